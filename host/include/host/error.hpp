@@ -1,0 +1,54 @@
+// Errors of the host: the coded error and the severe error, both raised as
+// host::Error, and the conversion of any standard exception into a severe error.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace host {
+
+constexpr int kSevereErrorCode = 1;    // a standard exception turned into the host's error
+constexpr int kInternalErrorCode = 2;  // internal error raised by ERROR_internal
+
+class Error : public std::exception {
+ public:
+  Error(int code, std::string message, std::string file = {}, int line = 0, bool severe = false);
+  int code() const { return code_; }
+  const std::string& message() const { return message_; }
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  bool severe() const { return severe_; }
+  // Adds a source position when the error has none yet.
+  void stamp(const char* file, int line);
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  void compose();
+  int code_;
+  std::string message_;
+  std::string file_;
+  int line_;
+  bool severe_;
+  std::string what_;
+};
+
+// Converts the exception in flight (or given) into a host error stamped with
+// file and line: a host::Error keeps its code, anything else becomes severe.
+Error to_severe(std::exception_ptr error, const char* file, int line);
+
+// Reports a failed assertion (only at checking level above 0).
+void assertion_failed(const char* condition, const char* file, int line);
+
+}  // namespace host
+
+[[noreturn]] void ERROR_raise(int code, const char* file, int line, const std::string& text);
+[[noreturn]] void ERROR_internal(const char* file, int line, const std::string& text);
+// Writes a note with file and line to the host's log.
+void ERROR_note(const char* file, int line, const std::string& text);
+
+// Assertion that runs only when the host's checking level is above 0.
+#define HOST_ASSERT(cond)                                                   \
+  do {                                                                      \
+    if (MACH__checking_level() > 0 && !(cond))                              \
+      host::assertion_failed(#cond, __FILE__, __LINE__);                    \
+  } while (0)

@@ -1,0 +1,30 @@
+// Strings of the host: message translation and the "##NN" mnemonic prefix of labels.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The translated form of a message text (the identity unless a translation
+// was installed in the context).
+std::string translate(std::string_view text);
+void set_translation(std::string text, std::string translated);
+
+// A label split into its "##NN" number and the text shown. A label without
+// the prefix has number -1; a prefix without digits, or with more digits than
+// fit, still gives the text after the prefix (number -1).
+struct Mnemonic {
+  int number = -1;
+  std::string text;
+};
+Mnemonic split_mnemonic(std::string_view label);
+
+// The label as shown to the user: translated and without its prefix.
+std::string display_label(std::string_view label);
+
+// Copies `text` into a C buffer of `size` bytes, always terminated; answers
+// the number of characters copied.
+std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text);
+
+}  // namespace host

@@ -1,0 +1,30 @@
+// The driver of the demo host: renders each dialog and message box as text
+// and reads the user's steps (the verbs of script.hpp, plus `show` and
+// `help`) from an input stream, a terminal or a script file. At the end of
+// the input a waiting dialog is cancelled and a message box takes its first
+// button, so a script can never hang.
+#pragma once
+
+#include <iosfwd>
+
+#include "host/toolkit/driver.hpp"
+#include "host/toolkit/transcript.hpp"
+
+namespace host {
+
+class ConsoleDriver : public UiDriver {
+ public:
+  ConsoleDriver(std::istream& in, std::ostream& out, bool echo_input);
+  int runDialog(DialogSession& session) override;
+  int message(const MessageBox& box) override;
+  const Transcript& transcript() const { return transcript_; }
+
+ private:
+  bool readAction(std::string& line);
+  std::istream& in_;
+  std::ostream& out_;
+  bool echo_;
+  Transcript transcript_;
+};
+
+}  // namespace host

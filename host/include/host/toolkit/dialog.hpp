@@ -1,0 +1,137 @@
+// Modal item dialogs. mtDialogExtended turns an MT_item_s array into a
+// DialogSession and hands it to the installed driver (scripted in tests, a
+// text console in the demo host), which works it like a user and closes it.
+// Widget values are kept apart from the bound storage of the entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/toolkit/items.hpp"
+
+int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* items,
+                     const MT_dialog_attrs_s* attrs);
+
+// Calls available while a dialog is up (from its callbacks).
+void mtEndEventLoop(MT_dialog_s* dialog, int answer);
+void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive);
+void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible);
+void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label);
+int mtAskItemInt(MT_dialog_s* dialog, int index);
+double mtAskItemReal(MT_dialog_s* dialog, int index);
+std::string mtAskItemText(MT_dialog_s* dialog, int index);
+void mtSetItemInt(MT_dialog_s* dialog, int index, int value);
+void mtSetItemReal(MT_dialog_s* dialog, int index, double value);
+void mtSetItemText(MT_dialog_s* dialog, int index, const char* value);
+void MT_update_dialog_data(MT_dialog_s* dialog);  // widgets -> bound storage
+void mtUpdateItemValues(MT_dialog_s* dialog);     // bound storage -> widgets
+void MT_set_active_property_page(MT_dialog_s* dialog, int page_index);
+
+struct MT_list_query_s {
+  int rows = 0;
+  std::vector<int> selected;  // selected rows, ascending
+};
+int mtQueryList(MT_dialog_s* dialog, int index, MT_list_query_s** query);
+void mtFreeListQuery(MT_list_query_s* query);
+void mtSetListPosition(MT_dialog_s* dialog, int index, int top_row);
+
+namespace host {
+
+// One entry of a running dialog as the user sees it.
+struct Widget {
+  int index = 0;
+  int kind = 0;
+  std::string label;  // as shown: translated, without its "##NN" prefix
+  int int_value = 0;
+  double real_value = 0.0;
+  std::string text;
+  std::vector<int> list_selection;
+  int list_top = 0;
+  bool sensitive = true;
+  bool visible = true;
+  int page = -1;  // toolkit index of the page begin entry holding it, -1 outside pages
+};
+
+// A value as text: what a widget shows and what a user types.
+std::string widget_value_text(const MT_item_s& item, const Widget& widget);
+
+class DialogSession {
+ public:
+  DialogSession(std::string cue, std::string title, std::string help_context, int count, MT_item_s* items,
+                const MT_dialog_attrs_s& attrs);
+  DialogSession(const DialogSession&) = delete;
+  DialogSession& operator=(const DialogSession&) = delete;
+
+  const std::string& title() const { return title_; }
+  const std::string& cue() const { return cue_; }
+  const std::string& helpContext() const { return help_context_; }
+  const MT_dialog_attrs_s& attributes() const { return attrs_; }
+  int count() const { return static_cast<int>(widgets_.size()); }
+  const Widget& widget(int index) const;
+  const MT_item_s& item(int index) const;
+  const std::vector<Widget>& widgets() const { return widgets_; }
+  int activePage() const { return active_page_; }
+  // Kinds the user works with (values, toggles, buttons, lists, components).
+  static bool isInputKind(int kind);
+
+  // Fires the creation and show hooks; called once by mtDialogExtended.
+  void open();
+
+  // What the user does. Each throws host::UsageError when the entry cannot
+  // take the action (insensitive, hidden, wrong kind, out of range).
+  void setValue(int index, const std::string& value);
+  void press(int index);
+  void switchPage(int page_index);
+  void hover(int index);
+  // OK, Apply, Back, Cancel. OK and Apply run the OK hooks first; a hook that
+  // answers 0 keeps the dialog open (the refusal is recorded).
+  void close(int answer);
+
+  bool ended() const { return ended_; }
+  int answer() const { return answer_; }
+  // Refusals of OK or Apply by the dialog's OK hooks, in order.
+  int refusals() const { return refusals_; }
+
+  // Toolkit calls from callbacks.
+  void endEventLoop(int answer);
+  void setSensitivity(int index, bool sensitive);
+  void setVisibility(int index, bool visible);
+  void setLabel(int index, const std::string& label);
+  Widget& widgetRef(int index);
+  void updateDialogData();    // widgets -> storage
+  void updateItemValues();    // storage -> widgets
+  void setActivePage(int page_index);
+
+ private:
+  void checkIndex(int index) const;
+  void loadWidget(int index);
+  void storeWidget(int index);
+  int fireItem(int index, int reason, MT_call_data_s& call);
+  void fireDialogHooks(int kind, MT_call_data_s& call);
+  bool runOkHooks(int answer);
+  void finish(int answer);
+  void afterUserChange(int index);
+
+  std::string cue_, title_, help_context_;
+  MT_item_s* items_;
+  MT_dialog_attrs_s attrs_;
+  std::vector<Widget> widgets_;
+  int active_page_ = -1;
+  bool ended_ = false;
+  int pending_end_ = 0;
+  bool has_pending_end_ = false;
+  int answer_ = 0;
+  int refusals_ = 0;
+};
+
+// A driver or script asked for something a user could not do.
+class UsageError : public std::exception {
+ public:
+  explicit UsageError(std::string what) : what_(std::move(what)) {}
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  std::string what_;
+};
+
+}  // namespace host

@@ -1,0 +1,22 @@
+// The user behind the toolkit. Every dialog and message box of the host goes
+// to the driver of the installed context: a ScriptedDriver in tests, a
+// ConsoleDriver in the demo host.
+#pragma once
+
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/message.hpp"
+
+namespace host {
+
+class UiDriver {
+ public:
+  virtual ~UiDriver() = default;
+  // Works an opened dialog until it has ended; answers its answer.
+  virtual int runDialog(DialogSession& session) = 0;
+  virtual int message(const MessageBox& box) = 0;
+};
+
+// Renders a dialog as text, one line per visible entry, as both drivers show it.
+std::string render_dialog(const DialogSession& session);
+
+}  // namespace host

@@ -1,0 +1,151 @@
+// Records of the dialog toolkit: one MT_item_s per dialog entry, the item
+// kinds, answers and callback reasons, extended attributes and the dialog's
+// attributes. The numbers are the toolkit's own; library code uses the names.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace host {
+class DialogSession;
+}
+using MT_dialog_s = host::DialogSession;
+
+// Item kinds.
+enum MtKind : int {
+  MT_KIND_NONE = 0,
+  MT_KIND_INTEGER = 1,
+  MT_KIND_REAL = 2,
+  MT_KIND_TEXT = 4,
+  MT_KIND_LABEL = 5,
+  MT_KIND_SEPARATOR = 6,
+  MT_KIND_TOGGLE = 7,
+  MT_KIND_OPTION_MENU = 8,
+  MT_KIND_RADIO = 9,
+  MT_KIND_BUTTON = 10,
+  MT_KIND_ICON_RADIO = 12,
+  MT_KIND_LIST = 13,
+  MT_KIND_SCALE = 17,
+  MT_KIND_CHANGE_HOOK = 18,       // dialog level: runs after any value change
+  MT_KIND_PIXMAP = 19,
+  MT_KIND_SELECTION = 20,
+  MT_KIND_BUTTON_ROW = 21,
+  MT_KIND_CREATED_HOOK = 22,      // dialog level: runs once when the dialog is created
+  MT_KIND_SHOW_HOOK = 24,         // dialog level: runs when the dialog comes up
+  MT_KIND_OK_HOOK = 26,           // dialog level: runs on OK and Apply; 0 refuses
+  MT_KIND_CLOSE_HOOK = 27,        // dialog level: runs on Back and Cancel
+  MT_KIND_SETUP_HOOK = 31,        // dialog level: the dialog is set up, about to be shown
+  MT_KIND_BUTTON_BOX = 34,
+  MT_KIND_CANCEL_HOOK = 35,
+  MT_KIND_MULTILINE = 39,
+  MT_KIND_TREE = 43,
+  MT_KIND_PAGE_BEGIN = 44,
+  MT_KIND_PAGE_END = 45,
+  MT_KIND_PAGE_SWITCH_HOOK = 46,  // dialog level: a property page was switched to
+  MT_KIND_TAB_BEGIN = 55,
+  MT_KIND_TAB_END = 56,
+  MT_KIND_FRAME_BEGIN = 58,
+  MT_KIND_FRAME_END = 59,
+  MT_KIND_STATE_BUTTON = 60,
+  MT_KIND_COMPONENT = 61,         // custom component registered by GUID
+};
+
+// Answers of a modal dialog.
+enum MtAnswer : int {
+  MT_ANSWER_OK = -2,
+  MT_ANSWER_BACK = -3,
+  MT_ANSWER_CANCEL = -4,
+  MT_ANSWER_APPLY = -5,
+};
+
+// Item callback reasons.
+enum MtReason : int {
+  MT_REASON_VALUE_CHANGED = 1,
+  MT_REASON_CREATED = 4,
+  MT_REASON_HOVER = 10,
+  MT_REASON_ACTIVATED = 13,
+  MT_REASON_PAGE_SWITCH = 31,
+};
+
+// Extended attribute codes used by the library.
+enum MtAttribute : int {
+  MT_ATTR_ATTACH_TOP_WIDGET = 8,   // (side, index): attach to an earlier entry
+  MT_ATTR_ATTACH_FORM = 9,         // (side): attach to the form
+  MT_ATTR_ATTACH_NONE = 10,
+  MT_ATTR_CENTER = 11,
+  MT_ATTR_TAB_SHOW_BORDER = 18,
+  MT_ATTR_TAB_SCROLLABLE = 20,
+  MT_ATTR_TAB_CONTAINER = 28,
+};
+
+// Dialog-level flags of MT_dialog_attrs_s.
+enum MtDialogFlag : unsigned {
+  MT_DLG_FLAG_STANDARD = 1u,            // always set by the custom-item dialogs
+  MT_DLG_FLAG_GEOMETRY_FEEDBACK = 2u,   // the dialog shows geometry feedback (MCS, floors, members)
+};
+
+struct MT_call_data_s {
+  int reason = 0;
+  int index = -1;
+  int int_value = 0;
+  double real_value = 0.0;
+  std::string text;
+  int page_index = -1;  // page switch: toolkit index of the page now shown
+};
+
+struct DLG_cb_data_s {
+  MT_dialog_s* dialog = nullptr;
+  int index = -1;
+};
+
+using MT_callback_fn = int (*)(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call_data);
+
+struct MT_callback_s {
+  int reason;
+  MT_callback_fn fn;
+  void* client_data;
+};
+
+struct MT_ext_attr_s {
+  int code;
+  std::vector<int> values;
+};
+
+struct MT_item_s {
+  int type = MT_KIND_NONE;
+  std::string label;
+  // Bound storage: the toolkit copies widget values here when the dialog
+  // closes with an answer other than Back or Cancel, or on MT_update_dialog_data.
+  int* int_value = nullptr;      // integer, toggle, option menu, radio, scale
+  double* real_value = nullptr;  // real
+  std::string* text_value = nullptr;
+  std::vector<std::string> options;  // option menu, radio and list rows
+  bool has_spin = false;
+  double lower = 0.0, upper = 0.0, step = 0.0;
+  bool sensitive = true;
+  bool visible = true;
+  std::string tooltip;
+  std::string pixmap;
+  int width = 0, height = 0;
+  std::vector<MT_callback_s> callbacks;  // item-level callbacks by reason
+  MT_callback_fn dialog_fn = nullptr;    // dialog-level hooks (kinds 18, 22, 24, 26, 27, 31, 46)
+  void* dialog_client = nullptr;
+  std::vector<MT_ext_attr_s> ext_attrs;
+  std::string component_guid;            // MT_KIND_COMPONENT
+  void* component_data = nullptr;
+};
+
+// Resets the entry to a fresh one of the given kind and label.
+void MT_initialize_item(MT_item_s* item, int type, const char* label);
+void MT_add_callback(MT_item_s* item, int reason, MT_callback_fn fn, void* client_data);
+void mtVaAddExtendedAttributes(MT_item_s* item, std::initializer_list<MT_ext_attr_s> attrs);
+
+struct MT_dialog_attrs_s {
+  int layout_mode = 0;
+  int active_page = -1;        // toolkit index of the page shown first
+  int picture_placement = -1;  // -1 none
+  unsigned flags = 0;
+};
+void MT_init_attributes(MT_dialog_attrs_s* attrs);

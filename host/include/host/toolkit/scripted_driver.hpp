@@ -1,0 +1,58 @@
+// The driver of tests: a queue of user steps, served in order to the dialogs
+// and message boxes that come up, and a transcript of what they showed.
+//
+//   ScriptedDriver ui;
+//   ui.expect("Cavity Mill").set("Intol", "0.01").ok();
+//
+// A dialog that finds the queue empty throws ScriptExhausted carrying a text
+// picture of the waiting dialog, so a test fails instead of hanging. A message
+// box with a single button is answered by itself when the next step is not an
+// `answer`.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "host/toolkit/driver.hpp"
+#include "host/toolkit/script.hpp"
+#include "host/toolkit/transcript.hpp"
+
+namespace host {
+
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ScriptedDriver : public UiDriver {
+ public:
+  ScriptedDriver& set(const std::string& selector, const std::string& value);
+  ScriptedDriver& set(const std::string& selector, double value);
+  ScriptedDriver& press(const std::string& selector);
+  ScriptedDriver& page(const std::string& selector);
+  ScriptedDriver& hover(const std::string& selector);
+  ScriptedDriver& ok();
+  ScriptedDriver& apply();
+  ScriptedDriver& back();
+  ScriptedDriver& cancel();
+  ScriptedDriver& answer(const std::string& button);
+  ScriptedDriver& expect(const std::string& title);
+  ScriptedDriver& then(Action action);
+  // Queues every step of a script text (one verb per line).
+  ScriptedDriver& script(const std::string& text);
+
+  std::size_t pending() const { return queue_.size(); }
+  const Transcript& transcript() const { return transcript_; }
+  const std::vector<DialogRecord>& dialogs() const { return transcript_.dialogs; }
+  const std::vector<MessageRecord>& messages() const { return transcript_.messages; }
+
+  int runDialog(DialogSession& session) override;
+  int message(const MessageBox& box) override;
+
+ private:
+  std::deque<Action> queue_;
+  Transcript transcript_;
+};
+
+}  // namespace host

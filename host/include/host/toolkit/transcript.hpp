@@ -1,0 +1,62 @@
+// What the user saw: every dialog (title, cue, help context, entries when
+// shown and when closed, answer) and every message box, in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/toolkit/message.hpp"
+
+namespace host {
+
+class DialogSession;
+
+struct EntrySnapshot {
+  int index = 0;
+  int kind = 0;
+  std::string label;
+  std::string value;  // widget value as text; empty for entries without a value
+  bool sensitive = true;
+  bool visible = true;
+  int page = -1;
+};
+
+struct DialogRecord {
+  std::string title;
+  std::string cue;
+  std::string help_context;
+  int layout_mode = 0;
+  int active_page = -1;
+  int picture_placement = -1;
+  unsigned flags = 0;
+  std::vector<EntrySnapshot> at_show;
+  std::vector<EntrySnapshot> at_close;
+  int answer = 0;
+  int refusals = 0;
+
+  // First entry with the label (display form) among the entries at show.
+  const EntrySnapshot* shown(const std::string& label, int occurrence = 1) const;
+  const EntrySnapshot* closed(const std::string& label, int occurrence = 1) const;
+  std::vector<int> kinds() const;  // kinds of the entries at show, in order
+};
+
+struct MessageRecord {
+  MessageKind kind = MessageKind::Information;
+  std::string title;
+  std::vector<std::string> lines;
+  std::vector<std::string> buttons;
+  int answer = 0;
+};
+
+std::vector<EntrySnapshot> snapshot(const DialogSession& session);
+
+class Transcript {
+ public:
+  std::vector<DialogRecord> dialogs;
+  std::vector<MessageRecord> messages;
+  // Everything in order, as text (the console rendering).
+  std::vector<std::string> lines;
+  std::string toText() const;
+};
+
+}  // namespace host

@@ -1,0 +1,63 @@
+#include "host/context.hpp"
+
+#include <iostream>
+
+#include "context_state.hpp"
+#include "host/error.hpp"
+#include "host/pool.hpp"
+
+namespace host {
+namespace {
+HostContext* g_current = nullptr;
+}
+
+// Pool bookkeeping lives in pool.cpp; the context only asks for the report and
+// frees what is left at its end.
+std::vector<std::string> pool_leak_lines(const ContextState& state);
+void pool_release_all(ContextState& state);
+
+HostContext::HostContext(UiDriver& driver) : driver_(&driver), state_(std::make_unique<ContextState>()) {}
+
+HostContext::~HostContext() {
+  for (const auto& line : leakReport()) std::cerr << "host leak report: " << line << '\n';
+  pool_release_all(*state_);
+}
+
+bool HostContext::debugFlag(const std::string& name) const { return state_->debug_flags.count(name) != 0; }
+
+void HostContext::setDebugFlag(const std::string& name, bool on) {
+  if (on)
+    state_->debug_flags.insert(name);
+  else
+    state_->debug_flags.erase(name);
+}
+
+const std::vector<std::string>& HostContext::log() const { return state_->log; }
+void HostContext::appendLog(std::string line) { state_->log.push_back(std::move(line)); }
+
+std::vector<std::string> HostContext::leakReport() const {
+  auto lines = pool_leak_lines(*state_);
+  for (const auto& ctx : state_->help_stack) lines.push_back("help context still pushed: " + ctx);
+  return lines;
+}
+
+HostContext& context() {
+  if (!g_current) throw Error(kSevereErrorCode, "no host context is installed", __FILE__, __LINE__, true);
+  return *g_current;
+}
+
+bool has_context() { return g_current != nullptr; }
+
+ScopedHost::ScopedHost(UiDriver& driver) : ctx_(std::make_unique<HostContext>(driver)), previous_(g_current) {
+  g_current = ctx_.get();
+}
+
+ScopedHost::~ScopedHost() {
+  g_current = previous_;
+  ctx_.reset();
+}
+
+}  // namespace host
+
+int MACH__checking_level() { return host::has_context() ? host::context().checkingLevel() : 0; }
+bool RDEBUG_ask_flag(const char* name) { return host::has_context() && host::context().debugFlag(name); }

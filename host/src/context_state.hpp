@@ -1,0 +1,25 @@
+// The mutable state of the host stand-ins, owned by the installed context.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct CMEM_pool_s;
+
+namespace host {
+
+struct ContextState {
+  std::set<std::string> debug_flags;
+  std::vector<std::string> log;
+  std::set<CMEM_pool_s*> pools;                       // pools alive in this context
+  std::vector<std::string> help_stack;
+  std::map<std::string, std::optional<std::string>> env_overlay;
+  std::map<std::string, std::optional<std::string>> env_cache;
+  std::map<std::string, int> customer_defaults;
+  std::map<std::string, std::string> translations;
+};
+
+}  // namespace host

@@ -1,0 +1,57 @@
+#include "host/error.hpp"
+
+#include "host/context.hpp"
+
+namespace host {
+
+Error::Error(int code, std::string message, std::string file, int line, bool severe)
+    : code_(code), message_(std::move(message)), file_(std::move(file)), line_(line), severe_(severe) {
+  compose();
+}
+
+void Error::stamp(const char* file, int line) {
+  if (!file_.empty() || !file) return;
+  file_ = file;
+  line_ = line;
+  compose();
+}
+
+void Error::compose() {
+  what_ = "error " + std::to_string(code_) + ": " + message_;
+  if (!file_.empty()) what_ += " (" + file_ + ":" + std::to_string(line_) + ")";
+}
+
+Error to_severe(std::exception_ptr error, const char* file, int line) {
+  try {
+    std::rethrow_exception(error);
+  } catch (Error& e) {
+    Error copy = e;
+    copy.stamp(file, line);
+    return copy;
+  } catch (const std::exception& e) {
+    return Error(kSevereErrorCode, e.what(), file, line, true);
+  } catch (...) {
+    return Error(kSevereErrorCode, "unknown exception", file, line, true);
+  }
+}
+
+void assertion_failed(const char* condition, const char* file, int line) {
+  std::string text = std::string("Assertion failed: ") + condition + " (" + file + ":" + std::to_string(line) + ")";
+  if (has_context()) context().appendLog(std::move(text));
+}
+
+}  // namespace host
+
+void ERROR_raise(int code, const char* file, int line, const std::string& text) {
+  throw host::Error(code, text, file ? file : "", line);
+}
+
+void ERROR_internal(const char* file, int line, const std::string& text) {
+  ERROR_note(file, line, text);
+  throw host::Error(host::kInternalErrorCode, text, file ? file : "", line, true);
+}
+
+void ERROR_note(const char* file, int line, const std::string& text) {
+  if (!host::has_context()) return;
+  host::context().appendLog(std::string(file ? file : "?") + ":" + std::to_string(line) + ": " + text);
+}

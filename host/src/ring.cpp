@@ -1,0 +1,58 @@
+#include "host/ring.hpp"
+
+#include "host/error.hpp"
+#include "host/pool.hpp"
+
+namespace {
+
+template <class T>
+T* make(CMEM_pool_s* pool, const char* file, int line) {
+  return pool ? host::pool_new<T>(pool, file, line) : new T();
+}
+
+}  // namespace
+
+RING_header_s* RING_create_private(const char* file, int line) { return make<RING_header_s>(nullptr, file, line); }
+
+RING_header_s* RING_create_in_pool_private(CMEM_pool_s* pool, const char* file, int line) {
+  if (!pool) ERROR_raise(host::kSevereErrorCode, file, line, "RING_create_in_pool_private: no memory pool");
+  auto* ring = make<RING_header_s>(pool, file, line);
+  ring->pool = pool;
+  return ring;
+}
+
+RING_node_s* RING_append(RING_header_s* ring, int app_kind, void* app_data) {
+  auto* node = make<RING_node_s>(ring->pool, __FILE__, __LINE__);
+  node->app_kind = app_kind;
+  node->app_data = app_data;
+  node->previous = ring->last;
+  if (ring->last)
+    ring->last->next = node;
+  else
+    ring->first = node;
+  ring->last = node;
+  ++ring->count;
+  return node;
+}
+
+void RING_disconnect_node(RING_header_s* ring, RING_node_s* node) {
+  if (!ring || !node) return;
+  (node->previous ? node->previous->next : ring->first) = node->next;
+  (node->next ? node->next->previous : ring->last) = node->previous;
+  --ring->count;
+  if (ring->pool)
+    CMEM_private_free_in_pool(ring->pool, node);
+  else
+    delete node;
+}
+
+void RING_delete(RING_header_s* ring) {
+  if (!ring) return;
+  while (ring->first) RING_disconnect_node(ring, ring->first);
+  if (ring->pool)
+    CMEM_private_free_in_pool(ring->pool, ring);
+  else
+    delete ring;
+}
+
+int RING_count(const RING_header_s* ring) { return ring ? ring->count : 0; }

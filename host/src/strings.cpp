@@ -1,0 +1,50 @@
+#include "host/strings.hpp"
+
+#include <cstring>
+
+#include "context_state.hpp"
+#include "host/context.hpp"
+
+namespace host {
+
+std::string translate(std::string_view text) {
+  if (!has_context()) return std::string(text);
+  const auto& table = context().state().translations;
+  auto it = table.find(std::string(text));
+  return it == table.end() ? std::string(text) : it->second;
+}
+
+void set_translation(std::string text, std::string translated) {
+  context().state().translations[std::move(text)] = std::move(translated);
+}
+
+Mnemonic split_mnemonic(std::string_view label) {
+  Mnemonic m;
+  if (label.size() < 2 || label[0] != '#' || label[1] != '#') {
+    m.text = std::string(label);
+    return m;
+  }
+  std::size_t pos = 2;
+  long number = 0;
+  bool overflow = false;
+  while (pos < label.size() && label[pos] >= '0' && label[pos] <= '9') {
+    if (number > 99999) overflow = true;  // more digits than a mnemonic number holds
+    if (!overflow) number = number * 10 + (label[pos] - '0');
+    ++pos;
+  }
+  m.number = (pos > 2 && !overflow) ? static_cast<int>(number) : -1;
+  m.text = std::string(label.substr(pos));
+  return m;
+}
+
+std::string display_label(std::string_view label) { return translate(split_mnemonic(label).text); }
+
+std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text) {
+  if (!buffer || size == 0) return 0;
+  std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return n;
+}
+
+}  // namespace host

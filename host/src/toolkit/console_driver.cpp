@@ -1,0 +1,81 @@
+#include "host/toolkit/console_driver.hpp"
+
+#include <istream>
+#include <ostream>
+
+#include "host/toolkit/script.hpp"
+
+namespace host {
+
+ConsoleDriver::ConsoleDriver(std::istream& in, std::ostream& out, bool echo_input)
+    : in_(in), out_(out), echo_(echo_input) {}
+
+bool ConsoleDriver::readAction(std::string& line) {
+  out_ << "> " << std::flush;
+  if (!std::getline(in_, line)) {
+    out_ << "\n";
+    return false;
+  }
+  if (echo_) out_ << line << "\n";
+  return true;
+}
+
+int ConsoleDriver::runDialog(DialogSession& session) {
+  out_ << render_dialog(session) << "\n";
+  std::string line;
+  while (!session.ended()) {
+    if (!readAction(line)) {
+      out_ << "(end of input: the dialog is cancelled)\n";
+      session.close(MT_ANSWER_CANCEL);
+      break;
+    }
+    std::string word = line.substr(0, line.find_first_of(" \t"));
+    if (word == "show") {
+      out_ << render_dialog(session) << "\n";
+      continue;
+    }
+    if (word == "help") {
+      out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
+              " | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label\n";
+      continue;
+    }
+    std::string error;
+    auto action = parse_action(line, &error);
+    if (!action) {
+      if (!error.empty()) out_ << "!! " << error << " (type help)\n";
+      continue;
+    }
+    if (action->verb == Action::Verb::Expect) continue;
+    try {
+      apply_action(session, *action);
+    } catch (const UsageError& e) {
+      out_ << "!! " << e.what() << "\n";
+    }
+  }
+  out_ << "--> " << session.title() << ": answer " << session.answer() << "\n";
+  return session.answer();
+}
+
+int ConsoleDriver::message(const MessageBox& box) {
+  out_ << "!! " << message_kind_name(box.kind) << " \"" << box.title << "\":";
+  for (const auto& l : box.lines) out_ << "\n   " << l;
+  out_ << "\n   [";
+  for (std::size_t i = 0; i < box.buttons.size(); ++i) out_ << (i ? "|" : "") << box.buttons[i];
+  out_ << "]\n";
+  int position = 0;
+  std::string line;
+  while (box.buttons.size() > 1) {
+    if (!readAction(line)) break;  // end of input: first button
+    std::string name = line;
+    if (auto action = parse_action(line, nullptr); action && action->verb == Action::Verb::Answer)
+      name = action->selector;
+    position = match_button(box.buttons, name);
+    if (position >= 0) break;
+    position = 0;
+    out_ << "!! answer with one of the buttons\n";
+  }
+  out_ << "--> " << box.buttons[position] << "\n";
+  return answer_of_button(position);
+}
+
+}  // namespace host

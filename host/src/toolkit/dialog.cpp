@@ -1,0 +1,453 @@
+#include "host/toolkit/dialog.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+
+#include "host/context.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/driver.hpp"
+#include "host/toolkit/help.hpp"
+
+namespace host {
+namespace {
+
+bool binds_int(int kind) {
+  return kind == MT_KIND_INTEGER || kind == MT_KIND_TOGGLE || kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO ||
+         kind == MT_KIND_ICON_RADIO || kind == MT_KIND_SCALE || kind == MT_KIND_STATE_BUTTON;
+}
+
+bool binds_text(int kind) { return kind == MT_KIND_TEXT || kind == MT_KIND_MULTILINE; }
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool parse_int(const std::string& text, int& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last && first != last;
+}
+
+bool parse_real(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && errno != ERANGE;
+}
+
+std::string format_real(double value) {
+  std::ostringstream os;
+  os.precision(10);
+  os << value;
+  return os.str();
+}
+
+}  // namespace
+
+std::string widget_value_text(const MT_item_s& item, const Widget& w) {
+  switch (item.type) {
+    case MT_KIND_INTEGER:
+    case MT_KIND_SCALE:
+    case MT_KIND_STATE_BUTTON:
+      return std::to_string(w.int_value);
+    case MT_KIND_REAL:
+      return format_real(w.real_value);
+    case MT_KIND_TEXT:
+    case MT_KIND_MULTILINE:
+      return w.text;
+    case MT_KIND_TOGGLE:
+      return w.int_value ? "on" : "off";
+    case MT_KIND_OPTION_MENU:
+    case MT_KIND_RADIO:
+    case MT_KIND_ICON_RADIO:
+      if (w.int_value >= 0 && w.int_value < static_cast<int>(item.options.size()))
+        return display_label(item.options[w.int_value]);
+      return std::to_string(w.int_value);
+    case MT_KIND_LIST: {
+      std::string out;
+      for (int row : w.list_selection) {
+        if (!out.empty()) out += ", ";
+        out += row >= 0 && row < static_cast<int>(item.options.size()) ? display_label(item.options[row])
+                                                                       : std::to_string(row);
+      }
+      return out;
+    }
+    default:
+      return {};
+  }
+}
+
+bool DialogSession::isInputKind(int kind) {
+  switch (kind) {
+    case MT_KIND_INTEGER:
+    case MT_KIND_REAL:
+    case MT_KIND_TEXT:
+    case MT_KIND_TOGGLE:
+    case MT_KIND_OPTION_MENU:
+    case MT_KIND_RADIO:
+    case MT_KIND_BUTTON:
+    case MT_KIND_ICON_RADIO:
+    case MT_KIND_LIST:
+    case MT_KIND_SCALE:
+    case MT_KIND_SELECTION:
+    case MT_KIND_BUTTON_ROW:
+    case MT_KIND_BUTTON_BOX:
+    case MT_KIND_MULTILINE:
+    case MT_KIND_STATE_BUTTON:
+    case MT_KIND_COMPONENT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DialogSession::DialogSession(std::string cue, std::string title, std::string help_context, int count,
+                             MT_item_s* items, const MT_dialog_attrs_s& attrs)
+    : cue_(std::move(cue)), title_(std::move(title)), help_context_(std::move(help_context)), items_(items),
+      attrs_(attrs) {
+  widgets_.resize(count > 0 ? count : 0);
+  int page = -1;
+  int first_page = -1;
+  for (int i = 0; i < count; ++i) {
+    Widget& w = widgets_[i];
+    const MT_item_s& item = items_[i];
+    w.index = i;
+    w.kind = item.type;
+    w.label = display_label(item.label);
+    w.sensitive = item.sensitive;
+    w.visible = item.visible;
+    if (item.type == MT_KIND_PAGE_BEGIN) {
+      page = i;
+      if (first_page < 0) first_page = i;
+    }
+    w.page = page;
+    if (item.type == MT_KIND_PAGE_END) page = -1;
+    loadWidget(i);
+  }
+  bool valid_active = attrs_.active_page >= 0 && attrs_.active_page < count &&
+                      items_[attrs_.active_page].type == MT_KIND_PAGE_BEGIN;
+  active_page_ = valid_active ? attrs_.active_page : first_page;
+}
+
+const Widget& DialogSession::widget(int index) const {
+  checkIndex(index);
+  return widgets_[index];
+}
+
+Widget& DialogSession::widgetRef(int index) {
+  checkIndex(index);
+  return widgets_[index];
+}
+
+const MT_item_s& DialogSession::item(int index) const {
+  checkIndex(index);
+  return items_[index];
+}
+
+void DialogSession::checkIndex(int index) const {
+  if (index < 0 || index >= count())
+    throw UsageError("dialog \"" + title_ + "\" has no entry @" + std::to_string(index));
+}
+
+void DialogSession::loadWidget(int i) {
+  Widget& w = widgets_[i];
+  const MT_item_s& item = items_[i];
+  if (item.int_value) w.int_value = *item.int_value;
+  if (item.real_value) w.real_value = *item.real_value;
+  if (item.text_value) w.text = *item.text_value;
+  if (item.type == MT_KIND_LIST && item.int_value) w.list_selection = {*item.int_value};
+}
+
+void DialogSession::storeWidget(int i) {
+  Widget& w = widgets_[i];
+  MT_item_s& item = items_[i];
+  if (item.int_value && item.type == MT_KIND_LIST)
+    *item.int_value = w.list_selection.empty() ? -1 : w.list_selection.front();
+  else if (item.int_value && binds_int(item.type))
+    *item.int_value = w.int_value;
+  if (item.real_value && item.type == MT_KIND_REAL) *item.real_value = w.real_value;
+  if (item.text_value && binds_text(item.type)) *item.text_value = w.text;
+}
+
+int DialogSession::fireItem(int index, int reason, MT_call_data_s& call) {
+  int result = 1;
+  // Copy: a callback may change the entry's callbacks.
+  auto callbacks = items_[index].callbacks;
+  DLG_cb_data_s cb{this, index};
+  call.reason = reason;
+  call.index = index;
+  for (const auto& c : callbacks)
+    if (c.reason == reason && c.fn) result = c.fn(&cb, c.client_data, &call);
+  return result;
+}
+
+void DialogSession::fireDialogHooks(int kind, MT_call_data_s& call) {
+  for (int i = 0; i < count(); ++i) {
+    if (items_[i].type != kind || !items_[i].dialog_fn) continue;
+    DLG_cb_data_s cb{this, i};
+    call.index = i;
+    items_[i].dialog_fn(&cb, items_[i].dialog_client, &call);
+  }
+}
+
+void DialogSession::open() {
+  MT_call_data_s call;
+  fireDialogHooks(MT_KIND_CREATED_HOOK, call);
+  for (int i = 0; i < count(); ++i) {
+    MT_call_data_s created;
+    fireItem(i, MT_REASON_CREATED, created);
+  }
+  MT_call_data_s show;
+  fireDialogHooks(MT_KIND_SHOW_HOOK, show);
+  MT_call_data_s setup;
+  fireDialogHooks(MT_KIND_SETUP_HOOK, setup);
+  if (has_pending_end_) finish(pending_end_);
+}
+
+void DialogSession::afterUserChange(int index) {
+  MT_call_data_s call;
+  call.index = index;
+  fireDialogHooks(MT_KIND_CHANGE_HOOK, call);
+  if (has_pending_end_) finish(pending_end_);
+}
+
+void DialogSession::setValue(int index, const std::string& value) {
+  checkIndex(index);
+  Widget& w = widgets_[index];
+  const MT_item_s& item = items_[index];
+  if (!w.visible) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is hidden");
+  if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
+  MT_call_data_s call;
+  switch (item.type) {
+    case MT_KIND_INTEGER:
+    case MT_KIND_SCALE: {
+      int v = 0;
+      if (!parse_int(value, v)) throw UsageError("\"" + value + "\" is not an integer for \"" + w.label + "\"");
+      w.int_value = v;
+      call.int_value = v;
+      break;
+    }
+    case MT_KIND_REAL: {
+      double v = 0;
+      if (!parse_real(value, v)) throw UsageError("\"" + value + "\" is not a number for \"" + w.label + "\"");
+      w.real_value = v;
+      call.real_value = v;
+      break;
+    }
+    case MT_KIND_TEXT:
+    case MT_KIND_MULTILINE:
+      w.text = value;
+      call.text = value;
+      break;
+    case MT_KIND_TOGGLE: {
+      std::string v = lower(value);
+      if (v == "on" || v == "1" || v == "true" || v == "yes")
+        w.int_value = 1;
+      else if (v == "off" || v == "0" || v == "false" || v == "no")
+        w.int_value = 0;
+      else
+        throw UsageError("\"" + value + "\" is not on or off for \"" + w.label + "\"");
+      call.int_value = w.int_value;
+      break;
+    }
+    case MT_KIND_OPTION_MENU:
+    case MT_KIND_RADIO:
+    case MT_KIND_ICON_RADIO:
+    case MT_KIND_LIST: {
+      // A list takes several rows separated by commas; the others one choice.
+      std::vector<int> chosen;
+      std::string rest = value;
+      while (true) {
+        std::size_t comma = item.type == MT_KIND_LIST ? rest.find(',') : std::string::npos;
+        std::string word = rest.substr(0, comma);
+        while (!word.empty() && word.front() == ' ') word.erase(word.begin());
+        while (!word.empty() && word.back() == ' ') word.pop_back();
+        int choice = -1;
+        for (std::size_t k = 0; k < item.options.size(); ++k)
+          if (lower(display_label(item.options[k])) == lower(word)) {
+            choice = static_cast<int>(k);
+            break;
+          }
+        if (choice < 0 && parse_int(word, choice) && (choice < 0 || choice >= static_cast<int>(item.options.size())))
+          choice = -1;
+        if (choice < 0) throw UsageError("\"" + word + "\" is not a choice of \"" + w.label + "\"");
+        chosen.push_back(choice);
+        if (comma == std::string::npos) break;
+        rest = rest.substr(comma + 1);
+      }
+      if (item.type == MT_KIND_LIST)
+        w.list_selection = chosen;
+      else
+        w.int_value = chosen.front();
+      call.int_value = chosen.front();
+      break;
+    }
+    default:
+      throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" takes no value");
+  }
+  fireItem(index, MT_REASON_VALUE_CHANGED, call);
+  afterUserChange(index);
+}
+
+void DialogSession::press(int index) {
+  checkIndex(index);
+  Widget& w = widgets_[index];
+  const MT_item_s& item = items_[index];
+  if (!w.visible) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is hidden");
+  if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
+  if (item.type == MT_KIND_TOGGLE) {
+    setValue(index, w.int_value ? "off" : "on");
+    return;
+  }
+  if (item.type != MT_KIND_BUTTON && item.type != MT_KIND_BUTTON_ROW && item.type != MT_KIND_BUTTON_BOX &&
+      item.type != MT_KIND_STATE_BUTTON && item.type != MT_KIND_COMPONENT)
+    throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" cannot be pressed");
+  bool has_activate = std::any_of(item.callbacks.begin(), item.callbacks.end(),
+                                  [](const MT_callback_s& c) { return c.reason == MT_REASON_ACTIVATED; });
+  if (!has_activate) {
+    // A push button without a callback ends the dialog with its index.
+    finish(index);
+    return;
+  }
+  MT_call_data_s call;
+  fireItem(index, MT_REASON_ACTIVATED, call);
+  afterUserChange(index);
+}
+
+void DialogSession::hover(int index) {
+  checkIndex(index);
+  MT_call_data_s call;
+  fireItem(index, MT_REASON_HOVER, call);
+  if (has_pending_end_) finish(pending_end_);
+}
+
+void DialogSession::switchPage(int page_index) {
+  checkIndex(page_index);
+  if (items_[page_index].type != MT_KIND_PAGE_BEGIN)
+    throw UsageError("entry @" + std::to_string(page_index) + " is not a property page");
+  active_page_ = page_index;
+  MT_call_data_s call;
+  call.page_index = page_index;
+  // The page-switch callbacks of the tab container that holds the page.
+  for (int i = page_index - 1; i >= 0; --i)
+    if (items_[i].type == MT_KIND_TAB_BEGIN) {
+      fireItem(i, MT_REASON_PAGE_SWITCH, call);
+      break;
+    }
+  call.page_index = page_index;
+  fireDialogHooks(MT_KIND_PAGE_SWITCH_HOOK, call);
+  if (has_pending_end_) finish(pending_end_);
+}
+
+bool DialogSession::runOkHooks(int answer) {
+  bool accepted = true;
+  for (int i = 0; i < count(); ++i) {
+    if (items_[i].type != MT_KIND_OK_HOOK || !items_[i].dialog_fn) continue;
+    DLG_cb_data_s cb{this, i};
+    MT_call_data_s call;
+    call.index = i;
+    call.int_value = answer;
+    if (items_[i].dialog_fn(&cb, items_[i].dialog_client, &call) == 0) accepted = false;
+  }
+  return accepted;
+}
+
+void DialogSession::close(int answer) {
+  if (ended_) throw UsageError("dialog \"" + title_ + "\" has already ended");
+  if (answer == MT_ANSWER_OK || answer == MT_ANSWER_APPLY) {
+    has_pending_end_ = false;
+    if (!runOkHooks(answer)) {
+      ++refusals_;
+      has_pending_end_ = false;
+      return;
+    }
+  } else {
+    MT_call_data_s call;
+    fireDialogHooks(MT_KIND_CLOSE_HOOK, call);
+    fireDialogHooks(MT_KIND_CANCEL_HOOK, call);
+  }
+  finish(answer);
+}
+
+void DialogSession::finish(int answer) {
+  if (ended_) return;
+  has_pending_end_ = false;
+  if (answer != MT_ANSWER_BACK && answer != MT_ANSWER_CANCEL) updateDialogData();
+  ended_ = true;
+  answer_ = answer;
+}
+
+void DialogSession::endEventLoop(int answer) {
+  pending_end_ = answer;
+  has_pending_end_ = true;
+}
+
+void DialogSession::setSensitivity(int index, bool sensitive) { widgetRef(index).sensitive = sensitive; }
+void DialogSession::setVisibility(int index, bool visible) { widgetRef(index).visible = visible; }
+void DialogSession::setLabel(int index, const std::string& label) { widgetRef(index).label = display_label(label); }
+
+void DialogSession::updateDialogData() {
+  for (int i = 0; i < count(); ++i) storeWidget(i);
+}
+
+void DialogSession::updateItemValues() {
+  for (int i = 0; i < count(); ++i) loadWidget(i);
+}
+
+void DialogSession::setActivePage(int page_index) {
+  checkIndex(page_index);
+  if (items_[page_index].type == MT_KIND_PAGE_BEGIN) active_page_ = page_index;
+}
+
+}  // namespace host
+
+int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* items,
+                     const MT_dialog_attrs_s* attrs) {
+  MT_dialog_attrs_s defaults;
+  host::DialogSession session(host::translate(cue ? cue : ""), host::translate(title ? title : ""),
+                              host::help_current_context(), count, items, attrs ? *attrs : defaults);
+  session.open();
+  if (session.ended()) return session.answer();
+  return host::context().driver().runDialog(session);
+}
+
+void mtEndEventLoop(MT_dialog_s* dialog, int answer) { dialog->endEventLoop(answer); }
+void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive) {
+  dialog->setSensitivity(index, sensitive);
+}
+void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible) { dialog->setVisibility(index, visible); }
+void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label) {
+  dialog->setLabel(index, label ? label : "");
+}
+int mtAskItemInt(MT_dialog_s* dialog, int index) { return dialog->widget(index).int_value; }
+double mtAskItemReal(MT_dialog_s* dialog, int index) { return dialog->widget(index).real_value; }
+std::string mtAskItemText(MT_dialog_s* dialog, int index) { return dialog->widget(index).text; }
+void mtSetItemInt(MT_dialog_s* dialog, int index, int value) { dialog->widgetRef(index).int_value = value; }
+void mtSetItemReal(MT_dialog_s* dialog, int index, double value) { dialog->widgetRef(index).real_value = value; }
+void mtSetItemText(MT_dialog_s* dialog, int index, const char* value) {
+  dialog->widgetRef(index).text = value ? value : "";
+}
+void MT_update_dialog_data(MT_dialog_s* dialog) { dialog->updateDialogData(); }
+void mtUpdateItemValues(MT_dialog_s* dialog) { dialog->updateItemValues(); }
+void MT_set_active_property_page(MT_dialog_s* dialog, int page_index) { dialog->setActivePage(page_index); }
+
+int mtQueryList(MT_dialog_s* dialog, int index, MT_list_query_s** query) {
+  const auto& w = dialog->widget(index);
+  auto* q = new MT_list_query_s;
+  q->rows = static_cast<int>(dialog->item(index).options.size());
+  q->selected = w.list_selection;
+  std::sort(q->selected.begin(), q->selected.end());
+  *query = q;
+  return 0;
+}
+
+void mtFreeListQuery(MT_list_query_s* query) { delete query; }
+
+void mtSetListPosition(MT_dialog_s* dialog, int index, int top_row) { dialog->widgetRef(index).list_top = top_row; }

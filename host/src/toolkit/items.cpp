@@ -1,0 +1,17 @@
+#include "host/toolkit/items.hpp"
+
+void MT_initialize_item(MT_item_s* item, int type, const char* label) {
+  *item = MT_item_s{};
+  item->type = type;
+  item->label = label ? label : "";
+}
+
+void MT_add_callback(MT_item_s* item, int reason, MT_callback_fn fn, void* client_data) {
+  item->callbacks.push_back(MT_callback_s{reason, fn, client_data});
+}
+
+void mtVaAddExtendedAttributes(MT_item_s* item, std::initializer_list<MT_ext_attr_s> attrs) {
+  item->ext_attrs.insert(item->ext_attrs.end(), attrs.begin(), attrs.end());
+}
+
+void MT_init_attributes(MT_dialog_attrs_s* attrs) { *attrs = MT_dialog_attrs_s{}; }

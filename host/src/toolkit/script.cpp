@@ -1,0 +1,177 @@
+#include "host/toolkit/script.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "host/toolkit/dialog.hpp"
+
+namespace host {
+namespace {
+
+struct VerbName {
+  Action::Verb verb;
+  const char* name;
+  int operands;  // 0, 1 (selector) or 2 (selector and value)
+};
+
+constexpr VerbName kVerbs[] = {
+    {Action::Verb::Set, "set", 2},      {Action::Verb::Press, "press", 1},   {Action::Verb::Page, "page", 1},
+    {Action::Verb::Hover, "hover", 1},  {Action::Verb::Ok, "ok", 0},         {Action::Verb::Apply, "apply", 0},
+    {Action::Verb::Back, "back", 0},    {Action::Verb::Cancel, "cancel", 0}, {Action::Verb::Answer, "answer", 1},
+    {Action::Verb::Expect, "expect", 1},
+};
+
+const VerbName* find_verb(Action::Verb verb) {
+  for (const auto& v : kVerbs)
+    if (v.verb == verb) return &v;
+  return nullptr;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// Splits a line into words; double quotes group words with blanks.
+bool split_words(std::string_view line, std::vector<std::string>& words, std::string* error) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      std::size_t end = line.find('"', i + 1);
+      if (end == std::string_view::npos) {
+        if (error) *error = "unterminated quote";
+        return false;
+      }
+      word = std::string(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+bool parse_number(std::string_view text, int& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+std::string to_string(const Action& action) {
+  const VerbName* v = find_verb(action.verb);
+  std::string out = v ? v->name : "?";
+  auto quoted = [](const std::string& s) { return s.find(' ') == std::string::npos && !s.empty() ? s : "\"" + s + "\""; };
+  if (v && v->operands >= 1) out += " " + quoted(action.selector);
+  if (v && v->operands >= 2) out += " " + quoted(action.value);
+  return out;
+}
+
+std::optional<Action> parse_action(std::string_view line, std::string* error) {
+  if (error) error->clear();
+  std::vector<std::string> words;
+  if (!split_words(line, words, error)) return std::nullopt;
+  if (words.empty() || words[0][0] == '#') return std::nullopt;
+  std::string verb = lower(words[0]);
+  for (const auto& v : kVerbs) {
+    if (verb != v.name) continue;
+    if (static_cast<int>(words.size()) - 1 < v.operands) {
+      if (error) *error = std::string("'") + v.name + "' needs " + (v.operands == 2 ? "an entry and a value" : "an operand");
+      return std::nullopt;
+    }
+    Action a;
+    a.verb = v.verb;
+    if (v.operands >= 1) a.selector = words[1];
+    if (v.operands == 2) {
+      // The value is the rest of the line.
+      a.value = words[2];
+      for (std::size_t k = 3; k < words.size(); ++k) a.value += " " + words[k];
+    } else if (v.operands == 1) {
+      for (std::size_t k = 2; k < words.size(); ++k) a.selector += " " + words[k];
+    }
+    return a;
+  }
+  if (error) *error = "unknown step '" + words[0] + "'";
+  return std::nullopt;
+}
+
+int resolve_selector(const DialogSession& session, std::string_view selector) {
+  if (selector.empty()) return -1;
+  if (selector[0] == '@') {
+    int index = -1;
+    if (!parse_number(selector.substr(1), index) || index < 0 || index >= session.count()) return -1;
+    return index;
+  }
+  // Occurrence suffix "#n".
+  int occurrence = 1;
+  std::string_view name = selector;
+  if (auto hash = name.rfind('#'); hash != std::string_view::npos && hash + 1 < name.size()) {
+    int n = 0;
+    if (parse_number(name.substr(hash + 1), n) && n > 0) {
+      occurrence = n;
+      name = name.substr(0, hash);
+    }
+  }
+  if (name.substr(0, 5) == "kind:") {
+    int kind = 0;
+    if (!parse_number(name.substr(5), kind)) return -1;
+    for (const auto& w : session.widgets())
+      if (w.kind == kind && --occurrence == 0) return w.index;
+    return -1;
+  }
+  // Optional page prefix "Page/Label".
+  std::string page;
+  std::string label(name);
+  if (auto slash = name.find('/'); slash != std::string_view::npos) {
+    page = lower(name.substr(0, slash));
+    label = std::string(name.substr(slash + 1));
+  }
+  std::string wanted = lower(label);
+  for (const auto& w : session.widgets()) {
+    if (w.kind == MT_KIND_PAGE_BEGIN || lower(w.label) != wanted) continue;
+    if (!page.empty() && (w.page < 0 || lower(session.widget(w.page).label) != page)) continue;
+    if (--occurrence == 0) return w.index;
+  }
+  // A page is selected by its title.
+  if (page.empty())
+    for (const auto& w : session.widgets())
+      if (w.kind == MT_KIND_PAGE_BEGIN && lower(w.label) == wanted) return w.index;
+  return -1;
+}
+
+void apply_action(DialogSession& session, const Action& action) {
+  auto entry = [&]() {
+    int index = resolve_selector(session, action.selector);
+    if (index < 0) throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + action.selector + "\"");
+    return index;
+  };
+  switch (action.verb) {
+    case Action::Verb::Set: session.setValue(entry(), action.value); break;
+    case Action::Verb::Press: session.press(entry()); break;
+    case Action::Verb::Page: session.switchPage(entry()); break;
+    case Action::Verb::Hover: session.hover(entry()); break;
+    case Action::Verb::Ok: session.close(MT_ANSWER_OK); break;
+    case Action::Verb::Apply: session.close(MT_ANSWER_APPLY); break;
+    case Action::Verb::Back: session.close(MT_ANSWER_BACK); break;
+    case Action::Verb::Cancel: session.close(MT_ANSWER_CANCEL); break;
+    case Action::Verb::Answer:
+    case Action::Verb::Expect:
+      throw UsageError("'" + to_string(action) + "' is not a step for the dialog \"" + session.title() + "\"");
+  }
+}
+
+int match_button(const std::vector<std::string>& buttons, std::string_view name) {
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (lower(buttons[i]) == lower(name)) return static_cast<int>(i);
+  int position = 0;
+  if (parse_number(name, position) && position >= 1 && position <= static_cast<int>(buttons.size())) return position - 1;
+  return -1;
+}
+
+}  // namespace host

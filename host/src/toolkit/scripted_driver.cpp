@@ -1,0 +1,126 @@
+#include "host/toolkit/scripted_driver.hpp"
+
+#include <sstream>
+
+namespace host {
+namespace {
+
+Action make(Action::Verb verb, std::string selector = {}, std::string value = {}) {
+  Action a;
+  a.verb = verb;
+  a.selector = std::move(selector);
+  a.value = std::move(value);
+  return a;
+}
+
+std::string format_number(double value) {
+  std::ostringstream os;
+  os.precision(15);
+  os << value;
+  return os.str();
+}
+
+std::string render_message(const MessageBox& box) {
+  std::string text = std::string(message_kind_name(box.kind)) + " \"" + box.title + "\":";
+  for (const auto& l : box.lines) text += " " + l;
+  text += "  [";
+  for (std::size_t i = 0; i < box.buttons.size(); ++i) text += (i ? "|" : "") + box.buttons[i];
+  return text + "]";
+}
+
+}  // namespace
+
+ScriptedDriver& ScriptedDriver::then(Action action) {
+  queue_.push_back(std::move(action));
+  return *this;
+}
+ScriptedDriver& ScriptedDriver::set(const std::string& s, const std::string& v) {
+  return then(make(Action::Verb::Set, s, v));
+}
+ScriptedDriver& ScriptedDriver::set(const std::string& s, double v) { return set(s, format_number(v)); }
+ScriptedDriver& ScriptedDriver::press(const std::string& s) { return then(make(Action::Verb::Press, s)); }
+ScriptedDriver& ScriptedDriver::page(const std::string& s) { return then(make(Action::Verb::Page, s)); }
+ScriptedDriver& ScriptedDriver::hover(const std::string& s) { return then(make(Action::Verb::Hover, s)); }
+ScriptedDriver& ScriptedDriver::ok() { return then(make(Action::Verb::Ok)); }
+ScriptedDriver& ScriptedDriver::apply() { return then(make(Action::Verb::Apply)); }
+ScriptedDriver& ScriptedDriver::back() { return then(make(Action::Verb::Back)); }
+ScriptedDriver& ScriptedDriver::cancel() { return then(make(Action::Verb::Cancel)); }
+ScriptedDriver& ScriptedDriver::answer(const std::string& b) { return then(make(Action::Verb::Answer, b)); }
+ScriptedDriver& ScriptedDriver::expect(const std::string& t) { return then(make(Action::Verb::Expect, t)); }
+
+ScriptedDriver& ScriptedDriver::script(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string error;
+    auto action = parse_action(line, &error);
+    if (action)
+      then(*action);
+    else if (!error.empty())
+      throw UsageError("script line " + std::to_string(number) + ": " + error);
+  }
+  return *this;
+}
+
+int ScriptedDriver::runDialog(DialogSession& session) {
+  transcript_.dialogs.emplace_back();
+  std::size_t record = transcript_.dialogs.size() - 1;
+  {
+    DialogRecord& r = transcript_.dialogs[record];
+    r.title = session.title();
+    r.cue = session.cue();
+    r.help_context = session.helpContext();
+    r.layout_mode = session.attributes().layout_mode;
+    r.active_page = session.activePage();
+    r.picture_placement = session.attributes().picture_placement;
+    r.flags = session.attributes().flags;
+    r.at_show = snapshot(session);
+  }
+  transcript_.lines.push_back(render_dialog(session));
+  if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect) {
+    Action expected = queue_.front();
+    queue_.pop_front();
+    if (expected.selector != session.title())
+      throw UsageError("expected the dialog \"" + expected.selector + "\" but \"" + session.title() + "\" came up");
+  }
+  while (!session.ended()) {
+    if (queue_.empty())
+      throw ScriptExhausted("the script ran out while this dialog was waiting:\n" + render_dialog(session));
+    Action action = queue_.front();
+    if (action.verb == Action::Verb::Answer || action.verb == Action::Verb::Expect)
+      throw UsageError("the step '" + to_string(action) + "' is not for the dialog that is up:\n" +
+                       render_dialog(session));
+    queue_.pop_front();
+    transcript_.lines.push_back("> " + to_string(action));
+    apply_action(session, action);
+  }
+  DialogRecord& r = transcript_.dialogs[record];
+  r.at_close = snapshot(session);
+  r.answer = session.answer();
+  r.refusals = session.refusals();
+  transcript_.lines.push_back("--> answer " + std::to_string(session.answer()));
+  return session.answer();
+}
+
+int ScriptedDriver::message(const MessageBox& box) {
+  MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0};
+  transcript_.lines.push_back("!! " + render_message(box));
+  if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect && queue_.front().selector == box.title)
+    queue_.pop_front();
+  int position = 0;
+  if (!queue_.empty() && queue_.front().verb == Action::Verb::Answer) {
+    position = match_button(box.buttons, queue_.front().selector);
+    if (position < 0)
+      throw UsageError("the message box has no button \"" + queue_.front().selector + "\": " + render_message(box));
+    queue_.pop_front();
+  } else if (box.buttons.size() > 1) {
+    throw ScriptExhausted("the script gave no answer to this message box: " + render_message(box));
+  }
+  record.answer = answer_of_button(position);
+  transcript_.messages.push_back(record);
+  return record.answer;
+}
+
+}  // namespace host

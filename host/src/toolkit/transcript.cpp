@@ -1,0 +1,115 @@
+#include "host/toolkit/transcript.hpp"
+
+#include <sstream>
+
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/driver.hpp"
+
+namespace host {
+namespace {
+
+const EntrySnapshot* find(const std::vector<EntrySnapshot>& entries, const std::string& label, int occurrence) {
+  for (const auto& e : entries)
+    if (e.label == label && --occurrence == 0) return &e;
+  return nullptr;
+}
+
+const char* kind_name(int kind) {
+  switch (kind) {
+    case MT_KIND_INTEGER: return "int";
+    case MT_KIND_REAL: return "real";
+    case MT_KIND_TEXT: return "text";
+    case MT_KIND_TOGGLE: return "toggle";
+    case MT_KIND_OPTION_MENU: return "option";
+    case MT_KIND_RADIO: return "radio";
+    case MT_KIND_BUTTON: return "button";
+    case MT_KIND_ICON_RADIO: return "icons";
+    case MT_KIND_LIST: return "list";
+    case MT_KIND_SCALE: return "scale";
+    case MT_KIND_PIXMAP: return "pixmap";
+    case MT_KIND_SELECTION: return "selection";
+    case MT_KIND_MULTILINE: return "text";
+    case MT_KIND_STATE_BUTTON: return "state";
+    case MT_KIND_COMPONENT: return "component";
+    default: return nullptr;
+  }
+}
+
+bool rendered(int kind) {
+  switch (kind) {
+    case MT_KIND_CHANGE_HOOK: case MT_KIND_CREATED_HOOK: case MT_KIND_SHOW_HOOK: case MT_KIND_OK_HOOK:
+    case MT_KIND_CLOSE_HOOK: case MT_KIND_SETUP_HOOK: case MT_KIND_CANCEL_HOOK: case MT_KIND_PAGE_SWITCH_HOOK:
+    case MT_KIND_TAB_BEGIN: case MT_KIND_TAB_END: case MT_KIND_PAGE_END: case MT_KIND_FRAME_END:
+    case MT_KIND_NONE:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+const EntrySnapshot* DialogRecord::shown(const std::string& label, int occurrence) const {
+  return find(at_show, label, occurrence);
+}
+const EntrySnapshot* DialogRecord::closed(const std::string& label, int occurrence) const {
+  return find(at_close, label, occurrence);
+}
+std::vector<int> DialogRecord::kinds() const {
+  std::vector<int> out;
+  for (const auto& e : at_show) out.push_back(e.kind);
+  return out;
+}
+
+std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
+  std::vector<EntrySnapshot> out;
+  for (const auto& w : session.widgets()) {
+    EntrySnapshot e;
+    e.index = w.index;
+    e.kind = w.kind;
+    e.label = w.label;
+    e.value = widget_value_text(session.item(w.index), w);
+    e.sensitive = w.sensitive;
+    e.visible = w.visible;
+    e.page = w.page;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::string Transcript::toText() const {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+std::string render_dialog(const DialogSession& session) {
+  std::ostringstream os;
+  os << "=== " << session.title() << " ===";
+  if (!session.cue().empty()) os << "  (" << session.cue() << ")";
+  if (!session.helpContext().empty()) os << "  help: " << session.helpContext();
+  os << "\n";
+  for (const auto& w : session.widgets()) {
+    if (!w.visible || !rendered(w.kind)) continue;
+    if (w.kind == MT_KIND_PAGE_BEGIN) {
+      os << " [" << w.label << "] page" << (w.index == session.activePage() ? " (shown)" : "") << "\n";
+      continue;
+    }
+    if (w.kind == MT_KIND_SEPARATOR) {
+      os << "  ----\n";
+      continue;
+    }
+    os << (w.page >= 0 ? "    " : "  ") << "@" << w.index << "  " << w.label;
+    if (const char* name = kind_name(w.kind)) {
+      os << "  [" << name << "]";
+      std::string value = widget_value_text(session.item(w.index), w);
+      if (!value.empty()) os << " " << value;
+    }
+    if (!w.sensitive) os << "  (insensitive)";
+    os << "\n";
+  }
+  os << " steps: set <entry> <value> | press <entry> | page <page> | ok | apply | back | cancel";
+  return os.str();
+}
+
+}  // namespace host
