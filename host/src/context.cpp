@@ -19,6 +19,7 @@ void pool_release_all(ContextState& state);
 HostContext::HostContext(UiDriver& driver) : driver_(&driver), state_(std::make_unique<ContextState>()) {}
 
 HostContext::~HostContext() {
+  state_->slots.clear();
   for (const auto& line : leakReport()) std::cerr << "host leak report: " << line << '\n';
   pool_release_all(*state_);
 }
@@ -31,6 +32,8 @@ void HostContext::setDebugFlag(const std::string& name, bool on) {
   else
     state_->debug_flags.erase(name);
 }
+
+std::shared_ptr<void>& HostContext::slotRef(std::type_index type) { return state_->slots[type]; }
 
 const std::vector<std::string>& HostContext::log() const { return state_->log; }
 void HostContext::appendLog(std::string line) { state_->log.push_back(std::move(line)); }

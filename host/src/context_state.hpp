@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <typeindex>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +22,8 @@ struct ContextState {
   std::map<std::string, std::optional<std::string>> env_cache;
   std::map<std::string, int> customer_defaults;
   std::map<std::string, std::string> translations;
+  // State of host modules that keep their own per-context record.
+  std::map<std::type_index, std::shared_ptr<void>> slots;
 };
 
 }  // namespace host

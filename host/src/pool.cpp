@@ -1,8 +1,12 @@
 #include "host/pool.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "context_state.hpp"
 #include "host/context.hpp"
@@ -15,10 +19,13 @@ struct CMEM_pool_s {
     host::PoolDestructor destroy;
     const char* file;
     int line;
+    std::uint64_t serial;  // order of creation
   };
   std::string name;
   std::size_t block_size;
   std::map<void*, Allocation> allocations;
+  std::uint64_t next_serial = 0;
+  bool deleting = false;
 };
 
 namespace {
@@ -29,9 +36,24 @@ void free_allocation(void* block, const CMEM_pool_s::Allocation& a) {
 }
 
 void destroy_pool(CMEM_pool_s* pool) {
-  // Free in reverse order of address-independent creation is not tracked; the
-  // allocations of a pool do not refer to each other's destructors.
-  for (auto& [block, a] : pool->allocations) free_allocation(block, a);
+  // Blocks go in order of creation, and each leaves the table before its
+  // destructor runs: a destructor may free other blocks of the same pool (a
+  // ring, a child record). Freeing a block that has already gone is then
+  // ignored, since the whole pool is on its way out.
+  pool->deleting = true;
+  while (!pool->allocations.empty()) {
+    std::vector<std::pair<std::uint64_t, void*>> order;
+    order.reserve(pool->allocations.size());
+    for (const auto& [block, a] : pool->allocations) order.emplace_back(a.serial, block);
+    std::sort(order.begin(), order.end());
+    for (const auto& entry : order) {
+      auto it = pool->allocations.find(entry.second);
+      if (it == pool->allocations.end()) continue;
+      auto allocation = it->second;
+      pool->allocations.erase(it);
+      free_allocation(entry.second, allocation);
+    }
+  }
   delete pool;
 }
 
@@ -43,7 +65,7 @@ CMEM_pool_s* checked(CMEM_pool_s* pool, const char* what) {
 }  // namespace
 
 CMEM_pool_s* CMEM_private_create_pool(const char* name, std::size_t block_size) {
-  auto* pool = new CMEM_pool_s{name ? name : "", block_size, {}};
+  auto* pool = new CMEM_pool_s{name ? name : "", block_size, {}, 0, false};
   host::context().state().pools.insert(pool);
   return pool;
 }
@@ -56,6 +78,7 @@ void CMEM_private_free_in_pool(CMEM_pool_s* pool, void* ptr) {
   if (!ptr) return;
   checked(pool, "CMEM_private_free_in_pool");
   auto it = pool->allocations.find(ptr);
+  if (it == pool->allocations.end() && pool->deleting) return;  // freed earlier in this deletion
   if (it == pool->allocations.end())
     throw host::Error(host::kSevereErrorCode, "block does not belong to pool \"" + pool->name + "\"", __FILE__,
                       __LINE__, true);
@@ -80,7 +103,7 @@ void* pool_alloc_typed(CMEM_pool_s* pool, std::size_t size, std::size_t count, P
   std::size_t bytes = size ? size : 1;
   void* block = ::operator new(bytes, std::align_val_t{alignof(std::max_align_t)});
   std::memset(block, 0, bytes);
-  pool->allocations.emplace(block, CMEM_pool_s::Allocation{bytes, count, destroy, file, line});
+  pool->allocations.emplace(block, CMEM_pool_s::Allocation{bytes, count, destroy, file, line, pool->next_serial++});
   return block;
 }
 

@@ -11,12 +11,13 @@
 
 namespace host::testing {
 
+// The context is installed by the constructor, so members of derived
+// fixtures may already use the host; the leak check runs after they are gone.
 class HostTest : public ::testing::Test {
  protected:
-  void SetUp() override { host_ = std::make_unique<host::ScopedHost>(ui); }
-  void TearDown() override {
-    auto leaks = (*host_)->leakReport();
-    for (const auto& line : leaks) ADD_FAILURE() << line;
+  HostTest() : host_(std::make_unique<host::ScopedHost>(ui)) {}
+  ~HostTest() override {
+    for (const auto& line : (*host_)->leakReport()) ADD_FAILURE() << line;
     host_.reset();
   }
   host::HostContext& ctx() { return **host_; }

@@ -195,8 +195,10 @@ bool begin_class_setup(DescriptorTable<N>& table, const DescriptorWord* parent, 
 // ---------------------------------------------------------------------------
 // Class functions and services
 
-void UI_CSTD_init_class();
-UI_CSTD_descriptor_s* UI_CSTD_ask_descriptor();
+// Exported with C names: other libraries (and the host) derive their dialog
+// classes from this table after loading the library.
+extern "C" void UI_CSTD_init_class();
+extern "C" UI_CSTD_descriptor_s* UI_CSTD_ask_descriptor();
 
 // Allocates an instance record of type T (a UI_CSTD_s head followed by the
 // class's own fields) in the pool dedicated to the dialog, pointing at the

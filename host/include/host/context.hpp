@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <typeindex>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,17 @@ class HostContext {
 
   ContextState& state() { return *state_; }
 
+  // Per-context state of a host module: created on first use, destroyed with
+  // the context (before its leak report), so every test starts clean.
+  template <class T>
+  T& slot() {
+    std::shared_ptr<void>& p = slotRef(std::type_index(typeid(T)));
+    if (!p) p = std::make_shared<T>();
+    return *static_cast<T*>(p.get());
+  }
+
  private:
+  std::shared_ptr<void>& slotRef(std::type_index type);
   UiDriver* driver_;
   int checking_level_ = 0;
   std::unique_ptr<ContextState> state_;

@@ -41,6 +41,9 @@ void assertion_failed(const char* condition, const char* file, int line);
 
 }  // namespace host
 
+// The host's developer checking level (see host/context.hpp).
+int MACH__checking_level();
+
 [[noreturn]] void ERROR_raise(int code, const char* file, int line, const std::string& text);
 [[noreturn]] void ERROR_internal(const char* file, int line, const std::string& text);
 // Writes a note with file and line to the host's log.
@@ -51,4 +54,11 @@ void ERROR_note(const char* file, int line, const std::string& text);
   do {                                                                      \
     if (MACH__checking_level() > 0 && !(cond))                              \
       host::assertion_failed(#cond, __FILE__, __LINE__);                    \
+  } while (0)
+
+// The same, reporting the given text in place of the condition.
+#define HOST_ASSERT_TEXT(cond, text)                                        \
+  do {                                                                      \
+    if (MACH__checking_level() > 0 && !(cond))                              \
+      host::assertion_failed(text, __FILE__, __LINE__);                     \
   } while (0)

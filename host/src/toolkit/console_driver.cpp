@@ -21,6 +21,21 @@ bool ConsoleDriver::readAction(std::string& line) {
 }
 
 int ConsoleDriver::runDialog(DialogSession& session) {
+  // Recorded by position: a callback may open another dialog meanwhile.
+  std::size_t record = transcript_.dialogs.size();
+  {
+    DialogRecord r;
+    r.title = session.title();
+    r.cue = session.cue();
+    r.help_context = session.helpContext();
+    r.layout_mode = session.attributes().layout_mode;
+    r.active_page = session.activePage();
+    r.picture_placement = session.attributes().picture_placement;
+    r.flags = session.attributes().flags;
+    r.at_show = snapshot(session);
+    transcript_.dialogs.push_back(std::move(r));
+  }
+  transcript_.lines.push_back(render_dialog(session));
   out_ << render_dialog(session) << "\n";
   std::string line;
   while (!session.ended()) {
@@ -46,12 +61,18 @@ int ConsoleDriver::runDialog(DialogSession& session) {
       continue;
     }
     if (action->verb == Action::Verb::Expect) continue;
+    transcript_.lines.push_back("> " + to_string(*action));
     try {
       apply_action(session, *action);
     } catch (const UsageError& e) {
       out_ << "!! " << e.what() << "\n";
     }
   }
+  DialogRecord& r = transcript_.dialogs[record];
+  r.at_close = snapshot(session);
+  r.answer = session.answer();
+  r.refusals = session.refusals();
+  transcript_.lines.push_back("--> answer " + std::to_string(session.answer()));
   out_ << "--> " << session.title() << ": answer " << session.answer() << "\n";
   return session.answer();
 }
@@ -75,7 +96,12 @@ int ConsoleDriver::message(const MessageBox& box) {
     out_ << "!! answer with one of the buttons\n";
   }
   out_ << "--> " << box.buttons[position] << "\n";
-  return answer_of_button(position);
+  int answer = answer_of_button(position);
+  transcript_.messages.push_back(MessageRecord{box.kind, box.title, box.lines, box.buttons, answer});
+  std::string text = std::string("!! ") + message_kind_name(box.kind) + " \"" + box.title + "\":";
+  for (const auto& l : box.lines) text += " " + l;
+  transcript_.lines.push_back(text + "  --> " + box.buttons[position]);
+  return answer;
 }
 
 }  // namespace host

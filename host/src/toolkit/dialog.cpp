@@ -30,8 +30,11 @@ bool parse_int(const std::string& text, int& out) {
   const char* first = text.data();
   const char* last = first + text.size();
   if (first != last && *first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, last, out);
-  return ec == std::errc() && ptr == last && first != last;
+  int value = 0;  // from_chars also stores a number that only starts the text
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last || first == last) return false;
+  out = value;
+  return true;
 }
 
 bool parse_real(const std::string& text, double& out) {
@@ -113,7 +116,7 @@ DialogSession::DialogSession(std::string cue, std::string title, std::string hel
     : cue_(std::move(cue)), title_(std::move(title)), help_context_(std::move(help_context)), items_(items),
       attrs_(attrs) {
   widgets_.resize(count > 0 ? count : 0);
-  int page = -1;
+  std::vector<int> pages;  // open pages; a tab container inside a page holds pages of its own
   int first_page = -1;
   for (int i = 0; i < count; ++i) {
     Widget& w = widgets_[i];
@@ -124,11 +127,11 @@ DialogSession::DialogSession(std::string cue, std::string title, std::string hel
     w.sensitive = item.sensitive;
     w.visible = item.visible;
     if (item.type == MT_KIND_PAGE_BEGIN) {
-      page = i;
+      pages.push_back(i);
       if (first_page < 0) first_page = i;
     }
-    w.page = page;
-    if (item.type == MT_KIND_PAGE_END) page = -1;
+    w.page = pages.empty() ? -1 : pages.back();
+    if (item.type == MT_KIND_PAGE_END && !pages.empty()) pages.pop_back();
     loadWidget(i);
   }
   bool valid_active = attrs_.active_page >= 0 && attrs_.active_page < count &&
@@ -335,12 +338,15 @@ void DialogSession::switchPage(int page_index) {
   active_page_ = page_index;
   MT_call_data_s call;
   call.page_index = page_index;
-  // The page-switch callbacks of the tab container that holds the page.
-  for (int i = page_index - 1; i >= 0; --i)
-    if (items_[i].type == MT_KIND_TAB_BEGIN) {
-      fireItem(i, MT_REASON_PAGE_SWITCH, call);
-      break;
-    }
+  // The page-switch callbacks of the tab container that holds the page,
+  // stepping over containers nested in earlier pages.
+  for (int i = page_index - 1, depth = 0; i >= 0; --i) {
+    if (items_[i].type == MT_KIND_TAB_END) ++depth;
+    if (items_[i].type != MT_KIND_TAB_BEGIN) continue;
+    if (depth-- > 0) continue;
+    fireItem(i, MT_REASON_PAGE_SWITCH, call);
+    break;
+  }
   call.page_index = page_index;
   fireDialogHooks(MT_KIND_PAGE_SWITCH_HOOK, call);
   if (has_pending_end_) finish(pending_end_);
@@ -359,8 +365,30 @@ bool DialogSession::runOkHooks(int answer) {
   return accepted;
 }
 
+namespace {
+int navigation_button_of(int answer) {
+  switch (answer) {
+    case MT_ANSWER_OK: return MT_NAV_OK;
+    case MT_ANSWER_APPLY: return MT_NAV_APPLY;
+    case MT_ANSWER_BACK: return MT_NAV_BACK;
+    case MT_ANSWER_CANCEL: return MT_NAV_CANCEL;
+    default: return -1;
+  }
+}
+}  // namespace
+
+bool DialogSession::navigationSensitive(int button) const {
+  return button < 0 || button > 3 || nav_sensitive_[button];
+}
+
+void DialogSession::setNavigationSensitivity(int button, bool sensitive) {
+  if (button >= 0 && button <= 3) nav_sensitive_[button] = sensitive;
+}
+
 void DialogSession::close(int answer) {
   if (ended_) throw UsageError("dialog \"" + title_ + "\" has already ended");
+  if (!navigationSensitive(navigation_button_of(answer)))
+    throw UsageError("the button for answer " + std::to_string(answer) + " of \"" + title_ + "\" is insensitive");
   if (answer == MT_ANSWER_OK || answer == MT_ANSWER_APPLY) {
     has_pending_end_ = false;
     if (!runOkHooks(answer)) {
@@ -437,6 +465,9 @@ void mtSetItemText(MT_dialog_s* dialog, int index, const char* value) {
 void MT_update_dialog_data(MT_dialog_s* dialog) { dialog->updateDialogData(); }
 void mtUpdateItemValues(MT_dialog_s* dialog) { dialog->updateItemValues(); }
 void MT_set_active_property_page(MT_dialog_s* dialog, int page_index) { dialog->setActivePage(page_index); }
+void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive) {
+  dialog->setNavigationSensitivity(button, sensitive);
+}
 
 int mtQueryList(MT_dialog_s* dialog, int index, MT_list_query_s** query) {
   const auto& w = dialog->widget(index);

@@ -68,8 +68,9 @@ std::string to_string(const Action& action) {
   const VerbName* v = find_verb(action.verb);
   std::string out = v ? v->name : "?";
   auto quoted = [](const std::string& s) { return s.find(' ') == std::string::npos && !s.empty() ? s : "\"" + s + "\""; };
-  if (v && v->operands >= 1) out += " " + quoted(action.selector);
-  if (v && v->operands >= 2) out += " " + quoted(action.value);
+  // Appended piece by piece: `" " + temporary` trips a false -Wrestrict of GCC 12 at -O3.
+  if (v && v->operands >= 1) out.append(" ").append(quoted(action.selector));
+  if (v && v->operands >= 2) out.append(" ").append(quoted(action.value));
   return out;
 }
 

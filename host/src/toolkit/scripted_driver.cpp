@@ -65,6 +65,15 @@ ScriptedDriver& ScriptedDriver::script(const std::string& text) {
 }
 
 int ScriptedDriver::runDialog(DialogSession& session) {
+  if (!recording_) {
+    while (!session.ended()) {
+      if (queue_.empty()) throw ScriptExhausted("the script ran out while this dialog was waiting:\n" + render_dialog(session));
+      Action action = queue_.front();
+      queue_.pop_front();
+      apply_action(session, action);
+    }
+    return session.answer();
+  }
   transcript_.dialogs.emplace_back();
   std::size_t record = transcript_.dialogs.size() - 1;
   {

@@ -26,6 +26,7 @@ void mtSetItemText(MT_dialog_s* dialog, int index, const char* value);
 void MT_update_dialog_data(MT_dialog_s* dialog);  // widgets -> bound storage
 void mtUpdateItemValues(MT_dialog_s* dialog);     // bound storage -> widgets
 void MT_set_active_property_page(MT_dialog_s* dialog, int page_index);
+void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive);
 
 struct MT_list_query_s {
   int rows = 0;
@@ -91,6 +92,9 @@ class DialogSession {
   int answer() const { return answer_; }
   // Refusals of OK or Apply by the dialog's OK hooks, in order.
   int refusals() const { return refusals_; }
+  // Navigation buttons (MT_NAV_*): an insensitive one cannot close the dialog.
+  bool navigationSensitive(int button) const;
+  void setNavigationSensitivity(int button, bool sensitive);
 
   // Toolkit calls from callbacks.
   void endEventLoop(int answer);
@@ -122,6 +126,7 @@ class DialogSession {
   bool has_pending_end_ = false;
   int answer_ = 0;
   int refusals_ = 0;
+  bool nav_sensitive_[4] = {true, true, true, true};
 };
 
 // A driver or script asked for something a user could not do.

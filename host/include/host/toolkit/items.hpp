@@ -27,6 +27,7 @@ enum MtKind : int {
   MT_KIND_BUTTON = 10,
   MT_KIND_ICON_RADIO = 12,
   MT_KIND_LIST = 13,
+  MT_KIND_LAST_CHOICE = 15,       // last of the toolkit's plain choice kinds (7 to 15)
   MT_KIND_SCALE = 17,
   MT_KIND_CHANGE_HOOK = 18,       // dialog level: runs after any value change
   MT_KIND_PIXMAP = 19,
@@ -36,6 +37,7 @@ enum MtKind : int {
   MT_KIND_SHOW_HOOK = 24,         // dialog level: runs when the dialog comes up
   MT_KIND_OK_HOOK = 26,           // dialog level: runs on OK and Apply; 0 refuses
   MT_KIND_CLOSE_HOOK = 27,        // dialog level: runs on Back and Cancel
+  MT_KIND_SPIN_CHOICE = 29,
   MT_KIND_SETUP_HOOK = 31,        // dialog level: the dialog is set up, about to be shown
   MT_KIND_BUTTON_BOX = 34,
   MT_KIND_CANCEL_HOOK = 35,
@@ -78,7 +80,20 @@ enum MtAttribute : int {
   MT_ATTR_TAB_SHOW_BORDER = 18,
   MT_ATTR_TAB_SCROLLABLE = 20,
   MT_ATTR_TAB_CONTAINER = 28,
+  MT_ATTR_LAYOUT_RECORD = 40,      // (record kind, values...): form attachment record
 };
+
+// Form attachment records of the picture layout.
+enum MtLayoutRecord : int {
+  MT_LAYOUT_INPUT = 1,    // (top offset, left offset) of an input beside the picture
+  MT_LAYOUT_PICTURE = 2,  // the picture itself
+};
+
+// The toolkit's own picture component.
+inline constexpr const char* MT_PICTURE_COMPONENT_GUID = "{FE69CCEB-F35C-4360-84B0-8598AC34A439}";
+
+// Navigation buttons of a dialog.
+enum MtNavigationButton : int { MT_NAV_OK = 0, MT_NAV_APPLY = 1, MT_NAV_BACK = 2, MT_NAV_CANCEL = 3 };
 
 // Dialog-level flags of MT_dialog_attrs_s.
 enum MtDialogFlag : unsigned {

@@ -43,6 +43,8 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& script(const std::string& text);
 
   std::size_t pending() const { return queue_.size(); }
+  // Whether dialogs and messages are recorded (on by default; benchmarks turn it off).
+  void setRecording(bool on) { recording_ = on; }
   const Transcript& transcript() const { return transcript_; }
   const std::vector<DialogRecord>& dialogs() const { return transcript_.dialogs; }
   const std::vector<MessageRecord>& messages() const { return transcript_.messages; }
@@ -53,6 +55,7 @@ class ScriptedDriver : public UiDriver {
  private:
   std::deque<Action> queue_;
   Transcript transcript_;
+  bool recording_ = true;
 };
 
 }  // namespace host

@@ -1,0 +1,293 @@
+#include "demo_dialog.hpp"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "framework/ui_cstd.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/message.hpp"
+
+namespace demo {
+namespace {
+
+// What the dialog edits.
+struct Record {
+  double depth_per_cut = 1.5;
+  int passes = 3;
+  int stepover = 0;
+  int climb = 1;
+  int rapid_back = 0;
+  int check_gouges = 1;
+  double tolerance = 0.03;
+  int colour = 2;
+};
+
+enum ItemId : int {
+  kDepth = 9101,
+  kPasses,
+  kStepover,
+  kClimb,
+  kRapidBack,
+  kGouges,
+  kPreview,
+  kReset,
+  kPicture,
+  kMoreLess,
+};
+
+// The value items, as data: id, label, toolkit kind, the field they edit.
+struct ValueItem {
+  int id;
+  const char* label;
+  int kind;
+  int Record::*int_field;
+  double Record::*real_field;
+  std::vector<std::string> options;
+};
+
+const std::vector<ValueItem>& value_items() {
+  static const std::vector<ValueItem> items = {
+      {kDepth, "Depth per Cut", MT_KIND_REAL, nullptr, &Record::depth_per_cut, {}},
+      {kPasses, "Number of Passes", MT_KIND_INTEGER, &Record::passes, nullptr, {}},
+      {kStepover, "Stepover", MT_KIND_OPTION_MENU, &Record::stepover, nullptr, {"Constant", "Scallop", "% Tool Flat"}},
+      {kClimb, "Climb Cut", MT_KIND_TOGGLE, &Record::climb, nullptr, {}},
+      {kRapidBack, "Rapid Back", MT_KIND_TOGGLE, &Record::rapid_back, nullptr, {}},
+      {kGouges, "Check Gouges", MT_KIND_TOGGLE, &Record::check_gouges, nullptr, {}},
+  };
+  return items;
+}
+
+const ValueItem* value_item(int id) {
+  for (const auto& v : value_items())
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+struct Slot {
+  int i = 0;
+  double r = 0.0;
+};
+
+// The More/Less area: its buttons and the two values it hides.
+struct MoreLess {
+  Slot tolerance;
+  Slot colour;
+  int more = -1;
+  int less = -1;
+  int first = -1;
+  int last = -1;
+  bool expanded = false;
+};
+
+struct DemoDialog_s {
+  UI_CSTD_s head;
+  Record* record;
+  std::ostream* out;
+};
+
+LibraryEntries g_library;
+UI_CSTD_descriptor_s g_table;
+
+Record& record_of(UI_CSTD_s* d) { return *reinterpret_cast<DemoDialog_s*>(d)->record; }
+DescriptorWord* parent() { return g_library.ask_descriptor(); }
+
+void* create(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  int id = item->id->id;
+  if (value_item(id)) {
+    item->created = 1;
+    return HOST_POOL_NEW(Slot, d->pool);
+  }
+  if (id == kMoreLess) {
+    item->created = 1;
+    return HOST_POOL_NEW(MoreLess, d->pool);
+  }
+  return descriptor_entry<82>(parent())(d, item);
+}
+
+int load(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  Record& r = record_of(d);
+  if (const ValueItem* v = value_item(item->id->id)) {
+    auto* slot = static_cast<Slot*>(item->data);
+    if (v->int_field) slot->i = r.*(v->int_field);
+    if (v->real_field) slot->r = r.*(v->real_field);
+    return 1;
+  }
+  if (item->id->id == kMoreLess) {
+    auto* area = static_cast<MoreLess*>(item->data);
+    area->tolerance.r = r.tolerance;
+    area->colour.i = r.colour;
+    return 1;
+  }
+  return descriptor_entry<83>(parent())(d, item);
+}
+
+int store(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  Record& r = record_of(d);
+  if (const ValueItem* v = value_item(item->id->id)) {
+    auto* slot = static_cast<Slot*>(item->data);
+    if (v->id == kPasses && slot->i < 1) {
+      mtErrorDialog("Input Error", {"Number of Passes must be at least 1"});
+      return 0;
+    }
+    if (v->id == kDepth && slot->r <= 0.0) {
+      mtErrorDialog("Input Error", {"Depth per Cut must be positive"});
+      return 0;
+    }
+    if (v->int_field) r.*(v->int_field) = slot->i;
+    if (v->real_field) r.*(v->real_field) = slot->r;
+    return 1;
+  }
+  if (item->id->id == kMoreLess) {
+    auto* area = static_cast<MoreLess*>(item->data);
+    r.tolerance = area->tolerance.r;
+    r.colour = area->colour.i;
+    return 1;
+  }
+  return descriptor_entry<84>(parent())(d, item);
+}
+
+void show_area(MT_dialog_s* dialog, MoreLess* area, bool expanded) {
+  area->expanded = expanded;
+  for (int i = area->first; i <= area->last; ++i) mtChangeItemVisibility(dialog, i, expanded);
+  mtChangeItemVisibility(dialog, area->more, !expanded);
+  mtChangeItemVisibility(dialog, area->less, expanded);
+}
+
+int more_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  show_area(cb->dialog, static_cast<MoreLess*>(client), true);
+  return 1;
+}
+int less_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  show_area(cb->dialog, static_cast<MoreLess*>(client), false);
+  return 1;
+}
+int area_created_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* area = static_cast<MoreLess*>(client);
+  show_area(cb->dialog, area, area->expanded);
+  return 1;
+}
+
+int build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  int id = item->id->id;
+  if (const ValueItem* v = value_item(id)) {
+    MT_item_s& e = entries[index];
+    MT_initialize_item(&e, v->kind, v->label);
+    auto* slot = static_cast<Slot*>(item->data);
+    if (v->kind == MT_KIND_REAL)
+      e.real_value = &slot->r;
+    else
+      e.int_value = &slot->i;
+    e.options = v->options;
+    return index + 1;
+  }
+  switch (id) {
+    case kPreview:
+    case kReset:
+      MT_initialize_item(&entries[index], MT_KIND_BUTTON, id == kPreview ? "Preview" : "Reset");
+      return index + 1;
+    case kPicture:
+      MT_initialize_item(&entries[index], MT_KIND_PIXMAP, "Cut Pattern");
+      entries[index].pixmap = "cd_follow_periphery.tif";
+      return index + 1;
+    case kMoreLess: {
+      auto* area = static_cast<MoreLess*>(item->data);
+      area->more = index;
+      MT_initialize_item(&entries[index], MT_KIND_BUTTON, "More Options");
+      MT_add_callback(&entries[index], MT_REASON_ACTIVATED, more_cb, area);
+      MT_add_callback(&entries[index], MT_REASON_CREATED, area_created_cb, area);
+      area->first = index + 1;
+      MT_initialize_item(&entries[index + 1], MT_KIND_REAL, "Tolerance");
+      entries[index + 1].real_value = &area->tolerance.r;
+      MT_initialize_item(&entries[index + 2], MT_KIND_OPTION_MENU, "Colour");
+      entries[index + 2].options = {"Red", "Green", "Blue", "Yellow"};
+      entries[index + 2].int_value = &area->colour.i;
+      area->last = index + 2;
+      area->less = index + 3;
+      MT_initialize_item(&entries[index + 3], MT_KIND_BUTTON, "Less Options");
+      MT_add_callback(&entries[index + 3], MT_REASON_ACTIVATED, less_cb, area);
+      return index + 4;
+    }
+    default:
+      break;
+  }
+  int next = descriptor_entry<85>(parent())(d, entries, item, index);
+  // Property pages are built by the library's layout items; build them here
+  // when the loaded library does not.
+  if (next == index && (id == UI_CSTD_ITEM_START_PAGE || id == UI_CSTD_ITEM_END_PAGE)) {
+    MT_initialize_item(&entries[index], id == UI_CSTD_ITEM_START_PAGE ? MT_KIND_PAGE_BEGIN : MT_KIND_PAGE_END,
+                       id == UI_CSTD_ITEM_START_PAGE ? item->id->label : "");
+    return index + 1;
+  }
+  return next;
+}
+
+int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
+  Record& r = record_of(d);
+  switch (item->id->id) {
+    case kPreview: {
+      char line[120];
+      std::snprintf(line, sizeof line, "%d passes of %.3f, %s", r.passes, r.depth_per_cut,
+                    r.climb ? "climb cut" : "conventional cut");
+      mtInformationDialog("Preview", {line});
+      return MT_ANSWER_OK;
+    }
+    case kReset:
+      r = Record{};
+      return MT_ANSWER_OK;
+    default:
+      return descriptor_entry<86>(parent())(d, item, answer);
+  }
+}
+
+void set_up_class() {
+  g_library.init_class();
+  if (!begin_class_setup(g_table, parent(), UI_CSTD_kEntries, 9100)) return;
+  set_descriptor_entry<82>(g_table.entries, create);
+  set_descriptor_entry<83>(g_table.entries, load);
+  set_descriptor_entry<84>(g_table.entries, store);
+  set_descriptor_entry<85>(g_table.entries, build);
+  set_descriptor_entry<86>(g_table.entries, activate);
+}
+
+CAM_item_id_s entry(int id, const char* label = "") {
+  CAM_item_id_s e{};
+  e.id = id;
+  host::copy_bounded(e.label, sizeof e.label, label);
+  return e;
+}
+
+void print(std::ostream& out, const char* heading, const Record& r) {
+  out << heading << ": depth per cut " << r.depth_per_cut << ", passes " << r.passes << ", stepover " << r.stepover
+      << ", climb " << r.climb << ", rapid back " << r.rapid_back << ", check gouges " << r.check_gouges
+      << ", tolerance " << r.tolerance << ", colour " << r.colour << "\n";
+}
+
+}  // namespace
+
+int run_demonstration(const LibraryEntries& library, std::ostream& out) {
+  g_library = library;
+  set_up_class();
+  Record record;
+  std::vector<CAM_item_id_s> list = {
+      entry(UI_CSTD_ITEM_START_PAGE, "Cutting"), entry(kDepth), entry(kPasses), entry(kStepover),
+      entry(UI_CSTD_ITEM_START_GROUP), entry(kClimb), entry(kRapidBack), entry(kGouges), entry(kPreview),
+      entry(kReset), entry(UI_CSTD_ITEM_END_GROUP), entry(UI_CSTD_ITEM_END_PAGE),
+      entry(UI_CSTD_ITEM_START_PAGE, "More"), entry(kPicture), entry(kMoreLess), entry(UI_CSTD_ITEM_END_PAGE)};
+
+  print(out, "record before", record);
+  host::PoolGuard pool("demo dialog");
+  auto* dialog = UI_CSTD_new_instance<DemoDialog_s>(pool.get(), g_table.entries, __FILE__, __LINE__);
+  dialog->record = &record;
+  dialog->out = &out;
+  UI_CSTD_s* d = &dialog->head;
+  int answer = descriptor_entry<50>(g_table.entries)(d, list.data(), static_cast<int>(list.size()), nullptr,
+                                                      "Demo Cutting Parameters", "Specify cutting parameters", nullptr);
+  out << "dialog answer: " << answer << "\n";
+  print(out, "record after", record);
+  return 0;
+}
+
+}  // namespace demo

@@ -1,0 +1,21 @@
+// Items of the operation dialogs that the dialog framework knows about.
+#pragma once
+
+#include "host/toolkit/items.hpp"
+
+// Group editing: the four "Select ... Group" items are shown as one
+// "Group Editing - Tool, Geometry, Method" item.
+constexpr int UI_OPER_ITEM_GROUP_EDITING = 2024;
+constexpr int UI_OPER_ITEM_SELECT_PROGRAM_GROUP = 2028;
+constexpr int UI_OPER_ITEM_SELECT_METHOD_GROUP = 2029;
+constexpr int UI_OPER_ITEM_SELECT_TOOL_GROUP = 2030;
+constexpr int UI_OPER_ITEM_SELECT_GEOMETRY_GROUP = 2031;
+
+inline bool UI_OPER_is_group_select_item(int id) {
+  return id >= UI_OPER_ITEM_SELECT_PROGRAM_GROUP && id <= UI_OPER_ITEM_SELECT_GEOMETRY_GROUP;
+}
+
+// Dialog-level callback of the tool-path actions item (4127): reads the
+// item's toolkit value, takes it as the item's pending action and clears the
+// dialog's modified flags. Client data: the running dialog.
+int UI_OPER__path_actions_dialog_cb(DLG_cb_data_s* cb_data, void* client_data, MT_call_data_s* call_data);

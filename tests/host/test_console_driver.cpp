@@ -1,0 +1,189 @@
+// The console driver of the demo host: dialogs rendered as text, steps read
+// from a stream, and an end of input that never leaves a modal waiting.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialog_builder.hpp"
+#include "host/toolkit/console_driver.hpp"
+#include "host/toolkit/help.hpp"
+#include "host/toolkit/message.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using host::testing::DialogBuilder;
+using host::testing::HostTest;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs what the test does with a console driver reading `script`.
+class ConsoleDriverTest : public HostTest {
+ protected:
+  void use(const std::string& script) {
+    in_.clear();
+    in_.str(script);
+    console_ = std::make_unique<host::ConsoleDriver>(in_, out_, true);
+    ctx().setDriver(*console_);
+  }
+  void TearDown() override {
+    ctx().setDriver(ui);
+    HostTest::TearDown();
+  }
+  std::vector<std::string> output() const { return lines_of(out_.str()); }
+  const host::Transcript& transcript() const { return console_->transcript(); }
+
+  // Tolerances dialog: a real, an insensitive toggle, an option menu, a hook,
+  // a separator, a button with a callback.
+  struct Tolerances {
+    double intol = 0.03;
+    int gouge = 0;
+    int method = 0;
+    DialogBuilder d;
+    Tolerances() {
+      d.real("Intol", &intol);
+      d.integer(MT_KIND_TOGGLE, "Gouge", &gouge);
+      d[1].sensitive = false;
+      d.options(MT_KIND_OPTION_MENU, "Method", &method, {"Zig", "Zag"});
+      d.hook(MT_KIND_OK_HOOK, [](DLG_cb_data_s*, MT_call_data_s*) { return 1; });
+      d.add(MT_KIND_SEPARATOR);
+      int reset = d.add(MT_KIND_BUTTON, "Reset");
+      d.on(reset, MT_REASON_ACTIVATED, [](DLG_cb_data_s*, MT_call_data_s*) { return 1; });
+    }
+  };
+
+ private:
+  std::istringstream in_;
+  std::ostringstream out_;
+  std::unique_ptr<host::ConsoleDriver> console_;
+};
+
+TEST_F(ConsoleDriverTest, DialogIsRenderedAndWorkedFromTheInput) {
+  Tolerances t;
+  use("set Intol 0.5\nset Method Zag\nok\n");
+  {
+    host::HelpContextGuard help("UI_TOLERANCES");
+    EXPECT_EQ(t.d.show("Tolerances", "Set values"), MT_ANSWER_OK);
+  }
+  EXPECT_DOUBLE_EQ(t.intol, 0.5);
+  EXPECT_EQ(t.method, 1);
+  EXPECT_THAT(output(), ElementsAre("=== Tolerances ===  (Set values)  help: UI_TOLERANCES",  //
+                                    "  @0  Intol  [real] 0.03",                               //
+                                    "  @1  Gouge  [toggle] off  (insensitive)",                //
+                                    "  @2  Method  [option] Zig",                              //
+                                    "  ----",                                                 //
+                                    "  @5  Reset  [button]",                                  //
+                                    HasSubstr(" steps: set <entry> <value>"),                 //
+                                    "> set Intol 0.5",                                        //
+                                    "> set Method Zag",                                       //
+                                    "> ok",                                                   //
+                                    "--> Tolerances: answer -2"));
+}
+
+TEST_F(ConsoleDriverTest, PagesAreRenderedWithTheirEntries) {
+  double intol = 0.03;
+  int gouge = 1;
+  DialogBuilder d;
+  d.add(MT_KIND_TAB_BEGIN);
+  d.add(MT_KIND_PAGE_BEGIN, "Cutting");
+  d.real("Intol", &intol);
+  d.add(MT_KIND_PAGE_END);
+  d.add(MT_KIND_PAGE_BEGIN, "More");
+  d.integer(MT_KIND_TOGGLE, "Gouge", &gouge);
+  d.add(MT_KIND_PAGE_END);
+  d.add(MT_KIND_TAB_END);
+  use("page More\nshow\ncancel\n");
+  d.show("Paged");
+  auto out = output();
+  EXPECT_THAT(out, IsSupersetOf({" [Cutting] page (shown)", "    @2  Intol  [real] 0.03", " [More] page",
+                                 "    @5  Gouge  [toggle] on", " [More] page (shown)", " [Cutting] page"}));
+}
+
+TEST_F(ConsoleDriverTest, MistakesAreReportedAndTheDialogWaitsOn) {
+  Tolerances t;
+  use("set Nope 1\nset Gouge on\njump\nset Intol\nhelp\nset Intol 0.2\nok\n");
+  EXPECT_EQ(t.d.show("Tolerances"), MT_ANSWER_OK);
+  EXPECT_DOUBLE_EQ(t.intol, 0.2);
+  auto out = output();
+  EXPECT_THAT(out, Contains(AllOf(HasSubstr("!! "), HasSubstr("no entry \"Nope\""))));
+  EXPECT_THAT(out, Contains(AllOf(HasSubstr("!! "), HasSubstr("insensitive"))));
+  EXPECT_THAT(out, Contains(AllOf(HasSubstr("unknown step 'jump'"), HasSubstr("(type help)"))));
+  EXPECT_THAT(out, Contains(HasSubstr("needs an entry and a value")));
+  EXPECT_THAT(out, Contains(HasSubstr("an entry is a label")));
+}
+
+TEST_F(ConsoleDriverTest, EndOfInputCancelsTheWaitingDialog) {
+  Tolerances t;
+  use("set Intol 0.5\n");
+  EXPECT_EQ(t.d.show("Tolerances"), MT_ANSWER_CANCEL);
+  EXPECT_DOUBLE_EQ(t.intol, 0.03);
+  auto out = output();
+  EXPECT_THAT(out, Contains("(end of input: the dialog is cancelled)"));
+  EXPECT_EQ(out.back(), "--> Tolerances: answer -4");
+}
+
+TEST_F(ConsoleDriverTest, MessageBoxesTakeAnAnswerOrTheirFirstButton) {
+  struct Case {
+    const char* input;
+    int answer;
+  };
+  const Case cases[] = {
+      {"", MT_ANSWER_OK},                      // end of input: first button
+      {"No\n", MT_ANSWER_CANCEL},              // a bare button name
+      {"answer cancel\n", MT_ANSWER_BACK},     // the answer verb, any case
+      {"2\n", MT_ANSWER_CANCEL},               // a position
+      {"Maybe\nYes\n", MT_ANSWER_OK},          // a wrong name is asked again
+  };
+  for (const auto& c : cases) {
+    use(c.input);
+    EXPECT_EQ(MT_message_dialog(host::MessageKind::Warning, "Replace", {"Replace the tool?", "It is in use."},
+                                {"Yes", "No", "Cancel"}),
+              c.answer)
+        << "input \"" << c.input << "\"";
+  }
+  use("Maybe\nYes\n");
+  MT_message_dialog(host::MessageKind::Warning, "Replace", {"Replace the tool?"}, {"Yes", "No"});
+  EXPECT_THAT(output(), IsSupersetOf({"!! WARNING \"Replace\":", "   Replace the tool?", "   [Yes|No]",
+                                      "!! answer with one of the buttons", "--> Yes"}));
+}
+
+TEST_F(ConsoleDriverTest, OneButtonMessageReadsNothing) {
+  use("ok\n");
+  EXPECT_EQ(mtErrorDialog("Input Error", {"Merge Distance must be positive"}), MT_ANSWER_OK);
+  EXPECT_THAT(output(), ElementsAre("!! ERROR \"Input Error\":", "   Merge Distance must be positive", "   [OK]",
+                                    "--> OK"));
+  EXPECT_THAT(output(), Not(Contains(HasSubstr("> ok"))));
+}
+
+TEST_F(ConsoleDriverTest, TranscriptRecordsDialogsAndMessages) {
+  Tolerances t;
+  use("set Intol 0.5\nok\nNo\n");
+  t.d.show("Tolerances");
+  MT_message_dialog(host::MessageKind::Information, "Next", {"Edit another?"}, {"Yes", "No"});
+  ASSERT_EQ(transcript().dialogs.size(), 1u);
+  const host::DialogRecord& r = transcript().dialogs[0];
+  EXPECT_EQ(r.title, "Tolerances");
+  EXPECT_EQ(r.answer, MT_ANSWER_OK);
+  EXPECT_EQ(r.shown("Intol")->value, "0.03");
+  EXPECT_EQ(r.closed("Intol")->value, "0.5");
+  ASSERT_EQ(transcript().messages.size(), 1u);
+  EXPECT_EQ(transcript().messages[0].title, "Next");
+  EXPECT_EQ(transcript().messages[0].answer, MT_ANSWER_CANCEL);
+  EXPECT_THAT(transcript().lines, ElementsAre(HasSubstr("=== Tolerances ==="), "> set Intol 0.5", "> ok",
+                                              "--> answer -2", HasSubstr("Edit another?")));
+}
+
+}  // namespace

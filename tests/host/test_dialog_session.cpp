@@ -1,0 +1,421 @@
+// The modal item dialog engine: widget values against bound storage, the
+// hooks of the dialog, buttons, refused steps, option menus and pages.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_builder.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using host::testing::DialogBuilder;
+using host::testing::HostTest;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class DialogSessionTest : public HostTest {
+ protected:
+  host::Action step(host::Action::Verb verb, std::string selector = {}, std::string value = {}) {
+    host::Action a;
+    a.verb = verb;
+    a.selector = std::move(selector);
+    a.value = std::move(value);
+    return a;
+  }
+};
+
+TEST_F(DialogSessionTest, WidgetValuesReachStorageOnlyWhenTheDialogCloses) {
+  double intol = 0.03;
+  int gouge = 0;
+  std::string name = "CAVITY_MILL";
+  DialogBuilder d;
+  int intol_index = d.real("Intol", &intol);
+  d.integer(MT_KIND_TOGGLE, "Gouge Checking", &gouge);
+  d.text("Name", &name);
+  double storage_in_callback = -1, widget_in_callback = -1, call_value = -1;
+  d.on(intol_index, MT_REASON_VALUE_CHANGED, [&](DLG_cb_data_s* cb, MT_call_data_s* call) {
+    storage_in_callback = intol;
+    widget_in_callback = mtAskItemReal(cb->dialog, cb->index);
+    call_value = call->real_value;
+    return 1;
+  });
+
+  ui.set("Intol", 0.01).set("Gouge Checking", "on").set("Name", "FLOOR FINISH").ok();
+  EXPECT_EQ(d.show("Edit"), MT_ANSWER_OK);
+
+  EXPECT_DOUBLE_EQ(storage_in_callback, 0.03);
+  EXPECT_DOUBLE_EQ(widget_in_callback, 0.01);
+  EXPECT_DOUBLE_EQ(call_value, 0.01);
+  EXPECT_DOUBLE_EQ(intol, 0.01);
+  EXPECT_EQ(gouge, 1);
+  EXPECT_EQ(name, "FLOOR FINISH");
+}
+
+TEST_F(DialogSessionTest, OnlyBackAndCancelLeaveStorageAlone) {
+  struct Case {
+    host::Action::Verb verb;
+    int answer;
+    bool stored;
+  };
+  const Case cases[] = {
+      {host::Action::Verb::Ok, MT_ANSWER_OK, true},
+      {host::Action::Verb::Apply, MT_ANSWER_APPLY, true},
+      {host::Action::Verb::Back, MT_ANSWER_BACK, false},
+      {host::Action::Verb::Cancel, MT_ANSWER_CANCEL, false},
+  };
+  for (const auto& c : cases) {
+    int levels = 3;
+    DialogBuilder d;
+    d.integer(MT_KIND_INTEGER, "Levels", &levels);
+    ui.set("Levels", "5").then(step(c.verb));
+    EXPECT_EQ(d.show("Levels"), c.answer);
+    EXPECT_EQ(levels, c.stored ? 5 : 3) << "answer " << c.answer;
+  }
+}
+
+TEST_F(DialogSessionTest, CallbacksMoveValuesBetweenWidgetsAndStorageOnRequest) {
+  double stock = 1.0;
+  DialogBuilder d;
+  d.real("Stock", &stock);
+  int reload = d.add(MT_KIND_BUTTON, "Reload");
+  d.on(reload, MT_REASON_ACTIVATED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    stock = 4.0;  // the model changed behind the dialog
+    mtUpdateItemValues(cb->dialog);
+    return 1;
+  });
+  int store = d.add(MT_KIND_BUTTON, "Store Now");
+  d.on(store, MT_REASON_ACTIVATED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_update_dialog_data(cb->dialog);
+    return 1;
+  });
+
+  ui.set("Stock", 2.0).press("Reload").cancel();
+  d.show("Stock");
+  EXPECT_DOUBLE_EQ(stock, 4.0);
+  EXPECT_EQ(ui.dialogs().back().closed("Stock")->value, "4");
+
+  ui.set("Stock", 2.5).press("Store Now").set("Stock", 3.0).cancel();
+  d.show("Stock");
+  EXPECT_DOUBLE_EQ(stock, 2.5) << "stored on request, then the cancelled change is dropped";
+}
+
+TEST_F(DialogSessionTest, RefusingOkHookKeepsTheDialogOpen) {
+  double intol = 0.03;
+  bool accept = false;
+  std::vector<int> hook_answers;
+  std::vector<double> storage_seen;
+  DialogBuilder d;
+  d.real("Intol", &intol);
+  d.hook(MT_KIND_OK_HOOK, [&](DLG_cb_data_s*, MT_call_data_s* call) {
+    hook_answers.push_back(call->int_value);
+    storage_seen.push_back(intol);
+    return accept ? 1 : 0;
+  });
+  int allow = d.add(MT_KIND_BUTTON, "Allow");
+  d.on(allow, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    accept = true;
+    return 1;
+  });
+
+  ui.set("Intol", 0.01).ok().apply().press("Allow").ok();
+  EXPECT_EQ(d.show("Tolerances"), MT_ANSWER_OK);
+  EXPECT_THAT(hook_answers, ElementsAre(MT_ANSWER_OK, MT_ANSWER_APPLY, MT_ANSWER_OK));
+  EXPECT_THAT(storage_seen, ElementsAre(0.03, 0.03, 0.03)) << "a refused close stores nothing";
+  EXPECT_DOUBLE_EQ(intol, 0.01);
+  EXPECT_EQ(ui.dialogs().back().refusals, 2);
+  EXPECT_EQ(ui.pending(), 0u);
+}
+
+TEST_F(DialogSessionTest, CancelAfterARefusalRunsTheCloseHooksNotTheOkHooks) {
+  double intol = 0.03;
+  std::vector<std::string> events;
+  DialogBuilder d;
+  d.real("Intol", &intol);
+  d.hook(MT_KIND_OK_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    events.push_back("ok hook");
+    return 0;
+  });
+  d.hook(MT_KIND_CLOSE_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    events.push_back("close hook");
+    return 1;
+  });
+  ui.set("Intol", 0.02).ok().cancel();
+  EXPECT_EQ(d.show("Tolerances"), MT_ANSWER_CANCEL);
+  EXPECT_THAT(events, ElementsAre("ok hook", "close hook"));
+  EXPECT_DOUBLE_EQ(intol, 0.03);
+  EXPECT_EQ(ui.dialogs().back().refusals, 1);
+}
+
+TEST_F(DialogSessionTest, OpeningFiresCreationThenShowThenSetUpOnce) {
+  int levels = 1;
+  double depth = 2.0;
+  std::vector<std::string> events;
+  auto record = [&](std::string what) {
+    return [&events, what](DLG_cb_data_s* cb, MT_call_data_s* call) {
+      events.push_back(what + (call->reason == MT_REASON_CREATED ? "@" + std::to_string(cb->index) : ""));
+      return 1;
+    };
+  };
+  DialogBuilder d;
+  d.hook(MT_KIND_SETUP_HOOK, record("setup"));
+  d.hook(MT_KIND_SHOW_HOOK, record("show"));
+  int a = d.integer(MT_KIND_INTEGER, "Levels", &levels);
+  int b = d.real("Depth", &depth);
+  d.on(a, MT_REASON_CREATED, record("created"));
+  d.on(b, MT_REASON_CREATED, record("created"));
+  d.hook(MT_KIND_CREATED_HOOK, record("dialog created"));
+
+  ui.set("Levels", "2").set("Depth", "3").ok();
+  d.show("Cut Levels");
+  EXPECT_THAT(events, ElementsAre("dialog created", "created@2", "created@3", "show", "setup"))
+      << "value changes do not fire the set-up hooks again";
+}
+
+TEST_F(DialogSessionTest, EndingFromASetUpHookNeverWaitsForTheUser) {
+  DialogBuilder d;
+  d.add(MT_KIND_LABEL, "Nothing to edit");
+  d.hook(MT_KIND_SETUP_HOOK, [](DLG_cb_data_s* cb, MT_call_data_s*) {
+    mtEndEventLoop(cb->dialog, 3);
+    return 1;
+  });
+  EXPECT_EQ(d.show("Empty"), 3);  // the queue is empty: the driver was never asked
+}
+
+TEST_F(DialogSessionTest, ChangeHookRunsAfterEveryValueChange) {
+  double intol = 0.03;
+  int gouge = 0;
+  std::vector<std::string> events;
+  DialogBuilder d;
+  int i = d.real("Intol", &intol);
+  int t = d.integer(MT_KIND_TOGGLE, "Gouge", &gouge);
+  for (int index : {i, t}) {
+    d.on(index, MT_REASON_VALUE_CHANGED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+      events.push_back("changed @" + std::to_string(cb->index));
+      return 1;
+    });
+    d.on(index, MT_REASON_HOVER, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+      events.push_back("hover @" + std::to_string(cb->index));
+      return 1;
+    });
+  }
+  d.hook(MT_KIND_CHANGE_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    events.push_back("change hook");
+    return 1;
+  });
+  ui.set("Intol", 0.02).press("Gouge").hover("Intol").ok();
+  d.show("Tolerances");
+  EXPECT_THAT(events, ElementsAre("changed @0", "change hook", "changed @1", "change hook", "hover @0"));
+  EXPECT_EQ(gouge, 1) << "pressing a toggle flips it";
+}
+
+TEST_F(DialogSessionTest, ButtonWithoutCallbackEndsWithItsIndex) {
+  double intol = 0.03;
+  DialogBuilder d;
+  d.real("Intol", &intol);
+  d.add(MT_KIND_SEPARATOR);
+  d.add(MT_KIND_BUTTON, "Cut Method");
+  ui.set("Intol", 0.05).press("Cut Method");
+  EXPECT_EQ(d.show("Cavity Mill"), 2);
+  EXPECT_EQ(ui.dialogs().back().answer, 2);
+}
+
+TEST_F(DialogSessionTest, ButtonWithCallbackEndsOnlyWhenTheCallbackSaysSo) {
+  int presses = 0;
+  DialogBuilder d;
+  int button = d.add(MT_KIND_BUTTON, "Generate");
+  d.on(button, MT_REASON_ACTIVATED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    if (++presses == 2) mtEndEventLoop(cb->dialog, 7);
+    return 1;
+  });
+  d.add(MT_KIND_BUTTON, "Unused");
+  ui.press("Generate").press("Generate").cancel();
+  EXPECT_EQ(d.show("Generate"), 7);
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(ui.pending(), 1u) << "the cancel after the second press is not used";
+}
+
+TEST_F(DialogSessionTest, EntriesThatCannotTakeAStepRefuseIt) {
+  struct Case {
+    const char* name;
+    std::vector<host::Action> steps;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"insensitive entry", {step(host::Action::Verb::Set, "Stock", "1")}, "insensitive"},
+      {"hidden entry", {step(host::Action::Verb::Set, "Floor Stock", "1")}, "hidden"},
+      {"made insensitive by a callback",
+       {step(host::Action::Verb::Set, "Use Wall Stock", "off"), step(host::Action::Verb::Set, "Wall Stock", "1")},
+       "insensitive"},
+      {"insensitive button", {step(host::Action::Verb::Press, "Locked")}, "insensitive"},
+      {"label takes no value", {step(host::Action::Verb::Set, "Remarks", "x")}, "no value"},
+      {"not a number", {step(host::Action::Verb::Set, "Wall Stock", "1.0mm")}, "not a number"},
+      {"not on or off", {step(host::Action::Verb::Set, "Use Wall Stock", "maybe")}, "on or off"},
+      {"no such entry", {step(host::Action::Verb::Set, "Nope", "1")}, "no entry"},
+      {"value cannot be pressed", {step(host::Action::Verb::Press, "Wall Stock")}, "cannot be pressed"},
+  };
+  for (const auto& c : cases) {
+    double stock = 0, floor_stock = 0, wall_stock = 0;
+    int use_wall = 1;
+    DialogBuilder d;
+    d.real("Stock", &stock);
+    d[0].sensitive = false;
+    d.real("Floor Stock", &floor_stock);
+    d[1].visible = false;
+    int use = d.integer(MT_KIND_TOGGLE, "Use Wall Stock", &use_wall);
+    int wall = d.real("Wall Stock", &wall_stock);
+    d.on(use, MT_REASON_VALUE_CHANGED, [wall](DLG_cb_data_s* cb, MT_call_data_s* call) {
+      mtChangeItemSensitivity(cb->dialog, wall, call->int_value != 0);
+      return 1;
+    });
+    d.add(MT_KIND_LABEL, "Remarks");
+    d.add(MT_KIND_BUTTON, "Locked");
+    d[d.count() - 1].sensitive = false;
+
+    for (const auto& s : c.steps) ui.then(s);
+    try {
+      d.show("Stock");
+      ADD_FAILURE() << c.name << ": the step was taken";
+    } catch (const host::UsageError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.reason)) << c.name;
+    }
+    EXPECT_EQ(ui.pending(), 0u) << c.name;
+    EXPECT_EQ(stock + floor_stock + wall_stock, 0.0) << c.name << ": nothing stored";
+  }
+}
+
+TEST_F(DialogSessionTest, OptionMenuTakesALabelOrAnIndex) {
+  struct Case {
+    const char* value;
+    int chosen;  // -1: refused
+  };
+  const Case cases[] = {
+      {"Zig Zag", 1}, {"follow part", 2}, {"Zig", 0},    {"2", 2},   {"0", 0},
+      {"3", -1},      {"-1", -1},         {"Spiral", -1}, {"1st", -1}, {"", -1},
+  };
+  for (const auto& c : cases) {
+    int method = 1;
+    DialogBuilder d;
+    d.options(MT_KIND_OPTION_MENU, "Cut Pattern", &method, {"##12Zig", "Zig Zag", "Follow Part"});
+    ui.set("Cut Pattern", c.value);
+    if (c.chosen < 0) {
+      EXPECT_THROW(d.show("Pattern"), host::UsageError) << "\"" << c.value << "\"";
+      EXPECT_EQ(method, 1);
+      continue;
+    }
+    ui.ok();
+    EXPECT_EQ(d.show("Pattern"), MT_ANSWER_OK);
+    EXPECT_EQ(method, c.chosen) << "\"" << c.value << "\"";
+  }
+}
+
+TEST_F(DialogSessionTest, ListTakesSeveralRows) {
+  int first = -1;
+  DialogBuilder d;
+  int list = d.options(MT_KIND_LIST, "Operations", &first, {"CAVITY_MILL", "FLOOR_FINISH", "DRILLING"});
+  std::vector<int> queried;
+  int rows = 0;
+  d.on(list, MT_REASON_VALUE_CHANGED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_list_query_s* q = nullptr;
+    mtQueryList(cb->dialog, cb->index, &q);
+    queried = q->selected;
+    rows = q->rows;
+    mtFreeListQuery(q);
+    return 1;
+  });
+  ui.set("Operations", "drilling, CAVITY_MILL").ok();
+  d.show("Select");
+  EXPECT_THAT(queried, ElementsAre(0, 2));
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(ui.dialogs().back().closed("Operations")->value, "DRILLING, CAVITY_MILL");
+  EXPECT_EQ(first, 2) << "the storage takes the first row chosen";
+}
+
+TEST_F(DialogSessionTest, PageSwitchFiresTheTabContainerAndThePageHooks) {
+  double intol = 0.03;
+  int gouge = 0;
+  std::vector<int> tab_pages, hook_pages;
+  DialogBuilder d;
+  int tabs = d.add(MT_KIND_TAB_BEGIN, "");
+  d.add(MT_KIND_PAGE_BEGIN, "Cutting");
+  d.real("Intol", &intol);
+  d.add(MT_KIND_PAGE_END);
+  int more = d.add(MT_KIND_PAGE_BEGIN, "More");
+  d.integer(MT_KIND_TOGGLE, "Gouge", &gouge);
+  d.add(MT_KIND_PAGE_END);
+  d.add(MT_KIND_TAB_END);
+  d.on(tabs, MT_REASON_PAGE_SWITCH, [&](DLG_cb_data_s*, MT_call_data_s* call) {
+    tab_pages.push_back(call->page_index);
+    return 1;
+  });
+  d.hook(MT_KIND_PAGE_SWITCH_HOOK, [&](DLG_cb_data_s*, MT_call_data_s* call) {
+    hook_pages.push_back(call->page_index);
+    return 1;
+  });
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  attrs.active_page = more;
+
+  ui.page("Cutting").page("More").set("More/Gouge", "on").ok();
+  d.show("Paged", "", &attrs);
+  EXPECT_THAT(tab_pages, ElementsAre(1, more));
+  EXPECT_THAT(hook_pages, ElementsAre(1, more));
+  EXPECT_EQ(ui.dialogs().back().active_page, more);
+  EXPECT_EQ(gouge, 1);
+
+  ui.page("Intol");
+  EXPECT_THROW(d.show("Paged"), host::UsageError) << "only a page can be switched to";
+}
+
+TEST_F(DialogSessionTest, NestedTabContainersEachFireForTheirOwnPages) {
+  double stepover = 0;
+  std::vector<std::string> fired;
+  DialogBuilder d;
+  int outer = d.add(MT_KIND_TAB_BEGIN, "");
+  d.add(MT_KIND_PAGE_BEGIN, "Strategy");
+  int inner = d.add(MT_KIND_TAB_BEGIN, "");
+  d.add(MT_KIND_PAGE_BEGIN, "Walls");
+  d.add(MT_KIND_PAGE_END);
+  int floors = d.add(MT_KIND_PAGE_BEGIN, "Floors");
+  d.add(MT_KIND_PAGE_END);
+  d.add(MT_KIND_TAB_END);
+  d.real("Stepover", &stepover);
+  d.add(MT_KIND_PAGE_END);
+  int holders = d.add(MT_KIND_PAGE_BEGIN, "Holders");
+  d.add(MT_KIND_PAGE_END);
+  d.add(MT_KIND_TAB_END);
+  for (auto [index, name] : {std::pair{outer, "outer"}, std::pair{inner, "inner"}})
+    d.on(index, MT_REASON_PAGE_SWITCH, [&fired, name = std::string(name)](DLG_cb_data_s*, MT_call_data_s* call) {
+      fired.push_back(name + " " + std::to_string(call->page_index));
+      return 1;
+    });
+
+  ui.page("Holders").page("Floors").set("Strategy/Stepover", "40").ok();
+  d.show("Nested");
+  EXPECT_THAT(fired, ElementsAre("outer " + std::to_string(holders), "inner " + std::to_string(floors)));
+  EXPECT_DOUBLE_EQ(stepover, 40.0);
+}
+
+TEST_F(DialogSessionTest, RunTimeLabelAndStateChangesShowAtClose) {
+  double value = 0;
+  DialogBuilder d;
+  int v = d.real("##5Stock", &value);
+  int rename = d.add(MT_KIND_BUTTON, "Rename");
+  d.on(rename, MT_REASON_ACTIVATED, [v](DLG_cb_data_s* cb, MT_call_data_s*) {
+    mtChangeItemLabel(cb->dialog, v, "##6Part Stock");
+    mtChangeItemVisibility(cb->dialog, v, false);
+    return 1;
+  });
+  ui.press("Rename").ok();
+  d.show("Labels");
+  const auto& record = ui.dialogs().back();
+  ASSERT_NE(record.shown("Stock"), nullptr);
+  EXPECT_TRUE(record.shown("Stock")->visible);
+  ASSERT_NE(record.closed("Part Stock"), nullptr);
+  EXPECT_FALSE(record.closed("Part Stock")->visible);
+}
+
+}  // namespace

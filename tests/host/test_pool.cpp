@@ -1,0 +1,205 @@
+// Memory pools: zero-filled blocks, typed destructors, ownership checks, the
+// leak report of the context and the scope guard.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/error.hpp"
+#include "host/pool.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using host::testing::HostTest;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+// Records the order in which instances are destroyed.
+struct Tracked {
+  explicit Tracked(std::vector<int>* into = nullptr, int number = 0) : log(into), id(number) {}
+  ~Tracked() {
+    if (log) log->push_back(id);
+  }
+  std::vector<int>* log;
+  int id;
+};
+
+class PoolTest : public HostTest {};
+
+TEST_F(PoolTest, BlocksAreZeroFilledEvenWhenMemoryIsReused) {
+  host::PoolGuard pool("zero fill");
+  constexpr std::size_t kSize = 256;
+  for (int round = 0; round < 4; ++round) {
+    auto* bytes = static_cast<unsigned char*>(CMEM_ALLOC(pool.get(), kSize));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_TRUE(std::all_of(bytes, bytes + kSize, [](unsigned char b) { return b == 0; })) << "round " << round;
+    std::memset(bytes, 0xAB, kSize);
+    CMEM_private_free_in_pool(pool.get(), bytes);
+  }
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), 0u);
+}
+
+TEST_F(PoolTest, BlocksAreAlignedForAnyType) {
+  host::PoolGuard pool("alignment");
+  for (std::size_t size : {1u, 3u, 17u, 64u}) {
+    void* block = CMEM_ALLOC(pool.get(), size);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u) << size;
+  }
+}
+
+TEST_F(PoolTest, NameAndOwnershipAreReported) {
+  host::PoolGuard a("first pool");
+  host::PoolGuard b("second pool");
+  void* in_a = CMEM_ALLOC(a.get(), 8);
+  EXPECT_STREQ(CMEM_ask_pool_name(a.get()), "first pool");
+  EXPECT_TRUE(host::pool_owns(a.get(), in_a));
+  EXPECT_FALSE(host::pool_owns(b.get(), in_a));
+  EXPECT_EQ(host::pool_live_allocations(a.get()), 1u);
+  EXPECT_EQ(host::pool_live_allocations(b.get()), 0u);
+}
+
+TEST_F(PoolTest, TypedDestructorRunsWhenTheBlockIsFreed) {
+  std::vector<int> destroyed;
+  host::PoolGuard pool("typed free");
+  auto* one = HOST_POOL_NEW(Tracked, pool.get(), &destroyed, 1);
+  auto* two = HOST_POOL_NEW(Tracked, pool.get(), &destroyed, 2);
+  CMEM_private_free_in_pool(pool.get(), two);
+  EXPECT_EQ(destroyed, std::vector<int>{2});
+  CMEM_private_free_in_pool(pool.get(), one);
+  EXPECT_EQ(destroyed, (std::vector<int>{2, 1}));
+}
+
+TEST_F(PoolTest, DeletingThePoolRunsEveryTypedDestructorOnce) {
+  std::vector<int> destroyed;
+  CMEM_pool_s* pool = CMEM_private_create_pool("typed delete", 64);
+  HOST_POOL_NEW(Tracked, pool, &destroyed, 1);
+  CMEM_ALLOC(pool, 32);  // untyped blocks are simply freed
+  Tracked* array = HOST_POOL_NEW_ARRAY(Tracked, pool, 3);
+  for (int i = 0; i < 3; ++i) {
+    array[i].log = &destroyed;
+    array[i].id = 10 + i;
+  }
+  CMEM_private_delete_pool(pool);
+  std::sort(destroyed.begin(), destroyed.end());
+  EXPECT_EQ(destroyed, (std::vector<int>{1, 10, 11, 12}));
+}
+
+// An object of the pool that frees other blocks of the same pool in its
+// destructor (a ring, a child record) must survive the pool's deletion in
+// either order of creation.
+struct Owner {
+  Owner(CMEM_pool_s* owner_pool, void* owned) : pool(owner_pool), child(owned) {}
+  ~Owner() { CMEM_private_free_in_pool(pool, child); }
+  CMEM_pool_s* pool;
+  void* child;
+};
+
+TEST_F(PoolTest, DestructorMayFreeSiblingBlocksDuringPoolDeletion) {
+  std::vector<int> destroyed;
+  CMEM_pool_s* pool = CMEM_private_create_pool("owners", 64);
+  // Child made before its owner, and child made after its owner.
+  auto* early_child = HOST_POOL_NEW(Tracked, pool, &destroyed, 1);
+  HOST_POOL_NEW(Owner, pool, pool, early_child);
+  auto* late_owner = HOST_POOL_NEW(Owner, pool, pool, nullptr);
+  late_owner->child = HOST_POOL_NEW(Tracked, pool, &destroyed, 2);
+  CMEM_private_delete_pool(pool);
+  std::sort(destroyed.begin(), destroyed.end());
+  EXPECT_EQ(destroyed, (std::vector<int>{1, 2}));
+}
+
+TEST_F(PoolTest, FreeingABlockOfAnotherPoolRaisesHostError) {
+  host::PoolGuard a("pool a");
+  host::PoolGuard b("pool b");
+  void* block = CMEM_ALLOC(a.get(), 16);
+  int on_stack = 0;
+  for (void* foreign : {block, static_cast<void*>(&on_stack)}) {
+    try {
+      CMEM_private_free_in_pool(b.get(), foreign);
+      ADD_FAILURE() << "no error raised";
+    } catch (const host::Error& e) {
+      EXPECT_TRUE(e.severe());
+      EXPECT_THAT(e.message(), HasSubstr("pool b"));
+    }
+  }
+  EXPECT_TRUE(host::pool_owns(a.get(), block)) << "a refused free must not touch the owner";
+  CMEM_private_free_in_pool(b.get(), nullptr);  // null is ignored
+}
+
+TEST_F(PoolTest, FreeingTwiceRaisesHostError) {
+  host::PoolGuard pool("double free");
+  void* block = CMEM_ALLOC(pool.get(), 16);
+  CMEM_private_free_in_pool(pool.get(), block);
+  EXPECT_THROW(CMEM_private_free_in_pool(pool.get(), block), host::Error);
+}
+
+TEST_F(PoolTest, NullPoolRaisesSevereError) {
+  EXPECT_THROW(CMEM_ALLOC(nullptr, 8), host::Error);
+  int x = 0;
+  EXPECT_THROW(CMEM_private_free_in_pool(nullptr, &x), host::Error);
+  CMEM_private_delete_pool(nullptr);  // deleting no pool is harmless
+}
+
+TEST_F(PoolTest, LeakReportNamesLivePoolsWithAllocationSites) {
+  CMEM_pool_s* kept = CMEM_private_create_pool("UI_ONT", 64);
+  CMEM_pool_s* empty = CMEM_private_create_pool("item editing pool", 64);
+  CMEM_private_alloc_in_pool(kept, 8, "ont_view.cpp", 412);
+  CMEM_private_alloc_in_pool(kept, 8, "ont_view.cpp", 97);
+
+  auto report = ctx().leakReport();
+  ASSERT_EQ(report.size(), 2u);
+  std::string all = report[0] + "\n" + report[1];
+  EXPECT_THAT(all, AllOf(HasSubstr("\"UI_ONT\""), HasSubstr("2 allocation"), HasSubstr("ont_view.cpp:412"),
+                         HasSubstr("ont_view.cpp:97"), HasSubstr("\"item editing pool\""),
+                         HasSubstr("0 allocation")));
+
+  CMEM_private_delete_pool(kept);
+  report = ctx().leakReport();
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_THAT(report[0], HasSubstr("item editing pool"));
+  CMEM_private_delete_pool(empty);
+  EXPECT_TRUE(ctx().leakReport().empty());
+}
+
+TEST_F(PoolTest, PoolLeftAtTheEndOfAContextIsReportedAndFreed) {
+  std::vector<int> destroyed;
+  host::ScriptedDriver other;
+  {
+    host::ScopedHost inner(other);
+    CMEM_pool_s* pool = CMEM_private_create_pool("forgotten", 64);
+    HOST_POOL_NEW(Tracked, pool, &destroyed, 7);
+    EXPECT_EQ(inner->leakReport().size(), 1u);
+    EXPECT_TRUE(ctx().leakReport().empty()) << "the outer context does not see the inner pool";
+  }
+  EXPECT_EQ(destroyed, std::vector<int>{7});
+}
+
+TEST_F(PoolTest, GuardDeletesItsPoolOnEveryPathOut) {
+  std::vector<int> destroyed;
+  try {
+    host::PoolGuard guard("error path");
+    HOST_POOL_NEW(Tracked, guard.get(), &destroyed, 1);
+    throw std::runtime_error("boom");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(destroyed, std::vector<int>{1});
+  EXPECT_TRUE(ctx().leakReport().empty());
+}
+
+TEST_F(PoolTest, ReleasedGuardLeavesThePoolAlive) {
+  CMEM_pool_s* pool = nullptr;
+  {
+    host::PoolGuard guard("released");
+    pool = guard.release();
+    EXPECT_EQ(guard.get(), nullptr);
+  }
+  ASSERT_EQ(ctx().leakReport().size(), 1u);
+  EXPECT_STREQ(CMEM_ask_pool_name(pool), "released");
+  CMEM_private_delete_pool(pool);
+}
+
+}  // namespace
