@@ -20,6 +20,9 @@ struct ContextState {
   std::vector<std::string> help_stack;
   std::map<std::string, std::optional<std::string>> env_overlay;
   std::map<std::string, std::optional<std::string>> env_cache;
+  // Texts handed out by ENV_translate_variable: kept for the life of the
+  // context, so a pointer stays valid when the overlay changes later.
+  std::vector<std::unique_ptr<std::string>> env_texts;
   std::map<std::string, int> customer_defaults;
   std::map<std::string, std::string> translations;
   // State of host modules that keep their own per-context record.

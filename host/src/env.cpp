@@ -38,7 +38,11 @@ void env_unset_overlay(const std::string& name) {
 
 const char* ENV_translate_variable(const char* name) {
   if (!name) return nullptr;
-  host::env_get(name);  // fills the cache
-  const auto& entry = host::context().state().env_cache.at(name);
-  return entry ? entry->c_str() : nullptr;
+  std::optional<std::string> value = host::env_get(name);
+  if (!value) return nullptr;
+  auto& texts = host::context().state().env_texts;
+  for (const auto& text : texts)
+    if (*text == *value) return text->c_str();
+  texts.push_back(std::make_unique<std::string>(*value));
+  return texts.back()->c_str();
 }

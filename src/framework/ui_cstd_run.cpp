@@ -48,15 +48,20 @@ class EntryArray {
     if (next > capacity_ || next < 0)
       ERROR_internal(__FILE__, __LINE__, "a dialog item built more toolkit entries than the dialog can hold");
   }
+  // Clears the entries a previous pass wrote from `index` on.
   void resetFrom(int index) {
-    for (int i = index; i < capacity_; ++i) entries_[i] = MT_item_s{};
+    for (int i = index; i < used_; ++i) entries_[i] = MT_item_s{};
+    used_ = index;
   }
+  // Notes how far a pass wrote (the count shown).
+  void noteUsed(int count) { used_ = count > used_ ? count : used_; }
 
  private:
   UI_CSTD_s* dialog_;
   int limit_;
   int capacity_;
   MT_item_s* entries_;
+  int used_ = 0;
 };
 
 // An over-long dialog: `count` entries where the limit allows fewer.
@@ -400,6 +405,7 @@ int run_passes(UI_CSTD_s* dialog, EntryArray& entries, RunState& run, UI_CSTD_tr
       UI_CSTD_entry<89>(dialog)(dialog);
     }
 
+    entries.noteUsed(count);
     answer = mtDialogExtended(cue, title, count, entries.data(), &attrs);
 
     dialog->cb_data = nullptr;

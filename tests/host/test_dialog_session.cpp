@@ -202,13 +202,13 @@ TEST_F(DialogSessionTest, ChangeHookRunsAfterEveryValueChange) {
       return 1;
     });
   }
-  d.hook(MT_KIND_CHANGE_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
-    events.push_back("change hook");
+  d.hook(MT_KIND_CHANGE_HOOK, [&](DLG_cb_data_s*, MT_call_data_s* call) {
+    events.push_back("change hook @" + std::to_string(call->index));
     return 1;
   });
   ui.set("Intol", 0.02).press("Gouge").hover("Intol").ok();
   d.show("Tolerances");
-  EXPECT_THAT(events, ElementsAre("changed @0", "change hook", "changed @1", "change hook", "hover @0"));
+  EXPECT_THAT(events, ElementsAre("changed @0", "change hook @0", "changed @1", "change hook @1", "hover @0"));
   EXPECT_EQ(gouge, 1) << "pressing a toggle flips it";
 }
 

@@ -168,6 +168,10 @@ TEST_F(ScriptedDriverTest, ExpectGuardsTheTitleOfTheNextModal) {
   fresh.expect("Replace").answer("No");
   EXPECT_EQ(MT_message_dialog(host::MessageKind::Warning, "Replace", {"?"}, {"Yes", "No"}), MT_ANSWER_CANCEL);
   EXPECT_EQ(fresh.pending(), 0u);
+
+  // A message box with another title does not slip past the guard.
+  fresh.expect("Replace");
+  EXPECT_THROW(mtErrorDialog("Input Error", {"Merge Distance must be positive"}), host::UsageError);
   ctx().setDriver(ui);
 }
 

@@ -137,6 +137,14 @@ TEST_F(EnvTest, UnsetOverlayHidesTheProcessVariable) {
   EXPECT_STREQ(ENV_translate_variable(var.name()), "back");
 }
 
+TEST_F(EnvTest, TranslatedPointerOutlivesALaterOverlay) {
+  host::env_set_overlay("CAMUI_TEST_ENV_CHANGING", "the first value, long enough for the heap");
+  const char* first = ENV_translate_variable("CAMUI_TEST_ENV_CHANGING");
+  host::env_set_overlay("CAMUI_TEST_ENV_CHANGING", "the second value");
+  EXPECT_STREQ(ENV_translate_variable("CAMUI_TEST_ENV_CHANGING"), "the second value");
+  EXPECT_STREQ(first, "the first value, long enough for the heap");
+}
+
 TEST_F(EnvTest, TranslatedPointerStaysValidWhileOtherNamesAreRead) {
   host::env_set_overlay("CAMUI_TEST_ENV_STABLE", "a value long enough to live on the heap, not inline");
   const char* stable = ENV_translate_variable("CAMUI_TEST_ENV_STABLE");

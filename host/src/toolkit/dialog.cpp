@@ -191,11 +191,12 @@ int DialogSession::fireItem(int index, int reason, MT_call_data_s& call) {
   return result;
 }
 
+// The callback data names the hook's own entry; the call data keeps what the
+// caller set (for the change hook, the entry that changed).
 void DialogSession::fireDialogHooks(int kind, MT_call_data_s& call) {
   for (int i = 0; i < count(); ++i) {
     if (items_[i].type != kind || !items_[i].dialog_fn) continue;
     DLG_cb_data_s cb{this, i};
-    call.index = i;
     items_[i].dialog_fn(&cb, items_[i].dialog_client, &call);
   }
 }

@@ -116,8 +116,12 @@ int ScriptedDriver::runDialog(DialogSession& session) {
 int ScriptedDriver::message(const MessageBox& box) {
   MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0};
   transcript_.lines.push_back("!! " + render_message(box));
-  if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect && queue_.front().selector == box.title)
+  if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect) {
+    if (queue_.front().selector != box.title)
+      throw UsageError("expected \"" + queue_.front().selector + "\" but this message box came up: " +
+                       render_message(box));
     queue_.pop_front();
+  }
   int position = 0;
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Answer) {
     position = match_button(box.buttons, queue_.front().selector);
