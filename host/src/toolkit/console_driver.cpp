@@ -21,21 +21,7 @@ bool ConsoleDriver::readAction(std::string& line) {
 }
 
 int ConsoleDriver::runDialog(DialogSession& session) {
-  // Recorded by position: a callback may open another dialog meanwhile.
-  std::size_t record = transcript_.dialogs.size();
-  {
-    DialogRecord r;
-    r.title = session.title();
-    r.cue = session.cue();
-    r.help_context = session.helpContext();
-    r.layout_mode = session.attributes().layout_mode;
-    r.active_page = session.activePage();
-    r.picture_placement = session.attributes().picture_placement;
-    r.flags = session.attributes().flags;
-    r.at_show = snapshot(session);
-    transcript_.dialogs.push_back(std::move(r));
-  }
-  transcript_.lines.push_back(render_dialog(session));
+  std::size_t record = transcript_.beginDialog(session);
   out_ << render_dialog(session) << "\n";
   std::string line;
   while (!session.ended()) {
@@ -68,11 +54,7 @@ int ConsoleDriver::runDialog(DialogSession& session) {
       out_ << "!! " << e.what() << "\n";
     }
   }
-  DialogRecord& r = transcript_.dialogs[record];
-  r.at_close = snapshot(session);
-  r.answer = session.answer();
-  r.refusals = session.refusals();
-  transcript_.lines.push_back("--> answer " + std::to_string(session.answer()));
+  transcript_.endDialog(record, session);
   out_ << "--> " << session.title() << ": answer " << session.answer() << "\n";
   return session.answer();
 }

@@ -74,20 +74,7 @@ int ScriptedDriver::runDialog(DialogSession& session) {
     }
     return session.answer();
   }
-  transcript_.dialogs.emplace_back();
-  std::size_t record = transcript_.dialogs.size() - 1;
-  {
-    DialogRecord& r = transcript_.dialogs[record];
-    r.title = session.title();
-    r.cue = session.cue();
-    r.help_context = session.helpContext();
-    r.layout_mode = session.attributes().layout_mode;
-    r.active_page = session.activePage();
-    r.picture_placement = session.attributes().picture_placement;
-    r.flags = session.attributes().flags;
-    r.at_show = snapshot(session);
-  }
-  transcript_.lines.push_back(render_dialog(session));
+  std::size_t record = transcript_.beginDialog(session);
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect) {
     Action expected = queue_.front();
     queue_.pop_front();
@@ -105,11 +92,7 @@ int ScriptedDriver::runDialog(DialogSession& session) {
     transcript_.lines.push_back("> " + to_string(action));
     apply_action(session, action);
   }
-  DialogRecord& r = transcript_.dialogs[record];
-  r.at_close = snapshot(session);
-  r.answer = session.answer();
-  r.refusals = session.refusals();
-  transcript_.lines.push_back("--> answer " + std::to_string(session.answer()));
+  transcript_.endDialog(record, session);
   return session.answer();
 }
 

@@ -77,6 +77,29 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
   return out;
 }
 
+std::size_t Transcript::beginDialog(const DialogSession& session) {
+  DialogRecord r;
+  r.title = session.title();
+  r.cue = session.cue();
+  r.help_context = session.helpContext();
+  r.layout_mode = session.attributes().layout_mode;
+  r.active_page = session.activePage();
+  r.picture_placement = session.attributes().picture_placement;
+  r.flags = session.attributes().flags;
+  r.at_show = snapshot(session);
+  dialogs.push_back(std::move(r));
+  lines.push_back(render_dialog(session));
+  return dialogs.size() - 1;
+}
+
+void Transcript::endDialog(std::size_t record, const DialogSession& session) {
+  DialogRecord& r = dialogs.at(record);
+  r.at_close = snapshot(session);
+  r.answer = session.answer();
+  r.refusals = session.refusals();
+  lines.push_back("--> answer " + std::to_string(session.answer()));
+}
+
 std::string Transcript::toText() const {
   std::string out;
   for (const auto& l : lines) out += l + "\n";

@@ -57,6 +57,12 @@ class Transcript {
   // Everything in order, as text (the console rendering).
   std::vector<std::string> lines;
   std::string toText() const;
+
+  // Records a dialog as it comes up; answers its position (a callback may
+  // open another dialog before this one closes).
+  std::size_t beginDialog(const DialogSession& session);
+  // Records how the dialog at that position closed.
+  void endDialog(std::size_t record, const DialogSession& session);
 };
 
 }  // namespace host
