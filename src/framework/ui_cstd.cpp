@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/ui_cstd_generic.hpp"
 #include "framework/ui_cstd_internal.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
@@ -110,14 +111,6 @@ int label(UI_CSTD_s*, int item_id, char* buffer) {
   if (buffer) buffer[0] = '\0';
   return 0;
 }
-
-// ---- item operations of ids this class does not know ------------------------
-
-void* create_item(UI_CSTD_s*, UI_CSTD_custom_item_s*) { return nullptr; }
-int load_item(UI_CSTD_s*, UI_CSTD_custom_item_s*) { return 1; }
-int store_item(UI_CSTD_s*, UI_CSTD_custom_item_s*) { return 1; }
-int build_item(UI_CSTD_s*, MT_item_s*, UI_CSTD_custom_item_s*, int index) { return index; }
-int activate_item(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) { return MT_ANSWER_OK; }
 
 // ---- hooks that do nothing in this class -------------------------------------
 
@@ -226,11 +219,11 @@ void UI_CSTD_init_class() {
   set_descriptor_entry<66>(t, add_callback);
   set_descriptor_entry<80>(t, header);
   set_descriptor_entry<81>(t, trailer);
-  set_descriptor_entry<82>(t, create_item);
-  set_descriptor_entry<83>(t, load_item);
-  set_descriptor_entry<84>(t, store_item);
-  set_descriptor_entry<85>(t, build_item);
-  set_descriptor_entry<86>(t, activate_item);
+  set_descriptor_entry<82>(t, UI_CSTD__cre_item);
+  set_descriptor_entry<83>(t, UI_CSTD__mto_item);
+  set_descriptor_entry<84>(t, UI_CSTD__mfr_item);
+  set_descriptor_entry<85>(t, UI_CSTD__bld_item);
+  set_descriptor_entry<86>(t, UI_CSTD__act_item);
   set_descriptor_entry<87>(t, set_up_items);
   set_descriptor_entry<88>(t, error_hook);
   set_descriptor_entry<89>(t, before_show);

@@ -1,0 +1,183 @@
+// Parameter objects of the CAM core (PARAM): operations, groups, tools and
+// methods, each holding typed attributes by index. An attribute the object
+// does not hold itself is inherited from its parent group when the catalogue
+// says it can be; otherwise it takes the catalogue's default. Changes are
+// recorded in the undo log (host/cam/undo.hpp).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace ZQS {
+
+class PARAM;
+
+// Attribute types of the catalogue.
+enum PARAM_att_type_t : int {
+  PARAM_ATT_NONE = 0,
+  PARAM_ATT_INT = 1,
+  PARAM_ATT_REAL = 2,
+  PARAM_ATT_LENGTH = 3,   // a real in part units
+  PARAM_ATT_LOGICAL = 4,
+  PARAM_ATT_TAG = 5,
+  PARAM_ATT_STRING = 6,
+  PARAM_ATT_TAG_LIST = 7,
+  PARAM_ATT_SUBOBJECT = 8,
+};
+
+// Where an object's value of an attribute comes from.
+enum PARAM_att_state_t : int {
+  PARAM_STATE_OWN = 0,
+  PARAM_STATE_NOT_DEFINED = 1,  // neither own nor inheritable: the catalogue default
+  PARAM_STATE_INHERITED = 2,
+};
+
+// Sub-objects: values shared between a group and the objects that inherit
+// from it; an object that changes one first takes a copy of its own.
+class CPARAM_subobject {
+ public:
+  virtual ~CPARAM_subobject() = default;
+  virtual const char* class_name() const = 0;
+  virtual std::shared_ptr<CPARAM_subobject> dup() const = 0;
+};
+
+class CPARAM_feed_value : public CPARAM_subobject {
+ public:
+  CPARAM_feed_value(double value = 0.0, int unit = 0) : value_(value), unit_(unit) {}
+  const char* class_name() const override { return "CPARAM_feed_value"; }
+  std::shared_ptr<CPARAM_subobject> dup() const override { return std::make_shared<CPARAM_feed_value>(*this); }
+  double value() const { return value_; }
+  int unit() const { return unit_; }
+  void set_value(double v) { value_ = v; }
+  void set_unit(int u) { unit_ = u; }
+
+ private:
+  double value_;
+  int unit_;
+};
+
+struct CPARAM_feed_valueFactory {
+  static std::shared_ptr<CPARAM_feed_value> dup(const CPARAM_feed_value& feed) {
+    return std::make_shared<CPARAM_feed_value>(feed);
+  }
+};
+
+// A display-path setting: held in the core's point record, never written by dialogs.
+class CPARAM_disp_path_c : public CPARAM_subobject {
+ public:
+  explicit CPARAM_disp_path_c(int mchpnt = 0) : mchpnt_(mchpnt) {}
+  const char* class_name() const override { return "CPARAM_disp_path_c"; }
+  std::shared_ptr<CPARAM_subobject> dup() const override { return std::make_shared<CPARAM_disp_path_c>(*this); }
+  int mchpnt() const { return mchpnt_; }
+
+ private:
+  int mchpnt_;
+};
+
+using Tag = std::uint32_t;
+using AttributeValue = std::variant<std::monostate, int, double, bool, Tag, std::string, std::vector<Tag>,
+                                    std::shared_ptr<CPARAM_subobject>>;
+
+// One row of the attribute catalogue.
+struct PARAM_att_def_s {
+  int index;
+  const char* name;  // also the attribute's knowledge-language name
+  PARAM_att_type_t type;
+  bool can_inherit;
+  AttributeValue (*default_value)();
+};
+
+// The catalogue row of an index; null for an unknown index.
+const PARAM_att_def_s* PARAM_find_att_def(int index);
+const std::vector<PARAM_att_def_s>& PARAM_att_catalogue();
+
+class PARAM {
+ public:
+  PARAM(std::string name, std::uint16_t class_id, PARAM* parent = nullptr);
+  virtual ~PARAM();
+  PARAM(const PARAM&) = delete;
+  PARAM& operator=(const PARAM&) = delete;
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  std::uint16_t class_id() const { return class_id_; }
+  PARAM* parent() const { return parent_; }
+  void set_parent(PARAM* parent) { parent_ = parent; }
+
+  // Attribute queries.
+  PARAM_att_type_t ask_att_type(int index) const;
+  virtual bool can_inherit(int index) const;
+  bool has_own(int index) const { return own_.count(index) != 0; }
+  PARAM_att_state_t ask_state(int index) const;
+  // The object whose own value this one inherits; null when it comes from the
+  // catalogue default or the attribute cannot be inherited.
+  PARAM* ask_inheritance_source(int index) const;
+  // Makes the attribute inherited again (its own value is dropped).
+  void remove_own(int index);
+
+  // Typed getters give the effective value; setters make the value the object's own.
+  // A getter of the wrong type raises host::Error.
+  int ask_int(int index) const;
+  double ask_real(int index) const;  // real and length attributes
+  bool ask_logical(int index) const;
+  Tag ask_tag(int index) const;
+  std::string ask_string(int index) const;
+  std::vector<Tag> ask_tag_list(int index) const;
+  std::shared_ptr<CPARAM_subobject> ask_subobject(int index) const;
+  void set_int(int index, int value);
+  void set_real(int index, double value);
+  void set_logical(int index, bool value);
+  void set_tag(int index, Tag value);
+  void set_string(int index, std::string value);
+  void set_tag_list(int index, std::vector<Tag> value);
+  void set_subobject(int index, std::shared_ptr<CPARAM_subobject> value);
+  bool is_feed_inherited(int index) const { return !has_own(index); }
+
+  // Knowledge-language attributes defined on this object.
+  bool has_kbe_attribute(const std::string& name) const { return kbe_.count(name) != 0; }
+  void add_kbe_attribute(const std::string& name) { kbe_.insert(name); }
+
+  // Dialog-related queries of the object.
+  virtual const char* ask_builder_dialog_class() const {
+    return builder_dialog_.empty() ? nullptr : builder_dialog_.c_str();
+  }
+  void set_builder_dialog_class(std::string name) { builder_dialog_ = std::move(name); }
+  virtual void notify_after_edit() { ++after_edit_notifications_; }
+  int after_edit_notifications() const { return after_edit_notifications_; }
+  bool has_suppressed_geometry() const { return suppressed_geometry_; }
+  void set_suppressed_geometry(bool on) { suppressed_geometry_ = on; }
+  void remove_suppressed_geometry() { suppressed_geometry_ = false; }
+  // Associated object number 5 and its kind (-1 when there is none).
+  int ask_associated_kind() const { return associated_kind_; }
+  void set_associated_kind(int kind) { associated_kind_ = kind; }
+
+  // Raw access for the undo log: the own value, or monostate when none.
+  AttributeValue own_value(int index) const;
+  void restore_own_value(int index, const AttributeValue& value);
+
+ private:
+  AttributeValue effective(int index) const;
+  void store(int index, AttributeValue value, PARAM_att_type_t expected);
+
+  std::string name_;
+  std::uint16_t class_id_;
+  PARAM* parent_;
+  std::map<int, AttributeValue> own_;
+  std::set<std::string> kbe_;
+  std::string builder_dialog_;
+  int after_edit_notifications_ = 0;
+  bool suppressed_geometry_ = false;
+  int associated_kind_ = -1;
+};
+
+}  // namespace ZQS
+
+// CAM core spellings.
+ZQS::PARAM_att_type_t PARAM_ask_att_by_index(const ZQS::PARAM* param, int index);
+const char* PARAM_ask_kbe_name_of_index(int index);
+bool CAM_KBE_ask_attr_exists(const ZQS::PARAM* param, const char* name);

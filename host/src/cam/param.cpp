@@ -1,0 +1,127 @@
+#include "host/cam/param.hpp"
+
+#include "host/cam/undo.hpp"
+#include "host/error.hpp"
+
+namespace ZQS {
+namespace {
+
+constexpr int kAttributeErrorCode = 1100001;
+
+[[noreturn]] void attribute_error(const PARAM& param, int index, const char* what) {
+  ERROR_raise(kAttributeErrorCode, __FILE__, __LINE__,
+              "attribute " + std::to_string(index) + " of \"" + param.name() + "\": " + what);
+}
+
+bool is_real_type(PARAM_att_type_t t) { return t == PARAM_ATT_REAL || t == PARAM_ATT_LENGTH; }
+
+template <class T>
+const T& typed(const PARAM& param, int index, const AttributeValue& value) {
+  const T* v = std::get_if<T>(&value);
+  if (!v) attribute_error(param, index, "asked with the wrong type");
+  return *v;
+}
+
+}  // namespace
+
+PARAM::PARAM(std::string name, std::uint16_t class_id, PARAM* parent)
+    : name_(std::move(name)), class_id_(class_id), parent_(parent) {}
+
+PARAM::~PARAM() { UNDO_forget_object(this); }
+
+PARAM_att_type_t PARAM::ask_att_type(int index) const {
+  const PARAM_att_def_s* def = PARAM_find_att_def(index);
+  return def ? def->type : PARAM_ATT_NONE;
+}
+
+bool PARAM::can_inherit(int index) const {
+  const PARAM_att_def_s* def = PARAM_find_att_def(index);
+  return def && def->can_inherit && parent_ != nullptr;
+}
+
+PARAM_att_state_t PARAM::ask_state(int index) const {
+  if (has_own(index)) return PARAM_STATE_OWN;
+  return can_inherit(index) ? PARAM_STATE_INHERITED : PARAM_STATE_NOT_DEFINED;
+}
+
+PARAM* PARAM::ask_inheritance_source(int index) const {
+  if (has_own(index) || !can_inherit(index)) return nullptr;
+  for (PARAM* p = parent_; p; p = p->parent_) {
+    if (p->has_own(index)) return p;
+    if (!p->can_inherit(index)) return nullptr;
+  }
+  return nullptr;
+}
+
+void PARAM::remove_own(int index) {
+  if (!has_own(index)) return;
+  UNDO_log_attribute(this, index);
+  own_.erase(index);
+}
+
+AttributeValue PARAM::effective(int index) const {
+  const PARAM_att_def_s* def = PARAM_find_att_def(index);
+  if (!def) attribute_error(*this, index, "no such attribute");
+  for (const PARAM* p = this; p; p = p->parent_) {
+    auto it = p->own_.find(index);
+    if (it != p->own_.end()) return it->second;
+    if (!p->can_inherit(index)) break;
+  }
+  return def->default_value();
+}
+
+int PARAM::ask_int(int index) const { return typed<int>(*this, index, effective(index)); }
+double PARAM::ask_real(int index) const { return typed<double>(*this, index, effective(index)); }
+bool PARAM::ask_logical(int index) const { return typed<bool>(*this, index, effective(index)); }
+Tag PARAM::ask_tag(int index) const { return typed<Tag>(*this, index, effective(index)); }
+std::string PARAM::ask_string(int index) const { return typed<std::string>(*this, index, effective(index)); }
+std::vector<Tag> PARAM::ask_tag_list(int index) const { return typed<std::vector<Tag>>(*this, index, effective(index)); }
+std::shared_ptr<CPARAM_subobject> PARAM::ask_subobject(int index) const {
+  return typed<std::shared_ptr<CPARAM_subobject>>(*this, index, effective(index));
+}
+
+void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
+  PARAM_att_type_t type = ask_att_type(index);
+  bool matches = type == expected || (is_real_type(type) && is_real_type(expected));
+  if (!matches) attribute_error(*this, index, type == PARAM_ATT_NONE ? "no such attribute" : "set with the wrong type");
+  UNDO_log_attribute(this, index);
+  own_[index] = std::move(value);
+}
+
+void PARAM::set_int(int index, int value) { store(index, value, PARAM_ATT_INT); }
+void PARAM::set_real(int index, double value) { store(index, value, PARAM_ATT_REAL); }
+void PARAM::set_logical(int index, bool value) { store(index, value, PARAM_ATT_LOGICAL); }
+void PARAM::set_tag(int index, Tag value) { store(index, value, PARAM_ATT_TAG); }
+void PARAM::set_string(int index, std::string value) { store(index, std::move(value), PARAM_ATT_STRING); }
+void PARAM::set_tag_list(int index, std::vector<Tag> value) { store(index, std::move(value), PARAM_ATT_TAG_LIST); }
+void PARAM::set_subobject(int index, std::shared_ptr<CPARAM_subobject> value) {
+  if (!value) attribute_error(*this, index, "a sub-object attribute takes no null value");
+  store(index, std::move(value), PARAM_ATT_SUBOBJECT);
+}
+
+AttributeValue PARAM::own_value(int index) const {
+  auto it = own_.find(index);
+  return it == own_.end() ? AttributeValue{} : it->second;
+}
+
+void PARAM::restore_own_value(int index, const AttributeValue& value) {
+  if (std::holds_alternative<std::monostate>(value))
+    own_.erase(index);
+  else
+    own_[index] = value;
+}
+
+}  // namespace ZQS
+
+ZQS::PARAM_att_type_t PARAM_ask_att_by_index(const ZQS::PARAM* param, int index) {
+  return param ? param->ask_att_type(index) : ZQS::PARAM_ATT_NONE;
+}
+
+const char* PARAM_ask_kbe_name_of_index(int index) {
+  const ZQS::PARAM_att_def_s* def = ZQS::PARAM_find_att_def(index);
+  return def ? def->name : nullptr;
+}
+
+bool CAM_KBE_ask_attr_exists(const ZQS::PARAM* param, const char* name) {
+  return param && name && param->has_kbe_attribute(name);
+}

@@ -1,0 +1,47 @@
+// The attribute catalogue of parameter objects: one row per attribute index.
+// Later stand-ins add their attributes here.
+#include "host/cam/param.hpp"
+
+namespace ZQS {
+namespace {
+
+template <class T, auto V>
+AttributeValue constant() {
+  return T(V);
+}
+AttributeValue real_value(double v) { return v; }
+AttributeValue no_tag() { return Tag{0}; }
+AttributeValue empty_text() { return std::string(); }
+AttributeValue empty_tags() { return std::vector<Tag>{}; }
+AttributeValue cut_feed() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(250.0, 1)); }
+AttributeValue path_display() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_disp_path_c>(0)); }
+
+const std::vector<PARAM_att_def_s> kCatalogue = {
+    {1, "intol", PARAM_ATT_LENGTH, true, [] { return real_value(0.03); }},
+    {2, "outol", PARAM_ATT_LENGTH, true, [] { return real_value(0.03); }},
+    {3, "part_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {4, "stepover_percent", PARAM_ATT_REAL, true, [] { return real_value(50.0); }},
+    {5, "cut_pattern", PARAM_ATT_INT, true, constant<int, 1>},
+    {6, "steep_angle", PARAM_ATT_REAL, true, [] { return real_value(65.0); }},
+    {7, "number_of_passes", PARAM_ATT_INT, true, constant<int, 1>},
+    {8, "tool_display", PARAM_ATT_INT, false, constant<int, 0>},
+    {9, "feed_cut", PARAM_ATT_SUBOBJECT, true, cut_feed},
+    {10, "path_display", PARAM_ATT_SUBOBJECT, false, path_display},
+    {11, "remark", PARAM_ATT_STRING, false, empty_text},
+    {12, "use_tool_holder", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {121, "start_of_path_events", PARAM_ATT_TAG, false, no_tag},
+    {122, "end_of_path_events", PARAM_ATT_TAG, false, no_tag},
+    {130, "geometry_members", PARAM_ATT_TAG_LIST, false, empty_tags},
+};
+
+}  // namespace
+
+const std::vector<PARAM_att_def_s>& PARAM_att_catalogue() { return kCatalogue; }
+
+const PARAM_att_def_s* PARAM_find_att_def(int index) {
+  for (const auto& def : kCatalogue)
+    if (def.index == index) return &def;
+  return nullptr;
+}
+
+}  // namespace ZQS

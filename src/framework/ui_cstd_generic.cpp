@@ -1,0 +1,254 @@
+#include "framework/ui_cstd_generic.hpp"
+
+#include <cctype>
+#include <list>
+#include <string>
+
+#include "framework/ui_cstd_utils.hpp"
+#include "framework/ui_param.hpp"
+#include "host/cam/wizard.hpp"
+#include "host/custdef.hpp"
+#include "host/error.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/message.hpp"
+
+namespace {
+
+constexpr int kMaxListEntries = 400;
+constexpr int kVariableNameSize = 128;
+
+// ---- remembered expansion of collapsible groups, per edited object ----------------
+
+struct ExpandState {
+  void* key;
+  int index;
+  bool expanded;
+};
+
+std::list<ExpandState>& group_states() {
+  static std::list<ExpandState> states;  // kept for the whole process
+  return states;
+}
+
+ExpandState& find_state(std::list<ExpandState>& states, void* key, int index, bool initial) {
+  for (ExpandState& s : states)
+    if (s.key == key && s.index == index) return s;
+  states.push_back({key, index, initial});
+  return states.back();
+}
+
+struct GroupData {
+  UI_CSTD_s* dialog;
+  int index;
+  ExpandState* state;
+};
+
+int group_toggled(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
+  auto* data = static_cast<GroupData*>(client);
+  if (data && data->state && call) data->state->expanded = call->int_value != 0;
+  return 1;
+}
+
+// ---- wizard fields -------------------------------------------------------------------
+
+std::string variable_name(const UI_CSTD_custom_item_s* item) {
+  std::string name;
+  for (const char* c = item->id->label; *c && name.size() < kVariableNameSize - 1; ++c)
+    name += (std::isalnum(static_cast<unsigned char>(*c)) ? static_cast<char>(std::tolower(*c)) : '_');
+  return name;
+}
+
+bool is_wizard_field(int id) { return id >= UI_CSTD_ITEM_INTEGER && id <= UI_CSTD_ITEM_TOGGLE; }
+
+int build_wizard_field(MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  if (!WIZCAM_ask_wizard() || !item->data) return index;
+  MT_item_s& e = entries[index];
+  const char* label = item->id->label;
+  switch (item->id->id) {
+    case UI_CSTD_ITEM_INTEGER:
+      MT_initialize_item(&e, MT_KIND_INTEGER, label);
+      e.int_value = static_cast<int*>(item->data);
+      break;
+    case UI_CSTD_ITEM_DOUBLE:
+      MT_initialize_item(&e, MT_KIND_REAL, label);
+      e.real_value = static_cast<double*>(item->data);
+      break;
+    case UI_CSTD_ITEM_STRING:
+      MT_initialize_item(&e, MT_KIND_TEXT, label);
+      e.text_value = static_cast<std::string*>(item->data);
+      break;
+    default:
+      MT_initialize_item(&e, MT_KIND_TOGGLE, label);
+      e.int_value = static_cast<int*>(item->data);
+      break;
+  }
+  return index + 1;
+}
+
+}  // namespace
+
+void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog) {
+  if (UI_PARAM_is_param_dialog(dialog) && UI_PARAM_of(dialog)->param) return UI_PARAM_of(dialog)->param;
+  return dialog;
+}
+
+void* UI_CSTD__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  switch (item->id->id) {
+    case UI_CSTD_ITEM_INTEGER:
+    case UI_CSTD_ITEM_TOGGLE:
+      return HOST_POOL_NEW(int, dialog->pool, 0);
+    case UI_CSTD_ITEM_DOUBLE:
+      return HOST_POOL_NEW(double, dialog->pool, 0.0);
+    case UI_CSTD_ITEM_STRING:
+      return HOST_POOL_NEW(std::string, dialog->pool);
+    case UI_CSTD_ITEM_START_COLLAPSIBLE:
+    case UI_CSTD_ITEM_START_COLLAPSIBLE_2: {
+      auto* data = HOST_POOL_NEW(GroupData, dialog->pool, GroupData{dialog, UI_CSTD_kNoIndex, nullptr});
+      HOST_ASSERT_TEXT(data != nullptr, "data != NULL");
+      return data;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+int UI_CSTD__mto_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
+  ZQS::UI_WIZD* wizard = WIZCAM_ask_wizard();
+  if (!wizard || !is_wizard_field(item->id->id) || !item->data) return 1;
+  std::string name = variable_name(item);
+  switch (item->id->id) {
+    case UI_CSTD_ITEM_DOUBLE:
+      *static_cast<double*>(item->data) = wizard->ask_real(name);
+      break;
+    case UI_CSTD_ITEM_STRING: {
+      int status = 1;
+      std::string text = wizard->ask_text(name, &status);
+      // The field holds at most 127 characters; a longer text is cut there.
+      if (status == 0) *static_cast<std::string*>(item->data) = text.substr(0, UI_CSTD_kWizardTextSize - 1);
+      break;
+    }
+    default:
+      *static_cast<int*>(item->data) = wizard->ask_integer(name);
+      break;
+  }
+  return 1;
+}
+
+int UI_CSTD__mfr_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
+  ZQS::UI_WIZD* wizard = WIZCAM_ask_wizard();
+  if (!wizard || !is_wizard_field(item->id->id) || !item->data) return 1;
+  std::string name = variable_name(item);
+  switch (item->id->id) {
+    case UI_CSTD_ITEM_DOUBLE:
+      wizard->set_real(name, *static_cast<double*>(item->data));
+      break;
+    case UI_CSTD_ITEM_STRING:
+      wizard->set_text(name, static_cast<std::string*>(item->data)->substr(0, UI_CSTD_kWizardTextSize - 1));
+      break;
+    default:
+      wizard->set_integer(name, *static_cast<int*>(item->data));
+      break;
+  }
+  return 1;
+}
+
+int UI_CSTD__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  int id = item->id->id;
+  const char* text = item->id->label;
+  switch (id) {
+    case UI_CSTD_ITEM_SEPARATOR:
+      MT_initialize_item(&entries[index], MT_KIND_SEPARATOR, "");
+      return index + 1;
+    case UI_CSTD_ITEM_CENTER_LABEL:
+      return UI_CSTD_add_center_label(dialog, entries, text, index);
+    case UI_CSTD_ITEM_START_SCROLL: {
+      MT_initialize_item(&entries[index], MT_KIND_SCROLL_BEGIN, "");
+      int rows = host::customer_default_int("visible_scrollable_items", 0);
+      entries[index].upper = rows > 0 ? rows : UI_CSTD_kDefaultScrollRows;
+      return index + 1;
+    }
+    case UI_CSTD_ITEM_END_SCROLL:
+      MT_initialize_item(&entries[index], MT_KIND_SCROLL_END, "");
+      return index + 1;
+    case UI_CSTD_ITEM_START_PAGE:
+      MT_initialize_item(&entries[index], MT_KIND_PAGE_BEGIN, text);
+      return index + 1;
+    case UI_CSTD_ITEM_END_PAGE:
+      MT_initialize_item(&entries[index], MT_KIND_PAGE_END, "");
+      return index + 1;
+    case UI_CSTD_ITEM_ALL_PARAMETERS:
+      MT_initialize_item(&entries[index], MT_KIND_BUTTON, "All other Parameters");
+      return index + 1;
+    case UI_CSTD_ITEM_CENTER_PIXMAP:
+      return UI_CSTD_add_center_pixmap(dialog, entries, text, index);
+    case UI_CSTD_ITEM_START_COLLAPSIBLE:
+    case UI_CSTD_ITEM_START_COLLAPSIBLE_2: {
+      auto* data = static_cast<GroupData*>(item->data);
+      if (!data) return index;
+      ExpandState& state = find_state(group_states(), UI_CSTD_expand_state_key(dialog), index,
+                                      id == UI_CSTD_ITEM_START_COLLAPSIBLE);
+      data->index = index;
+      data->state = &state;
+      MT_initialize_item(&entries[index], MT_KIND_GROUP_BEGIN, text);
+      entries[index].int_value = nullptr;
+      entries[index].lower = state.expanded ? 1 : 0;
+      MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, group_toggled, data);
+      return index + 1;
+    }
+    case UI_CSTD_ITEM_END_COLLAPSIBLE:
+      MT_initialize_item(&entries[index], MT_KIND_GROUP_END, "");
+      return index + 1;
+    default:
+      if (is_wizard_field(id)) return build_wizard_field(entries, item, index);
+      return index;
+  }
+}
+
+int UI_CSTD__act_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
+  if (item->id->id != UI_CSTD_ITEM_ALL_PARAMETERS) return MT_ANSWER_OK;
+  CAM_items_list_s* list = UI_CSTD_ask_other_items(dialog);
+  if (!list || list->count <= 2) {
+    mtInformationDialog("All other Parameter Info.",
+                        {"There are no more Parameters to show. All Parameters are currently shown."});
+    return MT_ANSWER_OK;
+  }
+  return UI_CSTD__create_all_para_dialog(dialog, list);
+}
+
+CAM_items_list_s* UI_CSTD_ask_other_items(UI_CSTD_s* dialog) {
+  // Only parameter-dialog classes give lists by mode (entry 113).
+  auto lists = UI_PARAM_is_param_dialog(dialog) ? descriptor_entry<113>(dialog->descriptor) : nullptr;
+  CAM_items_list_s* available = lists ? lists(dialog, UI_PARAM_LIST_AVAILABLE) : nullptr;
+  CAM_items_list_s* customised = lists ? lists(dialog, UI_PARAM_LIST_CUSTOMISED) : nullptr;
+  auto* result = HOST_POOL_NEW(CAM_items_list_s, dialog->pool);
+  result->items = HOST_POOL_NEW_ARRAY(CAM_item_id_s, dialog->pool, kMaxListEntries);
+  result->count = 0;
+  bool take_all = !available || available->count <= 0 || !customised || customised->count <= 0;
+  // A copy is framed, never the class's own list; entries that would not fit
+  // between the two scroll markers are left out.
+  UI_CSTD_set_item_id(&result->items[result->count++], UI_CSTD_ITEM_START_SCROLL, "");
+  for (int i = 0; available && i < available->count && result->count < kMaxListEntries - 1; ++i) {
+    const CAM_item_id_s& entry = available->items[i];
+    bool customised_holds = false;
+    for (int k = 0; !take_all && k < customised->count; ++k)
+      if (customised->items[k].id == entry.id) customised_holds = true;
+    if (!take_all && (UI_CSTD_is_generic_item(entry.id) || customised_holds)) continue;
+    result->items[result->count++] = entry;
+  }
+  UI_CSTD_set_item_id(&result->items[result->count++], UI_CSTD_ITEM_END_SCROLL, "");
+  return result;
+}
+
+int UI_CSTD__create_all_para_dialog(UI_CSTD_s* dialog, CAM_items_list_s* list) {
+  auto copy_fn = UI_CSTD_entry<26>(dialog);
+  host::PoolGuard pool("UI_CSTD-UI_CSTD__create_all_para_dialog");
+  UI_CSTD_s* copy = copy_fn ? copy_fn(dialog, pool.get()) : nullptr;
+  if (!copy) return MT_ANSWER_OK;
+  int answer = MT_ANSWER_OK;
+  do {
+    copy->rebuild_dialog = 0;
+    answer = UI_CSTD_entry<50>(copy)(copy, list->items, list->count, nullptr, "All other Parameters",
+                                     "specify other Parameters", nullptr);
+  } while (copy->rebuild_dialog);
+  return answer;
+}

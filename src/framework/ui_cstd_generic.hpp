@@ -1,0 +1,29 @@
+// The generic items 1000-1019 of every custom-item dialog: layout markers,
+// wizard fields, pages, collapsible groups and "All other Parameters".
+#pragma once
+
+#include "framework/ui_cstd.hpp"
+
+constexpr int UI_CSTD_kWizardTextSize = 128;  // item data of the text field, terminator included
+constexpr int UI_CSTD_kDefaultScrollRows = 20;
+constexpr int MT_KIND_SCROLL_BEGIN = 36;
+constexpr int MT_KIND_SCROLL_END = 37;
+constexpr int MT_KIND_GROUP_BEGIN = 67;
+constexpr int MT_KIND_GROUP_END = 68;
+
+// Ids 1000-1020: the test the other-parameters list uses.
+inline bool UI_CSTD_is_generic_item(int id) { return id >= 1000 && id <= 1020; }
+
+void* UI_CSTD__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_CSTD__mto_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_CSTD__mfr_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_CSTD__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+int UI_CSTD__act_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
+
+// The available items the customised list leaves out, framed by a scrolled
+// window; always a new list in the dialog's pool.
+CAM_items_list_s* UI_CSTD_ask_other_items(UI_CSTD_s* dialog);
+int UI_CSTD__create_all_para_dialog(UI_CSTD_s* dialog, CAM_items_list_s* list);
+
+// Key object of the remembered expansion states: the edited object of the dialog.
+void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog);

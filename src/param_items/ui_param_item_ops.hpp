@@ -1,0 +1,27 @@
+// The item operations of parameter items, as the parameter dialog's dispatch
+// finds them: one row per item id, filled by the subsystems that hold the
+// items (parameter items here, wire-EDM items in wire_edm/). A null operation
+// means the row has none for that role.
+#pragma once
+
+#include "framework/ui_cstd.hpp"
+
+struct UI_PARAM_item_ops_s {
+  DescriptorEntry<82>::type create = nullptr;
+  DescriptorEntry<83>::type load = nullptr;
+  DescriptorEntry<84>::type store = nullptr;
+  DescriptorEntry<85>::type build = nullptr;
+  DescriptorEntry<86>::type activate = nullptr;
+};
+
+struct UI_PARAM_item_row_s {
+  int id;
+  UI_PARAM_item_ops_s ops;
+};
+
+// Operations of the parameter items (ids 4000-4227 of this subsystem); null
+// when the item is not there.
+const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id);
+// Operations of the wire-EDM items; null when the item is not there.
+const UI_PARAM_item_ops_s* UI_PARAM_find_wedm_item(int item_id);
+

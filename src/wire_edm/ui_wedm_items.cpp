@@ -1,0 +1,21 @@
+// Item operations of the wire-EDM parameter items, one row per item id. Each
+// row is added together with its item; ids without a row are served by UI_CSTD.
+#include <algorithm>
+#include <iterator>
+
+#include "param_items/ui_param_item_ops.hpp"
+
+namespace {
+
+constexpr UI_PARAM_item_row_s kWedmItems[] = {
+    {0, {}},  // placeholder row: id 0 is never an item id
+};
+
+}  // namespace
+
+const UI_PARAM_item_ops_s* UI_PARAM_find_wedm_item(int item_id) {
+  auto it = std::find_if(std::begin(kWedmItems), std::end(kWedmItems),
+                         [item_id](const UI_PARAM_item_row_s& row) { return row.id == item_id; });
+  if (it == std::end(kWedmItems) || item_id == 0) return nullptr;
+  return &it->ops;
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/ui_cstd_generic.hpp"
+#include "framework/ui_param.hpp"
+#include "host/cam/wizard.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+std::vector<CAM_item_id_s> g_available, g_customised;
+CAM_items_list_s g_available_rec, g_customised_rec;
+
+CAM_items_list_s* lists(UI_CSTD_s*, int mode) {
+  if (mode == UI_PARAM_LIST_AVAILABLE) {
+    g_available_rec = {g_available.data(), static_cast<int>(g_available.size())};
+    return &g_available_rec;
+  }
+  g_customised_rec = {g_customised.data(), static_cast<int>(g_customised.size())};
+  return &g_customised_rec;
+}
+
+UI_PARAM_descriptor_s g_class;
+DescriptorWord* list_class() {
+  if (begin_class_setup(g_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9146)) {
+    set_descriptor_entry<113>(g_class.entries, lists);
+    UI_PARAM_note_derived_class(9146);
+  }
+  return g_class.entries;
+}
+
+std::vector<CAM_item_id_s> ids(std::initializer_list<int> list) {
+  std::vector<CAM_item_id_s> out;
+  for (int id : list) {
+    out.emplace_back();
+    UI_CSTD_set_item_id(&out.back(), id, "");
+  }
+  return out;
+}
+
+class GenericItemsTest : public host::testing::HostTest {
+ protected:
+  UI_PARAM_s* make(ZQS::PARAM* object) {
+    CMEM_pool_s* pool = CMEM_private_create_pool("GenericItemsTest", 1024);
+    auto* d = UI_CSTD_new_instance<UI_PARAM_s>(pool, list_class(), __FILE__, __LINE__);
+    d->param = object;
+    made.push_back(d);
+    return d;
+  }
+  ~GenericItemsTest() override {
+    for (auto* d : made) UI_CSTD_entry<2>(&d->head)(&d->head);
+  }
+  int run(UI_PARAM_s* d, std::vector<CAM_item_id_s>& list) {
+    return UI_CSTD_entry<50>(&d->head)(&d->head, list.data(), static_cast<int>(list.size()), nullptr, "Generic",
+                                       "cue", nullptr);
+  }
+  std::vector<UI_PARAM_s*> made;
+  ZQS::PARAM first{"FIRST", 100};
+  ZQS::PARAM second{"SECOND", 100};
+};
+
+std::vector<int> id_list(const CAM_items_list_s* l) {
+  std::vector<int> out;
+  for (int i = 0; i < l->count; ++i) out.push_back(l->items[i].id);
+  return out;
+}
+
+TEST_F(GenericItemsTest, OtherItemsAreFramedCopiesWithoutCustomisedOrGenericIds) {
+  g_available = ids({1000, 4004, 4005, 4006});
+  g_customised = ids({4005});
+  UI_PARAM_s* d = make(&first);
+  CAM_items_list_s* other = UI_CSTD_ask_other_items(&d->head);
+  EXPECT_EQ(id_list(other), (std::vector<int>{1002, 4004, 4006, 1003}));
+  EXPECT_EQ(g_available[0].id, 1000);  // the class's own list is left as it was
+  g_customised.clear();
+  EXPECT_EQ(id_list(UI_CSTD_ask_other_items(&d->head)), (std::vector<int>{1002, 1000, 4004, 4005, 4006, 1003}));
+}
+
+TEST_F(GenericItemsTest, LongAvailableListNeverOverrunsTheFramedList) {
+  g_available.clear();
+  for (int i = 0; i < 450; ++i) g_available.push_back(ids({4000 + i % 200})[0]);
+  g_customised = ids({1000});
+  CAM_items_list_s* other = UI_CSTD_ask_other_items(&make(&first)->head);
+  ASSERT_EQ(other->count, 400);
+  EXPECT_EQ(other->items[0].id, 1002);
+  EXPECT_EQ(other->items[399].id, 1003);
+}
+
+TEST_F(GenericItemsTest, NothingLeftToShowSaysSo) {
+  g_available = ids({4004});
+  g_customised = ids({4004});
+  auto list = ids({UI_CSTD_ITEM_ALL_PARAMETERS});
+  ui.press("All other Parameters").ok();
+  EXPECT_EQ(run(make(&first), list), MT_ANSWER_OK);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "All other Parameter Info.");
+  EXPECT_EQ(ui.messages()[0].lines[0], "There are no more Parameters to show. All Parameters are currently shown.");
+}
+
+TEST_F(GenericItemsTest, LayoutItemsBuildTheirEntries) {
+  auto list = ids({UI_CSTD_ITEM_SEPARATOR, UI_CSTD_ITEM_START_SCROLL, UI_CSTD_ITEM_CENTER_LABEL,
+                   UI_CSTD_ITEM_END_SCROLL, UI_CSTD_ITEM_INTEGER});
+  UI_CSTD_set_item_id(&list[2], UI_CSTD_ITEM_CENTER_LABEL, "Cutting Levels");
+  ui.ok();
+  run(make(&first), list);
+  const auto kinds = ui.dialogs()[0].kinds();
+  ASSERT_GE(kinds.size(), 4u);
+  EXPECT_EQ(kinds[0], MT_KIND_SEPARATOR);
+  EXPECT_EQ(kinds[1], MT_KIND_SCROLL_BEGIN);
+  EXPECT_NE(ui.dialogs()[0].shown("Cutting Levels"), nullptr);
+  EXPECT_EQ(kinds[3], MT_KIND_SCROLL_END);
+  EXPECT_EQ(ui.dialogs()[0].shown("*** Integer ***"), nullptr);  // no wizard: no field
+}
+
+TEST_F(GenericItemsTest, WizardTextIsCutTo127Characters) {
+  ZQS::UI_WIZD wizard;
+  WIZCAM_set_running_wizard(&wizard);
+  wizard.set_text("part_name", std::string(200, 'x'));
+  auto list = ids({UI_CSTD_ITEM_STRING});
+  UI_CSTD_set_item_id(&list[0], UI_CSTD_ITEM_STRING, "Part Name");
+  ui.ok();
+  run(make(&first), list);
+  ASSERT_NE(ui.dialogs()[0].shown("Part Name"), nullptr);
+  EXPECT_EQ(ui.dialogs()[0].shown("Part Name")->value, std::string(127, 'x'));
+  int status = 1;
+  EXPECT_EQ(wizard.ask_text("part_name", &status), std::string(127, 'x'));  // stored back on OK
+  WIZCAM_set_running_wizard(nullptr);
+}
+
+}  // namespace

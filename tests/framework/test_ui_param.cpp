@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/ui_param.hpp"
+#include "framework/ui_param_dispatch.hpp"
+#include "host/cam/undo.hpp"
+#include "host/cam/wizard.hpp"
+#include "host/custdef.hpp"
+#include "host/error.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+// A concrete parameter dialog class: gives its lists and records what it saw.
+struct Probe {
+  std::vector<int> modes;
+  bool ui_undo_during_dialog = true;
+};
+Probe* g_probe = nullptr;
+
+std::vector<CAM_item_id_s> g_list;
+CAM_items_list_s g_list_record;
+
+CAM_items_list_s* probe_lists(UI_CSTD_s*, int mode) {
+  g_probe->modes.push_back(mode);
+  g_list_record = {g_list.data(), static_cast<int>(g_list.size())};
+  return &g_list_record;
+}
+
+int probe_trailer(UI_CSTD_s* dialog, MT_item_s* entries, int index) {
+  g_probe->ui_undo_during_dialog = UNDO_ZQ_ask_ui_undo_enabled();
+  return descriptor_entry<81>(UI_PARAM_ask_descriptor()->entries)(dialog, entries, index);
+}
+
+UI_PARAM_descriptor_s g_probe_class;
+DescriptorWord* probe_class() {
+  if (begin_class_setup(g_probe_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9145)) {
+    set_descriptor_entry<113>(g_probe_class.entries, probe_lists);
+    set_descriptor_entry<81>(g_probe_class.entries, probe_trailer);
+  }
+  return g_probe_class.entries;
+}
+
+class UiParamTest : public host::testing::HostTest {
+ protected:
+  UiParamTest() {
+    g_probe = &probe;
+    g_list.assign(2, CAM_item_id_s{});
+    UI_CSTD_set_item_id(&g_list[0], UI_CSTD_ITEM_SEPARATOR, "");
+    UI_CSTD_set_item_id(&g_list[1], UI_CSTD_ITEM_CENTER_LABEL, "Probe Label");
+  }
+  ~UiParamTest() override {
+    if (dialog) UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
+  }
+  UI_PARAM_s* make(ZQS::PARAM* object) {
+    CMEM_pool_s* pool = CMEM_private_create_pool("UiParamTest", 1024);
+    dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, probe_class(), __FILE__, __LINE__);
+    dialog->param = object;
+    return dialog;
+  }
+  int edit() { return UI_CSTD_entry<118>(&dialog->head)(&dialog->head, "Edit Probe", "Specify probe", nullptr); }
+
+  Probe probe;
+  ZQS::PARAM group{"MILL_GEOM", 20};
+  ZQS::PARAM oper{"CAVITY_MILL", 100, &group};
+  UI_PARAM_s* dialog = nullptr;
+};
+
+TEST_F(UiParamTest, ClassTableCopiesParentAndWritesItsOwn) {
+  UI_PARAM_descriptor_s* t = UI_PARAM_ask_descriptor();
+  EXPECT_EQ(t->entries[0].class_number, UI_PARAM_kClassNumber);
+  EXPECT_TRUE(t->initialised);
+  EXPECT_EQ(t->entries[49].operation, UI_CSTD_ask_descriptor()->entries[49].operation);
+  EXPECT_STREQ(descriptor_entry<114>(t->entries)(nullptr), "Object parameters dialog");
+  EXPECT_STREQ(descriptor_entry<115>(t->entries)(nullptr), "Specify Object parameters");
+  EXPECT_EQ(descriptor_entry<113>(t->entries)(nullptr, 0), nullptr);
+}
+
+TEST_F(UiParamTest, ClassicDialogRunsWithInterfaceUndoOffAndNotifiesNothingOnOk) {
+  make(&oper);
+  dialog->notify_after_ok = 1;
+  ui.expect("Edit Probe").ok();
+  EXPECT_EQ(edit(), MT_ANSWER_OK);
+  EXPECT_FALSE(probe.ui_undo_during_dialog);
+  EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled());
+  EXPECT_EQ(dialog->notify_after_ok, 0);
+  EXPECT_EQ(oper.after_edit_notifications(), 0);
+  ASSERT_EQ(ui.dialogs().size(), 1u);
+}
+
+TEST_F(UiParamTest, CustomisedInterfacePreferenceChoosesTheList) {
+  make(&oper);
+  ui.ok();
+  edit();
+  host::set_customer_default("use_customized_interface", 1);
+  ui.ok();
+  edit();
+  EXPECT_EQ(probe.modes, (std::vector<int>{UI_PARAM_LIST_DEFAULT, UI_PARAM_LIST_CUSTOMISED}));
+}
+
+TEST_F(UiParamTest, BuilderDialogObjectIsRefusedWithoutShowingTheItemDialog) {
+  oper.set_builder_dialog_class("CavityMillBuilderDialog");
+  make(&oper);
+  try {
+    edit();
+    FAIL() << "the builder path answered";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.message(), "builder dialogs are not available");
+  }
+  EXPECT_TRUE(ui.dialogs().empty());
+  EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled());
+}
+
+TEST_F(UiParamTest, RunningWizardEditsInsteadOfTheDialog) {
+  ZQS::UI_WIZD wizard;
+  WIZCAM_set_running_wizard(&wizard);
+  make(&oper);
+  EXPECT_EQ(edit(), MT_ANSWER_OK);
+  EXPECT_EQ(wizard.edits(), 1);
+  EXPECT_TRUE(ui.dialogs().empty());
+  WIZCAM_set_running_wizard(nullptr);
+}
+
+TEST_F(UiParamTest, EditWithoutObjectAnswersMinusThree) {
+  make(nullptr);
+  EXPECT_EQ(edit(), -3);
+  EXPECT_TRUE(ui.dialogs().empty());
+}
+
+TEST_F(UiParamTest, SuppressedGeometryAsksBeforeRemoving) {
+  EXPECT_TRUE(UI_PARAM_act_on_suppressed_geom(&oper));
+  oper.set_suppressed_geometry(true);
+  ui.answer("&No");
+  EXPECT_FALSE(UI_PARAM_act_on_suppressed_geom(&oper));
+  EXPECT_TRUE(oper.has_suppressed_geometry());
+  ui.answer("&Yes");
+  EXPECT_TRUE(UI_PARAM_act_on_suppressed_geom(&oper));
+  EXPECT_FALSE(oper.has_suppressed_geometry());
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].title, "Suppressed Geometry");
+  EXPECT_EQ(ui.messages()[0].lines[0], "Object CAVITY_MILL.");
+}
+
+// ---- labels ------------------------------------------------------------------
+
+struct LabelCase {
+  int id;
+  const char* label;
+};
+
+TEST_F(UiParamTest, LabelsOfParameterItems) {
+  const LabelCase cases[] = {
+      {4000, "Feed"}, {4016, "##21From Point"}, {4063, "##22From Point"}, {4088, "=== Geometry - Start Body/Face ==="},
+      {4104, "Geometry -  Wall Body/Face"}, {4112, "##12Cut Method"}, {4133, "##03Level"}, {4170, "##11Clearance Distance"},
+      {4228, "Tool axis tilt"}, {4230, "##12Finish Passes"}, {4291, "Geometry - Sequence"}, {4308, "Non Cutting Moves"},
+      // ids of this range without a label of their own: UI_CSTD's generic (empty) label
+      {4028, ""}, {4126, ""}, {4127, ""}, {4201, ""}, {4238, ""}, {4307, ""},
+      // generic ids go on to UI_CSTD
+      {1002, "===  Start Scroll  ==="}, {1014, "All other Parameters"},
+  };
+  auto label = descriptor_entry<62>(UI_PARAM_ask_descriptor()->entries);
+  for (const auto& c : cases) {
+    char buffer[UI_CSTD_kLabelSize] = "untouched";
+    label(nullptr, c.id, buffer);
+    EXPECT_STREQ(buffer, c.label) << c.id;
+  }
+}
+
+TEST_F(UiParamTest, EveryIdOfTheRangeHasALabelOrTheGenericOne) {
+  int own = 0;
+  for (int id = UI_PARAM_kFirstItem; id <= UI_PARAM_kLastLabelledItem; ++id) {
+    char buffer[UI_CSTD_kLabelSize] = "";
+    if (UI_PARAM_ask_label(id, buffer)) {
+      ++own;
+      EXPECT_NE(buffer[0], '\0') << id;
+    }
+  }
+  EXPECT_EQ(own, 222);
+}
+
+TEST_F(UiParamTest, EmbeddedEventsKeepTheListLabel) {
+  auto label = descriptor_entry<62>(UI_PARAM_ask_descriptor()->entries);
+  for (int id : {4118, 4119}) {
+    char buffer[UI_CSTD_kLabelSize] = "Coolant On";
+    label(nullptr, id, buffer);
+    EXPECT_STREQ(buffer, "Coolant On");
+  }
+}
+
+// ---- dispatch -------------------------------------------------------------------
+
+int g_fake_loads = 0;
+int fake_load(UI_CSTD_s*, UI_CSTD_custom_item_s*) { return ++g_fake_loads, 7; }
+int fake_activate(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) { return 9; }
+int fake_build(UI_CSTD_s*, MT_item_s*, UI_CSTD_custom_item_s*, int index) { return index + 3; }
+
+TEST_F(UiParamTest, DispatchRowsKnowTheirOwnerAndFixedAnswers) {
+  using O = UI_PARAM_item_owner_t;
+  struct Case {
+    int id;
+    O owner;
+    int load, store, activate;
+  };
+  constexpr int N = UI_PARAM_kNoFixedAnswer;
+  const Case cases[] = {
+      {4000, O::ParamItems, 1, 1, N},  {4004, O::ParamItems, N, N, -2}, {4024, O::WireEdm, N, N, -2},
+      {4057, O::Tolerances, N, N, -2}, {4086, O::ParamItems, N, N, 1},  {4128, O::Cycle, 1, 1, 0},
+      {4132, O::Resequence, N, N, -2}, {4140, O::WireEdm, N, 1, N},     {4172, O::ParamItems, N, -2, -2},
+      {4178, O::ParamItems, N, N, 0},  {4028, O::None, N, N, N},        {4090, O::None, N, N, N},
+      {4228, O::None, N, N, N},        {3999, O::None, N, N, N},
+  };
+  for (const auto& c : cases) {
+    UI_PARAM_dispatch_row_s row = UI_PARAM_dispatch_row(c.id);
+    EXPECT_EQ(row.owner, c.owner) << c.id;
+    EXPECT_EQ(row.load, c.load) << c.id;
+    EXPECT_EQ(row.store, c.store) << c.id;
+    EXPECT_EQ(row.activate, c.activate) << c.id;
+  }
+}
+
+TEST_F(UiParamTest, ServedAndNeutralIdCounts) {
+  int param = 0, wedm = 0;
+  for (int id = UI_PARAM_kFirstItem; id <= UI_PARAM_kLastDispatchedItem; ++id) {
+    auto owner = UI_PARAM_dispatch_row(id).owner;
+    param += owner == UI_PARAM_item_owner_t::ParamItems;
+    wedm += owner == UI_PARAM_item_owner_t::WireEdm;
+  }
+  EXPECT_EQ(param, 125);
+  EXPECT_EQ(wedm, 44);
+}
+
+TEST_F(UiParamTest, RowAnswersOverrideItemOperationsOnceTheItemExists) {
+  UI_PARAM_item_ops_s ops;
+  ops.load = fake_load;
+  ops.activate = fake_activate;
+  ops.build = fake_build;
+  UI_PARAM_resolved_s missing = UI_PARAM_resolve_row(UI_PARAM_dispatch_row(4000), nullptr, nullptr);
+  EXPECT_FALSE(missing.served);
+  UI_PARAM_resolved_s feed = UI_PARAM_resolve_row(UI_PARAM_dispatch_row(4000), &ops, nullptr);
+  EXPECT_TRUE(feed.served);
+  EXPECT_EQ(feed.row.load, 1);  // the row answers load itself
+  EXPECT_EQ(feed.ops.activate, fake_activate);
+  UI_PARAM_item_ops_s shared;
+  shared.load = fake_load;
+  UI_PARAM_resolved_s tolerances = UI_PARAM_resolve_row(UI_PARAM_dispatch_row(4057), &ops, &shared);
+  EXPECT_EQ(tolerances.ops.load, fake_load);
+  EXPECT_EQ(tolerances.ops.build, fake_build);
+}
+
+TEST_F(UiParamTest, IdsWithoutItemsFallBackToUiCstdAndCycleTakesNoEntry) {
+  make(&oper);
+  const DescriptorWord* t = UI_PARAM_ask_descriptor()->entries;
+  for (int id : {4000, 4024, 4086, 4128, 4228, 5000}) {
+    CAM_item_id_s entry{};
+    UI_CSTD_set_item_id(&entry, id, "");
+    UI_CSTD_custom_item_s item{&entry, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
+    MT_item_s entries[4];
+    EXPECT_EQ(descriptor_entry<82>(t)(&dialog->head, &item), nullptr) << id;
+    EXPECT_EQ(descriptor_entry<83>(t)(&dialog->head, &item), 1) << id;
+    EXPECT_EQ(descriptor_entry<84>(t)(&dialog->head, &item), 1) << id;
+    EXPECT_EQ(descriptor_entry<85>(t)(&dialog->head, entries, &item, 2), 2) << id;
+    // UI_CSTD answers -2; only the self-served "Cycle" answers 0.
+    EXPECT_EQ(descriptor_entry<86>(t)(&dialog->head, &item, -2), id == 4128 ? 0 : MT_ANSWER_OK) << id;
+  }
+}
+
+}  // namespace

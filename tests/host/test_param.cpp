@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "host/cam/param.hpp"
+#include "host/cam/undo.hpp"
+#include "host/error.hpp"
+#include "host_test.hpp"
+#include <memory>
+
+namespace {
+
+using namespace ZQS;
+constexpr int kIntol = 1;
+constexpr int kCutPattern = 5;
+constexpr int kToolDisplay = 8;
+constexpr int kCutFeed = 9;
+constexpr int kRemark = 11;
+
+class ParamTest : public host::testing::HostTest {
+ protected:
+  PARAM program{"PROGRAM", 10};
+  PARAM group{"MILL_GEOM", 20, &program};
+  PARAM oper{"CAVITY_MILL", 100, &group};
+  PARAM own{"FACE_MILL", 100, &group};
+};
+
+TEST_F(ParamTest, GroupValueReachesInheritingOperationOnly) {
+  own.set_real(kIntol, 0.5);
+  group.set_real(kIntol, 0.01);
+  EXPECT_DOUBLE_EQ(oper.ask_real(kIntol), 0.01);
+  EXPECT_EQ(oper.ask_state(kIntol), PARAM_STATE_INHERITED);
+  EXPECT_EQ(oper.ask_inheritance_source(kIntol), &group);
+  EXPECT_DOUBLE_EQ(own.ask_real(kIntol), 0.5);
+  EXPECT_EQ(own.ask_state(kIntol), PARAM_STATE_OWN);
+  EXPECT_EQ(own.ask_inheritance_source(kIntol), nullptr);
+}
+
+TEST_F(ParamTest, DefaultWhenNoAncestorHoldsAValue) {
+  EXPECT_DOUBLE_EQ(oper.ask_real(kIntol), 0.03);
+  EXPECT_EQ(oper.ask_inheritance_source(kIntol), nullptr);
+  EXPECT_FALSE(program.can_inherit(kIntol));  // a root has nothing to inherit from
+  EXPECT_EQ(program.ask_state(kIntol), PARAM_STATE_NOT_DEFINED);
+}
+
+TEST_F(ParamTest, NonInheritableAttributeIgnoresParent) {
+  group.set_int(kToolDisplay, 3);
+  EXPECT_FALSE(oper.can_inherit(kToolDisplay));
+  EXPECT_EQ(oper.ask_int(kToolDisplay), 0);
+}
+
+TEST_F(ParamTest, RemoveOwnMakesValueInheritedAgain) {
+  group.set_int(kCutPattern, 4);
+  oper.set_int(kCutPattern, 2);
+  oper.remove_own(kCutPattern);
+  EXPECT_FALSE(oper.has_own(kCutPattern));
+  EXPECT_EQ(oper.ask_int(kCutPattern), 4);
+}
+
+TEST_F(ParamTest, WrongTypeOrUnknownIndexRaisesAndChangesNothing) {
+  EXPECT_THROW(oper.set_int(kIntol, 1), host::Error);
+  EXPECT_THROW(oper.set_string(9999, "x"), host::Error);
+  EXPECT_THROW((void)oper.ask_string(kIntol), host::Error);
+  EXPECT_FALSE(oper.has_own(kIntol));
+}
+
+TEST_F(ParamTest, SharedFeedIsCopiedBeforeWrite) {
+  group.set_subobject(kCutFeed, std::make_shared<CPARAM_feed_value>(300.0, 1));
+  EXPECT_EQ(oper.ask_subobject(kCutFeed), group.ask_subobject(kCutFeed));  // one object, shared
+  auto feed = std::dynamic_pointer_cast<CPARAM_feed_value>(oper.ask_subobject(kCutFeed));
+  ASSERT_TRUE(feed);
+  auto copy = CPARAM_feed_valueFactory::dup(*feed);
+  copy->set_value(400.0);
+  oper.set_subobject(kCutFeed, copy);
+  EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<CPARAM_feed_value>(group.ask_subobject(kCutFeed))->value(), 300.0);
+  EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<CPARAM_feed_value>(oper.ask_subobject(kCutFeed))->value(), 400.0);
+}
+
+TEST_F(ParamTest, UndoToMarkRestoresOwnAndInheritedStates) {
+  own.set_real(kIntol, 0.5);
+  UNDO_mark_t mark = UNDO_set_mark("Edit");
+  own.remove_own(kIntol);
+  oper.set_real(kIntol, 0.2);
+  oper.set_real(kIntol, 0.3);
+  oper.set_string(kRemark, "rough");
+  UNDO_undo_to_mark(mark);
+  EXPECT_TRUE(own.has_own(kIntol));
+  EXPECT_DOUBLE_EQ(own.ask_real(kIntol), 0.5);
+  EXPECT_FALSE(oper.has_own(kIntol));
+  EXPECT_FALSE(oper.has_own(kRemark));
+  UNDO_delete_mark(mark);
+  EXPECT_EQ(UNDO_ask_mark_count(), 0);
+}
+
+TEST_F(ParamTest, ChangesWithoutMarkAreNotRecorded) {
+  oper.set_real(kIntol, 0.2);
+  UNDO_mark_t mark = UNDO_set_mark("Later");
+  UNDO_undo_to_mark(mark);
+  EXPECT_DOUBLE_EQ(oper.ask_real(kIntol), 0.2);
+  UNDO_delete_mark(mark);
+}
+
+TEST_F(ParamTest, UiUndoSwitchNests) {
+  EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled());
+  {
+    host::UiUndoOff outer;
+    {
+      host::UiUndoOff inner;
+      EXPECT_FALSE(UNDO_ZQ_ask_ui_undo_enabled());
+    }
+    EXPECT_FALSE(UNDO_ZQ_ask_ui_undo_enabled());
+  }
+  EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled());
+}
+
+TEST_F(ParamTest, KnowledgeNamesComeFromTheCatalogue) {
+  EXPECT_STREQ(PARAM_ask_kbe_name_of_index(kIntol), "intol");
+  EXPECT_EQ(PARAM_ask_kbe_name_of_index(9999), nullptr);
+  oper.add_kbe_attribute("intol");
+  EXPECT_TRUE(CAM_KBE_ask_attr_exists(&oper, "intol"));
+  EXPECT_FALSE(CAM_KBE_ask_attr_exists(&group, "intol"));
+}
+
+}  // namespace
