@@ -1,0 +1,67 @@
+// Class ids of CAM objects and the parameter-object handle, as far as class
+// dispatch needs them: a parameter object carries its 16-bit object-model
+// class id and the few facts that class-based choices read (tool type,
+// operation subtype, drive method, interface class name, builder data).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Class ids that the CAM core exports.
+constexpr std::int16_t CAM_CLASS_NCGRP = 100;         // group of the setup
+constexpr std::int16_t CAM_CLASS_CUTTER = 101;        // tool
+constexpr std::int16_t CAM_CLASS_OLDOPR = 102;        // classic operation
+constexpr std::int16_t CAM_CLASS_SCOPR = 103;         // surface-contour operation
+constexpr std::int16_t CAM_CLASS_GMCOP = 104;         // generic motion operation
+constexpr std::int16_t CAM_CLASS_NCMCT_HEAD = 105;    // machine-tool head
+constexpr std::int16_t CAM_CLASS_NCMCT_TURRET = 106;  // machine-tool turret
+constexpr std::int16_t CAM_CLASS_UDOP = 107;          // user-defined operation
+constexpr std::int16_t CAM_CLASS_MILL_OPER = 108;     // milling operation
+
+constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
+
+namespace ZQS {
+
+class PARAM {
+ public:
+  explicit PARAM(std::int16_t class_id) : class_id_(class_id) {}
+  std::int16_t ClassId() const { return class_id_; }
+
+  // Facts read by class-based choices; set by whoever builds the object.
+  int tool_type = 0;
+  int tool_subtype = 0;
+  int subtype = 0;           // operation subtype
+  int entity_subtype = 0;
+  bool has_drive_method = false;
+  bool drive_method_qualifies = false;
+  int drive_method_type = 0;
+  std::string turret_kind;   // attribute 2015 of a turret
+  std::string ui_class_name; // interface class of its builder dialog
+  bool builder_data_loaded = false;
+  void (*user_exit)(PARAM*) = nullptr;  // user exit of a user-defined operation
+  int user_exit_runs = 0;
+
+ private:
+  std::int16_t class_id_;
+};
+
+}  // namespace ZQS
+
+using PARAM = ZQS::PARAM;
+
+std::int16_t PARAM_ask_class_id(const PARAM* object);
+const char* PARAM_ask_ui_class_name(const PARAM* object);
+int CUTTER_ask_type(const PARAM* tool);
+int CUTTER_ask_subtype(const PARAM* tool);
+int OPR_ask_subtype(const PARAM* operation);
+int RM_ask_entity_subtype(const PARAM* object);
+// The surface-contour operation's drive method: whether it has one, whether
+// its own qualifying query holds, and its type.
+bool SCOPR_ask_dpm(const PARAM* operation, bool* qualifies);
+int SCOPR_ask_dpm_type(const PARAM* operation);
+std::string NCMCT_ask_turret_kind(const PARAM* turret);
+// Builder data of the object's interface component.
+bool CSO_ask_data_loaded(const PARAM* object);
+void CSO_unload_data(PARAM* object);
+// Runs the user exit of a user-defined operation (nothing without one).
+void UDOP_run_user_exit(PARAM* operation);
