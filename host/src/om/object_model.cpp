@@ -13,7 +13,7 @@
 namespace ZQS::OM {
 
 constexpr int kFirstHostClassId = 1;
-constexpr int kFirstRegisteredClassId = 1000;  // below: the host's own class ids
+  // below: the host's own class ids
 constexpr int kUnknownClassError = 1520001;
 constexpr int kDuplicateClassError = 1520002;
 constexpr int kAttributeError = 1520003;
@@ -334,6 +334,21 @@ bool OM_is_subclass(int class_id, int base_id) {
 
 bool OM_is_object_of_class(const Object* object, int base_id) {
   return object && OM_is_subclass(object->GetClassId(), base_id);
+}
+
+void OM_register_host_class(int class_id, const char* name, const char* base, ClassRegistrant::CreateCallback create,
+                            ClassRegistrant::SizeCallback size) {
+  Registry& reg = registry();
+  if (class_id >= kFirstRegisteredClassId || reg.find(class_id) || reg.idOf(name) >= 0)
+    ERROR_raise(kDuplicateClassError, __FILE__, __LINE__, std::string("host class ") + name + " cannot be registered");
+  ClassRecord r;
+  r.info.id = class_id;
+  r.info.name = name;
+  r.info.base_name = base ? base : "";
+  r.info.from_host = true;
+  r.create = create;
+  r.size = size;
+  reg.classes[class_id] = std::move(r);
 }
 
 std::vector<ClassInfo> OM_ask_registered_classes() {

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "host/om/object_model.hpp"
+
 // Class ids that the CAM core exports.
+constexpr std::int16_t CAM_CLASS_PARAM = 99;          // parameter object (abstract)
 constexpr std::int16_t CAM_CLASS_NCGRP = 100;         // group of the setup
 constexpr std::int16_t CAM_CLASS_CUTTER = 101;        // tool
 constexpr std::int16_t CAM_CLASS_OLDOPR = 102;        // classic operation
@@ -22,10 +25,10 @@ constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of tur
 
 namespace ZQS {
 
-class PARAM {
+// A parameter object: an object-model object of one of the classes above
+// (created with ZQS::OM::ObjectFactory::CreateObject under its class id).
+class PARAM : public OM::TaggedObject {
  public:
-  explicit PARAM(std::int16_t class_id) : class_id_(class_id) {}
-  std::int16_t ClassId() const { return class_id_; }
 
   // Facts read by class-based choices; set by whoever builds the object.
   int tool_type = 0;
@@ -40,16 +43,23 @@ class PARAM {
   bool builder_data_loaded = false;
   void (*user_exit)(PARAM*) = nullptr;  // user exit of a user-defined operation
   int user_exit_runs = 0;
-
- private:
-  std::int16_t class_id_;
 };
 
 }  // namespace ZQS
 
+namespace ZQS::CamBuilder {
+
+// A builder of the CAM core (the object behind a builder dialog).
+class CamBuilder : public ZQS::OM::TaggedObject {};
+
+}  // namespace ZQS::CamBuilder
+
 using PARAM = ZQS::PARAM;
 
+// The object's 16-bit object-model class id; -1 for null.
 std::int16_t PARAM_ask_class_id(const PARAM* object);
+// Host side: creates a parameter object of one of the classes above.
+PARAM* PARAM_create(std::int16_t class_id);
 const char* PARAM_ask_ui_class_name(const PARAM* object);
 int CUTTER_ask_type(const PARAM* tool);
 int CUTTER_ask_subtype(const PARAM* tool);

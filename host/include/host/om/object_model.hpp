@@ -33,7 +33,8 @@ constexpr int kFlagDefault = 1;
 
 constexpr unsigned kSchemaBase = 0x80000000u;  // schema identifiers: base plus the number in the module
 constexpr int kRegistrantVersion = 4096;       // the constant argument every registrant passes
-constexpr int kObjectMemory = 1;               // memory type of CreateObject
+constexpr int kObjectMemory = 1;
+constexpr int kFirstRegisteredClassId = 1000;  // ids below belong to the host's own classes               // memory type of CreateObject
 
 // Identifier of one attribute; empty until its class is registered.
 class AttributeId {
@@ -174,6 +175,10 @@ const char* OM_ask_class_name(int class_id);  // null when unknown
 bool OM_is_subclass(int class_id, int base_id);
 bool OM_is_object_of_class(const ZQS::OM::Object* object, int base_id);
 std::vector<ZQS::OM::ClassInfo> OM_ask_registered_classes();
+// Host side: a class of the host's own libraries under a fixed id (below 1000).
+void OM_register_host_class(int class_id, const char* name, const char* base,
+                            ZQS::OM::ClassRegistrant::CreateCallback create,
+                            ZQS::OM::ClassRegistrant::SizeCallback size);
 
 // Deletes an object: destroy, then its memory. Null is ignored.
 void OM_delete_object(ZQS::OM::Object* object);
