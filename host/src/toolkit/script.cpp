@@ -19,7 +19,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Set, "set", 2},      {Action::Verb::Press, "press", 1},   {Action::Verb::Page, "page", 1},
     {Action::Verb::Hover, "hover", 1},  {Action::Verb::Ok, "ok", 0},         {Action::Verb::Apply, "apply", 0},
     {Action::Verb::Back, "back", 0},    {Action::Verb::Cancel, "cancel", 0}, {Action::Verb::Answer, "answer", 1},
-    {Action::Verb::Expect, "expect", 1},
+    {Action::Verb::Expect, "expect", 1}, {Action::Verb::Builder, "builder", 1},
 };
 
 const VerbName* find_verb(Action::Verb verb) {
@@ -163,6 +163,7 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Cancel: session.close(MT_ANSWER_CANCEL); break;
     case Action::Verb::Answer:
     case Action::Verb::Expect:
+    case Action::Verb::Builder:
       throw UsageError("'" + to_string(action) + "' is not a step for the dialog \"" + session.title() + "\"");
   }
 }

@@ -48,6 +48,12 @@ ScriptedDriver& ScriptedDriver::cancel() { return then(make(Action::Verb::Cancel
 ScriptedDriver& ScriptedDriver::answer(const std::string& b) { return then(make(Action::Verb::Answer, b)); }
 ScriptedDriver& ScriptedDriver::expect(const std::string& t) { return then(make(Action::Verb::Expect, t)); }
 
+ScriptedDriver& ScriptedDriver::builder(bool ok, std::function<void(ZQS::OM::Object*)> edit) {
+  Action a = make(Action::Verb::Builder, ok ? "ok" : "cancel");
+  a.edit = std::move(edit);
+  return then(std::move(a));
+}
+
 ScriptedDriver& ScriptedDriver::script(const std::string& text) {
   std::istringstream in(text);
   std::string line;
@@ -117,6 +123,22 @@ int ScriptedDriver::message(const MessageBox& box) {
   record.answer = answer_of_button(position);
   transcript_.messages.push_back(record);
   return record.answer;
+}
+
+int ScriptedDriver::builderDialog(const BuilderRequest& request) {
+  transcript_.lines.push_back("=== builder " + request.class_name + " ===");
+  if (queue_.empty() || queue_.front().verb != Action::Verb::Builder)
+    throw ScriptExhausted("the script gave no builder step for the builder dialog " + request.class_name);
+  Action action = queue_.front();
+  queue_.pop_front();
+  const std::string choice = action.selector;
+  if (choice != "ok" && choice != "cancel")
+    throw UsageError("a builder dialog is answered with ok or cancel, not '" + choice + "'");
+  if (action.edit) action.edit(request.data);
+  const int answer = choice == "ok" ? UIFW_ANSWER_OK : UIFW_ANSWER_CANCEL;
+  transcript_.lines.push_back("--> answer " + std::to_string(answer));
+  transcript_.builders.push_back(BuilderRecord{request.class_name, request.with_undo, request.mode, answer});
+  return answer;
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/uifw.hpp"
 
 namespace host {
 
@@ -14,6 +15,9 @@ class UiDriver {
   // Works an opened dialog until it has ended; answers its answer.
   virtual int runDialog(DialogSession& session) = 0;
   virtual int message(const MessageBox& box) = 0;
+  // Works a builder dialog of the interface framework; answers -2 (OK) or -3
+  // (Cancel). A driver that cannot show builder dialogs raises UsageError.
+  virtual int builderDialog(const BuilderRequest& request);
 };
 
 // Renders a dialog as text, one line per visible entry, as both drivers show it.

@@ -1,25 +1,31 @@
 // What a user does, as steps that a test queues or a person types:
 //   set <sel> <value> | press <sel> | page <sel> | hover <sel>
 //   ok | apply | back | cancel | answer <button> | expect <title>
+//   builder ok|cancel   (answers the next builder dialog of the interface framework)
 // A selector names an entry by its label ("Intol", "Intol#2" for the second
 // match), by toolkit index ("@17"), by kind ("kind:7#1"), or within a page
 // ("Cutting/Intol").
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace ZQS::OM { class Object; }
 
 namespace host {
 
 class DialogSession;
 
 struct Action {
-  enum class Verb { Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect };
+  enum class Verb { Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect, Builder };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label or dialog title
   std::string value;     // the value of Set
+  // Builder: edits made in the dialog to its data object before it is answered.
+  std::function<void(ZQS::OM::Object*)> edit = {};
 };
 
 std::string to_string(const Action& action);

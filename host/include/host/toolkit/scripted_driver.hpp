@@ -39,6 +39,8 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& answer(const std::string& button);
   ScriptedDriver& expect(const std::string& title);
   ScriptedDriver& then(Action action);
+  // Answers the next builder dialog with OK or Cancel, after applying the edits.
+  ScriptedDriver& builder(bool ok, std::function<void(ZQS::OM::Object*)> edit = {});
   // Queues every step of a script text (one verb per line).
   ScriptedDriver& script(const std::string& text);
 
@@ -48,9 +50,11 @@ class ScriptedDriver : public UiDriver {
   const Transcript& transcript() const { return transcript_; }
   const std::vector<DialogRecord>& dialogs() const { return transcript_.dialogs; }
   const std::vector<MessageRecord>& messages() const { return transcript_.messages; }
+  const std::vector<BuilderRecord>& builders() const { return transcript_.builders; }
 
   int runDialog(DialogSession& session) override;
   int message(const MessageBox& box) override;
+  int builderDialog(const BuilderRequest& request) override;
 
  private:
   std::deque<Action> queue_;

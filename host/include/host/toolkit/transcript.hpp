@@ -48,12 +48,21 @@ struct MessageRecord {
   int answer = 0;
 };
 
+// One builder dialog of the interface framework.
+struct BuilderRecord {
+  std::string class_name;
+  bool with_undo = false;
+  int mode = 0;
+  int answer = 0;
+};
+
 std::vector<EntrySnapshot> snapshot(const DialogSession& session);
 
 class Transcript {
  public:
   std::vector<DialogRecord> dialogs;
   std::vector<MessageRecord> messages;
+  std::vector<BuilderRecord> builders;
   // Everything in order, as text (the console rendering).
   std::vector<std::string> lines;
   std::string toText() const;

@@ -1,0 +1,77 @@
+// Class ids of CAM objects and the parameter-object handle, as far as class
+// dispatch needs them: a parameter object carries its 16-bit object-model
+// class id and the few facts that class-based choices read (tool type,
+// operation subtype, drive method, interface class name, builder data).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/om/object_model.hpp"
+
+// Class ids that the CAM core exports.
+constexpr std::int16_t CAM_CLASS_PARAM = 99;          // parameter object (abstract)
+constexpr std::int16_t CAM_CLASS_NCGRP = 100;         // group of the setup
+constexpr std::int16_t CAM_CLASS_CUTTER = 101;        // tool
+constexpr std::int16_t CAM_CLASS_OLDOPR = 102;        // classic operation
+constexpr std::int16_t CAM_CLASS_SCOPR = 103;         // surface-contour operation
+constexpr std::int16_t CAM_CLASS_GMCOP = 104;         // generic motion operation
+constexpr std::int16_t CAM_CLASS_NCMCT_HEAD = 105;    // machine-tool head
+constexpr std::int16_t CAM_CLASS_NCMCT_TURRET = 106;  // machine-tool turret
+constexpr std::int16_t CAM_CLASS_UDOP = 107;          // user-defined operation
+constexpr std::int16_t CAM_CLASS_MILL_OPER = 108;     // milling operation
+
+constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
+
+namespace ZQS {
+
+// A parameter object: an object-model object of one of the classes above
+// (created with ZQS::OM::ObjectFactory::CreateObject under its class id).
+class PARAM : public OM::TaggedObject {
+ public:
+
+  // Facts read by class-based choices; set by whoever builds the object.
+  int tool_type = 0;
+  int tool_subtype = 0;
+  int subtype = 0;           // operation subtype
+  int entity_subtype = 0;
+  bool has_drive_method = false;
+  bool drive_method_qualifies = false;
+  int drive_method_type = 0;
+  std::string turret_kind;   // attribute 2015 of a turret
+  std::string ui_class_name; // interface class of its builder dialog
+  bool builder_data_loaded = false;
+  void (*user_exit)(PARAM*) = nullptr;  // user exit of a user-defined operation
+  int user_exit_runs = 0;
+};
+
+}  // namespace ZQS
+
+namespace ZQS::CamBuilder {
+
+// A builder of the CAM core (the object behind a builder dialog).
+class CamBuilder : public ZQS::OM::TaggedObject {};
+
+}  // namespace ZQS::CamBuilder
+
+using PARAM = ZQS::PARAM;
+
+// The object's 16-bit object-model class id; -1 for null.
+std::int16_t PARAM_ask_class_id(const PARAM* object);
+// Host side: creates a parameter object of one of the classes above.
+PARAM* PARAM_create(std::int16_t class_id);
+const char* PARAM_ask_ui_class_name(const PARAM* object);
+int CUTTER_ask_type(const PARAM* tool);
+int CUTTER_ask_subtype(const PARAM* tool);
+int OPR_ask_subtype(const PARAM* operation);
+int RM_ask_entity_subtype(const PARAM* object);
+// The surface-contour operation's drive method: whether it has one, whether
+// its own qualifying query holds, and its type.
+bool SCOPR_ask_dpm(const PARAM* operation, bool* qualifies);
+int SCOPR_ask_dpm_type(const PARAM* operation);
+std::string NCMCT_ask_turret_kind(const PARAM* turret);
+// Builder data of the object's interface component.
+bool CSO_ask_data_loaded(const PARAM* object);
+void CSO_unload_data(PARAM* object);
+// Runs the user exit of a user-defined operation (nothing without one).
+void UDOP_run_user_exit(PARAM* operation);

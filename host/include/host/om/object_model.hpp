@@ -1,0 +1,194 @@
+// The host's object model: classes known by name, registered by class
+// registrants (a library registers its classes while it is loaded), objects
+// created only through the object factory, attribute values reached through
+// attribute identifiers, tags, and the undo log of attribute changes.
+//
+// The class registry is process-wide (libraries register at load); objects,
+// tags and the undo log belong to the installed host context.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ZQS::OM {
+
+class Object;
+
+// Value kinds of the type word's low 16 bits.
+constexpr int kKindLogical = 0;
+constexpr int kKindInt = 3;
+constexpr int kKindReference = 4;
+constexpr int kKindReal = 6;
+constexpr int kKindString = 13;
+constexpr int kKindFunction = 14;
+constexpr int kKindPointer = 15;
+
+// Storage words and flag words of an attribute record.
+constexpr int kStoragePlain = 1;
+constexpr int kStorageString = 513;
+constexpr int kFlagReference = 65536;
+constexpr int kFlagDefault = 1;
+
+constexpr unsigned kSchemaBase = 0x80000000u;  // schema identifiers: base plus the number in the module
+constexpr int kRegistrantVersion = 4096;       // the constant argument every registrant passes
+constexpr int kObjectMemory = 1;
+constexpr int kFirstRegisteredClassId = 1000;  // ids below belong to the host's own classes               // memory type of CreateObject
+
+// Identifier of one attribute; empty until its class is registered.
+class AttributeId {
+ public:
+  bool IsSet() const { return number_ >= 0; }
+  int Number() const { return number_; }
+  void Fill(int number) { number_ = number; }
+  void Clear() { number_ = -1; }
+
+ private:
+  int number_ = -1;
+};
+
+// A function value stored in an attribute.
+struct OM_function_s {
+  void (*function)(void*) = nullptr;
+};
+
+// One attribute of a class as its registrant gives it (14 words of 8 bytes).
+struct ClassAttributeStruct {
+  const int* owner_class_id;
+  AttributeId* attribute_id;
+  const char* name;
+  void* reserved0;
+  const void* default_value;         // in the attribute's own width; null for none
+  const char* const* referenced_class;  // for references: the referenced class's name
+  void* reserved1[3];
+  std::int32_t reserved2, minus_one0;
+  std::int32_t minus_one1, schema_id;
+  std::int32_t reserved3, place;
+  std::int32_t storage, reserved4;
+  std::int32_t type_word, flags;
+};
+static_assert(sizeof(ClassAttributeStruct) == 14 * 8, "an attribute record is 14 words of 8 bytes");
+
+// The type word of an attribute: kind and array length (0 single, 65535 variable).
+constexpr std::int32_t type_word(int kind, int array_length = 0) { return (array_length << 16) | kind; }
+
+// Registers one class while it exists. The base class is named, and resolved
+// by name when it is needed, so a class may be registered before its base.
+class ClassRegistrant {
+ public:
+  using CreateCallback = Object* (*)(void* memory);
+  using SizeCallback = std::size_t (*)();
+  using AllocateCallback = void* (*)(std::size_t);
+  using DestroyCallback = void (*)(void*);
+
+  ClassRegistrant(const char* name, int alias_count, const char* const* aliases, int* class_id,
+                  unsigned class_word, int version, int attribute_count, ClassAttributeStruct* attributes,
+                  const char* base_name, const char* module_name, int module_alias_count,
+                  const char* const* module_aliases, int reserved, CreateCallback create, SizeCallback size,
+                  AllocateCallback allocate, DestroyCallback destroy);
+  ~ClassRegistrant();
+  ClassRegistrant(const ClassRegistrant&) = delete;
+  ClassRegistrant& operator=(const ClassRegistrant&) = delete;
+
+  // Registrants live in the host's object memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory) noexcept;
+  // Unregisters the class and frees the registrant.
+  static void Destroy(ClassRegistrant* registrant);
+
+  int ClassId() const { return class_id_; }
+
+ private:
+  int class_id_;
+  int* class_id_slot_;
+};
+
+// Root of every object-model object. Destruction goes destroy ->
+// cascade_destroy (each class frees its own resources, then calls its base's).
+class Object {
+ public:
+  virtual ~Object();
+  virtual void destroy();
+  virtual void cascade_destroy();
+
+  int GetClassId() const { return class_id_; }
+  std::uint32_t GetTag() const { return tag_; }
+  // Whether the object is already in the undo log of the current step.
+  bool IsLogged() const;
+
+  bool GetLogical(const AttributeId& id) const;
+  int GetInt(const AttributeId& id) const;
+  double GetReal(const AttributeId& id) const;
+  const char* GetString(const AttributeId& id) const;  // "" when unset
+  Object* GetReferencedObject(const AttributeId& id) const;
+  void* GetPointer(const AttributeId& id) const;
+  OM_function_s GetFunction(const AttributeId& id) const;
+  // Setters store only: the caller logs the object for undo first.
+  void SetLogical(const AttributeId& id, bool value);
+  void SetInt(const AttributeId& id, int value);
+  void SetReal(const AttributeId& id, double value);
+  void SetString(const AttributeId& id, const char* value);  // copies; null unsets
+  void SetReferencedObject(const AttributeId& id, Object* value);
+  void SetPointer(const AttributeId& id, void* value);
+  void SetFunction(const AttributeId& id, OM_function_s value);
+
+ protected:
+  Object() = default;
+
+ private:
+  friend struct ObjectAccess;
+  int class_id_ = -1;
+  std::uint32_t tag_ = 0;
+};
+
+class MethodicObject : public Object {};
+class TaggedObject : public MethodicObject {};
+
+class ObjectFactory {
+ public:
+  // Creates an object of a registered class (memory type 1); raises the
+  // host's error for an unknown or abstract class.
+  static Object* CreateObject(int class_id, int memory_type);
+};
+
+// What the registry knows of a class.
+struct ClassInfo {
+  int id = -1;
+  std::string name;
+  std::vector<std::string> aliases;
+  std::string base_name;
+  std::string module;
+  std::vector<std::string> module_aliases;
+  unsigned class_word = 0;
+  std::vector<std::string> attributes;  // own attributes, in order
+  bool from_host = false;
+};
+
+}  // namespace ZQS::OM
+
+// Class queries. Names are qualified names or aliases; -1 when unknown.
+int OM_ask_class_id(const char* name);
+int OM_ask_class_id_in_module(const char* module, const char* name);
+const char* OM_ask_class_name(int class_id);  // null when unknown
+// Whether class_id is base_id or derives from it (bases resolved by name).
+bool OM_is_subclass(int class_id, int base_id);
+bool OM_is_object_of_class(const ZQS::OM::Object* object, int base_id);
+std::vector<ZQS::OM::ClassInfo> OM_ask_registered_classes();
+// Host side: a class of the host's own libraries under a fixed id (below 1000).
+void OM_register_host_class(int class_id, const char* name, const char* base,
+                            ZQS::OM::ClassRegistrant::CreateCallback create,
+                            ZQS::OM::ClassRegistrant::SizeCallback size);
+
+// Deletes an object: destroy, then its memory. Null is ignored.
+void OM_delete_object(ZQS::OM::Object* object);
+ZQS::OM::Object* OM_ask_object_of_tag(std::uint32_t tag);  // null for a deleted or unknown tag
+
+// Undo log of attribute changes: an object is logged (its attribute values
+// saved) once per undo step before its first change.
+void OM__log(ZQS::OM::Object* object);
+int OM_undo_begin_step();                // starts a new step; answers its number
+int OM_undo_ask_step();
+int OM_undo_ask_entry_count(int step);   // objects logged in that step
+// Restores the objects logged in the current step and closes it.
+void OM_undo_current_step();

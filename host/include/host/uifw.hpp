@@ -1,0 +1,31 @@
+// The interface framework: runs builder dialogs by interface class name with
+// one object-model data object. Who answers the dialog is the installed
+// driver (a scripted step `builder ok|cancel` in tests).
+#pragma once
+
+#include <string>
+
+namespace ZQS::OM { class Object; }
+
+constexpr int UIFW_MODE_BUILDER_COMMAND = 3;  // mode set before every builder command
+constexpr int UIFW_ANSWER_OK = -2;
+constexpr int UIFW_ANSWER_CANCEL = -3;
+
+void UIFW_set_mode(int mode);
+int UIFW_ask_mode();
+// Runs the dialog of the class on the data object; answers the dialog's answer.
+int UIFW_edit_command(const char* class_name, ZQS::OM::Object* data);
+// The same, recording the dialog's changes for the user's undo.
+int UIFW_edit_with_undo_command(const char* class_name, ZQS::OM::Object* data);
+
+namespace host {
+
+// One builder dialog as the framework hands it to the driver.
+struct BuilderRequest {
+  std::string class_name;
+  ZQS::OM::Object* data = nullptr;
+  bool with_undo = false;
+  int mode = 0;  // framework mode when the command ran
+};
+
+}  // namespace host

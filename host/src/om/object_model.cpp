@@ -1,0 +1,404 @@
+#include "host/om/object_model.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+#include <variant>
+
+#include "host/context.hpp"
+#include "host/error.hpp"
+
+namespace ZQS::OM {
+
+constexpr int kFirstHostClassId = 1;
+  // below: the host's own class ids
+constexpr int kUnknownClassError = 1520001;
+constexpr int kDuplicateClassError = 1520002;
+constexpr int kAttributeError = 1520003;
+
+using Value = std::variant<std::monostate, bool, int, double, std::string, std::uint32_t, void*, OM_function_s>;
+
+struct AttributeInfo {
+  int owner = -1;
+  int kind = 0;
+  std::string name;
+  Value initial;
+};
+
+struct ClassRecord {
+  ClassInfo info;
+  ClassRegistrant::CreateCallback create = nullptr;
+  ClassRegistrant::SizeCallback size = nullptr;
+  std::vector<int> attribute_numbers;
+};
+
+// The process-wide class registry.
+struct Registry {
+  std::map<int, ClassRecord> classes;
+  std::map<int, AttributeInfo> attributes;
+  int next_host_id = kFirstHostClassId;
+  int next_id = kFirstRegisteredClassId;
+  int next_attribute = 0;
+
+  Registry() {
+    addHost("ZQS::OM::Object", "", nullptr, 0);
+    addHost("ZQS::OM::MethodicObject", "ZQS::OM::Object",
+            [](void* m) -> Object* { return ::new (m) MethodicObject(); }, sizeof(MethodicObject));
+    addHost("ZQS::OM::TaggedObject", "ZQS::OM::MethodicObject",
+            [](void* m) -> Object* { return ::new (m) TaggedObject(); }, sizeof(TaggedObject));
+  }
+  void addHost(const char* name, const char* base, ClassRegistrant::CreateCallback create, std::size_t size) {
+    ClassRecord r;
+    r.info.id = next_host_id++;
+    r.info.name = name;
+    r.info.base_name = base;
+    r.info.module = "ZQS::OM";
+    r.info.from_host = true;
+    r.create = create;
+    host_sizes[r.info.id] = size;
+    r.size = nullptr;
+    classes[r.info.id] = r;
+  }
+  std::size_t sizeOf(const ClassRecord& r) const {
+    if (r.size) return r.size();
+    auto it = host_sizes.find(r.info.id);
+    return it == host_sizes.end() ? 0 : it->second;
+  }
+  const ClassRecord* find(int id) const {
+    auto it = classes.find(id);
+    return it == classes.end() ? nullptr : &it->second;
+  }
+  int idOf(std::string_view name) const {
+    for (const auto& [id, r] : classes) {
+      if (r.info.name == name) return id;
+      if (std::find(r.info.aliases.begin(), r.info.aliases.end(), name) != r.info.aliases.end()) return id;
+    }
+    return -1;
+  }
+  int baseOf(int id) const {
+    const ClassRecord* r = find(id);
+    return (r && !r->info.base_name.empty()) ? idOf(r->info.base_name) : -1;
+  }
+  std::map<int, std::size_t> host_sizes;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+namespace {
+
+Value initial_value(const ClassAttributeStruct& a) {
+  const int kind = a.type_word & 0xFFFF;
+  if (!a.default_value) return std::monostate{};
+  switch (kind) {
+    case kKindLogical: return *static_cast<const unsigned char*>(a.default_value) != 0;
+    case kKindInt: return *static_cast<const int*>(a.default_value);
+    case kKindReal: return *static_cast<const double*>(a.default_value);
+    case kKindString: return std::string(*static_cast<const char* const*>(a.default_value));
+    default: return std::monostate{};
+  }
+}
+
+}  // namespace
+
+// Per-context objects and undo log.
+struct ObjectRecord {
+  Object* object = nullptr;
+  void* memory = nullptr;
+  std::map<int, Value> values;
+};
+
+struct LogEntry {
+  int step;
+  std::uint32_t tag;
+  std::map<int, Value> saved;
+};
+
+struct ObjectStore {
+  std::map<std::uint32_t, ObjectRecord> objects;
+  std::vector<LogEntry> log;
+  std::uint32_t next_tag = 1;
+  int step = 1;
+  ObjectStore() = default;
+  ObjectStore(const ObjectStore&) = delete;
+  ObjectStore& operator=(const ObjectStore&) = delete;
+  // Objects still alive when the context ends are freed without their
+  // destroy operation (the context is going away under them).
+  ~ObjectStore() {
+    for (auto& [tag, r] : objects) {
+      r.object->~Object();
+      ::operator delete(r.memory);
+    }
+  }
+};
+
+ObjectStore& store() { return host::context().slot<ObjectStore>(); }
+
+struct ObjectAccess {
+  static void stamp(Object* o, int class_id, std::uint32_t tag) {
+    o->class_id_ = class_id;
+    o->tag_ = tag;
+  }
+  static ObjectRecord& record(const Object* o) {
+    auto& objects = store().objects;
+    auto it = objects.find(o->tag_);
+    if (it == objects.end()) ERROR_raise(kAttributeError, __FILE__, __LINE__, "object is not alive");
+    return it->second;
+  }
+  static Value& slot(const Object* o, const AttributeId& id, int kind) {
+    const auto& attrs = registry().attributes;
+    auto a = attrs.find(id.Number());
+    if (!id.IsSet() || a == attrs.end())
+      ERROR_raise(kAttributeError, __FILE__, __LINE__, "attribute is not registered");
+    if (!OM_is_subclass(o->class_id_, a->second.owner))
+      ERROR_raise(kAttributeError, __FILE__, __LINE__,
+                  "attribute " + a->second.name + " does not belong to class " + OM_ask_class_name(o->class_id_));
+    if (a->second.kind != kind)
+      ERROR_raise(kAttributeError, __FILE__, __LINE__, "attribute " + a->second.name + " has another kind");
+    return record(o).values[id.Number()];
+  }
+};
+
+// ---------------------------------------------------------------------------
+
+ClassRegistrant::ClassRegistrant(const char* name, int alias_count, const char* const* aliases, int* class_id,
+                                 unsigned class_word, int /*version*/, int attribute_count,
+                                 ClassAttributeStruct* attributes, const char* base_name, const char* module_name,
+                                 int module_alias_count, const char* const* module_aliases, int /*reserved*/,
+                                 CreateCallback create, SizeCallback size, AllocateCallback /*allocate*/,
+                                 DestroyCallback /*destroy*/)
+    : class_id_(-1), class_id_slot_(class_id) {
+  Registry& reg = registry();
+  if (!name || reg.idOf(name) >= 0)
+    ERROR_raise(kDuplicateClassError, __FILE__, __LINE__,
+                std::string("class ") + (name ? name : "(null)") + " is already registered");
+  ClassRecord r;
+  r.info.id = reg.next_id++;
+  r.info.name = name;
+  for (int i = 0; i < alias_count; ++i) r.info.aliases.emplace_back(aliases[i]);
+  r.info.base_name = base_name ? base_name : "";
+  r.info.module = module_name ? module_name : "";
+  for (int i = 0; i < module_alias_count; ++i) r.info.module_aliases.emplace_back(module_aliases[i]);
+  r.info.class_word = class_word;
+  r.create = create;
+  r.size = size;
+  for (int i = 0; i < attribute_count; ++i) {
+    const ClassAttributeStruct& a = attributes[i];
+    const int number = reg.next_attribute++;
+    reg.attributes[number] = AttributeInfo{r.info.id, a.type_word & 0xFFFF, a.name, initial_value(a)};
+    if (a.attribute_id) a.attribute_id->Fill(number);
+    r.attribute_numbers.push_back(number);
+    r.info.attributes.emplace_back(a.name);
+  }
+  class_id_ = r.info.id;
+  reg.classes[class_id_] = std::move(r);
+  if (class_id_slot_) *class_id_slot_ = class_id_;
+}
+
+ClassRegistrant::~ClassRegistrant() {
+  Registry& reg = registry();
+  auto it = reg.classes.find(class_id_);
+  if (it == reg.classes.end()) return;
+  for (int number : it->second.attribute_numbers) reg.attributes.erase(number);
+  reg.classes.erase(it);
+}
+
+void* ClassRegistrant::operator new(std::size_t size) { return ::operator new(size); }
+void ClassRegistrant::operator delete(void* memory) noexcept { ::operator delete(memory); }
+void ClassRegistrant::Destroy(ClassRegistrant* registrant) { delete registrant; }
+
+// ---------------------------------------------------------------------------
+
+Object::~Object() = default;
+void Object::destroy() { cascade_destroy(); }
+void Object::cascade_destroy() {}
+
+bool Object::IsLogged() const {
+  const ObjectStore& s = store();
+  return std::any_of(s.log.begin(), s.log.end(),
+                     [&](const LogEntry& e) { return e.step == s.step && e.tag == tag_; });
+}
+
+namespace {
+template <class T>
+T get_or(const Value& v, T fallback) {
+  const T* p = std::get_if<T>(&v);
+  return p ? *p : fallback;
+}
+}  // namespace
+
+bool Object::GetLogical(const AttributeId& id) const {
+  return get_or(ObjectAccess::slot(this, id, kKindLogical), false);
+}
+int Object::GetInt(const AttributeId& id) const { return get_or(ObjectAccess::slot(this, id, kKindInt), 0); }
+double Object::GetReal(const AttributeId& id) const {
+  return get_or(ObjectAccess::slot(this, id, kKindReal), 0.0);
+}
+const char* Object::GetString(const AttributeId& id) const {
+  const Value& v = ObjectAccess::slot(this, id, kKindString);
+  const std::string* s = std::get_if<std::string>(&v);
+  return s ? s->c_str() : "";
+}
+Object* Object::GetReferencedObject(const AttributeId& id) const {
+  return OM_ask_object_of_tag(get_or<std::uint32_t>(ObjectAccess::slot(this, id, kKindReference), 0));
+}
+void* Object::GetPointer(const AttributeId& id) const {
+  return get_or<void*>(ObjectAccess::slot(this, id, kKindPointer), nullptr);
+}
+OM_function_s Object::GetFunction(const AttributeId& id) const {
+  return get_or(ObjectAccess::slot(this, id, kKindFunction), OM_function_s{});
+}
+void Object::SetLogical(const AttributeId& id, bool value) { ObjectAccess::slot(this, id, kKindLogical) = value; }
+void Object::SetInt(const AttributeId& id, int value) { ObjectAccess::slot(this, id, kKindInt) = value; }
+void Object::SetReal(const AttributeId& id, double value) { ObjectAccess::slot(this, id, kKindReal) = value; }
+void Object::SetString(const AttributeId& id, const char* value) {
+  Value& v = ObjectAccess::slot(this, id, kKindString);
+  if (value)
+    v = std::string(value);
+  else
+    v = std::monostate{};
+}
+void Object::SetReferencedObject(const AttributeId& id, Object* value) {
+  Value& v = ObjectAccess::slot(this, id, kKindReference);
+  if (value)
+    v = value->GetTag();
+  else
+    v = std::monostate{};
+}
+void Object::SetPointer(const AttributeId& id, void* value) { ObjectAccess::slot(this, id, kKindPointer) = value; }
+void Object::SetFunction(const AttributeId& id, OM_function_s value) {
+  ObjectAccess::slot(this, id, kKindFunction) = value;
+}
+
+Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
+  Registry& reg = registry();
+  const ClassRecord* r = reg.find(class_id);
+  if (!r || !r->create)
+    ERROR_raise(kUnknownClassError, __FILE__, __LINE__,
+                "no class can be created under the class id " + std::to_string(class_id));
+  ObjectRecord rec;
+  // Defaults of the whole chain, base classes first.
+  std::vector<int> chain;
+  for (int id = class_id; id >= 0; id = reg.baseOf(id)) chain.push_back(id);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (int number : reg.find(*it)->attribute_numbers) rec.values[number] = reg.attributes[number].initial;
+  const std::size_t size = reg.sizeOf(*r);
+  rec.memory = ::operator new(size);
+  std::memset(rec.memory, 0, size);
+  try {
+    rec.object = r->create(rec.memory);
+  } catch (...) {
+    ::operator delete(rec.memory);
+    throw;
+  }
+  ObjectStore& s = store();
+  const std::uint32_t tag = s.next_tag++;
+  ObjectAccess::stamp(rec.object, class_id, tag);
+  s.objects[tag] = std::move(rec);
+  return s.objects[tag].object;
+}
+
+}  // namespace ZQS::OM
+
+using namespace ZQS::OM;
+
+int OM_ask_class_id(const char* name) { return name ? registry().idOf(name) : -1; }
+
+int OM_ask_class_id_in_module(const char* module, const char* name) {
+  if (!module || !name) return -1;
+  for (const auto& [id, r] : registry().classes) {
+    const auto& m = r.info.module_aliases;
+    const bool in_module = r.info.module == module || std::find(m.begin(), m.end(), module) != m.end();
+    const auto& a = r.info.aliases;
+    if (in_module && (r.info.name == name || std::find(a.begin(), a.end(), name) != a.end())) return id;
+  }
+  return -1;
+}
+
+const char* OM_ask_class_name(int class_id) {
+  const ClassRecord* r = registry().find(class_id);
+  return r ? r->info.name.c_str() : nullptr;
+}
+
+bool OM_is_subclass(int class_id, int base_id) {
+  // A chain longer than the registry means a cycle of base names.
+  std::size_t guard = registry().classes.size() + 1;
+  for (int id = class_id; id >= 0 && guard-- > 0; id = registry().baseOf(id))
+    if (id == base_id) return true;
+  return false;
+}
+
+bool OM_is_object_of_class(const Object* object, int base_id) {
+  return object && OM_is_subclass(object->GetClassId(), base_id);
+}
+
+void OM_register_host_class(int class_id, const char* name, const char* base, ClassRegistrant::CreateCallback create,
+                            ClassRegistrant::SizeCallback size) {
+  Registry& reg = registry();
+  if (class_id >= kFirstRegisteredClassId || reg.find(class_id) || reg.idOf(name) >= 0)
+    ERROR_raise(kDuplicateClassError, __FILE__, __LINE__, std::string("host class ") + name + " cannot be registered");
+  ClassRecord r;
+  r.info.id = class_id;
+  r.info.name = name;
+  r.info.base_name = base ? base : "";
+  r.info.from_host = true;
+  r.create = create;
+  r.size = size;
+  reg.classes[class_id] = std::move(r);
+}
+
+std::vector<ClassInfo> OM_ask_registered_classes() {
+  std::vector<ClassInfo> out;
+  for (const auto& [id, r] : registry().classes) out.push_back(r.info);
+  return out;
+}
+
+void OM_delete_object(Object* object) {
+  if (!object) return;
+  ObjectStore& s = store();
+  auto it = s.objects.find(object->GetTag());
+  if (it == s.objects.end() || it->second.object != object)
+    ERROR_raise(kAttributeError, __FILE__, __LINE__, "the object was not created by the object factory");
+  object->destroy();
+  void* memory = it->second.memory;
+  s.objects.erase(it);
+  object->~Object();
+  ::operator delete(memory);
+}
+
+Object* OM_ask_object_of_tag(std::uint32_t tag) {
+  auto& objects = store().objects;
+  auto it = objects.find(tag);
+  return it == objects.end() ? nullptr : it->second.object;
+}
+
+void OM__log(Object* object) {
+  if (!object || object->IsLogged()) return;
+  ObjectStore& s = store();
+  auto it = s.objects.find(object->GetTag());
+  if (it == s.objects.end()) return;
+  s.log.push_back(LogEntry{s.step, object->GetTag(), it->second.values});
+}
+
+int OM_undo_begin_step() { return ++store().step; }
+int OM_undo_ask_step() { return store().step; }
+
+int OM_undo_ask_entry_count(int step) {
+  const auto& log = store().log;
+  return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const LogEntry& e) { return e.step == step; }));
+}
+
+void OM_undo_current_step() {
+  ObjectStore& s = store();
+  for (auto it = s.log.rbegin(); it != s.log.rend(); ++it) {
+    if (it->step != s.step) continue;
+    auto obj = s.objects.find(it->tag);
+    if (obj != s.objects.end()) obj->second.values = it->saved;
+  }
+  std::erase_if(s.log, [&](const LogEntry& e) { return e.step == s.step; });
+  ++s.step;
+}

@@ -1,0 +1,35 @@
+#include "host/uifw.hpp"
+
+#include "host/context.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/driver.hpp"
+
+namespace {
+
+struct Framework {
+  int mode = 0;
+};
+
+Framework& framework() { return host::context().slot<Framework>(); }
+
+int run(const char* class_name, ZQS::OM::Object* data, bool with_undo) {
+  host::BuilderRequest request{class_name ? class_name : "", data, with_undo, framework().mode};
+  return host::context().driver().builderDialog(request);
+}
+
+}  // namespace
+
+void UIFW_set_mode(int mode) { framework().mode = mode; }
+int UIFW_ask_mode() { return framework().mode; }
+int UIFW_edit_command(const char* class_name, ZQS::OM::Object* data) { return run(class_name, data, false); }
+int UIFW_edit_with_undo_command(const char* class_name, ZQS::OM::Object* data) {
+  return run(class_name, data, true);
+}
+
+namespace host {
+
+int UiDriver::builderDialog(const BuilderRequest& request) {
+  throw UsageError("this driver cannot show the builder dialog " + request.class_name);
+}
+
+}  // namespace host

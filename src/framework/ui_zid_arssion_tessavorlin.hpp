@@ -1,0 +1,61 @@
+// The CAM UI session: the record the host installs (the setup's interface
+// record, the wizard, the rebuild flag, the current view), and the
+// class-to-creator table through which the dialog object of any parameter
+// object is created. The library never creates or frees the session.
+#pragma once
+
+#include <cstdint>
+
+#include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
+#include "host/pool.hpp"
+
+struct UI_PARAM_s;
+namespace ZQS { class UI_WIZD; class WIZCAM_app; }
+
+struct UI_ZID_arssion_s {
+  void* host_word0;
+  UI_SETUP_s* ui_setup;
+  void* host_word1;
+  unsigned char rebuild_dlg;
+  ZQS::UI_WIZD* wizard;
+  std::int32_t current_view;
+  ZQS::WIZCAM_app* wizard_app;
+  void* host_word2;
+  std::int32_t last_navigator_action;
+};
+
+constexpr int UI_CAM_kCreatorRows = 76;
+constexpr int UI_CAM_kIconSize = 36;
+constexpr int UI_CAM_kEndRow = -1;
+
+using UI_CAM_creator_fn = UI_PARAM_s* (*)(CMEM_pool_s* pool, PARAM* object);
+
+struct UI_CAM_ui_objects_s {
+  std::int32_t class_id;
+  char icon[UI_CAM_kIconSize];
+  UI_CAM_creator_fn creator;
+};
+
+extern "C" {
+void UI_ZID_art_session(UI_ZID_arssion_s* session);
+UI_ZID_arssion_s* UI_CAM_ask_session();
+UI_ONT_s* UI_CAM_ask_navigation();
+ZQS::CamUI::MfNavApp* UI_CAM_ask_MFN();
+ZQS::UI_WIZD* UI_CAM_ask_wizard();
+ZQS::WIZCAM_app* UI_CAM_ask_wizard_app();
+void UI_ZID_art_wizard_app(ZQS::WIZCAM_app* app);
+void UI_ZID_arssion_set_rebuild_dlg(bool on);
+bool UI_ZID_arssion_ask_rebuild_dlg();
+int UI_ZID_arssion_ask_current_view(UI_ZID_arssion_s* session);
+int UI_ZID_arssion_set_mark(const char* name);
+void UI_ZID_arssion_undo_mark(int mark);
+UI_CAM_ui_objects_s* UI_ZID_arssion_ask_index_att();
+UI_PARAM_s* UI_CAM_create_ui_obj(PARAM* object, CMEM_pool_s* pool);
+const char* UI_ZID_arssion_ask_default_icon(PARAM* object);
+void UI_ZID_arssion_refresh_undo();
+void UI_ZID_arssion_enable_file_cb(bool on);
+}
+
+// Serves the navigator (not exported).
+void UI_ZID_arssion_set_current_view(UI_ZID_arssion_s* session, int view);
