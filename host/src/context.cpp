@@ -19,7 +19,14 @@ void pool_release_all(ContextState& state);
 HostContext::HostContext(UiDriver& driver) : driver_(&driver), state_(std::make_unique<ContextState>()) {}
 
 HostContext::~HostContext() {
-  state_->slots.clear();
+  // A module's state may reach other modules while it is destroyed (an object
+  // store destroying objects that tell the undo log): empty the slots in
+  // rounds, so a slot made again meanwhile is destroyed too.
+  while (!state_->slots.empty()) {
+    auto slots = std::move(state_->slots);
+    state_->slots.clear();
+    slots.clear();
+  }
   for (const auto& line : leakReport()) std::cerr << "host leak report: " << line << '\n';
   pool_release_all(*state_);
 }

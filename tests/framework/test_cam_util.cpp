@@ -71,7 +71,7 @@ TEST_F(CamUtil, RunnerWithoutDataOrParamAnswersCancel) {
 
 TEST_F(CamUtil, RunnerReopensWhileRebuildIsSetAndRunsUserExitPerPass) {
   PARAM* udop = PARAM_create(CAM_CLASS_UDOP);
-  udop->ui_class_name = "UdopDialog";
+  udop->set_builder_dialog_class("UdopDialog");
   udop->user_exit = [](PARAM*) {};
   CstdDataObject* data = CstdDataObjectFactory::Create(udop);
   auto rebuild = [](ZQS::OM::Object* o) {
@@ -93,7 +93,7 @@ TEST_F(CamUtil, RunnerReopensWhileRebuildIsSetAndRunsUserExitPerPass) {
 
 TEST_F(CamUtil, RunnerUsesOwnClassUndoVariantAndUnloadsOnCancel) {
   PARAM* op = PARAM_create(CAM_CLASS_MILL_OPER);
-  op->ui_class_name = "MillDialog";
+  op->set_builder_dialog_class("MillDialog");
   op->builder_data_loaded = true;
   CstdDataObject* data = CstdDataObjectFactory::Create(op);
   data->SetUiClassName("Custom");

@@ -35,13 +35,18 @@ const bool kRegistered = [] {
 }  // namespace
 
 PARAM* PARAM_create(std::int16_t class_id) {
-  return static_cast<PARAM*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
+  auto* object = static_cast<PARAM*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
+  object->set_class_id(static_cast<std::uint16_t>(class_id));
+  return object;
 }
 
 std::int16_t PARAM_ask_class_id(const PARAM* object) {
-  return object ? static_cast<std::int16_t>(object->GetClassId()) : std::int16_t{-1};
+  return object ? static_cast<std::int16_t>(object->class_id()) : std::int16_t{-1};
 }
-const char* PARAM_ask_ui_class_name(const PARAM* object) { return object ? object->ui_class_name.c_str() : ""; }
+const char* PARAM_ask_ui_class_name(const PARAM* object) {
+  const char* name = object ? object->ask_builder_dialog_class() : nullptr;
+  return name ? name : "";
+}
 int CUTTER_ask_type(const PARAM* tool) { return tool ? tool->tool_type : 0; }
 int CUTTER_ask_subtype(const PARAM* tool) { return tool ? tool->tool_subtype : 0; }
 int OPR_ask_subtype(const PARAM* operation) { return operation ? operation->subtype : 0; }

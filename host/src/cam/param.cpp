@@ -1,5 +1,7 @@
 #include "host/cam/param.hpp"
 
+#include "host/context.hpp"
+
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 
@@ -25,9 +27,19 @@ const T& typed(const PARAM& param, int index, const AttributeValue& value) {
 }  // namespace
 
 PARAM::PARAM(std::string name, std::uint16_t class_id, PARAM* parent)
-    : name_(std::move(name)), class_id_(class_id), parent_(parent) {}
+    : name_(std::move(name)), class_id_(class_id), parent_(parent) {
+  if (host::has_context()) {
+    OM_adopt_object(this, class_id);
+    adopted_ = true;
+  }
+}
 
-PARAM::~PARAM() { UNDO_forget_object(this); }
+PARAM::PARAM() : class_id_(0), parent_(nullptr) {}
+
+PARAM::~PARAM() {
+  UNDO_forget_object(this);
+  if (adopted_) OM_forget_object(this);
+}
 
 PARAM_att_type_t PARAM::ask_att_type(int index) const {
   const PARAM_att_def_s* def = PARAM_find_att_def(index);

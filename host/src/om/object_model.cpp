@@ -129,7 +129,10 @@ struct ObjectStore {
   // Objects still alive when the context ends are freed without their
   // destroy operation (the context is going away under them).
   ~ObjectStore() {
-    for (auto& [tag, r] : objects) {
+    // Adopted objects (no memory of ours) belong to their owners.
+    auto alive = std::move(objects);
+    for (auto& [tag, r] : alive) {
+      if (!r.memory) continue;
       r.object->~Object();
       ::operator delete(r.memory);
     }
@@ -355,6 +358,23 @@ std::vector<ClassInfo> OM_ask_registered_classes() {
   std::vector<ClassInfo> out;
   for (const auto& [id, r] : registry().classes) out.push_back(r.info);
   return out;
+}
+
+void OM_adopt_object(Object* object, int class_id) {
+  if (!object) return;
+  ObjectStore& s = store();
+  const std::uint32_t tag = s.next_tag++;
+  ObjectAccess::stamp(object, class_id, tag);
+  ObjectRecord rec;
+  rec.object = object;
+  s.objects[tag] = std::move(rec);
+}
+
+void OM_forget_object(const Object* object) {
+  if (!object || !host::has_context()) return;
+  auto& objects = store().objects;
+  auto it = objects.find(object->GetTag());
+  if (it != objects.end() && it->second.object == object && !it->second.memory) objects.erase(it);
 }
 
 void OM_delete_object(Object* object) {

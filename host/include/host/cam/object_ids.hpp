@@ -1,12 +1,11 @@
-// Class ids of CAM objects and the parameter-object handle, as far as class
-// dispatch needs them: a parameter object carries its 16-bit object-model
-// class id and the few facts that class-based choices read (tool type,
-// operation subtype, drive method, interface class name, builder data).
+// Class ids of CAM objects and the class-based queries of parameter objects
+// (tool type, operation subtype, drive method, interface class name, builder data).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "host/cam/param.hpp"
 #include "host/om/object_model.hpp"
 
 // Class ids that the CAM core exports.
@@ -23,29 +22,6 @@ constexpr std::int16_t CAM_CLASS_MILL_OPER = 108;     // milling operation
 
 constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
 
-namespace ZQS {
-
-// A parameter object: an object-model object of one of the classes above
-// (created with ZQS::OM::ObjectFactory::CreateObject under its class id).
-class PARAM : public OM::TaggedObject {
- public:
-
-  // Facts read by class-based choices; set by whoever builds the object.
-  int tool_type = 0;
-  int tool_subtype = 0;
-  int subtype = 0;           // operation subtype
-  int entity_subtype = 0;
-  bool has_drive_method = false;
-  bool drive_method_qualifies = false;
-  int drive_method_type = 0;
-  std::string turret_kind;   // attribute 2015 of a turret
-  std::string ui_class_name; // interface class of its builder dialog
-  bool builder_data_loaded = false;
-  void (*user_exit)(PARAM*) = nullptr;  // user exit of a user-defined operation
-  int user_exit_runs = 0;
-};
-
-}  // namespace ZQS
 
 namespace ZQS::CamBuilder {
 

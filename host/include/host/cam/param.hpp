@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "host/om/object_model.hpp"
+
 namespace ZQS {
 
 class PARAM;
@@ -96,16 +98,22 @@ struct PARAM_att_def_s {
 const PARAM_att_def_s* PARAM_find_att_def(int index);
 const std::vector<PARAM_att_def_s>& PARAM_att_catalogue();
 
-class PARAM {
+// A parameter object is an object-model object. Objects made by the object
+// factory (PARAM_create) are owned by it; objects constructed directly (the
+// CAM core's own sample objects) are given a tag by their constructor so that
+// references and tag look-ups find them, and are forgotten when destroyed.
+class PARAM : public OM::TaggedObject {
  public:
+  PARAM();  // for the object factory
   PARAM(std::string name, std::uint16_t class_id, PARAM* parent = nullptr);
-  virtual ~PARAM();
+  ~PARAM() override;
   PARAM(const PARAM&) = delete;
   PARAM& operator=(const PARAM&) = delete;
 
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   std::uint16_t class_id() const { return class_id_; }
+  void set_class_id(std::uint16_t class_id) { class_id_ = class_id; }
   PARAM* parent() const { return parent_; }
   void set_parent(PARAM* parent) { parent_ = parent; }
 
@@ -156,6 +164,20 @@ class PARAM {
   int ask_associated_kind() const { return associated_kind_; }
   void set_associated_kind(int kind) { associated_kind_ = kind; }
 
+  // Facts that class-based choices of the dialogs read (tool type, operation
+  // subtype, drive method, turret kind, builder data, user exit).
+  int tool_type = 0;
+  int tool_subtype = 0;
+  int subtype = 0;
+  int entity_subtype = 0;
+  bool has_drive_method = false;
+  bool drive_method_qualifies = false;
+  int drive_method_type = 0;
+  std::string turret_kind;
+  bool builder_data_loaded = false;
+  void (*user_exit)(PARAM*) = nullptr;
+  int user_exit_runs = 0;
+
   // Raw access for the undo log: the own value, or monostate when none.
   AttributeValue own_value(int index) const;
   void restore_own_value(int index, const AttributeValue& value);
@@ -173,6 +195,7 @@ class PARAM {
   int after_edit_notifications_ = 0;
   bool suppressed_geometry_ = false;
   int associated_kind_ = -1;
+  bool adopted_ = false;
 };
 
 }  // namespace ZQS

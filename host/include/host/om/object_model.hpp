@@ -180,6 +180,12 @@ void OM_register_host_class(int class_id, const char* name, const char* base,
                             ZQS::OM::ClassRegistrant::CreateCallback create,
                             ZQS::OM::ClassRegistrant::SizeCallback size);
 
+// Host objects made outside the factory (the CAM core's own objects) get a
+// tag, so references and tag look-ups find them; their owner destroys them
+// and forgets them first.
+void OM_adopt_object(ZQS::OM::Object* object, int class_id);
+void OM_forget_object(const ZQS::OM::Object* object);
+
 // Deletes an object: destroy, then its memory. Null is ignored.
 void OM_delete_object(ZQS::OM::Object* object);
 ZQS::OM::Object* OM_ask_object_of_tag(std::uint32_t tag);  // null for a deleted or unknown tag
