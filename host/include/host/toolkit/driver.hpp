@@ -5,6 +5,7 @@
 
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/pick.hpp"
 
 namespace host {
 
@@ -14,6 +15,8 @@ class UiDriver {
   // Works an opened dialog until it has ended; answers its answer.
   virtual int runDialog(DialogSession& session) = 0;
   virtual int message(const MessageBox& box) = 0;
+  // A graphics-window request: a point, a vector or a picked object.
+  virtual PickReply pick(const PickRequest& request) = 0;
 };
 
 // Renders a dialog as text, one line per visible entry, as both drivers show it.

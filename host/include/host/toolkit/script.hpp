@@ -1,6 +1,7 @@
 // What a user does, as steps that a test queues or a person types:
 //   set <sel> <value> | press <sel> | page <sel> | hover <sel>
 //   ok | apply | back | cancel | answer <button> | expect <title>
+//   point x y z | vector i j k | pick <name|tag> [x y z]   (graphics-window requests)
 // A selector names an entry by its label ("Intol", "Intol#2" for the second
 // match), by toolkit index ("@17"), by kind ("kind:7#1"), or within a page
 // ("Cutting/Intol").
@@ -11,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "host/toolkit/pick.hpp"
+
 namespace host {
 
 class DialogSession;
 
 struct Action {
-  enum class Verb { Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect };
+  enum class Verb { Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect, Point, Vector, Pick };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label or dialog title
   std::string value;     // the value of Set
@@ -37,5 +40,12 @@ void apply_action(DialogSession& session, const Action& action);
 // Picks the button of a message box that an Answer names (by label, case
 // insensitive, or by 1-based position); -1 when none matches.
 int match_button(const std::vector<std::string>& buttons, std::string_view name);
+
+// Whether the step answers a graphics-window request (point, vector, pick,
+// or ok/back/cancel).
+bool answers_pick(const Action& action);
+// The reply a step gives to a request; throws UsageError when the step does
+// not fit the request (a point for a pick, a malformed number).
+PickReply reply_to_pick(const PickRequest& request, const Action& action);
 
 }  // namespace host

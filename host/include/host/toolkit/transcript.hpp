@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/pick.hpp"
 
 namespace host {
 
@@ -48,12 +49,21 @@ struct MessageRecord {
   int answer = 0;
 };
 
+// A graphics-window request and how it was answered.
+struct PickRecord {
+  PickKind kind = PickKind::Point;
+  std::string cue;
+  int response = 0;
+  std::string object;
+};
+
 std::vector<EntrySnapshot> snapshot(const DialogSession& session);
 
 class Transcript {
  public:
   std::vector<DialogRecord> dialogs;
   std::vector<MessageRecord> messages;
+  std::vector<PickRecord> picks;
   // Everything in order, as text (the console rendering).
   std::vector<std::string> lines;
   std::string toText() const;
