@@ -67,6 +67,11 @@ int VEC_spherical_angles_subfunction(double vector[3]);
 int PLANE_construct(const char* cue, tag_t* plane);
 void PLANE_ask_origin_and_normal(tag_t plane, double origin[3], double normal[3]);
 
+// Objects selected in the graphics window, in the order of selection.
+struct SEL_list_s {
+  std::vector<tag_t> objects;
+};
+
 // Single selection: the mask is the list of selectable entity types.
 struct SEL_mask_s {
   std::vector<int> types;
