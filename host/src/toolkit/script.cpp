@@ -229,7 +229,8 @@ PickReply reply_to_pick(const PickRequest& request, const Action& action) {
       return reply;
     }
     case Action::Verb::Pick:
-      if (request.kind != PickKind::Object) throw refuse("an object cannot be given here");
+      // An existing point may be picked where a point is asked for.
+      if (request.kind == PickKind::Vector) throw refuse("an object cannot be given here");
       if (words.empty()) throw refuse("no object named");
       reply.object = words[0];
       if (words.size() > 1) {

@@ -71,8 +71,9 @@ void POINT_ask_default_options(POINT_options_s* options) { *options = POINT_opti
 int POINT_construct(const POINT_options_s* options, tag_t* point) {
   *point = NULL_TAG;
   // The user gives a location or picks an existing point.
-  PickReply reply = host::ask(options->allow_existing ? PickKind::Object : PickKind::Point, options->cue);
+  PickReply reply = host::ask(PickKind::Point, options->cue);
   if (reply.response == host::UI_RESP_OBJECT) {
+    if (!options->allow_existing) throw host::UsageError("no existing point may be picked here");
     tag_t tag = host::resolve(reply.object);
     const host::geom::Entity* e = host::geom::find(tag);
     if (e->type != ENTITY_POINT) throw host::UsageError("\"" + reply.object + "\" is not a point");
