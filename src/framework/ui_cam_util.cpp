@@ -1,9 +1,18 @@
 #include "framework/ui_cam_util.hpp"
 
 #include <cctype>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "framework/CamUI_CstdDataObject.hpp"
+#include "framework/ui_ccsh.hpp"
+#include "host/error.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/help.hpp"
+#include "host/toolkit/listing.hpp"
+#include "host/toolkit/message.hpp"
 #include "host/cam/mcs_display.hpp"
 #include "host/om/object_model.hpp"
 #include "host/toolkit/menubar.hpp"
@@ -80,4 +89,179 @@ std::string UI_CAM_convert_name(const std::string& name) {
       out[at + i] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[at + i])));
   }
   return out;
+}
+
+namespace {
+
+struct Choice {
+  int value;
+  const char* text;
+};
+
+const char* text_of(const Choice* table, std::size_t size, int value, const char* otherwise) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (table[i].value == value) return table[i].text;
+  return otherwise;
+}
+
+template <std::size_t N>
+const char* text_of(const Choice (&table)[N], int value, const char* otherwise) {
+  return text_of(table, N, value, otherwise);
+}
+
+void list_string(const char* label, std::string_view value) {
+  base_ListWin_OutputString(host::translate(label).c_str(), host::display_label(value).c_str());
+}
+
+void list_real(const char* label, double value) { base_ListWin_OutputReal(host::translate(label).c_str(), value); }
+
+constexpr Choice kMaterialSides[] = {{1, "##36Left"}, {2, "##34Right"}};
+constexpr Choice kToolLocations[] = {{0, "##129On"}, {1, "Tanto"}, {2, "Contact"}};
+constexpr Choice kFeedUnits[] = {{UI_CAM_FEED_UNIT_NONE, " None"}, {UI_CAM_FEED_UNIT_IPM, " ipm"},
+                                 {UI_CAM_FEED_UNIT_IPR, " ipr"}};
+constexpr Choice kEntityTypes[] = {{ENTITY_LINE, "Line"}, {ENTITY_ARC, "Arc"}, {ENTITY_CONIC, "Connic"},
+                                   {ENTITY_SPLINE, "##42Spline"}};
+constexpr Choice kConicSubtypes[] = {{CONIC_ELLIPSE, "Ellipse"}, {CONIC_PARABOLA, "Parabola"},
+                                     {CONIC_HYPERBOLA, "Hyperbola"}};
+// Edge curves named after the kernel's token of their class.
+constexpr Choice kKernelCurves[] = {{PX_CURVE_LINE, "Line"},
+                                    {PX_CURVE_CIRCLE, "Circle/Arc"},
+                                    {PX_CURVE_ELLIPSE, "Ellipse"},
+                                    {PX_CURVE_INTERSECTION, "Intersection Curve"},
+                                    {PX_CURVE_BCURVE, "B-curve Spline"},
+                                    {PX_CURVE_TOLERANT, "Tolerant Curve"}};
+constexpr Choice kOtherEdgeCurves[] = {{PX_CURVE_FOREIGN, "Foreign Curve"},
+                                       {PX_CURVE_CONSTANT_PARAMETER, "Constant Parameter Curve"},
+                                       {PX_CURVE_TRIM, "Trim Curve"}};
+
+constexpr const char* kSolidEdge = "##06Edge of a Solid Body";
+constexpr const char* kUnknown = "Unknown";
+constexpr const char* kFeedLabel = "Cut Feed Rate               ";
+
+constexpr const char* kNameTitle = "Invalid Name";
+
+void list_edge_curve(tag_t edge) {
+  int curve_class = PX_curve_ask_type(edge);
+  if (const char* kernel = text_of(kKernelCurves, curve_class, nullptr)) {
+    std::string text = std::string(PX_curve_class_token(curve_class)) + " - " + host::translate(kernel);
+    base_ListWin_OutputString(host::translate("Entity Subtype").c_str(), text.c_str());
+    return;
+  }
+  list_string("Entity Subtype", text_of(kOtherEdgeCurves, curve_class, kUnknown));
+}
+
+void show_name_warning(const std::string& text) { mtWarningDialog(kNameTitle, UI_CAM_message_lines(text)); }
+
+}  // namespace
+
+std::vector<std::string> UI_CAM_message_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      if (start < text.size() || lines.empty()) lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+void UI_CAM_list_material_side(int side) { list_string("Material Side", text_of(kMaterialSides, side, kUnknown)); }
+void UI_CAM_list_tool_location(int location) {
+  list_string("Tool Location", text_of(kToolLocations, location, kUnknown));
+}
+
+void UI_CAM_list_tolerances(double intol, double outtol) {
+  list_real("Intol", intol);
+  list_real("Outtol", outtol);
+}
+
+void UI_CAM_list_side_stock(double stock) { list_real("Side Stock", stock); }
+void UI_CAM_list_blank_distance(double distance) { list_real("Blank Distance", distance); }
+void UI_CAM_list_eid(int eid) { base_ListWin_OutputInteger(host::translate("Eid").c_str(), eid); }
+
+void UI_CAM_list_feed_rate(double value, int unit) {
+  std::string label = host::translate(kFeedLabel);
+  const char* unit_text = text_of(kFeedUnits, unit, nullptr);
+  if (!unit_text) {
+    base_ListWin_OutputLine((label + host::translate(kUnknown)).c_str());
+    return;
+  }
+  std::string translated_unit = host::translate(unit_text);
+  int size = std::snprintf(nullptr, 0, "%s%22.4f%s", label.c_str(), value, translated_unit.c_str());
+  std::string line(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(line.data(), line.size(), "%s%22.4f%s", label.c_str(), value, translated_unit.c_str());
+  line.resize(static_cast<std::size_t>(size));
+  base_ListWin_OutputLine(line.c_str());
+}
+
+void UI_CAM_list_entity_type(tag_t entity) {
+  if (entity == NULL_TAG) return;
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(entity, &type, &subtype);
+  if (type == ENTITY_SOLID) {
+    if (subtype != SOLID_EDGE) return;
+    list_string("Entity Type", kSolidEdge);
+    list_edge_curve(entity);
+    return;
+  }
+  list_string("Entity Type", text_of(kEntityTypes, type, kUnknown));
+  if (type != ENTITY_CONIC) return;
+  if (const char* conic = text_of(kConicSubtypes, subtype, nullptr)) list_string("Entity Subtype", conic);
+}
+
+bool UI_CAM_debug_continue_dialog(const char* title) {
+  constexpr int kYes = 1;
+  int choice = kYes;
+  MT_item_s item;
+  MT_initialize_item(&item, MT_KIND_RADIO, "Continue ?");
+  item.options = {"##179No", "Yes"};
+  item.int_value = &choice;
+  std::string shown = title ? title : "UI_CAM Debug";
+  host::HelpContextGuard help(UI_CCSH_title_to_context(shown).c_str());
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  int answer = mtDialogExtended("Do you want to continue ?", shown.c_str(), 1, &item, &attrs);
+  return answer != MT_ANSWER_BACK && answer != MT_ANSWER_CANCEL && choice == kYes;
+}
+
+void UI_CAM_name_error_dialog(CAM_name_result_t result, CAM_name_first_char_t first_char) {
+  switch (result) {
+    case CAM_NAME_EMPTY: return show_name_warning(host::translate("No name specified."));
+    case CAM_NAME_RESERVED: return show_name_warning(host::translate("The specified name is reserved."));
+    case CAM_NAME_ILLEGAL_CHARACTERS:
+      return show_name_warning(
+          host::translate("The specified name contains illegal characters.\nThe name must only consists of letters, "
+                          "digits,\nperiods, underscores and dashes."));
+    case CAM_NAME_BAD_FIRST_CHARACTER:
+      // Only the rule that allows digits has a text of its own; any other rule
+      // asks for a letter, as the name check does.
+      return show_name_warning(first_char == CAM_NAME_FIRST_LETTER_OR_DIGIT
+                                   ? host::translate("The name must begin with\na letter or a number.")
+                                   : host::translate("The name must begin with a letter."));
+    case CAM_NAME_TOO_LONG: {
+      std::string format = host::translate("The name must be no more\nthan %d characters.");
+      char text[256];
+      std::snprintf(text, sizeof text, format.c_str(), CAM_NAME_MAX_LENGTH);
+      return show_name_warning(text);
+    }
+    case CAM_NAME_VALID:
+      break;
+  }
+  ERROR_internal(__FILE__, __LINE__, "Not a member of CAM_name_result_t.\n");
+}
+
+bool UI_CAM_is_valid_name(int class_id, const char* name, CAM_name_first_char_t first_char) {
+  CAM_name_result_t result = CAM_name_validate(class_id, name, first_char);
+  if (result != CAM_NAME_VALID) {
+    UI_CAM_name_error_dialog(result, first_char);
+    return false;
+  }
+  if (CAM_name_exists(class_id, name)) {
+    show_name_warning(host::translate("The name you entered has\nalready been used."));
+    return false;
+  }
+  return true;
 }

@@ -1,8 +1,14 @@
 // Shared services of the CAM dialogs: running a builder dialog from its data
-// object, the MCS display after create and edit, and display names.
+// object, the MCS display after create and edit, display names, listing lines
+// of boundary and curve data for the information window, a yes/no debug
+// prompt, and the validation of new object names with its warnings.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "host/cam/names.hpp"
+#include "host/geom/part.hpp"
 
 namespace ZQS::CamUI { class CstdDataObject; }
 
@@ -13,3 +19,25 @@ int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data);
 void UI_CAM_remove_mcs_display();
 // Display form of an internal name ("PLANAR_MILL" gives "Planar Mill").
 std::string UI_CAM_convert_name(const std::string& name);
+// Feed-rate units of the listing.
+enum UI_CAM_feed_unit_t : int { UI_CAM_FEED_UNIT_NONE = 0, UI_CAM_FEED_UNIT_IPM = 1, UI_CAM_FEED_UNIT_IPR = 2 };
+
+void UI_CAM_list_material_side(int side);
+void UI_CAM_list_tool_location(int location);
+void UI_CAM_list_tolerances(double intol, double outtol);
+void UI_CAM_list_side_stock(double stock);
+void UI_CAM_list_blank_distance(double distance);
+void UI_CAM_list_feed_rate(double value, int unit);
+void UI_CAM_list_entity_type(tag_t entity);
+void UI_CAM_list_eid(int eid);
+
+// Asks whether to continue (title null: "UI_CAM Debug"); true for Yes.
+bool UI_CAM_debug_continue_dialog(const char* title);
+
+// True when `name` may be given to a new object of the class; otherwise the
+// reason is shown as a warning.
+bool UI_CAM_is_valid_name(int class_id, const char* name, CAM_name_first_char_t first_char);
+void UI_CAM_name_error_dialog(CAM_name_result_t result, CAM_name_first_char_t first_char);
+
+// Splits a message text at its line breaks.
+std::vector<std::string> UI_CAM_message_lines(const std::string& text);

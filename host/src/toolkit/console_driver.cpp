@@ -86,4 +86,32 @@ int ConsoleDriver::message(const MessageBox& box) {
   return answer;
 }
 
+PickReply ConsoleDriver::pick(const PickRequest& request) {
+  out_ << "?? " << pick_kind_name(request.kind) << ": " << request.cue << "\n";
+  std::string line;
+  while (true) {
+    if (!readAction(line)) {
+      out_ << "(end of input: the request is cancelled)\n";
+      transcript_.picks.push_back(PickRecord{request.kind, request.cue, UI_RESP_CANCEL, {}});
+      PickReply cancelled;
+      cancelled.response = UI_RESP_CANCEL;
+      return cancelled;
+    }
+    std::string error;
+    auto action = parse_action(line, &error);
+    if (!action || !answers_pick(*action)) {
+      out_ << "!! answer with point x y z | vector i j k | pick <name|tag> [x y z] | ok | back | cancel\n";
+      continue;
+    }
+    try {
+      PickReply reply = reply_to_pick(request, *action);
+      transcript_.lines.push_back("?? " + request.cue + " > " + to_string(*action));
+      transcript_.picks.push_back(PickRecord{request.kind, request.cue, reply.response, reply.object});
+      return reply;
+    } catch (const UsageError& e) {
+      out_ << "!! " << e.what() << "\n";
+    }
+  }
+}
+
 }  // namespace host

@@ -20,6 +20,8 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Hover, "hover", 1},  {Action::Verb::Ok, "ok", 0},         {Action::Verb::Apply, "apply", 0},
     {Action::Verb::Back, "back", 0},    {Action::Verb::Cancel, "cancel", 0}, {Action::Verb::Answer, "answer", 1},
     {Action::Verb::Expect, "expect", 1}, {Action::Verb::Builder, "builder", 1},
+    {Action::Verb::Expect, "expect", 1}, {Action::Verb::Point, "point", 1},   {Action::Verb::Vector, "vector", 1},
+    {Action::Verb::Pick, "pick", 1},
 };
 
 const VerbName* find_verb(Action::Verb verb) {
@@ -164,6 +166,9 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Answer:
     case Action::Verb::Expect:
     case Action::Verb::Builder:
+    case Action::Verb::Point:
+    case Action::Verb::Vector:
+    case Action::Verb::Pick:
       throw UsageError("'" + to_string(action) + "' is not a step for the dialog \"" + session.title() + "\"");
   }
 }
@@ -174,6 +179,80 @@ int match_button(const std::vector<std::string>& buttons, std::string_view name)
   int position = 0;
   if (parse_number(name, position) && position >= 1 && position <= static_cast<int>(buttons.size())) return position - 1;
   return -1;
+}
+
+bool answers_pick(const Action& action) {
+  switch (action.verb) {
+    case Action::Verb::Point:
+    case Action::Verb::Vector:
+    case Action::Verb::Pick:
+    case Action::Verb::Ok:
+    case Action::Verb::Back:
+    case Action::Verb::Cancel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// Reads exactly three numbers from the words.
+bool three_numbers(const std::vector<std::string>& words, std::size_t from, double out[3]) {
+  if (words.size() != from + 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    const std::string& w = words[from + i];
+    auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), out[i]);
+    if (ec != std::errc() || ptr != w.data() + w.size()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PickReply reply_to_pick(const PickRequest& request, const Action& action) {
+  PickReply reply;
+  auto refuse = [&](const std::string& why) {
+    return UsageError("the step '" + to_string(action) + "' cannot answer the " + pick_kind_name(request.kind) +
+                      " request \"" + request.cue + "\": " + why);
+  };
+  std::vector<std::string> words;
+  split_words(action.selector, words, nullptr);
+  switch (action.verb) {
+    case Action::Verb::Back: reply.response = UI_RESP_BACK; return reply;
+    case Action::Verb::Cancel: reply.response = UI_RESP_CANCEL; return reply;
+    case Action::Verb::Ok: reply.response = UI_RESP_OK; return reply;
+    case Action::Verb::Point:
+    case Action::Verb::Vector: {
+      PickKind wanted = action.verb == Action::Verb::Point ? PickKind::Point : PickKind::Vector;
+      if (request.kind != wanted) throw refuse("a " + std::string(pick_kind_name(request.kind)) + " is asked for");
+      if (!three_numbers(words, 0, reply.value)) throw refuse("three numbers are needed");
+      reply.response = UI_RESP_LOCATION;
+      return reply;
+    }
+    case Action::Verb::Pick:
+      // An existing point may be picked where a point is asked for.
+      if (request.kind == PickKind::Vector) throw refuse("an object cannot be given here");
+      if (words.empty()) throw refuse("no object named");
+      reply.object = words[0];
+      if (words.size() > 1) {
+        if (!three_numbers(words, 1, reply.position)) throw refuse("the pick position needs three numbers");
+        reply.has_position = true;
+      }
+      reply.response = UI_RESP_OBJECT;
+      return reply;
+    default:
+      throw refuse("not a graphics-window step");
+  }
+}
+
+const char* pick_kind_name(PickKind kind) {
+  switch (kind) {
+    case PickKind::Point: return "point";
+    case PickKind::Vector: return "vector";
+    case PickKind::Object: return "selection";
+  }
+  return "?";
 }
 
 }  // namespace host

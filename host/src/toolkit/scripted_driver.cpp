@@ -20,6 +20,10 @@ std::string format_number(double value) {
   return os.str();
 }
 
+std::string three(double a, double b, double c) {
+  return format_number(a) + " " + format_number(b) + " " + format_number(c);
+}
+
 std::string render_message(const MessageBox& box) {
   std::string text = std::string(message_kind_name(box.kind)) + " \"" + box.title + "\":";
   for (const auto& l : box.lines) text += " " + l;
@@ -52,6 +56,17 @@ ScriptedDriver& ScriptedDriver::builder(bool ok, std::function<void(ZQS::OM::Obj
   Action a = make(Action::Verb::Builder, ok ? "ok" : "cancel");
   a.edit = std::move(edit);
   return then(std::move(a));
+}
+
+ScriptedDriver& ScriptedDriver::point(double x, double y, double z) {
+  return then(make(Action::Verb::Point, three(x, y, z)));
+}
+ScriptedDriver& ScriptedDriver::vector(double i, double j, double k) {
+  return then(make(Action::Verb::Vector, three(i, j, k)));
+}
+ScriptedDriver& ScriptedDriver::pick(const std::string& object) { return then(make(Action::Verb::Pick, object)); }
+ScriptedDriver& ScriptedDriver::pick(const std::string& object, double x, double y, double z) {
+  return then(make(Action::Verb::Pick, object + " " + three(x, y, z)));
 }
 
 ScriptedDriver& ScriptedDriver::script(const std::string& text) {
@@ -139,6 +154,21 @@ int ScriptedDriver::builderDialog(const BuilderRequest& request) {
   transcript_.lines.push_back("--> answer " + std::to_string(answer));
   transcript_.builders.push_back(BuilderRecord{request.class_name, request.with_undo, request.mode, answer});
   return answer;
+}
+
+PickReply ScriptedDriver::pick(const PickRequest& request) {
+  std::string shown = std::string("?? ") + pick_kind_name(request.kind) + " \"" + request.cue + "\"";
+  if (queue_.empty()) throw ScriptExhausted("the script ran out while this request was waiting: " + shown);
+  if (!answers_pick(queue_.front()))
+    throw UsageError("the step '" + to_string(queue_.front()) + "' is not for the request that is up: " + shown);
+  Action action = queue_.front();
+  queue_.pop_front();
+  PickReply reply = reply_to_pick(request, action);
+  if (recording_) {
+    transcript_.lines.push_back(shown + " > " + to_string(action));
+    transcript_.picks.push_back(PickRecord{request.kind, request.cue, reply.response, reply.object});
+  }
+  return reply;
 }
 
 }  // namespace host

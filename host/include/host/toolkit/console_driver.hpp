@@ -17,6 +17,7 @@ class ConsoleDriver : public UiDriver {
   ConsoleDriver(std::istream& in, std::ostream& out, bool echo_input);
   int runDialog(DialogSession& session) override;
   int message(const MessageBox& box) override;
+  PickReply pick(const PickRequest& request) override;
   const Transcript& transcript() const { return transcript_; }
 
  private:

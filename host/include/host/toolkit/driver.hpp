@@ -6,6 +6,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "host/toolkit/pick.hpp"
 
 namespace host {
 
@@ -18,6 +19,8 @@ class UiDriver {
   // Works a builder dialog of the interface framework; answers -2 (OK) or -3
   // (Cancel). A driver that cannot show builder dialogs raises UsageError.
   virtual int builderDialog(const BuilderRequest& request);
+  // A graphics-window request: a point, a vector or a picked object.
+  virtual PickReply pick(const PickRequest& request) = 0;
 };
 
 // Renders a dialog as text, one line per visible entry, as both drivers show it.

@@ -2,6 +2,7 @@
 //   set <sel> <value> | press <sel> | page <sel> | hover <sel>
 //   ok | apply | back | cancel | answer <button> | expect <title>
 //   builder ok|cancel   (answers the next builder dialog of the interface framework)
+//   point x y z | vector i j k | pick <name|tag> [x y z]   (graphics-window requests)
 // A selector names an entry by its label ("Intol", "Intol#2" for the second
 // match), by toolkit index ("@17"), by kind ("kind:7#1"), or within a page
 // ("Cutting/Intol").
@@ -14,13 +15,14 @@
 #include <vector>
 
 namespace ZQS::OM { class Object; }
+#include "host/toolkit/pick.hpp"
 
 namespace host {
 
 class DialogSession;
 
 struct Action {
-  enum class Verb { Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect, Builder };
+  enum class Verb { Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect, Builder, Point, Vector, Pick };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label or dialog title
   std::string value;     // the value of Set
@@ -43,5 +45,12 @@ void apply_action(DialogSession& session, const Action& action);
 // Picks the button of a message box that an Answer names (by label, case
 // insensitive, or by 1-based position); -1 when none matches.
 int match_button(const std::vector<std::string>& buttons, std::string_view name);
+
+// Whether the step answers a graphics-window request (point, vector, pick,
+// or ok/back/cancel).
+bool answers_pick(const Action& action);
+// The reply a step gives to a request; throws UsageError when the step does
+// not fit the request (a point for a pick, a malformed number).
+PickReply reply_to_pick(const PickRequest& request, const Action& action);
 
 }  // namespace host

@@ -38,6 +38,11 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& cancel();
   ScriptedDriver& answer(const std::string& button);
   ScriptedDriver& expect(const std::string& title);
+  // Answers to graphics-window requests (ok, back and cancel answer them too).
+  ScriptedDriver& point(double x, double y, double z);
+  ScriptedDriver& vector(double i, double j, double k);
+  ScriptedDriver& pick(const std::string& object);
+  ScriptedDriver& pick(const std::string& object, double x, double y, double z);
   ScriptedDriver& then(Action action);
   // Answers the next builder dialog with OK or Cancel, after applying the edits.
   ScriptedDriver& builder(bool ok, std::function<void(ZQS::OM::Object*)> edit = {});
@@ -51,10 +56,12 @@ class ScriptedDriver : public UiDriver {
   const std::vector<DialogRecord>& dialogs() const { return transcript_.dialogs; }
   const std::vector<MessageRecord>& messages() const { return transcript_.messages; }
   const std::vector<BuilderRecord>& builders() const { return transcript_.builders; }
+  const std::vector<PickRecord>& picks() const { return transcript_.picks; }
 
   int runDialog(DialogSession& session) override;
   int message(const MessageBox& box) override;
   int builderDialog(const BuilderRequest& request) override;
+  PickReply pick(const PickRequest& request) override;
 
  private:
   std::deque<Action> queue_;

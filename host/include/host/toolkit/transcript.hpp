@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/pick.hpp"
 
 namespace host {
 
@@ -56,6 +57,14 @@ struct BuilderRecord {
   int answer = 0;
 };
 
+// A graphics-window request and how it was answered.
+struct PickRecord {
+  PickKind kind = PickKind::Point;
+  std::string cue;
+  int response = 0;
+  std::string object;
+};
+
 std::vector<EntrySnapshot> snapshot(const DialogSession& session);
 
 class Transcript {
@@ -63,6 +72,7 @@ class Transcript {
   std::vector<DialogRecord> dialogs;
   std::vector<MessageRecord> messages;
   std::vector<BuilderRecord> builders;
+  std::vector<PickRecord> picks;
   // Everything in order, as text (the console rendering).
   std::vector<std::string> lines;
   std::string toText() const;

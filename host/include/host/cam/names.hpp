@@ -1,0 +1,30 @@
+// Names of CAM objects: the core's validation rules and the names in use.
+#pragma once
+
+#include <string>
+
+enum CAM_name_first_char_t : int {
+  CAM_NAME_FIRST_LETTER = 0,
+  CAM_NAME_FIRST_LETTER_OR_DIGIT = 1,
+};
+
+enum CAM_name_result_t : int {
+  CAM_NAME_VALID = 0,
+  CAM_NAME_EMPTY = 1,
+  CAM_NAME_RESERVED = 2,
+  CAM_NAME_ILLEGAL_CHARACTERS = 3,
+  CAM_NAME_BAD_FIRST_CHARACTER = 4,
+  CAM_NAME_TOO_LONG = 5,
+};
+
+inline constexpr int CAM_NAME_MAX_LENGTH = 30;
+
+// Letters, digits, '.', '_' and '-' are legal; "NONE" and "DEFAULT" (any
+// case) are reserved; at most CAM_NAME_MAX_LENGTH characters.
+CAM_name_result_t CAM_name_validate(int class_id, const char* name, CAM_name_first_char_t first_char);
+bool CAM_name_exists(int class_id, const char* name);
+
+namespace host::cam {
+// Registers a name in use for a class (names are compared without case).
+void add_used_name(int class_id, const std::string& name);
+}  // namespace host::cam

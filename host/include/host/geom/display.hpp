@@ -1,0 +1,51 @@
+// The graphics display: highlighting, temporary display (markers, vectors,
+// lines, polygons) and the active view. Every call is recorded in the
+// display log of the context, which tests read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/geom/part.hpp"
+
+namespace host::geom {
+
+struct DisplayRecord {
+  enum class Kind { Highlight, Unhighlight, Marker, Vector, Polygon, BeginBatch, EndBatch, Clear };
+  Kind kind = Kind::Clear;
+  tag_t tag = NULL_TAG;
+  Vec3 point;
+  Vec3 vector;
+};
+
+const std::vector<DisplayRecord>& display_log();
+void clear_display_log();
+bool is_highlighted(tag_t tag);
+
+// The active view: its orientation (rows: screen x, screen y, towards the viewer)
+// and its scale (model length of one unit of screen size). No active view by default.
+struct View {
+  Frame orientation;
+  double scale = 50.0;
+};
+void set_active_view(const View& view);
+void clear_active_view();
+const View* active_view();
+
+}  // namespace host::geom
+
+void DISP_highlight(tag_t tag);
+void DISP_unhighlight(tag_t tag);
+void DISP_temp_marker(const double point[3]);
+void DISP_temp_vector(const double origin[3], const double vector[3]);
+void DSS_ATTR_begin_series_of_changes(int kind);
+void DSS_ATTR_end_series_of_changes();
+// Third row of the active view's matrix; false without an active view.
+bool VIEW_ask_view_direction(double direction[3]);
+// A screen size turned into a model length in the active view (scale 1 without one).
+double DISP_ask_model_length(double screen_size);
+// Maps a point to the view's screen coordinates (map kind 0 the active view,
+// any other kind the absolute frame).
+void map501(int map_kind, const double absolute[3], double mapped[3]);
+// Point contexts: 1 absolute, 3 the work part, 4 the displayed part.
+void PART_convert_point_context(int from, int to, const double in[3], double out[3]);

@@ -1,0 +1,64 @@
+// Vectors, 3x3 frames and the modelling tolerances of the host's math library.
+#pragma once
+
+#include <cmath>
+
+namespace host::geom {
+
+struct Vec3 {
+  double x = 0.0, y = 0.0, z = 0.0;
+  static Vec3 from(const double v[3]) { return {v[0], v[1], v[2]}; }
+  void to(double v[3]) const {
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+  }
+  Vec3 operator+(const Vec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vec3 operator*(double s) const { return {x * s, y * s, z * s}; }
+  Vec3 operator-() const { return {-x, -y, -z}; }
+};
+
+inline double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double length(const Vec3& a) { return std::sqrt(dot(a, a)); }
+inline double distance2(const Vec3& a, const Vec3& b) { return dot(a - b, a - b); }
+// The unit vector of `a`; a vector no longer than `tolerance` is left as it is.
+inline Vec3 unitise(const Vec3& a, double tolerance) {
+  double len = length(a);
+  return len > tolerance ? a * (1.0 / len) : a;
+}
+
+// A right-handed frame given by its three axes as rows (row-major 3x3).
+struct Frame {
+  Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+  Vec3 toLocal(const Vec3& v) const { return {dot(v, x), dot(v, y), dot(v, z)}; }
+  Vec3 toGlobal(const Vec3& v) const { return x * v.x + y * v.y + z * v.z; }
+};
+
+// A frame whose z axis is `axis` (unit), x and y chosen perpendicular to it.
+Frame frame_from_z(const Vec3& axis);
+
+inline constexpr double kDefaultLengthTolerance = 0.0254;
+inline constexpr double kDefaultNumberTolerance = 1e-10;
+
+// Settable per context (tests change them).
+void set_tolerances(double length_tolerance, double number_tolerance);
+
+// The work coordinate system: origin and axes (absolute); the identity by default.
+struct Wcs {
+  Vec3 origin;
+  Frame axes;
+};
+const Wcs& work_wcs();
+void set_work_wcs(const Wcs& wcs);
+
+}  // namespace host::geom
+
+double EQ_ask_length_tolerance();
+double EQ_ask_number_tolerance();
+// Rows of the work coordinate system's orientation matrix (9 doubles).
+void WCS_ask_matrix(double matrix[9]);
+void WCS_ask_origin(double origin[3]);

@@ -1,0 +1,91 @@
+// The work part's entities: points, lines, arcs, directions, planes, and the
+// edges and faces of solid bodies, each under a tag (unsigned, 0 = none) and
+// an optional name. The store belongs to the installed context.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/geom/curve.hpp"
+
+using tag_t = unsigned int;
+inline constexpr tag_t NULL_TAG = 0;
+
+// Entity types and subtypes of the part (host numbers).
+enum EntityType : int {
+  ENTITY_POINT = 2,
+  ENTITY_LINE = 3,
+  ENTITY_ARC = 5,
+  ENTITY_CONIC = 6,
+  ENTITY_SPLINE = 9,
+  ENTITY_SOLID = 70,          // bodies, faces and edges of solids
+  ENTITY_SOLID_BODY_SEL = 73, // selection type that offers solid topology
+  ENTITY_DATUM_PLANE = 197,
+  ENTITY_DIRECTION = 217,
+};
+enum SolidSubtype : int { SOLID_BODY = 0, SOLID_FACE = 2, SOLID_EDGE = 3 };
+enum ConicSubtype : int { CONIC_ELLIPSE = 2, CONIC_PARABOLA = 3, CONIC_HYPERBOLA = 4 };
+enum EntityState : int { ENTITY_STATE_TEMPORARY = 1, ENTITY_STATE_EXISTING = 3 };
+
+// Kernel curve classes of edges.
+enum PxCurveClass : int {
+  PX_CURVE_LINE = 3001,
+  PX_CURVE_CIRCLE = 3002,
+  PX_CURVE_ELLIPSE = 3003,
+  PX_CURVE_INTERSECTION = 3004,
+  PX_CURVE_BCURVE = 3005,
+  PX_CURVE_TOLERANT = 3006,
+  PX_CURVE_FOREIGN = 3007,
+  PX_CURVE_CONSTANT_PARAMETER = 3008,
+  PX_CURVE_TRIM = 3009,
+};
+
+namespace host::geom {
+
+struct Entity {
+  tag_t tag = NULL_TAG;
+  int type = 0;
+  int subtype = 0;
+  std::string name;
+  int state = ENTITY_STATE_EXISTING;
+  bool smart = false;        // a smart (parametric) object
+  int update_option = 0;     // how a smart object is updated
+  int curve_class = 0;       // edges: the kernel curve class
+  Vec3 point;                // points; directions: origin; planes: origin
+  Vec3 vector;               // directions: vector; planes: normal
+  Curve curve;               // lines, arcs, edges
+  Surface surface;           // faces
+};
+
+tag_t create_point(const Vec3& p, const std::string& name = {});
+tag_t create_line(const Vec3& a, const Vec3& b, const std::string& name = {});
+tag_t create_arc(const Vec3& centre, double radius, double t0, double t1, const std::string& name = {});
+tag_t create_direction(const Vec3& origin, const Vec3& vector, const std::string& name = {});
+tag_t create_plane(const Vec3& origin, const Vec3& normal, const std::string& name = {});
+tag_t create_edge(const Curve& curve, int curve_class, const std::string& name = {});
+tag_t create_face(const Surface& surface, const std::string& name = {});
+// Any other entity (conics, splines) by type and subtype.
+tag_t create_entity(int type, int subtype, const std::string& name = {});
+
+// Null when the tag names nothing (deleted or never made).
+Entity* find(tag_t tag);
+tag_t find_by_name(const std::string& name);
+bool exists(tag_t tag);
+void delete_entity(tag_t tag);
+std::size_t entity_count();
+// Number of updates (UPDATE) run so far.
+int update_count();
+
+}  // namespace host::geom
+
+int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype);
+int RM_ask_entity_state(tag_t tag);
+bool SMART_is_smart_object(tag_t tag);
+void ES_ask_coordinates_of_point(tag_t point, double xyz[3]);
+void ES_ask_line_coords(tag_t line, double start[3], double end[3]);
+// The two vertices of an edge, in the order of its curve.
+void EDGE_ask_vertices(tag_t edge, double start[3], double end[3]);
+int PX_curve_ask_type(tag_t edge);
+const char* PX_curve_class_token(int curve_class);
+void OBJ_delete(tag_t tag);
+void UPDATE_run();

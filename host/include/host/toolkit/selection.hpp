@@ -1,0 +1,93 @@
+// The host's interactive constructors in the graphics window: point location,
+// point and direction constructors, plane constructor, single selection with
+// a type mask, vector and point subfunctions, selection among shown vectors.
+// Each asks the user through the driver of the context.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/geom/part.hpp"
+#include "host/toolkit/pick.hpp"
+
+// Location record of UIPOS_in_view.
+struct UIPOS_location_s {
+  double position[3] = {0, 0, 0};
+  double reference[3] = {0, 0, 0};
+  int mode = 3;  // how the location is snapped; kept by callers between calls
+};
+
+// Option flags of UIPOS_in_view.
+inline constexpr int UIPOS_FLAG_COUNT = 6;
+struct UIPOS_options_s {
+  bool flags[UIPOS_FLAG_COUNT] = {};
+};
+void UIPOS_ask_default_options(UIPOS_options_s* options);
+// Answers 1 Back, 2 Cancel, 3 OK (no location), 5 a location was given (in location->position).
+int UIPOS_in_view(const char* cue, const UIPOS_options_s* options, UIPOS_location_s* location);
+
+// The point constructor.
+struct POINT_options_s {
+  double initial[3] = {0, 0, 0};
+  bool has_initial = false;
+  std::string cue = "Specify point";
+  bool allow_existing = false;  // existing points may be picked
+  bool create_smart = false;
+  bool show_dialog = true;
+  bool repeat = false;          // construct repeatedly until the user stops
+  bool first_field_flags[2] = {};
+};
+void POINT_ask_default_options(POINT_options_s* options);
+// Answers -2 and the point made (or picked), -3 Cancel, -4 Back.
+int POINT_construct(const POINT_options_s* options, tag_t* point);
+// A new smart point extracted from an existing point, updated with `update_option`.
+tag_t POINT_create_extracted(tag_t point, int update_option);
+// Point subfunction: answers the host response (5 with a point).
+int POINT_subfunction(const char* cue, double point[3]);
+
+// The direction constructor.
+struct DIRR_options_s {
+  double initial[3] = {0, 0, 1};  // in work coordinates
+  bool start_from_initial = false;
+  int method = 0;                 // remembered constructor option
+};
+// Answers -2 with a direction made, -3 Cancel, -4 Back.
+int DIRR_construct(const char* cue, DIRR_options_s* options, tag_t* direction);
+// Edit dialog of an existing direction: answers -2 and the direction it leaves (maybe another object).
+int DIRR_edit_dialog(tag_t direction, tag_t* result);
+void DIRR_ask_vector(tag_t direction, double vector[3]);
+// A copy of a direction: same vector at the origin, updated with `update_option`.
+tag_t DIRR_copy(tag_t direction, int update_option);
+// Vector subfunctions: answer the host response (5 with a vector).
+int VEC_subfunction(const char* cue, double vector[3]);
+int VEC_tangent_subfunction(double vector[3]);
+int VEC_spherical_angles_subfunction(double vector[3]);
+
+// The plane constructor: answers 3 and a plane tag, or 1/2.
+int PLANE_construct(const char* cue, tag_t* plane);
+void PLANE_ask_origin_and_normal(tag_t plane, double origin[3], double normal[3]);
+
+// Objects selected in the graphics window, in the order of selection.
+struct SEL_list_s {
+  std::vector<tag_t> objects;
+};
+
+// Single selection: the mask is the list of selectable entity types.
+struct SEL_mask_s {
+  std::vector<int> types;
+};
+void SEL_set_mask(const SEL_mask_s& mask);
+SEL_mask_s SEL_ask_mask();
+void SEL_push_default_scope(int scope);
+void SEL_pop_scope();
+// Answers 1 Back, 2 Cancel, 4 an object selected (with the pick position in
+// view coordinates, or the object's own origin when none was given).
+int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]);
+// Shows `count` vectors at their points and lets the user pick one (1-based);
+// answers 3 with a choice, 1 or 2 otherwise.
+int SEL_select_vector(const char* cue, int count, const double points[][3], const double vectors[][3], int* chosen);
+
+// Prompt and status areas.
+void UI_set_prompt(const char* text);
+void UI_clear_status();
+const std::vector<std::string>& UI_prompt_log();

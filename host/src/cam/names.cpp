@@ -1,0 +1,48 @@
+#include "host/cam/names.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "host/context.hpp"
+
+namespace host::cam {
+namespace {
+
+struct NameState {
+  std::set<std::pair<int, std::string>> used;
+};
+NameState& state() { return context().slot<NameState>(); }
+
+std::string upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+constexpr const char* kReserved[] = {"NONE", "DEFAULT"};
+
+}  // namespace
+
+void add_used_name(int class_id, const std::string& name) { state().used.insert({class_id, upper(name)}); }
+
+}  // namespace host::cam
+
+CAM_name_result_t CAM_name_validate(int, const char* name, CAM_name_first_char_t first_char) {
+  if (!name || !*name) return CAM_NAME_EMPTY;
+  std::string upper = host::cam::upper(name);
+  for (const char* r : host::cam::kReserved)
+    if (upper == r) return CAM_NAME_RESERVED;
+  auto legal = [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == '-'; };
+  if (!std::all_of(upper.begin(), upper.end(), legal)) return CAM_NAME_ILLEGAL_CHARACTERS;
+  unsigned char first = static_cast<unsigned char>(name[0]);
+  bool first_ok = std::isalpha(first) || (first_char == CAM_NAME_FIRST_LETTER_OR_DIGIT && std::isdigit(first));
+  if (!first_ok) return CAM_NAME_BAD_FIRST_CHARACTER;
+  if (std::strlen(name) > static_cast<std::size_t>(CAM_NAME_MAX_LENGTH)) return CAM_NAME_TOO_LONG;
+  return CAM_NAME_VALID;
+}
+
+bool CAM_name_exists(int class_id, const char* name) {
+  return name && host::cam::state().used.count({class_id, host::cam::upper(name)}) != 0;
+}

@@ -1,0 +1,83 @@
+#include "host/geom/display.hpp"
+
+#include <optional>
+#include <set>
+
+#include "host/context.hpp"
+#include "host/error.hpp"
+
+namespace host::geom {
+namespace {
+
+struct DisplayState {
+  std::vector<DisplayRecord> log;
+  std::set<tag_t> highlighted;
+  std::optional<View> view;
+};
+
+DisplayState& state() { return context().slot<DisplayState>(); }
+
+void record(DisplayRecord::Kind kind, tag_t tag = NULL_TAG, Vec3 point = {}, Vec3 vector = {}) {
+  state().log.push_back({kind, tag, point, vector});
+}
+
+}  // namespace
+
+const std::vector<DisplayRecord>& display_log() { return state().log; }
+void clear_display_log() { state().log.clear(); }
+bool is_highlighted(tag_t tag) { return state().highlighted.count(tag) != 0; }
+void set_active_view(const View& view) { state().view = view; }
+void clear_active_view() { state().view.reset(); }
+const View* active_view() { return state().view ? &*state().view : nullptr; }
+
+}  // namespace host::geom
+
+using host::geom::DisplayRecord;
+using host::geom::Vec3;
+
+void DISP_highlight(tag_t tag) {
+  host::geom::state().highlighted.insert(tag);
+  host::geom::record(DisplayRecord::Kind::Highlight, tag);
+}
+
+void DISP_unhighlight(tag_t tag) {
+  host::geom::state().highlighted.erase(tag);
+  host::geom::record(DisplayRecord::Kind::Unhighlight, tag);
+}
+
+void DISP_temp_marker(const double point[3]) { host::geom::record(DisplayRecord::Kind::Marker, NULL_TAG, Vec3::from(point)); }
+
+void DISP_temp_vector(const double origin[3], const double vector[3]) {
+  host::geom::record(DisplayRecord::Kind::Vector, NULL_TAG, Vec3::from(origin), Vec3::from(vector));
+}
+
+void DSS_ATTR_begin_series_of_changes(int) { host::geom::record(DisplayRecord::Kind::BeginBatch); }
+void DSS_ATTR_end_series_of_changes() { host::geom::record(DisplayRecord::Kind::EndBatch); }
+
+bool VIEW_ask_view_direction(double direction[3]) {
+  const host::geom::View* v = host::geom::active_view();
+  if (!v) return false;
+  v->orientation.z.to(direction);
+  return true;
+}
+
+double DISP_ask_model_length(double screen_size) {
+  const host::geom::View* v = host::geom::active_view();
+  return screen_size * (v ? v->scale : 1.0);
+}
+
+void map501(int map_kind, const double absolute[3], double mapped[3]) {
+  const host::geom::View* v = host::geom::active_view();
+  Vec3 p = Vec3::from(absolute);
+  if (map_kind == 0 && v) p = v->orientation.toLocal(p);
+  p.to(mapped);
+}
+
+void PART_convert_point_context(int from, int to, const double in[3], double out[3]) {
+  // One part shown in one window: the absolute (1), part (3) and display (4)
+  // contexts coincide.
+  auto known = [](int c) { return c == 1 || c == 3 || c == 4; };
+  if (!known(from) || !known(to))
+    ERROR_raise(host::kSevereErrorCode, __FILE__, __LINE__, "unknown point context");
+  for (int i = 0; i < 3; ++i) out[i] = in[i];
+}

@@ -1,0 +1,175 @@
+#include "host/geom/part.hpp"
+
+#include <map>
+
+#include "host/context.hpp"
+#include "host/error.hpp"
+
+namespace host::geom {
+namespace {
+
+struct PartState {
+  std::map<tag_t, Entity> entities;
+  tag_t next_tag = 1000;
+  int updates = 0;
+};
+
+PartState& state() { return context().slot<PartState>(); }
+
+tag_t add(Entity e) {
+  auto& s = state();
+  e.tag = s.next_tag++;
+  tag_t tag = e.tag;
+  s.entities.emplace(tag, std::move(e));
+  return tag;
+}
+
+Entity& require(tag_t tag, const char* what) {
+  Entity* e = find(tag);
+  if (!e) ERROR_raise(kSevereErrorCode, __FILE__, __LINE__, std::string(what) + ": no entity with tag " + std::to_string(tag));
+  return *e;
+}
+
+}  // namespace
+
+tag_t create_point(const Vec3& p, const std::string& name) {
+  Entity e;
+  e.type = ENTITY_POINT;
+  e.name = name;
+  e.point = p;
+  return add(e);
+}
+
+tag_t create_line(const Vec3& a, const Vec3& b, const std::string& name) {
+  Entity e;
+  e.type = ENTITY_LINE;
+  e.name = name;
+  e.curve = Curve::line(a, b);
+  return add(e);
+}
+
+tag_t create_arc(const Vec3& centre, double radius, double t0, double t1, const std::string& name) {
+  Entity e;
+  e.type = ENTITY_ARC;
+  e.name = name;
+  e.curve = Curve::arc(centre, {1, 0, 0}, {0, 1, 0}, radius, t0, t1);
+  return add(e);
+}
+
+tag_t create_direction(const Vec3& origin, const Vec3& vector, const std::string& name) {
+  Entity e;
+  e.type = ENTITY_DIRECTION;
+  e.name = name;
+  e.point = origin;
+  e.vector = vector;
+  return add(e);
+}
+
+tag_t create_plane(const Vec3& origin, const Vec3& normal, const std::string& name) {
+  Entity e;
+  e.type = ENTITY_DATUM_PLANE;
+  e.name = name;
+  e.point = origin;
+  e.vector = normal;
+  return add(e);
+}
+
+tag_t create_edge(const Curve& curve, int curve_class, const std::string& name) {
+  Entity e;
+  e.type = ENTITY_SOLID;
+  e.subtype = SOLID_EDGE;
+  e.name = name;
+  e.curve = curve;
+  e.curve_class = curve_class;
+  return add(e);
+}
+
+tag_t create_face(const Surface& surface, const std::string& name) {
+  Entity e;
+  e.type = ENTITY_SOLID;
+  e.subtype = SOLID_FACE;
+  e.name = name;
+  e.surface = surface;
+  return add(e);
+}
+
+tag_t create_entity(int type, int subtype, const std::string& name) {
+  Entity e;
+  e.type = type;
+  e.subtype = subtype;
+  e.name = name;
+  return add(e);
+}
+
+Entity* find(tag_t tag) {
+  auto& m = state().entities;
+  auto it = m.find(tag);
+  return it == m.end() ? nullptr : &it->second;
+}
+
+tag_t find_by_name(const std::string& name) {
+  for (const auto& [tag, e] : state().entities)
+    if (!name.empty() && e.name == name) return tag;
+  return NULL_TAG;
+}
+
+bool exists(tag_t tag) { return find(tag) != nullptr; }
+void delete_entity(tag_t tag) { state().entities.erase(tag); }
+std::size_t entity_count() { return state().entities.size(); }
+int update_count() { return state().updates; }
+
+}  // namespace host::geom
+
+using host::geom::Entity;
+
+int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype) {
+  const Entity* e = host::geom::find(tag);
+  *type = e ? e->type : 0;
+  *subtype = e ? e->subtype : 0;
+  return e ? 0 : 1;
+}
+
+int RM_ask_entity_state(tag_t tag) {
+  const Entity* e = host::geom::find(tag);
+  return e ? e->state : 0;
+}
+
+bool SMART_is_smart_object(tag_t tag) {
+  const Entity* e = host::geom::find(tag);
+  return e && e->smart;
+}
+
+void ES_ask_coordinates_of_point(tag_t point, double xyz[3]) {
+  host::geom::require(point, "ES_ask_coordinates_of_point").point.to(xyz);
+}
+
+void ES_ask_line_coords(tag_t line, double start[3], double end[3]) {
+  const Entity& e = host::geom::require(line, "ES_ask_line_coords");
+  e.curve.evaluate(e.curve.t0).point.to(start);
+  e.curve.evaluate(e.curve.t1).point.to(end);
+}
+
+void EDGE_ask_vertices(tag_t edge, double start[3], double end[3]) { ES_ask_line_coords(edge, start, end); }
+
+int PX_curve_ask_type(tag_t edge) {
+  const Entity* e = host::geom::find(edge);
+  return e ? e->curve_class : 0;
+}
+
+const char* PX_curve_class_token(int curve_class) {
+  struct Token {
+    int curve_class;
+    const char* token;
+  };
+  static constexpr Token kTokens[] = {
+      {PX_CURVE_LINE, "PX_CLASS_line"},          {PX_CURVE_CIRCLE, "PX_CLASS_circle"},
+      {PX_CURVE_ELLIPSE, "PX_CLASS_ellipse"},    {PX_CURVE_INTERSECTION, "PX_CLASS_icurve"},
+      {PX_CURVE_BCURVE, "PX_CLASS_bcurve"},      {PX_CURVE_TOLERANT, "PX_CLASS_tcurve"},
+  };
+  for (const auto& t : kTokens)
+    if (t.curve_class == curve_class) return t.token;
+  return "";
+}
+
+void OBJ_delete(tag_t tag) { host::geom::delete_entity(tag); }
+void UPDATE_run() { ++host::geom::state().updates; }

@@ -1,0 +1,206 @@
+#include "host/toolkit/selection.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "host/context.hpp"
+#include "host/geom/display.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/driver.hpp"
+
+namespace host {
+namespace {
+
+struct SelectionState {
+  SEL_mask_s mask;
+  std::vector<int> scopes;
+  std::vector<std::string> prompts;
+};
+
+SelectionState& state() { return context().slot<SelectionState>(); }
+
+PickReply ask(PickKind kind, const std::string& cue) {
+  return context().driver().pick(PickRequest{kind, cue});
+}
+
+// The tag a script names by tag number or by name.
+tag_t resolve(const std::string& object) {
+  unsigned value = 0;
+  auto [ptr, ec] = std::from_chars(object.data(), object.data() + object.size(), value);
+  if (ec == std::errc() && ptr == object.data() + object.size() && geom::exists(value)) return value;
+  if (tag_t tag = geom::find_by_name(object)) return tag;
+  throw UsageError("nothing named \"" + object + "\" can be picked");
+}
+
+bool selectable(const geom::Entity& e, const SEL_mask_s& mask) {
+  auto has = [&](int type) { return std::find(mask.types.begin(), mask.types.end(), type) != mask.types.end(); };
+  if (mask.types.empty()) return true;
+  return has(e.type) || (e.type == ENTITY_SOLID && has(ENTITY_SOLID_BODY_SEL));
+}
+
+// Maps a reply of a point or vector request to the host response.
+int location_response(const PickReply& reply, double out[3]) {
+  if (reply.response == UI_RESP_LOCATION) std::copy(reply.value, reply.value + 3, out);
+  return reply.response;
+}
+
+int to_dialog_answer(int response) {
+  switch (response) {
+    case UI_RESP_BACK: return -4;
+    case UI_RESP_CANCEL: return -3;
+    default: return -2;
+  }
+}
+
+}  // namespace
+}  // namespace host
+
+using host::PickKind;
+using host::PickReply;
+using host::geom::Vec3;
+
+void UIPOS_ask_default_options(UIPOS_options_s* options) { *options = UIPOS_options_s{}; }
+
+int UIPOS_in_view(const char* cue, const UIPOS_options_s*, UIPOS_location_s* location) {
+  PickReply reply = host::ask(PickKind::Point, cue ? cue : "");
+  return host::location_response(reply, location->position);
+}
+
+void POINT_ask_default_options(POINT_options_s* options) { *options = POINT_options_s{}; }
+
+int POINT_construct(const POINT_options_s* options, tag_t* point) {
+  *point = NULL_TAG;
+  // The user gives a location or picks an existing point.
+  PickReply reply = host::ask(PickKind::Point, options->cue);
+  if (reply.response == host::UI_RESP_OBJECT) {
+    if (!options->allow_existing) throw host::UsageError("no existing point may be picked here");
+    tag_t tag = host::resolve(reply.object);
+    const host::geom::Entity* e = host::geom::find(tag);
+    if (e->type != ENTITY_POINT) throw host::UsageError("\"" + reply.object + "\" is not a point");
+    *point = tag;
+    return -2;
+  }
+  if (reply.response != host::UI_RESP_LOCATION) return host::to_dialog_answer(reply.response);
+  *point = host::geom::create_point(Vec3::from(reply.value));
+  if (host::geom::Entity* e = host::geom::find(*point)) e->smart = options->create_smart;
+  return -2;
+}
+
+tag_t POINT_create_extracted(tag_t point, int update_option) {
+  const host::geom::Entity* source = host::geom::find(point);
+  if (!source) return NULL_TAG;
+  tag_t tag = host::geom::create_point(source->point);
+  host::geom::Entity* e = host::geom::find(tag);
+  e->smart = true;
+  e->update_option = update_option;
+  return tag;
+}
+
+int POINT_subfunction(const char* cue, double point[3]) {
+  return host::location_response(host::ask(PickKind::Point, cue ? cue : ""), point);
+}
+
+int DIRR_construct(const char* cue, DIRR_options_s* options, tag_t* direction) {
+  *direction = NULL_TAG;
+  PickReply reply = host::ask(PickKind::Vector, cue ? cue : "Specify vector");
+  if (reply.response != host::UI_RESP_LOCATION) return host::to_dialog_answer(reply.response);
+  *direction = host::geom::create_direction({}, Vec3::from(reply.value));
+  (void)options;
+  return -2;
+}
+
+int DIRR_edit_dialog(tag_t direction, tag_t* result) {
+  *result = NULL_TAG;
+  PickReply reply = host::ask(PickKind::Vector, "Edit vector");
+  if (reply.response == host::UI_RESP_OK) {
+    *result = direction;  // accepted unchanged
+    return -2;
+  }
+  if (reply.response != host::UI_RESP_LOCATION) return host::to_dialog_answer(reply.response);
+  if (host::geom::Entity* e = host::geom::find(direction)) e->vector = Vec3::from(reply.value);
+  *result = direction;
+  return -2;
+}
+
+void DIRR_ask_vector(tag_t direction, double vector[3]) {
+  const host::geom::Entity* e = host::geom::find(direction);
+  (e ? e->vector : Vec3{}).to(vector);
+}
+
+tag_t DIRR_copy(tag_t direction, int update_option) {
+  const host::geom::Entity* source = host::geom::find(direction);
+  if (!source) return NULL_TAG;
+  tag_t tag = host::geom::create_direction({}, source->vector);
+  host::geom::Entity* e = host::geom::find(tag);
+  e->smart = source->smart;
+  e->update_option = update_option;
+  return tag;
+}
+
+int VEC_subfunction(const char* cue, double vector[3]) {
+  return host::location_response(host::ask(PickKind::Vector, cue ? cue : ""), vector);
+}
+int VEC_tangent_subfunction(double vector[3]) { return VEC_subfunction("Specify tangent vector", vector); }
+int VEC_spherical_angles_subfunction(double vector[3]) {
+  return VEC_subfunction("Specify vector by spherical angles", vector);
+}
+
+int PLANE_construct(const char* cue, tag_t* plane) {
+  *plane = NULL_TAG;
+  // The plane is given by its origin and then its normal.
+  double origin[3], normal[3];
+  int r = host::location_response(host::ask(PickKind::Point, cue ? cue : "Specify plane"), origin);
+  if (r != host::UI_RESP_LOCATION) return r == host::UI_RESP_BACK ? 1 : 2;
+  r = host::location_response(host::ask(PickKind::Vector, "Specify plane normal"), normal);
+  if (r != host::UI_RESP_LOCATION) return r == host::UI_RESP_BACK ? 1 : 2;
+  *plane = host::geom::create_plane(Vec3::from(origin), Vec3::from(normal));
+  return 3;
+}
+
+void PLANE_ask_origin_and_normal(tag_t plane, double origin[3], double normal[3]) {
+  const host::geom::Entity* e = host::geom::find(plane);
+  (e ? e->point : Vec3{}).to(origin);
+  (e ? e->vector : Vec3{}).to(normal);
+}
+
+void SEL_set_mask(const SEL_mask_s& mask) { host::state().mask = mask; }
+SEL_mask_s SEL_ask_mask() { return host::state().mask; }
+void SEL_push_default_scope(int scope) { host::state().scopes.push_back(scope); }
+void SEL_pop_scope() {
+  if (!host::state().scopes.empty()) host::state().scopes.pop_back();
+}
+
+int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]) {
+  *object = NULL_TAG;
+  PickReply reply = host::ask(PickKind::Object, cue ? cue : "");
+  if (reply.response != host::UI_RESP_OBJECT) return reply.response == host::UI_RESP_BACK ? 1 : 2;
+  tag_t tag = host::resolve(reply.object);
+  const host::geom::Entity* e = host::geom::find(tag);
+  if (!host::selectable(*e, host::state().mask))
+    throw host::UsageError("\"" + reply.object + "\" is not selectable here (filtered out)");
+  *object = tag;
+  double absolute[3] = {0, 0, 0};
+  if (reply.has_position)
+    std::copy(reply.position, reply.position + 3, absolute);
+  else
+    (e->type == ENTITY_POINT || e->type == ENTITY_DIRECTION ? e->point : e->curve.evaluate(e->curve.t0).point).to(absolute);
+  map501(0, absolute, pick_position);
+  return host::UI_RESP_OBJECT;
+}
+
+int SEL_select_vector(const char* cue, int count, const double points[][3], const double vectors[][3], int* chosen) {
+  *chosen = 0;
+  for (int i = 0; i < count; ++i) DISP_temp_vector(points[i], vectors[i]);
+  PickReply reply = host::ask(PickKind::Object, cue ? cue : "");
+  if (reply.response != host::UI_RESP_OBJECT) return reply.response == host::UI_RESP_BACK ? 1 : 2;
+  int n = 0;
+  auto [ptr, ec] = std::from_chars(reply.object.data(), reply.object.data() + reply.object.size(), n);
+  if (ec != std::errc() || ptr != reply.object.data() + reply.object.size() || n < 1 || n > count)
+    throw host::UsageError("pick one of the vectors 1 to " + std::to_string(count));
+  *chosen = n;
+  return host::UI_RESP_OK;
+}
+
+void UI_set_prompt(const char* text) { host::state().prompts.emplace_back(text ? text : ""); }
+void UI_clear_status() { host::state().prompts.emplace_back(); }
+const std::vector<std::string>& UI_prompt_log() { return host::state().prompts; }

@@ -1,0 +1,74 @@
+// Graphics-window requests answered by the scripted and console drivers, and
+// the selection filter of the host.
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "host/geom/curve.hpp"
+#include "host/toolkit/console_driver.hpp"
+#include "host/toolkit/selection.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using host::testing::HostTest;
+
+class SelectionTest : public HostTest {};
+
+TEST_F(SelectionTest, ScriptStepsAnswerRequests) {
+  tag_t line = host::geom::create_line({0, 0, 0}, {1, 0, 0}, "L1");
+  ui.script("point 1 2 3\nvector 0 0 -1\npick L1 0.5 0 0\npick " + std::to_string(line) + "\nback\n");
+  double p[3] = {}, v[3] = {}, pos[3] = {};
+  tag_t picked = NULL_TAG;
+  EXPECT_EQ(POINT_subfunction("Point", p), host::UI_RESP_LOCATION);
+  EXPECT_EQ(p[2], 3.0);
+  EXPECT_EQ(VEC_subfunction("Vector", v), host::UI_RESP_LOCATION);
+  EXPECT_EQ(v[2], -1.0);
+  EXPECT_EQ(SEL_select_single("Select", &picked, pos), host::UI_RESP_OBJECT);
+  EXPECT_EQ(picked, line);
+  EXPECT_EQ(pos[0], 0.5);
+  EXPECT_EQ(SEL_select_single("Select", &picked, pos), host::UI_RESP_OBJECT);
+  EXPECT_EQ(picked, line);
+  EXPECT_EQ(SEL_select_single("Select", &picked, pos), host::UI_RESP_BACK);
+  ASSERT_EQ(ui.picks().size(), 5u);
+  EXPECT_EQ(ui.picks()[2].object, "L1");
+}
+
+TEST_F(SelectionTest, MismatchedOrMissingStepsFailTheScript) {
+  double p[3];
+  ui.vector(1, 0, 0);
+  EXPECT_THROW(POINT_subfunction("Point", p), host::UsageError);
+  EXPECT_THROW(POINT_subfunction("Point", p), host::ScriptExhausted);
+  ui.script("point 1 2\n");
+  EXPECT_THROW(POINT_subfunction("Point", p), host::UsageError);
+  ui.pick("NOTHING");
+  tag_t t;
+  EXPECT_THROW(SEL_select_single("Select", &t, p), host::UsageError);
+}
+
+TEST_F(SelectionTest, TheMaskFiltersPicks) {
+  host::geom::create_point({0, 0, 0}, "P");
+  host::geom::create_edge(host::geom::Curve::line({0, 0, 0}, {1, 0, 0}), PX_CURVE_LINE, "E");
+  SEL_set_mask(SEL_mask_s{{ENTITY_LINE, ENTITY_SOLID_BODY_SEL}});
+  tag_t t;
+  double pos[3];
+  ui.pick("E").pick("P");
+  EXPECT_EQ(SEL_select_single("Select", &t, pos), host::UI_RESP_OBJECT);
+  EXPECT_THROW(SEL_select_single("Select", &t, pos), host::UsageError);
+}
+
+TEST_F(SelectionTest, ConsoleDriverAnswersRequestsAndCancelsAtTheEnd) {
+  std::istringstream in("vector 1 2 3\npoint 4 5 6\n");
+  std::ostringstream out;
+  host::ConsoleDriver console(in, out, false);
+  ctx().setDriver(console);
+  double p[3] = {};
+  EXPECT_EQ(POINT_subfunction("Specify point", p), host::UI_RESP_LOCATION);  // the vector is refused, then the point
+  EXPECT_EQ(p[0], 4.0);
+  EXPECT_EQ(POINT_subfunction("Specify point", p), host::UI_RESP_CANCEL);
+  EXPECT_THAT(out.str(), ::testing::HasSubstr("?? point: Specify point"));
+  EXPECT_EQ(console.transcript().picks.size(), 2u);
+  ctx().setDriver(ui);
+}
+
+}  // namespace
