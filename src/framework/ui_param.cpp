@@ -1,6 +1,10 @@
 // UI_PARAM class table: the parameter-dialog class over UI_CSTD.
 #include "framework/ui_param.hpp"
 
+#include "framework/CamUI_CstdDataObject.hpp"
+#include "framework/ui_cam_util.hpp"
+#include "host/om/object_model.hpp"
+
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -23,7 +27,6 @@ constexpr int kSilhouetteDisplayItem = 4011;
 constexpr int kShadedAssociatedKind = 2;
 constexpr int kStartOfPathEventsItem = 4118;
 constexpr int kEndOfPathEventsItem = 4119;
-constexpr int kBuilderUnavailableCode = 1100101;
 constexpr std::size_t kObjectNameSize = 132;
 
 const DescriptorWord* parent() { return UI_CSTD_ask_descriptor()->entries; }
@@ -144,8 +147,20 @@ UI_PARAM_descriptor_s* UI_PARAM_ask_descriptor() {
   return &g_descriptor;
 }
 
-int UI_PARAM__run_builder_dialog(UI_PARAM_s*, const char*, const char*, const char*) {
-  ERROR_raise(kBuilderUnavailableCode, __FILE__, __LINE__, "builder dialogs are not available");
+int UI_PARAM__run_builder_dialog(UI_PARAM_s* dialog, const char* title, const char* cue, const char* help_context) {
+  using ZQS::CamUI::CstdDataObject;
+  CstdDataObject* data = ZQS::CamUI::CstdDataObjectFactory::Create(dialog->param);
+  // The data object is deleted on every path out.
+  struct Deleter {
+    CstdDataObject* data;
+    ~Deleter() { OM_delete_object(data); }
+  } owner{data};
+  if (!data->IsLogged()) OM__log(data);
+  data->SetDialogTitle(title);
+  data->SetDialogCue(cue);
+  data->SetHelpContext(help_context);
+  data->SetDialogType(CstdDataObject::DIALOG_TYPE_OBJECT);
+  return UI_CAM_run_component_dialog(data);
 }
 
 bool UI_PARAM_act_on_suppressed_geom(ZQS::PARAM* param) {

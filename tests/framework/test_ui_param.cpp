@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/CamUI_CstdDataObject.hpp"
 #include "framework/ui_param.hpp"
+#include "host/om/object_model.hpp"
+#include "host/uifw.hpp"
 #include "framework/ui_param_dispatch.hpp"
 #include "host/cam/undo.hpp"
 #include "host/cam/wizard.hpp"
@@ -102,17 +105,34 @@ TEST_F(UiParamTest, CustomisedInterfacePreferenceChoosesTheList) {
   EXPECT_EQ(probe.modes, (std::vector<int>{UI_PARAM_LIST_DEFAULT, UI_PARAM_LIST_CUSTOMISED}));
 }
 
-TEST_F(UiParamTest, BuilderDialogObjectIsRefusedWithoutShowingTheItemDialog) {
+TEST_F(UiParamTest, BuilderDialogObjectOpensItsBuilderDialogInsteadOfTheItemDialog) {
   oper.set_builder_dialog_class("CavityMillBuilderDialog");
   make(&oper);
-  try {
-    edit();
-    FAIL() << "the builder path answered";
-  } catch (const host::Error& e) {
-    EXPECT_EQ(e.message(), "builder dialogs are not available");
-  }
-  EXPECT_TRUE(ui.dialogs().empty());
+  std::string title, cue, help;
+  int type = -1;
+  ZQS::OM::Object* seen = nullptr;
+  ui.builder(true, [&](ZQS::OM::Object* object) {
+    auto* data = static_cast<ZQS::CamUI::CstdDataObject*>(object);
+    seen = object;
+    title = data->GetDialogTitle();
+    cue = data->GetDialogCue();
+    help = data->GetHelpContext();
+    type = data->GetDialogType();
+    EXPECT_EQ(data->GetParamObject(), &oper);
+  });
+  EXPECT_EQ(edit(), MT_ANSWER_OK);
+  EXPECT_TRUE(ui.dialogs().empty()) << "no item dialog";
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "CavityMillBuilderDialog");
+  EXPECT_EQ(title, "Edit Probe");
+  EXPECT_EQ(cue, "Specify probe");
+  EXPECT_EQ(help, "");
+  EXPECT_EQ(type, ZQS::CamUI::CstdDataObject::DIALOG_TYPE_OBJECT);
+  EXPECT_EQ(OM_ask_object_of_tag(seen->GetTag()), nullptr) << "the data object is deleted afterwards";
   EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled());
+
+  ui.builder(false);
+  EXPECT_EQ(edit(), UIFW_ANSWER_CANCEL);
 }
 
 TEST_F(UiParamTest, RunningWizardEditsInsteadOfTheDialog) {
