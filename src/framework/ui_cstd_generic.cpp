@@ -189,14 +189,14 @@ int UI_CSTD__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item
                                       id == UI_CSTD_ITEM_START_COLLAPSIBLE);
       data->index = index;
       data->state = &state;
-      MT_initialize_item(&entries[index], MT_KIND_GROUP_BEGIN, text);
+      MT_initialize_item(&entries[index], MT_KIND_COLLAPSIBLE_BEGIN, text);
       entries[index].int_value = nullptr;
       entries[index].lower = state.expanded ? 1 : 0;
       MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, group_toggled, data);
       return index + 1;
     }
     case UI_CSTD_ITEM_END_COLLAPSIBLE:
-      MT_initialize_item(&entries[index], MT_KIND_GROUP_END, "");
+      MT_initialize_item(&entries[index], MT_KIND_COLLAPSIBLE_END, "");
       return index + 1;
     default:
       if (is_wizard_field(id)) return build_wizard_field(entries, item, index);

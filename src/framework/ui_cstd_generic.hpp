@@ -6,10 +6,6 @@
 
 constexpr int UI_CSTD_kWizardTextSize = 128;  // item data of the text field, terminator included
 constexpr int UI_CSTD_kDefaultScrollRows = 20;
-constexpr int MT_KIND_SCROLL_BEGIN = 36;
-constexpr int MT_KIND_SCROLL_END = 37;
-constexpr int MT_KIND_GROUP_BEGIN = 67;
-constexpr int MT_KIND_GROUP_END = 68;
 
 // Ids 1000-1020: the test the other-parameters list uses.
 inline bool UI_CSTD_is_generic_item(int id) { return id >= 1000 && id <= 1020; }
