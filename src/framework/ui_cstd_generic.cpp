@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/ui_cstd_expand.hpp"
+#include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/wizard.hpp"
@@ -71,6 +72,8 @@ void* UI_CSTD__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
       return HOST_POOL_NEW(std::string, dialog->pool);
     case UI_CSTD_ITEM_START_MORE_LESS:
       return UI_CSTD_create_more_less_data(dialog);
+    case UI_CSTD_ITEM_PICTURE:
+      return UI_CSTD_create_picture_data(dialog);
     case UI_CSTD_ITEM_START_COLLAPSIBLE:
     case UI_CSTD_ITEM_START_COLLAPSIBLE_2:
       return UI_CSTD_create_group_data(dialog);
@@ -146,6 +149,8 @@ int UI_CSTD__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item
     case UI_CSTD_ITEM_ALL_PARAMETERS:
       MT_initialize_item(&entries[index], MT_KIND_BUTTON, "All other Parameters");
       return index + 1;
+    case UI_CSTD_ITEM_PICTURE:
+      return UI_CSTD_build_picture(dialog, entries, static_cast<UI_CSTD_picture_data_s*>(item->data), index);
     case UI_CSTD_ITEM_CENTER_PIXMAP:
       return UI_CSTD_add_center_pixmap(dialog, entries, text, index);
     case UI_CSTD_ITEM_START_MORE_LESS:
