@@ -1,9 +1,10 @@
 #include "framework/ui_cstd_generic.hpp"
 
 #include <cctype>
-#include <list>
 #include <string>
 
+#include "framework/ui_cstd_expand.hpp"
+#include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/wizard.hpp"
@@ -16,38 +17,6 @@ namespace {
 
 constexpr int kMaxListEntries = 400;
 constexpr int kVariableNameSize = 128;
-
-// ---- remembered expansion of collapsible groups, per edited object ----------------
-
-struct ExpandState {
-  void* key;
-  int index;
-  bool expanded;
-};
-
-std::list<ExpandState>& group_states() {
-  static std::list<ExpandState> states;  // kept for the whole process
-  return states;
-}
-
-ExpandState& find_state(std::list<ExpandState>& states, void* key, int index, bool initial) {
-  for (ExpandState& s : states)
-    if (s.key == key && s.index == index) return s;
-  states.push_back({key, index, initial});
-  return states.back();
-}
-
-struct GroupData {
-  UI_CSTD_s* dialog;
-  int index;
-  ExpandState* state;
-};
-
-int group_toggled(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
-  auto* data = static_cast<GroupData*>(client);
-  if (data && data->state && call) data->state->expanded = call->int_value != 0;
-  return 1;
-}
 
 // ---- wizard fields -------------------------------------------------------------------
 
@@ -101,12 +70,13 @@ void* UI_CSTD__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
       return HOST_POOL_NEW(double, dialog->pool, 0.0);
     case UI_CSTD_ITEM_STRING:
       return HOST_POOL_NEW(std::string, dialog->pool);
+    case UI_CSTD_ITEM_START_MORE_LESS:
+      return UI_CSTD_create_more_less_data(dialog);
+    case UI_CSTD_ITEM_PICTURE:
+      return UI_CSTD_create_picture_data(dialog);
     case UI_CSTD_ITEM_START_COLLAPSIBLE:
-    case UI_CSTD_ITEM_START_COLLAPSIBLE_2: {
-      auto* data = HOST_POOL_NEW(GroupData, dialog->pool, GroupData{dialog, UI_CSTD_kNoIndex, nullptr});
-      HOST_ASSERT_TEXT(data != nullptr, "data != NULL");
-      return data;
-    }
+    case UI_CSTD_ITEM_START_COLLAPSIBLE_2:
+      return UI_CSTD_create_group_data(dialog);
     default:
       return nullptr;
   }
@@ -179,24 +149,21 @@ int UI_CSTD__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item
     case UI_CSTD_ITEM_ALL_PARAMETERS:
       MT_initialize_item(&entries[index], MT_KIND_BUTTON, "All other Parameters");
       return index + 1;
+    case UI_CSTD_ITEM_PICTURE:
+      return UI_CSTD_build_picture(dialog, entries, static_cast<UI_CSTD_picture_data_s*>(item->data), index);
     case UI_CSTD_ITEM_CENTER_PIXMAP:
       return UI_CSTD_add_center_pixmap(dialog, entries, text, index);
+    case UI_CSTD_ITEM_START_MORE_LESS:
+      return UI_CSTD_build_more_less_start(dialog, entries, static_cast<UI_CSTD_more_less_data_s*>(item->data),
+                                           index);
+    case UI_CSTD_ITEM_END_MORE_LESS:
+      return UI_CSTD_build_more_less_end(dialog, item, index);
     case UI_CSTD_ITEM_START_COLLAPSIBLE:
-    case UI_CSTD_ITEM_START_COLLAPSIBLE_2: {
-      auto* data = static_cast<GroupData*>(item->data);
-      if (!data) return index;
-      ExpandState& state = find_state(group_states(), UI_CSTD_expand_state_key(dialog), index,
-                                      id == UI_CSTD_ITEM_START_COLLAPSIBLE);
-      data->index = index;
-      data->state = &state;
-      MT_initialize_item(&entries[index], MT_KIND_GROUP_BEGIN, text);
-      entries[index].int_value = nullptr;
-      entries[index].lower = state.expanded ? 1 : 0;
-      MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, group_toggled, data);
-      return index + 1;
-    }
+    case UI_CSTD_ITEM_START_COLLAPSIBLE_2:
+      return UI_CSTD_build_group_start(dialog, entries, static_cast<UI_CSTD_cg_data_s*>(item->data), text,
+                                       id == UI_CSTD_ITEM_START_COLLAPSIBLE, index);
     case UI_CSTD_ITEM_END_COLLAPSIBLE:
-      MT_initialize_item(&entries[index], MT_KIND_GROUP_END, "");
+      MT_initialize_item(&entries[index], MT_KIND_COLLAPSIBLE_END, "");
       return index + 1;
     default:
       if (is_wizard_field(id)) return build_wizard_field(entries, item, index);

@@ -2,14 +2,13 @@
 // wizard fields, pages, collapsible groups and "All other Parameters".
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "framework/ui_cstd.hpp"
 
 constexpr int UI_CSTD_kWizardTextSize = 128;  // item data of the text field, terminator included
 constexpr int UI_CSTD_kDefaultScrollRows = 20;
-constexpr int MT_KIND_SCROLL_BEGIN = 36;
-constexpr int MT_KIND_SCROLL_END = 37;
-constexpr int MT_KIND_GROUP_BEGIN = 67;
-constexpr int MT_KIND_GROUP_END = 68;
 
 // Ids 1000-1020: the test the other-parameters list uses.
 inline bool UI_CSTD_is_generic_item(int id) { return id >= 1000 && id <= 1020; }
@@ -27,3 +26,10 @@ int UI_CSTD__create_all_para_dialog(UI_CSTD_s* dialog, CAM_items_list_s* list);
 
 // Key object of the remembered expansion states: the edited object of the dialog.
 void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog);
+
+// The developer's "Item Debug" dialog: asks for item tag numbers until the
+// user goes back (answers -3); an empty text answers -4 at once.
+int UI_CSTD__debug();
+// The tag numbers of a text: every run of digits is one number. A run of
+// more than five digits raises error 950004.
+std::vector<unsigned> UI_CSTD_parse_tag_numbers(const std::string& text);

@@ -6,6 +6,7 @@
 
 #include "framework/ui_ccsh.hpp"
 #include "framework/ui_cstd_internal.hpp"
+#include "framework/ui_cstd_picture.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -134,11 +135,11 @@ int ok_apply_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   return UI_CSTD__execute_callbacks(dialog, cb, call, ZQUI_CB_REASON_OK_APPLY);
 }
 
-int page_switch_handler(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
+int page_switch_handler(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* dialog = static_cast<UI_CSTD_s*>(client);
   if (!dialog || !call) return 1;
   dialog->active_page = call->page_index;
-  // The picture of the new page arrives with the picture item.
+  if (cb && cb->dialog) UI_CSTD__page_switch(cb->dialog, dialog, call->page_index);
   return 1;
 }
 

@@ -1,13 +1,15 @@
 // A small dialog class derived from UI_CSTD for the framework's tests: a few
 // items of its own over an in-memory model, and the layout items (pages,
-// picture, group editing) built the way the real items build them.
+// group editing) built the way the real items build them.
 #pragma once
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "framework/ui_cstd.hpp"
+#include "framework/ui_cstd_picture.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "operation/ui_oper_items.hpp"
 
@@ -19,6 +21,7 @@ enum ItemId : int {
   kToggle = 9003,     // toggle bound to model value `id`
   kLabels = 9004,     // builds as many labels as its list label says ("25")
   kRefusing = 9005,   // integer field whose store refuses negative values
+  kPictured = 9006,   // option menu "Pattern"; choosing option k previews picture (list label number) + k
 };
 
 struct Model {
@@ -73,6 +76,17 @@ inline int store(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
   return descriptor_entry<84>(UI_CSTD_ask_descriptor()->entries)(d, item);
 }
 
+struct Preview {
+  UI_CSTD_s* dialog;
+  int first_picture;
+};
+
+inline int preview_choice(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+  auto* preview = static_cast<Preview*>(client);
+  UI_CSTD_preview_picture(cb->dialog, preview->dialog, cb->index, preview->first_picture + call->int_value);
+  return 1;
+}
+
 inline int build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   int id = item->id->id;
   switch (id) {
@@ -85,6 +99,13 @@ inline int build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, 
       MT_initialize_item(&entries[index], MT_KIND_TOGGLE, item->id->label[0] ? item->id->label : "Toggle");
       entries[index].int_value = static_cast<int*>(item->data);
       return index + 1;
+    case kPictured: {
+      MT_initialize_item(&entries[index], MT_KIND_OPTION_MENU, "Pattern");
+      entries[index].options = {"First", "Second", "Third"};
+      auto* preview = HOST_POOL_NEW(Preview, d->pool, Preview{d, std::atoi(item->id->label)});
+      MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, preview_choice, preview);
+      return index + 1;
+    }
     case kAction:
       MT_initialize_item(&entries[index], MT_KIND_BUTTON, item->id->label[0] ? item->id->label : "Action");
       return index + 1;
@@ -106,10 +127,6 @@ inline int build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, 
       return index + 1;
     case UI_CSTD_ITEM_END_PAGE:
       MT_initialize_item(&entries[index], MT_KIND_PAGE_END, "");
-      return index + 1;
-    case UI_CSTD_ITEM_PICTURE:
-      MT_initialize_item(&entries[index], MT_KIND_COMPONENT, "");
-      entries[index].component_guid = MT_PICTURE_COMPONENT_GUID;
       return index + 1;
     default:
       return descriptor_entry<85>(UI_CSTD_ask_descriptor()->entries)(d, entries, item, index);

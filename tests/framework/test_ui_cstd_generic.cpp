@@ -22,10 +22,18 @@ CAM_items_list_s* lists(UI_CSTD_s*, int mode) {
   return &g_customised_rec;
 }
 
+// Entry 26: a copy of the dialog in another pool, editing the same object.
+UI_CSTD_s* copy_dialog(UI_CSTD_s* dialog, CMEM_pool_s* pool) {
+  auto* copy = UI_CSTD_new_instance<UI_PARAM_s>(pool, dialog->descriptor, __FILE__, __LINE__);
+  copy->param = UI_PARAM_of(dialog)->param;
+  return &copy->head;
+}
+
 UI_PARAM_descriptor_s g_class;
 DescriptorWord* list_class() {
   if (begin_class_setup(g_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9146)) {
     set_descriptor_entry<113>(g_class.entries, lists);
+    set_descriptor_entry<26>(g_class.entries, copy_dialog);
     UI_PARAM_note_derived_class(9146);
   }
   return g_class.entries;
@@ -97,6 +105,26 @@ TEST_F(GenericItemsTest, NothingLeftToShowSaysSo) {
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].title, "All other Parameter Info.");
   EXPECT_EQ(ui.messages()[0].lines[0], "There are no more Parameters to show. All Parameters are currently shown.");
+}
+
+TEST_F(GenericItemsTest, AllOtherParametersRunsAFramedListOnACopy) {
+  g_available = ids({UI_CSTD_ITEM_CENTER_LABEL, UI_CSTD_ITEM_SEPARATOR});
+  UI_CSTD_set_item_id(&g_available[0], UI_CSTD_ITEM_CENTER_LABEL, "Note");
+  g_customised.clear();  // no customised list: every available item, generic ones too
+  auto list = ids({UI_CSTD_ITEM_ALL_PARAMETERS});
+  ui.press("All other Parameters").ok().ok();
+  EXPECT_EQ(run(make(&first), list), MT_ANSWER_OK);
+  ASSERT_EQ(ui.dialogs().size(), 3u);  // the dialog, the other parameters, the dialog again
+  EXPECT_EQ(ui.dialogs()[2].title, "Generic");
+  const auto& other = ui.dialogs()[1];
+  EXPECT_EQ(other.title, "All other Parameters");
+  EXPECT_EQ(other.cue, "specify other Parameters");
+  const auto kinds = other.kinds();
+  ASSERT_GE(kinds.size(), 4u);
+  EXPECT_EQ(std::vector<int>(kinds.begin(), kinds.begin() + 4),
+            (std::vector<int>{MT_KIND_SCROLL_BEGIN, MT_KIND_LABEL, MT_KIND_SEPARATOR, MT_KIND_SCROLL_END}));
+  EXPECT_NE(other.shown("Note"), nullptr);
+  EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(GenericItemsTest, LayoutItemsBuildTheirEntries) {

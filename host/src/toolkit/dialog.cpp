@@ -16,7 +16,31 @@ namespace {
 
 bool binds_int(int kind) {
   return kind == MT_KIND_INTEGER || kind == MT_KIND_TOGGLE || kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO ||
-         kind == MT_KIND_ICON_RADIO || kind == MT_KIND_SCALE || kind == MT_KIND_STATE_BUTTON;
+         kind == MT_KIND_ICON_RADIO || kind == MT_KIND_SCALE || kind == MT_KIND_STATE_BUTTON ||
+         kind == MT_KIND_COLLAPSIBLE_BEGIN;
+}
+
+bool parse_switch(const std::string& text, int& out) {
+  std::string v;
+  for (char c : text) v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (v == "on" || v == "1" || v == "true" || v == "yes" || v == "expanded") {
+    out = 1;
+    return true;
+  }
+  if (v == "off" || v == "0" || v == "false" || v == "no" || v == "collapsed") {
+    out = 0;
+    return true;
+  }
+  return false;
+}
+
+// The entry an attachment record places this one below, -1 when none.
+int attachment_of(const MT_item_s& item) {
+  int upper = -1;
+  for (const auto& attr : item.ext_attrs)
+    if (attr.code == MT_ATTR_ATTACH_TOP_WIDGET && attr.values.size() >= 2 && attr.values[0] == MT_ATTACH_SIDE_TOP)
+      upper = attr.values[1];
+  return upper;
 }
 
 bool binds_text(int kind) { return kind == MT_KIND_TEXT || kind == MT_KIND_MULTILINE; }
@@ -67,6 +91,11 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
       return w.text;
     case MT_KIND_TOGGLE:
       return w.int_value ? "on" : "off";
+    case MT_KIND_COLLAPSIBLE_BEGIN:
+      return w.int_value ? "expanded" : "collapsed";
+    case MT_KIND_COMPONENT:
+      if (item.component_guid != MT_PICTURE_COMPONENT_GUID || w.picture_pixels.empty()) return {};
+      return std::to_string(w.picture_width) + "x" + std::to_string(w.picture_height);
     case MT_KIND_OPTION_MENU:
     case MT_KIND_RADIO:
     case MT_KIND_ICON_RADIO:
@@ -105,6 +134,7 @@ bool DialogSession::isInputKind(int kind) {
     case MT_KIND_MULTILINE:
     case MT_KIND_STATE_BUTTON:
     case MT_KIND_COMPONENT:
+    case MT_KIND_COLLAPSIBLE_BEGIN:
       return true;
     default:
       return false;
@@ -126,6 +156,7 @@ DialogSession::DialogSession(std::string cue, std::string title, std::string hel
     w.label = display_label(item.label);
     w.sensitive = item.sensitive;
     w.visible = item.visible;
+    w.attached_below = attachment_of(item);
     if (item.type == MT_KIND_PAGE_BEGIN) {
       pages.push_back(i);
       if (first_page < 0) first_page = i;
@@ -250,15 +281,12 @@ void DialogSession::setValue(int index, const std::string& value) {
       w.text = value;
       call.text = value;
       break;
-    case MT_KIND_TOGGLE: {
-      std::string v = lower(value);
-      if (v == "on" || v == "1" || v == "true" || v == "yes")
-        w.int_value = 1;
-      else if (v == "off" || v == "0" || v == "false" || v == "no")
-        w.int_value = 0;
-      else
-        throw UsageError("\"" + value + "\" is not on or off for \"" + w.label + "\"");
-      call.int_value = w.int_value;
+    case MT_KIND_TOGGLE:
+    case MT_KIND_COLLAPSIBLE_BEGIN: {
+      int v = 0;
+      if (!parse_switch(value, v)) throw UsageError("\"" + value + "\" is not on or off for \"" + w.label + "\"");
+      w.int_value = v;
+      call.int_value = v;
       break;
     }
     case MT_KIND_OPTION_MENU:
@@ -422,6 +450,16 @@ void DialogSession::setSensitivity(int index, bool sensitive) { widgetRef(index)
 void DialogSession::setVisibility(int index, bool visible) { widgetRef(index).visible = visible; }
 void DialogSession::setLabel(int index, const std::string& label) { widgetRef(index).label = display_label(label); }
 
+void DialogSession::setFocus(int index) {
+  checkIndex(index);
+  focus_ = index;
+}
+
+void DialogSession::attachBelow(int index, int upper) {
+  checkIndex(upper);
+  widgetRef(index).attached_below = upper;
+}
+
 void DialogSession::updateDialogData() {
   for (int i = 0; i < count(); ++i) storeWidget(i);
 }
@@ -469,6 +507,10 @@ void MT_set_active_property_page(MT_dialog_s* dialog, int page_index) { dialog->
 void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive) {
   dialog->setNavigationSensitivity(button, sensitive);
 }
+
+void mtSetItemFocus(MT_dialog_s* dialog, int index) { dialog->setFocus(index); }
+void mtSetInputFocus(MT_dialog_s* dialog, bool on) { dialog->setInputFocus(on); }
+void mtAttachItemBelow(MT_dialog_s* dialog, int index, int upper) { dialog->attachBelow(index, upper); }
 
 int mtQueryList(MT_dialog_s* dialog, int index, MT_list_query_s** query) {
   const auto& w = dialog->widget(index);

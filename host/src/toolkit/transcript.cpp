@@ -72,6 +72,7 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
     e.sensitive = w.sensitive;
     e.visible = w.visible;
     e.page = w.page;
+    e.attached_below = w.attached_below;
     out.push_back(std::move(e));
   }
   return out;
@@ -87,6 +88,7 @@ std::size_t Transcript::beginDialog(const DialogSession& session) {
   r.picture_placement = session.attributes().picture_placement;
   r.flags = session.attributes().flags;
   r.at_show = snapshot(session);
+  r.focus_at_show = session.focus();
   dialogs.push_back(std::move(r));
   lines.push_back(render_dialog(session));
   return dialogs.size() - 1;
@@ -97,6 +99,7 @@ void Transcript::endDialog(std::size_t record, const DialogSession& session) {
   r.at_close = snapshot(session);
   r.answer = session.answer();
   r.refusals = session.refusals();
+  r.focus_at_close = session.focus();
   lines.push_back("--> answer " + std::to_string(session.answer()));
 }
 

@@ -4,6 +4,7 @@
 // Widget values are kept apart from the bound storage of the entries.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ void MT_update_dialog_data(MT_dialog_s* dialog);  // widgets -> bound storage
 void mtUpdateItemValues(MT_dialog_s* dialog);     // bound storage -> widgets
 void MT_set_active_property_page(MT_dialog_s* dialog, int page_index);
 void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive);
+// Keyboard focus: the entry that has it, and whether the dialog takes input focus at all.
+void mtSetItemFocus(MT_dialog_s* dialog, int index);
+void mtSetInputFocus(MT_dialog_s* dialog, bool on);
+// Re-attaches an entry below another one while the dialog is up (form layout).
+void mtAttachItemBelow(MT_dialog_s* dialog, int index, int upper);
 
 struct MT_list_query_s {
   int rows = 0;
@@ -51,6 +57,11 @@ struct Widget {
   bool sensitive = true;
   bool visible = true;
   int page = -1;  // toolkit index of the page begin entry holding it, -1 outside pages
+  int attached_below = -1;  // entry whose bottom this entry's top is attached to, -1 none
+  // Picture components: the image shown (0 x 0 and no pixels when cleared).
+  int picture_width = 0;
+  int picture_height = 0;
+  std::vector<std::uint32_t> picture_pixels;
 };
 
 // A value as text: what a widget shows and what a user types.
@@ -105,6 +116,11 @@ class DialogSession {
   void updateDialogData();    // widgets -> storage
   void updateItemValues();    // storage -> widgets
   void setActivePage(int page_index);
+  void setFocus(int index);
+  int focus() const { return focus_; }
+  void setInputFocus(bool on) { input_focus_ = on; }
+  bool inputFocus() const { return input_focus_; }
+  void attachBelow(int index, int upper);
 
  private:
   void checkIndex(int index) const;
@@ -127,6 +143,8 @@ class DialogSession {
   int answer_ = 0;
   int refusals_ = 0;
   bool nav_sensitive_[4] = {true, true, true, true};
+  int focus_ = -1;
+  bool input_focus_ = true;
 };
 
 // A driver or script asked for something a user could not do.

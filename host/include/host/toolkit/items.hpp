@@ -41,6 +41,8 @@ enum MtKind : int {
   MT_KIND_SETUP_HOOK = 31,        // dialog level: the dialog is set up, about to be shown
   MT_KIND_BUTTON_BOX = 34,
   MT_KIND_CANCEL_HOOK = 35,
+  MT_KIND_SCROLL_BEGIN = 36,      // scrolled window; `upper` holds its visible rows
+  MT_KIND_SCROLL_END = 37,
   MT_KIND_MULTILINE = 39,
   MT_KIND_TREE = 43,
   MT_KIND_PAGE_BEGIN = 44,
@@ -52,6 +54,8 @@ enum MtKind : int {
   MT_KIND_FRAME_END = 59,
   MT_KIND_STATE_BUTTON = 60,
   MT_KIND_COMPONENT = 61,         // custom component registered by GUID
+  MT_KIND_COLLAPSIBLE_BEGIN = 67, // collapsible group; bound int: 1 expanded, 0 collapsed
+  MT_KIND_COLLAPSIBLE_END = 68,
 };
 
 // Answers of a modal dialog.
@@ -73,7 +77,7 @@ enum MtReason : int {
 
 // Extended attribute codes used by the library.
 enum MtAttribute : int {
-  MT_ATTR_ATTACH_TOP_WIDGET = 8,   // (side, index): attach to an earlier entry
+  MT_ATTR_ATTACH_TOP_WIDGET = 8,   // (side, index): attach to an earlier entry (side 1: below it)
   MT_ATTR_ATTACH_FORM = 9,         // (side): attach to the form
   MT_ATTR_ATTACH_NONE = 10,
   MT_ATTR_CENTER = 11,
@@ -91,6 +95,9 @@ enum MtLayoutRecord : int {
 
 // The toolkit's own picture component.
 inline constexpr const char* MT_PICTURE_COMPONENT_GUID = "{FE69CCEB-F35C-4360-84B0-8598AC34A439}";
+
+// Sides of MT_ATTR_ATTACH_TOP_WIDGET.
+enum MtAttachSide : int { MT_ATTACH_SIDE_TOP = 1, MT_ATTACH_SIDE_LEFT = 2 };
 
 // Navigation buttons of a dialog.
 enum MtNavigationButton : int { MT_NAV_OK = 0, MT_NAV_APPLY = 1, MT_NAV_BACK = 2, MT_NAV_CANCEL = 3 };

@@ -20,6 +20,7 @@ struct EntrySnapshot {
   bool sensitive = true;
   bool visible = true;
   int page = -1;
+  int attached_below = -1;
 };
 
 struct DialogRecord {
@@ -34,6 +35,8 @@ struct DialogRecord {
   std::vector<EntrySnapshot> at_close;
   int answer = 0;
   int refusals = 0;
+  int focus_at_show = -1;   // entry with the keyboard focus, -1 none
+  int focus_at_close = -1;
 
   // First entry with the label (display form) among the entries at show.
   const EntrySnapshot* shown(const std::string& label, int occurrence = 1) const;
