@@ -71,7 +71,10 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
     e.value = widget_value_text(session.item(w.index), w);
     e.sensitive = w.sensitive;
     e.visible = w.visible;
+    e.editable = w.editable;
     e.page = w.page;
+    e.tooltip = w.tooltip;
+    e.pixmap = w.pixmap;
     out.push_back(std::move(e));
   }
   return out;
@@ -128,7 +131,9 @@ std::string render_dialog(const DialogSession& session) {
       std::string value = widget_value_text(session.item(w.index), w);
       if (!value.empty()) os << " " << value;
     }
+    if (w.kind == MT_KIND_STATE_BUTTON && !w.pixmap.empty()) os << "  <" << w.pixmap << ">";
     if (!w.sensitive) os << "  (insensitive)";
+    if (!w.editable) os << "  (read-only)";
     os << "\n";
   }
   os << " steps: set <entry> <value> | press <entry> | page <page> | ok | apply | back | cancel";
