@@ -109,6 +109,13 @@ enum MtDialogFlag : unsigned {
   MT_DLG_FLAG_GEOMETRY_FEEDBACK = 2u,   // the dialog shows geometry feedback (MCS, floors, members)
 };
 
+// The choices of an option menu as callers hand them over.
+struct MT_options_s {
+  int count = 0;
+  const char* const* labels = nullptr;
+  const char* const* bitmaps = nullptr;  // may be null
+};
+
 struct MT_call_data_s {
   int reason = 0;
   int index = -1;
