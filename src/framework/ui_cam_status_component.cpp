@@ -28,8 +28,10 @@ struct SessionSlot {
   SessionSlot() = default;
   SessionSlot(const SessionSlot&) = delete;
   SessionSlot& operator=(const SessionSlot&) = delete;
-  ~SessionSlot() {
+  ~SessionSlot() { end(); }
+  void end() {
     if (session) CMEM_private_delete_pool(session->pool);
+    session = nullptr;
   }
 };
 
@@ -389,6 +391,10 @@ const ComponentRow kComponents[] = {
 UI_CAM_STATUS_session_s* UI_CAM_STATUS_ask_session() {
   if (!host::has_context()) return nullptr;
   return host::context().slot<SessionSlot>().session;
+}
+
+void UI_CAM_STATUS_end_session() {
+  if (host::has_context()) host::context().slot<SessionSlot>().end();
 }
 
 extern "C" void UI_CAM_STATUS_register_ui_component() {

@@ -53,6 +53,9 @@ struct UI_CAM_STATUS_component_s {
 
 // The session record of the context; null before registration.
 UI_CAM_STATUS_session_s* UI_CAM_STATUS_ask_session();
+// Ends the status items' session: its pool with every binding and remembered
+// value goes. Also done when the host context ends.
+void UI_CAM_STATUS_end_session();
 
 // Behaviour of a status item (ui_cam_status_item.cpp), used by the components.
 namespace ui_cam_status {
