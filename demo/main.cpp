@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demo_dialog.hpp"
+#include "demo_param.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/toolkit/console_driver.hpp"
@@ -23,6 +24,7 @@ namespace {
 struct Options {
   std::string script;
   std::string library = CAMUI_DEFAULT_LIBRARY;
+  bool param = false;  // the parameter demonstration in place of the dialog one
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -30,6 +32,8 @@ bool parse(int argc, char** argv, Options& options) {
     std::string arg = argv[i];
     if ((arg == "--script" || arg == "--library") && i + 1 < argc) {
       (arg == "--script" ? options.script : options.library) = argv[++i];
+    } else if (arg == "--param") {
+      options.param = true;
     } else if (arg == "--help" || arg == "-h") {
       return false;
     } else {
@@ -61,7 +65,7 @@ class Library {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::cerr << "usage: camui_demo [--script FILE] [--library PATH]\n";
+    std::cerr << "usage: camui_demo [--param] [--script FILE] [--library PATH]\n";
     return 2;
   }
   std::ifstream script;
@@ -90,7 +94,16 @@ int main(int argc, char** argv) {
   std::istream& in = options.script.empty() ? std::cin : script;
   host::ConsoleDriver console(in, std::cout, !options.script.empty());
   host::ScopedHost host(console);
+  demo::StatusEntries status{
+      reinterpret_cast<void (*)()>(library.symbol("UI_CAM_STATUS_register_ui_component")),
+      reinterpret_cast<decltype(&UI_CAM_STATUS_add_real)>(library.symbol("UI_CAM_STATUS_add_real")),
+      reinterpret_cast<decltype(&UI_CAM_STATUS_add_integer)>(library.symbol("UI_CAM_STATUS_add_integer"))};
+  if (options.param && (!status.register_components || !status.add_real || !status.add_integer)) {
+    std::cerr << "camui_demo: the library does not offer the status items\n";
+    return 1;
+  }
   try {
+    if (options.param) return demo::run_param_demonstration(status, std::cout);
     return demo::run_demonstration(entries, std::cout);
   } catch (const std::exception& e) {
     std::cerr << "camui_demo: " << e.what() << "\n";

@@ -62,9 +62,11 @@ ScopedHost::ScopedHost(UiDriver& driver) : ctx_(std::make_unique<HostContext>(dr
   g_current = ctx_.get();
 }
 
+// The context stays current while it ends, so that the per-context state of
+// the modules can give back what it holds (pools) to this context.
 ScopedHost::~ScopedHost() {
-  g_current = previous_;
   ctx_.reset();
+  g_current = previous_;
 }
 
 }  // namespace host

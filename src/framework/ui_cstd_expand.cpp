@@ -1,5 +1,7 @@
 #include "framework/ui_cstd_expand.hpp"
 
+#include "framework/ui_cam_status_item.hpp"
+
 #include <cstddef>
 #include <memory>
 
@@ -160,8 +162,9 @@ UI_CSTD_expand_state_s* UI_CSTD_find_expand_state(UI_CSTD_expand_list_t list, vo
 }
 
 bool UI_CSTD_is_layout_type(int kind) {
-  // 1-10, 12-15, 17, 34, 36, 37, 39, 40, 42-45, 47-49, 51, 55-61. The status
-  // items' components are entries of kind 61 and so take part as well.
+  // 1-10, 12-15, 17, 34, 36, 37, 39, 40, 42-45, 47-49, 51, 55-61, and the
+  // entries of the status items' components (registered component types).
+  if (UI_CAM_STATUS_is_status_component(kind)) return true;
   if (kind >= 1 && kind <= 10) return true;
   if (kind >= 12 && kind <= 15) return true;
   if (kind >= 42 && kind <= 45) return true;

@@ -5,6 +5,7 @@
 
 #include "framework/ui_cstd_expand.hpp"
 #include "framework/ui_cstd_picture.hpp"
+#include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/wizard.hpp"
@@ -39,8 +40,8 @@ int build_wizard_field(MT_item_s* entries, UI_CSTD_custom_item_s* item, int inde
       e.int_value = static_cast<int*>(item->data);
       break;
     case UI_CSTD_ITEM_DOUBLE:
-      MT_initialize_item(&e, MT_KIND_REAL, label);
-      e.real_value = static_cast<double*>(item->data);
+      // A status item without an object: a plain real field.
+      UI_CAM_STATUS_add_real(&e, item->data, label, nullptr, -1, UI_CSTD_ITEM_DOUBLE);
       break;
     case UI_CSTD_ITEM_STRING:
       MT_initialize_item(&e, MT_KIND_TEXT, label);

@@ -1,5 +1,7 @@
 #include "framework/ui_cstd_picture.hpp"
 
+#include "framework/ui_cam_status_item.hpp"
+
 #include <cstdint>
 #include <memory>
 
@@ -140,12 +142,13 @@ UI_CSTD_picture_data_s* serving_picture(UI_CSTD_s* dialog, int page_start) {
 // than the picture).
 bool takes_focus(const MT_item_s& item) {
   switch (item.type) {
-    case 1: case 2: case 3: case 4: case MT_KIND_TOGGLE: case MT_KIND_OPTION_MENU: case MT_KIND_BUTTON:
+    case MT_KIND_INTEGER: case MT_KIND_REAL: case MT_KIND_STRING: case MT_KIND_TEXT: case MT_KIND_TOGGLE:
+    case MT_KIND_OPTION_MENU: case MT_KIND_BUTTON:
       return true;
     case MT_KIND_COMPONENT:
       return !MT_is_picture_item(item);
     default:
-      return false;
+      return UI_CAM_STATUS_is_status_component(item.type);
   }
 }
 

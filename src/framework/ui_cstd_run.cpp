@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_ccsh.hpp"
 #include "framework/ui_cstd_internal.hpp"
 #include "framework/ui_cstd_picture.hpp"
@@ -168,7 +169,8 @@ struct PictureLayout {
 };
 
 bool takes_picture_input_layout(int kind) {
-  return is_user_input(kind) || kind == MT_KIND_SEPARATOR || kind == MT_KIND_COMPONENT;
+  return is_user_input(kind) || kind == MT_KIND_SEPARATOR || kind == MT_KIND_COMPONENT ||
+         UI_CAM_STATUS_is_status_component(kind);
 }
 
 // Attaches input entries beside the picture: the top offset is 10 directly

@@ -37,7 +37,8 @@ int ConsoleDriver::runDialog(DialogSession& session) {
     }
     if (word == "help") {
       out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
-              " | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label\n";
+              " | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
+              "  Label:state is the state button of a status field (set it to a menu entry)\n";
       continue;
     }
     std::string error;

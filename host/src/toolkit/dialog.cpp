@@ -144,30 +144,141 @@ bool DialogSession::isInputKind(int kind) {
 DialogSession::DialogSession(std::string cue, std::string title, std::string help_context, int count,
                              MT_item_s* items, const MT_dialog_attrs_s& attrs)
     : cue_(std::move(cue)), title_(std::move(title)), help_context_(std::move(help_context)), items_(items),
-      attrs_(attrs) {
-  widgets_.resize(count > 0 ? count : 0);
+      entry_count_(count > 0 ? count : 0), attrs_(attrs) {
+  for (int i = 0; i < entry_count_; ++i) shown_.push_back(&items_[i]);
+  expandComponents(entry_count_);
+  widgets_.resize(shown_.size());
   std::vector<int> pages;  // open pages; a tab container inside a page holds pages of its own
   int first_page = -1;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < static_cast<int>(widgets_.size()); ++i) {
     Widget& w = widgets_[i];
-    const MT_item_s& item = items_[i];
+    const MT_item_s& item = *shown_[i];
     w.index = i;
     w.kind = item.type;
     w.label = display_label(item.label);
     w.sensitive = item.sensitive;
     w.visible = item.visible;
     w.attached_below = attachment_of(item);
+    w.tooltip = item.tooltip;
+    w.pixmap = item.pixmap;
+    if (i >= entry_count_) continue;  // items of components take their page below
     if (item.type == MT_KIND_PAGE_BEGIN) {
       pages.push_back(i);
       if (first_page < 0) first_page = i;
     }
     w.page = pages.empty() ? -1 : pages.back();
     if (item.type == MT_KIND_PAGE_END && !pages.empty()) pages.pop_back();
-    loadWidget(i);
   }
-  bool valid_active = attrs_.active_page >= 0 && attrs_.active_page < count &&
+  for (std::size_t c = 0; c < components_.size(); ++c)
+    for (int index : components_[c].indexes) {
+      widgets_[index].component = static_cast<int>(c);
+      widgets_[index].page = widgets_[components_[c].entry].page;
+    }
+  for (int i = 0; i < static_cast<int>(widgets_.size()); ++i) loadWidget(i);
+  bool valid_active = attrs_.active_page >= 0 && attrs_.active_page < entry_count_ &&
                       items_[attrs_.active_page].type == MT_KIND_PAGE_BEGIN;
   active_page_ = valid_active ? attrs_.active_page : first_page;
+}
+
+DialogSession::~DialogSession() {
+  for (const Component& c : components_) {
+    MT_component_event_s event = eventFor(c, MT_COMP_EVENT_DESTROY);
+    MT_send_component_event(c.type, &event);
+  }
+}
+
+MT_component_event_s DialogSession::eventFor(const Component& c, int event) {
+  MT_component_event_s e;
+  e.event = event;
+  e.instance = c.instance;
+  e.dialog = this;
+  e.entry = &items_[c.entry];
+  return e;
+}
+
+// Each entry of a registered component's type becomes the component's items:
+// the main one in the entry's place, the others after the dialog's entries.
+void DialogSession::expandComponents(int entries) {
+  for (int i = 0; i < entries; ++i) {
+    MT_item_s& entry = items_[i];
+    if (!MT_is_component_type(entry.type)) continue;
+    Component c;
+    c.entry = i;
+    c.type = entry.type;
+    MT_component_event_s event = eventFor(c, MT_COMP_EVENT_CREATE);
+    MT_send_component_event(c.type, &event);
+    c.instance = event.instance;
+    for (int step : {MT_COMP_EVENT_BIND, MT_COMP_EVENT_LAYOUT}) {
+      MT_component_layout_s layout;
+      event = eventFor(c, step);
+      event.layout = &layout;
+      MT_send_component_event(c.type, &event);
+    }
+    event = eventFor(c, MT_COMP_EVENT_ITEM_COUNT);
+    int n = std::max(0, MT_send_component_event(c.type, &event));
+    components_.push_back(std::move(c));
+    Component& added = components_.back();
+    if (n == 0) continue;  // nothing to show: the entry stays as it is
+    added.items.resize(n);
+    for (MT_item_s& item : added.items) MT_initialize_item(&item, MT_KIND_NONE, "");
+    event = eventFor(added, MT_COMP_EVENT_BUILD);
+    event.items = added.items.data();
+    event.count = n;
+    MT_send_component_event(added.type, &event);
+    event = eventFor(added, MT_COMP_EVENT_MAIN_ITEM);
+    int main = std::clamp(MT_send_component_event(added.type, &event), 0, n - 1);
+    for (int k = 0; k < n; ++k) {
+      if (k == main) {
+        added.indexes.push_back(i);
+        shown_[i] = &added.items[k];
+        continue;
+      }
+      added.indexes.push_back(static_cast<int>(shown_.size()));
+      shown_.push_back(&added.items[k]);
+    }
+  }
+}
+
+MT_item_s& DialogSession::entry(int index) {
+  checkIndex(index);
+  return index < entry_count_ ? items_[index] : *shown_[index];
+}
+
+int DialogSession::componentItem(int any_index, int position) const {
+  if (any_index < 0 || any_index >= count()) return -1;
+  int c = widgets_[any_index].component;
+  if (c < 0 || position < 0 || position >= static_cast<int>(components_[c].indexes.size())) return -1;
+  return components_[c].indexes[position];
+}
+
+int DialogSession::componentPart(int index, const std::string& part) const {
+  if (index < 0 || index >= count() || widgets_[index].component < 0) return -1;
+  const Component& c = components_[widgets_[index].component];
+  int kind = part == "state" ? MT_KIND_STATE_BUTTON : part == "option" ? MT_KIND_OPTION_MENU : MT_KIND_NONE;
+  if (kind == MT_KIND_NONE) return -1;
+  for (std::size_t k = 0; k < c.items.size(); ++k)
+    if (c.items[k].type == kind && c.indexes[k] != c.entry) return c.indexes[k];
+  return -1;
+}
+
+int DialogSession::sendComponentEvent(int index, MT_component_event_s& event) {
+  if (index < 0 || index >= count() || widgets_[index].component < 0) return 0;
+  const Component& c = components_[widgets_[index].component];
+  event.instance = c.instance;
+  event.dialog = this;
+  event.entry = &items_[c.entry];
+  return MT_send_component_event(c.type, &event);
+}
+
+int DialogSession::passOnComponentCallback(int index, MT_call_data_s& call) {
+  if (index < 0 || index >= count() || widgets_[index].component < 0) return 1;
+  int entry_index = components_[widgets_[index].component].entry;
+  auto callbacks = items_[entry_index].callbacks;
+  DLG_cb_data_s cb{this, entry_index};
+  int result = 1;
+  for (const auto& c : callbacks)
+    if (c.reason == call.reason && c.fn) result = c.fn(&cb, c.client_data, &call);
+  return result;
 }
 
 const Widget& DialogSession::widget(int index) const {
@@ -182,7 +293,7 @@ Widget& DialogSession::widgetRef(int index) {
 
 const MT_item_s& DialogSession::item(int index) const {
   checkIndex(index);
-  return items_[index];
+  return *shown_[index];
 }
 
 void DialogSession::checkIndex(int index) const {
@@ -192,7 +303,7 @@ void DialogSession::checkIndex(int index) const {
 
 void DialogSession::loadWidget(int i) {
   Widget& w = widgets_[i];
-  const MT_item_s& item = items_[i];
+  const MT_item_s& item = *shown_[i];
   if (item.int_value) w.int_value = *item.int_value;
   if (item.real_value) w.real_value = *item.real_value;
   if (item.text_value) w.text = *item.text_value;
@@ -201,7 +312,7 @@ void DialogSession::loadWidget(int i) {
 
 void DialogSession::storeWidget(int i) {
   Widget& w = widgets_[i];
-  MT_item_s& item = items_[i];
+  MT_item_s& item = *shown_[i];
   if (item.int_value && item.type == MT_KIND_LIST)
     *item.int_value = w.list_selection.empty() ? -1 : w.list_selection.front();
   else if (item.int_value && binds_int(item.type))
@@ -213,7 +324,7 @@ void DialogSession::storeWidget(int i) {
 int DialogSession::fireItem(int index, int reason, MT_call_data_s& call) {
   int result = 1;
   // Copy: a callback may change the entry's callbacks.
-  auto callbacks = items_[index].callbacks;
+  auto callbacks = shown_[index]->callbacks;
   DLG_cb_data_s cb{this, index};
   call.reason = reason;
   call.index = index;
@@ -226,9 +337,10 @@ int DialogSession::fireItem(int index, int reason, MT_call_data_s& call) {
 // caller set (for the change hook, the entry that changed).
 void DialogSession::fireDialogHooks(int kind, MT_call_data_s& call) {
   for (int i = 0; i < count(); ++i) {
-    if (items_[i].type != kind || !items_[i].dialog_fn) continue;
+    const MT_item_s& item = *shown_[i];
+    if (item.type != kind || !item.dialog_fn) continue;
     DLG_cb_data_s cb{this, i};
-    items_[i].dialog_fn(&cb, items_[i].dialog_client, &call);
+    item.dialog_fn(&cb, item.dialog_client, &call);
   }
 }
 
@@ -256,9 +368,14 @@ void DialogSession::afterUserChange(int index) {
 void DialogSession::setValue(int index, const std::string& value) {
   checkIndex(index);
   Widget& w = widgets_[index];
-  const MT_item_s& item = items_[index];
+  const MT_item_s& item = *shown_[index];
   if (!w.visible) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is hidden");
   if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
+  if (item.type == MT_KIND_STATE_BUTTON) {
+    choose(index, value);
+    return;
+  }
+  if (!w.editable) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is read-only");
   MT_call_data_s call;
   switch (item.type) {
     case MT_KIND_INTEGER:
@@ -331,7 +448,7 @@ void DialogSession::setValue(int index, const std::string& value) {
 void DialogSession::press(int index) {
   checkIndex(index);
   Widget& w = widgets_[index];
-  const MT_item_s& item = items_[index];
+  const MT_item_s& item = *shown_[index];
   if (!w.visible) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is hidden");
   if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
   if (item.type == MT_KIND_TOGGLE) {
@@ -341,8 +458,17 @@ void DialogSession::press(int index) {
   if (item.type != MT_KIND_BUTTON && item.type != MT_KIND_BUTTON_ROW && item.type != MT_KIND_BUTTON_BOX &&
       item.type != MT_KIND_STATE_BUTTON && item.type != MT_KIND_COMPONENT)
     throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" cannot be pressed");
-  bool has_activate = std::any_of(item.callbacks.begin(), item.callbacks.end(),
-                                  [](const MT_callback_s& c) { return c.reason == MT_REASON_ACTIVATED; });
+  auto has_reason = [&item](int reason) {
+    return std::any_of(item.callbacks.begin(), item.callbacks.end(),
+                       [reason](const MT_callback_s& c) { return c.reason == reason; });
+  };
+  if (item.type == MT_KIND_STATE_BUTTON && has_reason(MT_REASON_PRESSED)) {
+    MT_call_data_s call;
+    fireItem(index, MT_REASON_PRESSED, call);
+    afterUserChange(index);
+    return;
+  }
+  bool has_activate = has_reason(MT_REASON_ACTIVATED);
   if (!has_activate) {
     // A push button without a callback ends the dialog with its index.
     finish(index);
@@ -360,9 +486,59 @@ void DialogSession::hover(int index) {
   if (has_pending_end_) finish(pending_end_);
 }
 
+void DialogSession::mouse(int index, int flags) {
+  checkIndex(index);
+  MT_call_data_s call;
+  call.flags = flags;
+  fireItem(index, MT_REASON_MOUSE, call);
+  if (has_pending_end_) finish(pending_end_);
+}
+
+namespace {
+std::string menu_label(const std::string& label) {
+  std::string out;
+  for (char c : display_label(label))
+    if (c != '&') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+}  // namespace
+
+void DialogSession::choose(int index, const std::string& label) {
+  checkIndex(index);
+  Widget& w = widgets_[index];
+  if (!w.visible) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is hidden");
+  if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
+  MT_call_data_s drop;
+  fireItem(index, MT_REASON_ACTIVATED, drop);  // the list is built as it drops down
+  const std::vector<DYN_POP_item_s> list = widgets_[index].pulldown;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const DYN_POP_item_s& e) { return menu_label(e.label) == menu_label(label); });
+  if (it == list.end()) throw UsageError("entry @" + std::to_string(index) + " has no menu entry \"" + label + "\"");
+  if (!it->sensitive) throw UsageError("the menu entry \"" + label + "\" is insensitive");
+  popped_up_ = -1;
+  if (it->fn) {
+    MT_call_data_s call;
+    call.int_value = it->id;
+    call.reason = MT_REASON_ACTIVATED;
+    call.index = index;
+    DLG_cb_data_s cb{this, index};
+    it->fn(&cb, it->client_data, &call);
+  }
+  afterUserChange(index);
+}
+
+void DialogSession::setPulldown(int index, const DYN_POP_list_s& list) { widgetRef(index).pulldown = list.items; }
+
+void DialogSession::popupPulldown(int index) {
+  checkIndex(index);
+  MT_call_data_s drop;
+  fireItem(index, MT_REASON_ACTIVATED, drop);
+  popped_up_ = index;
+}
+
 void DialogSession::switchPage(int page_index) {
   checkIndex(page_index);
-  if (items_[page_index].type != MT_KIND_PAGE_BEGIN)
+  if (shown_[page_index]->type != MT_KIND_PAGE_BEGIN)
     throw UsageError("entry @" + std::to_string(page_index) + " is not a property page");
   active_page_ = page_index;
   MT_call_data_s call;
@@ -370,8 +546,8 @@ void DialogSession::switchPage(int page_index) {
   // The page-switch callbacks of the tab container that holds the page,
   // stepping over containers nested in earlier pages.
   for (int i = page_index - 1, depth = 0; i >= 0; --i) {
-    if (items_[i].type == MT_KIND_TAB_END) ++depth;
-    if (items_[i].type != MT_KIND_TAB_BEGIN) continue;
+    if (shown_[i]->type == MT_KIND_TAB_END) ++depth;
+    if (shown_[i]->type != MT_KIND_TAB_BEGIN) continue;
     if (depth-- > 0) continue;
     fireItem(i, MT_REASON_PAGE_SWITCH, call);
     break;
@@ -384,12 +560,13 @@ void DialogSession::switchPage(int page_index) {
 bool DialogSession::runOkHooks(int answer) {
   bool accepted = true;
   for (int i = 0; i < count(); ++i) {
-    if (items_[i].type != MT_KIND_OK_HOOK || !items_[i].dialog_fn) continue;
+    const MT_item_s& item = *shown_[i];
+    if (item.type != MT_KIND_OK_HOOK || !item.dialog_fn) continue;
     DLG_cb_data_s cb{this, i};
     MT_call_data_s call;
     call.index = i;
     call.int_value = answer;
-    if (items_[i].dialog_fn(&cb, items_[i].dialog_client, &call) == 0) accepted = false;
+    if (item.dialog_fn(&cb, item.dialog_client, &call) == 0) accepted = false;
   }
   return accepted;
 }
@@ -470,7 +647,7 @@ void DialogSession::updateItemValues() {
 
 void DialogSession::setActivePage(int page_index) {
   checkIndex(page_index);
-  if (items_[page_index].type == MT_KIND_PAGE_BEGIN) active_page_ = page_index;
+  if (shown_[page_index]->type == MT_KIND_PAGE_BEGIN) active_page_ = page_index;
 }
 
 }  // namespace host

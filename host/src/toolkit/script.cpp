@@ -106,6 +106,13 @@ std::optional<Action> parse_action(std::string_view line, std::string* error) {
 
 int resolve_selector(const DialogSession& session, std::string_view selector) {
   if (selector.empty()) return -1;
+  // A part of a component: "Intol:state", "Intol:option".
+  for (const char* part : {"state", "option"}) {
+    std::string suffix = std::string(":") + part;
+    if (selector.size() <= suffix.size() || selector.substr(selector.size() - suffix.size()) != suffix) continue;
+    int base = resolve_selector(session, selector.substr(0, selector.size() - suffix.size()));
+    if (base >= 0) return session.componentPart(base, part);
+  }
   if (selector[0] == '@') {
     int index = -1;
     if (!parse_number(selector.substr(1), index) || index < 0 || index >= session.count()) return -1;

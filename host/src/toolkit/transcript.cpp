@@ -39,6 +39,7 @@ bool rendered(int kind) {
   switch (kind) {
     case MT_KIND_CHANGE_HOOK: case MT_KIND_CREATED_HOOK: case MT_KIND_SHOW_HOOK: case MT_KIND_OK_HOOK:
     case MT_KIND_CLOSE_HOOK: case MT_KIND_SETUP_HOOK: case MT_KIND_CANCEL_HOOK: case MT_KIND_PAGE_SWITCH_HOOK:
+    case MT_KIND_UNMAP_HOOK: case MT_KIND_MAP_HOOK:
     case MT_KIND_TAB_BEGIN: case MT_KIND_TAB_END: case MT_KIND_PAGE_END: case MT_KIND_FRAME_END:
     case MT_KIND_NONE:
       return false;
@@ -71,8 +72,11 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
     e.value = widget_value_text(session.item(w.index), w);
     e.sensitive = w.sensitive;
     e.visible = w.visible;
+    e.editable = w.editable;
     e.page = w.page;
     e.attached_below = w.attached_below;
+    e.tooltip = w.tooltip;
+    e.pixmap = w.pixmap;
     out.push_back(std::move(e));
   }
   return out;
@@ -131,7 +135,9 @@ std::string render_dialog(const DialogSession& session) {
       std::string value = widget_value_text(session.item(w.index), w);
       if (!value.empty()) os << " " << value;
     }
+    if (w.kind == MT_KIND_STATE_BUTTON && !w.pixmap.empty()) os << "  <" << w.pixmap << ">";
     if (!w.sensitive) os << "  (insensitive)";
+    if (!w.editable) os << "  (read-only)";
     os << "\n";
   }
   os << " steps: set <entry> <value> | press <entry> | page <page> | ok | apply | back | cancel";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/toolkit/component.hpp"
 #include "host/toolkit/items.hpp"
 
 int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* items,
@@ -56,12 +57,17 @@ struct Widget {
   int list_top = 0;
   bool sensitive = true;
   bool visible = true;
+  bool editable = true;  // a read-only value field takes no typing
   int page = -1;  // toolkit index of the page begin entry holding it, -1 outside pages
   int attached_below = -1;  // entry whose bottom this entry's top is attached to, -1 none
   // Picture components: the image shown (0 x 0 and no pixels when cleared).
   int picture_width = 0;
   int picture_height = 0;
   std::vector<std::uint32_t> picture_pixels;
+  std::string tooltip;
+  std::string pixmap;
+  std::vector<DYN_POP_item_s> pulldown;  // drop-down list of a button
+  int component = -1;  // the component the entry belongs to (position in the session), -1 none
 };
 
 // A value as text: what a widget shows and what a user types.
@@ -71,6 +77,7 @@ class DialogSession {
  public:
   DialogSession(std::string cue, std::string title, std::string help_context, int count, MT_item_s* items,
                 const MT_dialog_attrs_s& attrs);
+  ~DialogSession();
   DialogSession(const DialogSession&) = delete;
   DialogSession& operator=(const DialogSession&) = delete;
 
@@ -78,9 +85,23 @@ class DialogSession {
   const std::string& cue() const { return cue_; }
   const std::string& helpContext() const { return help_context_; }
   const MT_dialog_attrs_s& attributes() const { return attrs_; }
+  // Entries shown: the dialog's entries, then the further items of its
+  // components. The entry of a component shows the component's main item.
   int count() const { return static_cast<int>(widgets_.size()); }
   const Widget& widget(int index) const;
   const MT_item_s& item(int index) const;
+  // The entry the dialog gave at that index (a component's own entry).
+  MT_item_s& entry(int index);
+  // A named part of the component shown at `index`: "state" (its state
+  // button) or "option" (its option menu beside the value); -1 when none.
+  int componentPart(int index, const std::string& part) const;
+  // The toolkit index of a component's item by position; -1 when none.
+  int componentItem(int any_index, int position) const;
+  // Sends an event to the component of the entry; 0 when there is none.
+  int sendComponentEvent(int index, MT_component_event_s& event);
+  // Runs the callbacks of the component's own entry for the call's reason,
+  // from an item of the component at `index`; 1 when there are none.
+  int passOnComponentCallback(int index, MT_call_data_s& call);
   const std::vector<Widget>& widgets() const { return widgets_; }
   int activePage() const { return active_page_; }
   // Kinds the user works with (values, toggles, buttons, lists, components).
@@ -95,6 +116,11 @@ class DialogSession {
   void press(int index);
   void switchPage(int page_index);
   void hover(int index);
+  // A mouse click on the entry with the toolkit's flags.
+  void mouse(int index, int flags);
+  // Chooses an entry of the entry's drop-down list by its label (the "&"
+  // mnemonic marks are ignored); the list is dropped down first.
+  void choose(int index, const std::string& label);
   // OK, Apply, Back, Cancel. OK and Apply run the OK hooks first; a hook that
   // answers 0 keeps the dialog open (the refusal is recorded).
   void close(int answer);
@@ -121,8 +147,21 @@ class DialogSession {
   void setInputFocus(bool on) { input_focus_ = on; }
   bool inputFocus() const { return input_focus_; }
   void attachBelow(int index, int upper);
+  void setPulldown(int index, const DYN_POP_list_s& list);
+  void popupPulldown(int index);
+  // The entry whose list was last dropped down by the program; -1 none.
+  int poppedUp() const { return popped_up_; }
 
  private:
+  struct Component {
+    int entry = -1;  // toolkit index of the component's entry (and main item)
+    int type = 0;
+    void* instance = nullptr;
+    std::vector<MT_item_s> items;
+    std::vector<int> indexes;  // toolkit index of each item
+  };
+  void expandComponents(int entries);
+  MT_component_event_s eventFor(const Component& c, int event);
   void checkIndex(int index) const;
   void loadWidget(int index);
   void storeWidget(int index);
@@ -134,6 +173,10 @@ class DialogSession {
 
   std::string cue_, title_, help_context_;
   MT_item_s* items_;
+  int entry_count_ = 0;
+  std::vector<MT_item_s*> shown_;  // the item behind each toolkit index
+  std::vector<Component> components_;
+  int popped_up_ = -1;
   MT_dialog_attrs_s attrs_;
   std::vector<Widget> widgets_;
   int active_page_ = -1;

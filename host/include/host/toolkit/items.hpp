@@ -18,6 +18,7 @@ enum MtKind : int {
   MT_KIND_NONE = 0,
   MT_KIND_INTEGER = 1,
   MT_KIND_REAL = 2,
+  MT_KIND_STRING = 3,             // one-line text field of the wizard and legacy dialogs
   MT_KIND_TEXT = 4,
   MT_KIND_LABEL = 5,
   MT_KIND_SEPARATOR = 6,
@@ -34,11 +35,13 @@ enum MtKind : int {
   MT_KIND_SELECTION = 20,
   MT_KIND_BUTTON_ROW = 21,
   MT_KIND_CREATED_HOOK = 22,      // dialog level: runs once when the dialog is created
+  MT_KIND_UNMAP_HOOK = 23,        // dialog level: accepted, never raised by this toolkit
   MT_KIND_SHOW_HOOK = 24,         // dialog level: runs when the dialog comes up
   MT_KIND_OK_HOOK = 26,           // dialog level: runs on OK and Apply; 0 refuses
   MT_KIND_CLOSE_HOOK = 27,        // dialog level: runs on Back and Cancel
   MT_KIND_SPIN_CHOICE = 29,
   MT_KIND_SETUP_HOOK = 31,        // dialog level: the dialog is set up, about to be shown
+  MT_KIND_MAP_HOOK = 33,          // dialog level: accepted, never raised by this toolkit
   MT_KIND_BUTTON_BOX = 34,
   MT_KIND_CANCEL_HOOK = 35,
   MT_KIND_SCROLL_BEGIN = 36,      // scrolled window; `upper` holds its visible rows
@@ -71,8 +74,14 @@ enum MtReason : int {
   MT_REASON_VALUE_CHANGED = 1,
   MT_REASON_CREATED = 4,
   MT_REASON_HOVER = 10,
-  MT_REASON_ACTIVATED = 13,
+  MT_REASON_ENTERED = 11,
+  MT_REASON_ACTIVATED = 13,       // buttons; a state button drops its list down
+  MT_REASON_PRESSED = 21,         // a state button is pressed
+  MT_REASON_FOCUS = 30,
   MT_REASON_PAGE_SWITCH = 31,
+  MT_REASON_MOUSE = 42,           // the call's flags hold the mouse flags
+  MT_REASON_KEY_PRESS = 45,
+  MT_REASON_KEY_RELEASE = 46,
 };
 
 // Extended attribute codes used by the library.
@@ -108,6 +117,13 @@ enum MtDialogFlag : unsigned {
   MT_DLG_FLAG_GEOMETRY_FEEDBACK = 2u,   // the dialog shows geometry feedback (MCS, floors, members)
 };
 
+// The choices of an option menu as callers hand them over.
+struct MT_options_s {
+  int count = 0;
+  const char* const* labels = nullptr;
+  const char* const* bitmaps = nullptr;  // may be null
+};
+
 struct MT_call_data_s {
   int reason = 0;
   int index = -1;
@@ -115,6 +131,7 @@ struct MT_call_data_s {
   double real_value = 0.0;
   std::string text;
   int page_index = -1;  // page switch: toolkit index of the page now shown
+  int flags = 0;        // mouse: the button and modifier flags
 };
 
 struct DLG_cb_data_s {

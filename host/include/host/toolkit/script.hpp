@@ -5,7 +5,9 @@
 //   point x y z | vector i j k | pick <name|tag> [x y z]   (graphics-window requests)
 // A selector names an entry by its label ("Intol", "Intol#2" for the second
 // match), by toolkit index ("@17"), by kind ("kind:7#1"), or within a page
-// ("Cutting/Intol").
+// ("Cutting/Intol"). A component's parts follow its selector: "Intol:state"
+// is its state button, "Intol:option" the option menu beside its value.
+// `set` on a state button chooses an entry of its drop-down list by label.
 #pragma once
 
 #include <functional>

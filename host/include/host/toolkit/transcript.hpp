@@ -19,8 +19,11 @@ struct EntrySnapshot {
   std::string value;  // widget value as text; empty for entries without a value
   bool sensitive = true;
   bool visible = true;
+  bool editable = true;
   int page = -1;
   int attached_below = -1;
+  std::string tooltip;
+  std::string pixmap;
 };
 
 struct DialogRecord {
