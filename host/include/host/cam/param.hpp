@@ -193,6 +193,7 @@ class PARAM : public OM::TaggedObject {
   bool drive_method_qualifies = false;
   int drive_method_type = 0;
   std::string turret_kind;
+  int machining_mode = 0;  // method groups: 1 mill, 2 lathe, 3 drill, 5 turning
   bool builder_data_loaded = false;
   void (*user_exit)(PARAM*) = nullptr;
   int user_exit_runs = 0;
