@@ -13,6 +13,8 @@ AttributeValue real_value(double v) { return v; }
 AttributeValue no_tag() { return Tag{0}; }
 AttributeValue empty_text() { return std::string(); }
 AttributeValue empty_tags() { return std::vector<Tag>{}; }
+// Parameters that no group holds yet.
+AttributeValue none() { return std::shared_ptr<CPARAM_subobject>(); }
 AttributeValue origin() { return Point3{0.0, 0.0, 0.0}; }
 AttributeValue cut_feed() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(250.0, 1)); }
 AttributeValue path_display() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_disp_path_c>(0)); }
@@ -46,6 +48,24 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {6110, "level_depths", PARAM_ATT_REAL_LIST, true, [] { return AttributeValue(std::vector<double>{}); }},
     {6111, "tool_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(10.0); }},
     {6112, "tool_number", PARAM_ATT_INT, true, constant<int, 0>},
+    {307, "process_display", PARAM_ATT_INT, true, constant<int, 0>},
+    {308, "pause_after_display", PARAM_ATT_INT, true, constant<int, 0>},
+    {309, "refresh_before_display", PARAM_ATT_INT, true, constant<int, 0>},
+    {325, "display_ipw", PARAM_ATT_INT, true, constant<int, 0>},
+    {7005, "disp_path", PARAM_ATT_SUBOBJECT, true, none},
+    {7006, "disp_tool", PARAM_ATT_SUBOBJECT, true, none},
+    {7007, "disp_pattern", PARAM_ATT_SUBOBJECT, true, none},
+    {7009, "colour_9", PARAM_ATT_SUBOBJECT, true, none},
+    {7010, "colour_10", PARAM_ATT_SUBOBJECT, true, none},
+    {7011, "colour_11", PARAM_ATT_SUBOBJECT, true, none},
+    {7012, "colour_12", PARAM_ATT_SUBOBJECT, true, none},
+    {7013, "colour_13", PARAM_ATT_SUBOBJECT, true, none},
+    {7014, "colour_14", PARAM_ATT_SUBOBJECT, true, none},
+    {7015, "colour_15", PARAM_ATT_SUBOBJECT, true, none},
+    {7016, "colour_16", PARAM_ATT_SUBOBJECT, true, none},
+    {7017, "colour_17", PARAM_ATT_SUBOBJECT, true, none},
+    {7018, "colour_18", PARAM_ATT_SUBOBJECT, true, none},
+    {7019, "colour_19", PARAM_ATT_SUBOBJECT, true, none},
 };
 
 }  // namespace
