@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "host/cam/param.hpp"
+#include "host/cam/param_describe.hpp"
+#include <algorithm>
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host_test.hpp"
@@ -117,6 +119,36 @@ TEST_F(ParamTest, KnowledgeNamesComeFromTheCatalogue) {
   oper.add_kbe_attribute("intol");
   EXPECT_TRUE(CAM_KBE_ask_attr_exists(&oper, "intol"));
   EXPECT_FALSE(CAM_KBE_ask_attr_exists(&group, "intol"));
+}
+
+TEST_F(ParamTest, PointsAndListsInheritAndUndoLikeOtherValues) {
+  constexpr int kFromPoint = 6103, kCutLevels = 6105, kLevelTypes = 6106;
+  group.set_point(kFromPoint, {1.0, 2.0, 3.0});
+  EXPECT_EQ(oper.ask_point(kFromPoint), (ZQS::Point3{1.0, 2.0, 3.0}));
+  UNDO_mark_t mark = UNDO_set_mark("Lists");
+  oper.set_real_list(kCutLevels, {0.5, 1.0});
+  oper.set_int_list(kLevelTypes, {2});
+  EXPECT_EQ(oper.ask_real_list(kCutLevels), (std::vector<double>{0.5, 1.0}));
+  EXPECT_THROW(oper.set_int_list(kCutLevels, {1}), host::Error);
+  UNDO_undo_to_mark(mark);
+  EXPECT_TRUE(oper.ask_real_list(kCutLevels).empty());
+  EXPECT_TRUE(oper.ask_int_list(kLevelTypes).empty());
+  UNDO_delete_mark(mark);
+}
+
+TEST_F(ParamTest, DescriptionsComponentsAndInheritableList) {
+  PARAM_att_description_s d;
+  ASSERT_EQ(PARAM_ask_att_description(&oper, 7, &d), 0);
+  EXPECT_EQ(d.type, CAM_ATT_SHORT);
+  EXPECT_EQ(d.label, "Number of Passes");
+  EXPECT_EQ(PARAM_ask_att_description(&oper, 9999, &d), 1);
+  auto components = PARAM_ask_components(&oper);
+  ASSERT_EQ(components.size(), 1u) << "without components of its own, one of the whole catalogue";
+  EXPECT_EQ(components[0].indexes.size(), ZQS::PARAM_att_catalogue().size());
+  auto inheritable = PARAM_ask_inheritable_attributes(&oper);
+  EXPECT_TRUE(std::binary_search(inheritable.begin(), inheritable.end(), kIntol));
+  EXPECT_FALSE(std::binary_search(inheritable.begin(), inheritable.end(), 8)) << "tool display is never inherited";
+  EXPECT_TRUE(PARAM_ask_inheritable_attributes(&program).empty()) << "a group without parent inherits nothing";
 }
 
 }  // namespace

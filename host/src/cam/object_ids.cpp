@@ -20,6 +20,7 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_NCMCT_TURRET, "ZQS::NCMCT_turret", "ZQS::PARAM"},
     {CAM_CLASS_UDOP, "ZQS::UDOP", "ZQS::PARAM"},
     {CAM_CLASS_MILL_OPER, "ZQS::MILL_OPER", "ZQS::PARAM"},
+    {CAM_CLASS_NCMTHD, "ZQS::NCMTHD", "ZQS::NCGRP"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }
@@ -71,3 +72,5 @@ void UDOP_run_user_exit(PARAM* operation) {
   ++operation->user_exit_runs;
   operation->user_exit(operation);
 }
+
+int NCMTHD_ask_machining_mode(const PARAM* method) { return method ? method->machining_mode : 0; }

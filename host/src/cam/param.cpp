@@ -91,6 +91,11 @@ std::vector<Tag> PARAM::ask_tag_list(int index) const { return typed<std::vector
 std::shared_ptr<CPARAM_subobject> PARAM::ask_subobject(int index) const {
   return typed<std::shared_ptr<CPARAM_subobject>>(*this, index, effective(index));
 }
+Point3 PARAM::ask_point(int index) const { return typed<Point3>(*this, index, effective(index)); }
+std::vector<double> PARAM::ask_real_list(int index) const {
+  return typed<std::vector<double>>(*this, index, effective(index));
+}
+std::vector<int> PARAM::ask_int_list(int index) const { return typed<std::vector<int>>(*this, index, effective(index)); }
 
 void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
   PARAM_att_type_t type = ask_att_type(index);
@@ -110,6 +115,12 @@ void PARAM::set_subobject(int index, std::shared_ptr<CPARAM_subobject> value) {
   if (!value) attribute_error(*this, index, "a sub-object attribute takes no null value");
   store(index, std::move(value), PARAM_ATT_SUBOBJECT);
 }
+
+void PARAM::set_point(int index, Point3 value) { store(index, value, PARAM_ATT_POINT); }
+void PARAM::set_real_list(int index, std::vector<double> value) {
+  store(index, std::move(value), PARAM_ATT_REAL_LIST);
+}
+void PARAM::set_int_list(int index, std::vector<int> value) { store(index, std::move(value), PARAM_ATT_INT_LIST); }
 
 AttributeValue PARAM::own_value(int index) const {
   auto it = own_.find(index);

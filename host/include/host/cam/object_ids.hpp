@@ -19,6 +19,7 @@ constexpr std::int16_t CAM_CLASS_NCMCT_HEAD = 105;    // machine-tool head
 constexpr std::int16_t CAM_CLASS_NCMCT_TURRET = 106;  // machine-tool turret
 constexpr std::int16_t CAM_CLASS_UDOP = 107;          // user-defined operation
 constexpr std::int16_t CAM_CLASS_MILL_OPER = 108;     // milling operation
+constexpr std::int16_t CAM_CLASS_NCMTHD = 109;        // method group (a group of the method view)
 
 constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
 
@@ -49,5 +50,7 @@ std::string NCMCT_ask_turret_kind(const PARAM* turret);
 // Builder data of the object's interface component.
 bool CSO_ask_data_loaded(const PARAM* object);
 void CSO_unload_data(PARAM* object);
+// The machining mode of a method group (PARAM::machining_mode).
+int NCMTHD_ask_machining_mode(const PARAM* method);
 // Runs the user exit of a user-defined operation (nothing without one).
 void UDOP_run_user_exit(PARAM* operation);

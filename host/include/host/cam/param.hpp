@@ -5,6 +5,7 @@
 // recorded in the undo log (host/cam/undo.hpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +31,9 @@ enum PARAM_att_type_t : int {
   PARAM_ATT_STRING = 6,
   PARAM_ATT_TAG_LIST = 7,
   PARAM_ATT_SUBOBJECT = 8,
+  PARAM_ATT_POINT = 9,      // three doubles: points and vectors
+  PARAM_ATT_REAL_LIST = 10,
+  PARAM_ATT_INT_LIST = 11,
 };
 
 // Where an object's value of an attribute comes from.
@@ -82,8 +86,10 @@ class CPARAM_disp_path_c : public CPARAM_subobject {
 };
 
 using Tag = std::uint32_t;
+using Point3 = std::array<double, 3>;
 using AttributeValue = std::variant<std::monostate, int, double, bool, Tag, std::string, std::vector<Tag>,
-                                    std::shared_ptr<CPARAM_subobject>>;
+                                    std::shared_ptr<CPARAM_subobject>, Point3, std::vector<double>,
+                                    std::vector<int>>;
 
 // One row of the attribute catalogue.
 struct PARAM_att_def_s {
@@ -97,6 +103,13 @@ struct PARAM_att_def_s {
 // The catalogue row of an index; null for an unknown index.
 const PARAM_att_def_s* PARAM_find_att_def(int index);
 const std::vector<PARAM_att_def_s>& PARAM_att_catalogue();
+
+// One parameter component of an object: the indexes of its attributes, or a
+// tool whose own listing gives them (the fourth component of an operation).
+struct PARAM_component_s {
+  std::vector<int> indexes;
+  PARAM* tool = nullptr;
+};
 
 // A parameter object is an object-model object. Objects made by the object
 // factory (PARAM_create) are owned by it; objects constructed directly (the
@@ -137,6 +150,9 @@ class PARAM : public OM::TaggedObject {
   std::string ask_string(int index) const;
   std::vector<Tag> ask_tag_list(int index) const;
   std::shared_ptr<CPARAM_subobject> ask_subobject(int index) const;
+  Point3 ask_point(int index) const;
+  std::vector<double> ask_real_list(int index) const;
+  std::vector<int> ask_int_list(int index) const;
   void set_int(int index, int value);
   void set_real(int index, double value);
   void set_logical(int index, bool value);
@@ -144,6 +160,9 @@ class PARAM : public OM::TaggedObject {
   void set_string(int index, std::string value);
   void set_tag_list(int index, std::vector<Tag> value);
   void set_subobject(int index, std::shared_ptr<CPARAM_subobject> value);
+  void set_point(int index, Point3 value);
+  void set_real_list(int index, std::vector<double> value);
+  void set_int_list(int index, std::vector<int> value);
   bool is_feed_inherited(int index) const { return !has_own(index); }
 
   // Knowledge-language attributes defined on this object.
@@ -174,9 +193,16 @@ class PARAM : public OM::TaggedObject {
   bool drive_method_qualifies = false;
   int drive_method_type = 0;
   std::string turret_kind;
+  int machining_mode = 0;  // method groups: 1 mill, 2 lathe, 3 drill, 5 turning
+  int operation_type = 0;
+  bool suppress_display = false;
+  int active_feeds_mask = 0x7FF;  // bit f: feed index f is active
   bool builder_data_loaded = false;
   void (*user_exit)(PARAM*) = nullptr;
   int user_exit_runs = 0;
+  // Parameter components (PARAM_ask_components answers one component of
+  // every catalogue attribute when none are given).
+  std::vector<PARAM_component_s> components;
 
   // Raw access for the undo log: the own value, or monostate when none.
   AttributeValue own_value(int index) const;

@@ -1,0 +1,31 @@
+// Machine coordinate systems of the CAM processors: each object that holds an
+// MCS has an origin and three axes (absolute). The processor moves the origin
+// and turns the axes about one of the MCS's own axes.
+#pragma once
+
+#include "host/geom/math.hpp"
+
+namespace ZQS {
+class PARAM;
+}
+
+struct MCS_csys_s {
+  host::geom::Vec3 origin;
+  host::geom::Frame axes;  // rows: XM, YM, ZM
+};
+
+// Rotation choices: the axis and the sense of MCS_rotate.
+enum MCS_rotation_t : int {
+  MCS_ROTATE_PLUS_ZM = 0,   // XM towards YM
+  MCS_ROTATE_MINUS_ZM = 1,  // YM towards XM
+  MCS_ROTATE_PLUS_XM = 2,   // YM towards ZM
+  MCS_ROTATE_MINUS_XM = 3,  // ZM towards YM
+  MCS_ROTATE_PLUS_YM = 4,   // ZM towards XM
+  MCS_ROTATE_MINUS_YM = 5,  // XM towards ZM
+};
+
+// The object's MCS; the absolute frame at the origin until it is changed.
+MCS_csys_s MCS_ask_csys(const ZQS::PARAM* object);
+void MCS_set_origin(ZQS::PARAM* object, const double origin[3]);
+// Turns the axes by `angle` degrees about the chosen axis; an unknown choice changes nothing.
+void MCS_rotate(ZQS::PARAM* object, double angle, int choice);

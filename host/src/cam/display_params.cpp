@@ -1,0 +1,45 @@
+#include "host/cam/display_params.hpp"
+
+namespace {
+
+// Parameters live in the attribute space above this base, so that they
+// inherit and undo like attributes.
+constexpr int kParamAttributeBase = 7000;
+
+constexpr const char* kFeedLabels[CAM_FEED_COUNT] = {
+    "Rapid", "Approach", "Engage", "First Cut", "Stepover", "Cut", "Traversal", "Retract", "Side Cut", "Return",
+    "Finish"};
+
+}  // namespace
+
+std::shared_ptr<ZQS::CPARAM_subobject> OPR_ask_param(const ZQS::PARAM* operation, int param_index) {
+  if (!operation || !ZQS::PARAM_find_att_def(kParamAttributeBase + param_index)) return nullptr;
+  return operation->ask_subobject(kParamAttributeBase + param_index);
+}
+
+void OPR_set_param(ZQS::PARAM* operation, int param_index, std::shared_ptr<ZQS::CPARAM_subobject> object) {
+  operation->set_subobject(kParamAttributeBase + param_index, std::move(object));
+}
+
+bool OPR_param_is_inherited(const ZQS::PARAM* operation, int param_index) {
+  return operation && !operation->has_own(kParamAttributeBase + param_index);
+}
+
+bool OPR_defines_param(const ZQS::PARAM* operation, int param_index) {
+  return OPR_ask_param(operation, param_index) != nullptr;
+}
+
+int OPR_ask_type(const ZQS::PARAM* operation) { return operation ? operation->operation_type : 0; }
+bool OPR_ask_suppress_display(const ZQS::PARAM* operation) { return operation && operation->suppress_display; }
+void OPR_set_suppress_display(ZQS::PARAM* operation, bool suppress) {
+  if (operation) operation->suppress_display = suppress;
+}
+
+const char* CAM_ask_feed_label(int feed_index) {
+  return feed_index >= 0 && feed_index < CAM_FEED_COUNT ? kFeedLabels[feed_index] : "";
+}
+int CAM_ask_feed_colour_index(int feed_index) { return OPR_PARAM_FIRST_COLOUR + feed_index; }
+int PARAM_ask_active_feeds_mask(const ZQS::PARAM* object) { return object ? object->active_feeds_mask : 0; }
+bool CAM_feed_is_active(int mask, int feed_index) {
+  return feed_index >= 0 && feed_index < CAM_FEED_COUNT && (mask >> feed_index) & 1;
+}

@@ -1,0 +1,50 @@
+#include "host/cam/mcs.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <numbers>
+
+#include "host/cam/param.hpp"
+#include "host/context.hpp"
+
+namespace {
+
+using host::geom::Vec3;
+
+// Objects are known by their tag (an object made at the address of a
+// destroyed one is another object); objects without a tag by their address.
+using McsKey = std::pair<std::uint32_t, const void*>;
+
+struct McsState {
+  std::map<McsKey, MCS_csys_s> systems;
+};
+
+MCS_csys_s& csys_of(const ZQS::PARAM* object) {
+  std::uint32_t tag = object ? object->GetTag() : 0;
+  return host::context().slot<McsState>().systems[{tag, tag ? nullptr : object}];
+}
+
+// Rodrigues' rotation of v about the unit axis k.
+Vec3 turn(const Vec3& v, const Vec3& k, double radians) {
+  double c = std::cos(radians), s = std::sin(radians);
+  return v * c + host::geom::cross(k, v) * s + k * (host::geom::dot(k, v) * (1.0 - c));
+}
+
+}  // namespace
+
+MCS_csys_s MCS_ask_csys(const ZQS::PARAM* object) { return csys_of(object); }
+
+void MCS_set_origin(ZQS::PARAM* object, const double origin[3]) { csys_of(object).origin = Vec3::from(origin); }
+
+void MCS_rotate(ZQS::PARAM* object, double angle, int choice) {
+  if (choice < MCS_ROTATE_PLUS_ZM || choice > MCS_ROTATE_MINUS_YM) return;
+  MCS_csys_s& csys = csys_of(object);
+  const Vec3 axes[3] = {csys.axes.z, csys.axes.x, csys.axes.y};  // ZM, XM, YM in choice order
+  const Vec3 k = axes[choice / 2];
+  const double radians = (choice % 2 == 0 ? angle : -angle) * std::numbers::pi / 180.0;
+  csys.axes.x = turn(csys.axes.x, k, radians);
+  csys.axes.y = turn(csys.axes.y, k, radians);
+  csys.axes.z = turn(csys.axes.z, k, radians);
+}
