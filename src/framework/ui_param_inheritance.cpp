@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <limits>
 #include <string>
 
@@ -141,9 +142,10 @@ std::string format_real(double value) {
   return buffer;
 }
 
-const ZQS::CPARAM_feed_value* feed_of(const PARAM* object, int index) {
-  auto sub = object->ask_subobject(index);
-  return dynamic_cast<const ZQS::CPARAM_feed_value*>(sub.get());
+// The feed value held by (or inherited into) the attribute; shared, so it
+// stays alive while the caller reads it.
+std::shared_ptr<const ZQS::CPARAM_feed_value> feed_of(const PARAM* object, int index) {
+  return std::dynamic_pointer_cast<const ZQS::CPARAM_feed_value>(object->ask_subobject(index));
 }
 
 std::string value_text(const PARAM* object, int index, int type) {
@@ -152,7 +154,7 @@ std::string value_text(const PARAM* object, int index, int type) {
     case CAM_ATT_SHORT:
     case CAM_ATT_INT: return format_int(object->ask_int(index));
     case CAM_ATT_FEED: {
-      const auto* feed = feed_of(object, index);
+      const auto feed = feed_of(object, index);
       return feed ? format_real(feed->value()) : std::string();
     }
     case CAM_ATT_FLOAT:
@@ -240,7 +242,7 @@ bool fill_row(const PARAM* object, const PARAM* tool, int index, Row& row) {
     row.field = Field::Real;
     row.real_value = object->ask_real(index);
   } else if (t == CAM_ATT_FEED) {
-    const auto* feed = feed_of(object, index);
+    const auto feed = feed_of(object, index);
     row.field = feed ? Field::Real : Field::Text;
     row.real_value = feed ? feed->value() : 0.0;
   } else if (t == CAM_ATT_TEXT) {
