@@ -3,6 +3,8 @@
 
 #include "framework/CamUI_CstdDataObject.hpp"
 #include "framework/ui_cam_util.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "param_items/ui_param_item_ops.hpp"
 #include "host/om/object_model.hpp"
 
 #include <algorithm>
@@ -81,10 +83,12 @@ int sensitivity_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_PARAM_s* dialog = UI_PARAM_of(head);
   int first = UI_CSTD_kNoIndex;
   bool held = UI_CSTD_entry<56>(head)(head, kSilhouetteDisplayItem, &first, nullptr, nullptr);
-  if (!held || first == UI_CSTD_kNoIndex || !cb || !cb->dialog || !dialog->param) return 0;
-  bool sensitive = dialog->param->ask_associated_kind() == kShadedAssociatedKind;
-  for (int offset = 1; offset <= 2; ++offset)
-    if (first + offset < cb->dialog->count()) mtChangeItemSensitivity(cb->dialog, first + offset, sensitive);
+  if (held && first != UI_CSTD_kNoIndex && cb && cb->dialog && dialog->param) {
+    bool sensitive = dialog->param->ask_associated_kind() == kShadedAssociatedKind;
+    for (int offset = 1; offset <= 2; ++offset)
+      if (first + offset < cb->dialog->count()) mtChangeItemSensitivity(cb->dialog, first + offset, sensitive);
+  }
+  UI_PARAM_update_geometry_offset_item(cb, dialog);
   return 0;
 }
 
@@ -161,6 +165,20 @@ int UI_PARAM__run_builder_dialog(UI_PARAM_s* dialog, const char* title, const ch
   data->SetHelpContext(help_context);
   data->SetDialogType(CstdDataObject::DIALOG_TYPE_OBJECT);
   return UI_CAM_run_component_dialog(data);
+}
+
+int UI_PARAM__run_subdialog(UI_PARAM_s* dialog, CAM_item_id_s* items, int count, UI_CSTD_trailer_fn trailer,
+                            const char* title, const char* cue) {
+  if (!dialog) return MT_ANSWER_BACK;
+  UI_PARAM_s* second = UI_CAM_create_ui_obj(dialog->param, nullptr);
+  if (!second) return MT_ANSWER_BACK;
+  // The second dialog object is destroyed (its pool deleted) on every path out.
+  struct Destroyer {
+    UI_CSTD_s* head;
+    ~Destroyer() { UI_CSTD_entry<2>(head)(head); }
+  } owner{&second->head};
+  second->param = dialog->param;
+  return UI_CSTD_entry<50>(&second->head)(&second->head, items, count, trailer, title, cue, nullptr);
 }
 
 bool UI_PARAM_act_on_suppressed_geom(ZQS::PARAM* param) {

@@ -40,9 +40,16 @@ extern "C" UI_PARAM_descriptor_s* UI_PARAM_ask_descriptor();
 
 inline UI_PARAM_s* UI_PARAM_of(UI_CSTD_s* dialog) { return reinterpret_cast<UI_PARAM_s*>(dialog); }
 
-// Opens the builder dialog that the object names. Builder dialogs run through
-// the component runner; until it is linked in, this refuses with a host error.
+// Opens the builder dialog that the object names through a data object and
+// the component runner; answers the builder dialog's answer.
 int UI_PARAM__run_builder_dialog(UI_PARAM_s* dialog, const char* title, const char* cue, const char* help_context);
+
+// Runs a dialog over the given items for the calling dialog's object, in a
+// second dialog object of the object's class (made through the session's
+// creator table and destroyed afterwards); answers the run's answer, -3 when
+// no dialog object can be made.
+int UI_PARAM__run_subdialog(UI_PARAM_s* dialog, CAM_item_id_s* items, int count, UI_CSTD_trailer_fn trailer,
+                            const char* title, const char* cue);
 
 // Writes the label of a parameter item into `buffer` (132 characters);
 // answers false (buffer untouched) for ids without a label of this class.

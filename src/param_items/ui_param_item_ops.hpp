@@ -25,3 +25,9 @@ const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id);
 // Operations of the wire-EDM items; null when the item is not there.
 const UI_PARAM_item_ops_s* UI_PARAM_find_wedm_item(int item_id);
 
+
+struct UI_PARAM_s;
+
+// Refreshes the "Geometry - Offset" item (4085) for the geometry type of the
+// geometry group, when the dialog holds it and it is built; nothing otherwise.
+void UI_PARAM_update_geometry_offset_item(DLG_cb_data_s* cb_data, UI_PARAM_s* dialog);

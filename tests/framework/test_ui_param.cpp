@@ -10,6 +10,7 @@
 #include "host/om/object_model.hpp"
 #include "host/uifw.hpp"
 #include "framework/ui_param_dispatch.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/undo.hpp"
 #include "host/cam/wizard.hpp"
 #include "host/custdef.hpp"
@@ -287,6 +288,39 @@ TEST_F(UiParamTest, IdsWithoutItemsFallBackToUiCstdAndCycleTakesNoEntry) {
     // UI_CSTD answers -2; only the self-served "Cycle" answers 0.
     EXPECT_EQ(descriptor_entry<86>(t)(&dialog->head, &item, -2), id == 4128 ? 0 : MT_ANSWER_OK) << id;
   }
+}
+
+}  // namespace
+
+namespace {
+
+CMEM_pool_s* g_subdialog_pool = nullptr;
+UI_PARAM_s* create_probe_dialog(CMEM_pool_s* pool, PARAM*) {
+  g_subdialog_pool = pool;
+  return UI_CSTD_new_instance<UI_PARAM_s>(pool, probe_class(), __FILE__, __LINE__);
+}
+
+TEST_F(UiParamTest, SubDialogRunsInASecondDialogObjectOfTheObjectsClass) {
+  UI_CAM_ui_objects_s* table = UI_ZID_arssion_ask_index_att();
+  std::memset(table, 0, sizeof(UI_CAM_ui_objects_s) * UI_CAM_kCreatorRows);
+  table[0].class_id = oper.class_id();
+  table[0].creator = create_probe_dialog;
+  table[1].class_id = UI_CAM_kEndRow;
+  make(&oper);
+  std::vector<CAM_item_id_s> sub_items(1);
+  UI_CSTD_set_item_id(&sub_items[0], UI_CSTD_ITEM_CENTER_LABEL, "Sub Label");
+  ui.expect("Tool Path Divide").ok();
+  EXPECT_EQ(UI_PARAM__run_subdialog(dialog, sub_items.data(), 1, nullptr, "Tool Path Divide", "Divide"), MT_ANSWER_OK);
+  ASSERT_EQ(ui.dialogs().size(), 1u);
+  EXPECT_EQ(ui.dialogs()[0].help_context, "UI_CAM_TOOL_PATH_DIVIDE") << "derived from the title";
+  ASSERT_NE(ui.dialogs()[0].shown("Sub Label"), nullptr);
+  ASSERT_NE(g_subdialog_pool, nullptr);
+  EXPECT_NE(g_subdialog_pool, dialog->head.pool) << "the second object has a pool of its own";
+  table[0].class_id = UI_CAM_kEndRow;
+  // Without a creator for the object's class there is nothing to run.
+  EXPECT_EQ(UI_PARAM__run_subdialog(dialog, sub_items.data(), 1, nullptr, "Tool Path Divide", "Divide"),
+            MT_ANSWER_BACK);
+  EXPECT_EQ(ui.dialogs().size(), 1u);
 }
 
 }  // namespace
