@@ -1,6 +1,7 @@
 #include "framework/CamUI_CstdDataObject.hpp"
 
 #include "framework/CamUI_Schema.hpp"
+#include "framework/CamUI_SchemaModules.hpp"
 
 namespace ZQS::CamUI {
 
@@ -30,7 +31,7 @@ const unsigned char kTrue = 1;
 const unsigned char kFalse = 0;
 const int kZero = 0;
 
-ClassAttributeStruct kAttributes[] = {
+constinit ClassAttributeStruct kAttributes[] = {
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_paramObjectAttId, "m_paramObject", 0, 0, kKindReference, nullptr, &kParamClass),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_builderObjectAttId, "m_builderObject", 1, 1, kKindReference, nullptr, &kCamBuilderClass),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_itemListAttId, "m_itemList", 2, 2, kKindPointer),
@@ -64,9 +65,12 @@ ClassRegistrant* build_registrant() {
 }
 
 ClassRegistrant* registrant = nullptr;
-const Schema::ClassRegistration registration(&registrant, build_registrant);
+constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::CstdDataObject", &registrant, build_registrant}};
 
 }  // namespace
+
+constinit const Schema::ModuleEntry Schema::kCstdDataObjectModule{"ZQS::CamUI::CstdDataObject", kClasses,
+                                                                  static_cast<int>(std::size(kClasses))};
 
 // ---------------------------------------------------------------------------
 
