@@ -71,6 +71,9 @@ const ModuleEntry* const kLibraryModules[] = {
     &kCstdBuilderDataObjectModule,
     &kCstdDataObjectModule,
     &kDrillSurfaceDataObjectModule,
+    &kInspOntModule,
+    &kUiCamInteropModule,
+    &kUiOntModule,
 };
 
 std::vector<ModuleEntry> library_module_list() {

@@ -195,7 +195,10 @@ ClassRegistrant::ClassRegistrant(const char* name, int alias_count, const char* 
     reg.attributes[number] = AttributeInfo{r.info.id, a.type_word & 0xFFFF, a.name, initial_value(a)};
     if (a.attribute_id) a.attribute_id->Fill(number);
     r.attribute_numbers.push_back(number);
-    r.info.attributes.emplace_back(a.name);
+    r.info.attributes.push_back(AttributeRecordInfo{a.name, static_cast<unsigned>(a.schema_id), a.place, a.storage,
+                                                    a.type_word, a.flags,
+                                                    a.referenced_class ? *a.referenced_class : "",
+                                                    a.default_value != nullptr});
   }
   class_id_ = r.info.id;
   reg.classes[class_id_] = std::move(r);
