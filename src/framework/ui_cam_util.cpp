@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/cam/mcs_display.hpp"
+#include "host/cam/operation.hpp"
+#include "host/env.hpp"
+#include "host/toolkit/roles.hpp"
+#include "host/toolkit/web_browser.hpp"
 #include "host/om/object_model.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/uifw.hpp"
@@ -29,6 +34,20 @@ void log_unless_logged(ZQS::CamUI::CstdDataObject* data) {
 bool is_builder_data_object(const ZQS::CamUI::CstdDataObject* data) {
   const int builder_class = OM_ask_class_id(kBuilderDataObjectClass);
   return builder_class >= 0 && OM_is_object_of_class(data, builder_class);
+}
+
+constexpr const char* kUserExitErrorTitle = "User-Defined Operation Error";
+
+// Runs the user exit of a user-defined operation. An error is shown; the
+// operation decides by its code whether it ends the dialog.
+void run_user_exit(PARAM* operation) {
+  try {
+    UDOP_run_user_exit(operation);
+  } catch (const std::exception&) {
+    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    mtErrorDialog(kUserExitErrorTitle, UI_CAM_message_lines(ERROR_decode(error.code())));
+    if (UDOP_ask_error_ends_dialog(operation, error.code())) throw error;
+  }
 }
 
 }  // namespace
@@ -47,7 +66,7 @@ int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data) {
     answer = data->IsUndoEnabled() ? UIFW_edit_with_undo_command(class_name.c_str(), data)
                                    : UIFW_edit_command(class_name.c_str(), data);
     if (data->IsUserExitPending()) {
-      if (PARAM_ask_class_id(param) == CAM_CLASS_UDOP) UDOP_run_user_exit(param);
+      if (PARAM_ask_class_id(param) == CAM_CLASS_UDOP) run_user_exit(param);
       log_unless_logged(data);
       data->SetUserExitPending(false);
     }
@@ -56,6 +75,107 @@ int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data) {
     CSO_unload_data(param);
   return answer;
 }
+
+namespace {
+
+constexpr int kFirstToolPathAction = 0;
+constexpr int kLastToolPathAction = 3;
+
+ZQS::UIFW::IPathGenerator* open_operation_dialog() {
+  return dynamic_cast<ZQS::UIFW::IPathGenerator*>(UIFW_ask_current_component());
+}
+
+}  // namespace
+
+bool UI_CAM_trigger_toolpath_action(int action) {
+  if (action < kFirstToolPathAction || action > kLastToolPathAction) return false;
+  ZQS::UIFW::IPathGenerator* dialog = open_operation_dialog();
+  if (!dialog) return false;
+  dialog->DoToolPathAction(action);
+  return true;
+}
+
+bool UI_CAM_is_operation_dialog_open() { return open_operation_dialog() != nullptr; }
+
+bool UI_CAM_is_operation_available(PARAM* operation) {
+  if (!operation || !OPR_ask_unavailable(operation)) return true;
+  constexpr const char* kIndent = "          ";
+  mtWarningDialog("Operation Edit",
+                  {host::translate("The following operation is a type that is not available\n in this release."),
+                   kIndent + operation->name(), host::translate("The operation cannot be edited or generated.")});
+  return false;
+}
+
+namespace {
+
+constexpr std::size_t kMessageNameLength = 132;
+constexpr const char* kUnlinkFormat = "%s instance will be unlinked.";
+constexpr const char* kEditAllFormat =
+    "All instances of operation %s will be edited.\nTo unlink, set Unlink Instances under Preferences.";
+
+std::string format_with_name(const char* format, const std::string& name) {
+  const std::string translated = host::translate(format);
+  const std::string shown = name.substr(0, kMessageNameLength);
+  const int size = std::snprintf(nullptr, 0, translated.c_str(), shown.c_str());
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), translated.c_str(), shown.c_str());
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+const std::vector<std::string> kOkCancel = {"OK", "Cancel"};
+
+}  // namespace
+
+bool UI_CAM_confirm_link_instance(PARAM* object) {
+  if (CP_ask_if_unlink_instance()) {
+    if (!OPR_is_operation(object)) return true;
+    const int answer = MT_message_dialog(host::MessageKind::Warning, "Unlink",
+                                         UI_CAM_message_lines(format_with_name(kUnlinkFormat, object->name())),
+                                         kOkCancel);
+    if (answer == MT_ANSWER_OK) OPR_unlink_instance(object);
+    return true;
+  }
+  const std::string name = object ? object->name() : std::string();
+  const int answer = MT_message_dialog(host::MessageKind::Information, "Information",
+                                       UI_CAM_message_lines(format_with_name(kEditAllFormat, name)), kOkCancel);
+  return answer == MT_ANSWER_OK;
+}
+
+namespace {
+
+constexpr int kWebBrowser = 1001;
+constexpr const char* kTutorialPage = "cam_vestran";
+constexpr const char* kDefaultLanguage = "english";
+
+// The page file under the CAM base directory, in the user's language.
+std::string page_file(const std::string& page) {
+  const char* base = ENV_translate_variable("ZQII_CAM_BASE_DIR");
+  if (!base) return {};
+  const char* language = ENV_translate_variable("ZQII_LANG");
+  const char separator = std::filesystem::path::preferred_separator;
+  return std::string(base) + "html_files" + separator + (language ? language : kDefaultLanguage) + separator + page +
+         ".html";
+}
+
+void show_page(const std::string& page) {
+  const std::string file = page_file(page);
+  std::error_code ignored;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ignored)) return;
+  MT_activate_web_browser(kWebBrowser);
+  MT_display_url(file.c_str());
+}
+
+}  // namespace
+
+void UI_CAM_activate_welcome_screen() {
+  const char* role = LAYUI_ask_last_role_filename();
+  if (!role) role = ENV_translate_variable("ZQII_DEFAULT_ROLE");
+  if (!role || !*role) return;
+  show_page(std::filesystem::path(role).stem().string());
+}
+
+void UI_CAM_activate_tutorial() { show_page(kTutorialPage); }
 
 void UI_CAM_remove_mcs_display() {
   bool shown = false;
