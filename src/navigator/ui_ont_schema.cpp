@@ -356,4 +356,18 @@ constexpr CamUI::Schema::ClassEntry kClasses[] = {
 constinit const CamUI::Schema::ModuleEntry CamUI::Schema::kUiOntModule{"ZQS::UI_ONT", kClasses,
                                                                        static_cast<int>(std::size(kClasses))};
 
+// ---------------------------------------------------------------------------
+
+void UI_ONT_app::SetNumberOfRegisteredToolDisplayObj(int count) {
+  SetArrayLength(m_registeredToolDisplayListAttId, count);
+}
+
+void UI_ONT_app::SetPartUsedForTree(std::uint32_t part) { SetTagValue(m_partUsedForTreeAttId, part); }
+
+void UI_ONT_app::SetRegisteredToolDisplayObject(int index, ZQS::OM::Object* display) {
+  const int length = GetArrayLength(m_registeredToolDisplayListAttId);
+  if (index == length) SetArrayLength(m_registeredToolDisplayListAttId, length + 1);
+  SetReferencedObjectAt(m_registeredToolDisplayListAttId, index, display);
+}
+
 }  // namespace ZQS

@@ -6,10 +6,13 @@
 // load; objects are made by the object factory with the class id.
 #pragma once
 
+#include <cstdint>
+
 #include "host/om/framework_classes.hpp"
 #include "host/om/object_model.hpp"
 
 namespace ZQS {
+
 class UI_ONT_app : public ZQTL_tree_list_application {
  public:
   static int ThisClassId;
@@ -24,6 +27,21 @@ class UI_ONT_app : public ZQTL_tree_list_application {
       column_availabilityAttId, is_initializedAttId, callback_activeAttId, menu_entry_sensAttId, filter_by_nameAttId,
       filter_by_toolAttId, filter_by_relAttId, filter_is_activeAttId, isDA2openAttId, populate_secondary_windowsAttId,
       m_doSelectionInAllViewsAttId, m_doSelectionsVisibleInViewAttId, m_suppressMenuUpdateAttId;
+
+  // Setters generated with the schema.
+  // Sets the length of the list of registered tool displays.
+  void SetNumberOfRegisteredToolDisplayObj(int count);
+  // The part whose objects the trees show, held as a referenced object.
+  void SetPartUsedForTree(std::uint32_t part);
+  // Sets entry `index` of the registered tool displays; an index equal to the
+  // length appends, a larger one raises the index error and changes nothing.
+  template <class Display>
+  void SetRegisteredToolDisplayObj(int index, Display* display) {
+    SetRegisteredToolDisplayObject(index, display);
+  }
+
+ private:
+  void SetRegisteredToolDisplayObject(int index, ZQS::OM::Object* display);
 };
 
 class UI_ONT_item : public ZQTL_node {

@@ -10,6 +10,7 @@
 #include "framework/CamUI_DrillSurfaceDataObject.hpp"
 #include "framework/CamUI_Schema.hpp"
 #include "framework/ui_cam_interop.hpp"
+#include "host/error.hpp"
 #include "host_test.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_schema.hpp"
@@ -219,6 +220,74 @@ TEST_F(SchemaObjects, EveryRegisteredClassCreatesAnObjectOfItsClassWithItsDefaul
   EXPECT_STREQ(item->GetString(ZQS::CamUI::InspOntItem::m_stringOrginalTolNameAttId), "TOL_1");
   EXPECT_STREQ(item->GetString(ZQS::UI_ONT_item::nameAttId), "Probe");
   OM_delete_object(item);
+}
+
+}  // namespace
+
+namespace {
+
+class NavigatorSchema : public host::testing::HostTest {
+ protected:
+  NavigatorSchema()
+      : app(static_cast<ZQS::UI_ONT_app*>(
+            ZQS::OM::ObjectFactory::CreateObject(ZQS::UI_ONT_app::ThisClassId, ZQS::OM::kObjectMemory))) {}
+  ~NavigatorSchema() override { OM_delete_object(app); }
+  ZQS::UI_ONT_app* app;
+};
+
+TEST_F(NavigatorSchema, RegisteredToolDisplaysAppendAtTheEndAndRefuseAGap) {
+  using ZQS::UI_ONT_app;
+  auto* first = ZQS::OM::ObjectFactory::CreateObject(ZQS::UI_ONT_item::ThisClassId, ZQS::OM::kObjectMemory);
+  auto* second = ZQS::OM::ObjectFactory::CreateObject(ZQS::UI_ONT_item::ThisClassId, ZQS::OM::kObjectMemory);
+  EXPECT_EQ(app->GetArrayLength(UI_ONT_app::m_registeredToolDisplayListAttId), 0);
+  app->SetRegisteredToolDisplayObj(0, first);
+  app->SetRegisteredToolDisplayObj(1, second);
+  EXPECT_EQ(app->GetArrayLength(UI_ONT_app::m_registeredToolDisplayListAttId), 2);
+  app->SetRegisteredToolDisplayObj(0, second);
+  EXPECT_EQ(app->GetArrayLength(UI_ONT_app::m_registeredToolDisplayListAttId), 2) << "replacing does not grow";
+  EXPECT_EQ(app->GetReferencedObjectAt(UI_ONT_app::m_registeredToolDisplayListAttId, 0), second);
+  try {
+    app->SetRegisteredToolDisplayObj(3, first);
+    ADD_FAILURE() << "an index past the end must be refused";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZQS::OM::kIndexOutOfRangeError);
+  }
+  EXPECT_EQ(app->GetArrayLength(UI_ONT_app::m_registeredToolDisplayListAttId), 2);
+  app->SetNumberOfRegisteredToolDisplayObj(1);
+  EXPECT_EQ(app->GetArrayLength(UI_ONT_app::m_registeredToolDisplayListAttId), 1);
+  EXPECT_EQ(app->GetReferencedObjectAt(UI_ONT_app::m_registeredToolDisplayListAttId, 0), second);
+  OM_delete_object(first);
+  OM_delete_object(second);
+}
+
+TEST_F(NavigatorSchema, ArraysHaveTheirDeclaredLengthsAndRefuseSingleValueAccess) {
+  using ZQS::UI_ONT_app;
+  const std::pair<const ZQS::OM::AttributeId*, int> lengths[] = {
+      {&UI_ONT_app::tree_pointersAttId, 5},      {&UI_ONT_app::callback_client_dataAttId, 75},
+      {&UI_ONT_app::column_idsAttId, 140},       {&UI_ONT_app::column_availabilityAttId, 140},
+      {&UI_ONT_app::menu_entry_sensAttId, 75},   {&UI_ONT_app::m_doSelectionsVisibleInViewAttId, 5},
+  };
+  for (const auto& [id, length] : lengths) EXPECT_EQ(app->GetArrayLength(*id), length) << id->Number();
+  EXPECT_THROW(app->GetInt(UI_ONT_app::m_frozenColumnsAttId), host::Error);
+  EXPECT_THROW(app->SetArrayLength(UI_ONT_app::tree_pointersAttId, 6), host::Error) << "fixed length";
+  EXPECT_THROW(app->GetIntAt(UI_ONT_app::column_idsAttId, 140), host::Error);
+  app->SetIntAt(UI_ONT_app::column_idsAttId, 139, 27);
+  EXPECT_EQ(app->GetIntAt(UI_ONT_app::column_idsAttId, 139), 27);
+}
+
+TEST_F(NavigatorSchema, UndoRestoresArraysAndTheTreePart) {
+  using ZQS::UI_ONT_app;
+  app->SetPartUsedForTree(41);
+  app->SetLogicalAt(UI_ONT_app::needs_refreshAttId, 2, true);
+  OM_undo_begin_step();
+  OM__log(app);
+  app->SetPartUsedForTree(0);
+  app->SetLogicalAt(UI_ONT_app::needs_refreshAttId, 2, false);
+  app->SetNumberOfRegisteredToolDisplayObj(3);
+  OM_undo_current_step();
+  EXPECT_EQ(app->GetTagValue(UI_ONT_app::m_partUsedForTreeAttId), 41u);
+  EXPECT_TRUE(app->GetLogicalAt(UI_ONT_app::needs_refreshAttId, 2));
+  EXPECT_EQ(app->GetArrayLength(UI_ONT_app::m_registeredToolDisplayListAttId), 0);
 }
 
 }  // namespace

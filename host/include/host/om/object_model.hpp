@@ -27,6 +27,9 @@ constexpr int kKindString = 13;
 constexpr int kKindFunction = 14;
 constexpr int kKindPointer = 15;
 
+constexpr int kArrayVariable = 65535;  // array length of the type word for a variable-length array
+constexpr int kIndexOutOfRangeError = 1520005;
+
 // Storage words and flag words of an attribute record.
 constexpr int kStoragePlain = 1;
 constexpr int kStorageString = 513;
@@ -134,6 +137,22 @@ class Object {
   void SetReferencedObject(const AttributeId& id, Object* value);
   void SetPointer(const AttributeId& id, void* value);
   void SetFunction(const AttributeId& id, OM_function_s value);
+  // A tag attribute holds the tag of an object (0 for none).
+  std::uint32_t GetTagValue(const AttributeId& id) const;
+  void SetTagValue(const AttributeId& id, std::uint32_t tag);
+
+  // Array attributes: a fixed length, or a variable one that starts empty.
+  // An index outside the array raises the object model's index error.
+  int GetArrayLength(const AttributeId& id) const;
+  void SetArrayLength(const AttributeId& id, int length);  // variable-length arrays only
+  bool GetLogicalAt(const AttributeId& id, int index) const;
+  void SetLogicalAt(const AttributeId& id, int index, bool value);
+  int GetIntAt(const AttributeId& id, int index) const;
+  void SetIntAt(const AttributeId& id, int index, int value);
+  void* GetPointerAt(const AttributeId& id, int index) const;
+  void SetPointerAt(const AttributeId& id, int index, void* value);
+  Object* GetReferencedObjectAt(const AttributeId& id, int index) const;
+  void SetReferencedObjectAt(const AttributeId& id, int index, Object* value);
 
  protected:
   Object() = default;
