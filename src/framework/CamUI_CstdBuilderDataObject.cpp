@@ -36,7 +36,7 @@ constexpr int kClassSchemaNumber = 2;  // after its 2 attributes
 Object* create_instance(void* memory) { return ::new (memory) CstdBuilderDataObject(); }
 std::size_t instance_size() { return sizeof(CstdBuilderDataObject); }
 
-ClassRegistrant* build_registrant() {
+ClassRegistrant* CreateCstdBuilderDataObjectRegistrant() {
   return new ClassRegistrant("ZQS::CamUI::CstdBuilderDataObject", 0, nullptr, &CstdBuilderDataObject::ThisClassId,
                              Schema::class_word(kClassSchemaNumber), kRegistrantVersion,
                              static_cast<int>(std::size(kAttributes)), kAttributes, "ZQS::CamUI::CstdDataObject",
@@ -45,7 +45,7 @@ ClassRegistrant* build_registrant() {
 }
 
 ClassRegistrant* registrant = nullptr;
-constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::CstdBuilderDataObject", &registrant, build_registrant}};
+constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::CstdBuilderDataObject", &registrant, CreateCstdBuilderDataObjectRegistrant}};
 
 constexpr int kNotAToolDisplayError = 1520004;
 

@@ -56,7 +56,7 @@ constexpr int kClassSchemaNumber = 18;  // after its 18 attributes
 Object* create_instance(void* memory) { return ::new (memory) CstdDataObject(); }
 std::size_t instance_size() { return sizeof(CstdDataObject); }
 
-ClassRegistrant* build_registrant() {
+ClassRegistrant* CreateCstdDataObjectRegistrant() {
   return new ClassRegistrant("ZQS::CamUI::CstdDataObject", 0, nullptr, &CstdDataObject::ThisClassId,
                              Schema::class_word(kClassSchemaNumber), kRegistrantVersion,
                              static_cast<int>(std::size(kAttributes)), kAttributes, "ZQS::OM::MethodicObject",
@@ -65,7 +65,7 @@ ClassRegistrant* build_registrant() {
 }
 
 ClassRegistrant* registrant = nullptr;
-constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::CstdDataObject", &registrant, build_registrant}};
+constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::CstdDataObject", &registrant, CreateCstdDataObjectRegistrant}};
 
 }  // namespace
 

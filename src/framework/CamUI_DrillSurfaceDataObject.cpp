@@ -35,7 +35,7 @@ constexpr int kClassSchemaNumber = 3;  // after its 3 attributes
 Object* create_instance(void* memory) { return ::new (memory) DrillSurfaceDataObject(); }
 std::size_t instance_size() { return sizeof(DrillSurfaceDataObject); }
 
-ClassRegistrant* build_registrant() {
+ClassRegistrant* CreateDrillSurfaceDataObjectRegistrant() {
   return new ClassRegistrant("ZQS::CamUI::DrillSurfaceDataObject", 0, nullptr, &DrillSurfaceDataObject::ThisClassId,
                              Schema::class_word(kClassSchemaNumber), kRegistrantVersion,
                              static_cast<int>(std::size(kAttributes)), kAttributes, "ZQS::OM::MethodicObject",
@@ -44,7 +44,7 @@ ClassRegistrant* build_registrant() {
 }
 
 ClassRegistrant* registrant = nullptr;
-constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::DrillSurfaceDataObject", &registrant, build_registrant}};
+constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::DrillSurfaceDataObject", &registrant, CreateDrillSurfaceDataObjectRegistrant}};
 
 }  // namespace
 

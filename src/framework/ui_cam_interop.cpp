@@ -23,7 +23,7 @@ const char* const kModuleNames[] = {"ZQS::UI_CAM_INTEROP", "UI_CAM_INTEROP"};
 Object* create_instance(void* memory) { return ::new (memory) UI_CAM_option_handler(); }
 std::size_t instance_size() { return sizeof(UI_CAM_option_handler); }
 
-ClassRegistrant* build_option_handler() {
+ClassRegistrant* CreateUI_CAM_option_handlerRegistrant() {
   return new ClassRegistrant("ZQS::UI_CAM_option_handler", 1, kShortName, &UI_CAM_option_handler::ThisClassId,
                              CamUI::Schema::class_word(kOptionHandlerNumber), kRegistrantVersion, 0, nullptr,
                              "ZQS::INTEROP_option_handler", "ZQS::UI_CAM_INTEROP", 2, kModuleNames, 0,
@@ -32,7 +32,7 @@ ClassRegistrant* build_option_handler() {
 
 ClassRegistrant* registrant = nullptr;
 constexpr CamUI::Schema::ClassEntry kClasses[] = {
-    {"ZQS::UI_CAM_option_handler", &registrant, build_option_handler}};
+    {"ZQS::UI_CAM_option_handler", &registrant, CreateUI_CAM_option_handlerRegistrant}};
 
 }  // namespace
 

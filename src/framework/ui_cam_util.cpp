@@ -177,6 +177,10 @@ void UI_CAM_activate_welcome_screen() {
 
 void UI_CAM_activate_tutorial() { show_page(kTutorialPage); }
 
+void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup) {
+  if (session) session->LoadTypeTemplate(setup);
+}
+
 void UI_CAM_remove_mcs_display() {
   bool shown = false;
   if (MB_ask_toggle_state(MB_BUTTON_MCS_VISIBILITY, &shown) == 0 && !shown) MCS_remove_display();

@@ -9,6 +9,7 @@
 
 #include "host/cam/names.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
 #include "host/geom/part.hpp"
 
 namespace ZQS::CamUI { class CstdDataObject; }
@@ -30,6 +31,8 @@ bool UI_CAM_confirm_link_instance(PARAM* object);
 // toolkit's web browser when the page exists.
 void UI_CAM_activate_welcome_screen();
 void UI_CAM_activate_tutorial();
+// The session loads the type template of the setup; nothing without a session.
+void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup);
 // Removes the MCS display unless the MCS toggle of the menubar is on.
 void UI_CAM_remove_mcs_display();
 // Display form of an internal name ("PLANAR_MILL" gives "Planar Mill").

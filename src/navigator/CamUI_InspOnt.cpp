@@ -37,13 +37,13 @@ std::size_t inspont_item_size() { return sizeof(InspOntItem); }
 
 constexpr const char* kModule = "ZQS::CamUI::InspOnt";
 
-ClassRegistrant* build_insp_ont() {
+ClassRegistrant* CreateInspOntRegistrant() {
   return new ClassRegistrant("ZQS::CamUI::InspOnt", 0, nullptr, &InspOnt::ThisClassId,
                              Schema::class_word(kInspOntNumber), kRegistrantVersion, 0, nullptr, "ZQS::UI_ONT_app",
                              kModule, 0, nullptr, 0, CreateInspOntCallback, ui_ont_app_size, nullptr, nullptr);
 }
 
-ClassRegistrant* build_insp_ont_item() {
+ClassRegistrant* CreateInspOntItemRegistrant() {
   return new ClassRegistrant("ZQS::CamUI::InspOntItem", 0, nullptr, &InspOntItem::ThisClassId,
                              Schema::class_word(kInspOntItemNumber), kRegistrantVersion,
                              static_cast<int>(std::size(kItemAttributes)), kItemAttributes, "ZQS::UI_ONT_item",
@@ -51,8 +51,8 @@ ClassRegistrant* build_insp_ont_item() {
 }
 
 ClassRegistrant* registrants[2] = {};
-constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::InspOnt", &registrants[0], build_insp_ont},
-                                           {"ZQS::CamUI::InspOntItem", &registrants[1], build_insp_ont_item}};
+constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::InspOnt", &registrants[0], CreateInspOntRegistrant},
+                                           {"ZQS::CamUI::InspOntItem", &registrants[1], CreateInspOntItemRegistrant}};
 
 }  // namespace
 

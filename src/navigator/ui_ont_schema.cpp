@@ -285,53 +285,53 @@ const char* const kUI_ONT_ParameterColumnShort[] = {"UI_ONT_ParameterColumn"};
 const char* const kUI_ONT_InheritedFromColumnShort[] = {"UI_ONT_InheritedFromColumn"};
 const char* const kUI_ONT_ValueColumnShort[] = {"UI_ONT_ValueColumn"};
 
-ClassRegistrant* build_UI_ONT_app() {
+ClassRegistrant* CreateUI_ONT_appRegistrant() {
   return build<UI_ONT_app>("ZQS::UI_ONT_app", kUI_ONT_appShort, CamUI::Schema::class_word(0x4e),
                            static_cast<int>(std::size(kUI_ONT_appAttributes)), kUI_ONT_appAttributes,
                            "ZQS::ZQTL_tree_list_application");
 }
-ClassRegistrant* build_UI_ONT_item() {
+ClassRegistrant* CreateUI_ONT_itemRegistrant() {
   return build<UI_ONT_item>("ZQS::UI_ONT_item", kUI_ONT_itemShort, CamUI::Schema::class_word(0x4f),
                             static_cast<int>(std::size(kUI_ONT_itemAttributes)), kUI_ONT_itemAttributes,
                             "ZQS::ZQTL_node");
 }
-ClassRegistrant* build_UI_ONT_dependency_panel() {
+ClassRegistrant* CreateUI_ONT_dependency_panelRegistrant() {
   return build<UI_ONT_dependency_panel>("ZQS::UI_ONT_dependency_panel", kUI_ONT_dependency_panelShort,
                                         CamUI::Schema::class_word(0x50),
                                         static_cast<int>(std::size(kUI_ONT_dependency_panelAttributes)),
                                         kUI_ONT_dependency_panelAttributes, "ZQS::ZQTL_tree_list_application");
 }
-ClassRegistrant* build_UI_ONT_dependency_item() {
+ClassRegistrant* CreateUI_ONT_dependency_itemRegistrant() {
   return build<UI_ONT_dependency_item>("ZQS::UI_ONT_dependency_item", kUI_ONT_dependency_itemShort,
                                        CamUI::Schema::class_word(0x51),
                                        static_cast<int>(std::size(kUI_ONT_dependency_itemAttributes)),
                                        kUI_ONT_dependency_itemAttributes, "ZQS::ZQTL_node");
 }
-ClassRegistrant* build_UI_ONT_inheritance_panel() {
+ClassRegistrant* CreateUI_ONT_inheritance_panelRegistrant() {
   return build<UI_ONT_inheritance_panel>("ZQS::UI_ONT_inheritance_panel", kUI_ONT_inheritance_panelShort,
                                          CamUI::Schema::class_word(0x52),
                                          static_cast<int>(std::size(kUI_ONT_inheritance_panelAttributes)),
                                          kUI_ONT_inheritance_panelAttributes, "ZQS::Nav::NavigatorDialog");
 }
-ClassRegistrant* build_UI_ONT_inheritance_item() {
+ClassRegistrant* CreateUI_ONT_inheritance_itemRegistrant() {
   return build<UI_ONT_inheritance_item>("ZQS::UI_ONT_inheritance_item", kUI_ONT_inheritance_itemShort,
                                         CamUI::Schema::class_word(0x53),
                                         static_cast<int>(std::size(kUI_ONT_inheritance_itemAttributes)),
                                         kUI_ONT_inheritance_itemAttributes, "ZQS::Nav::NavigatorItem");
 }
-ClassRegistrant* build_UI_ONT_ParamDetailsView() {
+ClassRegistrant* CreateUI_ONT_ParamDetailsViewRegistrant() {
   return build<UI_ONT_ParamDetailsView>("ZQS::UI_ONT_ParamDetailsView", kUI_ONT_ParamDetailsViewShort,
                                         CamUI::Schema::class_word(0x54), 0, nullptr, "ZQS::Nav::NavigatorView");
 }
-ClassRegistrant* build_UI_ONT_ParameterColumn() {
+ClassRegistrant* CreateUI_ONT_ParameterColumnRegistrant() {
   return build<UI_ONT_ParameterColumn>("ZQS::UI_ONT_ParameterColumn", kUI_ONT_ParameterColumnShort,
                                        CamUI::Schema::class_word(0x55), 0, nullptr, "ZQS::Nav::NavigatorColumn");
 }
-ClassRegistrant* build_UI_ONT_InheritedFromColumn() {
+ClassRegistrant* CreateUI_ONT_InheritedFromColumnRegistrant() {
   return build<UI_ONT_InheritedFromColumn>("ZQS::UI_ONT_InheritedFromColumn", kUI_ONT_InheritedFromColumnShort,
                                            CamUI::Schema::class_word(0x56), 0, nullptr, "ZQS::Nav::NavigatorColumn");
 }
-ClassRegistrant* build_UI_ONT_ValueColumn() {
+ClassRegistrant* CreateUI_ONT_ValueColumnRegistrant() {
   return build<UI_ONT_ValueColumn>("ZQS::UI_ONT_ValueColumn", kUI_ONT_ValueColumnShort, CamUI::Schema::class_word(0x57),
                                    0, nullptr, "ZQS::Nav::NavigatorColumn");
 }
@@ -339,16 +339,16 @@ ClassRegistrant* build_UI_ONT_ValueColumn() {
 ClassRegistrant* registrants[10] = {};
 
 constexpr CamUI::Schema::ClassEntry kClasses[] = {
-    {"ZQS::UI_ONT_app", &registrants[0], build_UI_ONT_app},
-    {"ZQS::UI_ONT_item", &registrants[1], build_UI_ONT_item},
-    {"ZQS::UI_ONT_dependency_panel", &registrants[2], build_UI_ONT_dependency_panel},
-    {"ZQS::UI_ONT_dependency_item", &registrants[3], build_UI_ONT_dependency_item},
-    {"ZQS::UI_ONT_inheritance_panel", &registrants[4], build_UI_ONT_inheritance_panel},
-    {"ZQS::UI_ONT_inheritance_item", &registrants[5], build_UI_ONT_inheritance_item},
-    {"ZQS::UI_ONT_ParamDetailsView", &registrants[6], build_UI_ONT_ParamDetailsView},
-    {"ZQS::UI_ONT_ParameterColumn", &registrants[7], build_UI_ONT_ParameterColumn},
-    {"ZQS::UI_ONT_InheritedFromColumn", &registrants[8], build_UI_ONT_InheritedFromColumn},
-    {"ZQS::UI_ONT_ValueColumn", &registrants[9], build_UI_ONT_ValueColumn},
+    {"ZQS::UI_ONT_app", &registrants[0], CreateUI_ONT_appRegistrant},
+    {"ZQS::UI_ONT_item", &registrants[1], CreateUI_ONT_itemRegistrant},
+    {"ZQS::UI_ONT_dependency_panel", &registrants[2], CreateUI_ONT_dependency_panelRegistrant},
+    {"ZQS::UI_ONT_dependency_item", &registrants[3], CreateUI_ONT_dependency_itemRegistrant},
+    {"ZQS::UI_ONT_inheritance_panel", &registrants[4], CreateUI_ONT_inheritance_panelRegistrant},
+    {"ZQS::UI_ONT_inheritance_item", &registrants[5], CreateUI_ONT_inheritance_itemRegistrant},
+    {"ZQS::UI_ONT_ParamDetailsView", &registrants[6], CreateUI_ONT_ParamDetailsViewRegistrant},
+    {"ZQS::UI_ONT_ParameterColumn", &registrants[7], CreateUI_ONT_ParameterColumnRegistrant},
+    {"ZQS::UI_ONT_InheritedFromColumn", &registrants[8], CreateUI_ONT_InheritedFromColumnRegistrant},
+    {"ZQS::UI_ONT_ValueColumn", &registrants[9], CreateUI_ONT_ValueColumnRegistrant},
 };
 
 }  // namespace

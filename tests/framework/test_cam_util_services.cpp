@@ -180,6 +180,14 @@ TEST_F(CamServices, WithoutUnlinkingTheUserConfirmsThatAllInstancesAreEdited) {
   OM_delete_object(op);
 }
 
+TEST_F(CamServices, TheSessionLoadsTheSetupsTypeTemplate) {
+  ZID_arssion session;
+  auto* setup = reinterpret_cast<SETUP*>(&session);
+  UI_CAM_load_type_template(&session, setup);
+  UI_CAM_load_type_template(nullptr, setup);
+  EXPECT_EQ(session.loaded_templates(), std::vector<SETUP*>{setup});
+}
+
 // --- welcome and tutorial pages --------------------------------------------
 
 class CamPages : public CamServices {
