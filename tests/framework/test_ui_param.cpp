@@ -110,10 +110,10 @@ TEST_F(UiParamTest, BuilderDialogObjectOpensItsBuilderDialogInsteadOfTheItemDial
   make(&oper);
   std::string title, cue, help;
   int type = -1;
-  ZQS::OM::Object* seen = nullptr;
+  std::uint32_t seen_tag = 0;
   ui.builder(true, [&](ZQS::OM::Object* object) {
     auto* data = static_cast<ZQS::CamUI::CstdDataObject*>(object);
-    seen = object;
+    seen_tag = object->GetTag();
     title = data->GetDialogTitle();
     cue = data->GetDialogCue();
     help = data->GetHelpContext();
@@ -128,7 +128,8 @@ TEST_F(UiParamTest, BuilderDialogObjectOpensItsBuilderDialogInsteadOfTheItemDial
   EXPECT_EQ(cue, "Specify probe");
   EXPECT_EQ(help, "");
   EXPECT_EQ(type, ZQS::CamUI::CstdDataObject::DIALOG_TYPE_OBJECT);
-  EXPECT_EQ(OM_ask_object_of_tag(seen->GetTag()), nullptr) << "the data object is deleted afterwards";
+  ASSERT_NE(seen_tag, 0u);
+  EXPECT_EQ(OM_ask_object_of_tag(seen_tag), nullptr) << "the data object is deleted afterwards";
   EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled());
 
   ui.builder(false);
