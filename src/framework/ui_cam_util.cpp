@@ -1,7 +1,9 @@
 #include "framework/ui_cam_util.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -16,7 +18,13 @@
 #include "host/toolkit/message.hpp"
 #include "host/cam/mcs_display.hpp"
 #include "host/cam/operation.hpp"
+#include "host/cam/geometry_display.hpp"
+#include "host/context.hpp"
 #include "host/env.hpp"
+#include "host/geom/plane.hpp"
+#include "host/geom/update.hpp"
+#include "host/journal.hpp"
+#include "host/legacy_menu.hpp"
 #include "host/toolkit/roles.hpp"
 #include "host/toolkit/web_browser.hpp"
 #include "host/om/object_model.hpp"
@@ -176,6 +184,79 @@ void UI_CAM_activate_welcome_screen() {
 }
 
 void UI_CAM_activate_tutorial() { show_page(kTutorialPage); }
+
+namespace {
+
+constexpr const char* kPlaneDialogClass = "UICOMP_plane_dialog";
+constexpr double kPlaneDisplaySize = 0.3;
+constexpr int kLegacyResponseOffset = 5;  // OK -2 gives 3, Back -3 gives 2, Cancel -4 gives 1
+constexpr int kNoDisplayMenuWord = 1;     // index of the menu word that can turn the display off
+constexpr int kPlaneMissingError = 1540002;
+
+// Deletes an object-model object on every path out.
+class ObjectDeleter {
+ public:
+  explicit ObjectDeleter(ZQS::OM::Object* object) : object_(object) {}
+  ~ObjectDeleter() { OM_delete_object(object_); }
+  ObjectDeleter(const ObjectDeleter&) = delete;
+  ObjectDeleter& operator=(const ObjectDeleter&) = delete;
+
+ private:
+  ZQS::OM::Object* object_;
+};
+
+tag_t create_temporary_plane() {
+  UI_PLANE_options_s options;
+  UI_PLANE_init_options(&options);
+  auto* planes =
+      dynamic_cast<ZQS::JAM::PlaneCollection*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("PlaneCollection"));
+  if (!planes) ERROR_raise(kPlaneMissingError, __FILE__, __LINE__, "the interface PlaneCollection is missing");
+  return planes->CreatePlane(options);
+}
+
+int run_plane_dialog(tag_t plane) {
+  ZQS::UICOMP::InitData* data = ZQS::UICOMP::InitDataFactory::Create(plane);
+  ObjectDeleter delete_data(data);
+  UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
+  const int answer = UIFW_edit_command(kPlaneDialogClass, data);
+  if (host::context().debugFlag("SO")) {
+    char line[96];
+    std::snprintf(line, sizeof line, "SO plane tag of UICOMP_plane (ui_cam_util) is %d", static_cast<int>(plane));
+    host::context().appendLog(line);
+  }
+  return answer;
+}
+
+}  // namespace
+
+void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, double orientation[9],
+                             double origin[3]) {
+  mbtex(menu_state);
+  JAM_pause_recording();
+  tag_t plane = NULL_TAG;
+  int answer = UIFW_ANSWER_CANCEL;
+  std::exception_ptr kept;
+  try {
+    plane = create_temporary_plane();
+    answer = run_plane_dialog(plane);
+    std::fill_n(origin, 3, 0.0);
+    std::fill_n(orientation, 9, 0.0);
+    if (answer == UIFW_ANSWER_OK) {
+      PLANE_ask_origin_and_matrix(plane, origin, orientation);
+      if (menu_state[kNoDisplayMenuWord] != 1) CAM_GEOMETRY_TYPE_display(plane, kPlaneDisplaySize);
+    }
+  } catch (const std::exception&) {
+    kept = std::make_exception_ptr(host::to_severe(std::current_exception(), __FILE__, __LINE__));
+  }
+  if (plane != NULL_TAG) {
+    UPDATE_log_entity_to_delete(plane);
+    UPDATE_do_delete_no_update();
+  }
+  JAM_resume_recording();
+  if (kept) std::rethrow_exception(kept);
+  *response = answer + kLegacyResponseOffset;
+  mbtin(menu_state);
+}
 
 void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup) {
   if (session) session->LoadTypeTemplate(setup);

@@ -31,6 +31,11 @@ bool UI_CAM_confirm_link_instance(PARAM* object);
 // toolkit's web browser when the page exists.
 void UI_CAM_activate_welcome_screen();
 void UI_CAM_activate_tutorial();
+// The plane constructor of the legacy menu modules: runs the plane dialog on
+// a temporary plane and answers its origin and orientation (zeros unless OK)
+// and the legacy response (the answer plus 5). The caller's legacy menu state
+// is the same afterwards; `unused` is not read.
+void UI_CAM_plane_contructor(int* unused, int* menu_state, int* response, double orientation[9], double origin[3]);
 // The session loads the type template of the setup; nothing without a session.
 void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup);
 // Removes the MCS display unless the MCS toggle of the menubar is on.
