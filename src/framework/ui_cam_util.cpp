@@ -191,7 +191,7 @@ constexpr const char* kPlaneDialogClass = "UICOMP_plane_dialog";
 constexpr double kPlaneDisplaySize = 0.3;
 constexpr int kLegacyResponseOffset = 5;  // OK -2 gives 3, Back -3 gives 2, Cancel -4 gives 1
 constexpr int kNoDisplayMenuWord = 1;     // index of the menu word that can turn the display off
-constexpr int kPlaneMissingError = 1540002;
+constexpr int kInterfaceMissingError = 1540002;  // a host interface the call needs is missing
 
 // Deletes an object-model object on every path out.
 class ObjectDeleter {
@@ -210,7 +210,7 @@ tag_t create_temporary_plane() {
   UI_PLANE_init_options(&options);
   auto* planes =
       dynamic_cast<ZQS::JAM::PlaneCollection*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("PlaneCollection"));
-  if (!planes) ERROR_raise(kPlaneMissingError, __FILE__, __LINE__, "the interface PlaneCollection is missing");
+  if (!planes) ERROR_raise(kInterfaceMissingError, __FILE__, __LINE__, "the interface PlaneCollection is missing");
   return planes->CreatePlane(options);
 }
 
@@ -256,6 +256,44 @@ void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, do
   if (kept) std::rethrow_exception(kept);
   *response = answer + kLegacyResponseOffset;
   mbtin(menu_state);
+}
+
+namespace {
+
+// The linked objects of the component that have a tag.
+std::vector<tag_t> linked_objects(UICOMP* component) {
+  std::vector<tag_t> objects;
+  const LinkSelectionManager* links = Comp_GetLinkSelectionManager(component);
+  if (!links) return objects;
+  for (tag_t object : links->GetLinkedObjects())
+    if (object != NULL_TAG) objects.push_back(object);
+  return objects;
+}
+
+void set_body_visibility(tag_t feature, bool visible) {
+  const tag_t body = FREC_ask_body_eid(feature);
+  if (body == NULL_TAG) return;
+  if (visible)
+    DSS_ATTR_unblank_objects(1, &body);
+  else
+    DSS_ATTR_blank_objects(1, &body);
+}
+
+}  // namespace
+
+void UI_ZID_art_wave_link_name(UICOMP* component, const char* name) {
+  const std::vector<tag_t> objects = linked_objects(component);
+  if (objects.empty() || !name) return;
+  auto* iqy = dynamic_cast<ZQS::JAM::IQYObject*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("IQYObject"));
+  if (!iqy) ERROR_raise(kInterfaceMissingError, __FILE__, __LINE__, "the interface IQYObject is missing");
+  for (tag_t object : objects) {
+    iqy->SetName(object, name);
+    set_body_visibility(object, false);
+  }
+}
+
+void UI_ZID_art_wave_link_visibility(UICOMP* component, bool visible) {
+  for (tag_t object : linked_objects(component)) set_body_visibility(object, visible);
 }
 
 void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup) {

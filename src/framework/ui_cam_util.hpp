@@ -11,6 +11,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
 #include "host/geom/part.hpp"
+#include "host/uicomp.hpp"
 
 namespace ZQS::CamUI { class CstdDataObject; }
 
@@ -36,6 +37,11 @@ void UI_CAM_activate_tutorial();
 // and the legacy response (the answer plus 5). The caller's legacy menu state
 // is the same afterwards; `unused` is not read.
 void UI_CAM_plane_contructor(int* unused, int* menu_state, int* response, double orientation[9], double origin[3]);
+// Linked objects of an interface component: names them (and hides the
+// bodies of their features), or shows or hides those bodies. Nothing without
+// a component or its link selection manager.
+void UI_ZID_art_wave_link_name(UICOMP* component, const char* name);
+void UI_ZID_art_wave_link_visibility(UICOMP* component, bool visible);
 // The session loads the type template of the setup; nothing without a session.
 void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup);
 // Removes the MCS display unless the MCS toggle of the menubar is on.
