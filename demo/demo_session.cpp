@@ -33,8 +33,7 @@ bool look_up(const SymbolLookup& symbol, const char* name, F& function) {
 // in the pool the caller gives.
 UI_PARAM_s* create_param_dialog(CMEM_pool_s* pool, PARAM* object) {
   g_entries.param_init_class();
-  auto* dialog =
-      UI_CSTD_new_instance<UI_PARAM_s>(pool, g_entries.param_ask_descriptor()->entries, __FILE__, __LINE__);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, g_entries.param_ask_descriptor()->entries, __FILE__, __LINE__);
   dialog->param = object;
   return dialog;
 }

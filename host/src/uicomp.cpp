@@ -18,8 +18,8 @@ struct PartState {
 
 PartState& state() { return host::context().slot<PartState>(); }
 
-const bool kRegistered = host::register_builtin_journal_interface(
-    "IQYObject", [] { return std::make_unique<ZQS::JAM::IQYObject>(); });
+const bool kRegistered =
+    host::register_builtin_journal_interface("IQYObject", [] { return std::make_unique<ZQS::JAM::IQYObject>(); });
 
 }  // namespace
 

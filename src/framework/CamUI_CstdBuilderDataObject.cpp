@@ -45,14 +45,15 @@ ClassRegistrant* CreateCstdBuilderDataObjectRegistrant() {
 }
 
 ClassRegistrant* registrant = nullptr;
-constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::CstdBuilderDataObject", &registrant, CreateCstdBuilderDataObjectRegistrant}};
+constexpr Schema::ClassEntry kClasses[] = {
+    {"ZQS::CamUI::CstdBuilderDataObject", &registrant, CreateCstdBuilderDataObjectRegistrant}};
 
 constexpr int kNotAToolDisplayError = 1520004;
 
 }  // namespace
 
-constinit const Schema::ModuleEntry Schema::kCstdBuilderDataObjectModule{
-    "ZQS::CamUI::CstdBuilderDataObject", kClasses, static_cast<int>(std::size(kClasses))};
+constinit const Schema::ModuleEntry Schema::kCstdBuilderDataObjectModule{"ZQS::CamUI::CstdBuilderDataObject", kClasses,
+                                                                         static_cast<int>(std::size(kClasses))};
 
 // ---------------------------------------------------------------------------
 

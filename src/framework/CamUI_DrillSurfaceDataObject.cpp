@@ -23,8 +23,8 @@ const char* const kParamClass = "ZQS::PARAM";
 const char* const kDrillSurfaceBuilderClass = "ZQS::CamBuilder::DrillSurfaceBuilder";
 
 constinit ClassAttributeStruct kAttributes[] = {
-    attribute(&DrillSurfaceDataObject::ThisClassId, &DrillSurfaceDataObject::m_paramObjectAttId, "m_paramObject", 0,
-              0, kKindReference, nullptr, &kParamClass),
+    attribute(&DrillSurfaceDataObject::ThisClassId, &DrillSurfaceDataObject::m_paramObjectAttId, "m_paramObject", 0, 0,
+              kKindReference, nullptr, &kParamClass),
     attribute(&DrillSurfaceDataObject::ThisClassId, &DrillSurfaceDataObject::m_drillSurfaceBuilderAttId,
               "m_drillSurfaceBuilder", 1, 1, kKindReference, nullptr, &kDrillSurfaceBuilderClass),
     attribute(&DrillSurfaceDataObject::ThisClassId, &DrillSurfaceDataObject::m_paramIndexAttId, "m_paramIndex", 2, 2,
@@ -44,7 +44,8 @@ ClassRegistrant* CreateDrillSurfaceDataObjectRegistrant() {
 }
 
 ClassRegistrant* registrant = nullptr;
-constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::DrillSurfaceDataObject", &registrant, CreateDrillSurfaceDataObjectRegistrant}};
+constexpr Schema::ClassEntry kClasses[] = {
+    {"ZQS::CamUI::DrillSurfaceDataObject", &registrant, CreateDrillSurfaceDataObjectRegistrant}};
 
 }  // namespace
 

@@ -55,8 +55,7 @@ constexpr ClassAttributeStruct attribute(const int* owner, ZQS::OM::AttributeId*
   const bool is_string = kind == ZQS::OM::kKindString;
   const int flags = referenced_class ? ZQS::OM::kFlagReference : (default_value ? ZQS::OM::kFlagDefault : 0);
   return record(owner, id, name, schema_number, place, ZQS::OM::type_word(kind),
-                is_string ? ZQS::OM::kStorageString : ZQS::OM::kStoragePlain, flags, default_value,
-                referenced_class);
+                is_string ? ZQS::OM::kStorageString : ZQS::OM::kStoragePlain, flags, default_value, referenced_class);
 }
 
 constexpr unsigned class_word(int schema_number) { return ZQS::OM::kSchemaBase + static_cast<unsigned>(schema_number); }

@@ -68,12 +68,8 @@ namespace {
 
 // The library's schema modules; the registry puts them in order.
 const ModuleEntry* const kLibraryModules[] = {
-    &kCstdBuilderDataObjectModule,
-    &kCstdDataObjectModule,
-    &kDrillSurfaceDataObjectModule,
-    &kInspOntModule,
-    &kUiCamInteropModule,
-    &kUiOntModule,
+    &kCstdBuilderDataObjectModule, &kCstdDataObjectModule, &kDrillSurfaceDataObjectModule, &kInspOntModule,
+    &kUiCamInteropModule,          &kUiOntModule,
 };
 
 std::vector<ModuleEntry> library_module_list() {

@@ -26,8 +26,8 @@ std::size_t instance_size() { return sizeof(UI_CAM_option_handler); }
 ClassRegistrant* CreateUI_CAM_option_handlerRegistrant() {
   return new ClassRegistrant("ZQS::UI_CAM_option_handler", 1, kShortName, &UI_CAM_option_handler::ThisClassId,
                              CamUI::Schema::class_word(kOptionHandlerNumber), kRegistrantVersion, 0, nullptr,
-                             "ZQS::INTEROP_option_handler", "ZQS::UI_CAM_INTEROP", 2, kModuleNames, 0,
-                             create_instance, instance_size, nullptr, nullptr);
+                             "ZQS::INTEROP_option_handler", "ZQS::UI_CAM_INTEROP", 2, kModuleNames, 0, create_instance,
+                             instance_size, nullptr, nullptr);
 }
 
 ClassRegistrant* registrant = nullptr;
@@ -36,7 +36,7 @@ constexpr CamUI::Schema::ClassEntry kClasses[] = {
 
 }  // namespace
 
-constinit const CamUI::Schema::ModuleEntry CamUI::Schema::kUiCamInteropModule{
-    "ZQS::UI_CAM_INTEROP", kClasses, static_cast<int>(std::size(kClasses))};
+constinit const CamUI::Schema::ModuleEntry CamUI::Schema::kUiCamInteropModule{"ZQS::UI_CAM_INTEROP", kClasses,
+                                                                              static_cast<int>(std::size(kClasses))};
 
 }  // namespace ZQS

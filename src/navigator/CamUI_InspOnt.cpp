@@ -46,8 +46,8 @@ ClassRegistrant* CreateInspOntRegistrant() {
 ClassRegistrant* CreateInspOntItemRegistrant() {
   return new ClassRegistrant("ZQS::CamUI::InspOntItem", 0, nullptr, &InspOntItem::ThisClassId,
                              Schema::class_word(kInspOntItemNumber), kRegistrantVersion,
-                             static_cast<int>(std::size(kItemAttributes)), kItemAttributes, "ZQS::UI_ONT_item",
-                             kModule, 0, nullptr, 0, CreateInspOntItemCallback, inspont_item_size, nullptr, nullptr);
+                             static_cast<int>(std::size(kItemAttributes)), kItemAttributes, "ZQS::UI_ONT_item", kModule,
+                             0, nullptr, 0, CreateInspOntItemCallback, inspont_item_size, nullptr, nullptr);
 }
 
 ClassRegistrant* registrants[2] = {};

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "framework/CamUI_CstdDataObject.hpp"
 #include "framework/ui_cam_util.hpp"

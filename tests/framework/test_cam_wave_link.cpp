@@ -29,9 +29,9 @@ TEST_F(WaveLink, NamingRenamesEveryLinkedObjectThroughTheJournalAndHidesItsBody)
   EXPECT_EQ(host::geom::find(first)->name, "PART_BLANK");
   EXPECT_EQ(host::geom::find(second)->name, "PART_BLANK");
   EXPECT_TRUE(DSS_ATTR_is_blanked(first_body));
-  EXPECT_EQ(host::journal(), (std::vector<std::string>{"IQYObject.SetName(" + std::to_string(first) + ", \"PART_BLANK\")",
-                                                       "IQYObject.SetName(" + std::to_string(second) +
-                                                           ", \"PART_BLANK\")"}));
+  EXPECT_EQ(host::journal(),
+            (std::vector<std::string>{"IQYObject.SetName(" + std::to_string(first) + ", \"PART_BLANK\")",
+                                      "IQYObject.SetName(" + std::to_string(second) + ", \"PART_BLANK\")"}));
 }
 
 TEST_F(WaveLink, VisibilityShowsOrHidesTheBodies) {

@@ -31,14 +31,13 @@ struct ExpectedClass {
 };
 
 const ExpectedClass kExpected[] = {
-    {"ZQS::CamUI::CstdBuilderDataObject", "ZQS::CamUI::CstdBuilderDataObject", "ZQS::CamUI::CstdDataObject",
-     0x80000002, 2, &ZQS::CamUI::CstdBuilderDataObject::ThisClassId},
+    {"ZQS::CamUI::CstdBuilderDataObject", "ZQS::CamUI::CstdBuilderDataObject", "ZQS::CamUI::CstdDataObject", 0x80000002,
+     2, &ZQS::CamUI::CstdBuilderDataObject::ThisClassId},
     {"ZQS::CamUI::CstdDataObject", "ZQS::CamUI::CstdDataObject", "ZQS::OM::MethodicObject", 0x80000012, 18,
      &ZQS::CamUI::CstdDataObject::ThisClassId},
-    {"ZQS::CamUI::DrillSurfaceDataObject", "ZQS::CamUI::DrillSurfaceDataObject", "ZQS::OM::MethodicObject",
-     0x80000003, 3, &ZQS::CamUI::DrillSurfaceDataObject::ThisClassId},
-    {"ZQS::CamUI::InspOnt", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_app", 0x80000001, 0,
-     &ZQS::CamUI::InspOnt::ThisClassId},
+    {"ZQS::CamUI::DrillSurfaceDataObject", "ZQS::CamUI::DrillSurfaceDataObject", "ZQS::OM::MethodicObject", 0x80000003,
+     3, &ZQS::CamUI::DrillSurfaceDataObject::ThisClassId},
+    {"ZQS::CamUI::InspOnt", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_app", 0x80000001, 0, &ZQS::CamUI::InspOnt::ThisClassId},
     {"ZQS::CamUI::InspOntItem", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_item", 0x80000002, 1,
      &ZQS::CamUI::InspOntItem::ThisClassId},
     {"ZQS::UI_CAM_option_handler", "ZQS::UI_CAM_INTEROP", "ZQS::INTEROP_option_handler", 0x80000000, 0,
@@ -144,10 +143,8 @@ TEST(SchemaRegistration, AttributeRecordsCarryNumberPlaceTypeStorageAndFlags) {
   using namespace ZQS::OM;
   const Row rows[] = {
       {"ZQS::UI_ONT_app", "callback_function", 20, 0, type_word(kKindFunction, 75), 1, 0, ""},
-      {"ZQS::UI_ONT_app", "last_selected_item", 0, 1, type_word(kKindReference), 1, kFlagReference,
-       "ZQS::UI_ONT_item"},
-      {"ZQS::UI_ONT_app", "columns", 39, 17, type_word(kKindReference, 5), 0x800201, kFlagReference,
-       "ZQS::NAV_column"},
+      {"ZQS::UI_ONT_app", "last_selected_item", 0, 1, type_word(kKindReference), 1, kFlagReference, "ZQS::UI_ONT_item"},
+      {"ZQS::UI_ONT_app", "columns", 39, 17, type_word(kKindReference, 5), 0x800201, kFlagReference, "ZQS::NAV_column"},
       {"ZQS::UI_ONT_app", "m_registeredToolDisplayList", 48, 21, type_word(kKindReference, 65535), 0x201,
        kFlagReference, "ZQS::CamUI::ToolDisplay"},
       {"ZQS::UI_ONT_app", "column_ids", 13, 26, type_word(kKindInt, 140), 1, 0, ""},
@@ -159,8 +156,7 @@ TEST(SchemaRegistration, AttributeRecordsCarryNumberPlaceTypeStorageAndFlags) {
       {"ZQS::UI_ONT_dependency_item", "type", 64, 5, type_word(kKindInt), 1, 0, ""},
       {"ZQS::UI_ONT_inheritance_item", "index", 77, 7, type_word(kKindInt), 1, 0, ""},
       {"ZQS::UI_ONT_inheritance_item", "new_string_value", 75, 5, type_word(kKindString), 0x201, 0, ""},
-      {"ZQS::CamUI::CstdDataObject", "m_paramObject", 0, 0, type_word(kKindReference), 1, kFlagReference,
-       "ZQS::PARAM"},
+      {"ZQS::CamUI::CstdDataObject", "m_paramObject", 0, 0, type_word(kKindReference), 1, kFlagReference, "ZQS::PARAM"},
       {"ZQS::CamUI::CstdDataObject", "m_dialogTitle", 3, 3, type_word(kKindString), 513, 0, ""},
       {"ZQS::CamUI::CstdDataObject", "m_undoEnabled", 13, 13, type_word(kKindLogical), 1, kFlagDefault, ""},
       {"ZQS::CamUI::CstdDataObject", "m_freeCustomDataFn", 17, 17, type_word(kKindFunction), 1, 0, ""},
@@ -263,9 +259,9 @@ TEST_F(NavigatorSchema, RegisteredToolDisplaysAppendAtTheEndAndRefuseAGap) {
 TEST_F(NavigatorSchema, ArraysHaveTheirDeclaredLengthsAndRefuseSingleValueAccess) {
   using ZQS::UI_ONT_app;
   const std::pair<const ZQS::OM::AttributeId*, int> lengths[] = {
-      {&UI_ONT_app::tree_pointersAttId, 5},      {&UI_ONT_app::callback_client_dataAttId, 75},
-      {&UI_ONT_app::column_idsAttId, 140},       {&UI_ONT_app::column_availabilityAttId, 140},
-      {&UI_ONT_app::menu_entry_sensAttId, 75},   {&UI_ONT_app::m_doSelectionsVisibleInViewAttId, 5},
+      {&UI_ONT_app::tree_pointersAttId, 5},    {&UI_ONT_app::callback_client_dataAttId, 75},
+      {&UI_ONT_app::column_idsAttId, 140},     {&UI_ONT_app::column_availabilityAttId, 140},
+      {&UI_ONT_app::menu_entry_sensAttId, 75}, {&UI_ONT_app::m_doSelectionsVisibleInViewAttId, 5},
   };
   for (const auto& [id, length] : lengths) EXPECT_EQ(app->GetArrayLength(*id), length) << id->Number();
   EXPECT_THROW(app->GetInt(UI_ONT_app::m_frozenColumnsAttId), host::Error);

@@ -16,8 +16,8 @@ TEST_F(Journal, JournalledCallsAreRecordedOnlyWhileRecordingRuns) {
   UI_PLANE_init_options(&options);
   auto* journalled =
       dynamic_cast<ZQS::JAM::PlaneCollection*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("PlaneCollection"));
-  auto* plain = dynamic_cast<ZQS::JAM::PlaneCollection*>(
-      ZQS::JAM::ClassInitializer::GetUnjournalledInterface("PlaneCollection"));
+  auto* plain =
+      dynamic_cast<ZQS::JAM::PlaneCollection*>(ZQS::JAM::ClassInitializer::GetUnjournalledInterface("PlaneCollection"));
   ASSERT_NE(journalled, nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(ZQS::JAM::ClassInitializer::GetJournalledInterface("NoSuchInterface"), nullptr);

@@ -34,7 +34,9 @@ bool OPR_is_operation(const PARAM* object) {
   return false;
 }
 
-bool OPR_ask_unavailable(const PARAM* operation) { return operation && state().unavailable.contains(tag_of(operation)); }
+bool OPR_ask_unavailable(const PARAM* operation) {
+  return operation && state().unavailable.contains(tag_of(operation));
+}
 
 void OPR_set_unavailable(PARAM* operation, bool unavailable) {
   if (!operation) return;

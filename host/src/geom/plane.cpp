@@ -10,8 +10,8 @@ namespace {
 constexpr int kNoPlaneError = 1540001;
 
 const bool kRegistered = [] {
-  host::register_builtin_journal_interface(
-      "PlaneCollection", [] { return std::make_unique<ZQS::JAM::PlaneCollection>(); });
+  host::register_builtin_journal_interface("PlaneCollection",
+                                           [] { return std::make_unique<ZQS::JAM::PlaneCollection>(); });
   OM_register_host_class(
       OM_CLASS_UICOMP_INIT_DATA, "ZQS::UICOMP::InitData", "ZQS::OM::MethodicObject",
       [](void* memory) -> ZQS::OM::Object* { return ::new (memory) ZQS::UICOMP::InitData(); },

@@ -23,8 +23,8 @@ struct FrameworkClass {
 };
 
 constexpr FrameworkClass kClasses[] = {
-    {OM_CLASS_ZQTL_TREE_LIST_APPLICATION, "ZQS::ZQTL_tree_list_application",
-     create<ZQS::ZQTL_tree_list_application>, size_of<ZQS::ZQTL_tree_list_application>},
+    {OM_CLASS_ZQTL_TREE_LIST_APPLICATION, "ZQS::ZQTL_tree_list_application", create<ZQS::ZQTL_tree_list_application>,
+     size_of<ZQS::ZQTL_tree_list_application>},
     {OM_CLASS_ZQTL_NODE, "ZQS::ZQTL_node", create<ZQS::ZQTL_node>, size_of<ZQS::ZQTL_node>},
     {OM_CLASS_NAV_NAVIGATOR_DIALOG, "ZQS::Nav::NavigatorDialog", create<ZQS::Nav::NavigatorDialog>,
      size_of<ZQS::Nav::NavigatorDialog>},
