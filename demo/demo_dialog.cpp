@@ -269,6 +269,7 @@ void print(std::ostream& out, const char* heading, const Record& r) {
 
 int run_demonstration(const LibraryEntries& library, std::ostream& out) {
   g_library = library;
+  if (!run_session_demonstration(library.symbol, out)) return 1;
   set_up_class();
   Record record;
   std::vector<CAM_item_id_s> list = {

@@ -4,6 +4,8 @@
 
 #include <iosfwd>
 
+#include "demo_session.hpp"
+
 #include "host/object.hpp"
 
 namespace demo {
@@ -11,6 +13,7 @@ namespace demo {
 struct LibraryEntries {
   void (*init_class)();
   DescriptorWord* (*ask_descriptor)();
+  SymbolLookup symbol;  // any other entry point by name
 };
 
 // Runs the demonstration dialog until the user closes it; prints the record

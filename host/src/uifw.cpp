@@ -8,6 +8,7 @@ namespace {
 
 struct Framework {
   int mode = 0;
+  ZQS::UIFW::Component* current = nullptr;
 };
 
 Framework& framework() { return host::context().slot<Framework>(); }
@@ -21,6 +22,8 @@ int run(const char* class_name, ZQS::OM::Object* data, bool with_undo) {
 
 void UIFW_set_mode(int mode) { framework().mode = mode; }
 int UIFW_ask_mode() { return framework().mode; }
+ZQS::UIFW::Component* UIFW_ask_current_component() { return framework().current; }
+void UIFW_set_current_component(ZQS::UIFW::Component* component) { framework().current = component; }
 int UIFW_edit_command(const char* class_name, ZQS::OM::Object* data) { return run(class_name, data, false); }
 int UIFW_edit_with_undo_command(const char* class_name, ZQS::OM::Object* data) {
   return run(class_name, data, true);

@@ -1,6 +1,7 @@
 #include "framework/CamUI_CstdDataObject.hpp"
 
 #include "framework/CamUI_Schema.hpp"
+#include "framework/CamUI_SchemaModules.hpp"
 
 namespace ZQS::CamUI {
 
@@ -30,7 +31,7 @@ const unsigned char kTrue = 1;
 const unsigned char kFalse = 0;
 const int kZero = 0;
 
-ClassAttributeStruct kAttributes[] = {
+constinit ClassAttributeStruct kAttributes[] = {
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_paramObjectAttId, "m_paramObject", 0, 0, kKindReference, nullptr, &kParamClass),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_builderObjectAttId, "m_builderObject", 1, 1, kKindReference, nullptr, &kCamBuilderClass),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_itemListAttId, "m_itemList", 2, 2, kKindPointer),
@@ -55,7 +56,7 @@ constexpr int kClassSchemaNumber = 18;  // after its 18 attributes
 Object* create_instance(void* memory) { return ::new (memory) CstdDataObject(); }
 std::size_t instance_size() { return sizeof(CstdDataObject); }
 
-ClassRegistrant* build_registrant() {
+ClassRegistrant* CreateCstdDataObjectRegistrant() {
   return new ClassRegistrant("ZQS::CamUI::CstdDataObject", 0, nullptr, &CstdDataObject::ThisClassId,
                              Schema::class_word(kClassSchemaNumber), kRegistrantVersion,
                              static_cast<int>(std::size(kAttributes)), kAttributes, "ZQS::OM::MethodicObject",
@@ -64,9 +65,12 @@ ClassRegistrant* build_registrant() {
 }
 
 ClassRegistrant* registrant = nullptr;
-const Schema::ClassRegistration registration(&registrant, build_registrant);
+constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::CstdDataObject", &registrant, CreateCstdDataObjectRegistrant}};
 
 }  // namespace
+
+constinit const Schema::ModuleEntry Schema::kCstdDataObjectModule{"ZQS::CamUI::CstdDataObject", kClasses,
+                                                                  static_cast<int>(std::size(kClasses))};
 
 // ---------------------------------------------------------------------------
 

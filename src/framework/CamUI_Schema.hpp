@@ -1,10 +1,19 @@
 // What the schema files of the library's object-model classes share: the
-// attribute record of one attribute, and the holder that keeps a class's
-// registrant from load to unload. Each schema file constructs its classes'
-// attribute identifiers and then one ClassRegistration per class in its
-// static initialisers; the object model resolves base classes by name, so
-// the order in which files are linked does not matter.
+// attribute record of one attribute, the entries by which a module lists its
+// classes, and the registry that registers every module's classes at load and
+// unregisters them at unload.
+//
+// The registry works from an explicit table of modules (CamUI_SchemaRegistry.cpp)
+// and registers them in the order of their schema file names, whatever the
+// order in which the object files were linked; the object model resolves base
+// classes by name, so a class may be registered before its base.
 #pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/om/object_model.hpp"
 
@@ -12,12 +21,12 @@ namespace ZQS::CamUI::Schema {
 
 using ZQS::OM::ClassAttributeStruct;
 
-// Record of one attribute: schema number within the module, place in the object.
-constexpr ClassAttributeStruct attribute(const int* owner, ZQS::OM::AttributeId* id, const char* name,
-                                         int schema_number, int place, int kind, const void* default_value = nullptr,
-                                         const char* const* referenced_class = nullptr) {
-  const bool is_string = kind == ZQS::OM::kKindString;
-  const int flags = referenced_class ? ZQS::OM::kFlagReference : (default_value ? ZQS::OM::kFlagDefault : 0);
+// Full record of one attribute: schema number within the module, place in the
+// object, type word, storage word and flag word as the class declares them.
+constexpr ClassAttributeStruct record(const int* owner, ZQS::OM::AttributeId* id, const char* name, int schema_number,
+                                      int place, std::int32_t type_word, std::int32_t storage, std::int32_t flags,
+                                      const void* default_value = nullptr,
+                                      const char* const* referenced_class = nullptr) {
   return ClassAttributeStruct{owner,
                               id,
                               name,
@@ -31,29 +40,69 @@ constexpr ClassAttributeStruct attribute(const int* owner, ZQS::OM::AttributeId*
                               static_cast<std::int32_t>(ZQS::OM::kSchemaBase + static_cast<unsigned>(schema_number)),
                               0,
                               place,
-                              is_string ? ZQS::OM::kStorageString : ZQS::OM::kStoragePlain,
+                              storage,
                               0,
-                              ZQS::OM::type_word(kind),
+                              type_word,
                               flags};
+}
+
+// Record of a single-valued attribute with the usual storage and flag words:
+// strings are stored as strings, references flagged as references, an
+// attribute with a default flagged as having one.
+constexpr ClassAttributeStruct attribute(const int* owner, ZQS::OM::AttributeId* id, const char* name,
+                                         int schema_number, int place, int kind, const void* default_value = nullptr,
+                                         const char* const* referenced_class = nullptr) {
+  const bool is_string = kind == ZQS::OM::kKindString;
+  const int flags = referenced_class ? ZQS::OM::kFlagReference : (default_value ? ZQS::OM::kFlagDefault : 0);
+  return record(owner, id, name, schema_number, place, ZQS::OM::type_word(kind),
+                is_string ? ZQS::OM::kStorageString : ZQS::OM::kStoragePlain, flags, default_value, referenced_class);
 }
 
 constexpr unsigned class_word(int schema_number) { return ZQS::OM::kSchemaBase + static_cast<unsigned>(schema_number); }
 
-// Holds one class's registrant: built at load, destroyed at unload with its
-// static set to null again.
-class ClassRegistration {
+// One class of a module: its name, the static that holds its registrant
+// from load to unload, and the function that builds the registrant.
+struct ClassEntry {
+  const char* name;
+  ZQS::OM::ClassRegistrant** slot;
+  ZQS::OM::ClassRegistrant* (*build)();
+};
+
+// One schema module: its classes in declared order.
+struct ModuleEntry {
+  const char* module;
+  const ClassEntry* classes;
+  int class_count;
+};
+
+// The name of a module's schema file ("ZQS::UI_ONT" gives "ZQS_UI_ONT_Schema").
+std::string schema_file_name(std::string_view module);
+// Order of schema file names: letters and digits compared without case, '_'
+// after the letters, a shorter name before a longer one that it begins.
+bool schema_file_before(std::string_view a, std::string_view b);
+
+// Registers the classes of the modules, module by module in the order of
+// their schema file names and class by class in declared order; destroys the
+// registrants in reverse order and sets their statics to null again. When a
+// registrant cannot be built, those already built are destroyed and the
+// error goes on.
+class Registry {
  public:
-  using Builder = ZQS::OM::ClassRegistrant* (*)();
-  ClassRegistration(ZQS::OM::ClassRegistrant** slot, Builder build) : slot_(slot) { *slot_ = build(); }
-  ~ClassRegistration() {
-    ZQS::OM::ClassRegistrant::Destroy(*slot_);
-    *slot_ = nullptr;
-  }
-  ClassRegistration(const ClassRegistration&) = delete;
-  ClassRegistration& operator=(const ClassRegistration&) = delete;
+  explicit Registry(std::span<const ModuleEntry> modules);
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // The classes registered, in registration order.
+  const std::vector<const ClassEntry*>& registered() const { return registered_; }
 
  private:
-  ZQS::OM::ClassRegistrant** slot_;
+  void unregister_all() noexcept;
+  std::vector<const ClassEntry*> registered_;
 };
+
+// The library's modules and the registry that registered them at load.
+std::span<const ModuleEntry> library_modules();
+const Registry& library_registry();
 
 }  // namespace ZQS::CamUI::Schema

@@ -1,7 +1,10 @@
 #include "framework/ui_cam_util.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +17,16 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/cam/mcs_display.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/geometry_display.hpp"
+#include "host/context.hpp"
+#include "host/env.hpp"
+#include "host/geom/plane.hpp"
+#include "host/geom/update.hpp"
+#include "host/journal.hpp"
+#include "host/legacy_menu.hpp"
+#include "host/toolkit/roles.hpp"
+#include "host/toolkit/web_browser.hpp"
 #include "host/om/object_model.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/uifw.hpp"
@@ -29,6 +42,20 @@ void log_unless_logged(ZQS::CamUI::CstdDataObject* data) {
 bool is_builder_data_object(const ZQS::CamUI::CstdDataObject* data) {
   const int builder_class = OM_ask_class_id(kBuilderDataObjectClass);
   return builder_class >= 0 && OM_is_object_of_class(data, builder_class);
+}
+
+constexpr const char* kUserExitErrorTitle = "User-Defined Operation Error";
+
+// Runs the user exit of a user-defined operation. An error is shown; the
+// operation decides by its code whether it ends the dialog.
+void run_user_exit(PARAM* operation) {
+  try {
+    UDOP_run_user_exit(operation);
+  } catch (const std::exception&) {
+    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    mtErrorDialog(kUserExitErrorTitle, UI_CAM_message_lines(ERROR_decode(error.code())));
+    if (UDOP_ask_error_ends_dialog(operation, error.code())) throw error;
+  }
 }
 
 }  // namespace
@@ -47,7 +74,7 @@ int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data) {
     answer = data->IsUndoEnabled() ? UIFW_edit_with_undo_command(class_name.c_str(), data)
                                    : UIFW_edit_command(class_name.c_str(), data);
     if (data->IsUserExitPending()) {
-      if (PARAM_ask_class_id(param) == CAM_CLASS_UDOP) UDOP_run_user_exit(param);
+      if (PARAM_ask_class_id(param) == CAM_CLASS_UDOP) run_user_exit(param);
       log_unless_logged(data);
       data->SetUserExitPending(false);
     }
@@ -55,6 +82,222 @@ int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data) {
   if (answer == UIFW_ANSWER_CANCEL && CSO_ask_data_loaded(param) && !is_builder_data_object(data))
     CSO_unload_data(param);
   return answer;
+}
+
+namespace {
+
+constexpr int kFirstToolPathAction = 0;
+constexpr int kLastToolPathAction = 3;
+
+ZQS::UIFW::IPathGenerator* open_operation_dialog() {
+  return dynamic_cast<ZQS::UIFW::IPathGenerator*>(UIFW_ask_current_component());
+}
+
+}  // namespace
+
+bool UI_CAM_trigger_toolpath_action(int action) {
+  if (action < kFirstToolPathAction || action > kLastToolPathAction) return false;
+  ZQS::UIFW::IPathGenerator* dialog = open_operation_dialog();
+  if (!dialog) return false;
+  dialog->DoToolPathAction(action);
+  return true;
+}
+
+bool UI_CAM_is_operation_dialog_open() { return open_operation_dialog() != nullptr; }
+
+bool UI_CAM_is_operation_available(PARAM* operation) {
+  if (!operation || !OPR_ask_unavailable(operation)) return true;
+  constexpr const char* kIndent = "          ";
+  mtWarningDialog("Operation Edit",
+                  {host::translate("The following operation is a type that is not available\n in this release."),
+                   kIndent + operation->name(), host::translate("The operation cannot be edited or generated.")});
+  return false;
+}
+
+namespace {
+
+constexpr std::size_t kMessageNameLength = 132;
+constexpr const char* kUnlinkFormat = "%s instance will be unlinked.";
+constexpr const char* kEditAllFormat =
+    "All instances of operation %s will be edited.\nTo unlink, set Unlink Instances under Preferences.";
+
+std::string format_with_name(const char* format, const std::string& name) {
+  const std::string translated = host::translate(format);
+  const std::string shown = name.substr(0, kMessageNameLength);
+  const int size = std::snprintf(nullptr, 0, translated.c_str(), shown.c_str());
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), translated.c_str(), shown.c_str());
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+const std::vector<std::string> kOkCancel = {"OK", "Cancel"};
+
+}  // namespace
+
+bool UI_CAM_confirm_link_instance(PARAM* object) {
+  if (CP_ask_if_unlink_instance()) {
+    if (!OPR_is_operation(object)) return true;
+    const int answer = MT_message_dialog(host::MessageKind::Warning, "Unlink",
+                                         UI_CAM_message_lines(format_with_name(kUnlinkFormat, object->name())),
+                                         kOkCancel);
+    if (answer == MT_ANSWER_OK) OPR_unlink_instance(object);
+    return true;
+  }
+  const std::string name = object ? object->name() : std::string();
+  const int answer = MT_message_dialog(host::MessageKind::Information, "Information",
+                                       UI_CAM_message_lines(format_with_name(kEditAllFormat, name)), kOkCancel);
+  return answer == MT_ANSWER_OK;
+}
+
+namespace {
+
+constexpr int kWebBrowser = 1001;
+constexpr const char* kTutorialPage = "cam_vestran";
+constexpr const char* kDefaultLanguage = "english";
+
+// The page file under the CAM base directory, in the user's language.
+std::string page_file(const std::string& page) {
+  const char* base = ENV_translate_variable("ZQII_CAM_BASE_DIR");
+  if (!base) return {};
+  const char* language = ENV_translate_variable("ZQII_LANG");
+  const char separator = std::filesystem::path::preferred_separator;
+  return std::string(base) + "html_files" + separator + (language ? language : kDefaultLanguage) + separator + page +
+         ".html";
+}
+
+void show_page(const std::string& page) {
+  const std::string file = page_file(page);
+  std::error_code ignored;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ignored)) return;
+  MT_activate_web_browser(kWebBrowser);
+  MT_display_url(file.c_str());
+}
+
+}  // namespace
+
+void UI_CAM_activate_welcome_screen() {
+  const char* role = LAYUI_ask_last_role_filename();
+  if (!role) role = ENV_translate_variable("ZQII_DEFAULT_ROLE");
+  if (!role || !*role) return;
+  show_page(std::filesystem::path(role).stem().string());
+}
+
+void UI_CAM_activate_tutorial() { show_page(kTutorialPage); }
+
+namespace {
+
+constexpr const char* kPlaneDialogClass = "UICOMP_plane_dialog";
+constexpr double kPlaneDisplaySize = 0.3;
+constexpr int kLegacyResponseOffset = 5;  // OK -2 gives 3, Back -3 gives 2, Cancel -4 gives 1
+constexpr int kNoDisplayMenuWord = 1;     // index of the menu word that can turn the display off
+constexpr int kInterfaceMissingError = 1540002;  // a host interface the call needs is missing
+
+// Deletes an object-model object on every path out.
+class ObjectDeleter {
+ public:
+  explicit ObjectDeleter(ZQS::OM::Object* object) : object_(object) {}
+  ~ObjectDeleter() { OM_delete_object(object_); }
+  ObjectDeleter(const ObjectDeleter&) = delete;
+  ObjectDeleter& operator=(const ObjectDeleter&) = delete;
+
+ private:
+  ZQS::OM::Object* object_;
+};
+
+tag_t create_temporary_plane() {
+  UI_PLANE_options_s options;
+  UI_PLANE_init_options(&options);
+  auto* planes =
+      dynamic_cast<ZQS::JAM::PlaneCollection*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("PlaneCollection"));
+  if (!planes) ERROR_raise(kInterfaceMissingError, __FILE__, __LINE__, "the interface PlaneCollection is missing");
+  return planes->CreatePlane(options);
+}
+
+int run_plane_dialog(tag_t plane) {
+  ZQS::UICOMP::InitData* data = ZQS::UICOMP::InitDataFactory::Create(plane);
+  ObjectDeleter delete_data(data);
+  UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
+  const int answer = UIFW_edit_command(kPlaneDialogClass, data);
+  if (host::context().debugFlag("SO")) {
+    char line[96];
+    std::snprintf(line, sizeof line, "SO plane tag of UICOMP_plane (ui_cam_util) is %d", static_cast<int>(plane));
+    host::context().appendLog(line);
+  }
+  return answer;
+}
+
+}  // namespace
+
+void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, double orientation[9],
+                             double origin[3]) {
+  mbtex(menu_state);
+  JAM_pause_recording();
+  tag_t plane = NULL_TAG;
+  int answer = UIFW_ANSWER_CANCEL;
+  std::exception_ptr kept;
+  try {
+    plane = create_temporary_plane();
+    answer = run_plane_dialog(plane);
+    std::fill_n(origin, 3, 0.0);
+    std::fill_n(orientation, 9, 0.0);
+    if (answer == UIFW_ANSWER_OK) {
+      PLANE_ask_origin_and_matrix(plane, origin, orientation);
+      if (menu_state[kNoDisplayMenuWord] != 1) CAM_GEOMETRY_TYPE_display(plane, kPlaneDisplaySize);
+    }
+  } catch (const std::exception&) {
+    kept = std::make_exception_ptr(host::to_severe(std::current_exception(), __FILE__, __LINE__));
+  }
+  if (plane != NULL_TAG) {
+    UPDATE_log_entity_to_delete(plane);
+    UPDATE_do_delete_no_update();
+  }
+  JAM_resume_recording();
+  if (kept) std::rethrow_exception(kept);
+  *response = answer + kLegacyResponseOffset;
+  mbtin(menu_state);
+}
+
+namespace {
+
+// The linked objects of the component that have a tag.
+std::vector<tag_t> linked_objects(UICOMP* component) {
+  std::vector<tag_t> objects;
+  const LinkSelectionManager* links = Comp_GetLinkSelectionManager(component);
+  if (!links) return objects;
+  for (tag_t object : links->GetLinkedObjects())
+    if (object != NULL_TAG) objects.push_back(object);
+  return objects;
+}
+
+void set_body_visibility(tag_t feature, bool visible) {
+  const tag_t body = FREC_ask_body_eid(feature);
+  if (body == NULL_TAG) return;
+  if (visible)
+    DSS_ATTR_unblank_objects(1, &body);
+  else
+    DSS_ATTR_blank_objects(1, &body);
+}
+
+}  // namespace
+
+void UI_ZID_art_wave_link_name(UICOMP* component, const char* name) {
+  const std::vector<tag_t> objects = linked_objects(component);
+  if (objects.empty() || !name) return;
+  auto* iqy = dynamic_cast<ZQS::JAM::IQYObject*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("IQYObject"));
+  if (!iqy) ERROR_raise(kInterfaceMissingError, __FILE__, __LINE__, "the interface IQYObject is missing");
+  for (tag_t object : objects) {
+    iqy->SetName(object, name);
+    set_body_visibility(object, false);
+  }
+}
+
+void UI_ZID_art_wave_link_visibility(UICOMP* component, bool visible) {
+  for (tag_t object : linked_objects(component)) set_body_visibility(object, visible);
+}
+
+void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup) {
+  if (session) session->LoadTypeTemplate(setup);
 }
 
 void UI_CAM_remove_mcs_display() {

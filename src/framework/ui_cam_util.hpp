@@ -8,13 +8,42 @@
 #include <vector>
 
 #include "host/cam/names.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
 #include "host/geom/part.hpp"
+#include "host/uicomp.hpp"
 
 namespace ZQS::CamUI { class CstdDataObject; }
 
 // Runs the builder dialog of the data object, again while it asks to be
 // rebuilt; answers the dialog's answer (-3 without data or parameter object).
 int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data);
+// Hands a tool-path action (0 to 3) to the open operation dialog; false when
+// no operation dialog is open or for any other action.
+bool UI_CAM_trigger_toolpath_action(int action);
+// Whether the interface framework's current component is an operation dialog.
+bool UI_CAM_is_operation_dialog_open();
+// False, after a warning, when the operation's type is not available in this release.
+bool UI_CAM_is_operation_available(PARAM* operation);
+// Before an instance operation is edited: unlinks it when the preference asks
+// for it, else tells that all instances will be edited; true to go on.
+bool UI_CAM_confirm_link_instance(PARAM* object);
+// Opens the welcome page of the current role, or the tutorial page, in the
+// toolkit's web browser when the page exists.
+void UI_CAM_activate_welcome_screen();
+void UI_CAM_activate_tutorial();
+// The plane constructor of the legacy menu modules: runs the plane dialog on
+// a temporary plane and answers its origin and orientation (zeros unless OK)
+// and the legacy response (the answer plus 5). The caller's legacy menu state
+// is the same afterwards; `unused` is not read.
+void UI_CAM_plane_contructor(int* unused, int* menu_state, int* response, double orientation[9], double origin[3]);
+// Linked objects of an interface component: names them (and hides the
+// bodies of their features), or shows or hides those bodies. Nothing without
+// a component or its link selection manager.
+void UI_ZID_art_wave_link_name(UICOMP* component, const char* name);
+void UI_ZID_art_wave_link_visibility(UICOMP* component, bool visible);
+// The session loads the type template of the setup; nothing without a session.
+void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup);
 // Removes the MCS display unless the MCS toggle of the menubar is on.
 void UI_CAM_remove_mcs_display();
 // Display form of an internal name ("PLANAR_MILL" gives "Planar Mill").

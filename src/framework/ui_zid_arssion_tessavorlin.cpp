@@ -1,11 +1,15 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "host/callback.hpp"
+#include "host/cam/wizard_app.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/loader.hpp"
+#include "host/toolkit/bitmaps.hpp"
 
 namespace {
 
@@ -118,6 +122,16 @@ void UI_ZID_art_wizard_app(ZQS::WIZCAM_app* app) {
   if (UI_ZID_arssion_s* s = state().session) s->wizard_app = app;
 }
 
+PARAM* UI_CAM_ask_wizard_current_object() {
+  ZQS::WIZCAM_app* app = UI_CAM_ask_wizard_app();
+  return app ? app->ask_current_object() : nullptr;
+}
+
+void UI_ZID_art_wizard_current_object(PARAM* object) {
+  ZQS::WIZCAM_app* app = UI_CAM_ask_wizard_app();
+  if (app && object) app->set_current_object(object);
+}
+
 void UI_ZID_arssion_set_rebuild_dlg(bool on) {
   installed_session("UI_ZID_arssion_set_rebuild_dlg").rebuild_dlg = on ? 1 : 0;
 }
@@ -157,6 +171,15 @@ const char* UI_ZID_arssion_ask_default_icon(PARAM* object) {
     case CAM_CLASS_NCMCT_TURRET: return NCMCT_ask_turret_kind(object) == "HEAD" ? "tool_head" : "turret";
     default: return row->icon;
   }
+}
+
+bool UI_CAM_check_icon_name(PARAM* /*object*/, const char* name, char* icon) {
+  if (!name || !icon || std::strlen(name) >= UI_CAM_kIconNameSize) return false;
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!MT_ask_if_bitmap_exist(lower.c_str())) return false;
+  std::memcpy(icon, lower.c_str(), lower.size() + 1);
+  return true;
 }
 
 void UI_ZID_arssion_refresh_undo() {

@@ -45,6 +45,8 @@ ZQS::CamUI::MfNavApp* UI_CAM_ask_MFN();
 ZQS::UI_WIZD* UI_CAM_ask_wizard();
 ZQS::WIZCAM_app* UI_CAM_ask_wizard_app();
 void UI_ZID_art_wizard_app(ZQS::WIZCAM_app* app);
+PARAM* UI_CAM_ask_wizard_current_object();
+void UI_ZID_art_wizard_current_object(PARAM* object);
 void UI_ZID_arssion_set_rebuild_dlg(bool on);
 bool UI_ZID_arssion_ask_rebuild_dlg();
 int UI_ZID_arssion_ask_current_view(UI_ZID_arssion_s* session);
@@ -59,3 +61,8 @@ void UI_ZID_arssion_enable_file_cb(bool on);
 
 // Serves the navigator (not exported).
 void UI_ZID_arssion_set_current_view(UI_ZID_arssion_s* session, int view);
+
+constexpr std::size_t UI_CAM_kIconNameSize = 133;  // output buffer of UI_CAM_check_icon_name
+// True, with the lower-cased name in `icon` (UI_CAM_kIconNameSize characters),
+// when the toolkit has a bitmap of that name (not exported).
+bool UI_CAM_check_icon_name(PARAM* object, const char* name, char* icon);

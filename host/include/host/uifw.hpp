@@ -18,6 +18,28 @@ int UIFW_edit_command(const char* class_name, ZQS::OM::Object* data);
 // The same, recording the dialog's changes for the user's undo.
 int UIFW_edit_with_undo_command(const char* class_name, ZQS::OM::Object* data);
 
+namespace ZQS::UIFW {
+
+// A component of the interface framework (the dialog that is open).
+class Component {
+ public:
+  virtual ~Component() = default;
+};
+
+// A component that generates tool paths: the operation dialogs.
+class IPathGenerator {
+ public:
+  virtual ~IPathGenerator() = default;
+  // Runs a tool-path action of the dialog (generate, replay, ...).
+  virtual void DoToolPathAction(int action) = 0;
+};
+
+}  // namespace ZQS::UIFW
+
+// The framework's current component, or null when none is open.
+ZQS::UIFW::Component* UIFW_ask_current_component();
+void UIFW_set_current_component(ZQS::UIFW::Component* component);  // host side
+
 namespace host {
 
 // One builder dialog as the framework hands it to the driver.

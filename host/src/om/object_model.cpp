@@ -25,7 +25,12 @@ struct AttributeInfo {
   int kind = 0;
   std::string name;
   Value initial;
+  int array_length = 0;  // 0 a single value, kArrayVariable, or the fixed length
 };
+
+int array_length_of(const ClassAttributeStruct& a) {
+  return static_cast<int>((static_cast<std::uint32_t>(a.type_word) >> 16) & 0xFFFF);
+}
 
 struct ClassRecord {
   ClassInfo info;
@@ -106,16 +111,20 @@ Value initial_value(const ClassAttributeStruct& a) {
 }  // namespace
 
 // Per-context objects and undo log.
+using Array = std::vector<Value>;
+
 struct ObjectRecord {
   Object* object = nullptr;
   void* memory = nullptr;
   std::map<int, Value> values;
+  std::map<int, Array> arrays;
 };
 
 struct LogEntry {
   int step;
   std::uint32_t tag;
   std::map<int, Value> saved;
+  std::map<int, Array> saved_arrays;
 };
 
 struct ObjectStore {
@@ -152,7 +161,7 @@ struct ObjectAccess {
     if (it == objects.end()) ERROR_raise(kAttributeError, __FILE__, __LINE__, "object is not alive");
     return it->second;
   }
-  static Value& slot(const Object* o, const AttributeId& id, int kind) {
+  static const AttributeInfo& info(const Object* o, const AttributeId& id, int kind, bool array) {
     const auto& attrs = registry().attributes;
     auto a = attrs.find(id.Number());
     if (!id.IsSet() || a == attrs.end())
@@ -160,9 +169,27 @@ struct ObjectAccess {
     if (!OM_is_subclass(o->class_id_, a->second.owner))
       ERROR_raise(kAttributeError, __FILE__, __LINE__,
                   "attribute " + a->second.name + " does not belong to class " + OM_ask_class_name(o->class_id_));
-    if (a->second.kind != kind)
+    if (kind >= 0 && a->second.kind != kind)
       ERROR_raise(kAttributeError, __FILE__, __LINE__, "attribute " + a->second.name + " has another kind");
+    if ((a->second.array_length != 0) != array)
+      ERROR_raise(kAttributeError, __FILE__, __LINE__,
+                  "attribute " + a->second.name + (array ? " is not an array" : " is an array"));
+    return a->second;
+  }
+  static Value& slot(const Object* o, const AttributeId& id, int kind) {
+    info(o, id, kind, false);
     return record(o).values[id.Number()];
+  }
+  static Array& array(const Object* o, const AttributeId& id, int kind) {
+    info(o, id, kind, true);
+    return record(o).arrays[id.Number()];
+  }
+  static Value& element(const Object* o, const AttributeId& id, int kind, int index) {
+    Array& a = array(o, id, kind);
+    if (index < 0 || static_cast<std::size_t>(index) >= a.size())
+      ERROR_raise(kIndexOutOfRangeError, __FILE__, __LINE__,
+                  "index " + std::to_string(index) + " is outside the array of length " + std::to_string(a.size()));
+    return a[static_cast<std::size_t>(index)];
   }
 };
 
@@ -192,10 +219,13 @@ ClassRegistrant::ClassRegistrant(const char* name, int alias_count, const char* 
   for (int i = 0; i < attribute_count; ++i) {
     const ClassAttributeStruct& a = attributes[i];
     const int number = reg.next_attribute++;
-    reg.attributes[number] = AttributeInfo{r.info.id, a.type_word & 0xFFFF, a.name, initial_value(a)};
+    reg.attributes[number] = AttributeInfo{r.info.id, a.type_word & 0xFFFF, a.name, initial_value(a), array_length_of(a)};
     if (a.attribute_id) a.attribute_id->Fill(number);
     r.attribute_numbers.push_back(number);
-    r.info.attributes.emplace_back(a.name);
+    r.info.attributes.push_back(AttributeRecordInfo{a.name, static_cast<unsigned>(a.schema_id), a.place, a.storage,
+                                                    a.type_word, a.flags,
+                                                    a.referenced_class ? *a.referenced_class : "",
+                                                    a.default_value != nullptr});
   }
   class_id_ = r.info.id;
   reg.classes[class_id_] = std::move(r);
@@ -277,6 +307,57 @@ void Object::SetFunction(const AttributeId& id, OM_function_s value) {
   ObjectAccess::slot(this, id, kKindFunction) = value;
 }
 
+std::uint32_t Object::GetTagValue(const AttributeId& id) const {
+  return get_or<std::uint32_t>(ObjectAccess::slot(this, id, kKindTag), 0);
+}
+void Object::SetTagValue(const AttributeId& id, std::uint32_t tag) {
+  Value& v = ObjectAccess::slot(this, id, kKindTag);
+  if (tag)
+    v = tag;
+  else
+    v = std::monostate{};
+}
+
+int Object::GetArrayLength(const AttributeId& id) const {
+  return static_cast<int>(ObjectAccess::array(this, id, -1).size());
+}
+void Object::SetArrayLength(const AttributeId& id, int length) {
+  const AttributeInfo& a = ObjectAccess::info(this, id, -1, true);
+  if (a.array_length != kArrayVariable)
+    ERROR_raise(kAttributeError, __FILE__, __LINE__, "attribute " + a.name + " has a fixed length");
+  if (length < 0)
+    ERROR_raise(kIndexOutOfRangeError, __FILE__, __LINE__, "an array cannot have the length " + std::to_string(length));
+  ObjectAccess::array(this, id, -1).resize(static_cast<std::size_t>(length));
+}
+bool Object::GetLogicalAt(const AttributeId& id, int index) const {
+  return get_or(ObjectAccess::element(this, id, kKindLogical, index), false);
+}
+void Object::SetLogicalAt(const AttributeId& id, int index, bool value) {
+  ObjectAccess::element(this, id, kKindLogical, index) = value;
+}
+int Object::GetIntAt(const AttributeId& id, int index) const {
+  return get_or(ObjectAccess::element(this, id, kKindInt, index), 0);
+}
+void Object::SetIntAt(const AttributeId& id, int index, int value) {
+  ObjectAccess::element(this, id, kKindInt, index) = value;
+}
+void* Object::GetPointerAt(const AttributeId& id, int index) const {
+  return get_or<void*>(ObjectAccess::element(this, id, kKindPointer, index), nullptr);
+}
+void Object::SetPointerAt(const AttributeId& id, int index, void* value) {
+  ObjectAccess::element(this, id, kKindPointer, index) = value;
+}
+Object* Object::GetReferencedObjectAt(const AttributeId& id, int index) const {
+  return OM_ask_object_of_tag(get_or<std::uint32_t>(ObjectAccess::element(this, id, kKindReference, index), 0));
+}
+void Object::SetReferencedObjectAt(const AttributeId& id, int index, Object* value) {
+  Value& v = ObjectAccess::element(this, id, kKindReference, index);
+  if (value)
+    v = value->GetTag();
+  else
+    v = std::monostate{};
+}
+
 Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
   Registry& reg = registry();
   const ClassRecord* r = reg.find(class_id);
@@ -288,7 +369,13 @@ Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
   std::vector<int> chain;
   for (int id = class_id; id >= 0; id = reg.baseOf(id)) chain.push_back(id);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (int number : reg.find(*it)->attribute_numbers) rec.values[number] = reg.attributes[number].initial;
+    for (int number : reg.find(*it)->attribute_numbers) {
+      const AttributeInfo& a = reg.attributes[number];
+      if (a.array_length == 0)
+        rec.values[number] = a.initial;
+      else
+        rec.arrays[number] = Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length));
+    }
   const std::size_t size = reg.sizeOf(*r);
   rec.memory = ::operator new(size);
   std::memset(rec.memory, 0, size);
@@ -401,7 +488,7 @@ void OM__log(Object* object) {
   ObjectStore& s = store();
   auto it = s.objects.find(object->GetTag());
   if (it == s.objects.end()) return;
-  s.log.push_back(LogEntry{s.step, object->GetTag(), it->second.values});
+  s.log.push_back(LogEntry{s.step, object->GetTag(), it->second.values, it->second.arrays});
 }
 
 int OM_undo_begin_step() { return ++store().step; }
@@ -417,7 +504,9 @@ void OM_undo_current_step() {
   for (auto it = s.log.rbegin(); it != s.log.rend(); ++it) {
     if (it->step != s.step) continue;
     auto obj = s.objects.find(it->tag);
-    if (obj != s.objects.end()) obj->second.values = it->saved;
+    if (obj == s.objects.end()) continue;
+    obj->second.values = it->saved;
+    obj->second.arrays = it->saved_arrays;
   }
   std::erase_if(s.log, [&](const LogEntry& e) { return e.step == s.step; });
   ++s.step;

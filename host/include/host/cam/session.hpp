@@ -3,6 +3,8 @@
 // interface record that the host hands over through the CAM UI session.
 #pragma once
 
+#include <vector>
+
 struct SETUP;       // a setup of the CAM core
 struct UI_ONT_s;    // operation navigator handle (interface library)
 namespace ZQS::CamUI { class MfNavApp; }  // feature navigator (interface library)
@@ -26,3 +28,16 @@ const char* ZID_arssion_ask_mark_name(int mark);
 // Whether the manufacturing wizard runs (a CAM preference).
 int CP_ask_run_wizard();
 void CP_set_run_wizard(int on);
+
+// The CAM core's session object; the interface library reaches it, never owns it.
+class ZID_arssion {
+ public:
+  virtual ~ZID_arssion() = default;
+  // Loads the template of object types that the setup was made from.
+  virtual void LoadTypeTemplate(SETUP* setup) { loaded_templates_.push_back(setup); }
+  // Host side: the setups whose templates were loaded, oldest first.
+  const std::vector<SETUP*>& loaded_templates() const { return loaded_templates_; }
+
+ private:
+  std::vector<SETUP*> loaded_templates_;
+};

@@ -21,9 +21,14 @@ constexpr int kKindLogical = 0;
 constexpr int kKindInt = 3;
 constexpr int kKindReference = 4;
 constexpr int kKindReal = 6;
+constexpr int kKindCharacter = 7;
+constexpr int kKindTag = 9;
 constexpr int kKindString = 13;
 constexpr int kKindFunction = 14;
 constexpr int kKindPointer = 15;
+
+constexpr int kArrayVariable = 65535;  // array length of the type word for a variable-length array
+constexpr int kIndexOutOfRangeError = 1520005;
 
 // Storage words and flag words of an attribute record.
 constexpr int kStoragePlain = 1;
@@ -33,8 +38,8 @@ constexpr int kFlagDefault = 1;
 
 constexpr unsigned kSchemaBase = 0x80000000u;  // schema identifiers: base plus the number in the module
 constexpr int kRegistrantVersion = 4096;       // the constant argument every registrant passes
-constexpr int kObjectMemory = 1;
-constexpr int kFirstRegisteredClassId = 1000;  // ids below belong to the host's own classes               // memory type of CreateObject
+constexpr int kObjectMemory = 1;               // memory type of CreateObject
+constexpr int kFirstRegisteredClassId = 1000;  // ids below belong to the host's own classes
 
 // Identifier of one attribute; empty until its class is registered.
 class AttributeId {
@@ -132,6 +137,22 @@ class Object {
   void SetReferencedObject(const AttributeId& id, Object* value);
   void SetPointer(const AttributeId& id, void* value);
   void SetFunction(const AttributeId& id, OM_function_s value);
+  // A tag attribute holds the tag of an object (0 for none).
+  std::uint32_t GetTagValue(const AttributeId& id) const;
+  void SetTagValue(const AttributeId& id, std::uint32_t tag);
+
+  // Array attributes: a fixed length, or a variable one that starts empty.
+  // An index outside the array raises the object model's index error.
+  int GetArrayLength(const AttributeId& id) const;
+  void SetArrayLength(const AttributeId& id, int length);  // variable-length arrays only
+  bool GetLogicalAt(const AttributeId& id, int index) const;
+  void SetLogicalAt(const AttributeId& id, int index, bool value);
+  int GetIntAt(const AttributeId& id, int index) const;
+  void SetIntAt(const AttributeId& id, int index, int value);
+  void* GetPointerAt(const AttributeId& id, int index) const;
+  void SetPointerAt(const AttributeId& id, int index, void* value);
+  Object* GetReferencedObjectAt(const AttributeId& id, int index) const;
+  void SetReferencedObjectAt(const AttributeId& id, int index, Object* value);
 
  protected:
   Object() = default;
@@ -152,6 +173,18 @@ class ObjectFactory {
   static Object* CreateObject(int class_id, int memory_type);
 };
 
+// One attribute as its class registered it.
+struct AttributeRecordInfo {
+  std::string name;
+  unsigned schema_id = 0;
+  int place = 0;
+  int storage = 0;
+  std::int32_t type_word = 0;
+  int flags = 0;
+  std::string referenced_class;  // empty unless a reference
+  bool has_default = false;
+};
+
 // What the registry knows of a class.
 struct ClassInfo {
   int id = -1;
@@ -161,7 +194,7 @@ struct ClassInfo {
   std::string module;
   std::vector<std::string> module_aliases;
   unsigned class_word = 0;
-  std::vector<std::string> attributes;  // own attributes, in order
+  std::vector<AttributeRecordInfo> attributes;  // own attributes, in order
   bool from_host = false;
 };
 

@@ -1,0 +1,55 @@
+// Planes as the interface components make them: default plane options, the
+// journalled "PlaneCollection" that creates a plane from them, the data
+// object with which the plane dialog is opened, and the plane's origin and
+// orientation.
+#pragma once
+
+#include "host/geom/part.hpp"
+#include "host/journal.hpp"
+#include "host/om/object_model.hpp"
+
+constexpr int UI_PLANE_METHOD_INFERRED = 0;
+
+struct UI_PLANE_options_s {
+  tag_t object = NULL_TAG;  // an object of the part the plane is made in (none: the work part)
+  int method = UI_PLANE_METHOD_INFERRED;
+  double origin[3] = {0.0, 0.0, 0.0};
+  double normal[3] = {0.0, 0.0, 1.0};
+};
+
+void UI_PLANE_init_options(UI_PLANE_options_s* options);
+
+namespace ZQS::JAM {
+
+// The interface "PlaneCollection".
+class PlaneCollection : public Interface {
+ public:
+  // Creates a temporary plane from the options in the part of their object.
+  virtual tag_t CreatePlane(const UI_PLANE_options_s& options);
+};
+
+}  // namespace ZQS::JAM
+
+// Origin and orientation (rows x, y, z; z the plane's normal) of a plane.
+void PLANE_ask_origin_and_matrix(tag_t plane, double origin[3], double matrix[9]);
+
+constexpr int OM_CLASS_UICOMP_INIT_DATA = 140;
+
+namespace ZQS::UICOMP {
+
+// The data object of the interface components that edit one object.
+class InitData : public OM::MethodicObject {
+ public:
+  tag_t GetObject() const { return object_; }
+  void SetObject(tag_t object) { object_ = object; }
+
+ private:
+  tag_t object_ = NULL_TAG;
+};
+
+class InitDataFactory {
+ public:
+  static InitData* Create(tag_t object);
+};
+
+}  // namespace ZQS::UICOMP

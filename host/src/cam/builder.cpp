@@ -1,0 +1,49 @@
+#include "host/cam/builder.hpp"
+
+#include <new>
+
+namespace {
+
+using ZQS::CamBuilder::CamBuilder;
+using ZQS::CamBuilder::DrillSurfaceBuilder;
+using ZQS::CamBuilder::ParamBuilder;
+using ZQS::OM::Object;
+
+template <class T>
+Object* create(void* memory) {
+  return ::new (memory) T();
+}
+template <class T>
+std::size_t size_of() {
+  return sizeof(T);
+}
+
+// The builder library's classes are known before any library loads.
+const bool kRegistered = [] {
+  OM_register_host_class(CAM_CLASS_CAM_BUILDER, "ZQS::CamBuilder::CamBuilder", "ZQS::OM::TaggedObject",
+                         create<CamBuilder>, size_of<CamBuilder>);
+  OM_register_host_class(CAM_CLASS_PARAM_BUILDER, "ZQS::CamBuilder::ParamBuilder", "ZQS::CamBuilder::CamBuilder",
+                         create<ParamBuilder>, size_of<ParamBuilder>);
+  OM_register_host_class(CAM_CLASS_DRILL_SURFACE_BUILDER, "ZQS::CamBuilder::DrillSurfaceBuilder",
+                         "ZQS::CamBuilder::CamBuilder", create<DrillSurfaceBuilder>, size_of<DrillSurfaceBuilder>);
+  return true;
+}();
+
+template <class T>
+T* make(int class_id) {
+  return static_cast<T*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
+}
+
+}  // namespace
+
+CamBuilder* CAM_create_builder() { return make<CamBuilder>(CAM_CLASS_CAM_BUILDER); }
+
+ParamBuilder* CAM_create_param_builder(PARAM* param) {
+  ParamBuilder* builder = make<ParamBuilder>(CAM_CLASS_PARAM_BUILDER);
+  builder->SetParamObject(param);
+  return builder;
+}
+
+DrillSurfaceBuilder* CAM_create_drill_surface_builder() {
+  return make<DrillSurfaceBuilder>(CAM_CLASS_DRILL_SURFACE_BUILDER);
+}

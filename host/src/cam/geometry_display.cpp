@@ -1,0 +1,19 @@
+#include "host/cam/geometry_display.hpp"
+
+#include "host/context.hpp"
+
+namespace {
+
+struct Displays {
+  std::vector<host::CamGeometryDisplay> shown;
+};
+
+Displays& displays() { return host::context().slot<Displays>(); }
+
+}  // namespace
+
+void CAM_GEOMETRY_TYPE_display(tag_t geometry, double relative_size) {
+  displays().shown.push_back({geometry, relative_size});
+}
+
+const std::vector<host::CamGeometryDisplay>& host::cam_geometry_displays() { return displays().shown; }

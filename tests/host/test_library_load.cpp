@@ -1,0 +1,64 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/loader.hpp"
+#include "host/om/object_model.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+// Classes of the loaded library (the host's own classes are not counted).
+int library_class_count() {
+  int count = 0;
+  for (const auto& info : OM_ask_registered_classes())
+    if (!info.from_host && info.module.starts_with("ZQS::")) ++count;
+  return count;
+}
+
+bool still_mapped(const char* path) {
+  void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return false;
+  dlclose(handle);
+  return true;
+}
+
+class LibraryLoad : public host::testing::HostTest {
+ protected:
+  const char* path = std::getenv("CAMUI_LIBRARY");
+};
+
+TEST_F(LibraryLoad, LoadingRegistersTheClassesAndUnloadingRemovesThemAndTheLibrary) {
+  ASSERT_NE(path, nullptr) << "CAMUI_LIBRARY names the library";
+  ASSERT_FALSE(still_mapped(path)) << "this program must not link the library";
+  ASSERT_EQ(library_class_count(), 0);
+
+  for (int round = 0; round < 2; ++round) {
+    std::string error;
+    LDR_handle_t library = LDR_load_image(path, &error);
+    ASSERT_NE(library, nullptr) << error;
+    EXPECT_GT(library_class_count(), 0);
+    const int data = OM_ask_class_id("ZQS::CamUI::CstdDataObject");
+    const int builder = OM_ask_class_id("ZQS::CamUI::CstdBuilderDataObject");
+    ASSERT_GE(data, 0);
+    ASSERT_GE(builder, 0);
+    // The derived class is registered first; its base is found by name.
+    EXPECT_LT(builder, data);
+    EXPECT_TRUE(OM_is_subclass(builder, data));
+    EXPECT_GE(OM_ask_class_id_in_module("UI_ONT", "UI_ONT_app"), 0);
+    // The library's create callback makes the object.
+    ZQS::OM::Object* object = ZQS::OM::ObjectFactory::CreateObject(builder, ZQS::OM::kObjectMemory);
+    EXPECT_TRUE(OM_is_object_of_class(object, data));
+    OM_delete_object(object);
+
+    ASSERT_TRUE(LDR_unload_image(library));
+    EXPECT_EQ(library_class_count(), 0) << "round " << round;
+    EXPECT_EQ(OM_ask_class_id("ZQS::CamUI::CstdDataObject"), -1);
+    EXPECT_EQ(OM_ask_class_id_in_module("UI_ONT", "UI_ONT_app"), -1);
+    EXPECT_FALSE(still_mapped(path)) << "the library stayed in memory after it was unloaded";
+  }
+}
+
+}  // namespace
