@@ -19,6 +19,10 @@ constexpr std::int16_t CAM_CLASS_NCMCT_HEAD = 105;    // machine-tool head
 constexpr std::int16_t CAM_CLASS_NCMCT_TURRET = 106;  // machine-tool turret
 constexpr std::int16_t CAM_CLASS_UDOP = 107;          // user-defined operation
 constexpr std::int16_t CAM_CLASS_MILL_OPER = 108;     // milling operation
+constexpr std::int16_t CAM_CLASS_TURN_MTHD = 120;     // turning method (TURN_mthd)
+constexpr std::int16_t CAM_CLASS_MEOP = 121;          // machining-element operation: stands for an operation
+constexpr std::int16_t CAM_CLASS_TTDOPR = 122;        // tool-table driven operation (base class)
+constexpr std::int16_t CAM_CLASS_TTD_TURN = 123;      // turning operation, derived from TTDOPR
 
 constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
 
