@@ -496,11 +496,17 @@ bool UI_PARAM_feeds_derive(const ZQS::PARAM* param, const UI_PARAM_feeds_speeds_
   return true;
 }
 
-void UI_PARAM_feeds_recompute(MT_dialog_s* dialog, UI_PARAM_feeds_dialog_s* state) {
+namespace {
+
+UI_PARAM_feeds_speeds_s speeds_of(const PARAM_feedrate_opts_s* opts) {
+  return UI_PARAM_feeds_speeds_s{opts->surface_speed, opts->feed_per_tooth, opts->spindle_speed,
+                                 opts->feeds[PARAM_kCutFeed]};
+}
+
+// The recompute on a record already read from the dialog, against the values
+// it held before.
+void recompute_read(MT_dialog_s* dialog, UI_PARAM_feeds_dialog_s* state, const UI_PARAM_feeds_speeds_s& before) {
   PARAM_feedrate_opts_s* opts = state->opts;
-  const UI_PARAM_feeds_speeds_s before{opts->surface_speed, opts->feed_per_tooth, opts->spindle_speed,
-                                       opts->feeds[PARAM_kCutFeed]};
-  read_dialog(dialog, state);
   if (!UI_PARAM_feeds_derive(state->param, before, opts)) {
     refresh_spindle_switch(dialog, state);
     return;
@@ -513,13 +519,24 @@ void UI_PARAM_feeds_recompute(MT_dialog_s* dialog, UI_PARAM_feeds_dialog_s* stat
   for (int feed : kRecomputedFeeds) show_feed(dialog, state, feed);
 }
 
+}  // namespace
+
+void UI_PARAM_feeds_recompute(MT_dialog_s* dialog, UI_PARAM_feeds_dialog_s* state) {
+  const UI_PARAM_feeds_speeds_s before = speeds_of(state->opts);
+  read_dialog(dialog, state);
+  recompute_read(dialog, state, before);
+}
+
 // ---- check ---------------------------------------------------------------------------------
 
 bool UI_PARAM_feeds_check(MT_dialog_s* dialog, UI_PARAM_feeds_dialog_s* state) {
   const bool zero_cut_allowed = zero_cut_feed_allowed();
   const double tolerance = EQ_ask_length_tolerance();
+  // The speeds keep the values of the last recompute until the check passes,
+  // so that the recompute after it sees what the user changed.
+  const UI_PARAM_feeds_speeds_s before = speeds_of(state->opts);
   read_dialog(dialog, state);
-  const PARAM_feedrate_opts_s* opts = state->opts;
+  PARAM_feedrate_opts_s* opts = state->opts;
   for (int feed = 0; feed < PARAM_kFeedCount; ++feed) {
     if (!PARAM_feed_is_active(opts->active, feed)) continue;
     const double value = opts->feeds[feed];
@@ -529,11 +546,15 @@ bool UI_PARAM_feeds_check(MT_dialog_s* dialog, UI_PARAM_feeds_dialog_s* state) {
     else if (value < -tolerance)
       refusal = "Negative Feeds not allowed.";
     if (!refusal) continue;
+    opts->surface_speed = before.surface_speed;
+    opts->feed_per_tooth = before.feed_per_tooth;
+    opts->spindle_speed = before.spindle_speed;
+    opts->feeds[PARAM_kCutFeed] = before.cut_feed;
     mtErrorDialog(kInvalidFeedTitle, {refusal});
     if (state->value_index[feed] != UI_PARAM_kNoIndex) mtSetItemFocus(dialog, state->value_index[feed]);
     return false;
   }
-  UI_PARAM_feeds_recompute(dialog, state);
+  recompute_read(dialog, state, before);
   return true;
 }
 
