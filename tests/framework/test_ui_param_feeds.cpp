@@ -162,7 +162,8 @@ TEST_F(FeedsDialogTest, SpeedsPageAndButtonsOnlyForOperationsWithASurfaceSpeed) 
 TEST_F(FeedsDialogTest, FeedsAreStatusItemsWhenTheyCanBeInherited) {
   UI_CAM_STATUS_register_ui_component();
   set_feed(group, 7, 500.0);
-  ui.page("Feeds").set("Retract:state", "Local").set("Retract", "450").ok();
+  ui.page("Feeds").set("Retract:state", "Local").set("Retract", "450");
+  ui.page("Speeds").set("Surface Speed (smm)", "62").ok();
   ASSERT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_OK);
   const host::DialogRecord& d = dialog();
   ASSERT_NE(d.shown("Retract"), nullptr);
@@ -173,6 +174,10 @@ TEST_F(FeedsDialogTest, FeedsAreStatusItemsWhenTheyCanBeInherited) {
   EXPECT_EQ(d.shown("Retract")->value, "500");
   EXPECT_DOUBLE_EQ(feed_of(operation, 7), 450.0);
   EXPECT_DOUBLE_EQ(feed_of(group, 7), 500.0);
+  // The surface speed entered in its status item drives the spindle speed.
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SURFACE_SPEED), 62.0);
+  EXPECT_NEAR(operation.ask_real(PARAM_ATT_SPINDLE_SPEED), 62.0 * 1000.0 / (std::numbers::pi * 10.0), 1e-9);
+  EXPECT_EQ(spindle_speed_shown(d), shown_real(62.0 * 1000.0 / (std::numbers::pi * 10.0)));
   // Feeds the user left inherited stay inherited.
   EXPECT_FALSE(operation.has_own(PARAM_ask_feed_attribute(6)));
 }
@@ -299,6 +304,21 @@ TEST_F(FeedsDialogTest, ValuesEnteredTogetherFavourSurfaceSpeedAndFeedPerTooth) 
   const double n = operation.ask_real(PARAM_ATT_SPINDLE_SPEED);
   EXPECT_NEAR(feed_of(operation, PARAM_kCutFeed), 0.2 * 2 * n, 1e-9);
   EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_FEED_PER_TOOTH), 0.2);
+  ctx().setDriver(ui);
+}
+
+TEST_F(FeedsDialogTest, ARefusedCheckKeepsTheSpeedsForTheNextRecompute) {
+  TypingDriver typing;
+  ctx().setDriver(typing);
+  // Spindle speed and a zero cut feed typed, refused; the user gives a cut
+  // feed and the spindle speed still counts as changed.
+  typing.typed = {{kSpindleSpeed, 2000.0}, {"Cut", 0.0}};
+  typing.ok().set("Cut", "100").ok();
+  ASSERT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_OK);
+  EXPECT_EQ(typing.dialogs().at(0).refusals, 1);
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SPINDLE_SPEED), 2000.0);
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SURFACE_SPEED), std::trunc(2000.0 * std::numbers::pi * 10.0 / 1000.0));
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_FEED_PER_TOOTH), 100.0 / 2 / 2000.0);
   ctx().setDriver(ui);
 }
 
@@ -488,6 +508,21 @@ TEST_F(FeedsDialogTest, SetMachiningDataReloadsTheRecordOrLeavesItOnFailure) {
   EXPECT_EQ(dialog(1).closed("Spindle Speed (rpm)")->value, "on");
   EXPECT_EQ(spindle_speed_shown(dialog(1)), shown_real(90.0 * 1000.0 / (std::numbers::pi * 10.0)));
   EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SURFACE_SPEED), 90.0);
+}
+
+TEST_F(FeedsDialogTest, MachiningDataOfAnElementComeFromItsOperation) {
+  host::cam::add_feeds_library_row({"STEEL", "Carbide", "Rough", 90.0, 0.05, 100, 100});
+  operation.set_string(PARAM_ATT_PART_MATERIAL, "STEEL");
+  operation.set_string(PARAM_ATT_CUT_METHOD, "Rough");
+  ZQS::PARAM meop{"ME_1", CAM_CLASS_MEOP};
+  meop.set_tag(PARAM_ATT_REPRESENTED_OPERATION, operation.GetTag());
+  ui.press("Set Machining Data").ok();
+  ASSERT_EQ(UI_PARAM_feedrate_dialog(&meop), MT_ANSWER_OK);
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SURFACE_SPEED), 90.0);
+  // The dialog edits the element: it takes the values it showed.
+  EXPECT_DOUBLE_EQ(meop.ask_real(PARAM_ATT_SURFACE_SPEED), 90.0);
+  EXPECT_NEAR(feed_of(meop, PARAM_kCutFeed), 0.05 * 2 * 90.0 * 1000.0 / (std::numbers::pi * 10.0), 1e-9);
 }
 
 // ---- the check at OK ----------------------------------------------------------------------
