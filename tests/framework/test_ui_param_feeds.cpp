@@ -606,6 +606,33 @@ TEST_F(FeedsDialogTest, NegativeFeedsAreAlwaysRefused) {
   }
 }
 
+TEST_F(FeedsDialogTest, EachSpeedEntryRecomputesAtOnce) {
+  struct Case {
+    const char* field;
+    const char* value;
+    const char* watched;  // a field that follows the entry
+    std::string shown;
+  };
+  const double n = 62.0 * 1000.0 / (std::numbers::pi * 10.0);
+  const Case cases[] = {
+      {"Surface Speed (smm)", "62", kSpindleSpeed, shown_real(n)},
+      {kSpindleSpeed, "2000", "Surface Speed (smm)", "62"},
+      {"Feed per Tooth (mm)", "0.3", "Cut", "600"},
+  };
+  for (const Case& c : cases) {
+    ui.set(c.field, c.value).cancel();
+    EXPECT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_CANCEL);
+    const host::DialogRecord& d = ui.dialogs().back();
+    const int watched = c.watched == std::string(kSpindleSpeed) ? d.shown("Spindle Speed (rpm)")->index + 1
+                                                                 : d.shown(c.watched)->index;
+    EXPECT_EQ(d.at_close.at(static_cast<std::size_t>(watched)).value, c.shown) << c.field;
+  }
+  // Cancelled: the object keeps its speeds.
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SURFACE_SPEED), 31.0);
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SPINDLE_SPEED), 1000.0);
+  EXPECT_DOUBLE_EQ(feed_of(operation, PARAM_kCutFeed), 200.0);
+}
+
 TEST_F(FeedsDialogTest, CancelLeavesTheObjectAndApplyKeepsTheDialog) {
   ui.page("Feeds").set("Cut", "321").set("Rapid", "5000").cancel();
   EXPECT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_CANCEL);
