@@ -180,6 +180,9 @@ void give_unit(MT_dialog_s* dialog, const UI_PARAM_feeds_dialog_s* state, const 
 
 UI_PARAM_feeds_dialog_s* state_of(void* client) { return static_cast<UI_PARAM_feeds_dialog_s*>(client); }
 
+// A value entered in surface speed, feed per tooth or spindle speed (the
+// dialog's change hook names the field; a status item's value field has the
+// toolkit index of its entry).
 int on_value_entered(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   UI_PARAM_feeds_dialog_s* state = state_of(client);
   if (call->index == state->surface_speed || call->index == state->feed_per_tooth ||
@@ -331,13 +334,10 @@ int add_text(Layout& layout, const char* label, std::string* value, bool sensiti
   return index;
 }
 
-void on_reasons(MT_item_s& item, std::initializer_list<int> reasons, MT_callback_fn fn, void* client) {
-  for (int reason : reasons) MT_add_callback(&item, reason, fn, client);
+// This toolkit reports a choice of an option menu or toggle as a value change.
+void on_chosen(MT_item_s& item, MT_callback_fn fn, UI_PARAM_feeds_dialog_s* state) {
+  MT_add_callback(&item, MT_REASON_VALUE_CHANGED, fn, state);
 }
-
-// Reasons a value is entered or a choice is made with: this toolkit reports
-// both as a value change.
-constexpr std::initializer_list<int> kChosen = {MT_REASON_VALUE_CHANGED};
 
 void add_speeds_page(Layout& layout, UI_PARAM_feeds_dialog_s* state, const UI_PARAM_feeds_layout_s& options) {
   PARAM_feedrate_opts_s* opts = state->opts;
@@ -361,13 +361,13 @@ void add_speeds_page(Layout& layout, UI_PARAM_feeds_dialog_s* state, const UI_PA
                             {{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_LEFT, state->spindle_switch}}});
   state->output_mode =
       add_option_menu(layout, "Spindle Output Mode", &opts->output_mode, labels.output_modes, kOutputModeCount);
-  on_reasons(layout.at(state->output_mode), kChosen, on_output_mode, state);
+  on_chosen(layout.at(state->output_mode), on_output_mode, state);
   layout.add(MT_KIND_SEPARATOR, "");
   state->range_status = add_toggle(layout, "Range Status", &opts->range_status);
-  on_reasons(layout.at(state->range_status), kChosen, on_range_status, state);
+  on_chosen(layout.at(state->range_status), on_range_status, state);
   state->range_text = add_text(layout, "##12Range", &state->range_text_value, opts->range_status != 0);
   state->text_status = add_toggle(layout, "Text Status", &opts->text_status);
-  on_reasons(layout.at(state->text_status), kChosen, on_text_status, state);
+  on_chosen(layout.at(state->text_status), on_text_status, state);
   state->text = add_text(layout, "Text", &state->text_value, opts->text_status != 0);
   layout.add(MT_KIND_PAGE_END, "");
 }
@@ -409,9 +409,9 @@ void add_feeds_page(Layout& layout, UI_PARAM_feeds_dialog_s* state, const UI_PAR
   if (options.unit_menus) {
     layout.add(MT_KIND_SEPARATOR, "");
     int non_cut = add_option_menu(layout, "Set Non-Cut Units", &opts->non_cut_unit, units->labels, units->count);
-    on_reasons(layout.at(non_cut), kChosen, on_non_cut_units, state);
+    on_chosen(layout.at(non_cut), on_non_cut_units, state);
     int cut = add_option_menu(layout, "Set Cut Units", &opts->cut_unit, units->labels, units->count);
-    on_reasons(layout.at(cut), kChosen, on_cut_units, state);
+    on_chosen(layout.at(cut), on_cut_units, state);
   }
   layout.add(MT_KIND_PAGE_END, "");
 }
@@ -419,7 +419,7 @@ void add_feeds_page(Layout& layout, UI_PARAM_feeds_dialog_s* state, const UI_PAR
 void add_more_page(Layout& layout, UI_PARAM_feeds_dialog_s* state) {
   layout.add(MT_KIND_PAGE_BEGIN, "More");
   state->direction = add_option_menu(layout, "Spindle Direction", &state->opts->direction, kDirections, kDirectionCount);
-  on_reasons(layout.at(state->direction), kChosen, on_direction, state);
+  on_chosen(layout.at(state->direction), on_direction, state);
   layout.add(MT_KIND_PAGE_END, "");
 }
 
@@ -447,6 +447,25 @@ void start_output_mode(ZQS::PARAM* object, PARAM_feedrate_opts_s* opts) {
   operation->set_int(PARAM_ATT_SPINDLE_MODE_SET, 1);
 }
 
+// Diameter and flutes: the object's own, else its tool's, else none.
+double tool_diameter(const ZQS::PARAM* param) {
+  if (PARAM_ask_tool_value_state(param, PARAM_ATT_TOOL_DIAMETER) != PARAM_TOOL_VALUE_OF_TOOL)
+    return param->ask_real(PARAM_ATT_TOOL_DIAMETER);
+  const ZQS::PARAM* tool = OPR_ask_tool(param);
+  return tool ? tool->ask_real(PARAM_ATT_TOOL_DIAMETER) : 0.0;
+}
+
+int tool_flutes(const ZQS::PARAM* param) {
+  switch (PARAM_ask_tool_value_state(param, PARAM_ATT_FLUTES)) {
+    case PARAM_TOOL_VALUE_OWN: return param->ask_int(PARAM_ATT_FLUTES);
+    case PARAM_TOOL_VALUE_OF_TOOL: {
+      const ZQS::PARAM* tool = OPR_ask_tool(param);
+      return tool ? tool->ask_int(PARAM_ATT_FLUTES) : 0;
+    }
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 // ---- recompute -----------------------------------------------------------------------------
@@ -464,21 +483,13 @@ bool UI_PARAM_feeds_derive(const ZQS::PARAM* param, const UI_PARAM_feeds_speeds_
   if (!s_changed && !f_changed && !k_changed && !n_changed) return false;
 
   if (PARAM_ask_tool_value_state(param, PARAM_ATT_TOOL_DIAMETER) != PARAM_TOOL_VALUE_UNDEFINED) {
-    const ZQS::PARAM* tool = OPR_ask_tool(param);
-    const bool own = PARAM_ask_tool_value_state(param, PARAM_ATT_TOOL_DIAMETER) != PARAM_TOOL_VALUE_OF_TOOL;
-    const double d = own ? param->ask_real(PARAM_ATT_TOOL_DIAMETER) : tool ? tool->ask_real(PARAM_ATT_TOOL_DIAMETER) : 0.0;
-    int z = 0;
-    switch (PARAM_ask_tool_value_state(param, PARAM_ATT_FLUTES)) {
-      case PARAM_TOOL_VALUE_OWN: z = param->ask_int(PARAM_ATT_FLUTES); break;
-      case PARAM_TOOL_VALUE_OF_TOOL: z = tool ? tool->ask_int(PARAM_ATT_FLUTES) : 0; break;
-      default: break;
-    }
+    const double d = tool_diameter(param);
+    const int z = tool_flutes(param);
     if (s_changed) {
       n = CAM_ask_spindle_speed(s, d);
     } else if (n_changed) {
       const double per_unit = PART_ask_units() == PART_UNITS_INCH ? kInchesPerFoot : kMillimetresPerMetre;
-      n = std::trunc(n);
-      s = std::trunc(n * std::numbers::pi * d / per_unit);
+      s = std::trunc(std::trunc(n) * std::numbers::pi * d / per_unit);
     }
     const int unit = opts->units[PARAM_kCutFeed];
     if (f_changed) {
