@@ -180,6 +180,15 @@ TEST_F(FeedsDialogTest, FeedsAreStatusItemsWhenTheyCanBeInherited) {
   EXPECT_EQ(spindle_speed_shown(d), shown_real(62.0 * 1000.0 / (std::numbers::pi * 10.0)));
   // Feeds the user left inherited stay inherited.
   EXPECT_FALSE(operation.has_own(PARAM_ask_feed_attribute(6)));
+  // Cancel takes back what a state switch gave the object.
+  ui.page("Feeds").set("Traversal:state", "Local").set("Traversal", "700").cancel();
+  EXPECT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_CANCEL);
+  EXPECT_FALSE(operation.has_own(PARAM_ask_feed_attribute(6)));
+  // A refused OK keeps the dialog working: the feed entered afterwards counts.
+  ui.page("Feeds").set("Cut", "0").ok().set("Cut", "120").ok();
+  ASSERT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_OK);
+  EXPECT_EQ(ui.dialogs().back().refusals, 1);
+  EXPECT_DOUBLE_EQ(feed_of(operation, PARAM_kCutFeed), 120.0);
 }
 
 TEST_F(FeedsDialogTest, UnitMenuAndValueOfAPlainFeedShareARow) {
