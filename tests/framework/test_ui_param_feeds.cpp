@@ -82,30 +82,26 @@ TEST_F(FeedsDialogTest, FullFormOfAnOperationFollowsTheUnitSystem) {
     int system;
     const char* surface;
     const char* per_tooth;
-    std::vector<std::string> units;
-    const char* no_mode;
+    const char* per_minute;
   };
   const Case cases[] = {
-      {UNIT_SYSTEM_METRIC, "Surface Speed (smm)", "Feed per Tooth (mm)", {"None", "mmpm", "mmpr"}, "None"},
-      {UNIT_SYSTEM_INCH, "Surface Speed (sfm)", "Feed per Tooth (inch)", {"None", "ipm", "ipr"}, "None"},
+      {UNIT_SYSTEM_METRIC, "Surface Speed (smm)", "Feed per Tooth (mm)", "mmpm"},
+      {UNIT_SYSTEM_INCH, "Surface Speed (sfm)", "Feed per Tooth (inch)", "ipm"},
   };
   for (const Case& c : cases) {
     host::set_unit_system(c.system);
-    ui.cancel();
-    EXPECT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_CANCEL);
+    ui.set("Spindle Output Mode", "None").ok();
+    EXPECT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_OK);
     const host::DialogRecord& d = ui.dialogs().back();
     EXPECT_EQ(d.title, "Feeds and Speeds");
     EXPECT_EQ(d.cue, "Specify Feed rates and Speeds");
     EXPECT_EQ(d.help_context, "UI_CAM_FEEDRT");
     EXPECT_EQ(d.kinds().front(), MT_KIND_TAB_BEGIN);
-    for (const char* label : {"Speeds", "Feeds", "More", "Feed per Tooth (mm)", "Spindle Speed (rpm)",
+    for (const char* label : {c.surface, c.per_tooth, "Speeds", "Feeds", "More", "Spindle Speed (rpm)",
                               "Spindle Output Mode", "Range Status", "Range", "Text Status", "Text",
                               "Set Non-Cut Units", "Set Cut Units", "Spindle Direction", "Set Machining Data",
-                              "Reset from Table"}) {
-      if (std::string(label) == "Feed per Tooth (mm)") label = c.per_tooth;
+                              "Reset from Table"})
       EXPECT_NE(d.shown(label), nullptr) << label;
-    }
-    EXPECT_NE(d.shown(c.surface), nullptr);
     EXPECT_EQ("@" + std::to_string(d.shown("Spindle Speed (rpm)")->index + 1), kSpindleSpeed);
     // Every feed of a milling operation, in index order, on the Feeds page.
     int previous = -1;
@@ -116,11 +112,13 @@ TEST_F(FeedsDialogTest, FullFormOfAnOperationFollowsTheUnitSystem) {
       EXPECT_EQ(field->page, d.shown("Feeds")->index);
       previous = field->index;
     }
-    const host::EntrySnapshot* cut_units = d.shown("Set Cut Units");
-    EXPECT_EQ(cut_units->value, c.units[1]);
-    EXPECT_THAT((std::vector<std::string>{d.shown("Spindle Direction")->value}), ElementsAre("CLW"));
+    EXPECT_EQ(d.shown("Set Cut Units")->value, c.per_minute);
+    EXPECT_EQ(d.shown("Spindle Direction")->value, "CLW");
+    EXPECT_EQ(d.shown("Spindle Output Mode")->value, "RPM");
     EXPECT_FALSE(d.shown("Range")->sensitive);
     EXPECT_FALSE(d.shown("Text")->sensitive);
+    EXPECT_EQ(operation.ask_int(PARAM_ATT_SPINDLE_MODE), PARAM_SPINDLE_MODE_NONE);
+    operation.set_int(PARAM_ATT_SPINDLE_MODE, PARAM_SPINDLE_MODE_RPM);
   }
   EXPECT_TRUE(host::help_stack().empty());
 }
