@@ -7,6 +7,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/undo.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/cam/feeds.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ class DisplayOptionsTest : public host::testing::HostTest {
     OPR_set_param(&group, OPR_PARAM_DISP_PATTERN, pattern);
     for (int index = OPR_PARAM_FIRST_COLOUR; index <= OPR_PARAM_LAST_COLOUR; ++index)
       OPR_set_param(&group, index, std::make_shared<CPARAM_feed_value>(index + 100, 0));
-    oper.operation_type = 100;
+    oper.set_int(PARAM_ATT_OPERATION_TYPE, 100);
   }
 
   bool inherits_all() {
@@ -116,7 +117,7 @@ TEST_F(DisplayOptionsTest, LoadNormalisesSpeedToolSwitchAndPattern) {
   pattern->display = 1;
   pattern->frequency = -3;
   OPR_set_param(&oper, OPR_PARAM_DISP_PATTERN, pattern);
-  oper.operation_type = 310;
+  oper.set_int(PARAM_ATT_OPERATION_TYPE, 310);
   UI_PARAM_disp_opts_s opts;
   UI_PARAM_load_disp_opts(&opts, &oper);
   EXPECT_EQ(opts.pattern_display, 0) << "no file name: no pattern";
@@ -141,7 +142,7 @@ TEST_F(DisplayOptionsTest, MissingObjectsReadAsZerosAndAreCreatedOnWrite) {
 }
 
 TEST_F(DisplayOptionsTest, ProcessDisplayAttributesByOperationType) {
-  oper.operation_type = 110;
+  oper.set_int(PARAM_ATT_OPERATION_TYPE, 110);
   oper.set_int(307, 1);
   oper.set_int(325, 1);
   UI_PARAM_disp_opts_s opts;
@@ -154,7 +155,7 @@ TEST_F(DisplayOptionsTest, ProcessDisplayAttributesByOperationType) {
   EXPECT_EQ(oper.ask_int(308), 1);
   EXPECT_FALSE(oper.has_own(309)) << "an unchanged value keeps inheriting";
 
-  oper.operation_type = 210;
+  oper.set_int(PARAM_ATT_OPERATION_TYPE, 210);
   UI_PARAM_load_disp_opts(&opts, &oper);
   EXPECT_EQ(opts.process_display, 0) << "type 210 does not read attribute 307";
 }

@@ -1,14 +1,12 @@
 #include "host/cam/display_params.hpp"
 
+#include "host/cam/feeds.hpp"
+
 namespace {
 
 // Parameters live in the attribute space above this base, so that they
 // inherit and undo like attributes.
 constexpr int kParamAttributeBase = 7000;
-
-constexpr const char* kFeedLabels[CAM_FEED_COUNT] = {
-    "Rapid", "Approach", "Engage", "First Cut", "Stepover", "Cut", "Traversal", "Retract", "Side Cut", "Return",
-    "Finish"};
 
 }  // namespace
 
@@ -29,15 +27,13 @@ bool OPR_defines_param(const ZQS::PARAM* operation, int param_index) {
   return OPR_ask_param(operation, param_index) != nullptr;
 }
 
-int OPR_ask_type(const ZQS::PARAM* operation) { return operation ? operation->operation_type : 0; }
 bool OPR_ask_suppress_display(const ZQS::PARAM* operation) { return operation && operation->suppress_display; }
 void OPR_set_suppress_display(ZQS::PARAM* operation, bool suppress) {
   if (operation) operation->suppress_display = suppress;
 }
 
-const char* CAM_ask_feed_label(int feed_index) {
-  return feed_index >= 0 && feed_index < CAM_FEED_COUNT ? kFeedLabels[feed_index] : "";
-}
+// One table of feed labels: the feed-rate record's.
+const char* CAM_ask_feed_label(int feed_index) { return PARAM_ask_feed_label(feed_index); }
 int CAM_ask_feed_colour_index(int feed_index) { return OPR_PARAM_FIRST_COLOUR + feed_index; }
 int PARAM_ask_active_feeds_mask(const ZQS::PARAM* object) { return object ? object->active_feeds_mask : 0; }
 bool CAM_feed_is_active(int mask, int feed_index) {

@@ -21,6 +21,10 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_UDOP, "ZQS::UDOP", "ZQS::PARAM"},
     {CAM_CLASS_MILL_OPER, "ZQS::MILL_OPER", "ZQS::PARAM"},
     {CAM_CLASS_NCMTHD, "ZQS::NCMTHD", "ZQS::NCGRP"},
+    {CAM_CLASS_TURN_MTHD, "ZQS::TURN_mthd", "ZQS::PARAM"},
+    {CAM_CLASS_MEOP, "ZQS::MEOP", "ZQS::PARAM"},
+    {CAM_CLASS_TTDOPR, "ZQS::TTDOPR", "ZQS::PARAM"},
+    {CAM_CLASS_TTD_TURN, "ZQS::TTD_turn", "ZQS::TTDOPR"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }

@@ -17,6 +17,8 @@ AttributeValue empty_tags() { return std::vector<Tag>{}; }
 AttributeValue none() { return std::shared_ptr<CPARAM_subobject>(); }
 AttributeValue origin() { return Point3{0.0, 0.0, 0.0}; }
 AttributeValue cut_feed() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(250.0, 1)); }
+AttributeValue no_feed() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(0.0, 1)); }
+AttributeValue rapid_feed() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(0.0, 0)); }
 AttributeValue path_display() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_disp_path_c>(0)); }
 
 const std::vector<PARAM_att_def_s> kCatalogue = {
@@ -66,6 +68,49 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {7017, "colour_17", PARAM_ATT_SUBOBJECT, true, none},
     {7018, "colour_18", PARAM_ATT_SUBOBJECT, true, none},
     {7019, "colour_19", PARAM_ATT_SUBOBJECT, true, none},
+    // Tools: diameter, flutes and tool material.
+    {1000, "tool_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(10.0); }},
+    {1017, "number_of_flutes", PARAM_ATT_INT, false, constant<int, 2>},
+    {1018, "tool_material", PARAM_ATT_STRING, false, empty_text},
+    // Speeds of operations and groups.
+    {4003, "surface_speed", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {4004, "feed_per_tooth", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {4005, "spindle_rpm", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {4006, "spindle_output_mode", PARAM_ATT_INT, true, constant<int, 0>},
+    {4007, "spindle_direction", PARAM_ATT_INT, true, constant<int, 1>},
+    {4008, "spindle_mode_initialised", PARAM_ATT_INT, false, constant<int, 0>},
+    {4009, "spindle_rpm_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {4010, "spindle_range_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {4011, "spindle_range", PARAM_ATT_STRING, true, empty_text},
+    {4012, "spindle_text_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {4013, "spindle_text", PARAM_ATT_STRING, true, empty_text},
+    {4014, "cut_feed_unit", PARAM_ATT_INT, true, constant<int, 1>},
+    {4015, "non_cut_feed_unit", PARAM_ATT_INT, true, constant<int, 1>},
+    // Machining data: what the feeds and speeds library is searched by.
+    {4016, "part_material", PARAM_ATT_STRING, true, empty_text},
+    {4017, "cut_method", PARAM_ATT_STRING, true, empty_text},
+    {4018, "operation_type", PARAM_ATT_INT, false, constant<int, 0>},
+    {4019, "tool", PARAM_ATT_TAG, false, no_tag},
+    {4020, "represented_operation", PARAM_ATT_TAG, false, no_tag},
+    // Feed rates by feed index (the cut feed, index 5, is attribute 9).
+    {4060, "feed_rapid", PARAM_ATT_SUBOBJECT, true, rapid_feed},
+    {4061, "feed_approach", PARAM_ATT_SUBOBJECT, true, no_feed},
+    {4062, "feed_engage", PARAM_ATT_SUBOBJECT, true, no_feed},
+    {4063, "feed_first_cut", PARAM_ATT_SUBOBJECT, true, no_feed},
+    {4064, "feed_stepover", PARAM_ATT_SUBOBJECT, true, no_feed},
+    {4066, "feed_traversal", PARAM_ATT_SUBOBJECT, true, no_feed},
+    {4067, "feed_retract", PARAM_ATT_SUBOBJECT, true, no_feed},
+    {4068, "feed_side_cut", PARAM_ATT_SUBOBJECT, true, no_feed},
+    {4069, "feed_return", PARAM_ATT_SUBOBJECT, true, no_feed},
+    {4070, "feed_departure", PARAM_ATT_SUBOBJECT, true, no_feed},
+    // Percentages of the cut feed for feeds 2, 3, 1, 4, 7, 8 and 9 (0: not derived).
+    {4071, "engage_percent", PARAM_ATT_INT, true, constant<int, 0>},
+    {4072, "first_cut_percent", PARAM_ATT_INT, true, constant<int, 0>},
+    {4073, "approach_percent", PARAM_ATT_INT, true, constant<int, 0>},
+    {4074, "stepover_percent_of_cut", PARAM_ATT_INT, true, constant<int, 0>},
+    {4075, "retract_percent", PARAM_ATT_INT, true, constant<int, 0>},
+    {4076, "side_cut_percent", PARAM_ATT_INT, true, constant<int, 0>},
+    {4077, "return_percent", PARAM_ATT_INT, true, constant<int, 0>},
 };
 
 }  // namespace

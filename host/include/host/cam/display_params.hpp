@@ -6,6 +6,8 @@
 // each feed.
 #pragma once
 
+#include "host/cam/feeds.hpp"  // OPR_ask_type: the operation type
+
 #include <memory>
 #include <string>
 
@@ -64,7 +66,6 @@ bool OPR_param_is_inherited(const ZQS::PARAM* operation, int param_index);
 // Whether the operation or one of its groups holds the parameter.
 bool OPR_defines_param(const ZQS::PARAM* operation, int param_index);
 
-int OPR_ask_type(const ZQS::PARAM* operation);
 bool OPR_ask_suppress_display(const ZQS::PARAM* operation);
 void OPR_set_suppress_display(ZQS::PARAM* operation, bool suppress);
 

@@ -8,7 +8,8 @@
 #include "host/cam/param.hpp"
 #include "host/om/object_model.hpp"
 
-// Class ids that the CAM core exports.
+// Class ids that the CAM core exports (99-119; builders take 120-129, the
+// interface frameworks 130-139, interface components 140 on).
 constexpr std::int16_t CAM_CLASS_PARAM = 99;          // parameter object (abstract)
 constexpr std::int16_t CAM_CLASS_NCGRP = 100;         // group of the setup
 constexpr std::int16_t CAM_CLASS_CUTTER = 101;        // tool
@@ -20,6 +21,10 @@ constexpr std::int16_t CAM_CLASS_NCMCT_TURRET = 106;  // machine-tool turret
 constexpr std::int16_t CAM_CLASS_UDOP = 107;          // user-defined operation
 constexpr std::int16_t CAM_CLASS_MILL_OPER = 108;     // milling operation
 constexpr std::int16_t CAM_CLASS_NCMTHD = 109;        // method group (a group of the method view)
+constexpr std::int16_t CAM_CLASS_TURN_MTHD = 110;     // turning method (TURN_mthd)
+constexpr std::int16_t CAM_CLASS_MEOP = 111;          // machining-element operation: stands for an operation
+constexpr std::int16_t CAM_CLASS_TTDOPR = 112;        // tool-table driven operation (base class)
+constexpr std::int16_t CAM_CLASS_TTD_TURN = 113;      // turning operation, derived from TTDOPR
 
 constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
 

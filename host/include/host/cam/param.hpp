@@ -194,7 +194,6 @@ class PARAM : public OM::TaggedObject {
   int drive_method_type = 0;
   std::string turret_kind;
   int machining_mode = 0;  // method groups: 1 mill, 2 lathe, 3 drill, 5 turning
-  int operation_type = 0;
   bool suppress_display = false;
   int active_feeds_mask = 0x7FF;  // bit f: feed index f is active
   bool builder_data_loaded = false;

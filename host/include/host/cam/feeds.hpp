@@ -1,0 +1,176 @@
+// Feed rates and speeds of the CAM core: the feed-rate record of a parameter
+// object with its load and write-back, the feed indexes (labels, cut and
+// non-cut groups, active feeds), the spindle-speed and cut-feed formulas,
+// the feeds and speeds library searched by part material, tool material and
+// cut method, the set-machining-data operation, and the facts of operations
+// these need (type, tool, the operation a machining element stands for, and
+// old-style operation data).
+#pragma once
+
+#include <string>
+
+#include "host/cam/param.hpp"
+
+// Feed indexes 0 to 10; index 5 is the cut feed.
+constexpr int PARAM_kFeedCount = 11;
+constexpr int PARAM_kCutFeed = 5;
+// Feeds that may be derived from the cut feed, in the order of the record's percentages.
+constexpr int PARAM_kPercentageCount = 7;
+inline constexpr int PARAM_kPercentageFeeds[PARAM_kPercentageCount] = {2, 3, 1, 4, 7, 8, 9};
+constexpr int PARAM_kFeedTextSize = 133;  // 132 characters and the end
+
+// Attributes of the speeds.
+constexpr int PARAM_ATT_TOOL_DIAMETER = 1000;
+constexpr int PARAM_ATT_FLUTES = 1017;
+constexpr int PARAM_ATT_TOOL_MATERIAL = 1018;
+constexpr int PARAM_ATT_SURFACE_SPEED = 4003;
+constexpr int PARAM_ATT_FEED_PER_TOOTH = 4004;
+constexpr int PARAM_ATT_SPINDLE_SPEED = 4005;
+constexpr int PARAM_ATT_SPINDLE_MODE = 4006;
+constexpr int PARAM_ATT_SPINDLE_DIRECTION = 4007;
+constexpr int PARAM_ATT_SPINDLE_MODE_SET = 4008;  // 1 once the output mode was given its start value
+constexpr int PARAM_ATT_SPINDLE_SWITCH = 4009;
+constexpr int PARAM_ATT_RANGE_STATUS = 4010;
+constexpr int PARAM_ATT_RANGE_TEXT = 4011;
+constexpr int PARAM_ATT_TEXT_STATUS = 4012;
+constexpr int PARAM_ATT_TEXT = 4013;
+constexpr int PARAM_ATT_CUT_UNIT = 4014;
+constexpr int PARAM_ATT_NON_CUT_UNIT = 4015;
+constexpr int PARAM_ATT_PART_MATERIAL = 4016;
+constexpr int PARAM_ATT_CUT_METHOD = 4017;
+constexpr int PARAM_ATT_OPERATION_TYPE = 4018;
+constexpr int PARAM_ATT_TOOL = 4019;
+constexpr int PARAM_ATT_REPRESENTED_OPERATION = 4020;
+constexpr int PARAM_ATT_FIRST_PERCENTAGE = 4071;  // then one per derived feed
+
+enum PARAM_feed_unit_t : int {
+  PARAM_FEED_UNIT_NONE = 0,
+  PARAM_FEED_UNIT_PER_MINUTE = 1,
+  PARAM_FEED_UNIT_PER_REV = 2,
+};
+
+enum PARAM_spindle_mode_t : int {
+  PARAM_SPINDLE_MODE_RPM = 0,
+  PARAM_SPINDLE_MODE_SFM = 1,
+  PARAM_SPINDLE_MODE_SMM = 2,
+  PARAM_SPINDLE_MODE_NONE = 3,
+};
+
+enum PARAM_spindle_direction_t : int {
+  PARAM_SPINDLE_DIRECTION_NONE = 0,
+  PARAM_SPINDLE_DIRECTION_CLW = 1,
+  PARAM_SPINDLE_DIRECTION_CCLW = 2,
+};
+
+// The feed rates and speeds of one object.
+struct PARAM_feedrate_opts_s {
+  ZQS::PARAM* param = nullptr;
+  double feeds[PARAM_kFeedCount] = {};
+  int units[PARAM_kFeedCount] = {};
+  int attributes[PARAM_kFeedCount] = {};
+  int active = 0;  // bit i: feed index i is active
+  int cut_unit = PARAM_FEED_UNIT_PER_MINUTE;
+  int non_cut_unit = PARAM_FEED_UNIT_PER_MINUTE;
+  double surface_speed = 0.0;
+  double feed_per_tooth = 0.0;
+  int percentages[PARAM_kPercentageCount] = {};  // of the cut feed; 0: not derived
+  double spindle_speed = 0.0;
+  int output_mode = PARAM_SPINDLE_MODE_RPM;
+  int direction = PARAM_SPINDLE_DIRECTION_CLW;
+  int spindle_switch = 0;
+  int range_status = 0;
+  char range_text[PARAM_kFeedTextSize] = {};
+  int text_status = 0;
+  char text[PARAM_kFeedTextSize] = {};
+};
+
+// Fills the record from the object's attributes.
+void PARAM_ask_feedrate_opts(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts);
+// Writes the record into its object. A value equal to the one the object has
+// already is not written, so that an inherited value stays inherited.
+void PARAM_set_feedrate_opts(const PARAM_feedrate_opts_s* opts);
+
+// Feed indexes.
+const char* PARAM_ask_feed_label(int feed);  // empty outside 0-10
+bool PARAM_feed_is_active(int active, int feed);
+bool PARAM_feed_is_cut(int feed);      // 1, 2, 3, 4, 5, 8, 10
+bool PARAM_feed_is_non_cut(int feed);  // 0, 6, 7, 9
+int PARAM_ask_feed_attribute(int feed);  // -1 outside 0-10
+// The feeds an object of its class uses.
+int PARAM_ask_active_feeds(const ZQS::PARAM* param);
+
+// Spindle speed (rpm) from surface speed and tool diameter, in the work
+// part's units: S*1000/(pi*D) metric, S*12/(pi*D) inches; 0 without a diameter.
+double CAM_ask_spindle_speed(double surface_speed, double diameter);
+// Cut feed from feed per tooth, flutes and spindle speed: F*Z*N per minute
+// (and for feeds without a unit), F*Z per revolution.
+double CAM_ask_cut_feed_rate(double feed_per_tooth, int flutes, double spindle_speed, int unit);
+
+// Operations.
+bool CAM_is_operation(const ZQS::PARAM* object);
+int OPR_ask_type(const ZQS::PARAM* operation);
+ZQS::PARAM* OPR_ask_tool(const ZQS::PARAM* operation);
+// The operation a machining-element operation stands for; null when none.
+ZQS::PARAM* MEOP_ask_operation(const ZQS::PARAM* meop);
+// Whether the object's class has the attribute at all.
+bool PARAM_ask_att_defined(const ZQS::PARAM* object, int index);
+
+// Where an object's value of a tool attribute (diameter, flutes) comes from.
+enum PARAM_tool_value_state_t : int {
+  PARAM_TOOL_VALUE_OF_TOOL = 0,    // the object holds none: its tool's value applies
+  PARAM_TOOL_VALUE_OWN = 1,        // the object holds the value
+  PARAM_TOOL_VALUE_UNDEFINED = 2,  // the object's class has no such attribute
+};
+PARAM_tool_value_state_t PARAM_ask_tool_value_state(const ZQS::PARAM* object, int index);
+
+// Old-style operations keep their operation data apart; it is loaded on demand.
+constexpr int OLDOPR_kTypeSequence = 450;  // a sequence of old-style motions
+struct OLDOPR_data_s {
+  int cut_moves = 1;  // the operation makes cutting moves of its own
+};
+bool OLDOPR_is_loaded(const ZQS::PARAM* operation);
+void OLDOPR_load(ZQS::PARAM* operation);
+void OLDOPR_unload(ZQS::PARAM* operation);
+// The loaded data; null when the operation's data is not loaded.
+const OLDOPR_data_s* OLDOPR_ask_data(const ZQS::PARAM* operation);
+
+// The feeds and speeds library.
+enum CAM_FEEDS_result_t : int {
+  CAM_FEEDS_RETRIEVED = 0,
+  CAM_FEEDS_NO_LIBRARY = 1,
+  CAM_FEEDS_NO_PART_MATERIAL = 2,
+  CAM_FEEDS_NO_TOOL_MATERIAL = 3,
+  CAM_FEEDS_NO_CUT_METHOD = 4,
+  CAM_FEEDS_NO_MATCH = 5,
+};
+// Looks the operation's part material, tool material and cut method up and,
+// when an entry matches, sets the record's surface speed, feed per tooth,
+// spindle speed and the feeds 5 (cut), 2 (engage) and 3 (first cut).
+int CAM_FEEDS_retrieve(ZQS::PARAM* operation, PARAM_feedrate_opts_s* opts);
+// The operation's own set-machining-data: its speeds and feeds from the
+// library. 0 when done, else the library's result; the operation is left
+// as it was on failure.
+int OPR_set_machining_data(ZQS::PARAM* operation);
+// Reports a failed set-machining-data in an error dialog.
+void CAM_report_machining_data_error(int code);
+
+namespace host::cam {
+
+struct FeedsLibraryRow {
+  std::string part_material;
+  std::string tool_material;
+  std::string cut_method;
+  double surface_speed = 0.0;
+  double feed_per_tooth = 0.0;
+  int engage_percent = 100;
+  int first_cut_percent = 100;
+};
+// Host side: rows of the library (a library with rows is loaded).
+void add_feeds_library_row(const FeedsLibraryRow& row);
+// Host side: the object's class has no such attribute.
+void set_attribute_undefined(const ZQS::PARAM* object, int index);
+// Host side: old-style operation data and how often it was loaded.
+void set_oldopr_data(const ZQS::PARAM* operation, const OLDOPR_data_s& data);
+int oldopr_load_count(const ZQS::PARAM* operation);
+
+}  // namespace host::cam

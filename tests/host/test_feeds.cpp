@@ -1,0 +1,155 @@
+// The CAM core's feed rates and speeds as the host stands in for them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "host/cam/feeds.hpp"
+#include "host/cam/navigator_selection.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/strings.hpp"
+#include "host/units.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+std::shared_ptr<ZQS::CPARAM_feed_value> feed(const ZQS::PARAM& p, int index) {
+  return std::dynamic_pointer_cast<ZQS::CPARAM_feed_value>(p.ask_subobject(PARAM_ask_feed_attribute(index)));
+}
+
+class FeedsCoreTest : public host::testing::HostTest {
+ protected:
+  FeedsCoreTest() {
+    tool.set_real(PARAM_ATT_TOOL_DIAMETER, 8.0);
+    tool.set_int(PARAM_ATT_FLUTES, 4);
+    tool.set_string(PARAM_ATT_TOOL_MATERIAL, "HSS");
+    operation.set_tag(PARAM_ATT_TOOL, tool.GetTag());
+    operation.set_string(PARAM_ATT_PART_MATERIAL, "ALU");
+    operation.set_string(PARAM_ATT_CUT_METHOD, "Finish");
+  }
+  ZQS::PARAM group{"MILL_METHOD", CAM_CLASS_NCGRP};
+  ZQS::PARAM tool{"EM8", CAM_CLASS_CUTTER};
+  ZQS::PARAM operation{"FLOOR_1", CAM_CLASS_MILL_OPER, &group};
+};
+
+TEST_F(FeedsCoreTest, FeedIndexesLabelsAndGroups) {
+  std::vector<int> cut, non_cut;
+  for (int i = -1; i <= PARAM_kFeedCount; ++i) {
+    if (PARAM_feed_is_cut(i)) cut.push_back(i);
+    if (PARAM_feed_is_non_cut(i)) non_cut.push_back(i);
+  }
+  EXPECT_THAT(cut, ElementsAre(1, 2, 3, 4, 5, 8, 10));
+  EXPECT_THAT(non_cut, ElementsAre(0, 6, 7, 9));
+  EXPECT_STREQ(PARAM_ask_feed_label(PARAM_kCutFeed), "Cut");
+  EXPECT_STREQ(PARAM_ask_feed_label(11), "");
+  EXPECT_EQ(PARAM_ask_feed_attribute(PARAM_kCutFeed), 9);
+  EXPECT_EQ(PARAM_ask_feed_attribute(-1), -1);
+  ZQS::PARAM gmc{"GMC", CAM_CLASS_GMCOP};
+  std::vector<int> active;
+  for (int i = 0; i < PARAM_kFeedCount; ++i)
+    if (PARAM_feed_is_active(PARAM_ask_active_feeds(&gmc), i)) active.push_back(i);
+  EXPECT_THAT(active, ElementsAre(0, 2, 5, 7));
+  EXPECT_FALSE(PARAM_feed_is_active(PARAM_ask_active_feeds(&operation), 11));
+}
+
+TEST_F(FeedsCoreTest, SpindleSpeedAndCutFeedFormulas) {
+  struct Case {
+    int part_units;
+    double s, d, expected;
+  };
+  for (const Case& c : {Case{PART_UNITS_MM, 100.0, 10.0, 100000.0 / (std::numbers::pi * 10.0)},
+                        Case{PART_UNITS_INCH, 100.0, 0.5, 1200.0 / (std::numbers::pi * 0.5)},
+                        Case{PART_UNITS_MM, 100.0, 0.0, 0.0}}) {
+    host::set_part_units(c.part_units);
+    EXPECT_DOUBLE_EQ(CAM_ask_spindle_speed(c.s, c.d), c.expected);
+  }
+  EXPECT_DOUBLE_EQ(CAM_ask_cut_feed_rate(0.05, 4, 2000.0, PARAM_FEED_UNIT_PER_MINUTE), 400.0);
+  EXPECT_DOUBLE_EQ(CAM_ask_cut_feed_rate(0.05, 4, 2000.0, PARAM_FEED_UNIT_PER_REV), 0.2);
+  EXPECT_DOUBLE_EQ(CAM_ask_cut_feed_rate(0.05, 0, 2000.0, PARAM_FEED_UNIT_PER_MINUTE), 0.0);
+}
+
+TEST_F(FeedsCoreTest, WriteBackKeepsUnchangedValuesInherited) {
+  group.set_real(PARAM_ATT_SURFACE_SPEED, 80.0);
+  group.set_subobject(PARAM_ask_feed_attribute(7), std::make_shared<ZQS::CPARAM_feed_value>(900.0, 1));
+  PARAM_feedrate_opts_s opts;
+  PARAM_ask_feedrate_opts(&operation, &opts);
+  EXPECT_EQ(opts.param, &operation);
+  EXPECT_DOUBLE_EQ(opts.surface_speed, 80.0);
+  EXPECT_DOUBLE_EQ(opts.feeds[7], 900.0);
+  opts.feeds[PARAM_kCutFeed] = 444.0;
+  opts.units[PARAM_kCutFeed] = PARAM_FEED_UNIT_PER_REV;
+  host::copy_bounded(opts.range_text, sizeof opts.range_text, "LOW");
+  PARAM_set_feedrate_opts(&opts);
+  EXPECT_FALSE(operation.has_own(PARAM_ATT_SURFACE_SPEED));
+  EXPECT_FALSE(operation.has_own(PARAM_ask_feed_attribute(7)));
+  EXPECT_TRUE(operation.has_own(PARAM_ask_feed_attribute(PARAM_kCutFeed)));
+  EXPECT_DOUBLE_EQ(feed(operation, PARAM_kCutFeed)->value(), 444.0);
+  EXPECT_EQ(feed(operation, PARAM_kCutFeed)->unit(), PARAM_FEED_UNIT_PER_REV);
+  EXPECT_EQ(operation.ask_string(PARAM_ATT_RANGE_TEXT), "LOW");
+  // The group's feed is not touched by the object's copy.
+  EXPECT_DOUBLE_EQ(feed(group, PARAM_kCutFeed)->value(), 250.0);
+}
+
+TEST_F(FeedsCoreTest, LibraryRetrievalAndSetMachiningData) {
+  PARAM_feedrate_opts_s opts;
+  PARAM_ask_feedrate_opts(&operation, &opts);
+  EXPECT_EQ(CAM_FEEDS_retrieve(&operation, &opts), CAM_FEEDS_NO_LIBRARY);
+  EXPECT_EQ(OPR_set_machining_data(&operation), CAM_FEEDS_NO_LIBRARY);
+  host::cam::add_feeds_library_row({"ALU", "HSS", "Finish", 200.0, 0.02, 40, 60});
+  EXPECT_EQ(CAM_FEEDS_retrieve(&operation, &opts), CAM_FEEDS_RETRIEVED);
+  const double n = 200.0 * 1000.0 / (std::numbers::pi * 8.0);
+  EXPECT_DOUBLE_EQ(opts.spindle_speed, n);
+  EXPECT_DOUBLE_EQ(opts.feeds[PARAM_kCutFeed], 0.02 * 4 * n);
+  EXPECT_DOUBLE_EQ(opts.feeds[2], 0.02 * 4 * n * 0.4);
+  EXPECT_DOUBLE_EQ(opts.feeds[3], 0.02 * 4 * n * 0.6);
+  EXPECT_FALSE(operation.has_own(PARAM_ATT_SURFACE_SPEED));  // retrieval alone writes nothing
+  EXPECT_EQ(OPR_set_machining_data(&operation), 0);
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SURFACE_SPEED), 200.0);
+  EXPECT_EQ(operation.ask_int(PARAM_ATT_SPINDLE_SWITCH), 1);
+  operation.set_string(PARAM_ATT_CUT_METHOD, "Rough");
+  EXPECT_EQ(OPR_set_machining_data(&operation), CAM_FEEDS_NO_MATCH);
+  CAM_report_machining_data_error(CAM_FEEDS_NO_MATCH);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Set Machining Data");
+}
+
+TEST_F(FeedsCoreTest, ToolValuesComeFromTheObjectOrItsTool) {
+  EXPECT_EQ(PARAM_ask_tool_value_state(&operation, PARAM_ATT_TOOL_DIAMETER), PARAM_TOOL_VALUE_OF_TOOL);
+  EXPECT_EQ(PARAM_ask_tool_value_state(&tool, PARAM_ATT_TOOL_DIAMETER), PARAM_TOOL_VALUE_OWN);
+  operation.set_real(PARAM_ATT_TOOL_DIAMETER, 6.0);
+  EXPECT_EQ(PARAM_ask_tool_value_state(&operation, PARAM_ATT_TOOL_DIAMETER), PARAM_TOOL_VALUE_OWN);
+  host::cam::set_attribute_undefined(&operation, PARAM_ATT_TOOL_DIAMETER);
+  EXPECT_EQ(PARAM_ask_tool_value_state(&operation, PARAM_ATT_TOOL_DIAMETER), PARAM_TOOL_VALUE_UNDEFINED);
+  EXPECT_EQ(OPR_ask_tool(&operation), &tool);
+  EXPECT_TRUE(CAM_is_operation(&operation));
+  EXPECT_FALSE(CAM_is_operation(&group));
+  EXPECT_FALSE(CAM_is_operation(&tool));
+  ZQS::PARAM meop{"ME", CAM_CLASS_MEOP};
+  EXPECT_EQ(MEOP_ask_operation(&meop), nullptr);
+  meop.set_tag(PARAM_ATT_REPRESENTED_OPERATION, operation.GetTag());
+  EXPECT_EQ(MEOP_ask_operation(&meop), &operation);
+  EXPECT_EQ(MEOP_ask_operation(&operation), nullptr);
+}
+
+TEST_F(FeedsCoreTest, OldStyleOperationDataIsThereOnlyWhileLoaded) {
+  ZQS::PARAM old{"OLD", CAM_CLASS_OLDOPR};
+  host::cam::set_oldopr_data(&old, OLDOPR_data_s{0});
+  EXPECT_EQ(OLDOPR_ask_data(&old), nullptr);
+  OLDOPR_load(&old);
+  ASSERT_NE(OLDOPR_ask_data(&old), nullptr);
+  EXPECT_EQ(OLDOPR_ask_data(&old)->cut_moves, 0);
+  OLDOPR_unload(&old);
+  EXPECT_FALSE(OLDOPR_is_loaded(&old));
+  OLDOPR_load(&operation);  // not an old-style operation
+  EXPECT_FALSE(OLDOPR_is_loaded(&operation));
+  EXPECT_EQ(host::cam::oldopr_load_count(&old), 1);
+  host::cam::set_navigator_selection({&old, &operation});
+  EXPECT_THAT(host::cam::navigator_selection(), ElementsAre(&old, &operation));
+}
+
+}  // namespace
