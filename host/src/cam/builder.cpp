@@ -9,23 +9,17 @@ using ZQS::CamBuilder::DrillSurfaceBuilder;
 using ZQS::CamBuilder::ParamBuilder;
 using ZQS::OM::Object;
 
-template <class T>
-Object* create(void* memory) {
-  return ::new (memory) T();
-}
-template <class T>
-std::size_t size_of() {
-  return sizeof(T);
-}
+using ZQS::OM::create_in_place;
+using ZQS::OM::size_of_class;
 
 // The builder library's classes are known before any library loads.
 const bool kRegistered = [] {
   OM_register_host_class(CAM_CLASS_CAM_BUILDER, "ZQS::CamBuilder::CamBuilder", "ZQS::OM::TaggedObject",
-                         create<CamBuilder>, size_of<CamBuilder>);
+                         create_in_place<CamBuilder>, size_of_class<CamBuilder>);
   OM_register_host_class(CAM_CLASS_PARAM_BUILDER, "ZQS::CamBuilder::ParamBuilder", "ZQS::CamBuilder::CamBuilder",
-                         create<ParamBuilder>, size_of<ParamBuilder>);
+                         create_in_place<ParamBuilder>, size_of_class<ParamBuilder>);
   OM_register_host_class(CAM_CLASS_DRILL_SURFACE_BUILDER, "ZQS::CamBuilder::DrillSurfaceBuilder",
-                         "ZQS::CamBuilder::CamBuilder", create<DrillSurfaceBuilder>, size_of<DrillSurfaceBuilder>);
+                         "ZQS::CamBuilder::CamBuilder", create_in_place<DrillSurfaceBuilder>, size_of_class<DrillSurfaceBuilder>);
   return true;
 }();
 

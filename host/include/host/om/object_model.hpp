@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,18 @@ const char* OM_ask_class_name(int class_id);  // null when unknown
 bool OM_is_subclass(int class_id, int base_id);
 bool OM_is_object_of_class(const ZQS::OM::Object* object, int base_id);
 std::vector<ZQS::OM::ClassInfo> OM_ask_registered_classes();
+namespace ZQS::OM {
+// Create and size callbacks of a host class T, for OM_register_host_class.
+template <class T>
+Object* create_in_place(void* memory) {
+  return ::new (memory) T();
+}
+template <class T>
+std::size_t size_of_class() {
+  return sizeof(T);
+}
+}  // namespace ZQS::OM
+
 // Host side: a class of the host's own libraries under a fixed id (below 1000).
 void OM_register_host_class(int class_id, const char* name, const char* base,
                             ZQS::OM::ClassRegistrant::CreateCallback create,
