@@ -12,7 +12,7 @@
 
 namespace host::testing {
 
-struct TiffSpec {
+struct TiffLayout {
   int width = 1;
   int height = 1;
   int samples = 3;                    // 1 grey, 3 RGB
@@ -22,8 +22,8 @@ struct TiffSpec {
   std::vector<std::uint8_t> samples_data;  // width*height*samples bytes; empty: a pattern
 };
 
-// The TIFF bytes of the spec.
-inline std::vector<std::uint8_t> tiff_bytes(const TiffSpec& spec) {
+// The bytes of a TIFF file with that layout.
+inline std::vector<std::uint8_t> tiff_bytes(const TiffLayout& spec) {
   std::vector<std::uint8_t> out;
   auto put16 = [&](std::uint32_t v) {
     if (spec.big_endian) {

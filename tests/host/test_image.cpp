@@ -10,7 +10,7 @@
 namespace {
 
 using host::testing::ScratchDir;
-using host::testing::TiffSpec;
+using host::testing::TiffLayout;
 
 struct Read {
   int status = -1;
@@ -44,7 +44,7 @@ TEST(ImageReader, ReadsGreyAndRgbInBothByteOrdersAndStripLayouts) {
                {"grey_le", 1, false, 0}, {"grey_be_strips", 1, true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TiffSpec spec;
+    TiffLayout spec;
     spec.width = 2;
     spec.height = 2;
     spec.samples = c.samples;
@@ -68,7 +68,7 @@ TEST(ImageReader, ShrinksToTheBoxKeepingProportionsButNeverEnlarges) {
   } cases[] = {{500, 200, 250, 100}, {100, 400, 50, 200}, {40, 30, 40, 30}, {250, 200, 250, 200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    TiffSpec spec;
+    TiffLayout spec;
     spec.width = c.width;
     spec.height = c.height;
     spec.samples = 1;
@@ -83,11 +83,11 @@ TEST(ImageReader, ShrinksToTheBoxKeepingProportionsButNeverEnlarges) {
 
 TEST(ImageReader, RefusesBadFilesWithoutReadingPastThem) {
   ScratchDir dir;
-  TiffSpec good;
+  TiffLayout good;
   good.width = 8;
   good.height = 6;
   const std::vector<std::uint8_t> bytes = host::testing::tiff_bytes(good);
-  TiffSpec packed = good;
+  TiffLayout packed = good;
   packed.compression = 32773;
 
   struct Case {
