@@ -8,6 +8,7 @@
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/wizard.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
@@ -31,7 +32,7 @@ std::string variable_name(const UI_CSTD_custom_item_s* item) {
 bool is_wizard_field(int id) { return id >= UI_CSTD_ITEM_INTEGER && id <= UI_CSTD_ITEM_TOGGLE; }
 
 int build_wizard_field(MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  if (!WIZCAM_ask_wizard() || !item->data) return index;
+  if (!UI_CAM_ask_wizard() || !item->data) return index;
   MT_item_s& e = entries[index];
   const char* label = item->id->label;
   switch (item->id->id) {
@@ -84,7 +85,7 @@ void* UI_CSTD__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 int UI_CSTD__mto_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
-  ZQS::UI_WIZD* wizard = WIZCAM_ask_wizard();
+  ZQS::UI_WIZD* wizard = UI_CAM_ask_wizard();
   if (!wizard || !is_wizard_field(item->id->id) || !item->data) return 1;
   std::string name = variable_name(item);
   switch (item->id->id) {
@@ -106,7 +107,7 @@ int UI_CSTD__mto_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
 }
 
 int UI_CSTD__mfr_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
-  ZQS::UI_WIZD* wizard = WIZCAM_ask_wizard();
+  ZQS::UI_WIZD* wizard = UI_CAM_ask_wizard();
   if (!wizard || !is_wizard_field(item->id->id) || !item->data) return 1;
   std::string name = variable_name(item);
   switch (item->id->id) {

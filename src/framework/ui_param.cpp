@@ -109,7 +109,7 @@ void hook(UI_CSTD_s*) {}
 int edit(UI_CSTD_s* head, const char* title, const char* cue, const char* help_context) {
   host::UiUndoOff undo_off;
   UI_PARAM_s* dialog = UI_PARAM_of(head);
-  if (ZQS::UI_WIZD* wizard = WIZCAM_ask_wizard()) return wizard->edit(dialog->param);
+  if (ZQS::UI_WIZD* wizard = UI_CAM_ask_wizard()) return wizard->edit(dialog->param);
   if (!dialog->param) return MT_ANSWER_BACK;
   return UI_CSTD_entry<51>(head)(head, title, cue, help_context);
 }

@@ -7,6 +7,7 @@
 #include "framework/ui_param.hpp"
 #include "host/cam/wizard.hpp"
 #include "host_test.hpp"
+#include "running_wizard.hpp"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(GenericItemsTest, LayoutItemsBuildTheirEntries) {
 
 TEST_F(GenericItemsTest, WizardTextIsCutTo127Characters) {
   ZQS::UI_WIZD wizard;
-  WIZCAM_set_running_wizard(&wizard);
+  RunningWizard running(wizard);
   wizard.set_text("part_name", std::string(200, 'x'));
   auto list = ids({UI_CSTD_ITEM_STRING});
   UI_CSTD_set_item_id(&list[0], UI_CSTD_ITEM_STRING, "Part Name");
@@ -154,7 +155,6 @@ TEST_F(GenericItemsTest, WizardTextIsCutTo127Characters) {
   EXPECT_EQ(ui.dialogs()[0].shown("Part Name")->value, std::string(127, 'x'));
   int status = 1;
   EXPECT_EQ(wizard.ask_text("part_name", &status), std::string(127, 'x'));  // stored back on OK
-  WIZCAM_set_running_wizard(nullptr);
 }
 
 }  // namespace

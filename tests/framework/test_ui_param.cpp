@@ -16,6 +16,7 @@
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host_test.hpp"
+#include "running_wizard.hpp"
 
 namespace {
 
@@ -139,12 +140,11 @@ TEST_F(UiParamTest, BuilderDialogObjectOpensItsBuilderDialogInsteadOfTheItemDial
 
 TEST_F(UiParamTest, RunningWizardEditsInsteadOfTheDialog) {
   ZQS::UI_WIZD wizard;
-  WIZCAM_set_running_wizard(&wizard);
+  RunningWizard running(wizard);
   make(&oper);
   EXPECT_EQ(edit(), MT_ANSWER_OK);
   EXPECT_EQ(wizard.edits(), 1);
   EXPECT_TRUE(ui.dialogs().empty());
-  WIZCAM_set_running_wizard(nullptr);
 }
 
 TEST_F(UiParamTest, EditWithoutObjectAnswersMinusThree) {

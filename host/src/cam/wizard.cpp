@@ -1,13 +1,6 @@
 #include "host/cam/wizard.hpp"
 
-#include "host/context.hpp"
 #include "host/toolkit/items.hpp"
-
-namespace {
-struct WizardSlot {
-  ZQS::UI_WIZD* running = nullptr;
-};
-}  // namespace
 
 namespace ZQS {
 
@@ -34,5 +27,3 @@ int UI_WIZD::edit(PARAM*) {
 
 }  // namespace ZQS
 
-ZQS::UI_WIZD* WIZCAM_ask_wizard() { return host::context().slot<WizardSlot>().running; }
-void WIZCAM_set_running_wizard(ZQS::UI_WIZD* wizard) { host::context().slot<WizardSlot>().running = wizard; }

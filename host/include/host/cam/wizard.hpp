@@ -1,6 +1,6 @@
 // The manufacturing wizard (wizard library, loaded at run time): variables by
-// name and an edit operation for parameter objects. WIZCAM_ask_wizard answers
-// the running wizard, or null.
+// name and an edit operation for parameter objects. The running wizard is the
+// one the CAM UI session holds while the wizard preference is on.
 #pragma once
 
 #include <map>
@@ -33,6 +33,3 @@ class UI_WIZD {
 
 }  // namespace ZQS
 
-ZQS::UI_WIZD* WIZCAM_ask_wizard();
-// Host side: installs or clears the running wizard (not owned).
-void WIZCAM_set_running_wizard(ZQS::UI_WIZD* wizard);
