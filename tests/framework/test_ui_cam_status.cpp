@@ -371,3 +371,28 @@ TEST_F(StatusItemTest, RightClickWithTheMenuFlagOpensTheStateMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+int refuse_ok(DLG_cb_data_s*, void*, MT_call_data_s*) { return 0; }
+
+TEST_F(StatusItemTest, TypingAfterARefusedOkStillSwitchesToLocal) {
+  registerComponents();
+  inheriting.remove_own(kIntol);
+  real(inheriting, kIntol, "Intol");
+  items.emplace_back();
+  MT_initialize_item(&items.back(), MT_KIND_OK_HOOK, "");
+  items.back().dialog_fn = refuse_ok;  // the dialog's own check refuses the OK
+  std::vector<MT_item_s> array(items.begin(), items.end());
+  host::DialogSession session("", "Edit", "", static_cast<int>(array.size()), array.data(), MT_dialog_attrs_s{});
+  session.open();
+  session.close(MT_ANSWER_OK);
+  ASSERT_FALSE(session.ended());
+  session.setValue(0, "0.05");
+  EXPECT_TRUE(inheriting.has_own(kIntol)) << "value events still count while the dialog stays open";
+  EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.05);
+  session.close(MT_ANSWER_CANCEL);
+  EXPECT_FALSE(inheriting.has_own(kIntol));
+}
+
+}  // namespace

@@ -130,6 +130,29 @@ TEST_F(DialogSessionTest, RefusingOkHookKeepsTheDialogOpen) {
   EXPECT_EQ(ui.pending(), 0u);
 }
 
+TEST_F(DialogSessionTest, OkHooksAfterARefusalDoNotRun) {
+  std::vector<std::string> events;
+  bool refuse = true;
+  DialogBuilder d;
+  d.hook(MT_KIND_OK_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    events.push_back("check");
+    return refuse ? 0 : 1;
+  });
+  d.hook(MT_KIND_OK_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    events.push_back("closing");
+    return 1;
+  });
+  int allow = d.add(MT_KIND_BUTTON, "Allow");
+  d.on(allow, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    refuse = false;
+    return 1;
+  });
+  // The first OK is refused by the check; the second passes it.
+  ui.ok().press("Allow").ok();
+  EXPECT_EQ(d.show("Checks"), MT_ANSWER_OK);
+  EXPECT_THAT(events, ElementsAre("check", "check", "closing"));
+}
+
 TEST_F(DialogSessionTest, CancelAfterARefusalRunsTheCloseHooksNotTheOkHooks) {
   double intol = 0.03;
   std::vector<std::string> events;

@@ -557,8 +557,10 @@ void DialogSession::switchPage(int page_index) {
   if (has_pending_end_) finish(pending_end_);
 }
 
+// OK hooks run in entry order; the first that refuses keeps the dialog open
+// and the later ones do not run, so none of them acts on a close that does
+// not happen.
 bool DialogSession::runOkHooks(int answer) {
-  bool accepted = true;
   for (int i = 0; i < count(); ++i) {
     const MT_item_s& item = *shown_[i];
     if (item.type != MT_KIND_OK_HOOK || !item.dialog_fn) continue;
@@ -566,9 +568,9 @@ bool DialogSession::runOkHooks(int answer) {
     MT_call_data_s call;
     call.index = i;
     call.int_value = answer;
-    if (item.dialog_fn(&cb, item.dialog_client, &call) == 0) accepted = false;
+    if (item.dialog_fn(&cb, item.dialog_client, &call) == 0) return false;
   }
-  return accepted;
+  return true;
 }
 
 namespace {
