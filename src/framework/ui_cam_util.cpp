@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
+#include <iomanip>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -433,11 +435,10 @@ void UI_CAM_list_feed_rate(double value, int unit) {
     return;
   }
   std::string translated_unit = host::translate(unit_text);
-  int size = std::snprintf(nullptr, 0, "%s%22.4f%s", label.c_str(), value, translated_unit.c_str());
-  std::string line(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(line.data(), line.size(), "%s%22.4f%s", label.c_str(), value, translated_unit.c_str());
-  line.resize(static_cast<std::size_t>(size));
-  base_ListWin_OutputLine(line.c_str());
+  // The label, the value as "%22.4f", the unit.
+  std::ostringstream line;
+  line << label << std::setw(22) << std::fixed << std::setprecision(4) << value << translated_unit;
+  base_ListWin_OutputLine(line.str().c_str());
 }
 
 void UI_CAM_list_entity_type(tag_t entity) {

@@ -412,7 +412,7 @@ class UiLboxPositionList : public HostTest {
   UiLboxPositionList() {
     MT_initialize_item(&entries[0], MT_KIND_LABEL, "Tools");
     MT_initialize_item(&entries[1], MT_KIND_LIST, "Tool List");
-    for (int row = 0; row < 30; ++row) entries[1].options.push_back("T" + std::to_string(row));
+    for (int row = 0; row < 30; ++row) entries[1].options.push_back(std::string("T").append(std::to_string(row)));
   }
 
   // Top row after positioning a fresh list box with the given selection.

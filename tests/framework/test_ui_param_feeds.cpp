@@ -102,7 +102,7 @@ TEST_F(FeedsDialogTest, FullFormOfAnOperationFollowsTheUnitSystem) {
                               "Set Non-Cut Units", "Set Cut Units", "Spindle Direction", "Set Machining Data",
                               "Reset from Table"})
       EXPECT_NE(d.shown(label), nullptr) << label;
-    EXPECT_EQ("@" + std::to_string(d.shown("Spindle Speed (rpm)")->index + 1), kSpindleSpeed);
+    EXPECT_EQ(std::string("@").append(std::to_string(d.shown("Spindle Speed (rpm)")->index + 1)), kSpindleSpeed);
     // Every feed of a milling operation, in index order, on the Feeds page.
     int previous = -1;
     for (int feed = 0; feed < PARAM_kFeedCount; ++feed) {

@@ -148,7 +148,8 @@ int VEC_spherical_angles_subfunction(double vector[3]) {
 int PLANE_construct(const char* cue, tag_t* plane) {
   *plane = NULL_TAG;
   // The plane is given by its origin and then its normal.
-  double origin[3], normal[3];
+  double origin[3] = {0, 0, 0};
+  double normal[3] = {0, 0, 0};
   int r = host::location_response(host::ask(PickKind::Point, cue ? cue : "Specify plane"), origin);
   if (r != host::UI_RESP_LOCATION) return r == host::UI_RESP_BACK ? 1 : 2;
   r = host::location_response(host::ask(PickKind::Vector, "Specify plane normal"), normal);
