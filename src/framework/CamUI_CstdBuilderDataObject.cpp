@@ -33,20 +33,13 @@ constinit ClassAttributeStruct kAttributes[] = {
 };
 constexpr int kClassSchemaNumber = 2;  // after its 2 attributes
 
-Object* create_instance(void* memory) { return ::new (memory) CstdBuilderDataObject(); }
-std::size_t instance_size() { return sizeof(CstdBuilderDataObject); }
-
-ClassRegistrant* CreateCstdBuilderDataObjectRegistrant() {
-  return new ClassRegistrant("ZQS::CamUI::CstdBuilderDataObject", 0, nullptr, &CstdBuilderDataObject::ThisClassId,
-                             Schema::class_word(kClassSchemaNumber), kRegistrantVersion,
-                             static_cast<int>(std::size(kAttributes)), kAttributes, "ZQS::CamUI::CstdDataObject",
-                             "ZQS::CamUI::CstdBuilderDataObject", 0, nullptr, 0, create_instance, instance_size,
-                             nullptr, nullptr);
-}
+constexpr Schema::ClassDescription kDescription{
+    "ZQS::CamUI::CstdBuilderDataObject", {}, kClassSchemaNumber, kAttributes, "ZQS::CamUI::CstdDataObject",
+    "ZQS::CamUI::CstdBuilderDataObject", {}};
 
 ClassRegistrant* registrant = nullptr;
 constexpr Schema::ClassEntry kClasses[] = {
-    {"ZQS::CamUI::CstdBuilderDataObject", &registrant, CreateCstdBuilderDataObjectRegistrant}};
+    {"ZQS::CamUI::CstdBuilderDataObject", &registrant, Schema::registrant_of<CstdBuilderDataObject, kDescription>}};
 
 constexpr int kNotAToolDisplayError = 1520004;
 

@@ -8,9 +8,9 @@ namespace ZQS::CamUI {
 using ZQS::OM::AttributeId;
 
 int CstdDataObject::ThisClassId = 0;
-AttributeId CstdDataObject::m_paramObjectAttId, CstdDataObject::m_builderObjectAttId,
-    CstdDataObject::m_itemListAttId, CstdDataObject::m_dialogTitleAttId, CstdDataObject::m_dialogCueAttId,
-    CstdDataObject::m_helpContextAttId, CstdDataObject::m_rebuildDialogAttId, CstdDataObject::m_activeTabPageAttId,
+AttributeId CstdDataObject::m_paramObjectAttId, CstdDataObject::m_builderObjectAttId, CstdDataObject::m_itemListAttId,
+    CstdDataObject::m_dialogTitleAttId, CstdDataObject::m_dialogCueAttId, CstdDataObject::m_helpContextAttId,
+    CstdDataObject::m_rebuildDialogAttId, CstdDataObject::m_activeTabPageAttId,
     CstdDataObject::m_convertDialogTitleAttId, CstdDataObject::m_uiClassNameAttId,
     CstdDataObject::m_commitBuilderOnApplyAttId, CstdDataObject::m_inPreviewModeAttId,
     CstdDataObject::m_userExitPendingAttId, CstdDataObject::m_undoEnabledAttId,
@@ -32,40 +32,45 @@ const unsigned char kFalse = 0;
 const int kZero = 0;
 
 constinit ClassAttributeStruct kAttributes[] = {
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_paramObjectAttId, "m_paramObject", 0, 0, kKindReference, nullptr, &kParamClass),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_builderObjectAttId, "m_builderObject", 1, 1, kKindReference, nullptr, &kCamBuilderClass),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_paramObjectAttId, "m_paramObject", 0, 0, kKindReference,
+              nullptr, &kParamClass),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_builderObjectAttId, "m_builderObject", 1, 1,
+              kKindReference, nullptr, &kCamBuilderClass),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_itemListAttId, "m_itemList", 2, 2, kKindPointer),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_dialogTitleAttId, "m_dialogTitle", 3, 3, kKindString),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_dialogCueAttId, "m_dialogCue", 4, 4, kKindString),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_helpContextAttId, "m_helpContext", 5, 5, kKindString),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_rebuildDialogAttId, "m_rebuildDialog", 6, 6, kKindLogical),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_rebuildDialogAttId, "m_rebuildDialog", 6, 6,
+              kKindLogical),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_activeTabPageAttId, "m_activeTabPage", 7, 7, kKindInt),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_convertDialogTitleAttId, "m_convertDialogTitle", 8, 8, kKindLogical, &kTrue),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_convertDialogTitleAttId, "m_convertDialogTitle", 8, 8,
+              kKindLogical, &kTrue),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_uiClassNameAttId, "m_uiClassName", 9, 9, kKindString),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_commitBuilderOnApplyAttId, "m_commitBuilderOnApply", 10, 10, kKindLogical, &kTrue),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_inPreviewModeAttId, "m_inPreviewMode", 11, 11, kKindLogical),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_userExitPendingAttId, "m_userExitPending", 12, 12, kKindLogical),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_undoEnabledAttId, "m_undoEnabled", 13, 13, kKindLogical, &kFalse),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_unloadFromBuilderDestroyAttId, "m_unloadFromBuilderDestroy", 14, 14, kKindInt, &kZero),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_commitBuilderOnApplyAttId, "m_commitBuilderOnApply", 10,
+              10, kKindLogical, &kTrue),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_inPreviewModeAttId, "m_inPreviewMode", 11, 11,
+              kKindLogical),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_userExitPendingAttId, "m_userExitPending", 12, 12,
+              kKindLogical),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_undoEnabledAttId, "m_undoEnabled", 13, 13, kKindLogical,
+              &kFalse),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_unloadFromBuilderDestroyAttId,
+              "m_unloadFromBuilderDestroy", 14, 14, kKindInt, &kZero),
     attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_customDataAttId, "m_customData", 15, 15, kKindPointer),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_dialogTypeAttId, "m_dialogType", 16, 16, kKindInt, &kZero),
-    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_freeCustomDataFnAttId, "m_freeCustomDataFn", 17, 17, kKindFunction),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_dialogTypeAttId, "m_dialogType", 16, 16, kKindInt,
+              &kZero),
+    attribute(&CstdDataObject::ThisClassId, &CstdDataObject::m_freeCustomDataFnAttId, "m_freeCustomDataFn", 17, 17,
+              kKindFunction),
 };
 constexpr int kClassSchemaNumber = 18;  // after its 18 attributes
 
-Object* create_instance(void* memory) { return ::new (memory) CstdDataObject(); }
-std::size_t instance_size() { return sizeof(CstdDataObject); }
-
-ClassRegistrant* CreateCstdDataObjectRegistrant() {
-  return new ClassRegistrant("ZQS::CamUI::CstdDataObject", 0, nullptr, &CstdDataObject::ThisClassId,
-                             Schema::class_word(kClassSchemaNumber), kRegistrantVersion,
-                             static_cast<int>(std::size(kAttributes)), kAttributes, "ZQS::OM::MethodicObject",
-                             "ZQS::CamUI::CstdDataObject", 0, nullptr, 0, create_instance, instance_size, nullptr,
-                             nullptr);
-}
+constexpr Schema::ClassDescription kDescription{
+    "ZQS::CamUI::CstdDataObject", {}, kClassSchemaNumber, kAttributes, "ZQS::OM::MethodicObject",
+    "ZQS::CamUI::CstdDataObject", {}};
 
 ClassRegistrant* registrant = nullptr;
-constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::CstdDataObject", &registrant, CreateCstdDataObjectRegistrant}};
+constexpr Schema::ClassEntry kClasses[] = {
+    {"ZQS::CamUI::CstdDataObject", &registrant, Schema::registrant_of<CstdDataObject, kDescription>}};
 
 }  // namespace
 
@@ -90,25 +95,23 @@ void CstdDataObject::cascade_destroy() {
   MethodicObject::cascade_destroy();
 }
 
-PARAM* CstdDataObject::GetParamObject() const {
-  return static_cast<PARAM*>(GetReferencedObject(m_paramObjectAttId));
-}
+PARAM* CstdDataObject::GetParamObject() const { return static_cast<PARAM*>(GetReferencedObject(m_paramObjectAttId)); }
 ZQS::CamBuilder::CamBuilder* CstdDataObject::GetBuilderObject() const {
   return static_cast<ZQS::CamBuilder::CamBuilder*>(GetReferencedObject(m_builderObjectAttId));
 }
 CAM_items_list_s* CstdDataObject::GetItemList() { return static_cast<CAM_items_list_s*>(GetPointer(m_itemListAttId)); }
 
-#define CSTD_STRING_ACCESSORS(Get, Set, att)              \
+#define CSTD_STRING_ACCESSORS(Get, Set, att)                         \
   const char* CstdDataObject::Get() const { return GetString(att); } \
-  void CstdDataObject::Set(const char* value) {            \
-    LogForUndo();                                          \
-    SetString(att, value);                                 \
+  void CstdDataObject::Set(const char* value) {                      \
+    LogForUndo();                                                    \
+    SetString(att, value);                                           \
   }
-#define CSTD_LOGICAL_ACCESSORS(Get, Set, att)             \
+#define CSTD_LOGICAL_ACCESSORS(Get, Set, att)                  \
   bool CstdDataObject::Get() const { return GetLogical(att); } \
-  void CstdDataObject::Set(bool value) {                   \
-    LogForUndo();                                          \
-    SetLogical(att, value);                                \
+  void CstdDataObject::Set(bool value) {                       \
+    LogForUndo();                                              \
+    SetLogical(att, value);                                    \
   }
 
 CSTD_STRING_ACCESSORS(GetDialogTitle, SetDialogTitle, m_dialogTitleAttId)

@@ -32,20 +32,13 @@ constinit ClassAttributeStruct kAttributes[] = {
 };
 constexpr int kClassSchemaNumber = 3;  // after its 3 attributes
 
-Object* create_instance(void* memory) { return ::new (memory) DrillSurfaceDataObject(); }
-std::size_t instance_size() { return sizeof(DrillSurfaceDataObject); }
-
-ClassRegistrant* CreateDrillSurfaceDataObjectRegistrant() {
-  return new ClassRegistrant("ZQS::CamUI::DrillSurfaceDataObject", 0, nullptr, &DrillSurfaceDataObject::ThisClassId,
-                             Schema::class_word(kClassSchemaNumber), kRegistrantVersion,
-                             static_cast<int>(std::size(kAttributes)), kAttributes, "ZQS::OM::MethodicObject",
-                             "ZQS::CamUI::DrillSurfaceDataObject", 0, nullptr, 0, create_instance, instance_size,
-                             nullptr, nullptr);
-}
+constexpr Schema::ClassDescription kDescription{
+    "ZQS::CamUI::DrillSurfaceDataObject", {}, kClassSchemaNumber, kAttributes, "ZQS::OM::MethodicObject",
+    "ZQS::CamUI::DrillSurfaceDataObject", {}};
 
 ClassRegistrant* registrant = nullptr;
 constexpr Schema::ClassEntry kClasses[] = {
-    {"ZQS::CamUI::DrillSurfaceDataObject", &registrant, CreateDrillSurfaceDataObjectRegistrant}};
+    {"ZQS::CamUI::DrillSurfaceDataObject", &registrant, Schema::registrant_of<DrillSurfaceDataObject, kDescription>}};
 
 }  // namespace
 

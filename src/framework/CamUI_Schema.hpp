@@ -60,6 +60,34 @@ constexpr ClassAttributeStruct attribute(const int* owner, ZQS::OM::AttributeId*
 
 constexpr unsigned class_word(int schema_number) { return ZQS::OM::kSchemaBase + static_cast<unsigned>(schema_number); }
 
+// What a class's registrant is built from.
+struct ClassDescription {
+  const char* name;
+  std::span<const char* const> short_names;  // aliases of the class (empty: none)
+  int schema_number;
+  std::span<ZQS::OM::ClassAttributeStruct> attributes;
+  const char* base;
+  const char* module;
+  std::span<const char* const> module_names;  // aliases of the module (empty: none)
+};
+
+// The registrant of class T (created in object memory, with T's own create
+// and size callbacks).
+template <class T>
+ZQS::OM::ClassRegistrant* make_registrant(const ClassDescription& d) {
+  return new ZQS::OM::ClassRegistrant(d.name, static_cast<int>(d.short_names.size()), d.short_names.data(),
+                                      &T::ThisClassId, class_word(d.schema_number), ZQS::OM::kRegistrantVersion,
+                                      static_cast<int>(d.attributes.size()), d.attributes.data(), d.base, d.module,
+                                      static_cast<int>(d.module_names.size()), d.module_names.data(), 0,
+                                      ZQS::OM::create_in_place<T>, ZQS::OM::size_of_class<T>, nullptr, nullptr);
+}
+
+// The registrant builder of a module's class table for class T described by D.
+template <class T, const ClassDescription& D>
+ZQS::OM::ClassRegistrant* registrant_of() {
+  return make_registrant<T>(D);
+}
+
 // One class of a module: its name, the static that holds its registrant
 // from load to unload, and the function that builds the registrant.
 struct ClassEntry {

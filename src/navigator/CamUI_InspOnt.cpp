@@ -1,6 +1,5 @@
 #include "navigator/CamUI_InspOnt.hpp"
 
-#include <new>
 
 #include "framework/CamUI_Schema.hpp"
 #include "framework/CamUI_SchemaModules.hpp"
@@ -27,32 +26,20 @@ constinit ClassAttributeStruct kItemAttributes[] = {
 constexpr int kInspOntNumber = 1;
 constexpr int kInspOntItemNumber = 2;
 
-Object* CreateInspOntCallback(void* memory) { return ::new (memory) InspOnt(); }
-// The application adds nothing to its base: it has its base's size.
-std::size_t ui_ont_app_size() { return sizeof(ZQS::UI_ONT_app); }
+// The application adds nothing to its base.
 static_assert(sizeof(InspOnt) == sizeof(ZQS::UI_ONT_app), "the inspection navigator adds no data");
-
-Object* CreateInspOntItemCallback(void* memory) { return ::new (memory) InspOntItem(); }
-std::size_t inspont_item_size() { return sizeof(InspOntItem); }
 
 constexpr const char* kModule = "ZQS::CamUI::InspOnt";
 
-ClassRegistrant* CreateInspOntRegistrant() {
-  return new ClassRegistrant("ZQS::CamUI::InspOnt", 0, nullptr, &InspOnt::ThisClassId,
-                             Schema::class_word(kInspOntNumber), kRegistrantVersion, 0, nullptr, "ZQS::UI_ONT_app",
-                             kModule, 0, nullptr, 0, CreateInspOntCallback, ui_ont_app_size, nullptr, nullptr);
-}
-
-ClassRegistrant* CreateInspOntItemRegistrant() {
-  return new ClassRegistrant("ZQS::CamUI::InspOntItem", 0, nullptr, &InspOntItem::ThisClassId,
-                             Schema::class_word(kInspOntItemNumber), kRegistrantVersion,
-                             static_cast<int>(std::size(kItemAttributes)), kItemAttributes, "ZQS::UI_ONT_item", kModule,
-                             0, nullptr, 0, CreateInspOntItemCallback, inspont_item_size, nullptr, nullptr);
-}
+constexpr Schema::ClassDescription kInspOntDescription{
+    "ZQS::CamUI::InspOnt", {}, kInspOntNumber, {}, "ZQS::UI_ONT_app", kModule, {}};
+constexpr Schema::ClassDescription kInspOntItemDescription{
+    "ZQS::CamUI::InspOntItem", {}, kInspOntItemNumber, kItemAttributes, "ZQS::UI_ONT_item", kModule, {}};
 
 ClassRegistrant* registrants[2] = {};
-constexpr Schema::ClassEntry kClasses[] = {{"ZQS::CamUI::InspOnt", &registrants[0], CreateInspOntRegistrant},
-                                           {"ZQS::CamUI::InspOntItem", &registrants[1], CreateInspOntItemRegistrant}};
+constexpr Schema::ClassEntry kClasses[] = {
+    {"ZQS::CamUI::InspOnt", &registrants[0], Schema::registrant_of<InspOnt, kInspOntDescription>},
+    {"ZQS::CamUI::InspOntItem", &registrants[1], Schema::registrant_of<InspOntItem, kInspOntItemDescription>}};
 
 }  // namespace
 

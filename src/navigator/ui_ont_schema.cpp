@@ -254,25 +254,8 @@ constinit ClassAttributeStruct kUI_ONT_inheritance_itemAttributes[] = {
            type_word(kKindLogical, 0), 0x1, 0, nullptr, nullptr),
 };
 
-template <class T>
-Object* create_instance(void* memory) {
-  return ::new (memory) T();
-}
-template <class T>
-std::size_t instance_size() {
-  return sizeof(T);
-}
-
 const char* const kModule = "ZQS::UI_ONT";
 const char* const kModuleNames[] = {"ZQS::UI_ONT", "UI_ONT"};
-
-template <class T>
-ClassRegistrant* build(const char* name, const char* const* short_name, unsigned class_word, int attribute_count,
-                       ClassAttributeStruct* attributes, const char* base) {
-  return new ClassRegistrant(name, 1, short_name, &T::ThisClassId, class_word, kRegistrantVersion, attribute_count,
-                             attributes, base, kModule, 2, kModuleNames, 0, create_instance<T>, instance_size<T>,
-                             nullptr, nullptr);
-}
 
 const char* const kUI_ONT_appShort[] = {"UI_ONT_app"};
 const char* const kUI_ONT_itemShort[] = {"UI_ONT_item"};
@@ -285,70 +268,84 @@ const char* const kUI_ONT_ParameterColumnShort[] = {"UI_ONT_ParameterColumn"};
 const char* const kUI_ONT_InheritedFromColumnShort[] = {"UI_ONT_InheritedFromColumn"};
 const char* const kUI_ONT_ValueColumnShort[] = {"UI_ONT_ValueColumn"};
 
-ClassRegistrant* CreateUI_ONT_appRegistrant() {
-  return build<UI_ONT_app>("ZQS::UI_ONT_app", kUI_ONT_appShort, CamUI::Schema::class_word(0x4e),
-                           static_cast<int>(std::size(kUI_ONT_appAttributes)), kUI_ONT_appAttributes,
-                           "ZQS::ZQTL_tree_list_application");
-}
-ClassRegistrant* CreateUI_ONT_itemRegistrant() {
-  return build<UI_ONT_item>("ZQS::UI_ONT_item", kUI_ONT_itemShort, CamUI::Schema::class_word(0x4f),
-                            static_cast<int>(std::size(kUI_ONT_itemAttributes)), kUI_ONT_itemAttributes,
-                            "ZQS::ZQTL_node");
-}
-ClassRegistrant* CreateUI_ONT_dependency_panelRegistrant() {
-  return build<UI_ONT_dependency_panel>("ZQS::UI_ONT_dependency_panel", kUI_ONT_dependency_panelShort,
-                                        CamUI::Schema::class_word(0x50),
-                                        static_cast<int>(std::size(kUI_ONT_dependency_panelAttributes)),
-                                        kUI_ONT_dependency_panelAttributes, "ZQS::ZQTL_tree_list_application");
-}
-ClassRegistrant* CreateUI_ONT_dependency_itemRegistrant() {
-  return build<UI_ONT_dependency_item>("ZQS::UI_ONT_dependency_item", kUI_ONT_dependency_itemShort,
-                                       CamUI::Schema::class_word(0x51),
-                                       static_cast<int>(std::size(kUI_ONT_dependency_itemAttributes)),
-                                       kUI_ONT_dependency_itemAttributes, "ZQS::ZQTL_node");
-}
-ClassRegistrant* CreateUI_ONT_inheritance_panelRegistrant() {
-  return build<UI_ONT_inheritance_panel>("ZQS::UI_ONT_inheritance_panel", kUI_ONT_inheritance_panelShort,
-                                         CamUI::Schema::class_word(0x52),
-                                         static_cast<int>(std::size(kUI_ONT_inheritance_panelAttributes)),
-                                         kUI_ONT_inheritance_panelAttributes, "ZQS::Nav::NavigatorDialog");
-}
-ClassRegistrant* CreateUI_ONT_inheritance_itemRegistrant() {
-  return build<UI_ONT_inheritance_item>("ZQS::UI_ONT_inheritance_item", kUI_ONT_inheritance_itemShort,
-                                        CamUI::Schema::class_word(0x53),
-                                        static_cast<int>(std::size(kUI_ONT_inheritance_itemAttributes)),
-                                        kUI_ONT_inheritance_itemAttributes, "ZQS::Nav::NavigatorItem");
-}
-ClassRegistrant* CreateUI_ONT_ParamDetailsViewRegistrant() {
-  return build<UI_ONT_ParamDetailsView>("ZQS::UI_ONT_ParamDetailsView", kUI_ONT_ParamDetailsViewShort,
-                                        CamUI::Schema::class_word(0x54), 0, nullptr, "ZQS::Nav::NavigatorView");
-}
-ClassRegistrant* CreateUI_ONT_ParameterColumnRegistrant() {
-  return build<UI_ONT_ParameterColumn>("ZQS::UI_ONT_ParameterColumn", kUI_ONT_ParameterColumnShort,
-                                       CamUI::Schema::class_word(0x55), 0, nullptr, "ZQS::Nav::NavigatorColumn");
-}
-ClassRegistrant* CreateUI_ONT_InheritedFromColumnRegistrant() {
-  return build<UI_ONT_InheritedFromColumn>("ZQS::UI_ONT_InheritedFromColumn", kUI_ONT_InheritedFromColumnShort,
-                                           CamUI::Schema::class_word(0x56), 0, nullptr, "ZQS::Nav::NavigatorColumn");
-}
-ClassRegistrant* CreateUI_ONT_ValueColumnRegistrant() {
-  return build<UI_ONT_ValueColumn>("ZQS::UI_ONT_ValueColumn", kUI_ONT_ValueColumnShort, CamUI::Schema::class_word(0x57),
-                                   0, nullptr, "ZQS::Nav::NavigatorColumn");
-}
+// Each class is also known by its short name; all belong to one module.
+constexpr CamUI::Schema::ClassDescription kUI_ONT_app{
+    "ZQS::UI_ONT_app", kUI_ONT_appShort, 0x4e, kUI_ONT_appAttributes, "ZQS::ZQTL_tree_list_application",
+    kModule,           kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_item{
+    "ZQS::UI_ONT_item", kUI_ONT_itemShort, 0x4f, kUI_ONT_itemAttributes, "ZQS::ZQTL_node", kModule, kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_dependency_panel{"ZQS::UI_ONT_dependency_panel",
+                                                                   kUI_ONT_dependency_panelShort,
+                                                                   0x50,
+                                                                   kUI_ONT_dependency_panelAttributes,
+                                                                   "ZQS::ZQTL_tree_list_application",
+                                                                   kModule,
+                                                                   kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_dependency_item{"ZQS::UI_ONT_dependency_item",
+                                                                  kUI_ONT_dependency_itemShort,
+                                                                  0x51,
+                                                                  kUI_ONT_dependency_itemAttributes,
+                                                                  "ZQS::ZQTL_node",
+                                                                  kModule,
+                                                                  kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_inheritance_panel{"ZQS::UI_ONT_inheritance_panel",
+                                                                    kUI_ONT_inheritance_panelShort,
+                                                                    0x52,
+                                                                    kUI_ONT_inheritance_panelAttributes,
+                                                                    "ZQS::Nav::NavigatorDialog",
+                                                                    kModule,
+                                                                    kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_inheritance_item{"ZQS::UI_ONT_inheritance_item",
+                                                                   kUI_ONT_inheritance_itemShort,
+                                                                   0x53,
+                                                                   kUI_ONT_inheritance_itemAttributes,
+                                                                   "ZQS::Nav::NavigatorItem",
+                                                                   kModule,
+                                                                   kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_ParamDetailsView{"ZQS::UI_ONT_ParamDetailsView",
+                                                                   kUI_ONT_ParamDetailsViewShort,
+                                                                   0x54,
+                                                                   {},
+                                                                   "ZQS::Nav::NavigatorView",
+                                                                   kModule,
+                                                                   kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_ParameterColumn{"ZQS::UI_ONT_ParameterColumn",
+                                                                  kUI_ONT_ParameterColumnShort,
+                                                                  0x55,
+                                                                  {},
+                                                                  "ZQS::Nav::NavigatorColumn",
+                                                                  kModule,
+                                                                  kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_InheritedFromColumn{"ZQS::UI_ONT_InheritedFromColumn",
+                                                                      kUI_ONT_InheritedFromColumnShort,
+                                                                      0x56,
+                                                                      {},
+                                                                      "ZQS::Nav::NavigatorColumn",
+                                                                      kModule,
+                                                                      kModuleNames};
+constexpr CamUI::Schema::ClassDescription kUI_ONT_ValueColumn{
+    "ZQS::UI_ONT_ValueColumn", kUI_ONT_ValueColumnShort, 0x57, {}, "ZQS::Nav::NavigatorColumn", kModule, kModuleNames};
 
 ClassRegistrant* registrants[10] = {};
 
 constexpr CamUI::Schema::ClassEntry kClasses[] = {
-    {"ZQS::UI_ONT_app", &registrants[0], CreateUI_ONT_appRegistrant},
-    {"ZQS::UI_ONT_item", &registrants[1], CreateUI_ONT_itemRegistrant},
-    {"ZQS::UI_ONT_dependency_panel", &registrants[2], CreateUI_ONT_dependency_panelRegistrant},
-    {"ZQS::UI_ONT_dependency_item", &registrants[3], CreateUI_ONT_dependency_itemRegistrant},
-    {"ZQS::UI_ONT_inheritance_panel", &registrants[4], CreateUI_ONT_inheritance_panelRegistrant},
-    {"ZQS::UI_ONT_inheritance_item", &registrants[5], CreateUI_ONT_inheritance_itemRegistrant},
-    {"ZQS::UI_ONT_ParamDetailsView", &registrants[6], CreateUI_ONT_ParamDetailsViewRegistrant},
-    {"ZQS::UI_ONT_ParameterColumn", &registrants[7], CreateUI_ONT_ParameterColumnRegistrant},
-    {"ZQS::UI_ONT_InheritedFromColumn", &registrants[8], CreateUI_ONT_InheritedFromColumnRegistrant},
-    {"ZQS::UI_ONT_ValueColumn", &registrants[9], CreateUI_ONT_ValueColumnRegistrant},
+    {"ZQS::UI_ONT_app", &registrants[0], CamUI::Schema::registrant_of<UI_ONT_app, kUI_ONT_app>},
+    {"ZQS::UI_ONT_item", &registrants[1], CamUI::Schema::registrant_of<UI_ONT_item, kUI_ONT_item>},
+    {"ZQS::UI_ONT_dependency_panel", &registrants[2],
+     CamUI::Schema::registrant_of<UI_ONT_dependency_panel, kUI_ONT_dependency_panel>},
+    {"ZQS::UI_ONT_dependency_item", &registrants[3],
+     CamUI::Schema::registrant_of<UI_ONT_dependency_item, kUI_ONT_dependency_item>},
+    {"ZQS::UI_ONT_inheritance_panel", &registrants[4],
+     CamUI::Schema::registrant_of<UI_ONT_inheritance_panel, kUI_ONT_inheritance_panel>},
+    {"ZQS::UI_ONT_inheritance_item", &registrants[5],
+     CamUI::Schema::registrant_of<UI_ONT_inheritance_item, kUI_ONT_inheritance_item>},
+    {"ZQS::UI_ONT_ParamDetailsView", &registrants[6],
+     CamUI::Schema::registrant_of<UI_ONT_ParamDetailsView, kUI_ONT_ParamDetailsView>},
+    {"ZQS::UI_ONT_ParameterColumn", &registrants[7],
+     CamUI::Schema::registrant_of<UI_ONT_ParameterColumn, kUI_ONT_ParameterColumn>},
+    {"ZQS::UI_ONT_InheritedFromColumn", &registrants[8],
+     CamUI::Schema::registrant_of<UI_ONT_InheritedFromColumn, kUI_ONT_InheritedFromColumn>},
+    {"ZQS::UI_ONT_ValueColumn", &registrants[9], CamUI::Schema::registrant_of<UI_ONT_ValueColumn, kUI_ONT_ValueColumn>},
 };
 
 }  // namespace
