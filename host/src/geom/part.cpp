@@ -32,73 +32,63 @@ Entity& require(tag_t tag, const char* what) {
 
 }  // namespace
 
-tag_t create_point(const Vec3& p, const std::string& name) {
-  Entity e;
-  e.type = ENTITY_POINT;
-  e.name = name;
-  e.point = p;
-  return add(e);
-}
-
-tag_t create_line(const Vec3& a, const Vec3& b, const std::string& name) {
-  Entity e;
-  e.type = ENTITY_LINE;
-  e.name = name;
-  e.curve = Curve::line(a, b);
-  return add(e);
-}
-
-tag_t create_arc(const Vec3& centre, double radius, double t0, double t1, const std::string& name) {
-  Entity e;
-  e.type = ENTITY_ARC;
-  e.name = name;
-  e.curve = Curve::arc(centre, {1, 0, 0}, {0, 1, 0}, radius, t0, t1);
-  return add(e);
-}
-
-tag_t create_direction(const Vec3& origin, const Vec3& vector, const std::string& name) {
-  Entity e;
-  e.type = ENTITY_DIRECTION;
-  e.name = name;
-  e.point = origin;
-  e.vector = vector;
-  return add(e);
-}
-
-tag_t create_plane(const Vec3& origin, const Vec3& normal, const std::string& name) {
-  Entity e;
-  e.type = ENTITY_DATUM_PLANE;
-  e.name = name;
-  e.point = origin;
-  e.vector = normal;
-  return add(e);
-}
-
-tag_t create_edge(const Curve& curve, int curve_class, const std::string& name) {
-  Entity e;
-  e.type = ENTITY_SOLID;
-  e.subtype = SOLID_EDGE;
-  e.name = name;
-  e.curve = curve;
-  e.curve_class = curve_class;
-  return add(e);
-}
-
-tag_t create_face(const Surface& surface, const std::string& name) {
-  Entity e;
-  e.type = ENTITY_SOLID;
-  e.subtype = SOLID_FACE;
-  e.name = name;
-  e.surface = surface;
-  return add(e);
-}
-
-tag_t create_entity(int type, int subtype, const std::string& name) {
+// Every creator starts from an entity of a type, a subtype and a name.
+namespace {
+Entity entity(int type, int subtype, const std::string& name) {
   Entity e;
   e.type = type;
   e.subtype = subtype;
   e.name = name;
-  return add(e);
+  return e;
+}
+}  // namespace
+
+tag_t create_entity(int type, int subtype, const std::string& name) { return add(entity(type, subtype, name)); }
+
+tag_t create_point(const Vec3& p, const std::string& name) {
+  Entity e = entity(ENTITY_POINT, 0, name);
+  e.point = p;
+  return add(std::move(e));
+}
+
+tag_t create_line(const Vec3& a, const Vec3& b, const std::string& name) {
+  Entity e = entity(ENTITY_LINE, 0, name);
+  e.curve = Curve::line(a, b);
+  return add(std::move(e));
+}
+
+tag_t create_arc(const Vec3& centre, double radius, double t0, double t1, const std::string& name) {
+  Entity e = entity(ENTITY_ARC, 0, name);
+  e.curve = Curve::arc(centre, {1, 0, 0}, {0, 1, 0}, radius, t0, t1);
+  return add(std::move(e));
+}
+
+// Directions and datum planes: a point and a vector.
+tag_t create_direction(const Vec3& origin, const Vec3& vector, const std::string& name) {
+  Entity e = entity(ENTITY_DIRECTION, 0, name);
+  e.point = origin;
+  e.vector = vector;
+  return add(std::move(e));
+}
+
+tag_t create_plane(const Vec3& origin, const Vec3& normal, const std::string& name) {
+  Entity e = entity(ENTITY_DATUM_PLANE, 0, name);
+  e.point = origin;
+  e.vector = normal;
+  return add(std::move(e));
+}
+
+tag_t create_edge(const Curve& curve, int curve_class, const std::string& name) {
+  Entity e = entity(ENTITY_SOLID, SOLID_EDGE, name);
+  e.curve = curve;
+  e.curve_class = curve_class;
+  return add(std::move(e));
+}
+
+tag_t create_face(const Surface& surface, const std::string& name) {
+  Entity e = entity(ENTITY_SOLID, SOLID_FACE, name);
+  e.surface = surface;
+  return add(std::move(e));
 }
 
 Entity* find(tag_t tag) {
