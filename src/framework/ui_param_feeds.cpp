@@ -447,23 +447,13 @@ void start_output_mode(ZQS::PARAM* object, PARAM_feedrate_opts_s* opts) {
   operation->set_int(PARAM_ATT_SPINDLE_MODE_SET, 1);
 }
 
-// Diameter and flutes: the object's own, else its tool's, else none.
+// Diameter: the object's own value unless it defers to its tool (the flute
+// count comes from the CAM core the same way).
 double tool_diameter(const ZQS::PARAM* param) {
   if (PARAM_ask_tool_value_state(param, PARAM_ATT_TOOL_DIAMETER) != PARAM_TOOL_VALUE_OF_TOOL)
     return param->ask_real(PARAM_ATT_TOOL_DIAMETER);
   const ZQS::PARAM* tool = OPR_ask_tool(param);
   return tool ? tool->ask_real(PARAM_ATT_TOOL_DIAMETER) : 0.0;
-}
-
-int tool_flutes(const ZQS::PARAM* param) {
-  switch (PARAM_ask_tool_value_state(param, PARAM_ATT_FLUTES)) {
-    case PARAM_TOOL_VALUE_OWN: return param->ask_int(PARAM_ATT_FLUTES);
-    case PARAM_TOOL_VALUE_OF_TOOL: {
-      const ZQS::PARAM* tool = OPR_ask_tool(param);
-      return tool ? tool->ask_int(PARAM_ATT_FLUTES) : 0;
-    }
-    default: return 0;
-  }
 }
 
 }  // namespace
@@ -484,7 +474,7 @@ bool UI_PARAM_feeds_derive(const ZQS::PARAM* param, const UI_PARAM_feeds_speeds_
 
   if (PARAM_ask_tool_value_state(param, PARAM_ATT_TOOL_DIAMETER) != PARAM_TOOL_VALUE_UNDEFINED) {
     const double d = tool_diameter(param);
-    const int z = tool_flutes(param);
+    const int z = PARAM_ask_flute_count(param);
     if (s_changed) {
       n = CAM_ask_spindle_speed(s, d);
     } else if (n_changed) {

@@ -71,16 +71,6 @@ double tool_value(const ZQS::PARAM* object, int index) {
   }
 }
 
-int tool_flutes(const ZQS::PARAM* object) {
-  switch (PARAM_ask_tool_value_state(object, PARAM_ATT_FLUTES)) {
-    case PARAM_TOOL_VALUE_OWN: return object->ask_int(PARAM_ATT_FLUTES);
-    case PARAM_TOOL_VALUE_OF_TOOL: {
-      const ZQS::PARAM* tool = OPR_ask_tool(object);
-      return tool ? tool->ask_int(PARAM_ATT_FLUTES) : 0;
-    }
-    default: return 0;
-  }
-}
 
 void write_int(ZQS::PARAM* object, int index, int value) {
   if (object->ask_int(index) != value) object->set_int(index, value);
@@ -273,7 +263,7 @@ int CAM_FEEDS_retrieve(ZQS::PARAM* operation, PARAM_feedrate_opts_s* opts) {
     opts->surface_speed = row.surface_speed;
     opts->feed_per_tooth = row.feed_per_tooth;
     opts->spindle_speed = CAM_ask_spindle_speed(row.surface_speed, tool_value(operation, PARAM_ATT_TOOL_DIAMETER));
-    double cut = CAM_ask_cut_feed_rate(row.feed_per_tooth, tool_flutes(operation), opts->spindle_speed,
+    double cut = CAM_ask_cut_feed_rate(row.feed_per_tooth, PARAM_ask_flute_count(operation), opts->spindle_speed,
                                        opts->units[PARAM_kCutFeed]);
     opts->feeds[PARAM_kCutFeed] = cut;
     opts->feeds[2] = cut * row.engage_percent * kPercent;
@@ -313,3 +303,14 @@ int oldopr_load_count(const ZQS::PARAM* operation) {
 }
 
 }  // namespace host::cam
+
+int PARAM_ask_flute_count(const ZQS::PARAM* object) {
+  switch (PARAM_ask_tool_value_state(object, PARAM_ATT_FLUTES)) {
+    case PARAM_TOOL_VALUE_OWN: return object->ask_int(PARAM_ATT_FLUTES);
+    case PARAM_TOOL_VALUE_OF_TOOL: {
+      const ZQS::PARAM* tool = OPR_ask_tool(object);
+      return tool ? tool->ask_int(PARAM_ATT_FLUTES) : 0;
+    }
+    default: return 0;
+  }
+}

@@ -122,6 +122,8 @@ enum PARAM_tool_value_state_t : int {
   PARAM_TOOL_VALUE_UNDEFINED = 2,  // the object's class has no such attribute
 };
 PARAM_tool_value_state_t PARAM_ask_tool_value_state(const ZQS::PARAM* object, int index);
+// The flute count of an object: its own, else its tool's, else 0.
+int PARAM_ask_flute_count(const ZQS::PARAM* object);
 
 // Old-style operations keep their operation data apart; it is loaded on demand.
 constexpr int OLDOPR_kTypeSequence = 450;  // a sequence of old-style motions
