@@ -4,6 +4,8 @@
 // means the row has none for that role.
 #pragma once
 
+#include <span>
+
 #include "framework/ui_cstd.hpp"
 
 struct UI_PARAM_item_ops_s {
@@ -18,6 +20,10 @@ struct UI_PARAM_item_row_s {
   int id;
   UI_PARAM_item_ops_s ops;
 };
+
+// The operations of the row with that id in a table of rows; null when the
+// table has no such row (id 0 is never an item id).
+const UI_PARAM_item_ops_s* UI_PARAM_find_item_row(std::span<const UI_PARAM_item_row_s> rows, int item_id);
 
 // Operations of the parameter items (ids 4000-4227 of this subsystem); null
 // when the item is not there.

@@ -1,7 +1,6 @@
 // Item operations of the parameter items, one row per item id. Each row is
 // added together with its item; ids without a row are served by UI_CSTD.
 #include <algorithm>
-#include <iterator>
 
 #include "param_items/ui_param_item_ops.hpp"
 
@@ -15,9 +14,12 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
 }  // namespace
 
 const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id) {
-  auto it = std::find_if(std::begin(kParamItems), std::end(kParamItems),
-                         [item_id](const UI_PARAM_item_row_s& row) { return row.id == item_id; });
-  if (it == std::end(kParamItems) || item_id == 0) return nullptr;
-  return &it->ops;
+  return UI_PARAM_find_item_row(kParamItems, item_id);
 }
 
+const UI_PARAM_item_ops_s* UI_PARAM_find_item_row(std::span<const UI_PARAM_item_row_s> rows, int item_id) {
+  if (item_id == 0) return nullptr;
+  auto it =
+      std::find_if(rows.begin(), rows.end(), [item_id](const UI_PARAM_item_row_s& row) { return row.id == item_id; });
+  return it == rows.end() ? nullptr : &it->ops;
+}

@@ -1,8 +1,5 @@
 // Item operations of the wire-EDM parameter items, one row per item id. Each
 // row is added together with its item; ids without a row are served by UI_CSTD.
-#include <algorithm>
-#include <iterator>
-
 #include "param_items/ui_param_item_ops.hpp"
 
 namespace {
@@ -13,9 +10,4 @@ constexpr UI_PARAM_item_row_s kWedmItems[] = {
 
 }  // namespace
 
-const UI_PARAM_item_ops_s* UI_PARAM_find_wedm_item(int item_id) {
-  auto it = std::find_if(std::begin(kWedmItems), std::end(kWedmItems),
-                         [item_id](const UI_PARAM_item_row_s& row) { return row.id == item_id; });
-  if (it == std::end(kWedmItems) || item_id == 0) return nullptr;
-  return &it->ops;
-}
+const UI_PARAM_item_ops_s* UI_PARAM_find_wedm_item(int item_id) { return UI_PARAM_find_item_row(kWedmItems, item_id); }
