@@ -3,6 +3,7 @@
 // loop of entry 51.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_ccsh.hpp"
@@ -17,15 +18,21 @@
 
 namespace {
 
-// Toolkit entries one item may build beyond the dialog's limit before the
-// next step refuses the dialog. Each build step is checked before it starts,
-// so the array never receives more than the limit plus one step's entries.
+// Toolkit entries one build step may add. A step starts only where the
+// dialog still has room (at the limit at the latest), so the array needs this
+// reserve behind the limit.
 constexpr int kStepReserve = 128;
 
 constexpr const char* kSizeErrorTitle = "Dialog Size Error";
 constexpr const char* kSizeErrorInternal = "The number of items on the dialog exceeds the maximum allowed.";
 
 // The toolkit entry array of one run, freed on every path out.
+//
+// Build steps write into it while a step may start: at an index up to the
+// limit. A step that would start past the limit means the dialog is too long.
+// From then on the array is only counted: the remaining steps build into a
+// scratch copy that is dropped with the run, so the size error can report the
+// dialog's whole entry count and no entry past the array is ever written.
 class EntryArray {
  public:
   EntryArray(UI_CSTD_s* dialog, int limit)
@@ -38,17 +45,35 @@ class EntryArray {
   MT_item_s* data() { return entries_; }
   MT_item_s& operator[](int index) { return entries_[index]; }
   int limit() const { return limit_; }
-  // Whether another build step may start at `index`.
-  bool roomAt(int index) const { return index <= limit_; }
+  // True once the dialog has proved too long: its entries are only counted.
+  bool counting() const { return counting_; }
+
+  // The entries a step starting at `index` builds into: the dialog's own
+  // array while it has room, else the scratch copy. The step sees the
+  // entries before `index` as a real build would.
+  MT_item_s* stepAt(int index) {
+    if (!counting_ && index <= limit_) return entries_;
+    if (!counting_) {
+      counting_ = true;
+      scratch_.reserve(static_cast<std::size_t>(2 * capacity_));
+      scratch_.assign(entries_, entries_ + index);
+    }
+    const auto needed = static_cast<std::size_t>(index + kStepReserve);
+    if (scratch_.size() < needed) scratch_.resize(needed);
+    return scratch_.data();
+  }
+  // Checks the index a step answered. A step that built more than the
+  // reserve, or went backwards, is a defect of the item, not an over-long
+  // dialog: stop before anything else reads the array.
+  int endStep(int index, int next) const {
+    const int bound = counting_ ? index + kStepReserve : capacity_;
+    if (next > bound || next < index)
+      ERROR_internal(__FILE__, __LINE__, "a dialog item built more toolkit entries than the dialog can hold");
+    return next;
+  }
   // Dialog-level entries come after the size check, in the array's reserve.
   void checkHookRoom(int index) const {
     if (index >= capacity_) ERROR_internal(__FILE__, __LINE__, "no room for the dialog-level entries");
-  }
-  // A step that wrote past the reserve is a defect of the item, not an
-  // over-long dialog: stop before anything else reads the array.
-  void checkStep(int next) const {
-    if (next > capacity_ || next < 0)
-      ERROR_internal(__FILE__, __LINE__, "a dialog item built more toolkit entries than the dialog can hold");
   }
   // Clears the entries a previous pass wrote from `index` on.
   void resetFrom(int index) {
@@ -64,6 +89,8 @@ class EntryArray {
   int capacity_;
   MT_item_s* entries_;
   int used_ = 0;
+  bool counting_ = false;
+  std::vector<MT_item_s> scratch_;
 };
 
 // An over-long dialog: `count` entries where the limit allows fewer.
@@ -83,6 +110,14 @@ int show_size_error(int count, int limit) {
 void free_items(UI_CSTD_s* dialog) {
   CMEM_private_free_in_pool(dialog->pool, dialog->items);
   dialog->items = nullptr;
+}
+
+// A refused dialog is never shown: its custom items go, and so do the
+// callbacks its items registered while building, whose data may refer to
+// entries that are freed with the run.
+void drop_refused_build(UI_CSTD_s* dialog) {
+  free_items(dialog);
+  UI_CSTD_clear_callbacks(dialog);
 }
 
 bool is_back_or_cancel(int answer) { return answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL; }
@@ -235,9 +270,8 @@ struct RunState {
 
 // Adds one layout entry among the items at `index`; answers the next index.
 int add_entry(EntryArray& entries, int index, int kind, const char* label = "") {
-  if (!entries.roomAt(index)) throw DialogSizeError{index};
-  MT_initialize_item(&entries[index], kind, label);
-  return index + 1;
+  MT_initialize_item(&entries.stepAt(index)[index], kind, label);
+  return entries.endStep(index, index + 1);
 }
 
 // Adds a dialog-level entry after the items and the trailer.
@@ -285,9 +319,8 @@ int build_items(UI_CSTD_s* dialog, EntryArray& entries, int index, RunState& run
       run.group_edit_placed = true;
     }
 
-    if (!entries.roomAt(index)) throw DialogSizeError{index};
-    int next = build(dialog, entries.data(), &item, index);
-    entries.checkStep(next);
+    MT_item_s* target = entries.stepAt(index);
+    int next = entries.endStep(index, build(dialog, target, &item, index));
 
     if (id == UI_CSTD_ITEM_PICTURE) run.has_picture = true;
     if (id == UI_PARAM_ITEM_PATH_ACTIONS) run.has_path_actions = true;
@@ -295,14 +328,14 @@ int build_items(UI_CSTD_s* dialog, EntryArray& entries, int index, RunState& run
       run.has_pages = true;
       if (run.first_page < 0) {
         run.first_page = index;
-        if (run.first_pass && run.kind == RunKind::Full) dialog->active_page = index;
+        if (run.first_pass && run.kind == RunKind::Full && !entries.counting()) dialog->active_page = index;
       }
     }
     if (next > index) {
       item.first_index = index;
       item.last_index = next - 1;
       if (layout && in_group && !group_started) {
-        MT_item_s& entry = entries[index];
+        MT_item_s& entry = target[index];
         attach_in_group(entry, index, column, first_row);
         ++column;
         if ((entry.type == MT_KIND_TOGGLE && column > 2) || (entry.type == MT_KIND_BUTTON && column > 4)) {
@@ -345,8 +378,7 @@ int run_passes(UI_CSTD_s* dialog, EntryArray& entries, RunState& run, UI_CSTD_tr
   int header_end = 0;
   if (run.kind == RunKind::Full) {
     int header_answer = MT_ANSWER_OK;
-    header_end = UI_CSTD_entry<80>(dialog)(dialog, entries.data(), 0, &header_answer);
-    entries.checkStep(header_end);
+    header_end = entries.endStep(0, UI_CSTD_entry<80>(dialog)(dialog, entries.data(), 0, &header_answer));
     if (header_answer != MT_ANSWER_OK) {
       free_items(dialog);
       return header_answer;
@@ -362,16 +394,13 @@ int run_passes(UI_CSTD_s* dialog, EntryArray& entries, RunState& run, UI_CSTD_tr
     if (run.kind == RunKind::Simple) {
       entries.resetFrom(0);
       int ignored = MT_ANSWER_OK;
-      index = UI_CSTD_entry<80>(dialog)(dialog, entries.data(), 0, &ignored);
-      entries.checkStep(index);
+      index = entries.endStep(0, UI_CSTD_entry<80>(dialog)(dialog, entries.data(), 0, &ignored));
     } else {
       entries.resetFrom(header_end);
     }
     index = build_items(dialog, entries, index, run);
-    if (!entries.roomAt(index)) throw DialogSizeError{index};
-    int count = trailer(dialog, entries.data(), index);
-    entries.checkStep(count);
-    if (count > entries.limit()) throw DialogSizeError{count};
+    int count = entries.endStep(index, trailer(dialog, entries.stepAt(index), index));
+    if (entries.counting() || count > entries.limit()) throw DialogSizeError{count};
 
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
@@ -440,7 +469,7 @@ int run_dialog(RunKind kind, UI_CSTD_s* dialog, CAM_item_id_s* items, int count,
     try {
       return run_passes(dialog, entries, run, trailer, title, cue);
     } catch (const DialogSizeError& too_long) {
-      free_items(dialog);
+      drop_refused_build(dialog);
       show_size_error(too_long.count, limit);
       ERROR_internal(__FILE__, __LINE__, kSizeErrorInternal);
     }
@@ -484,11 +513,12 @@ int UI_CSTD_run_display_only(UI_CSTD_s* dialog, CAM_item_id_s* items, int count)
     int index = 0;
     try {
       index = build_items(dialog, entries, 0, run);
+      // The read-only hook is one of the entries the limit counts.
+      if (entries.counting() || index + 1 > entries.limit()) throw DialogSizeError{index + 1};
       if (run.container >= 0) make_tab_container(entries, run.container);
       index = add_hook(entries, index, MT_KIND_SHOW_HOOK, make_read_only, dialog);
-      if (index > entries.limit()) throw DialogSizeError{index};
     } catch (const DialogSizeError& too_long) {
-      free_items(dialog);
+      drop_refused_build(dialog);
       return show_size_error(too_long.count, entries.limit());
     }
     MT_dialog_attrs_s attrs;

@@ -261,11 +261,78 @@ TEST_F(RunLoop, FourHundredEntriesAreShown) {
 
 TEST_F(RunLoop, AnItemThatBuildsFarTooManyEntriesIsRefusedBeforeTheArrayEnds) {
   // The guard runs before every step: the first item fills the dialog, the
-  // next step is refused instead of writing on.
+  // later steps are only counted instead of written on.
   auto list = sample::items({{sample::kLabels, "401"}, {sample::kLabels, "100"}, {sample::kLabels, "100"}});
   EXPECT_THROW(f.run(list), host::Error);
   ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].lines[0], "Total number of dialog items 401");
+  EXPECT_EQ(ui.messages()[0].lines[0], "Total number of dialog items 601");
+}
+
+// One list entry per toolkit entry.
+std::vector<CAM_item_id_s> one_entry_items(int count) {
+  std::vector<CAM_item_id_s> list(static_cast<std::size_t>(count));
+  for (auto& entry : list) UI_CSTD_set_item_id(&entry, sample::kLabels, "1");
+  return list;
+}
+
+int g_trailer_checks = 0;
+int trailer_check(DLG_cb_data_s*, void*, MT_call_data_s*) { return ++g_trailer_checks, 1; }
+
+// Five labels, and an OK/Apply check registered as real trailers do.
+int five_entry_trailer(UI_CSTD_s* dialog, MT_item_s* entries, int index) {
+  UI_CSTD_entry<66>(dialog)(dialog, ZQUI_CB_REASON_OK_APPLY, trailer_check, nullptr);
+  for (int k = 0; k < 5; ++k) MT_initialize_item(&entries[index + k], MT_KIND_LABEL, "trailer");
+  return index + 5;
+}
+
+TEST_F(RunLoop, SizeErrorReportsTheWholeDialogWithItsTrailer) {
+  struct Case {
+    int items;
+    const char* total;
+  };
+  const Case cases[] = {{399, "Total number of dialog items 404"},
+                        {401, "Total number of dialog items 406"},
+                        {405, "Total number of dialog items 410"}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    auto list = one_entry_items(cases[i].items);
+    EXPECT_THROW(f.run(list, "Sample Dialog", nullptr, five_entry_trailer), host::Error) << cases[i].items;
+    ASSERT_EQ(ui.messages().size(), i + 1);
+    EXPECT_EQ(ui.messages()[i].title, "Dialog Size Error");
+    EXPECT_THAT(ui.messages()[i].lines, ElementsAre(cases[i].total, "exceeds the maximum 400")) << cases[i].items;
+    EXPECT_EQ(d()->items, nullptr);
+    EXPECT_EQ(d()->callback_list, nullptr) << "callbacks of a dialog never shown are dropped";
+  }
+  EXPECT_TRUE(ui.dialogs().empty());
+  EXPECT_EQ(g_trailer_checks, 0);
+  EXPECT_TRUE(host::help_stack().empty());
+}
+
+TEST_F(RunLoop, CountingPastTheLimitIncludesLayoutEntriesAndItemsThatAllocate) {
+  // Past the limit: an item that allocates in the pool and attaches a
+  // callback, a page among other entries (two container entries), a toggle.
+  auto list = sample::items({{sample::kLabels, "401"},
+                             {sample::kPictured, "1"},
+                             {UI_CSTD_ITEM_START_PAGE, "Page"},
+                             {sample::kValue, ""},
+                             {UI_CSTD_ITEM_END_PAGE, ""},
+                             {sample::kToggle, ""}});
+  EXPECT_THROW(f.run(list, "Sample Dialog", nullptr, five_entry_trailer), host::Error);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  // 401 + 1 + container begin + page begin + 1 + page end + container end + 1, then 5.
+  EXPECT_EQ(ui.messages()[0].lines[0], "Total number of dialog items 413");
+  EXPECT_TRUE(ui.dialogs().empty());
+  EXPECT_EQ(d()->callback_list, nullptr);
+}
+
+TEST_F(RunLoop, SimpleAndDisplayOnlyDialogsReportTheirWholeCount) {
+  auto list = one_entry_items(105);
+  EXPECT_THROW(UI_CSTD_entry<64>(d())(d(), list.data(), 105, nullptr, "Simple", "Cue", nullptr), host::Error);
+  EXPECT_EQ(UI_CSTD_entry<52>(d())(d(), list.data(), 105), MT_ANSWER_OK);
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_THAT(ui.messages()[0].lines, ElementsAre("Total number of dialog items 105", "exceeds the maximum 100"));
+  // The display-only dialog counts its read-only hook as well.
+  EXPECT_THAT(ui.messages()[1].lines, ElementsAre("Total number of dialog items 106", "exceeds the maximum 100"));
+  EXPECT_TRUE(ui.dialogs().empty());
 }
 
 TEST_F(RunLoop, PathActionsItemGetsItsDialogLevelCallback) {
