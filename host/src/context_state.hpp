@@ -17,6 +17,8 @@ struct ContextState {
   std::set<std::string> debug_flags;
   std::vector<std::string> log;
   std::set<CMEM_pool_s*> pools;                       // pools alive in this context
+  CMEM_pool_s* persistent = nullptr;                  // single blocks (made on first use)
+  bool fail_next_allocation = false;                  // fault injection for tests
   std::vector<std::string> help_stack;
   std::map<std::string, std::optional<std::string>> env_overlay;
   std::map<std::string, std::optional<std::string>> env_cache;

@@ -62,6 +62,19 @@ CMEM_pool_s* checked(CMEM_pool_s* pool, const char* what) {
   return pool;
 }
 
+constexpr const char* kPersistentName = "persistent memory";
+
+// Frees a block that the pool holds; false when it holds none such.
+bool free_if_owned(CMEM_pool_s* pool, void* ptr) {
+  if (!pool) return false;
+  auto it = pool->allocations.find(ptr);
+  if (it == pool->allocations.end()) return false;
+  auto allocation = it->second;
+  pool->allocations.erase(it);
+  free_allocation(ptr, allocation);
+  return true;
+}
+
 }  // namespace
 
 CMEM_pool_s* CMEM_private_create_pool(const char* name, std::size_t block_size) {
@@ -87,6 +100,26 @@ void CMEM_private_free_in_pool(CMEM_pool_s* pool, void* ptr) {
   free_allocation(ptr, allocation);
 }
 
+void* CMEM_private_alloc_persistent(std::size_t size, const char* file, int line) {
+  host::ContextState& state = host::context().state();
+  if (!state.persistent) state.persistent = new CMEM_pool_s{kPersistentName, 0, {}, 0, false};
+  return host::pool_alloc_typed(state.persistent, size, 0, nullptr, file, line);
+}
+
+void CMEM_private_delete_object(void* ptr) {
+  if (!ptr) return;
+  host::ContextState& state = host::context().state();
+  if (free_if_owned(state.persistent, ptr)) return;
+  bool deleting = false;
+  for (CMEM_pool_s* pool : state.pools) {
+    if (free_if_owned(pool, ptr)) return;
+    deleting = deleting || pool->deleting;
+  }
+  if (deleting) return;  // freed earlier in a pool deletion under way
+  throw host::Error(host::kSevereErrorCode, "CMEM_private_delete_object: the block belongs to no pool", __FILE__,
+                    __LINE__, true);
+}
+
 void CMEM_private_delete_pool(CMEM_pool_s* pool) {
   if (!pool) return;
   if (host::has_context()) host::context().state().pools.erase(pool);
@@ -100,6 +133,7 @@ namespace host {
 void* pool_alloc_typed(CMEM_pool_s* pool, std::size_t size, std::size_t count, PoolDestructor destroy,
                        const char* file, int line) {
   checked(pool, "CMEM_private_alloc_in_pool");
+  if (has_context() && std::exchange(context().state().fail_next_allocation, false)) return nullptr;
   std::size_t bytes = size ? size : 1;
   void* block = ::operator new(bytes, std::align_val_t{alignof(std::max_align_t)});
   std::memset(block, 0, bytes);
@@ -113,11 +147,19 @@ bool pool_owns(const CMEM_pool_s* pool, const void* ptr) {
   return pool && pool->allocations.count(const_cast<void*>(ptr)) != 0;
 }
 
+std::size_t persistent_live_allocations() { return pool_live_allocations(context().state().persistent); }
+
+void pool_fail_next_allocation() { context().state().fail_next_allocation = true; }
+
 std::vector<std::string> pool_leak_lines(const ContextState& state) {
   std::vector<std::string> lines;
-  for (const CMEM_pool_s* pool : state.pools) {
-    std::string line = "pool \"" + pool->name + "\" not deleted, " + std::to_string(pool->allocations.size()) +
-                       " allocation(s)";
+  std::vector<const CMEM_pool_s*> reported(state.pools.begin(), state.pools.end());
+  if (state.persistent && !state.persistent->allocations.empty()) reported.push_back(state.persistent);
+  for (const CMEM_pool_s* pool : reported) {
+    std::string line = pool == state.persistent
+                           ? "persistent memory: " + std::to_string(pool->allocations.size()) + " block(s) not freed"
+                           : "pool \"" + pool->name + "\" not deleted, " + std::to_string(pool->allocations.size()) +
+                                 " allocation(s)";
     int shown = 0;
     for (const auto& [block, a] : pool->allocations) {
       if (shown++ == 5) {
@@ -134,6 +176,7 @@ std::vector<std::string> pool_leak_lines(const ContextState& state) {
 void pool_release_all(ContextState& state) {
   for (CMEM_pool_s* pool : state.pools) destroy_pool(pool);
   state.pools.clear();
+  if (state.persistent) destroy_pool(std::exchange(state.persistent, nullptr));
 }
 
 }  // namespace host

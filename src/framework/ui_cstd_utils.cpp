@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <span>
-#include <type_traits>
 
 #include "host/error.hpp"
 #include "host/toolkit/message.hpp"
@@ -187,16 +185,6 @@ bool is_collapsible_start(int id) {
 }
 
 // ---- copied item lists -------------------------------------------------------------
-
-// A copied list remembers the pool it lives in right after its list record;
-// the record comes first so that the list pointer is the copy's pointer.
-struct CopiedList {
-  CAM_items_list_s list;
-  CMEM_pool_s* pool;
-  std::uint32_t tag;
-};
-static_assert(std::is_standard_layout_v<CopiedList>);
-constexpr std::uint32_t kCopiedListTag = 0x4c495354u;
 
 // ---- centred layout entries --------------------------------------------------------
 
@@ -416,15 +404,18 @@ int UI_CSTD_check_page_outside(const CAM_item_id_s* items, int count) {
 CAM_items_list_s* UI_CSTD_copy_dialog_items(CMEM_pool_s* pool, const CAM_items_list_s* list) {
   if (!pool || !list) return nullptr;
   ItemSpan source = item_span(list->items, list->count);
-  auto* copy = HOST_POOL_NEW(CopiedList, pool);
-  copy->pool = pool;
-  copy->tag = kCopiedListTag;
-  copy->list.count = static_cast<int>(source.size());
-  copy->list.items = nullptr;
-  if (source.empty()) return &copy->list;
-  copy->list.items = HOST_POOL_NEW_ARRAY(CAM_item_id_s, pool, source.size());
+  auto* copy = HOST_POOL_NEW(CAM_items_list_s, pool);
+  if (!copy) return nullptr;
+  copy->count = static_cast<int>(source.size());
+  copy->items = nullptr;
+  if (source.empty()) return copy;
+  copy->items = HOST_POOL_NEW_ARRAY(CAM_item_id_s, pool, source.size());
+  if (!copy->items) {
+    CMEM_private_free_in_pool(pool, copy);
+    return nullptr;
+  }
   for (std::size_t i = 0; i < source.size(); ++i) {
-    CAM_item_id_s& target = copy->list.items[i];
+    CAM_item_id_s& target = copy->items[i];
     target.id = source[i].id;
     // The source label may lack its terminator: never read past its 132 characters.
     const char* label = source[i].label;
@@ -433,20 +424,16 @@ CAM_items_list_s* UI_CSTD_copy_dialog_items(CMEM_pool_s* pool, const CAM_items_l
     std::memcpy(target.label, source[i].label, length);
     target.label[length] = '\0';
   }
-  return &copy->list;
+  return copy;
 }
 
 CAM_items_list_s* UI_CSTD_delete_dialog_items(CAM_items_list_s* list) {
   if (!list) return nullptr;
-  auto* copy = reinterpret_cast<CopiedList*>(list);
-  if (copy->tag != kCopiedListTag) {
-    ERROR_note(__FILE__, __LINE__, "UI_CSTD_delete_dialog_items: the list was not copied by UI_CSTD_copy_dialog_items");
-    return nullptr;
-  }
-  copy->tag = 0;
-  CMEM_pool_s* pool = copy->pool;
-  if (copy->list.items) CMEM_private_free_in_pool(pool, copy->list.items);
-  CMEM_private_free_in_pool(pool, copy);
+  // The record goes first: a record that no pool holds is refused before its
+  // entries are touched.
+  CAM_item_id_s* items = list->items;
+  CMEM_private_delete_object(list);
+  CMEM_private_delete_object(items);
   return nullptr;
 }
 

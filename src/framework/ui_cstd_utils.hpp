@@ -105,14 +105,13 @@ int UI_CSTD_check_page_outside(const CAM_item_id_s* items, int count);
 
 // Copies the list into the pool: a list record and `count` entries, every id
 // and label (labels are cut to 131 characters and always terminated). A null
-// list or pool answers null; an empty list gets no entry array. The copy
-// remembers its pool, so UI_CSTD_delete_dialog_items can give it back.
+// list or pool answers null; an empty list gets no entry array.
 CAM_items_list_s* UI_CSTD_copy_dialog_items(CMEM_pool_s* pool, const CAM_items_list_s* list);
 
-// Frees a list answered by UI_CSTD_copy_dialog_items: its entry array (when
-// there is one) and the list record go back to the pool they came from.
-// Answers null; a null list is ignored. Only copies made by
-// UI_CSTD_copy_dialog_items may be passed.
+// Frees an item list: its entry array (when there is one) and its record,
+// each allocated in any pool or as a single block, go back where they came
+// from. Answers null; a null list is ignored. A record that no pool holds is
+// refused by the memory manager before anything is freed.
 CAM_items_list_s* UI_CSTD_delete_dialog_items(CAM_items_list_s* list);
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/ui_cstd_utils.hpp"
+#include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
@@ -183,6 +184,7 @@ std::vector<CheckCase> check_cases() {
        kMoreLessTwiceOnPage},
       {"two areas without pages", kMoreLessCount, make_list({{SM}, {EM}, {VAL}, {SM}, {EM}}), 17, kMoreLessTwice},
       {"area before and inside a page", kMoreLessCount, make_list({{SM}, {EM}, {SP}, {SM}, {EM}, {EP}}), 16, {}},
+      {"area, End Page, area without a Start Page", kMoreLessCount, make_list({{SM}, {EM}, {EP}, {SM}, {EM}}), 16, {}},
       {"area after a page and again", kMoreLessCount,
        make_list({{SP}, {EP}, {SM}, {EM}, {SM}, {EM}}), 17, kMoreLessTwiceOnPage},
       // "All other Parameters" count
@@ -342,6 +344,33 @@ TEST_F(UiCstdItemLists, EmptyAndMissingLists) {
   EXPECT_EQ(UI_CSTD_copy_dialog_items(nullptr, &list), nullptr);
   EXPECT_EQ(UI_CSTD_delete_dialog_items(nullptr), nullptr);
   EXPECT_EQ(host::pool_live_allocations(pool.get()), 0u);
+}
+
+// Lists made by other code: the customised list of an object, kept in a pool
+// of its own or as single blocks.
+TEST_F(UiCstdItemLists, DeleteFreesListsNotMadeByCopy) {
+  host::PoolGuard pool("object lists");
+  auto* in_pool = HOST_POOL_NEW(CAM_items_list_s, pool.get());
+  in_pool->items = HOST_POOL_NEW_ARRAY(CAM_item_id_s, pool.get(), 3);
+  in_pool->count = 3;
+  auto* empty = HOST_POOL_NEW(CAM_items_list_s, pool.get());
+  EXPECT_EQ(UI_CSTD_delete_dialog_items(in_pool), nullptr);
+  EXPECT_EQ(UI_CSTD_delete_dialog_items(empty), nullptr);
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), 0u);
+
+  auto* single = static_cast<CAM_items_list_s*>(CMEM_private_alloc_persistent(sizeof(CAM_items_list_s), __FILE__, __LINE__));
+  single->items =
+      static_cast<CAM_item_id_s*>(CMEM_private_alloc_persistent(2 * sizeof(CAM_item_id_s), __FILE__, __LINE__));
+  single->count = 2;
+  EXPECT_EQ(UI_CSTD_delete_dialog_items(single), nullptr);
+  EXPECT_EQ(host::persistent_live_allocations(), 0u);
+}
+
+TEST_F(UiCstdItemLists, DeleteOfARecordThatNoPoolHoldsFreesNothing) {
+  host::PoolGuard pool("entries only");
+  CAM_items_list_s on_stack{HOST_POOL_NEW_ARRAY(CAM_item_id_s, pool.get(), 2), 2};
+  EXPECT_THROW(UI_CSTD_delete_dialog_items(&on_stack), host::Error);
+  EXPECT_TRUE(host::pool_owns(pool.get(), on_stack.items)) << "the entries stay";
 }
 
 // ---- centred label and pixmap -----------------------------------------------------------

@@ -137,6 +137,53 @@ TEST_F(PoolTest, FreeingTwiceRaisesHostError) {
   EXPECT_THROW(CMEM_private_free_in_pool(pool.get(), block), host::Error);
 }
 
+TEST_F(PoolTest, DeleteObjectFreesABlockOfAnyPoolOrASingleBlock) {
+  std::vector<int> destroyed;
+  host::PoolGuard a("pool a");
+  host::PoolGuard b("pool b");
+  void* in_a = CMEM_ALLOC(a.get(), 16);
+  auto* in_b = HOST_POOL_NEW(Tracked, b.get(), &destroyed, 3);
+  void* single = CMEM_private_alloc_persistent(24, "single.cpp", 5);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(host::persistent_live_allocations(), 1u);
+  EXPECT_THAT(ctx().leakReport(), ::testing::Contains(HasSubstr("persistent memory: 1 block(s) not freed")));
+
+  CMEM_private_delete_object(in_b);
+  EXPECT_EQ(destroyed, std::vector<int>{3}) << "a typed block is destroyed";
+  CMEM_private_delete_object(in_a);
+  CMEM_private_delete_object(single);
+  CMEM_private_delete_object(nullptr);  // ignored
+  EXPECT_EQ(host::pool_live_allocations(a.get()), 0u);
+  EXPECT_EQ(host::pool_live_allocations(b.get()), 0u);
+  EXPECT_EQ(host::persistent_live_allocations(), 0u);
+}
+
+TEST_F(PoolTest, DeleteObjectRefusesABlockThatNothingHolds) {
+  host::PoolGuard pool("held");
+  void* block = CMEM_ALLOC(pool.get(), 16);
+  int on_stack = 0;
+  EXPECT_THROW(CMEM_private_delete_object(&on_stack), host::Error);
+  EXPECT_TRUE(host::pool_owns(pool.get(), block));
+  CMEM_private_delete_object(block);
+  EXPECT_THROW(CMEM_private_delete_object(block), host::Error) << "a second free is refused, not repeated";
+  void* single = CMEM_private_alloc_persistent(8, __FILE__, __LINE__);
+  CMEM_private_delete_object(single);
+  EXPECT_THROW(CMEM_private_delete_object(single), host::Error);
+}
+
+TEST_F(PoolTest, FailedAllocationAnswersNullOnceAndRecordsNothing) {
+  host::PoolGuard pool("failing");
+  host::pool_fail_next_allocation();
+  EXPECT_EQ(HOST_POOL_NEW(Tracked, pool.get()), nullptr);
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), 0u);
+  EXPECT_NE(CMEM_ALLOC(pool.get(), 8), nullptr) << "only the next allocation fails";
+  host::pool_fail_next_allocation();
+  EXPECT_EQ(CMEM_private_alloc_persistent(8, __FILE__, __LINE__), nullptr);
+  host::pool_fail_next_allocation();
+  EXPECT_EQ(HOST_POOL_NEW_ARRAY(Tracked, pool.get(), 3), nullptr);
+  EXPECT_EQ(host::persistent_live_allocations(), 0u);
+}
+
 TEST_F(PoolTest, NullPoolRaisesSevereError) {
   EXPECT_THROW(CMEM_ALLOC(nullptr, 8), host::Error);
   int x = 0;

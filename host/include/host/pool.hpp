@@ -19,6 +19,15 @@ void CMEM_private_free_in_pool(CMEM_pool_s* pool, void* ptr);
 void CMEM_private_delete_pool(CMEM_pool_s* pool);
 const char* CMEM_ask_pool_name(const CMEM_pool_s* pool);
 
+// A single zero-filled block outside any named pool; it lives until
+// CMEM_private_delete_object frees it (blocks left at the end of the context
+// appear in its leak report).
+void* CMEM_private_alloc_persistent(std::size_t size, const char* file, int line);
+// Frees one block wherever it was allocated: in any pool of the context or as
+// a single block (a null pointer is ignored). A block that nothing holds, one
+// freed already among them, is refused with a severe error.
+void CMEM_private_delete_object(void* ptr);
+
 #define CMEM_ALLOC(pool, size) CMEM_private_alloc_in_pool((pool), (size), __FILE__, __LINE__)
 
 namespace host {
@@ -30,11 +39,18 @@ void* pool_alloc_typed(CMEM_pool_s* pool, std::size_t size, std::size_t count, P
                        const char* file, int line);
 std::size_t pool_live_allocations(const CMEM_pool_s* pool);
 bool pool_owns(const CMEM_pool_s* pool, const void* ptr);
+// Single blocks of CMEM_private_alloc_persistent still allocated.
+std::size_t persistent_live_allocations();
+
+// Test hook: the next allocation of this context, in a pool or as a single
+// block, fails and answers null, as the memory manager does when it runs out.
+void pool_fail_next_allocation();
 
 template <class T, class... Args>
 T* pool_new(CMEM_pool_s* pool, const char* file, int line, Args&&... args) {
   void* block = pool_alloc_typed(pool, sizeof(T), 1, [](void* p, std::size_t) { static_cast<T*>(p)->~T(); },
                                  file, line);
+  if (!block) return nullptr;
   return ::new (block) T(std::forward<Args>(args)...);
 }
 
@@ -46,6 +62,7 @@ T* pool_new_array(CMEM_pool_s* pool, std::size_t count, const char* file, int li
         for (std::size_t i = 0; i < n; ++i) static_cast<T*>(p)[i].~T();
       },
       file, line);
+  if (!block) return nullptr;
   T* items = static_cast<T*>(block);
   for (std::size_t i = 0; i < count; ++i) ::new (items + i) T();
   return items;
