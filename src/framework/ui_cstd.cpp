@@ -160,11 +160,20 @@ int set_up_items(UI_CSTD_s* dialog, CAM_item_id_s* items, int count) {
 
 bool add_callback(UI_CSTD_s* dialog, ZQUI_CB_REASON reason, UI_CSTD_callback_fn callback, void* client_data) {
   if (reason != ZQUI_CB_REASON_OK_APPLY && reason != ZQUI_CB_REASON_SETUP) return false;
-  auto* node = HOST_POOL_NEW(UI_CSTD_callback_s, dialog->pool);
-  UI_CSTD_callback_s** link = &dialog->callback_list;
-  while (*link) link = &(*link)->next;
-  *link = node;
+  UI_CSTD_callback_s* node = nullptr;
+  if (!dialog->callback_list) {
+    UI_CSTD_callback_s** callback_l = &dialog->callback_list;
+    *callback_l = node = HOST_POOL_NEW(UI_CSTD_callback_s, dialog->pool);
+    HOST_ASSERT_TEXT(*callback_l != nullptr, "*callback_l != NULL");
+  } else {
+    UI_CSTD_callback_s* last = dialog->callback_list;
+    while (last->next) last = last->next;
+    last->next = node = HOST_POOL_NEW(UI_CSTD_callback_s, dialog->pool);
+    HOST_ASSERT_TEXT(last->next != nullptr, "callback->next != NULL");
+  }
   HOST_ASSERT_TEXT(dialog->callback_list != nullptr, "ui_cstd->callback_list != NULL");
+  // Out of memory: the list stays as it was and the callback is not added.
+  if (!node) return false;
   node->reason = reason;
   node->callback = callback;
   node->client_data = client_data;

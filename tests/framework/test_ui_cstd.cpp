@@ -172,6 +172,33 @@ TEST_F(UiCstdCallbacks, OnlyOkApplyAndSetUpReasonsAreAccepted) {
   EXPECT_EQ(d->callback_list->next->next, nullptr);
 }
 
+TEST_F(UiCstdCallbacks, NodeThatCannotBeAllocatedIsNotAddedAndReportedAtCheckingLevelOne) {
+  using ::testing::ElementsAre;
+  using ::testing::HasSubstr;
+  UI_CSTD_s* d = f.dialog;
+  host::pool_fail_next_allocation();
+  EXPECT_FALSE(UI_CSTD_entry<66>(d)(d, ZQUI_CB_REASON_OK_APPLY, recorder<1, 1>, nullptr));
+  EXPECT_EQ(d->callback_list, nullptr);
+  EXPECT_TRUE(ctx().log().empty()) << "no assertions at checking level 0";
+
+  ctx().setCheckingLevel(1);
+  host::pool_fail_next_allocation();
+  EXPECT_FALSE(UI_CSTD_entry<66>(d)(d, ZQUI_CB_REASON_OK_APPLY, recorder<1, 1>, nullptr));
+  EXPECT_EQ(d->callback_list, nullptr);
+  EXPECT_THAT(ctx().log(), ElementsAre(AllOf(HasSubstr("*callback_l != NULL"), HasSubstr("ui_cstd.cpp:")),
+                                       AllOf(HasSubstr("ui_cstd->callback_list != NULL"), HasSubstr("ui_cstd.cpp:"))));
+
+  ASSERT_TRUE(UI_CSTD_entry<66>(d)(d, ZQUI_CB_REASON_OK_APPLY, recorder<1, 1>, nullptr));
+  host::pool_fail_next_allocation();
+  EXPECT_FALSE(UI_CSTD_entry<66>(d)(d, ZQUI_CB_REASON_SETUP, recorder<2, 1>, nullptr));
+  ASSERT_EQ(ctx().log().size(), 3u);
+  EXPECT_THAT(ctx().log()[2], AllOf(HasSubstr("callback->next != NULL"), HasSubstr("ui_cstd.cpp:")));
+  ASSERT_NE(d->callback_list, nullptr);
+  EXPECT_EQ(d->callback_list->next, nullptr) << "the list keeps its one node";
+  EXPECT_EQ(UI_CSTD__execute_callbacks(d, nullptr, nullptr, ZQUI_CB_REASON_OK_APPLY), 1);
+  EXPECT_THAT(order, ElementsAre(1));
+}
+
 TEST_F(UiCstdCallbacks, ExecuteRunsEveryMatchingCallbackInOrderAndAnswersZeroIfAnyRefused) {
   UI_CSTD_s* d = f.dialog;
   UI_CSTD_entry<66>(d)(d, ZQUI_CB_REASON_OK_APPLY, recorder<1, 1>, nullptr);
