@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/callback.hpp"
+#include "host/cam/inspection.hpp"
 #include "host/cam/wizard_app.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -92,6 +93,15 @@ const char* surface_contour_icon(PARAM* object) {
   return lookup(kDriveMethodIcons, SCOPR_ask_dpm_type(object), "multi_blade_rough");
 }
 
+// An inspection class names its icon through its own operation; an object
+// that is not of the row's class has none.
+template <class Inspection>
+const char* inspection_icon(PARAM* object, const char* (Inspection::*icon)() const) {
+  const auto* inspection = dynamic_cast<const Inspection*>(object);
+  const char* name = inspection ? (inspection->*icon)() : nullptr;
+  return name ? name : "";
+}
+
 void undo_file_cb(int, const void*, void*) { UI_ZID_arssion_refresh_undo(); }
 
 void UI_CAM_lib_refresh_undo(int value) {
@@ -167,6 +177,14 @@ const char* UI_ZID_arssion_ask_default_icon(PARAM* object) {
     case CAM_CLASS_SCOPR: return surface_contour_icon(object);
     case CAM_CLASS_GMCOP:
       return RM_ask_entity_subtype(object) == kProbeEntitySubtype ? "probe_surface_point" : "gmcOper";
+    case ZQS::Cam::InspFeatOpClassId:
+      return inspection_icon<ZQS::Cam::InspFeatOp>(object, &ZQS::Cam::InspFeatOp::GetFeatureIconName);
+    case ZQS::Cam::InspTolOpClassId:
+      return inspection_icon<ZQS::Cam::InspTolOp>(object, &ZQS::Cam::InspTolOp::AskToleranceIcon);
+    case ZQS::Cam::InspAlignOpClassId:
+      return inspection_icon<ZQS::Cam::InspAlignOp>(object, &ZQS::Cam::InspAlignOp::GetAlignmentBitmap);
+    case ZQS::Cam::InspConstructOpClassId:
+      return inspection_icon<ZQS::Cam::InspConstructOp>(object, &ZQS::Cam::InspConstructOp::ConstructIconName);
     case CAM_CLASS_NCMCT_HEAD: return "head";
     case CAM_CLASS_NCMCT_TURRET: return NCMCT_ask_turret_kind(object) == "HEAD" ? "tool_head" : "turret";
     default: return row->icon;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/callback.hpp"
+#include "host/cam/inspection.hpp"
 #include "host/error.hpp"
 #include "host/loader.hpp"
 #include "host_test.hpp"
@@ -146,58 +148,117 @@ TEST_F(CamSession, TableWithoutEndRowIsBoundedToItsRows) {
   OM_delete_object(other);
 }
 
+// One object of a class and what the icon table makes of it.
+struct IconCase {
+  std::int16_t class_id;
+  std::function<void(PARAM*)> set;
+  const char* icon;
+};
+
+IconCase tool(int type, int subtype, const char* icon) {
+  return {CAM_CLASS_CUTTER,
+          [=](PARAM* p) {
+            p->tool_type = type;
+            p->tool_subtype = subtype;
+          },
+          icon};
+}
+IconCase classic(int subtype, const char* icon) {
+  return {CAM_CLASS_OLDOPR, [=](PARAM* p) { p->subtype = subtype; }, icon};
+}
+// A surface-contour operation; drive method type -1: none, -2: one whose own query does not qualify it.
+IconCase contour(int entity_subtype, int drive_type, const char* icon) {
+  return {CAM_CLASS_SCOPR,
+          [=](PARAM* p) {
+            p->entity_subtype = entity_subtype;
+            p->has_drive_method = drive_type != -1;
+            p->drive_method_qualifies = drive_type >= 0;
+            p->drive_method_type = drive_type;
+          },
+          icon};
+}
+template <class Inspection>
+IconCase inspection(std::int16_t class_id, int Inspection::*kind, int value, const char* icon) {
+  return {class_id, [=](PARAM* p) { dynamic_cast<Inspection&>(*p).*kind = value; }, icon};
+}
+
 TEST_F(CamSession, DefaultIconsByClassRules) {
+  using namespace ZQS::Cam;
   fill({{CAM_CLASS_CUTTER, "row_icon", nullptr},
         {CAM_CLASS_OLDOPR, "row_icon", nullptr},
         {CAM_CLASS_SCOPR, "row_icon", nullptr},
         {CAM_CLASS_GMCOP, "row_icon", nullptr},
+        {InspFeatOpClassId, "row_icon", nullptr},
+        {InspTolOpClassId, "row_icon", nullptr},
+        {InspAlignOpClassId, "row_icon", nullptr},
+        {InspConstructOpClassId, "row_icon", nullptr},
         {CAM_CLASS_NCMCT_HEAD, "row_icon", nullptr},
         {CAM_CLASS_NCMCT_TURRET, "row_icon", nullptr},
         {CAM_CLASS_MILL_OPER, "mill_planar", nullptr}});
-  struct Case {
-    std::int16_t class_id;
-    void (*set)(PARAM*);
-    const char* icon;
-  };
-  const Case cases[] = {
-      {CAM_CLASS_CUTTER, [](PARAM* p) { p->tool_type = 7; }, "mill_tool"},
-      {CAM_CLASS_CUTTER, [](PARAM* p) { p->tool_type = 2; }, "drill"},
-      {CAM_CLASS_CUTTER, [](PARAM* p) { p->tool_type = 9; }, "od_55_l"},
-      {CAM_CLASS_CUTTER, [](PARAM* p) { p->tool_type = 11; p->tool_subtype = 1; }, "probe"},
-      {CAM_CLASS_CUTTER, [](PARAM* p) { p->tool_type = 11; p->tool_subtype = 2; }, "solid_tool"},
-      {CAM_CLASS_CUTTER, [](PARAM* p) { p->tool_type = 12; }, ""},
-      {CAM_CLASS_OLDOPR, [](PARAM* p) { p->subtype = 340; }, "lathe_thread"},
-      {CAM_CLASS_OLDOPR, [](PARAM* p) { p->subtype = 341; }, ""},
-      {CAM_CLASS_SCOPR, [](PARAM* p) { p->entity_subtype = 210; }, "mill_fixed_contour"},
-      {CAM_CLASS_SCOPR, [](PARAM* p) { p->entity_subtype = 211; }, "mill_var_contour"},
-      {CAM_CLASS_SCOPR, [](PARAM* p) { p->entity_subtype = 211; p->has_drive_method = true; }, "mill_var_contour"},
-      {CAM_CLASS_SCOPR,
-       [](PARAM* p) {
-         p->entity_subtype = 211;
-         p->has_drive_method = p->drive_method_qualifies = true;
-         p->drive_method_type = 150;
-       },
-       "blade_finish"},
-      {CAM_CLASS_SCOPR,
-       [](PARAM* p) {
-         p->entity_subtype = 211;
-         p->has_drive_method = p->drive_method_qualifies = true;
-         p->drive_method_type = 1;
-       },
-       "multi_blade_rough"},
+  const IconCase cases[] = {
+      tool(1, 0, "mill_tool"),
+      tool(7, 0, "mill_tool"),
+      tool(8, 0, "mill_tool"),
+      tool(15, 0, "mill_tool"),
+      tool(2, 0, "drill"),
+      tool(3, 0, "od_55_l"),
+      tool(4, 0, "od_55_l"),
+      tool(5, 0, "od_55_l"),
+      tool(9, 0, "od_55_l"),
+      tool(6, 0, "cutter_wedm"),
+      tool(11, 1, "probe"),
+      tool(11, 2, "solid_tool"),
+      tool(11, 0, "solid_tool"),
+      tool(7, 1, "mill_tool"),  // the subtype matters only for type 11
+      tool(12, 0, ""),
+      tool(0, 0, ""),
+      classic(220, "mill_sequential"),
+      classic(240, "mill_zig_zag"),
+      classic(310, "lathe_rough"),
+      classic(320, "lathe_finish"),
+      classic(330, "lathe_groove"),
+      classic(340, "lathe_thread"),
+      classic(350, "lathe_drill"),
+      classic(450, "drill_point_to_point"),
+      classic(461, "drive_curve_lathe"),
+      classic(341, ""),
+      contour(210, 140, "mill_fixed_contour"),  // not entity subtype 211: the drive method is not asked
+      contour(211, -1, "mill_var_contour"),
+      contour(211, -2, "mill_var_contour"),
+      contour(211, 140, "hub_finish"),
+      contour(211, 150, "blade_finish"),
+      contour(211, 160, "blend_finish"),
+      contour(211, 170, "edge_finish"),
+      contour(211, 1, "multi_blade_rough"),
       {CAM_CLASS_GMCOP, [](PARAM* p) { p->entity_subtype = 1000; }, "probe_surface_point"},
-      {CAM_CLASS_GMCOP, [](PARAM*) {}, "gmcOper"},
-      {CAM_CLASS_NCMCT_HEAD, [](PARAM*) {}, "head"},
+      {CAM_CLASS_GMCOP, [](PARAM* p) { p->entity_subtype = 211; }, "gmcOper"},
+      inspection(InspFeatOpClassId, &InspFeatOp::kind, 1, "insp_circle"),
+      inspection(InspFeatOpClassId, &InspFeatOp::kind, 9, "insp_plane"),
+      inspection(InspFeatOpClassId, &InspFeatOp::kind, 4, "insp_feature"),
+      inspection(InspTolOpClassId, &InspTolOp::type, 1, "insp_tol_position"),
+      inspection(InspTolOpClassId, &InspTolOp::type, 3, "insp_tolerance"),
+      inspection(InspAlignOpClassId, &InspAlignOp::kind, 9, "insp_rotate_table"),
+      inspection(InspAlignOpClassId, &InspAlignOp::kind, 1, "insp_alignment"),
+      inspection(InspConstructOpClassId, &InspConstructOp::kind, 14, "insp_extract"),
+      inspection(InspConstructOpClassId, &InspConstructOp::kind, 2, "insp_construct"),
+      {CAM_CLASS_NCMCT_HEAD, [](PARAM* p) { p->turret_kind = "TURRET"; }, "head"},
       {CAM_CLASS_NCMCT_TURRET, [](PARAM* p) { p->turret_kind = "HEAD"; }, "tool_head"},
       {CAM_CLASS_NCMCT_TURRET, [](PARAM* p) { p->turret_kind = "head"; }, "turret"},
-      {CAM_CLASS_MILL_OPER, [](PARAM*) {}, "mill_planar"},
+      {CAM_CLASS_NCMCT_TURRET, [](PARAM*) {}, "turret"},
+      {CAM_CLASS_MILL_OPER, [](PARAM* p) { p->tool_type = 2; }, "mill_planar"},
   };
   for (const auto& c : cases) {
     PARAM* object = make(c.class_id);
     c.set(object);
-    EXPECT_STREQ(UI_ZID_arssion_ask_default_icon(object), c.icon) << "class " << c.class_id;
+    EXPECT_STREQ(UI_ZID_arssion_ask_default_icon(object), c.icon) << "class " << c.class_id << ", " << c.icon;
     OM_delete_object(object);
   }
+}
+
+TEST_F(CamSession, InspectionRowWithAnObjectOfAnotherKindHasNoIcon) {
+  fill({{ZQS::Cam::InspTolOpClassId, "row_icon", nullptr}});
+  PARAM plain("not an inspection tolerance", static_cast<std::uint16_t>(ZQS::Cam::InspTolOpClassId));
+  EXPECT_STREQ(UI_ZID_arssion_ask_default_icon(&plain), "");
 }
 
 TEST_F(CamSession, PostUndoCallbackRegisteredOnceAndRemoved) {

@@ -5,13 +5,21 @@
 #include <string>
 #include <utility>
 
+#include "host/cam/inspection.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 
 namespace {
 
-constexpr std::int16_t kOperationClasses[] = {CAM_CLASS_OLDOPR, CAM_CLASS_SCOPR, CAM_CLASS_GMCOP, CAM_CLASS_UDOP,
-                                              CAM_CLASS_MILL_OPER};
+constexpr std::int16_t kOperationClasses[] = {CAM_CLASS_OLDOPR,
+                                              CAM_CLASS_SCOPR,
+                                              CAM_CLASS_GMCOP,
+                                              CAM_CLASS_UDOP,
+                                              CAM_CLASS_MILL_OPER,
+                                              ZQS::Cam::InspFeatOpClassId,
+                                              ZQS::Cam::InspTolOpClassId,
+                                              ZQS::Cam::InspAlignOpClassId,
+                                              ZQS::Cam::InspConstructOpClassId};
 
 struct OperationState {
   std::set<std::uint32_t> unavailable;
