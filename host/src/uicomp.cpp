@@ -14,6 +14,9 @@ constexpr int kNoObjectError = 1540003;
 struct PartState {
   std::map<tag_t, tag_t> bodies;
   std::set<tag_t> blanked;
+  std::map<tag_t, tag_t> feature_of_object;
+  std::map<tag_t, tag_t> links;  // inter-part link features and the object each reports
+  std::map<tag_t, std::vector<tag_t>> references;
 };
 
 PartState& state() { return host::context().slot<PartState>(); }
@@ -33,6 +36,31 @@ tag_t FREC_ask_body_eid(tag_t feature) {
 }
 
 void FREC_set_body(tag_t feature, tag_t body) { state().bodies[feature] = body; }
+
+tag_t MOD_UI_ask_feature_of_gen_obj(tag_t object) {
+  auto it = state().feature_of_object.find(object);
+  return it == state().feature_of_object.end() ? NULL_TAG : it->second;
+}
+
+void MOD_UI_set_feature_of_gen_obj(tag_t object, tag_t feature) { state().feature_of_object[object] = feature; }
+
+bool FREC_is_inter_part_link(tag_t feature) { return state().links.contains(feature); }
+
+bool FREC_ask_link_parameters(tag_t feature, tag_t* linked_object) {
+  auto it = state().links.find(feature);
+  const tag_t linked = it == state().links.end() ? NULL_TAG : it->second;
+  if (linked_object) *linked_object = linked;
+  return linked != NULL_TAG;
+}
+
+void FREC_set_inter_part_link(tag_t feature, tag_t linked_object) { state().links[feature] = linked_object; }
+
+std::vector<tag_t> FREC_ask_referencing_objects(tag_t feature) {
+  auto it = state().references.find(feature);
+  return it == state().references.end() ? std::vector<tag_t>{} : it->second;
+}
+
+void FREC_add_reference(tag_t feature, tag_t object) { state().references[feature].push_back(object); }
 
 void DSS_ATTR_blank_objects(int count, const tag_t* objects) {
   for (int i = 0; i < count; ++i) state().blanked.insert(objects[i]);

@@ -298,6 +298,30 @@ void UI_ZID_art_wave_link_visibility(UICOMP* component, bool visible) {
   for (tag_t object : linked_objects(component)) set_body_visibility(object, visible);
 }
 
+std::vector<UI_CAM_plane_link_s> UI_CAM_ask_wave_links_of_plane(tag_t plane) {
+  std::vector<UI_CAM_plane_link_s> links;
+  int type = 0;
+  int subtype = 0;
+  if (plane == NULL_TAG || RM_ask_entity_type_and_subtype(plane, &type, &subtype) != 0 || type != ENTITY_PLANE)
+    return links;
+  auto* planes = dynamic_cast<ZQS::JAM::IPlane*>(ZQS::JAM::ClassInitializer::GetUnjournalledInterface("IPlane"));
+  if (!planes) ERROR_raise(kInterfaceMissingError, __FILE__, __LINE__, "the interface IPlane is missing");
+  for (tag_t generator : planes->AskGeneratingObjects(plane)) {
+    const tag_t feature = MOD_UI_ask_feature_of_gen_obj(generator);
+    tag_t linked = NULL_TAG;
+    if (feature == NULL_TAG || !FREC_is_inter_part_link(feature) || !FREC_ask_link_parameters(feature, &linked))
+      continue;
+    links.push_back({generator, feature, linked, FREC_ask_referencing_objects(feature)});
+  }
+  return links;
+}
+
+void UI_CAM_clean_wave_link_of_plane(tag_t plane) {
+  // The links are found as the cleaning would need them; the cleaning itself
+  // is not decided, so the plane, its links and their users stay as they are.
+  static_cast<void>(UI_CAM_ask_wave_links_of_plane(plane));
+}
+
 void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup) {
   if (session) session->LoadTypeTemplate(setup);
 }

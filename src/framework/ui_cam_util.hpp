@@ -42,6 +42,22 @@ void UI_CAM_plane_contructor(int* unused, int* menu_state, int* response, double
 // a component or its link selection manager.
 void UI_ZID_art_wave_link_name(UICOMP* component, const char* name);
 void UI_ZID_art_wave_link_visibility(UICOMP* component, bool visible);
+
+// One inter-part link behind a plane: an object that generates the plane, the
+// link feature that made it, the object of the other part that the link's
+// parameters report, and the objects that reference the feature.
+struct UI_CAM_plane_link_s {
+  tag_t generator;
+  tag_t feature;
+  tag_t linked;
+  std::vector<tag_t> referencing;
+};
+// The inter-part links behind a plane (entity type 46), in the order of its
+// generating objects; none for a tag that is not such a plane. Reads only.
+std::vector<UI_CAM_plane_link_s> UI_CAM_ask_wave_links_of_plane(tag_t plane);
+// Looks up the inter-part links behind the plane and leaves them as they
+// are: what cleaning them should change is not decided, so nothing changes.
+void UI_CAM_clean_wave_link_of_plane(tag_t plane);
 // The session loads the type template of the setup; nothing without a session.
 void UI_CAM_load_type_template(ZID_arssion* session, SETUP* setup);
 // Removes the MCS display unless the MCS toggle of the menubar is on.

@@ -30,6 +30,22 @@ LinkSelectionManager* Comp_GetLinkSelectionManager(UICOMP* component);
 tag_t FREC_ask_body_eid(tag_t feature);
 void FREC_set_body(tag_t feature, tag_t body);  // host side
 
+// The feature that made an object (one that generates a smart object);
+// NULL_TAG when no feature made it.
+tag_t MOD_UI_ask_feature_of_gen_obj(tag_t object);
+void MOD_UI_set_feature_of_gen_obj(tag_t object, tag_t feature);  // host side
+
+// Inter-part link features: whether the feature is one, and the link its
+// parameters report (the object of the other part that it copies; false when
+// they report none, as for a broken link or any other feature).
+bool FREC_is_inter_part_link(tag_t feature);
+bool FREC_ask_link_parameters(tag_t feature, tag_t* linked_object);
+void FREC_set_inter_part_link(tag_t feature, tag_t linked_object);  // host side; NULL_TAG: broken link
+
+// The objects that reference the feature, in the order they came to.
+std::vector<tag_t> FREC_ask_referencing_objects(tag_t feature);
+void FREC_add_reference(tag_t feature, tag_t object);  // host side
+
 // Blanking of objects in the part's display.
 void DSS_ATTR_blank_objects(int count, const tag_t* objects);
 void DSS_ATTR_unblank_objects(int count, const tag_t* objects);

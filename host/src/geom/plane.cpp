@@ -1,17 +1,27 @@
 #include "host/geom/plane.hpp"
 
+#include <map>
 #include <new>
 #include <string>
+#include <utility>
 
+#include "host/context.hpp"
 #include "host/error.hpp"
 
 namespace {
 
 constexpr int kNoPlaneError = 1540001;
 
+struct PlaneState {
+  std::map<tag_t, std::vector<tag_t>> generators;
+};
+
+PlaneState& state() { return host::context().slot<PlaneState>(); }
+
 const bool kRegistered = [] {
   host::register_builtin_journal_interface("PlaneCollection",
                                            [] { return std::make_unique<ZQS::JAM::PlaneCollection>(); });
+  host::register_builtin_journal_interface("IPlane", [] { return std::make_unique<ZQS::JAM::IPlane>(); });
   OM_register_host_class(
       OM_CLASS_UICOMP_INIT_DATA, "ZQS::UICOMP::InitData", "ZQS::OM::MethodicObject",
       [](void* memory) -> ZQS::OM::Object* { return ::new (memory) ZQS::UICOMP::InitData(); },
@@ -31,6 +41,16 @@ tag_t ZQS::JAM::PlaneCollection::CreatePlane(const UI_PLANE_options_s& options) 
   host::geom::find(plane)->state = ENTITY_STATE_TEMPORARY;
   Record("PlaneCollection.CreatePlane(method=" + std::to_string(options.method) + ")");
   return plane;
+}
+
+std::vector<tag_t> ZQS::JAM::IPlane::AskGeneratingObjects(tag_t plane) {
+  Record("IPlane.AskGeneratingObjects(" + std::to_string(plane) + ")");
+  auto it = state().generators.find(plane);
+  return it == state().generators.end() ? std::vector<tag_t>{} : it->second;
+}
+
+void PLANE_set_generating_objects(tag_t plane, std::vector<tag_t> objects) {
+  state().generators[plane] = std::move(objects);
 }
 
 void PLANE_ask_origin_and_matrix(tag_t plane, double origin[3], double matrix[9]) {

@@ -18,6 +18,7 @@ enum EntityType : int {
   ENTITY_ARC = 5,
   ENTITY_CONIC = 6,
   ENTITY_SPLINE = 9,
+  ENTITY_PLANE = 46,          // a plane made from other objects (not a datum plane)
   ENTITY_SOLID = 70,          // bodies, faces and edges of solids
   ENTITY_SOLID_BODY_SEL = 73, // selection type that offers solid topology
   ENTITY_DATUM_PLANE = 197,

@@ -4,6 +4,8 @@
 // orientation.
 #pragma once
 
+#include <vector>
+
 #include "host/geom/part.hpp"
 #include "host/journal.hpp"
 #include "host/om/object_model.hpp"
@@ -28,7 +30,17 @@ class PlaneCollection : public Interface {
   virtual tag_t CreatePlane(const UI_PLANE_options_s& options);
 };
 
+// The interface "IPlane": queries of a plane of the part.
+class IPlane : public Interface {
+ public:
+  // The objects that generate the plane (none for a plane made without them).
+  virtual std::vector<tag_t> AskGeneratingObjects(tag_t plane);
+};
+
 }  // namespace ZQS::JAM
+
+// Host side: the objects that generate a plane.
+void PLANE_set_generating_objects(tag_t plane, std::vector<tag_t> objects);
 
 // Origin and orientation (rows x, y, z; z the plane's normal) of a plane.
 void PLANE_ask_origin_and_matrix(tag_t plane, double origin[3], double matrix[9]);
