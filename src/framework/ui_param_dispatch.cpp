@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "framework/ui_param.hpp"
+#include "operation/ui_oper_items.hpp"
 
 namespace {
 
@@ -20,6 +21,14 @@ using Ranges = std::initializer_list<Range>;
 constexpr int kTolerances = 4057;
 constexpr int kResequence = 4132;
 constexpr int kCycle = 4128;
+
+// The embedded start-of-path and end-of-path events, created with the tag
+// attribute of the edited object that holds their event set.
+struct AttributeCreate {
+  int id;
+  int attribute;
+};
+constexpr AttributeCreate kAttributeCreates[] = {{4118, 121}, {4119, 122}};
 constexpr int kRows = UI_PARAM_kLastDispatchedItem - UI_PARAM_kFirstItem + 1;
 
 const Ranges kParamItemIds = {
@@ -67,6 +76,7 @@ std::array<UI_PARAM_dispatch_row_s, kRows> make_rows() {
     if (in(kActivateOne, id)) row.activate = 1;
     if (in(kActivateZero, id)) row.activate = 0;
   }
+  for (const AttributeCreate& c : kAttributeCreates) rows[c.id - UI_PARAM_kFirstItem].create_attribute = c.attribute;
   return rows;
 }
 
@@ -89,9 +99,13 @@ UI_PARAM_resolved_s resolve(int id) {
     case Owner::Tolerances:
       // Wire-EDM item whose load is shared with the parameter item "Tolerances" (4037).
       return UI_PARAM_resolve_row(row, UI_PARAM_find_wedm_item(id), UI_PARAM_find_param_item(4037));
-    case Owner::Resequence:
+    case Owner::Resequence: {
       // Created like the operation dialog's avoidance item, built by the parameter items.
-      return UI_PARAM_resolve_row(row, UI_PARAM_find_param_item(id), nullptr);
+      UI_PARAM_item_ops_s resequence;
+      resequence.create = UI_OPER__cre_avoidance;
+      if (const UI_PARAM_item_ops_s* item = UI_PARAM_find_param_item(id)) resequence.build = item->build;
+      return UI_PARAM_resolve_row(row, &resequence, nullptr);
+    }
     case Owner::Cycle: {
       UI_PARAM_item_ops_s own;
       own.create = cycle_create;
@@ -111,9 +125,7 @@ UI_PARAM_resolved_s resolve_custom(UI_CSTD_custom_item_s* item) {
 const DescriptorWord* parent() { return UI_CSTD_ask_descriptor()->entries; }
 
 void* create_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  UI_PARAM_resolved_s r = resolve_custom(item);
-  if (r.served && r.ops.create) return r.ops.create(dialog, item);
-  return descriptor_entry<82>(parent())(dialog, item);
+  return UI_PARAM_create_resolved(resolve_custom(item), dialog, item);
 }
 
 int load_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
@@ -162,6 +174,13 @@ UI_PARAM_resolved_s UI_PARAM_resolve_row(const UI_PARAM_dispatch_row_s& row, con
 }
 
 UI_PARAM_resolved_s UI_PARAM_resolve_item(int item_id) { return resolve(item_id); }
+
+void* UI_PARAM_create_resolved(const UI_PARAM_resolved_s& r, UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (r.served && r.row.create_attribute != 0 && r.ops.create_at)
+    return r.ops.create_at(dialog, item, r.row.create_attribute);
+  if (r.served && r.ops.create) return r.ops.create(dialog, item);
+  return descriptor_entry<82>(parent())(dialog, item);
+}
 
 void UI_PARAM_install_item_dispatch(DescriptorWord* table) {
   set_descriptor_entry<82>(table, create_item);

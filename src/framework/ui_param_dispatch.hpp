@@ -13,6 +13,7 @@ struct UI_PARAM_dispatch_row_s {
   int load = UI_PARAM_kNoFixedAnswer;      // answer of a load that does nothing
   int store = UI_PARAM_kNoFixedAnswer;     // answer of a store that does nothing
   int activate = UI_PARAM_kNoFixedAnswer;  // answer of an activation that does nothing
+  int create_attribute = 0;  // tag attribute handed to the item's create (0: none)
 };
 
 // The row of an id; owner None outside 4000-4227 and for ids without an item.
@@ -27,6 +28,9 @@ struct UI_PARAM_resolved_s {
   UI_PARAM_item_ops_s ops;
 };
 UI_PARAM_resolved_s UI_PARAM_resolve_item(int item_id);
+// The create that entry 82 runs for a resolved id: the item's create (with
+// the row's attribute where the row names one), else UI_CSTD's.
+void* UI_PARAM_create_resolved(const UI_PARAM_resolved_s& resolved, UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 UI_PARAM_resolved_s UI_PARAM_resolve_row(const UI_PARAM_dispatch_row_s& row, const UI_PARAM_item_ops_s* items,
                                          const UI_PARAM_item_ops_s* second);
 void UI_PARAM_install_item_dispatch(DescriptorWord* table);

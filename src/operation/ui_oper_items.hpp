@@ -1,6 +1,7 @@
 // Items of the operation dialogs that the dialog framework knows about.
 #pragma once
 
+#include "framework/ui_cstd.hpp"
 #include "host/toolkit/items.hpp"
 
 // Group editing: the four "Select ... Group" items are shown as one
@@ -14,6 +15,11 @@ constexpr int UI_OPER_ITEM_SELECT_GEOMETRY_GROUP = 2031;
 inline bool UI_OPER_is_group_select_item(int id) {
   return id >= UI_OPER_ITEM_SELECT_PROGRAM_GROUP && id <= UI_OPER_ITEM_SELECT_GEOMETRY_GROUP;
 }
+
+// Create operation of the avoidance item, also the create of the parameter
+// item "Resequence" (4132): the item keeps no data; it is marked created and
+// answers null.
+void* UI_OPER__cre_avoidance(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 
 // Dialog-level callback of the tool-path actions item (4127): reads the
 // item's toolkit value, takes it as the item's pending action and clears the

@@ -8,8 +8,13 @@
 
 #include "framework/ui_cstd.hpp"
 
+// Create of an item whose data lives in a tag attribute of the edited
+// object; the dispatch row gives the attribute's index.
+using UI_PARAM_create_at_fn = void* (*)(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int attribute);
+
 struct UI_PARAM_item_ops_s {
   DescriptorEntry<82>::type create = nullptr;
+  UI_PARAM_create_at_fn create_at = nullptr;  // used instead of create where the row names an attribute
   DescriptorEntry<83>::type load = nullptr;
   DescriptorEntry<84>::type store = nullptr;
   DescriptorEntry<85>::type build = nullptr;

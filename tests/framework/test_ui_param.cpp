@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/CamUI_CstdDataObject.hpp"
@@ -11,6 +12,7 @@
 #include "host/uifw.hpp"
 #include "framework/ui_param_dispatch.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "operation/ui_oper_items.hpp"
 #include "host/cam/undo.hpp"
 #include "host/cam/wizard.hpp"
 #include "host/custdef.hpp"
@@ -271,6 +273,62 @@ TEST_F(UiParamTest, RowAnswersOverrideItemOperationsOnceTheItemExists) {
   UI_PARAM_resolved_s tolerances = UI_PARAM_resolve_row(UI_PARAM_dispatch_row(4057), &ops, &shared);
   EXPECT_EQ(tolerances.ops.load, fake_load);
   EXPECT_EQ(tolerances.ops.build, fake_build);
+}
+
+TEST_F(UiParamTest, ResequenceIsCreatedByTheOperationDialogsAvoidanceCreate) {
+  make(&oper);
+  const DescriptorWord* t = UI_PARAM_ask_descriptor()->entries;
+  EXPECT_EQ(UI_PARAM_resolve_item(4132).ops.create, &UI_OPER__cre_avoidance);
+  CAM_item_id_s entry{};
+  UI_CSTD_set_item_id(&entry, 4132, "");
+  UI_CSTD_custom_item_s item{&entry, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
+  const std::size_t before = host::pool_live_allocations(dialog->head.pool);
+  EXPECT_EQ(descriptor_entry<82>(t)(&dialog->head, &item), nullptr) << "no item data";
+  EXPECT_EQ(item.created, 1);
+  EXPECT_EQ(host::pool_live_allocations(dialog->head.pool), before);
+  EXPECT_EQ(descriptor_entry<83>(t)(&dialog->head, &item), 1);
+  EXPECT_EQ(descriptor_entry<84>(t)(&dialog->head, &item), 1);
+  EXPECT_EQ(descriptor_entry<86>(t)(&dialog->head, &item, 5), MT_ANSWER_OK);
+}
+
+int g_event_set_attribute = 0;
+void* fake_create_at(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int attribute) {
+  item->created = 1;
+  g_event_set_attribute = attribute;
+  return &g_event_set_attribute;
+}
+void* fake_create(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
+  item->created = 1;
+  return nullptr;
+}
+
+TEST_F(UiParamTest, EmbeddedEventsAreCreatedWithTheirEventSetAttribute) {
+  make(&oper);
+  UI_PARAM_item_ops_s ops;
+  ops.create = fake_create;
+  ops.create_at = fake_create_at;
+  const std::pair<int, int> cases[] = {{4118, 121}, {4119, 122}};
+  for (const auto& [id, attribute] : cases) {
+    EXPECT_EQ(UI_PARAM_dispatch_row(id).create_attribute, attribute) << id;
+    CAM_item_id_s entry{};
+    UI_CSTD_set_item_id(&entry, id, "Coolant On");
+    UI_CSTD_custom_item_s item{&entry, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
+    g_event_set_attribute = 0;
+    UI_PARAM_resolved_s events = UI_PARAM_resolve_row(UI_PARAM_dispatch_row(id), &ops, nullptr);
+    EXPECT_EQ(UI_PARAM_create_resolved(events, &dialog->head, &item), &g_event_set_attribute) << id;
+    EXPECT_EQ(g_event_set_attribute, attribute);
+    EXPECT_EQ(item.created, 1);
+  }
+  // Rows without an attribute use the plain create.
+  EXPECT_EQ(UI_PARAM_dispatch_row(4117).create_attribute, 0);
+  CAM_item_id_s entry{};
+  UI_CSTD_set_item_id(&entry, 4117, "");
+  UI_CSTD_custom_item_s item{&entry, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
+  g_event_set_attribute = 0;
+  UI_PARAM_resolved_s plain = UI_PARAM_resolve_row(UI_PARAM_dispatch_row(4117), &ops, nullptr);
+  EXPECT_EQ(UI_PARAM_create_resolved(plain, &dialog->head, &item), nullptr);
+  EXPECT_EQ(g_event_set_attribute, 0);
+  EXPECT_EQ(item.created, 1);
 }
 
 TEST_F(UiParamTest, IdsWithoutItemsFallBackToUiCstdAndCycleTakesNoEntry) {
