@@ -1,5 +1,7 @@
 #include "host/cam/inspection.hpp"
 
+#include <cstddef>
+
 namespace {
 
 using ZQS::OM::create_in_place;
@@ -17,9 +19,9 @@ const char* icon_of(const KindIcon (&table)[N], int kind, const char* other) {
   return other;
 }
 
-constexpr KindIcon kFeatureIcons[] = {{1, "insp_circle"},   {2, "insp_point"}, {3, "insp_sphere"},
-                                      {5, "insp_pattern"},  {7, "insp_cylinder"}, {8, "insp_cone"},
-                                      {9, "insp_plane"},    {10, "insp_line"}};
+constexpr KindIcon kFeatureIcons[] = {{1, "insp_circle"},  {2, "insp_point"},    {3, "insp_sphere"},
+                                      {5, "insp_pattern"}, {7, "insp_cylinder"}, {8, "insp_cone"},
+                                      {9, "insp_plane"},   {10, "insp_line"}};
 constexpr KindIcon kToleranceIcons[] = {{1, "insp_tol_position"}};
 constexpr KindIcon kAlignmentIcons[] = {{9, "insp_rotate_table"}};
 constexpr KindIcon kConstructIcons[] = {{14, "insp_extract"}};
