@@ -92,7 +92,7 @@ LibraryEntries g_library;
 UI_CSTD_descriptor_s g_table;
 
 Record& record_of(UI_CSTD_s* d) { return *reinterpret_cast<DemoDialog_s*>(d)->record; }
-DescriptorWord* parent() { return g_library.ask_descriptor(); }
+DescriptorWord* parent() { return g_library.ask_descriptor()->entries; }
 
 void* create(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
   int id = item->id->id;

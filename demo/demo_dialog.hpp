@@ -6,13 +6,13 @@
 
 #include "demo_session.hpp"
 
-#include "host/object.hpp"
+#include "framework/ui_cstd.hpp"
 
 namespace demo {
 
 struct LibraryEntries {
   void (*init_class)();
-  DescriptorWord* (*ask_descriptor)();
+  UI_CSTD_descriptor_s* (*ask_descriptor)();
   SymbolLookup symbol;  // any other entry point by name
 };
 

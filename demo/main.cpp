@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }
   demo::LibraryEntries entries{
       reinterpret_cast<void (*)()>(library.symbol("UI_CSTD_init_class")),
-      reinterpret_cast<DescriptorWord* (*)()>(library.symbol("UI_CSTD_ask_descriptor")),
+      reinterpret_cast<UI_CSTD_descriptor_s* (*)()>(library.symbol("UI_CSTD_ask_descriptor")),
       [&library](const char* name) { return library.symbol(name); }};
   if (!entries.init_class || !entries.ask_descriptor) {
     std::cerr << "camui_demo: the library does not offer the dialog class entry points\n";

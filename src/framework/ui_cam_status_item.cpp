@@ -46,6 +46,15 @@ struct Value {
   bool has_unit = false;
 };
 
+// The whole part of a real value as an int, held to the int range (a real
+// field may hold 1e308, which no int can take).
+int whole_part(double x) {
+  if (std::isnan(x)) return 0;
+  if (x <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (x >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(x);
+}
+
 bool is_real_attribute(ZQS::PARAM_att_type_t type) {
   return type == ZQS::PARAM_ATT_REAL || type == ZQS::PARAM_ATT_LENGTH;
 }
@@ -58,7 +67,7 @@ Value read_object(const UI_CAM_STATUS_parameter_s* b) {
     v.real_value = v.int_value;
   } else if (is_real_attribute(type)) {
     v.real_value = b->param->ask_real(b->attribute);
-    v.int_value = static_cast<int>(v.real_value);
+    v.int_value = whole_part(v.real_value);
   } else if (type == ZQS::PARAM_ATT_SUBOBJECT) {
     std::shared_ptr<ZQS::CPARAM_subobject> sub = b->param->ask_subobject(b->attribute);
     if (!sub) {
@@ -132,7 +141,7 @@ Value read_field(const UI_CAM_STATUS_component_s* c) {
   int value = toolkit_index(c, c->value_index);
   if (b->type == MT_KIND_REAL) {
     v.real_value = d && value >= 0 ? mtAskItemReal(d, value) : *static_cast<double*>(b->value);
-    v.int_value = static_cast<int>(v.real_value);
+    v.int_value = whole_part(v.real_value);
   } else {
     v.int_value = d && value >= 0 ? mtAskItemInt(d, value) : *static_cast<int*>(b->value);
     v.real_value = v.int_value;

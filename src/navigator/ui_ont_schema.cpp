@@ -254,7 +254,7 @@ constinit ClassAttributeStruct kUI_ONT_inheritance_itemAttributes[] = {
            type_word(kKindLogical, 0), 0x1, 0, nullptr, nullptr),
 };
 
-const char* const kModule = "ZQS::UI_ONT";
+constexpr const char* kModule = "ZQS::UI_ONT";
 const char* const kModuleNames[] = {"ZQS::UI_ONT", "UI_ONT"};
 
 const char* const kUI_ONT_appShort[] = {"UI_ONT_app"};

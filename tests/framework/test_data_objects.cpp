@@ -48,17 +48,17 @@ TEST_F(DataObjects, BuilderDataObjectWithoutBuilderHasNoObject) {
   OM_delete_object(data);
 }
 
-int frees = 0;
-void count_free(void*) { ++frees; }
+int custom_data_frees = 0;
+void count_free(void*) { ++custom_data_frees; }
 
 TEST_F(DataObjects, BuilderDataObjectFreesCustomDataLikeItsBase) {
-  frees = 0;
+  custom_data_frees = 0;
   int custom = 7;
   CstdBuilderDataObject* data = CstdBuilderDataObjectFactory::Create(nullptr);
   data->SetCustomData(&custom);
   data->SetFreeCustomDataFn({count_free});
   OM_delete_object(data);
-  EXPECT_EQ(frees, 1);
+  EXPECT_EQ(custom_data_frees, 1);
 }
 
 TEST_F(DataObjects, BuilderSettersLogOnceAndUndoRestores) {
