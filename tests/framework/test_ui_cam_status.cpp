@@ -162,6 +162,23 @@ TEST_F(StatusItemTest, StateButtonTogglesAndAnEqualValueStaysLocal) {
   EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.03);
 }
 
+// The core leaves an attribute inherited when it is given the value it
+// inherits; the item's forcing write still makes that value the object's own.
+TEST_F(StatusItemTest, ChoosingLocalMakesTheInheritedValueTheObjectsOwn) {
+  registerComponents();
+  real(inheriting, kIntol, "Intol");
+  integer(inheriting, kPasses, "Passes");
+  ui.set("Intol:state", "Local").set("Passes:state", "Local").ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_TRUE(inheriting.has_own(kIntol));
+  EXPECT_TRUE(inheriting.has_own(kPasses));
+  group.set_real(kIntol, 0.5);
+  group.set_int(kPasses, 5);
+  EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.03);
+  EXPECT_EQ(inheriting.ask_int(kPasses), 3);
+  EXPECT_EQ(last().closed("Passes")->tooltip, "Can be inherited");
+}
+
 TEST_F(StatusItemTest, GroupChangesReachOnlyTheInheritingOperation) {
   registerComponents();
   group.set_real(kIntol, 0.1);
