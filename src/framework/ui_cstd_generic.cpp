@@ -1,6 +1,5 @@
 #include "framework/ui_cstd_generic.hpp"
 
-#include <cctype>
 #include <string>
 
 #include "framework/ui_cstd_expand.hpp"
@@ -9,6 +8,7 @@
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/output_variables.hpp"
 #include "host/cam/wizard.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
@@ -18,16 +18,12 @@
 namespace {
 
 constexpr int kMaxListEntries = 400;
-constexpr int kVariableNameSize = 128;
 
 // ---- wizard fields -------------------------------------------------------------------
 
-std::string variable_name(const UI_CSTD_custom_item_s* item) {
-  std::string name;
-  for (const char* c = item->id->label; *c && name.size() < kVariableNameSize - 1; ++c)
-    name += (std::isalnum(static_cast<unsigned char>(*c)) ? static_cast<char>(std::tolower(*c)) : '_');
-  return name;
-}
+// The wizard variable a field edits: its item text as the CAM core names
+// output-manager variables; empty when the text names none.
+std::string variable_name(const UI_CSTD_custom_item_s* item) { return PARAM_convert_to_zad_var_name(item->id->label); }
 
 bool is_wizard_field(int id) { return id >= UI_CSTD_ITEM_INTEGER && id <= UI_CSTD_ITEM_TOGGLE; }
 
@@ -88,6 +84,7 @@ int UI_CSTD__mto_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
   ZQS::UI_WIZD* wizard = UI_CAM_ask_wizard();
   if (!wizard || !is_wizard_field(item->id->id) || !item->data) return 1;
   std::string name = variable_name(item);
+  if (name.empty()) return 1;
   switch (item->id->id) {
     case UI_CSTD_ITEM_DOUBLE:
       *static_cast<double*>(item->data) = wizard->ask_real(name);
@@ -110,6 +107,7 @@ int UI_CSTD__mfr_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
   ZQS::UI_WIZD* wizard = UI_CAM_ask_wizard();
   if (!wizard || !is_wizard_field(item->id->id) || !item->data) return 1;
   std::string name = variable_name(item);
+  if (name.empty()) return 1;  // a text without letters or digits names no variable
   switch (item->id->id) {
     case UI_CSTD_ITEM_DOUBLE:
       wizard->set_real(name, *static_cast<double*>(item->data));
