@@ -34,8 +34,7 @@ UI_PARAM_descriptor_s g_class;
 DescriptorWord* list_class() {
   if (begin_class_setup(g_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9146)) {
     set_descriptor_entry<113>(g_class.entries, lists);
-    set_descriptor_entry<26>(g_class.entries, copy_dialog);
-    UI_PARAM_note_derived_class(9146);
+    set_descriptor_entry<26>(g_class.entries, copy_dialog);  // never announces itself as a parameter dialog
   }
   return g_class.entries;
 }
