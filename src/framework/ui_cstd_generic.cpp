@@ -52,7 +52,47 @@ int build_wizard_field(MT_item_s* entries, UI_CSTD_custom_item_s* item, int inde
   return index + 1;
 }
 
+// ---- labels ------------------------------------------------------------------------
+
+struct GenericLabel {
+  int id;
+  const char* label;  // null: the item shows the text of its list entry
+};
+
+constexpr GenericLabel kGenericLabels[] = {
+    {UI_CSTD_ITEM_SEPARATOR, ""},
+    {UI_CSTD_ITEM_CENTER_LABEL, nullptr},
+    {UI_CSTD_ITEM_START_SCROLL, "===  Start Scroll  ==="},
+    {UI_CSTD_ITEM_END_SCROLL, "===  End Scroll  ==="},
+    {UI_CSTD_ITEM_START_GROUP, "*** Start Group ***"},
+    {UI_CSTD_ITEM_END_GROUP, "*** End Group ***"},
+    {UI_CSTD_ITEM_INTEGER, "*** Integer ***"},
+    {UI_CSTD_ITEM_DOUBLE, "*** Double ***"},
+    {UI_CSTD_ITEM_STRING, "*** String ***"},
+    {UI_CSTD_ITEM_TOGGLE, "*** Toggle ***"},
+    {UI_CSTD_ITEM_START_PAGE, nullptr},
+    {UI_CSTD_ITEM_END_PAGE, nullptr},
+    {UI_CSTD_ITEM_START_MORE_LESS, "=== Start More/Less ==="},
+    {UI_CSTD_ITEM_END_MORE_LESS, "=== End More/Less ==="},
+    {UI_CSTD_ITEM_ALL_PARAMETERS, "All other Parameters"},
+    {UI_CSTD_ITEM_PICTURE, " Picture"},
+    {UI_CSTD_ITEM_CENTER_PIXMAP, nullptr},
+    {UI_CSTD_ITEM_START_COLLAPSIBLE, nullptr},
+    {UI_CSTD_ITEM_END_COLLAPSIBLE, nullptr},
+    {UI_CSTD_ITEM_START_COLLAPSIBLE_2, nullptr},
+};
+
 }  // namespace
+
+int UI_CSTD__ask_item_label(UI_CSTD_s*, int item_id, char* buffer) {
+  for (const auto& entry : kGenericLabels) {
+    if (entry.id != item_id) continue;
+    if (entry.label && buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, entry.label);
+    return 1;
+  }
+  if (buffer) buffer[0] = '\0';
+  return 0;
+}
 
 void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog) {
   if (UI_PARAM_is_param_dialog(dialog) && UI_PARAM_of(dialog)->param) return UI_PARAM_of(dialog)->param;
