@@ -74,6 +74,14 @@ void* CMEM_private_alloc_in_pool(CMEM_pool_s* pool, std::size_t size, const char
   return host::pool_alloc_typed(pool, size, 0, nullptr, file, line);
 }
 
+void* CMEM_private_alloc_persistent(std::size_t size, const char* file, int line) {
+  void* block = std::calloc(size ? size : 1, 1);
+  if (!block) ERROR_raise(host::kSevereErrorCode, file, line, "no memory for " + std::to_string(size) + " bytes");
+  return block;
+}
+
+void SM_free(void* ptr) { std::free(ptr); }
+
 void CMEM_private_free_in_pool(CMEM_pool_s* pool, void* ptr) {
   if (!ptr) return;
   checked(pool, "CMEM_private_free_in_pool");

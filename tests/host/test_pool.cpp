@@ -202,4 +202,17 @@ TEST_F(PoolTest, ReleasedGuardLeavesThePoolAlive) {
   CMEM_private_delete_pool(pool);
 }
 
+TEST_F(PoolTest, PersistentBlocksAreZeroFilledOutliveTheContextAndAreFreedByTheCaller) {
+  void* block = nullptr;
+  {
+    host::ScopedHost other(ui);
+    block = CMEM_private_alloc_persistent(64, __FILE__, __LINE__);
+    EXPECT_TRUE((*other).leakReport().empty()) << "persistent memory belongs to no pool";
+  }
+  const auto* bytes = static_cast<const unsigned char*>(block);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  SM_free(block);
+  SM_free(nullptr);
+}
+
 }  // namespace

@@ -21,6 +21,13 @@ const char* CMEM_ask_pool_name(const CMEM_pool_s* pool);
 
 #define CMEM_ALLOC(pool, size) CMEM_private_alloc_in_pool((pool), (size), __FILE__, __LINE__)
 
+// Persistent memory: a zero-filled block that belongs to no pool and outlives
+// contexts, for results handed to a caller who frees them with SM_free.
+// Raises the severe error when the memory cannot be had.
+void* CMEM_private_alloc_persistent(std::size_t size, const char* file, int line);
+// Frees a block of the persistent allocator (a null pointer is ignored).
+void SM_free(void* ptr);
+
 namespace host {
 
 using PoolDestructor = void (*)(void* block, std::size_t count);
