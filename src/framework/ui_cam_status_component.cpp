@@ -410,7 +410,7 @@ void UI_CAM_STATUS_ok_refused(MT_dialog_s* dialog) {
   for (int i = 0; i < dialog->count(); ++i) {
     const MT_item_s& item = dialog->item(i);
     if (item.type != MT_KIND_OK_HOOK || item.dialog_fn != on_dialog_closing || !item.dialog_client) continue;
-    instance_of(item.dialog_client)->flags->closing = 0;
+    if (UI_CAM_STATUS_component_s* c = instance_of(item.dialog_client); c->flags) c->flags->closing = 0;
   }
 }
 
