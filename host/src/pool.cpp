@@ -120,6 +120,8 @@ void CMEM_private_delete_object(void* ptr) {
                     __LINE__, true);
 }
 
+void SM_free(void* ptr) { CMEM_private_delete_object(ptr); }
+
 void CMEM_private_delete_pool(CMEM_pool_s* pool) {
   if (!pool) return;
   if (host::has_context()) host::context().state().pools.erase(pool);

@@ -2,13 +2,13 @@
 // sample) and scratch directories that remove themselves.
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "host/file.hpp"
 
 namespace host::testing {
 
@@ -105,17 +105,11 @@ inline void write_file(const std::filesystem::path& path, const std::vector<std:
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A fresh directory under the system's temporary directory, removed with its
-// contents at the end of the scope.
+// A fresh private directory under the system's temporary directory (made by
+// the host's file service), removed with its contents at the end of the scope.
 class ScratchDir {
  public:
-  ScratchDir() {
-    static std::atomic<int> serial{0};
-    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = std::filesystem::temp_directory_path() /
-            ("camui-test-" + std::to_string(stamp) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(path_);
-  }
+  ScratchDir() : path_(host::make_private_directory("camui-test-")) {}
   ~ScratchDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

@@ -164,9 +164,11 @@ int on_create(MT_component_event_s* e) {
   return 0;
 }
 
-// The pair of dialog flags the items of the current dialog share.
+// The pair of dialog flags the items of the current dialog share, and the
+// dialog they were made for.
 struct FlagsSlot {
   UI_CAM_STATUS_dialog_flags_s* flags = nullptr;
+  const MT_dialog_s* dialog = nullptr;
 };
 
 int on_create_instance(MT_component_event_s* e) {
@@ -174,8 +176,13 @@ int on_create_instance(MT_component_event_s* e) {
   UI_CAM_STATUS_component_s* c = instance_of(e);
   if (!c) return 0;
   FlagsSlot& current = host::context().slot<FlagsSlot>();
-  if (c->session->new_dialog || !current.flags) {
+  // Items of another dialog never share the pair, even when that dialog comes
+  // up before the current one was shown (a dialog opened while another is
+  // being set up): the one's OK must not silence the other.
+  const bool other_dialog = e->dialog && e->dialog != current.dialog;
+  if (c->session->new_dialog || !current.flags || other_dialog) {
     current.flags = HOST_POOL_NEW(UI_CAM_STATUS_dialog_flags_s, c->pool);
+    current.dialog = e->dialog;
     c->session->new_dialog = 0;
   }
   c->flags = current.flags;
@@ -395,6 +402,16 @@ UI_CAM_STATUS_session_s* UI_CAM_STATUS_ask_session() {
 
 void UI_CAM_STATUS_end_session() {
   if (host::has_context()) host::context().slot<SessionSlot>().end();
+}
+
+void UI_CAM_STATUS_ok_refused(MT_dialog_s* dialog) {
+  if (!dialog) return;
+  // The dialog's status items are found by their OK hooks among its items.
+  for (int i = 0; i < dialog->count(); ++i) {
+    const MT_item_s& item = dialog->item(i);
+    if (item.type != MT_KIND_OK_HOOK || item.dialog_fn != on_dialog_closing || !item.dialog_client) continue;
+    if (UI_CAM_STATUS_component_s* c = instance_of(item.dialog_client); c->flags) c->flags->closing = 0;
+  }
 }
 
 extern "C" void UI_CAM_STATUS_register_ui_component() {

@@ -63,3 +63,10 @@ bool UI_CAM_STATUS_is_status_component(int type);
 void UI_CAM_STATUS_register_ui_component();
 
 }  // extern "C"
+
+// The dialog's own check refused OK or Apply, so the dialog stays open: its
+// status items, which may already have taken the OK for a close, react to
+// the user again. Every OK check of a dialog that may hold status items calls
+// it when it refuses, so that nothing depends on the order in which the
+// toolkit runs the OK hooks.
+void UI_CAM_STATUS_ok_refused(MT_dialog_s* dialog);

@@ -72,46 +72,6 @@ void clear_modified(UI_CSTD_s* dialog) {
   for (int i = 0; i < dialog->item_count && dialog->items; ++i) dialog->items[i].modified = 0;
 }
 
-// ---- labels of the generic items ----------------------------------------------
-
-struct GenericLabel {
-  int id;
-  const char* label;  // null: the item shows the text of its list entry
-};
-
-constexpr GenericLabel kGenericLabels[] = {
-    {UI_CSTD_ITEM_SEPARATOR, ""},
-    {UI_CSTD_ITEM_CENTER_LABEL, nullptr},
-    {UI_CSTD_ITEM_START_SCROLL, "===  Start Scroll  ==="},
-    {UI_CSTD_ITEM_END_SCROLL, "===  End Scroll  ==="},
-    {UI_CSTD_ITEM_START_GROUP, "*** Start Group ***"},
-    {UI_CSTD_ITEM_END_GROUP, "*** End Group ***"},
-    {UI_CSTD_ITEM_INTEGER, "*** Integer ***"},
-    {UI_CSTD_ITEM_DOUBLE, "*** Double ***"},
-    {UI_CSTD_ITEM_STRING, "*** String ***"},
-    {UI_CSTD_ITEM_TOGGLE, "*** Toggle ***"},
-    {UI_CSTD_ITEM_START_PAGE, nullptr},
-    {UI_CSTD_ITEM_END_PAGE, nullptr},
-    {UI_CSTD_ITEM_START_MORE_LESS, "=== Start More/Less ==="},
-    {UI_CSTD_ITEM_END_MORE_LESS, "=== End More/Less ==="},
-    {UI_CSTD_ITEM_ALL_PARAMETERS, "All other Parameters"},
-    {UI_CSTD_ITEM_PICTURE, " Picture"},
-    {UI_CSTD_ITEM_CENTER_PIXMAP, nullptr},
-    {UI_CSTD_ITEM_START_COLLAPSIBLE, nullptr},
-    {UI_CSTD_ITEM_END_COLLAPSIBLE, nullptr},
-    {UI_CSTD_ITEM_START_COLLAPSIBLE_2, nullptr},
-};
-
-int label(UI_CSTD_s*, int item_id, char* buffer) {
-  for (const auto& entry : kGenericLabels) {
-    if (entry.id != item_id) continue;
-    if (entry.label && buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, entry.label);
-    return 1;
-  }
-  if (buffer) buffer[0] = '\0';
-  return 0;
-}
-
 // ---- hooks that do nothing in this class -------------------------------------
 
 void* class_query(UI_CSTD_s*) { return nullptr; }
@@ -221,7 +181,7 @@ void UI_CSTD_init_class() {
   set_descriptor_entry<59>(t, item_data);
   set_descriptor_entry<60>(t, any_modified);
   set_descriptor_entry<61>(t, clear_modified);
-  set_descriptor_entry<62>(t, label);
+  set_descriptor_entry<62>(t, UI_CSTD__ask_item_label);
   set_descriptor_entry<63>(t, UI_CSTD__ask_item_by_index);
   set_descriptor_entry<64>(t, UI_CSTD_run_simple);
   set_descriptor_entry<65>(t, end_hook);

@@ -180,14 +180,17 @@ typename DescriptorEntry<N>::type UI_CSTD_entry(const UI_CSTD_s* dialog) {
 
 // Steps 1 and 3-5 of a class set-up (the caller sets its parent up first):
 // answers false when the class was already set up; otherwise copies the
-// parent's entries, writes the class number, sets the initialised flag and
-// answers true, after which the caller writes its own entries.
+// parent's entries, writes the class number, notes the parent in the host's
+// chain of classes (so that a dialog's ancestry is known from its table
+// alone), sets the initialised flag and answers true, after which the caller
+// writes its own entries. Classes of other libraries use it too.
 template <std::size_t N>
 bool begin_class_setup(DescriptorTable<N>& table, const DescriptorWord* parent, std::size_t parent_entries,
                        int class_number) {
   if (table.initialised) return false;
   std::memcpy(table.entries, parent, sizeof(DescriptorWord) * (parent_entries < N ? parent_entries : N));
   table.entries[0].class_number = class_number;
+  host::note_class_parent(table.entries, parent);
   table.initialised = 1;
   return true;
 }

@@ -1,6 +1,5 @@
 #include "framework/ui_cstd_generic.hpp"
 
-#include <cctype>
 #include <string>
 
 #include "framework/ui_cstd_expand.hpp"
@@ -9,6 +8,7 @@
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/output_variables.hpp"
 #include "host/cam/wizard.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
@@ -18,16 +18,12 @@
 namespace {
 
 constexpr int kMaxListEntries = 400;
-constexpr int kVariableNameSize = 128;
 
 // ---- wizard fields -------------------------------------------------------------------
 
-std::string variable_name(const UI_CSTD_custom_item_s* item) {
-  std::string name;
-  for (const char* c = item->id->label; *c && name.size() < kVariableNameSize - 1; ++c)
-    name += (std::isalnum(static_cast<unsigned char>(*c)) ? static_cast<char>(std::tolower(*c)) : '_');
-  return name;
-}
+// The wizard variable a field edits: its item text as the CAM core names
+// output-manager variables; empty when the text names none.
+std::string variable_name(const UI_CSTD_custom_item_s* item) { return PARAM_convert_to_zad_var_name(item->id->label); }
 
 bool is_wizard_field(int id) { return id >= UI_CSTD_ITEM_INTEGER && id <= UI_CSTD_ITEM_TOGGLE; }
 
@@ -56,7 +52,47 @@ int build_wizard_field(MT_item_s* entries, UI_CSTD_custom_item_s* item, int inde
   return index + 1;
 }
 
+// ---- labels ------------------------------------------------------------------------
+
+struct GenericLabel {
+  int id;
+  const char* label;  // null: the item shows the text of its list entry
+};
+
+constexpr GenericLabel kGenericLabels[] = {
+    {UI_CSTD_ITEM_SEPARATOR, ""},
+    {UI_CSTD_ITEM_CENTER_LABEL, nullptr},
+    {UI_CSTD_ITEM_START_SCROLL, "===  Start Scroll  ==="},
+    {UI_CSTD_ITEM_END_SCROLL, "===  End Scroll  ==="},
+    {UI_CSTD_ITEM_START_GROUP, "*** Start Group ***"},
+    {UI_CSTD_ITEM_END_GROUP, "*** End Group ***"},
+    {UI_CSTD_ITEM_INTEGER, "*** Integer ***"},
+    {UI_CSTD_ITEM_DOUBLE, "*** Double ***"},
+    {UI_CSTD_ITEM_STRING, "*** String ***"},
+    {UI_CSTD_ITEM_TOGGLE, "*** Toggle ***"},
+    {UI_CSTD_ITEM_START_PAGE, nullptr},
+    {UI_CSTD_ITEM_END_PAGE, nullptr},
+    {UI_CSTD_ITEM_START_MORE_LESS, "=== Start More/Less ==="},
+    {UI_CSTD_ITEM_END_MORE_LESS, "=== End More/Less ==="},
+    {UI_CSTD_ITEM_ALL_PARAMETERS, "All other Parameters"},
+    {UI_CSTD_ITEM_PICTURE, " Picture"},
+    {UI_CSTD_ITEM_CENTER_PIXMAP, nullptr},
+    {UI_CSTD_ITEM_START_COLLAPSIBLE, nullptr},
+    {UI_CSTD_ITEM_END_COLLAPSIBLE, nullptr},
+    {UI_CSTD_ITEM_START_COLLAPSIBLE_2, nullptr},
+};
+
 }  // namespace
+
+int UI_CSTD__ask_item_label(UI_CSTD_s*, int item_id, char* buffer) {
+  for (const auto& entry : kGenericLabels) {
+    if (entry.id != item_id) continue;
+    if (entry.label && buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, entry.label);
+    return 1;
+  }
+  if (buffer) buffer[0] = '\0';
+  return 0;
+}
 
 void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog) {
   if (UI_PARAM_is_param_dialog(dialog) && UI_PARAM_of(dialog)->param) return UI_PARAM_of(dialog)->param;
@@ -88,6 +124,7 @@ int UI_CSTD__mto_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
   ZQS::UI_WIZD* wizard = UI_CAM_ask_wizard();
   if (!wizard || !is_wizard_field(item->id->id) || !item->data) return 1;
   std::string name = variable_name(item);
+  if (name.empty()) return 1;
   switch (item->id->id) {
     case UI_CSTD_ITEM_DOUBLE:
       *static_cast<double*>(item->data) = wizard->ask_real(name);
@@ -110,6 +147,7 @@ int UI_CSTD__mfr_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
   ZQS::UI_WIZD* wizard = UI_CAM_ask_wizard();
   if (!wizard || !is_wizard_field(item->id->id) || !item->data) return 1;
   std::string name = variable_name(item);
+  if (name.empty()) return 1;  // a text without letters or digits names no variable
   switch (item->id->id) {
     case UI_CSTD_ITEM_DOUBLE:
       wizard->set_real(name, *static_cast<double*>(item->data));

@@ -18,6 +18,12 @@ int UI_CSTD__mto_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_CSTD__mfr_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_CSTD__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 int UI_CSTD__act_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
+// Entry 62: writes the label of a generic id into `buffer` (at least 132
+// characters) and answers 1; ids that show their list text (centre label,
+// pages, pixmap, collapsible groups) leave the buffer as it is. Any other id
+// gets the empty label and answers 0. Derived classes call it for the
+// generic entries of their lists.
+int UI_CSTD__ask_item_label(UI_CSTD_s* dialog, int item_id, char* buffer);
 
 // The available items the customised list leaves out, framed by a scrolled
 // window; always a new list in the dialog's pool.

@@ -168,7 +168,9 @@ int setup_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
 int ok_apply_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* dialog = static_cast<UI_CSTD_s*>(client);
   remember_cb_data(dialog, cb);
-  return UI_CSTD__execute_callbacks(dialog, cb, call, ZQUI_CB_REASON_OK_APPLY);
+  ZQUI_CB_RESPONSE response = UI_CSTD__execute_callbacks(dialog, cb, call, ZQUI_CB_REASON_OK_APPLY);
+  if (response == 0 && cb) UI_CAM_STATUS_ok_refused(cb->dialog);  // the dialog stays open
+  return response;
 }
 
 int page_switch_handler(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {

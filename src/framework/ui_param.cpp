@@ -7,9 +7,7 @@
 #include "param_items/ui_param_item_ops.hpp"
 #include "host/om/object_model.hpp"
 
-#include <algorithm>
 #include <exception>
-#include <vector>
 #include <string>
 
 #include "framework/ui_cstd_internal.hpp"
@@ -202,21 +200,7 @@ bool UI_PARAM_act_on_suppressed_geom(ZQS::PARAM* param) {
   }
 }
 
-namespace {
-std::vector<int>& derived_classes() {
-  static std::vector<int> numbers{UI_PARAM_kClassNumber};
-  return numbers;
-}
-}  // namespace
-
-void UI_PARAM_note_derived_class(int class_number) {
-  auto& numbers = derived_classes();
-  if (std::find(numbers.begin(), numbers.end(), class_number) == numbers.end()) numbers.push_back(class_number);
-}
-
 bool UI_PARAM_is_param_dialog(const UI_CSTD_s* dialog) {
   if (!dialog || !dialog->descriptor) return false;
-  auto& numbers = derived_classes();
-  return std::find(numbers.begin(), numbers.end(), static_cast<int>(dialog->descriptor[0].class_number)) !=
-         numbers.end();
+  return host::class_derives_from(dialog->descriptor, UI_PARAM_ask_descriptor()->entries);
 }

@@ -58,7 +58,6 @@ bool UI_PARAM_ask_label(int item_id, char* buffer);
 // True when the caller may go on with an object that may hold suppressed geometry.
 bool UI_PARAM_act_on_suppressed_geom(ZQS::PARAM* param);
 
-// Whether the dialog's class is UI_PARAM or a class derived from it that
-// noted its class number (derived classes call this in their init_class).
-void UI_PARAM_note_derived_class(int class_number);
+// Whether the dialog's class is UI_PARAM or derived from it, found by walking
+// the chain of classes up from the dialog's own table.
 bool UI_PARAM_is_param_dialog(const UI_CSTD_s* dialog);

@@ -272,7 +272,9 @@ int on_reset_from_table(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 }
 
 int on_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  return UI_PARAM_feeds_check(cb->dialog, state_of(client)) ? 1 : 0;
+  if (UI_PARAM_feeds_check(cb->dialog, state_of(client))) return 1;
+  UI_CAM_STATUS_ok_refused(cb->dialog);  // the dialog stays open
+  return 0;
 }
 
 // The status item of a feed reports its component when the toolkit creates it.

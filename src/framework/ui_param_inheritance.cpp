@@ -10,6 +10,7 @@
 #include "framework/ui_cstd_generic.hpp"
 #include "host/cam/param_describe.hpp"
 #include "host/context.hpp"
+#include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
@@ -382,7 +383,22 @@ int show(PARAM* object, const std::vector<int>& indexes) {
 
 std::vector<int> UI_PARAM_ask_inherited_attributes(const PARAM* object) {
   if (!object) return {};
-  return prepare(object, collect(object));
+  std::vector<int> list = prepare(object, collect(object));
+  if (list.size() > static_cast<std::size_t>(UI_PARAM_kMaxAttributes)) list.resize(UI_PARAM_kMaxAttributes);
+  return list;
+}
+
+void UI_PARAM_ask_inherited_attributes(PARAM* object, int** indexes, int* count) {
+  if (indexes) *indexes = nullptr;
+  if (count) *count = 0;
+  if (!object || !indexes || !count) return;
+  std::vector<int> list = UI_PARAM_ask_inherited_attributes(static_cast<const PARAM*>(object));
+  auto* array = static_cast<int*>(
+      CMEM_private_alloc_persistent(sizeof(int) * UI_PARAM_kMaxAttributes, __FILE__, __LINE__));
+  if (!array) return;  // out of memory: no list
+  std::copy(list.begin(), list.end(), array);
+  *indexes = array;
+  *count = static_cast<int>(list.size());
 }
 
 int UI_PARAM_ask_inheritance_entry(const PARAM* object, int index, UI_PARAM_inheritance_entry_s* entry) {

@@ -14,6 +14,7 @@ constexpr int UI_PARAM_kToolMarker = -100;
 constexpr int UI_PARAM_kEntryNameSize = 135;   // 134 characters and the terminator
 constexpr int UI_PARAM_kEntryValueSize = 134;  // 133 characters and the terminator
 constexpr int UI_PARAM_kVisibleInheritanceRows = 20;
+constexpr int UI_PARAM_kMaxAttributes = 1000;  // indexes an attribute list holds at most
 
 // One attribute as the details panel shows it.
 struct UI_PARAM_inheritance_entry_s {
@@ -30,7 +31,13 @@ void UI_PARAM_inheritance(RING_header_s* objects);
 // removed, filtered and sorted first); answers the dialog's last answer.
 int UI_PARAM_list(ZQS::PARAM* object, int count, const int* indexes);
 // The object's attributes: collected from its components, without
-// duplicates, only those it can inherit (and the tool marker), sorted.
+// duplicates, only those it can inherit (and the tool marker), sorted; at
+// most UI_PARAM_kMaxAttributes of them (the last in order are left out).
+// They come in a new array with room for UI_PARAM_kMaxAttributes ints from
+// the persistent allocator, which the caller frees with SM_free; `count` of
+// them are set. Without an object the array is null and the count 0.
+void UI_PARAM_ask_inherited_attributes(ZQS::PARAM* object, int** indexes, int* count);
+// The same list as a vector, for callers in C++.
 std::vector<int> UI_PARAM_ask_inherited_attributes(const ZQS::PARAM* object);
 // 1 when the entry was filled; 0 for an attribute of a type that is not listed.
 int UI_PARAM_ask_inheritance_entry(const ZQS::PARAM* object, int index, UI_PARAM_inheritance_entry_s* entry);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "host/cam/wizard_app.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/toolkit/bitmaps.hpp"
 #include "host/toolkit/roles.hpp"
 #include "host/toolkit/web_browser.hpp"
@@ -192,7 +192,7 @@ TEST_F(CamServices, TheSessionLoadsTheSetupsTypeTemplate) {
 class CamPages : public CamServices {
  protected:
   CamPages() {
-    base_ = std::filesystem::temp_directory_path() / ("camui_pages_" + std::to_string(::getpid()));
+    base_ = host::temp_directory() / "pages";
     std::filesystem::create_directories(base_ / "html_files" / "english");
     std::filesystem::create_directories(base_ / "html_files" / "german");
     host::env_set_overlay("ZQII_CAM_BASE_DIR", base_.string() + "/");

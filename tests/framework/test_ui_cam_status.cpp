@@ -10,9 +10,11 @@
 
 #include "framework/ui_cam_status_internal.hpp"
 #include "framework/ui_cam_status_item.hpp"
+#include "framework/ui_cstd.hpp"
 #include "host/env.hpp"
 #include "host/toolkit/component.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "component_hooks_first.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -160,6 +162,23 @@ TEST_F(StatusItemTest, StateButtonTogglesAndAnEqualValueStaysLocal) {
   EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.03);
   group.set_real(kIntol, 0.5);  // the operation now holds its own value
   EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.03);
+}
+
+// The core leaves an attribute inherited when it is given the value it
+// inherits; the item's forcing write still makes that value the object's own.
+TEST_F(StatusItemTest, ChoosingLocalMakesTheInheritedValueTheObjectsOwn) {
+  registerComponents();
+  real(inheriting, kIntol, "Intol");
+  integer(inheriting, kPasses, "Passes");
+  ui.set("Intol:state", "Local").set("Passes:state", "Local").ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_TRUE(inheriting.has_own(kIntol));
+  EXPECT_TRUE(inheriting.has_own(kPasses));
+  group.set_real(kIntol, 0.5);
+  group.set_int(kPasses, 5);
+  EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.03);
+  EXPECT_EQ(inheriting.ask_int(kPasses), 3);
+  EXPECT_EQ(last().closed("Passes")->tooltip, "Can be inherited");
 }
 
 TEST_F(StatusItemTest, GroupChangesReachOnlyTheInheritingOperation) {
@@ -393,6 +412,166 @@ TEST_F(StatusItemTest, TypingAfterARefusedOkStillSwitchesToLocal) {
   EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.05);
   session.close(MT_ANSWER_CANCEL);
   EXPECT_FALSE(inheriting.has_own(kIntol));
+}
+
+}  // namespace
+
+// ---- status items in custom-item dialogs ------------------------------------------------
+//
+// A dialog class over one object: 9401 a real status item on intol, 9402 an
+// integer status item on the number of passes, 9403 a button that opens a
+// child dialog of the same class over 9402. Its OK check refuses as often as
+// the test asks; the object changes only through the status items.
+
+namespace {
+
+enum StatusDialogItem : int { kIntolItem = 9401, kPassesItem = 9402, kOpenChild = 9403 };
+
+struct StatusModel {
+  ZQS::PARAM* param = nullptr;
+  int refusals_left = 0;
+  bool child_while_set_up = false;  // the child comes up while the parent is being set up
+  std::vector<CAM_item_id_s> child_list;
+};
+
+struct StatusDialog_s {
+  UI_CSTD_s head;
+  StatusModel* model;
+};
+
+StatusModel& status_model(UI_CSTD_s* d) { return *reinterpret_cast<StatusDialog_s*>(d)->model; }
+UI_CSTD_s* make_status_dialog(StatusModel& model);
+
+int run_child(UI_CSTD_s* parent) {
+  StatusModel& model = status_model(parent);
+  UI_CSTD_s* child = make_status_dialog(model);
+  struct Destroy {
+    UI_CSTD_s* d;
+    ~Destroy() { UI_CSTD_entry<2>(d)(d); }
+  } destroy{child};
+  return UI_CSTD_entry<50>(child)(child, model.child_list.data(), static_cast<int>(model.child_list.size()), nullptr,
+                                  "Child", "cue", nullptr);
+}
+
+int open_child(DLG_cb_data_s*, void* client, MT_call_data_s*) {
+  run_child(static_cast<UI_CSTD_s*>(client));
+  return 1;
+}
+
+int refuse_while_asked(DLG_cb_data_s*, void* client, MT_call_data_s*) {
+  auto* model = static_cast<StatusModel*>(client);
+  if (model->refusals_left <= 0) return 1;
+  --model->refusals_left;
+  return 0;
+}
+
+int child_at_set_up(DLG_cb_data_s*, void* client, MT_call_data_s*) {
+  auto* dialog = static_cast<UI_CSTD_s*>(client);
+  if (!status_model(dialog).child_while_set_up) return 1;
+  status_model(dialog).child_while_set_up = false;
+  run_child(dialog);
+  return 1;
+}
+
+void* status_create(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  if (item->id->id == kIntolItem) return HOST_POOL_NEW(double, d->pool, status_model(d).param->ask_real(kIntol));
+  if (item->id->id == kPassesItem) return HOST_POOL_NEW(int, d->pool, status_model(d).param->ask_int(kPasses));
+  return nullptr;
+}
+
+int status_build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  ZQS::PARAM* param = status_model(d).param;
+  switch (item->id->id) {
+    case kIntolItem:
+      UI_CAM_STATUS_add_real(&entries[index], item->data, "Intol", param, kIntol, -1);
+      return index + 1;
+    case kPassesItem:
+      UI_CAM_STATUS_add_integer(&entries[index], item->data, "Passes", param, kPasses, -1);
+      return index + 1;
+    case kOpenChild:
+      MT_initialize_item(&entries[index], MT_KIND_BUTTON, "Open Child");
+      MT_add_callback(&entries[index], MT_REASON_ACTIVATED, open_child, d);
+      return index + 1;
+    default:
+      return index;
+  }
+}
+
+int status_trailer(UI_CSTD_s* d, MT_item_s*, int index) {
+  UI_CSTD_entry<66>(d)(d, ZQUI_CB_REASON_OK_APPLY, refuse_while_asked, &status_model(d));
+  UI_CSTD_entry<66>(d)(d, ZQUI_CB_REASON_SETUP, child_at_set_up, d);
+  return index;
+}
+
+UI_CSTD_s* make_status_dialog(StatusModel& model) {
+  static UI_CSTD_descriptor_s table;
+  if (begin_class_setup(table, UI_CSTD_ask_descriptor()->entries, UI_CSTD_kEntries, 9400)) {
+    set_descriptor_entry<81>(table.entries, status_trailer);
+    set_descriptor_entry<82>(table.entries, status_create);
+    set_descriptor_entry<85>(table.entries, status_build);
+  }
+  CMEM_pool_s* pool = CMEM_private_create_pool("status dialog", 1024);
+  auto* d = UI_CSTD_new_instance<StatusDialog_s>(pool, table.entries, __FILE__, __LINE__);
+  d->model = &model;
+  return &d->head;
+}
+
+std::vector<CAM_item_id_s> status_items(std::initializer_list<int> list_ids) {
+  std::vector<CAM_item_id_s> list;
+  for (int id : list_ids) UI_CSTD_set_item_id(&list.emplace_back(), id, "");
+  return list;
+}
+
+class StatusDialogTest : public StatusItemTest {
+ protected:
+  int run(std::vector<CAM_item_id_s> list) {
+    UI_CSTD_s* d = make_status_dialog(model);
+    struct Destroy {
+      UI_CSTD_s* d;
+      ~Destroy() { UI_CSTD_entry<2>(d)(d); }
+    } destroy{d};
+    return UI_CSTD_entry<50>(d)(d, list.data(), static_cast<int>(list.size()), nullptr, "Parent", "cue", nullptr);
+  }
+  StatusModel model{&inheriting, 0, false, status_items({kPassesItem})};
+};
+
+// Whatever order the toolkit runs the OK hooks in, a refused OK leaves the
+// dialog's status items listening: typing into an inherited field still makes
+// the value the object's own.
+TEST_F(StatusDialogTest, TypingAfterARefusedOkStillCountsWhateverTheHookOrder) {
+  registerComponents();
+  ComponentHooksFirstDriver components_first;
+  for (host::ScriptedDriver* driver : {&ui, static_cast<host::ScriptedDriver*>(&components_first)}) {
+    SCOPED_TRACE(driver == &ui ? "the dialog's check first" : "component hooks first");
+    ctx().setDriver(*driver);
+    inheriting.remove_own(kIntol);
+    model.refusals_left = 1;
+    driver->ok().set("Intol", "0.06").ok();
+    EXPECT_EQ(run(status_items({kIntolItem})), MT_ANSWER_OK);
+    EXPECT_EQ(driver->dialogs().back().refusals, 1);
+    EXPECT_TRUE(inheriting.has_own(kIntol));
+    EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.06);
+  }
+  ctx().setDriver(ui);
+}
+
+// A child dialog with status items of its own closes with OK; the parent's
+// status items go on reacting to typing.
+TEST_F(StatusDialogTest, ChildDialogsOkLeavesTheParentsItemsListening) {
+  registerComponents();
+  for (bool while_set_up : {false, true}) {
+    SCOPED_TRACE(while_set_up ? "child opened while the parent is set up" : "child opened by a button");
+    inheriting.remove_own(kIntol);
+    inheriting.remove_own(kPasses);
+    model.child_while_set_up = while_set_up;
+    if (!while_set_up) ui.press("Open Child");
+    ui.expect("Child").set("Passes", "5").ok();
+    ui.set("Intol", "0.06").ok();
+    EXPECT_EQ(run(status_items({kIntolItem, kOpenChild})), MT_ANSWER_OK);
+    EXPECT_EQ(inheriting.ask_int(kPasses), 5);
+    EXPECT_TRUE(inheriting.has_own(kIntol)) << "the parent's field still reacts";
+    EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.06);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // dialog callback list.
 #include <gmock/gmock.h>
 
+#include "framework/ui_cstd_generic.hpp"
 #include "host_test.hpp"
 #include "sample_dialog.hpp"
 
@@ -136,7 +137,13 @@ TEST_F(UiCstdItems, LabelsOfGenericItems) {
     char label[UI_CSTD_kLabelSize] = "unchanged";
     UI_CSTD_entry<62>(f.dialog)(f.dialog, c.id, label);
     EXPECT_STREQ(label, c.expected) << c.id;
+    // Derived classes reach the same labels by the exported name.
+    char exported[UI_CSTD_kLabelSize] = "unchanged";
+    EXPECT_EQ(UI_CSTD__ask_item_label(f.dialog, c.id, exported), c.id == 4711 ? 0 : 1) << c.id;
+    EXPECT_STREQ(exported, c.expected) << c.id;
   }
+  EXPECT_EQ(descriptor_entry<62>(UI_CSTD_ask_descriptor()->entries), &UI_CSTD__ask_item_label)
+      << "one implementation behind entry 62";
 }
 
 // ---- callback list -------------------------------------------------------------

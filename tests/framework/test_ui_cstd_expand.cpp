@@ -19,15 +19,26 @@ std::vector<CAM_item_id_s> list_of(std::initializer_list<std::pair<int, const ch
   return out;
 }
 
+// A class two steps below UI_PARAM whose set-up does nothing but the usual
+// steps: it tells nobody that it is a parameter dialog.
+UI_PARAM_descriptor_s g_operation_class;
+UI_PARAM_descriptor_s g_mill_class;
+DescriptorWord* mill_class() {
+  begin_class_setup(g_operation_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9160);
+  begin_class_setup(g_mill_class, g_operation_class.entries, UI_PARAM_kEntries, 9161);
+  return g_mill_class.entries;
+}
+
 class ExpandTest : public host::testing::HostTest {
  protected:
   ~ExpandTest() override {
     for (UI_PARAM_s* d : made) UI_CSTD_entry<2>(&d->head)(&d->head);
   }
-  // Runs a parameter dialog on `object` with the list.
-  int run(ZQS::PARAM* object, std::vector<CAM_item_id_s>& list) {
+  // Runs a parameter dialog (of the class given, UI_PARAM by default) on `object` with the list.
+  int run(ZQS::PARAM* object, std::vector<CAM_item_id_s>& list, DescriptorWord* table = nullptr) {
     CMEM_pool_s* pool = CMEM_private_create_pool("ExpandTest", 1024);
-    auto* d = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+    if (!table) table = UI_PARAM_ask_descriptor()->entries;
+    auto* d = UI_CSTD_new_instance<UI_PARAM_s>(pool, table, __FILE__, __LINE__);
     d->param = object;
     made.push_back(d);
     return UI_CSTD_entry<50>(&d->head)(&d->head, list.data(), static_cast<int>(list.size()), nullptr, "Areas",
@@ -115,6 +126,21 @@ TEST_F(ExpandTest, AreaStateIsKeptPerObjectEvenAfterCancel) {
   // Another object: the default, collapsed.
   EXPECT_TRUE(at_show(2, "More Options").visible);
   EXPECT_FALSE(at_show(2, "Inside A").visible);
+}
+
+TEST_F(ExpandTest, DerivedClassesKeepStatesPerObjectWithoutAnnouncingThemselves) {
+  auto list = area_list();
+  list.push_back(list_of({{UI_CSTD_ITEM_START_COLLAPSIBLE, "Cut Levels"}})[0]);
+  list.push_back(list_of({{UI_CSTD_ITEM_END_COLLAPSIBLE, ""}})[0]);
+  ui.press("More Options").set("Cut Levels", "collapsed").cancel();
+  run(&first, list, mill_class());
+  ui.ok().ok();
+  run(&first, list, mill_class());   // another dialog object, the same edited object
+  run(&second, list, mill_class());
+  EXPECT_TRUE(at_show(1, "Less Options").visible);
+  EXPECT_EQ(at_show(1, "Cut Levels").value, "collapsed");
+  EXPECT_TRUE(at_show(2, "More Options").visible);
+  EXPECT_EQ(at_show(2, "Cut Levels").value, "expanded");
 }
 
 TEST_F(ExpandTest, AreaWithoutLayoutEntryBeforeItAttachesNothingAbove) {

@@ -34,8 +34,7 @@ UI_PARAM_descriptor_s g_class;
 DescriptorWord* list_class() {
   if (begin_class_setup(g_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9146)) {
     set_descriptor_entry<113>(g_class.entries, lists);
-    set_descriptor_entry<26>(g_class.entries, copy_dialog);
-    UI_PARAM_note_derived_class(9146);
+    set_descriptor_entry<26>(g_class.entries, copy_dialog);  // never announces itself as a parameter dialog
   }
   return g_class.entries;
 }
@@ -155,6 +154,35 @@ TEST_F(GenericItemsTest, WizardTextIsCutTo127Characters) {
   EXPECT_EQ(ui.dialogs()[0].shown("Part Name")->value, std::string(127, 'x'));
   int status = 1;
   EXPECT_EQ(wizard.ask_text("part_name", &status), std::string(127, 'x'));  // stored back on OK
+}
+
+// Wizard fields read and write the variables the CAM core names after their
+// item texts; a text that names no variable leaves the wizard alone.
+TEST_F(GenericItemsTest, WizardFieldsUseTheCoresVariableNames) {
+  ZQS::UI_WIZD wizard;
+  RunningWizard running(wizard);
+  const std::string long_text(131, 'L');  // the longest item text
+  const std::string long_name(128, 'l');
+  wizard.set_integer("stock_part_offset_mm", 5);
+  wizard.set_real("_3d_tolerance", 0.25);
+  wizard.set_integer(long_name, 1);
+  auto list = ids({UI_CSTD_ITEM_INTEGER, UI_CSTD_ITEM_DOUBLE, UI_CSTD_ITEM_TOGGLE, UI_CSTD_ITEM_INTEGER});
+  UI_CSTD_set_item_id(&list[0], UI_CSTD_ITEM_INTEGER, "  Stock: Part-Offset (mm) ");
+  UI_CSTD_set_item_id(&list[1], UI_CSTD_ITEM_DOUBLE, "3D Tolerance");
+  UI_CSTD_set_item_id(&list[2], UI_CSTD_ITEM_TOGGLE, long_text.c_str());
+  UI_CSTD_set_item_id(&list[3], UI_CSTD_ITEM_INTEGER, "***");
+  ui.set("kind:1#1", "7").set("3D Tolerance", "0.5").set("kind:7#1", "0").set("kind:1#2", "4").ok();
+  run(make(&first), list);
+  const auto& shown = ui.dialogs()[0];
+  ASSERT_NE(shown.shown("3D Tolerance"), nullptr);
+  EXPECT_EQ(shown.shown("3D Tolerance")->value, "0.25");
+  ASSERT_NE(shown.shown(long_text), nullptr);
+  EXPECT_EQ(shown.shown(long_text)->value, "on");
+  EXPECT_EQ(wizard.ask_integer("stock_part_offset_mm"), 7);
+  EXPECT_DOUBLE_EQ(wizard.ask_real("_3d_tolerance"), 0.5);
+  EXPECT_EQ(wizard.ask_integer(long_name), 0) << "the toggle read and wrote the 128-character name";
+  EXPECT_EQ(wizard.ask_integer(""), 0) << "no variable without a name";
+  EXPECT_EQ(wizard.ask_integer("___"), 0);
 }
 
 }  // namespace

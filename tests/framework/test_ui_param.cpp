@@ -87,6 +87,35 @@ TEST_F(UiParamTest, ClassTableCopiesParentAndWritesItsOwn) {
   EXPECT_EQ(descriptor_entry<113>(t->entries)(nullptr, 0), nullptr);
 }
 
+// Classes are told apart by the chain of tables they were copied from, not
+// by their numbers and not by anything a class has to remember to do.
+UI_PARAM_descriptor_s g_grandchild_class;
+UI_CSTD_descriptor_s g_impostor_class;
+
+TEST_F(UiParamTest, ParameterDialogsAreKnownByTheirClassChain) {
+  begin_class_setup(g_grandchild_class, probe_class(), UI_PARAM_kEntries, 9147);
+  begin_class_setup(g_impostor_class, UI_CSTD_ask_descriptor()->entries, UI_CSTD_kEntries, UI_PARAM_kClassNumber);
+  struct Case {
+    const char* name;
+    DescriptorWord* table;
+    bool param_dialog;
+  } cases[] = {
+      {"UI_PARAM", UI_PARAM_ask_descriptor()->entries, true},
+      {"child", probe_class(), true},
+      {"grandchild", g_grandchild_class.entries, true},
+      {"UI_CSTD", UI_CSTD_ask_descriptor()->entries, false},
+      {"UI_CSTD child numbered like UI_PARAM", g_impostor_class.entries, false},
+  };
+  for (const Case& c : cases) {
+    UI_CSTD_s head{};
+    head.descriptor = c.table;
+    EXPECT_EQ(UI_PARAM_is_param_dialog(&head), c.param_dialog) << c.name;
+  }
+  EXPECT_FALSE(UI_PARAM_is_param_dialog(nullptr));
+  UI_CSTD_s without_class{};
+  EXPECT_FALSE(UI_PARAM_is_param_dialog(&without_class));
+}
+
 TEST_F(UiParamTest, ClassicDialogRunsWithInterfaceUndoOffAndNotifiesNothingOnOk) {
   make(&oper);
   dialog->notify_after_ok = 1;

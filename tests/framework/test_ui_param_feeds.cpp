@@ -19,6 +19,7 @@
 #include "host/geom/math.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/units.hpp"
+#include "component_hooks_first.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -187,6 +188,26 @@ TEST_F(FeedsDialogTest, FeedsAreStatusItemsWhenTheyCanBeInherited) {
   ASSERT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_OK);
   EXPECT_EQ(ui.dialogs().back().refusals, 1);
   EXPECT_DOUBLE_EQ(feed_of(operation, PARAM_kCutFeed), 120.0);
+}
+
+// A refused OK leaves the feeds' status items listening, also where the
+// toolkit runs the components' OK hooks before the dialog's check.
+TEST_F(FeedsDialogTest, FeedTypedAfterARefusedOkCountsWhateverTheHookOrder) {
+  UI_CAM_STATUS_register_ui_component();
+  set_feed(group, 7, 500.0);
+  ComponentHooksFirstDriver components_first;
+  ctx().setDriver(components_first);
+  components_first.page("Feeds").set("Cut", "0").ok().set("Cut", "120").set("Retract", "450").ok();
+  ASSERT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_OK);
+  EXPECT_EQ(components_first.dialogs().back().refusals, 1);
+  EXPECT_DOUBLE_EQ(feed_of(operation, PARAM_kCutFeed), 120.0);
+  // The inherited feed typed into became local as it was typed.
+  ASSERT_NE(components_first.dialogs().back().closed("Retract"), nullptr);
+  EXPECT_EQ(components_first.dialogs().back().closed("Retract")->tooltip, "Can be inherited");
+  EXPECT_TRUE(operation.has_own(PARAM_ask_feed_attribute(7)));
+  EXPECT_DOUBLE_EQ(feed_of(operation, 7), 450.0);
+  EXPECT_DOUBLE_EQ(feed_of(group, 7), 500.0);
+  ctx().setDriver(ui);
 }
 
 TEST_F(FeedsDialogTest, UnitMenuAndValueOfAPlainFeedShareARow) {

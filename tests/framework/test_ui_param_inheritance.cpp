@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,32 @@ TEST_F(InheritanceTest, ListsOwnFirstThenBySourceThenDefaultsWithoutDuplicatesOr
                                                        "Outtol :: MILL_GEOM", "Stepover Percent :: MILL_METHOD",
                                                        "Part Stock :: Default Value",
                                                        "Use Tool Holder :: Default Value"}));
+}
+
+// The form the navigator's details panel calls: a new array of 1000 ints
+// that it frees itself, holding the same list.
+TEST_F(InheritanceTest, ArrayFormHandsTheSameListToTheCallerToFree) {
+  int* indexes = reinterpret_cast<int*>(0x1);
+  int count = -1;
+  UI_PARAM_ask_inherited_attributes(&oper, &indexes, &count);
+  ASSERT_NE(indexes, nullptr);
+  std::unique_ptr<int, void (*)(void*)> owned(indexes, SM_free);
+  EXPECT_EQ(std::vector<int>(indexes, indexes + count), UI_PARAM_ask_inherited_attributes(&oper));
+  EXPECT_EQ(count, 7);
+  EXPECT_EQ(indexes[UI_PARAM_kMaxAttributes - 1], 0) << "room for 1000 indexes, the rest zero";
+
+  ZQS::PARAM bare{"BARE", CAM_CLASS_MILL_OPER};  // nothing to inherit: an empty list, still an array
+  int* none = nullptr;
+  UI_PARAM_ask_inherited_attributes(&bare, &none, &count);
+  std::unique_ptr<int, void (*)(void*)> owned_none(none, SM_free);
+  EXPECT_NE(none, nullptr);
+  EXPECT_EQ(count, 0);
+
+  indexes = reinterpret_cast<int*>(0x1);
+  count = 5;
+  UI_PARAM_ask_inherited_attributes(nullptr, &indexes, &count);
+  EXPECT_EQ(indexes, nullptr);
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(InheritanceTest, SortKeyIgnoresCaseOfSourceNames) {

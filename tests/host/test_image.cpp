@@ -19,7 +19,7 @@ struct Read {
   std::vector<std::uint32_t> pixels;
 };
 
-Read read(const std::filesystem::path& path, int max_width = 250, int max_height = 200) {
+Read read_image(const std::filesystem::path& path, int max_width = 250, int max_height = 200) {
   Read r;
   std::uint32_t* pixels = nullptr;
   r.status = IMG_read_tiff(path.string().c_str(), max_width, max_height, &r.width, &r.height, &pixels);
@@ -53,7 +53,7 @@ TEST(ImageReader, ReadsGreyAndRgbInBothByteOrdersAndStripLayouts) {
     spec.samples_data = c.samples == 3 ? rgb : grey;
     auto path = dir.path() / (std::string(c.name) + ".tif");
     host::testing::write_file(path, host::testing::tiff_bytes(spec));
-    Read r = read(path);
+    Read r = read_image(path);
     ASSERT_EQ(r.status, host::IMAGE_OK);
     EXPECT_EQ(r.width, 2);
     EXPECT_EQ(r.height, 2);
@@ -74,7 +74,7 @@ TEST(ImageReader, ShrinksToTheBoxKeepingProportionsButNeverEnlarges) {
     spec.samples = 1;
     auto path = dir.path() / "p.tif";
     host::testing::write_file(path, host::testing::tiff_bytes(spec));
-    Read r = read(path);
+    Read r = read_image(path);
     ASSERT_EQ(r.status, host::IMAGE_OK);
     EXPECT_EQ(r.width, c.want_width);
     EXPECT_EQ(r.height, c.want_height);
@@ -121,16 +121,16 @@ TEST(ImageReader, RefusesBadFilesWithoutReadingPastThem) {
     SCOPED_TRACE(c.name);
     auto path = dir.path() / (std::string(c.name) + ".tif");
     host::testing::write_file(path, c.bytes);
-    Read r = read(path);
+    Read r = read_image(path);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.width, 0);
     EXPECT_EQ(r.height, 0);
     EXPECT_TRUE(r.pixels.empty());
   }
-  EXPECT_EQ(read(dir.path() / "missing.tif").status, host::IMAGE_NOT_FOUND);
-  EXPECT_EQ(read(dir.path()).status, host::IMAGE_NOT_FOUND);  // a directory
+  EXPECT_EQ(read_image(dir.path() / "missing.tif").status, host::IMAGE_NOT_FOUND);
+  EXPECT_EQ(read_image(dir.path()).status, host::IMAGE_NOT_FOUND);  // a directory
   host::testing::write_file(dir.path() / "ok.tif", bytes);
-  EXPECT_EQ(read(dir.path() / "ok.tif", 0, 200).status, host::IMAGE_BAD_REQUEST);
+  EXPECT_EQ(read_image(dir.path() / "ok.tif", 0, 200).status, host::IMAGE_BAD_REQUEST);
 }
 
 }  // namespace

@@ -66,4 +66,22 @@ TEST_F(ObjectTest, InitialisingTwiceChangesNothing) {
   table->entries[1] = saved;
 }
 
+TEST_F(ObjectTest, ChainOfClassesIsWalkedUpFromAnyTable) {
+  static OBJECT_descriptor_s parent, child, grandchild, stranger, loop_a, loop_b;
+  host::note_class_parent(parent.entries, OBJECT_ask_descriptor()->entries);
+  host::note_class_parent(child.entries, parent.entries);
+  host::note_class_parent(grandchild.entries, child.entries);
+  EXPECT_TRUE(host::class_derives_from(grandchild.entries, parent.entries));
+  EXPECT_TRUE(host::class_derives_from(grandchild.entries, OBJECT_ask_descriptor()->entries));
+  EXPECT_TRUE(host::class_derives_from(child.entries, child.entries));
+  EXPECT_FALSE(host::class_derives_from(parent.entries, child.entries)) << "only upwards";
+  EXPECT_FALSE(host::class_derives_from(stranger.entries, parent.entries)) << "never noted: no parent";
+  EXPECT_FALSE(host::class_derives_from(nullptr, parent.entries));
+  EXPECT_FALSE(host::class_derives_from(child.entries, nullptr));
+  // A table noted as its own ancestor through another one ends the walk.
+  host::note_class_parent(loop_a.entries, loop_b.entries);
+  host::note_class_parent(loop_b.entries, loop_a.entries);
+  EXPECT_FALSE(host::class_derives_from(loop_a.entries, parent.entries));
+}
+
 }  // namespace

@@ -57,6 +57,39 @@ TEST_F(ParamTest, RemoveOwnMakesValueInheritedAgain) {
   EXPECT_EQ(oper.ask_int(kCutPattern), 4);
 }
 
+TEST_F(ParamTest, WritingTheInheritedValueLeavesTheAttributeInherited) {
+  constexpr int kFromPoint = 6103;
+  group.set_real(kIntol, 0.01);
+  group.set_int(kCutPattern, 4);
+  group.set_point(kFromPoint, {1.0, 2.0, 3.0});
+  UNDO_mark_t mark = UNDO_set_mark("Equal");
+  oper.set_real(kIntol, 0.01);
+  oper.set_int(kCutPattern, 4);
+  oper.set_point(kFromPoint, {1.0, 2.0, 3.0});
+  oper.set_real(kIntol, 0.01 + 1e-12);  // any difference is a change
+  EXPECT_FALSE(oper.has_own(kCutPattern));
+  EXPECT_FALSE(oper.has_own(kFromPoint));
+  EXPECT_TRUE(oper.has_own(kIntol));
+  group.set_int(kCutPattern, 6);
+  EXPECT_EQ(oper.ask_int(kCutPattern), 6) << "it still follows its group";
+  // Inherited from the catalogue default: the same rule.
+  constexpr int kPasses = 7;  // default 1, held by no group
+  oper.set_int(kPasses, 1);
+  EXPECT_FALSE(oper.has_own(kPasses));
+  EXPECT_EQ(oper.ask_state(kPasses), PARAM_STATE_INHERITED);
+  // A root inherits nothing: writing the default makes it its own value.
+  program.set_int(kPasses, 1);
+  EXPECT_TRUE(program.has_own(kPasses));
+  // An own value equal to the group's stays the object's own.
+  own.set_int(kCutPattern, 2);
+  own.set_int(kCutPattern, 6);
+  EXPECT_TRUE(own.has_own(kCutPattern));
+  UNDO_undo_to_mark(mark);
+  EXPECT_FALSE(oper.has_own(kIntol));
+  EXPECT_FALSE(own.has_own(kCutPattern));
+  UNDO_delete_mark(mark);
+}
+
 TEST_F(ParamTest, WrongTypeOrUnknownIndexRaisesAndChangesNothing) {
   EXPECT_THROW(oper.set_int(kIntol, 1), host::Error);
   EXPECT_THROW(oper.set_string(9999, "x"), host::Error);

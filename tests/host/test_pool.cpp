@@ -249,4 +249,15 @@ TEST_F(PoolTest, ReleasedGuardLeavesThePoolAlive) {
   CMEM_private_delete_pool(pool);
 }
 
+TEST_F(PoolTest, PersistentBlocksAreZeroFilledAndStayReportedUntilTheCallerFreesThem) {
+  void* block = CMEM_private_alloc_persistent(64, __FILE__, __LINE__);
+  ASSERT_NE(block, nullptr);
+  const auto* bytes = static_cast<const unsigned char*>(block);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  EXPECT_EQ(ctx().leakReport().size(), 1u) << "a block handed to a caller is a leak until freed";
+  SM_free(block);
+  SM_free(nullptr);
+  EXPECT_TRUE(ctx().leakReport().empty());
+}
+
 }  // namespace

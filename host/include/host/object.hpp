@@ -34,3 +34,15 @@ OBJECT_descriptor_s* OBJECT_ask_descriptor();
 // Base-class entry 1: answers 1 when the instance is well formed (it points
 // at a table whose class number is set), 0 otherwise.
 int OBJECT_check_instance(OBJECT_s* instance);
+
+namespace host {
+
+// The chain of descriptor classes, for the whole process (class tables are
+// process-wide): a class set up by copying its parent's table notes that
+// parent here, whichever library it lives in.
+void note_class_parent(const DescriptorWord* table, const DescriptorWord* parent);
+// True when `table` is `ancestor` or was set up from it, directly or further
+// down the chain. A table never noted has no parent.
+bool class_derives_from(const DescriptorWord* table, const DescriptorWord* ancestor);
+
+}  // namespace host

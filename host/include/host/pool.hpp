@@ -30,6 +30,10 @@ void CMEM_private_delete_object(void* ptr);
 
 #define CMEM_ALLOC(pool, size) CMEM_private_alloc_in_pool((pool), (size), __FILE__, __LINE__)
 
+// Frees memory handed to a caller (a single block of
+// CMEM_private_alloc_persistent); the same as CMEM_private_delete_object.
+void SM_free(void* ptr);
+
 namespace host {
 
 using PoolDestructor = void (*)(void* block, std::size_t count);

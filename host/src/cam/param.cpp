@@ -101,6 +101,9 @@ void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
   PARAM_att_type_t type = ask_att_type(index);
   bool matches = type == expected || (is_real_type(type) && is_real_type(expected));
   if (!matches) attribute_error(*this, index, type == PARAM_ATT_NONE ? "no such attribute" : "set with the wrong type");
+  // Writing the value the object inherits changes nothing: the attribute
+  // stays inherited and follows its group from then on.
+  if (!has_own(index) && can_inherit(index) && effective(index) == value) return;
   UNDO_log_attribute(this, index);
   own_[index] = std::move(value);
 }

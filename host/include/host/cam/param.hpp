@@ -141,8 +141,10 @@ class PARAM : public OM::TaggedObject {
   // Makes the attribute inherited again (its own value is dropped).
   void remove_own(int index);
 
-  // Typed getters give the effective value; setters make the value the object's own.
-  // A getter of the wrong type raises host::Error.
+  // Typed getters give the effective value; setters make the value the object's
+  // own, except that writing the value an inherited attribute already has
+  // changes nothing (it stays inherited). A getter of the wrong type raises
+  // host::Error.
   int ask_int(int index) const;
   double ask_real(int index) const;  // real and length attributes
   bool ask_logical(int index) const;

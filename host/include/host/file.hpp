@@ -1,0 +1,34 @@
+// Files of the host: the private temporary directory of a context and the
+// one way files are written, through a temporary file and a rename, so that
+// a reader never sees half a file and a failure leaves nothing behind.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace host {
+
+// A file or directory the host could not make or write.
+constexpr int kFileError = 1560001;
+
+// The context's own temporary directory, for every temporary file of the
+// host and the library: made on first use under $TMPDIR (when it names an
+// absolute path) or /tmp, with a unique name and permissions 0700 (owner
+// only), and removed with everything in it when the context ends.
+std::filesystem::path temp_directory();
+
+// A new directory with permissions 0700 under $TMPDIR or /tmp, named by the
+// prefix (no '/') and a unique suffix. The caller removes it.
+std::filesystem::path make_private_directory(std::string_view prefix);
+
+// Writes `contents` as the whole file `path`: first into a new temporary
+// file in the same directory, which is flushed to disk and given the
+// permissions `mode`, then renamed over `path` in one step. Readers see the
+// old file or the new one, never a part of either. On any failure the old
+// file stays as it was, the temporary file is removed, and host::Error
+// kFileError is raised naming the file and the reason.
+void write_file_atomically(const std::filesystem::path& path, std::string_view contents,
+                           std::filesystem::perms mode = std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write);
+
+}  // namespace host

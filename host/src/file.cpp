@@ -1,0 +1,147 @@
+#include "host/file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "host/context.hpp"
+#include "host/env.hpp"
+#include "host/error.hpp"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTempDirPrefix = "camhost-";
+constexpr const char* kFallbackTempBase = "/tmp";
+
+std::string reason(int error) { return std::generic_category().message(error); }
+
+[[noreturn]] void file_error(const std::string& what, const fs::path& path, int error) {
+  ERROR_raise(kFileError, __FILE__, __LINE__, what + " \"" + path.string() + "\": " + reason(error));
+}
+
+// $TMPDIR when it names an absolute path, else /tmp.
+fs::path temp_base() {
+  std::optional<std::string> tmpdir;
+  if (has_context())
+    tmpdir = env_get("TMPDIR");
+  else if (const char* raw = std::getenv("TMPDIR"))
+    tmpdir = raw;
+  if (tmpdir && fs::path(*tmpdir).is_absolute()) return *tmpdir;
+  return kFallbackTempBase;
+}
+
+// The context's directory, removed when the context ends.
+struct TempDirectorySlot {
+  fs::path path;
+  TempDirectorySlot() = default;
+  TempDirectorySlot(const TempDirectorySlot&) = delete;
+  TempDirectorySlot& operator=(const TempDirectorySlot&) = delete;
+  ~TempDirectorySlot() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+};
+
+// Removes a temporary file unless it was renamed into place.
+class PendingFile {
+ public:
+  explicit PendingFile(fs::path path) : path_(std::move(path)) {}
+  ~PendingFile() {
+    if (!committed_) ::unlink(path_.c_str());
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  void commit() { committed_ = true; }
+
+ private:
+  fs::path path_;
+  bool committed_ = false;
+};
+
+// Closes a descriptor on every path out; close() reports the first error.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int close() {
+    int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+void write_all(int fd, std::string_view contents, const fs::path& target) {
+  while (!contents.empty()) {
+    ssize_t written = ::write(fd, contents.data(), contents.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      file_error("Cannot write the file", target, errno);
+    }
+    contents.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+fs::path make_private_directory(std::string_view prefix) {
+  fs::path base = temp_base();
+  if (prefix.find('/') != std::string_view::npos) file_error("Cannot make a temporary directory in", base, EINVAL);
+  std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data())) file_error("Cannot make a temporary directory in", base, errno);
+  fs::path made(name.data());
+  if (::chmod(made.c_str(), S_IRWXU) != 0) {
+    int error = errno;
+    ::rmdir(made.c_str());
+    file_error("Cannot make the temporary directory private", made, error);
+  }
+  return made;
+}
+
+fs::path temp_directory() {
+  TempDirectorySlot& slot = context().slot<TempDirectorySlot>();
+  if (slot.path.empty()) slot.path = make_private_directory(kTempDirPrefix);
+  return slot.path;
+}
+
+void write_file_atomically(const fs::path& path, std::string_view contents, fs::perms mode) {
+  if (path.empty() || !path.has_filename()) file_error("Cannot write the file", path, EINVAL);
+  fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // A hidden name beside the file; the X's become a unique suffix.
+  std::string temp_name = ".";
+  temp_name += path.filename().string();
+  temp_name += ".XXXXXX";
+  std::string pattern = (directory / temp_name).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  Descriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+  if (fd.get() < 0) file_error("Cannot write the file", path, errno);
+  PendingFile pending(name.data());
+  write_all(fd.get(), contents, path);
+  if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) file_error("Cannot write the file", path, errno);
+  if (::fsync(fd.get()) != 0) file_error("Cannot write the file", path, errno);
+  if (fd.close() != 0) file_error("Cannot write the file", path, errno);
+  if (::rename(name.data(), path.c_str()) != 0) file_error("Cannot write the file", path, errno);
+  pending.commit();
+}
+
+}  // namespace host

@@ -1,0 +1,127 @@
+// The host's file service: the private temporary directory of a context and
+// files written through a temporary name and a rename.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "host/env.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host_test.hpp"
+#include "tiff_writer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::testing::ScratchDir;
+
+unsigned mode_of(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::set<std::string> names_in(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class FileTest : public host::testing::HostTest {};
+
+TEST_F(FileTest, TempDirectoryIsPrivateUniquePerContextAndGoesWithIt) {
+  ScratchDir base;
+  host::env_set_overlay("TMPDIR", base.path().string());
+  const fs::path mine = host::temp_directory();
+  EXPECT_EQ(host::temp_directory(), mine) << "one directory for the whole context";
+  EXPECT_EQ(mine.parent_path(), base.path());
+  EXPECT_TRUE(fs::is_directory(mine));
+  EXPECT_EQ(mode_of(mine), 0700u);
+  fs::path theirs;
+  {
+    host::ScopedHost other(ui);
+    host::env_set_overlay("TMPDIR", base.path().string());
+    theirs = host::temp_directory();
+    EXPECT_NE(theirs, mine);
+    EXPECT_EQ(mode_of(theirs), 0700u);
+    host::write_file_atomically(theirs / "inside", "left behind?");
+    fs::create_directory(theirs / "sub");
+  }
+  EXPECT_FALSE(fs::exists(theirs)) << "removed with its context, contents and all";
+  EXPECT_TRUE(fs::is_directory(mine));
+}
+
+TEST_F(FileTest, TempDirectoryFallsBackToTmpWithoutAnAbsoluteTmpdir) {
+  for (const char* tmpdir : {"", "relative/dir"}) {
+    host::ScopedHost fresh(ui);
+    host::env_set_overlay("TMPDIR", tmpdir);
+    EXPECT_EQ(host::temp_directory().parent_path(), fs::path("/tmp")) << '"' << tmpdir << '"';
+  }
+  host::ScopedHost fresh(ui);
+  host::env_unset_overlay("TMPDIR");
+  EXPECT_EQ(host::temp_directory().parent_path(), fs::path("/tmp"));
+}
+
+TEST_F(FileTest, WriteReplacesTheFileInOneStep) {
+  const fs::path dir = host::temp_directory();
+  const fs::path file = dir / "registry.dat";
+  host::write_file_atomically(file, "old contents\n");
+  EXPECT_EQ(read(file), "old contents\n");
+  EXPECT_EQ(mode_of(file), 0600u) << "owner only unless asked otherwise";
+  std::ifstream reader(file, std::ios::binary);  // a reader that opened the old file
+  host::write_file_atomically(file, "new", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                               fs::perms::others_read);
+  EXPECT_EQ(read(file), "new");
+  EXPECT_EQ(mode_of(file), 0644u);
+  std::ostringstream seen;
+  seen << reader.rdbuf();
+  EXPECT_EQ(seen.str(), "old contents\n") << "the old file was replaced, not rewritten in place";
+  EXPECT_EQ(names_in(dir), std::set<std::string>{"registry.dat"}) << "no temporary file left";
+  host::write_file_atomically(file, "");
+  EXPECT_EQ(read(file), "");
+}
+
+TEST_F(FileTest, FailedWriteLeavesNoFileAndNoTemporaryFile) {
+  const fs::path dir = host::temp_directory();
+  fs::create_directory(dir / "taken");  // a directory where the file should go: the rename fails
+  fs::path missing = dir / "no such directory" / "export.xml";
+  struct Case {
+    fs::path path;
+    const char* why;
+  } cases[] = {{dir / "taken", "the name is a directory"}, {missing, "the directory does not exist"}};
+  for (const Case& c : cases) {
+    try {
+      host::write_file_atomically(c.path, std::string(100000, 'x'));
+      ADD_FAILURE() << c.why << ": no error";
+    } catch (const host::Error& error) {
+      EXPECT_EQ(error.code(), host::kFileError) << c.why;
+      EXPECT_NE(error.message().find("Cannot write the file \"" + c.path.string() + "\": "), std::string::npos)
+          << error.message();
+    }
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"taken"}) << c.why;
+    EXPECT_TRUE(names_in(dir / "taken").empty()) << c.why;
+  }
+  EXPECT_THROW(host::write_file_atomically(fs::path(), "x"), host::Error);
+  EXPECT_THROW(host::write_file_atomically(dir / "", "x"), host::Error);
+}
+
+TEST(PrivateDirectory, ScratchDirectoriesAreUniqueAndOwnerOnly) {
+  ScratchDir first, second;
+  EXPECT_NE(first.path(), second.path());
+  EXPECT_EQ(mode_of(first.path()), 0700u);
+  EXPECT_THROW(host::make_private_directory("a/b"), host::Error);
+}
+
+}  // namespace
