@@ -16,7 +16,7 @@ HostContext* g_current = nullptr;
 std::vector<std::string> pool_leak_lines(const ContextState& state);
 void pool_release_all(ContextState& state);
 
-HostContext::HostContext(UiDriver& driver) : driver_(&driver), state_(std::make_unique<ContextState>()) {}
+HostContext::HostContext(UiDriver& driver) : driver_(&driver), state_(new ContextState) {}
 
 HostContext::~HostContext() {
   // A module's state may reach other modules while it is destroyed (an object
@@ -29,6 +29,7 @@ HostContext::~HostContext() {
   }
   for (const auto& line : leakReport()) std::cerr << "host leak report: " << line << '\n';
   pool_release_all(*state_);
+  delete state_;
 }
 
 bool HostContext::debugFlag(const std::string& name) const { return state_->debug_flags.count(name) != 0; }
@@ -40,7 +41,11 @@ void HostContext::setDebugFlag(const std::string& name, bool on) {
     state_->debug_flags.erase(name);
 }
 
-std::shared_ptr<void>& HostContext::slotRef(std::type_index type) { return state_->slots[type]; }
+void* HostContext::slotFor(const std::type_info& type, SlotMake make, SlotFree free) {
+  auto found = state_->slots.find(type);
+  if (found != state_->slots.end()) return found->second.get();
+  return state_->slots.emplace(type, ContextState::Slot(make(), free)).first->second.get();
+}
 
 const std::vector<std::string>& HostContext::log() const { return state_->log; }
 void HostContext::appendLog(std::string line) { state_->log.push_back(std::move(line)); }
@@ -58,14 +63,12 @@ HostContext& context() {
 
 bool has_context() { return g_current != nullptr; }
 
-ScopedHost::ScopedHost(UiDriver& driver) : ctx_(std::make_unique<HostContext>(driver)), previous_(g_current) {
-  g_current = ctx_.get();
-}
+ScopedHost::ScopedHost(UiDriver& driver) : ctx_(new HostContext(driver)), previous_(g_current) { g_current = ctx_; }
 
 // The context stays current while it ends, so that the per-context state of
 // the modules can give back what it holds (pools) to this context.
 ScopedHost::~ScopedHost() {
-  ctx_.reset();
+  delete ctx_;
   g_current = previous_;
 }
 

@@ -28,7 +28,9 @@ struct ContextState {
   std::map<std::string, int> customer_defaults;
   std::map<std::string, std::string> translations;
   // State of host modules that keep their own per-context record.
-  std::map<std::type_index, std::shared_ptr<void>> slots;
+  // Each holds its object with the function that frees it.
+  using Slot = std::unique_ptr<void, void (*)(void*)>;
+  std::map<std::type_index, Slot> slots;
 };
 
 }  // namespace host

@@ -1,7 +1,7 @@
 // Moving and turning the machine coordinate system of an object.
 #pragma once
 
-#include "host/cam/param.hpp"
+#include "host/cam/param_fwd.hpp"
 
 inline constexpr double UI_CAM_kInitialMcsAngle = 90.0;
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/cam/param.hpp"
+#include "host/cam/param_fwd.hpp"
 
 // The selected objects in the navigator's order; empty when nothing is selected.
 std::vector<ZQS::PARAM*> UI_CAM_ask_selected_objects();

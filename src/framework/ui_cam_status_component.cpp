@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/ui_cam_status_internal.hpp"
+#include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/toolkit/component.hpp"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/ui_cam_status_internal.hpp"
+#include "host/cam/param.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/component.hpp"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/cam/param.hpp"
+#include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
 
 constexpr int UI_CAM_STATUS_kCallbackSlots = 20;

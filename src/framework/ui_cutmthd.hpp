@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "host/cam/param.hpp"
+#include "host/cam/param_fwd.hpp"
 
 // The machine mode whose records are offered: by the machining mode of a
 // method group, "ALL" for any other object.

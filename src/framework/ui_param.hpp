@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/ui_cstd.hpp"
-#include "host/cam/param.hpp"
+#include "host/cam/param_fwd.hpp"
 
 constexpr int UI_PARAM_kClassNumber = 145;
 constexpr int UI_PARAM_kEntries = 120;

@@ -3,7 +3,7 @@
 // only where they changed, and the path colours per feed.
 #pragma once
 
-#include "host/cam/param.hpp"
+#include "host/cam/param_fwd.hpp"
 
 constexpr int UI_PARAM_kColourSlots = 11;
 constexpr int UI_PARAM_kPatternNameSize = 260;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "host/cam/param.hpp"
+#include "host/cam/param_fwd.hpp"
 #include "host/ring.hpp"
 
 // Stands for the object's tool as a whole (label "Cutter", type tag).

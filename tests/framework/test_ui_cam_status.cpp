@@ -11,6 +11,7 @@
 #include "framework/ui_cam_status_internal.hpp"
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd.hpp"
+#include "host/cam/param.hpp"
 #include "host/env.hpp"
 #include "host/toolkit/component.hpp"
 #include "host/toolkit/dialog.hpp"

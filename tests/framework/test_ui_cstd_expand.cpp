@@ -6,6 +6,7 @@
 #include "framework/ui_cstd_expand.hpp"
 #include "framework/ui_cstd_generic.hpp"
 #include "framework/ui_param.hpp"
+#include "host/cam/param.hpp"
 #include "host_test.hpp"
 
 namespace {

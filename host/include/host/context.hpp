@@ -3,9 +3,8 @@
 // clean host: no pools, an empty help stack, default settings.
 #pragma once
 
-#include <memory>
-#include <typeindex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace host {
@@ -45,16 +44,20 @@ class HostContext {
   // the context (before its leak report), so every test starts clean.
   template <class T>
   T& slot() {
-    std::shared_ptr<void>& p = slotRef(std::type_index(typeid(T)));
-    if (!p) p = std::make_shared<T>();
-    return *static_cast<T*>(p.get());
+    return *static_cast<T*>(slotFor(
+        typeid(T), [] { return static_cast<void*>(new T()); }, [](void* p) { delete static_cast<T*>(p); }));
   }
 
  private:
-  std::shared_ptr<void>& slotRef(std::type_index type);
+  using SlotMake = void* (*)();
+  using SlotFree = void (*)(void*);
+  // The slot of a type, made with `make` on first use and freed with `free`.
+  // (Kept out of line so that this header, included nearly everywhere, needs
+  // no smart-pointer or type-index machinery.)
+  void* slotFor(const std::type_info& type, SlotMake make, SlotFree free);
   UiDriver* driver_;
   int checking_level_ = 0;
-  std::unique_ptr<ContextState> state_;
+  ContextState* state_;  // owned; deleted by the destructor
 };
 
 // The installed context; raises a severe error when none is installed.
@@ -69,10 +72,10 @@ class ScopedHost {
   ScopedHost(const ScopedHost&) = delete;
   ScopedHost& operator=(const ScopedHost&) = delete;
   HostContext& operator*() { return *ctx_; }
-  HostContext* operator->() { return ctx_.get(); }
+  HostContext* operator->() { return ctx_; }
 
  private:
-  std::unique_ptr<HostContext> ctx_;
+  HostContext* ctx_;  // owned; deleted by the destructor
   HostContext* previous_;
 };
 
