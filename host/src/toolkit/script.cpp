@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/typed_input.hpp"
 
 namespace host {
 namespace {
@@ -59,9 +59,10 @@ bool split_words(std::string_view line, std::vector<std::string>& words, std::st
   return true;
 }
 
+// Numbers in selectors and button positions are read as typed integers are.
 bool parse_number(std::string_view text, int& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+  std::string problem;
+  return read_typed_int(text, out, problem);
 }
 
 }  // namespace
@@ -204,14 +205,12 @@ bool answers_pick(const Action& action) {
 
 namespace {
 
-// Reads exactly three numbers from the words.
+// Reads exactly three numbers from the words, as a value field reads them.
 bool three_numbers(const std::vector<std::string>& words, std::size_t from, double out[3]) {
   if (words.size() != from + 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    const std::string& w = words[from + i];
-    auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), out[i]);
-    if (ec != std::errc() || ptr != w.data() + w.size()) return false;
-  }
+  std::string problem;
+  for (int i = 0; i < 3; ++i)
+    if (!read_typed_real(words[from + i], out[i], problem)) return false;
   return true;
 }
 
