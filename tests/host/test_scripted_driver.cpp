@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "dialog_builder.hpp"
@@ -184,6 +185,40 @@ TEST_F(ScriptedDriverTest, StepMeantForAMessageBoxIsRefusedByADialog) {
     FAIL() << "an answer was taken by a dialog";
   } catch (const host::UsageError& e) {
     EXPECT_THAT(e.what(), AllOf(HasSubstr("answer Yes"), HasSubstr("=== Cavity Mill ===")));
+  }
+}
+
+TEST_F(ScriptedDriverTest, RefusedHugeStepsAreQuotedOnlyByTheirBeginning) {
+  const std::string huge(2'000'000, 'q');
+  const std::string quoted = huge.substr(0, 60) + "...";
+  struct Case {
+    const char* name;
+    std::function<void(host::ScriptedDriver&)> queue;
+    std::function<void()> run;
+  };
+  double intol = 0.03;
+  DialogBuilder d;
+  d.real("Intol", &intol);
+  const Case cases[] = {
+      {"a value", [&](host::ScriptedDriver& s) { s.set("Intol", huge); }, [&] { d.show("Tolerances"); }},
+      {"a selector", [&](host::ScriptedDriver& s) { s.set(huge, "1"); }, [&] { d.show("Tolerances"); }},
+      {"an expected title", [&](host::ScriptedDriver& s) { s.expect(huge); }, [&] { d.show("Tolerances"); }},
+      {"a button", [&](host::ScriptedDriver& s) { s.answer(huge); },
+       [] { MT_message_dialog(host::MessageKind::Warning, "Replace", {"?"}, {"Yes", "No"}); }},
+      {"a script line", [&](host::ScriptedDriver& s) { s.script(huge); }, [] {}},
+  };
+  for (const auto& c : cases) {
+    host::ScriptedDriver fresh;
+    ctx().setDriver(fresh);
+    try {
+      c.queue(fresh);
+      c.run();
+      ADD_FAILURE() << c.name << " was taken";
+    } catch (const host::UsageError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(quoted)) << c.name;
+      EXPECT_LE(std::string(e.what()).size(), 1000u) << c.name;
+    }
+    ctx().setDriver(ui);
   }
 }
 

@@ -3,9 +3,17 @@
 #include <istream>
 #include <ostream>
 
+#include "host/strings.hpp"
 #include "host/toolkit/script.hpp"
 
 namespace host {
+namespace {
+
+// A step echoed from a script is cut like quoted input, but later: the echo
+// is there to follow the script, not to hold its data.
+constexpr std::size_t kEchoLength = 200;
+
+}  // namespace
 
 ConsoleDriver::ConsoleDriver(std::istream& in, std::ostream& out, bool echo_input)
     : in_(in), out_(out), echo_(echo_input) {}
@@ -16,7 +24,7 @@ bool ConsoleDriver::readAction(std::string& line) {
     out_ << "\n";
     return false;
   }
-  if (echo_) out_ << line << "\n";
+  if (echo_) out_ << excerpt(line, kEchoLength) << "\n";
   return true;
 }
 

@@ -360,7 +360,7 @@ void DialogSession::setValue(int index, const std::string& value) {
   }
   if (!w.editable) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is read-only");
   auto refused = [&](const std::string& problem, const std::string& detail = {}) {
-    return UsageError("\"" + value + "\" " + problem + " for \"" + w.label + "\"" + detail);
+    return UsageError("\"" + excerpt(value) + "\" " + problem + " for \"" + w.label + "\"" + detail);
   };
   MT_call_data_s call;
   switch (item.type) {
@@ -391,7 +391,7 @@ void DialogSession::setValue(int index, const std::string& value) {
     case MT_KIND_TOGGLE:
     case MT_KIND_COLLAPSIBLE_BEGIN: {
       int v = 0;
-      if (!parse_switch(value, v)) throw UsageError("\"" + value + "\" is not on or off for \"" + w.label + "\"");
+      if (!parse_switch(value, v)) throw UsageError("\"" + excerpt(value) + "\" is not on or off for \"" + w.label + "\"");
       w.int_value = v;
       call.int_value = v;
       break;
@@ -418,7 +418,7 @@ void DialogSession::setValue(int index, const std::string& value) {
         if (choice < 0 && read_typed_int(word, choice, not_an_index) &&
             (choice < 0 || choice >= static_cast<int>(item.options.size())))
           choice = -1;
-        if (choice < 0) throw UsageError("\"" + word + "\" is not a choice of \"" + w.label + "\"");
+        if (choice < 0) throw UsageError("\"" + excerpt(word) + "\" is not a choice of \"" + w.label + "\"");
         chosen.push_back(choice);
         if (comma == std::string::npos) break;
         rest = rest.substr(comma + 1);
@@ -505,8 +505,8 @@ void DialogSession::choose(int index, const std::string& label) {
   const std::vector<DYN_POP_item_s> list = widgets_[index].pulldown;
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const DYN_POP_item_s& e) { return menu_label(e.label) == menu_label(label); });
-  if (it == list.end()) throw UsageError("entry @" + std::to_string(index) + " has no menu entry \"" + label + "\"");
-  if (!it->sensitive) throw UsageError("the menu entry \"" + label + "\" is insensitive");
+  if (it == list.end()) throw UsageError("entry @" + std::to_string(index) + " has no menu entry \"" + excerpt(label) + "\"");
+  if (!it->sensitive) throw UsageError("the menu entry \"" + excerpt(label) + "\" is insensitive");
   popped_up_ = -1;
   if (it->fn) {
     MT_call_data_s call;

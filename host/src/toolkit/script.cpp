@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/typed_input.hpp"
 
@@ -101,7 +102,7 @@ std::optional<Action> parse_action(std::string_view line, std::string* error) {
     }
     return a;
   }
-  if (error) *error = "unknown step '" + words[0] + "'";
+  if (error) *error = "unknown step '" + excerpt(words[0]) + "'";
   return std::nullopt;
 }
 
@@ -159,7 +160,7 @@ int resolve_selector(const DialogSession& session, std::string_view selector) {
 void apply_action(DialogSession& session, const Action& action) {
   auto entry = [&]() {
     int index = resolve_selector(session, action.selector);
-    if (index < 0) throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + action.selector + "\"");
+    if (index < 0) throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + excerpt(action.selector) + "\"");
     return index;
   };
   switch (action.verb) {
@@ -177,7 +178,7 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Point:
     case Action::Verb::Vector:
     case Action::Verb::Pick:
-      throw UsageError("'" + to_string(action) + "' is not a step for the dialog \"" + session.title() + "\"");
+      throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for the dialog \"" + session.title() + "\"");
   }
 }
 
@@ -219,7 +220,7 @@ bool three_numbers(const std::vector<std::string>& words, std::size_t from, doub
 PickReply reply_to_pick(const PickRequest& request, const Action& action) {
   PickReply reply;
   auto refuse = [&](const std::string& why) {
-    return UsageError("the step '" + to_string(action) + "' cannot answer the " + pick_kind_name(request.kind) +
+    return UsageError("the step '" + excerpt(to_string(action)) + "' cannot answer the " + pick_kind_name(request.kind) +
                       " request \"" + request.cue + "\": " + why);
   };
   std::vector<std::string> words;

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "host/strings.hpp"
+
 namespace host {
 namespace {
 
@@ -100,14 +102,14 @@ int ScriptedDriver::runDialog(DialogSession& session) {
     Action expected = queue_.front();
     queue_.pop_front();
     if (expected.selector != session.title())
-      throw UsageError("expected the dialog \"" + expected.selector + "\" but \"" + session.title() + "\" came up");
+      throw UsageError("expected the dialog \"" + excerpt(expected.selector) + "\" but \"" + session.title() + "\" came up");
   }
   while (!session.ended()) {
     if (queue_.empty())
       throw ScriptExhausted("the script ran out while this dialog was waiting:\n" + render_dialog(session));
     Action action = queue_.front();
     if (action.verb == Action::Verb::Answer || action.verb == Action::Verb::Expect)
-      throw UsageError("the step '" + to_string(action) + "' is not for the dialog that is up:\n" +
+      throw UsageError("the step '" + excerpt(to_string(action)) + "' is not for the dialog that is up:\n" +
                        render_dialog(session));
     queue_.pop_front();
     transcript_.lines.push_back("> " + to_string(action));
@@ -122,7 +124,7 @@ int ScriptedDriver::message(const MessageBox& box) {
   transcript_.lines.push_back("!! " + render_message(box));
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect) {
     if (queue_.front().selector != box.title)
-      throw UsageError("expected \"" + queue_.front().selector + "\" but this message box came up: " +
+      throw UsageError("expected \"" + excerpt(queue_.front().selector) + "\" but this message box came up: " +
                        render_message(box));
     queue_.pop_front();
   }
@@ -130,7 +132,7 @@ int ScriptedDriver::message(const MessageBox& box) {
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Answer) {
     position = match_button(box.buttons, queue_.front().selector);
     if (position < 0)
-      throw UsageError("the message box has no button \"" + queue_.front().selector + "\": " + render_message(box));
+      throw UsageError("the message box has no button \"" + excerpt(queue_.front().selector) + "\": " + render_message(box));
     queue_.pop_front();
   } else if (box.buttons.size() > 1) {
     throw ScriptExhausted("the script gave no answer to this message box: " + render_message(box));
@@ -148,7 +150,7 @@ int ScriptedDriver::builderDialog(const BuilderRequest& request) {
   queue_.pop_front();
   const std::string choice = action.selector;
   if (choice != "ok" && choice != "cancel")
-    throw UsageError("a builder dialog is answered with ok or cancel, not '" + choice + "'");
+    throw UsageError("a builder dialog is answered with ok or cancel, not '" + excerpt(choice) + "'");
   if (action.edit) action.edit(request.data);
   const int answer = choice == "ok" ? UIFW_ANSWER_OK : UIFW_ANSWER_CANCEL;
   transcript_.lines.push_back("--> answer " + std::to_string(answer));
@@ -160,7 +162,7 @@ PickReply ScriptedDriver::pick(const PickRequest& request) {
   std::string shown = std::string("?? ") + pick_kind_name(request.kind) + " \"" + request.cue + "\"";
   if (queue_.empty()) throw ScriptExhausted("the script ran out while this request was waiting: " + shown);
   if (!answers_pick(queue_.front()))
-    throw UsageError("the step '" + to_string(queue_.front()) + "' is not for the request that is up: " + shown);
+    throw UsageError("the step '" + excerpt(to_string(queue_.front())) + "' is not for the request that is up: " + shown);
   Action action = queue_.front();
   queue_.pop_front();
   PickReply reply = reply_to_pick(request, action);
