@@ -316,10 +316,10 @@ TEST_F(DialogSessionTest, ButtonWithCallbackEndsOnlyWhenTheCallbackSaysSo) {
     return 1;
   });
   d.add(MT_KIND_BUTTON, "Unused");
-  ui.press("Generate").press("Generate").cancel();
+  // No closing step: the dialog must end by itself after the second press.
+  ui.press("Generate").press("Generate");
   EXPECT_EQ(d.show("Generate"), 7);
   EXPECT_EQ(presses, 2);
-  EXPECT_EQ(ui.pending(), 1u) << "the cancel after the second press is not used";
 }
 
 TEST_F(DialogSessionTest, EntriesThatCannotTakeAStepRefuseIt) {

@@ -2,6 +2,7 @@
 // transcript of what they showed, and the safety nets that stop a test from
 // hanging or drifting.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +23,27 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class ScriptedDriverTest : public HostTest {};
+
+// The fixture at work inside another test.
+class FixtureProbe : public HostTest {
+ public:
+  using HostTest::ui;
+  void TestBody() override {}
+};
+
+TEST(HostTestFixture, StepsLeftUnusedFailTheTestAndAreNamed) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        FixtureProbe probe;
+        probe.ui.set("Intol", "0.5").expect("Cavity Mill").ok();
+      },
+      "3 script step(s) left unused:\n  set Intol 0.5\n  expect \"Cavity Mill\"\n  ok");
+  {
+    FixtureProbe used;
+    used.ui.answer("OK");
+    EXPECT_EQ(mtInformationDialog("Done", {"Paths generated"}), MT_ANSWER_OK);
+  }  // no failure: every step was used
+}
 
 TEST_F(ScriptedDriverTest, TranscriptRecordsWhatTheDialogShowedAndAnswered) {
   double intol = 0.03;
@@ -137,6 +159,7 @@ TEST_F(ScriptedDriverTest, MessageBoxWithSeveralButtonsNeedsAnAnswer) {
   } catch (const host::UsageError& e) {
     EXPECT_THAT(e.what(), HasSubstr("Maybe"));
   }
+  EXPECT_EQ(ui.pending(), 0u) << "the wrong answer is used up, as a dialog uses up a step it refuses";
   ASSERT_EQ(ui.messages().size(), 3u);
   EXPECT_EQ(ui.messages()[1].answer, MT_ANSWER_BACK);
 }
@@ -150,7 +173,7 @@ TEST_F(ScriptedDriverTest, AnswerQueuedForAOneButtonBoxIsUsedByIt) {
 TEST_F(ScriptedDriverTest, ExpectGuardsTheTitleOfTheNextModal) {
   DialogBuilder d;
   d.add(MT_KIND_LABEL, "Nothing");
-  ui.expect("Drilling").ok();
+  ui.expect("Drilling");
   try {
     d.show("Cavity Mill");
     FAIL() << "the wrong dialog was accepted";
@@ -173,19 +196,22 @@ TEST_F(ScriptedDriverTest, ExpectGuardsTheTitleOfTheNextModal) {
   // A message box with another title does not slip past the guard.
   fresh.expect("Replace");
   EXPECT_THROW(mtErrorDialog("Input Error", {"Merge Distance must be positive"}), host::UsageError);
+  EXPECT_EQ(fresh.pending(), 0u) << "the wrong expectation is used up";
   ctx().setDriver(ui);
 }
 
 TEST_F(ScriptedDriverTest, StepMeantForAMessageBoxIsRefusedByADialog) {
   DialogBuilder d;
   d.add(MT_KIND_LABEL, "Nothing");
-  ui.answer("Yes");
+  ui.answer("No");
   try {
     d.show("Cavity Mill");
     FAIL() << "an answer was taken by a dialog";
   } catch (const host::UsageError& e) {
-    EXPECT_THAT(e.what(), AllOf(HasSubstr("answer Yes"), HasSubstr("=== Cavity Mill ===")));
+    EXPECT_THAT(e.what(), AllOf(HasSubstr("answer No"), HasSubstr("=== Cavity Mill ===")));
   }
+  // The answer stays for the message box it was meant for.
+  EXPECT_EQ(MT_message_dialog(host::MessageKind::Warning, "Replace", {"?"}, {"Yes", "No"}), MT_ANSWER_CANCEL);
 }
 
 TEST_F(ScriptedDriverTest, RefusedHugeStepsAreQuotedOnlyByTheirBeginning) {
@@ -245,6 +271,7 @@ TEST_F(ScriptedDriverTest, ScriptTextQueuesItsSteps) {
   } catch (const host::UsageError& e) {
     EXPECT_THAT(e.what(), HasSubstr("line 2"));
   }
+  EXPECT_EQ(ui.pending(), 0u) << "a script with a bad line queues none of its steps";
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ std::string render_message(const MessageBox& box) {
 
 }  // namespace
 
+std::vector<std::string> ScriptedDriver::pendingSteps() const {
+  std::vector<std::string> steps;
+  for (const Action& action : queue_) steps.push_back(excerpt(to_string(action)));
+  return steps;
+}
+
 ScriptedDriver& ScriptedDriver::then(Action action) {
   queue_.push_back(std::move(action));
   return *this;
@@ -71,19 +77,22 @@ ScriptedDriver& ScriptedDriver::pick(const std::string& object, double x, double
   return then(make(Action::Verb::Pick, object + " " + three(x, y, z)));
 }
 
+// All or nothing: a script with a bad line queues none of its steps.
 ScriptedDriver& ScriptedDriver::script(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  std::vector<Action> steps;
   while (std::getline(in, line)) {
     ++number;
     std::string error;
     auto action = parse_action(line, &error);
     if (action)
-      then(*action);
+      steps.push_back(std::move(*action));
     else if (!error.empty())
       throw UsageError("script line " + std::to_string(number) + ": " + error);
   }
+  for (Action& step : steps) then(std::move(step));
   return *this;
 }
 
@@ -122,18 +131,22 @@ int ScriptedDriver::runDialog(DialogSession& session) {
 int ScriptedDriver::message(const MessageBox& box) {
   MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0};
   transcript_.lines.push_back("!! " + render_message(box));
+  // An expectation or an answer meant for this box is used up even when it
+  // is wrong, as a dialog uses up a step it refuses.
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect) {
-    if (queue_.front().selector != box.title)
-      throw UsageError("expected \"" + excerpt(queue_.front().selector) + "\" but this message box came up: " +
-                       render_message(box));
+    Action expected = queue_.front();
     queue_.pop_front();
+    if (expected.selector != box.title)
+      throw UsageError("expected \"" + excerpt(expected.selector) + "\" but this message box came up: " +
+                       render_message(box));
   }
   int position = 0;
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Answer) {
-    position = match_button(box.buttons, queue_.front().selector);
-    if (position < 0)
-      throw UsageError("the message box has no button \"" + excerpt(queue_.front().selector) + "\": " + render_message(box));
+    Action answer = queue_.front();
     queue_.pop_front();
+    position = match_button(box.buttons, answer.selector);
+    if (position < 0)
+      throw UsageError("the message box has no button \"" + excerpt(answer.selector) + "\": " + render_message(box));
   } else if (box.buttons.size() > 1) {
     throw ScriptExhausted("the script gave no answer to this message box: " + render_message(box));
   }
