@@ -141,6 +141,20 @@ TEST_F(ConsoleDriverTest, HugeInputIsQuotedOnlyByItsBeginning) {
   for (const auto& line : out) EXPECT_LE(line.size(), 300u) << line.substr(0, 80);
 }
 
+TEST_F(ConsoleDriverTest, ExpectWarnsWhenAnotherModalIsShown) {
+  Tolerances t;
+  use("expect Tolerances\nexpect \"Cavity Mill\"\nok\nexpect Replace\nexpect Delete\nYes\n");
+  EXPECT_EQ(t.d.show("Tolerances"), MT_ANSWER_OK);
+  EXPECT_EQ(MT_message_dialog(host::MessageKind::Warning, "Replace", {"Replace the tool?"}, {"Yes", "No"}),
+            MT_ANSWER_OK);
+  auto out = output();
+  EXPECT_THAT(out, Contains("!! expected \"Cavity Mill\" but the dialog \"Tolerances\" is shown"));
+  EXPECT_THAT(out, Contains("!! expected \"Delete\" but the message box \"Replace\" is shown"));
+  EXPECT_THAT(out, Not(Contains(HasSubstr("expected \"Tolerances\""))));
+  EXPECT_THAT(out, Not(Contains(HasSubstr("expected \"Replace\""))));
+  EXPECT_THAT(out, Not(Contains("!! answer with one of the buttons"))) << "an expect is no answer";
+}
+
 TEST_F(ConsoleDriverTest, EndOfInputCancelsTheWaitingDialog) {
   Tolerances t;
   use("set Intol 0.5\n");

@@ -234,6 +234,12 @@ int DialogSession::componentItem(int any_index, int position) const {
   return components_[c].indexes[position];
 }
 
+int DialogSession::componentEntry(int any_index) const {
+  if (any_index < 0 || any_index >= count()) return -1;
+  int c = widgets_[any_index].component;
+  return c < 0 ? -1 : components_[c].entry;
+}
+
 int DialogSession::componentPart(int index, const std::string& part) const {
   if (index < 0 || index >= count() || widgets_[index].component < 0) return -1;
   const Component& c = components_[widgets_[index].component];

@@ -97,6 +97,9 @@ class DialogSession {
   int componentPart(int index, const std::string& part) const;
   // The toolkit index of a component's item by position; -1 when none.
   int componentItem(int any_index, int position) const;
+  // The toolkit index of the entry (and main item) of the component that
+  // owns `any_index`; -1 when it belongs to none.
+  int componentEntry(int any_index) const;
   // Sends an event to the component of the entry; 0 when there is none.
   int sendComponentEvent(int index, MT_component_event_s& event);
   // Runs the callbacks of the component's own entry for the call's reason,
