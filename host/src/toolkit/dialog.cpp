@@ -397,7 +397,8 @@ void DialogSession::setValue(int index, const std::string& value) {
     case MT_KIND_TOGGLE:
     case MT_KIND_COLLAPSIBLE_BEGIN: {
       int v = 0;
-      if (!parse_switch(value, v)) throw UsageError("\"" + excerpt(value) + "\" is not on or off for \"" + w.label + "\"");
+      if (!parse_switch(value, v))
+        throw UsageError("\"" + excerpt(value) + "\" is not on or off for \"" + w.label + "\"");
       w.int_value = v;
       call.int_value = v;
       break;
@@ -511,7 +512,8 @@ void DialogSession::choose(int index, const std::string& label) {
   const std::vector<DYN_POP_item_s> list = widgets_[index].pulldown;
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const DYN_POP_item_s& e) { return menu_label(e.label) == menu_label(label); });
-  if (it == list.end()) throw UsageError("entry @" + std::to_string(index) + " has no menu entry \"" + excerpt(label) + "\"");
+  if (it == list.end())
+    throw UsageError("entry @" + std::to_string(index) + " has no menu entry \"" + excerpt(label) + "\"");
   if (!it->sensitive) throw UsageError("the menu entry \"" + excerpt(label) + "\" is insensitive");
   popped_up_ = -1;
   if (it->fn) {

@@ -160,7 +160,8 @@ int resolve_selector(const DialogSession& session, std::string_view selector) {
 void apply_action(DialogSession& session, const Action& action) {
   auto entry = [&]() {
     int index = resolve_selector(session, action.selector);
-    if (index < 0) throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + excerpt(action.selector) + "\"");
+    if (index < 0)
+      throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + excerpt(action.selector) + "\"");
     return index;
   };
   switch (action.verb) {
@@ -220,8 +221,8 @@ bool three_numbers(const std::vector<std::string>& words, std::size_t from, doub
 PickReply reply_to_pick(const PickRequest& request, const Action& action) {
   PickReply reply;
   auto refuse = [&](const std::string& why) {
-    return UsageError("the step '" + excerpt(to_string(action)) + "' cannot answer the " + pick_kind_name(request.kind) +
-                      " request \"" + request.cue + "\": " + why);
+    return UsageError("the step '" + excerpt(to_string(action)) + "' cannot answer the " +
+                      pick_kind_name(request.kind) + " request \"" + request.cue + "\": " + why);
   };
   std::vector<std::string> words;
   split_words(action.selector, words, nullptr);

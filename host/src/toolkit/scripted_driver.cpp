@@ -111,7 +111,8 @@ int ScriptedDriver::runDialog(DialogSession& session) {
     Action expected = queue_.front();
     queue_.pop_front();
     if (expected.selector != session.title())
-      throw UsageError("expected the dialog \"" + excerpt(expected.selector) + "\" but \"" + session.title() + "\" came up");
+      throw UsageError("expected the dialog \"" + excerpt(expected.selector) + "\" but \"" + session.title() +
+                       "\" came up");
   }
   while (!session.ended()) {
     if (queue_.empty())
@@ -175,7 +176,8 @@ PickReply ScriptedDriver::pick(const PickRequest& request) {
   std::string shown = std::string("?? ") + pick_kind_name(request.kind) + " \"" + request.cue + "\"";
   if (queue_.empty()) throw ScriptExhausted("the script ran out while this request was waiting: " + shown);
   if (!answers_pick(queue_.front()))
-    throw UsageError("the step '" + excerpt(to_string(queue_.front())) + "' is not for the request that is up: " + shown);
+    throw UsageError("the step '" + excerpt(to_string(queue_.front())) + "' is not for the request that is up: " +
+                     shown);
   Action action = queue_.front();
   queue_.pop_front();
   PickReply reply = reply_to_pick(request, action);
