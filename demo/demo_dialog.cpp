@@ -34,8 +34,8 @@ enum ItemId : int {
   kGouges,
   kPreview,
   kReset,
-  kPicture,
-  kMoreLess,
+  kTolerance,
+  kColour,
 };
 
 // The value items, as data: id, label, toolkit kind, the field they edit.
@@ -56,6 +56,8 @@ const std::vector<ValueItem>& value_items() {
       {kClimb, "Climb Cut", MT_KIND_TOGGLE, &Record::climb, nullptr, {}},
       {kRapidBack, "Rapid Back", MT_KIND_TOGGLE, &Record::rapid_back, nullptr, {}},
       {kGouges, "Check Gouges", MT_KIND_TOGGLE, &Record::check_gouges, nullptr, {}},
+      {kTolerance, "Tolerance", MT_KIND_REAL, nullptr, &Record::tolerance, {}},
+      {kColour, "Colour", MT_KIND_OPTION_MENU, &Record::colour, nullptr, {"Red", "Green", "Blue", "Yellow"}},
   };
   return items;
 }
@@ -71,16 +73,32 @@ struct Slot {
   double r = 0.0;
 };
 
-// The More/Less area: its buttons and the two values it hides.
-struct MoreLess {
-  Slot tolerance;
-  Slot colour;
-  int more = -1;
-  int less = -1;
-  int first = -1;
-  int last = -1;
-  bool expanded = false;
+// Values the record cannot take, and what the user is told.
+struct ValueRule {
+  int id;
+  bool (*refuses)(const Slot& value);
+  const char* message;
 };
+
+constexpr ValueRule kRules[] = {
+    {kDepth, [](const Slot& v) { return v.r <= 0.0; }, "Depth per Cut must be positive"},
+    {kPasses, [](const Slot& v) { return v.i < 1; }, "Number of Passes must be at least 1"},
+    {kTolerance, [](const Slot& v) { return v.r <= 0.0; }, "Tolerance must be positive"},
+};
+
+const ValueRule* rule_of(int id) {
+  for (const auto& rule : kRules)
+    if (rule.id == id) return &rule;
+  return nullptr;
+}
+
+// Shows why the value is refused; true when it is.
+bool refused(int id, const Slot& value) {
+  const ValueRule* rule = rule_of(id);
+  if (!rule || !rule->refuses(value)) return false;
+  mtErrorDialog("Input Error", {rule->message});
+  return true;
+}
 
 struct DemoDialog_s {
   UI_CSTD_s head;
@@ -95,14 +113,9 @@ Record& record_of(UI_CSTD_s* d) { return *reinterpret_cast<DemoDialog_s*>(d)->re
 DescriptorWord* parent() { return g_library.ask_descriptor()->entries; }
 
 void* create(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
-  int id = item->id->id;
-  if (value_item(id)) {
+  if (value_item(item->id->id)) {
     item->created = 1;
     return HOST_POOL_NEW(Slot, d->pool);
-  }
-  if (id == kMoreLess) {
-    item->created = 1;
-    return HOST_POOL_NEW(MoreLess, d->pool);
   }
   return descriptor_entry<82>(parent())(d, item);
 }
@@ -115,59 +128,37 @@ int load(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
     if (v->real_field) slot->r = r.*(v->real_field);
     return 1;
   }
-  if (item->id->id == kMoreLess) {
-    auto* area = static_cast<MoreLess*>(item->data);
-    area->tolerance.r = r.tolerance;
-    area->colour.i = r.colour;
-    return 1;
-  }
   return descriptor_entry<83>(parent())(d, item);
 }
 
+// A refused value is not stored (a button pressed with it does not act).
 int store(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
   Record& r = record_of(d);
   if (const ValueItem* v = value_item(item->id->id)) {
     auto* slot = static_cast<Slot*>(item->data);
-    if (v->id == kPasses && slot->i < 1) {
-      mtErrorDialog("Input Error", {"Number of Passes must be at least 1"});
-      return 0;
-    }
-    if (v->id == kDepth && slot->r <= 0.0) {
-      mtErrorDialog("Input Error", {"Depth per Cut must be positive"});
-      return 0;
-    }
+    if (refused(v->id, *slot)) return 0;
     if (v->int_field) r.*(v->int_field) = slot->i;
     if (v->real_field) r.*(v->real_field) = slot->r;
-    return 1;
-  }
-  if (item->id->id == kMoreLess) {
-    auto* area = static_cast<MoreLess*>(item->data);
-    r.tolerance = area->tolerance.r;
-    r.colour = area->colour.i;
     return 1;
   }
   return descriptor_entry<84>(parent())(d, item);
 }
 
-void show_area(MT_dialog_s* dialog, MoreLess* area, bool expanded) {
-  area->expanded = expanded;
-  for (int i = area->first; i <= area->last; ++i) mtChangeItemVisibility(dialog, i, expanded);
-  mtChangeItemVisibility(dialog, area->more, !expanded);
-  mtChangeItemVisibility(dialog, area->less, expanded);
-}
-
-int more_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  show_area(cb->dialog, static_cast<MoreLess*>(client), true);
-  return 1;
-}
-int less_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  show_area(cb->dialog, static_cast<MoreLess*>(client), false);
-  return 1;
-}
-int area_created_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  auto* area = static_cast<MoreLess*>(client);
-  show_area(cb->dialog, area, area->expanded);
-  return 1;
+// OK and Apply check the values as typed and keep the dialog up while one is
+// refused: storing alone could not, since OK ends the dialog even when an
+// item refuses to store.
+int check_on_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* item = static_cast<UI_CSTD_custom_item_s*>(client);
+  const ValueItem* v = value_item(item->id->id);
+  if (!v || !cb || !cb->dialog || item->first_index == UI_CSTD_kNoIndex) return 1;
+  Slot typed;
+  if (v->kind == MT_KIND_REAL)
+    typed.r = mtAskItemReal(cb->dialog, item->first_index);
+  else
+    typed.i = mtAskItemInt(cb->dialog, item->first_index);
+  if (!refused(v->id, typed)) return 1;
+  mtSetItemFocus(cb->dialog, item->first_index);
+  return 0;
 }
 
 int build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
@@ -181,37 +172,12 @@ int build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int ind
     else
       e.int_value = &slot->i;
     e.options = v->options;
+    if (rule_of(id)) UI_CSTD_entry<66>(d)(d, ZQUI_CB_REASON_OK_APPLY, check_on_ok, item);
     return index + 1;
   }
-  switch (id) {
-    case kPreview:
-    case kReset:
-      MT_initialize_item(&entries[index], MT_KIND_BUTTON, id == kPreview ? "Preview" : "Reset");
-      return index + 1;
-    case kPicture:
-      MT_initialize_item(&entries[index], MT_KIND_PIXMAP, "Cut Pattern");
-      entries[index].pixmap = "cd_follow_periphery.tif";
-      return index + 1;
-    case kMoreLess: {
-      auto* area = static_cast<MoreLess*>(item->data);
-      area->more = index;
-      MT_initialize_item(&entries[index], MT_KIND_BUTTON, "More Options");
-      MT_add_callback(&entries[index], MT_REASON_ACTIVATED, more_cb, area);
-      MT_add_callback(&entries[index], MT_REASON_CREATED, area_created_cb, area);
-      area->first = index + 1;
-      MT_initialize_item(&entries[index + 1], MT_KIND_REAL, "Tolerance");
-      entries[index + 1].real_value = &area->tolerance.r;
-      MT_initialize_item(&entries[index + 2], MT_KIND_OPTION_MENU, "Colour");
-      entries[index + 2].options = {"Red", "Green", "Blue", "Yellow"};
-      entries[index + 2].int_value = &area->colour.i;
-      area->last = index + 2;
-      area->less = index + 3;
-      MT_initialize_item(&entries[index + 3], MT_KIND_BUTTON, "Less Options");
-      MT_add_callback(&entries[index + 3], MT_REASON_ACTIVATED, less_cb, area);
-      return index + 4;
-    }
-    default:
-      break;
+  if (id == kPreview || id == kReset) {
+    MT_initialize_item(&entries[index], MT_KIND_BUTTON, id == kPreview ? "Preview" : "Reset");
+    return index + 1;
   }
   int next = descriptor_entry<85>(parent())(d, entries, item, index);
   // Property pages are built by the library's layout items; build them here
@@ -276,7 +242,8 @@ int run_demonstration(const LibraryEntries& library, std::ostream& out) {
       entry(UI_CSTD_ITEM_START_PAGE, "Cutting"), entry(kDepth), entry(kPasses), entry(kStepover),
       entry(UI_CSTD_ITEM_START_GROUP), entry(kClimb), entry(kRapidBack), entry(kGouges), entry(kPreview),
       entry(kReset), entry(UI_CSTD_ITEM_END_GROUP), entry(UI_CSTD_ITEM_END_PAGE),
-      entry(UI_CSTD_ITEM_START_PAGE, "More"), entry(kPicture), entry(kMoreLess), entry(UI_CSTD_ITEM_END_PAGE)};
+      entry(UI_CSTD_ITEM_START_PAGE, "More"), entry(UI_CSTD_ITEM_PICTURE), entry(UI_CSTD_ITEM_START_MORE_LESS),
+      entry(kTolerance), entry(kColour), entry(UI_CSTD_ITEM_END_MORE_LESS), entry(UI_CSTD_ITEM_END_PAGE)};
 
   print(out, "record before", record);
   host::PoolGuard pool("demo dialog");

@@ -2,46 +2,69 @@
 // application does, installs a host context with the text console driver and
 // runs a demonstration dialog derived from the library's custom-item dialog
 // class. `--script FILE` works the dialogs from a file instead of the terminal.
+// Exit codes: 0 done, 1 the library cannot be used, 2 the command line or the
+// script cannot be used.
 #include <dlfcn.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <memory>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
-#include <vector>
+#include <system_error>
 
 #include "demo_dialog.hpp"
 #include "demo_param.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/console_driver.hpp"
 
 namespace {
+
+constexpr const char* kUsage = "usage: camui_demo [--param] [--script FILE] [--library PATH]\n";
 
 struct Options {
   std::string script;
   std::string library = CAMUI_DEFAULT_LIBRARY;
   bool param = false;  // the parameter demonstration in place of the dialog one
+  bool help = false;
 };
 
-bool parse(int argc, char** argv, Options& options) {
+// Reads the arguments; answers an error text when they cannot be used.
+std::optional<std::string> parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if ((arg == "--script" || arg == "--library") && i + 1 < argc) {
+    if (arg == "--script" || arg == "--library") {
+      if (i + 1 >= argc || !*argv[i + 1])
+        return arg + (arg == "--script" ? " needs a script file" : " needs the path of the library");
       (arg == "--script" ? options.script : options.library) = argv[++i];
     } else if (arg == "--param") {
       options.param = true;
     } else if (arg == "--help" || arg == "-h") {
-      return false;
+      options.help = true;
     } else {
-      std::cerr << "camui_demo: unknown argument '" << arg << "'\n";
-      return false;
+      return "unknown option '" + host::excerpt(arg) + "'";
     }
   }
-  return true;
+  return std::nullopt;
+}
+
+// The whole script, read before anything runs, so that a script that cannot
+// be read is refused up front; an error text when it cannot.
+std::optional<std::string> read_script(const std::string& path, std::string& text) {
+  const std::string shown = "'" + host::excerpt(path) + "'";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "the script " + shown + " is a directory, not a file";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "cannot read the script " + shown + ": " + std::strerror(errno);
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (file.bad()) return "cannot read the script " + shown;
+  return std::nullopt;
 }
 
 // The loaded library, unloaded on every path out.
@@ -64,17 +87,22 @@ class Library {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!parse(argc, argv, options)) {
-    std::cerr << "usage: camui_demo [--param] [--script FILE] [--library PATH]\n";
+  if (auto error = parse(argc, argv, options)) {
+    std::cerr << "camui_demo: " << *error << "\n" << kUsage;
     return 2;
   }
-  std::ifstream script;
+  if (options.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::istringstream script;
   if (!options.script.empty()) {
-    script.open(options.script);
-    if (!script) {
-      std::cerr << "camui_demo: cannot read the script '" << options.script << "'\n";
+    std::string text;
+    if (auto error = read_script(options.script, text)) {
+      std::cerr << "camui_demo: " << *error << "\n";
       return 2;
     }
+    script.str(std::move(text));
   }
 
   Library library(options.library);

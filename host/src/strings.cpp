@@ -47,4 +47,12 @@ std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text) 
   return n;
 }
 
+std::string excerpt(std::string_view text, std::size_t length) {
+  if (text.size() <= length) return std::string(text);
+  std::size_t end = length;
+  auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  while (end > 0 && continues(text[end])) --end;
+  return std::string(text.substr(0, end)) + "...";
+}
+
 }  // namespace host

@@ -1,10 +1,13 @@
 // GoogleTest fixture: a fresh host context per test with a scripted driver.
-// At the end of each test no pool may be left alive and no help context pushed.
+// At the end of each test no pool may be left alive, no help context pushed
+// and no queued step of the driver left unused: a step that no dialog took
+// means the test did not run the way its script says.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "host/context.hpp"
 #include "host/toolkit/scripted_driver.hpp"
@@ -19,6 +22,11 @@ class HostTest : public ::testing::Test {
   ~HostTest() override {
     for (const auto& line : (*host_)->leakReport()) ADD_FAILURE() << line;
     host_.reset();
+    if (ui.pending() > 0) {
+      std::string steps;
+      for (const auto& step : ui.pendingSteps()) steps += "\n  " + step;
+      ADD_FAILURE() << ui.pending() << " script step(s) left unused:" << steps;
+    }
   }
   host::HostContext& ctx() { return **host_; }
 

@@ -409,7 +409,9 @@ int run_passes(UI_CSTD_s* dialog, EntryArray& entries, RunState& run, UI_CSTD_tr
     attrs.layout_mode = 3;
     attrs.flags = MT_DLG_FLAG_STANDARD;
     if (run.kind == RunKind::Full) {
-      if (run.has_path_actions) count = add_hook(entries, count, MT_KIND_CHANGE_HOOK, UI_OPER__path_actions_dialog_cb, dialog);
+      // The tool-path actions item acts when the user applies the dialog.
+      if (run.has_path_actions)
+        count = add_hook(entries, count, MT_KIND_APPLY_HOOK, UI_OPER__path_actions_dialog_cb, dialog);
       if (run.has_pages) {
         if (run.container >= 0) {
           make_tab_container(entries, run.container);

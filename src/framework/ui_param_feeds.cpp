@@ -606,7 +606,7 @@ int UI_PARAM_feeds_speeds_dialog(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts,
       add_button(layout, "Set Machining Data", on_set_machining_data, &state);
       add_button(layout, "Reset from Table", on_reset_from_table, &state);
     }
-    add_hook(layout, MT_KIND_CHANGE_HOOK, on_value_entered, &state);
+    add_hook(layout, MT_KIND_VALUE_CHANGED_HOOK, on_value_entered, &state);
     add_hook(layout, MT_KIND_OK_HOOK, on_ok, &state);
 
     std::vector<MT_item_s>& items = layout.items();

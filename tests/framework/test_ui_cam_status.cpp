@@ -222,6 +222,31 @@ TEST_F(StatusItemTest, TypingIntoAnInheritedField) {
   }
 }
 
+TEST_F(StatusItemTest, TextThatIsNotANumberIsRefusedAndChangesNothing) {
+  registerComponents();
+  for (const char* typed : {"nan", "-Infinity", "0x1p3", "1e400", "0.04mm"}) {
+    items.clear();
+    reals.clear();
+    real(inheriting, kIntol, "Intol");
+    real(own, kIntol, "Intol");
+    std::vector<MT_item_s> array(items.begin(), items.end());
+    host::DialogSession session("", "Edit", "", 2, array.data(), MT_dialog_attrs_s{});
+    session.open();
+    for (int field : {0, 1}) {
+      EXPECT_THROW(session.setValue(field, typed), host::UsageError) << typed;
+      EXPECT_EQ(session.widget(session.componentPart(field, "state")).pixmap,
+                field == 0 ? "lock_sc" : "unlocked_yellow_sc")
+          << typed;
+    }
+    session.close(MT_ANSWER_OK);
+    EXPECT_FALSE(inheriting.has_own(kIntol)) << typed;
+    EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), 0.03) << typed;
+    EXPECT_DOUBLE_EQ(own.ask_real(kIntol), 0.2) << typed;
+    EXPECT_DOUBLE_EQ(reals[0], 0.03) << typed;
+    EXPECT_DOUBLE_EQ(reals[1], 0.2) << typed;
+  }
+}
+
 TEST_F(StatusItemTest, SwitchingToInheritedShowsTheInheritedValue) {
   registerComponents();
   real(own, kIntol, "Intol");

@@ -335,11 +335,17 @@ TEST_F(RunLoop, SimpleAndDisplayOnlyDialogsReportTheirWholeCount) {
   EXPECT_TRUE(ui.dialogs().empty());
 }
 
-TEST_F(RunLoop, PathActionsItemGetsItsDialogLevelCallback) {
+TEST_F(RunLoop, PathActionsItemGetsItsApplyHook) {
   auto list = sample::ids({UI_PARAM_ITEM_PATH_ACTIONS, sample::kValue});
   ui.set("Tool Path", "Replay").ok();
   f.run(list);
-  EXPECT_EQ(count_kind(shown(), MT_KIND_CHANGE_HOOK), 1);
+  EXPECT_EQ(count_kind(shown(), MT_KIND_APPLY_HOOK), 1);
+  EXPECT_EQ(count_kind(shown(), MT_KIND_VALUE_CHANGED_HOOK), 0) << "a value change does not act";
+
+  auto plain = sample::ids({sample::kValue});
+  ui.ok();
+  f.run(plain);
+  EXPECT_EQ(count_kind(shown(1), MT_KIND_APPLY_HOOK), 0);
 }
 
 TEST_F(RunLoop, PictureLayoutWhenPicturesAreShown) {

@@ -42,7 +42,7 @@ class DialogBuilder {
     items_[i].options = std::move(choices);
     return i;
   }
-  // A dialog-level hook entry (kinds 18, 22, 24, 26, 27, 31, 35, 46).
+  // A dialog-level hook entry (kinds 18, 22, 24, 26, 27, 31, 35, 46, 900).
   int hook(int kind, Handler handler) {
     int i = add(kind);
     handlers_.push_back(std::move(handler));

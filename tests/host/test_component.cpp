@@ -9,6 +9,7 @@
 
 #include "host/toolkit/component.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/driver.hpp"
 #include "host/toolkit/script.hpp"
 #include "host_test.hpp"
 
@@ -156,6 +157,20 @@ TEST_F(ComponentTest, ComponentRequestsAndReadOnlyFields) {
   EXPECT_EQ(session.poppedUp(), 2);
   ASSERT_EQ(session.widget(2).pulldown.size(), 2u);
   EXPECT_FALSE(session.widget(2).pulldown[1].sensitive);
+}
+
+TEST_F(ComponentTest, StateButtonIsShownUnderItsFieldsName) {
+  ui.press("Passes:state").ok();
+  run();
+  const std::string& shown = ui.transcript().lines.at(0);
+  EXPECT_THAT(shown, ::testing::HasSubstr("\n  @2  Passes:state  [state] Count  <plus_sc>\n")) << shown;
+  EXPECT_THAT(shown, ::testing::HasSubstr("\n  @1  Passes  [int] 3\n")) << shown;
+  // The state shown follows the button's tooltip once the component sets one.
+  MT_item_s entries[2] = {items[0], items[1]};
+  host::DialogSession session("", "Counter", "", 2, entries, MT_dialog_attrs_s{});
+  session.open();
+  MT_set_tooltip(&session, 2, "&Local");
+  EXPECT_THAT(host::render_dialog(session), ::testing::HasSubstr("@2  Passes:state  [state] Local  <plus_sc>"));
 }
 
 }  // namespace

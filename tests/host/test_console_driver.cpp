@@ -125,6 +125,36 @@ TEST_F(ConsoleDriverTest, MistakesAreReportedAndTheDialogWaitsOn) {
   EXPECT_THAT(out, Contains(HasSubstr("an entry is a label")));
 }
 
+TEST_F(ConsoleDriverTest, HugeInputIsQuotedOnlyByItsBeginning) {
+  Tolerances t;
+  const std::string huge(2'000'000, '7');
+  use("set Intol 1" + huge + "x\n" + "jump" + huge + "\n" + "set Nope" + huge + " 1\n" + "set Method Zig" + huge +
+      "\n" + "ok\n");
+  EXPECT_EQ(t.d.show("Tolerances"), MT_ANSWER_OK);
+  EXPECT_DOUBLE_EQ(t.intol, 0.03);
+  const std::string prefix = "1" + huge.substr(0, 59) + "...";
+  auto out = output();
+  EXPECT_THAT(out, Contains("!! \"" + prefix + "\" is not a number for \"Intol\""));
+  EXPECT_THAT(out, Contains("!! unknown step 'jump" + huge.substr(0, 56) + "...' (type help)"));
+  EXPECT_THAT(out, Contains(HasSubstr("has no entry \"Nope" + huge.substr(0, 56) + "...\"")));
+  EXPECT_THAT(out, Contains(HasSubstr("\"Zig" + huge.substr(0, 57) + "...\" is not a choice of \"Method\"")));
+  for (const auto& line : out) EXPECT_LE(line.size(), 300u) << line.substr(0, 80);
+}
+
+TEST_F(ConsoleDriverTest, ExpectWarnsWhenAnotherModalIsShown) {
+  Tolerances t;
+  use("expect Tolerances\nexpect \"Cavity Mill\"\nok\nexpect Replace\nexpect Delete\nYes\n");
+  EXPECT_EQ(t.d.show("Tolerances"), MT_ANSWER_OK);
+  EXPECT_EQ(MT_message_dialog(host::MessageKind::Warning, "Replace", {"Replace the tool?"}, {"Yes", "No"}),
+            MT_ANSWER_OK);
+  auto out = output();
+  EXPECT_THAT(out, Contains("!! expected \"Cavity Mill\" but the dialog \"Tolerances\" is shown"));
+  EXPECT_THAT(out, Contains("!! expected \"Delete\" but the message box \"Replace\" is shown"));
+  EXPECT_THAT(out, Not(Contains(HasSubstr("expected \"Tolerances\""))));
+  EXPECT_THAT(out, Not(Contains(HasSubstr("expected \"Replace\""))));
+  EXPECT_THAT(out, Not(Contains("!! answer with one of the buttons"))) << "an expect is no answer";
+}
+
 TEST_F(ConsoleDriverTest, EndOfInputCancelsTheWaitingDialog) {
   Tolerances t;
   use("set Intol 0.5\n");

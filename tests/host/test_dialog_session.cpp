@@ -208,7 +208,7 @@ TEST_F(DialogSessionTest, EndingFromASetUpHookNeverWaitsForTheUser) {
   EXPECT_EQ(d.show("Empty"), 3);  // the queue is empty: the driver was never asked
 }
 
-TEST_F(DialogSessionTest, ChangeHookRunsAfterEveryValueChange) {
+TEST_F(DialogSessionTest, ValueChangedHookRunsAfterEveryValueChange) {
   double intol = 0.03;
   int gouge = 0;
   std::vector<std::string> events;
@@ -225,14 +225,75 @@ TEST_F(DialogSessionTest, ChangeHookRunsAfterEveryValueChange) {
       return 1;
     });
   }
-  d.hook(MT_KIND_CHANGE_HOOK, [&](DLG_cb_data_s*, MT_call_data_s* call) {
+  d.hook(MT_KIND_VALUE_CHANGED_HOOK, [&](DLG_cb_data_s*, MT_call_data_s* call) {
     events.push_back("change hook @" + std::to_string(call->index));
+    return 1;
+  });
+  d.hook(MT_KIND_APPLY_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    events.push_back("apply hook");
     return 1;
   });
   ui.set("Intol", 0.02).press("Gouge").hover("Intol").ok();
   d.show("Tolerances");
-  EXPECT_THAT(events, ElementsAre("changed @0", "change hook @0", "changed @1", "change hook @1", "hover @0"));
+  EXPECT_THAT(events, ElementsAre("changed @0", "change hook @0", "changed @1", "change hook @1", "hover @0"))
+      << "value changes never apply the dialog";
   EXPECT_EQ(gouge, 1) << "pressing a toggle flips it";
+}
+
+TEST_F(DialogSessionTest, ApplyHookRunsOnlyOnApply) {
+  struct Case {
+    host::Action::Verb verb;
+    int answer;
+    int apply_runs;
+  };
+  const Case cases[] = {
+      {host::Action::Verb::Ok, MT_ANSWER_OK, 0},
+      {host::Action::Verb::Apply, MT_ANSWER_APPLY, 1},
+      {host::Action::Verb::Back, MT_ANSWER_BACK, 0},
+      {host::Action::Verb::Cancel, MT_ANSWER_CANCEL, 0},
+  };
+  for (const auto& c : cases) {
+    int levels = 3;
+    int apply_runs = 0;
+    DialogBuilder d;
+    d.integer(MT_KIND_INTEGER, "Levels", &levels);
+    d.hook(MT_KIND_APPLY_HOOK, [&](DLG_cb_data_s*, MT_call_data_s* call) {
+      EXPECT_EQ(call->int_value, MT_ANSWER_APPLY);
+      ++apply_runs;
+      return 1;
+    });
+    ui.set("Levels", "5").then(step(c.verb));
+    EXPECT_EQ(d.show("Levels"), c.answer);
+    EXPECT_EQ(apply_runs, c.apply_runs) << "answer " << c.answer;
+  }
+}
+
+TEST_F(DialogSessionTest, ApplyHookRunsAfterTheOkHooksAcceptedTheApply) {
+  double intol = 0.03;
+  bool accept = false;
+  std::vector<std::string> events;
+  DialogBuilder d;
+  d.real("Intol", &intol);
+  d.hook(MT_KIND_APPLY_HOOK, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    events.push_back("apply: widget " + std::to_string(mtAskItemReal(cb->dialog, 0)) + ", storage " +
+                     std::to_string(intol));
+    return 0;  // not read: the Apply was accepted already
+  });
+  d.hook(MT_KIND_OK_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    events.push_back(accept ? "check passes" : "check refuses");
+    return accept ? 1 : 0;
+  });
+  int allow = d.add(MT_KIND_BUTTON, "Allow");
+  d.on(allow, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    accept = true;
+    return 1;
+  });
+
+  ui.set("Intol", 0.5).apply().press("Allow").apply();
+  EXPECT_EQ(d.show("Tolerances"), MT_ANSWER_APPLY);
+  EXPECT_THAT(events, ElementsAre("check refuses", "check passes", "apply: widget 0.500000, storage 0.500000"))
+      << "a refused Apply applies nothing; an accepted one applies once, after the checks";
+  EXPECT_EQ(ui.dialogs().back().refusals, 1);
 }
 
 TEST_F(DialogSessionTest, ButtonWithoutCallbackEndsWithItsIndex) {
@@ -255,10 +316,10 @@ TEST_F(DialogSessionTest, ButtonWithCallbackEndsOnlyWhenTheCallbackSaysSo) {
     return 1;
   });
   d.add(MT_KIND_BUTTON, "Unused");
-  ui.press("Generate").press("Generate").cancel();
+  // No closing step: the dialog must end by itself after the second press.
+  ui.press("Generate").press("Generate");
   EXPECT_EQ(d.show("Generate"), 7);
   EXPECT_EQ(presses, 2);
-  EXPECT_EQ(ui.pending(), 1u) << "the cancel after the second press is not used";
 }
 
 TEST_F(DialogSessionTest, EntriesThatCannotTakeAStepRefuseIt) {
@@ -307,6 +368,75 @@ TEST_F(DialogSessionTest, EntriesThatCannotTakeAStepRefuseIt) {
     }
     EXPECT_EQ(ui.pending(), 0u) << c.name;
     EXPECT_EQ(stock + floor_stock + wall_stock, 0.0) << c.name << ": nothing stored";
+  }
+}
+
+TEST_F(DialogSessionTest, NumberFieldsTakeOnlyWhatTheyCanHold) {
+  struct Case {
+    const char* entry;
+    const char* typed;
+    double stored;        // when taken
+    const char* refusal;  // when refused: the whole message
+  };
+  const Case cases[] = {
+      {"Intol", "0.25", 0.25, nullptr},
+      {"Intol", "-1.5e-3", -0.0015, nullptr},
+      {"Intol", "+.5", 0.5, nullptr},
+      {"Intol", "7.", 7.0, nullptr},
+      {"Intol", "1.7976931348623157e308", 1.7976931348623157e308, nullptr},
+      {"Intol", "nan", 0, "\"nan\" is not a number for \"Intol\""},
+      {"Intol", "NaN", 0, "\"NaN\" is not a number for \"Intol\""},
+      {"Intol", "-nan", 0, "\"-nan\" is not a number for \"Intol\""},
+      {"Intol", "inf", 0, "\"inf\" is not a number for \"Intol\""},
+      {"Intol", "+INF", 0, "\"+INF\" is not a number for \"Intol\""},
+      {"Intol", "-Infinity", 0, "\"-Infinity\" is not a number for \"Intol\""},
+      {"Intol", "0x1p3", 0, "\"0x1p3\" is not a number for \"Intol\""},
+      {"Intol", "0X10", 0, "\"0X10\" is not a number for \"Intol\""},
+      {"Intol", "1e", 0, "\"1e\" is not a number for \"Intol\""},
+      {"Intol", ".", 0, "\".\" is not a number for \"Intol\""},
+      {"Intol", " 1", 0, "\" 1\" is not a number for \"Intol\""},
+      {"Intol", "", 0, "\"\" is not a number for \"Intol\""},
+      {"Intol", "1e400", 0, "\"1e400\" is out of range for \"Intol\""},
+      {"Intol", "-1e400", 0, "\"-1e400\" is out of range for \"Intol\""},
+      {"Intol", "1e-400", 0, "\"1e-400\" is out of range for \"Intol\""},
+      {"Levels", "-12", -12, nullptr},
+      {"Levels", "+7", 7, nullptr},
+      {"Levels", "2147483647", 2147483647, nullptr},
+      {"Levels", "2147483648", 0, "\"2147483648\" is out of range for \"Levels\""},
+      {"Levels", "1.0", 0, "\"1.0\" is not an integer for \"Levels\""},
+      {"Levels", "1e3", 0, "\"1e3\" is not an integer for \"Levels\""},
+      {"Levels", "0x10", 0, "\"0x10\" is not an integer for \"Levels\""},
+      {"Levels", "nan", 0, "\"nan\" is not an integer for \"Levels\""},
+      {"Colour", "0", 0, nullptr},
+      {"Colour", "15", 15, nullptr},
+      {"Colour", "16", 0, "\"16\" is out of range for \"Colour\": it takes 0 to 15"},
+      {"Colour", "-1", 0, "\"-1\" is out of range for \"Colour\": it takes 0 to 15"},
+  };
+  for (const auto& c : cases) {
+    double intol = 99;
+    int levels = 99, colour = 99;
+    DialogBuilder d;
+    d.real("Intol", &intol);
+    d.integer(MT_KIND_INTEGER, "Levels", &levels);
+    int bounded = d.integer(MT_KIND_INTEGER, "Colour", &colour);
+    d[bounded].lower = 0;
+    d[bounded].upper = 15;
+    ui.set(c.entry, c.typed);
+    if (c.refusal) {
+      try {
+        d.show("Numbers");
+        ADD_FAILURE() << c.entry << " took \"" << c.typed << "\"";
+      } catch (const host::UsageError& e) {
+        EXPECT_STREQ(e.what(), c.refusal);
+      }
+      EXPECT_EQ(ui.dialogs().back().at_close.size(), 0u) << "the dialog never closed";
+      EXPECT_EQ(intol + levels + colour, 3 * 99) << c.entry << " \"" << c.typed << "\": nothing stored";
+      continue;
+    }
+    ui.ok();
+    EXPECT_EQ(d.show("Numbers"), MT_ANSWER_OK);
+    const double stored = std::string(c.entry) == "Intol" ? intol : std::string(c.entry) == "Levels" ? levels : colour;
+    EXPECT_DOUBLE_EQ(stored, c.stored) << c.entry << " \"" << c.typed << "\"";
   }
 }
 

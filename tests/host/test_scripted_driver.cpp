@@ -2,8 +2,10 @@
 // transcript of what they showed, and the safety nets that stop a test from
 // hanging or drifting.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "dialog_builder.hpp"
@@ -21,6 +23,27 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class ScriptedDriverTest : public HostTest {};
+
+// The fixture at work inside another test.
+class FixtureProbe : public HostTest {
+ public:
+  using HostTest::ui;
+  void TestBody() override {}
+};
+
+TEST(HostTestFixture, StepsLeftUnusedFailTheTestAndAreNamed) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        FixtureProbe probe;
+        probe.ui.set("Intol", "0.5").expect("Cavity Mill").ok();
+      },
+      "3 script step(s) left unused:\n  set Intol 0.5\n  expect \"Cavity Mill\"\n  ok");
+  {
+    FixtureProbe used;
+    used.ui.answer("OK");
+    EXPECT_EQ(mtInformationDialog("Done", {"Paths generated"}), MT_ANSWER_OK);
+  }  // no failure: every step was used
+}
 
 TEST_F(ScriptedDriverTest, TranscriptRecordsWhatTheDialogShowedAndAnswered) {
   double intol = 0.03;
@@ -136,6 +159,7 @@ TEST_F(ScriptedDriverTest, MessageBoxWithSeveralButtonsNeedsAnAnswer) {
   } catch (const host::UsageError& e) {
     EXPECT_THAT(e.what(), HasSubstr("Maybe"));
   }
+  EXPECT_EQ(ui.pending(), 0u) << "the wrong answer is used up, as a dialog uses up a step it refuses";
   ASSERT_EQ(ui.messages().size(), 3u);
   EXPECT_EQ(ui.messages()[1].answer, MT_ANSWER_BACK);
 }
@@ -149,7 +173,7 @@ TEST_F(ScriptedDriverTest, AnswerQueuedForAOneButtonBoxIsUsedByIt) {
 TEST_F(ScriptedDriverTest, ExpectGuardsTheTitleOfTheNextModal) {
   DialogBuilder d;
   d.add(MT_KIND_LABEL, "Nothing");
-  ui.expect("Drilling").ok();
+  ui.expect("Drilling");
   try {
     d.show("Cavity Mill");
     FAIL() << "the wrong dialog was accepted";
@@ -172,18 +196,55 @@ TEST_F(ScriptedDriverTest, ExpectGuardsTheTitleOfTheNextModal) {
   // A message box with another title does not slip past the guard.
   fresh.expect("Replace");
   EXPECT_THROW(mtErrorDialog("Input Error", {"Merge Distance must be positive"}), host::UsageError);
+  EXPECT_EQ(fresh.pending(), 0u) << "the wrong expectation is used up";
   ctx().setDriver(ui);
 }
 
 TEST_F(ScriptedDriverTest, StepMeantForAMessageBoxIsRefusedByADialog) {
   DialogBuilder d;
   d.add(MT_KIND_LABEL, "Nothing");
-  ui.answer("Yes");
+  ui.answer("No");
   try {
     d.show("Cavity Mill");
     FAIL() << "an answer was taken by a dialog";
   } catch (const host::UsageError& e) {
-    EXPECT_THAT(e.what(), AllOf(HasSubstr("answer Yes"), HasSubstr("=== Cavity Mill ===")));
+    EXPECT_THAT(e.what(), AllOf(HasSubstr("answer No"), HasSubstr("=== Cavity Mill ===")));
+  }
+  // The answer stays for the message box it was meant for.
+  EXPECT_EQ(MT_message_dialog(host::MessageKind::Warning, "Replace", {"?"}, {"Yes", "No"}), MT_ANSWER_CANCEL);
+}
+
+TEST_F(ScriptedDriverTest, RefusedHugeStepsAreQuotedOnlyByTheirBeginning) {
+  const std::string huge(2'000'000, 'q');
+  const std::string quoted = huge.substr(0, 60) + "...";
+  struct Case {
+    const char* name;
+    std::function<void(host::ScriptedDriver&)> queue;
+    std::function<void()> run;
+  };
+  double intol = 0.03;
+  DialogBuilder d;
+  d.real("Intol", &intol);
+  const Case cases[] = {
+      {"a value", [&](host::ScriptedDriver& s) { s.set("Intol", huge); }, [&] { d.show("Tolerances"); }},
+      {"a selector", [&](host::ScriptedDriver& s) { s.set(huge, "1"); }, [&] { d.show("Tolerances"); }},
+      {"an expected title", [&](host::ScriptedDriver& s) { s.expect(huge); }, [&] { d.show("Tolerances"); }},
+      {"a button", [&](host::ScriptedDriver& s) { s.answer(huge); },
+       [] { MT_message_dialog(host::MessageKind::Warning, "Replace", {"?"}, {"Yes", "No"}); }},
+      {"a script line", [&](host::ScriptedDriver& s) { s.script(huge); }, [] {}},
+  };
+  for (const auto& c : cases) {
+    host::ScriptedDriver fresh;
+    ctx().setDriver(fresh);
+    try {
+      c.queue(fresh);
+      c.run();
+      ADD_FAILURE() << c.name << " was taken";
+    } catch (const host::UsageError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(quoted)) << c.name;
+      EXPECT_LE(std::string(e.what()).size(), 1000u) << c.name;
+    }
+    ctx().setDriver(ui);
   }
 }
 
@@ -210,6 +271,7 @@ TEST_F(ScriptedDriverTest, ScriptTextQueuesItsSteps) {
   } catch (const host::UsageError& e) {
     EXPECT_THAT(e.what(), HasSubstr("line 2"));
   }
+  EXPECT_EQ(ui.pending(), 0u) << "a script with a bad line queues none of its steps";
 }
 
 }  // namespace

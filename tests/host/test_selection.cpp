@@ -46,6 +46,26 @@ TEST_F(SelectionTest, MismatchedOrMissingStepsFailTheScript) {
   EXPECT_THROW(SEL_select_single("Select", &t, p), host::UsageError);
 }
 
+TEST_F(SelectionTest, CoordinatesAreReadAsValueFieldsReadThem) {
+  host::geom::create_line({0, 0, 0}, {1, 0, 0}, "L1");
+  double p[3] = {7, 7, 7};
+  tag_t t = NULL_TAG;
+  for (const char* step : {"point 1 nan 3", "point inf 0 0", "point 0x1p3 0 0", "point 1e400 0 0"}) {
+    ui.script(step);
+    EXPECT_THROW(POINT_subfunction("Point", p), host::UsageError) << step;
+  }
+  ui.script("vector 0 -Infinity 1");
+  EXPECT_THROW(VEC_subfunction("Vector", p), host::UsageError);
+  ui.script("pick L1 NaN 0 0");
+  EXPECT_THROW(SEL_select_single("Select", &t, p), host::UsageError);
+  EXPECT_EQ(p[0], 7.0) << "no refused step wrote a coordinate";
+  ui.script("point +1.5 -2e1 .25");
+  EXPECT_EQ(POINT_subfunction("Point", p), host::UI_RESP_LOCATION);
+  EXPECT_EQ(p[0], 1.5);
+  EXPECT_EQ(p[1], -20.0);
+  EXPECT_EQ(p[2], 0.25);
+}
+
 TEST_F(SelectionTest, TheMaskFiltersPicks) {
   host::geom::create_point({0, 0, 0}, "P");
   host::geom::create_edge(host::geom::Curve::line({0, 0, 0}, {1, 0, 0}), PX_CURVE_LINE, "E");

@@ -58,6 +58,30 @@ TEST_F(StringsTest, TranslationAppliesToTheShownLabel) {
   }
 }
 
+TEST_F(StringsTest, ExcerptKeepsShortTextAndCutsLongTextAtACharacter) {
+  const std::string sixty(60, 'a');
+  struct Case {
+    std::string text;
+    std::size_t length;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", 60, ""},
+      {"Intol", 60, "Intol"},
+      {sixty, 60, sixty},
+      {sixty + "b", 60, sixty + "..."},
+      {std::string(2'000'000, 'x'), 60, std::string(60, 'x') + "..."},
+      {"abcdef", 3, "abc..."},
+      {"ab\u00e9cd", 3, "ab..."},    // the two-byte e acute is not split
+      {"ab\u00e9cd", 4, "ab\u00e9..."},
+      {"\u20ac\u20ac", 4, "\u20ac..."},  // three-byte euro signs
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::excerpt(c.text, c.length), c.expected) << c.text.substr(0, 20) << " at " << c.length;
+  }
+  EXPECT_EQ(host::excerpt(sixty + "b"), sixty + "...") << "60 bytes by default";
+}
+
 TEST_F(StringsTest, BoundedCopyAlwaysTerminates) {
   struct Case {
     std::size_t size;

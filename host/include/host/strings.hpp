@@ -27,4 +27,10 @@ std::string display_label(std::string_view label);
 // the number of characters copied.
 std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text);
 
+// Input quoted in a message: the text itself, or its first `length` bytes
+// and "..." when it is longer (never cut inside a UTF-8 character), so that
+// a huge line typed or read from a script does not flood the message.
+constexpr std::size_t kExcerptLength = 60;
+std::string excerpt(std::string_view text, std::size_t length = kExcerptLength);
+
 }  // namespace host

@@ -3,9 +3,17 @@
 #include <istream>
 #include <ostream>
 
+#include "host/strings.hpp"
 #include "host/toolkit/script.hpp"
 
 namespace host {
+namespace {
+
+// A step echoed from a script is cut like quoted input, but later: the echo
+// is there to follow the script, not to hold its data.
+constexpr std::size_t kEchoLength = 200;
+
+}  // namespace
 
 ConsoleDriver::ConsoleDriver(std::istream& in, std::ostream& out, bool echo_input)
     : in_(in), out_(out), echo_(echo_input) {}
@@ -16,8 +24,16 @@ bool ConsoleDriver::readAction(std::string& line) {
     out_ << "\n";
     return false;
   }
-  if (echo_) out_ << line << "\n";
+  if (echo_) out_ << excerpt(line, kEchoLength) << "\n";
   return true;
+}
+
+// An `expect` step guards the title of the modal that is up; the console
+// warns when it differs and goes on (a person can see what came up).
+void ConsoleDriver::warnUnexpected(const Action& expect, const char* modal, const std::string& title) {
+  if (expect.selector == title) return;
+  out_ << "!! expected \"" << excerpt(expect.selector) << "\" but the " << modal << " \"" << title
+       << "\" is shown\n";
 }
 
 int ConsoleDriver::runDialog(DialogSession& session) {
@@ -37,7 +53,7 @@ int ConsoleDriver::runDialog(DialogSession& session) {
     }
     if (word == "help") {
       out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
-              " | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
+              " | expect <title> | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n";
       continue;
     }
@@ -47,7 +63,10 @@ int ConsoleDriver::runDialog(DialogSession& session) {
       if (!error.empty()) out_ << "!! " << error << " (type help)\n";
       continue;
     }
-    if (action->verb == Action::Verb::Expect) continue;
+    if (action->verb == Action::Verb::Expect) {
+      warnUnexpected(*action, "dialog", session.title());
+      continue;
+    }
     transcript_.lines.push_back("> " + to_string(*action));
     try {
       apply_action(session, *action);
@@ -71,8 +90,12 @@ int ConsoleDriver::message(const MessageBox& box) {
   while (box.buttons.size() > 1) {
     if (!readAction(line)) break;  // end of input: first button
     std::string name = line;
-    if (auto action = parse_action(line, nullptr); action && action->verb == Action::Verb::Answer)
-      name = action->selector;
+    auto action = parse_action(line, nullptr);
+    if (action && action->verb == Action::Verb::Expect) {
+      warnUnexpected(*action, "message box", box.title);
+      continue;
+    }
+    if (action && action->verb == Action::Verb::Answer) name = action->selector;
     position = match_button(box.buttons, name);
     if (position >= 0) break;
     position = 0;

@@ -1,15 +1,13 @@
 #include "host/toolkit/dialog.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstdlib>
 #include <sstream>
 
 #include "host/context.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/typed_input.hpp"
 
 namespace host {
 namespace {
@@ -50,24 +48,9 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool parse_int(const std::string& text, int& out) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
-  int value = 0;  // from_chars also stores a number that only starts the text
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last || first == last) return false;
-  out = value;
-  return true;
-}
-
-bool parse_real(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && errno != ERANGE;
-}
+// An integer field whose upper bound lies above its lower bound takes only
+// the values between them; the default bounds (0 and 0) leave it open.
+bool has_bounds(const MT_item_s& item) { return item.lower < item.upper; }
 
 std::string format_real(double value) {
   std::ostringstream os;
@@ -251,6 +234,12 @@ int DialogSession::componentItem(int any_index, int position) const {
   return components_[c].indexes[position];
 }
 
+int DialogSession::componentEntry(int any_index) const {
+  if (any_index < 0 || any_index >= count()) return -1;
+  int c = widgets_[any_index].component;
+  return c < 0 ? -1 : components_[c].entry;
+}
+
 int DialogSession::componentPart(int index, const std::string& part) const {
   if (index < 0 || index >= count() || widgets_[index].component < 0) return -1;
   const Component& c = components_[widgets_[index].component];
@@ -334,7 +323,7 @@ int DialogSession::fireItem(int index, int reason, MT_call_data_s& call) {
 }
 
 // The callback data names the hook's own entry; the call data keeps what the
-// caller set (for the change hook, the entry that changed).
+// caller set (for the value-changed hook, the entry that changed).
 void DialogSession::fireDialogHooks(int kind, MT_call_data_s& call) {
   for (int i = 0; i < count(); ++i) {
     const MT_item_s& item = *shown_[i];
@@ -361,7 +350,7 @@ void DialogSession::open() {
 void DialogSession::afterUserChange(int index) {
   MT_call_data_s call;
   call.index = index;
-  fireDialogHooks(MT_KIND_CHANGE_HOOK, call);
+  fireDialogHooks(MT_KIND_VALUE_CHANGED_HOOK, call);
   if (has_pending_end_) finish(pending_end_);
 }
 
@@ -376,19 +365,26 @@ void DialogSession::setValue(int index, const std::string& value) {
     return;
   }
   if (!w.editable) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is read-only");
+  auto refused = [&](const std::string& problem, const std::string& detail = {}) {
+    return UsageError("\"" + excerpt(value) + "\" " + problem + " for \"" + w.label + "\"" + detail);
+  };
   MT_call_data_s call;
   switch (item.type) {
     case MT_KIND_INTEGER:
     case MT_KIND_SCALE: {
       int v = 0;
-      if (!parse_int(value, v)) throw UsageError("\"" + value + "\" is not an integer for \"" + w.label + "\"");
+      std::string problem;
+      if (!read_typed_int(value, v, problem)) throw refused(problem);
+      if (has_bounds(item) && (v < item.lower || v > item.upper))
+        throw refused("is out of range", ": it takes " + format_real(item.lower) + " to " + format_real(item.upper));
       w.int_value = v;
       call.int_value = v;
       break;
     }
     case MT_KIND_REAL: {
       double v = 0;
-      if (!parse_real(value, v)) throw UsageError("\"" + value + "\" is not a number for \"" + w.label + "\"");
+      std::string problem;
+      if (!read_typed_real(value, v, problem)) throw refused(problem);
       w.real_value = v;
       call.real_value = v;
       break;
@@ -401,7 +397,8 @@ void DialogSession::setValue(int index, const std::string& value) {
     case MT_KIND_TOGGLE:
     case MT_KIND_COLLAPSIBLE_BEGIN: {
       int v = 0;
-      if (!parse_switch(value, v)) throw UsageError("\"" + value + "\" is not on or off for \"" + w.label + "\"");
+      if (!parse_switch(value, v))
+        throw UsageError("\"" + excerpt(value) + "\" is not on or off for \"" + w.label + "\"");
       w.int_value = v;
       call.int_value = v;
       break;
@@ -424,9 +421,11 @@ void DialogSession::setValue(int index, const std::string& value) {
             choice = static_cast<int>(k);
             break;
           }
-        if (choice < 0 && parse_int(word, choice) && (choice < 0 || choice >= static_cast<int>(item.options.size())))
+        std::string not_an_index;
+        if (choice < 0 && read_typed_int(word, choice, not_an_index) &&
+            (choice < 0 || choice >= static_cast<int>(item.options.size())))
           choice = -1;
-        if (choice < 0) throw UsageError("\"" + word + "\" is not a choice of \"" + w.label + "\"");
+        if (choice < 0) throw UsageError("\"" + excerpt(word) + "\" is not a choice of \"" + w.label + "\"");
         chosen.push_back(choice);
         if (comma == std::string::npos) break;
         rest = rest.substr(comma + 1);
@@ -513,8 +512,9 @@ void DialogSession::choose(int index, const std::string& label) {
   const std::vector<DYN_POP_item_s> list = widgets_[index].pulldown;
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const DYN_POP_item_s& e) { return menu_label(e.label) == menu_label(label); });
-  if (it == list.end()) throw UsageError("entry @" + std::to_string(index) + " has no menu entry \"" + label + "\"");
-  if (!it->sensitive) throw UsageError("the menu entry \"" + label + "\" is insensitive");
+  if (it == list.end())
+    throw UsageError("entry @" + std::to_string(index) + " has no menu entry \"" + excerpt(label) + "\"");
+  if (!it->sensitive) throw UsageError("the menu entry \"" + excerpt(label) + "\" is insensitive");
   popped_up_ = -1;
   if (it->fn) {
     MT_call_data_s call;
@@ -573,6 +573,16 @@ bool DialogSession::runOkHooks(int answer) {
   return true;
 }
 
+// The Apply hooks see the applied values both in the widgets and in bound
+// storage. The dialog ends with Apply whatever they answer: the OK hooks
+// have accepted it already.
+void DialogSession::runApplyHooks() {
+  updateDialogData();
+  MT_call_data_s call;
+  call.int_value = MT_ANSWER_APPLY;
+  fireDialogHooks(MT_KIND_APPLY_HOOK, call);
+}
+
 namespace {
 int navigation_button_of(int answer) {
   switch (answer) {
@@ -604,6 +614,7 @@ void DialogSession::close(int answer) {
       has_pending_end_ = false;
       return;
     }
+    if (answer == MT_ANSWER_APPLY) runApplyHooks();
   } else {
     MT_call_data_s call;
     fireDialogHooks(MT_KIND_CLOSE_HOOK, call);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/typed_input.hpp"
 
 namespace host {
 namespace {
@@ -59,9 +60,10 @@ bool split_words(std::string_view line, std::vector<std::string>& words, std::st
   return true;
 }
 
+// Numbers in selectors and button positions are read as typed integers are.
 bool parse_number(std::string_view text, int& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+  std::string problem;
+  return read_typed_int(text, out, problem);
 }
 
 }  // namespace
@@ -100,7 +102,7 @@ std::optional<Action> parse_action(std::string_view line, std::string* error) {
     }
     return a;
   }
-  if (error) *error = "unknown step '" + words[0] + "'";
+  if (error) *error = "unknown step '" + excerpt(words[0]) + "'";
   return std::nullopt;
 }
 
@@ -158,7 +160,8 @@ int resolve_selector(const DialogSession& session, std::string_view selector) {
 void apply_action(DialogSession& session, const Action& action) {
   auto entry = [&]() {
     int index = resolve_selector(session, action.selector);
-    if (index < 0) throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + action.selector + "\"");
+    if (index < 0)
+      throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + excerpt(action.selector) + "\"");
     return index;
   };
   switch (action.verb) {
@@ -176,7 +179,7 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Point:
     case Action::Verb::Vector:
     case Action::Verb::Pick:
-      throw UsageError("'" + to_string(action) + "' is not a step for the dialog \"" + session.title() + "\"");
+      throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for the dialog \"" + session.title() + "\"");
   }
 }
 
@@ -204,14 +207,12 @@ bool answers_pick(const Action& action) {
 
 namespace {
 
-// Reads exactly three numbers from the words.
+// Reads exactly three numbers from the words, as a value field reads them.
 bool three_numbers(const std::vector<std::string>& words, std::size_t from, double out[3]) {
   if (words.size() != from + 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    const std::string& w = words[from + i];
-    auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), out[i]);
-    if (ec != std::errc() || ptr != w.data() + w.size()) return false;
-  }
+  std::string problem;
+  for (int i = 0; i < 3; ++i)
+    if (!read_typed_real(words[from + i], out[i], problem)) return false;
   return true;
 }
 
@@ -220,8 +221,8 @@ bool three_numbers(const std::vector<std::string>& words, std::size_t from, doub
 PickReply reply_to_pick(const PickRequest& request, const Action& action) {
   PickReply reply;
   auto refuse = [&](const std::string& why) {
-    return UsageError("the step '" + to_string(action) + "' cannot answer the " + pick_kind_name(request.kind) +
-                      " request \"" + request.cue + "\": " + why);
+    return UsageError("the step '" + excerpt(to_string(action)) + "' cannot answer the " +
+                      pick_kind_name(request.kind) + " request \"" + request.cue + "\": " + why);
   };
   std::vector<std::string> words;
   split_words(action.selector, words, nullptr);

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "host/strings.hpp"
+
 namespace host {
 namespace {
 
@@ -33,6 +35,12 @@ std::string render_message(const MessageBox& box) {
 }
 
 }  // namespace
+
+std::vector<std::string> ScriptedDriver::pendingSteps() const {
+  std::vector<std::string> steps;
+  for (const Action& action : queue_) steps.push_back(excerpt(to_string(action)));
+  return steps;
+}
 
 ScriptedDriver& ScriptedDriver::then(Action action) {
   queue_.push_back(std::move(action));
@@ -69,19 +77,22 @@ ScriptedDriver& ScriptedDriver::pick(const std::string& object, double x, double
   return then(make(Action::Verb::Pick, object + " " + three(x, y, z)));
 }
 
+// All or nothing: a script with a bad line queues none of its steps.
 ScriptedDriver& ScriptedDriver::script(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  std::vector<Action> steps;
   while (std::getline(in, line)) {
     ++number;
     std::string error;
     auto action = parse_action(line, &error);
     if (action)
-      then(*action);
+      steps.push_back(std::move(*action));
     else if (!error.empty())
       throw UsageError("script line " + std::to_string(number) + ": " + error);
   }
+  for (Action& step : steps) then(std::move(step));
   return *this;
 }
 
@@ -100,14 +111,15 @@ int ScriptedDriver::runDialog(DialogSession& session) {
     Action expected = queue_.front();
     queue_.pop_front();
     if (expected.selector != session.title())
-      throw UsageError("expected the dialog \"" + expected.selector + "\" but \"" + session.title() + "\" came up");
+      throw UsageError("expected the dialog \"" + excerpt(expected.selector) + "\" but \"" + session.title() +
+                       "\" came up");
   }
   while (!session.ended()) {
     if (queue_.empty())
       throw ScriptExhausted("the script ran out while this dialog was waiting:\n" + render_dialog(session));
     Action action = queue_.front();
     if (action.verb == Action::Verb::Answer || action.verb == Action::Verb::Expect)
-      throw UsageError("the step '" + to_string(action) + "' is not for the dialog that is up:\n" +
+      throw UsageError("the step '" + excerpt(to_string(action)) + "' is not for the dialog that is up:\n" +
                        render_dialog(session));
     queue_.pop_front();
     transcript_.lines.push_back("> " + to_string(action));
@@ -120,18 +132,22 @@ int ScriptedDriver::runDialog(DialogSession& session) {
 int ScriptedDriver::message(const MessageBox& box) {
   MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0};
   transcript_.lines.push_back("!! " + render_message(box));
+  // An expectation or an answer meant for this box is used up even when it
+  // is wrong, as a dialog uses up a step it refuses.
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect) {
-    if (queue_.front().selector != box.title)
-      throw UsageError("expected \"" + queue_.front().selector + "\" but this message box came up: " +
-                       render_message(box));
+    Action expected = queue_.front();
     queue_.pop_front();
+    if (expected.selector != box.title)
+      throw UsageError("expected \"" + excerpt(expected.selector) + "\" but this message box came up: " +
+                       render_message(box));
   }
   int position = 0;
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Answer) {
-    position = match_button(box.buttons, queue_.front().selector);
-    if (position < 0)
-      throw UsageError("the message box has no button \"" + queue_.front().selector + "\": " + render_message(box));
+    Action answer = queue_.front();
     queue_.pop_front();
+    position = match_button(box.buttons, answer.selector);
+    if (position < 0)
+      throw UsageError("the message box has no button \"" + excerpt(answer.selector) + "\": " + render_message(box));
   } else if (box.buttons.size() > 1) {
     throw ScriptExhausted("the script gave no answer to this message box: " + render_message(box));
   }
@@ -148,7 +164,7 @@ int ScriptedDriver::builderDialog(const BuilderRequest& request) {
   queue_.pop_front();
   const std::string choice = action.selector;
   if (choice != "ok" && choice != "cancel")
-    throw UsageError("a builder dialog is answered with ok or cancel, not '" + choice + "'");
+    throw UsageError("a builder dialog is answered with ok or cancel, not '" + excerpt(choice) + "'");
   if (action.edit) action.edit(request.data);
   const int answer = choice == "ok" ? UIFW_ANSWER_OK : UIFW_ANSWER_CANCEL;
   transcript_.lines.push_back("--> answer " + std::to_string(answer));
@@ -160,7 +176,8 @@ PickReply ScriptedDriver::pick(const PickRequest& request) {
   std::string shown = std::string("?? ") + pick_kind_name(request.kind) + " \"" + request.cue + "\"";
   if (queue_.empty()) throw ScriptExhausted("the script ran out while this request was waiting: " + shown);
   if (!answers_pick(queue_.front()))
-    throw UsageError("the step '" + to_string(queue_.front()) + "' is not for the request that is up: " + shown);
+    throw UsageError("the step '" + excerpt(to_string(queue_.front())) + "' is not for the request that is up: " +
+                     shown);
   Action action = queue_.front();
   queue_.pop_front();
   PickReply reply = reply_to_pick(request, action);

@@ -5,6 +5,7 @@
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
 
@@ -29,7 +30,7 @@ tag_t resolve(const std::string& object) {
   auto [ptr, ec] = std::from_chars(object.data(), object.data() + object.size(), value);
   if (ec == std::errc() && ptr == object.data() + object.size() && geom::exists(value)) return value;
   if (tag_t tag = geom::find_by_name(object)) return tag;
-  throw UsageError("nothing named \"" + object + "\" can be picked");
+  throw UsageError("nothing named \"" + excerpt(object) + "\" can be picked");
 }
 
 bool selectable(const geom::Entity& e, const SEL_mask_s& mask) {
@@ -76,7 +77,7 @@ int POINT_construct(const POINT_options_s* options, tag_t* point) {
     if (!options->allow_existing) throw host::UsageError("no existing point may be picked here");
     tag_t tag = host::resolve(reply.object);
     const host::geom::Entity* e = host::geom::find(tag);
-    if (e->type != ENTITY_POINT) throw host::UsageError("\"" + reply.object + "\" is not a point");
+    if (e->type != ENTITY_POINT) throw host::UsageError("\"" + host::excerpt(reply.object) + "\" is not a point");
     *point = tag;
     return -2;
   }
@@ -178,7 +179,7 @@ int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]) {
   tag_t tag = host::resolve(reply.object);
   const host::geom::Entity* e = host::geom::find(tag);
   if (!host::selectable(*e, host::state().mask))
-    throw host::UsageError("\"" + reply.object + "\" is not selectable here (filtered out)");
+    throw host::UsageError("\"" + host::excerpt(reply.object) + "\" is not selectable here (filtered out)");
   *object = tag;
   double absolute[3] = {0, 0, 0};
   if (reply.has_position)

@@ -2,8 +2,10 @@
 
 #include <sstream>
 
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
+#include "host/toolkit/picture.hpp"
 
 namespace host {
 namespace {
@@ -37,7 +39,8 @@ const char* kind_name(int kind) {
 
 bool rendered(int kind) {
   switch (kind) {
-    case MT_KIND_CHANGE_HOOK: case MT_KIND_CREATED_HOOK: case MT_KIND_SHOW_HOOK: case MT_KIND_OK_HOOK:
+    case MT_KIND_APPLY_HOOK: case MT_KIND_VALUE_CHANGED_HOOK:
+    case MT_KIND_CREATED_HOOK: case MT_KIND_SHOW_HOOK: case MT_KIND_OK_HOOK:
     case MT_KIND_CLOSE_HOOK: case MT_KIND_SETUP_HOOK: case MT_KIND_CANCEL_HOOK: case MT_KIND_PAGE_SWITCH_HOOK:
     case MT_KIND_UNMAP_HOOK: case MT_KIND_MAP_HOOK:
     case MT_KIND_TAB_BEGIN: case MT_KIND_TAB_END: case MT_KIND_PAGE_END: case MT_KIND_FRAME_END:
@@ -46,6 +49,27 @@ bool rendered(int kind) {
     default:
       return true;
   }
+}
+
+// The parts of a component beside its value are shown under the selector
+// that names them ("Intol:state", "Intol:option"), so that a user sees whose
+// they are; other entries under their own label.
+std::string shown_label(const DialogSession& session, const Widget& w) {
+  int owner = session.componentEntry(w.index);
+  if (owner < 0 || owner == w.index) return w.label;
+  for (const char* part : {"state", "option"})
+    if (session.componentPart(owner, part) == w.index) return session.widget(owner).label + ":" + part;
+  return w.label;
+}
+
+// What an entry shows as its value. A state button shows the state it
+// stands for: its tooltip, else its label, without the mnemonic marks.
+std::string shown_value(const DialogSession& session, const Widget& w) {
+  if (w.kind != MT_KIND_STATE_BUTTON) return widget_value_text(session.item(w.index), w);
+  std::string state;
+  for (char c : display_label(w.tooltip.empty() ? w.label : w.tooltip))
+    if (c != '&') state += c;
+  return state;
 }
 
 }  // namespace
@@ -129,10 +153,12 @@ std::string render_dialog(const DialogSession& session) {
       os << "  ----\n";
       continue;
     }
-    os << (w.page >= 0 ? "    " : "  ") << "@" << w.index << "  " << w.label;
-    if (const char* name = kind_name(w.kind)) {
+    os << (w.page >= 0 ? "    " : "  ") << "@" << w.index;
+    if (std::string label = shown_label(session, w); !label.empty()) os << "  " << label;
+    const char* name = MT_is_picture_item(session.item(w.index)) ? "picture" : kind_name(w.kind);
+    if (name) {
       os << "  [" << name << "]";
-      std::string value = widget_value_text(session.item(w.index), w);
+      std::string value = shown_value(session, w);
       if (!value.empty()) os << " " << value;
     }
     if (w.kind == MT_KIND_STATE_BUTTON && !w.pixmap.empty()) os << "  <" << w.pixmap << ">";

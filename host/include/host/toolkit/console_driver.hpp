@@ -2,12 +2,14 @@
 // and reads the user's steps (the verbs of script.hpp, plus `show` and
 // `help`) from an input stream, a terminal or a script file. At the end of
 // the input a waiting dialog is cancelled and a message box takes its first
-// button, so a script can never hang.
+// button, so a script can never hang. An `expect` whose title differs from
+// the dialog or message box shown is warned about.
 #pragma once
 
 #include <iosfwd>
 
 #include "host/toolkit/driver.hpp"
+#include "host/toolkit/script.hpp"
 #include "host/toolkit/transcript.hpp"
 
 namespace host {
@@ -22,6 +24,7 @@ class ConsoleDriver : public UiDriver {
 
  private:
   bool readAction(std::string& line);
+  void warnUnexpected(const Action& expect, const char* modal, const std::string& title);
   std::istream& in_;
   std::ostream& out_;
   bool echo_;

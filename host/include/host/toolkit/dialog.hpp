@@ -97,6 +97,9 @@ class DialogSession {
   int componentPart(int index, const std::string& part) const;
   // The toolkit index of a component's item by position; -1 when none.
   int componentItem(int any_index, int position) const;
+  // The toolkit index of the entry (and main item) of the component that
+  // owns `any_index`; -1 when it belongs to none.
+  int componentEntry(int any_index) const;
   // Sends an event to the component of the entry; 0 when there is none.
   int sendComponentEvent(int index, MT_component_event_s& event);
   // Runs the callbacks of the component's own entry for the call's reason,
@@ -121,8 +124,11 @@ class DialogSession {
   // Chooses an entry of the entry's drop-down list by its label (the "&"
   // mnemonic marks are ignored); the list is dropped down first.
   void choose(int index, const std::string& label);
-  // OK, Apply, Back, Cancel. OK and Apply run the OK hooks first; a hook that
-  // answers 0 keeps the dialog open (the refusal is recorded).
+  // OK, Apply, Back, Cancel. OK and Apply run the OK hooks (kind 26) first;
+  // a hook that answers 0 keeps the dialog open (the refusal is recorded) and
+  // nothing else runs. An accepted Apply then copies the widget values to
+  // bound storage and runs the Apply hooks (kind 18), whose answers are not
+  // read; OK never runs them. Back and Cancel run the close hooks.
   void close(int answer);
 
   bool ended() const { return ended_; }
@@ -168,6 +174,7 @@ class DialogSession {
   int fireItem(int index, int reason, MT_call_data_s& call);
   void fireDialogHooks(int kind, MT_call_data_s& call);
   bool runOkHooks(int answer);
+  void runApplyHooks();
   void finish(int answer);
   void afterUserChange(int index);
 

@@ -30,7 +30,7 @@ enum MtKind : int {
   MT_KIND_LIST = 13,
   MT_KIND_LAST_CHOICE = 15,       // last of the toolkit's plain choice kinds (7 to 15)
   MT_KIND_SCALE = 17,
-  MT_KIND_CHANGE_HOOK = 18,       // dialog level: runs after any value change
+  MT_KIND_APPLY_HOOK = 18,        // dialog level: runs on Apply once the OK hooks accepted it
   MT_KIND_PIXMAP = 19,
   MT_KIND_SELECTION = 20,
   MT_KIND_BUTTON_ROW = 21,
@@ -59,6 +59,10 @@ enum MtKind : int {
   MT_KIND_COMPONENT = 61,         // custom component registered by GUID
   MT_KIND_COLLAPSIBLE_BEGIN = 67, // collapsible group; bound int: 1 expanded, 0 collapsed
   MT_KIND_COLLAPSIBLE_END = 68,
+  // This toolkit's own kind (the host toolkit has none with this number):
+  // dialog level, runs after every change the user makes to a value, with
+  // the changed entry's toolkit index in the call data.
+  MT_KIND_VALUE_CHANGED_HOOK = 900,
 };
 
 // Answers of a modal dialog.
@@ -169,7 +173,7 @@ struct MT_item_s {
   std::string pixmap;
   int width = 0, height = 0;
   std::vector<MT_callback_s> callbacks;  // item-level callbacks by reason
-  MT_callback_fn dialog_fn = nullptr;    // dialog-level hooks (kinds 18, 22, 24, 26, 27, 31, 46)
+  MT_callback_fn dialog_fn = nullptr;    // dialog-level hooks (kinds 18, 22, 24, 26, 27, 31, 46, 900)
   void* dialog_client = nullptr;
   std::vector<MT_ext_attr_s> ext_attrs;
   std::string component_guid;            // MT_KIND_COMPONENT

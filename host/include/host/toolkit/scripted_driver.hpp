@@ -13,6 +13,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/script.hpp"
@@ -50,6 +51,8 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& script(const std::string& text);
 
   std::size_t pending() const { return queue_.size(); }
+  // The steps not used yet, as script lines.
+  std::vector<std::string> pendingSteps() const;
   // Whether dialogs and messages are recorded (on by default; benchmarks turn it off).
   void setRecording(bool on) { recording_ = on; }
   const Transcript& transcript() const { return transcript_; }

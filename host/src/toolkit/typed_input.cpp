@@ -1,0 +1,90 @@
+#include "host/toolkit/typed_input.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <system_error>
+
+namespace host {
+namespace {
+
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Skips a run of digits from `i`; answers how many there were.
+std::size_t digits(std::string_view text, std::size_t& i) {
+  std::size_t start = i;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  return i - start;
+}
+
+// The text without a leading '+', which from_chars does not take.
+std::string_view unsigned_or_minus(std::string_view text) {
+  return !text.empty() && text.front() == '+' ? text.substr(1) : text;
+}
+
+// sign? (digits ('.' digits?)? | '.' digits) ([eE] sign? digits)?
+bool is_decimal(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa = digits(text, i);
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits(text, i);
+  }
+  if (mantissa == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits(text, i) == 0) return false;
+  }
+  return i == text.size();
+}
+
+bool is_integer(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return digits(text, i) > 0 && i == text.size();
+}
+
+}  // namespace
+
+bool read_typed_real(std::string_view text, double& out, std::string& problem) {
+  if (!is_decimal(text)) {
+    problem = "is not a number";
+    return false;
+  }
+  std::string_view number = unsigned_or_minus(text);
+  double value = 0.0;
+  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    problem = "is out of range";
+    return false;
+  }
+  if (ec != std::errc() || ptr != number.data() + number.size()) {
+    problem = "is not a number";
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool read_typed_int(std::string_view text, int& out, std::string& problem) {
+  if (!is_integer(text)) {
+    problem = "is not an integer";
+    return false;
+  }
+  std::string_view number = unsigned_or_minus(text);
+  int value = 0;
+  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    problem = "is out of range";
+    return false;
+  }
+  if (ec != std::errc() || ptr != number.data() + number.size()) {
+    problem = "is not an integer";
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+}  // namespace host
