@@ -45,46 +45,38 @@ bool is_integer(std::string_view text) {
   return digits(text, i) > 0 && i == text.size();
 }
 
-}  // namespace
-
-bool read_typed_real(std::string_view text, double& out, std::string& problem) {
-  if (!is_decimal(text)) {
-    problem = "is not a number";
+// Reads a number of type T from text of the right form (`well_formed`);
+// `not_one` is the problem of text of another form.
+template <class T>
+bool read_typed(std::string_view text, T& out, std::string& problem, bool (*well_formed)(std::string_view),
+                const char* not_one) {
+  if (!well_formed(text)) {
+    problem = not_one;
     return false;
   }
   std::string_view number = unsigned_or_minus(text);
-  double value = 0.0;
+  T value{};
   auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (ec == std::errc::result_out_of_range) {
     problem = "is out of range";
     return false;
   }
   if (ec != std::errc() || ptr != number.data() + number.size()) {
-    problem = "is not a number";
+    problem = not_one;
     return false;
   }
   out = value;
   return true;
 }
 
+}  // namespace
+
+bool read_typed_real(std::string_view text, double& out, std::string& problem) {
+  return read_typed(text, out, problem, is_decimal, "is not a number");
+}
+
 bool read_typed_int(std::string_view text, int& out, std::string& problem) {
-  if (!is_integer(text)) {
-    problem = "is not an integer";
-    return false;
-  }
-  std::string_view number = unsigned_or_minus(text);
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    problem = "is out of range";
-    return false;
-  }
-  if (ec != std::errc() || ptr != number.data() + number.size()) {
-    problem = "is not an integer";
-    return false;
-  }
-  out = value;
-  return true;
+  return read_typed(text, out, problem, is_integer, "is not an integer");
 }
 
 }  // namespace host
