@@ -12,30 +12,39 @@ using ZQS::OM::size_of_class;
 struct FrameworkClass {
   int id;
   const char* name;
+  const char* base;
   Object* (*create)(void*);
   std::size_t (*size)();
 };
 
+constexpr const char* kMethodic = "ZQS::OM::MethodicObject";
+
 constexpr FrameworkClass kClasses[] = {
-    {OM_CLASS_ZQTL_TREE_LIST_APPLICATION, "ZQS::ZQTL_tree_list_application", create_in_place<ZQS::ZQTL_tree_list_application>,
-     size_of_class<ZQS::ZQTL_tree_list_application>},
-    {OM_CLASS_ZQTL_NODE, "ZQS::ZQTL_node", create_in_place<ZQS::ZQTL_node>, size_of_class<ZQS::ZQTL_node>},
-    {OM_CLASS_NAV_NAVIGATOR_DIALOG, "ZQS::Nav::NavigatorDialog", create_in_place<ZQS::Nav::NavigatorDialog>,
-     size_of_class<ZQS::Nav::NavigatorDialog>},
-    {OM_CLASS_NAV_NAVIGATOR_ITEM, "ZQS::Nav::NavigatorItem", create_in_place<ZQS::Nav::NavigatorItem>,
+    {OM_CLASS_TL_TREE_LIST_APPLICATION, "ZQS::TL_tree_list_application", kMethodic,
+     create_in_place<ZQS::TL_tree_list_application>, size_of_class<ZQS::TL_tree_list_application>},
+    {OM_CLASS_TL_TREE_LIST_ITEM, "ZQS::TL_tree_list_item", kMethodic, create_in_place<ZQS::TL_tree_list_item>,
+     size_of_class<ZQS::TL_tree_list_item>},
+    {OM_CLASS_ZQTL_TREE_LIST_APPLICATION, "ZQS::ZQTL_tree_list_application", "ZQS::TL_tree_list_application",
+     create_in_place<ZQS::ZQTL_tree_list_application>, size_of_class<ZQS::ZQTL_tree_list_application>},
+    {OM_CLASS_ZQTL_NODE, "ZQS::ZQTL_node", "ZQS::TL_tree_list_item", create_in_place<ZQS::ZQTL_node>,
+     size_of_class<ZQS::ZQTL_node>},
+    {OM_CLASS_NAV_NAVIGATOR_DIALOG, "ZQS::Nav::NavigatorDialog", kMethodic,
+     create_in_place<ZQS::Nav::NavigatorDialog>, size_of_class<ZQS::Nav::NavigatorDialog>},
+    {OM_CLASS_NAV_NAVIGATOR_ITEM, "ZQS::Nav::NavigatorItem", kMethodic, create_in_place<ZQS::Nav::NavigatorItem>,
      size_of_class<ZQS::Nav::NavigatorItem>},
-    {OM_CLASS_NAV_NAVIGATOR_VIEW, "ZQS::Nav::NavigatorView", create_in_place<ZQS::Nav::NavigatorView>,
+    {OM_CLASS_NAV_NAVIGATOR_VIEW, "ZQS::Nav::NavigatorView", kMethodic, create_in_place<ZQS::Nav::NavigatorView>,
      size_of_class<ZQS::Nav::NavigatorView>},
-    {OM_CLASS_NAV_NAVIGATOR_COLUMN, "ZQS::Nav::NavigatorColumn", create_in_place<ZQS::Nav::NavigatorColumn>,
-     size_of_class<ZQS::Nav::NavigatorColumn>},
-    {OM_CLASS_NAV_COLUMN, "ZQS::NAV_column", create_in_place<ZQS::NAV_column>, size_of_class<ZQS::NAV_column>},
-    {OM_CLASS_INTEROP_OPTION_HANDLER, "ZQS::INTEROP_option_handler", create_in_place<ZQS::INTEROP_option_handler>,
-     size_of_class<ZQS::INTEROP_option_handler>},
+    {OM_CLASS_NAV_NAVIGATOR_COLUMN, "ZQS::Nav::NavigatorColumn", "ZQS::NAV_column",
+     create_in_place<ZQS::Nav::NavigatorColumn>, size_of_class<ZQS::Nav::NavigatorColumn>},
+    {OM_CLASS_NAV_COLUMN, "ZQS::NAV_column", kMethodic, create_in_place<ZQS::NAV_column>,
+     size_of_class<ZQS::NAV_column>},
+    {OM_CLASS_INTEROP_OPTION_HANDLER, "ZQS::INTEROP_option_handler", kMethodic,
+     create_in_place<ZQS::INTEROP_option_handler>, size_of_class<ZQS::INTEROP_option_handler>},
 };
 
 // Known to the object model before any library loads.
 const bool kRegistered = [] {
-  for (const auto& c : kClasses) OM_register_host_class(c.id, c.name, "ZQS::OM::MethodicObject", c.create, c.size);
+  for (const auto& c : kClasses) OM_register_host_class(c.id, c.name, c.base, c.create, c.size);
   return true;
 }();
 

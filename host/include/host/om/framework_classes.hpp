@@ -4,7 +4,9 @@
 // object model resolves it. Their behaviour belongs to the frameworks.
 #pragma once
 
+#include "host/nav/column.hpp"
 #include "host/om/object_model.hpp"
+#include "host/toolkit/tree_app.hpp"
 
 // Host class ids of the framework bases.
 constexpr int OM_CLASS_ZQTL_TREE_LIST_APPLICATION = 130;
@@ -15,19 +17,20 @@ constexpr int OM_CLASS_NAV_NAVIGATOR_VIEW = 134;
 constexpr int OM_CLASS_NAV_NAVIGATOR_COLUMN = 135;
 constexpr int OM_CLASS_NAV_COLUMN = 136;
 constexpr int OM_CLASS_INTEROP_OPTION_HANDLER = 137;
+constexpr int OM_CLASS_TL_TREE_LIST_APPLICATION = 138;
+constexpr int OM_CLASS_TL_TREE_LIST_ITEM = 139;
 
 namespace ZQS {
 
-class ZQTL_tree_list_application : public OM::MethodicObject {};
-class ZQTL_node : public OM::MethodicObject {};
-class NAV_column : public OM::MethodicObject {};
+// ZQTL_tree_list_application and ZQTL_node: host/toolkit/tree_app.hpp;
+// NAV_column: host/nav/column.hpp.
 class INTEROP_option_handler : public OM::MethodicObject {};
 
 namespace Nav {
 class NavigatorDialog : public OM::MethodicObject {};
 class NavigatorItem : public OM::MethodicObject {};
 class NavigatorView : public OM::MethodicObject {};
-class NavigatorColumn : public OM::MethodicObject {};
+class NavigatorColumn : public NAV_column {};
 }  // namespace Nav
 
 }  // namespace ZQS

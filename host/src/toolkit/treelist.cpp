@@ -1,0 +1,707 @@
+#include "host/toolkit/treelist.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "treelist_internal.hpp"
+
+namespace ZQS {
+// Links a node and its row (the node's link is private to the framework).
+struct NodeAccess {
+  static void link(ZQTL_node* node, TL_item_s* row) { node->host_row_ = row; }
+};
+}  // namespace ZQS
+
+namespace {
+
+using ZQS::NodeAccess;
+
+struct TreeStore {
+  std::vector<std::unique_ptr<ZQTL_tree_manager_s>> managers;
+  ZQTL_tree_manager_s* active = nullptr;  // window shown last
+};
+
+TreeStore& store() { return host::context().slot<TreeStore>(); }
+
+TL_tree_list& checked_list(const TL_tree_list* list) {
+  if (!list) host::tl::usage_error("no tree list given");
+  return const_cast<TL_tree_list&>(*list);
+}
+
+ZQTL_tree_manager_s& checked_manager(const ZQTL_tree_manager_s* manager) {
+  if (!manager) host::tl::usage_error("no tree manager given");
+  return const_cast<ZQTL_tree_manager_s&>(*manager);
+}
+
+// The parent record a caller names: the root for null or TL_ITEM_ROOT.
+TL_item_s& parent_record(TL_tree_list& list, TL_item_s* parent) {
+  if (!parent || parent == TL_ITEM_ROOT) return list.root;
+  return host::tl::checked_row(&list, parent);
+}
+
+TL_item_s* shown_parent(const TL_tree_list& list, const TL_item_s& row) {
+  return row.parent == &list.root ? nullptr : row.parent;
+}
+
+void unlink_sibling(TL_item_s& row) {
+  TL_item_s& parent = *row.parent;
+  (row.previous ? row.previous->next : parent.first_child) = row.next;
+  (row.next ? row.next->previous : parent.last_child) = row.previous;
+  row.previous = row.next = nullptr;
+  --parent.child_count;
+  parent.positions_valid = false;
+}
+
+// Links the row under `parent` after `after` (null: at the start).
+void link_after(TL_item_s& parent, TL_item_s* after, TL_item_s& row) {
+  row.parent = &parent;
+  row.previous = after;
+  row.next = after ? after->next : parent.first_child;
+  (row.next ? row.next->previous : parent.last_child) = &row;
+  (after ? after->next : parent.first_child) = &row;
+  ++parent.child_count;
+  parent.positions_valid = false;
+}
+
+// The sibling to insert after, from a caller's position code.
+TL_item_s* place_after(TL_tree_list& list, TL_item_s& parent, TL_item_s* after) {
+  if (after == TL_ITEM_FIRST) return nullptr;
+  if (!after || after == TL_ITEM_LAST) return parent.last_child;
+  TL_item_s& sibling = host::tl::checked_row(&list, after);
+  if (sibling.parent != &parent) host::tl::usage_error("the row to insert after is not a child of the parent row");
+  return &sibling;
+}
+
+void unlink_selected(TL_tree_list& list, TL_item_s& row) {
+  (row.selected_previous ? row.selected_previous->selected_next : list.selected_first) = row.selected_next;
+  (row.selected_next ? row.selected_next->selected_previous : list.selected_last) = row.selected_previous;
+  row.selected_previous = row.selected_next = nullptr;
+  --list.selected_count;
+}
+
+void link_selected(TL_tree_list& list, TL_item_s& row) {
+  row.selected_previous = list.selected_last;
+  row.selected_next = nullptr;
+  (list.selected_last ? list.selected_last->selected_next : list.selected_first) = &row;
+  list.selected_last = &row;
+  ++list.selected_count;
+}
+
+// Sets the state word, keeping the selection list and the image in step.
+void write_state(TL_tree_list& list, TL_item_s& row, unsigned state) {
+  if (state == row.state) return;
+  const bool was = row.state & TL_STATE_SELECTED;
+  const bool is = state & TL_STATE_SELECTED;
+  if ((state & TL_STATE_IMAGE_MASK) != (row.state & TL_STATE_IMAGE_MASK))
+    row.state_image = static_cast<int>((state & TL_STATE_IMAGE_MASK) >> TL_STATE_IMAGE_SHIFT);
+  row.state = state;
+  if (was && !is) unlink_selected(list, row);
+  if (!was && is) link_selected(list, row);
+  ++list.counters.state_changes;
+}
+
+// Rows of a subtree, children before their parent.
+void collect_post_order(TL_item_s& row, std::vector<TL_item_s*>& out) {
+  for (TL_item_s* child = row.first_child; child; child = child->next) collect_post_order(*child, out);
+  out.push_back(&row);
+}
+
+void free_subtree(TL_tree_list& list, TL_item_s& row) {
+  std::vector<TL_item_s*> rows;
+  collect_post_order(row, rows);
+  for (TL_item_s* r : rows) {
+    if (r->state & TL_STATE_SELECTED) unlink_selected(list, *r);
+    if (r->node) NodeAccess::link(r->node, nullptr);
+    if (list.scrolled == r) list.scrolled = nullptr;
+    if (list.edit.item == r) list.edit = TL_cell_t{nullptr, -1};
+    list.rows.erase(r);
+    ++list.counters.deletes;
+  }
+}
+
+void delete_row(TL_tree_list& list, TL_item_s& row) {
+  std::vector<TL_item_s*> rows;
+  collect_post_order(row, rows);
+  // Each node is told while its row is still in place; a node may delete
+  // itself (its row then holds no node) or other rows meanwhile.
+  for (TL_item_s* r : rows) {
+    if (!list.rows.count(r) || !r->node) continue;
+    ZQS::ZQTL_node* node = r->node;
+    r->node = nullptr;
+    NodeAccess::link(node, nullptr);
+    node->OnRemoveFromTree(&list, r);
+  }
+  if (!list.rows.count(&row)) return;
+  unlink_sibling(row);
+  free_subtree(list, row);
+}
+
+void expand_row(TL_tree_list& list, TL_item_s& row, bool expand) {
+  if (expand && !(row.state & TL_STATE_CHILDREN_INSERTED)) {
+    if (row.node) row.node->OnExpand(&list, &row);
+    if (!list.rows.count(&row)) return;
+    write_state(list, row, row.state | TL_STATE_CHILDREN_INSERTED);
+  }
+  const unsigned state = expand ? row.state | TL_STATE_EXPANDED : row.state & ~unsigned{TL_STATE_EXPANDED};
+  if (state == row.state) return;
+  write_state(list, row, state);
+  ++list.counters.expansions;
+}
+
+bool valid_color(const char* color) {
+  if (std::strlen(color) != 7 || color[0] != '#') return false;
+  for (int i = 1; i < 7; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(color[i]))) return false;
+  return true;
+}
+
+int compare_cells(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void*) {
+  return std::strcmp(TL_ask_cell_text(list, a, column), TL_ask_cell_text(list, b, column));
+}
+
+void sort_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column, int index, bool ascending) {
+  if (parent.child_count > 1) {
+    std::vector<TL_item_s*> children;
+    for (TL_item_s* c = parent.first_child; c; c = c->next) children.push_back(c);
+    TL_compare_fn compare = column.compare ? column.compare : compare_cells;
+    std::vector<TL_item_s*> sorted = children;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](TL_item_s* a, TL_item_s* b) {
+      const int order = compare(&list, a, b, index, column.compare_data);
+      return ascending ? order < 0 : order > 0;
+    });
+    parent.first_child = parent.last_child = nullptr;
+    parent.child_count = 0;
+    TL_item_s* after = nullptr;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      link_after(parent, after, *sorted[i]);
+      after = sorted[i];
+      if (sorted[i] != children[i]) ++list.counters.moves;
+    }
+  }
+  for (TL_item_s* c = parent.first_child; c; c = c->next) sort_children(list, *c, column, index, ascending);
+}
+
+}  // namespace
+
+namespace host::tl {
+
+void usage_error(const std::string& text) { ERROR_raise(TL_ERROR_USAGE, __FILE__, __LINE__, text); }
+
+TL_item_s& checked_row(const TL_tree_list* list, const TL_item_s* item) {
+  const TL_tree_list& l = checked_list(list);
+  if (!item) usage_error("no row given");
+  auto it = l.rows.find(item);
+  if (it == l.rows.end()) usage_error("the row is not in this tree list");
+  return *it->second;
+}
+
+void check_column(const TL_tree_list* list, int column) {
+  const TL_tree_list& l = checked_list(list);
+  if (column < 0 || column >= static_cast<int>(l.columns.size()))
+    usage_error("the tree list has no column " + std::to_string(column));
+}
+
+ZQS::ZQTL_tree_list_application* application_of(const TL_tree_list* list) {
+  return list && list->manager ? list->manager->application : nullptr;
+}
+
+bool change_selection(TL_tree_list* list, TL_item_s* item, int column, bool selected) {
+  TL_item_s& row = checked_row(list, item);
+  if (static_cast<bool>(row.state & TL_STATE_SELECTED) == selected) return false;
+  TL_cell_t cell{item, column};
+  if (row.node && !row.node->OnPreSelected(list, &cell, selected)) return false;
+  if (!list->rows.count(item)) return false;
+  const unsigned state = selected ? row.state | TL_STATE_SELECTED : row.state & ~unsigned{TL_STATE_SELECTED};
+  write_state(*list, row, state);
+  if (row.node) row.node->OnSelected(list, &cell, selected);
+  return true;
+}
+
+std::vector<TL_item_s*> visible_rows(const TL_tree_list* list) {
+  std::vector<TL_item_s*> out;
+  const TL_tree_list& l = checked_list(list);
+  for (TL_item_s* row = l.root.first_child; row;) {
+    out.push_back(row);
+    if (row->first_child && (row->state & TL_STATE_EXPANDED)) {
+      row = row->first_child;
+      continue;
+    }
+    while (row && !row->next) row = row->parent == &l.root ? nullptr : row->parent;
+    if (row) row = row->next;
+  }
+  return out;
+}
+
+void delete_managers_of(const ZQS::ZQTL_tree_list_application* application) {
+  std::vector<ZQTL_tree_manager_s*> doomed;
+  for (const auto& m : store().managers)
+    if (m->application == application) doomed.push_back(m.get());
+  for (ZQTL_tree_manager_s* manager : doomed) {
+    const auto& managers = store().managers;
+    if (std::any_of(managers.begin(), managers.end(), [&](const auto& m) { return m.get() == manager; }))
+      ZQTL_delete_tree_manager(manager);
+  }
+}
+
+TL_tree_list* active_tree_list() {
+  TreeStore& s = store();
+  ZQTL_tree_manager_s* manager = s.active && s.active->window_shown ? s.active : nullptr;
+  if (!manager && !s.managers.empty()) manager = s.managers.back().get();
+  return manager ? manager->shown : nullptr;
+}
+
+}  // namespace host::tl
+
+// Tree managers.
+
+ZQTL_tree_manager_s* ZQTL_create_tree_manager(ZQS::ZQTL_tree_list_application* application) {
+  auto manager = std::make_unique<ZQTL_tree_manager_s>();
+  manager->application = application;
+  store().managers.push_back(std::move(manager));
+  return store().managers.back().get();
+}
+
+void ZQTL_delete_tree_manager(ZQTL_tree_manager_s* manager) {
+  if (!manager) return;
+  TreeStore& s = store();
+  auto it = std::find_if(s.managers.begin(), s.managers.end(), [&](const auto& m) { return m.get() == manager; });
+  if (it == s.managers.end()) host::tl::usage_error("the tree manager does not exist");
+  for (auto& list : manager->lists) TL_delete_all_items(list.get());
+  // The rows' nodes may have deleted managers meanwhile: look the manager up again.
+  it = std::find_if(s.managers.begin(), s.managers.end(), [&](const auto& m) { return m.get() == manager; });
+  if (it == s.managers.end()) return;
+  if (s.active == manager) s.active = nullptr;
+  s.managers.erase(it);
+}
+
+ZQS::ZQTL_tree_list_application* ZQTL_ask_application(const ZQTL_tree_manager_s* manager) {
+  return checked_manager(manager).application;
+}
+
+TL_tree_list* ZQTL_create_tree_list(ZQTL_tree_manager_s* manager) {
+  ZQTL_tree_manager_s& m = checked_manager(manager);
+  auto list = std::make_unique<TL_tree_list>();
+  list->manager = manager;
+  list->root.list = list.get();
+  m.lists.push_back(std::move(list));
+  return m.lists.back().get();
+}
+
+int ZQTL_ask_tree_list_count(const ZQTL_tree_manager_s* manager) {
+  return static_cast<int>(checked_manager(manager).lists.size());
+}
+
+TL_tree_list* ZQTL_ask_tree_list(const ZQTL_tree_manager_s* manager, int index) {
+  const auto& lists = checked_manager(manager).lists;
+  return index >= 0 && index < static_cast<int>(lists.size()) ? lists[index].get() : nullptr;
+}
+
+void ZQTL_show_tree_list(ZQTL_tree_manager_s* manager, TL_tree_list* list) {
+  ZQTL_tree_manager_s& m = checked_manager(manager);
+  if (list && list->manager != manager) host::tl::usage_error("the tree list belongs to another manager");
+  m.shown = list;
+  if (list) TL_redraw(list);
+}
+
+TL_tree_list* ZQTL_ask_shown_tree_list(const ZQTL_tree_manager_s* manager) { return checked_manager(manager).shown; }
+
+void ZQTL_show_window(ZQTL_tree_manager_s* manager) {
+  ZQTL_tree_manager_s& m = checked_manager(manager);
+  store().active = manager;
+  if (m.window_shown) return;
+  m.window_shown = true;
+  if (m.application) m.application->OnNotify(TL_NOTIFY_WINDOW_SHOWN, manager);
+}
+
+void ZQTL_hide_window(ZQTL_tree_manager_s* manager) {
+  ZQTL_tree_manager_s& m = checked_manager(manager);
+  if (!m.window_shown) return;
+  m.window_shown = false;
+  if (m.application) m.application->OnNotify(TL_NOTIFY_WINDOW_HIDDEN, manager);
+}
+
+bool ZQTL_is_window_shown(const ZQTL_tree_manager_s* manager) { return checked_manager(manager).window_shown; }
+
+void ZQTL_set_title(ZQTL_tree_manager_s* manager, const char* title) {
+  checked_manager(manager).title = title ? title : "";
+}
+
+const char* ZQTL_ask_title(const ZQTL_tree_manager_s* manager) { return checked_manager(manager).title.c_str(); }
+
+int ZQTL_ask_icon(ZQTL_tree_manager_s* manager, const char* name) {
+  ZQTL_tree_manager_s& m = checked_manager(manager);
+  if (!name || !*name) return 0;
+  auto [it, added] = m.icon_handles.emplace(name, static_cast<int>(m.icons.size()) + 1);
+  if (added) m.icons.emplace_back(name);
+  return it->second;
+}
+
+const char* ZQTL_ask_icon_name(const ZQTL_tree_manager_s* manager, int icon) {
+  const ZQTL_tree_manager_s& m = checked_manager(manager);
+  return icon >= 1 && icon <= static_cast<int>(m.icons.size()) ? m.icons[icon - 1].c_str() : nullptr;
+}
+
+void ZQTL_prevent_redraw(TL_tree_list* list, bool prevent) {
+  TL_tree_list& l = checked_list(list);
+  if (prevent) {
+    ++l.redraw_prevented;
+    return;
+  }
+  if (l.redraw_prevented == 0) return;
+  if (--l.redraw_prevented == 0) ++l.counters.redraws;
+}
+
+bool ZQTL_is_redraw_prevented(const TL_tree_list* list) { return checked_list(list).redraw_prevented > 0; }
+
+ZQTL_tree_manager_s* TL_ask_manager(const TL_tree_list* list) { return checked_list(list).manager; }
+ZQS::ZQTL_tree_list_application* TL_ask_application(const TL_tree_list* list) {
+  return host::tl::application_of(&checked_list(list));
+}
+
+void TL_redraw(TL_tree_list* list) {
+  TL_tree_list& l = checked_list(list);
+  if (l.redraw_prevented == 0) ++l.counters.redraws;
+}
+
+TL_counters_s TL_ask_counters(const TL_tree_list* list) { return checked_list(list).counters; }
+void TL_reset_counters(TL_tree_list* list) { checked_list(list).counters = TL_counters_s{}; }
+
+// Columns.
+
+int TL_insert_column(TL_tree_list* list, int after, const char* title, int id, int width) {
+  TL_tree_list& l = checked_list(list);
+  if (after < -1 || after >= static_cast<int>(l.columns.size()))
+    host::tl::usage_error("the tree list has no column " + std::to_string(after) + " to insert after");
+  const int index = after + 1;
+  TlColumn column;
+  column.title = title ? title : "";
+  column.id = id;
+  column.width = width;
+  l.columns.insert(l.columns.begin() + index, std::move(column));
+  for (auto& [key, row] : l.rows)
+    if (static_cast<int>(row->cells.size()) > index) row->cells.insert(row->cells.begin() + index, std::string());
+  for (auto& [key, row] : l.rows)
+    if (row->node) row->node->OnInsertColumn(list, row.get(), index);
+  return index;
+}
+
+void TL_set_column(TL_tree_list* list, int column, const char* title, int id, int width) {
+  host::tl::check_column(list, column);
+  TlColumn& c = list->columns[column];
+  c.title = title ? title : "";
+  c.id = id;
+  c.width = width;
+}
+
+int TL_ask_column_count(const TL_tree_list* list) { return static_cast<int>(checked_list(list).columns.size()); }
+
+int TL_ask_column_id(const TL_tree_list* list, int column) {
+  host::tl::check_column(list, column);
+  return list->columns[column].id;
+}
+
+const char* TL_ask_column_title(const TL_tree_list* list, int column) {
+  host::tl::check_column(list, column);
+  return list->columns[column].title.c_str();
+}
+
+int TL_ask_column_width(const TL_tree_list* list, int column) {
+  host::tl::check_column(list, column);
+  return list->columns[column].width;
+}
+
+void TL_set_column_width(TL_tree_list* list, int column, int width) {
+  host::tl::check_column(list, column);
+  list->columns[column].width = width;
+}
+
+void TL_set_column_property(TL_tree_list* list, int column, int property, int value) {
+  TL_tree_list& l = checked_list(list);
+  if (property == TL_COLUMN_FROZEN_COUNT) {
+    if (value < 0) host::tl::usage_error("a frozen column count cannot be negative");
+    l.frozen = value;
+    return;
+  }
+  if (property != TL_COLUMN_SORTABLE && property != TL_COLUMN_SHOWN && property != TL_COLUMN_ICON)
+    host::tl::usage_error("unknown column property " + std::to_string(property));
+  host::tl::check_column(list, column);
+  unsigned& bits = l.columns[column].properties;
+  bits = value ? bits | static_cast<unsigned>(property) : bits & ~static_cast<unsigned>(property);
+}
+
+int TL_ask_column_property(const TL_tree_list* list, int column, int property) {
+  const TL_tree_list& l = checked_list(list);
+  if (property == TL_COLUMN_FROZEN_COUNT) return l.frozen;
+  if (property != TL_COLUMN_SORTABLE && property != TL_COLUMN_SHOWN && property != TL_COLUMN_ICON)
+    host::tl::usage_error("unknown column property " + std::to_string(property));
+  host::tl::check_column(list, column);
+  return (l.columns[column].properties & static_cast<unsigned>(property)) ? 1 : 0;
+}
+
+void TL_set_column_compare(TL_tree_list* list, int column, TL_compare_fn compare, void* data) {
+  host::tl::check_column(list, column);
+  list->columns[column].compare = compare;
+  list->columns[column].compare_data = data;
+}
+
+void TL_sort_by_column(TL_tree_list* list, int column, bool ascending) {
+  host::tl::check_column(list, column);
+  const TlColumn c = list->columns[column];
+  if (!(c.properties & TL_COLUMN_SORTABLE)) return;
+  sort_children(*list, list->root, c, column, ascending);
+  TL_redraw(list);
+}
+
+// Rows.
+
+TL_item_s* TL_insert_item(TL_tree_list* list, TL_item_s* parent, TL_item_s* after, const char* text,
+                          ZQS::ZQTL_node* node) {
+  TL_tree_list& l = checked_list(list);
+  TL_item_s& p = parent_record(l, parent);
+  TL_item_s* previous = place_after(l, p, after);
+  if (node && node->HostRow()) host::tl::usage_error("the node already holds a row");
+  auto owned = std::make_unique<TL_item_s>();
+  TL_item_s* row = owned.get();
+  row->list = list;
+  row->cells.emplace_back(text ? text : "");
+  row->node = node;
+  l.rows.emplace(row, std::move(owned));
+  link_after(p, previous, *row);
+  ++l.counters.inserts;
+  if (node) {
+    NodeAccess::link(node, row);
+    node->OnInsertIntoTree(list, row);
+  }
+  return l.rows.count(row) ? row : nullptr;
+}
+
+void TL_delete_item(TL_tree_list* list, TL_item_s* item) { delete_row(checked_list(list), host::tl::checked_row(list, item)); }
+
+void TL_delete_all_items(TL_tree_list* list) {
+  TL_tree_list& l = checked_list(list);
+  while (l.root.first_child) delete_row(l, *l.root.first_child);
+}
+
+void TL_move_item(TL_tree_list* list, TL_item_s* item, TL_item_s* parent, TL_item_s* after) {
+  TL_tree_list& l = checked_list(list);
+  TL_item_s& row = host::tl::checked_row(list, item);
+  TL_item_s& p = parent_record(l, parent);
+  for (TL_item_s* up = &p; up && up != &l.root; up = up->parent)
+    if (up == &row) host::tl::usage_error("a row cannot be moved below itself");
+  if (after == item) return;
+  TL_item_s* previous = place_after(l, p, after);
+  unlink_sibling(row);
+  link_after(p, previous, row);
+  ++l.counters.moves;
+}
+
+bool TL_is_item(const TL_tree_list* list, const TL_item_s* item) {
+  return list && item && list->rows.count(item) != 0;
+}
+
+int TL_ask_item_count(const TL_tree_list* list) { return static_cast<int>(checked_list(list).rows.size()); }
+
+ZQS::ZQTL_node* TL_ask_item_data(const TL_tree_list* list, const TL_item_s* item) {
+  return host::tl::checked_row(list, item).node;
+}
+
+TL_tree_list* TL_ask_list_of_item(const TL_item_s* item) { return item ? item->list : nullptr; }
+
+// Walks.
+
+TL_item_s* TL_ask_first_item(const TL_tree_list* list) { return checked_list(list).root.first_child; }
+
+TL_item_s* TL_ask_next_item(const TL_tree_list* list, const TL_item_s* item) {
+  const TL_item_s* row = &host::tl::checked_row(list, item);
+  if (row->first_child) return row->first_child;
+  while (row && row != &list->root) {
+    if (row->next) return row->next;
+    row = row->parent;
+  }
+  return nullptr;
+}
+
+TL_item_s* TL_ask_parent(const TL_tree_list* list, const TL_item_s* item) {
+  return shown_parent(*list, host::tl::checked_row(list, item));
+}
+
+TL_item_s* TL_ask_first_child(const TL_tree_list* list, const TL_item_s* item) {
+  return item ? host::tl::checked_row(list, item).first_child : checked_list(list).root.first_child;
+}
+
+TL_item_s* TL_ask_last_child(const TL_tree_list* list, const TL_item_s* item) {
+  return item ? host::tl::checked_row(list, item).last_child : checked_list(list).root.last_child;
+}
+
+TL_item_s* TL_ask_next_sibling(const TL_tree_list* list, const TL_item_s* item) {
+  return host::tl::checked_row(list, item).next;
+}
+
+TL_item_s* TL_ask_previous_sibling(const TL_tree_list* list, const TL_item_s* item) {
+  return host::tl::checked_row(list, item).previous;
+}
+
+int TL_ask_child_count(const TL_tree_list* list, const TL_item_s* item) {
+  return item ? host::tl::checked_row(list, item).child_count : checked_list(list).root.child_count;
+}
+
+int TL_ask_child_position(const TL_tree_list* list, const TL_item_s* item) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  TL_item_s& parent = *row.parent;
+  if (!parent.positions_valid) {
+    int place = 0;
+    for (TL_item_s* c = parent.first_child; c; c = c->next) c->position = place++;
+    parent.positions_valid = true;
+  }
+  return row.position;
+}
+
+int TL_ask_depth(const TL_tree_list* list, const TL_item_s* item) {
+  int depth = 0;
+  for (const TL_item_s* up = host::tl::checked_row(list, item).parent; up != &list->root; up = up->parent) ++depth;
+  return depth;
+}
+
+// State.
+
+unsigned TL_ask_item_state(const TL_tree_list* list, const TL_item_s* item, unsigned mask) {
+  return host::tl::checked_row(list, item).state & mask;
+}
+
+void TL_set_item_state(TL_tree_list* list, TL_item_s* item, unsigned state, unsigned mask) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  write_state(*list, row, (row.state & ~mask) | (state & mask));
+}
+
+int TL_ask_state_image(const TL_tree_list* list, const TL_item_s* item) {
+  return host::tl::checked_row(list, item).state_image;
+}
+
+void TL_set_state_image(TL_tree_list* list, TL_item_s* item, int image) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  if (image < 0) host::tl::usage_error("a state image number cannot be negative");
+  if (row.state_image == image) return;
+  // The state word keeps the low four bits; the number itself is kept whole.
+  const unsigned low = static_cast<unsigned>(image & 0xF) << TL_STATE_IMAGE_SHIFT;
+  row.state = (row.state & ~unsigned{TL_STATE_IMAGE_MASK}) | low;
+  row.state_image = image;
+  ++list->counters.state_changes;
+}
+
+void TL_expand_item(TL_tree_list* list, TL_item_s* item, int code) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  switch (code) {
+    case TL_COLLAPSE: expand_row(*list, row, false); return;
+    case TL_EXPAND: expand_row(*list, row, true); return;
+    case TL_EXPAND_TOGGLE: expand_row(*list, row, !(row.state & TL_STATE_EXPANDED)); return;
+    default: host::tl::usage_error("unknown expand code " + std::to_string(code));
+  }
+}
+
+void TL_select_item(TL_tree_list* list, TL_item_s* item, int code) {
+  host::tl::checked_row(list, item);
+  switch (code) {
+    case TL_SELECT_REMOVE: host::tl::change_selection(list, item, 0, false); return;
+    case TL_SELECT_ADD: host::tl::change_selection(list, item, 0, true); return;
+    case TL_SELECT_ONLY: {
+      std::vector<TL_item_s*> others;
+      for (TL_item_s* r = list->selected_first; r; r = r->selected_next)
+        if (r != item) others.push_back(r);
+      // A node told of its deselection may delete rows: only rows still held are deselected.
+      for (TL_item_s* r : others)
+        if (list->rows.count(r)) host::tl::change_selection(list, r, 0, false);
+      if (list->rows.count(item)) host::tl::change_selection(list, item, 0, true);
+      return;
+    }
+    default: host::tl::usage_error("unknown selection code " + std::to_string(code));
+  }
+}
+
+TL_item_s* TL_ask_first_selected_item(const TL_tree_list* list) { return checked_list(list).selected_first; }
+
+TL_item_s* TL_ask_next_selected_item(const TL_tree_list* list, const TL_item_s* item) {
+  const TL_item_s& row = host::tl::checked_row(list, item);
+  if (!(row.state & TL_STATE_SELECTED)) host::tl::usage_error("the row is not selected");
+  return row.selected_next;
+}
+
+int TL_ask_selected_count(const TL_tree_list* list) { return checked_list(list).selected_count; }
+
+void TL_scroll_to_cell(TL_tree_list* list, TL_item_s* item, int column, int /*mode*/) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  host::tl::check_column(list, column);
+  std::vector<TL_item_s*> ancestors;
+  for (TL_item_s* up = row.parent; up != &list->root; up = up->parent) ancestors.push_back(up);
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+    if (list->rows.count(*it)) expand_row(*list, **it, true);
+  if (list->rows.count(item)) list->scrolled = item;
+}
+
+TL_item_s* TL_ask_scrolled_item(const TL_tree_list* list) { return checked_list(list).scrolled; }
+
+// Cells and looks.
+
+void TL_set_cell_text(TL_tree_list* list, TL_item_s* item, int column, const char* text) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  host::tl::check_column(list, column);
+  if (static_cast<int>(row.cells.size()) <= column) row.cells.resize(column + 1);
+  row.cells[column] = text ? text : "";
+  ++list->counters.cell_writes;
+}
+
+const char* TL_ask_cell_text(const TL_tree_list* list, const TL_item_s* item, int column) {
+  const TL_item_s& row = host::tl::checked_row(list, item);
+  if (column < 0) host::tl::usage_error("the tree list has no column " + std::to_string(column));
+  return column < static_cast<int>(row.cells.size()) ? row.cells[column].c_str() : "";
+}
+
+void TL_set_item_color(TL_tree_list* list, TL_item_s* item, const char* color) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  if (color && *color && !valid_color(color))
+    host::tl::usage_error(std::string("the row colour \"") + color + "\" is not a colour like #000000");
+  row.color = color ? color : "";
+}
+
+const char* TL_ask_item_color(const TL_tree_list* list, const TL_item_s* item) {
+  return host::tl::checked_row(list, item).color.c_str();
+}
+
+void TL_set_item_icons(TL_tree_list* list, TL_item_s* item, const char* closed, const char* open) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  row.icon_closed = closed ? closed : "";
+  row.icon_open = open ? open : "";
+}
+
+const char* TL_ask_item_icon(const TL_tree_list* list, const TL_item_s* item, bool open) {
+  const TL_item_s& row = host::tl::checked_row(list, item);
+  return open ? row.icon_open.c_str() : row.icon_closed.c_str();
+}
+
+// In-place editing.
+
+bool TL_begin_label_edit(TL_tree_list* list, TL_item_s* item, int column) {
+  TL_item_s& row = host::tl::checked_row(list, item);
+  host::tl::check_column(list, column);
+  list->edit = TL_cell_t{nullptr, -1};
+  if (!row.node) return false;
+  TL_cell_t cell{item, column};
+  if (!row.node->OnBeginLabelEdit(list, &cell) || !list->rows.count(item)) return false;
+  list->edit = cell;
+  return true;
+}
+
+TL_cell_t TL_ask_label_edit(const TL_tree_list* list) { return checked_list(list).edit; }
+
+int TL_end_label_edit(TL_tree_list* list, const char* text) {
+  TL_tree_list& l = checked_list(list);
+  TL_cell_t cell = l.edit;
+  l.edit = TL_cell_t{nullptr, -1};
+  if (!cell.item || !l.rows.count(cell.item)) return 0;
+  ZQS::ZQTL_node* node = cell.item->node;
+  return node ? node->OnEndLabelEdit(list, &cell, text ? text : "") : 0;
+}
+
+void TL_cancel_label_edit(TL_tree_list* list) { checked_list(list).edit = TL_cell_t{nullptr, -1}; }

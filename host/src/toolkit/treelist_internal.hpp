@@ -1,0 +1,87 @@
+// The records behind the tree-list calls, shared by the tree-list module, its
+// gestures and its rendering. Not part of the host's interface.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/toolkit/tree_app.hpp"
+#include "host/toolkit/treelist.hpp"
+
+struct TL_item_s {
+  TL_tree_list* list = nullptr;
+  TL_item_s* parent = nullptr;  // the list's root record for a top row
+  TL_item_s* first_child = nullptr;
+  TL_item_s* last_child = nullptr;
+  TL_item_s* previous = nullptr;
+  TL_item_s* next = nullptr;
+  TL_item_s* selected_previous = nullptr;
+  TL_item_s* selected_next = nullptr;
+  int child_count = 0;
+  int position = 0;                // place among the siblings, valid while the parent's places are
+  bool positions_valid = true;     // as a parent: the places of the children are numbered
+  unsigned state = 0;
+  int state_image = 0;
+  ZQS::ZQTL_node* node = nullptr;
+  std::vector<std::string> cells;  // by column index; missing ones are empty
+  std::string color;
+  std::string icon_closed;
+  std::string icon_open;
+};
+
+struct TlColumn {
+  std::string title;
+  int id = 0;
+  int width = 0;
+  unsigned properties = TL_COLUMN_SHOWN;
+  TL_compare_fn compare = nullptr;
+  void* compare_data = nullptr;
+};
+
+struct TL_tree_list {
+  ZQTL_tree_manager_s* manager = nullptr;
+  TL_item_s root;  // parent of the top rows; not a row itself
+  std::unordered_map<const TL_item_s*, std::unique_ptr<TL_item_s>> rows;
+  std::vector<TlColumn> columns;
+  TL_item_s* selected_first = nullptr;
+  TL_item_s* selected_last = nullptr;
+  int selected_count = 0;
+  int frozen = 0;
+  int redraw_prevented = 0;
+  TL_item_s* scrolled = nullptr;
+  TL_cell_t edit{nullptr, -1};
+  TL_counters_s counters;
+};
+
+struct ZQTL_tree_manager_s {
+  ZQS::ZQTL_tree_list_application* application = nullptr;
+  std::vector<std::unique_ptr<TL_tree_list>> lists;
+  TL_tree_list* shown = nullptr;
+  bool window_shown = false;
+  std::string title;
+  std::vector<std::string> icons;  // handle - 1 -> name
+  std::map<std::string, int> icon_handles;
+};
+
+namespace host::tl {
+
+// The row behind a pointer given by a caller; raises TL_ERROR_USAGE when the
+// list does not hold it.
+TL_item_s& checked_row(const TL_tree_list* list, const TL_item_s* item);
+void check_column(const TL_tree_list* list, int column);
+// Changes one row's selection as the selection calls do: the node is asked
+// first and told after. Answers whether the row changed.
+bool change_selection(TL_tree_list* list, TL_item_s* item, int column, bool selected);
+// The rows a user can see: the top rows and the children of expanded rows, in order.
+std::vector<TL_item_s*> visible_rows(const TL_tree_list* list);
+// The application behind a list (null when it has none).
+ZQS::ZQTL_tree_list_application* application_of(const TL_tree_list* list);
+// Deletes the tree managers made for the application.
+void delete_managers_of(const ZQS::ZQTL_tree_list_application* application);
+// Raises the tree-list usage error with the text.
+[[noreturn]] void usage_error(const std::string& text);
+
+}  // namespace host::tl

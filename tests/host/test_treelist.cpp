@@ -1,0 +1,309 @@
+// Tree lists of the toolkit: rows placed and walked, nodes told of their
+// rows, state words, selection calls, lazy expansion, columns and their
+// order, the redraw switch, the row-operation counters, and what a caller
+// that hands over a wrong row or colour gets.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/error.hpp"
+#include "host/toolkit/treelist.hpp"
+#include "tree_fixture.hpp"
+
+namespace {
+
+using host::testing::TestApp;
+using host::testing::TestNode;
+using host::testing::TreeTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class TreeListTest : public TreeTest {};
+
+std::vector<std::string> depth_first(TL_tree_list* list) {
+  std::vector<std::string> out;
+  for (TL_item_s* r = TL_ask_first_item(list); r; r = TL_ask_next_item(list, r))
+    out.push_back(std::string(TL_ask_depth(list, r), '.') + TL_ask_cell_text(list, r, 0));
+  return out;
+}
+
+TEST_F(TreeListTest, RowsGoWhereTheInsertPositionSaysAndWalksVisitThemInOrder) {
+  TL_item_s* program = add(TL_ITEM_ROOT, "PROGRAM");
+  TL_item_s* drill = add(program, "DRILLING");
+  TL_item_s* cavity = add(program, "CAVITY_MILL", TL_ITEM_FIRST);
+  add(program, "FLOOR_FINISH", cavity);
+  add(nullptr, "UNUSED");
+  add(drill, "SPOT");
+
+  EXPECT_THAT(depth_first(list), ElementsAre("PROGRAM", ".CAVITY_MILL", ".FLOOR_FINISH", ".DRILLING", "..SPOT",
+                                             "UNUSED"));
+  EXPECT_EQ(TL_ask_parent(list, drill), program);
+  EXPECT_EQ(TL_ask_parent(list, program), nullptr);
+  EXPECT_EQ(TL_ask_last_child(list, program), drill);
+  EXPECT_EQ(TL_ask_previous_sibling(list, drill), TL_ask_next_sibling(list, cavity));
+  EXPECT_EQ(TL_ask_child_count(list, program), 3);
+  EXPECT_EQ(TL_ask_child_count(list, nullptr), 2);
+  EXPECT_EQ(TL_ask_child_position(list, drill), 2);
+  // Places are numbered again after the children change.
+  add(program, "FIRST", TL_ITEM_FIRST);
+  EXPECT_EQ(TL_ask_child_position(list, drill), 3);
+  EXPECT_EQ(TL_ask_child_position(list, cavity), 1);
+  EXPECT_EQ(TL_ask_item_count(list), 7);
+  EXPECT_EQ(TL_ask_counters(list).inserts, 7);
+}
+
+TEST_F(TreeListTest, NodesAreToldOfTheirRowsAndLeaveWithThemChildrenFirst) {
+  TL_item_s* program = add(nullptr, "PROGRAM");
+  TL_item_s* group = add(program, "GROUP");
+  add(group, "OP1");
+  add(program, "OP2");
+  EXPECT_THAT(log.calls, ElementsAre("insert PROGRAM", "insert GROUP", "insert OP1", "insert OP2"));
+  EXPECT_EQ(node(group)->HostRow(), group);
+  log.calls.clear();
+
+  TL_delete_item(list, program);
+  // Each node deletes itself when told (the object model would complain of a second delete).
+  EXPECT_THAT(log.calls, ElementsAre("remove OP1", "remove GROUP", "remove OP2", "remove PROGRAM"));
+  EXPECT_EQ(TL_ask_item_count(list), 0);
+  EXPECT_EQ(TL_ask_counters(list).deletes, 4);
+  EXPECT_EQ(TL_ask_first_item(list), nullptr);
+}
+
+TEST_F(TreeListTest, ANodeDeletedWhileItHoldsARowLeavesTheRowWithoutNode) {
+  TL_item_s* row = add(nullptr, "OP1");
+  OM_delete_object(node(row));
+  EXPECT_EQ(TL_ask_item_data(list, row), nullptr);
+  TL_delete_item(list, row);  // no node left to tell
+  EXPECT_THAT(log.starting("remove"), IsEmpty());
+}
+
+TEST_F(TreeListTest, StateWordChangesOnlyTheMaskedBitsAndKeepsTheSelectionInStep) {
+  TL_item_s* a = add(nullptr, "A");
+  TL_item_s* b = add(nullptr, "B");
+  TL_set_item_state(list, b, TL_STATE_SELECTED | TL_STATE_EXPANDED, TL_STATE_SELECTED);
+  TL_set_item_state(list, a, 0xFFFF, TL_STATE_SELECTED);
+  EXPECT_EQ(TL_ask_item_state(list, b, 0xFFFF), unsigned{TL_STATE_SELECTED});
+  EXPECT_EQ(TL_ask_first_selected_item(list), b);
+  EXPECT_EQ(TL_ask_next_selected_item(list, b), a);
+  EXPECT_EQ(TL_ask_selected_count(list), 2);
+  // Setting bits tells no node.
+  EXPECT_THAT(log.starting("selected"), IsEmpty());
+
+  const long before = TL_ask_counters(list).state_changes;
+  TL_set_item_state(list, a, TL_STATE_SELECTED, TL_STATE_SELECTED);  // no change
+  EXPECT_EQ(TL_ask_counters(list).state_changes, before);
+  TL_set_item_state(list, b, 0, TL_STATE_SELECTED);
+  EXPECT_EQ(TL_ask_first_selected_item(list), a);
+  EXPECT_EQ(TL_ask_selected_count(list), 1);
+}
+
+TEST_F(TreeListTest, StateImagesAboveFifteenAreKeptWhole) {
+  TL_item_s* row = add(nullptr, "OP");
+  TL_set_state_image(list, row, 17);
+  EXPECT_EQ(TL_ask_state_image(list, row), 17);
+  EXPECT_EQ(TL_ask_item_state(list, row, TL_STATE_IMAGE_MASK), 1u << TL_STATE_IMAGE_SHIFT);
+  // Through the state word an image takes its four bits.
+  TL_set_item_state(list, row, 12u << TL_STATE_IMAGE_SHIFT, TL_STATE_IMAGE_MASK);
+  EXPECT_EQ(TL_ask_state_image(list, row), 12);
+}
+
+TEST_F(TreeListTest, SelectionCallsAskAndTellTheNodesOfTheRowsThatChange) {
+  TL_item_s* a = add(nullptr, "A");
+  TL_item_s* b = add(nullptr, "B");
+  TL_item_s* c = add(nullptr, "C");
+  log.calls.clear();
+  TL_select_item(list, a, TL_SELECT_ADD);
+  TL_select_item(list, b, TL_SELECT_ADD);
+  TL_select_item(list, b, TL_SELECT_ADD);  // selected already: nobody is asked
+  TL_select_item(list, c, TL_SELECT_ONLY);
+  EXPECT_THAT(log.calls, ElementsAre("preselect+ A", "selected+@0 A", "preselect+ B", "selected+@0 B",
+                                     "preselect- A", "selected-@0 A", "preselect- B", "selected-@0 B",
+                                     "preselect+ C", "selected+@0 C"));
+  node(a)->veto_selection = true;
+  TL_select_item(list, a, TL_SELECT_ADD);
+  EXPECT_EQ(TL_ask_item_state(list, a, TL_STATE_SELECTED), 0u);
+  EXPECT_EQ(TL_ask_selected_count(list), 1);
+  // No notification: only a user's selection is one.
+  EXPECT_THAT(log.starting("notify"), IsEmpty());
+}
+
+TEST_F(TreeListTest, ExpandingAsksTheNodeForItsChildrenOnlyTheFirstTime) {
+  TL_item_s* group = add(nullptr, "GROUP");
+  node(group)->lazy_children = {"OP1", "OP2"};
+  TL_expand_item(list, group, TL_EXPAND);
+  TL_expand_item(list, group, TL_COLLAPSE);
+  TL_expand_item(list, group, TL_EXPAND_TOGGLE);
+  EXPECT_THAT(log.starting("expand"), ElementsAre("expand GROUP"));
+  EXPECT_EQ(children(group), (std::vector<std::string>{"OP1", "OP2"}));
+  EXPECT_EQ(TL_ask_item_state(list, group, TL_STATE_EXPANDED | TL_STATE_CHILDREN_INSERTED),
+            unsigned{TL_STATE_EXPANDED | TL_STATE_CHILDREN_INSERTED});
+  EXPECT_EQ(TL_ask_counters(list).expansions, 3);
+}
+
+TEST_F(TreeListTest, ScrollingToARowExpandsItsAncestors) {
+  TL_item_s* program = add(nullptr, "PROGRAM");
+  TL_item_s* group = add(program, "GROUP");
+  TL_item_s* op = add(group, "OP");
+  TL_set_item_state(list, program, TL_STATE_CHILDREN_INSERTED, TL_STATE_CHILDREN_INSERTED);
+  TL_set_item_state(list, group, TL_STATE_CHILDREN_INSERTED, TL_STATE_CHILDREN_INSERTED);
+  TL_scroll_to_cell(list, op, 0, 2);
+  EXPECT_TRUE(TL_ask_item_state(list, program, TL_STATE_EXPANDED));
+  EXPECT_TRUE(TL_ask_item_state(list, group, TL_STATE_EXPANDED));
+  EXPECT_FALSE(TL_ask_item_state(list, op, TL_STATE_EXPANDED));
+  EXPECT_EQ(TL_ask_scrolled_item(list), op);
+  EXPECT_THAT(log.starting("expand"), IsEmpty());  // their children were in place
+}
+
+TEST_F(TreeListTest, AColumnInsertedInTheMiddleTakesItsPlaceAndTheCellsBehindMove) {
+  const int tool = TL_insert_column(list, 0, "Tool", 4, 90);
+  const int time = TL_insert_column(list, tool, "Time", 16, 80);
+  TL_item_s* row = add(nullptr, "OP");
+  TL_set_cell_text(list, row, tool, "MILL_D12");
+  TL_set_cell_text(list, row, time, "00:01:30");
+  EXPECT_EQ(TL_insert_column(list, 0, "Path", 3, 60), 1);
+  EXPECT_EQ(TL_ask_column_count(list), 4);
+  EXPECT_STREQ(TL_ask_cell_text(list, row, 1), "");
+  EXPECT_STREQ(TL_ask_cell_text(list, row, 2), "MILL_D12");
+  EXPECT_STREQ(TL_ask_cell_text(list, row, 3), "00:01:30");
+  EXPECT_EQ(TL_ask_column_id(list, 3), 16);
+  EXPECT_STREQ(TL_ask_column_title(list, 1), "Path");
+
+  TL_set_column(list, 1, "Description", 1, 150);
+  TL_set_column_property(list, 1, TL_COLUMN_ICON, 1);
+  TL_set_column_property(list, 1, TL_COLUMN_SHOWN, 0);
+  TL_set_column_property(list, 1, TL_COLUMN_FROZEN_COUNT, 2);
+  EXPECT_EQ(TL_ask_column_width(list, 1), 150);
+  EXPECT_EQ(TL_ask_column_property(list, 1, TL_COLUMN_ICON), 1);
+  EXPECT_EQ(TL_ask_column_property(list, 1, TL_COLUMN_SHOWN), 0);
+  EXPECT_EQ(TL_ask_column_property(list, -1, TL_COLUMN_FROZEN_COUNT), 2);
+}
+
+int compare_numbers(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void*) {
+  return std::atoi(TL_ask_cell_text(list, a, column)) - std::atoi(TL_ask_cell_text(list, b, column));
+}
+
+TEST_F(TreeListTest, SortingOrdersEachRowsChildrenByTheColumnsComparison) {
+  const int number = TL_insert_column(list, 0, "Tool Number", 5, 60);
+  TL_item_s* machine = add(nullptr, "MACHINE");
+  for (auto [name, n] : {std::pair{"T10", "10"}, {"T9", "9"}, {"T100", "100"}}) {
+    TL_item_s* row = add(machine, name);
+    TL_set_cell_text(list, row, number, n);
+  }
+  TL_sort_by_column(list, number, true);  // not sortable: nothing moves
+  EXPECT_EQ(children(machine), (std::vector<std::string>{"T10", "T9", "T100"}));
+
+  TL_set_column_property(list, number, TL_COLUMN_SORTABLE, 1);
+  TL_sort_by_column(list, number, true);
+  EXPECT_EQ(children(machine), (std::vector<std::string>{"T10", "T100", "T9"}));  // cell texts
+  TL_set_column_compare(list, number, compare_numbers, nullptr);
+  TL_sort_by_column(list, number, true);
+  EXPECT_EQ(children(machine), (std::vector<std::string>{"T9", "T10", "T100"}));
+  TL_sort_by_column(list, number, false);
+  EXPECT_EQ(children(machine), (std::vector<std::string>{"T100", "T10", "T9"}));
+}
+
+TEST_F(TreeListTest, RedrawSwitchNestsAndDrawsOnceWhenSwitchedBackOn) {
+  TL_reset_counters(list);
+  ZQTL_prevent_redraw(list, true);
+  ZQTL_prevent_redraw(list, true);
+  TL_redraw(list);
+  ZQTL_prevent_redraw(list, false);
+  EXPECT_TRUE(ZQTL_is_redraw_prevented(list));
+  ZQTL_prevent_redraw(list, false);
+  ZQTL_prevent_redraw(list, false);  // not prevented: nothing to switch on
+  EXPECT_FALSE(ZQTL_is_redraw_prevented(list));
+  EXPECT_EQ(TL_ask_counters(list).redraws, 1);
+}
+
+// What a refresh of a program does when its third operation moves to the
+// front: one row deleted, one inserted, and no cell written for the others.
+TEST_F(TreeListTest, CountersCountEachRowOperation) {
+  const int tool = TL_insert_column(list, 0, "Tool", 4, 90);
+  TL_item_s* program = add(nullptr, "PROGRAM");
+  for (const char* name : {"OP1", "OP2", "OP3", "OP4"}) TL_set_cell_text(list, add(program, name), tool, "MILL_D12");
+  TL_reset_counters(list);
+
+  TL_item_s* third = TL_ask_next_sibling(list, TL_ask_next_sibling(list, TL_ask_first_child(list, program)));
+  TL_delete_item(list, third);
+  TL_item_s* moved = add(program, "OP3", TL_ITEM_FIRST);
+  TL_set_cell_text(list, moved, tool, "MILL_D12");
+  TL_move_item(list, moved, program, TL_ITEM_LAST);
+  TL_move_item(list, moved, program, TL_ITEM_FIRST);
+
+  const TL_counters_s counted = TL_ask_counters(list);
+  EXPECT_EQ(counted.deletes, 1);
+  EXPECT_EQ(counted.inserts, 1);
+  EXPECT_EQ(counted.cell_writes, 1);
+  EXPECT_EQ(counted.moves, 2);
+  EXPECT_EQ(children(program), (std::vector<std::string>{"OP3", "OP1", "OP2", "OP4"}));
+}
+
+TEST_F(TreeListTest, InPlaceEditWaitsForTheTextOnceTheNodeAgrees) {
+  TL_item_s* row = add(nullptr, "DRILL");
+  EXPECT_TRUE(TL_begin_label_edit(list, row, 0));
+  EXPECT_EQ(TL_ask_label_edit(list).item, row);
+  EXPECT_EQ(TL_end_label_edit(list, "DRILL_2"), TL_LABEL_EDIT_DONE);
+  EXPECT_STREQ(TL_ask_cell_text(list, row, 0), "DRILL");  // the application shows the new name
+  EXPECT_EQ(TL_ask_label_edit(list).item, nullptr);
+  EXPECT_EQ(TL_end_label_edit(list, "again"), 0);
+  node(row)->editable = false;
+  EXPECT_FALSE(TL_begin_label_edit(list, row, 0));
+  EXPECT_THAT(log.starting("endedit"), ElementsAre("endedit DRILL_2 DRILL"));
+}
+
+TEST_F(TreeListTest, WrongRowsColumnsAndColoursAreRefusedAndChangeNothing) {
+  TL_item_s* row = add(nullptr, "OP");
+  TL_tree_list* other = ZQTL_create_tree_list(manager);
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"row of another list", [&] { TL_set_cell_text(other, row, 0, "x"); }},
+      {"no row", [&] { TL_ask_next_item(list, nullptr); }},
+      {"missing column", [&] { TL_set_cell_text(list, row, 5, "x"); }},
+      {"colour without #", [&] { TL_set_item_color(list, row, "FF0000"); }},
+      {"colour too short", [&] { TL_set_item_color(list, row, "#FFF"); }},
+      {"colour not hex", [&] { TL_set_item_color(list, row, "#GG0000"); }},
+      {"insert after a row of another parent", [&] { TL_insert_item(list, row, row, "x", nullptr); }},
+      {"move below itself", [&] { TL_move_item(list, row, row, TL_ITEM_LAST); }},
+      {"unknown expand code", [&] { TL_expand_item(list, row, 7); }},
+      {"negative frozen count", [&] { TL_set_column_property(list, 0, TL_COLUMN_FROZEN_COUNT, -1); }},
+  };
+  TL_set_item_color(list, row, "#00ff00");
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.what << ": not refused";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), TL_ERROR_USAGE) << c.what;
+    }
+  }
+  EXPECT_STREQ(TL_ask_item_color(list, row), "#00ff00");
+  EXPECT_EQ(TL_ask_item_count(list), 1);
+  EXPECT_EQ(TL_ask_child_count(list, row), 0);
+  TL_delete_item(list, row);
+  EXPECT_THROW(TL_ask_item_state(list, row, 0xFFFF), host::Error);  // a deleted row is gone
+}
+
+TEST_F(TreeListTest, DeletingTheApplicationClosesItsWindowAndRemovesItsRows) {
+  TL_item_s* program = add(nullptr, "PROGRAM");
+  add(program, "OP1");
+  EXPECT_EQ(host::tl::active_tree_list(), list);
+  OM_delete_object(app);
+  EXPECT_THAT(log.starting("remove"), ElementsAre("remove OP1", "remove PROGRAM"));
+  EXPECT_EQ(host::tl::active_tree_list(), nullptr);
+}
+
+TEST_F(TreeListTest, TheWindowTellsTheApplicationWhenItIsShownOrHidden) {
+  ZQTL_show_window(manager);  // shown already
+  ZQTL_hide_window(manager);
+  ZQTL_hide_window(manager);
+  ZQTL_show_window(manager);
+  EXPECT_THAT(log.calls, ElementsAre("notify 101", "notify 100"));
+  EXPECT_EQ(ZQTL_ask_icon(manager, "checkgreen"), ZQTL_ask_icon(manager, "checkgreen"));
+  EXPECT_NE(ZQTL_ask_icon(manager, "clock"), ZQTL_ask_icon(manager, "checkgreen"));
+  EXPECT_STREQ(ZQTL_ask_icon_name(manager, ZQTL_ask_icon(manager, "clock")), "clock");
+  EXPECT_EQ(ZQTL_ask_icon(manager, ""), 0);
+}
+
+}  // namespace
