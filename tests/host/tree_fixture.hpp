@@ -123,8 +123,16 @@ class TestApp : public ZQS::ZQTL_tree_list_application {
   void log(const std::string& text) {
     if (g_tree_log) g_tree_log->add(text);
   }
-  bool OnNotify(int code, void*) override {
-    log("notify " + std::to_string(code));
+  bool OnNotify(int code, void* data) override {
+    std::string text = "notify " + std::to_string(code);
+    // An expansion is told while the row still has its old state.
+    if (code == TL_NOTIFY_EXPANDING) {
+      auto* row = static_cast<TL_item_s*>(data);
+      TL_tree_list* list = TL_ask_list_of_item(row);
+      text += std::string(" ") + TL_ask_cell_text(list, row, 0) +
+              (TL_ask_item_state(list, row, TL_STATE_EXPANDED) ? " expanded" : " collapsed");
+    }
+    log(text);
     return false;
   }
   TL_menu_entry_s* GetContextMenu(TL_tree_list*, TL_cell_t* cell, const TL_point_s*) override {

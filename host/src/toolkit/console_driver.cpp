@@ -5,6 +5,8 @@
 
 #include "host/strings.hpp"
 #include "host/toolkit/script.hpp"
+#include "host/toolkit/tree_gestures.hpp"
+#include "host/toolkit/tree_render.hpp"
 
 namespace host {
 namespace {
@@ -36,6 +38,27 @@ void ConsoleDriver::warnUnexpected(const Action& expect, const char* modal, cons
        << "\" is shown\n";
 }
 
+bool ConsoleDriver::treeStep(const std::string& line) {
+  std::string word = line.substr(0, line.find_first_of(" \t"));
+  if (word == "tree") {
+    out_ << tl::render_tree_list(tl::active_tree_list());
+    return true;
+  }
+  auto action = parse_action(line, nullptr);
+  if (!action || !tl::is_tree_action(*action)) return false;
+  transcript_.lines.push_back("~ " + to_string(*action));
+  try {
+    std::string seen = tl::apply_tree_action(*action);
+    if (!seen.empty()) {
+      out_ << seen << (seen.back() == '\n' ? "" : "\n");
+      transcript_.lines.push_back(seen);
+    }
+  } catch (const UsageError& e) {
+    out_ << "!! " << e.what() << "\n";
+  }
+  return true;
+}
+
 int ConsoleDriver::runDialog(DialogSession& session) {
   std::size_t record = transcript_.beginDialog(session);
   out_ << render_dialog(session) << "\n";
@@ -54,9 +77,11 @@ int ConsoleDriver::runDialog(DialogSession& session) {
     if (word == "help") {
       out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
               " | expect <title> | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
-              "  Label:state is the state button of a status field (set it to a menu entry)\n";
+              "  Label:state is the state button of a status field (set it to a menu entry)\n"
+              "  in the tree list beside: tree | click <row> | menu <row> [<entry>] | tip <row> | expand <row> ...\n";
       continue;
     }
+    if (treeStep(line)) continue;
     std::string error;
     auto action = parse_action(line, &error);
     if (!action) {

@@ -13,17 +13,34 @@ namespace {
 struct VerbName {
   Action::Verb verb;
   const char* name;
-  int operands;  // 0, 1 (selector) or 2 (selector and value)
+  int operands;  // most operands: 0, 1 (selector) or 2 (selector and value)
+  int least;     // operands that must be given
 };
 
 constexpr VerbName kVerbs[] = {
-    {Action::Verb::Set, "set", 2},      {Action::Verb::Press, "press", 1},   {Action::Verb::Page, "page", 1},
-    {Action::Verb::Hover, "hover", 1},  {Action::Verb::Ok, "ok", 0},         {Action::Verb::Apply, "apply", 0},
-    {Action::Verb::Back, "back", 0},    {Action::Verb::Cancel, "cancel", 0}, {Action::Verb::Answer, "answer", 1},
-    {Action::Verb::Expect, "expect", 1}, {Action::Verb::Builder, "builder", 1},
-    {Action::Verb::Expect, "expect", 1}, {Action::Verb::Point, "point", 1},   {Action::Verb::Vector, "vector", 1},
-    {Action::Verb::Pick, "pick", 1},
+    {Action::Verb::Set, "set", 2, 2},         {Action::Verb::Press, "press", 1, 1},
+    {Action::Verb::Page, "page", 1, 1},       {Action::Verb::Hover, "hover", 1, 1},
+    {Action::Verb::Ok, "ok", 0, 0},           {Action::Verb::Apply, "apply", 0, 0},
+    {Action::Verb::Back, "back", 0, 0},       {Action::Verb::Cancel, "cancel", 0, 0},
+    {Action::Verb::Answer, "answer", 1, 1},   {Action::Verb::Expect, "expect", 1, 1},
+    {Action::Verb::Builder, "builder", 1, 1}, {Action::Verb::Point, "point", 1, 1},
+    {Action::Verb::Vector, "vector", 1, 1},   {Action::Verb::Pick, "pick", 1, 1},
+    {Action::Verb::Click, "click", 1, 1},     {Action::Verb::CtrlClick, "ctrl-click", 1, 1},
+    {Action::Verb::DoubleClick, "double-click", 1, 1},
+    {Action::Verb::Expand, "expand", 1, 1},   {Action::Verb::Collapse, "collapse", 1, 1},
+    {Action::Verb::Menu, "menu", 2, 1},       {Action::Verb::BackgroundMenu, "bgmenu", 2, 0},
+    {Action::Verb::Tip, "tip", 2, 1},         {Action::Verb::Rename, "rename", 2, 2},
+    {Action::Verb::Drag, "drag", 2, 2},       {Action::Verb::Sort, "sort", 1, 1},
 };
+
+const char* operands_wanted(Action::Verb verb, int least) {
+  if (least < 2) return "an operand";
+  switch (verb) {
+    case Action::Verb::Rename: return "a row and a text";
+    case Action::Verb::Drag: return "a row and a target row";
+    default: return "an entry and a value";
+  }
+}
 
 const VerbName* find_verb(Action::Verb verb) {
   for (const auto& v : kVerbs)
@@ -73,8 +90,12 @@ std::string to_string(const Action& action) {
   std::string out = v ? v->name : "?";
   auto quoted = [](const std::string& s) { return s.find(' ') == std::string::npos && !s.empty() ? s : "\"" + s + "\""; };
   // Appended piece by piece: `" " + temporary` trips a false -Wrestrict of GCC 12 at -O3.
-  if (v && v->operands >= 1) out.append(" ").append(quoted(action.selector));
-  if (v && v->operands >= 2) out.append(" ").append(quoted(action.value));
+  // Optional operands are written only when given.
+  const bool optional_value = v && v->least < 2;
+  if (v && v->operands >= 1 && (v->least >= 1 || !action.selector.empty()))
+    out.append(" ").append(quoted(action.selector));
+  if (v && v->operands >= 2 && (!optional_value || !action.value.empty()))
+    out.append(" ").append(quoted(action.value));
   return out;
 }
 
@@ -86,16 +107,16 @@ std::optional<Action> parse_action(std::string_view line, std::string* error) {
   std::string verb = lower(words[0]);
   for (const auto& v : kVerbs) {
     if (verb != v.name) continue;
-    if (static_cast<int>(words.size()) - 1 < v.operands) {
-      if (error) *error = std::string("'") + v.name + "' needs " + (v.operands == 2 ? "an entry and a value" : "an operand");
+    if (static_cast<int>(words.size()) - 1 < v.least) {
+      if (error) *error = std::string("'") + v.name + "' needs " + operands_wanted(v.verb, v.least);
       return std::nullopt;
     }
     Action a;
     a.verb = v.verb;
-    if (v.operands >= 1) a.selector = words[1];
+    if (v.operands >= 1 && words.size() > 1) a.selector = words[1];
     if (v.operands == 2) {
       // The value is the rest of the line.
-      a.value = words[2];
+      if (words.size() > 2) a.value = words[2];
       for (std::size_t k = 3; k < words.size(); ++k) a.value += " " + words[k];
     } else if (v.operands == 1) {
       for (std::size_t k = 2; k < words.size(); ++k) a.selector += " " + words[k];
@@ -179,6 +200,7 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Point:
     case Action::Verb::Vector:
     case Action::Verb::Pick:
+    default:
       throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for the dialog \"" + session.title() + "\"");
   }
 }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/strings.hpp"
+#include "host/toolkit/tree_gestures.hpp"
 
 namespace host {
 namespace {
@@ -96,13 +97,28 @@ ScriptedDriver& ScriptedDriver::script(const std::string& text) {
   return *this;
 }
 
+std::string ScriptedDriver::act(const std::string& step) {
+  std::string error;
+  auto action = parse_action(step, &error);
+  if (!action) throw UsageError(error.empty() ? "no step given" : error);
+  if (!tl::is_tree_action(*action))
+    throw UsageError("'" + excerpt(to_string(*action)) + "' is not a tree-list gesture");
+  if (recording_) transcript_.lines.push_back("~ " + to_string(*action));
+  std::string seen = tl::apply_tree_action(*action);
+  if (recording_ && !seen.empty()) transcript_.lines.push_back(seen);
+  return seen;
+}
+
 int ScriptedDriver::runDialog(DialogSession& session) {
   if (!recording_) {
     while (!session.ended()) {
       if (queue_.empty()) throw ScriptExhausted("the script ran out while this dialog was waiting:\n" + render_dialog(session));
       Action action = queue_.front();
       queue_.pop_front();
-      apply_action(session, action);
+      if (tl::is_tree_action(action))
+        tl::apply_tree_action(action);
+      else
+        apply_action(session, action);
     }
     return session.answer();
   }
@@ -122,6 +138,11 @@ int ScriptedDriver::runDialog(DialogSession& session) {
       throw UsageError("the step '" + excerpt(to_string(action)) + "' is not for the dialog that is up:\n" +
                        render_dialog(session));
     queue_.pop_front();
+    if (tl::is_tree_action(action)) {
+      transcript_.lines.push_back("~ " + to_string(action));
+      if (std::string seen = tl::apply_tree_action(action); !seen.empty()) transcript_.lines.push_back(seen);
+      continue;
+    }
     transcript_.lines.push_back("> " + to_string(action));
     apply_action(session, action);
   }

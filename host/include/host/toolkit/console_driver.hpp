@@ -3,7 +3,9 @@
 // `help`) from an input stream, a terminal or a script file. At the end of
 // the input a waiting dialog is cancelled and a message box takes its first
 // button, so a script can never hang. An `expect` whose title differs from
-// the dialog or message box shown is warned about.
+// the dialog or message box shown is warned about. Tree-list gestures
+// (host/toolkit/tree_gestures.hpp) and `tree` (print the shown tree list)
+// may be typed while a dialog waits; `treeStep` serves them outside dialogs.
 #pragma once
 
 #include <iosfwd>
@@ -21,6 +23,9 @@ class ConsoleDriver : public UiDriver {
   int message(const MessageBox& box) override;
   PickReply pick(const PickRequest& request) override;
   const Transcript& transcript() const { return transcript_; }
+  // Serves a line that is a tree-list gesture or `tree`, printing what the
+  // user sees; answers false (printing nothing) for any other line.
+  bool treeStep(const std::string& line);
 
  private:
   bool readAction(std::string& line);

@@ -3,6 +3,10 @@
 //   ok | apply | back | cancel | answer <button> | expect <title>
 //   builder ok|cancel   (answers the next builder dialog of the interface framework)
 //   point x y z | vector i j k | pick <name|tag> [x y z]   (graphics-window requests)
+//   click <row> | ctrl-click <row> | double-click <row> | expand <row> | collapse <row>
+//   menu <row> [<entry>] | bgmenu [<entry> [<column>]] | tip <row> [<column>]
+//   rename <row> <text> | drag <row> <target> | sort <column>   (tree-list gestures,
+//   host/toolkit/tree_gestures.hpp)
 // A selector names an entry by its label ("Intol", "Intol#2" for the second
 // match), by toolkit index ("@17"), by kind ("kind:7#1"), or within a page
 // ("Cutting/Intol"). A component's parts follow its selector: "Intol:state"
@@ -24,10 +28,15 @@ namespace host {
 class DialogSession;
 
 struct Action {
-  enum class Verb { Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect, Builder, Point, Vector, Pick };
+  enum class Verb {
+    Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect, Builder, Point, Vector, Pick,
+    // Tree-list gestures: the selector names the row (the entry for bgmenu,
+    // the column for sort); the value holds the second operand.
+    Click, CtrlClick, DoubleClick, Expand, Collapse, Menu, BackgroundMenu, Tip, Rename, Drag, Sort,
+  };
   Verb verb = Verb::Ok;
-  std::string selector;  // entry selector, button label or dialog title
-  std::string value;     // the value of Set
+  std::string selector;  // entry selector, button label, dialog title or row
+  std::string value;     // the value of Set; the second operand of a gesture
   // Builder: edits made in the dialog to its data object before it is answered.
   std::function<void(ZQS::OM::Object*)> edit = {};
 };

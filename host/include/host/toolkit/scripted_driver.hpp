@@ -8,6 +8,14 @@
 // picture of the waiting dialog, so a test fails instead of hanging. A message
 // box with a single button is answered by itself when the next step is not an
 // `answer`.
+//
+// Tree lists are not modal: `act` does a tree-list gesture at once (on the
+// shown list of the active window), and the dialogs it opens are served from
+// the queue. A gesture queued while a dialog waits is done on the tree list,
+// as a user clicks in a navigator beside an open dialog.
+//
+//   ui.ok();                       // for the dialog the double click opens
+//   ui.act("double-click CAVITY_MILL");
 #pragma once
 
 #include <deque>
@@ -49,6 +57,10 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& builder(bool ok, std::function<void(ZQS::OM::Object*)> edit = {});
   // Queues every step of a script text (one verb per line).
   ScriptedDriver& script(const std::string& text);
+  // Does one tree-list gesture now (click, menu, rename...; see
+  // host/toolkit/tree_gestures.hpp); answers what the user saw. Throws
+  // UsageError for a step that is not a gesture or cannot be done.
+  std::string act(const std::string& step);
 
   std::size_t pending() const { return queue_.size(); }
   // The steps not used yet, as script lines.
