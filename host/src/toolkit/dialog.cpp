@@ -13,7 +13,7 @@ namespace host {
 namespace {
 
 bool binds_int(int kind) {
-  return kind == MT_KIND_INTEGER || kind == MT_KIND_TOGGLE || kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO ||
+  return kind == MT_KIND_INTEGER || kind == MT_KIND_COLOR_BUTTON || kind == MT_KIND_TOGGLE || kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO ||
          kind == MT_KIND_ICON_RADIO || kind == MT_KIND_SCALE || kind == MT_KIND_STATE_BUTTON ||
          kind == MT_KIND_COLLAPSIBLE_BEGIN;
 }
@@ -52,6 +52,10 @@ std::string lower(std::string s) {
 // the values between them; the default bounds (0 and 0) leave it open.
 bool has_bounds(const MT_item_s& item) { return item.lower < item.upper; }
 
+// The palette of a colour button when its entry gives no bounds.
+constexpr int kFirstColor = 1;
+constexpr int kLastColor = 216;
+
 std::string format_real(double value) {
   std::ostringstream os;
   os.precision(10);
@@ -66,6 +70,7 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
     case MT_KIND_INTEGER:
     case MT_KIND_SCALE:
     case MT_KIND_STATE_BUTTON:
+    case MT_KIND_COLOR_BUTTON:
       return std::to_string(w.int_value);
     case MT_KIND_REAL:
       return format_real(w.real_value);
@@ -102,6 +107,7 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
 bool DialogSession::isInputKind(int kind) {
   switch (kind) {
     case MT_KIND_INTEGER:
+    case MT_KIND_COLOR_BUTTON:
     case MT_KIND_REAL:
     case MT_KIND_TEXT:
     case MT_KIND_TOGGLE:
@@ -381,6 +387,19 @@ void DialogSession::setValue(int index, const std::string& value) {
       call.int_value = v;
       break;
     }
+    case MT_KIND_COLOR_BUTTON: {
+      int v = 0;
+      std::string problem;
+      if (!read_typed_int(value, v, problem)) throw refused(problem);
+      const int first = has_bounds(item) ? static_cast<int>(item.lower) : kFirstColor;
+      const int last = has_bounds(item) ? static_cast<int>(item.upper) : kLastColor;
+      if (v < first || v > last)
+        throw refused("is not a colour of the palette",
+                      ": it takes " + std::to_string(first) + " to " + std::to_string(last));
+      w.int_value = v;
+      call.int_value = v;
+      break;
+    }
     case MT_KIND_REAL: {
       double v = 0;
       std::string problem;
@@ -638,6 +657,18 @@ void DialogSession::endEventLoop(int answer) {
 
 void DialogSession::setSensitivity(int index, bool sensitive) { widgetRef(index).sensitive = sensitive; }
 void DialogSession::setVisibility(int index, bool visible) { widgetRef(index).visible = visible; }
+
+void DialogSession::setOptions(int index, std::vector<std::string> options) {
+  checkIndex(index);
+  MT_item_s& item = *shown_[index];
+  if (item.type != MT_KIND_OPTION_MENU && item.type != MT_KIND_RADIO && item.type != MT_KIND_LIST)
+    throw UsageError("entry @" + std::to_string(index) + " \"" + widgets_[index].label + "\" has no choices");
+  item.options = std::move(options);
+  Widget& w = widgets_[index];
+  const int count = static_cast<int>(item.options.size());
+  if (w.int_value >= count) w.int_value = count > 0 ? 0 : -1;
+  std::erase_if(w.list_selection, [count](int row) { return row >= count; });
+}
 void DialogSession::setLabel(int index, const std::string& label) { widgetRef(index).label = display_label(label); }
 
 void DialogSession::setFocus(int index) {
@@ -680,6 +711,11 @@ void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive) {
   dialog->setSensitivity(index, sensitive);
 }
 void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible) { dialog->setVisibility(index, visible); }
+void MT_change_option_menu_options(MT_dialog_s* dialog, int index, int count, const char* const* labels) {
+  std::vector<std::string> options;
+  for (int i = 0; labels && i < count; ++i) options.emplace_back(labels[i] ? labels[i] : "");
+  dialog->setOptions(index, std::move(options));
+}
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label) {
   dialog->setLabel(index, label ? label : "");
 }

@@ -19,6 +19,7 @@ const EntrySnapshot* find(const std::vector<EntrySnapshot>& entries, const std::
 const char* kind_name(int kind) {
   switch (kind) {
     case MT_KIND_INTEGER: return "int";
+    case MT_KIND_COLOR_BUTTON: return "colour";
     case MT_KIND_REAL: return "real";
     case MT_KIND_TEXT: return "text";
     case MT_KIND_TOGGLE: return "toggle";

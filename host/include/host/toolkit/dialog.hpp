@@ -19,6 +19,9 @@ void mtEndEventLoop(MT_dialog_s* dialog, int answer);
 void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive);
 void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible);
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label);
+// Replaces the choices of an option menu, radio box or list; a chosen value
+// beyond the new choices falls back to the first.
+void MT_change_option_menu_options(MT_dialog_s* dialog, int index, int count, const char* const* labels);
 int mtAskItemInt(MT_dialog_s* dialog, int index);
 double mtAskItemReal(MT_dialog_s* dialog, int index);
 std::string mtAskItemText(MT_dialog_s* dialog, int index);
@@ -144,6 +147,7 @@ class DialogSession {
   void setSensitivity(int index, bool sensitive);
   void setVisibility(int index, bool visible);
   void setLabel(int index, const std::string& label);
+  void setOptions(int index, std::vector<std::string> options);
   Widget& widgetRef(int index);
   void updateDialogData();    // widgets -> storage
   void updateItemValues();    // storage -> widgets

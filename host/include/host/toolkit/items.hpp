@@ -29,6 +29,10 @@ enum MtKind : int {
   MT_KIND_ICON_RADIO = 12,
   MT_KIND_LIST = 13,
   MT_KIND_LAST_CHOICE = 15,       // last of the toolkit's plain choice kinds (7 to 15)
+  // Colour button: shows a colour and lets the user pick another from the
+  // palette; its value is a colour index (1 to 216 unless `lower`/`upper`
+  // give other bounds). The number is this stand-in's.
+  MT_KIND_COLOR_BUTTON = 16,
   MT_KIND_SCALE = 17,
   MT_KIND_APPLY_HOOK = 18,        // dialog level: runs on Apply once the OK hooks accepted it
   MT_KIND_PIXMAP = 19,
