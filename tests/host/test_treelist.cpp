@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/error.hpp"
+#include "host/toolkit/transient.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "tree_fixture.hpp"
 
@@ -300,10 +301,28 @@ TEST_F(TreeListTest, TheWindowTellsTheApplicationWhenItIsShownOrHidden) {
   ZQTL_hide_window(manager);
   ZQTL_show_window(manager);
   EXPECT_THAT(log.calls, ElementsAre("notify 101", "notify 100"));
+  // A user acts only on a shown window.
+  EXPECT_EQ(host::tl::active_tree_list(), list);
+  ZQTL_hide_window(manager);
+  EXPECT_EQ(host::tl::active_tree_list(), nullptr);
   EXPECT_EQ(ZQTL_ask_icon(manager, "checkgreen"), ZQTL_ask_icon(manager, "checkgreen"));
   EXPECT_NE(ZQTL_ask_icon(manager, "clock"), ZQTL_ask_icon(manager, "checkgreen"));
   EXPECT_STREQ(ZQTL_ask_icon_name(manager, ZQTL_ask_icon(manager, "clock")), "clock");
   EXPECT_EQ(ZQTL_ask_icon(manager, ""), 0);
+}
+
+TEST_F(TreeListTest, TheTransientCollectionHoldsEachObjectOnce) {
+  TestNode* node = TestNode::make("OP");
+  ZQ_TRCOL_add(node);
+  ZQ_TRCOL_add(node);
+  ZQ_TRCOL_add(app);
+  ZQ_TRCOL_add(nullptr);
+  EXPECT_EQ(ZQ_TRCOL_count(), 2);
+  EXPECT_TRUE(ZQ_TRCOL_contains(node));
+  ZQ_TRCOL_remove(node);
+  ZQ_TRCOL_remove(node);
+  EXPECT_FALSE(ZQ_TRCOL_contains(node));
+  EXPECT_EQ(ZQ_TRCOL_count(), 1);
 }
 
 }  // namespace

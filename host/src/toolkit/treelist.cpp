@@ -248,9 +248,10 @@ void delete_managers_of(const ZQS::ZQTL_tree_list_application* application) {
 
 TL_tree_list* active_tree_list() {
   TreeStore& s = store();
-  ZQTL_tree_manager_s* manager = s.active && s.active->window_shown ? s.active : nullptr;
-  if (!manager && !s.managers.empty()) manager = s.managers.back().get();
-  return manager ? manager->shown : nullptr;
+  if (s.active && s.active->window_shown) return s.active->shown;
+  for (auto it = s.managers.rbegin(); it != s.managers.rend(); ++it)
+    if ((*it)->window_shown) return (*it)->shown;
+  return nullptr;
 }
 
 }  // namespace host::tl

@@ -191,7 +191,9 @@ void TL_expand_item(TL_tree_list* list, TL_item_s* item, int code);
 // first (OnPreSelected; false keeps the row as it is) and told after
 // (OnSelected).
 void TL_select_item(TL_tree_list* list, TL_item_s* item, int code);
-// Selected rows, in the order they were selected.
+// Selected rows, in the order they were selected. Asking the next of a row
+// that is no longer selected raises TL_ERROR_USAGE: a walk that deselects
+// takes the next row first.
 TL_item_s* TL_ask_first_selected_item(const TL_tree_list* list);
 TL_item_s* TL_ask_next_selected_item(const TL_tree_list* list, const TL_item_s* item);
 int TL_ask_selected_count(const TL_tree_list* list);
@@ -225,9 +227,9 @@ void TL_cancel_label_edit(TL_tree_list* list);
 
 namespace host::tl {
 
-// The list a user acts on: the shown list of the manager whose window was
-// shown last and is still shown (else of the manager made last); null when
-// there is none.
+// The list a user acts on: the shown list of the window shown last, when it
+// is still shown, else of the last made window that is shown; null when no
+// window is shown.
 TL_tree_list* active_tree_list();
 
 }  // namespace host::tl
