@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 using host::testing::DialogBuilder;
 using host::testing::HostTest;
 using host::testing::TreeTest;
-using ZQS::NAV_column;
-using ZQS::NAV_columnFactory;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ZQS::NAV_column;
+using ZQS::NAV_columnFactory;
 
 class NavColumnTest : public TreeTest {};
 
@@ -174,8 +174,8 @@ class ColumnPageTest : public HostTest {
   ColumnPageTest() {
     g_views = &views;
     views.columns.resize(2);
-    for (auto [page, title, shown] : {std::tuple{0, "Name", true}, {0, "Path", true}, {1, "Name", true},
-                                      {1, "Tool", false}, {1, "Pocket", true}}) {
+    for (auto [page, title, shown] :
+         {std::tuple{0, "Name", true}, {0, "Path", true}, {1, "Name", true}, {1, "Tool", false}, {1, "Pocket", true}}) {
       NAV_column* c = NAV_columnFactory::object();
       c->set_title(title);
       c->set_shown(shown);
@@ -211,7 +211,8 @@ class ColumnPageTest : public HostTest {
       if (applied) applied->push_back(result);
       return 1;
     });
-    d.hook(MT_KIND_CLOSE_HOOK, [&](DLG_cb_data_s* cb, MT_call_data_s*) { return pages.close(cb->dialog, pages.user_data); });
+    d.hook(MT_KIND_CLOSE_HOOK,
+           [&](DLG_cb_data_s* cb, MT_call_data_s*) { return pages.close(cb->dialog, pages.user_data); });
     const int answer = d.show("Operation Navigator Properties");
     if (answer == MT_ANSWER_OK) pages.close(nullptr, pages.user_data);
     return answer;

@@ -45,9 +45,8 @@ TEST_F(TreeGestureTest, AClickSelectsTheRowAloneInsideASelectionTheApplicationIs
   TL_select_item(list, floor, TL_SELECT_ADD);
   log.calls.clear();
   g.click(cavity, 0);
-  EXPECT_THAT(log.calls, ElementsAre("notify 303", "notify 304", "preselect- FLOOR_FINISH",
-                                     "selected-@0 FLOOR_FINISH", "preselect+ CAVITY_MILL", "selected+@0 CAVITY_MILL",
-                                     "notify 305"));
+  EXPECT_THAT(log.calls, ElementsAre("notify 303", "notify 304", "preselect- FLOOR_FINISH", "selected-@0 FLOOR_FINISH",
+                                     "preselect+ CAVITY_MILL", "selected+@0 CAVITY_MILL", "notify 305"));
   log.calls.clear();
   g.ctrlClick(floor);
   g.ctrlClick(cavity);
@@ -58,8 +57,8 @@ TEST_F(TreeGestureTest, AClickSelectsTheRowAloneInsideASelectionTheApplicationIs
 
 TEST_F(TreeGestureTest, ADoubleClickSelectsTheRowThenRunsItsDefaultAction) {
   g.doubleClick(floor, 0);
-  EXPECT_THAT(log.calls, ElementsAre("notify 303", "notify 304", "preselect+ FLOOR_FINISH",
-                                     "selected+@0 FLOOR_FINISH", "notify 305", "default FLOOR_FINISH"));
+  EXPECT_THAT(log.calls, ElementsAre("notify 303", "notify 304", "preselect+ FLOOR_FINISH", "selected+@0 FLOOR_FINISH",
+                                     "notify 305", "default FLOOR_FINISH"));
 }
 
 TEST_F(TreeGestureTest, ExpandingTellsTheApplicationBeforeTheRowChanges) {
@@ -118,12 +117,9 @@ TL_menu_entry_s g_object_menu[] = {
     {TL_MENU_END, 0, 0, nullptr, nullptr, nullptr},
 };
 TL_menu_entry_s g_item_menu[] = {
-    {TL_MENU_COMMAND, 0, 200, "Edit...", nullptr, nullptr},
-    {TL_MENU_COMMAND, 0, 800, "##46Cut", nullptr, nullptr},
-    {TL_MENU_SEPARATOR, 0, 0, nullptr, nullptr, nullptr},
-    {TL_MENU_SUBMENU, 0, 110, "Object", nullptr, nullptr},
-    {TL_MENU_COMMAND, 0, 902, "Properties", nullptr, nullptr},
-    {TL_MENU_END, 0, 0, nullptr, nullptr, nullptr},
+    {TL_MENU_COMMAND, 0, 200, "Edit...", nullptr, nullptr},    {TL_MENU_COMMAND, 0, 800, "##46Cut", nullptr, nullptr},
+    {TL_MENU_SEPARATOR, 0, 0, nullptr, nullptr, nullptr},      {TL_MENU_SUBMENU, 0, 110, "Object", nullptr, nullptr},
+    {TL_MENU_COMMAND, 0, 902, "Properties", nullptr, nullptr}, {TL_MENU_END, 0, 0, nullptr, nullptr, nullptr},
 };
 
 // The item menu with its Object submenu linked, as a library loads it.
@@ -160,7 +156,8 @@ TEST_F(TreeGestureTest, AContextMenuShowsItsEntriesClosesAndThenRunsTheChosenCom
 
   log.calls.clear();
   EXPECT_EQ(g.contextMenu(cavity, "object/transform..."), 206);
-  EXPECT_THAT(log.calls, ElementsAre("notify 303", "menu CAVITY_MILL", "freemenu CAVITY_MILL", "command 206 CAVITY_MILL"));
+  EXPECT_THAT(log.calls,
+              ElementsAre("notify 303", "menu CAVITY_MILL", "freemenu CAVITY_MILL", "command 206 CAVITY_MILL"));
   EXPECT_EQ(g.contextMenu(cavity, "Adopt"), 900);
 
   log.calls.clear();
@@ -212,9 +209,9 @@ TEST_F(TreeGestureTest, RenameBeginsTheEditUnlessTheApplicationBeganItAndHandsOv
 
 TEST_F(TreeGestureTest, DraggingAsksEverySelectedRowThenTheTargetAndDropsOneRowOnTheTargetNode) {
   EXPECT_EQ(g.drag(cavity, group), DragResult::Dropped);
-  EXPECT_THAT(log.calls, ElementsAre("notify 303", "notify 304", "preselect+ CAVITY_MILL", "selected+@0 CAVITY_MILL",
-                                     "notify 305", "dragallowed CAVITY_MILL", "dropsite from CAVITY_MILL GROUP",
-                                     "drop from CAVITY_MILL GROUP"));
+  EXPECT_THAT(log.calls,
+              ElementsAre("notify 303", "notify 304", "preselect+ CAVITY_MILL", "selected+@0 CAVITY_MILL", "notify 305",
+                          "dragallowed CAVITY_MILL", "dropsite from CAVITY_MILL GROUP", "drop from CAVITY_MILL GROUP"));
 }
 
 TEST_F(TreeGestureTest, SeveralDraggedRowsGoToTheApplicationAndOneRefusalStopsThemAll) {

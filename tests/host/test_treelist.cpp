@@ -35,8 +35,8 @@ TEST_F(TreeListTest, RowsGoWhereTheInsertPositionSaysAndWalksVisitThemInOrder) {
   add(nullptr, "UNUSED");
   add(drill, "SPOT");
 
-  EXPECT_THAT(depth_first(list), ElementsAre("PROGRAM", ".CAVITY_MILL", ".FLOOR_FINISH", ".DRILLING", "..SPOT",
-                                             "UNUSED"));
+  EXPECT_THAT(depth_first(list),
+              ElementsAre("PROGRAM", ".CAVITY_MILL", ".FLOOR_FINISH", ".DRILLING", "..SPOT", "UNUSED"));
   EXPECT_EQ(TL_ask_parent(list, drill), program);
   EXPECT_EQ(TL_ask_parent(list, program), nullptr);
   EXPECT_EQ(TL_ask_last_child(list, program), drill);
@@ -116,9 +116,9 @@ TEST_F(TreeListTest, SelectionCallsAskAndTellTheNodesOfTheRowsThatChange) {
   TL_select_item(list, b, TL_SELECT_ADD);
   TL_select_item(list, b, TL_SELECT_ADD);  // selected already: nobody is asked
   TL_select_item(list, c, TL_SELECT_ONLY);
-  EXPECT_THAT(log.calls, ElementsAre("preselect+ A", "selected+@0 A", "preselect+ B", "selected+@0 B",
-                                     "preselect- A", "selected-@0 A", "preselect- B", "selected-@0 B",
-                                     "preselect+ C", "selected+@0 C"));
+  EXPECT_THAT(log.calls,
+              ElementsAre("preselect+ A", "selected+@0 A", "preselect+ B", "selected+@0 B", "preselect- A",
+                          "selected-@0 A", "preselect- B", "selected-@0 B", "preselect+ C", "selected+@0 C"));
   node(a)->veto_selection = true;
   TL_select_item(list, a, TL_SELECT_ADD);
   EXPECT_EQ(TL_ask_item_state(list, a, TL_STATE_SELECTED), 0u);

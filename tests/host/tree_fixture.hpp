@@ -41,14 +41,14 @@ class TestNode : public ZQS::ZQTL_node {
   std::string name;
   std::vector<std::string> lazy_children;  // rows inserted when first expanded
   TL_menu_entry_s* menu = nullptr;
-  std::string tooltip;                       // empty: none
+  std::string tooltip;  // empty: none
   int drag_allowed = 1;
   int drop_site = 1;
   bool editable = true;
   int edit_answer = TL_LABEL_EDIT_DONE;
   bool veto_selection = false;
-  bool deletes_itself = true;              // on leaving its row
-  std::function<void(int)> on_command;     // run by OnMenuCommand
+  bool deletes_itself = true;           // on leaving its row
+  std::function<void(int)> on_command;  // run by OnMenuCommand
 
   static int ClassId();
   static TestNode* make(const std::string& name);

@@ -76,7 +76,8 @@ void show(MT_dialog_s* dialog, const NAV_column_page_data_s& data, PageState& st
   const int chosen = mtAskItemInt(dialog, first + kColumnChoice);
   MT_change_option_menu_options(dialog, first + kColumnChoice, static_cast<int>(labels.size()), labels.data());
   if (chosen < 0 || chosen >= static_cast<int>(labels.size())) mtSetItemInt(dialog, first + kColumnChoice, 0);
-  for (int offset : {kColumnChoice, kMoveUp, kMoveDown}) mtChangeItemVisibility(dialog, first + offset, !titles.empty());
+  for (int offset : {kColumnChoice, kMoveUp, kMoveDown})
+    mtChangeItemVisibility(dialog, first + offset, !titles.empty());
 }
 
 PageState* state_of(const NAV_column_page_data_s* data) {
@@ -188,9 +189,7 @@ void NAV_column_list_append(NAV_column_list_s* list, ZQS::NAV_column* column) {
   if (list) list->columns.push_back(column);
 }
 
-int NAV_column_list_count(const NAV_column_list_s* list) {
-  return list ? static_cast<int>(list->columns.size()) : 0;
-}
+int NAV_column_list_count(const NAV_column_list_s* list) { return list ? static_cast<int>(list->columns.size()) : 0; }
 
 ZQS::NAV_column* NAV_column_list_ask(const NAV_column_list_s* list, int index) {
   if (!list || index < 0 || index >= static_cast<int>(list->columns.size())) return nullptr;

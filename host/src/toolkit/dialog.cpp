@@ -13,9 +13,9 @@ namespace host {
 namespace {
 
 bool binds_int(int kind) {
-  return kind == MT_KIND_INTEGER || kind == MT_KIND_COLOR_BUTTON || kind == MT_KIND_TOGGLE || kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO ||
-         kind == MT_KIND_ICON_RADIO || kind == MT_KIND_SCALE || kind == MT_KIND_STATE_BUTTON ||
-         kind == MT_KIND_COLLAPSIBLE_BEGIN;
+  return kind == MT_KIND_INTEGER || kind == MT_KIND_COLOR_BUTTON || kind == MT_KIND_TOGGLE ||
+         kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO || kind == MT_KIND_ICON_RADIO || kind == MT_KIND_SCALE ||
+         kind == MT_KIND_STATE_BUTTON || kind == MT_KIND_COLLAPSIBLE_BEGIN;
 }
 
 bool parse_switch(const std::string& text, int& out) {

@@ -16,7 +16,8 @@ namespace {
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -41,7 +42,8 @@ TL_item_s* by_path(TL_tree_list* list, std::string_view path) {
   std::size_t from = 0;
   while (true) {
     const std::size_t slash = path.find('/', from);
-    const std::string_view part = path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
+    const std::string_view part =
+        path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
     TL_item_s* found = nullptr;
     for (TL_item_s* c = TL_ask_first_child(list, parent); c && !found; c = TL_ask_next_sibling(list, c))
       if (row_name(list, c) == part) found = c;
@@ -62,7 +64,9 @@ TL_item_s* by_name(TL_tree_list* list, std::string_view name, int occurrence) {
   return nullptr;
 }
 
-std::string cell_name(const TL_tree_list* list, const TL_item_s* row) { return "\"" + excerpt(row_name(list, row)) + "\""; }
+std::string cell_name(const TL_tree_list* list, const TL_item_s* row) {
+  return "\"" + excerpt(row_name(list, row)) + "\"";
+}
 
 std::string feedback_selection(TL_tree_list* list) {
   std::string out = "selected:";
@@ -95,8 +99,7 @@ TL_item_s* find_row(TL_tree_list* list, std::string_view selector) {
     if (occurrence == 1 && name.find('/') != std::string_view::npos) found = by_path(list, name);
     if (!found) found = by_name(list, name, occurrence);
   }
-  if (!found)
-    throw UsageError("the tree list has no row \"" + excerpt(selector) + "\":\n" + render_tree_list(list));
+  if (!found) throw UsageError("the tree list has no row \"" + excerpt(selector) + "\":\n" + render_tree_list(list));
   return found;
 }
 
@@ -122,8 +125,7 @@ void Gestures::requireVisible(TL_item_s* row) const {
   checked_row(list_, row);
   for (TL_item_s* up = TL_ask_parent(list_, row); up; up = TL_ask_parent(list_, up))
     if (!TL_ask_item_state(list_, up, TL_STATE_EXPANDED))
-      throw UsageError("the row " + cell_name(list_, row) + " is not shown: " + cell_name(list_, up) +
-                       " is collapsed");
+      throw UsageError("the row " + cell_name(list_, row) + " is not shown: " + cell_name(list_, up) + " is collapsed");
 }
 
 // One selection by the user, told to the application as such.
@@ -330,10 +332,8 @@ bool is_tree_action(const Action& action) {
     case Action::Verb::Tip:
     case Action::Verb::Rename:
     case Action::Verb::Drag:
-    case Action::Verb::Sort:
-      return true;
-    default:
-      return false;
+    case Action::Verb::Sort: return true;
+    default: return false;
   }
 }
 
@@ -374,8 +374,7 @@ std::string apply_tree_action(const Action& action) {
       }
       return {};
     case Action::Verb::Sort: g.sort(g.column(action.selector)); return {};
-    default:
-      throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for a tree list");
+    default: throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for a tree list");
   }
 }
 

@@ -479,7 +479,9 @@ TL_item_s* TL_insert_item(TL_tree_list* list, TL_item_s* parent, TL_item_s* afte
   return l.rows.count(row) ? row : nullptr;
 }
 
-void TL_delete_item(TL_tree_list* list, TL_item_s* item) { delete_row(checked_list(list), host::tl::checked_row(list, item)); }
+void TL_delete_item(TL_tree_list* list, TL_item_s* item) {
+  delete_row(checked_list(list), host::tl::checked_row(list, item));
+}
 
 void TL_delete_all_items(TL_tree_list* list) {
   TL_tree_list& l = checked_list(list);
@@ -499,9 +501,7 @@ void TL_move_item(TL_tree_list* list, TL_item_s* item, TL_item_s* parent, TL_ite
   ++l.counters.moves;
 }
 
-bool TL_is_item(const TL_tree_list* list, const TL_item_s* item) {
-  return list && item && list->rows.count(item) != 0;
-}
+bool TL_is_item(const TL_tree_list* list, const TL_item_s* item) { return list && item && list->rows.count(item) != 0; }
 
 int TL_ask_item_count(const TL_tree_list* list) { return static_cast<int>(checked_list(list).rows.size()); }
 

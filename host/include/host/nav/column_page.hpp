@@ -51,7 +51,8 @@ struct NAV_column_page_data_s {
   NAV_load_columns_fn load_columns = nullptr;
   NAV_apply_columns_fn apply_columns = nullptr;
   NAV_page_change_fn page_change = nullptr;  // may be null
-  int first_item = -1;  // toolkit index of the page's first entry (set by NAV_add_column_props)
+  // Toolkit index of the page's first entry (set by NAV_add_column_props).
+  int first_item = -1;
 };
 
 struct NAV_page_data_s;

@@ -27,8 +27,8 @@ class ZQTL_node;
 constexpr int TL_ERROR_USAGE = 1570001;
 
 struct ZQTL_tree_manager_s;  // the window of a tree-list application
-struct TL_tree_list;          // one tree list of a manager
-struct TL_item_s;             // one row
+struct TL_tree_list;         // one tree list of a manager
+struct TL_item_s;            // one row
 
 // A cell: a row and a column (-1: no column). A cell without a row is the
 // empty area of the list.
@@ -163,7 +163,7 @@ ZQS::ZQTL_node* TL_ask_item_data(const TL_tree_list* list, const TL_item_s* item
 TL_tree_list* TL_ask_list_of_item(const TL_item_s* item);
 
 // Walks. Each answers null at the end.
-TL_item_s* TL_ask_first_item(const TL_tree_list* list);  // the first row at the top
+TL_item_s* TL_ask_first_item(const TL_tree_list* list);                        // the first row at the top
 TL_item_s* TL_ask_next_item(const TL_tree_list* list, const TL_item_s* item);  // depth first
 TL_item_s* TL_ask_parent(const TL_tree_list* list, const TL_item_s* item);
 TL_item_s* TL_ask_first_child(const TL_tree_list* list, const TL_item_s* item);
