@@ -571,4 +571,32 @@ TEST_F(DialogSessionTest, RunTimeLabelAndStateChangesShowAtClose) {
   EXPECT_FALSE(record.closed("Part Stock")->visible);
 }
 
+// A dialog that keeps the width the user left it at, as a properties dialog
+// does from one showing to the next.
+TEST_F(DialogSessionTest, TheUserResizesTheDialogAndTheProgramReadsAndSetsItsWidth) {
+  int kept = 0;
+  double intol = 0.03;
+  DialogBuilder d;
+  d.real("Intol", &intol);
+  d.hook(MT_KIND_SETUP_HOOK, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_set_dialog_width(cb->dialog, kept);  // 0 at first: ignored
+    return 1;
+  });
+  d.hook(MT_KIND_OK_HOOK, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    kept = MT_ask_dialog_width(cb->dialog);
+    return 1;
+  });
+  ui.resize("640").ok();
+  d.show("Operation Navigator Properties");
+  ui.ok();
+  d.show("Operation Navigator Properties");
+  EXPECT_EQ(ui.dialogs()[0].width_at_show, host::DialogSession::kNaturalWidth);
+  EXPECT_EQ(ui.dialogs()[0].width_at_close, 640);
+  EXPECT_EQ(ui.dialogs()[1].width_at_show, 640);
+  for (const char* wrong : {"0", "-5", "wide"}) {
+    ui.resize(wrong);
+    EXPECT_THROW(d.show("Operation Navigator Properties"), host::UsageError) << wrong;
+  }
+}
+
 }  // namespace

@@ -76,7 +76,7 @@ int ConsoleDriver::runDialog(DialogSession& session) {
     }
     if (word == "help") {
       out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
-              " | expect <title> | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
+              " | expect <title> | resize <width> | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n"
               "  in the tree list beside: tree | click <row> | menu <row> [<entry>] | tip <row> | expand <row> ...\n";
       continue;

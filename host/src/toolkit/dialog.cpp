@@ -671,6 +671,10 @@ void DialogSession::setOptions(int index, std::vector<std::string> options) {
 }
 void DialogSession::setLabel(int index, const std::string& label) { widgetRef(index).label = display_label(label); }
 
+void DialogSession::setWidth(int width) {
+  if (width > 0) width_ = width;
+}
+
 void DialogSession::setFocus(int index) {
   checkIndex(index);
   focus_ = index;
@@ -733,6 +737,9 @@ void MT_set_active_property_page(MT_dialog_s* dialog, int page_index) { dialog->
 void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive) {
   dialog->setNavigationSensitivity(button, sensitive);
 }
+
+int MT_ask_dialog_width(MT_dialog_s* dialog) { return dialog->width(); }
+void MT_set_dialog_width(MT_dialog_s* dialog, int width) { dialog->setWidth(width); }
 
 void mtSetItemFocus(MT_dialog_s* dialog, int index) { dialog->setFocus(index); }
 void mtSetInputFocus(MT_dialog_s* dialog, bool on) { dialog->setInputFocus(on); }

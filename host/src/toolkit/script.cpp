@@ -25,6 +25,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Answer, "answer", 1, 1},   {Action::Verb::Expect, "expect", 1, 1},
     {Action::Verb::Builder, "builder", 1, 1}, {Action::Verb::Point, "point", 1, 1},
     {Action::Verb::Vector, "vector", 1, 1},   {Action::Verb::Pick, "pick", 1, 1},
+    {Action::Verb::Resize, "resize", 1, 1},
     {Action::Verb::Click, "click", 1, 1},     {Action::Verb::CtrlClick, "ctrl-click", 1, 1},
     {Action::Verb::DoubleClick, "double-click", 1, 1},
     {Action::Verb::Expand, "expand", 1, 1},   {Action::Verb::Collapse, "collapse", 1, 1},
@@ -194,6 +195,14 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Apply: session.close(MT_ANSWER_APPLY); break;
     case Action::Verb::Back: session.close(MT_ANSWER_BACK); break;
     case Action::Verb::Cancel: session.close(MT_ANSWER_CANCEL); break;
+    case Action::Verb::Resize: {
+      int width = 0;
+      if (!parse_number(action.selector, width) || width <= 0)
+        throw UsageError("\"" + excerpt(action.selector) + "\" is not a width in pixels for the dialog \"" +
+                         session.title() + "\"");
+      session.setWidth(width);
+      break;
+    }
     case Action::Verb::Answer:
     case Action::Verb::Expect:
     case Action::Verb::Builder:

@@ -60,6 +60,7 @@ ScriptedDriver& ScriptedDriver::back() { return then(make(Action::Verb::Back)); 
 ScriptedDriver& ScriptedDriver::cancel() { return then(make(Action::Verb::Cancel)); }
 ScriptedDriver& ScriptedDriver::answer(const std::string& b) { return then(make(Action::Verb::Answer, b)); }
 ScriptedDriver& ScriptedDriver::expect(const std::string& t) { return then(make(Action::Verb::Expect, t)); }
+ScriptedDriver& ScriptedDriver::resize(const std::string& w) { return then(make(Action::Verb::Resize, w)); }
 
 ScriptedDriver& ScriptedDriver::builder(bool ok, std::function<void(ZQS::OM::Object*)> edit) {
   Action a = make(Action::Verb::Builder, ok ? "ok" : "cancel");

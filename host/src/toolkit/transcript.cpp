@@ -118,6 +118,7 @@ std::size_t Transcript::beginDialog(const DialogSession& session) {
   r.flags = session.attributes().flags;
   r.at_show = snapshot(session);
   r.focus_at_show = session.focus();
+  r.width_at_show = session.width();
   dialogs.push_back(std::move(r));
   lines.push_back(render_dialog(session));
   return dialogs.size() - 1;
@@ -129,6 +130,7 @@ void Transcript::endDialog(std::size_t record, const DialogSession& session) {
   r.answer = session.answer();
   r.refusals = session.refusals();
   r.focus_at_close = session.focus();
+  r.width_at_close = session.width();
   lines.push_back("--> answer " + std::to_string(session.answer()));
 }
 

@@ -32,6 +32,10 @@ void MT_update_dialog_data(MT_dialog_s* dialog);  // widgets -> bound storage
 void mtUpdateItemValues(MT_dialog_s* dialog);     // bound storage -> widgets
 void MT_set_active_property_page(MT_dialog_s* dialog, int page_index);
 void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive);
+// Width of the dialog in pixels, as the user left it (a `resize` step) or
+// the program set it; a width of 0 or less is ignored.
+int MT_ask_dialog_width(MT_dialog_s* dialog);
+void MT_set_dialog_width(MT_dialog_s* dialog, int width);
 // Keyboard focus: the entry that has it, and whether the dialog takes input focus at all.
 void mtSetItemFocus(MT_dialog_s* dialog, int index);
 void mtSetInputFocus(MT_dialog_s* dialog, bool on);
@@ -140,6 +144,10 @@ class DialogSession {
   int refusals() const { return refusals_; }
   // Navigation buttons (MT_NAV_*): an insensitive one cannot close the dialog.
   bool navigationSensitive(int button) const;
+  // The dialog's width; a new dialog has the toolkit's natural width.
+  static constexpr int kNaturalWidth = 400;
+  int width() const { return width_; }
+  void setWidth(int width);
   void setNavigationSensitivity(int button, bool sensitive);
 
   // Toolkit calls from callbacks.
@@ -199,6 +207,7 @@ class DialogSession {
   bool nav_sensitive_[4] = {true, true, true, true};
   int focus_ = -1;
   bool input_focus_ = true;
+  int width_ = kNaturalWidth;
 };
 
 // A driver or script asked for something a user could not do.

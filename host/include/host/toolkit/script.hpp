@@ -1,6 +1,6 @@
 // What a user does, as steps that a test queues or a person types:
 //   set <sel> <value> | press <sel> | page <sel> | hover <sel>
-//   ok | apply | back | cancel | answer <button> | expect <title>
+//   ok | apply | back | cancel | answer <button> | expect <title> | resize <width>
 //   builder ok|cancel   (answers the next builder dialog of the interface framework)
 //   point x y z | vector i j k | pick <name|tag> [x y z]   (graphics-window requests)
 //   click <row> | ctrl-click <row> | double-click <row> | expand <row> | collapse <row>
@@ -29,7 +29,7 @@ class DialogSession;
 
 struct Action {
   enum class Verb {
-    Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect, Builder, Point, Vector, Pick,
+    Set, Press, Page, Hover, Ok, Apply, Back, Cancel, Answer, Expect, Builder, Point, Vector, Pick, Resize,
     // Tree-list gestures: the selector names the row (the entry for bgmenu,
     // the column for sort); the value holds the second operand.
     Click, CtrlClick, DoubleClick, Expand, Collapse, Menu, BackgroundMenu, Tip, Rename, Drag, Sort,

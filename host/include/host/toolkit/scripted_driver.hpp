@@ -47,6 +47,8 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& cancel();
   ScriptedDriver& answer(const std::string& button);
   ScriptedDriver& expect(const std::string& title);
+  // Leaves the dialog at a new width in pixels.
+  ScriptedDriver& resize(const std::string& width);
   // Answers to graphics-window requests (ok, back and cancel answer them too).
   ScriptedDriver& point(double x, double y, double z);
   ScriptedDriver& vector(double i, double j, double k);

@@ -40,6 +40,8 @@ struct DialogRecord {
   int refusals = 0;
   int focus_at_show = -1;   // entry with the keyboard focus, -1 none
   int focus_at_close = -1;
+  int width_at_show = 0;    // the dialog's width
+  int width_at_close = 0;
 
   // First entry with the label (display form) among the entries at show.
   const EntrySnapshot* shown(const std::string& label, int occurrence = 1) const;
