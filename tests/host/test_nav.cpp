@@ -1,4 +1,4 @@
-// The navigator framework's pieces: column objects, the HTML export of a
+// What the navigator framework offers: column objects, the HTML export of a
 // tree list, and the column page of a properties dialog.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -71,7 +71,7 @@ std::string cell_name(const TL_tree_list* list, const TL_item_s* row) {
 std::string feedback_selection(TL_tree_list* list) {
   std::string out = "selected:";
   if (!TL_ask_first_selected_item(list)) return out + " nothing";
-  // Appended piece by piece: `" " + temporary` trips a false -Wrestrict of GCC 12 at -O3.
+  // Appended in steps: `" " + temporary` trips a false -Wrestrict of GCC 12 at -O3.
   for (TL_item_s* r = TL_ask_first_selected_item(list); r; r = TL_ask_next_selected_item(list, r))
     out.append(" ").append(row_name(list, r));
   return out;
