@@ -8,10 +8,13 @@
 
 namespace {
 
+// An attribute's old value, or an action that undoes another change.
 struct Record {
-  ZQS::PARAM* param;
-  int index;
+  ZQS::PARAM* param = nullptr;
+  int index = 0;
   ZQS::AttributeValue before;  // monostate: the object held no value of its own
+  const void* owner = nullptr;
+  std::function<void()> undo;  // set for actions
 };
 
 struct Mark {
@@ -46,11 +49,17 @@ void UNDO_undo_to_mark(UNDO_mark_t mark) {
   auto it = find_mark(s, mark);
   if (it == s.marks.end()) return;
   std::size_t first = it->first_record;
-  for (std::size_t i = s.records.size(); i > first; --i) {
-    const Record& r = s.records[i - 1];
-    r.param->restore_own_value(r.index, r.before);
-  }
+  // Taken out of the log first: an action may add nothing to it, but must not
+  // see its own records either.
+  std::vector<Record> undone(s.records.begin() + static_cast<std::ptrdiff_t>(first), s.records.end());
   s.records.resize(first);
+  for (std::size_t i = undone.size(); i > 0; --i) {
+    const Record& r = undone[i - 1];
+    if (r.undo)
+      r.undo();
+    else
+      r.param->restore_own_value(r.index, r.before);
+  }
   s.marks.erase(it + 1, s.marks.end());
 }
 
@@ -68,14 +77,30 @@ void UNDO_log_attribute(ZQS::PARAM* param, int index) {
   if (!host::has_context()) return;
   UndoState& s = state();
   if (s.marks.empty()) return;  // nothing to undo to
-  s.records.push_back({param, index, param->own_value(index)});
+  s.records.push_back({param, index, param->own_value(index), nullptr, {}});
+}
+
+void UNDO_log_action(const void* owner, std::function<void()> undo) {
+  if (!host::has_context() || !undo) return;
+  UndoState& s = state();
+  if (s.marks.empty()) return;
+  s.records.push_back({nullptr, 0, {}, owner, std::move(undo)});
+}
+
+const char* UNDO_ask_mark_name(UNDO_mark_t mark) {
+  UndoState& s = state();
+  auto it = find_mark(s, mark);
+  return it == s.marks.end() ? nullptr : it->name.c_str();
+}
+
+void UNDO_forget_owner(const void* owner) {
+  if (!host::has_context() || !owner) return;
+  std::erase_if(state().records, [owner](const Record& r) { return r.owner == owner; });
 }
 
 void UNDO_forget_object(const ZQS::PARAM* param) {
   if (!host::has_context()) return;
-  auto& records = state().records;
-  records.erase(std::remove_if(records.begin(), records.end(), [param](const Record& r) { return r.param == param; }),
-                records.end());
+  std::erase_if(state().records, [param](const Record& r) { return r.param == param || r.owner == param; });
 }
 
 void UNDO_ZQ_disable_ui_undo() { ++state().ui_undo_off; }

@@ -130,7 +130,9 @@ struct LogEntry {
 struct ObjectStore {
   std::map<std::uint32_t, ObjectRecord> objects;
   std::vector<LogEntry> log;
-  std::uint32_t next_tag = 1;
+  // Object tags start far above the part's entity tags (host/geom/part.hpp),
+  // so that a tag names one thing only.
+  std::uint32_t next_tag = 0x10000001u;
   int step = 1;
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;

@@ -1,9 +1,12 @@
-// The undo log of the host: attribute changes of parameter objects are
-// recorded after a mark is set; undoing to a mark restores the attributes as
-// they were when it was set. The interface-undo switch (disable/enable)
-// nests and only counts; dialogs turn it off while they run.
+// The undo log of the host: attribute changes of parameter objects, and the
+// other changes of the CAM core (names, the setup's structure) as actions
+// that put them back, are recorded after a mark is set; undoing to a mark
+// restores everything as it was when it was set, newest change first. The
+// interface-undo switch (disable/enable) nests and only counts; dialogs turn
+// it off while they run.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace ZQS {
@@ -22,8 +25,16 @@ int UNDO_ask_mark_count();
 
 // Records the old state of an attribute before a change (called by PARAM).
 void UNDO_log_attribute(ZQS::PARAM* param, int index);
-// Drops the records of an object that goes away.
+// Records an action that undoes a change of the CAM core, made on behalf of
+// `owner` (the changed object, or the setup whose structure changed). The
+// action runs when the log is undone past it; it changes the model directly
+// and records nothing itself.
+void UNDO_log_action(const void* owner, std::function<void()> undo);
+// The name of a mark still set; null for none.
+const char* UNDO_ask_mark_name(UNDO_mark_t mark);
+// Drops the records of an object that goes away, and the actions it owns.
 void UNDO_forget_object(const ZQS::PARAM* param);
+void UNDO_forget_owner(const void* owner);
 
 void UNDO_ZQ_disable_ui_undo();
 void UNDO_ZQ_enable_ui_undo();
