@@ -163,6 +163,9 @@ SampleObjects build_sample_setup(SETUP& setup) {
   o.drilling->set_real(PARAM_ATT_SPINDLE_SPEED, 1200.0);
   CAM_set_status(o.drilling, CAM_STATUS_REGENERATE);
 
+  // Groups the user left open; the methods are closed.
+  for (PARAM* group : {o.program, o.mcs_mill, o.workpiece, o.mill_d12, o.drill_d6}) setup.set_expanded(group, true);
+
   // The machine: base, spindle, and the mill in the spindle.
   ZQS::Cam::KinematicModel& machine = setup.create_kinematics();
   auto* base = machine.add_component("MACHINE_BASE");

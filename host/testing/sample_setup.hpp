@@ -9,8 +9,9 @@
 //
 // CAVITY_MILL is generated and complete, FLOOR_FINISH generated and edited
 // and needs to be posted again, DRILLING has no path yet and needs to be
-// generated. The machine changes tools in 6 seconds and has a kinematics
-// model of three components.
+// generated. PROGRAM, MCS_MILL, WORKPIECE and the two tools are expanded, the
+// methods are not. The machine changes tools in 6 seconds and has a
+// kinematics model of three components.
 //
 // A sized generator beside it makes setups of many operations for benchmarks.
 #pragma once

@@ -136,6 +136,21 @@ TEST_F(PathTest, InProcessWorkpieceObjectsAndTheBuilderStatus) {
   for (const auto& row : table) EXPECT_EQ(ZQS::CamBuilder::BlankIpwBuilder::MapStatus(row[0]), row[1]) << row[0];
 }
 
+TEST_F(PathTest, TheWorkpieceLibraryRecordsMovesAndTheActiveOperation) {
+  EXPECT_EQ(ZQS::Cam::IPW::AskActiveOperation(), nullptr);
+  ZQS::Cam::IPW::SetActiveOperation(o.floor_finish);
+  EXPECT_EQ(ZQS::Cam::IPW::AskActiveOperation(), o.floor_finish);
+  ZQS::Cam::IPW::MoveOperation(o.drilling, o.cavity_mill);
+  ZQS::Cam::IPW::MoveOperation(o.floor_finish, nullptr);
+  ZQS::Cam::IPW::MoveOperation(nullptr, o.cavity_mill);  // nothing to move
+  ASSERT_EQ(host::cam::ipw_moves().size(), 2u);
+  EXPECT_EQ(host::cam::ipw_moves()[0].operation, o.drilling);
+  EXPECT_EQ(host::cam::ipw_moves()[0].target, o.cavity_mill);
+  EXPECT_EQ(host::cam::ipw_moves()[1].target, nullptr);
+  ZQS::Cam::IPW::SetActiveOperation(nullptr);
+  EXPECT_EQ(ZQS::Cam::IPW::AskActiveOperation(), nullptr);
+}
+
 TEST_F(PathTest, EventSetsAreFoundByTheirTag) {
   const ZQS::Tag start = o.cavity_mill->ask_tag(PARAM_ATT_START_EVENTS_MC);
   ASSERT_NE(UDE_set_ask(start), nullptr);

@@ -51,6 +51,10 @@ TEST_F(SampleSetupTest, ViewsHoldTheSampleObjects) {
             "CLIPBOARD\n");
   EXPECT_EQ(SETUP_ask_current_setup(), &setup);
   EXPECT_EQ(sample.record().setup, &setup);
+  std::vector<std::string> expanded;
+  for (const PARAM* object : setup.objects())
+    if (NCGRP_ask_expanded(object)) expanded.push_back(object->name());
+  EXPECT_EQ(expanded, (std::vector<std::string>{"PROGRAM", "MCS_MILL", "WORKPIECE", "MILL_D12", "DRILL_D6"}));
 }
 
 TEST_F(SampleSetupTest, ObjectsCarryTheirFacts) {

@@ -279,13 +279,16 @@ TEST_F(SetupTest, CreatingRenamingAndExpandingAreUndone) {
   EXPECT_EQ(CAM_ask_member_position(extra, CAM_VIEW_PROGRAM), 1);
   EXPECT_EQ(CAM_ask_member_position(o.program, CAM_VIEW_PROGRAM), 2);
   o.cavity_mill->set_name("ROUGHING");
-  NCGRP_set_expanded(o.program, true);
-  EXPECT_TRUE(NCGRP_ask_expanded(o.program));
+  NCGRP_set_expanded(o.mill_rough, true);
+  NCGRP_set_expanded(o.program, false);
+  EXPECT_TRUE(NCGRP_ask_expanded(o.mill_rough));
+  EXPECT_FALSE(NCGRP_ask_expanded(o.program));
   ZID_arssion_undo_mark(mark);
   EXPECT_FALSE(setup.holds(extra));
   EXPECT_EQ(names(CAM_ask_members(setup.program_root())), (std::vector<std::string>{"NONE", "PROGRAM"}));
   EXPECT_EQ(o.cavity_mill->name(), "CAVITY_MILL");
-  EXPECT_FALSE(NCGRP_ask_expanded(o.program));
+  EXPECT_FALSE(NCGRP_ask_expanded(o.mill_rough));
+  EXPECT_TRUE(NCGRP_ask_expanded(o.program));
   UNDO_delete_mark(mark);
 }
 

@@ -26,6 +26,8 @@ const bool kRegistered = [] {
 
 struct PathSession {
   std::vector<std::unique_ptr<ZQS::Cam::IpwObject>> ipw_objects;
+  std::vector<host::cam::IpwMove> ipw_moves;
+  PARAM* ipw_active = nullptr;
   std::unique_ptr<CAM_process_manager> process_manager;
 };
 
@@ -147,6 +149,13 @@ ZQS::Tag CAM_IPW_create(int status) {
 ZQS::Cam::IpwObject* CAM_IPW_ask(ZQS::Tag tag) {
   return tag ? dynamic_cast<ZQS::Cam::IpwObject*>(OM_ask_object_of_tag(tag)) : nullptr;
 }
+
+void ZQS::Cam::IPW::MoveOperation(PARAM* operation, PARAM* target) {
+  if (operation) session().ipw_moves.push_back({operation, target});
+}
+void ZQS::Cam::IPW::SetActiveOperation(PARAM* operation) { session().ipw_active = operation; }
+PARAM* ZQS::Cam::IPW::AskActiveOperation() { return session().ipw_active; }
+const std::vector<host::cam::IpwMove>& host::cam::ipw_moves() { return session().ipw_moves; }
 
 // ---- process manager -------------------------------------------------------------
 

@@ -97,8 +97,8 @@ bool OPR_is_suppressed(const PARAM* operation);
 int OPR_ask_gouge_check(const PARAM* operation, int* gouges, int* collisions);
 // Whether the operation has an in-process workpiece, and its state.
 bool OPR_ask_ipw(const PARAM* operation, int* state);
-// The operation's tool: the tag of attribute 4019 (host/cam/feeds.hpp), kept
-// by the setup as the operation's parent in the machine tool view.
+// (The operation's tool is OPR_ask_tool, host/cam/feeds.hpp: the setup keeps
+// it equal to the operation's parent in the machine tool view.)
 
 // In-process workpiece objects (of milling geometry groups).
 enum CAM_ipw_status_t : int {
@@ -125,6 +125,24 @@ class IpwObject : public ZQS::OM::TaggedObject {
 // Host side: a new in-process workpiece object; it lives as long as the host context.
 ZQS::Tag CAM_IPW_create(int status);
 ZQS::Cam::IpwObject* CAM_IPW_ask(ZQS::Tag tag);  // null when the tag names none
+
+// The in-process workpiece library: the order in which the workpieces of
+// operations follow one another, and the operation whose workpiece the
+// cut-volume preview shows.
+namespace ZQS::Cam::IPW {
+// Moves the operation's workpiece next to the target operation's (none: to the start).
+void MoveOperation(PARAM* operation, PARAM* target);
+void SetActiveOperation(PARAM* operation);  // null clears it
+PARAM* AskActiveOperation();
+}  // namespace ZQS::Cam::IPW
+namespace host::cam {
+struct IpwMove {
+  PARAM* operation;
+  PARAM* target;
+};
+// The moves the library was asked for, oldest first.
+const std::vector<IpwMove>& ipw_moves();
+}  // namespace host::cam
 
 // The concurrent process manager: background generation of operations.
 // Each process generates its operations; one process is active at a time,
