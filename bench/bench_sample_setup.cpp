@@ -15,9 +15,9 @@ void BM_BuildSizedSetup(benchmark::State& state) {
   host::ScopedHost scope(ui);
   for (auto _ : state) {
     SETUP setup;
-    host::testing::SizedSetupSpec spec;
-    spec.operations = static_cast<int>(state.range(0));
-    benchmark::DoNotOptimize(host::testing::build_sized_setup(setup, spec).operations.data());
+    host::testing::SizedSetupShape shape;
+    shape.operations = static_cast<int>(state.range(0));
+    benchmark::DoNotOptimize(host::testing::build_sized_setup(setup, shape).operations.data());
   }
   state.SetComplexityN(state.range(0));
 }
@@ -27,10 +27,10 @@ void BM_MoveInLargeProgram(benchmark::State& state) {
   host::ScriptedDriver ui;
   host::ScopedHost scope(ui);
   SETUP setup;
-  host::testing::SizedSetupSpec spec;
-  spec.operations = static_cast<int>(state.range(0));
-  spec.per_program = spec.operations;
-  const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, spec);
+  host::testing::SizedSetupShape shape;
+  shape.operations = static_cast<int>(state.range(0));
+  shape.per_program = shape.operations;
+  const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, shape);
   PARAM* program = s.programs.front();
   PARAM* third = s.operations[2];
   for (auto _ : state) {

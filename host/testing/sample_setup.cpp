@@ -187,35 +187,36 @@ SampleSession::~SampleSession() {
   if (SETUP_ask_current_setup() == setup_.get()) SETUP_set_current_setup(previous_);
 }
 
-SizedSetup build_sized_setup(SETUP& setup, const SizedSetupSpec& spec) {
-  if (spec.operations < 0 || spec.per_program < 1 || spec.tools < 1 || spec.methods < 1 || spec.geometry_groups < 1)
+SizedSetup build_sized_setup(SETUP& setup, const SizedSetupShape& shape) {
+  if (shape.operations < 0 || shape.per_program < 1 || shape.tools < 1 || shape.methods < 1 ||
+      shape.geometry_groups < 1)
     throw std::invalid_argument(
         "a sized setup needs 0 or more operations and at least one program place, tool, method and geometry group");
   SizedSetup s;
   setup.set_tool_change_time(kSampleToolChangeSeconds);
   PARAM* mcs = setup.create_group(CAM_CLASS_MILL_ORIENT, "MCS");
-  for (int i = 0; i < spec.geometry_groups; ++i)
+  for (int i = 0; i < shape.geometry_groups; ++i)
     s.geometry_groups.push_back(setup.create_group(CAM_CLASS_MILL_GEOM, "WORKPIECE_" + std::to_string(i + 1), mcs));
-  for (int i = 0; i < spec.methods; ++i) {
+  for (int i = 0; i < shape.methods; ++i) {
     PARAM* method = setup.create_group(CAM_CLASS_NCMTHD, "METHOD_" + std::to_string(i + 1));
     method->machining_mode = kMillMode;
     method->set_real(PARAM_ATT_PART_STOCK, 0.5 * i);
     s.methods.push_back(method);
   }
-  for (int i = 0; i < spec.tools; ++i)
+  for (int i = 0; i < shape.tools; ++i)
     s.tools.push_back(make_tool(setup, ("TOOL_" + std::to_string(i + 1)).c_str(), kMillingTool, 2.0 + i, i + 1,
                                 "Milling Tool-5 Parameters"));
-  const int programs = (spec.operations + spec.per_program - 1) / spec.per_program;
+  const int programs = (shape.operations + shape.per_program - 1) / shape.per_program;
   for (int i = 0; i < programs; ++i)
     s.programs.push_back(setup.create_group(CAM_CLASS_NCTASK, "PROGRAM_" + std::to_string(i + 1)));
-  s.operations.reserve(static_cast<std::size_t>(spec.operations));
-  for (int i = 0; i < spec.operations; ++i) {
+  s.operations.reserve(static_cast<std::size_t>(shape.operations));
+  for (int i = 0; i < shape.operations; ++i) {
     const auto at = [i](const std::vector<PARAM*>& v) { return v[static_cast<std::size_t>(i) % v.size()]; };
     // Runs of a few operations share a tool, so that tools change now and then.
     PARAM* tool = s.tools[static_cast<std::size_t>(i / 3) % s.tools.size()];
     PARAM* operation = setup.create_operation(CAM_CLASS_MILL_OPER, "OPERATION_" + std::to_string(i + 1),
-                                              s.programs[static_cast<std::size_t>(i / spec.per_program)], at(s.methods),
-                                              at(s.geometry_groups), tool);
+                                              s.programs[static_cast<std::size_t>(i / shape.per_program)],
+                                              at(s.methods), at(s.geometry_groups), tool);
     if (i % 4 == 3) {
       CAM_set_status(operation, CAM_STATUS_REGENERATE);
     } else {

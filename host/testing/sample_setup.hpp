@@ -93,7 +93,7 @@ class SampleSession {
 // `methods` methods and `geometry_groups` workpieces under one MCS. Every
 // fourth operation has no path yet; the others are generated, with times
 // and lengths.
-struct SizedSetupSpec {
+struct SizedSetupShape {
   int operations = 1000;
   int per_program = 100;
   int tools = 10;
@@ -107,6 +107,6 @@ struct SizedSetup {
   std::vector<PARAM*> tools;
   std::vector<PARAM*> operations;
 };
-SizedSetup build_sized_setup(SETUP& setup, const SizedSetupSpec& spec);
+SizedSetup build_sized_setup(SETUP& setup, const SizedSetupShape& shape);
 
 }  // namespace host::testing

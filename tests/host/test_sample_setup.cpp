@@ -228,7 +228,7 @@ class SizedSetupTest : public host::testing::HostTest {};
 
 TEST_F(SizedSetupTest, TheGeneratorSpreadsOperationsOverGroups) {
   struct Row {
-    host::testing::SizedSetupSpec spec;
+    host::testing::SizedSetupShape shape;
     std::size_t programs;
     std::size_t last_program_members;
   };
@@ -239,16 +239,16 @@ TEST_F(SizedSetupTest, TheGeneratorSpreadsOperationsOverGroups) {
       {{0, 100, 1, 1, 1}, 0, 0},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.spec.operations);
+    SCOPED_TRACE(row.shape.operations);
     SETUP setup;
     const std::size_t empty = setup.object_count();
-    const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, row.spec);
-    const auto& spec = row.spec;
-    EXPECT_EQ(s.operations.size(), static_cast<std::size_t>(spec.operations));
+    const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, row.shape);
+    const auto& shape = row.shape;
+    EXPECT_EQ(s.operations.size(), static_cast<std::size_t>(shape.operations));
     EXPECT_EQ(s.programs.size(), row.programs);
-    EXPECT_EQ(s.tools.size(), static_cast<std::size_t>(spec.tools));
+    EXPECT_EQ(s.tools.size(), static_cast<std::size_t>(shape.tools));
     const std::size_t groups =
-        row.programs + static_cast<std::size_t>(spec.tools + spec.methods + spec.geometry_groups) + 1;
+        row.programs + static_cast<std::size_t>(shape.tools + shape.methods + shape.geometry_groups) + 1;
     EXPECT_EQ(setup.object_count(), empty + groups + s.operations.size());
     if (!s.programs.empty()) EXPECT_EQ(CAM_ask_members(s.programs.back()).size(), row.last_program_members);
     std::size_t under_tools = 0;
@@ -260,7 +260,7 @@ TEST_F(SizedSetupTest, TheGeneratorSpreadsOperationsOverGroups) {
   }
 }
 
-TEST_F(SizedSetupTest, ABadSpecificationIsRefusedBeforeAnythingIsMade) {
+TEST_F(SizedSetupTest, ABadShapeIsRefusedBeforeAnythingIsMade) {
   SETUP setup;
   const std::size_t empty = setup.object_count();
   EXPECT_THROW(host::testing::build_sized_setup(setup, {10, 0, 1, 1, 1}), std::invalid_argument);
