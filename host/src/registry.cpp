@@ -1,9 +1,11 @@
 #include "host/registry.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -92,31 +94,33 @@ std::optional<KeyPath> normalise(std::string_view key) {
 
 // ---- the file form ---------------------------------------------------------
 
+constexpr char kHex[] = "0123456789abcdef";
+
+// Characters written as a backslash and a letter inside quoted texts.
+constexpr struct {
+  char raw;
+  char letter;
+} kEscapes[] = {{'\\', '\\'}, {'"', '"'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}};
+
 void append_quoted(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   for (unsigned char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (is_control(c)) {
-          out += "\\x";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xf];
-        } else {
-          out += static_cast<char>(c);
-        }
+    auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes), [c](const auto& e) { return e.raw == c; });
+    if (escape != std::end(kEscapes)) {
+      out += '\\';
+      out += escape->letter;
+    } else if (is_control(c)) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
     }
   }
   out += '"';
 }
 
 std::string hex_of(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(bytes.size() * 2);
   for (unsigned char c : bytes) {
@@ -180,24 +184,21 @@ bool parse_quoted(std::string_view line, std::size_t& pos, std::string& out, std
     }
     if (pos >= line.size()) break;
     char e = line[pos++];
-    switch (e) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'x': {
-        int hi = pos < line.size() ? hex_digit(line[pos]) : -1;
-        int lo = pos + 1 < line.size() ? hex_digit(line[pos + 1]) : -1;
-        if (hi < 0 || lo < 0) {
-          problem = "a \\x escape needs two hexadecimal digits";
-          return false;
-        }
-        out += static_cast<char>(hi * 16 + lo);
-        pos += 2;
-        break;
+    auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes), [e](const auto& x) { return x.letter == e; });
+    if (escape != std::end(kEscapes)) {
+      out += escape->raw;
+    } else if (e == 'x') {
+      int hi = pos < line.size() ? hex_digit(line[pos]) : -1;
+      int lo = pos + 1 < line.size() ? hex_digit(line[pos + 1]) : -1;
+      if (hi < 0 || lo < 0) {
+        problem = "a \\x escape needs two hexadecimal digits";
+        return false;
       }
-      default: problem = std::string("unknown escape \\") + e; return false;
+      out += static_cast<char>(hi * 16 + lo);
+      pos += 2;
+    } else {
+      problem = std::string("unknown escape \\") + e;
+      return false;
     }
   }
   problem = "a quoted text is not closed";

@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using host::testing::ScratchDir;
 
-const std::string kOntKey = "HKEY_CURRENT_USER\\Software\\Kelvantrope Solutions\\###\\@@@\\General\\ONT\\Order_View_Columns\\";
+const std::string kOntKey =
+    "HKEY_CURRENT_USER\\Software\\Kelvantrope Solutions\\###\\@@@\\General\\ONT\\Order_View_Columns\\";
 
 std::string read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
