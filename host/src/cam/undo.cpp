@@ -1,23 +1,61 @@
 #include "host/cam/undo.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/om/object_model.hpp"
 
 namespace {
 
-struct Record {
+struct AttributeRecord {
   ZQS::PARAM* param;
   int index;
   ZQS::AttributeValue before;  // monostate: the object held no value of its own
 };
 
+// A registered handler; owns its data until it ran or was dropped.
+class HandlerRecord {
+ public:
+  HandlerRecord(UNDO_handler_fn_t handler, void* data, UNDO_release_fn_t release)
+      : handler_(handler), data_(data), release_(release) {}
+  HandlerRecord(HandlerRecord&& other) noexcept
+      : handler_(other.handler_), data_(other.data_), release_(std::exchange(other.release_, nullptr)) {}
+  HandlerRecord& operator=(HandlerRecord&& other) noexcept {
+    if (this != &other) {
+      free();
+      handler_ = other.handler_;
+      data_ = other.data_;
+      release_ = std::exchange(other.release_, nullptr);
+    }
+    return *this;
+  }
+  HandlerRecord(const HandlerRecord&) = delete;
+  HandlerRecord& operator=(const HandlerRecord&) = delete;
+  ~HandlerRecord() { free(); }
+  void run() const {
+    if (handler_) handler_(data_);
+  }
+
+ private:
+  void free() {
+    if (release_) std::exchange(release_, nullptr)(data_);
+  }
+  UNDO_handler_fn_t handler_;
+  void* data_;
+  UNDO_release_fn_t release_;
+};
+
+using Record = std::variant<AttributeRecord, HandlerRecord>;
+
 struct Mark {
   UNDO_mark_t id;
   std::string name;
   std::size_t first_record;
+  int object_step;  // the object model's undo step that the mark started
 };
 
 struct UndoState {
@@ -25,6 +63,7 @@ struct UndoState {
   std::vector<Mark> marks;
   UNDO_mark_t next_id = 1;
   int ui_undo_off = 0;
+  int backing = 0;
 };
 
 UndoState& state() { return host::context().slot<UndoState>(); }
@@ -33,11 +72,22 @@ std::vector<Mark>::iterator find_mark(UndoState& s, UNDO_mark_t mark) {
   return std::find_if(s.marks.begin(), s.marks.end(), [mark](const Mark& m) { return m.id == mark; });
 }
 
+class Backing {
+ public:
+  explicit Backing(UndoState& s) : s_(s) { ++s_.backing; }
+  ~Backing() { --s_.backing; }
+  Backing(const Backing&) = delete;
+  Backing& operator=(const Backing&) = delete;
+
+ private:
+  UndoState& s_;
+};
+
 }  // namespace
 
 UNDO_mark_t UNDO_set_mark(const std::string& name) {
   UndoState& s = state();
-  s.marks.push_back({s.next_id, name, s.records.size()});
+  s.marks.push_back({s.next_id, name, s.records.size(), OM_undo_begin_step()});
   return s.next_id++;
 }
 
@@ -45,13 +95,20 @@ void UNDO_undo_to_mark(UNDO_mark_t mark) {
   UndoState& s = state();
   auto it = find_mark(s, mark);
   if (it == s.marks.end()) return;
-  std::size_t first = it->first_record;
-  for (std::size_t i = s.records.size(); i > first; --i) {
-    const Record& r = s.records[i - 1];
-    r.param->restore_own_value(r.index, r.before);
-  }
-  s.records.resize(first);
+  const int object_step = it->object_step;
+  Backing backing(s);
+  // Taken out of the log first: a handler may use the log while it runs.
+  std::vector<Record> undone(std::make_move_iterator(s.records.begin() + static_cast<long>(it->first_record)),
+                             std::make_move_iterator(s.records.end()));
+  s.records.resize(it->first_record);
   s.marks.erase(it + 1, s.marks.end());
+  for (auto r = undone.rbegin(); r != undone.rend(); ++r) {
+    if (auto* attribute = std::get_if<AttributeRecord>(&*r))
+      attribute->param->restore_own_value(attribute->index, attribute->before);
+    else
+      HandlerRecord(std::move(std::get<HandlerRecord>(*r))).run();  // released right after it ran
+  }
+  OM_undo_to_step(object_step);
 }
 
 void UNDO_delete_mark(UNDO_mark_t mark) {
@@ -68,15 +125,25 @@ void UNDO_log_attribute(ZQS::PARAM* param, int index) {
   if (!host::has_context()) return;
   UndoState& s = state();
   if (s.marks.empty()) return;  // nothing to undo to
-  s.records.push_back({param, index, param->own_value(index)});
+  s.records.emplace_back(AttributeRecord{param, index, param->own_value(index)});
 }
 
 void UNDO_forget_object(const ZQS::PARAM* param) {
   if (!host::has_context()) return;
-  auto& records = state().records;
-  records.erase(std::remove_if(records.begin(), records.end(), [param](const Record& r) { return r.param == param; }),
-                records.end());
+  std::erase_if(state().records, [param](const Record& r) {
+    const auto* attribute = std::get_if<AttributeRecord>(&r);
+    return attribute && attribute->param == param;
+  });
 }
+
+void UNDO_ZQ_register_undo_handler(UNDO_handler_fn_t handler, void* data, UNDO_release_fn_t release) {
+  HandlerRecord record(handler, data, release);
+  UndoState& s = state();
+  if (s.marks.empty() || s.backing > 0) return;  // nothing to undo to: the record frees its data
+  s.records.emplace_back(std::move(record));
+}
+
+bool UNDO_is_backing() { return state().backing > 0; }
 
 void UNDO_ZQ_disable_ui_undo() { ++state().ui_undo_off; }
 void UNDO_ZQ_enable_ui_undo() {

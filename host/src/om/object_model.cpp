@@ -499,15 +499,17 @@ int OM_undo_ask_entry_count(int step) {
   return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const LogEntry& e) { return e.step == step; }));
 }
 
-void OM_undo_current_step() {
+void OM_undo_current_step() { OM_undo_to_step(store().step); }
+
+void OM_undo_to_step(int step) {
   ObjectStore& s = store();
   for (auto it = s.log.rbegin(); it != s.log.rend(); ++it) {
-    if (it->step != s.step) continue;
+    if (it->step < step) continue;
     auto obj = s.objects.find(it->tag);
     if (obj == s.objects.end()) continue;
     obj->second.values = it->saved;
     obj->second.arrays = it->saved_arrays;
   }
-  std::erase_if(s.log, [&](const LogEntry& e) { return e.step == s.step; });
+  std::erase_if(s.log, [&](const LogEntry& e) { return e.step >= step; });
   ++s.step;
 }

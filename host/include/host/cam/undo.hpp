@@ -1,7 +1,11 @@
-// The undo log of the host: attribute changes of parameter objects are
-// recorded after a mark is set; undoing to a mark restores the attributes as
-// they were when it was set. The interface-undo switch (disable/enable)
-// nests and only counts; dialogs turn it off while they run.
+// The undo log of the host. After a mark is set, the host records what
+// changes: attribute changes of parameter objects, the object model's
+// attribute changes (its undo steps: each mark starts a new one), and undo
+// handlers that the interface registers for changes of its own state.
+// Undoing to a mark restores the attributes as they were when it was set and
+// runs the handlers registered since, the latest first. The interface-undo
+// switch (disable/enable) nests and only counts; dialogs turn it off while
+// they run.
 #pragma once
 
 #include <string>
@@ -14,7 +18,7 @@ using UNDO_mark_t = int;
 constexpr UNDO_mark_t UNDO_kNoMark = 0;
 
 UNDO_mark_t UNDO_set_mark(const std::string& name);
-// Restores every attribute changed since the mark; the mark stays.
+// Restores every change made since the mark; the mark stays.
 void UNDO_undo_to_mark(UNDO_mark_t mark);
 // Forgets the mark (the changes stay); later marks are forgotten as well.
 void UNDO_delete_mark(UNDO_mark_t mark);
@@ -24,6 +28,17 @@ int UNDO_ask_mark_count();
 void UNDO_log_attribute(ZQS::PARAM* param, int index);
 // Drops the records of an object that goes away.
 void UNDO_forget_object(const ZQS::PARAM* param);
+
+// Undo handlers: `handler` runs with `data` when the changes made after this
+// registration are undone. `release` (may be null) frees the data once the
+// handler is no longer needed: after it ran, when its mark is forgotten with
+// the changes kept, or at once when there is no mark to undo to (or the log
+// is undoing). The handler must not throw.
+using UNDO_handler_fn_t = void (*)(void* data);
+using UNDO_release_fn_t = void (*)(void* data);
+void UNDO_ZQ_register_undo_handler(UNDO_handler_fn_t handler, void* data, UNDO_release_fn_t release);
+// True while the log is undoing to a mark (its handlers run meanwhile).
+bool UNDO_is_backing();
 
 void UNDO_ZQ_disable_ui_undo();
 void UNDO_ZQ_enable_ui_undo();
