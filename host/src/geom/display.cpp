@@ -35,6 +35,15 @@ const View* active_view() { return state().view ? &*state().view : nullptr; }
 using host::geom::DisplayRecord;
 using host::geom::Vec3;
 
+bool COLOR_ask_rgb(int color, int rgb[3]) {
+  if (color < COLOR_kFirst || color > COLOR_kLast) return false;
+  const int n = color - COLOR_kFirst;
+  rgb[0] = n / 36 * 51;
+  rgb[1] = n / 6 % 6 * 51;
+  rgb[2] = n % 6 * 51;
+  return true;
+}
+
 void DISP_highlight(tag_t tag) {
   host::geom::state().highlighted.insert(tag);
   host::geom::record(DisplayRecord::Kind::Highlight, tag);

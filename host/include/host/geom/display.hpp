@@ -34,6 +34,14 @@ const View* active_view();
 
 }  // namespace host::geom
 
+// The host's colour palette: indices 1 to 216, the 6 x 6 x 6 cube of red,
+// green and blue in steps of 51 (index 1 black, 6 blue, 181 red, 216 white).
+constexpr int COLOR_kFirst = 1;
+constexpr int COLOR_kLast = 216;
+// The red, green and blue (0 to 255) of a colour index; false (and nothing
+// written) for an index outside the palette.
+bool COLOR_ask_rgb(int color, int rgb[3]);
+
 void DISP_highlight(tag_t tag);
 void DISP_unhighlight(tag_t tag);
 void DISP_temp_marker(const double point[3]);
