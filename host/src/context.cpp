@@ -76,3 +76,4 @@ ScopedHost::~ScopedHost() {
 
 int MACH__checking_level() { return host::has_context() ? host::context().checkingLevel() : 0; }
 bool RDEBUG_ask_flag(const char* name) { return host::has_context() && host::context().debugFlag(name); }
+bool ZQUI_is_display_debug() { return RDEBUG_ask_flag("display_debug"); }

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "host/context.hpp"
 #include "host/custdef.hpp"
 #include "host/geom/display.hpp"
 #include "host_test.hpp"
@@ -88,6 +89,12 @@ TEST_F(PreferencesTest, RowColoursTakeOnlyPaletteColours) {
     EXPECT_EQ(c.set(181), 0) << c.name;
     EXPECT_EQ(c.ask(), 181) << c.name;
   }
+}
+
+TEST_F(PreferencesTest, DebugDisplayIsADeveloperFlag) {
+  EXPECT_FALSE(ZQUI_is_display_debug());
+  ctx().setDebugFlag("display_debug", true);
+  EXPECT_TRUE(ZQUI_is_display_debug());
 }
 
 }  // namespace

@@ -84,3 +84,5 @@ class ScopedHost {
 // Host spelling of the checking level query.
 int MACH__checking_level();
 bool RDEBUG_ask_flag(const char* name);
+// The host's debug display mode: the developer debug flag "display_debug".
+bool ZQUI_is_display_debug();
