@@ -260,6 +260,7 @@ bool parse(const std::string& text, std::map<std::string, Key>& keys, int& bad_l
   while (std::getline(in, line)) {
     ++number;
     bad_line = number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a file edited with CR LF line ends
     if (number == 1) {
       if (line != kHeader) {
         problem = "the first line is not the registry header";
@@ -360,7 +361,8 @@ bool save(const Hive& h) {
     fs::path directory = h.file->parent_path();
     if (!directory.empty()) {
       std::error_code ec;
-      fs::create_directories(directory, ec);
+      // A directory made here holds the user's settings: owner only.
+      if (fs::create_directories(directory, ec)) fs::permissions(directory, fs::perms::owner_all, ec);
       if (ec) ERROR_raise(host::kFileError, __FILE__, __LINE__, "cannot make the directory: " + ec.message());
     }
     host::write_file_atomically(*h.file, dump(h));

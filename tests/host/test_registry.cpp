@@ -231,6 +231,17 @@ TEST_F(RegistryFileTest, AMissingDirectoryIsMadeOnTheFirstStore) {
   EXPECT_FALSE(fs::exists(ctx_dir())) << "asking writes nothing";
   ASSERT_EQ(REG_store_int(kOntKey, "FrozenColumns", 1), 0);
   EXPECT_TRUE(fs::is_regular_file(file()));
+  EXPECT_EQ(fs::status(ctx_dir()).permissions(), fs::perms::owner_all) << "the user's settings are private";
+  EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(ctx().log().empty());
+}
+
+TEST_F(RegistryFileTest, AFileWithCarriageReturnsIsRead) {
+  fs::create_directories(ctx_dir());
+  write(file(), "# camhost user registry 1\r\n[HKEY_CURRENT_USER\\Software\\K]\r\n\"a\"=int:7\r\n");
+  int number = 0;
+  EXPECT_EQ(REG_ask_int("Software\\K", "a", 0, &number), 0);
+  EXPECT_EQ(number, 7);
   EXPECT_TRUE(ctx().log().empty());
 }
 
