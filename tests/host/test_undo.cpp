@@ -115,6 +115,18 @@ TEST_F(UndoHandlerTest, HandlersWithoutAMarkOrWhoseChangesAreKeptAreReleasedWith
   EXPECT_EQ(probe.released, 4);
 }
 
+TEST_F(UndoTest, TheUndoButtonLockDoesNotNestSoOnlyItsLockerUnlocks) {
+  EXPECT_FALSE(UNDO_ask_undo_button_locked());
+  const bool outer_locked = lock_undo_button();
+  EXPECT_TRUE(outer_locked);
+  const bool inner_locked = lock_undo_button();  // a dialog opened from the first
+  EXPECT_FALSE(inner_locked) << "it was locked already";
+  if (inner_locked) unlock_undo_button();
+  EXPECT_TRUE(UNDO_ask_undo_button_locked()) << "the inner dialog leaves the outer lock";
+  if (outer_locked) unlock_undo_button();
+  EXPECT_FALSE(UNDO_ask_undo_button_locked());
+}
+
 // A small object-model class: one integer attribute.
 class Counter : public ZQS::OM::MethodicObject {
  public:

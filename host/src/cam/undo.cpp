@@ -64,6 +64,7 @@ struct UndoState {
   UNDO_mark_t next_id = 1;
   int ui_undo_off = 0;
   int backing = 0;
+  bool button_locked = false;
 };
 
 UndoState& state() { return host::context().slot<UndoState>(); }
@@ -144,6 +145,10 @@ void UNDO_ZQ_register_undo_handler(UNDO_handler_fn_t handler, void* data, UNDO_r
 }
 
 bool UNDO_is_backing() { return state().backing > 0; }
+
+bool lock_undo_button() { return !std::exchange(state().button_locked, true); }
+void unlock_undo_button() { state().button_locked = false; }
+bool UNDO_ask_undo_button_locked() { return state().button_locked; }
 
 void UNDO_ZQ_disable_ui_undo() { ++state().ui_undo_off; }
 void UNDO_ZQ_enable_ui_undo() {

@@ -40,6 +40,13 @@ void UNDO_ZQ_register_undo_handler(UNDO_handler_fn_t handler, void* data, UNDO_r
 // True while the log is undoing to a mark (its handlers run meanwhile).
 bool UNDO_is_backing();
 
+// The host's undo button: while it is locked the user cannot undo. The lock
+// does not nest: lock_undo_button answers true only when this call locked it
+// (false when it was locked already), so that a caller unlocks only what it locked.
+bool lock_undo_button();
+void unlock_undo_button();
+bool UNDO_ask_undo_button_locked();
+
 void UNDO_ZQ_disable_ui_undo();
 void UNDO_ZQ_enable_ui_undo();
 bool UNDO_ZQ_ask_ui_undo_enabled();
