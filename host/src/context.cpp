@@ -56,6 +56,8 @@ std::vector<std::string> HostContext::leakReport() const {
   return lines;
 }
 
+unsigned int new_tag() { return context().state().next_tag++; }
+
 HostContext& context() {
   if (!g_current) throw Error(kSevereErrorCode, "no host context is installed", __FILE__, __LINE__, true);
   return *g_current;

@@ -3,10 +3,13 @@
 // navigators.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/selection_sync.hpp"
@@ -46,6 +49,20 @@ TEST_F(DisplayTest, ThePartsEntitiesAndObjectsMadeDisplayableCanBeDrawn) {
     EXPECT_EQ(subtype, c.subtype) << c.what;
   }
   EXPECT_TRUE(DISP_ask_displayable(point, nullptr, nullptr));
+}
+
+TEST_F(DisplayTest, ObjectsAndEntitiesNeverShareATag) {
+  // Many CAM objects first, then entities, then objects again: each tag names one thing.
+  std::vector<std::unique_ptr<ZQS::PARAM>> objects;
+  std::vector<tag_t> entities;
+  for (int i = 0; i < 1200; ++i) objects.push_back(std::make_unique<ZQS::PARAM>("OP" + std::to_string(i), 100));
+  for (int i = 0; i < 10; ++i) entities.push_back(host::geom::create_point({double(i), 0, 0}));
+  objects.push_back(std::make_unique<ZQS::PARAM>("LAST", 100));
+  std::set<tag_t> tags(entities.begin(), entities.end());
+  for (const auto& o : objects) {
+    EXPECT_TRUE(tags.insert(o->GetTag()).second) << "tag " << o->GetTag() << " used twice";
+    EXPECT_FALSE(DISP_ask_displayable(o->GetTag(), nullptr, nullptr)) << o->name() << " is no entity of the part";
+  }
 }
 
 TEST_F(DisplayTest, ObjectsAndToolPathsStayShownUntilTakenAway) {

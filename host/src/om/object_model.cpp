@@ -130,7 +130,6 @@ struct LogEntry {
 struct ObjectStore {
   std::map<std::uint32_t, ObjectRecord> objects;
   std::vector<LogEntry> log;
-  std::uint32_t next_tag = 1;
   int step = 1;
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;
@@ -386,7 +385,7 @@ Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
     throw;
   }
   ObjectStore& s = store();
-  const std::uint32_t tag = s.next_tag++;
+  const std::uint32_t tag = host::new_tag();
   ObjectAccess::stamp(rec.object, class_id, tag);
   s.objects[tag] = std::move(rec);
   return s.objects[tag].object;
@@ -450,7 +449,7 @@ std::vector<ClassInfo> OM_ask_registered_classes() {
 void OM_adopt_object(Object* object, int class_id) {
   if (!object) return;
   ObjectStore& s = store();
-  const std::uint32_t tag = s.next_tag++;
+  const std::uint32_t tag = host::new_tag();
   ObjectAccess::stamp(object, class_id, tag);
   ObjectRecord rec;
   rec.object = object;
