@@ -168,3 +168,36 @@ TEST_F(UndoTest, MarksUndoTheObjectModelsChangesToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// An action that, while it is undone, makes a change of its own: that change
+// is part of undoing and must not be recorded, or a later undo to an earlier
+// mark would run it once more.
+TEST_F(UndoTest, ChangesMadeWhileUndoingAreNotRecorded) {
+  int value = 0;
+  int undone = 0;
+  int replayed = 0;
+  UNDO_mark_t outer = UNDO_set_mark("outer");
+  value = 1;
+  UNDO_log_action(&value, [&] {
+    value = 0;
+    ++undone;
+  });
+  UNDO_mark_t inner = UNDO_set_mark("inner");
+  value = 2;
+  UNDO_log_action(&value, [&] {
+    value = 1;
+    ++undone;
+    UNDO_log_action(&value, [&] { ++replayed; });  // made while undoing
+  });
+  UNDO_undo_to_mark(inner);
+  EXPECT_EQ(value, 1);
+  UNDO_undo_to_mark(outer);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(undone, 2);
+  EXPECT_EQ(replayed, 0) << "a change made while undoing was undone later";
+  UNDO_delete_mark(outer);
+}
+
+}  // namespace
