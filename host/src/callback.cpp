@@ -10,7 +10,15 @@
 
 namespace {
 
-constexpr const char* kPostUserUndoList = "post_user_undo";
+// The lists every context starts with, numbered from 1 in this order.
+constexpr const char* kHostLists[] = {
+    CALLBACK_ONT_ITEM_SELECTION,   CALLBACK_ONT_ITEM_DESELECTION,
+    CALLBACK_SETUP_PASTE,          CALLBACK_SETUP_GENERATE_TOOL_PATHS,
+    CALLBACK_OPERATION_OK_EXIT,    CALLBACK_OPERATION_CREATION_DATA,
+    CALLBACK_BEGIN_FILE_OPERATION, CALLBACK_END_FILE_OPERATION,
+    CALLBACK_CLOSE_PART,           CALLBACK_JOURNAL_END,
+    CALLBACK_START_SAVE_AS,        CALLBACK_POST_USER_UNDO,
+};
 
 struct Registration {
   int reason;
@@ -20,7 +28,14 @@ struct Registration {
 
 struct CallbackLists {
   std::map<std::string, int> reasons;
+  int last_reason = 0;
   std::vector<std::unique_ptr<Registration>> registrations;  // in order of addition
+  CallbackLists() {
+    for (const char* name : kHostLists) reasons.emplace(name, ++last_reason);
+  }
+  bool known(int reason) const {
+    return std::any_of(reasons.begin(), reasons.end(), [&](const auto& r) { return r.second == reason; });
+  }
 };
 
 CallbackLists& lists() { return host::context().slot<CallbackLists>(); }
@@ -28,18 +43,21 @@ CallbackLists& lists() { return host::context().slot<CallbackLists>(); }
 }  // namespace
 
 int CALLBACK_ask_reason_number(const char* name) {
-  auto& reasons = lists().reasons;
-  auto [it, added] = reasons.try_emplace(name ? name : "", static_cast<int>(reasons.size()) + 1);
-  return it->second;
+  if (!name) return 0;
+  const auto& reasons = lists().reasons;
+  auto it = reasons.find(name);
+  return it == reasons.end() ? 0 : it->second;
 }
 
 CALLBACK_handle_t CALLBACK_add_function(int reason, CALLBACK_function_t function, void* client_data) {
-  auto& regs = lists().registrations;
-  regs.push_back(std::make_unique<Registration>(Registration{reason, function, client_data}));
-  return regs.back().get();
+  CallbackLists& l = lists();
+  if (!function || !l.known(reason)) return nullptr;
+  l.registrations.push_back(std::make_unique<Registration>(Registration{reason, function, client_data}));
+  return l.registrations.back().get();
 }
 
 void CALLBACK_remove_function(CALLBACK_handle_t handle) {
+  if (!handle) return;
   std::erase_if(lists().registrations, [&](const auto& r) { return r.get() == handle; });
 }
 
@@ -53,7 +71,30 @@ void CALLBACK_call_list(int reason, const void* call_data) {
 
 std::size_t CALLBACK_ask_function_count(int reason) {
   const auto& regs = lists().registrations;
-  return static_cast<std::size_t>(std::count_if(regs.begin(), regs.end(), [&](const auto& r) { return r->reason == reason; }));
+  return static_cast<std::size_t>(
+      std::count_if(regs.begin(), regs.end(), [&](const auto& r) { return r->reason == reason; }));
 }
 
-int ZQUI_UNDO_ask_post_user_undo_reason() { return CALLBACK_ask_reason_number(kPostUserUndoList); }
+int ZQUI_UNDO_ask_post_user_undo_reason() { return CALLBACK_ask_reason_number(CALLBACK_POST_USER_UNDO); }
+
+namespace host {
+
+int define_callback_list(const char* name) {
+  if (!name || !*name) return 0;
+  CallbackLists& l = lists();
+  auto [it, added] = l.reasons.try_emplace(name, 0);
+  if (added) it->second = ++l.last_reason;
+  return it->second;
+}
+
+void remove_callback_list(const char* name) {
+  if (!name) return;
+  CallbackLists& l = lists();
+  auto it = l.reasons.find(name);
+  if (it == l.reasons.end()) return;
+  int reason = it->second;
+  l.reasons.erase(it);
+  std::erase_if(l.registrations, [&](const auto& r) { return r->reason == reason; });
+}
+
+}  // namespace host

@@ -56,6 +56,8 @@ std::vector<std::string> HostContext::leakReport() const {
   return lines;
 }
 
+unsigned int new_tag() { return context().state().next_tag++; }
+
 HostContext& context() {
   if (!g_current) throw Error(kSevereErrorCode, "no host context is installed", __FILE__, __LINE__, true);
   return *g_current;
@@ -76,3 +78,4 @@ ScopedHost::~ScopedHost() {
 
 int MACH__checking_level() { return host::has_context() ? host::context().checkingLevel() : 0; }
 bool RDEBUG_ask_flag(const char* name) { return host::has_context() && host::context().debugFlag(name); }
+bool ZQUI_is_display_debug() { return RDEBUG_ask_flag("display_debug"); }

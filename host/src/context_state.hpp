@@ -15,6 +15,7 @@ namespace host {
 
 struct ContextState {
   std::set<std::string> debug_flags;
+  unsigned int next_tag = 1;
   std::vector<std::string> log;
   std::set<CMEM_pool_s*> pools;                       // pools alive in this context
   CMEM_pool_s* persistent = nullptr;                  // single blocks (made on first use)

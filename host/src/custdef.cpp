@@ -2,6 +2,7 @@
 
 #include "context_state.hpp"
 #include "host/context.hpp"
+#include "host/geom/display.hpp"
 
 namespace host {
 
@@ -15,4 +16,57 @@ void set_customer_default(const std::string& name, int value) { context().state(
 
 }  // namespace host
 
-bool CP_ask_dialog_show_pics() { return host::customer_default_int("dialog_show_pics", 1) != 0; }
+namespace {
+
+// A setting by name with its built-in value.
+struct Setting {
+  const char* name;
+  int builtin;
+  int ask() const { return host::customer_default_int(name, builtin); }
+  void set(int value) const { host::set_customer_default(name, value); }
+};
+
+constexpr Setting kShowPictures{"dialog_show_pics", 1};
+constexpr Setting kDisplaySelected{"ont_display_selected_item", 1};
+constexpr Setting kDisplayTurning2d{"ont_display_turning_2d_workpiece", 0};
+constexpr Setting kDisplayOperationGeometry{"ont_display_operation_geometry", 0};
+constexpr Setting kSelectInAllViews{"ont_select_in_all_views", 0};
+constexpr Setting kAutoSwitchView{"auto_switch_view", 1};
+constexpr Setting kCondensedToolView{"ont_condensed_tool_view", 0};
+// Palette indices: blue, orange, grey, purple.
+constexpr Setting kToolchangeColor{"ont_toolchange_color", 6};
+constexpr Setting kHighlightColor{"ont_highlight_color", 193};
+constexpr Setting kSuppressedColor{"ont_suppressed_color", 130};
+constexpr Setting kUnusedColor{"ont_unused_color", 112};
+
+int set_color(const Setting& setting, int color) {
+  int rgb[3];
+  if (!COLOR_ask_rgb(color, rgb)) return CP_ERROR_BAD_COLOR;
+  setting.set(color);
+  return 0;
+}
+
+}  // namespace
+
+bool CP_ask_dialog_show_pics() { return kShowPictures.ask() != 0; }
+
+int CP_ask_ont_display_selected_item() { return kDisplaySelected.ask(); }
+void CP_set_ont_display_selected_item(int on) { kDisplaySelected.set(on); }
+int CP_ask_ont_display_turning_2d_workpiece() { return kDisplayTurning2d.ask(); }
+void CP_set_ont_display_turning_2d_workpiece(int on) { kDisplayTurning2d.set(on); }
+bool CCD_ask_ont_display_operation_geometry() { return kDisplayOperationGeometry.ask() != 0; }
+bool CCD_ask_ont_select_in_all_views() { return kSelectInAllViews.ask() != 0; }
+
+int CP_ask_auto_switch_view() { return kAutoSwitchView.ask(); }
+void CP_set_auto_switch_view(int on) { kAutoSwitchView.set(on); }
+int CP_ask_ont_condensed_tool_view() { return kCondensedToolView.ask(); }
+void CP_set_ont_condensed_tool_view(int on) { kCondensedToolView.set(on); }
+
+int CP_ask_ont_toolchange_color() { return kToolchangeColor.ask(); }
+int CP_set_ont_toolchange_color(int color) { return set_color(kToolchangeColor, color); }
+int CP_ask_ont_highlight_color() { return kHighlightColor.ask(); }
+int CP_set_ont_highlight_color(int color) { return set_color(kHighlightColor, color); }
+int CP_ask_ont_suppressed_color() { return kSuppressedColor.ask(); }
+int CP_set_ont_suppressed_color(int color) { return set_color(kSuppressedColor, color); }
+int CP_ask_ont_unused_color() { return kUnusedColor.ask(); }
+int CP_set_ont_unused_color(int color) { return set_color(kUnusedColor, color); }

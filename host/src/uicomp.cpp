@@ -4,6 +4,8 @@
 #include <memory>
 #include <set>
 
+#include "host/cam/kinematics.hpp"
+#include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 
@@ -73,8 +75,19 @@ void DSS_ATTR_unblank_objects(int count, const tag_t* objects) {
 bool DSS_ATTR_is_blanked(tag_t object) { return state().blanked.contains(object); }
 
 void ZQS::JAM::IQYObject::SetName(tag_t object, const std::string& name) {
-  host::geom::Entity* e = host::geom::find(object);
-  if (!e) ERROR_raise(kNoObjectError, __FILE__, __LINE__, "no object has the tag " + std::to_string(object));
-  e->name = name;
+  // Objects of the CAM core and components of machine models are named as
+  // well as the part's entities.
+  ZQS::OM::Object* tagged = OM_ask_object_of_tag(object);
+  auto* param = dynamic_cast<ZQS::PARAM*>(tagged);
+  auto* component = dynamic_cast<ZQS::Cam::KinematicComponent*>(tagged);
+  host::geom::Entity* e = param || component ? nullptr : host::geom::find(object);
+  if (!param && !component && !e)
+    ERROR_raise(kNoObjectError, __FILE__, __LINE__, "no object has the tag " + std::to_string(object));
+  if (param)
+    param->set_name(name);
+  else if (component)
+    component->set_name(name);
+  else
+    e->name = name;
   Record("IQYObject.SetName(" + std::to_string(object) + ", \"" + name + "\")");
 }

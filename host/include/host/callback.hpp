@@ -2,6 +2,10 @@
 // number (asked by name); functions are added with client data and answer a
 // handle by which they are removed. Calling a list runs its functions in the
 // order they were added.
+//
+// The host knows a fixed set of lists (below); their reason numbers are 1, 2,
+// ... in that order in every context. A name the host does not know has no
+// list: its reason number is 0, and nothing can be added to or called on it.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +13,24 @@
 using CALLBACK_function_t = void (*)(int reason, const void* call_data, void* client_data);
 using CALLBACK_handle_t = void*;
 
-// The reason number of a named list (the same name gives the same number).
+// The lists of the host.
+inline constexpr const char* CALLBACK_ONT_ITEM_SELECTION = "ONT item selection";
+inline constexpr const char* CALLBACK_ONT_ITEM_DESELECTION = "ONT item deselection";
+inline constexpr const char* CALLBACK_SETUP_PASTE = "setup_paste";
+inline constexpr const char* CALLBACK_SETUP_GENERATE_TOOL_PATHS = "setup_generate_tool_paths";
+inline constexpr const char* CALLBACK_OPERATION_OK_EXIT = "operation_ok_exit";
+inline constexpr const char* CALLBACK_OPERATION_CREATION_DATA = "operation_creation_data";
+inline constexpr const char* CALLBACK_BEGIN_FILE_OPERATION = "begin file operation";
+inline constexpr const char* CALLBACK_END_FILE_OPERATION = "end file operation";
+inline constexpr const char* CALLBACK_CLOSE_PART = "close part";
+inline constexpr const char* CALLBACK_JOURNAL_END = "journal end";
+inline constexpr const char* CALLBACK_START_SAVE_AS = "start save as";
+inline constexpr const char* CALLBACK_POST_USER_UNDO = "post_user_undo";
+
+// The reason number of a named list; 0 when the host has no list of that name.
 int CALLBACK_ask_reason_number(const char* name);
+// Adds a function to a list; null (nothing added) for a reason that names no
+// list or a null function.
 CALLBACK_handle_t CALLBACK_add_function(int reason, CALLBACK_function_t function, void* client_data);
 // Removes one registration; an unknown or null handle is ignored.
 void CALLBACK_remove_function(CALLBACK_handle_t handle);
@@ -20,3 +40,13 @@ std::size_t CALLBACK_ask_function_count(int reason);
 
 // The list that runs after the user's undo.
 int ZQUI_UNDO_ask_post_user_undo_reason();
+
+namespace host {
+
+// Host side: gives the context a list of that name (when it has none yet)
+// and answers its reason number; the next free number for a new list.
+int define_callback_list(const char* name);
+// Host side: the context no longer has the list; its registrations are dropped.
+void remove_callback_list(const char* name);
+
+}  // namespace host

@@ -60,6 +60,11 @@ class HostContext {
   ContextState* state_;  // owned; deleted by the destructor
 };
 
+// A new tag of the installed context. Object-model objects and the part's
+// entities draw from this one sequence (1, 2, ...), so that a tag names one
+// thing only, whatever kind of thing it is.
+unsigned int new_tag();
+
 // The installed context; raises a severe error when none is installed.
 HostContext& context();
 bool has_context();
@@ -84,3 +89,5 @@ class ScopedHost {
 // Host spelling of the checking level query.
 int MACH__checking_level();
 bool RDEBUG_ask_flag(const char* name);
+// The host's debug display mode: the developer debug flag "display_debug".
+bool ZQUI_is_display_debug();

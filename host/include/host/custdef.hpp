@@ -1,4 +1,7 @@
-// Customer defaults: the site's settings that dialogs start from.
+// Customer defaults (CCD_: the site's settings that dialogs start from) and
+// the CAM preferences (CP_: the user's settings, which the interface may
+// change). Both are kept by name in the host context; a name never set
+// answers its built-in value.
 #pragma once
 
 #include <string>
@@ -13,3 +16,37 @@ void set_customer_default(const std::string& name, int value);
 
 // Whether dialogs show their pictures ("dialog_show_pics", on by default).
 bool CP_ask_dialog_show_pics();
+
+// Operation navigator: what selecting shows in the graphics window.
+// Display the object selected in the navigator (on by default).
+int CP_ask_ont_display_selected_item();
+void CP_set_ont_display_selected_item(int on);
+// Display the 2D in-process workpiece of a selected turning operation (off by default).
+int CP_ask_ont_display_turning_2d_workpiece();
+void CP_set_ont_display_turning_2d_workpiece(int on);
+// Customer defaults: show an operation's geometry when it is selected ("ont_display_operation_geometry",
+// off by default); select an operation in every view when it is selected in one ("ont_select_in_all_views",
+// off by default).
+bool CCD_ask_ont_display_operation_geometry();
+bool CCD_ask_ont_select_in_all_views();
+
+// Operation navigator: view preferences of its properties dialog.
+// Switch the navigator to the view of an object type created ("Switch View to Match Create", on by default).
+int CP_ask_auto_switch_view();
+void CP_set_auto_switch_view(int on);
+// Show the machine tool view condensed (off by default).
+int CP_ask_ont_condensed_tool_view();
+void CP_set_ont_condensed_tool_view(int on);
+
+// Operation navigator: row colours, as colour indices of the host's palette
+// (COLOR_ask_rgb). A setter refuses an index outside the palette with
+// CP_ERROR_BAD_COLOR and keeps the colour it had.
+constexpr int CP_ERROR_BAD_COLOR = 1;
+int CP_ask_ont_toolchange_color();  // rows of operations that change the tool (blue)
+int CP_set_ont_toolchange_color(int color);
+int CP_ask_ont_highlight_color();  // the row found by Find Object (orange)
+int CP_set_ont_highlight_color(int color);
+int CP_ask_ont_suppressed_color();  // rows of suppressed operations (grey)
+int CP_set_ont_suppressed_color(int color);
+int CP_ask_ont_unused_color();  // rows of operations in the unused items group (purple)
+int CP_set_ont_unused_color(int color);

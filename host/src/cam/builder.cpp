@@ -38,6 +38,11 @@ ParamBuilder* CAM_create_param_builder(PARAM* param) {
   return builder;
 }
 
+int ZQS::CamBuilder::BlankIpwBuilder::MapStatus(int ipw_status) {
+  static constexpr int kBuilderStatus[] = {0, 1, 2, 4};  // by in-process workpiece status 0-3
+  return ipw_status >= 0 && ipw_status < 4 ? kBuilderStatus[ipw_status] : -1;
+}
+
 DrillSurfaceBuilder* CAM_create_drill_surface_builder() {
   return make<DrillSurfaceBuilder>(CAM_CLASS_DRILL_SURFACE_BUILDER);
 }

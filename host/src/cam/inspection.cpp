@@ -29,13 +29,13 @@ constexpr KindIcon kConstructIcons[] = {{14, "insp_extract"}};
 // The inspection library's classes are known to the object model before any library loads.
 const bool kRegistered = [] {
   using namespace ZQS::Cam;
-  OM_register_host_class(InspFeatOpClassId, "ZQS::Cam::InspFeatOp", "ZQS::PARAM", create_in_place<InspFeatOp>,
+  OM_register_host_class(InspFeatOpClassId, "ZQS::Cam::InspFeatOp", "ZQS::OPR", create_in_place<InspFeatOp>,
                          size_of_class<InspFeatOp>);
-  OM_register_host_class(InspTolOpClassId, "ZQS::Cam::InspTolOp", "ZQS::PARAM", create_in_place<InspTolOp>,
+  OM_register_host_class(InspTolOpClassId, "ZQS::Cam::InspTolOp", "ZQS::OPR", create_in_place<InspTolOp>,
                          size_of_class<InspTolOp>);
-  OM_register_host_class(InspAlignOpClassId, "ZQS::Cam::InspAlignOp", "ZQS::PARAM", create_in_place<InspAlignOp>,
+  OM_register_host_class(InspAlignOpClassId, "ZQS::Cam::InspAlignOp", "ZQS::OPR", create_in_place<InspAlignOp>,
                          size_of_class<InspAlignOp>);
-  OM_register_host_class(InspConstructOpClassId, "ZQS::Cam::InspConstructOp", "ZQS::PARAM",
+  OM_register_host_class(InspConstructOpClassId, "ZQS::Cam::InspConstructOp", "ZQS::OPR",
                          create_in_place<InspConstructOp>, size_of_class<InspConstructOp>);
   return true;
 }();

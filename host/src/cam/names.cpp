@@ -6,6 +6,8 @@
 #include <set>
 #include <utility>
 
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
 #include "host/context.hpp"
 
 namespace host::cam {
@@ -43,6 +45,15 @@ CAM_name_result_t CAM_name_validate(int, const char* name, CAM_name_first_char_t
   return CAM_NAME_VALID;
 }
 
+// A name is in use when it was registered for the class, or when an object
+// of the current setup has it.
 bool CAM_name_exists(int class_id, const char* name) {
-  return name && host::cam::state().used.count({class_id, host::cam::upper(name)}) != 0;
+  if (!name) return false;
+  const std::string upper = host::cam::upper(name);
+  if (host::cam::state().used.count({class_id, upper}) != 0) return true;
+  const SETUP* setup = SETUP_ask_current_setup();
+  if (!setup) return false;
+  const auto objects = setup->objects();
+  return std::any_of(objects.begin(), objects.end(),
+                     [&upper](const PARAM* object) { return host::cam::upper(object->name()) == upper; });
 }

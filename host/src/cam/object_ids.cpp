@@ -11,20 +11,30 @@ struct CamClass {
 };
 
 constexpr CamClass kCamClasses[] = {
+    {CAM_CLASS_OPR, "ZQS::OPR", "ZQS::PARAM"},
     {CAM_CLASS_NCGRP, "ZQS::NCGRP", "ZQS::PARAM"},
-    {CAM_CLASS_CUTTER, "ZQS::CUTTER", "ZQS::PARAM"},
-    {CAM_CLASS_OLDOPR, "ZQS::OLDOPR", "ZQS::PARAM"},
-    {CAM_CLASS_SCOPR, "ZQS::SCOPR", "ZQS::PARAM"},
-    {CAM_CLASS_GMCOP, "ZQS::GmcOp", "ZQS::PARAM"},
-    {CAM_CLASS_NCMCT_HEAD, "ZQS::NCMCT_head", "ZQS::PARAM"},
-    {CAM_CLASS_NCMCT_TURRET, "ZQS::NCMCT_turret", "ZQS::PARAM"},
-    {CAM_CLASS_UDOP, "ZQS::UDOP", "ZQS::PARAM"},
-    {CAM_CLASS_MILL_OPER, "ZQS::MILL_OPER", "ZQS::PARAM"},
+    {CAM_CLASS_CUTTER, "ZQS::CUTTER", "ZQS::NCGRP"},
+    {CAM_CLASS_OLDOPR, "ZQS::OLDOPR", "ZQS::OPR"},
+    {CAM_CLASS_SCOPR, "ZQS::SCOPR", "ZQS::OPR"},
+    {CAM_CLASS_GMCOP, "ZQS::GmcOp", "ZQS::OPR"},
+    {CAM_CLASS_NCMCT_HEAD, "ZQS::NCMCT_head", "ZQS::NCGRP"},
+    {CAM_CLASS_NCMCT_TURRET, "ZQS::NCMCT_turret", "ZQS::NCGRP"},
+    {CAM_CLASS_UDOP, "ZQS::UDOP", "ZQS::OPR"},
+    {CAM_CLASS_MILL_OPER, "ZQS::MILL_OPER", "ZQS::OPR"},
     {CAM_CLASS_NCMTHD, "ZQS::NCMTHD", "ZQS::NCGRP"},
     {CAM_CLASS_TURN_MTHD, "ZQS::TURN_mthd", "ZQS::PARAM"},
     {CAM_CLASS_MEOP, "ZQS::MEOP", "ZQS::PARAM"},
-    {CAM_CLASS_TTDOPR, "ZQS::TTDOPR", "ZQS::PARAM"},
+    {CAM_CLASS_TTDOPR, "ZQS::TTDOPR", "ZQS::OPR"},
     {CAM_CLASS_TTD_TURN, "ZQS::TTD_turn", "ZQS::TTDOPR"},
+    {CAM_CLASS_NCTASK, "ZQS::NCTASK", "ZQS::NCGRP"},
+    {CAM_CLASS_NCGEOM, "ZQS::NCGEOM", "ZQS::NCGRP"},
+    {CAM_CLASS_MILL_ORIENT, "ZQS::MILL_orient", "ZQS::NCGEOM"},
+    {CAM_CLASS_MILL_GEOM, "ZQS::MILL_geom", "ZQS::NCGEOM"},
+    {CAM_CLASS_NCMCT, "ZQS::NCMCT", "ZQS::NCGRP"},
+    {CAM_CLASS_NCMCT_POCKET, "ZQS::NCMCT_pocket", "ZQS::NCGRP"},
+    {CAM_CLASS_CUTTER_ASSM, "ZQS::CUTTER_assm", "ZQS::NCGRP"},
+    {CAM_CLASS_NCOPTIM, "ZQS::NCOPTIM", "ZQS::PARAM"},
+    {CAM_CLASS_CLIPBOARD, "ZQS::CAM_clipboard", "ZQS::NCGRP"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }
@@ -33,9 +43,27 @@ std::size_t size_of_param() { return sizeof(ZQS::PARAM); }
 // The CAM core's classes are known to the object model before any library loads.
 const bool kRegistered = [] {
   OM_register_host_class(CAM_CLASS_PARAM, "ZQS::PARAM", "ZQS::OM::TaggedObject", nullptr, size_of_param);
-  for (const auto& c : kCamClasses) OM_register_host_class(c.id, c.name, c.base, create_param, size_of_param);
+  for (const auto& c : kCamClasses) {
+    const bool abstract = c.id == CAM_CLASS_OPR;
+    OM_register_host_class(c.id, c.name, c.base, abstract ? nullptr : create_param, size_of_param);
+  }
   return true;
 }();
+
+// Class tests run for every cell of the navigator; the host's classes keep
+// their ids for the life of the process, so their answers are remembered.
+// (Classes of loaded libraries, ids 1000 on, may go away and are asked anew.)
+constexpr int kCachedIds = 256;
+enum class Known : unsigned char { unknown, no, yes };
+Known subclass_cache[kCachedIds][kCachedIds] = {};
+
+bool is_subclass(int class_id, int base_id) {
+  if (class_id < 0 || base_id < 0) return false;
+  if (class_id >= kCachedIds || base_id >= kCachedIds) return OM_is_subclass(class_id, base_id);
+  Known& known = subclass_cache[class_id][base_id];
+  if (known == Known::unknown) known = OM_is_subclass(class_id, base_id) ? Known::yes : Known::no;
+  return known == Known::yes;
+}
 
 }  // namespace
 
@@ -47,6 +75,49 @@ PARAM* PARAM_create(std::int16_t class_id) {
 
 std::int16_t PARAM_ask_class_id(const PARAM* object) {
   return object ? static_cast<std::int16_t>(object->class_id()) : std::int16_t{-1};
+}
+
+bool CAM_is_of_class(const PARAM* object, int class_id) { return object && is_subclass(object->class_id(), class_id); }
+bool NCGRP_is_group(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCGRP); }
+bool NCTASK_is_program(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCTASK); }
+bool NCMTHD_is_method(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCMTHD); }
+bool NCGEOM_is_geometry(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCGEOM); }
+bool MILL_ORIENT_is_mcs(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_MILL_ORIENT); }
+bool MILL_GEOM_is_workpiece(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_MILL_GEOM); }
+bool CUTTER_is_tool(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_CUTTER); }
+bool CUTTER_is_tool_assembly(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_CUTTER_ASSM); }
+bool NCMCT_is_machine(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCMCT); }
+bool NCMCT_is_head(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCMCT_HEAD); }
+bool NCMCT_is_turret(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCMCT_TURRET); }
+bool NCMCT_is_pocket(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCMCT_POCKET); }
+bool NCOPTIM_is_program(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_NCOPTIM); }
+bool OPR_is_turning(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_TTDOPR); }
+
+std::string PARAM_ask_description(const PARAM* object) { return object ? object->description : std::string(); }
+std::string CUTTER_ask_description(const PARAM* tool) {
+  return CUTTER_is_tool(tool) ? tool->description : std::string();
+}
+bool NCTASK_is_synchronized(const PARAM* program) { return NCTASK_is_program(program) && program->synchronized; }
+bool NCMCT_is_library_object(const PARAM* object) { return object && object->library_object; }
+
+namespace {
+bool keeps_tool_display(const PARAM* object) { return CUTTER_is_tool(object) || CUTTER_is_tool_assembly(object); }
+bool keeps_path_display(const PARAM* object) {
+  return CAM_is_of_class(object, CAM_CLASS_OPR) || CAM_is_of_class(object, CAM_CLASS_NCOPTIM);
+}
+}  // namespace
+
+ZQS::OM::Object* CUTTER_ask_tool_display(const PARAM* tool) {
+  return keeps_tool_display(tool) ? tool->tool_display : nullptr;
+}
+void CUTTER_set_tool_display(PARAM* tool, ZQS::OM::Object* display) {
+  if (keeps_tool_display(tool)) tool->tool_display = display;
+}
+ZQS::OM::Object* OPR_ask_path_display(const PARAM* operation) {
+  return keeps_path_display(operation) ? operation->path_display : nullptr;
+}
+void OPR_set_path_display(PARAM* operation, ZQS::OM::Object* display) {
+  if (keeps_path_display(operation)) operation->path_display = display;
 }
 const char* PARAM_ask_ui_class_name(const PARAM* object) {
   const char* name = object ? object->ask_builder_dialog_class() : nullptr;

@@ -5,21 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "host/cam/inspection.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 
 namespace {
-
-constexpr std::int16_t kOperationClasses[] = {CAM_CLASS_OLDOPR,
-                                              CAM_CLASS_SCOPR,
-                                              CAM_CLASS_GMCOP,
-                                              CAM_CLASS_UDOP,
-                                              CAM_CLASS_MILL_OPER,
-                                              ZQS::Cam::InspFeatOpClassId,
-                                              ZQS::Cam::InspTolOpClassId,
-                                              ZQS::Cam::InspAlignOpClassId,
-                                              ZQS::Cam::InspConstructOpClassId};
 
 struct OperationState {
   std::set<std::uint32_t> unavailable;
@@ -35,12 +24,7 @@ std::uint32_t tag_of(const PARAM* object) { return object ? object->GetTag() : 0
 
 }  // namespace
 
-bool OPR_is_operation(const PARAM* object) {
-  const std::int16_t id = PARAM_ask_class_id(object);
-  for (std::int16_t c : kOperationClasses)
-    if (c == id) return true;
-  return false;
-}
+bool OPR_is_operation(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_OPR); }
 
 bool OPR_ask_unavailable(const PARAM* operation) {
   return operation && state().unavailable.contains(tag_of(operation));

@@ -2,6 +2,7 @@
 
 #include "host/context.hpp"
 
+#include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 
@@ -39,6 +40,17 @@ PARAM::PARAM() : class_id_(0), parent_(nullptr) {}
 PARAM::~PARAM() {
   UNDO_forget_object(this);
   if (adopted_) OM_forget_object(this);
+}
+
+void PARAM::set_name(std::string name) {
+  if (name == name_) return;
+  UNDO_log_action(this, [this, old = name_] { name_ = old; });
+  name_ = std::move(name);
+}
+
+OPR_path_s& PARAM::path_state_for_edit() {
+  if (!path_) path_ = std::make_unique<OPR_path_s>();
+  return *path_;
 }
 
 PARAM_att_type_t PARAM::ask_att_type(int index) const {

@@ -2,6 +2,8 @@
 // Later stand-ins add their attributes here.
 #include "host/cam/param.hpp"
 
+#include <unordered_map>
+
 namespace ZQS {
 namespace {
 
@@ -34,9 +36,29 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {10, "path_display", PARAM_ATT_SUBOBJECT, false, path_display},
     {11, "remark", PARAM_ATT_STRING, false, empty_text},
     {12, "use_tool_holder", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    // Event sets at the start and end of the path (host/cam/events.hpp).
+    {114, "start_events_machine_control", PARAM_ATT_TAG, false, no_tag},
+    {115, "end_events_machine_control", PARAM_ATT_TAG, false, no_tag},
+    {1600, "start_events", PARAM_ATT_TAG, false, no_tag},
     {121, "start_of_path_events", PARAM_ATT_TAG, false, no_tag},
     {122, "end_of_path_events", PARAM_ATT_TAG, false, no_tag},
     {130, "geometry_members", PARAM_ATT_TAG_LIST, false, empty_tags},
+    // Path values (minutes and part units) and the path's lock (host/cam/path.hpp).
+    {124, "machining_time", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {125, "path_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {142, "cutting_time", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {143, "cutting_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {144, "lock_user", PARAM_ATT_STRING, false, empty_text},
+    {145, "lock_application", PARAM_ATT_STRING, false, empty_text},
+    {146, "lock_date", PARAM_ATT_INT, false, constant<int, 0>},
+    {147, "lock_automatic", PARAM_ATT_INT, false, constant<int, 0>},
+    {7200, "feed_rate_optimized", PARAM_ATT_INT, false, constant<int, 0>},
+    // Milling geometry: its type and its in-process workpiece object.
+    {380, "geometry_type", PARAM_ATT_INT, true, constant<int, 0>},
+    {7430, "ipw_object", PARAM_ATT_TAG, false, no_tag},
+    // Stocks and cut depth.
+    {264, "floor_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {6113, "depth_per_cut", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {6100, "engage_height", PARAM_ATT_REAL, true, [] { return real_value(3.0); }},
     {6101, "post_text", PARAM_ATT_STRING, true, empty_text},
     {6102, "clearance_plane", PARAM_ATT_TAG, true, no_tag},
@@ -72,6 +94,11 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1000, "tool_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(10.0); }},
     {1017, "number_of_flutes", PARAM_ATT_INT, false, constant<int, 2>},
     {1018, "tool_material", PARAM_ATT_STRING, false, empty_text},
+    // Tool and pocket numbers, the holder, carriers and channels of the machine tool.
+    {1038, "tool_pocket_number", PARAM_ATT_INT, false, constant<int, 0>},
+    {1063, "holder_library_reference", PARAM_ATT_STRING, false, empty_text},
+    {2010, "carrier_id", PARAM_ATT_STRING, false, empty_text},
+    {2033, "channel", PARAM_ATT_STRING, false, empty_text},
     // Speeds of operations and groups.
     {4003, "surface_speed", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
     {4004, "feed_per_tooth", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
@@ -117,10 +144,15 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
 
 const std::vector<PARAM_att_def_s>& PARAM_att_catalogue() { return kCatalogue; }
 
+// Every attribute access looks its row up: an index over the catalogue.
 const PARAM_att_def_s* PARAM_find_att_def(int index) {
-  for (const auto& def : kCatalogue)
-    if (def.index == index) return &def;
-  return nullptr;
+  static const std::unordered_map<int, const PARAM_att_def_s*> rows = [] {
+    std::unordered_map<int, const PARAM_att_def_s*> map;
+    for (const auto& def : kCatalogue) map.emplace(def.index, &def);
+    return map;
+  }();
+  auto it = rows.find(index);
+  return it == rows.end() ? nullptr : it->second;
 }
 
 }  // namespace ZQS

@@ -1,18 +1,15 @@
 #include "host/cam/session.hpp"
 
 #include <algorithm>
-#include <string>
-#include <utility>
-#include <vector>
 
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "host/ring.hpp"
 
 namespace {
 
 struct CamSession {
   SETUP* current_setup = nullptr;
-  std::vector<std::pair<int, std::string>> marks;
-  int next_mark = 1;
   int run_wizard = 0;
 };
 
@@ -23,21 +20,43 @@ CamSession& session() { return host::context().slot<CamSession>(); }
 SETUP* SETUP_ask_current_setup() { return session().current_setup; }
 void SETUP_set_current_setup(SETUP* setup) { session().current_setup = setup; }
 
-int ZID_arssion_set_mark(const char* name) {
-  CamSession& s = session();
-  s.marks.emplace_back(s.next_mark, name ? name : "");
-  return s.next_mark++;
-}
-
-void ZID_arssion_undo_mark(int mark) {
-  std::erase_if(session().marks, [&](const auto& m) { return m.first > mark; });
-}
-
-const char* ZID_arssion_ask_mark_name(int mark) {
-  for (const auto& m : session().marks)
-    if (m.first == mark) return m.second.c_str();
-  return nullptr;
-}
+// The session's marks are the marks of the host's undo log: undoing to one
+// restores the model as it was when it was set.
+int ZID_arssion_set_mark(const char* name) { return UNDO_set_mark(name ? name : ""); }
+void ZID_arssion_undo_mark(int mark) { UNDO_undo_to_mark(mark); }
+const char* ZID_arssion_ask_mark_name(int mark) { return UNDO_ask_mark_name(mark); }
 
 int CP_ask_run_wizard() { return session().run_wizard; }
 void CP_set_run_wizard(int on) { session().run_wizard = on; }
+
+ZQS::PARAM* UI_SETUP_display_list_s::at(int index) const {
+  return index >= 0 && index < count() ? objects_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool UI_SETUP_display_list_s::contains(const ZQS::PARAM* object) const {
+  return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+void UI_SETUP_display_list_s::add(ZQS::PARAM* object) {
+  if (object && !contains(object)) objects_.push_back(object);
+}
+
+bool UI_SETUP_display_list_s::remove(const ZQS::PARAM* object) { return std::erase(objects_, object) != 0; }
+
+void UI_SETUP_s::take_displayed(ZQS::PARAM* object) { displayed.add(object); }
+bool UI_SETUP_s::is_displayed(const ZQS::PARAM* object) const {
+  return displayed.contains(object) || path_displayed.contains(object);
+}
+
+void UI_SETUP_s::take_selection(const RING_header_s* ring) {
+  shown_selection.clear();
+  for (const RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
+    shown_selection.push_back(static_cast<ZQS::PARAM*>(node->app_data));
+}
+
+void UI_SETUP_s::remove_display(const ZQS::PARAM* object) {
+  displayed.remove(object);
+  path_displayed.remove(object);
+}
+
+void UI_SETUP_s::take_path_displayed(ZQS::PARAM* object) { path_displayed.add(object); }

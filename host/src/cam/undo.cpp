@@ -1,23 +1,69 @@
 #include "host/cam/undo.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/om/object_model.hpp"
 
 namespace {
 
-struct Record {
+struct AttributeRecord {
   ZQS::PARAM* param;
   int index;
   ZQS::AttributeValue before;  // monostate: the object held no value of its own
 };
 
+// A registered handler; owns its data until it ran or was dropped.
+class HandlerRecord {
+ public:
+  HandlerRecord(UNDO_handler_fn_t handler, void* data, UNDO_release_fn_t release)
+      : handler_(handler), data_(data), release_(release) {}
+  HandlerRecord(HandlerRecord&& other) noexcept
+      : handler_(other.handler_), data_(other.data_), release_(std::exchange(other.release_, nullptr)) {}
+  HandlerRecord& operator=(HandlerRecord&& other) noexcept {
+    if (this != &other) {
+      free();
+      handler_ = other.handler_;
+      data_ = other.data_;
+      release_ = std::exchange(other.release_, nullptr);
+    }
+    return *this;
+  }
+  HandlerRecord(const HandlerRecord&) = delete;
+  HandlerRecord& operator=(const HandlerRecord&) = delete;
+  ~HandlerRecord() { free(); }
+  void run() const {
+    if (handler_) handler_(data_);
+  }
+
+ private:
+  void free() {
+    if (release_) std::exchange(release_, nullptr)(data_);
+  }
+  UNDO_handler_fn_t handler_;
+  void* data_;
+  UNDO_release_fn_t release_;
+};
+
+// A change of the CAM core other than an attribute (names, the setup's
+// structure), with the action that puts it back.
+struct ActionRecord {
+  const void* owner;  // the changed object, or the setup whose structure changed
+  std::function<void()> undo;
+};
+
+using Record = std::variant<AttributeRecord, ActionRecord, HandlerRecord>;
+
 struct Mark {
   UNDO_mark_t id;
   std::string name;
   std::size_t first_record;
+  int object_step;  // the object model's undo step that the mark started
 };
 
 struct UndoState {
@@ -25,6 +71,8 @@ struct UndoState {
   std::vector<Mark> marks;
   UNDO_mark_t next_id = 1;
   int ui_undo_off = 0;
+  int backing = 0;
+  bool button_locked = false;
 };
 
 UndoState& state() { return host::context().slot<UndoState>(); }
@@ -33,11 +81,26 @@ std::vector<Mark>::iterator find_mark(UndoState& s, UNDO_mark_t mark) {
   return std::find_if(s.marks.begin(), s.marks.end(), [mark](const Mark& m) { return m.id == mark; });
 }
 
+// Whether a change made now is recorded: there is a mark to undo to, and the
+// change is not itself part of undoing (that would undo it twice later).
+bool recording(const UndoState& s) { return !s.marks.empty() && s.backing == 0; }
+
+class Backing {
+ public:
+  explicit Backing(UndoState& s) : s_(s) { ++s_.backing; }
+  ~Backing() { --s_.backing; }
+  Backing(const Backing&) = delete;
+  Backing& operator=(const Backing&) = delete;
+
+ private:
+  UndoState& s_;
+};
+
 }  // namespace
 
 UNDO_mark_t UNDO_set_mark(const std::string& name) {
   UndoState& s = state();
-  s.marks.push_back({s.next_id, name, s.records.size()});
+  s.marks.push_back({s.next_id, name, s.records.size(), OM_undo_begin_step()});
   return s.next_id++;
 }
 
@@ -45,13 +108,22 @@ void UNDO_undo_to_mark(UNDO_mark_t mark) {
   UndoState& s = state();
   auto it = find_mark(s, mark);
   if (it == s.marks.end()) return;
-  std::size_t first = it->first_record;
-  for (std::size_t i = s.records.size(); i > first; --i) {
-    const Record& r = s.records[i - 1];
-    r.param->restore_own_value(r.index, r.before);
-  }
-  s.records.resize(first);
+  const int object_step = it->object_step;
+  Backing backing(s);
+  // Taken out of the log first: a handler may use the log while it runs.
+  std::vector<Record> undone(std::make_move_iterator(s.records.begin() + static_cast<long>(it->first_record)),
+                             std::make_move_iterator(s.records.end()));
+  s.records.resize(it->first_record);
   s.marks.erase(it + 1, s.marks.end());
+  for (auto r = undone.rbegin(); r != undone.rend(); ++r) {
+    if (auto* attribute = std::get_if<AttributeRecord>(&*r))
+      attribute->param->restore_own_value(attribute->index, attribute->before);
+    else if (auto* action = std::get_if<ActionRecord>(&*r))
+      action->undo();
+    else
+      HandlerRecord(std::move(std::get<HandlerRecord>(*r))).run();  // released right after it ran
+  }
+  OM_undo_to_step(object_step);
 }
 
 void UNDO_delete_mark(UNDO_mark_t mark) {
@@ -67,16 +139,52 @@ int UNDO_ask_mark_count() { return static_cast<int>(state().marks.size()); }
 void UNDO_log_attribute(ZQS::PARAM* param, int index) {
   if (!host::has_context()) return;
   UndoState& s = state();
-  if (s.marks.empty()) return;  // nothing to undo to
-  s.records.push_back({param, index, param->own_value(index)});
+  if (!recording(s)) return;
+  s.records.emplace_back(AttributeRecord{param, index, param->own_value(index)});
+}
+
+void UNDO_log_action(const void* owner, std::function<void()> undo) {
+  if (!host::has_context() || !undo) return;
+  UndoState& s = state();
+  if (!recording(s)) return;
+  s.records.emplace_back(ActionRecord{owner, std::move(undo)});
+}
+
+const char* UNDO_ask_mark_name(UNDO_mark_t mark) {
+  UndoState& s = state();
+  auto it = find_mark(s, mark);
+  return it == s.marks.end() ? nullptr : it->name.c_str();
+}
+
+void UNDO_forget_owner(const void* owner) {
+  if (!host::has_context() || !owner) return;
+  std::erase_if(state().records, [owner](const Record& r) {
+    const auto* action = std::get_if<ActionRecord>(&r);
+    return action && action->owner == owner;
+  });
 }
 
 void UNDO_forget_object(const ZQS::PARAM* param) {
   if (!host::has_context()) return;
-  auto& records = state().records;
-  records.erase(std::remove_if(records.begin(), records.end(), [param](const Record& r) { return r.param == param; }),
-                records.end());
+  std::erase_if(state().records, [param](const Record& r) {
+    if (const auto* attribute = std::get_if<AttributeRecord>(&r)) return attribute->param == param;
+    const auto* action = std::get_if<ActionRecord>(&r);
+    return action && action->owner == param;
+  });
 }
+
+void UNDO_ZQ_register_undo_handler(UNDO_handler_fn_t handler, void* data, UNDO_release_fn_t release) {
+  HandlerRecord record(handler, data, release);
+  UndoState& s = state();
+  if (!recording(s)) return;  // nothing to undo to: the record frees its data
+  s.records.emplace_back(std::move(record));
+}
+
+bool UNDO_is_backing() { return state().backing > 0; }
+
+bool lock_undo_button() { return !std::exchange(state().button_locked, true); }
+void unlock_undo_button() { state().button_locked = false; }
+bool UNDO_ask_undo_button_locked() { return state().button_locked; }
 
 void UNDO_ZQ_disable_ui_undo() { ++state().ui_undo_off; }
 void UNDO_ZQ_enable_ui_undo() {

@@ -10,7 +10,6 @@ namespace {
 
 struct PartState {
   std::map<tag_t, Entity> entities;
-  tag_t next_tag = 1000;
   int updates = 0;
 };
 
@@ -18,7 +17,7 @@ PartState& state() { return context().slot<PartState>(); }
 
 tag_t add(Entity e) {
   auto& s = state();
-  e.tag = s.next_tag++;
+  e.tag = host::new_tag();
   tag_t tag = e.tag;
   s.entities.emplace(tag, std::move(e));
   return tag;

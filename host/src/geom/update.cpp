@@ -3,14 +3,27 @@
 #include <vector>
 
 #include "host/context.hpp"
+#include "host/geom/display.hpp"
 
 namespace {
 
-struct PendingDeletes {
-  std::vector<tag_t> entities;
+struct PendingUpdate {
+  std::vector<tag_t> entities;  // to delete
+  std::vector<host::geom::ChangedObject> changed;
+  std::vector<host::geom::ChangedObject> last_updated;
 };
 
-PendingDeletes& pending() { return host::context().slot<PendingDeletes>(); }
+PendingUpdate& pending() { return host::context().slot<PendingUpdate>(); }
+
+int run_update(bool redraw) {
+  UPDATE_do_delete_no_update();
+  PendingUpdate& p = pending();
+  p.last_updated = std::move(p.changed);
+  p.changed.clear();
+  UPDATE_run();
+  if (redraw) DSS_REFRSH_refresh_display();
+  return 0;
+}
 
 }  // namespace
 
@@ -23,3 +36,16 @@ void UPDATE_do_delete_no_update() {
   pending().entities.clear();
   for (tag_t e : entities) host::geom::delete_entity(e);
 }
+
+void UPDATE_log_object_changed(tag_t object, int flag) {
+  if (object != NULL_TAG) pending().changed.push_back({object, flag});
+}
+
+int UPDATE_do_update() { return run_update(true); }
+int UPDATE_do_update_hidden() { return run_update(false); }
+
+namespace host::geom {
+
+const std::vector<ChangedObject>& last_updated_objects() { return pending().last_updated; }
+
+}  // namespace host::geom

@@ -130,7 +130,6 @@ struct LogEntry {
 struct ObjectStore {
   std::map<std::uint32_t, ObjectRecord> objects;
   std::vector<LogEntry> log;
-  std::uint32_t next_tag = 1;
   int step = 1;
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;
@@ -386,7 +385,7 @@ Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
     throw;
   }
   ObjectStore& s = store();
-  const std::uint32_t tag = s.next_tag++;
+  const std::uint32_t tag = host::new_tag();
   ObjectAccess::stamp(rec.object, class_id, tag);
   s.objects[tag] = std::move(rec);
   return s.objects[tag].object;
@@ -450,7 +449,7 @@ std::vector<ClassInfo> OM_ask_registered_classes() {
 void OM_adopt_object(Object* object, int class_id) {
   if (!object) return;
   ObjectStore& s = store();
-  const std::uint32_t tag = s.next_tag++;
+  const std::uint32_t tag = host::new_tag();
   ObjectAccess::stamp(object, class_id, tag);
   ObjectRecord rec;
   rec.object = object;
@@ -499,15 +498,17 @@ int OM_undo_ask_entry_count(int step) {
   return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const LogEntry& e) { return e.step == step; }));
 }
 
-void OM_undo_current_step() {
+void OM_undo_current_step() { OM_undo_to_step(store().step); }
+
+void OM_undo_to_step(int step) {
   ObjectStore& s = store();
   for (auto it = s.log.rbegin(); it != s.log.rend(); ++it) {
-    if (it->step != s.step) continue;
+    if (it->step < step) continue;
     auto obj = s.objects.find(it->tag);
     if (obj == s.objects.end()) continue;
     obj->second.values = it->saved;
     obj->second.arrays = it->saved_arrays;
   }
-  std::erase_if(s.log, [&](const LogEntry& e) { return e.step == s.step; });
+  std::erase_if(s.log, [&](const LogEntry& e) { return e.step >= step; });
   ++s.step;
 }

@@ -5,6 +5,26 @@
 #include "host/toolkit/driver.hpp"
 
 namespace host {
+namespace {
+
+struct Areas {
+  std::string status;
+  std::vector<std::string> status_log;
+  std::string prompt;
+  std::vector<std::string> prompt_log;
+  bool working = false;
+  int working_shown = 0;
+};
+
+Areas& areas() { return context().slot<Areas>(); }
+
+}  // namespace
+
+const std::string& status_area() { return areas().status; }
+const std::vector<std::string>& status_area_log() { return areas().status_log; }
+const std::string& prompt_area() { return areas().prompt; }
+bool working_indicator() { return areas().working; }
+int working_indicator_shown_count() { return areas().working_shown; }
 
 const char* message_kind_name(MessageKind kind) {
   switch (kind) {
@@ -49,3 +69,27 @@ int MT_message_dialog(host::MessageKind kind, const std::string& title, const st
                       const std::vector<std::string>& buttons) {
   return host::show_message(host::MessageBox{kind, title, lines, buttons});
 }
+
+void mtStatusAreaImmediate(const std::string& text) {
+  auto& a = host::areas();
+  a.status = text;
+  a.status_log.push_back(text);
+}
+
+void mtClearStatusArea() { mtStatusAreaImmediate({}); }
+
+void mtPromptArea(const std::string& text) {
+  auto& a = host::areas();
+  a.prompt = text;
+  a.prompt_log.push_back(text);
+}
+
+void MT_set_working_indicator(bool on) {
+  auto& a = host::areas();
+  if (on && !a.working) ++a.working_shown;
+  a.working = on;
+}
+
+void UI_set_prompt(const char* text) { mtPromptArea(text ? text : ""); }
+void UI_clear_status() { mtClearStatusArea(); }
+const std::vector<std::string>& UI_prompt_log() { return host::areas().prompt_log; }

@@ -15,7 +15,6 @@ namespace {
 struct SelectionState {
   SEL_mask_s mask;
   std::vector<int> scopes;
-  std::vector<std::string> prompts;
 };
 
 SelectionState& state() { return context().slot<SelectionState>(); }
@@ -202,7 +201,3 @@ int SEL_select_vector(const char* cue, int count, const double points[][3], cons
   *chosen = n;
   return host::UI_RESP_OK;
 }
-
-void UI_set_prompt(const char* text) { host::state().prompts.emplace_back(text ? text : ""); }
-void UI_clear_status() { host::state().prompts.emplace_back(); }
-const std::vector<std::string>& UI_prompt_log() { return host::state().prompts; }

@@ -23,6 +23,15 @@ class ParamBuilder : public CamBuilder {
 
 class DrillSurfaceBuilder : public CamBuilder {};
 
+// The builder of a milling geometry's blank from its in-process workpiece.
+class BlankIpwBuilder : public CamBuilder {
+ public:
+  // The builder's status of an in-process workpiece object's status
+  // (CAM_ipw_status_t, host/cam/path.hpp): 0 up to date, 1 out of date,
+  // 2 unable to update, 4 unknown; -1 for a status it does not know.
+  static int MapStatus(int ipw_status);
+};
+
 }  // namespace ZQS::CamBuilder
 
 // Host side: builders made by the object factory; delete them with OM_delete_object.

@@ -8,8 +8,8 @@
 #include "host/cam/param.hpp"
 #include "host/om/object_model.hpp"
 
-// Class ids that the CAM core exports (99-119; builders take 120-129, the
-// interface frameworks 130-139, interface components 140 on).
+// Class ids that the CAM core exports (99-119 and 150-169; builders take
+// 120-129, the interface frameworks 130-139, interface components 140-149).
 constexpr std::int16_t CAM_CLASS_PARAM = 99;          // parameter object (abstract)
 constexpr std::int16_t CAM_CLASS_NCGRP = 100;         // group of the setup
 constexpr std::int16_t CAM_CLASS_CUTTER = 101;        // tool
@@ -26,7 +26,28 @@ constexpr std::int16_t CAM_CLASS_MEOP = 111;          // machining-element opera
 constexpr std::int16_t CAM_CLASS_TTDOPR = 112;        // tool-table driven operation (base class)
 constexpr std::int16_t CAM_CLASS_TTD_TURN = 113;      // turning operation, derived from TTDOPR
 
+// Classes of the setup's views: the abstract operation every operation class
+// derives from, the groups of each view, and the objects groups refer to.
+constexpr std::int16_t CAM_CLASS_OPR = 150;           // operation (abstract)
+constexpr std::int16_t CAM_CLASS_NCTASK = 151;        // program group (program order view)
+constexpr std::int16_t CAM_CLASS_NCGEOM = 152;        // geometry group (geometry view)
+constexpr std::int16_t CAM_CLASS_MILL_ORIENT = 153;   // machine coordinate system, a geometry group
+constexpr std::int16_t CAM_CLASS_MILL_GEOM = 154;     // milling workpiece, a geometry group
+constexpr std::int16_t CAM_CLASS_NCMCT = 155;         // machine tool (root of the machine tool view)
+constexpr std::int16_t CAM_CLASS_NCMCT_POCKET = 156;  // pocket of a turret or magazine
+constexpr std::int16_t CAM_CLASS_CUTTER_ASSM = 157;   // tool assembly
+constexpr std::int16_t CAM_CLASS_NCOPTIM = 158;       // NC optimisation program (program order view)
+constexpr std::int16_t CAM_CLASS_CLIPBOARD = 159;     // the setup's clipboard root
+constexpr std::int16_t CAM_CLASS_UDE_SET = 160;       // event set (host/cam/events.hpp)
+constexpr std::int16_t CAM_CLASS_IPW = 161;           // in-process workpiece (host/cam/path.hpp)
+
 constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
+// Machine-tool attributes: the number of a tool or pocket (an operation may
+// hold its own), a turret's carrier, and the channel of operations and of
+// turrets, pockets and tools.
+constexpr int PARAM_ATT_TOOL_NUMBER = 1038;
+constexpr int PARAM_ATT_CARRIER = 2010;
+constexpr int PARAM_ATT_CHANNEL = 2033;
 
 
 namespace ZQS::CamBuilder {
@@ -40,6 +61,36 @@ using PARAM = ZQS::PARAM;
 
 // The object's 16-bit object-model class id; -1 for null.
 std::int16_t PARAM_ask_class_id(const PARAM* object);
+// Whether the object's class is the class or derives from it (false for null).
+bool CAM_is_of_class(const PARAM* object, int class_id);
+// Class tests of the setup's objects (each true for the class and its subclasses).
+bool NCGRP_is_group(const PARAM* object);            // any group, tools included
+bool NCTASK_is_program(const PARAM* object);         // program group
+bool NCMTHD_is_method(const PARAM* object);          // method group
+bool NCGEOM_is_geometry(const PARAM* object);        // geometry group
+bool MILL_ORIENT_is_mcs(const PARAM* object);        // machine coordinate system
+bool MILL_GEOM_is_workpiece(const PARAM* object);    // milling workpiece geometry
+bool CUTTER_is_tool(const PARAM* object);            // tool
+bool CUTTER_is_tool_assembly(const PARAM* object);   // tool assembly
+bool NCMCT_is_machine(const PARAM* object);          // machine tool
+bool NCMCT_is_head(const PARAM* object);             // machine-tool head
+bool NCMCT_is_turret(const PARAM* object);           // turret
+bool NCMCT_is_pocket(const PARAM* object);           // pocket
+bool NCOPTIM_is_program(const PARAM* object);        // NC optimisation program
+bool OPR_is_turning(const PARAM* object);            // turning operation (tool-table driven)
+// The object's description ("" for none); a tool's is its own description.
+std::string PARAM_ask_description(const PARAM* object);
+std::string CUTTER_ask_description(const PARAM* tool);
+// Whether a program group is synchronized with programs of other channels.
+bool NCTASK_is_synchronized(const PARAM* program);
+// Whether a turret, pocket or tool was taken from a library.
+bool NCMCT_is_library_object(const PARAM* object);
+// The display objects the interface library keeps with tools and operations
+// (null for none, and for objects of other classes).
+ZQS::OM::Object* CUTTER_ask_tool_display(const PARAM* tool);
+void CUTTER_set_tool_display(PARAM* tool, ZQS::OM::Object* display);
+ZQS::OM::Object* OPR_ask_path_display(const PARAM* operation);
+void OPR_set_path_display(PARAM* operation, ZQS::OM::Object* display);
 // Host side: creates a parameter object of one of the classes above.
 PARAM* PARAM_create(std::int16_t class_id);
 const char* PARAM_ask_ui_class_name(const PARAM* object);

@@ -8,7 +8,8 @@
 
 #include "host/cam/object_ids.hpp"
 
-// Whether the object is an operation (OPR).
+// Whether the object is an operation: its class derives from the operation
+// class (every operation class, inspection and turning operations included).
 bool OPR_is_operation(const PARAM* object);
 // Whether the operation reports itself as a type not available in this release.
 bool OPR_ask_unavailable(const PARAM* operation);

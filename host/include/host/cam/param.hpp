@@ -16,6 +16,10 @@
 
 #include "host/om/object_model.hpp"
 
+struct SETUP;                // a setup of the CAM core (host/cam/setup.hpp)
+struct CAM_setup_node_s;     // an object's place in its setup (host/cam/setup.hpp)
+struct OPR_path_s;           // an operation's generation state (host/cam/path.hpp)
+
 namespace ZQS {
 
 class PARAM;
@@ -124,7 +128,8 @@ class PARAM : public OM::TaggedObject {
   PARAM& operator=(const PARAM&) = delete;
 
   const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  // Renaming is recorded in the undo log.
+  void set_name(std::string name);
   std::uint16_t class_id() const { return class_id_; }
   void set_class_id(std::uint16_t class_id) { class_id_ = class_id; }
   PARAM* parent() const { return parent_; }
@@ -134,6 +139,9 @@ class PARAM : public OM::TaggedObject {
   PARAM_att_type_t ask_att_type(int index) const;
   virtual bool can_inherit(int index) const;
   bool has_own(int index) const { return own_.count(index) != 0; }
+  // Whether the object has a value of the attribute other than the catalogue
+  // default: its own, or one it inherits from an ancestor that holds it.
+  bool has_attribute(int index) const { return has_own(index) || ask_inheritance_source(index) != nullptr; }
   PARAM_att_state_t ask_state(int index) const;
   // The object whose own value this one inherits; null when it comes from the
   // catalogue default or the attribute cannot be inherited.
@@ -196,6 +204,14 @@ class PARAM : public OM::TaggedObject {
   int drive_method_type = 0;
   std::string turret_kind;
   int machining_mode = 0;  // method groups: 1 mill, 2 lathe, 3 drill, 5 turning
+  std::string description;      // what the object is, in words (tools: the tool's description)
+  bool synchronized = false;    // program groups synchronized with programs of other channels
+  bool library_object = false;  // turrets, pockets and tools taken from a library
+  // Displays that the interface library made for the object and keeps with
+  // it (the library owns them): a tool's tool display, an operation's (or NC
+  // optimisation program's) tool-path display.
+  OM::Object* tool_display = nullptr;
+  OM::Object* path_display = nullptr;
   bool suppress_display = false;
   int active_feeds_mask = 0x7FF;  // bit f: feed index f is active
   bool builder_data_loaded = false;
@@ -204,6 +220,12 @@ class PARAM : public OM::TaggedObject {
   // Parameter components (PARAM_ask_components answers one component of
   // every catalogue attribute when none are given).
   std::vector<PARAM_component_s> components;
+
+  // The setup that holds the object (host/cam/setup.hpp); null for none.
+  SETUP* setup() const { return setup_; }
+  // The operation's generation state (host/cam/path.hpp keeps it).
+  const OPR_path_s* path_state() const { return path_.get(); }
+  OPR_path_s& path_state_for_edit();
 
   // Raw access for the undo log: the own value, or monostate when none.
   AttributeValue own_value(int index) const;
@@ -223,6 +245,10 @@ class PARAM : public OM::TaggedObject {
   bool suppressed_geometry_ = false;
   int associated_kind_ = -1;
   bool adopted_ = false;
+  friend struct ::SETUP;
+  SETUP* setup_ = nullptr;
+  CAM_setup_node_s* setup_node_ = nullptr;
+  std::unique_ptr<OPR_path_s> path_;
 };
 
 }  // namespace ZQS

@@ -5,21 +5,52 @@
 
 #include <vector>
 
-struct SETUP;       // a setup of the CAM core
-struct UI_ONT_s;    // operation navigator handle (interface library)
+#include "host/cam/param_fwd.hpp"
+
+struct SETUP;          // a setup of the CAM core
+struct UI_ONT_s;       // operation navigator handle (interface library)
+struct CMEM_pool_s;
+struct RING_header_s;
 namespace ZQS::CamUI { class MfNavApp; }  // feature navigator (interface library)
 
-// The setup's interface record, owned by the host.
+// Objects whose displays the navigator has shown, in the order they were taken.
+class UI_SETUP_display_list_s {
+ public:
+  int count() const { return static_cast<int>(objects_.size()); }
+  ZQS::PARAM* at(int index) const;  // null outside 0 to count - 1
+  bool contains(const ZQS::PARAM* object) const;
+  void add(ZQS::PARAM* object);     // an object already listed is not listed twice
+  bool remove(const ZQS::PARAM* object);
+  void clear() { objects_.clear(); }
+
+ private:
+  std::vector<ZQS::PARAM*> objects_;
+};
+
+// The setup's interface record, owned by the host. The navigator calls the
+// operations of its table by position with the record itself.
 struct UI_SETUP_s {
   SETUP* setup = nullptr;
   UI_ONT_s* ont = nullptr;
   ZQS::CamUI::MfNavApp* mfn = nullptr;
+  CMEM_pool_s* pool = nullptr;              // the record's memory pool (the host's; may be null)
+  UI_SETUP_display_list_s displayed;        // objects displayed on selection
+  UI_SETUP_display_list_s path_displayed;   // objects whose tool-path display was shown
+  std::vector<ZQS::PARAM*> shown_selection; // the objects of the last selection handed over
+
+  void take_displayed(ZQS::PARAM* object);           // position 122
+  bool is_displayed(const ZQS::PARAM* object) const;  // position 123: in either list
+  void take_selection(const RING_header_s* ring);    // position 124: copies the ring's objects
+  void remove_display(const ZQS::PARAM* object);     // position 125: the object leaves both lists
+  void take_path_displayed(ZQS::PARAM* object);      // position 126
 };
 
 SETUP* SETUP_ask_current_setup();
 void SETUP_set_current_setup(SETUP* setup);  // host side: null when no setup is current
 
-// Marks of the CAM session: set answers a new mark id; undo forgets the marks after it.
+// Marks of the CAM session (marks of the host's undo log, host/cam/undo.hpp):
+// set answers a new mark id; undo restores the model as it was when the mark
+// was set and forgets the marks after it (the mark itself stays).
 int ZID_arssion_set_mark(const char* name);
 void ZID_arssion_undo_mark(int mark);
 // Names of the marks still set, oldest first (host side, for the record).

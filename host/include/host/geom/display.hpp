@@ -1,6 +1,7 @@
 // The graphics display: highlighting, temporary display (markers, vectors,
-// lines, polygons) and the active view. Every call is recorded in the
-// display log of the context, which tests read.
+// lines, polygons), objects and tool paths shown, refreshes of the whole
+// display, and the active view. Every call is recorded in the display log of
+// the context, which tests read.
 #pragma once
 
 #include <string>
@@ -11,7 +12,21 @@
 namespace host::geom {
 
 struct DisplayRecord {
-  enum class Kind { Highlight, Unhighlight, Marker, Vector, Polygon, BeginBatch, EndBatch, Clear };
+  enum class Kind {
+    Highlight,
+    Unhighlight,
+    Marker,
+    Vector,
+    Polygon,
+    BeginBatch,
+    EndBatch,
+    Clear,
+    Refresh,         // the whole display drawn again
+    ShowObject,      // an object drawn (CAM objects, geometry)
+    RemoveObject,    // an object's drawing taken away
+    ShowToolPath,    // the tool path of an operation drawn
+    RemoveToolPath,  // the tool path of an operation taken away
+  };
   Kind kind = Kind::Clear;
   tag_t tag = NULL_TAG;
   Vec3 point;
@@ -21,6 +36,15 @@ struct DisplayRecord {
 const std::vector<DisplayRecord>& display_log();
 void clear_display_log();
 bool is_highlighted(tag_t tag);
+bool is_object_shown(tag_t tag);
+bool is_tool_path_shown(tag_t operation);
+// Records of one kind in the log (refreshes, objects shown, ...).
+int display_count(DisplayRecord::Kind kind);
+
+// Objects other than the part's entities that the display can draw and
+// select (a CAM object with a display of its own), with the entity type and
+// subtype they are reported under.
+void set_displayable(tag_t tag, int type, int subtype);
 
 // The active view: its orientation (rows: screen x, screen y, towards the viewer)
 // and its scale (model length of one unit of screen size). No active view by default.
@@ -33,6 +57,27 @@ void clear_active_view();
 const View* active_view();
 
 }  // namespace host::geom
+
+// The host's colour palette: indices 1 to 216, the 6 x 6 x 6 cube of red,
+// green and blue in steps of 51 (index 1 black, 6 blue, 181 red, 216 white).
+constexpr int COLOR_kFirst = 1;
+constexpr int COLOR_kLast = 216;
+// The red, green and blue (0 to 255) of a colour index; false (and nothing
+// written) for an index outside the palette.
+bool COLOR_ask_rgb(int color, int rgb[3]);
+
+// Whether the tag names something the display can draw and select: an
+// existing entity of the part, or an object made displayable by the host.
+// Answers its entity type and subtype (either pointer may be null).
+bool DISP_ask_displayable(tag_t tag, int* type, int* subtype);
+
+// Draws the whole display again.
+void DSS_REFRSH_refresh_display();
+// Objects and tool paths drawn in the graphics window until taken away.
+void DISP_show_object(tag_t tag);
+void DISP_remove_object(tag_t tag);
+void DISP_show_tool_path(tag_t operation);
+void DISP_remove_tool_path(tag_t operation);
 
 void DISP_highlight(tag_t tag);
 void DISP_unhighlight(tag_t tag);

@@ -1,9 +1,30 @@
-// Deletion through the update: entities are logged for deletion, then
-// deleted with or without an update of the part.
+// The update of the part: objects logged as changed are brought up to date,
+// and entities logged for deletion are deleted, when the update runs; the
+// deletion can also run without an update.
 #pragma once
+
+#include <vector>
 
 #include "host/geom/part.hpp"
 
 void UPDATE_log_entity_to_delete(tag_t entity);
 // Deletes the logged entities without updating the part.
 void UPDATE_do_delete_no_update();
+// Logs an object as changed (the flag says what changed) for the next update.
+void UPDATE_log_object_changed(tag_t object, int flag);
+// Runs the update: deletes the logged entities, updates the part and the
+// objects logged as changed, and draws the display again. Answers 0.
+int UPDATE_do_update();
+// The same without drawing the display again.
+int UPDATE_do_update_hidden();
+
+namespace host::geom {
+
+struct ChangedObject {
+  tag_t object = NULL_TAG;
+  int flag = 0;
+};
+// The objects the last update brought up to date, in the order they were logged.
+const std::vector<ChangedObject>& last_updated_objects();
+
+}  // namespace host::geom

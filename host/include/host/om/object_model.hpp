@@ -244,3 +244,6 @@ int OM_undo_ask_step();
 int OM_undo_ask_entry_count(int step);   // objects logged in that step
 // Restores the objects logged in the current step and closes it.
 void OM_undo_current_step();
+// Restores the objects logged in `step` and every later step, the latest
+// first, forgets those entries and starts a new step.
+void OM_undo_to_step(int step);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/geom/part.hpp"
+#include "host/toolkit/message.hpp"  // the prompt and status areas
 #include "host/toolkit/pick.hpp"
 
 // Location record of UIPOS_in_view.
@@ -86,8 +87,3 @@ int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]);
 // Shows `count` vectors at their points and lets the user pick one (1-based);
 // answers 3 with a choice, 1 or 2 otherwise.
 int SEL_select_vector(const char* cue, int count, const double points[][3], const double vectors[][3], int* chosen);
-
-// Prompt and status areas.
-void UI_set_prompt(const char* text);
-void UI_clear_status();
-const std::vector<std::string>& UI_prompt_log();

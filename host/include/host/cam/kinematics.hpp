@@ -1,0 +1,80 @@
+// The kinematics model of a setup's machine: a tree of components (machine
+// base, spindle or turret, tool mounts ...), each possibly standing for an
+// object of the setup (a tool, turret or pocket). The machine model display
+// selects components; renaming an object renames its component, and the
+// machine's kinematics item follows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+#include "host/om/object_model.hpp"
+
+namespace ZQS::Cam {
+
+// A component is a tagged object, so that it can be named through its tag.
+class KinematicComponent : public ZQS::OM::TaggedObject {
+ public:
+  KinematicComponent(std::string name, KinematicComponent* parent, const PARAM* object);
+  ~KinematicComponent() override;
+  KinematicComponent(const KinematicComponent&) = delete;
+  KinematicComponent& operator=(const KinematicComponent&) = delete;
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  KinematicComponent* parent() const { return parent_; }
+  // The tag of the setup's object the component stands for; 0 for none.
+  ZQS::Tag object() const { return object_; }
+  bool selected() const { return selected_; }
+
+ private:
+  friend class KinematicModel;
+  std::string name_;
+  KinematicComponent* parent_;
+  ZQS::Tag object_;
+  bool selected_ = false;
+  bool adopted_ = false;
+};
+
+class KinematicModel {
+ public:
+  KinematicModel() = default;
+  KinematicModel(const KinematicModel&) = delete;
+  KinematicModel& operator=(const KinematicModel&) = delete;
+
+  // Adds a component under `parent` (null: a root); `object` may be null.
+  KinematicComponent* add_component(std::string name, KinematicComponent* parent = nullptr,
+                                    const PARAM* object = nullptr);
+  const std::vector<KinematicComponent*>& components() const { return order_; }
+  std::vector<KinematicComponent*> children(const KinematicComponent* component) const;
+  // The component that stands for the object; null for none.
+  KinematicComponent* find_component(const PARAM* object) const;
+
+  // Selection of the machine model display.
+  void select_component(KinematicComponent* component, bool select);
+  void clear_selection();
+  std::vector<KinematicComponent*> selected_components() const;
+
+  // The machine's kinematics item takes the component's current state.
+  void update_item(KinematicComponent* component);
+  int item_updates() const { return item_updates_; }
+
+  // Whether the model serves the integrated machine simulation.
+  bool for_simulation() const { return for_simulation_; }
+  void set_for_simulation(bool on) { for_simulation_ = on; }
+
+ private:
+  std::vector<std::unique_ptr<KinematicComponent>> owned_;
+  std::vector<KinematicComponent*> order_;
+  int item_updates_ = 0;
+  bool for_simulation_ = false;
+};
+
+}  // namespace ZQS::Cam
+
+// The setup's initial machine kinematics model; null when it has none.
+ZQS::Cam::KinematicModel* SETUP_ask_initial_kinematics(const SETUP* setup);
+// Whether the setup has a machine model for integrated simulation.
+bool NCMCT_has_machine_for_isv(const SETUP* setup);

@@ -1,0 +1,193 @@
+// Generation state of the CAM core's operations: the edit status of
+// operations and program groups; what is known of an operation's tool path
+// (generated, imported, locked, empty, edited, suspect, suppressed,
+// transformed), its gouge check and its in-process workpiece; the path
+// values (machining times and lengths) and lock facts kept in attributes;
+// in-process workpiece objects of geometry groups; the concurrent process
+// manager that generates operations in the background; the machine's
+// tool-change time; feed-rate optimisation; and the rounding of path values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+
+// Edit status of operations, NC optimisation programs and program groups.
+enum CAM_status_t : int {
+  CAM_STATUS_COMPLETE = 0,
+  CAM_STATUS_REPOST = 1,      // needs to be posted again
+  CAM_STATUS_REGENERATE = 2,  // needs to be regenerated
+  CAM_STATUS_APPROVED = 4,    // approved by the user
+  CAM_STATUS_WAITING = 5,     // waiting for parallel generation
+  CAM_STATUS_GENERATING = 6,  // being generated in parallel
+};
+
+// Gouge-check results.
+enum OPR_gouge_status_t : int {
+  OPR_GOUGE_NOT_CHECKED = 0,
+  OPR_GOUGE_NONE = 100,
+  OPR_GOUGE_COLLISIONS = 200,
+  OPR_GOUGE_GOUGES = 300,
+  OPR_GOUGE_BOTH = 400,
+  OPR_GOUGE_WARNINGS = 500,
+  OPR_GOUGE_ERRORS = 600,
+};
+
+// States of an operation's in-process workpiece.
+enum OPR_ipw_state_t : int {
+  OPR_IPW_NONE = 0,
+  OPR_IPW_OUT_OF_DATE = 1,
+  OPR_IPW_GENERATED = 2,
+};
+
+// Path values and lock facts (attributes of operations; a group sums its members').
+constexpr int PARAM_ATT_MACHINING_TIME = 124;  // total, minutes
+constexpr int PARAM_ATT_PATH_LENGTH = 125;     // total, part units
+constexpr int PARAM_ATT_CUTTING_TIME = 142;    // minutes
+constexpr int PARAM_ATT_CUTTING_LENGTH = 143;  // part units
+constexpr int PARAM_ATT_LOCK_USER = 144;
+constexpr int PARAM_ATT_LOCK_APPLICATION = 145;
+constexpr int PARAM_ATT_LOCK_DATE = 146;        // seconds since 1970 (UTC); 0 none
+constexpr int PARAM_ATT_LOCK_AUTOMATIC = 147;   // 1: locked automatically when opened
+constexpr int PARAM_ATT_FEED_OPTIMIZED = 7200;  // 1: the feed rates were optimised
+// Milling geometry: its type (5 uses an in-process workpiece object) and that object.
+constexpr int PARAM_ATT_GEOMETRY_TYPE = 380;
+constexpr int PARAM_ATT_IPW_OBJECT = 7430;
+constexpr int CAM_GEOMETRY_TYPE_IPW = 5;
+
+// What the core knows of an operation's tool path. An operation that was
+// never given a state has no path and needs to be regenerated.
+struct OPR_path_s {
+  int status = CAM_STATUS_REGENERATE;
+  bool has_path = false;
+  bool imported = false;
+  bool locked = false;
+  bool empty = false;
+  bool edited = false;
+  bool suspect = false;     // the path has suspect diagnostics
+  bool suppressed = false;  // the operation is suppressed
+  bool transformed = false;
+  int gouge_status = OPR_GOUGE_NOT_CHECKED;
+  int gouges = 0;
+  int collisions = 0;
+  bool has_ipw = false;
+  int ipw_state = OPR_IPW_NONE;
+  double shortest_tool_length = 0.0;  // from the last shortest-tool report; 0 none
+};
+
+// The state of an operation (or NC optimisation program); for null and for
+// objects never given one, the state of an operation without a path.
+const OPR_path_s& OPR_ask_path_state(const PARAM* operation);
+// Host side: the state to change (made on first use). Changes of it are not
+// recorded for undo, except the status through CAM_set_status.
+OPR_path_s& OPR_edit_path_state(PARAM* operation);
+
+// The edit status: an operation's or NC optimisation program's own; a
+// program group's from the operations and programs below it (the most
+// urgent of regenerate (2, 5, 6), repost (1) and complete (0, 4), and 4 when
+// every one is approved; 0 when it holds none); 0 for other objects.
+int CAM_ask_status(const PARAM* object);
+// Host side: an operation's or NC optimisation program's status (recorded in the undo log).
+void CAM_set_status(PARAM* object, int status);
+
+bool OPR_has_path(const PARAM* operation);
+bool OPR_is_suppressed(const PARAM* operation);
+// The gouge-check status, with the gouges and holder collisions found.
+int OPR_ask_gouge_check(const PARAM* operation, int* gouges, int* collisions);
+// Whether the operation has an in-process workpiece, and its state.
+bool OPR_ask_ipw(const PARAM* operation, int* state);
+// (The operation's tool is OPR_ask_tool, host/cam/feeds.hpp: the setup keeps
+// it equal to the operation's parent in the machine tool view.)
+
+// In-process workpiece objects (of milling geometry groups).
+enum CAM_ipw_status_t : int {
+  CAM_IPW_UP_TO_DATE = 0,
+  CAM_IPW_OUT_OF_DATE = 1,
+  CAM_IPW_UPDATE_FAILED = 2,
+  CAM_IPW_UNKNOWN = 3,
+};
+namespace ZQS::Cam {
+class IpwObject : public ZQS::OM::TaggedObject {
+ public:
+  explicit IpwObject(int status);
+  ~IpwObject() override;
+  IpwObject(const IpwObject&) = delete;
+  IpwObject& operator=(const IpwObject&) = delete;
+  int status() const { return status_; }
+  void set_status(int status) { status_ = status; }
+
+ private:
+  int status_;
+  bool adopted_ = false;
+};
+}  // namespace ZQS::Cam
+// Host side: a new in-process workpiece object; it lives as long as the host context.
+ZQS::Tag CAM_IPW_create(int status);
+ZQS::Cam::IpwObject* CAM_IPW_ask(ZQS::Tag tag);  // null when the tag names none
+
+// The in-process workpiece library: the order in which the workpieces of
+// operations follow one another, and the operation whose workpiece the
+// cut-volume preview shows.
+namespace ZQS::Cam::IPW {
+// Moves the operation's workpiece next to the target operation's (none: to the start).
+void MoveOperation(PARAM* operation, PARAM* target);
+void SetActiveOperation(PARAM* operation);  // null clears it
+PARAM* AskActiveOperation();
+}  // namespace ZQS::Cam::IPW
+namespace host::cam {
+struct IpwMove {
+  PARAM* operation;
+  PARAM* target;
+};
+// The moves the library was asked for, oldest first.
+const std::vector<IpwMove>& ipw_moves();
+}  // namespace host::cam
+
+// The concurrent process manager: background generation of operations.
+// Each process generates its operations; one process is active at a time,
+// the others wait. Operations of the active process are being generated
+// (status 6), those of a waiting one wait (status 5).
+enum CAM_process_state_t : int {
+  CAM_PROCESS_ACTIVE = 1,
+  CAM_PROCESS_PENDING = 2,
+};
+struct CAM_process_s {
+  unsigned id = 0;  // the process id; 0 while it has none
+  int state = CAM_PROCESS_PENDING;
+  std::vector<ZQS::Tag> operations;
+};
+class CAM_process_manager {
+ public:
+  const std::vector<CAM_process_s>& processes() const { return processes_; }
+  std::vector<CAM_process_s>& processes() { return processes_; }
+  // A new process for the operations: active when no other is, else
+  // waiting. Answers its id.
+  unsigned generate(const std::vector<PARAM*>& operations);
+  // The active process ends: its operations get a path and need to be
+  // posted again (status 1); the first waiting process becomes active.
+  void finish_active();
+  // Stops the generation of the operations: they leave their processes and
+  // need to be regenerated (status 2); processes left without operations end.
+  void stop(int count, PARAM* const operations[]);
+
+ private:
+  void activate_next();
+  std::vector<CAM_process_s> processes_;
+  unsigned next_id_ = 4001;
+};
+// The session's process manager; null while there is none.
+CAM_process_manager* CAM_ask_process_manager();
+// Host side: the session's process manager, made on first call.
+CAM_process_manager& CAM_start_process_manager();
+
+// The machine's tool-change time in seconds, for any object of a setup.
+double NCMCT_ask_tool_change_time(const PARAM* object);
+// Whether the feed rates of the operation may be optimised: operations cut
+// with a milling tool.
+bool FRO_isFeedrateOptimzationAllowed(const PARAM* operation);
+
+namespace ZQS::Cam {
+// The value rounded half away from zero to the given number of decimals.
+double RoundDoubleWithDecimals(double value, int decimals);
+}  // namespace ZQS::Cam

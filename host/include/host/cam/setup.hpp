@@ -1,0 +1,203 @@
+// The CAM core's setup: the objects of one manufacturing setup arranged in
+// five views. Each view has a root; views 0 to 3 also have a group of unused
+// objects ("NONE") as the root's first member. Groups belong to one view by
+// their class (program groups to the program order view, method groups to the
+// machining method view, geometry groups to the geometry view, machines,
+// turrets, pockets and tools to the machine tool view) and hold ordered
+// members there. An operation has a parent in each of the four views: a
+// program group, a method, a geometry group and a tool (or that view's group
+// of unused objects). The clipboard view holds objects that were cut or
+// copied.
+//
+// The setup owns its objects, also after they were removed, so that undo can
+// bring them back. Every change of the structure, of a group's expanded flag
+// and of the clipboard is recorded in the host's undo log (host/cam/undo.hpp).
+// A change the setup refuses raises host::Error (CAM_kSetupError) with a
+// message and changes nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+
+namespace ZQS::Cam {
+class KinematicModel;
+}
+
+// The views of a setup.
+enum CAM_view_t : int {
+  CAM_VIEW_PROGRAM = 0,
+  CAM_VIEW_METHOD = 1,
+  CAM_VIEW_GEOMETRY = 2,
+  CAM_VIEW_MACHINE = 3,
+  CAM_VIEW_CLIPBOARD = 4,
+};
+inline constexpr int CAM_VIEW_COUNT = 5;
+inline constexpr int CAM_GROUP_VIEW_COUNT = 4;  // the views in which operations have parents
+
+inline constexpr int CAM_kLast = -1;             // position after the last member
+inline constexpr int CAM_kSetupError = 1100020;  // a change of the setup that is refused
+
+// What the clipboard holds, as the paste commands ask it.
+enum CAM_clipboard_status_t : int {
+  CAM_CLIPBOARD_EMPTY = 0,
+  CAM_CLIPBOARD_HOLDS_OBJECTS = 1,    // the clipboard root's members are to be pasted
+  CAM_CLIPBOARD_PART_NOT_LOADED = 2,  // the part holding the objects is not (fully) loaded
+  CAM_CLIPBOARD_COPY_BUFFER = 3,      // objects copied in another part wait in the copy buffer
+  CAM_CLIPBOARD_REFUSED = 4,          // pasting is refused
+};
+
+struct SETUP {
+ public:
+  SETUP();
+  ~SETUP();
+  SETUP(const SETUP&) = delete;
+  SETUP& operator=(const SETUP&) = delete;
+
+  // Roots: "NC_PROGRAM", "METHOD", "GEOMETRY", "GENERIC_MACHINE" and the
+  // clipboard; null for a view outside 0-4.
+  PARAM* root(int view) const;
+  PARAM* program_root() const { return roots_[CAM_VIEW_PROGRAM]; }
+  PARAM* method_root() const { return roots_[CAM_VIEW_METHOD]; }
+  PARAM* geometry_root() const { return roots_[CAM_VIEW_GEOMETRY]; }
+  PARAM* machine_root() const { return roots_[CAM_VIEW_MACHINE]; }
+  PARAM* clipboard_root() const { return roots_[CAM_VIEW_CLIPBOARD]; }
+  // The group of unused objects of a view 0-3 (null otherwise).
+  PARAM* null_group(int view) const;
+  bool is_null_group(const PARAM* object) const;
+
+  // New objects. A group goes into the view of its class under `parent` (the
+  // view's root when null); an operation under the four given parents (a null
+  // parent: that view's group of unused objects), last among their members.
+  // An NC optimisation program has a program group only.
+  PARAM* create_group(std::int16_t class_id, std::string name, PARAM* parent = nullptr, int position = CAM_kLast);
+  PARAM* create_operation(std::int16_t class_id, std::string name, PARAM* program, PARAM* method, PARAM* geometry,
+                          PARAM* tool);
+  // Takes an object made elsewhere (of a derived class) into the setup
+  // without placing it; insert() places it.
+  PARAM* adopt(std::unique_ptr<PARAM> object);
+
+  // The view whose members a group holds, by its class: 0 program groups (and
+  // NC optimisation programs), 1 methods, 2 geometry groups, 3 machines,
+  // heads, turrets, pockets and tools, 4 the clipboard; -1 for operations.
+  static int home_view(const PARAM* object);
+  // Whether the object is in this setup and not removed.
+  bool holds(const PARAM* object) const;
+  // The object's parent in a view; null when it has none there.
+  PARAM* parent(const PARAM* object, int view) const;
+  // A group's members, in order (empty for other objects).
+  const std::vector<PARAM*>& members(const PARAM* object) const;
+  // The object's index among its parent's members in a view; -1 without parent.
+  int position(const PARAM* object, int view) const;
+  // Whether `object` lies (strictly) below `ancestor` in a view.
+  bool is_below(const PARAM* object, const PARAM* ancestor, int view) const;
+  // Whether the group may hold the object (the core's acceptance rule).
+  bool accepts(const PARAM* group, const PARAM* object) const;
+  // The objects held, in the order they were made.
+  std::vector<PARAM*> objects() const;
+  std::size_t object_count() const;
+  // The first object held with that name; null when none.
+  PARAM* find(std::string_view name) const;
+  // The setup's tools (tool and tool-assembly classes), in the order they were made.
+  std::vector<PARAM*> tools() const;
+
+  // Changes, recorded in the undo log. A position counts among the members
+  // the object ends up between; CAM_kLast (or any position past the end)
+  // places it last.
+  void insert(PARAM* object, int view, PARAM* parent, int position = CAM_kLast);
+  void move(PARAM* object, int view, PARAM* parent, int position = CAM_kLast);
+  // Takes the object out of every view; a group goes with everything below
+  // it, and the operations below it leave the other views as well.
+  void remove(PARAM* object);
+
+  // System objects (roots and groups of unused objects, and any the host
+  // marks) cannot be cut, copied, deleted or renamed by the user.
+  bool is_system(const PARAM* object) const;
+  void set_system(PARAM* object, bool system);
+  // A group's own expanded flag (recorded in the undo log).
+  bool expanded(const PARAM* object) const;
+  void set_expanded(PARAM* object, bool expanded);
+
+  // The clipboard. Cut moves objects of a view 0-3 into it (they leave that
+  // view), copy puts references to them there (they stay); both empty it
+  // first and remember the view the objects came from.
+  void cut(int view, const std::vector<PARAM*>& objects);
+  void copy(int view, const std::vector<PARAM*>& objects);
+  void clear_clipboard();
+  void clipboard_remove(PARAM* object);
+  // 1 while cut objects wait to be pasted, else 0.
+  int clipboard_mode() const { return clipboard_mode_; }
+  int clipboard_source_view() const { return clipboard_source_view_; }
+  void set_clipboard_source_view(int view);
+  int clipboard_status() const;
+  // Whether the clipboard root can be pasted (it holds objects).
+  bool clipboard_can_paste() const;
+  // Whether every object to be pasted (the copy buffer's, else the
+  // clipboard's) can be placed among the groups of a view 0-3.
+  bool clipboard_can_paste_in_view(int view) const;
+  // Host side: objects copied in another part, and a status that the part
+  // holding them forces (CAM_CLIPBOARD_PART_NOT_LOADED, CAM_CLIPBOARD_REFUSED; 0 for none).
+  void set_copy_buffer(std::vector<PARAM*> objects) { copy_buffer_ = std::move(objects); }
+  const std::vector<PARAM*>& copy_buffer() const { return copy_buffer_; }
+  void force_clipboard_status(int status) { forced_clipboard_status_ = status; }
+
+  // The machine: its tool-change time in seconds, and the initial kinematics
+  // model of the machine (null when the setup has none).
+  double tool_change_time() const { return tool_change_time_; }
+  void set_tool_change_time(double seconds) { tool_change_time_ = seconds; }
+  ZQS::Cam::KinematicModel* kinematics() const { return kinematics_.get(); }
+  ZQS::Cam::KinematicModel& create_kinematics();
+
+ private:
+  struct Entry;
+  static CAM_setup_node_s* node_of(const PARAM* object);
+  CAM_setup_node_s& held(const PARAM* object, const char* what) const;
+  void check_view(int view) const;
+  void check_place(const PARAM* object, int view, const PARAM* parent) const;
+  PARAM* make(std::int16_t class_id, std::string name);
+  template <class Place>
+  PARAM* place_new(std::int16_t class_id, std::string name, Place place);
+  // Structure changes that record nothing (the undo actions run them too).
+  void attach(PARAM* object, int view, PARAM* parent, int position);
+  int detach(PARAM* object, int view);
+  // The logged forms.
+  void logged_attach(PARAM* object, int view, PARAM* parent, int position);
+  void logged_detach(PARAM* object, int view);
+  void set_clipboard_state(int mode, int source_view);
+  void follow_tool(PARAM* object);
+
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::array<PARAM*, CAM_VIEW_COUNT> roots_{};
+  std::array<PARAM*, CAM_GROUP_VIEW_COUNT> null_groups_{};
+  int clipboard_mode_ = 0;
+  int clipboard_source_view_ = CAM_VIEW_PROGRAM;
+  int forced_clipboard_status_ = 0;
+  std::vector<PARAM*> copy_buffer_;
+  double tool_change_time_ = 0.0;
+  std::unique_ptr<ZQS::Cam::KinematicModel> kinematics_;
+};
+
+// CAM core spellings over the current setup and the object's own setup.
+// The root of a view of the current setup; null without setup or for a view outside 0-4.
+PARAM* CAM_ask_tree_root(int view);
+PARAM* SETUP_ask_root(const SETUP* setup, int view);
+// The setup that holds the object; null for none.
+SETUP* CAM_ask_setup_of_object(const PARAM* object);
+PARAM* CAM_ask_parent_in_view(const PARAM* object, int view);
+// The object's members in order; empty for null and for objects without members.
+const std::vector<PARAM*>& CAM_ask_members(const PARAM* object);
+int CAM_ask_member_position(const PARAM* object, int view);
+bool CAM_is_null_group(const PARAM* object);
+bool CAM_is_system_object(const PARAM* object);
+bool NCGRP_ask_expanded(const PARAM* group);
+void NCGRP_set_expanded(PARAM* group, bool expanded);
+// The clipboard of the current setup: its status (CAM_clipboard_status_t;
+// CAM_CLIPBOARD_EMPTY without setup), and a copy of the copy buffer in
+// persistent memory that the caller frees (SM_free); null and 0 when empty.
+int CAM_clipboard_ask_status();
+void CAM_clipboard_ask_copy_buffer(PARAM*** objects, int* count);

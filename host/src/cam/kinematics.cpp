@@ -1,0 +1,73 @@
+#include "host/cam/kinematics.hpp"
+
+#include <algorithm>
+
+#include "host/cam/setup.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+
+namespace ZQS::Cam {
+
+KinematicComponent::KinematicComponent(std::string name, KinematicComponent* parent, const PARAM* object)
+    : name_(std::move(name)), parent_(parent), object_(object ? object->GetTag() : 0) {
+  if (host::has_context()) {
+    OM_adopt_object(this, OM_ask_class_id("ZQS::OM::TaggedObject"));
+    adopted_ = true;
+  }
+}
+
+KinematicComponent::~KinematicComponent() {
+  if (adopted_) OM_forget_object(this);
+}
+
+KinematicComponent* KinematicModel::add_component(std::string name, KinematicComponent* parent, const PARAM* object) {
+  if (parent && std::find(order_.begin(), order_.end(), parent) == order_.end())
+    ERROR_raise(CAM_kSetupError, __FILE__, __LINE__, "the parent component belongs to another model");
+  owned_.push_back(std::make_unique<KinematicComponent>(std::move(name), parent, object));
+  order_.push_back(owned_.back().get());
+  return order_.back();
+}
+
+std::vector<KinematicComponent*> KinematicModel::children(const KinematicComponent* component) const {
+  std::vector<KinematicComponent*> out;
+  for (KinematicComponent* c : order_)
+    if (c->parent_ == component) out.push_back(c);
+  return out;
+}
+
+KinematicComponent* KinematicModel::find_component(const PARAM* object) const {
+  if (!object) return nullptr;
+  for (KinematicComponent* c : order_)
+    if (c->object_ == object->GetTag()) return c;
+  return nullptr;
+}
+
+void KinematicModel::select_component(KinematicComponent* component, bool select) {
+  if (component) component->selected_ = select;
+}
+
+void KinematicModel::clear_selection() {
+  for (KinematicComponent* c : order_) c->selected_ = false;
+}
+
+std::vector<KinematicComponent*> KinematicModel::selected_components() const {
+  std::vector<KinematicComponent*> out;
+  for (KinematicComponent* c : order_)
+    if (c->selected_) out.push_back(c);
+  return out;
+}
+
+void KinematicModel::update_item(KinematicComponent* component) {
+  if (component) ++item_updates_;
+}
+
+}  // namespace ZQS::Cam
+
+ZQS::Cam::KinematicModel* SETUP_ask_initial_kinematics(const SETUP* setup) {
+  return setup ? setup->kinematics() : nullptr;
+}
+
+bool NCMCT_has_machine_for_isv(const SETUP* setup) {
+  const ZQS::Cam::KinematicModel* model = SETUP_ask_initial_kinematics(setup);
+  return model && model->for_simulation();
+}

@@ -1,0 +1,551 @@
+#include "host/cam/setup.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "host/cam/feeds.hpp"
+#include "host/cam/kinematics.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/undo.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/pool.hpp"
+
+namespace {
+
+constexpr const char* kViewNames[CAM_VIEW_COUNT] = {"program order view", "machining method view", "geometry view",
+                                                    "machine tool view", "clipboard"};
+
+// What an object is to the setup's rules.
+enum class Kind {
+  operation,
+  nc_program,
+  program,
+  method,
+  geometry,
+  machine,
+  head,
+  turret,
+  pocket,
+  tool,
+  clipboard,
+  other
+};
+
+Kind kind_of(const PARAM* object) {
+  if (CAM_is_of_class(object, CAM_CLASS_CLIPBOARD)) return Kind::clipboard;
+  if (NCTASK_is_program(object)) return Kind::program;
+  if (NCMTHD_is_method(object)) return Kind::method;
+  if (NCGEOM_is_geometry(object)) return Kind::geometry;
+  if (NCMCT_is_machine(object)) return Kind::machine;
+  if (NCMCT_is_pocket(object)) return Kind::pocket;
+  if (NCMCT_is_head(object)) return Kind::head;
+  if (NCMCT_is_turret(object)) return Kind::turret;
+  if (CUTTER_is_tool(object) || CUTTER_is_tool_assembly(object)) return Kind::tool;
+  if (OPR_is_operation(object)) return Kind::operation;
+  if (NCOPTIM_is_program(object)) return Kind::nc_program;
+  return Kind::other;
+}
+
+// Which kinds each kind of group holds.
+struct Acceptance {
+  Kind group;
+  std::vector<Kind> members;
+};
+const std::vector<Acceptance> kAcceptance = {
+    {Kind::program, {Kind::operation, Kind::nc_program, Kind::program}},
+    {Kind::method, {Kind::operation, Kind::method}},
+    {Kind::geometry, {Kind::operation, Kind::geometry}},
+    {Kind::machine, {Kind::tool, Kind::head, Kind::turret}},
+    {Kind::head, {Kind::tool, Kind::turret, Kind::pocket}},
+    {Kind::turret, {Kind::tool, Kind::pocket}},
+    {Kind::pocket, {Kind::tool}},
+    {Kind::tool, {Kind::operation}},
+};
+
+// Each view's root; a view's group of unused objects is of the root's class.
+struct ViewRoot {
+  std::int16_t class_id;
+  const char* name;
+};
+constexpr ViewRoot kViewRoots[CAM_VIEW_COUNT] = {{CAM_CLASS_NCTASK, "NC_PROGRAM"},
+                                                 {CAM_CLASS_NCMTHD, "METHOD"},
+                                                 {CAM_CLASS_NCGEOM, "GEOMETRY"},
+                                                 {CAM_CLASS_NCMCT, "GENERIC_MACHINE"},
+                                                 {CAM_CLASS_CLIPBOARD, "CLIPBOARD"}};
+constexpr const char* kNullGroupName = "NONE";
+
+[[noreturn]] void refuse(const std::string& text) { ERROR_raise(CAM_kSetupError, __FILE__, __LINE__, text); }
+
+std::string quoted(const PARAM* object) { return object ? "\"" + object->name() + "\"" : std::string("nothing"); }
+
+const std::vector<PARAM*> kNoMembers;
+
+bool valid_view(int view) { return view >= 0 && view < CAM_VIEW_COUNT; }
+
+}  // namespace
+
+// An object's place in its setup (kept by the setup).
+struct CAM_setup_node_s {
+  std::array<PARAM*, CAM_VIEW_COUNT> parent{};
+  std::array<int, CAM_VIEW_COUNT> position{-1, -1, -1, -1, -1};  // index among the parent's members
+  std::vector<PARAM*> members;                                   // groups: members in the group's own view
+  bool expanded = false;
+  bool system = false;
+  bool null_group = false;
+  bool removed = false;
+};
+
+struct SETUP::Entry {
+  std::unique_ptr<PARAM> object;
+  CAM_setup_node_s node;
+};
+
+SETUP::SETUP() {
+  for (int view = 0; view < CAM_VIEW_COUNT; ++view) {
+    roots_[view] = make(kViewRoots[view].class_id, kViewRoots[view].name);
+    node_of(roots_[view])->system = true;
+  }
+  for (int view = 0; view < CAM_GROUP_VIEW_COUNT; ++view) {
+    PARAM* none = make(kViewRoots[view].class_id, kNullGroupName);
+    CAM_setup_node_s* node = node_of(none);
+    node->system = true;
+    node->null_group = true;
+    attach(none, view, roots_[view], 0);
+    null_groups_[view] = none;
+  }
+}
+
+SETUP::~SETUP() {
+  if (host::has_context()) {
+    UNDO_forget_owner(this);
+    if (SETUP_ask_current_setup() == this) SETUP_set_current_setup(nullptr);
+  }
+  for (auto& entry : entries_) {
+    entry->object->setup_ = nullptr;
+    entry->object->setup_node_ = nullptr;
+  }
+}
+
+CAM_setup_node_s* SETUP::node_of(const PARAM* object) { return object ? object->setup_node_ : nullptr; }
+
+PARAM* SETUP::make(std::int16_t class_id, std::string name) {
+  return adopt(std::make_unique<PARAM>(std::move(name), static_cast<std::uint16_t>(class_id)));
+}
+
+PARAM* SETUP::adopt(std::unique_ptr<PARAM> object) {
+  if (!object) refuse("no object to take into the setup");
+  if (object->setup_) refuse(quoted(object.get()) + " belongs to a setup already");
+  auto entry = std::make_unique<Entry>();
+  entry->object = std::move(object);
+  PARAM* param = entry->object.get();
+  param->setup_ = this;
+  param->setup_node_ = &entry->node;
+  entries_.push_back(std::move(entry));
+  return param;
+}
+
+PARAM* SETUP::root(int view) const { return valid_view(view) ? roots_[view] : nullptr; }
+
+PARAM* SETUP::null_group(int view) const {
+  return view >= 0 && view < CAM_GROUP_VIEW_COUNT ? null_groups_[view] : nullptr;
+}
+
+bool SETUP::is_null_group(const PARAM* object) const {
+  const CAM_setup_node_s* node = object && object->setup_ == this ? node_of(object) : nullptr;
+  return node && node->null_group;
+}
+
+int SETUP::home_view(const PARAM* object) {
+  switch (kind_of(object)) {
+    case Kind::program:
+    case Kind::nc_program:
+      return CAM_VIEW_PROGRAM;
+    case Kind::method:
+      return CAM_VIEW_METHOD;
+    case Kind::geometry:
+      return CAM_VIEW_GEOMETRY;
+    case Kind::machine:
+    case Kind::head:
+    case Kind::turret:
+    case Kind::pocket:
+    case Kind::tool:
+      return CAM_VIEW_MACHINE;
+    case Kind::clipboard:
+      return CAM_VIEW_CLIPBOARD;
+    case Kind::operation:
+    case Kind::other:
+      return -1;
+  }
+  return -1;
+}
+
+bool SETUP::holds(const PARAM* object) const {
+  return object && object->setup_ == this && !object->setup_node_->removed;
+}
+
+CAM_setup_node_s& SETUP::held(const PARAM* object, const char* what) const {
+  if (!holds(object)) refuse(std::string(what) + " " + quoted(object) + " is not an object of this setup");
+  return *node_of(object);
+}
+
+void SETUP::check_view(int view) const {
+  if (!valid_view(view)) refuse("there is no view " + std::to_string(view) + " (views are 0 to 4)");
+}
+
+PARAM* SETUP::parent(const PARAM* object, int view) const {
+  return holds(object) && valid_view(view) ? node_of(object)->parent[view] : nullptr;
+}
+
+const std::vector<PARAM*>& SETUP::members(const PARAM* object) const {
+  return object && object->setup_ == this ? node_of(object)->members : kNoMembers;
+}
+
+int SETUP::position(const PARAM* object, int view) const {
+  return holds(object) && valid_view(view) ? node_of(object)->position[view] : -1;
+}
+
+bool SETUP::is_below(const PARAM* object, const PARAM* ancestor, int view) const {
+  if (!holds(object) || !ancestor || !valid_view(view)) return false;
+  for (const PARAM* p = parent(object, view); p; p = parent(p, view))
+    if (p == ancestor) return true;
+  return false;
+}
+
+bool SETUP::accepts(const PARAM* group, const PARAM* object) const {
+  if (!holds(group) || !holds(object) || group == object) return false;
+  const Kind member = kind_of(object);
+  if (node_of(group)->null_group)
+    return member == Kind::operation || (member == Kind::nc_program && group == null_groups_[CAM_VIEW_PROGRAM]);
+  const Kind kind = kind_of(group);
+  if (kind == Kind::clipboard) return !is_system(object);
+  for (const auto& rule : kAcceptance)
+    if (rule.group == kind) return std::find(rule.members.begin(), rule.members.end(), member) != rule.members.end();
+  return false;
+}
+
+std::vector<PARAM*> SETUP::objects() const {
+  std::vector<PARAM*> out;
+  out.reserve(entries_.size());
+  for (const auto& entry : entries_)
+    if (!entry->node.removed) out.push_back(entry->object.get());
+  return out;
+}
+
+std::size_t SETUP::object_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) { return !entry->node.removed; }));
+}
+
+PARAM* SETUP::find(std::string_view name) const {
+  for (const auto& entry : entries_)
+    if (!entry->node.removed && entry->object->name() == name) return entry->object.get();
+  return nullptr;
+}
+
+std::vector<PARAM*> SETUP::tools() const {
+  std::vector<PARAM*> out;
+  for (const auto& entry : entries_)
+    if (!entry->node.removed && kind_of(entry->object.get()) == Kind::tool) out.push_back(entry->object.get());
+  return out;
+}
+
+// ---- structure ------------------------------------------------------------------
+
+void SETUP::attach(PARAM* object, int view, PARAM* parent, int position) {
+  CAM_setup_node_s& node = *node_of(object);
+  std::vector<PARAM*>& members = node_of(parent)->members;
+  const int count = static_cast<int>(members.size());
+  if (position < 0 || position > count) position = count;
+  members.insert(members.begin() + position, object);
+  for (int i = position; i <= count; ++i) node_of(members[static_cast<std::size_t>(i)])->position[view] = i;
+  node.parent[view] = parent;
+  // Values are inherited along the group's own view, an operation's from its method.
+  if (view == home_view(object) || (view == CAM_VIEW_METHOD && home_view(object) < 0)) object->set_parent(parent);
+}
+
+int SETUP::detach(PARAM* object, int view) {
+  CAM_setup_node_s& node = *node_of(object);
+  PARAM* parent = node.parent[view];
+  const int position = node.position[view];
+  std::vector<PARAM*>& members = node_of(parent)->members;
+  members.erase(members.begin() + position);
+  for (std::size_t i = static_cast<std::size_t>(position); i < members.size(); ++i)
+    node_of(members[i])->position[view] = static_cast<int>(i);
+  node.parent[view] = nullptr;
+  node.position[view] = -1;
+  if (view == home_view(object) || (view == CAM_VIEW_METHOD && home_view(object) < 0)) object->set_parent(nullptr);
+  return position;
+}
+
+void SETUP::logged_attach(PARAM* object, int view, PARAM* parent, int position) {
+  attach(object, view, parent, position);
+  UNDO_log_action(this, [this, object, view] { detach(object, view); });
+}
+
+void SETUP::logged_detach(PARAM* object, int view) {
+  PARAM* parent = node_of(object)->parent[view];
+  const int position = detach(object, view);
+  UNDO_log_action(this, [this, object, view, parent, position] { attach(object, view, parent, position); });
+}
+
+// An operation's tool attribute names its parent in the machine tool view
+// when that is a tool (the attribute records its own undo).
+void SETUP::follow_tool(PARAM* object) {
+  if (home_view(object) >= 0 || !OPR_is_operation(object)) return;
+  PARAM* machine_parent = node_of(object)->parent[CAM_VIEW_MACHINE];
+  const ZQS::Tag tool = kind_of(machine_parent) == Kind::tool ? machine_parent->GetTag() : 0;
+  if (object->ask_tag(PARAM_ATT_TOOL) != tool) object->set_tag(PARAM_ATT_TOOL, tool);
+}
+
+void SETUP::check_place(const PARAM* object, int view, const PARAM* parent) const {
+  check_view(view);
+  held(object, "the object");
+  held(parent, "the group");
+  const int home = home_view(object);
+  const bool view_fits = view == CAM_VIEW_CLIPBOARD || (home < 0 ? view < CAM_GROUP_VIEW_COUNT : home == view);
+  if (!view_fits) refuse(quoted(object) + " has no place in the " + kViewNames[view]);
+  if (home_view(parent) != view) refuse(quoted(parent) + " is not a group of the " + kViewNames[view]);
+  if (parent == object || is_below(parent, object, view)) refuse(quoted(object) + " cannot be placed below itself");
+  if (!accepts(parent, object)) refuse(quoted(parent) + " cannot hold " + quoted(object));
+}
+
+void SETUP::insert(PARAM* object, int view, PARAM* parent, int position) {
+  check_place(object, view, parent);
+  if (node_of(object)->parent[view]) refuse(quoted(object) + " is in the " + kViewNames[view] + " already");
+  logged_attach(object, view, parent, position);
+  if (view == CAM_VIEW_MACHINE) follow_tool(object);
+}
+
+void SETUP::move(PARAM* object, int view, PARAM* parent, int position) {
+  check_place(object, view, parent);
+  if (!node_of(object)->parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
+  logged_detach(object, view);
+  logged_attach(object, view, parent, position);
+  if (view == CAM_VIEW_MACHINE) follow_tool(object);
+}
+
+void SETUP::remove(PARAM* object) {
+  CAM_setup_node_s& node = held(object, "the object");
+  if (node.system) refuse(quoted(object) + " is a system object and cannot be removed");
+  // Everything below the object in its own view goes with it.
+  std::vector<PARAM*> gone{object};
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    for (PARAM* member : node_of(gone[i])->members) gone.push_back(member);
+  const std::unordered_set<const PARAM*> below(gone.begin() + 1, gone.end());
+  // Each object leaves the views in which its parent stays; what lies below
+  // the object keeps its place under it.
+  const int home = home_view(object);
+  for (PARAM* p : gone) {
+    for (int view = 0; view < CAM_VIEW_COUNT; ++view) {
+      PARAM* parent = node_of(p)->parent[view];
+      const bool inside = p != object && view == home && (parent == object || below.contains(parent));
+      if (parent && !inside) logged_detach(p, view);
+    }
+    follow_tool(p);
+  }
+  for (PARAM* p : gone) node_of(p)->removed = true;
+  UNDO_log_action(this, [gone] {
+    for (PARAM* p : gone) node_of(p)->removed = false;
+  });
+}
+
+// ---- flags ----------------------------------------------------------------------
+
+bool SETUP::is_system(const PARAM* object) const { return holds(object) && node_of(object)->system; }
+
+void SETUP::set_system(PARAM* object, bool system) { held(object, "the object").system = system; }
+
+bool SETUP::expanded(const PARAM* object) const { return holds(object) && node_of(object)->expanded; }
+
+void SETUP::set_expanded(PARAM* object, bool expanded) {
+  CAM_setup_node_s& node = held(object, "the group");
+  if (!NCGRP_is_group(object)) refuse(quoted(object) + " is not a group");
+  if (node.expanded == expanded) return;
+  node.expanded = expanded;
+  UNDO_log_action(this, [object, old = !expanded] { node_of(object)->expanded = old; });
+}
+
+// ---- clipboard ------------------------------------------------------------------
+
+void SETUP::set_clipboard_state(int mode, int source_view) {
+  if (mode == clipboard_mode_ && source_view == clipboard_source_view_) return;
+  UNDO_log_action(this, [this, mode = clipboard_mode_, view = clipboard_source_view_] {
+    clipboard_mode_ = mode;
+    clipboard_source_view_ = view;
+  });
+  clipboard_mode_ = mode;
+  clipboard_source_view_ = source_view;
+}
+
+void SETUP::set_clipboard_source_view(int view) {
+  check_view(view);
+  set_clipboard_state(clipboard_mode_, view);
+}
+
+void SETUP::clear_clipboard() {
+  PARAM* clipboard = clipboard_root();
+  while (!node_of(clipboard)->members.empty()) logged_detach(node_of(clipboard)->members.back(), CAM_VIEW_CLIPBOARD);
+  set_clipboard_state(0, clipboard_source_view_);
+}
+
+void SETUP::clipboard_remove(PARAM* object) {
+  if (parent(object, CAM_VIEW_CLIPBOARD) != clipboard_root()) return;
+  logged_detach(object, CAM_VIEW_CLIPBOARD);
+  if (node_of(clipboard_root())->members.empty()) set_clipboard_state(0, clipboard_source_view_);
+}
+
+void SETUP::cut(int view, const std::vector<PARAM*>& objects) {
+  if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) refuse("objects are cut from the views 0 to 3 only");
+  for (const PARAM* object : objects) {
+    const CAM_setup_node_s& node = held(object, "the object");
+    if (node.system) refuse(quoted(object) + " is a system object and cannot be cut");
+    if (!node.parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
+  }
+  clear_clipboard();
+  for (PARAM* object : objects) {
+    logged_detach(object, view);
+    logged_attach(object, CAM_VIEW_CLIPBOARD, clipboard_root(), CAM_kLast);
+    if (view == CAM_VIEW_MACHINE) follow_tool(object);
+  }
+  set_clipboard_state(objects.empty() ? 0 : 1, view);
+}
+
+void SETUP::copy(int view, const std::vector<PARAM*>& objects) {
+  if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) refuse("objects are copied from the views 0 to 3 only");
+  for (const PARAM* object : objects) {
+    const CAM_setup_node_s& node = held(object, "the object");
+    if (node.system) refuse(quoted(object) + " is a system object and cannot be copied");
+  }
+  clear_clipboard();
+  for (PARAM* object : objects) logged_attach(object, CAM_VIEW_CLIPBOARD, clipboard_root(), CAM_kLast);
+  set_clipboard_state(0, view);
+}
+
+int SETUP::clipboard_status() const {
+  if (forced_clipboard_status_ != 0) return forced_clipboard_status_;
+  if (!copy_buffer_.empty()) return CAM_CLIPBOARD_COPY_BUFFER;
+  return node_of(clipboard_root())->members.empty() ? CAM_CLIPBOARD_EMPTY : CAM_CLIPBOARD_HOLDS_OBJECTS;
+}
+
+bool SETUP::clipboard_can_paste() const { return !node_of(clipboard_root())->members.empty(); }
+
+bool SETUP::clipboard_can_paste_in_view(int view) const {
+  if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) return false;
+  const std::vector<PARAM*>& objects = copy_buffer_.empty() ? node_of(clipboard_root())->members : copy_buffer_;
+  if (objects.empty()) return false;
+  return std::all_of(objects.begin(), objects.end(), [view](const PARAM* object) {
+    const int home = home_view(object);
+    return home == view || (home < 0 && kind_of(object) == Kind::operation);
+  });
+}
+
+// ---- objects --------------------------------------------------------------------
+
+// A new object is taken back out when it cannot be placed, so that a refused
+// creation leaves the setup as it was; undo takes a created object out again.
+template <class Place>
+PARAM* SETUP::place_new(std::int16_t class_id, std::string name, Place place) {
+  PARAM* object = make(class_id, std::move(name));
+  try {
+    place(object);
+  } catch (...) {
+    entries_.pop_back();
+    throw;
+  }
+  UNDO_log_action(this, [object] { node_of(object)->removed = true; });
+  return object;
+}
+
+PARAM* SETUP::create_group(std::int16_t class_id, std::string name, PARAM* parent, int position) {
+  return place_new(class_id, std::move(name), [&](PARAM* group) {
+    const int view = home_view(group);
+    if (view < 0 || view == CAM_VIEW_CLIPBOARD) refuse(quoted(group) + " is not of a group class");
+    insert(group, view, parent ? parent : roots_[static_cast<std::size_t>(view)], position);
+  });
+}
+
+PARAM* SETUP::create_operation(std::int16_t class_id, std::string name, PARAM* program, PARAM* method, PARAM* geometry,
+                               PARAM* tool) {
+  return place_new(class_id, std::move(name), [&](PARAM* operation) {
+    const Kind kind = kind_of(operation);
+    if (kind != Kind::operation && kind != Kind::nc_program)
+      refuse(quoted(operation) + " is not of an operation class");
+    const std::array<PARAM*, CAM_GROUP_VIEW_COUNT> given{program, method, geometry, tool};
+    const int views = kind == Kind::nc_program ? 1 : CAM_GROUP_VIEW_COUNT;
+    std::array<PARAM*, CAM_GROUP_VIEW_COUNT> parents{};
+    for (int view = 0; view < views; ++view) {
+      parents[view] = given[view] ? given[view] : null_groups_[view];
+      check_place(operation, view, parents[view]);
+    }
+    for (int view = 0; view < views; ++view) logged_attach(operation, view, parents[view], CAM_kLast);
+    follow_tool(operation);
+  });
+}
+
+ZQS::Cam::KinematicModel& SETUP::create_kinematics() {
+  if (!kinematics_) kinematics_ = std::make_unique<ZQS::Cam::KinematicModel>();
+  return *kinematics_;
+}
+
+// ---- CAM core spellings ---------------------------------------------------------
+
+PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
+PARAM* CAM_ask_tree_root(int view) { return SETUP_ask_root(SETUP_ask_current_setup(), view); }
+SETUP* CAM_ask_setup_of_object(const PARAM* object) { return object ? object->setup() : nullptr; }
+
+PARAM* CAM_ask_parent_in_view(const PARAM* object, int view) {
+  const SETUP* setup = CAM_ask_setup_of_object(object);
+  return setup ? setup->parent(object, view) : nullptr;
+}
+
+const std::vector<PARAM*>& CAM_ask_members(const PARAM* object) {
+  const SETUP* setup = CAM_ask_setup_of_object(object);
+  return setup ? setup->members(object) : kNoMembers;
+}
+
+int CAM_ask_member_position(const PARAM* object, int view) {
+  const SETUP* setup = CAM_ask_setup_of_object(object);
+  return setup ? setup->position(object, view) : -1;
+}
+
+bool CAM_is_null_group(const PARAM* object) {
+  const SETUP* setup = CAM_ask_setup_of_object(object);
+  return setup && setup->is_null_group(object);
+}
+
+bool CAM_is_system_object(const PARAM* object) {
+  const SETUP* setup = CAM_ask_setup_of_object(object);
+  return setup && setup->is_system(object);
+}
+
+bool NCGRP_ask_expanded(const PARAM* group) {
+  const SETUP* setup = CAM_ask_setup_of_object(group);
+  return setup && setup->expanded(group);
+}
+
+void NCGRP_set_expanded(PARAM* group, bool expanded) {
+  if (SETUP* setup = CAM_ask_setup_of_object(group)) setup->set_expanded(group, expanded);
+}
+
+int CAM_clipboard_ask_status() {
+  const SETUP* setup = SETUP_ask_current_setup();
+  return setup ? setup->clipboard_status() : CAM_CLIPBOARD_EMPTY;
+}
+
+void CAM_clipboard_ask_copy_buffer(PARAM*** objects, int* count) {
+  *objects = nullptr;
+  *count = 0;
+  const SETUP* setup = SETUP_ask_current_setup();
+  if (!setup || setup->copy_buffer().empty()) return;
+  const std::vector<PARAM*>& buffer = setup->copy_buffer();
+  auto** copy = static_cast<PARAM**>(CMEM_private_alloc_persistent(buffer.size() * sizeof(PARAM*), __FILE__, __LINE__));
+  if (!copy) return;
+  std::memcpy(copy, buffer.data(), buffer.size() * sizeof(PARAM*));
+  *objects = copy;
+  *count = static_cast<int>(buffer.size());
+}

@@ -1,0 +1,113 @@
+#include "host/toolkit/selection_sync.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "host/context.hpp"
+#include "host/geom/display.hpp"
+
+namespace {
+
+struct Client {
+  std::string name;
+  PSCM_notify_fn_t notify = nullptr;
+  void* data = nullptr;
+};
+
+struct SyncState {
+  std::map<int, Client> clients;
+  int next_id = host::kGraphicsWindowClient + 1;
+  std::vector<tag_t> selected;  // list 1, in order of selection
+  int active = 0;
+  std::vector<host::SelectionReport> reports;
+  SyncState() { clients[host::kGraphicsWindowClient] = Client{"graphics window", nullptr, nullptr}; }
+};
+
+SyncState& state() { return host::context().slot<SyncState>(); }
+
+// Tells every client but the reporter. A client may register or remove
+// clients while it is told: those removed meanwhile are not told any more.
+void tell_others(int reporter, tag_t tag, bool selected) {
+  std::vector<int> ids;
+  for (const auto& [id, c] : state().clients)
+    if (id != reporter) ids.push_back(id);
+  for (int id : ids) {
+    auto& clients = state().clients;
+    auto it = clients.find(id);
+    if (it == clients.end() || !it->second.notify) continue;
+    Client c = it->second;
+    c.notify(id, tag, selected, c.data);
+  }
+}
+
+}  // namespace
+
+int PSCM_register_client(const char* name, PSCM_notify_fn_t notify, void* data) {
+  SyncState& s = state();
+  const int id = s.next_id++;
+  s.clients[id] = Client{name ? name : "", notify, data};
+  return id;
+}
+
+void PSCM_unregister_client(int client) {
+  if (client == host::kGraphicsWindowClient) return;
+  SyncState& s = state();
+  s.clients.erase(client);
+  if (s.active == client) s.active = 0;
+}
+
+bool PSCM_is_on_list(int list, tag_t tag) {
+  if (list != PSCM_LIST_SELECTED) return false;
+  const auto& selected = state().selected;
+  return std::find(selected.begin(), selected.end(), tag) != selected.end();
+}
+
+int PSCM_report_selected(int client, tag_t tag, int type, int subtype) {
+  SyncState& s = state();
+  if (!s.clients.count(client)) return PSCM_ERROR_NO_CLIENT;
+  if (!DISP_ask_displayable(tag, nullptr, nullptr)) return PSCM_ERROR_NOT_DISPLAYABLE;
+  if (PSCM_is_on_list(PSCM_LIST_SELECTED, tag)) return 0;
+  s.selected.push_back(tag);
+  s.reports.push_back({client, tag, true, type, subtype});
+  DISP_highlight(tag);
+  tell_others(client, tag, true);
+  return 0;
+}
+
+int PSCM_report_deselected(int client, tag_t tag) {
+  SyncState& s = state();
+  if (!s.clients.count(client)) return PSCM_ERROR_NO_CLIENT;
+  auto it = std::find(s.selected.begin(), s.selected.end(), tag);
+  if (it == s.selected.end()) return 0;
+  s.selected.erase(it);
+  s.reports.push_back({client, tag, false, 0, 0});
+  DISP_unhighlight(tag);
+  tell_others(client, tag, false);
+  return 0;
+}
+
+int PSCM_user_event(int client) {
+  SyncState& s = state();
+  if (!s.clients.count(client)) return PSCM_ERROR_NO_CLIENT;
+  s.active = client;
+  return 0;
+}
+
+namespace host {
+
+int graphics_window_select(tag_t tag, bool selected) {
+  PSCM_user_event(kGraphicsWindowClient);
+  if (!selected) return PSCM_report_deselected(kGraphicsWindowClient, tag);
+  int type = 0, subtype = 0;
+  if (!DISP_ask_displayable(tag, &type, &subtype)) return PSCM_ERROR_NOT_DISPLAYABLE;
+  return PSCM_report_selected(kGraphicsWindowClient, tag, type, subtype);
+}
+
+std::vector<tag_t> selection_list(int list) {
+  return list == PSCM_LIST_SELECTED ? state().selected : std::vector<tag_t>{};
+}
+
+int active_selection_client() { return state().active; }
+const std::vector<SelectionReport>& selection_reports() { return state().reports; }
+
+}  // namespace host

@@ -1,0 +1,231 @@
+#include "sample_setup.hpp"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "host/cam/events.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/kinematics.hpp"
+#include "host/cam/ont_item_data.hpp"
+#include "host/cam/path.hpp"
+#include "host/geom/curve.hpp"
+
+namespace host::testing {
+namespace {
+
+using host::geom::Frame;
+using host::geom::Surface;
+using host::geom::Vec3;
+
+constexpr double kLength = 100.0, kWidth = 80.0, kHeight = 30.0;
+constexpr double kPocketLength = 50.0, kPocketWidth = 30.0, kPocketDepth = 10.0;
+constexpr double kHoleRadius = 3.0, kHoleInset = 10.0;
+constexpr double kTwoPi = 6.283185307179586;
+
+constexpr int kMillingTool = 1;
+constexpr int kDrillingTool = 2;
+constexpr int kDrillSubtype = 450;  // a classic point-to-point operation
+constexpr int kMillMode = 1, kDrillMode = 3;
+
+Frame frame(const Vec3& x, const Vec3& y, const Vec3& z) { return Frame{x, y, z}; }
+
+void set_feed(PARAM* object, double value, int unit) {
+  object->set_subobject(PARAM_ATT_CUT_FEED, std::make_shared<ZQS::CPARAM_feed_value>(value, unit));
+}
+
+PARAM* make_tool(SETUP& setup, const char* name, int type, double diameter, int number, const char* description) {
+  PARAM* tool = setup.create_group(CAM_CLASS_CUTTER, name, setup.machine_root());
+  tool->tool_type = type;
+  tool->description = description;
+  tool->set_real(PARAM_ATT_TOOL_DIAMETER, diameter);
+  tool->set_int(PARAM_ATT_FLUTES, 2);
+  tool->set_int(PARAM_ATT_TOOL_NUMBER, number);
+  return tool;
+}
+
+// A generated path with its values.
+void give_path(PARAM* operation, double minutes, double cutting_minutes, double length, double cutting_length) {
+  OPR_path_s& path = OPR_edit_path_state(operation);
+  path.has_path = true;
+  operation->set_real(PARAM_ATT_MACHINING_TIME, minutes);
+  operation->set_real(PARAM_ATT_CUTTING_TIME, cutting_minutes);
+  operation->set_real(PARAM_ATT_PATH_LENGTH, length);
+  operation->set_real(PARAM_ATT_CUTTING_LENGTH, cutting_length);
+}
+
+}  // namespace
+
+SamplePart make_sample_part() {
+  using host::geom::create_entity;
+  using host::geom::create_face;
+  SamplePart part;
+  part.body = create_entity(ENTITY_SOLID, SOLID_BODY, "BLOCK");
+  const Frame flat;
+  part.top = create_face(Surface::plane({0, 0, kHeight}, flat, 0, kLength, 0, kWidth), "TOP");
+  const Vec3 pocket{(kLength - kPocketLength) / 2, (kWidth - kPocketWidth) / 2, kHeight - kPocketDepth};
+  part.pocket_floor = create_face(Surface::plane(pocket, flat, 0, kPocketLength, 0, kPocketWidth), "POCKET_FLOOR");
+  // The walls face into the pocket: front, right, back, left.
+  const Vec3 up{0, 0, 1};
+  const struct {
+    Vec3 origin, along;
+    double length;
+  } walls[4] = {{pocket, {1, 0, 0}, kPocketLength},
+                {pocket + Vec3{kPocketLength, 0, 0}, {0, 1, 0}, kPocketWidth},
+                {pocket + Vec3{kPocketLength, kPocketWidth, 0}, {-1, 0, 0}, kPocketLength},
+                {pocket + Vec3{0, kPocketWidth, 0}, {0, -1, 0}, kPocketWidth}};
+  for (int i = 0; i < 4; ++i) {
+    const Frame axes = frame(walls[i].along, up, host::geom::cross(walls[i].along, up));
+    part.pocket_walls[static_cast<std::size_t>(i)] =
+        create_face(Surface::plane(walls[i].origin, axes, 0, walls[i].length, 0, kPocketDepth),
+                    "POCKET_WALL_" + std::to_string(i + 1));
+  }
+  const Vec3 centres[4] = {{kHoleInset, kHoleInset, 0},
+                           {kLength - kHoleInset, kHoleInset, 0},
+                           {kLength - kHoleInset, kWidth - kHoleInset, 0},
+                           {kHoleInset, kWidth - kHoleInset, 0}};
+  for (int i = 0; i < 4; ++i)
+    part.holes[static_cast<std::size_t>(i)] = create_face(
+        Surface::cylinder(centres[i], flat, kHoleRadius, 0, kTwoPi, 0, kHeight), "HOLE_" + std::to_string(i + 1));
+  return part;
+}
+
+SampleObjects build_sample_setup(SETUP& setup) {
+  SampleObjects o;
+  setup.set_tool_change_time(kSampleToolChangeSeconds);
+
+  o.program = setup.create_group(CAM_CLASS_NCTASK, "PROGRAM");
+
+  o.mcs_mill = setup.create_group(CAM_CLASS_MILL_ORIENT, "MCS_MILL");
+  o.workpiece = setup.create_group(CAM_CLASS_MILL_GEOM, "WORKPIECE", o.mcs_mill);
+  o.workpiece->set_int(PARAM_ATT_GEOMETRY_TYPE, CAM_GEOMETRY_TYPE_IPW);
+  o.workpiece->set_tag(PARAM_ATT_IPW_OBJECT, CAM_IPW_create(CAM_IPW_UP_TO_DATE));
+  o.workpiece->set_real(PARAM_ATT_PART_STOCK, 0.0);
+
+  // The method root holds the stocks every method starts from.
+  setup.method_root()->set_real(PARAM_ATT_PART_STOCK, 0.0);
+  setup.method_root()->set_real(PARAM_ATT_FLOOR_STOCK, 0.0);
+  o.mill_rough = setup.create_group(CAM_CLASS_NCMTHD, "MILL_ROUGH");
+  o.mill_rough->machining_mode = kMillMode;
+  o.mill_rough->set_real(PARAM_ATT_PART_STOCK, 1.0);
+  o.mill_rough->set_real(PARAM_ATT_FLOOR_STOCK, 0.5);
+  o.mill_rough->set_real(PARAM_ATT_DEPTH_PER_CUT, 3.0);
+  set_feed(o.mill_rough, 1200.0, PARAM_FEED_UNIT_PER_MINUTE);
+  o.mill_finish = setup.create_group(CAM_CLASS_NCMTHD, "MILL_FINISH");
+  o.mill_finish->machining_mode = kMillMode;
+  set_feed(o.mill_finish, 800.0, PARAM_FEED_UNIT_PER_MINUTE);
+  o.drill_method = setup.create_group(CAM_CLASS_NCMTHD, "DRILL_METHOD");
+  o.drill_method->machining_mode = kDrillMode;
+  set_feed(o.drill_method, 150.0, PARAM_FEED_UNIT_PER_MINUTE);
+
+  o.mill_d12 = make_tool(setup, "MILL_D12", kMillingTool, 12.0, 1, "Milling Tool-5 Parameters");
+  o.mill_d12->set_string(PARAM_ATT_HOLDER_REFERENCE, "HLD001_00011");
+  o.drill_d6 = make_tool(setup, "DRILL_D6", kDrillingTool, 6.0, 2, "Drilling Tool");
+
+  o.cavity_mill =
+      setup.create_operation(CAM_CLASS_MILL_OPER, "CAVITY_MILL", o.program, o.mill_rough, o.workpiece, o.mill_d12);
+  o.cavity_mill->description = "Cavity Mill";
+  o.cavity_mill->set_real(PARAM_ATT_STEPOVER_PERCENT, 50.0);
+  o.cavity_mill->set_real(PARAM_ATT_SPINDLE_SPEED, 3000.0);
+  o.cavity_mill->set_tag(PARAM_ATT_START_EVENTS_MC, UDE_set_create({"Coolant On"}));
+  o.cavity_mill->set_tag(PARAM_ATT_END_EVENTS_MC, UDE_set_create({"Coolant Off"}));
+  o.cavity_mill->set_int(PARAM_ATT_FEED_OPTIMIZED, 1);
+  give_path(o.cavity_mill, kCavityMillMinutes, kCavityMillCuttingMinutes, kCavityMillLength, kCavityMillCuttingLength);
+  {
+    OPR_path_s& path = OPR_edit_path_state(o.cavity_mill);
+    path.gouge_status = OPR_GOUGE_NONE;
+    path.has_ipw = true;
+    path.ipw_state = OPR_IPW_GENERATED;
+    path.shortest_tool_length = 45.0;
+  }
+  CAM_set_status(o.cavity_mill, CAM_STATUS_COMPLETE);
+
+  o.floor_finish =
+      setup.create_operation(CAM_CLASS_MILL_OPER, "FLOOR_FINISH", o.program, o.mill_finish, o.workpiece, o.mill_d12);
+  o.floor_finish->description = "Floor Finish";
+  o.floor_finish->set_real(PARAM_ATT_STEPOVER_PERCENT, 25.0);
+  o.floor_finish->set_real(PARAM_ATT_SPINDLE_SPEED, 3500.0);
+  give_path(o.floor_finish, kFloorFinishMinutes, kFloorFinishCuttingMinutes, kFloorFinishLength,
+            kFloorFinishCuttingLength);
+  {
+    OPR_path_s& path = OPR_edit_path_state(o.floor_finish);
+    path.edited = true;
+    path.gouge_status = OPR_GOUGE_WARNINGS;
+    path.collisions = 3;
+    path.has_ipw = true;
+    path.ipw_state = OPR_IPW_OUT_OF_DATE;
+  }
+  CAM_set_status(o.floor_finish, CAM_STATUS_REPOST);
+
+  o.drilling = setup.create_operation(CAM_CLASS_OLDOPR, "DRILLING", o.program, o.drill_method, o.workpiece, o.drill_d6);
+  o.drilling->description = "Drilling";
+  o.drilling->subtype = kDrillSubtype;
+  o.drilling->set_real(PARAM_ATT_SPINDLE_SPEED, 1200.0);
+  CAM_set_status(o.drilling, CAM_STATUS_REGENERATE);
+
+  // Groups the user left open; the methods are closed.
+  for (PARAM* group : {o.program, o.mcs_mill, o.workpiece, o.mill_d12, o.drill_d6}) setup.set_expanded(group, true);
+
+  // The machine: base, spindle, and the mill in the spindle.
+  ZQS::Cam::KinematicModel& machine = setup.create_kinematics();
+  auto* base = machine.add_component("MACHINE_BASE");
+  auto* spindle = machine.add_component("SPINDLE", base);
+  machine.add_component("MILL_D12", spindle, o.mill_d12);
+  return o;
+}
+
+SampleSession::SampleSession()
+    : part_(make_sample_part()),
+      setup_(std::make_unique<SETUP>()),
+      objects_(build_sample_setup(*setup_)),
+      previous_(SETUP_ask_current_setup()) {
+  record_.setup = setup_.get();
+  SETUP_set_current_setup(setup_.get());
+}
+
+SampleSession::~SampleSession() {
+  if (SETUP_ask_current_setup() == setup_.get()) SETUP_set_current_setup(previous_);
+}
+
+SizedSetup build_sized_setup(SETUP& setup, const SizedSetupShape& shape) {
+  if (shape.operations < 0 || shape.per_program < 1 || shape.tools < 1 || shape.methods < 1 ||
+      shape.geometry_groups < 1)
+    throw std::invalid_argument(
+        "a sized setup needs 0 or more operations and at least one program place, tool, method and geometry group");
+  SizedSetup s;
+  setup.set_tool_change_time(kSampleToolChangeSeconds);
+  PARAM* mcs = setup.create_group(CAM_CLASS_MILL_ORIENT, "MCS");
+  for (int i = 0; i < shape.geometry_groups; ++i)
+    s.geometry_groups.push_back(setup.create_group(CAM_CLASS_MILL_GEOM, "WORKPIECE_" + std::to_string(i + 1), mcs));
+  for (int i = 0; i < shape.methods; ++i) {
+    PARAM* method = setup.create_group(CAM_CLASS_NCMTHD, "METHOD_" + std::to_string(i + 1));
+    method->machining_mode = kMillMode;
+    method->set_real(PARAM_ATT_PART_STOCK, 0.5 * i);
+    s.methods.push_back(method);
+  }
+  for (int i = 0; i < shape.tools; ++i)
+    s.tools.push_back(make_tool(setup, ("TOOL_" + std::to_string(i + 1)).c_str(), kMillingTool, 2.0 + i, i + 1,
+                                "Milling Tool-5 Parameters"));
+  const int programs = (shape.operations + shape.per_program - 1) / shape.per_program;
+  for (int i = 0; i < programs; ++i)
+    s.programs.push_back(setup.create_group(CAM_CLASS_NCTASK, "PROGRAM_" + std::to_string(i + 1)));
+  s.operations.reserve(static_cast<std::size_t>(shape.operations));
+  for (int i = 0; i < shape.operations; ++i) {
+    const auto at = [i](const std::vector<PARAM*>& v) { return v[static_cast<std::size_t>(i) % v.size()]; };
+    // Runs of a few operations share a tool, so that tools change now and then.
+    PARAM* tool = s.tools[static_cast<std::size_t>(i / 3) % s.tools.size()];
+    PARAM* operation = setup.create_operation(CAM_CLASS_MILL_OPER, "OPERATION_" + std::to_string(i + 1),
+                                              s.programs[static_cast<std::size_t>(i / shape.per_program)],
+                                              at(s.methods), at(s.geometry_groups), tool);
+    if (i % 4 == 3) {
+      CAM_set_status(operation, CAM_STATUS_REGENERATE);
+    } else {
+      give_path(operation, 1.0 + i % 7, 0.75 + i % 7, 100.0 + i % 11, 80.0 + i % 11);
+      CAM_set_status(operation, i % 4 == 0 ? CAM_STATUS_COMPLETE : CAM_STATUS_REPOST);
+    }
+    s.operations.push_back(operation);
+  }
+  return s;
+}
+
+}  // namespace host::testing

@@ -1,0 +1,112 @@
+// The sample setup that tests, benchmarks and the demo host share: a block
+// part with a pocket and four holes, and a milling setup that machines it.
+//
+//   Program order   NC_PROGRAM: NONE, PROGRAM (CAVITY_MILL, FLOOR_FINISH, DRILLING)
+//   Machining method METHOD: NONE, MILL_ROUGH (CAVITY_MILL), MILL_FINISH (FLOOR_FINISH),
+//                    DRILL_METHOD (DRILLING)
+//   Geometry        GEOMETRY: NONE, MCS_MILL (WORKPIECE (CAVITY_MILL, FLOOR_FINISH, DRILLING))
+//   Machine tool    GENERIC_MACHINE: NONE, MILL_D12 (CAVITY_MILL, FLOOR_FINISH), DRILL_D6 (DRILLING)
+//
+// CAVITY_MILL is generated and complete, FLOOR_FINISH generated and edited
+// and needs to be posted again, DRILLING has no path yet and needs to be
+// generated. PROGRAM, MCS_MILL, WORKPIECE and the two tools are expanded, the
+// methods are not. The machine changes tools in 6 seconds and has a
+// kinematics model of three components.
+//
+// A sized generator beside it makes setups of many operations for benchmarks.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/geom/part.hpp"
+
+namespace host::testing {
+
+// The block (100 x 80 x 30 mm) with a pocket (50 x 30 x 10 mm) in its top
+// and four through holes of 6 mm near its corners.
+struct SamplePart {
+  tag_t body = NULL_TAG;
+  tag_t top = NULL_TAG;
+  tag_t pocket_floor = NULL_TAG;
+  std::array<tag_t, 4> pocket_walls{};
+  std::array<tag_t, 4> holes{};
+};
+SamplePart make_sample_part();
+
+// The objects of the sample setup by their role.
+struct SampleObjects {
+  PARAM* program = nullptr;
+  PARAM* mcs_mill = nullptr;
+  PARAM* workpiece = nullptr;
+  PARAM* mill_rough = nullptr;
+  PARAM* mill_finish = nullptr;
+  PARAM* drill_method = nullptr;
+  PARAM* mill_d12 = nullptr;
+  PARAM* drill_d6 = nullptr;
+  PARAM* cavity_mill = nullptr;
+  PARAM* floor_finish = nullptr;
+  PARAM* drilling = nullptr;
+};
+// Builds the sample's groups, tools and operations into an empty setup.
+SampleObjects build_sample_setup(SETUP& setup);
+
+// Values the sample gives its objects (tests compare against them).
+inline constexpr double kSampleToolChangeSeconds = 6.0;
+inline constexpr double kCavityMillMinutes = 12.5;
+inline constexpr double kCavityMillCuttingMinutes = 10.0;
+inline constexpr double kCavityMillLength = 3456.78;
+inline constexpr double kCavityMillCuttingLength = 2890.12;
+inline constexpr double kFloorFinishMinutes = 4.25;
+inline constexpr double kFloorFinishCuttingMinutes = 3.5;
+inline constexpr double kFloorFinishLength = 812.4;
+inline constexpr double kFloorFinishCuttingLength = 640.0;
+
+// The sample as a CAM session holds it: the part, the setup made current,
+// and the setup's interface record. The setup that was current before comes
+// back when it ends. Needs an installed host context.
+class SampleSession {
+ public:
+  SampleSession();
+  ~SampleSession();
+  SampleSession(const SampleSession&) = delete;
+  SampleSession& operator=(const SampleSession&) = delete;
+
+  SETUP& setup() { return *setup_; }
+  UI_SETUP_s& record() { return record_; }
+  const SamplePart& part() const { return part_; }
+  const SampleObjects& objects() const { return objects_; }
+
+ private:
+  SamplePart part_;
+  std::unique_ptr<SETUP> setup_;
+  SampleObjects objects_;
+  UI_SETUP_s record_;
+  SETUP* previous_;
+};
+
+// A setup of many operations for benchmarks: `operations` operations in
+// programs of at most `per_program` each, spread in turn over `tools` tools,
+// `methods` methods and `geometry_groups` workpieces under one MCS. Every
+// fourth operation has no path yet; the others are generated, with times
+// and lengths.
+struct SizedSetupShape {
+  int operations = 1000;
+  int per_program = 100;
+  int tools = 10;
+  int methods = 3;
+  int geometry_groups = 4;
+};
+struct SizedSetup {
+  std::vector<PARAM*> programs;
+  std::vector<PARAM*> methods;
+  std::vector<PARAM*> geometry_groups;
+  std::vector<PARAM*> tools;
+  std::vector<PARAM*> operations;
+};
+SizedSetup build_sized_setup(SETUP& setup, const SizedSetupShape& shape);
+
+}  // namespace host::testing
