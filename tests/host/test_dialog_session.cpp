@@ -600,3 +600,28 @@ TEST_F(DialogSessionTest, TheUserResizesTheDialogAndTheProgramReadsAndSetsItsWid
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogSessionTest, ADialogCountsAsOpenFromItsCallbacksUntilItAnswersAlsoWhenNested) {
+  EXPECT_FALSE(MT_is_dialog_open());
+  std::vector<bool> seen;
+  DialogBuilder inner;
+  inner.hook(MT_KIND_SETUP_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    seen.push_back(MT_is_dialog_open());
+    return 1;
+  });
+  DialogBuilder outer;
+  outer.hook(MT_KIND_SETUP_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    seen.push_back(MT_is_dialog_open());
+    inner.show("Inner");
+    seen.push_back(MT_is_dialog_open());  // the outer dialog is still up
+    return 1;
+  });
+  ui.ok().ok();
+  outer.show("Outer");
+  EXPECT_THAT(seen, ElementsAre(true, true, true));
+  EXPECT_FALSE(MT_is_dialog_open());
+}
+
+}  // namespace

@@ -11,6 +11,8 @@ namespace {
 struct PartState {
   std::map<tag_t, Entity> entities;
   int updates = 0;
+  tag_t work_part = NULL_TAG;
+  std::string work_part_file;
 };
 
 PartState& state() { return context().slot<PartState>(); }
@@ -107,7 +109,24 @@ void delete_entity(tag_t tag) { state().entities.erase(tag); }
 std::size_t entity_count() { return state().entities.size(); }
 int update_count() { return state().updates; }
 
+tag_t set_work_part(const std::string& file_name) {
+  PartState& s = state();
+  s.work_part = file_name.empty() ? NULL_TAG : host::new_tag();
+  s.work_part_file = file_name;
+  return s.work_part;
+}
+
 }  // namespace host::geom
+
+tag_t PART_ask_work_part() { return host::geom::state().work_part; }
+
+std::string PART_ask_display_name(tag_t part, int kind) {
+  const auto& s = host::geom::state();
+  if (part == NULL_TAG || part != s.work_part) return "";
+  if (kind != PART_DISPLAY_FILE_NAME) return s.work_part_file;
+  const std::size_t slash = s.work_part_file.find_last_of("/\\");
+  return slash == std::string::npos ? s.work_part_file : s.work_part_file.substr(slash + 1);
+}
 
 using host::geom::Entity;
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <variant>
 
 #include "host/context.hpp"
@@ -131,6 +132,11 @@ struct ObjectStore {
   std::map<std::uint32_t, ObjectRecord> objects;
   std::vector<LogEntry> log;
   int step = 1;
+  // The tags logged in `logged_step`: whether an object is logged in the
+  // current step is asked before every attribute change, so it must not cost
+  // a walk of the whole log.
+  int logged_step = 0;
+  std::unordered_set<std::uint32_t> logged;
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
@@ -251,8 +257,7 @@ void Object::cascade_destroy() {}
 
 bool Object::IsLogged() const {
   const ObjectStore& s = store();
-  return std::any_of(s.log.begin(), s.log.end(),
-                     [&](const LogEntry& e) { return e.step == s.step && e.tag == tag_; });
+  return s.logged_step == s.step && s.logged.count(tag_) != 0;
 }
 
 namespace {
@@ -488,6 +493,11 @@ void OM__log(Object* object) {
   auto it = s.objects.find(object->GetTag());
   if (it == s.objects.end()) return;
   s.log.push_back(LogEntry{s.step, object->GetTag(), it->second.values, it->second.arrays});
+  if (s.logged_step != s.step) {
+    s.logged.clear();
+    s.logged_step = s.step;
+  }
+  s.logged.insert(object->GetTag());
 }
 
 int OM_undo_begin_step() { return ++store().step; }

@@ -698,11 +698,33 @@ void DialogSession::setActivePage(int page_index) {
   if (shown_[page_index]->type == MT_KIND_PAGE_BEGIN) active_page_ = page_index;
 }
 
+namespace {
+
+// Item dialogs up at this moment (a dialog may open another from its callbacks).
+struct OpenDialogs {
+  int count = 0;
+};
+
+class DialogOpen {
+ public:
+  DialogOpen() : count_(context().slot<OpenDialogs>().count) { ++count_; }
+  ~DialogOpen() { --count_; }
+  DialogOpen(const DialogOpen&) = delete;
+  DialogOpen& operator=(const DialogOpen&) = delete;
+
+ private:
+  int& count_;
+};
+
+}  // namespace
 }  // namespace host
+
+bool MT_is_dialog_open() { return host::context().slot<host::OpenDialogs>().count > 0; }
 
 int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* items,
                      const MT_dialog_attrs_s* attrs) {
   MT_dialog_attrs_s defaults;
+  host::DialogOpen open;
   host::DialogSession session(host::translate(cue ? cue : ""), host::translate(title ? title : ""),
                               host::help_current_context(), count, items, attrs ? *attrs : defaults);
   session.open();

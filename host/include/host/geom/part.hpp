@@ -77,7 +77,21 @@ std::size_t entity_count();
 // Number of updates (UPDATE) run so far.
 int update_count();
 
+// Host side: the part the user works on is loaded from the file (a new part
+// tag, answered); an empty name leaves no work part.
+tag_t set_work_part(const std::string& file_name);
+
 }  // namespace host::geom
+
+// Display names of a part file (PART_ask_display_name kinds).
+enum PartDisplayName : int {
+  PART_DISPLAY_FULL = 1,       // the file name as given
+  PART_DISPLAY_FILE_NAME = 2,  // the file name without its directory
+};
+// The work part; NULL_TAG when none is loaded.
+tag_t PART_ask_work_part();
+// The display name of a part of that kind; "" for a tag that is not the work part.
+std::string PART_ask_display_name(tag_t part, int kind);
 
 int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype);
 int RM_ask_entity_state(tag_t tag);

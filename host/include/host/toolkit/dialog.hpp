@@ -13,6 +13,9 @@
 
 int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* items,
                      const MT_dialog_attrs_s* attrs);
+// Whether an item dialog (the toolkit's dialogs of the second kind) is up:
+// true from the start of mtDialogExtended until it answers, in its callbacks too.
+bool MT_is_dialog_open();
 
 // Calls available while a dialog is up (from its callbacks).
 void mtEndEventLoop(MT_dialog_s* dialog, int answer);
