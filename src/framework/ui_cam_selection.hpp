@@ -1,6 +1,6 @@
 // The objects selected in the operation navigator, for dialogs and commands
-// that act on the user's selection. The operation navigator answers this once
-// it keeps its own selection; until then the host's selection list does.
+// that act on the user's selection: those of the navigator's current view
+// (the host's own list when it runs without an operation navigator).
 #pragma once
 
 #include <vector>

@@ -27,6 +27,9 @@ struct SessionState {
 
 SessionState& state() { return host::context().slot<SessionState>(); }
 
+// Registered by the navigator area at load; the same for every session.
+constinit const UI_CAM_navigator_services_s* navigator_services = nullptr;
+
 // Filled by the host through UI_ZID_arssion_ask_index_att; zero at load.
 UI_CAM_ui_objects_s creator_table[UI_CAM_kCreatorRows] = {};
 
@@ -113,6 +116,11 @@ void UI_CAM_lib_refresh_undo(int value) {
 
 }  // namespace
 
+void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* services) {
+  navigator_services = services;
+}
+const UI_CAM_navigator_services_s* UI_CAM_ask_navigator_services() { return navigator_services; }
+
 void UI_ZID_art_session(UI_ZID_arssion_s* session) { state().session = session; }
 UI_ZID_arssion_s* UI_CAM_ask_session() { return state().session; }
 UI_ONT_s* UI_CAM_ask_navigation() { return ui_setup() ? ui_setup()->ont : nullptr; }
@@ -140,6 +148,16 @@ PARAM* UI_CAM_ask_wizard_current_object() {
 void UI_ZID_art_wizard_current_object(PARAM* object) {
   ZQS::WIZCAM_app* app = UI_CAM_ask_wizard_app();
   if (app && object) app->set_current_object(object);
+}
+
+void UI_CAM_hide_navigation() {
+  UI_ONT_s* ont = UI_CAM_ask_navigation();
+  if (ont && navigator_services) navigator_services->hide(ont);
+}
+
+void UI_CAM_show_navigation() {
+  UI_ONT_s* ont = UI_CAM_ask_navigation();
+  if (ont && navigator_services) navigator_services->show(ont);
 }
 
 void UI_ZID_arssion_set_rebuild_dlg(bool on) {
@@ -200,15 +218,26 @@ bool UI_CAM_check_icon_name(PARAM* /*object*/, const char* name, char* icon) {
   return true;
 }
 
+void UI_ZID_arssion_refresh_crt_ont() {
+  if (!state().session) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_crt_ont called with no ui_session");
+  if (!ui_setup()) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_crt_ont called with no ui_setup");
+  if (!ui_setup()->ont) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_crt_ont called with no ui_ont");
+  if (navigator_services) navigator_services->refresh_tree(ui_setup()->ont, nullptr);
+}
+
+void UI_ZID_arssion_refresh_all_ont() {
+  if (!state().session) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no ui_session");
+  if (!ui_setup()) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no ui_setup");
+  UI_ONT_s* ont = ui_setup()->ont;
+  if (!ont) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no current tree");
+  if (!navigator_services) return;
+  navigator_services->enable_cut_menu(ont, true);
+  navigator_services->set_correct_view(ont, ui_setup()->setup);
+  navigator_services->refresh_all_trees(ont);
+}
+
 void UI_ZID_arssion_refresh_undo() {
-  if (SETUP_ask_current_setup()) {
-    // The navigator's own refresh: its views are rebuilt from the setup.
-    if (!state().session) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no ui_session");
-    if (!ui_setup()) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no ui_setup");
-    if (!ui_setup()->ont)
-      return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no current tree");
-    return;
-  }
+  if (SETUP_ask_current_setup()) return UI_ZID_arssion_refresh_all_ont();
   zqUIbranchToGlobal(0, UI_CAM_lib_refresh_undo, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
@@ -37,6 +38,22 @@ struct UI_CAM_ui_objects_s {
   UI_CAM_creator_fn creator;
 };
 
+// What the framework asks of the operation navigator. The navigator area
+// registers its functions when the library loads: the framework reaches the
+// navigator only through them (it never includes the navigator).
+struct UI_CAM_navigator_services_s {
+  int (*show)(UI_ONT_s* ont);
+  int (*hide)(UI_ONT_s* ont);
+  int (*refresh_tree)(UI_ONT_s* ont, PARAM* object);      // null object: from the view's root
+  void (*enable_cut_menu)(UI_ONT_s* ont, bool enable);
+  void (*set_correct_view)(UI_ONT_s* ont, SETUP* setup);
+  int (*refresh_all_trees)(UI_ONT_s* ont);
+  std::vector<PARAM*> (*selected_objects)(UI_ONT_s* ont);  // the handle's view, in the list's order
+};
+// Null unregisters. The services must outlive their registration.
+void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* services);
+const UI_CAM_navigator_services_s* UI_CAM_ask_navigator_services();
+
 extern "C" {
 void UI_ZID_art_session(UI_ZID_arssion_s* session);
 UI_ZID_arssion_s* UI_CAM_ask_session();
@@ -47,6 +64,10 @@ ZQS::WIZCAM_app* UI_CAM_ask_wizard_app();
 void UI_ZID_art_wizard_app(ZQS::WIZCAM_app* app);
 PARAM* UI_CAM_ask_wizard_current_object();
 void UI_ZID_art_wizard_current_object(PARAM* object);
+void UI_CAM_hide_navigation();
+void UI_CAM_show_navigation();
+void UI_ZID_arssion_refresh_crt_ont();
+void UI_ZID_arssion_refresh_all_ont();
 void UI_ZID_arssion_set_rebuild_dlg(bool on);
 bool UI_ZID_arssion_ask_rebuild_dlg();
 int UI_ZID_arssion_ask_current_view(UI_ZID_arssion_s* session);

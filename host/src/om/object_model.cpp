@@ -362,6 +362,30 @@ void Object::SetReferencedObjectAt(const AttributeId& id, int index, Object* val
     v = std::monostate{};
 }
 
+OM_function_s Object::GetFunctionAt(const AttributeId& id, int index) const {
+  return get_or(ObjectAccess::element(this, id, kKindFunction, index), OM_function_s{});
+}
+void Object::SetFunctionAt(const AttributeId& id, int index, OM_function_s value) {
+  ObjectAccess::element(this, id, kKindFunction, index) = value;
+}
+
+std::string Object::GetCharacters(const AttributeId& id) const {
+  const Array& a = ObjectAccess::array(this, id, kKindCharacter);
+  std::string text;
+  for (const Value& v : a) {
+    const int c = get_or(v, 0);
+    if (c == 0) break;
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+void Object::SetCharacters(const AttributeId& id, const char* text) {
+  Array& a = ObjectAccess::array(this, id, kKindCharacter);
+  std::size_t k = 0;
+  for (; text && text[k] != '\0' && k + 1 < a.size(); ++k) a[k] = static_cast<int>(static_cast<unsigned char>(text[k]));
+  for (; k < a.size(); ++k) a[k] = 0;
+}
+
 Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
   Registry& reg = registry();
   const ClassRecord* r = reg.find(class_id);

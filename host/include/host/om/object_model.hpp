@@ -154,6 +154,12 @@ class Object {
   void SetPointerAt(const AttributeId& id, int index, void* value);
   Object* GetReferencedObjectAt(const AttributeId& id, int index) const;
   void SetReferencedObjectAt(const AttributeId& id, int index, Object* value);
+  OM_function_s GetFunctionAt(const AttributeId& id, int index) const;
+  void SetFunctionAt(const AttributeId& id, int index, OM_function_s value);
+  // Character arrays hold a text up to the first NUL; a text longer than the
+  // array's length - 1 is cut to it. A null text empties the array.
+  std::string GetCharacters(const AttributeId& id) const;
+  void SetCharacters(const AttributeId& id, const char* text);
 
  protected:
   Object() = default;

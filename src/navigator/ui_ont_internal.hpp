@@ -1,0 +1,141 @@
+// What the navigator's own files share: item look-up, rows and cells, the
+// refresh machinery, selection helpers, column storage and the constants of
+// the views. Other areas use ui_ont.hpp.
+#pragma once
+
+#include <string>
+
+#include "host/cam/param_fwd.hpp"
+#include "navigator/ui_ont.hpp"
+
+struct TL_item_s;
+struct TL_tree_list;
+struct UI_SETUP_s;
+struct NAV_column_list_s;
+
+// Row state images (the generation status of a row's object).
+enum UI_ONT_state_image_t : int {
+  UI_ONT_STATE_COMPLETE = 10,
+  UI_ONT_STATE_REPOST = 11,
+  UI_ONT_STATE_REGENERATE = 12,
+  UI_ONT_STATE_NONE = 13,  // objects without a status, and the view roots
+  UI_ONT_STATE_OTHER = 14,
+  UI_ONT_STATE_INCOMPLETE = 15,
+  UI_ONT_STATE_APPROVED = 16,
+  UI_ONT_STATE_WAITING = 17,
+  UI_ONT_STATE_GENERATING = 18,
+};
+
+// Errors and their messages are noted under this file name.
+constexpr const char* UI_ONT_kSourceFile = "ui_ont";
+
+// ---- items and classes -------------------------------------------------------
+
+// The item of the object in a tree list: the first in depth-first order; null
+// when either is null or the object has no row there.
+ZQS::UI_ONT_item* UI_ONT__ask_item(PARAM* object, TL_tree_list* list);
+// The item of a row; null when the row has none.
+ZQS::UI_ONT_item* UI_ONT__item_of_row(TL_tree_list* list, TL_item_s* row);
+bool UI_ONT__is_operation(PARAM* object);
+bool UI_ONT__is_ncoptim(PARAM* object);
+int UI_ONT__ask_status_state(PARAM* object);
+// The view's title suffix (" - Program Order", ...), translated; "" for view 4.
+std::string UI_ONT__view_suffix(int view);
+// The setup record a handle function works with: the handle's client data
+// when set, else the session's.
+UI_SETUP_s* UI_ONT__setup_record(UI_ONT_s* ont);
+
+// ---- rows and cells ----------------------------------------------------------
+
+TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent,
+                               TL_item_s* after);
+void UI_ONT__insert_subtree(ZQS::UI_ONT_app* app, TL_tree_list* list, PARAM* object, TL_item_s* parent,
+                            TL_item_s* after);
+void UI_ONT__rebuild_subtree(ZQS::UI_ONT_app* app, TL_tree_list* list, PARAM* object);
+void UI_ONT__update_row(ZQS::UI_ONT_app* app, TL_tree_list* list, TL_item_s* row);
+TL_item_s* UI_ONT__refresh_row_in_view(ZQS::UI_ONT_app* app, PARAM* object, int view);
+void UI_ONT__refresh_time_column(TL_tree_list* list, int column, TL_item_s* row);
+TL_item_s* UI_ONT__find_child_item(TL_tree_list* list, TL_item_s* parent, PARAM* object, int* position);
+void UI_ONT__remember_item_state(ZQS::UI_ONT_app* app, TL_item_s* row);
+void UI_ONT__remember_subtree_state(ZQS::UI_ONT_app* app, TL_item_s* row);
+void UI_ONT__restore_expansion_from_objects(ZQS::UI_ONT_app* app, TL_tree_list* list, PARAM* object);
+// Row colours as "#RRGGBB" from the navigator preferences.
+const char* UI_ONT__ask_toolchange_color();
+const char* UI_ONT__ask_suppressed_color();
+const char* UI_ONT__ask_unused_color();
+const char* UI_ONT__ask_highlight_color();
+// Whether the object passes the filter's criteria (objects other than operations always do).
+bool UI_ONT__passes_filter(ZQS::UI_ONT_app* app, PARAM* object);
+// Glob match of the filter and find ('*', '?'), ignoring letter case.
+bool UI_ONT__match_pattern(const char* pattern, const char* text);
+
+// ---- refresh -------------------------------------------------------------------
+
+int UI_ONT__refresh_from_node(ZQS::UI_ONT_app* app, PARAM* object, bool force);
+int UI_ONT__force_refresh_tree(UI_ONT_s* ont, PARAM* object);
+int UI_ONT__rebuild_view(UI_ONT_s* ont, PARAM* root);
+
+// ---- selection -------------------------------------------------------------------
+
+void UI_ONT__deselect_all_nodes(UI_ONT_s* ont);
+void UI_ONT__deselect_node(UI_ONT_s* ont, PARAM* object);
+void UI_ONT__mark_node(UI_ONT_s* ont, PARAM* object);
+void UI_ONT__unmark_node(UI_ONT_s* ont, PARAM* object);
+int UI_ONT__remove_selected_items(UI_ONT_s* ont, bool other_views);
+PARAM* UI_ONT__ask_parent_node(UI_ONT_s* ont, PARAM* object);
+PARAM* UI_ONT__ask_paste_target(UI_ONT_s* ont);
+PARAM* UI_ONT__ask_program_order_paste_target(UI_ONT_s* ont);
+PARAM* UI_ONT__ask_machining_method_paste_target(UI_ONT_s* ont);
+PARAM* UI_ONT__ask_machine_tool_paste_target(UI_ONT_s* ont);
+PARAM* UI_ONT__ask_geometry_paste_target(UI_ONT_s* ont);
+void UI_ONT__begin_rename(UI_ONT_s* ont, PARAM* object);
+void UI_ONT__set_clipboard_menu_availability(TL_menu_entry_s* menu);
+bool UI_ONT__display_on_select_enabled();
+void UI_ONT__select_tool_in_machine_model(PARAM* object, bool select);
+void UI_ONT__select_in_all_views(ZQS::UI_ONT_app* app);
+void UI_ONT__enable_view_menu_entries(UI_ONT_s* ont, bool enable);
+// Recomputes the menubar from the view's selection (nothing while a selection is in progress).
+void UI_ONT__update_menubar(ZQS::UI_ONT_app* app, int view);
+
+// Keeps the menubar from being recomputed after each of many selections or
+// deselections the navigator makes itself; Finish recomputes it once, from
+// the final selection (unless a selection was in progress already).
+class UI_ONT_MenuBatch {
+ public:
+  UI_ONT_MenuBatch(ZQS::UI_ONT_app* app, int view);
+  ~UI_ONT_MenuBatch();
+  UI_ONT_MenuBatch(const UI_ONT_MenuBatch&) = delete;
+  UI_ONT_MenuBatch& operator=(const UI_ONT_MenuBatch&) = delete;
+  void Finish();
+
+ private:
+  ZQS::UI_ONT_app* app_;
+  int view_;
+  bool was_suppressed_;
+  bool finished_ = false;
+};
+
+// ---- callback table ------------------------------------------------------------
+
+int UI_ONT__run_current_callback(UI_ONT_s* ont);
+// Takes the create dialog's selection hook off entry 49 (false) or puts it back (true).
+void UI_ONT__enable_creation_selection_cb(UI_ONT_s* ont, bool enable);
+
+// ---- columns -------------------------------------------------------------------
+
+void UI_ONT__store_view_columns(int view);
+void UI_ONT__restore_columns(ZQS::UI_ONT_app* app);
+void UI_ONT__redraw(UI_ONT_s* ont);
+bool UI_ONT__page_columns(int page, NAV_column_list_s* list);
+void UI_ONT__page_switch_view(int page);
+int UI_ONT__apply_page_columns(int page, NAV_column_list_s* list);
+void UI_ONT__record_column_widths(int view);
+void UI_ONT__reset_column_places(bool reset, int view);
+// The view of a page of the column pages (0 Program Order, 1 Machine Tool,
+// 2 Geometry, 3 Machining Method); another page is an internal error.
+int UI_ONT__view_of_page(int page);
+// Inserts a tree-list column for a column object after `after` and records its place.
+int UI_ONT__insert_column(ZQS::UI_ONT_app* app, TL_tree_list* list, int view, int after, ZQS::NAV_column* column,
+                          int position);
+// Registry key of a view 0-3 ("...\General\ONT\Order_View_Columns\", ...).
+const char* UI_ONT__registry_key(int view);

@@ -1,0 +1,464 @@
+// Rows of the navigator's views kept in line with the setup's objects: a
+// refresh from an object compares the rows below its row with the object's
+// members and applies only the differences, so that expansion and selection
+// survive; rows and child places are found through the application's index
+// of rows by object, not by walking the tree.
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/setup.hpp"
+#include "host/custdef.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/toolkit/treelist.hpp"
+#include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_columns.hpp"
+#include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_ont_item.hpp"
+
+using ZQS::UI_ONT_app;
+using ZQS::UI_ONT_item;
+
+namespace {
+
+constexpr const char* kBlack = "#000000";
+
+using Cell = UI_ONT_app::Cell;
+
+std::string cell_value(PARAM* object, int id) {
+  char text[UI_ONT_kCellTextSize] = {};
+  UI_ONT__ask_column_value(object, id, false, text);
+  text[UI_ONT_kCellTextSize - 1] = '\0';
+  return text;
+}
+
+PARAM* object_of_row(TL_tree_list* list, TL_item_s* row) {
+  UI_ONT_item* item = UI_ONT__item_of_row(list, row);
+  return item ? item->AskParamObj() : nullptr;
+}
+
+bool in_unused_group(const PARAM* object) {
+  for (int view = 0; view < CAM_GROUP_VIEW_COUNT; ++view)
+    if (CAM_is_null_group(CAM_ask_parent_in_view(object, view))) return true;
+  return false;
+}
+
+// The colour a row of an operation takes, null for none: suppressed, else
+// (program order view) a tool change; an operation in an unused group
+// takes that colour whatever else applies.
+const char* row_color(PARAM* object, int view, bool toolchange_shown, bool toolchange_empty) {
+  if (!UI_ONT__is_operation(object)) return nullptr;
+  const char* color = nullptr;
+  if (OPR_is_suppressed(object)) {
+    color = UI_ONT__ask_suppressed_color();
+  } else if (view == UI_ONT_PROGRAM_ORDER_VIEW) {
+    const bool changes = toolchange_shown ? !toolchange_empty : UI_ONT__is_tool_change(object, nullptr);
+    if (changes) color = UI_ONT__ask_toolchange_color();
+  }
+  if (in_unused_group(object)) color = UI_ONT__ask_unused_color();
+  return color;
+}
+
+void set_color(TL_tree_list* list, TL_item_s* row, const char* color) {
+  if (color && std::strcmp(TL_ask_item_color(list, row), color) != 0) TL_set_item_color(list, row, color);
+}
+
+void write_state_image(TL_tree_list* list, TL_item_s* row, PARAM* object) {
+  SETUP* setup = CAM_ask_setup_of_object(object);
+  if (!setup) return;
+  const int state = object == setup->program_root() ? UI_ONT_STATE_NONE : UI_ONT__ask_status_state(object);
+  if (TL_ask_state_image(list, row) != state) TL_set_state_image(list, row, state);
+}
+
+// The hex form of a preference colour, made anew only when the colour changes.
+struct RowColor {
+  int (*preference)();
+  int number = -1;
+  char text[8] = {};
+  const char* ask() {
+    const int color = preference();
+    if (color == number) return text;
+    int rgb[3] = {0, 0, 0};
+    COLOR_ask_rgb(color, rgb);
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb[0] & 0xFF, rgb[1] & 0xFF, rgb[2] & 0xFF);
+    number = color;
+    return text;
+  }
+};
+
+RowColor toolchange_color{CP_ask_ont_toolchange_color};
+RowColor suppressed_color{CP_ask_ont_suppressed_color};
+RowColor unused_color{CP_ask_ont_unused_color};
+RowColor highlight_color{CP_ask_ont_highlight_color};
+
+// Puts the application's refresh view back to none and the create dialog's
+// selection hook back on, on every path out of a refresh.
+class RefreshScope {
+ public:
+  RefreshScope(UI_ONT_app* app, int view) : app_(app) {
+    app_->SetRefreshTree(view);
+    hook_taken_ = app_->EnableCreationSelectionHook(false);
+  }
+  ~RefreshScope() {
+    app_->SetRefreshTree(-1);
+    if (hook_taken_) app_->EnableCreationSelectionHook(true);
+  }
+  RefreshScope(const RefreshScope&) = delete;
+  RefreshScope& operator=(const RefreshScope&) = delete;
+
+ private:
+  UI_ONT_app* app_;
+  bool hook_taken_ = false;
+};
+
+TL_item_s* insert_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* object, TL_item_s* parent,
+                          TL_item_s* after) {
+  const std::vector<PARAM*> members = CAM_ask_members(object);
+  TL_item_s* row = UI_ONT__insert_item(app->Ask_UI_ONT(), list, object, parent, after);
+  if (!row) return nullptr;
+  for (PARAM* member : members) insert_subtree(app, list, view, member, row, TL_ITEM_LAST);
+  TL_set_item_state(list, row, TL_STATE_CHILDREN_INSERTED, TL_STATE_CHILDREN_INSERTED);
+  if (app->TakeRememberedObject(UI_ONT_app::Remembered::Expanded, view, object)) TL_expand_item(list, row, TL_EXPAND);
+  if (app->TakeRememberedObject(UI_ONT_app::Remembered::Selected, view, object))
+    TL_select_item(list, row, TL_SELECT_ADD);
+  return row;
+}
+
+bool shown(UI_ONT_app* app, bool filter, PARAM* object) { return !filter || UI_ONT__passes_filter(app, object); }
+
+void rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* object, TL_item_s* row) {
+  UI_ONT__update_row(app, list, row);
+  const std::vector<PARAM*> members = CAM_ask_members(object);
+  const bool filter = app->AskFilterActivity();
+  // Child rows of objects that left the group, or that the filter hides, go.
+  const std::unordered_set<const PARAM*> member_set(members.begin(), members.end());
+  for (TL_item_s* child = TL_ask_first_child(list, row); child;) {
+    TL_item_s* next = TL_ask_next_sibling(list, child);
+    PARAM* child_object = object_of_row(list, child);
+    if (!member_set.count(child_object) || !shown(app, filter, child_object)) TL_delete_item(list, child);
+    child = next;
+  }
+  // Members without a row get one, after the row of the member before them.
+  TL_item_s* insert_point = TL_ITEM_FIRST;
+  for (PARAM* member : members) {
+    if (!shown(app, filter, member)) continue;
+    int place = -1;
+    if (TL_item_s* child = app->AskChildRowOfObject(view, row, member, &place)) {
+      insert_point = child;
+      continue;
+    }
+    if (TL_item_s* inserted = insert_subtree(app, list, view, member, row, insert_point)) insert_point = inserted;
+  }
+  // Rows out of the members' order are inserted again in place; rows in place are refreshed.
+  int i = 0;
+  insert_point = TL_ITEM_FIRST;
+  for (PARAM* member : members) {
+    if (!shown(app, filter, member)) continue;
+    int place = -1;
+    TL_item_s* child = app->AskChildRowOfObject(view, row, member, &place);
+    if (child && place == i) {
+      rebuild_subtree(app, list, view, member, child);
+      insert_point = child;
+    } else if (child && place > i) {
+      TL_delete_item(list, child);
+      if (TL_item_s* inserted = insert_subtree(app, list, view, member, row, insert_point)) insert_point = inserted;
+    }
+    ++i;
+  }
+  TL_set_item_state(list, row, TL_STATE_CHILDREN_INSERTED, TL_STATE_CHILDREN_INSERTED);
+  if (app->TakeRememberedObject(UI_ONT_app::Remembered::Selected, view, object))
+    TL_select_item(list, row, TL_SELECT_ADD);
+}
+
+}  // namespace
+
+const char* UI_ONT__ask_toolchange_color() { return toolchange_color.ask(); }
+const char* UI_ONT__ask_suppressed_color() { return suppressed_color.ask(); }
+const char* UI_ONT__ask_unused_color() { return unused_color.ask(); }
+const char* UI_ONT__ask_highlight_color() { return highlight_color.ask(); }
+
+TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent,
+                               TL_item_s* after) {
+  UI_ONT_app* app = ont ? ont->app : nullptr;
+  if (!app || !list) return nullptr;
+  if (app->AskFilterActivity() && !UI_ONT__passes_filter(app, object)) return nullptr;
+  const std::string name = cell_value(object, UI_ONT_COLUMN_NAME);
+  UI_ONT_item* item = ZQS::UI_ONT_itemFactory::create(name.c_str());
+  item->SetApplication(app);
+  item->SetParamObj(object);
+  TL_item_s* row = TL_insert_item(list, parent, after, name.c_str(), item);
+  const int view = app->AskViewOfTreeList(list);
+  if (view == UI_ONT_CLIPBOARD_VIEW) return row;
+  bool toolchange_shown = false;
+  bool toolchange_empty = true;
+  for (const Cell& cell : app->CellPlan(view)) {
+    const std::string value = cell_value(object, cell.id);
+    if (cell.id == UI_ONT_COLUMN_TOOLCHANGE) {
+      toolchange_shown = true;
+      toolchange_empty = value.empty();
+    }
+    // A new row's cells are empty: only texts need writing.
+    if (!value.empty()) TL_set_cell_text(list, row, cell.column, value.c_str());
+  }
+  set_color(list, row, row_color(object, view, toolchange_shown, toolchange_empty));
+  return row;
+}
+
+void UI_ONT__insert_subtree(UI_ONT_app* app, TL_tree_list* list, PARAM* object, TL_item_s* parent,
+                            TL_item_s* after) {
+  if (!app || !list) return;
+  insert_subtree(app, list, app->AskViewOfTreeList(list), object, parent, after);
+}
+
+void UI_ONT__rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, PARAM* object) {
+  if (!app || !object) return;
+  const int view = app->AskViewOfTreeList(list);
+  TL_item_s* row = app->AskRowOfObject(view, object);
+  if (!row) return;
+  rebuild_subtree(app, list, view, object, row);
+}
+
+void UI_ONT__update_row(UI_ONT_app* app, TL_tree_list* list, TL_item_s* row) {
+  if (!app) return;
+  const int view = app->AskViewOfTreeList(list);
+  PARAM* object = object_of_row(list, row);
+  if (view == UI_ONT_CLIPBOARD_VIEW || !object) return;
+  if (app->AskFilterActivity() && !UI_ONT__passes_filter(app, object)) return;
+  bool toolchange_shown = false;
+  bool toolchange_empty = true;
+  for (const Cell& cell : app->CellPlan(view)) {
+    const std::string value = cell_value(object, cell.id);
+    if (cell.id == UI_ONT_COLUMN_TOOLCHANGE) {
+      toolchange_shown = true;
+      toolchange_empty = value.empty();
+    }
+    if (value == TL_ask_cell_text(list, row, cell.column)) continue;
+    TL_set_cell_text(list, row, cell.column, value.c_str());
+    if (cell.id == UI_ONT_COLUMN_TIME) UI_ONT__refresh_time_column(list, cell.column, row);
+  }
+  write_state_image(list, row, object);
+  set_color(list, row, row_color(object, view, toolchange_shown, toolchange_empty));
+}
+
+// A single row refreshed in a view. An object the active filter hides loses
+// its row there, as a rebuild would remove it.
+TL_item_s* UI_ONT__refresh_row_in_view(UI_ONT_app* app, PARAM* object, int view) {
+  if (!app || view == UI_ONT_CLIPBOARD_VIEW) return nullptr;
+  TL_item_s* row = app->AskRowOfObject(view, object);
+  if (!row) return nullptr;
+  TL_tree_list* list = app->AskTreeList(view);
+  if (app->AskFilterActivity() && !UI_ONT__passes_filter(app, object)) {
+    TL_delete_item(list, row);
+    return nullptr;
+  }
+  bool toolchange_shown = false;
+  bool toolchange_empty = true;
+  for (const Cell& cell : app->CellPlan(view)) {
+    const std::string value = cell_value(object, cell.id);
+    const std::string current = TL_ask_cell_text(list, row, cell.column);
+    if (cell.id == UI_ONT_COLUMN_TOOLCHANGE) {
+      toolchange_shown = true;
+      toolchange_empty = value.empty();
+    }
+    if (value != current) TL_set_cell_text(list, row, cell.column, value.c_str());
+    if (cell.id == UI_ONT_COLUMN_TIME && (value != current || current.empty()))
+      UI_ONT__refresh_time_column(list, cell.column, row);
+  }
+  const char* color = row_color(object, view, toolchange_shown, toolchange_empty);
+  if (!color) color = kBlack;
+  if (std::strcmp(TL_ask_item_color(list, row), color) != 0) TL_set_item_color(list, row, color);
+  write_state_image(list, row, object);
+  return row;
+}
+
+void UI_ONT__refresh_time_column(TL_tree_list* list, int column, TL_item_s* row) {
+  if (TL_ask_column_id(list, column) != UI_ONT_COLUMN_TIME) return;
+  for (TL_item_s* parent = TL_ask_parent(list, row); parent; parent = TL_ask_parent(list, parent)) {
+    PARAM* object = object_of_row(list, parent);
+    if (!object) return;
+    const std::string value = cell_value(object, UI_ONT_COLUMN_TIME);
+    if (value != TL_ask_cell_text(list, parent, column)) TL_set_cell_text(list, parent, column, value.c_str());
+  }
+}
+
+TL_item_s* UI_ONT__find_child_item(TL_tree_list* list, TL_item_s* parent, PARAM* object, int* position) {
+  if (!list || !parent || !object) {
+    if (position) *position = -1;
+    return nullptr;
+  }
+  auto* app = dynamic_cast<UI_ONT_app*>(TL_ask_application(list));
+  const int view = app ? app->AskViewOfTreeList(list) : -1;
+  int place = -1;
+  TL_item_s* row = nullptr;
+  if (view >= 0) {
+    row = app->AskChildRowOfObject(view, parent, object, &place);
+  } else {
+    int k = 0;
+    for (TL_item_s* child = TL_ask_first_child(list, parent); child; child = TL_ask_next_sibling(list, child), ++k)
+      if (object_of_row(list, child) == object) {
+        row = child;
+        place = k;
+        break;
+      }
+  }
+  if (position) *position = row ? place : TL_ask_child_count(list, parent) - 1;
+  return row;
+}
+
+void UI_ONT__remember_item_state(UI_ONT_app* app, TL_item_s* row) {
+  TL_tree_list* list = TL_ask_list_of_item(row);
+  const int view = app->AskViewOfTreeList(list);
+  UI_ONT_item* item = UI_ONT__item_of_row(list, row);
+  PARAM* object = item ? item->AskParamObj() : nullptr;
+  if (view < 0 || !object) return;
+  if (TL_ask_item_state(list, row, TL_STATE_EXPANDED))
+    app->RememberObject(UI_ONT_app::Remembered::Expanded, view, object);
+  if (TL_ask_item_state(list, row, TL_STATE_SELECTED)) {
+    app->RememberObject(UI_ONT_app::Remembered::Selected, view, object);
+    app->DeselectItem(view, item);
+  }
+}
+
+void UI_ONT__remember_subtree_state(UI_ONT_app* app, TL_item_s* row) {
+  TL_tree_list* list = TL_ask_list_of_item(row);
+  std::vector<TL_item_s*> pending;
+  for (TL_item_s* child = TL_ask_last_child(list, row); child; child = TL_ask_previous_sibling(list, child))
+    pending.push_back(child);
+  while (!pending.empty()) {
+    TL_item_s* current = pending.back();
+    pending.pop_back();
+    UI_ONT__remember_item_state(app, current);
+    for (TL_item_s* child = TL_ask_last_child(list, current); child; child = TL_ask_previous_sibling(list, child))
+      pending.push_back(child);
+  }
+}
+
+void UI_ONT__restore_expansion_from_objects(UI_ONT_app* app, TL_tree_list* list, PARAM* object) {
+  if (!app || !object) return;
+  const int view = app->AskViewOfTreeList(list);
+  TL_item_s* first = TL_ask_first_item(list);
+  std::vector<PARAM*> pending{object};
+  while (!pending.empty()) {
+    PARAM* group = pending.back();
+    pending.pop_back();
+    if (!NCGRP_is_group(group)) continue;
+    TL_item_s* row = app->AskRowOfObject(view, group);
+    if (row && row != first) {
+      const bool expanded = TL_ask_item_state(list, row, TL_STATE_EXPANDED) != 0;
+      const bool wanted = NCGRP_ask_expanded(group);
+      if (expanded && !wanted) TL_expand_item(list, row, TL_COLLAPSE);
+      if (!expanded && wanted) TL_expand_item(list, row, TL_EXPAND);
+    }
+    for (PARAM* member : CAM_ask_members(group)) pending.push_back(member);
+  }
+}
+
+int UI_ONT__refresh_from_node(UI_ONT_app* app, PARAM* object, bool force) {
+  if (!app || !object) return UI_ONT_ERR_NO_ITEM;
+  const int view = app->Ask_UI_ONT()->view;
+  if (!force && view != app->AskVisibleTree()) {
+    app->SetNeedsRefresh(view, true);
+    return 0;
+  }
+  app->SetNeedsRefresh(view, false);
+  app->InvalidateCellPlans();
+  RefreshScope scope(app, view);
+  UI_ONT_MenuBatch menu(app, view);
+  TL_tree_list* list = app->AskTreeList(view);
+  TL_item_s* row = app->AskRowOfObject(view, object);
+  if (!row) return UI_ONT_ERR_NO_ITEM;
+  app->ClearRememberedObjects(UI_ONT_app::Remembered::Selected, view);
+  app->ClearRememberedObjects(UI_ONT_app::Remembered::Expanded, view);
+  UI_ONT__remember_item_state(app, row);
+  UI_ONT__remember_subtree_state(app, row);
+  rebuild_subtree(app, list, view, object, row);
+  menu.Finish();
+  return 0;
+}
+
+int UI_ONT__force_refresh_tree(UI_ONT_s* ont, PARAM* object) {
+  if (!ont || !ont->app) return UI_ONT_ERR_NO_ITEM;
+  if (ont->view == UI_ONT_CLIPBOARD_VIEW) return 0;
+  return UI_ONT__refresh_from_node(ont->app, object ? object : CAM_ask_tree_root(ont->view), true);
+}
+
+int UI_ONT__rebuild_view(UI_ONT_s* ont, PARAM* root) {
+  if (!ont || !ont->app) return UI_ONT_ERR_NO_ITEM;
+  UI_ONT_app* app = ont->app;
+  app->InvalidateCellPlans();
+  UI_ONT__deselect_all_nodes(ont);
+  TL_tree_list* list = app->AskTreeList(ont->view);
+  if (TL_item_s* first = TL_ask_first_item(list)) TL_delete_item(list, first);
+  if (!root) return 0;
+  insert_subtree(app, list, ont->view, root, TL_ITEM_ROOT, TL_ITEM_LAST);
+  UI_ONT__restore_expansion_from_objects(app, list, root);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Entry points of the handle.
+
+int UI_ONT_refresh_node(UI_ONT_s* ont, PARAM* object) {
+  if (!ont || !ont->app) return UI_ONT_ERR_NO_ITEM;
+  if (ont->view == UI_ONT_CLIPBOARD_VIEW) return 0;
+  if (!object) {
+    ERROR_note(UI_ONT_kSourceFile, __LINE__, "Operation Navigator: Invalid node passed to UI_ONT_refresh_node.");
+    return UI_ONT_ERR_NO_OBJECT;
+  }
+  ont->app->InvalidateCellPlans();
+  for (int view = 0; view < UI_ONT_CLIPBOARD_VIEW; ++view) UI_ONT__refresh_row_in_view(ont->app, object, view);
+  return 0;
+}
+
+int UI_ONT_refresh_tree(UI_ONT_s* ont, PARAM* object) {
+  if (!ont || !ont->app) return UI_ONT_ERR_NO_ITEM;
+  if (ont->view == UI_ONT_CLIPBOARD_VIEW) return 0;
+  return UI_ONT__refresh_from_node(ont->app, object ? object : CAM_ask_tree_root(ont->view), false);
+}
+
+namespace {
+
+// The handle works on another view for a scope.
+class ViewScope {
+ public:
+  ViewScope(UI_ONT_s* ont, int view) : ont_(ont), before_(ont->view) { ont_->view = view; }
+  ~ViewScope() { ont_->view = before_; }
+  ViewScope(const ViewScope&) = delete;
+  ViewScope& operator=(const ViewScope&) = delete;
+
+ private:
+  UI_ONT_s* ont_;
+  int before_;
+};
+
+int refresh_specific(UI_ONT_s* ont, int view, PARAM* object, bool force) {
+  if (!ont || !ont->app) return UI_ONT_ERR_NO_ITEM;
+  if (view == UI_ONT_CLIPBOARD_VIEW) return 0;
+  ViewScope scope(ont, view);
+  return force ? UI_ONT__force_refresh_tree(ont, object) : UI_ONT_refresh_tree(ont, object);
+}
+
+}  // namespace
+
+int UI_ONT_refresh_specific_tree(UI_ONT_s* ont, UI_ONT_tree_mode_t view, PARAM* object) {
+  return refresh_specific(ont, view, object, false);
+}
+
+int UI_ONT_force_refresh_specific_tree(UI_ONT_s* ont, UI_ONT_tree_mode_t view, PARAM* object) {
+  return refresh_specific(ont, view, object, true);
+}
+
+int UI_ONT_refresh_all_trees(UI_ONT_s* ont) {
+  if (!ont) return UI_ONT_ERR_NO_ITEM;
+  for (UI_ONT_tree_mode_t view : {UI_ONT_PROGRAM_ORDER_VIEW, UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW,
+                                  UI_ONT_MACHINING_METHOD_VIEW})
+    UI_ONT_refresh_specific_tree(ont, view, nullptr);
+  return 0;
+}

@@ -1,0 +1,33 @@
+// The operation navigator offers the framework what the CAM UI session needs
+// of it (showing and hiding the window, the refreshes after undo, the
+// selection of dialogs and commands). Registered when the library loads.
+#include <vector>
+
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/ring.hpp"
+#include "navigator/ui_ont.hpp"
+#include "navigator/ui_setup_clipboard.hpp"
+
+namespace {
+
+std::vector<PARAM*> selected_objects(UI_ONT_s* ont) {
+  std::vector<PARAM*> objects;
+  RING_header_s* ring = UI_ONT_ask_selected_nodes(ont);
+  for (RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
+    objects.push_back(static_cast<PARAM*>(node->app_data));
+  UI_ONT_free_selected_nodes_ring(ring);
+  return objects;
+}
+
+constexpr UI_CAM_navigator_services_s kServices{
+    UI_ONT_show,          UI_ONT_hide, UI_ONT_refresh_tree, UI_SETUP__enable_cut_menu, UI_ONT_set_correct_view,
+    UI_ONT_refresh_all_trees, selected_objects,
+};
+
+struct Registration {
+  Registration() { UI_CAM_register_navigator_services(&kServices); }
+  ~Registration() { UI_CAM_register_navigator_services(nullptr); }
+};
+const Registration registration;
+
+}  // namespace

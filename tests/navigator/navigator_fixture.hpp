@@ -1,0 +1,58 @@
+// A navigator over the sample setup, as the host makes one: the CAM UI
+// session holds the setup's interface record, the record holds the
+// navigator handle, and the views are built from the setup.
+#pragma once
+
+#include <string>
+
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/param.hpp"
+#include "host/toolkit/tree_render.hpp"
+#include "host/toolkit/treelist.hpp"
+#include "host_test.hpp"
+#include "navigator/ui_ont.hpp"
+#include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_ont_item.hpp"
+#include "sample_setup.hpp"
+
+namespace navigator_testing {
+
+class NavigatorTest : public host::testing::HostTest {
+ protected:
+  explicit NavigatorTest(bool build = true) {
+    session.ui_setup = &sample.record();
+    UI_ZID_art_session(&session);
+    if (build) Open();
+  }
+  ~NavigatorTest() override {
+    Close();
+    UI_ZID_art_session(nullptr);
+  }
+  void Open() {
+    app = ZQS::UI_ONT_appFactory::create(&sample.setup());
+    ont = app->Ask_UI_ONT();
+    sample.record().ont = ont;
+    UI_ONT_reset_setup(ont, &sample.setup());
+  }
+  void Close() {
+    if (!app) return;
+    sample.record().ont = nullptr;
+    OM_delete_object(app);
+    app = nullptr;
+    ont = nullptr;
+  }
+
+  TL_tree_list* list(int view) const { return app->AskTreeList(view); }
+  TL_item_s* row(int view, const PARAM* object) const { return app->AskRowOfObject(view, object); }
+  std::string render(int view) const { return host::tl::render_tree_list(list(view)); }
+  const host::testing::SampleObjects& objects() { return sample.objects(); }
+  SETUP& setup() { return sample.setup(); }
+
+  host::testing::SampleSession sample;
+  UI_ZID_arssion_s session{};
+  ZQS::UI_ONT_app* app = nullptr;
+  UI_ONT_s* ont = nullptr;
+};
+
+}  // namespace navigator_testing
