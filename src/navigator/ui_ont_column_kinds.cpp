@@ -63,12 +63,12 @@ constexpr std::array<ColumnKind, UI_ONT_kColumnKinds> kKinds = {{
 }};
 
 // Default column lists in display order. Views 1 and 2 share one list.
-constexpr int kProgramDefaults[] = {0, 2, 3, 14, 4, 10, 20, 5, 16, 17, 6, 26, 7, 21,
-                                    22, 23, 24, 29, 25, 28, 27, 8, 9, 11, 1, 15, 18, 19};
-constexpr int kMethodGeometryDefaults[] = {0, 3, 14, 4, 10, 20, 16, 17, 6, 26, 7, 21, 22,
-                                           23, 24, 29, 25, 28, 27, 8, 9, 11, 1, 15, 18, 19};
-constexpr int kMachineDefaults[] = {0, 14, 3, 4, 1, 20, 5, 16, 17, 6, 26, 7, 21, 22,
-                                    23, 24, 29, 25, 28, 27, 8, 9, 11, 12, 13, 15, 18, 19};
+constexpr int kProgramDefaults[] = {0,  2,  3,  14, 4,  10, 20, 5, 16, 17, 6, 26, 7,  21,
+                                    22, 23, 24, 29, 25, 28, 27, 8, 9,  11, 1, 15, 18, 19};
+constexpr int kMethodGeometryDefaults[] = {0,  3,  14, 4,  10, 20, 16, 17, 6,  26, 7,  21, 22,
+                                           23, 24, 29, 25, 28, 27, 8,  9,  11, 1,  15, 18, 19};
+constexpr int kMachineDefaults[] = {0,  14, 3,  4,  1,  20, 5, 16, 17, 6,  26, 7,  21, 22,
+                                    23, 24, 29, 25, 28, 27, 8, 9,  11, 12, 13, 15, 18, 19};
 constexpr int kClipboardDefaults[] = {0};
 
 struct IdList {

@@ -3,6 +3,8 @@
 // status icons of path, in-process workpiece and gouge check with their
 // texts, edit status, machine-tool numbers, machining time and path length
 // summed over a subtree, event icons and the texts of an object's settings.
+#include "navigator/ui_ont_column_values.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -24,7 +26,6 @@
 #include "host/clock.hpp"
 #include "host/strings.hpp"
 #include "host/units.hpp"
-#include "navigator/ui_ont_column_values.hpp"
 #include "navigator/ui_ont_columns.hpp"
 
 namespace {
@@ -110,15 +111,15 @@ constexpr Status kNoneStatus = {"delete", "##811None"};
 // ---- path status -------------------------------------------------------------
 
 constexpr std::array<Status, 9> kPathStatus = {{
-    kNoneStatus,                               // 0
-    {"checkgreen", "Generated"},               // 1
-    {"insertfromtextfile", "Imported"},        // 2
-    {"edit", "Edited"},                        // 3
-    {"questionmark", "Suspect"},               // 4
-    {"checkbox_dashed", "##18Suppressed"},     // 5
-    {"transform", "Transformed"},              // 6
-    {"empty_tool_path", "Empty Tool Path"},    // 7
-    {"lock", "Locked Tool Path"},              // 8
+    kNoneStatus,                             // 0
+    {"checkgreen", "Generated"},             // 1
+    {"insertfromtextfile", "Imported"},      // 2
+    {"edit", "Edited"},                      // 3
+    {"questionmark", "Suspect"},             // 4
+    {"checkbox_dashed", "##18Suppressed"},   // 5
+    {"transform", "Transformed"},            // 6
+    {"empty_tool_path", "Empty Tool Path"},  // 7
+    {"lock", "Locked Tool Path"},            // 8
 }};
 
 // The tests of an operation's path, in the order they decide.
@@ -127,15 +128,18 @@ struct PathTest {
   int code;
 };
 constexpr PathTest kPathTests[] = {
-    {&OPR_path_s::imported, UI_ONT_PATH_IMPORTED},   {&OPR_path_s::locked, UI_ONT_PATH_LOCKED},
-    {&OPR_path_s::empty, UI_ONT_PATH_EMPTY},         {&OPR_path_s::edited, UI_ONT_PATH_EDITED},
-    {&OPR_path_s::suspect, UI_ONT_PATH_SUSPECT},     {&OPR_path_s::suppressed, UI_ONT_PATH_SUPPRESSED},
+    {&OPR_path_s::imported, UI_ONT_PATH_IMPORTED},
+    {&OPR_path_s::locked, UI_ONT_PATH_LOCKED},
+    {&OPR_path_s::empty, UI_ONT_PATH_EMPTY},
+    {&OPR_path_s::edited, UI_ONT_PATH_EDITED},
+    {&OPR_path_s::suspect, UI_ONT_PATH_SUSPECT},
+    {&OPR_path_s::suppressed, UI_ONT_PATH_SUPPRESSED},
     {&OPR_path_s::transformed, UI_ONT_PATH_TRANSFORMED},
 };
 
 Status path_status(int code) {
   return code >= 0 && code < static_cast<int>(kPathStatus.size()) ? kPathStatus[static_cast<std::size_t>(code)]
-                                                                   : kNoneStatus;
+                                                                  : kNoneStatus;
 }
 
 std::string path_text(PARAM* object, int code) {
@@ -221,8 +225,7 @@ Gouge gouge_status(PARAM* object) {
       return {"exclamationyellow", tr_fill("%d Gouges and %d Toolholder Collisions found", {g_text, h_text})};
     case OPR_GOUGE_WARNINGS:
       if (gouges > 0 && collisions > 0)
-        return {"warning",
-                tr_fill("Checked with warnings and %d Gouges, %d Toolholder Collisions", {g_text, h_text})};
+        return {"warning", tr_fill("Checked with warnings and %d Gouges, %d Toolholder Collisions", {g_text, h_text})};
       if (gouges > 0) return {"warning", tr_fill("Checked with warnings and %d Gouges", {g_text})};
       if (collisions > 0) return {"warning", tr_fill("Checked with warnings and %d Toolholder Collisions", {h_text})};
       return {"warning", tr("Checked with warnings and no Gouges")};
@@ -253,7 +256,7 @@ std::string pocket_text(PARAM* object) {
   else if (NCMCT_is_pocket(object))
     pocket = object;
   return pocket && pocket->has_attribute(PARAM_ATT_TOOL_NUMBER) ? std::to_string(pocket->ask_int(PARAM_ATT_TOOL_NUMBER))
-                                                               : std::string();
+                                                                : std::string();
 }
 
 std::string channel_text(PARAM* object) {
@@ -292,9 +295,10 @@ int count_tool_changes(PARAM* object) {
       if (object->has_attribute(attribute)) return attribute;
     return UI_ONT_kNoAttribute;
   };
-  int count = UI_ONT__count_extra_tool_changes(
-                  object, first_held({PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_START_OF_PATH_EVENTS})) +
-              UI_ONT__count_extra_tool_changes(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
+  int count =
+      UI_ONT__count_extra_tool_changes(
+          object, first_held({PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_START_OF_PATH_EVENTS})) +
+      UI_ONT__count_extra_tool_changes(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
   for (PARAM* member : CAM_ask_members(object)) {
     if (UI_ONT__is_tool_change(member, nullptr)) ++count;
     count += count_tool_changes(member);
@@ -365,8 +369,7 @@ Duration split_minutes(double minutes) {
 // from the catalogue template "%s%d.1f<words>%s%s%d.1f<words>%s%s%d.1f<words>"
 // (its "%s%d.1f" builds a number's format, its lone "%s" the line break).
 // A translation that does not keep that shape is not used.
-constexpr const char* kInchTemplate =
-    "%s%d.1f inches  Cutting%s%s%d.1f inches  Non Cutting%s%s%d.1f inches  Total";
+constexpr const char* kInchTemplate = "%s%d.1f inches  Cutting%s%s%d.1f inches  Non Cutting%s%s%d.1f inches  Total";
 constexpr const char* kMillimetreTemplate = "%s%d.1f mm  Cutting%s%s%d.1f mm  Non Cutting%s%s%d.1f mm  Total";
 
 bool length_words(std::string_view text, std::array<std::string, 3>* words) {
@@ -411,7 +414,7 @@ using ItemDataText = std::string (ZQS::Cam::OntItemData::*)(int) const;
 
 struct ItemDataColumn {
   int column;
-  ParamText param_text;  // from the object's second interface, else
+  ParamText param_text;    // from the object's second interface, else
   ItemDataText item_data;  // from the core's navigator item data
 };
 
@@ -499,8 +502,9 @@ std::string UI_ONT__ask_parallel_generate_text(PARAM* object) {
 
 std::string UI_ONT__ask_tool_number_text(PARAM* object) {
   const auto number_of = [](const PARAM* holder) {
-    return holder && holder->has_attribute(PARAM_ATT_TOOL_NUMBER) ? std::to_string(holder->ask_int(PARAM_ATT_TOOL_NUMBER))
-                                                                  : std::string("0");
+    return holder && holder->has_attribute(PARAM_ATT_TOOL_NUMBER)
+               ? std::to_string(holder->ask_int(PARAM_ATT_TOOL_NUMBER))
+               : std::string("0");
   };
   if (OPR_is_operation(object))
     return number_of(object->has_attribute(PARAM_ATT_TOOL_NUMBER) ? object : OPR_ask_tool(object));
@@ -523,7 +527,8 @@ PARAM* UI_ONT__ask_previous_operation_with_tool(PARAM* object) {
     const auto& members = setup->members(parent);
     const int position = setup->position(current, CAM_VIEW_PROGRAM);
     // The group of unused objects among the members after the object ends the search.
-    if (setup->parent(null_group, CAM_VIEW_PROGRAM) == parent && setup->position(null_group, CAM_VIEW_PROGRAM) > position)
+    if (setup->parent(null_group, CAM_VIEW_PROGRAM) == parent &&
+        setup->position(null_group, CAM_VIEW_PROGRAM) > position)
       return nullptr;
     for (int i = position - 1; i >= 0; --i) {
       PARAM* member = members[static_cast<std::size_t>(i)];
@@ -587,7 +592,8 @@ std::string UI_ONT__ask_time_text(double minutes, long long* total_seconds, bool
     return long_form ? tr_fill("%dd %02dh %02dm %02ds", {days, hours, mins, secs})
                      : tr_fill("%d:%02d:%02d:%02d", {days, hours, mins, secs});
   if (d.hours > 0)
-    return long_form ? tr_fill("%02dh %02dm %02ds", {hours, mins, secs}) : tr_fill("%02d:%02d:%02d", {hours, mins, secs});
+    return long_form ? tr_fill("%02dh %02dm %02ds", {hours, mins, secs})
+                     : tr_fill("%02d:%02d:%02d", {hours, mins, secs});
   if (d.minutes > 0)
     return long_form ? tr_fill("00h %02dm %02ds", {mins, secs}) : tr_fill("00:%02d:%02d", {mins, secs});
   if (d.seconds > 0) return long_form ? tr_fill("00h 00m %02ds", {secs}) : tr_fill("00:00:%02d", {secs});
@@ -600,8 +606,8 @@ std::string UI_ONT__ask_machining_time_text(PARAM* object, int total, int cuttin
   if (!tooltip) return UI_ONT__ask_time_text(minutes, nullptr, false);
   long long seconds = 0, cutting_seconds = 0;
   const std::string all = UI_ONT__ask_time_text(minutes, &seconds, true);
-  const std::string cut_text = UI_ONT__ask_time_text(
-      subtree_sum(object, cutting, UI_ONT_kNoAttribute, UI_ONT_SUM_TIME), &cutting_seconds, true);
+  const std::string cut_text =
+      UI_ONT__ask_time_text(subtree_sum(object, cutting, UI_ONT_kNoAttribute, UI_ONT_SUM_TIME), &cutting_seconds, true);
   const std::string non_cutting =
       UI_ONT__ask_time_text(static_cast<double>(seconds - cutting_seconds) / 60.0, nullptr, true);
   return tr_fill("%s  Cutting\n%s  Non Cutting\n%s  Total", {cut_text, non_cutting, all});
@@ -734,7 +740,6 @@ void UI_ONT__ask_column_value(PARAM* object, int column, bool tooltip, char* tex
       if (optimized) put(text, "checkgreen", kNameSize);
       return;
     }
-    default:
-      return put(text, UI_ONT__ask_item_data_text(object, column), kValueSize);
+    default: return put(text, UI_ONT__ask_item_data_text(object, column), kValueSize);
   }
 }
