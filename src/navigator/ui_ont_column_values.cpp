@@ -716,7 +716,10 @@ void UI_ONT__ask_column_value(PARAM* object, int column, bool tooltip, char* tex
     case UI_ONT_COLUMN_GOUGE_CHECK: {
       if (!operation) return;
       const Gouge gouge = gouge_status(object);
-      return put_status(text, tooltip, gouge.icon, gouge.text, kFormatSize);
+      // The gouge texts take the whole cell: the longest of them ("Checked with
+      // warnings and %d Gouges, %d Toolholder Collisions") does not fit the
+      // short limit of the other format texts and would lose its last word.
+      return put_status(text, tooltip, gouge.icon, gouge.text, UI_ONT_kCellTextSize);
     }
     case UI_ONT_COLUMN_TIME:
       return put(text,

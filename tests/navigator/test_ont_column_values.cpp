@@ -376,8 +376,8 @@ TEST_F(ColumnValues, GougeCheckTexts) {
       {OPR_GOUGE_COLLISIONS, 0, 4, "exclamationyellow", "4 Toolholder Collisions found"},
       {OPR_GOUGE_GOUGES, 5, 0, "exclamationyellow", "5 Gouges found"},
       {OPR_GOUGE_BOTH, 5, 4, "exclamationyellow", "5 Gouges and 4 Toolholder Collisions found"},
-      // Texts built from a format hold 49 characters.
-      {OPR_GOUGE_WARNINGS, 2, 3, "warning", both.substr(0, 49)},
+      // Whole, although longer than the other format texts may be.
+      {OPR_GOUGE_WARNINGS, 2, 3, "warning", both},
       {OPR_GOUGE_WARNINGS, 2, 0, "warning", "Checked with warnings and 2 Gouges"},
       {OPR_GOUGE_WARNINGS, 0, 3, "warning", "Checked with warnings and 3 Toolholder Collisions"},
       {OPR_GOUGE_WARNINGS, 0, 0, "warning", "Checked with warnings and no Gouges"},
