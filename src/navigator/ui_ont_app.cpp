@@ -371,10 +371,14 @@ void UI_ONT_app::SetCBReason(int reason) {
 int UI_ONT_app::AskCBReason() { return GetInt(callback_reasonAttId); }
 void UI_ONT_app::SetCBFunction(int index, UI_ONT_callback_fn function) {
   Log();
-  SetFunctionAt(callback_functionAttId, index, OM::OM_function_s{reinterpret_cast<void (*)(void*)>(function)});
+  // Through void (*)(), the generic function type: a direct cast between two
+  // function types is refused by the optimised build's warnings.
+  SetFunctionAt(callback_functionAttId, index,
+                OM::OM_function_s{reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(function))});
 }
 UI_ONT_callback_fn UI_ONT_app::AskCBFunction(int index) {
-  return reinterpret_cast<UI_ONT_callback_fn>(GetFunctionAt(callback_functionAttId, index).function);
+  return reinterpret_cast<UI_ONT_callback_fn>(
+      reinterpret_cast<void (*)()>(GetFunctionAt(callback_functionAttId, index).function));
 }
 void UI_ONT_app::SetCBClientData(int index, void* data) {
   Log();
