@@ -141,6 +141,19 @@ TEST_F(SelectionSyncTest, ASelectionReportedByOneClientReachesTheOthersAndTheGra
   EXPECT_EQ(host::active_selection_client(), host::kGraphicsWindowClient);
 }
 
+TEST_F(SelectionSyncTest, TheListKeepsTheOrderOfSelectionWhenObjectsLeaveAndComeBack) {
+  const tag_t edge = host::geom::create_entity(ENTITY_SOLID, SOLID_EDGE);
+  for (tag_t tag : {face, point, edge}) ASSERT_EQ(PSCM_report_selected(nav, tag, ENTITY_SOLID, 0), 0);
+  ASSERT_EQ(PSCM_report_deselected(nav, point), 0);
+  EXPECT_FALSE(PSCM_is_on_list(PSCM_LIST_SELECTED, point));
+  EXPECT_EQ(host::selection_list(PSCM_LIST_SELECTED), (std::vector<tag_t>{face, edge}));
+  ASSERT_EQ(PSCM_report_selected(nav, point, ENTITY_POINT, 0), 0);
+  ASSERT_EQ(PSCM_report_deselected(nav, face), 0);
+  EXPECT_EQ(host::selection_list(PSCM_LIST_SELECTED), (std::vector<tag_t>{edge, point}));
+  EXPECT_EQ(PSCM_report_deselected(nav, face), 0) << "deselected twice: nothing happens";
+  EXPECT_EQ(host::selection_reports().size(), 6u);
+}
+
 TEST_F(SelectionSyncTest, BadReportsAreRefusedAndChangeNothing) {
   const tag_t nothing = 4242;
   EXPECT_EQ(PSCM_report_selected(nav, nothing, ENTITY_POINT, 0), PSCM_ERROR_NOT_DISPLAYABLE);

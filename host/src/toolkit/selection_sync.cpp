@@ -1,7 +1,8 @@
 #include "host/toolkit/selection_sync.hpp"
 
-#include <algorithm>
+#include <list>
 #include <map>
+#include <unordered_map>
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
@@ -17,7 +18,10 @@ struct Client {
 struct SyncState {
   std::map<int, Client> clients;
   int next_id = host::kGraphicsWindowClient + 1;
-  std::vector<tag_t> selected;  // list 1, in order of selection
+  // List 1 in order of selection, with each object's place in it: a
+  // selection of many objects asks for each whether it is on the list.
+  std::list<tag_t> selected;
+  std::unordered_map<tag_t, std::list<tag_t>::iterator> place;
   int active = 0;
   std::vector<host::SelectionReport> reports;
   SyncState() { clients[host::kGraphicsWindowClient] = Client{"graphics window", nullptr, nullptr}; }
@@ -58,8 +62,7 @@ void PSCM_unregister_client(int client) {
 
 bool PSCM_is_on_list(int list, tag_t tag) {
   if (list != PSCM_LIST_SELECTED) return false;
-  const auto& selected = state().selected;
-  return std::find(selected.begin(), selected.end(), tag) != selected.end();
+  return state().place.count(tag) != 0;
 }
 
 int PSCM_report_selected(int client, tag_t tag, int type, int subtype) {
@@ -67,7 +70,7 @@ int PSCM_report_selected(int client, tag_t tag, int type, int subtype) {
   if (!s.clients.count(client)) return PSCM_ERROR_NO_CLIENT;
   if (!DISP_ask_displayable(tag, nullptr, nullptr)) return PSCM_ERROR_NOT_DISPLAYABLE;
   if (PSCM_is_on_list(PSCM_LIST_SELECTED, tag)) return 0;
-  s.selected.push_back(tag);
+  s.place.emplace(tag, s.selected.insert(s.selected.end(), tag));
   s.reports.push_back({client, tag, true, type, subtype});
   DISP_highlight(tag);
   tell_others(client, tag, true);
@@ -77,9 +80,10 @@ int PSCM_report_selected(int client, tag_t tag, int type, int subtype) {
 int PSCM_report_deselected(int client, tag_t tag) {
   SyncState& s = state();
   if (!s.clients.count(client)) return PSCM_ERROR_NO_CLIENT;
-  auto it = std::find(s.selected.begin(), s.selected.end(), tag);
-  if (it == s.selected.end()) return 0;
-  s.selected.erase(it);
+  auto it = s.place.find(tag);
+  if (it == s.place.end()) return 0;
+  s.selected.erase(it->second);
+  s.place.erase(it);
   s.reports.push_back({client, tag, false, 0, 0});
   DISP_unhighlight(tag);
   tell_others(client, tag, false);
@@ -104,7 +108,9 @@ int graphics_window_select(tag_t tag, bool selected) {
 }
 
 std::vector<tag_t> selection_list(int list) {
-  return list == PSCM_LIST_SELECTED ? state().selected : std::vector<tag_t>{};
+  if (list != PSCM_LIST_SELECTED) return {};
+  const auto& selected = state().selected;
+  return std::vector<tag_t>(selected.begin(), selected.end());
 }
 
 int active_selection_client() { return state().active; }
