@@ -963,10 +963,10 @@ const std::vector<UI_ONT_app::Cell>& UI_ONT_app::CellPlan(int view) {
   plan.clear();
   TL_tree_list* list = AskTreeList(view);
   const int columns = TL_ask_column_count(list);
-  for (int position = 1; position < std::min(columns, kPositions); ++position) {
+  for (int position = 0; position < std::min(columns, kPositions); ++position) {
     const int column = AskColumnID(view, position);
     if (column < 0 || column >= columns || !TL_ask_column_property(list, column, TL_COLUMN_SHOWN)) continue;
-    plan.push_back(Cell{column, TL_ask_column_id(list, column)});
+    plan.push_back(Cell{position, column, TL_ask_column_id(list, column)});
   }
   cell_plan_valid_[static_cast<std::size_t>(view)] = true;
   return plan;

@@ -206,10 +206,11 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   void ClearRememberedObjects(Remembered kind, int view);
   // The view's column objects in display order (the defaults made on first use).
   const std::vector<NAV_column*>& ViewColumns(int view);
-  // The cells a row of the view shows beyond its name: for each display
-  // position from 1 on, its tree-list column and column kind. Worked out
-  // once from the column places; a refresh starts from the places anew.
+  // The cells a row of the view shows: for each display position, its
+  // tree-list column and column kind. Worked out once from the column
+  // places; a refresh starts from the places anew.
   struct Cell {
+    int position;
     int column;
     int id;
   };

@@ -175,6 +175,8 @@ void rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* objec
   TL_set_item_state(list, row, TL_STATE_CHILDREN_INSERTED, TL_STATE_CHILDREN_INSERTED);
   if (app->TakeRememberedObject(UI_ONT_app::Remembered::Selected, view, object))
     TL_select_item(list, row, TL_SELECT_ADD);
+  // A row kept in place kept its expansion: only objects without rows stay remembered.
+  app->TakeRememberedObject(UI_ONT_app::Remembered::Expanded, view, object);
 }
 
 }  // namespace
@@ -199,6 +201,7 @@ TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object,
   bool toolchange_shown = false;
   bool toolchange_empty = true;
   for (const Cell& cell : app->CellPlan(view)) {
+    if (cell.position == 0) continue;  // the row's text
     const std::string value = cell_value(object, cell.id);
     if (cell.id == UI_ONT_COLUMN_TOOLCHANGE) {
       toolchange_shown = true;
