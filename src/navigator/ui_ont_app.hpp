@@ -248,6 +248,7 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   UI_ONT_callback_fn saved_selection_hook_ = nullptr;
   void* saved_selection_data_ = nullptr;
   bool selection_hook_off_ = false;
+
  public:
   // The create dialog's selection hook on entry 49: taken off (false) while
   // the navigator selects by itself, and put back (true) afterwards. Answers

@@ -47,8 +47,7 @@ UI_SETUP_s* UI_ONT__setup_record(UI_ONT_s* ont);
 
 // ---- rows and cells ----------------------------------------------------------
 
-TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent,
-                               TL_item_s* after);
+TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent, TL_item_s* after);
 void UI_ONT__insert_subtree(ZQS::UI_ONT_app* app, TL_tree_list* list, PARAM* object, TL_item_s* parent,
                             TL_item_s* after);
 void UI_ONT__rebuild_subtree(ZQS::UI_ONT_app* app, TL_tree_list* list, PARAM* object);

@@ -186,8 +186,7 @@ const char* UI_ONT__ask_suppressed_color() { return suppressed_color.ask(); }
 const char* UI_ONT__ask_unused_color() { return unused_color.ask(); }
 const char* UI_ONT__ask_highlight_color() { return highlight_color.ask(); }
 
-TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent,
-                               TL_item_s* after) {
+TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent, TL_item_s* after) {
   UI_ONT_app* app = ont ? ont->app : nullptr;
   if (!app || !list) return nullptr;
   if (app->AskFilterActivity() && !UI_ONT__passes_filter(app, object)) return nullptr;
@@ -214,8 +213,7 @@ TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object,
   return row;
 }
 
-void UI_ONT__insert_subtree(UI_ONT_app* app, TL_tree_list* list, PARAM* object, TL_item_s* parent,
-                            TL_item_s* after) {
+void UI_ONT__insert_subtree(UI_ONT_app* app, TL_tree_list* list, PARAM* object, TL_item_s* parent, TL_item_s* after) {
   if (!app || !list) return;
   insert_subtree(app, list, app->AskViewOfTreeList(list), object, parent, after);
 }
@@ -460,8 +458,8 @@ int UI_ONT_force_refresh_specific_tree(UI_ONT_s* ont, UI_ONT_tree_mode_t view, P
 
 int UI_ONT_refresh_all_trees(UI_ONT_s* ont) {
   if (!ont) return UI_ONT_ERR_NO_ITEM;
-  for (UI_ONT_tree_mode_t view : {UI_ONT_PROGRAM_ORDER_VIEW, UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW,
-                                  UI_ONT_MACHINING_METHOD_VIEW})
+  for (UI_ONT_tree_mode_t view :
+       {UI_ONT_PROGRAM_ORDER_VIEW, UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW, UI_ONT_MACHINING_METHOD_VIEW})
     UI_ONT_refresh_specific_tree(ont, view, nullptr);
   return 0;
 }

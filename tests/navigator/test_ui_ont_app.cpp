@@ -64,7 +64,8 @@ TEST_F(AppTest, AFreshNavigatorStartsFromItsInitialState) {
   EXPECT_EQ(fresh->AskVisibleTree(), 0);
   EXPECT_EQ(fresh->AskRefreshTree(), -1);
   for (int view = 0; view < UI_ONT_kViews; ++view) {
-    for (RING_header_s* ring : {fresh->AskTempRing(view), fresh->AskTempSelectedRing(view), fresh->AskTempExpandedRing(view)}) {
+    for (RING_header_s* ring :
+         {fresh->AskTempRing(view), fresh->AskTempSelectedRing(view), fresh->AskTempExpandedRing(view)}) {
       ASSERT_NE(ring, nullptr) << view;
       EXPECT_EQ(RING_count(ring), 0) << view;
     }
@@ -279,7 +280,8 @@ TEST_F(AppTest, ASynchronizedProgramIsReportedBeforeItIsPosted) {
   EXPECT_FALSE(UI_ONT_is_synchronized_object_selected(ont, 1));
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].title, "Postprocess");
-  EXPECT_THAT(ui.messages()[0].lines, ::testing::ElementsAre("There are no operations selected\nin the Operation Navigator."));
+  EXPECT_THAT(ui.messages()[0].lines,
+              ::testing::ElementsAre("There are no operations selected\nin the Operation Navigator."));
   // An operation in the unused group: no program, no dialog.
   setup().move(o.drilling, CAM_VIEW_PROGRAM, setup().null_group(CAM_VIEW_PROGRAM));
   UI_ONT_refresh_tree(ont, nullptr);
@@ -293,15 +295,14 @@ TEST_F(AppTest, ASynchronizedProgramIsReportedBeforeItIsPosted) {
   EXPECT_TRUE(UI_ONT_is_synchronized_object_selected(ont, 2));
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].title, "Simulate");
-  EXPECT_THAT(ui.messages()[1].lines,
-              ::testing::ElementsAre("You are trying to simulate a synchronized tool path.",
-                                     "You will be forwarded to the synchronization manager."));
+  EXPECT_THAT(ui.messages()[1].lines, ::testing::ElementsAre("You are trying to simulate a synchronized tool path.",
+                                                             "You will be forwarded to the synchronization manager."));
 }
 
 TEST_F(AppTest, TheSessionsRefreshesReachTheNavigator) {
   const auto& o = objects();
-  PARAM* added = setup().create_operation(CAM_CLASS_MILL_OPER, "CONTOUR", o.program, o.mill_rough, o.workpiece,
-                                          o.mill_d12);
+  PARAM* added =
+      setup().create_operation(CAM_CLASS_MILL_OPER, "CONTOUR", o.program, o.mill_rough, o.workpiece, o.mill_d12);
   UI_ZID_arssion_refresh_crt_ont();
   EXPECT_NE(row(0, added), nullptr);
   // After an undo with cut objects waiting, the navigator shows their view with only Paste offered.

@@ -103,7 +103,8 @@ TEST_F(ColumnStoreTest, AStoredLayoutIsReadBackAndRepairedWithItsLogLines) {
        {"First column from registry can't be first, inserting valid first column\n",
         "Found duplicate column 'NAME' in the registry, skipping\n",
         "Missing column entry 'TOOLCHANGE', using default in mode 0\n"}},
-      {"NAME,On,200:TOOL,On:PATH,Off,80", {"NAME", "PATH", "DESCRIPTION"},
+      {"NAME,On,200:TOOL,On:PATH,Off,80",
+       {"NAME", "PATH", "DESCRIPTION"},
        {"Found insufficient number of commas in the registry\n"}},
       {"NAME,On,200:FOO,On,10:PATH,Off,80", {"NAME", "PATH"}, {"Found unexpected column title FOO in the registry"}},
   };

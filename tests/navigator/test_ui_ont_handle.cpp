@@ -11,11 +11,11 @@
 #include "host/cam/kinematics.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
+#include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/selection_sync.hpp"
-#include "host/geom/display.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator_fixture.hpp"
 
@@ -88,8 +88,8 @@ TEST_F(HandleTest, AnswersAndNotedMessagesOfTheHandleFunctions) {
        nullptr},
       {"select no ring", [&] { return UI_ONT_select_nodes(ont, nullptr, false); }, UI_ONT_ERR_NO_OBJECT, kNoNodes},
       {"select an empty ring", [&] { return UI_ONT_select_nodes(ont, empty, false); }, UI_ONT_ERR_NO_OBJECT, kNoNodes},
-      {"select nodes without application", [&] { return UI_ONT_select_nodes(&bare, empty, false); },
-       UI_ONT_ERR_NO_ITEM, nullptr},
+      {"select nodes without application", [&] { return UI_ONT_select_nodes(&bare, empty, false); }, UI_ONT_ERR_NO_ITEM,
+       nullptr},
       {"reveal no object", [&] { return UI_ONT_make_node_visible(ont, nullptr); }, UI_ONT_ERR_NO_OBJECT, kNoNodes},
       {"reveal an object without item", [&] { return UI_ONT_make_node_visible(ont, tool); }, UI_ONT_ERR_NO_ITEM,
        nullptr},
@@ -102,8 +102,8 @@ TEST_F(HandleTest, AnswersAndNotedMessagesOfTheHandleFunctions) {
        nullptr},
       {"refresh an object without row", [&] { return UI_ONT_refresh_tree(ont, tool); }, UI_ONT_ERR_NO_ITEM, nullptr},
       {"refresh all without handle", [&] { return UI_ONT_refresh_all_trees(nullptr); }, UI_ONT_ERR_NO_ITEM, nullptr},
-      {"refresh setup without application", [&] { return UI_ONT_refresh_setup(&bare, &setup()); },
-       UI_ONT_ERR_NO_ITEM, nullptr},
+      {"refresh setup without application", [&] { return UI_ONT_refresh_setup(&bare, &setup()); }, UI_ONT_ERR_NO_ITEM,
+       nullptr},
       {"register without application", [&] { return UI_ONT_register_callback(&bare, nullptr, nullptr, nullptr, 0); },
        UI_ONT_ERR_NO_ITEM, nullptr},
       {"run without application", [&] { return UI_ONT__run_current_callback(&bare); }, UI_ONT_ERR_NO_ITEM, nullptr},

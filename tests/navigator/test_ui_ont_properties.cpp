@@ -38,7 +38,7 @@ TEST_F(PropertiesTest, TheGeneralPageShowsThePreferencesAndOkWritesThemAndRedraw
   EXPECT_EQ(d.cue, "Set navigator properties");
   EXPECT_EQ(d.help_context, "UI_CAM_ONT_PROPERTIES");
   const auto toolchange = std::find_if(d.at_show.begin(), d.at_show.end(),
-                                      [](const host::EntrySnapshot& e) { return e.kind == MT_KIND_COLOR_BUTTON; });
+                                       [](const host::EntrySnapshot& e) { return e.kind == MT_KIND_COLOR_BUTTON; });
   ASSERT_NE(toolchange, d.at_show.end());
   EXPECT_EQ(toolchange->value, "6") << "the first colour button shows the tool-change colour";
   EXPECT_EQ(CP_ask_ont_highlight_color(), 186);
@@ -79,8 +79,7 @@ TEST_F(PropertiesTest, CancelLeavesThePreferencesAndTheColumns) {
 }
 
 TEST_F(PropertiesTest, TheDialogStoresTheLayoutsFirstAndKeepsItsWidthWithinBounds) {
-  const char* key =
-      "HKEY_CURRENT_USER\\Software\\Kelvantrope Solutions\\###\\@@@\\General\\ONT\\Order_View_Columns\\";
+  const char* key = "HKEY_CURRENT_USER\\Software\\Kelvantrope Solutions\\###\\@@@\\General\\ONT\\Order_View_Columns\\";
   ui.resize("640").cancel();
   UI_ONT_properties(UI_ONT_PROPERTY_PAGE_GENERAL);
   std::string stored;

@@ -95,8 +95,8 @@ TEST_F(RefreshTest, ExpansionAndSelectionOfARowInsertedAgainSurviveTheRefresh) {
 
 TEST_F(RefreshTest, NewAndRemovedMembersGainAndLoseTheirRows) {
   const auto& o = objects();
-  PARAM* added = setup().create_operation(CAM_CLASS_MILL_OPER, "ZLEVEL", o.program, o.mill_rough, o.workpiece,
-                                          o.mill_d12);
+  PARAM* added =
+      setup().create_operation(CAM_CLASS_MILL_OPER, "ZLEVEL", o.program, o.mill_rough, o.workpiece, o.mill_d12);
   setup().remove(o.floor_finish);
   ASSERT_EQ(UI_ONT_refresh_tree(ont, o.program), 0);
   EXPECT_THAT(children(0, o.program), ElementsAre("CAVITY_MILL", "DRILLING", "ZLEVEL"));
@@ -148,8 +148,7 @@ TEST_F(RefreshTest, ASingleRowRefreshRemovesTheRowOfAnObjectTheActiveFilterHides
 
 TEST_F(RefreshTest, AHiddenViewIsMarkedAndRebuiltOnceWhenItIsShown) {
   const auto& o = objects();
-  PARAM* added = setup().create_operation(CAM_CLASS_MILL_OPER, "FACE_MILL", nullptr, o.mill_finish, nullptr,
-                                          nullptr);
+  PARAM* added = setup().create_operation(CAM_CLASS_MILL_OPER, "FACE_MILL", nullptr, o.mill_finish, nullptr, nullptr);
   TL_reset_counters(list(1));
   EXPECT_EQ(UI_ONT_refresh_specific_tree(ont, UI_ONT_MACHINING_METHOD_VIEW, nullptr), 0);
   EXPECT_EQ(ont->view, UI_ONT_PROGRAM_ORDER_VIEW) << "the handle's view is put back";
