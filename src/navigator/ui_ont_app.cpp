@@ -369,12 +369,16 @@ void UI_ONT_app::SetCBReason(int reason) {
   SetInt(callback_reasonAttId, reason);
 }
 int UI_ONT_app::AskCBReason() { return GetInt(callback_reasonAttId); }
+// The object model keeps functions of one type; the table's functions pass
+// through the type of no arguments, which any function type converts to and back.
 void UI_ONT_app::SetCBFunction(int index, UI_ONT_callback_fn function) {
   Log();
-  SetFunctionAt(callback_functionAttId, index, OM::OM_function_s{reinterpret_cast<void (*)(void*)>(function)});
+  auto* stored = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(function));
+  SetFunctionAt(callback_functionAttId, index, OM::OM_function_s{stored});
 }
 UI_ONT_callback_fn UI_ONT_app::AskCBFunction(int index) {
-  return reinterpret_cast<UI_ONT_callback_fn>(GetFunctionAt(callback_functionAttId, index).function);
+  auto* stored = GetFunctionAt(callback_functionAttId, index).function;
+  return reinterpret_cast<UI_ONT_callback_fn>(reinterpret_cast<void (*)()>(stored));
 }
 void UI_ONT_app::SetCBClientData(int index, void* data) {
   Log();
@@ -581,7 +585,7 @@ void UI_ONT_app::SetNonOprVector(int view, void* vector) {
   SetPointerAt(m_nonOperationsSelectedAttId, view, vector);
 }
 CamUI::ToolDisplay* UI_ONT_app::GetRegisteredToolDisplayObj(int index) {
-  return static_cast<CamUI::ToolDisplay*>(GetReferencedObjectAt(m_registeredToolDisplayListAttId, index));
+  return dynamic_cast<CamUI::ToolDisplay*>(GetReferencedObjectAt(m_registeredToolDisplayListAttId, index));
 }
 
 const char* UI_ONT_app::ShortName() { return "ONT"; }
