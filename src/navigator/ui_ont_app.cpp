@@ -972,18 +972,18 @@ void UI_ONT_app::CleanUpRegisteredToolDisplayObjectList() {
   SetNumberOfRegisteredToolDisplayObj(0);
 }
 
+// Worked out from the list's own columns, so that the cells always go where
+// the list shows them (the recorded places may have been taken back by an undo).
 const std::vector<UI_ONT_app::Cell>& UI_ONT_app::CellPlan(int view) {
   require_view(view);
   auto& plan = cell_plans_[static_cast<std::size_t>(view)];
   if (cell_plan_valid_[static_cast<std::size_t>(view)]) return plan;
   plan.clear();
   TL_tree_list* list = AskTreeList(view);
-  const int columns = TL_ask_column_count(list);
-  for (int position = 0; position < std::min(columns, kPositions); ++position) {
-    const int column = AskColumnID(view, position);
-    if (column < 0 || column >= columns || !TL_ask_column_property(list, column, TL_COLUMN_SHOWN)) continue;
-    plan.push_back(Cell{position, column, TL_ask_column_id(list, column)});
-  }
+  const int columns = std::min(TL_ask_column_count(list), kPositions);
+  for (int column = 0; column < columns; ++column)
+    if (TL_ask_column_property(list, column, TL_COLUMN_SHOWN))
+      plan.push_back(Cell{column, column, TL_ask_column_id(list, column)});
   cell_plan_valid_[static_cast<std::size_t>(view)] = true;
   return plan;
 }

@@ -207,8 +207,8 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   // The view's column objects in display order (the defaults made on first use).
   const std::vector<NAV_column*>& ViewColumns(int view);
   // The cells a row of the view shows: for each display position, its
-  // tree-list column and column kind. Worked out once from the column
-  // places; a refresh starts from the places anew.
+  // tree-list column and column kind (position 0 holds the row's text).
+  // Worked out once; a refresh starts from the list's columns anew.
   struct Cell {
     int position;
     int column;
@@ -216,6 +216,10 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   };
   const std::vector<Cell>& CellPlan(int view);
   void InvalidateCellPlans();
+  // The create dialog's selection hook on entry 49: taken off (false) while
+  // the navigator selects by itself, and put back (true) afterwards. Answers
+  // whether the registration changed.
+  bool EnableCreationSelectionHook(bool enable);
 
  protected:
   friend class UI_ONT_appFactory;
@@ -248,12 +252,6 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   UI_ONT_callback_fn saved_selection_hook_ = nullptr;
   void* saved_selection_data_ = nullptr;
   bool selection_hook_off_ = false;
-
- public:
-  // The create dialog's selection hook on entry 49: taken off (false) while
-  // the navigator selects by itself, and put back (true) afterwards. Answers
-  // whether the registration changed.
-  bool EnableCreationSelectionHook(bool enable);
 };
 
 class UI_ONT_appFactory {

@@ -331,3 +331,37 @@ TEST_F(AppTest, TheSessionsRefreshesReachTheNavigator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppTest, RowsShowTheirClassIconExceptTheViewRootsAndStateIconsByName) {
+  UI_CAM_ui_objects_s* table = UI_ZID_arssion_ask_index_att();
+  const UI_CAM_ui_objects_s saved[3] = {table[0], table[1], table[2]};
+  table[0] = UI_CAM_ui_objects_s{CAM_CLASS_MILL_OPER, "mill_planar", nullptr};
+  table[1] = UI_CAM_ui_objects_s{CAM_CLASS_NCTASK, "program_group", nullptr};
+  table[2] = UI_CAM_ui_objects_s{UI_CAM_kEndRow, "", nullptr};
+  const auto& o = objects();
+  UI_ONT_refresh_setup(ont, &setup());
+  EXPECT_STREQ(TL_ask_item_icon(list(0), row(0, o.cavity_mill), false), "mill_planar");
+  EXPECT_STREQ(TL_ask_item_icon(list(0), row(0, o.cavity_mill), true), "mill_planar");
+  EXPECT_STREQ(TL_ask_item_icon(list(0), row(0, o.program), false), "program_group");
+  EXPECT_STREQ(TL_ask_item_icon(list(0), row(0, setup().program_root()), false), "") << "the root keeps the default";
+  for (int k = 0; k < 3; ++k) table[k] = saved[k];
+  ZQS::UI_ONT_item* item = UI_ONT__ask_item(o.cavity_mill, list(0));
+  const std::pair<int, const char*> icons[] = {{10, "checkgreen"},
+                                               {11, "exclamationyellow"},
+                                               {12, "none"},
+                                               {15, "cam_incomplete_status"},
+                                               {16, "greencheck_user"},
+                                               {17, "clock"},
+                                               {18, "hourglass"},
+                                               {13, ""},
+                                               {14, ""}};
+  for (const auto& [state, name] : icons) {
+    char* text = item->GetStateIconName(state);
+    EXPECT_STREQ(text, name) << state;
+    SM_free(text);
+  }
+}
+
+}  // namespace
