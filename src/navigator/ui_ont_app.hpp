@@ -43,7 +43,8 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   // Object model.
   void cascade_destroy() override;
 
-  // Tree-list application.
+  // Tree-list application. A drop of several rows is left to the base (it
+  // moves nothing) until the setup's move command exists.
   bool OnNotify(int code, void* data) override;
   TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
   void OnMenuCommand(TL_tree_list* list, TL_cell_t* cell, int command, void* data) override;

@@ -313,7 +313,7 @@ TEST_F(AppTest, TheSessionsRefreshesReachTheNavigator) {
   EXPECT_FALSE(app->AskMenuEntrySens(UI_ONT_CB_CUT));
   EXPECT_TRUE(app->AskMenuEntrySens(UI_ONT_CB_PASTE));
   EXPECT_EQ(row(3, o.drill_d6), nullptr);
-  // Missing pieces are noted.
+  // What is missing is noted.
   sample.record().ont = nullptr;
   UI_ZID_arssion_refresh_crt_ont();
   EXPECT_THAT(ctx().log().back(), HasSubstr("UI_ZID_arssion_refresh_crt_ont called with no ui_ont"));
