@@ -1,30 +1,35 @@
-// Column kinds of the operation navigator: keywords, titles, the default
-// column list of each view, the set-up of a column object for a view, and the
-// registry text of a view's column layout.
-//
-// Minimal version: the kinds, defaults and set-up follow the navigator's
-// table; the registry text is parsed and repaired as far as the navigator's
-// storage relies on it. The full column module takes its place.
+// The column kinds of the operation navigator (id, registry keyword, title),
+// the default column list of each view, the set-up of a column object for a
+// view, and the text form of a view's layout kept in the user's registry
+// ("Column Headers"): written from a view's columns and read back with the
+// repairs that give every view a Name column first and each of its default
+// columns at least once.
 #include <array>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/nav/column.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
 #include "navigator/ui_ont_columns.hpp"
+
+using ZQS::NAV_column;
+using ZQS::NAV_columnFactory;
 
 namespace {
 
-struct Kind {
-  const char* keyword;
-  const char* title;
+struct ColumnKind {
+  const char* keyword;  // registry keyword, compared exactly
+  const char* title;    // catalogue text; "##NN" is the mnemonic marker
 };
 
-constexpr std::array<Kind, UI_ONT_kColumnKinds> kKinds = {{
+constexpr std::array<ColumnKind, UI_ONT_kColumnKinds> kKinds = {{
     {"NAME", "Name"},
     {"DESCRIPTION", "Description"},
     {"TOOLCHANGE", "Toolchange"},
@@ -57,179 +62,271 @@ constexpr std::array<Kind, UI_ONT_kColumnKinds> kKinds = {{
     {"MIN TOOL LENGTH", "Shortest Tool Length"},
 }};
 
-constexpr int kProgramOrderDefaults[] = {0,  2,  3,  14, 4,  10, 20, 5,  16, 17, 6, 26, 7,  21,
-                                         22, 23, 24, 29, 25, 28, 27, 8,  9,  11, 1, 15, 18, 19};
-constexpr int kMethodGeometryDefaults[] = {0,  3,  14, 4,  10, 20, 16, 17, 6, 26, 7,  21, 22,
-                                           23, 24, 29, 25, 28, 27, 8,  9,  11, 1, 15, 18, 19};
-constexpr int kMachineToolDefaults[] = {0,  14, 3,  4,  1,  20, 5,  16, 17, 6, 26, 7,  21, 22,
-                                        23, 24, 29, 25, 28, 27, 8,  9,  11, 12, 13, 15, 18, 19};
+// Default column lists in display order. Views 1 and 2 share one list.
+constexpr int kProgramDefaults[] = {0,  2,  3,  14, 4,  10, 20, 5, 16, 17, 6, 26, 7,  21,
+                                    22, 23, 24, 29, 25, 28, 27, 8, 9,  11, 1, 15, 18, 19};
+constexpr int kMethodGeometryDefaults[] = {0,  3,  14, 4,  10, 20, 16, 17, 6,  26, 7,  21, 22,
+                                           23, 24, 29, 25, 28, 27, 8,  9,  11, 1,  15, 18, 19};
+constexpr int kMachineDefaults[] = {0,  14, 3,  4,  1,  20, 5, 16, 17, 6,  26, 7,  21, 22,
+                                    23, 24, 29, 25, 28, 27, 8, 9,  11, 12, 13, 15, 18, 19};
 constexpr int kClipboardDefaults[] = {0};
 
-std::vector<int> defaults_of(int view) {
+struct IdList {
+  const int* ids;
+  int count;
+};
+
+template <std::size_t N>
+constexpr IdList list_of(const int (&ids)[N]) {
+  return {ids, static_cast<int>(N)};
+}
+
+IdList default_list(int view) {
   switch (view) {
-    case 0: return {std::begin(kProgramOrderDefaults), std::end(kProgramOrderDefaults)};
+    case 0: return list_of(kProgramDefaults);
     case 1:
-    case 2: return {std::begin(kMethodGeometryDefaults), std::end(kMethodGeometryDefaults)};
-    case 3: return {std::begin(kMachineToolDefaults), std::end(kMachineToolDefaults)};
-    case 4: return {std::begin(kClipboardDefaults), std::end(kClipboardDefaults)};
-    default: return {};
+    case 2: return list_of(kMethodGeometryDefaults);
+    case 3: return list_of(kMachineDefaults);
+    case 4: return list_of(kClipboardDefaults);
+    default: return {nullptr, 0};
   }
 }
 
-void log_line(const std::string& line) { host::context().appendLog(line); }
+bool known_id(int id) { return id >= 0 && id < UI_ONT_kColumnKinds; }
 
-bool known(int id) { return id >= 0 && id < UI_ONT_kColumnKinds; }
+// Widths a view gives its columns; every other column keeps the column
+// object's default width.
+int default_width(int id, int view) {
+  if (id == UI_ONT_COLUMN_NAME) return 200;
+  if (id == UI_ONT_COLUMN_DESCRIPTION && view == 3) return 150;
+  if (id == UI_ONT_COLUMN_PATH && view == 2) return 150;
+  return NAV_column::kDefaultWidth;
+}
 
-// A whole number from 0 to 10000, else -1.
-int width_of(const std::string& text) {
-  if (text.empty() || text.size() > 5) return -1;
-  for (char c : text)
-    if (c < '0' || c > '9') return -1;
-  const int width = std::atoi(text.c_str());
-  return width <= 10000 ? width : -1;
+bool default_shown(int id, int view) {
+  switch (id) {
+    case UI_ONT_COLUMN_NAME:
+    case UI_ONT_COLUMN_PATH:
+    case UI_ONT_COLUMN_TOOL:
+    case UI_ONT_COLUMN_TOOL_NUMBER:
+    case UI_ONT_COLUMN_GEOMETRY: return true;
+    case UI_ONT_COLUMN_DESCRIPTION: return view == 3;
+    case UI_ONT_COLUMN_TOOLCHANGE:
+    case UI_ONT_COLUMN_TIME: return view == 0;
+    case UI_ONT_COLUMN_METHOD: return view != 1;
+    case UI_ONT_COLUMN_PROGRAM_GROUP: return view != 0 && view != 2;
+    default: return false;
+  }
+}
+
+// Name and Path keep the order of the program order and geometry views.
+bool default_sortable(int id, int view) {
+  switch (id) {
+    case UI_ONT_COLUMN_NAME:
+    case UI_ONT_COLUMN_PATH: return view != 0 && view != 2;
+    case UI_ONT_COLUMN_DESCRIPTION: return view == 3;
+    default: return false;
+  }
+}
+
+void log_line(std::string line) {
+  if (host::has_context()) host::context().appendLog(std::move(line));
+}
+
+struct SmFree {
+  void operator()(char* text) const { SM_free(text); }
+};
+
+// Sets the type and both titles of a column of a known id.
+void set_kind(NAV_column* column, int id) {
+  column->set_type(id);
+  const char* title = UI_ONT__column_title(id);
+  column->set_title(title);
+  const std::unique_ptr<char, SmFree> utf(NAV_really_convert_string_to_utf8(title));
+  column->set_utf_title(utf.get());
+}
+
+struct ColumnDeleter {
+  void operator()(NAV_column* column) const { OM_delete_object(column); }
+};
+using ColumnPtr = std::unique_ptr<NAV_column, ColumnDeleter>;
+
+// A stored width: a whole number from 0 to 10,000, digits only.
+constexpr int kMaxWidth = 10000;
+bool parse_width(std::string_view text, int* width) {
+  if (text.empty() || text.size() > 5) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxWidth) return false;
+  *width = value;
+  return true;
+}
+
+// The columns read so far, and which ids they gave.
+struct Reading {
+  int view;
+  std::vector<ColumnPtr> kept;
+  std::array<bool, UI_ONT_kColumnKinds> met{};
+};
+
+// A first column that may not be first moves to second place and a Name
+// column set up for the view takes its place.
+void repair_first_column(Reading& r) {
+  if (r.kept.size() != 1 || r.kept.front()->ask_can_be_first()) return;
+  log_line("First column from registry can't be first, inserting valid first column");
+  ColumnPtr second(NAV_columnFactory::clone(r.kept.front().get()));
+  UI_ONT__init_column(UI_ONT_COLUMN_NAME, r.kept.front().get(), r.view);
+  r.kept.push_back(std::move(second));
+  r.met[UI_ONT_COLUMN_NAME] = true;
+}
+
+// One item "KEYWORD,On|Off,width"; a malformed, unknown or duplicate item is
+// dropped with a log line.
+void read_item(Reading& r, std::string_view item) {
+  const std::size_t first = item.find(',');
+  if (first == std::string_view::npos) {
+    log_line("Found no comma in the column entry '" + std::string(item) + "' in the registry, skipping");
+    return;
+  }
+  const std::size_t second = item.find(',', first + 1);
+  if (second == std::string_view::npos) {
+    log_line("Found insufficient number of commas in the registry");
+    return;
+  }
+  const std::string keyword(item.substr(0, first));
+  int id = -1;
+  if (!UI_ONT__column_from_keyword(keyword.c_str(), &id)) {
+    log_line("Found unexpected column title " + keyword + " in the registry");
+    return;
+  }
+  if (r.met[static_cast<std::size_t>(id)]) {
+    log_line("Found duplicate column '" + keyword + "' in the registry, skipping");
+    return;
+  }
+  ColumnPtr column(NAV_columnFactory::object());
+  column->set_shown(item.substr(first + 1, second - first - 1) == "On");
+  const std::string_view width_text = item.substr(second + 1);
+  int width = 0;
+  if (!parse_width(width_text, &width)) {
+    width = default_width(id, r.view);
+    log_line("Found invalid width '" + host::excerpt(width_text) + "' of column '" + keyword +
+             "' in the registry, using " + std::to_string(width));
+  }
+  column->set_width(width);
+  column->set_sortable(true);
+  set_kind(column.get(), id);
+  column->set_can_be_first(id == UI_ONT_COLUMN_NAME);
+  r.met[static_cast<std::size_t>(id)] = true;
+  r.kept.push_back(std::move(column));
+  repair_first_column(r);
 }
 
 }  // namespace
 
 const char* UI_ONT__column_title(int id) {
-  if (!known(id)) ERROR_internal(__FILE__, __LINE__, "Invalid column type " + std::to_string(id));
-  return kKinds[static_cast<std::size_t>(id)].title;
+  if (!known_id(id)) ERROR_internal(__FILE__, __LINE__, "Invalid column type " + std::to_string(id));
+  // The translation may change between calls (another language installed),
+  // so each call translates anew into the id's own slot.
+  static std::array<std::string, UI_ONT_kColumnKinds> titles;
+  std::string& title = titles[static_cast<std::size_t>(id)];
+  title = host::display_label(kKinds[static_cast<std::size_t>(id)].title);
+  return title.c_str();
 }
 
 bool UI_ONT__column_keyword(int id, const char** keyword) {
-  if (!known(id)) return false;
+  if (!known_id(id)) return false;
   if (keyword) *keyword = kKinds[static_cast<std::size_t>(id)].keyword;
   return true;
 }
 
 bool UI_ONT__column_from_keyword(const char* keyword, int* id) {
   if (!keyword) ERROR_internal(__FILE__, __LINE__, "column_id == NULL");
-  for (int k = 0; k < UI_ONT_kColumnKinds; ++k) {
-    if (std::strcmp(kKinds[static_cast<std::size_t>(k)].keyword, keyword) != 0) continue;
-    if (id) *id = k;
+  for (int i = 0; i < UI_ONT_kColumnKinds; ++i) {
+    if (std::strcmp(kKinds[static_cast<std::size_t>(i)].keyword, keyword) != 0) continue;
+    if (id) *id = i;
     return true;
   }
   return false;
 }
 
 void UI_ONT__default_columns(int view, int** ids, int* count) {
-  const std::vector<int> list = defaults_of(view);
-  *count = static_cast<int>(list.size());
   *ids = nullptr;
-  if (list.empty()) return;
-  *ids = static_cast<int*>(CMEM_private_alloc_persistent(list.size() * sizeof(int), __FILE__, __LINE__));
-  std::memcpy(*ids, list.data(), list.size() * sizeof(int));
+  *count = 0;
+  const IdList list = default_list(view);
+  if (list.count == 0) return;
+  auto* out = static_cast<int*>(
+      CMEM_private_alloc_persistent(sizeof(int) * static_cast<std::size_t>(list.count), __FILE__, __LINE__));
+  if (!out) return;
+  std::memcpy(out, list.ids, sizeof(int) * static_cast<std::size_t>(list.count));
+  *ids = out;
+  *count = list.count;
 }
 
-void UI_ONT__init_column(int id, ZQS::NAV_column* column, int view) {
+void UI_ONT__init_column(int id, NAV_column* column, int view) {
   if (!column) return;
-  column->set_type(id);
-  const char* title = UI_ONT__column_title(id);
-  column->set_title(title);
-  column->set_utf_title(title);
-  switch (id) {
-    case UI_ONT_COLUMN_NAME:
-      column->set_width(200);
-      column->set_shown(true);
-      column->set_can_be_first(true);
-      column->set_sortable(view != 0 && view != 2);
-      break;
-    case UI_ONT_COLUMN_DESCRIPTION:
-      if (view != 3) break;
-      column->set_width(150);
-      column->set_shown(true);
-      column->set_sortable(true);
-      break;
-    case UI_ONT_COLUMN_TOOLCHANGE:
-    case UI_ONT_COLUMN_TIME: column->set_shown(view == 0); break;
-    case UI_ONT_COLUMN_PATH:
-      column->set_shown(true);
-      if (view == 2) column->set_width(150);
-      column->set_sortable(view != 0 && view != 2);
-      break;
-    case UI_ONT_COLUMN_TOOL:
-    case UI_ONT_COLUMN_TOOL_NUMBER:
-    case UI_ONT_COLUMN_GEOMETRY: column->set_shown(true); break;
-    case UI_ONT_COLUMN_METHOD: column->set_shown(view != 1); break;
-    case UI_ONT_COLUMN_PROGRAM_GROUP: column->set_shown(view != 0 && view != 2); break;
-    default: column->set_shown(false); break;
-  }
+  set_kind(column, id);
+  const int width = default_width(id, view);
+  if (width != NAV_column::kDefaultWidth) column->set_width(width);
+  column->set_shown(default_shown(id, view));
+  if (default_sortable(id, view)) column->set_sortable(true);
+  column->set_can_be_first(id == UI_ONT_COLUMN_NAME);
 }
 
-std::string UI_ONT__columns_registry_text(const std::vector<ZQS::NAV_column*>& columns) {
+std::string UI_ONT__columns_registry_text(const std::vector<NAV_column*>& columns) {
   std::string text;
-  for (std::size_t k = 0; k < columns.size(); ++k) {
-    if (k > 0) text += ':';
+  for (const NAV_column* column : columns) {
     const char* keyword = nullptr;
-    if (!columns[k] || !UI_ONT__column_keyword(columns[k]->ask_type(), &keyword)) {
+    if (!column || !UI_ONT__column_keyword(column->ask_type(), &keyword)) {
+      // Its item would be empty: it is left out, so that the text keeps one
+      // separator between items and none at either end.
       log_line("Unexpected column encountered writing out Operation Navigator columns to the registry");
       continue;
     }
-    text += std::string(keyword) + ',' + (columns[k]->ask_shown() ? "On" : "Off") + ',' +
-            std::to_string(columns[k]->ask_width());
+    if (!text.empty()) text += ':';
+    text += keyword;
+    text += column->ask_shown() ? ",On," : ",Off,";
+    text += std::to_string(column->ask_width());
   }
   return text;
 }
 
-std::vector<ZQS::NAV_column*> UI_ONT__columns_from_registry_text(const char* text, int view) {
-  std::vector<ZQS::NAV_column*> columns;
-  std::array<bool, UI_ONT_kColumnKinds> met{};
-  const std::string all = text ? text : "";
-  std::size_t start = 0;
-  while (start <= all.size() && !all.empty()) {
-    std::size_t end = all.find(':', start);
-    if (end == std::string::npos) end = all.size();
-    const std::string item = all.substr(start, end - start);
-    start = end + 1;
-    const std::size_t first = item.find(',');
-    if (first == std::string::npos) continue;  // no comma: nothing to set up, dropped
-    const std::string keyword = item.substr(0, first);
-    const std::size_t second = item.find(',', first + 1);
-    if (second == std::string::npos) {
-      log_line("Found insufficient number of commas in the registry\n");
-      continue;
-    }
-    int id = -1;
-    if (!UI_ONT__column_from_keyword(keyword.c_str(), &id)) {
-      log_line("Found unexpected column title " + keyword + " in the registry");
-      continue;
-    }
-    if (met[static_cast<std::size_t>(id)]) {
-      log_line("Found duplicate column '" + keyword + "' in the registry, skipping\n");
-      continue;
-    }
-    met[static_cast<std::size_t>(id)] = true;
-    ZQS::NAV_column* column = ZQS::NAV_columnFactory::object();
-    UI_ONT__init_column(id, column, view);
-    column->set_shown(item.substr(first + 1, second - first - 1) == "On");
-    column->set_sortable(true);
-    const int width = width_of(item.substr(second + 1));
-    if (width >= 0) {
-      column->set_width(width);
-    } else {
-      log_line("Width of column '" + keyword + "' in the registry is not a whole number from 0 to 10000, using " +
-               std::to_string(column->ask_width()) + "\n");
-    }
-    columns.push_back(column);
-    // The first kept column must be allowed first: Name takes its place.
-    if (columns.size() == 1 && !column->ask_can_be_first()) {
-      log_line("First column from registry can't be first, inserting valid first column\n");
-      columns.push_back(ZQS::NAV_columnFactory::clone(column));
-      UI_ONT__init_column(UI_ONT_COLUMN_NAME, column, view);
-      met[UI_ONT_COLUMN_NAME] = true;
-    }
+std::vector<NAV_column*> UI_ONT__columns_from_registry_text(const char* text, int view) {
+  log_line(std::string("Operation Navigator Column Headers ") + (text ? text : "NULL"));
+  Reading r{view, {}, {}};
+  // Items are separated by ':'; empty items (two separators in a row, one at
+  // either end) hold nothing and are passed over.
+  std::string_view rest = text ? std::string_view(text) : std::string_view();
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(':');
+    const std::string_view item = rest.substr(0, end);
+    if (!item.empty()) read_item(r, item);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
-  const std::vector<int> defaults = defaults_of(view);
+
+  // Every default column of the view that no item gave is appended, in
+  // ascending id order.
+  const IdList defaults = default_list(view);
   for (int id = 0; id < UI_ONT_kColumnKinds; ++id) {
-    if (met[static_cast<std::size_t>(id)]) continue;
-    for (int d : defaults) {
-      if (d != id) continue;
-      ZQS::NAV_column* column = ZQS::NAV_columnFactory::object();
-      UI_ONT__init_column(id, column, view);
-      columns.push_back(column);
-      log_line("Missing column entry '" + std::string(kKinds[static_cast<std::size_t>(id)].keyword) +
-               "', using default in mode " + std::to_string(view) + "\n");
+    if (r.met[static_cast<std::size_t>(id)]) continue;
+    for (int i = 0; i < defaults.count; ++i) {
+      if (defaults.ids[i] != id) continue;
+      ColumnPtr column(NAV_columnFactory::object());
+      UI_ONT__init_column(id, column.get(), view);
+      r.kept.push_back(std::move(column));
+      const char* keyword = nullptr;
+      if (UI_ONT__column_keyword(id, &keyword))
+        log_line("Missing column entry '" + std::string(keyword) + "', using default in mode " + std::to_string(view));
+      else
+        log_line("Missing column entry, using default in mode " + std::to_string(view));
     }
   }
+
+  std::vector<NAV_column*> columns;
+  columns.reserve(r.kept.size());
+  for (ColumnPtr& column : r.kept) columns.push_back(column.release());
   return columns;
 }

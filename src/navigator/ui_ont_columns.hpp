@@ -80,7 +80,7 @@ void UI_ONT__init_column(int id, ZQS::NAV_column* column, int view);
 // ---- registry text of a view's layout ---------------------------------------
 
 // "Column Headers" of a view: keyword, On/Off and width per column, joined by
-// ':'; a column of unknown type gives an empty item and a log line.
+// ':'; a column of unknown type is left out with a log line.
 std::string UI_ONT__columns_registry_text(const std::vector<ZQS::NAV_column*>& columns);
 // The columns of a view read back from its "Column Headers" text, repaired as
 // needed (Name first, every default column present, malformed and duplicate

@@ -100,12 +100,12 @@ TEST_F(ColumnStoreTest, AStoredLayoutIsReadBackAndRepairedWithItsLogLines) {
   const Case cases[] = {
       {"PATH,On,150:NAME,On,200",
        {"NAME", "PATH", "DESCRIPTION", "TOOLCHANGE"},
-       {"First column from registry can't be first, inserting valid first column\n",
-        "Found duplicate column 'NAME' in the registry, skipping\n",
-        "Missing column entry 'TOOLCHANGE', using default in mode 0\n"}},
+       {"First column from registry can't be first, inserting valid first column",
+        "Found duplicate column 'NAME' in the registry, skipping",
+        "Missing column entry 'TOOLCHANGE', using default in mode 0"}},
       {"NAME,On,200:TOOL,On:PATH,Off,80",
        {"NAME", "PATH", "DESCRIPTION"},
-       {"Found insufficient number of commas in the registry\n"}},
+       {"Found insufficient number of commas in the registry"}},
       {"NAME,On,200:FOO,On,10:PATH,Off,80", {"NAME", "PATH"}, {"Found unexpected column title FOO in the registry"}},
   };
   for (const Case& c : cases) {
@@ -114,7 +114,7 @@ TEST_F(ColumnStoreTest, AStoredLayoutIsReadBackAndRepairedWithItsLogLines) {
     const std::size_t before = log().size();
     Open();
     std::vector<std::string> lines(log().begin() + static_cast<long>(before), log().end());
-    EXPECT_THAT(lines, Contains(std::string("Operation Navigator Column Headers ") + c.text + "\n")) << c.text;
+    EXPECT_THAT(lines, Contains(std::string("Operation Navigator Column Headers ") + c.text)) << c.text;
     for (const std::string& line : c.lines) EXPECT_THAT(lines, Contains(line)) << c.text;
     const std::vector<std::string> read = keywords(0);
     ASSERT_GE(read.size(), c.first_keywords.size()) << c.text;
@@ -149,14 +149,14 @@ TEST_F(ColumnStoreTest, BadWidthsAndFrozenCountsGetTheirDefaultsAndAreLogged) {
   EXPECT_EQ(column(0, UI_ONT_COLUMN_TOOL)->ask_width(), default_width(UI_ONT_COLUMN_TOOL, 0));
   for (const char* keyword : {"'NAME'", "'PATH'", "'TOOL'"}) {
     const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-      return line.find(keyword) != std::string::npos && line.find("10000") != std::string::npos;
+      return line.find(keyword) != std::string::npos && line.find("invalid width") != std::string::npos;
     });
     EXPECT_TRUE(logged) << keyword;
   }
   EXPECT_EQ(app->GetFrozenColumns(0), 1);
   EXPECT_EQ(app->GetFrozenColumns(3), 1);
-  EXPECT_THAT(lines, Contains("FrozenColumns 40 in the registry is not from 0 to 28, using 1\n"));
-  EXPECT_THAT(lines, Contains("FrozenColumns -2 in the registry is not from 0 to 28, using 1\n"));
+  EXPECT_THAT(lines, Contains("FrozenColumns 40 in the registry is not from 0 to 28, using 1"));
+  EXPECT_THAT(lines, Contains("FrozenColumns -2 in the registry is not from 0 to 28, using 1"));
   EXPECT_EQ(TL_ask_column_property(list(0), 0, TL_COLUMN_FROZEN_COUNT), 1);
 }
 

@@ -84,7 +84,7 @@ TEST_F(RefreshTest, ExpansionAndSelectionOfARowInsertedAgainSurviveTheRefresh) {
   // PROGRAM_2 moves before PROGRAM: its row goes and comes back with its subtree.
   setup().move(second, CAM_VIEW_PROGRAM, setup().program_root(), 1);
   ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
-  EXPECT_THAT(children(0, setup().program_root()), ElementsAre("NONE", "PROGRAM_2", "PROGRAM"));
+  EXPECT_THAT(children(0, setup().program_root()), ElementsAre("Unused Items", "PROGRAM_2", "PROGRAM"));
   EXPECT_TRUE(expanded(0, second));
   EXPECT_TRUE(selected(0, second));
   EXPECT_TRUE(selected(0, o.floor_finish));
