@@ -69,19 +69,6 @@ struct RingGuard {
   ~RingGuard() { UI_ONT_free_selected_nodes_ring(ring); }
 };
 
-// The handle works on another view for a scope.
-class ViewScope {
- public:
-  ViewScope(UI_ONT_s* ont, int view) : ont_(ont), before_(ont->view) { ont_->view = view; }
-  ~ViewScope() { ont_->view = before_; }
-  ViewScope(const ViewScope&) = delete;
-  ViewScope& operator=(const ViewScope&) = delete;
-
- private:
-  UI_ONT_s* ont_;
-  int before_;
-};
-
 void report_selected(UI_ONT_app* app, PARAM* object) {
   const tag_t tag = object->GetTag();
   int type = 0;

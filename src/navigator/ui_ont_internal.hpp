@@ -138,3 +138,16 @@ int UI_ONT__insert_column(ZQS::UI_ONT_app* app, TL_tree_list* list, int view, in
                           int position);
 // Registry key of a view 0-3 ("...\General\ONT\Order_View_Columns\", ...).
 const char* UI_ONT__registry_key(int view);
+
+// The handle works on another view for a scope, and is put back on every path.
+class ViewScope {
+ public:
+  ViewScope(UI_ONT_s* ont, int view) : ont_(ont), before_(ont->view) { ont_->view = view; }
+  ~ViewScope() { ont_->view = before_; }
+  ViewScope(const ViewScope&) = delete;
+  ViewScope& operator=(const ViewScope&) = delete;
+
+ private:
+  UI_ONT_s* ont_;
+  int before_;
+};

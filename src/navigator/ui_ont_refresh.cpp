@@ -426,19 +426,6 @@ int UI_ONT_refresh_tree(UI_ONT_s* ont, PARAM* object) {
 
 namespace {
 
-// The handle works on another view for a scope.
-class ViewScope {
- public:
-  ViewScope(UI_ONT_s* ont, int view) : ont_(ont), before_(ont->view) { ont_->view = view; }
-  ~ViewScope() { ont_->view = before_; }
-  ViewScope(const ViewScope&) = delete;
-  ViewScope& operator=(const ViewScope&) = delete;
-
- private:
-  UI_ONT_s* ont_;
-  int before_;
-};
-
 int refresh_specific(UI_ONT_s* ont, int view, PARAM* object, bool force) {
   if (!ont || !ont->app) return UI_ONT_ERR_NO_ITEM;
   if (view == UI_ONT_CLIPBOARD_VIEW) return 0;
