@@ -1,11 +1,25 @@
 # Runs the demo host once and checks what it did, for the demo's tests:
 #   cmake -DDEMO=<program> -DARGS=<arguments> -DEXIT=<exit code>
-#         -DEXPECT=<texts> -DREJECT=<texts> -P check_run.cmake
+#         -DEXPECT=<texts> -DREJECT=<texts> [-DREGISTRY_DIR=<directory> [-DCLEAN_REGISTRY=ON]]
+#         -P check_run.cmake
 # ARGS, EXPECT and REJECT separate their items with "^^". The texts of EXPECT
 # must appear in the output (stdout and stderr together) in the order given;
 # none of REJECT may appear. Texts are matched literally.
+# The user's registry is kept in REGISTRY_DIR, emptied first with
+# CLEAN_REGISTRY; without REGISTRY_DIR it lives in memory only, whatever the
+# environment says. The input is empty: a run never waits for a terminal.
+if(REGISTRY_DIR)
+  if(CLEAN_REGISTRY)
+    file(REMOVE_RECURSE "${REGISTRY_DIR}")
+  endif()
+  file(MAKE_DIRECTORY "${REGISTRY_DIR}")
+  set(ENV{CAMHOST_REGISTRY_DIR} "${REGISTRY_DIR}")
+else()
+  unset(ENV{CAMHOST_REGISTRY_DIR})
+endif()
 string(REPLACE "^^" ";" args "${ARGS}")
-execute_process(COMMAND ${DEMO} ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+execute_process(COMMAND ${DEMO} ${args} INPUT_FILE /dev/null RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE out)
 message("${out}")
 if(NOT "${code}" STREQUAL "${EXIT}")
   message(FATAL_ERROR "camui_demo exited with ${code}, not ${EXIT}")

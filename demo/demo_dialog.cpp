@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_session.hpp"
 #include "framework/ui_cstd.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -106,11 +107,10 @@ struct DemoDialog_s {
   std::ostream* out;
 };
 
-LibraryEntries g_library;
 UI_CSTD_descriptor_s g_table;
 
 Record& record_of(UI_CSTD_s* d) { return *reinterpret_cast<DemoDialog_s*>(d)->record; }
-DescriptorWord* parent() { return g_library.ask_descriptor()->entries; }
+DescriptorWord* parent() { return UI_CSTD_ask_descriptor()->entries; }
 
 void* create(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
   if (value_item(item->id->id)) {
@@ -179,15 +179,7 @@ int build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int ind
     MT_initialize_item(&entries[index], MT_KIND_BUTTON, id == kPreview ? "Preview" : "Reset");
     return index + 1;
   }
-  int next = descriptor_entry<85>(parent())(d, entries, item, index);
-  // Property pages are built by the library's layout items; build them here
-  // when the loaded library does not.
-  if (next == index && (id == UI_CSTD_ITEM_START_PAGE || id == UI_CSTD_ITEM_END_PAGE)) {
-    MT_initialize_item(&entries[index], id == UI_CSTD_ITEM_START_PAGE ? MT_KIND_PAGE_BEGIN : MT_KIND_PAGE_END,
-                       id == UI_CSTD_ITEM_START_PAGE ? item->id->label : "");
-    return index + 1;
-  }
-  return next;
+  return descriptor_entry<85>(parent())(d, entries, item, index);
 }
 
 int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
@@ -209,7 +201,7 @@ int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
 }
 
 void set_up_class() {
-  g_library.init_class();
+  UI_CSTD_init_class();
   if (!begin_class_setup(g_table, parent(), UI_CSTD_kEntries, 9100)) return;
   set_descriptor_entry<82>(g_table.entries, create);
   set_descriptor_entry<83>(g_table.entries, load);
@@ -233,9 +225,8 @@ void print(std::ostream& out, const char* heading, const Record& r) {
 
 }  // namespace
 
-int run_demonstration(const LibraryEntries& library, std::ostream& out) {
-  g_library = library;
-  if (!run_session_demonstration(library.symbol, out)) return 1;
+int run_dialog_demonstration(std::ostream& out) {
+  run_session_demonstration(out);
   set_up_class();
   Record record;
   std::vector<CAM_item_id_s> list = {

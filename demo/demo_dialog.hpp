@@ -4,20 +4,11 @@
 
 #include <iosfwd>
 
-#include "demo_session.hpp"
-
-#include "framework/ui_cstd.hpp"
-
 namespace demo {
 
-struct LibraryEntries {
-  void (*init_class)();
-  UI_CSTD_descriptor_s* (*ask_descriptor)();
-  SymbolLookup symbol;  // any other entry point by name
-};
-
-// Runs the demonstration dialog until the user closes it; prints the record
-// before and after. Answers the process exit code.
-int run_demonstration(const LibraryEntries& library, std::ostream& out);
+// Creates the dialog objects of two parameter objects through the CAM UI
+// session (demo_session.hpp), then runs the demonstration dialog until the
+// user closes it; prints the record before and after. Answers the process exit code.
+int run_dialog_demonstration(std::ostream& out);
 
 }  // namespace demo

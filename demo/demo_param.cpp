@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_status_item.hpp"
 #include "host/cam/param.hpp"
 #include "host/toolkit/dialog.hpp"
 
@@ -34,11 +35,11 @@ std::string describe(const ZQS::PARAM& p) {
 // inherit, plain fields where it cannot (the group at the top).
 class Edit {
  public:
-  Edit(const StatusEntries& library, ZQS::PARAM& object) : object_(object) {
+  explicit Edit(ZQS::PARAM& object) : object_(object) {
     intol_ = object.ask_real(kIntol);
     passes_ = object.ask_int(kPasses);
-    library.add_real(&items_[0], &intol_, "Intol", &object, kIntol, -1);
-    library.add_integer(&items_[1], &passes_, "Number of Passes", &object, kPasses, -1);
+    UI_CAM_STATUS_add_real(&items_[0], &intol_, "Intol", &object, kIntol, -1);
+    UI_CAM_STATUS_add_integer(&items_[1], &passes_, "Number of Passes", &object, kPasses, -1);
   }
 
   int run() {
@@ -63,8 +64,8 @@ class Edit {
 
 }  // namespace
 
-int run_param_demonstration(const StatusEntries& library, std::ostream& out) {
-  library.register_components();
+int run_param_demonstration(std::ostream& out) {
+  UI_CAM_STATUS_register_ui_component();
   ZQS::PARAM group("MILL_ROUGH", kGroupClass);
   ZQS::PARAM inheriting("ROUGH_1", kOperationClass, &group);
   ZQS::PARAM holding("ROUGH_2", kOperationClass, &group);
@@ -79,7 +80,7 @@ int run_param_demonstration(const StatusEntries& library, std::ostream& out) {
   };
   print("before");
   for (ZQS::PARAM* object : tree) {
-    Edit edit(library, *object);
+    Edit edit(*object);
     int answer = edit.run();
     out << "--> " << object->name() << (answer == MT_ANSWER_OK ? " changed" : " left as it was") << "\n";
   }

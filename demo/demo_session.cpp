@@ -1,6 +1,7 @@
 #include "demo_session.hpp"
 
-#include <cstring>
+#include <iterator>
+#include <memory>
 #include <ostream>
 
 #include "framework/ui_param.hpp"
@@ -12,28 +13,11 @@
 namespace demo {
 namespace {
 
-// The library's entry points, looked up by name: the demo host does not link it.
-struct SessionEntries {
-  void (*install_session)(UI_ZID_arssion_s*) = nullptr;
-  UI_CAM_ui_objects_s* (*ask_index_att)() = nullptr;
-  UI_PARAM_s* (*create_ui_obj)(PARAM*, CMEM_pool_s*) = nullptr;
-  void (*param_init_class)() = nullptr;
-  UI_PARAM_descriptor_s* (*param_ask_descriptor)() = nullptr;
-};
-
-SessionEntries g_entries;
-
-template <class F>
-bool look_up(const SymbolLookup& symbol, const char* name, F& function) {
-  function = reinterpret_cast<F>(symbol(name));
-  return function != nullptr;
-}
-
 // The host's creator of parameter dialogs: a UI_PARAM dialog over the object,
 // in the pool the caller gives.
 UI_PARAM_s* create_param_dialog(CMEM_pool_s* pool, PARAM* object) {
-  g_entries.param_init_class();
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, g_entries.param_ask_descriptor()->entries, __FILE__, __LINE__);
+  UI_PARAM_init_class();
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
   dialog->param = object;
   return dialog;
 }
@@ -64,7 +48,7 @@ void fill_creator_table(UI_CAM_ui_objects_s* table) {
 }
 
 void create_and_report(PARAM* object, CMEM_pool_s* pool, std::ostream& out) {
-  UI_PARAM_s* dialog = g_entries.create_ui_obj(object, pool);
+  UI_PARAM_s* dialog = UI_CAM_create_ui_obj(object, pool);
   out << "dialog object of " << object->name() << ": ";
   if (!dialog) {
     out << "none (no creator for its class)\n";
@@ -76,24 +60,20 @@ void create_and_report(PARAM* object, CMEM_pool_s* pool, std::ostream& out) {
 
 }  // namespace
 
-bool run_session_demonstration(const SymbolLookup& symbol, std::ostream& out) {
-  UI_CAM_ui_objects_s* (*ask_index_att)() = nullptr;
-  if (!look_up(symbol, "UI_ZID_art_session", g_entries.install_session) ||
-      !look_up(symbol, "UI_ZID_arssion_ask_index_att", ask_index_att) ||
-      !look_up(symbol, "UI_CAM_create_ui_obj", g_entries.create_ui_obj) ||
-      !look_up(symbol, "UI_PARAM_init_class", g_entries.param_init_class) ||
-      !look_up(symbol, "UI_PARAM_ask_descriptor", g_entries.param_ask_descriptor)) {
-    out << "the library does not offer the CAM session entry points\n";
-    return false;
-  }
-  g_entries.ask_index_att = ask_index_att;
+CamUiSession::CamUiSession(UI_SETUP_s& record) : session_(std::make_unique<UI_ZID_arssion_s>()) {
+  session_->ui_setup = &record;
+  UI_ZID_art_session(session_.get());
+  fill_creator_table(UI_ZID_arssion_ask_index_att());
+}
 
+CamUiSession::~CamUiSession() { UI_ZID_art_session(nullptr); }
+
+int CamUiSession::creator_classes() { return static_cast<int>(std::size(kCreatorRows)); }
+
+void run_session_demonstration(std::ostream& out) {
   UI_SETUP_s setup_record{};
-  UI_ZID_arssion_s session{};
-  session.ui_setup = &setup_record;
-  g_entries.install_session(&session);
-  fill_creator_table(g_entries.ask_index_att());
-  out << "CAM session installed, " << std::size(kCreatorRows) << " classes in the creator table\n";
+  CamUiSession session(setup_record);
+  out << "CAM session installed, " << CamUiSession::creator_classes() << " classes in the creator table\n";
 
   PARAM* operation = PARAM_create(CAM_CLASS_MILL_OPER);
   operation->set_name("FACE_MILLING");
@@ -106,8 +86,6 @@ bool run_session_demonstration(const SymbolLookup& symbol, std::ostream& out) {
   }
   OM_delete_object(tool);
   OM_delete_object(operation);
-  g_entries.install_session(nullptr);
-  return true;
 }
 
 }  // namespace demo

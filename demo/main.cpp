@@ -1,9 +1,11 @@
-// Demo host: loads the CAM user-interface library at run time as the host
-// application does, installs a host context with the text console driver and
-// runs a demonstration dialog derived from the library's custom-item dialog
-// class. `--script FILE` works the dialogs from a file instead of the terminal.
-// Exit codes: 0 done, 1 the library cannot be used, 2 the command line or the
-// script cannot be used.
+// Demo host: parses its options, reports the CAM user-interface library it
+// loaded (linked, as the host links the library's import library), installs
+// a host context with the text console driver and starts the console
+// session: by default a CAM session over the sample setup with the operation
+// navigator; `--dialog` and `--param` run the older demonstrations instead.
+// `--script FILE` takes the steps from a file instead of the terminal.
+// Exit codes: 0 done, 1 the session failed, 2 the command line or the script
+// cannot be used.
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -17,34 +19,49 @@
 #include <string>
 #include <system_error>
 
+#include "console.hpp"
 #include "demo_dialog.hpp"
 #include "demo_param.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/context.hpp"
-#include "host/error.hpp"
+#include "host/om/object_model.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/console_driver.hpp"
+#include "navigator_session.hpp"
 
 namespace {
 
-constexpr const char* kUsage = "usage: camui_demo [--param] [--script FILE] [--library PATH]\n";
+constexpr const char* kUsage = "usage: camui_demo [--dialog | --param] [--script FILE]\n";
+
+enum class Run { Navigator, Dialog, Param };
 
 struct Options {
   std::string script;
-  std::string library = CAMUI_DEFAULT_LIBRARY;
-  bool param = false;  // the parameter demonstration in place of the dialog one
+  Run run = Run::Navigator;
   bool help = false;
 };
 
+struct RunOption {
+  const char* option;
+  Run run;
+};
+constexpr RunOption kRunOptions[] = {{"--dialog", Run::Dialog}, {"--param", Run::Param}};
+
 // Reads the arguments; answers an error text when they cannot be used.
 std::optional<std::string> parse(int argc, char** argv, Options& options) {
+  const char* chosen = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--script" || arg == "--library") {
-      if (i + 1 >= argc || !*argv[i + 1])
-        return arg + (arg == "--script" ? " needs a script file" : " needs the path of the library");
-      (arg == "--script" ? options.script : options.library) = argv[++i];
-    } else if (arg == "--param") {
-      options.param = true;
+    const RunOption* run = nullptr;
+    for (const RunOption& r : kRunOptions)
+      if (arg == r.option) run = &r;
+    if (run) {
+      if (chosen && arg != chosen) return std::string(chosen) + " and " + arg + " cannot be given together";
+      chosen = run->option;
+      options.run = run->run;
+    } else if (arg == "--script") {
+      if (i + 1 >= argc || !*argv[i + 1]) return "--script needs a script file";
+      options.script = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {
@@ -67,21 +84,18 @@ std::optional<std::string> read_script(const std::string& path, std::string& tex
   return std::nullopt;
 }
 
-// The loaded library, unloaded on every path out.
-class Library {
- public:
-  explicit Library(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {}
-  ~Library() {
-    if (handle_) dlclose(handle_);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-  explicit operator bool() const { return handle_ != nullptr; }
-  void* symbol(const char* name) const { return dlsym(handle_, name); }
-
- private:
-  void* handle_;
-};
+// The library's file, found from one of its entry points, and the number of
+// object-model classes it registered when it was loaded.
+std::string library_description() {
+  Dl_info info{};
+  std::string file = "the CAM library";
+  if (dladdr(reinterpret_cast<void*>(&UI_ZID_art_session), &info) && info.dli_fname)
+    file = std::filesystem::path(info.dli_fname).filename().string();
+  int classes = 0;
+  for (const auto& c : OM_ask_registered_classes())
+    if (!c.from_host) ++classes;
+  return file + ", " + std::to_string(classes) + " object-model classes registered";
+}
 
 }  // namespace
 
@@ -105,35 +119,18 @@ int main(int argc, char** argv) {
     script.str(std::move(text));
   }
 
-  Library library(options.library);
-  if (!library) {
-    std::cerr << "camui_demo: cannot load the library '" << options.library << "': " << dlerror() << "\n";
-    return 1;
-  }
-  demo::LibraryEntries entries{
-      reinterpret_cast<void (*)()>(library.symbol("UI_CSTD_init_class")),
-      reinterpret_cast<UI_CSTD_descriptor_s* (*)()>(library.symbol("UI_CSTD_ask_descriptor")),
-      [&library](const char* name) { return library.symbol(name); }};
-  if (!entries.init_class || !entries.ask_descriptor) {
-    std::cerr << "camui_demo: the library does not offer the dialog class entry points\n";
-    return 1;
-  }
-  std::cout << "library loaded: " << options.library.substr(options.library.rfind('/') + 1) << "\n";
-
+  std::cout << "library loaded: " << library_description() << "\n";
   std::istream& in = options.script.empty() ? std::cin : script;
-  host::ConsoleDriver console(in, std::cout, !options.script.empty());
-  host::ScopedHost host(console);
-  demo::StatusEntries status{
-      reinterpret_cast<void (*)()>(library.symbol("UI_CAM_STATUS_register_ui_component")),
-      reinterpret_cast<decltype(&UI_CAM_STATUS_add_real)>(library.symbol("UI_CAM_STATUS_add_real")),
-      reinterpret_cast<decltype(&UI_CAM_STATUS_add_integer)>(library.symbol("UI_CAM_STATUS_add_integer"))};
-  if (options.param && (!status.register_components || !status.add_real || !status.add_integer)) {
-    std::cerr << "camui_demo: the library does not offer the status items\n";
-    return 1;
-  }
+  host::ConsoleDriver driver(in, std::cout, !options.script.empty());
+  host::ScopedHost host(driver);
   try {
-    if (options.param) return demo::run_param_demonstration(status, std::cout);
-    return demo::run_demonstration(entries, std::cout);
+    switch (options.run) {
+      case Run::Dialog: return demo::run_dialog_demonstration(std::cout);
+      case Run::Param: return demo::run_param_demonstration(std::cout);
+      case Run::Navigator: break;
+    }
+    demo::Console console(driver, std::cout);
+    return demo::run_navigator_session(console);
   } catch (const std::exception& e) {
     std::cerr << "camui_demo: " << e.what() << "\n";
     return 1;

@@ -36,9 +36,9 @@ enum UI_ONT_tree_mode_t : int {
 constexpr int UI_ONT_kViews = 5;
 
 // Answers of the handle functions (0: done).
-constexpr int UI_ONT_ERR_NO_ITEM = 1986001;       // no application, or the object has no item in the view
-constexpr int UI_ONT_ERR_NO_CALLBACK = 1986005;   // callback index outside 0-74, or nothing registered there
-constexpr int UI_ONT_ERR_NO_OBJECT = 1986007;     // no object given where one is required
+constexpr int UI_ONT_ERR_NO_ITEM = 1986001;        // no application, or the object has no item in the view
+constexpr int UI_ONT_ERR_NO_CALLBACK = 1986005;    // callback index outside 0-74, or nothing registered there
+constexpr int UI_ONT_ERR_NO_OBJECT = 1986007;      // no object given where one is required
 constexpr int UI_ONT_ERR_INVALID_SETUP = 1986009;  // raised: no setup to refresh from
 
 // The navigator handle.

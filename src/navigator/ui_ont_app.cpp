@@ -12,8 +12,8 @@
 #include "host/cam/session.hpp"
 #include "host/cam/undo.hpp"
 #include "host/custdef.hpp"
-#include "host/geom/display.hpp"
 #include "host/error.hpp"
+#include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
@@ -369,16 +369,16 @@ void UI_ONT_app::SetCBReason(int reason) {
   SetInt(callback_reasonAttId, reason);
 }
 int UI_ONT_app::AskCBReason() { return GetInt(callback_reasonAttId); }
+// The object model keeps functions of one type; the table's functions pass
+// through the type of no arguments, which any function type converts to and back.
 void UI_ONT_app::SetCBFunction(int index, UI_ONT_callback_fn function) {
   Log();
-  // Through void (*)(), the generic function type: a direct cast between two
-  // function types is refused by the optimised build's warnings.
-  SetFunctionAt(callback_functionAttId, index,
-                OM::OM_function_s{reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(function))});
+  auto* stored = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(function));
+  SetFunctionAt(callback_functionAttId, index, OM::OM_function_s{stored});
 }
 UI_ONT_callback_fn UI_ONT_app::AskCBFunction(int index) {
-  return reinterpret_cast<UI_ONT_callback_fn>(
-      reinterpret_cast<void (*)()>(GetFunctionAt(callback_functionAttId, index).function));
+  auto* stored = GetFunctionAt(callback_functionAttId, index).function;
+  return reinterpret_cast<UI_ONT_callback_fn>(reinterpret_cast<void (*)()>(stored));
 }
 void UI_ONT_app::SetCBClientData(int index, void* data) {
   Log();
@@ -585,7 +585,7 @@ void UI_ONT_app::SetNonOprVector(int view, void* vector) {
   SetPointerAt(m_nonOperationsSelectedAttId, view, vector);
 }
 CamUI::ToolDisplay* UI_ONT_app::GetRegisteredToolDisplayObj(int index) {
-  return static_cast<CamUI::ToolDisplay*>(GetReferencedObjectAt(m_registeredToolDisplayListAttId, index));
+  return dynamic_cast<CamUI::ToolDisplay*>(GetReferencedObjectAt(m_registeredToolDisplayListAttId, index));
 }
 
 const char* UI_ONT_app::ShortName() { return "ONT"; }
@@ -662,8 +662,7 @@ void UI_ONT_app::AddSelectedNonOprInView(int view, PARAM* object) {
 
 void UI_ONT_app::RemoveSelectedNonOprInView(int view, PARAM* object) {
   if (!object || UI_ONT__is_operation(object) || UI_ONT__is_ncoptim(object)) return;
-  if (auto* tags = static_cast<std::vector<std::uint32_t>*>(GetNonOprVector(view)))
-    std::erase(*tags, object->GetTag());
+  if (auto* tags = static_cast<std::vector<std::uint32_t>*>(GetNonOprVector(view))) std::erase(*tags, object->GetTag());
 }
 
 void UI_ONT_app::ClearSelectedNonOprInView(int view) {
@@ -678,8 +677,8 @@ void UI_ONT_app::SetVisibleTree(int view) {
   int toggles[kToggleViews];
   for (int v = 0; v < kToggleViews; ++v) toggles[v] = button_by_name(kViewToggles[v]);
   if (UNDO_is_backing()) return;
-  auto* record = static_cast<ViewSwitchRecord*>(CMEM_private_alloc_persistent(sizeof(ViewSwitchRecord), __FILE__,
-                                                                               __LINE__));
+  auto* record =
+      static_cast<ViewSwitchRecord*>(CMEM_private_alloc_persistent(sizeof(ViewSwitchRecord), __FILE__, __LINE__));
   const int before = AskVisibleTree();
   record->view = before < kToggleViews ? before : -1;
   UNDO_ZQ_register_undo_handler(undo_view_switch, record, release_view_switch);
@@ -716,8 +715,12 @@ bool UI_ONT_app::OnNotify(int code, void* data) {
         item->ExpandStateChanged(TL_ask_item_state(list, row, TL_STATE_EXPANDED) == 0);
       break;
     }
-    case TL_NOTIFY_USER_EVENT: PSCM_user_event(GetPSCMClientID()); break;
-    case TL_NOTIFY_SELECTION_BEGIN: SetSuppressMenuUpdate(true); break;
+    case TL_NOTIFY_USER_EVENT:
+      PSCM_user_event(GetPSCMClientID());
+      break;
+    case TL_NOTIFY_SELECTION_BEGIN:
+      SetSuppressMenuUpdate(true);
+      break;
     case TL_NOTIFY_SELECTION_END: {
       UI_ONT_s* ont = Ask_UI_ONT();
       RING_header_s* ring = UI_ONT_ask_selected_nodes(ont);
@@ -757,7 +760,8 @@ bool UI_ONT_app::OnNotify(int code, void* data) {
       UI_ONT_hide_by_type(nullptr, ring, AskLastSelectedItem());
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return false;
 }
@@ -780,8 +784,11 @@ TL_menu_entry_s* UI_ONT_app::GetContextMenu(TL_tree_list* list, TL_cell_t* cell,
     record.bitmap = e.bitmap;
     bool shown = true;
     switch (e.shown) {
-      case Shown::Separator: break;
-      case Shown::Sensitive: shown = button_sensitive(e.id); break;
+      case Shown::Separator:
+        break;
+      case Shown::Sensitive:
+        shown = button_sensitive(e.id);
+        break;
       case Shown::ViewToggle:
         shown = button_sensitive(e.id);
         record.flags |= visible == e.view ? TL_MENU_CHECKED : TL_MENU_UNCHECKED;
@@ -790,9 +797,15 @@ TL_menu_entry_s* UI_ONT_app::GetContextMenu(TL_tree_list* list, TL_cell_t* cell,
         shown = button_sensitive(e.id);
         record.flags |= AskFilterActivity() ? TL_MENU_CHECKED : TL_MENU_UNCHECKED;
         break;
-      case Shown::Columns: shown = button_sensitive(kPropertiesButton); break;
-      case Shown::Freeze: shown = clicked >= 0 && frozen != clicked + 1; break;
-      case Shown::Unfreeze: shown = clicked >= 0 ? frozen == clicked + 1 : frozen >= 1; break;
+      case Shown::Columns:
+        shown = button_sensitive(kPropertiesButton);
+        break;
+      case Shown::Freeze:
+        shown = clicked >= 0 && frozen != clicked + 1;
+        break;
+      case Shown::Unfreeze:
+        shown = clicked >= 0 ? frozen == clicked + 1 : frozen >= 1;
+        break;
     }
     if (!shown) record.flags |= TL_MENU_REMOVED;
   }
@@ -803,8 +816,8 @@ TL_menu_entry_s* UI_ONT_app::GetContextMenu(TL_tree_list* list, TL_cell_t* cell,
     submenu[k].type = TL_MENU_COMMAND;
     submenu[k].id = static_cast<int>(k) + 1;
     submenu[k].label = menu_label(columns[k]->ask_title());
-    submenu[k].flags = (columns[k]->ask_shown() ? TL_MENU_CHECKED : TL_MENU_UNCHECKED) |
-                       (k == 0 ? TL_MENU_GROUP_START : 0u);
+    submenu[k].flags =
+        (columns[k]->ask_shown() ? TL_MENU_CHECKED : TL_MENU_UNCHECKED) | (k == 0 ? TL_MENU_GROUP_START : 0u);
   }
   submenu[columns.size()].type = TL_MENU_SEPARATOR;
   submenu[columns.size() + 1].type = TL_MENU_COMMAND;
@@ -871,9 +884,8 @@ const std::vector<NAV_column*>& UI_ONT_app::ViewColumns(int view) {
 int UI_ONT_app::AskColumnData(NAV_column*** out, int view) {
   const std::vector<NAV_column*>& columns = ViewColumns(view);
   if (!out) return static_cast<int>(columns.size());
-  *out = static_cast<NAV_column**>(
-      CMEM_private_alloc_persistent(std::max<std::size_t>(columns.size(), 1) * sizeof(NAV_column*), __FILE__,
-                                    __LINE__));
+  *out = static_cast<NAV_column**>(CMEM_private_alloc_persistent(
+      std::max<std::size_t>(columns.size(), 1) * sizeof(NAV_column*), __FILE__, __LINE__));
   std::copy(columns.begin(), columns.end(), *out);
   return static_cast<int>(columns.size());
 }
@@ -960,18 +972,18 @@ void UI_ONT_app::CleanUpRegisteredToolDisplayObjectList() {
   SetNumberOfRegisteredToolDisplayObj(0);
 }
 
+// Worked out from the list's own columns, so that the cells always go where
+// the list shows them (the recorded places may have been taken back by an undo).
 const std::vector<UI_ONT_app::Cell>& UI_ONT_app::CellPlan(int view) {
   require_view(view);
   auto& plan = cell_plans_[static_cast<std::size_t>(view)];
   if (cell_plan_valid_[static_cast<std::size_t>(view)]) return plan;
   plan.clear();
   TL_tree_list* list = AskTreeList(view);
-  const int columns = TL_ask_column_count(list);
-  for (int position = 1; position < std::min(columns, kPositions); ++position) {
-    const int column = AskColumnID(view, position);
-    if (column < 0 || column >= columns || !TL_ask_column_property(list, column, TL_COLUMN_SHOWN)) continue;
-    plan.push_back(Cell{column, TL_ask_column_id(list, column)});
-  }
+  const int columns = std::min(TL_ask_column_count(list), kPositions);
+  for (int column = 0; column < columns; ++column)
+    if (TL_ask_column_property(list, column, TL_COLUMN_SHOWN))
+      plan.push_back(Cell{column, column, TL_ask_column_id(list, column)});
   cell_plan_valid_[static_cast<std::size_t>(view)] = true;
   return plan;
 }
@@ -1081,8 +1093,8 @@ void UI_ONT_app::ForgetRow(TL_tree_list* list, TL_item_s* row) {
 void UI_ONT_app::RememberObject(Remembered kind, int view, PARAM* object) {
   require_view(view);
   if (!object) return;
-  RememberedIndex& index = (kind == Remembered::Selected ? remembered_selected_ : remembered_expanded_)
-      [static_cast<std::size_t>(view)];
+  RememberedIndex& index =
+      (kind == Remembered::Selected ? remembered_selected_ : remembered_expanded_)[static_cast<std::size_t>(view)];
   if (index.count(object)) return;
   RING_header_s* ring = kind == Remembered::Selected ? AskTempSelectedRing(view) : AskTempExpandedRing(view);
   index[object] = RING_append(ring, kRingObject, object);
@@ -1090,8 +1102,8 @@ void UI_ONT_app::RememberObject(Remembered kind, int view, PARAM* object) {
 
 bool UI_ONT_app::TakeRememberedObject(Remembered kind, int view, PARAM* object) {
   if (!valid_view(view) || !object) return false;
-  RememberedIndex& index = (kind == Remembered::Selected ? remembered_selected_ : remembered_expanded_)
-      [static_cast<std::size_t>(view)];
+  RememberedIndex& index =
+      (kind == Remembered::Selected ? remembered_selected_ : remembered_expanded_)[static_cast<std::size_t>(view)];
   auto it = index.find(object);
   if (it == index.end()) return false;
   RING_header_s* ring = kind == Remembered::Selected ? AskTempSelectedRing(view) : AskTempExpandedRing(view);

@@ -43,7 +43,8 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   // Object model.
   void cascade_destroy() override;
 
-  // Tree-list application.
+  // Tree-list application. A drop of several rows is left to the base (it
+  // moves nothing) until the setup's move command exists.
   bool OnNotify(int code, void* data) override;
   TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
   void OnMenuCommand(TL_tree_list* list, TL_cell_t* cell, int command, void* data) override;
@@ -206,15 +207,20 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   void ClearRememberedObjects(Remembered kind, int view);
   // The view's column objects in display order (the defaults made on first use).
   const std::vector<NAV_column*>& ViewColumns(int view);
-  // The cells a row of the view shows beyond its name: for each display
-  // position from 1 on, its tree-list column and column kind. Worked out
-  // once from the column places; a refresh starts from the places anew.
+  // The cells a row of the view shows: for each display position, its
+  // tree-list column and column kind (position 0 holds the row's text).
+  // Worked out once; a refresh starts from the list's columns anew.
   struct Cell {
+    int position;
     int column;
     int id;
   };
   const std::vector<Cell>& CellPlan(int view);
   void InvalidateCellPlans();
+  // The create dialog's selection hook on entry 49: taken off (false) while
+  // the navigator selects by itself, and put back (true) afterwards. Answers
+  // whether the registration changed.
+  bool EnableCreationSelectionHook(bool enable);
 
  protected:
   friend class UI_ONT_appFactory;
@@ -247,11 +253,6 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   UI_ONT_callback_fn saved_selection_hook_ = nullptr;
   void* saved_selection_data_ = nullptr;
   bool selection_hook_off_ = false;
- public:
-  // The create dialog's selection hook on entry 49: taken off (false) while
-  // the navigator selects by itself, and put back (true) afterwards. Answers
-  // whether the registration changed.
-  bool EnableCreationSelectionHook(bool enable);
 };
 
 class UI_ONT_appFactory {

@@ -31,7 +31,6 @@ constexpr const char* kKeys[] = {
 constexpr int kStoredViews = 4;
 constexpr const char* kHeaders = "Column Headers";
 constexpr const char* kFrozen = "FrozenColumns";
-constexpr int kMaxWidth = 10000;
 constexpr int kDefaultFrozen = 1;
 
 // The views of the column pages, in the dialog's order.
@@ -63,22 +62,6 @@ void store_view(UI_ONT_app* app, int view) {
   REG_store_int(key, kFrozen, app->GetFrozenColumns(view));
 }
 
-// A stored width outside 0 to 10000 gives the column its kind's own width.
-void repair_widths(std::vector<NAV_column*>& columns, int view) {
-  for (NAV_column* column : columns) {
-    const int width = column->ask_width();
-    if (width >= 0 && width <= kMaxWidth) continue;
-    NAV_column* fresh = ZQS::NAV_columnFactory::object();
-    UI_ONT__init_column(column->ask_type(), fresh, view);
-    column->set_width(fresh->ask_width());
-    OM_delete_object(fresh);
-    const char* keyword = "";
-    UI_ONT__column_keyword(column->ask_type(), &keyword);
-    log_line("Width " + std::to_string(width) + " of column '" + keyword +
-             "' in the registry is not from 0 to 10000, using " + std::to_string(column->ask_width()) + "\n");
-  }
-}
-
 }  // namespace
 
 const char* UI_ONT__registry_key(int view) {
@@ -102,9 +85,8 @@ void UI_ONT__restore_columns(UI_ONT_app* app) {
     std::string text;
     const int asked = REG_ask_string(key, kHeaders, "", &text);
     if (asked == 0) {
-      log_line("Operation Navigator Column Headers " + text + "\n");
+      // The text logs itself and is repaired as it is read.
       std::vector<NAV_column*> columns = UI_ONT__columns_from_registry_text(text.c_str(), view);
-      repair_widths(columns, view);
       app->SetColumnData(columns.data(), static_cast<int>(columns.size()), view);
     } else if (asked != REG_ERR_NO_KEY && asked != REG_ERR_NO_VALUE) {
       log_line("Couldn't restore Operation Navigator columns from registry, error: " + std::to_string(asked) + ".");
@@ -113,7 +95,7 @@ void UI_ONT__restore_columns(UI_ONT_app* app) {
     if (REG_ask_int(key, kFrozen, 0, &frozen) != 0) {
       frozen = kDefaultFrozen;
     } else if (frozen < 0 || frozen > UI_ONT_kColumnPositions) {
-      log_line("FrozenColumns " + std::to_string(frozen) + " in the registry is not from 0 to 28, using 1\n");
+      log_line("FrozenColumns " + std::to_string(frozen) + " in the registry is not from 0 to 28, using 1");
       frozen = kDefaultFrozen;
     }
     app->SetFrozenColumns(view, frozen);

@@ -74,8 +74,7 @@ void UI_ONT_export_to_browser(UI_ONT_s* ont) {
   if (!list) return;
   const int view = ont->view == UI_ONT_CLIPBOARD_VIEW ? UI_ONT_PROGRAM_ORDER_VIEW : ont->view;
   std::string title = std::string(app->LongName()) + UI_ONT__view_suffix(view);
-  if (const tag_t part = PART_ask_work_part())
-    title += " - " + PART_ask_display_name(part, PART_DISPLAY_FILE_NAME);
+  if (const tag_t part = PART_ask_work_part()) title += " - " + PART_ask_display_name(part, PART_DISPLAY_FILE_NAME);
   NAV_output_html(list, title.c_str());
 }
 
@@ -108,7 +107,8 @@ bool UI_ONT_is_synchronized_object_selected(UI_ONT_s* ont, int kind) {
   if (!NCTASK_is_synchronized(object)) return false;
   const char* first = kind == 1 ? "You are trying to post process a synchronized tool path."
                                 : "You are trying to simulate a synchronized tool path.";
-  mtWarningDialog(title, {host::translate(first), host::translate("You will be forwarded to the synchronization manager.")});
+  mtWarningDialog(title,
+                  {host::translate(first), host::translate("You will be forwarded to the synchronization manager.")});
   return true;
 }
 

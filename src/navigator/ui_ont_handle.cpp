@@ -69,19 +69,6 @@ struct RingGuard {
   ~RingGuard() { UI_ONT_free_selected_nodes_ring(ring); }
 };
 
-// The handle works on another view for a scope.
-class ViewScope {
- public:
-  ViewScope(UI_ONT_s* ont, int view) : ont_(ont), before_(ont->view) { ont_->view = view; }
-  ~ViewScope() { ont_->view = before_; }
-  ViewScope(const ViewScope&) = delete;
-  ViewScope& operator=(const ViewScope&) = delete;
-
- private:
-  UI_ONT_s* ont_;
-  int before_;
-};
-
 void report_selected(UI_ONT_app* app, PARAM* object) {
   const tag_t tag = object->GetTag();
   int type = 0;
@@ -148,12 +135,10 @@ int UI_ONT__ask_status_state(PARAM* object) {
     int status;
     int state;
   };
-  constexpr Map kOperation[] = {{CAM_STATUS_COMPLETE, UI_ONT_STATE_COMPLETE},
-                                {CAM_STATUS_REPOST, UI_ONT_STATE_REPOST},
-                                {CAM_STATUS_REGENERATE, UI_ONT_STATE_REGENERATE},
-                                {CAM_STATUS_APPROVED, UI_ONT_STATE_APPROVED},
-                                {CAM_STATUS_WAITING, UI_ONT_STATE_WAITING},
-                                {CAM_STATUS_GENERATING, UI_ONT_STATE_GENERATING}};
+  constexpr Map kOperation[] = {
+      {CAM_STATUS_COMPLETE, UI_ONT_STATE_COMPLETE},     {CAM_STATUS_REPOST, UI_ONT_STATE_REPOST},
+      {CAM_STATUS_REGENERATE, UI_ONT_STATE_REGENERATE}, {CAM_STATUS_APPROVED, UI_ONT_STATE_APPROVED},
+      {CAM_STATUS_WAITING, UI_ONT_STATE_WAITING},       {CAM_STATUS_GENERATING, UI_ONT_STATE_GENERATING}};
   const bool operation = UI_ONT__is_operation(object);
   if (!operation && !NCTASK_is_program(object)) return UI_ONT_STATE_NONE;
   const int status = CAM_ask_status(object);
@@ -387,8 +372,7 @@ void UI_ONT_highlight_node(UI_ONT_s* ont, PARAM* object) {
   if (!app || !object) return;
   ont->view = app->AskVisibleTree();
   if (UI_ONT_make_node_visible(ont, object) != 0) return;
-  TL_set_item_color(app->AskTreeList(ont->view), item_in_view(ont, object)->AskTLItem(),
-                    UI_ONT__ask_highlight_color());
+  TL_set_item_color(app->AskTreeList(ont->view), item_in_view(ont, object)->AskTLItem(), UI_ONT__ask_highlight_color());
 }
 
 void UI_ONT_dehighlight_node(UI_ONT_s* ont, PARAM* object) {
@@ -424,9 +408,7 @@ PARAM* paste_target_in(UI_ONT_s* ont, int view) {
 
 }  // namespace
 
-PARAM* UI_ONT__ask_program_order_paste_target(UI_ONT_s* ont) {
-  return paste_target_in(ont, UI_ONT_PROGRAM_ORDER_VIEW);
-}
+PARAM* UI_ONT__ask_program_order_paste_target(UI_ONT_s* ont) { return paste_target_in(ont, UI_ONT_PROGRAM_ORDER_VIEW); }
 PARAM* UI_ONT__ask_machining_method_paste_target(UI_ONT_s* ont) {
   return paste_target_in(ont, UI_ONT_MACHINING_METHOD_VIEW);
 }
@@ -436,7 +418,8 @@ PARAM* UI_ONT__ask_geometry_paste_target(UI_ONT_s* ont) { return paste_target_in
 void UI_ONT__begin_rename(UI_ONT_s* ont, PARAM* object) {
   if (!app_of(ont)) return;
   UI_ONT_item* item = item_in_view(ont, object);
-  if (TL_item_s* row = item ? item->AskTLItem() : nullptr) TL_begin_label_edit(ont->app->AskTreeList(ont->view), row, 0);
+  if (TL_item_s* row = item ? item->AskTLItem() : nullptr)
+    TL_begin_label_edit(ont->app->AskTreeList(ont->view), row, 0);
 }
 
 void UI_ONT__set_clipboard_menu_availability(TL_menu_entry_s* menu) {
@@ -653,6 +636,6 @@ void UI_ONT_terminate_creation_dialog(UI_ONT_s* ont, bool done) {
   if (dialog) mtEndEventLoop(static_cast<MT_dialog_s*>(dialog), done ? -101 : MT_ANSWER_BACK);
 }
 
-void UI_ONT__enable_creation_selection_cb(UI_ONT_s* ont, bool enable) {
-  if (UI_ONT_app* app = app_of(ont)) app->EnableCreationSelectionHook(enable);
+void UI_ONT__enable_creation_selection_cb(UI_ONT_app* app, bool enable) {
+  if (app) app->EnableCreationSelectionHook(enable);
 }

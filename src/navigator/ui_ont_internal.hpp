@@ -47,8 +47,7 @@ UI_SETUP_s* UI_ONT__setup_record(UI_ONT_s* ont);
 
 // ---- rows and cells ----------------------------------------------------------
 
-TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent,
-                               TL_item_s* after);
+TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent, TL_item_s* after);
 void UI_ONT__insert_subtree(ZQS::UI_ONT_app* app, TL_tree_list* list, PARAM* object, TL_item_s* parent,
                             TL_item_s* after);
 void UI_ONT__rebuild_subtree(ZQS::UI_ONT_app* app, TL_tree_list* list, PARAM* object);
@@ -119,7 +118,7 @@ class UI_ONT_MenuBatch {
 
 int UI_ONT__run_current_callback(UI_ONT_s* ont);
 // Takes the create dialog's selection hook off entry 49 (false) or puts it back (true).
-void UI_ONT__enable_creation_selection_cb(UI_ONT_s* ont, bool enable);
+void UI_ONT__enable_creation_selection_cb(ZQS::UI_ONT_app* app, bool enable);
 
 // ---- columns -------------------------------------------------------------------
 
@@ -139,3 +138,16 @@ int UI_ONT__insert_column(ZQS::UI_ONT_app* app, TL_tree_list* list, int view, in
                           int position);
 // Registry key of a view 0-3 ("...\General\ONT\Order_View_Columns\", ...).
 const char* UI_ONT__registry_key(int view);
+
+// The handle works on another view for a scope, and is put back on every path.
+class ViewScope {
+ public:
+  ViewScope(UI_ONT_s* ont, int view) : ont_(ont), before_(ont->view) { ont_->view = view; }
+  ~ViewScope() { ont_->view = before_; }
+  ViewScope(const ViewScope&) = delete;
+  ViewScope& operator=(const ViewScope&) = delete;
+
+ private:
+  UI_ONT_s* ont_;
+  int before_;
+};

@@ -27,9 +27,9 @@ struct StateIcon {
   const char* name;
 };
 constexpr StateIcon kStateIcons[] = {
-    {UI_ONT_STATE_COMPLETE, "checkgreen"},        {UI_ONT_STATE_REPOST, "exclamationyellow"},
-    {UI_ONT_STATE_REGENERATE, "none"},            {UI_ONT_STATE_INCOMPLETE, "cam_incomplete_status"},
-    {UI_ONT_STATE_APPROVED, "greencheck_user"},   {UI_ONT_STATE_WAITING, "clock"},
+    {UI_ONT_STATE_COMPLETE, "checkgreen"},      {UI_ONT_STATE_REPOST, "exclamationyellow"},
+    {UI_ONT_STATE_REGENERATE, "none"},          {UI_ONT_STATE_INCOMPLETE, "cam_incomplete_status"},
+    {UI_ONT_STATE_APPROVED, "greencheck_user"}, {UI_ONT_STATE_WAITING, "clock"},
     {UI_ONT_STATE_GENERATING, "hourglass"},
 };
 

@@ -65,12 +65,10 @@ int general_setup(MT_dialog_s* dialog, void* data) {
   page->highlight = CP_ask_ont_highlight_color();
   page->suppressed = CP_ask_ont_suppressed_color();
   page->unused = CP_ask_ont_unused_color();
-  const std::pair<int, int> shown[] = {{page->toolchange_item, page->toolchange},
-                                       {page->highlight_item, page->highlight},
-                                       {page->suppressed_item, page->suppressed},
-                                       {page->unused_item, page->unused},
-                                       {page->switch_view_item, page->switch_view},
-                                       {page->condensed_item, page->condensed}};
+  const std::pair<int, int> shown[] = {
+      {page->toolchange_item, page->toolchange},   {page->highlight_item, page->highlight},
+      {page->suppressed_item, page->suppressed},   {page->unused_item, page->unused},
+      {page->switch_view_item, page->switch_view}, {page->condensed_item, page->condensed}};
   for (const auto& [item, value] : shown) mtSetItemInt(dialog, item, value);
   return 1;
 }
@@ -233,7 +231,8 @@ int UI_ONT_properties(UI_ONT__property_page_e initial) {
   add_hook(items, MT_KIND_CLOSE_HOOK, on_close, &d);
 
   d.pages[0] = PropertyPage{general_setup, general_apply, page_done, nullptr, &general, general_tab, false};
-  d.pages[1] = PropertyPage{columns.start, columns.apply, columns.close, nullptr, columns.user_data, columns_tab, false};
+  d.pages[1] =
+      PropertyPage{columns.start, columns.apply, columns.close, nullptr, columns.user_data, columns_tab, false};
 
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);

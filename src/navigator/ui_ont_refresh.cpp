@@ -175,6 +175,8 @@ void rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* objec
   TL_set_item_state(list, row, TL_STATE_CHILDREN_INSERTED, TL_STATE_CHILDREN_INSERTED);
   if (app->TakeRememberedObject(UI_ONT_app::Remembered::Selected, view, object))
     TL_select_item(list, row, TL_SELECT_ADD);
+  // A row kept in place kept its expansion: only objects without rows stay remembered.
+  app->TakeRememberedObject(UI_ONT_app::Remembered::Expanded, view, object);
 }
 
 }  // namespace
@@ -184,8 +186,7 @@ const char* UI_ONT__ask_suppressed_color() { return suppressed_color.ask(); }
 const char* UI_ONT__ask_unused_color() { return unused_color.ask(); }
 const char* UI_ONT__ask_highlight_color() { return highlight_color.ask(); }
 
-TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent,
-                               TL_item_s* after) {
+TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object, TL_item_s* parent, TL_item_s* after) {
   UI_ONT_app* app = ont ? ont->app : nullptr;
   if (!app || !list) return nullptr;
   if (app->AskFilterActivity() && !UI_ONT__passes_filter(app, object)) return nullptr;
@@ -199,6 +200,7 @@ TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object,
   bool toolchange_shown = false;
   bool toolchange_empty = true;
   for (const Cell& cell : app->CellPlan(view)) {
+    if (cell.position == 0) continue;  // the row's text
     const std::string value = cell_value(object, cell.id);
     if (cell.id == UI_ONT_COLUMN_TOOLCHANGE) {
       toolchange_shown = true;
@@ -211,8 +213,7 @@ TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object,
   return row;
 }
 
-void UI_ONT__insert_subtree(UI_ONT_app* app, TL_tree_list* list, PARAM* object, TL_item_s* parent,
-                            TL_item_s* after) {
+void UI_ONT__insert_subtree(UI_ONT_app* app, TL_tree_list* list, PARAM* object, TL_item_s* parent, TL_item_s* after) {
   if (!app || !list) return;
   insert_subtree(app, list, app->AskViewOfTreeList(list), object, parent, after);
 }
@@ -425,19 +426,6 @@ int UI_ONT_refresh_tree(UI_ONT_s* ont, PARAM* object) {
 
 namespace {
 
-// The handle works on another view for a scope.
-class ViewScope {
- public:
-  ViewScope(UI_ONT_s* ont, int view) : ont_(ont), before_(ont->view) { ont_->view = view; }
-  ~ViewScope() { ont_->view = before_; }
-  ViewScope(const ViewScope&) = delete;
-  ViewScope& operator=(const ViewScope&) = delete;
-
- private:
-  UI_ONT_s* ont_;
-  int before_;
-};
-
 int refresh_specific(UI_ONT_s* ont, int view, PARAM* object, bool force) {
   if (!ont || !ont->app) return UI_ONT_ERR_NO_ITEM;
   if (view == UI_ONT_CLIPBOARD_VIEW) return 0;
@@ -457,8 +445,8 @@ int UI_ONT_force_refresh_specific_tree(UI_ONT_s* ont, UI_ONT_tree_mode_t view, P
 
 int UI_ONT_refresh_all_trees(UI_ONT_s* ont) {
   if (!ont) return UI_ONT_ERR_NO_ITEM;
-  for (UI_ONT_tree_mode_t view : {UI_ONT_PROGRAM_ORDER_VIEW, UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW,
-                                  UI_ONT_MACHINING_METHOD_VIEW})
+  for (UI_ONT_tree_mode_t view :
+       {UI_ONT_PROGRAM_ORDER_VIEW, UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW, UI_ONT_MACHINING_METHOD_VIEW})
     UI_ONT_refresh_specific_tree(ont, view, nullptr);
   return 0;
 }

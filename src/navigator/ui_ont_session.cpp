@@ -20,8 +20,13 @@ std::vector<PARAM*> selected_objects(UI_ONT_s* ont) {
 }
 
 constexpr UI_CAM_navigator_services_s kServices{
-    UI_ONT_show,          UI_ONT_hide, UI_ONT_refresh_tree, UI_SETUP__enable_cut_menu, UI_ONT_set_correct_view,
-    UI_ONT_refresh_all_trees, selected_objects,
+    UI_ONT_show,
+    UI_ONT_hide,
+    UI_ONT_refresh_tree,
+    UI_SETUP__enable_cut_menu,
+    UI_ONT_set_correct_view,
+    UI_ONT_refresh_all_trees,
+    selected_objects,
 };
 
 struct Registration {

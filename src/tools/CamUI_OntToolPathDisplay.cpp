@@ -46,8 +46,7 @@ OntToolPathDisplay* OntToolPathDisplayFactory::Create(ZQS::PARAM* operation) {
 }
 
 NcoptimToolPathDisplay* NcoptimToolPathDisplayFactory::Create(ZQS::PARAM* program) {
-  auto* display =
-      static_cast<NcoptimToolPathDisplay*>(AdoptDisplayObject(std::make_unique<NcoptimToolPathDisplay>()));
+  auto* display = static_cast<NcoptimToolPathDisplay*>(AdoptDisplayObject(std::make_unique<NcoptimToolPathDisplay>()));
   display->InitCreate(program);
   return display;
 }

@@ -271,6 +271,27 @@ TEST_F(NavigatorSchema, ArraysHaveTheirDeclaredLengthsAndRefuseSingleValueAccess
   EXPECT_EQ(app->GetIntAt(UI_ONT_app::column_idsAttId, 139), 27);
 }
 
+void some_callback(void*) {}
+
+TEST_F(NavigatorSchema, FunctionAndCharacterArraysHoldTheirValuesWithinTheirLengths) {
+  using ZQS::UI_ONT_app;
+  app->SetFunctionAt(UI_ONT_app::callback_functionAttId, 74, ZQS::OM::OM_function_s{some_callback});
+  EXPECT_EQ(app->GetFunctionAt(UI_ONT_app::callback_functionAttId, 74).function, &some_callback);
+  EXPECT_EQ(app->GetFunctionAt(UI_ONT_app::callback_functionAttId, 0).function, nullptr);
+  EXPECT_THROW(app->GetFunctionAt(UI_ONT_app::callback_functionAttId, 75), host::Error);
+  EXPECT_THROW(app->GetFunctionAt(UI_ONT_app::callback_client_dataAttId, 0), host::Error) << "not a function array";
+  app->SetCharacters(UI_ONT_app::filter_name_strAttId, "CAVITY*");
+  EXPECT_EQ(app->GetCharacters(UI_ONT_app::filter_name_strAttId), "CAVITY*");
+  const std::string long_text(300, 'A');
+  app->SetCharacters(UI_ONT_app::filter_name_strAttId, long_text.c_str());
+  EXPECT_EQ(app->GetCharacters(UI_ONT_app::filter_name_strAttId), std::string(256, 'A')) << "cut to 256 and the end";
+  app->SetCharacters(UI_ONT_app::filter_name_strAttId, "X");
+  EXPECT_EQ(app->GetCharacters(UI_ONT_app::filter_name_strAttId), "X") << "the rest of an older text is cleared";
+  app->SetCharacters(UI_ONT_app::filter_name_strAttId, nullptr);
+  EXPECT_EQ(app->GetCharacters(UI_ONT_app::filter_name_strAttId), "");
+  EXPECT_THROW(app->GetCharacters(UI_ONT_app::visible_treeAttId), host::Error);
+}
+
 TEST_F(NavigatorSchema, UndoRestoresArraysAndTheTreePart) {
   using ZQS::UI_ONT_app;
   app->SetPartUsedForTree(41);

@@ -45,6 +45,7 @@ class ConsoleDriverTest : public HostTest {
   }
   std::vector<std::string> output() const { return lines_of(out_.str()); }
   const host::Transcript& transcript() const { return console_->transcript(); }
+  host::ConsoleDriver& console() { return *console_; }
 
   // Tolerances dialog: a real, an insensitive toggle, an option menu, a hook,
   // a separator, a button with a callback.
@@ -163,6 +164,14 @@ TEST_F(ConsoleDriverTest, EndOfInputCancelsTheWaitingDialog) {
   auto out = output();
   EXPECT_THAT(out, Contains("(end of input: the dialog is cancelled)"));
   EXPECT_EQ(out.back(), "--> Tolerances: answer -4");
+}
+
+TEST_F(ConsoleDriverTest, LinesAreReadAfterThePromptAndEchoedUntilTheInputEnds) {
+  use("view geometry\n\nquit");
+  std::vector<std::string> read;
+  for (std::string line; console().readLine(line);) read.push_back(line);
+  EXPECT_THAT(read, ElementsAre("view geometry", "", "quit"));
+  EXPECT_THAT(output(), ElementsAre("> view geometry", "> ", "> quit", "> ")) << "the end of input ends its prompt's line";
 }
 
 TEST_F(ConsoleDriverTest, MessageBoxesTakeAnAnswerOrTheirFirstButton) {

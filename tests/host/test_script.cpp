@@ -57,6 +57,31 @@ TEST(ScriptParseTest, LinesBecomeSteps) {
   }
 }
 
+TEST(ScriptParseTest, LinesSplitIntoWordsWithQuotedBlanksKept) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"  \t ", {}},
+      {"select CAVITY_MILL DRILLING", {"select", "CAVITY_MILL", "DRILLING"}},
+      {"  column\t\"Tool Number\"   on ", {"column", "Tool Number", "on"}},
+      {"rename @3 \"\"", {"rename", "@3", ""}},
+      {"a\"b c\"", {"a\"b", "c\""}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words;
+    std::string error;
+    ASSERT_TRUE(host::split_words(c.line, words, &error)) << c.line << ": " << error;
+    EXPECT_EQ(words, c.words) << c.line;
+  }
+  std::vector<std::string> words;
+  std::string error;
+  EXPECT_FALSE(host::split_words("column \"Tool Number on", words, &error));
+  EXPECT_EQ(error, "unterminated quote");
+}
+
 TEST(ScriptParseTest, BlankLinesAndCommentsAreNotSteps) {
   for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "#set Intol 1"}) {
     std::string error = "stale";

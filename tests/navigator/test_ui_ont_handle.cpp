@@ -11,11 +11,12 @@
 #include "host/cam/kinematics.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
+#include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/selection_sync.hpp"
-#include "host/geom/display.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator_fixture.hpp"
 
@@ -88,8 +89,8 @@ TEST_F(HandleTest, AnswersAndNotedMessagesOfTheHandleFunctions) {
        nullptr},
       {"select no ring", [&] { return UI_ONT_select_nodes(ont, nullptr, false); }, UI_ONT_ERR_NO_OBJECT, kNoNodes},
       {"select an empty ring", [&] { return UI_ONT_select_nodes(ont, empty, false); }, UI_ONT_ERR_NO_OBJECT, kNoNodes},
-      {"select nodes without application", [&] { return UI_ONT_select_nodes(&bare, empty, false); },
-       UI_ONT_ERR_NO_ITEM, nullptr},
+      {"select nodes without application", [&] { return UI_ONT_select_nodes(&bare, empty, false); }, UI_ONT_ERR_NO_ITEM,
+       nullptr},
       {"reveal no object", [&] { return UI_ONT_make_node_visible(ont, nullptr); }, UI_ONT_ERR_NO_OBJECT, kNoNodes},
       {"reveal an object without item", [&] { return UI_ONT_make_node_visible(ont, tool); }, UI_ONT_ERR_NO_ITEM,
        nullptr},
@@ -102,8 +103,8 @@ TEST_F(HandleTest, AnswersAndNotedMessagesOfTheHandleFunctions) {
        nullptr},
       {"refresh an object without row", [&] { return UI_ONT_refresh_tree(ont, tool); }, UI_ONT_ERR_NO_ITEM, nullptr},
       {"refresh all without handle", [&] { return UI_ONT_refresh_all_trees(nullptr); }, UI_ONT_ERR_NO_ITEM, nullptr},
-      {"refresh setup without application", [&] { return UI_ONT_refresh_setup(&bare, &setup()); },
-       UI_ONT_ERR_NO_ITEM, nullptr},
+      {"refresh setup without application", [&] { return UI_ONT_refresh_setup(&bare, &setup()); }, UI_ONT_ERR_NO_ITEM,
+       nullptr},
       {"register without application", [&] { return UI_ONT_register_callback(&bare, nullptr, nullptr, nullptr, 0); },
        UI_ONT_ERR_NO_ITEM, nullptr},
       {"run without application", [&] { return UI_ONT__run_current_callback(&bare); }, UI_ONT_ERR_NO_ITEM, nullptr},
@@ -324,6 +325,77 @@ TEST_F(HandleTest, TheOperationArrayOfAProgramGoesDepthFirstThroughNestedProgram
   EXPECT_THAT(names(operations), ElementsAre("CAVITY_MILL", "DRILLING", "FLOOR_FINISH"));
   UI_ONT_build_operation_array(nullptr, &operations);
   EXPECT_EQ(operations.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandleTest, TheViewSwitchEntriesLeaveOutTheCurrentView) {
+  struct Case {
+    int view;
+    bool enable;
+    std::vector<int> changed;
+  };
+  const Case cases[] = {{0, false, {37, 38, 39}}, {1, false, {36, 38, 39}}, {2, false, {36, 37, 39}},
+                        {3, false, {36, 37, 38}}, {4, false, {}},           {4, true, {36, 37, 38, 39}}};
+  for (const Case& c : cases) {
+    for (int index = 36; index <= 39; ++index) app->SetMenuEntrySens(index, !c.enable);
+    ont->view = c.view;
+    UI_ONT__enable_view_menu_entries(ont, c.enable);
+    std::vector<int> changed;
+    for (int index = 36; index <= 39; ++index)
+      if (app->AskMenuEntrySens(index) == c.enable) changed.push_back(index);
+    EXPECT_EQ(changed, c.changed) << c.view << " " << c.enable;
+  }
+  ont->view = 0;
+}
+
+TEST_F(HandleTest, AnOpenCreateDialogIsEndedWithItsAnswer) {
+  static ZQS::UI_ONT_app* target = nullptr;
+  static UI_ONT_s* handle = nullptr;
+  target = app;
+  handle = ont;
+  UI_ONT_terminate_creation_dialog(ont, true);  // no dialog open: nothing
+  for (const bool done : {true, false}) {
+    std::vector<MT_item_s> items(1);
+    MT_initialize_item(&items[0], MT_KIND_SETUP_HOOK, "");
+    items[0].dialog_client = reinterpret_cast<void*>(done ? 1 : 0);
+    items[0].dialog_fn = [](DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+      target->SetActiveDialogData(cb->dialog);
+      UI_ONT_terminate_creation_dialog(handle, client != nullptr);
+      return 1;
+    };
+    EXPECT_EQ(mtDialogExtended("", "Create Operation", 1, items.data(), nullptr), done ? -101 : MT_ANSWER_BACK);
+    app->ResetActiveDialogData();
+  }
+}
+
+TEST_F(HandleTest, AHighlightIsShownOnTheVisibleViewAndDroppedByARefresh) {
+  const auto& o = objects();
+  UI_ONT_switch_view(ont, UI_ONT_MACHINE_TOOL_VIEW);
+  ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
+  UI_ONT_highlight_node(ont, o.floor_finish);
+  EXPECT_EQ(ont->view, UI_ONT_MACHINE_TOOL_VIEW) << "the find works on the visible view";
+  EXPECT_STREQ(TL_ask_item_color(list(3), row(3, o.floor_finish)), UI_ONT__ask_highlight_color());
+  UI_ONT_dehighlight_node(ont, o.floor_finish);
+  EXPECT_STRNE(TL_ask_item_color(list(3), row(3, o.floor_finish)), UI_ONT__ask_highlight_color());
+}
+
+TEST_F(HandleTest, ARowInsertedAloneInsertsItsMembersWhenFirstExpanded) {
+  const auto& o = objects();
+  TL_tree_list* l = list(0);
+  TL_item_s* alone = UI_ONT__insert_item(ont, l, o.program, TL_ITEM_ROOT, TL_ITEM_LAST);
+  ASSERT_NE(alone, nullptr);
+  ZQS::UI_ONT_item* item = UI_ONT__item_of_row(l, alone);
+  EXPECT_TRUE(item->ItemHasChildren());
+  EXPECT_EQ(TL_ask_child_count(l, alone), 0);
+  TL_expand_item(l, alone, TL_EXPAND);
+  EXPECT_EQ(TL_ask_child_count(l, alone), 3);
+  EXPECT_EQ(UI_ONT__ask_item(o.cavity_mill, l)->AskTLItem(), row(0, o.cavity_mill)) << "the first row wins";
+  TL_delete_item(l, alone);
+  EXPECT_NE(row(0, o.cavity_mill), nullptr) << "the first rows are still indexed";
+  EXPECT_FALSE(UI_ONT__item_of_row(l, row(0, o.drilling))->ItemHasChildren());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr std::size_t kEchoLength = 200;
 ConsoleDriver::ConsoleDriver(std::istream& in, std::ostream& out, bool echo_input)
     : in_(in), out_(out), echo_(echo_input) {}
 
-bool ConsoleDriver::readAction(std::string& line) {
+bool ConsoleDriver::readLine(std::string& line) {
   out_ << "> " << std::flush;
   if (!std::getline(in_, line)) {
     out_ << "\n";
@@ -64,7 +64,7 @@ int ConsoleDriver::runDialog(DialogSession& session) {
   out_ << render_dialog(session) << "\n";
   std::string line;
   while (!session.ended()) {
-    if (!readAction(line)) {
+    if (!readLine(line)) {
       out_ << "(end of input: the dialog is cancelled)\n";
       session.close(MT_ANSWER_CANCEL);
       break;
@@ -113,7 +113,7 @@ int ConsoleDriver::message(const MessageBox& box) {
   int position = 0;
   std::string line;
   while (box.buttons.size() > 1) {
-    if (!readAction(line)) break;  // end of input: first button
+    if (!readLine(line)) break;  // end of input: first button
     std::string name = line;
     auto action = parse_action(line, nullptr);
     if (action && action->verb == Action::Verb::Expect) {
@@ -139,7 +139,7 @@ PickReply ConsoleDriver::pick(const PickRequest& request) {
   out_ << "?? " << pick_kind_name(request.kind) << ": " << request.cue << "\n";
   std::string line;
   while (true) {
-    if (!readAction(line)) {
+    if (!readLine(line)) {
       out_ << "(end of input: the request is cancelled)\n";
       transcript_.picks.push_back(PickRecord{request.kind, request.cue, UI_RESP_CANCEL, {}});
       PickReply cancelled;

@@ -55,6 +55,14 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// Numbers in selectors and button positions are read as typed integers are.
+bool parse_number(std::string_view text, int& out) {
+  std::string problem;
+  return read_typed_int(text, out, problem);
+}
+
+}  // namespace
+
 // Splits a line into words; double quotes group words with blanks.
 bool split_words(std::string_view line, std::vector<std::string>& words, std::string* error) {
   std::size_t i = 0;
@@ -77,14 +85,6 @@ bool split_words(std::string_view line, std::vector<std::string>& words, std::st
   }
   return true;
 }
-
-// Numbers in selectors and button positions are read as typed integers are.
-bool parse_number(std::string_view text, int& out) {
-  std::string problem;
-  return read_typed_int(text, out, problem);
-}
-
-}  // namespace
 
 std::string to_string(const Action& action) {
   const VerbName* v = find_verb(action.verb);

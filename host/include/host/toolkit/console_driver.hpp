@@ -26,9 +26,12 @@ class ConsoleDriver : public UiDriver {
   // Serves a line that is a tree-list gesture or `tree`, printing what the
   // user sees; answers false (printing nothing) for any other line.
   bool treeStep(const std::string& line);
+  // Prompts and reads the next line of the input, echoed when the input is
+  // a script; false at the end of the input. The demo host's own console
+  // reads its steps here too, so that every step looks the same.
+  bool readLine(std::string& line);
 
  private:
-  bool readAction(std::string& line);
   void warnUnexpected(const Action& expect, const char* modal, const std::string& title);
   std::istream& in_;
   std::ostream& out_;

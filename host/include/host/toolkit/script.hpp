@@ -43,6 +43,11 @@ struct Action {
 
 std::string to_string(const Action& action);
 
+// Splits a line into words as steps are read: blanks separate words, double
+// quotes group words with blanks ("Merge Distance" is one word). False, with
+// the reason, for an unterminated quote.
+bool split_words(std::string_view line, std::vector<std::string>& words, std::string* error);
+
 // Parses one line; a blank line or a '#' comment gives nullopt with no error.
 // Quoted words ("Merge Distance") keep their blanks.
 std::optional<Action> parse_action(std::string_view line, std::string* error);

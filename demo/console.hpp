@@ -1,0 +1,81 @@
+// The console session of the demo host: it reads the user's steps, one per
+// line, from the terminal or a script, and does each one. A step is a verb
+// of the verb table, or else a tree-list gesture of the console driver
+// (click, expand, menu, bgmenu, tip, ... on the shown tree list); anything
+// else is refused with a one-line message and changes nothing. After each
+// step the shown tree list is printed again when what it shows changed.
+//
+// Each area of the demo registers its verbs in a file of its own
+// (demo/<area>_verbs.cpp) with a namespace-scope VerbArea, so that adding an
+// area's verbs touches no other file.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+class ConsoleDriver;
+}
+
+namespace demo {
+
+class Console;
+
+// One verb: its name, its operands and what it does as help shows them, the
+// number of operands it takes, and its action.
+struct Verb {
+  static constexpr int kAny = -1;  // `most` for a verb without a limit
+  const char* name;
+  const char* operands;
+  const char* summary;
+  int least;
+  int most;
+  void (*run)(Console& console, const std::vector<std::string>& operands);
+};
+
+// An area's verbs, in the order help lists them, with notes help prints
+// after them (other roads the area offers, such as gestures).
+struct VerbAreaInfo {
+  std::string name;
+  std::vector<Verb> verbs;
+  std::string notes;
+};
+
+// Registers an area's verbs when the program starts. A verb name taken by
+// another area is a fault of the program: it stops at once, saying which.
+class VerbArea {
+ public:
+  VerbArea(const char* name, std::vector<Verb> verbs, const char* notes = "");
+};
+
+// The registered areas, by name.
+const std::vector<VerbAreaInfo>& verb_areas();
+
+class Console {
+ public:
+  Console(host::ConsoleDriver& driver, std::ostream& out);
+
+  std::ostream& out() { return out_; }
+  // Refuses a step: "!! " and the message on one line.
+  void refuse(std::string_view message);
+  // Ends the session after the current step.
+  void quit() { quit_ = true; }
+  // Prints the shown tree list: always, or only when what it shows changed
+  // since it was printed last.
+  void showTree(bool always);
+  // Does the user's steps until `quit` or the end of the input; answers
+  // false at the end of the input.
+  bool run();
+  // Does one step.
+  void step(const std::string& line);
+
+ private:
+  host::ConsoleDriver& driver_;
+  std::ostream& out_;
+  bool quit_ = false;
+  std::string shown_;  // the tree list as printed last
+};
+
+}  // namespace demo

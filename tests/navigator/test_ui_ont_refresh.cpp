@@ -1,0 +1,258 @@
+// Rows following the setup: incremental refresh counted in row operations,
+// what survives a refresh, single rows, hidden views, the clipboard view,
+// row colours and the state kept on every path out of a refresh.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/callback.hpp"
+#include "host/cam/path.hpp"
+#include "host/custdef.hpp"
+#include "navigator/ui_ont_columns.hpp"
+#include "navigator_fixture.hpp"
+
+namespace {
+
+using navigator_testing::NavigatorTest;
+using ::testing::ElementsAre;
+
+class RefreshTest : public NavigatorTest {
+ protected:
+  // The objects of a row's children, in order.
+  std::vector<std::string> children(int view, const PARAM* object) {
+    std::vector<std::string> out;
+    TL_tree_list* l = list(view);
+    for (TL_item_s* child = TL_ask_first_child(l, row(view, object)); child; child = TL_ask_next_sibling(l, child))
+      out.push_back(TL_ask_cell_text(l, child, 0));
+    return out;
+  }
+  bool selected(int view, const PARAM* object) {
+    return TL_ask_item_state(list(view), row(view, object), TL_STATE_SELECTED) != 0;
+  }
+  bool expanded(int view, const PARAM* object) {
+    return TL_ask_item_state(list(view), row(view, object), TL_STATE_EXPANDED) != 0;
+  }
+  std::string cell(int view, const PARAM* object, int column_id) {
+    TL_tree_list* l = list(view);
+    for (int c = 0; c < TL_ask_column_count(l); ++c)
+      if (TL_ask_column_id(l, c) == column_id) return TL_ask_cell_text(l, row(view, object), c);
+    return "(no column)";
+  }
+  static std::string value(PARAM* object, int column_id) {
+    char text[UI_ONT_kCellTextSize] = {};
+    UI_ONT__ask_column_value(object, column_id, false, text);
+    return text;
+  }
+};
+
+TEST_F(RefreshTest, MovingTheThirdOperationFirstDeletesAndInsertsOneRowAndKeepsTheOthers) {
+  const auto& o = objects();
+  UI_ONT_select_single_node(ont, o.cavity_mill);
+  TL_item_s* cavity_row = row(0, o.cavity_mill);
+  TL_item_s* floor_row = row(0, o.floor_finish);
+  setup().move(o.drilling, CAM_VIEW_PROGRAM, o.program, 0);
+  TL_reset_counters(list(0));
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  const TL_counters_s counted = TL_ask_counters(list(0));
+  EXPECT_EQ(counted.deletes, 1);
+  EXPECT_EQ(counted.inserts, 1);
+  EXPECT_THAT(children(0, o.program), ElementsAre("DRILLING", "CAVITY_MILL", "FLOOR_FINISH"));
+  EXPECT_EQ(row(0, o.cavity_mill), cavity_row) << "rows in place are kept";
+  EXPECT_EQ(row(0, o.floor_finish), floor_row);
+  EXPECT_TRUE(selected(0, o.cavity_mill));
+  EXPECT_TRUE(expanded(0, o.program));
+  // Nothing changed since: the refresh writes no cell and moves no row.
+  TL_reset_counters(list(0));
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  const TL_counters_s again = TL_ask_counters(list(0));
+  EXPECT_EQ(again.cell_writes, 0);
+  EXPECT_EQ(again.inserts, 0);
+  EXPECT_EQ(again.deletes, 0);
+}
+
+TEST_F(RefreshTest, ExpansionAndSelectionOfARowInsertedAgainSurviveTheRefresh) {
+  const auto& o = objects();
+  PARAM* second = setup().create_group(CAM_CLASS_NCTASK, "PROGRAM_2");
+  setup().move(o.floor_finish, CAM_VIEW_PROGRAM, second);
+  UI_ONT_refresh_tree(ont, nullptr);
+  TL_expand_item(list(0), row(0, second), TL_EXPAND);
+  UI_ONT_select_single_node(ont, o.floor_finish);
+  UI_ONT_select_single_node(ont, second);
+  // PROGRAM_2 moves before PROGRAM: its row goes and comes back with its subtree.
+  setup().move(second, CAM_VIEW_PROGRAM, setup().program_root(), 1);
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  EXPECT_THAT(children(0, setup().program_root()), ElementsAre("Unused Items", "PROGRAM_2", "PROGRAM"));
+  EXPECT_TRUE(expanded(0, second));
+  EXPECT_TRUE(selected(0, second));
+  EXPECT_TRUE(selected(0, o.floor_finish));
+  EXPECT_EQ(app->AskRefreshTree(), -1);
+  EXPECT_EQ(RING_count(app->AskTempSelectedRing(0)), 0);
+  EXPECT_EQ(RING_count(app->AskTempExpandedRing(0)), 0);
+}
+
+TEST_F(RefreshTest, NewAndRemovedMembersGainAndLoseTheirRows) {
+  const auto& o = objects();
+  PARAM* added =
+      setup().create_operation(CAM_CLASS_MILL_OPER, "ZLEVEL", o.program, o.mill_rough, o.workpiece, o.mill_d12);
+  setup().remove(o.floor_finish);
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, o.program), 0);
+  EXPECT_THAT(children(0, o.program), ElementsAre("CAVITY_MILL", "DRILLING", "ZLEVEL"));
+  EXPECT_EQ(row(0, o.floor_finish), nullptr);
+  EXPECT_NE(row(0, added), nullptr);
+  EXPECT_EQ(UI_ONT__ask_item(added, list(0))->AskParamObj(), added);
+  int place = -1;
+  EXPECT_EQ(UI_ONT__find_child_item(list(0), row(0, o.program), o.drilling, &place), row(0, o.drilling));
+  EXPECT_EQ(place, 1);
+  EXPECT_EQ(UI_ONT__find_child_item(list(0), row(0, o.program), o.floor_finish, &place), nullptr);
+  EXPECT_EQ(place, 2) << "the last place when there is none";
+}
+
+TEST_F(RefreshTest, ARenamedOperationIsRewrittenInEveryViewWhereItHasARow) {
+  const auto& o = objects();
+  UI_ONT_switch_view(ont, UI_ONT_MACHINE_TOOL_VIEW);
+  UI_ONT_switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW);
+  o.cavity_mill->set_name("ROUGH_POCKET");
+  TL_reset_counters(list(0));
+  ASSERT_EQ(UI_ONT_refresh_node(ont, o.cavity_mill), 0);
+  EXPECT_EQ(cell(0, o.cavity_mill, UI_ONT_COLUMN_NAME), "ROUGH_POCKET");
+  EXPECT_EQ(cell(3, o.cavity_mill, UI_ONT_COLUMN_NAME), "ROUGH_POCKET");
+  EXPECT_EQ(TL_ask_counters(list(0)).inserts, 0);
+  // Every cell of the row holds what the column answers.
+  TL_tree_list* l = list(0);
+  for (int c = 0; c < TL_ask_column_count(l); ++c)
+    EXPECT_EQ(TL_ask_cell_text(l, row(0, o.cavity_mill), c), value(o.cavity_mill, TL_ask_column_id(l, c))) << c;
+}
+
+TEST_F(RefreshTest, ASingleRowRefreshRemovesTheRowOfAnObjectTheActiveFilterHides) {
+  const auto& o = objects();
+  UI_ONT_switch_view(ont, UI_ONT_MACHINE_TOOL_VIEW);
+  UI_ONT_switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW);
+  app->SetFilterByName(true);
+  app->SetFilterNameStr("CAV*");
+  app->SetFilterActivity(true);
+  ASSERT_EQ(UI_ONT_refresh_node(ont, o.drilling), 0);
+  EXPECT_EQ(row(0, o.drilling), nullptr);
+  EXPECT_EQ(row(3, o.drilling), nullptr);
+  ASSERT_EQ(UI_ONT_refresh_node(ont, o.cavity_mill), 0);
+  EXPECT_NE(row(0, o.cavity_mill), nullptr) << "an operation that passes keeps its row";
+  // A rebuild shows only what passes; groups always pass.
+  UI_ONT__force_refresh_tree(ont, nullptr);
+  EXPECT_THAT(children(0, o.program), ElementsAre("CAVITY_MILL"));
+  app->SetFilterActivity(false);
+  UI_ONT_refresh_tree(ont, nullptr);
+  EXPECT_THAT(children(0, o.program), ElementsAre("CAVITY_MILL", "FLOOR_FINISH", "DRILLING"));
+}
+
+TEST_F(RefreshTest, AHiddenViewIsMarkedAndRebuiltOnceWhenItIsShown) {
+  const auto& o = objects();
+  PARAM* added = setup().create_operation(CAM_CLASS_MILL_OPER, "FACE_MILL", nullptr, o.mill_finish, nullptr, nullptr);
+  TL_reset_counters(list(1));
+  EXPECT_EQ(UI_ONT_refresh_specific_tree(ont, UI_ONT_MACHINING_METHOD_VIEW, nullptr), 0);
+  EXPECT_EQ(ont->view, UI_ONT_PROGRAM_ORDER_VIEW) << "the handle's view is put back";
+  EXPECT_TRUE(app->AskNeedsRefresh(UI_ONT_MACHINING_METHOD_VIEW));
+  EXPECT_EQ(TL_ask_counters(list(1)).inserts, 0) << "a hidden view is not rebuilt";
+  UI_ONT_switch_view(ont, UI_ONT_MACHINING_METHOD_VIEW);
+  EXPECT_FALSE(app->AskNeedsRefresh(UI_ONT_MACHINING_METHOD_VIEW));
+  EXPECT_NE(row(1, added), nullptr);
+  EXPECT_EQ(ont->view, UI_ONT_MACHINING_METHOD_VIEW);
+  // Showing it again only shows it.
+  TL_reset_counters(list(1));
+  UI_ONT_switch_view(ont, UI_ONT_MACHINING_METHOD_VIEW);
+  EXPECT_EQ(TL_ask_counters(list(1)).inserts, 0);
+  EXPECT_EQ(TL_ask_counters(list(1)).deletes, 0);
+}
+
+TEST_F(RefreshTest, TheClipboardViewIsNeverRefreshedAndItsRowsHaveANameOnly) {
+  const auto& o = objects();
+  setup().copy(CAM_VIEW_PROGRAM, {o.cavity_mill});
+  ASSERT_EQ(UI_ONT_refresh_setup(ont, &setup()), 0);
+  TL_tree_list* clipboard = list(UI_ONT_CLIPBOARD_VIEW);
+  ASSERT_NE(row(UI_ONT_CLIPBOARD_VIEW, o.cavity_mill), nullptr);
+  EXPECT_EQ(TL_ask_column_count(clipboard), 1);
+  EXPECT_STREQ(TL_ask_item_color(clipboard, row(UI_ONT_CLIPBOARD_VIEW, o.cavity_mill)), "");
+  setup().clear_clipboard();
+  TL_reset_counters(clipboard);
+  EXPECT_EQ(UI_ONT_refresh_all_trees(ont), 0);
+  UI_ONT_switch_view(ont, UI_ONT_CLIPBOARD_VIEW);
+  EXPECT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  EXPECT_EQ(UI_ONT_refresh_node(ont, o.cavity_mill), 0);
+  EXPECT_EQ(TL_ask_counters(clipboard).deletes, 0);
+  EXPECT_EQ(TL_ask_counters(clipboard).cell_writes, 0);
+}
+
+TEST_F(RefreshTest, RowColoursFollowSuppressionAndTheUnusedGroup) {
+  const auto& o = objects();
+  OPR_edit_path_state(o.floor_finish).suppressed = true;
+  UI_ONT_refresh_node(ont, o.floor_finish);
+  EXPECT_STREQ(TL_ask_item_color(list(0), row(0, o.floor_finish)), UI_ONT__ask_suppressed_color());
+  OPR_edit_path_state(o.floor_finish).suppressed = false;
+  UI_ONT_refresh_node(ont, o.floor_finish);
+  EXPECT_STREQ(TL_ask_item_color(list(0), row(0, o.floor_finish)), "#000000") << "the single-row refresh resets it";
+  setup().move(o.floor_finish, CAM_VIEW_METHOD, setup().null_group(CAM_VIEW_METHOD));
+  OPR_edit_path_state(o.floor_finish).suppressed = true;
+  UI_ONT_refresh_node(ont, o.floor_finish);
+  EXPECT_STREQ(TL_ask_item_color(list(0), row(0, o.floor_finish)), UI_ONT__ask_unused_color());
+  // The colour strings follow the preferences.
+  CP_set_ont_unused_color(181);
+  EXPECT_STREQ(UI_ONT__ask_unused_color(), "#FF0000");
+  CP_set_ont_unused_color(1);
+  EXPECT_STREQ(UI_ONT__ask_unused_color(), "#000000");
+}
+
+TEST_F(RefreshTest, TheTimeCellsOfTheAncestorsFollowAChangedOperation) {
+  const auto& o = objects();
+  o.cavity_mill->set_real(PARAM_ATT_MACHINING_TIME, 99.0);
+  UI_ONT_refresh_tree(ont, o.cavity_mill);
+  for (PARAM* group : {o.program, setup().program_root()})
+    EXPECT_EQ(cell(0, group, UI_ONT_COLUMN_TIME), value(group, UI_ONT_COLUMN_TIME)) << group->name();
+  EXPECT_EQ(cell(0, o.cavity_mill, UI_ONT_COLUMN_TIME), value(o.cavity_mill, UI_ONT_COLUMN_TIME));
+}
+
+TEST_F(RefreshTest, AnExceptionDuringARefreshLeavesNoRefreshViewAndPutsTheHookBack) {
+  const auto& o = objects();
+  int dialog = 0;
+  app->SetActiveDialogData(&dialog);
+  UI_ONT_callback_fn hook[] = {[](UI_ONT_s*) { return 0; }};
+  UI_ONT_app_types_cb_t selection[] = {UI_ONT_CB_SELECTION};
+  UI_ONT_register_callback(ont, hook, selection, nullptr, 1);
+  UI_ONT_select_single_node(ont, o.drilling);
+  CALLBACK_add_function(
+      CALLBACK_ask_reason_number(CALLBACK_ONT_ITEM_DESELECTION),
+      [](int, const void*, void*) { throw std::runtime_error("the host failed"); }, nullptr);
+  EXPECT_THROW(UI_ONT_refresh_tree(ont, nullptr), std::runtime_error);
+  EXPECT_EQ(app->AskRefreshTree(), -1);
+  EXPECT_EQ(app->AskCBFunction(UI_ONT_CB_SELECTION), hook[0]);
+  EXPECT_FALSE(app->IsSuppressMenuUpdate());
+  // A refresh from an object without a row keeps no refresh view either.
+  EXPECT_EQ(UI_ONT_refresh_tree(ont, o.mill_d12), UI_ONT_ERR_NO_ITEM);
+  EXPECT_EQ(app->AskRefreshTree(), -1);
+}
+
+TEST_F(RefreshTest, TheStateImageFollowsTheStatus) {
+  const auto& o = objects();
+  EXPECT_EQ(TL_ask_state_image(list(0), row(0, o.cavity_mill)), UI_ONT_STATE_COMPLETE);
+  EXPECT_EQ(TL_ask_state_image(list(0), row(0, setup().program_root())), UI_ONT_STATE_NONE);
+  CAM_set_status(o.cavity_mill, CAM_STATUS_GENERATING);
+  UI_ONT_refresh_node(ont, o.cavity_mill);
+  EXPECT_EQ(TL_ask_state_image(list(0), row(0, o.cavity_mill)), UI_ONT_STATE_GENERATING);
+  struct Case {
+    int status;
+    int operation;
+    int program;
+  };
+  const Case cases[] = {{0, 10, 10}, {1, 11, 11}, {2, 12, 12}, {4, 16, 16}, {5, 17, 14}, {6, 18, 14}, {3, 14, 14}};
+  for (const Case& c : cases) {
+    CAM_set_status(o.drilling, c.status);
+    EXPECT_EQ(UI_ONT__ask_status_state(o.drilling), c.operation) << c.status;
+  }
+  EXPECT_EQ(UI_ONT__ask_status_state(o.mill_d12), UI_ONT_STATE_NONE);
+  CAM_set_status(o.cavity_mill, CAM_STATUS_APPROVED);
+  CAM_set_status(o.floor_finish, CAM_STATUS_APPROVED);
+  CAM_set_status(o.drilling, CAM_STATUS_APPROVED);
+  EXPECT_EQ(UI_ONT__ask_status_state(o.program), 16);
+}
+
+}  // namespace
