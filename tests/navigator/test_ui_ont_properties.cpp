@@ -12,6 +12,7 @@
 #include "host/registry.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "navigator/ui_ont_columns.hpp"
 #include "navigator_fixture.hpp"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "host/callback.hpp"
 #include "host/cam/path.hpp"
 #include "host/custdef.hpp"
+#include "host/ring.hpp"
 #include "navigator/ui_ont_columns.hpp"
 #include "navigator_fixture.hpp"
 
