@@ -26,6 +26,7 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_item.hpp"
+#include "navigator/ui_ont_menus.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 
 using ZQS::UI_ONT_app;
@@ -69,14 +70,6 @@ struct RingGuard {
   ~RingGuard() { UI_ONT_free_selected_nodes_ring(ring); }
 };
 
-void report_selected(UI_ONT_app* app, PARAM* object) {
-  const tag_t tag = object->GetTag();
-  int type = 0;
-  int subtype = 0;
-  if (!DISP_ask_displayable(tag, &type, &subtype) || PSCM_is_on_list(PSCM_LIST_SELECTED, tag)) return;
-  PSCM_report_selected(app->GetPSCMClientID(), tag, type, subtype);
-}
-
 void remove_operation_from_view(UI_ONT_app* app, int view, PARAM* object) {
   TL_tree_list* list = app->AskTreeList(view);
   while (TL_item_s* row = app->AskRowOfObject(view, object)) TL_delete_item(list, row);
@@ -92,15 +85,6 @@ void remove_operation_from_other_views(UI_ONT_s* ont, PARAM* object) {
   }
   if (!NCGRP_is_group(object)) return;
   for (PARAM* member : std::vector<PARAM*>(CAM_ask_members(object))) remove_operation_from_other_views(ont, member);
-}
-
-// Marks every menu record with one of the ids as removed; the walk follows
-// submenus and stops at the end of the outermost table.
-void remove_entries(TL_menu_entry_s* menu, std::initializer_list<int> ids) {
-  std::unordered_set<const TL_menu_entry_s*> visited;
-  for (TL_menu_entry_s* e = menu; e && visited.insert(e).second; e = TL_menu_next(e))
-    for (int id : ids)
-      if (e->id == id && e->type == TL_MENU_COMMAND) e->flags |= TL_MENU_REMOVED;
 }
 
 }  // namespace
@@ -123,6 +107,24 @@ UI_ONT_item* UI_ONT__ask_item(PARAM* object, TL_tree_list* list) {
     if (object_of(item) == object) return item;
   }
   return nullptr;
+}
+
+void UI_ONT__report_selected(UI_ONT_app* app, PARAM* object) {
+  if (!app || !object) return;
+  const tag_t tag = object->GetTag();
+  int type = 0;
+  int subtype = 0;
+  if (!DISP_ask_displayable(tag, &type, &subtype) || PSCM_is_on_list(PSCM_LIST_SELECTED, tag)) return;
+  PSCM_report_selected(app->GetPSCMClientID(), tag, type, subtype);
+}
+
+void UI_ONT__report_deselected(UI_ONT_app* app, PARAM* object) {
+  if (!app || !object) return;
+  const tag_t tag = object->GetTag();
+  int type = 0;
+  int subtype = 0;
+  if (!PSCM_is_on_list(PSCM_LIST_SELECTED, tag) || !DISP_ask_displayable(tag, &type, &subtype)) return;
+  PSCM_report_deselected(app->GetPSCMClientID(), tag);
 }
 
 bool UI_ONT_is_cutter(PARAM* object) { return CUTTER_is_tool(object); }
@@ -286,7 +288,7 @@ int UI_ONT_select_nodes(UI_ONT_s* ont, RING_header_s* objects, bool make_visible
     app->SelectItem(ont->view, item);
     UI_ONT__select_tool_in_machine_model(object, true);
     if (make_visible) UI_ONT_make_node_visible(ont, object);
-    report_selected(app, object);
+    UI_ONT__report_selected(app, object);
   }
   if (UI_SETUP_s* record = UI_ONT__setup_record(ont)) record->take_selection(objects);
   menu.Finish();
@@ -436,9 +438,9 @@ void UI_ONT__set_clipboard_menu_availability(TL_menu_entry_s* menu) {
     paste = setup->clipboard_can_paste() && setup->clipboard_source_view() == view;
   const bool cut = app->AskMenuEntrySens(UI_ONT_CB_CUT);
   const bool copy = app->AskMenuEntrySens(UI_ONT_CB_COPY);
-  if (menu && !paste) remove_entries(menu, {kPasteEntry, kPasteInsideEntry});
-  if (menu && !cut) remove_entries(menu, {kCutEntry});
-  if (menu && !copy) remove_entries(menu, {kCopyEntry});
+  if (menu && !paste) UI_ONT__remove_menu_entries(menu, {kPasteEntry, kPasteInsideEntry});
+  if (menu && !cut) UI_ONT__remove_menu_entries(menu, {kCutEntry});
+  if (menu && !copy) UI_ONT__remove_menu_entries(menu, {kCopyEntry});
   MB_set_availability(MB_ask_main_menubar(), kCutButton, cut);
   MB_set_availability(MB_ask_main_menubar(), kCopyButton, copy);
   MB_set_availability(MB_ask_main_menubar(), kPasteButton, paste);

@@ -91,6 +91,10 @@ void UI_ONT__begin_rename(UI_ONT_s* ont, PARAM* object);
 void UI_ONT__set_clipboard_menu_availability(TL_menu_entry_s* menu);
 bool UI_ONT__display_on_select_enabled();
 void UI_ONT__select_tool_in_machine_model(PARAM* object, bool select);
+// Tells the selection service that the navigator selected (deselected) the
+// object, when it is displayable and not yet (still) on the service's list.
+void UI_ONT__report_selected(ZQS::UI_ONT_app* app, PARAM* object);
+void UI_ONT__report_deselected(ZQS::UI_ONT_app* app, PARAM* object);
 void UI_ONT__select_in_all_views(ZQS::UI_ONT_app* app);
 void UI_ONT__enable_view_menu_entries(UI_ONT_s* ont, bool enable);
 // Recomputes the menubar from the view's selection (nothing while a selection is in progress).

@@ -5,6 +5,8 @@
 #include "host/cam/param_fwd.hpp"
 #include "host/om/framework_classes.hpp"
 
+struct UI_ONT_s;
+
 namespace ZQS {
 
 class UI_ONT_app;
@@ -17,12 +19,30 @@ class UI_ONT_item : public ZQTL_node {
 
   void cascade_destroy() override;
 
-  // Tree-list node operations.
+  // Tree-list node operations. A drop on a row is left to the base (it
+  // takes none) until the setup's move command exists.
   bool ItemHasChildren() override;
   void OnInsertIntoTree(TL_tree_list* list, TL_item_s* row) override;
   void OnRemoveFromTree(TL_tree_list* list, TL_item_s* row) override;
   void OnExpand(TL_tree_list* list, TL_item_s* row) override;
+  // The tree list selected (deselected) the row: the navigator follows.
+  void OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) override;
+  // Double click: the row alone is selected and the Edit entry runs.
+  void OnDefaultAction(TL_tree_list* list, TL_cell_t* cell) override;
   int GetIcon(TL_tree_list* list, const char* name) override;
+  // The item menu as the selection allows it (a static table: nothing to
+  // free); none on column 4422.
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
+  void OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void* client_data) override;
+  // 0 refuses the drag. Several selected rows are asked once each per drag
+  // pass; the first ask decides for the whole pass.
+  int IsDragAllowed(TL_tree_list* list, TL_cell_t* cell) override;
+  // Only the name (column 0) is edited in place.
+  void* OnBeginLabelEdit(TL_tree_list* list, TL_cell_t* cell) override;
+  // TL_LABEL_EDIT_DONE (the object has the name, or it had it already), or
+  // TL_LABEL_EDIT_REFUSED (the name is refused: the old one stays).
+  int OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) override;
+  char* GetTooltipText(TL_tree_list* list, TL_cell_t* cell) override;
   char* GetStateIconName(int state) override;
 
   // Own operations.
@@ -46,6 +66,8 @@ class UI_ONT_item : public ZQTL_node {
  private:
   void implement_destroy();
   void Log();
+  // The application's handle; null without application.
+  UI_ONT_s* Handle();
 };
 
 class UI_ONT_itemFactory {

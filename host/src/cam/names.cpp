@@ -45,6 +45,14 @@ CAM_name_result_t CAM_name_validate(int, const char* name, CAM_name_first_char_t
   return CAM_NAME_VALID;
 }
 
+CAM_name_result_t CAM_name_validate(int class_id, const char* name, CAM_name_first_char_t first_char,
+                                    std::string* shortened) {
+  const CAM_name_result_t result = CAM_name_validate(class_id, name, first_char);
+  if (result == CAM_NAME_TOO_LONG && shortened)
+    *shortened = std::string(name, static_cast<std::size_t>(CAM_NAME_MAX_LENGTH));
+  return result;
+}
+
 // A name is in use when it was registered for the class, or when an object
 // of the current setup has it.
 bool CAM_name_exists(int class_id, const char* name) {

@@ -22,6 +22,11 @@ inline constexpr int CAM_NAME_MAX_LENGTH = 30;
 // Letters, digits, '.', '_' and '-' are legal; "NONE" and "DEFAULT" (any
 // case) are reserved; at most CAM_NAME_MAX_LENGTH characters.
 CAM_name_result_t CAM_name_validate(int class_id, const char* name, CAM_name_first_char_t first_char);
+// The same; for a name that is too long (and only then) `shortened`, when
+// given, receives the core's shortened copy: its first CAM_NAME_MAX_LENGTH
+// characters.
+CAM_name_result_t CAM_name_validate(int class_id, const char* name, CAM_name_first_char_t first_char,
+                                    std::string* shortened);
 // Whether the name (compared without case) is registered for the class or
 // is the name of an object of the current setup.
 bool CAM_name_exists(int class_id, const char* name);

@@ -1,0 +1,48 @@
+// The context menus of the navigator's rows: the item menu of a view's row
+// with its Object, Tool Path, Workpiece, Insert and Debug submenus, and the
+// menu of a row of the dependency panel. The tables are process-wide
+// statics: each request loads them afresh (submenus linked, every flag
+// cleared) and then marks what the row does not offer.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+
+struct TL_menu_entry_s;
+
+// Command ids of the item menus that the navigator names in code.
+enum UI_ONT_menu_command_t : int {
+  UI_ONT_MENU_DEBUG = 99,  // submenu
+  UI_ONT_MENU_OBJECT = 110,
+  UI_ONT_MENU_TOOL_PATH = 120,
+  UI_ONT_MENU_WORKPIECE = 130,
+  UI_ONT_MENU_INSERT = 160,
+  UI_ONT_MENU_EDIT = 200,
+  UI_ONT_MENU_INFORMATION = 202,
+  UI_ONT_MENU_GENERATE = 300,
+  UI_ONT_MENU_REPLAY = 301,
+  UI_ONT_MENU_INSERT_OPERATION = 700,  // 700 to 704: the Insert submenu
+  UI_ONT_MENU_INSERT_METHOD = 703,
+  UI_ONT_MENU_INSERT_PROGRAM = 704,
+  UI_ONT_MENU_PASTE_INSIDE = 851,
+  UI_ONT_MENU_PASTE = 852,
+  UI_ONT_MENU_PROPERTIES = 902,
+  UI_ONT_MENU_SYNCHRONIZE = 906,
+  UI_ONT_MENU_DEBUG_UPDATE_NODE = 5001,  // 5001 to 5007: the Debug submenu
+  UI_ONT_MENU_DEBUG_DUMP_REQUIRED = 5007,
+};
+
+// The item menu, loaded: its submenus linked under their records (110
+// Object, 120 Tool Path, 130 Workpiece, 160 Insert, 99 Debug) and the flags
+// of every record cleared, so that one walk (TL_menu_next) covers the tree.
+TL_menu_entry_s* UI_ONT__load_item_menu();
+// The menu of a dependency panel's row, loaded (its flags cleared). Its
+// commands are the panel item's to run.
+TL_menu_entry_s* UI_ONT__load_dependency_item_menu();
+
+// The first record of the menu tree with the id (any record type); null none.
+TL_menu_entry_s* UI_ONT__find_menu_entry(TL_menu_entry_s* menu, int id);
+// Marks every record of the menu tree whose id is one of the ids as removed
+// (a removed submenu takes its entries with it). Nothing for a null menu.
+void UI_ONT__remove_menu_entries(TL_menu_entry_s* menu, std::span<const int> ids);
+void UI_ONT__remove_menu_entries(TL_menu_entry_s* menu, std::initializer_list<int> ids);
