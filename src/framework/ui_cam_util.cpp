@@ -12,6 +12,7 @@
 
 #include "framework/CamUI_CstdDataObject.hpp"
 #include "framework/ui_ccsh.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -62,10 +63,24 @@ void run_user_exit(PARAM* operation) {
 
 }  // namespace
 
+namespace {
+
+// The navigator's menubar follows what the dialog may have changed.
+void update_navigator_menus() {
+  const UI_CAM_navigator_services_s* services = UI_CAM_ask_navigator_services();
+  UI_ONT_s* ont = UI_CAM_ask_navigation();
+  if (services && services->update_menu_availability && ont) services->update_menu_availability(ont);
+}
+
+}  // namespace
+
 int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data) {
   if (!data) return UIFW_ANSWER_CANCEL;
   PARAM* param = data->GetParamObject();
-  if (!param) return UIFW_ANSWER_CANCEL;
+  if (!param) {
+    update_navigator_menus();
+    return UIFW_ANSWER_CANCEL;
+  }
   const std::string own_class = data->GetUiClassName();
   const std::string class_name = own_class.empty() ? PARAM_ask_ui_class_name(param) : own_class;
   int answer = UIFW_ANSWER_CANCEL;
@@ -83,6 +98,7 @@ int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data) {
   } while (data->IsRebuildDialog());
   if (answer == UIFW_ANSWER_CANCEL && CSO_ask_data_loaded(param) && !is_builder_data_object(data))
     CSO_unload_data(param);
+  update_navigator_menus();
   return answer;
 }
 

@@ -49,6 +49,9 @@ struct UI_CAM_navigator_services_s {
   void (*set_correct_view)(UI_ONT_s* ont, SETUP* setup);
   int (*refresh_all_trees)(UI_ONT_s* ont);
   std::vector<PARAM*> (*selected_objects)(UI_ONT_s* ont);  // the handle's view, in the list's order
+  // The menubar's availability from the selection of the handle's view
+  // (nothing for a navigator without application).
+  void (*update_menu_availability)(UI_ONT_s* ont);
 };
 // Null unregisters. The services must outlive their registration.
 void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* services);

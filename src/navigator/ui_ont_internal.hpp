@@ -12,6 +12,9 @@ struct TL_item_s;
 struct TL_tree_list;
 struct UI_SETUP_s;
 struct NAV_column_list_s;
+namespace ZQS {
+class NAV_column;
+}
 
 // Row state images (the generation status of a row's object).
 enum UI_ONT_state_image_t : int {

@@ -6,6 +6,7 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/ring.hpp"
 #include "navigator/ui_ont.hpp"
+#include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 
 namespace {
@@ -19,6 +20,10 @@ std::vector<PARAM*> selected_objects(UI_ONT_s* ont) {
   return objects;
 }
 
+void update_menu_availability(UI_ONT_s* ont) {
+  if (ont && ont->app) UI_ONT__update_menubar(ont->app, ont->view);
+}
+
 constexpr UI_CAM_navigator_services_s kServices{
     UI_ONT_show,
     UI_ONT_hide,
@@ -27,6 +32,7 @@ constexpr UI_CAM_navigator_services_s kServices{
     UI_ONT_set_correct_view,
     UI_ONT_refresh_all_trees,
     selected_objects,
+    update_menu_availability,
 };
 
 struct Registration {
