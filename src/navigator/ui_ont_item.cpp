@@ -79,12 +79,12 @@ char* persistent_copy(const char* text) {
   return copy;
 }
 
-constexpr int kNoMenuColumn = 4422;               // the tree list's column number that shows no menu
-constexpr int kNavigatorActionCommand = 22;       // last navigator action while a menu command runs
-constexpr int kNavigatorActionDone = 21;          // ... and after it
-constexpr int kRenamedFlag = 0x40000;             // change flag of a renamed object
-constexpr std::size_t kEventNameSize = 144;       // an event's name is read into this many bytes
-constexpr std::size_t kRenameTextSize = 134;      // the shortened name is formatted into this many bytes
+constexpr int kNoMenuColumn = 4422;           // the tree list's column number that shows no menu
+constexpr int kNavigatorActionCommand = 22;   // last navigator action while a menu command runs
+constexpr int kNavigatorActionDone = 21;      // ... and after it
+constexpr int kRenamedFlag = 0x40000;         // change flag of a renamed object
+constexpr std::size_t kEventNameSize = 144;   // an event's name is read into this many bytes
+constexpr std::size_t kRenameTextSize = 134;  // the shortened name is formatted into this many bytes
 constexpr const char* kCutVolumePreview = "ZQII_CAM_CUT_VOLUME_PREVIEW";
 
 bool busy_status(int status) { return status == CAM_STATUS_WAITING || status == CAM_STATUS_GENERATING; }
@@ -119,11 +119,11 @@ std::vector<PARAM*> objects_of(const RING_header_s* ring) {
 // runs as from the menubar, or else a callback statement of the navigator.
 struct MenuCommand {
   int id;
-  int button;                // 0: the callback statement runs
-  int index;                 // callback statement
+  int button;  // 0: the callback statement runs
+  int index;   // callback statement
   int reason;
   bool modal;
-  bool inert_with_dialog;    // does nothing while a command dialog is open
+  bool inert_with_dialog;  // does nothing while a command dialog is open
 };
 constexpr MenuCommand button(int id, int button_id, bool inert_with_dialog = false) {
   return MenuCommand{id, button_id, -1, 0, false, inert_with_dialog};
@@ -132,6 +132,7 @@ constexpr MenuCommand statement(int id, int index) { return MenuCommand{id, 0, i
 constexpr MenuCommand modeless_statement(int id, int index, int reason) {
   return MenuCommand{id, 0, index, reason, false, false};
 }
+// clang-format off
 constexpr MenuCommand kMenuCommands[] = {
     button(200, 19467, true),   button(201, 19478),  button(202, 19479),  button(205, 19484),
     button(206, 19473),         button(207, 19489),  button(209, 19488),  button(211, 19483),
@@ -152,6 +153,7 @@ constexpr MenuCommand kMenuCommands[] = {
     button(907, 19569),         statement(908, 13),  button(909, 19566),  statement(910, 51),
     button(911, 19631),         statement(912, 14),  statement(913, 52),
 };
+// clang-format on
 
 // The item-menu entries of each callback index: an entry goes while its
 // index is not sensitive.
@@ -159,6 +161,7 @@ struct SensitiveEntry {
   int index;
   int entry;
 };
+// clang-format off
 constexpr SensitiveEntry kSensitiveEntries[] = {
     {2, 200},   {4, 211},   {5, 205},   {6, 201},   {7, 202},   {8, 206},   {9, 901},   {10, 207},  {11, 209},
     {13, 908},  {14, 912},  {15, 800},  {16, 801},  {17, 802},  {18, 851},  {18, 852},  {19, 805},  {20, 900},
@@ -168,6 +171,7 @@ constexpr SensitiveEntry kSensitiveEntries[] = {
     {58, 403},  {59, 907},  {60, 404},  {61, 310},  {62, 311},  {63, 318},  {64, 405},  {65, 313},  {66, 406},
     {67, 407},  {68, 408},  {69, 409},  {70, 911},  {71, 314},  {72, 315},  {73, 319},  {74, 213},
 };
+// clang-format on
 
 // While a command dialog is open a row offers only the workpiece displays
 // (not the thickness colouring) and the Debug submenu.
@@ -492,7 +496,8 @@ int UI_ONT_item::IsDragAllowed(TL_tree_list* list, TL_cell_t* /*cell*/) {
   // ends where the tree list ends it.
   if (drag_check_calls == 0) {
     const int view = app ? app->AskViewOfTreeList(list) : -1;
-    const std::vector<PARAM*> objects = view >= 0 ? objects_of(app->AskSelectedParamItems(view)) : std::vector<PARAM*>{};
+    const std::vector<PARAM*> objects =
+        view >= 0 ? objects_of(app->AskSelectedParamItems(view)) : std::vector<PARAM*>{};
     drag_check_verdict = std::any_of(objects.begin(), objects.end(), is_busy) ? 1 : 0;
   }
   const bool refused = drag_check_verdict != 0;

@@ -18,6 +18,7 @@ constexpr TL_menu_entry_s end_of_table() { return TL_menu_entry_s{}; }
 
 // The tables keep their flags between requests (the menu is shown from
 // them), so they are not constant; labels are translated when shown.
+// clang-format off
 TL_menu_entry_s item_menu[] = {
     command(200, "Edit...", "ont_o_edit.bmp"),
     command(800, "##46Cut", "ont_o_cut.bmp"),
@@ -155,6 +156,7 @@ const SubmenuLink kItemSubmenus[] = {
     {UI_ONT_MENU_WORKPIECE, workpiece_menu}, {UI_ONT_MENU_INSERT, insert_menu},
     {UI_ONT_MENU_DEBUG, debug_menu},
 };
+// clang-format on
 
 // Visits every record of the menu tree once, end records included; a tree
 // linked back on itself is walked no further than its first repeat.

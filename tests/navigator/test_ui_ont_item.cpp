@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_builder.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/path.hpp"
 #include "host/custdef.hpp"
+#include "host/dialog_builder.hpp"
 #include "host/env.hpp"
 #include "host/geom/display.hpp"
 #include "host/toolkit/selection_sync.hpp"
