@@ -169,11 +169,37 @@ TEST_F(MenuTest, WithACommandDialogOpenOnlyTheWorkpieceDisplaysAndDebugStay) {
   ctx().setDebugFlag("display_debug", true);
   const std::set<int> allowed = {130, 400, 406,  407,  403,  408,  409,  401,  404,
                                  402, 99,  5001, 5002, 5003, 5004, 5005, 5006, 5007};
+  struct Case {
+    int view;
+    PARAM* object;
+    std::vector<PARAM*> also_selected;
+  };
+  const Case cases[] = {
+      {0, o.cavity_mill, {}},
+      {0, o.drilling, {o.floor_finish}},
+      {0, o.program, {}},
+      {0, setup().program_root(), {}},
+      {3, o.mill_d12, {}},
+      {1, o.mill_rough, {}},
+  };
+  for (const Case& c : cases) {
+    UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(c.view));
+    host::tl::Gestures g = gestures(c.view);
+    g.click(row(c.view, c.object));
+    for (PARAM* other : c.also_selected) g.ctrlClick(row(c.view, other));
+    std::set<int> shown;
+    with_dialog_open([&] { shown = shown_ids(g.contextMenu(row(c.view, c.object))); });
+    for (int id : shown) EXPECT_EQ(allowed.count(id), 1u) << c.object->name() << ": " << id;
+    EXPECT_EQ(shown.count(405), 0u) << c.object->name() << ": Show Thickness by Color goes too";
+    EXPECT_THAT(shown, IsSupersetOf({99, 5001})) << c.object->name();
+    const std::set<int> closed = shown_ids(g.contextMenu(row(c.view, c.object)));
+    EXPECT_THAT(closed, IsSupersetOf({99, 110, 160})) << c.object->name() << ": dialog closed";
+  }
+  // An operation keeps its workpiece displays.
+  UI_ONT_switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW);
   std::set<int> shown;
   with_dialog_open([&] { shown = ids_of(o.cavity_mill); });
-  for (int id : shown) EXPECT_EQ(allowed.count(id), 1u) << id;
-  EXPECT_EQ(shown.count(405), 0u) << "Show Thickness by Color goes too";
-  EXPECT_THAT(shown, IsSupersetOf({130, 400, 401, 99, 5001}));
+  EXPECT_THAT(shown, IsSupersetOf({130, 400, 401}));
   EXPECT_THAT(ids_of(o.cavity_mill), IsSupersetOf({200, 800, 802, 805, 110, 120, 160, 300})) << "dialog closed";
 }
 
