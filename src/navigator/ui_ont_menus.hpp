@@ -10,26 +10,15 @@
 
 struct TL_menu_entry_s;
 
-// Command ids of the item menus that the navigator names in code.
+// Ids of the item menu's records that the navigator names in code.
 enum UI_ONT_menu_command_t : int {
-  UI_ONT_MENU_DEBUG = 99,  // submenu
+  UI_ONT_MENU_DEBUG = 99,  // submenus
   UI_ONT_MENU_OBJECT = 110,
   UI_ONT_MENU_TOOL_PATH = 120,
   UI_ONT_MENU_WORKPIECE = 130,
   UI_ONT_MENU_INSERT = 160,
-  UI_ONT_MENU_EDIT = 200,
-  UI_ONT_MENU_INFORMATION = 202,
-  UI_ONT_MENU_GENERATE = 300,
-  UI_ONT_MENU_REPLAY = 301,
-  UI_ONT_MENU_INSERT_OPERATION = 700,  // 700 to 704: the Insert submenu
-  UI_ONT_MENU_INSERT_METHOD = 703,
-  UI_ONT_MENU_INSERT_PROGRAM = 704,
-  UI_ONT_MENU_PASTE_INSIDE = 851,
-  UI_ONT_MENU_PASTE = 852,
-  UI_ONT_MENU_PROPERTIES = 902,
-  UI_ONT_MENU_SYNCHRONIZE = 906,
-  UI_ONT_MENU_DEBUG_UPDATE_NODE = 5001,  // 5001 to 5007: the Debug submenu
-  UI_ONT_MENU_DEBUG_DUMP_REQUIRED = 5007,
+  UI_ONT_MENU_EDIT = 200,                // the default entry
+  UI_ONT_MENU_DEBUG_UPDATE_NODE = 5001,  // refreshes the row
 };
 
 // The item menu, loaded: its submenus linked under their records (110
