@@ -1,5 +1,6 @@
 // The navigator handle's functions: the window, the selection of the
 // handle's view, marks, views, the setup's rebuild and the expanded groups.
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -94,19 +95,23 @@ void remove_operation_from_other_views(UI_ONT_s* ont, PARAM* object) {
   for (PARAM* member : std::vector<PARAM*>(CAM_ask_members(object))) remove_operation_from_other_views(ont, member);
 }
 
-// Marks every menu record with one of the ids as removed; the walk follows
-// submenus and stops at the end of the outermost table.
+// Marks every menu command with one of the ids as removed.
 void remove_entries(TL_menu_entry_s* menu, std::initializer_list<int> ids) {
-  std::unordered_set<const TL_menu_entry_s*> visited;
-  for (TL_menu_entry_s* e = menu; e && visited.insert(e).second; e = TL_menu_next(e))
+  UI_ONT__walk_menu(menu, [ids](TL_menu_entry_s& e) {
     for (int id : ids)
-      if (e->id == id && e->type == TL_MENU_COMMAND) e->flags |= TL_MENU_REMOVED;
+      if (e.id == id && e.type == TL_MENU_COMMAND) e.flags |= TL_MENU_REMOVED;
+  });
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Items, classes and the setup record.
+
+void UI_ONT__walk_menu(TL_menu_entry_s* menu, const std::function<void(TL_menu_entry_s&)>& visit) {
+  std::unordered_set<const TL_menu_entry_s*> visited;
+  for (TL_menu_entry_s* e = menu; e && visited.insert(e).second; e = TL_menu_next(e)) visit(*e);
+}
 
 UI_ONT_item* UI_ONT__item_of_row(TL_tree_list* list, TL_item_s* row) {
   if (!list || !row) return nullptr;

@@ -3,6 +3,7 @@
 // the views. Other areas use ui_ont.hpp.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/cam/param_fwd.hpp"
@@ -34,6 +35,10 @@ constexpr const char* UI_ONT_kSourceFile = "ui_ont";
 // The item of the object in a tree list: the first in depth-first order; null
 // when either is null or the object has no row there.
 ZQS::UI_ONT_item* UI_ONT__ask_item(PARAM* object, TL_tree_list* list);
+// Visits every record of a menu tree once: a submenu record's table follows
+// it, and the walk goes on where the submenu's end record is linked to; it
+// stops at the end of the outermost table.
+void UI_ONT__walk_menu(TL_menu_entry_s* menu, const std::function<void(TL_menu_entry_s&)>& visit);
 // The item of a row; null when the row has none.
 ZQS::UI_ONT_item* UI_ONT__item_of_row(TL_tree_list* list, TL_item_s* row);
 bool UI_ONT__is_operation(PARAM* object);
@@ -90,6 +95,9 @@ PARAM* UI_ONT__ask_geometry_paste_target(UI_ONT_s* ont);
 void UI_ONT__begin_rename(UI_ONT_s* ont, PARAM* object);
 void UI_ONT__set_clipboard_menu_availability(TL_menu_entry_s* menu);
 bool UI_ONT__display_on_select_enabled();
+// Whether the cut-volume preview is on: ZQII_CAM_CUT_VOLUME_PREVIEW set to
+// anything but empty or "0" (the host reads it once and keeps it).
+bool UI_ONT__cut_volume_preview_enabled();
 void UI_ONT__select_tool_in_machine_model(PARAM* object, bool select);
 void UI_ONT__select_in_all_views(ZQS::UI_ONT_app* app);
 void UI_ONT__enable_view_menu_entries(UI_ONT_s* ont, bool enable);
