@@ -23,7 +23,9 @@
 #include "host/uifw.hpp"
 #include "navigator_fixture.hpp"
 
+// A namespace of its own: test files are compiled in batches.
 namespace {
+namespace by_selection {
 
 using navigator_testing::NavigatorTest;
 
@@ -633,4 +635,5 @@ TEST_F(AvailabilityTest, SelectingRowsAndSwitchingViewsUpdateTheMenubar) {
   EXPECT_TRUE(available(19565));
 }
 
+}  // namespace by_selection
 }  // namespace
