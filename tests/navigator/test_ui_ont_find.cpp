@@ -188,6 +188,17 @@ TEST_F(FindTest, TheSearchWalksOnlyTheVisibleViewDepthFirstAndHonoursTheFilter) 
   EXPECT_TRUE(app->AskFilterActivity()) << "the find leaves the filter as it was";
 }
 
+// Rows of the clipboard view have no colours of their own: the end of the
+// dialog takes the highlight away all the same.
+TEST_F(FindTest, AMatchInTheClipboardViewLosesItsHighlightAtTheEnd) {
+  UI_ONT_switch_view(ont, UI_ONT_CLIPBOARD_VIEW);
+  WatchHighlight();
+  ui.set("Name", "CLIP*").script(kAskStep).cancel();
+  UI_ONT__process_find(ont);
+  EXPECT_THAT(highlighted_when_asked, ElementsAre("CLIPBOARD"));
+  EXPECT_THAT(highlighted(UI_ONT_CLIPBOARD_VIEW), ElementsAre());
+}
+
 TEST_F(FindTest, PatternsAreCutAt256CharactersAndMatchedByTheGlobOnly) {
   // 256 stars match everything; the 257th character is cut off.
   ui.set("Name", std::string(256, '*') + "Q").cancel();
