@@ -126,7 +126,7 @@ TEST_F(FindTest, NextAndPreviousStepThroughTheMatchesOneHighlightAtATime) {
   EXPECT_THAT(log, Contains("2nd of 30 matches highlighted"));
   EXPECT_THAT(log, Contains("3rd of 30 matches highlighted"));
   EXPECT_THAT(log, Contains("4th of 30 matches highlighted"));
-  EXPECT_THAT(log, Contains("21th of 30 matches highlighted")) << "the Part's form for every index above 3";
+  EXPECT_THAT(log, Contains("21th of 30 matches highlighted")) << "the \"th\" form for every index above 3";
   EXPECT_TRUE(closed("Previous").sensitive);
   EXPECT_TRUE(closed("Next").sensitive);
   EXPECT_THAT(highlighted(0), ElementsAre()) << "each match left behind lost its highlight";
