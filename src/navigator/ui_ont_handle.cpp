@@ -372,20 +372,6 @@ int UI_ONT_make_node_visible(UI_ONT_s* ont, PARAM* object) {
   return 0;
 }
 
-void UI_ONT_highlight_node(UI_ONT_s* ont, PARAM* object) {
-  UI_ONT_app* app = app_of(ont);
-  if (!app || !object) return;
-  ont->view = app->AskVisibleTree();
-  if (UI_ONT_make_node_visible(ont, object) != 0) return;
-  TL_set_item_color(app->AskTreeList(ont->view), item_in_view(ont, object)->AskTLItem(), UI_ONT__ask_highlight_color());
-}
-
-void UI_ONT_dehighlight_node(UI_ONT_s* ont, PARAM* object) {
-  UI_ONT_app* app = app_of(ont);
-  if (!app || !object) return;
-  UI_ONT__refresh_row_in_view(app, object, ont->view);
-}
-
 PARAM* UI_ONT__ask_parent_node(UI_ONT_s* ont, PARAM* object) {
   if (!app_of(ont) || !object) return nullptr;
   UI_ONT_item* item = item_in_view(ont, object);

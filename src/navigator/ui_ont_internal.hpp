@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "host/cam/param_fwd.hpp"
 #include "navigator/ui_ont.hpp"
@@ -68,10 +69,21 @@ const char* UI_ONT__ask_toolchange_color();
 const char* UI_ONT__ask_suppressed_color();
 const char* UI_ONT__ask_unused_color();
 const char* UI_ONT__ask_highlight_color();
+
+// ---- filter and find -------------------------------------------------------------
+
 // Whether the object passes the filter's criteria (objects other than operations always do).
 bool UI_ONT__passes_filter(ZQS::UI_ONT_app* app, PARAM* object);
-// Glob match of the filter and find ('*', '?'), ignoring letter case.
-bool UI_ONT__match_pattern(const char* pattern, const char* text);
+// Bytes of a stored filter or find text, terminator included (the
+// application's filter texts are arrays of this size).
+constexpr int UI_ONT_kPatternSize = 257;
+// A filter or find text as it is stored: upper-cased and cut to fit `out`
+// (UI_ONT_kPatternSize bytes), never inside a UTF-8 character.
+void UI_ONT__stored_pattern(std::string_view text, char* out);
+// Appends to `matches` the objects of the view's tree, depth first from its
+// root (an object before its members), whose name matches the pattern and,
+// while the filter is active, that pass it; answers how many.
+int UI_ONT__find_matches(UI_ONT_s* ont, int view, const char* pattern, RING_header_s* matches);
 
 // ---- refresh -------------------------------------------------------------------
 
