@@ -55,4 +55,54 @@ std::string excerpt(std::string_view text, std::size_t length) {
   return std::string(text.substr(0, end)) + "...";
 }
 
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Bytes of the UTF-8 character starting at `at` (1 for a stray byte).
+std::size_t character_length(std::string_view text, std::size_t at) {
+  std::size_t n = 1;
+  while (at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool glob_match(std::string_view pattern, std::string_view text, bool ignore_case) {
+  const auto same = [ignore_case](char a, char b) { return ignore_case ? upper(a) == upper(b) : a == b; };
+  constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t p = 0, t = 0;
+  // The last '*' seen and the text position it is trying to cover up to:
+  // on a mismatch the star takes one more character and matching resumes.
+  std::size_t star = kNone, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      t += character_length(text, t);
+    } else if (p < pattern.size() && same(pattern[p], text[t])) {
+      ++p;
+      ++t;
+    } else if (star != kNone) {
+      p = star + 1;
+      resume += character_length(text, resume);
+      t = resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 }  // namespace host
+
+int l1021a_text(const char* pattern, const char* text, int mode) {
+  return host::glob_match(pattern ? pattern : "", text ? text : "", mode == 1) ? 1 : 0;
+}
+
+bool ZQ_STRING_standard_filter(const char* pattern, const char* text) {
+  return host::glob_match(pattern ? pattern : "", text ? text : "", true);
+}

@@ -182,6 +182,16 @@ int UI_ONT_properties(UI_ONT__property_page_e page);
 // Menubar availability by the selection (item menu may be null).
 void UI_ONT_hide_by_type(TL_menu_entry_s* menu, RING_header_s* selected, ZQS::UI_ONT_item* item);
 
+// The operation filter and the find. The dialogs refuse to open while
+// another dialog holds the menubar (a message in the status area says so).
+void UI_ONT__filter_dialog(UI_ONT_s* ont);
+// Rebuilds views 0, 1, 2, 3 with the filter as it stands.
+void UI_ONT__apply_filter_to_tree(UI_ONT_s* ont);
+// Rebuilds views 1, 2, 3, 0.
+void UI_ONT__show_all_nodes(UI_ONT_s* ont);
+// Runs "Find Object" on the visible view; answers 0.
+int UI_ONT__process_find(UI_ONT_s* ont);
+
 }  // extern "C"
 
 // Every operation below a program group, depth first in child order (members

@@ -1,5 +1,6 @@
 // The navigator handle's functions: the window, the selection of the
 // handle's view, marks, views, the setup's rebuild and the expanded groups.
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -91,6 +92,11 @@ void remove_operation_from_other_views(UI_ONT_s* ont, PARAM* object) {
 
 // ---------------------------------------------------------------------------
 // Items, classes and the setup record.
+
+void UI_ONT__walk_menu(TL_menu_entry_s* menu, const std::function<void(TL_menu_entry_s&)>& visit) {
+  std::unordered_set<const TL_menu_entry_s*> visited;
+  for (TL_menu_entry_s* e = menu; e && visited.insert(e).second; e = TL_menu_next(e)) visit(*e);
+}
 
 UI_ONT_item* UI_ONT__item_of_row(TL_tree_list* list, TL_item_s* row) {
   if (!list || !row) return nullptr;
@@ -367,20 +373,6 @@ int UI_ONT_make_node_visible(UI_ONT_s* ont, PARAM* object) {
   for (TL_item_s* parent = TL_ask_parent(list, row); parent; parent = TL_ask_parent(list, parent))
     if (UI_ONT_item* above = UI_ONT__item_of_row(list, parent)) above->ExpandStateChanged(true);
   return 0;
-}
-
-void UI_ONT_highlight_node(UI_ONT_s* ont, PARAM* object) {
-  UI_ONT_app* app = app_of(ont);
-  if (!app || !object) return;
-  ont->view = app->AskVisibleTree();
-  if (UI_ONT_make_node_visible(ont, object) != 0) return;
-  TL_set_item_color(app->AskTreeList(ont->view), item_in_view(ont, object)->AskTLItem(), UI_ONT__ask_highlight_color());
-}
-
-void UI_ONT_dehighlight_node(UI_ONT_s* ont, PARAM* object) {
-  UI_ONT_app* app = app_of(ont);
-  if (!app || !object) return;
-  UI_ONT__refresh_row_in_view(app, object, ont->view);
 }
 
 PARAM* UI_ONT__ask_parent_node(UI_ONT_s* ont, PARAM* object) {

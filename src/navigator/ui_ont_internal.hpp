@@ -3,7 +3,9 @@
 // the views. Other areas use ui_ont.hpp.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "host/cam/param_fwd.hpp"
 #include "navigator/ui_ont.hpp"
@@ -37,6 +39,10 @@ constexpr const char* UI_ONT_kSourceFile = "ui_ont";
 // The item of the object in a tree list: the first in depth-first order; null
 // when either is null or the object has no row there.
 ZQS::UI_ONT_item* UI_ONT__ask_item(PARAM* object, TL_tree_list* list);
+// Visits every record of a menu tree once: a submenu record's table follows
+// it, and the walk goes on where the submenu's end record is linked to; it
+// stops at the end of the outermost table.
+void UI_ONT__walk_menu(TL_menu_entry_s* menu, const std::function<void(TL_menu_entry_s&)>& visit);
 // The item of a row; null when the row has none.
 ZQS::UI_ONT_item* UI_ONT__item_of_row(TL_tree_list* list, TL_item_s* row);
 bool UI_ONT__is_operation(PARAM* object);
@@ -66,10 +72,21 @@ const char* UI_ONT__ask_toolchange_color();
 const char* UI_ONT__ask_suppressed_color();
 const char* UI_ONT__ask_unused_color();
 const char* UI_ONT__ask_highlight_color();
+
+// ---- filter and find -------------------------------------------------------------
+
 // Whether the object passes the filter's criteria (objects other than operations always do).
 bool UI_ONT__passes_filter(ZQS::UI_ONT_app* app, PARAM* object);
-// Glob match of the filter and find ('*', '?'), ignoring letter case.
-bool UI_ONT__match_pattern(const char* pattern, const char* text);
+// Bytes of a stored filter or find text, terminator included (the
+// application's filter texts are arrays of this size).
+constexpr int UI_ONT_kPatternSize = 257;
+// A filter or find text as it is stored: upper-cased and cut to fit `out`
+// (UI_ONT_kPatternSize bytes), never inside a UTF-8 character.
+void UI_ONT__stored_pattern(std::string_view text, char* out);
+// Appends to `matches` the objects of the view's tree, depth first from its
+// root (an object before its members), whose name matches the pattern and,
+// while the filter is active, that pass it; answers how many.
+int UI_ONT__find_matches(UI_ONT_s* ont, int view, const char* pattern, RING_header_s* matches);
 
 // ---- refresh -------------------------------------------------------------------
 
@@ -93,6 +110,9 @@ PARAM* UI_ONT__ask_geometry_paste_target(UI_ONT_s* ont);
 void UI_ONT__begin_rename(UI_ONT_s* ont, PARAM* object);
 void UI_ONT__set_clipboard_menu_availability(TL_menu_entry_s* menu);
 bool UI_ONT__display_on_select_enabled();
+// Whether the cut-volume preview is on: ZQII_CAM_CUT_VOLUME_PREVIEW set to
+// anything but empty or "0" (the host reads it once and keeps it).
+bool UI_ONT__cut_volume_preview_enabled();
 void UI_ONT__select_tool_in_machine_model(PARAM* object, bool select);
 // Tells the selection service that the navigator selected (deselected) the
 // object, when it is displayable and not yet (still) on the service's list.

@@ -1,9 +1,9 @@
 #include "navigator/ui_ont_menus.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "host/toolkit/tree_menu.hpp"
+#include "navigator/ui_ont_internal.hpp"
 
 namespace {
 
@@ -158,14 +158,6 @@ const SubmenuLink kItemSubmenus[] = {
 };
 // clang-format on
 
-// Visits every record of the menu tree once, end records included; a tree
-// linked back on itself is walked no further than its first repeat.
-template <class Visit>
-void walk(TL_menu_entry_s* menu, Visit visit) {
-  std::unordered_set<const TL_menu_entry_s*> visited;
-  for (TL_menu_entry_s* e = menu; e && visited.insert(e).second; e = TL_menu_next(e)) visit(*e);
-}
-
 }  // namespace
 
 TL_menu_entry_s* UI_ONT__load_item_menu() {
@@ -187,14 +179,14 @@ TL_menu_entry_s* UI_ONT__load_dependency_item_menu() {
 
 TL_menu_entry_s* UI_ONT__find_menu_entry(TL_menu_entry_s* menu, int id) {
   TL_menu_entry_s* found = nullptr;
-  walk(menu, [&](TL_menu_entry_s& e) {
+  UI_ONT__walk_menu(menu, [&](TL_menu_entry_s& e) {
     if (!found && e.type != TL_MENU_END && e.type != TL_MENU_SEPARATOR && e.id == id) found = &e;
   });
   return found;
 }
 
 void UI_ONT__remove_menu_entries(TL_menu_entry_s* menu, std::span<const int> ids) {
-  walk(menu, [&](TL_menu_entry_s& e) {
+  UI_ONT__walk_menu(menu, [&](TL_menu_entry_s& e) {
     if (e.type == TL_MENU_END || e.type == TL_MENU_SEPARATOR) return;
     if (std::find(ids.begin(), ids.end(), e.id) != ids.end()) e.flags |= TL_MENU_REMOVED;
   });

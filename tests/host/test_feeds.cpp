@@ -136,6 +136,13 @@ TEST_F(FeedsCoreTest, ToolValuesComeFromTheObjectOrItsTool) {
   EXPECT_EQ(MEOP_ask_operation(&operation), nullptr);
 }
 
+TEST_F(FeedsCoreTest, OperationTypesHaveTheNamesTheHostGaveThem) {
+  EXPECT_EQ(OPR_ask_type_name(260), "Operation Type 260");
+  OPR_set_type_name(260, "Cavity Mill");
+  EXPECT_EQ(OPR_ask_type_name(260), "Cavity Mill");
+  EXPECT_EQ(OPR_ask_type_name(261), "Operation Type 261");
+}
+
 TEST_F(FeedsCoreTest, OldStyleOperationDataIsThereOnlyWhileLoaded) {
   ZQS::PARAM old{"OLD", CAM_CLASS_OLDOPR};
   host::cam::set_oldopr_data(&old, OLDOPR_data_s{0});

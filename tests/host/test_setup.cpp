@@ -8,6 +8,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/inspection.hpp"
 #include "host/cam/operation.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
@@ -347,6 +348,63 @@ TEST_F(SetupTest, ClassTestsFollowTheClassTree) {
   EXPECT_TRUE(NCMCT_is_machine(setup.machine_root()));
   EXPECT_TRUE(CAM_is_of_class(setup.clipboard_root(), CAM_CLASS_CLIPBOARD));
   OM_delete_object(inspection);
+}
+
+TEST_F(SetupTest, KindsOfOperationsAndGroupsAreSubclassesOfTheirFamilies) {
+  struct Row {
+    std::int16_t class_id;
+    std::int16_t family;
+  };
+  const Row rows[] = {{CAM_CLASS_FBM_GEOM, CAM_CLASS_MILL_GEOM}, {CAM_CLASS_HMOP, CAM_CLASS_OPR},
+                      {CAM_CLASS_PMOP_FC, CAM_CLASS_MILL_OPER},  {CAM_CLASS_PMOP_CV, CAM_CLASS_MILL_OPER},
+                      {CAM_CLASS_PMOP_FB, CAM_CLASS_MILL_OPER},  {CAM_CLASS_WEOP, CAM_CLASS_OPR},
+                      {CAM_CLASS_TOPR, CAM_CLASS_OPR}};
+  for (const Row& row : rows) {
+    PARAM* object = PARAM_create(row.class_id);
+    EXPECT_TRUE(CAM_is_of_class(object, row.family)) << row.class_id;
+    EXPECT_FALSE(CAM_is_of_class(object, CAM_CLASS_TTDOPR)) << row.class_id;
+    OM_delete_object(object);
+  }
+  ZQS::PARAM fbm{"FBM", CAM_CLASS_FBM_GEOM};
+  EXPECT_TRUE(NCGEOM_is_geometry(&fbm));
+  EXPECT_TRUE(MILL_GEOM_is_workpiece(&fbm));
+}
+
+struct Collector : CAM_operation_collector {
+  std::vector<std::string> seen;
+  std::string skip;  // a group passed over
+  bool enter(PARAM* group) override {
+    seen.push_back("enter " + group->name());
+    return group->name() != skip;
+  }
+  void leave(PARAM* group) override { seen.push_back("leave " + group->name()); }
+  void take(PARAM* object) override { seen.push_back(object->name()); }
+};
+
+TEST_F(SetupTest, TheCollectionOfOperationsLeavesSuppressedOnesOut) {
+  PARAM* sub = setup.create_group(CAM_CLASS_NCTASK, "SUB", o.program);
+  PARAM* hole = setup.create_operation(CAM_CLASS_HMOP, "HOLES", sub, nullptr, nullptr, nullptr);
+  PARAM* hidden = setup.create_operation(CAM_CLASS_MILL_OPER, "HIDDEN", sub, nullptr, nullptr, nullptr);
+  OPR_edit_path_state(hidden).suppressed = true;
+  setup.create_operation(CAM_CLASS_NCOPTIM, "OPTIMISER", o.program, nullptr, nullptr, nullptr);
+  EXPECT_EQ(names(SETUP_collect_operations(o.program)),
+            (std::vector<std::string>{"CAVITY_MILL", "FLOOR_FINISH", "DRILLING", "HOLES", "OPTIMISER"}));
+  EXPECT_EQ(names(SETUP_collect_operations(hole)), std::vector<std::string>{"HOLES"});
+  EXPECT_TRUE(SETUP_collect_operations(hidden).empty());
+  EXPECT_TRUE(SETUP_collect_operations(nullptr).empty());
+  // A tool holds its operations in the machine tool view.
+  EXPECT_EQ(names(SETUP_collect_operations(o.mill_d12)), (std::vector<std::string>{"CAVITY_MILL", "FLOOR_FINISH"}));
+
+  Collector collector;
+  SETUP_collect_operations(o.program, collector);
+  EXPECT_EQ(collector.seen, (std::vector<std::string>{"enter PROGRAM", "CAVITY_MILL", "FLOOR_FINISH", "DRILLING",
+                                                      "enter SUB", "HOLES", "leave SUB", "OPTIMISER",
+                                                      "leave PROGRAM"}));
+  Collector skipping;
+  skipping.skip = "SUB";
+  SETUP_collect_operations(o.program, skipping);
+  EXPECT_EQ(skipping.seen, (std::vector<std::string>{"enter PROGRAM", "CAVITY_MILL", "FLOOR_FINISH", "DRILLING",
+                                                     "enter SUB", "OPTIMISER", "leave PROGRAM"}));
 }
 
 TEST_F(SetupTest, GroupsAcceptWhatTheirViewAllows) {

@@ -43,6 +43,49 @@ TEST_F(StringsTest, MnemonicPrefixIsSplitOff) {
   }
 }
 
+// One glob serves the text pattern match and the standard filter.
+TEST_F(StringsTest, GlobPatternsMatchWholeTexts) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    bool ignoring_case;
+    bool with_case;
+  };
+  const Case cases[] = {
+      {"*", "", true, true},
+      {"*", "CAVITY_MILL", true, true},
+      {"", "", true, true},
+      {"", "A", false, false},
+      {"CAV*", "CAVITY_MILL", true, true},
+      {"CAV*", "cavity_mill", true, false},
+      {"*MILL", "CAVITY_MILL", true, true},
+      {"*MILL", "CAVITY_MILLS", false, false},
+      {"C*Y*L", "CAVITY_MILL", true, true},
+      {"C?V", "CAV", true, true},
+      {"C?V", "CV", false, false},
+      {"?", "\xC3\xA9", true, true},                  // one two-byte character
+      {"??", "\xC3\xA9", false, false},
+      {"*\xC3\xA9?", "X\xC3\xA9\xC3\xA9", true, true},
+      {"A*B*C", "AXXBXXBXXD", false, false},
+      {"[A]", "[A]", true, true},                       // no character classes
+      {"[A]", "A", false, false},
+      {"%s%n", "%s%n", true, true},                     // no format characters
+      {"\\*", "\\X", true, true},                     // no escapes: '\\' is itself
+      {"\\*", "*", false, false},
+      {"***A", "BA", true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::glob_match(c.pattern, c.text, true), c.ignoring_case) << c.pattern << " / " << c.text;
+    EXPECT_EQ(l1021a_text(c.pattern, c.text, 1), c.ignoring_case ? 1 : 0) << c.pattern << " / " << c.text;
+    EXPECT_EQ(ZQ_STRING_standard_filter(c.pattern, c.text), c.ignoring_case) << c.pattern << " / " << c.text;
+    EXPECT_EQ(l1021a_text(c.pattern, c.text, 0), c.with_case ? 1 : 0) << c.pattern << " / " << c.text;
+  }
+  EXPECT_EQ(l1021a_text(nullptr, nullptr, 1), 1) << "null texts count as empty";
+  EXPECT_FALSE(ZQ_STRING_standard_filter("A", nullptr));
+  // A long run of stars against a long text ends (no exponential backtracking).
+  EXPECT_FALSE(host::glob_match(std::string(200, '*') + "B", std::string(5000, 'A'), true));
+}
+
 TEST_F(StringsTest, TranslationAppliesToTheShownLabel) {
   EXPECT_EQ(host::translate("Cut Levels"), "Cut Levels");
   host::set_translation("Cut Levels", "Niveaux de coupe");

@@ -283,6 +283,8 @@ TEST_F(MenuTest, CommandsWithoutAButtonRunTheirCallbackStatement) {
 
 TEST_F(MenuTest, EditAndSynchronizeDoNothingWhileACommandDialogIsOpenOtherCommandsRun) {
   const auto& o = objects();
+  // The commands act on the selection, as they do from the row's menu.
+  ASSERT_EQ(UI_ONT_select_single_node(ont, o.cavity_mill), 0);
   with_dialog_open([&] {
     command(o.cavity_mill, 200);
     command(o.cavity_mill, 906);

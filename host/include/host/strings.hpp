@@ -1,4 +1,5 @@
-// Strings of the host: message translation and the "##NN" mnemonic prefix of labels.
+// Strings of the host: message translation, the "##NN" mnemonic prefix of
+// labels, and the one glob matcher behind the host's text pattern matches.
 #pragma once
 
 #include <string>
@@ -33,4 +34,19 @@ std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text);
 constexpr std::size_t kExcerptLength = 60;
 std::string excerpt(std::string_view text, std::size_t length = kExcerptLength);
 
+// Glob match of a whole text: '*' stands for any run of characters (none
+// included), '?' for one character (a whole UTF-8 character); every other
+// character, '[' and the backslash among them, stands for itself. Letters
+// compare without case when `ignore_case` (ASCII letters only). The time is
+// at most the product of the two lengths.
+bool glob_match(std::string_view pattern, std::string_view text, bool ignore_case);
+
 }  // namespace host
+
+// The host's text pattern match, pattern first: 1 when the text matches the
+// glob pattern, else 0. Mode 1 compares letters without case, mode 0 with
+// case. Null texts count as empty.
+int l1021a_text(const char* pattern, const char* text, int mode);
+// The host's standard filter of names, pattern first: the same glob, letters
+// compared without case.
+bool ZQ_STRING_standard_filter(const char* pattern, const char* text);

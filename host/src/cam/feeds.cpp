@@ -209,6 +209,24 @@ int OPR_ask_type(const ZQS::PARAM* operation) {
   return operation ? operation->ask_int(PARAM_ATT_OPERATION_TYPE) : 0;
 }
 
+namespace {
+
+struct OperationTypeNames {
+  std::map<int, std::string> names;
+};
+
+}  // namespace
+
+std::string OPR_ask_type_name(int type) {
+  const auto& names = host::context().slot<OperationTypeNames>().names;
+  auto it = names.find(type);
+  return it != names.end() ? it->second : "Operation Type " + std::to_string(type);
+}
+
+void OPR_set_type_name(int type, std::string name) {
+  host::context().slot<OperationTypeNames>().names[type] = std::move(name);
+}
+
 ZQS::PARAM* OPR_ask_tool(const ZQS::PARAM* operation) {
   return operation ? param_of_tag(operation->ask_tag(PARAM_ATT_TOOL)) : nullptr;
 }

@@ -35,6 +35,13 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_CUTTER_ASSM, "ZQS::CUTTER_assm", "ZQS::NCGRP"},
     {CAM_CLASS_NCOPTIM, "ZQS::NCOPTIM", "ZQS::PARAM"},
     {CAM_CLASS_CLIPBOARD, "ZQS::CAM_clipboard", "ZQS::NCGRP"},
+    {CAM_CLASS_FBM_GEOM, "ZQS::FBM_geom", "ZQS::MILL_geom"},
+    {CAM_CLASS_HMOP, "ZQS::HMOP", "ZQS::OPR"},
+    {CAM_CLASS_PMOP_FC, "ZQS::PMOP_fc", "ZQS::MILL_OPER"},
+    {CAM_CLASS_PMOP_CV, "ZQS::PMOP_cv", "ZQS::MILL_OPER"},
+    {CAM_CLASS_PMOP_FB, "ZQS::PMOP_fb", "ZQS::MILL_OPER"},
+    {CAM_CLASS_WEOP, "ZQS::WEOP", "ZQS::OPR"},
+    {CAM_CLASS_TOPR, "ZQS::TOPR", "ZQS::OPR"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }

@@ -42,6 +42,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1600, "start_events", PARAM_ATT_TAG, false, no_tag},
     {121, "start_of_path_events", PARAM_ATT_TAG, false, no_tag},
     {122, "end_of_path_events", PARAM_ATT_TAG, false, no_tag},
+    // An operation's suppression expression (host/cam/path.hpp).
+    {116, "suppression_expression", PARAM_ATT_STRING, false, empty_text},
     {130, "geometry_members", PARAM_ATT_TAG_LIST, false, empty_tags},
     // Path values (minutes and part units) and the path's lock (host/cam/path.hpp).
     {124, "machining_time", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},

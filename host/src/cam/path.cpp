@@ -104,6 +104,8 @@ void CAM_set_status(PARAM* object, int status) {
 
 bool OPR_has_path(const PARAM* operation) { return OPR_ask_path_state(operation).has_path; }
 bool OPR_is_suppressed(const PARAM* operation) { return OPR_ask_path_state(operation).suppressed; }
+bool OPR_is_divided_piece(const PARAM* operation) { return OPR_ask_path_state(operation).divided_piece; }
+bool OPR_is_divided_source(const PARAM* operation) { return OPR_ask_path_state(operation).divided_source; }
 
 int OPR_ask_gouge_check(const PARAM* operation, int* gouges, int* collisions) {
   const OPR_path_s& state = OPR_ask_path_state(operation);

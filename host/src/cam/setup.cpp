@@ -9,6 +9,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/operation.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
@@ -530,6 +531,53 @@ bool NCGRP_ask_expanded(const PARAM* group) {
 
 void NCGRP_set_expanded(PARAM* group, bool expanded) {
   if (SETUP* setup = CAM_ask_setup_of_object(group)) setup->set_expanded(group, expanded);
+}
+
+namespace {
+
+bool is_collected(const PARAM* object) {
+  return (OPR_is_operation(object) || NCOPTIM_is_program(object)) && !OPR_is_suppressed(object);
+}
+
+}  // namespace
+
+void SETUP_collect_operations(PARAM* object, CAM_operation_collector& collector) {
+  if (!object) return;
+  if (!NCGRP_is_group(object)) {
+    if (is_collected(object)) collector.take(object);
+    return;
+  }
+  if (!collector.enter(object)) return;
+  // Walked with a stack of its own: the depth of the groups is the user's.
+  struct Frame {
+    PARAM* group;
+    std::size_t next;
+  };
+  std::vector<Frame> stack{{object, 0}};
+  while (!stack.empty()) {
+    const std::vector<PARAM*>& members = CAM_ask_members(stack.back().group);
+    if (stack.back().next == members.size()) {
+      PARAM* group = stack.back().group;
+      stack.pop_back();
+      collector.leave(group);
+      continue;
+    }
+    PARAM* member = members[stack.back().next++];
+    if (NCGRP_is_group(member)) {
+      if (collector.enter(member)) stack.push_back({member, 0});
+    } else if (is_collected(member)) {
+      collector.take(member);
+    }
+  }
+}
+
+std::vector<PARAM*> SETUP_collect_operations(PARAM* object) {
+  struct List : CAM_operation_collector {
+    std::vector<PARAM*> objects;
+    void take(PARAM* o) override { objects.push_back(o); }
+  } list;
+  SETUP_collect_operations(object, list);
+  return std::move(list.objects);
 }
 
 int CAM_clipboard_ask_status() {

@@ -1,6 +1,9 @@
 #include "host/geom/part.hpp"
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -145,6 +148,54 @@ int RM_ask_entity_state(tag_t tag) {
 bool SMART_is_smart_object(tag_t tag) {
   const Entity* e = host::geom::find(tag);
   return e && e->smart;
+}
+
+namespace {
+
+// String user attributes by object, each object's in the order first set.
+struct UserAttributes {
+  std::map<tag_t, std::vector<std::pair<std::string, std::string>>> strings;
+};
+
+const std::pair<std::string, std::string>* user_attribute(tag_t object, int kind, int index) {
+  if (kind != ES_ATTRIBUTE_STRING || index < 0) return nullptr;
+  const auto& all = host::context().slot<UserAttributes>().strings;
+  auto it = all.find(object);
+  if (it == all.end() || index >= static_cast<int>(it->second.size())) return nullptr;
+  return &it->second[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+int ES_find_attribute_count(tag_t object, int kind) {
+  if (kind != ES_ATTRIBUTE_STRING) return 0;
+  const auto& all = host::context().slot<UserAttributes>().strings;
+  auto it = all.find(object);
+  return it == all.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+bool ES_read_attribute_title(tag_t object, int kind, int index, std::string* title) {
+  const auto* attribute = user_attribute(object, kind, index);
+  if (!attribute || !title) return false;
+  *title = attribute->first;
+  return true;
+}
+
+bool ES_read_attribute_value(tag_t object, int kind, int index, std::string* value) {
+  const auto* attribute = user_attribute(object, kind, index);
+  if (!attribute || !value) return false;
+  *value = attribute->second;
+  return true;
+}
+
+void ES_set_string_attribute(tag_t object, const std::string& title, const std::string& value) {
+  auto& attributes = host::context().slot<UserAttributes>().strings[object];
+  for (auto& [t, v] : attributes)
+    if (t == title) {
+      v = value;
+      return;
+    }
+  attributes.emplace_back(title, value);
 }
 
 void ES_ask_coordinates_of_point(tag_t point, double xyz[3]) {

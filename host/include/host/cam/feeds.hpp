@@ -109,6 +109,10 @@ double CAM_ask_cut_feed_rate(double feed_per_tooth, int flutes, double spindle_s
 // Operations.
 bool CAM_is_operation(const ZQS::PARAM* object);
 int OPR_ask_type(const ZQS::PARAM* operation);
+// The name of an operation type as the CAM core lists it: the name the host
+// gave the type, else "Operation Type <number>".
+std::string OPR_ask_type_name(int type);
+void OPR_set_type_name(int type, std::string name);  // host side
 ZQS::PARAM* OPR_ask_tool(const ZQS::PARAM* operation);
 // The operation a machining-element operation stands for; null when none.
 ZQS::PARAM* MEOP_ask_operation(const ZQS::PARAM* meop);

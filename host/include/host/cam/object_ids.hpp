@@ -40,6 +40,17 @@ constexpr std::int16_t CAM_CLASS_NCOPTIM = 158;       // NC optimisation program
 constexpr std::int16_t CAM_CLASS_CLIPBOARD = 159;     // the setup's clipboard root
 constexpr std::int16_t CAM_CLASS_UDE_SET = 160;       // event set (host/cam/events.hpp)
 constexpr std::int16_t CAM_CLASS_IPW = 161;           // in-process workpiece (host/cam/path.hpp)
+// Kinds of operations and groups whose commands differ: feature-based
+// geometry groups, hole-making and the planar milling operations (face,
+// cavity, floor-and-wall) that the feed optimisation of a program serves,
+// wire-EDM and turning operations.
+constexpr std::int16_t CAM_CLASS_FBM_GEOM = 162;  // feature-based geometry group, a milling workpiece
+constexpr std::int16_t CAM_CLASS_HMOP = 163;      // hole-making operation
+constexpr std::int16_t CAM_CLASS_PMOP_FC = 164;   // face milling operation, a milling operation
+constexpr std::int16_t CAM_CLASS_PMOP_CV = 165;   // cavity milling operation, a milling operation
+constexpr std::int16_t CAM_CLASS_PMOP_FB = 166;   // floor-and-wall milling operation, a milling operation
+constexpr std::int16_t CAM_CLASS_WEOP = 167;      // wire-EDM operation
+constexpr std::int16_t CAM_CLASS_TOPR = 168;      // turning operation
 
 constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
 // Machine-tool attributes: the number of a tool or pocket (an operation may

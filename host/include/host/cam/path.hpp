@@ -68,6 +68,8 @@ struct OPR_path_s {
   bool suspect = false;     // the path has suspect diagnostics
   bool suppressed = false;  // the operation is suppressed
   bool transformed = false;
+  bool divided_piece = false;   // the operation is a piece of a divided tool path
+  bool divided_source = false;  // the operation's tool path has been divided into pieces
   int gouge_status = OPR_GOUGE_NOT_CHECKED;
   int gouges = 0;
   int collisions = 0;
@@ -93,6 +95,13 @@ void CAM_set_status(PARAM* object, int status);
 
 bool OPR_has_path(const PARAM* operation);
 bool OPR_is_suppressed(const PARAM* operation);
+// Divided tool paths: whether the operation is a piece of one, and whether
+// the operation's own tool path has been divided.
+bool OPR_is_divided_piece(const PARAM* operation);
+bool OPR_is_divided_source(const PARAM* operation);
+// An operation holding a suppression expression has a suppressed status
+// that the user can bring up to date (a string attribute).
+constexpr int PARAM_ATT_SUPPRESSION_EXPRESSION = 116;
 // The gouge-check status, with the gouges and holder collisions found.
 int OPR_ask_gouge_check(const PARAM* operation, int* gouges, int* collisions);
 // Whether the operation has an in-process workpiece, and its state.

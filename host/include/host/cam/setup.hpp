@@ -196,6 +196,23 @@ bool CAM_is_null_group(const PARAM* object);
 bool CAM_is_system_object(const PARAM* object);
 bool NCGRP_ask_expanded(const PARAM* group);
 void NCGRP_set_expanded(PARAM* group, bool expanded);
+
+// The setup's collection of operations for an object: the operations and NC
+// optimisation programs that are not suppressed among what the object is or
+// holds (the object itself, or everything below it in its own view), depth
+// first in member order. The collector is told of each group before its
+// members (answering false passes over them) and after them, and is given
+// each object collected.
+class CAM_operation_collector {
+ public:
+  virtual ~CAM_operation_collector() = default;
+  virtual bool enter(PARAM* /*group*/) { return true; }
+  virtual void leave(PARAM* /*group*/) {}
+  virtual void take(PARAM* object) = 0;
+};
+void SETUP_collect_operations(PARAM* object, CAM_operation_collector& collector);
+// The same collection as a list.
+std::vector<PARAM*> SETUP_collect_operations(PARAM* object);
 // The clipboard of the current setup: its status (CAM_clipboard_status_t;
 // CAM_CLIPBOARD_EMPTY without setup), and a copy of the copy buffer in
 // persistent memory that the caller frees (SM_free); null and 0 when empty.

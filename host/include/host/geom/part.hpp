@@ -96,6 +96,17 @@ std::string PART_ask_display_name(tag_t part, int kind);
 int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype);
 int RM_ask_entity_state(tag_t tag);
 bool SMART_is_smart_object(tag_t tag);
+// User attributes of an object (any tag: part entities and CAM objects
+// alike): titled values of a kind, kept in the order they were first set.
+enum ES_attribute_kind_t : int { ES_ATTRIBUTE_STRING = 4 };
+// The number of the object's user attributes of the kind (0 for other kinds).
+int ES_find_attribute_count(tag_t object, int kind);
+// The title and value of the object's user attribute of the kind at
+// `index` (from 0); false, and nothing written, outside the count.
+bool ES_read_attribute_title(tag_t object, int kind, int index, std::string* title);
+bool ES_read_attribute_value(tag_t object, int kind, int index, std::string* value);
+// Host side: gives the object a string attribute, or a new value to the one with that title.
+void ES_set_string_attribute(tag_t object, const std::string& title, const std::string& value);
 void ES_ask_coordinates_of_point(tag_t point, double xyz[3]);
 void ES_ask_line_coords(tag_t line, double start[3], double end[3]);
 // The two vertices of an edge, in the order of its curve.
