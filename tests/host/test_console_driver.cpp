@@ -225,4 +225,58 @@ TEST_F(ConsoleDriverTest, TranscriptRecordsDialogsAndMessages) {
                                               "--> answer -2", HasSubstr("Edit another?")));
 }
 
+// The status and prompt areas are printed after each step of a dialog (and
+// when the console asks): what they show once the step is done, when the
+// step showed something there and it is not blank.
+TEST_F(ConsoleDriverTest, TheStatusAndPromptAreasArePrintedAfterTheStepThatShowedThem) {
+  DialogBuilder d;
+  int search = d.add(MT_KIND_BUTTON, "Search");
+  int matches = 0;
+  d.on(search, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    mtClearStatusArea();
+    mtStatusAreaImmediate(++matches == 1 ? "1 match found" : "No matches found.");
+    return 1;
+  });
+  int name = d.add(MT_KIND_BUTTON, "Name");
+  d.on(name, MT_REASON_ACTIVATED, [](DLG_cb_data_s*, MT_call_data_s*) {
+    mtPromptArea("Enter new object name");
+    mtPromptArea("");  // asked and answered within the step: nothing left to see
+    return 1;
+  });
+  use("press Search\npress Name\npress Search\npress Search\nok\n");
+  mtStatusAreaImmediate("Set filter options");  // before the dialog: printed before its first step
+  d.show("Find");
+  mtPromptArea("Enter new object name");
+  console().showAreas();
+  console().showAreas();  // nothing new
+  EXPECT_THAT(output(), ElementsAre(HasSubstr("=== Find ==="), "  @0  Search  [button]", "  @1  Name  [button]",
+                                    HasSubstr(" steps: "), "status: Set filter options", "> press Search",
+                                    "status: 1 match found", "> press Name", "> press Search",
+                                    "status: No matches found.", "> press Search", "status: No matches found.", "> ok",
+                                    "--> Find: answer -2", "prompt: Enter new object name"));
+}
+
+TEST_F(ConsoleDriverTest, AMessageLineWithLineEndsShowsAsSeveralIndentedLines) {
+  use("");
+  mtWarningDialog("Rename", {"The name exceeds the maximum length.\nIt will be shortened to 30 characters or less."});
+  EXPECT_THAT(output(), ElementsAre("!! WARNING \"Rename\":", "   The name exceeds the maximum length.",
+                                    "   It will be shortened to 30 characters or less.", "   [OK]", "--> OK"));
+}
+
+// A choice that an option menu does not have is refused with the choices
+// it has; an entry without a label is named by its index.
+TEST_F(ConsoleDriverTest, AWrongChoiceIsRefusedWithTheChoicesOfTheEntry) {
+  int type = 0;
+  int method = 0;
+  DialogBuilder d;
+  d.options(MT_KIND_OPTION_MENU, "", &type, {"All", "Cavity Mill", "##12Drilling"});
+  d.options(MT_KIND_OPTION_MENU, "Method", &method, {"Zig", "Zag"});
+  use("set @0 Planar\nset Method Spiral\nset @0 Drilling\nok\n");
+  EXPECT_EQ(d.show("Filter"), MT_ANSWER_OK);
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(method, 0);
+  EXPECT_THAT(output(), IsSupersetOf({"!! \"Planar\" is not a choice of @0 (its choices: All, Cavity Mill, Drilling)",
+                                      "!! \"Spiral\" is not a choice of \"Method\" (its choices: Zig, Zag)"}));
+}
+
 }  // namespace

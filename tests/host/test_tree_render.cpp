@@ -155,4 +155,26 @@ TEST_F(TreeRenderTest, TheConsoleServesGesturesAndPrintsTheTree) {
   EXPECT_THAT(text, HasSubstr("!! the tree list has no row \"NOPE\""));
 }
 
+// A tooltip of several lines shows them under one another; an empty text
+// is no tooltip.
+TEST_F(TreeRenderTest, ATooltipShowsItsLinesUnderOneAnother) {
+  node(cavity)->tooltip = "Coolant On\nDwell\nCoolant Off";
+  EXPECT_EQ(ui.act("tip CAVITY_MILL"), "tooltip: Coolant On\n         Dwell\n         Coolant Off");
+  node(cavity)->tooltip = "";
+  EXPECT_EQ(ui.act("tip CAVITY_MILL"), "no tooltip");
+}
+
+// Renaming says what became of the name: the new one the row shows (which
+// the application may have shortened), the one it keeps, or that the name
+// cannot be edited.
+TEST_F(TreeRenderTest, RenameSaysWhatTheRowIsCalledAfterwards) {
+  node(cavity)->on_end_edit = [&](const char*) { TL_set_cell_text(list, cavity, 0, "ROUGH_SHORT"); };
+  EXPECT_EQ(ui.act("rename CAVITY_MILL ROUGH_SHORTENED_NAME"), "rename done: CAVITY_MILL is now ROUGH_SHORT");
+  EXPECT_EQ(ui.act("rename DRILLING drilling"), "rename done: the name stays DRILLING");
+  node(drilling)->edit_answer = TL_LABEL_EDIT_REFUSED;
+  EXPECT_EQ(ui.act("rename DRILLING \"bad name\""), "rename refused: the name stays DRILLING");
+  node(group)->editable = false;
+  EXPECT_EQ(ui.act("rename GROUP OTHER"), "rename refused: the name of GROUP cannot be edited");
+}
+
 }  // namespace

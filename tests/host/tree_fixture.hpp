@@ -49,6 +49,7 @@ class TestNode : public ZQS::ZQTL_node {
   bool veto_selection = false;
   bool deletes_itself = true;           // on leaving its row
   std::function<void(int)> on_command;  // run by OnMenuCommand
+  std::function<void(const char*)> on_end_edit;  // run by OnEndLabelEdit before it answers
 
   static int ClassId();
   static TestNode* make(const std::string& name);
@@ -101,6 +102,7 @@ class TestNode : public ZQS::ZQTL_node {
   }
   int OnEndLabelEdit(TL_tree_list*, TL_cell_t*, const char* text) override {
     log(std::string("endedit ") + text);
+    if (on_end_edit) on_end_edit(text);
     return edit_answer;
   }
   char* GetTooltipText(TL_tree_list*, TL_cell_t* cell) override {

@@ -1,9 +1,12 @@
 #include "host/toolkit/console_driver.hpp"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 #include "host/strings.hpp"
+#include "host/toolkit/message.hpp"
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 #include "host/toolkit/tree_render.hpp"
@@ -28,6 +31,22 @@ bool ConsoleDriver::readLine(std::string& line) {
   }
   if (echo_) out_ << excerpt(line, kEchoLength) << "\n";
   return true;
+}
+
+// An area is printed when something was shown in it since it was printed
+// last and it is not blank now: what the user sees there after the step.
+void ConsoleDriver::showArea(const std::vector<std::string>& log, const std::string& now, std::size_t& seen,
+                             const char* area) {
+  // A log shorter than what was seen belongs to another context: start afresh.
+  if (seen > log.size()) seen = 0;
+  const bool shown = log.size() > seen;
+  seen = log.size();
+  if (shown && now.find_first_not_of(" \t\n") != std::string::npos) out_ << area << ": " << now << "\n";
+}
+
+void ConsoleDriver::showAreas() {
+  showArea(status_area_log(), status_area(), status_seen_, "status");
+  showArea(UI_prompt_log(), prompt_area(), prompt_seen_, "prompt");
 }
 
 // An `expect` step guards the title of the modal that is up; the console
@@ -64,6 +83,7 @@ int ConsoleDriver::runDialog(DialogSession& session) {
   out_ << render_dialog(session) << "\n";
   std::string line;
   while (!session.ended()) {
+    showAreas();
     if (!readLine(line)) {
       out_ << "(end of input: the dialog is cancelled)\n";
       session.close(MT_ANSWER_CANCEL);
@@ -99,6 +119,7 @@ int ConsoleDriver::runDialog(DialogSession& session) {
       out_ << "!! " << e.what() << "\n";
     }
   }
+  showAreas();
   transcript_.endDialog(record, session);
   out_ << "--> " << session.title() << ": answer " << session.answer() << "\n";
   return session.answer();
@@ -106,7 +127,13 @@ int ConsoleDriver::runDialog(DialogSession& session) {
 
 int ConsoleDriver::message(const MessageBox& box) {
   out_ << "!! " << message_kind_name(box.kind) << " \"" << box.title << "\":";
-  for (const auto& l : box.lines) out_ << "\n   " << l;
+  // A line that holds line ends shows as several, each indented.
+  for (const auto& l : box.lines)
+    for (std::size_t from = 0; from <= l.size();) {
+      const std::size_t end = std::min(l.find('\n', from), l.size());
+      out_ << "\n   " << std::string_view(l).substr(from, end - from);
+      from = end + 1;
+    }
   out_ << "\n   [";
   for (std::size_t i = 0; i < box.buttons.size(); ++i) out_ << (i ? "|" : "") << box.buttons[i];
   out_ << "]\n";

@@ -444,7 +444,17 @@ void DialogSession::setValue(int index, const std::string& value) {
         if (choice < 0 && read_typed_int(word, choice, not_an_index) &&
             (choice < 0 || choice >= static_cast<int>(item.options.size())))
           choice = -1;
-        if (choice < 0) throw UsageError("\"" + excerpt(word) + "\" is not a choice of \"" + w.label + "\"");
+        if (choice < 0) {
+          // An entry without a label is named by its index; the choices are listed.
+          const std::string entry = w.label.empty() ? "@" + std::to_string(index) : "\"" + w.label + "\"";
+          std::string choices;
+          for (const std::string& option : item.options) {
+            if (!choices.empty()) choices.append(", ");
+            choices.append(display_label(option));
+          }
+          throw UsageError("\"" + excerpt(word) + "\" is not a choice of " + entry +
+                           " (its choices: " + excerpt(choices, 2 * kExcerptLength) + ")");
+        }
         chosen.push_back(choice);
         if (comma == std::string::npos) break;
         rest = rest.substr(comma + 1);

@@ -77,6 +77,18 @@ std::string feedback_selection(TL_tree_list* list) {
   return out;
 }
 
+// A tooltip as the user sees it: its lines under one another; an empty text
+// shows no tooltip.
+std::string feedback_tooltip(const std::optional<std::string>& tip) {
+  if (!tip || tip->empty()) return "no tooltip";
+  std::string out = "tooltip: ";
+  for (char c : *tip) {
+    out += c;
+    if (c == '\n') out += "         ";
+  }
+  return out;
+}
+
 }  // namespace
 
 TL_item_s* find_row(TL_tree_list* list, std::string_view selector) {
@@ -358,13 +370,17 @@ std::string apply_tree_action(const Action& action) {
       const int id = g.backgroundMenu(action.selector, column_or(-1));
       return "chose \"" + action.selector + "\" (" + std::to_string(id) + ")";
     }
-    case Action::Verb::Tip: {
-      auto tip = g.hover(g.row(action.selector), column_or(0));
-      return tip ? "tooltip: " + *tip : "no tooltip";
-    }
+    case Action::Verb::Tip: return feedback_tooltip(g.hover(g.row(action.selector), column_or(0)));
     case Action::Verb::Rename: {
-      const int answer = g.rename(g.row(action.selector), action.value);
-      return answer == TL_LABEL_EDIT_DONE ? "rename done" : "rename refused";
+      TL_item_s* row = g.row(action.selector);
+      const std::string before = row_name(list, row);
+      const int answer = g.rename(row, action.value);
+      // The application shows the name the object has now (it may have shortened the text).
+      const std::string after = TL_is_item(list, row) ? row_name(list, row) : before;
+      if (answer == 0) return "rename refused: the name of " + before + " cannot be edited";
+      if (answer != TL_LABEL_EDIT_DONE) return "rename refused: the name stays " + after;
+      if (after == before) return "rename done: the name stays " + after;
+      return "rename done: " + before + " is now " + after;
     }
     case Action::Verb::Drag:
       switch (g.drag(g.row(action.selector), g.row(action.value))) {

@@ -6,9 +6,14 @@
 // the dialog or message box shown is warned about. Tree-list gestures
 // (host/toolkit/tree_gestures.hpp) and `tree` (print the shown tree list)
 // may be typed while a dialog waits; `treeStep` serves them outside dialogs.
+// What the status and prompt areas show is printed after each step of a
+// dialog, and after each step of the demo's own console through `showAreas`.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/script.hpp"
@@ -30,13 +35,20 @@ class ConsoleDriver : public UiDriver {
   // a script; false at the end of the input. The demo host's own console
   // reads its steps here too, so that every step looks the same.
   bool readLine(std::string& line);
+  // Prints what the status area ("status: ...") and the prompt area
+  // ("prompt: ...") show, each when a text was shown in it since it was
+  // printed last and it is not blank (cleared) now.
+  void showAreas();
 
  private:
   void warnUnexpected(const Action& expect, const char* modal, const std::string& title);
+  void showArea(const std::vector<std::string>& log, const std::string& now, std::size_t& seen, const char* area);
   std::istream& in_;
   std::ostream& out_;
   bool echo_;
   Transcript transcript_;
+  std::size_t status_seen_ = 0;  // texts of the status area's log seen so far
+  std::size_t prompt_seen_ = 0;  // the same for the prompt area
 };
 
 }  // namespace host
