@@ -111,6 +111,11 @@ TEST(ScriptParseTest, MalformedLinesGiveAnError) {
   }
 }
 
+TEST(ScriptParseTest, StepVerbsAreKnownInAnyCase) {
+  for (const char* word : {"set", "OK", "Rename", "ctrl-click", "bgmenu"}) EXPECT_TRUE(host::is_step_verb(word)) << word;
+  for (const char* word : {"jump", "", "sett", "menubar"}) EXPECT_FALSE(host::is_step_verb(word)) << word;
+}
+
 TEST(ScriptParseTest, StepsPrintAsLinesThatParseBack) {
   const Action actions[] = {
       {Action::Verb::Set, "Merge Distance", "-1"}, {Action::Verb::Set, "Name", "a b"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -98,6 +99,11 @@ std::string to_string(const Action& action) {
   if (v && v->operands >= 2 && (!optional_value || !action.value.empty()))
     out.append(" ").append(quoted(action.value));
   return out;
+}
+
+bool is_step_verb(std::string_view word) {
+  const std::string verb = lower(word);
+  return std::any_of(std::begin(kVerbs), std::end(kVerbs), [&](const VerbName& v) { return verb == v.name; });
 }
 
 std::optional<Action> parse_action(std::string_view line, std::string* error) {

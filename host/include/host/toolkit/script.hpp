@@ -48,6 +48,9 @@ std::string to_string(const Action& action);
 // the reason, for an unterminated quote.
 bool split_words(std::string_view line, std::vector<std::string>& words, std::string* error);
 
+// Whether the word (in any case) names a step, such as "set" or "rename".
+bool is_step_verb(std::string_view word);
+
 // Parses one line; a blank line or a '#' comment gives nullopt with no error.
 // Quoted words ("Merge Distance") keep their blanks.
 std::optional<Action> parse_action(std::string_view line, std::string* error);
