@@ -59,14 +59,14 @@ std::string quoted(std::string_view word) {
 
 }  // namespace
 
-VerbArea::VerbArea(const char* name, std::vector<Verb> verbs, const char* notes) {
+VerbArea::VerbArea(const char* name, std::vector<Verb> verbs, const char* notes, Watcher watcher) {
   for (const Verb& verb : verbs) {
     if (find_verb(verb.name)) {
       std::fprintf(stderr, "camui_demo: the verb '%s' of the area %s is registered already\n", verb.name, name);
       std::abort();
     }
   }
-  VerbAreaInfo info{name, std::move(verbs), notes};
+  VerbAreaInfo info{name, std::move(verbs), notes, watcher};
   auto& all = areas();
   auto place = std::find_if(all.begin(), all.end(), [&](const VerbAreaInfo& a) { return a.name > info.name; });
   all.insert(place, std::move(info));
@@ -94,13 +94,22 @@ void Console::showTree(bool always) {
 }
 
 bool Console::run() {
+  for (const VerbAreaInfo& area : areas())
+    if (area.watcher) area.watcher(*this, true);
   std::string line;
   while (!quit_) {
     if (!driver_.readLine(line)) return false;
     step(line);
-    showTree(false);
+    report();
   }
   return true;
+}
+
+void Console::report() {
+  driver_.showAreas();
+  for (const VerbAreaInfo& area : areas())
+    if (area.watcher) area.watcher(*this, false);
+  showTree(false);
 }
 
 void Console::step(const std::string& line) {
@@ -126,8 +135,11 @@ void Console::step(const std::string& line) {
     return;
   }
   if (driver_.treeStep(line)) return;
-  if (host::parse_action(line, nullptr))
+  std::string wrong;
+  if (host::parse_action(line, &wrong))
     refuse(quoted(name) + " is a step of a dialog, and no dialog is open (type help)");
+  else if (host::is_step_verb(name))
+    refuse(wrong + " (type help)");  // a gesture or dialog step without its operands
   else
     refuse("unknown verb " + quoted(words[0]) + " (type help)");
 }

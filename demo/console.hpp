@@ -3,7 +3,9 @@
 // of the verb table, or else a tree-list gesture of the console driver
 // (click, expand, menu, bgmenu, tip, ... on the shown tree list); anything
 // else is refused with a one-line message and changes nothing. After each
-// step the shown tree list is printed again when what it shows changed.
+// step the console prints what the status and prompt areas showed, then
+// what each area's watcher reports, then the shown tree list again when
+// what it shows changed.
 //
 // Each area of the demo registers its verbs in a file of its own
 // (demo/<area>_verbs.cpp) with a namespace-scope VerbArea, so that adding an
@@ -35,19 +37,26 @@ struct Verb {
   void (*run)(Console& console, const std::vector<std::string>& operands);
 };
 
+// What an area reports after each step (such as what a step changed that
+// the tree does not show). Called once with `start` true before the first
+// step, to take note of the state the session starts in.
+using Watcher = void (*)(Console& console, bool start);
+
 // An area's verbs, in the order help lists them, with notes help prints
-// after them (other roads the area offers, such as gestures).
+// after them (other roads the area offers, such as gestures), and its
+// watcher (may be null).
 struct VerbAreaInfo {
   std::string name;
   std::vector<Verb> verbs;
   std::string notes;
+  Watcher watcher = nullptr;
 };
 
 // Registers an area's verbs when the program starts. A verb name taken by
 // another area is a fault of the program: it stops at once, saying which.
 class VerbArea {
  public:
-  VerbArea(const char* name, std::vector<Verb> verbs, const char* notes = "");
+  VerbArea(const char* name, std::vector<Verb> verbs, const char* notes = "", Watcher watcher = nullptr);
 };
 
 // The registered areas, by name.
@@ -70,6 +79,9 @@ class Console {
   bool run();
   // Does one step.
   void step(const std::string& line);
+  // Prints what the step left to report: the status and prompt areas, the
+  // areas' watchers, the tree list when it changed.
+  void report();
 
  private:
   host::ConsoleDriver& driver_;

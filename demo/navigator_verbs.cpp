@@ -1,19 +1,25 @@
 // Verbs of the operation navigator: what a user does in its window that one
 // gesture cannot say. Each goes the user's road: the view entries and the
-// Columns submenu of the background menu, clicks for a selection.
+// Columns submenu of the background menu, clicks for a selection. And the
+// area's watcher: after each step that changed the selection (or what the
+// menubar offers) it prints how the menubar's offer changed.
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_item.hpp"
 
 namespace demo {
 namespace {
@@ -130,6 +136,142 @@ void column(Console& console, const std::vector<std::string>& operands) {
     console.out() << "the navigator keeps the column " << title << (want ? " hidden" : " shown") << "\n";
 }
 
+// ---- what the menubar offers ---------------------------------------------------
+
+// The main menubar's menus whose commands the navigator offers or withdraws
+// by the selection, then the navigator's own buttons. Labels are the
+// menubar's; a button is offered when it can be chosen now.
+struct MenubarMenu {
+  const char* name;
+  std::vector<int> buttons;
+};
+const MenubarMenu kMenubarMenus[] = {
+    {"Object", {19467, 19468, 19469, 19470, 19472, 19471, 19473, 19478, 19479, 19480, 19484, 19485,
+                19488, 19489, 19630, 19483, 19486, 19487, 19477, 19565, 19566, 19569, 19631, 19635}},
+    {"Tool Path",
+     {19494, 19497, 19498, 19496, 19495, 19500, 19501, 19502, 19573, 19503, 19504, 19505, 19506, 19632, 19633, 19508,
+      19509, 19512}},
+    {"Workpiece", {19490, 19626, 19627, 19567, 19628, 19629, 19491, 19571, 19492, 19493}},
+    {"Navigator", {19459, 19460, 19461, 19462, 19481, 19510, 19511, 19553, 19554, 19555, 19561, 19463, 19466}},
+};
+
+struct ButtonShown {
+  std::string label;  // with its check box, for a toggle
+  bool offered = false;
+};
+
+// The buttons of the menus above, in their order.
+std::vector<ButtonShown> menubar_offer() {
+  const std::vector<host::MenubarButtonState> all = host::menubar_buttons();
+  std::vector<ButtonShown> offer;
+  for (const MenubarMenu& menu : kMenubarMenus) {
+    for (int id : menu.buttons) {
+      ButtonShown shown;
+      auto it = std::find_if(all.begin(), all.end(), [id](const auto& b) { return b.button.id == id; });
+      if (it != all.end()) {
+        shown.label = it->button.label;
+        if (it->button.toggle) shown.label = (it->on ? "[x] " : "[ ] ") + shown.label;
+      }
+      MB_ask_sensitivity(MB_ask_main_menubar(), id, &shown.offered);
+      offer.push_back(std::move(shown));
+    }
+  }
+  return offer;
+}
+
+// Appends an item to a list separated by commas. In steps: `", " + temporary`
+// trips a false -Wrestrict of GCC 12 at -O3.
+void append_item(std::string& list, const std::string& item) {
+  if (!list.empty()) list.append(", ");
+  list.append(item);
+}
+
+// "Menu [label, label]" for each menu with buttons that `pick` takes (by
+// their place in the offer), "Menu [all]" when it takes all of them; empty
+// when it takes none.
+template <class Pick>
+std::string listing(const std::vector<ButtonShown>& offer, Pick pick) {
+  std::string out;
+  std::size_t k = 0;
+  for (const MenubarMenu& menu : kMenubarMenus) {
+    std::string labels;
+    std::size_t picked = 0;
+    for (std::size_t b = 0; b < menu.buttons.size(); ++b, ++k) {
+      if (!pick(k)) continue;
+      append_item(labels, offer[k].label);
+      ++picked;
+    }
+    if (picked == 0) continue;
+    if (picked == menu.buttons.size()) labels = "all";
+    if (!out.empty()) out.append(" ");
+    out.append(menu.name).append(" [").append(labels).append("]");
+  }
+  return out;
+}
+
+// What the watcher saw last: the shown view's selection and the menubar's offer.
+struct MenubarSeen {
+  TL_tree_list* list = nullptr;
+  std::vector<PARAM*> selected;
+  std::vector<ButtonShown> offer;
+};
+MenubarSeen g_seen;
+
+std::vector<PARAM*> selected_objects(TL_tree_list* list) {
+  std::vector<PARAM*> objects;
+  for (TL_item_s* row = TL_ask_first_selected_item(list); row; row = TL_ask_next_selected_item(list, row))
+    if (auto* item = dynamic_cast<ZQS::UI_ONT_item*>(TL_ask_item_data(list, row)))
+      objects.push_back(item->AskParamObj());
+  return objects;
+}
+
+// The one place that prints how the menubar's offer changed: after a step
+// that changed the view's selection or the offer, what is offered now and
+// what was withdrawn, by menu; "the same" when a new selection changed none.
+void watch_menubar(Console& console, bool start) {
+  UI_ONT_s* ont = UI_CAM_ask_navigation();
+  if (!ont || !ont->app) return;
+  MenubarSeen now;
+  now.list = ont->app->AskTreeList(ont->app->AskVisibleTree());
+  now.selected = selected_objects(now.list);
+  now.offer = menubar_offer();
+  MenubarSeen before = std::exchange(g_seen, now);
+  if (start || before.offer.size() != now.offer.size()) return;  // nothing seen before to compare with
+  const bool same_selection = now.list == before.list && now.selected == before.selected;
+  std::string added =
+      listing(now.offer, [&](std::size_t k) { return now.offer[k].offered && !before.offer[k].offered; });
+  std::string withdrawn =
+      listing(now.offer, [&](std::size_t k) { return !now.offer[k].offered && before.offer[k].offered; });
+  if (added.empty() && withdrawn.empty()) {
+    if (!same_selection) console.out() << "menubar: offers the same commands\n";
+    return;
+  }
+  std::ostream& out = console.out();
+  out << "menubar:";
+  if (!added.empty()) out << " offered now " << added << (withdrawn.empty() ? "" : ";");
+  if (!withdrawn.empty()) out << " withdrawn " << withdrawn;
+  out << "\n";
+}
+
+// Everything the menus above offer now, and what they do not.
+void menubar(Console& console, const std::vector<std::string>&) {
+  if (!UI_CAM_ask_navigation()) throw host::UsageError("no operation navigator is open");
+  const std::vector<ButtonShown> offer = menubar_offer();
+  std::ostream& out = console.out();
+  out << "the menubar offers:\n";
+  std::size_t k = 0;
+  for (const MenubarMenu& menu : kMenubarMenus) {
+    std::string offered;
+    std::string not_offered;
+    for (std::size_t b = 0; b < menu.buttons.size(); ++b, ++k) {
+      append_item(offer[k].offered ? offered : not_offered, offer[k].label);
+    }
+    out << "  " << menu.name << ": " << (offered.empty() ? "(nothing)" : offered);
+    if (!not_offered.empty()) out << "  | not now: " << not_offered;
+    out << "\n";
+  }
+}
+
 const VerbArea kNavigator(
     "Navigator",
     {
@@ -137,11 +279,18 @@ const VerbArea kNavigator(
         {"select", "ROW [ROW...]", "select exactly these rows (a click, then ctrl-clicks)", 1, Verb::kAny, select},
         {"column", "NAME on|off", "show or hide a column (its toggle in the background menu's Columns submenu)", 2, 2,
          column},
+        {"menubar", "", "print what the menubar's object, tool path, workpiece and navigator menus offer now", 0, 0,
+         menubar},
     },
     "  more in the navigator's window, as gestures:\n"
     "    ctrl-click <row> (add to or take from the selection), expand/collapse <row>, tip <row> [<column>] (tooltip)\n"
+    "    menu <row> (show the row's menu: [x]/[ ] toggles, the default entry marked) | menu <row> <entry> (choose it)\n"
+    "    rename <row> <new name> (edit the name in place) | double-click <row> (select it alone and edit it)\n"
     "    bgmenu (show the background menu) | bgmenu \"Freeze Column\" <column> | bgmenu \"Unfreeze Column\"\n"
-    "    bgmenu Properties | bgmenu \"Export to Browser\" | bgmenu \"Expand All\" | bgmenu \"Collapse All\"\n");
+    "    bgmenu \"Find Object\" | bgmenu \"Create Filter\" | bgmenu \"Apply Filter\" (the filter on or off)\n"
+    "    bgmenu Properties | bgmenu \"Export to Browser\" | bgmenu \"Expand All\" | bgmenu \"Collapse All\"\n"
+    "  after a step that changes the selection, a menubar: line says what the menubar offers now or no longer\n",
+    watch_menubar);
 
 }  // namespace
 }  // namespace demo
