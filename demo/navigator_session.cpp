@@ -1,7 +1,10 @@
 #include "navigator_session.hpp"
 
 #include <cstddef>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "console.hpp"
 #include "demo_session.hpp"
@@ -9,6 +12,7 @@
 #include "host/om/object_model.hpp"
 #include "host/registry.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "host/toolkit/treelist.hpp"
 #include "host/toolkit/web_browser.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
@@ -18,6 +22,9 @@ namespace demo {
 namespace {
 
 std::ostream* g_out = nullptr;  // where the host's commands report, while the session runs
+
+constexpr int kRenameButton = 19471;
+constexpr int kApplyFilterButton = 19511;
 
 void switch_view(UI_ONT_s* ont, int view) { UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view)); }
 
@@ -30,6 +37,40 @@ void export_to_browser(UI_ONT_s* ont) {
     return;
   }
   *g_out << "the browser shows " << host::shown_urls().back().url << "\n";
+}
+
+// "Apply Filter" is a toggle: choosing it has switched it already. The
+// navigator follows: its filter is active while the toggle is on, and every
+// view is rebuilt (filtered, or showing all) as the filter dialog rebuilds
+// them. The criteria stay what the filter dialog last stored.
+void apply_filter(UI_ONT_s* ont) {
+  bool on = false;
+  MB_ask_toggle_state(kApplyFilterButton, &on);
+  ZQS::UI_ONT_app* app = ont->app;
+  app->SetFilterActivity(on);
+  if (!on) {
+    UI_ONT__show_all_nodes(ont);
+    *g_out << "the filter is off: every view shows all its objects\n";
+    return;
+  }
+  UI_ONT__apply_filter_to_tree(ont);
+  const bool criteria = app->AskFilterByName() || app->AskFilterByTool() || app->AskFilterByRel() ||
+                        app->AskFilterOperType() > 0 || app->AskFilterEditType() > 0 || app->AskFilterDomainType() > 0;
+  *g_out << "the filter is applied to every view"
+         << (criteria ? "" : " (it has no criteria yet: Create Filter sets them, so every object passes)") << "\n";
+}
+
+// "Rename" starts editing the selected row's name in place, as in the
+// navigator's window; `rename <row> <text>` types the new name.
+void rename_selected(UI_ONT_s* ont) {
+  TL_tree_list* list = ont->app->AskTreeList(ont->app->AskVisibleTree());
+  TL_item_s* row = list ? TL_ask_first_selected_item(list) : nullptr;
+  if (!row || !TL_begin_label_edit(list, row, 0)) {
+    *g_out << "(the selected row's name cannot be edited)\n";
+    return;
+  }
+  *g_out << "editing the name of " << TL_ask_cell_text(list, row, 0) << " in place (type rename "
+         << TL_ask_cell_text(list, row, 0) << " <new name>)\n";
 }
 
 // What the host runs for the main menubar's navigator buttons.
@@ -49,41 +90,104 @@ constexpr ButtonCommand kButtonCommands[] = {
     {19553, "Expand All", [](UI_ONT_s* ont) { UI_ONT_do_expand_all_nodes(ont, true); }},
     {19554, "Collapse All", [](UI_ONT_s* ont) { UI_ONT_do_expand_all_nodes(ont, false); }},
     {19555, "Export to Browser", export_to_browser},
-    {19481, "Find Object", nullptr},
-    {19510, "Create Filter", nullptr},
-    {19511, "Apply Filter", nullptr},
+    {19481, "Find Object", [](UI_ONT_s* ont) { UI_ONT__process_find(ont); }},
+    {19510, "Create Filter", UI_ONT__filter_dialog},
+    {kApplyFilterButton, "Apply Filter", apply_filter},
+    {kRenameButton, "Rename", rename_selected},
     {19561, "Export to Spreadsheet", nullptr},
 };
 
-void run_button(int button) {
-  for (const ButtonCommand& command : kButtonCommands) {
-    if (command.button != button) continue;
-    if (command.run)
-      command.run(UI_CAM_ask_navigation());
-    else
-      *g_out << "(the demo host offers no \"" << command.label << "\" command)\n";
-    return;
-  }
+const ButtonCommand* command_of(int button) {
+  for (const ButtonCommand& command : kButtonCommands)
+    if (command.button == button) return &command;
+  return nullptr;
 }
 
-// The buttons' commands bound for the session; a button without a command
-// is made insensitive, so that the navigator's menus leave it out.
+// Every other button of the menubar (the commands on objects, tool paths and
+// workpieces the navigator's menus reach) says that the demo host has no
+// command behind it.
+void run_button(int button) {
+  const ButtonCommand* command = command_of(button);
+  UI_ONT_s* ont = UI_CAM_ask_navigation();
+  if (command && command->run && ont && ont->app) {
+    command->run(ont);
+    return;
+  }
+  std::string label = command ? command->label : "";
+  for (const host::MenubarButtonState& state : host::menubar_buttons())
+    if (state.button.id == button) label = state.button.label;
+  *g_out << "(the demo host offers no \"" << label << "\" command: button " << button << ")\n";
+}
+
+// The buttons' commands bound for the session; a navigator button without a
+// command is made insensitive, so that the navigator's menus leave it out.
 class MenubarCommands {
  public:
   explicit MenubarCommands(std::ostream& out) {
     g_out = &out;
-    for (const ButtonCommand& command : kButtonCommands) {
-      host::set_menubar_command(command.button, run_button);
-      if (!command.run) MB_set_sensitivity(MB_ask_main_menubar(), command.button, false);
+    for (const host::MenubarButtonState& state : host::menubar_buttons()) {
+      if (state.has_command) continue;
+      host::set_menubar_command(state.button.id, run_button);
+      bound_.push_back(state.button.id);
     }
+    for (const ButtonCommand& command : kButtonCommands)
+      if (!command.run) MB_set_sensitivity(MB_ask_main_menubar(), command.button, false);
   }
   ~MenubarCommands() {
-    for (const ButtonCommand& command : kButtonCommands) host::set_menubar_command(command.button, {});
+    for (int button : bound_) host::set_menubar_command(button, {});
     g_out = nullptr;
   }
   MenubarCommands(const MenubarCommands&) = delete;
   MenubarCommands& operator=(const MenubarCommands&) = delete;
+
+ private:
+  std::vector<int> bound_;
 };
+
+// What the host registers in the navigator's callback table for the
+// commands the item menu runs as callback statements (and the double
+// click's Edit). The demo host reports the call and does nothing more.
+struct HostCallback {
+  UI_ONT_app_types_cb_t index;
+  const char* name;
+};
+constexpr HostCallback kHostCallbacks[] = {
+    {UI_ONT_CB_EDIT, "Edit"},
+    {UI_ONT_CB_OPTIMIZE, "Optimize"},
+    {UI_ONT_CB_APPROVE, "Approve"},
+    {UI_ONT_CB_UNAPPROVE, "Unapprove"},
+    {UI_ONT_CB_PASTE, "Paste"},
+    {UI_ONT_CB_PASTE_INSIDE, "Paste Inside"},
+    {UI_ONT_CB_ADOPT, "Adopt"},
+    {UI_ONT_CB_ALTERNATE_GROUPS, "Alternate Groups"},
+    {UI_ONT_CB_STOP_PARALLEL_GENERATE, "Stop Parallel Generate"},
+    {UI_ONT_CB_LOCK, "Lock"},
+    {UI_ONT_CB_FIND_RELATED_FEATURES, "Find Related Features"},
+    {UI_ONT_CB_TEACH_OPERATIONS, "Teach Operations"},
+    {UI_ONT_CB_FEATURE_STATUS, "Feature Status"},
+    {UI_ONT_CB_SWEPT_VOLUME, "Swept Volume"},
+};
+
+int report_callback(UI_ONT_s* ont) {
+  const auto* callback = static_cast<const HostCallback*>(ont->client_data);
+  const int value = ont->callback_struct ? ont->callback_struct->value : 0;
+  *g_out << "the navigator calls the host's " << callback->name << " (callback " << callback->index << ", reason "
+         << ont->reason << ", value " << value << "): the demo host does nothing more\n";
+  return 0;
+}
+
+void register_host_callbacks(UI_ONT_s* ont) {
+  constexpr int kCount = static_cast<int>(std::size(kHostCallbacks));
+  UI_ONT_callback_fn functions[kCount];
+  UI_ONT_app_types_cb_t indices[kCount];
+  void* client_data[kCount];
+  for (int k = 0; k < kCount; ++k) {
+    functions[k] = report_callback;
+    indices[k] = kHostCallbacks[k].index;
+    client_data[k] = const_cast<HostCallback*>(&kHostCallbacks[k]);
+  }
+  UI_ONT_register_callback(ont, functions, indices, client_data, kCount);
+}
 
 // The navigator of the setup, found through the setup's interface record
 // while it lives.
@@ -126,6 +230,7 @@ int run_navigator_session(Console& console) {
   CamUiSession session(sample.record());
   MenubarCommands commands(out);
   Navigator navigator(sample.setup(), sample.record());
+  register_host_callbacks(navigator.handle());
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());
   UI_CAM_show_navigation();
   out << "CAM session: the sample setup with its Operation Navigator (type help)\n";
