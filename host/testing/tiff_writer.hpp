@@ -23,10 +23,10 @@ struct TiffLayout {
 };
 
 // The bytes of a TIFF file with that layout.
-inline std::vector<std::uint8_t> tiff_bytes(const TiffLayout& spec) {
+inline std::vector<std::uint8_t> tiff_bytes(const TiffLayout& layout) {
   std::vector<std::uint8_t> out;
   auto put16 = [&](std::uint32_t v) {
-    if (spec.big_endian) {
+    if (layout.big_endian) {
       out.push_back(static_cast<std::uint8_t>(v >> 8));
       out.push_back(static_cast<std::uint8_t>(v));
     } else {
@@ -35,7 +35,7 @@ inline std::vector<std::uint8_t> tiff_bytes(const TiffLayout& spec) {
     }
   };
   auto put32 = [&](std::uint32_t v) {
-    if (spec.big_endian) {
+    if (layout.big_endian) {
       put16(v >> 16);
       put16(v & 0xFFFF);
     } else {
@@ -43,15 +43,15 @@ inline std::vector<std::uint8_t> tiff_bytes(const TiffLayout& spec) {
       put16(v >> 16);
     }
   };
-  std::vector<std::uint8_t> data = spec.samples_data;
-  const std::size_t row = static_cast<std::size_t>(spec.width) * spec.samples;
+  std::vector<std::uint8_t> data = layout.samples_data;
+  const std::size_t row = static_cast<std::size_t>(layout.width) * layout.samples;
   if (data.empty())
-    for (std::size_t i = 0; i < row * spec.height; ++i) data.push_back(static_cast<std::uint8_t>(i * 7 + 1));
-  int rps = spec.rows_per_strip > 0 ? spec.rows_per_strip : spec.height;
-  int strips = (spec.height + rps - 1) / rps;
+    for (std::size_t i = 0; i < row * layout.height; ++i) data.push_back(static_cast<std::uint8_t>(i * 7 + 1));
+  int rps = layout.rows_per_strip > 0 ? layout.rows_per_strip : layout.height;
+  int strips = (layout.height + rps - 1) / rps;
 
-  out.push_back(spec.big_endian ? 'M' : 'I');
-  out.push_back(spec.big_endian ? 'M' : 'I');
+  out.push_back(layout.big_endian ? 'M' : 'I');
+  out.push_back(layout.big_endian ? 'M' : 'I');
   put16(42);
   put32(8);
   const std::uint32_t entries = 9;
@@ -73,18 +73,18 @@ inline std::vector<std::uint8_t> tiff_bytes(const TiffLayout& spec) {
     }
   };
   put16(entries);
-  entry(256, 4, 1, static_cast<std::uint32_t>(spec.width));
-  entry(257, 4, 1, static_cast<std::uint32_t>(spec.height));
-  if (spec.samples == 1)
+  entry(256, 4, 1, static_cast<std::uint32_t>(layout.width));
+  entry(257, 4, 1, static_cast<std::uint32_t>(layout.height));
+  if (layout.samples == 1)
     entry(258, 3, 1, 8);
   else
     entry(258, 3, 3, bits_at);
-  entry(259, 3, 1, spec.compression);
-  entry(262, 3, 1, spec.samples == 1 ? 1 : 2);
+  entry(259, 3, 1, layout.compression);
+  entry(262, 3, 1, layout.samples == 1 ? 1 : 2);
   entry(273, 4, static_cast<std::uint32_t>(strips), strips == 1 ? data_at : offsets_at);
-  entry(277, 3, 1, static_cast<std::uint32_t>(spec.samples));
+  entry(277, 3, 1, static_cast<std::uint32_t>(layout.samples));
   entry(278, 4, 1, static_cast<std::uint32_t>(rps));
-  std::uint32_t one_strip_bytes = static_cast<std::uint32_t>(row * spec.height);
+  std::uint32_t one_strip_bytes = static_cast<std::uint32_t>(row * layout.height);
   entry(279, 4, static_cast<std::uint32_t>(strips), strips == 1 ? one_strip_bytes : counts_at);
   put32(0);
   put16(8);
@@ -93,7 +93,7 @@ inline std::vector<std::uint8_t> tiff_bytes(const TiffLayout& spec) {
   put16(0);
   for (int s = 0; s < strips; ++s) put32(data_at + static_cast<std::uint32_t>(row * rps * s));
   for (int s = 0; s < strips; ++s) {
-    int rows = std::min(rps, spec.height - s * rps);
+    int rows = std::min(rps, layout.height - s * rps);
     put32(static_cast<std::uint32_t>(row * rows));
   }
   out.insert(out.end(), data.begin(), data.end());

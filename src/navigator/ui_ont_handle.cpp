@@ -214,8 +214,7 @@ void UI_ONT__update_menubar(UI_ONT_app* app, int view) {
   UI_ONT_hide_by_type(nullptr, app->AskSelectedParamItems(view), app->AskLastSelectedItem());
 }
 
-UI_ONT_MenuBatch::UI_ONT_MenuBatch(UI_ONT_app* app, int view)
-    : app_(app), view_(view), was_suppressed_(app->IsSuppressMenuUpdate()) {
+UI_ONT_MenuBatch::UI_ONT_MenuBatch(UI_ONT_app* app) : app_(app), was_suppressed_(app->IsSuppressMenuUpdate()) {
   if (!was_suppressed_) app_->SetSuppressMenuUpdate(true);
 }
 
@@ -228,7 +227,7 @@ void UI_ONT_MenuBatch::Finish() {
   finished_ = true;
   if (was_suppressed_) return;
   app_->SetSuppressMenuUpdate(false);
-  UI_ONT__update_menubar(app_, view_);
+  UI_ONT__update_menubar(app_, app_->AskVisibleTree());
 }
 
 // ---------------------------------------------------------------------------
@@ -283,7 +282,7 @@ int UI_ONT_select_nodes(UI_ONT_s* ont, RING_header_s* objects, bool make_visible
     ERROR_note(UI_ONT_kSourceFile, __LINE__, kNoNodes);
     return UI_ONT_ERR_NO_OBJECT;
   }
-  UI_ONT_MenuBatch menu(app, ont->view);
+  UI_ONT_MenuBatch menu(app);
   UI_ONT__deselect_all_nodes(ont);
   for (PARAM* object : objects_of(objects)) {
     UI_ONT_item* item = item_in_view(ont, object);
@@ -304,7 +303,7 @@ int UI_ONT_select_nodes(UI_ONT_s* ont, RING_header_s* objects, bool make_visible
 void UI_ONT__deselect_all_nodes(UI_ONT_s* ont) {
   UI_ONT_app* app = app_of(ont);
   if (!app) return;
-  UI_ONT_MenuBatch menu(app, ont->view);
+  UI_ONT_MenuBatch menu(app);
   TL_tree_list* list = app->AskTreeList(ont->view);
   std::vector<TL_item_s*> rows;
   for (TL_item_s* row = TL_ask_first_selected_item(list); row; row = TL_ask_next_selected_item(list, row))
@@ -460,7 +459,7 @@ void UI_ONT__select_in_all_views(UI_ONT_app* app) {
   for (int view = 0; view < UI_ONT_CLIPBOARD_VIEW; ++view) {
     if (view == visible) continue;
     ViewScope scope(ont, view);
-    UI_ONT_MenuBatch menu(app, view);
+    UI_ONT_MenuBatch menu(app);
     UI_ONT__deselect_all_nodes(ont);
     for (PARAM* object : operations)
       if (UI_ONT_item* item = item_in_view(ont, object)) app->SelectItem(view, item);

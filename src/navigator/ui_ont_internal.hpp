@@ -125,10 +125,12 @@ void UI_ONT__update_menubar(ZQS::UI_ONT_app* app, int view);
 
 // Keeps the menubar from being recomputed after each of many selections or
 // deselections the navigator makes itself; Finish recomputes it once, from
-// the final selection (unless a selection was in progress already).
+// the final selection of the visible view (unless a selection was in
+// progress already): a batch in a hidden view, such as a refresh of it, must
+// not leave the menubar offering what that view's selection allows.
 class UI_ONT_MenuBatch {
  public:
-  UI_ONT_MenuBatch(ZQS::UI_ONT_app* app, int view);
+  explicit UI_ONT_MenuBatch(ZQS::UI_ONT_app* app);
   ~UI_ONT_MenuBatch();
   UI_ONT_MenuBatch(const UI_ONT_MenuBatch&) = delete;
   UI_ONT_MenuBatch& operator=(const UI_ONT_MenuBatch&) = delete;
@@ -136,7 +138,6 @@ class UI_ONT_MenuBatch {
 
  private:
   ZQS::UI_ONT_app* app_;
-  int view_;
   bool was_suppressed_;
   bool finished_ = false;
 };

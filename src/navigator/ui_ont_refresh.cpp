@@ -371,7 +371,7 @@ int UI_ONT__refresh_from_node(UI_ONT_app* app, PARAM* object, bool force) {
   app->SetNeedsRefresh(view, false);
   app->InvalidateCellPlans();
   RefreshScope scope(app, view);
-  UI_ONT_MenuBatch menu(app, view);
+  UI_ONT_MenuBatch menu(app);
   TL_tree_list* list = app->AskTreeList(view);
   TL_item_s* row = app->AskRowOfObject(view, object);
   if (!row) return UI_ONT_ERR_NO_ITEM;

@@ -17,10 +17,10 @@ using host::testing::ScratchDir;
 
 // Pictures of distinct widths, so that the entry's value tells which was shown.
 void write_picture(const std::filesystem::path& images, int number, int width) {
-  host::testing::TiffLayout spec;
-  spec.width = width;
-  spec.height = 10;
-  host::testing::write_file(images / UI_CSTD_picture_file(number), host::testing::tiff_bytes(spec));
+  host::testing::TiffLayout layout;
+  layout.width = width;
+  layout.height = 10;
+  host::testing::write_file(images / UI_CSTD_picture_file(number), host::testing::tiff_bytes(layout));
 }
 
 class PictureTest : public host::testing::HostTest {

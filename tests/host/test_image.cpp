@@ -44,15 +44,15 @@ TEST(ImageReader, ReadsGreyAndRgbInBothByteOrdersAndStripLayouts) {
                {"grey_le", 1, false, 0}, {"grey_be_strips", 1, true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TiffLayout spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.samples = c.samples;
-    spec.big_endian = c.big;
-    spec.rows_per_strip = c.rows_per_strip;
-    spec.samples_data = c.samples == 3 ? rgb : grey;
+    TiffLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.samples = c.samples;
+    layout.big_endian = c.big;
+    layout.rows_per_strip = c.rows_per_strip;
+    layout.samples_data = c.samples == 3 ? rgb : grey;
     auto path = dir.path() / (std::string(c.name) + ".tif");
-    host::testing::write_file(path, host::testing::tiff_bytes(spec));
+    host::testing::write_file(path, host::testing::tiff_bytes(layout));
     Read r = read_image(path);
     ASSERT_EQ(r.status, host::IMAGE_OK);
     EXPECT_EQ(r.width, 2);
@@ -68,12 +68,12 @@ TEST(ImageReader, ShrinksToTheBoxKeepingProportionsButNeverEnlarges) {
   } cases[] = {{500, 200, 250, 100}, {100, 400, 50, 200}, {40, 30, 40, 30}, {250, 200, 250, 200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    TiffLayout spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.samples = 1;
+    TiffLayout layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.samples = 1;
     auto path = dir.path() / "p.tif";
-    host::testing::write_file(path, host::testing::tiff_bytes(spec));
+    host::testing::write_file(path, host::testing::tiff_bytes(layout));
     Read r = read_image(path);
     ASSERT_EQ(r.status, host::IMAGE_OK);
     EXPECT_EQ(r.width, c.want_width);

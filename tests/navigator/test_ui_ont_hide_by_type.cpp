@@ -384,7 +384,7 @@ TEST_F(AvailabilityTest, TheMenubarAloneFollowsTheSameRules) {
   for (int button : {19467, 19468, 19471, 19472, 19498, 19480, 19494}) EXPECT_TRUE(available(button)) << button;
 }
 
-// ---- the Part's own edge cases and the switches --------------------------------------
+// ---- edge cases of the rules, and the switches --------------------------------------
 
 TEST_F(AvailabilityTest, InTheCreateOperationStateOnlyDebugStays) {
   smUIenterState(SM_UI_STATE_CREATE_OPERATION);
@@ -633,6 +633,26 @@ TEST_F(AvailabilityTest, SelectingRowsAndSwitchingViewsUpdateTheMenubar) {
   g.click(g.row("PROGRAM"));
   EXPECT_FALSE(available(19478)) << "a program group is not displayed";
   EXPECT_TRUE(available(19565));
+}
+
+// Refreshing the views rebuilds the hidden ones too, deselecting and
+// reselecting their rows; the menubar must still offer what the visible
+// view's selection allows, not what the last rebuilt view's does.
+TEST_F(AvailabilityTest, RefreshingEveryViewLeavesTheMenubarToTheVisibleSelection) {
+  UI_ONT_show(ont);
+  host::tl::Gestures g(list(0));
+  g.click(g.row("CAVITY_MILL"));
+  auto offer = [] {
+    std::vector<std::pair<int, bool>> buttons;
+    for (const auto& b : host::menubar_buttons()) buttons.emplace_back(b.button.id, b.available);
+    return buttons;
+  };
+  const auto before = offer();
+  ASSERT_TRUE(available(19480));
+  ASSERT_EQ(UI_ONT_refresh_all_trees(ont), 0);
+  EXPECT_EQ(offer(), before);
+  ASSERT_EQ(UI_ONT_force_refresh_specific_tree(ont, UI_ONT_MACHINING_METHOD_VIEW, nullptr), 0);
+  EXPECT_EQ(offer(), before);
 }
 
 }  // namespace by_selection
