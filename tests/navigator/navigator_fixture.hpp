@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/param.hpp"
@@ -46,6 +47,14 @@ class NavigatorTest : public host::testing::HostTest {
   TL_tree_list* list(int view) const { return app->AskTreeList(view); }
   TL_item_s* row(int view, const PARAM* object) const { return app->AskRowOfObject(view, object); }
   std::string render(int view) const { return host::tl::render_tree_list(list(view)); }
+  // The names shown by a row's children, in order.
+  std::vector<std::string> children(int view, const PARAM* object) const {
+    std::vector<std::string> out;
+    TL_tree_list* l = list(view);
+    for (TL_item_s* child = TL_ask_first_child(l, row(view, object)); child; child = TL_ask_next_sibling(l, child))
+      out.push_back(TL_ask_cell_text(l, child, 0));
+    return out;
+  }
   const host::testing::SampleObjects& objects() { return sample.objects(); }
   SETUP& setup() { return sample.setup(); }
 

@@ -75,14 +75,6 @@ class FilterTest : public NavigatorTest {
     rebuilt.clear();
   }
 
-  std::vector<std::string> children(int view, const PARAM* object) {
-    std::vector<std::string> out;
-    TL_tree_list* l = list(view);
-    for (TL_item_s* child = TL_ask_first_child(l, row(view, object)); child; child = TL_ask_next_sibling(l, child))
-      out.push_back(TL_ask_cell_text(l, child, 0));
-    return out;
-  }
-
   bool toggle_on() {
     bool on = false;
     EXPECT_EQ(MB_ask_toggle_state(kApplyFilterToggle, &on), 0);

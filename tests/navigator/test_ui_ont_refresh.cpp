@@ -22,14 +22,6 @@ using ::testing::ElementsAre;
 
 class RefreshTest : public NavigatorTest {
  protected:
-  // The objects of a row's children, in order.
-  std::vector<std::string> children(int view, const PARAM* object) {
-    std::vector<std::string> out;
-    TL_tree_list* l = list(view);
-    for (TL_item_s* child = TL_ask_first_child(l, row(view, object)); child; child = TL_ask_next_sibling(l, child))
-      out.push_back(TL_ask_cell_text(l, child, 0));
-    return out;
-  }
   bool selected(int view, const PARAM* object) {
     return TL_ask_item_state(list(view), row(view, object), TL_STATE_SELECTED) != 0;
   }
