@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/callback.hpp"
-#include "host/cam/inspection.hpp"
+#include "host/cam/insp_operations.hpp"
 #include "host/cam/wizard_app.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"

@@ -5,7 +5,7 @@
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/callback.hpp"
-#include "host/cam/inspection.hpp"
+#include "host/cam/insp_operations.hpp"
 #include "host/error.hpp"
 #include "host/loader.hpp"
 #include "host_test.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/cam/feeds.hpp"
-#include "host/cam/inspection.hpp"
+#include "host/cam/insp_operations.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/session.hpp"

@@ -1,4 +1,4 @@
-#include "host/cam/inspection.hpp"
+#include "host/cam/insp_operations.hpp"
 
 #include <cstddef>
 
