@@ -263,6 +263,25 @@ TEST_F(ConsoleDriverTest, AMessageLineWithLineEndsShowsAsSeveralIndentedLines) {
                                     "   It will be shortened to 30 characters or less.", "   [OK]", "--> OK"));
 }
 
+// The message-list form frames its rows, says how many show at once, and
+// answers with the button record's answers.
+TEST_F(ConsoleDriverTest, AMessageListShowsItsRowsInAFrameAndAnswersByTheRecord) {
+  use("Overwrite all\n");
+  MT_BUTTONS_t buttons = MT_buttons({0, 2});
+  buttons.button[0] = {true, "Overwrite all", -5};
+  std::vector<std::string> lines{"The tool paths in these operations are locked.\n"};
+  for (int i = 1; i <= 11; ++i) lines.push_back("OP_" + std::to_string(i));
+  EXPECT_EQ(MT_message_list_dialog("Tool Path Overwrite", lines, MT_MESSAGE_INFORMATION, buttons, 10), -5);
+  const std::vector<std::string> out = output();
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out[0], "!! INFORMATION \"Tool Path Overwrite\" (list: 12 lines, 10 rows visible):");
+  EXPECT_EQ(out[1], "   | The tool paths in these operations are locked.");
+  EXPECT_THAT(out, IsSupersetOf({"   | OP_11", "   [Overwrite all|Cancel]", "--> Overwrite all"}));
+  ASSERT_EQ(transcript().messages.size(), 1u);
+  EXPECT_EQ(transcript().messages[0].visible_rows, 10);
+  EXPECT_EQ(transcript().messages[0].answer, -5);
+}
+
 // A choice that an option menu does not have is refused with the choices
 // it has; an entry without a label is named by its index.
 TEST_F(ConsoleDriverTest, AWrongChoiceIsRefusedWithTheChoicesOfTheEntry) {

@@ -126,12 +126,16 @@ int ConsoleDriver::runDialog(DialogSession& session) {
 }
 
 int ConsoleDriver::message(const MessageBox& box) {
-  out_ << "!! " << message_kind_name(box.kind) << " \"" << box.title << "\":";
+  out_ << "!! " << message_kind_name(box.kind) << " \"" << box.title << "\"";
+  // The message-list form frames its rows and says how many show at once.
+  const bool list = box.visible_rows > 0;
+  if (list) out_ << " (list: " << box.lines.size() << " lines, " << box.visible_rows << " rows visible)";
+  out_ << ":";
   // A line that holds line ends shows as several, each indented.
   for (const auto& l : box.lines)
     for (std::size_t from = 0; from <= l.size();) {
       const std::size_t end = std::min(l.find('\n', from), l.size());
-      out_ << "\n   " << std::string_view(l).substr(from, end - from);
+      out_ << "\n   " << (list ? "| " : "") << std::string_view(l).substr(from, end - from);
       from = end + 1;
     }
   out_ << "\n   [";
@@ -154,8 +158,8 @@ int ConsoleDriver::message(const MessageBox& box) {
     out_ << "!! answer with one of the buttons\n";
   }
   out_ << "--> " << box.buttons[position] << "\n";
-  int answer = answer_of_button(position);
-  transcript_.messages.push_back(MessageRecord{box.kind, box.title, box.lines, box.buttons, answer});
+  int answer = box.answerOf(position);
+  transcript_.messages.push_back(MessageRecord{box.kind, box.title, box.lines, box.buttons, answer, box.visible_rows});
   std::string text = std::string("!! ") + message_kind_name(box.kind) + " \"" + box.title + "\":";
   for (const auto& l : box.lines) text += " " + l;
   transcript_.lines.push_back(text + "  --> " + box.buttons[position]);

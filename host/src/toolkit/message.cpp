@@ -2,6 +2,7 @@
 
 #include "host/context.hpp"
 #include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
 
 namespace host {
@@ -40,9 +41,15 @@ int answer_of_button(int position) {
   return position >= 0 && position < 3 ? kAnswers[position] : -4;
 }
 
+int MessageBox::answerOf(int position) const {
+  if (position >= 0 && static_cast<std::size_t>(position) < answers.size()) return answers[static_cast<std::size_t>(position)];
+  return answer_of_button(position);
+}
+
 int show_message(MessageBox box) {
   if (box.buttons.empty()) box.buttons = {"OK"};
   if (box.buttons.size() > 3) box.buttons.resize(3);
+  if (!box.answers.empty()) box.answers.resize(box.buttons.size(), -4);
   box.title = translate(box.title);
   for (auto& line : box.lines) line = translate(line);
   return context().driver().message(box);
@@ -52,7 +59,7 @@ int show_message(MessageBox box) {
 
 namespace {
 int show(host::MessageKind kind, const std::string& title, const std::vector<std::string>& lines) {
-  return host::show_message(host::MessageBox{kind, title, lines, {"OK"}});
+  return host::show_message(host::MessageBox{kind, title, lines, {"OK"}, {}, 0});
 }
 }  // namespace
 
@@ -67,7 +74,56 @@ int mtInformationDialog(const std::string& title, const std::vector<std::string>
 }
 int MT_message_dialog(host::MessageKind kind, const std::string& title, const std::vector<std::string>& lines,
                       const std::vector<std::string>& buttons) {
-  return host::show_message(host::MessageBox{kind, title, lines, buttons});
+  return host::show_message(host::MessageBox{kind, title, lines, buttons, {}, 0});
+}
+
+namespace {
+
+constexpr const char* kDefaultButtonLabels[3] = {"OK", "No", "Cancel"};
+constexpr host::MessageKind kKindOfType[] = {host::MessageKind::Error, host::MessageKind::Warning,
+                                             host::MessageKind::Information};
+
+int show_with_record(const char* caller, int type, const std::string& title, const std::vector<std::string>& lines,
+                     const MT_BUTTONS_t& record, int visible_rows) {
+  if (type < MT_MESSAGE_ERROR || type > MT_MESSAGE_INFORMATION)
+    throw host::UsageError(std::string(caller) + ": there is no message type " + std::to_string(type) +
+                           " (0 error, 1 warning, 2 information)");
+  host::MessageBox box{kKindOfType[type], title, lines, {}, {}, visible_rows};
+  for (int i = 0; i < 3; ++i) {
+    const MT_button_s& button = record.button[i];
+    if (!button.shown) continue;
+    box.buttons.push_back(button.label.empty() ? kDefaultButtonLabels[i] : button.label);
+    box.answers.push_back(button.answer);
+  }
+  if (box.buttons.empty()) throw host::UsageError(std::string(caller) + ": the button record shows no button");
+  return host::show_message(std::move(box));
+}
+
+}  // namespace
+
+MT_BUTTONS_t mtMsgBoxDefaultOptions() { return MT_buttons({0}); }
+
+MT_BUTTONS_t MT_buttons(std::initializer_list<int> positions) {
+  MT_BUTTONS_t record;
+  for (int position : positions) {
+    if (position < 0 || position > 2)
+      throw host::UsageError("a button record has the positions 0 to 2, not " + std::to_string(position));
+    record.button[position] = MT_button_s{true, {}, host::answer_of_button(position)};
+  }
+  return record;
+}
+
+int MT_message_box(int type, const std::string& title, const std::vector<std::string>& lines,
+                   const MT_BUTTONS_t& buttons) {
+  return show_with_record("MT_message_box", type, title, lines, buttons, 0);
+}
+
+int MT_message_list_dialog(const std::string& title, const std::vector<std::string>& lines, int type,
+                           const MT_BUTTONS_t& buttons, int visible_rows) {
+  if (visible_rows < 1)
+    throw host::UsageError("MT_message_list_dialog: a message list shows at least one row, not " +
+                           std::to_string(visible_rows));
+  return show_with_record("MT_message_list_dialog", type, title, lines, buttons, visible_rows);
 }
 
 void mtStatusAreaImmediate(const std::string& text) {

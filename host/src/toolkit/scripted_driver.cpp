@@ -28,7 +28,10 @@ std::string three(double a, double b, double c) {
 }
 
 std::string render_message(const MessageBox& box) {
-  std::string text = std::string(message_kind_name(box.kind)) + " \"" + box.title + "\":";
+  std::string text = std::string(message_kind_name(box.kind)) + " \"" + box.title + "\"";
+  if (box.visible_rows > 0)
+    text += " (list: " + std::to_string(box.lines.size()) + " lines, " + std::to_string(box.visible_rows) + " rows)";
+  text += ":";
   for (const auto& l : box.lines) text += " " + l;
   text += "  [";
   for (std::size_t i = 0; i < box.buttons.size(); ++i) text += (i ? "|" : "") + box.buttons[i];
@@ -152,7 +155,7 @@ int ScriptedDriver::runDialog(DialogSession& session) {
 }
 
 int ScriptedDriver::message(const MessageBox& box) {
-  MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0};
+  MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0, box.visible_rows};
   transcript_.lines.push_back("!! " + render_message(box));
   // An expectation or an answer meant for this box is used up even when it
   // is wrong, as a dialog uses up a step it refuses.
@@ -173,7 +176,7 @@ int ScriptedDriver::message(const MessageBox& box) {
   } else if (box.buttons.size() > 1) {
     throw ScriptExhausted("the script gave no answer to this message box: " + render_message(box));
   }
-  record.answer = answer_of_button(position);
+  record.answer = box.answerOf(position);
   transcript_.messages.push_back(record);
   return record.answer;
 }

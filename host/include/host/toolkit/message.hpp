@@ -1,10 +1,13 @@
 // Error, warning and information dialogs of the toolkit: a title, lines and
 // buttons; the answer is -2 for the first button, -4 for the second and -3
-// for the third. And the two lines of text under the graphics window: the
+// for the third, unless a button record gives other answers. The
+// message-list form shows its lines in a scrolled list of a fixed number of
+// visible rows. And the two lines of text under the graphics window: the
 // status area (what the system reports) and the prompt area (what it asks
 // for), with the working indicator beside them.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,11 @@ struct MessageBox {
   std::string title;
   std::vector<std::string> lines;
   std::vector<std::string> buttons;  // never empty: {"OK"} by default
+  std::vector<int> answers;          // one per button; empty: the answers by position
+  int visible_rows = 0;              // the message-list form: rows shown at once; 0 a plain box
+
+  // The answer of the button at a position.
+  int answerOf(int button_position) const;
 };
 
 const char* message_kind_name(MessageKind kind);
@@ -33,6 +41,39 @@ int mtInformationDialog(const std::string& title, const std::vector<std::string>
 // A message with up to three buttons.
 int MT_message_dialog(host::MessageKind kind, const std::string& title, const std::vector<std::string>& lines,
                       const std::vector<std::string>& buttons);
+
+// The toolkit's three-button record: which buttons show, their labels (an
+// empty label shows the default text "OK", "No" or "Cancel") and the answers
+// they return (by default -2, -4 and -3). At least one button must show.
+struct MT_button_s {
+  bool shown = false;
+  std::string label;
+  int answer = 0;
+};
+struct MT_BUTTONS_t {
+  MT_button_s button[3];
+};
+// The default options: the first button only, "OK", answering -2.
+MT_BUTTONS_t mtMsgBoxDefaultOptions();
+// A record of the buttons at the given positions (0-2) with their default labels and answers.
+MT_BUTTONS_t MT_buttons(std::initializer_list<int> positions);
+
+// Message types of the record-driven boxes.
+enum MT_message_type_t : int {
+  MT_MESSAGE_ERROR = 0,
+  MT_MESSAGE_WARNING = 1,
+  MT_MESSAGE_INFORMATION = 2,
+};
+// A message box of a type with a button record; answers the answer of the
+// button chosen. A type outside 0-2 or a record without a shown button is
+// refused (host::UsageError) and nothing is shown.
+int MT_message_box(int type, const std::string& title, const std::vector<std::string>& lines,
+                   const MT_BUTTONS_t& buttons);
+// The message-list dialog: the lines in a scrolled list of `visible_rows`
+// rows (1 or more), the buttons of the record below it. Refused as above,
+// and for fewer than one visible row.
+int MT_message_list_dialog(const std::string& title, const std::vector<std::string>& lines, int type,
+                           const MT_BUTTONS_t& buttons, int visible_rows);
 
 // The status area shows the text at once (as given: the caller translates);
 // clearing leaves it empty.

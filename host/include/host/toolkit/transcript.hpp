@@ -55,6 +55,7 @@ struct MessageRecord {
   std::vector<std::string> lines;
   std::vector<std::string> buttons;
   int answer = 0;
+  int visible_rows = 0;  // the message-list form: its visible rows; 0 a plain box
 };
 
 // One builder dialog of the interface framework.
