@@ -13,8 +13,9 @@ struct Framework {
 
 Framework& framework() { return host::context().slot<Framework>(); }
 
-int run(const char* class_name, ZQS::OM::Object* data, bool with_undo) {
-  host::BuilderRequest request{class_name ? class_name : "", data, with_undo, framework().mode};
+int run(const char* class_name, ZQS::OM::Object* data, bool with_undo, bool create = false,
+        void* client_data = nullptr) {
+  host::BuilderRequest request{class_name ? class_name : "", data, with_undo, framework().mode, create, client_data};
   return host::context().driver().builderDialog(request);
 }
 
@@ -27,6 +28,9 @@ void UIFW_set_current_component(ZQS::UIFW::Component* component) { framework().c
 int UIFW_edit_command(const char* class_name, ZQS::OM::Object* data) { return run(class_name, data, false); }
 int UIFW_edit_with_undo_command(const char* class_name, ZQS::OM::Object* data) {
   return run(class_name, data, true);
+}
+int UIFW_create_command(const char* class_name, ZQS::OM::Object* data, void* client_data) {
+  return run(class_name, data, false, true, client_data);
 }
 
 namespace host {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/cam/items_list.hpp"
 #include "host/object.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/items.hpp"
@@ -17,18 +18,8 @@
 // ---------------------------------------------------------------------------
 // Item lists
 
-// One entry of an item list. Stored with customised objects and passed
-// between libraries: the layout is fixed (136 bytes).
-struct CAM_item_id_s {
-  std::int32_t id;
-  char label[132];
-};
-static_assert(sizeof(CAM_item_id_s) == 136, "CAM_item_id_s is a stored record of 136 bytes");
-
-struct CAM_items_list_s {
-  CAM_item_id_s* items;
-  int count;
-};
+// Entries of item lists (CAM_item_id_s) and the lists (CAM_items_list_s)
+// are records passed between libraries: host/cam/items_list.hpp.
 
 // Generic layout and value items of every dialog.
 enum UI_CSTD_generic_item_t : int {

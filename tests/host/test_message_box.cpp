@@ -11,7 +11,7 @@
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
 
-namespace {
+namespace message_box_test {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -84,4 +84,4 @@ TEST_F(MessageBoxTest, BadRecordsTypesAndRowCountsAreRefusedBeforeAnythingShows)
   EXPECT_TRUE(ui.messages().empty());
 }
 
-}  // namespace
+}  // namespace message_box_test

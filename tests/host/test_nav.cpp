@@ -102,7 +102,7 @@ class NavOutputTest : public TreeTest {
   }
 };
 
-std::string read(const fs::path& file) {
+std::string read_page(const fs::path& file) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
@@ -116,7 +116,7 @@ TEST_F(NavOutputTest, ThePageHoldsEveryRowWithEscapedTextsAndIsShownInTheBrowser
   ASSERT_EQ(url.rfind("file://", 0), 0u);
   const fs::path file = url.substr(7);
   EXPECT_EQ(file.parent_path(), host::temp_directory());
-  const std::string page = read(file);
+  const std::string page = read_page(file);
   EXPECT_EQ(page, host::nav::html_page(list, "Operation Navigator - Program Order <part & co>"));
   EXPECT_THAT(page, HasSubstr("<title>Operation Navigator - Program Order &lt;part &amp; co&gt;</title>"));
   EXPECT_THAT(page, HasSubstr("<tr><th>Name</th><th>Path</th></tr>"));

@@ -17,6 +17,9 @@ int UIFW_ask_mode();
 int UIFW_edit_command(const char* class_name, ZQS::OM::Object* data);
 // The same, recording the dialog's changes for the user's undo.
 int UIFW_edit_with_undo_command(const char* class_name, ZQS::OM::Object* data);
+// Runs the dialog of a command that creates or works with a builder (the
+// data object); the client data (may be null) is handed to the dialog.
+int UIFW_create_command(const char* class_name, ZQS::OM::Object* data, void* client_data);
 
 namespace ZQS::UIFW {
 
@@ -48,6 +51,8 @@ struct BuilderRequest {
   ZQS::OM::Object* data = nullptr;
   bool with_undo = false;
   int mode = 0;  // framework mode when the command ran
+  bool create = false;         // run by UIFW_create_command
+  void* client_data = nullptr;  // the create command's client data
 };
 
 }  // namespace host

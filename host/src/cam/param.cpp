@@ -48,6 +48,13 @@ void PARAM::set_name(std::string name) {
   name_ = std::move(name);
 }
 
+void PARAM::set_custom_list(const CAM_item_id_s* items, int count) {
+  std::vector<CAM_item_id_s> list;
+  if (items && count > 0) list.assign(items, items + count);
+  UNDO_log_action(this, [this, old = custom_list_] { custom_list_ = old; });
+  custom_list_ = std::move(list);
+}
+
 OPR_path_s& PARAM::path_state_for_edit() {
   if (!path_) path_ = std::make_unique<OPR_path_s>();
   return *path_;

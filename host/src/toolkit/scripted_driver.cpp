@@ -193,7 +193,8 @@ int ScriptedDriver::builderDialog(const BuilderRequest& request) {
   if (action.edit) action.edit(request.data);
   const int answer = choice == "ok" ? UIFW_ANSWER_OK : UIFW_ANSWER_CANCEL;
   transcript_.lines.push_back("--> answer " + std::to_string(answer));
-  transcript_.builders.push_back(BuilderRecord{request.class_name, request.with_undo, request.mode, answer});
+  transcript_.builders.push_back(
+      BuilderRecord{request.class_name, request.with_undo, request.mode, answer, request.create});
   return answer;
 }
 

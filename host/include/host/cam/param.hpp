@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/cam/items_list.hpp"
 #include "host/om/object_model.hpp"
 
 struct SETUP;                // a setup of the CAM core (host/cam/setup.hpp)
@@ -185,6 +186,10 @@ class PARAM : public OM::TaggedObject {
   }
   void set_builder_dialog_class(std::string name) { builder_dialog_ = std::move(name); }
   virtual void notify_after_edit() { ++after_edit_notifications_; }
+  // The item list the user customised for the object's dialog (empty: none).
+  // Setting it is recorded in the undo log.
+  const std::vector<CAM_item_id_s>& custom_list() const { return custom_list_; }
+  void set_custom_list(const CAM_item_id_s* items, int count);
   int after_edit_notifications() const { return after_edit_notifications_; }
   bool has_suppressed_geometry() const { return suppressed_geometry_; }
   void set_suppressed_geometry(bool on) { suppressed_geometry_ = on; }
@@ -241,6 +246,7 @@ class PARAM : public OM::TaggedObject {
   std::map<int, AttributeValue> own_;
   std::set<std::string> kbe_;
   std::string builder_dialog_;
+  std::vector<CAM_item_id_s> custom_list_;
   int after_edit_notifications_ = 0;
   bool suppressed_geometry_ = false;
   int associated_kind_ = -1;

@@ -64,6 +64,7 @@ struct BuilderRecord {
   bool with_undo = false;
   int mode = 0;
   int answer = 0;
+  bool create = false;  // run by the framework's create command
 };
 
 // A graphics-window request and how it was answered.
