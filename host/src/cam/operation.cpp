@@ -12,7 +12,6 @@ namespace {
 
 struct OperationState {
   std::set<std::uint32_t> unavailable;
-  std::map<std::uint32_t, int> unlinks;
   std::set<std::pair<std::uint32_t, int>> ending_errors;
   std::map<int, std::string> code_texts;
   int unlink_preference = 0;
@@ -36,15 +35,6 @@ void OPR_set_unavailable(PARAM* operation, bool unavailable) {
     state().unavailable.insert(tag_of(operation));
   else
     state().unavailable.erase(tag_of(operation));
-}
-
-void OPR_unlink_instance(PARAM* operation) {
-  if (operation) ++state().unlinks[tag_of(operation)];
-}
-
-int OPR_ask_unlink_count(const PARAM* operation) {
-  auto it = state().unlinks.find(tag_of(operation));
-  return it == state().unlinks.end() ? 0 : it->second;
 }
 
 int CP_ask_if_unlink_instance() { return state().unlink_preference; }

@@ -2,6 +2,7 @@
 
 #include "host/context.hpp"
 
+#include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
@@ -88,6 +89,22 @@ void PARAM::remove_own(int index) {
   if (!has_own(index)) return;
   UNDO_log_attribute(this, index);
   own_.erase(index);
+  OPR_note_parameter_changed(this, index);
+}
+
+std::vector<int> PARAM::own_indexes() const {
+  std::vector<int> out;
+  out.reserve(own_.size());
+  for (const auto& entry : own_) out.push_back(entry.first);
+  return out;
+}
+
+void PARAM::copy_own_value(const PARAM& source, int index) {
+  const AttributeValue value = source.own_value(index);
+  if (own_value(index) == value) return;
+  UNDO_log_attribute(this, index);
+  restore_own_value(index, value);
+  OPR_note_parameter_changed(this, index);
 }
 
 AttributeValue PARAM::effective(int index) const {
@@ -125,6 +142,7 @@ void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
   if (!has_own(index) && can_inherit(index) && effective(index) == value) return;
   UNDO_log_attribute(this, index);
   own_[index] = std::move(value);
+  OPR_note_parameter_changed(this, index);
 }
 
 void PARAM::set_int(int index, int value) { store(index, value, PARAM_ATT_INT); }

@@ -48,6 +48,9 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Path values (minutes and part units) and the path's lock (host/cam/path.hpp).
     {124, "machining_time", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {125, "path_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    // Divided tool paths: a parent's divided operations and a divided operation's parent.
+    {126, "divided_operations", PARAM_ATT_TAG_LIST, false, empty_tags},
+    {127, "divide_parent", PARAM_ATT_TAG, false, no_tag},
     {142, "cutting_time", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {143, "cutting_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
     {144, "lock_user", PARAM_ATT_STRING, false, empty_text},

@@ -104,8 +104,55 @@ void CAM_set_status(PARAM* object, int status) {
 
 bool OPR_has_path(const PARAM* operation) { return OPR_ask_path_state(operation).has_path; }
 bool OPR_is_suppressed(const PARAM* operation) { return OPR_ask_path_state(operation).suppressed; }
-bool OPR_is_divided_piece(const PARAM* operation) { return OPR_ask_path_state(operation).divided_piece; }
-bool OPR_is_divided_source(const PARAM* operation) { return OPR_ask_path_state(operation).divided_source; }
+// The flags of the path state, or the attributes the divide command recorded.
+bool OPR_is_divided_piece(const PARAM* operation) {
+  return OPR_ask_path_state(operation).divided_piece || OPR_ask_divide_parent(operation) != nullptr;
+}
+bool OPR_is_divided_source(const PARAM* operation) {
+  return OPR_ask_path_state(operation).divided_source || !OPR_ask_divided_operations(operation).empty();
+}
+
+namespace {
+
+PARAM* operation_of_tag(ZQS::Tag tag) {
+  PARAM* object = tag ? dynamic_cast<PARAM*>(OM_ask_object_of_tag(tag)) : nullptr;
+  return OPR_is_operation(object) ? object : nullptr;
+}
+
+[[noreturn]] void refuse_divide(const std::string& text) { ERROR_raise(CAM_kDivideError, __FILE__, __LINE__, text); }
+
+}  // namespace
+
+PARAM* OPR_ask_divide_parent(const PARAM* operation) {
+  if (!OPR_is_operation(operation)) return nullptr;
+  return operation_of_tag(operation->ask_tag(PARAM_ATT_DIVIDE_PARENT));
+}
+
+std::vector<PARAM*> OPR_ask_divided_operations(const PARAM* parent) {
+  std::vector<PARAM*> out;
+  if (!OPR_is_operation(parent)) return out;
+  for (ZQS::Tag tag : parent->ask_tag_list(PARAM_ATT_DIVIDED_OPERATIONS))
+    if (PARAM* piece = operation_of_tag(tag)) out.push_back(piece);
+  return out;
+}
+
+void OPR_set_divided(PARAM* parent, const std::vector<PARAM*>& pieces) {
+  if (!OPR_is_operation(parent)) refuse_divide("only an operation's tool path can be divided");
+  std::vector<ZQS::Tag> tags;
+  for (const PARAM* piece : pieces) {
+    if (!OPR_is_operation(piece)) refuse_divide("a divided operation must be an operation");
+    if (piece == parent) refuse_divide("\"" + parent->name() + "\" cannot be divided into itself");
+    const PARAM* other = OPR_ask_divide_parent(piece);
+    if (other && other != parent)
+      refuse_divide("\"" + piece->name() + "\" is divided from \"" + other->name() + "\" already");
+    tags.push_back(piece->GetTag());
+  }
+  // Pieces of an earlier division that are not pieces any more lose their parent.
+  for (PARAM* earlier : OPR_ask_divided_operations(parent))
+    if (std::find(pieces.begin(), pieces.end(), earlier) == pieces.end()) earlier->set_tag(PARAM_ATT_DIVIDE_PARENT, 0);
+  for (PARAM* piece : pieces) piece->set_tag(PARAM_ATT_DIVIDE_PARENT, parent->GetTag());
+  parent->set_tag_list(PARAM_ATT_DIVIDED_OPERATIONS, std::move(tags));
+}
 
 int OPR_ask_gouge_check(const PARAM* operation, int* gouges, int* collisions) {
   const OPR_path_s& state = OPR_ask_path_state(operation);

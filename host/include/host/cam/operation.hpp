@@ -1,10 +1,11 @@
 // Operations of the CAM core as the interface library meets them before an
-// edit: whether their type is available in this release, the unlinking of
-// an instance from its siblings (and the preference that asks for it), and
-// how a user-defined operation judges an error of its user exit.
+// edit: whether their type is available in this release, instances (and the
+// preferences that unlink and generate them), and how a user-defined
+// operation judges an error of its user exit.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/cam/object_ids.hpp"
 
@@ -14,9 +15,47 @@ bool OPR_is_operation(const PARAM* object);
 // Whether the operation reports itself as a type not available in this release.
 bool OPR_ask_unavailable(const PARAM* operation);
 void OPR_set_unavailable(PARAM* operation, bool unavailable);  // host side
-// Unlinks the operation from the other instances of its operation.
+
+// Instances: operations linked so that they share their parameters, each
+// with a place, a tool and a tool path of its own. A change of a shared
+// parameter of an instance sets its pending-instance-update flag; updating
+// the instances copies its shared parameters to the others. Links, unlinks,
+// the flag and the copied values are recorded in the undo log.
+// The number of instances: 0 for null and for objects that are not
+// operations, 1 for an operation without other instances.
+int OPR_ask_instance_count(const PARAM* operation);
+// The instances in the order they were linked, the operation among them;
+// empty for null and for objects that are not operations.
+std::vector<PARAM*> OPR_ask_instances(const PARAM* operation);
+// Host side: links the operations as instances of one another (with the
+// instances each already has). Refuses (CAM_kInstanceError) anything that is
+// not an operation, and fewer than two operations; links nothing then.
+void OPR_link_instances(const std::vector<PARAM*>& operations);
+// Unlinks the operation from the other instances of its operation; an
+// operation without other instances stays as it is.
 void OPR_unlink_instance(PARAM* operation);
 int OPR_ask_unlink_count(const PARAM* operation);  // host side, for the record
+// The pending-instance-update flag.
+bool OPR_ask_instance_update_pending(const PARAM* operation);
+void OPR_set_instance_update_pending(PARAM* operation, bool pending);
+// Copies the operation's shared parameters (its own values, and which it
+// inherits) to its other instances; answers the number of instances
+// updated. The flag is left as it is.
+int OPR_update_instances(PARAM* operation);
+// Whether an attribute is shared between instances (path values, lock
+// facts, divided tool paths, events and the tool are each instance's own).
+bool OPR_is_shared_parameter(int index);
+// Called by the parameter object when one of its attributes changed.
+void OPR_note_parameter_changed(PARAM* operation, int index);
+// Whether every instance of the operation waits in the clipboard as cut
+// (in the clipboard, or below an object that is); false while no cut
+// objects wait.
+bool SETUP_all_inst_cut(const PARAM* operation);
+constexpr int CAM_kInstanceError = 1100030;
+
+// CAM preference: generate (update) the other instances of an edited operation.
+int CP_ask_if_generate_instance();
+void CP_set_if_generate_instance(int on);
 
 // CAM preference: unlink an instance operation when it is edited.
 int CP_ask_if_unlink_instance();

@@ -232,6 +232,12 @@ class PARAM : public OM::TaggedObject {
   const OPR_path_s* path_state() const { return path_.get(); }
   OPR_path_s& path_state_for_edit();
 
+  // The indexes of the attributes the object holds values of its own, ascending.
+  std::vector<int> own_indexes() const;
+  // Makes the object hold what `source` holds of an attribute: its own value
+  // (or none, so that the attribute is inherited again). Recorded in the undo log.
+  void copy_own_value(const PARAM& source, int index);
+
   // Raw access for the undo log: the own value, or monostate when none.
   AttributeValue own_value(int index) const;
   void restore_own_value(int index, const AttributeValue& value);

@@ -95,10 +95,27 @@ void CAM_set_status(PARAM* object, int status);
 
 bool OPR_has_path(const PARAM* operation);
 bool OPR_is_suppressed(const PARAM* operation);
-// Divided tool paths: whether the operation is a piece of one, and whether
-// the operation's own tool path has been divided.
+// Divided tool paths: the tool-path divide command makes divided operations
+// from an operation (their parent). A divided operation names its parent
+// (attribute 127) and the parent lists its divided operations in order
+// (attribute 126).
+constexpr int PARAM_ATT_DIVIDED_OPERATIONS = 126;  // tag list
+constexpr int PARAM_ATT_DIVIDE_PARENT = 127;       // tag
+// Whether the operation is a piece of a divided tool path (a divided
+// operation), and whether the operation's own tool path has been divided (a
+// divide parent).
 bool OPR_is_divided_piece(const PARAM* operation);
 bool OPR_is_divided_source(const PARAM* operation);
+// The divide parent of a divided operation (null for others), and a divide
+// parent's divided operations in order (empty for others).
+PARAM* OPR_ask_divide_parent(const PARAM* operation);
+std::vector<PARAM*> OPR_ask_divided_operations(const PARAM* parent);
+// Host side: records that `pieces` were divided from `parent`, in that order
+// (both attributes, recorded in the undo log). Refuses (CAM_kDivideError)
+// objects that are not operations, a piece that is the parent, and a piece
+// that is divided from another parent already; changes nothing then.
+void OPR_set_divided(PARAM* parent, const std::vector<PARAM*>& pieces);
+constexpr int CAM_kDivideError = 1100031;
 // An operation holding a suppression expression has a suppressed status
 // that the user can bring up to date (a string attribute).
 constexpr int PARAM_ATT_SUPPRESSION_EXPRESSION = 116;
