@@ -42,6 +42,7 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_PMOP_FB, "ZQS::PMOP_fb", "ZQS::MILL_OPER"},
     {CAM_CLASS_WEOP, "ZQS::WEOP", "ZQS::OPR"},
     {CAM_CLASS_TOPR, "ZQS::TOPR", "ZQS::OPR"},
+    {CAM_CLASS_NCOPTIM_TRAV, "ZQS::NCOPTIM_trav", "ZQS::NCTASK"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }

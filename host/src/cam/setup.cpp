@@ -25,6 +25,7 @@ constexpr const char* kViewNames[CAM_VIEW_COUNT] = {"program order view", "machi
 enum class Kind {
   operation,
   nc_program,
+  optimisation_group,
   program,
   method,
   geometry,
@@ -39,6 +40,7 @@ enum class Kind {
 
 Kind kind_of(const PARAM* object) {
   if (CAM_is_of_class(object, CAM_CLASS_CLIPBOARD)) return Kind::clipboard;
+  if (CAM_is_of_class(object, CAM_CLASS_NCOPTIM_TRAV)) return Kind::optimisation_group;
   if (NCTASK_is_program(object)) return Kind::program;
   if (NCMTHD_is_method(object)) return Kind::method;
   if (NCGEOM_is_geometry(object)) return Kind::geometry;
@@ -58,7 +60,8 @@ struct Acceptance {
   std::vector<Kind> members;
 };
 const std::vector<Acceptance> kAcceptance = {
-    {Kind::program, {Kind::operation, Kind::nc_program, Kind::program}},
+    {Kind::program, {Kind::operation, Kind::nc_program, Kind::program, Kind::optimisation_group}},
+    {Kind::optimisation_group, {Kind::operation}},
     {Kind::method, {Kind::operation, Kind::method}},
     {Kind::geometry, {Kind::operation, Kind::geometry}},
     {Kind::machine, {Kind::tool, Kind::head, Kind::turret}},
@@ -165,6 +168,7 @@ int SETUP::home_view(const PARAM* object) {
   switch (kind_of(object)) {
     case Kind::program:
     case Kind::nc_program:
+    case Kind::optimisation_group:
       return CAM_VIEW_PROGRAM;
     case Kind::method:
       return CAM_VIEW_METHOD;
@@ -327,6 +331,15 @@ void SETUP::move(PARAM* object, int view, PARAM* parent, int position) {
   if (!node_of(object)->parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
   logged_detach(object, view);
   logged_attach(object, view, parent, position);
+  if (view == CAM_VIEW_MACHINE) follow_tool(object);
+}
+
+void SETUP::take_out(PARAM* object, int view) {
+  check_view(view);
+  CAM_setup_node_s& node = held(object, "the object");
+  if (node.system) refuse(quoted(object) + " is a system object and cannot be taken out");
+  if (!node.parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
+  logged_detach(object, view);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
 }
 

@@ -51,6 +51,9 @@ constexpr std::int16_t CAM_CLASS_PMOP_CV = 165;   // cavity milling operation, a
 constexpr std::int16_t CAM_CLASS_PMOP_FB = 166;   // floor-and-wall milling operation, a milling operation
 constexpr std::int16_t CAM_CLASS_WEOP = 167;      // wire-EDM operation
 constexpr std::int16_t CAM_CLASS_TOPR = 168;      // turning operation
+// An NC optimisation group: a program group whose operations the core
+// orders to shorten the moves between them; it holds operations only.
+constexpr std::int16_t CAM_CLASS_NCOPTIM_TRAV = 169;
 
 constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
 // Machine-tool attributes: the number of a tool or pocket (an operation may

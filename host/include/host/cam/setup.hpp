@@ -114,6 +114,9 @@ struct SETUP {
   // Takes the object out of every view; a group goes with everything below
   // it, and the operations below it leave the other views as well.
   void remove(PARAM* object);
+  // Takes the object out of one view only (what lies below it stays below
+  // it); insert() places it again.
+  void take_out(PARAM* object, int view);
 
   // System objects (roots and groups of unused objects, and any the host
   // marks) cannot be cut, copied, deleted or renamed by the user.
@@ -218,3 +221,45 @@ std::vector<PARAM*> SETUP_collect_operations(PARAM* object);
 // persistent memory that the caller frees (SM_free); null and 0 when empty.
 int CAM_clipboard_ask_status();
 void CAM_clipboard_ask_copy_buffer(PARAM*** objects, int* count);
+
+// Group kinds of the CAM core (the numbering its group services use) and
+// the view each kind's groups belong to.
+enum CAM_group_kind_t : int {
+  CAM_GROUP_KIND_METHOD = 0,    // machining method view
+  CAM_GROUP_KIND_PROGRAM = 1,   // program order view
+  CAM_GROUP_KIND_GEOMETRY = 2,  // geometry view
+  CAM_GROUP_KIND_MACHINE = 3,   // machine tool view
+};
+// The view of a group kind; -1 for a kind outside 0-3.
+int CAM_ask_view_of_group_kind(int group_kind);
+// The object's parent group of a kind (its parent in that kind's view); null
+// when it has none there, or for a kind outside 0-3.
+PARAM* PARAM_ask_parent_group(const PARAM* object, int group_kind);
+
+// Whether an object of a list is covered by the list already: another
+// object of the list holds it (it lies below that object in one of the
+// views 0 to 3), so that processing that object processes it too.
+bool SETUP_is_processed_already(const PARAM* object, PARAM* const objects[], int count);
+
+// Moving an object between groups in two steps. The source group releases
+// the object: it takes it out of its members (the group's own view), so that
+// the object has no parent there until it moves into a group. Releasing
+// answers false, and changes nothing, when the object is not a member of the
+// group or is a system object. Moving into a group places the object
+// among the group's members: placement 0 first, 2 last, 1 where it was
+// released (last when it was not). When the group cannot hold the object
+// (the group's acceptance, its view, or the object would lie below itself),
+// or a released object is moved into a group of another view than the one
+// it was released from, the move answers false and a released object goes
+// back where it was.
+// With `notify` the object is logged as changed for the next part update.
+// Both are recorded in the undo log.
+bool NCGRP_release(PARAM* group, PARAM* object);
+bool PARAM_move_into(PARAM* object, PARAM* group, int placement, bool notify);
+// Host side: the group the object was released from and not moved into
+// since; null for none.
+PARAM* CAM_ask_released_from(const PARAM* object);
+// Processes the members of a group before the group moves: everything below
+// it in its own view is logged as changed for the next part update (its
+// inherited values follow the new place). Answers the number logged.
+int SETUP_process_members(PARAM* group);

@@ -1,0 +1,148 @@
+// Group services of the setup: group kinds, the NC optimisation group's
+// acceptance, objects covered by a list, and moving an object between groups
+// by release and move-into, with undo.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/cam/feeds.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
+#include "host/geom/update.hpp"
+#include "host_test.hpp"
+#include "sample_setup.hpp"
+
+namespace setup_groups_test {
+
+using ::testing::ElementsAre;
+
+class SetupGroupsTest : public host::testing::HostTest {
+ protected:
+  host::testing::SampleSession sample;
+  SETUP& setup = sample.setup();
+  const host::testing::SampleObjects& o = sample.objects();
+};
+
+TEST_F(SetupGroupsTest, AGroupKindNamesTheViewOfItsParentGroup) {
+  struct Row {
+    int kind;
+    PARAM* parent;
+  };
+  const Row rows[] = {{CAM_GROUP_KIND_METHOD, o.mill_rough},
+                      {CAM_GROUP_KIND_PROGRAM, o.program},
+                      {CAM_GROUP_KIND_GEOMETRY, o.workpiece},
+                      {CAM_GROUP_KIND_MACHINE, o.mill_d12},
+                      {4, nullptr},
+                      {-1, nullptr}};
+  for (const Row& row : rows) EXPECT_EQ(PARAM_ask_parent_group(o.cavity_mill, row.kind), row.parent) << row.kind;
+  EXPECT_EQ(PARAM_ask_parent_group(o.workpiece, CAM_GROUP_KIND_GEOMETRY), o.mcs_mill);
+  EXPECT_EQ(CAM_ask_view_of_group_kind(CAM_GROUP_KIND_PROGRAM), CAM_VIEW_PROGRAM);
+}
+
+TEST_F(SetupGroupsTest, AnOptimisationGroupIsAProgramGroupThatHoldsOperationsOnly) {
+  PARAM* optimisation = setup.create_group(CAM_CLASS_NCOPTIM_TRAV, "OPTIMIZE", o.program);
+  EXPECT_TRUE(NCTASK_is_program(optimisation));
+  EXPECT_EQ(SETUP::home_view(optimisation), CAM_VIEW_PROGRAM);
+  EXPECT_TRUE(setup.accepts(optimisation, o.cavity_mill));
+  EXPECT_FALSE(setup.accepts(optimisation, setup.create_group(CAM_CLASS_NCTASK, "SUB")));
+  setup.move(o.cavity_mill, CAM_VIEW_PROGRAM, optimisation);
+  EXPECT_EQ(setup.parent(o.cavity_mill, CAM_VIEW_PROGRAM), optimisation);
+}
+
+// A member of a listed group is covered, in whichever view it lies below
+// it; so are the members of a cut group, which keep their place under it.
+TEST_F(SetupGroupsTest, AnObjectBelowAnotherListedObjectIsProcessedAlready) {
+  PARAM* list[] = {o.program, o.cavity_mill, o.mill_finish};
+  EXPECT_TRUE(SETUP_is_processed_already(o.cavity_mill, list, 3));
+  EXPECT_FALSE(SETUP_is_processed_already(o.program, list, 3));
+  EXPECT_FALSE(SETUP_is_processed_already(o.mill_finish, list, 3));
+  PARAM* methods[] = {o.mill_finish, o.floor_finish};
+  EXPECT_TRUE(SETUP_is_processed_already(o.floor_finish, methods, 2)) << "below its method";
+  EXPECT_FALSE(SETUP_is_processed_already(o.drilling, methods, 2));
+  EXPECT_FALSE(SETUP_is_processed_already(o.drilling, nullptr, 0));
+  setup.cut(CAM_VIEW_PROGRAM, {o.program});
+  PARAM* cut[] = {o.program, o.drilling};
+  EXPECT_TRUE(SETUP_is_processed_already(o.drilling, cut, 2));
+}
+
+TEST_F(SetupGroupsTest, ReleaseAndMoveIntoMoveAnObjectBetweenGroups) {
+  UPDATE_do_update();  // nothing logged from building the sample
+  EXPECT_TRUE(NCGRP_release(o.mill_rough, o.cavity_mill));
+  EXPECT_EQ(setup.parent(o.cavity_mill, CAM_VIEW_METHOD), nullptr);
+  EXPECT_EQ(CAM_ask_released_from(o.cavity_mill), o.mill_rough);
+  EXPECT_TRUE(PARAM_move_into(o.cavity_mill, o.mill_finish, 2, false));
+  EXPECT_THAT(setup.members(o.mill_finish), ElementsAre(o.floor_finish, o.cavity_mill));
+  EXPECT_EQ(CAM_ask_released_from(o.cavity_mill), nullptr);
+  EXPECT_TRUE(NCGRP_release(o.mill_finish, o.cavity_mill));
+  EXPECT_TRUE(PARAM_move_into(o.cavity_mill, o.mill_finish, 0, true));
+  EXPECT_THAT(setup.members(o.mill_finish), ElementsAre(o.cavity_mill, o.floor_finish));
+  UPDATE_do_update();
+  ASSERT_EQ(host::geom::last_updated_objects().size(), 1u);
+  EXPECT_EQ(host::geom::last_updated_objects()[0].object, o.cavity_mill->GetTag());
+  // A tool moves its operations with it; its tool attribute follows.
+  PARAM* other = setup.create_group(CAM_CLASS_CUTTER, "MILL_D8");
+  EXPECT_TRUE(NCGRP_release(o.mill_d12, o.floor_finish));
+  EXPECT_EQ(o.floor_finish->ask_tag(PARAM_ATT_TOOL), 0u);
+  EXPECT_TRUE(PARAM_move_into(o.floor_finish, other, 2, false));
+  EXPECT_EQ(o.floor_finish->ask_tag(PARAM_ATT_TOOL), other->GetTag());
+}
+
+TEST_F(SetupGroupsTest, AReleaseThatIsNotPossibleChangesNothing) {
+  EXPECT_FALSE(NCGRP_release(o.mill_finish, o.cavity_mill)) << "not its member";
+  EXPECT_FALSE(NCGRP_release(o.cavity_mill, o.drilling)) << "not a group";
+  EXPECT_FALSE(NCGRP_release(setup.program_root(), setup.null_group(CAM_VIEW_PROGRAM))) << "system object";
+  EXPECT_FALSE(NCGRP_release(nullptr, o.cavity_mill));
+  EXPECT_EQ(setup.parent(o.cavity_mill, CAM_VIEW_METHOD), o.mill_rough);
+}
+
+// A group that cannot hold the object refuses it, and the released object
+// goes back to its place.
+TEST_F(SetupGroupsTest, ARefusedMoveIntoPutsTheReleasedObjectBack) {
+  PARAM* optimisation = setup.create_group(CAM_CLASS_NCOPTIM_TRAV, "OPTIMIZE", o.program);
+  PARAM* sub = setup.create_group(CAM_CLASS_NCTASK, "SUB", o.program, 1);
+  ASSERT_TRUE(NCGRP_release(o.program, sub));
+  EXPECT_FALSE(PARAM_move_into(sub, optimisation, 2, false)) << "an optimisation group holds operations only";
+  EXPECT_THAT(setup.members(o.program), ElementsAre(o.cavity_mill, sub, o.floor_finish, o.drilling, optimisation));
+  EXPECT_EQ(CAM_ask_released_from(sub), nullptr);
+  // Released from the program order view, it may not go into a method.
+  ASSERT_TRUE(NCGRP_release(o.program, o.floor_finish));
+  EXPECT_FALSE(PARAM_move_into(o.floor_finish, o.mill_rough, 2, false));
+  EXPECT_EQ(setup.parent(o.floor_finish, CAM_VIEW_PROGRAM), o.program);
+  EXPECT_EQ(setup.parent(o.floor_finish, CAM_VIEW_METHOD), o.mill_finish);
+  ASSERT_TRUE(NCGRP_release(setup.program_root(), o.program));
+  EXPECT_FALSE(PARAM_move_into(o.program, sub, 2, false)) << "below itself";
+  EXPECT_EQ(setup.parent(o.program, CAM_VIEW_PROGRAM), setup.program_root());
+  EXPECT_FALSE(PARAM_move_into(o.program, setup.program_root(), 3, false)) << "no placement 3";
+  // Placement 1 puts it back where it was released.
+  ASSERT_TRUE(NCGRP_release(o.program, o.floor_finish));
+  EXPECT_TRUE(PARAM_move_into(o.floor_finish, o.program, 1, false));
+  EXPECT_EQ(setup.position(o.floor_finish, CAM_VIEW_PROGRAM), 2);
+}
+
+TEST_F(SetupGroupsTest, ReleaseAndMoveAreUndone) {
+  const int mark = UNDO_set_mark("Move");
+  ASSERT_TRUE(NCGRP_release(o.mill_rough, o.cavity_mill));
+  ASSERT_TRUE(PARAM_move_into(o.cavity_mill, o.drill_method, 0, false));
+  UNDO_undo_to_mark(mark);
+  EXPECT_THAT(setup.members(o.mill_rough), ElementsAre(o.cavity_mill));
+  EXPECT_THAT(setup.members(o.drill_method), ElementsAre(o.drilling));
+  ASSERT_TRUE(NCGRP_release(o.mill_rough, o.cavity_mill));
+  UNDO_undo_to_mark(mark);
+  EXPECT_EQ(CAM_ask_released_from(o.cavity_mill), nullptr);
+  EXPECT_EQ(setup.parent(o.cavity_mill, CAM_VIEW_METHOD), o.mill_rough);
+}
+
+TEST_F(SetupGroupsTest, ProcessingAGroupLogsEverythingBelowIt) {
+  UPDATE_do_update();
+  EXPECT_EQ(SETUP_process_members(o.mcs_mill), 4);  // WORKPIECE and its three operations
+  UPDATE_do_update();
+  std::vector<tag_t> logged;
+  for (const auto& changed : host::geom::last_updated_objects()) logged.push_back(changed.object);
+  EXPECT_THAT(logged, ElementsAre(o.workpiece->GetTag(), o.cavity_mill->GetTag(), o.floor_finish->GetTag(),
+                                  o.drilling->GetTag()));
+  EXPECT_EQ(SETUP_process_members(o.cavity_mill), 0);
+  EXPECT_EQ(SETUP_process_members(nullptr), 0);
+}
+
+}  // namespace setup_groups_test
