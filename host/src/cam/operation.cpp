@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 
@@ -12,6 +14,9 @@ namespace {
 
 struct OperationState {
   std::set<std::uint32_t> unavailable;
+  std::set<std::uint32_t> converted;
+  bool curve_offset_cutting = false;
+  std::map<std::uint32_t, std::vector<std::pair<std::string, std::string>>> cam_attributes;
   std::set<std::pair<std::uint32_t, int>> ending_errors;
   std::map<int, std::string> code_texts;
   int unlink_preference = 0;
@@ -45,6 +50,53 @@ bool UDOP_ask_error_ends_dialog(const PARAM* operation, int code) {
 }
 
 void UDOP_set_error_ends_dialog(PARAM* operation, int code) { state().ending_errors.insert({tag_of(operation), code}); }
+
+void CAM_set_attr(std::uint32_t tag, const std::string& title, const std::string& value) {
+  if (tag == 0) return;
+  auto& attributes = state().cam_attributes[tag];
+  for (auto& [t, v] : attributes)
+    if (t == title) {
+      v = value;
+      return;
+    }
+  attributes.emplace_back(title, value);
+}
+
+int CAM_ask_attr_count(std::uint32_t tag) {
+  auto it = state().cam_attributes.find(tag);
+  return it == state().cam_attributes.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+bool CAM_ask_attr(std::uint32_t tag, const std::string& title, std::string* value) {
+  auto it = state().cam_attributes.find(tag);
+  if (it == state().cam_attributes.end()) return false;
+  for (const auto& [t, v] : it->second)
+    if (t == title) {
+      if (value) *value = v;
+      return true;
+    }
+  return false;
+}
+
+void CAM_remove_all_attr(std::uint32_t tag) {
+  auto it = state().cam_attributes.find(tag);
+  if (it == state().cam_attributes.end()) return;
+  UNDO_log_action(OM_ask_object_of_tag(tag), [tag, before = it->second] { state().cam_attributes[tag] = before; });
+  state().cam_attributes.erase(it);
+}
+
+bool OPR_ask_parameters_converted(const PARAM* operation) { return state().converted.contains(tag_of(operation)); }
+
+void OPR_set_parameters_converted(PARAM* operation, bool converted) {
+  if (!operation) return;
+  if (converted)
+    state().converted.insert(tag_of(operation));
+  else
+    state().converted.erase(tag_of(operation));
+}
+
+bool CAM_ask_curve_offset_cutting() { return state().curve_offset_cutting; }
+void CAM_set_curve_offset_cutting(bool enabled) { state().curve_offset_cutting = enabled; }
 
 std::string ERROR_decode(int code) {
   auto it = state().code_texts.find(code);

@@ -49,6 +49,17 @@ void PARAM::set_name(std::string name) {
   name_ = std::move(name);
 }
 
+void PARAM::enter_edit_mode() {
+  if (edit_mode_) ERROR_raise(CAM_kEditModeError, __FILE__, __LINE__, "\"" + name_ + "\" is in edit mode already");
+  edit_mode_ = true;
+  ++edit_mode_entries_;
+}
+
+void PARAM::leave_edit_mode() {
+  if (!edit_mode_) ERROR_raise(CAM_kEditModeError, __FILE__, __LINE__, "\"" + name_ + "\" is not in edit mode");
+  edit_mode_ = false;
+}
+
 void PARAM::set_custom_list(const CAM_item_id_s* items, int count) {
   std::vector<CAM_item_id_s> list;
   if (items && count > 0) list.assign(items, items + count);
@@ -188,3 +199,18 @@ const char* PARAM_ask_kbe_name_of_index(int index) {
 bool CAM_KBE_ask_attr_exists(const ZQS::PARAM* param, const char* name) {
   return param && name && param->has_kbe_attribute(name);
 }
+
+bool PARAM_ask_edit_mode(const ZQS::PARAM* param) { return param && param->in_edit_mode(); }
+
+void PARAM_enter_edit_mode(ZQS::PARAM* param) {
+  if (!param) ERROR_raise(CAM_kEditModeError, __FILE__, __LINE__, "no object to put into edit mode");
+  param->enter_edit_mode();
+}
+
+void PARAM_leave_edit_mode(ZQS::PARAM* param) {
+  if (!param) ERROR_raise(CAM_kEditModeError, __FILE__, __LINE__, "no object to take out of edit mode");
+  param->leave_edit_mode();
+}
+
+std::string PARAM_ask_dialog_title(const ZQS::PARAM* param) { return param ? param->dialog_title : std::string(); }
+std::string PARAM_ask_help_context(const ZQS::PARAM* param) { return param ? param->help_context : std::string(); }

@@ -4,6 +4,7 @@
 // operation judges an error of its user exit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,26 @@ void CP_set_if_unlink_instance(int on);
 // ends the operation's dialog (otherwise the dialog goes on).
 bool UDOP_ask_error_ends_dialog(const PARAM* operation, int code);
 void UDOP_set_error_ends_dialog(PARAM* operation, int code);  // host side
+
+// Attributes the CAM core attaches to an object's tag while it works with
+// the object (titled text values, for the core's output), apart from the
+// user's own attributes of the part (ES_, host/geom/part.hpp), which stay.
+// Host side: sets one (a new value for a title already set).
+void CAM_set_attr(std::uint32_t tag, const std::string& title, const std::string& value);
+int CAM_ask_attr_count(std::uint32_t tag);
+// The value of a title; false when the tag has no attribute of that title.
+bool CAM_ask_attr(std::uint32_t tag, const std::string& title, std::string* value);
+// Removes every attribute the core attached to the tag (recorded in the undo log).
+void CAM_remove_all_attr(std::uint32_t tag);
+
+// The conversion of operation parameters that this release no longer
+// supports: whether the operation's parameters were converted already (so
+// that the conversion check is not wanted), and whether the core's
+// curve-offset cutting is enabled (then nothing needs converting).
+bool OPR_ask_parameters_converted(const PARAM* operation);
+void OPR_set_parameters_converted(PARAM* operation, bool converted);  // host side
+bool CAM_ask_curve_offset_cutting();
+void CAM_set_curve_offset_cutting(bool enabled);  // host side
 
 // The message text of an error code (translated); "Error %d" for a code without a text.
 std::string ERROR_decode(int code);

@@ -194,6 +194,16 @@ class PARAM : public OM::TaggedObject {
   bool has_suppressed_geometry() const { return suppressed_geometry_; }
   void set_suppressed_geometry(bool on) { suppressed_geometry_ = on; }
   void remove_suppressed_geometry() { suppressed_geometry_ = false; }
+  // Edit mode: the core's state of an object while a dialog edits it. Not
+  // recorded in the undo log. Entering it twice, or leaving it when not in
+  // it, raises host::Error (CAM_kEditModeError) and changes nothing.
+  bool in_edit_mode() const { return edit_mode_; }
+  void enter_edit_mode();
+  void leave_edit_mode();
+  int edit_mode_entries() const { return edit_mode_entries_; }  // host side, for the record
+  // The title and help context of the object's dialog ("" for none).
+  std::string dialog_title;
+  std::string help_context;
   // Associated object number 5 and its kind (-1 when there is none).
   int ask_associated_kind() const { return associated_kind_; }
   void set_associated_kind(int kind) { associated_kind_ = kind; }
@@ -254,6 +264,8 @@ class PARAM : public OM::TaggedObject {
   std::string builder_dialog_;
   std::vector<CAM_item_id_s> custom_list_;
   int after_edit_notifications_ = 0;
+  bool edit_mode_ = false;
+  int edit_mode_entries_ = 0;
   bool suppressed_geometry_ = false;
   int associated_kind_ = -1;
   bool adopted_ = false;
@@ -269,3 +281,11 @@ class PARAM : public OM::TaggedObject {
 ZQS::PARAM_att_type_t PARAM_ask_att_by_index(const ZQS::PARAM* param, int index);
 const char* PARAM_ask_kbe_name_of_index(int index);
 bool CAM_KBE_ask_attr_exists(const ZQS::PARAM* param, const char* name);
+// Edit mode (false for null), and entering and leaving it (see PARAM).
+constexpr int CAM_kEditModeError = 1100032;
+bool PARAM_ask_edit_mode(const ZQS::PARAM* param);
+void PARAM_enter_edit_mode(ZQS::PARAM* param);
+void PARAM_leave_edit_mode(ZQS::PARAM* param);
+// The object's dialog title and help context; "" for none and for null.
+std::string PARAM_ask_dialog_title(const ZQS::PARAM* param);
+std::string PARAM_ask_help_context(const ZQS::PARAM* param);
