@@ -6,7 +6,9 @@
 #include <utility>
 #include <numbers>
 
+#include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/setup.hpp"
 #include "host/context.hpp"
 
 namespace {
@@ -47,4 +49,18 @@ void MCS_rotate(ZQS::PARAM* object, double angle, int choice) {
   csys.axes.x = turn(csys.axes.x, k, radians);
   csys.axes.y = turn(csys.axes.y, k, radians);
   csys.axes.z = turn(csys.axes.z, k, radians);
+}
+
+ZQS::PARAM* MCS_ask_governing_mcs(const ZQS::PARAM* object) {
+  for (const ZQS::PARAM* p = object; p; p = CAM_ask_parent_in_view(p, CAM_VIEW_GEOMETRY))
+    if (MILL_ORIENT_is_mcs(p)) return const_cast<ZQS::PARAM*>(p);
+  return nullptr;
+}
+
+bool MCS_map_wcs_to_mcs(const ZQS::PARAM* object) {
+  const ZQS::PARAM* mcs = MCS_ask_governing_mcs(object);
+  if (!mcs) return false;
+  const MCS_csys_s csys = MCS_ask_csys(mcs);
+  host::geom::set_work_wcs(host::geom::Wcs{csys.origin, csys.axes});
+  return true;
 }

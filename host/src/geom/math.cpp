@@ -9,6 +9,8 @@ struct MathState {
   double length_tolerance = kDefaultLengthTolerance;
   double number_tolerance = kDefaultNumberTolerance;
   Wcs wcs;
+  Wcs shown;
+  int shown_count = 0;
 };
 
 MathState& state() { return context().slot<MathState>(); }
@@ -31,6 +33,8 @@ void set_tolerances(double length_tolerance, double number_tolerance) {
 
 const Wcs& work_wcs() { return state().wcs; }
 void set_work_wcs(const Wcs& wcs) { state().wcs = wcs; }
+const Wcs& shown_wcs() { return state().shown; }
+int wcs_show_count() { return state().shown_count; }
 
 }  // namespace host::geom
 
@@ -45,3 +49,18 @@ void WCS_ask_matrix(double matrix[9]) {
 }
 
 void WCS_ask_origin(double origin[3]) { host::geom::work_wcs().origin.to(origin); }
+
+void WCS_set_origin_and_orientation(const double origin[3], const double matrix[9]) {
+  host::geom::Wcs wcs;
+  wcs.origin = host::geom::Vec3::from(origin);
+  wcs.axes.x = host::geom::Vec3::from(matrix);
+  wcs.axes.y = host::geom::Vec3::from(matrix + 3);
+  wcs.axes.z = host::geom::Vec3::from(matrix + 6);
+  host::geom::set_work_wcs(wcs);
+}
+
+void base_WCS_Origin() {
+  auto& s = host::geom::state();
+  s.shown = s.wcs;
+  ++s.shown_count;
+}

@@ -29,3 +29,11 @@ MCS_csys_s MCS_ask_csys(const ZQS::PARAM* object);
 void MCS_set_origin(ZQS::PARAM* object, const double origin[3]);
 // Turns the axes by `angle` degrees about the chosen axis; an unknown choice changes nothing.
 void MCS_rotate(ZQS::PARAM* object, double angle, int choice);
+
+// The machine coordinate system that governs an object: its own for an MCS
+// group, else that of the nearest MCS group above it in the geometry view
+// (an operation's from its geometry group); null when there is none.
+ZQS::PARAM* MCS_ask_governing_mcs(const ZQS::PARAM* object);
+// Aligns the WCS with the object's governing MCS (origin and axes); answers
+// false, and leaves the WCS as it is, when the object has none.
+bool MCS_map_wcs_to_mcs(const ZQS::PARAM* object);

@@ -62,3 +62,13 @@ double EQ_ask_number_tolerance();
 // Rows of the work coordinate system's orientation matrix (9 doubles).
 void WCS_ask_matrix(double matrix[9]);
 void WCS_ask_origin(double origin[3]);
+// Moves the WCS to the origin with the orientation (rows of the axes).
+void WCS_set_origin_and_orientation(const double origin[3], const double matrix[9]);
+// Shows the WCS in the graphics window where it is now.
+void base_WCS_Origin();
+
+namespace host::geom {
+// The WCS as the graphics window shows it, and how often it was shown.
+const Wcs& shown_wcs();
+int wcs_show_count();
+}  // namespace host::geom
