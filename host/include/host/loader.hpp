@@ -2,7 +2,10 @@
 // and closes it again; and the interfaces that loaded libraries offer by name.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 using LDR_handle_t = void*;
 
@@ -37,3 +40,54 @@ class ILibPellandrit {
 };
 
 }  // namespace ZQS::System
+
+// A file-spec record (host record): a text with its length.
+struct FSPEC {
+  std::int32_t length;
+  char text[260];
+};
+// Fills the record with the text cut to 259 characters; answers the length stored.
+int FSPEC_set(FSPEC* spec, const std::string& text);
+
+// User functions: entry points of user libraries that the host runs at
+// user exits ("wjusr" after an operation's dialog ended with OK, "wjnopr"
+// when an operation was made). The host keeps the user libraries in an
+// in-process table by library name: no library is opened from a path.
+// A user function reads the record and sets the return code.
+using WJEXIT_user_function_t = std::function<void(FSPEC* spec, int* rc)>;
+// Told when a user library is unloaded, with the library's name.
+using WJEXIT_unload_fn_t = void (*)(const char* library);
+
+// Results of WJEXIT_run_user_function (the function's own answer is in rc).
+enum WJEXIT_result_t : int {
+  WJEXIT_OK = 0,
+  WJEXIT_NO_LIBRARY = -1,        // no user library of that name
+  WJEXIT_NO_ENTRY = -2,          // the library has no entry point of that name
+  WJEXIT_FUNCTION_FAILED = -3,   // the user function raised an error
+  WJEXIT_BAD_ARGUMENTS = -4,     // no record, return code or entry name
+};
+// Runs the entry point of the user library with the record; rc is set to 0
+// first, then to what the function sets. The library is loaded on first
+// use; with `unload` true it is unloaded after the call, and the unload
+// function (may be null) is told.
+int WJEXIT_run_user_function(const char* library, FSPEC* spec, int* rc, const char* entry,
+                             WJEXIT_unload_fn_t unload_function, bool unload);
+
+namespace host {
+
+// Host side: offers an entry point of a user library in this context (the
+// library exists once it has one); a null function withdraws it.
+void register_user_function(const std::string& library, const std::string& entry, WJEXIT_user_function_t function);
+bool user_library_loaded(const std::string& library);
+
+struct UserFunctionCall {
+  std::string library;
+  std::string entry;
+  std::string spec;  // the record's text
+  int rc = 0;
+  int result = 0;
+};
+// The user functions run (or asked for) in this context, oldest first.
+const std::vector<UserFunctionCall>& user_function_calls();
+
+}  // namespace host

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/callback.hpp"
 #include "host/cam/undo.hpp"
+#include "host/loader.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 
@@ -83,6 +85,23 @@ void CAM_remove_all_attr(std::uint32_t tag) {
   if (it == state().cam_attributes.end()) return;
   UNDO_log_action(OM_ask_object_of_tag(tag), [tag, before = it->second] { state().cam_attributes[tag] = before; });
   state().cam_attributes.erase(it);
+}
+
+int OPR_run_wjnopr(PARAM* operation, const char* library) {
+  OPR_creation_call_data_s data;
+  if (operation && library && *library) {
+    FSPEC spec{};
+    FSPEC_set(&spec, operation->name());
+    int rc = 0;
+    const int result = WJEXIT_run_user_function(library, &spec, &rc, "wjnopr", nullptr, false);
+    if (result == WJEXIT_OK)
+      data.user_exit_answer = rc;
+    else
+      data.user_exit_status = result;
+  }
+  if (const int reason = CALLBACK_ask_reason_number(CALLBACK_OPERATION_CREATION_DATA); reason > 0)
+    CALLBACK_call_list(reason, &data);
+  return data.user_exit_answer;
 }
 
 bool OPR_ask_parameters_converted(const PARAM* operation) { return state().converted.contains(tag_of(operation)); }

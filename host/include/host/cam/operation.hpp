@@ -67,6 +67,20 @@ void CP_set_if_unlink_instance(int on);
 bool UDOP_ask_error_ends_dialog(const PARAM* operation, int code);
 void UDOP_set_error_ends_dialog(PARAM* operation, int code);  // host side
 
+// The new-operation user exit: after the core made an operation it runs the
+// user function "wjnopr" of the user library (null or "" for none) with the
+// operation's name, and tells the callback list "operation_creation_data"
+// (when it exists) the exit's answer and status in this call data. The
+// answer is what the function set (-1 undo the operation, 0 open its
+// dialog, 1 keep it without a dialog); without library it is 0, and when
+// the function could not run (WJEXIT_ results, host/loader.hpp) 0 with
+// that result as the status. Answers the answer.
+struct OPR_creation_call_data_s {
+  int user_exit_answer = 0;
+  int user_exit_status = 0;
+};
+int OPR_run_wjnopr(PARAM* operation, const char* library);
+
 // Attributes the CAM core attaches to an object's tag while it works with
 // the object (titled text values, for the core's output), apart from the
 // user's own attributes of the part (ES_, host/geom/part.hpp), which stay.

@@ -37,6 +37,7 @@ struct UI_SETUP_s {
   UI_SETUP_display_list_s displayed;        // objects displayed on selection
   UI_SETUP_display_list_s path_displayed;   // objects whose tool-path display was shown
   std::vector<ZQS::PARAM*> shown_selection; // the objects of the last selection handed over
+  int user_exit_status = 0;                 // the new-operation user exit's status, kept for the CAM core
 
   void take_displayed(ZQS::PARAM* object);           // position 122
   bool is_displayed(const ZQS::PARAM* object) const;  // position 123: in either list
