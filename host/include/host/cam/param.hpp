@@ -179,6 +179,7 @@ class PARAM : public OM::TaggedObject {
   // Knowledge-language attributes defined on this object.
   bool has_kbe_attribute(const std::string& name) const { return kbe_.count(name) != 0; }
   void add_kbe_attribute(const std::string& name) { kbe_.insert(name); }
+  const std::set<std::string>& kbe_attributes() const { return kbe_; }
 
   // Dialog-related queries of the object.
   virtual const char* ask_builder_dialog_class() const {
