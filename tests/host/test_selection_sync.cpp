@@ -167,6 +167,20 @@ TEST_F(SelectionSyncTest, BadReportsAreRefusedAndChangeNothing) {
   EXPECT_FALSE(host::geom::is_highlighted(face));
 }
 
+TEST_F(SelectionSyncTest, ADeletedObjectLeavesTheListWithoutAClientBeingTold) {
+  ASSERT_EQ(PSCM_report_selected(nav, face, ENTITY_SOLID, SOLID_FACE), 0);
+  ASSERT_EQ(PSCM_report_selected(nav, point, ENTITY_POINT, 0), 0);
+  part_navigator.heard.clear();
+  PSCM_object_deleted(face);
+  PSCM_object_deleted(4242);  // never selected
+  EXPECT_EQ(host::selection_list(PSCM_LIST_SELECTED), std::vector<tag_t>{point});
+  EXPECT_FALSE(host::geom::is_highlighted(face));
+  EXPECT_TRUE(part_navigator.heard.empty());
+  EXPECT_TRUE(navigator.heard.empty());
+  EXPECT_EQ(host::deleted_reports(), (std::vector<tag_t>{face, 4242}));
+  EXPECT_EQ(host::selection_reports().size(), 2u) << "a deletion is no deselection";
+}
+
 TEST_F(SelectionSyncTest, UserEventsMakeAClientActiveAndRemovedClientsHearNothing) {
   EXPECT_EQ(host::active_selection_client(), 0);
   EXPECT_EQ(PSCM_user_event(nav), 0);

@@ -1,8 +1,12 @@
 #include "host/cam/session.hpp"
 
 #include <algorithm>
+#include <string>
 
+#include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
+#include "host/error.hpp"
+#include "host/om/object_model.hpp"
 #include "host/context.hpp"
 #include "host/ring.hpp"
 
@@ -57,6 +61,26 @@ void UI_SETUP_s::take_selection(const RING_header_s* ring) {
 void UI_SETUP_s::remove_display(const ZQS::PARAM* object) {
   displayed.remove(object);
   path_displayed.remove(object);
+}
+
+void UI_SETUP_s::delete_object(unsigned int tag) {
+  auto* object = dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(tag));
+  if (!setup || !setup->holds(object))
+    ERROR_raise(UI_SETUP_kDeleteError, __FILE__, __LINE__,
+                "there is no object with tag " + std::to_string(tag) + " to delete in the setup");
+  if (setup->is_system(object))
+    ERROR_raise(UI_SETUP_kDeleteError, __FILE__, __LINE__,
+                "\"" + object->name() + "\" is a system object and cannot be deleted");
+  // What goes with the object: everything below it in its own view.
+  std::vector<const ZQS::PARAM*> gone{object};
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    for (const ZQS::PARAM* member : setup->members(gone[i])) gone.push_back(member);
+  setup->remove(object);
+  for (const ZQS::PARAM* p : gone) {
+    remove_display(p);
+    std::erase(shown_selection, p);
+  }
+  deleted_.push_back(tag);
 }
 
 void UI_SETUP_s::take_path_displayed(ZQS::PARAM* object) { path_displayed.add(object); }

@@ -1,12 +1,15 @@
-// Group services of the setup: group kinds, covered objects of a list, and
-// moving an object between groups in two steps (release, move into).
+// Services of the setup beside its structure: group kinds, covered objects
+// of a list, moving an object between groups in two steps (release, move
+// into), and the 2D turning in-process workpiece's entities.
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "host/error.hpp"
 #include "host/geom/update.hpp"
 
 namespace {
@@ -139,4 +142,20 @@ int SETUP_process_members(PARAM* group) {
     for (const PARAM* member : setup->members(pending[i])) pending.push_back(member);
   }
   return logged;
+}
+
+int SETUP_ask_2d_turn_ipw(const SETUP* setup, const std::uint32_t** entities) {
+  if (entities) *entities = nullptr;
+  if (!setup) return 0;
+  const auto& list = setup->turn_2d_ipw_entities();
+  if (entities && !list.empty()) *entities = list.data();
+  return static_cast<int>(list.size());
+}
+
+void SETUP_set_2d_turn_ipw_count(SETUP* setup, int count) {
+  if (!setup) return;
+  if (count != 0)
+    ERROR_raise(CAM_kSetupError, __FILE__, __LINE__,
+                "the 2D turning workpiece's count can only be reset to 0, not set to " + std::to_string(count));
+  setup->forget_turn_2d_ipw_entities();
 }

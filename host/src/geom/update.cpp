@@ -11,11 +11,13 @@ struct PendingUpdate {
   std::vector<tag_t> entities;  // to delete
   std::vector<host::geom::ChangedObject> changed;
   std::vector<host::geom::ChangedObject> last_updated;
+  int running = 0;
 };
 
 PendingUpdate& pending() { return host::context().slot<PendingUpdate>(); }
 
 int run_update(bool redraw) {
+  host::geom::UpdateRunning running;
   UPDATE_do_delete_no_update();
   PendingUpdate& p = pending();
   p.last_updated = std::move(p.changed);
@@ -42,9 +44,13 @@ void UPDATE_log_object_changed(tag_t object, int flag) {
 }
 
 int UPDATE_do_update() { return run_update(true); }
+bool UPDATE_is_update_in_progress() { return pending().running > 0; }
 int UPDATE_do_update_hidden() { return run_update(false); }
 
 namespace host::geom {
+
+UpdateRunning::UpdateRunning() { ++pending().running; }
+UpdateRunning::~UpdateRunning() { --pending().running; }
 
 const std::vector<ChangedObject>& last_updated_objects() { return pending().last_updated; }
 

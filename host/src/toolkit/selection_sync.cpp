@@ -24,6 +24,7 @@ struct SyncState {
   std::unordered_map<tag_t, std::list<tag_t>::iterator> place;
   int active = 0;
   std::vector<host::SelectionReport> reports;
+  std::vector<tag_t> deleted;
   SyncState() { clients[host::kGraphicsWindowClient] = Client{"graphics window", nullptr, nullptr}; }
 };
 
@@ -97,6 +98,16 @@ int PSCM_user_event(int client) {
   return 0;
 }
 
+void PSCM_object_deleted(tag_t tag) {
+  SyncState& s = state();
+  s.deleted.push_back(tag);
+  auto it = s.place.find(tag);
+  if (it == s.place.end()) return;
+  s.selected.erase(it->second);
+  s.place.erase(it);
+  DISP_unhighlight(tag);
+}
+
 namespace host {
 
 int graphics_window_select(tag_t tag, bool selected) {
@@ -115,5 +126,6 @@ std::vector<tag_t> selection_list(int list) {
 
 int active_selection_client() { return state().active; }
 const std::vector<SelectionReport>& selection_reports() { return state().reports; }
+const std::vector<tag_t>& deleted_reports() { return state().deleted; }
 
 }  // namespace host

@@ -42,9 +42,24 @@ struct UI_SETUP_s {
   void take_displayed(ZQS::PARAM* object);           // position 122
   bool is_displayed(const ZQS::PARAM* object) const;  // position 123: in either list
   void take_selection(const RING_header_s* ring);    // position 124: copies the ring's objects
-  void remove_display(const ZQS::PARAM* object);     // position 125: the object leaves both lists
+  // Position 125: deletes the object of the tag from the setup (with
+  // everything below it, host/cam/setup.hpp: SETUP::remove, recorded in the
+  // undo log); it and what lay below it leave both display lists and the
+  // shown selection. Raises host::Error (UI_SETUP_kDeleteError), changing
+  // nothing, for a tag that names no object of the setup (one deleted
+  // already among them) and for a system object.
+  void delete_object(unsigned int tag);
   void take_path_displayed(ZQS::PARAM* object);      // position 126
+  // The object leaves both display lists (the navigator, when an object is
+  // deselected).
+  void remove_display(const ZQS::PARAM* object);
+  // Host side: the tags deleted through position 125, oldest first.
+  const std::vector<unsigned int>& deleted() const { return deleted_; }
+
+ private:
+  std::vector<unsigned int> deleted_;
 };
+constexpr int UI_SETUP_kDeleteError = 1100050;
 
 SETUP* SETUP_ask_current_setup();
 void SETUP_set_current_setup(SETUP* setup);  // host side: null when no setup is current

@@ -149,6 +149,12 @@ struct SETUP {
   const std::vector<PARAM*>& copy_buffer() const { return copy_buffer_; }
   void force_clipboard_status(int status) { forced_clipboard_status_ = status; }
 
+  // Entities (tags) of the 2D turning in-process workpiece that the setup
+  // shows in the part; forgetting them leaves the entities to the caller.
+  const std::vector<std::uint32_t>& turn_2d_ipw_entities() const { return turn_2d_ipw_; }
+  void add_turn_2d_ipw_entity(std::uint32_t entity) { turn_2d_ipw_.push_back(entity); }
+  void forget_turn_2d_ipw_entities() { turn_2d_ipw_.clear(); }
+
   // The machine: its tool-change time in seconds, and the initial kinematics
   // model of the machine (null when the setup has none).
   double tool_change_time() const { return tool_change_time_; }
@@ -181,6 +187,7 @@ struct SETUP {
   int clipboard_source_view_ = CAM_VIEW_PROGRAM;
   int forced_clipboard_status_ = 0;
   std::vector<PARAM*> copy_buffer_;
+  std::vector<std::uint32_t> turn_2d_ipw_;
   double tool_change_time_ = 0.0;
   std::unique_ptr<ZQS::Cam::KinematicModel> kinematics_;
 };
@@ -263,3 +270,11 @@ PARAM* CAM_ask_released_from(const PARAM* object);
 // it in its own view is logged as changed for the next part update (its
 // inherited values follow the new place). Answers the number logged.
 int SETUP_process_members(PARAM* group);
+
+// The 2D turning in-process workpiece of a setup: the number of its
+// entities in the part (0 for a null setup) and their tags (may be null
+// when there are none); setting the count to 0 forgets them (another count
+// is refused with host::Error, CAM_kSetupError: the setup only lets go of
+// all of them).
+int SETUP_ask_2d_turn_ipw(const SETUP* setup, const std::uint32_t** entities);
+void SETUP_set_2d_turn_ipw_count(SETUP* setup, int count);

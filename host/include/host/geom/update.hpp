@@ -17,8 +17,19 @@ void UPDATE_log_object_changed(tag_t object, int flag);
 int UPDATE_do_update();
 // The same without drawing the display again.
 int UPDATE_do_update_hidden();
+// Whether an update is running (code called meanwhile must not start one).
+bool UPDATE_is_update_in_progress();
 
 namespace host::geom {
+
+// Host side: an update the host is running for the lifetime of the guard.
+class UpdateRunning {
+ public:
+  UpdateRunning();
+  ~UpdateRunning();
+  UpdateRunning(const UpdateRunning&) = delete;
+  UpdateRunning& operator=(const UpdateRunning&) = delete;
+};
 
 struct ChangedObject {
   tag_t object = NULL_TAG;

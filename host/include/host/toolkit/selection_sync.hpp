@@ -31,6 +31,10 @@ int PSCM_report_selected(int client, tag_t tag, int type, int subtype);
 int PSCM_report_deselected(int client, tag_t tag);
 // The user acted in the client (clicked, pressed a key): it becomes the active client.
 int PSCM_user_event(int client);
+// An object was deleted: it leaves list 1 (its highlight goes) without a
+// client being told, and the service forgets it. Any tag may be reported;
+// one never selected only joins the record of deletions.
+void PSCM_object_deleted(tag_t tag);
 
 namespace host {
 
@@ -53,5 +57,7 @@ struct SelectionReport {
 };
 // The changes reported so far in this context, oldest first.
 const std::vector<SelectionReport>& selection_reports();
+// The deletions reported so far in this context, oldest first.
+const std::vector<tag_t>& deleted_reports();
 
 }  // namespace host
