@@ -1,12 +1,15 @@
 #include "host/cam/mcs.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <numbers>
 
 #include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
@@ -52,9 +55,29 @@ void MCS_rotate(ZQS::PARAM* object, double angle, int choice) {
 }
 
 ZQS::PARAM* MCS_ask_governing_mcs(const ZQS::PARAM* object) {
+  // A turning tool works in the orientation assigned to it.
+  if (CUTTER_is_tool(object))
+    if (PARAM* orientation = CSO_ask_object_of_tag(object->ask_tag(PARAM_ATT_TURN_ORIENTATION)))
+      return TURN_ORIENT_is_orientation(orientation) ? orientation : nullptr;
   for (const ZQS::PARAM* p = object; p; p = CAM_ask_parent_in_view(p, CAM_VIEW_GEOMETRY))
-    if (MILL_ORIENT_is_mcs(p)) return const_cast<ZQS::PARAM*>(p);
+    if (MILL_ORIENT_is_mcs(p) || TURN_ORIENT_is_orientation(p)) return const_cast<ZQS::PARAM*>(p);
   return nullptr;
+}
+
+int CUTTER_AssignTurnOrientToAll(PARAM* orientation) {
+  const SETUP* setup = CAM_ask_setup_of_object(orientation);
+  if (!setup || !TURN_ORIENT_is_orientation(orientation)) return 0;
+  std::vector<PARAM*> tools;
+  std::vector<const PARAM*> pending{orientation};
+  for (std::size_t i = 0; i < pending.size(); ++i)
+    for (PARAM* member : setup->members(pending[i])) {
+      pending.push_back(member);
+      PARAM* tool = setup->parent(member, CAM_VIEW_MACHINE);
+      if (OPR_is_operation(member) && CUTTER_is_tool(tool) && std::find(tools.begin(), tools.end(), tool) == tools.end())
+        tools.push_back(tool);
+    }
+  for (PARAM* tool : tools) tool->set_tag(PARAM_ATT_TURN_ORIENTATION, orientation->GetTag());
+  return static_cast<int>(tools.size());
 }
 
 bool MCS_map_wcs_to_mcs(const ZQS::PARAM* object) {

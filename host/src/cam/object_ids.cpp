@@ -43,6 +43,9 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_WEOP, "ZQS::WEOP", "ZQS::OPR"},
     {CAM_CLASS_TOPR, "ZQS::TOPR", "ZQS::OPR"},
     {CAM_CLASS_NCOPTIM_TRAV, "ZQS::NCOPTIM_trav", "ZQS::NCTASK"},
+    {CAM_CLASS_TURN_ORIENT, "ZQS::TURN_orient", "ZQS::NCGEOM"},
+    {CAM_CLASS_TURN_AVOIDANCE, "ZQS::TURN_avoidance", "ZQS::NCGEOM"},
+    {CAM_CLASS_TURN_FEATR, "ZQS::TURN_featr", "ZQS::NCGEOM"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }
@@ -132,6 +135,18 @@ const char* PARAM_ask_ui_class_name(const PARAM* object) {
   return name ? name : "";
 }
 int CUTTER_ask_type(const PARAM* tool) { return tool ? tool->tool_type : 0; }
+
+PARAM* CSO_ask_object_of_tag(std::uint32_t tag) {
+  return tag ? dynamic_cast<PARAM*>(OM_ask_object_of_tag(tag)) : nullptr;
+}
+
+bool CUTTER_is_turning_tool(const PARAM* tool) {
+  if (!CUTTER_is_tool(tool)) return false;
+  const int type = CUTTER_ask_type(tool);
+  return type == 3 || type == 4 || type == 5 || type == 9;
+}
+
+bool TURN_ORIENT_is_orientation(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_TURN_ORIENT); }
 int CUTTER_ask_subtype(const PARAM* tool) { return tool ? tool->tool_subtype : 0; }
 int OPR_ask_subtype(const PARAM* operation) { return operation ? operation->subtype : 0; }
 int RM_ask_entity_subtype(const PARAM* object) { return object ? object->entity_subtype : 0; }

@@ -9,6 +9,7 @@
 #include "host/callback.hpp"
 #include "host/cam/undo.hpp"
 #include "host/loader.hpp"
+#include "host/toolkit/message.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 
@@ -18,6 +19,8 @@ struct OperationState {
   std::set<std::uint32_t> unavailable;
   std::set<std::uint32_t> converted;
   bool curve_offset_cutting = false;
+  int autoset_machining_data = 0;
+  std::map<std::uint32_t, std::string> mach_data_errors;
   std::map<std::uint32_t, std::vector<std::pair<std::string, std::string>>> cam_attributes;
   std::set<std::pair<std::uint32_t, int>> ending_errors;
   std::map<int, std::string> code_texts;
@@ -85,6 +88,30 @@ void CAM_remove_all_attr(std::uint32_t tag) {
   if (it == state().cam_attributes.end()) return;
   UNDO_log_action(OM_ask_object_of_tag(tag), [tag, before = it->second] { state().cam_attributes[tag] = before; });
   state().cam_attributes.erase(it);
+}
+
+int CP_ask_autoset_machining_data() { return state().autoset_machining_data; }
+void CP_set_autoset_machining_data(int on) { state().autoset_machining_data = on; }
+
+std::string OPR_ask_mach_data_error(const PARAM* operation) {
+  auto it = state().mach_data_errors.find(tag_of(operation));
+  return it == state().mach_data_errors.end() ? std::string() : it->second;
+}
+
+void OPR_set_mach_data_error(PARAM* operation, std::string reason) {
+  if (!operation) return;
+  if (reason.empty())
+    state().mach_data_errors.erase(tag_of(operation));
+  else
+    state().mach_data_errors[tag_of(operation)] = std::move(reason);
+}
+
+bool OPR_report_set_mach_data_error(const PARAM* operation) {
+  const std::string reason = OPR_ask_mach_data_error(operation);
+  if (!operation || reason.empty()) return false;
+  mtWarningDialog("Set Machining Data",
+                  {"The machining data was not set for the operation " + operation->name() + ".", reason});
+  return true;
 }
 
 int OPR_run_wjnopr(PARAM* operation, const char* library) {

@@ -48,6 +48,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Path values (minutes and part units) and the path's lock (host/cam/path.hpp).
     {124, "machining_time", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {125, "path_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    // A tool's turning orientation (host/cam/object_ids.hpp).
+    {2050, "turn_orientation", PARAM_ATT_TAG, false, no_tag},
     // Divided tool paths: a parent's divided operations and a divided operation's parent.
     {126, "divided_operations", PARAM_ATT_TAG_LIST, false, empty_tags},
     {127, "divide_parent", PARAM_ATT_TAG, false, no_tag},

@@ -14,6 +14,7 @@ namespace {
 
 struct CamSession {
   SETUP* current_setup = nullptr;
+  ZID_arssion* current_session = nullptr;
   int run_wizard = 0;
 };
 
@@ -22,6 +23,8 @@ CamSession& session() { return host::context().slot<CamSession>(); }
 }  // namespace
 
 SETUP* SETUP_ask_current_setup() { return session().current_setup; }
+ZID_arssion* ZID_arssion_ask_current() { return session().current_session; }
+void ZID_arssion_set_current(ZID_arssion* current) { session().current_session = current; }
 void SETUP_set_current_setup(SETUP* setup) { session().current_setup = setup; }
 
 // The session's marks are the marks of the host's undo log: undoing to one

@@ -159,3 +159,28 @@ void SETUP_set_2d_turn_ipw_count(SETUP* setup, int count) {
                 "the 2D turning workpiece's count can only be reset to 0, not set to " + std::to_string(count));
   setup->forget_turn_2d_ipw_entities();
 }
+
+namespace {
+
+bool move_next_to(PARAM* group, PARAM* object, PARAM* reference, bool after) {
+  SETUP* setup = CAM_ask_setup_of_object(group);
+  if (!setup || !setup->holds(group) || object == reference) return false;
+  const int view = SETUP::home_view(group);
+  if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) return false;
+  if (setup->parent(object, view) != group || setup->parent(reference, view) != group) return false;
+  const int from = setup->position(object, view);
+  int at = setup->position(reference, view);
+  if (at > from) --at;  // counted among the members once the object is out
+  setup->move(object, view, group, after ? at + 1 : at);
+  return true;
+}
+
+}  // namespace
+
+bool NCGRP_move_before(PARAM* group, PARAM* object, PARAM* reference) {
+  return move_next_to(group, object, reference, false);
+}
+
+bool NCGRP_move_after(PARAM* group, PARAM* object, PARAM* reference) {
+  return move_next_to(group, object, reference, true);
+}

@@ -31,8 +31,9 @@ void MCS_set_origin(ZQS::PARAM* object, const double origin[3]);
 void MCS_rotate(ZQS::PARAM* object, double angle, int choice);
 
 // The machine coordinate system that governs an object: its own for an MCS
-// group, else that of the nearest MCS group above it in the geometry view
-// (an operation's from its geometry group); null when there is none.
+// group or a turning orientation, else that of the nearest one above it in
+// the geometry view (an operation's from its geometry group); a tool's is
+// the turning orientation assigned to it. Null when there is none.
 ZQS::PARAM* MCS_ask_governing_mcs(const ZQS::PARAM* object);
 // Aligns the WCS with the object's governing MCS (origin and axes); answers
 // false, and leaves the WCS as it is, when the object has none.

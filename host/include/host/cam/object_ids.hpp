@@ -54,6 +54,13 @@ constexpr std::int16_t CAM_CLASS_TOPR = 168;      // turning operation
 // An NC optimisation group: a program group whose operations the core
 // orders to shorten the moves between them; it holds operations only.
 constexpr std::int16_t CAM_CLASS_NCOPTIM_TRAV = 169;
+// Turning geometry groups: the turning orientation (the lathe's coordinate
+// system), the avoidance geometry and the turning feature.
+constexpr std::int16_t CAM_CLASS_TURN_ORIENT = 170;
+constexpr std::int16_t CAM_CLASS_TURN_AVOIDANCE = 171;
+constexpr std::int16_t CAM_CLASS_TURN_FEATR = 172;
+// A tool's turning orientation (tag of a TURN_orient group).
+constexpr int PARAM_ATT_TURN_ORIENTATION = 2050;
 
 constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of turrets
 // Machine-tool attributes: the number of a tool or pocket (an operation may
@@ -105,6 +112,16 @@ ZQS::OM::Object* CUTTER_ask_tool_display(const PARAM* tool);
 void CUTTER_set_tool_display(PARAM* tool, ZQS::OM::Object* display);
 ZQS::OM::Object* OPR_ask_path_display(const PARAM* operation);
 void OPR_set_path_display(PARAM* operation, ZQS::OM::Object* display);
+// The parameter object of a tag; null for a tag that names none.
+PARAM* CSO_ask_object_of_tag(std::uint32_t tag);
+// Whether the tool is a turning tool (tool types 3, 4, 5 and 9).
+bool CUTTER_is_turning_tool(const PARAM* tool);
+bool TURN_ORIENT_is_orientation(const PARAM* object);  // turning orientation (and subclasses)
+// Assigns a turning orientation to all its tools: the tools of the
+// operations that lie below it in the geometry view get its tag in their
+// turning-orientation attribute (recorded in the undo log). Answers the
+// number of tools assigned; 0 for an object that is no turning orientation.
+int CUTTER_AssignTurnOrientToAll(PARAM* orientation);
 // Host side: creates a parameter object of one of the classes above.
 PARAM* PARAM_create(std::int16_t class_id);
 const char* PARAM_ask_ui_class_name(const PARAM* object);

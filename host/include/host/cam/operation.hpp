@@ -67,6 +67,18 @@ void CP_set_if_unlink_instance(int on);
 bool UDOP_ask_error_ends_dialog(const PARAM* operation, int code);
 void UDOP_set_error_ends_dialog(PARAM* operation, int code);  // host side
 
+// Machining data (feeds and speeds) set automatically when an operation is
+// made or moves: the CAM preference (1 on), and what the core knows of an
+// operation's machining data: why it could not be set ("" when it was).
+int CP_ask_autoset_machining_data();
+void CP_set_autoset_machining_data(int on);
+std::string OPR_ask_mach_data_error(const PARAM* operation);
+void OPR_set_mach_data_error(PARAM* operation, std::string reason);  // host side
+// Reports the operation's machining-data state: when its machining data
+// could not be set, a warning titled "Set Machining Data" names the
+// operation and the reason. Answers whether it reported.
+bool OPR_report_set_mach_data_error(const PARAM* operation);
+
 // The new-operation user exit: after the core made an operation it runs the
 // user function "wjnopr" of the user library (null or "" for none) with the
 // operation's name, and tells the callback list "operation_creation_data"

@@ -76,10 +76,24 @@ const char* ZID_arssion_ask_mark_name(int mark);
 int CP_ask_run_wizard();
 void CP_set_run_wizard(int on);
 
+namespace ZQS::Cam {
+// Holds the object the CAM session treats as current (the object the last
+// command worked on); null for none.
+class CurrentObjectHolder {
+ public:
+  ZQS::PARAM* GetCurrentObject() const { return object_; }
+  void SetCurrentObject(ZQS::PARAM* object) { object_ = object; }
+
+ private:
+  ZQS::PARAM* object_ = nullptr;
+};
+}  // namespace ZQS::Cam
+
 // The CAM core's session object; the interface library reaches it, never owns it.
 class ZID_arssion {
  public:
   virtual ~ZID_arssion() = default;
+  ZQS::Cam::CurrentObjectHolder* GetCurrentObjectHolder() { return &current_object_; }
   // Loads the template of object types that the setup was made from.
   virtual void LoadTypeTemplate(SETUP* setup) { loaded_templates_.push_back(setup); }
   // Host side: the setups whose templates were loaded, oldest first.
@@ -87,4 +101,9 @@ class ZID_arssion {
 
  private:
   std::vector<SETUP*> loaded_templates_;
+  ZQS::Cam::CurrentObjectHolder current_object_;
 };
+
+// The current CAM session; null while there is none.
+ZID_arssion* ZID_arssion_ask_current();
+void ZID_arssion_set_current(ZID_arssion* session);  // host side

@@ -278,3 +278,10 @@ int SETUP_process_members(PARAM* group);
 // all of them).
 int SETUP_ask_2d_turn_ipw(const SETUP* setup, const std::uint32_t** entities);
 void SETUP_set_2d_turn_ipw_count(SETUP* setup, int count);
+
+// A group's two ordering operations: the object, a member of the group, goes
+// right before (or after) another member of it in the group's own view
+// (recorded in the undo log). False, changing nothing, when either is not a
+// member of the group or both are the same object.
+bool NCGRP_move_before(PARAM* group, PARAM* object, PARAM* reference);
+bool NCGRP_move_after(PARAM* group, PARAM* object, PARAM* reference);
