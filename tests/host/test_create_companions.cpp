@@ -14,6 +14,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
@@ -116,6 +117,15 @@ TEST_F(CompanionFactsTest, ATurningOrientationIsAssignedToTheToolsOfItsOperation
   EXPECT_EQ(CUTTER_AssignTurnOrientToAll(o.mcs_mill), 0);
   UNDO_undo_to_mark(mark);
   EXPECT_EQ(lathe_tool->ask_tag(PARAM_ATT_TURN_ORIENTATION), 0u);
+}
+
+TEST_F(CompanionFactsTest, AnObjectsDisplayOperationDrawsAndRemovesIt) {
+  EXPECT_TRUE(PARAM_display(o.workpiece, PARAM_DISPLAY_SHOW));
+  EXPECT_TRUE(host::geom::is_object_shown(o.workpiece->GetTag()));
+  EXPECT_TRUE(PARAM_display(o.workpiece, PARAM_DISPLAY_REMOVE));
+  EXPECT_FALSE(host::geom::is_object_shown(o.workpiece->GetTag()));
+  EXPECT_FALSE(PARAM_display(o.workpiece, 2));
+  EXPECT_FALSE(PARAM_display(nullptr, PARAM_DISPLAY_SHOW));
 }
 
 TEST_F(CompanionFactsTest, TheMediatorKnowsFeatureGeometryAndWhatProcessesMade) {

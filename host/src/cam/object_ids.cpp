@@ -1,6 +1,7 @@
 #include <new>
 
 #include "host/cam/object_ids.hpp"
+#include "host/geom/display.hpp"
 
 namespace {
 
@@ -144,6 +145,20 @@ bool CUTTER_is_turning_tool(const PARAM* tool) {
   if (!CUTTER_is_tool(tool)) return false;
   const int type = CUTTER_ask_type(tool);
   return type == 3 || type == 4 || type == 5 || type == 9;
+}
+
+bool PARAM_display(PARAM* object, int mode) {
+  if (!object) return false;
+  switch (mode) {
+    case PARAM_DISPLAY_SHOW:
+      DISP_show_object(object->GetTag());
+      return true;
+    case PARAM_DISPLAY_REMOVE:
+      DISP_remove_object(object->GetTag());
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool TURN_ORIENT_is_orientation(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_TURN_ORIENT); }

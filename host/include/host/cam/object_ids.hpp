@@ -122,6 +122,11 @@ bool TURN_ORIENT_is_orientation(const PARAM* object);  // turning orientation (a
 // turning-orientation attribute (recorded in the undo log). Answers the
 // number of tools assigned; 0 for an object that is no turning orientation.
 int CUTTER_AssignTurnOrientToAll(PARAM* orientation);
+// An object's display operation: mode 1 draws the object (its geometry) in
+// the graphics window, mode 3 takes its drawing away; any other mode
+// changes nothing and answers false.
+enum PARAM_display_mode_t : int { PARAM_DISPLAY_SHOW = 1, PARAM_DISPLAY_REMOVE = 3 };
+bool PARAM_display(PARAM* object, int mode);
 // Host side: creates a parameter object of one of the classes above.
 PARAM* PARAM_create(std::int16_t class_id);
 const char* PARAM_ask_ui_class_name(const PARAM* object);
