@@ -66,6 +66,19 @@ TEST_F(SetupGroupsTest, AnObjectBelowAnotherListedObjectIsProcessedAlready) {
   EXPECT_TRUE(SETUP_is_processed_already(o.drilling, cut, 2));
 }
 
+// The whole list at once answers what each object's question answers.
+TEST_F(SetupGroupsTest, TheListFormAnswersAsEachObjectsQuestion) {
+  PARAM* list[] = {o.cavity_mill, o.program, o.mill_finish, o.floor_finish, o.mill_d12, o.workpiece, o.drilling};
+  constexpr int kCount = 7;
+  bool covered[kCount] = {};
+  SETUP_is_processed_already(list, kCount, covered);
+  for (int i = 0; i < kCount; ++i)
+    EXPECT_EQ(covered[i], SETUP_is_processed_already(list[i], list, kCount)) << list[i]->name();
+  EXPECT_TRUE(covered[0]);
+  EXPECT_FALSE(covered[1]);
+  SETUP_is_processed_already(nullptr, 0, covered);  // nothing to answer
+}
+
 TEST_F(SetupGroupsTest, ReleaseAndMoveIntoMoveAnObjectBetweenGroups) {
   UPDATE_do_update();  // nothing logged from building the sample
   EXPECT_TRUE(NCGRP_release(o.mill_rough, o.cavity_mill));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/cam/setup.hpp"
@@ -83,6 +84,23 @@ bool SETUP_is_processed_already(const PARAM* object, PARAM* const objects[], int
       if (setup->is_below(object, other, view)) return true;
   }
   return false;
+}
+
+void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]) {
+  if (!objects || !covered || count <= 0) return;
+  const std::unordered_set<const PARAM*> listed(objects, objects + count);
+  for (int i = 0; i < count; ++i) {
+    covered[i] = false;
+    const PARAM* object = objects[i];
+    const SETUP* setup = CAM_ask_setup_of_object(object);
+    if (!setup) continue;
+    for (int view = 0; view < CAM_GROUP_VIEW_COUNT && !covered[i]; ++view)
+      for (const PARAM* p = setup->parent(object, view); p; p = setup->parent(p, view))
+        if (listed.contains(p)) {
+          covered[i] = true;
+          break;
+        }
+  }
 }
 
 bool NCGRP_release(PARAM* group, PARAM* object) {

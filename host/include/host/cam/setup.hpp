@@ -247,6 +247,9 @@ PARAM* PARAM_ask_parent_group(const PARAM* object, int group_kind);
 // object of the list holds it (it lies below that object in one of the
 // views 0 to 3), so that processing that object processes it too.
 bool SETUP_is_processed_already(const PARAM* object, PARAM* const objects[], int count);
+// The same answer for every object of the list at once (covered[i] for
+// objects[i]), in time linear in the list and the depth of the groups.
+void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
 
 // Moving an object between groups in two steps. The source group releases
 // the object: it takes it out of its members (the group's own view), so that
