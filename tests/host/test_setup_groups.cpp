@@ -50,6 +50,20 @@ TEST_F(SetupGroupsTest, AnOptimisationGroupIsAProgramGroupThatHoldsOperationsOnl
   EXPECT_EQ(setup.parent(o.cavity_mill, CAM_VIEW_PROGRAM), optimisation);
 }
 
+// Objects copied in another part wait in the copy buffer; a group judges
+// them by their kind.
+TEST_F(SetupGroupsTest, AGroupJudgesAnObjectOfAnotherSetupByItsKind) {
+  SETUP other;
+  PARAM* program = other.create_group(CAM_CLASS_NCTASK, "OTHER_PROGRAM");
+  PARAM* operation = other.create_operation(CAM_CLASS_PMOP_CV, "OTHER_OP", program, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(setup.accepts(o.program, operation));
+  EXPECT_TRUE(setup.accepts(setup.program_root(), program));
+  EXPECT_FALSE(setup.accepts(o.mill_d12, program));
+  EXPECT_FALSE(setup.accepts(program, o.cavity_mill)) << "the group must be this setup's";
+  other.remove(operation);
+  EXPECT_FALSE(setup.accepts(o.program, operation)) << "removed from its own setup";
+}
+
 // A member of a listed group is covered, in whichever view it lies below
 // it; so are the members of a cut group, which keep their place under it.
 TEST_F(SetupGroupsTest, AnObjectBelowAnotherListedObjectIsProcessedAlready) {

@@ -222,7 +222,9 @@ bool SETUP::is_below(const PARAM* object, const PARAM* ancestor, int view) const
 }
 
 bool SETUP::accepts(const PARAM* group, const PARAM* object) const {
-  if (!holds(group) || !holds(object) || group == object) return false;
+  // An object of another setup (copied in another part) is judged by its kind.
+  const bool elsewhere = object && object->setup_ && object->setup_ != this && !node_of(object)->removed;
+  if (!holds(group) || (!holds(object) && !elsewhere) || group == object) return false;
   const Kind member = kind_of(object);
   if (node_of(group)->null_group)
     return member == Kind::operation || (member == Kind::nc_program && group == null_groups_[CAM_VIEW_PROGRAM]);

@@ -96,7 +96,8 @@ struct SETUP {
   int position(const PARAM* object, int view) const;
   // Whether `object` lies (strictly) below `ancestor` in a view.
   bool is_below(const PARAM* object, const PARAM* ancestor, int view) const;
-  // Whether the group may hold the object (the core's acceptance rule).
+  // Whether the group may hold the object (the core's acceptance rule); an
+  // object of another setup (in the copy buffer) is judged by its kind.
   bool accepts(const PARAM* group, const PARAM* object) const;
   // The objects held, in the order they were made.
   std::vector<PARAM*> objects() const;
