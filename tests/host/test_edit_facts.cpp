@@ -8,6 +8,7 @@
 
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host/geom/part.hpp"
@@ -79,6 +80,12 @@ TEST_F(EditFactsTest, ConversionFacts) {
   OPR_set_parameters_converted(o.cavity_mill, true);
   EXPECT_TRUE(OPR_ask_parameters_converted(o.cavity_mill));
   EXPECT_FALSE(OPR_ask_parameters_converted(o.floor_finish));
+  PARAM* contour = sample.setup().create_operation(CAM_CLASS_SCOPR, "CONTOUR_AREA", nullptr, nullptr, nullptr,
+                                                     nullptr);
+  contour->set_int(PARAM_ATT_DRIVE_METHOD_KIND, CAM_DRIVE_METHOD_AREA);
+  contour->set_int(PARAM_ATT_AREA_CUT_PATTERN, 25);
+  EXPECT_EQ(contour->ask_int(PARAM_ATT_AREA_CUT_PATTERN), 25);
+  EXPECT_EQ(o.cavity_mill->ask_int(PARAM_ATT_DRIVE_METHOD_KIND), 0);
   EXPECT_FALSE(CAM_ask_curve_offset_cutting());
   CAM_set_curve_offset_cutting(true);
   EXPECT_TRUE(CAM_ask_curve_offset_cutting());

@@ -48,6 +48,9 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Path values (minutes and part units) and the path's lock (host/cam/path.hpp).
     {124, "machining_time", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {125, "path_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    // Surface-contour drive method kind and area cut pattern (host/cam/operation.hpp).
+    {291, "drive_method_kind", PARAM_ATT_INT, false, constant<int, 0>},
+    {1713, "area_cut_pattern", PARAM_ATT_INT, false, constant<int, 0>},
     // A tool's turning orientation (host/cam/object_ids.hpp).
     {2050, "turn_orientation", PARAM_ATT_TAG, false, no_tag},
     // Divided tool paths: a parent's divided operations and a divided operation's parent.

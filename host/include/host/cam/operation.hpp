@@ -108,6 +108,13 @@ void CAM_remove_all_attr(std::uint32_t tag);
 // supports: whether the operation's parameters were converted already (so
 // that the conversion check is not wanted), and whether the core's
 // curve-offset cutting is enabled (then nothing needs converting).
+// The parameters concerned: a surface-contour operation's drive method
+// kind (100 area milling) and its area cut pattern (24, 25 and 26 are no
+// longer supported without curve-offset cutting; 4 is Follow Periphery).
+constexpr int PARAM_ATT_DRIVE_METHOD_KIND = 291;
+constexpr int PARAM_ATT_AREA_CUT_PATTERN = 1713;
+constexpr int CAM_DRIVE_METHOD_AREA = 100;
+constexpr int CAM_CUT_PATTERN_FOLLOW_PERIPHERY = 4;
 bool OPR_ask_parameters_converted(const PARAM* operation);
 void OPR_set_parameters_converted(PARAM* operation, bool converted);  // host side
 bool CAM_ask_curve_offset_cutting();
