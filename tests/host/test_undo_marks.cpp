@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/callback.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/ont_item_data.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/setup_journal.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host/journal.hpp"
@@ -17,7 +22,7 @@
 #include "sample_setup.hpp"
 #include "setup_dump.hpp"
 
-namespace {
+namespace undo_marks_test {
 
 ZQS::JAM::Session* session_interface(bool journalled) {
   auto* found = journalled ? ZQS::JAM::ClassInitializer::GetJournalledInterface("Session")
@@ -90,6 +95,80 @@ TEST_F(UndoMarks, EveryKindOfMarkUndoesTheSameLogInEveryCombination) {
       undoer.remove(mark, "Edit CAVITY_MILL");
       EXPECT_EQ(UNDO_ask_mark_count(), 0);
     }
+  }
+}
+
+TEST_F(UndoMarks, UndoLeavesTheWholeModelAsItWasAfterEveryKindOfEdit) {
+  auto* cam = dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.CAMSetup"));
+  auto* update = dynamic_cast<ZQS::JAM::Update*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("Update"));
+  const tag_t s = setup.tag();
+  const tag_t finish_and_drilling[] = {o.floor_finish->GetTag(), o.drilling->GetTag()};
+  struct Row {
+    const char* what;
+    std::function<void()> edit;
+    std::function<void()> before_the_mark = nullptr;
+  };
+  const Row rows[] = {
+      {"a value", [&] { o.cavity_mill->set_real(PARAM_ATT_SPINDLE_SPEED, 4200.0); }},
+      {"an own value made inherited", [&] { o.cavity_mill->remove_own(PARAM_ATT_SPINDLE_SPEED); }},
+      {"an inherited value made own", [&] { o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 0.25); }},
+      {"a group's value its members inherit", [&] { o.mill_rough->set_real(PARAM_ATT_PART_STOCK, 2.0); }},
+      {"a name", [&] { o.drilling->set_name("SPOT_DRILL"); }},
+      {"a created operation",
+       [&] { setup.create_operation(CAM_CLASS_MILL_OPER, "NEW_OP", o.program, o.mill_finish, nullptr, o.mill_d12); }},
+      {"a created group", [&] { setup.create_group(CAM_CLASS_NCTASK, "PROGRAM_2", nullptr, 1); }},
+      {"an adopted object", [&] { setup.adopt(std::make_unique<ZQS::PARAM>("SPARE", CAM_CLASS_MILL_OPER)); }},
+      {"a deleted program with its operations",
+       [&] {
+         const tag_t doomed[] = {o.program->GetTag()};
+         int list = 0;
+         update->AddObjectsToDelete(1, doomed, &list);
+         update->DoUpdate(UNDO_kNoMark, list);
+       }},
+      {"a deleted tool", [&] { setup.remove(o.mill_d12); }},
+      {"a move to another tool", [&] { setup.move(o.floor_finish, CAM_VIEW_MACHINE, o.drill_d6, 0); }},
+      {"a move to another method", [&] { setup.move(o.floor_finish, CAM_VIEW_METHOD, o.mill_rough); }},
+      {"a new order", [&] { cam->Move(s, CAM_VIEW_PROGRAM, 2, finish_and_drilling, o.cavity_mill->GetTag(), 0); }},
+      {"a cut", [&] { cam->Cut(s, CAM_VIEW_PROGRAM, 2, finish_and_drilling); }},
+      {"a cut and its paste",
+       [&] {
+         cam->Cut(s, CAM_VIEW_GEOMETRY, 2, finish_and_drilling);
+         cam->Move(s, CAM_VIEW_GEOMETRY, 2, finish_and_drilling, o.mcs_mill->GetTag(), CAM_PLACE_INSIDE);
+       }},
+      {"a copy", [&] { cam->Copy(s, CAM_VIEW_PROGRAM, 2, finish_and_drilling); }},
+      {"a copy and its paste",
+       [&] {
+         cam->Copy(s, CAM_VIEW_PROGRAM, 2, finish_and_drilling);
+         cam->Paste(s, CAM_VIEW_PROGRAM, 2, finish_and_drilling, o.program->GetTag(), CAM_PLACE_INSIDE, nullptr,
+                    nullptr);
+       }},
+      {"a cleared clipboard", [&] { setup.clear_clipboard(); },
+       [&] { cam->Cut(s, CAM_VIEW_PROGRAM, 2, finish_and_drilling); }},
+      {"a cut object taken out of the clipboard", [&] { setup.clipboard_remove(o.drilling); },
+       [&] { cam->Cut(s, CAM_VIEW_METHOD, 2, finish_and_drilling); }},
+      {"an approval", [&] { cam->Approve(s, 2, finish_and_drilling); }},
+      {"a status", [&] { CAM_set_status(o.cavity_mill, CAM_STATUS_REGENERATE); }},
+      {"an expanded group", [&] { NCGRP_set_expanded(o.mill_rough, true); }},
+  };
+  const std::vector<MarkKind> kinds = mark_kinds();
+  std::size_t next_kind = 0;
+  for (const Row& row : rows) {
+    const MarkKind& kind = kinds[next_kind++ % kinds.size()];
+    SCOPED_TRACE(std::string(row.what) + " in a mark of the " + kind.name);
+    const std::string sample_state = host::testing::dump_setup(setup);
+    const int row_mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "row");  // each row starts from the sample
+    if (row.before_the_mark) row.before_the_mark();
+    const std::string before = host::testing::dump_setup(setup);
+    const int mark = kind.set("Edit");
+    row.edit();
+    EXPECT_NE(host::testing::dump_setup(setup), before) << "the dump shows the edit";
+    kind.undo(mark, "Edit");
+    kind.remove(mark, "Edit");
+    EXPECT_EQ(host::testing::dump_setup(setup), before);
+    EXPECT_EQ(UNDO_ask_mark_count(), 1);
+    UNDO_ZQ_undo_to_mark(row_mark, nullptr);
+    UNDO_ZQ_delete_mark(row_mark, nullptr);
+    EXPECT_EQ(host::testing::dump_setup(setup), sample_state);
   }
 }
 
@@ -308,4 +387,4 @@ TEST_F(UndoMarks, TheJournalPauserNestsAndEndsWithItsScope) {
   EXPECT_EQ(host::journal(), std::vector<std::string>{"Session.SetUndoMark(0, \"recorded\")"});
 }
 
-}  // namespace
+}  // namespace undo_marks_test
