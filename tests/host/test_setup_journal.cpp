@@ -117,6 +117,37 @@ TEST_F(SetupJournal, BothSetupInterfacesCutMoveCopyPasteAndApproveWithTheirJourn
   }
 }
 
+TEST_F(SetupJournal, TheClipboardRootAnswersForItsSetup) {
+  PARAM* clipboard = SETUP_ask_root(&setup, CAM_VIEW_CLIPBOARD);
+  EXPECT_TRUE(CAM_clipboard_is_empty(clipboard));
+  EXPECT_FALSE(CAM_clipboard_has_cut_objects(clipboard));
+  const tag_t two[] = {o.floor_finish->GetTag(), o.drilling->GetTag()};
+  cam->Cut(setup.tag(), CAM_VIEW_MACHINE, 2, two);
+  EXPECT_TRUE(CAM_clipboard_has_cut_objects(clipboard));
+  EXPECT_FALSE(CAM_clipboard_is_empty(clipboard));
+  EXPECT_EQ(CAM_clipboard_ask_count(clipboard), 2);
+  EXPECT_EQ(CAM_clipboard_ask_source_view(clipboard), CAM_VIEW_MACHINE);
+  CAM_clipboard_remove(clipboard, o.cavity_mill);  // not in it: nothing
+  CAM_clipboard_remove(clipboard, o.floor_finish);
+  EXPECT_EQ(names(CAM_ask_members(clipboard)), std::vector<std::string>{"DRILLING"});
+  EXPECT_TRUE(CAM_clipboard_has_cut_objects(clipboard));
+  CAM_clipboard_set_source_view(clipboard, CAM_VIEW_GEOMETRY);
+  EXPECT_EQ(CAM_clipboard_ask_source_view(clipboard), CAM_VIEW_GEOMETRY);
+  CAM_clipboard_clear(clipboard);
+  EXPECT_TRUE(CAM_clipboard_is_empty(clipboard));
+  EXPECT_FALSE(CAM_clipboard_has_cut_objects(clipboard));
+  // Anything else is no clipboard.
+  for (PARAM* other : {static_cast<PARAM*>(nullptr), o.program, setup.program_root()}) {
+    EXPECT_FALSE(CAM_clipboard_is_empty(other));
+    EXPECT_EQ(CAM_clipboard_ask_count(other), 0);
+    EXPECT_EQ(CAM_clipboard_ask_source_view(other), -1);
+    EXPECT_THROW(CAM_clipboard_clear(other), host::Error);
+    EXPECT_THROW(CAM_clipboard_set_source_view(other, 0), host::Error);
+  }
+  EXPECT_EQ(names(CAM_ask_members(o.program)), (std::vector<std::string>{"CAVITY_MILL", "FLOOR_FINISH", "DRILLING"}))
+      << "the program is untouched";
+}
+
 TEST_F(SetupJournal, TheUnjournalledLookupChangesTheModelWithoutLines) {
   const tag_t copied[] = {o.cavity_mill->GetTag()};
   setup_interface("CAM.CAMSetup", false)->Copy(setup.tag(), CAM_VIEW_PROGRAM, 1, copied);

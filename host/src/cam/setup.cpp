@@ -862,3 +862,49 @@ void CAM_clipboard_ask_copy_buffer(PARAM*** objects, int* count) {
   *objects = copy;
   *count = static_cast<int>(buffer.size());
 }
+
+namespace {
+
+// The setup whose clipboard root the object is; null for anything else.
+SETUP* clipboard_setup(const PARAM* clipboard) {
+  SETUP* setup = CAM_ask_setup_of_object(clipboard);
+  return setup && setup->clipboard_root() == clipboard ? setup : nullptr;
+}
+
+SETUP& clipboard_to_change(const PARAM* clipboard) {
+  SETUP* setup = clipboard_setup(clipboard);
+  if (!setup) refuse(quoted(clipboard) + " is not the clipboard of a setup");
+  return *setup;
+}
+
+}  // namespace
+
+bool CAM_clipboard_has_cut_objects(const PARAM* clipboard) {
+  const SETUP* setup = clipboard_setup(clipboard);
+  return setup && setup->clipboard_mode() == 1;
+}
+
+bool CAM_clipboard_is_empty(const PARAM* clipboard) {
+  const SETUP* setup = clipboard_setup(clipboard);
+  return setup && setup->members(clipboard).empty();
+}
+
+int CAM_clipboard_ask_count(const PARAM* clipboard) {
+  const SETUP* setup = clipboard_setup(clipboard);
+  return setup ? static_cast<int>(setup->members(clipboard).size()) : 0;
+}
+
+int CAM_clipboard_ask_source_view(const PARAM* clipboard) {
+  const SETUP* setup = clipboard_setup(clipboard);
+  return setup ? setup->clipboard_source_view() : -1;
+}
+
+void CAM_clipboard_clear(PARAM* clipboard) { clipboard_to_change(clipboard).clear_clipboard(); }
+
+void CAM_clipboard_remove(PARAM* clipboard, PARAM* object) {
+  clipboard_to_change(clipboard).clipboard_remove(object);
+}
+
+void CAM_clipboard_set_source_view(PARAM* clipboard, int view) {
+  clipboard_to_change(clipboard).set_clipboard_source_view(view);
+}

@@ -283,3 +283,17 @@ std::vector<PARAM*> SETUP_collect_operations(PARAM* object);
 // persistent memory that the caller frees (SM_free); null and 0 when empty.
 int CAM_clipboard_ask_status();
 void CAM_clipboard_ask_copy_buffer(PARAM*** objects, int* count);
+// The clipboard root's own queries and changes (the root of view 4 of a
+// setup, SETUP_ask_root): whether cut objects wait in it to be pasted,
+// whether it is empty, its number of members (its members in order:
+// CAM_ask_members), the view its objects came from. The queries answer
+// false, 0 or -1 for null and for any other object; a change on anything but
+// a clipboard root raises host::Error (CAM_kSetupError) and changes nothing.
+bool CAM_clipboard_has_cut_objects(const PARAM* clipboard);
+bool CAM_clipboard_is_empty(const PARAM* clipboard);
+int CAM_clipboard_ask_count(const PARAM* clipboard);
+int CAM_clipboard_ask_source_view(const PARAM* clipboard);
+void CAM_clipboard_clear(PARAM* clipboard);
+// Takes one object out of the clipboard (nothing when it is not in it).
+void CAM_clipboard_remove(PARAM* clipboard, PARAM* object);
+void CAM_clipboard_set_source_view(PARAM* clipboard, int view);
