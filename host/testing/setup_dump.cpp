@@ -45,8 +45,8 @@ void write_value(std::ostream& out, const ZQS::AttributeValue& value) {
 }
 
 void write_tree(std::ostream& out, const SETUP& setup, const PARAM* object, int view, int depth) {
-  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << object->name() << '@'
-      << setup.position(object, view) << (setup.expanded(object) ? " +" : "") << '\n';
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << object->name() << '@' << setup.position(object, view)
+      << (setup.expanded(object) ? " +" : "") << '\n';
   for (const PARAM* member : setup.members(object)) write_tree(out, setup, member, view, depth + 1);
 }
 
@@ -58,8 +58,8 @@ std::string dump_setup(const SETUP& setup) {
     out << "view " << view << ":\n";
     write_tree(out, setup, setup.root(view), view, 1);
   }
-  out << "clipboard: mode " << setup.clipboard_mode() << ", from view " << setup.clipboard_source_view()
-      << ", status " << setup.clipboard_status() << '\n';
+  out << "clipboard: mode " << setup.clipboard_mode() << ", from view " << setup.clipboard_source_view() << ", status "
+      << setup.clipboard_status() << '\n';
   for (const PARAM* object : setup.objects()) {
     out << object->name() << " (class " << object->class_id() << ", tag " << object->GetTag() << ")";
     out << " inherits from " << (object->parent() ? object->parent()->name() : std::string("nothing"));

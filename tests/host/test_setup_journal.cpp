@@ -176,7 +176,7 @@ TEST_F(SetupJournal, PlacementsPutObjectsBeforeAfterOrInsideTheReferenceInTheirO
        {"CAVITY_MILL", "DRILLING", "FLOOR_FINISH"}, {}},
       {"inside another group", {o.drilling, o.cavity_mill}, second, CAM_PLACE_INSIDE,
        {"FLOOR_FINISH"}, {"DRILLING", "CAVITY_MILL"}},
-      {"after an operation of another group", {o.cavity_mill}, second, CAM_PLACE_AFTER,
+      {"after a group: into the group's parent", {o.cavity_mill}, second, CAM_PLACE_AFTER,
        {"FLOOR_FINISH", "DRILLING"}, {}},
   };
   for (const Row& row : rows) {
@@ -194,7 +194,7 @@ TEST_F(SetupJournal, PlacementsPutObjectsBeforeAfterOrInsideTheReferenceInTheirO
     UNDO_ZQ_delete_mark(mark, nullptr);
     EXPECT_EQ(dump(), before);
   }
-  // Next to a group in the root: the last row placed CAVITY_MILL after PROGRAM_2 in the root.
+  // Placed after a group, an object follows it among its parent's members.
   const tag_t one[] = {o.cavity_mill->GetTag()};
   cam->Move(setup.tag(), CAM_VIEW_PROGRAM, 1, one, second->GetTag(), CAM_PLACE_AFTER);
   EXPECT_EQ(names(CAM_ask_members(setup.program_root())),
@@ -292,6 +292,14 @@ TEST_F(SetupJournal, ObjectsOfTheCopyBufferFromAnotherSetupArePastedWithoutItsPa
   EXPECT_EQ(CAM_ask_parent_in_view(copy, CAM_VIEW_MACHINE), setup.null_group(CAM_VIEW_MACHINE));
   EXPECT_EQ(CAM_ask_status(CAM_ask_members(o.program).back()), CAM_STATUS_REGENERATE);
   EXPECT_EQ(CAM_ask_members(other.null_group(CAM_VIEW_PROGRAM)).size(), 1u) << "the original stays where it is";
+  // An object of no setup at all.
+  ZQS::PARAM loose("LOOSE", CAM_CLASS_MILL_OPER);
+  const tag_t loose_tag[] = {loose.GetTag()};
+  cam->Paste(setup.tag(), CAM_VIEW_GEOMETRY, 1, loose_tag, o.workpiece->GetTag(), CAM_PLACE_INSIDE, nullptr, nullptr);
+  PARAM* loose_copy = setup.find("LOOSE_COPY");
+  ASSERT_NE(loose_copy, nullptr);
+  EXPECT_EQ(CAM_ask_parent_in_view(loose_copy, CAM_VIEW_GEOMETRY), o.workpiece);
+  EXPECT_EQ(CAM_ask_parent_in_view(loose_copy, CAM_VIEW_PROGRAM), setup.null_group(CAM_VIEW_PROGRAM));
 }
 
 TEST_F(SetupJournal, ApprovingAndUnapprovingChangeTheStatusOfOperationsWithAPath) {
@@ -516,6 +524,23 @@ TEST_F(SetupJournal, UpdateDeletesTheListedObjectsInsideTheCallersMark) {
   session->UndoToMark(mark, nullptr);
   EXPECT_EQ(dump(), before) << "undo brings the objects back with their members and the clipboard";
   session->DeleteUndoMark(mark, nullptr, false);
+}
+
+TEST_F(SetupJournal, AFailedDeletionIsUndoneToTheMarkGiven) {
+  const std::string before = dump();
+  const int mark = ZID_arssion_set_mark("Delete");
+  const tag_t doomed[] = {o.program->GetTag(), o.drill_d6->GetTag()};
+  int list = 0;
+  update_interface()->AddObjectsToDelete(2, doomed, &list);
+  setup.set_system(o.drill_d6, true);  // made a system object after it was listed
+  const std::size_t lines = host::journal().size();
+  EXPECT_THROW(update_interface()->DoUpdate(mark, list), host::Error);
+  EXPECT_EQ(host::journal().size(), lines);
+  setup.set_system(o.drill_d6, false);
+  EXPECT_TRUE(setup.holds(o.program)) << "the program deleted first came back";
+  EXPECT_EQ(dump(), before);
+  EXPECT_STREQ(UNDO_ask_mark_name(mark), "Delete") << "the mark stays for the caller";
+  UNDO_ZQ_delete_mark(mark, nullptr);
 }
 
 }  // namespace setup_journal_test

@@ -515,7 +515,8 @@ PARAM* SETUP::placement_target(int view, PARAM* reference, int placement) const 
 
 void SETUP::check_object_to_place(const PARAM* object, int view, const PARAM* group) const {
   if (!object) refuse("there is no object to place");
-  if (node_of(object)->system) refuse(quoted(object) + " is a system object and cannot be moved or pasted");
+  const CAM_setup_node_s* node = node_of(object);  // none for an object of no setup
+  if (node && node->system) refuse(quoted(object) + " is a system object and cannot be moved or pasted");
   const int home = home_view(object);
   const bool fits = home < 0 ? kind_of(object) == Kind::operation : home == view;
   if (!fits) refuse(quoted(object) + " has no place in the " + kViewNames[view]);
@@ -533,8 +534,8 @@ void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference
     if (object == reference) refuse(quoted(object) + " cannot be placed next to or inside itself");
     if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
     const bool waiting = cut_waiting && parent(object, CAM_VIEW_CLIPBOARD) == clipboard_root();
-    if (!parent(object, view) && !waiting) refuse(quoted(object) + " is neither in the " + kViewNames[view] +
-                                                  " nor waiting in the clipboard");
+    if (!parent(object, view) && !waiting)
+      refuse(quoted(object) + " is neither in the " + kViewNames[view] + " nor waiting in the clipboard");
   }
   PARAM* anchor = reference;
   for (PARAM* object : objects) {
@@ -564,14 +565,13 @@ std::string SETUP::copy_name(std::string_view name) const {
 }
 
 // What an operation knows of its tool path does not go to its copy, which has no path.
-constexpr int kPathAttributes[] = {PARAM_ATT_MACHINING_TIME, PARAM_ATT_PATH_LENGTH, PARAM_ATT_CUTTING_TIME,
-                                   PARAM_ATT_CUTTING_LENGTH, PARAM_ATT_LOCK_USER,   PARAM_ATT_LOCK_APPLICATION,
+constexpr int kPathAttributes[] = {PARAM_ATT_MACHINING_TIME, PARAM_ATT_PATH_LENGTH,   PARAM_ATT_CUTTING_TIME,
+                                   PARAM_ATT_CUTTING_LENGTH, PARAM_ATT_LOCK_USER,     PARAM_ATT_LOCK_APPLICATION,
                                    PARAM_ATT_LOCK_DATE,      PARAM_ATT_LOCK_AUTOMATIC};
 
 void SETUP::copy_properties(PARAM& to, const PARAM& from) {
   for (const auto& [index, value] : from.own_) {
-    if (std::find(std::begin(kPathAttributes), std::end(kPathAttributes), index) != std::end(kPathAttributes))
-      continue;
+    if (std::find(std::begin(kPathAttributes), std::end(kPathAttributes), index) != std::end(kPathAttributes)) continue;
     // A sub-object is shared only along inheritance: the copy takes its own.
     const auto* shared = std::get_if<std::shared_ptr<ZQS::CPARAM_subobject>>(&value);
     to.own_[index] = shared && *shared ? ZQS::AttributeValue((*shared)->dup()) : value;
@@ -901,9 +901,7 @@ int CAM_clipboard_ask_source_view(const PARAM* clipboard) {
 
 void CAM_clipboard_clear(PARAM* clipboard) { clipboard_to_change(clipboard).clear_clipboard(); }
 
-void CAM_clipboard_remove(PARAM* clipboard, PARAM* object) {
-  clipboard_to_change(clipboard).clipboard_remove(object);
-}
+void CAM_clipboard_remove(PARAM* clipboard, PARAM* object) { clipboard_to_change(clipboard).clipboard_remove(object); }
 
 void CAM_clipboard_set_source_view(PARAM* clipboard, int view) {
   clipboard_to_change(clipboard).set_clipboard_source_view(view);

@@ -154,7 +154,8 @@ int UNDO_ZQ_delete_mark(UNDO_mark_t mark, const char* name) {
     // No mark before it: what changed up to the next mark can no longer be undone.
     const std::size_t end = it + 1 == s.marks.end() ? s.records.size() : (it + 1)->first_record;
     const std::size_t dropped = end - it->first_record;
-    s.records.erase(s.records.begin() + static_cast<long>(it->first_record), s.records.begin() + static_cast<long>(end));
+    s.records.erase(s.records.begin() + static_cast<long>(it->first_record),
+                    s.records.begin() + static_cast<long>(end));
     for (auto later = it + 1; later != s.marks.end(); ++later) later->first_record -= dropped;
   }
   s.marks.erase(it);
@@ -252,8 +253,8 @@ bool UNDO_ask_undo_button_locked() { return state().button_locked; }
 bool UNDO_user_undo() {
   UndoState& s = state();
   if (s.button_locked) return false;
-  auto visible = std::find_if(s.marks.rbegin(), s.marks.rend(),
-                              [](const Mark& m) { return m.visibility == UNDO_VISIBLE; });
+  auto visible =
+      std::find_if(s.marks.rbegin(), s.marks.rend(), [](const Mark& m) { return m.visibility == UNDO_VISIBLE; });
   if (visible == s.marks.rend()) return false;
   const UNDO_mark_t mark = visible->id;
   UNDO_ZQ_undo_to_mark(mark, nullptr);

@@ -26,11 +26,11 @@ enum UI_SETUP_paste_kind_t : int {
 };
 struct UI_SETUP_paste_record_s {
   int kind = UI_SETUP_PASTE_DONE;
-  RING_header_s* pasted = nullptr;         // kind 1: the objects placed (nodes hold PARAM*)
-  PARAM* reveal = nullptr;                 // kind 1: the object to show
-  PARAM* moved_operation = nullptr;        // kind 0
-  PARAM* previous_operation = nullptr;     // kind 0
-  int answer = 0;                          // kind 0: written by a callback; MT_ANSWER_OK goes on
+  RING_header_s* pasted = nullptr;      // kind 1: the objects placed (nodes hold PARAM*)
+  PARAM* reveal = nullptr;              // kind 1: the object to show
+  PARAM* moved_operation = nullptr;     // kind 0
+  PARAM* previous_operation = nullptr;  // kind 0
+  int answer = 0;                       // kind 0: written by a callback; MT_ANSWER_OK goes on
 };
 
 namespace ZQS::JAM {
