@@ -292,6 +292,15 @@ TEST_F(SetupJournal, ObjectsOfTheCopyBufferFromAnotherSetupArePastedWithoutItsPa
   EXPECT_EQ(CAM_ask_parent_in_view(copy, CAM_VIEW_MACHINE), setup.null_group(CAM_VIEW_MACHINE));
   EXPECT_EQ(CAM_ask_status(CAM_ask_members(o.program).back()), CAM_STATUS_REGENERATE);
   EXPECT_EQ(CAM_ask_members(other.null_group(CAM_VIEW_PROGRAM)).size(), 1u) << "the original stays where it is";
+  // A copy here replaces the other part's buffer, until undo.
+  const int mark = ZID_arssion_set_mark("Copy");
+  const tag_t here[] = {o.drilling->GetTag()};
+  cam->Copy(setup.tag(), CAM_VIEW_PROGRAM, 1, here);
+  EXPECT_EQ(CAM_clipboard_ask_status(), CAM_CLIPBOARD_HOLDS_OBJECTS);
+  EXPECT_TRUE(setup.copy_buffer().empty());
+  ZID_arssion_undo_mark(mark);
+  UNDO_ZQ_delete_mark(mark, nullptr);
+  EXPECT_EQ(CAM_clipboard_ask_status(), CAM_CLIPBOARD_COPY_BUFFER);
   // An object of no setup at all.
   ZQS::PARAM loose("LOOSE", CAM_CLASS_MILL_OPER);
   const tag_t loose_tag[] = {loose.GetTag()};
@@ -365,6 +374,8 @@ TEST_F(SetupJournal, RefusedCallsSayWhyChangeNothingAndWriteNoLine) {
       {"an unknown placement", [&] { cam->Move(s, 0, 1, both, finish, 3); }, "placement 3 is not"},
       {"next to itself", [&] { cam->Move(s, 0, 2, both, finish, CAM_PLACE_AFTER); }, "next to or inside itself"},
       {"listed twice", [&] { cam->Move(s, 0, 2, twice, finish, CAM_PLACE_AFTER); }, "is listed twice"},
+      {"cut twice", [&] { cam->Cut(s, 0, 2, twice); }, "is listed twice"},
+      {"copied twice", [&] { cam->Copy(s, 0, 2, twice); }, "is listed twice"},
       {"next to a root", [&] { cam->Move(s, 0, 1, both, setup.program_root()->GetTag(), 2); }, "next to"},
       {"before the unused objects", [&] { cam->Move(s, 0, 1, both, none, CAM_PLACE_BEFORE); }, "before \"NONE\""},
       {"inside an operation", [&] { cam->Move(s, 0, 1, both, finish, CAM_PLACE_INSIDE); }, "is not a group of"},

@@ -445,14 +445,25 @@ void SETUP::clipboard_remove(PARAM* object) {
   if (node_of(clipboard_root())->members.empty()) set_clipboard_state(0, clipboard_source_view_);
 }
 
+// A cut or copy here replaces what waits in the clipboard, the copy buffer
+// of another part included.
+void SETUP::take_over_clipboard() {
+  clear_clipboard();
+  if (copy_buffer_.empty()) return;
+  UNDO_log_action(this, [this, buffer = copy_buffer_] { copy_buffer_ = buffer; });
+  copy_buffer_.clear();
+}
+
 void SETUP::cut(int view, const std::vector<PARAM*>& objects) {
   if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) refuse("objects are cut from the views 0 to 3 only");
+  std::unordered_set<const PARAM*> seen;
   for (const PARAM* object : objects) {
     const CAM_setup_node_s& node = held(object, "the object");
     if (node.system) refuse(quoted(object) + " is a system object and cannot be cut");
     if (!node.parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
+    if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
   }
-  clear_clipboard();
+  take_over_clipboard();
   for (PARAM* object : objects) {
     logged_detach(object, view);
     logged_attach(object, CAM_VIEW_CLIPBOARD, clipboard_root(), CAM_kLast);
@@ -463,11 +474,13 @@ void SETUP::cut(int view, const std::vector<PARAM*>& objects) {
 
 void SETUP::copy(int view, const std::vector<PARAM*>& objects) {
   if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) refuse("objects are copied from the views 0 to 3 only");
+  std::unordered_set<const PARAM*> seen;
   for (const PARAM* object : objects) {
     const CAM_setup_node_s& node = held(object, "the object");
     if (node.system) refuse(quoted(object) + " is a system object and cannot be copied");
+    if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
   }
-  clear_clipboard();
+  take_over_clipboard();
   for (PARAM* object : objects) logged_attach(object, CAM_VIEW_CLIPBOARD, clipboard_root(), CAM_kLast);
   set_clipboard_state(0, view);
 }

@@ -137,7 +137,8 @@ struct SETUP {
 
   // The clipboard. Cut moves objects of a view 0-3 into it (they leave that
   // view), copy puts references to them there (they stay); both empty it
-  // first and remember the view the objects came from.
+  // (and the copy buffer of another part) first and remember the view the
+  // objects came from.
   void cut(int view, const std::vector<PARAM*>& objects);
   void copy(int view, const std::vector<PARAM*>& objects);
   void clear_clipboard();
@@ -218,6 +219,7 @@ struct SETUP {
   void logged_attach(PARAM* object, int view, PARAM* parent, int position);
   void logged_detach(PARAM* object, int view);
   void set_clipboard_state(int mode, int source_view);
+  void take_over_clipboard();
   void follow_tool(PARAM* object);
   // Whether a group may hold an object by their kinds (acceptance without
   // the check that both are held).
