@@ -61,6 +61,8 @@ class SetupJournal : public host::testing::HostTest {
 TEST_F(SetupJournal, TheSetupIsFoundByItsTag) {
   ASSERT_NE(setup.tag(), 0u);
   EXPECT_EQ(SETUP_ask_setup_of_tag(setup.tag()), &setup);
+  EXPECT_EQ(SETUP_ask_tag(SETUP_ask_current_setup()), setup.tag());
+  EXPECT_EQ(SETUP_ask_tag(nullptr), 0u);
   EXPECT_EQ(SETUP_ask_setup_of_tag(0), nullptr);
   std::uint32_t gone = 0;
   {

@@ -773,6 +773,8 @@ SETUP* SETUP_ask_setup_of_tag(std::uint32_t tag) {
   return it == setup_tags().setups.end() ? nullptr : it->second;
 }
 
+std::uint32_t SETUP_ask_tag(const SETUP* setup) { return setup ? setup->tag() : 0; }
+
 PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
 PARAM* CAM_ask_tree_root(int view) { return SETUP_ask_root(SETUP_ask_current_setup(), view); }
 SETUP* CAM_ask_setup_of_object(const PARAM* object) { return object ? object->setup() : nullptr; }

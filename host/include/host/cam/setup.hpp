@@ -246,8 +246,9 @@ struct SETUP {
   std::uint32_t tag_ = 0;
 };
 
-// The setup of a tag (SETUP::tag); null for none.
+// The setup of a tag (SETUP::tag); null for none. A setup's tag; 0 for null.
 SETUP* SETUP_ask_setup_of_tag(std::uint32_t tag);
+std::uint32_t SETUP_ask_tag(const SETUP* setup);
 
 // CAM core spellings over the current setup and the object's own setup.
 // The root of a view of the current setup; null without setup or for a view outside 0-4.
