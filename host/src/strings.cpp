@@ -14,6 +14,35 @@ std::string translate(std::string_view text) {
   return it == table.end() ? std::string(text) : it->second;
 }
 
+std::string fill_message(std::string_view message, std::initializer_list<std::string_view> args) {
+  std::string out;
+  auto next = args.begin();
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] != '%') {
+      out += message[i];
+      continue;
+    }
+    if (i + 1 < message.size() && message[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < message.size() && (message[j] == '-' || (message[j] >= '0' && message[j] <= '9'))) ++j;
+    if (j < message.size() && (message[j] == 's' || message[j] == 'd' || message[j] == 'u')) {
+      if (next != args.end()) out += *next++;
+      i = j;
+      continue;
+    }
+    out += '%';  // not a conversion: kept as written
+  }
+  return out;
+}
+
+std::string translate_fill(std::string_view message, std::initializer_list<std::string_view> args) {
+  return fill_message(translate(message), args);
+}
+
 void set_translation(std::string text, std::string translated) {
   context().state().translations[std::move(text)] = std::move(translated);
 }

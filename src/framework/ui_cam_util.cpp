@@ -140,13 +140,7 @@ constexpr const char* kEditAllFormat =
     "All instances of operation %s will be edited.\nTo unlink, set Unlink Instances under Preferences.";
 
 std::string format_with_name(const char* format, const std::string& name) {
-  const std::string translated = host::translate(format);
-  const std::string shown = name.substr(0, kMessageNameLength);
-  const int size = std::snprintf(nullptr, 0, translated.c_str(), shown.c_str());
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), translated.c_str(), shown.c_str());
-  text.resize(static_cast<std::size_t>(size));
-  return text;
+  return host::translate_fill(format, {std::string_view(name).substr(0, kMessageNameLength)});
 }
 
 const std::vector<std::string> kOkCancel = {"OK", "Cancel"};
@@ -526,10 +520,8 @@ void UI_CAM_name_error_dialog(CAM_name_result_t result, CAM_name_first_char_t fi
                                    ? host::translate("The name must begin with\na letter or a number.")
                                    : host::translate("The name must begin with a letter."));
     case CAM_NAME_TOO_LONG: {
-      std::string format = host::translate("The name must be no more\nthan %d characters.");
-      char text[256];
-      std::snprintf(text, sizeof text, format.c_str(), CAM_NAME_MAX_LENGTH);
-      return show_name_warning(text);
+      return show_name_warning(
+          host::translate_fill("The name must be no more\nthan %d characters.", {std::to_string(CAM_NAME_MAX_LENGTH)}));
     }
     case CAM_NAME_VALID:
       break;

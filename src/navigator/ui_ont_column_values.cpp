@@ -53,37 +53,8 @@ void put(char* out, std::string_view text, std::size_t size) {
   out[shown.size()] = '\0';
 }
 
-// Fills a translated message: each conversion (%s, %d, %u, with flags and a
-// width such as %02d) takes the next of the given texts in order, "%%" gives
-// "%". The message itself is never used as a format, so a translation cannot
-// make the arguments be read as something they are not.
-std::string fill(std::string_view message, std::initializer_list<std::string_view> args) {
-  std::string out;
-  auto next = args.begin();
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message[i] != '%') {
-      out += message[i];
-      continue;
-    }
-    if (i + 1 < message.size() && message[i + 1] == '%') {
-      out += '%';
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    while (j < message.size() && (message[j] == '-' || (message[j] >= '0' && message[j] <= '9'))) ++j;
-    if (j < message.size() && (message[j] == 's' || message[j] == 'd' || message[j] == 'u')) {
-      if (next != args.end()) out += *next++;
-      i = j;
-      continue;
-    }
-    out += '%';  // not a conversion: kept as written
-  }
-  return out;
-}
-
 std::string tr_fill(const char* message, std::initializer_list<std::string_view> args) {
-  return fill(host::translate(message), args);
+  return host::translate_fill(message, args);
 }
 
 std::string two_digits(int value) {

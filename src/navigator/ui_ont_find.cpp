@@ -78,7 +78,9 @@ void show_match(FindRecord& record, MT_dialog_s* dialog) {
   if (count == 1)
     host::copy_bounded(message, sizeof message, host::translate(kOneMatch));
   else
-    std::snprintf(message, sizeof message, host::translate(match_format(record.index)).c_str(), record.index, count);
+    host::copy_bounded(message, sizeof message,
+                       host::translate_fill(match_format(record.index),
+                                            {std::to_string(record.index), std::to_string(count)}));
   mtStatusAreaImmediate(message);
 }
 

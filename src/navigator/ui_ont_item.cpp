@@ -535,11 +535,10 @@ int UI_ONT_item::OnEndLabelEdit(TL_tree_list* /*list*/, TL_cell_t* /*cell*/, con
   const int class_id = PARAM_ask_class_id(object);
   std::string shortened;
   if (CAM_name_validate(class_id, name.c_str(), CAM_NAME_FIRST_LETTER_OR_DIGIT, &shortened) == CAM_NAME_TOO_LONG) {
-    const std::string format =
-        host::translate("The name exceeds the maximum length.\nIt will be shortened to %d characters or less.");
-    char warning[256];
-    std::snprintf(warning, sizeof warning, format.c_str(), CAM_NAME_MAX_LENGTH);
-    mtWarningDialog(host::translate("Rename"), {warning});
+    mtWarningDialog(host::translate("Rename"),
+                    {host::translate_fill("The name exceeds the maximum length.\nIt will be shortened to %d "
+                                          "characters or less.",
+                                          {std::to_string(CAM_NAME_MAX_LENGTH)})});
     char copy[kRenameTextSize];
     std::snprintf(copy, sizeof copy, "%s", shortened.c_str());
     name = copy;

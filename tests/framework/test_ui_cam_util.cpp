@@ -191,6 +191,15 @@ TEST_F(CamUtilTest, LengthWarningIsTranslatedBeforeTheNumberIsPutIn) {
   EXPECT_THAT(ui.messages()[0].lines, ElementsAre("Höchstens 30 Zeichen."));
 }
 
+// A translation is data: one that asks for strings where the number goes is
+// shown as written instead of being read as a format.
+TEST_F(CamUtilTest, ATranslationWithOtherConversionsIsNotReadAsAFormat) {
+  host::set_translation("The name must be no more\nthan %d characters.", "%s%s%s%n max %d");
+  UI_CAM_name_error_dialog(CAM_NAME_TOO_LONG, CAM_NAME_FIRST_LETTER);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_THAT(ui.messages()[0].lines, ElementsAre("30%n max "));
+}
+
 TEST_F(CamUtilTest, UnknownCheckResultIsAnInternalError) {
   try {
     UI_CAM_name_error_dialog(static_cast<CAM_name_result_t>(9), CAM_NAME_FIRST_LETTER);

@@ -101,6 +101,28 @@ TEST_F(StringsTest, TranslationAppliesToTheShownLabel) {
   }
 }
 
+TEST_F(StringsTest, MessagesAreFilledInOrderAndNeverReadAsFormats) {
+  struct Case {
+    const char* message;
+    std::initializer_list<std::string_view> args;
+    const char* filled;
+  };
+  const Case cases[] = {
+      {"%d Gouges and %d Toolholder Collisions found", {"5", "4"}, "5 Gouges and 4 Toolholder Collisions found"},
+      {"Locked by %s in %s on %s", {"ann", "CAM", "today"}, "Locked by ann in CAM on today"},
+      {"%02dh %-3u left", {"07", "9"}, "07h 9 left"},
+      {"100%% of %s", {"it"}, "100% of it"},
+      // A translation that asks for more, or for other conversions, than the
+      // caller gives: the missing ones stay empty and the others as written.
+      {"%s%s%s%n%p", {"only"}, "only%n%p"},
+      {"%d%%", {}, "%"},
+      {"trailing %", {}, "trailing %"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::fill_message(c.message, c.args), c.filled) << c.message;
+  host::set_translation("%d matches", "%s%s%s%n Treffer");
+  EXPECT_EQ(host::translate_fill("%d matches", {"3"}), "3%n Treffer");
+}
+
 TEST_F(StringsTest, ExcerptKeepsShortTextAndCutsLongTextAtACharacter) {
   const std::string sixty(60, 'a');
   struct Case {

@@ -2,6 +2,7 @@
 // labels, and the one glob matcher behind the host's text pattern matches.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,15 @@ namespace host {
 // was installed in the context).
 std::string translate(std::string_view text);
 void set_translation(std::string text, std::string translated);
+
+// Fills a message's conversions (%s, %d, %u, with flags and a width such as
+// %02d) with the given texts in order; "%%" gives "%", anything else after
+// '%' stays as written. The message is never used as a printf format, so a
+// translation cannot make the arguments be read as something they are not:
+// callers format numbers themselves and pass the texts.
+std::string fill_message(std::string_view message, std::initializer_list<std::string_view> args);
+// The translated message, filled.
+std::string translate_fill(std::string_view message, std::initializer_list<std::string_view> args);
 
 // A label split into its "##NN" number and the text shown. A label without
 // the prefix has number -1; a prefix without digits, or with more digits than

@@ -29,7 +29,7 @@ void SETUP_set_current_setup(SETUP* setup) { session().current_setup = setup; }
 
 // The session's marks are the marks of the host's undo log: undoing to one
 // restores the model as it was when it was set.
-int ZID_arssion_set_mark(const char* name) { return UNDO_set_mark(name ? name : ""); }
+int ZID_arssion_set_mark(const char* name) { return UNDO_ZQ_set_mark(UNDO_VISIBLE, name); }
 void ZID_arssion_undo_mark(int mark) { UNDO_undo_to_mark(mark); }
 const char* ZID_arssion_ask_mark_name(int mark) { return UNDO_ask_mark_name(mark); }
 

@@ -1,6 +1,7 @@
 #include "host/cam/setup.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
+#include "host/cam/names.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/session.hpp"
@@ -91,6 +93,28 @@ const std::vector<PARAM*> kNoMembers;
 
 bool valid_view(int view) { return view >= 0 && view < CAM_VIEW_COUNT; }
 
+// The setups of the context by their tags.
+struct SetupTags {
+  std::map<std::uint32_t, SETUP*> setups;
+};
+SetupTags& setup_tags() { return host::context().slot<SetupTags>(); }
+
+std::string upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The first free name for a copy (names compared in upper case); it is taken.
+std::string take_copy_name(std::string_view name, std::set<std::string>& taken) {
+  for (int n = 0;; ++n) {
+    const std::string suffix = n == 0 ? "_COPY" : "_COPY_" + std::to_string(n);
+    const std::size_t room = CAM_NAME_MAX_LENGTH > suffix.size() ? CAM_NAME_MAX_LENGTH - suffix.size() : 0;
+    std::string candidate = std::string(name.substr(0, std::min(name.size(), room))) + suffix;
+    if (taken.insert(upper(candidate)).second) return candidate;
+  }
+}
+
 }  // namespace
 
 // An object's place in its setup (kept by the setup).
@@ -122,10 +146,15 @@ SETUP::SETUP() {
     attach(none, view, roots_[view], 0);
     null_groups_[view] = none;
   }
+  if (host::has_context()) {
+    tag_ = host::new_tag();
+    setup_tags().setups[tag_] = this;
+  }
 }
 
 SETUP::~SETUP() {
   if (host::has_context()) {
+    if (tag_ != 0) setup_tags().setups.erase(tag_);
     UNDO_forget_owner(this);
     if (SETUP_ask_current_setup() == this) SETUP_set_current_setup(nullptr);
   }
@@ -138,7 +167,19 @@ SETUP::~SETUP() {
 CAM_setup_node_s* SETUP::node_of(const PARAM* object) { return object ? object->setup_node_ : nullptr; }
 
 PARAM* SETUP::make(std::int16_t class_id, std::string name) {
-  return adopt(std::make_unique<PARAM>(std::move(name), static_cast<std::uint16_t>(class_id)));
+  auto entry = std::make_unique<Entry>();
+  entry->object = std::make_unique<PARAM>(std::move(name), static_cast<std::uint16_t>(class_id));
+  PARAM* param = entry->object.get();
+  param->setup_ = this;
+  param->setup_node_ = &entry->node;
+  entries_.push_back(std::move(entry));
+  return param;
+}
+
+// Undo takes an object made after the mark out again (the record goes with
+// the object should it be destroyed).
+void SETUP::log_made(PARAM* object) {
+  UNDO_log_action(object, [object] { node_of(object)->removed = true; });
 }
 
 PARAM* SETUP::adopt(std::unique_ptr<PARAM> object) {
@@ -150,6 +191,7 @@ PARAM* SETUP::adopt(std::unique_ptr<PARAM> object) {
   param->setup_ = this;
   param->setup_node_ = &entry->node;
   entries_.push_back(std::move(entry));
+  log_made(param);
   return param;
 }
 
@@ -224,7 +266,10 @@ bool SETUP::is_below(const PARAM* object, const PARAM* ancestor, int view) const
 bool SETUP::accepts(const PARAM* group, const PARAM* object) const {
   // An object of another setup (copied in another part) is judged by its kind.
   const bool elsewhere = object && object->setup_ && object->setup_ != this && !node_of(object)->removed;
-  if (!holds(group) || (!holds(object) && !elsewhere) || group == object) return false;
+  return holds(group) && (holds(object) || elsewhere) && group != object && may_hold(group, object);
+}
+
+bool SETUP::may_hold(const PARAM* group, const PARAM* object) const {
   const Kind member = kind_of(object);
   if (node_of(group)->null_group)
     return member == Kind::operation || (member == Kind::nc_program && group == null_groups_[CAM_VIEW_PROGRAM]);
@@ -415,14 +460,25 @@ void SETUP::clipboard_remove(PARAM* object) {
   if (node_of(clipboard_root())->members.empty()) set_clipboard_state(0, clipboard_source_view_);
 }
 
+// A cut or copy here replaces what waits in the clipboard, the copy buffer
+// of another part included.
+void SETUP::take_over_clipboard() {
+  clear_clipboard();
+  if (copy_buffer_.empty()) return;
+  UNDO_log_action(this, [this, buffer = copy_buffer_] { copy_buffer_ = buffer; });
+  copy_buffer_.clear();
+}
+
 void SETUP::cut(int view, const std::vector<PARAM*>& objects) {
   if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) refuse("objects are cut from the views 0 to 3 only");
+  std::unordered_set<const PARAM*> seen;
   for (const PARAM* object : objects) {
     const CAM_setup_node_s& node = held(object, "the object");
     if (node.system) refuse(quoted(object) + " is a system object and cannot be cut");
     if (!node.parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
+    if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
   }
-  clear_clipboard();
+  take_over_clipboard();
   for (PARAM* object : objects) {
     logged_detach(object, view);
     logged_attach(object, CAM_VIEW_CLIPBOARD, clipboard_root(), CAM_kLast);
@@ -433,11 +489,13 @@ void SETUP::cut(int view, const std::vector<PARAM*>& objects) {
 
 void SETUP::copy(int view, const std::vector<PARAM*>& objects) {
   if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) refuse("objects are copied from the views 0 to 3 only");
+  std::unordered_set<const PARAM*> seen;
   for (const PARAM* object : objects) {
     const CAM_setup_node_s& node = held(object, "the object");
     if (node.system) refuse(quoted(object) + " is a system object and cannot be copied");
+    if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
   }
-  clear_clipboard();
+  take_over_clipboard();
   for (PARAM* object : objects) logged_attach(object, CAM_VIEW_CLIPBOARD, clipboard_root(), CAM_kLast);
   set_clipboard_state(0, view);
 }
@@ -460,6 +518,220 @@ bool SETUP::clipboard_can_paste_in_view(int view) const {
   });
 }
 
+// ---- moving and pasting ---------------------------------------------------------
+
+PARAM* SETUP::placement_target(int view, PARAM* reference, int placement) const {
+  if (view < 0 || view >= CAM_GROUP_VIEW_COUNT) refuse("objects are placed in the views 0 to 3 only");
+  held(reference, "the reference object");
+  switch (placement) {
+    case CAM_PLACE_INSIDE:
+      if (home_view(reference) != view) refuse(quoted(reference) + " is not a group of the " + kViewNames[view]);
+      return reference;
+    case CAM_PLACE_BEFORE:
+    case CAM_PLACE_AFTER: {
+      PARAM* group = parent(reference, view);
+      if (!group) refuse("nothing can be placed next to " + quoted(reference) + " in the " + kViewNames[view]);
+      // The group of unused objects stays the root's first member.
+      if (placement == CAM_PLACE_BEFORE && is_null_group(reference))
+        refuse("nothing can be placed before " + quoted(reference));
+      return group;
+    }
+    default:
+      refuse("placement " + std::to_string(placement) + " is not 0 (before), 1 (inside) or 2 (after)");
+  }
+}
+
+void SETUP::check_object_to_place(const PARAM* object, int view, const PARAM* group) const {
+  if (!object) refuse("there is no object to place");
+  const CAM_setup_node_s* node = node_of(object);  // none for an object of no setup
+  if (node && node->system) refuse(quoted(object) + " is a system object and cannot be moved or pasted");
+  const int home = home_view(object);
+  const bool fits = home < 0 ? kind_of(object) == Kind::operation : home == view;
+  if (!fits) refuse(quoted(object) + " has no place in the " + kViewNames[view]);
+  if (group == object || is_below(group, object, view)) refuse(quoted(object) + " cannot be placed below itself");
+  if (!may_hold(group, object)) refuse(quoted(group) + " cannot hold " + quoted(object));
+}
+
+void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference, int placement) {
+  PARAM* group = placement_target(view, reference, placement);
+  std::unordered_set<const PARAM*> seen;
+  const bool cut_waiting = clipboard_mode_ == 1;
+  for (const PARAM* object : objects) {
+    held(object, "the object");
+    check_object_to_place(object, view, group);
+    if (object == reference) refuse(quoted(object) + " cannot be placed next to or inside itself");
+    if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
+    const bool waiting = cut_waiting && parent(object, CAM_VIEW_CLIPBOARD) == clipboard_root();
+    if (!parent(object, view) && !waiting)
+      refuse(quoted(object) + " is neither in the " + kViewNames[view] + " nor waiting in the clipboard");
+  }
+  PARAM* anchor = reference;
+  for (PARAM* object : objects) {
+    const bool waiting = cut_waiting && parent(object, CAM_VIEW_CLIPBOARD) == clipboard_root();
+    if (node_of(object)->parent[view]) logged_detach(object, view);
+    int at = CAM_kLast;
+    if (placement == CAM_PLACE_BEFORE) at = position(reference, view);
+    if (placement == CAM_PLACE_AFTER) at = position(anchor, view) + 1;
+    logged_attach(object, view, group, at);
+    anchor = object;
+    if (waiting) {
+      clipboard_remove(object);
+      // An operation cut from another view is left among that view's unused objects.
+      if (kind_of(object) == Kind::operation)
+        for (int other = 0; other < CAM_GROUP_VIEW_COUNT; ++other)
+          if (!node_of(object)->parent[other]) logged_attach(object, other, null_groups_[other], CAM_kLast);
+    }
+    follow_tool(object);
+  }
+}
+
+std::string SETUP::copy_name(std::string_view name) const {
+  std::set<std::string> taken;
+  for (const auto& entry : entries_)
+    if (!entry->node.removed) taken.insert(upper(entry->object->name()));
+  return take_copy_name(name, taken);
+}
+
+// What an operation knows of its tool path does not go to its copy, which has no path.
+constexpr int kPathAttributes[] = {PARAM_ATT_MACHINING_TIME, PARAM_ATT_PATH_LENGTH,   PARAM_ATT_CUTTING_TIME,
+                                   PARAM_ATT_CUTTING_LENGTH, PARAM_ATT_LOCK_USER,     PARAM_ATT_LOCK_APPLICATION,
+                                   PARAM_ATT_LOCK_DATE,      PARAM_ATT_LOCK_AUTOMATIC};
+
+void SETUP::copy_properties(PARAM& to, const PARAM& from) {
+  for (const auto& [index, value] : from.own_) {
+    if (std::find(std::begin(kPathAttributes), std::end(kPathAttributes), index) != std::end(kPathAttributes)) continue;
+    // A sub-object is shared only along inheritance: the copy takes its own.
+    const auto* shared = std::get_if<std::shared_ptr<ZQS::CPARAM_subobject>>(&value);
+    to.own_[index] = shared && *shared ? ZQS::AttributeValue((*shared)->dup()) : value;
+  }
+  to.kbe_ = from.kbe_;
+  to.builder_dialog_ = from.builder_dialog_;
+  to.suppressed_geometry_ = from.suppressed_geometry_;
+  to.associated_kind_ = from.associated_kind_;
+  to.tool_type = from.tool_type;
+  to.tool_subtype = from.tool_subtype;
+  to.subtype = from.subtype;
+  to.entity_subtype = from.entity_subtype;
+  to.has_drive_method = from.has_drive_method;
+  to.drive_method_qualifies = from.drive_method_qualifies;
+  to.drive_method_type = from.drive_method_type;
+  to.turret_kind = from.turret_kind;
+  to.machining_mode = from.machining_mode;
+  to.description = from.description;
+  to.synchronized = from.synchronized;
+  to.library_object = from.library_object;
+  to.suppress_display = from.suppress_display;
+  to.active_feeds_mask = from.active_feeds_mask;
+  to.user_exit = from.user_exit;
+  to.components = from.components;
+}
+
+PARAM* SETUP::duplicate(const PARAM* original, int view, PARAM* group, int position, std::set<std::string>& taken) {
+  PARAM* copy = make(static_cast<std::int16_t>(original->class_id()), take_copy_name(original->name(), taken));
+  copy_properties(*copy, *original);
+  logged_attach(copy, view, group, position);
+  const SETUP* source = original->setup();
+  if (kind_of(copy) == Kind::operation) {
+    for (int other = 0; other < CAM_GROUP_VIEW_COUNT; ++other) {
+      if (other == view) continue;
+      PARAM* keep = source == this ? parent(original, other) : nullptr;
+      logged_attach(copy, other, keep ? keep : null_groups_[other], CAM_kLast);
+    }
+  }
+  follow_tool(copy);
+  log_made(copy);
+  // A group takes copies of everything below it in its own view.
+  if (source && home_view(original) >= 0) {
+    const std::vector<PARAM*> members = source->members(original);
+    for (const PARAM* member : members) duplicate(member, home_view(original), copy, CAM_kLast, taken);
+  }
+  return copy;
+}
+
+std::vector<PARAM*> SETUP::paste(int view, const std::vector<PARAM*>& objects, PARAM* reference, int placement) {
+  PARAM* group = placement_target(view, reference, placement);
+  for (const PARAM* object : objects) {
+    if (!object) refuse("there is no object to paste");
+    const SETUP* source = object->setup();
+    if (source && !source->holds(object)) refuse(quoted(object) + " was deleted and cannot be pasted");
+    if (source && source->is_system(object)) refuse(quoted(object) + " is a system object and cannot be pasted");
+    check_object_to_place(object, view, group);
+  }
+  std::set<std::string> taken;
+  for (const auto& entry : entries_)
+    if (!entry->node.removed) taken.insert(upper(entry->object->name()));
+  // Everything to copy is read before the first copy is placed.
+  std::vector<PARAM*> copies;
+  copies.reserve(objects.size());
+  PARAM* anchor = reference;
+  for (const PARAM* object : objects) {
+    int at = CAM_kLast;
+    if (placement == CAM_PLACE_BEFORE) at = position(reference, view);
+    if (placement == CAM_PLACE_AFTER) at = position(anchor, view) + 1;
+    PARAM* copy = duplicate(object, view, group, at, taken);
+    copies.push_back(copy);
+    anchor = copy;
+  }
+  return copies;
+}
+
+// ---- approval -------------------------------------------------------------------
+
+void SETUP::set_approval(PARAM* object, bool approve) {
+  const int status = CAM_ask_status(object);
+  const auto it = approved_from_.find(object);
+  if (approve) {
+    if (!OPR_has_path(object) || (status != CAM_STATUS_COMPLETE && status != CAM_STATUS_REPOST)) return;
+    const bool had = it != approved_from_.end();
+    const int old = had ? it->second : 0;
+    approved_from_[object] = status;
+    UNDO_log_action(this, [this, object, had, old] {
+      if (had)
+        approved_from_[object] = old;
+      else
+        approved_from_.erase(object);
+    });
+    CAM_set_status(object, CAM_STATUS_APPROVED);
+    return;
+  }
+  if (status != CAM_STATUS_APPROVED) return;
+  const int before = it == approved_from_.end() ? CAM_STATUS_COMPLETE : it->second;
+  if (it != approved_from_.end()) {
+    approved_from_.erase(it);
+    UNDO_log_action(this, [this, object, before] { approved_from_[object] = before; });
+  }
+  CAM_set_status(object, before);
+}
+
+void SETUP::approve(const std::vector<PARAM*>& objects) {
+  for (const PARAM* object : objects) held(object, "the object");
+  for (PARAM* object : objects) {
+    // The object itself, or what lies below it in its own view, depth first.
+    std::vector<PARAM*> stack{object};
+    while (!stack.empty()) {
+      PARAM* p = stack.back();
+      stack.pop_back();
+      if (OPR_is_operation(p) || NCOPTIM_is_program(p)) set_approval(p, true);
+      const std::vector<PARAM*>& below = node_of(p)->members;
+      stack.insert(stack.end(), below.rbegin(), below.rend());
+    }
+  }
+}
+
+void SETUP::unapprove(const std::vector<PARAM*>& objects) {
+  for (const PARAM* object : objects) held(object, "the object");
+  for (PARAM* object : objects) {
+    std::vector<PARAM*> stack{object};
+    while (!stack.empty()) {
+      PARAM* p = stack.back();
+      stack.pop_back();
+      if (OPR_is_operation(p) || NCOPTIM_is_program(p)) set_approval(p, false);
+      const std::vector<PARAM*>& below = node_of(p)->members;
+      stack.insert(stack.end(), below.rbegin(), below.rend());
+    }
+  }
+}
+
 // ---- objects --------------------------------------------------------------------
 
 // A new object is taken back out when it cannot be placed, so that a refused
@@ -473,7 +745,7 @@ PARAM* SETUP::place_new(std::int16_t class_id, std::string name, Place place) {
     entries_.pop_back();
     throw;
   }
-  UNDO_log_action(this, [object] { node_of(object)->removed = true; });
+  log_made(object);
   return object;
 }
 
@@ -509,6 +781,14 @@ ZQS::Cam::KinematicModel& SETUP::create_kinematics() {
 }
 
 // ---- CAM core spellings ---------------------------------------------------------
+
+SETUP* SETUP_ask_setup_of_tag(std::uint32_t tag) {
+  if (tag == 0 || !host::has_context()) return nullptr;
+  auto it = setup_tags().setups.find(tag);
+  return it == setup_tags().setups.end() ? nullptr : it->second;
+}
+
+std::uint32_t SETUP_ask_tag(const SETUP* setup) { return setup ? setup->tag() : 0; }
 
 PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
 PARAM* CAM_ask_tree_root(int view) { return SETUP_ask_root(SETUP_ask_current_setup(), view); }
@@ -611,4 +891,48 @@ void CAM_clipboard_ask_copy_buffer(PARAM*** objects, int* count) {
   std::memcpy(copy, buffer.data(), buffer.size() * sizeof(PARAM*));
   *objects = copy;
   *count = static_cast<int>(buffer.size());
+}
+
+namespace {
+
+// The setup whose clipboard root the object is; null for anything else.
+SETUP* clipboard_setup(const PARAM* clipboard) {
+  SETUP* setup = CAM_ask_setup_of_object(clipboard);
+  return setup && setup->clipboard_root() == clipboard ? setup : nullptr;
+}
+
+SETUP& clipboard_to_change(const PARAM* clipboard) {
+  SETUP* setup = clipboard_setup(clipboard);
+  if (!setup) refuse(quoted(clipboard) + " is not the clipboard of a setup");
+  return *setup;
+}
+
+}  // namespace
+
+bool CAM_clipboard_has_cut_objects(const PARAM* clipboard) {
+  const SETUP* setup = clipboard_setup(clipboard);
+  return setup && setup->clipboard_mode() == 1;
+}
+
+bool CAM_clipboard_is_empty(const PARAM* clipboard) {
+  const SETUP* setup = clipboard_setup(clipboard);
+  return setup && setup->members(clipboard).empty();
+}
+
+int CAM_clipboard_ask_count(const PARAM* clipboard) {
+  const SETUP* setup = clipboard_setup(clipboard);
+  return setup ? static_cast<int>(setup->members(clipboard).size()) : 0;
+}
+
+int CAM_clipboard_ask_source_view(const PARAM* clipboard) {
+  const SETUP* setup = clipboard_setup(clipboard);
+  return setup ? setup->clipboard_source_view() : -1;
+}
+
+void CAM_clipboard_clear(PARAM* clipboard) { clipboard_to_change(clipboard).clear_clipboard(); }
+
+void CAM_clipboard_remove(PARAM* clipboard, PARAM* object) { clipboard_to_change(clipboard).clipboard_remove(object); }
+
+void CAM_clipboard_set_source_view(PARAM* clipboard, int view) {
+  clipboard_to_change(clipboard).set_clipboard_source_view(view);
 }

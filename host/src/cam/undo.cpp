@@ -1,11 +1,14 @@
 #include "host/cam/undo.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "host/callback.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/om/object_model.hpp"
@@ -62,6 +65,7 @@ using Record = std::variant<AttributeRecord, ActionRecord, HandlerRecord>;
 struct Mark {
   UNDO_mark_t id;
   std::string name;
+  int visibility;
   std::size_t first_record;
   int object_step;  // the object model's undo step that the mark started
 };
@@ -81,6 +85,21 @@ std::vector<Mark>::iterator find_mark(UndoState& s, UNDO_mark_t mark) {
   return std::find_if(s.marks.begin(), s.marks.end(), [mark](const Mark& m) { return m.id == mark; });
 }
 
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+// The mark named by id, or by name (the latest of that name) when the id is none.
+std::vector<Mark>::iterator find_mark(UndoState& s, UNDO_mark_t mark, const char* name) {
+  if (mark != UNDO_kNoMark) return find_mark(s, mark);
+  if (!name) return s.marks.end();
+  auto latest = std::find_if(s.marks.rbegin(), s.marks.rend(),
+                             [name](const Mark& m) { return same_ignoring_case(m.name, name); });
+  return latest == s.marks.rend() ? s.marks.end() : std::prev(latest.base());
+}
+
 // Whether a change made now is recorded: there is a mark to undo to, and the
 // change is not itself part of undoing (that would undo it twice later).
 bool recording(const UndoState& s) { return !s.marks.empty() && s.backing == 0; }
@@ -98,16 +117,16 @@ class Backing {
 
 }  // namespace
 
-UNDO_mark_t UNDO_set_mark(const std::string& name) {
+UNDO_mark_t UNDO_ZQ_set_mark(int visibility, const char* name) {
   UndoState& s = state();
-  s.marks.push_back({s.next_id, name, s.records.size(), OM_undo_begin_step()});
+  s.marks.push_back({s.next_id, name ? name : "", visibility, s.records.size(), OM_undo_begin_step()});
   return s.next_id++;
 }
 
-void UNDO_undo_to_mark(UNDO_mark_t mark) {
+int UNDO_ZQ_undo_to_mark(UNDO_mark_t mark, const char* name) {
   UndoState& s = state();
-  auto it = find_mark(s, mark);
-  if (it == s.marks.end()) return;
+  auto it = find_mark(s, mark, name);
+  if (it == s.marks.end()) return 0;
   const int object_step = it->object_step;
   Backing backing(s);
   // Taken out of the log first: a handler may use the log while it runs.
@@ -124,14 +143,53 @@ void UNDO_undo_to_mark(UNDO_mark_t mark) {
       HandlerRecord(std::move(std::get<HandlerRecord>(*r))).run();  // released right after it ran
   }
   OM_undo_to_step(object_step);
+  return 1;
 }
 
-void UNDO_delete_mark(UNDO_mark_t mark) {
+int UNDO_ZQ_delete_mark(UNDO_mark_t mark, const char* name) {
   UndoState& s = state();
-  auto it = find_mark(s, mark);
-  if (it == s.marks.end()) return;
+  auto it = find_mark(s, mark, name);
+  if (it == s.marks.end()) return UNDO_kNoSuchMark;
+  if (it == s.marks.begin()) {
+    // No mark before it: what changed up to the next mark can no longer be undone.
+    const std::size_t end = it + 1 == s.marks.end() ? s.records.size() : (it + 1)->first_record;
+    const std::size_t dropped = end - it->first_record;
+    s.records.erase(s.records.begin() + static_cast<long>(it->first_record),
+                    s.records.begin() + static_cast<long>(end));
+    for (auto later = it + 1; later != s.marks.end(); ++later) later->first_record -= dropped;
+  }
+  s.marks.erase(it);
+  return 0;
+}
+
+int UNDO_ZQ_delete_to_mark(UNDO_mark_t mark, const char* name) {
+  UndoState& s = state();
+  auto it = find_mark(s, mark, name);
+  if (it == s.marks.end()) return UNDO_kNoSuchMark;
   s.marks.erase(it, s.marks.end());
   if (s.marks.empty()) s.records.clear();
+  return 0;
+}
+
+int UNDO_ZQ_delete_all_marks() {
+  UndoState& s = state();
+  s.marks.clear();
+  s.records.clear();
+  return 0;
+}
+
+UNDO_mark_t UNDO_ZQ_find_mark(const char* name) {
+  UndoState& s = state();
+  auto it = find_mark(s, UNDO_kNoMark, name);
+  return it == s.marks.end() ? UNDO_kNoMark : it->id;
+}
+
+UNDO_mark_t UNDO_set_mark(const std::string& name) { return UNDO_ZQ_set_mark(UNDO_VISIBLE, name.c_str()); }
+void UNDO_undo_to_mark(UNDO_mark_t mark) {
+  if (mark != UNDO_kNoMark) UNDO_ZQ_undo_to_mark(mark, nullptr);
+}
+void UNDO_delete_mark(UNDO_mark_t mark) {
+  if (mark != UNDO_kNoMark) UNDO_ZQ_delete_to_mark(mark, nullptr);
 }
 
 int UNDO_ask_mark_count() { return static_cast<int>(state().marks.size()); }
@@ -154,6 +212,12 @@ const char* UNDO_ask_mark_name(UNDO_mark_t mark) {
   UndoState& s = state();
   auto it = find_mark(s, mark);
   return it == s.marks.end() ? nullptr : it->name.c_str();
+}
+
+int UNDO_ask_mark_visibility(UNDO_mark_t mark) {
+  UndoState& s = state();
+  auto it = find_mark(s, mark);
+  return it == s.marks.end() ? -1 : it->visibility;
 }
 
 void UNDO_forget_owner(const void* owner) {
@@ -186,9 +250,32 @@ bool lock_undo_button() { return !std::exchange(state().button_locked, true); }
 void unlock_undo_button() { state().button_locked = false; }
 bool UNDO_ask_undo_button_locked() { return state().button_locked; }
 
+bool UNDO_user_undo() {
+  UndoState& s = state();
+  if (s.button_locked) return false;
+  auto visible =
+      std::find_if(s.marks.rbegin(), s.marks.rend(), [](const Mark& m) { return m.visibility == UNDO_VISIBLE; });
+  if (visible == s.marks.rend()) return false;
+  const UNDO_mark_t mark = visible->id;
+  UNDO_ZQ_undo_to_mark(mark, nullptr);
+  UNDO_ZQ_delete_to_mark(mark, nullptr);
+  CALLBACK_call_list(ZQUI_UNDO_ask_post_user_undo_reason(), nullptr);
+  return true;
+}
+
 void UNDO_ZQ_disable_ui_undo() { ++state().ui_undo_off; }
 void UNDO_ZQ_enable_ui_undo() {
   UndoState& s = state();
   if (s.ui_undo_off > 0) --s.ui_undo_off;
 }
 bool UNDO_ZQ_ask_ui_undo_enabled() { return state().ui_undo_off == 0; }
+
+namespace host {
+
+std::vector<UndoMark> undo_marks() {
+  std::vector<UndoMark> out;
+  for (const Mark& m : state().marks) out.push_back({m.id, m.name, m.visibility});
+  return out;
+}
+
+}  // namespace host

@@ -64,9 +64,10 @@ constexpr int UI_SETUP_kDeleteError = 1100050;
 SETUP* SETUP_ask_current_setup();
 void SETUP_set_current_setup(SETUP* setup);  // host side: null when no setup is current
 
-// Marks of the CAM session (marks of the host's undo log, host/cam/undo.hpp):
-// set answers a new mark id; undo restores the model as it was when the mark
-// was set and forgets the marks after it (the mark itself stays).
+// Marks of the CAM session (visible marks of the host's undo log,
+// host/cam/undo.hpp, in its one id space): set answers a new mark id; undo
+// restores the model as it was when the mark was set and forgets the marks
+// after it (the mark itself stays); an id that names no mark is ignored.
 int ZID_arssion_set_mark(const char* name);
 void ZID_arssion_undo_mark(int mark);
 // Names of the marks still set, oldest first (host side, for the record).

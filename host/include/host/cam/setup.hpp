@@ -18,7 +18,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +45,15 @@ inline constexpr int CAM_GROUP_VIEW_COUNT = 4;  // the views in which operations
 
 inline constexpr int CAM_kLast = -1;             // position after the last member
 inline constexpr int CAM_kSetupError = 1100020;  // a change of the setup that is refused
+
+// Where objects go relative to a reference object when they are moved or
+// pasted: before it or after it among its parent's members, or inside it
+// (last among its own members).
+enum CAM_placement_t : int {
+  CAM_PLACE_BEFORE = 0,
+  CAM_PLACE_INSIDE = 1,
+  CAM_PLACE_AFTER = 2,
+};
 
 // What the clipboard holds, as the paste commands ask it.
 enum CAM_clipboard_status_t : int {
@@ -129,7 +141,8 @@ struct SETUP {
 
   // The clipboard. Cut moves objects of a view 0-3 into it (they leave that
   // view), copy puts references to them there (they stay); both empty it
-  // first and remember the view the objects came from.
+  // (and the copy buffer of another part) first and remember the view the
+  // objects came from.
   void cut(int view, const std::vector<PARAM*>& objects);
   void copy(int view, const std::vector<PARAM*>& objects);
   void clear_clipboard();
@@ -156,6 +169,43 @@ struct SETUP {
   void add_turn_2d_ipw_entity(std::uint32_t entity) { turn_2d_ipw_.push_back(entity); }
   void forget_turn_2d_ipw_entities() { turn_2d_ipw_.clear(); }
 
+  // Moving and pasting at a reference object in a view 0-3 (placement:
+  // CAM_placement_t), the objects in the order given. place() moves the
+  // objects there: an object of the view changes its place, a cut object
+  // waiting in the clipboard leaves it (an operation cut from another view
+  // goes to that view's group of unused objects). paste() places duplicates
+  // with new names (copy_name): a group is duplicated with everything below
+  // it in its own view, and a duplicated operation keeps the original's
+  // parents in the other views (the group of unused objects when the
+  // original is not of this setup); it answers the duplicates in order.
+  // Both check every object first: a refusal changes nothing.
+  void place(int view, const std::vector<PARAM*>& objects, PARAM* reference, int placement);
+  std::vector<PARAM*> paste(int view, const std::vector<PARAM*>& objects, PARAM* reference, int placement);
+  // The name a duplicate of `name` gets: name_COPY, else name_COPY_1,
+  // name_COPY_2 ... , the first that no object of the setup has (letter
+  // case ignored), within the core's name length (the name is shortened).
+  std::string copy_name(std::string_view name) const;
+
+  // Approval. Approving makes each operation (or NC optimisation program)
+  // that has a path and is complete (0) or needs posting (1) approved (4);
+  // unapproving gives an approved one back the status it had before (0 when
+  // it was not approved here). A group stands for the operations below it in
+  // its own view; other objects and statuses are left as they are. Recorded
+  // in the undo log.
+  void approve(const std::vector<PARAM*>& objects);
+  void unapprove(const std::vector<PARAM*>& objects);
+
+  // The core's cut-method order rule (host side; none by default): whether
+  // an operation moved or pasted in the program order view should not come
+  // right after the operation before it. The setup's move and paste
+  // operations ask the user about each such pair (host/cam/setup_journal.hpp).
+  using OrderRule = std::function<bool(const PARAM* moved, const PARAM* previous)>;
+  void set_order_rule(OrderRule rule) { order_rule_ = std::move(rule); }
+  const OrderRule& order_rule() const { return order_rule_; }
+
+  // The setup's tag (0 when it was made without a host context).
+  std::uint32_t tag() const { return tag_; }
+
   // The machine: its tool-change time in seconds, and the initial kinematics
   // model of the machine (null when the setup has none).
   double tool_change_time() const { return tool_change_time_; }
@@ -179,7 +229,18 @@ struct SETUP {
   void logged_attach(PARAM* object, int view, PARAM* parent, int position);
   void logged_detach(PARAM* object, int view);
   void set_clipboard_state(int mode, int source_view);
+  void take_over_clipboard();
   void follow_tool(PARAM* object);
+  // Whether a group may hold an object by their kinds (acceptance without
+  // the check that both are held).
+  bool may_hold(const PARAM* group, const PARAM* object) const;
+  // The group that a placement at the reference puts objects in (checked).
+  PARAM* placement_target(int view, PARAM* reference, int placement) const;
+  void check_object_to_place(const PARAM* object, int view, const PARAM* group) const;
+  PARAM* duplicate(const PARAM* original, int view, PARAM* group, int position, std::set<std::string>& taken);
+  static void copy_properties(PARAM& to, const PARAM& from);
+  static void log_made(PARAM* object);
+  void set_approval(PARAM* object, bool approve);
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::array<PARAM*, CAM_VIEW_COUNT> roots_{};
@@ -191,7 +252,14 @@ struct SETUP {
   std::vector<std::uint32_t> turn_2d_ipw_;
   double tool_change_time_ = 0.0;
   std::unique_ptr<ZQS::Cam::KinematicModel> kinematics_;
+  std::map<const PARAM*, int> approved_from_;  // status before approval
+  OrderRule order_rule_;
+  std::uint32_t tag_ = 0;
 };
+
+// The setup of a tag (SETUP::tag); null for none. A setup's tag; 0 for null.
+SETUP* SETUP_ask_setup_of_tag(std::uint32_t tag);
+std::uint32_t SETUP_ask_tag(const SETUP* setup);
 
 // CAM core spellings over the current setup and the object's own setup.
 // The root of a view of the current setup; null without setup or for a view outside 0-4.
@@ -289,3 +357,18 @@ void SETUP_set_2d_turn_ipw_count(SETUP* setup, int count);
 // member of the group or both are the same object.
 bool NCGRP_move_before(PARAM* group, PARAM* object, PARAM* reference);
 bool NCGRP_move_after(PARAM* group, PARAM* object, PARAM* reference);
+
+// The clipboard root's own queries and changes (the root of view 4 of a
+// setup, SETUP_ask_root): whether cut objects wait in it to be pasted,
+// whether it is empty, its number of members (its members in order:
+// CAM_ask_members), the view its objects came from. The queries answer
+// false, 0 or -1 for null and for any other object; a change on anything but
+// a clipboard root raises host::Error (CAM_kSetupError) and changes nothing.
+bool CAM_clipboard_has_cut_objects(const PARAM* clipboard);
+bool CAM_clipboard_is_empty(const PARAM* clipboard);
+int CAM_clipboard_ask_count(const PARAM* clipboard);
+int CAM_clipboard_ask_source_view(const PARAM* clipboard);
+void CAM_clipboard_clear(PARAM* clipboard);
+// Takes one object out of the clipboard (nothing when it is not in it).
+void CAM_clipboard_remove(PARAM* clipboard, PARAM* object);
+void CAM_clipboard_set_source_view(PARAM* clipboard, int view);

@@ -1,17 +1,24 @@
 // The undo log of the host. After a mark is set, the host records what
 // changes: attribute changes of parameter objects, the other changes of the
-// CAM core (names, the setup's structure) as actions that put them back, the
-// object model's attribute changes (its undo steps: each mark starts a new
-// one), and undo handlers that the interface registers for changes of its own
-// state. Nothing is recorded while the log is undoing.
-// Undoing to a mark restores the attributes as they were when it was set and
+// CAM core (names, the setup's structure, created and removed objects, the
+// clipboard, statuses) as actions that put them back, the object model's
+// attribute changes (its undo steps: each mark starts a new one), and undo
+// handlers that the interface registers for changes of its own state.
+// Nothing is recorded while the log is undoing.
+// Undoing to a mark restores the model as it was when the mark was set and
 // runs the handlers registered since, the latest first. The interface-undo
 // switch (disable/enable) nests and only counts; dialogs turn it off while
 // they run.
+//
+// There is one log and one space of mark ids. The data manager's marks
+// (UNDO_ZQ_*), the CAM session's marks (host/cam/session.hpp) and the marks
+// of the "Session" interface (host/journal.hpp) are all marks of this log: a
+// mark set through one may be undone or deleted through another.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ZQS {
 class PARAM;
@@ -20,10 +27,39 @@ class PARAM;
 using UNDO_mark_t = int;
 constexpr UNDO_mark_t UNDO_kNoMark = 0;
 
+// A mark that the user's undo reaches (the undo button), or one that only
+// the code that set it undoes to.
+enum UNDO_visibility_t : int {
+  UNDO_INVISIBLE = 0,
+  UNDO_VISIBLE = 1,
+};
+// Answer of the mark operations for a mark that is not set.
+inline constexpr int UNDO_kNoSuchMark = 1530001;
+// A mark operation asked with an argument out of its range.
+inline constexpr int UNDO_kBadRequest = 1530002;
+
+// Sets a mark; answers its id (never UNDO_kNoMark). A null name is empty.
+UNDO_mark_t UNDO_ZQ_set_mark(int visibility, const char* name);
+// The mark operations name a mark by id or, when the id is UNDO_kNoMark, by
+// name: the latest mark of that name, letter case ignored.
+// Restores every change made since the mark and forgets the later marks; the
+// mark stays. Answers 1 when it undid, 0 when no such mark is set.
+int UNDO_ZQ_undo_to_mark(UNDO_mark_t mark, const char* name);
+// Forgets the one mark, keeping the changes: those made after it belong to
+// the mark before it from then on (with no mark before it they can no
+// longer be undone). Later marks stay. 0 when done, else UNDO_kNoSuchMark.
+int UNDO_ZQ_delete_mark(UNDO_mark_t mark, const char* name);
+// Forgets the mark and every later one, keeping the changes. 0 or UNDO_kNoSuchMark.
+int UNDO_ZQ_delete_to_mark(UNDO_mark_t mark, const char* name);
+// Forgets every mark, keeping the changes; nothing can be undone then. Answers 0.
+int UNDO_ZQ_delete_all_marks();
+// The latest mark of that name (letter case ignored); UNDO_kNoMark for none.
+UNDO_mark_t UNDO_ZQ_find_mark(const char* name);
+
+// Shorter spellings of the host: a visible mark, undoing to a mark by id,
+// and forgetting it with the later ones (UNDO_ZQ_delete_to_mark).
 UNDO_mark_t UNDO_set_mark(const std::string& name);
-// Restores every change made since the mark; the mark stays.
 void UNDO_undo_to_mark(UNDO_mark_t mark);
-// Forgets the mark (the changes stay); later marks are forgotten as well.
 void UNDO_delete_mark(UNDO_mark_t mark);
 int UNDO_ask_mark_count();
 
@@ -36,6 +72,8 @@ void UNDO_log_attribute(ZQS::PARAM* param, int index);
 void UNDO_log_action(const void* owner, std::function<void()> undo);
 // The name of a mark still set; null for none.
 const char* UNDO_ask_mark_name(UNDO_mark_t mark);
+// The visibility of a mark still set; -1 for none.
+int UNDO_ask_mark_visibility(UNDO_mark_t mark);
 // Drops the records of an object that goes away, and the actions it owns.
 void UNDO_forget_object(const ZQS::PARAM* param);
 void UNDO_forget_owner(const void* owner);
@@ -57,12 +95,25 @@ bool UNDO_is_backing();
 bool lock_undo_button();
 void unlock_undo_button();
 bool UNDO_ask_undo_button_locked();
+// The user presses the undo button: unless it is locked, the log undoes to
+// the latest visible mark and forgets it, and the callback list
+// "post_user_undo" runs. False (nothing done) while the button is locked or
+// when no visible mark is set.
+bool UNDO_user_undo();
 
 void UNDO_ZQ_disable_ui_undo();
 void UNDO_ZQ_enable_ui_undo();
 bool UNDO_ZQ_ask_ui_undo_enabled();
 
 namespace host {
+
+// The marks set, oldest first (host side, for the record).
+struct UndoMark {
+  UNDO_mark_t id;
+  std::string name;
+  int visibility;
+};
+std::vector<UndoMark> undo_marks();
 
 // Keeps the interface undo off for a scope.
 class UiUndoOff {

@@ -1,0 +1,97 @@
+// The journalled interfaces through which the interface library changes a
+// setup of the CAM core: "CAM.CAMSetup" (and "CAM.InspectionSetup", the same
+// operations in the inspection application) cut, move, copy and paste
+// objects and approve or unapprove them; "Update" deletes objects. Each is
+// looked up by name (ZQS::JAM::ClassInitializer, host/journal.hpp); a call
+// through the journalled lookup writes one journal line after it succeeded.
+//
+// Objects and setups are given by tag (a setup's tag: SETUP::tag). A call
+// that names an unknown setup or object, or a change the setup refuses,
+// raises host::Error (CAM_kSetupError) with a message and changes nothing.
+// The changes are recorded in the undo log, so that the caller's mark takes
+// them back.
+#pragma once
+
+#include "host/cam/object_ids.hpp"
+#include "host/geom/part.hpp"
+#include "host/journal.hpp"
+
+struct RING_header_s;
+
+// The call data of the callback list "setup_paste" (host/callback.hpp),
+// which the move and paste operations call while they run.
+enum UI_SETUP_paste_kind_t : int {
+  UI_SETUP_PASTE_ORDER_QUESTION = 0,  // may `moved_operation` follow `previous_operation`?
+  UI_SETUP_PASTE_DONE = 1,            // the objects are in place
+};
+struct UI_SETUP_paste_record_s {
+  int kind = UI_SETUP_PASTE_DONE;
+  RING_header_s* pasted = nullptr;      // kind 1: the objects placed (nodes hold PARAM*)
+  PARAM* reveal = nullptr;              // kind 1: the object to show
+  PARAM* moved_operation = nullptr;     // kind 0
+  PARAM* previous_operation = nullptr;  // kind 0
+  int answer = 0;                       // kind 0: written by a callback; MT_ANSWER_OK goes on
+};
+
+namespace ZQS::JAM {
+
+// The operations of the two setup interfaces. View kinds are the views 0 to
+// 3; placements are CAM_placement_t (host/cam/setup.hpp). Operation numbers:
+// "CAM.CAMSetup" cut 12, move 13, copy 14, paste 15; "CAM.InspectionSetup"
+// cut 3, move 4, copy 5, paste 6; approve and unapprove follow one another.
+class SetupOperations : public Interface {
+ public:
+  // Moves the objects of the view into the clipboard (SETUP::cut).
+  virtual void Cut(tag_t setup, int view, int count, const tag_t* tags);
+  // Moves the objects to the reference (SETUP::place): objects of the view,
+  // or cut objects waiting in the clipboard. In the program order view the
+  // setup's order rule (SETUP::set_order_rule) is asked about each moved
+  // operation and the operation before it; for a pair it objects to, the
+  // list "setup_paste" is called with kind 0, and any answer but
+  // MT_ANSWER_OK takes the move back. Once the objects are in place the
+  // list is called with kind 1. Answers 0, or 1 when the move was taken back.
+  virtual int Move(tag_t setup, int view, int count, const tag_t* tags, tag_t reference, int placement);
+  // Puts references to the objects into the clipboard (SETUP::copy).
+  virtual void Copy(tag_t setup, int view, int count, const tag_t* tags);
+  // Places duplicates of the objects at the reference (SETUP::paste), with
+  // the order question and the call of kind 1 as Move. `pasted_count` and
+  // `pasted` (when given) receive the number of duplicates and their tags in
+  // persistent memory that the caller frees (SM_free); 0 and null when the
+  // paste was taken back.
+  virtual void Paste(tag_t setup, int view, int count, const tag_t* tags, tag_t reference, int placement,
+                     int* pasted_count, tag_t** pasted);
+  // Approves or unapproves the objects (SETUP::approve, SETUP::unapprove).
+  virtual void Approve(tag_t setup, int count, const tag_t* tags);
+  virtual void Unapprove(tag_t setup, int count, const tag_t* tags);
+
+ protected:
+  explicit SetupOperations(const char* name) : name_(name) {}
+
+ private:
+  const char* name_;
+};
+
+class CAMSetup : public SetupOperations {
+ public:
+  CAMSetup() : SetupOperations("CAM.CAMSetup") {}
+};
+
+class InspectionSetup : public SetupOperations {
+ public:
+  InspectionSetup() : SetupOperations("CAM.InspectionSetup") {}
+};
+
+// The interface "Update": the deletion of objects of a setup in two steps.
+class Update : public Interface {
+ public:
+  // 1: lists the objects for deletion; `list` receives the list's number.
+  // System objects cannot be deleted.
+  virtual void AddObjectsToDelete(int count, const tag_t* tags, int* list);
+  // 6: deletes the listed objects (with everything below them; an object
+  // that went with an earlier one is passed over) and updates the part. When
+  // a deletion fails the model is undone to `mark` (when it is set) and the
+  // error raised again. The list is used up.
+  virtual void DoUpdate(int mark, int list);
+};
+
+}  // namespace ZQS::JAM

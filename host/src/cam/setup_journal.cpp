@@ -1,0 +1,249 @@
+#include "host/cam/setup_journal.hpp"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/callback.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/geom/update.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "host/toolkit/items.hpp"
+
+namespace {
+
+const bool kRegistered = [] {
+  host::register_builtin_journal_interface("CAM.CAMSetup", [] { return std::make_unique<ZQS::JAM::CAMSetup>(); });
+  host::register_builtin_journal_interface("CAM.InspectionSetup",
+                                           [] { return std::make_unique<ZQS::JAM::InspectionSetup>(); });
+  host::register_builtin_journal_interface("Update", [] { return std::make_unique<ZQS::JAM::Update>(); });
+  return true;
+}();
+
+[[noreturn]] void refuse(const std::string& text) { ERROR_raise(CAM_kSetupError, __FILE__, __LINE__, text); }
+
+SETUP& setup_of_tag(tag_t tag) {
+  SETUP* setup = SETUP_ask_setup_of_tag(tag);
+  if (!setup) refuse("no setup has the tag " + std::to_string(tag));
+  return *setup;
+}
+
+PARAM* object_of_tag(tag_t tag) {
+  auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(tag));
+  if (!object) refuse("no object of a setup has the tag " + std::to_string(tag));
+  return object;
+}
+
+std::vector<PARAM*> objects_of_tags(int count, const tag_t* tags) {
+  if (count < 0) refuse("a count of objects cannot be negative (" + std::to_string(count) + ")");
+  if (count > 0 && !tags) refuse("no tags were given for " + std::to_string(count) + " objects");
+  std::vector<PARAM*> objects;
+  objects.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) objects.push_back(object_of_tag(tags[i]));
+  return objects;
+}
+
+std::string tag_list(int count, const tag_t* tags) {
+  std::string out = "[";
+  for (int i = 0; i < count; ++i) out += (i ? ", " : "") + std::to_string(tags[i]);
+  return out + "]";
+}
+
+// The operations (and NC optimisation programs) of the program order view, in order.
+std::unordered_map<const PARAM*, std::size_t> program_order(const SETUP& setup, std::vector<const PARAM*>& order) {
+  std::vector<const PARAM*> stack{setup.program_root()};
+  while (!stack.empty()) {
+    const PARAM* p = stack.back();
+    stack.pop_back();
+    if (OPR_is_operation(p) || NCOPTIM_is_program(p)) order.push_back(p);
+    const std::vector<PARAM*>& members = setup.members(p);
+    stack.insert(stack.end(), members.rbegin(), members.rend());
+  }
+  std::unordered_map<const PARAM*, std::size_t> index;
+  for (std::size_t i = 0; i < order.size(); ++i) index[order[i]] = i;
+  return index;
+}
+
+// Asks about each placed operation that the setup's order rule objects to;
+// false when an answer declined.
+bool order_accepted(const SETUP& setup, int view, const std::vector<PARAM*>& placed) {
+  if (view != CAM_VIEW_PROGRAM || !setup.order_rule()) return true;
+  std::vector<const PARAM*> order;
+  const auto index = program_order(setup, order);
+  const int reason = CALLBACK_ask_reason_number(CALLBACK_SETUP_PASTE);
+  for (PARAM* moved : placed) {
+    auto at = index.find(moved);
+    if (at == index.end() || at->second == 0) continue;
+    const PARAM* previous = order[at->second - 1];
+    if (!setup.order_rule()(moved, previous)) continue;
+    UI_SETUP_paste_record_s record;
+    record.kind = UI_SETUP_PASTE_ORDER_QUESTION;
+    record.moved_operation = moved;
+    record.previous_operation = const_cast<PARAM*>(previous);
+    record.answer = MT_ANSWER_CANCEL;  // nobody listening: the rule holds
+    if (reason > 0) CALLBACK_call_list(reason, &record);
+    if (record.answer != MT_ANSWER_OK) return false;
+  }
+  return true;
+}
+
+// Tells the list "setup_paste" that the objects are in place.
+void report_placed(const std::vector<PARAM*>& placed) {
+  const int reason = CALLBACK_ask_reason_number(CALLBACK_SETUP_PASTE);
+  if (reason <= 0) return;
+  RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
+  for (PARAM* object : placed) RING_append(ring, 0, object);
+  UI_SETUP_paste_record_s record;
+  record.kind = UI_SETUP_PASTE_DONE;
+  record.pasted = ring;
+  record.reveal = placed.empty() ? nullptr : placed.front();
+  try {
+    CALLBACK_call_list(reason, &record);
+  } catch (...) {
+    RING_delete(ring);
+    throw;
+  }
+  RING_delete(ring);
+}
+
+// A change of the setup inside a mark of its own, so that the operation can
+// take it back when the user declines the order; kept, the changes join the
+// caller's undo step.
+template <class Change>
+bool placed_in_order(SETUP& setup, int view, Change change) {
+  const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "setup change");
+  bool kept = false;
+  try {
+    kept = order_accepted(setup, view, change());
+  } catch (...) {
+    UNDO_ZQ_undo_to_mark(mark, nullptr);
+    UNDO_ZQ_delete_mark(mark, nullptr);
+    throw;
+  }
+  if (!kept) UNDO_ZQ_undo_to_mark(mark, nullptr);
+  UNDO_ZQ_delete_mark(mark, nullptr);
+  return kept;
+}
+
+struct DeletionLists {
+  std::map<int, std::vector<tag_t>> lists;
+  int next = 1;
+};
+DeletionLists& deletion_lists() { return host::context().slot<DeletionLists>(); }
+
+}  // namespace
+
+namespace ZQS::JAM {
+
+void SetupOperations::Cut(tag_t setup, int view, int count, const tag_t* tags) {
+  SETUP& s = setup_of_tag(setup);
+  s.cut(view, objects_of_tags(count, tags));
+  Record(std::string(name_) + ".Cut(" + std::to_string(setup) + ", " + std::to_string(view) + ", " +
+         std::to_string(count) + ", " + tag_list(count, tags) + ")");
+}
+
+int SetupOperations::Move(tag_t setup, int view, int count, const tag_t* tags, tag_t reference, int placement) {
+  SETUP& s = setup_of_tag(setup);
+  const std::vector<PARAM*> objects = objects_of_tags(count, tags);
+  PARAM* target = object_of_tag(reference);
+  const bool kept = placed_in_order(s, view, [&] {
+    s.place(view, objects, target, placement);
+    return objects;
+  });
+  if (kept) report_placed(objects);
+  Record(std::string(name_) + ".Move(" + std::to_string(setup) + ", " + std::to_string(view) + ", " +
+         std::to_string(count) + ", " + tag_list(count, tags) + ", " + std::to_string(reference) + ", " +
+         std::to_string(placement) + ")");
+  return kept ? 0 : 1;
+}
+
+void SetupOperations::Copy(tag_t setup, int view, int count, const tag_t* tags) {
+  SETUP& s = setup_of_tag(setup);
+  s.copy(view, objects_of_tags(count, tags));
+  Record(std::string(name_) + ".Copy(" + std::to_string(setup) + ", " + std::to_string(view) + ", " +
+         std::to_string(count) + ", " + tag_list(count, tags) + ")");
+}
+
+void SetupOperations::Paste(tag_t setup, int view, int count, const tag_t* tags, tag_t reference, int placement,
+                            int* pasted_count, tag_t** pasted) {
+  if (pasted_count) *pasted_count = 0;
+  if (pasted) *pasted = nullptr;
+  SETUP& s = setup_of_tag(setup);
+  const std::vector<PARAM*> objects = objects_of_tags(count, tags);
+  PARAM* target = object_of_tag(reference);
+  std::vector<PARAM*> copies;
+  const bool kept = placed_in_order(s, view, [&] {
+    copies = s.paste(view, objects, target, placement);
+    return copies;
+  });
+  if (kept) {
+    report_placed(copies);
+    if (pasted_count) *pasted_count = static_cast<int>(copies.size());
+    if (pasted && !copies.empty()) {
+      auto* out = static_cast<tag_t*>(CMEM_private_alloc_persistent(copies.size() * sizeof(tag_t), __FILE__, __LINE__));
+      for (std::size_t i = 0; i < copies.size(); ++i) out[i] = copies[i]->GetTag();
+      *pasted = out;
+    }
+  }
+  Record(std::string(name_) + ".Paste(" + std::to_string(setup) + ", " + std::to_string(view) + ", " +
+         std::to_string(count) + ", " + tag_list(count, tags) + ", " + std::to_string(reference) + ", " +
+         std::to_string(placement) + ")");
+}
+
+void SetupOperations::Approve(tag_t setup, int count, const tag_t* tags) {
+  SETUP& s = setup_of_tag(setup);
+  s.approve(objects_of_tags(count, tags));
+  Record(std::string(name_) + ".Approve(" + std::to_string(setup) + ", " + std::to_string(count) + ", " +
+         tag_list(count, tags) + ")");
+}
+
+void SetupOperations::Unapprove(tag_t setup, int count, const tag_t* tags) {
+  SETUP& s = setup_of_tag(setup);
+  s.unapprove(objects_of_tags(count, tags));
+  Record(std::string(name_) + ".Unapprove(" + std::to_string(setup) + ", " + std::to_string(count) + ", " +
+         tag_list(count, tags) + ")");
+}
+
+void Update::AddObjectsToDelete(int count, const tag_t* tags, int* list) {
+  for (const PARAM* object : objects_of_tags(count, tags)) {
+    const SETUP* setup = object->setup();
+    if (!setup || !setup->holds(object)) refuse("\"" + object->name() + "\" is not an object of a setup");
+    if (setup->is_system(object)) refuse("\"" + object->name() + "\" is a system object and cannot be deleted");
+  }
+  DeletionLists& d = deletion_lists();
+  const int number = d.next++;
+  d.lists[number] = std::vector<tag_t>(tags, tags + count);
+  if (list) *list = number;
+  Record("Update.AddObjectsToDelete(" + std::to_string(count) + ", " + tag_list(count, tags) + ")");
+}
+
+void Update::DoUpdate(int mark, int list) {
+  DeletionLists& d = deletion_lists();
+  auto it = d.lists.find(list);
+  if (it == d.lists.end()) refuse("there is no list " + std::to_string(list) + " of objects to delete");
+  const std::vector<tag_t> tags = std::move(it->second);
+  d.lists.erase(it);
+  try {
+    for (tag_t tag : tags) {
+      auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(tag));
+      SETUP* setup = object ? object->setup() : nullptr;
+      if (!setup || !setup->holds(object)) continue;  // went with an object deleted before it
+      setup->clipboard_remove(object);
+      setup->remove(object);
+    }
+  } catch (...) {
+    if (mark != UNDO_kNoMark) UNDO_ZQ_undo_to_mark(mark, nullptr);
+    throw;
+  }
+  UPDATE_do_update();
+  Record("Update.DoUpdate(" + std::to_string(mark) + ", " + std::to_string(list) + ")");
+}
+
+}  // namespace ZQS::JAM
