@@ -16,7 +16,7 @@
 #include "host/toolkit/message.hpp"
 #include "setup_dump.hpp"
 
-namespace {
+namespace edit_test {
 
 using edit_testing::EditTest;
 using edit_testing::ring_of;
@@ -302,4 +302,4 @@ TEST_F(EditTest, OkExitUserFunctionTellsEveryFailure) {
   host::register_user_function("userlib", "wjusr", nullptr);
 }
 
-}  // namespace
+}  // namespace edit_test
