@@ -31,38 +31,42 @@ std::string describe(const ZQS::PARAM& p) {
   return os.str();
 }
 
-// One edit of an object: its fields are status items where the object can
-// inherit, plain fields where it cannot (the group at the top).
-class Edit {
- public:
-  explicit Edit(ZQS::PARAM& object) : object_(object) {
-    intol_ = object.ask_real(kIntol);
-    passes_ = object.ask_int(kPasses);
-    UI_CAM_STATUS_add_real(&items_[0], &intol_, "Intol", &object, kIntol, -1);
-    UI_CAM_STATUS_add_integer(&items_[1], &passes_, "Number of Passes", &object, kPasses, -1);
-  }
-
-  int run() {
-    std::string title = "Edit " + object_.name();
-    int answer = mtDialogExtended("Specify the parameters", title.c_str(), 2, items_, nullptr);
-    if (answer == MT_ANSWER_OK) store();
-    return answer;
-  }
-
- private:
-  // The values go back into the object where it holds its own (or cannot inherit).
-  void store() {
-    if (object_.has_own(kIntol) || !object_.can_inherit(kIntol)) object_.set_real(kIntol, intol_);
-    if (object_.has_own(kPasses) || !object_.can_inherit(kPasses)) object_.set_int(kPasses, passes_);
-  }
-
-  ZQS::PARAM& object_;
-  double intol_ = 0.0;
-  int passes_ = 0;
-  MT_item_s items_[2];
+constexpr ParamField kDemonstrationFields[] = {
+    {"Intol", kIntol, false},
+    {"Number of Passes", kPasses, true},
 };
 
 }  // namespace
+
+int edit_param_fields(ZQS::PARAM& object, const std::string& title, std::span<const ParamField> fields) {
+  std::vector<double> reals(fields.size());
+  std::vector<int> integers(fields.size());
+  std::vector<MT_item_s> items(fields.size());
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const ParamField& field = fields[k];
+    if (field.integer) {
+      integers[k] = object.ask_int(field.attribute);
+      UI_CAM_STATUS_add_integer(&items[k], &integers[k], field.label, &object, field.attribute, -1);
+    } else {
+      reals[k] = object.ask_real(field.attribute);
+      UI_CAM_STATUS_add_real(&items[k], &reals[k], field.label, &object, field.attribute, -1);
+    }
+  }
+  const int answer =
+      mtDialogExtended("Specify the parameters", title.c_str(), static_cast<int>(items.size()), items.data(), nullptr);
+  if (answer != MT_ANSWER_OK) return answer;
+  // The values go back into the object where it holds its own (or cannot
+  // inherit); an inherited value stays inherited.
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const ParamField& field = fields[k];
+    if (!object.has_own(field.attribute) && object.can_inherit(field.attribute)) continue;
+    if (field.integer)
+      object.set_int(field.attribute, integers[k]);
+    else
+      object.set_real(field.attribute, reals[k]);
+  }
+  return answer;
+}
 
 int run_param_demonstration(std::ostream& out) {
   UI_CAM_STATUS_register_ui_component();
@@ -80,8 +84,7 @@ int run_param_demonstration(std::ostream& out) {
   };
   print("before");
   for (ZQS::PARAM* object : tree) {
-    Edit edit(*object);
-    int answer = edit.run();
+    int answer = edit_param_fields(*object, "Edit " + object->name(), kDemonstrationFields);
     out << "--> " << object->name() << (answer == MT_ANSWER_OK ? " changed" : " left as it was") << "\n";
   }
   print("after");

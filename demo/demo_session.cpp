@@ -4,9 +4,14 @@
 #include <memory>
 #include <ostream>
 
+#include "demo_param.hpp"
+#include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/feeds.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/ont_item_data.hpp"
+#include "host/cam/param.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 
@@ -28,11 +33,36 @@ struct CreatorRow {
   UI_CAM_creator_fn creator;
 };
 
-// What the host registers at start-up: groups and milling operations get
-// parameter dialogs, tools only an icon.
+// The demo host's operation dialog: a parameter dialog whose own run shows
+// a few of the operation's parameters (the operation dialogs of the library
+// come later), the depth per cut inherited from the method among them.
+constexpr int kDemoOperationDialogClass = 9001;
+constexpr ParamField kOperationFields[] = {
+    {"Stepover (% of Tool Diameter)", PARAM_ATT_STEPOVER_PERCENT, false},
+    {"Depth per Cut", PARAM_ATT_DEPTH_PER_CUT, false},
+};
+
+int run_operation_dialog(UI_CSTD_s* head, const char* title, const char*, const char*) {
+  UI_PARAM_s* dialog = UI_PARAM_of(head);
+  if (!dialog->param) return MT_ANSWER_CANCEL;
+  return edit_param_fields(*dialog->param, title ? title : dialog->param->name(), kOperationFields);
+}
+
+UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
+  static UI_PARAM_descriptor_s descriptor;
+  UI_PARAM_init_class();
+  if (begin_class_setup(descriptor, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, kDemoOperationDialogClass))
+    set_descriptor_entry<51>(descriptor.entries, run_operation_dialog);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, descriptor.entries, __FILE__, __LINE__);
+  dialog->param = object;
+  return dialog;
+}
+
+// What the host registers at start-up: groups get parameter dialogs,
+// milling operations the demo host's operation dialog, tools only an icon.
 constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_NCGRP, "group", create_param_dialog},
-    {CAM_CLASS_MILL_OPER, "mill_planar", create_param_dialog},
+    {CAM_CLASS_MILL_OPER, "mill_planar", create_operation_dialog},
     {CAM_CLASS_CUTTER, "mill_tool", nullptr},
 };
 
@@ -64,6 +94,7 @@ CamUiSession::CamUiSession(UI_SETUP_s& record) : session_(std::make_unique<UI_ZI
   session_->ui_setup = &record;
   UI_ZID_art_session(session_.get());
   fill_creator_table(UI_ZID_arssion_ask_index_att());
+  UI_CAM_STATUS_register_ui_component();
 }
 
 CamUiSession::~CamUiSession() { UI_ZID_art_session(nullptr); }

@@ -16,6 +16,7 @@
 #include "host/toolkit/web_browser.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_setup_edit.hpp"
 #include "sample_setup.hpp"
 
 namespace demo {
@@ -60,17 +61,19 @@ void apply_filter(UI_ONT_s* ont) {
          << (criteria ? "" : " (it has no criteria yet: Create Filter sets them, so every object passes)") << "\n";
 }
 
-// "Rename" starts editing the selected row's name in place, as in the
-// navigator's window; `rename <row> <text>` types the new name.
+// "Rename" is the setup's rename command: it starts editing the last
+// selected row's name in place; `rename <row> <text>` types the new name.
 void rename_selected(UI_ONT_s* ont) {
-  TL_tree_list* list = ont->app->AskTreeList(ont->app->AskVisibleTree());
-  TL_item_s* row = list ? TL_ask_first_selected_item(list) : nullptr;
-  if (!row || !TL_begin_label_edit(list, row, 0)) {
-    *g_out << "(the selected row's name cannot be edited)\n";
-    return;
-  }
-  *g_out << "editing the name of " << TL_ask_cell_text(list, row, 0) << " in place (type rename "
-         << TL_ask_cell_text(list, row, 0) << " <new name>)\n";
+  PARAM* object = UI_ONT_ask_last_selected_node(ont);
+  if (UI_SETUP__oper_rename(ont) != 1 || !object) return;
+  *g_out << "editing the name of " << object->name() << " in place (type rename " << object->name()
+         << " <new name>)\n";
+}
+
+// A button whose command is a navigator callback runs that callback, with
+// the reason the host passes for it.
+void run_callback(UI_ONT_s* ont, int index, int reason) {
+  UI_ONT_exec_cb_statements(ont->app, index, reason, UI_ONT_VALUE_COMMAND, false);
 }
 
 // What the host runs for the main menubar's navigator buttons.
@@ -94,6 +97,7 @@ constexpr ButtonCommand kButtonCommands[] = {
     {19510, "Create Filter", UI_ONT__filter_dialog},
     {kApplyFilterButton, "Apply Filter", apply_filter},
     {kRenameButton, "Rename", rename_selected},
+    {19467, "Edit...", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_EDIT, UI_ONT_CB_EDIT); }},
     {19561, "Export to Spreadsheet", nullptr},
 };
 
@@ -144,15 +148,23 @@ class MenubarCommands {
   std::vector<int> bound_;
 };
 
-// What the host registers in the navigator's callback table for the
-// commands the item menu runs as callback statements (and the double
-// click's Edit). The demo host reports the call and does nothing more.
+// What the host registers in the navigator's callback table: the setup's
+// commands of the library, with the setup's interface record as their
+// client data, and the commands the demo host has none for, which report
+// the call and do nothing more.
+struct LibraryCallback {
+  UI_ONT_app_types_cb_t index;
+  UI_ONT_callback_fn run;
+};
+constexpr LibraryCallback kLibraryCallbacks[] = {
+    {UI_ONT_CB_EDIT, UI_SETUP__oper_edit},
+};
+
 struct HostCallback {
   UI_ONT_app_types_cb_t index;
   const char* name;
 };
 constexpr HostCallback kHostCallbacks[] = {
-    {UI_ONT_CB_EDIT, "Edit"},
     {UI_ONT_CB_OPTIMIZE, "Optimize"},
     {UI_ONT_CB_APPROVE, "Approve"},
     {UI_ONT_CB_UNAPPROVE, "Unapprove"},
@@ -176,17 +188,22 @@ int report_callback(UI_ONT_s* ont) {
   return 0;
 }
 
-void register_host_callbacks(UI_ONT_s* ont) {
-  constexpr int kCount = static_cast<int>(std::size(kHostCallbacks));
-  UI_ONT_callback_fn functions[kCount];
-  UI_ONT_app_types_cb_t indices[kCount];
-  void* client_data[kCount];
-  for (int k = 0; k < kCount; ++k) {
-    functions[k] = report_callback;
-    indices[k] = kHostCallbacks[k].index;
-    client_data[k] = const_cast<HostCallback*>(&kHostCallbacks[k]);
+void register_host_callbacks(UI_ONT_s* ont, UI_SETUP_s& record) {
+  std::vector<UI_ONT_callback_fn> functions;
+  std::vector<UI_ONT_app_types_cb_t> indices;
+  std::vector<void*> client_data;
+  for (const LibraryCallback& callback : kLibraryCallbacks) {
+    functions.push_back(callback.run);
+    indices.push_back(callback.index);
+    client_data.push_back(&record);
   }
-  UI_ONT_register_callback(ont, functions, indices, client_data, kCount);
+  for (const HostCallback& callback : kHostCallbacks) {
+    functions.push_back(report_callback);
+    indices.push_back(callback.index);
+    client_data.push_back(const_cast<HostCallback*>(&callback));
+  }
+  UI_ONT_register_callback(ont, functions.data(), indices.data(), client_data.data(),
+                           static_cast<int>(functions.size()));
 }
 
 // The navigator of the setup, found through the setup's interface record
@@ -230,7 +247,7 @@ int run_navigator_session(Console& console) {
   CamUiSession session(sample.record());
   MenubarCommands commands(out);
   Navigator navigator(sample.setup(), sample.record());
-  register_host_callbacks(navigator.handle());
+  register_host_callbacks(navigator.handle(), sample.record());
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());
   UI_CAM_show_navigation();
   out << "CAM session: the sample setup with its Operation Navigator (type help)\n";

@@ -1,0 +1,126 @@
+// Verbs of the setup's commands: the undo button, the undo steps the
+// commands left, an object's parameters and all four views at once. The
+// commands themselves are the navigator's (menu <row> Cut, double-click
+// <row>, drag <row> <target> ...). The area's watcher prints the undo steps
+// whenever a step changed them.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/ont_item_data.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/tree_render.hpp"
+#include "navigator/ui_ont.hpp"
+#include "navigator/ui_ont_app.hpp"
+
+namespace demo {
+namespace {
+
+// The undo steps the user can take back, oldest first.
+std::vector<std::string> visible_marks() {
+  std::vector<std::string> names;
+  for (const host::UndoMark& mark : host::undo_marks())
+    if (mark.visibility == UNDO_VISIBLE) names.push_back(mark.name);
+  return names;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  if (names.empty()) return "(none)";
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + ("\"" + name + "\"");
+  return text;
+}
+
+void undo(Console& console, const std::vector<std::string>&) {
+  const std::vector<std::string> before = visible_marks();
+  if (!UNDO_user_undo()) {
+    console.refuse(UNDO_ask_undo_button_locked() ? "the undo button is locked" : "there is nothing to undo");
+    return;
+  }
+  UI_ZID_arssion_refresh_all_ont();
+  console.out() << "undone: \"" << before.back() << "\"\n";
+}
+
+PARAM* object_named(Console& console, const std::string& name) {
+  SETUP* setup = SETUP_ask_current_setup();
+  PARAM* object = setup ? setup->find(name) : nullptr;
+  if (!object) console.refuse("the setup has no object named '" + host::excerpt(name) + "'");
+  return object;
+}
+
+struct ShownValue {
+  const char* label;
+  int attribute;
+};
+constexpr ShownValue kShownValues[] = {
+    {"stepover %", PARAM_ATT_STEPOVER_PERCENT},
+    {"depth per cut", PARAM_ATT_DEPTH_PER_CUT},
+};
+
+void values(Console& console, const std::vector<std::string>& operands) {
+  PARAM* object = object_named(console, operands[0]);
+  if (!object) return;
+  std::ostream& out = console.out();
+  out << object->name() << ":";
+  for (const ShownValue& value : kShownValues) {
+    out << " " << value.label << " " << object->ask_real(value.attribute);
+    if (object->has_own(value.attribute)) {
+      out << " (own)";
+    } else if (PARAM* source = object->ask_inheritance_source(value.attribute)) {
+      out << " (from " << source->name() << ")";
+    }
+  }
+  out << "\n";
+}
+
+// Every view 0-3 in turn, each brought up to date by showing it; the view
+// shown before comes back.
+void views(Console& console, const std::vector<std::string>&) {
+  UI_ONT_s* ont = UI_CAM_ask_navigation();
+  if (!ont || !ont->app) {
+    console.refuse("no operation navigator is open");
+    return;
+  }
+  const int shown = ont->app->AskVisibleTree();
+  for (int view = UI_ONT_PROGRAM_ORDER_VIEW; view < UI_ONT_CLIPBOARD_VIEW; ++view) {
+    UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view));
+    console.out() << host::tl::render_tree_list(ont->app->AskTreeList(view));
+  }
+  UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(shown));
+}
+
+void marks(Console& console, const std::vector<std::string>&) {
+  console.out() << "undo steps: " << joined(visible_marks()) << "\n";
+}
+
+// Prints the undo steps after a step that changed them.
+void watch_marks(Console& console, bool start) {
+  static std::vector<std::string> last;
+  std::vector<std::string> now = visible_marks();
+  if (!start && now != last) console.out() << "undo steps: " << joined(now) << "\n";
+  last = std::move(now);
+}
+
+const VerbArea kSetup(
+    "Setup commands",
+    {
+        {"undo", "", "press the undo button: take back the latest undo step", 0, 0, undo},
+        {"marks", "", "list the undo steps, oldest first", 0, 0, marks},
+        {"values", "OBJECT", "print the object's stepover and depth per cut, and where each comes from", 1, 1,
+         values},
+        {"views", "", "print the program order, machining method, geometry and machine tool views", 0, 0, views},
+    },
+    "  the commands on objects are the navigator's: double-click <row> (edit), menu <row> Cut | Copy | Paste |\n"
+    "    \"Paste Inside\" | Delete | Rename | Object/Approve | Object/Unapprove, drag <row> <target row>\n"
+    "  after a step that changed them, an undo steps: line lists the undo steps\n",
+    watch_marks);
+
+}  // namespace
+}  // namespace demo
