@@ -214,8 +214,11 @@ void SetupOperations::Unapprove(tag_t setup, int count, const tag_t* tags) {
 void Update::AddObjectsToDelete(int count, const tag_t* tags, int* list) {
   for (const PARAM* object : objects_of_tags(count, tags)) {
     const SETUP* setup = object->setup();
-    if (!setup || !setup->holds(object)) refuse("\"" + object->name() + "\" is not an object of a setup");
-    if (setup->is_system(object)) refuse("\"" + object->name() + "\" is a system object and cannot be deleted");
+    if (!setup) refuse("\"" + object->name() + "\" is not an object of a setup");
+    // An object deleted from its setup already (through the setup record) is
+    // listed too; the update passes over it.
+    if (setup->holds(object) && setup->is_system(object))
+      refuse("\"" + object->name() + "\" is a system object and cannot be deleted");
   }
   DeletionLists& d = deletion_lists();
   const int number = d.next++;
