@@ -17,6 +17,7 @@
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_setup_edit.hpp"
+#include "navigator/ui_setup_objects.hpp"
 #include "sample_setup.hpp"
 
 namespace demo {
@@ -98,6 +99,7 @@ constexpr ButtonCommand kButtonCommands[] = {
     {kApplyFilterButton, "Apply Filter", apply_filter},
     {kRenameButton, "Rename", rename_selected},
     {19467, "Edit...", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_EDIT, UI_ONT_CB_EDIT); }},
+    {19472, "Delete", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_DELETE, UI_ONT_CB_DELETE); }},
     {19561, "Export to Spreadsheet", nullptr},
 };
 
@@ -158,6 +160,10 @@ struct LibraryCallback {
 };
 constexpr LibraryCallback kLibraryCallbacks[] = {
     {UI_ONT_CB_EDIT, UI_SETUP__oper_edit},
+    {UI_ONT_CB_DELETE, UI_SETUP__edit_delete},
+    {UI_ONT_CB_APPROVE, UI_SETUP__object_approve},
+    {UI_ONT_CB_UNAPPROVE, UI_SETUP__object_unapprove},
+    {UI_ONT_CB_ADOPT, UI_SETUP__edit_adopt},
 };
 
 struct HostCallback {
@@ -166,11 +172,8 @@ struct HostCallback {
 };
 constexpr HostCallback kHostCallbacks[] = {
     {UI_ONT_CB_OPTIMIZE, "Optimize"},
-    {UI_ONT_CB_APPROVE, "Approve"},
-    {UI_ONT_CB_UNAPPROVE, "Unapprove"},
     {UI_ONT_CB_PASTE, "Paste"},
     {UI_ONT_CB_PASTE_INSIDE, "Paste Inside"},
-    {UI_ONT_CB_ADOPT, "Adopt"},
     {UI_ONT_CB_ALTERNATE_GROUPS, "Alternate Groups"},
     {UI_ONT_CB_STOP_PARALLEL_GENERATE, "Stop Parallel Generate"},
     {UI_ONT_CB_LOCK, "Lock"},

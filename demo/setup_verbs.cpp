@@ -10,7 +10,10 @@
 #include "console.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/feeds.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/ont_item_data.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
@@ -64,11 +67,25 @@ constexpr ShownValue kShownValues[] = {
     {"depth per cut", PARAM_ATT_DEPTH_PER_CUT},
 };
 
+// The edit status as the operation filter names it.
+const char* status_text(int status) {
+  switch (status) {
+    case CAM_STATUS_COMPLETE: return "Complete";
+    case CAM_STATUS_REPOST: return "Needs to Repost";
+    case CAM_STATUS_REGENERATE: return "Needs to Regenerate";
+    case CAM_STATUS_APPROVED: return "Approved";
+    case CAM_STATUS_WAITING: return "Waiting for Parallel Generation";
+    case CAM_STATUS_GENERATING: return "Generating in Parallel";
+    default: return "(unknown)";
+  }
+}
+
 void values(Console& console, const std::vector<std::string>& operands) {
   PARAM* object = object_named(console, operands[0]);
   if (!object) return;
   std::ostream& out = console.out();
   out << object->name() << ":";
+  if (OPR_is_operation(object) || NCTASK_is_program(object)) out << " status " << status_text(CAM_ask_status(object)) << ",";
   for (const ShownValue& value : kShownValues) {
     out << " " << value.label << " " << object->ask_real(value.attribute);
     if (object->has_own(value.attribute)) {
@@ -113,7 +130,7 @@ const VerbArea kSetup(
     {
         {"undo", "", "press the undo button: take back the latest undo step", 0, 0, undo},
         {"marks", "", "list the undo steps, oldest first", 0, 0, marks},
-        {"values", "OBJECT", "print the object's stepover and depth per cut, and where each comes from", 1, 1,
+        {"values", "OBJECT", "print the object's status, stepover and depth per cut (and where each comes from)", 1, 1,
          values},
         {"views", "", "print the program order, machining method, geometry and machine tool views", 0, 0, views},
     },

@@ -245,7 +245,11 @@ void UI_ONT__update_row(UI_ONT_app* app, TL_tree_list* list, TL_item_s* row) {
     if (cell.id == UI_ONT_COLUMN_TIME) UI_ONT__refresh_time_column(list, cell.column, row);
   }
   write_state_image(list, row, object);
-  set_color(list, row, row_color(object, view, toolchange_shown, toolchange_empty));
+  // A row whose colour no longer applies (an operation that stopped changing
+  // tools) goes back to black; the colour is written only when it changes.
+  const char* color = row_color(object, view, toolchange_shown, toolchange_empty);
+  if (!color) color = kBlack;
+  set_color(list, row, color);
 }
 
 // A single row refreshed in a view. An object the active filter hides loses

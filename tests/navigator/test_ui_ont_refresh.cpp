@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/undo.hpp"
 #include "host/cam/path.hpp"
 #include "host/custdef.hpp"
 #include "host/ring.hpp"
@@ -246,6 +247,32 @@ TEST_F(RefreshTest, TheStateImageFollowsTheStatus) {
   CAM_set_status(o.floor_finish, CAM_STATUS_APPROVED);
   CAM_set_status(o.drilling, CAM_STATUS_APPROVED);
   EXPECT_EQ(UI_ONT__ask_status_state(o.program), 16);
+}
+
+}  // namespace
+
+namespace {
+
+// A row that stops being a tool change loses the tool-change colour: the
+// colour of an updated row is written back to black when no colour applies.
+TEST_F(RefreshTest, ARowThatNoLongerChangesToolTurnsBlackAgain) {
+  PARAM* program = objects().program;
+  // Without the Toolchange column the colour follows the tool change itself.
+  for (ZQS::NAV_column* column : app->ViewColumns(0))
+    if (column->ask_type() == UI_ONT_COLUMN_TOOLCHANGE) column->set_shown(false);
+  app->RedrawAllTrees();
+  auto color = [&] { return std::string(TL_ask_item_color(list(0), row(0, objects().floor_finish))); };
+  auto plain = [](const std::string& c) { return c.empty() || c == "#000000"; };
+  ASSERT_TRUE(plain(color()));
+  const UNDO_mark_t mark = UNDO_set_mark("remove CAVITY_MILL");
+  setup().remove(objects().cavity_mill);
+  UI_ONT_refresh_tree(ont, program);
+  const std::string toolchange = color();
+  EXPECT_FALSE(plain(toolchange));  // FLOOR_FINISH is the program's first operation now
+  UNDO_undo_to_mark(mark);
+  UNDO_delete_mark(mark);
+  UI_ONT_refresh_tree(ont, program);
+  EXPECT_TRUE(plain(color())) << color();
 }
 
 }  // namespace
