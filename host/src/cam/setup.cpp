@@ -703,7 +703,11 @@ void SETUP::set_approval(PARAM* object, bool approve) {
   CAM_set_status(object, before);
 }
 
-void SETUP::approve(const std::vector<PARAM*>& objects) {
+void SETUP::approve(const std::vector<PARAM*>& objects) { set_approval_below(objects, true); }
+
+void SETUP::unapprove(const std::vector<PARAM*>& objects) { set_approval_below(objects, false); }
+
+void SETUP::set_approval_below(const std::vector<PARAM*>& objects, bool approved) {
   for (const PARAM* object : objects) held(object, "the object");
   for (PARAM* object : objects) {
     // The object itself, or what lies below it in its own view, depth first.
@@ -711,21 +715,7 @@ void SETUP::approve(const std::vector<PARAM*>& objects) {
     while (!stack.empty()) {
       PARAM* p = stack.back();
       stack.pop_back();
-      if (OPR_is_operation(p) || NCOPTIM_is_program(p)) set_approval(p, true);
-      const std::vector<PARAM*>& below = node_of(p)->members;
-      stack.insert(stack.end(), below.rbegin(), below.rend());
-    }
-  }
-}
-
-void SETUP::unapprove(const std::vector<PARAM*>& objects) {
-  for (const PARAM* object : objects) held(object, "the object");
-  for (PARAM* object : objects) {
-    std::vector<PARAM*> stack{object};
-    while (!stack.empty()) {
-      PARAM* p = stack.back();
-      stack.pop_back();
-      if (OPR_is_operation(p) || NCOPTIM_is_program(p)) set_approval(p, false);
+      if (OPR_is_operation(p) || NCOPTIM_is_program(p)) set_approval(p, approved);
       const std::vector<PARAM*>& below = node_of(p)->members;
       stack.insert(stack.end(), below.rbegin(), below.rend());
     }

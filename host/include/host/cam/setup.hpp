@@ -241,6 +241,7 @@ struct SETUP {
   static void copy_properties(PARAM& to, const PARAM& from);
   static void log_made(PARAM* object);
   void set_approval(PARAM* object, bool approve);
+  void set_approval_below(const std::vector<PARAM*>& objects, bool approved);
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::array<PARAM*, CAM_VIEW_COUNT> roots_{};
