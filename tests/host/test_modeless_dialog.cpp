@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialog_builder.hpp"
 #include "host/error.hpp"
+#include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "tree_fixture.hpp"
 
@@ -228,6 +230,23 @@ TEST(ScriptTargetTest, InPrefixNamesTheDialogAndRoundTrips) {
     EXPECT_FALSE(host::parse_action(bad, &error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelessDialogTest, ConsoleServesNavigatorStepsBesideTheDialog) {
+  node(rows[1])->on_end_edit = [this](const char*) { mtEndEventLoop(handle, -101); };
+  std::istringstream in("click PROGRAM\nrename CAVITY_MILL CAVITY_ROUGH\n");
+  std::ostringstream out;
+  host::ConsoleDriver console(in, out, true);
+  ctx().setDriver(console);
+  const int answer = show();
+  ctx().setDriver(ui);
+  EXPECT_EQ(answer, -101);
+  EXPECT_THAT(out.str(), HasSubstr("--> Create Operation: answer -101"));
+  EXPECT_THAT(events, ElementsAre("ready, second kind open: no", "unmap", "destroy"));
 }
 
 }  // namespace
