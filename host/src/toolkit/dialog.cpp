@@ -140,7 +140,6 @@ DialogSession::DialogSession(std::string cue, std::string title, std::string hel
                              MT_item_s* items, const MT_dialog_attrs_s& attrs)
     : cue_(std::move(cue)), title_(std::move(title)), help_context_(std::move(help_context)), items_(items),
       entry_count_(count > 0 ? count : 0), attrs_(attrs) {
-  context().slot<LiveDialogs>().open.push_back(this);
   for (int i = 0; i < entry_count_; ++i) shown_.push_back(&items_[i]);
   expandComponents(entry_count_);
   widgets_.resize(shown_.size());
@@ -174,6 +173,8 @@ DialogSession::DialogSession(std::string cue, std::string title, std::string hel
   bool valid_active = attrs_.active_page >= 0 && attrs_.active_page < entry_count_ &&
                       items_[attrs_.active_page].type == MT_KIND_PAGE_BEGIN;
   active_page_ = valid_active ? attrs_.active_page : first_page;
+  // Last: a session that failed to build is never listed as up.
+  context().slot<LiveDialogs>().open.push_back(this);
 }
 
 DialogSession::~DialogSession() {
