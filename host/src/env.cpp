@@ -1,6 +1,7 @@
 #include "host/env.hpp"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "context_state.hpp"
 #include "host/context.hpp"
@@ -34,7 +35,38 @@ void env_unset_overlay(const std::string& name) {
   state.env_cache.erase(name);
 }
 
+ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+  auto& overlay = context().state().env_overlay;
+  if (auto it = overlay.find(name_); it != overlay.end()) {
+    had_overlay_ = true;
+    previous_ = it->second;
+  }
+  if (value)
+    env_set_overlay(name_, *value);
+  else
+    env_unset_overlay(name_);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (!has_context()) return;
+  auto& state = context().state();
+  if (had_overlay_)
+    state.env_overlay[name_] = previous_;
+  else
+    state.env_overlay.erase(name_);
+  state.env_cache.erase(name_);
+}
+
 }  // namespace host
+
+int ENV_set_variable(const char* name, const char* value) {
+  if (!name || !*name || std::string_view(name).find('=') != std::string_view::npos) return ENV_ERROR_BAD_NAME;
+  if (value)
+    host::env_set_overlay(name, value);
+  else
+    host::env_unset_overlay(name);
+  return 0;
+}
 
 const char* ENV_translate_variable(const char* name) {
   if (!name) return nullptr;

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -145,3 +147,48 @@ void write_file_atomically(const fs::path& path, std::string_view contents, fs::
 }
 
 }  // namespace host
+
+namespace {
+
+struct Extension {
+  int type;
+  const char* text;
+};
+constexpr Extension kExtensions[] = {{CFI_FILE_TYPE_PART, ".prt"}};
+
+bool ends_with_ignoring_case(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) !=
+        std::tolower(static_cast<unsigned char>(end[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+int CFI_get_file_type(const char* path) {
+  const std::string text = path ? path : "";
+  // The extension belongs to the file name, not to a directory.
+  if (text.empty() || text.back() == '/') return CFI_FILE_TYPE_UNKNOWN;
+  for (const Extension& e : kExtensions)
+    if (ends_with_ignoring_case(text, e.text) && text.size() > std::string(e.text).size() &&
+        text[text.size() - std::string(e.text).size() - 1] != '/')
+      return e.type;
+  return CFI_FILE_TYPE_UNKNOWN;
+}
+
+int CFI_add_extension(char* path, int path_size, int type) {
+  const Extension* found = nullptr;
+  for (const Extension& e : kExtensions)
+    if (e.type == type) found = &e;
+  if (!found) return CFI_ERROR_NO_EXTENSION;
+  if (!path || path_size < 1) return CFI_ERROR_NAME_TOO_LONG;
+  const std::size_t length = strnlen(path, static_cast<std::size_t>(path_size));
+  const std::size_t extra = std::char_traits<char>::length(found->text);
+  // The terminator must fit too; an unterminated buffer is too long already.
+  if (length >= static_cast<std::size_t>(path_size) || length + extra >= static_cast<std::size_t>(path_size))
+    return CFI_ERROR_NAME_TOO_LONG;
+  std::memcpy(path + length, found->text, extra + 1);
+  return 0;
+}

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "host/custdef.hpp"
@@ -262,6 +264,50 @@ TEST_F(CustomerDefaultTest, UnsetDefaultGivesTheCallersFallback) {
   host::set_customer_default("cam_rest_machining", 7);
   EXPECT_EQ(host::customer_default_int("cam_rest_machining", 3), 7);
   EXPECT_EQ(host::customer_default_int("cam_other", -1), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnvTest, ScopedSettingIsUndoneOnEveryPathOutAndNeverReachesTheProcess) {
+  ProcessVariable process("ZQII_CAM_BALLOON_TIP_LAYOUT", "process");
+  host::env_set_overlay("ZQII_CAM_CREATE_FEATURE_PROCESS", "earlier");
+  struct Case {
+    const char* name;
+    std::optional<std::string> scoped;
+    std::optional<std::string> after;  // what the host reads once the scope is gone
+  } cases[] = {
+      {"ZQII_CAM_BALLOON_TIP_LAYOUT", "V", "process"},      // no overlay before: the process value again
+      {"ZQII_CAM_BALLOON_TIP_LAYOUT", std::nullopt, "process"},
+      {"ZQII_CAM_CREATE_FEATURE_PROCESS", "1", "earlier"},  // an overlay before: that overlay again
+      {"ZQII_CAM_CREATE_FEATURE_PROCESS", std::nullopt, "earlier"},
+      {"ZQII_CAM_TEMPLATE_PART_METRIC_DIR", "/templates/metric", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    try {
+      host::ScopedEnv scoped(c.name, c.scoped);
+      EXPECT_EQ(host::env_get(c.name), c.scoped) << c.name;
+      throw std::runtime_error("leave the scope by an exception");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(host::env_get(c.name), c.after) << c.name;
+  }
+  EXPECT_STREQ(std::getenv("ZQII_CAM_BALLOON_TIP_LAYOUT"), "process");
+  EXPECT_EQ(std::getenv("ZQII_CAM_TEMPLATE_PART_METRIC_DIR"), nullptr);
+}
+
+TEST_F(EnvTest, HostSettingGoesToTheOverlayAndRefusesBadNames) {
+  EXPECT_EQ(ENV_set_variable("ZQII_CAM_CREATE_FEATURE_PROCESS", "1"), 0);
+  EXPECT_STREQ(ENV_translate_variable("ZQII_CAM_CREATE_FEATURE_PROCESS"), "1");
+  EXPECT_EQ(std::getenv("ZQII_CAM_CREATE_FEATURE_PROCESS"), nullptr);
+  EXPECT_EQ(ENV_set_variable("ZQII_CAM_CREATE_FEATURE_PROCESS", nullptr), 0);
+  EXPECT_EQ(ENV_translate_variable("ZQII_CAM_CREATE_FEATURE_PROCESS"), nullptr);
+  for (const char* bad : {"", "A=B"}) {
+    EXPECT_EQ(ENV_set_variable(bad, "x"), ENV_ERROR_BAD_NAME) << bad;
+    EXPECT_EQ(host::env_get(bad), std::nullopt) << bad;
+  }
+  EXPECT_EQ(ENV_set_variable(nullptr, "x"), ENV_ERROR_BAD_NAME);
 }
 
 }  // namespace

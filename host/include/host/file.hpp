@@ -32,3 +32,20 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
                                                          std::filesystem::perms::owner_write);
 
 }  // namespace host
+
+// File types known by their extension.
+enum CFI_file_type_t : int {
+  CFI_FILE_TYPE_UNKNOWN = 0,
+  CFI_FILE_TYPE_PART = 2,  // ".prt", in any case
+};
+// A path longer than the buffer it is to go into (refused, never cut).
+constexpr int CFI_ERROR_NAME_TOO_LONG = 1560002;
+// A file type without an extension of its own.
+constexpr int CFI_ERROR_NO_EXTENSION = 1560003;
+
+// The type of a file by the extension of its name (the file need not exist).
+int CFI_get_file_type(const char* path);
+// Appends the extension of `type` to the path in `path` (room for `path_size`
+// characters, terminator included). Answers 0, or CFI_ERROR_NO_EXTENSION or
+// CFI_ERROR_NAME_TOO_LONG with the buffer unchanged.
+int CFI_add_extension(char* path, int path_size, int type);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/tree_gestures.hpp"
@@ -96,28 +97,49 @@ int ConsoleDriver::runDialog(DialogSession& session) {
     }
     if (word == "help") {
       out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
-              " | expect <title> | resize <width> | show\n  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
+              " | expect <title> | resize <width> | balloon <palette> <entry> | rebuild <reason> | show\n"
+              "  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
+              "  in <title> <step> does the step in the dialog of that title behind this one\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n"
               "  in the tree list beside: tree | click <row> | menu <row> [<entry>] | tip <row> | expand <row> ...\n";
       continue;
     }
-    if (treeStep(line)) continue;
+    if (treeStep(line)) {
+      // A navigator callback may have ended this dialog's loop.
+      session.settle();
+      continue;
+    }
     std::string error;
     auto action = parse_action(line, &error);
     if (!action) {
       if (!error.empty()) out_ << "!! " << error << " (type help)\n";
       continue;
     }
-    if (action->verb == Action::Verb::Expect) {
+    if (action->verb == Action::Verb::Expect && action->target.empty()) {
       warnUnexpected(*action, "dialog", session.title());
       continue;
     }
     transcript_.lines.push_back("> " + to_string(*action));
     try {
-      apply_action(session, *action);
+      DialogSession* target = &session;
+      if (!action->target.empty() && action->target != session.title()) target = find_open_dialog(action->target);
+      if (!target)
+        out_ << "!! no dialog \"" << excerpt(action->target) << "\" is up\n";
+      else
+        apply_action(*target, *action);
+      if (action->verb == Action::Verb::Balloon && target) {
+        const Widget& w = target->widget(resolve_selector(*target, action->selector));
+        out_ << "balloon:";
+        if (!w.balloon.title.empty()) out_ << " [" << w.balloon.title << "]";
+        if (!w.balloon.text.empty()) out_ << " " << w.balloon.text;
+        if (!w.balloon.picture.empty()) out_ << "  picture: " << w.balloon.picture;
+        if (w.balloon.layout) out_ << "  layout " << w.balloon.layout;
+        out_ << "\n";
+      }
     } catch (const UsageError& e) {
       out_ << "!! " << e.what() << "\n";
     }
+    session.settle();
   }
   showAreas();
   transcript_.endDialog(record, session);
@@ -125,7 +147,14 @@ int ConsoleDriver::runDialog(DialogSession& session) {
   return session.answer();
 }
 
-int ConsoleDriver::message(const MessageBox& box) {
+int ConsoleDriver::message(const MessageBox& box) { return serveMessage(box, nullptr); }
+
+int ConsoleDriver::userControlledMessage(const MessageBox& box, bool& dont_show_again) {
+  dont_show_again = false;
+  return serveMessage(box, &dont_show_again);
+}
+
+int ConsoleDriver::serveMessage(const MessageBox& box, bool* dont_show_again) {
   out_ << "!! " << message_kind_name(box.kind) << " \"" << box.title << "\"";
   // The message-list form frames its rows and says how many show at once.
   const bool list = box.visible_rows > 0;
@@ -141,14 +170,32 @@ int ConsoleDriver::message(const MessageBox& box) {
   out_ << "\n   [";
   for (std::size_t i = 0; i < box.buttons.size(); ++i) out_ << (i ? "|" : "") << box.buttons[i];
   out_ << "]\n";
+  // A message the user may switch off waits for an answer even with one
+  // button, so that `suppress` can be given.
+  if (dont_show_again) out_ << "   [ ] Do not show this message again  (suppress [<button>])\n";
   int position = 0;
+  bool switched_off = false;
   std::string line;
-  while (box.buttons.size() > 1) {
+  while (box.buttons.size() > 1 || dont_show_again) {
     if (!readLine(line)) break;  // end of input: first button
     std::string name = line;
     auto action = parse_action(line, nullptr);
     if (action && action->verb == Action::Verb::Expect) {
       warnUnexpected(*action, "message box", box.title);
+      continue;
+    }
+    if (action && action->verb == Action::Verb::Suppress) {
+      if (!dont_show_again) {
+        out_ << "!! this message cannot be switched off\n";
+        continue;
+      }
+      position = action->selector.empty() ? 0 : match_button(box.buttons, action->selector);
+      if (position >= 0) {
+        switched_off = true;
+        break;
+      }
+      position = 0;
+      out_ << "!! answer with one of the buttons\n";
       continue;
     }
     if (action && action->verb == Action::Verb::Answer) name = action->selector;
@@ -157,13 +204,47 @@ int ConsoleDriver::message(const MessageBox& box) {
     position = 0;
     out_ << "!! answer with one of the buttons\n";
   }
-  out_ << "--> " << box.buttons[position] << "\n";
+  out_ << "--> " << box.buttons[position] << (switched_off ? " (not shown again)" : "") << "\n";
+  if (dont_show_again) *dont_show_again = switched_off;
   int answer = box.answerOf(position);
-  transcript_.messages.push_back(MessageRecord{box.kind, box.title, box.lines, box.buttons, answer, box.visible_rows});
+  transcript_.messages.push_back(MessageRecord{box.kind, box.title, box.lines, box.buttons, answer, box.visible_rows,
+                                               box.suppress_key, switched_off});
   std::string text = std::string("!! ") + message_kind_name(box.kind) + " \"" + box.title + "\":";
   for (const auto& l : box.lines) text += " " + l;
   transcript_.lines.push_back(text + "  --> " + box.buttons[position]);
   return answer;
+}
+
+FileBoxReply ConsoleDriver::fileBox(const FileBoxRequest& request) {
+  out_ << "?? file box \"" << request.title << "\"";
+  if (!request.label.empty()) out_ << " (" << request.label << ")";
+  if (!request.initial.empty()) out_ << ": " << request.initial;
+  out_ << "\n";
+  std::string line;
+  while (true) {
+    if (!readLine(line)) {
+      out_ << "(end of input: the file box is cancelled)\n";
+      transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, MT_ANSWER_CANCEL, {}});
+      return {MT_ANSWER_CANCEL, {}};
+    }
+    auto action = parse_action(line, nullptr);
+    FileBoxReply reply;
+    if (action && action->verb == Action::Verb::File)
+      reply = {MT_ANSWER_OK, action->selector};
+    else if (action && action->verb == Action::Verb::Ok)
+      reply = {MT_ANSWER_OK, request.initial};
+    else if (action && action->verb == Action::Verb::Back)
+      reply.answer = MT_ANSWER_BACK;
+    else if (action && action->verb == Action::Verb::Cancel)
+      reply.answer = MT_ANSWER_CANCEL;
+    else {
+      out_ << "!! answer with file <path> | ok | back | cancel\n";
+      continue;
+    }
+    transcript_.lines.push_back("?? file box \"" + request.title + "\" > " + to_string(*action));
+    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path});
+    return reply;
+  }
 }
 
 PickReply ConsoleDriver::pick(const PickRequest& request) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/context.hpp"
+#include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/help.hpp"
@@ -11,6 +12,11 @@
 
 namespace host {
 namespace {
+
+// Every dialog session alive in the context, outermost first.
+struct LiveDialogs {
+  std::vector<DialogSession*> open;
+};
 
 bool binds_int(int kind) {
   return kind == MT_KIND_INTEGER || kind == MT_KIND_COLOR_BUTTON || kind == MT_KIND_TOGGLE ||
@@ -167,9 +173,12 @@ DialogSession::DialogSession(std::string cue, std::string title, std::string hel
   bool valid_active = attrs_.active_page >= 0 && attrs_.active_page < entry_count_ &&
                       items_[attrs_.active_page].type == MT_KIND_PAGE_BEGIN;
   active_page_ = valid_active ? attrs_.active_page : first_page;
+  // Last: a session that failed to build is never listed as up.
+  context().slot<LiveDialogs>().open.push_back(this);
 }
 
 DialogSession::~DialogSession() {
+  if (has_context()) std::erase(context().slot<LiveDialogs>().open, this);
   for (const Component& c : components_) {
     MT_component_event_s event = eventFor(c, MT_COMP_EVENT_DESTROY);
     MT_send_component_event(c.type, &event);
@@ -434,16 +443,7 @@ void DialogSession::setValue(int index, const std::string& value) {
         std::string word = rest.substr(0, comma);
         while (!word.empty() && word.front() == ' ') word.erase(word.begin());
         while (!word.empty() && word.back() == ' ') word.pop_back();
-        int choice = -1;
-        for (std::size_t k = 0; k < item.options.size(); ++k)
-          if (lower(display_label(item.options[k])) == lower(word)) {
-            choice = static_cast<int>(k);
-            break;
-          }
-        std::string not_an_index;
-        if (choice < 0 && read_typed_int(word, choice, not_an_index) &&
-            (choice < 0 || choice >= static_cast<int>(item.options.size())))
-          choice = -1;
+        int choice = optionOf(index, word);
         if (choice < 0) {
           // An entry without a label is named by its index; the choices are listed.
           const std::string entry = w.label.empty() ? "@" + std::to_string(index) : "\"" + w.label + "\"";
@@ -455,6 +455,9 @@ void DialogSession::setValue(int index, const std::string& value) {
           throw UsageError("\"" + excerpt(word) + "\" is not a choice of " + entry +
                            " (its choices: " + excerpt(choices, 2 * kExcerptLength) + ")");
         }
+        if (!optionSensitive(index, choice))
+          throw UsageError("the choice \"" + display_label(item.options[choice]) + "\" of @" + std::to_string(index) +
+                           " is insensitive");
         chosen.push_back(choice);
         if (comma == std::string::npos) break;
         rest = rest.substr(comma + 1);
@@ -668,17 +671,90 @@ void DialogSession::endEventLoop(int answer) {
 void DialogSession::setSensitivity(int index, bool sensitive) { widgetRef(index).sensitive = sensitive; }
 void DialogSession::setVisibility(int index, bool visible) { widgetRef(index).visible = visible; }
 
+namespace {
+bool has_choices(int kind) {
+  return kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO || kind == MT_KIND_ICON_RADIO || kind == MT_KIND_LIST;
+}
+}  // namespace
+
 void DialogSession::setOptions(int index, std::vector<std::string> options) {
   checkIndex(index);
   MT_item_s& item = *shown_[index];
-  if (item.type != MT_KIND_OPTION_MENU && item.type != MT_KIND_RADIO && item.type != MT_KIND_LIST)
+  if (!has_choices(item.type))
     throw UsageError("entry @" + std::to_string(index) + " \"" + widgets_[index].label + "\" has no choices");
   item.options = std::move(options);
+  item.option_bitmaps.clear();
   Widget& w = widgets_[index];
+  w.insensitive_options.clear();
   const int count = static_cast<int>(item.options.size());
   if (w.int_value >= count) w.int_value = count > 0 ? 0 : -1;
   std::erase_if(w.list_selection, [count](int row) { return row >= count; });
 }
+int DialogSession::optionOf(int index, const std::string& word) const {
+  const MT_item_s& item = this->item(index);
+  const int count = static_cast<int>(item.options.size());
+  for (int k = 0; k < count; ++k)
+    if (lower(display_label(item.options[k])) == lower(word)) return k;
+  int position = -1;
+  std::string not_an_index;
+  if (read_typed_int(word, position, not_an_index) && position >= 0 && position < count) return position;
+  return -1;
+}
+
+void DialogSession::setOptionSensitivity(int index, int option, bool sensitive) {
+  checkIndex(index);
+  if (!has_choices(shown_[index]->type) || option < 0 || option >= static_cast<int>(shown_[index]->options.size()))
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__,
+                "entry @" + std::to_string(index) + " of \"" + title_ + "\" has no choice " + std::to_string(option));
+  auto& off = widgets_[index].insensitive_options;
+  std::erase(off, option);
+  if (!sensitive) off.insert(std::lower_bound(off.begin(), off.end(), option), option);
+}
+
+bool DialogSession::optionSensitive(int index, int option) const {
+  const auto& off = widget(index).insensitive_options;
+  return !std::binary_search(off.begin(), off.end(), option);
+}
+
+const MT_balloon_tip_s& DialogSession::balloonTip(int index, const std::string& entry) {
+  checkIndex(index);
+  Widget& w = widgets_[index];
+  const MT_item_s& item = *shown_[index];
+  if (item.type != MT_KIND_ICON_RADIO)
+    throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is not an icon palette");
+  if (!w.visible) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is hidden");
+  const int option = optionOf(index, entry);
+  if (option < 0)
+    throw UsageError("\"" + excerpt(entry) + "\" is not an entry of the palette @" + std::to_string(index));
+  MT_balloon_tip_s tip;
+  tip.subitem = option;
+  if (item.balloon_fn)
+    item.balloon_fn(this, item.balloon_client, &tip);
+  else
+    tip.text = display_label(item.options[option]);
+  w.balloon = tip;
+  w.balloon_shown = true;
+  if (has_pending_end_) finish(pending_end_);
+  return w.balloon;
+}
+
+void DialogSession::settle() {
+  if (has_pending_end_) finish(pending_end_);
+}
+
+void DialogSession::takeDown() {
+  MT_call_data_s unmap;
+  fireDialogHooks(MT_KIND_UNMAP_HOOK, unmap);
+  MT_call_data_s destroy;
+  fireDialogHooks(MT_KIND_DESTROY_HOOK, destroy);
+}
+
+void DialogSession::requestRebuild(int reason) {
+  MT_call_data_s call;
+  call.reason = reason;
+  fireDialogHooks(MT_KIND_REBUILD_HOOK, call);
+}
+
 void DialogSession::setLabel(int index, const std::string& label) { widgetRef(index).label = display_label(label); }
 
 void DialogSession::setWidth(int width) {
@@ -715,15 +791,21 @@ struct OpenDialogs {
   int count = 0;
 };
 
+// A modeless dialog does not count: the navigator beside it stays usable.
 class DialogOpen {
  public:
-  DialogOpen() : count_(context().slot<OpenDialogs>().count) { ++count_; }
-  ~DialogOpen() { --count_; }
+  explicit DialogOpen(bool counts) : count_(context().slot<OpenDialogs>().count), counts_(counts) {
+    if (counts_) ++count_;
+  }
+  ~DialogOpen() {
+    if (counts_) --count_;
+  }
   DialogOpen(const DialogOpen&) = delete;
   DialogOpen& operator=(const DialogOpen&) = delete;
 
  private:
   int& count_;
+  bool counts_;
 };
 
 }  // namespace
@@ -734,23 +816,81 @@ bool MT_is_dialog_open() { return host::context().slot<host::OpenDialogs>().coun
 int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* items,
                      const MT_dialog_attrs_s* attrs) {
   MT_dialog_attrs_s defaults;
-  host::DialogOpen open;
+  const MT_dialog_attrs_s& used = attrs ? *attrs : defaults;
+  host::DialogOpen open((used.flags & MT_DLG_FLAG_MODELESS) == 0);
   host::DialogSession session(host::translate(cue ? cue : ""), host::translate(title ? title : ""),
-                              host::help_current_context(), count, items, attrs ? *attrs : defaults);
+                              host::help_current_context(), count, items, used);
   session.open();
-  if (session.ended()) return session.answer();
-  return host::context().driver().runDialog(session);
+  const int answer = session.ended() ? session.answer() : host::context().driver().runDialog(session);
+  session.takeDown();
+  return answer;
 }
 
-void mtEndEventLoop(MT_dialog_s* dialog, int answer) { dialog->endEventLoop(answer); }
+namespace host {
+
+const std::vector<DialogSession*>& open_dialogs() { return context().slot<LiveDialogs>().open; }
+
+DialogSession* find_open_dialog(const std::string& title) {
+  const auto& open = open_dialogs();
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if ((*it)->title() == title && !(*it)->ended()) return *it;
+  return nullptr;
+}
+
+namespace {
+// The dialog a toolkit call names, which must be up.
+DialogSession& live(MT_dialog_s* dialog, const char* call) {
+  const auto& open = open_dialogs();
+  if (!dialog || std::find(open.begin(), open.end(), dialog) == open.end())
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__, std::string(call) + ": the dialog is not up");
+  return *dialog;
+}
+}  // namespace
+
+}  // namespace host
+
+int MT_request_dialog_rebuild(int reason) {
+  // A copy: a rebuild hook may end its dialog or open another.
+  const std::vector<host::DialogSession*> open = host::open_dialogs();
+  int asked = 0;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    if ((*it)->ended()) continue;
+    (*it)->requestRebuild(reason);
+    ++asked;
+  }
+  return asked;
+}
+
+void UI_APP_event_loop() { host::context().driver().eventLoop(); }
+
+void mtEndEventLoop(MT_dialog_s* dialog, int answer) { host::live(dialog, "mtEndEventLoop").endEventLoop(answer); }
 void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive) {
   dialog->setSensitivity(index, sensitive);
 }
 void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible) { dialog->setVisibility(index, visible); }
 void MT_change_option_menu_options(MT_dialog_s* dialog, int index, int count, const char* const* labels) {
+  host::DialogSession& session = host::live(dialog, "MT_change_option_menu_options");
+  if (count < 0 || (count > 0 && !labels))
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__,
+                "MT_change_option_menu_options: " + std::to_string(count) + " choices " +
+                    (count < 0 ? "cannot be given" : "given without their labels") + " for entry @" +
+                    std::to_string(index) + " of \"" + session.title() + "\"");
   std::vector<std::string> options;
-  for (int i = 0; labels && i < count; ++i) options.emplace_back(labels[i] ? labels[i] : "");
-  dialog->setOptions(index, std::move(options));
+  options.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) options.emplace_back(labels[i] ? labels[i] : "");
+  session.setOptions(index, std::move(options));
+}
+
+std::vector<std::string> MT_ask_option_menu_options(MT_dialog_s* dialog, int index) {
+  return host::live(dialog, "MT_ask_option_menu_options").item(index).options;
+}
+
+void MT_set_option_sensitivity(MT_dialog_s* dialog, int index, int option, bool sensitive) {
+  host::live(dialog, "MT_set_option_sensitivity").setOptionSensitivity(index, option, sensitive);
+}
+
+bool MT_ask_option_sensitivity(MT_dialog_s* dialog, int index, int option) {
+  return host::live(dialog, "MT_ask_option_sensitivity").optionSensitive(index, option);
 }
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label) {
   dialog->setLabel(index, label ? label : "");

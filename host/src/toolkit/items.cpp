@@ -15,3 +15,13 @@ void mtVaAddExtendedAttributes(MT_item_s* item, std::initializer_list<MT_ext_att
 }
 
 void MT_init_attributes(MT_dialog_attrs_s* attrs) { *attrs = MT_dialog_attrs_s{}; }
+
+void MT_set_balloon_tip_callback(MT_item_s* item, MT_balloon_tip_fn fn, void* client_data) {
+  item->balloon_fn = fn;
+  item->balloon_client = client_data;
+}
+
+void MT_balloon_tip_set_picture(MT_balloon_tip_s* tip, const char* picture) { tip->picture = picture ? picture : ""; }
+void MT_balloon_tip_set_text(MT_balloon_tip_s* tip, const char* text) { tip->text = text ? text : ""; }
+void MT_balloon_tip_set_title(MT_balloon_tip_s* tip, const char* title) { tip->title = title ? title : ""; }
+void MT_balloon_tip_set_layout(MT_balloon_tip_s* tip, int layout) { tip->layout = layout; }

@@ -1,5 +1,7 @@
 #include "host/toolkit/message.hpp"
 
+#include <set>
+
 #include "host/context.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -59,7 +61,7 @@ int show_message(MessageBox box) {
 
 namespace {
 int show(host::MessageKind kind, const std::string& title, const std::vector<std::string>& lines) {
-  return host::show_message(host::MessageBox{kind, title, lines, {"OK"}, {}, 0});
+  return host::show_message(host::MessageBox{kind, title, lines, {"OK"}, {}, 0, {}});
 }
 }  // namespace
 
@@ -74,7 +76,7 @@ int mtInformationDialog(const std::string& title, const std::vector<std::string>
 }
 int MT_message_dialog(host::MessageKind kind, const std::string& title, const std::vector<std::string>& lines,
                       const std::vector<std::string>& buttons) {
-  return host::show_message(host::MessageBox{kind, title, lines, buttons, {}, 0});
+  return host::show_message(host::MessageBox{kind, title, lines, buttons, {}, 0, {}});
 }
 
 namespace {
@@ -83,12 +85,12 @@ constexpr const char* kDefaultButtonLabels[3] = {"OK", "No", "Cancel"};
 constexpr host::MessageKind kKindOfType[] = {host::MessageKind::Error, host::MessageKind::Warning,
                                              host::MessageKind::Information};
 
-int show_with_record(const char* caller, int type, const std::string& title, const std::vector<std::string>& lines,
-                     const MT_BUTTONS_t& record, int visible_rows) {
+host::MessageBox box_of_record(const char* caller, int type, const std::string& title,
+                               const std::vector<std::string>& lines, const MT_BUTTONS_t& record, int visible_rows) {
   if (type < MT_MESSAGE_ERROR || type > MT_MESSAGE_INFORMATION)
     throw host::UsageError(std::string(caller) + ": there is no message type " + std::to_string(type) +
                            " (0 error, 1 warning, 2 information)");
-  host::MessageBox box{kKindOfType[type], title, lines, {}, {}, visible_rows};
+  host::MessageBox box{kKindOfType[type], title, lines, {}, {}, visible_rows, {}};
   for (int i = 0; i < 3; ++i) {
     const MT_button_s& button = record.button[i];
     if (!button.shown) continue;
@@ -96,8 +98,18 @@ int show_with_record(const char* caller, int type, const std::string& title, con
     box.answers.push_back(button.answer);
   }
   if (box.buttons.empty()) throw host::UsageError(std::string(caller) + ": the button record shows no button");
-  return host::show_message(std::move(box));
+  return box;
 }
+
+int show_with_record(const char* caller, int type, const std::string& title, const std::vector<std::string>& lines,
+                     const MT_BUTTONS_t& record, int visible_rows) {
+  return host::show_message(box_of_record(caller, type, title, lines, record, visible_rows));
+}
+
+// Keys of the messages the user switched off in this context.
+struct SwitchedOff {
+  std::set<std::string> keys;
+};
 
 }  // namespace
 
@@ -149,3 +161,31 @@ void MT_set_working_indicator(bool on) {
 void UI_set_prompt(const char* text) { mtPromptArea(text ? text : ""); }
 void UI_clear_status() { mtClearStatusArea(); }
 const std::vector<std::string>& UI_prompt_log() { return host::areas().prompt_log; }
+
+int MT_user_controlled_message(const char* key, int type, const char* title, const char* text,
+                               const MT_BUTTONS_t* buttons) {
+  if (!key || !*key) throw host::UsageError("MT_user_controlled_message: a message the user may switch off needs a key");
+  host::MessageBox box = box_of_record("MT_user_controlled_message", type, title ? title : "", {text ? text : ""},
+                                       buttons ? *buttons : mtMsgBoxDefaultOptions(), 0);
+  auto& off = host::context().slot<SwitchedOff>().keys;
+  if (off.contains(key)) return MT_USER_MESSAGE_NOT_SHOWN;
+  box.suppress_key = key;
+  box.title = host::translate(box.title);
+  for (auto& line : box.lines) line = host::translate(line);
+  bool dont_show_again = false;
+  const int answer = host::context().driver().userControlledMessage(box, dont_show_again);
+  if (dont_show_again) off.insert(key);
+  return answer;
+}
+
+namespace host {
+
+bool user_message_switched_off(const std::string& key) { return context().slot<SwitchedOff>().keys.contains(key); }
+void switch_user_message_on(const std::string& key) { context().slot<SwitchedOff>().keys.erase(key); }
+
+int UiDriver::userControlledMessage(const MessageBox& box, bool& dont_show_again) {
+  dont_show_again = false;
+  return message(box);
+}
+
+}  // namespace host

@@ -33,6 +33,8 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Menu, "menu", 2, 1},       {Action::Verb::BackgroundMenu, "bgmenu", 2, 0},
     {Action::Verb::Tip, "tip", 2, 1},         {Action::Verb::Rename, "rename", 2, 2},
     {Action::Verb::Drag, "drag", 2, 2},       {Action::Verb::Sort, "sort", 1, 1},
+    {Action::Verb::Balloon, "balloon", 2, 2}, {Action::Verb::Rebuild, "rebuild", 1, 1},
+    {Action::Verb::File, "file", 1, 1},       {Action::Verb::Suppress, "suppress", 1, 0},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -40,6 +42,7 @@ const char* operands_wanted(Action::Verb verb, int least) {
   switch (verb) {
     case Action::Verb::Rename: return "a row and a text";
     case Action::Verb::Drag: return "a row and a target row";
+    case Action::Verb::Balloon: return "a palette and one of its entries";
     default: return "an entry and a value";
   }
 }
@@ -89,8 +92,11 @@ bool split_words(std::string_view line, std::vector<std::string>& words, std::st
 
 std::string to_string(const Action& action) {
   const VerbName* v = find_verb(action.verb);
-  std::string out = v ? v->name : "?";
   auto quoted = [](const std::string& s) { return s.find(' ') == std::string::npos && !s.empty() ? s : "\"" + s + "\""; };
+  std::string out;
+  if (!action.target.empty()) out.append("in ").append(quoted(action.target)).append(" ");
+  if (action.verb == Action::Verb::Run) return out.append("run ").append(action.selector);
+  out.append(v ? v->name : "?");
   // Appended piece by piece: `" " + temporary` trips a false -Wrestrict of GCC 12 at -O3.
   // Optional operands are written only when given.
   const bool optional_value = v && v->least < 2;
@@ -106,12 +112,48 @@ bool is_step_verb(std::string_view word) {
   return std::any_of(std::begin(kVerbs), std::end(kVerbs), [&](const VerbName& v) { return verb == v.name; });
 }
 
+namespace {
+
+// The line after its first `n` words (quoted words count as one).
+std::string_view after_words(std::string_view line, int n) {
+  std::size_t i = 0;
+  for (int k = 0; k < n; ++k) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i < line.size() && line[i] == '"') {
+      std::size_t end = line.find('"', i + 1);
+      i = end == std::string_view::npos ? line.size() : end + 1;
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    }
+  }
+  return line.substr(i);
+}
+
+}  // namespace
+
 std::optional<Action> parse_action(std::string_view line, std::string* error) {
   if (error) error->clear();
   std::vector<std::string> words;
   if (!split_words(line, words, error)) return std::nullopt;
   if (words.empty() || words[0][0] == '#') return std::nullopt;
   std::string verb = lower(words[0]);
+  if (verb == "in") {
+    if (words.size() < 3) {
+      if (error) *error = "'in' needs a dialog title and a step";
+      return std::nullopt;
+    }
+    auto step = parse_action(after_words(line, 2), error);
+    if (!step) {
+      if (error && error->empty()) *error = "'in' needs a step after the dialog title";
+      return std::nullopt;
+    }
+    if (!step->target.empty()) {
+      if (error) *error = "'in' cannot be given twice";
+      return std::nullopt;
+    }
+    step->target = words[1];
+    return step;
+  }
   for (const auto& v : kVerbs) {
     if (verb != v.name) continue;
     if (static_cast<int>(words.size()) - 1 < v.least) {
@@ -209,8 +251,21 @@ void apply_action(DialogSession& session, const Action& action) {
       session.setWidth(width);
       break;
     }
+    case Action::Verb::Balloon: session.balloonTip(entry(), action.value); break;
+    case Action::Verb::Rebuild: {
+      int reason = 0;
+      if (!parse_number(action.selector, reason))
+        throw UsageError("\"" + excerpt(action.selector) + "\" is not a rebuild reason (a number)");
+      MT_request_dialog_rebuild(reason);
+      break;
+    }
+    case Action::Verb::Run:
+      if (action.run) action.run();
+      break;
     case Action::Verb::Answer:
     case Action::Verb::Expect:
+    case Action::Verb::File:
+    case Action::Verb::Suppress:
     case Action::Verb::Builder:
     case Action::Verb::Point:
     case Action::Verb::Vector:

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/strings.hpp"
+#include "host/toolkit/typed_input.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 
 namespace host {
@@ -33,6 +34,7 @@ std::string render_message(const MessageBox& box) {
     text += " (list: " + std::to_string(box.lines.size()) + " lines, " + std::to_string(box.visible_rows) + " rows)";
   text += ":";
   for (const auto& l : box.lines) text += " " + l;
+  if (!box.suppress_key.empty()) text += "  (may be switched off: " + box.suppress_key + ")";
   text += "  [";
   for (std::size_t i = 0; i < box.buttons.size(); ++i) text += (i ? "|" : "") + box.buttons[i];
   return text + "]";
@@ -82,6 +84,25 @@ ScriptedDriver& ScriptedDriver::pick(const std::string& object, double x, double
   return then(make(Action::Verb::Pick, object + " " + three(x, y, z)));
 }
 
+ScriptedDriver& ScriptedDriver::balloon(const std::string& s, const std::string& entry) {
+  return then(make(Action::Verb::Balloon, s, entry));
+}
+ScriptedDriver& ScriptedDriver::rebuild(int reason) { return then(make(Action::Verb::Rebuild, std::to_string(reason))); }
+ScriptedDriver& ScriptedDriver::file(const std::string& path) { return then(make(Action::Verb::File, path)); }
+ScriptedDriver& ScriptedDriver::suppress(const std::string& button) {
+  return then(make(Action::Verb::Suppress, button));
+}
+ScriptedDriver& ScriptedDriver::run(const std::string& what, std::function<void()> fn) {
+  Action a = make(Action::Verb::Run, what);
+  a.run = std::move(fn);
+  return then(std::move(a));
+}
+
+bool is_idle_step(const Action& action) {
+  return action.target.empty() && (tl::is_tree_action(action) || action.verb == Action::Verb::Run ||
+                                   action.verb == Action::Verb::Rebuild);
+}
+
 // All or nothing: a script with a bad line queues none of its steps.
 ScriptedDriver& ScriptedDriver::script(const std::string& text) {
   std::istringstream in(text);
@@ -113,49 +134,100 @@ std::string ScriptedDriver::act(const std::string& step) {
   return seen;
 }
 
-int ScriptedDriver::runDialog(DialogSession& session) {
-  if (!recording_) {
-    while (!session.ended()) {
-      if (queue_.empty()) throw ScriptExhausted("the script ran out while this dialog was waiting:\n" + render_dialog(session));
-      Action action = queue_.front();
-      queue_.pop_front();
-      if (tl::is_tree_action(action))
-        tl::apply_tree_action(action);
-      else
-        apply_action(session, action);
-    }
-    return session.answer();
+namespace {
+
+bool is_modal_answer(const Action& action) {
+  switch (action.verb) {
+    case Action::Verb::Answer:
+    case Action::Verb::Expect:
+    case Action::Verb::File:
+    case Action::Verb::Suppress:
+      return true;
+    default:
+      return false;
   }
-  std::size_t record = transcript_.beginDialog(session);
-  if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect) {
-    Action expected = queue_.front();
-    queue_.pop_front();
-    if (expected.selector != session.title())
-      throw UsageError("expected the dialog \"" + excerpt(expected.selector) + "\" but \"" + session.title() +
-                       "\" came up");
+}
+
+}  // namespace
+
+void ScriptedDriver::serveStep(DialogSession& session, const Action& action) {
+  if (tl::is_tree_action(action) && action.target.empty()) {
+    std::string seen = tl::apply_tree_action(action);
+    if (recording_) {
+      transcript_.lines.push_back("~ " + to_string(action));
+      if (!seen.empty()) transcript_.lines.push_back(seen);
+    }
+  } else {
+    if (recording_) transcript_.lines.push_back("> " + to_string(action));
+    DialogSession* target = &session;
+    if (!action.target.empty() && action.target != session.title()) {
+      target = find_open_dialog(action.target);
+      if (!target)
+        throw UsageError("the step '" + excerpt(to_string(action)) + "' names a dialog that is not up; \"" +
+                         session.title() + "\" waits");
+    }
+    apply_action(*target, action);
+  }
+  // A navigator callback or a host event may have ended the dialog's loop.
+  session.settle();
+}
+
+int ScriptedDriver::runDialog(DialogSession& session) {
+  std::size_t record = 0;
+  if (recording_) {
+    record = transcript_.beginDialog(session);
+    if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect && queue_.front().target.empty()) {
+      Action expected = queue_.front();
+      queue_.pop_front();
+      if (expected.selector != session.title())
+        throw UsageError("expected the dialog \"" + excerpt(expected.selector) + "\" but \"" + session.title() +
+                         "\" came up");
+    }
   }
   while (!session.ended()) {
     if (queue_.empty())
       throw ScriptExhausted("the script ran out while this dialog was waiting:\n" + render_dialog(session));
     Action action = queue_.front();
-    if (action.verb == Action::Verb::Answer || action.verb == Action::Verb::Expect)
+    if (is_modal_answer(action) && action.target.empty())
       throw UsageError("the step '" + excerpt(to_string(action)) + "' is not for the dialog that is up:\n" +
                        render_dialog(session));
     queue_.pop_front();
-    if (tl::is_tree_action(action)) {
-      transcript_.lines.push_back("~ " + to_string(action));
-      if (std::string seen = tl::apply_tree_action(action); !seen.empty()) transcript_.lines.push_back(seen);
-      continue;
-    }
-    transcript_.lines.push_back("> " + to_string(action));
-    apply_action(session, action);
+    serveStep(session, action);
   }
-  transcript_.endDialog(record, session);
+  if (recording_) transcript_.endDialog(record, session);
   return session.answer();
 }
 
-int ScriptedDriver::message(const MessageBox& box) {
-  MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0, box.visible_rows};
+void ScriptedDriver::eventLoop() {
+  while (!queue_.empty() && is_idle_step(queue_.front())) {
+    Action action = queue_.front();
+    queue_.pop_front();
+    if (tl::is_tree_action(action)) {
+      act(to_string(action));
+      continue;
+    }
+    if (recording_) transcript_.lines.push_back("~ " + to_string(action));
+    if (action.verb == Action::Verb::Run) {
+      if (action.run) action.run();
+    } else {
+      int reason = 0;
+      std::string problem;
+      if (!read_typed_int(action.selector, reason, problem))
+        throw UsageError("\"" + excerpt(action.selector) + "\" is not a rebuild reason (a number)");
+      MT_request_dialog_rebuild(reason);
+    }
+  }
+}
+
+int ScriptedDriver::message(const MessageBox& box) { return serveMessage(box, nullptr); }
+
+int ScriptedDriver::userControlledMessage(const MessageBox& box, bool& dont_show_again) {
+  dont_show_again = false;
+  return serveMessage(box, &dont_show_again);
+}
+
+int ScriptedDriver::serveMessage(const MessageBox& box, bool* dont_show_again) {
+  MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0, box.visible_rows, box.suppress_key, false};
   transcript_.lines.push_back("!! " + render_message(box));
   // An expectation or an answer meant for this box is used up even when it
   // is wrong, as a dialog uses up a step it refuses.
@@ -167,7 +239,17 @@ int ScriptedDriver::message(const MessageBox& box) {
                        render_message(box));
   }
   int position = 0;
-  if (!queue_.empty() && queue_.front().verb == Action::Verb::Answer) {
+  if (!queue_.empty() && queue_.front().verb == Action::Verb::Suppress) {
+    Action suppress = queue_.front();
+    queue_.pop_front();
+    if (!dont_show_again)
+      throw UsageError("this message box cannot be switched off: " + render_message(box));
+    position = suppress.selector.empty() ? 0 : match_button(box.buttons, suppress.selector);
+    if (position < 0)
+      throw UsageError("the message box has no button \"" + excerpt(suppress.selector) + "\": " + render_message(box));
+    *dont_show_again = true;
+    record.switched_off = true;
+  } else if (!queue_.empty() && queue_.front().verb == Action::Verb::Answer) {
     Action answer = queue_.front();
     queue_.pop_front();
     position = match_button(box.buttons, answer.selector);
@@ -196,6 +278,28 @@ int ScriptedDriver::builderDialog(const BuilderRequest& request) {
   transcript_.builders.push_back(
       BuilderRecord{request.class_name, request.with_undo, request.mode, answer, request.create});
   return answer;
+}
+
+FileBoxReply ScriptedDriver::fileBox(const FileBoxRequest& request) {
+  std::string shown = "?? file box \"" + request.title + "\"";
+  if (!request.label.empty()) shown += " (" + request.label + ")";
+  if (queue_.empty()) throw ScriptExhausted("the script ran out while this file box was waiting: " + shown);
+  const Action action = queue_.front();
+  FileBoxReply reply;
+  switch (action.verb) {
+    case Action::Verb::File: reply = {MT_ANSWER_OK, action.selector}; break;
+    case Action::Verb::Ok: reply = {MT_ANSWER_OK, request.initial}; break;
+    case Action::Verb::Back: reply.answer = MT_ANSWER_BACK; break;
+    case Action::Verb::Cancel: reply.answer = MT_ANSWER_CANCEL; break;
+    default:
+      throw UsageError("the step '" + excerpt(to_string(action)) + "' is not for the file box that is up: " + shown);
+  }
+  queue_.pop_front();
+  if (recording_) {
+    transcript_.lines.push_back(shown + " > " + to_string(action));
+    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path});
+  }
+  return reply;
 }
 
 PickReply ScriptedDriver::pick(const PickRequest& request) {

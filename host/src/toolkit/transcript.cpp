@@ -43,7 +43,7 @@ bool rendered(int kind) {
     case MT_KIND_APPLY_HOOK: case MT_KIND_VALUE_CHANGED_HOOK:
     case MT_KIND_CREATED_HOOK: case MT_KIND_SHOW_HOOK: case MT_KIND_OK_HOOK:
     case MT_KIND_CLOSE_HOOK: case MT_KIND_SETUP_HOOK: case MT_KIND_CANCEL_HOOK: case MT_KIND_PAGE_SWITCH_HOOK:
-    case MT_KIND_UNMAP_HOOK: case MT_KIND_MAP_HOOK:
+    case MT_KIND_UNMAP_HOOK: case MT_KIND_MAP_HOOK: case MT_KIND_DESTROY_HOOK: case MT_KIND_REBUILD_HOOK:
     case MT_KIND_TAB_BEGIN: case MT_KIND_TAB_END: case MT_KIND_PAGE_END: case MT_KIND_FRAME_END:
     case MT_KIND_NONE:
       return false;
@@ -102,6 +102,16 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
     e.attached_below = w.attached_below;
     e.tooltip = w.tooltip;
     e.pixmap = w.pixmap;
+    const MT_item_s& item = session.item(w.index);
+    if (w.kind == MT_KIND_OPTION_MENU || w.kind == MT_KIND_RADIO || w.kind == MT_KIND_ICON_RADIO ||
+        w.kind == MT_KIND_LIST) {
+      for (const std::string& option : item.options) e.choices.push_back(display_label(option));
+      if (w.kind == MT_KIND_ICON_RADIO) {
+        e.choice_bitmaps = item.option_bitmaps;
+        e.choice_bitmaps.resize(item.options.size());
+      }
+      e.insensitive_choices = w.insensitive_options;
+    }
     out.push_back(std::move(e));
   }
   return out;
@@ -168,6 +178,18 @@ std::string render_dialog(const DialogSession& session) {
     if (!w.sensitive) os << "  (insensitive)";
     if (!w.editable) os << "  (read-only)";
     os << "\n";
+    // An icon palette shows each entry: its position, bitmap and text.
+    if (w.kind == MT_KIND_ICON_RADIO) {
+      const MT_item_s& item = session.item(w.index);
+      for (std::size_t k = 0; k < item.options.size(); ++k) {
+        os << (w.page >= 0 ? "      " : "    ") << (static_cast<int>(k) == w.int_value ? "* " : "  ") << k;
+        if (k < item.option_bitmaps.size() && !item.option_bitmaps[k].empty())
+          os << " <" << item.option_bitmaps[k] << ">";
+        os << " " << display_label(item.options[k]);
+        if (!session.optionSensitive(w.index, static_cast<int>(k))) os << "  (insensitive)";
+        os << "\n";
+      }
+    }
   }
   os << " steps: set <entry> <value> | press <entry> | page <page> | ok | apply | back | cancel";
   return os.str();

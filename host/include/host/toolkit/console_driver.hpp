@@ -27,6 +27,8 @@ class ConsoleDriver : public UiDriver {
   int runDialog(DialogSession& session) override;
   int message(const MessageBox& box) override;
   PickReply pick(const PickRequest& request) override;
+  int userControlledMessage(const MessageBox& box, bool& dont_show_again) override;
+  FileBoxReply fileBox(const FileBoxRequest& request) override;
   const Transcript& transcript() const { return transcript_; }
   // Serves a line that is a tree-list gesture or `tree`, printing what the
   // user sees; answers false (printing nothing) for any other line.
@@ -42,6 +44,7 @@ class ConsoleDriver : public UiDriver {
 
  private:
   void warnUnexpected(const Action& expect, const char* modal, const std::string& title);
+  int serveMessage(const MessageBox& box, bool* dont_show_again);
   void showArea(const std::vector<std::string>& log, const std::string& now, std::size_t& seen, const char* area);
   std::istream& in_;
   std::ostream& out_;

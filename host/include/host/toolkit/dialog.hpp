@@ -14,17 +14,45 @@
 int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* items,
                      const MT_dialog_attrs_s* attrs);
 // Whether an item dialog (the toolkit's dialogs of the second kind) is up:
-// true from the start of mtDialogExtended until it answers, in its callbacks too.
+// true from the start of mtDialogExtended until it answers, in its callbacks
+// too. A modeless dialog (MT_DLG_FLAG_MODELESS) does not count.
 bool MT_is_dialog_open();
 
+// Toolkit errors: a call that names a dialog that is not up, or hands over
+// choices that cannot be (a negative count, missing labels). Nothing changes.
+constexpr int MT_ERROR_USAGE = 1570101;
+
+// The host asks every dialog that is up to rebuild itself: their rebuild
+// hooks (MT_KIND_REBUILD_HOOK) run with the reason in the call data, the
+// innermost dialog first. Answers how many dialogs were asked.
+int MT_request_dialog_rebuild(int reason);
+
+// The application's event loop. The library runs it after it opened a
+// modeless dialog from a navigator command: the user's steps that need no
+// dialog (navigator gestures and host events) are served until the next
+// step is for a dialog or none is left.
+void UI_APP_event_loop();
+
 // Calls available while a dialog is up (from its callbacks).
+// Ends the dialog's event loop with the answer. It may come from outside the
+// dialog (a navigator callback, a host event): the dialog then ends as soon
+// as that step is done. A dialog that is not up raises MT_ERROR_USAGE.
 void mtEndEventLoop(MT_dialog_s* dialog, int answer);
 void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive);
 void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible);
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label);
-// Replaces the choices of an option menu, radio box or list; a chosen value
-// beyond the new choices falls back to the first.
+// Replaces the choices of an option menu, radio box, icon palette or list
+// while the dialog is up; a chosen value beyond the new choices falls back to
+// the first. Every choice is kept, however many (no per-menu limit). An icon
+// palette's entries lose their bitmaps and become sensitive again. A negative
+// count, or labels missing for a positive count, raises MT_ERROR_USAGE.
 void MT_change_option_menu_options(MT_dialog_s* dialog, int index, int count, const char* const* labels);
+// The choices an option menu, radio box, icon palette or list shows now.
+std::vector<std::string> MT_ask_option_menu_options(MT_dialog_s* dialog, int index);
+// Sensitivity of one entry of an icon palette (or option menu): an
+// insensitive entry is shown greyed and cannot be chosen.
+void MT_set_option_sensitivity(MT_dialog_s* dialog, int index, int option, bool sensitive);
+bool MT_ask_option_sensitivity(MT_dialog_s* dialog, int index, int option);
 int mtAskItemInt(MT_dialog_s* dialog, int index);
 double mtAskItemReal(MT_dialog_s* dialog, int index);
 std::string mtAskItemText(MT_dialog_s* dialog, int index);
@@ -55,6 +83,12 @@ void mtSetListPosition(MT_dialog_s* dialog, int index, int top_row);
 
 namespace host {
 
+class DialogSession;
+// The dialogs up at this moment, outermost first (modeless ones included).
+const std::vector<DialogSession*>& open_dialogs();
+// The innermost dialog up with that title; null when none.
+DialogSession* find_open_dialog(const std::string& title);
+
 // One entry of a running dialog as the user sees it.
 struct Widget {
   int index = 0;
@@ -78,6 +112,11 @@ struct Widget {
   std::string pixmap;
   std::vector<DYN_POP_item_s> pulldown;  // drop-down list of a button
   int component = -1;  // the component the entry belongs to (position in the session), -1 none
+  // Choices of an option menu or icon palette that cannot be chosen now.
+  std::vector<int> insensitive_options;
+  // The balloon tip shown last over an entry of an icon palette.
+  bool balloon_shown = false;
+  MT_balloon_tip_s balloon;
 };
 
 // A value as text: what a widget shows and what a user types.
@@ -122,6 +161,16 @@ class DialogSession {
 
   // Fires the creation and show hooks; called once by mtDialogExtended.
   void open();
+  // Fires the unmap and destroy hooks (kinds 23 and 25) once the dialog has
+  // ended; called once by mtDialogExtended before it answers.
+  void takeDown();
+  bool modeless() const { return (attrs_.flags & MT_DLG_FLAG_MODELESS) != 0; }
+  // Ends the dialog when its event loop was ended from outside its own
+  // callbacks (mtEndEventLoop from a navigator callback or a host event).
+  // Drivers call it after every step.
+  void settle();
+  // Runs the rebuild hooks with the reason.
+  void requestRebuild(int reason);
 
   // What the user does. Each throws host::UsageError when the entry cannot
   // take the action (insensitive, hidden, wrong kind, out of range).
@@ -134,6 +183,10 @@ class DialogSession {
   // Chooses an entry of the entry's drop-down list by its label (the "&"
   // mnemonic marks are ignored); the list is dropped down first.
   void choose(int index, const std::string& label);
+  // The pointer rests on an entry of an icon palette (by its text or
+  // position): its balloon-tip callback fills the tip, which is kept in the
+  // widget. Without a callback the tip is the entry's text.
+  const MT_balloon_tip_s& balloonTip(int index, const std::string& entry);
   // OK, Apply, Back, Cancel. OK and Apply run the OK hooks (kind 26) first;
   // a hook that answers 0 keeps the dialog open (the refusal is recorded) and
   // nothing else runs. An accepted Apply then copies the widget values to
@@ -159,6 +212,11 @@ class DialogSession {
   void setVisibility(int index, bool visible);
   void setLabel(int index, const std::string& label);
   void setOptions(int index, std::vector<std::string> options);
+  void setOptionSensitivity(int index, int option, bool sensitive);
+  bool optionSensitive(int index, int option) const;
+  // The choice of an option menu, radio box or icon palette that a word
+  // names (its text in any case, or its position); -1 when none.
+  int optionOf(int index, const std::string& word) const;
   Widget& widgetRef(int index);
   void updateDialogData();    // widgets -> storage
   void updateItemValues();    // storage -> widgets

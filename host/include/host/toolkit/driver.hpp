@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/file_box.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
 #include "host/toolkit/pick.hpp"
@@ -21,6 +22,15 @@ class UiDriver {
   virtual int builderDialog(const BuilderRequest& request);
   // A graphics-window request: a point, a vector or a picked object.
   virtual PickReply pick(const PickRequest& request) = 0;
+  // A message the user may switch off: answers as `message` and sets
+  // `dont_show_again` when the user asked not to see it again. The default
+  // shows a plain message box and never switches it off.
+  virtual int userControlledMessage(const MessageBox& box, bool& dont_show_again);
+  // The file box; a driver that cannot show one raises UsageError.
+  virtual FileBoxReply fileBox(const FileBoxRequest& request);
+  // The application's event loop between dialogs (UI_APP_event_loop):
+  // serves the steps that need no dialog. The default has none to serve.
+  virtual void eventLoop() {}
 };
 
 // Renders a dialog as text, one line per visible entry, as both drivers show it.

@@ -39,10 +39,14 @@ enum MtKind : int {
   MT_KIND_SELECTION = 20,
   MT_KIND_BUTTON_ROW = 21,
   MT_KIND_CREATED_HOOK = 22,      // dialog level: runs once when the dialog is created
-  MT_KIND_UNMAP_HOOK = 23,        // dialog level: accepted, never raised by this toolkit
+  MT_KIND_UNMAP_HOOK = 23,        // dialog level: the dialog is taken off the screen (it ended)
   MT_KIND_SHOW_HOOK = 24,         // dialog level: runs when the dialog comes up
+  MT_KIND_DESTROY_HOOK = 25,      // dialog level: the dialog is destroyed, right after its unmap hooks
   MT_KIND_OK_HOOK = 26,           // dialog level: runs on OK and Apply; 0 refuses
   MT_KIND_CLOSE_HOOK = 27,        // dialog level: runs on Back and Cancel
+  // Dialog level: the host asks the dialogs that are up to rebuild
+  // themselves (MT_request_dialog_rebuild); the call data holds the reason.
+  MT_KIND_REBUILD_HOOK = 28,
   MT_KIND_SPIN_CHOICE = 29,
   MT_KIND_SETUP_HOOK = 31,        // dialog level: the dialog is set up, about to be shown
   MT_KIND_MAP_HOOK = 33,          // dialog level: accepted, never raised by this toolkit
@@ -123,6 +127,9 @@ enum MtNavigationButton : int { MT_NAV_OK = 0, MT_NAV_APPLY = 1, MT_NAV_BACK = 2
 enum MtDialogFlag : unsigned {
   MT_DLG_FLAG_STANDARD = 1u,            // always set by the custom-item dialogs
   MT_DLG_FLAG_GEOMETRY_FEEDBACK = 2u,   // the dialog shows geometry feedback (MCS, floors, members)
+  // A modeless dialog: it stays up beside the navigator in the application's
+  // event loop and is not a dialog of the second kind (MT_is_dialog_open).
+  MT_DLG_FLAG_MODELESS = 4u,
 };
 
 // The choices of an option menu as callers hand them over.
@@ -155,6 +162,23 @@ struct MT_callback_s {
   void* client_data;
 };
 
+// The balloon tip of one entry of an icon palette, as its balloon-tip
+// callback fills it: a picture file, a text, a title and layout flags.
+struct MT_balloon_tip_s {
+  int subitem = -1;  // the palette entry the pointer rests on
+  std::string picture;
+  std::string text;
+  std::string title;
+  int layout = 0;    // 0 the toolkit's default layout
+};
+// Layout flag of a balloon tip: picture and text one above the other.
+inline constexpr int MT_BALLOON_LAYOUT_VERTICAL = 32;
+void MT_balloon_tip_set_picture(MT_balloon_tip_s* tip, const char* picture);
+void MT_balloon_tip_set_text(MT_balloon_tip_s* tip, const char* text);
+void MT_balloon_tip_set_title(MT_balloon_tip_s* tip, const char* title);
+void MT_balloon_tip_set_layout(MT_balloon_tip_s* tip, int layout);
+using MT_balloon_tip_fn = void (*)(MT_dialog_s* dialog, void* client_data, MT_balloon_tip_s* tip);
+
 struct MT_ext_attr_s {
   int code;
   std::vector<int> values;
@@ -182,12 +206,20 @@ struct MT_item_s {
   std::vector<MT_ext_attr_s> ext_attrs;
   std::string component_guid;            // MT_KIND_COMPONENT
   void* component_data = nullptr;
+  // Icon palette (MT_KIND_ICON_RADIO): the bitmap of each entry beside its
+  // text in `options` (a missing or empty name shows the text alone), and
+  // the callback that fills the balloon tip of an entry.
+  std::vector<std::string> option_bitmaps;
+  MT_balloon_tip_fn balloon_fn = nullptr;
+  void* balloon_client = nullptr;
 };
 
 // Resets the entry to a fresh one of the given kind and label.
 void MT_initialize_item(MT_item_s* item, int type, const char* label);
 void MT_add_callback(MT_item_s* item, int reason, MT_callback_fn fn, void* client_data);
 void mtVaAddExtendedAttributes(MT_item_s* item, std::initializer_list<MT_ext_attr_s> attrs);
+// Attaches the balloon-tip callback of an icon palette's entries.
+void MT_set_balloon_tip_callback(MT_item_s* item, MT_balloon_tip_fn fn, void* client_data);
 
 struct MT_dialog_attrs_s {
   int layout_mode = 0;

@@ -22,6 +22,9 @@ struct MessageBox {
   std::vector<std::string> buttons;  // never empty: {"OK"} by default
   std::vector<int> answers;          // one per button; empty: the answers by position
   int visible_rows = 0;              // the message-list form: rows shown at once; 0 a plain box
+  // A message the user may switch off: its key ("Do not show this message
+  // again" is offered); empty for a plain box.
+  std::string suppress_key = {};
 
   // The answer of the button at a position.
   int answerOf(int button_position) const;
@@ -75,6 +78,17 @@ int MT_message_box(int type, const std::string& title, const std::vector<std::st
 int MT_message_list_dialog(const std::string& title, const std::vector<std::string>& lines, int type,
                            const MT_BUTTONS_t& buttons, int visible_rows);
 
+// A message the user may switch off, known by its key: the box offers "Do
+// not show this message again". Once the user ticked it, the message is not
+// shown again in this session and answers MT_USER_MESSAGE_NOT_SHOWN at once
+// (callers that go on unless told otherwise go on). The text is one line
+// (it may hold line ends). Buttons: those of the record, OK alone when null.
+// An empty key, a type outside 0-2 or a record without a shown button is
+// refused (host::UsageError) and nothing is shown.
+inline constexpr int MT_USER_MESSAGE_NOT_SHOWN = -5;
+int MT_user_controlled_message(const char* key, int type, const char* title, const char* text,
+                               const MT_BUTTONS_t* buttons = nullptr);
+
 // The status area shows the text at once (as given: the caller translates);
 // clearing leaves it empty.
 void mtStatusAreaImmediate(const std::string& text);
@@ -90,6 +104,11 @@ void UI_clear_status();
 const std::vector<std::string>& UI_prompt_log();
 
 namespace host {
+
+// Whether the user switched the message of that key off in this context;
+// switching it on again shows it next time.
+bool user_message_switched_off(const std::string& key);
+void switch_user_message_on(const std::string& key);
 
 const std::string& status_area();
 // Every text the status area showed in this context, oldest first ("" for a clearing).

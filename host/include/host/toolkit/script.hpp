@@ -7,6 +7,13 @@
 //   menu <row> [<entry>] | bgmenu [<entry> [<column>]] | tip <row> [<column>]
 //   rename <row> <text> | drag <row> <target> | sort <column>   (tree-list gestures,
 //   host/toolkit/tree_gestures.hpp)
+//   balloon <sel> <entry>   (the pointer rests on an entry of an icon palette)
+//   rebuild <reason>        (the host asks the dialogs that are up to rebuild)
+//   file <path>             (the file box takes the path; ok keeps the path shown)
+//   suppress [<button>]     (a message the user may switch off: ticks "do not show
+//                            this message again" and answers with the button, the first by default)
+//   in <title> <step>       (the step is for the dialog of that title, which is up
+//                            behind the one that waits: a modeless dialog beside a modal one)
 // A selector names an entry by its label ("Intol", "Intol#2" for the second
 // match), by toolkit index ("@17"), by kind ("kind:7#1"), or within a page
 // ("Cutting/Intol"). A component's parts follow its selector: "Intol:state"
@@ -33,12 +40,19 @@ struct Action {
     // Tree-list gestures: the selector names the row (the entry for bgmenu,
     // the column for sort); the value holds the second operand.
     Click, CtrlClick, DoubleClick, Expand, Collapse, Menu, BackgroundMenu, Tip, Rename, Drag, Sort,
+    Balloon, Rebuild, File, Suppress,
+    // Host code run while a dialog waits (tests only; no script word): the
+    // selector says what it stands for, `run` does it.
+    Run,
   };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label, dialog title or row
   std::string value;     // the value of Set; the second operand of a gesture
   // Builder: edits made in the dialog to its data object before it is answered.
   std::function<void(ZQS::OM::Object*)> edit = {};
+  // The title of the dialog the step is for when it is not the one that waits.
+  std::string target = {};
+  std::function<void()> run = {};
 };
 
 std::string to_string(const Action& action);

@@ -34,6 +34,9 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Steps that need no dialog: tree-list gestures and host events.
+bool is_idle_step(const Action& action);
+
 class ScriptedDriver : public UiDriver {
  public:
   ScriptedDriver& set(const std::string& selector, const std::string& value);
@@ -57,6 +60,18 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& then(Action action);
   // Answers the next builder dialog with OK or Cancel, after applying the edits.
   ScriptedDriver& builder(bool ok, std::function<void(ZQS::OM::Object*)> edit = {});
+  // The pointer rests on an entry of an icon palette (its text or position).
+  ScriptedDriver& balloon(const std::string& selector, const std::string& entry);
+  // The host asks the dialogs that are up to rebuild.
+  ScriptedDriver& rebuild(int reason);
+  // The file box takes the path.
+  ScriptedDriver& file(const std::string& path);
+  // Ticks "do not show this message again" and answers with the button (the
+  // first when none is named).
+  ScriptedDriver& suppress(const std::string& button = {});
+  // Host code run when this step comes (while a dialog waits, or in the
+  // application's event loop): a host event such as a navigator callback.
+  ScriptedDriver& run(const std::string& what, std::function<void()> fn);
   // Queues every step of a script text (one verb per line).
   ScriptedDriver& script(const std::string& text);
   // Does one tree-list gesture now (click, menu, rename...; see
@@ -79,8 +94,17 @@ class ScriptedDriver : public UiDriver {
   int message(const MessageBox& box) override;
   int builderDialog(const BuilderRequest& request) override;
   PickReply pick(const PickRequest& request) override;
+  int userControlledMessage(const MessageBox& box, bool& dont_show_again) override;
+  FileBoxReply fileBox(const FileBoxRequest& request) override;
+  // Serves the leading steps that need no dialog: tree-list gestures, host
+  // events (run, rebuild).
+  void eventLoop() override;
 
  private:
+  int serveMessage(const MessageBox& box, bool* dont_show_again);
+  // Does a step while `session` waits: a gesture on the tree list, a host
+  // event, or a step for it or for a dialog behind it (`in <title>`).
+  void serveStep(DialogSession& session, const Action& action);
   std::deque<Action> queue_;
   Transcript transcript_;
   bool recording_ = true;

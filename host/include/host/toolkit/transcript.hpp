@@ -24,6 +24,11 @@ struct EntrySnapshot {
   int attached_below = -1;
   std::string tooltip;
   std::string pixmap;
+  // Option menus, radio boxes, icon palettes and lists: the choices shown,
+  // the bitmap of each palette entry, and the entries that cannot be chosen.
+  std::vector<std::string> choices = {};
+  std::vector<std::string> choice_bitmaps = {};
+  std::vector<int> insensitive_choices = {};
 };
 
 struct DialogRecord {
@@ -56,6 +61,17 @@ struct MessageRecord {
   std::vector<std::string> buttons;
   int answer = 0;
   int visible_rows = 0;  // the message-list form: its visible rows; 0 a plain box
+  std::string suppress_key = {};  // a message the user may switch off: its key
+  bool switched_off = false;      // the user asked not to see it again
+};
+
+// One file box and what the user gave it.
+struct FileBoxRecord {
+  std::string title;
+  std::string label;
+  int mode = 0;
+  int answer = 0;
+  std::string path;  // the path given with OK (refused ones too)
 };
 
 // One builder dialog of the interface framework.
@@ -83,6 +99,7 @@ class Transcript {
   std::vector<MessageRecord> messages;
   std::vector<BuilderRecord> builders;
   std::vector<PickRecord> picks;
+  std::vector<FileBoxRecord> file_boxes;
   // Everything in order, as text (the console rendering).
   std::vector<std::string> lines;
   std::string toText() const;

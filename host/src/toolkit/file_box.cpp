@@ -1,0 +1,75 @@
+#include "host/toolkit/file_box.hpp"
+
+#include <cstring>
+
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/driver.hpp"
+#include "host/toolkit/message.hpp"
+
+namespace host {
+namespace {
+
+struct OpenPart {
+  OpenPartDialog dialog;
+};
+
+void check_buffer(const char* caller, const char* path, int path_size) {
+  if (!path || path_size < 1)
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__, std::string(caller) + ": no buffer for the path");
+}
+
+// Tells the user that the path does not fit; nothing is written.
+void refuse_long_path(const std::string& title, const std::string& path, std::size_t room) {
+  mtErrorDialog(title, {"The path is longer than the " + std::to_string(room) + " characters that fit here:",
+                        excerpt(path)});
+}
+
+}  // namespace
+
+void set_open_part_dialog(OpenPartDialog dialog) { context().slot<OpenPart>().dialog = std::move(dialog); }
+
+
+FileBoxReply UiDriver::fileBox(const FileBoxRequest& request) {
+  throw UsageError("this driver shows no file box (\"" + request.title + "\")");
+}
+
+}  // namespace host
+
+int BUI_create_filebox(int mode, const char* title, const char* label, char* path, int path_size) {
+  host::check_buffer("BUI_create_filebox", path, path_size);
+  host::FileBoxRequest request;
+  request.mode = mode;
+  request.title = host::translate(title ? title : "");
+  request.label = host::translate(label ? label : "");
+  request.initial.assign(path, strnlen(path, static_cast<std::size_t>(path_size)));
+  if (request.initial.size() >= static_cast<std::size_t>(path_size)) request.initial.clear();  // unterminated
+  request.room = static_cast<std::size_t>(path_size) - 1;
+  while (true) {
+    host::FileBoxReply reply = host::context().driver().fileBox(request);
+    if (reply.answer != MT_ANSWER_OK) return reply.answer;
+    if (reply.path.size() > request.room) {
+      host::refuse_long_path(request.title, reply.path, request.room);
+      continue;
+    }
+    std::memcpy(path, reply.path.c_str(), reply.path.size() + 1);
+    return MT_ANSWER_OK;
+  }
+}
+
+int REPLACE_open_part_file_dialog(const char* title, char* path, int path_size, int type) {
+  host::check_buffer("REPLACE_open_part_file_dialog", path, path_size);
+  const host::OpenPartDialog& dialog = host::context().slot<host::OpenPart>().dialog;
+  if (!dialog) return REPLACE_OPEN_PART_USE_FILE_BOX;
+  std::string chosen;
+  const int answer = dialog(title ? title : "", type, &chosen);
+  if (answer != REPLACE_OPEN_PART_CHOSEN && answer != REPLACE_OPEN_PART_CHOSEN_NEW) return answer;
+  if (chosen.size() >= static_cast<std::size_t>(path_size)) {
+    host::refuse_long_path(host::translate(title ? title : ""), chosen, static_cast<std::size_t>(path_size) - 1);
+    return REPLACE_OPEN_PART_USE_FILE_BOX;
+  }
+  std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+  return answer;
+}

@@ -1,0 +1,189 @@
+// The file box and the replaceable open-part dialog, and the checks callers
+// make on the chosen file: its type by extension, its leaf, its existence.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/part_file.hpp"
+#include "host/toolkit/console_driver.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/file_box.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using host::testing::HostTest;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class FileBoxTest : public HostTest {
+ protected:
+  int choose() { return BUI_create_filebox(64, "Choose template part file", "Template part", path, sizeof path); }
+  char path[BUI_FILEBOX_PATH_SIZE] = "/templates/mill_planar.prt";
+};
+
+TEST_F(FileBoxTest, AnswersAndWhatReachesTheBuffer) {
+  struct Case {
+    const char* step;
+    int answer;
+    const char* path;
+  } cases[] = {
+      {"file /templates/hole making.prt", MT_ANSWER_OK, "/templates/hole making.prt"},
+      {"ok", MT_ANSWER_OK, "/templates/mill_planar.prt"},  // the path shown
+      {"back", MT_ANSWER_BACK, "/templates/mill_planar.prt"},
+      {"cancel", MT_ANSWER_CANCEL, "/templates/mill_planar.prt"},
+  };
+  for (const auto& c : cases) {
+    std::strcpy(path, "/templates/mill_planar.prt");
+    ui.script(c.step);
+    EXPECT_EQ(choose(), c.answer) << c.step;
+    EXPECT_STREQ(path, c.path) << c.step;
+  }
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 4u);
+  const auto& first = ui.transcript().file_boxes[0];
+  EXPECT_EQ(first.title, "Choose template part file");
+  EXPECT_EQ(first.label, "Template part");
+  EXPECT_EQ(first.mode, 64);
+}
+
+TEST_F(FileBoxTest, PathLongerThanTheBufferIsRefusedNotCut) {
+  const std::string fits = "/" + std::string(BUI_FILEBOX_PATH_SIZE - 2, 'a');     // 257 characters
+  const std::string too_long = "/" + std::string(BUI_FILEBOX_PATH_SIZE - 1, 'b');  // 258 characters
+  ui.file(too_long).file(fits);
+  EXPECT_EQ(choose(), MT_ANSWER_OK);
+  EXPECT_EQ(std::string(path), fits) << "the box asked again after the refusal";
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Choose template part file");
+  EXPECT_THAT(ui.messages()[0].lines[0], HasSubstr("longer than the 257 characters"));
+
+  // Refused and then cancelled: the buffer keeps what it held.
+  std::strcpy(path, "/templates/mill_planar.prt");
+  ui.file(too_long).cancel();
+  EXPECT_EQ(choose(), MT_ANSWER_CANCEL);
+  EXPECT_STREQ(path, "/templates/mill_planar.prt");
+}
+
+TEST_F(FileBoxTest, NoBufferIsAUsageError) {
+  for (int size : {0, -1}) {
+    try {
+      BUI_create_filebox(64, "t", "l", path, size);
+      ADD_FAILURE() << size;
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), MT_ERROR_USAGE);
+    }
+  }
+  EXPECT_THROW(REPLACE_open_part_file_dialog("t", nullptr, 10, 1), host::Error);
+}
+
+TEST_F(FileBoxTest, OpenPartDialogIsReplaceable) {
+  EXPECT_EQ(REPLACE_open_part_file_dialog("Choose template part file", path, sizeof path, 1),
+            REPLACE_OPEN_PART_USE_FILE_BOX)
+      << "not replaced: the standard file box is asked for";
+
+  struct Case {
+    int answer;
+    std::string chosen;
+    int expected;
+    const char* path;
+  } cases[] = {
+      {REPLACE_OPEN_PART_CHOSEN, "/pdm/mill_contour.prt", REPLACE_OPEN_PART_CHOSEN, "/pdm/mill_contour.prt"},
+      {REPLACE_OPEN_PART_CHOSEN_NEW, "/pdm/new.prt", REPLACE_OPEN_PART_CHOSEN_NEW, "/pdm/new.prt"},
+      {REPLACE_OPEN_PART_CANCEL, "/pdm/ignored.prt", REPLACE_OPEN_PART_CANCEL, "/templates/mill_planar.prt"},
+      {REPLACE_OPEN_PART_CHOSEN, "/" + std::string(300, 'c'), REPLACE_OPEN_PART_USE_FILE_BOX,
+       "/templates/mill_planar.prt"},
+  };
+  for (const auto& c : cases) {
+    std::strcpy(path, "/templates/mill_planar.prt");
+    int type_seen = 0;
+    host::set_open_part_dialog([&](const std::string& title, int type, std::string* out) {
+      EXPECT_EQ(title, "Choose template part file");
+      type_seen = type;
+      *out = c.chosen;
+      return c.answer;
+    });
+    EXPECT_EQ(REPLACE_open_part_file_dialog("Choose template part file", path, sizeof path, 1), c.expected);
+    EXPECT_EQ(type_seen, 1);
+    EXPECT_STREQ(path, c.path) << c.chosen;
+  }
+  EXPECT_EQ(ui.messages().size(), 1u) << "the long path was refused with a message";
+}
+
+TEST_F(FileBoxTest, ConsoleTakesTheFileStep) {
+  std::istringstream in("set x 1\nfile /templates/drill.prt\n");
+  std::ostringstream out;
+  host::ConsoleDriver console(in, out, true);
+  ctx().setDriver(console);
+  const int answer = choose();
+  ctx().setDriver(ui);
+  EXPECT_EQ(answer, MT_ANSWER_OK);
+  EXPECT_STREQ(path, "/templates/drill.prt");
+  EXPECT_THAT(out.str(), HasSubstr("?? file box \"Choose template part file\" (Template part): /templates/mill_planar.prt"));
+  EXPECT_THAT(out.str(), HasSubstr("!! answer with file <path> | ok | back | cancel"));
+}
+
+TEST(PartFileTest, TypeByExtension) {
+  struct Case {
+    const char* path;
+    int type;
+  } cases[] = {
+      {"/t/mill_planar.prt", CFI_FILE_TYPE_PART}, {"MILL.PRT", CFI_FILE_TYPE_PART},
+      {"/t/notes.txt", CFI_FILE_TYPE_UNKNOWN},    {"/t/.prt", CFI_FILE_TYPE_UNKNOWN},
+      {"/t/dir.prt/", CFI_FILE_TYPE_UNKNOWN},     {"", CFI_FILE_TYPE_UNKNOWN},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CFI_get_file_type(c.path), c.type) << c.path;
+  EXPECT_EQ(CFI_get_file_type(nullptr), CFI_FILE_TYPE_UNKNOWN);
+}
+
+TEST(PartFileTest, ExtensionIsAddedOnlyWhenItFits) {
+  char buffer[12] = "/t/drill";  // 8 characters: ".prt" makes 12 with the terminator: too long
+  EXPECT_EQ(CFI_add_extension(buffer, sizeof buffer, CFI_FILE_TYPE_PART), CFI_ERROR_NAME_TOO_LONG);
+  EXPECT_STREQ(buffer, "/t/drill");
+  std::strcpy(buffer, "/t/dril");
+  EXPECT_EQ(CFI_add_extension(buffer, sizeof buffer, CFI_FILE_TYPE_PART), 0);
+  EXPECT_STREQ(buffer, "/t/dril.prt");
+  EXPECT_EQ(CFI_add_extension(buffer, sizeof buffer, CFI_FILE_TYPE_UNKNOWN), CFI_ERROR_NO_EXTENSION);
+  EXPECT_STREQ(buffer, "/t/dril.prt");
+  char unterminated[4] = {'a', 'b', 'c', 'd'};
+  EXPECT_EQ(CFI_add_extension(unterminated, sizeof unterminated, CFI_FILE_TYPE_PART), CFI_ERROR_NAME_TOO_LONG);
+}
+
+TEST(PartFileTest, LeafAndExistence) {
+  struct Case {
+    const char* path;
+    int result;
+    const char* directory;
+    const char* leaf;
+  } cases[] = {
+      {"/templates/mill_planar.prt", 0, "/templates", "mill_planar.prt"},
+      {"mill_planar.prt", 0, "", "mill_planar.prt"},
+      {"/top.prt", 0, "/", "top.prt"},
+      {"/templates/", PART_ERROR_NO_LEAF, "", ""},
+      {"", PART_ERROR_NO_LEAF, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string directory = "old", leaf = "old";
+    EXPECT_EQ(PART_get_leaf(c.path, &directory, &leaf), c.result) << c.path;
+    EXPECT_EQ(directory, c.directory) << c.path;
+    EXPECT_EQ(leaf, c.leaf) << c.path;
+  }
+
+  const std::filesystem::path dir = host::make_private_directory("part_file_test");
+  const std::filesystem::path part = dir / "mill_planar.prt";
+  std::ofstream(part) << "part\n";
+  std::filesystem::create_directory(dir / "folder.prt");
+  EXPECT_TRUE(PART_exists_on_disk(part.c_str()));
+  EXPECT_FALSE(PART_exists_on_disk((dir / "missing.prt").c_str()));
+  EXPECT_FALSE(PART_exists_on_disk((dir / "folder.prt").c_str())) << "a directory is not a part";
+  EXPECT_FALSE(PART_exists_on_disk(""));
+  EXPECT_FALSE(PART_exists_on_disk(nullptr));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
