@@ -12,6 +12,7 @@
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
 #include "host/cam/templates.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"

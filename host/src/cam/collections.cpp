@@ -94,7 +94,10 @@ std::string checked_name(const SETUP& setup, const PARAM* from, bool name_is_def
   return chosen;
 }
 
-void check_parent(const PARAM* parent, const PARAM* from, const char* role) {
+// The parent must lie in the view where the new object goes and take it.
+void check_parent(const PARAM* parent, const PARAM* from, const char* role, int view) {
+  if (SETUP::home_view(parent) != view)
+    refuse(CAM_kCreateError, std::string("the ") + role + " " + parent->name() + " is not a group of that view");
   if (!NCGRP_can_insert(parent, from))
     refuse(CAM_kCreateError, std::string("the ") + role + " " + parent->name() + " cannot hold " + from->name());
 }
@@ -144,10 +147,10 @@ void OperationCollectionBase::CreateOperation(tag_t setup, tag_t program, tag_t 
   PARAM* t = held_object(s, tool, "tool");
   PARAM* g = held_object(s, geometry, "geometry");
   const PARAM* from = template_object(template_name, subtype_name, CAM_CLASS_OPR);
-  check_parent(p, from, "program");
-  check_parent(m, from, "method");
-  check_parent(t, from, "tool");
-  check_parent(g, from, "geometry group");
+  check_parent(p, from, "program", CAM_VIEW_PROGRAM);
+  check_parent(m, from, "method", CAM_VIEW_METHOD);
+  check_parent(t, from, "tool", CAM_VIEW_MACHINE);
+  check_parent(g, from, "geometry group", CAM_VIEW_GEOMETRY);
   const std::string chosen = checked_name(s, from, name_is_default, name);
   PARAM* operation = s.create_operation(static_cast<std::int16_t>(from->class_id()), chosen, p, m, g, t);
   take_over(operation, from, nullptr);
@@ -175,7 +178,7 @@ void GroupCollectionBase::Create(const char* method, int class_id, tag_t setup, 
       if (MFM_ask_feature_type(feature).empty())
         refuse(CAM_kCreateError, "the tag " + std::to_string(feature) + " names no machining feature");
   }
-  check_parent(p, from, "parent group");
+  check_parent(p, from, "parent group", SETUP::home_view(from));
   const std::string chosen = checked_name(s, from, name_is_default, name);
   PARAM* group = s.create_group(static_cast<std::int16_t>(from->class_id()), chosen, p);
   take_over(group, from, features);
