@@ -33,6 +33,8 @@ constexpr Setting kDisplayOperationGeometry{"ont_display_operation_geometry", 0}
 constexpr Setting kSelectInAllViews{"ont_select_in_all_views", 0};
 constexpr Setting kAutoSwitchView{"auto_switch_view", 1};
 constexpr Setting kCondensedToolView{"ont_condensed_tool_view", 0};
+constexpr Setting kShowToolDescription{"show_tool_description", 0};
+constexpr Setting kFeatureGroups{"cre_fea_grp_in_manu_fea_mang", 0};
 // Palette indices: blue, orange, grey, purple.
 constexpr Setting kToolchangeColor{"ont_toolchange_color", 6};
 constexpr Setting kHighlightColor{"ont_highlight_color", 193};
@@ -59,6 +61,9 @@ bool CCD_ask_ont_select_in_all_views() { return kSelectInAllViews.ask() != 0; }
 
 int CP_ask_auto_switch_view() { return kAutoSwitchView.ask(); }
 void CP_set_auto_switch_view(int on) { kAutoSwitchView.set(on); }
+bool CCD_ask_show_tool_description() { return kShowToolDescription.ask() != 0; }
+int CP_ask_cre_fea_grp_in_manu_fea_mang() { return kFeatureGroups.ask(); }
+void CP_set_cre_fea_grp_in_manu_fea_mang(int on) { kFeatureGroups.set(on); }
 int CP_ask_ont_condensed_tool_view() { return kCondensedToolView.ask(); }
 void CP_set_ont_condensed_tool_view(int on) { kCondensedToolView.set(on); }
 

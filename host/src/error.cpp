@@ -1,5 +1,8 @@
 #include "host/error.hpp"
 
+#include <map>
+#include <string>
+
 #include "host/context.hpp"
 
 namespace host {
@@ -54,4 +57,21 @@ void ERROR_internal(const char* file, int line, const std::string& text) {
 void ERROR_note(const char* file, int line, const std::string& text) {
   if (!host::has_context()) return;
   host::context().appendLog(std::string(file ? file : "?") + ":" + std::to_string(line) + ": " + text);
+}
+
+namespace {
+struct FailMessages {
+  std::map<int, std::string> by_code;
+};
+}  // namespace
+
+std::string ERROR_ask_fail_message(int code) {
+  if (!host::has_context()) return {};
+  const auto& messages = host::context().slot<FailMessages>().by_code;
+  auto it = messages.find(code);
+  return it == messages.end() ? std::string() : it->second;
+}
+
+void host::note_fail_message(int code, std::string text) {
+  host::context().slot<FailMessages>().by_code[code] = std::move(text);
 }

@@ -34,6 +34,11 @@ bool CCD_ask_ont_select_in_all_views();
 // Switch the navigator to the view of an object type created ("Switch View to Match Create", on by default).
 int CP_ask_auto_switch_view();
 void CP_set_auto_switch_view(int on);
+// Create dialogs: list tools with their descriptions ("show_tool_description", customer default, off by
+// default), and create feature groups in the machining feature manager (CAM preference, off by default).
+bool CCD_ask_show_tool_description();
+int CP_ask_cre_fea_grp_in_manu_fea_mang();
+void CP_set_cre_fea_grp_in_manu_fea_mang(int on);
 // Show the machine tool view condensed (off by default).
 int CP_ask_ont_condensed_tool_view();
 void CP_set_ont_condensed_tool_view(int on);

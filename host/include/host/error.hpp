@@ -48,6 +48,13 @@ int MACH__checking_level();
 [[noreturn]] void ERROR_internal(const char* file, int line, const std::string& text);
 // Writes a note with file and line to the host's log.
 void ERROR_note(const char* file, int line, const std::string& text);
+// The failure message of the latest failure of a code that a host service
+// noted (what exactly went wrong, for the caller's message); "" when none was.
+std::string ERROR_ask_fail_message(int code);
+namespace host {
+// Host side: notes the failure message of a code.
+void note_fail_message(int code, std::string text);
+}  // namespace host
 
 // Assertion that runs only when the host's checking level is above 0.
 #define HOST_ASSERT(cond)                                                   \

@@ -269,6 +269,10 @@ bool SETUP::accepts(const PARAM* group, const PARAM* object) const {
   return holds(group) && (holds(object) || elsewhere) && group != object && may_hold(group, object);
 }
 
+bool SETUP::accepts_kind(const PARAM* group, const PARAM* object) const {
+  return holds(group) && object && group != object && may_hold(group, object);
+}
+
 bool SETUP::may_hold(const PARAM* group, const PARAM* object) const {
   const Kind member = kind_of(object);
   if (node_of(group)->null_group)

@@ -111,6 +111,9 @@ struct SETUP {
   // Whether the group may hold the object (the core's acceptance rule); an
   // object of another setup (in the copy buffer) is judged by its kind.
   bool accepts(const PARAM* group, const PARAM* object) const;
+  // Whether the group of this setup may hold an object of that kind, the
+  // object held by no setup at all (a template object) or by any.
+  bool accepts_kind(const PARAM* group, const PARAM* object) const;
   // The objects held, in the order they were made.
   std::vector<PARAM*> objects() const;
   std::size_t object_count() const;
@@ -373,3 +376,11 @@ void CAM_clipboard_clear(PARAM* clipboard);
 // Takes one object out of the clipboard (nothing when it is not in it).
 void CAM_clipboard_remove(PARAM* clipboard, PARAM* object);
 void CAM_clipboard_set_source_view(PARAM* clipboard, int view);
+
+// A group's two tests of a new object (a template object, held by no
+// setup): whether the group can be its parent (the group's kind holds the
+// object's kind), and whether the object can be inserted into it now (it can
+// be its parent, and the group is not a machine-tool group taken from a
+// library: those take no new members in the setup). False for null.
+bool NCGRP_can_be_parent(const PARAM* group, const PARAM* object);
+bool NCGRP_can_insert(const PARAM* group, const PARAM* object);

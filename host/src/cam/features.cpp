@@ -1,0 +1,145 @@
+#include "host/cam/features.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/setup.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/pool.hpp"
+
+namespace {
+
+struct Feature {
+  std::string type;
+  std::string name;
+};
+
+struct FeatureState {
+  std::map<unsigned int, Feature> features;
+  std::vector<unsigned int> selected;
+  std::map<unsigned int, host::cam::FeatureGeometryFacts> geometry;
+  std::vector<unsigned int> mach_data_calls;
+  std::vector<unsigned int> mach_data_set;
+};
+
+FeatureState& state() { return host::context().slot<FeatureState>(); }
+
+const host::cam::FeatureGeometryFacts* facts_of(const ZQS::PARAM* geometry) {
+  if (!CAM_is_of_class(geometry, CAM_CLASS_FBM_GEOM)) return nullptr;
+  return host::cam::feature_geometry_facts(geometry->GetTag());
+}
+
+}  // namespace
+
+unsigned int MFM_create_feature(const std::string& type, const std::string& name) {
+  const unsigned int tag = host::new_tag();
+  state().features[tag] = Feature{type, name};
+  return tag;
+}
+
+std::string MFM_ask_feature_type(unsigned int feature) {
+  auto it = state().features.find(feature);
+  return it == state().features.end() ? std::string() : it->second.type;
+}
+
+void MFM_select_features(const std::vector<unsigned int>& features) {
+  for (unsigned int tag : features)
+    if (!state().features.contains(tag))
+      ERROR_raise(MFM_kNotAFeature, __FILE__, __LINE__, "the tag " + std::to_string(tag) + " names no machining feature");
+  state().selected = features;
+}
+
+bool MFM_has_selected_fea_list() { return !state().selected.empty(); }
+
+void MFM_ask_selected_fea_list(int* count, unsigned int** features) {
+  const auto& selected = state().selected;
+  if (count) *count = static_cast<int>(selected.size());
+  if (!features) return;
+  *features = nullptr;
+  if (selected.empty()) return;
+  auto* out = static_cast<unsigned int*>(
+      CMEM_private_alloc_persistent(selected.size() * sizeof(unsigned int), __FILE__, __LINE__));
+  std::copy(selected.begin(), selected.end(), out);
+  *features = out;
+}
+
+std::vector<std::string> MFM_ask_types_of_selected_fea_list() {
+  std::vector<std::string> types;
+  for (unsigned int tag : state().selected) {
+    const std::string& type = state().features[tag].type;
+    if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+  }
+  return types;
+}
+
+std::string FBM_geom_ask_type(const ZQS::PARAM* geometry) {
+  const auto* facts = facts_of(geometry);
+  return facts ? facts->type : std::string();
+}
+
+std::vector<std::string> FBM_geom_ask_multiple_types(const ZQS::PARAM* geometry) {
+  const auto* facts = facts_of(geometry);
+  return facts ? facts->more_types : std::vector<std::string>();
+}
+
+bool FBM_geom_is_generic(const ZQS::PARAM* geometry) {
+  const auto* facts = facts_of(geometry);
+  return facts && facts->generic;
+}
+
+bool FBM_geom_needs_features(const ZQS::PARAM* geometry) {
+  const auto* facts = facts_of(geometry);
+  return facts && facts->needs_features;
+}
+
+std::vector<unsigned int> FBM_geom_ask_features(const ZQS::PARAM* geometry) {
+  const auto* facts = facts_of(geometry);
+  return facts ? facts->features : std::vector<unsigned int>();
+}
+
+namespace host::cam {
+
+void set_feature_geometry_facts(unsigned int tag, FeatureGeometryFacts facts) {
+  state().geometry[tag] = std::move(facts);
+}
+
+const FeatureGeometryFacts* feature_geometry_facts(unsigned int tag) {
+  auto it = state().geometry.find(tag);
+  return it == state().geometry.end() ? nullptr : &it->second;
+}
+
+}  // namespace host::cam
+
+void MFM_set_mach_data(unsigned int object, std::map<unsigned int, int>* failed) {
+  PARAM* geometry = CSO_ask_object_of_tag(object);
+  SETUP* setup = CAM_ask_setup_of_object(geometry);
+  if (!setup || !CAM_is_of_class(geometry, CAM_CLASS_FBM_GEOM))
+    ERROR_raise(MFM_kNotFeatureGeometry, __FILE__, __LINE__,
+                "the tag " + std::to_string(object) + " names no feature geometry of a setup");
+  state().mach_data_calls.push_back(object);
+  // Depth first in member order, a group before its members.
+  std::vector<PARAM*> stack{geometry};
+  while (!stack.empty()) {
+    PARAM* next = stack.back();
+    stack.pop_back();
+    const std::vector<PARAM*>& members = setup->members(next);
+    stack.insert(stack.end(), members.rbegin(), members.rend());
+    if (!OPR_is_operation(next)) continue;
+    if (!OPR_ask_mach_data_error(next).empty()) {
+      if (failed) (*failed)[next->GetTag()] = MFM_kMachDataNotSet;
+      continue;
+    }
+    state().mach_data_set.push_back(next->GetTag());
+  }
+}
+
+const std::vector<unsigned int>& MFM_set_mach_data_calls() { return state().mach_data_calls; }
+
+bool MFM_ask_mach_data_set(const ZQS::PARAM* operation) {
+  if (!operation) return false;
+  const auto& done = state().mach_data_set;
+  return std::find(done.begin(), done.end(), operation->GetTag()) != done.end();
+}

@@ -1,0 +1,200 @@
+// The CAM session's option set: template parts read from the template
+// directory of the work part's units, their template and subtype names, the
+// template objects with their titled attributes, the active template part,
+// and the loading of a template part with its answer codes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/templates.hpp"
+#include "host/env.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/geom/part.hpp"
+#include "host/units.hpp"
+#include "host_test.hpp"
+#include "sample_templates.hpp"
+
+namespace templates_test {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class OptionSetTest : public host::testing::HostTest {
+ protected:
+  OptionSetTest() { ZID_arssion_set_current(&session); }
+  ~OptionSetTest() override { ZID_arssion_set_current(nullptr); }
+  ZQS::Cam::OptionSet& options() { return *ZID_arssion_ask_option_set(&session); }
+
+  ZID_arssion session;
+};
+
+std::string attribute(unsigned int tag, const std::string& title) {
+  const int count = ES_find_attribute_count(tag, ES_ATTRIBUTE_STRING);
+  for (int i = 0; i < count; ++i) {
+    std::string t, v;
+    ES_read_attribute_title(tag, ES_ATTRIBUTE_STRING, i, &t);
+    ES_read_attribute_value(tag, ES_ATTRIBUTE_STRING, i, &v);
+    if (t == title) return v;
+  }
+  return "<none>";
+}
+
+TEST_F(OptionSetTest, TheSampleSetGivesTemplatesSubtypesAndObjectsPerClass) {
+  host::testing::use_sample_templates();
+  EXPECT_THAT(options().AskTemplatePartNames(), ElementsAre("general", "hole_making", "mill_contour"));
+  EXPECT_EQ(options().AskActiveTemplateSetName(), host::testing::sample_template_dir("metric") + "/general.prt");
+  // Every part is offered to a class that has templates; a part without
+  // objects of the class has no subtypes.
+  EXPECT_THAT(options().AskTemplateNames(CAM_CLASS_OPR), ElementsAre("general", "hole_making", "mill_contour"));
+  EXPECT_THAT(options().AskSubtypeNames(CAM_CLASS_OPR, 0), ElementsAre("FACE_MILLING", "FLOOR_WALL", "PLANAR_PROFILE"));
+  EXPECT_THAT(options().AskSubtypeNames(CAM_CLASS_OPR, 2), ElementsAre("CAVITY_MILL", "ZLEVEL_PROFILE"));
+  EXPECT_THAT(options().AskSubtypeNames(CAM_CLASS_OPR, 3), IsEmpty()) << "beyond the list";
+  EXPECT_THAT(options().AskSubtypeNames(CAM_CLASS_NCMCT, 0), ElementsAre("MILL", "DRILLING_TOOL", "CARRIER", "POCKET"))
+      << "the machine-tool class takes every object of the machine tool view";
+  EXPECT_THAT(options().AskSubtypeNames(CAM_CLASS_NCMCT, 1), IsEmpty());
+  EXPECT_THAT(options().AskSubtypeNames(CAM_CLASS_NCTASK, 0), ElementsAre("PROGRAM", "OPTIMIZED_PROGRAM"));
+  EXPECT_THAT(options().AskSubtypeNames(CAM_CLASS_NCGEOM, 1), ElementsAre("PART_HOLES"));
+
+  const unsigned int face = options().AskTemplateObject("general", "FACE_MILLING", CAM_CLASS_OPR);
+  ASSERT_NE(face, 0u);
+  PARAM* object = OPT_ask_template_object(face);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(PARAM_ask_class_id(object), CAM_CLASS_PMOP_FC);
+  EXPECT_EQ(CAM_ask_setup_of_object(object), nullptr) << "template objects belong to no setup";
+  EXPECT_EQ(attribute(face, "CAM_ICON"), "face_milling");
+  EXPECT_EQ(attribute(face, "CAM_TOOLTIP"), "Face Milling");
+  EXPECT_EQ(attribute(face, "CAM_PICTURE"), "face_milling.png");
+  EXPECT_EQ(attribute(face, "CAM_TEXT"), "Mills planar faces");
+  EXPECT_EQ(attribute(face, "CAM_TEXT2"), "with the bottom of the tool.");
+  EXPECT_EQ(attribute(options().AskTemplateObject("mill_contour", "ZLEVEL_PROFILE", CAM_CLASS_OPR), "CAM_ICON"),
+            "<none>");
+  const unsigned int mill = options().AskTemplateObject("general", "MILL", CAM_CLASS_NCMCT);
+  EXPECT_EQ(CUTTER_ask_description(OPT_ask_template_object(mill)), "Milling Tool-5 Parameters");
+  // Wrong class, template or subtype: no object.
+  EXPECT_EQ(options().AskTemplateObject("general", "FACE_MILLING", CAM_CLASS_NCGEOM), 0u);
+  EXPECT_EQ(options().AskTemplateObject("mill_contour", "FACE_MILLING", CAM_CLASS_OPR), 0u);
+  EXPECT_EQ(options().AskTemplateObject("general", nullptr, CAM_CLASS_OPR), 0u);
+  EXPECT_EQ(OPT_ask_template_object(0), nullptr);
+
+  EXPECT_TRUE(options().SetActiveTemplatePart("mill_contour"));
+  EXPECT_FALSE(options().SetActiveTemplatePart("no_such_part"));
+  EXPECT_EQ(options().AskActiveTemplateSetName(), host::testing::sample_template_dir("metric") + "/mill_contour.prt");
+}
+
+TEST_F(OptionSetTest, TheDirectoryFollowsTheWorkPartUnits) {
+  host::testing::use_sample_templates();
+  host::set_part_units(PART_UNITS_INCH);
+  EXPECT_THAT(options().AskTemplatePartNames(), ElementsAre("general"));
+  EXPECT_EQ(options().AskTemplateDirectory(), host::testing::sample_template_dir("english"));
+  EXPECT_THAT(options().AskSubtypeNames(CAM_CLASS_OPR, 0), ElementsAre("FACE_MILLING"));
+}
+
+TEST_F(OptionSetTest, WithoutAReadableDirectoryThereAreNoTemplates) {
+  for (const char* value : {"", "/no/such/template/directory"}) {
+    host::env_set_overlay("ZQII_CAM_TEMPLATE_PART_METRIC_DIR", value);
+    ZID_arssion other;
+    ZQS::Cam::OptionSet* set = ZID_arssion_ask_option_set(&other);
+    ASSERT_NE(set, nullptr);
+    EXPECT_THAT(set->AskTemplateNames(CAM_CLASS_OPR), IsEmpty()) << value;
+    EXPECT_EQ(set->AskActiveTemplateSetName(), "") << value;
+  }
+  EXPECT_EQ(ZID_arssion_ask_option_set(nullptr), nullptr);
+}
+
+class TemplateLoadTest : public OptionSetTest {
+ protected:
+  TemplateLoadTest() {
+    host::testing::use_sample_templates();
+    dir = host::temp_directory() / "browse";
+    std::filesystem::create_directories(dir);
+  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir / (name + ".prt")) << text; }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(TemplateLoadTest, LoadingAnswersItsCodeAndAFailureChangesNothing) {
+  const std::string ok = "CAM template part\nunits = metric\n[PMOP_CV MY_CAVITY]\nCAM_ICON = cavity_mill\n";
+  write("mine", ok);
+  write("general", ok);
+  write("plain", "# a part without manufacturing environment\nsome geometry\n");
+  write("inch", "CAM template part\nunits = inch\n[PMOP_CV X]\n");
+  write("block", ok);
+  host::geom::set_work_part((dir / "other" / "block.prt").string());
+  struct Row {
+    const char* file;
+    int code;
+    const char* message;  // part of the failure message ("" for a loaded part)
+  };
+  const Row rows[] = {
+      {"mine", OPT_TEMPLATE_LOADED, ""},
+      {"mine", OPT_TEMPLATE_RELOADED, ""},
+      {"general", OPT_TEMPLATE_SAME_NAME_LOADED, ""},
+      {"plain", OPT_TEMPLATE_NO_CAM_ENVIRONMENT, "has no manufacturing environment"},
+      {"inch", OPT_TEMPLATE_UNITS_MISMATCH, "are not the work part's"},
+      {"block", OPT_TEMPLATE_SAME_NAME_AS_WORK_PART, "has the name of the work part"},
+      {"absent", OPT_TEMPLATE_NOT_READABLE, "does not exist or cannot be read"},
+      {"../mine", OPT_TEMPLATE_BAD_NAME, "is not the name of a template part"},
+      {"", OPT_TEMPLATE_BAD_NAME, "is not the name of a template part"},
+  };
+  for (const Row& row : rows) {
+    const auto before = options().AskTemplatePartNames();
+    const int code = options().LoadTemplatePart(dir.c_str(), row.file);
+    EXPECT_EQ(code, row.code) << row.file;
+    if (*row.message) {
+      EXPECT_THAT(ERROR_ask_fail_message(code), HasSubstr(row.message)) << row.file;
+      EXPECT_EQ(options().AskTemplatePartNames(), before) << row.file << " changed the option set";
+    }
+  }
+  // Parts from elsewhere are listed by their full path, the active one is unchanged.
+  const std::string mine = (dir / "mine.prt").string();
+  EXPECT_THAT(options().AskTemplatePartNames(),
+              ElementsAre("general", "hole_making", "mill_contour", mine, (dir / "general.prt").string()));
+  EXPECT_EQ(options().AskTemplatePartLoaded(dir.c_str(), "mine"), OPT_TEMPLATE_IS_LOADED);
+  EXPECT_EQ(options().AskTemplatePartLoaded(dir.c_str(), "plain"), 0);
+  EXPECT_NE(options().AskTemplateObject(mine.c_str(), "MY_CAVITY", CAM_CLASS_OPR), 0u);
+  EXPECT_THAT(options().AskActiveTemplateSetName(), HasSubstr("/metric/general.prt"));
+}
+
+TEST_F(TemplateLoadTest, AMalformedDescriptionIsReportedWithFileLineAndWhatIsWrong) {
+  struct Row {
+    const char* text;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"CAM template part\n[PMOP_CV X]\n", ":2: the units must be given before the first object"},
+      {"CAM template part\nunits = metric\n[NO_CLASS X]\n", ":3: \"NO_CLASS\" is not a class of template objects"},
+      {"CAM template part\nunits = metric\n[PMOP_CV]\n", ":3: an object header is \"[CLASS SUBTYPE]\""},
+      {"CAM template part\nunits = metric\n[PMOP_CV X\n", ":3: an object header must end with ']'"},
+      {"CAM template part\nunits = metric\n\n[PMOP_CV X]\nCAM_ICNO = x\n", ":5: \"CAM_ICNO\" is not a key"},
+      {"CAM template part\nunits = metric\n[PMOP_CV X]\nfeature_type = HOLE\n", ":4: \"feature_type\" belongs to"},
+      {"CAM template part\nunits = metric\n[FBM_GEOM X]\ngeneric = maybe\n", ":4: \"maybe\" is neither yes nor no"},
+      {"CAM template part\nunits = metric\n[PMOP_CV X]\n[PMOP_CV X]\n", ":4: the subtype \"X\" of PMOP_CV is given twice"},
+      {"CAM template part\nunits = furlongs\n", ":2: the units are \"metric\" or \"inch\""},
+      {"CAM template part\nunits = metric\nunits = inch\n", ":3: the units are given twice"},
+      {"CAM template part\nunits = metric\nCAM_ICON = x\n", ":3: \"CAM_ICON\" stands before the first object"},
+      {"CAM template part\nunits = metric\n[PMOP_CV X]\njust words\n", ":4: expected \"key = value\""},
+      {"CAM template part\n# no units at all\n", "the units are not given"},
+  };
+  const auto before = options().AskTemplatePartNames();
+  for (const Row& row : rows) {
+    write("broken", row.text);
+    EXPECT_EQ(options().LoadTemplatePart(dir.c_str(), "broken"), OPT_TEMPLATE_MALFORMED) << row.text;
+    const std::string message = ERROR_ask_fail_message(OPT_TEMPLATE_MALFORMED);
+    EXPECT_THAT(message, HasSubstr((dir / "broken.prt").string())) << row.text;
+    EXPECT_THAT(message, HasSubstr(row.message)) << row.text;
+    EXPECT_THAT(ctx().log().back(), HasSubstr(row.message)) << "the host's log has it too";
+  }
+  EXPECT_EQ(options().AskTemplatePartNames(), before);
+}
+
+}  // namespace templates_test
