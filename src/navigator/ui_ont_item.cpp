@@ -320,9 +320,12 @@ void UI_ONT_item::OnInsertIntoTree(TL_tree_list* list, TL_item_s* row) {
   if (UI_ONT_app* app = AskApplication()) app->RememberRow(list, object, row);
 }
 
-// The row owns its item.
+// The row owns its item. The list's application forgets the row also when
+// an undo took back the item's own attributes (an item made after the mark).
 void UI_ONT_item::OnRemoveFromTree(TL_tree_list* list, TL_item_s* row) {
-  if (UI_ONT_app* app = AskApplication()) app->ForgetRow(list, row);
+  UI_ONT_app* app = AskApplication();
+  if (!app) app = dynamic_cast<UI_ONT_app*>(TL_ask_application(list));
+  if (app) app->ForgetRow(list, row);
   OM_delete_object(this);
 }
 

@@ -131,7 +131,7 @@ int UI_SETUP__edit_cut(UI_ONT_s* ont) {
   if (from_menu && CAM_clipboard_has_cut_objects(clip)) CAM_clipboard_clear(clip);
   if (!instances_from_one_group(setup, view, selection.objects())) return 1;
 
-  const int mark = UI_ZID_arssion_set_mark(host::translate("##47Cut").c_str());
+  const int mark = UI_ZID_arssion_set_mark(host::display_label("##47Cut").c_str());
   try {
     if (from_menu) CAM_clipboard_clear(clip);
     const std::vector<tag_t> tags =
@@ -222,6 +222,9 @@ bool objects_fit_target(UI_ONT_s* ont, const SETUP* setup, const PasteObjects& o
       ""};
   const std::string reason = host::translate(NCGRP_is_group(target) ? "data type is inconsistent"
                                                                     : "operation cannot contain other objects");
+  // Inside an operation nothing can go: the paste test alone would judge
+  // the operation's group, which the core's paste does not fill.
+  const bool inside_operation = ont->reason == UI_ONT_REASON_PASTE && !NCGRP_is_group(target);
   std::unique_ptr<bool[]> covered(new bool[static_cast<std::size_t>(objects.count) + 1]());
   SETUP_is_processed_already(objects.items, objects.count, covered.get());
   bool denied = false;
@@ -234,7 +237,7 @@ bool objects_fit_target(UI_ONT_s* ont, const SETUP* setup, const PasteObjects& o
       own_subtree = true;
       continue;
     }
-    if (UI_SETUP_can_paste(ont, target, &object, 1)) continue;
+    if (!inside_operation && UI_SETUP_can_paste(ont, target, &object, 1)) continue;
     lines.push_back(object->name() + " -- " + reason);
     denied = true;
   }

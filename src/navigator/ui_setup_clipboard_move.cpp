@@ -182,7 +182,6 @@ PoolObjects::~PoolObjects() {
 }
 
 void resync_after_undo(UI_ONT_s* ont, SETUP* setup) {
-  UI_ZID_arssion_refresh_all_ont();
   if (ont && setup && CAM_clipboard_has_cut_objects(setup->clipboard_root())) UI_SETUP__enable_cut_menu(ont, false);
 }
 
