@@ -182,6 +182,15 @@ PoolObjects::~PoolObjects() {
 }
 
 void resync_after_undo(UI_ONT_s* ont, SETUP* setup) {
+  // The undo also took back the rows the command's refresh had made (their
+  // items lost their objects): each view is rebuilt from its root rather
+  // than compared row by row.
+  if (ont && ont->app && setup) {
+    for (int view = UI_ONT_PROGRAM_ORDER_VIEW; view < UI_ONT_CLIPBOARD_VIEW; ++view) {
+      ViewScope scope(ont, view);
+      UI_ONT__rebuild_view(ont, setup->root(view));
+    }
+  }
   if (ont && setup && CAM_clipboard_has_cut_objects(setup->clipboard_root())) UI_SETUP__enable_cut_menu(ont, false);
 }
 
