@@ -118,8 +118,8 @@ class ProgramOrder {
 bool divided_order_holds(const ProgramOrder& order, const PARAM* parent) {
   long long last = order.position(parent);
   if (last < 0) return false;
-  for (const PARAM* piece : OPR_ask_divided_operations(parent)) {
-    const long long at = order.position(piece);
+  for (const PARAM* divided : OPR_ask_divided_operations(parent)) {
+    const long long at = order.position(divided);
     if (at <= last) return false;
     last = at;
   }
