@@ -18,12 +18,11 @@ namespace {
 
 using navigator_bench::Navigator;
 
-constexpr int kRingObject = 114;  // ring data kind: an object-model object
 constexpr int kPasteAfter = 77;   // the paste's reason for "after the selected object"
 
 void select_objects(UI_ONT_s* ont, const std::vector<PARAM*>& objects) {
   RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
-  for (PARAM* object : objects) RING_append(ring, kRingObject, object);
+  for (PARAM* object : objects) RING_append(ring, RING_KIND_OBJECT, object);
   UI_ONT_select_nodes(ont, ring, false);
   RING_delete(ring);
 }

@@ -39,7 +39,6 @@ constexpr const char* kPoolName = "UI_ONT";
 constexpr std::size_t kPoolBlock = 4096;
 constexpr const char* kFilterAll = "*";
 constexpr int kPositions = UI_ONT_kColumnPositions;
-constexpr int kRingObject = 114;  // ring data kind: an object-model object
 constexpr int kDropChangeFlag = 2;  // the drop target is logged as changed for the part update
 
 // The view toggles of the main menubar, by view.
@@ -644,7 +643,7 @@ RING_header_s* UI_ONT_app::AskSelectedParamItems(int view) {
   empty_ring(ring);
   TL_tree_list* list = AskTreeList(view);
   for (TL_item_s* row = TL_ask_first_selected_item(list); row; row = TL_ask_next_selected_item(list, row))
-    if (PARAM* object = object_of(UI_ONT__item_of_row(list, row))) RING_append(ring, kRingObject, object);
+    if (PARAM* object = object_of(UI_ONT__item_of_row(list, row))) RING_append(ring, RING_KIND_OBJECT, object);
   return ring;
 }
 
@@ -729,11 +728,8 @@ bool UI_ONT_app::OnNotify(int code, void* data) {
       break;
     case TL_NOTIFY_SELECTION_END: {
       UI_ONT_s* ont = Ask_UI_ONT();
-      RING_header_s* ring = UI_ONT_ask_selected_nodes(ont);
-      struct RingFree {
-        RING_header_s* ring;
-        ~RingFree() { UI_ONT_free_selected_nodes_ring(ring); }
-      } free_ring{ring};
+      host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+      RING_header_s* ring = selected.get();
       if (!UI_ONT_is_da2_open(ont)) {
         const int count = RING_count(ring);
         const bool allowed = count <= 1 || IsMultipleObjectDisplayAllowed(ont);
@@ -1127,7 +1123,7 @@ void UI_ONT_app::RememberObject(Remembered kind, int view, PARAM* object) {
       (kind == Remembered::Selected ? remembered_selected_ : remembered_expanded_)[static_cast<std::size_t>(view)];
   if (index.count(object)) return;
   RING_header_s* ring = kind == Remembered::Selected ? AskTempSelectedRing(view) : AskTempExpandedRing(view);
-  index[object] = RING_append(ring, kRingObject, object);
+  index[object] = RING_append(ring, RING_KIND_OBJECT, object);
 }
 
 bool UI_ONT_app::TakeRememberedObject(Remembered kind, int view, PARAM* object) {
