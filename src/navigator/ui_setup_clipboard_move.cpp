@@ -57,10 +57,6 @@ std::vector<tag_t> tags_of(PARAM* const* objects, int count) {
   return tags;
 }
 
-namespace {
-
-}  // namespace
-
 void PasteRegistration::Called(int reason, const void* call_data, void* client_data) {
   auto* registration = static_cast<PasteRegistration*>(client_data);
   // The core hands its own record, which the order question answers into.
