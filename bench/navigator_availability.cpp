@@ -19,7 +19,6 @@ namespace {
 
 using navigator_bench::Navigator;
 
-constexpr int kRingObject = 114;  // ring data kind: an object-model object
 constexpr int kOperations = 5000;
 constexpr int kObjects = 1000;
 
@@ -28,15 +27,15 @@ constexpr int kObjects = 1000;
 class Selection {
  public:
   Selection(const Navigator& nav, int count) : ring_(RING_create_private(__FILE__, __LINE__)) {
-    RING_append(ring_, kRingObject, nav.setup.program_root());
+    RING_append(ring_, RING_KIND_OBJECT, nav.setup.program_root());
     const std::vector<PARAM*>& programs = nav.objects.programs;
     const std::vector<PARAM*>& operations = nav.objects.operations;
     const std::size_t groups = std::min(programs.size(), static_cast<std::size_t>(count));
-    for (std::size_t k = 0; k < groups; ++k) RING_append(ring_, kRingObject, programs[k]);
+    for (std::size_t k = 0; k < groups; ++k) RING_append(ring_, RING_KIND_OBJECT, programs[k]);
     const std::size_t rest = static_cast<std::size_t>(count) - groups;
     const std::size_t step = std::max<std::size_t>(operations.size() / std::max<std::size_t>(rest, 1), 1);
     for (std::size_t k = 0; k < rest && k * step < operations.size(); ++k)
-      RING_append(ring_, kRingObject, operations[k * step]);
+      RING_append(ring_, RING_KIND_OBJECT, operations[k * step]);
   }
   ~Selection() { RING_delete(ring_); }
   Selection(const Selection&) = delete;

@@ -16,13 +16,12 @@ namespace {
 using navigator_bench::Navigator;
 
 constexpr int kOperationType = 100;  // the entity type CAM objects are reported under
-constexpr int kRingObject = 114;     // ring data kind: an object-model object
 
 // A ring of `count` operations spread evenly over the setup's operations.
 struct SpreadSelection {
   SpreadSelection(const std::vector<PARAM*>& operations, int count) : ring(RING_create_private(__FILE__, __LINE__)) {
     const std::size_t step = operations.size() / static_cast<std::size_t>(count);
-    for (int k = 0; k < count; ++k) RING_append(ring, kRingObject, operations[static_cast<std::size_t>(k) * step]);
+    for (int k = 0; k < count; ++k) RING_append(ring, RING_KIND_OBJECT, operations[static_cast<std::size_t>(k) * step]);
   }
   ~SpreadSelection() { RING_delete(ring); }
   SpreadSelection(const SpreadSelection&) = delete;

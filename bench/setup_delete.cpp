@@ -18,7 +18,6 @@ namespace {
 
 using navigator_bench::Navigator;
 
-constexpr int kRingObject = 114;  // ring data kind: an object-model object
 
 // The first `count` operations, each before its program (the order in which
 // a list that only looks back cannot leave them out), then their programs.
@@ -63,7 +62,7 @@ void BM_SetupDeleteOfTenThousand(benchmark::State& state) {
     RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
     const std::size_t step = nav->objects.operations.size() / static_cast<std::size_t>(count);
     for (int k = 0; k < count; ++k)
-      RING_append(ring, kRingObject, nav->objects.operations[static_cast<std::size_t>(k) * step]);
+      RING_append(ring, RING_KIND_OBJECT, nav->objects.operations[static_cast<std::size_t>(k) * step]);
     UI_ONT_select_nodes(nav->ont, ring, false);
     RING_delete(ring);
     state.ResumeTiming();

@@ -16,6 +16,7 @@
 #include "host/toolkit/web_browser.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_setup_clipboard.hpp"
 #include "navigator/ui_setup_edit.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "sample_setup.hpp"
@@ -27,6 +28,7 @@ std::ostream* g_out = nullptr;  // where the host's commands report, while the s
 
 constexpr int kRenameButton = 19471;
 constexpr int kApplyFilterButton = 19511;
+constexpr int kPasteAfterReason = 77;
 
 void switch_view(UI_ONT_s* ont, int view) { UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view)); }
 
@@ -100,6 +102,10 @@ constexpr ButtonCommand kButtonCommands[] = {
     {kRenameButton, "Rename", rename_selected},
     {19467, "Edit...", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_EDIT, UI_ONT_CB_EDIT); }},
     {19472, "Delete", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_DELETE, UI_ONT_CB_DELETE); }},
+    {19468, "Cut", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_CUT, UI_ONT_CB_CUT); }},
+    {19469, "Copy", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_COPY, UI_ONT_CB_COPY); }},
+    // Paste places the clipboard's objects after the selected object.
+    {19470, "Paste", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_PASTE, kPasteAfterReason); }},
     {19561, "Export to Spreadsheet", nullptr},
 };
 
@@ -161,6 +167,10 @@ struct LibraryCallback {
 constexpr LibraryCallback kLibraryCallbacks[] = {
     {UI_ONT_CB_EDIT, UI_SETUP__oper_edit},
     {UI_ONT_CB_DELETE, UI_SETUP__edit_delete},
+    {UI_ONT_CB_CUT, UI_SETUP__edit_cut},
+    {UI_ONT_CB_COPY, UI_SETUP__edit_copy},
+    {UI_ONT_CB_PASTE, UI_SETUP__edit_paste},
+    {UI_ONT_CB_PASTE_INSIDE, UI_SETUP__edit_paste},
     {UI_ONT_CB_APPROVE, UI_SETUP__object_approve},
     {UI_ONT_CB_UNAPPROVE, UI_SETUP__object_unapprove},
     {UI_ONT_CB_ADOPT, UI_SETUP__edit_adopt},
@@ -172,8 +182,6 @@ struct HostCallback {
 };
 constexpr HostCallback kHostCallbacks[] = {
     {UI_ONT_CB_OPTIMIZE, "Optimize"},
-    {UI_ONT_CB_PASTE, "Paste"},
-    {UI_ONT_CB_PASTE_INSIDE, "Paste Inside"},
     {UI_ONT_CB_ALTERNATE_GROUPS, "Alternate Groups"},
     {UI_ONT_CB_STOP_PARALLEL_GENERATE, "Stop Parallel Generate"},
     {UI_ONT_CB_LOCK, "Lock"},

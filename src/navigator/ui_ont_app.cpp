@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/callback.hpp"
@@ -13,7 +14,9 @@
 #include "host/cam/undo.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
+#include "host/cam/path.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/update.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
@@ -24,6 +27,8 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_item.hpp"
 #include "navigator/ui_ont_schema.hpp"
+#include "navigator/ui_setup_clipboard.hpp"
+#include "navigator/ui_setup_clipboard_internal.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 
 namespace ZQS {
@@ -34,7 +39,7 @@ constexpr const char* kPoolName = "UI_ONT";
 constexpr std::size_t kPoolBlock = 4096;
 constexpr const char* kFilterAll = "*";
 constexpr int kPositions = UI_ONT_kColumnPositions;
-constexpr int kRingObject = 114;  // ring data kind: an object-model object
+constexpr int kDropChangeFlag = 2;  // the drop target is logged as changed for the part update
 
 // The view toggles of the main menubar, by view.
 constexpr const char* kViewToggles[] = {"ZQ_CAM_ONT_TASK", "ZQ_CAM_ONT_MTHD", "ZQ_CAM_ONT_GEOM", "ZQ_CAM_ONT_TOOL"};
@@ -638,7 +643,7 @@ RING_header_s* UI_ONT_app::AskSelectedParamItems(int view) {
   empty_ring(ring);
   TL_tree_list* list = AskTreeList(view);
   for (TL_item_s* row = TL_ask_first_selected_item(list); row; row = TL_ask_next_selected_item(list, row))
-    if (PARAM* object = object_of(UI_ONT__item_of_row(list, row))) RING_append(ring, kRingObject, object);
+    if (PARAM* object = object_of(UI_ONT__item_of_row(list, row))) RING_append(ring, RING_KIND_OBJECT, object);
   return ring;
 }
 
@@ -723,11 +728,8 @@ bool UI_ONT_app::OnNotify(int code, void* data) {
       break;
     case TL_NOTIFY_SELECTION_END: {
       UI_ONT_s* ont = Ask_UI_ONT();
-      RING_header_s* ring = UI_ONT_ask_selected_nodes(ont);
-      struct RingFree {
-        RING_header_s* ring;
-        ~RingFree() { UI_ONT_free_selected_nodes_ring(ring); }
-      } free_ring{ring};
+      host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+      RING_header_s* ring = selected.get();
       if (!UI_ONT_is_da2_open(ont)) {
         const int count = RING_count(ring);
         const bool allowed = count <= 1 || IsMultipleObjectDisplayAllowed(ont);
@@ -836,6 +838,30 @@ void UI_ONT_app::FreeMenu(TL_menu_entry_s* menu) {
   for (TL_menu_entry_s* record = menu; record->type != TL_MENU_END; ++record)
     if (record->type == TL_MENU_SUBMENU && record->submenu) MT_free_toolbar_as_tl_menu(record->submenu);
   MT_free_toolbar_as_tl_menu(menu);
+}
+
+bool UI_ONT_app::OnDrop(TL_tree_list* list, int count, TL_item_s** /*items*/, TL_cell_t* target) {
+  UI_ONT_s* ont = Ask_UI_ONT();
+  if (!ont || !list) return true;
+  std::vector<PARAM*> objects;
+  for (TL_item_s* row = TL_ask_first_selected_item(list); row && static_cast<int>(objects.size()) < count;
+       row = TL_ask_next_selected_item(list, row))
+    if (UI_ONT_item* item = UI_ONT__item_of_row(list, row)) objects.push_back(item->AskParamObj());
+  const clipboard::PoolObjects dropped(AskMemPool(), objects);
+  UI_ONT_item* target_item = target && target->item ? UI_ONT__item_of_row(list, target->item) : nullptr;
+  PARAM* target_object = target_item ? target_item->AskParamObj() : nullptr;
+  int moved = 1;
+  {
+    clipboard::DropHandle handle(ont, this);
+    moved = ui_setup__edit_drag_move(ont, target_object, dropped.data(), dropped.count());
+  }
+  // The cut-volume preview keeps its workpieces in the new program order.
+  if (moved == 0 && dropped.count() > 0 && UI_ONT__cut_volume_preview_enabled() &&
+      OPR_is_operation(dropped.data()[0]))
+    ZQS::Cam::IPW::MoveOperation(dropped.data()[0], OPR_is_operation(target_object) ? target_object : nullptr);
+  if (target_object) UPDATE_log_object_changed(target_object->GetTag(), kDropChangeFlag);
+  UPDATE_do_update();
+  return true;
 }
 
 void UI_ONT_app::OnMenuCommand(TL_tree_list* /*list*/, TL_cell_t* cell, int command, void* /*data*/) {
@@ -1097,7 +1123,7 @@ void UI_ONT_app::RememberObject(Remembered kind, int view, PARAM* object) {
       (kind == Remembered::Selected ? remembered_selected_ : remembered_expanded_)[static_cast<std::size_t>(view)];
   if (index.count(object)) return;
   RING_header_s* ring = kind == Remembered::Selected ? AskTempSelectedRing(view) : AskTempExpandedRing(view);
-  index[object] = RING_append(ring, kRingObject, object);
+  index[object] = RING_append(ring, RING_KIND_OBJECT, object);
 }
 
 bool UI_ONT_app::TakeRememberedObject(Remembered kind, int view, PARAM* object) {

@@ -43,12 +43,14 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   // Object model.
   void cascade_destroy() override;
 
-  // Tree-list application. A drop of several rows is left to the base (it
-  // moves nothing) until the setup's move command exists.
+  // Tree-list application.
   bool OnNotify(int code, void* data) override;
   TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
   void OnMenuCommand(TL_tree_list* list, TL_cell_t* cell, int command, void* data) override;
   void FreeMenu(TL_menu_entry_s* menu) override;
+  // Several rows dropped on a row: their objects move onto its object, the
+  // cut-volume preview follows (when it is on) and the part is updated.
+  bool OnDrop(TL_tree_list* list, int count, TL_item_s** items, TL_cell_t* target) override;
   const char* ShortName() override;
   const char* LongName() override;
   const char* Identifier() override;

@@ -32,7 +32,6 @@ constexpr const char* kNoMatches = "No matches found.";
 constexpr const char* kOneMatch = "1 match found";
 constexpr const char* kBlack = "#000000";
 constexpr int kMessageSize = 133;
-constexpr int kRingObject = 114;  // ring data kind: an object-model object
 
 // The formats of "the n-th of m matches", by the index's last word.
 const char* match_format(int index) {
@@ -194,7 +193,7 @@ int UI_ONT__find_matches(UI_ONT_s* ont, int view, const char* pattern, RING_head
     UI_ONT__ask_column_value(object, UI_ONT_COLUMN_NAME, false, name);
     name[sizeof name - 1] = '\0';
     if (ZQ_STRING_standard_filter(pattern, name) && (!filter || UI_ONT__passes_filter(app, object))) {
-      RING_append(matches, kRingObject, object);
+      RING_append(matches, RING_KIND_OBJECT, object);
       ++count;
     }
     const std::vector<PARAM*>& members = CAM_ask_members(object);

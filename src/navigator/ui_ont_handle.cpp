@@ -35,7 +35,6 @@ using ZQS::UI_ONT_item;
 
 namespace {
 
-constexpr int kRingObject = 114;
 constexpr const char* kNoNodes = "Operation Navigator: No nodes passed to UI_ONT_select_nodes.";
 constexpr const char* kInvalidSetup = "Operation Navigator: Invalid setup instance specified.";
 
@@ -64,12 +63,6 @@ std::vector<PARAM*> objects_of(const RING_header_s* ring) {
     objects.push_back(static_cast<PARAM*>(node->app_data));
   return objects;
 }
-
-// Frees a selection ring on every path.
-struct RingGuard {
-  RING_header_s* ring;
-  ~RingGuard() { UI_ONT_free_selected_nodes_ring(ring); }
-};
 
 void remove_operation_from_view(UI_ONT_app* app, int view, PARAM* object) {
   TL_tree_list* list = app->AskTreeList(view);
@@ -237,7 +230,7 @@ RING_header_s* UI_ONT_ask_selected_nodes(UI_ONT_s* ont) {
   UI_ONT_app* app = app_of(ont);
   if (!app) return nullptr;
   RING_header_s* ring = RING_create_in_pool_private(app->AskMemPool(), __FILE__, __LINE__);
-  for (PARAM* object : objects_of(app->AskSelectedParamItems(ont->view))) RING_append(ring, kRingObject, object);
+  for (PARAM* object : objects_of(app->AskSelectedParamItems(ont->view))) RING_append(ring, RING_KIND_OBJECT, object);
   return ring;
 }
 
@@ -580,7 +573,7 @@ RING_header_s* UI_ONT_collect_expanded_state(UI_ONT_s* ont, CMEM_pool_s* pool) {
     if (!TL_ask_item_state(list, row, TL_STATE_EXPANDED)) return;
     if (!ring)
       ring = pool ? RING_create_in_pool_private(pool, __FILE__, __LINE__) : RING_create_private(__FILE__, __LINE__);
-    RING_append(ring, kRingObject, group);
+    RING_append(ring, RING_KIND_OBJECT, group);
   });
   return ring;
 }

@@ -40,6 +40,8 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_menus.hpp"
 #include "navigator/ui_ont_schema.hpp"
+#include "navigator/ui_setup_clipboard.hpp"
+#include "navigator/ui_setup_clipboard_internal.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 
 namespace ZQS {
@@ -318,9 +320,12 @@ void UI_ONT_item::OnInsertIntoTree(TL_tree_list* list, TL_item_s* row) {
   if (UI_ONT_app* app = AskApplication()) app->RememberRow(list, object, row);
 }
 
-// The row owns its item.
+// The row owns its item. The list's application forgets the row also when
+// an undo took back the item's own attributes (an item made after the mark).
 void UI_ONT_item::OnRemoveFromTree(TL_tree_list* list, TL_item_s* row) {
-  if (UI_ONT_app* app = AskApplication()) app->ForgetRow(list, row);
+  UI_ONT_app* app = AskApplication();
+  if (!app) app = dynamic_cast<UI_ONT_app*>(TL_ask_application(list));
+  if (app) app->ForgetRow(list, row);
   OM_delete_object(this);
 }
 
@@ -506,6 +511,43 @@ int UI_ONT_item::IsDragAllowed(TL_tree_list* list, TL_cell_t* /*cell*/) {
     drag_check_verdict = 0;
   }
   return allowed && !refused ? 1 : 0;
+}
+
+// Drop.
+
+int UI_ONT_item::IsValidDropSite(TL_tree_list* /*list*/, TL_cell_t* /*source*/, TL_cell_t* /*target*/) {
+  UI_ONT_app* app = AskApplication();
+  PARAM* target = AskParamObj();
+  UI_ONT_s* ont = Handle();
+  if (!app || !target || !ont) return 0;
+  clipboard::DropHandle handle(ont, app);
+  const clipboard::PoolObjects dragged(app->AskMemPool(), objects_of(app->AskSelectedParamItems(ont->view)));
+  return UI_SETUP_can_paste(ont, target, dragged.data(), dragged.count()) ? 1 : 0;
+}
+
+bool UI_ONT_item::OnDrop(TL_tree_list* list, TL_cell_t* source, TL_cell_t* target) {
+  UI_ONT_app* app = AskApplication();
+  UI_ONT_s* ont = Handle();
+  UI_ONT_item* dragged = source && source->item ? UI_ONT__item_of_row(list, source->item) : nullptr;
+  if (!app || !ont || !dragged || !target || !target->item || !UI_ONT__item_of_row(list, target->item)) return false;
+  PARAM* dragged_object = dragged->AskParamObj();
+  const int view_before = ont->view;
+  int moved = 1;
+  {
+    clipboard::DropHandle handle(ont, app);
+    // The dragged rows are the selection; it is taken before it is cleared.
+    std::vector<PARAM*> objects = objects_of(app->AskSelectedParamItems(ont->view));
+    if (objects.empty() && dragged_object) objects.push_back(dragged_object);
+    const clipboard::PoolObjects moving(app->AskMemPool(), objects);
+    UI_ONT__deselect_all_nodes(ont);
+    moved = ui_setup__edit_drag_move(ont, AskParamObj(), moving.data(), moving.count());
+    if (moved == 1) UI_ONT__deselect_all_nodes(ont);
+  }
+  // Nothing moved: the dragged row is selected again where it was.
+  if (moved == 1 && dragged_object)
+    if (UI_ONT_item* row_item = UI_ONT__ask_item(dragged_object, app->AskTreeList(view_before)))
+      app->SelectItem(view_before, row_item);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -19,8 +19,7 @@ class UI_ONT_item : public ZQTL_node {
 
   void cascade_destroy() override;
 
-  // Tree-list node operations. A drop on a row is left to the base (it
-  // takes none) until the setup's move command exists.
+  // Tree-list node operations.
   bool ItemHasChildren() override;
   void OnInsertIntoTree(TL_tree_list* list, TL_item_s* row) override;
   void OnRemoveFromTree(TL_tree_list* list, TL_item_s* row) override;
@@ -37,6 +36,12 @@ class UI_ONT_item : public ZQTL_node {
   // 0 refuses the drag. Several selected rows are asked once each per drag
   // pass; the first ask decides for the whole pass.
   int IsDragAllowed(TL_tree_list* list, TL_cell_t* cell) override;
+  // Whether the selected objects of the visible view may move onto this
+  // row's object (the paste test of the clipboard commands).
+  int IsValidDropSite(TL_tree_list* list, TL_cell_t* source, TL_cell_t* target) override;
+  // One row dropped here: the selection moves onto this row's object; when
+  // nothing moved the dragged row is selected again.
+  bool OnDrop(TL_tree_list* list, TL_cell_t* source, TL_cell_t* target) override;
   // Only the name (column 0) is edited in place.
   void* OnBeginLabelEdit(TL_tree_list* list, TL_cell_t* cell) override;
   // TL_LABEL_EDIT_DONE (the object has the name, or it had it already), or

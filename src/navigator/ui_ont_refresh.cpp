@@ -100,13 +100,22 @@ RowColor highlight_color{CP_ask_ont_highlight_color};
 
 // Puts the application's refresh view back to none and the create dialog's
 // selection hook back on, on every path out of a refresh.
+// Rows whose Time cell was brought up to date during the refresh pass that
+// runs (null outside a pass). The model does not change during a pass, so a
+// group's Time (a sum over its subtree) is the same each time it is asked:
+// the ancestors of rows whose Time changed are rewritten once per pass, not
+// once per changed row, which kept a refresh after a large paste quadratic.
+std::unordered_set<const TL_item_s*>* g_time_rows_of_pass = nullptr;
+
 class RefreshScope {
  public:
   RefreshScope(UI_ONT_app* app, int view) : app_(app) {
     app_->SetRefreshTree(view);
     hook_taken_ = app_->EnableCreationSelectionHook(false);
+    if (!g_time_rows_of_pass) g_time_rows_of_pass = &time_rows_;
   }
   ~RefreshScope() {
+    if (g_time_rows_of_pass == &time_rows_) g_time_rows_of_pass = nullptr;
     app_->SetRefreshTree(-1);
     if (hook_taken_) app_->EnableCreationSelectionHook(true);
   }
@@ -116,6 +125,7 @@ class RefreshScope {
  private:
   UI_ONT_app* app_;
   bool hook_taken_ = false;
+  std::unordered_set<const TL_item_s*> time_rows_;
 };
 
 TL_item_s* insert_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* object, TL_item_s* parent,
@@ -286,6 +296,8 @@ TL_item_s* UI_ONT__refresh_row_in_view(UI_ONT_app* app, PARAM* object, int view)
 void UI_ONT__refresh_time_column(TL_tree_list* list, int column, TL_item_s* row) {
   if (TL_ask_column_id(list, column) != UI_ONT_COLUMN_TIME) return;
   for (TL_item_s* parent = TL_ask_parent(list, row); parent; parent = TL_ask_parent(list, parent)) {
+    // Up to date in this pass already, and so are the rows above it.
+    if (g_time_rows_of_pass && !g_time_rows_of_pass->insert(parent).second) return;
     PARAM* object = object_of_row(list, parent);
     if (!object) return;
     const std::string value = cell_value(object, UI_ONT_COLUMN_TIME);

@@ -73,13 +73,9 @@ int run_object_dialog(PARAM* object, UI_PARAM_s* dialog, const std::string& titl
     JournalPauseFlag pause(object);
     bool open = true;
     if (OPR_is_operation(object) && !OPR_ask_parameters_converted(object)) {
-      RING_header_s* alone = RING_create_private(__FILE__, __LINE__);
-      struct RingOwner {
-        RING_header_s* ring;
-        ~RingOwner() { RING_delete(ring); }
-      } owner{alone};
-      RING_append(alone, 0, object);
-      open = UI_OPER_default_convert_operation_param(alone) == MT_ANSWER_OK;
+      host::RingPtr alone(RING_create_private(__FILE__, __LINE__));
+      RING_append(alone.get(), RING_KIND_OBJECT, object);
+      open = UI_OPER_default_convert_operation_param(alone.get()) == MT_ANSWER_OK;
     }
     if (open) {
       answer = UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),

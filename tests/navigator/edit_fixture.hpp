@@ -67,16 +67,7 @@ inline UI_PARAM_s* create_probe(CMEM_pool_s* pool, PARAM* object) {
   return dialog;
 }
 
-struct RingDeleter {
-  void operator()(RING_header_s* ring) const { RING_delete(ring); }
-};
-using Ring = std::unique_ptr<RING_header_s, RingDeleter>;
-
-inline Ring ring_of(std::initializer_list<PARAM*> objects) {
-  Ring ring(RING_create_private(__FILE__, __LINE__));
-  for (PARAM* object : objects) RING_append(ring.get(), 114, object);
-  return ring;
-}
+using navigator_testing::ring_of;
 
 class EditTest : public navigator_testing::NavigatorTest {
  protected:

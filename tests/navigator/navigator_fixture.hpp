@@ -3,11 +3,13 @@
 // navigator handle, and the views are built from the setup.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/param.hpp"
+#include "host/ring.hpp"
 #include "host/toolkit/tree_render.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host_test.hpp"
@@ -18,6 +20,13 @@
 #include "sample_setup.hpp"
 
 namespace navigator_testing {
+
+// A ring of the objects, in the order given.
+inline host::RingPtr ring_of(std::initializer_list<PARAM*> objects) {
+  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  for (PARAM* object : objects) RING_append(ring.get(), RING_KIND_OBJECT, object);
+  return ring;
+}
 
 class NavigatorTest : public host::testing::HostTest {
  protected:
@@ -45,6 +54,12 @@ class NavigatorTest : public host::testing::HostTest {
   }
 
   TL_tree_list* list(int view) const { return app->AskTreeList(view); }
+  // Shows the view and selects exactly the objects there, in the order given.
+  void select_in_view(int view, std::initializer_list<PARAM*> objects) {
+    UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view));
+    ont->view = view;
+    ASSERT_EQ(UI_ONT_select_nodes(ont, ring_of(objects).get(), false), 0);
+  }
   TL_item_s* row(int view, const PARAM* object) const { return app->AskRowOfObject(view, object); }
   std::string render(int view) const { return host::tl::render_tree_list(list(view)); }
   // The names shown by a row's children, in order.

@@ -155,7 +155,8 @@ class DragTest : public ItemTest {
 TEST_F(DragTest, OneRowIsRefusedWhenSystemBusyOrBesideAnOpenDialog) {
   const auto& o = objects();
   using host::tl::DragResult;
-  EXPECT_EQ(gestures().drag(row(0, o.cavity_mill), row(0, o.program)), DragResult::NoDropSite) << "allowed";
+  // Allowed: the operation is dropped into its program.
+  EXPECT_EQ(gestures().drag(row(0, o.cavity_mill), row(0, o.program)), DragResult::Dropped) << "allowed";
   EXPECT_EQ(drag_check(0, setup().null_group(CAM_VIEW_PROGRAM)), 0);
   EXPECT_EQ(drag_check(0, setup().program_root()), 0);
   CAM_set_status(o.drilling, CAM_STATUS_GENERATING);
@@ -206,7 +207,7 @@ TEST_F(DragTest, OneBusyObjectRefusesEveryRowOfThePassAndTheNextPassStartsAfresh
   EXPECT_THAT(pass(), ElementsAre(0, 0));
   select({o.cavity_mill, o.floor_finish});
   EXPECT_THAT(pass(), ElementsAre(1, 1));
-  EXPECT_EQ(gestures().drag(row(0, o.cavity_mill), row(0, o.program)), host::tl::DragResult::NoDropSite);
+  EXPECT_EQ(gestures().drag(row(0, o.cavity_mill), row(0, o.program)), host::tl::DragResult::Dropped);
 }
 
 TEST_F(DragTest, ARowThatRefusesItselfStillEndsItsPass) {

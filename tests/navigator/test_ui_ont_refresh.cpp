@@ -205,6 +205,21 @@ TEST_F(RefreshTest, TheTimeCellsOfTheAncestorsFollowAChangedOperation) {
   EXPECT_EQ(cell(0, o.cavity_mill, UI_ONT_COLUMN_TIME), value(o.cavity_mill, UI_ONT_COLUMN_TIME));
 }
 
+// Several operations changed in one pass, then again in the next: the
+// groups above them show the sums of each pass (a group's Time is worked
+// out once per pass, and anew in every pass).
+TEST_F(RefreshTest, AncestorTimesFollowSeveralChangesPerPassAndEveryPass) {
+  const auto& o = objects();
+  for (double minutes : {99.0, 7.0}) {
+    o.cavity_mill->set_real(PARAM_ATT_MACHINING_TIME, minutes);
+    o.floor_finish->set_real(PARAM_ATT_MACHINING_TIME, minutes + 1.0);
+    UI_ONT_refresh_tree(ont, setup().program_root());
+    for (PARAM* object : {o.cavity_mill, o.floor_finish, o.program, setup().program_root()})
+      EXPECT_EQ(cell(0, object, UI_ONT_COLUMN_TIME), value(object, UI_ONT_COLUMN_TIME))
+          << object->name() << " after " << minutes;
+  }
+}
+
 TEST_F(RefreshTest, AnExceptionDuringARefreshLeavesNoRefreshViewAndPutsTheHookBack) {
   const auto& o = objects();
   int dialog = 0;

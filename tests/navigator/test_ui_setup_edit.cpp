@@ -19,7 +19,7 @@
 namespace edit_test {
 
 using edit_testing::EditTest;
-using edit_testing::ring_of;
+using navigator_testing::ring_of;
 using host::testing::dump_setup;
 
 constexpr int kIntol = 1;

@@ -33,21 +33,10 @@ namespace {
 
 using navigator_testing::NavigatorTest;
 
-struct ObjectsTestRingDeleter {
-  void operator()(RING_header_s* ring) const { RING_delete(ring); }
-};
-using ObjectsTestRing = std::unique_ptr<RING_header_s, ObjectsTestRingDeleter>;
 
 class SetupObjectsTest : public NavigatorTest {
  protected:
   SetupObjectsTest() { ont->client_data = &sample.record(); }
-  void select(int view, std::initializer_list<PARAM*> objects) {
-    UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view));
-    ont->view = view;
-    ObjectsTestRing ring(RING_create_private(__FILE__, __LINE__));
-    for (PARAM* object : objects) RING_append(ring.get(), 114, object);
-    ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0);
-  }
   std::string dump() { return host::testing::dump_setup(setup()); }
 };
 
@@ -57,7 +46,7 @@ TEST_F(SetupObjectsTest, AdoptListsObjectsWithoutKnowledgeAttributesAndAdoptsNon
   const auto& o = objects();
   o.cavity_mill->add_kbe_attribute("tool_diameter");
   o.drilling->set_name("");
-  select(UI_ONT_PROGRAM_ORDER_VIEW, {o.cavity_mill, o.floor_finish, o.drilling});
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.cavity_mill, o.floor_finish, o.drilling});
   const int marks = UNDO_ask_mark_count();
 
   EXPECT_EQ(UI_SETUP__edit_adopt(ont), 1);
@@ -77,7 +66,7 @@ TEST_F(SetupObjectsTest, AdoptListsObjectsWithoutKnowledgeAttributesAndAdoptsNon
 TEST_F(SetupObjectsTest, AdoptAdoptsEachObjectInsideItsMark) {
   const auto& o = objects();
   for (PARAM* object : {o.cavity_mill, o.floor_finish}) object->add_kbe_attribute("tool_diameter");
-  select(UI_ONT_PROGRAM_ORDER_VIEW, {o.cavity_mill, o.floor_finish});
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.cavity_mill, o.floor_finish});
   const std::string before = dump();
   const int updates = host::geom::update_count();
 
@@ -118,7 +107,7 @@ TEST_F(SetupObjectsTest, ApproveAndUnapproveReachTheModelThroughTheSetupInterfac
   EXPECT_EQ(UI_SETUP__object_approve(ont), 1);
   EXPECT_EQ(host::journal().size(), lines) << "nothing selected: nothing to approve";
 
-  select(UI_ONT_PROGRAM_ORDER_VIEW, {o.cavity_mill});
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.cavity_mill});
   const std::string tags = "[" + std::to_string(o.cavity_mill->GetTag()) + "]";
   const std::string setup_tag = std::to_string(setup().tag());
   EXPECT_EQ(UI_SETUP__object_approve(ont), 1);

@@ -24,23 +24,11 @@ namespace {
 
 using navigator_testing::NavigatorTest;
 
-struct DeleteTestRingDeleter {
-  void operator()(RING_header_s* ring) const { RING_delete(ring); }
-};
-using DeleteTestRing = std::unique_ptr<RING_header_s, DeleteTestRingDeleter>;
 
 class SetupDeleteTest : public NavigatorTest {
  protected:
   SetupDeleteTest() { ont->client_data = &sample.record(); }
 
-  // Selects the objects in the view, in the order given, and shows the view.
-  void select(int view, std::initializer_list<PARAM*> objects) {
-    UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view));
-    ont->view = view;
-    DeleteTestRing ring(RING_create_private(__FILE__, __LINE__));
-    for (PARAM* object : objects) RING_append(ring.get(), 114, object);
-    ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0);
-  }
   std::string dump() { return host::testing::dump_setup(setup()); }
   static bool has_mark(const char* name) {
     for (const auto& mark : host::undo_marks())
@@ -68,7 +56,7 @@ TEST_F(SetupDeleteTest, ChecksStopTheCommandAndChangeNothing) {
     ont->view = c.view;
     UI_ONT_refresh_tree(ont, SETUP_ask_root(&setup(), c.view));
     UI_ONT__deselect_all_nodes(ont);
-    DeleteTestRing ring(RING_create_private(__FILE__, __LINE__));
+    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : c.selected) RING_append(ring.get(), 114, object);
     if (!c.selected.empty()) ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0);
     const std::string before = dump();
@@ -117,9 +105,9 @@ TEST_F(SetupDeleteTest, ProgramAndOneOfItsOperationsAreDeletedOnceInEitherOrder)
     SCOPED_TRACE(operation_first ? "operation selected first" : "program selected first");
     const std::string before = dump();
     if (operation_first)
-      select(UI_ONT_PROGRAM_ORDER_VIEW, {o.floor_finish, o.program});
+      select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.floor_finish, o.program});
     else
-      select(UI_ONT_PROGRAM_ORDER_VIEW, {o.program, o.floor_finish});
+      select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.program, o.floor_finish});
     const std::size_t lines = host::journal().size();
 
     EXPECT_EQ(UI_SETUP__edit_delete(ont), UI_SETUP_kDeleted);
@@ -155,7 +143,7 @@ TEST_F(SetupDeleteTest, MachineToolViewHandsTheToolDisplaysOverBeforeDeleting) {
     tools.push_back(tool);
   }
   UI_ONT_refresh_all_trees(ont);
-  select(UI_ONT_MACHINE_TOOL_VIEW, {holder});
+  select_in_view(UI_ONT_MACHINE_TOOL_VIEW, {holder});
   const int registered = app->GetNumberOfRegisteredToolDisplayObj();
   const int alive = ZQS::CamUI::DisplayObjectCount();
 
@@ -189,7 +177,7 @@ TEST_F(SetupDeleteTest, DeletionReportsToTheSelectionServiceAndTheFeatureNavigat
     SCOPED_TRACE(c.object->name());
     panel.clears = 0;
     mfn.updates = 0;
-    select(c.view, {c.object});
+    select_in_view(c.view, {c.object});
     EXPECT_EQ(UI_SETUP__edit_delete(ont), UI_SETUP_kDeleted);
     EXPECT_EQ(panel.clears, 1);
     EXPECT_EQ(mfn.updates, c.updates) << "only a milling orientation or feature geometry updates it";
@@ -208,7 +196,7 @@ TEST_F(SetupDeleteTest, FailedDeleteUndoesTheModelAndShowsTheRowsAgain) {
   };
   host::register_journal_interface("Update", [] { return std::make_unique<FailingUpdate>(); });
   const auto& o = objects();
-  select(UI_ONT_PROGRAM_ORDER_VIEW, {o.cavity_mill});
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.cavity_mill});
   const std::string before = dump();
   const int marks = UNDO_ask_mark_count();
 

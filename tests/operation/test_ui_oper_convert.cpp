@@ -16,10 +16,7 @@
 
 namespace {
 
-struct RingDeleter {
-  void operator()(RING_header_s* ring) const { RING_delete(ring); }
-};
-using Ring = std::unique_ptr<RING_header_s, RingDeleter>;
+using Ring = host::RingPtr;
 
 Ring ring_of(const std::vector<ZQS::PARAM*>& objects) {
   Ring ring(RING_create_private(__FILE__, __LINE__));

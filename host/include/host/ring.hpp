@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 struct CMEM_pool_s;
 
@@ -30,3 +31,16 @@ void RING_disconnect_node(RING_header_s* ring, RING_node_s* node);
 // Frees the nodes and the header (not the application data).
 void RING_delete(RING_header_s* ring);
 int RING_count(const RING_header_s* ring);
+
+// Ring data kind of an object-model object (parameter objects among them).
+constexpr int RING_KIND_OBJECT = 114;
+
+namespace host {
+
+// A ring of the general allocator, deleted when it goes out of scope.
+struct RingDeleter {
+  void operator()(RING_header_s* ring) const { RING_delete(ring); }
+};
+using RingPtr = std::unique_ptr<RING_header_s, RingDeleter>;
+
+}  // namespace host
