@@ -11,7 +11,7 @@
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/callback.hpp"
-#include "host/cam/inspection_app.hpp"
+#include "host/cam/application.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"

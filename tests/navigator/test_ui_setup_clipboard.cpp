@@ -8,7 +8,7 @@
 
 #include "host/callback.hpp"
 #include "host/cam/feeds.hpp"
-#include "host/cam/inspection_app.hpp"
+#include "host/cam/application.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup_journal.hpp"
@@ -693,7 +693,7 @@ TEST_F(ClipboardTest, TheJournalledMovesGoThroughTheirInterfaces) {
                host::Error);
   EXPECT_EQ(member_names(o.program).back(), "CAVITY_MILL");
   // In the inspection application the commands use its interface.
-  ZQS::Cam::InspectionApplication::SetInspectionApplication(true);
+  host::cam::set_inspection_application(true);
   cut(0, {o.drilling});
   EXPECT_EQ(host::journal().back().rfind("CAM.InspectionSetup.Cut(", 0), 0u);
   paste_at(0, o.floor_finish, 78);
