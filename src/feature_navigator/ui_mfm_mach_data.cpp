@@ -18,7 +18,10 @@ constexpr int kShowDetailsAnswer = -4;  // the second button's answer
 
 std::string operation_name(unsigned int tag) {
   const PARAM* operation = CSO_ask_object_of_tag(tag);
-  return operation ? operation->name() : "<" + std::to_string(tag) + ">";
+  if (operation) return operation->name();
+  std::string text = "<";
+  text.append(std::to_string(tag)).push_back('>');
+  return text;
 }
 
 }  // namespace
