@@ -14,32 +14,32 @@ using navigator_testing::NavigatorTest;
 using ZQS::CamUI::CstdDataObject;
 using ZQS::CamUI::CstdDataObjectFactory;
 
-const UI_CAM_navigator_services_s* registered = nullptr;
+const UI_CAM_navigator_services_s* registered_services = nullptr;
 int menu_updates = 0;
 
 void counted_update(UI_ONT_s* ont) {
   ++menu_updates;
-  registered->update_menu_availability(ont);
+  registered_services->update_menu_availability(ont);
 }
 
 // The navigator's services with the menubar update counted.
 class ServicesTest : public NavigatorTest {
  protected:
   ServicesTest() {
-    registered = UI_CAM_ask_navigator_services();
-    counted_ = *registered;
+    registered_services = UI_CAM_ask_navigator_services();
+    counted_ = *registered_services;
     counted_.update_menu_availability = counted_update;
     UI_CAM_register_navigator_services(&counted_);
     menu_updates = 0;
   }
-  ~ServicesTest() override { UI_CAM_register_navigator_services(registered); }
+  ~ServicesTest() override { UI_CAM_register_navigator_services(registered_services); }
 
  private:
   UI_CAM_navigator_services_s counted_{};
 };
 
 TEST_F(ServicesTest, ABuilderDialogUpdatesTheNavigatorsMenubarAfterItEndsAlsoWithoutAnObject) {
-  ASSERT_NE(registered->update_menu_availability, nullptr);
+  ASSERT_NE(registered_services->update_menu_availability, nullptr);
   PARAM* operation = objects().cavity_mill;
   operation->set_builder_dialog_class("MillDialog");
   CstdDataObject* data = CstdDataObjectFactory::Create(operation);

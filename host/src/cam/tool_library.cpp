@@ -1,0 +1,204 @@
+#include "host/cam/tool_library.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "host/cam/setup.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/toolkit/dialog.hpp"
+
+namespace {
+
+constexpr int kUseToolHolder = 12;
+constexpr int kHolderLibref = 1063;
+
+struct ToolLibraryState {
+  std::vector<TLIB_record_s> records;
+};
+
+ToolLibraryState& state() { return host::context().slot<ToolLibraryState>(); }
+
+[[noreturn]] void refuse(int code, const std::string& text) { ERROR_raise(code, __FILE__, __LINE__, text); }
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool meets(const TLIB_record_s& record, const TLIB_criteria_s& criteria) {
+  if (upper(record.libref).rfind(upper(criteria.libref_prefix), 0) != 0) return false;
+  if (criteria.min_diameter > 0.0 && record.diameter < criteria.min_diameter) return false;
+  if (criteria.max_diameter > 0.0 && record.diameter > criteria.max_diameter) return false;
+  return true;
+}
+
+// Whether an object of the setup has the name (letter case ignored).
+bool name_taken(const SETUP& setup, const std::string& name) {
+  const std::string wanted = upper(name);
+  for (const PARAM* object : setup.objects())
+    if (setup.holds(object) && upper(object->name()) == wanted) return true;
+  return false;
+}
+
+std::string free_name(const SETUP& setup, const std::string& name) {
+  if (!name_taken(setup, name)) return name;
+  for (int n = 1;; ++n) {
+    std::string candidate = name + "_" + std::to_string(n);
+    if (!name_taken(setup, candidate)) return candidate;
+  }
+}
+
+// The first pocket below the group (the group itself included) that holds
+// no tool, depth first in member order; null when there is none.
+PARAM* free_pocket(const SETUP& setup, PARAM* group) {
+  if (NCMCT_is_pocket(group)) return setup.members(group).empty() ? group : nullptr;
+  for (PARAM* member : setup.members(group)) {
+    if (CUTTER_is_tool(member) || CUTTER_is_tool_assembly(member)) continue;
+    if (PARAM* pocket = free_pocket(setup, member)) return pocket;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+namespace host::cam {
+std::vector<TLIB_record_s>& tool_library_records() { return state().records; }
+}  // namespace host::cam
+
+std::vector<std::string> TLIB_ask_classes() {
+  std::vector<std::string> classes;
+  for (const TLIB_record_s& record : state().records)
+    if (std::find(classes.begin(), classes.end(), record.class_name) == classes.end())
+      classes.push_back(record.class_name);
+  return classes;
+}
+
+const TLIB_record_s* TLIB_find_record(const std::string& libref) {
+  for (const TLIB_record_s& record : state().records)
+    if (record.libref == libref) return &record;
+  return nullptr;
+}
+
+std::vector<std::string> TLIB_search(const std::string& class_name, const TLIB_criteria_s& criteria) {
+  const std::vector<std::string> classes = TLIB_ask_classes();
+  if (std::find(classes.begin(), classes.end(), class_name) == classes.end())
+    refuse(TLIB_kUnknownClass, "The tool library has no class \"" + class_name + "\"");
+  std::vector<std::string> found;
+  for (const TLIB_record_s& record : state().records)
+    if (record.class_name == class_name && meets(record, criteria)) found.push_back(record.libref);
+  return found;
+}
+
+int TLIB_class_dialog(std::string* class_name) {
+  const std::vector<std::string> classes = TLIB_ask_classes();
+  int chosen = 0;
+  MT_item_s menu;
+  MT_initialize_item(&menu, MT_KIND_OPTION_MENU, "Class");
+  menu.options = classes;
+  menu.int_value = &chosen;
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  const int answer = mtDialogExtended("Choose the class of tools to search", "Library Class Selection", 1, &menu, &attrs);
+  if (answer == MT_ANSWER_OK && class_name) {
+    if (chosen < 0 || chosen >= static_cast<int>(classes.size())) return MT_ANSWER_CANCEL;
+    *class_name = classes[static_cast<std::size_t>(chosen)];
+  }
+  return answer;
+}
+
+int TLIB_search_dialog(const std::string& class_name, TLIB_criteria_s* criteria) {
+  TLIB_criteria_s values = criteria ? *criteria : TLIB_criteria_s{};
+  MT_item_s items[3];
+  MT_initialize_item(&items[0], MT_KIND_TEXT, "Library Reference");
+  items[0].text_value = &values.libref_prefix;
+  MT_initialize_item(&items[1], MT_KIND_REAL, "Minimum Diameter");
+  items[1].real_value = &values.min_diameter;
+  MT_initialize_item(&items[2], MT_KIND_REAL, "Maximum Diameter");
+  items[2].real_value = &values.max_diameter;
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  const std::string cue = "Search criteria of class " + class_name;
+  const int answer = mtDialogExtended(cue.c_str(), "Search Criteria", 3, items, &attrs);
+  if (answer == MT_ANSWER_OK && criteria) *criteria = values;
+  return answer;
+}
+
+namespace {
+
+struct ResultChoice {
+  std::vector<int> rows;
+};
+
+// The OK hook of the result dialog reads the rows chosen (the list's bound
+// value keeps one row only).
+int take_chosen_rows(DLG_cb_data_s* cb, void* client_data, MT_call_data_s*) {
+  auto* choice = static_cast<ResultChoice*>(client_data);
+  MT_list_query_s* query = nullptr;
+  if (mtQueryList(cb->dialog, 0, &query) == 0 && query) choice->rows = query->selected;
+  mtFreeListQuery(query);
+  return 1;
+}
+
+}  // namespace
+
+int TLIB_result_dialog(const std::vector<std::string>& librefs, const std::string& prompt,
+                       std::vector<std::string>* chosen) {
+  ResultChoice choice;
+  MT_item_s items[2];
+  MT_initialize_item(&items[0], MT_KIND_LIST, "Tools");
+  for (const std::string& libref : librefs) {
+    const TLIB_record_s* record = TLIB_find_record(libref);
+    items[0].options.push_back(record && !record->description.empty() ? libref + "  " + record->description : libref);
+  }
+  MT_initialize_item(&items[1], MT_KIND_OK_HOOK, "");
+  items[1].dialog_fn = take_chosen_rows;
+  items[1].dialog_client = &choice;
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  const int answer = mtDialogExtended(prompt.c_str(), "Search Result", 2, items, &attrs);
+  if (answer == MT_ANSWER_OK && chosen) {
+    chosen->clear();
+    for (int row : choice.rows)
+      if (row >= 0 && row < static_cast<int>(librefs.size())) chosen->push_back(librefs[static_cast<std::size_t>(row)]);
+  }
+  return answer;
+}
+
+bool TLIB_can_hold_tools(const PARAM* group) {
+  const SETUP* setup = group ? group->setup() : nullptr;
+  if (!setup || !setup->holds(group)) return false;
+  const bool machine_group =
+      NCMCT_is_machine(group) || NCMCT_is_head(group) || NCMCT_is_turret(group) || NCMCT_is_pocket(group);
+  return machine_group && !NCMCT_is_library_object(group);
+}
+
+std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vector<std::string>& librefs) {
+  // Everything is checked before anything is made.
+  if (!TLIB_can_hold_tools(group))
+    refuse(TLIB_kCannotHoldTools,
+           (group ? "\"" + group->name() + "\"" : std::string("No group")) + " cannot hold tools from the library");
+  std::vector<const TLIB_record_s*> records;
+  for (const std::string& libref : librefs) {
+    const TLIB_record_s* record = TLIB_find_record(libref);
+    if (!record) refuse(TLIB_kUnknownEntry, "The tool library has no entry \"" + libref + "\"");
+    records.push_back(record);
+  }
+
+  SETUP& setup = *group->setup();
+  std::vector<TLIB_retrieved_s> retrieved;
+  for (const TLIB_record_s* record : records) {
+    PARAM* pocket = free_pocket(setup, group);
+    PARAM* parent = pocket ? pocket : NCMCT_is_pocket(group) ? setup.machine_root() : group;
+    PARAM* tool = setup.create_group(CAM_CLASS_CUTTER, free_name(setup, record->name), parent);
+    tool->description = record->description;
+    tool->library_object = true;
+    if (!record->holder.empty()) {
+      tool->set_logical(kUseToolHolder, true);
+      tool->set_string(kHolderLibref, record->holder);
+    }
+    retrieved.push_back({tool, parent, pocket != nullptr});
+  }
+  return retrieved;
+}

@@ -1,0 +1,52 @@
+#include "navigator/ui_ont_create_snapshot.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "host/cam/setup.hpp"
+#include "host/error.hpp"
+
+namespace {
+
+// Clears the set and fills it with the root and every object below it
+// (members of members ...); an explicit stack keeps deep trees off the call stack.
+void take(PARAM* root, std::unordered_set<tag_t>& tags) {
+  tags.clear();
+  if (!root) return;
+  std::vector<PARAM*> stack{root};
+  while (!stack.empty()) {
+    PARAM* next = stack.back();
+    stack.pop_back();
+    tags.insert(next->GetTag());
+    const std::vector<PARAM*>& members = CAM_ask_members(next);
+    stack.insert(stack.end(), members.begin(), members.end());
+  }
+}
+
+}  // namespace
+
+void UI_ONT_creation_snapshot_s::take_before() {
+  take(root, before);
+  state = kBeforeTaken;
+}
+
+std::vector<tag_t> UI_ONT_creation_snapshot_s::new_objects(int class_id) {
+  std::vector<tag_t> found;
+  if (state == kNew) return found;
+  try {
+    if (state != kAfterTaken) {
+      take(root, after);
+      state = kAfterTaken;
+    }
+    for (tag_t tag : after) {
+      if (before.count(tag) != 0) continue;
+      if (CAM_is_of_class(CSO_ask_object_of_tag(tag), class_id)) found.push_back(tag);
+    }
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    ERROR_note(__FILE__, __LINE__, std::string("new objects of the creation: ") + error.what());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}

@@ -1,0 +1,67 @@
+// The creation snapshot: the objects below a root before and after a
+// creation, and the new objects of a class in ascending tag order.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/cam/setup.hpp"
+#include "host_test.hpp"
+#include "navigator/ui_ont_create_snapshot.hpp"
+#include "sample_setup.hpp"
+
+namespace create_snapshot_test {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class CreationSnapshotTest : public host::testing::HostTest {
+ protected:
+  host::testing::SampleSession sample;
+  SETUP& setup = sample.setup();
+  const host::testing::SampleObjects& o = sample.objects();
+  UI_ONT_creation_snapshot_s snapshot{setup.geometry_root()};
+};
+
+TEST_F(CreationSnapshotTest, NewObjectsOfAClassAreThoseBelowTheRootMadeAfterTheBeforeSet) {
+  snapshot.take_before();
+  EXPECT_EQ(snapshot.state, UI_ONT_creation_snapshot_s::kBeforeTaken);
+  EXPECT_EQ(snapshot.before.size(), 7u) << "root, NONE, MCS_MILL, WORKPIECE and its three operations";
+  // Made below the root at two depths, one of another class and one outside the tree.
+  PARAM* deep = setup.create_group(CAM_CLASS_MILL_GEOM, "DEEP", o.workpiece);
+  PARAM* features_b = setup.create_group(CAM_CLASS_FBM_GEOM, "FBM_B", deep);
+  PARAM* features_a = setup.create_group(CAM_CLASS_FBM_GEOM, "FBM_A", setup.geometry_root());
+  setup.create_group(CAM_CLASS_NCTASK, "OTHER_VIEW");
+  setup.create_operation(CAM_CLASS_PMOP_CV, "NEW_OP", o.program, o.mill_rough, features_b, o.mill_d12);
+
+  EXPECT_THAT(snapshot.new_objects(CAM_CLASS_FBM_GEOM), ElementsAre(features_b->GetTag(), features_a->GetTag()));
+  EXPECT_EQ(snapshot.state, UI_ONT_creation_snapshot_s::kAfterTaken);
+  // The workpiece class holds its feature-geometry subclass too.
+  EXPECT_THAT(snapshot.new_objects(CAM_CLASS_MILL_GEOM),
+              ElementsAre(deep->GetTag(), features_b->GetTag(), features_a->GetTag()));
+  EXPECT_THAT(snapshot.new_objects(CAM_CLASS_NCTASK), IsEmpty()) << "not below the geometry root";
+  // The after set is taken once: what is made later is not new to it.
+  setup.create_group(CAM_CLASS_FBM_GEOM, "LATER", setup.geometry_root());
+  EXPECT_EQ(snapshot.new_objects(CAM_CLASS_FBM_GEOM).size(), 2u);
+}
+
+TEST_F(CreationSnapshotTest, WithoutABeforeSetNothingCountsAsNew) {
+  setup.create_group(CAM_CLASS_FBM_GEOM, "FBM_A", setup.geometry_root());
+  EXPECT_THAT(snapshot.new_objects(CAM_CLASS_FBM_GEOM), IsEmpty());
+  EXPECT_EQ(snapshot.state, UI_ONT_creation_snapshot_s::kNew);
+  UI_ONT_creation_snapshot_s rootless(nullptr);
+  rootless.take_before();
+  EXPECT_THAT(rootless.before, IsEmpty());
+  EXPECT_THAT(rootless.new_objects(CAM_CLASS_FBM_GEOM), IsEmpty());
+}
+
+TEST_F(CreationSnapshotTest, TakingTheBeforeSetAgainStartsAfresh) {
+  snapshot.take_before();
+  PARAM* early = setup.create_group(CAM_CLASS_FBM_GEOM, "EARLY", setup.geometry_root());
+  snapshot.take_before();
+  PARAM* late = setup.create_group(CAM_CLASS_FBM_GEOM, "LATE", setup.geometry_root());
+  EXPECT_THAT(snapshot.new_objects(CAM_CLASS_FBM_GEOM), ElementsAre(late->GetTag()));
+  EXPECT_EQ(snapshot.before.count(early->GetTag()), 1u);
+}
+
+}  // namespace create_snapshot_test
