@@ -77,7 +77,7 @@ struct UI_ONT_creation_state_s {
   char tool_name[UI_ONT_kCreateNameSize] = {};
   char method_name[UI_ONT_kCreateNameSize] = {};
   UI_ONT_creation_positions_s positions;
-  bool expanded[5] = {true, true, true, true, true};  // UI_ONT_creation_group_e
+  int expanded[5] = {1, 1, 1, 1, 1};  // by UI_ONT_creation_group_e; 1 open (bound to the group starts)
   bool after_selection = false;         // placement 1 of the creation record
   bool opened_with_selection = false;   // opened from Program Order with an object
   int template_count = 0;               // the Browse entry included
