@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -191,4 +192,28 @@ int CFI_add_extension(char* path, int path_size, int type) {
     return CFI_ERROR_NAME_TOO_LONG;
   std::memcpy(path + length, found->text, extra + 1);
   return 0;
+}
+
+int CAM_find_file(const char* name, bool messages, std::string* path) {
+  if (!name || !*name || !path) return CAM_FILE_NOT_FOUND;
+  std::error_code ec;
+  const auto is_file = [&ec](const std::filesystem::path& p) { return std::filesystem::is_regular_file(p, ec); };
+  if (is_file(name)) {
+    *path = name;
+    return 0;
+  }
+  if (const std::optional<std::string> dirs = host::env_get("ZQII_CAM_RESOURCE_DIR")) {
+    std::size_t start = 0;
+    while (start <= dirs->size()) {
+      const std::size_t end = std::min(dirs->find(':', start), dirs->size());
+      const std::string dir = dirs->substr(start, end - start);
+      if (!dir.empty() && is_file(std::filesystem::path(dir) / name)) {
+        *path = (std::filesystem::path(dir) / name).string();
+        return 0;
+      }
+      start = end + 1;
+    }
+  }
+  if (messages) ERROR_note(__FILE__, __LINE__, std::string("CAM file search: ") + name + " not found");
+  return CAM_FILE_NOT_FOUND;
 }

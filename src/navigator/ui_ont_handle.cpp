@@ -622,6 +622,3 @@ void UI_ONT_terminate_creation_dialog(UI_ONT_s* ont, bool done) {
   if (dialog) mtEndEventLoop(static_cast<MT_dialog_s*>(dialog), done ? -101 : MT_ANSWER_BACK);
 }
 
-void UI_ONT__enable_creation_selection_cb(UI_ONT_app* app, bool enable) {
-  if (app) app->EnableCreationSelectionHook(enable);
-}

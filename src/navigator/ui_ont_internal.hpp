@@ -145,8 +145,6 @@ class UI_ONT_MenuBatch {
 // ---- callback table ------------------------------------------------------------
 
 int UI_ONT__run_current_callback(UI_ONT_s* ont);
-// Takes the create dialog's selection hook off entry 49 (false) or puts it back (true).
-void UI_ONT__enable_creation_selection_cb(ZQS::UI_ONT_app* app, bool enable);
 
 // ---- columns -------------------------------------------------------------------
 

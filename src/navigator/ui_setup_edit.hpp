@@ -7,27 +7,9 @@
 
 #include "host/cam/param_fwd.hpp"
 #include "navigator/ui_ont.hpp"
+#include "ui_setup_creation_data.hpp"
 
 struct RING_header_s;
-
-// The record of one creation, filled by a create dialog and handed to the
-// companion that opens the new object's dialog.
-struct UI_SETUP_creation_data_s {
-  // The new object; written back by the companions (read again from its
-  // tag, or cleared when its creation is undone).
-  PARAM* object = nullptr;
-  // The group the object was made in.
-  PARAM* parent = nullptr;
-  // 2 leaves the object where it was made; 0 puts it right before and 1
-  // right after the first selected row, within that row's parent group.
-  int placement = 2;
-  // Whether the operation companion sets its own "Edit" mark.
-  bool set_edit_mark = false;
-  // The new-operation user exit's answer (-1 undo the operation, 0 open its
-  // dialog, 1 keep it without a dialog) and status, as the CAM core reported them.
-  int user_exit_answer = 0;
-  int user_exit_status = 0;
-};
 
 extern "C" {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -49,3 +50,11 @@ int CFI_get_file_type(const char* path);
 // characters, terminator included). Answers 0, or CFI_ERROR_NO_EXTENSION or
 // CFI_ERROR_NAME_TOO_LONG with the buffer unchanged.
 int CFI_add_extension(char* path, int path_size, int type);
+
+// The CAM file search: a name that names an existing file is taken as it is;
+// any other is looked for in the directories of $ZQII_CAM_RESOURCE_DIR (a
+// ':'-separated list), in order. Answers 0 with the path, or
+// CAM_FILE_NOT_FOUND with `path` untouched; with `messages` on, a file not
+// found is also noted in the host's log.
+constexpr int CAM_FILE_NOT_FOUND = 1560006;
+int CAM_find_file(const char* name, bool messages, std::string* path);
