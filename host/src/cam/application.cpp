@@ -5,10 +5,12 @@
 namespace {
 struct ApplicationState {
   bool sme = false;
+  bool inspection = false;
 };
 ApplicationState& state() { return host::context().slot<ApplicationState>(); }
 }  // namespace
 
 bool ZQS::Application::IsSME() { return state().sme; }
+bool ZQS::Cam::InspectionApplication::IsInspectionApplication() { return state().inspection; }
 void host::cam::set_sme_mode(bool on) { state().sme = on; }
-void host::cam::set_inspection_application(bool on) { ZQS::Cam::InspectionApplication::SetInspectionApplication(on); }
+void host::cam::set_inspection_application(bool on) { state().inspection = on; }

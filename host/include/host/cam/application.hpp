@@ -3,14 +3,19 @@
 // (inspection setups, operations and groups).
 #pragma once
 
-#include "host/cam/inspection_app.hpp"
-
 namespace ZQS {
 
 class Application {
  public:
   static bool IsSME();
 };
+
+namespace Cam {
+class InspectionApplication {
+ public:
+  static bool IsInspectionApplication();
+};
+}  // namespace Cam
 
 }  // namespace ZQS
 
