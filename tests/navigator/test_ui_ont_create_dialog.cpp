@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "create_dialog_fixture.hpp"
 #include "host/cam/application.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/operation.hpp"
@@ -28,53 +29,6 @@
 namespace create_dialog_test {
 
 using ::testing::ElementsAre;
-using navigator_testing::NavigatorTest;
-
-class CreateDialogTest : public NavigatorTest {
- protected:
-  CreateDialogTest() {
-    host::testing::use_sample_templates();
-    ZID_arssion_set_current(&cam_session);
-    UI_ONT__release_creation_states();
-  }
-  ~CreateDialogTest() override {
-    UI_ONT__release_creation_states();
-    ZID_arssion_set_current(nullptr);
-  }
-
-  // A small create dialog: Type, Subtype, Location and Name, then the shared
-  // items; modeless beside the navigator as the create dialogs are, or modal
-  // to stand for an object dialog that is open.
-  int run_dialog(UI_ONT_creation_state_s* state, const std::vector<std::string>& types,
-                 const std::vector<std::string>& locations, bool modeless = true) {
-    state->ont = ont;
-    std::vector<MT_item_s> items(4);
-    MT_initialize_item(&items[0], MT_KIND_OPTION_MENU, "Type");
-    items[0].options = types;
-    items[0].int_value = &state->template_index;
-    MT_initialize_item(&items[1], MT_KIND_ICON_RADIO, "Subtype");
-    items[1].options = state->subtype_names;
-    items[1].int_value = &subtype_value;
-    MT_initialize_item(&items[2], MT_KIND_OPTION_MENU, "Location");
-    items[2].options = locations;
-    items[2].int_value = &state->location_index;
-    MT_initialize_item(&items[3], MT_KIND_TEXT, "Name");
-    items[3].text_value = &name_value;
-    state->positions.type_menu = 0;
-    state->positions.subtype_palette = 1;
-    state->positions.location_menu = 2;
-    state->positions.name_field = 3;
-    UI_ONT__attach_creation_attributes(&items, state);
-    UI_ONT__append_creation_handler_items(&items, state, app);
-    MT_dialog_attrs_s attrs;
-    MT_init_attributes(&attrs);
-    if (modeless) attrs.flags |= MT_DLG_FLAG_MODELESS;
-    return mtDialogExtended("", "Create Test", static_cast<int>(items.size()), items.data(), &attrs);
-  }
-  int subtype_value = 0;
-  std::string name_value;
-  ZID_arssion cam_session;
-};
 
 TEST_F(CreateDialogTest, FirstOpeningResetsLaterOpeningsKeepChoices) {
   UI_ONT__open_operation_state();
