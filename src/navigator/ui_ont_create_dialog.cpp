@@ -76,11 +76,8 @@ bool& UI_ONT__group_reset_flag() { return g_group_reset; }
 
 void UI_ONT__release_creation_states() {
   for (UI_ONT_creation_state_s* state :
-       {&operation_state(), &group_states()[0], &group_states()[1], &group_states()[2], &group_states()[3]}) {
-    state->subtype_names = {};
-    state->tool_location_names = {};
-    state->tips = {};
-  }
+       {&operation_state(), &group_states()[0], &group_states()[1], &group_states()[2], &group_states()[3]})
+    *state = UI_ONT_creation_state_s{};  // as the library's next load makes it: no position survives
   g_operation_reset = g_group_reset = true;
 }
 
