@@ -360,10 +360,12 @@ void UI_ONT__browse_template_part(UI_ONT_creation_state_s* state) {
     case OPT_TEMPLATE_LOADED:
     case OPT_TEMPLATE_SAME_NAME_LOADED:
     case OPT_TEMPLATE_RELOADED: {
-      // A part of the template directory is known by its stem, any other by its path.
+      // A part of the template directory is known by its stem, any other by
+      // its path. The path is tried first: a part loaded from elsewhere may
+      // share its stem with a part of the template directory (1981002).
       std::error_code ec;
       const std::string full = std::filesystem::weakly_canonical(std::filesystem::path(path), ec).string();
-      if (!options->SetActiveTemplatePart(stem.c_str())) options->SetActiveTemplatePart(full.c_str());
+      if (!options->SetActiveTemplatePart(full.c_str())) options->SetActiveTemplatePart(stem.c_str());
       state->template_index = -1;
       if (const int failed = UNDO_ZQ_delete_all_marks(); failed != 0)
         ERROR_raise(failed, __FILE__, __LINE__, "Could not delete all marks");
