@@ -72,11 +72,15 @@ class CreateDialogTest : public NavigatorTest {
         item.int_value = bound;
         *position = index;
       };
+      const auto group = [&](int* position) {
+        MT_initialize_item(&item, MT_KIND_COLLAPSIBLE_BEGIN, e.label.c_str());
+        *position = index;
+      };
       switch (e.role) {
-        case Role::type_group: MT_initialize_item(&item, MT_KIND_COLLAPSIBLE_BEGIN, e.label.c_str()); at.type_group = index; break;
-        case Role::subtype_group: MT_initialize_item(&item, MT_KIND_COLLAPSIBLE_BEGIN, e.label.c_str()); at.subtype_group = index; break;
-        case Role::location_group: MT_initialize_item(&item, MT_KIND_COLLAPSIBLE_BEGIN, e.label.c_str()); at.location_group = index; break;
-        case Role::name_group: MT_initialize_item(&item, MT_KIND_COLLAPSIBLE_BEGIN, e.label.c_str()); at.name_group = index; break;
+        case Role::type_group: group(&at.type_group); break;
+        case Role::subtype_group: group(&at.subtype_group); break;
+        case Role::location_group: group(&at.location_group); break;
+        case Role::name_group: group(&at.name_group); break;
         case Role::group_end: MT_initialize_item(&item, MT_KIND_COLLAPSIBLE_END, ""); break;
         case Role::type: menu(&at.type_menu, &state->template_index); break;
         case Role::location: menu(&at.location_menu, &state->location_index); break;

@@ -363,7 +363,8 @@ TEST_F(CreateHandlersTest, RebuildRequestClosesTheDialogWhenTheSessionAsks) {
     UI_ZID_arssion_set_rebuild_dlg(c.flag);
     ui.rebuild(c.reason);
     if (!c.closes) ui.cancel();
-    EXPECT_EQ(run_dialog(state, types, kPrograms), c.closes ? int{UI_ONT_CREATE_REBUILD_CLOSED} : int{MT_ANSWER_CANCEL});
+    const int want = c.closes ? int{UI_ONT_CREATE_REBUILD_CLOSED} : int{MT_ANSWER_CANCEL};
+    EXPECT_EQ(run_dialog(state, types, kPrograms), want);
     UI_ZID_arssion_set_rebuild_dlg(false);
   }
 }
