@@ -1,8 +1,8 @@
 // The sample tool library that tests and the demo host share: two classes,
-//   MILLING   ugt0201_001 END_MILL_D10 (10 mm, holder HLD_SK40_D10),
-//             ugt0201_002 END_MILL_D16 (16 mm, holder HLD_SK40_D16),
-//             ugt0201_003 BALL_MILL_D6 (6 mm, no holder)
-//   DRILLING  ugt0301_001 TWIST_DRILL_D5 (5 mm, holder HLD_CHUCK_13)
+//   MILLING   TLIB_MILL_001 END_MILL_D10 (10 mm, holder HLD_SK40_D10),
+//             TLIB_MILL_002 END_MILL_D16 (16 mm, holder HLD_SK40_D16),
+//             TLIB_MILL_003 BALL_MILL_D6 (6 mm, no holder)
+//   DRILLING  TLIB_DRILL_001 TWIST_DRILL_D5 (5 mm, holder HLD_CHUCK_13)
 #pragma once
 
 namespace host::testing {

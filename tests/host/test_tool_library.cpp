@@ -51,12 +51,12 @@ TEST_F(ToolLibraryTest, SearchFindsTheRecordsOfAClassThatMeetTheCriteria) {
     std::vector<std::string> found;
   };
   const Row rows[] = {
-      {"MILLING", {}, {"ugt0201_001", "ugt0201_002", "ugt0201_003"}},
-      {"MILLING", {"", 8.0, 0.0}, {"ugt0201_001", "ugt0201_002"}},
-      {"MILLING", {"", 0.0, 10.0}, {"ugt0201_001", "ugt0201_003"}},
-      {"MILLING", {"UGT0201_00", 7.0, 12.0}, {"ugt0201_001"}},
-      {"MILLING", {"ugt03", 0.0, 0.0}, {}},
-      {"DRILLING", {}, {"ugt0301_001"}},
+      {"MILLING", {}, {"TLIB_MILL_001", "TLIB_MILL_002", "TLIB_MILL_003"}},
+      {"MILLING", {"", 8.0, 0.0}, {"TLIB_MILL_001", "TLIB_MILL_002"}},
+      {"MILLING", {"", 0.0, 10.0}, {"TLIB_MILL_001", "TLIB_MILL_003"}},
+      {"MILLING", {"tlib_mill_00", 7.0, 12.0}, {"TLIB_MILL_001"}},
+      {"MILLING", {"TLIB_DR", 0.0, 0.0}, {}},
+      {"DRILLING", {}, {"TLIB_DRILL_001"}},
   };
   for (const Row& row : rows)
     EXPECT_THAT(TLIB_search(row.class_name, row.criteria), ElementsAreArray(row.found))
@@ -74,7 +74,7 @@ TEST_F(ToolLibraryTest, ToolsGoIntoFreeCarrierPocketsThenIntoTheGenericListAndUn
   add_carrier();
   const std::size_t before = setup.object_count();
   const UNDO_mark_t mark = UNDO_set_mark("Retrieve");
-  const auto retrieved = TLIB_retrieve_tools(setup.machine_root(), {"ugt0201_001", "ugt0201_003"});
+  const auto retrieved = TLIB_retrieve_tools(setup.machine_root(), {"TLIB_MILL_001", "TLIB_MILL_003"});
   ASSERT_EQ(retrieved.size(), 2u);
   // The first pocket is taken: the first tool goes to the second; no pocket
   // is left for the next one, which joins the root's own members.
@@ -102,7 +102,7 @@ TEST_F(ToolLibraryTest, ToolsGoIntoFreeCarrierPocketsThenIntoTheGenericListAndUn
 TEST_F(ToolLibraryTest, ANameTakenInTheSetupGetsASuffixAndATakenPocketSendsToolsToTheRoot) {
   add_carrier();
   setup.create_group(CAM_CLASS_CUTTER, "end_mill_d10");
-  const auto retrieved = TLIB_retrieve_tools(pocket1, {"ugt0201_001", "ugt0201_001"});
+  const auto retrieved = TLIB_retrieve_tools(pocket1, {"TLIB_MILL_001", "TLIB_MILL_001"});
   ASSERT_EQ(retrieved.size(), 2u);
   EXPECT_EQ(retrieved[0].tool->name(), "END_MILL_D10_1");
   EXPECT_EQ(retrieved[1].tool->name(), "END_MILL_D10_2");
@@ -124,12 +124,12 @@ TEST_F(ToolLibraryTest, BadInputIsRefusedWithAMessageAndMakesNothing) {
     const char* says;
   };
   const Row rows[] = {
-      {"unknown entry", setup.machine_root(), {"ugt0201_001", "no_such_tool"}, TLIB_kUnknownEntry,
+      {"unknown entry", setup.machine_root(), {"TLIB_MILL_001", "no_such_tool"}, TLIB_kUnknownEntry,
        "no entry \"no_such_tool\""},
-      {"program group", o.program, {"ugt0201_001"}, TLIB_kCannotHoldTools, "\"PROGRAM\" cannot hold tools"},
-      {"a tool", o.mill_d12, {"ugt0201_001"}, TLIB_kCannotHoldTools, "\"MILL_D12\" cannot hold tools"},
-      {"library turret", library_turret, {"ugt0201_001"}, TLIB_kCannotHoldTools, "\"LIB_TURRET\""},
-      {"no group", nullptr, {"ugt0201_001"}, TLIB_kCannotHoldTools, "No group cannot hold tools"},
+      {"program group", o.program, {"TLIB_MILL_001"}, TLIB_kCannotHoldTools, "\"PROGRAM\" cannot hold tools"},
+      {"a tool", o.mill_d12, {"TLIB_MILL_001"}, TLIB_kCannotHoldTools, "\"MILL_D12\" cannot hold tools"},
+      {"library turret", library_turret, {"TLIB_MILL_001"}, TLIB_kCannotHoldTools, "\"LIB_TURRET\""},
+      {"no group", nullptr, {"TLIB_MILL_001"}, TLIB_kCannotHoldTools, "No group cannot hold tools"},
   };
   for (const Row& row : rows) {
     const std::size_t before = setup.object_count();

@@ -19,8 +19,8 @@ namespace ncmct_retrieve_test {
 
 using ::testing::ElementsAre;
 
-constexpr const char* kMill10 = "ugt0201_001  End Mill 10 mm";
-constexpr const char* kMill16 = "ugt0201_002  End Mill 16 mm";
+constexpr const char* kMill10 = "TLIB_MILL_001  End Mill 10 mm";
+constexpr const char* kMill16 = "TLIB_MILL_002  End Mill 16 mm";
 
 class RetrieveToolsTest : public host::testing::HostTest {
  protected:
@@ -105,7 +105,7 @@ TEST_F(RetrieveToolsTest, BackStepsToTheDialogBeforeAndTheSearchUsesTheChosenCla
   EXPECT_THAT(ui.messages()[0].lines,
               ElementsAre("The following tools were not placed in pockets because there\n"
                           "were no pockets available or the holding systems did not match:",
-                          "ugt0201_002"));
+                          "TLIB_MILL_002"));
 }
 
 TEST_F(RetrieveToolsTest, CancelOrNoChoiceAtAnyStepRetrievesNothing) {
