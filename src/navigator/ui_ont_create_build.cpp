@@ -167,6 +167,10 @@ void copy_chosen_names(UI_ONT_creation_state_s* state, const std::vector<std::st
 void run_showings(UI_ONT_creation_state_s* state, const std::function<void(UI_ONT_creation_state_s*)>& show) {
   while (state->reopen) {
     state->reopen = false;
+    // Each showing places its own items: an item it leaves out has no position.
+    const int library_group = state->positions.library_group;
+    state->positions = {};
+    state->positions.library_group = library_group;
     try {
       show(state);
     } catch (...) {

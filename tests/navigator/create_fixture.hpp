@@ -11,6 +11,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/templates.hpp"
 #include "host/cam/undo.hpp"
 #include "host/journal.hpp"
 #include "navigator/ui_ont_create_dialog.hpp"
