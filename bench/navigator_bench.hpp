@@ -59,6 +59,8 @@ class Navigator {
   Navigator& operator=(const Navigator&) = delete;
 
   TL_tree_list* list(int view) const { return app->AskTreeList(view); }
+  // The driver that answers the dialogs a benchmark opens.
+  host::ScriptedDriver& ui() { return ui_; }
 
   // Row operations of all four views together since the counters were reset.
   TL_counters_s counters() const {

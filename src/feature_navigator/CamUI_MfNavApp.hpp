@@ -4,7 +4,17 @@
 // before objects go. The feature navigator implements these operations.
 #pragma once
 
+#include <vector>
+
 namespace ZQS::CamUI {
+
+// One view of the feature navigator.
+class MfNavView {
+ public:
+  virtual ~MfNavView() = default;
+  // Rebuilds what the view shows from the model.
+  virtual void Refresh() = 0;
+};
 
 class MfNavDetailsPanel {
  public:
@@ -21,9 +31,15 @@ class MfNavApp {
   virtual void Update() = 0;
   MfNavDetailsPanel* GetDetailsPanel() const { return m_detailsPanel; }
   void SetDetailsPanel(MfNavDetailsPanel* panel) { m_detailsPanel = panel; }
+  // The navigator's views in their list order (the feature navigator owns them).
+  void AddView(MfNavView* view) { m_views.push_back(view); }
+  // The view at a position of the list; a position past its end raises
+  // std::out_of_range.
+  MfNavView* GetView(std::size_t position) const { return m_views.at(position); }
 
  private:
   MfNavDetailsPanel* m_detailsPanel = nullptr;
+  std::vector<MfNavView*> m_views;
 };
 
 }  // namespace ZQS::CamUI

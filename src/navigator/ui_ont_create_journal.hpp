@@ -5,6 +5,10 @@
 
 #include "host/geom/part.hpp"  // tag_t
 
+namespace ZQS::JAM {
+class GroupCollectionBase;
+}
+
 // Method 2 of "CAM.OperationCollection": an operation of the template
 // object (template, subtype) under its four parents; `new_tag` receives it.
 // The core's refusals (host::Error) go on to the caller.
@@ -17,3 +21,12 @@ void UI_ONT__create_operation(tag_t setup, tag_t program, tag_t method, tag_t to
 void UI_ONT__create_feature_geometry_group(tag_t setup, tag_t parent, int count, const tag_t* features,
                                            const char* template_name, const char* subtype_name,
                                            bool name_is_default, const char* name, tag_t* new_tag);
+
+// The journalled group collection of that name ("CAM.NCGroupCollection",
+// "CAM.InspectionGroupCollection"); an internal error when it is not offered.
+ZQS::JAM::GroupCollectionBase& UI_ONT__group_collection(const char* name);
+// Method 2 of "CAM.InspectionOperationCollection", with the arguments of
+// UI_ONT__create_operation.
+void UI_ONT__create_inspection_operation(tag_t setup, tag_t program, tag_t method, tag_t tool, tag_t geometry,
+                                         const char* template_name, const char* subtype_name, bool name_is_default,
+                                         const char* name, tag_t* new_tag);
