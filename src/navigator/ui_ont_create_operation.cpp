@@ -84,7 +84,6 @@ void show_once(UI_ONT_creation_state_s* state) {
   switch (answer) {
     case UI_ONT_CREATE_OK:
     case UI_ONT_CREATE_APPLY:
-    case MT_ANSWER_APPLY:  // the toolkit's Apply button, after the Apply handler
       copy_chosen_names(state, types);
       if (UI_ONT__check_and_create_operation(state) == UI_ONT_CREATE_CHECK_FAILED) state->reopen = true;
       break;

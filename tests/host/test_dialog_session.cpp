@@ -296,6 +296,24 @@ TEST_F(DialogSessionTest, ApplyHookRunsAfterTheOkHooksAcceptedTheApply) {
   EXPECT_EQ(ui.dialogs().back().refusals, 1);
 }
 
+// An Apply hook that ends the event loop gives the dialog that answer (the
+// create dialogs' Apply ends with its own code, to show the dialog again).
+TEST_F(DialogSessionTest, ApplyHookThatEndsTheLoopGivesTheAnswer) {
+  constexpr int kShowAgain = 10001;
+  for (bool ends : {false, true}) {
+    int levels = 3;
+    DialogBuilder d;
+    d.integer(MT_KIND_INTEGER, "Levels", &levels);
+    d.hook(MT_KIND_APPLY_HOOK, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+      if (ends) mtEndEventLoop(cb->dialog, kShowAgain);
+      return 1;
+    });
+    ui.set("Levels", "5").apply();
+    EXPECT_EQ(d.show("Levels"), ends ? kShowAgain : MT_ANSWER_APPLY);
+    EXPECT_EQ(levels, 5) << "the values are applied either way";
+  }
+}
+
 TEST_F(DialogSessionTest, ButtonWithoutCallbackEndsWithItsIndex) {
   double intol = 0.03;
   DialogBuilder d;

@@ -646,7 +646,12 @@ void DialogSession::close(int answer) {
       has_pending_end_ = false;
       return;
     }
-    if (answer == MT_ANSWER_APPLY) runApplyHooks();
+    if (answer == MT_ANSWER_APPLY) {
+      runApplyHooks();
+      // An Apply hook that ends the event loop gives the dialog its answer
+      // (a create dialog's Apply ends it with its own code to show again).
+      if (has_pending_end_) answer = pending_end_;
+    }
   } else {
     MT_call_data_s call;
     fireDialogHooks(MT_KIND_CLOSE_HOOK, call);
