@@ -52,10 +52,13 @@ bool name_taken(const SETUP* setup, const std::string& name) {
 
 std::string default_name(const SETUP* setup, const std::string& subtype) {
   const auto fit = [](std::string n) { return n.size() > CAM_NAME_MAX_LENGTH ? n.substr(0, CAM_NAME_MAX_LENGTH) : n; };
-  std::string name = fit(subtype);
+  const std::string base = fit(subtype);
+  std::string name = base;
   for (int i = 1; name_taken(setup, name); ++i) {
-    const std::string suffix = "_" + std::to_string(i);
-    name = fit(subtype).substr(0, std::min<std::size_t>(subtype.size(), CAM_NAME_MAX_LENGTH - suffix.size())) + suffix;
+    std::string suffix(1, '_');  // built in steps: g++ 12 misreads "_" + string as overlapping copies
+    suffix += std::to_string(i);
+    name.assign(base, 0, std::min<std::size_t>(base.size(), CAM_NAME_MAX_LENGTH - suffix.size()));
+    name.append(suffix);
   }
   return name;
 }
