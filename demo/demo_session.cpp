@@ -63,6 +63,8 @@ UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
 constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_NCGRP, "group", create_param_dialog},
     {CAM_CLASS_MILL_OPER, "mill_planar", create_operation_dialog},
+    {CAM_CLASS_PMOP_FC, "face_milling", create_operation_dialog},
+    {CAM_CLASS_PMOP_FB, "floor_wall", create_operation_dialog},
     {CAM_CLASS_CUTTER, "mill_tool", nullptr},
 };
 

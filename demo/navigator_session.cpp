@@ -9,6 +9,7 @@
 #include "console.hpp"
 #include "demo_session.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/session.hpp"
 #include "host/om/object_model.hpp"
 #include "host/registry.hpp"
 #include "host/toolkit/menubar.hpp"
@@ -16,10 +17,13 @@
 #include "host/toolkit/web_browser.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_insert.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator/ui_setup_edit.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "sample_setup.hpp"
+#include "sample_templates.hpp"
+#include "sample_tool_library.hpp"
 
 namespace demo {
 namespace {
@@ -73,6 +77,12 @@ void rename_selected(UI_ONT_s* ont) {
          << " <new name>)\n";
 }
 
+// The create dialogs open beside the navigator with the last selected
+// object (the navigator's own Insert entries come with its insert request).
+void insert(UI_ONT_s* ont, UI_ONT_insert_id_e id) {
+  UI_ONT__insert_object_in_view(ont, id, UI_ONT_ask_last_selected_node(ont));
+}
+
 // A button whose command is a navigator callback runs that callback, with
 // the reason the host passes for it.
 void run_callback(UI_ONT_s* ont, int index, int reason) {
@@ -100,6 +110,11 @@ constexpr ButtonCommand kButtonCommands[] = {
     {19510, "Create Filter", UI_ONT__filter_dialog},
     {kApplyFilterButton, "Apply Filter", apply_filter},
     {kRenameButton, "Rename", rename_selected},
+    {19440, "Create Operation...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_OPERATION); }},
+    {19442, "Create Program...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_PROGRAM); }},
+    {19443, "Create Tool...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_TOOL); }},
+    {19444, "Create Geometry...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_GEOMETRY); }},
+    {19445, "Create Method...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_METHOD); }},
     {19467, "Edit...", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_EDIT, UI_ONT_CB_EDIT); }},
     {19472, "Delete", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_DELETE, UI_ONT_CB_DELETE); }},
     {19468, "Cut", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_CUT, UI_ONT_CB_CUT); }},
@@ -250,11 +265,30 @@ void report_storage(std::ostream& out) {
     out << file->string() << "\n";
 }
 
+// The CAM core's session (its option set of templates, its current object),
+// current for a scope.
+class CamCoreSession {
+ public:
+  CamCoreSession() : previous_(ZID_arssion_ask_current()) { ZID_arssion_set_current(&session_); }
+  ~CamCoreSession() { ZID_arssion_set_current(previous_); }
+  CamCoreSession(const CamCoreSession&) = delete;
+  CamCoreSession& operator=(const CamCoreSession&) = delete;
+
+ private:
+  ZID_arssion session_;
+  ZID_arssion* previous_;
+};
+
 }  // namespace
 
 int run_navigator_session(Console& console) {
   std::ostream& out = console.out();
   host::testing::SampleSession sample;
+  // The CAM core's session, current while the demo's runs, and the site's
+  // template parts and tool library: the sample set.
+  CamCoreSession cam_core;
+  host::testing::use_sample_templates();
+  host::testing::use_sample_tool_library();
   CamUiSession session(sample.record());
   MenubarCommands commands(out);
   Navigator navigator(sample.setup(), sample.record());

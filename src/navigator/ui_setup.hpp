@@ -32,6 +32,11 @@ void UI_SETUP__refresh_all_views_but(UI_ONT_s* ont);
 
 }  // extern "C"
 
+// The title of an object's dialog: the core's title for it, else the
+// object's name (within the commands' message size), so that no dialog
+// comes up untitled.
+std::string UI_SETUP__dialog_title(PARAM* object);
+
 // The translated message filled with the texts, cut to fit a buffer of
 // `size` bytes as the commands' fixed message buffers do (never inside a
 // UTF-8 character).

@@ -21,6 +21,13 @@ std::string UI_SETUP__bounded_message(std::string_view message, std::initializer
   return text;
 }
 
+std::string UI_SETUP__dialog_title(PARAM* object) {
+  if (!object) return {};
+  std::string title = PARAM_ask_dialog_title(object);
+  if (title.empty()) title = UI_SETUP__bounded_message("%s", {object->name()}, UI_SETUP_kMessageSize);
+  return title;
+}
+
 int UI_SETUP_no_obj_warning(void) {
   return mtInformationDialog(
       host::translate("No Object"),

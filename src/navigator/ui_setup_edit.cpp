@@ -136,9 +136,7 @@ void edit_object(EditRun& run, PARAM* object) {
   if (dialog) {
     const std::string help = PARAM_ask_help_context(object);
     mtStatusAreaImmediate(host::translate("Current: ") + name);
-    std::string title = PARAM_ask_dialog_title(object);
-    if (title.empty()) title = UI_SETUP__bounded_message("%s", {name}, UI_SETUP_kMessageSize);
-    answer = run_object_dialog(object, dialog, title, help, run.ok_exit_reason);
+    answer = run_object_dialog(object, dialog, UI_SETUP__dialog_title(object), help, run.ok_exit_reason);
   }
 
   bool forgotten = false;

@@ -21,6 +21,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/items.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_edit.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
 
@@ -132,7 +133,7 @@ int run_new_operation_dialog(PARAM*& object) {
   WcsKeeper wcs;
   EditMode edit_mode;
   edit_mode.enter(object);
-  const std::string title = PARAM_ask_dialog_title(object);
+  const std::string title = UI_SETUP__dialog_title(object);
   host::UiUndoOff undo_off;
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(object, nullptr);
   DialogPool pool(dialog);
@@ -226,7 +227,7 @@ int UI_SETUP_edit_new_group(UI_SETUP_creation_data_s* data) {
     UI_PARAM_s* dialog = UI_CAM_create_ui_obj(group, nullptr);
     DialogPool pool(dialog);
     if (dialog) {
-      const std::string title = PARAM_ask_dialog_title(group);
+      const std::string title = UI_SETUP__dialog_title(group);
       const std::string help = PARAM_ask_help_context(group);
       host::UiUndoOff undo_off;
       const bool orientation = TURN_ORIENT_is_orientation(group);

@@ -91,6 +91,20 @@ TEST_F(EditNewTest, UserExitAnswersDecideTheNewOperation) {
   }
 }
 
+// A new operation the core gives no dialog title is edited in a dialog
+// titled with its name, as the edit command does.
+TEST_F(EditNewTest, ANewOperationWithoutTitleGetsItsNameAsTheDialogTitle) {
+  const UNDO_mark_t create = UNDO_set_mark("Create Operation");
+  UI_SETUP_creation_data_s data = new_operation(0);
+  data.object->dialog_title.clear();
+  ui.expect("NEW_OP").ok();
+  EXPECT_EQ(UI_SETUP_edit_new_operation(&data), MT_ANSWER_OK);
+  ASSERT_FALSE(ui.dialogs().empty());
+  EXPECT_EQ(ui.dialogs().back().title, "NEW_OP");
+  UNDO_ZQ_undo_to_mark(create, nullptr);
+  UNDO_ZQ_delete_to_mark(create, nullptr);
+}
+
 TEST_F(EditNewTest, AnInvalidUserExitAnswerIsAnInternalErrorWithTheUndoButtonFree) {
   UI_SETUP_creation_data_s data = new_operation(2);
   try {

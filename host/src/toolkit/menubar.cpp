@@ -10,6 +10,10 @@ namespace {
 const host::MenubarButton kButtons[] = {
     // Manufacturing: create, display and simulation.
     {19440, "ZQ_CAM_CREATE_OPERATION", "Create Operation...", true},
+    {19442, "ZQ_CAM_CREATE_PROGRAM", "Create Program...", true},
+    {19443, "ZQ_CAM_CREATE_TOOL", "Create Tool...", true},
+    {19444, "ZQ_CAM_CREATE_GEOMETRY", "Create Geometry...", true},
+    {19445, "ZQ_CAM_CREATE_METHOD", "Create Method...", true},
     {19441, "ZQ_SIMULATION_TALVERON", "Integrated Simulation", false},
     {MB_BUTTON_MCS_VISIBILITY, "", "MCS Visibility", true},
     {MB_BUTTON_APPLY_FILTER, "", "Apply Filter", true},
