@@ -503,6 +503,14 @@ TEST_F(DialogSessionTest, ListTakesSeveralRows) {
   EXPECT_EQ(rows, 3);
   EXPECT_EQ(ui.dialogs().back().closed("Operations")->value, "DRILLING, CAVITY_MILL");
   EXPECT_EQ(first, 2) << "the storage takes the first row chosen";
+  // The picture of the dialog lists the rows (none chosen yet: the storage
+  // held -1), the chosen ones marked.
+  EXPECT_THAT(ui.transcript().toText(),
+              HasSubstr("  @0  Operations  [list]\n      0 CAVITY_MILL\n      1 FLOOR_FINISH\n      2 DRILLING\n"));
+  first = 1;
+  ui.ok();
+  d.show("Select");
+  EXPECT_THAT(ui.transcript().toText(), HasSubstr("[list] FLOOR_FINISH\n      0 CAVITY_MILL\n    * 1 FLOOR_FINISH\n"));
 }
 
 TEST_F(DialogSessionTest, PageSwitchFiresTheTabContainerAndThePageHooks) {

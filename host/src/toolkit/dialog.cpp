@@ -311,7 +311,11 @@ void DialogSession::loadWidget(int i) {
   if (item.int_value) w.int_value = *item.int_value;
   if (item.real_value) w.real_value = *item.real_value;
   if (item.text_value) w.text = *item.text_value;
-  if (item.type == MT_KIND_LIST && item.int_value) w.list_selection = {*item.int_value};
+  // A list's storage names its first chosen row; -1 (or less) chooses none.
+  if (item.type == MT_KIND_LIST && item.int_value) {
+    w.list_selection.clear();
+    if (*item.int_value >= 0) w.list_selection.push_back(*item.int_value);
+  }
 }
 
 void DialogSession::storeWidget(int i) {

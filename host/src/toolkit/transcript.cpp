@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "host/toolkit/transcript.hpp"
 
 #include <sstream>
@@ -178,6 +179,16 @@ std::string render_dialog(const DialogSession& session) {
     if (!w.sensitive) os << "  (insensitive)";
     if (!w.editable) os << "  (read-only)";
     os << "\n";
+    // A list shows each row: its position and text, chosen rows marked.
+    if (w.kind == MT_KIND_LIST) {
+      const MT_item_s& item = session.item(w.index);
+      for (std::size_t k = 0; k < item.options.size(); ++k) {
+        const bool chosen = std::find(w.list_selection.begin(), w.list_selection.end(), static_cast<int>(k)) !=
+                            w.list_selection.end();
+        os << (w.page >= 0 ? "      " : "    ") << (chosen ? "* " : "  ") << k << " " << display_label(item.options[k])
+           << "\n";
+      }
+    }
     // An icon palette shows each entry: its position, bitmap and text.
     if (w.kind == MT_KIND_ICON_RADIO) {
       const MT_item_s& item = session.item(w.index);
