@@ -1,5 +1,6 @@
 // The showings of the create dialogs: the steps both dialog kinds share.
 #include "navigator/ui_ont_create_build.hpp"
+#include "navigator/ui_ont_create_operation.hpp"
 
 #include <exception>
 
@@ -162,6 +163,40 @@ void copy_chosen_names(UI_ONT_creation_state_s* state, const std::vector<std::st
     copy_name(state->subtype_name, state->subtype_names[static_cast<std::size_t>(state->subtype_index)]);
   if (state->template_index >= 0 && state->template_index < static_cast<int>(types.size()))
     copy_name(state->template_name, types[static_cast<std::size_t>(state->template_index)]);
+}
+
+void follow_answer(UI_ONT_creation_state_s* state, int answer, const std::vector<std::string>& types,
+                   int (*check_and_create)(UI_ONT_creation_state_s*), bool browse_starts_afresh, const char* dialog) {
+  const auto start_afresh = [state] {
+    state->name[0] = '\0';
+    state->subtype_index = 0;
+  };
+  switch (answer) {
+    case UI_ONT_CREATE_OK:
+    case UI_ONT_CREATE_APPLY:
+      copy_chosen_names(state, types);
+      if (check_and_create(state) == UI_ONT_CREATE_CHECK_FAILED) state->reopen = true;
+      break;
+    case UI_ONT_CREATE_BROWSE:
+      UI_ONT__browse_template_part(state);
+      if (browse_starts_afresh) start_afresh();
+      state->reopen = true;
+      break;
+    case UI_ONT_CREATE_TYPE_CHANGED:
+      start_afresh();
+      state->reopen = true;
+      break;
+    case UI_ONT_CREATE_REOPEN:
+      state->reopen = true;
+      break;
+    case UI_ONT_CREATE_REBUILD_CLOSED:
+    case MT_ANSWER_BACK:
+    case MT_ANSWER_CANCEL:
+      break;
+    default:
+      HOST_ASSERT_TEXT(false, (std::string("unexpected answer of ") + dialog).c_str());
+      break;
+  }
 }
 
 void run_showings(UI_ONT_creation_state_s* state, const std::function<void(UI_ONT_creation_state_s*)>& show) {

@@ -87,6 +87,15 @@ void copy_chosen_names(UI_ONT_creation_state_s* state, const std::vector<std::st
 // Runs showings while the state's reopen flag is set. An exception of a
 // showing becomes the host's error; a template error that the handler takes
 // ends the dialog, any other goes on.
+// What a create dialog does with the answer of one showing: OK and Apply
+// check and create (`check_and_create` answers the check's code), Browse
+// loads a template part (Create Operation also starts afresh with the first
+// subtype and a new name: `browse_starts_afresh`), a type change starts
+// afresh, -101 shows the dialog again, a rebuild, Back or Cancel close it.
+// Any other answer is an assertion naming `dialog`.
+void follow_answer(UI_ONT_creation_state_s* state, int answer, const std::vector<std::string>& types,
+                   int (*check_and_create)(UI_ONT_creation_state_s*), bool browse_starts_afresh, const char* dialog);
+
 void run_showings(UI_ONT_creation_state_s* state, const std::function<void(UI_ONT_creation_state_s*)>& show);
 
 // When the dialog closes: its lists are freed and the per-subtype lists emptied.

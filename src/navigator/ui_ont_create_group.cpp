@@ -168,32 +168,8 @@ void show_once(UI_ONT_creation_state_s* state, const GroupTexts& texts) {
     }
     state->reopen = true;
   } else {
-    switch (answer) {
-      case UI_ONT_CREATE_OK:
-      case UI_ONT_CREATE_APPLY:
-        copy_chosen_names(state, types);
-        if (UI_ONT__check_and_create_group(state) == UI_ONT_CREATE_CHECK_FAILED) state->reopen = true;
-        break;
-      case UI_ONT_CREATE_BROWSE:
-        UI_ONT__browse_template_part(state);
-        state->reopen = true;
-        break;
-      case UI_ONT_CREATE_TYPE_CHANGED:
-        state->name[0] = '\0';
-        state->subtype_index = 0;
-        state->reopen = true;
-        break;
-      case UI_ONT_CREATE_REOPEN:
-        state->reopen = true;
-        break;
-      case UI_ONT_CREATE_REBUILD_CLOSED:
-      case MT_ANSWER_BACK:
-      case MT_ANSWER_CANCEL:
-        break;
-      default:
-        HOST_ASSERT_TEXT(false, "unexpected answer of a create group dialog");
-        break;
-    }
+    // Browsing keeps the name and subtype here (Create Operation starts afresh).
+    follow_answer(state, answer, types, UI_ONT__check_and_create_group, false, "a create group dialog");
   }
   refresh_views(state->ont, texts.view);
 }
