@@ -76,6 +76,7 @@ struct OPR_path_s {
   bool has_ipw = false;
   int ipw_state = OPR_IPW_NONE;
   double shortest_tool_length = 0.0;  // from the last shortest-tool report; 0 none
+  bool unloaded = false;  // the path was dropped from memory and can be loaded again
 };
 
 // The state of an operation (or NC optimisation program); for null and for
