@@ -11,6 +11,7 @@
 #include "host/cam/generate.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_builders.hpp"
+#include "host/cam/path_modify.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
@@ -163,8 +164,9 @@ std::string call(const char* iface, const char* op, tag_t setup, int count, cons
          tag_list(count, tags);
 }
 
+// Every context starts with the core's own builders (host/cam/path_modify.hpp).
 struct PathBuilderState {
-  host::cam::PathBuilderHooks hooks;
+  host::cam::PathBuilderHooks hooks = host::cam::standard_path_builders();
 };
 
 tag_t create_builder(host::cam::PathBuilderKind kind, const std::vector<PARAM*>& objects) {
