@@ -1,8 +1,6 @@
 #include "navigator/ui_setup_gouge.hpp"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,24 +35,9 @@ const std::string kDashes(57, '-');
 
 bool debug_mode() { return MACH__checking_level() >= 1; }
 
-// printf-style formatting of a (translated) format with data arguments;
-// names and texts go in as arguments only, never as the format.
-std::string vformat(const char* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  va_list again;
-  va_copy(again, args);
-  const int size = std::vsnprintf(nullptr, 0, fmt, args);
-  va_end(args);
-  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, again);
-  va_end(again);
-  return out;
-}
-template <class... Args>
-std::string format(const std::string& fmt, Args... args) {
-  return vformat(fmt.c_str(), args...);
-}
+std::string num(int value) { return std::to_string(value); }
+std::string num(double value) { return std::to_string(value); }  // as "%f" writes it
+using host::translate_fill;
 
 void line(const std::string& text) { base_ListWin_OutputLine(text.c_str()); }
 std::string tr(const char* text) { return host::translate(text); }
@@ -115,15 +98,16 @@ void for_each_operation_of(RING_header_s* objects, Fn&& fn) {
 
 std::string counts_message(int gouges, int collisions) {
   if (gouges < 1 && collisions < 1) return tr("No gouged motions found.");
-  if (gouges < 1) return format(tr("%d motions with tool holder collision found."), collisions);
-  if (collisions < 1) return format(tr("%d gouged motions found."), gouges);
-  return format(tr("%d gouged motions and %d motions with tool holder collision found."), gouges, collisions);
+  if (gouges < 1) return translate_fill("%d motions with tool holder collision found.", {num(collisions)});
+  if (collisions < 1) return translate_fill("%d gouged motions found.", {num(gouges)});
+  return translate_fill("%d gouged motions and %d motions with tool holder collision found.",
+                        {num(gouges), num(collisions)});
 }
 
 void output_status_of(PARAM* operation) {
   int gouges = 0, collisions = 0;
   const int status = OPR_ask_gouge_check(operation, &gouges, &collisions);
-  const std::string prefix = format(tr("Operation %s: "), operation->name().c_str());
+  const std::string prefix = translate_fill("Operation %s: ", {operation->name()});
   line(kDashes);
   switch (status) {
     case OPR_GOUGE_NONE: line(prefix + tr("No gouged motions found.")); break;
@@ -131,10 +115,10 @@ void output_status_of(PARAM* operation) {
     case OPR_GOUGE_GOUGES: line(prefix + counts_message(gouges, 0)); break;
     case OPR_GOUGE_BOTH: line(prefix + counts_message(gouges, collisions)); break;
     case OPR_GOUGE_WARNINGS:
-      line(prefix + ERROR_decode(operation->ask_int(PARAM_ATT_GOUGE_CHECK_ERROR)));
+      line(prefix + ERROR_decode(OPR_ask_gouge_error(operation)));
       line(counts_message(gouges, collisions));
       break;
-    case OPR_GOUGE_ERRORS: line(prefix + ERROR_decode(operation->ask_int(PARAM_ATT_GOUGE_CHECK_ERROR))); break;
+    case OPR_GOUGE_ERRORS: line(prefix + ERROR_decode(OPR_ask_gouge_error(operation))); break;
     default: line(prefix + tr("Has not been checked yet.")); break;
   }
   if (checker_line_on()) line(checker_text(operation, Listing::Status));
@@ -167,11 +151,11 @@ int list_markers(const CAM_tool_path& path, const MCS_csys_s& mcs) {
     if (g.holder_collision) line(tr("Tool Holder Collision"));
     if (const char* kind = motion_kind_text(g.motion_kind)) line(tr(kind));
     if (debug_mode() && g.motion_type >= 0 && g.motion_type < PATH_kMotionTypeCount)
-      line(format(tr("Motion Type: %s"), tr(kListedMotionTypes[g.motion_type]).c_str()));
-    line(g.distance > 1e-10 ? format(tr("Gouge Distance: %f"), g.distance) : tr("Gouge Distance: n/a"));
+      line(translate_fill("Motion Type: %s", {host::display_label(kListedMotionTypes[g.motion_type])}));
+    line(g.distance > 1e-10 ? translate_fill("Gouge Distance: %s", {num(g.distance)}) : tr("Gouge Distance: n/a"));
     const Vec3 s = machine(g.start), t = machine(g.end);
-    line(format(tr("Start Point: %f, %f, %f"), s.x, s.y, s.z));
-    line(format(tr("End Point: %f, %f, %f"), t.x, t.y, t.z));
+    line(translate_fill("Start Point: %s, %s, %s", {num(s.x), num(s.y), num(s.z)}));
+    line(translate_fill("End Point: %s, %s, %s", {num(t.x), num(t.y), num(t.z)}));
     line(kDashes);
     ++listed;
   }
@@ -191,7 +175,7 @@ constexpr const char* kGougeMessages[] = {
 
 template <std::size_t N>
 std::string label_of(const char* const (&labels)[N], int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < N ? tr(labels[index]) : std::string();
+  return index >= 0 && static_cast<std::size_t>(index) < N ? host::display_label(labels[index]) : std::string();
 }
 
 // The debug group that collects gouged curves, from the first curve to the end of the next check.
@@ -326,11 +310,11 @@ int UI_SETUP__tp_gouge_dialog(void* warning) {
   std::vector<MT_item_s> items;
   if (w->gouge_kind >= 1 && w->gouge_kind <= 3)
     add(items, MT_KIND_LABEL,
-        format(tr(kGougeMessages[w->gouge_kind - 1]), label_of(kDialogMotionTypes, w->motion_type).c_str(),
-               label_of(kMotionKinds, w->motion_kind).c_str()));
-  add(items, MT_KIND_LABEL, format("%f,%f,%f", w->start[0], w->start[1], w->start[2]));
+        translate_fill(kGougeMessages[w->gouge_kind - 1],
+                       {label_of(kDialogMotionTypes, w->motion_type), label_of(kMotionKinds, w->motion_kind)}));
+  add(items, MT_KIND_LABEL, num(w->start[0]) + "," + num(w->start[1]) + "," + num(w->start[2]));
   add(items, MT_KIND_LABEL, tr("and"));
-  add(items, MT_KIND_LABEL, format(" %f,%f,%f", w->end[0], w->end[1], w->end[2]));
+  add(items, MT_KIND_LABEL, " " + num(w->end[0]) + "," + num(w->end[1]) + "," + num(w->end[2]));
   add(items, MT_KIND_LABEL, tr("Choose OK to continue."));
   add(items, MT_KIND_SEPARATOR, "");
   add(items, MT_KIND_LABEL, tr("Gouging Color"));
@@ -382,7 +366,7 @@ void UI_SETUP__list_gouged_motions(RING_header_s* objects) {
   int total = 0;
   for_each_operation_of(objects, [&total](PARAM* operation) { UI_SETUP__output_opr_gouge_motions(operation, &total); });
   line(kDashes);
-  line(format(tr("%d gouged motions found."), total));
+  line(translate_fill("%d gouged motions found.", {num(total)}));
 }
 
 void UI_SETUP__output_opr_gouge_motions(PARAM* operation, int* total) {
@@ -390,19 +374,19 @@ void UI_SETUP__output_opr_gouge_motions(PARAM* operation, int* total) {
   if (OPR_is_path_unloaded(operation)) OPR_load_path(operation);
   const CAM_tool_path* path = OPR_ask_tool_path(operation);
   if (!path) return;
-  const char* name = operation->name().c_str();
+  const std::string& name = operation->name();
   MCS_csys_s mcs;
   if (const PARAM* governing = MCS_ask_governing_mcs(operation)) mcs = MCS_ask_csys(governing);
   line(operation->name());
   line(kDashes);
-  line(format(tr("========= Beginning Gouged Motions for operation %s ==========="), name));
+  line(translate_fill("========= Beginning Gouged Motions for operation %s ===========", {name}));
   if (checker_line_on()) line(checker_text(operation, Listing::Motions));
   int gouges = 0, collisions = 0;
   const int status = OPR_ask_gouge_check(operation, &gouges, &collisions);
   switch (status) {
     case OPR_GOUGE_NONE: line(tr("No gouged motions found.")); break;
     case OPR_GOUGE_WARNINGS:
-      line(ERROR_decode(operation->ask_int(PARAM_ATT_GOUGE_CHECK_ERROR)));
+      line(ERROR_decode(OPR_ask_gouge_error(operation)));
       line(kDashes);
       [[fallthrough]];
     case OPR_GOUGE_COLLISIONS:
@@ -410,13 +394,13 @@ void UI_SETUP__output_opr_gouge_motions(PARAM* operation, int* total) {
     case OPR_GOUGE_BOTH: {
       const int listed = list_markers(*path, mcs);
       if (total) *total += listed;
-      line(format(tr("----------- %d gouged motions found in operation %s ---------"), listed, name));
+      line(translate_fill("----------- %d gouged motions found in operation %s ---------", {num(listed), name}));
       break;
     }
-    case OPR_GOUGE_ERRORS: line(ERROR_decode(operation->ask_int(PARAM_ATT_GOUGE_CHECK_ERROR))); break;
+    case OPR_GOUGE_ERRORS: line(ERROR_decode(OPR_ask_gouge_error(operation))); break;
     default: line(tr("Operation has not been check yet.")); break;
   }
-  line(format(tr("=========== End Gouged Motions for operation %s ============="), name));
+  line(translate_fill("=========== End Gouged Motions for operation %s =============", {name}));
 }
 
 }  // extern "C"

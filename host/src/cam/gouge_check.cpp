@@ -104,7 +104,7 @@ struct Finding {
 
 Finding test_motion(const Material& m, const Vec3& start, const Vec3& end, double flute_length) {
   Finding f;
-  for (int i = 0; i <= kSamples; ++i) {
+  for (int i = 1; i <= kSamples; ++i) {  // the start belongs to the motion before
     const double t = static_cast<double>(i) / kSamples;
     const Vec3 tip = start + (end - start) * t;
     double z = 0.0;
@@ -147,6 +147,12 @@ void collect(PARAM* object, std::vector<PARAM*>* out) {
 
 }  // namespace
 
+int OPR_ask_gouge_error(const PARAM* operation) {
+  return operation && operation->has_attribute(PARAM_ATT_GOUGE_CHECK_ERROR)
+             ? operation->ask_int(PARAM_ATT_GOUGE_CHECK_ERROR)
+             : 0;
+}
+
 int OPR_ask_gouge_checker_type(const PARAM* operation) {
   if (!operation) return -1;
   auto it = state().checker_kinds.find(operation->GetTag());
@@ -176,7 +182,7 @@ int OPR_gouge_check(PARAM* operation, int checker_kind) {
   }
   const Material material = Material::of_part();
   const PARAM* tool = OPR_ask_tool(operation);
-  const double flute_length = tool ? tool->ask_real(PARAM_ATT_TOOL_FLUTE_LENGTH) : 0.0;
+  const double flute_length = tool && tool->has_attribute(PARAM_ATT_TOOL_FLUTE_LENGTH) ? tool->ask_real(PARAM_ATT_TOOL_FLUTE_LENGTH) : 0.0;
   int answer = kGoOn;
   int skipped = 0;
   bool warn = true;
@@ -275,7 +281,8 @@ int CUTTER_create_mill_tool_shape(const PARAM* tool, bool with_holder, std::vect
   const double diameter = tool->ask_real(PARAM_ATT_TOOL_DIAMETER);
   if (!(diameter > 0)) return 1;
   const double r = diameter / 2;
-  const double flutes = tool->ask_real(PARAM_ATT_TOOL_FLUTE_LENGTH);
+  const double flutes =
+      tool->has_attribute(PARAM_ATT_TOOL_FLUTE_LENGTH) ? tool->ask_real(PARAM_ATT_TOOL_FLUTE_LENGTH) : 0.0;
   const double length = flutes > 0 ? flutes : 4 * diameter;
   auto line = [&](double x0, double y0, double x1, double y1, bool holder) {
     CUTTER_profile_segment_s s;

@@ -14,6 +14,8 @@
 
 // Integer parameter of operations: the error code of the last gouge check (0 none).
 inline constexpr int PARAM_ATT_GOUGE_CHECK_ERROR = 5763;
+// The operation's gouge-check error code (parameter 5763); 0 when it has none.
+int OPR_ask_gouge_error(const PARAM* operation);
 // Real parameter of tools: the flute length; the holder begins above it (0: no holder checked).
 inline constexpr int PARAM_ATT_TOOL_FLUTE_LENGTH = 1002;
 // Error codes the check records.
