@@ -258,6 +258,16 @@ int create_solid_cutter(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   return 1;
 }
 
+// "%f,%f,%f" of a point.
+std::string point_text(const double p[3]) {
+  std::string text = num(p[0]);
+  for (int i = 1; i < 3; ++i) {
+    text += ',';
+    text += num(p[i]);
+  }
+  return text;
+}
+
 void add(std::vector<MT_item_s>& items, int kind, const std::string& label) {
   MT_item_s item;
   MT_initialize_item(&item, kind, label.c_str());
@@ -312,9 +322,11 @@ int UI_SETUP__tp_gouge_dialog(void* warning) {
     add(items, MT_KIND_LABEL,
         translate_fill(kGougeMessages[w->gouge_kind - 1],
                        {label_of(kDialogMotionTypes, w->motion_type), label_of(kMotionKinds, w->motion_kind)}));
-  add(items, MT_KIND_LABEL, num(w->start[0]) + "," + num(w->start[1]) + "," + num(w->start[2]));
+  add(items, MT_KIND_LABEL, point_text(w->start));
   add(items, MT_KIND_LABEL, tr("and"));
-  add(items, MT_KIND_LABEL, " " + num(w->end[0]) + "," + num(w->end[1]) + "," + num(w->end[2]));
+  std::string end_text(1, ' ');
+  end_text += point_text(w->end);
+  add(items, MT_KIND_LABEL, end_text);
   add(items, MT_KIND_LABEL, tr("Choose OK to continue."));
   add(items, MT_KIND_SEPARATOR, "");
   add(items, MT_KIND_LABEL, tr("Gouging Color"));
