@@ -63,6 +63,7 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {146, "lock_date", PARAM_ATT_INT, false, constant<int, 0>},
     {147, "lock_automatic", PARAM_ATT_INT, false, constant<int, 0>},
     {7200, "feed_rate_optimized", PARAM_ATT_INT, false, constant<int, 0>},
+    {5763, "gouge_check_error", PARAM_ATT_INT, false, constant<int, 0>},
     // Milling geometry: its type and its in-process workpiece object.
     {380, "geometry_type", PARAM_ATT_INT, true, constant<int, 0>},
     {7430, "ipw_object", PARAM_ATT_TAG, false, no_tag},
@@ -103,6 +104,7 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Tools: diameter, flutes and tool material.
     {1000, "tool_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(10.0); }},
     {1017, "number_of_flutes", PARAM_ATT_INT, false, constant<int, 2>},
+    {1002, "flute_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
     {1018, "tool_material", PARAM_ATT_STRING, false, empty_text},
     // Milling tool shape and holder (host/cam/tool_shape.hpp); an operation's motion output type.
     {1001, "tool_lower_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},

@@ -38,4 +38,9 @@ struct ChangedObject {
 // The objects the last update brought up to date, in the order they were logged.
 const std::vector<ChangedObject>& last_updated_objects();
 
+// Host side: a step every later update runs (after the deletions, before the
+// part's own update), for objects of other host modules that the update
+// brings up to date. Steps run in the order they were added.
+void add_update_step(void (*step)());
+
 }  // namespace host::geom
