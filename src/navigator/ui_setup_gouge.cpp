@@ -229,7 +229,7 @@ int create_solid_cutter(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   if (!debug_mode()) return 1;
   const auto* w = static_cast<CAM_gouge_warning_s*>(client);
   std::vector<CUTTER_profile_segment_s> profile;
-  if (CUTTER_create_mill_tool_shape(OPR_ask_tool(w->operation), MF_ask_debug_use_holder_in_gouge_check(), &profile))
+  if (CUTTER_ask_mill_tool_profile(OPR_ask_tool(w->operation), MF_ask_debug_use_holder_in_gouge_check(), &profile))
     return 1;
   const int saved = PART_ask_creation_color(ENTITY_SOLID);
   PART_set_creation_color(ENTITY_SOLID, DISP_ask_closest_color(39));

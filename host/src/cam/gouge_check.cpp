@@ -182,7 +182,11 @@ int OPR_gouge_check(PARAM* operation, int checker_kind) {
   }
   const Material material = Material::of_part();
   const PARAM* tool = OPR_ask_tool(operation);
-  const double flute_length = tool && tool->has_attribute(PARAM_ATT_TOOL_FLUTE_LENGTH) ? tool->ask_real(PARAM_ATT_TOOL_FLUTE_LENGTH) : 0.0;
+  // The holder is checked only for a tool that has one: it begins above the flutes.
+  double flute_length = 0.0;
+  TOOL_mill_shape_s* shape = nullptr;
+  if (CUTTER_create_mill_tool_shape(tool, &shape) == 0 && shape->has_holder) flute_length = shape->flute_length;
+  TOOL_delete(shape);
   int answer = kGoOn;
   int skipped = 0;
   bool warn = true;
@@ -276,33 +280,3 @@ bool debug_use_holder = false;  // the core's debug option, process-wide as the 
 bool MF_ask_debug_use_holder_in_gouge_check() { return debug_use_holder; }
 void MF_set_debug_use_holder_in_gouge_check(bool on) { debug_use_holder = on; }
 
-int CUTTER_create_mill_tool_shape(const PARAM* tool, bool with_holder, std::vector<CUTTER_profile_segment_s>* profile) {
-  if (!tool || !profile || !CUTTER_is_tool(tool)) return 1;
-  const double diameter = tool->ask_real(PARAM_ATT_TOOL_DIAMETER);
-  if (!(diameter > 0)) return 1;
-  const double r = diameter / 2;
-  const double flutes =
-      tool->has_attribute(PARAM_ATT_TOOL_FLUTE_LENGTH) ? tool->ask_real(PARAM_ATT_TOOL_FLUTE_LENGTH) : 0.0;
-  const double length = flutes > 0 ? flutes : 4 * diameter;
-  auto line = [&](double x0, double y0, double x1, double y1, bool holder) {
-    CUTTER_profile_segment_s s;
-    s.start[0] = x0;
-    s.start[1] = y0;
-    s.end[0] = x1;
-    s.end[1] = y1;
-    s.holder = holder;
-    profile->push_back(s);
-  };
-  profile->clear();
-  line(0, 0, r, 0, false);
-  line(r, 0, r, length, false);
-  if (!with_holder) {
-    line(r, length, 0, length, false);
-    return 0;
-  }
-  const double holder_r = 1.5 * diameter, holder_top = length + 2 * diameter;
-  line(r, length, holder_r, length, true);
-  line(holder_r, length, holder_r, holder_top, true);
-  line(holder_r, holder_top, 0, holder_top, true);
-  return 0;
-}

@@ -104,7 +104,6 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Tools: diameter, flutes and tool material.
     {1000, "tool_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(10.0); }},
     {1017, "number_of_flutes", PARAM_ATT_INT, false, constant<int, 2>},
-    {1002, "flute_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
     {1018, "tool_material", PARAM_ATT_STRING, false, empty_text},
     // Milling tool shape and holder (host/cam/tool_shape.hpp); an operation's motion output type.
     {1001, "tool_lower_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},

@@ -48,3 +48,36 @@ void CUTTER_set_holder(PARAM* tool, double flute_length, double holder_diameter,
   tool->set_real(PARAM_ATT_HOLDER_DIAMETER, holder_diameter);
   tool->set_real(PARAM_ATT_HOLDER_LENGTH, holder_length);
 }
+
+int CUTTER_ask_mill_tool_profile(const PARAM* tool, bool with_holder, std::vector<CUTTER_profile_segment_s>* profile) {
+  if (!profile) return 1;
+  TOOL_mill_shape_s* made = nullptr;
+  if (CUTTER_create_mill_tool_shape(tool, &made) != 0) return 1;
+  const TOOL_mill_shape_s shape = *made;
+  TOOL_delete(made);
+  const double diameter = shape.diameter;
+  const double r = diameter / 2;
+  const double length = shape.flute_length > 0 ? shape.flute_length : 4 * diameter;
+  auto line = [&](double x0, double y0, double x1, double y1, bool holder) {
+    CUTTER_profile_segment_s s;
+    s.start[0] = x0;
+    s.start[1] = y0;
+    s.end[0] = x1;
+    s.end[1] = y1;
+    s.holder = holder;
+    profile->push_back(s);
+  };
+  profile->clear();
+  line(0, 0, r, 0, false);
+  line(r, 0, r, length, false);
+  if (!with_holder) {
+    line(r, length, 0, length, false);
+    return 0;
+  }
+  const double holder_r = shape.has_holder ? shape.holder_diameter / 2 : 1.5 * diameter;
+  const double holder_top = length + (shape.has_holder && shape.holder_length > 0 ? shape.holder_length : 2 * diameter);
+  line(r, length, holder_r, length, true);
+  line(holder_r, length, holder_r, holder_top, true);
+  line(holder_r, holder_top, 0, holder_top, true);
+  return 0;
+}

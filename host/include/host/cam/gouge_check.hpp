@@ -10,14 +10,13 @@
 
 #include "host/cam/builder.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/tool_shape.hpp"
 #include "host/uifw.hpp"
 
 // Integer parameter of operations: the error code of the last gouge check (0 none).
 inline constexpr int PARAM_ATT_GOUGE_CHECK_ERROR = 5763;
 // The operation's gouge-check error code (parameter 5763); 0 when it has none.
 int OPR_ask_gouge_error(const PARAM* operation);
-// Real parameter of tools: the flute length; the holder begins above it (0: no holder checked).
-inline constexpr int PARAM_ATT_TOOL_FLUTE_LENGTH = 1002;
 // Error codes the check records.
 inline constexpr int CAM_kGougeNoPath = 1250001;         // the operation has no tool path (status 600)
 inline constexpr int CAM_kGougeMotionsSkipped = 1250002; // NURBS motions were not checked (status 500)
@@ -87,21 +86,6 @@ struct GougeCheckBuilderFactory {
 
 // ---- what the interface's debug buttons of the warning dialog make ---------------
 
-// One segment of a tool's profile in its own plane (x: radius, y: height
-// above the tip): a line, or an arc about `centre`.
-struct CUTTER_profile_segment_s {
-  bool arc = false;
-  double start[2] = {0, 0};
-  double end[2] = {0, 0};
-  double centre[2] = {0, 0};
-  double radius = 0.0;
-  bool holder = false;  // a segment of the holder, not of the cutter
-};
-// The profile of a milling tool from the tip up: the flat bottom, the side up
-// to the flute length (or four diameters when it has none) and the top; with
-// the holder, its wider step above the flutes. Answers 0, or 1 for an object
-// that is not a tool with a diameter (nothing written then).
-int CUTTER_create_mill_tool_shape(const PARAM* tool, bool with_holder, std::vector<CUTTER_profile_segment_s>* profile);
 // The core's debug option: the holder's segments go into gouge-check solids.
 bool MF_ask_debug_use_holder_in_gouge_check();
 void MF_set_debug_use_holder_in_gouge_check(bool on);  // host side

@@ -4,6 +4,8 @@
 // diameter and length (a holder diameter of 0: the tool has no holder).
 #pragma once
 
+#include <vector>
+
 #include "host/cam/object_ids.hpp"
 
 // Tool attributes of the shape (the diameter is PARAM_ATT_TOOL_DIAMETER, 1000).
@@ -36,6 +38,23 @@ void TOOL_delete(TOOL_mill_shape_s* shape);  // nothing for null
 // Whether the shape is a ball: its lower radius is half its diameter and it
 // has neither taper nor tip angle (each within 1e-10).
 bool TOOL_is_ball_mill(const TOOL_mill_shape_s& shape);
+
+// One segment of a tool's profile in its own plane (x: radius, y: height
+// above the tip): a line, or an arc about `centre`.
+struct CUTTER_profile_segment_s {
+  bool arc = false;
+  double start[2] = {0, 0};
+  double end[2] = {0, 0};
+  double centre[2] = {0, 0};
+  double radius = 0.0;
+  bool holder = false;  // a segment of the holder, not of the cutter
+};
+// The profile of a milling tool from the tip up: the flat bottom, the side up
+// to the flute length (or four diameters when it has none) and the top; with
+// the holder, its wider step above the flutes (the tool's holder, else one
+// one and a half diameters wide and two diameters long). Answers 0, or 1 for an object
+// that is not a tool with a diameter (nothing written then).
+int CUTTER_ask_mill_tool_profile(const PARAM* tool, bool with_holder, std::vector<CUTTER_profile_segment_s>* profile);
 
 // Host side: gives a tool its shape values (recorded in the undo log as
 // attribute changes): a ball of the tool's diameter, and a holder.
