@@ -34,6 +34,8 @@
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
 #include "navigator/ui_setup.hpp"
+#include "navigator/ui_setup_generate.hpp"
+#include "operation/ui_oper_confirm.hpp"
 
 namespace {
 
@@ -102,60 +104,10 @@ std::vector<std::uint32_t> tags_of(const std::vector<PARAM*>& objects) {
   return tags;
 }
 
-// Asks whether the paths of the operations may be overwritten: locked paths
-// for every type, also imported and edited ones for types 2 and 4. Answers
-// -5 when none is listed, else the answer of "Tool Path Overwrite"; on -2
-// the listed operations leave the ring. (The operation dialogs' own
-// confirmation takes this place once it is part of the library.)
-int confirm_edit_toolpath(RING_header_s* ring, int type) {
-  if (!ring) return 0;
-  if (!ring->first) return MT_ANSWER_CANCEL;
-  const bool edits_count = type == 2 || type == 4;
-  std::vector<RING_node_s*> listed;
-  const char* single = nullptr;
-  for (RING_node_s* node = ring->first; node; node = node->next) {
-    auto* object = static_cast<PARAM*>(node->app_data);
-    if (!OPR_is_operation(object)) continue;
-    const OPR_path_s& state = OPR_ask_path_state(object);
-    const char* why = state.locked || OPR_is_path_locked(object) ? "The tool path for this operation is locked."
-                      : edits_count && state.imported           ? "The tool path for this operation is imported."
-                      : edits_count && state.edited             ? "The tool path for this operation is edited."
-                                                                : nullptr;
-    if (!why) continue;
-    listed.push_back(node);
-    single = why;
-  }
-  if (listed.empty()) return -5;
-
-  MT_BUTTONS_t buttons{};
-  std::vector<std::string> lines;
-  if (ring->first->next == nullptr) {
-    lines.push_back(host::translate(single));
-    buttons.button[0] = {true, "Overwrite Path", -5};
-    buttons.button[2] = {true, "", MT_ANSWER_CANCEL};
-  } else {
-    lines.push_back(host::translate(edits_count ? "The tool paths in these operations are imported, edited or locked.\n"
-                                                : "The tool paths in these operations are locked.\n"));
-    for (RING_node_s* node : listed) lines.push_back(static_cast<PARAM*>(node->app_data)->name());
-    if (edits_count) {
-      buttons.button[0] = {true, "Generate remaining", MT_ANSWER_OK};
-      buttons.button[1] = {true, "Overwrite all", -5};
-    } else {
-      buttons.button[0] = {true, "Overwrite all", -5};
-    }
-    buttons.button[2] = {true, "", MT_ANSWER_CANCEL};
-  }
-  const int answer = MT_message_box(MT_MESSAGE_INFORMATION, "Tool Path Overwrite", lines, buttons);
-  if (answer == MT_ANSWER_OK)
-    for (RING_node_s* node : listed) RING_disconnect_node(ring, node);
-  return answer;
-}
-
-// The generation warnings of the operations, as the generation itself
-// offers them: the list "setup_generate_tool_paths" asked with kind 6.
+// The generation warnings of the operations, shown by the generate
+// callback as a generation shows them (kind 6).
 void show_generation_warnings(const std::vector<PARAM*>& operations) {
-  const int reason = CALLBACK_ask_reason_number(CALLBACK_SETUP_GENERATE_TOOL_PATHS);
-  if (reason <= 0 || operations.empty()) return;
+  if (operations.empty()) return;
   std::vector<CAM_generate_entry_s> entries(operations.size());
   host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   for (std::size_t i = 0; i < operations.size(); ++i) {
@@ -165,7 +117,8 @@ void show_generation_warnings(const std::vector<PARAM*>& operations) {
   UI_SETUP_generate_record_s record;
   record.kind = UI_SETUP_GENERATE_WARNINGS;
   record.entries = ring.get();
-  CALLBACK_call_list(reason, &record);
+  bool keep = true;
+  UI_SETUP_generate_cb(CALLBACK_ask_reason_number(CALLBACK_SETUP_GENERATE_TOOL_PATHS), &record, &keep);
 }
 
 // A builder of the core, destroyed through the journal on every path out.
@@ -308,7 +261,8 @@ bool tilt_checks_pass(const std::vector<PARAM*>& operations) {
 // result: the applying operation's status, 1 when nothing was there to
 // change or the core made no builder, 2 when the user declined.
 int confirm_and_apply(const BuilderCommand& command, SETUP* setup, RING_header_s* kept, BuilderOwner& builder) {
-  const int confirmed = confirm_edit_toolpath(kept, command.confirm_type);
+  const int confirmed =
+      UI_OPER_confirm_edit_toolpath(kept, static_cast<UI_OPER_confirm_toolpath_type_t>(command.confirm_type));
   if (confirmed != MT_ANSWER_OK && confirmed != -5) return 2;
   const std::vector<PARAM*> operations = objects_of(kept);
   const std::vector<std::uint32_t> tags = tags_of(operations);
