@@ -19,7 +19,10 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_insert.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
+#include "navigator/ui_setup_divide.hpp"
 #include "navigator/ui_setup_edit.hpp"
+#include "navigator/ui_setup_generate.hpp"
+#include "navigator/ui_setup_gouge.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
@@ -33,6 +36,17 @@ std::ostream* g_out = nullptr;  // where the host's commands report, while the s
 constexpr int kRenameButton = 19471;
 constexpr int kApplyFilterButton = 19511;
 constexpr int kPasteAfterReason = 77;
+
+// Callback indices of the tool-path commands (the navigator's callback table).
+constexpr int kGenerate = 23;
+constexpr int kParallelGenerate = 25;
+constexpr int kGougeCheck = 43;
+constexpr int kListGouges = 61;
+constexpr int kDivide = 62;
+constexpr int kTilt = 63;
+constexpr int kDivideByHolder = 65;
+constexpr int kOptimizeFeedRate = 71;
+constexpr int kShortestTool = 72;
 
 void switch_view(UI_ONT_s* ont, int view) { UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view)); }
 
@@ -89,12 +103,20 @@ void run_callback(UI_ONT_s* ont, int index, int reason) {
   UI_ONT_exec_cb_statements(ont->app, index, reason, UI_ONT_VALUE_COMMAND, false);
 }
 
-// What the host runs for the main menubar's navigator buttons.
+// What the host runs for the main menubar's navigator buttons: a function
+// of the demo host, or the navigator's callback at an index (run with the
+// reason the host passes for it).
 struct ButtonCommand {
   int button;
   const char* label;
-  void (*run)(UI_ONT_s* ont);  // null: the demo host offers no such command
+  void (*run)(UI_ONT_s* ont);  // null: a callback, or no command at all
+  int callback = -1;           // the callback's index; -1 for none
+  int reason = 0;
+  bool offered() const { return run || callback >= 0; }
 };
+constexpr ButtonCommand callback_button(int button, const char* label, int index, int reason = -1) {
+  return ButtonCommand{button, label, nullptr, index, reason < 0 ? index : reason};
+}
 
 constexpr ButtonCommand kButtonCommands[] = {
     {19459, "Program Order View", [](UI_ONT_s* ont) { switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW); }},
@@ -115,12 +137,22 @@ constexpr ButtonCommand kButtonCommands[] = {
     {19443, "Create Tool...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_TOOL); }},
     {19444, "Create Geometry...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_GEOMETRY); }},
     {19445, "Create Method...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_METHOD); }},
-    {19467, "Edit...", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_EDIT, UI_ONT_CB_EDIT); }},
-    {19472, "Delete", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_DELETE, UI_ONT_CB_DELETE); }},
-    {19468, "Cut", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_CUT, UI_ONT_CB_CUT); }},
-    {19469, "Copy", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_COPY, UI_ONT_CB_COPY); }},
+    callback_button(19467, "Edit...", UI_ONT_CB_EDIT),
+    callback_button(19472, "Delete", UI_ONT_CB_DELETE),
+    callback_button(19468, "Cut", UI_ONT_CB_CUT),
+    callback_button(19469, "Copy", UI_ONT_CB_COPY),
     // Paste places the clipboard's objects after the selected object.
-    {19470, "Paste", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_PASTE, kPasteAfterReason); }},
+    callback_button(19470, "Paste", UI_ONT_CB_PASTE, kPasteAfterReason),
+    // Tool paths.
+    callback_button(19497, "Generate", kGenerate),
+    callback_button(19498, "Parallel Generate", kParallelGenerate),
+    callback_button(19502, "Gouge Check...", kGougeCheck),
+    callback_button(19573, "List Gouges...", kListGouges),
+    callback_button(19504, "Divide...", kDivide),
+    callback_button(19505, "Tilt Tool Axis...", kTilt),
+    callback_button(19506, "Divide by Holder...", kDivideByHolder),
+    callback_button(19632, "Optimize Feed Rate", kOptimizeFeedRate),
+    callback_button(19633, "Report Shortest Tool", kShortestTool),
     {19561, "Export to Spreadsheet", nullptr},
 };
 
@@ -136,8 +168,11 @@ const ButtonCommand* command_of(int button) {
 void run_button(int button) {
   const ButtonCommand* command = command_of(button);
   UI_ONT_s* ont = UI_CAM_ask_navigation();
-  if (command && command->run && ont && ont->app) {
-    command->run(ont);
+  if (command && command->offered() && ont && ont->app) {
+    if (command->run)
+      command->run(ont);
+    else
+      run_callback(ont, command->callback, command->reason);
     return;
   }
   std::string label = command ? command->label : "";
@@ -158,7 +193,7 @@ class MenubarCommands {
       bound_.push_back(state.button.id);
     }
     for (const ButtonCommand& command : kButtonCommands)
-      if (!command.run) MB_set_sensitivity(MB_ask_main_menubar(), command.button, false);
+      if (!command.offered()) MB_set_sensitivity(MB_ask_main_menubar(), command.button, false);
   }
   ~MenubarCommands() {
     for (int button : bound_) host::set_menubar_command(button, {});
@@ -189,6 +224,16 @@ constexpr LibraryCallback kLibraryCallbacks[] = {
     {UI_ONT_CB_APPROVE, UI_SETUP__object_approve},
     {UI_ONT_CB_UNAPPROVE, UI_SETUP__object_unapprove},
     {UI_ONT_CB_ADOPT, UI_SETUP__edit_adopt},
+    {UI_ONT_CB_GENERATE, UI_SETUP__path_generate},
+    {static_cast<UI_ONT_app_types_cb_t>(kParallelGenerate), UI_SETUP__path_background_generate},
+    {UI_ONT_CB_STOP_PARALLEL_GENERATE, UI_SETUP__path_stop_background_generate},
+    {static_cast<UI_ONT_app_types_cb_t>(kGougeCheck), UI_SETUP__tp_gouge},
+    {static_cast<UI_ONT_app_types_cb_t>(kListGouges), UI_SETUP__tp_list_gouges},
+    {static_cast<UI_ONT_app_types_cb_t>(kDivide), UI_SETUP__tp_divide},
+    {static_cast<UI_ONT_app_types_cb_t>(kTilt), UI_SETUP__tp_tilt},
+    {static_cast<UI_ONT_app_types_cb_t>(kDivideByHolder), UI_SETUP__tp_split},
+    {static_cast<UI_ONT_app_types_cb_t>(kOptimizeFeedRate), UI_SETUP__optimize_feedrate},
+    {static_cast<UI_ONT_app_types_cb_t>(kShortestTool), UI_SETUP__tp_min_tool_len},
 };
 
 struct HostCallback {
@@ -198,7 +243,6 @@ struct HostCallback {
 constexpr HostCallback kHostCallbacks[] = {
     {UI_ONT_CB_OPTIMIZE, "Optimize"},
     {UI_ONT_CB_ALTERNATE_GROUPS, "Alternate Groups"},
-    {UI_ONT_CB_STOP_PARALLEL_GENERATE, "Stop Parallel Generate"},
     {UI_ONT_CB_LOCK, "Lock"},
     {UI_ONT_CB_FIND_RELATED_FEATURES, "Find Related Features"},
     {UI_ONT_CB_TEACH_OPERATIONS, "Teach Operations"},
