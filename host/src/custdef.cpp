@@ -75,3 +75,5 @@ int CP_ask_ont_suppressed_color() { return kSuppressedColor.ask(); }
 int CP_set_ont_suppressed_color(int color) { return set_color(kSuppressedColor, color); }
 int CP_ask_ont_unused_color() { return kUnusedColor.ask(); }
 int CP_set_ont_unused_color(int color) { return set_color(kUnusedColor, color); }
+
+bool CP_ask_if_clsf_replay_refresh() { return host::customer_default_int("clsf_replay_refresh", 0) != 0; }

@@ -55,3 +55,7 @@ int CP_ask_ont_suppressed_color();  // rows of suppressed operations (grey)
 int CP_set_ont_suppressed_color(int color);
 int CP_ask_ont_unused_color();  // rows of operations in the unused items group (purple)
 int CP_set_ont_unused_color(int color);
+
+// Whether the display is drawn again before each path a replay shows
+// (customer default "clsf_replay_refresh", off by default).
+bool CP_ask_if_clsf_replay_refresh();
