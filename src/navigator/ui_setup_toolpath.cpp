@@ -36,8 +36,9 @@
 namespace {
 
 constexpr int kListRows = 10;
-// Up to this many lines a list shows in a plain message box.
+// Up to this many lines (names in the replay's list) show in a plain message box.
 constexpr int kPlainBoxLines = 9;
+constexpr int kPlainBoxNames = 9;
 constexpr std::size_t kErrorMessageSize = 2048;
 
 using clipboard::Selection;
@@ -102,11 +103,11 @@ int code_of(std::exception_ptr error) {
   }
 }
 
-// A list of lines with OK alone, or OK and Cancel: a plain warning up to
-// nine lines, the message-list dialog with ten rows beyond.
-int show_list(const std::string& title, const std::vector<std::string>& lines, bool cancel) {
+// A list of lines with OK alone, or OK and Cancel: a plain warning box, or
+// the message-list dialog with ten rows when the list is long.
+int show_list(const std::string& title, const std::vector<std::string>& lines, bool cancel, bool long_list) {
   const MT_BUTTONS_t buttons = cancel ? MT_buttons({0, 2}) : MT_buttons({0});
-  if (static_cast<int>(lines.size()) > kPlainBoxLines)
+  if (long_list)
     return MT_message_list_dialog(title, lines, MT_MESSAGE_WARNING, buttons, kListRows);
   return MT_message_box(MT_MESSAGE_WARNING, title, lines, buttons);
 }
@@ -174,8 +175,9 @@ int UI_SETUP_replay_objects(RING_header_s* ring) {
     for (PARAM* object : objects_of(items))
       if (OPR_is_operation(object) && !OPR_has_path(object)) lines.push_back(name_line(object));
     if (!lines.empty()) {
+      const bool long_list = static_cast<int>(lines.size()) > kPlainBoxNames;
       lines.insert(lines.begin(), {host::translate("The following operations do not have a tool path:"), ""});
-      show_list(host::translate("Replay path of operation"), lines, false);
+      show_list(host::translate("Replay path of operation"), lines, false, long_list);
     }
   } catch (...) {
     const int code = code_of(std::current_exception());
@@ -242,7 +244,8 @@ bool UI_SETUP_two_list_dialog(RING_header_s* ring_a, RING_header_s* ring_b, cons
   };
   section(ring_a, count_a, header_a);
   section(ring_b, count_b, header_b);
-  return show_list(title ? host::translate(title) : std::string(), lines, true) == MT_ANSWER_OK;
+  const bool long_list = static_cast<int>(lines.size()) > kPlainBoxLines;
+  return show_list(title ? host::translate(title) : std::string(), lines, true, long_list) == MT_ANSWER_OK;
 }
 
 int UI_SETUP__path_unload(UI_ONT_s* ont) {
