@@ -137,6 +137,8 @@ void UI_SETUP_show_2D_workpiece_cb(int, UI_SETUP_workpiece_record_s* record, voi
       host::PoolGuard dialog_pool("UI_SETUP_show_2D_workpiece_cb");
       DialogObject dialog(object, dialog_pool.get());
       if (!dialog.get()) continue;
+      // Destroying the dialog object deletes its pool.
+      dialog_pool.release();
       UI_CSTD_s* head = &dialog.get()->head;
       if (!UI_OPER_is_oper_dialog(head)) continue;
       if (auto show = UI_CSTD_entry<127>(head)) show(head, record->first, record->second, false, several);
