@@ -84,3 +84,5 @@ constexpr Setting kOldStyleDialogs{"ui_comp_run_old_style_dialogs", 0};
 bool CCD_ask_allow_overwrite_locked_path() { return kOverwriteLockedPath.ask() != 0; }
 bool CAM_ask_ui_comp_run_old_style_dialogs() { return kOldStyleDialogs.ask() != 0; }
 void CAM_set_ui_comp_run_old_style_dialogs(bool on) { kOldStyleDialogs.set(on ? 1 : 0); }
+
+bool CP_ask_if_clsf_replay_refresh() { return host::customer_default_int("clsf_replay_refresh", 0) != 0; }

@@ -64,3 +64,7 @@ int CP_set_ont_unused_color(int color);
 bool CCD_ask_allow_overwrite_locked_path();
 bool CAM_ask_ui_comp_run_old_style_dialogs();
 void CAM_set_ui_comp_run_old_style_dialogs(bool on);
+
+// Whether the display is drawn again before each path a replay shows
+// (customer default "clsf_replay_refresh", off by default).
+bool CP_ask_if_clsf_replay_refresh();

@@ -9,6 +9,7 @@
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/geom/update.hpp"
@@ -18,18 +19,17 @@ namespace {
 struct Volumes {
   std::map<ZQS::Tag, std::unique_ptr<ZQS::Cam::ToolPathVolume>> by_operation;
   std::map<tag_t, ZQS::Cam::ToolPathVolume*> by_tag;
-  std::vector<tag_t> to_update;
   bool step_added = false;
 };
 
 Volumes& volumes() { return host::context().slot<Volumes>(); }
 
+// The part update's step: volumes logged for update are computed again.
 void update_logged_volumes() {
   Volumes& v = volumes();
-  std::vector<tag_t> logged = std::move(v.to_update);
-  v.to_update.clear();
-  for (tag_t tag : logged) {
-    auto it = v.by_tag.find(tag);
+  for (const host::geom::ChangedObject& logged : host::geom::last_updated_objects()) {
+    if (logged.flag != UPDATE_kEntityUpdate) continue;
+    auto it = v.by_tag.find(logged.object);
     if (it != v.by_tag.end()) it->second->Update();
   }
 }
@@ -59,6 +59,13 @@ ToolPathVolume* ToolPathVolume::Create(PARAM* operation) {
   ToolPathVolume* made = volume.get();
   v.by_tag[made->tag_] = made;
   v.by_operation[operation->GetTag()] = std::move(volume);
+  // Undoing the creation takes the volume and its entity away again.
+  UNDO_log_action(operation, [tag = made->tag_, owner = operation->GetTag()] {
+    Volumes& all = volumes();
+    all.by_tag.erase(tag);
+    all.by_operation.erase(owner);
+    host::geom::delete_entity(tag);
+  });
   return made;
 }
 
@@ -95,7 +102,3 @@ ZQS::Cam::ToolPathVolume* OPR_GetToolPathVolume(const PARAM* operation) {
   return it == v.by_operation.end() ? nullptr : it->second.get();
 }
 
-void UPDATE_log_entity_to_update(tag_t entity) {
-  Volumes& v = volumes();
-  if (v.by_tag.count(entity)) v.to_update.push_back(entity);
-}

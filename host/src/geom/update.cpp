@@ -45,6 +45,10 @@ void UPDATE_log_object_changed(tag_t object, int flag) {
   if (object != NULL_TAG) pending().changed.push_back({object, flag});
 }
 
+void UPDATE_log_entity_to_update(tag_t entity) {
+  if (entity != NULL_TAG) UPDATE_log_object_changed(entity, UPDATE_kEntityUpdate);
+}
+
 int UPDATE_do_update() { return run_update(true); }
 bool UPDATE_is_update_in_progress() { return pending().running > 0; }
 int UPDATE_do_update_hidden() { return run_update(false); }

@@ -51,6 +51,5 @@ inline constexpr int CAM_kSweptVolumeError = 1100045;
 
 // The operation's volume; null when it has none (OPR::GetToolPathVolume).
 ZQS::Cam::ToolPathVolume* OPR_GetToolPathVolume(const PARAM* operation);
-// Logs a volume (by its tag) to be computed again by the next part update
-// (UPDATE_do_update); other tags are passed over.
-void UPDATE_log_entity_to_update(tag_t entity);
+// A volume logged for update by its tag (UPDATE_log_entity_to_update,
+// host/geom/update.hpp) is computed again by the next part update.
