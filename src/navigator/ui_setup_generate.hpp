@@ -59,6 +59,3 @@ void UI_SETUP_reject_path(PARAM* object, int mark);
 // it keeps the user's last choice.
 int& UI_SETUP__accept_path_toggle();
 
-// Shows a listing file in the listing window, line by line; a missing file
-// shows nothing. The user's abort request stops it with UI_kUserAbort.
-void UI_SETUP__show_listing_file(const std::string& file);

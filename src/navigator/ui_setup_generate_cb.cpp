@@ -33,10 +33,11 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/toolkit/user_abort.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/uifw.hpp"
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
+#include "events_output/ui_zad_output.hpp"
 #include "navigator/ui_setup_generate.hpp"
 #include "operation/ui_oper_confirm.hpp"
 #include "operation/ui_oper_messages.hpp"
@@ -283,7 +284,7 @@ void UI_SETUP_pause_button_cb(PARAM* object, int button) {
         ~RemoveFile() { std::remove(file.c_str()); }
       } remove_file{file};
       SETUP_list_tool_path(object, header, trailer, file);
-      UI_SETUP__show_listing_file(file);
+      UI_ZAD_output_to_ld(file.c_str());
     }
   } catch (const host::Error& error) {
     OPR_report_error(object, error.code(), error.what());
@@ -292,14 +293,6 @@ void UI_SETUP_pause_button_cb(PARAM* object, int button) {
   }
 }
 
-void UI_SETUP__show_listing_file(const std::string& file) {
-  std::ifstream in(file);
-  std::string line;
-  while (in && std::getline(in, line)) {
-    if (UI_ask_user_abort()) ERROR_raise(UI_kUserAbort, __FILE__, __LINE__, "Listing aborted on user request.");
-    base_ListWin_OutputLine(line.c_str());
-  }
-}
 
 // ---- the problem dialog ----------------------------------------------------------
 

@@ -21,7 +21,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/listing.hpp"
-#include "host/toolkit/user_abort.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/cam/pause_data.hpp"
 #include "navigator/ui_setup_generate.hpp"
 #include "navigator/ui_ont_column_values.hpp"

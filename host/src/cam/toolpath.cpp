@@ -1,4 +1,5 @@
 #include "host/cam/toolpath.hpp"
+#include "host/toolkit/abort.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -330,6 +331,8 @@ std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path) {
 void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std::string& trailer,
                           const std::string& file) {
   if (!operation) refuse(PATH_kError, "a path listing needs an operation");
+  // A long listing stops at the user's abort request, writing nothing.
+  if (UI_ask_user_abort()) refuse(UI_kUserAbort, "Listing aborted on user request.");
   OPR_load_path(operation);
   std::string text = header + "\n";
   if (const CAM_tool_path* path = OPR_ask_tool_path(operation))

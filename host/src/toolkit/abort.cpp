@@ -15,3 +15,11 @@ AbortFlag& flag() { return host::context().slot<AbortFlag>(); }
 void ABORT_clear_abort() { flag().requested = false; }
 void ABORT_request_abort() { flag().requested = true; }
 bool ABORT_ask_abort() { return flag().requested; }
+
+bool UI_ask_user_abort() {
+  const bool requested = flag().requested;
+  flag().requested = false;
+  return requested;
+}
+
+void host::request_user_abort(bool on) { flag().requested = on; }
