@@ -35,6 +35,7 @@
 #include "host/uifw.hpp"
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_generate.hpp"
+#include "navigator/ui_setup_toolpath.hpp"
 #include "operation/ui_oper_confirm.hpp"
 
 namespace {
@@ -74,17 +75,6 @@ class Selection {
   RING_header_s* ring_;
 };
 
-// What the setup collects for the selected objects (each object's
-// operations, in selection order); an operation reached twice is kept once.
-std::vector<PARAM*> collect_items(const std::vector<PARAM*>& selected) {
-  std::vector<PARAM*> items;
-  std::unordered_set<const PARAM*> seen;
-  for (PARAM* object : selected)
-    for (PARAM* item : SETUP_collect_operations(object))
-      if (seen.insert(item).second) items.push_back(item);
-  return items;
-}
-
 host::RingPtr ring_of(const std::vector<PARAM*>& objects) {
   host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   for (PARAM* object : objects) RING_append(ring.get(), RING_KIND_OBJECT, object);
@@ -96,6 +86,19 @@ std::vector<PARAM*> objects_of(const RING_header_s* ring) {
   for (RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
     out.push_back(static_cast<PARAM*>(node->app_data));
   return out;
+}
+
+// What the setup collects for the selected objects (UI_SETUP_collect_items:
+// each object's operations, in selection order); an operation the selection
+// reaches twice (a program and one of its operations) is acted on once.
+std::vector<PARAM*> collect_items(const std::vector<PARAM*>& selected) {
+  host::RingPtr given = ring_of(selected);
+  host::RingPtr collected(UI_SETUP_collect_items(nullptr, given.get()));
+  std::vector<PARAM*> items;
+  std::unordered_set<const PARAM*> seen;
+  for (PARAM* item : objects_of(collected.get()))
+    if (seen.insert(item).second) items.push_back(item);
+  return items;
 }
 
 std::vector<std::uint32_t> tags_of(const std::vector<PARAM*>& objects) {
