@@ -12,6 +12,8 @@
 #include "host/cam/session.hpp"
 #include "host/om/object_model.hpp"
 #include "host/registry.hpp"
+#include "host/toolkit/event_loop.hpp"
+#include "host/ring.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host/toolkit/web_browser.hpp"
@@ -23,6 +25,7 @@
 #include "navigator/ui_setup_edit.hpp"
 #include "navigator/ui_setup_generate.hpp"
 #include "navigator/ui_setup_gouge.hpp"
+#include "navigator/ui_setup_toolpath.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
@@ -47,6 +50,9 @@ constexpr int kTilt = 63;
 constexpr int kDivideByHolder = 65;
 constexpr int kOptimizeFeedRate = 71;
 constexpr int kShortestTool = 72;
+constexpr int kReplay = 24;
+constexpr int kUnload = 30;
+constexpr int kDeletePath = 31;
 
 void switch_view(UI_ONT_s* ont, int view) { UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view)); }
 
@@ -97,6 +103,15 @@ void insert(UI_ONT_s* ont, UI_ONT_insert_id_e id) {
   UI_ONT__insert_object_in_view(ont, id, UI_ONT_ask_last_selected_node(ont));
 }
 
+// List: the CAM core lists the selected objects' paths, and asks the
+// library to show the listing (the core's listing callback).
+void list_paths(UI_ONT_s* ont) {
+  host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+  UI_SETUP_list_path_record_s record;
+  record.objects = selected.get();
+  UI_SETUP_list_tool_path_cb(0, &record, nullptr);
+}
+
 // A button whose command is a navigator callback runs that callback, with
 // the reason the host passes for it.
 void run_callback(UI_ONT_s* ont, int index, int reason) {
@@ -145,6 +160,10 @@ constexpr ButtonCommand kButtonCommands[] = {
     callback_button(19470, "Paste", UI_ONT_CB_PASTE, kPasteAfterReason),
     // Tool paths.
     callback_button(19497, "Generate", kGenerate),
+    callback_button(19496, "Replay", kReplay),
+    {19495, "List", list_paths},
+    callback_button(19503, "Delete", kDeletePath),
+    callback_button(19509, "Unload", kUnload),
     callback_button(19498, "Parallel Generate", kParallelGenerate),
     callback_button(19502, "Gouge Check...", kGougeCheck),
     callback_button(19573, "List Gouges...", kListGouges),
@@ -234,6 +253,11 @@ constexpr LibraryCallback kLibraryCallbacks[] = {
     {static_cast<UI_ONT_app_types_cb_t>(kDivideByHolder), UI_SETUP__tp_split},
     {static_cast<UI_ONT_app_types_cb_t>(kOptimizeFeedRate), UI_SETUP__optimize_feedrate},
     {static_cast<UI_ONT_app_types_cb_t>(kShortestTool), UI_SETUP__tp_min_tool_len},
+    {static_cast<UI_ONT_app_types_cb_t>(kReplay), UI_SETUP__path_replay},
+    {static_cast<UI_ONT_app_types_cb_t>(kUnload), UI_SETUP__path_unload},
+    {static_cast<UI_ONT_app_types_cb_t>(kDeletePath), UI_SETUP__path_delete},
+    {UI_ONT_CB_LOCK, UI_SETUP__path_lock},
+    {UI_ONT_CB_SWEPT_VOLUME, UI_SETUP__path_calculate_swept_volume},
 };
 
 struct HostCallback {
@@ -243,11 +267,9 @@ struct HostCallback {
 constexpr HostCallback kHostCallbacks[] = {
     {UI_ONT_CB_OPTIMIZE, "Optimize"},
     {UI_ONT_CB_ALTERNATE_GROUPS, "Alternate Groups"},
-    {UI_ONT_CB_LOCK, "Lock"},
     {UI_ONT_CB_FIND_RELATED_FEATURES, "Find Related Features"},
     {UI_ONT_CB_TEACH_OPERATIONS, "Teach Operations"},
     {UI_ONT_CB_FEATURE_STATUS, "Feature Status"},
-    {UI_ONT_CB_SWEPT_VOLUME, "Swept Volume"},
 };
 
 int report_callback(UI_ONT_s* ont) {
@@ -331,6 +353,7 @@ int run_navigator_session(Console& console) {
   // The CAM core's session, current while the demo's runs, and the site's
   // template parts and tool library: the sample set.
   CamCoreSession cam_core;
+  host::use_real_clock(true);  // background generations run in real time
   host::testing::use_sample_templates();
   host::testing::use_sample_tool_library();
   CamUiSession session(sample.record());
