@@ -112,6 +112,23 @@ void list_paths(UI_ONT_s* ont) {
   UI_SETUP_list_tool_path_cb(0, &record, nullptr);
 }
 
+void run_callback(UI_ONT_s* ont, int index, int reason);
+
+// Tool Path/Delete: the navigator's command deletes the selection's paths
+// through the CAM core, which then asks the library to refresh each changed
+// operation's row (the path-deletion callback's refresh).
+void delete_paths(UI_ONT_s* ont) {
+  host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+  host::RingPtr changed(UI_SETUP_collect_items(nullptr, selected.get()));
+  run_callback(ont, kDeletePath, kDeletePath);
+  for (RING_node_s* node = changed ? changed->first : nullptr; node; node = node->next) {
+    UI_SETUP_delete_path_record_s record;
+    record.kind = UI_SETUP_DELETE_PATH_REFRESH;
+    record.object = static_cast<PARAM*>(node->app_data);
+    UI_SETUP_delete_tool_path_cb(0, &record, nullptr);
+  }
+}
+
 // A button whose command is a navigator callback runs that callback, with
 // the reason the host passes for it.
 void run_callback(UI_ONT_s* ont, int index, int reason) {
@@ -162,7 +179,7 @@ constexpr ButtonCommand kButtonCommands[] = {
     callback_button(19497, "Generate", kGenerate),
     callback_button(19496, "Replay", kReplay),
     {19495, "List", list_paths},
-    callback_button(19503, "Delete", kDeletePath),
+    {19503, "Delete", delete_paths},
     callback_button(19509, "Unload", kUnload),
     callback_button(19498, "Parallel Generate", kParallelGenerate),
     callback_button(19502, "Gouge Check...", kGougeCheck),
