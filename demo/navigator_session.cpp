@@ -12,6 +12,8 @@
 #include "host/cam/session.hpp"
 #include "host/om/object_model.hpp"
 #include "host/registry.hpp"
+#include "host/toolkit/event_loop.hpp"
+#include "host/ring.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host/toolkit/web_browser.hpp"
@@ -19,7 +21,11 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_insert.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
+#include "navigator/ui_setup_divide.hpp"
 #include "navigator/ui_setup_edit.hpp"
+#include "navigator/ui_setup_generate.hpp"
+#include "navigator/ui_setup_gouge.hpp"
+#include "navigator/ui_setup_toolpath.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
@@ -33,6 +39,20 @@ std::ostream* g_out = nullptr;  // where the host's commands report, while the s
 constexpr int kRenameButton = 19471;
 constexpr int kApplyFilterButton = 19511;
 constexpr int kPasteAfterReason = 77;
+
+// Callback indices of the tool-path commands (the navigator's callback table).
+constexpr int kGenerate = 23;
+constexpr int kParallelGenerate = 25;
+constexpr int kGougeCheck = 43;
+constexpr int kListGouges = 61;
+constexpr int kDivide = 62;
+constexpr int kTilt = 63;
+constexpr int kDivideByHolder = 65;
+constexpr int kOptimizeFeedRate = 71;
+constexpr int kShortestTool = 72;
+constexpr int kReplay = 24;
+constexpr int kUnload = 30;
+constexpr int kDeletePath = 31;
 
 void switch_view(UI_ONT_s* ont, int view) { UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(view)); }
 
@@ -83,18 +103,52 @@ void insert(UI_ONT_s* ont, UI_ONT_insert_id_e id) {
   UI_ONT__insert_object_in_view(ont, id, UI_ONT_ask_last_selected_node(ont));
 }
 
+// List: the CAM core lists the selected objects' paths, and asks the
+// library to show the listing (the core's listing callback).
+void list_paths(UI_ONT_s* ont) {
+  host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+  UI_SETUP_list_path_record_s record;
+  record.objects = selected.get();
+  UI_SETUP_list_tool_path_cb(0, &record, nullptr);
+}
+
+void run_callback(UI_ONT_s* ont, int index, int reason);
+
+// Tool Path/Delete: the navigator's command deletes the selection's paths
+// through the CAM core, which then asks the library to refresh each changed
+// operation's row (the path-deletion callback's refresh).
+void delete_paths(UI_ONT_s* ont) {
+  host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+  host::RingPtr changed(UI_SETUP_collect_items(nullptr, selected.get()));
+  run_callback(ont, kDeletePath, kDeletePath);
+  for (RING_node_s* node = changed ? changed->first : nullptr; node; node = node->next) {
+    UI_SETUP_delete_path_record_s record;
+    record.kind = UI_SETUP_DELETE_PATH_REFRESH;
+    record.object = static_cast<PARAM*>(node->app_data);
+    UI_SETUP_delete_tool_path_cb(0, &record, nullptr);
+  }
+}
+
 // A button whose command is a navigator callback runs that callback, with
 // the reason the host passes for it.
 void run_callback(UI_ONT_s* ont, int index, int reason) {
   UI_ONT_exec_cb_statements(ont->app, index, reason, UI_ONT_VALUE_COMMAND, false);
 }
 
-// What the host runs for the main menubar's navigator buttons.
+// What the host runs for the main menubar's navigator buttons: a function
+// of the demo host, or the navigator's callback at an index (run with the
+// reason the host passes for it).
 struct ButtonCommand {
   int button;
   const char* label;
-  void (*run)(UI_ONT_s* ont);  // null: the demo host offers no such command
+  void (*run)(UI_ONT_s* ont);  // null: a callback, or no command at all
+  int callback = -1;           // the callback's index; -1 for none
+  int reason = 0;
+  bool offered() const { return run || callback >= 0; }
 };
+constexpr ButtonCommand callback_button(int button, const char* label, int index, int reason = -1) {
+  return ButtonCommand{button, label, nullptr, index, reason < 0 ? index : reason};
+}
 
 constexpr ButtonCommand kButtonCommands[] = {
     {19459, "Program Order View", [](UI_ONT_s* ont) { switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW); }},
@@ -115,12 +169,26 @@ constexpr ButtonCommand kButtonCommands[] = {
     {19443, "Create Tool...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_TOOL); }},
     {19444, "Create Geometry...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_GEOMETRY); }},
     {19445, "Create Method...", [](UI_ONT_s* ont) { insert(ont, UI_ONT_INSERT_METHOD); }},
-    {19467, "Edit...", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_EDIT, UI_ONT_CB_EDIT); }},
-    {19472, "Delete", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_DELETE, UI_ONT_CB_DELETE); }},
-    {19468, "Cut", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_CUT, UI_ONT_CB_CUT); }},
-    {19469, "Copy", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_COPY, UI_ONT_CB_COPY); }},
+    callback_button(19467, "Edit...", UI_ONT_CB_EDIT),
+    callback_button(19472, "Delete", UI_ONT_CB_DELETE),
+    callback_button(19468, "Cut", UI_ONT_CB_CUT),
+    callback_button(19469, "Copy", UI_ONT_CB_COPY),
     // Paste places the clipboard's objects after the selected object.
-    {19470, "Paste", [](UI_ONT_s* ont) { run_callback(ont, UI_ONT_CB_PASTE, kPasteAfterReason); }},
+    callback_button(19470, "Paste", UI_ONT_CB_PASTE, kPasteAfterReason),
+    // Tool paths.
+    callback_button(19497, "Generate", kGenerate),
+    callback_button(19496, "Replay", kReplay),
+    {19495, "List", list_paths},
+    {19503, "Delete", delete_paths},
+    callback_button(19509, "Unload", kUnload),
+    callback_button(19498, "Parallel Generate", kParallelGenerate),
+    callback_button(19502, "Gouge Check...", kGougeCheck),
+    callback_button(19573, "List Gouges...", kListGouges),
+    callback_button(19504, "Divide...", kDivide),
+    callback_button(19505, "Tilt Tool Axis...", kTilt),
+    callback_button(19506, "Divide by Holder...", kDivideByHolder),
+    callback_button(19632, "Optimize Feed Rate", kOptimizeFeedRate),
+    callback_button(19633, "Report Shortest Tool", kShortestTool),
     {19561, "Export to Spreadsheet", nullptr},
 };
 
@@ -136,8 +204,11 @@ const ButtonCommand* command_of(int button) {
 void run_button(int button) {
   const ButtonCommand* command = command_of(button);
   UI_ONT_s* ont = UI_CAM_ask_navigation();
-  if (command && command->run && ont && ont->app) {
-    command->run(ont);
+  if (command && command->offered() && ont && ont->app) {
+    if (command->run)
+      command->run(ont);
+    else
+      run_callback(ont, command->callback, command->reason);
     return;
   }
   std::string label = command ? command->label : "";
@@ -158,7 +229,7 @@ class MenubarCommands {
       bound_.push_back(state.button.id);
     }
     for (const ButtonCommand& command : kButtonCommands)
-      if (!command.run) MB_set_sensitivity(MB_ask_main_menubar(), command.button, false);
+      if (!command.offered()) MB_set_sensitivity(MB_ask_main_menubar(), command.button, false);
   }
   ~MenubarCommands() {
     for (int button : bound_) host::set_menubar_command(button, {});
@@ -189,6 +260,21 @@ constexpr LibraryCallback kLibraryCallbacks[] = {
     {UI_ONT_CB_APPROVE, UI_SETUP__object_approve},
     {UI_ONT_CB_UNAPPROVE, UI_SETUP__object_unapprove},
     {UI_ONT_CB_ADOPT, UI_SETUP__edit_adopt},
+    {UI_ONT_CB_GENERATE, UI_SETUP__path_generate},
+    {static_cast<UI_ONT_app_types_cb_t>(kParallelGenerate), UI_SETUP__path_background_generate},
+    {UI_ONT_CB_STOP_PARALLEL_GENERATE, UI_SETUP__path_stop_background_generate},
+    {static_cast<UI_ONT_app_types_cb_t>(kGougeCheck), UI_SETUP__tp_gouge},
+    {static_cast<UI_ONT_app_types_cb_t>(kListGouges), UI_SETUP__tp_list_gouges},
+    {static_cast<UI_ONT_app_types_cb_t>(kDivide), UI_SETUP__tp_divide},
+    {static_cast<UI_ONT_app_types_cb_t>(kTilt), UI_SETUP__tp_tilt},
+    {static_cast<UI_ONT_app_types_cb_t>(kDivideByHolder), UI_SETUP__tp_split},
+    {static_cast<UI_ONT_app_types_cb_t>(kOptimizeFeedRate), UI_SETUP__optimize_feedrate},
+    {static_cast<UI_ONT_app_types_cb_t>(kShortestTool), UI_SETUP__tp_min_tool_len},
+    {static_cast<UI_ONT_app_types_cb_t>(kReplay), UI_SETUP__path_replay},
+    {static_cast<UI_ONT_app_types_cb_t>(kUnload), UI_SETUP__path_unload},
+    {static_cast<UI_ONT_app_types_cb_t>(kDeletePath), UI_SETUP__path_delete},
+    {UI_ONT_CB_LOCK, UI_SETUP__path_lock},
+    {UI_ONT_CB_SWEPT_VOLUME, UI_SETUP__path_calculate_swept_volume},
 };
 
 struct HostCallback {
@@ -198,12 +284,9 @@ struct HostCallback {
 constexpr HostCallback kHostCallbacks[] = {
     {UI_ONT_CB_OPTIMIZE, "Optimize"},
     {UI_ONT_CB_ALTERNATE_GROUPS, "Alternate Groups"},
-    {UI_ONT_CB_STOP_PARALLEL_GENERATE, "Stop Parallel Generate"},
-    {UI_ONT_CB_LOCK, "Lock"},
     {UI_ONT_CB_FIND_RELATED_FEATURES, "Find Related Features"},
     {UI_ONT_CB_TEACH_OPERATIONS, "Teach Operations"},
     {UI_ONT_CB_FEATURE_STATUS, "Feature Status"},
-    {UI_ONT_CB_SWEPT_VOLUME, "Swept Volume"},
 };
 
 int report_callback(UI_ONT_s* ont) {
@@ -287,6 +370,7 @@ int run_navigator_session(Console& console) {
   // The CAM core's session, current while the demo's runs, and the site's
   // template parts and tool library: the sample set.
   CamCoreSession cam_core;
+  host::use_real_clock(true);  // background generations run in real time
   host::testing::use_sample_templates();
   host::testing::use_sample_tool_library();
   CamUiSession session(sample.record());

@@ -75,3 +75,14 @@ int CP_ask_ont_suppressed_color() { return kSuppressedColor.ask(); }
 int CP_set_ont_suppressed_color(int color) { return set_color(kSuppressedColor, color); }
 int CP_ask_ont_unused_color() { return kUnusedColor.ask(); }
 int CP_set_ont_unused_color(int color) { return set_color(kUnusedColor, color); }
+
+namespace {
+constexpr Setting kOverwriteLockedPath{"allow_overwrite_locked_path", 0};
+constexpr Setting kOldStyleDialogs{"ui_comp_run_old_style_dialogs", 0};
+}  // namespace
+
+bool CCD_ask_allow_overwrite_locked_path() { return kOverwriteLockedPath.ask() != 0; }
+bool CAM_ask_ui_comp_run_old_style_dialogs() { return kOldStyleDialogs.ask() != 0; }
+void CAM_set_ui_comp_run_old_style_dialogs(bool on) { kOldStyleDialogs.set(on ? 1 : 0); }
+
+bool CP_ask_if_clsf_replay_refresh() { return host::customer_default_int("clsf_replay_refresh", 0) != 0; }

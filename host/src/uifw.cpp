@@ -1,6 +1,7 @@
 #include "host/uifw.hpp"
 
 #include "host/context.hpp"
+#include "host/om/object_model.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
 
@@ -16,7 +17,10 @@ Framework& framework() { return host::context().slot<Framework>(); }
 int run(const char* class_name, ZQS::OM::Object* data, bool with_undo, bool create = false,
         void* client_data = nullptr) {
   host::BuilderRequest request{class_name ? class_name : "", data, with_undo, framework().mode, create, client_data};
-  return host::context().driver().builderDialog(request);
+  const int answer = host::context().driver().builderDialog(request);
+  if (answer == UIFW_ANSWER_OK)
+    if (auto* committed = dynamic_cast<ZQS::UIFW::IBuilderCommit*>(data)) committed->Commit();
+  return answer;
 }
 
 }  // namespace

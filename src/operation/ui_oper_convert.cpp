@@ -26,7 +26,7 @@ bool needs_conversion(const PARAM* object) {
 
 int UI_OPER_default_convert_operation_param(RING_header_s* ring) {
   if (!ring) return 0;
-  if (ring->count == 0 || !ring->first) return MT_ANSWER_CANCEL;
+  if (ring->count == 0 || !ring->first) return UI_OPER_kNothingToConvert;
   // With curve-offset cutting the core still cuts these patterns.
   if (CAM_ask_curve_offset_cutting()) return MT_ANSWER_OK;
 

@@ -5,6 +5,9 @@
 
 struct RING_header_s;
 
+// The answer for an empty ring (the operation dialogs' Cancel).
+constexpr int UI_OPER_kNothingToConvert = -3;
+
 extern "C" {
 
 // Tells the user about every operation of the ring that holds such a cut

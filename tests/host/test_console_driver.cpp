@@ -11,6 +11,7 @@
 #include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/uifw.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -296,6 +297,32 @@ TEST_F(ConsoleDriverTest, AWrongChoiceIsRefusedWithTheChoicesOfTheEntry) {
   EXPECT_EQ(method, 0);
   EXPECT_THAT(output(), IsSupersetOf({"!! \"Planar\" is not a choice of @0 (its choices: All, Cavity Mill, Drilling)",
                                       "!! \"Spiral\" is not a choice of \"Method\" (its choices: Zig, Zag)"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A builder dialog on the console: its class is shown, a wrong step is
+// refused and waits on, ok accepts and cancel (or the end of the input)
+// cancels.
+TEST_F(ConsoleDriverTest, BuilderDialogsAreAnsweredWithOkOrCancel) {
+  struct Case {
+    const char* script;
+    int answer;
+  } cases[] = {
+      {"ok\n", UIFW_ANSWER_OK},
+      {"set Intol 2\ncancel\n", UIFW_ANSWER_CANCEL},
+      {"", UIFW_ANSWER_CANCEL},
+  };
+  for (const Case& c : cases) {
+    use(c.script);
+    EXPECT_EQ(UIFW_edit_command("ZQS::CamUI::GougeCheck", nullptr), c.answer) << c.script;
+    EXPECT_THAT(output(), Contains("=== builder dialog ZQS::CamUI::GougeCheck ===  (ok | cancel)"));
+    ASSERT_FALSE(transcript().builders.empty());
+    EXPECT_EQ(transcript().builders.back().answer, c.answer);
+  }
+  EXPECT_THAT(output(), Contains("!! answer the builder dialog with ok | cancel"));
 }
 
 }  // namespace

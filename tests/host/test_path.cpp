@@ -5,7 +5,11 @@
 
 #include "host/cam/builder.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/generate.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/toolkit/event_loop.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/clock.hpp"
@@ -75,49 +79,70 @@ TEST_F(PathTest, StatusChangesAreUndone) {
   EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_REGENERATE);
 }
 
-TEST_F(PathTest, TheProcessManagerGeneratesOneProcessAtATime) {
+TEST_F(PathTest, TheProcessManagerRunsTwoProcessesAtATimeOnWorkers) {
   EXPECT_EQ(CAM_ask_process_manager(), nullptr);
   CAM_process_manager& manager = CAM_start_process_manager();
   EXPECT_EQ(CAM_ask_process_manager(), &manager);
   const unsigned first = manager.generate({o.drilling});
-  const unsigned second = manager.generate({o.cavity_mill, o.floor_finish});
+  const unsigned second = manager.generate({o.cavity_mill});
+  const unsigned third = manager.generate({o.floor_finish});
   EXPECT_NE(first, second);
-  ASSERT_EQ(manager.processes().size(), 2u);
+  ASSERT_EQ(manager.processes().size(), 3u);
   EXPECT_EQ(manager.processes()[0].state, CAM_PROCESS_ACTIVE);
-  EXPECT_EQ(manager.processes()[1].state, CAM_PROCESS_PENDING);
-  EXPECT_EQ(manager.processes()[1].operations,
-            (std::vector<ZQS::Tag>{o.cavity_mill->GetTag(), o.floor_finish->GetTag()}));
+  EXPECT_EQ(manager.processes()[1].state, CAM_PROCESS_ACTIVE);
+  EXPECT_EQ(manager.processes()[2].state, CAM_PROCESS_PENDING);
+  EXPECT_EQ(manager.processes()[2].operations, (std::vector<ZQS::Tag>{o.floor_finish->GetTag()}));
   EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_GENERATING);
-  EXPECT_EQ(CAM_ask_status(o.cavity_mill), CAM_STATUS_WAITING);
+  EXPECT_EQ(CAM_ask_status(o.floor_finish), CAM_STATUS_WAITING);
 
-  manager.finish_active();
-  EXPECT_TRUE(OPR_has_path(o.drilling));
-  EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_REPOST);
+  // The model changes meanwhile: the worker generates from its snapshot.
+  o.drill_d6->set_real(PARAM_ATT_TOOL_DIAMETER, 50.0);
+  manager.join_workers();
+  EXPECT_TRUE(manager.processes()[0].IsComplete());
+  host::advance_clock(999);
+  EXPECT_EQ(manager.processes().size(), 3u);  // not polled yet
+  host::advance_clock(1);
   ASSERT_EQ(manager.processes().size(), 1u);
-  EXPECT_EQ(manager.processes()[0].id, second);
+  EXPECT_EQ(manager.processes()[0].id, third);
   EXPECT_EQ(manager.processes()[0].state, CAM_PROCESS_ACTIVE);
+  EXPECT_TRUE(OPR_has_path(o.drilling));
+  EXPECT_EQ(OPR_ask_tool_path(o.drilling)->count(PATH_EVENT_MOTION), 12u);
+  EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_COMPLETE);
   EXPECT_EQ(CAM_ask_status(o.floor_finish), CAM_STATUS_GENERATING);
 
-  PARAM* stopped[] = {o.cavity_mill, o.drilling};  // DRILLING is in no process: unchanged
-  manager.stop(2, stopped);
-  EXPECT_EQ(CAM_ask_status(o.cavity_mill), CAM_STATUS_REGENERATE);
-  EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_REPOST);
-  ASSERT_EQ(manager.processes().size(), 1u);
-  PARAM* rest[] = {o.floor_finish};
-  manager.stop(1, rest);
+  // Stopping keeps the former status; finished and unknown operations are passed over.
+  PARAM* stopped[] = {o.floor_finish, o.drilling, nullptr};
+  manager.stop(3, stopped);
   EXPECT_TRUE(manager.processes().empty());
-  EXPECT_EQ(CAM_ask_status(o.floor_finish), CAM_STATUS_REGENERATE);
+  EXPECT_EQ(CAM_ask_status(o.floor_finish), CAM_STATUS_REPOST);
+  EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_COMPLETE);
+  EXPECT_EQ(host::pending_timeouts(), 0);
 }
 
-TEST_F(PathTest, StoppingTheActiveProcessStartsTheNext) {
+TEST_F(PathTest, StoppingAnActiveProcessStartsTheNext) {
   CAM_process_manager& manager = CAM_start_process_manager();
   manager.generate({o.drilling});
+  manager.generate({o.floor_finish});
   manager.generate({o.cavity_mill});
   PARAM* stopped[] = {o.drilling};
   manager.stop(1, stopped);
-  ASSERT_EQ(manager.processes().size(), 1u);
-  EXPECT_EQ(manager.processes()[0].state, CAM_PROCESS_ACTIVE);
+  ASSERT_EQ(manager.processes().size(), 2u);
+  EXPECT_EQ(manager.processes()[1].state, CAM_PROCESS_ACTIVE);
   EXPECT_EQ(CAM_ask_status(o.cavity_mill), CAM_STATUS_GENERATING);
+  EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_REGENERATE);  // its former status
+  EXPECT_FALSE(OPR_has_path(o.drilling));
+}
+
+TEST_F(PathTest, AFailingWorkerRecordsItsErrorOnTheOperation) {
+  CAM_process_manager& manager = CAM_start_process_manager();
+  host::cam::fail_generation(o.drilling, 4242, "worker failed");
+  manager.generate({o.drilling});
+  manager.join_workers();
+  host::advance_clock(CAM_process_manager::kPollMilliseconds);
+  EXPECT_TRUE(manager.processes().empty());
+  EXPECT_EQ(OPR_ask_error_code(o.drilling), 4242);
+  EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_REGENERATE);
+  EXPECT_FALSE(OPR_has_path(o.drilling));
 }
 
 TEST_F(PathTest, InProcessWorkpieceObjectsAndTheBuilderStatus) {

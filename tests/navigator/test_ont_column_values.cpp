@@ -297,21 +297,22 @@ TEST_F(ColumnValues, OperationsGeneratedInTheBackgroundShowTheirProcess) {
 
   CAM_process_manager& manager = CAM_start_process_manager();
   manager.generate({o().cavity_mill});
+  manager.generate({o().drilling});  // two run at once
   manager.generate({o().floor_finish});
   EXPECT_EQ(tip(o().cavity_mill, UI_ONT_COLUMN_NAME), "Parallel Generating\nActive\nProcess ID: 4001");
   EXPECT_EQ(cell(o().cavity_mill, UI_ONT_COLUMN_EDIT_STATUS), "Parallel Generating\nActive\nProcess ID: 4001");
-  EXPECT_EQ(cell(o().floor_finish, UI_ONT_COLUMN_EDIT_STATUS), "Parallel Generating\nPending\nProcess ID: 4002");
+  EXPECT_EQ(cell(o().floor_finish, UI_ONT_COLUMN_EDIT_STATUS), "Parallel Generating\nPending\nProcess ID: 4003");
   // A program group does not show the text.
   EXPECT_EQ(CAM_ask_status(o().program), CAM_STATUS_REGENERATE);
 
   // The first process holding the operation decides, even without an id.
-  manager.processes()[1].operations.push_back(o().cavity_mill->GetTag());
+  manager.processes()[2].operations.push_back(o().cavity_mill->GetTag());
   manager.processes()[0].id = 0;
   EXPECT_EQ(UI_ONT__ask_parallel_generate_text(o().cavity_mill), "");
   manager.processes()[0].id = 17;
   manager.processes()[0].state = 3;
   EXPECT_EQ(UI_ONT__ask_parallel_generate_text(o().cavity_mill), "");
-  EXPECT_EQ(UI_ONT__ask_parallel_generate_text(o().drilling), "");
+  EXPECT_EQ(UI_ONT__ask_parallel_generate_text(o().drilling), "Parallel Generating\nActive\nProcess ID: 4002");
 }
 
 TEST_F(ColumnValues, EditStatusOfProgramGroupsAndApprovedOperations) {

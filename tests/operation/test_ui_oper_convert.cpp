@@ -38,7 +38,7 @@ class ConvertOperationParamTest : public host::testing::HostTest {};
 
 TEST_F(ConvertOperationParamTest, NullAndEmptyRingsAnswerWithoutAsking) {
   EXPECT_EQ(UI_OPER_default_convert_operation_param(nullptr), 0);
-  EXPECT_EQ(UI_OPER_default_convert_operation_param(ring_of({}).get()), MT_ANSWER_CANCEL);
+  EXPECT_EQ(UI_OPER_default_convert_operation_param(ring_of({}).get()), -3) << "an empty ring is the dialogs' Cancel";
   EXPECT_TRUE(ui.messages().empty());
 }
 

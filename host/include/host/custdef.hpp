@@ -55,3 +55,16 @@ int CP_ask_ont_suppressed_color();  // rows of suppressed operations (grey)
 int CP_set_ont_suppressed_color(int color);
 int CP_ask_ont_unused_color();  // rows of operations in the unused items group (purple)
 int CP_set_ont_unused_color(int color);
+
+// Tool-path generation: whether locked paths may be overwritten without
+// unlocking them first (customer default "allow_overwrite_locked_path", off
+// by default), and whether the item dialogs are preferred where a builder
+// dialog stands beside one (CAM preference "ui_comp_run_old_style_dialogs",
+// off by default).
+bool CCD_ask_allow_overwrite_locked_path();
+bool CAM_ask_ui_comp_run_old_style_dialogs();
+void CAM_set_ui_comp_run_old_style_dialogs(bool on);
+
+// Whether the display is drawn again before each path a replay shows
+// (customer default "clsf_replay_refresh", off by default).
+bool CP_ask_if_clsf_replay_refresh();

@@ -37,6 +37,15 @@ class IPathGenerator {
   virtual void DoToolPathAction(int action) = 0;
 };
 
+// A builder whose dialog applies it when the user chooses OK: the
+// framework commits it after the driver answered OK, before the answer goes
+// back to the caller.
+class IBuilderCommit {
+ public:
+  virtual ~IBuilderCommit() = default;
+  virtual int Commit() = 0;
+};
+
 }  // namespace ZQS::UIFW
 
 // The framework's current component, or null when none is open.

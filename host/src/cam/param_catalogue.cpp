@@ -63,6 +63,7 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {146, "lock_date", PARAM_ATT_INT, false, constant<int, 0>},
     {147, "lock_automatic", PARAM_ATT_INT, false, constant<int, 0>},
     {7200, "feed_rate_optimized", PARAM_ATT_INT, false, constant<int, 0>},
+    {5763, "gouge_check_error", PARAM_ATT_INT, false, constant<int, 0>},
     // Milling geometry: its type and its in-process workpiece object.
     {380, "geometry_type", PARAM_ATT_INT, true, constant<int, 0>},
     {7430, "ipw_object", PARAM_ATT_TAG, false, no_tag},
@@ -104,6 +105,14 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1000, "tool_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(10.0); }},
     {1017, "number_of_flutes", PARAM_ATT_INT, false, constant<int, 2>},
     {1018, "tool_material", PARAM_ATT_STRING, false, empty_text},
+    // Milling tool shape and holder (host/cam/tool_shape.hpp); an operation's motion output type.
+    {1001, "tool_lower_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1002, "tool_taper_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1003, "tool_tip_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1004, "tool_flute_length", PARAM_ATT_LENGTH, false, [] { return real_value(50.0); }},
+    {1064, "holder_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1065, "holder_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {55, "motion_output_type", PARAM_ATT_INT, true, constant<int, 0>},
     // Tool and pocket numbers, the holder, carriers and channels of the machine tool.
     {1038, "tool_pocket_number", PARAM_ATT_INT, false, constant<int, 0>},
     {1063, "holder_library_reference", PARAM_ATT_STRING, false, empty_text},

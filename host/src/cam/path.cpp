@@ -1,10 +1,16 @@
 #include "host/cam/path.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <thread>
 #include <cmath>
 #include <memory>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/generate.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/toolkit/event_loop.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/session.hpp"
@@ -208,58 +214,168 @@ const std::vector<host::cam::IpwMove>& host::cam::ipw_moves() { return session()
 
 // ---- process manager -------------------------------------------------------------
 
+struct CAM_process_worker {
+  std::vector<CAM_generate_input_s> inputs;
+  struct Result {
+    std::unique_ptr<CAM_tool_path> path;
+    std::vector<std::string> warnings;
+    int error_code = 0;
+    std::string error_message;
+  };
+  std::vector<Result> results;
+  std::atomic<bool> complete{false};
+  std::thread thread;
+
+  void run() {
+    results.resize(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      try {
+        results[i].path = CAM_generate_path(inputs[i], &results[i].warnings);
+      } catch (const host::Error& e) {
+        results[i].error_code = e.code();
+        results[i].error_message = e.what();
+      } catch (const std::exception& e) {
+        results[i].error_code = host::kSevereErrorCode;
+        results[i].error_message = e.what();
+      }
+    }
+    complete = true;
+  }
+  void join() {
+    if (thread.joinable()) thread.join();
+  }
+  ~CAM_process_worker() { join(); }
+};
+
+bool CAM_process_s::IsComplete() const { return worker && worker->complete; }
+
+namespace {
+
+int poll_process(void* data) {
+  CAM_process_manager* manager = CAM_ask_process_manager();
+  if (!manager) return 0;
+  const auto id = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(data));
+  for (CAM_process_s& p : manager->processes()) {
+    if (p.id != id) continue;
+    if (!p.IsComplete()) return 1;
+    p.timeout = 0;  // this timeout ends with the answer 0
+    manager->finish(id);
+    return 0;
+  }
+  return 0;
+}
+
+int active_count(const std::vector<CAM_process_s>& processes) {
+  return static_cast<int>(std::count_if(processes.begin(), processes.end(),
+                                        [](const CAM_process_s& p) { return p.state == CAM_PROCESS_ACTIVE; }));
+}
+
+}  // namespace
+
+CAM_process_manager::~CAM_process_manager() {
+  for (CAM_process_s& p : processes_)
+    if (p.worker) p.worker->join();
+}
+
+void CAM_process_manager::start(CAM_process_s& process) {
+  process.state = CAM_PROCESS_ACTIVE;
+  auto worker = std::make_shared<CAM_process_worker>();
+  for (ZQS::Tag tag : process.operations)
+    if (PARAM* operation = param_of_tag(tag)) {
+      CAM_set_status(operation, CAM_STATUS_GENERATING);
+      worker->inputs.push_back(CAM_generate_snapshot(operation));
+    } else {
+      worker->inputs.emplace_back();  // gone: its result is not used
+    }
+  process.worker = worker;
+  worker->thread = std::thread([w = worker.get()] { w->run(); });
+  process.timeout = EVT_add_timeout(kPollMilliseconds, poll_process,
+                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(process.id)));
+}
+
+void CAM_process_manager::end(CAM_process_s& process) {
+  if (process.timeout) EVT_remove_timeout(process.timeout);
+  process.timeout = 0;
+  if (process.worker) process.worker->join();
+}
+
 unsigned CAM_process_manager::generate(const std::vector<PARAM*>& operations) {
   CAM_process_s process;
   process.id = next_id_++;
-  const bool busy = std::any_of(processes_.begin(), processes_.end(),
-                                [](const CAM_process_s& p) { return p.state == CAM_PROCESS_ACTIVE; });
-  process.state = busy ? CAM_PROCESS_PENDING : CAM_PROCESS_ACTIVE;
   for (PARAM* operation : operations) {
     if (!operation) continue;
     process.operations.push_back(operation->GetTag());
-    CAM_set_status(operation, busy ? CAM_STATUS_WAITING : CAM_STATUS_GENERATING);
+    process.former_status.push_back(CAM_ask_status(operation));
+    CAM_set_status(operation, CAM_STATUS_WAITING);
   }
   processes_.push_back(std::move(process));
-  return processes_.back().id;
+  const unsigned id = processes_.back().id;
+  activate_next();
+  return id;
 }
 
 void CAM_process_manager::activate_next() {
-  const bool busy = std::any_of(processes_.begin(), processes_.end(),
-                                [](const CAM_process_s& p) { return p.state == CAM_PROCESS_ACTIVE; });
-  if (busy) return;
-  auto next = std::find_if(processes_.begin(), processes_.end(),
-                           [](const CAM_process_s& p) { return p.state == CAM_PROCESS_PENDING; });
-  if (next == processes_.end()) return;
-  next->state = CAM_PROCESS_ACTIVE;
-  for (ZQS::Tag tag : next->operations)
-    if (PARAM* operation = param_of_tag(tag)) CAM_set_status(operation, CAM_STATUS_GENERATING);
+  for (CAM_process_s& p : processes_) {
+    if (active_count(processes_) >= kMaxActive) return;
+    if (p.state == CAM_PROCESS_PENDING) start(p);
+  }
+}
+
+void CAM_process_manager::finish(unsigned id) {
+  auto it = std::find_if(processes_.begin(), processes_.end(), [id](const CAM_process_s& p) { return p.id == id; });
+  if (it == processes_.end() || it->state != CAM_PROCESS_ACTIVE) return;
+  end(*it);
+  const CAM_process_s process = std::move(*it);
+  processes_.erase(it);
+  const auto& results = process.worker->results;
+  for (std::size_t i = 0; i < process.operations.size(); ++i) {
+    PARAM* operation = param_of_tag(process.operations[i]);
+    if (!operation || i >= process.worker->inputs.size()) continue;
+    // Results of operations that were stopped meanwhile are dropped.
+    const auto& r = results[i];
+    if (CAM_ask_status(operation) != CAM_STATUS_GENERATING) continue;
+    if (r.error_code != 0) {
+      OPR_report_error(operation, r.error_code, r.error_message);
+      CAM_set_status(operation, CAM_STATUS_REGENERATE);
+      continue;
+    }
+    OPR_set_tool_path(operation, std::make_unique<CAM_tool_path>(*r.path));
+    for (const std::string& w : r.warnings) OPR_add_diagnostic(operation, w);
+    CAM_set_status(operation, CAM_STATUS_COMPLETE);
+  }
+  activate_next();
 }
 
 void CAM_process_manager::finish_active() {
   auto active = std::find_if(processes_.begin(), processes_.end(),
                              [](const CAM_process_s& p) { return p.state == CAM_PROCESS_ACTIVE; });
-  if (active == processes_.end()) return;
-  for (ZQS::Tag tag : active->operations) {
-    PARAM* operation = param_of_tag(tag);
-    if (!operation) continue;
-    operation->path_state_for_edit().has_path = true;
-    CAM_set_status(operation, CAM_STATUS_REPOST);
-  }
-  processes_.erase(active);
-  activate_next();
+  if (active != processes_.end()) finish(active->id);
+}
+
+void CAM_process_manager::join_workers() {
+  for (CAM_process_s& p : processes_)
+    if (p.worker) p.worker->join();
 }
 
 void CAM_process_manager::stop(int count, PARAM* const operations[]) {
   for (int i = 0; operations && i < count; ++i) {
     PARAM* operation = operations[i];
     if (!operation) continue;
-    bool found = false;
     for (CAM_process_s& process : processes_) {
-      const auto before = process.operations.size();
-      std::erase(process.operations, operation->GetTag());
-      found = found || process.operations.size() != before;
+      auto at = std::find(process.operations.begin(), process.operations.end(), operation->GetTag());
+      if (at == process.operations.end()) continue;
+      const auto index = static_cast<std::size_t>(at - process.operations.begin());
+      CAM_set_status(operation, process.former_status[index]);
+      // The slot stays, so that the worker's results keep their places; a
+      // stopped operation is no longer generating and its result is dropped.
+      *at = 0;
     }
-    if (found) CAM_set_status(operation, CAM_STATUS_REGENERATE);
+  }
+  for (CAM_process_s& p : processes_) {
+    if (std::all_of(p.operations.begin(), p.operations.end(), [](ZQS::Tag t) { return t == 0; })) {
+      end(p);
+      p.operations.clear();
+    }
   }
   std::erase_if(processes_, [](const CAM_process_s& p) { return p.operations.empty(); });
   activate_next();

@@ -1,5 +1,6 @@
 #include "host/cam/setup_journal.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -7,6 +8,11 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/generate.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/path_builders.hpp"
+#include "host/cam/path_modify.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
@@ -24,6 +30,7 @@ const bool kRegistered = [] {
   host::register_builtin_journal_interface("CAM.InspectionSetup",
                                            [] { return std::make_unique<ZQS::JAM::InspectionSetup>(); });
   host::register_builtin_journal_interface("Update", [] { return std::make_unique<ZQS::JAM::Update>(); });
+  host::register_builtin_journal_interface("Builder", [] { return std::make_unique<ZQS::JAM::Builder>(); });
   return true;
 }();
 
@@ -132,6 +139,47 @@ bool placed_in_order(SETUP& setup, int view, Change change) {
   return kept;
 }
 
+// The operations of the objects (groups give their operations), in order, once each.
+std::vector<PARAM*> operations_of(const std::vector<PARAM*>& objects) {
+  std::vector<PARAM*> out;
+  std::vector<const PARAM*> seen;
+  std::vector<PARAM*> stack(objects.rbegin(), objects.rend());
+  while (!stack.empty()) {
+    PARAM* p = stack.back();
+    stack.pop_back();
+    if (std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
+    seen.push_back(p);
+    if (OPR_is_operation(p) || NCOPTIM_is_program(p)) {
+      out.push_back(p);
+      continue;
+    }
+    const std::vector<PARAM*>& members = CAM_ask_members(p);
+    stack.insert(stack.end(), members.rbegin(), members.rend());
+  }
+  return out;
+}
+
+std::string call(const char* iface, const char* op, tag_t setup, int count, const tag_t* tags) {
+  return std::string(iface) + "." + op + "(" + std::to_string(setup) + ", " + std::to_string(count) + ", " +
+         tag_list(count, tags);
+}
+
+// Every context starts with the core's own builders (host/cam/path_modify.hpp).
+struct PathBuilderState {
+  host::cam::PathBuilderHooks hooks = host::cam::standard_path_builders();
+};
+
+tag_t create_builder(host::cam::PathBuilderKind kind, const std::vector<PARAM*>& objects) {
+  auto& hooks = host::context().slot<PathBuilderState>().hooks;
+  return hooks.create ? hooks.create(kind, operations_of(objects)) : 0;
+}
+
+int apply_builder(host::cam::PathBuilderKind kind, const std::vector<PARAM*>& objects, tag_t builder) {
+  auto& hooks = host::context().slot<PathBuilderState>().hooks;
+  if (!hooks.apply || builder == 0) return 1;
+  return hooks.apply(kind, operations_of(objects), builder);
+}
+
 struct DeletionLists {
   std::map<int, std::vector<tag_t>> lists;
   int next = 1;
@@ -211,6 +259,106 @@ void SetupOperations::Unapprove(tag_t setup, int count, const tag_t* tags) {
          tag_list(count, tags) + ")");
 }
 
+void SetupOperations::Generate(tag_t setup, int count, const tag_t* tags) {
+  SETUP& s = setup_of_tag(setup);
+  CAM_generate_tool_paths(s, objects_of_tags(count, tags));
+  Record(call(name_, "Generate", setup, count, tags) + ")");
+}
+
+int SetupOperations::Replay(tag_t setup, int count, const tag_t* tags) {
+  setup_of_tag(setup);
+  for (PARAM* op : operations_of(objects_of_tags(count, tags))) OPR_replay_path(op);
+  Record(call(name_, "Replay", setup, count, tags) + ")");
+  return 0;
+}
+
+void SetupOperations::DeletePaths(tag_t setup, int count, const tag_t* tags) {
+  setup_of_tag(setup);
+  for (PARAM* op : operations_of(objects_of_tags(count, tags))) {
+    OPR_delete_path(op);
+    CAM_set_status(op, CAM_STATUS_REGENERATE);
+  }
+  Record(call(name_, "DeletePaths", setup, count, tags) + ")");
+}
+
+void SetupOperations::CreateDivideBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder) {
+  setup_of_tag(setup);
+  const tag_t made = create_builder(host::cam::PathBuilderKind::Divide, objects_of_tags(count, tags));
+  if (builder) *builder = made;
+  Record(call(name_, "CreateDivideBuilder", setup, count, tags) + ")");
+}
+
+int SetupOperations::Divide(tag_t setup, int count, const tag_t* tags, tag_t builder) {
+  setup_of_tag(setup);
+  const int status = apply_builder(host::cam::PathBuilderKind::Divide, objects_of_tags(count, tags), builder);
+  Record(call(name_, "Divide", setup, count, tags) + ", " + std::to_string(builder) + ")");
+  return status;
+}
+
+void SetupOperations::CreateSplitBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder) {
+  setup_of_tag(setup);
+  const tag_t made = create_builder(host::cam::PathBuilderKind::Split, objects_of_tags(count, tags));
+  if (builder) *builder = made;
+  Record(call(name_, "CreateSplitBuilder", setup, count, tags) + ")");
+}
+
+int SetupOperations::Split(tag_t setup, int count, const tag_t* tags, tag_t builder) {
+  setup_of_tag(setup);
+  const int status = apply_builder(host::cam::PathBuilderKind::Split, objects_of_tags(count, tags), builder);
+  Record(call(name_, "Split", setup, count, tags) + ", " + std::to_string(builder) + ")");
+  return status;
+}
+
+void SetupOperations::ReportShortestTool(tag_t setup, int count, const tag_t* tags) {
+  setup_of_tag(setup);
+  for (PARAM* op : operations_of(objects_of_tags(count, tags))) {
+    const CAM_tool_path* path = OPR_ask_tool_path(op);
+    if (!path) continue;
+    const CAM_generate_input_s input = CAM_generate_snapshot(op);
+    double lowest = input.part_top;
+    for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e))
+      if (e->kind == PATH_EVENT_MOTION) lowest = std::min(lowest, e->end.z);
+    const double length = input.part_top - lowest + input.clearance;
+    OPR_path_s& state = OPR_edit_path_state(op);
+    UNDO_log_action(op, [op, old = state.shortest_tool_length] { OPR_edit_path_state(op).shortest_tool_length = old; });
+    state.shortest_tool_length = length;
+  }
+  Record(call(name_, "ReportShortestTool", setup, count, tags) + ")");
+}
+
+void SetupOperations::CreateTiltBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder) {
+  setup_of_tag(setup);
+  const tag_t made = create_builder(host::cam::PathBuilderKind::Tilt, objects_of_tags(count, tags));
+  if (builder) *builder = made;
+  Record(call(name_, "CreateTiltBuilder", setup, count, tags) + ")");
+}
+
+int SetupOperations::Tilt(tag_t setup, int count, const tag_t* tags, tag_t builder) {
+  setup_of_tag(setup);
+  const int status = apply_builder(host::cam::PathBuilderKind::Tilt, objects_of_tags(count, tags), builder);
+  Record(call(name_, "Tilt", setup, count, tags) + ", " + std::to_string(builder) + ")");
+  return status;
+}
+
+void SetupOperations::Lock(tag_t setup, int count, const tag_t* tags, bool lock) {
+  setup_of_tag(setup);
+  for (PARAM* op : operations_of(objects_of_tags(count, tags)))
+    if (OPR_has_path(op)) OPR_lock_path(op, lock);
+  Record(call(name_, "Lock", setup, count, tags) + ", " + (lock ? "true" : "false") + ")");
+}
+
+void SetupOperations::BackgroundGenerate(tag_t setup, int count, const tag_t* tags) {
+  setup_of_tag(setup);
+  CAM_start_process_manager().generate(operations_of(objects_of_tags(count, tags)));
+  Record(call(name_, "BackgroundGenerate", setup, count, tags) + ")");
+}
+
+void Builder::Destroy(tag_t builder) {
+  if (auto* object = dynamic_cast<ZQS::CamBuilder::CamBuilder*>(OM_ask_object_of_tag(builder)))
+    OM_delete_object(object);
+  Record("Builder.Destroy(" + std::to_string(builder) + ")");
+}
+
 void Update::AddObjectsToDelete(int count, const tag_t* tags, int* list) {
   for (const PARAM* object : objects_of_tags(count, tags)) {
     const SETUP* setup = object->setup();
@@ -250,3 +398,5 @@ void Update::DoUpdate(int mark, int list) {
 }
 
 }  // namespace ZQS::JAM
+
+host::cam::PathBuilderHooks& host::cam::path_builder_hooks() { return host::context().slot<PathBuilderState>().hooks; }

@@ -99,6 +99,10 @@ void DISP_remove_tool_path(tag_t operation) {
   host::geom::record(DisplayRecord::Kind::RemoveToolPath, operation);
 }
 
+void DISP_replay_motion(tag_t operation, const double end[3]) {
+  host::geom::record(DisplayRecord::Kind::Motion, operation, Vec3::from(end));
+}
+
 void DISP_highlight(tag_t tag) {
   host::geom::state().highlighted.insert(tag);
   host::geom::record(DisplayRecord::Kind::Highlight, tag);

@@ -16,6 +16,7 @@ struct PartState {
   int updates = 0;
   tag_t work_part = NULL_TAG;
   std::string work_part_file;
+  std::map<int, int> creation_colors;
 };
 
 PartState& state() { return context().slot<PartState>(); }
@@ -23,6 +24,8 @@ PartState& state() { return context().slot<PartState>(); }
 tag_t add(Entity e) {
   auto& s = state();
   e.tag = host::new_tag();
+  auto colour = s.creation_colors.find(e.type);
+  if (colour != s.creation_colors.end()) e.color = colour->second;
   tag_t tag = e.tag;
   s.entities.emplace(tag, std::move(e));
   return tag;
@@ -232,3 +235,14 @@ const char* PX_curve_class_token(int curve_class) {
 
 void OBJ_delete(tag_t tag) { host::geom::delete_entity(tag); }
 void UPDATE_run() { ++host::geom::state().updates; }
+
+int PART_ask_creation_color(int type) {
+  auto& colours = host::geom::state().creation_colors;
+  auto it = colours.find(type);
+  return it == colours.end() ? 0 : it->second;
+}
+void PART_set_creation_color(int type, int color) { host::geom::state().creation_colors[type] = color; }
+int OBJ_ask_color(tag_t object) {
+  const host::geom::Entity* e = host::geom::find(object);
+  return e ? e->color : 0;
+}

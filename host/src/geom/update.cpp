@@ -11,6 +11,7 @@ struct PendingUpdate {
   std::vector<tag_t> entities;  // to delete
   std::vector<host::geom::ChangedObject> changed;
   std::vector<host::geom::ChangedObject> last_updated;
+  std::vector<void (*)()> steps;
   int running = 0;
 };
 
@@ -22,6 +23,7 @@ int run_update(bool redraw) {
   PendingUpdate& p = pending();
   p.last_updated = std::move(p.changed);
   p.changed.clear();
+  for (void (*step)() : p.steps) step();
   UPDATE_run();
   if (redraw) DSS_REFRSH_refresh_display();
   return 0;
@@ -43,6 +45,10 @@ void UPDATE_log_object_changed(tag_t object, int flag) {
   if (object != NULL_TAG) pending().changed.push_back({object, flag});
 }
 
+void UPDATE_log_entity_to_update(tag_t entity) {
+  if (entity != NULL_TAG) UPDATE_log_object_changed(entity, UPDATE_kEntityUpdate);
+}
+
 int UPDATE_do_update() { return run_update(true); }
 bool UPDATE_is_update_in_progress() { return pending().running > 0; }
 int UPDATE_do_update_hidden() { return run_update(false); }
@@ -53,5 +59,9 @@ UpdateRunning::UpdateRunning() { ++pending().running; }
 UpdateRunning::~UpdateRunning() { --pending().running; }
 
 const std::vector<ChangedObject>& last_updated_objects() { return pending().last_updated; }
+
+void add_update_step(void (*step)()) {
+  if (step) pending().steps.push_back(step);
+}
 
 }  // namespace host::geom

@@ -247,6 +247,30 @@ FileBoxReply ConsoleDriver::fileBox(const FileBoxRequest& request) {
   }
 }
 
+int ConsoleDriver::builderDialog(const BuilderRequest& request) {
+  out_ << "=== builder dialog " << request.class_name << " ===  (ok | cancel)\n";
+  std::string line;
+  int answer = UIFW_ANSWER_CANCEL;
+  while (true) {
+    if (!readLine(line)) {
+      out_ << "(end of input: the builder dialog is cancelled)\n";
+      break;
+    }
+    auto action = parse_action(line, nullptr);
+    if (action && action->verb == Action::Verb::Ok) {
+      answer = UIFW_ANSWER_OK;
+    } else if (!action || (action->verb != Action::Verb::Cancel && action->verb != Action::Verb::Back)) {
+      out_ << "!! answer the builder dialog with ok | cancel\n";
+      continue;
+    }
+    transcript_.lines.push_back("=== builder " + request.class_name + " === > " + to_string(*action));
+    break;
+  }
+  out_ << "--> " << request.class_name << ": answer " << answer << "\n";
+  transcript_.builders.push_back(BuilderRecord{request.class_name, request.with_undo, request.mode, answer, request.create});
+  return answer;
+}
+
 PickReply ConsoleDriver::pick(const PickRequest& request) {
   out_ << "?? " << pick_kind_name(request.kind) << ": " << request.cue << "\n";
   std::string line;

@@ -1,6 +1,7 @@
 #include "host/toolkit/listing.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "host/context.hpp"
 
@@ -8,12 +9,22 @@ namespace host {
 namespace {
 struct ListingState {
   std::vector<std::string> lines;
+  int opened = 0;
+  int closed = 0;
+  int depth = 0;
+  bool buffering = false;
+  std::vector<std::string> buffered;
+  std::vector<std::size_t> scroll_marks;
 };
 ListingState& state() { return context().slot<ListingState>(); }
 }  // namespace
 
 const std::vector<std::string>& listing_lines() { return state().lines; }
 void clear_listing() { state().lines.clear(); }
+int listing_device_opened() { return state().opened; }
+int listing_device_closed() { return state().closed; }
+bool listing_device_open() { return state().depth > 0; }
+const std::vector<std::size_t>& listing_scroll_marks() { return state().scroll_marks; }
 
 }  // namespace host
 
@@ -32,3 +43,33 @@ void base_ListWin_OutputInteger(const char* label, int value) {
 }
 
 void base_ListWin_OutputLine(const char* line) { host::state().lines.emplace_back(line ? line : ""); }
+
+void BASE_LISTWIN_open_device() {
+  auto& s = host::state();
+  ++s.opened;
+  ++s.depth;
+}
+
+void BASE_LISTWIN_close_device() {
+  auto& s = host::state();
+  if (s.depth == 0) return;
+  ++s.closed;
+  // A buffer nobody flushed is written when the device closes: no line is lost.
+  if (--s.depth == 0) LISTUI_flush_text();
+}
+
+void LISTUI_scroll_up() { host::state().scroll_marks.push_back(host::state().lines.size()); }
+
+void LISTUI_buffer_text() { host::state().buffering = true; }
+
+void LISTUI_flush_text() {
+  auto& s = host::state();
+  for (auto& line : s.buffered) s.lines.push_back(std::move(line));
+  s.buffered.clear();
+  s.buffering = false;
+}
+
+void listUIaddLine(const char* line) {
+  auto& s = host::state();
+  (s.buffering ? s.buffered : s.lines).emplace_back(line ? line : "");
+}

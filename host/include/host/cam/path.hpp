@@ -8,6 +8,7 @@
 // tool-change time; feed-rate optimisation; and the rounding of path values.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ struct OPR_path_s {
   bool has_ipw = false;
   int ipw_state = OPR_IPW_NONE;
   double shortest_tool_length = 0.0;  // from the last shortest-tool report; 0 none
+  bool unloaded = false;  // the path was dropped from memory and can be loaded again
 };
 
 // The state of an operation (or NC optimisation program); for null and for
@@ -171,34 +173,60 @@ const std::vector<IpwMove>& ipw_moves();
 }  // namespace host::cam
 
 // The concurrent process manager: background generation of operations.
-// Each process generates its operations; one process is active at a time,
-// the others wait. Operations of the active process are being generated
-// (status 6), those of a waiting one wait (status 5).
+// Each process generates its operations on a worker thread of its own, over
+// a snapshot of their inputs taken when the process was made; at most two
+// processes are active (state 1) at once, the others wait (state 2).
+// Operations of an active process are being generated (status 6), those of a
+// waiting one wait (status 5). Each active process has an event-loop
+// timeout of 1000 ms (host/toolkit/event_loop.hpp) that asks whether its
+// worker is complete and then lets the manager finish it on the interface
+// thread: the operations get their paths and are complete (status 0), or,
+// when the worker failed, keep their former path and need to be regenerated
+// with the error recorded on them (OPR_report_error).
 enum CAM_process_state_t : int {
   CAM_PROCESS_ACTIVE = 1,
   CAM_PROCESS_PENDING = 2,
 };
+struct CAM_process_worker;  // the worker thread and its results
 struct CAM_process_s {
   unsigned id = 0;  // the process id; 0 while it has none
   int state = CAM_PROCESS_PENDING;
   std::vector<ZQS::Tag> operations;
+  std::vector<int> former_status;  // per operation, given back when it is stopped
+  std::shared_ptr<CAM_process_worker> worker;
+  int timeout = 0;  // the event-loop timeout polling the process
+  bool IsComplete() const;
 };
 class CAM_process_manager {
  public:
+  static constexpr int kMaxActive = 2;
+  static constexpr int kPollMilliseconds = 1000;
+  CAM_process_manager() = default;
+  ~CAM_process_manager();  // joins the workers
+  CAM_process_manager(const CAM_process_manager&) = delete;
+  CAM_process_manager& operator=(const CAM_process_manager&) = delete;
+
   const std::vector<CAM_process_s>& processes() const { return processes_; }
   std::vector<CAM_process_s>& processes() { return processes_; }
-  // A new process for the operations: active when no other is, else
+  // A new process for the operations: active when fewer than two are, else
   // waiting. Answers its id.
   unsigned generate(const std::vector<PARAM*>& operations);
-  // The active process ends: its operations get a path and need to be
-  // posted again (status 1); the first waiting process becomes active.
+  // Finishes the process of the id (waits for its worker); the next waiting
+  // process becomes active. Nothing for an unknown id.
+  void finish(unsigned id);
+  // Finishes the first active process.
   void finish_active();
+  // Waits until the workers of the active processes are complete (tests).
+  void join_workers();
   // Stops the generation of the operations: they leave their processes and
-  // need to be regenerated (status 2); processes left without operations end.
+  // keep their former path and status; processes left without operations
+  // end. Operations in no process, finished ones among them, are passed over.
   void stop(int count, PARAM* const operations[]);
 
  private:
   void activate_next();
+  void start(CAM_process_s& process);
+  void end(CAM_process_s& process);
   std::vector<CAM_process_s> processes_;
   unsigned next_id_ = 4001;
 };

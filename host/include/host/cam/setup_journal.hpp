@@ -39,8 +39,20 @@ namespace ZQS::JAM {
 // 3; placements are CAM_placement_t (host/cam/setup.hpp). Operation numbers:
 // "CAM.CAMSetup" cut 12, move 13, copy 14, paste 15; "CAM.InspectionSetup"
 // cut 3, move 4, copy 5, paste 6; approve and unapprove follow one another.
+// The tool-path operations stand in the interface in the order declared
+// here: generate, replay and delete paths before cut; the divide, split,
+// shortest-tool and tilt operations, then lock, after unapprove; background
+// generate last.
 class SetupOperations : public Interface {
  public:
+  // Generates the tool paths of the objects in the foreground
+  // (CAM_generate_tool_paths, host/cam/generate.hpp).
+  virtual void Generate(tag_t setup, int count, const tag_t* tags);
+  // Replays the paths of the objects' operations (OPR_replay_path); answers
+  // 0. An error of an operation passes to the caller.
+  virtual int Replay(tag_t setup, int count, const tag_t* tags);
+  // Deletes the paths of the objects' operations (they need to be regenerated).
+  virtual void DeletePaths(tag_t setup, int count, const tag_t* tags);
   // Moves the objects of the view into the clipboard (SETUP::cut).
   virtual void Cut(tag_t setup, int view, int count, const tag_t* tags);
   // Moves the objects to the reference (SETUP::place): objects of the view,
@@ -63,6 +75,25 @@ class SetupOperations : public Interface {
   // Approves or unapproves the objects (SETUP::approve, SETUP::unapprove).
   virtual void Approve(tag_t setup, int count, const tag_t* tags);
   virtual void Unapprove(tag_t setup, int count, const tag_t* tags);
+  // Divide, divide by holder collision and tilt: the builder-creating
+  // operation writes the builder's tag (0: no builder) and the applying one
+  // answers the builder's status. Both go to the hooks of
+  // host::cam::path_builder_hooks() (host/cam/path_builders.hpp); without a
+  // hook there is no builder, and applying answers 1 (nothing to do).
+  virtual void CreateDivideBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder);
+  virtual int Divide(tag_t setup, int count, const tag_t* tags, tag_t builder);
+  virtual void CreateSplitBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder);
+  virtual int Split(tag_t setup, int count, const tag_t* tags, tag_t builder);
+  // Records on each operation with a path the shortest tool length it needs
+  // (OPR_path_s::shortest_tool_length): the depth of its lowest motion below
+  // the part's top plus the clearance above it.
+  virtual void ReportShortestTool(tag_t setup, int count, const tag_t* tags);
+  virtual void CreateTiltBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder);
+  virtual int Tilt(tag_t setup, int count, const tag_t* tags, tag_t builder);
+  // Locks (true) or unlocks the paths of the operations among the objects.
+  virtual void Lock(tag_t setup, int count, const tag_t* tags, bool lock);
+  // Hands the objects' operations to the concurrent process manager.
+  virtual void BackgroundGenerate(tag_t setup, int count, const tag_t* tags);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}
@@ -79,6 +110,13 @@ class CAMSetup : public SetupOperations {
 class InspectionSetup : public SetupOperations {
  public:
   InspectionSetup() : SetupOperations("CAM.InspectionSetup") {}
+};
+
+// The interface "Builder": 2 destroys the builder of the tag (nothing for a
+// tag that names no builder).
+class Builder : public Interface {
+ public:
+  virtual void Destroy(tag_t builder);
 };
 
 // The interface "Update": the deletion of objects of a setup in two steps.

@@ -26,6 +26,7 @@ struct DisplayRecord {
     RemoveObject,    // an object's drawing taken away
     ShowToolPath,    // the tool path of an operation drawn
     RemoveToolPath,  // the tool path of an operation taken away
+    Motion,          // one motion of a replayed tool path (tag: the operation; point: its end)
   };
   Kind kind = Kind::Clear;
   tag_t tag = NULL_TAG;
@@ -78,6 +79,8 @@ void DISP_show_object(tag_t tag);
 void DISP_remove_object(tag_t tag);
 void DISP_show_tool_path(tag_t operation);
 void DISP_remove_tool_path(tag_t operation);
+// One motion of an operation's tool path drawn while the path is replayed.
+void DISP_replay_motion(tag_t operation, const double end[3]);
 
 void DISP_highlight(tag_t tag);
 void DISP_unhighlight(tag_t tag);

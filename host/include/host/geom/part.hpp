@@ -56,6 +56,7 @@ struct Entity {
   Vec3 vector;               // directions: vector; planes: normal
   Curve curve;               // lines, arcs, edges
   Surface surface;           // faces
+  int color = 0;             // the part's creation colour for the type when it was made
 };
 
 tag_t create_point(const Vec3& p, const std::string& name = {});
@@ -114,4 +115,10 @@ void EDGE_ask_vertices(tag_t edge, double start[3], double end[3]);
 int PX_curve_ask_type(tag_t edge);
 const char* PX_curve_class_token(int curve_class);
 void OBJ_delete(tag_t tag);
+// Creation colours of the work part by entity type (ENTITY_LINE, ENTITY_ARC,
+// ENTITY_SOLID...): objects made later take the colour of their type. 0 until set.
+int PART_ask_creation_color(int type);
+void PART_set_creation_color(int type, int color);
+// The colour of a part object; 0 for none.
+int OBJ_ask_color(tag_t object);
 void UPDATE_run();

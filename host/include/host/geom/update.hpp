@@ -12,6 +12,10 @@ void UPDATE_log_entity_to_delete(tag_t entity);
 void UPDATE_do_delete_no_update();
 // Logs an object as changed (the flag says what changed) for the next update.
 void UPDATE_log_object_changed(tag_t object, int flag);
+// Logs an entity to be brought up to date by the next update (listed among
+// the updated objects with flag UPDATE_kEntityUpdate).
+constexpr int UPDATE_kEntityUpdate = 0x100;
+void UPDATE_log_entity_to_update(tag_t entity);
 // Runs the update: deletes the logged entities, updates the part and the
 // objects logged as changed, and draws the display again. Answers 0.
 int UPDATE_do_update();
@@ -37,5 +41,10 @@ struct ChangedObject {
 };
 // The objects the last update brought up to date, in the order they were logged.
 const std::vector<ChangedObject>& last_updated_objects();
+
+// Host side: a step every later update runs (after the deletions, before the
+// part's own update), for objects of other host modules that the update
+// brings up to date. Steps run in the order they were added.
+void add_update_step(void (*step)());
 
 }  // namespace host::geom

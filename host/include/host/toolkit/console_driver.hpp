@@ -29,6 +29,9 @@ class ConsoleDriver : public UiDriver {
   PickReply pick(const PickRequest& request) override;
   int userControlledMessage(const MessageBox& box, bool& dont_show_again) override;
   FileBoxReply fileBox(const FileBoxRequest& request) override;
+  // A builder dialog shows its class; `ok` accepts the builder's values as
+  // they are, `cancel` (or `back`) cancels it.
+  int builderDialog(const BuilderRequest& request) override;
   const Transcript& transcript() const { return transcript_; }
   // Serves a line that is a tree-list gesture or `tree`, printing what the
   // user sees; answers false (printing nothing) for any other line.

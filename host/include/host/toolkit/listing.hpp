@@ -2,6 +2,7 @@
 // context, in order; reals and integers are written as "<label> = <value>".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,23 @@ void base_ListWin_OutputReal(const char* label, double value);
 void base_ListWin_OutputInteger(const char* label, int value);
 void base_ListWin_OutputLine(const char* line);
 
+// The listing device: a command opens it before it writes and closes it
+// after (opens nest). Lines added while buffering wait until the buffer is
+// flushed; scrolling up marks where the next listing starts.
+void BASE_LISTWIN_open_device();
+void BASE_LISTWIN_close_device();
+void LISTUI_scroll_up();
+void LISTUI_buffer_text();
+void LISTUI_flush_text();
+void listUIaddLine(const char* line);
+
 namespace host {
 const std::vector<std::string>& listing_lines();
 void clear_listing();
+// The device's history in this context: how often it was opened and
+// closed, whether it is open now, and the line counts at each scroll up.
+int listing_device_opened();
+int listing_device_closed();
+bool listing_device_open();
+const std::vector<std::size_t>& listing_scroll_marks();
 }  // namespace host

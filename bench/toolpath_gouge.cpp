@@ -1,0 +1,72 @@
+// Gouge markers on long tool paths: removing every marker and listing the
+// gouged motions each walk the path once, so both grow linearly with the
+// number of events (10^3 markers spread over up to 10^6 events).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "host/cam/gouge_check.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/toolkit/listing.hpp"
+#include "navigator/ui_setup_gouge.hpp"
+#include "navigator_bench.hpp"
+
+namespace {
+
+using navigator_bench::Navigator;
+
+constexpr int kMarkers = 1000;
+
+// A path of `events` events of which kMarkers, evenly spread, are gouge markers.
+std::unique_ptr<CAM_tool_path> marked_path(std::int64_t events) {
+  auto path = std::make_unique<CAM_tool_path>();
+  const std::int64_t every = events / kMarkers;
+  for (std::int64_t i = 0; i < events; ++i) {
+    PATH_event_s e;
+    if (i % every == every - 1) {
+      e.kind = PATH_EVENT_GOUGE_MARKER;
+      e.gouge.distance = 0.5;
+    } else {
+      e.end = {static_cast<double>(i % 100), 0, 20};
+    }
+    path->append(e);
+  }
+  return path;
+}
+
+PARAM* first_operation(Navigator& nav) { return nav.objects.operations.front(); }
+
+void BM_GougeMarkerRemoval(benchmark::State& state) {
+  host::testing::SizedSetupShape shape;
+  shape.operations = 1;
+  Navigator nav(shape);
+  PARAM* operation = first_operation(nav);
+  for (auto _ : state) {
+    state.PauseTiming();
+    OPR_set_tool_path(operation, marked_path(state.range(0)));
+    state.ResumeTiming();
+    UI_SETUP__remove_gouged_markers(operation);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GougeMarkerRemoval)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
+
+void BM_GougedMotionListing(benchmark::State& state) {
+  host::testing::SizedSetupShape shape;
+  shape.operations = 1;
+  Navigator nav(shape);
+  PARAM* operation = first_operation(nav);
+  OPR_set_tool_path(operation, marked_path(state.range(0)));
+  OPR_edit_path_state(operation).gouge_status = OPR_GOUGE_GOUGES;
+  for (auto _ : state) {
+    host::clear_listing();
+    int total = 0;
+    UI_SETUP__output_opr_gouge_motions(operation, &total);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GougedMotionListing)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
+
+}  // namespace

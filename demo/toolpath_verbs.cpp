@@ -1,0 +1,59 @@
+// Verbs of the tool paths: the application's event loop run for a while, so
+// that background generations move on and finish. The area's watcher prints
+// what a step put into the listing window and how many motions a replay
+// drew. The commands themselves are the navigator's (menu <row> Generate,
+// "Parallel Generate", Replay, "Tool Path/List", "Tool Path/Gouge Check..."
+// ...).
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "host/geom/display.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/event_loop.hpp"
+#include "host/toolkit/listing.hpp"
+
+namespace demo {
+namespace {
+
+void wait(Console& console, const std::vector<std::string>& operands) {
+  char* end = nullptr;
+  const long ms = std::strtol(operands[0].c_str(), &end, 10);
+  if (operands[0].empty() || *end != '\0' || ms < 0 || ms > 60000) {
+    console.refuse("'wait' takes milliseconds from 0 to 60000, not '" + host::excerpt(operands[0]) + "'");
+    return;
+  }
+  host::run_event_loop_for(ms);
+  console.out() << "waited " << ms << " ms\n";
+}
+
+// Prints the listing window's new lines and the motions replays drew.
+void watch_output(Console& console, bool start) {
+  static std::size_t listed = 0;
+  static int motions = 0;
+  const std::vector<std::string>& lines = host::listing_lines();
+  const int drawn = host::geom::display_count(host::geom::DisplayRecord::Kind::Motion);
+  if (start || lines.size() < listed) listed = start ? lines.size() : 0;
+  if (start || drawn < motions) motions = start ? drawn : 0;
+  for (std::size_t k = listed; k < lines.size(); ++k) console.out() << "listing: " << lines[k] << "\n";
+  if (drawn > motions) console.out() << "display: " << (drawn - motions) << " motions replayed\n";
+  listed = lines.size();
+  motions = drawn;
+}
+
+const VerbArea kToolPaths(
+    "Tool paths",
+    {
+        {"wait", "MS", "run the application's event loop for MS milliseconds (background generations move on)", 1, 1,
+         wait},
+    },
+    "  the commands are the navigator's: menu <row> Generate | \"Parallel Generate\" | \"Stop Parallel Generate\" |\n"
+    "    Replay, and the Tool Path submenu (List, Lock, Delete, Unload, Divide..., Tilt Tool Axis...,\n"
+    "    Divide by Holder..., Gouge Check..., List Gouges..., Optimize Feed Rate, Report Shortest Tool,\n"
+    "    Calculate Swept Volume); after a step, listing: lines show what the listing window received\n",
+    watch_output);
+
+}  // namespace
+}  // namespace demo

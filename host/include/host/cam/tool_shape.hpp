@@ -1,0 +1,62 @@
+// The cutting shape of a milling tool and its holder, as the core's path
+// builders and checks read it from the tool's attributes: diameter, lower
+// (corner) radius, taper and tip angles, flute length, and the holder's
+// diameter and length (a holder diameter of 0: the tool has no holder).
+#pragma once
+
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+
+// Tool attributes of the shape (the diameter is PARAM_ATT_TOOL_DIAMETER, 1000).
+constexpr int PARAM_ATT_TOOL_LOWER_RADIUS = 1001;
+constexpr int PARAM_ATT_TOOL_TAPER_ANGLE = 1002;  // degrees
+constexpr int PARAM_ATT_TOOL_TIP_ANGLE = 1003;    // degrees
+constexpr int PARAM_ATT_TOOL_FLUTE_LENGTH = 1004;
+constexpr int PARAM_ATT_HOLDER_DIAMETER = 1064;
+constexpr int PARAM_ATT_HOLDER_LENGTH = 1065;
+
+struct TOOL_mill_shape_s {
+  double diameter = 0.0;
+  double lower_radius = 0.0;
+  double taper_angle = 0.0;
+  double tip_angle = 0.0;
+  double flute_length = 0.0;
+  bool has_holder = false;
+  double holder_diameter = 0.0;
+  double holder_length = 0.0;
+};
+
+// Makes the milling shape of the tool into `shape` (delete it with
+// TOOL_delete). Answers 0, or TOOL_kNoMillShape and no shape for null, for
+// an object that is no tool, for turning and drilling tools and for a
+// diameter that is not positive.
+constexpr int TOOL_kNoMillShape = 1850101;
+int CUTTER_create_mill_tool_shape(const PARAM* tool, TOOL_mill_shape_s** shape);
+void TOOL_delete(TOOL_mill_shape_s* shape);  // nothing for null
+
+// Whether the shape is a ball: its lower radius is half its diameter and it
+// has neither taper nor tip angle (each within 1e-10).
+bool TOOL_is_ball_mill(const TOOL_mill_shape_s& shape);
+
+// One segment of a tool's profile in its own plane (x: radius, y: height
+// above the tip): a line, or an arc about `centre`.
+struct CUTTER_profile_segment_s {
+  bool arc = false;
+  double start[2] = {0, 0};
+  double end[2] = {0, 0};
+  double centre[2] = {0, 0};
+  double radius = 0.0;
+  bool holder = false;  // a segment of the holder, not of the cutter
+};
+// The profile of a milling tool from the tip up: the flat bottom, the side up
+// to the flute length (or four diameters when it has none) and the top; with
+// the holder, its wider step above the flutes (the tool's holder, else one
+// one and a half diameters wide and two diameters long). Answers 0, or 1 for an object
+// that is not a tool with a diameter (nothing written then).
+int CUTTER_ask_mill_tool_profile(const PARAM* tool, bool with_holder, std::vector<CUTTER_profile_segment_s>* profile);
+
+// Host side: gives a tool its shape values (recorded in the undo log as
+// attribute changes): a ball of the tool's diameter, and a holder.
+void CUTTER_set_ball_shape(PARAM* tool);
+void CUTTER_set_holder(PARAM* tool, double flute_length, double holder_diameter, double holder_length);

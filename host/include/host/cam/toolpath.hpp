@@ -1,0 +1,194 @@
+// Tool paths of the CAM core: the events of an operation's path in order
+// (motions with their kind and type, feed changes, tool changes, tool axes,
+// gouge markers and helper events), the store that holds one path per
+// operation, and what the core does with a path: replay it on the display,
+// list it into a text file, unload it from memory and load it back, lock it,
+// delete it, and keep the diagnostics its generation produced.
+//
+// A path is an intrusive doubly linked list: walking it and deleting the
+// event in hand (after taking the next one) costs O(1) per event, so walks,
+// listings and marker removal stay linear in the path's length.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+#include "host/geom/part.hpp"
+
+// Event kinds.
+enum PATH_event_kind_t : int {
+  PATH_EVENT_MOTION = 1,
+  PATH_EVENT_FEED = 2,          // `number` the feed index (0-10), `value` the feed rate
+  PATH_EVENT_TOOL_CHANGE = 3,   // `number` the tool number, `text` the tool's name
+  PATH_EVENT_TOOL_AXIS = 4,     // `axis` the new tool axis
+  PATH_EVENT_GOUGE_MARKER = 420,
+  PATH_EVENT_HELPER = 619,      // a helper event of the core; `text` says what it is
+};
+
+// Motion kinds (the shape of a motion).
+enum PATH_motion_kind_t : int {
+  PATH_MOTION_LINE = 0,
+  PATH_MOTION_ARC_CW = 1,
+  PATH_MOTION_ARC_CCW = 2,
+  PATH_MOTION_POINT = 3,
+  PATH_MOTION_HELICAL_CW = 5,
+  PATH_MOTION_HELICAL_CCW = 6,
+  PATH_MOTION_NURBS = 7,
+};
+
+// Motion types (what a motion does), 0 to 15.
+enum PATH_motion_type_t : int {
+  PATH_MOTION_UNDEFINED = 0,
+  PATH_MOTION_RAPID = 1,
+  PATH_MOTION_ENGAGE = 2,
+  PATH_MOTION_CUT = 3,
+  PATH_MOTION_RETRACT = 4,
+  PATH_MOTION_FIRST_CUT = 5,
+  PATH_MOTION_APPROACH = 6,
+  PATH_MOTION_STEPOVER = 7,
+  PATH_MOTION_DEPARTURE = 8,
+  PATH_MOTION_RETURN = 9,
+  PATH_MOTION_TRAVERSAL = 10,
+  PATH_MOTION_SIDE_CUT = 11,
+  PATH_MOTION_FROM = 12,
+  PATH_MOTION_GOHOME = 13,
+  PATH_MOTION_CYCLE = 14,
+  PATH_MOTION_INTERNAL_LIFT = 15,
+};
+inline constexpr int PATH_kMotionTypeCount = 16;
+
+// The data of a gouge marker (PATH_entity_event_to_cevent).
+struct PATH_gouge_data_s {
+  bool holder_collision = false;
+  int motion_kind = PATH_MOTION_LINE;
+  int motion_type = PATH_MOTION_UNDEFINED;
+  double distance = 0.0;
+  double start[3] = {0, 0, 0};
+  double end[3] = {0, 0, 0};
+};
+
+struct PATH_event_s {
+  int kind = PATH_EVENT_MOTION;
+  // Motions: kind, type and end point; arcs and helices also a centre and a
+  // radius; the tool axis at the end point.
+  int motion_kind = PATH_MOTION_LINE;
+  int motion_type = PATH_MOTION_UNDEFINED;
+  host::geom::Vec3 end;
+  host::geom::Vec3 centre;
+  double radius = 0.0;
+  host::geom::Vec3 axis{0, 0, 1};
+  int number = 0;     // feed index, tool number
+  double value = 0.0; // feed rate
+  std::string text;   // tool name, helper text
+  PATH_gouge_data_s gouge;
+
+ private:
+  friend class CAM_tool_path;
+  PATH_event_s* previous_ = nullptr;
+  PATH_event_s* next_ = nullptr;
+};
+
+// One tool path: events in order.
+class CAM_tool_path {
+ public:
+  CAM_tool_path() = default;
+  ~CAM_tool_path();
+  CAM_tool_path(const CAM_tool_path& other);
+  CAM_tool_path& operator=(const CAM_tool_path&) = delete;
+
+  PATH_event_s* first() const { return first_; }
+  PATH_event_s* last() const { return last_; }
+  static PATH_event_s* next(const PATH_event_s* event) { return event ? event->next_ : nullptr; }
+  static PATH_event_s* previous(const PATH_event_s* event) { return event ? event->previous_ : nullptr; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+
+  // Appends a copy of the event; answers the stored one.
+  PATH_event_s* append(PATH_event_s event);
+  // Inserts a copy after `after` (null: at the front).
+  PATH_event_s* insert_after(PATH_event_s* after, PATH_event_s event);
+  // Deletes the event, which must belong to this path. O(1).
+  void erase(PATH_event_s* event);
+  // Counts of events of a kind, and of motions of a type.
+  std::size_t count(int kind) const;
+
+ private:
+  void link_after(PATH_event_s* after, PATH_event_s* event);
+  PATH_event_s* first_ = nullptr;
+  PATH_event_s* last_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+// A path or the tool path store raised this for a request it refuses.
+inline constexpr int PATH_kError = 1085001;
+// Replaying or listing a path of an operation without a tool.
+inline constexpr int PATH_kNoTool = 1085002;
+// The path of an operation was unloaded (generation over the memory limit).
+inline constexpr int PATH_kUnloaded = 1085004;
+
+// ---- the store: one path per operation (or NC optimisation program) ---------------
+
+// The operation's path in memory; null when it has none or it is unloaded.
+CAM_tool_path* OPR_ask_tool_path(const PARAM* operation);
+// Host side: gives the operation a path (null removes it); updates the path
+// state (has a path, not unloaded, not edited, not imported). Recorded in
+// the undo log: undoing brings the former path and state back.
+void OPR_set_tool_path(PARAM* operation, std::unique_ptr<CAM_tool_path> path);
+// Deletes the path (OPR_set_tool_path with null); nothing when it has none.
+void OPR_delete_path(PARAM* operation);
+// Drops the path from memory and keeps it where it can be loaded again;
+// nothing for an operation without path or with an unloaded one.
+void OPR_unload_path(PARAM* operation);
+// Loads an unloaded path back; answers whether the operation has a path in memory then.
+bool OPR_load_path(PARAM* operation);
+bool OPR_is_path_unloaded(const PARAM* operation);
+// Locks or unlocks the path (recorded in the undo log).
+bool OPR_is_path_locked(const PARAM* operation);
+void OPR_lock_path(PARAM* operation, bool lock);
+
+// Diagnostics of the last generation (warnings), in order.
+bool OPR_has_diagnostics(const PARAM* operation);
+const std::vector<std::string>& OPR_ask_diagnostics(const PARAM* operation);
+// Host side: adds one (recorded in the undo log with the path).
+void OPR_add_diagnostic(PARAM* operation, std::string text);
+// Writes the diagnostics to the listing window, one line each after a line naming the operation.
+void OPR_dump_diagnostics(const PARAM* operation);
+// The error report of an operation: the last error code recorded on it and its message.
+void OPR_report_error(PARAM* operation, int code, const std::string& message);
+int OPR_ask_error_code(const PARAM* operation);
+std::string OPR_ask_error_message(const PARAM* operation);
+
+// Replays the path on the display: the path is shown, then each motion is
+// drawn (one display record per motion, with its end point). An unloaded
+// path is loaded first; an operation without path draws nothing. Raises
+// PATH_kNoTool for an operation with a path but without a tool.
+void OPR_replay_path(PARAM* operation);
+
+// ---- listings -------------------------------------------------------------------
+
+// The core's temporary output file: one name per context in the context's
+// private directory. The name may be free or hold the file of the last
+// listing; callers remove it before and after use.
+std::string CAM_ask_tmp_out_file();
+// The two texts the CAM session writes before and after each path listing.
+void CAM_ask_listing_texts(std::string* header, std::string* trailer);
+void CAM_set_listing_texts(const std::string& header, const std::string& trailer);
+
+// The setup's path listing: appends the listing of one operation's path to
+// the file, between the two texts: "LOAD/TOOL,<n>" at tool changes,
+// "FEDRAT/MMPM,<f>" at feed changes, "RAPID" before rapid motions,
+// "GOTO/x,y,z" per linear motion, "CIRCLE/..." before arcs, "TLAXIS/i,j,k" at
+// axis changes, "$$ <text>" for helper events; markers are not listed. An
+// operation without path lists the two texts only.
+// The file is made only by this operation: a missing file is created
+// exclusively (never through a link or over an existing file); an existing
+// one is appended to only when it is the file this context created and
+// nobody replaced it. Anything else raises host::Error (host::kFileError)
+// and writes nothing.
+void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std::string& trailer,
+                          const std::string& file);
+// The listing lines of one path (without the texts), as the listing writes them.
+std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path);

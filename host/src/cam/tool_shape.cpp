@@ -1,0 +1,83 @@
+#include "host/cam/tool_shape.hpp"
+
+#include <cmath>
+
+#include "host/cam/feeds.hpp"
+
+namespace {
+
+constexpr double kShapeTolerance = 1e-10;
+constexpr int kDrillingToolType = 2;
+
+}  // namespace
+
+int CUTTER_create_mill_tool_shape(const PARAM* tool, TOOL_mill_shape_s** shape) {
+  if (shape) *shape = nullptr;
+  if (!shape || !CUTTER_is_tool(tool) || CUTTER_is_turning_tool(tool) || CUTTER_ask_type(tool) == kDrillingToolType)
+    return TOOL_kNoMillShape;
+  const double diameter = tool->ask_real(PARAM_ATT_TOOL_DIAMETER);
+  if (!(diameter > 0.0)) return TOOL_kNoMillShape;
+  auto* made = new TOOL_mill_shape_s;
+  made->diameter = diameter;
+  made->lower_radius = tool->ask_real(PARAM_ATT_TOOL_LOWER_RADIUS);
+  made->taper_angle = tool->ask_real(PARAM_ATT_TOOL_TAPER_ANGLE);
+  made->tip_angle = tool->ask_real(PARAM_ATT_TOOL_TIP_ANGLE);
+  made->flute_length = tool->ask_real(PARAM_ATT_TOOL_FLUTE_LENGTH);
+  made->holder_diameter = tool->ask_real(PARAM_ATT_HOLDER_DIAMETER);
+  made->holder_length = tool->ask_real(PARAM_ATT_HOLDER_LENGTH);
+  made->has_holder = made->holder_diameter > 0.0;
+  *shape = made;
+  return 0;
+}
+
+void TOOL_delete(TOOL_mill_shape_s* shape) { delete shape; }
+
+bool TOOL_is_ball_mill(const TOOL_mill_shape_s& shape) {
+  return std::fabs(shape.lower_radius - shape.diameter / 2.0) <= kShapeTolerance &&
+         std::fabs(shape.taper_angle) <= kShapeTolerance && std::fabs(shape.tip_angle) <= kShapeTolerance;
+}
+
+void CUTTER_set_ball_shape(PARAM* tool) {
+  tool->set_real(PARAM_ATT_TOOL_LOWER_RADIUS, tool->ask_real(PARAM_ATT_TOOL_DIAMETER) / 2.0);
+  tool->set_real(PARAM_ATT_TOOL_TAPER_ANGLE, 0.0);
+  tool->set_real(PARAM_ATT_TOOL_TIP_ANGLE, 0.0);
+}
+
+void CUTTER_set_holder(PARAM* tool, double flute_length, double holder_diameter, double holder_length) {
+  tool->set_real(PARAM_ATT_TOOL_FLUTE_LENGTH, flute_length);
+  tool->set_real(PARAM_ATT_HOLDER_DIAMETER, holder_diameter);
+  tool->set_real(PARAM_ATT_HOLDER_LENGTH, holder_length);
+}
+
+int CUTTER_ask_mill_tool_profile(const PARAM* tool, bool with_holder, std::vector<CUTTER_profile_segment_s>* profile) {
+  if (!profile) return 1;
+  TOOL_mill_shape_s* made = nullptr;
+  if (CUTTER_create_mill_tool_shape(tool, &made) != 0) return 1;
+  const TOOL_mill_shape_s shape = *made;
+  TOOL_delete(made);
+  const double diameter = shape.diameter;
+  const double r = diameter / 2;
+  const double length = shape.flute_length > 0 ? shape.flute_length : 4 * diameter;
+  auto line = [&](double x0, double y0, double x1, double y1, bool holder) {
+    CUTTER_profile_segment_s s;
+    s.start[0] = x0;
+    s.start[1] = y0;
+    s.end[0] = x1;
+    s.end[1] = y1;
+    s.holder = holder;
+    profile->push_back(s);
+  };
+  profile->clear();
+  line(0, 0, r, 0, false);
+  line(r, 0, r, length, false);
+  if (!with_holder) {
+    line(r, length, 0, length, false);
+    return 0;
+  }
+  const double holder_r = shape.has_holder ? shape.holder_diameter / 2 : 1.5 * diameter;
+  const double holder_top = length + (shape.has_holder && shape.holder_length > 0 ? shape.holder_length : 2 * diameter);
+  line(r, length, holder_r, length, true);
+  line(holder_r, length, holder_r, holder_top, true);
+  line(holder_r, holder_top, 0, holder_top, true);
+  return 0;
+}

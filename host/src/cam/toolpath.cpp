@@ -1,0 +1,355 @@
+#include "host/cam/toolpath.hpp"
+#include "host/toolkit/abort.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+#include "host/cam/feeds.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/undo.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/geom/display.hpp"
+#include "host/toolkit/listing.hpp"
+
+// ---- one path ------------------------------------------------------------------
+
+CAM_tool_path::~CAM_tool_path() {
+  PATH_event_s* event = first_;
+  while (event) {
+    PATH_event_s* next = event->next_;
+    delete event;
+    event = next;
+  }
+}
+
+CAM_tool_path::CAM_tool_path(const CAM_tool_path& other) {
+  for (const PATH_event_s* e = other.first_; e; e = e->next_) append(*e);
+}
+
+void CAM_tool_path::link_after(PATH_event_s* after, PATH_event_s* event) {
+  event->previous_ = after;
+  event->next_ = after ? after->next_ : first_;
+  if (event->next_)
+    event->next_->previous_ = event;
+  else
+    last_ = event;
+  if (after)
+    after->next_ = event;
+  else
+    first_ = event;
+  ++count_;
+}
+
+PATH_event_s* CAM_tool_path::append(PATH_event_s event) { return insert_after(last_, std::move(event)); }
+
+PATH_event_s* CAM_tool_path::insert_after(PATH_event_s* after, PATH_event_s event) {
+  auto* stored = new PATH_event_s(std::move(event));
+  link_after(after, stored);
+  return stored;
+}
+
+void CAM_tool_path::erase(PATH_event_s* event) {
+  if (!event) return;
+  (event->previous_ ? event->previous_->next_ : first_) = event->next_;
+  (event->next_ ? event->next_->previous_ : last_) = event->previous_;
+  --count_;
+  delete event;
+}
+
+std::size_t CAM_tool_path::count(int kind) const {
+  std::size_t n = 0;
+  for (const PATH_event_s* e = first_; e; e = e->next_) n += e->kind == kind ? 1 : 0;
+  return n;
+}
+
+// ---- the store -------------------------------------------------------------------
+
+namespace {
+
+struct PathEntry {
+  std::shared_ptr<CAM_tool_path> path;      // in memory
+  std::shared_ptr<CAM_tool_path> unloaded;  // dropped from memory, loadable
+  std::vector<std::string> diagnostics;
+  int error_code = 0;
+  std::string error_message;
+};
+
+struct ListingFile {
+  std::string name;
+  bool made = false;  // this context created the file
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+struct PathStore {
+  std::unordered_map<ZQS::Tag, PathEntry> entries;
+  std::string header = "$$ TOOL PATH LISTING";
+  std::string trailer = "$$ END OF TOOL PATH";
+  ListingFile listing;
+};
+
+PathStore& store() { return host::context().slot<PathStore>(); }
+
+const PathEntry* entry_of(const PARAM* operation) {
+  if (!operation) return nullptr;
+  auto& entries = store().entries;
+  auto it = entries.find(operation->GetTag());
+  return it == entries.end() ? nullptr : &it->second;
+}
+
+PathEntry& entry_for(PARAM* operation) { return store().entries[operation->GetTag()]; }
+
+[[noreturn]] void refuse(int code, const std::string& text) { ERROR_raise(code, __FILE__, __LINE__, text); }
+
+// Records the entry and the path state as they are, so that an undo brings both back.
+void log_path_change(PARAM* operation) {
+  const ZQS::Tag tag = operation->GetTag();
+  const PathEntry before = entry_for(operation);
+  const OPR_path_s state = OPR_ask_path_state(operation);
+  UNDO_log_action(operation, [operation, tag, before, state] {
+    store().entries[tag] = before;
+    OPR_edit_path_state(operation) = state;
+  });
+}
+
+const std::vector<std::string> kNoDiagnostics;
+
+}  // namespace
+
+CAM_tool_path* OPR_ask_tool_path(const PARAM* operation) {
+  const PathEntry* entry = entry_of(operation);
+  return entry ? entry->path.get() : nullptr;
+}
+
+void OPR_set_tool_path(PARAM* operation, std::unique_ptr<CAM_tool_path> path) {
+  if (!operation) refuse(PATH_kError, "a tool path needs an operation");
+  log_path_change(operation);
+  PathEntry& entry = entry_for(operation);
+  entry.path = std::shared_ptr<CAM_tool_path>(std::move(path));
+  entry.unloaded.reset();
+  OPR_path_s& state = OPR_edit_path_state(operation);
+  state.has_path = entry.path != nullptr;
+  state.empty = entry.path && entry.path->empty();
+  state.unloaded = false;
+  state.edited = false;
+  state.imported = false;
+}
+
+void OPR_delete_path(PARAM* operation) {
+  if (!operation || (!OPR_ask_tool_path(operation) && !OPR_is_path_unloaded(operation))) return;
+  OPR_set_tool_path(operation, nullptr);
+}
+
+void OPR_unload_path(PARAM* operation) {
+  if (!OPR_ask_tool_path(operation)) return;
+  log_path_change(operation);
+  PathEntry& entry = entry_for(operation);
+  entry.unloaded = std::move(entry.path);
+  OPR_edit_path_state(operation).unloaded = true;
+}
+
+bool OPR_load_path(PARAM* operation) {
+  if (!operation) return false;
+  if (OPR_ask_tool_path(operation)) return true;
+  if (!OPR_is_path_unloaded(operation)) return false;
+  // Loading changes what is in memory, not the model: not an undo step.
+  PathEntry& entry = entry_for(operation);
+  entry.path = std::move(entry.unloaded);
+  OPR_edit_path_state(operation).unloaded = false;
+  return true;
+}
+
+bool OPR_is_path_unloaded(const PARAM* operation) {
+  const PathEntry* entry = entry_of(operation);
+  return entry && entry->unloaded != nullptr;
+}
+
+bool OPR_is_path_locked(const PARAM* operation) { return OPR_ask_path_state(operation).locked; }
+
+void OPR_lock_path(PARAM* operation, bool lock) {
+  if (!operation || OPR_ask_path_state(operation).locked == lock) return;
+  UNDO_log_action(operation, [operation, lock] { OPR_edit_path_state(operation).locked = !lock; });
+  OPR_edit_path_state(operation).locked = lock;
+}
+
+bool OPR_has_diagnostics(const PARAM* operation) {
+  const PathEntry* entry = entry_of(operation);
+  return entry && !entry->diagnostics.empty();
+}
+
+const std::vector<std::string>& OPR_ask_diagnostics(const PARAM* operation) {
+  const PathEntry* entry = entry_of(operation);
+  return entry ? entry->diagnostics : kNoDiagnostics;
+}
+
+void OPR_add_diagnostic(PARAM* operation, std::string text) {
+  if (!operation) return;
+  log_path_change(operation);
+  entry_for(operation).diagnostics.push_back(std::move(text));
+  OPR_edit_path_state(operation).suspect = true;
+}
+
+void OPR_dump_diagnostics(const PARAM* operation) {
+  if (!OPR_has_diagnostics(operation)) return;
+  base_ListWin_OutputLine(("Operation " + operation->name()).c_str());
+  for (const std::string& line : OPR_ask_diagnostics(operation)) base_ListWin_OutputLine(line.c_str());
+}
+
+void OPR_report_error(PARAM* operation, int code, const std::string& message) {
+  if (!operation) return;
+  log_path_change(operation);
+  PathEntry& entry = entry_for(operation);
+  entry.error_code = code;
+  entry.error_message = message;
+}
+
+int OPR_ask_error_code(const PARAM* operation) {
+  const PathEntry* entry = entry_of(operation);
+  return entry ? entry->error_code : 0;
+}
+
+std::string OPR_ask_error_message(const PARAM* operation) {
+  const PathEntry* entry = entry_of(operation);
+  return entry ? entry->error_message : std::string();
+}
+
+void OPR_replay_path(PARAM* operation) {
+  if (!operation || !OPR_has_path(operation)) return;
+  if (!OPR_ask_tool(operation))
+    refuse(PATH_kNoTool, "The tool path of \"" + operation->name() + "\" cannot be replayed without a tool");
+  OPR_load_path(operation);
+  const CAM_tool_path* path = OPR_ask_tool_path(operation);
+  DISP_show_tool_path(operation->GetTag());
+  if (!path) return;
+  for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e)) {
+    if (e->kind != PATH_EVENT_MOTION) continue;
+    double point[3];
+    e->end.to(point);
+    DISP_replay_motion(operation->GetTag(), point);
+  }
+}
+
+// ---- listings --------------------------------------------------------------------
+
+std::string CAM_ask_tmp_out_file() {
+  ListingFile& file = store().listing;
+  if (file.name.empty()) file.name = (host::temp_directory() / "cam_tmp_out.lst").string();
+  return file.name;
+}
+
+void CAM_ask_listing_texts(std::string* header, std::string* trailer) {
+  if (header) *header = store().header;
+  if (trailer) *trailer = store().trailer;
+}
+
+void CAM_set_listing_texts(const std::string& header, const std::string& trailer) {
+  store().header = header;
+  store().trailer = trailer;
+}
+
+namespace {
+
+std::string number(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", v);
+  return text;
+}
+
+std::string point(const host::geom::Vec3& p) { return number(p.x) + "," + number(p.y) + "," + number(p.z); }
+
+// Opens the listing file for appending: creates it exclusively, or reopens
+// the very file this context created. Never follows a link.
+int open_listing(const std::string& name) {
+  ListingFile& known = store().listing;
+  const bool ours = known.made && known.name == name;
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    known.name = name;
+    known.made = true;
+    known.device = st.st_dev;
+    known.inode = st.st_ino;
+    return fd;
+  }
+  if (errno != EEXIST || !ours)
+    refuse(host::kFileError, "The listing file \"" + name + "\" cannot be created: " +
+                                 (errno == EEXIST ? std::string("a file of that name exists") : std::strerror(errno)));
+  fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != known.device ||
+      st.st_ino != known.inode) {
+    if (fd >= 0) ::close(fd);
+    refuse(host::kFileError, "The listing file \"" + name + "\" was replaced and is not written");
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path) {
+  std::vector<std::string> lines;
+  lines.reserve(path.size());
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) {
+    switch (e->kind) {
+      case PATH_EVENT_TOOL_CHANGE:
+        lines.push_back("LOAD/TOOL," + std::to_string(e->number));
+        break;
+      case PATH_EVENT_FEED:
+        lines.push_back("FEDRAT/MMPM," + number(e->value));
+        break;
+      case PATH_EVENT_TOOL_AXIS:
+        lines.push_back("TLAXIS/" + point(e->axis));
+        break;
+      case PATH_EVENT_HELPER:
+        lines.push_back("$$ " + e->text);
+        break;
+      case PATH_EVENT_MOTION:
+        if (e->motion_type == PATH_MOTION_RAPID) lines.push_back("RAPID");
+        if (e->motion_kind == PATH_MOTION_ARC_CW || e->motion_kind == PATH_MOTION_ARC_CCW ||
+            e->motion_kind == PATH_MOTION_HELICAL_CW || e->motion_kind == PATH_MOTION_HELICAL_CCW)
+          lines.push_back("CIRCLE/" + point(e->centre) + "," + number(e->radius));
+        lines.push_back("GOTO/" + point(e->end));
+        break;
+      default:
+        break;  // gouge markers and unknown events are not listed
+    }
+  }
+  return lines;
+}
+
+void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std::string& trailer,
+                          const std::string& file) {
+  if (!operation) refuse(PATH_kError, "a path listing needs an operation");
+  // A long listing stops at the user's abort request, writing nothing.
+  if (UI_ask_user_abort()) refuse(UI_kUserAbort, "Listing aborted on user request.");
+  OPR_load_path(operation);
+  std::string text = header + "\n";
+  if (const CAM_tool_path* path = OPR_ask_tool_path(operation))
+    for (const std::string& line : CAM_list_path_lines(*path)) text += line + "\n";
+  text += trailer + "\n";
+  const int fd = open_listing(file);
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      refuse(host::kFileError, "The listing file \"" + file + "\" could not be written: " + std::strerror(errno));
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}

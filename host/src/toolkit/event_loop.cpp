@@ -1,0 +1,96 @@
+#include "host/toolkit/event_loop.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "host/context.hpp"
+
+namespace {
+
+struct Timeout {
+  long long due = 0;
+  int interval = 0;
+  EVT_timeout_fn_t function = nullptr;
+  void* data = nullptr;
+};
+
+struct LoopState {
+  std::map<EVT_timeout_id_t, Timeout> timeouts;
+  EVT_timeout_id_t next = 1;
+  long long virtual_now = 0;
+  bool real = false;
+};
+
+LoopState& loop() { return host::context().slot<LoopState>(); }
+
+long long real_now() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the earliest timeout due by `until`; false when none is.
+bool run_next(long long until) {
+  LoopState& l = loop();
+  auto it = std::min_element(l.timeouts.begin(), l.timeouts.end(),
+                             [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+  if (it == l.timeouts.end() || it->second.due > until) return false;
+  const EVT_timeout_id_t id = it->first;
+  const Timeout t = it->second;
+  if (!l.real) l.virtual_now = std::max(l.virtual_now, t.due);
+  const int again = t.function(t.data);
+  // The function may have removed or added timeouts.
+  auto still = loop().timeouts.find(id);
+  if (still == loop().timeouts.end()) return true;
+  if (again == 1)
+    still->second.due = t.due + t.interval;
+  else
+    loop().timeouts.erase(still);
+  return true;
+}
+
+}  // namespace
+
+EVT_timeout_id_t EVT_add_timeout(int ms, EVT_timeout_fn_t function, void* data) {
+  LoopState& l = loop();
+  const EVT_timeout_id_t id = l.next++;
+  const int interval = std::max(ms, 1);
+  l.timeouts[id] = {host::clock_now_ms() + interval, interval, function, data};
+  return id;
+}
+
+void EVT_remove_timeout(EVT_timeout_id_t id) { loop().timeouts.erase(id); }
+
+namespace host {
+
+long long clock_now_ms() { return loop().real ? real_now() : loop().virtual_now; }
+
+void advance_clock(long long ms) {
+  LoopState& l = loop();
+  if (l.real) return run_event_loop_for(ms);
+  const long long until = l.virtual_now + std::max(ms, 0LL);
+  while (run_next(until)) {
+  }
+  loop().virtual_now = until;
+}
+
+void use_real_clock(bool real) { loop().real = real; }
+
+void run_event_loop_for(long long ms) {
+  if (!loop().real) return advance_clock(ms);
+  const long long until = real_now() + ms;
+  for (;;) {
+    while (run_next(real_now())) {
+    }
+    const long long now = real_now();
+    if (now >= until) return;
+    long long next = until;
+    for (const auto& [id, t] : loop().timeouts) next = std::min(next, t.due);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1LL, next - now)));
+  }
+}
+
+int pending_timeouts() { return static_cast<int>(loop().timeouts.size()); }
+
+}  // namespace host

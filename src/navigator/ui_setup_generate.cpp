@@ -1,0 +1,221 @@
+// The generate commands: foreground generation as one undo step, background
+// generation through the concurrent process manager (with a poll that
+// refreshes each operation's row once its process ended), and stopping it.
+#include "navigator/ui_setup_generate.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "feature_navigator/CamUI_MfNavApp.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/callback.hpp"
+#include "host/cam/application.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/error.hpp"
+#include "host/geom/update.hpp"
+#include "host/journal.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "host/toolkit/event_loop.hpp"
+#include "navigator/ui_inspont_session.hpp"
+#include "navigator/ui_setup_edit_guards.hpp"
+
+namespace {
+
+constexpr const char* kPoolName = "generate tool paths";
+constexpr const char* kMarkName = "Generate Tool Paths";
+// Marks are named without regard to letter case.
+constexpr const char* kMarkNameToUndo = "generate tool paths";
+constexpr int kVisibleMark = 0;  // visibility as the "Session" interface numbers it
+constexpr int kPollMilliseconds = 1000;
+
+ZQS::JAM::SetupOperations& setup_interface(const char* name) {
+  auto* found = dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
+  if (!found) ERROR_internal(__FILE__, __LINE__, std::string("the interface \"") + name + "\" is not offered");
+  return *found;
+}
+
+std::vector<PARAM*> objects_of(const RING_header_s* ring) {
+  std::vector<PARAM*> objects;
+  for (const RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
+    objects.push_back(static_cast<PARAM*>(node->app_data));
+  return objects;
+}
+
+// The callback of the list, with the generate command's keep flag.
+void generate_list_cb(int reason, const void* call_data, void* client_data) {
+  UI_SETUP_generate_cb(reason, static_cast<UI_SETUP_generate_record_s*>(const_cast<void*>(call_data)),
+                       static_cast<bool*>(client_data));
+}
+
+// The registration lasts for one generation, however it ends.
+class GenerateRegistration {
+ public:
+  explicit GenerateRegistration(bool* keep) {
+    const int reason = CALLBACK_ask_reason_number(CALLBACK_SETUP_GENERATE_TOOL_PATHS);
+    if (reason > 0) handle_ = CALLBACK_add_function(reason, generate_list_cb, keep);
+  }
+  ~GenerateRegistration() {
+    if (handle_) CALLBACK_remove_function(handle_);
+  }
+  GenerateRegistration(const GenerateRegistration&) = delete;
+  GenerateRegistration& operator=(const GenerateRegistration&) = delete;
+
+ private:
+  CALLBACK_handle_t handle_ = nullptr;
+};
+
+// ---- background poll -------------------------------------------------------------
+//
+// Until a poller of the navigator takes the processes over, the library
+// watches the operations it handed to the process manager and refreshes an
+// operation's row once its process let it go (generated, failed or stopped).
+
+struct Watch {
+  std::vector<ZQS::Tag> operations;
+};
+std::vector<std::unique_ptr<Watch>>& watches() {
+  static std::vector<std::unique_ptr<Watch>> all;
+  return all;
+}
+
+bool in_process(ZQS::Tag tag) {
+  const CAM_process_manager* manager = CAM_ask_process_manager();
+  if (!manager) return false;
+  return std::any_of(manager->processes().begin(), manager->processes().end(), [tag](const CAM_process_s& p) {
+    return std::find(p.operations.begin(), p.operations.end(), tag) != p.operations.end();
+  });
+}
+
+int poll_watch(void* data) {
+  auto* watch = static_cast<Watch*>(data);
+  UI_ONT_s* ont = UI_CAM_ask_navigation();
+  std::erase_if(watch->operations, [ont](ZQS::Tag tag) {
+    if (in_process(tag)) return false;
+    if (auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(tag)); object && ont)
+      UI_ONT_refresh_node(ont, object);
+    return true;
+  });
+  if (!watch->operations.empty()) return 1;
+  std::erase_if(watches(), [watch](const std::unique_ptr<Watch>& w) { return w.get() == watch; });
+  return 0;
+}
+
+void watch_background(const std::vector<PARAM*>& objects) {
+  auto watch = std::make_unique<Watch>();
+  std::vector<PARAM*> pending(objects);
+  while (!pending.empty()) {
+    PARAM* object = pending.back();
+    pending.pop_back();
+    if (!object) continue;
+    if (OPR_is_operation(object) || NCOPTIM_is_program(object)) {
+      if (in_process(object->GetTag())) watch->operations.push_back(object->GetTag());
+      continue;
+    }
+    for (PARAM* member : CAM_ask_members(object)) pending.push_back(member);
+  }
+  if (watch->operations.empty()) return;
+  EVT_add_timeout(kPollMilliseconds, poll_watch, watch.get());
+  watches().push_back(std::move(watch));
+}
+
+// ---- foreground ------------------------------------------------------------------
+
+// The inspection application generates its inspection path operations: the
+// operations of the ring.
+std::vector<tag_t> inspection_path_operations(const std::vector<PARAM*>& objects) {
+  std::vector<tag_t> tags;
+  for (PARAM* object : objects)
+    if (OPR_is_operation(object)) tags.push_back(object->GetTag());
+  return tags;
+}
+
+void generate_in_foreground(tag_t setup, const std::vector<PARAM*>& objects, const std::vector<tag_t>& tags,
+                            const bool& keep) {
+  UI_SESSION_set_undo_mark(kVisibleMark, kMarkName);
+  if (ZQS::Cam::InspectionApplication::IsInspectionApplication()) {
+    const std::vector<tag_t> paths = inspection_path_operations(objects);
+    if (!paths.empty())
+      setup_interface("CAM.InspectionSetup").Generate(setup, static_cast<int>(paths.size()), paths.data());
+  } else {
+    setup_interface("CAM.CAMSetup").Generate(setup, static_cast<int>(tags.size()), tags.data());
+  }
+  if (keep) return;
+  UI_SESSION_undo_to_mark(0, kMarkNameToUndo);
+  UI_SESSION_delete_undo_mark(0, kMarkNameToUndo, false);
+}
+
+int generate_selection(UI_ONT_s* ont, bool background) {
+  if (!ont) return 0;
+  PARAM* reveal = nullptr;
+  {
+    ui_setup_edit::SelectionRing selection(UI_ONT_ask_selected_nodes(ont));
+    RING_header_s* ring = selection.get();
+    if (!ring) return 0;
+    PARAM* last_selected = UI_ONT_ask_last_selected_node(ont);
+    UI_SETUP_generate_objects(ont, ring, background);
+    // The last selected object, when it was generated; else the ring's last.
+    const std::vector<PARAM*> objects = objects_of(ring);
+    if (!objects.empty()) reveal = objects.back();
+    if (last_selected && std::find(objects.begin(), objects.end(), last_selected) != objects.end())
+      reveal = last_selected;
+  }
+  if (ZQS::CamUI::MfNavApp* features = UI_CAM_ask_MFN()) features->Update();
+  if (UI_ONT_s* navigator = UI_CAM_ask_navigation()) {
+    UPDATE_do_update_hidden();
+    UI_ONT_refresh_all_trees(navigator);
+    if (reveal) UI_ONT_make_node_visible(navigator, reveal);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int UI_SETUP_generate_objects(UI_ONT_s* ont, RING_header_s* ring, bool background) {
+  const SETUP* setup = SETUP_ask_current_setup();
+  if (!ring || !ont) return 0;
+  host::PoolGuard pool(kPoolName);
+  if (ring->count == 0 || !ring->first) return 1;
+  const std::vector<PARAM*> objects = objects_of(ring);
+  std::vector<tag_t> tags;
+  for (PARAM* object : objects) tags.push_back(object ? object->GetTag() : 0);
+  const tag_t setup_tag = setup ? setup->tag() : 0;
+
+  bool keep = true;
+  GenerateRegistration registration(&keep);
+  if (background) {
+    setup_interface("CAM.CAMSetup").BackgroundGenerate(setup_tag, static_cast<int>(tags.size()), tags.data());
+    watch_background(objects);
+  } else {
+    generate_in_foreground(setup_tag, objects, tags, keep);
+  }
+  return 1;
+}
+
+int UI_SETUP__path_generate(UI_ONT_s* ont) { return generate_selection(ont, false); }
+int UI_SETUP__path_background_generate(UI_ONT_s* ont) { return generate_selection(ont, true); }
+
+int UI_SETUP_path_generate(UI_ONT_s* ont, RING_header_s* ring) {
+  if (!ont || !ring) return 0;
+  return UI_SETUP_generate_objects(ont, ring, false);
+}
+
+int UI_SETUP__path_stop_background_generate(UI_ONT_s* ont) {
+  if (!ont) return 0;
+  ui_setup_edit::SelectionRing selection(UI_ONT_ask_selected_nodes(ont));
+  if (!selection.get()) return 0;
+  host::PoolGuard pool(kPoolName);
+  const std::vector<PARAM*> objects = objects_of(selection.get());
+  auto** array = static_cast<PARAM**>(CMEM_ALLOC(pool.get(), std::max<std::size_t>(objects.size(), 1) * sizeof(PARAM*)));
+  std::copy(objects.begin(), objects.end(), array);
+  if (CAM_process_manager* manager = CAM_ask_process_manager())
+    manager->stop(static_cast<int>(objects.size()), array);
+  return 0;
+}

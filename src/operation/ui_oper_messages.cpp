@@ -1,0 +1,67 @@
+#include "operation/ui_oper_messages.hpp"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/pool.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/items.hpp"
+#include "host/toolkit/message.hpp"
+
+namespace {
+
+constexpr const char* kFluteLengthKey = "CAM_FLUTE_LENGTH_CHECK";
+
+// The translated messages, copied into the call's pool.
+std::vector<std::string> translated(C_MSG_PTR** messages, CMEM_pool_s* pool) {
+  std::vector<std::string> lines;
+  for (C_MSG_PTR** at = messages; at && *at; ++at) {
+    const std::string text = host::translate(**at ? **at : "");
+    auto* copy = static_cast<char*>(CMEM_ALLOC(pool, text.size() + 1));
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    lines.emplace_back(copy);
+  }
+  return lines;
+}
+
+bool empty(C_MSG_PTR** messages) { return !messages || !*messages; }
+
+}  // namespace
+
+int UI_OPER_disp_message(int severity, C_MSG_PTR** messages) {
+  if (severity == UI_OPER_MESSAGE_NONE || empty(messages)) return MT_ANSWER_OK;
+  switch (severity) {
+    case UI_OPER_MESSAGE_ERROR:
+    case UI_OPER_MESSAGE_WARNING:
+    case UI_OPER_MESSAGE_INFORMATION:
+    case UI_OPER_MESSAGE_INPUT:
+      break;
+    default:
+      return MT_ANSWER_OK;
+  }
+  host::PoolGuard pool("UI_OPER_disp_message");
+  std::vector<std::string> lines = translated(messages, pool.get());
+  switch (severity) {
+    case UI_OPER_MESSAGE_ERROR:
+      return mtErrorDialog(host::translate("Operation Parameter Error"), lines);
+    case UI_OPER_MESSAGE_WARNING:
+      lines.emplace_back();
+      lines.push_back(host::translate("Do you want to stop the process?"));
+      return MT_message_dialog(host::MessageKind::Warning, host::translate("Operation Parameter Warning"), lines,
+                               {host::translate("Yes"), host::translate("No")});
+    case UI_OPER_MESSAGE_INFORMATION:
+      return mtInformationDialog(host::translate("Operation Parameter Information"), lines);
+    default: {
+      std::string text;
+      for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+      MT_BUTTONS_t buttons = MT_buttons({0, 1});
+      buttons.button[0].label = host::translate("Yes");
+      buttons.button[1].label = host::translate("No");
+      const int answer = MT_user_controlled_message(kFluteLengthKey, MT_MESSAGE_WARNING,
+                                                    host::translate("Operation Parameter Input").c_str(),
+                                                    text.c_str(), &buttons);
+      return answer == MT_ANSWER_OK ? 1 : 0;
+    }
+  }
+}

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/callback.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/generate.hpp"
+#include "host/cam/ont_item_data.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/cam/undo.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/geom/display.hpp"
+#include "host/journal.hpp"
+#include "host/ring.hpp"
+#include "host_test.hpp"
+#include "sample_setup.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+PATH_event_s motion(int type, double x, double y, double z) {
+  PATH_event_s e;
+  e.kind = PATH_EVENT_MOTION;
+  e.motion_type = type;
+  e.end = {x, y, z};
+  return e;
+}
+
+PATH_event_s of_kind(int kind) {
+  PATH_event_s e;
+  e.kind = kind;
+  return e;
+}
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ToolPathTest : public host::testing::HostTest {
+ public:  // the rows of the table tests reach the sample
+  host::testing::SampleSession sample;
+  SETUP& setup = sample.setup();
+  const host::testing::SampleObjects& o = sample.objects();
+};
+
+TEST_F(ToolPathTest, EventsDeletedDuringAWalkLeaveTheOthersInOrder) {
+  CAM_tool_path path;
+  const int kinds[] = {PATH_EVENT_GOUGE_MARKER, PATH_EVENT_MOTION, PATH_EVENT_GOUGE_MARKER, PATH_EVENT_FEED,
+                       PATH_EVENT_HELPER,       PATH_EVENT_GOUGE_MARKER};
+  for (int k : kinds) path.append(of_kind(k));
+  for (PATH_event_s* e = path.first(); e;) {
+    PATH_event_s* next = CAM_tool_path::next(e);
+    if (e->kind == PATH_EVENT_GOUGE_MARKER) path.erase(e);
+    e = next;
+  }
+  std::vector<int> left;
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) left.push_back(e->kind);
+  EXPECT_EQ(left, (std::vector<int>{PATH_EVENT_MOTION, PATH_EVENT_FEED, PATH_EVENT_HELPER}));
+  EXPECT_EQ(path.size(), 3u);
+  EXPECT_EQ(CAM_tool_path::previous(path.last())->kind, PATH_EVENT_FEED);
+  // A copy is deep: changing it leaves the original.
+  CAM_tool_path copy(path);
+  copy.erase(copy.first());
+  EXPECT_EQ(path.size(), 3u);
+  EXPECT_EQ(path.first()->kind, PATH_EVENT_MOTION);
+  path.insert_after(nullptr, of_kind(PATH_EVENT_TOOL_CHANGE));
+  EXPECT_EQ(path.first()->kind, PATH_EVENT_TOOL_CHANGE);
+  EXPECT_EQ(path.count(PATH_EVENT_HELPER), 1u);
+}
+
+TEST_F(ToolPathTest, PathChangesAreUndoneWithTheirState) {
+  auto path = std::make_unique<CAM_tool_path>();
+  path->append(motion(PATH_MOTION_CUT, 1, 2, 3));
+  const UNDO_mark_t mark = UNDO_set_mark("change paths");
+  OPR_set_tool_path(o.drilling, std::move(path));
+  OPR_lock_path(o.drilling, true);
+  OPR_add_diagnostic(o.drilling, "warning");
+  EXPECT_TRUE(OPR_has_path(o.drilling));
+  EXPECT_TRUE(OPR_is_path_locked(o.drilling));
+  EXPECT_TRUE(OPR_has_diagnostics(o.drilling));
+  OPR_unload_path(o.drilling);
+  EXPECT_EQ(OPR_ask_tool_path(o.drilling), nullptr);
+  EXPECT_TRUE(OPR_is_path_unloaded(o.drilling));
+  EXPECT_TRUE(OPR_has_path(o.drilling));
+  ASSERT_TRUE(OPR_load_path(o.drilling));
+  EXPECT_EQ(OPR_ask_tool_path(o.drilling)->size(), 1u);
+  UNDO_undo_to_mark(mark);
+  UNDO_delete_mark(mark);
+  EXPECT_FALSE(OPR_has_path(o.drilling));
+  EXPECT_EQ(OPR_ask_tool_path(o.drilling), nullptr);
+  EXPECT_FALSE(OPR_is_path_locked(o.drilling));
+  EXPECT_FALSE(OPR_has_diagnostics(o.drilling));
+}
+
+TEST_F(ToolPathTest, ReplayDrawsEachMotionAndNeedsATool) {
+  auto path = std::make_unique<CAM_tool_path>();
+  path->append(of_kind(PATH_EVENT_FEED));
+  path->append(motion(PATH_MOTION_RAPID, 0, 0, 10));
+  path->append(motion(PATH_MOTION_CUT, 5, 0, 0));
+  OPR_set_tool_path(o.drilling, std::move(path));
+  OPR_unload_path(o.drilling);  // replay loads it back
+  host::geom::clear_display_log();
+  OPR_replay_path(o.drilling);
+  EXPECT_TRUE(host::geom::is_tool_path_shown(o.drilling->GetTag()));
+  ASSERT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Motion), 2);
+  EXPECT_EQ(host::geom::display_log().back().point.x, 5.0);
+  EXPECT_FALSE(OPR_is_path_unloaded(o.drilling));
+
+  setup.place(CAM_VIEW_MACHINE, {o.drilling}, CAM_ask_members(setup.machine_root()).front(), CAM_PLACE_INSIDE);
+  ASSERT_EQ(OPR_ask_tool(o.drilling), nullptr);
+  try {
+    OPR_replay_path(o.drilling);
+    FAIL() << "replay without a tool went on";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), PATH_kNoTool);
+  }
+}
+
+TEST_F(ToolPathTest, TheListingFileIsCreatedExclusivelyAndNeverFollowed) {
+  auto path = std::make_unique<CAM_tool_path>();
+  PATH_event_s tool = of_kind(PATH_EVENT_TOOL_CHANGE);
+  tool.number = 1;
+  path->append(tool);
+  path->append(motion(PATH_MOTION_RAPID, 0, 0, 10));
+  PATH_event_s feed = of_kind(PATH_EVENT_FEED);
+  feed.value = 250;
+  path->append(feed);
+  path->append(motion(PATH_MOTION_CUT, 5, 0, 0));
+  path->append(of_kind(PATH_EVENT_GOUGE_MARKER));  // not listed
+  OPR_set_tool_path(o.drilling, std::move(path));
+
+  const std::string file = CAM_ask_tmp_out_file();
+  EXPECT_EQ(fs::path(file).parent_path(), host::temp_directory());
+  fs::remove(file);
+  SETUP_list_tool_path(o.drilling, "HEAD", "TAIL", file);
+  SETUP_list_tool_path(o.cavity_mill, "HEAD2", "TAIL2", file);  // its own file: appended
+  EXPECT_EQ(read_file(file),
+            "HEAD\nLOAD/TOOL,1\nRAPID\nGOTO/0.0000,0.0000,10.0000\nFEDRAT/MMPM,250.0000\n"
+            "GOTO/5.0000,0.0000,0.0000\nTAIL\nHEAD2\nTAIL2\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // A file put in its place by someone else is neither reused nor followed.
+  const fs::path other = host::temp_directory() / "other.txt";
+  struct Case {
+    const char* what;
+    bool link;
+  };
+  for (const Case c : {Case{"a replaced file", false}, Case{"a link", true}}) {
+    fs::remove(file);
+    { std::ofstream(other) << "keep\n"; }
+    if (c.link)
+      fs::create_symlink(other, file);
+    else
+      std::ofstream(file) << "keep\n";
+    try {
+      SETUP_list_tool_path(o.drilling, "H", "T", file);
+      ADD_FAILURE() << c.what << " was written";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), host::kFileError) << c.what;
+    }
+    EXPECT_EQ(read_file(other), "keep\n") << c.what;
+    EXPECT_EQ(read_file(file), "keep\n") << c.what;
+  }
+  fs::remove(file);
+  fs::remove(other);
+}
+
+// ---- generation and its callback ------------------------------------------------
+
+struct Asked {
+  std::vector<int> kinds;
+  std::vector<std::string> objects;
+  int error_code = 0;
+  std::function<void(UI_SETUP_generate_record_s&)> answer;
+};
+
+void record_kinds(int, const void* data, void* client) {
+  auto* asked = static_cast<Asked*>(client);
+  auto* r = static_cast<UI_SETUP_generate_record_s*>(const_cast<void*>(data));
+  r->handled = true;
+  asked->kinds.push_back(r->kind);
+  PARAM* object = r->object ? r->object : r->check_object ? r->check_object : r->other_object;
+  asked->objects.push_back(object ? object->name() : "");
+  if (r->kind == UI_SETUP_GENERATE_ERROR) asked->error_code = r->error_code;
+  if (asked->answer) asked->answer(*r);
+}
+
+class GenerateTest : public ToolPathTest {
+ public:
+  GenerateTest() {
+    handle = CALLBACK_add_function(CALLBACK_ask_reason_number(CALLBACK_SETUP_GENERATE_TOOL_PATHS), record_kinds,
+                                   &asked);
+    host::cam::generate_options().confirm_at_end = false;
+  }
+  ~GenerateTest() override { CALLBACK_remove_function(handle); }
+  void generate(std::vector<PARAM*> objects) {
+    std::vector<tag_t> tags;
+    for (PARAM* p : objects) tags.push_back(p->GetTag());
+    auto* iface = static_cast<ZQS::JAM::CAMSetup*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.CAMSetup"));
+    iface->Generate(setup.tag(), static_cast<int>(tags.size()), tags.data());
+  }
+  Asked asked;
+  CALLBACK_handle_t handle;
+};
+
+TEST_F(GenerateTest, TheSamplePartGetsAPocketAProfileAndOneCyclePerHole) {
+  OPR_edit_path_state(o.floor_finish).edited = false;
+  generate({o.program});
+  const CAM_tool_path* pocket = OPR_ask_tool_path(o.cavity_mill);
+  const CAM_tool_path* profile = OPR_ask_tool_path(o.floor_finish);
+  const CAM_tool_path* drill = OPR_ask_tool_path(o.drilling);
+  ASSERT_TRUE(pocket && profile && drill);
+  auto motions = [](const CAM_tool_path* p, int type) {
+    int n = 0;
+    for (const PATH_event_s* e = p->first(); e; e = CAM_tool_path::next(e))
+      n += e->kind == PATH_EVENT_MOTION && e->motion_type == type;
+    return n;
+  };
+  // Pocket 50 x 30 with a 12 mm tool: 38 x 18 to cover; stepover 6 mm gives
+  // 4 rows per level; depth 10 at 3 per cut gives 4 levels.
+  EXPECT_EQ(motions(pocket, PATH_MOTION_ENGAGE), 4);
+  EXPECT_EQ(motions(pocket, PATH_MOTION_FIRST_CUT) + motions(pocket, PATH_MOTION_CUT), 16);
+  EXPECT_EQ(motions(profile, PATH_MOTION_CUT), 4);
+  EXPECT_EQ(motions(drill, PATH_MOTION_CYCLE), 4);
+  double lowest = 1e9;
+  for (const PATH_event_s* e = pocket->first(); e; e = CAM_tool_path::next(e))
+    if (e->kind == PATH_EVENT_MOTION) lowest = std::min(lowest, e->end.z);
+  EXPECT_DOUBLE_EQ(lowest, 20.0);  // the pocket's floor
+  EXPECT_EQ(CAM_ask_status(o.drilling), CAM_STATUS_COMPLETE);
+  EXPECT_EQ(asked.kinds, (std::vector<int>{11, 1, 11, 1, 11, 1}));
+  EXPECT_EQ(host::journal().back().rfind("CAM.CAMSetup.Generate(", 0), 0u);
+  // The same inputs give the same path.
+  const auto again = CAM_generate_path(CAM_generate_snapshot(o.cavity_mill), nullptr);
+  EXPECT_EQ(CAM_list_path_lines(*again), CAM_list_path_lines(*pocket));
+}
+
+TEST_F(GenerateTest, EachKindIsAskedFromItsCondition) {
+  struct Row {
+    const char* condition;
+    std::function<void(GenerateTest&)> arrange;
+    int kind;
+    const char* object;
+    int error_code;
+  };
+  const Row rows[] = {
+      {"edited path", [](GenerateTest&) {}, UI_SETUP_GENERATE_CONFIRM_OVERWRITE, "", 0},
+      {"suppressed geometry", [](GenerateTest& t) { t.o.drilling->set_suppressed_geometry(true); },
+       UI_SETUP_GENERATE_SUPPRESSED, "DRILLING", 0},
+      {"suppressed geometry group", [](GenerateTest& t) { t.o.workpiece->set_suppressed_geometry(true); },
+       UI_SETUP_GENERATE_OTHER_SUPPRESSED, "WORKPIECE", 0},
+      {"failed check", [](GenerateTest& t) { t.o.cavity_mill->set_real(PARAM_ATT_STEPOVER_PERCENT, 150); },
+       UI_SETUP_GENERATE_CHECK, "CAVITY_MILL", 0},
+      {"failed tool check", [](GenerateTest& t) { t.o.drill_d6->set_real(PARAM_ATT_TOOL_DIAMETER, 0); },
+       UI_SETUP_GENERATE_OTHER_CHECK, "DRILL_D6", 0},
+      {"missing tool",
+       [](GenerateTest& t) {
+         t.setup.place(CAM_VIEW_MACHINE, {t.o.drilling}, CAM_ask_members(t.setup.machine_root()).front(),
+                       CAM_PLACE_INSIDE);
+       },
+       UI_SETUP_GENERATE_ERROR, "DRILLING", CAM_kGenerateNoTool},
+      {"over the memory limit", [](GenerateTest&) { host::cam::generate_options().memory_limit = 30; },
+       UI_SETUP_GENERATE_ERROR, "CAVITY_MILL", PATH_kUnloaded},
+      {"drill larger than the holes", [](GenerateTest& t) { t.o.drill_d6->set_real(PARAM_ATT_TOOL_DIAMETER, 8); },
+       UI_SETUP_GENERATE_ERROR, "DRILLING", CAM_kDrillLargerThanHole},
+      {"pause after each path", [](GenerateTest&) { host::cam::generate_options().pause_after_each_path = true; },
+       UI_SETUP_GENERATE_PAUSE, "CAVITY_MILL", 0},
+      {"warnings", [](GenerateTest& t) { t.o.cavity_mill->set_real(PARAM_ATT_STEPOVER_PERCENT, 150); },
+       UI_SETUP_GENERATE_WARNINGS, "", 0},
+      {"paths to accept", [](GenerateTest&) { host::cam::generate_options().confirm_at_end = true; },
+       UI_SETUP_GENERATE_ACCEPT, "", 0},
+      {"reject without mark",
+       [](GenerateTest& t) {
+         host::cam::generate_options().pause_after_each_path = true;
+         UNDO_ZQ_disable_ui_undo();
+         t.asked.answer = [](UI_SETUP_generate_record_s& r) {
+           if (r.kind == UI_SETUP_GENERATE_CONFIRM_OVERWRITE) r.confirm_answer = MT_ANSWER_APPLY;
+           if (r.kind == UI_SETUP_GENERATE_PAUSE) r.accept_path = false;
+         };
+       },
+       UI_SETUP_GENERATE_REJECT_IMPOSSIBLE, "CAVITY_MILL", 0},
+      // Last: deleting part geometry is not undone.
+      {"geometry not loaded", [](GenerateTest&) { host::geom::delete_entity(host::geom::find_by_name("POCKET_FLOOR")); },
+       UI_SETUP_GENERATE_ERROR, "CAVITY_MILL", CAM_kGeometryNotLoaded},
+  };
+  for (const Row& row : rows) {
+    GenerateTest& t = *this;
+    const UNDO_mark_t mark = UNDO_set_mark("row");
+    asked = {};
+    host::cam::generate_options() = {};
+    host::cam::generate_options().confirm_at_end = false;
+    asked.answer = [](UI_SETUP_generate_record_s& r) {
+      if (r.kind == UI_SETUP_GENERATE_CONFIRM_OVERWRITE) r.confirm_answer = MT_ANSWER_APPLY;
+      if (r.kind == UI_SETUP_GENERATE_SUPPRESSED || r.kind == UI_SETUP_GENERATE_OTHER_SUPPRESSED)
+        r.suppressed_answer = true;
+      if (r.kind == UI_SETUP_GENERATE_CHECK || r.kind == UI_SETUP_GENERATE_OTHER_CHECK) r.check_answer = 0;
+    };
+    row.arrange(t);
+    const bool ui_undo_off = !UNDO_ZQ_ask_ui_undo_enabled();
+    generate({o.program});
+    if (ui_undo_off) UNDO_ZQ_enable_ui_undo();
+    const auto at = std::find(asked.kinds.begin(), asked.kinds.end(), row.kind);
+    ASSERT_NE(at, asked.kinds.end()) << row.condition;
+    EXPECT_EQ(asked.objects[static_cast<std::size_t>(at - asked.kinds.begin())], row.object) << row.condition;
+    if (row.error_code) EXPECT_EQ(asked.error_code, row.error_code) << row.condition;
+    UNDO_undo_to_mark(mark);
+    UNDO_delete_mark(mark);
+    o.drilling->set_suppressed_geometry(false);
+    o.workpiece->set_suppressed_geometry(false);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/cam/path.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/swept_volume.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/update.hpp"
+#include "host/journal.hpp"
+#include "host/toolkit/listing.hpp"
+#include "navigator/ui_setup_toolpath.hpp"
+#include "navigator_fixture.hpp"
+
+namespace {
+
+using navigator_testing::NavigatorTest;
+using navigator_testing::ring_of;
+
+std::unique_ptr<CAM_tool_path> path_of(int motions) {
+  auto path = std::make_unique<CAM_tool_path>();
+  for (int i = 0; i < motions; ++i) {
+    PATH_event_s motion;
+    motion.motion_type = PATH_MOTION_CUT;
+    motion.end = {double(i), 0.0, -1.0};
+    path->append(motion);
+  }
+  return path;
+}
+
+class ToolPathCommandTest : public NavigatorTest {
+ protected:
+  // An operation in the sample program, with a path of `motions` motions
+  // (none: no path) and the sample mill, or no tool.
+  PARAM* operation(const std::string& name, int motions, bool tool = true) {
+    PARAM* op = setup().create_operation(CAM_CLASS_OLDOPR, name, objects().program, objects().mill_rough,
+                                         objects().workpiece, tool ? objects().mill_d12 : nullptr);
+    if (motions > 0) OPR_set_tool_path(op, path_of(motions));
+    return op;
+  }
+  void select(std::initializer_list<PARAM*> objects_to_select) {
+    ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
+    UI_ONT_refresh_tree(ont, nullptr);
+    select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, objects_to_select);
+  }
+};
+
+TEST_F(ToolPathCommandTest, LockTogglesOnlyWhenAllPathsShareTheirState) {
+  struct Case {
+    const char* what;
+    bool first_locked, second_locked;
+    bool expect_first, expect_second;
+  };
+  const Case cases[] = {
+      {"all unlocked: lock all", false, false, true, true},
+      {"all locked: unlock all", true, true, false, false},
+      {"mixed: nothing", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    PARAM* a = operation(std::string("LOCK_A_") + c.what, 3);
+    PARAM* b = operation(std::string("LOCK_B_") + c.what, 3);
+    OPR_lock_path(a, c.first_locked);
+    OPR_lock_path(b, c.second_locked);
+    select({a, b});
+    EXPECT_EQ(UI_SETUP__path_lock(ont), 1);
+    EXPECT_EQ(OPR_is_path_locked(a), c.expect_first) << c.what;
+    EXPECT_EQ(OPR_is_path_locked(b), c.expect_second) << c.what;
+  }
+}
+
+TEST_F(ToolPathCommandTest, LockOfAProgramLocksAllItsOperations) {
+  PARAM* program = setup().create_group(CAM_CLASS_NCTASK, "LOCK_PROGRAM", SETUP_ask_root(&setup(), 0));
+  PARAM* a = setup().create_operation(CAM_CLASS_OLDOPR, "IN_PROGRAM_A", program, objects().mill_rough,
+                                      objects().workpiece, objects().mill_d12);
+  PARAM* b = setup().create_operation(CAM_CLASS_OLDOPR, "IN_PROGRAM_B", program, objects().mill_rough,
+                                      objects().workpiece, objects().mill_d12);
+  OPR_set_tool_path(a, path_of(2));
+  OPR_set_tool_path(b, path_of(2));
+  select({program});
+  UI_SETUP__path_lock(ont);
+  EXPECT_TRUE(OPR_is_path_locked(a));
+  EXPECT_TRUE(OPR_is_path_locked(b));
+}
+
+TEST_F(ToolPathCommandTest, UnloadListsBothSectionsAndCancelUnloadsNothing) {
+  PARAM* with = operation("WITH_PATH", 4);
+  PARAM* without = operation("WITHOUT_PATH", 0);
+  for (bool ok : {false, true}) {
+    select({with, without});
+    ui.answer(ok ? "OK" : "Cancel");
+    EXPECT_EQ(UI_SETUP__path_unload(ont), 1);
+    const auto& box = ui.messages().back();
+    EXPECT_EQ(box.title, "Unload tool paths");
+    EXPECT_EQ(box.lines, (std::vector<std::string>{"The following tool paths will be unloaded:", "", "WITH_PATH", "",
+                                                   "The following operation(s) have no tool path:", "",
+                                                   "WITHOUT_PATH", ""}));
+    EXPECT_EQ(box.buttons, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_EQ(OPR_is_path_unloaded(with), ok);
+  }
+}
+
+TEST_F(ToolPathCommandTest, TwoListDialogSwitchesToTheListFormBeyondNineLines) {
+  for (int names : {7, 8}) {  // 1 header + empty + names + empty
+    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    std::vector<PARAM*> ops;
+    for (int i = 0; i < names; ++i)
+      RING_append(ring.get(), RING_KIND_OBJECT, operation("TWO_" + std::to_string(names) + "_" + std::to_string(i), 0));
+    const char* header[] = {"Header"};
+    ui.answer("OK");
+    EXPECT_TRUE(UI_SETUP_two_list_dialog(ring.get(), nullptr, "Title", 1, header, 0, nullptr));
+    EXPECT_EQ(ui.messages().back().lines.size(), std::size_t(names + 3));
+    EXPECT_EQ(ui.messages().back().visible_rows, names + 3 > 9 ? 10 : 0) << names;
+  }
+  EXPECT_TRUE(UI_SETUP_two_list_dialog(nullptr, nullptr, "Title", 0, nullptr, 0, nullptr));
+}
+
+TEST_F(ToolPathCommandTest, ReplayStopsAtTheFirstFailureAfterOneWarning) {
+  PARAM* program = setup().create_group(CAM_CLASS_NCTASK, "REPLAY_PROGRAM", SETUP_ask_root(&setup(), 0));
+  PARAM* failing = setup().create_operation(CAM_CLASS_OLDOPR, "NO_TOOL", program, objects().mill_rough,
+                                            objects().workpiece, nullptr);
+  PARAM* next = setup().create_operation(CAM_CLASS_OLDOPR, "AFTER_FAILURE", program, objects().mill_rough,
+                                         objects().workpiece, objects().mill_d12);
+  OPR_set_tool_path(failing, path_of(2));
+  OPR_set_tool_path(next, path_of(2));
+  host::geom::clear_display_log();
+  EXPECT_EQ(UI_SETUP_replay_objects(ring_of({program}).get()), 1);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Operation  NO_TOOL");
+  EXPECT_EQ(ui.messages()[0].kind, host::MessageKind::Warning);
+  EXPECT_FALSE(host::geom::is_tool_path_shown(next->GetTag())) << "the loop stopped at the failure";
+  EXPECT_FALSE(host::working_indicator()) << "the indicator goes off on the failure's way out";
+}
+
+TEST_F(ToolPathCommandTest, ReplayListsOperationsWithoutPathNineInABoxTenInTheList) {
+  for (int missing : {9, 10}) {
+    PARAM* program = setup().create_group(CAM_CLASS_NCTASK, "MISSING_" + std::to_string(missing),
+                                          SETUP_ask_root(&setup(), 0));
+    PARAM* with = setup().create_operation(CAM_CLASS_OLDOPR, "SHOWN_" + std::to_string(missing), program,
+                                           objects().mill_rough, objects().workpiece, objects().mill_d12);
+    OPR_set_tool_path(with, path_of(3));
+    for (int i = 0; i < missing; ++i)
+      setup().create_operation(CAM_CLASS_OLDOPR, "NOPATH_" + std::to_string(missing) + "_" + std::to_string(i),
+                               program, objects().mill_rough, objects().workpiece, objects().mill_d12);
+    UI_SETUP_replay_objects(ring_of({program}).get());
+    const auto& box = ui.messages().back();
+    EXPECT_EQ(box.title, "Replay path of operation");
+    ASSERT_EQ(box.lines.size(), std::size_t(missing + 2));
+    EXPECT_EQ(box.lines[0], "The following operations do not have a tool path:");
+    EXPECT_EQ(box.lines[2], "NOPATH_" + std::to_string(missing) + "_0");
+    EXPECT_EQ(box.visible_rows, missing > 9 ? 10 : 0) << missing;
+    EXPECT_TRUE(host::geom::is_tool_path_shown(with->GetTag()));
+  }
+  const std::size_t shown = ui.messages().size();
+  PARAM* complete = operation("ALL_HAVE_PATHS", 2);
+  UI_SETUP_replay_objects(ring_of({complete}).get());
+  EXPECT_EQ(ui.messages().size(), shown) << "no list when every operation has a path";
+}
+
+TEST_F(ToolPathCommandTest, NamesAreShownAsDataWithinTheirBound) {
+  const std::string percent = "OP_%s_%d_100%";
+  const std::string long_name(300, 'N');
+  PARAM* a = operation(percent, 0);
+  PARAM* b = operation(long_name, 0);
+  UI_SETUP_replay_objects(ring_of({a, b}).get());
+  const auto& lines = ui.messages().back().lines;
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], percent);
+  EXPECT_EQ(lines[3], long_name.substr(0, UI_SETUP_kListNameSize - 1));
+}
+
+TEST_F(ToolPathCommandTest, SweptVolumeWithoutOperationsStillUpdatesThePart) {
+  UI_ONT_switch_view(ont, UI_ONT_MACHINING_METHOD_VIEW);
+  ont->view = UI_ONT_MACHINING_METHOD_VIEW;
+  ASSERT_EQ(UI_ONT_select_nodes(ont, ring_of({objects().mill_rough}).get(), false), 0);
+  const int updates = host::geom::update_count();
+  EXPECT_EQ(UI_SETUP__path_calculate_swept_volume(ont), 1);
+  EXPECT_EQ(host::geom::update_count(), updates + 1);
+  EXPECT_EQ(UI_SETUP__path_calculate_swept_volume(nullptr), 0);
+}
+
+TEST_F(ToolPathCommandTest, SweptVolumeCreatesThenLogsForUpdateAndUndoesAFailure) {
+  PARAM* swept = operation("SWEPT", 3);
+  UI_ONT_refresh_tree(ont, nullptr);
+  ASSERT_EQ(UI_ONT_select_nodes(ont, ring_of({swept}).get(), false), 0);
+  EXPECT_EQ(UI_SETUP__path_calculate_swept_volume(ont), 1);
+  const ZQS::Cam::ToolPathVolume* volume = OPR_GetToolPathVolume(swept);
+  ASSERT_NE(volume, nullptr);
+  EXPECT_EQ(volume->cylinders(), 3u);
+  EXPECT_EQ(volume->revision(), 1);
+  EXPECT_EQ(UI_SETUP__path_calculate_swept_volume(ont), 1);
+  EXPECT_EQ(OPR_GetToolPathVolume(swept), volume) << "an existing volume is updated, not made again";
+  EXPECT_EQ(volume->revision(), 2) << "logged for update, computed again by the part update";
+
+  PARAM* fresh = operation("SWEPT_FRESH", 2);
+  PARAM* pathless = operation("SWEPT_PATHLESS", 0);
+  UI_ONT_refresh_tree(ont, nullptr);
+  ASSERT_EQ(UI_ONT_select_nodes(ont, ring_of({fresh, pathless}).get(), false), 0);
+  EXPECT_EQ(UI_SETUP__path_calculate_swept_volume(ont), 0);
+  EXPECT_EQ(ui.messages().back().title, "Calculate Swept Volume");
+  EXPECT_EQ(OPR_GetToolPathVolume(fresh), nullptr) << "the volume made before the failure was undone";
+}
+
+TEST_F(ToolPathCommandTest, DeletionCallbackKinds) {
+  PARAM* op = operation("DELETED_PATH", 0);
+  host::RingPtr ring = ring_of({op});
+  const char* header[] = {"Paths to delete:"};
+  struct Case {
+    int kind;
+    const char* step;  // the user's answer, or null
+    int answer;
+    const char* title;
+  };
+  const Case cases[] = {
+      {UI_SETUP_DELETE_PATH_CONFIRM, "OK", 1, "Delete Paths"},
+      {UI_SETUP_DELETE_PATH_CONFIRM, "Cancel", 0, "Delete Paths"},
+      {UI_SETUP_DELETE_PATH_ERROR, nullptr, 0, "Delete Tool Path"},
+      {UI_SETUP_DELETE_PATH_REFRESH, nullptr, 0, nullptr},
+      {9, nullptr, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    UI_SETUP_delete_path_record_s record;
+    record.kind = c.kind;
+    record.code = PATH_kError;
+    record.ring_a = ring.get();
+    record.title = "Delete Paths";
+    record.count_a = 1;
+    record.header_a = header;
+    record.object = op;
+    if (c.step) ui.answer(c.step);
+    const std::size_t before = ui.messages().size();
+    UI_SETUP_delete_tool_path_cb(0, &record, nullptr);
+    EXPECT_EQ(record.answer, c.answer) << c.kind;
+    ASSERT_EQ(ui.messages().size(), before + (c.title ? 1 : 0)) << c.kind;
+    if (c.title) EXPECT_EQ(ui.messages().back().title, c.title);
+  }
+  EXPECT_EQ(ui.messages()[2].lines[0].rfind("Error Message: ", 0), 0u);
+}
+
+TEST_F(ToolPathCommandTest, DeleteAndReplayThroughTheSetupInterface) {
+  PARAM* op = operation("JOURNALLED", 3);
+  select({op});
+  EXPECT_EQ(UI_SETUP__path_replay(ont), 1) << "the interface's 0 is 1";
+  EXPECT_TRUE(host::geom::is_tool_path_shown(op->GetTag()));
+  EXPECT_EQ(UI_SETUP__path_delete(ont), 1);
+  EXPECT_FALSE(OPR_has_path(op));
+  EXPECT_EQ(UI_SETUP__path_replay(nullptr), 0);
+}
+
+TEST_F(ToolPathCommandTest, ListingCallbackListsTheExpandedPaths) {
+  PARAM* op = operation("LISTED", 2);
+  CAM_set_listing_texts("HEADER", "TRAILER");
+  UI_ONT_switch_view(ont, UI_ONT_MACHINING_METHOD_VIEW);
+  ont->view = UI_ONT_MACHINING_METHOD_VIEW;
+  UI_SETUP_list_path_record_s record{ring_of({op}).release()};
+  host::RingPtr owner(record.objects);
+  UI_SETUP_list_tool_path_cb(0, &record, nullptr);
+  std::vector<std::string> expected{"HEADER"};
+  for (const std::string& line : CAM_list_path_lines(*OPR_ask_tool_path(op))) expected.push_back(line);
+  expected.push_back("TRAILER");
+  EXPECT_EQ(host::listing_lines(), expected);
+  EXPECT_EQ(host::status_area(), "Tool Path Listing has " + std::to_string(expected.size()) + " lines.");
+  EXPECT_FALSE(std::filesystem::exists(CAM_ask_tmp_out_file())) << "the temporary file is removed";
+}
+
+}  // namespace
