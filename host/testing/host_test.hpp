@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 
@@ -20,6 +21,9 @@ class HostTest : public ::testing::Test {
  protected:
   HostTest() : host_(std::make_unique<host::ScopedHost>(ui)) {}
   ~HostTest() override {
+    // The session ends: the undo log goes (its records release what they
+    // hold), then nothing may be left alive.
+    UNDO_ZQ_delete_all_marks();
     for (const auto& line : (*host_)->leakReport()) ADD_FAILURE() << line;
     host_.reset();
     if (ui.pending() > 0) {
