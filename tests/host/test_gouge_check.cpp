@@ -207,4 +207,22 @@ TEST_F(GougeCheckTest, CheckerKindIsRecordedPerOperationAndTheBuilderChecksInPro
   OM_delete_object(builder);
 }
 
+TEST_F(GougeCheckTest, AStopAnswerFinishesTheOperationSilentlyAndChecksNoFurther) {
+  CUTTER_set_holder(o.mill_d12, 5.0, 20.0, 40.0);
+  give_path(o.cavity_mill, 0.5);
+  give_path(o.floor_finish, 0.5);
+  CAM_register_gouge_warning(&record_warning);
+  answer_of_hook = MT_ANSWER_CANCEL;
+  PARAM* selection[] = {o.cavity_mill, o.floor_finish};
+  auto* builder = ZQS::CamBuilder::GougeCheckBuilderFactory::Create(selection, 2);
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(builder->Commit(), 1);
+  OM_delete_object(builder);
+  EXPECT_EQ(warnings().size(), 1u);
+  // The stopped operation's status and counts still tell the whole path.
+  EXPECT_EQ(outcome(o.cavity_mill), (Outcome{OPR_GOUGE_BOTH, 1, 3, 0, 3}));
+  EXPECT_EQ(OPR_ask_gouge_checker_type(o.floor_finish), -1);
+  EXPECT_EQ(OPR_ask_tool_path(o.floor_finish)->count(PATH_EVENT_GOUGE_MARKER), 0u);
+}
+
 }  // namespace
