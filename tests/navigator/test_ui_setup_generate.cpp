@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/cam/path.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/undo.hpp"
+#include "host/geom/display.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/journal.hpp"
@@ -117,6 +119,21 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
     std::function<void(host::ScriptedDriver&)> answers;
     Titles shown;
     std::function<void(GenerateTest&)> check;
+    bool ui_undo_off = false;  // generated while the interface undo is off
+  };
+  // At each pause the operation's row already shows its new path: refreshing it changes nothing.
+  const auto row_is_fresh = [this](ZQS::OM::Object* data) {
+    auto* pause = dynamic_cast<ZQS::Cam::PauseDataObject*>(data);
+    ASSERT_NE(pause, nullptr);
+    const std::string shown = render(UI_ONT_PROGRAM_ORDER_VIEW);
+    UI_ONT_refresh_node(ont, pause->GetObject());
+    EXPECT_EQ(render(UI_ONT_PROGRAM_ORDER_VIEW), shown) << pause->GetObject()->name();
+  };
+  const auto reject_at_pause = [](ZQS::OM::Object* data) {
+    auto* pause = dynamic_cast<ZQS::Cam::PauseDataObject*>(data);
+    ASSERT_NE(pause, nullptr);
+    pause->SetAcceptPath(false);
+    pause->SetPauseAfterEachPath(false);
   };
   const Row rows[] = {
       {"paths to accept (3)", [](GenerateTest&) {}, [](host::ScriptedDriver& ui) { ui.answer("Accept Paths"); },
@@ -133,6 +150,40 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
          EXPECT_TRUE(OPR_ask_path_state(t.objects().floor_finish).edited);
          EXPECT_TRUE(OPR_has_path(t.objects().drilling));
        }},
+      {"locked path (0): told to unlock, nothing generated",
+       [](GenerateTest& t) { OPR_edit_path_state(t.objects().floor_finish).locked = true; },
+       [](host::ScriptedDriver&) {}, {"Tool Path Overwrite"},
+       [](GenerateTest& t) {
+         EXPECT_EQ(t.ui.messages().back().buttons.size(), 1u);
+         EXPECT_FALSE(OPR_has_path(t.objects().drilling));
+         EXPECT_EQ(CAM_ask_status(t.objects().drilling), CAM_STATUS_REGENERATE);
+         // The step stays: only a rejection of the paths takes it back.
+         EXPECT_TRUE(has_mark("Generate Tool Paths"));
+       }},
+      {"refresh (1) before each pause (2)",
+       [](GenerateTest&) { host::cam::generate_options().pause_after_each_path = true; },
+       [&](host::ScriptedDriver& ui) {
+         ui.builder(true, row_is_fresh).builder(true, row_is_fresh).builder(true, row_is_fresh).answer("Accept Paths");
+       },
+       {"Generate Tool Path"},
+       [](GenerateTest& t) {
+         EXPECT_EQ(t.ui.builders().back().class_name, UI_SETUP_kPauseBuilderClass);
+         EXPECT_TRUE(OPR_has_path(t.objects().drilling));
+       }},
+      {"path rejected at a pause without an undo mark (7)",
+       [](GenerateTest&) { host::cam::generate_options().pause_after_each_path = true; },
+       [&](host::ScriptedDriver& ui) { ui.builder(true, reject_at_pause).answer("OK").answer("Accept Paths"); },
+       {"Reject Path Problem", "Generate Tool Path"},
+       [](GenerateTest& t) {
+         const auto& messages = t.ui.messages();
+         const auto problem = messages.end() - 2;
+         EXPECT_EQ(problem->lines, std::vector<std::string>{"Can not reject tool paths because\nneeded UNDO mark is "
+                                                            "missing.\nYou can manually delete the paths if desired."});
+         // The path could not be taken back: it stays, with the others.
+         EXPECT_TRUE(OPR_has_path(t.objects().cavity_mill));
+         EXPECT_TRUE(OPR_has_path(t.objects().drilling));
+       },
+       true},
       {"suppressed geometry (4)", [](GenerateTest& t) { t.objects().drilling->set_suppressed_geometry(true); },
        [](host::ScriptedDriver& ui) { ui.answer("&No").answer("Accept Paths"); },
        {"Suppressed Geometry", "Generate Tool Path"},
@@ -184,7 +235,11 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
     const std::size_t shown = ui.messages().size();
     row.arrange(*this);
     row.answers(ui);
-    EXPECT_EQ(generate({objects().program}), 1);
+    {
+      std::optional<host::UiUndoOff> undo_off;
+      if (row.ui_undo_off) undo_off.emplace();
+      EXPECT_EQ(generate({objects().program}), 1);
+    }
     const Titles all = titles();
     const Titles now(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end());
     EXPECT_EQ(now, row.shown);
@@ -193,6 +248,8 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
     UNDO_delete_mark(mark);
     OPR_set_unavailable(objects().drilling, false);
     OPR_edit_path_state(objects().floor_finish).edited = false;
+    OPR_edit_path_state(objects().floor_finish).locked = false;
+    host::cam::generate_options() = {};
     objects().drilling->set_suppressed_geometry(false);
     objects().workpiece->set_suppressed_geometry(false);
     host::clear_listing();
@@ -342,6 +399,36 @@ TEST_F(GenerateTest, PauseButtonsListReplayAndListingAborted) {
   EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"Listing aborted on user request."});
   EXPECT_EQ(OPR_ask_error_code(objects().cavity_mill), UI_kUserAbort);
   EXPECT_EQ(ui.dialogs().size(), 3u);  // shown again after each button
+}
+
+TEST_F(GenerateTest, PauseReplayDrawsEveryMotionOfTheCompletedPath) {
+  host::cam::generate_options().pause_after_each_path = true;
+  CAM_set_ui_comp_run_old_style_dialogs(true);
+  host::geom::clear_display_log();
+  ui.expect("Tool Path Generation").press("Replay");
+  ui.set("Pause after each path", "off").ok();
+  ui.answer("Accept Paths");
+  EXPECT_EQ(generate({objects().cavity_mill, objects().drilling}), 1);
+  EXPECT_EQ(ui.dialogs().size(), 2u);  // shown again after the button
+  const CAM_tool_path* path = OPR_ask_tool_path(objects().cavity_mill);
+  ASSERT_NE(path, nullptr);
+  ASSERT_GT(path->count(PATH_EVENT_MOTION), 0u);
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Motion),
+            static_cast<int>(path->count(PATH_EVENT_MOTION)));
+  for (const host::geom::DisplayRecord& r : host::geom::display_log())
+    if (r.kind == host::geom::DisplayRecord::Kind::Motion) EXPECT_EQ(r.tag, objects().cavity_mill->GetTag());
+  // The last motion drawn is where the path ends.
+  const PATH_event_s* last = path->last();
+  while (last && last->kind != PATH_EVENT_MOTION) last = CAM_tool_path::previous(last);
+  ASSERT_NE(last, nullptr);
+  const auto& log = host::geom::display_log();
+  const auto drawn = std::find_if(log.rbegin(), log.rend(), [](const host::geom::DisplayRecord& r) {
+    return r.kind == host::geom::DisplayRecord::Kind::Motion;
+  });
+  ASSERT_NE(drawn, log.rend());
+  EXPECT_EQ(drawn->point.x, last->end.x);
+  EXPECT_EQ(drawn->point.y, last->end.y);
+  EXPECT_EQ(drawn->point.z, last->end.z);
 }
 
 TEST_F(GenerateTest, RevealFallsBackToTheRingsLastObject) {

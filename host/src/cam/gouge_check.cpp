@@ -230,8 +230,9 @@ int OPR_gouge_check(PARAM* operation, int checker_kind) {
     warning.geometry.arc_radius = previous->radius;
     warning.gouge_kind = (f.gouges ? 1 : 0) + (f.collides ? 2 : 0);
     answer = fn(&warning);
-    warn = warning.pause != 0;
-    if (answer != kGoOn) break;
+    // A stop answer ends the warnings; the rest of the path is still checked
+    // so that its markers, counts and status tell the whole path.
+    warn = warning.pause != 0 && answer == kGoOn;
   }
   if (skipped > 0) {
     result.gouge_status = OPR_GOUGE_WARNINGS;
