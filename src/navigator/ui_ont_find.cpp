@@ -83,17 +83,9 @@ void show_match(FindRecord& record, MT_dialog_s* dialog) {
   mtStatusAreaImmediate(message);
 }
 
-// Shows the working indicator for a scope.
-class WorkingIndicator {
- public:
-  WorkingIndicator() { MT_set_working_indicator(true); }
-  ~WorkingIndicator() { MT_set_working_indicator(false); }
-  WorkingIndicator(const WorkingIndicator&) = delete;
-  WorkingIndicator& operator=(const WorkingIndicator&) = delete;
-};
 
 void search(FindRecord& record, MT_dialog_s* dialog) {
-  WorkingIndicator working;
+  host::WorkingIndicatorOn working;
   UI_ONT__stored_pattern(mtAskItemText(dialog, record.text_item), record.pattern);
   drop_highlight(record);
   while (record.matches->first) RING_disconnect_node(record.matches, record.matches->first);

@@ -13,15 +13,18 @@ struct UI_SETUP_s;
 
 namespace clipboard {
 
-// The handle's selection, freed on every path out.
+// The handle's selection (none for a null handle), freed on every path out
+// or at release(); the setup commands share it.
 class Selection {
  public:
   explicit Selection(UI_ONT_s* ont);
-  ~Selection();
+  ~Selection() { release(); }
   Selection(const Selection&) = delete;
   Selection& operator=(const Selection&) = delete;
   RING_header_s* ring() const { return ring_; }
   const std::vector<PARAM*>& objects() const { return objects_; }
+  bool empty() const { return objects_.empty(); }
+  void release();
 
  private:
   RING_header_s* ring_;

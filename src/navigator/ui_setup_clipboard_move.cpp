@@ -33,13 +33,13 @@
 
 namespace clipboard {
 
-Selection::Selection(UI_ONT_s* ont) : ring_(UI_ONT_ask_selected_nodes(ont)) {
+Selection::Selection(UI_ONT_s* ont) : ring_(ont ? UI_ONT_ask_selected_nodes(ont) : nullptr) {
   for (RING_node_s* node = ring_ ? ring_->first : nullptr; node; node = node->next)
     if (node->app_data) objects_.push_back(static_cast<PARAM*>(node->app_data));
 }
 
-Selection::~Selection() {
-  if (ring_) UI_ONT_free_selected_nodes_ring(ring_);
+void Selection::release() {
+  if (ring_) UI_ONT_free_selected_nodes_ring(std::exchange(ring_, nullptr));
 }
 
 SETUP* setup_of(UI_ONT_s* ont) {

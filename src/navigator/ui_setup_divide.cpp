@@ -34,6 +34,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
 #include "navigator/ui_setup.hpp"
+#include "navigator/ui_setup_clipboard_internal.hpp"
 #include "navigator/ui_setup_generate.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "operation/ui_oper_confirm.hpp"
@@ -53,27 +54,7 @@ Interface& journalled(const char* name) {
   return *found;
 }
 
-// The navigator's selection, freed on every path out.
-class Selection {
- public:
-  explicit Selection(UI_ONT_s* ont) : ring_(ont ? UI_ONT_ask_selected_nodes(ont) : nullptr) {}
-  ~Selection() { release(); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  bool empty() const { return !ring_ || !ring_->first; }
-  std::vector<PARAM*> objects() const {
-    std::vector<PARAM*> out;
-    for (RING_node_s* node = ring_ ? ring_->first : nullptr; node; node = node->next)
-      out.push_back(static_cast<PARAM*>(node->app_data));
-    return out;
-  }
-  void release() {
-    if (ring_) UI_ONT_free_selected_nodes_ring(std::exchange(ring_, nullptr));
-  }
-
- private:
-  RING_header_s* ring_;
-};
+using clipboard::Selection;
 
 host::RingPtr ring_of(const std::vector<PARAM*>& objects) {
   host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
@@ -351,14 +332,6 @@ int run_builder_command(const BuilderCommand& command, UI_ONT_s* ont) {
 
 // ---- feed-rate optimisation -------------------------------------------------------
 
-// The working indicator, on while the optimisation runs and off on every path out.
-class WorkingIndicator {
- public:
-  WorkingIndicator() { MT_set_working_indicator(true); }
-  ~WorkingIndicator() { MT_set_working_indicator(false); }
-  WorkingIndicator(const WorkingIndicator&) = delete;
-  WorkingIndicator& operator=(const WorkingIndicator&) = delete;
-};
 
 // The navigators' refresh after the user's undo stays off while the
 // optimisation's dialogs run their own undo, and comes back on every path
@@ -455,7 +428,7 @@ int UI_SETUP__tp_split(UI_ONT_s* ont) { return run_builder_command(kSplit, ont);
 int UI_SETUP__tp_tilt(UI_ONT_s* ont) { return run_builder_command(kTilt, ont); }
 
 int UI_SETUP__optimize_feedrate(UI_ONT_s* ont) {
-  WorkingIndicator working;
+  host::WorkingIndicatorOn working;
   PostUndoRefreshOff refresh_off;
   std::vector<PARAM*> expanded;
   {

@@ -36,6 +36,7 @@
 #include "navigator/ui_inspont_session.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup.hpp"
+#include "navigator/ui_setup_clipboard_internal.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 
@@ -43,25 +44,7 @@ namespace {
 
 constexpr const char* kSourceFile = "ui_setup_objects";
 
-// The navigator's selection, freed on every path out.
-class Selection {
- public:
-  explicit Selection(UI_ONT_s* ont) : ring_(UI_ONT_ask_selected_nodes(ont)) {}
-  ~Selection() { UI_ONT_free_selected_nodes_ring(ring_); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  RING_header_s* ring() const { return ring_; }
-  bool empty() const { return !ring_ || !ring_->first; }
-  std::vector<PARAM*> objects() const {
-    std::vector<PARAM*> out;
-    for (RING_node_s* node = ring_ ? ring_->first : nullptr; node; node = node->next)
-      out.push_back(static_cast<PARAM*>(node->app_data));
-    return out;
-  }
-
- private:
-  RING_header_s* ring_;
-};
+using clipboard::Selection;
 
 template <class Interface>
 Interface& journalled(const char* name) {

@@ -12,6 +12,7 @@
 #include "framework/CamUI_CstdDataObject.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/callback.hpp"
+#include "host/cam/feeds.hpp"
 #include "host/cam/generate.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/operation.hpp"

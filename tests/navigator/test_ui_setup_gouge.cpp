@@ -7,6 +7,7 @@
 
 #include "host/cam/gouge_check.hpp"
 #include "host/cam/mcs.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/toolpath.hpp"
