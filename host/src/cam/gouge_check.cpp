@@ -54,20 +54,20 @@ struct Material {
     const host::geom::Entity* top = host::geom::find(host::geom::find_by_name("TOP"));
     if (!top) return m;
     const host::geom::Surface& t = top->surface;
+    // A face's extent in x and y: low x, low y, high x, high y.
+    const auto extent = [](const host::geom::Surface& s, double out[4]) {
+      out[0] = s.origin.x + s.u0;
+      out[1] = s.origin.y + s.v0;
+      out[2] = s.origin.x + s.u1;
+      out[3] = s.origin.y + s.v1;
+    };
     m.found = true;
-    m.block[0] = t.origin.x + t.u0;
-    m.block[1] = t.origin.y + t.v0;
-    m.block[2] = t.origin.x + t.u1;
-    m.block[3] = t.origin.y + t.v1;
+    extent(t, m.block);
     m.top = t.origin.z;
     if (const host::geom::Entity* floor = host::geom::find(host::geom::find_by_name("POCKET_FLOOR"))) {
-      const host::geom::Surface& s = floor->surface;
       m.has_pocket = true;
-      m.pocket[0] = s.origin.x + s.u0;
-      m.pocket[1] = s.origin.y + s.v0;
-      m.pocket[2] = s.origin.x + s.u1;
-      m.pocket[3] = s.origin.y + s.v1;
-      m.floor = s.origin.z;
+      extent(floor->surface, m.pocket);
+      m.floor = floor->surface.origin.z;
     }
     for (int i = 1;; ++i) {
       const host::geom::Entity* hole = host::geom::find(host::geom::find_by_name("HOLE_" + std::to_string(i)));
