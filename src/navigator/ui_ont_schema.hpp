@@ -9,6 +9,7 @@
 #include "host/om/framework_classes.hpp"
 #include "host/om/object_model.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_details.hpp"
 #include "navigator/ui_ont_item.hpp"
 
 namespace ZQS {
@@ -25,37 +26,7 @@ class UI_ONT_dependency_item : public ZQTL_node {
   static ZQS::OM::AttributeId nameAttId, param_objAttId, applicationAttId, tl_itemAttId, panelAttId, typeAttId;
 };
 
-class UI_ONT_inheritance_panel : public Nav::NavigatorDialog {
- public:
-  static int ThisClassId;
-  static ZQS::OM::AttributeId okIndexAttId, dialog_existsAttId, ok_availableAttId;
-};
-
-class UI_ONT_inheritance_item : public Nav::NavigatorItem {
- public:
-  static int ThisClassId;
-  static ZQS::OM::AttributeId nameAttId, inherited_fromAttId, tl_itemAttId, panelAttId, string_valueAttId,
-      new_string_valueAttId, typeAttId, indexAttId, checkedAttId;
-};
-
-class UI_ONT_ParamDetailsView : public Nav::NavigatorView {
- public:
-  static int ThisClassId;
-};
-
-class UI_ONT_ParameterColumn : public Nav::NavigatorColumn {
- public:
-  static int ThisClassId;
-};
-
-class UI_ONT_InheritedFromColumn : public Nav::NavigatorColumn {
- public:
-  static int ThisClassId;
-};
-
-class UI_ONT_ValueColumn : public Nav::NavigatorColumn {
- public:
-  static int ThisClassId;
-};
+// The details panel, its rows, the parameter-details view and its columns:
+// navigator/ui_ont_details.hpp.
 
 }  // namespace ZQS
