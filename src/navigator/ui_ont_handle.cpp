@@ -26,6 +26,7 @@
 #include "host/toolkit/treelist.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_sim_kim.hpp"
 #include "navigator/ui_ont_item.hpp"
 #include "navigator/ui_ont_menus.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
@@ -438,7 +439,10 @@ void UI_ONT__select_tool_in_machine_model(PARAM* object, bool select) {
   if (!UI_ONT_is_cutter(object) && !UI_ONT_is_cutter_assm(object)) return;
   ZQS::Cam::KinematicModel* model = SETUP_ask_initial_kinematics(CAM_ask_setup_of_object(object));
   ZQS::Cam::KinematicComponent* component = model ? model->find_component(object) : nullptr;
-  if (component) model->select_component(component, select);
+  if (!component) return;
+  model->select_component(component, select);
+  // The graphics window highlights the component's geometry.
+  UI_SIM_KIM_select_component(component, select, false);
 }
 
 // The selected operations of the visible view are selected in the other

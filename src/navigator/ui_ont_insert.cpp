@@ -1,8 +1,14 @@
 #include "navigator/ui_ont_insert.hpp"
 
+#include <cstdint>
+
 #include "host/cam/object_ids.hpp"
 #include "host/error.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/om/object_model.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/menubar.hpp"
+#include "navigator/ui_ont_item.hpp"
 #include "navigator/ui_ont_create_group.hpp"
 #include "navigator/ui_ont_create_operation.hpp"
 
@@ -28,4 +34,27 @@ int UI_ONT__insert_object_in_view(UI_ONT_s* ont, int id, PARAM* object) {
   HOST_ASSERT_TEXT(known, "insert request with an unknown id");
   UI_APP_event_loop();
   return 0;
+}
+
+namespace {
+// The item whose Insert submenu was used, by tag: the row may go away before
+// the request runs, and a tag then names nothing.
+std::uint32_t pending_item_tag = 0;
+}  // namespace
+
+void UI_ONT__insert_object(ZQS::UI_ONT_item* item, int id) {
+  pending_item_tag = item ? item->GetTag() : 0;
+  zqUIenterGlobalFunction(UI_ONT__run_insert_request, id);
+}
+
+void UI_ONT__run_insert_request(int id) {
+  const std::uint32_t tag = pending_item_tag;
+  pending_item_tag = 0;
+  UI_ONT_s* ont = UI_CAM_ask_navigation();
+  if (!ont) {
+    UI_APP_event_loop();
+    return;
+  }
+  auto* item = tag ? dynamic_cast<ZQS::UI_ONT_item*>(OM_ask_object_of_tag(tag)) : nullptr;
+  UI_ONT__insert_object_in_view(ont, id, item ? item->AskParamObj() : nullptr);
 }

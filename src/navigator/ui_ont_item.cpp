@@ -37,11 +37,14 @@
 #include "host/uicomp.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_columns.hpp"
+#include "navigator/ui_ont_debug.hpp"
+#include "navigator/ui_ont_insert.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_menus.hpp"
 #include "navigator/ui_ont_schema.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
+#include "navigator/ui_sim_kim.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 
 namespace ZQS {
@@ -400,6 +403,7 @@ void UI_ONT_item::OnSelected(TL_tree_list* /*list*/, TL_cell_t* /*cell*/, bool s
   if (!component) return;
   model->clear_selection();
   model->select_component(component, selected);
+  UI_SIM_KIM_select_component(component, selected, false);
 }
 
 void UI_ONT_item::OnDefaultAction(TL_tree_list* /*list*/, TL_cell_t* /*cell*/) {
@@ -471,15 +475,11 @@ void UI_ONT_item::OnMenuCommand(TL_tree_list* /*list*/, TL_item_s* /*row*/, int 
     UI_ONT_exec_cb_statements(app, command->index, command->reason, UI_ONT_VALUE_COMMAND, command->modal);
     return;
   }
-  if (id == UI_ONT_MENU_DEBUG_UPDATE_NODE) {
-    UI_ONT_refresh_tree(Handle(), AskParamObj());
+  if (id >= UI_ONT_INSERT_OPERATION && id <= UI_ONT_INSERT_PROGRAM) {
+    UI_ONT__insert_object(this, id);
     return;
   }
-  // The Insert submenu (700 to 704) hands the insert-object request to the
-  // create dialogs, and Debug 5002 to 5007 check, reconvert, orient the view
-  // to and dump the selected operations; the navigator has neither the
-  // request nor those commands yet, so until they arrive these ids do
-  // nothing, like any id outside the tables.
+  UI_ONT__debug_menu_command(this, id);
 }
 
 // ---------------------------------------------------------------------------

@@ -154,7 +154,6 @@ struct SubmenuLink {
 const SubmenuLink kItemSubmenus[] = {
     {UI_ONT_MENU_OBJECT, object_menu},   {UI_ONT_MENU_TOOL_PATH, tool_path_menu},
     {UI_ONT_MENU_WORKPIECE, workpiece_menu}, {UI_ONT_MENU_INSERT, insert_menu},
-    {UI_ONT_MENU_DEBUG, debug_menu},
 };
 // clang-format on
 
@@ -168,8 +167,19 @@ TL_menu_entry_s* UI_ONT__load_item_menu() {
     record->submenu = link.table;
     TL_menu_load(link.table, record + 1);
   }
+  UI_ONT__attach_debug_menu(item_menu);
   ZQTL_load_and_translate_menu(item_menu);
   return item_menu;
+}
+
+void UI_ONT__attach_debug_menu(TL_menu_entry_s* menu) {
+  // An end record that links nowhere ends the outermost table.
+  for (TL_menu_entry_s* e = menu; e && !(e->type == TL_MENU_END && !e->submenu); e = TL_menu_next(e)) {
+    if (e->type != TL_MENU_SUBMENU || e->id != UI_ONT_MENU_DEBUG) continue;
+    e->submenu = debug_menu;
+    TL_menu_load(debug_menu, e + 1);
+    return;
+  }
 }
 
 TL_menu_entry_s* UI_ONT__load_dependency_item_menu() {

@@ -29,6 +29,10 @@ TL_menu_entry_s* UI_ONT__load_item_menu();
 // commands are the panel item's to run.
 TL_menu_entry_s* UI_ONT__load_dependency_item_menu();
 
+// Links the Debug table as the submenu of the first record with id 99 that
+// a walk of the menu reaches (through linked submenus); nothing without one.
+void UI_ONT__attach_debug_menu(TL_menu_entry_s* menu);
+
 // The first record of the menu tree with the id (any record type); null none.
 TL_menu_entry_s* UI_ONT__find_menu_entry(TL_menu_entry_s* menu, int id);
 // Marks every record of the menu tree whose id is one of the ids as removed

@@ -20,6 +20,9 @@
 #include "navigator/ui_ont_create_group.hpp"
 #include "navigator/ui_ont_create_operation.hpp"
 #include "navigator/ui_ont_insert.hpp"
+#include "navigator/ui_ont_create_dialog.hpp"
+#include "host/toolkit/menubar.hpp"
+#include "host/toolkit/tree_gestures.hpp"
 
 namespace create_operation_test {
 
@@ -372,6 +375,78 @@ TEST_F(CreateOperationTest, InsertClearsTheSelectionCallbackThenOpensTheDialogOf
     EXPECT_EQ(ui.dialogs().back().title, c.title);
     EXPECT_EQ(app->AskCBFunction(UI_ONT_CB_SELECTION), nullptr) << "the earlier callback is gone";
   }
+}
+
+}  // namespace create_operation_test
+
+namespace create_operation_test {
+
+// Insert from a row's menu: the request waits until the menu's callback has
+// returned, then clears the selection callback and opens the id's dialog
+// for the row's object.
+TEST_F(CreateOperationTest, InsertFromARowOpensItsDialogAfterTheMenuReturned) {
+  struct Case {
+    int id;
+    const char* entry;
+    const char* title;
+  } cases[] = {{UI_ONT_INSERT_OPERATION, "Insert/Operation...", "Create Operation"},
+               {UI_ONT_INSERT_TOOL, "Insert/Tool...", "Create Tool"},
+               {UI_ONT_INSERT_GEOMETRY, "Insert/Geometry...", "Create Geometry"},
+               {UI_ONT_INSERT_METHOD, "Insert/Method...", "Create Method"},
+               {UI_ONT_INSERT_PROGRAM, "Insert/Program Group...", "Create Program"}};
+  const auto& o = objects();
+  for (const Case& c : cases) {
+    UI_ONT_callback_fn fn = some_selection_callback;
+    UI_ONT_app_types_cb_t index = UI_ONT_CB_SELECTION;
+    void* data = &setup();
+    UI_ONT_register_callback(ont, &fn, &index, &data, 1);
+    const std::size_t dialogs_before = ui.dialogs().size();
+    // Straight from the item: nothing opens while the command runs.
+    ZQS::UI_ONT_item* item = UI_ONT__ask_item(o.program, list(0));
+    item->OnMenuCommand(list(0), row(0, o.program), c.id, nullptr);
+    EXPECT_EQ(ui.dialogs().size(), dialogs_before) << c.title;
+    EXPECT_EQ(host::pending_global_functions(), 1) << c.title;
+    EXPECT_EQ(app->AskCBFunction(UI_ONT_CB_SELECTION), some_selection_callback) << "not cleared yet";
+    bool callback_cleared_at_show = false;
+    ui.run("look", [&] {
+      callback_cleared_at_show = app->AskCBFunction(UI_ONT_CB_SELECTION) != some_selection_callback;
+    });
+    ui.cancel();
+    EXPECT_EQ(host::run_global_functions(), 1);
+    ASSERT_EQ(ui.dialogs().size(), dialogs_before + 1) << c.title;
+    EXPECT_EQ(ui.dialogs().back().title, c.title);
+    EXPECT_TRUE(callback_cleared_at_show) << c.title;
+
+    // Through the menu as a user chooses it: the dialog opens once the gesture's callback returned.
+    UI_ONT_register_callback(ont, &fn, &index, &data, 1);
+    ui.cancel();
+    EXPECT_EQ(host::tl::Gestures(list(0)).contextMenu(row(0, o.program), c.entry), c.id);
+    EXPECT_EQ(ui.dialogs().back().title, c.title);
+    EXPECT_EQ(host::pending_global_functions(), 0);
+  }
+}
+
+TEST_F(CreateOperationTest, InsertHandsTheRowsObjectToTheDialog) {
+  PARAM* with_object = nullptr;
+  auto look = [&] { with_object = UI_ONT__operation_creation_state()->selected_object; };
+  ui.run("look", look);
+  ui.cancel();
+  EXPECT_EQ(host::tl::Gestures(list(0)).contextMenu(row(0, objects().program), "Insert/Operation..."), 700);
+  EXPECT_EQ(with_object, objects().program) << "opened with the row's object";
+  ui.run("look", look);
+  ui.cancel();
+  UI_ONT__run_insert_request(UI_ONT_INSERT_OPERATION);
+  EXPECT_EQ(with_object, nullptr) << "no pending item: no object";
+}
+
+TEST_F(CreateOperationTest, InsertRequestWithoutANavigatorOnlyRunsTheEventLoop) {
+  ZQS::UI_ONT_item* item = UI_ONT__ask_item(objects().program, list(0));
+  UI_ONT__insert_object(item, UI_ONT_INSERT_TOOL);
+  UI_ZID_art_session(nullptr);
+  const std::size_t dialogs_before = ui.dialogs().size();
+  EXPECT_EQ(host::run_global_functions(), 1);
+  EXPECT_EQ(ui.dialogs().size(), dialogs_before);
+  UI_ZID_art_session(&session);
 }
 
 }  // namespace create_operation_test

@@ -293,12 +293,12 @@ TEST_F(MenuTest, EditAndSynchronizeDoNothingWhileACommandDialogIsOpenOtherComman
   EXPECT_THAT(host::menubar_activations(), ElementsAre(19478));
 }
 
-TEST_F(MenuTest, UpdateNodeRefreshesTheRowAndUnknownOrPendingIdsDoNothing) {
+TEST_F(MenuTest, UpdateNodeRefreshesTheRowAndUnknownIdsDoNothing) {
   const auto& o = objects();
   record_callbacks({UI_ONT_CB_EDIT, UI_ONT_CB_PASTE, UI_ONT_CB_PASTE_INSIDE});
   o.cavity_mill->set_name("ROUGHING");
   ASSERT_STREQ(TL_ask_cell_text(list(0), row(0, o.cavity_mill), 0), "CAVITY_MILL");
-  for (int id : {0, 99, 110, 160, 700, 701, 702, 703, 704, 5002, 5003, 5004, 5005, 5006, 5007, 12345})
+  for (int id : {0, 99, 110, 160, 12345})
     command(o.cavity_mill, id);
   EXPECT_TRUE(host::menubar_activations().empty());
   EXPECT_TRUE(runs.empty());

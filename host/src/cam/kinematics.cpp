@@ -25,6 +25,7 @@ KinematicComponent* KinematicModel::add_component(std::string name, KinematicCom
     ERROR_raise(CAM_kSetupError, __FILE__, __LINE__, "the parent component belongs to another model");
   owned_.push_back(std::make_unique<KinematicComponent>(std::move(name), parent, object));
   order_.push_back(owned_.back().get());
+  if (parent) parent->children_.push_back(order_.back());
   return order_.back();
 }
 

@@ -44,6 +44,8 @@ void base_ListWin_OutputInteger(const char* label, int value) {
 
 void base_ListWin_OutputLine(const char* line) { host::state().lines.emplace_back(line ? line : ""); }
 
+void base_ListWin_OutputSeparator() { base_ListWin_OutputLine(LISTWIN_kSeparator); }
+
 void BASE_LISTWIN_open_device() {
   auto& s = host::state();
   ++s.opened;

@@ -129,3 +129,17 @@ const std::vector<SelectionReport>& selection_reports() { return state().reports
 const std::vector<tag_t>& deleted_reports() { return state().deleted; }
 
 }  // namespace host
+
+void SEL_initialize_selected_object(SEL_selected_object_s* record, tag_t tag, int type, int subtype) {
+  if (record) *record = SEL_selected_object_s{tag, type, subtype};
+}
+
+int PSCM_object_selected(const SEL_selected_object_s* record) {
+  if (!record) return PSCM_ERROR_NOT_DISPLAYABLE;
+  return PSCM_report_selected(host::kGraphicsWindowClient, record->tag, record->type, record->subtype);
+}
+
+int PSCM_object_deselected(const SEL_selected_object_s* record) {
+  if (!record) return PSCM_ERROR_NOT_DISPLAYABLE;
+  return PSCM_report_deselected(host::kGraphicsWindowClient, record->tag);
+}

@@ -6,6 +6,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/tree_render.hpp"
 #include "host/toolkit/typed_input.hpp"
@@ -231,6 +232,8 @@ int Gestures::contextMenu(TL_item_s* row, const std::string& entry, int column) 
     throw UsageError("the context menu of " + cell_name(list_, row) + " has no entry \"" + excerpt(entry) + "\":\n" +
                      render_menu(entries));
   node->OnMenuCommand(list_, row, chosen->id, nullptr);
+  // What the command left to run after its callback runs now.
+  run_global_functions();
   return chosen->id;
 }
 
@@ -262,6 +265,7 @@ int Gestures::backgroundMenu(const std::string& entry, int column) {
   if (!chosen)
     throw UsageError("the menu of the tree list has no entry \"" + excerpt(entry) + "\":\n" + render_menu(entries));
   app->OnMenuCommand(list_, &cell, chosen->id, nullptr);
+  run_global_functions();
   return chosen->id;
 }
 

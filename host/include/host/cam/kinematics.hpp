@@ -10,9 +10,27 @@
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
+#include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
 
+// Kinds of kinematics components, tested bit by bit (IsKindOf).
+enum SV_KIM_kind_t : int {
+  SV_KIM_KIND_ASSEMBLY = 2,     // its child components are selected with it
+  SV_KIM_KIND_SHOWABLE = 4096,  // its geometry is shown or hidden as it is selected
+};
+
 namespace ZQS::Cam {
+
+// A junction of a component: where another component is mounted, drawn by
+// one geometry entity of the part.
+class KinematicJunction {
+ public:
+  explicit KinematicJunction(tag_t geometry) : geometry_(geometry) {}
+  tag_t AskGeometry() const { return geometry_; }
+
+ private:
+  tag_t geometry_;
+};
 
 // A component is a tagged object, so that it can be named through its tag.
 class KinematicComponent : public ZQS::OM::TaggedObject {
@@ -29,8 +47,26 @@ class KinematicComponent : public ZQS::OM::TaggedObject {
   ZQS::Tag object() const { return object_; }
   bool selected() const { return selected_; }
 
+  // What the simulation library's component answers: its geometry
+  // entities, its kinds, its child components and its junctions.
+  int AskEntityCount() const { return static_cast<int>(entities_.size()); }
+  tag_t AskEntity(int i) const { return entities_.at(static_cast<std::size_t>(i)); }
+  bool IsKindOf(int kind) const { return (kinds_ & kind) != 0; }
+  int AskChildCount() const { return static_cast<int>(children_.size()); }
+  KinematicComponent* AskChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+  int AskJunctionCount() const { return static_cast<int>(junctions_.size()); }
+  const KinematicJunction* AskJunction(int i) const { return &junctions_.at(static_cast<std::size_t>(i)); }
+  // Host side.
+  void AddEntity(tag_t entity) { entities_.push_back(entity); }
+  void AddJunction(tag_t geometry) { junctions_.emplace_back(geometry); }
+  void SetKinds(int kinds) { kinds_ = kinds; }
+
  private:
   friend class KinematicModel;
+  std::vector<tag_t> entities_;
+  std::vector<KinematicComponent*> children_;
+  std::vector<KinematicJunction> junctions_;
+  int kinds_ = 0;
   std::string name_;
   KinematicComponent* parent_;
   ZQS::Tag object_;
@@ -73,6 +109,11 @@ class KinematicModel {
 };
 
 }  // namespace ZQS::Cam
+
+namespace ZQS {
+// The simulation library's name of a kinematics component.
+using SV_KIM_component = Cam::KinematicComponent;
+}  // namespace ZQS
 
 // The setup's initial machine kinematics model; null when it has none.
 ZQS::Cam::KinematicModel* SETUP_ask_initial_kinematics(const SETUP* setup);

@@ -123,3 +123,19 @@ void CAM_set_curve_offset_cutting(bool enabled);  // host side
 // The message text of an error code (translated); "Error %d" for a code without a text.
 std::string ERROR_decode(int code);
 void ERROR_set_code_text(int code, std::string text);  // host side
+
+// Reconverts an operation's parameters to the core's current form; each
+// call is recorded.
+void KQY5_cam_reconvert_opr(PARAM* operation);
+// The operation's tool axis (unit, absolute). An operation has +Z until it
+// is given another; a zero axis stands for none.
+void OPR_ask_tool_axis(const PARAM* operation, double axis[3]);
+// The operation's machine coordinate system as a matrix (rows XM, YM, ZM);
+// false, and nothing written, when no MCS governs it.
+bool OPR_ask_msys(const PARAM* operation, double matrix[9]);
+namespace host {
+void set_tool_axis(const PARAM* operation, const double axis[3]);
+// The operations reconverted so far in this context, oldest first.
+const std::vector<std::uint32_t>& reconverted_operations();
+}  // namespace host
+

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,9 @@ inline constexpr int PATH_kNoTool = 1085002;
 // The path of an operation was unloaded (generation over the memory limit).
 inline constexpr int PATH_kUnloaded = 1085004;
 
+// The quality check refused a path: a cutting motion before any feed rate was set.
+inline constexpr int PATH_kCutWithoutFeed = 1085005;
+
 // ---- the store: one path per operation (or NC optimisation program) ---------------
 
 // The operation's path in memory; null when it has none or it is unloaded.
@@ -192,3 +196,14 @@ void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std
                           const std::string& file);
 // The listing lines of one path (without the texts), as the listing writes them.
 std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path);
+
+// The core's quality check of an operation's path: raises host::Error
+// PATH_kCutWithoutFeed for a cutting motion (cut, first cut, side cut,
+// stepover) that comes before any feed event; nothing for an operation
+// without a path in memory. Each check is recorded.
+void OPR_check_tool_path(PARAM* operation);
+namespace host {
+// The operations checked so far in this context, oldest first.
+const std::vector<std::uint32_t>& tool_path_checks();
+}  // namespace host
+

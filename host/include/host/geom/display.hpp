@@ -97,3 +97,23 @@ double DISP_ask_model_length(double screen_size);
 void map501(int map_kind, const double absolute[3], double mapped[3]);
 // Point contexts: 1 absolute, 3 the work part, 4 the displayed part.
 void PART_convert_point_context(int from, int to, const double in[3], double out[3]);
+
+// The work view (the view the user works in); 0 when there is none.
+tag_t DSS_VIEW_ask_work_view();
+// Orients a view: the matrix rows are screen x, screen y and the direction
+// towards the viewer. The active view takes the orientation when `view` is
+// the work view. Each call is recorded.
+void base_Display_OrientView(tag_t view, const double matrix[9]);
+// The orientation whose third row is `z` (made unit), the first two chosen perpendicular.
+void MTX3_init_z(const double z[3], double matrix[9]);
+namespace host::geom {
+// Host side: the work view's tag (0: none).
+void set_work_view(tag_t view);
+struct ViewOrientation {
+  tag_t view = NULL_TAG;
+  Frame orientation;
+};
+// The orientations set so far in this context, oldest first.
+const std::vector<ViewOrientation>& view_orientations();
+}  // namespace host::geom
+

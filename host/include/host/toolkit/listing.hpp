@@ -10,6 +10,10 @@ void base_ListWin_OutputString(const char* label, const char* value);
 void base_ListWin_OutputReal(const char* label, double value);
 void base_ListWin_OutputInteger(const char* label, int value);
 void base_ListWin_OutputLine(const char* line);
+// The window's separator line (a row of dashes, LISTWIN_kSeparator).
+void base_ListWin_OutputSeparator();
+inline constexpr const char* LISTWIN_kSeparator =
+    "------------------------------------------------------------------------------";
 
 // The listing device: a command opens it before it writes and closes it
 // after (opens nest). Lines added while buffering wait until the buffer is

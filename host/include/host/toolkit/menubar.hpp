@@ -60,6 +60,12 @@ void zqUIendSpecial();
 void zqUIbeginException();
 void zqUIendException();
 
+// Runs a function once the callback in progress has returned (a tree list's
+// menu command, a dialog callback): the toolkit keeps it until then and
+// calls it with the argument, in the order they were entered.
+using zqUI_global_fn_t = void (*)(int argument);
+void zqUIenterGlobalFunction(zqUI_global_fn_t function, int argument);
+
 namespace host {
 
 // Host side: the buttons of the main menubar.
@@ -88,6 +94,11 @@ struct MenubarButtonState {
 std::vector<MenubarButtonState> menubar_buttons();
 // The buttons chosen so far in this context (whether or not they had a command), oldest first.
 const std::vector<int>& menubar_activations();
+
+// Runs the global functions entered so far (and those they enter); the
+// toolkit does it when a callback has returned. Answers how many ran.
+int run_global_functions();
+int pending_global_functions();
 
 // Keeps a bracket open for a scope.
 class UiSpecialBracket {

@@ -36,6 +36,18 @@ int PSCM_user_event(int client);
 // one never selected only joins the record of deletions.
 void PSCM_object_deleted(tag_t tag);
 
+// A selected-object record of the graphics window's selection.
+struct SEL_selected_object_s {
+  tag_t tag = NULL_TAG;
+  int type = 0;
+  int subtype = 0;
+};
+void SEL_initialize_selected_object(SEL_selected_object_s* record, tag_t tag, int type, int subtype);
+// The graphics window selected (deselected) the record's object: reported
+// as the graphics window's client (see PSCM_report_selected).
+int PSCM_object_selected(const SEL_selected_object_s* record);
+int PSCM_object_deselected(const SEL_selected_object_s* record);
+
 namespace host {
 
 constexpr int kGraphicsWindowClient = 1;
