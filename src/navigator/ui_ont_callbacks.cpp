@@ -4,6 +4,7 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_details.hpp"
 #include "navigator/ui_ont_internal.hpp"
 
 using ZQS::UI_ONT_app;
@@ -31,11 +32,15 @@ class ModalRun {
     was_open_ = app_->AskDA2open();
     app_->SetDA2open(true);
     hook_taken_ = app_->EnableCreationSelectionHook(false);
+    // The details panel cannot apply while the statement runs.
+    details_ = app_->AskInheritanceWindow();
+    if (details_) details_->SetOkSensitivity(false);
   }
   // A nested modal run leaves the outer run's state as it found it.
   ~ModalRun() {
     app_->SetDA2open(was_open_);
     if (hook_taken_) app_->EnableCreationSelectionHook(true);
+    if (details_) details_->SetOkSensitivity(true);
     if (bracket_) zqUIendException();
   }
   ModalRun(const ModalRun&) = delete;
@@ -46,6 +51,7 @@ class ModalRun {
   bool bracket_ = false;
   bool was_open_ = false;
   bool hook_taken_ = false;
+  ZQS::UI_ONT_inheritance_panel* details_ = nullptr;
 };
 
 // The record of a run exists only during the run: the application and the
