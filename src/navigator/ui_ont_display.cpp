@@ -19,6 +19,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_dependency.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
@@ -41,10 +42,9 @@ Display* path_display_of(PARAM* object) {
 
 }  // namespace
 
-void UI_ONT_populate_secondary_windows(UI_ONT_app* app, PARAM* /*object*/) {
+void UI_ONT_populate_secondary_windows(UI_ONT_app* app, PARAM* object) {
   if (!app || !app->AskPopulateSecondaryWindows()) return;
-  // The dependency and details panels take the object once they are open;
-  // neither can be opened yet, so there is nothing to fill.
+  if (ZQS::UI_ONT_dependency_panel* panel = app->AskDependencyWindow()) panel->PopulateTree(object);
 }
 
 void UI_ONT_display_selected_item(UI_ONT_s* ont, PARAM* object) {
