@@ -18,6 +18,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "host/toolkit/panel.hpp"
 #include "host/toolkit/transient.hpp"
 #include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/tree_menu.hpp"
@@ -145,6 +146,22 @@ int root_view_of(const PARAM* object) {
 UI_ONT_dependency_item* node_of(TL_tree_list* list, TL_item_s* row) {
   return row ? dynamic_cast<UI_ONT_dependency_item*>(TL_ask_item_data(list, row)) : nullptr;
 }
+
+// The details panel's OK is off while a node command runs, on every path.
+class DetailsOkHold {
+ public:
+  explicit DetailsOkHold(UI_ONT_app* app) : panel_(app ? app->AskInheritanceWindow() : nullptr) {
+    if (panel_) panel_->SetOkSensitivity(false);
+  }
+  ~DetailsOkHold() {
+    if (panel_) panel_->SetOkSensitivity(true);
+  }
+  DetailsOkHold(const DetailsOkHold&) = delete;
+  DetailsOkHold& operator=(const DetailsOkHold&) = delete;
+
+ private:
+  UI_ONT_inheritance_panel* panel_;
+};
 
 // Runs a setup command on the node's object as the navigator runs it: its
 // handle carries the callback's client data, the toolkit is in its
@@ -314,6 +331,9 @@ void UI_ONT_dependency_panel::OnMenuCommand(TL_tree_list* list, TL_cell_t* /*cel
   switch (command) {
     case UI_ONT_DEP_EXPORT_BROWSER:
       NAV_output_html(list, title.c_str());
+      return;
+    case UI_ONT_DEP_EXPORT_SPREADSHEET:
+      NAV_output_spreadsheet(list, title.c_str());
       return;
     default: {
       char text[128];
@@ -490,6 +510,7 @@ void UI_ONT_dependency_item::OnMenuCommand(TL_tree_list* list, TL_item_s* row, i
   }
   UI_ONT_app* app = AskApplication();
   PARAM* object = AskParamObj();
+  DetailsOkHold hold(app);
   switch (command) {
     case UI_ONT_DEP_EDIT:
       run_setup_command(app, object, UI_ONT_CB_GENERATE, UI_SETUP_oper_edit);

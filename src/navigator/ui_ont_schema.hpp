@@ -10,41 +10,5 @@
 #include "host/om/object_model.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_dependency.hpp"
+#include "navigator/ui_ont_details.hpp"
 #include "navigator/ui_ont_item.hpp"
-
-namespace ZQS {
-
-class UI_ONT_inheritance_panel : public Nav::NavigatorDialog {
- public:
-  static int ThisClassId;
-  static ZQS::OM::AttributeId okIndexAttId, dialog_existsAttId, ok_availableAttId;
-};
-
-class UI_ONT_inheritance_item : public Nav::NavigatorItem {
- public:
-  static int ThisClassId;
-  static ZQS::OM::AttributeId nameAttId, inherited_fromAttId, tl_itemAttId, panelAttId, string_valueAttId,
-      new_string_valueAttId, typeAttId, indexAttId, checkedAttId;
-};
-
-class UI_ONT_ParamDetailsView : public Nav::NavigatorView {
- public:
-  static int ThisClassId;
-};
-
-class UI_ONT_ParameterColumn : public Nav::NavigatorColumn {
- public:
-  static int ThisClassId;
-};
-
-class UI_ONT_InheritedFromColumn : public Nav::NavigatorColumn {
- public:
-  static int ThisClassId;
-};
-
-class UI_ONT_ValueColumn : public Nav::NavigatorColumn {
- public:
-  static int ThisClassId;
-};
-
-}  // namespace ZQS

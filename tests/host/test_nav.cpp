@@ -127,6 +127,34 @@ TEST_F(NavOutputTest, ThePageHoldsEveryRowWithEscapedTextsAndIsShownInTheBrowser
   EXPECT_THAT(page, Not(HasSubstr("not exported")));
 }
 
+TEST_F(NavOutputTest, TheSpreadsheetHoldsEveryShownCellWithSpecialTextsQuoted) {
+  TL_item_s* multi = add(nullptr, "two\nlines, and <more>");
+  TL_set_cell_text(list, multi, 1, "a \"quoted\" & b");
+  ASSERT_EQ(NAV_output_spreadsheet(list, "Operation Navigator - Details, <x>"), 0);
+  ASSERT_EQ(host::shown_urls().size(), 1u);
+  const std::string url = host::shown_urls().back().url;
+  const fs::path file = url.substr(7);
+  EXPECT_EQ(file.extension(), ".csv");
+  EXPECT_EQ(file.parent_path(), host::temp_directory());
+  EXPECT_EQ(read_page(file),
+            "\"Operation Navigator - Details, <x>\"\r\n"
+            "Name,Path\r\n"
+            "\"PROGRAM <main> & \"\"rest\"\"\",\r\n"
+            "  O'HARA,checkgreen\r\n"
+            "    UNDER_COLLAPSED,\r\n"
+            "\"two\nlines, and <more>\",\"a \"\"quoted\"\" & b\"\r\n");
+}
+
+TEST_F(NavOutputTest, AnUnwritableSpreadsheetIsReportedWithTheCommandsTitle) {
+  fs::create_directory(host::temp_directory() / "navigator_1.csv");  // the rename fails
+  ui.answer("OK");
+  EXPECT_EQ(NAV_output_spreadsheet(list, "Navigator"), host::kFileError);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Export to Spreadsheet");
+  EXPECT_THAT(ui.messages()[0].lines.at(0), HasSubstr("navigator_1.csv"));
+  EXPECT_TRUE(host::shown_urls().empty());
+}
+
 TEST_F(NavOutputTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
   fs::create_directory(host::temp_directory() / "navigator_1.html");  // the rename fails
   ui.answer("OK");

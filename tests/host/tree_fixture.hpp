@@ -48,6 +48,7 @@ class TestNode : public ZQS::ZQTL_node {
   int edit_answer = TL_LABEL_EDIT_DONE;
   bool veto_selection = false;
   bool deletes_itself = true;           // on leaving its row
+  bool follows_box = true;              // a click on the check box sets the image it asks for
   std::function<void(int)> on_command;  // run by OnMenuCommand
   std::function<void(const char*)> on_end_edit;  // run by OnEndLabelEdit before it answers
 
@@ -75,6 +76,10 @@ class TestNode : public ZQS::ZQTL_node {
     log(std::string("selected") + (selected ? "+" : "-") + "@" + std::to_string(cell->column));
   }
   void OnDefaultAction(TL_tree_list*, TL_cell_t*) override { log("default"); }
+  void OnStateChange(TL_tree_list* list, TL_item_s* row, unsigned old_state, unsigned new_state) override {
+    log("state " + std::to_string(old_state) + "->" + std::to_string(new_state));
+    if (follows_box) TL_set_state_image(list, row, static_cast<int>(new_state));
+  }
   TL_menu_entry_s* GetContextMenu(TL_tree_list*, TL_cell_t*, const TL_point_s*) override {
     log("menu");
     return menu;

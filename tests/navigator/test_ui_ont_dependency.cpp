@@ -18,9 +18,11 @@
 #include "host/pool.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "host/toolkit/panel.hpp"
 #include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 #include "host/toolkit/tree_menu.hpp"
+#include "host/toolkit/web_browser.hpp"
 #include "item_fixture.hpp"
 #include "navigator/ui_ont_dependency.hpp"
 #include "navigator/ui_ont_schema.hpp"
@@ -39,6 +41,7 @@ class DependencyTest : public navigator_testing::ItemTest {
     manager = ZQTL_create_tree_manager(panel);
     panel_list = ZQTL_create_tree_list(manager);
     DLG_cb_data_s cb;
+    cb.dialog = TL_create_panel_dialog(panel_list, "Operation Navigator - Dependencies", nullptr, nullptr);
     panel->AddDialog(panel_list, &cb);
     app->SetDependencyWindow(panel);
   }
@@ -287,7 +290,14 @@ TEST_F(DependencyTest, StateIconNames) {
 TEST_F(DependencyTest, BackgroundMenuExportsAndAnyOtherCommandIsAnInternalError) {
   panel->PopulateTree(o.program);
   EXPECT_EQ(ids(panel->GetContextMenu(panel_list, nullptr, nullptr)), (std::set<int>{12001, 12002}));
-  EXPECT_THAT(host::nav::html_page(panel_list, "t"), ::testing::HasSubstr("FLOOR_FINISH"));
+  TL_cell_t background;
+  for (int command : {12001, 12002}) {
+    const std::size_t before = host::shown_urls().size();
+    panel->OnMenuCommand(panel_list, &background, command, nullptr);
+    ASSERT_EQ(host::shown_urls().size(), before + 1) << command;
+  }
+  EXPECT_THAT(host::shown_urls().back().url, ::testing::EndsWith(".csv"));
+  EXPECT_THAT(host::nav::spreadsheet(panel_list, "t"), ::testing::HasSubstr("FLOOR_FINISH"));
   TL_cell_t cell;
   for (int command : {0, 12000, 12003, 200}) {
     try {
@@ -311,7 +321,12 @@ TEST_F(DependencyTest, ThePanelTakesItsDialogOnceAndNamesItself) {
   EXPECT_STREQ(panel->Identifier(), "ONTDP");
   EXPECT_STREQ(panel->LongName(), "Operation Navigator - Dependency Panel");
   panel->PopulateTree(o.program);
-  EXPECT_EQ(node(prow("PROGRAM"))->GetIcon(panel_list, "folder"), 0) << "no dialog: no icon";
+  const int icon = node(prow("PROGRAM"))->GetIcon(panel_list, "folder");
+  EXPECT_STREQ(MT_ask_tree_icon_name(icon), "folder") << "the tree icon of the panel's dialog";
+  TL_tree_list* loose = ZQTL_create_tree_list(manager);
+  EXPECT_EQ(node(prow("PROGRAM"))->GetIcon(loose, "folder"), 0) << "a list in no dialog has no icons";
+  const TL_request_s other{TL_REQUEST_SET_DIALOG, 1, TL_ask_dialog(panel_list)};
+  EXPECT_THROW(TL_send_request(loose, &other), host::Error) << "another list's dialog is refused";
 }
 
 // ---- node commands
@@ -355,6 +370,32 @@ TEST_F(DependencyEditTest, EditAndDoubleClickEditTheNodesObjectThroughTheSetupsE
   ui.expect("WORKPIECE").ok();
   g.doubleClick(prow("WORKPIECE"));
   EXPECT_EQ(probe.edited, (std::vector<std::string>{"PROGRAM", "WORKPIECE"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DependencyEditTest, TheDetailsPanelsOkIsOffWhileANodeCommandRuns) {
+  ZQS::UI_ONT_inheritance_panel* details = ZQS::UI_ONT_inheritance_panelFactory::Create(nullptr, 0);
+  details->SetTreeManager(ZQTL_create_tree_manager(details));
+  TL_tree_list* details_list = ZQTL_create_tree_list(details->GetTreeManager());
+  ZQTL_show_tree_list(details->GetTreeManager(), details_list);
+  TL_create_panel_dialog(details_list, "Operation Navigator - Details", nullptr, nullptr);
+  details->SetOkIndex(TL_PANEL_OK_ITEM);
+  ASSERT_TRUE(details->Initialize());
+  details->SetOkAvailability(true);
+  app->SetInheritanceWindow(details);
+  std::vector<bool> during;
+  probe.edit = [&](PARAM*) { during.push_back(host::tl::ok_sensitive(details_list)); };
+  panel->PopulateTree(objects().cavity_mill);
+  ui.expect("PROGRAM").ok();
+  host::tl::Gestures(panel_list).contextMenu(prow("PROGRAM"), "Edit...");
+  EXPECT_EQ(during, std::vector<bool>{false});
+  EXPECT_TRUE(host::tl::ok_sensitive(details_list)) << "sensitive again afterwards";
+  app->SetInheritanceWindow(nullptr);
+  TL_delete_panel_dialog(details_list);
+  OM_delete_object(details);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/toolkit/panel.hpp"
 #include "treelist_internal.hpp"
 
 namespace {
@@ -28,10 +29,9 @@ TreeIcons& tree_icons() {
 void TL_send_request(TL_tree_list* list, const TL_request_s* request) {
   TL_tree_list& l = list_of(list);
   if (!request) host::tl::usage_error("no request given");
-  if (request->code == TL_REQUEST_SET_DIALOG) l.dialog = static_cast<MT_dialog_s*>(request->data);
+  if (request->code == TL_REQUEST_SET_DIALOG && request->data != TL_ask_dialog(&l))
+    host::tl::usage_error("the dialog handed to the tree list is not the panel that holds it");
 }
-
-MT_dialog_s* TL_ask_dialog(const TL_tree_list* list) { return list_of(list).dialog; }
 
 void TL_set_application(TL_tree_list* list, ZQS::ZQTL_tree_list_application* application) {
   list_of(list).application = application;

@@ -11,10 +11,6 @@
 #include "host/toolkit/tree_app.hpp"
 #include "host/toolkit/treelist.hpp"
 
-namespace host {
-class DialogSession;
-}
-using MT_dialog_s = host::DialogSession;
 
 struct TL_item_s {
   TL_tree_list* list = nullptr;
@@ -62,7 +58,6 @@ struct TL_tree_list {
   TL_counters_s counters;
   ZQS::ZQTL_tree_list_application* application = nullptr;  // set on the list itself, over the manager's
   ZQS::ZQTL_tree_list_application* macro_handler = nullptr;
-  MT_dialog_s* dialog = nullptr;  // the dialog that holds the list
 };
 
 struct ZQTL_tree_manager_s {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/nav/column.hpp"
+#include "host/nav/navigator.hpp"
 #include "host/om/object_model.hpp"
 #include "host/toolkit/tree_app.hpp"
 
@@ -19,6 +20,7 @@ constexpr int OM_CLASS_NAV_COLUMN = 136;
 constexpr int OM_CLASS_INTEROP_OPTION_HANDLER = 137;
 constexpr int OM_CLASS_TL_TREE_LIST_APPLICATION = 138;
 constexpr int OM_CLASS_TL_TREE_LIST_ITEM = 139;
+constexpr int OM_CLASS_NAV_NAVIGATOR = 141;
 
 namespace ZQS {
 
@@ -26,11 +28,7 @@ namespace ZQS {
 // NAV_column: host/nav/column.hpp.
 class INTEROP_option_handler : public OM::MethodicObject {};
 
-namespace Nav {
-class NavigatorDialog : public OM::MethodicObject {};
-class NavigatorItem : public OM::MethodicObject {};
-class NavigatorView : public OM::MethodicObject {};
-class NavigatorColumn : public NAV_column {};
-}  // namespace Nav
+// Nav::Navigator, NavigatorDialog, NavigatorView, NavigatorItem,
+// NavigatorColumn: host/nav/navigator.hpp.
 
 }  // namespace ZQS

@@ -1,7 +1,7 @@
-// A tree list that lives in a dialog (a panel beside a tree-list window):
-// the requests that hand the list its dialog, the application and macro
-// handler set on the list itself, the dialog's tree icons, and rows that
-// show an expand button before they have children.
+// A tree list that lives in a dialog (a panel beside a tree-list window,
+// host/toolkit/panel.hpp): the request that hands the list its dialog, the
+// application and macro handler set on the list itself, the dialog's tree
+// icons, and rows that show an expand button before they have children.
 #pragma once
 
 #include "host/toolkit/treelist.hpp"
@@ -20,10 +20,10 @@ struct TL_request_s {
 // Code of the request that hands the list its dialog (data: MT_dialog_s*).
 constexpr int TL_REQUEST_SET_DIALOG = 123;
 
-// Sends a request; unknown codes are ignored. A null request is a usage error.
+// Sends a request; unknown codes are ignored. A null request, and a dialog
+// handed over that is not the panel dialog holding the list
+// (TL_ask_dialog), are usage errors (TL_ERROR_USAGE).
 void TL_send_request(TL_tree_list* list, const TL_request_s* request);
-// The dialog handed to the list; null when none was.
-MT_dialog_s* TL_ask_dialog(const TL_tree_list* list);
 
 // The application of the list itself, over the one of its window (null:
 // the window's again).

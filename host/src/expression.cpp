@@ -1,0 +1,136 @@
+#include "host/expression.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Recursive descent over the text; each level of parentheses or signs
+// counts against the depth limit before it recurses.
+class Parser {
+ public:
+  explicit Parser(const char* text) : p_(text) {}
+
+  int run(double& out) {
+    double v = 0.0;
+    if (!sum(v)) return status_;
+    skip();
+    if (*p_ != '\0') return EXP_ERROR_SYNTAX;
+    if (!std::isfinite(v)) return EXP_ERROR_RANGE;
+    out = v;
+    return EXP_OK;
+  }
+
+ private:
+  bool fail(int status) {
+    status_ = status;
+    return false;
+  }
+  void skip() {
+    while (std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+  }
+  bool finite(double v) { return std::isfinite(v) || fail(EXP_ERROR_RANGE); }
+
+  bool sum(double& v) {
+    if (!product(v)) return false;
+    for (;;) {
+      skip();
+      const char op = *p_;
+      if (op != '+' && op != '-') return true;
+      ++p_;
+      double r = 0.0;
+      if (!product(r)) return false;
+      v = op == '+' ? v + r : v - r;
+      if (!finite(v)) return false;
+    }
+  }
+
+  bool product(double& v) {
+    if (!unary(v)) return false;
+    for (;;) {
+      skip();
+      const char op = *p_;
+      if (op != '*' && op != '/') return true;
+      ++p_;
+      double r = 0.0;
+      if (!unary(r)) return false;
+      if (op == '/' && r == 0.0) return fail(EXP_ERROR_RANGE);
+      v = op == '*' ? v * r : v / r;
+      if (!finite(v)) return false;
+    }
+  }
+
+  bool unary(double& v) {
+    skip();
+    if (*p_ == '-' || *p_ == '+') {
+      const bool negate = *p_ == '-';
+      ++p_;
+      if (++depth_ > EXP_MAX_DEPTH) return fail(EXP_ERROR_TOO_DEEP);
+      const bool ok = unary(v);
+      --depth_;
+      if (ok && negate) v = -v;
+      return ok;
+    }
+    return power(v);
+  }
+
+  bool power(double& v) {
+    if (!primary(v)) return false;
+    skip();
+    if (*p_ != '^') return true;
+    ++p_;
+    if (++depth_ > EXP_MAX_DEPTH) return fail(EXP_ERROR_TOO_DEEP);
+    double e = 0.0;
+    const bool ok = unary(e);
+    --depth_;
+    if (!ok) return false;
+    v = std::pow(v, e);
+    return finite(v);
+  }
+
+  bool primary(double& v) {
+    skip();
+    if (*p_ == '(') {
+      ++p_;
+      if (++depth_ > EXP_MAX_DEPTH) return fail(EXP_ERROR_TOO_DEEP);
+      const bool ok = sum(v);
+      --depth_;
+      if (!ok) return false;
+      skip();
+      if (*p_ != ')') return fail(EXP_ERROR_SYNTAX);
+      ++p_;
+      return true;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(*p_)) && *p_ != '.') return fail(EXP_ERROR_SYNTAX);
+    // strtod alone would also take "inf", "nan" and hexadecimal numbers.
+    const char* start = p_;
+    while (std::isdigit(static_cast<unsigned char>(*p_)) || *p_ == '.') ++p_;
+    if (*p_ == 'e' || *p_ == 'E') {
+      ++p_;
+      if (*p_ == '+' || *p_ == '-') ++p_;
+      while (std::isdigit(static_cast<unsigned char>(*p_))) ++p_;
+    }
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(start, &end);
+    if (end != p_) return fail(EXP_ERROR_SYNTAX);
+    if (errno == ERANGE && !std::isfinite(v)) return fail(EXP_ERROR_RANGE);
+    return finite(v);
+  }
+
+  const char* p_;
+  int depth_ = 0;
+  int status_ = EXP_ERROR_SYNTAX;
+};
+
+}  // namespace
+
+int EXP_ask_value_of_exp_str_safe(const char* text, double* value) {
+  if (!text || !value) return EXP_ERROR_SYNTAX;
+  double v = 0.0;
+  const int status = Parser(text).run(v);
+  if (status == EXP_OK) *value = v;
+  return status;
+}
