@@ -19,6 +19,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_dependency.hpp"
 #include "navigator/ui_ont_details.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
@@ -45,6 +46,7 @@ Display* path_display_of(PARAM* object) {
 void UI_ONT_populate_secondary_windows(UI_ONT_app* app, PARAM* object) {
   if (!app || !app->AskPopulateSecondaryWindows()) return;
   // Each panel that is open follows the object; no object clears it.
+  if (ZQS::UI_ONT_dependency_panel* panel = app->AskDependencyWindow()) panel->PopulateTree(object);
   if (ZQS::UI_ONT_inheritance_panel* details = app->AskInheritanceWindow()) {
     if (object)
       details->PopulateTree(object);

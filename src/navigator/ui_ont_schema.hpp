@@ -9,24 +9,6 @@
 #include "host/om/framework_classes.hpp"
 #include "host/om/object_model.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_dependency.hpp"
 #include "navigator/ui_ont_details.hpp"
 #include "navigator/ui_ont_item.hpp"
-
-namespace ZQS {
-
-class UI_ONT_dependency_panel : public ZQTL_tree_list_application {
- public:
-  static int ThisClassId;
-  static ZQS::OM::AttributeId treeAttId, applicationAttId, detailed_viewAttId, dialog_existsAttId;
-};
-
-class UI_ONT_dependency_item : public ZQTL_node {
- public:
-  static int ThisClassId;
-  static ZQS::OM::AttributeId nameAttId, param_objAttId, applicationAttId, tl_itemAttId, panelAttId, typeAttId;
-};
-
-// The details panel, its rows, the parameter-details view and its columns:
-// navigator/ui_ont_details.hpp.
-
-}  // namespace ZQS

@@ -8,6 +8,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/script.hpp"
+#include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/tree_render.hpp"
 #include "host/toolkit/typed_input.hpp"
 #include "treelist_internal.hpp"
@@ -185,7 +186,8 @@ void Gestures::expand(TL_item_s* row) {
   if (TL_ask_item_state(list_, row, TL_STATE_EXPANDED))
     throw UsageError("the row " + cell_name(list_, row) + " is expanded already");
   ZQS::ZQTL_node* node = TL_ask_item_data(list_, row);
-  const bool lazy = !TL_ask_item_state(list_, row, TL_STATE_CHILDREN_INSERTED) && node && node->ItemHasChildren();
+  const bool lazy = !TL_ask_item_state(list_, row, TL_STATE_CHILDREN_INSERTED) &&
+                    (TL_ask_item_button(list_, row) || (node && node->ItemHasChildren()));
   if (!TL_ask_first_child(list_, row) && !lazy)
     throw UsageError("the row " + cell_name(list_, row) + " has nothing to expand");
   notify(TL_NOTIFY_USER_EVENT, list_);
@@ -231,6 +233,8 @@ int Gestures::contextMenu(TL_item_s* row, const std::string& entry, int column) 
   if (!chosen)
     throw UsageError("the context menu of " + cell_name(list_, row) + " has no entry \"" + excerpt(entry) + "\":\n" +
                      render_menu(entries));
+  if (chosen->flags & TL_MENU_INSENSITIVE)
+    throw UsageError("the entry \"" + excerpt(entry) + "\" of " + cell_name(list_, row) + " is greyed");
   node->OnMenuCommand(list_, row, chosen->id, nullptr);
   // What the command left to run after its callback runs now.
   run_global_functions();

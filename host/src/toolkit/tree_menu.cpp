@@ -91,6 +91,7 @@ std::string render_menu(const std::vector<MenuEntry>& entries) {
     out += e.label;
     if (e.type == TL_MENU_SUBMENU) out += " >";
     if (e.flags & TL_MENU_DEFAULT) out += "  (default)";
+    if (e.flags & TL_MENU_INSENSITIVE) out += "  (greyed)";
     out += "\n";
   }
   if (entries.empty()) out = "  (no entries)\n";

@@ -30,7 +30,8 @@ std::string state_image_name(TL_tree_list* list, TL_item_s* row) {
 
 char expander(TL_item_s* row) {
   if (row->first_child) return (row->state & TL_STATE_EXPANDED) ? '-' : '+';
-  if (!(row->state & TL_STATE_CHILDREN_INSERTED) && row->node && row->node->ItemHasChildren()) return '+';
+  if (!(row->state & TL_STATE_CHILDREN_INSERTED) && (row->button || (row->node && row->node->ItemHasChildren())))
+    return '+';
   return ' ';
 }
 

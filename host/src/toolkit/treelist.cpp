@@ -205,6 +205,7 @@ void check_column(const TL_tree_list* list, int column) {
 }
 
 ZQS::ZQTL_tree_list_application* application_of(const TL_tree_list* list) {
+  if (list && list->application) return list->application;
   return list && list->manager ? list->manager->application : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "host/toolkit/tree_app.hpp"
 #include "host/toolkit/treelist.hpp"
 
+
 struct TL_item_s {
   TL_tree_list* list = nullptr;
   TL_item_s* parent = nullptr;  // the list's root record for a top row
@@ -30,6 +31,7 @@ struct TL_item_s {
   std::string color;
   std::string icon_closed;
   std::string icon_open;
+  bool button = false;  // shows an expand button although it has no children yet
 };
 
 struct TlColumn {
@@ -54,6 +56,8 @@ struct TL_tree_list {
   TL_item_s* scrolled = nullptr;
   TL_cell_t edit{nullptr, -1};
   TL_counters_s counters;
+  ZQS::ZQTL_tree_list_application* application = nullptr;  // set on the list itself, over the manager's
+  ZQS::ZQTL_tree_list_application* macro_handler = nullptr;
 };
 
 struct ZQTL_tree_manager_s {

@@ -21,6 +21,7 @@ enum TlMenuFlag : unsigned {
   TL_MENU_CHECKED = 0x1,       // shown as a checked toggle
   TL_MENU_UNCHECKED = 0x2,     // shown as an unchecked toggle
   TL_MENU_DEFAULT = 0x4,       // the default entry, drawn bold
+  TL_MENU_INSENSITIVE = 0x8,   // shown greyed: it cannot be chosen
   TL_MENU_GROUP_START = 0x10,  // the first toggle of a group
   TL_MENU_REMOVED = 0x40,      // not shown
 };
