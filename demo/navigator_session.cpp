@@ -1,5 +1,7 @@
 #include "navigator_session.hpp"
 
+#include "navigator_panels.hpp"
+
 #include <cstddef>
 #include <iterator>
 #include <ostream>
@@ -376,6 +378,8 @@ int run_navigator_session(Console& console) {
   CamUiSession session(sample.record());
   MenubarCommands commands(out);
   Navigator navigator(sample.setup(), sample.record());
+  NavigatorPanels panels(navigator.app());
+  host::testing::use_sample_param_sets(sample.objects());
   register_host_callbacks(navigator.handle(), sample.record());
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());
   UI_CAM_show_navigation();

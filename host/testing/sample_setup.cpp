@@ -8,6 +8,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/ont_item_data.hpp"
+#include "host/cam/param_set.hpp"
 #include "host/cam/path.hpp"
 #include "host/geom/curve.hpp"
 
@@ -226,6 +227,36 @@ SizedSetup build_sized_setup(SETUP& setup, const SizedSetupShape& shape) {
     s.operations.push_back(operation);
   }
   return s;
+}
+
+void use_sample_param_sets(const SampleObjects& o) {
+  using ZQS::PARAM_item;
+  struct Index {
+    int index;
+    const char* name;
+    int type;
+    int gen_level;
+  };
+  constexpr Index kIndices[] = {
+      {4, "stepover_percent", PARAM_type_double, PARAM_regen},
+      {4005, "spindle_rpm", PARAM_type_double, PARAM_repost},
+      {6113, "depth_per_cut", PARAM_type_double_length, PARAM_regen},
+      {9010, "tool_axis", PARAM_type_3d, PARAM_regen},
+      {9011, "cut_levels", PARAM_type_vla_length, PARAM_regen},
+      {9012, "number_of_passes", PARAM_type_int, PARAM_regen},
+  };
+  for (const Index& i : kIndices) host::define_parameter(i.index, i.name, i.type, i.gen_level);
+  host::set_param_set(o.cavity_mill, {
+                                         {4, PARAM_SOURCE_USER, 50.0},
+                                         {4005, PARAM_SOURCE_USER, 3000.0},
+                                         {6113, PARAM_SOURCE_RULE, 3.0},
+                                         {9010, PARAM_SOURCE_USER, std::vector<double>{0.0, 0.0, 1.0}},
+                                         {9011, PARAM_SOURCE_CALCULATED, std::vector<double>{3.0, 6.0, 9.0}},
+                                         {9012, PARAM_SOURCE_USER, 1},
+                                     });
+  host::set_required_list(o.cavity_mill, {4, 4005, 6113, 9010, 9011, 9012});
+  host::set_param_set(o.drilling, {{4005, PARAM_SOURCE_TOOL, 1500.0}, {9012, PARAM_SOURCE_USER, 1}});
+  host::set_required_list(o.drilling, {4005, 9012});
 }
 
 }  // namespace host::testing

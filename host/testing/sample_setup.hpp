@@ -53,6 +53,10 @@ struct SampleObjects {
 };
 // Builds the sample's groups, tools and operations into an empty setup.
 SampleObjects build_sample_setup(SETUP& setup);
+// Gives the sample's operations the parameter sets and required lists the
+// core keeps for them (host/cam/param_set.hpp), with the descriptions of
+// their indices: what the parameter-set dumps list.
+void use_sample_param_sets(const SampleObjects& objects);
 
 // Values the sample gives its objects (tests compare against them).
 inline constexpr double kSampleToolChangeSeconds = 6.0;
