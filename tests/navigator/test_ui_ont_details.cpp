@@ -332,3 +332,24 @@ TEST_F(DetailsPanelTest, OkIsOfferedOnlyWhenSomethingChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DetailsPanelTest, OkLeavesRowsTheUserDidNotChangeAsTheObjectHoldsThem) {
+  // The Value column shows reals to six places; writing an untouched row
+  // back from that text would cut the object's value.
+  oper.set_real(kPartStock, 0.0000004);
+  oper.set_real(kEngageHeight, 1.23456789);
+  panel->PopulateTree(&oper);
+  edit("Cut Pattern", "4");
+  host::tl::press_ok(list);
+  EXPECT_EQ(oper.ask_int(kCutPattern), 4);
+  EXPECT_DOUBLE_EQ(oper.ask_real(kPartStock), 0.0000004);
+  EXPECT_DOUBLE_EQ(oper.ask_real(kEngageHeight), 1.23456789);
+  // A value typed again as shown is the user's: it is written.
+  edit("Part Stock", "0.5");
+  host::tl::press_ok(list);
+  EXPECT_DOUBLE_EQ(oper.ask_real(kPartStock), 0.5);
+}
+
+}  // namespace
