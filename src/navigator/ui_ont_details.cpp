@@ -294,7 +294,11 @@ void UI_ONT_inheritance_item::ApplyData(int state, const char* text) {
   const int index = GetIndex();
   const int type = GetType();
   const char* value_text = text ? text : "";
-  if (state == UI_ONT_kBoxOwnValue) {
+  // An own row still showing the object's value was not changed: the shown
+  // text is rounded (reals to six places), so writing it back would cut the
+  // value the object holds.
+  const bool untouched = state == UI_ONT_kBoxOwnValue && !IsChecked() && GetStringValue() == std::string(value_text);
+  if (state == UI_ONT_kBoxOwnValue && !untouched) {
     double value = 0.0;
     const bool evaluates = type != kLogical && type != kText &&
                            EXP_ask_value_of_exp_str_safe(value_text, &value) == EXP_OK;

@@ -7,6 +7,7 @@
 #include "host/error.hpp"
 #include "host_test.hpp"
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -182,6 +183,27 @@ TEST_F(ParamTest, DescriptionsComponentsAndInheritableList) {
   EXPECT_TRUE(std::binary_search(inheritable.begin(), inheritable.end(), kIntol));
   EXPECT_FALSE(std::binary_search(inheritable.begin(), inheritable.end(), 8)) << "tool display is never inherited";
   EXPECT_TRUE(PARAM_ask_inheritable_attributes(&program).empty()) << "a group without parent inherits nothing";
+}
+
+TEST_F(ParamTest, AttributesAddedAtRunTimeAreFoundInheritedAndListed) {
+  constexpr int kAdded = 90001;
+  std::string name = "added_length";
+  ZQS::PARAM_add_att_def({kAdded, name.c_str(), ZQS::PARAM_ATT_LENGTH, true, [] { return ZQS::AttributeValue(2.5); }});
+  name = "overwritten";  // the catalogue keeps its own copy
+  const ZQS::PARAM_att_def_s* def = ZQS::PARAM_find_att_def(kAdded);
+  ASSERT_NE(def, nullptr);
+  EXPECT_STREQ(def->name, "added_length");
+  // An index the catalogue knows is left as it is.
+  ZQS::PARAM_add_att_def({kIntol, "other", ZQS::PARAM_ATT_INT, false, [] { return ZQS::AttributeValue(1); }});
+  EXPECT_STRNE(ZQS::PARAM_find_att_def(kIntol)->name, "other");
+  EXPECT_DOUBLE_EQ(oper.ask_real(kAdded), 2.5);
+  program.set_real(kAdded, 4.0);
+  EXPECT_DOUBLE_EQ(oper.ask_real(kAdded), 4.0) << "inherited from the group";
+  auto inheritable = PARAM_ask_inheritable_attributes(&oper);
+  EXPECT_TRUE(std::binary_search(inheritable.begin(), inheritable.end(), kAdded));
+  PARAM_att_description_s description;
+  ASSERT_EQ(PARAM_ask_att_description(&oper, kAdded, &description), 0);
+  EXPECT_EQ(description.type, CAM_ATT_REAL);
 }
 
 }  // namespace

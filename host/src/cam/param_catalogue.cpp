@@ -2,7 +2,9 @@
 // Later stand-ins add their attributes here.
 #include "host/cam/param.hpp"
 
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace ZQS {
 namespace {
@@ -159,6 +161,19 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {4077, "return_percent", PARAM_ATT_INT, true, constant<int, 0>},
 };
 
+struct AddedRow {
+  std::string name;
+  PARAM_att_def_s def;
+};
+std::unordered_map<int, AddedRow>& added_rows() {
+  static std::unordered_map<int, AddedRow> rows;
+  return rows;
+}
+std::vector<const PARAM_att_def_s*>& added_list() {
+  static std::vector<const PARAM_att_def_s*> list;
+  return list;
+}
+
 }  // namespace
 
 const std::vector<PARAM_att_def_s>& PARAM_att_catalogue() { return kCatalogue; }
@@ -171,7 +186,20 @@ const PARAM_att_def_s* PARAM_find_att_def(int index) {
     return map;
   }();
   auto it = rows.find(index);
-  return it == rows.end() ? nullptr : it->second;
+  if (it != rows.end()) return it->second;
+  const auto& added = added_rows();
+  auto extra = added.find(index);
+  return extra == added.end() ? nullptr : &extra->second.def;
 }
+
+void PARAM_add_att_def(const PARAM_att_def_s& def) {
+  if (PARAM_find_att_def(def.index)) return;
+  // Nodes of the map never move: the row and its name keep their addresses.
+  auto [it, made] = added_rows().try_emplace(def.index, AddedRow{def.name ? def.name : "", def});
+  it->second.def.name = it->second.name.c_str();
+  if (made) added_list().push_back(&it->second.def);
+}
+
+const std::vector<const PARAM_att_def_s*>& PARAM_added_att_defs() { return added_list(); }
 
 }  // namespace ZQS

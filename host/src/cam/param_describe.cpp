@@ -96,6 +96,8 @@ std::vector<int> PARAM_ask_inheritable_attributes(const ZQS::PARAM* param) {
   if (!param) return out;
   for (const auto& def : ZQS::PARAM_att_catalogue())
     if (param->can_inherit(def.index)) out.push_back(def.index);
+  for (const auto* def : ZQS::PARAM_added_att_defs())
+    if (param->can_inherit(def->index)) out.push_back(def->index);
   std::sort(out.begin(), out.end());
   return out;
 }

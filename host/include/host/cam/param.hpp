@@ -108,6 +108,12 @@ struct PARAM_att_def_s {
 // The catalogue row of an index; null for an unknown index.
 const PARAM_att_def_s* PARAM_find_att_def(int index);
 const std::vector<PARAM_att_def_s>& PARAM_att_catalogue();
+// Rows added to the catalogue at run time (a test or benchmark that needs
+// more attributes than the fixed catalogue has); the name is copied. An index
+// the catalogue knows already is left as it is. Found by PARAM_find_att_def
+// and listed among the inheritable attributes, not in PARAM_att_catalogue.
+void PARAM_add_att_def(const PARAM_att_def_s& def);
+const std::vector<const PARAM_att_def_s*>& PARAM_added_att_defs();
 
 // One parameter component of an object: the indexes of its attributes, or a
 // tool whose own listing gives them (the fourth component of an operation).
