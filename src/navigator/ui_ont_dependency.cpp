@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/information.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -14,9 +15,11 @@
 #include "host/error.hpp"
 #include "host/nav/output.hpp"
 #include "host/pool.hpp"
+#include "host/properties_dialog.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/items.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/panel.hpp"
 #include "host/toolkit/transient.hpp"
@@ -174,6 +177,22 @@ void run_setup_command(UI_ONT_app* app, PARAM* object, int client_index, int (*c
   ont->client_data = app->AskCBClientData(client_index);
   host::UiExceptionBracket bracket;
   command(ont, ring.get());
+}
+
+// The object's information in the listing window, the device opened around it.
+void list_information(const PARAM* object) {
+  if (!object) return;
+  BASE_LISTWIN_open_device();
+  PARAM_list_information(object);
+  BASE_LISTWIN_close_device();
+}
+
+// The platform's properties dialog on the object, in the toolkit's exception bracket.
+void show_properties(const PARAM* object) {
+  if (!object) return;
+  Karvel::PropertiesDialogData data({object->GetTag()});
+  host::UiExceptionBracket bracket;
+  UIFW_create_command(KARVEL_kPropertiesClass, &data, nullptr);
 }
 
 }  // namespace
@@ -521,6 +540,13 @@ void UI_ONT_dependency_item::OnMenuCommand(TL_tree_list* list, TL_item_s* row, i
     case UI_ONT_DEP_REPLAY:
       run_setup_command(app, object, kReplayCallback, UI_SETUP_path_replay);
       return;
+    case UI_ONT_DEP_INFORMATION:
+      list_information(object);
+      return;
+    case UI_ONT_DEP_PROPERTIES:
+      show_properties(object);
+      UpdateNode();
+      return;
     default:
       return;
   }
@@ -529,8 +555,12 @@ void UI_ONT_dependency_item::OnMenuCommand(TL_tree_list* list, TL_item_s* row, i
 void UI_ONT_dependency_item::UpdateNode() {
   PARAM* object = AskParamObj();
   if (!object) return;
+  // The label in the node's own form: a view root keeps "(Root)", a long
+  // name is cut as when the node was made.
+  char label[UI_ONT_kDependencyLabelSize];
+  UI_ONT__dependency_node_label(object, label);
   Log();
-  SetString(nameAttId, object->name().c_str());
+  SetString(nameAttId, label);
   TL_item_s* row = AskTLItem();
   UI_ONT_dependency_panel* panel = AskPanel();
   TL_tree_list* list = panel ? panel->AskTree() : nullptr;

@@ -114,7 +114,7 @@ class UI_ONT_dependency_item : public ZQTL_node {
   virtual void SetTLItem(TL_item_s* row);
   virtual TL_item_s* AskTLItem();
   virtual bool IsFolderNode();
-  // Shows the object's current name.
+  // Shows the object's current label in the node's form (view roots "%s (Root)", cut to the label size).
   virtual void UpdateNode();
 
   const char* AskName();

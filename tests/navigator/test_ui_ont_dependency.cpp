@@ -1,7 +1,8 @@
 // The dependency panel: what it shows for each class of object, when it is
 // left alone, how folders behave, how expanding follows the chain (one
 // level at a time in the detailed view), the node and root menus and what
-// their commands reach, and the background menu.
+// their commands reach (edit, generate, replay, information, properties),
+// and the background menu.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,13 +11,17 @@
 #include <vector>
 
 #include "edit_fixture.hpp"
+#include "host/cam/events.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
 #include "host/dialog_builder.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/nav/output.hpp"
 #include "host/pool.hpp"
+#include "host/properties_dialog.hpp"
 #include "host/toolkit/items.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/panel.hpp"
 #include "host/toolkit/tree_dialog.hpp"
@@ -338,6 +343,99 @@ TEST_F(DependencyTest, ReplayRunsTheSetupsReplayOnTheNodesObject) {
   pgestures().contextMenu(prow("CAVITY_MILL"), "Replay");
   EXPECT_TRUE(host::geom::is_tool_path_shown(o.cavity_mill->GetTag()));
   EXPECT_FALSE(host::geom::is_tool_path_shown(o.floor_finish->GetTag())) << "only the node's object";
+}
+
+TEST_F(DependencyTest, GenerateRunsTheSetupsGenerationOnTheNodesObjectOnly) {
+  // Both need a path; only the node's object gets one.
+  OPR_edit_path_state(o.cavity_mill) = OPR_path_s{};
+  ASSERT_FALSE(OPR_has_path(o.drilling));
+  panel->PopulateTree(o.program);
+  ui.answer("Accept Paths");
+  pgestures().contextMenu(prow("DRILLING"), "Generate");
+  EXPECT_TRUE(OPR_has_path(o.drilling));
+  EXPECT_FALSE(OPR_has_path(o.cavity_mill)) << "only the node's object is generated";
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages().front().title, "Generate Tool Path");
+}
+
+TEST_F(DependencyTest, InformationListsTheNodesObjectWithTheListingDeviceOpenedAroundIt) {
+  panel->PopulateTree(o.program);
+  host::clear_listing();
+  const int opened = host::listing_device_opened();
+  const int closed = host::listing_device_closed();
+  pgestures().contextMenu(prow("CAVITY_MILL"), "Information");
+  const auto tag = [](ZQS::Tag t) { return std::to_string(t); };
+  EXPECT_THAT(host::listing_lines(),
+              ElementsAre(LISTWIN_kSeparator, "Name = CAVITY_MILL", "Class = ZQS::MILL_OPER",
+                          "Tag = " + tag(o.cavity_mill->GetTag()), "Description = Cavity Mill", "Program = PROGRAM",
+                          "Tool = MILL_D12", "Geometry = WORKPIECE", "Method = MILL_ROUGH", "Parameters = 9",
+                          "  start_events_machine_control = " + tag(o.cavity_mill->ask_tag(PARAM_ATT_START_EVENTS_MC)),
+                          "  end_events_machine_control = " + tag(o.cavity_mill->ask_tag(PARAM_ATT_END_EVENTS_MC)),
+                          "  machining_time = 12.500000", "  path_length = 3456.780000", "  cutting_time = 10.000000",
+                          "  cutting_length = 2890.120000", "  spindle_rpm = 3000.000000", "  tool = MILL_D12",
+                          "  feed_rate_optimized = 1"));
+  EXPECT_EQ(host::listing_device_opened(), opened + 1);
+  EXPECT_EQ(host::listing_device_closed(), closed + 1);
+  EXPECT_FALSE(host::listing_device_open());
+  EXPECT_TRUE(ui.builders().empty());
+
+  // A folder has no object: nothing is listed and the device stays shut.
+  host::clear_listing();
+  TL_item_s* folder = prow("Children");
+  node(folder)->OnMenuCommand(panel_list, folder, ZQS::UI_ONT_DEP_INFORMATION, nullptr);
+  EXPECT_TRUE(host::listing_lines().empty());
+  EXPECT_EQ(host::listing_device_opened(), opened + 1);
+}
+
+TEST_F(DependencyTest, PropertiesRenewsTheLabelInTheNodesOwnForm) {
+  panel->PopulateTree(o.program);
+  const auto rename_to = [](std::string name) {
+    return [name](ZQS::OM::Object* data) {
+      auto* properties = dynamic_cast<ZQS::Karvel::PropertiesDialogData*>(data);
+      ASSERT_NE(properties, nullptr);
+      properties->SetName(name);
+    };
+  };
+  struct Case {
+    const char* what;
+    const char* row;  // the node's label before
+    PARAM* object;
+    bool ok;
+    std::string name;  // typed into the dialog
+    std::string object_name;
+    std::string label;  // the node's label after
+    std::vector<std::string> errors;
+  };
+  PARAM* root = setup().program_root();
+  const Case cases[] = {
+      {"renamed", "CAVITY_MILL", o.cavity_mill, true, "ROUGHING", "ROUGHING", "ROUGHING", {}},
+      {"a view root keeps its form", "NC_PROGRAM (Root)", root, true, "ALL_PROGRAMS", "ALL_PROGRAMS",
+       "ALL_PROGRAMS (Root)", {}},
+      {"cancelled", "DRILLING", o.drilling, false, "SPOT", "DRILLING", "DRILLING", {}},
+      {"invalid name refused", "ROUGHING", o.cavity_mill, true, "bad name!", "ROUGHING", "ROUGHING",
+       {"The name \"bad name!\" is not valid."}},
+      {"name in use refused", "ROUGHING", o.cavity_mill, true, "DRILLING", "ROUGHING", "ROUGHING",
+       {"The name DRILLING already exists."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TL_item_s* r = prow(c.row);
+    ASSERT_NE(r, nullptr);
+    const std::size_t messages = ui.messages().size();
+    ui.builder(c.ok, rename_to(c.name));
+    if (!c.errors.empty()) ui.answer("OK");
+    pgestures().contextMenu(r, "Properties");
+    ASSERT_FALSE(ui.builders().empty());
+    EXPECT_EQ(ui.builders().back().class_name, "ZQS::KarvelUI::Properties");
+    EXPECT_TRUE(ui.builders().back().create);
+    EXPECT_EQ(c.object->name(), c.object_name);
+    EXPECT_EQ(TL_ask_cell_text(panel_list, r, 0), c.label);
+    EXPECT_STREQ(node(r)->AskName(), c.label.c_str());
+    std::vector<std::string> errors;
+    for (std::size_t i = messages; i < ui.messages().size(); ++i)
+      for (const std::string& line : ui.messages()[i].lines) errors.push_back(line);
+    EXPECT_EQ(errors, c.errors);
+  }
 }
 
 class DependencyEditTest : public edit_testing::EditTest {
