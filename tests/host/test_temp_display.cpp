@@ -163,7 +163,7 @@ TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   ASSERT_EQ(clip.points.size(), 5u);
   expect_near(clip.points[2], {1, 1, 0});
   expect_near(clip.points[4], clip.points[0]);
-  EXPECT_TRUE(clip.plane_closed);
+  EXPECT_TRUE(clip.plane_filled);
   EXPECT_DOUBLE_EQ(clip.plane_transparency, 50);
   EXPECT_EQ(clip.plane_outline, 1);
 

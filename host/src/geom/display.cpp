@@ -352,7 +352,7 @@ void DSS_TEMP_display_clip_planes(const DSS_TEMP_attrib_s& attrib, const DSS_TEM
   for (int i = 0; i < count; ++i) {
     TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::ClipPlanes, attrib);
     for (const auto& corner : planes[i].outline) shape.points.push_back(Vec3::from(corner.data()));
-    shape.plane_closed = planes[i].filled;
+    shape.plane_filled = planes[i].filled;
     shape.plane_transparency = planes[i].transparency;
     shape.plane_outline = planes[i].outline_style;
     host::geom::draw(std::move(shape));

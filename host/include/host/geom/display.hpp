@@ -93,7 +93,7 @@ struct TempDisplay {
   double end_angle = 0.0;
   double scale = 0.0;
   std::array<double, 3> sizes{};
-  bool plane_closed = false;
+  bool plane_filled = false;
   double plane_transparency = 0.0;
   int plane_outline = 0;
   std::array<std::string, 3> axis_labels;
