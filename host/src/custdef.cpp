@@ -1,5 +1,8 @@
 #include "host/custdef.hpp"
 
+#include <map>
+#include <string>
+
 #include "context_state.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
@@ -86,3 +89,22 @@ bool CAM_ask_ui_comp_run_old_style_dialogs() { return kOldStyleDialogs.ask() != 
 void CAM_set_ui_comp_run_old_style_dialogs(bool on) { kOldStyleDialogs.set(on ? 1 : 0); }
 
 bool CP_ask_if_clsf_replay_refresh() { return host::customer_default_int("clsf_replay_refresh", 0) != 0; }
+
+namespace {
+
+struct Preferences {
+  std::map<std::string, int> values{{"ZQ_SecondarySelectionColor", 199}};  // palette index of (255, 153, 0)
+};
+
+Preferences& preferences() { return host::context().slot<Preferences>(); }
+
+}  // namespace
+
+int PMAN_ask_int(const char* name) {
+  if (!name) return 0;
+  const auto& values = preferences().values;
+  auto it = values.find(name);
+  return it == values.end() ? 0 : it->second;
+}
+
+void host::set_preference_int(const std::string& name, int value) { preferences().values[name] = value; }

@@ -68,3 +68,13 @@ void CAM_set_ui_comp_run_old_style_dialogs(bool on);
 // Whether the display is drawn again before each path a replay shows
 // (customer default "clsf_replay_refresh", off by default).
 bool CP_ask_if_clsf_replay_refresh();
+
+// The host's preferences by name (PMAN_): integer settings of the whole
+// session. "ZQ_SecondarySelectionColor" (colour index, orange by default) is
+// the colour objects related to the selected one are pointed out in. A name
+// the host does not know answers 0.
+int PMAN_ask_int(const char* name);
+namespace host {
+// Host side: sets a preference for this context.
+void set_preference_int(const std::string& name, int value);
+}  // namespace host

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "host/context.hpp"
@@ -23,8 +24,8 @@ struct DisplayState {
 
 DisplayState& state() { return context().slot<DisplayState>(); }
 
-void record(DisplayRecord::Kind kind, tag_t tag = NULL_TAG, Vec3 point = {}, Vec3 vector = {}) {
-  state().log.push_back({kind, tag, point, vector});
+void record(DisplayRecord::Kind kind, tag_t tag = NULL_TAG, Vec3 point = {}, Vec3 vector = {}, int label = 0) {
+  state().log.push_back({kind, tag, point, vector, label});
 }
 
 }  // namespace
@@ -150,3 +151,255 @@ void PART_convert_point_context(int from, int to, const double in[3], double out
   if (!known(from) || !known(to)) ERROR_raise(host::kSevereErrorCode, __FILE__, __LINE__, "unknown point context");
   for (int i = 0; i < 3; ++i) out[i] = in[i];
 }
+
+// ---------------------------------------------------------------------------
+// Temporary display, highlight lists and override colours.
+
+namespace host::geom {
+namespace {
+
+constexpr int kYellow = 211;  // palette index of (255, 255, 0)
+
+struct TempState {
+  std::vector<TempDisplay> shown;
+  int next_label = 1;
+  int open_label = 0;
+  std::set<int> labels;  // labels taken and not deleted
+  std::set<int> protected_labels;
+  std::map<tag_t, int> override_colors;
+  std::map<tag_t, int> highlight_contexts;
+  int attention_color = kYellow;
+  int view_option = DSS_TEMP_VIEW_WORK;
+};
+
+TempState& temp() { return context().slot<TempState>(); }
+
+[[noreturn]] void usage_error(const std::string& text) {
+  ERROR_raise(host::kSevereErrorCode, __FILE__, __LINE__, text);
+}
+
+void check_view_option(int option) {
+  if (option != DSS_TEMP_VIEW_ALL && option != DSS_TEMP_VIEW_WORK)
+    usage_error("temporary display: unknown view option " + std::to_string(option));
+}
+
+void check_count(int count, const void* data) {
+  if (count < 0 || (count > 0 && !data)) usage_error("temporary display: bad count or missing points");
+}
+
+// Draws a shape: it joins the open label and the screen.
+void draw(TempDisplay shape) {
+  shape.label = temp().open_label;
+  temp().shown.push_back(shape);
+  record(DisplayRecord::Kind::Temporary, NULL_TAG, shape.points.empty() ? Vec3{} : shape.points.front(), {},
+         shape.label);
+}
+
+TempDisplay shape_with(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) {
+  check_view_option(attrib.view);
+  TempDisplay shape;
+  shape.kind = kind;
+  shape.view = attrib.view;
+  shape.color = attrib.color;
+  shape.font = attrib.font;
+  shape.width = attrib.width;
+  return shape;
+}
+
+std::vector<Vec3> points_of(int count, const double* xyz) {
+  std::vector<Vec3> points;
+  points.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) points.push_back(Vec3::from(xyz + 3 * i));
+  return points;
+}
+
+Frame frame_of(const double matrix[9]) {
+  return {Vec3::from(matrix), Vec3::from(matrix + 3), Vec3::from(matrix + 6)};
+}
+
+}  // namespace
+
+const std::vector<TempDisplay>& temp_displays() { return temp().shown; }
+
+std::vector<TempDisplay> temp_displays_of_label(int label) {
+  std::vector<TempDisplay> of;
+  for (const auto& shape : temp().shown)
+    if (shape.label == label) of.push_back(shape);
+  return of;
+}
+
+int open_temp_label() { return temp().open_label; }
+bool is_temp_label_protected(int label) { return temp().protected_labels.count(label) != 0; }
+
+int override_color(tag_t tag) {
+  auto it = temp().override_colors.find(tag);
+  return it == temp().override_colors.end() ? 0 : it->second;
+}
+
+int highlight_context(tag_t tag) {
+  auto it = temp().highlight_contexts.find(tag);
+  return it == temp().highlight_contexts.end() ? 0 : it->second;
+}
+
+void set_attention_color(int color) { temp().attention_color = color; }
+
+void set_temp_view_option(int option) {
+  check_view_option(option);
+  temp().view_option = option;
+}
+
+}  // namespace host::geom
+
+using host::geom::TempDisplay;
+
+int DSS_TEMP_ask_current_view_option() { return host::geom::temp().view_option; }
+
+DSS_TEMP_view_spec_s DSS_TEMP_get_view_spec_from_opt(int option) {
+  host::geom::check_view_option(option);
+  return {option};
+}
+
+int DSS_TEMP_new_label() {
+  auto& t = host::geom::temp();
+  if (t.open_label != 0)
+    host::geom::usage_error("temporary display: label " + std::to_string(t.open_label) + " is still open");
+  t.open_label = t.next_label++;
+  t.labels.insert(t.open_label);
+  return t.open_label;
+}
+
+void DSS_TEMP_end_label() {
+  auto& t = host::geom::temp();
+  if (t.open_label == 0) host::geom::usage_error("temporary display: no label is open");
+  t.open_label = 0;
+}
+
+void DSS_TEMP_protect_label(int label) {
+  auto& t = host::geom::temp();
+  if (t.labels.count(label) == 0) host::geom::usage_error("temporary display: unknown label " + std::to_string(label));
+  t.protected_labels.insert(label);
+}
+
+void DSS_TEMP_unprotect_label(int label) {
+  auto& t = host::geom::temp();
+  if (t.labels.count(label) == 0) host::geom::usage_error("temporary display: unknown label " + std::to_string(label));
+  t.protected_labels.erase(label);
+}
+
+void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool redraw) {
+  host::geom::check_view_option(view.option);
+  auto& t = host::geom::temp();
+  if (label == 0 || t.labels.count(label) == 0) return;
+  // The open label stays open: shapes drawn next still belong to it.
+  std::erase_if(t.shown, [label](const TempDisplay& shape) { return shape.label == label; });
+  t.protected_labels.erase(label);
+  if (label != t.open_label) t.labels.erase(label);
+  host::geom::record(DisplayRecord::Kind::DeleteLabel, NULL_TAG, {}, {}, label);
+  if (redraw) DSS_REFRSH_refresh_display();
+}
+
+void DSS_TEMP_erase_temp_display() {
+  auto& t = host::geom::temp();
+  std::erase_if(t.shown, [&t](const TempDisplay& shape) { return t.protected_labels.count(shape.label) == 0; });
+  host::geom::record(DisplayRecord::Kind::EraseTemporary);
+}
+
+void DSS_TEMP_display_arc(const DSS_TEMP_view_spec_s& view, int color, const double center[3], const double matrix[9],
+                          double radius, double start_angle, double end_angle) {
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Arc, {view.option, color, 1, 0});
+  shape.points = {Vec3::from(center)};
+  shape.frame = host::geom::frame_of(matrix);
+  shape.radius = radius;
+  shape.start_angle = start_angle;
+  shape.end_angle = end_angle;
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_TEMP_display_linear_pipe(const DSS_TEMP_view_spec_s& view, int mode, int color, const double start[3],
+                                  const double direction[3], double length, double start_radius, double end_radius) {
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Pipe, {view.option, color, 1, 0});
+  shape.style = mode;
+  shape.points = {Vec3::from(start)};
+  shape.directions = {host::geom::unitise(Vec3::from(direction), host::geom::kDefaultNumberTolerance)};
+  shape.length = length;
+  shape.radius = start_radius;
+  shape.end_radius = end_radius;
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_TEMP_display_coneheads(const DSS_TEMP_attrib_s& attrib, double head, double length, double shaft, int kind,
+                                int count, const double* points, const double* directions) {
+  host::geom::check_count(count, points);
+  host::geom::check_count(count, directions);
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::ConeHeads, attrib);
+  shape.style = kind;
+  shape.sizes = {head, length, shaft};
+  shape.points = host::geom::points_of(count, points);
+  shape.directions = host::geom::points_of(count, directions);
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_TEMP_display_markers(int kind, int count, const double* points, const DSS_TEMP_attrib_s& attrib) {
+  host::geom::check_count(count, points);
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Markers, attrib);
+  shape.style = kind;
+  shape.points = host::geom::points_of(count, points);
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_TEMP_display_clip_planes(const DSS_TEMP_attrib_s& attrib, const DSS_TEMP_clip_plane_s* planes, int count) {
+  host::geom::check_count(count, planes);
+  for (int i = 0; i < count; ++i) {
+    TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::ClipPlanes, attrib);
+    for (const auto& corner : planes[i].outline) shape.points.push_back(Vec3::from(corner.data()));
+    shape.plane_filled = planes[i].filled;
+    shape.plane_transparency = planes[i].transparency;
+    shape.plane_outline = planes[i].outline_style;
+    host::geom::draw(std::move(shape));
+  }
+}
+
+void DSS_TEMP_display_coordinate_system(const double origin[3], const double matrix[9], double scale,
+                                        const char* const axis_labels[3]) {
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::CoordinateSystem, {});
+  shape.points = {Vec3::from(origin)};
+  shape.frame = host::geom::frame_of(matrix);
+  shape.scale = scale;
+  for (int i = 0; i < 3; ++i) shape.axis_labels[static_cast<std::size_t>(i)] = axis_labels && axis_labels[i] ? axis_labels[i] : "";
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_HILT_highlight_list(int count, const tag_t* tags, bool on, int context) {
+  host::geom::check_count(count, tags);
+  auto& contexts = host::geom::temp().highlight_contexts;
+  for (int i = 0; i < count; ++i) {
+    if (tags[i] == NULL_TAG) continue;
+    if (on) {
+      contexts[tags[i]] = context;
+      DISP_highlight(tags[i]);
+    } else {
+      contexts.erase(tags[i]);
+      DISP_unhighlight(tags[i]);
+    }
+  }
+}
+
+int DSS_OCL_set_override_color(int count, const tag_t* tags, int color) {
+  host::geom::check_count(count, tags);
+  int rgb[3];
+  if (color != 0 && !COLOR_ask_rgb(color, rgb)) return 1;
+  auto& colors = host::geom::temp().override_colors;
+  for (int i = 0; i < count; ++i) {
+    if (tags[i] == NULL_TAG) continue;
+    if (color == 0)
+      colors.erase(tags[i]);
+    else
+      colors[tags[i]] = color;
+    host::geom::record(DisplayRecord::Kind::OverrideColor, tags[i], {}, {}, color);
+  }
+  return 0;
+}
+
+int DISPLAY_ask_attention_color() { return host::geom::temp().attention_color; }
+
+void DISP_OBJ_make_display_current() { host::geom::record(DisplayRecord::Kind::MakeCurrent); }

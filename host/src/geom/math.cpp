@@ -38,6 +38,14 @@ int wcs_show_count() { return state().shown_count; }
 
 }  // namespace host::geom
 
+int VEC3_unitize(const double vector[3], double tolerance, double* magnitude, double unit[3]) {
+  const host::geom::Vec3 v = host::geom::Vec3::from(vector);
+  const double len = host::geom::length(v);
+  if (magnitude) *magnitude = len;
+  host::geom::unitise(v, tolerance).to(unit);
+  return len > tolerance ? 0 : 1;
+}
+
 double EQ_ask_length_tolerance() { return host::geom::state().length_tolerance; }
 double EQ_ask_number_tolerance() { return host::geom::state().number_tolerance; }
 

@@ -143,6 +143,11 @@ int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype) {
   return e ? 0 : 1;
 }
 
+int RM_ask_entity_type(tag_t tag) {
+  const Entity* e = host::geom::find(tag);
+  return e ? e->type : 0;
+}
+
 int RM_ask_entity_state(tag_t tag) {
   const Entity* e = host::geom::find(tag);
   return e ? e->state : 0;

@@ -4,6 +4,7 @@
 // the context, which tests read.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,17 @@ struct DisplayRecord {
     ShowToolPath,    // the tool path of an operation drawn
     RemoveToolPath,  // the tool path of an operation taken away
     Motion,          // one motion of a replayed tool path (tag: the operation; point: its end)
+    MakeCurrent,     // pending display changes (a turned machine, ...) brought to the screen
+    Temporary,       // a temporary display drawn (label: its label, 0 when none)
+    DeleteLabel,     // the temporary displays of a label taken away (label: the label)
+    EraseTemporary,  // every temporary display not protected taken away
+    OverrideColor,   // an object's override colour set (tag; label: the colour, 0 removed)
   };
   Kind kind = Kind::Clear;
   tag_t tag = NULL_TAG;
   Vec3 point;
   Vec3 vector;
+  int label = 0;
 };
 
 const std::vector<DisplayRecord>& display_log();
@@ -56,6 +63,59 @@ struct View {
 void set_active_view(const View& view);
 void clear_active_view();
 const View* active_view();
+
+// One temporary display (a shape drawn until its label is deleted or the
+// temporary display is erased). The fields a kind does not use keep their
+// defaults.
+struct TempDisplay {
+  enum class Kind {
+    Arc,               // centre points[0]; frame (x towards angle 0); radius; start and end angle
+    Pipe,              // start points[0]; directions[0]; length; radius (start), end_radius; style: drawing mode
+    ConeHeads,         // one arrow per point with its direction; sizes; style: arrow kind
+    Markers,           // one marker per point; style: marker kind
+    ClipPlanes,        // one per plane: points its closed outline; plane values
+    CoordinateSystem,  // origin points[0]; frame: the axes; scale; axis_labels
+  };
+  Kind kind = Kind::Markers;
+  int label = 0;  // the label open when it was drawn; 0 when none
+  int view = 0;   // the view option it was drawn in
+  int color = 0;  // colour index; 0 the display's default
+  int font = 0;
+  int width = 0;
+  int style = 0;
+  std::vector<Vec3> points;
+  std::vector<Vec3> directions;
+  Frame frame;
+  double radius = 0.0;
+  double end_radius = 0.0;
+  double length = 0.0;
+  double start_angle = 0.0;
+  double end_angle = 0.0;
+  double scale = 0.0;
+  std::array<double, 3> sizes{};
+  bool plane_filled = false;
+  double plane_transparency = 0.0;
+  int plane_outline = 0;
+  std::array<std::string, 3> axis_labels;
+};
+
+// The temporary displays on the screen now, oldest first.
+const std::vector<TempDisplay>& temp_displays();
+// Those drawn under one label (0: those drawn without a label).
+std::vector<TempDisplay> temp_displays_of_label(int label);
+// The label open for drawing; 0 when none.
+int open_temp_label();
+bool is_temp_label_protected(int label);
+
+// The override colour of an object; 0 when none is set.
+int override_color(tag_t tag);
+// The highlight context an object was last highlighted in through a list; 0 when not highlighted that way.
+int highlight_context(tag_t tag);
+
+// Host side: the display's attention colour (yellow by default) and the
+// view option the user chose for temporary display.
+void set_attention_color(int color);
+void set_temp_view_option(int option);
 
 }  // namespace host::geom
 
@@ -117,3 +177,86 @@ struct ViewOrientation {
 const std::vector<ViewOrientation>& view_orientations();
 }  // namespace host::geom
 
+
+// ---------------------------------------------------------------------------
+// Temporary display. Shapes drawn here stay on the screen until the label
+// they were drawn under is deleted or the temporary display is erased. A
+// label groups the shapes of one object: take a new label, draw, end it.
+// A protected label's shapes survive an erase of the temporary display.
+
+// View options: every view, or the view the user works in.
+constexpr int DSS_TEMP_VIEW_ALL = -1;
+constexpr int DSS_TEMP_VIEW_WORK = -3;
+// Where temporary shapes go: a view option.
+struct DSS_TEMP_view_spec_s {
+  int option = DSS_TEMP_VIEW_WORK;
+};
+// The view option the user chose for temporary display (the work view by default).
+int DSS_TEMP_ask_current_view_option();
+// The view specification of a view option; an option other than the two
+// above is a usage error.
+DSS_TEMP_view_spec_s DSS_TEMP_get_view_spec_from_opt(int option);
+
+// How a shape is drawn: view option, colour index (0 the display's default),
+// line font (1 solid) and line width (0 normal).
+struct DSS_TEMP_attrib_s {
+  int view = DSS_TEMP_VIEW_WORK;
+  int color = 0;
+  int font = 1;
+  int width = 0;
+};
+
+// Labels: a new label (from 1 up) opens for drawing; shapes drawn while it is
+// open belong to it. Opening a label while another is open is a usage error:
+// every label is ended before the next is taken.
+int DSS_TEMP_new_label();
+// Ends the open label; nothing is drawn under it afterwards. A usage error without one.
+void DSS_TEMP_end_label();
+// Protection of a label against an erase of the temporary display; unknown labels are a usage error.
+void DSS_TEMP_protect_label(int label);
+void DSS_TEMP_unprotect_label(int label);
+// Takes away the shapes of a label, protected or not, and forgets the label;
+// label 0 and labels already deleted change nothing. With `redraw` the views are drawn again.
+void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool redraw);
+// Takes away every shape whose label is not protected (shapes drawn without a label included).
+void DSS_TEMP_erase_temp_display();
+
+// A full or partial circle: `matrix` rows are the circle's x, y and z axes
+// (z the normal; angles run from x towards y), angles in radians.
+void DSS_TEMP_display_arc(const DSS_TEMP_view_spec_s& view, int color, const double center[3], const double matrix[9],
+                          double radius, double start_angle, double end_angle);
+// A straight pipe from `start` along `direction` (made unit) of `length`,
+// its radius going from `start_radius` to `end_radius` (a cone when they
+// differ), in a drawing mode (3 shaded).
+void DSS_TEMP_display_linear_pipe(const DSS_TEMP_view_spec_s& view, int mode, int color, const double start[3],
+                                  const double direction[3], double length, double start_radius, double end_radius);
+// Cone-head arrows: `count` points and directions (3 doubles each), their
+// three sizes (head, length, shaft radius) and arrow kind passed on as given.
+void DSS_TEMP_display_coneheads(const DSS_TEMP_attrib_s& attrib, double head, double length, double shaft,
+                                int kind, int count, const double* points, const double* directions);
+// Markers of a kind at `count` points (3 doubles each).
+void DSS_TEMP_display_markers(int kind, int count, const double* points, const DSS_TEMP_attrib_s& attrib = {});
+// A clipped plane: its closed outline (the corners, the first repeated at
+// the end), whether it is filled, its transparency (percent) and its outline style.
+struct DSS_TEMP_clip_plane_s {
+  std::vector<std::array<double, 3>> outline;
+  bool filled = true;
+  double transparency = 0.0;
+  int outline_style = 0;
+};
+void DSS_TEMP_display_clip_planes(const DSS_TEMP_attrib_s& attrib, const DSS_TEMP_clip_plane_s* planes, int count);
+// A coordinate system: origin, axes as the rows of `matrix`, a scale and one label per axis.
+void DSS_TEMP_display_coordinate_system(const double origin[3], const double matrix[9], double scale,
+                                        const char* const axis_labels[3]);
+
+// Highlighting of a list of objects (on or off) in a highlight context
+// (1 selection, 2 pointing out); null tags are skipped.
+void DSS_HILT_highlight_list(int count, const tag_t* tags, bool on, int context);
+// Override colours: the objects are drawn in the colour until it is
+// removed with colour 0. A colour outside the palette is refused (answer
+// 1, nothing changed); 0 on success. Null tags are skipped.
+int DSS_OCL_set_override_color(int count, const tag_t* tags, int color);
+// The colour the display points things out in.
+int DISPLAY_ask_attention_color();
+// Brings pending display changes (moved machine parts, ...) to the screen.
+void DISP_OBJ_make_display_current();

@@ -57,6 +57,10 @@ void set_work_wcs(const Wcs& wcs);
 
 }  // namespace host::geom
 
+// The unit vector of `vector` and its length; answers 0, or 1 when the
+// vector is no longer than `tolerance` (then `unit` is the vector as it is).
+int VEC3_unitize(const double vector[3], double tolerance, double* magnitude, double unit[3]);
+
 double EQ_ask_length_tolerance();
 double EQ_ask_number_tolerance();
 // Rows of the work coordinate system's orientation matrix (9 doubles).

@@ -95,6 +95,8 @@ tag_t PART_ask_work_part();
 std::string PART_ask_display_name(tag_t part, int kind);
 
 int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype);
+// The entity type of a tag (0 when it names no entity).
+int RM_ask_entity_type(tag_t tag);
 int RM_ask_entity_state(tag_t tag);
 bool SMART_is_smart_object(tag_t tag);
 // User attributes of an object (any tag: part entities and CAM objects

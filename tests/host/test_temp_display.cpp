@@ -1,0 +1,257 @@
+// Temporary display (labels and shapes), highlight lists, override colours,
+// the attention and secondary selection colours, and the vector and entity
+// queries the highlighting of objects relies on.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "host/custdef.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using host::geom::TempDisplay;
+using host::geom::Vec3;
+using Kind = TempDisplay::Kind;
+
+using TempDisplayTest = host::testing::HostTest;
+
+const DSS_TEMP_view_spec_s kWork{DSS_TEMP_VIEW_WORK};
+const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+void expect_near(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-12);
+  EXPECT_NEAR(a.y, b.y, 1e-12);
+  EXPECT_NEAR(a.z, b.z, 1e-12);
+}
+
+// One object's display: a label taken, protected, drawn under, unprotected, ended.
+int draw_labelled_marker(const double point[3]) {
+  const int label = DSS_TEMP_new_label();
+  DSS_TEMP_protect_label(label);
+  DSS_TEMP_display_markers(4, 1, point);
+  DSS_TEMP_unprotect_label(label);
+  DSS_TEMP_end_label();
+  return label;
+}
+
+TEST_F(TempDisplayTest, ShapesBelongToTheLabelOpenWhenDrawnAndGoWithIt) {
+  const double a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
+  const int first = draw_labelled_marker(a);
+  const int second = draw_labelled_marker(b);
+  EXPECT_NE(first, 0);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(host::geom::open_temp_label(), 0);
+  DSS_TEMP_display_markers(3, 1, a);  // drawn without a label
+  ASSERT_EQ(host::geom::temp_displays().size(), 3u);
+  ASSERT_EQ(host::geom::temp_displays_of_label(first).size(), 1u);
+  expect_near(host::geom::temp_displays_of_label(first)[0].points.at(0), {1, 2, 3});
+  EXPECT_EQ(host::geom::temp_displays_of_label(0).size(), 1u);
+
+  DSS_TEMP_delete_by_label(kWork, first, false);
+  EXPECT_TRUE(host::geom::temp_displays_of_label(first).empty());
+  EXPECT_EQ(host::geom::temp_displays_of_label(second).size(), 1u) << "other labels stay";
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), 0);
+  DSS_TEMP_delete_by_label(kWork, first, true);  // deleted already: nothing happens, no redraw
+  DSS_TEMP_delete_by_label(kWork, 0, true);      // no label
+  EXPECT_EQ(host::geom::temp_displays().size(), 2u);
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), 0);
+  DSS_TEMP_delete_by_label(kWork, second, true);
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), 1);
+  EXPECT_EQ(host::geom::temp_displays().size(), 1u);
+}
+
+TEST_F(TempDisplayTest, EraseKeepsOnlyProtectedLabels) {
+  const double p[3] = {0, 0, 0};
+  const int kept = DSS_TEMP_new_label();
+  DSS_TEMP_protect_label(kept);
+  DSS_TEMP_display_markers(4, 1, p);
+  DSS_TEMP_end_label();
+  const int lost = draw_labelled_marker(p);
+  DSS_TEMP_display_markers(4, 1, p);
+  EXPECT_TRUE(host::geom::is_temp_label_protected(kept));
+  EXPECT_FALSE(host::geom::is_temp_label_protected(lost));
+  DSS_TEMP_erase_temp_display();
+  ASSERT_EQ(host::geom::temp_displays().size(), 1u);
+  EXPECT_EQ(host::geom::temp_displays()[0].label, kept);
+  // Deleting by label takes protected shapes too.
+  DSS_TEMP_delete_by_label(kWork, kept, false);
+  EXPECT_TRUE(host::geom::temp_displays().empty());
+  EXPECT_FALSE(host::geom::is_temp_label_protected(kept));
+}
+
+TEST_F(TempDisplayTest, MisusedLabelsAndViewsAreUsageErrors) {
+  const double p[3] = {0, 0, 0};
+  EXPECT_THROW(DSS_TEMP_end_label(), host::Error) << "no label open";
+  EXPECT_THROW(DSS_TEMP_protect_label(7), host::Error) << "never taken";
+  const int label = DSS_TEMP_new_label();
+  EXPECT_THROW(DSS_TEMP_new_label(), host::Error) << "the open label is not ended";
+  EXPECT_EQ(host::geom::open_temp_label(), label);
+  DSS_TEMP_end_label();
+  EXPECT_THROW(DSS_TEMP_get_view_spec_from_opt(5), host::Error);
+  EXPECT_THROW(DSS_TEMP_display_arc({2}, 0, p, kIdentity, 1, 0, 1), host::Error);
+  EXPECT_THROW(DSS_TEMP_display_markers(4, 2, nullptr), host::Error);
+  EXPECT_TRUE(host::geom::temp_displays().empty()) << "refused calls draw nothing";
+  EXPECT_EQ(DSS_TEMP_get_view_spec_from_opt(DSS_TEMP_VIEW_ALL).option, DSS_TEMP_VIEW_ALL);
+  EXPECT_EQ(DSS_TEMP_ask_current_view_option(), DSS_TEMP_VIEW_WORK);
+  host::geom::set_temp_view_option(DSS_TEMP_VIEW_ALL);
+  EXPECT_EQ(DSS_TEMP_ask_current_view_option(), DSS_TEMP_VIEW_ALL);
+}
+
+TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
+  const double centre[3] = {10, 20, 30};
+  const double frame[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+  DSS_TEMP_display_arc(kWork, 6, centre, frame, 2.5, 0.0, 2 * std::numbers::pi);
+
+  const double start[3] = {1, 1, 1}, along[3] = {0, 0, 4};
+  DSS_TEMP_display_linear_pipe({DSS_TEMP_VIEW_ALL}, 3, 181, start, along, 50.0, 0.1, 0.2);
+
+  const double heads[6] = {0, 0, 0, 1, 1, 1}, directions[6] = {1, 0, 0, 0, 1, 0};
+  DSS_TEMP_display_coneheads({DSS_TEMP_VIEW_WORK, 12, 1, 0}, 0.6, 1.0, 0.05, 3, 2, heads, directions);
+
+  DSS_TEMP_clip_plane_s plane;
+  plane.outline = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+  plane.filled = true;
+  plane.transparency = 50;
+  plane.outline_style = 1;
+  DSS_TEMP_display_clip_planes({DSS_TEMP_VIEW_WORK, 7, 1, 0}, &plane, 1);
+
+  const char* const labels[3] = {"X-PCS", "Y-PCS", "Z-PCS"};
+  DSS_TEMP_display_coordinate_system(centre, frame, 1.0, labels);
+
+  const auto& shown = host::geom::temp_displays();
+  ASSERT_EQ(shown.size(), 5u);
+
+  const TempDisplay& arc = shown[0];
+  EXPECT_EQ(arc.kind, Kind::Arc);
+  EXPECT_EQ(arc.view, DSS_TEMP_VIEW_WORK);
+  EXPECT_EQ(arc.color, 6);
+  expect_near(arc.points.at(0), {10, 20, 30});
+  expect_near(arc.frame.x, {0, 1, 0});
+  expect_near(arc.frame.z, {1, 0, 0});
+  EXPECT_DOUBLE_EQ(arc.radius, 2.5);
+  EXPECT_DOUBLE_EQ(arc.end_angle - arc.start_angle, 2 * std::numbers::pi);
+
+  const TempDisplay& pipe = shown[1];
+  EXPECT_EQ(pipe.kind, Kind::Pipe);
+  EXPECT_EQ(pipe.view, DSS_TEMP_VIEW_ALL);
+  EXPECT_EQ(pipe.style, 3);
+  EXPECT_EQ(pipe.color, 181);
+  expect_near(pipe.directions.at(0), {0, 0, 1});  // made unit
+  EXPECT_DOUBLE_EQ(pipe.length, 50.0);
+  EXPECT_DOUBLE_EQ(pipe.radius, 0.1);
+  EXPECT_DOUBLE_EQ(pipe.end_radius, 0.2);
+
+  const TempDisplay& cones = shown[2];
+  EXPECT_EQ(cones.kind, Kind::ConeHeads);
+  EXPECT_EQ(cones.color, 12);
+  EXPECT_EQ(cones.style, 3);
+  EXPECT_EQ(cones.sizes, (std::array<double, 3>{0.6, 1.0, 0.05}));
+  ASSERT_EQ(cones.points.size(), 2u);
+  expect_near(cones.points[1], {1, 1, 1});
+  expect_near(cones.directions[1], {0, 1, 0});
+
+  const TempDisplay& clip = shown[3];
+  EXPECT_EQ(clip.kind, Kind::ClipPlanes);
+  ASSERT_EQ(clip.points.size(), 5u);
+  expect_near(clip.points[2], {1, 1, 0});
+  expect_near(clip.points[4], clip.points[0]);
+  EXPECT_TRUE(clip.plane_filled);
+  EXPECT_DOUBLE_EQ(clip.plane_transparency, 50);
+  EXPECT_EQ(clip.plane_outline, 1);
+
+  const TempDisplay& csys = shown[4];
+  EXPECT_EQ(csys.kind, Kind::CoordinateSystem);
+  EXPECT_DOUBLE_EQ(csys.scale, 1.0);
+  expect_near(csys.frame.y, {0, 0, 1});
+  EXPECT_EQ(csys.axis_labels, (std::array<std::string, 3>{"X-PCS", "Y-PCS", "Z-PCS"}));
+
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Temporary), 5);
+}
+
+TEST_F(TempDisplayTest, HighlightListsSkipNullTagsAndKeepTheirContext) {
+  const tag_t edge = host::geom::create_line({0, 0, 0}, {1, 0, 0});
+  const tag_t face = host::geom::create_point({0, 0, 0});
+  const tag_t list[3] = {edge, NULL_TAG, face};
+  DSS_HILT_highlight_list(3, list, true, 2);
+  EXPECT_TRUE(host::geom::is_highlighted(edge));
+  EXPECT_TRUE(host::geom::is_highlighted(face));
+  EXPECT_FALSE(host::geom::is_highlighted(NULL_TAG));
+  EXPECT_EQ(host::geom::highlight_context(edge), 2);
+  DSS_HILT_highlight_list(1, list, false, 2);
+  EXPECT_FALSE(host::geom::is_highlighted(edge));
+  EXPECT_EQ(host::geom::highlight_context(edge), 0);
+  EXPECT_TRUE(host::geom::is_highlighted(face)) << "only the listed objects are cleared";
+  DSS_HILT_highlight_list(0, nullptr, true, 2);  // an empty list
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Highlight), 2);
+}
+
+TEST_F(TempDisplayTest, OverrideColoursAreSetRemovedAndRefusedOutsideThePalette) {
+  const tag_t a = host::geom::create_point({0, 0, 0});
+  const tag_t b = host::geom::create_point({1, 0, 0});
+  const tag_t both[2] = {a, b};
+  EXPECT_EQ(DSS_OCL_set_override_color(2, both, 199), 0);
+  EXPECT_EQ(host::geom::override_color(a), 199);
+  EXPECT_EQ(host::geom::override_color(b), 199);
+  EXPECT_EQ(DSS_OCL_set_override_color(2, both, 217), 1);
+  EXPECT_EQ(DSS_OCL_set_override_color(2, both, -4), 1);
+  EXPECT_EQ(host::geom::override_color(a), 199) << "a refused colour changes nothing";
+  EXPECT_EQ(DSS_OCL_set_override_color(1, both, 0), 0);
+  EXPECT_EQ(host::geom::override_color(a), 0);
+  EXPECT_EQ(host::geom::override_color(b), 199);
+}
+
+TEST_F(TempDisplayTest, ColoursTheHostPointsThingsOutIn) {
+  int rgb[3];
+  ASSERT_TRUE(COLOR_ask_rgb(DISPLAY_ask_attention_color(), rgb));
+  EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), (std::vector<int>{255, 255, 0}));
+  const int secondary = PMAN_ask_int("ZQ_SecondarySelectionColor");
+  ASSERT_TRUE(COLOR_ask_rgb(secondary, rgb));
+  EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), (std::vector<int>{255, 153, 0}));
+  EXPECT_NE(secondary, DISPLAY_ask_attention_color());
+  EXPECT_EQ(PMAN_ask_int("no_such_preference"), 0);
+  EXPECT_EQ(PMAN_ask_int(nullptr), 0);
+  host::set_preference_int("ZQ_SecondarySelectionColor", 36);
+  host::geom::set_attention_color(181);
+  EXPECT_EQ(PMAN_ask_int("ZQ_SecondarySelectionColor"), 36);
+  EXPECT_EQ(DISPLAY_ask_attention_color(), 181);
+}
+
+TEST_F(TempDisplayTest, MakingTheDisplayCurrentIsRecorded) {
+  DISP_OBJ_make_display_current();
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::MakeCurrent), 1);
+}
+
+TEST_F(TempDisplayTest, UnitVectorsAndEntityTypes) {
+  struct Case {
+    Vec3 in;
+    int answer;
+    double magnitude;
+    Vec3 unit;
+  };
+  const Case cases[] = {
+      {{3, 0, 4}, 0, 5.0, {0.6, 0, 0.8}},
+      {{0, -2, 0}, 0, 2.0, {0, -1, 0}},
+      {{1e-12, 0, 0}, 1, 1e-12, {1e-12, 0, 0}},  // too short: left as it is
+      {{0, 0, 0}, 1, 0.0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    double in[3], unit[3], magnitude = -1;
+    c.in.to(in);
+    EXPECT_EQ(VEC3_unitize(in, 1e-10, &magnitude, unit), c.answer);
+    EXPECT_NEAR(magnitude, c.magnitude, 1e-15);
+    expect_near(Vec3::from(unit), c.unit);
+  }
+  EXPECT_EQ(RM_ask_entity_type(host::geom::create_point({0, 0, 0})), ENTITY_POINT);
+  EXPECT_EQ(RM_ask_entity_type(host::geom::create_entity(ENTITY_PLANE, 0)), ENTITY_PLANE);
+  EXPECT_EQ(RM_ask_entity_type(NULL_TAG), 0);
+}
+
+}  // namespace
