@@ -78,7 +78,22 @@ bool InspUpdateSensor(tag_t path);
 
 }  // namespace ZQS::Cam
 
+// The output manager's switch for writing sensor definitions into the
+// inspection output (off by default).
+void INSP_zad_set_encode_snsdef(bool on);
+bool INSP_zad_ask_encode_snsdef();
+
+// Units of the inspection output: millimetres, inches, or the output's own
+// (those of the work part; millimetres without one).
+enum INSP_output_units_t : int { INSP_UNITS_MM = 0, INSP_UNITS_INCH = 1, INSP_UNITS_OWN = 2 };
+
 namespace host::cam {
+// The DMIS program of the objects in the order given: a header with the
+// units, the sensor definitions of the setup when their encoding is on, one
+// statement group per object (features, tolerances with their outputs,
+// alignments, rotary tables, measurements of paths, sensors selected, CMM
+// commands); other objects give a comment line.
+std::string inspection_output_text(const SETUP& setup, const std::vector<PARAM*>& objects, int units);
 // Host side: the setup's rotary tables and current probe.
 void add_rotary_table(const SETUP* setup, const std::string& table, const std::string& primary,
                       const std::string& secondary);
