@@ -1,6 +1,11 @@
 #include "host/cam/insp_operations.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+
+#include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
 
 namespace {
 
@@ -26,6 +31,14 @@ constexpr KindIcon kToleranceIcons[] = {{1, "insp_tol_position"}};
 constexpr KindIcon kAlignmentIcons[] = {{9, "insp_rotate_table"}};
 constexpr KindIcon kConstructIcons[] = {{14, "insp_extract"}};
 
+// A setup makes objects of the inspection classes as those classes.
+template <class T>
+void set_maker(std::int16_t class_id) {
+  host::cam::set_object_maker(class_id, [](std::string name, std::uint16_t id) -> std::unique_ptr<ZQS::PARAM> {
+    return std::make_unique<T>(std::move(name), id);
+  });
+}
+
 // The inspection library's classes are known to the object model before any library loads.
 const bool kRegistered = [] {
   using namespace ZQS::Cam;
@@ -37,6 +50,22 @@ const bool kRegistered = [] {
                          size_of_class<InspAlignOp>);
   OM_register_host_class(InspConstructOpClassId, "ZQS::Cam::InspConstructOp", "ZQS::OPR",
                          create_in_place<InspConstructOp>, size_of_class<InspConstructOp>);
+  OM_register_host_class(InspPathOpClassId, "ZQS::Cam::InspPathOp", "ZQS::OPR", create_in_place<InspPathOp>,
+                         size_of_class<InspPathOp>);
+  OM_register_host_class(InspOutputOpClassId, "ZQS::Cam::InspOutputOp", "ZQS::OPR",
+                         create_in_place<InspOutputOp>, size_of_class<InspOutputOp>);
+  OM_register_host_class(InspMiscOpClassId, "ZQS::Cam::InspMiscOp", "ZQS::OPR", create_in_place<InspMiscOp>,
+                         size_of_class<InspMiscOp>);
+  OM_register_host_class(InspSensorOpClassId, "ZQS::Cam::InspSensorOp", "ZQS::OPR",
+                         create_in_place<InspSensorOp>, size_of_class<InspSensorOp>);
+  set_maker<InspFeatOp>(InspFeatOpClassId);
+  set_maker<InspTolOp>(InspTolOpClassId);
+  set_maker<InspAlignOp>(InspAlignOpClassId);
+  set_maker<InspConstructOp>(InspConstructOpClassId);
+  set_maker<InspPathOp>(InspPathOpClassId);
+  set_maker<InspOutputOp>(InspOutputOpClassId);
+  set_maker<InspMiscOp>(InspMiscOpClassId);
+  set_maker<InspSensorOp>(InspSensorOpClassId);
   return true;
 }();
 
@@ -48,5 +77,49 @@ const char* InspFeatOp::GetFeatureIconName() const { return icon_of(kFeatureIcon
 const char* InspTolOp::AskToleranceIcon() const { return icon_of(kToleranceIcons, type, "insp_tolerance"); }
 const char* InspAlignOp::GetAlignmentBitmap() const { return icon_of(kAlignmentIcons, kind, "insp_alignment"); }
 const char* InspConstructOp::ConstructIconName() const { return icon_of(kConstructIcons, kind, "insp_construct"); }
+
+}  // namespace ZQS::Cam
+
+namespace ZQS::Cam {
+
+void InspOperation::AskTypeName(char* name) const {
+  std::strncpy(name, TypeName(), InspTypeNameSize - 1);
+  name[InspTypeNameSize - 1] = '\0';
+}
+
+void InspOperation::SetDisplayLabel(unsigned int label) {
+  if (label == display_label_) return;
+  UNDO_log_action(this, [this, old = display_label_] { display_label_ = old; });
+  display_label_ = label;
+}
+
+void INSP_ask_type_name(const PARAM* object, char* name) {
+  name[0] = '\0';
+  if (const auto* op = dynamic_cast<const InspOperation*>(object)) op->AskTypeName(name);
+}
+
+bool InspFeatOpData::AskLogical(int index) const { return std::find(on_.begin(), on_.end(), index) != on_.end(); }
+
+void InspFeatOpData::SetLogical(int index, bool value) {
+  std::erase(on_, index);
+  if (value) on_.push_back(index);
+}
+
+bool InspAlignOp::AskCsys(double origin_out[3], double matrix_out[9]) const {
+  if (!has_csys) return false;
+  for (int i = 0; i < 3; ++i) {
+    origin_out[i] = origin[static_cast<std::size_t>(i)];
+    for (int j = 0; j < 3; ++j)
+      matrix_out[3 * i + j] = orientation[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
+  return true;
+}
+
+void InspOutputOp::SetToleranceName(const char* name) {
+  std::string text = name ? name : "";
+  if (text == tolerance_name_) return;
+  UNDO_log_action(this, [this, old = tolerance_name_] { tolerance_name_ = old; });
+  tolerance_name_ = std::move(text);
+}
 
 }  // namespace ZQS::Cam

@@ -72,3 +72,8 @@ bool NCMCT_has_machine_for_isv(const SETUP* setup) {
   const ZQS::Cam::KinematicModel* model = SETUP_ask_initial_kinematics(setup);
   return model && model->for_simulation();
 }
+
+bool NCMCT_is_machine_part_loaded(const SETUP* setup) {
+  const ZQS::Cam::KinematicModel* model = SETUP_ask_initial_kinematics(setup);
+  return model && model->for_simulation() && model->machine_part_loaded();
+}

@@ -166,9 +166,21 @@ SETUP::~SETUP() {
 
 CAM_setup_node_s* SETUP::node_of(const PARAM* object) { return object ? object->setup_node_ : nullptr; }
 
+namespace {
+std::map<std::int16_t, host::cam::ObjectMaker>& object_makers() {
+  static std::map<std::int16_t, host::cam::ObjectMaker> makers;
+  return makers;
+}
+}  // namespace
+
+void host::cam::set_object_maker(std::int16_t class_id, ObjectMaker maker) { object_makers()[class_id] = maker; }
+
 PARAM* SETUP::make(std::int16_t class_id, std::string name) {
   auto entry = std::make_unique<Entry>();
-  entry->object = std::make_unique<PARAM>(std::move(name), static_cast<std::uint16_t>(class_id));
+  const auto maker = object_makers().find(class_id);
+  const auto id = static_cast<std::uint16_t>(class_id);
+  entry->object = maker != object_makers().end() ? maker->second(std::move(name), id)
+                                                 : std::make_unique<PARAM>(std::move(name), id);
   PARAM* param = entry->object.get();
   param->setup_ = this;
   param->setup_node_ = &entry->node;

@@ -1,6 +1,10 @@
 #include "host/cam/setup_journal.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
@@ -9,6 +13,7 @@
 
 #include "host/callback.hpp"
 #include "host/cam/generate.hpp"
+#include "host/cam/insp_util.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_builders.hpp"
 #include "host/cam/path_modify.hpp"
@@ -351,6 +356,32 @@ void SetupOperations::BackgroundGenerate(tag_t setup, int count, const tag_t* ta
   setup_of_tag(setup);
   CAM_start_process_manager().generate(operations_of(objects_of_tags(count, tags)));
   Record(call(name_, "BackgroundGenerate", setup, count, tags) + ")");
+}
+
+void InspectionSetup::Output(tag_t setup, int count, const tag_t* tags, const char* format, const char* path,
+                             int units) {
+  SETUP& s = setup_of_tag(setup);
+  const std::vector<PARAM*> objects = objects_of_tags(count, tags);
+  if (!format || std::strcmp(format, "DMIS") != 0)
+    refuse(std::string("the inspection output has no format \"") + (format ? format : "") + "\"");
+  if (!path || !*path) refuse("no file was given for the inspection output");
+  const std::string text = host::cam::inspection_output_text(s, objects, units);
+  // A new file of the owner's only; never through a link planted at the path.
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) refuse(std::string("the inspection output cannot write \"") + path + "\": " + std::strerror(errno));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (done != text.size()) {
+    ::unlink(path);
+    refuse(std::string("the inspection output could not be written to \"") + path + "\"");
+  }
+  Record(call("CAM.InspectionSetup", "Output", setup, count, tags) + ", \"" + format + "\", \"" + path + "\", " +
+         std::to_string(units) + ")");
 }
 
 void Builder::Destroy(tag_t builder) {

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/cam/object_ids.hpp"
 #include "host/geom/part.hpp"
@@ -36,6 +37,8 @@
 inline constexpr int CAM_kCreateError = 1990001;
 inline constexpr int CAM_kNameExists = 1990045;
 inline constexpr int CAM_kPartGeometry = 1990053;
+inline constexpr int INSP_kNoFeature = 3980013;
+inline constexpr int INSP_kNoSimulationMachine = 3980080;
 
 // The core's next default name of a new object of the class and subtype,
 // into `name` (room for CAM_kDefaultNameSize characters): the subtype name
@@ -70,9 +73,37 @@ class OperationCollection : public OperationCollectionBase {
   OperationCollection() : OperationCollectionBase("CAM.OperationCollection") {}
 };
 
+// The inspection collection's own operations. The builder-creating ones
+// answer 0 and the new builder's tag, or an error code (builder tag 0):
+// INSP_kNoFeature when the tag names no inspection feature,
+// INSP_kNoSimulationMachine when the setup has no machine for simulation
+// with its part loaded. An unknown setup raises host::Error.
 class InspectionOperationCollection : public OperationCollectionBase {
  public:
   InspectionOperationCollection() : OperationCollectionBase("CAM.InspectionOperationCollection") {}
+  // 23: a builder of measurement paths over features, starting from `feature`.
+  virtual int CreatePathsBuilder(tag_t setup, tag_t feature, tag_t* builder);
+  // 26: adds the feature of that name to the measurement path (recorded in
+  // the undo log). An object that is no measurement path, or an empty or
+  // unknown feature name, raises host::Error and changes nothing.
+  virtual void AddFeatureToPath(tag_t setup, tag_t path, const char* feature);
+  // 27: a builder of collision avoidance between paths (`unused` is 0).
+  virtual int CreateCollisionAvoidanceBuilder(tag_t setup, tag_t unused, tag_t* builder);
+};
+
+// "CAM.InspectionCreatePathsBuilder" 15: the features the builder makes
+// paths over, replacing those it had. A tag that names no such builder
+// raises host::Error.
+class InspectionCreatePathsBuilder : public Interface {
+ public:
+  virtual void SetFeatures(tag_t builder, int count, const char* const* names);
+};
+
+// "CAM.InspectionCollisionAvoidanceBuilder" 37: the operations whose
+// moves are checked, replacing those it had.
+class InspectionCollisionAvoidanceBuilder : public Interface {
+ public:
+  virtual void SetOperations(tag_t builder, int count, const char* const* names);
 };
 
 // Groups, each made of the template object of its class under `parent`
@@ -116,6 +147,27 @@ class InspectionGroupCollection : public GroupCollectionBase {
 };
 
 }  // namespace ZQS::JAM
+
+namespace ZQS::CamBuilder {
+
+constexpr int CAM_CLASS_INSP_PATHS_BUILDER = 125;
+constexpr int CAM_CLASS_INSP_AVOIDANCE_BUILDER = 126;
+
+// The builders behind the multi-feature path and collision-avoidance
+// dialogs: what the interface library gave them.
+class InspectionCreatePathsBuilder : public CamBuilder {
+ public:
+  tag_t setup = 0;
+  tag_t feature = 0;
+  std::vector<std::string> features;
+};
+class InspectionCollisionAvoidanceBuilder : public CamBuilder {
+ public:
+  tag_t setup = 0;
+  std::vector<std::string> operations;
+};
+
+}  // namespace ZQS::CamBuilder
 
 namespace host::cam {
 // Host side: the site's user library of the new-operation user exit ("" for

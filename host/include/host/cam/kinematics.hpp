@@ -100,12 +100,16 @@ class KinematicModel {
   // Whether the model serves the integrated machine simulation.
   bool for_simulation() const { return for_simulation_; }
   void set_for_simulation(bool on) { for_simulation_ = on; }
+  // Whether the machine's part (its geometry) is loaded.
+  bool machine_part_loaded() const { return machine_part_loaded_; }
+  void set_machine_part_loaded(bool on) { machine_part_loaded_ = on; }
 
  private:
   std::vector<std::unique_ptr<KinematicComponent>> owned_;
   std::vector<KinematicComponent*> order_;
   int item_updates_ = 0;
   bool for_simulation_ = false;
+  bool machine_part_loaded_ = false;
 };
 
 }  // namespace ZQS::Cam
@@ -119,3 +123,5 @@ using SV_KIM_component = Cam::KinematicComponent;
 ZQS::Cam::KinematicModel* SETUP_ask_initial_kinematics(const SETUP* setup);
 // Whether the setup has a machine model for integrated simulation.
 bool NCMCT_has_machine_for_isv(const SETUP* setup);
+// Whether that machine's part is loaded (false without such a machine).
+bool NCMCT_is_machine_part_loaded(const SETUP* setup);

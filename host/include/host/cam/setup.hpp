@@ -384,3 +384,11 @@ void CAM_clipboard_set_source_view(PARAM* clipboard, int view);
 // library: those take no new members in the setup). False for null.
 bool NCGRP_can_be_parent(const PARAM* group, const PARAM* object);
 bool NCGRP_can_insert(const PARAM* group, const PARAM* object);
+
+namespace host::cam {
+// Host side: how a setup makes new objects of a class that a library gives a
+// C++ class of its own (the inspection operations); objects of other classes
+// are plain parameter objects. Process-wide, set when the library registers.
+using ObjectMaker = std::unique_ptr<PARAM> (*)(std::string name, std::uint16_t class_id);
+void set_object_maker(std::int16_t class_id, ObjectMaker maker);
+}  // namespace host::cam

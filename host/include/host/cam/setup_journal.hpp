@@ -110,6 +110,13 @@ class CAMSetup : public SetupOperations {
 class InspectionSetup : public SetupOperations {
  public:
   InspectionSetup() : SetupOperations("CAM.InspectionSetup") {}
+  // 1: writes the inspection output of the objects, in the order given, in
+  // the output format (only "DMIS") to the file of `path`
+  // (host::cam::inspection_output_text, host/cam/insp_util.hpp). The file is
+  // made new, readable by its owner only; a path that names a symbolic link
+  // is refused. Refusals (unknown setup or object, other format, a file that
+  // cannot be written) raise host::Error (CAM_kSetupError) and write nothing.
+  virtual void Output(tag_t setup, int count, const tag_t* tags, const char* format, const char* path, int units);
 };
 
 // The interface "Builder": 2 destroys the builder of the tag (nothing for a

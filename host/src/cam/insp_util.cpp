@@ -1,0 +1,204 @@
+#include "host/cam/insp_util.hpp"
+
+#include <functional>
+
+#include "host/cam/setup.hpp"
+#include "host/context.hpp"
+
+namespace {
+
+using ZQS::Cam::InspAlignOp;
+
+struct RotaryTable {
+  std::string primary;
+  std::string secondary;
+};
+
+struct MachineState {
+  bool kinematics_copy = false;
+  std::map<std::string, RotaryTable> tables;
+  std::map<std::string, double> angles;  // by axis
+  const PARAM* probe = nullptr;
+};
+
+struct InspectionState {
+  std::map<const SETUP*, MachineState> machines;
+};
+InspectionState& state() { return host::context().slot<InspectionState>(); }
+MachineState& machine(const SETUP* setup) { return state().machines[setup]; }
+
+const RotaryTable* table_of(const SETUP* setup, const std::string& table) {
+  auto& tables = machine(setup).tables;
+  const auto it = tables.find(table);
+  return it == tables.end() ? nullptr : &it->second;
+}
+
+// Every object below the program root, depth first in program order.
+std::vector<PARAM*> program_order(const SETUP& setup) {
+  std::vector<PARAM*> out;
+  std::function<void(const PARAM*)> walk = [&](const PARAM* group) {
+    for (PARAM* member : setup.members(group)) {
+      out.push_back(member);
+      walk(member);
+    }
+  };
+  walk(setup.program_root());
+  return out;
+}
+
+template <class T>
+void index_name(std::map<std::string, T*>& index, const std::string& name, T* op) {
+  if (!name.empty()) index.emplace(name, op);  // the first of a name wins
+}
+
+}  // namespace
+
+namespace ZQS::Cam {
+
+CmmFeatUtil::CmmFeatUtil(const SETUP* setup) {
+  if (!setup) return;
+  for (PARAM* object : setup->objects()) {
+    if (auto* feature = dynamic_cast<InspFeatOp*>(object)) {
+      index_name(features_, feature->name(), feature);
+      index_name(datums_, feature->datum_label, feature);
+    } else if (auto* tolerance = dynamic_cast<InspTolOp*>(object)) {
+      index_name(tolerances_, tolerance->name(), tolerance);
+    } else if (auto* output = dynamic_cast<InspOutputOp*>(object)) {
+      index_name(outputs_, output->AskToleranceName(), output);
+    }
+  }
+}
+
+template <class T>
+static T* find_in(const std::map<std::string, T*>& index, const std::string& name) {
+  const auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
+}
+
+InspFeatOp* CmmFeatUtil::Cmm_GetFeatOpFromName(const std::string& name) const { return find_in(features_, name); }
+InspTolOp* CmmFeatUtil::Cmm_GetTolOpFromName(const std::string& name) const { return find_in(tolerances_, name); }
+InspFeatOp* CmmFeatUtil::GetFeatOpFromDatum(const std::string& datum) const { return find_in(datums_, datum); }
+
+bool CmmFeatUtil::Cmm_OutputOpExists(const std::string& tolerance_name, InspOutputOp** output) const {
+  InspOutputOp* found = find_in(outputs_, tolerance_name);
+  if (output) *output = found;
+  return found != nullptr;
+}
+
+bool CmmFeatUtil::Cmm_GetFeatOpNameFromTolName(const std::string& tolerance_name, std::string* first,
+                                               std::string* second) const {
+  const InspTolOp* tolerance = find_in(tolerances_, tolerance_name);
+  if (first) *first = tolerance ? tolerance->feature_names[0] : "";
+  if (second) *second = tolerance ? tolerance->feature_names[1] : "";
+  return tolerance != nullptr;
+}
+
+InspAlignOp* InspAlignOp::GetPrevAlignRtOp(const InspAlignOp* alignment, const std::string& axis) {
+  if (!alignment || axis.empty() || !alignment->setup()) return nullptr;
+  const SETUP* setup = alignment->setup();
+  InspAlignOp* previous = nullptr;
+  for (PARAM* object : program_order(*setup)) {
+    if (object == alignment) return previous;
+    auto* other = dynamic_cast<InspAlignOp*>(object);
+    if (!other || other->kind != 9) continue;
+    const RotaryTable* table = table_of(setup, other->rotary_table);
+    if (table && (table->primary == axis || table->secondary == axis)) previous = other;
+  }
+  return nullptr;  // the alignment is not in program order
+}
+
+bool InspMachUtil::isKimCopy(const SETUP* setup) { return setup && machine(setup).kinematics_copy; }
+
+void InspMachUtil::CreateKimCopy(const SETUP* setup) {
+  if (setup) machine(setup).kinematics_copy = true;
+}
+
+std::string InspMachUtil::GetRotaryTablePrimaryName(const SETUP* setup, const std::string& table) {
+  const RotaryTable* t = setup ? table_of(setup, table) : nullptr;
+  return t ? t->primary : "";
+}
+
+std::string InspMachUtil::GetRotaryTableSecondaryName(const SETUP* setup, const std::string& table) {
+  const RotaryTable* t = setup ? table_of(setup, table) : nullptr;
+  return t ? t->secondary : "";
+}
+
+bool InspMachUtil::RotateRotaryTable(const SETUP* setup, const std::string& axis, double angle) {
+  if (!setup || axis.empty()) return false;
+  MachineState& m = machine(setup);
+  const auto it = m.angles.find(axis);
+  if (it == m.angles.end()) return false;
+  it->second = angle;
+  return true;
+}
+
+double InspMachUtil::AskAxisAngle(const SETUP* setup, const std::string& axis) {
+  if (!setup) return 0.0;
+  const auto& angles = machine(setup).angles;
+  const auto it = angles.find(axis);
+  return it == angles.end() ? 0.0 : it->second;
+}
+
+bool InspGetGroupTags(const SETUP* setup, const char* group, tag_t tags[5]) {
+  for (int i = 0; i < 5; ++i) tags[i] = 0;
+  if (!setup) return false;
+  const PARAM* program = group && *group ? setup->find(group) : nullptr;
+  if (!program || SETUP::home_view(program) != CAM_VIEW_PROGRAM) program = setup->program_root();
+  const tag_t probe = InspGetProbeTag(setup);
+  tags[0] = setup->tag();
+  tags[1] = program->GetTag();
+  tags[2] = setup->null_group(CAM_VIEW_METHOD)->GetTag();
+  tags[3] = probe ? probe : setup->null_group(CAM_VIEW_MACHINE)->GetTag();
+  tags[4] = setup->null_group(CAM_VIEW_GEOMETRY)->GetTag();
+  return true;
+}
+
+const char* InspGetTemplateTypeName() { return "cmm_inspection"; }
+
+const char* InspAskFeatTemplateName(int type) {
+  struct Row {
+    int type;
+    const char* name;
+  };
+  static constexpr Row kNames[] = {{1, "INSP_CIRCLE"},   {2, "INSP_POINT"}, {3, "INSP_SPHERE"},
+                                   {5, "INSP_PATTERN"},  {7, "INSP_CYLINDER"}, {8, "INSP_CONE"},
+                                   {9, "INSP_PLANE"},    {10, "INSP_LINE"}};
+  for (const Row& row : kNames)
+    if (row.type == type) return row.name;
+  return "INSP_FEATURE";
+}
+
+tag_t InspGetMethodTag(const PARAM* feature) {
+  if (!dynamic_cast<const InspFeatOp*>(feature) || !feature->setup()) return 0;
+  const PARAM* method = feature->setup()->parent(feature, CAM_VIEW_METHOD);
+  return method ? method->GetTag() : 0;
+}
+
+tag_t InspGetProbeTag(const SETUP* setup) {
+  if (!setup) return 0;
+  const PARAM* probe = machine(setup).probe;
+  return probe && setup->holds(probe) ? probe->GetTag() : 0;
+}
+
+bool InspUpdateSensor(tag_t path) {
+  auto* op = dynamic_cast<InspPathOp*>(CSO_ask_object_of_tag(path));
+  if (!op) return false;
+  ++op->sensor_updates;
+  return true;
+}
+
+}  // namespace ZQS::Cam
+
+namespace host::cam {
+
+void add_rotary_table(const SETUP* setup, const std::string& table, const std::string& primary,
+                      const std::string& secondary) {
+  MachineState& m = machine(setup);
+  m.tables[table] = {primary, secondary};
+  for (const std::string& axis : {primary, secondary})
+    if (!axis.empty()) m.angles.emplace(axis, 0.0);
+}
+
+void set_current_probe(const SETUP* setup, const PARAM* probe) { machine(setup).probe = probe; }
+
+}  // namespace host::cam

@@ -1,0 +1,176 @@
+// The CMM inspection library's operations and services: type names, look-ups
+// by name, undoable labels and tolerance names, the rotary tables and the
+// previous rotate-table alignment, the groups and templates of new objects,
+// sensors, and the machine-for-simulation queries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/cam/insp_util.hpp"
+#include "host/cam/kinematics.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
+#include "host_test.hpp"
+#include "sample_inspection.hpp"
+#include "sample_setup.hpp"
+
+namespace insp_library_test {
+
+using namespace ZQS::Cam;
+
+class InspLibraryTest : public host::testing::HostTest {
+ protected:
+  host::testing::SampleSession sample;
+  SETUP& setup = sample.setup();
+  host::testing::InspectionObjects o = host::testing::build_inspection_setup(setup);
+};
+
+TEST_F(InspLibraryTest, EachClassAnswersItsTypeNameIntoTheBuffer) {
+  struct Row {
+    const PARAM* object;
+    const char* type;
+  };
+  const Row rows[] = {{o.circle, "Inspection Feature"}, {o.position, "Inspection Tolerance"},
+                      {o.path, "Inspection Path"},      {o.align, "INSP Align"},
+                      {o.extract, "INSP Const"},        {o.output, "Inspection Output"},
+                      {o.command, "INSP Misc"},         {o.sensor, "Inspection Sensor"},
+                      {o.features, ""},                 {sample.objects().cavity_mill, ""},
+                      {nullptr, ""}};
+  for (const Row& row : rows) {
+    char name[InspTypeNameSize];
+    std::memset(name, 'x', sizeof name);
+    INSP_ask_type_name(row.object, name);
+    EXPECT_STREQ(name, row.type) << (row.object ? row.object->name() : "null");
+  }
+  EXPECT_EQ(o.path->entity_subtype, InspPathSubtype);
+  EXPECT_EQ(o.command->entity_subtype, InspMiscSubtype);
+  EXPECT_TRUE(OPR_is_operation(o.sensor));
+}
+
+TEST_F(InspLibraryTest, LookUpsByNameFindOnlyTheirKind) {
+  const CmmFeatUtil util(&setup);
+  EXPECT_EQ(util.Cmm_GetFeatOpFromName("CIRCLE_1"), o.circle);
+  EXPECT_EQ(util.Cmm_GetFeatOpFromName("POSITION_1"), nullptr);  // a tolerance, not a feature
+  EXPECT_EQ(util.Cmm_GetFeatOpFromName("circle_1"), nullptr);    // names compare exactly
+  EXPECT_EQ(util.Cmm_GetTolOpFromName("POSITION_1"), o.position);
+  EXPECT_EQ(util.Cmm_GetTolOpFromName("CIRCLE_1"), nullptr);
+  EXPECT_EQ(util.GetFeatOpFromDatum("A"), o.plane);
+  EXPECT_EQ(util.GetFeatOpFromDatum("B"), nullptr);
+
+  InspOutputOp* output = nullptr;
+  EXPECT_TRUE(util.Cmm_OutputOpExists("POSITION_1", &output));
+  EXPECT_EQ(output, o.output);
+  EXPECT_FALSE(util.Cmm_OutputOpExists("OUTPUT_1", &output));  // found by its tolerance's name only
+  EXPECT_EQ(output, nullptr);
+
+  std::string first = "stale", second = "stale";
+  EXPECT_TRUE(util.Cmm_GetFeatOpNameFromTolName("POSITION_1", &first, &second));
+  EXPECT_EQ(first, "CIRCLE_1");
+  EXPECT_EQ(second, "PLANE_1");
+  EXPECT_FALSE(util.Cmm_GetFeatOpNameFromTolName("NONE", &first, &second));
+  EXPECT_EQ(first, "");
+  EXPECT_EQ(second, "");
+  EXPECT_EQ(CmmFeatUtil(nullptr).Cmm_GetFeatOpFromName("CIRCLE_1"), nullptr);
+}
+
+TEST_F(InspLibraryTest, LabelsAndToleranceNamesAreUndone) {
+  const UNDO_mark_t mark = UNDO_set_mark("labels");
+  o.circle->SetDisplayLabel(7);
+  o.output->SetToleranceName("POSITION_2");
+  EXPECT_EQ(o.circle->AskDisplayLabel(), 7u);
+  EXPECT_EQ(o.output->AskToleranceName(), "POSITION_2");
+  EXPECT_TRUE(CmmFeatUtil(&setup).Cmm_OutputOpExists("POSITION_2", nullptr));
+  UNDO_undo_to_mark(mark);
+  EXPECT_EQ(o.circle->AskDisplayLabel(), 0u);
+  EXPECT_EQ(o.output->AskToleranceName(), "POSITION_1");
+}
+
+TEST_F(InspLibraryTest, RotaryTablesTurnTheirAxesAndFindThePreviousTableAlignment) {
+  EXPECT_EQ(InspMachUtil::GetRotaryTablePrimaryName(&setup, "RT"), "B");
+  EXPECT_EQ(InspMachUtil::GetRotaryTableSecondaryName(&setup, "RT"), "C");
+  EXPECT_EQ(InspMachUtil::GetRotaryTablePrimaryName(&setup, "OTHER"), "");
+  EXPECT_TRUE(InspMachUtil::RotateRotaryTable(&setup, "B", 90));
+  EXPECT_DOUBLE_EQ(InspMachUtil::AskAxisAngle(&setup, "B"), 90);
+  EXPECT_FALSE(InspMachUtil::RotateRotaryTable(&setup, "Q", 45));
+  EXPECT_DOUBLE_EQ(InspMachUtil::AskAxisAngle(&setup, "Q"), 0);
+
+  EXPECT_EQ(InspAlignOp::GetPrevAlignRtOp(o.table_b, "B"), o.table_a);
+  EXPECT_EQ(InspAlignOp::GetPrevAlignRtOp(o.table_b, "C"), o.table_a);
+  EXPECT_EQ(InspAlignOp::GetPrevAlignRtOp(o.table_a, "B"), nullptr);  // the first on the table
+  EXPECT_EQ(InspAlignOp::GetPrevAlignRtOp(o.table_b, "Q"), nullptr);
+  // Program order decides, not the order the objects were made in.
+  setup.move(o.table_b, CAM_VIEW_PROGRAM, o.alignments, 0);
+  EXPECT_EQ(InspAlignOp::GetPrevAlignRtOp(o.table_b, "B"), nullptr);
+  EXPECT_EQ(InspAlignOp::GetPrevAlignRtOp(o.table_a, "B"), o.table_b);
+
+  EXPECT_FALSE(InspMachUtil::isKimCopy(&setup));
+  InspMachUtil::CreateKimCopy(&setup);
+  EXPECT_TRUE(InspMachUtil::isKimCopy(&setup));
+
+  double origin[3], matrix[9];
+  ASSERT_TRUE(o.align->AskCsys(origin, matrix));
+  EXPECT_DOUBLE_EQ(origin[0], 5);
+  EXPECT_DOUBLE_EQ(matrix[4], 1);
+  EXPECT_FALSE(o.table_a->AskCsys(origin, matrix));
+}
+
+TEST_F(InspLibraryTest, GroupTagsTemplatesProbeAndMethod) {
+  tag_t tags[5];
+  ASSERT_TRUE(InspGetGroupTags(&setup, "TOLERANCES", tags));
+  EXPECT_EQ(tags[0], setup.tag());
+  EXPECT_EQ(tags[1], o.tolerances->GetTag());
+  EXPECT_EQ(tags[2], setup.null_group(CAM_VIEW_METHOD)->GetTag());
+  EXPECT_EQ(tags[3], o.probe->GetTag());
+  EXPECT_EQ(tags[4], setup.null_group(CAM_VIEW_GEOMETRY)->GetTag());
+  ASSERT_TRUE(InspGetGroupTags(&setup, "NO_SUCH_GROUP", tags));
+  EXPECT_EQ(tags[1], setup.program_root()->GetTag());
+  ASSERT_TRUE(InspGetGroupTags(&setup, "INSP_METHOD", tags));  // a method is no program group
+  EXPECT_EQ(tags[1], setup.program_root()->GetTag());
+  EXPECT_FALSE(InspGetGroupTags(nullptr, "FEATURES", tags));
+  EXPECT_EQ(tags[0], 0u);
+
+  host::cam::set_current_probe(&setup, nullptr);
+  EXPECT_EQ(InspGetProbeTag(&setup), 0u);
+  ASSERT_TRUE(InspGetGroupTags(&setup, "FEATURES", tags));
+  EXPECT_EQ(tags[3], setup.null_group(CAM_VIEW_MACHINE)->GetTag());
+
+  EXPECT_STREQ(InspGetTemplateTypeName(), "cmm_inspection");
+  EXPECT_STREQ(InspAskFeatTemplateName(1), "INSP_CIRCLE");
+  EXPECT_STREQ(InspAskFeatTemplateName(10), "INSP_LINE");
+  EXPECT_STREQ(InspAskFeatTemplateName(4), "INSP_FEATURE");
+  EXPECT_EQ(InspGetMethodTag(o.circle), o.method->GetTag());
+  EXPECT_EQ(InspGetMethodTag(o.position), 0u);  // not a feature
+  EXPECT_EQ(InspGetMethodTag(nullptr), 0u);
+}
+
+TEST_F(InspLibraryTest, SensorsUpdateOnPathsOnlyAndFeatureDataAnswersByIndex) {
+  EXPECT_TRUE(InspUpdateSensor(o.path->GetTag()));
+  EXPECT_EQ(o.path->sensor_updates, 1);
+  EXPECT_FALSE(InspUpdateSensor(o.circle->GetTag()));
+  EXPECT_FALSE(InspUpdateSensor(0));
+
+  InspFeatOpData* data = o.circle->AskData();
+  EXPECT_FALSE(data->AskLogical(1723));
+  data->SetLogical(1723, true);
+  data->SetLogical(1723, true);
+  EXPECT_TRUE(data->AskLogical(1723));
+  EXPECT_FALSE(data->AskLogical(12070));
+  data->SetLogical(1723, false);
+  EXPECT_FALSE(data->AskLogical(1723));
+}
+
+TEST_F(InspLibraryTest, TheMachinePartCountsOnlyForASimulationMachine) {
+  KinematicModel* machine = SETUP_ask_initial_kinematics(&setup);
+  ASSERT_NE(machine, nullptr);
+  machine->set_machine_part_loaded(true);
+  EXPECT_FALSE(NCMCT_is_machine_part_loaded(&setup));  // not a simulation machine yet
+  machine->set_for_simulation(true);
+  EXPECT_TRUE(NCMCT_is_machine_part_loaded(&setup));
+  machine->set_machine_part_loaded(false);
+  EXPECT_FALSE(NCMCT_is_machine_part_loaded(&setup));
+  EXPECT_FALSE(NCMCT_is_machine_part_loaded(nullptr));
+}
+
+}  // namespace insp_library_test
