@@ -11,7 +11,7 @@
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host_test.hpp"
-#include "sample_inspection.hpp"
+#include "sample_insp.hpp"
 #include "sample_setup.hpp"
 
 namespace insp_collections_test {

@@ -13,7 +13,7 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host_test.hpp"
-#include "sample_inspection.hpp"
+#include "sample_insp.hpp"
 #include "sample_setup.hpp"
 
 namespace insp_library_test {

@@ -19,7 +19,7 @@
 #include "host/error.hpp"
 #include "host/journal.hpp"
 #include "host_test.hpp"
-#include "sample_inspection.hpp"
+#include "sample_insp.hpp"
 #include "sample_setup.hpp"
 
 namespace insp_output_test {

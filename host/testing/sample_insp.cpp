@@ -1,4 +1,4 @@
-#include "sample_inspection.hpp"
+#include "sample_insp.hpp"
 
 namespace host::testing {
 
