@@ -193,7 +193,7 @@ struct DSS_TEMP_view_spec_s {
 };
 // The view option the user chose for temporary display (the work view by default).
 int DSS_TEMP_ask_current_view_option();
-// The view specification of a view option; an option other than the two
+// The views a view option stands for; an option other than the two
 // above is a usage error.
 DSS_TEMP_view_spec_s DSS_TEMP_get_view_spec_from_opt(int option);
 
