@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,26 @@
 #include "host/geom/part.hpp"
 #include "host/units.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
+#include "navigator/ui_inspont_highlight.hpp"
 
 namespace ZQS::CamUI {
+
+namespace {
+InspHighlightLookups* innermost_lookups = nullptr;
+}  // namespace
+
+InspHighlightLookups::InspHighlightLookups(const SETUP* setup)
+    : setup_(setup), util_(std::make_unique<ZQS::Cam::CmmFeatUtil>(setup)), outer_(innermost_lookups) {
+  innermost_lookups = this;
+}
+
+InspHighlightLookups::~InspHighlightLookups() { innermost_lookups = outer_; }
+
+const ZQS::Cam::CmmFeatUtil* InspHighlightLookups::current(const SETUP* setup) {
+  for (const InspHighlightLookups* scope = innermost_lookups; scope; scope = scope->outer_)
+    if (scope->setup_ == setup) return scope->util_.get();
+  return nullptr;
+}
 
 namespace {
 
@@ -70,6 +89,22 @@ SETUP* setup_of(const PARAM* object) {
   SETUP* setup = CAM_ask_setup_of_object(object);
   return setup ? setup : SETUP_ask_current_setup();
 }
+
+// The look-up of a live InspHighlightLookups of the setup, else one made
+// here and shared by the calls nested in this one.
+class LookUp {
+ public:
+  explicit LookUp(const SETUP* setup) {
+    if (!InspHighlightLookups::current(setup)) scope_.emplace(setup);
+    util_ = InspHighlightLookups::current(setup);
+  }
+  const ZQS::Cam::CmmFeatUtil& operator*() const { return *util_; }
+  const ZQS::Cam::CmmFeatUtil* operator->() const { return util_; }
+
+ private:
+  std::optional<InspHighlightLookups> scope_;
+  const ZQS::Cam::CmmFeatUtil* util_ = nullptr;
+};
 
 // Counts nesting of the feature highlighting, one counter per variant, so a
 // pattern that contains itself stops descending.
@@ -168,10 +203,10 @@ void highlight_features(InspFeatOp* const* features, int count, bool on, int col
       continue;
     }
     if (!guard.may_descend()) continue;
-    const ZQS::Cam::CmmFeatUtil util(setup_of(feature));
+    const LookUp util(setup_of(feature));
     const std::vector<std::string> members = feature->members;
     for (const std::string& name : members) {
-      InspFeatOp* member = util.Cmm_GetFeatOpFromName(name);
+      InspFeatOp* member = util->Cmm_GetFeatOpFromName(name);
       if (member) highlight_features(&member, 1, on, color, depth);
     }
   }
@@ -330,25 +365,25 @@ void InspOntItem::HighlightInspectionFeatures(InspFeatOp* const* features, int c
 
 void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   if (!tolerance) return;
-  const ZQS::Cam::CmmFeatUtil util(setup_of(tolerance));
+  const LookUp util(setup_of(tolerance));
   const std::string name = tolerance->name();
   std::string first_name, second_name;
-  util.Cmm_GetFeatOpNameFromTolName(name, &first_name, &second_name);
-  InspFeatOp* first = util.Cmm_GetFeatOpFromName(first_name);
+  util->Cmm_GetFeatOpNameFromTolName(name, &first_name, &second_name);
+  InspFeatOp* first = util->Cmm_GetFeatOpFromName(first_name);
 
   const int kind = tolerance->AskToleranceType();
   if (kind >= 0 && kind <= 2) {
     highlight_one(first, on);
-    highlight_secondary(find_features(util, {second_name}), on);
+    highlight_secondary(find_features(*util, {second_name}), on);
   } else if (kind == 7) {
-    highlight_one(util.Cmm_GetFeatOpFromName(tolerance->AskFeatureName()), on);
+    highlight_one(util->Cmm_GetFeatOpFromName(tolerance->AskFeatureName()), on);
   } else if ((kind >= 3 && kind <= 6) || (kind >= 8 && kind <= 11)) {
     highlight_one(first, on);
   } else {
     highlight_one(first, on);
     std::vector<InspFeatOp*> datums;
     for (const std::string& datum : tolerance->datums)
-      if (InspFeatOp* feature = util.GetFeatOpFromDatum(datum)) datums.push_back(feature);
+      if (InspFeatOp* feature = util->GetFeatOpFromDatum(datum)) datums.push_back(feature);
     highlight_secondary(datums, on);
   }
   const tag_t own = tolerance->AskToleranceTag();
@@ -367,7 +402,7 @@ void InspOntItem::HighlightInspectionAlignment(InspAlignOp* alignment, bool on, 
     DSS_TEMP_display_coordinate_system(origin, matrix, 1.0, kAxisLabels);
   }
   SETUP* setup = setup_of(alignment);
-  highlight_secondary(find_features(ZQS::Cam::CmmFeatUtil(setup), alignment->features), on);
+  highlight_secondary(find_features(*LookUp(setup), alignment->features), on);
 
   if (alignment->AskKind() != 9 || alignment->rotary_table.empty() || !turn_table) return;
   using ZQS::Cam::InspMachUtil;
@@ -392,10 +427,10 @@ void InspOntItem::HighlightInspectionOperation(PARAM* object, bool on) {
   } else if (kind == "INSP Const") {
     auto* construction = dynamic_cast<InspConstructOp*>(object);
     if (!construction) return;
-    const ZQS::Cam::CmmFeatUtil util(setup_of(construction));
+    const LookUp util(setup_of(construction));
     const ZQS::Cam::InspConstructOpData data = *construction->AskData();
-    if (InspFeatOp* built = util.Cmm_GetFeatOpFromName(data.feature_name)) highlight_one(built, on);
-    highlight_secondary(find_features(util, data.feature_names), on);
+    if (InspFeatOp* built = util->Cmm_GetFeatOpFromName(data.feature_name)) highlight_one(built, on);
+    highlight_secondary(find_features(*util, data.feature_names), on);
     if (data.kind == 14)
       ShowHelperCurvePointsFromEvents(construction, on, unit_sizes().pipe_radius, DISPLAY_ask_attention_color());
   }

@@ -20,6 +20,7 @@
 #include "host/units.hpp"
 #include "host_test.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
+#include "navigator/ui_inspont_highlight.hpp"
 #include "sample_insp.hpp"
 #include "sample_setup.hpp"
 
@@ -420,6 +421,30 @@ TEST_F(InspHighlightTest, OtherObjectsAreLeftAlone) {
     InspOntItem::HighlightInspectionOperation(object, true);
   EXPECT_TRUE(host::geom::temp_displays().empty());
   EXPECT_TRUE(host::geom::display_log().empty());
+}
+
+TEST_F(InspHighlightTest, AScopeSharesOneIndexOfItsSetupAcrossHighlights) {
+  using ZQS::CamUI::InspHighlightLookups;
+  InspFeatOp* pattern = make_feature("LATE_PATTERN", 5);
+  pattern->members = {"LATE_POINT"};
+  InspFeatOp* point = nullptr;
+  {
+    const InspHighlightLookups scope(&setup);
+    const auto* outer = InspHighlightLookups::current(&setup);
+    EXPECT_NE(outer, nullptr);
+    EXPECT_EQ(InspHighlightLookups::current(nullptr), nullptr);  // another setup's look-ups are its own
+    {
+      const InspHighlightLookups inner(&setup);
+      EXPECT_NE(InspHighlightLookups::current(&setup), outer);
+    }
+    EXPECT_EQ(InspHighlightLookups::current(&setup), outer);
+    point = make_feature("LATE_POINT", 2);
+    InspOntItem::HighlightInspectionFeatures(&pattern, 1, true);
+    EXPECT_EQ(point->AskDisplayLabel(), 0u);  // made after the scope's index
+  }
+  EXPECT_EQ(InspHighlightLookups::current(&setup), nullptr);
+  InspOntItem::HighlightInspectionFeatures(&pattern, 1, true);
+  EXPECT_NE(point->AskDisplayLabel(), 0u);
 }
 
 // ---------------------------------------------------------------------------
