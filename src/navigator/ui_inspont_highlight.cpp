@@ -72,10 +72,6 @@ const UnitSizes& unit_sizes() {
 
 double squared_length(const double v[3]) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 
-DSS_TEMP_view_spec_s current_view() {
-  return DSS_TEMP_get_view_spec_from_opt(DSS_TEMP_ask_current_view_option());
-}
-
 DSS_TEMP_attrib_s work_view_attrib(int color) { return {DSS_TEMP_VIEW_WORK, color, 1, 0}; }
 
 int secondary_color() { return PMAN_ask_int("ZQ_SecondarySelectionColor"); }
@@ -142,7 +138,7 @@ class OpenLabel {
 void delete_display(ZQS::Cam::InspOperation* object) {
   const unsigned int label = object->AskDisplayLabel();
   if (label == 0) return;
-  DSS_TEMP_delete_by_label(current_view(), static_cast<int>(label), true);
+  DSS_TEMP_delete_by_label({DSS_TEMP_ask_current_view_option()}, static_cast<int>(label), true);
   object->SetDisplayLabel(0);
 }
 
@@ -226,7 +222,7 @@ void highlight_secondary(std::vector<InspFeatOp*> features, bool on) {
   InspOntItem::HighlightInspectionFeatures(features.data(), static_cast<int>(features.size()), on, true, 0);
 }
 
-void draw_piece(const host::geom::Vec3& start, const host::geom::Vec3& end, double radius, int color) {
+void draw_segment(const host::geom::Vec3& start, const host::geom::Vec3& end, double radius, int color) {
   const double step[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
   double length = 0.0;
   double unit[3];
@@ -267,7 +263,8 @@ void InspOntItem::DisplayCircleByParams(const double center[3], const double nor
   x.to(matrix);
   y.to(matrix + 3);
   z.to(matrix + 6);
-  DSS_TEMP_display_arc(current_view(), color, center, matrix, radius, 0.0, 2.0 * std::numbers::pi);
+  DSS_TEMP_display_arc({DSS_TEMP_ask_current_view_option()}, color, center, matrix, radius, 0.0,
+                       2.0 * std::numbers::pi);
 }
 
 void InspOntItem::DisplaySphereByParams(const double center[3], double radius, int color) {
@@ -279,7 +276,8 @@ namespace {
 void display_pipe(const double point[3], const double direction[3], double start_radius, double end_radius,
                   double length, int color) {
   if (squared_length(direction) <= kDirectionTolerance) return;
-  DSS_TEMP_display_linear_pipe(current_view(), 3, color, point, direction, length, start_radius, end_radius);
+  DSS_TEMP_display_linear_pipe({DSS_TEMP_ask_current_view_option()}, 3, color, point, direction, length,
+                               start_radius, end_radius);
 }
 }  // namespace
 
@@ -437,12 +435,12 @@ void InspOntItem::HighlightInspectionOperation(PARAM* object, bool on) {
 }
 
 // Draws the helper polylines of an extracted feature as pipes, one per
-// straight piece: a point extends the piece while its step keeps within
-// the bend cosine of the piece's direction. At a bend the piece so far is
+// straight segment: a point extends the segment while its step keeps within
+// the bend cosine of the segment's direction. At a bend the segment so far is
 // drawn and a new one starts at its last point with the bending step as its
-// own first step; the piece still being extended when the polyline ends is
+// own first step; the segment still being extended when the polyline ends is
 // drawn too. Steps reaching a coordinate of 1e19 or more are skipped, and
-// repeated points do not bend the piece.
+// repeated points do not bend the segment.
 void InspOntItem::ShowHelperCurvePointsFromEvents(InspConstructOp* construction, bool on, double radius, int color) {
   if (!on || !construction) return;
   const CAM_tool_path* path = OPR_ask_tool_path(construction);
@@ -451,14 +449,14 @@ void InspOntItem::ShowHelperCurvePointsFromEvents(InspConstructOp* construction,
   bool in_polyline = false;
   bool has_point = false;
   bool has_direction = false;
-  Vec3 start, end, previous, direction;  // the piece from start to end; the last point seen
+  Vec3 start, end, previous, direction;  // the segment from start to end; the last point seen
   for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
     if (event->kind != PATH_EVENT_HELPER) continue;
     if (event->number == ZQS::Cam::InspHelperStart) {
       in_polyline = true;
       has_point = has_direction = false;
     } else if (event->number == ZQS::Cam::InspHelperEnd) {
-      if (in_polyline && has_point) draw_piece(start, end, radius, color);
+      if (in_polyline && has_point) draw_segment(start, end, radius, color);
       in_polyline = has_point = has_direction = false;
     } else if (event->number == ZQS::Cam::InspHelperPoint && in_polyline) {
       const Vec3 point = event->end;
@@ -485,7 +483,7 @@ void InspOntItem::ShowHelperCurvePointsFromEvents(InspConstructOp* construction,
         has_direction = true;
       }
       if (host::geom::dot(direction, step) <= kBendCosine) {
-        draw_piece(start, end, radius, color);
+        draw_segment(start, end, radius, color);
         start = from;
         direction = step;
       }

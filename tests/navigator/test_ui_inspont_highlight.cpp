@@ -317,7 +317,8 @@ TEST_F(InspHighlightTest, ConeInAnInchPartUsesTheInchSizes) {
     double length, start, end;
   };
   const Row rows[] = {
-      {true, PART_UNITS_INCH, 1.968503937007874, 0.003937007874015748, 1.968503937007874 * std::tan(std::numbers::pi / 4)},
+      {true, PART_UNITS_INCH, 1.968503937007874, 0.003937007874015748,
+       1.968503937007874 * std::tan(std::numbers::pi / 4)},
       {true, PART_UNITS_MM, 50, 0.1, 50 * std::tan(std::numbers::pi / 4)},
       {false, PART_UNITS_INCH, 50, 0.1, 50 * std::tan(std::numbers::pi / 4)},
   };
@@ -413,6 +414,19 @@ TEST_F(InspHighlightTest, RotateTableAlignmentTurnsTheTableAndBackToZero) {
   o.table_a->kind = 8;
   InspOntItem::HighlightInspectionOperation(o.table_a, true);
   EXPECT_EQ(InspMachUtil::AskAxisAngle(&setup, "B"), 0);
+  EXPECT_TRUE(of_kind(TempDisplay::Kind::CoordinateSystem).empty());  // no coordinate system of its own
+
+  // A table without a primary axis turns its secondary one.
+  host::cam::add_rotary_table(&setup, "TILT", "", "A");
+  auto* tilt = static_cast<ZQS::Cam::InspAlignOp*>(setup.create_operation(
+      ZQS::Cam::InspAlignOpClassId, "TILT_1", o.alignments, nullptr, nullptr, nullptr));
+  tilt->kind = 9;
+  tilt->rotary_table = "TILT";
+  tilt->angle = 45;
+  InspOntItem::HighlightInspectionOperation(tilt, true);
+  EXPECT_EQ(InspMachUtil::AskAxisAngle(&setup, "A"), 45);
+  InspOntItem::HighlightInspectionOperation(tilt, false);
+  EXPECT_EQ(InspMachUtil::AskAxisAngle(&setup, "A"), 0);
 }
 
 TEST_F(InspHighlightTest, OtherObjectsAreLeftAlone) {
@@ -476,31 +490,32 @@ constexpr int E = ZQS::Cam::InspHelperEnd;
 
 }  // namespace
 
-TEST_F(InspHighlightTest, HelperCurveDrawsOnePipePerStraightPieceIncludingTheLast) {
-  struct Piece {
+TEST_F(InspHighlightTest, HelperCurveDrawsOnePipePerStraightSegmentIncludingTheLast) {
+  struct Segment {
     Vec3 start;
     double length;
   };
   struct Row {
     const char* what;
     std::vector<HelperStep> steps;
-    std::vector<Piece> pieces;
+    std::vector<Segment> segments;
   };
   const Row rows[] = {
       {"straight", {{S, {}}, {P, {0, 0, 0}}, {P, {1, 0, 0}}, {P, {3, 0, 0}}, {E, {}}}, {{{0, 0, 0}, 3}}},
-      {"slight turns stay one piece",
+      {"slight turns stay one segment",
        {{S, {}}, {P, {0, 0, 0}}, {P, {10, 0, 0}}, {P, {20, 1, 0}}, {E, {}}},
        {{{0, 0, 0}, std::sqrt(401.0)}}},
       {"one bend",
        {{S, {}}, {P, {0, 0, 0}}, {P, {2, 0, 0}}, {P, {2, 5, 0}}, {E, {}}},
        {{{0, 0, 0}, 2}, {{2, 0, 0}, 5}}},
-      {"the new piece starts with its own step",
+      {"the new segment starts with its own step",
        {{S, {}}, {P, {0, 0, 0}}, {P, {1, 0, 0}}, {P, {1, 1, 0}}, {P, {1, 3, 0}}, {P, {2, 3, 0}}, {E, {}}},
        {{{0, 0, 0}, 1}, {{1, 0, 0}, 3}, {{1, 3, 0}, 1}}},
       {"far points skipped",
        {{S, {}}, {P, {0, 0, 0}}, {P, {1, 0, 0}}, {P, {1e19, 0, 0}}, {P, {2, 0, 0}}, {P, {3, 0, 0}}, {E, {}}},
        {{{0, 0, 0}, 3}}},
-      {"a repeated point does not bend", {{S, {}}, {P, {0, 0, 0}}, {P, {1, 0, 0}}, {P, {1, 0, 0}}, {P, {4, 0, 0}}, {E, {}}},
+      {"a repeated point does not bend",
+       {{S, {}}, {P, {0, 0, 0}}, {P, {1, 0, 0}}, {P, {1, 0, 0}}, {P, {4, 0, 0}}, {E, {}}},
        {{{0, 0, 0}, 4}}},
       {"a single point draws nothing", {{S, {}}, {P, {5, 5, 5}}, {E, {}}}, {}},
       {"points outside a polyline are ignored", {{P, {0, 0, 0}}, {P, {9, 0, 0}}, {E, {}}}, {}},
@@ -513,10 +528,10 @@ TEST_F(InspHighlightTest, HelperCurveDrawsOnePipePerStraightPieceIncludingTheLas
     OPR_set_tool_path(o.extract, helper_path(row.steps));
     InspOntItem::ShowHelperCurvePointsFromEvents(o.extract, true, 0.25, 8);
     const auto pipes = of_kind(TempDisplay::Kind::Pipe);
-    ASSERT_EQ(pipes.size(), row.pieces.size()) << row.what;
+    ASSERT_EQ(pipes.size(), row.segments.size()) << row.what;
     for (std::size_t i = 0; i < pipes.size(); ++i) {
-      EXPECT_NEAR(host::geom::distance2(pipes[i].points[0], row.pieces[i].start), 0, 1e-20) << row.what << " " << i;
-      EXPECT_DOUBLE_EQ(pipes[i].length, row.pieces[i].length) << row.what << " " << i;
+      EXPECT_NEAR(host::geom::distance2(pipes[i].points[0], row.segments[i].start), 0, 1e-20) << row.what << " " << i;
+      EXPECT_DOUBLE_EQ(pipes[i].length, row.segments[i].length) << row.what << " " << i;
       EXPECT_EQ(pipes[i].radius, 0.25);
       EXPECT_EQ(pipes[i].color, 8);
       EXPECT_EQ(pipes[i].label, 0);
