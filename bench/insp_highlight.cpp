@@ -1,0 +1,109 @@
+// Pointing out inspection objects: selecting and deselecting many tolerances
+// in one run of highlights shares one name index, so the work grows linearly
+// with the rows; the helper-curve walk of an extracted feature visits each
+// event once (up to 10^6 events).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/cam/insp_util.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/context.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
+#include "host/toolkit/scripted_driver.hpp"
+#include "navigator/CamUI_InspOnt.hpp"
+#include "navigator/ui_inspont_highlight.hpp"
+#include "sample_insp.hpp"
+#include "sample_setup.hpp"
+
+namespace {
+
+using ZQS::Cam::InspFeatOp;
+using ZQS::Cam::InspTolOp;
+using ZQS::CamUI::InspOntItem;
+
+struct InspSession {
+  InspSession() : host(quiet(ui)) {}
+  static host::ScriptedDriver& quiet(host::ScriptedDriver& driver) {
+    driver.setRecording(false);
+    return driver;
+  }
+  host::ScriptedDriver ui;
+  host::ScopedHost host;
+  host::testing::SampleSession sample;
+  SETUP& setup = sample.setup();
+  host::testing::InspectionObjects o = host::testing::build_inspection_setup(setup);
+};
+
+// `count` position tolerances, each between a circle on an edge and a plane on a face.
+std::vector<InspTolOp*> tolerances(InspSession& s, int count) {
+  std::vector<InspTolOp*> made;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    auto* circle = static_cast<InspFeatOp*>(s.setup.create_operation(
+        ZQS::Cam::InspFeatOpClassId, ("C" + n).c_str(), s.o.features, s.o.method, nullptr, nullptr));
+    circle->kind = 1;
+    circle->geometry = {host::geom::create_arc({0, 0, 0}, 5, 0, 1)};
+    auto* plane = static_cast<InspFeatOp*>(s.setup.create_operation(
+        ZQS::Cam::InspFeatOpClassId, ("P" + n).c_str(), s.o.features, s.o.method, nullptr, nullptr));
+    plane->kind = 9;
+    plane->geometry = {host::geom::create_line({0, 0, 0}, {1, 0, 0})};
+    auto* tolerance = static_cast<InspTolOp*>(s.setup.create_operation(
+        ZQS::Cam::InspTolOpClassId, ("T" + n).c_str(), s.o.tolerances, nullptr, nullptr, nullptr));
+    tolerance->type = 1;
+    tolerance->feature_names = {"C" + n, "P" + n};
+    made.push_back(tolerance);
+  }
+  return made;
+}
+
+void BM_SelectTolerancesWithHighlighting(benchmark::State& state) {
+  InspSession s;
+  const std::vector<InspTolOp*> rows = tolerances(s, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const ZQS::CamUI::InspHighlightLookups lookups(&s.setup);
+    for (InspTolOp* row : rows) InspOntItem::HighlightInspectionOperation(row, true);
+    for (InspTolOp* row : rows) InspOntItem::HighlightInspectionOperation(row, false);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SelectTolerancesWithHighlighting)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity(benchmark::oN);
+
+// A helper polyline of `events` points turning every 100 points.
+std::unique_ptr<CAM_tool_path> helper_path(std::int64_t events) {
+  auto path = std::make_unique<CAM_tool_path>();
+  auto add = [&](int code, host::geom::Vec3 point) {
+    PATH_event_s e;
+    e.kind = PATH_EVENT_HELPER;
+    e.number = code;
+    e.end = point;
+    path->append(e);
+  };
+  add(ZQS::Cam::InspHelperStart, {});
+  for (std::int64_t i = 0; i < events; ++i) {
+    const double leg = static_cast<double>(i / 100);
+    const double along = static_cast<double>(i % 100);
+    add(ZQS::Cam::InspHelperPoint, (i / 100) % 2 ? host::geom::Vec3{leg, along, 0} : host::geom::Vec3{along, leg, 0});
+  }
+  add(ZQS::Cam::InspHelperEnd, {});
+  return path;
+}
+
+void BM_HelperCurveWalk(benchmark::State& state) {
+  InspSession s;
+  OPR_set_tool_path(s.o.extract, helper_path(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    DSS_TEMP_erase_temp_display();
+    state.ResumeTiming();
+    InspOntItem::ShowHelperCurvePointsFromEvents(s.o.extract, true, 0.5, 6);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HelperCurveWalk)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
+
+}  // namespace
