@@ -29,6 +29,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/cam/undo.hpp"
 #include "host/env.hpp"
+#include "host/error.hpp"
 #include "host/journal.hpp"
 #include "host/uifw.hpp"
 #include "navigator/ui_inspont_commands.hpp"
@@ -59,6 +60,9 @@ dialog = ZQS::CamUI::InspectionAlign
 dialog = ZQS::CamUI::InspectionMisc
 [InspSensorOp INSP_SENSOR]
 dialog = ZQS::CamUI::InspectionSensor
+[InspFeatOp INSP_POINT]
+[InspMiscOp INSP_SPHERE]
+dialog = ZQS::CamUI::InspectionMisc
 )";
 
 bool has_mark(const std::string& name) {
@@ -177,6 +181,18 @@ TEST_F(InspCommandsTest, CancelLeavesNoObjectAndNoMark) {
     EXPECT_EQ(names_in(o.*row.group), before);
     EXPECT_TRUE(host::undo_marks().empty());
   }
+}
+
+TEST_F(InspCommandsTest, ObjectWithoutDialogOrOfAnotherClassIsTakenBack) {
+  // Points have no dialog; spheres come out as CMM commands.
+  for (const int type : {2, 3}) {
+    SCOPED_TRACE(type);
+    const std::vector<std::string> features = names_in(o.features);
+    UI_INSPONT_create_feature(type);
+    EXPECT_EQ(names_in(o.features), features);
+    EXPECT_TRUE(host::undo_marks().empty());
+  }
+  EXPECT_TRUE(ui.builders().empty());
 }
 
 TEST_F(InspCommandsTest, NewObjectsTakeTheirFeatureKindAndTypeBeforeTheDialog) {
@@ -341,6 +357,102 @@ TEST_F(InspCommandsTest, SetupFileIsRefusedForAPlantedLinkOrALoginThatIsNoFileNa
 }
 
 // ---- multi-feature paths and collision avoidance --------------------------------
+
+TEST_F(InspCommandsTest, NewFeatureIsTheOnlySelectedRow) {
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.circle, o.point});
+  ui.builder(true);
+  UI_INSPONT_create_feature(1);
+  host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+  ASSERT_EQ(selected->count, 1);
+  EXPECT_EQ(static_cast<PARAM*>(selected->first->app_data), last_member(o.features));
+}
+
+TEST_F(InspCommandsTest, MultiFeaturePathsGetTheSelectedFeaturesInTheirOwnStep) {
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.circle, o.path, o.point});
+    std::vector<std::string> features;
+    tag_t builder = 0;
+    ui.builder(ok, [&](ZQS::OM::Object* data) {
+      auto* b = dynamic_cast<ZQS::CamBuilder::InspectionCreatePathsBuilder*>(data);
+      ASSERT_NE(b, nullptr);
+      features = b->features;
+      builder = b->GetTag();
+    });
+    UI_INSPONT_create_paths(o.circle);
+    EXPECT_THAT(features, ElementsAre("CIRCLE_1", "POINT_1"));
+    EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::InspectionCreatePaths");
+    EXPECT_EQ(OM_ask_object_of_tag(builder), nullptr) << "the builder goes with its dialog";
+    EXPECT_EQ(has_mark("Create Multi-Feature Paths"), ok);
+    UNDO_ZQ_delete_all_marks();
+  }
+  // A tolerance is no feature to start from: the library's code is raised.
+  try {
+    UI_INSPONT_create_paths(o.position);
+    ADD_FAILURE() << "no error raised";
+  } catch (const host::Error& error) {
+    EXPECT_EQ(error.code(), INSP_kNoFeature);
+    EXPECT_THAT(error.message(), HasSubstr("Create InspectionCreatePathsBuilder failed"));
+  }
+}
+
+TEST_F(InspCommandsTest, CollisionAvoidanceTakesPathsAndMoveCommandsOfTheProgramView) {
+  ZQS::Cam::KinematicModel* machine = SETUP_ask_initial_kinematics(&setup());
+  ASSERT_NE(machine, nullptr);
+  machine->set_for_simulation(true);
+  machine->set_machine_part_loaded(true);
+  const std::string no_path =
+      "There must be at least one path operation node selected in the Program View of the Inspection Operation "
+      "Navigator Tree to use this function.";
+
+  struct Case {
+    const char* what;
+    int view;
+    std::vector<PARAM*> selected;
+  };
+  const Case warned[] = {
+      {"paths selected in the method view", UI_ONT_MACHINING_METHOD_VIEW, {o.path}},
+      {"a CMM command without a path", UI_ONT_PROGRAM_ORDER_VIEW, {o.command}},
+      {"nothing selected", UI_ONT_PROGRAM_ORDER_VIEW, {}},
+  };
+  for (const Case& c : warned) {
+    SCOPED_TRACE(c.what);
+    UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(c.view));
+    ont->view = c.view;
+    UI_ONT__deselect_all_nodes(ont);
+    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    for (PARAM* object : c.selected) RING_append(ring.get(), RING_KIND_OBJECT, object);
+    if (!c.selected.empty()) ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0);
+    const auto before = ui.messages().size();
+    UI_INSPONT_collision_avoidance();
+    ASSERT_EQ(ui.messages().size(), before + 1);
+    EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{no_path});
+  }
+  EXPECT_TRUE(ui.builders().empty());
+
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, o.command, o.circle});
+  std::vector<std::string> operations;
+  ui.builder(true, [&](ZQS::OM::Object* data) {
+    auto* b = dynamic_cast<ZQS::CamBuilder::InspectionCollisionAvoidanceBuilder*>(data);
+    ASSERT_NE(b, nullptr);
+    operations = b->operations;
+  });
+  UI_INSPONT_collision_avoidance();
+  EXPECT_THAT(operations, ::testing::UnorderedElementsAre("PATH_1", "CMM_1"));
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::InspectionCollisionAvoidance");
+  EXPECT_TRUE(ui.builders()[0].create);
+  EXPECT_TRUE(host::undo_marks().empty()) << "no undo step of its own";
+}
+
+TEST_F(InspCommandsTest, LinkToManufacturingInformationOpensItsDialogWithoutAnObject) {
+  ui.builder(true);
+  UI_INSPONT_link_to_pmi();
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::InspectionLinkPmi");
+  EXPECT_TRUE(ui.builders()[0].create);
+  EXPECT_TRUE(host::undo_marks().empty());
+}
 
 TEST_F(InspCommandsTest, CommandsWarnWithoutTheirFeatureMachineOrProgramView) {
   UI_INSPONT_create_paths(nullptr);
