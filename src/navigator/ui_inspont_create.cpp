@@ -190,8 +190,14 @@ void create(Kind kind, int type, PARAM* feature) {
   const std::string name = default_name(row, type);
   const std::string subtype = row.subtype ? row.subtype : name;
   tag_t made = 0;
-  UI_INSPONT__create_operation(tags[0], tags[1], tags[2], tags[3], tags[4], InspGetTemplateTypeName(),
-                               subtype.c_str(), false, name.c_str(), &made);
+  try {
+    UI_INSPONT__create_operation(tags[0], tags[1], tags[2], tags[3], tags[4], InspGetTemplateTypeName(),
+                                 subtype.c_str(), false, name.c_str(), &made);
+  } catch (...) {
+    // A refused creation made nothing: its mark would only be an empty step.
+    UI_SESSION_delete_undo_mark(mark, nullptr, false);
+    throw;
+  }
   PARAM* object = made ? CSO_ask_object_of_tag(made) : nullptr;
   if (!object) {
     UI_SESSION_delete_undo_mark(mark, nullptr, false);

@@ -115,13 +115,14 @@ void UI_INSPONT_setup_inspection_ops(UI_ONT_s* ont, char** path) {
         if (is_inspection_path(op) && std::find(chosen.begin(), chosen.end(), op) == chosen.end()) continue;
         tags.push_back(op->GetTag());
       }
-      if (tags.empty()) return;
     } else {
       const ui_inspont::SelectedRing nodes(UI_ONT_ask_selected_nodes(ont));
       for (PARAM* object : ui_inspont::objects_of(nodes.get()))
         if (object) tags.push_back(object->GetTag());
     }
   }
+  // Nothing selected at all: no set-up to write.
+  if (tags.empty()) return;
 
   const std::string user = MACH_ask_username();
   if (!is_plain_file_name(user)) {

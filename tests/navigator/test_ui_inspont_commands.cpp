@@ -192,6 +192,9 @@ TEST_F(InspCommandsTest, ObjectWithoutDialogOrOfAnotherClassIsTakenBack) {
     EXPECT_EQ(names_in(o.features), features);
     EXPECT_TRUE(host::undo_marks().empty());
   }
+  // Patterns have no template: the refusal is raised and leaves no mark.
+  EXPECT_THROW(UI_INSPONT_create_feature(5), host::Error);
+  EXPECT_TRUE(host::undo_marks().empty());
   EXPECT_TRUE(ui.builders().empty());
 }
 
@@ -331,11 +334,15 @@ TEST_F(InspCommandsTest, SetupFileHoldsOtherOperationsAndOnlyTheSelectedPathInIt
 }
 
 TEST_F(InspCommandsTest, SetupFileIsRefusedForAPlantedLinkOrALoginThatIsNoFileName) {
+  char* path = nullptr;
+  UI_INSPONT_setup_inspection_ops(ont, &path);
+  EXPECT_EQ(path, nullptr) << "nothing selected, nothing written";
+  EXPECT_FALSE(fs::exists(dir / "inspector-inspection"));
+
   select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path});
   // Another user planted a link where the user's directory goes.
   fs::create_directories(dir / "elsewhere");
   fs::create_directory_symlink(dir / "elsewhere", dir / "inspector-inspection");
-  char* path = nullptr;
   UI_INSPONT_setup_inspection_ops(ont, &path);
   EXPECT_EQ(path, nullptr);
   EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
