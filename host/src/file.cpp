@@ -1,6 +1,7 @@
 #include "host/file.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,4 +217,29 @@ int CAM_find_file(const char* name, bool messages, std::string* path) {
   }
   if (messages) ERROR_note(__FILE__, __LINE__, std::string("CAM file search: ") + name + " not found");
   return CAM_FILE_NOT_FOUND;
+}
+
+std::string CFI_ask_temporary_directory() { return host::temp_base().string(); }
+
+int CFI_make_user_directory(const char* path) {
+  if (!path || !*path) return CFI_ERROR_NOT_PRIVATE;
+  if (::mkdir(path, S_IRWXU) != 0 && errno != EEXIST) return CFI_ERROR_NOT_PRIVATE;
+  // Whether made now or found, it must be a real directory of this user;
+  // lstat so that a planted link is seen as a link.
+  struct stat st {};
+  if (::lstat(path, &st) != 0) return CFI_ERROR_NOT_PRIVATE;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return CFI_ERROR_NOT_PRIVATE;
+  if ((st.st_mode & 07777) != S_IRWXU && ::chmod(path, S_IRWXU) != 0) return CFI_ERROR_NOT_PRIVATE;
+  return 0;
+}
+
+std::string MACH_ask_username() {
+  for (const char* name : {"USER", "LOGNAME"}) {
+    std::optional<std::string> value = host::has_context() ? host::env_get(name) : std::nullopt;
+    if (!host::has_context())
+      if (const char* raw = std::getenv(name)) value = raw;
+    if (value && !value->empty()) return *value;
+  }
+  if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_name) return account->pw_name;
+  return {};
 }

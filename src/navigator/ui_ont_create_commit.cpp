@@ -26,6 +26,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_inspont_session.hpp"
+#include "navigator/ui_inspont_commands.hpp"
 #include "navigator/ui_ont_create_journal.hpp"
 #include "navigator/ui_ont_create_operation.hpp"
 #include "navigator/ui_ont_create_snapshot.hpp"
@@ -182,7 +183,7 @@ tag_t make_object(const UI_ONT_creation_state_s* state, const UI_SETUP_creation_
   }
   if (data->class_id == CAM_CLASS_OPR) {
     const auto create = ZQS::Cam::InspectionApplication::IsInspectionApplication()
-                            ? UI_ONT__create_inspection_operation
+                            ? UI_INSPONT__create_operation
                             : UI_ONT__create_operation;
     create(setup, parent, tag_of(data->method), tag_of(data->tool), tag_of(data->geometry), template_name, subtype,
            name_is_default, data->name, &made);

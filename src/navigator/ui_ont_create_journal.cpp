@@ -36,11 +36,3 @@ void UI_ONT__create_feature_geometry_group(tag_t setup, tag_t parent, int count,
 ZQS::JAM::GroupCollectionBase& UI_ONT__group_collection(const char* name) {
   return journalled<ZQS::JAM::GroupCollectionBase>(name);
 }
-
-void UI_ONT__create_inspection_operation(tag_t setup, tag_t program, tag_t method, tag_t tool, tag_t geometry,
-                                         const char* template_name, const char* subtype_name, bool name_is_default,
-                                         const char* name, tag_t* new_tag) {
-  journalled<ZQS::JAM::OperationCollectionBase>("CAM.InspectionOperationCollection")
-      .CreateOperation(setup, program, method, tool, geometry, template_name, subtype_name, name_is_default, name,
-                       new_tag);
-}

@@ -25,8 +25,3 @@ void UI_ONT__create_feature_geometry_group(tag_t setup, tag_t parent, int count,
 // The journalled group collection of that name ("CAM.NCGroupCollection",
 // "CAM.InspectionGroupCollection"); an internal error when it is not offered.
 ZQS::JAM::GroupCollectionBase& UI_ONT__group_collection(const char* name);
-// Method 2 of "CAM.InspectionOperationCollection", with the arguments of
-// UI_ONT__create_operation.
-void UI_ONT__create_inspection_operation(tag_t setup, tag_t program, tag_t method, tag_t tool, tag_t geometry,
-                                         const char* template_name, const char* subtype_name, bool name_is_default,
-                                         const char* name, tag_t* new_tag);

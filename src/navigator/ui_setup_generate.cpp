@@ -4,6 +4,7 @@
 #include "navigator/ui_setup_generate.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/event_loop.hpp"
+#include "navigator/ui_inspont_commands.hpp"
 #include "navigator/ui_inspont_session.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
 
@@ -128,22 +130,19 @@ void watch_background(const std::vector<PARAM*>& objects) {
 
 // ---- foreground ------------------------------------------------------------------
 
-// The inspection application generates its inspection path operations: the
-// operations of the ring.
-std::vector<tag_t> inspection_path_operations(const std::vector<PARAM*>& objects) {
-  std::vector<tag_t> tags;
-  for (PARAM* object : objects)
-    if (OPR_is_operation(object)) tags.push_back(object->GetTag());
-  return tags;
-}
-
-void generate_in_foreground(tag_t setup, const std::vector<PARAM*>& objects, const std::vector<tag_t>& tags,
-                            const bool& keep) {
+void generate_in_foreground(UI_ONT_s* ont, tag_t setup, const std::vector<tag_t>& tags, const bool& keep) {
   UI_SESSION_set_undo_mark(kVisibleMark, kMarkName);
   if (ZQS::Cam::InspectionApplication::IsInspectionApplication()) {
-    const std::vector<tag_t> paths = inspection_path_operations(objects);
-    if (!paths.empty())
-      setup_interface("CAM.InspectionSetup").Generate(setup, static_cast<int>(paths.size()), paths.data());
+    // The inspection application generates the selected operations but its
+    // locked paths, then brings the sensors of the paths up to date.
+    int count = 0;
+    unsigned* paths = nullptr;
+    UI_INSPONT_update_path_ops(ont, &count, &paths);
+    const std::unique_ptr<unsigned, decltype(&std::free)> owned(paths, &std::free);
+    if (count > 0) {
+      setup_interface("CAM.InspectionSetup").Generate(setup, count, paths);
+      UI_INSPONT_update_sensor_ops(ont);
+    }
   } else {
     setup_interface("CAM.CAMSetup").Generate(setup, static_cast<int>(tags.size()), tags.data());
   }
@@ -194,7 +193,7 @@ int UI_SETUP_generate_objects(UI_ONT_s* ont, RING_header_s* ring, bool backgroun
     setup_interface("CAM.CAMSetup").BackgroundGenerate(setup_tag, static_cast<int>(tags.size()), tags.data());
     watch_background(objects);
   } else {
-    generate_in_foreground(setup_tag, objects, tags, keep);
+    generate_in_foreground(ont, setup_tag, tags, keep);
   }
   return 1;
 }

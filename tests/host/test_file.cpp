@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -125,3 +126,53 @@ TEST(PrivateDirectory, ScratchDirectoriesAreUniqueAndOwnerOnly) {
 }
 
 }  // namespace
+
+TEST_F(FileTest, UserDirectoryIsTheUsersOwnOrRefused) {
+  ScratchDir base;
+  const fs::path made = base.path() / "made";
+  ASSERT_EQ(CFI_make_user_directory(made.c_str()), 0);
+  EXPECT_EQ(mode_of(made), 0700u);
+
+  // An existing directory of the user is taken and narrowed to the owner.
+  const fs::path wide = base.path() / "wide";
+  fs::create_directory(wide);
+  fs::permissions(wide, fs::perms::all);
+  ASSERT_EQ(CFI_make_user_directory(wide.c_str()), 0);
+  EXPECT_EQ(mode_of(wide), 0700u);
+
+  // A link (even to a directory of the user's) and a plain file are refused untouched.
+  const fs::path target = base.path() / "target";
+  fs::create_directory(target);
+  fs::permissions(target, fs::perms::owner_all | fs::perms::group_all);
+  const fs::path link = base.path() / "link";
+  fs::create_directory_symlink(target, link);
+  const fs::path file = base.path() / "file";
+  std::ofstream(file) << "x";
+  for (const fs::path& refused : {link, file}) {
+    SCOPED_TRACE(refused.filename().string());
+    EXPECT_EQ(CFI_make_user_directory(refused.c_str()), CFI_ERROR_NOT_PRIVATE);
+  }
+  EXPECT_EQ(mode_of(target), 0770u);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(CFI_make_user_directory(""), CFI_ERROR_NOT_PRIVATE);
+  EXPECT_EQ(CFI_make_user_directory((base.path() / "no" / "parent").c_str()), CFI_ERROR_NOT_PRIVATE);
+}
+
+TEST_F(FileTest, LoginNameComesFromUserThenLognameAndTemporaryDirectoryFromTmpdir) {
+  {
+    host::ScopedEnv user("USER", std::string("alice"));
+    host::ScopedEnv logname("LOGNAME", std::string("bob"));
+    EXPECT_EQ(MACH_ask_username(), "alice");
+  }
+  {
+    host::ScopedEnv user("USER", std::nullopt);
+    host::ScopedEnv logname("LOGNAME", std::string("bob"));
+    EXPECT_EQ(MACH_ask_username(), "bob");
+  }
+  {
+    host::ScopedEnv tmpdir("TMPDIR", std::string("/some/where"));
+    EXPECT_EQ(CFI_ask_temporary_directory(), "/some/where");
+  }
+  host::ScopedEnv tmpdir("TMPDIR", std::string("relative"));
+  EXPECT_EQ(CFI_ask_temporary_directory(), "/tmp");
+}

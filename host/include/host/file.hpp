@@ -58,3 +58,20 @@ int CFI_add_extension(char* path, int path_size, int type);
 // found is also noted in the host's log.
 constexpr int CAM_FILE_NOT_FOUND = 1560006;
 int CAM_find_file(const char* name, bool messages, std::string* path);
+
+// The system's temporary directory, shared by every user of the machine:
+// $TMPDIR when it names an absolute path, else /tmp.
+std::string CFI_ask_temporary_directory();
+
+// A directory that is not its owner's alone.
+constexpr int CFI_ERROR_NOT_PRIVATE = 1560011;
+// Makes the directory `path` (in an existing parent) readable, writable and
+// searchable by its owner only (0700), or takes the one there when it is a
+// real directory, not a symbolic link, owned by the calling user; that one
+// is narrowed to 0700. Answers 0, or CFI_ERROR_NOT_PRIVATE (a link, not a
+// directory, another user's, or it cannot be made) with nothing changed.
+int CFI_make_user_directory(const char* path);
+
+// The login name of the user: $USER, else $LOGNAME, else the account's name
+// ("" when none is known).
+std::string MACH_ask_username();

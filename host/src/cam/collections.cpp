@@ -108,6 +108,7 @@ void check_parent(const PARAM* parent, const PARAM* from, const char* role, int 
 // What a new object takes from its template object.
 void take_over(PARAM* object, const PARAM* from, const std::vector<tag_t>* features) {
   object->description = from->description;
+  if (const char* dialog = from->ask_builder_dialog_class()) object->set_builder_dialog_class(dialog);
   if (const auto* facts = host::cam::feature_geometry_facts(from->GetTag())) {
     host::cam::FeatureGeometryFacts copy = *facts;
     if (features) copy.features = *features;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "host/cam/session.hpp"
@@ -64,4 +66,17 @@ bool CAM_name_exists(int class_id, const char* name) {
   const auto objects = setup->objects();
   return std::any_of(objects.begin(), objects.end(),
                      [&upper](const PARAM* object) { return host::cam::upper(object->name()) == upper; });
+}
+
+char* CAM_name_make_valid(const char* name) {
+  if (!name) return nullptr;
+  std::string valid(name);
+  if (valid.size() > CAM_NAME_MAX_LENGTH) valid.resize(CAM_NAME_MAX_LENGTH);
+  for (char& c : valid) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != '.' && c != '_' && c != '-') c = '_';
+  }
+  char* out = static_cast<char*>(std::malloc(valid.size() + 1));
+  if (out) std::memcpy(out, valid.c_str(), valid.size() + 1);
+  return out;
 }

@@ -1,5 +1,7 @@
 #include "host/cam/templates.hpp"
 
+#include "host/cam/insp_operations.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +59,14 @@ constexpr ClassName kClasses[] = {
     {"NCMCT_HEAD", CAM_CLASS_NCMCT_HEAD},
     {"NCMCT_TURRET", CAM_CLASS_NCMCT_TURRET},
     {"NCMCT_POCKET", CAM_CLASS_NCMCT_POCKET},
+    {"InspFeatOp", ZQS::Cam::InspFeatOpClassId},
+    {"InspTolOp", ZQS::Cam::InspTolOpClassId},
+    {"InspAlignOp", ZQS::Cam::InspAlignOpClassId},
+    {"InspConstructOp", ZQS::Cam::InspConstructOpClassId},
+    {"InspPathOp", ZQS::Cam::InspPathOpClassId},
+    {"InspOutputOp", ZQS::Cam::InspOutputOpClassId},
+    {"InspMiscOp", ZQS::Cam::InspMiscOpClassId},
+    {"InspSensorOp", ZQS::Cam::InspSensorOpClassId},
 };
 
 constexpr const char* kTipTitles[] = {"CAM_ICON", "CAM_TOOLTIP", "CAM_PICTURE", "CAM_TEXT", "CAM_TEXT2"};
@@ -84,6 +94,7 @@ struct ObjectDescription {
   std::string subtype;
   std::vector<std::pair<std::string, std::string>> tips;  // CAM_ attributes in file order
   std::string description;
+  std::string dialog;  // the builder dialog's interface class name
   bool needs_part_geometry = false;
   host::cam::FeatureGeometryFacts feature;
   bool has_feature_keys = false;
@@ -161,6 +172,8 @@ std::optional<Description> parse(std::istream& in, const std::string& file) {
       o.tips.emplace_back(key, value);
     } else if (key == "description") {
       o.description = value;
+    } else if (key == "dialog") {
+      o.dialog = value;
     } else if (key == "needs_part_geometry") {
       o.needs_part_geometry = yes_no(value, where);
     } else if (key == "feature_type") {
@@ -329,6 +342,7 @@ int OptionSet::LoadTemplatePart(const char* directory, const char* name) {
   for (const ObjectDescription& o : description->objects) {
     auto object = std::make_unique<PARAM>(o.subtype, static_cast<std::uint16_t>(o.class_id));
     object->description = o.description;
+    if (!o.dialog.empty()) object->set_builder_dialog_class(o.dialog);
     for (const auto& [title, value] : o.tips) ES_set_string_attribute(object->GetTag(), title, value);
     if (o.class_id == CAM_CLASS_FBM_GEOM) host::cam::set_feature_geometry_facts(object->GetTag(), o.feature);
     host::context().slot<TemplateFlags>().needs_part_geometry[object->GetTag()] = o.needs_part_geometry;

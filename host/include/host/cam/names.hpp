@@ -31,6 +31,11 @@ CAM_name_result_t CAM_name_validate(int class_id, const char* name, CAM_name_fir
 // is the name of an object of the current setup.
 bool CAM_name_exists(int class_id, const char* name);
 
+// The valid form of a name: each character that is not legal replaced by
+// '_', cut to CAM_NAME_MAX_LENGTH characters. Allocated with malloc (the
+// caller frees it); null for null.
+char* CAM_name_make_valid(const char* name);
+
 namespace host::cam {
 // Registers a name in use for a class (names are compared without case).
 void add_used_name(int class_id, const std::string& name);

@@ -32,7 +32,10 @@
 // PMOP_FC, PMOP_CV, PMOP_FB, HMOP, WEOP, TOPR, TTD_TURN, NCTASK,
 // NCOPTIM_TRAV, NCMTHD, NCGEOM, MILL_ORIENT, MILL_GEOM, FBM_GEOM,
 // TURN_ORIENT, TURN_AVOIDANCE, TURN_FEATR, CUTTER, CUTTER_ASSM, NCMCT_HEAD,
-// NCMCT_TURRET, NCMCT_POCKET). Keys: the five CAM_ attributes above;
+// NCMCT_TURRET, NCMCT_POCKET; the inspection library's InspFeatOp, InspTolOp,
+// InspAlignOp, InspConstructOp, InspPathOp, InspOutputOp, InspMiscOp,
+// InspSensorOp). Keys: "dialog" (the interface class name of the builder
+// dialog that objects made of it open); the five CAM_ attributes above;
 // "description" (a tool's description); for feature geometry (FBM_GEOM)
 // "feature_type", "feature_types" (a comma-separated list of further types),
 // "generic" and "needs_features" (yes or no: host/cam/features.hpp); and
