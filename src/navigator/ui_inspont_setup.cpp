@@ -20,6 +20,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_inspont_commands.hpp"
 #include "navigator/ui_inspont_internal.hpp"
+#include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont.hpp"
 
 namespace {
@@ -56,13 +57,7 @@ char* copy_to_malloc(const std::string& text) {
 
 namespace ui_inspont {
 
-std::vector<PARAM*> objects_of(const RING_header_s* ring) {
-  std::vector<PARAM*> out;
-  if (!ring) return out;
-  for (const RING_node_s* node = ring->first; node; node = node->next)
-    out.push_back(static_cast<PARAM*>(node->app_data));
-  return out;
-}
+std::vector<PARAM*> objects_of(const RING_header_s* ring) { return UI_ONT__ring_objects(ring); }
 
 std::vector<PARAM*> selected_operations(UI_ONT_s* ont) {
   if (!ont) return {};

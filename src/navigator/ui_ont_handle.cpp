@@ -58,13 +58,6 @@ UI_ONT_item* item_in_view(UI_ONT_s* ont, PARAM* object) {
   return UI_ONT__ask_item(object, ont->app->AskTreeList(ont->view));
 }
 
-std::vector<PARAM*> objects_of(const RING_header_s* ring) {
-  std::vector<PARAM*> objects;
-  for (const RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
-    objects.push_back(static_cast<PARAM*>(node->app_data));
-  return objects;
-}
-
 void remove_operation_from_view(UI_ONT_app* app, int view, PARAM* object) {
   TL_tree_list* list = app->AskTreeList(view);
   while (TL_item_s* row = app->AskRowOfObject(view, object)) TL_delete_item(list, row);
@@ -231,7 +224,7 @@ RING_header_s* UI_ONT_ask_selected_nodes(UI_ONT_s* ont) {
   UI_ONT_app* app = app_of(ont);
   if (!app) return nullptr;
   RING_header_s* ring = RING_create_in_pool_private(app->AskMemPool(), __FILE__, __LINE__);
-  for (PARAM* object : objects_of(app->AskSelectedParamItems(ont->view))) RING_append(ring, RING_KIND_OBJECT, object);
+  for (PARAM* object : UI_ONT__ring_objects(app->AskSelectedParamItems(ont->view))) RING_append(ring, RING_KIND_OBJECT, object);
   return ring;
 }
 
@@ -278,7 +271,7 @@ int UI_ONT_select_nodes(UI_ONT_s* ont, RING_header_s* objects, bool make_visible
   }
   UI_ONT_MenuBatch menu(app);
   UI_ONT__deselect_all_nodes(ont);
-  for (PARAM* object : objects_of(objects)) {
+  for (PARAM* object : UI_ONT__ring_objects(objects)) {
     UI_ONT_item* item = item_in_view(ont, object);
     if (!item) {
       menu.Finish();
@@ -335,7 +328,7 @@ void UI_ONT__unmark_node(UI_ONT_s* ont, PARAM* object) { mark(ont, object, false
 int UI_ONT__remove_selected_items(UI_ONT_s* ont, bool other_views) {
   UI_ONT_app* app = app_of(ont);
   if (!app) return UI_ONT_ERR_NO_ITEM;
-  const std::vector<PARAM*> selected = objects_of(app->AskSelectedParamItems(ont->view));
+  const std::vector<PARAM*> selected = UI_ONT__ring_objects(app->AskSelectedParamItems(ont->view));
   if (PARAM* last = object_of(app->AskLastSelectedItem()))
     if (std::find(selected.begin(), selected.end(), last) != selected.end()) app->SetLastSelectedItem(nullptr);
   TL_tree_list* list = app->AskTreeList(ont->view);
@@ -451,7 +444,7 @@ void UI_ONT__select_in_all_views(UI_ONT_app* app) {
   UI_ONT_s* ont = app->Ask_UI_ONT();
   const int visible = app->AskVisibleTree();
   std::vector<PARAM*> operations;
-  for (PARAM* object : objects_of(app->AskSelectedParamItems(visible)))
+  for (PARAM* object : UI_ONT__ring_objects(app->AskSelectedParamItems(visible)))
     if (UI_ONT__is_operation(object)) operations.push_back(object);
   for (int view = 0; view < UI_ONT_CLIPBOARD_VIEW; ++view) {
     if (view == visible) continue;
@@ -495,7 +488,7 @@ void UI_ONT_switch_view(UI_ONT_s* ont, UI_ONT_tree_mode_t view) {
   }
   app->SetVisibleTree(view);
   UI_ZID_arssion_set_current_view(UI_CAM_ask_session(), view);
-  std::vector<PARAM*> selected = objects_of(app->AskSelectedParamItems(view));
+  std::vector<PARAM*> selected = UI_ONT__ring_objects(app->AskSelectedParamItems(view));
   if (app->IsSelectionsVisibleInView(view)) {
     for (PARAM* object : selected) UI_ONT_make_node_visible(ont, object);
     app->SetSelectionsVisibleInView(view, false);
@@ -585,7 +578,7 @@ RING_header_s* UI_ONT_collect_expanded_state(UI_ONT_s* ont, CMEM_pool_s* pool) {
 void UI_ONT_restore_expanded_state(UI_ONT_s* ont, RING_header_s* expanded) {
   if (!app_of(ont)) return;
   TL_tree_list* list = ont->app->AskTreeList(ont->view);
-  const std::vector<PARAM*> kept = objects_of(expanded);
+  const std::vector<PARAM*> kept = UI_ONT__ring_objects(expanded);
   const std::unordered_set<const PARAM*> wanted(kept.begin(), kept.end());
   walk_groups(ont, [&](PARAM* group, TL_item_s* row) {
     const bool is_expanded = TL_ask_item_state(list, row, TL_STATE_EXPANDED) != 0;
@@ -626,3 +619,9 @@ void UI_ONT_terminate_creation_dialog(UI_ONT_s* ont, bool done) {
   if (dialog) mtEndEventLoop(static_cast<MT_dialog_s*>(dialog), done ? -101 : MT_ANSWER_BACK);
 }
 
+std::vector<PARAM*> UI_ONT__ring_objects(const RING_header_s* ring) {
+  std::vector<PARAM*> objects;
+  for (const RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
+    objects.push_back(static_cast<PARAM*>(node->app_data));
+  return objects;
+}

@@ -97,6 +97,8 @@ int UI_ONT__rebuild_view(UI_ONT_s* ont, PARAM* root);
 // ---- selection -------------------------------------------------------------------
 
 void UI_ONT__deselect_all_nodes(UI_ONT_s* ont);
+// The objects a ring holds, in ring order.
+std::vector<PARAM*> UI_ONT__ring_objects(const RING_header_s* ring);
 void UI_ONT__deselect_node(UI_ONT_s* ont, PARAM* object);
 void UI_ONT__mark_node(UI_ONT_s* ont, PARAM* object);
 void UI_ONT__unmark_node(UI_ONT_s* ont, PARAM* object);

@@ -111,13 +111,6 @@ bool cut_volume_preview_enabled() {
   return value && *value && std::strcmp(value, "0") != 0;
 }
 
-std::vector<PARAM*> objects_of(const RING_header_s* ring) {
-  std::vector<PARAM*> objects;
-  for (const RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
-    objects.push_back(static_cast<PARAM*>(node->app_data));
-  return objects;
-}
-
 // ---- menus -----------------------------------------------------------------------
 
 // What a command of the item menu runs: a main-menubar button, so that it
@@ -371,7 +364,7 @@ void UI_ONT_item::OnSelected(TL_tree_list* /*list*/, TL_cell_t* /*cell*/, bool s
   const int visible = app->AskVisibleTree();
   // A refresh puts back the selection of the view it rebuilds.
   const int view = app->AskRefreshTree() != -1 ? app->AskRefreshTree() : visible;
-  const std::vector<PARAM*> selection = objects_of(app->AskSelectedParamItems(visible));
+  const std::vector<PARAM*> selection = UI_ONT__ring_objects(app->AskSelectedParamItems(visible));
   const bool operation = UI_ONT__is_operation(object);
   const bool preview = cut_volume_preview_enabled();
   const auto operations =
@@ -502,7 +495,7 @@ int UI_ONT_item::IsDragAllowed(TL_tree_list* list, TL_cell_t* /*cell*/) {
   if (drag_check_calls == 0) {
     const int view = app ? app->AskViewOfTreeList(list) : -1;
     const std::vector<PARAM*> objects =
-        view >= 0 ? objects_of(app->AskSelectedParamItems(view)) : std::vector<PARAM*>{};
+        view >= 0 ? UI_ONT__ring_objects(app->AskSelectedParamItems(view)) : std::vector<PARAM*>{};
     drag_check_verdict = std::any_of(objects.begin(), objects.end(), is_busy) ? 1 : 0;
   }
   const bool refused = drag_check_verdict != 0;
@@ -521,7 +514,7 @@ int UI_ONT_item::IsValidDropSite(TL_tree_list* /*list*/, TL_cell_t* /*source*/, 
   UI_ONT_s* ont = Handle();
   if (!app || !target || !ont) return 0;
   clipboard::DropHandle handle(ont, app);
-  const clipboard::PoolObjects dragged(app->AskMemPool(), objects_of(app->AskSelectedParamItems(ont->view)));
+  const clipboard::PoolObjects dragged(app->AskMemPool(), UI_ONT__ring_objects(app->AskSelectedParamItems(ont->view)));
   return UI_SETUP_can_paste(ont, target, dragged.data(), dragged.count()) ? 1 : 0;
 }
 
@@ -536,7 +529,7 @@ bool UI_ONT_item::OnDrop(TL_tree_list* list, TL_cell_t* source, TL_cell_t* targe
   {
     clipboard::DropHandle handle(ont, app);
     // The dragged rows are the selection; it is taken before it is cleared.
-    std::vector<PARAM*> objects = objects_of(app->AskSelectedParamItems(ont->view));
+    std::vector<PARAM*> objects = UI_ONT__ring_objects(app->AskSelectedParamItems(ont->view));
     if (objects.empty() && dragged_object) objects.push_back(dragged_object);
     const clipboard::PoolObjects moving(app->AskMemPool(), objects);
     UI_ONT__deselect_all_nodes(ont);

@@ -33,6 +33,7 @@
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
 #include "navigator/ui_setup_generate.hpp"
@@ -62,13 +63,6 @@ host::RingPtr ring_of(const std::vector<PARAM*>& objects) {
   return ring;
 }
 
-std::vector<PARAM*> objects_of(const RING_header_s* ring) {
-  std::vector<PARAM*> out;
-  for (RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
-    out.push_back(static_cast<PARAM*>(node->app_data));
-  return out;
-}
-
 // What the setup collects for the selected objects (UI_SETUP_collect_items:
 // each object's operations, in selection order); an operation the selection
 // reaches twice (a program and one of its operations) is acted on once.
@@ -77,7 +71,7 @@ std::vector<PARAM*> collect_items(const std::vector<PARAM*>& selected) {
   host::RingPtr collected(UI_SETUP_collect_items(nullptr, given.get()));
   std::vector<PARAM*> items;
   std::unordered_set<const PARAM*> seen;
-  for (PARAM* item : objects_of(collected.get()))
+  for (PARAM* item : UI_ONT__ring_objects(collected.get()))
     if (seen.insert(item).second) items.push_back(item);
   return items;
 }
@@ -248,7 +242,7 @@ int confirm_and_apply(const BuilderCommand& command, SETUP* setup, RING_header_s
   const int confirmed =
       UI_OPER_confirm_edit_toolpath(kept, static_cast<UI_OPER_confirm_toolpath_type_t>(command.confirm_type));
   if (confirmed != MT_ANSWER_OK && confirmed != -5) return 2;
-  const std::vector<PARAM*> operations = objects_of(kept);
+  const std::vector<PARAM*> operations = UI_ONT__ring_objects(kept);
   const std::vector<std::uint32_t> tags = tags_of(operations);
   const int count = static_cast<int>(tags.size());
   auto& journal = journalled<SetupOperations>("CAM.CAMSetup");

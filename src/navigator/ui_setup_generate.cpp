@@ -27,6 +27,7 @@
 #include "host/toolkit/event_loop.hpp"
 #include "navigator/ui_inspont_commands.hpp"
 #include "navigator/ui_inspont_session.hpp"
+#include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
 
 namespace {
@@ -42,13 +43,6 @@ ZQS::JAM::SetupOperations& setup_interface(const char* name) {
   auto* found = dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
   if (!found) ERROR_internal(__FILE__, __LINE__, std::string("the interface \"") + name + "\" is not offered");
   return *found;
-}
-
-std::vector<PARAM*> objects_of(const RING_header_s* ring) {
-  std::vector<PARAM*> objects;
-  for (const RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
-    objects.push_back(static_cast<PARAM*>(node->app_data));
-  return objects;
 }
 
 // The callback of the list, with the generate command's keep flag.
@@ -161,7 +155,7 @@ int generate_selection(UI_ONT_s* ont, bool background) {
     PARAM* last_selected = UI_ONT_ask_last_selected_node(ont);
     UI_SETUP_generate_objects(ont, ring, background);
     // The last selected object, when it was generated; else the ring's last.
-    const std::vector<PARAM*> objects = objects_of(ring);
+    const std::vector<PARAM*> objects = UI_ONT__ring_objects(ring);
     if (!objects.empty()) reveal = objects.back();
     if (last_selected && std::find(objects.begin(), objects.end(), last_selected) != objects.end())
       reveal = last_selected;
@@ -182,7 +176,7 @@ int UI_SETUP_generate_objects(UI_ONT_s* ont, RING_header_s* ring, bool backgroun
   if (!ring || !ont) return 0;
   host::PoolGuard pool(kPoolName);
   if (ring->count == 0 || !ring->first) return 1;
-  const std::vector<PARAM*> objects = objects_of(ring);
+  const std::vector<PARAM*> objects = UI_ONT__ring_objects(ring);
   std::vector<tag_t> tags;
   for (PARAM* object : objects) tags.push_back(object ? object->GetTag() : 0);
   const tag_t setup_tag = setup ? setup->tag() : 0;
@@ -211,7 +205,7 @@ int UI_SETUP__path_stop_background_generate(UI_ONT_s* ont) {
   ui_setup_edit::SelectionRing selection(UI_ONT_ask_selected_nodes(ont));
   if (!selection.get()) return 0;
   host::PoolGuard pool(kPoolName);
-  const std::vector<PARAM*> objects = objects_of(selection.get());
+  const std::vector<PARAM*> objects = UI_ONT__ring_objects(selection.get());
   auto** array = static_cast<PARAM**>(CMEM_ALLOC(pool.get(), std::max<std::size_t>(objects.size(), 1) * sizeof(PARAM*)));
   std::copy(objects.begin(), objects.end(), array);
   if (CAM_process_manager* manager = CAM_ask_process_manager())

@@ -30,6 +30,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
+#include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
 
@@ -53,10 +54,10 @@ ZQS::JAM::SetupOperations& setup_interface(bool inspection_aware) {
   return *operations;
 }
 
+// The ring's objects, nodes without one left out.
 std::vector<PARAM*> objects_of(const RING_header_s* ring) {
-  std::vector<PARAM*> out;
-  for (RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next)
-    if (node->app_data) out.push_back(static_cast<PARAM*>(node->app_data));
+  std::vector<PARAM*> out = UI_ONT__ring_objects(ring);
+  std::erase(out, nullptr);
   return out;
 }
 
