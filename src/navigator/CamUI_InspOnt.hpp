@@ -10,12 +10,48 @@ namespace ZQS::CamUI {
 class InspOnt : public ZQS::UI_ONT_app {
  public:
   static int ThisClassId;
+
+  const char* ShortName() override;    // "ION"
+  const char* LongName() override;     // "Inspection Navigator", translated
+  const char* Identifier() override;   // "ION"
+
+  // Column layouts live under the inspection navigator's own registry key.
+  void StoreStatus() override;
+  void StoreStatusOfView(int view) override;
+  void RestoreStatus() override;
+
+ private:
+  friend class InspOntFactory;
+};
+
+class InspOntFactory {
+ public:
+  // A new inspection navigator over the setup, its columns read from the
+  // registry and its trees made.
+  static InspOnt* Create(SETUP* setup);
 };
 
 class InspOntItem : public ZQS::UI_ONT_item {
  public:
   static int ThisClassId;
   static ZQS::OM::AttributeId m_stringOrginalTolNameAttId;
+
+  // The row's state icon; the waiting and generating states show none here.
+  char* GetStateIconName(int state) override;
+
+  // The text the row showed when in-place editing last began, or the name of
+  // a tolerance copied from this row; empty when unset.
+  const char* GetOrginalStringTolName();
+  void SetOrginalStringTolName(const char* name);
+
+ private:
+  friend class InspOntItemFactory;
+};
+
+class InspOntItemFactory {
+ public:
+  // A new row item with the name (the object's first-column text).
+  static InspOntItem* Create(const char* name);
 };
 
 }  // namespace ZQS::CamUI
