@@ -15,6 +15,10 @@ class InspOnt : public ZQS::UI_ONT_app {
   const char* LongName() override;     // "Inspection Navigator", translated
   const char* Identifier() override;   // "ION"
 
+  // Shows the view (0 Program Order, 1 Inspection Method, 3 Machine; 2 and 4
+  // exist but have no toggle) and sets the inspection toggles; undoable.
+  void SetVisibleTree(int view) override;
+
   // Column layouts live under the inspection navigator's own registry key.
   void StoreStatus() override;
   void StoreStatusOfView(int view) override;

@@ -91,6 +91,20 @@ const host::MenubarButton kButtons[] = {
     {19627, "", "Show Resulting 2D", false},
     {19628, "", "Show Previous Filled 2D", false},
     {19629, "", "Show Resulting Filled 2D", false},
+    // Inspection application: the inspection navigator's views and its
+    // background commands.
+    {62465, "ZQ_INSPECTION_ION_PROGRAM", "Program Order View", true},
+    {62466, "ZQ_INSPECTION_ION_TOOL", "Machine View", true},
+    {62467, "ZQ_INSPECTION_ION_METHOD", "Inspection Method View", true},
+    {62468, "", "Find Object", false},
+    {62469, "", "Create Filter", false},
+    {62470, "", "Apply Filter", false},
+    {62471, "", "Expand All", false},
+    {62472, "", "Collapse All", false},
+    {62473, "", "Export to Browser", false},
+    {62474, "", "Export to Spreadsheet", false},
+    {62475, "", "Configure...", false},
+    {62476, "", "Properties", false},
 };
 
 struct Button {
