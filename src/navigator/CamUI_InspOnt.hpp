@@ -19,6 +19,13 @@ class InspOnt : public ZQS::UI_ONT_app {
   // exist but have no toggle) and sets the inspection toggles; undoable.
   void SetVisibleTree(int view) override;
 
+  // The background menu: views, find and filter, expand, exports, a Columns
+  // submenu and Properties, each as its menubar button allows.
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
+  // A Columns entry shows or hides its column (never the first); any other
+  // command runs the main-menubar button of its id.
+  void OnMenuCommand(TL_tree_list* list, TL_cell_t* cell, int command, void* data) override;
+
   // Column layouts live under the inspection navigator's own registry key.
   void StoreStatus() override;
   void StoreStatusOfView(int view) override;
