@@ -5,11 +5,15 @@
 #include "framework/CamUI_SchemaModules.hpp"
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "host/cam/insp_operations.hpp"
+#include "host/cam/setup.hpp"
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "navigator/ui_inspont_columns.hpp"
+#include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_internal.hpp"
 
 namespace ZQS::CamUI {
@@ -35,6 +39,27 @@ const char* InspOnt::LongName() {
   thread_local std::string name;
   name = host::translate("Inspection Navigator");
   return name.c_str();
+}
+
+// Logical parameters of a feature's data that end the start-up scan.
+constexpr int kScanEndLogicals[] = {1723, 12070};
+
+void InspOnt::InitData(SETUP* setup) {
+  UI_ONT_app::InitData(setup);
+  PARAM* program = setup ? SETUP_ask_root(setup, UI_ONT_PROGRAM_ORDER_VIEW) : nullptr;
+  if (!program) return;
+  std::vector<PARAM*> operations;
+  operations.reserve(100);
+  UI_ONT_build_operation_array(program, &operations);
+  for (PARAM* object : operations) {
+    // Exactly features: classes derived from them are passed over.
+    if (!object || object->class_id() != ZQS::Cam::InspFeatOpClassId) continue;
+    auto* feature = static_cast<ZQS::Cam::InspFeatOp*>(object);
+    if (const ZQS::Cam::InspFeatOpData* data = feature->AskData())
+      for (int index : kScanEndLogicals)
+        if (data->AskLogical(index)) return;
+    feature->PrepareForNavigator();
+  }
 }
 
 void InspOnt::StoreStatus() { UI_INSPONT__store_all_columns(); }

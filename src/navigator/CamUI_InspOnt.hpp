@@ -26,6 +26,10 @@ class InspOnt : public ZQS::UI_ONT_app {
   // command runs the main-menubar button of its id.
   void OnMenuCommand(TL_tree_list* list, TL_cell_t* cell, int command, void* data) override;
 
+  // The base's start, then each inspection feature in program order is
+  // prepared for the navigator, until one says the scan is over.
+  void InitData(SETUP* setup) override;
+
   // Column layouts live under the inspection navigator's own registry key.
   void StoreStatus() override;
   void StoreStatusOfView(int view) override;

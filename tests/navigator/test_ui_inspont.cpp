@@ -16,7 +16,10 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
+#include "host/cam/insp_operations.hpp"
+#include "host/cam/setup.hpp"
 #include "navigator_fixture.hpp"
+#include "sample_insp.hpp"
 
 namespace {
 
@@ -140,6 +143,50 @@ TEST_F(InspOntTest, UndoingAViewSwitchShowsThePreviousViewWithItsToggle) {
   EXPECT_EQ(ZQTL_ask_shown_tree_list(app->AskTreeManager()), list(UI_ONT_MACHINE_TOOL_VIEW));
   EXPECT_STREQ(ZQTL_ask_title(app->AskTreeManager()), "Inspection Navigator - Machine");
   UNDO_delete_mark(mark);
+}
+
+// The start-up scan over an inspection setup: features in program order
+// are prepared until one whose data holds logical 1723 or 12070.
+class InspScanTest : public NavigatorTest {
+ protected:
+  InspScanTest() : NavigatorTest(false) {}
+  void OpenInsp() {
+    app = ZQS::CamUI::InspOntFactory::Create(&sample.setup());
+    ont = app->Ask_UI_ONT();
+    sample.record().ont = ont;
+  }
+  // The features in program order.
+  std::vector<ZQS::Cam::InspFeatOp*> features() {
+    std::vector<PARAM*> all;
+    UI_ONT_build_operation_array(SETUP_ask_root(&sample.setup(), 0), &all);
+    std::vector<ZQS::Cam::InspFeatOp*> out;
+    for (PARAM* p : all)
+      if (p->class_id() == ZQS::Cam::InspFeatOpClassId) out.push_back(static_cast<ZQS::Cam::InspFeatOp*>(p));
+    return out;
+  }
+  host::testing::InspectionObjects insp = host::testing::build_inspection_setup(sample.setup());
+};
+
+TEST_F(InspScanTest, FeaturesArePreparedInProgramOrderUntilOneEndsTheScan) {
+  const std::vector<ZQS::Cam::InspFeatOp*> all = features();
+  ASSERT_GE(all.size(), 3u);
+  for (int index : {1723, 12070}) {
+    SCOPED_TRACE(index);
+    for (ZQS::Cam::InspFeatOp* f : all) {
+      f->prepared = 0;
+      f->AskData()->SetLogical(1723, false);
+      f->AskData()->SetLogical(12070, false);
+    }
+    all[1]->AskData()->SetLogical(index, true);
+    OpenInsp();
+    EXPECT_EQ(all[0]->prepared, 1);
+    for (std::size_t k = 1; k < all.size(); ++k) EXPECT_EQ(all[k]->prepared, 0) << k;
+    Close();
+  }
+  all[1]->AskData()->SetLogical(12070, false);
+  for (ZQS::Cam::InspFeatOp* f : all) f->prepared = 0;
+  OpenInsp();
+  for (ZQS::Cam::InspFeatOp* f : all) EXPECT_EQ(f->prepared, 1);
 }
 
 // The background menu, released as the tree list releases it.
