@@ -53,6 +53,10 @@ class InspOntItem : public ZQS::UI_ONT_item {
 
   // The row's state icon; the waiting and generating states show none here.
   char* GetStateIconName(int state) override;
+  // The row menu as the selection, the lock states of the selected
+  // inspection paths, the machine and open dialogs allow it (a static
+  // table: nothing to free); none on column 4422.
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
 
   // The text the row showed when in-place editing last began, or the name of
   // a tolerance copied from this row; empty when unset.
@@ -70,3 +74,8 @@ class InspOntItemFactory {
 };
 
 }  // namespace ZQS::CamUI
+
+// The lock state of the inspection paths among the operations the selected
+// objects stand for (suppressed ones left out): `valid` when there is at
+// least one and all share one state, `locked` that state.
+void UI_INSPONT__ask_path_lock_state(RING_header_s* selected, bool* valid, bool* locked);

@@ -1,0 +1,144 @@
+// The inspection navigator's rows in the inspection application and their
+// menu: lock states of inspection paths, the machine for simulation, open
+// dialogs, sensitivity and the debug display mode.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/cam/insp_operations.hpp"
+#include "host/cam/kinematics.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/context.hpp"
+#include "host/dialog_builder.hpp"
+#include "host/toolkit/tree_menu.hpp"
+#include "navigator/CamUI_InspOnt.hpp"
+#include "navigator/ui_ont_menus.hpp"
+#include "navigator_fixture.hpp"
+#include "sample_insp.hpp"
+
+namespace {
+
+using navigator_testing::NavigatorTest;
+using ZQS::CamUI::InspOntItem;
+
+// The inspection navigator over the sample inspection setup, in the
+// inspection application.
+class InspRowMenuTest : public NavigatorTest {
+ protected:
+  InspRowMenuTest() : NavigatorTest(false) {
+    host::set_current_application(UI_APPLICATION_INSPECTION);
+    app = ZQS::CamUI::InspOntFactory::Create(&sample.setup());
+    ont = app->Ask_UI_ONT();
+    sample.record().ont = ont;
+    UI_ONT_reset_setup(ont, &sample.setup());
+  }
+  InspOntItem* item_of(const PARAM* object) {
+    TL_item_s* r = row(0, object);
+    return r ? static_cast<InspOntItem*>(UI_ONT__item_of_row(list(0), r)) : nullptr;
+  }
+  // The row menu of the object's row (selected alone first).
+  TL_menu_entry_s* menu_of(const PARAM* object) {
+    TL_item_s* r = row(0, object);
+    TL_select_item(list(0), r, TL_SELECT_ONLY);
+    TL_cell_t cell{r, 0};
+    return item_of(object)->GetContextMenu(list(0), &cell, nullptr);
+  }
+  static const TL_menu_entry_s* entry(TL_menu_entry_s* menu, int id) { return UI_ONT__find_menu_entry(menu, id); }
+  static bool gone(TL_menu_entry_s* menu, int id) { return entry(menu, id)->flags & TL_MENU_REMOVED; }
+  static bool has(TL_menu_entry_s* menu, int id, unsigned flag) { return (entry(menu, id)->flags & flag) != 0; }
+
+  host::testing::InspectionObjects insp = host::testing::build_inspection_setup(sample.setup());
+};
+
+TEST_F(InspRowMenuTest, RowsOfTheInspectionApplicationAreInspectionItems) {
+  for (const PARAM* object : {static_cast<const PARAM*>(insp.path), static_cast<const PARAM*>(insp.circle)}) {
+    ASSERT_NE(row(0, object), nullptr);
+    EXPECT_TRUE(OM_is_object_of_class(UI_ONT__item_of_row(list(0), row(0, object)), InspOntItem::ThisClassId));
+  }
+}
+
+TEST_F(InspRowMenuTest, LockFollowsTheSelectedInspectionPaths) {
+  struct Case {
+    const PARAM* object;
+    bool locked;
+    bool lock_shown;
+    bool lock_checked;
+    bool rename_shown;
+  };
+  const Case cases[] = {
+      {insp.path, false, true, false, true},
+      {insp.path, true, true, true, false},
+      {insp.circle, false, false, false, true},  // no inspection path selected
+  };
+  for (const Case& c : cases) {
+    OPR_lock_path(insp.path, c.locked);
+    TL_menu_entry_s* menu = menu_of(c.object);
+    SCOPED_TRACE(c.locked);
+    EXPECT_EQ(!gone(menu, 312), c.lock_shown);
+    if (c.lock_shown) {
+      EXPECT_EQ(has(menu, 312, TL_MENU_CHECKED), c.lock_checked);
+      EXPECT_EQ(has(menu, 312, TL_MENU_UNCHECKED), !c.lock_checked);
+    }
+    EXPECT_EQ(!gone(menu, 804), c.rename_shown);
+  }
+}
+
+TEST_F(InspRowMenuTest, SimulationEntriesAreGreyedWithoutAMachine) {
+  TL_menu_entry_s* menu = menu_of(insp.path);
+  EXPECT_TRUE(has(menu, 309, TL_MENU_INSENSITIVE));
+  EXPECT_TRUE(has(menu, 62537, TL_MENU_INSENSITIVE));
+  EXPECT_FALSE(has(menu, 300, TL_MENU_INSENSITIVE));
+  sample.setup().create_kinematics().set_for_simulation(true);
+  menu = menu_of(insp.path);
+  EXPECT_FALSE(has(menu, 309, TL_MENU_INSENSITIVE)) << "flags are reset on every request";
+  EXPECT_FALSE(has(menu, 62537, TL_MENU_INSENSITIVE));
+}
+
+TEST_F(InspRowMenuTest, AnOpenDialogLeavesOnlyPostProcessAndDebug) {
+  ctx().setDebugFlag("display_debug", true);
+  bool checked = false;
+  host::testing::DialogBuilder dialog;
+  dialog.hook(MT_KIND_SETUP_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    TL_menu_entry_s* open = menu_of(insp.circle);
+    for (int id : {200, 800, 802, 852, 851, 805, 804, 300, 62537, 309, 160, 110, 202, 902, 62499, 1001, 703})
+      EXPECT_TRUE(gone(open, id)) << id;
+    EXPECT_FALSE(gone(open, 500));
+    EXPECT_FALSE(gone(open, 99));
+    checked = true;
+    return 1;
+  });
+  ui.ok();
+  dialog.show("Command");
+  EXPECT_TRUE(checked);
+  ctx().setDebugFlag("display_debug", false);
+  TL_menu_entry_s* menu = menu_of(insp.circle);
+  EXPECT_FALSE(gone(menu, 500));
+  EXPECT_TRUE(gone(menu, 99)) << "Debug only in debug display mode";
+  EXPECT_TRUE(has(menu, 200, TL_MENU_DEFAULT));
+}
+
+TEST_F(InspRowMenuTest, EntriesOfInsensitiveCallbacksAreRemoved) {
+  struct Case {
+    int index;
+    std::vector<int> entries;
+  };
+  const Case cases[] = {{2, {200}}, {19, {805}}, {32, {312}}, {48, {309}}, {50, {902}}};
+  OPR_lock_path(insp.path, false);
+  for (const Case& c : cases) {
+    app->SetMenuEntrySens(c.index, false);
+    TL_menu_entry_s* menu = menu_of(insp.path);
+    for (int id : c.entries) EXPECT_TRUE(gone(menu, id)) << c.index << " " << id;
+    app->SetMenuEntrySens(c.index, true);
+    menu = menu_of(insp.path);
+    for (int id : c.entries) EXPECT_FALSE(gone(menu, id)) << c.index << " " << id;
+  }
+}
+
+TEST_F(InspRowMenuTest, NoMenuOnTheReservedColumn) {
+  TL_item_s* r = row(0, insp.path);
+  TL_cell_t cell{r, 4422};
+  EXPECT_EQ(item_of(insp.path)->GetContextMenu(list(0), &cell, nullptr), nullptr);
+}
+
+}  // namespace
