@@ -57,6 +57,9 @@ class InspOntItem : public ZQS::UI_ONT_item {
   // inspection paths, the machine and open dialogs allow it (a static
   // table: nothing to free); none on column 4422.
   TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
+  // A row command: the inspection application's button or callback
+  // statement of the entry, else the operation navigator's command.
+  void OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void* client_data) override;
 
   // The text the row showed when in-place editing last began, or the name of
   // a tolerance copied from this row; empty when unset.

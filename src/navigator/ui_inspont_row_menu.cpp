@@ -13,6 +13,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
@@ -215,6 +216,88 @@ TL_menu_entry_s* InspOntItem::GetContextMenu(TL_tree_list* list, TL_cell_t* cell
   }
   if (!ZQUI_is_display_debug()) UI_ONT__remove_menu_entries(menu, {kDebugSubmenu});
   return menu;
+}
+
+}  // namespace ZQS::CamUI
+
+// ---------------------------------------------------------------------------
+// Row commands.
+
+namespace {
+
+// How a row command runs: a main-menubar button, or a callback statement
+// (index and reason alike).
+struct RowCommand {
+  int id;
+  int button;     // 0: a statement
+  int statement;  // callback index of a statement
+  bool inert_with_dialog;
+};
+constexpr RowCommand kRowCommands[] = {
+    {200, 62477, 0, true}, {202, 0, 7, false},    {209, 0, 11, false},   {300, 62486, 0, false},
+    {309, 62488, 0, false}, {312, 0, 32, false},  {500, 62489, 0, false}, {800, 62478, 0, false},
+    {804, 62481, 0, false}, {902, 0, 50, false},
+};
+constexpr int kCopy = 802;
+constexpr int kCopyButton = 62479;
+constexpr int kPaste = 852;
+constexpr int kPasteButton = 62480;
+constexpr int kDelete = 805;
+constexpr int kDeleteButton = 62482;
+
+// The Insert entries of the inspection application and Collision Avoidance
+// run the button of their own id.
+bool runs_own_button(int id) {
+  return id == 62491 || id == 62494 || (id >= 62496 && id <= 62512) || (id >= 62535 && id <= 62538);
+}
+
+void activate(int button) { MB_activate_button(MB_ask_main_menubar(), button); }
+
+bool is_tolerance(const PARAM* object) {
+  char type[ZQS::Cam::InspTypeNameSize] = {};
+  ZQS::Cam::INSP_ask_type_name(object, type);
+  return std::strcmp(type, "Inspection Tolerance") == 0;
+}
+
+}  // namespace
+
+namespace ZQS::CamUI {
+
+void InspOntItem::OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void* client_data) {
+  UI_ONT_app* app = AskApplication();
+  if (!app) return;
+  const int visible = app->AskVisibleTree();
+  if (visible < 0 || visible > UI_ONT_CLIPBOARD_VIEW) return;
+  UI_ONT_NavigatorActionScope action;
+  for (const RowCommand& c : kRowCommands) {
+    if (c.id != id) continue;
+    if (c.inert_with_dialog && UI_ONT_is_da2_open(app->Ask_UI_ONT())) return;
+    if (c.button)
+      activate(c.button);
+    else
+      UI_ONT_exec_cb_statements(app, c.statement, c.statement, UI_ONT_VALUE_COMMAND, true);
+    return;
+  }
+  if (id == kCopy) {
+    // The copied tolerance's name goes with the row, for the paste to follow.
+    PARAM* last = UI_ONT_ask_last_selected_node(app->Ask_UI_ONT());
+    if (last && is_tolerance(last)) SetOrginalStringTolName(last->name().c_str());
+    activate(kCopyButton);
+    return;
+  }
+  if (id == kPaste) {
+    activate(kPasteButton);
+    return;
+  }
+  if (id == kDelete) {
+    activate(kDeleteButton);
+    return;
+  }
+  if (runs_own_button(id)) {
+    activate(id);
+    return;
+  }
+  UI_ONT_item::OnMenuCommand(list, row, id, client_data);
 }
 
 }  // namespace ZQS::CamUI

@@ -3,6 +3,7 @@
 // dialogs, sensitivity and the debug display mode.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "host/cam/insp_operations.hpp"
@@ -11,6 +12,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
 #include "host/dialog_builder.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/toolkit/tree_menu.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_menus.hpp"
@@ -139,6 +141,44 @@ TEST_F(InspRowMenuTest, NoMenuOnTheReservedColumn) {
   TL_item_s* r = row(0, insp.path);
   TL_cell_t cell{r, 4422};
   EXPECT_EQ(item_of(insp.path)->GetContextMenu(list(0), &cell, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InspRowMenuTest, RowCommandsRunTheInspectionButtonsWhileTheNavigatorActionIs22) {
+  const std::pair<int, int> cases[] = {
+      {200, 62477}, {300, 62486}, {309, 62488}, {500, 62489}, {800, 62478}, {802, 62479}, {804, 62481},
+      {805, 62482}, {852, 62480}, {62491, 62491}, {62494, 62494}, {62499, 62499}, {62512, 62512},
+      {62537, 62537}, {62538, 62538},
+  };
+  std::vector<int> actions;
+  for (const auto& [id, button] : cases) {
+    host::set_menubar_command(button, [&](int) { actions.push_back(session.last_navigator_action); });
+    actions.clear();
+    const std::size_t before = host::menubar_activations().size();
+    item_of(insp.circle)->OnMenuCommand(list(0), row(0, insp.circle), id, nullptr);
+    ASSERT_EQ(host::menubar_activations().size(), before + 1) << id;
+    EXPECT_EQ(host::menubar_activations().back(), button) << id;
+    EXPECT_EQ(actions, std::vector<int>{22}) << id;
+    EXPECT_EQ(session.last_navigator_action, 21) << id;
+  }
+}
+
+TEST_F(InspRowMenuTest, CopyingATolerancesRowRemembersTheToleranceName) {
+  struct Case {
+    const PARAM* object;
+    const char* remembered;
+  };
+  const Case cases[] = {{insp.circle, ""}, {insp.position, "POSITION_1"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(UI_ONT_select_single_node(ont, const_cast<PARAM*>(c.object)), 0);
+    InspOntItem* item = item_of(c.object);
+    item->OnMenuCommand(list(0), row(0, c.object), 802, nullptr);
+    EXPECT_STREQ(item->GetOrginalStringTolName(), c.remembered);
+    EXPECT_EQ(host::menubar_activations().back(), 62479);
+  }
 }
 
 }  // namespace
