@@ -60,6 +60,13 @@ class InspOntItem : public ZQS::UI_ONT_item {
   // A row command: the inspection application's button or callback
   // statement of the entry, else the operation navigator's command.
   void OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void* client_data) override;
+  // In-place renaming of the name column: the shown text is remembered; a
+  // locked inspection path is refused with a warning.
+  void* OnBeginLabelEdit(TL_tree_list* list, TL_cell_t* cell) override;
+  // TL_LABEL_EDIT_DONE when the object has the name (a change of letter case
+  // alone changes nothing), TL_LABEL_EDIT_REFUSED for an invalid name or a
+  // locked inspection path.
+  int OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) override;
 
   // The text the row showed when in-place editing last began, or the name of
   // a tolerance copied from this row; empty when unset.

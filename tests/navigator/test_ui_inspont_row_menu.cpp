@@ -3,6 +3,7 @@
 // dialogs, sensitivity and the debug display mode.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,50 @@ TEST_F(InspRowMenuTest, CopyingATolerancesRowRemembersTheToleranceName) {
     EXPECT_STREQ(item->GetOrginalStringTolName(), c.remembered);
     EXPECT_EQ(host::menubar_activations().back(), 62479);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InspRowMenuTest, RenamingInPlace) {
+  struct Case {
+    const char* typed;
+    int answer;
+    const char* name_after;
+  };
+  const Case cases[] = {
+      {"circle_1", TL_LABEL_EDIT_DONE, "CIRCLE_1"},   // letter case alone: nothing changes
+      {"POINT_1", TL_LABEL_EDIT_REFUSED, "CIRCLE_1"},  // a name in use is refused
+      {"CIRCLE_9", TL_LABEL_EDIT_DONE, "CIRCLE_9"},
+  };
+  for (const Case& c : cases) {
+    TL_cell_t cell{row(0, insp.circle), 0};
+    InspOntItem* item = item_of(insp.circle);
+    const std::string shown = TL_ask_cell_text(list(0), cell.item, 0);
+    ASSERT_NE(item->OnBeginLabelEdit(list(0), &cell), nullptr) << c.typed;
+    EXPECT_EQ(item->GetOrginalStringTolName(), shown);
+    EXPECT_EQ(item->OnEndLabelEdit(list(0), &cell, c.typed), c.answer) << c.typed;
+    EXPECT_EQ(insp.circle->name(), c.name_after) << c.typed;
+  }
+  EXPECT_STREQ(TL_ask_cell_text(list(0), row(0, insp.circle), 0), "CIRCLE_9");
+  TL_cell_t other{row(0, insp.circle), 1};
+  EXPECT_EQ(item_of(insp.circle)->OnBeginLabelEdit(list(0), &other), nullptr) << "only the name column";
+}
+
+TEST_F(InspRowMenuTest, ALockedInspectionPathIsNotRenamed) {
+  OPR_lock_path(insp.path, true);
+  TL_cell_t cell{row(0, insp.path), 0};
+  EXPECT_EQ(item_of(insp.path)->OnBeginLabelEdit(list(0), &cell), nullptr);
+  EXPECT_EQ(item_of(insp.path)->OnEndLabelEdit(list(0), &cell, "PATH_9"), TL_LABEL_EDIT_REFUSED);
+  EXPECT_EQ(insp.path->name(), "PATH_1");
+  ASSERT_EQ(ui.messages().size(), 2u);
+  for (const auto& m : ui.messages()) {
+    EXPECT_EQ(m.title, "Rename");
+    EXPECT_EQ(m.lines, (std::vector<std::string>{"Locked Tool Path", "Could not be renamed"}));
+  }
+  OPR_lock_path(insp.path, false);
+  EXPECT_NE(item_of(insp.path)->OnBeginLabelEdit(list(0), &cell), nullptr);
 }
 
 }  // namespace
