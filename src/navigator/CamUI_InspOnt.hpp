@@ -3,6 +3,9 @@
 // operation navigator's classes.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "navigator/ui_ont_schema.hpp"
 
 namespace ZQS::CamUI {
@@ -68,6 +71,13 @@ class InspOntItem : public ZQS::UI_ONT_item {
   // locked inspection path.
   int OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) override;
 
+  // The rows of the named tolerances' output operations join the visible
+  // view's selection, so that deleting the tolerances deletes them too.
+  virtual int SelectOutputNodeForDeletion(const std::vector<std::string>& tolerances);
+  // The rows of the named features (built by constructions) join the
+  // visible view's selection.
+  virtual int SelectConstructionFeatureNodeForDeletion(const std::vector<std::string>& features);
+
   // The text the row showed when in-place editing last began, or the name of
   // a tolerance copied from this row; empty when unset.
   const char* GetOrginalStringTolName();
@@ -75,6 +85,7 @@ class InspOntItem : public ZQS::UI_ONT_item {
 
  private:
   friend class InspOntItemFactory;
+  void DeleteSelection();
 };
 
 class InspOntItemFactory {

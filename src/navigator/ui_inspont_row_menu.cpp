@@ -4,8 +4,12 @@
 // dialogs and the commands' sensitivity.
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "host/cam/insp_operations.hpp"
+#include "host/cam/insp_util.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/session.hpp"
@@ -253,10 +257,23 @@ bool runs_own_button(int id) {
 
 void activate(int button) { MB_activate_button(MB_ask_main_menubar(), button); }
 
-bool is_tolerance(const PARAM* object) {
+bool has_type(const PARAM* object, const char* name) {
   char type[ZQS::Cam::InspTypeNameSize] = {};
   ZQS::Cam::INSP_ask_type_name(object, type);
-  return std::strcmp(type, "Inspection Tolerance") == 0;
+  return std::strcmp(type, name) == 0;
+}
+bool is_tolerance(const PARAM* object) { return has_type(object, "Inspection Tolerance"); }
+
+struct RingFree {
+  void operator()(RING_header_s* ring) const { RING_delete(ring); }
+};
+
+// Adds the object's row in the visible view to the selection.
+void select_row(ZQS::UI_ONT_app* app, PARAM* object) {
+  if (!app || !object) return;
+  TL_tree_list* list = app->AskTreeList(app->AskVisibleTree());
+  if (ZQS::UI_ONT_item* item = UI_ONT__ask_item(object, list))
+    if (TL_item_s* row = item->AskTLItem()) TL_select_item(list, row, TL_SELECT_ADD);
 }
 
 }  // namespace
@@ -290,7 +307,7 @@ void InspOntItem::OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void
     return;
   }
   if (id == kDelete) {
-    activate(kDeleteButton);
+    DeleteSelection();
     return;
   }
   if (runs_own_button(id)) {
@@ -298,6 +315,53 @@ void InspOntItem::OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void
     return;
   }
   UI_ONT_item::OnMenuCommand(list, row, id, client_data);
+}
+
+}  // namespace ZQS::CamUI
+
+namespace ZQS::CamUI {
+
+// Before the Delete button deletes the selection, the output operations of
+// selected tolerances and the deletable features that selected
+// constructions build join it.
+void InspOntItem::DeleteSelection() {
+  UI_ONT_app* app = AskApplication();
+  UI_ONT_s* ont = app ? app->Ask_UI_ONT() : nullptr;
+  std::vector<std::string> tolerances;
+  std::vector<std::string> features;
+  {
+    const std::unique_ptr<RING_header_s, RingFree> selected(UI_ONT_ask_selected_nodes(ont));
+    SETUP* setup = SETUP_ask_current_setup();
+    const ZQS::Cam::CmmFeatUtil util(setup);
+    for (RING_node_s* node = selected ? selected->first : nullptr; node; node = node->next) {
+      auto* object = static_cast<PARAM*>(node->app_data);
+      if (!object) continue;
+      if (is_tolerance(object)) tolerances.push_back(object->name());
+      if (!has_type(object, "INSP Const") || object->class_id() != ZQS::Cam::InspConstructOpClassId) continue;
+      const std::string& built = static_cast<ZQS::Cam::InspConstructOp*>(object)->AskData()->feature_name;
+      if (ZQS::Cam::InspFeatOp* feature = util.Cmm_GetFeatOpFromName(built); feature && feature->CanBeDeleted())
+        features.push_back(feature->name());
+    }
+  }
+  if (!tolerances.empty()) SelectOutputNodeForDeletion(tolerances);
+  if (!features.empty()) SelectConstructionFeatureNodeForDeletion(features);
+  activate(kDeleteButton);
+}
+
+int InspOntItem::SelectOutputNodeForDeletion(const std::vector<std::string>& tolerances) {
+  const ZQS::Cam::CmmFeatUtil util(SETUP_ask_current_setup());
+  for (const std::string& name : tolerances) {
+    ZQS::Cam::InspOutputOp* output = nullptr;
+    if (util.Cmm_OutputOpExists(name, &output) && output) select_row(AskApplication(), output);
+  }
+  return 0;
+}
+
+int InspOntItem::SelectConstructionFeatureNodeForDeletion(const std::vector<std::string>& features) {
+  const ZQS::Cam::CmmFeatUtil util(SETUP_ask_current_setup());
+  for (const std::string& name : features)
+    if (ZQS::Cam::InspFeatOp* feature = util.Cmm_GetFeatOpFromName(name)) select_row(AskApplication(), feature);
+  return 0;
 }
 
 }  // namespace ZQS::CamUI

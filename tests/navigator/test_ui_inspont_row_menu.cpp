@@ -227,3 +227,35 @@ TEST_F(InspRowMenuTest, ALockedInspectionPathIsNotRenamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InspRowMenuTest, DeletingAToleranceOrAConstructionTakesWhatDependsOnItAlong) {
+  struct Case {
+    PARAM* selected;
+    bool circle_deletable;
+    std::vector<const PARAM*> joined;  // rows that join the selection
+    std::vector<const PARAM*> not_joined;
+  };
+  const Case cases[] = {
+      {insp.position, true, {insp.output}, {insp.circle}},
+      {insp.extract, true, {insp.circle}, {insp.output}},
+      {insp.extract, false, {}, {insp.circle}},
+      {insp.point, true, {}, {insp.output, insp.circle}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected->name() + (c.circle_deletable ? "" : " (circle kept)"));
+    insp.circle->deletable = c.circle_deletable;
+    TL_select_item(list(0), row(0, c.selected), TL_SELECT_ONLY);
+    ASSERT_EQ(TL_ask_selected_count(list(0)), 1);
+    std::vector<int> seen_selected;
+    host::set_menubar_command(62482, [&](int) { seen_selected.push_back(TL_ask_selected_count(list(0))); });
+    item_of(c.selected)->OnMenuCommand(list(0), row(0, c.selected), 805, nullptr);
+    EXPECT_EQ(seen_selected, std::vector<int>{1 + static_cast<int>(c.joined.size())}) << "Delete ran once";
+    for (const PARAM* p : c.joined) EXPECT_TRUE(TL_ask_item_state(list(0), row(0, p), TL_STATE_SELECTED)) << p->name();
+    for (const PARAM* p : c.not_joined)
+      EXPECT_FALSE(TL_ask_item_state(list(0), row(0, p), TL_STATE_SELECTED)) << p->name();
+  }
+}
+
+}  // namespace
