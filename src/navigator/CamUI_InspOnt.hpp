@@ -77,6 +77,11 @@ class InspOntItem : public ZQS::UI_ONT_item {
   // The rows of the named features (built by constructions) join the
   // visible view's selection.
   virtual int SelectConstructionFeatureNodeForDeletion(const std::vector<std::string>& features);
+  // Pastes a copy buffer that holds tolerances (851 inside the last selected
+  // node, 850 before it, any other after it) and then the tolerances' output
+  // operations after the first of them; when both pastes are complete each
+  // pasted output operation names its pasted tolerance. Answers 0.
+  virtual int PasteToleranceNode(int command);
 
   // The text the row showed when in-place editing last began, or the name of
   // a tolerance copied from this row; empty when unset.
@@ -86,6 +91,7 @@ class InspOntItem : public ZQS::UI_ONT_item {
  private:
   friend class InspOntItemFactory;
   void DeleteSelection();
+  bool CopyBufferHoldsTolerance();
 };
 
 class InspOntItemFactory {

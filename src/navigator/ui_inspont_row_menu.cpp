@@ -11,6 +11,10 @@
 #include "host/cam/insp_operations.hpp"
 #include "host/cam/insp_util.hpp"
 #include "host/cam/kinematics.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/journal.hpp"
+#include "host/pool.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
@@ -302,9 +306,15 @@ void InspOntItem::OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void
     activate(kCopyButton);
     return;
   }
-  if (id == kPaste) {
-    activate(kPasteButton);
-    return;
+  if (id == 803 || id == 850 || id == 851 || id == kPaste) {
+    if (CopyBufferHoldsTolerance()) {
+      PasteToleranceNode(id);
+      return;
+    }
+    if (id == kPaste) {
+      activate(kPasteButton);
+      return;
+    }
   }
   if (id == kDelete) {
     DeleteSelection();
@@ -361,6 +371,88 @@ int InspOntItem::SelectConstructionFeatureNodeForDeletion(const std::vector<std:
   const ZQS::Cam::CmmFeatUtil util(SETUP_ask_current_setup());
   for (const std::string& name : features)
     if (ZQS::Cam::InspFeatOp* feature = util.Cmm_GetFeatOpFromName(name)) select_row(AskApplication(), feature);
+  return 0;
+}
+
+}  // namespace ZQS::CamUI
+
+// ---------------------------------------------------------------------------
+// Tolerance paste.
+
+namespace {
+
+struct SmFreeArray {
+  void operator()(void* memory) const { SM_free(memory); }
+};
+
+// The copy buffer's objects (a copy the caller owns).
+std::vector<PARAM*> copy_buffer() {
+  PARAM** objects = nullptr;
+  int count = 0;
+  CAM_clipboard_ask_copy_buffer(&objects, &count);
+  const std::unique_ptr<PARAM*, SmFreeArray> owned(objects);
+  return objects ? std::vector<PARAM*>(objects, objects + count) : std::vector<PARAM*>();
+}
+
+// Pastes through the inspection setup interface; the tags pasted (empty
+// when the paste was taken back).
+std::vector<tag_t> paste(const std::vector<tag_t>& tags, tag_t target, int placement) {
+  auto* journal = dynamic_cast<ZQS::JAM::SetupOperations*>(
+      ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.InspectionSetup"));
+  if (!journal || tags.empty()) return {};
+  int count = 0;
+  tag_t* pasted = nullptr;
+  journal->Paste(SETUP_ask_tag(SETUP_ask_current_setup()), 0, static_cast<int>(tags.size()), tags.data(), target,
+                 placement, &count, &pasted);
+  const std::unique_ptr<tag_t, SmFreeArray> owned(pasted);
+  return pasted ? std::vector<tag_t>(pasted, pasted + count) : std::vector<tag_t>();
+}
+
+}  // namespace
+
+namespace ZQS::CamUI {
+
+bool InspOntItem::CopyBufferHoldsTolerance() {
+  for (PARAM* object : copy_buffer())
+    if (is_tolerance(object)) return true;
+  return false;
+}
+
+int InspOntItem::PasteToleranceNode(int command) {
+  UI_ONT_app* app = AskApplication();
+  UI_ONT_s* ont = app ? app->Ask_UI_ONT() : nullptr;
+  const std::vector<PARAM*> copied = copy_buffer();
+  PARAM* target = UI_ONT_ask_last_selected_node(ont);
+  if (copied.empty() || !target) return 0;
+  const int placement = command == 851 ? 1 : command == 850 ? 0 : 2;
+  std::vector<tag_t> tags;
+  for (PARAM* object : copied) tags.push_back(object->GetTag());
+  const std::vector<tag_t> pasted = paste(tags, target->GetTag(), placement);
+  const bool complete = !pasted.empty() && pasted.size() == copied.size();
+
+  // The output operations of the copied tolerances, in order, with the
+  // position of the tolerance each belongs to.
+  const ZQS::Cam::CmmFeatUtil util(SETUP_ask_current_setup());
+  std::vector<tag_t> outputs;
+  std::vector<std::size_t> owner;
+  for (std::size_t k = 0; k < copied.size(); ++k) {
+    if (copied[k]->class_id() != ZQS::Cam::InspTolOpClassId) continue;
+    ZQS::Cam::InspOutputOp* output = nullptr;
+    if (!util.Cmm_OutputOpExists(copied[k]->name(), &output) || !output) continue;
+    outputs.push_back(output->GetTag());
+    owner.push_back(k);
+  }
+  if (!outputs.empty()) {
+    const std::vector<tag_t> pasted_outputs = paste(outputs, outputs.front(), 2);
+    if (complete && pasted_outputs.size() == outputs.size()) {
+      for (std::size_t j = 0; j < pasted_outputs.size(); ++j) {
+        auto* output = dynamic_cast<ZQS::Cam::InspOutputOp*>(CSO_ask_object_of_tag(pasted_outputs[j]));
+        PARAM* tolerance = CSO_ask_object_of_tag(pasted[owner[j]]);
+        if (output && tolerance) output->SetToleranceName(tolerance->name().c_str());
+      }
+    }
+  }
+  UI_ONT_refresh_all_trees(ont);
   return 0;
 }
 

@@ -259,3 +259,36 @@ TEST_F(InspRowMenuTest, DeletingAToleranceOrAConstructionTakesWhatDependsOnItAlo
 }
 
 }  // namespace
+
+namespace {
+
+// The objects named `name` in the program order view, in row order.
+std::vector<PARAM*> named(ZQS::UI_ONT_app* app, const std::string& name) {
+  std::vector<PARAM*> out;
+  TL_tree_list* l = app->AskTreeList(0);
+  for (TL_item_s* r = TL_ask_first_item(l); r; r = TL_ask_next_item(l, r))
+    if (ZQS::UI_ONT_item* item = UI_ONT__item_of_row(l, r))
+      if (PARAM* p = item->AskParamObj(); p && p->name() == name) out.push_back(p);
+  return out;
+}
+
+TEST_F(InspRowMenuTest, PastingAToleranceBringsItsOutputOperationRenamedToTheNewTolerance) {
+  sample.setup().copy(0, {insp.position});
+  sample.setup().set_copy_buffer({insp.position});
+  const std::size_t activations = host::menubar_activations().size();
+  TL_select_item(list(0), row(0, insp.point), TL_SELECT_ONLY);
+  ASSERT_EQ(UI_ONT_ask_last_selected_node(ont), insp.point);
+  item_of(insp.point)->OnMenuCommand(list(0), row(0, insp.point), 852, nullptr);
+  EXPECT_EQ(host::menubar_activations().size(), activations) << "the Paste button is not used";
+  std::vector<ZQS::Cam::InspOutputOp*> outputs;
+  std::vector<std::string> tolerance_names;
+  for (PARAM* p : sample.setup().objects())
+    if (auto* o = dynamic_cast<ZQS::Cam::InspOutputOp*>(p)) outputs.push_back(o);
+  ASSERT_EQ(outputs.size(), 2u) << "the output operation was pasted with its tolerance";
+  ZQS::Cam::InspOutputOp* pasted = outputs[0] == insp.output ? outputs[1] : outputs[0];
+  EXPECT_NE(pasted->AskToleranceName(), "POSITION_1");
+  EXPECT_EQ(named(app, pasted->AskToleranceName()).size(), 1u) << "it names the pasted tolerance";
+  EXPECT_EQ(insp.output->AskToleranceName(), "POSITION_1");
+}
+
+}  // namespace
