@@ -292,3 +292,42 @@ TEST_F(InspRowMenuTest, PastingAToleranceBringsItsOutputOperationRenamedToTheNew
 }
 
 }  // namespace
+
+namespace {
+
+struct InspStatementRun {
+  int index;
+  int reason;
+  int action;
+};
+std::vector<InspStatementRun>* insp_statement_runs = nullptr;
+
+int record_insp_statement(UI_ONT_s* handle) {
+  insp_statement_runs->push_back({handle->app->AskCBIndex(), handle->reason,
+                                  UI_CAM_ask_session() ? UI_CAM_ask_session()->last_navigator_action : -1});
+  return 0;
+}
+
+TEST_F(InspRowMenuTest, RowCommandsWithoutAButtonRunTheirCallbackStatement) {
+  const std::pair<int, int> cases[] = {{202, 7}, {209, 11}, {312, 32}, {902, 50}};
+  std::vector<InspStatementRun> runs;
+  insp_statement_runs = &runs;
+  for (const auto& [id, index] : cases) {
+    UI_ONT_app_types_cb_t at = static_cast<UI_ONT_app_types_cb_t>(index);
+    UI_ONT_callback_fn fn = &record_insp_statement;
+    void* data = nullptr;
+    UI_ONT_register_callback(ont, &fn, &at, &data, 1);
+    runs.clear();
+    const std::size_t activations = host::menubar_activations().size();
+    item_of(insp.path)->OnMenuCommand(list(0), row(0, insp.path), id, nullptr);
+    ASSERT_EQ(runs.size(), 1u) << id;
+    EXPECT_EQ(runs[0].index, index) << id;
+    EXPECT_EQ(runs[0].reason, index) << id;
+    EXPECT_EQ(runs[0].action, 22) << id;
+    EXPECT_EQ(session.last_navigator_action, 21) << id;
+    EXPECT_EQ(host::menubar_activations().size(), activations) << id;
+  }
+  insp_statement_runs = nullptr;
+}
+
+}  // namespace
