@@ -79,3 +79,14 @@ ScopedHost::~ScopedHost() {
 int MACH__checking_level() { return host::has_context() ? host::context().checkingLevel() : 0; }
 bool RDEBUG_ask_flag(const char* name) { return host::has_context() && host::context().debugFlag(name); }
 bool ZQUI_is_display_debug() { return RDEBUG_ask_flag("display_debug"); }
+
+namespace {
+struct CurrentApplication {
+  int number = 0;
+};
+}  // namespace
+
+int UI_ask_current_application() {
+  return host::has_context() ? host::context().slot<CurrentApplication>().number : 0;
+}
+void host::set_current_application(int number) { host::context().slot<CurrentApplication>().number = number; }

@@ -25,6 +25,7 @@
 #include "host/toolkit/transient.hpp"
 #include "navigator/ui_ont_columns.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_ont_menus.hpp"
 #include "navigator/ui_ont_item.hpp"
 #include "navigator/ui_ont_schema.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
@@ -189,6 +190,14 @@ class RedrawOff {
 };
 
 }  // namespace
+
+}  // namespace ZQS
+
+TL_menu_entry_s* UI_ONT__new_menu(std::size_t records) { return ZQS::new_menu(records); }
+const char* UI_ONT__menu_label(const char* label) { return ZQS::menu_label(label); }
+bool UI_ONT__button_sensitive(int button) { return ZQS::button_sensitive(button); }
+
+namespace ZQS {
 
 // ---------------------------------------------------------------------------
 // Creation and destruction.

@@ -168,15 +168,20 @@ bool parse_width(std::string_view text, int* width) {
 // The columns read so far, and which ids they gave.
 struct Reading {
   int view;
+  const UI_ONT_column_text_rules* rules;
   std::vector<ColumnPtr> kept;
   std::array<bool, UI_ONT_kColumnKinds> met{};
+  // A repair or a dropped item, logged when the rules say so.
+  void note(std::string line) const {
+    if (rules->log_repairs) log_line(std::move(line));
+  }
 };
 
 // A first column that may not be first moves to second place and a Name
 // column set up for the view takes its place.
 void repair_first_column(Reading& r) {
   if (r.kept.size() != 1 || r.kept.front()->ask_can_be_first()) return;
-  log_line("First column from registry can't be first, inserting valid first column");
+  r.note("First column from registry can't be first, inserting valid first column");
   ColumnPtr second(NAV_columnFactory::clone(r.kept.front().get()));
   UI_ONT__init_column(UI_ONT_COLUMN_NAME, r.kept.front().get(), r.view);
   r.kept.push_back(std::move(second));
@@ -188,22 +193,26 @@ void repair_first_column(Reading& r) {
 void read_item(Reading& r, std::string_view item) {
   const std::size_t first = item.find(',');
   if (first == std::string_view::npos) {
-    log_line("Found no comma in the column entry '" + std::string(item) + "' in the registry, skipping");
+    r.note("Found no comma in the column entry '" + std::string(item) + "' in the registry, skipping");
     return;
   }
   const std::size_t second = item.find(',', first + 1);
-  if (second == std::string_view::npos) {
-    log_line("Found insufficient number of commas in the registry");
-    return;
-  }
   const std::string keyword(item.substr(0, first));
   int id = -1;
-  if (!UI_ONT__column_from_keyword(keyword.c_str(), &id)) {
-    log_line("Found unexpected column title " + keyword + " in the registry");
+  if (second == std::string_view::npos) {
+    // Under the rules that say so, the id still counts as read, so that the
+    // repair does not bring the column back.
+    if (r.rules->short_item_marks_met && r.rules->from_keyword(keyword.c_str(), &id) && known_id(id))
+      r.met[static_cast<std::size_t>(id)] = true;
+    r.note("Found insufficient number of commas in the registry");
+    return;
+  }
+  if (!r.rules->from_keyword(keyword.c_str(), &id) || !known_id(id)) {
+    r.note("Found unexpected column title " + keyword + " in the registry");
     return;
   }
   if (r.met[static_cast<std::size_t>(id)]) {
-    log_line("Found duplicate column '" + keyword + "' in the registry, skipping");
+    r.note("Found duplicate column '" + keyword + "' in the registry, skipping");
     return;
   }
   ColumnPtr column(NAV_columnFactory::object());
@@ -212,8 +221,8 @@ void read_item(Reading& r, std::string_view item) {
   int width = 0;
   if (!parse_width(width_text, &width)) {
     width = default_width(id, r.view);
-    log_line("Found invalid width '" + host::excerpt(width_text) + "' of column '" + keyword +
-             "' in the registry, using " + std::to_string(width));
+    r.note("Found invalid width '" + host::excerpt(width_text) + "' of column '" + keyword +
+           "' in the registry, using " + std::to_string(width));
   }
   column->set_width(width);
   column->set_sortable(true);
@@ -275,17 +284,32 @@ void UI_ONT__init_column(int id, NAV_column* column, int view) {
   column->set_can_be_first(id == UI_ONT_COLUMN_NAME);
 }
 
+const UI_ONT_column_text_rules UI_ONT_kColumnTextRules = {
+    UI_ONT__column_keyword, UI_ONT__column_from_keyword, "Operation Navigator Column Headers ", true, false, false};
+
 std::string UI_ONT__columns_registry_text(const std::vector<NAV_column*>& columns) {
+  return UI_ONT__columns_registry_text(columns, UI_ONT_kColumnTextRules);
+}
+
+std::string UI_ONT__columns_registry_text(const std::vector<NAV_column*>& columns,
+                                          const UI_ONT_column_text_rules& rules) {
   std::string text;
+  bool first = true;
   for (const NAV_column* column : columns) {
     const char* keyword = nullptr;
-    if (!column || !UI_ONT__column_keyword(column->ask_type(), &keyword)) {
+    if (!column || !rules.keyword(column->ask_type(), &keyword)) {
+      if (rules.empty_item_for_unknown) {
+        if (!first) text += ':';
+        first = false;
+        continue;
+      }
       // Its item would be empty: it is left out, so that the text keeps one
       // separator between items and none at either end.
       log_line("Unexpected column encountered writing out Operation Navigator columns to the registry");
       continue;
     }
-    if (!text.empty()) text += ':';
+    if (!first) text += ':';
+    first = false;
     text += keyword;
     text += column->ask_shown() ? ",On," : ",Off,";
     text += std::to_string(column->ask_width());
@@ -294,8 +318,13 @@ std::string UI_ONT__columns_registry_text(const std::vector<NAV_column*>& column
 }
 
 std::vector<NAV_column*> UI_ONT__columns_from_registry_text(const char* text, int view) {
-  log_line(std::string("Operation Navigator Column Headers ") + (text ? text : "NULL"));
-  Reading r{view, {}, {}};
+  return UI_ONT__columns_from_registry_text(text, view, UI_ONT_kColumnTextRules);
+}
+
+std::vector<NAV_column*> UI_ONT__columns_from_registry_text(const char* text, int view,
+                                                            const UI_ONT_column_text_rules& rules) {
+  if (rules.headers_log) log_line(std::string(rules.headers_log) + (text ? text : "NULL"));
+  Reading r{view, &rules, {}, {}};
   // Items are separated by ':'; empty items (two separators in a row, one at
   // either end) hold nothing and are passed over.
   std::string_view rest = text ? std::string_view(text) : std::string_view();
@@ -318,10 +347,10 @@ std::vector<NAV_column*> UI_ONT__columns_from_registry_text(const char* text, in
       UI_ONT__init_column(id, column.get(), view);
       r.kept.push_back(std::move(column));
       const char* keyword = nullptr;
-      if (UI_ONT__column_keyword(id, &keyword))
-        log_line("Missing column entry '" + std::string(keyword) + "', using default in mode " + std::to_string(view));
+      if (rules.keyword(id, &keyword))
+        r.note("Missing column entry '" + std::string(keyword) + "', using default in mode " + std::to_string(view));
       else
-        log_line("Missing column entry, using default in mode " + std::to_string(view));
+        r.note("Missing column entry, using default in mode " + std::to_string(view));
     }
   }
 

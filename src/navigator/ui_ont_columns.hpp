@@ -79,10 +79,28 @@ void UI_ONT__init_column(int id, ZQS::NAV_column* column, int view);
 
 // ---- registry text of a view's layout ---------------------------------------
 
+// How a navigator writes and reads its "Column Headers" text. The operation
+// navigator's rules log every repair; another navigator may use other
+// keywords, stay silent and write empty items.
+struct UI_ONT_column_text_rules {
+  bool (*keyword)(int id, const char** keyword);             // false: the id has no keyword
+  bool (*from_keyword)(const char* keyword, int* id);        // false: unknown keyword
+  const char* headers_log;  // prefix of the raw-text log line; null logs nothing
+  bool log_repairs;         // dropped items and repairs are logged
+  bool empty_item_for_unknown;  // a column without a keyword writes an empty item (else it is left out)
+  bool short_item_marks_met;    // an item with one comma still counts its id as read
+};
+// The operation navigator's rules.
+extern const UI_ONT_column_text_rules UI_ONT_kColumnTextRules;
+
 // "Column Headers" of a view: keyword, On/Off and width per column, joined by
 // ':'; a column of unknown type is left out with a log line.
 std::string UI_ONT__columns_registry_text(const std::vector<ZQS::NAV_column*>& columns);
+std::string UI_ONT__columns_registry_text(const std::vector<ZQS::NAV_column*>& columns,
+                                          const UI_ONT_column_text_rules& rules);
 // The columns of a view read back from its "Column Headers" text, repaired as
 // needed (Name first, every default column present, malformed and duplicate
 // items dropped), each repair logged; new column objects the caller owns.
 std::vector<ZQS::NAV_column*> UI_ONT__columns_from_registry_text(const char* text, int view);
+std::vector<ZQS::NAV_column*> UI_ONT__columns_from_registry_text(const char* text, int view,
+                                                                 const UI_ONT_column_text_rules& rules);

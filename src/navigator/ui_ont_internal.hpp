@@ -31,6 +31,19 @@ enum UI_ONT_state_image_t : int {
   UI_ONT_STATE_GENERATING = 18,
 };
 
+// The session's last navigator action says that a menu command runs (22),
+// and that it ran (21), on every path; nothing without a session.
+class UI_ONT_NavigatorActionScope {
+ public:
+  UI_ONT_NavigatorActionScope() { set(22); }
+  ~UI_ONT_NavigatorActionScope() { set(21); }
+  UI_ONT_NavigatorActionScope(const UI_ONT_NavigatorActionScope&) = delete;
+  UI_ONT_NavigatorActionScope& operator=(const UI_ONT_NavigatorActionScope&) = delete;
+
+ private:
+  static void set(int action);
+};
+
 // Errors and their messages are noted under this file name.
 constexpr const char* UI_ONT_kSourceFile = "ui_ont";
 

@@ -85,8 +85,6 @@ char* persistent_copy(const char* text) {
 }
 
 constexpr int kNoMenuColumn = 4422;           // the tree list's column number that shows no menu
-constexpr int kNavigatorActionCommand = 22;   // last navigator action while a menu command runs
-constexpr int kNavigatorActionDone = 21;      // ... and after it
 constexpr int kRenamedFlag = 0x40000;         // change flag of a renamed object
 constexpr std::size_t kEventNameSize = 144;   // an event's name is read into this many bytes
 constexpr std::size_t kRenameTextSize = 134;  // the shortened name is formatted into this many bytes
@@ -184,21 +182,6 @@ const MenuCommand* find_command(int id) {
     if (command.id == id) return &command;
   return nullptr;
 }
-
-// The session's last navigator action says that a menu command runs, and
-// that it ran, on every path.
-class NavigatorActionScope {
- public:
-  NavigatorActionScope() { set(kNavigatorActionCommand); }
-  ~NavigatorActionScope() { set(kNavigatorActionDone); }
-  NavigatorActionScope(const NavigatorActionScope&) = delete;
-  NavigatorActionScope& operator=(const NavigatorActionScope&) = delete;
-
- private:
-  static void set(int action) {
-    if (UI_ZID_arssion_s* session = UI_CAM_ask_session()) session->last_navigator_action = action;
-  }
-};
 
 // ---- tooltips --------------------------------------------------------------------
 
@@ -458,7 +441,7 @@ void UI_ONT_item::OnMenuCommand(TL_tree_list* /*list*/, TL_item_s* /*row*/, int 
   if (!app) return;
   const int visible = app->AskVisibleTree();
   if (visible < 0 || visible > UI_ONT_CLIPBOARD_VIEW) return;
-  NavigatorActionScope action;
+  UI_ONT_NavigatorActionScope action;
   if (const MenuCommand* command = find_command(id)) {
     if (command->inert_with_dialog && UI_ONT_is_da2_open(Handle())) return;
     if (command->button) {
@@ -641,3 +624,7 @@ char* UI_ONT_item::GetTooltipText(TL_tree_list* /*list*/, TL_cell_t* cell) {
 }
 
 }  // namespace ZQS
+
+void UI_ONT_NavigatorActionScope::set(int action) {
+  if (UI_ZID_arssion_s* session = UI_CAM_ask_session()) session->last_navigator_action = action;
+}

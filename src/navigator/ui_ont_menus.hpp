@@ -5,6 +5,7 @@
 // cleared) and then marks what the row does not offer.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 
@@ -35,6 +36,13 @@ void UI_ONT__attach_debug_menu(TL_menu_entry_s* menu);
 
 // The first record of the menu tree with the id (any record type); null none.
 TL_menu_entry_s* UI_ONT__find_menu_entry(TL_menu_entry_s* menu, int id);
+// A menu of `records` empty records (each an end record until filled) in
+// persistent memory, freed with MT_free_toolbar_as_tl_menu.
+TL_menu_entry_s* UI_ONT__new_menu(std::size_t records);
+// A label as a menu keeps it: translated, in persistent memory; null stays null.
+const char* UI_ONT__menu_label(const char* label);
+// Whether the main menubar's button is sensitive (false when it cannot be asked).
+bool UI_ONT__button_sensitive(int button);
 // Marks every record of the menu tree whose id is one of the ids as removed
 // (a removed submenu takes its entries with it). Nothing for a null menu.
 void UI_ONT__remove_menu_entries(TL_menu_entry_s* menu, std::span<const int> ids);

@@ -14,10 +14,12 @@
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
+#include "host/context.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_columns.hpp"
 #include "navigator/ui_ont_internal.hpp"
@@ -201,7 +203,10 @@ TL_item_s* UI_ONT__insert_item(UI_ONT_s* ont, TL_tree_list* list, PARAM* object,
   if (!app || !list) return nullptr;
   if (app->AskFilterActivity() && !UI_ONT__passes_filter(app, object)) return nullptr;
   const std::string name = cell_value(object, UI_ONT_COLUMN_NAME);
-  UI_ONT_item* item = ZQS::UI_ONT_itemFactory::create(name.c_str());
+  // The inspection application's rows are the inspection navigator's own.
+  UI_ONT_item* item = UI_ask_current_application() == UI_APPLICATION_INSPECTION
+                          ? ZQS::CamUI::InspOntItemFactory::Create(name.c_str())
+                          : ZQS::UI_ONT_itemFactory::create(name.c_str());
   item->SetApplication(app);
   item->SetParamObj(object);
   TL_item_s* row = TL_insert_item(list, parent, after, name.c_str(), item);

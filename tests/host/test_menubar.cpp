@@ -101,11 +101,11 @@ TEST_F(MenubarTest, TogglesAreSetAndAskedByIdOnly) {
   EXPECT_TRUE(on);
   EXPECT_EQ(MB_set_toggle_state(19467, true), MB_ERROR_NO_BUTTON) << "Edit... is no toggle";
   EXPECT_EQ(MB_ask_toggle_state(19467, &on), MB_ERROR_NO_BUTTON);
-  host::add_menubar_button({62476, "ZQ_CAM_ION_TASK", "Program View", true});
-  EXPECT_EQ(MB_set_toggle_state(62476, true), 0);
+  host::add_menubar_button({69999, "ZQ_CAM_ION_TASK", "Program View", true});
+  EXPECT_EQ(MB_set_toggle_state(69999, true), 0);
   int id = 0;
   EXPECT_EQ(MB_ask_button_by_name(main, "ZQ_CAM_ION_TASK", &id), 0);
-  EXPECT_EQ(id, 62476);
+  EXPECT_EQ(id, 69999);
   const auto buttons = host::menubar_buttons();
   ASSERT_FALSE(buttons.empty());
   EXPECT_EQ(buttons.back().button.label, "Program View") << "listed by ascending id";

@@ -91,3 +91,11 @@ int MACH__checking_level();
 bool RDEBUG_ask_flag(const char* name);
 // The host's debug display mode: the developer debug flag "display_debug".
 bool ZQUI_is_display_debug();
+
+// The number of the host application the user is in (93: inspection); 0
+// until one is entered.
+constexpr int UI_APPLICATION_INSPECTION = 93;
+int UI_ask_current_application();
+namespace host {
+void set_current_application(int number);
+}
