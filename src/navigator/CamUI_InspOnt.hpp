@@ -99,6 +99,9 @@ class InspOntItem : public ZQS::UI_ONT_item {
                                               int color);
   // The row's state icon; the waiting and generating states show none here.
   char* GetStateIconName(int state) override;
+  // The navigator's selection, then the object pointed out in the graphics
+  // window while its row is selected (cleared when it is deselected).
+  void OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) override;
   // The row menu as the selection, the lock states of the selected
   // inspection paths, the machine and open dialogs allow it (a static
   // table: nothing to free); none on column 4422.

@@ -492,4 +492,10 @@ void InspOntItem::ShowHelperCurvePointsFromEvents(InspConstructOp* construction,
   }
 }
 
+void InspOntItem::OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) {
+  TL_cell_t copy = cell ? *cell : TL_cell_t{};
+  UI_ONT_item::OnSelected(list, &copy, selected);
+  if (PARAM* object = AskParamObj()) HighlightInspectionOperation(object, selected);
+}
+
 }  // namespace ZQS::CamUI

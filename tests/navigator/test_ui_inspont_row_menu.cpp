@@ -12,6 +12,7 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
+#include "host/geom/display.hpp"
 #include "host/dialog_builder.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/tree_menu.hpp"
@@ -328,6 +329,22 @@ TEST_F(InspRowMenuTest, RowCommandsWithoutAButtonRunTheirCallbackStatement) {
     EXPECT_EQ(host::menubar_activations().size(), activations) << id;
   }
   insp_statement_runs = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Selecting a feature's row points the feature out in the graphics window
+// (its shape from its nominal values); deselecting the row takes it away.
+TEST_F(InspRowMenuTest, SelectingARowPointsItsObjectOutAndDeselectingClearsIt) {
+  const std::size_t before = host::geom::temp_displays().size();
+  TL_item_s* r = row(0, insp.circle);
+  ASSERT_NE(r, nullptr);
+  TL_select_item(list(0), r, TL_SELECT_ONLY);
+  EXPECT_GT(host::geom::temp_displays().size(), before) << "the circle is drawn from its nominal values";
+  TL_select_item(list(0), r, TL_SELECT_REMOVE);
+  EXPECT_EQ(host::geom::temp_displays().size(), before) << "deselected: its temporary display is gone";
 }
 
 }  // namespace
