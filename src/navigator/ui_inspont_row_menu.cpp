@@ -25,6 +25,7 @@
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
+#include "navigator/ui_inspont_commands.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_menus.hpp"
@@ -247,6 +248,7 @@ constexpr RowCommand kRowCommands[] = {
     {804, 62481, 0, false}, {902, 0, 50, false},
 };
 constexpr int kCopy = 802;
+constexpr int kToleranceEntry = 1001;  // Insert > Tolerance...
 constexpr int kCopyButton = 62479;
 constexpr int kPaste = 852;
 constexpr int kPasteButton = 62480;
@@ -297,6 +299,11 @@ void InspOntItem::OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void
       activate(c.button);
     else
       UI_ONT_exec_cb_statements(app, c.statement, c.statement, UI_ONT_VALUE_COMMAND, true);
+    return;
+  }
+  if (id == kToleranceEntry) {
+    host::UiSpecialBracket special;
+    UI_INSPONT_create_tolerance(static_cast<InspectionToleranceType_e>(0));
     return;
   }
   if (id == kCopy) {

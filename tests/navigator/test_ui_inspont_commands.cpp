@@ -34,6 +34,8 @@
 #include "host/uifw.hpp"
 #include "navigator/ui_inspont_commands.hpp"
 #include "navigator/ui_setup_generate.hpp"
+#include "host/toolkit/menubar.hpp"
+#include "navigator/CamUI_InspOnt.hpp"
 #include "navigator_fixture.hpp"
 #include "sample_insp.hpp"
 
@@ -476,3 +478,35 @@ TEST_F(InspCommandsTest, CommandsWarnWithoutTheirFeatureMachineOrProgramView) {
 
 }  // namespace
 }  // namespace inspont_commands_test
+
+namespace {
+
+// The inspection navigator's row entry Insert > Tolerance... runs the
+// tolerance command: its builder dialog opens; cancelled, nothing is made.
+class InspRowToleranceTest : public inspont_commands_test::InspCommandsTest {
+ protected:
+  InspRowToleranceTest() {
+    Close();
+    host::set_current_application(UI_APPLICATION_INSPECTION);
+    app = ZQS::CamUI::InspOntFactory::Create(&sample.setup());
+    ont = app->Ask_UI_ONT();
+    sample.record().ont = ont;
+    UI_ONT_reset_setup(ont, &sample.setup());
+  }
+};
+
+TEST_F(InspRowToleranceTest, TheRowsToleranceEntryRunsTheToleranceCommand) {
+  const std::vector<std::string> before = names_in(o.tolerances);
+  TL_item_s* r = row(0, o.circle);
+  ASSERT_NE(r, nullptr);
+  TL_select_item(list(0), r, TL_SELECT_ONLY);
+  auto* item = static_cast<ZQS::CamUI::InspOntItem*>(UI_ONT__item_of_row(list(0), r));
+  ASSERT_NE(item, nullptr);
+  ui.builder(false);
+  item->OnMenuCommand(list(0), r, 1001, nullptr);
+  ASSERT_FALSE(ui.builders().empty());
+  EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::InspectionTolerance");
+  EXPECT_EQ(names_in(o.tolerances), before) << "cancelled: no tolerance is made";
+}
+
+}  // namespace
