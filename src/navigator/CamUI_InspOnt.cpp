@@ -23,14 +23,7 @@ int InspOntItem::ThisClassId = 0;
 ZQS::OM::AttributeId InspOntItem::m_stringOrginalTolNameAttId;
 
 InspOnt* InspOntFactory::Create(SETUP* setup) {
-  auto* app = static_cast<InspOnt*>(OM::ObjectFactory::CreateObject(InspOnt::ThisClassId, OM::kObjectMemory));
-  try {
-    app->init_create(setup);
-  } catch (...) {
-    OM_delete_object(app);
-    throw;
-  }
-  return app;
+  return UI_ONT__create_initialised<InspOnt>(InspOnt::ThisClassId, [setup](InspOnt* app) { app->init_create(setup); });
 }
 
 const char* InspOnt::ShortName() { return "ION"; }

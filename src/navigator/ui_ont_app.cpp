@@ -203,14 +203,8 @@ namespace ZQS {
 // Creation and destruction.
 
 UI_ONT_app* UI_ONT_appFactory::create(SETUP* setup) {
-  auto* app = static_cast<UI_ONT_app*>(OM::ObjectFactory::CreateObject(UI_ONT_app::ThisClassId, OM::kObjectMemory));
-  try {
-    app->init_create(setup);
-  } catch (...) {
-    OM_delete_object(app);
-    throw;
-  }
-  return app;
+  return UI_ONT__create_initialised<UI_ONT_app>(UI_ONT_app::ThisClassId,
+                                                [setup](UI_ONT_app* app) { app->init_create(setup); });
 }
 
 void UI_ONT_app::init_create(SETUP* setup) {

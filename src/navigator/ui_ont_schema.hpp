@@ -12,3 +12,17 @@
 #include "navigator/ui_ont_dependency.hpp"
 #include "navigator/ui_ont_details.hpp"
 #include "navigator/ui_ont_item.hpp"
+
+// An object of the class, made through the object factory and initialised
+// by `init` (the factory's own step); deleted again when that fails.
+template <class Object, class Init>
+Object* UI_ONT__create_initialised(int class_id, Init&& init) {
+  auto* object = static_cast<Object*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
+  try {
+    init(object);
+  } catch (...) {
+    OM_delete_object(object);
+    throw;
+  }
+  return object;
+}
