@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: camui_demo [--dialog | --param] [--script FILE]\n";
+constexpr const char* kUsage = "usage: camui_demo [--inspection | --dialog | --param] [--script FILE]\n";
 
-enum class Run { Navigator, Dialog, Param };
+enum class Run { Navigator, Inspection, Dialog, Param };
 
 struct Options {
   std::string script;
@@ -45,7 +45,8 @@ struct RunOption {
   const char* option;
   Run run;
 };
-constexpr RunOption kRunOptions[] = {{"--dialog", Run::Dialog}, {"--param", Run::Param}};
+constexpr RunOption kRunOptions[] = {
+    {"--inspection", Run::Inspection}, {"--dialog", Run::Dialog}, {"--param", Run::Param}};
 
 // Reads the arguments; answers an error text when they cannot be used.
 std::optional<std::string> parse(int argc, char** argv, Options& options) {
@@ -127,10 +128,11 @@ int main(int argc, char** argv) {
     switch (options.run) {
       case Run::Dialog: return demo::run_dialog_demonstration(std::cout);
       case Run::Param: return demo::run_param_demonstration(std::cout);
-      case Run::Navigator: break;
+      case Run::Navigator:
+      case Run::Inspection: break;
     }
     demo::Console console(driver, std::cout);
-    return demo::run_navigator_session(console);
+    return demo::run_navigator_session(console, options.run == Run::Inspection);
   } catch (const std::exception& e) {
     std::cerr << "camui_demo: " << e.what() << "\n";
     return 1;

@@ -11,7 +11,9 @@
 #include "console.hpp"
 #include "demo_session.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/application.hpp"
 #include "host/cam/session.hpp"
+#include "host/context.hpp"
 #include "host/om/object_model.hpp"
 #include "host/registry.hpp"
 #include "host/toolkit/event_loop.hpp"
@@ -20,6 +22,7 @@
 #include "host/toolkit/treelist.hpp"
 #include "host/toolkit/web_browser.hpp"
 #include "navigator/ui_ont.hpp"
+#include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_insert.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
@@ -29,6 +32,7 @@
 #include "navigator/ui_setup_gouge.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator/ui_setup_objects.hpp"
+#include "sample_insp.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
 #include "sample_tool_library.hpp"
@@ -321,7 +325,9 @@ void register_host_callbacks(UI_ONT_s* ont, UI_SETUP_s& record) {
 // while it lives.
 class Navigator {
  public:
-  Navigator(SETUP& setup, UI_SETUP_s& record) : record_(record), app_(ZQS::UI_ONT_appFactory::create(&setup)) {
+  Navigator(SETUP& setup, UI_SETUP_s& record, bool inspection)
+      : record_(record),
+        app_(inspection ? ZQS::CamUI::InspOntFactory::Create(&setup) : ZQS::UI_ONT_appFactory::create(&setup)) {
     record_.ont = app_->Ask_UI_ONT();
   }
   ~Navigator() {
@@ -366,7 +372,29 @@ class CamCoreSession {
 
 }  // namespace
 
-int run_navigator_session(Console& console) {
+// The inspection application current for a scope, with the sample's
+// inspection objects.
+class InspectionApplication {
+ public:
+  InspectionApplication(bool on, SETUP& setup) : on_(on) {
+    if (!on_) return;
+    host::set_current_application(UI_APPLICATION_INSPECTION);
+    host::cam::set_inspection_application(true);
+    host::testing::build_inspection_setup(setup);
+  }
+  ~InspectionApplication() {
+    if (!on_) return;
+    host::cam::set_inspection_application(false);
+    host::set_current_application(0);
+  }
+  InspectionApplication(const InspectionApplication&) = delete;
+  InspectionApplication& operator=(const InspectionApplication&) = delete;
+
+ private:
+  bool on_;
+};
+
+int run_navigator_session(Console& console, bool inspection) {
   std::ostream& out = console.out();
   host::testing::SampleSession sample;
   // The CAM core's session, current while the demo's runs, and the site's
@@ -375,15 +403,17 @@ int run_navigator_session(Console& console) {
   host::use_real_clock(true);  // background generations run in real time
   host::testing::use_sample_templates();
   host::testing::use_sample_tool_library();
+  InspectionApplication inspection_application(inspection, sample.setup());
   CamUiSession session(sample.record());
   MenubarCommands commands(out);
-  Navigator navigator(sample.setup(), sample.record());
+  Navigator navigator(sample.setup(), sample.record(), inspection);
   NavigatorPanels panels(navigator.app());
   host::testing::use_sample_param_sets(sample.objects());
   register_host_callbacks(navigator.handle(), sample.record());
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());
   UI_CAM_show_navigation();
-  out << "CAM session: the sample setup with its Operation Navigator (type help)\n";
+  out << "CAM session: the sample setup with its " << (inspection ? "Inspection Navigator" : "Operation Navigator")
+      << " (type help)\n";
   console.showTree(true);
 
   if (!console.run()) out << "(end of input: the session closes)\n";

@@ -13,6 +13,8 @@ class Console;
 // until `quit` or the end of the input, and the navigator closes as the host
 // closes it: its column layouts are stored in the registry first. Answers the
 // process exit code.
-int run_navigator_session(Console& console);
+// With `inspection` the session is the inspection application's: the sample
+// setup gains its inspection objects and the inspection navigator shows it.
+int run_navigator_session(Console& console, bool inspection = false);
 
 }  // namespace demo

@@ -29,10 +29,12 @@ void wait(Console& console, const std::vector<std::string>& operands) {
   console.out() << "waited " << ms << " ms\n";
 }
 
-// Prints the listing window's new lines and the motions replays drew.
+// Prints the listing window's new lines, the motions replays drew and the
+// number of temporary shapes when it changed.
 void watch_output(Console& console, bool start) {
   static std::size_t listed = 0;
   static int motions = 0;
+  static std::size_t shapes = 0;
   const std::vector<std::string>& lines = host::listing_lines();
   const int drawn = host::geom::display_count(host::geom::DisplayRecord::Kind::Motion);
   if (start || lines.size() < listed) listed = start ? lines.size() : 0;
@@ -41,6 +43,10 @@ void watch_output(Console& console, bool start) {
   if (drawn > motions) console.out() << "display: " << (drawn - motions) << " motions replayed\n";
   listed = lines.size();
   motions = drawn;
+  // Temporary shapes (objects pointed out in the graphics window).
+  const std::size_t shown = host::geom::temp_displays().size();
+  if (!start && shown != shapes) console.out() << "display: " << shown << " temporary shapes shown\n";
+  shapes = shown;
 }
 
 const VerbArea kToolPaths(

@@ -7,6 +7,7 @@
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param_fwd.hpp"
+#include "host/geom/part.hpp"
 
 struct UI_ONT_s;
 
