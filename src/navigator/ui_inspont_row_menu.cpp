@@ -340,7 +340,8 @@ namespace ZQS::CamUI {
 
 // Before the Delete button deletes the selection, the output operations of
 // selected tolerances and the deletable features that selected
-// constructions build join it.
+// constructions build join it. Every object leaving is un-highlighted first,
+// so no temporary display outlives the object it points out.
 void InspOntItem::DeleteSelection() {
   UI_ONT_app* app = AskApplication();
   UI_ONT_s* ont = app ? app->Ask_UI_ONT() : nullptr;
@@ -353,6 +354,7 @@ void InspOntItem::DeleteSelection() {
     for (RING_node_s* node = selected ? selected->first : nullptr; node; node = node->next) {
       auto* object = static_cast<PARAM*>(node->app_data);
       if (!object) continue;
+      HighlightInspectionOperation(object, false);
       if (is_tolerance(object)) tolerances.push_back(object->name());
       if (!has_type(object, "INSP Const") || object->class_id() != ZQS::Cam::InspConstructOpClassId) continue;
       const std::string& built = static_cast<ZQS::Cam::InspConstructOp*>(object)->AskData()->feature_name;
@@ -371,13 +373,18 @@ int InspOntItem::SelectOutputNodeForDeletion(const std::vector<std::string>& tol
     ZQS::Cam::InspOutputOp* output = nullptr;
     if (util.Cmm_OutputOpExists(name, &output) && output) select_row(AskApplication(), output);
   }
+  for (const std::string& name : tolerances)
+    if (ZQS::Cam::InspTolOp* tolerance = util.Cmm_GetTolOpFromName(name)) HighlightInspectionOperation(tolerance, false);
   return 0;
 }
 
 int InspOntItem::SelectConstructionFeatureNodeForDeletion(const std::vector<std::string>& features) {
   const ZQS::Cam::CmmFeatUtil util(SETUP_ask_current_setup());
   for (const std::string& name : features)
-    if (ZQS::Cam::InspFeatOp* feature = util.Cmm_GetFeatOpFromName(name)) select_row(AskApplication(), feature);
+    if (ZQS::Cam::InspFeatOp* feature = util.Cmm_GetFeatOpFromName(name)) {
+      select_row(AskApplication(), feature);
+      HighlightInspectionOperation(feature, false);
+    }
   return 0;
 }
 

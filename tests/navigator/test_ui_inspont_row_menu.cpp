@@ -259,6 +259,23 @@ TEST_F(InspRowMenuTest, DeletingAToleranceOrAConstructionTakesWhatDependsOnItAlo
   }
 }
 
+// The selected objects are un-highlighted before the Delete button runs, so
+// their temporary displays do not outlive them.
+TEST_F(InspRowMenuTest, DeletingPointsOutNothingOfWhatIsDeleted) {
+  const PARAM* const cases[] = {insp.circle, insp.position};
+  for (const PARAM* selected : cases) {
+    SCOPED_TRACE(selected->name());
+    const std::size_t before = host::geom::temp_displays().size();
+    TL_select_item(list(0), row(0, selected), TL_SELECT_ONLY);
+    ASSERT_GT(host::geom::temp_displays().size(), before) << "the selected object is pointed out";
+    std::vector<std::size_t> shown_at_delete;
+    host::set_menubar_command(62482, [&](int) { shown_at_delete.push_back(host::geom::temp_displays().size()); });
+    item_of(selected)->OnMenuCommand(list(0), row(0, selected), 805, nullptr);
+    EXPECT_EQ(shown_at_delete, std::vector<std::size_t>{before});
+    TL_select_item(list(0), row(0, selected), TL_SELECT_REMOVE);
+  }
+}
+
 }  // namespace
 
 namespace {
