@@ -88,6 +88,39 @@ TEST_F(InspRowMenuTest, LockFollowsTheSelectedInspectionPaths) {
   }
 }
 
+// Two inspection paths selected together: Lock shows only when they agree.
+TEST_F(InspRowMenuTest, LockOfSeveralPathsShowsOnlyWhenTheyAgree) {
+  auto* second = static_cast<ZQS::Cam::InspPathOp*>(sample.setup().create_operation(
+      ZQS::Cam::InspPathOpClassId, "PATH_2", insp.paths, insp.method, nullptr, nullptr));
+  UI_ONT_refresh_all_trees(ont);
+  struct Case {
+    bool first_locked;
+    bool second_locked;
+    bool lock_shown;
+  };
+  const Case cases[] = {
+      {false, true, false},
+      {true, false, false},
+      {true, true, true},
+      {false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first_locked) + std::to_string(c.second_locked));
+    OPR_lock_path(insp.path, c.first_locked);
+    OPR_lock_path(second, c.second_locked);
+    TL_select_item(list(0), row(0, insp.path), TL_SELECT_ONLY);
+    TL_select_item(list(0), row(0, second), TL_SELECT_ADD);
+    ASSERT_EQ(TL_ask_selected_count(list(0)), 2);
+    TL_cell_t cell{row(0, second), 0};
+    TL_menu_entry_s* menu = item_of(second)->GetContextMenu(list(0), &cell, nullptr);
+    EXPECT_EQ(!gone(menu, 312), c.lock_shown);
+    if (c.lock_shown) {
+      EXPECT_EQ(has(menu, 312, TL_MENU_CHECKED), c.first_locked);
+      EXPECT_EQ(has(menu, 312, TL_MENU_UNCHECKED), !c.first_locked);
+    }
+  }
+}
+
 TEST_F(InspRowMenuTest, SimulationEntriesAreGreyedWithoutAMachine) {
   TL_menu_entry_s* menu = menu_of(insp.path);
   EXPECT_TRUE(has(menu, 309, TL_MENU_INSENSITIVE));
@@ -306,6 +339,32 @@ TEST_F(InspRowMenuTest, PastingAToleranceBringsItsOutputOperationRenamedToTheNew
   ZQS::Cam::InspOutputOp* pasted = outputs[0] == insp.output ? outputs[1] : outputs[0];
   EXPECT_NE(pasted->AskToleranceName(), "POSITION_1");
   EXPECT_EQ(named(app, pasted->AskToleranceName()).size(), 1u) << "it names the pasted tolerance";
+  EXPECT_EQ(insp.output->AskToleranceName(), "POSITION_1");
+}
+
+// The setup declines to place the copied tolerance: its output operation is
+// still pasted, but nothing is renamed after a tolerance that does not exist.
+TEST_F(InspRowMenuTest, AnIncompleteTolerancePasteRenamesNothing) {
+  sample.setup().copy(0, {insp.position});
+  sample.setup().set_copy_buffer({insp.position});
+  sample.setup().set_order_rule(
+      [](const PARAM* moved, const PARAM*) { return moved->class_id() == ZQS::Cam::InspTolOpClassId; });
+  TL_select_item(list(0), row(0, insp.point), TL_SELECT_ONLY);
+  item_of(insp.point)->OnMenuCommand(list(0), row(0, insp.point), 852, nullptr);
+  std::vector<ZQS::Cam::InspOutputOp*> outputs;
+  int tolerances = 0;
+  for (PARAM* p : sample.setup().objects()) {
+    if (auto* o = dynamic_cast<ZQS::Cam::InspOutputOp*>(p)) outputs.push_back(o);
+    if (p->class_id() == ZQS::Cam::InspTolOpClassId) ++tolerances;
+  }
+  EXPECT_EQ(tolerances, 1) << "the tolerance was not pasted";
+  ASSERT_EQ(outputs.size(), 2u) << "the output operation was pasted";
+  ZQS::Cam::InspOutputOp* pasted = outputs[0] == insp.output ? outputs[1] : outputs[0];
+  // What a plain copy of the output operation refers to, untouched by any rename.
+  const auto* plain = dynamic_cast<ZQS::Cam::InspOutputOp*>(
+      sample.setup().paste(CAM_VIEW_PROGRAM, {insp.output}, insp.output, CAM_PLACE_AFTER).at(0));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(pasted->AskToleranceName(), plain->AskToleranceName());
   EXPECT_EQ(insp.output->AskToleranceName(), "POSITION_1");
 }
 
