@@ -26,6 +26,7 @@
 #include "host/toolkit/treelist.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_inspont_commands.hpp"
+#include "navigator/ui_inspont_highlight.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_menus.hpp"
@@ -345,12 +346,14 @@ namespace ZQS::CamUI {
 void InspOntItem::DeleteSelection() {
   UI_ONT_app* app = AskApplication();
   UI_ONT_s* ont = app ? app->Ask_UI_ONT() : nullptr;
-  std::vector<std::string> tolerances;
-  std::vector<std::string> features;
   {
+    // One name index for all the un-highlighting; the setup changes only
+    // when the Delete button runs.
+    const InspHighlightLookups lookups(SETUP_ask_current_setup());
+    std::vector<std::string> tolerances;
+    std::vector<std::string> features;
     const std::unique_ptr<RING_header_s, RingFree> selected(UI_ONT_ask_selected_nodes(ont));
-    SETUP* setup = SETUP_ask_current_setup();
-    const ZQS::Cam::CmmFeatUtil util(setup);
+    const ZQS::Cam::CmmFeatUtil& util = *InspHighlightLookups::current(SETUP_ask_current_setup());
     for (RING_node_s* node = selected ? selected->first : nullptr; node; node = node->next) {
       auto* object = static_cast<PARAM*>(node->app_data);
       if (!object) continue;
@@ -361,9 +364,9 @@ void InspOntItem::DeleteSelection() {
       if (ZQS::Cam::InspFeatOp* feature = util.Cmm_GetFeatOpFromName(built); feature && feature->CanBeDeleted())
         features.push_back(feature->name());
     }
+    if (!tolerances.empty()) SelectOutputNodeForDeletion(tolerances);
+    if (!features.empty()) SelectConstructionFeatureNodeForDeletion(features);
   }
-  if (!tolerances.empty()) SelectOutputNodeForDeletion(tolerances);
-  if (!features.empty()) SelectConstructionFeatureNodeForDeletion(features);
   activate(kDeleteButton);
 }
 
