@@ -1,7 +1,10 @@
 // The inspection navigator at a large inspection program's size: building
 // each of its three views over 1,000 to 10,000 inspection objects makes each
-// row once, and deleting selected tolerances takes their output operations
-// along with one name index for the whole selection, so both grow linearly.
+// row once, so it grows linearly. Deleting selected tolerances un-highlights
+// them and finds their output operations with one name index for the whole
+// selection (linear); each output row then joins the selection through the
+// row's selection handler, which reads the whole selection every time, so
+// that step grows with the square of the tolerances.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -121,6 +124,6 @@ BENCHMARK(BM_InspNavigatorDeleteTolerances)
     ->ArgName("tolerances")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
-    ->Complexity(benchmark::oN);
+    ->Complexity();
 
 }  // namespace
