@@ -29,18 +29,12 @@
 #include "navigator/ui_inspont_highlight.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_ont_menu_records.hpp"
 #include "navigator/ui_ont_menus.hpp"
 
 namespace {
 
-constexpr TL_menu_entry_s command(int id, const char* label, const char* bitmap = nullptr) {
-  return TL_menu_entry_s{TL_MENU_COMMAND, 0, id, label, bitmap, nullptr};
-}
-constexpr TL_menu_entry_s separator() { return TL_menu_entry_s{TL_MENU_SEPARATOR, 0, 0, nullptr, nullptr, nullptr}; }
-constexpr TL_menu_entry_s submenu(int id, const char* label) {
-  return TL_menu_entry_s{TL_MENU_SUBMENU, 0, id, label, nullptr, nullptr};
-}
-constexpr TL_menu_entry_s end_of_table() { return TL_menu_entry_s{}; }
+using namespace ui_ont_menu_records;
 
 constexpr int kEdit = 200;
 constexpr int kRename = 804;

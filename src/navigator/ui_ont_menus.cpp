@@ -4,17 +4,11 @@
 
 #include "host/toolkit/tree_menu.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_ont_menu_records.hpp"
 
 namespace {
 
-constexpr TL_menu_entry_s command(int id, const char* label, const char* bitmap = nullptr) {
-  return TL_menu_entry_s{TL_MENU_COMMAND, 0, id, label, bitmap, nullptr};
-}
-constexpr TL_menu_entry_s separator() { return TL_menu_entry_s{TL_MENU_SEPARATOR, 0, 0, nullptr, nullptr, nullptr}; }
-constexpr TL_menu_entry_s submenu(int id, const char* label) {
-  return TL_menu_entry_s{TL_MENU_SUBMENU, 0, id, label, nullptr, nullptr};
-}
-constexpr TL_menu_entry_s end_of_table() { return TL_menu_entry_s{}; }
+using namespace ui_ont_menu_records;
 
 // The tables keep their flags between requests (the menu is shown from
 // them), so they are not constant; labels are translated when shown.
