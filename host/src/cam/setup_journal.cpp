@@ -286,32 +286,37 @@ void SetupOperations::DeletePaths(tag_t setup, int count, const tag_t* tags) {
   Record(call(name_, "DeletePaths", setup, count, tags) + ")");
 }
 
-void SetupOperations::CreateDivideBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder) {
+void SetupOperations::CreatePathBuilder(int kind, const char* operation, tag_t setup, int count, const tag_t* tags,
+                                        tag_t* builder) {
   setup_of_tag(setup);
-  const tag_t made = create_builder(host::cam::PathBuilderKind::Divide, objects_of_tags(count, tags));
+  const tag_t made = create_builder(static_cast<host::cam::PathBuilderKind>(kind), objects_of_tags(count, tags));
   if (builder) *builder = made;
-  Record(call(name_, "CreateDivideBuilder", setup, count, tags) + ")");
+  Record(call(name_, operation, setup, count, tags) + ")");
+}
+
+int SetupOperations::ApplyPathBuilder(int kind, const char* operation, tag_t setup, int count, const tag_t* tags,
+                                      tag_t builder) {
+  setup_of_tag(setup);
+  const int status =
+      apply_builder(static_cast<host::cam::PathBuilderKind>(kind), objects_of_tags(count, tags), builder);
+  Record(call(name_, operation, setup, count, tags) + ", " + std::to_string(builder) + ")");
+  return status;
+}
+
+void SetupOperations::CreateDivideBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder) {
+  CreatePathBuilder(static_cast<int>(host::cam::PathBuilderKind::Divide), "CreateDivideBuilder", setup, count, tags, builder);
 }
 
 int SetupOperations::Divide(tag_t setup, int count, const tag_t* tags, tag_t builder) {
-  setup_of_tag(setup);
-  const int status = apply_builder(host::cam::PathBuilderKind::Divide, objects_of_tags(count, tags), builder);
-  Record(call(name_, "Divide", setup, count, tags) + ", " + std::to_string(builder) + ")");
-  return status;
+  return ApplyPathBuilder(static_cast<int>(host::cam::PathBuilderKind::Divide), "Divide", setup, count, tags, builder);
 }
 
 void SetupOperations::CreateSplitBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder) {
-  setup_of_tag(setup);
-  const tag_t made = create_builder(host::cam::PathBuilderKind::Split, objects_of_tags(count, tags));
-  if (builder) *builder = made;
-  Record(call(name_, "CreateSplitBuilder", setup, count, tags) + ")");
+  CreatePathBuilder(static_cast<int>(host::cam::PathBuilderKind::Split), "CreateSplitBuilder", setup, count, tags, builder);
 }
 
 int SetupOperations::Split(tag_t setup, int count, const tag_t* tags, tag_t builder) {
-  setup_of_tag(setup);
-  const int status = apply_builder(host::cam::PathBuilderKind::Split, objects_of_tags(count, tags), builder);
-  Record(call(name_, "Split", setup, count, tags) + ", " + std::to_string(builder) + ")");
-  return status;
+  return ApplyPathBuilder(static_cast<int>(host::cam::PathBuilderKind::Split), "Split", setup, count, tags, builder);
 }
 
 void SetupOperations::ReportShortestTool(tag_t setup, int count, const tag_t* tags) {
@@ -332,17 +337,11 @@ void SetupOperations::ReportShortestTool(tag_t setup, int count, const tag_t* ta
 }
 
 void SetupOperations::CreateTiltBuilder(tag_t setup, int count, const tag_t* tags, tag_t* builder) {
-  setup_of_tag(setup);
-  const tag_t made = create_builder(host::cam::PathBuilderKind::Tilt, objects_of_tags(count, tags));
-  if (builder) *builder = made;
-  Record(call(name_, "CreateTiltBuilder", setup, count, tags) + ")");
+  CreatePathBuilder(static_cast<int>(host::cam::PathBuilderKind::Tilt), "CreateTiltBuilder", setup, count, tags, builder);
 }
 
 int SetupOperations::Tilt(tag_t setup, int count, const tag_t* tags, tag_t builder) {
-  setup_of_tag(setup);
-  const int status = apply_builder(host::cam::PathBuilderKind::Tilt, objects_of_tags(count, tags), builder);
-  Record(call(name_, "Tilt", setup, count, tags) + ", " + std::to_string(builder) + ")");
-  return status;
+  return ApplyPathBuilder(static_cast<int>(host::cam::PathBuilderKind::Tilt), "Tilt", setup, count, tags, builder);
 }
 
 void SetupOperations::Lock(tag_t setup, int count, const tag_t* tags, bool lock) {

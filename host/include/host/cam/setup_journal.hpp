@@ -99,6 +99,12 @@ class SetupOperations : public Interface {
   explicit SetupOperations(const char* name) : name_(name) {}
 
  private:
+  // A path builder of a kind (host::cam::PathBuilderKind) made for, or
+  // applied to, the objects, with the journal line of the operation.
+  void CreatePathBuilder(int kind, const char* operation, tag_t setup, int count, const tag_t* tags,
+                         tag_t* builder);
+  int ApplyPathBuilder(int kind, const char* operation, tag_t setup, int count, const tag_t* tags, tag_t builder);
+
   const char* name_;
 };
 
