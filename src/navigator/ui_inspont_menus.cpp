@@ -12,6 +12,7 @@
 #include "host/toolkit/tree_menu.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_ont_menu_records.hpp"
 #include "navigator/ui_ont_menus.hpp"
 
 using ZQS::NAV_column;
@@ -23,30 +24,27 @@ constexpr int kConfigure = 62475;
 constexpr int kProperties = 62476;
 constexpr int kApplyFilter = 62470;
 
-struct Entry {
-  unsigned type;
-  int id;
-  const char* label;
-  const char* bitmap;
+using namespace ui_ont_menu_records;
+// clang-format off
+constexpr TL_menu_entry_s kBackground[] = {
+    command(62465, "Program Order View", "ont_task.bmp"),
+    command(62466, "Machine View", "ont_tool.bmp"),
+    command(62467, "Inspection Method View", "ont_mthd.bmp"),
+    separator(),
+    command(62468, "Find Object", "find_object.bmp"),
+    command(62469, "Create Filter", "filter_setting.bmp"),
+    command(kApplyFilter, "Apply Filter", "filter_apply.bmp"),
+    separator(),
+    command(62471, "Expand All", "ont_expand_all.bmp"),
+    command(62472, "Collapse All", "ont_collapse_all.bmp"),
+    separator(),
+    command(62473, "Export to Browser", "ont_export_to_browser.bmp"),
+    command(62474, "Export to Spreadsheet"),
+    separator(),
+    submenu(kColumnsSubmenu, "Columns"),
+    command(kProperties, "Properties"),
 };
-constexpr Entry kBackground[] = {
-    {TL_MENU_COMMAND, 62465, "Program Order View", "ont_task.bmp"},
-    {TL_MENU_COMMAND, 62466, "Machine View", "ont_tool.bmp"},
-    {TL_MENU_COMMAND, 62467, "Inspection Method View", "ont_mthd.bmp"},
-    {TL_MENU_SEPARATOR, 0, nullptr, nullptr},
-    {TL_MENU_COMMAND, 62468, "Find Object", "find_object.bmp"},
-    {TL_MENU_COMMAND, 62469, "Create Filter", "filter_setting.bmp"},
-    {TL_MENU_COMMAND, kApplyFilter, "Apply Filter", "filter_apply.bmp"},
-    {TL_MENU_SEPARATOR, 0, nullptr, nullptr},
-    {TL_MENU_COMMAND, 62471, "Expand All", "ont_expand_all.bmp"},
-    {TL_MENU_COMMAND, 62472, "Collapse All", "ont_collapse_all.bmp"},
-    {TL_MENU_SEPARATOR, 0, nullptr, nullptr},
-    {TL_MENU_COMMAND, 62473, "Export to Browser", "ont_export_to_browser.bmp"},
-    {TL_MENU_COMMAND, 62474, "Export to Spreadsheet", nullptr},
-    {TL_MENU_SEPARATOR, 0, nullptr, nullptr},
-    {TL_MENU_SUBMENU, kColumnsSubmenu, "Columns", nullptr},
-    {TL_MENU_COMMAND, kProperties, "Properties", nullptr},
-};
+// clang-format on
 // 16 records and the end record.
 constexpr std::size_t kRecords = std::size(kBackground) + 1;
 
@@ -59,12 +57,6 @@ constexpr ViewEntry kViewEntries[] = {{0, 62465}, {1, 62467}, {3, 62466}};
 
 // Entries that show only while their menubar button is sensitive.
 constexpr int kSensitiveEntries[] = {62465, 62466, 62467, 62468, 62469, 62470, 62471, 62472, 62473, 62474};
-
-TL_menu_entry_s* find(TL_menu_entry_s* menu, int id) {
-  for (TL_menu_entry_s* record = menu; record->type != TL_MENU_END; ++record)
-    if (record->type != TL_MENU_SEPARATOR && record->id == id) return record;
-  return nullptr;
-}
 
 // One command per column of the view (first greyed: it names the rows),
 // then separator, Configure... and end.
@@ -92,25 +84,25 @@ TL_menu_entry_s* InspOnt::GetContextMenu(TL_tree_list* /*list*/, TL_cell_t* /*ce
   const int visible = AskVisibleTree();
   TL_menu_entry_s* menu = UI_ONT__new_menu(kRecords);
   for (std::size_t k = 0; k + 1 < kRecords; ++k) {
-    const Entry& e = kBackground[k];
+    const TL_menu_entry_s& e = kBackground[k];
     menu[k].type = e.type;
     menu[k].id = e.id;
     menu[k].label = e.type == TL_MENU_SEPARATOR ? nullptr : UI_ONT__menu_label(e.label);
     menu[k].bitmap = e.bitmap;
   }
-  TL_menu_entry_s* columns = find(menu, kColumnsSubmenu);
+  TL_menu_entry_s* columns = UI_ONT__find_menu_entry(menu, kColumnsSubmenu);
   columns->submenu = columns_submenu(ViewColumns(visible));
   TL_menu_load(columns->submenu, columns + 1);
 
   if (!UI_ONT__button_sensitive(kProperties)) {
-    find(menu, kProperties)->flags |= TL_MENU_REMOVED;
+    UI_ONT__find_menu_entry(menu, kProperties)->flags |= TL_MENU_REMOVED;
     columns->flags |= TL_MENU_REMOVED;
   }
   for (const ViewEntry& v : kViewEntries)
-    if (v.view == visible) find(menu, v.id)->flags |= TL_MENU_CHECKED;
+    if (v.view == visible) UI_ONT__find_menu_entry(menu, v.id)->flags |= TL_MENU_CHECKED;
   for (int id : kSensitiveEntries)
-    if (!UI_ONT__button_sensitive(id)) find(menu, id)->flags |= TL_MENU_REMOVED;
-  if (AskFilterActivity()) find(menu, kApplyFilter)->flags |= TL_MENU_CHECKED;
+    if (!UI_ONT__button_sensitive(id)) UI_ONT__find_menu_entry(menu, id)->flags |= TL_MENU_REMOVED;
+  if (AskFilterActivity()) UI_ONT__find_menu_entry(menu, kApplyFilter)->flags |= TL_MENU_CHECKED;
   return menu;
 }
 
