@@ -228,6 +228,29 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) {
          });
 }
 
+// How many objects a view has selected and, when asked, how many of them are
+// operations, each counted no further than two: a row's selection change asks
+// only whether there is more than one, so a long selection is not walked per
+// row.
+struct SelectionCounts {
+  int objects = 0;
+  int operations = 0;
+};
+SelectionCounts count_selected(UI_ONT_app* app, int view, bool count_operations) {
+  SelectionCounts counts;
+  TL_tree_list* list = view >= 0 ? app->AskTreeList(view) : nullptr;
+  if (!list) return counts;
+  for (TL_item_s* row = TL_ask_first_selected_item(list); row; row = TL_ask_next_selected_item(list, row)) {
+    UI_ONT_item* item = UI_ONT__item_of_row(list, row);
+    PARAM* object = item ? item->AskParamObj() : nullptr;
+    if (!object) continue;
+    counts.objects = std::min(counts.objects + 1, 2);
+    if (count_operations && UI_ONT__is_operation(object)) counts.operations = std::min(counts.operations + 1, 2);
+    if (counts.objects == 2 && (!count_operations || counts.operations == 2)) break;
+  }
+  return counts;
+}
+
 }  // namespace
 
 UI_ONT_item* UI_ONT_itemFactory::create(const char* name) {
@@ -347,15 +370,13 @@ void UI_ONT_item::OnSelected(TL_tree_list* /*list*/, TL_cell_t* /*cell*/, bool s
   const int visible = app->AskVisibleTree();
   // A refresh puts back the selection of the view it rebuilds.
   const int view = app->AskRefreshTree() != -1 ? app->AskRefreshTree() : visible;
-  const std::vector<PARAM*> selection = UI_ONT__ring_objects(app->AskSelectedParamItems(visible));
   const bool operation = UI_ONT__is_operation(object);
   const bool preview = cut_volume_preview_enabled();
-  const auto operations =
-      std::count_if(selection.begin(), selection.end(), [](PARAM* o) { return UI_ONT__is_operation(o); });
+  const SelectionCounts selection = count_selected(app, visible, preview);
   if (selected) {
     if (operation && CCD_ask_ont_select_in_all_views()) app->SetDoSelectionInAllViews(true);
     app->SelectItem(view, this);
-    const bool display_allowed = selection.size() < 2 || app->IsMultipleObjectDisplayAllowed(ont);
+    const bool display_allowed = selection.objects < 2 || app->IsMultipleObjectDisplayAllowed(ont);
     if (UI_ONT__display_on_select_enabled() && display_allowed && !IsTemporarySuppressDisplay())
       UI_ONT_display_selected_item(ont, object);
     UI_ONT__report_selected(app, object);
@@ -363,14 +384,14 @@ void UI_ONT_item::OnSelected(TL_tree_list* /*list*/, TL_cell_t* /*cell*/, bool s
   } else {
     app->RemoveSelectedNonOprInView(view, object);
     UI_ONT__report_deselected(app, object);
-    if (UI_ONT__display_on_select_enabled() && selection.empty()) DSS_REFRSH_refresh_display();
+    if (UI_ONT__display_on_select_enabled() && selection.objects == 0) DSS_REFRSH_refresh_display();
     if (CP_ask_ont_display_selected_item() && (operation || UI_ONT__is_ncoptim(object))) {
       if (UI_SETUP_s* record = UI_ONT__setup_record(ont)) record->remove_display(object);
       if (auto* display = dynamic_cast<CamUI::OntToolPathDisplay*>(OPR_ask_path_display(object)))
         display->DeleteDisplay();
     }
   }
-  if (preview && operations != 1) ZQS::Cam::IPW::SetActiveOperation(nullptr);
+  if (preview && selection.operations != 1) ZQS::Cam::IPW::SetActiveOperation(nullptr);
   // The machine model shows the tool or turret the row stands for.
   const int class_id = PARAM_ask_class_id(object);
   if (class_id != CAM_CLASS_CUTTER && class_id != CAM_CLASS_CUTTER_ASSM && class_id != CAM_CLASS_NCMCT_TURRET) return;
