@@ -12,24 +12,19 @@
 #include "host/geom/display.hpp"
 #include "host/toolkit/items.hpp"
 #include "host_test.hpp"
+#include "mf_test_filter.hpp"
 #include "sample_setup.hpp"
 
 namespace {
 
 using host::geom::DisplayRecord;
 
-std::vector<int>* g_passed = nullptr;
-
-// The filter behind the pause filter: notes every event that reaches it.
-int behind(CEVENT_s* event, RING_node_s* node) {
-  g_passed->push_back(event->type);
-  return MF_output_event(event, node->next);
-}
+using mf_test::behind;
 
 class PauseTest : public host::testing::HostTest {
  protected:
-  PauseTest() { g_passed = &passed; }
-  ~PauseTest() override { g_passed = nullptr; }
+  PauseTest() { mf_test::passed = &passed; }
+  ~PauseTest() override { mf_test::passed = nullptr; }
   int refreshes() { return host::geom::display_count(DisplayRecord::Kind::Refresh); }
   std::vector<int> passed;
 };
