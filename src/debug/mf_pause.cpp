@@ -36,7 +36,7 @@ RING_node_s* MF_add_display_pause(RING_header_s* list, int on, int pause, int re
 
 int MF_pause_filter(CEVENT_s* event, RING_node_s* node) {
   if (event->type == CEVENT_TYPE_DISPLAY_START) {
-    auto* record = static_cast<MF_pause_data_t*>(APP_DATA__ask_app_data(node->app_data, MF_kPauseDataKey));
+    auto* record = static_cast<MF_pause_data_t*>(APP_DATA__ask_app_data(&node->app_list, MF_kPauseDataKey));
     if (record) {
       ++record->count;
       if (record->count > 1 && record->pause == 1) {

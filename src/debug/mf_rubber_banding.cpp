@@ -85,7 +85,7 @@ RING_node_s* MF_add_display_rubberband(RING_header_s* list) {
 int MF_set_display_rubberband_data(RING_header_s* list, double radius, int count, bool offsets, bool end_circles) {
   RING_node_s* node = MF_node_corresponding_to_key(list, MF_kRubberbandDataKey, 1);
   if (!node) return 0;
-  auto* record = static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(node->app_data, MF_kRubberbandDataKey));
+  auto* record = static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(&node->app_list, MF_kRubberbandDataKey));
   record->offsets = offsets;
   record->count = count;
   record->radius = radius;
@@ -95,7 +95,7 @@ int MF_set_display_rubberband_data(RING_header_s* list, double radius, int count
 }
 
 int MF_rubberband_filter(CEVENT_s* event, RING_node_s* node) {
-  auto* record = static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(node->app_data, MF_kRubberbandDataKey));
+  auto* record = static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(&node->app_list, MF_kRubberbandDataKey));
   const auto* motion = static_cast<const MOTION_s*>(CEVENT_ask_data(event, CEVENT_TYPE_MOTION));
   if (record && event->type == CEVENT_TYPE_MOTION && motion && !(motion->flags & MOTION_flag_contact) &&
       motion->motion_type != 0 && MOTION_ask_last_motion()) {

@@ -97,7 +97,7 @@ TEST_F(PauseTest, EventSequences) {
     EXPECT_EQ(static_cast<int>(ui.dialogs().size() - dialogs_before), c.dialogs);
     EXPECT_EQ(refreshes(), c.refreshes);
     EXPECT_EQ(passed, std::vector<int>(c.events.begin(), c.events.begin() + c.passed));
-    const auto* record = static_cast<MF_pause_data_t*>(APP_DATA__ask_app_data(node->app_data, MF_kPauseDataKey));
+    const auto* record = static_cast<MF_pause_data_t*>(APP_DATA__ask_app_data(&node->app_list, MF_kPauseDataKey));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->count, c.count);
   }
@@ -106,7 +106,7 @@ TEST_F(PauseTest, EventSequences) {
 TEST_F(PauseTest, TheDialogShowsBothSwitchesAsTheyStand) {
   host::cam::MfListPtr list = host::cam::make_mf_list();
   RING_node_s* node = MF_add_display_pause(list.get(), 1, 7, 0);  // any non-zero pause is 1
-  auto* record = static_cast<MF_pause_data_t*>(APP_DATA__ask_app_data(node->app_data, MF_kPauseDataKey));
+  auto* record = static_cast<MF_pause_data_t*>(APP_DATA__ask_app_data(&node->app_list, MF_kPauseDataKey));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->pause, 1);
   EXPECT_EQ(record->refresh, 0);

@@ -74,7 +74,7 @@ class RubberbandTest : public host::testing::HostTest {
     MF_output_to_list(list.get(), &event);
   }
   MF_rubberband_data_t* record() {
-    return static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(node->app_data, MF_kRubberbandDataKey));
+    return static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(&node->app_list, MF_kRubberbandDataKey));
   }
   host::cam::MfListPtr list = host::cam::make_mf_list();
   RING_node_s* node = nullptr;
@@ -204,7 +204,7 @@ TEST_F(RubberbandTest, ANewFilterDrawsCentreLinesOnlyUntilItsDataIsSet) {
   RING_node_s* added = MF_add_display_rubberband(other.get());
   ASSERT_NE(added, nullptr);
   const auto* fresh =
-      static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(added->app_data, MF_kRubberbandDataKey));
+      static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(&added->app_list, MF_kRubberbandDataKey));
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->length_tolerance, 0.01);
   EXPECT_EQ(fresh->number_tolerance, 1e-6);

@@ -28,7 +28,7 @@ std::vector<Seen>* g_seen = nullptr;
 
 template <int Key>
 int probe(CEVENT_s* event, RING_node_s* node) {
-  const auto* name = static_cast<const char*>(APP_DATA__ask_app_data(node->app_data, Key));
+  const auto* name = static_cast<const char*>(APP_DATA__ask_app_data(&node->app_list, Key));
   const MOTION_s* last = MOTION_ask_last_motion();
   g_seen->push_back({name ? name : "?", event->type, last ? last->end[0] : NAN});
   return MF_output_event(event, node->next);

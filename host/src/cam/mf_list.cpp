@@ -13,10 +13,11 @@
 
 namespace {
 
-// Ring data kind of an MF filter node (its app_data is an MfFilter).
+// Ring data kind of an MF filter node (its app_data is an MfFilter; its
+// keyed data is in the node's app_list).
 constexpr int kFilterKind = 413001;
 
-struct MfFilter : APP_DATA_s {
+struct MfFilter {
   MF_filter_fn callback = nullptr;
 };
 
@@ -26,8 +27,6 @@ struct ReplayDisplay {
 // Keys of the core's own filters (any key a library filter does not use).
 constexpr int kReplayDisplayKey = 90001;
 constexpr int kDebugKey = 90002;
-
-MfFilter* filter_of(RING_node_s* node) { return static_cast<MfFilter*>(static_cast<APP_DATA_s*>(node->app_data)); }
 
 struct MfState {
   MOTION_s last;
@@ -46,7 +45,7 @@ int replay_display_filter(CEVENT_s* event, RING_node_s* node) {
   ++s.display_count;
   if (s.display_recording) s.display_events.push_back(event->type);
   if (event->type == CEVENT_TYPE_MOTION && event->motion && s.display_recording) {
-    const auto* display = static_cast<ReplayDisplay*>(APP_DATA__ask_app_data(node->app_data, kReplayDisplayKey));
+    const auto* display = static_cast<ReplayDisplay*>(APP_DATA__ask_app_data(&node->app_list, kReplayDisplayKey));
     DISP_replay_motion(display ? display->operation : 0, event->motion->end);
   }
   return MF_output_event(event, node->next);
@@ -58,13 +57,6 @@ int debug_filter(CEVENT_s* event, RING_node_s* node) {
 }
 
 }  // namespace
-
-void* APP_DATA__ask_app_data(const void* app_data, int key) {
-  if (!app_data) return nullptr;
-  for (const APP_DATA_s::Entry& e : static_cast<const APP_DATA_s*>(app_data)->entries)
-    if (e.key == key) return e.data;
-  return nullptr;
-}
 
 RING_header_s* MF_create_mf_list() {
   host::PoolGuard pool("MF list");
@@ -84,17 +76,12 @@ RING_node_s* MF__add_filter(RING_header_s* list, MF_filter_fn callback) {
   auto* filter = HOST_POOL_NEW(MfFilter, list->pool);
   if (!filter) return nullptr;
   filter->callback = callback;
-  return RING_append(list, kFilterKind, static_cast<APP_DATA_s*>(filter));
+  return RING_append(list, kFilterKind, filter);
 }
 
 void* MF__add_data_structure(RING_header_s*, RING_node_s* node, void* data, int key) {
   if (!node || node->app_kind != kFilterKind) return nullptr;
-  MfFilter* filter = filter_of(node);
-  auto it = std::find_if(filter->entries.begin(), filter->entries.end(), [key](const auto& e) { return e.key == key; });
-  if (it != filter->entries.end())
-    it->data = data;
-  else
-    filter->entries.push_back({key, data});
+  APP_DATA__set_app_data(&node->app_list, key, data);
   return data;
 }
 
@@ -102,14 +89,14 @@ int MF_output_event(CEVENT_s* event, RING_node_s* next) {
   if (!next || !event) return 1;
   if (next->app_kind != kFilterKind)
     ERROR_raise(host::kSevereErrorCode, __FILE__, __LINE__, "MF_output_event: the node is not an MF filter");
-  return filter_of(next)->callback(event, next);
+  return static_cast<MfFilter*>(next->app_data)->callback(event, next);
 }
 
 RING_node_s* MF_node_corresponding_to_key(RING_header_s* list, int key, int which) {
   if (!list || which < 1) return nullptr;
   int seen = 0;
   for (RING_node_s* node = list->first; node; node = node->next)
-    if (node->app_kind == kFilterKind && APP_DATA__ask_app_data(node->app_data, key) && ++seen == which) return node;
+    if (node->app_kind == kFilterKind && APP_DATA__ask_app_data(&node->app_list, key) && ++seen == which) return node;
   return nullptr;
 }
 

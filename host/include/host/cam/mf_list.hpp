@@ -1,7 +1,8 @@
 // The CAM core's machining-filter (MF) list: the chain of filters that every
 // event of a tool path passes on its way out (to the display during a
 // replay). A list is a ring that holds its own memory pool; each filter is a
-// node with a callback and application data under integer keys, and a
+// node with a callback and application data under integer keys (the node's
+// app_list: APP_DATA__ask_app_data(&node->app_list, key)), and a
 // filter hands each event on to the node after it (MF_output_event) or keeps
 // it back. The core outputs an operation's path through a list as events:
 // 418 where a display starts, 100 per motion (with its motion record), 401
@@ -64,18 +65,6 @@ struct CEVENT_s {
 // A filter's callback: handles the event at its node; answers 1.
 using MF_filter_fn = int (*)(CEVENT_s* event, RING_node_s* node);
 
-// Application data under integer keys: the data of an MF filter node.
-struct APP_DATA_s {
-  struct Entry {
-    int key;
-    void* data;
-  };
-  std::vector<Entry> entries;
-};
-// The data under `key` in application data (a node's app_data); null when
-// there is none, also for null application data.
-void* APP_DATA__ask_app_data(const void* app_data, int key);
-
 // A new, empty list with its own memory pool.
 RING_header_s* MF_create_mf_list();
 // Deletes the list with its pool and everything allocated there; null is ignored.
@@ -83,8 +72,9 @@ void MF_delete_mf_list(RING_header_s* list);
 // Appends a filter node that calls `callback` for every event reaching it;
 // answers the node. Null for a null list or callback.
 RING_node_s* MF__add_filter(RING_header_s* list, MF_filter_fn callback);
-// Attaches `data` to the node under `key` and answers it (a second record
-// under a key the node has replaces the first). Null for a null node.
+// Attaches `data` to the node's app_list under `key` and answers it (a
+// second record under a key the node has replaces the first). Null for a
+// null node or one that is not a filter of an MF list.
 void* MF__add_data_structure(RING_header_s* list, RING_node_s* node, void* data, int key);
 // Hands the event to `next` and the filters after it; the end of the list
 // (null) takes it. Answers the callback's answer, 1 at the end.
