@@ -7,7 +7,9 @@
 // session exists. The set-up template interpreter gets the PDM's template
 // commands, its "quorradine_temp_path" is set to the template data file in
 // the PDM's CAM template directory, and it loads the template data; each
-// library interpreter present gets the PDM's class queries.
+// library interpreter present gets the PDM's class queries. A template
+// command that fails raises its host::Error (ZAD_TCL_kCommandFailed) to the
+// caller.
 void UI_CAMM_extendTCLInterpreter();
 
 // True when there is no work part, so that CAM commands must leave.

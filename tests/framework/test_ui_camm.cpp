@@ -100,10 +100,16 @@ TEST_F(ExtendInterpreterTest, TheTemplateDataFileFollowsThePdmsFlags) {
 }
 
 TEST_F(ExtendInterpreterTest, AnAwkwardTemplateDirectoryReachesTheVariableUnchanged) {
-  const std::string dir = "/srv/cam data/[set injected 1]/$HOME/{x";
-  host::pdm::set_cam_template_dir(dir);
-  UI_CAMM_extendTCLInterpreter();
-  EXPECT_EQ(runs(), template_runs(dir + "/template_pemb.dat"));
+  // Brackets, "$", braces and blanks would act if spliced into a script; a
+  // directory beyond 256 characters stays whole.
+  const std::string dirs[] = {"/srv/cam data/[set injected 1]/$HOME/{x", "/" + std::string(300, 'd')};
+  Runs expected;
+  for (const auto& dir : dirs) {
+    host::pdm::set_cam_template_dir(dir);
+    UI_CAMM_extendTCLInterpreter();
+    for (auto& run : template_runs(dir + "/template_pemb.dat")) expected.push_back(run);
+  }
+  EXPECT_EQ(runs(), expected);
   EXPECT_FALSE(setup()->has_variable("injected"));
 }
 

@@ -17,7 +17,7 @@ enum class CAM_library {
   holder,              // tool holders
   shank,               // shanks and extensions between tool and holder
   tool_material,       // cutting materials of tools
-  part_material,       // work-piece materials
+  part_material,       // workpiece materials
   machining_data,      // feeds and speeds per tool and part material
   machine,             // machine tools
   device,              // heads, turrets and tool changers of a machine
