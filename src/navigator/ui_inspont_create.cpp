@@ -302,12 +302,12 @@ void UI_INSPONT_collision_avoidance() {
   std::vector<std::string> names;
   bool any_path = false;
   for (PARAM* op : operations) {
-    // Every inspection operation is of the inspection entity type.
-    if (!is_a<InspOperation>(op)) continue;
-    if (op->entity_subtype == InspPathSubtype && is_a<InspPathOp>(op)) {
+    int type = 0, subtype = 0;
+    if (RM_ask_entity_type_and_subtype(op->GetTag(), &type, &subtype) != 0 || type != InspEntityType) continue;
+    if (subtype == InspPathSubtype && is_a<InspPathOp>(op)) {
       names.push_back(op->name());
       any_path = true;
-    } else if (op->entity_subtype == InspMiscSubtype && is_a<InspMiscOp>(op) &&
+    } else if (subtype == InspMiscSubtype && is_a<InspMiscOp>(op) &&
                static_cast<InspMiscOp*>(op)->command_kind == kMoveCommandKind) {
       names.push_back(op->name());
     }

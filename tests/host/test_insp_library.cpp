@@ -12,6 +12,7 @@
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
+#include "host/geom/part.hpp"
 #include "host_test.hpp"
 #include "sample_insp.hpp"
 #include "sample_setup.hpp"
@@ -47,6 +48,34 @@ TEST_F(InspLibraryTest, EachClassAnswersItsTypeNameIntoTheBuffer) {
   EXPECT_EQ(o.path->entity_subtype, InspPathSubtype);
   EXPECT_EQ(o.command->entity_subtype, InspMiscSubtype);
   EXPECT_TRUE(OPR_is_operation(o.sensor));
+}
+
+// The host's entity type query answers CAM objects as well as part
+// entities: type 100 with the object's subtype.
+TEST_F(InspLibraryTest, EntityTypeOfCamObjectsIsTheirsAndPartEntitiesKeepTheirs) {
+  const tag_t point = host::geom::create_point({1, 2, 3});
+  struct Row {
+    const char* what;
+    tag_t tag;
+    int answer, type, subtype;
+  };
+  const Row rows[] = {
+      {"measurement path", o.path->GetTag(), 0, InspEntityType, InspPathSubtype},
+      {"CMM command", o.command->GetTag(), 0, InspEntityType, InspMiscSubtype},
+      {"feature", o.circle->GetTag(), 0, InspEntityType, 0},
+      {"machining operation", sample.objects().cavity_mill->GetTag(), 0, ENTITY_CAM_OBJECT, 0},
+      {"program group", o.features->GetTag(), 0, ENTITY_CAM_OBJECT, 0},
+      {"part point", point, 0, ENTITY_POINT, 0},
+      {"no tag", NULL_TAG, 1, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    int type = -1, subtype = -1;
+    EXPECT_EQ(RM_ask_entity_type_and_subtype(row.tag, &type, &subtype), row.answer);
+    EXPECT_EQ(type, row.type);
+    EXPECT_EQ(subtype, row.subtype);
+    EXPECT_EQ(RM_ask_entity_type(row.tag), row.type);
+  }
 }
 
 TEST_F(InspLibraryTest, LookUpsByNameFindOnlyTheirKind) {

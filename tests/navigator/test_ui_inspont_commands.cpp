@@ -439,7 +439,14 @@ TEST_F(InspCommandsTest, CollisionAvoidanceTakesPathsAndMoveCommandsOfTheProgram
   }
   EXPECT_TRUE(ui.builders().empty());
 
-  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, o.command, o.circle});
+  // Of the selected objects, the paths and the CMM commands that move the
+  // machine (kind 3) take part; another command, a feature and a machining
+  // operation do not.
+  auto* other_command = static_cast<ZQS::Cam::InspMiscOp*>(
+      setup().create_operation(ZQS::Cam::InspMiscOpClassId, "CMM_2", o.header, nullptr, nullptr, nullptr));
+  other_command->command_kind = 1;
+  UI_ONT_refresh_all_trees(ont);
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, other_command, o.command, o.circle, objects().cavity_mill});
   std::vector<std::string> operations;
   ui.builder(true, [&](ZQS::OM::Object* data) {
     auto* b = dynamic_cast<ZQS::CamBuilder::InspectionCollisionAvoidanceBuilder*>(data);

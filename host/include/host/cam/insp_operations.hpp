@@ -31,9 +31,10 @@ constexpr std::int16_t InspSensorOpClassId = 176;
 // Room of a type name, its terminating zero included.
 constexpr int InspTypeNameSize = 32;
 
-// The entity type of every inspection operation and the subtypes of paths
-// and CMM commands (PARAM::entity_subtype).
-constexpr int InspEntityType = 100;
+// The entity type of every inspection operation (that of all CAM objects,
+// RM_ask_entity_type_and_subtype) and the subtypes of paths and CMM
+// commands (PARAM::entity_subtype).
+constexpr int InspEntityType = ENTITY_CAM_OBJECT;
 constexpr int InspPathSubtype = 1900;
 constexpr int InspMiscSubtype = 2100;
 
