@@ -377,7 +377,8 @@ TEST_F(InspCommandsTest, NewFeatureIsTheOnlySelectedRow) {
 }
 
 TEST_F(InspCommandsTest, MultiFeaturePathsGetTheSelectedFeaturesInTheirOwnStep) {
-  for (const bool ok : {true, false}) {
+  const std::vector<std::string> paths_before = names_in(o.paths);
+  for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.circle, o.path, o.point});
     std::vector<std::string> features;
@@ -393,8 +394,26 @@ TEST_F(InspCommandsTest, MultiFeaturePathsGetTheSelectedFeaturesInTheirOwnStep) 
     EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::InspectionCreatePaths");
     EXPECT_EQ(OM_ask_object_of_tag(builder), nullptr) << "the builder goes with its dialog";
     EXPECT_EQ(has_mark("Create Multi-Feature Paths"), ok);
-    UNDO_ZQ_delete_all_marks();
+    if (!ok) EXPECT_EQ(names_in(o.paths), paths_before) << "Cancel makes no path";
   }
+  // OK made one measurement path per feature, placed as a new path is.
+  std::vector<std::string> expected = paths_before;
+  expected.insert(expected.end(), {"INSP_PATH", "INSP_PATH_1"});
+  ASSERT_EQ(names_in(o.paths), expected);
+  const std::vector<std::string> path_features[] = {{"CIRCLE_1"}, {"POINT_1"}};
+  for (std::size_t k = 0; k < 2; ++k) {
+    auto* made = dynamic_cast<ZQS::Cam::InspPathOp*>(setup().find(expected[paths_before.size() + k]));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->features, path_features[k]);
+    EXPECT_EQ(setup().parent(made, CAM_VIEW_METHOD), o.method);
+    EXPECT_EQ(setup().parent(made, CAM_VIEW_MACHINE), o.probe);
+    EXPECT_EQ(made->ask_builder_dialog_class(), std::string("ZQS::CamUI::InspectionPath"));
+  }
+  // Undo takes both back in one step.
+  UNDO_ZQ_undo_to_mark(UNDO_ZQ_find_mark("Create Multi-Feature Paths"), nullptr);
+  EXPECT_EQ(names_in(o.paths), paths_before);
+  EXPECT_EQ(setup().find("INSP_PATH"), nullptr);
+  UNDO_ZQ_delete_all_marks();
   // A tolerance is no feature to start from: the library's code is raised.
   try {
     UI_INSPONT_create_paths(o.position);
@@ -459,6 +478,23 @@ TEST_F(InspCommandsTest, CollisionAvoidanceTakesPathsAndMoveCommandsOfTheProgram
   EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::InspectionCollisionAvoidance");
   EXPECT_TRUE(ui.builders()[0].create);
   EXPECT_TRUE(host::undo_marks().empty()) << "no undo step of its own";
+  // OK checked the moves of what it was given, and of nothing else.
+  EXPECT_TRUE(o.path->IsCollisionChecked());
+  EXPECT_TRUE(o.command->IsCollisionChecked());
+  EXPECT_FALSE(other_command->IsCollisionChecked());
+}
+
+TEST_F(InspCommandsTest, CancelledCollisionAvoidanceChecksNothing) {
+  ZQS::Cam::KinematicModel* machine = SETUP_ask_initial_kinematics(&setup());
+  ASSERT_NE(machine, nullptr);
+  machine->set_for_simulation(true);
+  machine->set_machine_part_loaded(true);
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, o.command});
+  ui.builder(false);
+  UI_INSPONT_collision_avoidance();
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_FALSE(o.path->IsCollisionChecked());
+  EXPECT_FALSE(o.command->IsCollisionChecked());
 }
 
 TEST_F(InspCommandsTest, LinkToManufacturingInformationOpensItsDialogWithoutAnObject) {

@@ -93,6 +93,12 @@ void InspOperation::SetDisplayLabel(unsigned int label) {
   display_label_ = label;
 }
 
+void InspOperation::SetCollisionChecked(bool checked) {
+  if (checked == collision_checked_) return;
+  UNDO_log_action(this, [this, old = collision_checked_] { collision_checked_ = old; });
+  collision_checked_ = checked;
+}
+
 void INSP_ask_type_name(const PARAM* object, char* name) {
   name[0] = '\0';
   if (const auto* op = dynamic_cast<const InspOperation*>(object)) op->AskTypeName(name);

@@ -48,9 +48,14 @@ class InspOperation : public PARAM {
   void AskTypeName(char* name) const;
   unsigned int AskDisplayLabel() const { return display_label_; }
   void SetDisplayLabel(unsigned int label);  // recorded in the undo log
+  // Whether a collision-avoidance check took the operation's moves in
+  // (its builder's OK); recorded in the undo log.
+  bool IsCollisionChecked() const { return collision_checked_; }
+  void SetCollisionChecked(bool checked);
 
  private:
   unsigned int display_label_ = 0;
+  bool collision_checked_ = false;
 };
 
 // The type name of any object: that of an inspection operation, "" for other
