@@ -38,6 +38,7 @@
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator_fixture.hpp"
 #include "sample_insp.hpp"
+#include "sample_templates.hpp"
 
 namespace inspont_commands_test {
 namespace {
@@ -111,6 +112,8 @@ class InspCommandsTest : public navigator_testing::NavigatorTest {
     return members.empty() ? nullptr : members.back();
   }
 
+  void expect_each_creation_kept();
+
   ZID_arssion cam_session;
   fs::path dir;
   std::optional<host::ScopedEnv> templates, temp, user;
@@ -154,7 +157,9 @@ const CreationRow kCreations[] = {
      &host::testing::InspectionObjects::sensors, "SENSOR", "Inspection Sensor", "ZQS::CamUI::InspectionSensor"},
 };
 
-TEST_F(InspCommandsTest, EachCreationKeepsItsObjectInItsMarkOnOk) {
+// Runs every creation of the table with OK: each keeps its object, named
+// and of the type of its row, made by its dialog in its own mark.
+void InspCommandsTest::expect_each_creation_kept() {
   for (const CreationRow& row : kCreations) {
     SCOPED_TRACE(row.command);
     const PARAM* group = o.*row.group;
@@ -171,6 +176,25 @@ TEST_F(InspCommandsTest, EachCreationKeepsItsObjectInItsMarkOnOk) {
     EXPECT_EQ(ui.builders().back().class_name, row.dialog);
     EXPECT_TRUE(has_mark(row.mark));
     UNDO_ZQ_delete_all_marks();
+  }
+}
+
+TEST_F(InspCommandsTest, EachCreationKeepsItsObjectInItsMarkOnOk) { expect_each_creation_kept(); }
+
+// The inspection application's own sample template set (the demo host's)
+// makes every object the commands create, features of every kind among them.
+TEST_F(InspCommandsTest, TheSampleInspectionTemplatesMakeEveryObject) {
+  templates.reset();
+  host::testing::use_sample_inspection_templates();
+  expect_each_creation_kept();
+  for (const int kind : {1, 2, 3, 5, 7, 8, 9, 10}) {
+    SCOPED_TRACE(kind);
+    ui.builder(true);
+    UI_INSPONT_create_feature(kind);
+    const auto* made = dynamic_cast<const ZQS::Cam::InspFeatOp*>(last_member(o.features));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name().rfind(ZQS::Cam::InspAskFeatTemplateName(kind), 0), 0u) << made->name();
+    EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::InspectionFeature");
   }
 }
 
