@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "host/context.hpp"
 #include "host/strings.hpp"
@@ -21,6 +22,7 @@ constexpr int kModuleFlags = LDR_MODULE_RESOLVE_NOW | LDR_MODULE_GLOBAL;
 
 struct Modules {
   std::string directory;
+  std::vector<std::string> requests;
 };
 
 Modules& modules() { return host::context().slot<Modules>(); }
@@ -58,6 +60,7 @@ bool set_module_directory(const std::string& directory) {
 }
 
 const std::string& module_directory() { return modules().directory; }
+const std::vector<std::string>& module_requests() { return modules().requests; }
 
 bool resolve_module(const char* name, std::string* path, std::string* error) {
   const std::string_view text = name ? name : "";
@@ -100,6 +103,7 @@ LDR_handle_t LDR_load_image(const char* path, std::string* error) {
 }
 
 LDR_handle_t LDR_LoadModule(const char* name, int flags, std::string* error) {
+  modules().requests.emplace_back(name ? name : "");
   if ((flags & ~kModuleFlags) != 0) {
     set_error(error, "unknown module flags " + std::to_string(flags));
     return nullptr;
