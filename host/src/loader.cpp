@@ -68,7 +68,10 @@ bool resolve_module(const char* name, std::string* path, std::string* error) {
     set_error(error, "no module name");
     return false;
   }
-  const std::string shown = "\"" + host::excerpt(text) + "\"";
+  // Appended piece by piece: `"\"" + temporary` trips a false -Wrestrict of GCC 12 at -O3.
+  std::string shown = "\"";
+  shown += host::excerpt(text);
+  shown += "\"";
   if (text.find_first_of("/\\") != std::string_view::npos || text.find("..") != std::string_view::npos) {
     set_error(error, "the module name " + shown + " is refused: a module is named without a directory");
     return false;
