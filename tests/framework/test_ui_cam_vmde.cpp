@@ -16,6 +16,7 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/loader.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host_test.hpp"
 #include "modules/vm_probe.hpp"
@@ -182,15 +183,18 @@ TEST_F(VmdeExport, AFailedLoadIsAttemptedOnceAndReportedEachRun) {
   const int registrations = host::decoder_registration_calls();
   // The library is there now, but this process tried already.
   ASSERT_TRUE(host::set_module_directory(host::testing::module_dir()));
+  // Title and text are translated when shown.
+  host::set_translation(kTitle, "Machine virtuelle");
+  host::set_translation("The CamVm library is not loaded", "Bibliotheque absente");
   UI_CAM_export_vmde();
   EXPECT_EQ(host::decoder_registration_calls(), registrations) << "the error table is registered once";
   EXPECT_EQ(host::module_requests(), std::vector<std::string>{"camvm"});
   ASSERT_EQ(ui.messages().size(), 2U);
-  for (const auto& message : ui.messages()) {
-    EXPECT_EQ(message.kind, MessageKind::Error);
-    EXPECT_EQ(message.title, kTitle);
-    EXPECT_EQ(message.lines, std::vector<std::string>{"The CamVm library is not loaded"});
-  }
+  EXPECT_EQ(ui.messages()[0].title, kTitle);
+  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"The CamVm library is not loaded"});
+  EXPECT_EQ(ui.messages()[1].title, "Machine virtuelle");
+  EXPECT_EQ(ui.messages()[1].lines, std::vector<std::string>{"Bibliotheque absente"});
+  for (const auto& message : ui.messages()) EXPECT_EQ(message.kind, MessageKind::Error);
   EXPECT_TRUE(ui.builders().empty());
 }
 
