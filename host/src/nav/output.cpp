@@ -100,19 +100,14 @@ std::string html_page(TL_tree_list* list, const char* title) {
 std::string spreadsheet(TL_tree_list* list, const char* title) {
   std::string out = csv_field(title ? title : "") + "\r\n";
   const std::vector<int> shown = shown_columns(list);
-  // Separator and field are appended one by one: `(i ? "," : "") + temporary`
-  // trips a false -Wrestrict of GCC 12 at -O3.
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (i) out += ',';
-    out += csv_field(display_label(TL_ask_column_title(list, shown[i])));
-  }
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    out += (i ? "," : "") + csv_field(display_label(TL_ask_column_title(list, shown[i])));
   out += "\r\n";
   for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row)) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
       std::string text = TL_ask_cell_text(list, row, shown[i]);
       if (shown[i] == 0) text = std::string(2 * TL_ask_depth(list, row), ' ') + text;
-      if (i) out += ',';
-      out += csv_field(text);
+      out += (i ? "," : "") + csv_field(text);
     }
     out += "\r\n";
   }
