@@ -27,9 +27,11 @@
 #include "demo_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/context.hpp"
+#include "host/loader.hpp"
 #include "host/om/object_model.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/console_driver.hpp"
+#include "host_modules.hpp"
 #include "interop_start.hpp"
 #include "navigator_session.hpp"
 
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
   std::istream& in = options.script.empty() ? std::cin : script;
   host::ConsoleDriver driver(in, std::cout, !options.script.empty());
   host::ScopedHost host(driver);
+  host::set_module_directory(host::testing::module_dir());
   try {
     if (!options.interop.empty()) demo::start_interop(options.interop, std::cout);
     switch (options.run) {

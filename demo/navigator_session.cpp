@@ -33,6 +33,7 @@
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "sample_insp.hpp"
+#include "sample_libraries.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
 #include "sample_tool_library.hpp"
@@ -360,7 +361,10 @@ void report_storage(std::ostream& out) {
 // current for a scope.
 class CamCoreSession {
  public:
-  CamCoreSession() : previous_(ZID_arssion_ask_current()) { ZID_arssion_set_current(&session_); }
+  CamCoreSession() : previous_(ZID_arssion_ask_current()) {
+    ZID_arssion_set_current(&session_);
+    host::testing::open_sample_libraries(&session_);  // its Tcl interpreters, the material records
+  }
   ~CamCoreSession() { ZID_arssion_set_current(previous_); }
   CamCoreSession(const CamCoreSession&) = delete;
   CamCoreSession& operator=(const CamCoreSession&) = delete;

@@ -1,0 +1,338 @@
+// The host's XML service: the document model, its writing, and the guarded
+// event parser (no DTDs, no entities, no network, bounded size).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/xml/xml.hpp"
+#include "host_test.hpp"
+#include "tiff_writer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace xml = host::xml;
+using host::testing::ScratchDir;
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// Every event a parse delivered, as text, in order.
+struct Recorder {
+  std::vector<std::string> events;
+  xml::Handler handler() {
+    xml::Handler h;
+    h.element_start = [this](const std::string& name, const xml::Attributes& attributes) {
+      std::string event = "<" + name;
+      for (const auto& [key, value] : attributes) event += " " + key + "=" + value;
+      events.push_back(event);
+      return true;
+    };
+    h.element_end = [this](const std::string& name) { events.push_back("/" + name); };
+    h.characters = [this](std::string_view text) { events.push_back("'" + std::string(text)); };
+    return h;
+  }
+};
+
+class XmlTest : public host::testing::HostTest {
+ protected:
+  ScratchDir dir;
+  fs::path file(const std::string& name, const std::string& text) {
+    fs::path path = dir.path() / name;
+    write(path, text);
+    return path;
+  }
+};
+
+TEST_F(XmlTest, WritesOnlyTheTreeAndReadsItBack) {
+  xml::Document doc;
+  xml::Node root = doc.create_element("TemplateData");
+  doc.set_root(root);
+  root.append(doc.create_text("\n"));
+  xml::Node part = root.append(doc.create_element("TemplatePart"));
+  part.set_attribute("PartName", "mill_planar");
+  part.set_attribute("Units", "Metric");
+  part.set_attribute("Units", "English");  // replaced in place, order kept
+  part.append(doc.create_element("Operations"));
+  root.append(doc.create_text("Fr\xC3\xA4s \xE2\x82\xAC"));
+
+  const std::string expected = std::string(kDeclaration) +
+                               "<TemplateData>\n<TemplatePart PartName=\"mill_planar\" Units=\"English\">"
+                               "<Operations/></TemplatePart>Fr\xC3\xA4s \xE2\x82\xAC</TemplateData>\n";
+  EXPECT_EQ(doc.to_string(), expected);
+
+  const fs::path path = dir.path() / "out.xml";
+  doc.write(path);
+  EXPECT_EQ(read(path), expected);
+
+  xml::Document back;
+  ASSERT_EQ(xml::read_document(path, back).result, xml::ReadResult::kComplete);
+  xml::Node back_root = back.root();
+  ASSERT_TRUE(back_root);
+  EXPECT_EQ(back_root.name(), "TemplateData");
+  ASSERT_EQ(back_root.children().size(), 3u);
+  EXPECT_EQ(back_root.children()[0].text(), "\n");
+  xml::Node back_part = back_root.first_child_element("TemplatePart");
+  ASSERT_TRUE(back_part);
+  EXPECT_EQ(back_part.attributes(), (xml::Attributes{{"PartName", "mill_planar"}, {"Units", "English"}}));
+  EXPECT_EQ(back_part.child_elements().size(), 1u);
+  EXPECT_EQ(back_root.children()[2].text(), "Fr\xC3\xA4s \xE2\x82\xAC");
+  EXPECT_EQ(back.to_string(), expected);
+}
+
+TEST_F(XmlTest, EscapesMarkupInTextAndAttributesAndReadsTheSameBack) {
+  struct Case {
+    std::string value;
+    std::string in_attribute;
+    std::string in_text;
+  };
+  const std::vector<Case> cases = {
+      {"a<b", "a&lt;b", "a&lt;b"},
+      {"R&D", "R&amp;D", "R&amp;D"},
+      {"&#38; is '&'", "&amp;#38; is '&amp;'", "&amp;#38; is '&amp;'"},
+      {"say \"hi\"", "say &quot;hi&quot;", "say \"hi\""},
+      {"it's", "it's", "it's"},
+      {"x>y", "x&gt;y", "x&gt;y"},
+      {"two\nlines", "two&#10;lines", "two\nlines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    xml::Document doc;
+    xml::Node root = doc.create_element("r");
+    doc.set_root(root);
+    root.set_attribute("v", c.value);
+    root.append(doc.create_text(c.value));
+    const std::string text = doc.to_string();
+    EXPECT_EQ(text, std::string(kDeclaration) + "<r v=\"" + c.in_attribute + "\">" + c.in_text + "</r>\n");
+
+    const fs::path path = dir.path() / "escaped.xml";
+    doc.write(path);
+    xml::Document back;
+    ASSERT_TRUE(xml::read_document(path, back).ok());
+    EXPECT_EQ(back.root().attribute("v"), c.value);
+    EXPECT_EQ(back.root().text(), c.value);
+  }
+}
+
+TEST_F(XmlTest, RefusesBadNamesTextsAndTreeMisuse) {
+  xml::Document doc;
+  xml::Node root = doc.create_element("r");
+  doc.set_root(root);
+  xml::Node child = root.append(doc.create_element("c"));
+  xml::Node text = root.append(doc.create_text("t"));
+  xml::Document other;
+  xml::Node foreign = other.create_element("f");
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Case> cases = {
+      {"empty element name", [&] { doc.create_element(""); }},
+      {"element name with a blank", [&] { doc.create_element("a b"); }},
+      {"element name starting with a digit", [&] { doc.create_element("1a"); }},
+      {"attribute name with '<'", [&] { root.set_attribute("a<", "v"); }},
+      {"broken UTF-8 in a text", [&] { doc.create_text("ab\xC3"); }},
+      {"overlong UTF-8 in a value", [&] { root.set_attribute("a", "\xC0\xAF"); }},
+      {"control character in a text", [&] { doc.create_text(std::string("a\x01", 2)); }},
+      {"NUL inside a value", [&] { root.set_attribute("a", std::string("a\0b", 3)); }},
+      {"attribute on a text node", [&] { text.set_attribute("a", "v"); }},
+      {"append into a text node", [&] { text.append(doc.create_element("x")); }},
+      {"append across documents", [&] { root.append(foreign); }},
+      {"append an element into itself", [&] { root.append(root); }},
+      {"append an element into its descendant", [&] { child.append(root); }},
+      {"append a null node", [&] { root.append(xml::Node()); }},
+  };
+  const std::string before = doc.to_string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.act();
+      ADD_FAILURE() << "accepted";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), xml::kXmlError);
+    }
+  }
+  EXPECT_EQ(doc.to_string(), before) << "refusals change nothing";
+  EXPECT_FALSE(root.attribute("a"));
+}
+
+TEST_F(XmlTest, MovingAndDetachingNodesKeepsTheTreeConsistent) {
+  xml::Document doc;
+  xml::Node root = doc.create_element("r");
+  doc.set_root(root);
+  xml::Node a = root.append(doc.create_element("a"));
+  xml::Node b = root.append(doc.create_element("b"));
+  a.append(b);  // moved, not copied
+  EXPECT_EQ(root.child_elements().size(), 1u);
+  EXPECT_EQ(b.parent(), a);
+  b.detach();
+  EXPECT_FALSE(b.parent());
+  EXPECT_TRUE(a.children().empty());
+  root.append(b);
+  EXPECT_EQ(doc.to_string(), std::string(kDeclaration) + "<r><a/><b/></r>\n");
+  root.remove_attribute("none");
+  b.set_attribute("k", "1");
+  b.remove_attribute("k");
+  EXPECT_TRUE(b.attributes().empty());
+}
+
+TEST_F(XmlTest, DeliversEventsInOrderWithDecodedValues) {
+  const fs::path path = file("events.xml",
+                             "<?xml version=\"1.0\"?>\n<a x=\"1 &amp; 2\" xmlns:p=\"urn:p\">"
+                             "<p:b y=\"&lt;&#65;\">t&amp;x</p:b><![CDATA[<raw>]]></a>");
+  Recorder recorder;
+  const xml::ReadStatus status = xml::parse_file(path, recorder.handler());
+  EXPECT_EQ(status.result, xml::ReadResult::kComplete);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"<a xmlns:p=urn:p x=1 & 2", "<p:b y=<A", "'t", "'&", "'x",
+                                                       "/p:b", "'<raw>", "/a"}));
+}
+
+TEST_F(XmlTest, RefusesDocumentTypesEntitiesAndMalformedDocumentsBeforeAnyEvent) {
+  const fs::path secret = file("secret.txt", "top secret");
+  struct Case {
+    const char* what;
+    std::string text;
+    xml::ReadResult result;
+  };
+  const std::vector<Case> cases = {
+      {"plain DOCTYPE", "<!DOCTYPE r><r/>", xml::ReadResult::kHasDoctype},
+      {"billion laughs",
+       "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+       "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+       "<!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">"
+       "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
+       "<lolz a=\"&lol3;\">&lol3;</lolz>",
+       xml::ReadResult::kHasDoctype},
+      {"external entity naming a file",
+       "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret.string() + "\">]><r>&x;</r>", xml::ReadResult::kHasDoctype},
+      {"external DTD", "<!DOCTYPE r SYSTEM \"http://example.invalid/r.dtd\"><r/>", xml::ReadResult::kHasDoctype},
+      {"parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + secret.string() + "\"> %p;]><r/>",
+       xml::ReadResult::kHasDoctype},
+      {"DOCTYPE after good elements would follow", "<!DOCTYPE a><a><b/></a>", xml::ReadResult::kHasDoctype},
+      {"undefined entity", "<r>&x;</r>", xml::ReadResult::kMalformed},
+      {"unclosed element after good ones", "<r><a/><b/>", xml::ReadResult::kMalformed},
+      {"garbage after the root", "<r><a/></r><s/>", xml::ReadResult::kMalformed},
+      {"mismatched end", "<r><a></b></r>", xml::ReadResult::kMalformed},
+      {"not XML at all", "role=manufacturing", xml::ReadResult::kMalformed},
+      {"empty file", "", xml::ReadResult::kMalformed},
+      {"bad UTF-8", "<r>\xC3(</r>", xml::ReadResult::kMalformed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = file("refused.xml", c.text);
+    Recorder recorder;
+    const xml::ReadStatus status = xml::parse_file(path, recorder.handler());
+    EXPECT_EQ(status.result, c.result);
+    EXPECT_FALSE(status.ok());
+    EXPECT_FALSE(status.message.empty());
+    EXPECT_TRUE(recorder.events.empty()) << "first event: " << recorder.events.front();
+    xml::Document doc;
+    doc.set_root(doc.create_element("kept"));
+    EXPECT_EQ(xml::read_document(path, doc).result, c.result);
+    EXPECT_EQ(doc.root().name(), "kept") << "a refused read leaves the document as it was";
+  }
+}
+
+TEST_F(XmlTest, RefusesFilesAboveTheSizeLimitAndReadsOneAtIt) {
+  const std::string head = "<r><!--";
+  const std::string tail = "--></r>";
+  std::string at_limit = head + std::string(xml::kMaxDocumentBytes - head.size() - tail.size(), 'x') + tail;
+  ASSERT_EQ(at_limit.size(), xml::kMaxDocumentBytes);
+  Recorder recorder;
+  EXPECT_EQ(xml::parse_file(file("limit.xml", at_limit), recorder.handler()).result, xml::ReadResult::kComplete);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"<r", "/r"}));
+
+  at_limit.insert(head.size(), "x");
+  recorder.events.clear();
+  EXPECT_EQ(xml::parse_file(file("over.xml", at_limit), recorder.handler()).result, xml::ReadResult::kTooLarge);
+  EXPECT_TRUE(recorder.events.empty());
+
+  const fs::path sparse = dir.path() / "sparse.xml";
+  write(sparse, "<r/>");
+  fs::resize_file(sparse, std::uintmax_t{1} << 32);
+  EXPECT_EQ(xml::parse_file(sparse, recorder.handler()).result, xml::ReadResult::kTooLarge);
+}
+
+TEST_F(XmlTest, UnreadableFilesGiveAResultAndDoNotBlock) {
+  const fs::path fifo = dir.path() / "fifo.xml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {dir.path() / "missing.xml", dir.path(), fifo}) {
+    SCOPED_TRACE(path.string());
+    Recorder recorder;
+    const xml::ReadStatus status = xml::parse_file(path, recorder.handler());
+    EXPECT_EQ(status.result, xml::ReadResult::kUnreadable);
+    EXPECT_NE(status.message.find(path.string()), std::string::npos);
+  }
+}
+
+TEST_F(XmlTest, AHandlerStopsTheParseOrThrowsOutOfIt) {
+  const fs::path path = file("stop.xml", "<r><a v=\"1\"/><b/><c/></r>");
+  std::vector<std::string> seen;
+  xml::Handler stopping;
+  stopping.element_start = [&](const std::string& name, const xml::Attributes&) {
+    seen.push_back(name);
+    return name != "a";
+  };
+  stopping.element_end = [&](const std::string& name) { seen.push_back("/" + name); };
+  EXPECT_EQ(xml::parse_file(path, stopping).result, xml::ReadResult::kStopped);
+  EXPECT_EQ(seen, (std::vector<std::string>{"r", "a"})) << "nothing after the stop";
+
+  seen.clear();
+  xml::Handler throwing;
+  throwing.element_start = [&](const std::string& name, const xml::Attributes&) -> bool {
+    seen.push_back(name);
+    if (name == "b") throw std::runtime_error("handler failed");
+    return true;
+  };
+  EXPECT_THROW(xml::parse_file(path, throwing), std::runtime_error);
+  EXPECT_EQ(seen, (std::vector<std::string>{"r", "a", "b"}));
+
+  // Only element starts: ends and text may be left unset.
+  seen.clear();
+  xml::Handler starts_only;
+  starts_only.element_start = stopping.element_start;
+  EXPECT_EQ(xml::parse_file(file("text.xml", "<r>text<x/></r>"), starts_only).result, xml::ReadResult::kComplete);
+  EXPECT_EQ(seen, (std::vector<std::string>{"r", "x"}));
+}
+
+TEST_F(XmlTest, WritingReplacesAFileWholeOrFailsWithAFileError) {
+  const fs::path path = file("kept.xml", "<old/>");
+  xml::Document doc;
+  doc.set_root(doc.create_element("new"));
+  fs::create_directory(dir.path() / "taken");
+  EXPECT_THROW(
+      try { doc.write(dir.path() / "taken"); } catch (const host::Error& e) {
+        EXPECT_EQ(e.code(), host::kFileError);
+        throw;
+      },
+      host::Error);
+  EXPECT_EQ(read(path), "<old/>");
+  doc.write(path);
+  EXPECT_EQ(read(path), std::string(kDeclaration) + "<new/>\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+      << "no temporary file left beside the two";
+}
+
+}  // namespace
