@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <string_view>
 
 #include "host/context.hpp"
 #include "host/custdef.hpp"
 #include "host/interop.hpp"
+#include "host/part_file.hpp"
+#include "host/pdm.hpp"
+#include "host/units.hpp"
 #include "host/toolkit/message.hpp"
 #include "interop_internal.hpp"
 
@@ -117,4 +121,48 @@ const std::vector<OpenRecord>& opens() { return ::parts().opens; }
 int live_load_statuses() { return static_cast<int>(::parts().statuses.size()); }
 int processed_load_statuses() { return ::parts().processed; }
 
+}  // namespace host::parts
+
+// ---- parts loaded beside the work part ---------------------------------------------
+
+namespace {
+struct SideParts {
+  std::map<tag_t, std::pair<std::string, int>> parts;  // file name and units
+};
+SideParts& side_parts() { return host::context().slot<SideParts>(); }
+
+int units_of_file(const std::string& name) {
+  if (name.starts_with("@DB/")) return host::pdm::part_units(name);
+  PFEDIT_part_s* file = nullptr;
+  if (PFEDIT_open_part(name.c_str(), &file) != 0) return 0;
+  PFEDIT_header_s header;
+  PFEDIT_ask_header_info(file, &header);
+  PFEDIT_close_part(file);
+  return header.units;
+}
+}  // namespace
+
+int PART_load(const char* name, tag_t* part) {
+  if (part) *part = NULL_TAG;
+  if (!name || !part || !host::interop::foreign_source_exists(name)) return PART_ERROR_FILE_NOT_FOUND;
+  for (const auto& [tag, loaded] : side_parts().parts)
+    if (loaded.first == name) {
+      *part = tag;
+      return 0;
+    }
+  *part = host::new_tag();
+  side_parts().parts[*part] = {name, units_of_file(name)};
+  return 0;
+}
+
+void PART_unload(tag_t part) { side_parts().parts.erase(part); }
+
+int PART_ask_units_of_part(tag_t part) {
+  if (part != NULL_TAG && part == PART_ask_work_part()) return PART_ask_units();
+  auto it = side_parts().parts.find(part);
+  return it == side_parts().parts.end() ? 0 : it->second.second;
+}
+
+namespace host::parts {
+int loaded_beside_work_part() { return static_cast<int>(side_parts().parts.size()); }
 }  // namespace host::parts

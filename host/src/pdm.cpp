@@ -1,7 +1,7 @@
 #include "host/pdm.hpp"
 
 #include <cctype>
-#include <set>
+#include <map>
 #include <string_view>
 
 #include "host/context.hpp"
@@ -107,12 +107,52 @@ int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded) {
 
 namespace {
 struct PdmParts {
-  std::set<std::string> specs;
+  std::map<std::string, int> specs;  // with their units
 };
 PdmParts& pdm_parts() { return host::context().slot<PdmParts>(); }
 }  // namespace
 
 namespace host::pdm {
-void add_part(const std::string& spec) { pdm_parts().specs.insert(spec); }
+void add_part(const std::string& spec, int units) { pdm_parts().specs[spec] = units; }
 bool has_part(const std::string& spec) { return pdm_parts().specs.contains(spec); }
+int part_units(const std::string& spec) {
+  auto it = pdm_parts().specs.find(spec);
+  return it == pdm_parts().specs.end() ? 0 : it->second;
+}
 }  // namespace host::pdm
+
+namespace {
+// "item/revision": both present, one slash between them.
+bool split_item(std::string_view rest, std::string* item, std::string* revision) {
+  const std::size_t slash = rest.find('/');
+  if (slash == 0 || slash == std::string_view::npos || slash + 1 == rest.size() ||
+      rest.find('/', slash + 1) != std::string_view::npos)
+    return false;
+  if (item) *item = std::string(rest.substr(0, slash));
+  if (revision) *revision = std::string(rest.substr(slash + 1));
+  return true;
+}
+}  // namespace
+
+bool ZQMGR_is_zqmanager_part_spec(const char* name) {
+  return name && std::string_view(name).starts_with(kMarker) &&
+         split_item(std::string_view(name).substr(kMarker.size()), nullptr, nullptr);
+}
+
+int ZQMGR_decode_part_filename(const char* file_name, std::string* item, std::string* revision) {
+  if (!file_name) return ZQMGR_ERROR_BAD_PART_SPEC;
+  std::string_view name = file_name;
+  if (name.starts_with(kMarker)) {
+    return split_item(name.substr(kMarker.size()), item, revision) ? 0 : ZQMGR_ERROR_BAD_PART_SPEC;
+  }
+  // A part checked out to disk: ".../item/revision.prt".
+  if (!name.ends_with(".prt")) return ZQMGR_ERROR_BAD_PART_SPEC;
+  name.remove_suffix(4);
+  const std::size_t last = name.rfind('/');
+  if (last == std::string_view::npos || last == 0) return ZQMGR_ERROR_BAD_PART_SPEC;
+  const std::size_t before = name.rfind('/', last - 1);
+  const std::string_view tail = name.substr(before == std::string_view::npos ? 0 : before + 1);
+  // Only a part the database holds was checked out from it.
+  if (!host::pdm::has_part(std::string(kMarker) + std::string(tail))) return ZQMGR_ERROR_BAD_PART_SPEC;
+  return split_item(tail, item, revision) ? 0 : ZQMGR_ERROR_BAD_PART_SPEC;
+}

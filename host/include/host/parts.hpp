@@ -79,3 +79,19 @@ int live_load_statuses();
 int processed_load_statuses();
 
 }  // namespace host::parts
+
+// Loads a part beside the work part (the work part stays): a part file of
+// the disk, or a part of the PDM's database while a PDM session is active.
+// Answers 0 with `part`, or PART_ERROR_FILE_NOT_FOUND with NULL_TAG. A part
+// loaded already is answered again.
+int PART_load(const char* name, tag_t* part);
+// Unloads a part that PART_load loaded; nothing for others.
+void PART_unload(tag_t part);
+// The units of a loaded part (PART_units_t; the work part's are
+// PART_ask_units, host/units.hpp); 0 for a tag that names no loaded part or
+// a part file whose header names no units.
+int PART_ask_units_of_part(tag_t part);
+namespace host::parts {
+// Parts loaded by PART_load and not unloaded.
+int loaded_beside_work_part();
+}  // namespace host::parts

@@ -67,7 +67,19 @@ int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded);
 // ---- parts held in the database -----------------------------------------------
 
 namespace host::pdm {
-// Host side: the database holds a part of that specification ("@DB/item/revision").
-void add_part(const std::string& spec);
+// Host side: the database holds a part of that specification
+// ("@DB/item/revision") in the units given (PART_units_t, host/units.hpp).
+void add_part(const std::string& spec, int units = 2);
 bool has_part(const std::string& spec);
+// The units of a part the database holds; 0 for one it does not.
+int part_units(const std::string& spec);
 }  // namespace host::pdm
+
+// Whether the name is a specification of the database ("@DB/item/revision",
+// the marker as written here, item and revision not empty).
+bool ZQMGR_is_zqmanager_part_spec(const char* name);
+// The item and revision of a part file name of the database: a
+// specification as above, or the PDM's file name of a part checked out to
+// disk, ".../item/revision.prt" of a part the database holds. Answers 0 with both set, or
+// ZQMGR_ERROR_BAD_PART_SPEC with both untouched.
+int ZQMGR_decode_part_filename(const char* file_name, std::string* item, std::string* revision);
