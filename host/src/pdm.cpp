@@ -87,7 +87,7 @@ bool starts_with_marker(std::string_view text) {
 }  // namespace
 
 int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded) {
-  if (!cli_name || !decoded) return ZQMGR_ERROR_BAD_PART_SPEC;
+  if (!cli_name || !decoded) return ZQMGR_ERROR_BAD_PART_NAME;
   const std::string_view name = trim(cli_name);
   if (!starts_with_marker(name)) {
     *decoded = cli_name;
@@ -98,7 +98,7 @@ int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded) {
   const std::size_t slash = rest.find('/');
   if (slash == 0 || slash == std::string_view::npos || slash + 1 == rest.size() ||
       rest.find('/', slash + 1) != std::string_view::npos)
-    return ZQMGR_ERROR_BAD_PART_SPEC;
+    return ZQMGR_ERROR_BAD_PART_NAME;
   *decoded = std::string(kMarker) + std::string(rest);
   return 0;
 }
@@ -107,17 +107,17 @@ int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded) {
 
 namespace {
 struct PdmParts {
-  std::map<std::string, int> specs;  // with their units
+  std::map<std::string, int> specifications;  // with their units
 };
 PdmParts& pdm_parts() { return host::context().slot<PdmParts>(); }
 }  // namespace
 
 namespace host::pdm {
-void add_part(const std::string& spec, int units) { pdm_parts().specs[spec] = units; }
-bool has_part(const std::string& spec) { return pdm_parts().specs.contains(spec); }
-int part_units(const std::string& spec) {
-  auto it = pdm_parts().specs.find(spec);
-  return it == pdm_parts().specs.end() ? 0 : it->second;
+void add_part(const std::string& specification, int units) { pdm_parts().specifications[specification] = units; }
+bool has_part(const std::string& specification) { return pdm_parts().specifications.contains(specification); }
+int part_units(const std::string& specification) {
+  auto it = pdm_parts().specifications.find(specification);
+  return it == pdm_parts().specifications.end() ? 0 : it->second;
 }
 }  // namespace host::pdm
 
@@ -140,19 +140,19 @@ bool ZQMGR_is_zqmanager_part_spec(const char* name) {
 }
 
 int ZQMGR_decode_part_filename(const char* file_name, std::string* item, std::string* revision) {
-  if (!file_name) return ZQMGR_ERROR_BAD_PART_SPEC;
+  if (!file_name) return ZQMGR_ERROR_BAD_PART_NAME;
   std::string_view name = file_name;
   if (name.starts_with(kMarker)) {
-    return split_item(name.substr(kMarker.size()), item, revision) ? 0 : ZQMGR_ERROR_BAD_PART_SPEC;
+    return split_item(name.substr(kMarker.size()), item, revision) ? 0 : ZQMGR_ERROR_BAD_PART_NAME;
   }
   // A part checked out to disk: ".../item/revision.prt".
-  if (!name.ends_with(".prt")) return ZQMGR_ERROR_BAD_PART_SPEC;
+  if (!name.ends_with(".prt")) return ZQMGR_ERROR_BAD_PART_NAME;
   name.remove_suffix(4);
   const std::size_t last = name.rfind('/');
-  if (last == std::string_view::npos || last == 0) return ZQMGR_ERROR_BAD_PART_SPEC;
+  if (last == std::string_view::npos || last == 0) return ZQMGR_ERROR_BAD_PART_NAME;
   const std::size_t before = name.rfind('/', last - 1);
   const std::string_view tail = name.substr(before == std::string_view::npos ? 0 : before + 1);
   // Only a part the database holds was checked out from it.
-  if (!host::pdm::has_part(std::string(kMarker) + std::string(tail))) return ZQMGR_ERROR_BAD_PART_SPEC;
-  return split_item(tail, item, revision) ? 0 : ZQMGR_ERROR_BAD_PART_SPEC;
+  if (!host::pdm::has_part(std::string(kMarker) + std::string(tail))) return ZQMGR_ERROR_BAD_PART_NAME;
+  return split_item(tail, item, revision) ? 0 : ZQMGR_ERROR_BAD_PART_NAME;
 }

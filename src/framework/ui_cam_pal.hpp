@@ -13,7 +13,7 @@
 // welcome page at the first event of the main loop.
 void UI_CAM_pal_init_module();
 // Opens the palette window of a library class; null after an error.
-PAL__window_info_s* UI_CAM_pal_setup_palette(char* class_spec);
+PAL__window_info_s* UI_CAM_pal_setup_palette(char* class_specification);
 // Hands the dropped template over once (the caller frees the strings with
 // SM_free) and clears it; false when none is pending.
 bool UI_CAM_pal_get_dropped_node(char** file, char** library_reference, char** type_template);

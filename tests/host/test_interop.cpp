@@ -92,10 +92,10 @@ TEST_F(InteropLayer, CommandLinePdmSpecificationsDecode) {
   };
   const Case cases[] = {
       {"@DB/4711/A", 0, "@DB/4711/A"},  {"  @db/4711/A ", 0, "@DB/4711/A"},
-      {"/p/a.dvp", 0, "/p/a.dvp"},      {"@DB/4711", ZQMGR_ERROR_BAD_PART_SPEC, "unchanged"},
-      {"@DB//A", ZQMGR_ERROR_BAD_PART_SPEC, "unchanged"},
-      {"@DB/4711/", ZQMGR_ERROR_BAD_PART_SPEC, "unchanged"},
-      {"@DB/a/b/c", ZQMGR_ERROR_BAD_PART_SPEC, "unchanged"},
+      {"/p/a.dvp", 0, "/p/a.dvp"},      {"@DB/4711", ZQMGR_ERROR_BAD_PART_NAME, "unchanged"},
+      {"@DB//A", ZQMGR_ERROR_BAD_PART_NAME, "unchanged"},
+      {"@DB/4711/", ZQMGR_ERROR_BAD_PART_NAME, "unchanged"},
+      {"@DB/a/b/c", ZQMGR_ERROR_BAD_PART_NAME, "unchanged"},
   };
   for (const auto& c : cases) {
     std::string decoded = "unchanged";

@@ -29,12 +29,12 @@ int take(PAL_node_t data) {
   g_dropped.push_back(file);
   return 0;
 }
-int builds(host::xml::Document* document, const char* spec) {
-  PAL_node_t root = PAL_create_empty_palette(document, "Title", spec, "apps");
+int builds(host::xml::Document* document, const char* specification) {
+  PAL_node_t root = PAL_create_empty_palette(document, "Title", specification, "apps");
   PAL_node_t entry = root.append(PAL_create_entry_node(document, "e1", "Entry", "img", nullptr));
   PAL_node_t data = entry.append(document->create_element("ObjectData"));
-  data.set_attribute("class", std::string(spec) == "orphan" ? "Unknown" : "Things");
-  data.append(document->create_element("Filename")).append(document->create_text("/p/" + std::string(spec)));
+  data.set_attribute("class", std::string(specification) == "orphan" ? "Unknown" : "Things");
+  data.append(document->create_element("Filename")).append(document->create_text("/p/" + std::string(specification)));
   return 0;
 }
 int fails(host::xml::Document*, const char*) { return 1; }
@@ -120,9 +120,9 @@ TEST_F(PaletteFramework, PartHeadersGiveTheUnits) {
 }
 
 TEST_F(PaletteFramework, PdmSpecificationsAndCheckedOutFilesDecode) {
-  for (const char* spec : {"@DB/4711/A", "@DB/x/y"}) EXPECT_TRUE(ZQMGR_is_zqmanager_part_spec(spec)) << spec;
-  for (const char* spec : {"@db/4711/A", "@DB/4711", "/p/a.prt", "", "@DB//A"})
-    EXPECT_FALSE(ZQMGR_is_zqmanager_part_spec(spec)) << spec;
+  for (const char* specification : {"@DB/4711/A", "@DB/x/y"}) EXPECT_TRUE(ZQMGR_is_zqmanager_part_spec(specification)) << specification;
+  for (const char* specification : {"@db/4711/A", "@DB/4711", "/p/a.prt", "", "@DB//A"})
+    EXPECT_FALSE(ZQMGR_is_zqmanager_part_spec(specification)) << specification;
   host::pdm::add_part("@DB/4711/A");
   struct Case {
     const char* name;
@@ -132,8 +132,8 @@ TEST_F(PaletteFramework, PdmSpecificationsAndCheckedOutFilesDecode) {
   const Case cases[] = {
       {"@DB/4711/A", 0, "4711"},
       {"/pdm/cache/4711/A.prt", 0, "4711"},
-      {"/pdm/cache/0815/B.prt", ZQMGR_ERROR_BAD_PART_SPEC, "unchanged"},  // not held by the database
-      {"/pdm/cache/4711/A.txt", ZQMGR_ERROR_BAD_PART_SPEC, "unchanged"},
+      {"/pdm/cache/0815/B.prt", ZQMGR_ERROR_BAD_PART_NAME, "unchanged"},  // not held by the database
+      {"/pdm/cache/4711/A.txt", ZQMGR_ERROR_BAD_PART_NAME, "unchanged"},
   };
   for (const auto& c : cases) {
     std::string item = "unchanged", revision;

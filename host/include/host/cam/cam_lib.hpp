@@ -13,9 +13,9 @@
 // (either empty when the specification does not give it) and answers 0; the
 // definition and event handler files are found on the CAM file search path
 // and answered as full paths, empty when not found. A null or empty
-// specification answers CAM_LIB_ERROR_BAD_SPEC with the outputs cleared.
-constexpr int CAM_LIB_ERROR_BAD_SPEC = 1740020;
-int CAM_LIB_parse_library_name(const char* spec, std::string* class_name, std::string* definition_file,
+// specification answers CAM_LIB_ERROR_BAD_CLASS_NAME with the outputs cleared.
+constexpr int CAM_LIB_ERROR_BAD_CLASS_NAME = 1740020;
+int CAM_LIB_parse_library_name(const char* specification, std::string* class_name, std::string* definition_file,
                                std::string* event_handler_file);
 
 // The template parts of a class, in the library's order; answers their
