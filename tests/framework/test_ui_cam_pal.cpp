@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -18,7 +20,9 @@
 #include "host/cam/session.hpp"
 #include "host/cam/templates.hpp"
 #include "host/cam/wizard.hpp"
+#include "host/cam/wizard_app.hpp"
 #include "host/env.hpp"
+#include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/geom/part.hpp"
 #include "host/loader.hpp"
@@ -534,6 +538,37 @@ TEST_F(Wizard, TheTemplateIsLoadedIntoTheOptionSetBeforeTheWizardRuns) {
   EXPECT_EQ(start("mill_planar"), 11);
   EXPECT_EQ(host::cam::wizard_runs().back().template_specification, (other / "mill_planar").string());
   EXPECT_EQ(set->AskActiveTemplateSetName(), fs::weakly_canonical(other / "mill_planar.prt").string());
+}
+
+TEST_F(Wizard, AHostErrorDropsTheRequestAndTheWizardApplication) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    bool cleared;
+  };
+  const std::vector<Case> cases = {
+      {"a host error", [] { throw host::Error(4711, "the application cannot start"); }, true},
+      {"a standard exception (the host's severe error)", [] { throw std::runtime_error("broken"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZQS::WIZCAM_app app;
+    UI_ZID_arssion_s session{};
+    session.wizard_app = &app;
+    UI_ZID_art_session(&session);
+    host::set_menubar_command(kManufacturingButton, [&](int) { c.raise(); });
+    try {
+      handle("data", "", "mill_planar");
+      ADD_FAILURE() << "the exception must pass";
+    } catch (const host::Error& e) {
+      EXPECT_NE(e.file().find("ui_cam_pal"), std::string::npos) << "stamped with the source position";
+    }
+    Owned d, cf, t;
+    EXPECT_EQ(UI_CAM_pal_get_dropped_wizard(&d.text, &cf.text, &t.text), !c.cleared);
+    EXPECT_EQ(UI_CAM_ask_wizard_app(), c.cleared ? nullptr : &app);
+    UI_ZID_art_session(nullptr);
+    UI_CAM_pal_forget_for_testing();
+  }
 }
 
 TEST_F(Wizard, TemplateNamesFollowTheWorkPartsUnitsAndThePdm) {
