@@ -402,10 +402,14 @@ int run_navigator_session(Console& console, bool inspection) {
   std::ostream& out = console.out();
   host::testing::SampleSession sample;
   // The CAM core's session, current while the demo's runs, and the site's
-  // template parts and tool library: the sample set.
+  // template parts (the inspection application's own in inspection) and
+  // tool library: the sample set.
   CamCoreSession cam_core;
   host::use_real_clock(true);  // background generations run in real time
-  host::testing::use_sample_templates();
+  if (inspection)
+    host::testing::use_sample_inspection_templates();
+  else
+    host::testing::use_sample_templates();
   host::testing::use_sample_tool_library();
   InspectionApplication inspection_application(inspection, sample.setup());
   CamUiSession session(sample.record());
