@@ -4,6 +4,8 @@
 // session: by default a CAM session over the sample setup with the operation
 // navigator; `--dialog` and `--param` run the older demonstrations instead.
 // `--script FILE` takes the steps from a file instead of the terminal.
+// `-cam_dv FILE` (or its quoted form) starts the demo as the companion CAD
+// product starts the host: the library opens or updates the part first.
 // Exit codes: 0 done, 1 the session failed, 2 the command line or the script
 // cannot be used.
 #include <dlfcn.h>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "console.hpp"
 #include "demo_dialog.hpp"
@@ -29,16 +32,18 @@
 #include "host/strings.hpp"
 #include "host/toolkit/console_driver.hpp"
 #include "host_modules.hpp"
+#include "interop_start.hpp"
 #include "navigator_session.hpp"
 
 namespace {
 
-constexpr const char* kUsage = "usage: camui_demo [--inspection | --dialog | --param] [--script FILE]\n";
+constexpr const char* kUsage = "usage: camui_demo [--inspection | --dialog | --param] [--script FILE] [-cam_dv FILE]\n";
 
 enum class Run { Navigator, Inspection, Dialog, Param };
 
 struct Options {
   std::string script;
+  std::vector<std::string> interop;  // the interop layer's start-up options
   Run run = Run::Navigator;
   bool help = false;
 };
@@ -54,6 +59,11 @@ constexpr RunOption kRunOptions[] = {
 std::optional<std::string> parse(int argc, char** argv, Options& options) {
   const char* chosen = nullptr;
   for (int i = 1; i < argc; ++i) {
+    std::string interop_error;
+    if (demo::take_interop_option(argc, argv, i, options.interop, interop_error)) {
+      if (!interop_error.empty()) return interop_error;
+      continue;
+    }
     std::string arg = argv[i];
     const RunOption* run = nullptr;
     for (const RunOption& r : kRunOptions)
@@ -128,6 +138,7 @@ int main(int argc, char** argv) {
   host::ScopedHost host(driver);
   host::set_module_directory(host::testing::module_dir());
   try {
+    if (!options.interop.empty()) demo::start_interop(options.interop, std::cout);
     switch (options.run) {
       case Run::Dialog: return demo::run_dialog_demonstration(std::cout);
       case Run::Param: return demo::run_param_demonstration(std::cout);

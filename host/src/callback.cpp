@@ -20,10 +20,12 @@ constexpr const char* kHostLists[] = {
     CALLBACK_START_SAVE_AS,        CALLBACK_POST_USER_UNDO,
 };
 
+// A registration holds one of the two kinds of function.
 struct Registration {
   int reason;
   CALLBACK_function_t function;
   void* client_data;
+  CALLBACK_result_function_t result_function = nullptr;
 };
 
 struct CallbackLists {
@@ -56,6 +58,13 @@ CALLBACK_handle_t CALLBACK_add_function(int reason, CALLBACK_function_t function
   return l.registrations.back().get();
 }
 
+CALLBACK_handle_t CALLBACK_add_function(int reason, CALLBACK_result_function_t function, void* client_data) {
+  CallbackLists& l = lists();
+  if (!function || !l.known(reason)) return nullptr;
+  l.registrations.push_back(std::make_unique<Registration>(Registration{reason, nullptr, client_data, function}));
+  return l.registrations.back().get();
+}
+
 void CALLBACK_remove_function(CALLBACK_handle_t handle) {
   if (!handle) return;
   std::erase_if(lists().registrations, [&](const auto& r) { return r.get() == handle; });
@@ -65,7 +74,7 @@ void CALLBACK_call_list(int reason, const void* call_data) {
   // A function may add or remove registrations while the list runs: run a copy.
   std::vector<Registration> current;
   for (const auto& r : lists().registrations)
-    if (r->reason == reason) current.push_back(*r);
+    if (r->reason == reason && r->function) current.push_back(*r);
   for (const auto& r : current) r.function(reason, call_data, r.client_data);
 }
 
@@ -95,6 +104,15 @@ void remove_callback_list(const char* name) {
   int reason = it->second;
   l.reasons.erase(it);
   std::erase_if(l.registrations, [&](const auto& r) { return r->reason == reason; });
+}
+
+void* call_result_list(int reason, int value, void* first, void* second) {
+  std::vector<CALLBACK_result_function_t> current;
+  for (const auto& r : lists().registrations)
+    if (r->reason == reason && r->result_function) current.push_back(r->result_function);
+  for (auto function : current)
+    if (void* result = function(value, first, second)) return result;
+  return nullptr;
 }
 
 }  // namespace host

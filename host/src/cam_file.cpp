@@ -73,3 +73,9 @@ void CAM_FILE_close(CAM_FILE_s* file) {
   std::fclose(file->stream);
   delete file;
 }
+
+int CAM_validate_file_spec(const char* path) {
+  if (!path || !*path) return CAM_FILE_kBadRequest;
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored) ? CAM_FILE_kOk : CAM_FILE_kNotFound;
+}

@@ -110,3 +110,24 @@ int PMAN_ask_int(const char* name) {
 }
 
 void host::set_preference_int(const std::string& name, int value) { preferences().values[name] = value; }
+
+// ---- import preferences of the companion product's parts --------------------
+
+namespace {
+constexpr Setting kDvImportPmi{"dv_import_pmi", 0};
+constexpr Setting kDvImportDesignOnly{"dv_import_design_parts_only", 0};
+constexpr Setting kDvImportConstruction{"dv_import_construction_geometry", 1};
+constexpr Setting kDvDefaultPmi{"dv_default_load_pmi", 0};
+constexpr Setting kDvDefaultDesignOnly{"dv_default_design_parts_only", 0};
+constexpr Setting kDvDefaultConstruction{"dv_default_construction_geometry", 1};
+}  // namespace
+
+bool PART_ask_dv_import_pmi() { return kDvImportPmi.ask() != 0; }
+void PART_set_dv_import_pmi(bool on) { kDvImportPmi.set(on ? 1 : 0); }
+bool PART_ask_dv_import_design_parts_only() { return kDvImportDesignOnly.ask() != 0; }
+void PART_set_dv_import_design_parts_only(bool on) { kDvImportDesignOnly.set(on ? 1 : 0); }
+bool PART_ask_dv_import_construction_geometry() { return kDvImportConstruction.ask() != 0; }
+void PART_set_dv_import_construction_geometry(bool on) { kDvImportConstruction.set(on ? 1 : 0); }
+bool CCD_ask_dv_load_pmi() { return kDvDefaultPmi.ask() != 0; }
+bool CCD_ask_dv_import_design_parts_only() { return kDvDefaultDesignOnly.ask() != 0; }
+bool CCD_ask_dv_load_construction_geometry() { return kDvDefaultConstruction.ask() != 0; }

@@ -156,7 +156,7 @@ struct Extension {
   int type;
   const char* text;
 };
-constexpr Extension kExtensions[] = {{CFI_FILE_TYPE_PART, ".prt"}};
+constexpr Extension kExtensions[] = {{CFI_FILE_TYPE_PART, ".prt"}, {CFI_FILE_TYPE_PREVIEW_IMAGE, ".jpg"}};
 
 bool ends_with_ignoring_case(const std::string& text, const std::string& end) {
   if (text.size() < end.size()) return false;

@@ -277,6 +277,7 @@ TEST_F(CamSession, PostUndoCallbackRegisteredOnceAndRemoved) {
 struct Sibling : ZQS::System::ILibPellandrit {
   int calls = 0;
   void RefreshAfterUndo(int) override { ++calls; }
+  void* ServeInteropCallback(int, void*, void*) override { return nullptr; }
 };
 
 TEST_F(CamSession, UndoWithoutCurrentSetupGoesThroughSiblingLibrary) {

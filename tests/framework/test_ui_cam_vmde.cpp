@@ -13,6 +13,7 @@
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/vm_export.hpp"
+#include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/loader.hpp"

@@ -47,7 +47,7 @@ TEST_F(CallbackTest, TheHostsListsHaveFixedReasonNumbersAndUnknownNamesNone) {
   char client[] = "nobody";
   EXPECT_EQ(CALLBACK_add_function(0, record, client), nullptr);
   EXPECT_EQ(CALLBACK_add_function(99, record, client), nullptr);
-  EXPECT_EQ(CALLBACK_add_function(1, nullptr, client), nullptr);
+  EXPECT_EQ(CALLBACK_add_function(1, static_cast<CALLBACK_function_t>(nullptr), client), nullptr);
   g_calls.clear();
   CALLBACK_call_list(0, nullptr);
   CALLBACK_call_list(99, nullptr);

@@ -38,6 +38,13 @@ void CALLBACK_call_list(int reason, const void* call_data);
 // Registrations currently on a list.
 std::size_t CALLBACK_ask_function_count(int reason);
 
+// Functions that answer a result: the host calls them with an int and two
+// pointers (its own call data) and uses what they answer. Added to a list
+// like the others (null for a reason that names no list or a null function)
+// and removed by their handle; CALLBACK_call_list does not run them.
+using CALLBACK_result_function_t = void* (*)(int value, void* first, void* second);
+CALLBACK_handle_t CALLBACK_add_function(int reason, CALLBACK_result_function_t function, void* client_data);
+
 // The list that runs after the user's undo.
 int ZQUI_UNDO_ask_post_user_undo_reason();
 
@@ -48,5 +55,9 @@ namespace host {
 int define_callback_list(const char* name);
 // Host side: the context no longer has the list; its registrations are dropped.
 void remove_callback_list(const char* name);
+// Host side: runs the result functions of a list in order with the
+// arguments and answers the first non-null result (later functions are not
+// run); null when none answers one.
+void* call_result_list(int reason, int value, void* first, void* second);
 
 }  // namespace host

@@ -31,3 +31,7 @@ int CAM_FILE_open_text(const char* path, int mode, CAM_FILE_s** file);
 int CAM_FILE_read_text(CAM_FILE_s* file, char* buffer, std::size_t size);
 // Closes the file; nothing for null.
 void CAM_FILE_close(CAM_FILE_s* file);
+
+// Whether a full file name names an existing regular file: CAM_FILE_kOk,
+// else CAM_FILE_kNotFound (CAM_FILE_kBadRequest for null or empty).
+int CAM_validate_file_spec(const char* path);

@@ -82,3 +82,21 @@ namespace host {
 // Host side: sets a preference for this context.
 void set_preference_int(const std::string& name, int value);
 }  // namespace host
+
+// Parts of the companion CAD product: the part library's three import
+// preferences (the user's, changed while a part loads) and the customer
+// defaults behind them. Preferences: load the product manufacturing
+// information ("dv_import_pmi", off by default), import only the design
+// parts of an assembly ("dv_import_design_parts_only", off by default), load
+// the construction geometry ("dv_import_construction_geometry", on by
+// default). Customer defaults of the same meaning: "dv_default_load_pmi"
+// (off), "dv_default_design_parts_only" (off), "dv_default_construction_geometry" (on).
+bool PART_ask_dv_import_pmi();
+void PART_set_dv_import_pmi(bool on);
+bool PART_ask_dv_import_design_parts_only();
+void PART_set_dv_import_design_parts_only(bool on);
+bool PART_ask_dv_import_construction_geometry();
+void PART_set_dv_import_construction_geometry(bool on);
+bool CCD_ask_dv_load_pmi();
+bool CCD_ask_dv_import_design_parts_only();
+bool CCD_ask_dv_load_construction_geometry();

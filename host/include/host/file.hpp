@@ -37,7 +37,8 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
 // File types known by their extension.
 enum CFI_file_type_t : int {
   CFI_FILE_TYPE_UNKNOWN = 0,
-  CFI_FILE_TYPE_PART = 2,  // ".prt", in any case
+  CFI_FILE_TYPE_PART = 2,             // ".prt", in any case
+  CFI_FILE_TYPE_PREVIEW_IMAGE = 162,  // ".jpg": the preview image of a part
 };
 // A path longer than the buffer it is to go into (refused, never cut).
 constexpr int CFI_ERROR_NAME_TOO_LONG = 1560002;

@@ -58,6 +58,9 @@ class ILibPellandrit {
  public:
   virtual ~ILibPellandrit() = default;
   virtual void RefreshAfterUndo(int value) = 0;
+  // Operation 4: serves the host's CAM interop callback with its three
+  // arguments and answers the callback's result.
+  virtual void* ServeInteropCallback(int value, void* first, void* second) = 0;
 };
 
 }  // namespace ZQS::System

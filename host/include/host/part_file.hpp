@@ -13,3 +13,18 @@ bool PART_exists_on_disk(const char* path);
 // the file name with its extension. Answers 0, or PART_ERROR_NO_LEAF with
 // both outputs cleared.
 int PART_get_leaf(const char* path, std::string* directory, std::string* leaf);
+
+// The header of a part file, read without loading the part: its units
+// (PART_units_t, host/units.hpp; 0 when the header does not say). A part
+// file's header is its lines before the first object ("[...]"); the line
+// "units = metric" or "units = inch" gives the units.
+struct PFEDIT_part_s;
+struct PFEDIT_header_s {
+  int units = 0;
+};
+// Opens the file for its header; answers 0 with the handle, or
+// PART_ERROR_NO_FILE with null.
+constexpr int PART_ERROR_NO_FILE = 1560005;
+int PFEDIT_open_part(const char* path, PFEDIT_part_s** part);
+int PFEDIT_ask_header_info(const PFEDIT_part_s* part, PFEDIT_header_s* header);
+void PFEDIT_close_part(PFEDIT_part_s* part);

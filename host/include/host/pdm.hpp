@@ -50,3 +50,36 @@ const std::vector<TemplateCommandRun>& template_command_runs();
 const std::vector<const ZAD_TCL*>& setup_extended();
 const std::vector<const ZAD_TCL*>& inclass_extended();
 }  // namespace host::pdm
+
+// ---- part specifications given on the command line ---------------------------
+
+// A specification that carries the database marker but no item or revision.
+constexpr int ZQMGR_ERROR_BAD_PART_NAME = 1660001;
+
+// Decodes a part named on the host's command line: a specification of the
+// database ("@DB/item/revision"; the marker in any letter case, blanks
+// around the whole ignored) gives its standard form "@DB/item/revision"; a
+// name without the marker is a file of the disk and is given unchanged.
+// Answers 0 with `decoded` set, or ZQMGR_ERROR_BAD_PART_NAME (also for a
+// null name) with `decoded` untouched.
+int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded);
+
+// ---- parts held in the database -----------------------------------------------
+
+namespace host::pdm {
+// Host side: the database holds a part of that specification
+// ("@DB/item/revision") in the units given (PART_units_t, host/units.hpp).
+void add_part(const std::string& specification, int units = 2);
+bool has_part(const std::string& specification);
+// The units of a part the database holds; 0 for one it does not.
+int part_units(const std::string& specification);
+}  // namespace host::pdm
+
+// Whether the name is a specification of the database ("@DB/item/revision",
+// the marker as written here, item and revision not empty).
+bool ZQMGR_is_zqmanager_part_spec(const char* name);
+// The item and revision of a part file name of the database: a
+// specification as above, or the PDM's file name of a part checked out to
+// disk, ".../item/revision.prt" of a part the database holds. Answers 0 with both set, or
+// ZQMGR_ERROR_BAD_PART_NAME with both untouched.
+int ZQMGR_decode_part_filename(const char* file_name, std::string* item, std::string* revision);

@@ -18,3 +18,23 @@ void host::cam::set_inspection_application(bool on) { state().inspection = on; }
 
 bool CAM_is_active() { return state().cam_active; }
 void host::cam::set_cam_active(bool on) { state().cam_active = on; }
+
+// ---- the current application and task environment --------------------------------
+
+namespace {
+struct ApplicationNames {
+  std::string current;
+  std::optional<std::string> task_environment;
+  bool allow_template_palette = true;
+};
+ApplicationNames& names() { return host::context().slot<ApplicationNames>(); }
+}  // namespace
+
+const char* UI_APP_ask_current_application_name() { return names().current.c_str(); }
+const char* UI_APP_ask_task_environment_name() {
+  return names().task_environment ? names().task_environment->c_str() : nullptr;
+}
+bool ZQS::Cam::Application::AllowTemplatePalette() { return names().allow_template_palette; }
+void host::cam::set_current_application_name(const std::string& name) { names().current = name; }
+void host::cam::set_task_environment_name(const std::optional<std::string>& name) { names().task_environment = name; }
+void host::cam::set_allow_template_palette(bool on) { names().allow_template_palette = on; }

@@ -1,5 +1,6 @@
 #include "host/cam/wizard.hpp"
 
+#include "host/context.hpp"
 #include "host/toolkit/items.hpp"
 
 namespace ZQS {
@@ -27,3 +28,23 @@ int UI_WIZD::edit(PARAM*) {
 
 }  // namespace ZQS
 
+
+// ---- the wizard library's modules ----------------------------------------------
+
+namespace {
+struct WizardModules {
+  int inits = 0;
+  std::vector<host::cam::WizardRun> runs;
+  int answer = 0;
+};
+WizardModules& wizard_modules() { return host::context().slot<WizardModules>(); }
+}  // namespace
+
+namespace host::cam {
+void note_wizard_init() { ++wizard_modules().inits; }
+void note_wizard_run(WizardRun run) { wizard_modules().runs.push_back(std::move(run)); }
+int wizard_inits() { return wizard_modules().inits; }
+const std::vector<WizardRun>& wizard_runs() { return wizard_modules().runs; }
+void set_wizard_answer(int answer) { wizard_modules().answer = answer; }
+int wizard_answer() { return wizard_modules().answer; }
+}  // namespace host::cam

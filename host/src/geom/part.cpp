@@ -261,3 +261,10 @@ int OBJ_ask_color(tag_t object) {
   const host::geom::Entity* e = host::geom::find(object);
   return e ? e->color : 0;
 }
+
+tag_t RM_start_type_cycle_in_part(tag_t part, int type) {
+  if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
+  for (const auto& [tag, e] : host::geom::state().entities)
+    if (e.type == type) return tag;
+  return NULL_TAG;
+}

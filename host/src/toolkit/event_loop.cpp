@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "host/context.hpp"
 
@@ -92,5 +93,59 @@ void run_event_loop_for(long long ms) {
 }
 
 int pending_timeouts() { return static_cast<int>(loop().timeouts.size()); }
+
+}  // namespace host
+
+// ---- event callbacks -------------------------------------------------------------
+
+namespace {
+
+struct EventCallback {
+  int type = 0;
+  EVT_event_cb_t function = nullptr;
+  void* data = nullptr;
+};
+
+struct EventCallbacks {
+  std::map<EVT_event_cb_id_t, EventCallback> callbacks;  // ordered by id: the order of addition
+  EVT_event_cb_id_t next = 1;
+  bool initialized = false;
+  int context = 0;
+};
+
+EventCallbacks& events() { return host::context().slot<EventCallbacks>(); }
+
+}  // namespace
+
+EVT_event_cb_id_t EVT_add_event_cb(int type, EVT_event_cb_t function, void* data) {
+  if (!function) return 0;
+  EventCallbacks& e = events();
+  const EVT_event_cb_id_t id = e.next++;
+  e.callbacks.emplace(id, EventCallback{type, function, data});
+  return id;
+}
+
+void EVT_remove_event_cb(EVT_event_cb_id_t id) { events().callbacks.erase(id); }
+int EVT_loop_ask_current_context() { return events().context; }
+bool MT_is_initialized() { return events().initialized; }
+
+namespace host {
+
+void set_toolkit_initialized(bool on) { events().initialized = on; }
+void set_event_loop_context(int context) { events().context = context; }
+
+void dispatch_event() {
+  std::vector<EVT_event_cb_id_t> ids;
+  for (const auto& [id, callback] : events().callbacks)
+    if (callback.type == EVT_CALLBACK_EVENT) ids.push_back(id);
+  for (EVT_event_cb_id_t id : ids) {
+    auto it = events().callbacks.find(id);
+    if (it == events().callbacks.end()) continue;  // removed by an earlier one
+    const EventCallback callback = it->second;
+    callback.function(callback.type, callback.data);
+  }
+}
+
+int pending_event_callbacks() { return static_cast<int>(events().callbacks.size()); }
 
 }  // namespace host

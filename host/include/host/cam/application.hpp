@@ -3,6 +3,9 @@
 // (inspection setups, operations and groups).
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace ZQS {
 
 class Application {
@@ -30,4 +33,23 @@ void set_inspection_application(bool on);
 bool CAM_is_active();
 namespace host::cam {
 void set_cam_active(bool on);  // host side
+}  // namespace host::cam
+
+// The host's current application by name ("ZQ_APP_MODELING",
+// "ZQ_APP_MANUFACTURING", ...; "" before one is entered) and the task
+// environment the user works in (null while none is active).
+const char* UI_APP_ask_current_application_name();
+const char* UI_APP_ask_task_environment_name();
+namespace ZQS::Cam {
+class Application {
+ public:
+  // Whether the application offers the palette of template parts (on by default).
+  static bool AllowTemplatePalette();
+};
+}  // namespace ZQS::Cam
+namespace host::cam {
+// Host side, per context.
+void set_current_application_name(const std::string& name);
+void set_task_environment_name(const std::optional<std::string>& name);
+void set_allow_template_palette(bool on);
 }  // namespace host::cam

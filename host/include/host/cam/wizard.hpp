@@ -33,3 +33,38 @@ class UI_WIZD {
 
 }  // namespace ZQS
 
+
+// ---- the wizard library's modules ----------------------------------------------
+//
+// The wizard library is two modules of the host's module directory
+// (host/loader.hpp), opened in this order: "wizard_support" (the checks of a
+// request) and "wizard_cam", which needs the support module's symbols and
+// exports the two entry points
+//   void WIZCAM_init_module();
+//   int  WIZCAM_ask_wizard(const char* data, const char* configuration, const char* template_specification);
+// The entry points report to the host context below. The wizard answers
+// the host's configured answer (0 by default); a request without data
+// answers WIZCAM_NO_DATA.
+#include <vector>
+
+constexpr int WIZCAM_NO_DATA = -2;
+using WIZCAM_init_module_fn = void (*)();
+using WIZCAM_ask_wizard_fn = int (*)(const char* data, const char* configuration, const char* template_specification);
+
+namespace host::cam {
+
+struct WizardRun {
+  std::string data;
+  std::string configuration;
+  std::string template_specification;
+};
+// Called by the modules.
+void note_wizard_init();
+void note_wizard_run(WizardRun run);
+// What the wizard did in this context.
+int wizard_inits();
+const std::vector<WizardRun>& wizard_runs();
+void set_wizard_answer(int answer);
+int wizard_answer();
+
+}  // namespace host::cam

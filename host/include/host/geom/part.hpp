@@ -129,3 +129,8 @@ void PART_set_creation_color(int type, int color);
 // The colour of a part object; 0 for none.
 int OBJ_ask_color(tag_t object);
 void UPDATE_run();
+
+// The first object of the entity type in the part (objects are cycled in
+// the order they were made); NULL_TAG when it has none, or for a part that
+// is not the work part (its objects are not in memory).
+tag_t RM_start_type_cycle_in_part(tag_t part, int type);

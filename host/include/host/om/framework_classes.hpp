@@ -22,11 +22,26 @@ constexpr int OM_CLASS_TL_TREE_LIST_APPLICATION = 138;
 constexpr int OM_CLASS_TL_TREE_LIST_ITEM = 139;
 constexpr int OM_CLASS_NAV_NAVIGATOR = 141;
 
+struct INTEROP;
+
 namespace ZQS {
 
 // ZQTL_tree_list_application and ZQTL_node: host/toolkit/tree_app.hpp;
 // NAV_column: host/nav/column.hpp.
-class INTEROP_option_handler : public OM::MethodicObject {};
+// An option handler of the interop layer (host/interop.hpp): made for the
+// host's interop object, it is handed the start-up options once registered.
+class INTEROP_option_handler : public OM::MethodicObject {
+ public:
+  // Reads the start-up options (AskInterop); the base reads none.
+  virtual void process_options() {}
+  INTEROP* AskInterop() const { return interop_; }
+
+ protected:
+  void SetInterop(INTEROP* interop) { interop_ = interop; }
+
+ private:
+  INTEROP* interop_ = nullptr;
+};
 
 // Nav::Navigator, NavigatorDialog, NavigatorView, NavigatorItem,
 // NavigatorColumn: host/nav/navigator.hpp.

@@ -31,3 +31,28 @@ void run_event_loop_for(long long ms);
 int pending_timeouts();
 
 }  // namespace host
+
+// ---- event callbacks -------------------------------------------------------------
+
+// Functions called at each event the loop takes, with their type and data.
+// A function may remove itself (or any other) while it runs.
+constexpr int EVT_CALLBACK_EVENT = 1;  // every event of the loop
+using EVT_event_cb_t = void (*)(int type, void* data);
+using EVT_event_cb_id_t = int;
+// Adds an event callback; answers its id (0 for a null function).
+EVT_event_cb_id_t EVT_add_event_cb(int type, EVT_event_cb_t function, void* data);
+void EVT_remove_event_cb(EVT_event_cb_id_t id);
+// The context the loop runs in: 1 the main window's loop, 2 a modal
+// dialog's, 0 while no loop runs (before the host's loop starts).
+int EVT_loop_ask_current_context();
+// Whether the toolkit has been initialised (false until the host says so).
+bool MT_is_initialized();
+
+namespace host {
+// Host side: the toolkit's state, and one event taken by the loop (its
+// callbacks of type 1 run, in the order they were added).
+void set_toolkit_initialized(bool on);
+void set_event_loop_context(int context);
+void dispatch_event();
+int pending_event_callbacks();
+}  // namespace host

@@ -1,0 +1,1 @@
+# event handler of the library class MILL_TEMPLATES
