@@ -38,8 +38,8 @@ void start_palette() {
 
 void palette(Console& console, const std::vector<std::string>& operands) {
   start_palette();
-  std::string specification = operands[0];
-  PAL__window_info_s* window = UI_CAM_pal_setup_palette(specification.data());
+  std::string spec = operands[0];
+  PAL__window_info_s* window = UI_CAM_pal_setup_palette(spec.data());
   if (!window) {
     console.out() << "(no palette opened)\n";
     return;

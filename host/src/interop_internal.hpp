@@ -5,6 +5,6 @@
 
 namespace host::interop {
 // Whether a file to be read as a part exists: a file of the disk, or a part
-// the active PDM session holds ("@DB/..." specifications).
+// the active PDM session holds ("@DB/..." specs).
 bool foreign_source_exists(const std::string& name);
 }  // namespace host::interop

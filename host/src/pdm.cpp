@@ -65,7 +65,7 @@ const std::vector<const ZAD_TCL*>& setup_extended() { return ::pdm().setup_exten
 const std::vector<const ZAD_TCL*>& inclass_extended() { return ::pdm().inclass_extended; }
 }  // namespace host::pdm
 
-// ---- part specifications given on the command line ---------------------------
+// ---- part specs given on the command line ---------------------------
 
 namespace {
 
@@ -107,17 +107,17 @@ int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded) {
 
 namespace {
 struct PdmParts {
-  std::map<std::string, int> specifications;  // with their units
+  std::map<std::string, int> specs;  // with their units
 };
 PdmParts& pdm_parts() { return host::context().slot<PdmParts>(); }
 }  // namespace
 
 namespace host::pdm {
-void add_part(const std::string& specification, int units) { pdm_parts().specifications[specification] = units; }
-bool has_part(const std::string& specification) { return pdm_parts().specifications.contains(specification); }
-int part_units(const std::string& specification) {
-  auto it = pdm_parts().specifications.find(specification);
-  return it == pdm_parts().specifications.end() ? 0 : it->second;
+void add_part(const std::string& spec, int units) { pdm_parts().specs[spec] = units; }
+bool has_part(const std::string& spec) { return pdm_parts().specs.contains(spec); }
+int part_units(const std::string& spec) {
+  auto it = pdm_parts().specs.find(spec);
+  return it == pdm_parts().specs.end() ? 0 : it->second;
 }
 }  // namespace host::pdm
 

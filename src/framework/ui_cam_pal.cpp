@@ -48,7 +48,7 @@ constexpr int kManufacturingButton = 12303;
 constexpr int kInteractionDrag = 1;
 constexpr int kSetupType = 122;
 constexpr int kLabelLimit = 127;
-constexpr std::size_t kSpecificationLimit = 164;
+constexpr std::size_t kSpecLimit = 164;
 constexpr int kPreviewImageKind = CFI_FILE_TYPE_PREVIEW_IMAGE;
 constexpr int kWizardNotFound = 3575008;
 constexpr const char* kSupportModule = "wizard_support";
@@ -64,7 +64,7 @@ struct DroppedTemplate {
 struct DroppedWizard {
   std::string data;
   std::optional<std::string> configuration;
-  std::string template_specification;
+  std::string template_spec;
   bool dropped = false;
 };
 struct WizardLibrary {
@@ -100,10 +100,10 @@ struct LibraryClass {
   std::string name, definition, handler;
 };
 
-// Splits and checks a class specification; shows why when either file is missing.
-std::optional<LibraryClass> checked_class(const char* specification) {
+// Splits and checks a class spec; shows why when either file is missing.
+std::optional<LibraryClass> checked_class(const char* spec) {
   LibraryClass c;
-  CAM_LIB_parse_library_name(specification, &c.name, &c.definition, &c.handler);
+  CAM_LIB_parse_library_name(spec, &c.name, &c.definition, &c.handler);
   if (!c.definition.empty() && !c.handler.empty()) return c;
   mtErrorDialog(kPaletteTitle, {"Unable to load the Manufacturing Palette\n", c.name,
                                 "\nThe corresponding definition or\nevent handler could not be loaded."});
@@ -123,10 +123,10 @@ bool palette_available() {
 constexpr const char* kPdmTemplates[] = {"DieMold_Vestran", "Turning_Vestran", "Machinery_Vestran",
                                          "MultiAxis_Vestran", "MillTurn_Vestran"};
 
-std::optional<std::string> pdm_local_name(const std::string& specification) {
+std::optional<std::string> pdm_local_name(const std::string& spec) {
   for (const char* local : kPdmTemplates)
     for (const char* suffix : {"_inch", "_metric"})
-      if (specification == std::string("@DB/") + local + suffix + "/A") return std::string(local);
+      if (spec == std::string("@DB/") + local + suffix + "/A") return std::string(local);
   return std::nullopt;
 }
 
@@ -156,7 +156,7 @@ std::string unit_label(int units) {
 }
 
 // The preview image base of a template part (its file without extension;
-// for a PDM specification, the local resource file of the standard templates).
+// for a PDM spec, the local resource file of the standard templates).
 std::string preview_base(const std::string& file, int units) {
   const fs::path path(file);
   if (path.has_extension()) return fs::path(file).replace_extension().string();
@@ -210,13 +210,13 @@ void add_entry(host::xml::Document* document, const std::string& name, const std
   add_child_text(document, data, "TypeTemplate", type_template);
 }
 
-int build_content(host::xml::Document* document, const char* specification) {
-  if (!document || !specification) return 1;
-  const std::optional<LibraryClass> c = checked_class(specification);
+int build_content(host::xml::Document* document, const char* spec) {
+  if (!document || !spec) return 1;
+  const std::optional<LibraryClass> c = checked_class(spec);
   if (!c) return 1;
-  const std::string_view s = specification;
+  const std::string_view s = spec;
   const std::string title = "Manufacturing - " + std::string(s.substr(0, s.find('|')));
-  PAL_node_t palette = PAL_create_empty_palette(document, title.c_str(), specification, kApplications);
+  PAL_node_t palette = PAL_create_empty_palette(document, title.c_str(), spec, kApplications);
   PAL_set_palette_image(palette, "rb_manufacturing_palette");
   if (PART_ask_work_part() == NULL_TAG) return 0;
   CAM_LIB_content_s content;
@@ -304,7 +304,7 @@ bool load_wizard_library() {
   return true;
 }
 
-// The template part specification of a name; nullopt when there is none.
+// The template part spec of a name; nullopt when there is none.
 std::optional<std::string> real_template_name(const char* template_name) {
   if (!template_name || !*template_name) return std::nullopt;
   const char* directory = PART_ask_units() == PART_UNITS_INCH ? "$ZQII_CAM_TEMPLATE_PART_ENGLISH_DIR"
@@ -313,15 +313,15 @@ std::optional<std::string> real_template_name(const char* template_name) {
   if (!fs::path(file).has_extension()) file += ".prt";
   std::string path;
   if (CAM_FILE_make_filename(directory, file.c_str(), &path) != CAM_FILE_kOk) return std::nullopt;
-  std::string specification = fs::path(path).replace_extension().string();
+  std::string spec = fs::path(path).replace_extension().string();
   if (RTENV_ask_zqmanager_active()) {
     std::string item, revision;
     if (ZQMGR_decode_part_filename(path.c_str(), &item, &revision) == 0 && !item.empty() && !revision.empty()) {
-      specification = item + "/" + revision;
-      if (specification.size() > kSpecificationLimit) specification.resize(kSpecificationLimit);
+      spec = item + "/" + revision;
+      if (spec.size() > kSpecLimit) spec.resize(kSpecLimit);
     }
   }
-  return specification;
+  return spec;
 }
 
 // The configuration file: the name in the custom directory, else in the
@@ -336,14 +336,14 @@ std::optional<std::string> configuration_file(const char* name) {
   return std::nullopt;
 }
 
-// The option set's template name of a specification ("dir/name"): the name
+// The option set's template name of a spec ("dir/name"): the name
 // for a part of the set's template directory, else the part file's path.
-std::string option_set_name(const ZQS::Cam::OptionSet& set, const fs::path& specification) {
+std::string option_set_name(const ZQS::Cam::OptionSet& set, const fs::path& spec) {
   std::error_code ignored;
-  const fs::path dir = fs::weakly_canonical(specification.parent_path(), ignored);
+  const fs::path dir = fs::weakly_canonical(spec.parent_path(), ignored);
   if (!set.AskTemplateDirectory().empty() && dir == fs::weakly_canonical(set.AskTemplateDirectory(), ignored))
-    return specification.filename().string();
-  return fs::weakly_canonical(fs::path(specification.string() + ".prt"), ignored).string();
+    return spec.filename().string();
+  return fs::weakly_canonical(fs::path(spec.string() + ".prt"), ignored).string();
 }
 
 }  // namespace
@@ -377,12 +377,12 @@ void UI_CAM_pal_init_module() {
   g_first_event = EVT_add_event_cb(EVT_CALLBACK_EVENT, &first_event, nullptr);
 }
 
-PAL__window_info_s* UI_CAM_pal_setup_palette(char* class_specification) {
-  if (!checked_class(class_specification)) {
+PAL__window_info_s* UI_CAM_pal_setup_palette(char* class_spec) {
+  if (!checked_class(class_spec)) {
     mtErrorDialog(kPaletteTitle, {"Unable to load Manufacturing palette."});
     return nullptr;
   }
-  return PAL_create_dynamic_window(kModule, class_specification);
+  return PAL_create_dynamic_window(kModule, class_spec);
 }
 
 bool UI_CAM_pal_get_dropped_node(char** file, char** library_reference, char** type_template) {
@@ -402,12 +402,12 @@ int UI_CAM_pal_handle_wizard(char* data, char* configuration, char* template_nam
     DroppedWizard request;
     request.data = data ? data : "";
     request.configuration = configuration_file(configuration);
-    const std::optional<std::string> specification = real_template_name(template_name);
-    if (!specification) {
+    const std::optional<std::string> spec = real_template_name(template_name);
+    if (!spec) {
       error_box(kWizardTitle, kNoWizardTemplate);
       return -1;
     }
-    request.template_specification = *specification;
+    request.template_spec = *spec;
     request.dropped = true;
     g_wizard = std::move(request);
     MB_activate_button(MB_ask_main_menubar(), kManufacturingButton);
@@ -423,8 +423,8 @@ int UI_CAM_pal_handle_wizard(char* data, char* configuration, char* template_nam
 }
 
 int UI_CAM_pal_start_wizard(char* data, char* configuration, char* template_name) {
-  const std::optional<std::string> specification = real_template_name(template_name);
-  if (!specification) {
+  const std::optional<std::string> spec = real_template_name(template_name);
+  if (!spec) {
     error_box(kWizardTitle, kNoWizardTemplate);
     return kWizardNotFound;
   }
@@ -433,11 +433,11 @@ int UI_CAM_pal_start_wizard(char* data, char* configuration, char* template_name
     return 0;
   }
   ZQS::Cam::OptionSet* set = ZID_arssion_ask_option_set(ZID_arssion_ask_current());
-  const fs::path specification_path(*specification);
+  const fs::path spec_path(*spec);
   int result = 0;
   if (set) {
-    const std::string directory = specification_path.parent_path().string();
-    const std::string name = specification_path.filename().string();
+    const std::string directory = spec_path.parent_path().string();
+    const std::string name = spec_path.filename().string();
     result = set->AskTemplatePartLoaded(directory.c_str(), name.c_str());
     if (result != OPT_TEMPLATE_IS_LOADED) result = set->LoadTemplatePart(directory.c_str(), name.c_str());
   }
@@ -446,8 +446,8 @@ int UI_CAM_pal_start_wizard(char* data, char* configuration, char* template_name
     case OPT_TEMPLATE_IS_LOADED:
     case OPT_TEMPLATE_SAME_NAME_LOADED:
     case OPT_TEMPLATE_RELOADED:
-      set->SetActiveTemplatePart(option_set_name(*set, specification_path).c_str());
-      return g_library.ask(data, configuration, specification->c_str());
+      set->SetActiveTemplatePart(option_set_name(*set, spec_path).c_str());
+      return g_library.ask(data, configuration, spec->c_str());
     default:
       error_box(kWizardTitle, kNoWizardTemplate);
       return 0;
@@ -458,7 +458,7 @@ bool UI_CAM_pal_get_dropped_wizard(char** data, char** configuration, char** tem
   if (!g_wizard.dropped) return false;
   set_out(data, g_wizard.data);
   if (configuration) *configuration = g_wizard.configuration ? handed_over(*g_wizard.configuration) : nullptr;
-  set_out(template_name, g_wizard.template_specification);
+  set_out(template_name, g_wizard.template_spec);
   return true;
 }
 
@@ -469,8 +469,8 @@ bool UI_CAM_pal_get_dropped_wizard_and_reset(char** data, char** configuration, 
 }
 
 char* UI_CAM_pal_get_real_template_name(const char* template_name) {
-  const std::optional<std::string> specification = real_template_name(template_name);
-  return specification ? handed_over(*specification) : nullptr;
+  const std::optional<std::string> spec = real_template_name(template_name);
+  return spec ? handed_over(*spec) : nullptr;
 }
 
 void UI_CAM_pal_forget_for_testing() {

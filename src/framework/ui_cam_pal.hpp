@@ -13,7 +13,7 @@
 // welcome page at the first event of the main loop.
 void UI_CAM_pal_init_module();
 // Opens the palette window of a library class; null after an error.
-PAL__window_info_s* UI_CAM_pal_setup_palette(char* class_specification);
+PAL__window_info_s* UI_CAM_pal_setup_palette(char* class_spec);
 // Hands the dropped template over once (the caller frees the strings with
 // SM_free) and clears it; false when none is pending.
 bool UI_CAM_pal_get_dropped_node(char** file, char** library_reference, char** type_template);
@@ -25,7 +25,7 @@ int UI_CAM_pal_start_wizard(char* data, char* configuration, char* template_name
 bool UI_CAM_pal_get_dropped_wizard(char** data, char** configuration, char** template_name);
 // Hands the pending wizard request over (the caller frees the strings with SM_free) and clears it.
 bool UI_CAM_pal_get_dropped_wizard_and_reset(char** data, char** configuration, char** template_name);
-// The template part specification of a template name (a new string, freed with SM_free).
+// The template part spec of a template name (a new string, freed with SM_free).
 char* UI_CAM_pal_get_real_template_name(const char* template_name);
 
 // The dropped template, the pending wizard request and the wizard library

@@ -57,7 +57,7 @@ class Palette : public host::testing::HostTest {
     fs::create_directories(dir_ / "templates");
     write(dir_ / "cam.def", "definition");
     write(dir_ / "cam.tcl", "handler");
-    specification_ = std::string(kClass) + "|" + (dir_ / "cam.def").string() + "|" + (dir_ / "cam.tcl").string();
+    spec_ = std::string(kClass) + "|" + (dir_ / "cam.def").string() + "|" + (dir_ / "cam.tcl").string();
     host::add_menubar_button({kManufacturingButton, "Manufacturing", "Manufacturing"});
     host::geom::set_work_part("/parts/block.prt");
     host::cam::set_current_application_name("ZQ_APP_MODELING");
@@ -76,7 +76,7 @@ class Palette : public host::testing::HostTest {
                     "[PMOP_CV CAVITY_MILL]\n");
     return path.string();
   }
-  PAL__window_info_s* open() { return UI_CAM_pal_setup_palette(specification_.data()); }
+  PAL__window_info_s* open() { return UI_CAM_pal_setup_palette(spec_.data()); }
   static std::string attribute(PAL_node_t node, const char* name) { return node.attribute(name).value_or("(none)"); }
   int activations() const {
     int n = 0;
@@ -85,7 +85,7 @@ class Palette : public host::testing::HostTest {
   }
 
   fs::path dir_;
-  std::string specification_;
+  std::string spec_;
 };
 
 // --- the palette ------------------------------------------------------------
@@ -101,8 +101,8 @@ TEST_F(Palette, EntriesShowTheTemplatePartsWithUnitLabelsAndPreviews) {
   PAL__window_info_s* window = open();
   ASSERT_NE(window, nullptr);
   const PAL_node_t root = window->document.root();
-  EXPECT_EQ(attribute(root, "title"), "Manufacturing - MILL_TEMPLATES") << "the specification up to its first |";
-  EXPECT_EQ(attribute(root, "specification"), specification_);
+  EXPECT_EQ(attribute(root, "title"), "Manufacturing - MILL_TEMPLATES") << "the class spec up to its first |";
+  EXPECT_EQ(attribute(root, "spec"), spec_);
   EXPECT_EQ(attribute(root, "applications"), "ZQ_APP_KARVEL, ZQ_APP_MODELING, ZQ_APP_MANUFACTURING");
   EXPECT_EQ(attribute(root, "image"), "rb_manufacturing_palette");
   const auto entries = host::palette::entries(window);
@@ -199,7 +199,7 @@ TEST_F(Palette, PdmTemplatesTakeTheirPreviewFromTheLocalStandardFile) {
 TEST_F(Palette, ClassErrorsAreShownAndGiveNoWindow) {
   struct Case {
     const char* what;
-    std::string specification;
+    std::string spec;
     std::vector<std::vector<std::string>> messages;
   };
   const std::string def = (dir_ / "cam.def").string();
@@ -220,8 +220,8 @@ TEST_F(Palette, ClassErrorsAreShownAndGiveNoWindow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::size_t before = ui.messages().size();
-    std::string specification = c.specification;
-    EXPECT_EQ(UI_CAM_pal_setup_palette(specification.data()), nullptr);
+    std::string spec = c.spec;
+    EXPECT_EQ(UI_CAM_pal_setup_palette(spec.data()), nullptr);
     ASSERT_EQ(ui.messages().size() - before, c.messages.size());
     for (std::size_t i = 0; i < c.messages.size(); ++i) {
       EXPECT_EQ(ui.messages()[before + i].title, "Manufacturing Palette");
@@ -359,7 +359,7 @@ TEST_F(Palette, ASecondDropReplacesTheFirstAndIsHandedOverOnce) {
   EXPECT_EQ(f.text, nullptr);
 }
 
-TEST_F(Palette, APdmPartSpecificationMayBeDroppedInAPdmSession) {
+TEST_F(Palette, APdmPartSpecMayBeDroppedInAPdmSession) {
   host::pdm::set_active(true);
   host::pdm::add_part("@DB/4711/A");
   host::cam::set_library_class(kClass, {{"LIB", "@DB/4711/A", "mill", "PDM Mill"}});
@@ -433,7 +433,7 @@ TEST_F(Wizard, TheLibraryIsLoadedOnceAndInitialisedPerRequest) {
   EXPECT_EQ(host::cam::wizard_inits(), 2);
   ASSERT_EQ(host::cam::wizard_runs().size(), 2u);
   EXPECT_EQ(host::cam::wizard_runs()[0].data, "first");
-  EXPECT_EQ(host::cam::wizard_runs()[0].template_specification, (metric_ / "mill_planar").string());
+  EXPECT_EQ(host::cam::wizard_runs()[0].template_spec, (metric_ / "mill_planar").string());
   EXPECT_EQ(activations(), 0) << "the application runs already";
 }
 
@@ -536,7 +536,7 @@ TEST_F(Wizard, TheTemplateIsLoadedIntoTheOptionSetBeforeTheWizardRuns) {
   write(other / "mill_planar.prt", "CAM template part\nunits = metric\n[PMOP_CV CAVITY_MILL]\n");
   host::env_set_overlay("ZQII_CAM_TEMPLATE_PART_METRIC_DIR", other.string());
   EXPECT_EQ(start("mill_planar"), 11);
-  EXPECT_EQ(host::cam::wizard_runs().back().template_specification, (other / "mill_planar").string());
+  EXPECT_EQ(host::cam::wizard_runs().back().template_spec, (other / "mill_planar").string());
   EXPECT_EQ(set->AskActiveTemplateSetName(), fs::weakly_canonical(other / "mill_planar.prt").string());
 }
 

@@ -1,5 +1,5 @@
 // The interop layer: start-up options from a command line, the companion
-// product's file names and their mapping, PDM specifications from the
+// product's file names and their mapping, PDM specs from the
 // command line, and callback lists whose functions answer a result.
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST_F(InteropLayer, ForeignNamesMapToTheHostsPartNames) {
   EXPECT_FALSE(CFI_is_drevanto_file(nullptr));
 }
 
-TEST_F(InteropLayer, CommandLinePdmSpecificationsDecode) {
+TEST_F(InteropLayer, CommandLinePdmSpecsDecode) {
   struct Case {
     const char* cli;
     int status;

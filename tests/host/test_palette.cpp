@@ -1,5 +1,5 @@
 // The palette framework (registrations, windows, the drop gesture), part
-// headers, PDM part specifications, the type cycle of a part, and the event
+// headers, PDM part specs, the type cycle of a part, and the event
 // loop's event callbacks.
 #include <gtest/gtest.h>
 
@@ -29,12 +29,12 @@ int take(PAL_node_t data) {
   g_dropped.push_back(file);
   return 0;
 }
-int builds(host::xml::Document* document, const char* specification) {
-  PAL_node_t root = PAL_create_empty_palette(document, "Title", specification, "apps");
+int builds(host::xml::Document* document, const char* spec) {
+  PAL_node_t root = PAL_create_empty_palette(document, "Title", spec, "apps");
   PAL_node_t entry = root.append(PAL_create_entry_node(document, "e1", "Entry", "img", nullptr));
   PAL_node_t data = entry.append(document->create_element("ObjectData"));
-  data.set_attribute("class", std::string(specification) == "orphan" ? "Unknown" : "Things");
-  data.append(document->create_element("Filename")).append(document->create_text("/p/" + std::string(specification)));
+  data.set_attribute("class", std::string(spec) == "orphan" ? "Unknown" : "Things");
+  data.append(document->create_element("Filename")).append(document->create_text("/p/" + std::string(spec)));
   return 0;
 }
 int fails(host::xml::Document*, const char*) { return 1; }
@@ -119,10 +119,10 @@ TEST_F(PaletteFramework, PartHeadersGiveTheUnits) {
   EXPECT_EQ(part, nullptr);
 }
 
-TEST_F(PaletteFramework, PdmSpecificationsAndCheckedOutFilesDecode) {
-  for (const char* specification : {"@DB/4711/A", "@DB/x/y"}) EXPECT_TRUE(ZQMGR_is_zqmanager_part_spec(specification)) << specification;
-  for (const char* specification : {"@db/4711/A", "@DB/4711", "/p/a.prt", "", "@DB//A"})
-    EXPECT_FALSE(ZQMGR_is_zqmanager_part_spec(specification)) << specification;
+TEST_F(PaletteFramework, PdmSpecsAndCheckedOutFilesDecode) {
+  for (const char* spec : {"@DB/4711/A", "@DB/x/y"}) EXPECT_TRUE(ZQMGR_is_zqmanager_part_spec(spec)) << spec;
+  for (const char* spec : {"@db/4711/A", "@DB/4711", "/p/a.prt", "", "@DB//A"})
+    EXPECT_FALSE(ZQMGR_is_zqmanager_part_spec(spec)) << spec;
   host::pdm::add_part("@DB/4711/A");
   struct Case {
     const char* name;

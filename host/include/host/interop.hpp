@@ -73,12 +73,12 @@ bool CFI_is_drevanto_file(const char* name);
 constexpr int PART_ERROR_BAD_FOREIGN_NAME = 1560030;
 // Maps the companion product's file name to the host's part name: its
 // ".dvp" replaced by ".prt"; any other name (the host's own parts, the
-// PDM's specifications) is its own part name. Answers 0 with `part_name`
+// PDM's specs) is its own part name. Answers 0 with `part_name`
 // set, or PART_ERROR_BAD_FOREIGN_NAME with it untouched.
 int PART_map_foreign_name(const char* foreign_name, std::string* part_name);
 
 // A loaded part cannot be updated from a file that does not exist (a PDM
-// specification the PDM does not hold) or from a part that is not loaded.
+// spec the PDM does not hold) or from a part that is not loaded.
 constexpr int PART_ERROR_UPDATE_FAILED = 1560031;
 // Updates the loaded part from the companion product's file. The two
 // closure flags close the foreign file, and the components it loaded, after

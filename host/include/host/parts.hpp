@@ -43,7 +43,7 @@ class PartCollection : public Interface {
  public:
   // Opens the part file as the new work part. A file of the companion
   // product is read into the host's part of its mapped name
-  // (PART_map_foreign_name, host/interop.hpp); a PDM specification opens
+  // (PART_map_foreign_name, host/interop.hpp); a PDM spec opens
   // the database's part. The open reads the companion product's import
   // preferences (host/custdef.hpp) in effect now. `status` always receives a
   // new load status (its owner frees it through "PartLoadStatus"); `part`

@@ -1,5 +1,5 @@
 // The product data manager (PDM) session of the host: whether one is active.
-// Parts stored in the PDM's database are named by specifications that carry
+// Parts stored in the PDM's database are named by specs that carry
 // its database marker ("@DB/item/revision"). One home for the PDM's queries.
 #pragma once
 
@@ -51,12 +51,12 @@ const std::vector<const ZAD_TCL*>& setup_extended();
 const std::vector<const ZAD_TCL*>& inclass_extended();
 }  // namespace host::pdm
 
-// ---- part specifications given on the command line ---------------------------
+// ---- part specs given on the command line ---------------------------
 
-// A specification that carries the database marker but no item or revision.
+// A spec that carries the database marker but no item or revision.
 constexpr int ZQMGR_ERROR_BAD_PART_NAME = 1660001;
 
-// Decodes a part named on the host's command line: a specification of the
+// Decodes a part named on the host's command line: a spec of the
 // database ("@DB/item/revision"; the marker in any letter case, blanks
 // around the whole ignored) gives its standard form "@DB/item/revision"; a
 // name without the marker is a file of the disk and is given unchanged.
@@ -67,19 +67,19 @@ int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded);
 // ---- parts held in the database -----------------------------------------------
 
 namespace host::pdm {
-// Host side: the database holds a part of that specification
+// Host side: the database holds a part of that spec
 // ("@DB/item/revision") in the units given (PART_units_t, host/units.hpp).
-void add_part(const std::string& specification, int units = 2);
-bool has_part(const std::string& specification);
+void add_part(const std::string& spec, int units = 2);
+bool has_part(const std::string& spec);
 // The units of a part the database holds; 0 for one it does not.
-int part_units(const std::string& specification);
+int part_units(const std::string& spec);
 }  // namespace host::pdm
 
-// Whether the name is a specification of the database ("@DB/item/revision",
+// Whether the name is a spec of the database ("@DB/item/revision",
 // the marker as written here, item and revision not empty).
 bool ZQMGR_is_zqmanager_part_spec(const char* name);
 // The item and revision of a part file name of the database: a
-// specification as above, or the PDM's file name of a part checked out to
+// spec as above, or the PDM's file name of a part checked out to
 // disk, ".../item/revision.prt" of a part the database holds. Answers 0 with both set, or
 // ZQMGR_ERROR_BAD_PART_NAME with both untouched.
 int ZQMGR_decode_part_filename(const char* file_name, std::string* item, std::string* revision);

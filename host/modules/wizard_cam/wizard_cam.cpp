@@ -6,12 +6,12 @@
 
 extern "C" {
 
-int WIZSUP_accept_request(const char* data, const char* configuration, const char* template_specification);
+int WIZSUP_accept_request(const char* data, const char* configuration, const char* template_spec);
 
 void WIZCAM_init_module() { host::cam::note_wizard_init(); }
 
-int WIZCAM_ask_wizard(const char* data, const char* configuration, const char* template_specification) {
-  return WIZSUP_accept_request(data, configuration, template_specification);
+int WIZCAM_ask_wizard(const char* data, const char* configuration, const char* template_spec) {
+  return WIZSUP_accept_request(data, configuration, template_spec);
 }
 
 }  // extern "C"

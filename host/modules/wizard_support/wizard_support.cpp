@@ -5,9 +5,9 @@
 
 extern "C" {
 
-int WIZSUP_accept_request(const char* data, const char* configuration, const char* template_specification) {
+int WIZSUP_accept_request(const char* data, const char* configuration, const char* template_spec) {
   if (!data || !*data) return WIZCAM_NO_DATA;
-  host::cam::note_wizard_run({data, configuration ? configuration : "", template_specification ? template_specification : ""});
+  host::cam::note_wizard_run({data, configuration ? configuration : "", template_spec ? template_spec : ""});
   return host::cam::wizard_answer();
 }
 

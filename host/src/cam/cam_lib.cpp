@@ -22,12 +22,12 @@ std::string found(std::string_view name) {
 
 }  // namespace
 
-int CAM_LIB_parse_library_name(const char* specification, std::string* class_name, std::string* definition_file,
+int CAM_LIB_parse_library_name(const char* spec, std::string* class_name, std::string* definition_file,
                                std::string* event_handler_file) {
   for (std::string* out : {class_name, definition_file, event_handler_file})
     if (out) out->clear();
-  if (!specification || !*specification) return CAM_LIB_ERROR_BAD_CLASS_NAME;
-  const std::string_view s = specification;
+  if (!spec || !*spec) return CAM_LIB_ERROR_BAD_CLASS_NAME;
+  const std::string_view s = spec;
   const std::size_t first = s.find('|');
   const std::string_view name = s.substr(0, first);
   std::string_view definition, handler;

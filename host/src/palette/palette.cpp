@@ -42,12 +42,12 @@ int PAL_register_dynamic_palette_module(const PAL_dynamic_module_data_s* data, i
   return palettes().modules.emplace(data->name, *data).second ? 0 : PAL_ERROR_EXISTS;
 }
 
-PAL_node_t PAL_create_empty_palette(host::xml::Document* document, const char* title, const char* specification,
+PAL_node_t PAL_create_empty_palette(host::xml::Document* document, const char* title, const char* spec,
                                     const char* applications) {
   if (!document) return {};
   PAL_node_t root = document->create_element(kPalette);
   set_if(root, "title", title);
-  set_if(root, "specification", specification);
+  set_if(root, "spec", spec);
   set_if(root, "applications", applications);
   document->set_root(root);
   return root;
@@ -76,14 +76,14 @@ bool PAL_ask_node_text(PAL_node_t node, const char* name, std::string* text) {
   return true;
 }
 
-PAL__window_info_s* PAL_create_dynamic_window(const char* module, const char* specification) {
+PAL__window_info_s* PAL_create_dynamic_window(const char* module, const char* spec) {
   if (!module) return nullptr;
   auto it = palettes().modules.find(module);
   if (it == palettes().modules.end()) return nullptr;
   auto window = std::make_unique<PAL__window_info_s>();
   window->module = module;
-  window->specification = specification ? specification : "";
-  if (it->second.content_builder(&window->document, specification) != 0) return nullptr;
+  window->spec = spec ? spec : "";
+  if (it->second.content_builder(&window->document, spec) != 0) return nullptr;
   palettes().windows.push_back(std::move(window));
   return palettes().windows.back().get();
 }

@@ -1,21 +1,21 @@
 // The CAM library's classes of template parts: a class is named by a class
-// specification "CLASS|definition file|event handler file" (the files are
+// spec "CLASS|definition file|event handler file" (the files are
 // looked for as CAM files, host/file.hpp CAM_find_file), and holds template
 // parts, each with its library reference, its part file (a file of the disk
-// or a PDM specification), its type template and the simple name the
+// or a PDM spec), its type template and the simple name the
 // library shows for it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Splits a class specification into the class name and its two files
-// (either empty when the specification does not give it) and answers 0; the
+// Splits a class spec into the class name and its two files
+// (either empty when the class spec does not give it) and answers 0; the
 // definition and event handler files are found on the CAM file search path
 // and answered as full paths, empty when not found. A null or empty
-// specification answers CAM_LIB_ERROR_BAD_CLASS_NAME with the outputs cleared.
+// spec answers CAM_LIB_ERROR_BAD_CLASS_NAME with the outputs cleared.
 constexpr int CAM_LIB_ERROR_BAD_CLASS_NAME = 1740020;
-int CAM_LIB_parse_library_name(const char* specification, std::string* class_name, std::string* definition_file,
+int CAM_LIB_parse_library_name(const char* spec, std::string* class_name, std::string* definition_file,
                                std::string* event_handler_file);
 
 // The template parts of a class, in the library's order; answers their

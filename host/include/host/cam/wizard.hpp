@@ -41,7 +41,7 @@ class UI_WIZD {
 // request) and "wizard_cam", which needs the support module's symbols and
 // exports the two entry points
 //   void WIZCAM_init_module();
-//   int  WIZCAM_ask_wizard(const char* data, const char* configuration, const char* template_specification);
+//   int  WIZCAM_ask_wizard(const char* data, const char* configuration, const char* template_spec);
 // The entry points report to the host context below. The wizard answers
 // the host's configured answer (0 by default); a request without data
 // answers WIZCAM_NO_DATA.
@@ -49,14 +49,14 @@ class UI_WIZD {
 
 constexpr int WIZCAM_NO_DATA = -2;
 using WIZCAM_init_module_fn = void (*)();
-using WIZCAM_ask_wizard_fn = int (*)(const char* data, const char* configuration, const char* template_specification);
+using WIZCAM_ask_wizard_fn = int (*)(const char* data, const char* configuration, const char* template_spec);
 
 namespace host::cam {
 
 struct WizardRun {
   std::string data;
   std::string configuration;
-  std::string template_specification;
+  std::string template_spec;
 };
 // Called by the modules.
 void note_wizard_init();

@@ -3,7 +3,7 @@
 // whose root element "Palette" holds "PaletteEntry" elements; an entry's
 // "ObjectData" child names its entry class (attribute "class"), whose drop
 // handler gets the object data when the entry is dropped. A dynamic palette
-// module builds a palette's document for a specification when its window
+// module builds a palette's document for a spec when its window
 // opens; its availability test says whether it is offered now.
 // Registrations and windows belong to the host context.
 #pragma once
@@ -38,8 +38,8 @@ int PAL_register_entry_class(const PAL_entry_class_data_s* data);
 // ---- dynamic modules -------------------------------------------------------------
 
 using PAL_availability_fn_t = bool (*)();
-// Builds the palette of the specification into the (empty) document; 0 when built.
-using PAL_content_builder_fn_t = int (*)(host::xml::Document* document, const char* specification);
+// Builds the palette of that class spec into the (empty) document; 0 when built.
+using PAL_content_builder_fn_t = int (*)(host::xml::Document* document, const char* spec);
 struct PAL_dynamic_module_data_s {
   std::string name;
   std::string presentation;
@@ -53,9 +53,9 @@ int PAL_register_dynamic_palette_module(const PAL_dynamic_module_data_s* data, i
 
 // ---- palette documents ------------------------------------------------------------
 
-// Makes the document's root "Palette" with the attributes title, specification and
+// Makes the document's root "Palette" with the attributes title, spec and
 // applications; answers it.
-PAL_node_t PAL_create_empty_palette(host::xml::Document* document, const char* title, const char* specification,
+PAL_node_t PAL_create_empty_palette(host::xml::Document* document, const char* title, const char* spec,
                                     const char* applications);
 void PAL_set_palette_image(PAL_node_t palette, const char* image);
 // A new "PaletteEntry" element of the document (in no tree yet) with the
@@ -69,13 +69,13 @@ bool PAL_ask_node_text(PAL_node_t node, const char* name, std::string* text);
 
 struct PAL__window_info_s {
   std::string module;
-  std::string specification;
+  std::string spec;
   host::xml::Document document;
 };
-// Opens the window of a dynamic module for the specification: the module's
+// Opens the window of a dynamic module for a class spec: the module's
 // content builder fills its document. Null for an unknown module or when
 // the builder fails. The window belongs to the context.
-PAL__window_info_s* PAL_create_dynamic_window(const char* module, const char* specification);
+PAL__window_info_s* PAL_create_dynamic_window(const char* module, const char* spec);
 
 namespace host::palette {
 
