@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 
@@ -40,10 +44,19 @@ struct ClassRecord {
   std::vector<int> attribute_numbers;
 };
 
-// The process-wide class registry.
+// Hashes std::string and std::string_view alike, so a name index is searched
+// without making a string of the name asked for.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// The process-wide class registry. Every attribute access checks that the
+// attribute belongs to the object's class chain, so names and bases are
+// found through indexes, never by walking all classes.
 struct Registry {
   std::map<int, ClassRecord> classes;
-  std::map<int, AttributeInfo> attributes;
+  std::unordered_map<int, AttributeInfo> attributes;
   int next_host_id = kFirstHostClassId;
   int next_id = kFirstRegisteredClassId;
   int next_attribute = 0;
@@ -65,7 +78,30 @@ struct Registry {
     r.create = create;
     host_sizes[r.info.id] = size;
     r.size = nullptr;
-    classes[r.info.id] = r;
+    add(std::move(r));
+  }
+  // Every change of the classes goes through add and remove, which keep the
+  // indexes with them.
+  void add(ClassRecord r) {
+    const int id = r.info.id;
+    for (const std::string* name : names_of(r.info)) ids_by_name[*name].insert(id);
+    classes[id] = std::move(r);
+    base_ids.clear();
+  }
+  void remove(std::map<int, ClassRecord>::iterator it) {
+    for (const std::string* name : names_of(it->second.info)) {
+      auto entry = ids_by_name.find(*name);
+      if (entry == ids_by_name.end()) continue;
+      entry->second.erase(it->first);
+      if (entry->second.empty()) ids_by_name.erase(entry);
+    }
+    classes.erase(it);
+    base_ids.clear();
+  }
+  static std::vector<const std::string*> names_of(const ClassInfo& info) {
+    std::vector<const std::string*> names{&info.name};
+    for (const std::string& alias : info.aliases) names.push_back(&alias);
+    return names;
   }
   std::size_t sizeOf(const ClassRecord& r) const {
     if (r.size) return r.size();
@@ -76,18 +112,23 @@ struct Registry {
     auto it = classes.find(id);
     return it == classes.end() ? nullptr : &it->second;
   }
+  // A name or alias shared by several classes names the one of lowest id.
   int idOf(std::string_view name) const {
-    for (const auto& [id, r] : classes) {
-      if (r.info.name == name) return id;
-      if (std::find(r.info.aliases.begin(), r.info.aliases.end(), name) != r.info.aliases.end()) return id;
-    }
-    return -1;
+    auto it = ids_by_name.find(name);
+    return it == ids_by_name.end() ? -1 : *it->second.begin();
   }
+  // A base is named, and may be registered after the classes built on it:
+  // resolved on first use and remembered until the classes change.
   int baseOf(int id) const {
+    if (auto known = base_ids.find(id); known != base_ids.end()) return known->second;
     const ClassRecord* r = find(id);
-    return (r && !r->info.base_name.empty()) ? idOf(r->info.base_name) : -1;
+    const int base = (r && !r->info.base_name.empty()) ? idOf(r->info.base_name) : -1;
+    base_ids.emplace(id, base);
+    return base;
   }
   std::map<int, std::size_t> host_sizes;
+  std::unordered_map<std::string, std::set<int>, NameHash, std::equal_to<>> ids_by_name;
+  mutable std::unordered_map<int, int> base_ids;
 };
 
 Registry& registry() {
@@ -129,7 +170,8 @@ struct LogEntry {
 };
 
 struct ObjectStore {
-  std::map<std::uint32_t, ObjectRecord> objects;
+  // Tag to object: asked for every referenced object read, so hashed.
+  std::unordered_map<std::uint32_t, ObjectRecord> objects;
   std::vector<LogEntry> log;
   int step = 1;
   // The tags logged in `logged_step`: whether an object is logged in the
@@ -143,8 +185,11 @@ struct ObjectStore {
   // Objects still alive when the context ends are freed without their
   // destroy operation (the context is going away under them).
   ~ObjectStore() {
-    // Adopted objects (no memory of ours) belong to their owners.
-    auto alive = std::move(objects);
+    // Adopted objects (no memory of ours) belong to their owners. The
+    // others go in the order they were made (tag order).
+    std::map<std::uint32_t, ObjectRecord> alive(std::make_move_iterator(objects.begin()),
+                                                std::make_move_iterator(objects.end()));
+    objects.clear();
     for (auto& [tag, r] : alive) {
       if (!r.memory) continue;
       r.object->~Object();
@@ -233,7 +278,7 @@ ClassRegistrant::ClassRegistrant(const char* name, int alias_count, const char* 
                                                     a.default_value != nullptr});
   }
   class_id_ = r.info.id;
-  reg.classes[class_id_] = std::move(r);
+  reg.add(std::move(r));
   if (class_id_slot_) *class_id_slot_ = class_id_;
 }
 
@@ -242,7 +287,7 @@ ClassRegistrant::~ClassRegistrant() {
   auto it = reg.classes.find(class_id_);
   if (it == reg.classes.end()) return;
   for (int number : it->second.attribute_numbers) reg.attributes.erase(number);
-  reg.classes.erase(it);
+  reg.remove(it);
 }
 
 void* ClassRegistrant::operator new(std::size_t size) { return ::operator new(size); }
@@ -466,7 +511,7 @@ void OM_register_host_class(int class_id, const char* name, const char* base, Cl
   r.info.from_host = true;
   r.create = create;
   r.size = size;
-  reg.classes[class_id] = std::move(r);
+  reg.add(std::move(r));
 }
 
 std::vector<ClassInfo> OM_ask_registered_classes() {
@@ -498,9 +543,12 @@ void OM_delete_object(Object* object) {
   auto it = s.objects.find(object->GetTag());
   if (it == s.objects.end() || it->second.object != object)
     ERROR_raise(kAttributeError, __FILE__, __LINE__, "the object was not created by the object factory");
-  object->destroy();
   void* memory = it->second.memory;
-  s.objects.erase(it);
+  const std::uint32_t tag = object->GetTag();
+  // The destroy operation may make or delete other objects, which moves the
+  // store's entries: the object's entry is found again by its tag.
+  object->destroy();
+  s.objects.erase(tag);
   object->~Object();
   ::operator delete(memory);
 }
