@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 
 #include "host/context.hpp"
@@ -169,9 +170,29 @@ struct LogEntry {
   std::map<int, Array> saved_arrays;
 };
 
+// The live objects by tag. Tags are handed out one after another from 1, so
+// a tag is an index: a look-up costs no search and no hashing, and growing
+// the table copies pointers only. Records never move while they live.
+class ObjectTable {
+ public:
+  ObjectRecord* find(std::uint32_t tag) const { return tag < records_.size() ? records_[tag].get() : nullptr; }
+  ObjectRecord& put(std::uint32_t tag, ObjectRecord record) {
+    if (tag >= records_.size()) records_.resize(static_cast<std::size_t>(tag) + 1);
+    records_[tag] = std::make_unique<ObjectRecord>(std::move(record));
+    return *records_[tag];
+  }
+  void erase(std::uint32_t tag) {
+    if (tag < records_.size()) records_[tag].reset();
+  }
+  // Empties the table, handing back the records in tag order.
+  std::vector<std::unique_ptr<ObjectRecord>> take_all() { return std::exchange(records_, {}); }
+
+ private:
+  std::vector<std::unique_ptr<ObjectRecord>> records_;
+};
+
 struct ObjectStore {
-  // Tag to object: asked for every referenced object read, so hashed.
-  std::unordered_map<std::uint32_t, ObjectRecord> objects;
+  ObjectTable objects;
   std::vector<LogEntry> log;
   int step = 1;
   // The tags logged in `logged_step`: whether an object is logged in the
@@ -187,13 +208,11 @@ struct ObjectStore {
   ~ObjectStore() {
     // Adopted objects (no memory of ours) belong to their owners. The
     // others go in the order they were made (tag order).
-    std::map<std::uint32_t, ObjectRecord> alive(std::make_move_iterator(objects.begin()),
-                                                std::make_move_iterator(objects.end()));
-    objects.clear();
-    for (auto& [tag, r] : alive) {
-      if (!r.memory) continue;
-      r.object->~Object();
-      ::operator delete(r.memory);
+    auto alive = objects.take_all();
+    for (const auto& r : alive) {
+      if (!r || !r->memory) continue;
+      r->object->~Object();
+      ::operator delete(r->memory);
     }
   }
 };
@@ -206,10 +225,9 @@ struct ObjectAccess {
     o->tag_ = tag;
   }
   static ObjectRecord& record(const Object* o) {
-    auto& objects = store().objects;
-    auto it = objects.find(o->tag_);
-    if (it == objects.end()) ERROR_raise(kAttributeError, __FILE__, __LINE__, "object is not alive");
-    return it->second;
+    ObjectRecord* r = store().objects.find(o->tag_);
+    if (!r) ERROR_raise(kAttributeError, __FILE__, __LINE__, "object is not alive");
+    return *r;
   }
   static const AttributeInfo& info(const Object* o, const AttributeId& id, int kind, bool array) {
     const auto& attrs = registry().attributes;
@@ -461,8 +479,7 @@ Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
   ObjectStore& s = store();
   const std::uint32_t tag = host::new_tag();
   ObjectAccess::stamp(rec.object, class_id, tag);
-  s.objects[tag] = std::move(rec);
-  return s.objects[tag].object;
+  return s.objects.put(tag, std::move(rec)).object;
 }
 
 }  // namespace ZQS::OM
@@ -527,26 +544,24 @@ void OM_adopt_object(Object* object, int class_id) {
   ObjectAccess::stamp(object, class_id, tag);
   ObjectRecord rec;
   rec.object = object;
-  s.objects[tag] = std::move(rec);
+  s.objects.put(tag, std::move(rec));
 }
 
 void OM_forget_object(const Object* object) {
   if (!object || !host::has_context()) return;
   auto& objects = store().objects;
-  auto it = objects.find(object->GetTag());
-  if (it != objects.end() && it->second.object == object && !it->second.memory) objects.erase(it);
+  const ObjectRecord* r = objects.find(object->GetTag());
+  if (r && r->object == object && !r->memory) objects.erase(object->GetTag());
 }
 
 void OM_delete_object(Object* object) {
   if (!object) return;
   ObjectStore& s = store();
-  auto it = s.objects.find(object->GetTag());
-  if (it == s.objects.end() || it->second.object != object)
+  const ObjectRecord* r = s.objects.find(object->GetTag());
+  if (!r || r->object != object)
     ERROR_raise(kAttributeError, __FILE__, __LINE__, "the object was not created by the object factory");
-  void* memory = it->second.memory;
+  void* memory = r->memory;
   const std::uint32_t tag = object->GetTag();
-  // The destroy operation may make or delete other objects, which moves the
-  // store's entries: the object's entry is found again by its tag.
   object->destroy();
   s.objects.erase(tag);
   object->~Object();
@@ -554,17 +569,16 @@ void OM_delete_object(Object* object) {
 }
 
 Object* OM_ask_object_of_tag(std::uint32_t tag) {
-  auto& objects = store().objects;
-  auto it = objects.find(tag);
-  return it == objects.end() ? nullptr : it->second.object;
+  const ObjectRecord* r = store().objects.find(tag);
+  return r ? r->object : nullptr;
 }
 
 void OM__log(Object* object) {
   if (!object || object->IsLogged()) return;
   ObjectStore& s = store();
-  auto it = s.objects.find(object->GetTag());
-  if (it == s.objects.end()) return;
-  s.log.push_back(LogEntry{s.step, object->GetTag(), it->second.values, it->second.arrays});
+  const ObjectRecord* r = s.objects.find(object->GetTag());
+  if (!r) return;
+  s.log.push_back(LogEntry{s.step, object->GetTag(), r->values, r->arrays});
   if (s.logged_step != s.step) {
     s.logged.clear();
     s.logged_step = s.step;
@@ -586,10 +600,10 @@ void OM_undo_to_step(int step) {
   ObjectStore& s = store();
   for (auto it = s.log.rbegin(); it != s.log.rend(); ++it) {
     if (it->step < step) continue;
-    auto obj = s.objects.find(it->tag);
-    if (obj == s.objects.end()) continue;
-    obj->second.values = it->saved;
-    obj->second.arrays = it->saved_arrays;
+    ObjectRecord* r = s.objects.find(it->tag);
+    if (!r) continue;
+    r->values = it->saved;
+    r->arrays = it->saved_arrays;
   }
   std::erase_if(s.log, [&](const LogEntry& e) { return e.step >= step; });
   ++s.step;
