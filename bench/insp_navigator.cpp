@@ -2,9 +2,11 @@
 // each of its three views over 1,000 to 10,000 inspection objects makes each
 // row once, so it grows linearly. Deleting selected tolerances un-highlights
 // them and finds their output operations with one name index for the whole
-// selection (linear); each output row then joins the selection through the
-// row's selection handler, which reads the whole selection every time, so
-// that step grows with the square of the tolerances.
+// selection; the output rows join the selection in one menu batch (the
+// menubar reads the whole selection once, not once per row), and the setup
+// renumbers the members of the tolerances' group only as far as each removal
+// needs. What remains above linear is moving the group's member list down
+// over each removed member, a copy of pointers.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -85,6 +87,8 @@ BENCHMARK_CAPTURE(BM_InspNavigatorBuildView, machine, UI_ONT_MACHINE_TOOL_VIEW)-
 
 // Delete on the rows of `count` selected tolerances: un-highlighting them,
 // their output operations joining the selection, and the deletion itself.
+// The tolerances are selected beforehand in one menu batch, as a selection
+// gesture does.
 void BM_InspNavigatorDeleteTolerances(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   std::size_t deleted = 0;
@@ -96,8 +100,10 @@ void BM_InspNavigatorDeleteTolerances(benchmark::State& state) {
     TL_tree_list* list = nav->app->AskTreeList(UI_ONT_PROGRAM_ORDER_VIEW);
     {
       const ZQS::CamUI::InspHighlightLookups lookups(&nav->s.setup);
+      UI_ONT_MenuBatch menu(nav->app);
       for (ZQS::Cam::InspTolOp* tolerance : made)
         TL_select_item(list, UI_ONT__ask_item(tolerance, list)->AskTLItem(), TL_SELECT_ADD);
+      menu.Finish();
     }
     UI_ONT_s* ont = nav->ont;
     SETUP& setup = nav->s.setup;
@@ -121,6 +127,8 @@ BENCHMARK(BM_InspNavigatorDeleteTolerances)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
     ->ArgName("tolerances")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)

@@ -1,6 +1,9 @@
 #include "host/context.hpp"
 
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <typeindex>
 
 #include "context_state.hpp"
 #include "host/error.hpp"
@@ -25,6 +28,7 @@ HostContext::~HostContext() {
   while (!state_->slots.empty()) {
     auto slots = std::move(state_->slots);
     state_->slots.clear();
+    state_->slot_index.clear();
     slots.clear();
   }
   for (const auto& line : leakReport()) std::cerr << "host leak report: " << line << '\n';
@@ -41,10 +45,24 @@ void HostContext::setDebugFlag(const std::string& name, bool on) {
     state_->debug_flags.erase(name);
 }
 
-void* HostContext::slotFor(const std::type_info& type, SlotMake make, SlotFree free) {
+std::size_t HostContext::slotNumber(const std::type_info& type) {
+  // Never destroyed: a context ending during the program's exit may still
+  // number a type.
+  static auto* guard = new std::mutex;
+  static auto* numbers = new std::map<std::type_index, std::size_t>;
+  const std::lock_guard<std::mutex> lock(*guard);
+  return numbers->try_emplace(type, numbers->size()).first->second;
+}
+
+void* HostContext::slotFor(std::size_t number, const std::type_info& type, SlotMake make, SlotFree free) {
+  auto& index = state_->slot_index;
+  if (number < index.size() && index[number]) return index[number];
   auto found = state_->slots.find(type);
-  if (found != state_->slots.end()) return found->second.get();
-  return state_->slots.emplace(type, ContextState::Slot(make(), free)).first->second.get();
+  void* made = found != state_->slots.end() ? found->second.get()
+                                            : state_->slots.emplace(type, ContextState::Slot(make(), free)).first->second.get();
+  if (number >= index.size()) index.resize(number + 1, nullptr);
+  index[number] = made;
+  return made;
 }
 
 const std::vector<std::string>& HostContext::log() const { return state_->log; }

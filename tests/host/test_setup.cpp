@@ -167,6 +167,55 @@ TEST_F(SetupTest, MovesWithinAGroupLandAtTheGivenPosition) {
   }
 }
 
+// Members leave and join a long group one by one in the orders a deletion or
+// a paste takes; after every step each member's position is its index, and
+// undo puts every view back as it was.
+TEST_F(SetupTest, PositionsFollowMembersTakenOutAndPutBackOneByOne) {
+  enum Kind { TakeOut, PutIn, MoveTo };
+  struct Step {
+    Kind kind;
+    int op;
+    int position;
+  };
+  struct Row {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Row rows[] = {
+      {"first ones out, front to back", {{TakeOut, 0, 0}, {TakeOut, 1, 0}, {TakeOut, 2, 0}, {TakeOut, 3, 0}}},
+      {"last ones out, back to front", {{TakeOut, 7, 0}, {TakeOut, 6, 0}, {TakeOut, 5, 0}}},
+      {"last out, then back in first", {{TakeOut, 7, 0}, {PutIn, 7, 0}, {TakeOut, 0, 0}, {PutIn, 0, CAM_kLast}}},
+      {"every other one out, then back in reverse",
+       {{TakeOut, 1, 0}, {TakeOut, 3, 0}, {TakeOut, 5, 0}, {PutIn, 5, 1}, {PutIn, 3, 0}, {PutIn, 1, 4}}},
+      {"moves across a group with a gap",
+       {{TakeOut, 2, 0}, {MoveTo, 6, 0}, {MoveTo, 0, CAM_kLast}, {MoveTo, 4, 3}, {PutIn, 2, 2}}},
+  };
+  PARAM* group = setup.create_group(CAM_CLASS_NCTASK, "LONG");
+  std::vector<PARAM*> ops;
+  for (int i = 0; i < 8; ++i)
+    ops.push_back(setup.create_operation(CAM_CLASS_MILL_OPER, "OP_" + std::to_string(i), group, nullptr, nullptr,
+                                         nullptr));
+  const std::string before = dump_all(setup);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const UNDO_mark_t mark = UNDO_set_mark("Steps");
+    for (const Step& step : row.steps) {
+      PARAM* op = ops[static_cast<std::size_t>(step.op)];
+      if (step.kind == TakeOut) setup.take_out(op, CAM_VIEW_PROGRAM);
+      if (step.kind == PutIn) setup.insert(op, CAM_VIEW_PROGRAM, group, step.position);
+      if (step.kind == MoveTo) setup.move(op, CAM_VIEW_PROGRAM, group, step.position);
+      const std::vector<PARAM*>& members = setup.members(group);
+      for (std::size_t i = 0; i < members.size(); ++i)
+        EXPECT_EQ(setup.position(members[i], CAM_VIEW_PROGRAM), static_cast<int>(i)) << members[i]->name();
+      for (PARAM* other : ops)
+        if (!setup.parent(other, CAM_VIEW_PROGRAM)) EXPECT_EQ(setup.position(other, CAM_VIEW_PROGRAM), -1);
+    }
+    UNDO_undo_to_mark(mark);
+    UNDO_delete_mark(mark);
+    EXPECT_EQ(dump_all(setup), before);
+  }
+}
+
 TEST_F(SetupTest, MovingToAnotherToolOrMethodChangesToolAndInheritance) {
   const UNDO_mark_t mark = UNDO_set_mark("Move");
   EXPECT_DOUBLE_EQ(o.floor_finish->ask_real(3), 0.0);  // part stock from MILL_FINISH

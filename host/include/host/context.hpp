@@ -3,6 +3,7 @@
 // clean host: no pools, an empty help stack, default settings.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -44,17 +45,23 @@ class HostContext {
   // the context (before its leak report), so every test starts clean.
   template <class T>
   T& slot() {
+    // Modules ask for their state on every call: the type is numbered once,
+    // and the number finds the slot without comparing type names.
+    static const std::size_t number = slotNumber(typeid(T));
     return *static_cast<T*>(slotFor(
-        typeid(T), [] { return static_cast<void*>(new T()); }, [](void* p) { delete static_cast<T*>(p); }));
+        number, typeid(T), [] { return static_cast<void*>(new T()); }, [](void* p) { delete static_cast<T*>(p); }));
   }
 
  private:
   using SlotMake = void* (*)();
   using SlotFree = void (*)(void*);
+  // The process-wide number of a slot type (the same in every module that
+  // asks, whichever copy of the type's information it holds).
+  static std::size_t slotNumber(const std::type_info& type);
   // The slot of a type, made with `make` on first use and freed with `free`.
   // (Kept out of line so that this header, included nearly everywhere, needs
   // no smart-pointer or type-index machinery.)
-  void* slotFor(const std::type_info& type, SlotMake make, SlotFree free);
+  void* slotFor(std::size_t number, const std::type_info& type, SlotMake make, SlotFree free);
   UiDriver* driver_;
   int checking_level_ = 0;
   ContextState* state_;  // owned; deleted by the destructor

@@ -122,6 +122,10 @@ struct CAM_setup_node_s {
   std::array<PARAM*, CAM_VIEW_COUNT> parent{};
   std::array<int, CAM_VIEW_COUNT> position{-1, -1, -1, -1, -1};  // index among the parent's members
   std::vector<PARAM*> members;                                   // groups: members in the group's own view
+  // Members before this index hold their index in `position`; the rest are
+  // renumbered when one of them is next asked for, so that members leaving
+  // one by one do not each renumber all that follow them.
+  std::size_t numbered = 0;
   bool expanded = false;
   bool system = false;
   bool null_group = false;
@@ -265,7 +269,23 @@ const std::vector<PARAM*>& SETUP::members(const PARAM* object) const {
 }
 
 int SETUP::position(const PARAM* object, int view) const {
-  return holds(object) && valid_view(view) ? node_of(object)->position[view] : -1;
+  if (!holds(object) || !valid_view(view)) return -1;
+  return node_of(object)->parent[view] ? place_of(object, view) : -1;
+}
+
+int SETUP::place_of(const PARAM* object, int view) {
+  const CAM_setup_node_s& node = *node_of(object);
+  CAM_setup_node_s& group = *node_of(node.parent[view]);
+  // A stale index may still name the object's place (an object is listed
+  // once); otherwise the object lies beyond the members still numbered.
+  const auto stored = static_cast<std::size_t>(node.position[view]);
+  if (stored < group.members.size() && group.members[stored] == object) return node.position[view];
+  for (std::size_t i = group.numbered; i < group.members.size(); ++i) {
+    node_of(group.members[i])->position[view] = static_cast<int>(i);
+    group.numbered = i + 1;
+    if (group.members[i] == object) return static_cast<int>(i);
+  }
+  refuse(quoted(object) + " is missing from the members of its group");
 }
 
 bool SETUP::is_below(const PARAM* object, const PARAM* ancestor, int view) const {
@@ -326,11 +346,15 @@ std::vector<PARAM*> SETUP::tools() const {
 
 void SETUP::attach(PARAM* object, int view, PARAM* parent, int position) {
   CAM_setup_node_s& node = *node_of(object);
-  std::vector<PARAM*>& members = node_of(parent)->members;
+  CAM_setup_node_s& group = *node_of(parent);
+  std::vector<PARAM*>& members = group.members;
   const int count = static_cast<int>(members.size());
   if (position < 0 || position > count) position = count;
   members.insert(members.begin() + position, object);
-  for (int i = position; i <= count; ++i) node_of(members[static_cast<std::size_t>(i)])->position[view] = i;
+  // The members after it moved up by one: their indexes are stale.
+  const auto at = static_cast<std::size_t>(position);
+  node.position[view] = position;
+  group.numbered = group.numbered >= at ? at + 1 : group.numbered;
   node.parent[view] = parent;
   // Values are inherited along the group's own view, an operation's from its method.
   if (view == home_view(object) || (view == CAM_VIEW_METHOD && home_view(object) < 0)) object->set_parent(parent);
@@ -338,12 +362,11 @@ void SETUP::attach(PARAM* object, int view, PARAM* parent, int position) {
 
 int SETUP::detach(PARAM* object, int view) {
   CAM_setup_node_s& node = *node_of(object);
-  PARAM* parent = node.parent[view];
-  const int position = node.position[view];
-  std::vector<PARAM*>& members = node_of(parent)->members;
-  members.erase(members.begin() + position);
-  for (std::size_t i = static_cast<std::size_t>(position); i < members.size(); ++i)
-    node_of(members[i])->position[view] = static_cast<int>(i);
+  const int position = place_of(object, view);
+  CAM_setup_node_s& group = *node_of(node.parent[view]);
+  group.members.erase(group.members.begin() + position);
+  // The members after it moved down by one: their indexes are stale.
+  group.numbered = std::min(group.numbered, static_cast<std::size_t>(position));
   node.parent[view] = nullptr;
   node.position[view] = -1;
   if (view == home_view(object) || (view == CAM_VIEW_METHOD && home_view(object) < 0)) object->set_parent(nullptr);

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
+#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 
 #include "host/context.hpp"
@@ -40,10 +45,19 @@ struct ClassRecord {
   std::vector<int> attribute_numbers;
 };
 
-// The process-wide class registry.
+// Hashes std::string and std::string_view alike, so a name index is searched
+// without making a string of the name asked for.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// The process-wide class registry. Every attribute access checks that the
+// attribute belongs to the object's class chain, so names and bases are
+// found through indexes, never by walking all classes.
 struct Registry {
   std::map<int, ClassRecord> classes;
-  std::map<int, AttributeInfo> attributes;
+  std::unordered_map<int, AttributeInfo> attributes;
   int next_host_id = kFirstHostClassId;
   int next_id = kFirstRegisteredClassId;
   int next_attribute = 0;
@@ -65,7 +79,30 @@ struct Registry {
     r.create = create;
     host_sizes[r.info.id] = size;
     r.size = nullptr;
-    classes[r.info.id] = r;
+    add(std::move(r));
+  }
+  // Every change of the classes goes through add and remove, which keep the
+  // indexes with them.
+  void add(ClassRecord r) {
+    const int id = r.info.id;
+    for (const std::string* name : names_of(r.info)) ids_by_name[*name].insert(id);
+    classes[id] = std::move(r);
+    base_ids.clear();
+  }
+  void remove(std::map<int, ClassRecord>::iterator it) {
+    for (const std::string* name : names_of(it->second.info)) {
+      auto entry = ids_by_name.find(*name);
+      if (entry == ids_by_name.end()) continue;
+      entry->second.erase(it->first);
+      if (entry->second.empty()) ids_by_name.erase(entry);
+    }
+    classes.erase(it);
+    base_ids.clear();
+  }
+  static std::vector<const std::string*> names_of(const ClassInfo& info) {
+    std::vector<const std::string*> names{&info.name};
+    for (const std::string& alias : info.aliases) names.push_back(&alias);
+    return names;
   }
   std::size_t sizeOf(const ClassRecord& r) const {
     if (r.size) return r.size();
@@ -76,18 +113,23 @@ struct Registry {
     auto it = classes.find(id);
     return it == classes.end() ? nullptr : &it->second;
   }
+  // A name or alias shared by several classes names the one of lowest id.
   int idOf(std::string_view name) const {
-    for (const auto& [id, r] : classes) {
-      if (r.info.name == name) return id;
-      if (std::find(r.info.aliases.begin(), r.info.aliases.end(), name) != r.info.aliases.end()) return id;
-    }
-    return -1;
+    auto it = ids_by_name.find(name);
+    return it == ids_by_name.end() ? -1 : *it->second.begin();
   }
+  // A base is named, and may be registered after the classes built on it:
+  // resolved on first use and remembered until the classes change.
   int baseOf(int id) const {
+    if (auto known = base_ids.find(id); known != base_ids.end()) return known->second;
     const ClassRecord* r = find(id);
-    return (r && !r->info.base_name.empty()) ? idOf(r->info.base_name) : -1;
+    const int base = (r && !r->info.base_name.empty()) ? idOf(r->info.base_name) : -1;
+    base_ids.emplace(id, base);
+    return base;
   }
   std::map<int, std::size_t> host_sizes;
+  std::unordered_map<std::string, std::set<int>, NameHash, std::equal_to<>> ids_by_name;
+  mutable std::unordered_map<int, int> base_ids;
 };
 
 Registry& registry() {
@@ -128,8 +170,29 @@ struct LogEntry {
   std::map<int, Array> saved_arrays;
 };
 
+// The live objects by tag. Tags are handed out one after another from 1, so
+// a tag is an index: a look-up costs no search and no hashing, and growing
+// the table copies pointers only. Records never move while they live.
+class ObjectTable {
+ public:
+  ObjectRecord* find(std::uint32_t tag) const { return tag < records_.size() ? records_[tag].get() : nullptr; }
+  ObjectRecord& put(std::uint32_t tag, ObjectRecord record) {
+    if (tag >= records_.size()) records_.resize(static_cast<std::size_t>(tag) + 1);
+    records_[tag] = std::make_unique<ObjectRecord>(std::move(record));
+    return *records_[tag];
+  }
+  void erase(std::uint32_t tag) {
+    if (tag < records_.size()) records_[tag].reset();
+  }
+  // Empties the table, handing back the records in tag order.
+  std::vector<std::unique_ptr<ObjectRecord>> take_all() { return std::exchange(records_, {}); }
+
+ private:
+  std::vector<std::unique_ptr<ObjectRecord>> records_;
+};
+
 struct ObjectStore {
-  std::map<std::uint32_t, ObjectRecord> objects;
+  ObjectTable objects;
   std::vector<LogEntry> log;
   int step = 1;
   // The tags logged in `logged_step`: whether an object is logged in the
@@ -143,12 +206,13 @@ struct ObjectStore {
   // Objects still alive when the context ends are freed without their
   // destroy operation (the context is going away under them).
   ~ObjectStore() {
-    // Adopted objects (no memory of ours) belong to their owners.
-    auto alive = std::move(objects);
-    for (auto& [tag, r] : alive) {
-      if (!r.memory) continue;
-      r.object->~Object();
-      ::operator delete(r.memory);
+    // Adopted objects (no memory of ours) belong to their owners. The
+    // others go in the order they were made (tag order).
+    auto alive = objects.take_all();
+    for (const auto& r : alive) {
+      if (!r || !r->memory) continue;
+      r->object->~Object();
+      ::operator delete(r->memory);
     }
   }
 };
@@ -161,10 +225,9 @@ struct ObjectAccess {
     o->tag_ = tag;
   }
   static ObjectRecord& record(const Object* o) {
-    auto& objects = store().objects;
-    auto it = objects.find(o->tag_);
-    if (it == objects.end()) ERROR_raise(kAttributeError, __FILE__, __LINE__, "object is not alive");
-    return it->second;
+    ObjectRecord* r = store().objects.find(o->tag_);
+    if (!r) ERROR_raise(kAttributeError, __FILE__, __LINE__, "object is not alive");
+    return *r;
   }
   static const AttributeInfo& info(const Object* o, const AttributeId& id, int kind, bool array) {
     const auto& attrs = registry().attributes;
@@ -233,7 +296,7 @@ ClassRegistrant::ClassRegistrant(const char* name, int alias_count, const char* 
                                                     a.default_value != nullptr});
   }
   class_id_ = r.info.id;
-  reg.classes[class_id_] = std::move(r);
+  reg.add(std::move(r));
   if (class_id_slot_) *class_id_slot_ = class_id_;
 }
 
@@ -242,7 +305,7 @@ ClassRegistrant::~ClassRegistrant() {
   auto it = reg.classes.find(class_id_);
   if (it == reg.classes.end()) return;
   for (int number : it->second.attribute_numbers) reg.attributes.erase(number);
-  reg.classes.erase(it);
+  reg.remove(it);
 }
 
 void* ClassRegistrant::operator new(std::size_t size) { return ::operator new(size); }
@@ -416,8 +479,7 @@ Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
   ObjectStore& s = store();
   const std::uint32_t tag = host::new_tag();
   ObjectAccess::stamp(rec.object, class_id, tag);
-  s.objects[tag] = std::move(rec);
-  return s.objects[tag].object;
+  return s.objects.put(tag, std::move(rec)).object;
 }
 
 }  // namespace ZQS::OM
@@ -466,7 +528,7 @@ void OM_register_host_class(int class_id, const char* name, const char* base, Cl
   r.info.from_host = true;
   r.create = create;
   r.size = size;
-  reg.classes[class_id] = std::move(r);
+  reg.add(std::move(r));
 }
 
 std::vector<ClassInfo> OM_ask_registered_classes() {
@@ -482,41 +544,41 @@ void OM_adopt_object(Object* object, int class_id) {
   ObjectAccess::stamp(object, class_id, tag);
   ObjectRecord rec;
   rec.object = object;
-  s.objects[tag] = std::move(rec);
+  s.objects.put(tag, std::move(rec));
 }
 
 void OM_forget_object(const Object* object) {
   if (!object || !host::has_context()) return;
   auto& objects = store().objects;
-  auto it = objects.find(object->GetTag());
-  if (it != objects.end() && it->second.object == object && !it->second.memory) objects.erase(it);
+  const ObjectRecord* r = objects.find(object->GetTag());
+  if (r && r->object == object && !r->memory) objects.erase(object->GetTag());
 }
 
 void OM_delete_object(Object* object) {
   if (!object) return;
   ObjectStore& s = store();
-  auto it = s.objects.find(object->GetTag());
-  if (it == s.objects.end() || it->second.object != object)
+  const ObjectRecord* r = s.objects.find(object->GetTag());
+  if (!r || r->object != object)
     ERROR_raise(kAttributeError, __FILE__, __LINE__, "the object was not created by the object factory");
+  void* memory = r->memory;
+  const std::uint32_t tag = object->GetTag();
   object->destroy();
-  void* memory = it->second.memory;
-  s.objects.erase(it);
+  s.objects.erase(tag);
   object->~Object();
   ::operator delete(memory);
 }
 
 Object* OM_ask_object_of_tag(std::uint32_t tag) {
-  auto& objects = store().objects;
-  auto it = objects.find(tag);
-  return it == objects.end() ? nullptr : it->second.object;
+  const ObjectRecord* r = store().objects.find(tag);
+  return r ? r->object : nullptr;
 }
 
 void OM__log(Object* object) {
   if (!object || object->IsLogged()) return;
   ObjectStore& s = store();
-  auto it = s.objects.find(object->GetTag());
-  if (it == s.objects.end()) return;
-  s.log.push_back(LogEntry{s.step, object->GetTag(), it->second.values, it->second.arrays});
+  const ObjectRecord* r = s.objects.find(object->GetTag());
+  if (!r) return;
+  s.log.push_back(LogEntry{s.step, object->GetTag(), r->values, r->arrays});
   if (s.logged_step != s.step) {
     s.logged.clear();
     s.logged_step = s.step;
@@ -538,10 +600,10 @@ void OM_undo_to_step(int step) {
   ObjectStore& s = store();
   for (auto it = s.log.rbegin(); it != s.log.rend(); ++it) {
     if (it->step < step) continue;
-    auto obj = s.objects.find(it->tag);
-    if (obj == s.objects.end()) continue;
-    obj->second.values = it->saved;
-    obj->second.arrays = it->saved_arrays;
+    ObjectRecord* r = s.objects.find(it->tag);
+    if (!r) continue;
+    r->values = it->saved;
+    r->arrays = it->saved_arrays;
   }
   std::erase_if(s.log, [&](const LogEntry& e) { return e.step >= step; });
   ++s.step;

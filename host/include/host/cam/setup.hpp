@@ -228,6 +228,9 @@ struct SETUP {
   // Structure changes that record nothing (the undo actions run them too).
   void attach(PARAM* object, int view, PARAM* parent, int position);
   int detach(PARAM* object, int view);
+  // The object's index among its parent's members in the view (it has a
+  // parent there); members whose index went stale are renumbered on the way.
+  static int place_of(const PARAM* object, int view);
   // The logged forms.
   void logged_attach(PARAM* object, int view, PARAM* parent, int position);
   void logged_detach(PARAM* object, int view);
