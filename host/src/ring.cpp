@@ -56,3 +56,24 @@ void RING_delete(RING_header_s* ring) {
 }
 
 int RING_count(const RING_header_s* ring) { return ring ? ring->count : 0; }
+
+void* APP_DATA__ask_app_data(const APP_DATA_s* app, int key) {
+  if (!app) return nullptr;
+  for (const auto& [k, data] : app->entries)
+    if (k == key) return data;
+  return nullptr;
+}
+
+void APP_DATA__set_app_data(APP_DATA_s* app, int key, void* data) {
+  if (!app) return;
+  auto& entries = app->entries;
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (it->first != key) continue;
+    if (data)
+      it->second = data;
+    else
+      entries.erase(it);
+    return;
+  }
+  if (data) entries.emplace_back(key, data);
+}

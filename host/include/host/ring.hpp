@@ -4,14 +4,25 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct CMEM_pool_s;
+
+// Application data under keys: a node or a ring header may carry several
+// records at once, one per key (a boundary member's own data under 19, a
+// machining segment's under 74, a marked chain vertex under 14, ...). The
+// records belong to whoever attached them.
+struct APP_DATA_s {
+  std::vector<std::pair<int, void*>> entries;
+};
 
 struct RING_node_s {
   RING_node_s* previous = nullptr;
   RING_node_s* next = nullptr;
   int app_kind = 0;         // kind of the application data (host convention)
   void* app_data = nullptr;
+  APP_DATA_s app_list;      // records under keys
 };
 
 struct RING_header_s {
@@ -20,6 +31,8 @@ struct RING_header_s {
   int count = 0;
   CMEM_pool_s* pool = nullptr;  // null: nodes use the general allocator
   int list_type = 1;
+  void* record = nullptr;  // the header record (a boundary's or chain's own data); not owned
+  APP_DATA_s app_list;     // records under keys
 };
 
 // A ring allocated with the general allocator; free it with RING_delete.
@@ -31,6 +44,11 @@ void RING_disconnect_node(RING_header_s* ring, RING_node_s* node);
 // Frees the nodes and the header (not the application data).
 void RING_delete(RING_header_s* ring);
 int RING_count(const RING_header_s* ring);
+
+// The record under `key`; null when there is none (or no data at all).
+void* APP_DATA__ask_app_data(const APP_DATA_s* app, int key);
+// Attaches `data` under `key`, replacing what was there; null data removes the key.
+void APP_DATA__set_app_data(APP_DATA_s* app, int key, void* data);
 
 // Ring data kind of an object-model object (parameter objects among them).
 constexpr int RING_KIND_OBJECT = 114;
