@@ -9,11 +9,25 @@ namespace host::testing {
 
 using host::geom::Vec3;
 
+namespace {
+// The part's entity of that name, made when the part has none, so that
+// boundaries made again share their geometry.
+template <class Make>
+tag_t named(const char* name, Make make) {
+  tag_t tag = host::geom::find_by_name(name);
+  return tag != NULL_TAG ? tag : make(name);
+}
+}  // namespace
+
 ClassicBoundaryPtr make_sample_classic_boundary() {
-  tag_t bottom = host::geom::create_line({0, 0, 0}, {40, 0, 0}, "POCKET_BOTTOM");
-  tag_t corner = host::geom::create_arc({40, 10, 0}, 10, -std::numbers::pi / 2, 0, "POCKET_CORNER");
-  tag_t edge = host::geom::create_edge(host::geom::Curve::line({50, 10, 0}, {50, 30, 0}), PX_CURVE_BCURVE,
-                                       "POCKET_EDGE");
+  tag_t bottom =
+      named("POCKET_BOTTOM", [](const char* n) { return host::geom::create_line({0, 0, 0}, {40, 0, 0}, n); });
+  tag_t corner = named("POCKET_CORNER", [](const char* n) {
+    return host::geom::create_arc({40, 10, 0}, 10, -std::numbers::pi / 2, 0, n);
+  });
+  tag_t edge = named("POCKET_EDGE", [](const char* n) {
+    return host::geom::create_edge(host::geom::Curve::line({50, 10, 0}, {50, 30, 0}), PX_CURVE_BCURVE, n);
+  });
   BND_classic_header_s header;
   header.eid = 901;
   header.geometry_type = 1;

@@ -23,7 +23,9 @@ using BoundaryPtr = std::unique_ptr<BND_boundary_s, BoundaryDeleter>;
 
 // The sample classic boundary "POCKET_BND": header data with every use flag
 // set (feed in ipm), four members: a line with its own data, a quarter arc
-// (tanto), a member without entity (contact) and a B-curve edge.
+// (tanto), a member without entity (contact) and a B-curve edge. Its
+// geometry is made once per part (by name) and shared by later calls.
+inline constexpr const char* kSampleBoundaryName = "POCKET_BND";
 ClassicBoundaryPtr make_sample_classic_boundary();
 // A closed classic boundary of `members` line members around a polygon, each
 // with member data: the benchmark's boundary of n members.

@@ -20,8 +20,6 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::Not;
 using host::testing::HostTest;
 
 bool has_line(const std::string& line) {

@@ -22,7 +22,6 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -104,7 +103,8 @@ TEST_F(CmemTest, ValidateAllTracesEachStepOnStdoutAndTheSystemLog) {
   ctx().setDebugFlag("cam_group", true);
   std::size_t log = log_size();
   capture([] { CMEM_validate_all("OPR_generate", 812, "opr_gen.cpp"); });
-  EXPECT_THAT(texts(), ElementsAre(std::string(46, '-'), "-> CMEM_validate_all called from OPR_generate (opr_gen.cpp:812) ",
+  EXPECT_THAT(texts(), ElementsAre(std::string(46, '-'),
+                                   "-> CMEM_validate_all called from OPR_generate (opr_gen.cpp:812) ",
                                    " -> SM_validate_all...", " -> OM_check_world...",
                                    " -> CMEM_check_database from OPR_generate ...", " -> CMEM_check_static_ptrs..."));
   // The same lines, prefix included, in the system log.
@@ -130,7 +130,8 @@ TEST_F(CmemTest, DatabaseWarnsWhenThereAreMorePathsThanOperations) {
     std::vector<std::uint32_t> ops;
     for (int i = 0; i < c.operations; ++i) ops.push_back(add_operation("OP_" + std::to_string(operations.size())));
     std::vector<tag_t> paths;
-    for (int i = 0; i < c.paths; ++i) paths.push_back(PATH_create_object(ops[static_cast<std::size_t>(i) % ops.size()]));
+    for (int i = 0; i < c.paths; ++i)
+      paths.push_back(PATH_create_object(ops[static_cast<std::size_t>(i) % ops.size()]));
     capture([] { CMEM_check_database("ROUGH_CHECK"); });
     EXPECT_EQ(texts(), c.lines);
     for (tag_t p : paths) EXPECT_TRUE(PATH_object_exists(p)) << "a path with its operation stays";
