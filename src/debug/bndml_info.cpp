@@ -108,7 +108,6 @@ void BNDML_info_header(RING_header_s* boundary) {
   const auto* header = static_cast<const BND_classic_header_s*>(boundary->record);
   int v1 = -1, v2 = 0, v3 = 1, v4 = 0;
   BNDDisplayBoundary(boundary, 0, &v1, &v2, &v3, &v4, 1);
-  if (!header) return;
   UI_CAM_list_eid(header->eid);
   base_ListWin_OutputString("Geometry Type", text_of(kGeometryTypes, header->geometry_type, kUnknown));
   base_ListWin_OutputSep(0);
@@ -136,8 +135,8 @@ void BNDML_info_app_data(const RING_header_s* boundary) {
 }
 
 void BNDML_info_member(const RING_node_s* member) {
+  if (member->app_kind != BND_CLASSIC_MEMBER_APP_KIND || !member->app_data) return;
   const auto* record = static_cast<const BND_classic_member_s*>(member->app_data);
-  if (!record) return;
   UI_CAM_list_tool_location(record->tool_location);
   UI_CAM_list_eid(record->eid);
   auto entity = static_cast<tag_t>(record->eid);
@@ -228,7 +227,8 @@ void output_yes_no(const char* label, int flag) { base_ListWin_OutputString(labe
 }  // namespace
 
 void BNDML_info(RING_header_s* boundary, int what) {
-  if (!boundary) return;
+  // Null, or a ring that is no classic boundary: nothing to list.
+  if (!BND_is_classic_boundary(boundary)) return;
   ListingDevice device;
   switch (what) {
     case BNDML_WHAT_HEADER: BNDML_info_header(boundary); break;

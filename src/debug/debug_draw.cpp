@@ -35,14 +35,15 @@ bool bounds_check_geometry(const CHAIN_header_s& header) {
 
 void draw_projected(RING_header_s* chain, const double* projection, void* client_data, int color) {
   const auto* header = static_cast<const CHAIN_header_s*>(chain->record);
-  CHAIN_display_projected_chain(chain, projection, header ? header->vector : nullptr, client_data, -3, color, 1, 1,
+  CHAIN_display_projected_chain(chain, projection, header->vector, client_data, -3, color, 1, 1,
                                 kContext, MCHN_get_segment_font, nullptr);
 }
 
 }  // namespace
 
 void DrawChain(RING_header_s* chain, int color, int value) {
-  if (!chain || chain->count < 2 || !chain->first) return;
+  // Null, or a ring that is no chain: nothing to draw.
+  if (!CHAIN_is_chain(chain) || chain->count < 2 || !chain->first) return;
   const auto* header = static_cast<const CHAIN_header_s*>(chain->record);
   RING_node_s* first = chain->first;
   CHAIN_display_vertex(0, chain, first, is_marked(first) ? kMarkedFirstVertex : kFirstVertex, kContext);
@@ -51,7 +52,7 @@ void DrawChain(RING_header_s* chain, int color, int value) {
     if (is_marked(vertex)) CHAIN_display_vertex(0, chain, vertex, kMarkedVertex, kContext);
     SEGMENT segment;
     if (ChainSegment(chain, vertex, &segment))
-      SEGMENT_display_segment(&segment, header ? &header->csys : nullptr, 0, color, value, 1, kContext);
+      SEGMENT_display_segment(&segment, &header->csys, 0, color, value, 1, kContext);
   }
 }
 
@@ -59,7 +60,7 @@ void DrawChains(RING_header_s* chains, int color) {
   if (!chains) return;
   RING_node_s* node = chains->first;
   for (int i = 0; i < chains->count && node; ++i, node = node->next)
-    if (auto* chain = static_cast<RING_header_s*>(node->app_data)) DrawChain(chain, color, 1);
+    if (RING_header_s* chain = CHAIN_of_node(node)) DrawChain(chain, color, 1);
 }
 
 void DrawPointProj(const double uv[2], const CSYS_s* csys, int color) {
@@ -78,15 +79,15 @@ int DrawMajorRegion(TREE_s*, tree_node_s* node, void* client_data) {
   RING_header_s* outer = region->GetOuterChain();
   RING_header_s* islands = region->GetIslands();
   const double* projection = region->GetProjectionData();
-  if (outer) {
+  if (CHAIN_is_chain(outer)) {
     const auto* header = static_cast<const CHAIN_header_s*>(outer->record);
-    int color = header && bounds_check_geometry(*header) ? CP_ask_check_geom_color() : CP_ask_part_geom_color();
+    int color = bounds_check_geometry(*header) ? CP_ask_check_geom_color() : CP_ask_part_geom_color();
     draw_projected(outer, projection, client_data, color);
   }
   if (islands) {
     RING_node_s* island = islands->first;
     for (int i = 0; i < islands->count && island; ++i, island = island->next)
-      if (auto* chain = static_cast<RING_header_s*>(island->app_data))
+      if (RING_header_s* chain = CHAIN_of_node(island))
         draw_projected(chain, projection, client_data, CP_ask_check_geom_color());
   }
   if (auto* observer = ZQS::Cam::RegDefPlanarToolkit::GetRegDefPlanarDebugObserver()) {

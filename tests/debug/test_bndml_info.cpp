@@ -333,6 +333,17 @@ TEST_F(NewerListingTest, ObjectTypeByEntityTypeAndEdgeCurveClass) {
   }
 }
 
+TEST_F(NewerListingTest, EachListingTakesOnlyItsOwnKindOfBoundary) {
+  auto classic = host::testing::make_sample_classic_boundary();
+  BNDML_info_boundary_header(classic.get(), header_extra, this);
+  BNDML_info_members(classic.get(), member_extra, this);
+  BNDML_info(ring(), 0);
+  EXPECT_TRUE(host::listing_lines().empty());
+  EXPECT_TRUE(host::cam::boundary_displays().empty());
+  EXPECT_TRUE(header_calls.empty());
+  EXPECT_TRUE(member_calls.empty());
+}
+
 TEST_F(NewerListingTest, NullOrForeignRingListsNothing) {
   BNDML_info_boundary_header(nullptr, header_extra, this);
   BNDML_info_members(nullptr, member_extra, this);

@@ -67,6 +67,11 @@ TEST_F(DrawTest, ChainOfOneVertexOrNoneDrawsNothing) {
   auto single = chain({{1, 2, 0}}, {true});
   DrawChain(single.get(), 4, 2);
   DrawChain(nullptr, 4, 2);
+  // A ring that is no chain (its nodes hold no vertices) is not drawn either.
+  host::RingPtr plain(RING_create_private(__FILE__, __LINE__));
+  RING_append(plain.get(), 0, nullptr);
+  RING_append(plain.get(), 0, nullptr);
+  DrawChain(plain.get(), 4, 2);
   EXPECT_THAT(host::cam::chain_displays(), IsEmpty());
 }
 
@@ -114,7 +119,13 @@ TEST_F(DrawTest, RingOfChainsDrawsEachChainWithValueOne) {
   auto b = chain({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, {});
   host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   CHAIN_add_to_ring(ring.get(), a.get());
-  RING_append(ring.get(), 0, nullptr);  // a node without a chain is passed over
+  // Nodes without a chain are passed over: one empty, one with a ring that is no chain.
+  RING_append(ring.get(), 0, nullptr);
+  host::RingPtr plain(RING_create_private(__FILE__, __LINE__));
+  double p[3] = {0, 0, 0};
+  RING_append(plain.get(), 0, p);
+  RING_append(plain.get(), 0, p);
+  RING_append(ring.get(), CHAIN_SUBRING_APP_KIND, plain.get());
   CHAIN_add_to_ring(ring.get(), b.get());
   DrawChains(ring.get(), 9);
   auto segments = of_kind(ChainDisplay::Kind::Segment);

@@ -41,6 +41,7 @@ BND_boundary_s* BND_create(const BND_plane_s& plane) {
   auto* b = new BND_boundary_s;
   b->members = RING_create_private(__FILE__, __LINE__);
   b->members->record = b;
+  b->members->list_type = BND_RING_LIST_TYPE;
   b->plane = plane;
   return b;
 }
@@ -117,7 +118,7 @@ void BND_remove_member(BND_boundary_s* boundary, RING_node_s* member) {
 void BND_display_polygon(const BND_boundary_s*) { ++host::cam::state().polygon_redraws; }
 
 BND_boundary_s* BND_ask_boundary_of_ring(const RING_header_s* ring) {
-  return ring ? static_cast<BND_boundary_s*>(ring->record) : nullptr;
+  return ring && ring->list_type == BND_RING_LIST_TYPE ? static_cast<BND_boundary_s*>(ring->record) : nullptr;
 }
 
 namespace {

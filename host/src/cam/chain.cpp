@@ -23,7 +23,10 @@ geom::Vec3 chain_point(const CSYS_s& c, const double p[3]) {
 
 namespace {
 const CHAIN_header_s* header_of(const RING_header_s* chain) {
-  return chain ? static_cast<const CHAIN_header_s*>(chain->record) : nullptr;
+  return CHAIN_is_chain(chain) ? static_cast<const CHAIN_header_s*>(chain->record) : nullptr;
+}
+const CHAIN_vertex_s* vertex_of(const RING_header_s* chain, const RING_node_s* node) {
+  return CHAIN_is_chain(chain) && node ? static_cast<const CHAIN_vertex_s*>(node->app_data) : nullptr;
 }
 const CSYS_s kAbsolute{};
 }  // namespace
@@ -32,8 +35,11 @@ RING_header_s* CHAIN_create(const CHAIN_header_s& header) {
   CMEM_pool_s* pool = CMEM_private_create_pool("chain", 1024);
   RING_header_s* chain = RING_create_in_pool_private(pool, __FILE__, __LINE__);
   chain->record = HOST_POOL_NEW(CHAIN_header_s, pool, header);
+  chain->list_type = CHAIN_RING_LIST_TYPE;
   return chain;
 }
+
+bool CHAIN_is_chain(const RING_header_s* ring) { return ring && ring->list_type == CHAIN_RING_LIST_TYPE && ring->record; }
 
 RING_node_s* CHAIN_add_vertex(RING_header_s* chain, const double point[3], bool marked) {
   auto* vertex = HOST_POOL_NEW(CHAIN_vertex_s, chain->pool);
@@ -49,13 +55,19 @@ void CHAIN_delete(RING_header_s* chain) {
 }
 
 RING_node_s* CHAIN_add_to_ring(RING_header_s* ring_of_chains, RING_header_s* chain) {
-  return RING_append(ring_of_chains, 0, chain);
+  return RING_append(ring_of_chains, CHAIN_SUBRING_APP_KIND, chain);
+}
+
+RING_header_s* CHAIN_of_node(const RING_node_s* node) {
+  if (!node || node->app_kind != CHAIN_SUBRING_APP_KIND) return nullptr;
+  auto* chain = static_cast<RING_header_s*>(node->app_data);
+  return CHAIN_is_chain(chain) ? chain : nullptr;
 }
 
 bool ChainSegment(const RING_header_s* chain, const RING_node_s* vertex, SEGMENT* segment) {
-  if (!chain || !vertex || !vertex->previous || !segment) return false;
-  const auto* from = static_cast<const CHAIN_vertex_s*>(vertex->previous->app_data);
-  const auto* to = static_cast<const CHAIN_vertex_s*>(vertex->app_data);
+  if (!vertex || !vertex->previous || !segment) return false;
+  const CHAIN_vertex_s* from = vertex_of(chain, vertex->previous);
+  const CHAIN_vertex_s* to = vertex_of(chain, vertex);
   if (!from || !to) return false;
   if (host::geom::distance2(host::geom::Vec3::from(from->point), host::geom::Vec3::from(to->point)) == 0.0)
     return false;
@@ -67,7 +79,7 @@ bool ChainSegment(const RING_header_s* chain, const RING_node_s* vertex, SEGMENT
 }
 
 void CHAIN_display_vertex(int, const RING_header_s* chain, const RING_node_s* vertex, int code, int) {
-  const auto* v = vertex ? static_cast<const CHAIN_vertex_s*>(vertex->app_data) : nullptr;
+  const CHAIN_vertex_s* v = vertex_of(chain, vertex);
   if (!v) return;
   const CHAIN_header_s* header = header_of(chain);
   host::cam::ChainDisplay d;
@@ -93,7 +105,7 @@ int MCHN_get_segment_font(const SEGMENT*, void*) { return 1; }
 void CHAIN_display_projected_chain(const RING_header_s* chain, const double* projection, const double vector[3],
                                    void* client_data, int view, int color, int, int, int, CHAIN_segment_font_f font,
                                    void*) {
-  if (!chain) return;
+  if (!CHAIN_is_chain(chain)) return;
   host::cam::ChainDisplay d;
   d.kind = host::cam::ChainDisplay::Kind::ProjectedChain;
   d.chain = chain;
@@ -105,7 +117,7 @@ void CHAIN_display_projected_chain(const RING_header_s* chain, const double* pro
   d.with_font = font != nullptr;
   const CHAIN_header_s* header = header_of(chain);
   for (const RING_node_s* n = chain->first; n; n = n->next)
-    if (const auto* v = static_cast<const CHAIN_vertex_s*>(n->app_data))
+    if (const CHAIN_vertex_s* v = vertex_of(chain, n))
       d.points.push_back(host::cam::chain_point(header ? header->csys : kAbsolute, v->point));
   host::cam::state().displays.push_back(std::move(d));
 }

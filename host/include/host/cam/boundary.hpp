@@ -11,6 +11,9 @@
 #include "host/ring.hpp"
 
 inline constexpr int BND_MEMBER_APP_KIND = 19;
+// The list type of a boundary's members ring: code handed a ring tells a
+// boundary from other rings by it.
+inline constexpr int BND_RING_LIST_TYPE = 14;
 
 struct BND_member_s {
   tag_t entity = NULL_TAG;  // the curve or point it was made from (0 for none)

@@ -11,6 +11,8 @@
 #include "host/ring.hpp"
 
 inline constexpr int APP_DATA_KEY_MARKED_VERTEX = 14;
+// The list type of a chain's ring.
+inline constexpr int CHAIN_RING_LIST_TYPE = 16;
 
 // A coordinate system: origin, then the X, Y and Z axes.
 struct CSYS_s {
@@ -44,9 +46,14 @@ struct SEGMENT {
 // Host side: a chain in a pool of its own (freed by CHAIN_delete), its
 // vertices and marks, and a ring of chains.
 RING_header_s* CHAIN_create(const CHAIN_header_s& header);
+// Whether the ring is a chain (its header record and vertices are a chain's).
+bool CHAIN_is_chain(const RING_header_s* ring);
 RING_node_s* CHAIN_add_vertex(RING_header_s* chain, const double point[3], bool marked = false);
 void CHAIN_delete(RING_header_s* chain);
 RING_node_s* CHAIN_add_to_ring(RING_header_s* ring_of_chains, RING_header_s* chain);
+// The chain a node of a ring of chains carries; null when it carries none.
+inline constexpr int CHAIN_SUBRING_APP_KIND = 16;
+RING_header_s* CHAIN_of_node(const RING_node_s* node);
 
 // The segment ending at `vertex`: false when the vertex has no predecessor
 // or sits on it (a segment of no length).

@@ -11,6 +11,10 @@
 #include "host/ring.hpp"
 
 inline constexpr int APP_DATA_KEY_BOUNDARY = 19;
+// The list type of a classic boundary's ring.
+inline constexpr int BND_CLASSIC_RING_LIST_TYPE = 15;
+// The ring data kind of a classic member record.
+inline constexpr int BND_CLASSIC_MEMBER_APP_KIND = 15;
 
 // Cut feed: a value and its unit (0 none, 1 ipm, 2 ipr).
 struct BND_feed_s {
@@ -62,6 +66,8 @@ struct APP_BND_MEMBER {
 
 // Host side: makes, fills and frees classic boundaries.
 RING_header_s* BND_classic_create(const BND_classic_header_s& header);
+// Whether the ring is a classic boundary (its header record and members are one's).
+bool BND_is_classic_boundary(const RING_header_s* ring);
 // Header application data (copied into the boundary's pool).
 void BND_classic_set_app_data(RING_header_s* boundary, const APP_BND& data);
 // A member, with application data when `data` is given.
