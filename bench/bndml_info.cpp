@@ -22,8 +22,9 @@ void BM_BoundaryListing(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_BoundaryListing)
-    ->RangeMultiplier(4)
-    ->Range(250, 4000)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
