@@ -51,6 +51,10 @@ void ERROR_raise(int code, const char* file, int line, const std::string& text) 
   throw host::Error(code, text, file ? file : "", line);
 }
 
+void ERROR_exception(const char* file, int line, int code, const char* text) {
+  ERROR_raise(code, file, line, text ? text : "");
+}
+
 void ERROR_internal(const char* file, int line, const std::string& text) {
   ERROR_note(file, line, text);
   throw host::Error(host::kInternalErrorCode, text, file ? file : "", line, true);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "host/context.hpp"
 #include "host/strings.hpp"
@@ -21,6 +22,7 @@ constexpr int kModuleFlags = LDR_MODULE_RESOLVE_NOW | LDR_MODULE_GLOBAL;
 
 struct Modules {
   std::string directory;
+  std::vector<std::string> requests;
 };
 
 Modules& modules() { return host::context().slot<Modules>(); }
@@ -58,6 +60,7 @@ bool set_module_directory(const std::string& directory) {
 }
 
 const std::string& module_directory() { return modules().directory; }
+const std::vector<std::string>& module_requests() { return modules().requests; }
 
 bool resolve_module(const char* name, std::string* path, std::string* error) {
   const std::string_view text = name ? name : "";
@@ -65,7 +68,10 @@ bool resolve_module(const char* name, std::string* path, std::string* error) {
     set_error(error, "no module name");
     return false;
   }
-  const std::string shown = "\"" + host::excerpt(text) + "\"";
+  // Appended piece by piece: `"\"" + temporary` trips a false -Wrestrict of GCC 12 at -O3.
+  std::string shown = "\"";
+  shown += host::excerpt(text);
+  shown += "\"";
   if (text.find_first_of("/\\") != std::string_view::npos || text.find("..") != std::string_view::npos) {
     set_error(error, "the module name " + shown + " is refused: a module is named without a directory");
     return false;
@@ -100,6 +106,7 @@ LDR_handle_t LDR_load_image(const char* path, std::string* error) {
 }
 
 LDR_handle_t LDR_LoadModule(const char* name, int flags, std::string* error) {
+  modules().requests.emplace_back(name ? name : "");
   if ((flags & ~kModuleFlags) != 0) {
     set_error(error, "unknown module flags " + std::to_string(flags));
     return nullptr;

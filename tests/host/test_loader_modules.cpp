@@ -8,7 +8,15 @@
 
 namespace {
 
-using LoaderModules = host::testing::HostTest;
+// The probe module is built for the tests in a directory of its own.
+class LoaderModules : public host::testing::HostTest {
+ protected:
+  LoaderModules() {
+    EXPECT_EQ(host::module_directory(), host::testing::module_dir()) << "the fixture opens the host's modules";
+    EXPECT_TRUE(host::set_module_directory(probe_dir));
+  }
+  const std::string probe_dir = std::string(CAMUI_TEST_MODULE_DIR) + "/probe";
+};
 
 // Closes the module at the end of the test, however it ends.
 struct ModuleGuard {
@@ -40,11 +48,15 @@ TEST_F(LoaderModules, BareNameOpensFromTheModuleDirectoryAndSharesTheHost) {
   EXPECT_NE(LDR_FindSymbol(image.handle, "loader_probe_answer"), nullptr);
   std::string path;
   ASSERT_TRUE(host::resolve_module("loader_probe", &path, &error)) << error;
-  EXPECT_EQ(path, host::testing::module_dir() + "/loader_probe.so");
+  EXPECT_EQ(path, probe_dir + "/loader_probe.so");
+  // The host's own modules are where the fixture looked first.
+  ASSERT_TRUE(host::set_module_directory(host::testing::module_dir()));
+  ASSERT_TRUE(host::resolve_module("camvm", &path, &error)) << error;
+  EXPECT_EQ(path, host::testing::module_dir() + "/camvm.so");
 }
 
 TEST_F(LoaderModules, NamesThatAreNotBareModuleNamesAreRefused) {
-  const std::string real_file = host::testing::module_dir() + "/loader_probe.so";
+  const std::string real_file = probe_dir + "/loader_probe.so";
   struct Case {
     const char* name;
     const char* message;
@@ -53,7 +65,7 @@ TEST_F(LoaderModules, NamesThatAreNotBareModuleNamesAreRefused) {
       {nullptr, "no module name"},
       {"", "no module name"},
       {real_file.c_str(), "is refused: a module is named without a directory"},
-      {"../host_modules/loader_probe", "is refused"},
+      {"../probe/loader_probe", "is refused"},
       {"sub/loader_probe", "is refused"},
       {"..", "is refused"},
       {"loader_probe..so", "is refused"},
@@ -89,8 +101,8 @@ TEST_F(LoaderModules, WithoutModuleDirectoryOrWithUnknownFlagsNothingOpens) {
   EXPECT_EQ(error, "unknown module flags 273");
 
   // A directory that does not exist is not taken; the old one stays.
-  EXPECT_FALSE(host::set_module_directory(host::testing::module_dir() + "/no_such_dir"));
-  EXPECT_EQ(host::module_directory(), host::testing::module_dir());
+  EXPECT_FALSE(host::set_module_directory(probe_dir + "/no_such_dir"));
+  EXPECT_EQ(host::module_directory(), probe_dir);
 
   ASSERT_TRUE(host::set_module_directory(""));
   for (const char* name : {"loader_probe", "libc.so.6"}) {

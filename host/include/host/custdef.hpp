@@ -74,6 +74,10 @@ void CAM_set_ui_comp_run_old_style_dialogs(bool on);
 // (customer default "clsf_replay_refresh", off by default).
 bool CP_ask_if_clsf_replay_refresh();
 
+// Whether the MCS display starts visible when the CAM application updates it
+// first (customer default "initial_mcs_visibility", on by default).
+bool CCD_ask_initial_mcs_visibility();
+
 // The host's preferences by name (PMAN_): integer settings of the whole
 // session. "ZQ_SecondarySelectionColor" (colour index, orange by default) is
 // the colour objects related to the selected one are pointed out in. A name

@@ -45,6 +45,9 @@ void assertion_failed(const char* condition, const char* file, int line);
 int MACH__checking_level();
 
 [[noreturn]] void ERROR_raise(int code, const char* file, int line, const std::string& text);
+// Raises the host's exception: a host::Error with the code and text, from
+// the given source file and line (the same error ERROR_raise raises).
+[[noreturn]] void ERROR_exception(const char* file, int line, int code, const char* text);
 [[noreturn]] void ERROR_internal(const char* file, int line, const std::string& text);
 // Writes a note with file and line to the host's log.
 void ERROR_note(const char* file, int line, const std::string& text);

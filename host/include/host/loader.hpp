@@ -105,6 +105,9 @@ const std::string& module_directory();
 // The file a module name stands for in the module directory; false and a
 // message when the name is refused or no such module exists.
 bool resolve_module(const char* name, std::string* path, std::string* error);
+// The module names asked for in this context (LDR_LoadModule, and
+// LDR_load_image with a bare name), oldest first, refused ones included.
+const std::vector<std::string>& module_requests();
 
 // Host side: offers an entry point of a user library in this context (the
 // library exists once it has one); a null function withdraws it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/cam/session_interpreters.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
@@ -21,6 +22,8 @@ struct CamSession {
 CamSession& session() { return host::context().slot<CamSession>(); }
 
 }  // namespace
+
+ZID_arssion::~ZID_arssion() { host::cam::close_session_interpreters(this); }
 
 SETUP* SETUP_ask_current_setup() { return session().current_setup; }
 ZID_arssion* ZID_arssion_ask_current() { return session().current_session; }

@@ -46,6 +46,21 @@ int VEC3_unitize(const double vector[3], double tolerance, double* magnitude, do
   return len > tolerance ? 0 : 1;
 }
 
+void h099(const double axis[3], double matrix[9]) {
+  const host::geom::Frame f = host::geom::frame_from_z(host::geom::Vec3::from(axis));
+  f.x.to(matrix);
+  f.y.to(matrix + 3);
+  f.z.to(matrix + 6);
+}
+
+double h221(const double centre[3], const double point[3]) {
+  const double dx = point[0] - centre[0], dy = point[1] - centre[1];
+  if (dx == 0.0 && dy == 0.0) return 0.0;
+  double degrees = std::atan2(dy, dx) * 57.29577951308232;
+  if (degrees < 0.0) degrees += 360.0;
+  return degrees >= 360.0 ? 0.0 : degrees;
+}
+
 double EQ_ask_length_tolerance() { return host::geom::state().length_tolerance; }
 double EQ_ask_number_tolerance() { return host::geom::state().number_tolerance; }
 

@@ -24,3 +24,10 @@ namespace host::cam {
 void set_sme_mode(bool on);
 void set_inspection_application(bool on);
 }  // namespace host::cam
+
+// Whether the CAM application (Manufacturing) is the active application
+// (off by default).
+bool CAM_is_active();
+namespace host::cam {
+void set_cam_active(bool on);  // host side
+}  // namespace host::cam

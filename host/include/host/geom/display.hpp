@@ -179,6 +179,59 @@ const std::vector<ViewOrientation>& view_orientations();
 
 
 // ---------------------------------------------------------------------------
+// Drawing into the views of the graphics window: lines, arcs (full circles
+// among them) and texts drawn by the graphics driver into one view each,
+// and the list of the views on the screen.
+
+// The same refresh as DSS_REFRSH_refresh_display, by the name the CAM core's
+// filters call it.
+inline void DSS_refresh_display() { DSS_REFRSH_refresh_display(); }
+
+// The views on the screen: answers their number and hands back a new array
+// of their view numbers (the caller frees it with SM_free; null when there
+// are none). `option` -1 asks for every view; any other option is a usage
+// error. Views are numbered from 1.
+int DSS_VIEW_ask_list_of_any_vsn(int option, int** views);
+
+// The graphics driver: a line from `start` to `end` in one view.
+void OGP_line(int view, const double start[3], const double end[3]);
+// An arc about `centre` of `radius` from `start_angle` to `end_angle`
+// (radians, from the frame's x axis towards its y axis) in the frame whose
+// rows (x, y, normal) are `matrix`; 0 to 2 pi draws the full circle.
+void OGP_arc(int view, const double centre[3], double radius, double start_angle, double end_angle,
+             const double matrix[9]);
+// A text at a point of one view.
+void OGP_text(int view, const double point[3], const char* text);
+
+namespace host::geom {
+// What the graphics driver drew, oldest first.
+struct ViewDrawing {
+  enum class Kind { Line, Arc, Text };
+  Kind kind = Kind::Line;
+  int view = 0;
+  Vec3 start;  // lines: start; arcs: centre; texts: position
+  Vec3 end;    // lines: end
+  double radius = 0.0;
+  double start_angle = 0.0;
+  double end_angle = 0.0;
+  Frame frame;
+  std::string text;
+  // An arc that goes all the way round (0 to 2 pi).
+  bool isCircle() const;
+};
+const std::vector<ViewDrawing>& view_drawings();
+// How many shapes the driver drew, recorded or not.
+long long view_drawing_count();
+void clear_view_drawings();
+// Host side: whether each drawing is kept in view_drawings (on by default;
+// benchmarks turn it off and read only the count).
+void set_view_drawing_recording(bool on);
+// Host side: the views on the screen, in the order the display lists them
+// (one view, number 1, by default).
+void set_screen_views(std::vector<int> views);
+}  // namespace host::geom
+
+// ---------------------------------------------------------------------------
 // Temporary display. Shapes drawn here stay on the screen until the label
 // they were drawn under is deleted or the temporary display is erased. A
 // label groups the shapes of one object: take a new label, draw, end it.

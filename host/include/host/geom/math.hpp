@@ -61,6 +61,14 @@ void set_work_wcs(const Wcs& wcs);
 // vector is no longer than `tolerance` (then `unit` is the vector as it is).
 int VEC3_unitize(const double vector[3], double tolerance, double* magnitude, double unit[3]);
 
+// The orientation matrix of a frame whose third axis is `axis` (made unit):
+// rows x, y and z, x and y chosen perpendicular to it (as frame_from_z).
+void h099(const double axis[3], double matrix[9]);
+// The angle in degrees, 0 up to 360, of `point` about `centre` in the x-y
+// plane of the coordinates both are given in (their third value is ignored);
+// 0 when the two coincide there.
+double h221(const double centre[3], const double point[3]);
+
 double EQ_ask_length_tolerance();
 double EQ_ask_number_tolerance();
 // Rows of the work coordinate system's orientation matrix (9 doubles).

@@ -1,0 +1,130 @@
+// The CAM core's machining-filter (MF) list: the chain of filters that every
+// event of a tool path passes on its way out (to the display during a
+// replay). A list is a ring that holds its own memory pool; each filter is a
+// node with a callback and application data under integer keys (the node's
+// app_list: APP_DATA__ask_app_data(&node->app_list, key)), and a
+// filter hands each event on to the node after it (MF_output_event) or keeps
+// it back. The core outputs an operation's path through a list as events:
+// 418 where a display starts, 100 per motion (with its motion record), 401
+// where the tool ends its run and 413 as the final event.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+#include "host/geom/part.hpp"
+#include "host/ring.hpp"
+
+// Event types (the first integer of an event).
+constexpr int CEVENT_TYPE_MOTION = 100;
+constexpr int CEVENT_TYPE_TOOL_END = 401;
+constexpr int CEVENT_TYPE_FINAL = 413;
+constexpr int CEVENT_TYPE_DISPLAY_START = 418;
+
+// Motion shapes.
+constexpr int MOTION_shape_line = 0;
+constexpr int MOTION_shape_circular_cw = 1;
+constexpr int MOTION_shape_circular_ccw = 2;
+constexpr int MOTION_shape_undefined = 4;
+constexpr int MOTION_shape_nurbs = 7;
+// Bits of a motion's flags word.
+constexpr std::uint32_t MOTION_flag_at_wall = 1u << 3;
+constexpr std::uint32_t MOTION_flag_custom_feed = 1u << 4;
+constexpr std::uint32_t MOTION_flag_contact = 1u << 13;
+
+// The core's motion record.
+struct MOTION_s {
+  double end[3] = {0, 0, 0};
+  double tool_axis[3] = {0, 0, 1};
+  double arc_axis[3] = {0, 0, 0};    // arcs: the normal of their plane; zero for lines
+  double arc_centre[3] = {0, 0, 0};  // the origin for lines
+  double radius = 0.0;               // 0 for lines
+  double tolerance = 0.0;
+  double feed_rate = -1.0;
+  int motion_type = 0;               // 0 undefined, 1 rapid, ... 15 internal lift
+  int material_side = 0;
+  int shape = MOTION_shape_line;
+  int nurbs_id = 0;
+  double contact_point[3] = {0, 0, 0};
+  double contact_vectors[2][3] = {{0, 0, 0}, {0, 0, 0}};
+  double contact_centre[3] = {0, 0, 0};
+  double contact_radius = 0.0;
+  int contact_shape = 0;
+  std::uint32_t flags = 0;
+};
+
+// An event of the core: its type first, then its data (the motion of a
+// motion event, null for the others).
+struct CEVENT_s {
+  int type = 0;
+  MOTION_s* motion = nullptr;
+};
+
+// A filter's callback: handles the event at its node; answers 1.
+using MF_filter_fn = int (*)(CEVENT_s* event, RING_node_s* node);
+
+// A new, empty list with its own memory pool.
+RING_header_s* MF_create_mf_list();
+// Deletes the list with its pool and everything allocated there; null is ignored.
+void MF_delete_mf_list(RING_header_s* list);
+// Appends a filter node that calls `callback` for every event reaching it;
+// answers the node. Null for a null list or callback.
+RING_node_s* MF__add_filter(RING_header_s* list, MF_filter_fn callback);
+// Attaches `data` to the node's app_list under `key` and answers it (a
+// second record under a key the node has replaces the first). Null for a
+// null node or one that is not a filter of an MF list.
+void* MF__add_data_structure(RING_header_s* list, RING_node_s* node, void* data, int key);
+// Hands the event to `next` and the filters after it; the end of the list
+// (null) takes it. Answers the callback's answer, 1 at the end.
+int MF_output_event(CEVENT_s* event, RING_node_s* next);
+// The first node (`which` 1) of the list that carries data under `key`; null when none does.
+RING_node_s* MF_node_corresponding_to_key(RING_header_s* list, int key, int which);
+// The data of an event: its motion record for kind 100 of a motion event; null otherwise.
+void* CEVENT_ask_data(const CEVENT_s* event, int kind);
+// The motion the core output before the one being output now; null before
+// the first motion of a run.
+MOTION_s* MOTION_ask_last_motion();
+
+// The core's MF debugging status (0 off), and MF_add_debug, which appends
+// the core's debugging filter to a list while the status is on and adds
+// nothing (answers null) while it is off or for a null list.
+int MF_ask_debug_status();
+void MF_set_debug_status(int status);
+RING_node_s* MF_add_debug(RING_header_s* list);
+
+// The core's output of one event into a list: the event goes to the first
+// filter; a motion event becomes the last motion once it passed. A run of
+// output starts with MF_start_output (no last motion).
+void MF_start_output();
+int MF_output_to_list(RING_header_s* list, CEVENT_s* event);
+
+// The core's display filter: draws each motion of the replayed operation and
+// keeps every event that reaches it. Null for a null list.
+RING_node_s* MF_add_replay_display(RING_header_s* list, tag_t operation);
+// Replays the operation's path through the list: appends the core's display
+// filter at the end of the list and outputs the path as events (see the top
+// of this file). A display starts at the start of the path and at every
+// rapid motion that follows other motions (the tool moves to the next
+// region). An unloaded path is loaded first; an operation without a path in
+// memory outputs nothing. Raises PATH_kNoTool for a path without a tool.
+// Exceptions of the filters pass to the caller, who deletes the list.
+void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list);
+
+namespace host::cam {
+// Owns an MF list: deletes it on every way out of the scope, unwinding included.
+struct MfListDeleter {
+  void operator()(RING_header_s* list) const { MF_delete_mf_list(list); }
+};
+using MfListPtr = std::unique_ptr<RING_header_s, MfListDeleter>;
+inline MfListPtr make_mf_list() { return MfListPtr(MF_create_mf_list()); }
+
+// The event types that reached the core's display filters, oldest first, and
+// how many reached its debugging filters.
+const std::vector<int>& mf_display_events();
+long long mf_debug_event_count();
+// Host side: the display filter only counts events (benchmarks).
+void set_mf_display_recording(bool on);
+long long mf_display_event_count();
+}  // namespace host::cam

@@ -1,0 +1,212 @@
+#include "host/cam/mf_list.hpp"
+
+#include <algorithm>
+
+#include "host/cam/feeds.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/math.hpp"
+#include "host/pool.hpp"
+
+namespace {
+
+// Ring data kind of an MF filter node (its app_data is an MfFilter; its
+// keyed data is in the node's app_list).
+constexpr int kFilterKind = 413001;
+
+struct MfFilter {
+  MF_filter_fn callback = nullptr;
+};
+
+struct ReplayDisplay {
+  tag_t operation = 0;
+};
+// Keys of the core's own filters (any key a library filter does not use).
+constexpr int kReplayDisplayKey = 90001;
+constexpr int kDebugKey = 90002;
+
+struct MfState {
+  MOTION_s last;
+  bool has_last = false;
+  int debug_status = 0;
+  std::vector<int> display_events;
+  long long display_count = 0;
+  long long debug_count = 0;
+  bool display_recording = true;
+};
+
+MfState& state() { return host::context().slot<MfState>(); }
+
+int replay_display_filter(CEVENT_s* event, RING_node_s* node) {
+  MfState& s = state();
+  ++s.display_count;
+  if (s.display_recording) s.display_events.push_back(event->type);
+  if (event->type == CEVENT_TYPE_MOTION && event->motion && s.display_recording) {
+    const auto* display = static_cast<ReplayDisplay*>(APP_DATA__ask_app_data(&node->app_list, kReplayDisplayKey));
+    DISP_replay_motion(display ? display->operation : 0, event->motion->end);
+  }
+  return MF_output_event(event, node->next);
+}
+
+int debug_filter(CEVENT_s* event, RING_node_s* node) {
+  ++state().debug_count;
+  return MF_output_event(event, node->next);
+}
+
+}  // namespace
+
+RING_header_s* MF_create_mf_list() {
+  host::PoolGuard pool("MF list");
+  RING_header_s* list = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
+  pool.release();
+  return list;
+}
+
+void MF_delete_mf_list(RING_header_s* list) {
+  if (!list) return;
+  // The ring, its nodes and every filter's data live in the pool.
+  CMEM_private_delete_pool(list->pool);
+}
+
+RING_node_s* MF__add_filter(RING_header_s* list, MF_filter_fn callback) {
+  if (!list || !callback) return nullptr;
+  auto* filter = HOST_POOL_NEW(MfFilter, list->pool);
+  if (!filter) return nullptr;
+  filter->callback = callback;
+  return RING_append(list, kFilterKind, filter);
+}
+
+void* MF__add_data_structure(RING_header_s*, RING_node_s* node, void* data, int key) {
+  if (!node || node->app_kind != kFilterKind) return nullptr;
+  APP_DATA__set_app_data(&node->app_list, key, data);
+  return data;
+}
+
+int MF_output_event(CEVENT_s* event, RING_node_s* next) {
+  if (!next || !event) return 1;
+  if (next->app_kind != kFilterKind)
+    ERROR_raise(host::kSevereErrorCode, __FILE__, __LINE__, "MF_output_event: the node is not an MF filter");
+  return static_cast<MfFilter*>(next->app_data)->callback(event, next);
+}
+
+RING_node_s* MF_node_corresponding_to_key(RING_header_s* list, int key, int which) {
+  if (!list || which < 1) return nullptr;
+  int seen = 0;
+  for (RING_node_s* node = list->first; node; node = node->next)
+    if (node->app_kind == kFilterKind && APP_DATA__ask_app_data(&node->app_list, key) && ++seen == which) return node;
+  return nullptr;
+}
+
+void* CEVENT_ask_data(const CEVENT_s* event, int kind) {
+  if (!event || kind != CEVENT_TYPE_MOTION || event->type != CEVENT_TYPE_MOTION) return nullptr;
+  return event->motion;
+}
+
+MOTION_s* MOTION_ask_last_motion() {
+  MfState& s = state();
+  return s.has_last ? &s.last : nullptr;
+}
+
+int MF_ask_debug_status() { return state().debug_status; }
+void MF_set_debug_status(int status) { state().debug_status = status; }
+
+RING_node_s* MF_add_debug(RING_header_s* list) {
+  if (!list || state().debug_status == 0) return nullptr;
+  RING_node_s* node = MF__add_filter(list, debug_filter);
+  MF__add_data_structure(list, node, list, kDebugKey);
+  return node;
+}
+
+void MF_start_output() { state().has_last = false; }
+
+int MF_output_to_list(RING_header_s* list, CEVENT_s* event) {
+  if (!list || !event) return 1;
+  const int answer = MF_output_event(event, list->first);
+  if (event->type == CEVENT_TYPE_MOTION && event->motion) {
+    MfState& s = state();
+    s.last = *event->motion;
+    s.has_last = true;
+  }
+  return answer;
+}
+
+RING_node_s* MF_add_replay_display(RING_header_s* list, tag_t operation) {
+  if (!list) return nullptr;
+  auto* display = HOST_POOL_NEW(ReplayDisplay, list->pool);
+  if (!display) return nullptr;
+  display->operation = operation;
+  RING_node_s* node = MF__add_filter(list, replay_display_filter);
+  MF__add_data_structure(list, node, display, kReplayDisplayKey);
+  return node;
+}
+
+namespace {
+
+// The core's shapes of the path's motion kinds (the same numbers).
+MOTION_s motion_of(const PATH_event_s& e, const host::geom::Vec3& axis, double feed) {
+  MOTION_s m;
+  e.end.to(m.end);
+  axis.to(m.tool_axis);
+  m.motion_type = e.motion_type;
+  m.shape = e.motion_kind;
+  m.feed_rate = feed;
+  m.tolerance = EQ_ask_length_tolerance();
+  if (e.motion_kind != PATH_MOTION_LINE && e.motion_kind != PATH_MOTION_POINT) {
+    e.centre.to(m.arc_centre);
+    axis.to(m.arc_axis);
+    m.radius = e.radius;
+  }
+  return m;
+}
+
+void output_type(RING_header_s* list, int type) {
+  CEVENT_s event;
+  event.type = type;
+  MF_output_to_list(list, &event);
+}
+
+}  // namespace
+
+void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list) {
+  if (!operation || !list || !OPR_has_path(operation)) return;
+  if (!OPR_ask_tool(operation))
+    ERROR_raise(PATH_kNoTool, __FILE__, __LINE__,
+                "The tool path of \"" + operation->name() + "\" cannot be replayed without a tool");
+  OPR_load_path(operation);
+  const CAM_tool_path* path = OPR_ask_tool_path(operation);
+  if (!path) return;
+  MF_add_replay_display(list, operation->GetTag());
+  MF_start_output();
+  DISP_show_tool_path(operation->GetTag());
+  host::geom::Vec3 axis{0, 0, 1};
+  double feed = -1.0;
+  bool moved_since_display = false;
+  output_type(list, CEVENT_TYPE_DISPLAY_START);
+  for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e)) {
+    if (e->kind == PATH_EVENT_TOOL_AXIS) axis = e->axis;
+    if (e->kind == PATH_EVENT_FEED) feed = e->value;
+    if (e->kind != PATH_EVENT_MOTION) continue;
+    if (e->motion_type == PATH_MOTION_RAPID && moved_since_display) {
+      output_type(list, CEVENT_TYPE_DISPLAY_START);
+      moved_since_display = false;
+    }
+    if (e->motion_type != PATH_MOTION_RAPID) moved_since_display = true;
+    MOTION_s motion = motion_of(*e, axis, feed);
+    CEVENT_s event;
+    event.type = CEVENT_TYPE_MOTION;
+    event.motion = &motion;
+    MF_output_to_list(list, &event);
+  }
+  output_type(list, CEVENT_TYPE_TOOL_END);
+  output_type(list, CEVENT_TYPE_FINAL);
+}
+
+namespace host::cam {
+const std::vector<int>& mf_display_events() { return state().display_events; }
+long long mf_debug_event_count() { return state().debug_count; }
+void set_mf_display_recording(bool on) { state().display_recording = on; }
+long long mf_display_event_count() { return state().display_count; }
+}  // namespace host::cam
