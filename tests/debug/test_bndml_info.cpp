@@ -280,6 +280,16 @@ TEST_F(NewerListingTest, CamDumpAndCheckingLevelAddTheEidLines) {
   EXPECT_TRUE(has_line(member_eid));
 }
 
+TEST_F(NewerListingTest, MemberWhoseEntityWasDeletedListsNoPoints) {
+  host::geom::delete_entity(BND_ITEM_ask_entity(ring()->first));
+  BNDML_info_members(ring(), nullptr, nullptr);
+  // Only the edge, the second listed member, has points.
+  EXPECT_EQ(count_prefix("Member # "), 2);
+  EXPECT_EQ(count_prefix("Start Point"), 1);
+  EXPECT_EQ(count_prefix("##03End Point"), 1);
+  EXPECT_TRUE(has_line("Start Point = WCS  30.000000 0.000000 5.000000  ABS  30.000000 0.000000 5.000000"));
+}
+
 TEST_F(NewerListingTest, EdgeCurveIsMadeOnceAndOwnedByTheBoundary) {
   std::size_t before = host::geom::entity_count();
   BNDML_info_members(ring(), nullptr, nullptr);
