@@ -44,6 +44,8 @@ constexpr Setting kToolchangeColor{"ont_toolchange_color", 6};
 constexpr Setting kHighlightColor{"ont_highlight_color", 193};
 constexpr Setting kSuppressedColor{"ont_suppressed_color", 130};
 constexpr Setting kUnusedColor{"ont_unused_color", 112};
+constexpr Setting kPartGeomColor{"part_geom_color", 31};
+constexpr Setting kCheckGeomColor{"check_geom_color", 181};
 
 int set_color(const Setting& setting, int color) {
   int rgb[3];
@@ -79,6 +81,10 @@ int CP_ask_ont_suppressed_color() { return kSuppressedColor.ask(); }
 int CP_set_ont_suppressed_color(int color) { return set_color(kSuppressedColor, color); }
 int CP_ask_ont_unused_color() { return kUnusedColor.ask(); }
 int CP_set_ont_unused_color(int color) { return set_color(kUnusedColor, color); }
+int CP_ask_part_geom_color() { return kPartGeomColor.ask(); }
+int CP_set_part_geom_color(int color) { return set_color(kPartGeomColor, color); }
+int CP_ask_check_geom_color() { return kCheckGeomColor.ask(); }
+int CP_set_check_geom_color(int color) { return set_color(kCheckGeomColor, color); }
 
 namespace {
 constexpr Setting kOverwriteLockedPath{"allow_overwrite_locked_path", 0};

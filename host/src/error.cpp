@@ -1,5 +1,7 @@
 #include "host/error.hpp"
 
+#include <cstdarg>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -56,6 +58,26 @@ void ERROR_exception(const char* file, int line, int code, const char* text) {
 void ERROR_internal(const char* file, int line, const std::string& text) {
   ERROR_note(file, line, text);
   throw host::Error(host::kInternalErrorCode, text, file ? file : "", line, true);
+}
+
+void ERROR_report(const host::Error& error) {
+  ERROR_note(error.file().empty() ? "?" : error.file().c_str(), error.line(),
+             "error " + std::to_string(error.code()) + ": " + error.message());
+}
+
+void ERROR_lprintf(const char* format, ...) {
+  if (!host::has_context() || !format) return;
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  va_end(args);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  host::context().appendLog(std::move(text));
 }
 
 void ERROR_note(const char* file, int line, const std::string& text) {

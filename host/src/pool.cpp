@@ -30,6 +30,18 @@ struct CMEM_pool_s {
 
 namespace {
 
+// Every block is followed by a guard of known bytes: a write past the end
+// of the block changes it, and SM_validate_all finds it.
+constexpr std::size_t kGuardBytes = 16;
+constexpr unsigned char kGuardByte = 0xA5;
+
+bool guard_intact(const void* block, std::size_t size) {
+  const auto* guard = static_cast<const unsigned char*>(block) + size;
+  for (std::size_t i = 0; i < kGuardBytes; ++i)
+    if (guard[i] != kGuardByte) return false;
+  return true;
+}
+
 void free_allocation(void* block, const CMEM_pool_s::Allocation& a) {
   if (a.destroy) a.destroy(block, a.count);
   ::operator delete(block, std::align_val_t{alignof(std::max_align_t)});
@@ -137,11 +149,30 @@ void* pool_alloc_typed(CMEM_pool_s* pool, std::size_t size, std::size_t count, P
   checked(pool, "CMEM_private_alloc_in_pool");
   if (has_context() && std::exchange(context().state().fail_next_allocation, false)) return nullptr;
   std::size_t bytes = size ? size : 1;
-  void* block = ::operator new(bytes, std::align_val_t{alignof(std::max_align_t)});
+  void* block = ::operator new(bytes + kGuardBytes, std::align_val_t{alignof(std::max_align_t)});
   std::memset(block, 0, bytes);
+  std::memset(static_cast<unsigned char*>(block) + bytes, kGuardByte, kGuardBytes);
   pool->allocations.emplace(block, CMEM_pool_s::Allocation{bytes, count, destroy, file, line, pool->next_serial++});
   return block;
 }
+
+}  // namespace host
+
+int SM_validate_all() {
+  host::ContextState& state = host::context().state();
+  std::vector<const CMEM_pool_s*> pools(state.pools.begin(), state.pools.end());
+  if (state.persistent) pools.push_back(state.persistent);
+  for (const CMEM_pool_s* pool : pools)
+    for (const auto& [block, a] : pool->allocations)
+      if (!guard_intact(block, a.size))
+        throw host::Error(SM_kCorruptCode,
+                          "pool \"" + pool->name + "\": the block allocated at " + (a.file ? a.file : "?") + ":" +
+                              std::to_string(a.line) + " was written past its end",
+                          __FILE__, __LINE__);
+  return 0;
+}
+
+namespace host {
 
 std::size_t pool_live_allocations(const CMEM_pool_s* pool) { return pool ? pool->allocations.size() : 0; }
 

@@ -55,6 +55,11 @@ int CP_ask_ont_suppressed_color();  // rows of suppressed operations (grey)
 int CP_set_ont_suppressed_color(int color);
 int CP_ask_ont_unused_color();  // rows of operations in the unused items group (purple)
 int CP_set_ont_unused_color(int color);
+// Colours of part and check geometry in CAM displays (green and red by default).
+int CP_ask_part_geom_color();
+int CP_set_part_geom_color(int color);
+int CP_ask_check_geom_color();
+int CP_set_check_geom_color(int color);
 
 // Tool-path generation: whether locked paths may be overwritten without
 // unlocking them first (customer default "allow_overwrite_locked_path", off

@@ -51,6 +51,12 @@ int MACH__checking_level();
 [[noreturn]] void ERROR_internal(const char* file, int line, const std::string& text);
 // Writes a note with file and line to the host's log.
 void ERROR_note(const char* file, int line, const std::string& text);
+// Reports an error the caller caught and goes on: its code, text and source
+// position go to the host's log.
+void ERROR_report(const host::Error& error);
+// Writes a formatted text to the host's system log (one log line; a final
+// line break is dropped).
+void ERROR_lprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The failure message of the latest failure of a code that a host service
 // noted (what exactly went wrong, for the caller's message); "" when none was.
 std::string ERROR_ask_fail_message(int code);

@@ -30,6 +30,12 @@ void CMEM_private_delete_object(void* ptr);
 
 #define CMEM_ALLOC(pool, size) CMEM_private_alloc_in_pool((pool), (size), __FILE__, __LINE__)
 
+// Checks every block of every pool of the context (single blocks included)
+// for writes past its end. Answers 0 when all are sound; a damaged block
+// raises SM_kCorruptCode naming its pool and where it was allocated.
+constexpr int SM_kCorruptCode = 640001;
+int SM_validate_all();
+
 // Frees memory handed to a caller (a single block of
 // CMEM_private_alloc_persistent); the same as CMEM_private_delete_object.
 void SM_free(void* ptr);

@@ -40,6 +40,8 @@ bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
 BND_boundary_s* BND_create(const BND_plane_s& plane) {
   auto* b = new BND_boundary_s;
   b->members = RING_create_private(__FILE__, __LINE__);
+  b->members->record = b;
+  b->members->list_type = BND_RING_LIST_TYPE;
   b->plane = plane;
   return b;
 }
@@ -47,6 +49,7 @@ BND_boundary_s* BND_create(const BND_plane_s& plane) {
 void BND_delete(BND_boundary_s* boundary) {
   if (!boundary) return;
   for (RING_node_s* n = boundary->members->first; n; n = n->next) delete record(n);
+  for (const auto& [edge, curve] : boundary->edge_curves) host::geom::delete_entity(curve);
   RING_delete(boundary->members);
   delete boundary;
 }
@@ -77,6 +80,10 @@ RING_node_s* BND_add_chain_item(BND_boundary_s* boundary, tag_t start_entity, ta
   }
   a.to(m.start);
   b.to(m.end);
+  const host::geom::Curve& curve = host::geom::find(to)->curve;
+  bool reversed = host::geom::distance2(a, curve.evaluate(curve.t0).point) > 0.0;
+  m.start_parameter = reversed ? curve.t1 : curve.t0;
+  m.end_parameter = reversed ? curve.t0 : curve.t1;
   return append(boundary, m);
 }
 
@@ -109,3 +116,52 @@ void BND_remove_member(BND_boundary_s* boundary, RING_node_s* member) {
 }
 
 void BND_display_polygon(const BND_boundary_s*) { ++host::cam::state().polygon_redraws; }
+
+BND_boundary_s* BND_ask_boundary_of_ring(const RING_header_s* ring) {
+  return ring && ring->list_type == BND_RING_LIST_TYPE ? static_cast<BND_boundary_s*>(ring->record) : nullptr;
+}
+
+namespace {
+template <class T>
+T field(const RING_header_s* ring, T BND_boundary_s::*member) {
+  const BND_boundary_s* b = BND_ask_boundary_of_ring(ring);
+  return b ? b->*member : T{};
+}
+}  // namespace
+
+int BND_ask_count_members(const RING_header_s* ring) { return BND_ask_count_members(BND_ask_boundary_of_ring(ring)); }
+bool BND_is_from_face(const RING_header_s* ring) { return field(ring, &BND_boundary_s::from_face); }
+bool BND_is_created_from_points(const RING_header_s* ring) { return field(ring, &BND_boundary_s::from_points); }
+int BND_ask_type(const RING_header_s* ring) { return field(ring, &BND_boundary_s::type); }
+int BND_ask_plane_type(const RING_header_s* ring) { return field(ring, &BND_boundary_s::plane_type); }
+
+void BND_ask_plane(const RING_header_s* ring, double origin[3], double matrix[9]) {
+  const BND_boundary_s* b = BND_ask_boundary_of_ring(ring);
+  if (!b) return;
+  const BND_plane_s& p = b->plane;
+  Vec3 u = Vec3::from(p.axis_u), v = Vec3::from(p.axis_v);
+  Vec3 rows[3] = {u, v, host::geom::cross(u, v)};
+  for (int i = 0; i < 3; ++i) {
+    origin[i] = p.origin[i];
+    rows[i].to(matrix + 3 * i);
+  }
+}
+
+double BND_ITEM_ask_start_parameter(const RING_node_s* member) { return record(member)->start_parameter; }
+double BND_ITEM_ask_end_parameter(const RING_node_s* member) { return record(member)->end_parameter; }
+
+tag_t BND__create_curve_from_edge(const RING_header_s* ring, tag_t entity) {
+  BND_boundary_s* b = BND_ask_boundary_of_ring(ring);
+  const host::geom::Entity* e = host::geom::find(entity);
+  if (!b || !e || e->type != ENTITY_SOLID || e->subtype != SOLID_EDGE) return NULL_TAG;
+  for (const auto& [edge, curve] : b->edge_curves)
+    if (edge == entity) return curve;
+  host::geom::Curve copy = e->curve;
+  tag_t curve = copy.kind == host::geom::Curve::Kind::Line
+                    ? host::geom::create_line(copy.start, copy.end)
+                    : host::geom::create_arc(copy.centre, copy.radius, copy.t0, copy.t1);
+  // The arc keeps the edge's own orientation.
+  host::geom::find(curve)->curve = copy;
+  b->edge_curves.emplace_back(entity, curve);
+  return curve;
+}

@@ -403,3 +403,15 @@ int DSS_OCL_set_override_color(int count, const tag_t* tags, int color) {
 int DISPLAY_ask_attention_color() { return host::geom::temp().attention_color; }
 
 void DISP_OBJ_make_display_current() { host::geom::record(DisplayRecord::Kind::MakeCurrent); }
+
+namespace host::geom {
+namespace {
+struct FlushState {
+  int flushes = 0;
+};
+FlushState& flush_state() { return context().slot<FlushState>(); }
+}  // namespace
+int graphics_flushes() { return flush_state().flushes; }
+}  // namespace host::geom
+
+void cg009() { ++host::geom::flush_state().flushes; }

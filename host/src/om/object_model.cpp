@@ -608,3 +608,29 @@ void OM_undo_to_step(int step) {
   std::erase_if(s.log, [&](const LogEntry& e) { return e.step >= step; });
   ++s.step;
 }
+
+namespace {
+struct WorldCheckState {
+  int fail_code = 0;
+};
+WorldCheckState& world_check() { return host::context().slot<WorldCheckState>(); }
+}  // namespace
+
+std::uint32_t OM_ask_next_object_tag(std::uint32_t previous) {
+  auto& objects = store().objects;
+  auto it = objects.upper_bound(previous);
+  return it == objects.end() ? 0 : it->first;
+}
+
+void OM_check_world() {
+  if (int code = std::exchange(world_check().fail_code, 0))
+    ERROR_raise(code, __FILE__, __LINE__, "the object world is broken");
+  for (const auto& [tag, record] : store().objects)
+    if (!record.object || record.object->GetTag() != tag)
+      ERROR_raise(OM_kWorldCorruptCode, __FILE__, __LINE__,
+                  "the object kept under tag " + std::to_string(tag) + " answers to another tag");
+}
+
+namespace host {
+void om_fail_next_world_check(int code) { world_check().fail_code = code; }
+}  // namespace host

@@ -75,3 +75,30 @@ void listUIaddLine(const char* line) {
   auto& s = host::state();
   (s.buffering ? s.buffered : s.lines).emplace_back(line ? line : "");
 }
+
+namespace {
+std::string coordinates(const double p[3]) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%.6f %.6f %.6f", p[0], p[1], p[2]);
+  return text;
+}
+}  // namespace
+
+void base_ListWin_OutputPoint(const char* label, const double work[3], const double absolute[3]) {
+  std::string value = "WCS  " + coordinates(work) + "  ABS  " + coordinates(absolute);
+  base_ListWin_OutputString(label, value.c_str());
+}
+
+void base_ListWin_OutputMatrix(const char* label, const double matrix[9]) {
+  std::string value = coordinates(matrix) + " / " + coordinates(matrix + 3) + " / " + coordinates(matrix + 6);
+  base_ListWin_OutputString(label, value.c_str());
+}
+
+void base_ListWin_OutputSep(int kind) {
+  switch (kind) {
+    case 1: base_ListWin_OutputLine(LISTWIN_kSeparatorDouble); return;
+    case 2: base_ListWin_OutputLine(LISTWIN_kSeparatorStar); return;
+    case -1: base_ListWin_OutputLine(""); return;
+    default: base_ListWin_OutputLine(LISTWIN_kSeparator); return;
+  }
+}

@@ -4,16 +4,25 @@
 // members that the core added itself.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
 
 inline constexpr int BND_MEMBER_APP_KIND = 19;
+// The list type of a boundary's members ring: code handed a ring tells a
+// boundary from other rings by it.
+inline constexpr int BND_RING_LIST_TYPE = 14;
 
 struct BND_member_s {
   tag_t entity = NULL_TAG;  // the curve or point it was made from (0 for none)
   bool extended = false;
   double start[3] = {0, 0, 0};
   double end[3] = {0, 0, 0};
+  // Where the member runs on its entity's curve (a line from 0 to 1, an arc by angle).
+  double start_parameter = 0.0;
+  double end_parameter = 1.0;
 };
 
 struct BND_plane_s {
@@ -22,10 +31,29 @@ struct BND_plane_s {
   double axis_v[3] = {0, 1, 0};
 };
 
+// Loop types of a boundary made from a face.
+enum BND_loop_type_t : int { BND_LOOP_PERIPHERAL = 1, BND_LOOP_ISLAND = 2, BND_LOOP_HOLE = 3 };
+
 // A boundary: the ring of members and its plane. Made and freed by the core.
+// The members ring's header record is the boundary itself, so code handed
+// the ring reaches the boundary's own fields.
 struct BND_boundary_s {
   RING_header_s* members = nullptr;
   BND_plane_s plane;
+  // How it was made: from a face (with the face's loop type and what the
+  // face boundary ignores), from points, or else from curves.
+  bool from_face = false;
+  bool from_points = false;
+  int face_loop_type = 0;
+  int material_side = 1;  // 1 left or inside, 2 right or outside
+  int ignore_holes = 0;
+  int ignore_islands = 0;
+  int ignore_chamfers = 0;
+  int type = 0;        // 0 closed, 1 open
+  int plane_type = 1;  // 0 user-defined, 1 automatic
+  // Curves the core made from solid edges for this boundary (edge, curve);
+  // deleted with the boundary.
+  std::vector<std::pair<tag_t, tag_t>> edge_curves;
 };
 
 BND_boundary_s* BND_create(const BND_plane_s& plane);
@@ -48,6 +76,23 @@ RING_node_s* BND_add_point_item(BND_boundary_s* boundary, tag_t point);
 RING_node_s* BND_add_extended_item(BND_boundary_s* boundary, const double start[3], const double end[3]);
 void BND_remove_member(BND_boundary_s* boundary, RING_node_s* member);
 void BND_display_polygon(const BND_boundary_s* boundary);
+
+// Queries on the boundary ring (the members ring; null or a ring that is no
+// boundary's answers 0, false or nothing).
+BND_boundary_s* BND_ask_boundary_of_ring(const RING_header_s* ring);
+int BND_ask_count_members(const RING_header_s* ring);
+bool BND_is_from_face(const RING_header_s* ring);
+bool BND_is_created_from_points(const RING_header_s* ring);
+int BND_ask_type(const RING_header_s* ring);
+int BND_ask_plane_type(const RING_header_s* ring);
+// The plane's origin (absolute) and matrix (rows: u axis, v axis, normal).
+void BND_ask_plane(const RING_header_s* ring, double origin[3], double matrix[9]);
+double BND_ITEM_ask_start_parameter(const RING_node_s* member);
+double BND_ITEM_ask_end_parameter(const RING_node_s* member);
+// The curve the boundary uses for a solid edge: made on first request and
+// owned by the boundary (deleted with it; callers delete nothing). 0 when
+// the entity is no solid edge or the ring no boundary.
+tag_t BND__create_curve_from_edge(const RING_header_s* ring, tag_t entity);
 
 namespace host::cam {
 // How often the boundary's polygon was redrawn.

@@ -313,3 +313,10 @@ int DSS_OCL_set_override_color(int count, const tag_t* tags, int color);
 int DISPLAY_ask_attention_color();
 // Brings pending display changes (moved machine parts, ...) to the screen.
 void DISP_OBJ_make_display_current();
+
+// Sends the drawing done so far to the screen (after temporary markers).
+void cg009();
+namespace host::geom {
+// How often cg009 sent the drawing to the screen.
+int graphics_flushes();
+}  // namespace host::geom

@@ -253,3 +253,15 @@ void OM_undo_current_step();
 // Restores the objects logged in `step` and every later step, the latest
 // first, forgets those entries and starts a new step.
 void OM_undo_to_step(int step);
+
+// The tag of the first live object after `previous` in tag order (0 starts
+// the cycle); 0 when there is none.
+std::uint32_t OM_ask_next_object_tag(std::uint32_t previous);
+// Checks the object world: every live object answers to the tag it is kept
+// under. A broken world raises OM_kWorldCorruptCode.
+constexpr int OM_kWorldCorruptCode = 650001;
+void OM_check_world();
+namespace host {
+// Test hook: the next world check fails with the code, as a broken world does.
+void om_fail_next_world_check(int code);
+}  // namespace host

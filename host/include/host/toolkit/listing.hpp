@@ -25,6 +25,20 @@ void LISTUI_buffer_text();
 void LISTUI_flush_text();
 void listUIaddLine(const char* line);
 
+// A point as "<label> = WCS  x y z  ABS  x y z" (the work-coordinate form
+// first, each coordinate "%.6f").
+void base_ListWin_OutputPoint(const char* label, const double work[3], const double absolute[3]);
+// A 3 by 3 matrix (nine values, row by row) as "<label> = a b c / d e f / g h i".
+void base_ListWin_OutputMatrix(const char* label, const double matrix[9]);
+// Separators by kind: 0 the dashed line (LISTWIN_kSeparator), 1 a line of
+// equals signs, 2 a line of asterisks, -1 a blank line that sets a section
+// apart. Other kinds write the dashed line.
+void base_ListWin_OutputSep(int kind);
+inline constexpr const char* LISTWIN_kSeparatorDouble =
+    "==============================================================================";
+inline constexpr const char* LISTWIN_kSeparatorStar =
+    "******************************************************************************";
+
 namespace host {
 const std::vector<std::string>& listing_lines();
 void clear_listing();

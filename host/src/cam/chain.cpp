@@ -1,0 +1,123 @@
+#include "host/cam/chain.hpp"
+
+#include "host/context.hpp"
+#include "host/pool.hpp"
+
+namespace host::cam {
+namespace {
+struct ChainState {
+  std::vector<ChainDisplay> displays;
+};
+ChainState& state() { return context().slot<ChainState>(); }
+}  // namespace
+
+const std::vector<ChainDisplay>& chain_displays() { return state().displays; }
+
+geom::Vec3 chain_point(const CSYS_s& c, const double p[3]) {
+  using geom::Vec3;
+  return Vec3::from(c.origin) + Vec3::from(c.x_axis) * p[0] + Vec3::from(c.y_axis) * p[1] +
+         Vec3::from(c.z_axis) * p[2];
+}
+
+}  // namespace host::cam
+
+namespace {
+const CHAIN_header_s* header_of(const RING_header_s* chain) {
+  return CHAIN_is_chain(chain) ? static_cast<const CHAIN_header_s*>(chain->record) : nullptr;
+}
+const CHAIN_vertex_s* vertex_of(const RING_header_s* chain, const RING_node_s* node) {
+  return CHAIN_is_chain(chain) && node ? static_cast<const CHAIN_vertex_s*>(node->app_data) : nullptr;
+}
+const CSYS_s kAbsolute{};
+}  // namespace
+
+RING_header_s* CHAIN_create(const CHAIN_header_s& header) {
+  CMEM_pool_s* pool = CMEM_private_create_pool("chain", 1024);
+  RING_header_s* chain = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  chain->record = HOST_POOL_NEW(CHAIN_header_s, pool, header);
+  chain->list_type = CHAIN_RING_LIST_TYPE;
+  return chain;
+}
+
+bool CHAIN_is_chain(const RING_header_s* ring) { return ring && ring->list_type == CHAIN_RING_LIST_TYPE && ring->record; }
+
+RING_node_s* CHAIN_add_vertex(RING_header_s* chain, const double point[3], bool marked) {
+  auto* vertex = HOST_POOL_NEW(CHAIN_vertex_s, chain->pool);
+  for (int i = 0; i < 3; ++i) vertex->point[i] = point[i];
+  RING_node_s* node = RING_append(chain, 0, vertex);
+  // The mark is a flag: any record under the key marks the vertex.
+  if (marked) APP_DATA__set_app_data(&node->app_list, APP_DATA_KEY_MARKED_VERTEX, vertex);
+  return node;
+}
+
+void CHAIN_delete(RING_header_s* chain) {
+  if (chain) CMEM_private_delete_pool(chain->pool);
+}
+
+RING_node_s* CHAIN_add_to_ring(RING_header_s* ring_of_chains, RING_header_s* chain) {
+  return RING_append(ring_of_chains, CHAIN_SUBRING_APP_KIND, chain);
+}
+
+RING_header_s* CHAIN_of_node(const RING_node_s* node) {
+  if (!node || node->app_kind != CHAIN_SUBRING_APP_KIND) return nullptr;
+  auto* chain = static_cast<RING_header_s*>(node->app_data);
+  return CHAIN_is_chain(chain) ? chain : nullptr;
+}
+
+bool ChainSegment(const RING_header_s* chain, const RING_node_s* vertex, SEGMENT* segment) {
+  if (!vertex || !vertex->previous || !segment) return false;
+  const CHAIN_vertex_s* from = vertex_of(chain, vertex->previous);
+  const CHAIN_vertex_s* to = vertex_of(chain, vertex);
+  if (!from || !to) return false;
+  if (host::geom::distance2(host::geom::Vec3::from(from->point), host::geom::Vec3::from(to->point)) == 0.0)
+    return false;
+  for (int i = 0; i < 3; ++i) {
+    segment->start[i] = from->point[i];
+    segment->end[i] = to->point[i];
+  }
+  return true;
+}
+
+void CHAIN_display_vertex(int, const RING_header_s* chain, const RING_node_s* vertex, int code, int) {
+  const CHAIN_vertex_s* v = vertex_of(chain, vertex);
+  if (!v) return;
+  const CHAIN_header_s* header = header_of(chain);
+  host::cam::ChainDisplay d;
+  d.chain = chain;
+  d.code = code;
+  d.points.push_back(host::cam::chain_point(header ? header->csys : kAbsolute, v->point));
+  host::cam::state().displays.push_back(std::move(d));
+}
+
+void SEGMENT_display_segment(const SEGMENT* segment, const CSYS_s* csys, int, int color, int value, int, int) {
+  if (!segment) return;
+  const CSYS_s& c = csys ? *csys : kAbsolute;
+  host::cam::ChainDisplay d;
+  d.kind = host::cam::ChainDisplay::Kind::Segment;
+  d.color = color;
+  d.value = value;
+  d.points = {host::cam::chain_point(c, segment->start), host::cam::chain_point(c, segment->end)};
+  host::cam::state().displays.push_back(std::move(d));
+}
+
+int MCHN_get_segment_font(const SEGMENT*, void*) { return 1; }
+
+void CHAIN_display_projected_chain(const RING_header_s* chain, const double* projection, const double vector[3],
+                                   void* client_data, int view, int color, int, int, int, CHAIN_segment_font_f font,
+                                   void*) {
+  if (!CHAIN_is_chain(chain)) return;
+  host::cam::ChainDisplay d;
+  d.kind = host::cam::ChainDisplay::Kind::ProjectedChain;
+  d.chain = chain;
+  d.color = color;
+  d.projection = projection;
+  if (vector) d.vector = host::geom::Vec3::from(vector);
+  d.client_data = client_data;
+  d.view = view;
+  d.with_font = font != nullptr;
+  const CHAIN_header_s* header = header_of(chain);
+  for (const RING_node_s* n = chain->first; n; n = n->next)
+    if (const CHAIN_vertex_s* v = vertex_of(chain, n))
+      d.points.push_back(host::cam::chain_point(header ? header->csys : kAbsolute, v->point));
+  host::cam::state().displays.push_back(std::move(d));
+}

@@ -1,0 +1,38 @@
+// Sample boundaries for tests, benchmarks and the demo host: a classic
+// boundary around a pocket (lines, an arc, a member without entity and an
+// edge the host keeps as a B-curve), the same shape made larger for the
+// benchmarks, and a boundary of the newer interface.
+#pragma once
+
+#include <memory>
+
+#include "host/cam/boundary.hpp"
+#include "host/cam/classic_boundary.hpp"
+
+namespace host::testing {
+
+struct ClassicBoundaryDeleter {
+  void operator()(RING_header_s* ring) const { BND_classic_delete(ring); }
+};
+using ClassicBoundaryPtr = std::unique_ptr<RING_header_s, ClassicBoundaryDeleter>;
+
+struct BoundaryDeleter {
+  void operator()(BND_boundary_s* boundary) const { BND_delete(boundary); }
+};
+using BoundaryPtr = std::unique_ptr<BND_boundary_s, BoundaryDeleter>;
+
+// The sample classic boundary "POCKET_BND": header data with every use flag
+// set (feed in ipm), four members: a line with its own data, a quarter arc
+// (tanto), a member without entity (contact) and a B-curve edge. Its
+// geometry is made once per part (by name) and shared by later calls.
+inline constexpr const char* kSampleBoundaryName = "POCKET_BND";
+ClassicBoundaryPtr make_sample_classic_boundary();
+// A closed classic boundary of `members` line members around a polygon, each
+// with member data: the benchmark's boundary of n members.
+ClassicBoundaryPtr make_sized_classic_boundary(int members);
+
+// A boundary of the newer interface, made from curves: a line, an extended
+// member and a solid edge (a line of kernel class 3001).
+BoundaryPtr make_sample_newer_boundary();
+
+}  // namespace host::testing

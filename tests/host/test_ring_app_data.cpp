@@ -1,0 +1,62 @@
+// Application data under keys on ring nodes and headers, the listing
+// window's point, matrix and separator lines, and the curve evaluator.
+#include <gmock/gmock.h>
+
+#include <numbers>
+
+#include "host/geom/evaluate.hpp"
+#include "host/ring.hpp"
+#include "host/toolkit/listing.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using ::testing::ElementsAre;
+using host::testing::HostTest;
+
+TEST(AppDataTest, KeysKeepTheirOwnRecordsAndReplaceOrRemoveThem) {
+  APP_DATA_s app;
+  int a = 1, b = 2, c = 3;
+  APP_DATA__set_app_data(&app, 19, &a);
+  APP_DATA__set_app_data(&app, 74, &b);
+  EXPECT_EQ(APP_DATA__ask_app_data(&app, 19), &a);
+  EXPECT_EQ(APP_DATA__ask_app_data(&app, 74), &b);
+  EXPECT_EQ(APP_DATA__ask_app_data(&app, 14), nullptr);
+  APP_DATA__set_app_data(&app, 19, &c);
+  EXPECT_EQ(APP_DATA__ask_app_data(&app, 19), &c);
+  EXPECT_EQ(app.entries.size(), 2u);
+  APP_DATA__set_app_data(&app, 19, nullptr);
+  EXPECT_EQ(APP_DATA__ask_app_data(&app, 19), nullptr);
+  EXPECT_EQ(APP_DATA__ask_app_data(&app, 74), &b);
+  EXPECT_EQ(APP_DATA__ask_app_data(nullptr, 74), nullptr);
+}
+
+TEST_F(HostTest, ListingWritesPointsMatricesAndSeparatorsByKind) {
+  double work[3] = {1, 2, 3}, absolute[3] = {4.5, -5, 6};
+  double matrix[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
+  base_ListWin_OutputPoint("P", work, absolute);
+  base_ListWin_OutputMatrix("M", matrix);
+  for (int kind : {0, 1, 2, -1, 9}) base_ListWin_OutputSep(kind);
+  EXPECT_THAT(host::listing_lines(),
+              ElementsAre("P = WCS  1.000000 2.000000 3.000000  ABS  4.500000 -5.000000 6.000000",
+                          "M = 1.000000 0.000000 0.000000 / 0.000000 0.000000 -1.000000 / 0.000000 1.000000 0.000000",
+                          LISTWIN_kSeparator, LISTWIN_kSeparatorDouble, LISTWIN_kSeparatorStar, "",
+                          LISTWIN_kSeparator));
+}
+
+TEST_F(HostTest, EvaluatorEvaluatesCurvesAndRefusesTheRest) {
+  tag_t arc = host::geom::create_arc({1, 1, 0}, 2, 0, std::numbers::pi);
+  tag_t point = host::geom::create_point({0, 0, 0});
+  EVAL_curve_s data;
+  ASSERT_EQ(e7009(arc, &data), 0);
+  double p[3] = {};
+  ASSERT_EQ(e7000(&data, std::numbers::pi / 2, p), 0);
+  EXPECT_NEAR(p[0], 1.0, 1e-12);
+  EXPECT_NEAR(p[1], 3.0, 1e-12);
+  EXPECT_EQ(e7009(point, &data), 1);
+  EXPECT_EQ(e7000(&data, 0.0, p), 1) << "a refused preparation leaves nothing to evaluate";
+  host::geom::delete_entity(arc);
+  EXPECT_EQ(e7009(arc, &data), 1);
+}
+
+}  // namespace
