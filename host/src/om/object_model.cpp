@@ -184,6 +184,18 @@ class ObjectTable {
   void erase(std::uint32_t tag) {
     if (tag < records_.size()) records_[tag].reset();
   }
+  // The tag of the first live object after `tag` in tag order; 0 when none.
+  std::uint32_t next_after(std::uint32_t tag) const {
+    for (std::size_t i = static_cast<std::size_t>(tag) + 1; i < records_.size(); ++i)
+      if (records_[i]) return static_cast<std::uint32_t>(i);
+    return 0;
+  }
+  // Calls `visit(tag, record)` for each live object in tag order.
+  template <class Visit>
+  void for_each(Visit visit) const {
+    for (std::size_t i = 0; i < records_.size(); ++i)
+      if (records_[i]) visit(static_cast<std::uint32_t>(i), *records_[i]);
+  }
   // Empties the table, handing back the records in tag order.
   std::vector<std::unique_ptr<ObjectRecord>> take_all() { return std::exchange(records_, {}); }
 
@@ -617,18 +629,17 @@ WorldCheckState& world_check() { return host::context().slot<WorldCheckState>();
 }  // namespace
 
 std::uint32_t OM_ask_next_object_tag(std::uint32_t previous) {
-  auto& objects = store().objects;
-  auto it = objects.upper_bound(previous);
-  return it == objects.end() ? 0 : it->first;
+  return store().objects.next_after(previous);
 }
 
 void OM_check_world() {
   if (int code = std::exchange(world_check().fail_code, 0))
     ERROR_raise(code, __FILE__, __LINE__, "the object world is broken");
-  for (const auto& [tag, record] : store().objects)
+  store().objects.for_each([](std::uint32_t tag, const ObjectRecord& record) {
     if (!record.object || record.object->GetTag() != tag)
       ERROR_raise(OM_kWorldCorruptCode, __FILE__, __LINE__,
                   "the object kept under tag " + std::to_string(tag) + " answers to another tag");
+  });
 }
 
 namespace host {
