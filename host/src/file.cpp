@@ -243,3 +243,33 @@ std::string MACH_ask_username() {
   if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_name) return account->pw_name;
   return {};
 }
+
+int CFI_split_filespec(const char* spec, std::string* directory, std::string* name) {
+  if (!spec) return CFI_ERROR_BAD_FILESPEC;
+  const std::string text = spec;
+  const std::size_t slash = text.rfind('/');
+  std::string dir, file;
+  if (slash == std::string::npos) {
+    file = text;
+  } else {
+    dir = slash == 0 ? std::string("/") : text.substr(0, slash);
+    file = text.substr(slash + 1);
+  }
+  if (directory) *directory = std::move(dir);
+  if (name) *name = std::move(file);
+  return 0;
+}
+
+int CFI_merge_filespec(const char* directory, const char* name, std::string* spec) {
+  if (!name || !*name || !spec) return CFI_ERROR_BAD_FILESPEC;
+  std::string joined = directory ? directory : "";
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined += name;
+  *spec = std::move(joined);
+  return 0;
+}
+
+bool CFI_is_file(const char* path) {
+  struct stat st {};
+  return path && *path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}

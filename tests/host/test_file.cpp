@@ -176,3 +176,62 @@ TEST_F(FileTest, LoginNameComesFromUserThenLognameAndTemporaryDirectoryFromTmpdi
   host::ScopedEnv tmpdir("TMPDIR", std::string("relative"));
   EXPECT_EQ(CFI_ask_temporary_directory(), "/tmp");
 }
+
+TEST(FileSpec, SplitsAtTheLastSlashAndJoinsWithOne) {
+  struct Split {
+    const char* spec;
+    const char* directory;
+    const char* name;
+  };
+  const std::string long_directory = "/" + std::string(300, 'd');
+  const Split splits[] = {
+      {"a/b/c.dat", "a/b", "c.dat"}, {"c.dat", "", "c.dat"}, {"/c", "/", "c"},
+      {"a/b/", "a/b", ""},           {"", "", ""},           {"/site/../x.dat", "/site/..", "x.dat"},
+  };
+  for (const Split& s : splits) {
+    std::string directory = "old", name = "old";
+    EXPECT_EQ(CFI_split_filespec(s.spec, &directory, &name), 0) << s.spec;
+    EXPECT_EQ(directory, s.directory) << s.spec;
+    EXPECT_EQ(name, s.name) << s.spec;
+  }
+  std::string name;
+  EXPECT_EQ(CFI_split_filespec((long_directory + "/f").c_str(), nullptr, &name), 0);
+  EXPECT_EQ(name, "f");
+  std::string kept = "kept";
+  EXPECT_EQ(CFI_split_filespec(nullptr, &kept, &kept), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(kept, "kept");
+
+  struct Merge {
+    const char* directory;
+    const char* name;
+    const char* spec;
+  };
+  const Merge merges[] = {{"/a/b", "c.dat", "/a/b/c.dat"}, {"/a/b/", "c.dat", "/a/b/c.dat"},
+                          {"", "c.dat", "c.dat"},          {nullptr, "c.dat", "c.dat"},
+                          {"/", "c", "/c"}};
+  for (const Merge& m : merges) {
+    std::string spec;
+    EXPECT_EQ(CFI_merge_filespec(m.directory, m.name, &spec), 0) << m.name;
+    EXPECT_EQ(spec, m.spec);
+  }
+  std::string spec = "kept";
+  EXPECT_EQ(CFI_merge_filespec(long_directory.c_str(), "f", &spec), 0);
+  EXPECT_EQ(spec, long_directory + "/f") << "long paths are kept whole";
+  spec = "kept";
+  EXPECT_EQ(CFI_merge_filespec("/a", "", &spec), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(CFI_merge_filespec("/a", nullptr, &spec), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(spec, "kept");
+}
+
+TEST(FileSpec, IsFileMeansAnExistingRegularFile) {
+  ScratchDir dir;
+  const fs::path file = dir.path() / "f.dat";
+  std::ofstream(file) << "x";
+  fs::create_symlink(file, dir.path() / "link.dat");
+  EXPECT_TRUE(CFI_is_file(file.c_str()));
+  EXPECT_TRUE(CFI_is_file((dir.path() / "link.dat").c_str()));
+  EXPECT_FALSE(CFI_is_file(dir.path().c_str()));
+  EXPECT_FALSE(CFI_is_file((dir.path() / "none").c_str()));
+  EXPECT_FALSE(CFI_is_file(""));
+  EXPECT_FALSE(CFI_is_file(nullptr));
+}
