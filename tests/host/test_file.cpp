@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/env.hpp"
 #include "host/error.hpp"
@@ -234,4 +235,42 @@ TEST(FileSpec, IsFileMeansAnExistingRegularFile) {
   EXPECT_FALSE(CFI_is_file((dir.path() / "none").c_str()));
   EXPECT_FALSE(CFI_is_file(""));
   EXPECT_FALSE(CFI_is_file(nullptr));
+}
+
+TEST(FileSpec, WriteAccessFollowsThePermissionBits) {
+  ScratchDir dir;
+  const fs::path file = dir.path() / "f.xml";
+  std::ofstream(file) << "x";
+  struct Case {
+    fs::path path;
+    fs::perms perms;
+    bool writable;
+  };
+  const fs::perms r = fs::perms::owner_read, w = fs::perms::owner_write, x = fs::perms::owner_exec;
+  const Case cases[] = {
+      {file, r | w, true},        {file, r, false},     {dir.path(), r | w | x, true},
+      {dir.path(), r | x, false}, {dir.path(), r | w, false},
+  };
+  for (const Case& c : cases) {
+    fs::permissions(c.path, c.perms);
+    EXPECT_EQ(CFI_ask_write_access(c.path.c_str()), c.writable) << c.path << " " << static_cast<int>(c.perms);
+    fs::permissions(c.path, r | w | x);
+  }
+  EXPECT_FALSE(CFI_ask_write_access((dir.path() / "none").c_str()));
+  EXPECT_FALSE(CFI_ask_write_access(nullptr));
+}
+
+TEST(FileSpec, ListingMatchesThePatternInNameOrder) {
+  ScratchDir dir;
+  for (const char* name : {"b.prt", "a.prt", "c.PRT", ".hidden.prt", "notes.txt", "x.prt.bak"})
+    std::ofstream(dir.path() / name) << "x";
+  fs::create_directory(dir.path() / "sub.prt");
+  std::vector<std::string> paths;
+  EXPECT_EQ(CFI_list_directory(dir.path().c_str(), "*.prt", &paths), 0);
+  EXPECT_EQ(paths, (std::vector<std::string>{(dir.path() / "a.prt").string(), (dir.path() / "b.prt").string()}));
+  paths = {"kept"};
+  EXPECT_EQ(CFI_list_directory((dir.path() / "none").c_str(), "*.prt", &paths), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(paths, std::vector<std::string>{"kept"});
+  EXPECT_EQ(CFI_list_directory(dir.path().c_str(), "*.txt", &paths), 0);
+  EXPECT_EQ(paths.size(), 1u);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -92,3 +93,16 @@ int CFI_split_filespec(const char* spec, std::string* directory, std::string* na
 int CFI_merge_filespec(const char* directory, const char* name, std::string* spec);
 // True when the path names an existing regular file (links followed).
 bool CFI_is_file(const char* path);
+
+// Whether the user may write the file, or make files in the directory, as
+// the permission bits of its owner, group or others give it to the user
+// (the bits decide for the superuser too, so that a site's read-only files
+// stay unchanged). A directory needs write and search permission. False
+// for a path that does not exist.
+bool CFI_ask_write_access(const char* path);
+
+// The files of `directory` (not its subdirectories) whose names match the
+// shell pattern `pattern` (such as "*.prt"), as full paths in name order,
+// into `paths`. Answers 0, or CFI_ERROR_BAD_FILESPEC when the directory
+// cannot be read (`paths` untouched).
+int CFI_list_directory(const char* directory, const char* pattern, std::vector<std::string>* paths);
