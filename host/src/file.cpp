@@ -246,9 +246,9 @@ std::string MACH_ask_username() {
   return {};
 }
 
-int CFI_split_filespec(const char* spec, std::string* directory, std::string* name) {
-  if (!spec) return CFI_ERROR_BAD_FILESPEC;
-  const std::string text = spec;
+int CFI_split_filespec(const char* path, std::string* directory, std::string* name) {
+  if (!path) return CFI_ERROR_BAD_FILESPEC;
+  const std::string text = path;
   const std::size_t slash = text.rfind('/');
   std::string dir, file;
   if (slash == std::string::npos) {
@@ -262,12 +262,12 @@ int CFI_split_filespec(const char* spec, std::string* directory, std::string* na
   return 0;
 }
 
-int CFI_merge_filespec(const char* directory, const char* name, std::string* spec) {
-  if (!name || !*name || !spec) return CFI_ERROR_BAD_FILESPEC;
+int CFI_merge_filespec(const char* directory, const char* name, std::string* path) {
+  if (!name || !*name || !path) return CFI_ERROR_BAD_FILESPEC;
   std::string joined = directory ? directory : "";
   if (!joined.empty() && joined.back() != '/') joined += '/';
   joined += name;
-  *spec = std::move(joined);
+  *path = std::move(joined);
   return 0;
 }
 

@@ -369,14 +369,14 @@ bool export_templates(const std::string& target) {
 
   std::unique_ptr<ZQS::Cam::OptionSet, OptionSetFree> option_set(OPT_create("no_opt_name"));
   for (const std::string& file : files) {
-    std::string part_directory, file_name, spec;
+    std::string part_directory, file_name, part_path;
     if (CFI_split_filespec(file.c_str(), &part_directory, &file_name) != 0) continue;
     const std::string name = without_extension(file_name);
-    if (OPT_merge_filespec(part_directory.c_str(), name.c_str(), &spec) != 0) continue;
+    if (OPT_merge_filespec(part_directory.c_str(), name.c_str(), &part_path) != 0) continue;
     bool part = false;
     int load_status = 0;
     // Parts that do not load, or hold no manufacturing environment, are left out.
-    if (OPT_load_template_part(spec.c_str(), &part, &load_status) != 0 || !part ||
+    if (OPT_load_template_part(part_path.c_str(), &part, &load_status) != 0 || !part ||
         load_status == OPT_TEMPLATE_NO_CAM_ENVIRONMENT)
       continue;
     OPT_add_template_part(option_set.get(), part_directory.c_str(), name.c_str());

@@ -22,6 +22,7 @@
 #include "host/error.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/file_box.hpp"
+#include "host/toolkit/message.hpp"
 #include "host/xml/xml.hpp"
 #include "host_test.hpp"
 #include "tiff_writer.hpp"
@@ -323,6 +324,8 @@ TEST_F(ExportTest, WritesTheFileOfTheTemplatePartsThatLoad) {
   UI_CAM_XML_export_wizard_template();
   EXPECT_EQ(read(target()), read(kData / "expected.xml"));
   EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(host::working_indicator_shown_count(), 1);
+  EXPECT_FALSE(host::working_indicator());
   for (int mode : g_modes) EXPECT_EQ(mode, UI_PARAM_LIST_AVAILABLE);
   EXPECT_EQ(g_modes.size(), 3u) << "one list per ObjectID with a listing dialog";
   ASSERT_EQ(choosers().size(), 1u);
@@ -439,6 +442,7 @@ TEST_F(ExportTest, AFailureWhileBuildingKeepsTheFileThatWasThere) {
   }
   EXPECT_EQ(read(target()), "<kept/>");
   EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1) << "no temporary file";
+  EXPECT_FALSE(host::working_indicator()) << "off again on the error's way out";
   // Nothing was remembered: OK offers no directory.
   ui.ok().cancel();
   UI_CAM_XML_export_wizard_template();

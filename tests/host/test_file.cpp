@@ -180,7 +180,7 @@ TEST_F(FileTest, LoginNameComesFromUserThenLognameAndTemporaryDirectoryFromTmpdi
 
 TEST(FileSpec, SplitsAtTheLastSlashAndJoinsWithOne) {
   struct Split {
-    const char* spec;
+    const char* path;
     const char* directory;
     const char* name;
   };
@@ -191,9 +191,9 @@ TEST(FileSpec, SplitsAtTheLastSlashAndJoinsWithOne) {
   };
   for (const Split& s : splits) {
     std::string directory = "old", name = "old";
-    EXPECT_EQ(CFI_split_filespec(s.spec, &directory, &name), 0) << s.spec;
-    EXPECT_EQ(directory, s.directory) << s.spec;
-    EXPECT_EQ(name, s.name) << s.spec;
+    EXPECT_EQ(CFI_split_filespec(s.path, &directory, &name), 0) << s.path;
+    EXPECT_EQ(directory, s.directory) << s.path;
+    EXPECT_EQ(name, s.name) << s.path;
   }
   std::string name;
   EXPECT_EQ(CFI_split_filespec((long_directory + "/f").c_str(), nullptr, &name), 0);
@@ -205,23 +205,23 @@ TEST(FileSpec, SplitsAtTheLastSlashAndJoinsWithOne) {
   struct Merge {
     const char* directory;
     const char* name;
-    const char* spec;
+    const char* path;
   };
   const Merge merges[] = {{"/a/b", "c.dat", "/a/b/c.dat"}, {"/a/b/", "c.dat", "/a/b/c.dat"},
                           {"", "c.dat", "c.dat"},          {nullptr, "c.dat", "c.dat"},
                           {"/", "c", "/c"}};
   for (const Merge& m : merges) {
-    std::string spec;
-    EXPECT_EQ(CFI_merge_filespec(m.directory, m.name, &spec), 0) << m.name;
-    EXPECT_EQ(spec, m.spec);
+    std::string path;
+    EXPECT_EQ(CFI_merge_filespec(m.directory, m.name, &path), 0) << m.name;
+    EXPECT_EQ(path, m.path);
   }
-  std::string spec = "kept";
-  EXPECT_EQ(CFI_merge_filespec(long_directory.c_str(), "f", &spec), 0);
-  EXPECT_EQ(spec, long_directory + "/f") << "long paths are kept whole";
-  spec = "kept";
-  EXPECT_EQ(CFI_merge_filespec("/a", "", &spec), CFI_ERROR_BAD_FILESPEC);
-  EXPECT_EQ(CFI_merge_filespec("/a", nullptr, &spec), CFI_ERROR_BAD_FILESPEC);
-  EXPECT_EQ(spec, "kept");
+  std::string path = "kept";
+  EXPECT_EQ(CFI_merge_filespec(long_directory.c_str(), "f", &path), 0);
+  EXPECT_EQ(path, long_directory + "/f") << "long paths are kept whole";
+  path = "kept";
+  EXPECT_EQ(CFI_merge_filespec("/a", "", &path), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(CFI_merge_filespec("/a", nullptr, &path), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(path, "kept");
 }
 
 TEST(FileSpec, IsFileMeansAnExistingRegularFile) {

@@ -245,13 +245,13 @@ TEST_F(TemplateLoadTest, AnOptionSetOfItsOwnTakesPartsByDirectoryAndName) {
   write("mine", "CAM template part\nunits = metric\n[PMOP_CV MY_CAVITY]\n");
   write("plain", "some geometry\n");
   write("broken", "CAM template part\nunits = metric\n[NO_CLASS X]\n");
-  std::string spec;
-  EXPECT_EQ(OPT_merge_filespec(dir.c_str(), "mine", &spec), 0);
-  EXPECT_EQ(spec, (dir / "mine.prt").string());
-  EXPECT_EQ(OPT_merge_filespec("/a/", "b", &spec), 0);
-  EXPECT_EQ(spec, "/a/b.prt");
-  EXPECT_EQ(OPT_merge_filespec("/a", "", &spec), OPT_TEMPLATE_BAD_NAME);
-  EXPECT_EQ(spec, "/a/b.prt");
+  std::string part_path;
+  EXPECT_EQ(OPT_merge_filespec(dir.c_str(), "mine", &part_path), 0);
+  EXPECT_EQ(part_path, (dir / "mine.prt").string());
+  EXPECT_EQ(OPT_merge_filespec("/a/", "b", &part_path), 0);
+  EXPECT_EQ(part_path, "/a/b.prt");
+  EXPECT_EQ(OPT_merge_filespec("/a", "", &part_path), OPT_TEMPLATE_BAD_NAME);
+  EXPECT_EQ(part_path, "/a/b.prt");
 
   struct Load {
     const char* name;
@@ -264,10 +264,10 @@ TEST_F(TemplateLoadTest, AnOptionSetOfItsOwnTakesPartsByDirectoryAndName) {
                         {"broken", OPT_TEMPLATE_MALFORMED, false, 0},
                         {"absent", OPT_TEMPLATE_NOT_READABLE, false, 0}};
   for (const Load& l : loads) {
-    ASSERT_EQ(OPT_merge_filespec(dir.c_str(), l.name, &spec), 0);
+    ASSERT_EQ(OPT_merge_filespec(dir.c_str(), l.name, &part_path), 0);
     bool part = !l.part;
     int status = -1;
-    EXPECT_EQ(OPT_load_template_part(spec.c_str(), &part, &status), l.answer) << l.name;
+    EXPECT_EQ(OPT_load_template_part(part_path.c_str(), &part, &status), l.answer) << l.name;
     EXPECT_EQ(part, l.part) << l.name;
     EXPECT_EQ(status, l.status) << l.name;
   }

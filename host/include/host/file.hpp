@@ -77,20 +77,20 @@ int CFI_make_user_directory(const char* path);
 // ("" when none is known).
 std::string MACH_ask_username();
 
-// File specifications: splitting one into its directory and file name, and
+// File paths: splitting one into its directory and file name, and
 // joining them again. Neither call limits the length of a path: a long one
 // is kept whole.
-// A file specification that cannot be split or joined (null, or no name).
+// A path that cannot be split or joined (null, or no name).
 constexpr int CFI_ERROR_BAD_FILESPEC = 1560012;
-// Splits `spec` at its last '/': "a/b/c.dat" gives "a/b" and "c.dat", "c.dat"
+// Splits `path` at its last '/': "a/b/c.dat" gives "a/b" and "c.dat", "c.dat"
 // gives "" and "c.dat", "/c" gives "/" and "c". Answers 0, or
-// CFI_ERROR_BAD_FILESPEC for a null spec (outputs untouched). Either output
+// CFI_ERROR_BAD_FILESPEC for a null path (outputs untouched). Either output
 // may be null.
-int CFI_split_filespec(const char* spec, std::string* directory, std::string* name);
+int CFI_split_filespec(const char* path, std::string* directory, std::string* name);
 // Joins a directory and a name with one '/' between them ("" or null
 // directory: the name alone). Answers 0, or CFI_ERROR_BAD_FILESPEC for a
-// null or empty name (`spec` untouched).
-int CFI_merge_filespec(const char* directory, const char* name, std::string* spec);
+// null or empty name (`path` untouched).
+int CFI_merge_filespec(const char* directory, const char* name, std::string* path);
 // True when the path names an existing regular file (links followed).
 bool CFI_is_file(const char* path);
 

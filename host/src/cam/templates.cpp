@@ -537,18 +537,18 @@ ZQS::Cam::OptionSet* OPT_create(const char* name) {
 
 void OPT_free(ZQS::Cam::OptionSet* set) { delete set; }
 
-int OPT_merge_filespec(const char* directory, const char* name, std::string* spec) {
-  if (!name || !*name || !spec) return OPT_TEMPLATE_BAD_NAME;
+int OPT_merge_filespec(const char* directory, const char* name, std::string* path) {
+  if (!name || !*name || !path) return OPT_TEMPLATE_BAD_NAME;
   std::string joined = directory ? directory : "";
   if (!joined.empty() && joined.back() != '/') joined += '/';
-  *spec = joined + name + kExtension;
+  *path = joined + name + kExtension;
   return 0;
 }
 
-int OPT_load_template_part(const char* spec, bool* part, int* load_status) {
+int OPT_load_template_part(const char* path, bool* part, int* load_status) {
   if (part) *part = false;
   if (load_status) *load_status = 0;
-  const fs::path file = spec ? spec : "";
+  const fs::path file = path ? path : "";
   std::error_code ec;
   std::ifstream in;
   if (!file.empty() && fs::is_regular_file(file, ec)) in.open(file);

@@ -168,16 +168,16 @@ bool OPT_ask_needs_part_geometry(unsigned int tag);
 // empty set under a name, which the caller frees with OPT_free.
 ZQS::Cam::OptionSet* OPT_create(const char* name);
 void OPT_free(ZQS::Cam::OptionSet* set);
-// The specification of the template part `name` (without extension) in
+// The file path of the template part `name` (without extension) in
 // `directory`: the part file's path. Answers 0, or OPT_TEMPLATE_BAD_NAME for
-// a null or empty name (`spec` untouched).
-int OPT_merge_filespec(const char* directory, const char* name, std::string* spec);
-// Loads the part of a specification to see what it is: answers 0 with
+// a null or empty name (`path` untouched).
+int OPT_merge_filespec(const char* directory, const char* name, std::string* path);
+// Loads the part of a path to see what it is: answers 0 with
 // `*part` true and `*load_status` OPT_TEMPLATE_LOADED for a template part,
 // OPT_TEMPLATE_NO_CAM_ENVIRONMENT for a part without manufacturing
 // environment; or, with `*part` false, OPT_TEMPLATE_NOT_READABLE or
 // OPT_TEMPLATE_MALFORMED (the reason is the code's failure message).
-int OPT_load_template_part(const char* spec, bool* part, int* load_status);
+int OPT_load_template_part(const char* path, bool* part, int* load_status);
 // Adds the template part `directory`/`name` to the set
 // (OptionSet::LoadTemplatePart); answers its code.
 int OPT_add_template_part(ZQS::Cam::OptionSet* set, const char* directory, const char* name);
