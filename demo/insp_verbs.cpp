@@ -38,7 +38,9 @@ const VerbArea kInspection(
         {"dmis", "", "write the DMIS set-up file of the inspection operations and print it", 0, 0, dmis},
     },
     "  camui_demo --inspection opens the sample with its inspection objects in the Inspection Navigator;\n"
-    "  a selected feature, tolerance or alignment is pointed out (a display: line counts the shapes)\n");
+    "  a selected feature, tolerance or alignment is pointed out (a display: line counts the shapes);\n"
+    "  menu <row> \"Insert/Tolerance...\" (or another Insert entry) makes a new object of the inspection\n"
+    "  templates, its dialog answered with ok or cancel\n");
 
 }  // namespace
 }  // namespace demo

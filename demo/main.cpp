@@ -24,9 +24,11 @@
 #include "demo_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/context.hpp"
+#include "host/loader.hpp"
 #include "host/om/object_model.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/console_driver.hpp"
+#include "host_modules.hpp"
 #include "navigator_session.hpp"
 
 namespace {
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
   std::istream& in = options.script.empty() ? std::cin : script;
   host::ConsoleDriver driver(in, std::cout, !options.script.empty());
   host::ScopedHost host(driver);
+  host::set_module_directory(host::testing::module_dir());
   try {
     switch (options.run) {
       case Run::Dialog: return demo::run_dialog_demonstration(std::cout);

@@ -33,6 +33,7 @@
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "sample_insp.hpp"
+#include "sample_libraries.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
 #include "sample_tool_library.hpp"
@@ -360,7 +361,10 @@ void report_storage(std::ostream& out) {
 // current for a scope.
 class CamCoreSession {
  public:
-  CamCoreSession() : previous_(ZID_arssion_ask_current()) { ZID_arssion_set_current(&session_); }
+  CamCoreSession() : previous_(ZID_arssion_ask_current()) {
+    ZID_arssion_set_current(&session_);
+    host::testing::open_sample_libraries(&session_);  // its Tcl interpreters, the material records
+  }
   ~CamCoreSession() { ZID_arssion_set_current(previous_); }
   CamCoreSession(const CamCoreSession&) = delete;
   CamCoreSession& operator=(const CamCoreSession&) = delete;
@@ -398,10 +402,14 @@ int run_navigator_session(Console& console, bool inspection) {
   std::ostream& out = console.out();
   host::testing::SampleSession sample;
   // The CAM core's session, current while the demo's runs, and the site's
-  // template parts and tool library: the sample set.
+  // template parts (the inspection application's own in inspection) and
+  // tool library: the sample set.
   CamCoreSession cam_core;
   host::use_real_clock(true);  // background generations run in real time
-  host::testing::use_sample_templates();
+  if (inspection)
+    host::testing::use_sample_inspection_templates();
+  else
+    host::testing::use_sample_templates();
   host::testing::use_sample_tool_library();
   InspectionApplication inspection_application(inspection, sample.setup());
   CamUiSession session(sample.record());

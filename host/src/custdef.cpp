@@ -38,6 +38,7 @@ constexpr Setting kAutoSwitchView{"auto_switch_view", 1};
 constexpr Setting kCondensedToolView{"ont_condensed_tool_view", 0};
 constexpr Setting kShowToolDescription{"show_tool_description", 0};
 constexpr Setting kFeatureGroups{"cre_fea_grp_in_manu_fea_mang", 0};
+constexpr Setting kInitialMcsVisibility{"initial_mcs_visibility", 1};
 // Palette indices: blue, orange, grey, purple.
 constexpr Setting kToolchangeColor{"ont_toolchange_color", 6};
 constexpr Setting kHighlightColor{"ont_highlight_color", 193};
@@ -87,6 +88,7 @@ constexpr Setting kOverwriteLockedPath{"allow_overwrite_locked_path", 0};
 constexpr Setting kOldStyleDialogs{"ui_comp_run_old_style_dialogs", 0};
 }  // namespace
 
+bool CCD_ask_initial_mcs_visibility() { return kInitialMcsVisibility.ask() != 0; }
 bool CCD_ask_allow_overwrite_locked_path() { return kOverwriteLockedPath.ask() != 0; }
 bool CAM_ask_ui_comp_run_old_style_dialogs() { return kOldStyleDialogs.ask() != 0; }
 void CAM_set_ui_comp_run_old_style_dialogs(bool on) { kOldStyleDialogs.set(on ? 1 : 0); }

@@ -4,20 +4,121 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "host/context.hpp"
+#include "host/strings.hpp"
 
-LDR_handle_t LDR_load_image(const char* path, std::string* error) {
-  LDR_handle_t handle = path ? dlopen(path, RTLD_NOW | RTLD_GLOBAL) : nullptr;
-  if (!handle && error) {
+namespace {
+
+constexpr const char* kModuleExtension = ".so";
+constexpr int kModuleFlags = LDR_MODULE_RESOLVE_NOW | LDR_MODULE_GLOBAL;
+
+struct Modules {
+  std::string directory;
+  std::vector<std::string> requests;
+};
+
+Modules& modules() { return host::context().slot<Modules>(); }
+
+void set_error(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+// Opens a file the host named exactly (never a bare name: the platform
+// would search its own paths for that).
+LDR_handle_t open_file(const std::string& path, int mode, std::string* error) {
+  LDR_handle_t handle = dlopen(path.c_str(), mode);
+  if (!handle) {
     const char* message = dlerror();
-    *error = message ? message : "no library name";
+    set_error(error, message ? message : "cannot open " + path);
   }
   return handle;
 }
+
+}  // namespace
+
+namespace host {
+
+bool set_module_directory(const std::string& directory) {
+  if (directory.empty()) {
+    modules().directory.clear();
+    return true;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(directory, ec)) return false;
+  const std::filesystem::path absolute = std::filesystem::absolute(directory, ec);
+  if (ec) return false;
+  modules().directory = absolute.lexically_normal().string();
+  return true;
+}
+
+const std::string& module_directory() { return modules().directory; }
+const std::vector<std::string>& module_requests() { return modules().requests; }
+
+bool resolve_module(const char* name, std::string* path, std::string* error) {
+  const std::string_view text = name ? name : "";
+  if (text.empty()) {
+    set_error(error, "no module name");
+    return false;
+  }
+  // Appended piece by piece: `"\"" + temporary` trips a false -Wrestrict of GCC 12 at -O3.
+  std::string shown = "\"";
+  shown += host::excerpt(text);
+  shown += "\"";
+  if (text.find_first_of("/\\") != std::string_view::npos || text.find("..") != std::string_view::npos) {
+    set_error(error, "the module name " + shown + " is refused: a module is named without a directory");
+    return false;
+  }
+  const std::string& directory = modules().directory;
+  if (directory.empty()) {
+    set_error(error, "no module directory is configured, so the module " + shown + " cannot be opened");
+    return false;
+  }
+  std::string file(text);
+  if (!file.ends_with(kModuleExtension)) file += kModuleExtension;
+  const std::filesystem::path candidate = std::filesystem::path(directory) / file;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(candidate, ec)) {
+    set_error(error, "no module " + shown + " in the module directory " + directory);
+    return false;
+  }
+  if (path) *path = candidate.string();
+  return true;
+}
+
+}  // namespace host
+
+LDR_handle_t LDR_load_image(const char* path, std::string* error) {
+  if (!path || !*path) {
+    set_error(error, "no library name");
+    return nullptr;
+  }
+  // A bare name is a module: one way of finding it, the module directory.
+  if (std::strchr(path, '/') == nullptr) return LDR_LoadModule(path, kModuleFlags, error);
+  return open_file(path, RTLD_NOW | RTLD_GLOBAL, error);
+}
+
+LDR_handle_t LDR_LoadModule(const char* name, int flags, std::string* error) {
+  modules().requests.emplace_back(name ? name : "");
+  if ((flags & ~kModuleFlags) != 0) {
+    set_error(error, "unknown module flags " + std::to_string(flags));
+    return nullptr;
+  }
+  std::string path;
+  if (!host::resolve_module(name, &path, error)) return nullptr;
+  const int mode = ((flags & LDR_MODULE_RESOLVE_NOW) ? RTLD_NOW : RTLD_LAZY) |
+                   ((flags & LDR_MODULE_GLOBAL) ? RTLD_GLOBAL : RTLD_LOCAL);
+  return open_file(path, mode, error);
+}
+
+const char* LDR_get_default_ext() { return kModuleExtension; }
 
 void* LDR_FindSymbol(LDR_handle_t library, const char* name) {
   return library && name ? dlsym(library, name) : nullptr;

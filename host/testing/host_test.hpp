@@ -1,7 +1,8 @@
 // GoogleTest fixture: a fresh host context per test with a scripted driver.
 // At the end of each test no pool may be left alive, no help context pushed
 // and no queued step of the driver left unused: a step that no dialog took
-// means the test did not run the way its script says.
+// means the test did not run the way its script says. The host's modules
+// open from the build's module directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "host/loader.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "host_modules.hpp"
 
 namespace host::testing {
 
@@ -19,7 +22,7 @@ namespace host::testing {
 // fixtures may already use the host; the leak check runs after they are gone.
 class HostTest : public ::testing::Test {
  protected:
-  HostTest() : host_(std::make_unique<host::ScopedHost>(ui)) {}
+  HostTest() : host_(std::make_unique<host::ScopedHost>(ui)) { host::set_module_directory(module_dir()); }
   ~HostTest() override {
     // The session ends: the undo log goes (its records release what they
     // hold), then nothing may be left alive.

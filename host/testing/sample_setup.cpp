@@ -181,6 +181,11 @@ SampleSession::SampleSession()
       objects_(build_sample_setup(*setup_)),
       previous_(SETUP_ask_current_setup()) {
   record_.setup = setup_.get();
+  // The machine tool configurator mounts the block as blank and as part; the
+  // sample has no fixture.
+  using Mounted = ZQS::Cam::KinematicModel::Mounted;
+  setup_->kinematics()->set_mounted_geometry(Mounted::Blank, {part_.body});
+  setup_->kinematics()->set_mounted_geometry(Mounted::Part, {part_.body});
   SETUP_set_current_setup(setup_.get());
 }
 

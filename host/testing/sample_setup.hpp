@@ -11,7 +11,8 @@
 // and needs to be posted again, DRILLING has no path yet and needs to be
 // generated. PROGRAM, MCS_MILL, WORKPIECE and the two tools are expanded, the
 // methods are not. The machine changes tools in 6 seconds and has a
-// kinematics model of three components.
+// kinematics model of three components; in a SampleSession its configurator
+// mounts the block as blank and part geometry (no fixture).
 //
 // A sized generator beside it makes setups of many operations for benchmarks.
 #pragma once

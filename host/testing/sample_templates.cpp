@@ -16,4 +16,9 @@ void use_sample_templates() {
     MT_add_bitmap(bitmap);
 }
 
+void use_sample_inspection_templates() {
+  use_sample_templates();
+  host::env_set_overlay("ZQII_CAM_TEMPLATE_PART_METRIC_DIR", std::string(CAMHOST_SAMPLE_TEMPLATE_DIR) + "/inspection");
+}
+
 }  // namespace host::testing

@@ -10,6 +10,12 @@
 //   hole_making  DRILLING; PART_HOLES (needs the work part's geometry)
 //   mill_contour CAVITY_MILL, ZLEVEL_PROFILE
 // The inch set holds one part, general, with one template of each class.
+//
+// The inspection application has a metric set of its own
+// (templates/inspection): one part, cmm_inspection, with the inspection objects' templates (features
+// by kind INSP_CIRCLE ... INSP_LINE, INSP_TOL, INSP_PATH, INSP_CONST,
+// INSP_ALIGN, INSP_MISC, INSP_SENSOR, each naming its builder dialog) and
+// the groups PROGRAM and INSP_METHOD.
 #pragma once
 
 #include <string>
@@ -22,5 +28,7 @@ std::string sample_template_dir(const std::string& units);
 // sample set (before the option set is first asked for), and gives the
 // toolkit the bitmaps the sample's icons name (all but "no_such_bitmap").
 void use_sample_templates();
+// The same, with the inspection application's set for metric work parts.
+void use_sample_inspection_templates();
 
 }  // namespace host::testing

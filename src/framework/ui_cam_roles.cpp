@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/ui_cam_util.hpp"
+#include "framework/ui_camm.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/application.hpp"
 #include "host/cam/session.hpp"
@@ -200,6 +201,7 @@ void UI_CAM_roles_change_configuration() {
       dynamic_cast<ZQS::JAM::CAMSession*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(kSessionInterface));
   if (!interface) ERROR_internal(__FILE__, __LINE__, std::string("the host has no interface ") + kSessionInterface);
   interface->ChangeConfiguration(path);
+  UI_CAMM_extendTCLInterpreter();
   if (SETUP* setup = SETUP_ask_current_setup()) UI_CAM_load_type_template(session, setup);
   const UI_CAM_navigator_services_s* navigator = UI_CAM_ask_navigator_services();
   if (UI_ONT_s* ont = UI_CAM_ask_navigation(); ont && navigator && navigator->terminate_creation_dialog)

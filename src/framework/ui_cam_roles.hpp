@@ -28,6 +28,7 @@ bool UI_CAM_roles_get_configuration(char** path);
 
 // Switches the CAM session to the role's configuration, when the customer
 // default and the application allow it: the session changes configuration
-// through the journalled "CAM.CAMSession" interface, the setup's type
+// through the journalled "CAM.CAMSession" interface, its Tcl interpreters are
+// extended for the PDM (UI_CAMM_extendTCLInterpreter), the setup's type
 // template is loaded again and the navigator's open create dialog ends.
 void UI_CAM_roles_change_configuration();

@@ -44,11 +44,11 @@ std::optional<std::string> UI_CUTMTHD_lib(ZQS::PARAM* object) {
   try {
     LIB_interpreter_s* interpreter = CAM_ask_cut_method_interpreter();
     LIB_database_s* database = interpreter->ask_database();
-    LIB_query_ptr query = LIB_create_transient_query(kAllRecords);
+    LIB_query_ptr query = ZQS::QRY_transFactory::transient_query(kAllRecords);
     interpreter->set_variable(kMachineModeVariable, UI_CUTMTHD_machine_mode(object));
     std::unique_ptr<LIB_result_s> result = interpreter->run_query(database, query.get());
     std::vector<int> chosen;
-    int answer = LIB_display_search_result(*result, kSelectMessage, kOneSelection, &chosen);
+    int answer = UI_LIB_search_res_dialog(*result, kSelectMessage, kOneSelection, &chosen);
     if (answer != MT_ANSWER_OK || chosen.empty()) return std::nullopt;
     const auto& row = result->rows.at(static_cast<std::size_t>(chosen.front()));
     if (row.empty()) return std::nullopt;

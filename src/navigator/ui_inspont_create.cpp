@@ -45,7 +45,7 @@ enum class Kind { Feature, Tolerance, MeasPath, Construction, Extract, Alignment
 
 // One row per command: its mark, the group it is made in, the base of its
 // default name (null: the command works it out), its template subtype (null:
-// the name base) and the class it must be.
+// the feature template name of the type) and the class it must be.
 struct Creation {
   Kind kind;
   const char* mark;
@@ -188,7 +188,8 @@ void create(Kind kind, int type, PARAM* feature) {
     tags[3] = InspGetProbeTag(setup);
   }
   const std::string name = default_name(row, type);
-  const std::string subtype = row.subtype ? row.subtype : name;
+  // A feature is made of its kind's template, whatever name it gets.
+  const std::string subtype = row.subtype ? row.subtype : InspAskFeatTemplateName(type);
   tag_t made = 0;
   try {
     UI_INSPONT__create_operation(tags[0], tags[1], tags[2], tags[3], tags[4], InspGetTemplateTypeName(),
@@ -302,12 +303,12 @@ void UI_INSPONT_collision_avoidance() {
   std::vector<std::string> names;
   bool any_path = false;
   for (PARAM* op : operations) {
-    // Every inspection operation is of the inspection entity type.
-    if (!is_a<InspOperation>(op)) continue;
-    if (op->entity_subtype == InspPathSubtype && is_a<InspPathOp>(op)) {
+    int type = 0, subtype = 0;
+    if (RM_ask_entity_type_and_subtype(op->GetTag(), &type, &subtype) != 0 || type != InspEntityType) continue;
+    if (subtype == InspPathSubtype && is_a<InspPathOp>(op)) {
       names.push_back(op->name());
       any_path = true;
-    } else if (op->entity_subtype == InspMiscSubtype && is_a<InspMiscOp>(op) &&
+    } else if (subtype == InspMiscSubtype && is_a<InspMiscOp>(op) &&
                static_cast<InspMiscOp*>(op)->command_kind == kMoveCommandKind) {
       names.push_back(op->name());
     }

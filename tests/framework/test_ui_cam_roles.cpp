@@ -14,6 +14,7 @@
 #include "host/callback.hpp"
 #include "host/cam/application.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
 #include "host/custdef.hpp"
 #include "host/env.hpp"
 #include "host/journal.hpp"
@@ -200,6 +201,21 @@ TEST_F(RolesTest, LoadingARoleSwitchesTheSessionOnceAndAgainForAnotherRole) {
   EXPECT_EQ(cam.AskConfigurationFileName(), mill_path) << "no longer listening";
   UI_CAM_roles_register_load_callback();
   EXPECT_EQ(CALLBACK_ask_function_count(CALLBACK_ask_reason_number(host::roles::kLoadRoleList)), 1u);
+}
+
+TEST_F(RolesTest, UnderAPdmSessionTheSwitchExtendsTheSessionsInterpreters) {
+  const fs::path managed = role("managed.xml", role_text("<ManagedConfiguration value=\"turn.dat\"/>"));
+  host::cam::open_setup_template_interpreter(&cam);
+  host::pdm::set_active(true);
+  host::pdm::set_cam_template_dir("/pdm/templates");
+  LAYUI_set_last_role_filename(managed.c_str());
+  UI_CAM_roles_change_configuration();
+  EXPECT_EQ(cam.AskConfigurationFileName(), (config_dir() / "turn.dat").string());
+  EXPECT_EQ(host::pdm::setup_extended(), (std::vector<const ZAD_TCL*>{CAM_ask_setup_template_interpreter(&cam)}));
+  EXPECT_EQ(terminations.size(), 1u);
+  // The same role again: nothing is extended twice.
+  UI_CAM_roles_change_configuration();
+  EXPECT_EQ(host::pdm::setup_extended().size(), 1u);
 }
 
 TEST_F(RolesTest, TheSwitchSkipsWhatTheSessionLacks) {

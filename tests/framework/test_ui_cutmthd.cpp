@@ -99,13 +99,13 @@ TEST_F(CutMethodTest, LibraryFailureIsShownAndReturnsNothing) {
 TEST_F(CutMethodTest, QueryLanguageComparesFieldsAndRefusesAnythingElse) {
   LIB_interpreter_s* interpreter = CAM_ask_cut_method_interpreter();
   interpreter->set_variable("machine_mode", "ALL");
-  auto same = LIB_create_transient_query("[1] == [2]");
+  auto same = ZQS::QRY_transFactory::transient_query("[1] == [2]");
   host::cam::cut_method_records().push_back({{"X", "X"}, "MILL"});
   auto result = interpreter->run_query(interpreter->ask_database(), same.get());
   ASSERT_EQ(result->rows.size(), 1u);
   EXPECT_EQ(result->rows[0].front(), "X");
-  EXPECT_THROW(LIB_create_transient_query("[1] = [1]"), host::Error);
-  EXPECT_THROW(LIB_create_transient_query("[1] == [1] and"), host::Error);
+  EXPECT_THROW(ZQS::QRY_transFactory::transient_query("[1] = [1]"), host::Error);
+  EXPECT_THROW(ZQS::QRY_transFactory::transient_query("[1] == [1] and"), host::Error);
 }
 
 }  // namespace

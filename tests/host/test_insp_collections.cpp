@@ -106,4 +106,43 @@ TEST_F(InspCollectionTest, FeaturesJoinAPathUndoablyAndOnlyKnownOnes) {
   EXPECT_EQ(o.path->features, (std::vector<std::string>{"CIRCLE_1"}));
 }
 
+// A builder given a name it cannot apply refuses on OK before it changes
+// anything: no path is made, no operation is marked checked.
+TEST_F(InspCollectionTest, BuildersRefuseUnknownNamesOnOkAndChangeNothing) {
+  ZQS::Cam::KinematicModel* machine = SETUP_ask_initial_kinematics(&setup);
+  ASSERT_NE(machine, nullptr);
+  machine->set_for_simulation(true);
+  machine->set_machine_part_loaded(true);
+  const std::size_t objects = setup.objects().size();
+
+  tag_t paths = 0;
+  ASSERT_EQ(collection->CreatePathsBuilder(setup.tag(), o.circle->GetTag(), &paths), 0);
+  auto* path_builder = dynamic_cast<B::InspectionCreatePathsBuilder*>(OM_ask_object_of_tag(paths));
+  ASSERT_NE(path_builder, nullptr);
+  for (const char* name : {"NONE", "POSITION_1"}) {
+    SCOPED_TRACE(name);
+    path_builder->features = {"CIRCLE_1", name};
+    EXPECT_THROW(path_builder->Commit(), host::Error);
+    EXPECT_EQ(setup.objects().size(), objects);
+  }
+
+  tag_t avoidance = 0;
+  ASSERT_EQ(collection->CreateCollisionAvoidanceBuilder(setup.tag(), 0, &avoidance), 0);
+  auto* avoidance_builder = dynamic_cast<B::InspectionCollisionAvoidanceBuilder*>(OM_ask_object_of_tag(avoidance));
+  ASSERT_NE(avoidance_builder, nullptr);
+  for (const char* name : {"NONE", "CIRCLE_1"}) {
+    SCOPED_TRACE(name);
+    avoidance_builder->operations = {"PATH_1", name};
+    EXPECT_THROW(avoidance_builder->Commit(), host::Error);
+    EXPECT_FALSE(o.path->IsCollisionChecked());
+  }
+  avoidance_builder->operations = {"PATH_1"};
+  const UNDO_mark_t mark = UNDO_set_mark("check");
+  EXPECT_EQ(avoidance_builder->Commit(), 0);
+  EXPECT_TRUE(o.path->IsCollisionChecked());
+  EXPECT_FALSE(o.command->IsCollisionChecked());
+  UNDO_undo_to_mark(mark);
+  EXPECT_FALSE(o.path->IsCollisionChecked()) << "the check is undone";
+}
+
 }  // namespace insp_collections_test

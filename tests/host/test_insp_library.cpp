@@ -4,14 +4,17 @@
 // sensors, and the machine-for-simulation queries.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/cam/insp_util.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
+#include "host/geom/part.hpp"
 #include "host_test.hpp"
 #include "sample_insp.hpp"
 #include "sample_setup.hpp"
@@ -47,6 +50,148 @@ TEST_F(InspLibraryTest, EachClassAnswersItsTypeNameIntoTheBuffer) {
   EXPECT_EQ(o.path->entity_subtype, InspPathSubtype);
   EXPECT_EQ(o.command->entity_subtype, InspMiscSubtype);
   EXPECT_TRUE(OPR_is_operation(o.sensor));
+}
+
+// The host's entity type query answers CAM objects as well as part
+// entities: type 100 with the object's subtype.
+TEST_F(InspLibraryTest, EntityTypeOfCamObjectsIsTheirsAndPartEntitiesKeepTheirs) {
+  const tag_t point = host::geom::create_point({1, 2, 3});
+  struct Row {
+    const char* what;
+    tag_t tag;
+    int answer, type, subtype;
+  };
+  const Row rows[] = {
+      {"measurement path", o.path->GetTag(), 0, InspEntityType, InspPathSubtype},
+      {"CMM command", o.command->GetTag(), 0, InspEntityType, InspMiscSubtype},
+      {"feature", o.circle->GetTag(), 0, InspEntityType, 0},
+      {"machining operation", sample.objects().cavity_mill->GetTag(), 0, ENTITY_CAM_OBJECT, 0},
+      {"program group", o.features->GetTag(), 0, ENTITY_CAM_OBJECT, 0},
+      {"part point", point, 0, ENTITY_POINT, 0},
+      {"no tag", NULL_TAG, 1, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    int type = -1, subtype = -1;
+    EXPECT_EQ(RM_ask_entity_type_and_subtype(row.tag, &type, &subtype), row.answer);
+    EXPECT_EQ(type, row.type);
+    EXPECT_EQ(subtype, row.subtype);
+    EXPECT_EQ(RM_ask_entity_type(row.tag), row.type);
+  }
+}
+
+// A pasted inspection object is a copy of the original's inspection data,
+// its own from then on; its temporary display, collision check and datum
+// label stay with the original.
+TEST_F(InspLibraryTest, PastedCopiesTakeTheInspectionDataOfTheirOriginals) {
+  o.circle->geometry = {41, 42};
+  o.circle->second_tags = {43};
+  o.circle->data.SetLogical(3, true);
+  o.circle->SetDisplayLabel(7);
+  o.plane->deletable = false;
+  o.position->feature_name = "CIRCLE_1";
+  o.position->own_tag = o.circle->GetTag();
+  o.path->SetCollisionChecked(true);
+  o.sensor->tip_diameter = 2.5;
+  const auto paste = [&](PARAM* original) {
+    return setup.paste(CAM_VIEW_PROGRAM, {original}, original, CAM_PLACE_AFTER).at(0);
+  };
+  struct Row {
+    PARAM* original;
+    void (*check)(PARAM& copy, const PARAM& original);
+  };
+  const Row rows[] = {
+      {o.circle,
+       [](PARAM& c, const PARAM& o) {
+         const auto& copy = dynamic_cast<const InspFeatOp&>(c);
+         const auto& from = dynamic_cast<const InspFeatOp&>(o);
+         EXPECT_EQ(copy.AskKind(), 1);
+         EXPECT_EQ(copy.nominal.point, from.nominal.point);
+         EXPECT_EQ(copy.nominal.sizes, std::vector<double>{12});
+         EXPECT_EQ(copy.geometry, from.geometry);
+         EXPECT_EQ(copy.second_tags, from.second_tags);
+         EXPECT_TRUE(dynamic_cast<InspFeatOp&>(c).AskData()->AskLogical(3));
+         EXPECT_EQ(copy.AskDisplayLabel(), 0u) << "the display stays with the original";
+       }},
+      {o.plane,
+       [](PARAM& c, const PARAM& o) {
+         const auto& copy = dynamic_cast<const InspFeatOp&>(c);
+         EXPECT_EQ(copy.nominal.corners, dynamic_cast<const InspFeatOp&>(o).nominal.corners);
+         EXPECT_FALSE(copy.CanBeDeleted());
+         EXPECT_EQ(copy.datum_label, "") << "datum A names the original alone";
+       }},
+      {o.pattern,
+       [](PARAM& c, const PARAM&) {
+         EXPECT_EQ(dynamic_cast<const InspFeatOp&>(c).members, (std::vector<std::string>{"CIRCLE_1", "POINT_1"}));
+       }},
+      {o.position,
+       [](PARAM& c, const PARAM& o) {
+         const auto& copy = dynamic_cast<const InspTolOp&>(c);
+         EXPECT_EQ(copy.AskToleranceType(), 1);
+         EXPECT_EQ(copy.feature_names, (std::array<std::string, 2>{"CIRCLE_1", "PLANE_1"}));
+         EXPECT_EQ(copy.datums, (std::array<std::string, 3>{"A", "", ""}));
+         EXPECT_EQ(copy.AskFeatureName(), "CIRCLE_1");
+         EXPECT_EQ(copy.AskToleranceTag(), dynamic_cast<const InspTolOp&>(o).AskToleranceTag());
+       }},
+      {o.output,
+       [](PARAM& c, const PARAM&) {
+         EXPECT_EQ(dynamic_cast<const InspOutputOp&>(c).AskToleranceName(), "POSITION_1");
+       }},
+      {o.table_a,
+       [](PARAM& c, const PARAM&) {
+         const auto& copy = dynamic_cast<const InspAlignOp&>(c);
+         EXPECT_EQ(copy.AskKind(), 9);
+         EXPECT_EQ(copy.rotary_table, "RT");
+         EXPECT_EQ(copy.angle, 90.0);
+       }},
+      {o.align,
+       [](PARAM& c, const PARAM&) {
+         const auto& copy = dynamic_cast<const InspAlignOp&>(c);
+         double origin[3], matrix[9];
+         ASSERT_TRUE(copy.AskCsys(origin, matrix));
+         EXPECT_EQ(origin[0], 5.0);
+         EXPECT_EQ(copy.features, (std::vector<std::string>{"PLANE_1", "CIRCLE_1"}));
+       }},
+      {o.extract,
+       [](PARAM& c, const PARAM&) {
+         auto& copy = dynamic_cast<InspConstructOp&>(c);
+         EXPECT_EQ(copy.AskKind(), 14);
+         EXPECT_EQ(copy.AskData()->feature_name, "CIRCLE_1");
+         EXPECT_EQ(copy.AskData()->feature_names, std::vector<std::string>{"PLANE_1"});
+       }},
+      {o.path,
+       [](PARAM& c, const PARAM&) {
+         const auto& copy = dynamic_cast<const InspPathOp&>(c);
+         EXPECT_EQ(copy.features, std::vector<std::string>{"CIRCLE_1"});
+         EXPECT_EQ(RM_ask_entity_subtype(&copy), InspPathSubtype);
+         EXPECT_FALSE(copy.IsCollisionChecked()) << "a new path is not checked yet";
+       }},
+      {o.command,
+       [](PARAM& c, const PARAM&) { EXPECT_EQ(dynamic_cast<const InspMiscOp&>(c).command_kind, 3); }},
+      {o.sensor,
+       [](PARAM& c, const PARAM&) { EXPECT_EQ(dynamic_cast<const InspSensorOp&>(c).tip_diameter, 2.5); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.original->name());
+    PARAM* copy = paste(row.original);
+    ASSERT_NE(copy, row.original);
+    ASSERT_EQ(copy->class_id(), row.original->class_id());
+    row.check(*copy, *row.original);
+  }
+
+  // The copy's data is its own: changing it leaves the original as it was.
+  auto* tolerance = dynamic_cast<InspTolOp*>(paste(o.position));
+  ASSERT_NE(tolerance, nullptr);
+  tolerance->datums[0] = "B";
+  tolerance->feature_names[1] = "POINT_1";
+  tolerance->SetToleranceType(2);
+  EXPECT_EQ(o.position->datums[0], "A");
+  EXPECT_EQ(o.position->feature_names[1], "PLANE_1");
+  EXPECT_EQ(o.position->AskToleranceType(), 1);
+  auto* pattern = dynamic_cast<InspFeatOp*>(paste(o.pattern));
+  ASSERT_NE(pattern, nullptr);
+  pattern->members.push_back("PLANE_1");
+  EXPECT_EQ(o.pattern->members.size(), 2u);
 }
 
 TEST_F(InspLibraryTest, LookUpsByNameFindOnlyTheirKind) {

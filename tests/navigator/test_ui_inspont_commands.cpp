@@ -38,6 +38,7 @@
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator_fixture.hpp"
 #include "sample_insp.hpp"
+#include "sample_templates.hpp"
 
 namespace inspont_commands_test {
 namespace {
@@ -111,6 +112,8 @@ class InspCommandsTest : public navigator_testing::NavigatorTest {
     return members.empty() ? nullptr : members.back();
   }
 
+  void expect_each_creation_kept();
+
   ZID_arssion cam_session;
   fs::path dir;
   std::optional<host::ScopedEnv> templates, temp, user;
@@ -154,7 +157,9 @@ const CreationRow kCreations[] = {
      &host::testing::InspectionObjects::sensors, "SENSOR", "Inspection Sensor", "ZQS::CamUI::InspectionSensor"},
 };
 
-TEST_F(InspCommandsTest, EachCreationKeepsItsObjectInItsMarkOnOk) {
+// Runs every creation of the table with OK: each keeps its object, named
+// and of the type of its row, made by its dialog in its own mark.
+void InspCommandsTest::expect_each_creation_kept() {
   for (const CreationRow& row : kCreations) {
     SCOPED_TRACE(row.command);
     const PARAM* group = o.*row.group;
@@ -171,6 +176,25 @@ TEST_F(InspCommandsTest, EachCreationKeepsItsObjectInItsMarkOnOk) {
     EXPECT_EQ(ui.builders().back().class_name, row.dialog);
     EXPECT_TRUE(has_mark(row.mark));
     UNDO_ZQ_delete_all_marks();
+  }
+}
+
+TEST_F(InspCommandsTest, EachCreationKeepsItsObjectInItsMarkOnOk) { expect_each_creation_kept(); }
+
+// The inspection application's own sample template set (the demo host's)
+// makes every object the commands create, features of every kind among them.
+TEST_F(InspCommandsTest, TheSampleInspectionTemplatesMakeEveryObject) {
+  templates.reset();
+  host::testing::use_sample_inspection_templates();
+  expect_each_creation_kept();
+  for (const int kind : {1, 2, 3, 5, 7, 8, 9, 10}) {
+    SCOPED_TRACE(kind);
+    ui.builder(true);
+    UI_INSPONT_create_feature(kind);
+    const auto* made = dynamic_cast<const ZQS::Cam::InspFeatOp*>(last_member(o.features));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name().rfind(ZQS::Cam::InspAskFeatTemplateName(kind), 0), 0u) << made->name();
+    EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::InspectionFeature");
   }
 }
 
@@ -377,7 +401,8 @@ TEST_F(InspCommandsTest, NewFeatureIsTheOnlySelectedRow) {
 }
 
 TEST_F(InspCommandsTest, MultiFeaturePathsGetTheSelectedFeaturesInTheirOwnStep) {
-  for (const bool ok : {true, false}) {
+  const std::vector<std::string> paths_before = names_in(o.paths);
+  for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.circle, o.path, o.point});
     std::vector<std::string> features;
@@ -393,8 +418,26 @@ TEST_F(InspCommandsTest, MultiFeaturePathsGetTheSelectedFeaturesInTheirOwnStep) 
     EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::InspectionCreatePaths");
     EXPECT_EQ(OM_ask_object_of_tag(builder), nullptr) << "the builder goes with its dialog";
     EXPECT_EQ(has_mark("Create Multi-Feature Paths"), ok);
-    UNDO_ZQ_delete_all_marks();
+    if (!ok) EXPECT_EQ(names_in(o.paths), paths_before) << "Cancel makes no path";
   }
+  // OK made one measurement path per feature, placed as a new path is.
+  std::vector<std::string> expected = paths_before;
+  expected.insert(expected.end(), {"INSP_PATH", "INSP_PATH_1"});
+  ASSERT_EQ(names_in(o.paths), expected);
+  const std::vector<std::string> path_features[] = {{"CIRCLE_1"}, {"POINT_1"}};
+  for (std::size_t k = 0; k < 2; ++k) {
+    auto* made = dynamic_cast<ZQS::Cam::InspPathOp*>(setup().find(expected[paths_before.size() + k]));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->features, path_features[k]);
+    EXPECT_EQ(setup().parent(made, CAM_VIEW_METHOD), o.method);
+    EXPECT_EQ(setup().parent(made, CAM_VIEW_MACHINE), o.probe);
+    EXPECT_EQ(made->ask_builder_dialog_class(), std::string("ZQS::CamUI::InspectionPath"));
+  }
+  // Undo takes both back in one step.
+  UNDO_ZQ_undo_to_mark(UNDO_ZQ_find_mark("Create Multi-Feature Paths"), nullptr);
+  EXPECT_EQ(names_in(o.paths), paths_before);
+  EXPECT_EQ(setup().find("INSP_PATH"), nullptr);
+  UNDO_ZQ_delete_all_marks();
   // A tolerance is no feature to start from: the library's code is raised.
   try {
     UI_INSPONT_create_paths(o.position);
@@ -439,7 +482,14 @@ TEST_F(InspCommandsTest, CollisionAvoidanceTakesPathsAndMoveCommandsOfTheProgram
   }
   EXPECT_TRUE(ui.builders().empty());
 
-  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, o.command, o.circle});
+  // Of the selected objects, the paths and the CMM commands that move the
+  // machine (kind 3) take part; another command, a feature and a machining
+  // operation do not.
+  auto* other_command = static_cast<ZQS::Cam::InspMiscOp*>(
+      setup().create_operation(ZQS::Cam::InspMiscOpClassId, "CMM_2", o.header, nullptr, nullptr, nullptr));
+  other_command->command_kind = 1;
+  UI_ONT_refresh_all_trees(ont);
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, other_command, o.command, o.circle, objects().cavity_mill});
   std::vector<std::string> operations;
   ui.builder(true, [&](ZQS::OM::Object* data) {
     auto* b = dynamic_cast<ZQS::CamBuilder::InspectionCollisionAvoidanceBuilder*>(data);
@@ -452,6 +502,23 @@ TEST_F(InspCommandsTest, CollisionAvoidanceTakesPathsAndMoveCommandsOfTheProgram
   EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::InspectionCollisionAvoidance");
   EXPECT_TRUE(ui.builders()[0].create);
   EXPECT_TRUE(host::undo_marks().empty()) << "no undo step of its own";
+  // OK checked the moves of what it was given, and of nothing else.
+  EXPECT_TRUE(o.path->IsCollisionChecked());
+  EXPECT_TRUE(o.command->IsCollisionChecked());
+  EXPECT_FALSE(other_command->IsCollisionChecked());
+}
+
+TEST_F(InspCommandsTest, CancelledCollisionAvoidanceChecksNothing) {
+  ZQS::Cam::KinematicModel* machine = SETUP_ask_initial_kinematics(&setup());
+  ASSERT_NE(machine, nullptr);
+  machine->set_for_simulation(true);
+  machine->set_machine_part_loaded(true);
+  select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, o.command});
+  ui.builder(false);
+  UI_INSPONT_collision_avoidance();
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_FALSE(o.path->IsCollisionChecked());
+  EXPECT_FALSE(o.command->IsCollisionChecked());
 }
 
 TEST_F(InspCommandsTest, LinkToManufacturingInformationOpensItsDialogWithoutAnObject) {

@@ -338,8 +338,20 @@ TEST_F(InspRowMenuTest, PastingAToleranceBringsItsOutputOperationRenamedToTheNew
   ASSERT_EQ(outputs.size(), 2u) << "the output operation was pasted with its tolerance";
   ZQS::Cam::InspOutputOp* pasted = outputs[0] == insp.output ? outputs[1] : outputs[0];
   EXPECT_NE(pasted->AskToleranceName(), "POSITION_1");
-  EXPECT_EQ(named(app, pasted->AskToleranceName()).size(), 1u) << "it names the pasted tolerance";
+  const std::vector<PARAM*> new_tolerance = named(app, pasted->AskToleranceName());
+  ASSERT_EQ(new_tolerance.size(), 1u) << "it names the pasted tolerance";
   EXPECT_EQ(insp.output->AskToleranceName(), "POSITION_1");
+
+  // The pasted tolerance is a copy of the original's data, its own from now on.
+  auto* copy = dynamic_cast<ZQS::Cam::InspTolOp*>(new_tolerance[0]);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->AskToleranceType(), insp.position->AskToleranceType());
+  EXPECT_EQ(copy->datums, insp.position->datums);
+  EXPECT_EQ(copy->feature_names, insp.position->feature_names);
+  copy->datums[0] = "B";
+  copy->feature_names[0] = "POINT_1";
+  EXPECT_EQ(insp.position->datums[0], "A");
+  EXPECT_EQ(insp.position->feature_names[0], "CIRCLE_1");
 }
 
 // The setup declines to place the copied tolerance: its output operation is

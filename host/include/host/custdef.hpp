@@ -73,6 +73,10 @@ bool CCD_ask_change_config_based_on_role();
 // (customer default "clsf_replay_refresh", off by default).
 bool CP_ask_if_clsf_replay_refresh();
 
+// Whether the MCS display starts visible when the CAM application updates it
+// first (customer default "initial_mcs_visibility", on by default).
+bool CCD_ask_initial_mcs_visibility();
+
 // The host's preferences by name (PMAN_): integer settings of the whole
 // session. "ZQ_SecondarySelectionColor" (colour index, orange by default) is
 // the colour objects related to the selected one are pointed out in. A name

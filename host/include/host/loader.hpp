@@ -9,11 +9,32 @@
 
 using LDR_handle_t = void*;
 
-// Opens the library (its static initialisers run); null and a message on failure.
+// Opens the library (its static initialisers run); null and a message on
+// failure. A path with a directory part is opened as given (the host's own
+// libraries); a bare name is a module of the module directory, found as
+// LDR_LoadModule finds it.
 LDR_handle_t LDR_load_image(const char* path, std::string* error);
 void* LDR_FindSymbol(LDR_handle_t library, const char* name);
 // Closes the library; answers false when the platform refused.
 bool LDR_unload_image(LDR_handle_t library);
+
+// Modules: libraries of the host that are opened by bare name (such as
+// "camvm") from the module directory the host configured. A name is the
+// module's file name, with or without the platform's extension ".so"; a
+// name with a directory part, or with "..", is refused, and so is any name
+// while no module directory is configured. No path is ever taken from the
+// environment, and a bare name never reaches the platform's own search.
+//
+// Flags: LDR_MODULE_RESOLVE_NOW binds every symbol of the module when it
+// opens (else on first call); LDR_MODULE_GLOBAL offers the module's symbols
+// to the modules opened after it. Other bits are refused. The usual flags
+// are both (17).
+constexpr int LDR_MODULE_RESOLVE_NOW = 0x01;
+constexpr int LDR_MODULE_GLOBAL = 0x10;
+// Opens the module; null and a message on failure (nothing is opened then).
+LDR_handle_t LDR_LoadModule(const char* name, int flags, std::string* error);
+// The platform's extension of library files (".so").
+const char* LDR_get_default_ext();
 
 namespace ZQS::System {
 
@@ -74,6 +95,19 @@ int WJEXIT_run_user_function(const char* library, FSPEC* spec, int* rc, const ch
                              WJEXIT_unload_fn_t unload_function, bool unload);
 
 namespace host {
+
+// Host side: the directory the modules are opened from (empty: none, the
+// state of a fresh context; setting "" clears it). The directory must
+// exist; a relative one is kept as an absolute path. Answers false, and
+// changes nothing, when the directory does not exist.
+bool set_module_directory(const std::string& directory);
+const std::string& module_directory();
+// The file a module name stands for in the module directory; false and a
+// message when the name is refused or no such module exists.
+bool resolve_module(const char* name, std::string* path, std::string* error);
+// The module names asked for in this context (LDR_LoadModule, and
+// LDR_load_image with a bare name), oldest first, refused ones included.
+const std::vector<std::string>& module_requests();
 
 // Host side: offers an entry point of a user library in this context (the
 // library exists once it has one); a null function withdraws it.

@@ -3,10 +3,50 @@
 // its database marker ("@DB/item/revision"). One home for the PDM's queries.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // True while the host runs under a PDM session.
 bool RTENV_ask_zqmanager_active();
 
 namespace host::pdm {
 // Host side: starts or ends the PDM session of this context (off by default).
 void set_active(bool active);
+}  // namespace host::pdm
+
+// --- The PDM's template settings and its Tcl extensions of the CAM session's
+// interpreters (host/tcl/zad_tcl.hpp).
+class ZAD_TCL;
+
+// Whether the site is integrated with the PDM (off by default).
+bool ZQMGR_ask_qd_is_quorradinized();
+// Whether the CAM templates use the newer template file kind (off by default).
+bool ZQMGR_cam_is_v101_template_file();
+// The directory of the PDM's CAM template data ("" until the host sets it).
+std::string ZQMGR_ask_cam_template_dir();
+// Adds the commands "load_template_data" and "assign_cam_component_types" to
+// the set-up template interpreter. Each run of either is recorded with the
+// value "quorradine_temp_path" held at that moment (host side below).
+void ZQMGR_setup_extend_interpreter(ZAD_TCL* interpreter);
+// Adds the PDM's class query command "zqmgr_inclass" to a library
+// interpreter: it answers whether a PDM session is active ("1" or "0").
+void ZQMGR_inclass_extend_interpreter(ZAD_TCL* interpreter);
+
+namespace host::pdm {
+// Host side: the PDM's settings for this context.
+void set_qd_quorradinized(bool on);
+void set_v101_template_file(bool on);
+void set_cam_template_dir(std::string directory);
+
+// One run of a command the set-up template extension added.
+struct TemplateCommandRun {
+  std::string command;
+  std::string template_path;  // the value of "quorradine_temp_path" when it ran
+};
+const std::vector<TemplateCommandRun>& template_command_runs();
+// The interpreters extended, in order (a set-up template interpreter once per
+// call of ZQMGR_setup_extend_interpreter, the library ones per call of
+// ZQMGR_inclass_extend_interpreter).
+const std::vector<const ZAD_TCL*>& setup_extended();
+const std::vector<const ZAD_TCL*>& inclass_extended();
 }  // namespace host::pdm

@@ -7,6 +7,7 @@ struct ApplicationState {
   bool sme = false;
   bool inspection = false;
   bool machining_environment_configurable = true;
+  bool cam_active = false;
 };
 ApplicationState& state() { return host::context().slot<ApplicationState>(); }
 }  // namespace
@@ -20,3 +21,6 @@ bool ZQS::Cam::Application::IsMachiningEnvironmentConfigurable() {
   return state().machining_environment_configurable;
 }
 void host::cam::set_machining_environment_configurable(bool on) { state().machining_environment_configurable = on; }
+
+bool CAM_is_active() { return state().cam_active; }
+void host::cam::set_cam_active(bool on) { state().cam_active = on; }

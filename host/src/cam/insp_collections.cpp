@@ -64,7 +64,55 @@ std::vector<std::string> names_of(int count, const char* const* names) {
 
 std::string quoted(const char* text) { return std::string("\"") + (text ? text : "") + "\""; }
 
+// The program group and template subtype of a new measurement path.
+constexpr const char* kPathGroup = "INSPECTION_PATHS";
+constexpr const char* kPathTemplate = "INSP_PATH";
+
 }  // namespace
+
+namespace ZQS::CamBuilder {
+
+int InspectionCreatePathsBuilder::Commit() {
+  SETUP& s = setup_of(setup);
+  const Cam::CmmFeatUtil util(&s);
+  std::vector<std::string> names = features;
+  if (names.empty())
+    if (const PARAM* start = CSO_ask_object_of_tag(feature)) names.push_back(start->name());
+  // Every feature is found before the first path is made.
+  std::vector<Cam::InspFeatOp*> chosen;
+  for (const std::string& name : names) {
+    Cam::InspFeatOp* op = util.Cmm_GetFeatOpFromName(name);
+    if (!op) refuse("the setup has no inspection feature " + quoted(name.c_str()));
+    chosen.push_back(op);
+  }
+  // The host's own calls: they write no journal line.
+  JAM::InspectionOperationCollection collection;
+  for (Cam::InspFeatOp* op : chosen) {
+    tag_t tags[5] = {0, 0, 0, 0, 0};
+    Cam::InspGetGroupTags(&s, kPathGroup, tags);
+    if (const tag_t method = Cam::InspGetMethodTag(op)) tags[2] = method;
+    tag_t path = 0;
+    collection.CreateOperation(tags[0], tags[1], tags[2], tags[3], tags[4], Cam::InspGetTemplateTypeName(),
+                               kPathTemplate, true, nullptr, &path);
+    collection.AddFeatureToPath(tags[0], path, op->name().c_str());
+  }
+  return 0;
+}
+
+int InspectionCollisionAvoidanceBuilder::Commit() {
+  const SETUP& s = setup_of(setup);
+  std::vector<Cam::InspOperation*> checked;
+  for (const std::string& name : operations) {
+    PARAM* op = s.find(name);
+    if (!dynamic_cast<Cam::InspPathOp*>(op) && !dynamic_cast<Cam::InspMiscOp*>(op))
+      refuse("the setup has no measurement path or CMM command " + quoted(name.c_str()));
+    checked.push_back(static_cast<Cam::InspOperation*>(op));
+  }
+  for (Cam::InspOperation* op : checked) op->SetCollisionChecked(true);
+  return 0;
+}
+
+}  // namespace ZQS::CamBuilder
 
 namespace ZQS::JAM {
 

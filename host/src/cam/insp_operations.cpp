@@ -93,6 +93,12 @@ void InspOperation::SetDisplayLabel(unsigned int label) {
   display_label_ = label;
 }
 
+void InspOperation::SetCollisionChecked(bool checked) {
+  if (checked == collision_checked_) return;
+  UNDO_log_action(this, [this, old = collision_checked_] { collision_checked_ = old; });
+  collision_checked_ = checked;
+}
+
 void INSP_ask_type_name(const PARAM* object, char* name) {
   name[0] = '\0';
   if (const auto* op = dynamic_cast<const InspOperation*>(object)) op->AskTypeName(name);
@@ -120,6 +126,80 @@ void InspOutputOp::SetToleranceName(const char* name) {
   if (text == tolerance_name_) return;
   UNDO_log_action(this, [this, old = tolerance_name_] { tolerance_name_ = old; });
   tolerance_name_ = std::move(text);
+}
+
+}  // namespace ZQS::Cam
+
+// ---- the copy hook ----------------------------------------------------------------
+
+namespace ZQS::Cam {
+namespace {
+
+// The original as the copy's own class; null for an object of another class.
+template <class T>
+const T* same_class(const PARAM& from) {
+  return dynamic_cast<const T*>(&from);
+}
+
+}  // namespace
+
+void InspFeatOp::copy_class_data(const PARAM& from) {
+  const auto* f = same_class<InspFeatOp>(from);
+  if (!f) return;
+  kind = f->kind;
+  nominal = f->nominal;
+  geometry = f->geometry;
+  second_tags = f->second_tags;
+  members = f->members;
+  deletable = f->deletable;
+  data = f->data;
+}
+
+void InspTolOp::copy_class_data(const PARAM& from) {
+  const auto* f = same_class<InspTolOp>(from);
+  if (!f) return;
+  type = f->type;
+  feature_names = f->feature_names;
+  feature_name = f->feature_name;
+  datums = f->datums;
+  own_tag = f->own_tag;
+}
+
+void InspAlignOp::copy_class_data(const PARAM& from) {
+  const auto* f = same_class<InspAlignOp>(from);
+  if (!f) return;
+  kind = f->kind;
+  has_csys = f->has_csys;
+  origin = f->origin;
+  orientation = f->orientation;
+  angle = f->angle;
+  rotary_table = f->rotary_table;
+  features = f->features;
+}
+
+void InspConstructOp::copy_class_data(const PARAM& from) {
+  if (const auto* f = same_class<InspConstructOp>(from)) {
+    kind = f->kind;
+    data = f->data;
+  }
+}
+
+void InspPathOp::copy_class_data(const PARAM& from) {
+  if (const auto* f = same_class<InspPathOp>(from)) features = f->features;
+}
+
+// The copy still names the original's tolerance: pasting a tolerance with
+// its output operation renames it to the new tolerance afterwards.
+void InspOutputOp::copy_class_data(const PARAM& from) {
+  if (const auto* f = same_class<InspOutputOp>(from)) tolerance_name_ = f->tolerance_name_;
+}
+
+void InspMiscOp::copy_class_data(const PARAM& from) {
+  if (const auto* f = same_class<InspMiscOp>(from)) command_kind = f->command_kind;
+}
+
+void InspSensorOp::copy_class_data(const PARAM& from) {
+  if (const auto* f = same_class<InspSensorOp>(from)) tip_diameter = f->tip_diameter;
 }
 
 }  // namespace ZQS::Cam

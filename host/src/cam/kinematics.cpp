@@ -43,6 +43,19 @@ KinematicComponent* KinematicModel::find_component(const PARAM* object) const {
   return nullptr;
 }
 
+KinematicComponent* KinematicModel::root() const {
+  auto it = std::find_if(order_.begin(), order_.end(), [](const KinematicComponent* c) { return !c->parent_; });
+  return it == order_.end() ? nullptr : *it;
+}
+
+const std::vector<tag_t>& KinematicModel::mounted_geometry(Mounted kind) const {
+  return mounted_[static_cast<int>(kind)];
+}
+
+void KinematicModel::set_mounted_geometry(Mounted kind, std::vector<tag_t> entities) {
+  mounted_[static_cast<int>(kind)] = std::move(entities);
+}
+
 void KinematicModel::select_component(KinematicComponent* component, bool select) {
   if (component) component->selected_ = select;
 }

@@ -1,6 +1,7 @@
 #include "host/cam/library.hpp"
 
 #include <cctype>
+#include <fstream>
 #include <utility>
 
 #include "host/context.hpp"
@@ -9,6 +10,7 @@
 
 struct LIB_database_s {
   std::vector<host::cam::LibraryRecord>* records = nullptr;
+  std::vector<host::cam::LibraryRecord> loaded;  // read from the record file
 };
 
 struct LIB_query_s {
@@ -22,12 +24,40 @@ constexpr const char* kAllModes = "ALL";
 
 struct LibraryState {
   std::vector<host::cam::LibraryRecord> records;
-  int failure = 0;
   LIB_interpreter_s interpreter;
-  LIB_database_s database;
+  LibraryState() { interpreter.set_records(&records); }
 };
 
 LibraryState& state() { return host::context().slot<LibraryState>(); }
+
+std::string trimmed(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The records of a record file, each line parsed by the interpreter as a Tcl list.
+std::vector<std::vector<std::string>> read_record_file(ZAD_TCL& interpreter, const std::string& path) {
+  std::ifstream in(path);
+  if (!in) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "the record file \"" + path + "\" cannot be read");
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string text = trimmed(line);
+    if (text.empty() || text.front() == '#') continue;
+    const std::string where = path + " line " + std::to_string(number) + ": ";
+    std::vector<std::string> fields;
+    try {
+      fields = interpreter.split_list(text);
+    } catch (const host::Error& e) {
+      ERROR_raise(LIB_kBadRecordFile, __FILE__, __LINE__, where + e.message());
+    }
+    if (fields.empty() || fields.front().empty())
+      ERROR_raise(LIB_kBadRecordFile, __FILE__, __LINE__, where + "the record has no library reference");
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
 
 // "[n]": the field number, or -1.
 int field_of(const std::string& text, std::size_t& at) {
@@ -54,25 +84,41 @@ std::string field_text(const host::cam::LibraryRecord& record, int field) {
 namespace host::cam {
 
 std::vector<LibraryRecord>& cut_method_records() { return state().records; }
-void fail_cut_method_library(int code) { state().failure = code; }
+void fail_cut_method_library(int code) { state().interpreter.fail_next_open(code); }
 
 }  // namespace host::cam
 
-LIB_database_s* LIB_interpreter_s::ask_database() {
-  LibraryState& s = state();
-  if (s.failure) {
-    int code = std::exchange(s.failure, 0);
-    ERROR_raise(code, __FILE__, __LINE__, LIB_decode_error(code, "library error " + std::to_string(code)));
-  }
-  s.database.records = &s.records;
-  return &s.database;
+LIB_interpreter_s::LIB_interpreter_s() : database_(std::make_unique<LIB_database_s>()) {}
+LIB_interpreter_s::~LIB_interpreter_s() = default;
+
+void LIB_interpreter_s::set_records(std::vector<host::cam::LibraryRecord>* records) {
+  records_ = records;
+  record_file_.clear();
 }
 
-void LIB_interpreter_s::set_variable(const std::string& name, const std::string& value) { variables_[name] = value; }
+void LIB_interpreter_s::set_record_file(std::string path) {
+  record_file_ = std::move(path);
+  records_ = nullptr;
+}
 
-std::string LIB_interpreter_s::ask_variable(const std::string& name) const {
-  auto it = variables_.find(name);
-  return it == variables_.end() ? std::string() : it->second;
+LIB_database_s* LIB_interpreter_s::ask_database() {
+  if (failure_) {
+    int code = std::exchange(failure_, 0);
+    ERROR_raise(code, __FILE__, __LINE__, LIB_decode_error(code, "library error " + std::to_string(code)));
+  }
+  if (records_) {
+    database_->records = records_;
+    return database_.get();
+  }
+  if (record_file_.empty())
+    ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, LIB_decode_error(LIB_kNoDatabase, ""));
+  // The records live in the interpreter; the database reads them back from there.
+  set_list_variable(LIB_kRecordsVariable, read_record_file(*this, record_file_));
+  database_->loaded.clear();
+  for (auto& texts : ask_list_variable(LIB_kRecordsVariable))
+    database_->loaded.push_back({std::move(texts), kAllModes});
+  database_->records = &database_->loaded;
+  return database_.get();
 }
 
 std::unique_ptr<LIB_result_s> LIB_interpreter_s::run_query(LIB_database_s* database, const LIB_query_s* query) {
@@ -89,7 +135,7 @@ std::unique_ptr<LIB_result_s> LIB_interpreter_s::run_query(LIB_database_s* datab
 
 LIB_interpreter_s* CAM_ask_cut_method_interpreter() { return &state().interpreter; }
 
-LIB_query_ptr LIB_create_transient_query(const char* text) {
+LIB_query_ptr ZQS::QRY_transFactory::transient_query(const char* text) {
   std::string t = text ? text : "";
   std::size_t at = 0;
   int left = field_of(t, at);
@@ -105,8 +151,8 @@ LIB_query_ptr LIB_create_transient_query(const char* text) {
 
 void LIB_free_query(LIB_query_s* query) { delete query; }
 
-int LIB_display_search_result(const LIB_result_s& result, const char* message, int /*max_selections*/,
-                              std::vector<int>* chosen) {
+int UI_LIB_search_res_dialog(const LIB_result_s& result, const char* message, int /*max_selections*/,
+                             std::vector<int>* chosen) {
   if (chosen) chosen->clear();
   int selected = -1;
   MT_item_s list;
@@ -129,6 +175,7 @@ std::string LIB_decode_error(int code, const std::string& fallback) {
   switch (code) {
     case LIB_kNoDatabase: return "The library database cannot be opened";
     case LIB_kQuerySyntax: return "The library query is not valid";
+    case LIB_kBadRecordFile: return "The library record file is not valid";
     default: return fallback;
   }
 }

@@ -1,5 +1,6 @@
 #include "host/cam/operation.hpp"
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -144,10 +145,54 @@ void OPR_set_parameters_converted(PARAM* operation, bool converted) {
 bool CAM_ask_curve_offset_cutting() { return state().curve_offset_cutting; }
 void CAM_set_curve_offset_cutting(bool enabled) { state().curve_offset_cutting = enabled; }
 
+namespace {
+
+struct Decoder {
+  int first;
+  int count;
+  ERROR_decoder_fn_t decode;
+  bool covers(int code) const { return code >= first && static_cast<long long>(code) < 1LL * first + count; }
+};
+
+// Process-wide, as the libraries that register. Never destroyed, so that a
+// library's static clean-up at exit may still withdraw its registration.
+struct Decoders {
+  std::vector<Decoder> ranges;
+  int calls = 0;
+};
+Decoders& decoders() {
+  static auto* table = new Decoders();
+  return *table;
+}
+
+}  // namespace
+
 std::string ERROR_decode(int code) {
   auto it = state().code_texts.find(code);
   if (it != state().code_texts.end()) return host::translate(it->second);
+  for (const Decoder& decoder : decoders().ranges)
+    if (decoder.covers(code)) {
+      if (const char* text = decoder.decode(code)) return host::translate(text);
+      break;
+    }
   return host::translate("Error") + " " + std::to_string(code);
 }
+
+int ERROR_register_decoder_fn(int first_code, int count, ERROR_decoder_fn_t decoder) {
+  Decoders& table = decoders();
+  ++table.calls;
+  const long long last = 1LL * first_code + count - 1;
+  if (!decoder || count < 1 || last > std::numeric_limits<int>::max()) return ERROR_kDecoderRefused;
+  for (const Decoder& d : table.ranges)
+    if (first_code <= 1LL * d.first + d.count - 1 && d.first <= last) return ERROR_kDecoderRefused;
+  table.ranges.push_back(Decoder{first_code, count, decoder});
+  return 0;
+}
+
+void ERROR_unregister_decoder_fn(int first_code) {
+  std::erase_if(decoders().ranges, [first_code](const Decoder& d) { return d.first == first_code; });
+}
+
+int host::decoder_registration_calls() { return decoders().calls; }
 
 void ERROR_set_code_text(int code, std::string text) { state().code_texts[code] = std::move(text); }

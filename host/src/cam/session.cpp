@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "host/cam/session_interpreters.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
@@ -26,6 +27,8 @@ const bool kRegistered = host::register_builtin_journal_interface(
     "CAM.CAMSession", [] { return std::make_unique<ZQS::JAM::CAMSession>(); });
 
 }  // namespace
+
+ZID_arssion::~ZID_arssion() { host::cam::close_session_interpreters(this); }
 
 SETUP* SETUP_ask_current_setup() { return session().current_setup; }
 ZID_arssion* ZID_arssion_ask_current() { return session().current_session; }

@@ -640,6 +640,7 @@ void SETUP::copy_properties(PARAM& to, const PARAM& from) {
   to.active_feeds_mask = from.active_feeds_mask;
   to.user_exit = from.user_exit;
   to.components = from.components;
+  to.copy_class_data(from);
 }
 
 PARAM* SETUP::duplicate(const PARAM* original, int view, PARAM* group, int position, std::set<std::string>& taken) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/cam/object_ids.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 
@@ -137,15 +138,24 @@ std::string PART_ask_display_name(tag_t part, int kind) {
 using host::geom::Entity;
 
 int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype) {
-  const Entity* e = host::geom::find(tag);
-  *type = e ? e->type : 0;
-  *subtype = e ? e->subtype : 0;
-  return e ? 0 : 1;
+  *type = 0;
+  *subtype = 0;
+  if (const Entity* e = host::geom::find(tag)) {
+    *type = e->type;
+    *subtype = e->subtype;
+    return 0;
+  }
+  const PARAM* object = CSO_ask_object_of_tag(tag);
+  if (!object) return 1;
+  *type = ENTITY_CAM_OBJECT;
+  *subtype = RM_ask_entity_subtype(object);
+  return 0;
 }
 
 int RM_ask_entity_type(tag_t tag) {
-  const Entity* e = host::geom::find(tag);
-  return e ? e->type : 0;
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(tag, &type, &subtype);
+  return type;
 }
 
 int RM_ask_entity_state(tag_t tag) {

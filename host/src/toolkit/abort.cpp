@@ -1,11 +1,15 @@
 #include "host/toolkit/abort.hpp"
 
+#include <string>
+
 #include "host/context.hpp"
+#include "host/error.hpp"
 
 namespace {
 
 struct AbortFlag {
   bool requested = false;
+  int lock_level = ABORT_kDefaultLockLevel;
 };
 
 AbortFlag& flag() { return host::context().slot<AbortFlag>(); }
@@ -15,6 +19,15 @@ AbortFlag& flag() { return host::context().slot<AbortFlag>(); }
 void ABORT_clear_abort() { flag().requested = false; }
 void ABORT_request_abort() { flag().requested = true; }
 bool ABORT_ask_abort() { return flag().requested; }
+
+void ABORT_set_lock_level(int level) {
+  if (level < 0) {
+    ERROR_note(__FILE__, __LINE__, "abort lock level " + std::to_string(level) + " ignored: levels start at 0");
+    return;
+  }
+  flag().lock_level = level;
+}
+int ABORT_ask_lock_level() { return flag().lock_level; }
 
 bool UI_ask_user_abort() {
   const bool requested = flag().requested;

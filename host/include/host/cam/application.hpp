@@ -34,3 +34,10 @@ void set_sme_mode(bool on);
 void set_inspection_application(bool on);
 void set_machining_environment_configurable(bool on);
 }  // namespace host::cam
+
+// Whether the CAM application (Manufacturing) is the active application
+// (off by default).
+bool CAM_is_active();
+namespace host::cam {
+void set_cam_active(bool on);  // host side
+}  // namespace host::cam

@@ -33,6 +33,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/geom/part.hpp"
 #include "host/journal.hpp"
+#include "host/uifw.hpp"
 
 inline constexpr int CAM_kCreateError = 1990001;
 inline constexpr int CAM_kNameExists = 1990045;
@@ -154,17 +155,33 @@ constexpr int CAM_CLASS_INSP_PATHS_BUILDER = 125;
 constexpr int CAM_CLASS_INSP_AVOIDANCE_BUILDER = 126;
 
 // The builders behind the multi-feature path and collision-avoidance
-// dialogs: what the interface library gave them.
-class InspectionCreatePathsBuilder : public CamBuilder {
+// dialogs: what the interface library gave them, applied on the dialog's OK.
+//
+// The paths builder makes one measurement path per feature it was given (the
+// feature it was made for when it was given none), as a new path is made:
+// of the inspection template "INSP_PATH" with the core's default name, in
+// the program group "INSPECTION_PATHS", the feature's method group and the
+// current probe, the feature its one feature. Each creation is recorded in
+// the undo log. A name that names no feature of the setup raises
+// host::Error (CAM_kCreateError) before anything is made.
+//
+// The collision-avoidance builder checks the moves of the measurement paths
+// and CMM commands it was given: each is marked checked
+// (InspOperation::IsCollisionChecked, recorded in the undo log). A name that
+// names no path or CMM command of the setup raises host::Error
+// (CAM_kCreateError) and marks nothing.
+class InspectionCreatePathsBuilder : public CamBuilder, public UIFW::IBuilderCommit {
  public:
   tag_t setup = 0;
   tag_t feature = 0;
   std::vector<std::string> features;
+  int Commit() override;
 };
-class InspectionCollisionAvoidanceBuilder : public CamBuilder {
+class InspectionCollisionAvoidanceBuilder : public CamBuilder, public UIFW::IBuilderCommit {
  public:
   tag_t setup = 0;
   std::vector<std::string> operations;
+  int Commit() override;
 };
 
 }  // namespace ZQS::CamBuilder

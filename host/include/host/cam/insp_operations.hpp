@@ -31,14 +31,17 @@ constexpr std::int16_t InspSensorOpClassId = 176;
 // Room of a type name, its terminating zero included.
 constexpr int InspTypeNameSize = 32;
 
-// The entity type of every inspection operation and the subtypes of paths
-// and CMM commands (PARAM::entity_subtype).
-constexpr int InspEntityType = 100;
+// The entity type of every inspection operation (that of all CAM objects,
+// RM_ask_entity_type_and_subtype) and the subtypes of paths and CMM
+// commands (PARAM::entity_subtype).
+constexpr int InspEntityType = ENTITY_CAM_OBJECT;
 constexpr int InspPathSubtype = 1900;
 constexpr int InspMiscSubtype = 2100;
 
 // What every inspection operation shares: its type name and the label of
-// its temporary display.
+// its temporary display. A pasted copy takes the original's inspection data
+// (copy_class_data) but neither its temporary display nor its collision
+// check; a feature's copy carries no datum label, which names one feature.
 class InspOperation : public PARAM {
  public:
   using PARAM::PARAM;
@@ -47,9 +50,14 @@ class InspOperation : public PARAM {
   void AskTypeName(char* name) const;
   unsigned int AskDisplayLabel() const { return display_label_; }
   void SetDisplayLabel(unsigned int label);  // recorded in the undo log
+  // Whether a collision-avoidance check took the operation's moves in
+  // (its builder's OK); recorded in the undo log.
+  bool IsCollisionChecked() const { return collision_checked_; }
+  void SetCollisionChecked(bool checked);
 
  private:
   unsigned int display_label_ = 0;
+  bool collision_checked_ = false;
 };
 
 // The type name of any object: that of an inspection operation, "" for other
@@ -84,6 +92,7 @@ class InspFeatOp : public InspOperation {
   int kind = 0;
   virtual const char* GetFeatureIconName() const;
   const char* TypeName() const override { return "Inspection Feature"; }
+  void copy_class_data(const PARAM& from) override;
   int AskKind() const { return kind; }
   InspNominal nominal;
   // Model geometry the feature lies on, and the second tag list (the
@@ -112,6 +121,7 @@ class InspTolOp : public InspOperation {
   int type = 0;
   virtual const char* AskToleranceIcon() const;
   const char* TypeName() const override { return "Inspection Tolerance"; }
+  void copy_class_data(const PARAM& from) override;
   int AskToleranceType() const { return type; }
   void SetToleranceType(int kind) { type = kind; }
   // The features the tolerance is taken on (first, second; "" for none).
@@ -132,6 +142,7 @@ class InspAlignOp : public InspOperation {
   int kind = 0;
   virtual const char* GetAlignmentBitmap() const;
   const char* TypeName() const override { return "INSP Align"; }
+  void copy_class_data(const PARAM& from) override;
   int AskKind() const { return kind; }
   void SetKind(int value) { kind = value; }
   // Its coordinate system, when it has one: origin and rows X, Y, Z.
@@ -164,6 +175,7 @@ class InspConstructOp : public InspOperation {
   int kind = 0;
   virtual const char* ConstructIconName() const;
   const char* TypeName() const override { return "INSP Const"; }
+  void copy_class_data(const PARAM& from) override;
   InspConstructOpData data;
   InspConstructOpData* AskData() { return &data; }
   int AskKind() const { return data.kind; }
@@ -181,6 +193,7 @@ class InspPathOp : public InspOperation {
     entity_subtype = InspPathSubtype;
   }
   const char* TypeName() const override { return "Inspection Path"; }
+  void copy_class_data(const PARAM& from) override;
   std::vector<std::string> features;
   int sensor_updates = 0;
 };
@@ -190,6 +203,7 @@ class InspOutputOp : public InspOperation {
  public:
   using InspOperation::InspOperation;
   const char* TypeName() const override { return "Inspection Output"; }
+  void copy_class_data(const PARAM& from) override;
   const std::string& AskToleranceName() const { return tolerance_name_; }
   void SetToleranceName(const char* name);  // recorded in the undo log
 
@@ -205,6 +219,7 @@ class InspMiscOp : public InspOperation {
     entity_subtype = InspMiscSubtype;
   }
   const char* TypeName() const override { return "INSP Misc"; }
+  void copy_class_data(const PARAM& from) override;
   int command_kind = 0;
 };
 
@@ -213,6 +228,7 @@ class InspSensorOp : public InspOperation {
  public:
   using InspOperation::InspOperation;
   const char* TypeName() const override { return "Inspection Sensor"; }
+  void copy_class_data(const PARAM& from) override;
   double tip_diameter = 1.0;
 };
 

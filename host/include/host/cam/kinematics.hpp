@@ -87,6 +87,16 @@ class KinematicModel {
   std::vector<KinematicComponent*> children(const KinematicComponent* component) const;
   // The component that stands for the object; null for none.
   KinematicComponent* find_component(const PARAM* object) const;
+  // The machine's root component: the first one added without a parent;
+  // null for an empty model.
+  KinematicComponent* root() const;
+
+  // Geometry the machine tool configurator assigns to the machine's
+  // workholding: the blank, the part and the fixture, each a list of the
+  // part's entities (empty: not specified).
+  enum class Mounted { Blank, Part, Fixture };
+  const std::vector<tag_t>& mounted_geometry(Mounted kind) const;
+  void set_mounted_geometry(Mounted kind, std::vector<tag_t> entities);  // host side
 
   // Selection of the machine model display.
   void select_component(KinematicComponent* component, bool select);
@@ -108,6 +118,7 @@ class KinematicModel {
   std::vector<std::unique_ptr<KinematicComponent>> owned_;
   std::vector<KinematicComponent*> order_;
   int item_updates_ = 0;
+  std::vector<tag_t> mounted_[3];
   bool for_simulation_ = false;
   bool machine_part_loaded_ = false;
 };

@@ -1,13 +1,22 @@
-// The CAM core's cut-method library: records in a library database, reached
-// through the current CAM session's cut-method library interpreter, which
-// runs queries over the database with its variables (the machine mode
-// filters the records); and the host's library search-result dialog.
+// The CAM core's libraries: records in a library database, reached through a
+// library interpreter (a Tcl interpreter of the output manager,
+// host/tcl/zad_tcl.hpp), which runs queries over the database with its
+// variables (the machine mode filters the records); the cut-method library's
+// interpreter; and the host's library search-result dialog. The session's
+// other library interpreters are in host/cam/session_interpreters.hpp.
+//
+// A library's records come either from the host (the cut-method library's
+// records, filled by tests and the demo) or from a record file that the
+// interpreter reads when its database is opened: one record per line,
+// written as a Tcl list whose first element is the record's library
+// reference; blank lines and lines starting with "#" are skipped.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "host/tcl/zad_tcl.hpp"
 
 namespace host::cam {
 
@@ -27,6 +36,7 @@ void fail_cut_method_library(int code);
 // Codes the library raises.
 inline constexpr int LIB_kNoDatabase = 1270001;
 inline constexpr int LIB_kQuerySyntax = 1270002;
+inline constexpr int LIB_kBadRecordFile = 1270003;  // a record file line that is no record
 
 struct LIB_database_s;
 struct LIB_query_s;
@@ -36,35 +46,62 @@ struct LIB_result_s {
   std::vector<std::vector<std::string>> rows;
 };
 
-class LIB_interpreter_s {
+// Tcl variable of a library interpreter that holds the records read from
+// its record file (a list of records, each a list of texts).
+inline constexpr const char* LIB_kRecordsVariable = "library_records";
+
+// A library interpreter: its variables (set_variable, ask_variable) are Tcl
+// variables.
+class LIB_interpreter_s : public ZAD_TCL {
  public:
-  // Raises host::Error (LIB_kNoDatabase) when the database cannot be opened.
+  LIB_interpreter_s();
+  ~LIB_interpreter_s() override;
+
+  // Opens the library database. A record file is read again at each
+  // opening, its records loaded into the interpreter's LIB_kRecordsVariable.
+  // Raises host::Error: LIB_kNoDatabase when the database cannot be opened
+  // (no records, an unreadable file), LIB_kBadRecordFile naming the file and
+  // line of a line that is not a Tcl list or has no library reference.
   LIB_database_s* ask_database();
-  void set_variable(const std::string& name, const std::string& value);
-  std::string ask_variable(const std::string& name) const;
   // Runs the query over the database with the interpreter's variables.
   std::unique_ptr<LIB_result_s> run_query(LIB_database_s* database, const LIB_query_s* query);
 
+  // Host side: where the records come from (the last call decides).
+  void set_records(std::vector<host::cam::LibraryRecord>* records);  // held by the host
+  void set_record_file(std::string path);
+  // Host side: the next opening fails with this coded error (0: none).
+  void fail_next_open(int code) { failure_ = code; }
+
  private:
-  std::map<std::string, std::string> variables_;
+  std::vector<host::cam::LibraryRecord>* records_ = nullptr;
+  std::string record_file_;
+  int failure_ = 0;
+  std::unique_ptr<LIB_database_s> database_;
 };
 
 // The cut-method library interpreter of the current CAM session.
 LIB_interpreter_s* CAM_ask_cut_method_interpreter();
-// A transient query of the library's query language: "[n] == [m]" compares
-// two fields of a record; raises host::Error (LIB_kQuerySyntax) otherwise.
 void LIB_free_query(LIB_query_s* query);
 struct LIB_query_deleter {
   void operator()(LIB_query_s* query) const { LIB_free_query(query); }
 };
 using LIB_query_ptr = std::unique_ptr<LIB_query_s, LIB_query_deleter>;
-LIB_query_ptr LIB_create_transient_query(const char* text);
+
+namespace ZQS {
+class QRY_transFactory {
+ public:
+  // A transient query of the library's query language: "[n] == [m]"
+  // compares two fields of a record ("[1] == [1]" selects every record);
+  // raises host::Error (LIB_kQuerySyntax) otherwise.
+  static LIB_query_ptr transient_query(const char* text);
+};
+}  // namespace ZQS
 
 // The search-result dialog: the rows in a list with the message as cue; the
 // user chooses a row (this stand-in offers one selection whatever the maximum). Answers -2 with the chosen rows
 // (ascending), or the dialog's other answer with none.
-int LIB_display_search_result(const LIB_result_s& result, const char* message, int max_selections,
-                              std::vector<int>* chosen);
+int UI_LIB_search_res_dialog(const LIB_result_s& result, const char* message, int max_selections,
+                             std::vector<int>* chosen);
 
 // The message of an error code of the library; `fallback` for other codes.
 std::string LIB_decode_error(int code, const std::string& fallback);

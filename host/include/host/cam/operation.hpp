@@ -120,9 +120,39 @@ void OPR_set_parameters_converted(PARAM* operation, bool converted);  // host si
 bool CAM_ask_curve_offset_cutting();
 void CAM_set_curve_offset_cutting(bool enabled);  // host side
 
-// The message text of an error code (translated); "Error %d" for a code without a text.
+// The message text of an error code (translated): the text the host set
+// for it, else the text the decoder registered for its range gives, else
+// "Error %d".
 std::string ERROR_decode(int code);
 void ERROR_set_code_text(int code, std::string text);  // host side
+
+// Decoders: a library that raises errors of its own registers a function
+// that gives the texts of its range of codes (count codes from the first);
+// ERROR_decode asks it for the codes of that range (null: it has no text).
+// Registrations are process-wide, like the libraries that make them; a
+// library withdraws its registration before it is unloaded.
+using ERROR_decoder_fn_t = const char* (*)(int code);
+// Answers 0; or ERROR_kDecoderRefused, registering nothing, for a null
+// function, a count below 1, a range past the largest code, or a range that
+// overlaps one registered already.
+constexpr int ERROR_kDecoderRefused = -1;
+int ERROR_register_decoder_fn(int first_code, int count, ERROR_decoder_fn_t decoder);
+// Withdraws the registration of the range that starts at the code (nothing
+// when there is none).
+void ERROR_unregister_decoder_fn(int first_code);
+// The text of a code in a table of records with the members `code` and
+// `text` (count records); null when the table has no record of the code.
+template <class Entry>
+const char* ERROR_decode_in_table(int code, const Entry* table, int count) {
+  for (int i = 0; table && i < count; ++i)
+    if (table[i].code == code) return table[i].text;
+  return nullptr;
+}
+namespace host {
+// The calls of ERROR_register_decoder_fn made in this process, refused ones
+// included (for the record: a library registers its table once).
+int decoder_registration_calls();
+}  // namespace host
 
 // Reconverts an operation's parameters to the core's current form; each
 // call is recorded.

@@ -253,6 +253,12 @@ class PARAM : public OM::TaggedObject {
   const OPR_path_s* path_state() const { return path_.get(); }
   OPR_path_s& path_state_for_edit();
 
+  // The copy hook of classes that keep data of their own besides the
+  // attributes (the inspection library's operations): a duplicate made by a
+  // paste (SETUP::paste) takes the original's data through it. `from` is an
+  // object of the same class.
+  virtual void copy_class_data(const PARAM& from) { static_cast<void>(from); }
+
   // The indexes of the attributes the object holds values of its own, ascending.
   std::vector<int> own_indexes() const;
   // Makes the object hold what `source` holds of an attribute: its own value

@@ -95,7 +95,8 @@ class CurrentObjectHolder {
 // The CAM core's session object; the interface library reaches it, never owns it.
 class ZID_arssion {
  public:
-  virtual ~ZID_arssion() = default;
+  // Its Tcl interpreters (host/cam/session_interpreters.hpp) end with it.
+  virtual ~ZID_arssion();
   ZQS::Cam::CurrentObjectHolder* GetCurrentObjectHolder() { return &current_object_; }
   // Loads the template of object types that the setup was made from.
   virtual void LoadTypeTemplate(SETUP* setup) { loaded_templates_.push_back(setup); }

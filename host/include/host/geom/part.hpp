@@ -21,6 +21,7 @@ enum EntityType : int {
   ENTITY_PLANE = 46,          // a plane made from other objects (not a datum plane)
   ENTITY_SOLID = 70,          // bodies, faces and edges of solids
   ENTITY_SOLID_BODY_SEL = 73, // selection type that offers solid topology
+  ENTITY_CAM_OBJECT = 100,    // CAM objects (operations, groups, ...): subtype by kind
   ENTITY_DATUM_PLANE = 197,
   ENTITY_DIRECTION = 217,
 };
@@ -94,8 +95,12 @@ tag_t PART_ask_work_part();
 // The display name of a part of that kind; "" for a tag that is not the work part.
 std::string PART_ask_display_name(tag_t part, int kind);
 
+// The entity type and subtype of a tag: those of a part entity, or for a
+// CAM object ENTITY_CAM_OBJECT and the object's entity subtype (inspection
+// paths 1900, CMM commands 2100, 0 for most). Answers 0; 1, with type and
+// subtype 0, for a tag that names neither.
 int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype);
-// The entity type of a tag (0 when it names no entity).
+// The entity type of a tag (0 when it names no entity nor CAM object).
 int RM_ask_entity_type(tag_t tag);
 int RM_ask_entity_state(tag_t tag);
 bool SMART_is_smart_object(tag_t tag);

@@ -7,6 +7,15 @@
 
 inline constexpr int UI_kUserAbort = 950001;
 
+// The abort lock level: while it is above 0 the user's abort request waits
+// (work that polls it passes over it); at 0 work honours it. A context
+// starts at level 1; a command that lets the user stop its work sets 0 for
+// that time and restores the level it found. A negative level is ignored
+// (and noted in the host's log).
+inline constexpr int ABORT_kDefaultLockLevel = 1;
+void ABORT_set_lock_level(int level);
+int ABORT_ask_lock_level();
+
 void ABORT_clear_abort();
 void ABORT_request_abort();
 bool ABORT_ask_abort();

@@ -1,0 +1,67 @@
+// The output manager's Tcl interpreters (ZAD_TCL): each one a real Tcl 8.6
+// interpreter. The CAM session fronts its libraries and its set-up templates
+// with them (host/cam/session_interpreters.hpp); the PDM extends them with
+// its commands (host/pdm.hpp).
+//
+// Values reach Tcl as values: a variable is set to one Tcl object and a
+// command is looked up by its name, so nothing a caller passes is ever
+// parsed as a script (a path holding brackets, "$" or blanks stays as it is).
+//
+// Tcl itself is set up on the first interpreter and finalised once when the
+// process exits; an interpreter still alive then is left to the exit.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Codes the interpreters raise (host::Error).
+inline constexpr int ZAD_TCL_kCommandFailed = 1310001;  // a command failed or does not exist
+inline constexpr int ZAD_TCL_kBadList = 1310002;        // a text is not a well-formed Tcl list
+
+class ZAD_TCL {
+ public:
+  // A command of the interpreter: gets the interpreter and its arguments
+  // (the command's name left out) and answers its result; a host::Error or
+  // any other exception it raises becomes the command's Tcl error.
+  using Command = std::function<std::string(ZAD_TCL& interpreter, const std::vector<std::string>& arguments)>;
+
+  ZAD_TCL();
+  virtual ~ZAD_TCL();
+  ZAD_TCL(const ZAD_TCL&) = delete;
+  ZAD_TCL& operator=(const ZAD_TCL&) = delete;
+
+  // Sets the global variable to the text as one value.
+  void set_variable(const std::string& name, const std::string& value);
+  // Sets the global variable to a list of lists (one inner list per row).
+  void set_list_variable(const std::string& name, const std::vector<std::vector<std::string>>& rows);
+  // The value of the global variable; empty when it is not set.
+  std::string ask_variable(const std::string& name) const;
+  bool has_variable(const std::string& name) const;
+  // The global variable read as a list of lists; raises ZAD_TCL_kBadList
+  // when its value is not one.
+  std::vector<std::vector<std::string>> ask_list_variable(const std::string& name);
+
+  // Runs the command of that name without arguments at global level and
+  // answers its result; raises ZAD_TCL_kCommandFailed with Tcl's message
+  // when it fails or there is no such command.
+  std::string eval_command(const std::string& name);
+  // Defines (or redefines) a command.
+  void create_command(const std::string& name, Command command);
+  bool has_command(const std::string& name) const;
+
+  // The elements of a Tcl list; raises ZAD_TCL_kBadList with Tcl's message
+  // (such as "unmatched open brace in list").
+  std::vector<std::string> split_list(const std::string& text);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+namespace host::tcl {
+// Interpreters alive in the process (host side, for tests: those of a
+// context are gone when it ends).
+int live_interpreters();
+}  // namespace host::tcl

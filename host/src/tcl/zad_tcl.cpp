@@ -1,0 +1,167 @@
+#include "host/tcl/zad_tcl.hpp"
+
+#include <tcl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+
+#include "host/error.hpp"
+
+namespace {
+
+std::atomic<int> g_live{0};
+std::atomic<bool> g_finalized{false};
+
+// Tcl is finalised once, when the process exits; interpreters that outlive
+// that are not touched again.
+void finalize_tcl() {
+  g_finalized = true;
+  Tcl_Finalize();
+}
+
+void start_tcl() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Tcl_FindExecutable(nullptr);
+    std::atexit(finalize_tcl);
+  });
+}
+
+// A Tcl object held for the duration of a call.
+class ObjRef {
+ public:
+  explicit ObjRef(Tcl_Obj* obj) : obj_(obj) { Tcl_IncrRefCount(obj_); }
+  ~ObjRef() { Tcl_DecrRefCount(obj_); }
+  ObjRef(const ObjRef&) = delete;
+  ObjRef& operator=(const ObjRef&) = delete;
+  Tcl_Obj* get() const { return obj_; }
+
+ private:
+  Tcl_Obj* obj_;
+};
+
+Tcl_Obj* new_string(const std::string& text) {
+  return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
+}
+
+std::string result_of(Tcl_Interp* interp) { return Tcl_GetStringResult(interp); }
+
+}  // namespace
+
+struct ZAD_TCL::Impl {
+  struct CommandEntry {
+    ZAD_TCL* owner;
+    Command command;
+  };
+  Tcl_Interp* interp = nullptr;
+  // Every command ever defined stays until the interpreter goes, so a
+  // command that redefines itself keeps running on a live entry.
+  std::vector<std::unique_ptr<CommandEntry>> commands;
+
+  static int run(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    auto* entry = static_cast<CommandEntry*>(data);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < objc; ++i) arguments.emplace_back(Tcl_GetString(objv[i]));
+    // No exception may cross Tcl's C frames: each becomes the command's error.
+    try {
+      Tcl_SetObjResult(interp, new_string(entry->command(*entry->owner, arguments)));
+      return TCL_OK;
+    } catch (const std::exception& e) {
+      Tcl_SetObjResult(interp, new_string(e.what()));
+    } catch (...) {
+      Tcl_SetObjResult(interp, new_string("the command failed"));
+    }
+    return TCL_ERROR;
+  }
+};
+
+ZAD_TCL::ZAD_TCL() : impl_(std::make_unique<Impl>()) {
+  start_tcl();
+  impl_->interp = Tcl_CreateInterp();
+  if (!impl_->interp) ERROR_internal(__FILE__, __LINE__, "a Tcl interpreter cannot be created");
+  ++g_live;
+}
+
+ZAD_TCL::~ZAD_TCL() {
+  if (!g_finalized) Tcl_DeleteInterp(impl_->interp);
+  --g_live;
+}
+
+void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
+  ObjRef obj(new_string(value));
+  if (!Tcl_SetVar2Ex(impl_->interp, name.c_str(), nullptr, obj.get(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
+                "the Tcl variable \"" + name + "\" cannot be set: " + result_of(impl_->interp));
+}
+
+void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
+  Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+  ObjRef hold(list);
+  for (const auto& row : rows) {
+    Tcl_Obj* inner = Tcl_NewListObj(0, nullptr);
+    for (const auto& text : row) Tcl_ListObjAppendElement(nullptr, inner, new_string(text));
+    Tcl_ListObjAppendElement(nullptr, list, inner);
+  }
+  if (!Tcl_SetVar2Ex(impl_->interp, name.c_str(), nullptr, list, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
+                "the Tcl variable \"" + name + "\" cannot be set: " + result_of(impl_->interp));
+}
+
+std::string ZAD_TCL::ask_variable(const std::string& name) const {
+  Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
+  return value ? Tcl_GetString(value) : std::string();
+}
+
+bool ZAD_TCL::has_variable(const std::string& name) const {
+  return Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
+}
+
+std::vector<std::vector<std::string>> ZAD_TCL::ask_list_variable(const std::string& name) {
+  std::vector<std::vector<std::string>> rows;
+  Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
+  if (!value) return rows;
+  ObjRef hold(value);
+  int count = 0;
+  Tcl_Obj** elements = nullptr;
+  if (Tcl_ListObjGetElements(impl_->interp, value, &count, &elements) != TCL_OK)
+    ERROR_raise(ZAD_TCL_kBadList, __FILE__, __LINE__,
+                "the Tcl variable \"" + name + "\" is not a list: " + result_of(impl_->interp));
+  for (int i = 0; i < count; ++i) rows.push_back(split_list(Tcl_GetString(elements[i])));
+  return rows;
+}
+
+std::string ZAD_TCL::eval_command(const std::string& name) {
+  ObjRef word(new_string(name));
+  Tcl_Obj* objv[] = {word.get()};
+  if (Tcl_EvalObjv(impl_->interp, 1, objv, TCL_EVAL_GLOBAL) != TCL_OK)
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
+                "the Tcl command \"" + name + "\" failed: " + result_of(impl_->interp));
+  return result_of(impl_->interp);
+}
+
+void ZAD_TCL::create_command(const std::string& name, Command command) {
+  impl_->commands.push_back(std::make_unique<Impl::CommandEntry>(Impl::CommandEntry{this, std::move(command)}));
+  Tcl_CreateObjCommand(impl_->interp, name.c_str(), &Impl::run, impl_->commands.back().get(), nullptr);
+}
+
+bool ZAD_TCL::has_command(const std::string& name) const {
+  Tcl_CmdInfo info;
+  return Tcl_GetCommandInfo(impl_->interp, name.c_str(), &info) != 0;
+}
+
+std::vector<std::string> ZAD_TCL::split_list(const std::string& text) {
+  ObjRef list(new_string(text));
+  int count = 0;
+  Tcl_Obj** elements = nullptr;
+  if (Tcl_ListObjGetElements(impl_->interp, list.get(), &count, &elements) != TCL_OK)
+    ERROR_raise(ZAD_TCL_kBadList, __FILE__, __LINE__, result_of(impl_->interp));
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) out.emplace_back(Tcl_GetString(elements[i]));
+  return out;
+}
+
+namespace host::tcl {
+int live_interpreters() { return g_live; }
+}  // namespace host::tcl

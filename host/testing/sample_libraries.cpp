@@ -1,0 +1,19 @@
+#include "sample_libraries.hpp"
+
+#include "host/cam/library.hpp"
+#include "host/cam/session_interpreters.hpp"
+
+namespace host::testing {
+
+std::string sample_library_dir() { return CAMHOST_SAMPLE_LIBRARY_DIR; }
+
+void open_sample_libraries(const ZID_arssion* session) {
+  host::cam::open_setup_template_interpreter(session);
+  for (CAM_library library : CAM_kLibraries) host::cam::open_library_interpreter(session, library);
+  host::cam::open_library_interpreter(session, CAM_library::tool_material)
+      .set_record_file(sample_library_dir() + "/tool_materials.dat");
+  host::cam::open_library_interpreter(session, CAM_library::part_material)
+      .set_record_file(sample_library_dir() + "/part_materials.dat");
+}
+
+}  // namespace host::testing

@@ -1,0 +1,19 @@
+// The sample session's libraries: every interpreter of a CAM session opened,
+// the tool-material and part-material libraries reading the record files of
+// host/testing/libraries. Used by tests and the demo host alike.
+#pragma once
+
+#include <string>
+
+class ZID_arssion;
+
+namespace host::testing {
+
+// The directory of the sample record files.
+std::string sample_library_dir();
+// Opens the session's set-up template interpreter and its thirteen library
+// interpreters; the material ones read "tool_materials.dat" and
+// "part_materials.dat" of the sample directory.
+void open_sample_libraries(const ZID_arssion* session);
+
+}  // namespace host::testing

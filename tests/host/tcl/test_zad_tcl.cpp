@@ -1,0 +1,218 @@
+// The session's Tcl interpreters: values reach Tcl unchanged, commands run by
+// name, library records load from their files, broken files are refused with
+// the file and line, the PDM's extensions, and interpreters end with their
+// session or context.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/cam/library.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
+#include "host/error.hpp"
+#include "host/pdm.hpp"
+#include "host/tcl/zad_tcl.hpp"
+#include "host_test.hpp"
+#include "sample_libraries.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Texts Tcl would act on if they were ever parsed as a script.
+const std::vector<std::string> kAwkwardValues = {
+    "/tmp/cam templates/[set injected 1]/template_qd.dat",
+    "$env(HOME)/x",
+    "{unbalanced",
+    "a \"quoted\" word; set injected 2",
+    "back\\slash\\n",
+    "",
+};
+
+class TclTest : public host::testing::HostTest {
+ protected:
+  ZAD_TCL tcl;
+};
+
+TEST_F(TclTest, VariablesHoldTheValueAsGivenAndNothingInItRuns) {
+  tcl.create_command("show path", [](ZAD_TCL& self, const std::vector<std::string>&) {
+    return self.ask_variable("path");
+  });
+  for (const auto& value : kAwkwardValues) {
+    tcl.set_variable("path", value);
+    EXPECT_EQ(tcl.ask_variable("path"), value);
+    EXPECT_EQ(tcl.eval_command("show path"), value);
+  }
+  EXPECT_FALSE(tcl.has_variable("injected"));
+  EXPECT_FALSE(tcl.has_variable("never set"));
+  EXPECT_EQ(tcl.ask_variable("never set"), "");
+}
+
+TEST_F(TclTest, CommandsRunByNameAndTheirFailuresComeBackAsHostErrors) {
+  std::vector<std::vector<std::string>> calls;
+  tcl.create_command("count", [&calls](ZAD_TCL&, const std::vector<std::string>& arguments) {
+    calls.push_back(arguments);
+    return std::to_string(calls.size());
+  });
+  tcl.create_command("fails", [](ZAD_TCL&, const std::vector<std::string>&) -> std::string {
+    ERROR_raise(42, __FILE__, __LINE__, "the data is gone");
+  });
+  EXPECT_TRUE(tcl.has_command("count"));
+  EXPECT_EQ(tcl.eval_command("count"), "1");
+  EXPECT_EQ(tcl.eval_command("count"), "2");
+  EXPECT_EQ(calls, (Rows{{}, {}}));
+
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {{"fails", "the data is gone"},
+                        {"no_such_command", "invalid command name \"no_such_command\""},
+                        {"count; count", "invalid command name \"count; count\""}};
+  for (const auto& c : cases) {
+    try {
+      tcl.eval_command(c.name);
+      ADD_FAILURE() << c.name << " ran";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), ZAD_TCL_kCommandFailed) << c.name;
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message();
+    }
+  }
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(TclTest, ListVariablesKeepEveryTextWhole) {
+  const Rows rows = {{"A 1", "{x", "$y"}, {}, {"[z]"}};
+  tcl.set_list_variable("rows", rows);
+  EXPECT_EQ(tcl.ask_list_variable("rows"), rows);
+  EXPECT_EQ(tcl.split_list("a {b c} \"d e\""), (std::vector<std::string>{"a", "b c", "d e"}));
+  EXPECT_THROW(tcl.split_list("a {b"), host::Error);
+}
+
+class SessionLibraryTest : public host::testing::HostTest {
+ protected:
+  SessionLibraryTest() {
+    dir = fs::temp_directory_path() / ("cam_libraries_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  ~SessionLibraryTest() override { fs::remove_all(dir); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path path = dir / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  static Rows all_rows(LIB_interpreter_s* interpreter) {
+    auto query = ZQS::QRY_transFactory::transient_query("[1] == [1]");
+    return interpreter->run_query(interpreter->ask_database(), query.get())->rows;
+  }
+
+  fs::path dir;
+  ZID_arssion session;
+};
+
+TEST_F(SessionLibraryTest, SampleMaterialRecordsLoadIntoTheirInterpreters) {
+  EXPECT_EQ(CAM_ask_library_interpreter(&session, CAM_library::tool_material), nullptr);
+  host::testing::open_sample_libraries(&session);
+  for (CAM_library library : CAM_kLibraries)
+    EXPECT_NE(CAM_ask_library_interpreter(&session, library), nullptr) << CAM_library_name(library);
+  EXPECT_NE(CAM_ask_setup_template_interpreter(&session), nullptr);
+
+  LIB_interpreter_s* tool = CAM_ask_library_interpreter(&session, CAM_library::tool_material);
+  const Rows rows = all_rows(tool);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"TMC0_00001", "HSS", "High speed steel"}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"TMC0_00022", "CARBIDE TIN", "TiN coated carbide"}));
+  // The records live in the interpreter.
+  EXPECT_EQ(tool->ask_list_variable(LIB_kRecordsVariable), rows);
+  EXPECT_EQ(all_rows(CAM_ask_library_interpreter(&session, CAM_library::part_material)).front().front(),
+            "MAT0_00001");
+  // A library without records cannot be opened.
+  EXPECT_THROW(CAM_ask_library_interpreter(&session, CAM_library::holder)->ask_database(), host::Error);
+}
+
+TEST_F(SessionLibraryTest, BrokenRecordFilesAreRefusedWithTheFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"A1 ok\n\nB2 {unbalanced\n", "line 3: unmatched open brace in list"},
+      {"# comment\n{} nameless\n", "line 2: the record has no library reference"},
+      {"A1 \"unterminated\n", "line 1: unmatched open quote in list"},
+      {"A1 {x}y\n", "line 1: list element in braces followed by \"y\" instead of space"},
+  };
+  LIB_interpreter_s& library = host::cam::open_library_interpreter(&session, CAM_library::part_material);
+  for (const auto& c : cases) {
+    const std::string path = write("broken.dat", c.text);
+    library.set_record_file(path);
+    try {
+      library.ask_database();
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), LIB_kBadRecordFile) << c.text;
+      EXPECT_EQ(e.message(), path + " " + c.detail);
+    }
+  }
+  library.set_record_file((dir / "missing.dat").string());
+  try {
+    library.ask_database();
+    ADD_FAILURE() << "a missing file was read";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), LIB_kNoDatabase);
+  }
+}
+
+TEST_F(SessionLibraryTest, InterpretersEndWithTheContextOrTheSessionWhicheverEndsFirst) {
+  const int before = host::tcl::live_interpreters();
+  {
+    host::ScopedHost inner(ui);
+    host::testing::open_sample_libraries(&session);
+    EXPECT_EQ(host::tcl::live_interpreters(), before + 14);
+  }
+  EXPECT_EQ(host::tcl::live_interpreters(), before);
+  EXPECT_EQ(CAM_ask_library_interpreter(&session, CAM_library::tool), nullptr);
+
+  auto other = std::make_unique<ZID_arssion>();
+  host::cam::open_library_interpreter(other.get(), CAM_library::tool);
+  host::cam::open_library_interpreter(&session, CAM_library::tool);
+  EXPECT_EQ(host::tcl::live_interpreters(), before + 2);
+  other.reset();
+  EXPECT_EQ(host::tcl::live_interpreters(), before + 1);
+  EXPECT_NE(CAM_ask_library_interpreter(&session, CAM_library::tool), nullptr);
+}
+
+TEST_F(TclTest, PdmSetUpExtensionRecordsEachRunWithTheTemplatePath) {
+  ZQMGR_setup_extend_interpreter(&tcl);
+  EXPECT_EQ(host::pdm::setup_extended(), (std::vector<const ZAD_TCL*>{&tcl}));
+  for (const auto& value : kAwkwardValues) {
+    tcl.set_variable("quorradine_temp_path", value);
+    tcl.eval_command("load_template_data");
+    tcl.eval_command("assign_cam_component_types");
+  }
+  const auto& runs = host::pdm::template_command_runs();
+  ASSERT_EQ(runs.size(), 2 * kAwkwardValues.size());
+  for (std::size_t i = 0; i < kAwkwardValues.size(); ++i) {
+    EXPECT_EQ(runs[2 * i].command, "load_template_data");
+    EXPECT_EQ(runs[2 * i + 1].command, "assign_cam_component_types");
+    EXPECT_EQ(runs[2 * i].template_path, kAwkwardValues[i]);
+    EXPECT_EQ(runs[2 * i + 1].template_path, kAwkwardValues[i]);
+  }
+  EXPECT_FALSE(tcl.has_variable("injected"));
+}
+
+TEST_F(TclTest, PdmLibraryExtensionAnswersThePdmState) {
+  EXPECT_FALSE(tcl.has_command("zqmgr_inclass"));
+  ZQMGR_inclass_extend_interpreter(&tcl);
+  EXPECT_EQ(host::pdm::inclass_extended(), (std::vector<const ZAD_TCL*>{&tcl}));
+  EXPECT_EQ(tcl.eval_command("zqmgr_inclass"), "0");
+  host::pdm::set_active(true);
+  EXPECT_EQ(tcl.eval_command("zqmgr_inclass"), "1");
+  EXPECT_FALSE(tcl.has_command("load_template_data"));
+}
+
+}  // namespace
