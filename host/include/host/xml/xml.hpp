@@ -101,8 +101,9 @@ class Document {
   // whitespace but the text nodes' own. '<', '&', '>' are escaped in text,
   // and '<', '&', '"' and line breaks in attribute values.
   std::string to_string() const;
-  // Writes to_string() to `path` through a temporary file and a rename
-  // (host::Error kFileError when it cannot).
+  // Writes to_string() to `path` through a temporary file and a rename; the
+  // file is readable by everyone and writable by its owner (host::Error
+  // kFileError when it cannot be written).
   void write(const std::filesystem::path& path) const;
 
  private:
