@@ -207,8 +207,10 @@ TEST(FileSpec, SplitsAtTheLastSlashAndJoinsWithOne) {
     const char* name;
     const char* path;
   };
-  const Merge merges[] = {{"/a/b", "c.dat", "/a/b/c.dat"}, {"/a/b/", "c.dat", "/a/b/c.dat"},
-                          {"", "c.dat", "c.dat"},          {nullptr, "c.dat", "c.dat"},
+  const Merge merges[] = {{"/a/b", "c.dat", "/a/b/c.dat"},
+                          {"/a/b/", "c.dat", "/a/b/c.dat"},
+                          {"", "c.dat", "c.dat"},
+                          {nullptr, "c.dat", "c.dat"},
                           {"/", "c", "/c"}};
   for (const Merge& m : merges) {
     std::string path;
@@ -248,7 +250,7 @@ TEST(FileSpec, WriteAccessFollowsThePermissionBits) {
   };
   const fs::perms r = fs::perms::owner_read, w = fs::perms::owner_write, x = fs::perms::owner_exec;
   const Case cases[] = {
-      {file, r | w, true},        {file, r, false},     {dir.path(), r | w | x, true},
+      {file, r | w, true},        {file, r, false},           {dir.path(), r | w | x, true},
       {dir.path(), r | x, false}, {dir.path(), r | w, false},
   };
   for (const Case& c : cases) {

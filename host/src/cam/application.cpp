@@ -17,9 +17,7 @@ bool ZQS::Cam::InspectionApplication::IsInspectionApplication() { return state()
 void host::cam::set_sme_mode(bool on) { state().sme = on; }
 void host::cam::set_inspection_application(bool on) { state().inspection = on; }
 
-bool ZQS::Cam::Application::IsMachiningEnvironmentConfigurable() {
-  return state().machining_environment_configurable;
-}
+bool ZQS::Cam::Application::IsMachiningEnvironmentConfigurable() { return state().machining_environment_configurable; }
 void host::cam::set_machining_environment_configurable(bool on) { state().machining_environment_configurable = on; }
 
 bool CAM_is_active() { return state().cam_active; }

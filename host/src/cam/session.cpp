@@ -23,8 +23,8 @@ struct CamSession {
 
 CamSession& session() { return host::context().slot<CamSession>(); }
 
-const bool kRegistered = host::register_builtin_journal_interface(
-    "CAM.CAMSession", [] { return std::make_unique<ZQS::JAM::CAMSession>(); });
+const bool kRegistered =
+    host::register_builtin_journal_interface("CAM.CAMSession", [] { return std::make_unique<ZQS::JAM::CAMSession>(); });
 
 }  // namespace
 

@@ -528,7 +528,6 @@ bool OPT_template_is_of_class(const ZQS::PARAM* object, int class_id) {
   return object && class_id == CAM_CLASS_NCMCT && SETUP::home_view(object) == CAM_VIEW_MACHINE;
 }
 
-
 ZQS::Cam::OptionSet* OPT_create(const char* name) {
   auto* set = new ZQS::Cam::OptionSet();
   set->SetName(name ? name : "");
