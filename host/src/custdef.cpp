@@ -46,6 +46,7 @@ constexpr Setting kSuppressedColor{"ont_suppressed_color", 130};
 constexpr Setting kUnusedColor{"ont_unused_color", 112};
 constexpr Setting kPartGeomColor{"part_geom_color", 31};
 constexpr Setting kCheckGeomColor{"check_geom_color", 181};
+constexpr Setting kConfigurationByRole{"change_config_based_on_role", 1};
 
 int set_color(const Setting& setting, int color) {
   int rgb[3];
@@ -72,6 +73,8 @@ int CP_ask_cre_fea_grp_in_manu_fea_mang() { return kFeatureGroups.ask(); }
 void CP_set_cre_fea_grp_in_manu_fea_mang(int on) { kFeatureGroups.set(on); }
 int CP_ask_ont_condensed_tool_view() { return kCondensedToolView.ask(); }
 void CP_set_ont_condensed_tool_view(int on) { kCondensedToolView.set(on); }
+
+bool CCD_ask_change_config_based_on_role() { return kConfigurationByRole.ask() != 0; }
 
 int CP_ask_ont_toolchange_color() { return kToolchangeColor.ask(); }
 int CP_set_ont_toolchange_color(int color) { return set_color(kToolchangeColor, color); }

@@ -1,6 +1,8 @@
 #include "host/file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -242,4 +244,63 @@ std::string MACH_ask_username() {
   }
   if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_name) return account->pw_name;
   return {};
+}
+
+int CFI_split_filespec(const char* path, std::string* directory, std::string* name) {
+  if (!path) return CFI_ERROR_BAD_FILESPEC;
+  const std::string text = path;
+  const std::size_t slash = text.rfind('/');
+  std::string dir, file;
+  if (slash == std::string::npos) {
+    file = text;
+  } else {
+    dir = slash == 0 ? std::string("/") : text.substr(0, slash);
+    file = text.substr(slash + 1);
+  }
+  if (directory) *directory = std::move(dir);
+  if (name) *name = std::move(file);
+  return 0;
+}
+
+int CFI_merge_filespec(const char* directory, const char* name, std::string* path) {
+  if (!name || !*name || !path) return CFI_ERROR_BAD_FILESPEC;
+  std::string joined = directory ? directory : "";
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined += name;
+  *path = std::move(joined);
+  return 0;
+}
+
+bool CFI_is_file(const char* path) {
+  struct stat st {};
+  return path && *path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool CFI_ask_write_access(const char* path) {
+  struct stat st {};
+  if (!path || !*path || ::stat(path, &st) != 0) return false;
+  mode_t write_bit = S_IWOTH, search_bit = S_IXOTH;
+  if (st.st_uid == ::geteuid()) {
+    write_bit = S_IWUSR, search_bit = S_IXUSR;
+  } else if (st.st_gid == ::getegid()) {
+    write_bit = S_IWGRP, search_bit = S_IXGRP;
+  }
+  if (!(st.st_mode & write_bit)) return false;
+  return !S_ISDIR(st.st_mode) || (st.st_mode & search_bit);
+}
+
+int CFI_list_directory(const char* directory, const char* pattern, std::vector<std::string>* paths) {
+  if (!directory || !*directory || !pattern || !paths) return CFI_ERROR_BAD_FILESPEC;
+  std::error_code ec;
+  std::vector<std::string> found;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (::fnmatch(pattern, name.c_str(), FNM_PERIOD) == 0) found.push_back(it->path().string());
+  }
+  if (ec) return CFI_ERROR_BAD_FILESPEC;
+  std::sort(found.begin(), found.end());
+  *paths = std::move(found);
+  return 0;
 }

@@ -52,6 +52,9 @@ struct UI_CAM_navigator_services_s {
   // The menubar's availability from the selection of the handle's view
   // (nothing for a navigator without application).
   void (*update_menu_availability)(UI_ONT_s* ont);
+  // Ends the navigator's open create dialog (done: as its OK would; else
+  // as Back); nothing when none is open.
+  void (*terminate_creation_dialog)(UI_ONT_s* ont, bool done);
 };
 // Null unregisters. The services must outlive their registration.
 void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* services);

@@ -1,6 +1,7 @@
 // The operation navigator offers the framework what the CAM UI session needs
 // of it (showing and hiding the window, the refreshes after undo, the
-// selection of dialogs and commands). Registered when the library loads.
+// selection of dialogs and commands, ending its create dialog when the
+// configuration changes). Registered when the library loads.
 #include <vector>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
@@ -33,6 +34,7 @@ constexpr UI_CAM_navigator_services_s kServices{
     UI_ONT_refresh_all_trees,
     selected_objects,
     update_menu_availability,
+    UI_ONT_terminate_creation_dialog,
 };
 
 struct Registration {

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/env.hpp"
 #include "host/error.hpp"
@@ -175,4 +176,103 @@ TEST_F(FileTest, LoginNameComesFromUserThenLognameAndTemporaryDirectoryFromTmpdi
   }
   host::ScopedEnv tmpdir("TMPDIR", std::string("relative"));
   EXPECT_EQ(CFI_ask_temporary_directory(), "/tmp");
+}
+
+TEST(FileSpec, SplitsAtTheLastSlashAndJoinsWithOne) {
+  struct Split {
+    const char* path;
+    const char* directory;
+    const char* name;
+  };
+  const std::string long_directory = "/" + std::string(300, 'd');
+  const Split splits[] = {
+      {"a/b/c.dat", "a/b", "c.dat"}, {"c.dat", "", "c.dat"}, {"/c", "/", "c"},
+      {"a/b/", "a/b", ""},           {"", "", ""},           {"/site/../x.dat", "/site/..", "x.dat"},
+  };
+  for (const Split& s : splits) {
+    std::string directory = "old", name = "old";
+    EXPECT_EQ(CFI_split_filespec(s.path, &directory, &name), 0) << s.path;
+    EXPECT_EQ(directory, s.directory) << s.path;
+    EXPECT_EQ(name, s.name) << s.path;
+  }
+  std::string name;
+  EXPECT_EQ(CFI_split_filespec((long_directory + "/f").c_str(), nullptr, &name), 0);
+  EXPECT_EQ(name, "f");
+  std::string kept = "kept";
+  EXPECT_EQ(CFI_split_filespec(nullptr, &kept, &kept), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(kept, "kept");
+
+  struct Merge {
+    const char* directory;
+    const char* name;
+    const char* path;
+  };
+  const Merge merges[] = {{"/a/b", "c.dat", "/a/b/c.dat"},
+                          {"/a/b/", "c.dat", "/a/b/c.dat"},
+                          {"", "c.dat", "c.dat"},
+                          {nullptr, "c.dat", "c.dat"},
+                          {"/", "c", "/c"}};
+  for (const Merge& m : merges) {
+    std::string path;
+    EXPECT_EQ(CFI_merge_filespec(m.directory, m.name, &path), 0) << m.name;
+    EXPECT_EQ(path, m.path);
+  }
+  std::string path = "kept";
+  EXPECT_EQ(CFI_merge_filespec(long_directory.c_str(), "f", &path), 0);
+  EXPECT_EQ(path, long_directory + "/f") << "long paths are kept whole";
+  path = "kept";
+  EXPECT_EQ(CFI_merge_filespec("/a", "", &path), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(CFI_merge_filespec("/a", nullptr, &path), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(path, "kept");
+}
+
+TEST(FileSpec, IsFileMeansAnExistingRegularFile) {
+  ScratchDir dir;
+  const fs::path file = dir.path() / "f.dat";
+  std::ofstream(file) << "x";
+  fs::create_symlink(file, dir.path() / "link.dat");
+  EXPECT_TRUE(CFI_is_file(file.c_str()));
+  EXPECT_TRUE(CFI_is_file((dir.path() / "link.dat").c_str()));
+  EXPECT_FALSE(CFI_is_file(dir.path().c_str()));
+  EXPECT_FALSE(CFI_is_file((dir.path() / "none").c_str()));
+  EXPECT_FALSE(CFI_is_file(""));
+  EXPECT_FALSE(CFI_is_file(nullptr));
+}
+
+TEST(FileSpec, WriteAccessFollowsThePermissionBits) {
+  ScratchDir dir;
+  const fs::path file = dir.path() / "f.xml";
+  std::ofstream(file) << "x";
+  struct Case {
+    fs::path path;
+    fs::perms perms;
+    bool writable;
+  };
+  const fs::perms r = fs::perms::owner_read, w = fs::perms::owner_write, x = fs::perms::owner_exec;
+  const Case cases[] = {
+      {file, r | w, true},        {file, r, false},           {dir.path(), r | w | x, true},
+      {dir.path(), r | x, false}, {dir.path(), r | w, false},
+  };
+  for (const Case& c : cases) {
+    fs::permissions(c.path, c.perms);
+    EXPECT_EQ(CFI_ask_write_access(c.path.c_str()), c.writable) << c.path << " " << static_cast<int>(c.perms);
+    fs::permissions(c.path, r | w | x);
+  }
+  EXPECT_FALSE(CFI_ask_write_access((dir.path() / "none").c_str()));
+  EXPECT_FALSE(CFI_ask_write_access(nullptr));
+}
+
+TEST(FileSpec, ListingMatchesThePatternInNameOrder) {
+  ScratchDir dir;
+  for (const char* name : {"b.prt", "a.prt", "c.PRT", ".hidden.prt", "notes.txt", "x.prt.bak"})
+    std::ofstream(dir.path() / name) << "x";
+  fs::create_directory(dir.path() / "sub.prt");
+  std::vector<std::string> paths;
+  EXPECT_EQ(CFI_list_directory(dir.path().c_str(), "*.prt", &paths), 0);
+  EXPECT_EQ(paths, (std::vector<std::string>{(dir.path() / "a.prt").string(), (dir.path() / "b.prt").string()}));
+  paths = {"kept"};
+  EXPECT_EQ(CFI_list_directory((dir.path() / "none").c_str(), "*.prt", &paths), CFI_ERROR_BAD_FILESPEC);
+  EXPECT_EQ(paths, std::vector<std::string>{"kept"});
+  EXPECT_EQ(CFI_list_directory(dir.path().c_str(), "*.txt", &paths), 0);
+  EXPECT_EQ(paths.size(), 1u);
 }

@@ -128,6 +128,33 @@ TEST_F(FileBoxTest, ConsoleTakesTheFileStep) {
   EXPECT_THAT(out.str(), HasSubstr("!! answer with file <path> | ok | back | cancel"));
 }
 
+TEST_F(FileBoxTest, TheDirectoryChooserTakesExistingDirectoriesOnly) {
+  const std::filesystem::path base = host::temp_directory();
+  const std::filesystem::path deep = base / std::string(200, 'd') / std::string(200, 'e');
+  std::filesystem::create_directories(deep);
+  std::ofstream(base / "file.txt") << "x";
+  std::string chosen = "untouched";
+  ui.file((base / "file.txt").string()).file((base / "missing").string()).file(deep.string());
+  EXPECT_EQ(CFI_choose_directory("Choose", "Directory", base.c_str(), &chosen), MT_ANSWER_OK);
+  EXPECT_EQ(chosen, deep.string()) << "a long directory is kept whole";
+  ASSERT_EQ(ui.messages().size(), 2u) << "a file and a missing directory are refused";
+  EXPECT_EQ(ui.messages()[0].lines[0], "The directory does not exist:");
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 3u);
+  EXPECT_EQ(ui.transcript().file_boxes[0].mode, CFI_DIRECTORY_CHOOSER_MODE);
+  EXPECT_EQ(ui.transcript().file_boxes[0].label, "Directory");
+
+  chosen = "untouched";
+  ui.ok();  // takes the directory it started in
+  EXPECT_EQ(CFI_choose_directory("Choose", "Directory", base.c_str(), &chosen), MT_ANSWER_OK);
+  EXPECT_EQ(chosen, base.string());
+  chosen = "untouched";
+  ui.cancel().back();
+  EXPECT_EQ(CFI_choose_directory("Choose", "Directory", "", &chosen), MT_ANSWER_CANCEL);
+  EXPECT_EQ(CFI_choose_directory("Choose", "Directory", "", &chosen), MT_ANSWER_BACK);
+  EXPECT_EQ(chosen, "untouched");
+  EXPECT_THROW(CFI_choose_directory("Choose", "Directory", "", nullptr), host::Error);
+}
+
 TEST(PartFileTest, TypeByExtension) {
   struct Case {
     const char* path;

@@ -197,4 +197,95 @@ TEST_F(TemplateLoadTest, AMalformedDescriptionIsReportedWithFileLineAndWhatIsWro
   EXPECT_EQ(options().AskTemplatePartNames(), before);
 }
 
+TEST_F(TemplateLoadTest, ObjectFactsComeFromTheDescription) {
+  write("facts",
+        "CAM template part\nunits = metric\n"
+        "[CUTTER DRILL]\ntool_type = 2\ntool_subtype = 12\n"
+        "[OLDOPR POINT_TO_POINT]\nsubtype = 461\n"
+        "[PMOP_PM PROFILE]\nprofile = drive_point\n"
+        "[WEDM_EXT TRIM]\nwire_cut_type = 1\nwire_backburn = yes\nwire_cutoff = no\n"
+        "[MILL_MTHD MILL_ROUGH]\n");
+  ASSERT_EQ(options().LoadTemplatePart(dir.c_str(), "facts"), OPT_TEMPLATE_LOADED);
+  const std::string part = (dir / "facts.prt").string();
+  const auto object = [&](const char* subtype, int class_id) {
+    return OPT_ask_template_object(options().AskTemplateObject(part.c_str(), subtype, class_id));
+  };
+  const PARAM* drill = object("DRILL", CAM_CLASS_CUTTER);
+  ASSERT_NE(drill, nullptr);
+  EXPECT_EQ(CUTTER_ask_type(drill), 2);
+  EXPECT_EQ(CUTTER_ask_subtype(drill), 12);
+  EXPECT_EQ(OPR_ask_subtype(object("POINT_TO_POINT", CAM_CLASS_OLDOPR)), 461);
+  const PARAM* profile = object("PROFILE", CAM_CLASS_PMOP);
+  EXPECT_TRUE(PMOP_is_profile_drive_point(profile));
+  EXPECT_FALSE(PMOP_is_2d_single_profile(profile));
+  EXPECT_FALSE(PMOP_is_3d_curve_profile(profile));
+  const PARAM* trim = object("TRIM", CAM_CLASS_WEOP);
+  EXPECT_EQ(WEOP__ask_cut_type(trim), 1);
+  EXPECT_TRUE(WEOP_ask_backburn_flag(trim));
+  EXPECT_FALSE(WEOP_ask_cutoff_flag(trim));
+  EXPECT_NE(object("MILL_ROUGH", CAM_CLASS_NCMTHD), nullptr) << "a method class of its own";
+  // The profile and wire questions hold for their classes only.
+  PARAM* plain = PARAM_create(CAM_CLASS_MILL_OPER);
+  plain->profile_kind = PARAM_PROFILE_3D_CURVE;
+  plain->wire_cut_type = 2;
+  plain->wire_cutoff = true;
+  EXPECT_FALSE(PMOP_is_3d_curve_profile(plain));
+  EXPECT_EQ(WEOP__ask_cut_type(plain), -1);
+  EXPECT_FALSE(WEOP_ask_cutoff_flag(plain));
+  OM_delete_object(plain);
+
+  for (const char* text : {"tool_type = two", "tool_subtype = 3x", "profile = round", "wire_cutoff = maybe"}) {
+    write("bad_fact", std::string("CAM template part\nunits = metric\n[CUTTER X]\n") + text + "\n");
+    EXPECT_EQ(options().LoadTemplatePart(dir.c_str(), "bad_fact"), OPT_TEMPLATE_MALFORMED) << text;
+    EXPECT_THAT(ERROR_ask_fail_message(OPT_TEMPLATE_MALFORMED), HasSubstr(":4: ")) << text;
+  }
+}
+
+TEST_F(TemplateLoadTest, AnOptionSetOfItsOwnTakesPartsByDirectoryAndName) {
+  write("mine", "CAM template part\nunits = metric\n[PMOP_CV MY_CAVITY]\n");
+  write("plain", "some geometry\n");
+  write("broken", "CAM template part\nunits = metric\n[NO_CLASS X]\n");
+  std::string part_path;
+  EXPECT_EQ(OPT_merge_filespec(dir.c_str(), "mine", &part_path), 0);
+  EXPECT_EQ(part_path, (dir / "mine.prt").string());
+  EXPECT_EQ(OPT_merge_filespec("/a/", "b", &part_path), 0);
+  EXPECT_EQ(part_path, "/a/b.prt");
+  EXPECT_EQ(OPT_merge_filespec("/a", "", &part_path), OPT_TEMPLATE_BAD_NAME);
+  EXPECT_EQ(part_path, "/a/b.prt");
+
+  struct Load {
+    const char* name;
+    int answer;
+    bool part;
+    int status;
+  };
+  const Load loads[] = {{"mine", 0, true, OPT_TEMPLATE_LOADED},
+                        {"plain", 0, true, OPT_TEMPLATE_NO_CAM_ENVIRONMENT},
+                        {"broken", OPT_TEMPLATE_MALFORMED, false, 0},
+                        {"absent", OPT_TEMPLATE_NOT_READABLE, false, 0}};
+  for (const Load& l : loads) {
+    ASSERT_EQ(OPT_merge_filespec(dir.c_str(), l.name, &part_path), 0);
+    bool part = !l.part;
+    int status = -1;
+    EXPECT_EQ(OPT_load_template_part(part_path.c_str(), &part, &status), l.answer) << l.name;
+    EXPECT_EQ(part, l.part) << l.name;
+    EXPECT_EQ(status, l.status) << l.name;
+  }
+
+  ZQS::Cam::OptionSet* set = OPT_create("no_opt_name");
+  EXPECT_EQ(set->AskName(), "no_opt_name");
+  EXPECT_TRUE(set->AskTemplateParts().empty());
+  EXPECT_EQ(OPT_add_template_part(set, dir.c_str(), "mine"), OPT_TEMPLATE_LOADED);
+  EXPECT_EQ(OPT_add_template_part(set, dir.c_str(), "plain"), OPT_TEMPLATE_NO_CAM_ENVIRONMENT);
+  EXPECT_EQ(OPT_add_template_part(nullptr, dir.c_str(), "mine"), OPT_TEMPLATE_BAD_NAME);
+  const auto parts = set->AskTemplateParts();
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].name, "mine");
+  EXPECT_EQ(parts[0].template_name, (dir / "mine.prt").string());
+  EXPECT_EQ(parts[0].units, OPT_UNITS_METRIC);
+  EXPECT_THAT(options().AskTemplatePartNames(), ElementsAre("general", "hole_making", "mill_contour"))
+      << "the session's set is another";
+  OPT_free(set);
+}
+
 }  // namespace templates_test

@@ -36,6 +36,14 @@ void write(const fs::path& path, const std::string& text) {
   out << text;
 }
 
+// Elements nested `depth` deep.
+std::string nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<n>";
+  for (int i = 0; i < depth; ++i) text += "</n>";
+  return text;
+}
+
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 // Every event a parse delivered, as text, in order.
@@ -238,6 +246,7 @@ TEST_F(XmlTest, RefusesDocumentTypesEntitiesAndMalformedDocumentsBeforeAnyEvent)
       {"not XML at all", "role=manufacturing", xml::ReadResult::kMalformed},
       {"empty file", "", xml::ReadResult::kMalformed},
       {"bad UTF-8", "<r>\xC3(</r>", xml::ReadResult::kMalformed},
+      {"nested deeper than the parser allows", nested(5000), xml::ReadResult::kMalformed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,12 @@
 #include "host/cam/application.hpp"
 #include "host/cam/collections.hpp"
 #include "host/cam/features.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/geom/part.hpp"
+#include "framework/ui_cam_roles.hpp"
 #include "framework/ui_param_util.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "navigator/ui_ont_create_group.hpp"
@@ -22,7 +27,9 @@
 #include "navigator/ui_ont_insert.hpp"
 #include "navigator/ui_ont_create_dialog.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "host/toolkit/roles.hpp"
 #include "host/toolkit/tree_gestures.hpp"
+#include "tiff_writer.hpp"
 
 namespace create_operation_test {
 
@@ -349,6 +356,24 @@ TEST_F(CreateOperationTest, NavigatorTerminateReopensWithTrueAndClosesWithFalse)
                           [](const host::DialogRecord& d) { return d.title == "Create Operation"; }),
             2);
   EXPECT_EQ(app->AskActiveDialogData(), nullptr);
+}
+
+TEST_F(CreateOperationTest, ARoleThatSwitchesTheConfigurationClosesTheOpenDialog) {
+  host::testing::ScratchDir dir;
+  const std::filesystem::path config = dir.path() / "mill.dat";
+  const std::filesystem::path role = dir.path() / "mill.role";
+  std::ofstream(config) << "mill";
+  std::ofstream(role) << "<Role><ApplicationData><Application name=\"ZQ_APP_MANUFACTURING\">"
+                         "<NativeConfiguration value=\"mill.dat\"/></Application></ApplicationData></Role>";
+  host::ScopedEnv config_dir("ZQII_CAM_CONFIG_DIR", dir.path().string());
+  LAYUI_set_last_role_filename(role.c_str());
+  ui.run("role loaded", [] { UI_CAM_roles_change_configuration(); });
+  EXPECT_EQ(UI_ONT__create_operation_dialog(ont, nullptr), 1) << "ended as Back";
+  EXPECT_EQ(std::count_if(ui.dialogs().begin(), ui.dialogs().end(),
+                          [](const host::DialogRecord& d) { return d.title == "Create Operation"; }),
+            1);
+  EXPECT_EQ(cam_session.AskConfigurationFileName(), config.string());
+  EXPECT_EQ(cam_session.loaded_templates(), (std::vector<SETUP*>{&setup()})) << "the setup's template again";
 }
 
 int some_selection_callback(UI_ONT_s*) { return 0; }

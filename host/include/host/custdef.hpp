@@ -70,6 +70,10 @@ bool CCD_ask_allow_overwrite_locked_path();
 bool CAM_ask_ui_comp_run_old_style_dialogs();
 void CAM_set_ui_comp_run_old_style_dialogs(bool on);
 
+// Whether loading a role switches the CAM session to the configuration the
+// role names (customer default "change_config_based_on_role", on by default).
+bool CCD_ask_change_config_based_on_role();
+
 // Whether the display is drawn again before each path a replay shows
 // (customer default "clsf_replay_refresh", off by default).
 bool CP_ask_if_clsf_replay_refresh();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -76,3 +77,33 @@ int CFI_make_user_directory(const char* path);
 // The login name of the user: $USER, else $LOGNAME, else the account's name
 // ("" when none is known).
 std::string MACH_ask_username();
+
+// File paths: splitting one into its directory and file name, and
+// joining them again. Neither call limits the length of a path: a long one
+// is kept whole.
+// A path that cannot be split or joined (null, or no name).
+constexpr int CFI_ERROR_BAD_FILESPEC = 1560012;
+// Splits `path` at its last '/': "a/b/c.dat" gives "a/b" and "c.dat", "c.dat"
+// gives "" and "c.dat", "/c" gives "/" and "c". Answers 0, or
+// CFI_ERROR_BAD_FILESPEC for a null path (outputs untouched). Either output
+// may be null.
+int CFI_split_filespec(const char* path, std::string* directory, std::string* name);
+// Joins a directory and a name with one '/' between them ("" or null
+// directory: the name alone). Answers 0, or CFI_ERROR_BAD_FILESPEC for a
+// null or empty name (`path` untouched).
+int CFI_merge_filespec(const char* directory, const char* name, std::string* path);
+// True when the path names an existing regular file (links followed).
+bool CFI_is_file(const char* path);
+
+// Whether the user may write the file, or make files in the directory, as
+// the permission bits of its owner, group or others give it to the user
+// (the bits decide for the superuser too, so that a site's read-only files
+// stay unchanged). A directory needs write and search permission. False
+// for a path that does not exist.
+bool CFI_ask_write_access(const char* path);
+
+// The files of `directory` (not its subdirectories) whose names match the
+// shell pattern `pattern` (such as "*.prt"), as full paths in name order,
+// into `paths`. Answers 0, or CFI_ERROR_BAD_FILESPEC when the directory
+// cannot be read (`paths` untouched).
+int CFI_list_directory(const char* directory, const char* pattern, std::vector<std::string>* paths);

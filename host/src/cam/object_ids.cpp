@@ -47,6 +47,46 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_TURN_ORIENT, "ZQS::TURN_orient", "ZQS::NCGEOM"},
     {CAM_CLASS_TURN_AVOIDANCE, "ZQS::TURN_avoidance", "ZQS::NCGEOM"},
     {CAM_CLASS_TURN_FEATR, "ZQS::TURN_featr", "ZQS::NCGEOM"},
+    {CAM_CLASS_PMOP, "ZQS::PMOP", "ZQS::MILL_OPER"},
+    {CAM_CLASS_PMOP_PM, "ZQS::PMOP_pm", "ZQS::PMOP"},
+    {CAM_CLASS_LMCOP, "ZQS::LMCOP", "ZQS::OPR"},
+    {CAM_CLASS_MMCOP, "ZQS::MMCOP", "ZQS::OPR"},
+    {CAM_CLASS_WEMCOP, "ZQS::WEMCOP", "ZQS::OPR"},
+    {CAM_CLASS_MILL_MTHD, "ZQS::MILL_mthd", "ZQS::NCMTHD"},
+    {CAM_CLASS_UDMOP, "ZQS::UDMOP", "ZQS::UDOP"},
+    {CAM_CLASS_UDLOP, "ZQS::UDLOP", "ZQS::UDOP"},
+    {CAM_CLASS_UDWOP, "ZQS::UDWOP", "ZQS::UDOP"},
+    {CAM_CLASS_PMOP_VL, "ZQS::PMOP_vl", "ZQS::PMOP"},
+    {CAM_CLASS_WEDM_EXT, "ZQS::WEDM_ext", "ZQS::WEOP"},
+    {CAM_CLASS_WEDM_FEATURE, "ZQS::WEDM_feature", "ZQS::WEOP"},
+    {CAM_CLASS_WEDM_INT, "ZQS::WEDM_int", "ZQS::WEOP"},
+    {CAM_CLASS_WEDM_OPEN, "ZQS::WEDM_open", "ZQS::WEOP"},
+    {CAM_CLASS_WEDM_NOCORE, "ZQS::WEDM_nocore", "ZQS::WEOP"},
+    {CAM_CLASS_DRILL_MTHD, "ZQS::DRILL_mthd", "ZQS::NCMTHD"},
+    {CAM_CLASS_WEDM_MTHD, "ZQS::WEDM_mthd", "ZQS::NCMTHD"},
+    {CAM_CLASS_LATHE_MTHD, "ZQS::LATHE_mthd", "ZQS::NCMTHD"},
+    {CAM_CLASS_MILL_BND, "ZQS::MILL_bnd", "ZQS::NCGEOM"},
+    {CAM_CLASS_TROPR, "ZQS::TROPR", "ZQS::TTDOPR"},
+    {CAM_CLASS_TFOPR, "ZQS::TFOPR", "ZQS::TTDOPR"},
+    {CAM_CLASS_TURN_GEOM, "ZQS::TURN_geom", "ZQS::NCGEOM"},
+    {CAM_CLASS_TURN_BND, "ZQS::TURN_bnd", "ZQS::NCGEOM"},
+    {CAM_CLASS_TCDOPR, "ZQS::TCDOPR", "ZQS::TTDOPR"},
+    {CAM_CLASS_SETUP_OBJECT, "ZQS::SETUP", "ZQS::PARAM"},
+    {CAM_CLASS_TTMOPR, "ZQS::TTMOPR", "ZQS::TTDOPR"},
+    {CAM_CLASS_MILL_VOLUME, "ZQS::MILL_volume", "ZQS::MILL_geom"},
+    {CAM_CLASS_PMOP_ZL, "ZQS::PMOP_zl", "ZQS::PMOP"},
+    {CAM_CLASS_MILL_AREA, "ZQS::MILL_area", "ZQS::MILL_geom"},
+    {CAM_CLASS_WEDM_ORIENT, "ZQS::WEDM_orient", "ZQS::NCGEOM"},
+    {CAM_CLASS_DRILL_GEOM, "ZQS::DRILL_geom", "ZQS::NCGEOM"},
+    {CAM_CLASS_PMOP_PME, "ZQS::PMOP_pme", "ZQS::PMOP"},
+    {CAM_CLASS_PMOP_PL, "ZQS::PMOP_pl", "ZQS::PMOP"},
+    {CAM_CLASS_MILL_TEXT, "ZQS::MILL_text", "ZQS::NCGEOM"},
+    {CAM_CLASS_THREAD_MILLING, "ZQS::ThreadMilling", "ZQS::MILL_OPER"},
+    {CAM_CLASS_CYLINDER_MILLING, "ZQS::CylinderMilling", "ZQS::MILL_OPER"},
+    {CAM_CLASS_PMOP_VAZL, "ZQS::PMOP_vazl", "ZQS::PMOP"},
+    {CAM_CLASS_BLADE_GEOM, "ZQS::BladeGeom", "ZQS::MILL_geom"},
+    {CAM_CLASS_CYLINDRICAL_GEOMETRY, "ZQS::CylindricalGeometry", "ZQS::MILL_geom"},
+    {CAM_CLASS_FEATURE_PROCESS_GEOMETRY, "ZQS::FeatureProcessGeometry", "ZQS::MILL_geom"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }
@@ -164,6 +204,26 @@ bool PARAM_display(PARAM* object, int mode) {
 bool TURN_ORIENT_is_orientation(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_TURN_ORIENT); }
 int CUTTER_ask_subtype(const PARAM* tool) { return tool ? tool->tool_subtype : 0; }
 int OPR_ask_subtype(const PARAM* operation) { return operation ? operation->subtype : 0; }
+
+namespace {
+bool is_pmop_with_profile(const PARAM* operation, int kind) {
+  return CAM_is_of_class(operation, CAM_CLASS_PMOP) && operation->profile_kind == kind;
+}
+bool is_wire_edm(const PARAM* operation) { return CAM_is_of_class(operation, CAM_CLASS_WEOP); }
+}  // namespace
+
+bool PMOP_is_2d_single_profile(const PARAM* operation) {
+  return is_pmop_with_profile(operation, PARAM_PROFILE_2D_SINGLE);
+}
+bool PMOP_is_profile_drive_point(const PARAM* operation) {
+  return is_pmop_with_profile(operation, PARAM_PROFILE_DRIVE_POINT);
+}
+bool PMOP_is_3d_curve_profile(const PARAM* operation) {
+  return is_pmop_with_profile(operation, PARAM_PROFILE_3D_CURVE);
+}
+int WEOP__ask_cut_type(const PARAM* operation) { return is_wire_edm(operation) ? operation->wire_cut_type : -1; }
+bool WEOP_ask_cutoff_flag(const PARAM* operation) { return is_wire_edm(operation) && operation->wire_cutoff; }
+bool WEOP_ask_backburn_flag(const PARAM* operation) { return is_wire_edm(operation) && operation->wire_backburn; }
 int RM_ask_entity_subtype(const PARAM* object) { return object ? object->entity_subtype : 0; }
 
 bool SCOPR_ask_dpm(const PARAM* operation, bool* qualifies) {

@@ -1,12 +1,14 @@
 #include "host/cam/session.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "host/cam/session_interpreters.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/om/object_model.hpp"
 #include "host/context.hpp"
 #include "host/ring.hpp"
@@ -20,6 +22,9 @@ struct CamSession {
 };
 
 CamSession& session() { return host::context().slot<CamSession>(); }
+
+const bool kRegistered =
+    host::register_builtin_journal_interface("CAM.CAMSession", [] { return std::make_unique<ZQS::JAM::CAMSession>(); });
 
 }  // namespace
 
@@ -90,3 +95,13 @@ void UI_SETUP_s::delete_object(unsigned int tag) {
 }
 
 void UI_SETUP_s::take_path_displayed(ZQS::PARAM* object) { path_displayed.add(object); }
+
+void ZQS::JAM::CAMSession::ChangeConfiguration(const char* path) {
+  ZID_arssion* current = ZID_arssion_ask_current();
+  if (!current) ERROR_raise(CAM_kSessionError, __FILE__, __LINE__, "there is no CAM session to configure");
+  if (!CFI_is_file(path))
+    ERROR_raise(CAM_kSessionError, __FILE__, __LINE__,
+                std::string("the configuration file \"") + (path ? path : "") + "\" does not exist");
+  current->SetConfigurationFileName(path);
+  Record(std::string("CAM.CAMSession.ChangeConfiguration(\"") + path + "\")");
+}

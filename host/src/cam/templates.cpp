@@ -3,6 +3,7 @@
 #include "host/cam/insp_operations.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -59,6 +60,49 @@ constexpr ClassName kClasses[] = {
     {"NCMCT_HEAD", CAM_CLASS_NCMCT_HEAD},
     {"NCMCT_TURRET", CAM_CLASS_NCMCT_TURRET},
     {"NCMCT_POCKET", CAM_CLASS_NCMCT_POCKET},
+    {"PMOP", CAM_CLASS_PMOP},
+    {"PMOP_PM", CAM_CLASS_PMOP_PM},
+    {"PMOP_VL", CAM_CLASS_PMOP_VL},
+    {"PMOP_ZL", CAM_CLASS_PMOP_ZL},
+    {"PMOP_PME", CAM_CLASS_PMOP_PME},
+    {"PMOP_PL", CAM_CLASS_PMOP_PL},
+    {"PMOP_VAZL", CAM_CLASS_PMOP_VAZL},
+    {"ThreadMilling", CAM_CLASS_THREAD_MILLING},
+    {"CylinderMilling", CAM_CLASS_CYLINDER_MILLING},
+    {"LMCOP", CAM_CLASS_LMCOP},
+    {"MMCOP", CAM_CLASS_MMCOP},
+    {"WEMCOP", CAM_CLASS_WEMCOP},
+    {"UDMOP", CAM_CLASS_UDMOP},
+    {"UDLOP", CAM_CLASS_UDLOP},
+    {"UDWOP", CAM_CLASS_UDWOP},
+    {"WEDM_EXT", CAM_CLASS_WEDM_EXT},
+    {"WEDM_FEATURE", CAM_CLASS_WEDM_FEATURE},
+    {"WEDM_INT", CAM_CLASS_WEDM_INT},
+    {"WEDM_OPEN", CAM_CLASS_WEDM_OPEN},
+    {"WEDM_NOCORE", CAM_CLASS_WEDM_NOCORE},
+    {"TTDOPR", CAM_CLASS_TTDOPR},
+    {"TROPR", CAM_CLASS_TROPR},
+    {"TFOPR", CAM_CLASS_TFOPR},
+    {"TCDOPR", CAM_CLASS_TCDOPR},
+    {"TTMOPR", CAM_CLASS_TTMOPR},
+    {"MILL_MTHD", CAM_CLASS_MILL_MTHD},
+    {"DRILL_MTHD", CAM_CLASS_DRILL_MTHD},
+    {"WEDM_MTHD", CAM_CLASS_WEDM_MTHD},
+    {"LATHE_MTHD", CAM_CLASS_LATHE_MTHD},
+    {"TURN_MTHD", CAM_CLASS_TURN_MTHD},
+    {"MILL_BND", CAM_CLASS_MILL_BND},
+    {"MILL_VOLUME", CAM_CLASS_MILL_VOLUME},
+    {"MILL_AREA", CAM_CLASS_MILL_AREA},
+    {"MILL_TEXT", CAM_CLASS_MILL_TEXT},
+    {"DRILL_GEOM", CAM_CLASS_DRILL_GEOM},
+    {"TURN_GEOM", CAM_CLASS_TURN_GEOM},
+    {"TURN_BND", CAM_CLASS_TURN_BND},
+    {"WEDM_ORIENT", CAM_CLASS_WEDM_ORIENT},
+    {"BladeGeom", CAM_CLASS_BLADE_GEOM},
+    {"CylindricalGeometry", CAM_CLASS_CYLINDRICAL_GEOMETRY},
+    {"FeatureProcessGeometry", CAM_CLASS_FEATURE_PROCESS_GEOMETRY},
+    {"SETUP", CAM_CLASS_SETUP_OBJECT},
+    {"NCMCT", CAM_CLASS_NCMCT},
     {"InspFeatOp", ZQS::Cam::InspFeatOpClassId},
     {"InspTolOp", ZQS::Cam::InspTolOpClassId},
     {"InspAlignOp", ZQS::Cam::InspAlignOpClassId},
@@ -96,6 +140,14 @@ struct ObjectDescription {
   std::string description;
   std::string dialog;  // the builder dialog's interface class name
   bool needs_part_geometry = false;
+  // Facts of tools and operations (PARAM's fields of the same meaning).
+  int tool_type = 0;
+  int tool_subtype = 0;
+  int operation_subtype = 0;
+  int profile_kind = 0;
+  int wire_cut_type = 0;
+  bool wire_cutoff = false;
+  bool wire_backburn = false;
   host::cam::FeatureGeometryFacts feature;
   bool has_feature_keys = false;
 };
@@ -104,6 +156,33 @@ struct Description {
   std::optional<int> units;  // PART_units_t
   std::vector<ObjectDescription> objects;
 };
+
+int whole_number(const std::string& value, const std::string& where) {
+  std::size_t used = 0;
+  int number = 0;
+  try {
+    number = std::stoi(value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != value.size()) throw Malformed{where + "\"" + value + "\" is not a whole number"};
+  return number;
+}
+
+struct ProfileName {
+  const char* name;
+  int kind;
+};
+constexpr ProfileName kProfiles[] = {{"none", PARAM_PROFILE_NONE},
+                                     {"2d_single", PARAM_PROFILE_2D_SINGLE},
+                                     {"drive_point", PARAM_PROFILE_DRIVE_POINT},
+                                     {"3d_curve", PARAM_PROFILE_3D_CURVE}};
+
+int profile_kind(const std::string& value, const std::string& where) {
+  for (const ProfileName& p : kProfiles)
+    if (value == p.name) return p.kind;
+  throw Malformed{where + "the profile is none, 2d_single, drive_point or 3d_curve, not \"" + value + "\""};
+}
 
 bool yes_no(const std::string& value, const std::string& where) {
   if (value == "yes") return true;
@@ -176,6 +255,20 @@ std::optional<Description> parse(std::istream& in, const std::string& file) {
       o.dialog = value;
     } else if (key == "needs_part_geometry") {
       o.needs_part_geometry = yes_no(value, where);
+    } else if (key == "tool_type") {
+      o.tool_type = whole_number(value, where);
+    } else if (key == "tool_subtype") {
+      o.tool_subtype = whole_number(value, where);
+    } else if (key == "subtype") {
+      o.operation_subtype = whole_number(value, where);
+    } else if (key == "profile") {
+      o.profile_kind = profile_kind(value, where);
+    } else if (key == "wire_cut_type") {
+      o.wire_cut_type = whole_number(value, where);
+    } else if (key == "wire_cutoff") {
+      o.wire_cutoff = yes_no(value, where);
+    } else if (key == "wire_backburn") {
+      o.wire_backburn = yes_no(value, where);
     } else if (key == "feature_type") {
       o.feature.type = value;
       o.has_feature_keys = true;
@@ -210,6 +303,7 @@ namespace ZQS::Cam {
 struct OptionSet::Part {
   std::string name;  // template name
   std::string path;  // full path of the file
+  int units = OPT_UNITS_METRIC;
   std::vector<std::unique_ptr<PARAM>> objects;
 };
 
@@ -257,6 +351,12 @@ bool OptionSet::SetActiveTemplatePart(const char* template_name) {
   if (!template_name || !find_part(template_name)) return false;
   active_ = template_name;
   return true;
+}
+
+std::vector<OptionSet::TemplatePart> OptionSet::AskTemplateParts() const {
+  std::vector<TemplatePart> out;
+  for (const Part* part : parts_) out.push_back({part->name, fs::path(part->path).stem().string(), part->units});
+  return out;
 }
 
 std::vector<std::string> OptionSet::AskTemplatePartNames() const {
@@ -336,12 +436,20 @@ int OptionSet::LoadTemplatePart(const char* directory, const char* name) {
 
   auto part = std::make_unique<Part>();
   part->path = path;
+  part->units = *description->units == PART_UNITS_INCH ? OPT_UNITS_ENGLISH : OPT_UNITS_METRIC;
   const bool in_template_directory =
       !directory_.empty() && canonical_text(file.parent_path()) == canonical_text(fs::path(directory_));
   part->name = in_template_directory ? stem : path;
   for (const ObjectDescription& o : description->objects) {
     auto object = std::make_unique<PARAM>(o.subtype, static_cast<std::uint16_t>(o.class_id));
     object->description = o.description;
+    object->tool_type = o.tool_type;
+    object->tool_subtype = o.tool_subtype;
+    object->subtype = o.operation_subtype;
+    object->profile_kind = o.profile_kind;
+    object->wire_cut_type = o.wire_cut_type;
+    object->wire_cutoff = o.wire_cutoff;
+    object->wire_backburn = o.wire_backburn;
     if (!o.dialog.empty()) object->set_builder_dialog_class(o.dialog);
     for (const auto& [title, value] : o.tips) ES_set_string_attribute(object->GetTag(), title, value);
     if (o.class_id == CAM_CLASS_FBM_GEOM) host::cam::set_feature_geometry_facts(object->GetTag(), o.feature);
@@ -420,3 +528,43 @@ bool OPT_template_is_of_class(const ZQS::PARAM* object, int class_id) {
   return object && class_id == CAM_CLASS_NCMCT && SETUP::home_view(object) == CAM_VIEW_MACHINE;
 }
 
+ZQS::Cam::OptionSet* OPT_create(const char* name) {
+  auto* set = new ZQS::Cam::OptionSet();
+  set->SetName(name ? name : "");
+  return set;
+}
+
+void OPT_free(ZQS::Cam::OptionSet* set) { delete set; }
+
+int OPT_merge_filespec(const char* directory, const char* name, std::string* path) {
+  if (!name || !*name || !path) return OPT_TEMPLATE_BAD_NAME;
+  std::string joined = directory ? directory : "";
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  *path = joined + name + kExtension;
+  return 0;
+}
+
+int OPT_load_template_part(const char* path, bool* part, int* load_status) {
+  if (part) *part = false;
+  if (load_status) *load_status = 0;
+  const fs::path file = path ? path : "";
+  std::error_code ec;
+  std::ifstream in;
+  if (!file.empty() && fs::is_regular_file(file, ec)) in.open(file);
+  if (!in.is_open() || !in)
+    return ZQS::Cam::fail(OPT_TEMPLATE_NOT_READABLE,
+                          "The template part " + file.string() + " does not exist or cannot be read.");
+  try {
+    const std::optional<Description> description = parse(in, file.string());
+    if (part) *part = true;
+    if (load_status) *load_status = description ? OPT_TEMPLATE_LOADED : OPT_TEMPLATE_NO_CAM_ENVIRONMENT;
+  } catch (const Malformed& m) {
+    return ZQS::Cam::fail(OPT_TEMPLATE_MALFORMED, m.message);
+  }
+  return 0;
+}
+
+int OPT_add_template_part(ZQS::Cam::OptionSet* set, const char* directory, const char* name) {
+  if (!set) return OPT_TEMPLATE_BAD_NAME;
+  return set->LoadTemplatePart(directory, name);
+}

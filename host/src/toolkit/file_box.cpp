@@ -1,5 +1,7 @@
 #include "host/toolkit/file_box.hpp"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "host/context.hpp"
@@ -55,6 +57,27 @@ int BUI_create_filebox(int mode, const char* title, const char* label, char* pat
       continue;
     }
     std::memcpy(path, reply.path.c_str(), reply.path.size() + 1);
+    return MT_ANSWER_OK;
+  }
+}
+
+int CFI_choose_directory(const char* title, const char* cue, const char* initial, std::string* directory) {
+  if (!directory) ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__, "CFI_choose_directory: no place for the directory");
+  host::FileBoxRequest request;
+  request.mode = CFI_DIRECTORY_CHOOSER_MODE;
+  request.title = host::translate(title ? title : "");
+  request.label = host::translate(cue ? cue : "");
+  request.initial = initial ? initial : "";
+  request.room = std::string().max_size();
+  while (true) {
+    host::FileBoxReply reply = host::context().driver().fileBox(request);
+    if (reply.answer != MT_ANSWER_OK) return reply.answer;
+    struct stat st {};
+    if (reply.path.empty() || ::stat(reply.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      mtErrorDialog(request.title, {"The directory does not exist:", host::excerpt(reply.path)});
+      continue;
+    }
+    *directory = reply.path;
     return MT_ANSWER_OK;
   }
 }

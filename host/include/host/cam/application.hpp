@@ -1,6 +1,7 @@
 // The application the host runs: its SME mode (a reduced product without
-// template browsing) and whether the inspection application is current
-// (inspection setups, operations and groups).
+// template browsing), whether the inspection application is current
+// (inspection setups, operations and groups), and what the Manufacturing
+// application allows.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,14 @@ class InspectionApplication {
  public:
   static bool IsInspectionApplication();
 };
+
+// The Manufacturing application's settings of the session.
+class Application {
+ public:
+  // Whether the machining environment (the CAM configuration) may be
+  // changed in this session (on by default).
+  static bool IsMachiningEnvironmentConfigurable();
+};
 }  // namespace Cam
 
 }  // namespace ZQS
@@ -26,6 +35,7 @@ namespace host::cam {
 // Host side: per context, both off by default.
 void set_sme_mode(bool on);
 void set_inspection_application(bool on);
+void set_machining_environment_configurable(bool on);
 }  // namespace host::cam
 
 // Whether the CAM application (Manufacturing) is the active application

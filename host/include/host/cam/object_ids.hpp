@@ -59,6 +59,51 @@ constexpr std::int16_t CAM_CLASS_NCOPTIM_TRAV = 169;
 constexpr std::int16_t CAM_CLASS_TURN_ORIENT = 170;
 constexpr std::int16_t CAM_CLASS_TURN_AVOIDANCE = 171;
 constexpr std::int16_t CAM_CLASS_TURN_FEATR = 172;
+// More classes of template objects (operations, methods, geometry groups)
+// that template parts may hold: the planar-milling family under PMOP, the
+// user-defined, wire-EDM and turning operations, and their methods and
+// geometry groups.
+constexpr std::int16_t CAM_CLASS_PMOP = 177;                      // planar milling (base), a milling operation
+constexpr std::int16_t CAM_CLASS_PMOP_PM = 178;                   // planar milling
+constexpr std::int16_t CAM_CLASS_LMCOP = 179;                     // lathe machine-control operation
+constexpr std::int16_t CAM_CLASS_MMCOP = 180;                     // mill machine-control operation
+constexpr std::int16_t CAM_CLASS_WEMCOP = 181;                    // wire-EDM machine-control operation
+constexpr std::int16_t CAM_CLASS_MILL_MTHD = 182;                 // milling method
+constexpr std::int16_t CAM_CLASS_UDMOP = 183;                     // user-defined milling operation
+constexpr std::int16_t CAM_CLASS_UDLOP = 184;                     // user-defined lathe operation
+constexpr std::int16_t CAM_CLASS_UDWOP = 185;                     // user-defined wire-EDM operation
+constexpr std::int16_t CAM_CLASS_PMOP_VL = 186;                   // plunge milling
+constexpr std::int16_t CAM_CLASS_WEDM_EXT = 187;                  // wire-EDM external trim
+constexpr std::int16_t CAM_CLASS_WEDM_FEATURE = 188;              // wire-EDM by feature
+constexpr std::int16_t CAM_CLASS_WEDM_INT = 189;                  // wire-EDM internal trim
+constexpr std::int16_t CAM_CLASS_WEDM_OPEN = 190;                 // wire-EDM open profile
+constexpr std::int16_t CAM_CLASS_WEDM_NOCORE = 191;               // wire-EDM no core
+constexpr std::int16_t CAM_CLASS_DRILL_MTHD = 192;                // drilling method
+constexpr std::int16_t CAM_CLASS_WEDM_MTHD = 193;                 // wire-EDM method
+constexpr std::int16_t CAM_CLASS_LATHE_MTHD = 194;                // lathe method
+constexpr std::int16_t CAM_CLASS_MILL_BND = 195;                  // milling boundary geometry
+constexpr std::int16_t CAM_CLASS_TROPR = 196;                     // turning rough
+constexpr std::int16_t CAM_CLASS_TFOPR = 197;                     // turning finish
+constexpr std::int16_t CAM_CLASS_TURN_GEOM = 198;                 // turning workpiece
+constexpr std::int16_t CAM_CLASS_TURN_BND = 199;                  // turning boundary geometry
+constexpr std::int16_t CAM_CLASS_TCDOPR = 200;                    // centreline drilling
+constexpr std::int16_t CAM_CLASS_SETUP_OBJECT = 201;              // the setup as a template object
+constexpr std::int16_t CAM_CLASS_TTMOPR = 202;                    // turning thread
+constexpr std::int16_t CAM_CLASS_MILL_VOLUME = 203;               // milling volume, a milling workpiece
+constexpr std::int16_t CAM_CLASS_PMOP_ZL = 204;                   // z-level milling
+constexpr std::int16_t CAM_CLASS_MILL_AREA = 205;                 // milling area, a milling workpiece
+constexpr std::int16_t CAM_CLASS_WEDM_ORIENT = 206;               // wire-EDM orientation
+constexpr std::int16_t CAM_CLASS_DRILL_GEOM = 207;                // drilling geometry
+constexpr std::int16_t CAM_CLASS_PMOP_PME = 208;                  // planar milling by elements
+constexpr std::int16_t CAM_CLASS_PMOP_PL = 209;                   // planar profile
+constexpr std::int16_t CAM_CLASS_MILL_TEXT = 210;                 // text geometry
+constexpr std::int16_t CAM_CLASS_THREAD_MILLING = 211;            // thread milling, a milling operation
+constexpr std::int16_t CAM_CLASS_CYLINDER_MILLING = 212;          // cylinder milling, a milling operation
+constexpr std::int16_t CAM_CLASS_PMOP_VAZL = 213;                 // variable-axis z-level milling
+constexpr std::int16_t CAM_CLASS_BLADE_GEOM = 214;                // blade geometry, a milling workpiece
+constexpr std::int16_t CAM_CLASS_CYLINDRICAL_GEOMETRY = 215;      // cylindrical geometry, a milling workpiece
+constexpr std::int16_t CAM_CLASS_FEATURE_PROCESS_GEOMETRY = 216;  // feature-process geometry, a milling workpiece
+
 // A tool's turning orientation (tag of a TURN_orient group).
 constexpr int PARAM_ATT_TURN_ORIENTATION = 2050;
 
@@ -132,6 +177,25 @@ PARAM* PARAM_create(std::int16_t class_id);
 const char* PARAM_ask_ui_class_name(const PARAM* object);
 int CUTTER_ask_type(const PARAM* tool);
 int CUTTER_ask_subtype(const PARAM* tool);
+// Profile kinds of planar milling operations (PARAM::profile_kind).
+enum PARAM_profile_kind_t : int {
+  PARAM_PROFILE_NONE = 0,
+  PARAM_PROFILE_2D_SINGLE = 1,
+  PARAM_PROFILE_DRIVE_POINT = 2,
+  PARAM_PROFILE_3D_CURVE = 3,
+};
+// Planar milling operations (PMOP and its subclasses) by their profile: a
+// single 2D profile, a profile with a drive point, a 3D curve profile.
+// False for other objects.
+bool PMOP_is_2d_single_profile(const PARAM* operation);
+bool PMOP_is_profile_drive_point(const PARAM* operation);
+bool PMOP_is_3d_curve_profile(const PARAM* operation);
+// Wire-EDM operations (WEOP and its subclasses): the cut type (0 to 3, the
+// kinds of cut the wire-EDM items know; -1 for other objects) and whether
+// the operation makes a cutoff or backburn pass.
+int WEOP__ask_cut_type(const PARAM* operation);
+bool WEOP_ask_cutoff_flag(const PARAM* operation);
+bool WEOP_ask_backburn_flag(const PARAM* operation);
 int OPR_ask_subtype(const PARAM* operation);
 int RM_ask_entity_subtype(const PARAM* object);
 // The surface-contour operation's drive method: whether it has one, whether

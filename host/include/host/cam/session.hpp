@@ -3,9 +3,11 @@
 // interface record that the host hands over through the CAM UI session.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
+#include "host/journal.hpp"
 
 struct SETUP;          // a setup of the CAM core
 struct UI_ONT_s;       // operation navigator handle (interface library)
@@ -100,12 +102,35 @@ class ZID_arssion {
   virtual void LoadTypeTemplate(SETUP* setup) { loaded_templates_.push_back(setup); }
   // Host side: the setups whose templates were loaded, oldest first.
   const std::vector<SETUP*>& loaded_templates() const { return loaded_templates_; }
+  // The CAM configuration file the session runs with ("" when none was given).
+  const std::string& AskConfigurationFileName() const { return configuration_; }
+  // Host side: the session's configuration file (what "CAM.CAMSession"
+  // changes).
+  void SetConfigurationFileName(std::string path) { configuration_ = std::move(path); }
 
  private:
   std::vector<SETUP*> loaded_templates_;
+  std::string configuration_;
   ZQS::Cam::CurrentObjectHolder current_object_;
 };
 
 // The current CAM session; null while there is none.
 ZID_arssion* ZID_arssion_ask_current();
 void ZID_arssion_set_current(ZID_arssion* session);  // host side
+
+// A request to the CAM session that it refuses (no session, a configuration
+// file that is not there).
+constexpr int CAM_kSessionError = 1100055;
+
+namespace ZQS::JAM {
+
+// The interface "CAM.CAMSession": operations on the current CAM session.
+class CAMSession : public Interface {
+ public:
+  // 1: switches the current session to the configuration file `path`.
+  // Raises host::Error (CAM_kSessionError), changing nothing, without a
+  // current session or when `path` names no existing file.
+  virtual void ChangeConfiguration(const char* path);
+};
+
+}  // namespace ZQS::JAM

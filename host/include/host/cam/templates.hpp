@@ -38,9 +38,15 @@
 // dialog that objects made of it open); the five CAM_ attributes above;
 // "description" (a tool's description); for feature geometry (FBM_GEOM)
 // "feature_type", "feature_types" (a comma-separated list of further types),
-// "generic" and "needs_features" (yes or no: host/cam/features.hpp); and
+// "generic" and "needs_features" (yes or no: host/cam/features.hpp);
 // "needs_part_geometry" (yes or no: making the object needs a solid body in
-// the work part, host/cam/collections.hpp). Subtype names are unique per
+// the work part, host/cam/collections.hpp); and the facts of tools and
+// operations that PARAM keeps: "tool_type", "tool_subtype", "subtype" (whole
+// numbers), "profile" (none, 2d_single, drive_point or 3d_curve),
+// "wire_cut_type" (a whole number), "wire_cutoff" and "wire_backburn" (yes
+// or no). More classes: those of the template objects in
+// host/cam/object_ids.hpp by the same names (PMOP, PMOP_PM, WEDM_EXT,
+// MILL_MTHD, ..., ThreadMilling, FeatureProcessGeometry, SETUP, NCMCT). Subtype names are unique per
 // class within a part.
 #pragma once
 
@@ -68,6 +74,10 @@ inline constexpr int OPT_TEMPLATE_UNITS_MISMATCH = 1981014;          // other un
 // Same name as a component part of the work part: this host has no
 // assemblies, so loading never answers it.
 inline constexpr int OPT_TEMPLATE_SAME_NAME_AS_COMPONENT = 1981017;
+
+// Units of a template part as the option set reports them.
+inline constexpr int OPT_UNITS_METRIC = 0;
+inline constexpr int OPT_UNITS_ENGLISH = 1;
 
 namespace ZQS::Cam {
 
@@ -109,6 +119,19 @@ class OptionSet {
   // not change the active part.
   int LoadTemplatePart(const char* directory, const char* name);
 
+  // The loaded template parts in load order: the template name (as
+  // AskTemplateNames gives it), the part's own name (its file name without
+  // directory and extension) and its units (OPT_UNITS_*).
+  struct TemplatePart {
+    std::string template_name;
+    std::string name;
+    int units;
+  };
+  std::vector<TemplatePart> AskTemplateParts() const;
+  // The name the set was made with (OPT_create).
+  const std::string& AskName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
   // Host side: the template names of the loaded parts, in load order, and
   // the template directory the set was made from ("" for none).
   std::vector<std::string> AskTemplatePartNames() const;
@@ -122,6 +145,7 @@ class OptionSet {
   std::vector<std::unique_ptr<Part>> owned_;       // parts replaced by a reload stay valid
   std::string active_;                             // template name of the active part
   std::string directory_;
+  std::string name_;
 };
 
 }  // namespace ZQS::Cam
@@ -139,3 +163,21 @@ ZQS::PARAM* OPT_ask_template_object(unsigned int tag);
 // Whether making an object from that template object needs a solid body in
 // the work part ("needs_part_geometry"); false for other tags.
 bool OPT_ask_needs_part_geometry(unsigned int tag);
+
+// Option sets made for a purpose (not the session's): OPT_create makes an
+// empty set under a name, which the caller frees with OPT_free.
+ZQS::Cam::OptionSet* OPT_create(const char* name);
+void OPT_free(ZQS::Cam::OptionSet* set);
+// The file path of the template part `name` (without extension) in
+// `directory`: the part file's path. Answers 0, or OPT_TEMPLATE_BAD_NAME for
+// a null or empty name (`path` untouched).
+int OPT_merge_filespec(const char* directory, const char* name, std::string* path);
+// Loads the part of a path to see what it is: answers 0 with
+// `*part` true and `*load_status` OPT_TEMPLATE_LOADED for a template part,
+// OPT_TEMPLATE_NO_CAM_ENVIRONMENT for a part without manufacturing
+// environment; or, with `*part` false, OPT_TEMPLATE_NOT_READABLE or
+// OPT_TEMPLATE_MALFORMED (the reason is the code's failure message).
+int OPT_load_template_part(const char* path, bool* part, int* load_status);
+// Adds the template part `directory`/`name` to the set
+// (OptionSet::LoadTemplatePart); answers its code.
+int OPT_add_template_part(ZQS::Cam::OptionSet* set, const char* directory, const char* name);

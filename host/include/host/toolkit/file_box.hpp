@@ -24,6 +24,16 @@ inline constexpr int BUI_FILEBOX_PATH_SIZE = 258;
 // raises MT_ERROR_USAGE.
 int BUI_create_filebox(int mode, const char* title, const char* label, char* path, int path_size);
 
+// The platform's directory chooser, shown through the file box of the
+// driver with the mode CFI_DIRECTORY_CHOOSER_MODE: `title` and `cue` are what
+// it shows, `initial` the directory it starts in ("" for none). Answers
+// MT_ANSWER_OK with the chosen directory in `directory` (kept whole, however
+// long), or MT_ANSWER_BACK or MT_ANSWER_CANCEL with `directory` untouched.
+// A choice that is not an existing directory is refused with a message and
+// the chooser asks again. A null `directory` raises MT_ERROR_USAGE.
+inline constexpr int CFI_DIRECTORY_CHOOSER_MODE = 100;
+int CFI_choose_directory(const char* title, const char* cue, const char* initial, std::string* directory);
+
 // Answers of the open-part dialog.
 enum REPLACE_open_part_answer_t : int {
   REPLACE_OPEN_PART_CANCEL = 1,

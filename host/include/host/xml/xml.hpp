@@ -4,9 +4,9 @@
 // Reading is guarded: a file is read only up to kMaxDocumentBytes; the parser
 // never touches the network, never loads a DTD and never substitutes
 // entities, and a document that carries a document type declaration
-// (<!DOCTYPE ...>) is refused before anything in it is declared. Refused and
-// malformed documents give an error result; nothing of them reaches the
-// caller's handler after the point of refusal.
+// (<!DOCTYPE ...>) is refused before anything in it is declared. The whole
+// document is checked before the first event goes to the caller: a refused,
+// malformed or oversized document gives an error result and no events.
 //
 // Writing goes through a temporary file beside the target and a rename, so
 // an existing file is only ever replaced by a complete one.
@@ -101,8 +101,9 @@ class Document {
   // whitespace but the text nodes' own. '<', '&', '>' are escaped in text,
   // and '<', '&', '"' and line breaks in attribute values.
   std::string to_string() const;
-  // Writes to_string() to `path` through a temporary file and a rename
-  // (host::Error kFileError when it cannot).
+  // Writes to_string() to `path` through a temporary file and a rename; the
+  // file is readable by everyone and writable by its owner (host::Error
+  // kFileError when it cannot be written).
   void write(const std::filesystem::path& path) const;
 
  private:
