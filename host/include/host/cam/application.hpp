@@ -26,6 +26,8 @@ class Application {
   // Whether the machining environment (the CAM configuration) may be
   // changed in this session (on by default).
   static bool IsMachiningEnvironmentConfigurable();
+  // Whether the application offers the palette of template parts (on by default).
+  static bool AllowTemplatePalette();
 };
 }  // namespace Cam
 
@@ -50,13 +52,6 @@ void set_cam_active(bool on);  // host side
 // environment the user works in (null while none is active).
 const char* UI_APP_ask_current_application_name();
 const char* UI_APP_ask_task_environment_name();
-namespace ZQS::Cam {
-class Application {
- public:
-  // Whether the application offers the palette of template parts (on by default).
-  static bool AllowTemplatePalette();
-};
-}  // namespace ZQS::Cam
 namespace host::cam {
 // Host side, per context.
 void set_current_application_name(const std::string& name);
