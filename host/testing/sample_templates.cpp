@@ -18,7 +18,7 @@ void use_sample_templates() {
 
 void use_sample_inspection_templates() {
   use_sample_templates();
-  host::env_set_overlay("ZQII_CAM_TEMPLATE_PART_METRIC_DIR", std::string(CAMHOST_SAMPLE_TEMPLATE_DIR) + "/inspection");
+  host::env_set_overlay("ZQII_CAM_TEMPLATE_PART_METRIC_DIR", std::string(CAMHOST_SAMPLE_TEMPLATE_DIR) + "/insp");
 }
 
 }  // namespace host::testing

@@ -12,7 +12,7 @@
 // The inch set holds one part, general, with one template of each class.
 //
 // The inspection application has a metric set of its own
-// (templates/inspection): one part, cmm_inspection, with the inspection objects' templates (features
+// (templates/insp): one part, cmm_insp, with the inspection objects' templates (features
 // by kind INSP_CIRCLE ... INSP_LINE, INSP_TOL, INSP_PATH, INSP_CONST,
 // INSP_ALIGN, INSP_MISC, INSP_SENSOR, each naming its builder dialog) and
 // the groups PROGRAM and INSP_METHOD.

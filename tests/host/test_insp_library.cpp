@@ -281,7 +281,7 @@ TEST_F(InspLibraryTest, GroupTagsTemplatesProbeAndMethod) {
   ASSERT_TRUE(InspGetGroupTags(&setup, "FEATURES", tags));
   EXPECT_EQ(tags[3], setup.null_group(CAM_VIEW_MACHINE)->GetTag());
 
-  EXPECT_STREQ(InspGetTemplateTypeName(), "cmm_inspection");
+  EXPECT_STREQ(InspGetTemplateTypeName(), "cmm_insp");
   EXPECT_STREQ(InspAskFeatTemplateName(1), "INSP_CIRCLE");
   EXPECT_STREQ(InspAskFeatTemplateName(10), "INSP_LINE");
   EXPECT_STREQ(InspAskFeatTemplateName(4), "INSP_FEATURE");

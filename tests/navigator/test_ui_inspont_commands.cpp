@@ -86,7 +86,7 @@ class InspCommandsTest : public navigator_testing::NavigatorTest {
     dir = fs::temp_directory_path() / ("insp_cmd_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "templates");
-    std::ofstream(dir / "templates" / "cmm_inspection.prt") << kTemplates;
+    std::ofstream(dir / "templates" / "cmm_insp.prt") << kTemplates;
     templates.emplace("ZQII_CAM_TEMPLATE_PART_METRIC_DIR", (dir / "templates").string());
     temp.emplace("TMPDIR", dir.string());
     user.emplace("USER", std::string("inspector"));

@@ -153,7 +153,7 @@ bool InspGetGroupTags(const SETUP* setup, const char* group, tag_t tags[5]) {
   return true;
 }
 
-const char* InspGetTemplateTypeName() { return "cmm_inspection"; }
+const char* InspGetTemplateTypeName() { return "cmm_insp"; }
 
 const char* InspAskFeatTemplateName(int type) {
   struct Row {
