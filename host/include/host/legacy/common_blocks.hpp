@@ -118,14 +118,14 @@ struct ppcomc_s {
   FSPEC mdf = {};
   FSPEC nc_output = {};
   FSPEC listing_output = {};
-  FSPEC input_base = {};  // the input without its extension
+  FSPEC input_base = {};     // the input without its extension
   int nc_output_choice = 0;  // 1-based
   int listing_choice = 0;
   int format = 0;
   int commentary = 0;
-  int units_code = 0;     // 5 inches, 6 millimetres, other MDF defined
-  int run_mode = 0;       // 1 and 5 wait for the postprocessor
-  int cl_type_code = 0;   // 21 CL file, 96 ISO, 74 BCL/ACL
+  int units_code = 0;    // 5 inches, 6 millimetres, other MDF defined
+  int run_mode = 0;      // 1 and 5 wait for the postprocessor
+  int cl_type_code = 0;  // 21 CL file, 96 ISO, 74 BCL/ACL
 };
 
 // Point-to-point cycle parameters, per parameter set where indexed.
