@@ -359,7 +359,9 @@ TEST_F(VmdeExport, DefaultsComeFromTheLibraryAndNamesAreEscaped) {
   UI_CAM_export_vmde();
   EXPECT_TRUE(ui.messages().empty());
   const std::string text = read_file(out / "machine_export.xml");
-  EXPECT_NE(text.find("name=\"A&lt;B&gt;&amp;&quot;C&apos;\""), std::string::npos) << text;
+  // Written through the host's XML document: markup characters escaped, the
+  // apostrophe left as it is inside a double-quoted value.
+  EXPECT_NE(text.find("name=\"A&lt;B&gt;&amp;&quot;C'\""), std::string::npos) << text;
   EXPECT_FALSE(fs::exists(host::temp_directory() / "elsewhere.xml"));
 }
 
