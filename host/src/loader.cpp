@@ -169,7 +169,9 @@ struct UserLibraries {
 };
 
 std::string record_text(const FSPEC* spec) {
-  return spec ? std::string(spec->text, static_cast<std::size_t>(std::clamp(spec->length, 0, 259))) : std::string();
+  if (!spec) return std::string();
+  const int limit = static_cast<int>(sizeof spec->text) - 1;
+  return std::string(spec->text, static_cast<std::size_t>(std::clamp(spec->length, 0, limit)));
 }
 
 UserLibraries& user_libraries() { return host::context().slot<UserLibraries>(); }

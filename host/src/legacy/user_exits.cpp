@@ -1,5 +1,6 @@
 #include "host/legacy/user_exits.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -53,6 +54,7 @@ void wjexit(const int* exit_number, const char* name, int* return_code, int* sta
     return;
   }
   FSPEC copy{};
-  FSPEC_set(&copy, name);
+  std::memcpy(copy.text, name, length);
+  copy.length = static_cast<std::int32_t>(length);
   host::run_user_exit(*exit_number, &copy, return_code, status);
 }

@@ -13,6 +13,9 @@ namespace {
 
 using LegacyUserExits = host::testing::HostTest;
 
+// The longest name a record holds.
+constexpr int kLimit = static_cast<int>(sizeof(FSPEC{}.text)) - 1;
+
 FSPEC record(const std::string& text) {
   FSPEC spec{};
   FSPEC_set(&spec, text);
@@ -124,8 +127,12 @@ TEST_F(LegacyUserExits, FailingExitsAndNamesThatDoNotFitGiveTheirStatus) {
 
   // A record whose length is already bad: the exit does not run.
   bool ran = false;
-  host::register_user_exit(number, [&](FSPEC*, int*, int*) { ran = true; });
-  for (const int bad : {-1, 260}) {
+  int seen_length = 0;
+  host::register_user_exit(number, [&](FSPEC* n, int*, int*) {
+    ran = true;
+    seen_length = n->length;
+  });
+  for (const int bad : {-1, kLimit + 1}) {
     SCOPED_TRACE(bad);
     name.length = bad;
     status = 0;
@@ -136,12 +143,13 @@ TEST_F(LegacyUserExits, FailingExitsAndNamesThatDoNotFitGiveTheirStatus) {
 
   // wjexit: a name longer than a record is not cut.
   int rc = 0;
-  wjexit(&number, std::string(260, 'N').c_str(), &rc, &status);
+  wjexit(&number, std::string(kLimit + 1, 'N').c_str(), &rc, &status);
   EXPECT_EQ(status, USER_EXIT_BAD_NAME);
   EXPECT_FALSE(ran);
-  wjexit(&number, std::string(259, 'N').c_str(), &rc, &status);
+  wjexit(&number, std::string(kLimit, 'N').c_str(), &rc, &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(ran) << "a name that fills the record exactly is run";
+  EXPECT_EQ(seen_length, kLimit) << "whole, not cut";
 }
 
 }  // namespace

@@ -20,15 +20,16 @@ enum USER_exit_status_t : int {
 // - No exit of that number (the default): response 0, the status and the
 //   name as the caller passed them. Response 0 means "nothing done, go on".
 // - An exit that raises an error: status USER_EXIT_FAILED.
-// - An exit that leaves a name length outside 0-259: the name as it was
-//   given, status USER_EXIT_BAD_NAME. The record is always terminated after
-//   its length on return.
+// - An exit that leaves a name length outside the record (negative, or more
+//   characters than the record holds): the name as it was given, status
+//   USER_EXIT_BAD_NAME. The record is always terminated after its length on
+//   return.
 void ufexit(const int* exit_number, FSPEC* name, int* response, int* status);
 
 // wjexit(exit number, name, return code, status): runs the exit with a copy
 // of the name (a terminated text; changes to it do not come back); the
 // exit's response is the return code. Return code and status are 0 before
 // the exit runs, so no exit of that number (the default) answers 0 and 0.
-// A name longer than a record (259 characters) is not cut: the exit does not
-// run and the status is USER_EXIT_BAD_NAME.
+// A name longer than a record holds is not cut: the exit does not run and
+// the status is USER_EXIT_BAD_NAME.
 void wjexit(const int* exit_number, const char* name, int* return_code, int* status);
