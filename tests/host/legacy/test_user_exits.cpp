@@ -17,9 +17,9 @@ using LegacyUserExits = host::testing::HostTest;
 constexpr int kLimit = static_cast<int>(sizeof(FSPEC{}.text)) - 1;
 
 FSPEC record(const std::string& text) {
-  FSPEC spec{};
-  FSPEC_set(&spec, text);
-  return spec;
+  FSPEC made{};
+  FSPEC_set(&made, text);
+  return made;
 }
 
 TEST_F(LegacyUserExits, ResponseStatusAndNameComeBackAsTheExitSetThem) {
