@@ -241,9 +241,30 @@ int run_plane_dialog(tag_t plane) {
 
 }  // namespace
 
+namespace {
+// Saves the legacy menu state into the caller's words and makes them the
+// current state again on every way out, an exception's included (the
+// plane dialog must not leave the caller's menus in another state). A null
+// array saves and restores nothing.
+class MenuStateSave {
+ public:
+  explicit MenuStateSave(int* state) : state_(state) {
+    if (state_) mbtex(state_);
+  }
+  ~MenuStateSave() {
+    if (state_) mbtin(state_);
+  }
+  MenuStateSave(const MenuStateSave&) = delete;
+  MenuStateSave& operator=(const MenuStateSave&) = delete;
+
+ private:
+  int* state_;
+};
+}  // namespace
+
 void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, double orientation[9],
                              double origin[3]) {
-  mbtex(menu_state);
+  MenuStateSave menu(menu_state);
   JAM_pause_recording();
   tag_t plane = NULL_TAG;
   int answer = UIFW_ANSWER_CANCEL;
@@ -255,7 +276,7 @@ void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, do
     std::fill_n(orientation, 9, 0.0);
     if (answer == UIFW_ANSWER_OK) {
       PLANE_ask_origin_and_matrix(plane, origin, orientation);
-      if (menu_state[LEGACY_DISPLAY_WORD] != 1) CAM_GEOMETRY_TYPE_display(plane, kPlaneDisplaySize);
+      if (!menu_state || menu_state[LEGACY_DISPLAY_WORD] != 1) CAM_GEOMETRY_TYPE_display(plane, kPlaneDisplaySize);
     }
   } catch (const std::exception&) {
     kept = std::make_exception_ptr(host::to_severe(std::current_exception(), __FILE__, __LINE__));
@@ -267,7 +288,6 @@ void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, do
   JAM_resume_recording();
   if (kept) std::rethrow_exception(kept);
   *response = answer + kLegacyResponseOffset;
-  mbtin(menu_state);
 }
 
 namespace {

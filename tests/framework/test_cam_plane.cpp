@@ -95,6 +95,23 @@ TEST_F(PlaneConstructor, AnErrorInTheDialogStillDeletesThePlaneAndResumesRecordi
   EXPECT_EQ(response, 0) << "no response on the error path";
 }
 
+TEST_F(PlaneConstructor, AnErrorInTheDialogStillGivesTheCallerItsMenuStateBack) {
+  ui.builder(true, [&](ZQS::OM::Object*) {
+    host::legacy_menu_state()[0] = 99;  // the dialog's own menus
+    throw std::runtime_error("the plane dialog failed");
+  });
+  EXPECT_THROW(construct(), host::Error);
+  EXPECT_EQ(host::legacy_menu_state()[0], 7);
+}
+
+TEST_F(PlaneConstructor, WithoutAMenuStateArrayThePlaneIsStillAskedAndShown) {
+  ui.builder(true, [&](ZQS::OM::Object* o) { plane = static_cast<ZQS::UICOMP::InitData*>(o)->GetObject(); });
+  UI_CAM_plane_contructor(nullptr, nullptr, &response, orientation, origin);
+  EXPECT_EQ(response, 3);
+  ASSERT_EQ(host::cam_geometry_displays().size(), 1u) << "no display word: the plane is shown";
+  EXPECT_EQ(host::legacy_menu_state()[0], 7) << "nothing saved, nothing restored";
+}
+
 TEST_F(PlaneConstructor, TheCallersListingModeBitsComeBackAfterTheDialogChangedThem) {
   int first = LEGACY_EXPANSION_FIRST_BIT, width = LEGACY_EXPANSION_WIDTH, value = 2;
   mbtin(&first, &width, &value);
