@@ -158,7 +158,7 @@ std::string render_dialog(const DialogSession& session) {
   if (!session.cue().empty()) os << "  (" << session.cue() << ")";
   if (!session.helpContext().empty()) os << "  help: " << session.helpContext();
   const MT_dialog_attrs_s& attrs = session.attributes();
-  if (attrs.numbered_first >= 0) {
+  if (attrs.numbered_first >= 0 || attrs.menu_flags != 0) {
     std::ostringstream flags;
     flags << std::hex << attrs.menu_flags;
     os << "  flags: 0x" << flags.str();
@@ -212,6 +212,15 @@ std::string render_dialog(const DialogSession& session) {
         os << "\n";
       }
     }
+  }
+  if (attrs.numbered_first >= 0) {
+    // A numbered menu is answered by number or label first of all.
+    os << " steps: <number> | entry <number|label>";
+    if (attrs.alternate_entry >= 0) os << " | alt";
+    if (attrs.text_entry >= 0) os << " | name <text>";
+    if (attrs.pick_entry >= 0) os << " | pick <object>";
+    os << " | ok | back | cancel";
+    return os.str();
   }
   os << " steps: set <entry> <value> | press <entry> | page <page> | ok | apply | back | cancel";
   return os.str();
