@@ -101,7 +101,8 @@ int ConsoleDriver::runDialog(DialogSession& session) {
               "  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
               "  in <title> <step> does the step in the dialog of that title behind this one\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n"
-              "  in the tree list beside: tree | click <row> | menu <row> [<entry>] | tip <row> | expand <row> ...\n";
+              "  in the tree list beside: tree | click <row> | menu <row> [<entry>] | tip <row> | expand <row> ...\n"
+              "  a numbered menu: <number> | entry <number|label> | alt | name <text> | text <text> | pick <object>\n";
       continue;
     }
     if (treeStep(line)) {

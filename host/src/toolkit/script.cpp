@@ -35,6 +35,8 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Drag, "drag", 2, 2},       {Action::Verb::Sort, "sort", 1, 1},
     {Action::Verb::Balloon, "balloon", 2, 2}, {Action::Verb::Rebuild, "rebuild", 1, 1},
     {Action::Verb::File, "file", 1, 1},       {Action::Verb::Suppress, "suppress", 1, 0},
+    {Action::Verb::Entry, "entry", 1, 1},     {Action::Verb::Alt, "alt", 0, 0},
+    {Action::Verb::Name, "name", 1, 1},       {Action::Verb::Text, "text", 1, 0},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -172,6 +174,13 @@ std::optional<Action> parse_action(std::string_view line, std::string* error) {
     }
     return a;
   }
+  // A bare number chooses that entry of a numbered menu, as a user types it.
+  if (int number = 0; words.size() == 1 && parse_number(words[0], number)) {
+    Action a;
+    a.verb = Action::Verb::Entry;
+    a.selector = words[0];
+    return a;
+  }
   if (error) *error = "unknown step '" + excerpt(words[0]) + "'";
   return std::nullopt;
 }
@@ -227,7 +236,37 @@ int resolve_selector(const DialogSession& session, std::string_view selector) {
   return -1;
 }
 
+namespace {
+
+// The numbered entry a step names: its number from 1, or its label (any case).
+int numbered_entry(const DialogSession& session, const std::string& word) {
+  const MT_dialog_attrs_s& a = session.attributes();
+  if (a.numbered_first < 0)
+    throw UsageError("dialog \"" + session.title() + "\" has no numbered entries");
+  int number = 0;
+  if (parse_number(word, number)) {
+    if (number < 1 || number > a.numbered_count)
+      throw UsageError("dialog \"" + session.title() + "\" has no entry " + excerpt(word) + " (it has " +
+                       std::to_string(a.numbered_count) + ")");
+    return a.numbered_first + number - 1;
+  }
+  const std::string wanted = lower(word);
+  for (int k = 0; k < a.numbered_count; ++k)
+    if (lower(session.widget(a.numbered_first + k).label) == wanted) return a.numbered_first + k;
+  throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + excerpt(word) + "\"");
+}
+
+// Types into a field of a numbered menu and presses Enter (the menu's OK).
+void type_and_enter(DialogSession& session, int field, const std::string& text, const char* what) {
+  if (field < 0) throw UsageError("dialog \"" + session.title() + "\" has no " + what);
+  session.setValue(field, text);
+  session.close(MT_ANSWER_OK);
+}
+
+}  // namespace
+
 void apply_action(DialogSession& session, const Action& action) {
+  const MT_dialog_attrs_s& attrs = session.attributes();
   auto entry = [&]() {
     int index = resolve_selector(session, action.selector);
     if (index < 0)
@@ -262,6 +301,20 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Run:
       if (action.run) action.run();
       break;
+    case Action::Verb::Entry: session.press(numbered_entry(session, action.selector)); break;
+    case Action::Verb::Alt:
+      if (attrs.alternate_entry < 0)
+        throw UsageError("dialog \"" + session.title() + "\" offers no alternate action");
+      session.press(attrs.alternate_entry);
+      break;
+    case Action::Verb::Name:
+    case Action::Verb::Text: type_and_enter(session, attrs.text_entry, action.selector, "text field"); break;
+    case Action::Verb::Pick:
+      if (attrs.pick_entry >= 0) {
+        type_and_enter(session, attrs.pick_entry, action.selector, "pick");
+        break;
+      }
+      [[fallthrough]];
     case Action::Verb::Answer:
     case Action::Verb::Expect:
     case Action::Verb::File:
@@ -269,7 +322,6 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Builder:
     case Action::Verb::Point:
     case Action::Verb::Vector:
-    case Action::Verb::Pick:
     default:
       throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for the dialog \"" + session.title() + "\"");
   }

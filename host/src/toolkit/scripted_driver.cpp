@@ -59,6 +59,10 @@ ScriptedDriver& ScriptedDriver::set(const std::string& s, double v) { return set
 ScriptedDriver& ScriptedDriver::press(const std::string& s) { return then(make(Action::Verb::Press, s)); }
 ScriptedDriver& ScriptedDriver::page(const std::string& s) { return then(make(Action::Verb::Page, s)); }
 ScriptedDriver& ScriptedDriver::hover(const std::string& s) { return then(make(Action::Verb::Hover, s)); }
+ScriptedDriver& ScriptedDriver::entry(const std::string& e) { return then(make(Action::Verb::Entry, e)); }
+ScriptedDriver& ScriptedDriver::alt() { return then(make(Action::Verb::Alt)); }
+ScriptedDriver& ScriptedDriver::name(const std::string& t) { return then(make(Action::Verb::Name, t)); }
+ScriptedDriver& ScriptedDriver::text(const std::string& t) { return then(make(Action::Verb::Text, t)); }
 ScriptedDriver& ScriptedDriver::ok() { return then(make(Action::Verb::Ok)); }
 ScriptedDriver& ScriptedDriver::apply() { return then(make(Action::Verb::Apply)); }
 ScriptedDriver& ScriptedDriver::back() { return then(make(Action::Verb::Back)); }

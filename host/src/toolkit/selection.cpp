@@ -8,6 +8,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
+#include "host/toolkit/script.hpp"
+#include "host/toolkit/typed_input.hpp"
 
 namespace host {
 namespace {
@@ -169,6 +171,30 @@ SEL_mask_s SEL_ask_mask() { return host::state().mask; }
 void SEL_push_default_scope(int scope) { host::state().scopes.push_back(scope); }
 void SEL_pop_scope() {
   if (!host::state().scopes.empty()) host::state().scopes.pop_back();
+}
+
+tag_t SEL_resolve_pick(const std::string& picked, double pick_position[3]) {
+  std::vector<std::string> words;
+  std::string problem;
+  if (!host::split_words(picked, words, &problem) || words.empty())
+    throw host::UsageError("a pick names an object: pick <name|tag> [x y z]");
+  double at[3] = {0, 0, 0};
+  const bool has_position = words.size() == 4;
+  if (words.size() != 1 && !has_position)
+    throw host::UsageError("a pick names an object and may give where: pick <name|tag> [x y z]");
+  for (std::size_t i = 1; i < words.size(); ++i)
+    if (!host::read_typed_real(words[i], at[i - 1], problem))
+      throw host::UsageError("\"" + host::excerpt(words[i]) + "\" " + problem + " in the pick position");
+  tag_t tag = host::resolve(words[0]);
+  const host::geom::Entity* e = host::geom::find(tag);
+  if (!host::selectable(*e, host::state().mask))
+    throw host::UsageError("\"" + host::excerpt(words[0]) + "\" is not selectable here (filtered out)");
+  if (has_position)
+    std::copy(at, at + 3, pick_position);
+  else
+    (e->type == ENTITY_POINT || e->type == ENTITY_DIRECTION ? e->point : e->curve.evaluate(e->curve.t0).point)
+        .to(pick_position);
+  return tag;
 }
 
 int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]) {

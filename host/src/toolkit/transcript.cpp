@@ -127,6 +127,7 @@ std::size_t Transcript::beginDialog(const DialogSession& session) {
   r.active_page = session.activePage();
   r.picture_placement = session.attributes().picture_placement;
   r.flags = session.attributes().flags;
+  r.menu_flags = session.attributes().menu_flags;
   r.at_show = snapshot(session);
   r.focus_at_show = session.focus();
   r.width_at_show = session.width();
@@ -156,6 +157,12 @@ std::string render_dialog(const DialogSession& session) {
   os << "=== " << session.title() << " ===";
   if (!session.cue().empty()) os << "  (" << session.cue() << ")";
   if (!session.helpContext().empty()) os << "  help: " << session.helpContext();
+  const MT_dialog_attrs_s& attrs = session.attributes();
+  if (attrs.numbered_first >= 0 || attrs.menu_flags != 0) {
+    std::ostringstream flags;
+    flags << std::hex << attrs.menu_flags;
+    os << "  flags: 0x" << flags.str();
+  }
   os << "\n";
   for (const auto& w : session.widgets()) {
     if (!w.visible || !rendered(w.kind)) continue;
@@ -168,6 +175,10 @@ std::string render_dialog(const DialogSession& session) {
       continue;
     }
     os << (w.page >= 0 ? "    " : "  ") << "@" << w.index;
+    // A numbered menu's entries show the number a user answers with.
+    if (int k = w.index - attrs.numbered_first; attrs.numbered_first >= 0 && k >= 0 && k < attrs.numbered_count)
+      os << "  " << k + 1 << ")";
+    if (w.index == attrs.alternate_entry) os << "  alt)";
     if (std::string label = shown_label(session, w); !label.empty()) os << "  " << label;
     const char* name = MT_is_picture_item(session.item(w.index)) ? "picture" : kind_name(w.kind);
     if (name) {
@@ -201,6 +212,15 @@ std::string render_dialog(const DialogSession& session) {
         os << "\n";
       }
     }
+  }
+  if (attrs.numbered_first >= 0) {
+    // A numbered menu is answered by number or label first of all.
+    os << " steps: <number> | entry <number|label>";
+    if (attrs.alternate_entry >= 0) os << " | alt";
+    if (attrs.text_entry >= 0) os << " | name <text>";
+    if (attrs.pick_entry >= 0) os << " | pick <object>";
+    os << " | ok | back | cancel";
+    return os.str();
   }
   os << " steps: set <entry> <value> | press <entry> | page <page> | ok | apply | back | cancel";
   return os.str();

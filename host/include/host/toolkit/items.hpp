@@ -226,5 +226,20 @@ struct MT_dialog_attrs_s {
   int active_page = -1;        // toolkit index of the page shown first
   int picture_placement = -1;  // -1 none
   unsigned flags = 0;
+  // A numbered menu of the legacy modules (host/legacy/menus.hpp) names its
+  // parts by toolkit index so that a user answers it by number: its entries
+  // (`numbered_count` buttons from `numbered_first`, chosen with
+  // `entry <number|label>` or a bare number), its alternate action (`alt`),
+  // its one text field (`name <text>` and `text <text>` type into it and
+  // press Enter) and its pick field (`pick <object> [x y z]` fills it as the
+  // graphics window does and ends the menu). -1 where the dialog has none.
+  int numbered_first = -1;
+  int numbered_count = 0;
+  int alternate_entry = -1;
+  int text_entry = -1;
+  int pick_entry = -1;
+  // The numbered menu's own flags word (bit 2 offers the alternate action),
+  // kept for the transcript; the toolkit reads nothing else from it.
+  int menu_flags = 0;
 };
 void MT_init_attributes(MT_dialog_attrs_s* attrs);

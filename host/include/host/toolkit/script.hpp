@@ -14,6 +14,11 @@
 //                            this message again" and answers with the button, the first by default)
 //   in <title> <step>       (the step is for the dialog of that title, which is up
 //                            behind the one that waits: a modeless dialog beside a modal one)
+//   entry <number|label> | <number> | alt | name <text> | text [<text>]
+//                           (a numbered legacy menu: chooses an entry by its number
+//                            from 1 or its label, takes the alternate action, types
+//                            into its text field and presses Enter; `pick` there
+//                            picks an object in the graphics window)
 // A selector names an entry by its label ("Intol", "Intol#2" for the second
 // match), by toolkit index ("@17"), by kind ("kind:7#1"), or within a page
 // ("Cutting/Intol"). A component's parts follow its selector: "Intol:state"
@@ -41,6 +46,8 @@ struct Action {
     // the column for sort); the value holds the second operand.
     Click, CtrlClick, DoubleClick, Expand, Collapse, Menu, BackgroundMenu, Tip, Rename, Drag, Sort,
     Balloon, Rebuild, File, Suppress,
+    // Numbered legacy menus.
+    Entry, Alt, Name, Text,
     // Host code run while a dialog waits (tests only; no script word): the
     // selector says what it stands for, `run` does it.
     Run,

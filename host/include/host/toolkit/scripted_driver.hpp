@@ -58,6 +58,12 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& pick(const std::string& object);
   ScriptedDriver& pick(const std::string& object, double x, double y, double z);
   ScriptedDriver& then(Action action);
+  // A numbered legacy menu: an entry by number from 1 or label, the
+  // alternate action, a name or a text typed into its field.
+  ScriptedDriver& entry(const std::string& number_or_label);
+  ScriptedDriver& alt();
+  ScriptedDriver& name(const std::string& text);
+  ScriptedDriver& text(const std::string& text);
   // Answers the next builder dialog with OK or Cancel, after applying the edits.
   ScriptedDriver& builder(bool ok, std::function<void(ZQS::OM::Object*)> edit = {});
   // The pointer rests on an entry of an icon palette (its text or position).

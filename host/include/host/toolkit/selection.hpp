@@ -83,6 +83,12 @@ void SEL_push_default_scope(int scope);
 void SEL_pop_scope();
 // Answers 1 Back, 2 Cancel, 4 an object selected (with the pick position in
 // view coordinates, or the object's own origin when none was given).
+// The object a user picked in the graphics window while a menu waited
+// (`pick <name|tag> [x y z]`): its tag under the current selection mask and
+// where it was picked (absolute; the object's point, or the start of its
+// curve, when no position is given). Throws UsageError when nothing of that
+// name can be picked here.
+tag_t SEL_resolve_pick(const std::string& picked, double pick_position[3]);
 int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]);
 // Shows `count` vectors at their points and lets the user pick one (1-based);
 // answers 3 with a choice, 1 or 2 otherwise.

@@ -39,6 +39,7 @@ struct DialogRecord {
   int active_page = -1;
   int picture_placement = -1;
   unsigned flags = 0;
+  int menu_flags = 0;  // a numbered legacy menu's flags word
   std::vector<EntrySnapshot> at_show;
   std::vector<EntrySnapshot> at_close;
   int answer = 0;
