@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/legacy/text.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/items.hpp"
@@ -17,7 +18,9 @@ constexpr const char* kFluteLengthKey = "CAM_FLUTE_LENGTH_CHECK";
 std::vector<std::string> translated(C_MSG_PTR** messages, CMEM_pool_s* pool) {
   std::vector<std::string> lines;
   for (C_MSG_PTR** at = messages; at && *at; ++at) {
-    const std::string text = host::translate(**at ? **at : "");
+    std::string message;
+    host::legacy::read_counted(*at, message);  // an unreadable text shows as an empty line
+    const std::string text = host::translate(message);
     auto* copy = static_cast<char*>(CMEM_ALLOC(pool, text.size() + 1));
     std::memcpy(copy, text.c_str(), text.size() + 1);
     lines.emplace_back(copy);

@@ -2,7 +2,8 @@
 // parameter check has to say, shown by its severity.
 #pragma once
 
-using C_MSG_PTR = const char*;
+// A CAM core message is a counted text (host/legacy/text.hpp).
+struct C_MSG_PTR;
 
 // Severities the parameter check hands over.
 enum UI_OPER_message_severity_t : int {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/legacy/text.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -218,7 +219,7 @@ TEST_F(AcceptPathsTest, TheAnswerSetsTheFlag) {
 TEST_F(ConfirmTest, MessagesBySeverity) {
   const char* first = "The stepover is too large.";
   const char* second = "The depth is zero.";
-  C_MSG_PTR texts[] = {first, second};
+  C_MSG_PTR texts[] = {host::legacy::counted(first), host::legacy::counted(second)};
   C_MSG_PTR* messages[] = {&texts[0], &texts[1], nullptr};
   C_MSG_PTR* none[] = {nullptr};
   struct Case {

@@ -20,6 +20,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/items.hpp"
+#include "host/legacy/text.hpp"
 
 using host::geom::Vec3;
 
@@ -261,7 +262,7 @@ int OPR_check_parameters(const PARAM* object, OPR_message_fn_t message) {
   for (int severity : {0, -1}) {
     std::vector<C_MSG_PTR> texts;
     for (const CAM_check_finding_s& f : findings)
-      if (f.severity == severity) texts.push_back(f.text.c_str());
+      if (f.severity == severity) texts.push_back(host::legacy::counted(f.text));
     if (texts.empty()) continue;
     if (severity == 0) stop = true;
     std::vector<C_MSG_PTR*> array;

@@ -125,7 +125,7 @@ std::vector<CAM_check_finding_s> CUTTER_find_parameter_problems(const PARAM* too
 // severity's messages go to it as a null-terminated array. Answers 0 when
 // the object may be generated: no errors, and every warning answered with
 // anything but MT_ANSWER_OK ("Yes": stop the process); else 1.
-using C_MSG_PTR = const char*;
+struct C_MSG_PTR;  // a counted text (host/legacy/text.hpp)
 using OPR_message_fn_t = int (*)(int severity, C_MSG_PTR** messages);
 int OPR_check_parameters(const PARAM* object, OPR_message_fn_t message);
 
