@@ -171,20 +171,27 @@ void SEL_pop_scope() {
   if (!host::state().scopes.empty()) host::state().scopes.pop_back();
 }
 
-int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]) {
+int host::pick_object(const char* cue, tag_t* object, double absolute[3]) {
   *object = NULL_TAG;
   PickReply reply = host::ask(PickKind::Object, cue ? cue : "");
-  if (reply.response != host::UI_RESP_OBJECT) return reply.response == host::UI_RESP_BACK ? 1 : 2;
+  if (reply.response == host::UI_RESP_BACK || reply.response == host::UI_RESP_OK) return reply.response;
+  if (reply.response != host::UI_RESP_OBJECT) return host::UI_RESP_CANCEL;
   tag_t tag = host::resolve(reply.object);
   const host::geom::Entity* e = host::geom::find(tag);
   if (!host::selectable(*e, host::state().mask))
     throw host::UsageError("\"" + host::excerpt(reply.object) + "\" is not selectable here (filtered out)");
   *object = tag;
-  double absolute[3] = {0, 0, 0};
   if (reply.has_position)
     std::copy(reply.position, reply.position + 3, absolute);
   else
     (e->type == ENTITY_POINT || e->type == ENTITY_DIRECTION ? e->point : e->curve.evaluate(e->curve.t0).point).to(absolute);
+  return host::UI_RESP_OBJECT;
+}
+
+int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]) {
+  double absolute[3] = {0, 0, 0};
+  const int response = host::pick_object(cue, object, absolute);
+  if (response != host::UI_RESP_OBJECT) return response == host::UI_RESP_BACK ? 1 : 2;
   map501(0, absolute, pick_position);
   return host::UI_RESP_OBJECT;
 }
