@@ -192,9 +192,10 @@ void fm1860(FSPEC* spec, const int* type, int* status) {
   set_status(status, FM_OK);
 }
 
-void fm1861(const FSPEC* spec, FSPEC* directory, FSPEC* name, int* status) {
-  std::string whole;
-  if (const int code = name_of(spec, &whole); code != FM_OK) return set_status(status, code);
+void fm1861(const FSPEC* spec, const int* type, FSPEC* directory, FSPEC* name, int* status) {
+  std::string whole, extension;
+  if (const int code = name_and_extension(spec, type, &whole, &extension); code != FM_OK)
+    return set_status(status, code);
   std::string dir, file;
   CFI_split_filespec(whole.c_str(), &dir, &file);
   if (directory) store(directory, dir);
@@ -202,9 +203,10 @@ void fm1861(const FSPEC* spec, FSPEC* directory, FSPEC* name, int* status) {
   set_status(status, FM_OK);
 }
 
-void fm1800(const FSPEC* spec, int* status) {
-  std::string name;
-  if (const int code = name_of(spec, &name); code != FM_OK) return set_status(status, code);
+void fm1800(const FSPEC* spec, const int* type, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   std::string dir;
   CFI_split_filespec(name.c_str(), &dir, nullptr);
   std::error_code ec;

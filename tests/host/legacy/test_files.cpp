@@ -170,14 +170,18 @@ TEST_F(LegacyFilesTest, NamesAreNormalisedShownAndSplit) {
   for (const Split& c : std::vector<Split>{{"a/b/job.cls", "a/b", "job.cls"}, {"job.cls", "", "job.cls"}, {"/job", "/", "job"}}) {
     SCOPED_TRACE(c.name);
     FSPEC given = spec_of(c.name), directory{}, file{};
-    fm1861(&given, &directory, &file, &status);
+    fm1861(&given, &cls, &directory, &file, &status);
     EXPECT_EQ(status, FM_OK);
     EXPECT_EQ(text_of(directory), c.directory);
     EXPECT_EQ(text_of(file), c.file);
   }
   FSPEC dir_only = spec_of("a/b/"), directory{}, file{};
-  fm1861(&dir_only, &directory, &file, &status);
+  fm1861(&dir_only, &cls, &directory, &file, &status);
   EXPECT_EQ(status, FM_NO_NAME);
+  const int unknown = 3;
+  FSPEC fine = spec_of("a/b.cls");
+  fm1861(&fine, &unknown, &directory, &file, &status);
+  EXPECT_EQ(status, FM_BAD_TYPE);
 }
 
 TEST_F(LegacyFilesTest, ExistenceDeletionAndUsableNames) {
@@ -203,11 +207,11 @@ TEST_F(LegacyFilesTest, ExistenceDeletionAndUsableNames) {
   EXPECT_EQ(status, FM_TOO_LONG);
 
   FSPEC usable = spec_of(path), lost = spec_of(sandbox.path("nowhere/job.cls")), bare = spec_of("job.cls");
-  fm1800(&usable, &status);
+  fm1800(&usable, &cls, &status);
   EXPECT_EQ(status, FM_OK);
-  fm1800(&bare, &status);
+  fm1800(&bare, &cls, &status);
   EXPECT_EQ(status, FM_OK);
-  fm1800(&lost, &status);
+  fm1800(&lost, &cls, &status);
   EXPECT_EQ(status, FM_MISSING);
 }
 

@@ -82,11 +82,12 @@ void fm1850(const FSPEC* spec, const int* type, FSPEC* shown, int* status);
 // (FM_NOT_DONE when it is not this user's alone).
 void fm1860(FSPEC* spec, const int* type, int* status);
 // Splits a name at its last '/': the directory (without the '/'; "" for a
-// bare name, "/" for the root) and the file name.
-void fm1861(const FSPEC* spec, FSPEC* directory, FSPEC* name, int* status);
+// bare name, "/" for the root) and the file name with its extension. The
+// type must be known (as for every routine that takes one).
+void fm1861(const FSPEC* spec, const int* type, FSPEC* directory, FSPEC* name, int* status);
 // A name that can be used: valid, and its directory exists (FM_MISSING when
 // it does not).
-void fm1800(const FSPEC* spec, int* status);
+void fm1800(const FSPEC* spec, const int* type, int* status);
 // FM_OK when the file exists, FM_MISSING when it does not, else the
 // fm1810 code.
 void fm1500(const FSPEC* spec, const int* type, int* status);
