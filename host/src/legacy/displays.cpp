@@ -123,7 +123,9 @@ void mappaw(const double absolute[3], double work[3]) {
   wcs.axes.toLocal(Vec3::from(absolute) - wcs.origin).to(work);
 }
 
-void mapvaw(const double absolute[3], double work[3]) { host::geom::work_wcs().axes.toLocal(Vec3::from(absolute)).to(work); }
+void mapvaw(const double absolute[3], double work[3]) {
+  host::geom::work_wcs().axes.toLocal(Vec3::from(absolute)).to(work);
+}
 
 void mappam(const double absolute[3], double machine[3]) {
   const host::geom::Wcs& frame = legacy_display().machine;

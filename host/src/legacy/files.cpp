@@ -136,7 +136,8 @@ void fm1810(const FSPEC* spec, int* status) {
 
 void fm1820(FSPEC* spec, const int* type, int* status) {
   std::string name, extension;
-  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK) return set_status(status, code);
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (name[i] == '/' && !out.empty() && out.back() == '/') continue;
@@ -153,7 +154,8 @@ void fm1820(FSPEC* spec, const int* type, int* status) {
 
 void fm1830(FSPEC* spec, const int* type, int* status) {
   std::string name, extension;
-  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK) return set_status(status, code);
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   if (!extension.empty() && !ends_with_any_case(name, extension)) {
     if (name.size() + extension.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH))
       return set_status(status, FM_TOO_LONG);
@@ -165,7 +167,8 @@ void fm1830(FSPEC* spec, const int* type, int* status) {
 
 void fm1831(FSPEC* spec, const int* type, int* status) {
   std::string name, extension;
-  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK) return set_status(status, code);
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   if (ends_with_any_case(name, extension)) name.resize(name.size() - extension.size());
   store(spec, name);
   set_status(status, FM_OK);
@@ -173,7 +176,8 @@ void fm1831(FSPEC* spec, const int* type, int* status) {
 
 void fm1850(const FSPEC* spec, const int* type, FSPEC* shown, int* status) {
   std::string name, extension;
-  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK) return set_status(status, code);
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   if (!shown) return set_status(status, FM_EMPTY);
   std::string part = file_name_part(name);
   if (ends_with_any_case(part, extension)) part.resize(part.size() - extension.size());
@@ -183,7 +187,8 @@ void fm1850(const FSPEC* spec, const int* type, FSPEC* shown, int* status) {
 
 void fm1860(FSPEC* spec, const int* type, int* status) {
   std::string name, extension;
-  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK) return set_status(status, code);
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   const std::string directory = host::legacy_temp_directory();
   const std::string placed = directory + "/" + file_name_part(name);
   if (placed.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return set_status(status, FM_TOO_LONG);
@@ -215,13 +220,15 @@ void fm1800(const FSPEC* spec, const int* type, int* status) {
 
 void fm1500(const FSPEC* spec, const int* type, int* status) {
   std::string name, extension;
-  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK) return set_status(status, code);
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   set_status(status, CFI_is_file(name.c_str()) ? FM_OK : FM_MISSING);
 }
 
 void fm1510(const FSPEC* spec, const int* type, int* status) {
   std::string name, extension;
-  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK) return set_status(status, code);
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   if (!CFI_is_file(name.c_str())) return set_status(status, FM_MISSING);
   std::error_code ec;
   set_status(status, fs::remove(name, ec) ? FM_OK : FM_NOT_DONE);
@@ -229,14 +236,17 @@ void fm1510(const FSPEC* spec, const int* type, int* status) {
 
 void fm1010(const FSPEC* spec, const int* mode, const int* type, int* unit, int* status) {
   std::string name, extension;
-  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK) return set_status(status, code);
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
   if (!unit) return set_status(status, FM_BAD_UNIT);
   if (!mode || *mode < FM_READ || *mode > FM_APPEND) return set_status(status, FM_BAD_MODE);
   auto file = std::make_unique<TextFile>();
   file->path = name;
   file->reading = *mode == FM_READ;
   std::ios::openmode how = std::ios::binary;
-  how |= *mode == FM_READ ? std::ios::in : *mode == FM_WRITE ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::app;
+  how |= *mode == FM_READ    ? std::ios::in
+         : *mode == FM_WRITE ? std::ios::out | std::ios::trunc
+                             : std::ios::out | std::ios::app;
   // Only regular files are read: a directory or device opens but reads nothing sound.
   if (*mode == FM_READ && !CFI_is_file(name.c_str())) return set_status(status, FM_NOT_DONE);
   file->stream.open(name, how);

@@ -14,10 +14,10 @@ struct WorkFile {
   std::string name;
   int record_length = 0;  // 0: any
   std::vector<std::vector<std::int32_t>> records;
-  std::size_t position = 0;          // the record read next
-  std::vector<std::size_t> groups;   // the first record of each group
-  bool closed = false;               // the total is written: no more groups
-  std::size_t total_at = 0;          // the record holding the total, once closed
+  std::size_t position = 0;         // the record read next
+  std::vector<std::size_t> groups;  // the first record of each group
+  bool closed = false;              // the total is written: no more groups
+  std::size_t total_at = 0;         // the record holding the total, once closed
 };
 
 struct WorkFiles {
@@ -54,8 +54,7 @@ int find_channel(const std::string& name) {
 }
 
 // The record of `count` words, padded to the record length; false when it does not fit.
-bool make_record(const WorkFile& file, const std::int32_t* words, const int* count,
-                 std::vector<std::int32_t>* record) {
+bool make_record(const WorkFile& file, const std::int32_t* words, const int* count, std::vector<std::int32_t>* record) {
   if (!count || *count < 0 || (*count > 0 && !words)) return false;
   if (file.record_length > 0 && *count > file.record_length) return false;
   record->assign(words, words + *count);
@@ -122,16 +121,25 @@ void wf212(const int* channel, const int* item, int* value, int* status) {
   if (!file) return set_status(status, WF_BAD_CHANNEL);
   if (!item || !value) return set_status(status, WF_BAD_ITEM);
   switch (*item) {
-    case 1: *value = file->record_length; break;
-    case 2: *value = static_cast<int>(file->records.size()); break;
-    case 3: *value = static_cast<int>(file->position) + 1; break;
-    case 4: *value = static_cast<int>(file->groups.size()); break;
+    case 1:
+      *value = file->record_length;
+      break;
+    case 2:
+      *value = static_cast<int>(file->records.size());
+      break;
+    case 3:
+      *value = static_cast<int>(file->position) + 1;
+      break;
+    case 4:
+      *value = static_cast<int>(file->groups.size());
+      break;
     case 5: {
       const bool header = !file->records.empty() && file->records.front().size() >= 2;
       *value = header ? file->records.front()[0] + file->records.front()[1] : 0;
       break;
     }
-    default: return set_status(status, WF_BAD_ITEM);
+    default:
+      return set_status(status, WF_BAD_ITEM);
   }
   set_status(status, WF_OK);
 }

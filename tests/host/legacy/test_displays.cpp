@@ -10,9 +10,9 @@
 
 namespace {
 
+using host::geom::TempDisplay;
 using ::testing::DoubleNear;
 using ::testing::ElementsAre;
-using host::geom::TempDisplay;
 using Kind = host::geom::DisplayRecord::Kind;
 
 class LegacyDisplaysTest : public host::testing::HostTest {
@@ -69,9 +69,9 @@ TEST_F(LegacyDisplaysTest, TemporaryShapesAreDrawnAsAsked) {
     int color;
   };
   const std::vector<Expected> expected = {
-      {TempDisplay::Kind::Markers, DSS_TEMP_VIEW_ALL, 0},   {TempDisplay::Kind::Markers, DSS_TEMP_VIEW_WORK, 181},
-      {TempDisplay::Kind::Line, DSS_TEMP_VIEW_WORK, 0},     {TempDisplay::Kind::Text, DSS_TEMP_VIEW_WORK, 0},
-      {TempDisplay::Kind::Text, DSS_TEMP_VIEW_WORK, 0},     {TempDisplay::Kind::Text, DSS_TEMP_VIEW_WORK, 0},
+      {TempDisplay::Kind::Markers, DSS_TEMP_VIEW_ALL, 0},    {TempDisplay::Kind::Markers, DSS_TEMP_VIEW_WORK, 181},
+      {TempDisplay::Kind::Line, DSS_TEMP_VIEW_WORK, 0},      {TempDisplay::Kind::Text, DSS_TEMP_VIEW_WORK, 0},
+      {TempDisplay::Kind::Text, DSS_TEMP_VIEW_WORK, 0},      {TempDisplay::Kind::Text, DSS_TEMP_VIEW_WORK, 0},
       {TempDisplay::Kind::ClipPlanes, DSS_TEMP_VIEW_WORK, 0}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);

@@ -167,7 +167,8 @@ TEST_F(LegacyFilesTest, NamesAreNormalisedShownAndSplit) {
     const char* directory;
     const char* file;
   };
-  for (const Split& c : std::vector<Split>{{"a/b/job.cls", "a/b", "job.cls"}, {"job.cls", "", "job.cls"}, {"/job", "/", "job"}}) {
+  for (const Split& c :
+       std::vector<Split>{{"a/b/job.cls", "a/b", "job.cls"}, {"job.cls", "", "job.cls"}, {"/job", "/", "job"}}) {
     SCOPED_TRACE(c.name);
     FSPEC given = spec_of(c.name), directory{}, file{};
     fm1861(&given, &cls, &directory, &file, &status);

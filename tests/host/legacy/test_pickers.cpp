@@ -154,8 +154,8 @@ TEST_F(LegacyPickersTest, ConstructorsEditInPlaceAndAnswer) {
     int answer;
     double x;  // the first coordinate after the call
   };
-  for (const Case& c : std::vector<Case>{{"point 4 5 6", 5, 4}, {"pick P1", 5, 1}, {"ok", 3, -939}, {"back", 1, -939},
-                                         {"cancel", 2, -939}}) {
+  for (const Case& c : std::vector<Case>{
+           {"point 4 5 6", 5, 4}, {"pick P1", 5, 1}, {"ok", 3, -939}, {"back", 1, -939}, {"cancel", 2, -939}}) {
     SCOPED_TRACE(c.step);
     double p[3] = {-939, -939, -939};
     int answer = 0;

@@ -82,7 +82,8 @@ TEST_F(LegacyWorkFilesTest, SelectionGroupsDropTheLastAndCloseWithTheTotal) {
 TEST_F(LegacyWorkFilesTest, NameRecordsHaveEighteenWordsAndReadsPastTheEndGiveTheEndStatus) {
   const int mdfil = open("MDFIL   ", host::kNameRecordWords);
   const std::string long_name(75, 'N');
-  for (const auto& record : {host::legacy_name_record(7, 109, "END_MILL_10"), host::legacy_name_record(8, 109, long_name)}) {
+  for (const auto& record :
+       {host::legacy_name_record(7, 109, "END_MILL_10"), host::legacy_name_record(8, 109, long_name)}) {
     write(mdfil, std::vector<std::int32_t>(record.begin(), record.end()));
   }
   write(mdfil, std::vector<std::int32_t>(19, 1), WF_BAD_RECORD);  // longer than a record
@@ -180,7 +181,8 @@ TEST_F(LegacyWorkFilesTest, ItemsOfAFile) {
     int item;
     int value;
   };
-  for (const Case& c : std::vector<Case>{{1, 0}, {2, 2}, {3, 2}, {4, 0}, {5, 0}}) EXPECT_EQ(item(nlist, c.item), c.value) << c.item;
+  for (const Case& c : std::vector<Case>{{1, 0}, {2, 2}, {3, 2}, {4, 0}, {5, 0}})
+    EXPECT_EQ(item(nlist, c.item), c.value) << c.item;
   int value = 0;
   const int unknown = 6;
   wf212(&nlist, &unknown, &value, &status);

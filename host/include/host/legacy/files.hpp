@@ -36,17 +36,17 @@ int FSPEC_set(FSPEC* spec, const std::string& text);
 // Status words of the file routines.
 enum FM_status_t : int {
   FM_OK = 0,
-  FM_MISSING = 1,            // fm1500, fm1510: no such file
-  FM_EMPTY = -1,             // no name (empty, or blanks only)
-  FM_TOO_LONG = -2,          // longer than an FSPEC (or would become so), or a negative length
-  FM_BAD_CHARACTER = -3,     // holds NUL or another control character
-  FM_NO_NAME = -4,           // ends in '/': a directory, no file name
-  FM_BAD_TYPE = -5,          // a file type this layer does not know
-  FM_NOT_DONE = -6,          // the system refused (open, delete, make the directory)
-  FM_BAD_UNIT = -7,          // no open text file of that unit, or none free
-  FM_BAD_MODE = -8,          // an open mode other than 1, 2 or 3, or a read of a file open for writing
-  FM_END_OF_FILE = -23,      // fm1110: no line left
-  FM_LINE_TOO_LONG = -24,    // fm1110: the line did not fit the buffer
+  FM_MISSING = 1,          // fm1500, fm1510: no such file
+  FM_EMPTY = -1,           // no name (empty, or blanks only)
+  FM_TOO_LONG = -2,        // longer than an FSPEC (or would become so), or a negative length
+  FM_BAD_CHARACTER = -3,   // holds NUL or another control character
+  FM_NO_NAME = -4,         // ends in '/': a directory, no file name
+  FM_BAD_TYPE = -5,        // a file type this layer does not know
+  FM_NOT_DONE = -6,        // the system refused (open, delete, make the directory)
+  FM_BAD_UNIT = -7,        // no open text file of that unit, or none free
+  FM_BAD_MODE = -8,        // an open mode other than 1, 2 or 3, or a read of a file open for writing
+  FM_END_OF_FILE = -23,    // fm1110: no line left
+  FM_LINE_TOO_LONG = -24,  // fm1110: the line did not fit the buffer
 };
 
 // Text-file open modes of fm1010 and fm1000.

@@ -60,8 +60,7 @@ void b1250(const int* action, int* handle, int* status);
 void b401(const char* cue, const int* mode, const int* flags, int* answer, double point[3]);
 // b600: answers 1, 2, 3 (the vector stays), 5 a vector given. `options`,
 // `selected` and `method` are passed on.
-void b600(const char* title, const int* options, const int* selected, const int* method, double vector[3],
-          int* answer);
+void b600(const char* title, const int* options, const int* selected, const int* method, double vector[3], int* answer);
 // A position in the view: answers 1, 2, 3, or 5 with the position in the
 // active view's coordinates (as map02 gives them). `option` is passed on.
 void gt131(const char* cue, const int* option, int* answer, double position[3]);

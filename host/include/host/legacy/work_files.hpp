@@ -27,15 +27,15 @@
 // Status words of the work-file routines.
 enum WF_status_t : int {
   WF_OK = 0,
-  WF_NOT_FOUND = 1,        // wf142: no work file of that name
-  WF_BAD_NAME = -3,        // empty, or longer than 8 characters
-  WF_BAD_RECORD = -4,      // a record longer than the file's record length, or a negative count
-  WF_RECORD_TOO_LONG = -5, // a read: the record did not fit the buffer (the part that fits is given)
-  WF_BAD_CHANNEL = -7,     // no open work file of that channel
-  WF_BAD_ITEM = -8,        // wf212: an item number it does not know
-  WF_NO_GROUP = -9,        // no group to drop
-  WF_CLOSED = -10,         // the groups are closed: none opened or dropped, no second total
-  WF_END_OF_FILE = -23,    // a read past the last record
+  WF_NOT_FOUND = 1,         // wf142: no work file of that name
+  WF_BAD_NAME = -3,         // empty, or longer than 8 characters
+  WF_BAD_RECORD = -4,       // a record longer than the file's record length, or a negative count
+  WF_RECORD_TOO_LONG = -5,  // a read: the record did not fit the buffer (the part that fits is given)
+  WF_BAD_CHANNEL = -7,      // no open work file of that channel
+  WF_BAD_ITEM = -8,         // wf212: an item number it does not know
+  WF_NO_GROUP = -9,         // no group to drop
+  WF_CLOSED = -10,          // the groups are closed: none opened or dropped, no second total
+  WF_END_OF_FILE = -23,     // a read past the last record
 };
 
 constexpr int WF_NAME_LENGTH = 8;
@@ -60,8 +60,7 @@ void wf212(const int* channel, const int* item, int* value, int* status);
 // Appends a record of `count` words.
 void WF_write_record(const int* channel, const std::int32_t* words, const int* count, int* status);
 // Replaces record `number` (1 for the first) with `count` words.
-void WF_rewrite_record(const int* channel, const int* number, const std::int32_t* words, const int* count,
-                       int* status);
+void WF_rewrite_record(const int* channel, const int* number, const std::int32_t* words, const int* count, int* status);
 // Reads the record at the position into `words` (room for `size`) and moves
 // on; `count` is the number of words given.
 void WF_read_record(const int* channel, std::int32_t* words, const int* size, int* count, int* status);
