@@ -126,7 +126,9 @@ void m157(FSPEC* spec) {
 
 void m158(const FSPEC* spec) {
   std::string text;
-  if (host::legacy_fspec_text(spec, &text)) files().current_clsf = text;
+  if (!host::legacy_fspec_text(spec, &text)) return;
+  // An empty name clears the current one; a name no file can have is not stored.
+  if (const int code = judge(text); code == FM_OK || code == FM_EMPTY) files().current_clsf = trim_blanks(text);
 }
 
 void fm1810(const FSPEC* spec, int* status) {

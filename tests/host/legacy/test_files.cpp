@@ -132,10 +132,15 @@ TEST_F(LegacyFilesTest, InvalidNamesAreRefusedAndNeverCut) {
   FSPEC bad = spec_of("x");
   bad.length = FSPEC_MAX_LENGTH + 1;
   m158(&bad);
+  m158(&nul);
   FSPEC read{};
   m157(&read);
   EXPECT_EQ(text_of(read), "first.cls");
   EXPECT_STREQ(read.text, "first.cls");
+  const FSPEC blank = spec_of("   ");
+  m158(&blank);  // clears
+  m157(&read);
+  EXPECT_EQ(read.length, 0);
 }
 
 TEST_F(LegacyFilesTest, NamesAreNormalisedShownAndSplit) {

@@ -57,8 +57,9 @@ enum FM_open_mode_t : int {
 };
 
 // The current CL source file name: m157 copies it into `spec`, m158 makes
-// `spec` the current one (an invalid length stores nothing). Empty until
-// stored; kept per host context.
+// `spec` the current one (blanks around it dropped; an empty name clears
+// it; a name fm1810 refuses otherwise stores nothing). Empty until stored;
+// kept per host context.
 void m157(FSPEC* spec);
 void m158(const FSPEC* spec);
 
