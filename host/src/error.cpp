@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/context.hpp"
+#include "host/strings.hpp"
 
 namespace host {
 
@@ -69,12 +70,7 @@ void ERROR_lprintf(const char* format, ...) {
   if (!host::has_context() || !format) return;
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  std::string text = host::vformat(format, args);
   va_end(args);
   if (!text.empty() && text.back() == '\n') text.pop_back();
   host::context().appendLog(std::move(text));

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "descriptor.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
@@ -74,25 +75,7 @@ class PendingFile {
   bool committed_ = false;
 };
 
-// Closes a descriptor on every path out; close() reports the first error.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
+using host::Descriptor;
 
 void write_all(int fd, std::string_view contents, const fs::path& target) {
   while (!contents.empty()) {

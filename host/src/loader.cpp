@@ -162,9 +162,17 @@ namespace {
 
 struct UserLibraries {
   std::map<std::string, std::map<std::string, WJEXIT_user_function_t>> table;
+  std::map<int, host::UserExitFunction> exits;  // the site's user exits by number
   std::set<std::string> loaded;
   std::vector<host::UserFunctionCall> calls;
+  std::vector<host::UserExitCall> exit_calls;
 };
+
+std::string record_text(const FSPEC* spec) {
+  if (!spec) return std::string();
+  const int limit = static_cast<int>(sizeof spec->text) - 1;
+  return std::string(spec->text, static_cast<std::size_t>(std::clamp(spec->length, 0, limit)));
+}
 
 UserLibraries& user_libraries() { return host::context().slot<UserLibraries>(); }
 
@@ -193,11 +201,7 @@ int WJEXIT_run_user_function(const char* library, FSPEC* spec, int* rc, const ch
   const std::string name = library ? library : "";
   const int result = run(name, spec, rc, entry);
   UserLibraries& u = user_libraries();
-  u.calls.push_back(host::UserFunctionCall{name, entry ? entry : "",
-                                           spec ? std::string(spec->text, static_cast<std::size_t>(std::clamp(
-                                                                                 spec->length, 0, FSPEC_MAX_LENGTH)))
-                                                : std::string(),
-                                           rc ? *rc : 0, result});
+  u.calls.push_back(host::UserFunctionCall{name, entry ? entry : "", record_text(spec), rc ? *rc : 0, result});
   if (unload && u.loaded.erase(name) != 0 && unload_function) unload_function(name.c_str());
   return result;
 }
@@ -218,5 +222,34 @@ void register_user_function(const std::string& library, const std::string& entry
 
 bool user_library_loaded(const std::string& library) { return user_libraries().loaded.contains(library); }
 const std::vector<UserFunctionCall>& user_function_calls() { return user_libraries().calls; }
+
+void register_user_exit(int number, UserExitFunction function) {
+  auto& exits = user_libraries().exits;
+  if (function)
+    exits[number] = std::move(function);
+  else
+    exits.erase(number);
+}
+
+bool run_user_exit(int number, FSPEC* name, int* response, int* status) {
+  UserLibraries& u = user_libraries();
+  UserExitCall call{number, record_text(name), false, 0, 0};
+  auto exit = u.exits.find(number);
+  if (exit != u.exits.end() && name && response && status) {
+    call.found = true;
+    const UserExitFunction function = exit->second;  // the exit may change the table
+    try {
+      function(name, response, status);
+    } catch (...) {
+      *status = WJEXIT_FUNCTION_FAILED;
+    }
+  }
+  call.response = response ? *response : 0;
+  call.status = status ? *status : 0;
+  u.exit_calls.push_back(std::move(call));
+  return u.exit_calls.back().found;
+}
+
+const std::vector<UserExitCall>& user_exit_calls() { return user_libraries().exit_calls; }
 
 }  // namespace host

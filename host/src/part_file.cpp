@@ -55,7 +55,7 @@ int PFEDIT_open_part(const char* path, PFEDIT_part_s** part) {
     const auto equals = line.find('=');
     if (equals == std::string::npos || trimmed(line.substr(0, equals)) != "units") continue;
     const std::string value = trimmed(line.substr(equals + 1));
-    made->header.units = value == "inch" ? PART_UNITS_INCH : value == "metric" ? PART_UNITS_MM : 0;
+    made->header.units = value == "inch" ? PART_UNITS_INCH : value == "metric" ? PART_UNITS_MM : PART_UNITS_UNKNOWN;
     break;
   }
   *part = made.release();

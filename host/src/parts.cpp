@@ -134,7 +134,7 @@ SideParts& side_parts() { return host::context().slot<SideParts>(); }
 int units_of_file(const std::string& name) {
   if (name.starts_with("@DB/")) return host::pdm::part_units(name);
   PFEDIT_part_s* file = nullptr;
-  if (PFEDIT_open_part(name.c_str(), &file) != 0) return 0;
+  if (PFEDIT_open_part(name.c_str(), &file) != 0) return PART_UNITS_UNKNOWN;
   PFEDIT_header_s header;
   PFEDIT_ask_header_info(file, &header);
   PFEDIT_close_part(file);
@@ -160,7 +160,7 @@ void PART_unload(tag_t part) { side_parts().parts.erase(part); }
 int PART_ask_units_of_part(tag_t part) {
   if (part != NULL_TAG && part == PART_ask_work_part()) return PART_ask_units();
   auto it = side_parts().parts.find(part);
-  return it == side_parts().parts.end() ? 0 : it->second.second;
+  return it == side_parts().parts.end() ? PART_UNITS_UNKNOWN : it->second.second;
 }
 
 namespace host::parts {

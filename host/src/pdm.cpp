@@ -117,7 +117,7 @@ void add_part(const std::string& spec, int units) { pdm_parts().specs[spec] = un
 bool has_part(const std::string& spec) { return pdm_parts().specs.contains(spec); }
 int part_units(const std::string& spec) {
   auto it = pdm_parts().specs.find(spec);
-  return it == pdm_parts().specs.end() ? 0 : it->second;
+  return it == pdm_parts().specs.end() ? PART_UNITS_UNKNOWN : it->second;
 }
 }  // namespace host::pdm
 

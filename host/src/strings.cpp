@@ -1,5 +1,6 @@
 #include "host/strings.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 #include "context_state.hpp"
@@ -134,4 +135,15 @@ int l1021a_text(const char* pattern, const char* text, int mode) {
 
 bool ZQ_STRING_standard_filter(const char* pattern, const char* text) {
   return host::glob_match(pattern ? pattern : "", text ? text : "", true);
+}
+
+std::string host::vformat(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  return text;
 }

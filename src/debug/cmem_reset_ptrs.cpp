@@ -11,6 +11,7 @@
 #include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
 
 namespace {
 
@@ -22,12 +23,7 @@ __attribute__((format(printf, 3, 4))) void trace(const char* file, int line, con
   if (!RDEBUG_ask_flag("cam_group")) return;
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  std::string text = host::vformat(format, args);
   va_end(args);
   std::printf("%s(%d): %s", file, line, text.c_str());
   std::fflush(stdout);

@@ -130,17 +130,17 @@ std::optional<std::string> pdm_local_name(const std::string& spec) {
   return std::nullopt;
 }
 
-// The units of a template part (PART_units_t; 0 unknown).
+// The units of a template part (PART_units_t; PART_UNITS_UNKNOWN unknown).
 int template_units(const std::string& file) {
   if (RTENV_ask_zqmanager_active()) {
     tag_t part = NULL_TAG;
-    if (PART_load(file.c_str(), &part) != 0) return 0;
+    if (PART_load(file.c_str(), &part) != 0) return PART_UNITS_UNKNOWN;
     const int units = PART_ask_units_of_part(part);
     PART_unload(part);
     return units;
   }
   PFEDIT_part_s* header_file = nullptr;
-  if (PFEDIT_open_part(file.c_str(), &header_file) != 0) return 0;
+  if (PFEDIT_open_part(file.c_str(), &header_file) != 0) return PART_UNITS_UNKNOWN;
   PFEDIT_header_s header;
   PFEDIT_ask_header_info(header_file, &header);
   PFEDIT_close_part(header_file);

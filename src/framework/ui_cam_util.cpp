@@ -27,7 +27,7 @@
 #include "host/geom/plane.hpp"
 #include "host/geom/update.hpp"
 #include "host/journal.hpp"
-#include "host/legacy_menu.hpp"
+#include "host/legacy/menu_state.hpp"
 #include "host/toolkit/roles.hpp"
 #include "host/toolkit/web_browser.hpp"
 #include "host/om/object_model.hpp"
@@ -202,7 +202,7 @@ namespace {
 constexpr const char* kPlaneDialogClass = "UICOMP_plane_dialog";
 constexpr double kPlaneDisplaySize = 0.3;
 constexpr int kLegacyResponseOffset = 5;  // OK -2 gives 3, Back -3 gives 2, Cancel -4 gives 1
-constexpr int kNoDisplayMenuWord = 1;     // index of the menu word that can turn the display off
+
 constexpr int kInterfaceMissingError = 1540002;  // a host interface the call needs is missing
 
 // Deletes an object-model object on every path out.
@@ -255,7 +255,7 @@ void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, do
     std::fill_n(orientation, 9, 0.0);
     if (answer == UIFW_ANSWER_OK) {
       PLANE_ask_origin_and_matrix(plane, origin, orientation);
-      if (menu_state[kNoDisplayMenuWord] != 1) CAM_GEOMETRY_TYPE_display(plane, kPlaneDisplaySize);
+      if (menu_state[LEGACY_DISPLAY_WORD] != 1) CAM_GEOMETRY_TYPE_display(plane, kPlaneDisplaySize);
     }
   } catch (const std::exception&) {
     kept = std::make_exception_ptr(host::to_severe(std::current_exception(), __FILE__, __LINE__));

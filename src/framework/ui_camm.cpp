@@ -1,6 +1,5 @@
 #include "framework/ui_camm.hpp"
 
-#include <filesystem>
 #include <string>
 
 #include "host/cam/application.hpp"
@@ -9,6 +8,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
 #include "host/custdef.hpp"
+#include "host/file.hpp"
 #include "host/geom/part.hpp"
 #include "host/pdm.hpp"
 #include "host/tcl/zad_tcl.hpp"
@@ -38,8 +38,10 @@ void UI_CAMM_extendTCLInterpreter() {
 
   if (ZAD_TCL* setup = CAM_ask_setup_template_interpreter(session)) {
     ZQMGR_setup_extend_interpreter(setup);
+    std::string path;
+    CFI_merge_filespec(ZQMGR_ask_cam_template_dir().c_str(), file, &path);
     // Set as a value: the directory is never read as Tcl script.
-    setup->set_variable(kTemplatePathVariable, (std::filesystem::path(ZQMGR_ask_cam_template_dir()) / file).string());
+    setup->set_variable(kTemplatePathVariable, path);
     setup->eval_command(kLoadTemplateData);
     setup->eval_command(kAssignComponentTypes);
   }

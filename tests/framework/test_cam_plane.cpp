@@ -7,7 +7,7 @@
 #include "host/error.hpp"
 #include "host/geom/plane.hpp"
 #include "host/journal.hpp"
-#include "host/legacy_menu.hpp"
+#include "host/legacy/menu_state.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -93,6 +93,25 @@ TEST_F(PlaneConstructor, AnErrorInTheDialogStillDeletesThePlaneAndResumesRecordi
   EXPECT_FALSE(host::geom::exists(plane));
   EXPECT_FALSE(JAM_is_recording_paused());
   EXPECT_EQ(response, 0) << "no response on the error path";
+}
+
+TEST_F(PlaneConstructor, TheCallersListingModeBitsComeBackAfterTheDialogChangedThem) {
+  int first = LEGACY_EXPANSION_FIRST_BIT, width = LEGACY_EXPANSION_WIDTH, value = 2;
+  mbtin(&first, &width, &value);
+  int flag_bit = LEGACY_INSERTION_BIT, one_bit = 1, set = 1;
+  mbtin(&flag_bit, &one_bit, &set);
+  ui.builder(false, [&](ZQS::OM::Object*) {
+    int other = 4;
+    int clear = 0;
+    mbtin(&first, &width, &other);
+    mbtin(&flag_bit, &one_bit, &clear);
+  });
+  construct();
+  int expansion = 0, insertion = 0;
+  mbtex(&first, &width, &expansion);
+  mbtex(&flag_bit, &one_bit, &insertion);
+  EXPECT_EQ(expansion, 2) << "the expansion mode of the calling menu module";
+  EXPECT_EQ(insertion, 1) << "its insertion flag";
 }
 
 TEST_F(PlaneConstructor, TheSoDebugFlagReportsThePlaneTag) {

@@ -27,6 +27,7 @@
 #include "host/geom/part.hpp"
 #include "host/loader.hpp"
 #include "host/palette/palette.hpp"
+#include "host/parts.hpp"
 #include "host/pdm.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/event_loop.hpp"

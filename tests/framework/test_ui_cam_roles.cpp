@@ -25,17 +25,13 @@
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "tiff_writer.hpp"
+#include "text_files.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using host::testing::ScratchDir;
 
-void write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 // A role file's text with the given Manufacturing section content.
 std::string role_text(const std::string& manufacturing, const char* application = "ZQ_APP_MANUFACTURING") {
@@ -55,8 +51,8 @@ void record_termination(UI_ONT_s*, bool done) { terminations.push_back(done); }
 class RolesTest : public host::testing::HostTest {
  protected:
   RolesTest() {
-    write(config_dir() / "mill.dat", "mill");
-    write(config_dir() / "turn.dat", "turn");
+    host::testing::write_text_file(config_dir() / "mill.dat", "mill");
+    host::testing::write_text_file(config_dir() / "turn.dat", "turn");
     host::env_set_overlay("ZQII_CAM_CONFIG_DIR", config_dir().string());
     host::env_unset_overlay("ZQII_DEFAULT_ROLE");
     host::env_unset_overlay("ZQII_CAM_CONFIG");
@@ -80,7 +76,7 @@ class RolesTest : public host::testing::HostTest {
   fs::path config_dir() const { return scratch.path() / "config"; }
   fs::path role(const std::string& name, const std::string& text) {
     const fs::path path = scratch.path() / "roles" / name;
-    write(path, text);
+    host::testing::write_text_file(path, text);
     return path;
   }
   // The configuration the role names, as the library finds it ("" for none).
@@ -233,8 +229,8 @@ TEST_F(RolesTest, TheSwitchSkipsWhatTheSessionLacks) {
 
 TEST_F(RolesTest, RolesThatNameNoUsableConfigurationChangeNothing) {
   // Files that a name leading out of the configuration directory would reach.
-  write(scratch.path() / "outside.dat", "outside");
-  write(config_dir() / "sub" / "inner.dat", "inner");
+  host::testing::write_text_file(scratch.path() / "outside.dat", "outside");
+  host::testing::write_text_file(config_dir() / "sub" / "inner.dat", "inner");
   const std::string manufacturing_native = "<NativeConfiguration value=\"mill.dat\"/>";
   std::string huge = role_text(manufacturing_native);
   huge.insert(huge.find("<Role>") + 6, "<!--" + std::string(host::xml::kMaxDocumentBytes, ' ') + "-->");

@@ -22,6 +22,7 @@
 #include "host_test.hpp"
 #include "modules/vm_probe.hpp"
 #include "sample_setup.hpp"
+#include "text_files.hpp"
 
 namespace {
 
@@ -32,10 +33,6 @@ using ZQS::CamBuilder::VmExportBuilder;
 
 constexpr const char* kTitle = "Vexmor Virtual Machine";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Each test starts as a new process would: the simulation library not yet
 // loaded, modules opened from the build's module directory (or one of the
@@ -255,7 +252,7 @@ TEST_F(VmdeSetups, GroupsWithoutOperationsAreReportedAndNestedOperationsAreExpor
   answer_dialog(true, out.string(), "nested.xml");
   UI_CAM_export_vmde();
   EXPECT_TRUE(ui.messages().empty());
-  const std::string text = read_file(out / "nested.xml");
+  const std::string text = host::testing::read_text_file(out / "nested.xml");
   EXPECT_NE(text.find("<operations count=\"1\">"), std::string::npos) << text;
   EXPECT_NE(text.find("<operation name=\"DEEP_OP\" program=\"INNER\" tool=\"\"/>"), std::string::npos) << text;
   expect_cleaned_up();
@@ -330,7 +327,7 @@ TEST_F(VmdeExport, TheSimulationLibraryWritesTheExportOrRaisesItsErrors) {
     EXPECT_EQ(fs::is_regular_file(file), c.written);
     expect_cleaned_up();
   }
-  const std::string text = read_file(out / "complete.xml");
+  const std::string text = host::testing::read_text_file(out / "complete.xml");
   EXPECT_EQ(text,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vm_export>\n"
             "  <machine root=\"MACHINE_BASE\">\n"
@@ -358,8 +355,10 @@ TEST_F(VmdeExport, DefaultsComeFromTheLibraryAndNamesAreEscaped) {
   });
   UI_CAM_export_vmde();
   EXPECT_TRUE(ui.messages().empty());
-  const std::string text = read_file(out / "machine_export.xml");
-  EXPECT_NE(text.find("name=\"A&lt;B&gt;&amp;&quot;C&apos;\""), std::string::npos) << text;
+  const std::string text = host::testing::read_text_file(out / "machine_export.xml");
+  // Written through the host's XML document: markup characters escaped, the
+  // apostrophe left as it is inside a double-quoted value.
+  EXPECT_NE(text.find("name=\"A&lt;B&gt;&amp;&quot;C'\""), std::string::npos) << text;
   EXPECT_FALSE(fs::exists(host::temp_directory() / "elsewhere.xml"));
 }
 

@@ -26,6 +26,7 @@
 #include "host/xml/xml.hpp"
 #include "host_test.hpp"
 #include "tiff_writer.hpp"
+#include "text_files.hpp"
 
 namespace {
 
@@ -34,12 +35,6 @@ using host::testing::ScratchDir;
 
 const fs::path kData = fs::path(__FILE__).parent_path() / "data" / "xml_template";
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // ---- the ObjectID table ---------------------------------------------------
 
@@ -322,7 +317,7 @@ class ExportTest : public host::testing::HostTest {
 TEST_F(ExportTest, WritesTheFileOfTheTemplatePartsThatLoad) {
   ui.file(out.path().string());
   UI_CAM_XML_export_wizard_template();
-  EXPECT_EQ(read(target()), read(kData / "expected.xml"));
+  EXPECT_EQ(host::testing::read_text_file(target()), host::testing::read_text_file(kData / "expected.xml"));
   EXPECT_TRUE(ui.messages().empty());
   EXPECT_EQ(host::working_indicator_shown_count(), 1);
   EXPECT_FALSE(host::working_indicator());
@@ -346,7 +341,7 @@ TEST_F(ExportTest, TheDirectoryIsOfferedAgainOnlyAfterAnExportThatWrote) {
   // Asked to overwrite, the user says no: nothing written, nothing remembered.
   ui.file(out.path().string()).answer("&No");
   UI_CAM_XML_export_wizard_template();
-  EXPECT_EQ(read(target()), "<kept/>");
+  EXPECT_EQ(host::testing::read_text_file(target()), "<kept/>");
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].title, "Export Wizard Template");
   EXPECT_EQ(ui.messages()[0].lines,
@@ -361,11 +356,11 @@ TEST_F(ExportTest, TheDirectoryIsOfferedAgainOnlyAfterAnExportThatWrote) {
 
   ui.file(out.path().string()).answer("&Yes");
   UI_CAM_XML_export_wizard_template();
-  EXPECT_EQ(read(target()), read(kData / "expected.xml"));
+  EXPECT_EQ(host::testing::read_text_file(target()), host::testing::read_text_file(kData / "expected.xml"));
   fs::remove(target());
   ui.ok();
   UI_CAM_XML_export_wizard_template();
-  EXPECT_EQ(read(target()), read(kData / "expected.xml")) << "the remembered directory";
+  EXPECT_EQ(host::testing::read_text_file(target()), host::testing::read_text_file(kData / "expected.xml")) << "the remembered directory";
 }
 
 TEST_F(ExportTest, RefusalsAndEmptyTemplateDirectoriesLeaveTheFileAlone) {
@@ -401,7 +396,7 @@ TEST_F(ExportTest, RefusalsAndEmptyTemplateDirectoriesLeaveTheFileAlone) {
     UI_CAM_XML_export_wizard_template();
     ::chmod(out.path().c_str(), 0700);
     fs::permissions(target(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(read(target()), "<kept/>");
+    EXPECT_EQ(host::testing::read_text_file(target()), "<kept/>");
     ASSERT_EQ(ui.messages().size(), messages + 1);
     const host::MessageRecord& shown = ui.messages().back();
     EXPECT_EQ(shown.title, "Export Wizard Template");
@@ -440,7 +435,7 @@ TEST_F(ExportTest, AFailureWhileBuildingKeepsTheFileThatWasThere) {
     EXPECT_EQ(e.code(), host::xml::kXmlError);
     EXPECT_FALSE(e.file().empty()) << "stamped with the source position";
   }
-  EXPECT_EQ(read(target()), "<kept/>");
+  EXPECT_EQ(host::testing::read_text_file(target()), "<kept/>");
   EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 1) << "no temporary file";
   EXPECT_FALSE(host::working_indicator()) << "off again on the error's way out";
   // Nothing was remembered: OK offers no directory.

@@ -79,18 +79,19 @@ class FeedsDialogTest : public host::testing::HostTest {
 // ---- layout -----------------------------------------------------------------------------
 
 TEST_F(FeedsDialogTest, FullFormOfAnOperationFollowsTheUnitSystem) {
+  // The session's unit system is the work part's.
   struct Case {
-    int system;
+    int part_units;
     const char* surface;
     const char* per_tooth;
     const char* per_minute;
   };
   const Case cases[] = {
-      {UNIT_SYSTEM_METRIC, "Surface Speed (smm)", "Feed per Tooth (mm)", "mmpm"},
-      {UNIT_SYSTEM_INCH, "Surface Speed (sfm)", "Feed per Tooth (inch)", "ipm"},
+      {PART_UNITS_MM, "Surface Speed (smm)", "Feed per Tooth (mm)", "mmpm"},
+      {PART_UNITS_INCH, "Surface Speed (sfm)", "Feed per Tooth (inch)", "ipm"},
   };
   for (const Case& c : cases) {
-    host::set_unit_system(c.system);
+    host::set_part_units(c.part_units);
     ui.set("Spindle Output Mode", "None").ok();
     EXPECT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_OK);
     const host::DialogRecord& d = ui.dialogs().back();
@@ -292,7 +293,11 @@ TEST_F(FeedsDialogTest, SurfaceSpeedAndFeedPerToothDriveSpindleSpeedAndCutFeed) 
     operation.set_real(PARAM_ATT_SPINDLE_SPEED, 1000.0);
     operation.set_real(PARAM_ATT_SURFACE_SPEED, 31.0);
     operation.set_real(PARAM_ATT_FEED_PER_TOOTH, 0.1);
-    ui.set("Surface Speed (smm)", c.surface_speed).set("Feed per Tooth (mm)", c.per_tooth).ok();
+    // The labels follow the work part's units too.
+    const bool inch = c.part_units == PART_UNITS_INCH;
+    ui.set(inch ? "Surface Speed (sfm)" : "Surface Speed (smm)", c.surface_speed)
+        .set(inch ? "Feed per Tooth (inch)" : "Feed per Tooth (mm)", c.per_tooth)
+        .ok();
     ASSERT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_OK);
     EXPECT_NEAR(operation.ask_real(PARAM_ATT_SPINDLE_SPEED), c.spindle, 1e-9) << c.part_units << "/" << c.cut_unit;
     EXPECT_NEAR(feed_of(operation, PARAM_kCutFeed), c.cut, 1e-9) << c.part_units << "/" << c.cut_unit;

@@ -16,6 +16,7 @@
 #include "host/file.hpp"
 #include "host_test.hpp"
 #include "tiff_writer.hpp"
+#include "text_files.hpp"
 
 namespace {
 
@@ -28,12 +29,6 @@ unsigned mode_of(const fs::path& path) {
   return st.st_mode & 07777;
 }
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::set<std::string> names_in(const fs::path& directory) {
   std::set<std::string> names;
@@ -80,19 +75,19 @@ TEST_F(FileTest, WriteReplacesTheFileInOneStep) {
   const fs::path dir = host::temp_directory();
   const fs::path file = dir / "registry.dat";
   host::write_file_atomically(file, "old contents\n");
-  EXPECT_EQ(read(file), "old contents\n");
+  EXPECT_EQ(host::testing::read_text_file(file), "old contents\n");
   EXPECT_EQ(mode_of(file), 0600u) << "owner only unless asked otherwise";
   std::ifstream reader(file, std::ios::binary);  // a reader that opened the old file
   host::write_file_atomically(file, "new", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                                fs::perms::others_read);
-  EXPECT_EQ(read(file), "new");
+  EXPECT_EQ(host::testing::read_text_file(file), "new");
   EXPECT_EQ(mode_of(file), 0644u);
   std::ostringstream seen;
   seen << reader.rdbuf();
   EXPECT_EQ(seen.str(), "old contents\n") << "the old file was replaced, not rewritten in place";
   EXPECT_EQ(names_in(dir), std::set<std::string>{"registry.dat"}) << "no temporary file left";
   host::write_file_atomically(file, "");
-  EXPECT_EQ(read(file), "");
+  EXPECT_EQ(host::testing::read_text_file(file), "");
 }
 
 TEST_F(FileTest, FailedWriteLeavesNoFileAndNoTemporaryFile) {

@@ -101,8 +101,8 @@ TEST_F(PaletteFramework, PartHeadersGiveTheUnits) {
   const Case cases[] = {
       {"CAM template part\nunits = inch\n", PART_UNITS_INCH},
       {"CAM template part\n  units=metric  \n[OPR X]\n", PART_UNITS_MM},
-      {"CAM template part\n[OPR X]\nunits = inch\n", 0},  // after the first object: not the header
-      {"CAM template part\nunits = furlong\n", 0},
+      {"CAM template part\n[OPR X]\nunits = inch\n", PART_UNITS_UNKNOWN},  // after the first object: not the header
+      {"CAM template part\nunits = furlong\n", PART_UNITS_UNKNOWN},
   };
   for (const auto& c : cases) {
     const auto path = dir / "header.prt";

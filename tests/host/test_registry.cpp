@@ -12,6 +12,7 @@
 #include "host/registry.hpp"
 #include "host_test.hpp"
 #include "tiff_writer.hpp"
+#include "text_files.hpp"
 
 namespace {
 
@@ -21,17 +22,7 @@ using host::testing::ScratchDir;
 const std::string kOntKey =
     "HKEY_CURRENT_USER\\Software\\Kelvantrope Solutions\\###\\@@@\\General\\ONT\\Order_View_Columns\\";
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
-void write(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 std::set<std::string> names_in(const fs::path& directory) {
   std::set<std::string> names;
@@ -175,7 +166,7 @@ TEST_F(RegistryFileTest, ValuesWrittenInOneContextAreReadInTheNext) {
   ASSERT_EQ(REG_store_binary_string(kOntKey, "Bytes", bytes), 0);
   ASSERT_EQ(REG_store_int(kOntKey, "FrozenColumns", 2147483647), 0);
   EXPECT_EQ(host::registry_file(), file());
-  EXPECT_EQ(read(file()), host::registry_dump()) << "the file holds the dump, written after each store";
+  EXPECT_EQ(host::testing::read_text_file(file()), host::registry_dump()) << "the file holds the dump, written after each store";
 
   host::ScopedHost next(ui);
   use(ctx_dir());
@@ -192,23 +183,23 @@ TEST_F(RegistryFileTest, ValuesWrittenInOneContextAreReadInTheNext) {
 
 TEST_F(RegistryFileTest, EachStoreReplacesTheFileInOneStepAndLeavesNoTemporaryFile) {
   ASSERT_EQ(REG_store_int(kOntKey, "FrozenColumns", 1), 0);
-  const std::string first = read(file());
+  const std::string first = host::testing::read_text_file(file());
   std::ifstream reader(file(), std::ios::binary);  // a reader of the first file
   ASSERT_EQ(REG_store_int(kOntKey, "FrozenColumns", 2), 0);
   std::ostringstream seen;
   seen << reader.rdbuf();
   EXPECT_EQ(seen.str(), first) << "the file was replaced by a rename, not rewritten in place";
-  EXPECT_NE(read(file()).find("=int:2"), std::string::npos);
+  EXPECT_NE(host::testing::read_text_file(file()).find("=int:2"), std::string::npos);
   EXPECT_EQ(names_in(ctx_dir()), std::set<std::string>{host::kRegistryFileName});
 }
 
 TEST_F(RegistryFileTest, AStoreThatCannotBeWrittenChangesNothing) {
   ASSERT_EQ(REG_store_string(kOntKey, "Column Headers", "NAME,On,200"), 0);
-  const std::string stored = read(file());
+  const std::string stored = host::testing::read_text_file(file());
   // The directory goes away and a plain file takes its name: no file can be written there.
   const fs::path moved = scratch.path() / "moved";
   fs::rename(ctx_dir(), moved);
-  write(ctx_dir(), "in the way");
+  host::testing::write_text_file(ctx_dir(), "in the way");
 
   EXPECT_EQ(REG_store_string(kOntKey, "Column Headers", "PATH,On,150"), REG_ERR_WRITE);
   EXPECT_EQ(REG_store_int(kOntKey, "FrozenColumns", 3), REG_ERR_WRITE);
@@ -219,8 +210,8 @@ TEST_F(RegistryFileTest, AStoreThatCannotBeWrittenChangesNothing) {
   EXPECT_EQ(REG_ask_int(kOntKey, "FrozenColumns", 0, nullptr), REG_ERR_NO_VALUE) << "no new value";
   EXPECT_EQ(REG_ask_int(kOntKey + "New", "FrozenColumns", 0, nullptr), REG_ERR_NO_KEY) << "no new key";
   EXPECT_TRUE(log_mentions(ctx(), "cannot be written")) << "the host notes why";
-  EXPECT_EQ(read(moved / host::kRegistryFileName), stored);
-  EXPECT_EQ(read(ctx_dir()), "in the way");
+  EXPECT_EQ(host::testing::read_text_file(moved / host::kRegistryFileName), stored);
+  EXPECT_EQ(host::testing::read_text_file(ctx_dir()), "in the way");
   EXPECT_EQ(names_in(scratch.path()), (std::set<std::string>{"moved", "registry"}));
 }
 
@@ -238,7 +229,7 @@ TEST_F(RegistryFileTest, AMissingDirectoryIsMadeOnTheFirstStore) {
 
 TEST_F(RegistryFileTest, AFileWithCarriageReturnsIsRead) {
   fs::create_directories(ctx_dir());
-  write(file(), "# camhost user registry 1\r\n[HKEY_CURRENT_USER\\Software\\K]\r\n\"a\"=int:7\r\n");
+  host::testing::write_text_file(file(), "# camhost user registry 1\r\n[HKEY_CURRENT_USER\\Software\\K]\r\n\"a\"=int:7\r\n");
   int number = 0;
   EXPECT_EQ(REG_ask_int("Software\\K", "a", 0, &number), 0);
   EXPECT_EQ(number, 7);
@@ -272,7 +263,7 @@ TEST_F(RegistryFileTest, ADamagedFileIsNotedKeptAsItIsAndTheHiveStartsEmpty) {
     host::ScopedHost fresh(ui);
     use(ctx_dir());
     fs::create_directories(ctx_dir());
-    write(file(), c.text);
+    host::testing::write_text_file(file(), c.text);
     int number = 0;
     EXPECT_EQ(REG_ask_int("Software\\K", "a", 9, &number), REG_ERR_NO_KEY) << c.noted;
     EXPECT_EQ(number, 9);
@@ -283,7 +274,7 @@ TEST_F(RegistryFileTest, ADamagedFileIsNotedKeptAsItIsAndTheHiveStartsEmpty) {
     EXPECT_EQ(REG_store_int("Software\\K", "a", 5), 0);
     EXPECT_EQ(REG_ask_int("Software\\K", "a", 9, &number), 0);
     EXPECT_EQ(number, 5);
-    EXPECT_EQ(read(file()), c.text) << c.noted;
+    EXPECT_EQ(host::testing::read_text_file(file()), c.text) << c.noted;
     EXPECT_EQ(names_in(ctx_dir()), std::set<std::string>{host::kRegistryFileName});
   }
 }

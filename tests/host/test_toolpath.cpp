@@ -23,6 +23,7 @@
 #include "host/ring.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
+#include "text_files.hpp"
 
 namespace {
 
@@ -42,12 +43,6 @@ PATH_event_s of_kind(int kind) {
   return e;
 }
 
-std::string read_file(const std::string& name) {
-  std::ifstream in(name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ToolPathTest : public host::testing::HostTest {
  public:  // the rows of the table tests reach the sample
@@ -147,7 +142,7 @@ TEST_F(ToolPathTest, TheListingFileIsCreatedExclusivelyAndNeverFollowed) {
   fs::remove(file);
   SETUP_list_tool_path(o.drilling, "HEAD", "TAIL", file);
   SETUP_list_tool_path(o.cavity_mill, "HEAD2", "TAIL2", file);  // its own file: appended
-  EXPECT_EQ(read_file(file),
+  EXPECT_EQ(host::testing::read_text_file(file),
             "HEAD\nLOAD/TOOL,1\nRAPID\nGOTO/0.0000,0.0000,10.0000\nFEDRAT/MMPM,250.0000\n"
             "GOTO/5.0000,0.0000,0.0000\nTAIL\nHEAD2\nTAIL2\n");
   struct stat st {};
@@ -173,8 +168,8 @@ TEST_F(ToolPathTest, TheListingFileIsCreatedExclusivelyAndNeverFollowed) {
     } catch (const host::Error& e) {
       EXPECT_EQ(e.code(), host::kFileError) << c.what;
     }
-    EXPECT_EQ(read_file(other), "keep\n") << c.what;
-    EXPECT_EQ(read_file(file), "keep\n") << c.what;
+    EXPECT_EQ(host::testing::read_text_file(other), "keep\n") << c.what;
+    EXPECT_EQ(host::testing::read_text_file(file), "keep\n") << c.what;
   }
   fs::remove(file);
   fs::remove(other);

@@ -17,6 +17,7 @@
 #include "host/xml/xml.hpp"
 #include "host_test.hpp"
 #include "tiff_writer.hpp"
+#include "text_files.hpp"
 
 namespace {
 
@@ -24,17 +25,7 @@ namespace fs = std::filesystem;
 namespace xml = host::xml;
 using host::testing::ScratchDir;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
-void write(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 // Elements nested `depth` deep.
 std::string nested(int depth) {
@@ -68,7 +59,7 @@ class XmlTest : public host::testing::HostTest {
   ScratchDir dir;
   fs::path file(const std::string& name, const std::string& text) {
     fs::path path = dir.path() / name;
-    write(path, text);
+    host::testing::write_text_file(path, text);
     return path;
   }
 };
@@ -92,7 +83,7 @@ TEST_F(XmlTest, WritesOnlyTheTreeAndReadsItBack) {
 
   const fs::path path = dir.path() / "out.xml";
   doc.write(path);
-  EXPECT_EQ(read(path), expected);
+  EXPECT_EQ(host::testing::read_text_file(path), expected);
 
   xml::Document back;
   ASSERT_EQ(xml::read_document(path, back).result, xml::ReadResult::kComplete);
@@ -279,7 +270,7 @@ TEST_F(XmlTest, RefusesFilesAboveTheSizeLimitAndReadsOneAtIt) {
   EXPECT_TRUE(recorder.events.empty());
 
   const fs::path sparse = dir.path() / "sparse.xml";
-  write(sparse, "<r/>");
+  host::testing::write_text_file(sparse, "<r/>");
   fs::resize_file(sparse, std::uintmax_t{1} << 32);
   EXPECT_EQ(xml::parse_file(sparse, recorder.handler()).result, xml::ReadResult::kTooLarge);
 }
@@ -337,9 +328,9 @@ TEST_F(XmlTest, WritingReplacesAFileWholeOrFailsWithAFileError) {
         throw;
       },
       host::Error);
-  EXPECT_EQ(read(path), "<old/>");
+  EXPECT_EQ(host::testing::read_text_file(path), "<old/>");
   doc.write(path);
-  EXPECT_EQ(read(path), std::string(kDeclaration) + "<new/>\n");
+  EXPECT_EQ(host::testing::read_text_file(path), std::string(kDeclaration) + "<new/>\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
       << "no temporary file left beside the two";
 }

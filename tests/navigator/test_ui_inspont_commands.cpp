@@ -39,6 +39,7 @@
 #include "navigator_fixture.hpp"
 #include "sample_insp.hpp"
 #include "sample_templates.hpp"
+#include "text_files.hpp"
 
 namespace inspont_commands_test {
 namespace {
@@ -73,12 +74,6 @@ bool has_mark(const std::string& name) {
   return std::any_of(marks.begin(), marks.end(), [&](const host::UndoMark& m) { return m.name == name; });
 }
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class InspCommandsTest : public navigator_testing::NavigatorTest {
  protected:
@@ -351,7 +346,7 @@ TEST_F(InspCommandsTest, SetupFileHoldsOtherOperationsAndOnlyTheSelectedPathInIt
   INSP_zad_set_encode_snsdef(true);
   const std::string want = host::cam::inspection_output_text(setup(), expected, INSP_UNITS_OWN);
   INSP_zad_set_encode_snsdef(false);
-  const std::string text = read(file);
+  const std::string text = host::testing::read_text_file(file);
   EXPECT_EQ(text, want);
   // Both paths measure CIRCLE_1: one measurement means one path.
   std::size_t measurements = 0;

@@ -121,4 +121,26 @@ struct UserFunctionCall {
 // The user functions run (or asked for) in this context, oldest first.
 const std::vector<UserFunctionCall>& user_function_calls();
 
+// User exits by number, in the same in-process table: the site's exit reads
+// the name record and sets the response and the status (host/legacy/
+// user_exits.hpp runs them). Nothing is loaded from the environment or a
+// path. A null function withdraws the exit.
+using UserExitFunction = std::function<void(FSPEC* name, int* response, int* status)>;
+void register_user_exit(int number, UserExitFunction function);
+// Runs exit `number` with the record, the response and the status as the
+// caller holds them; false, and nothing run, when no exit of that number is
+// offered. An exit that raises an error gives WJEXIT_FUNCTION_FAILED in the
+// status.
+bool run_user_exit(int number, FSPEC* name, int* response, int* status);
+
+struct UserExitCall {
+  int number = 0;
+  std::string name;  // the record's text as given
+  bool found = false;
+  int response = 0;  // as the caller got them back
+  int status = 0;
+};
+// The user exits asked for in this context, oldest first.
+const std::vector<UserExitCall>& user_exit_calls();
+
 }  // namespace host

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "host/units.hpp"
+
 // A path with no file name in it (empty, or ending in a separator).
 constexpr int PART_ERROR_NO_LEAF = 1560004;
 
@@ -15,12 +17,13 @@ bool PART_exists_on_disk(const char* path);
 int PART_get_leaf(const char* path, std::string* directory, std::string* leaf);
 
 // The header of a part file, read without loading the part: its units
-// (PART_units_t, host/units.hpp; 0 when the header does not say). A part
+// (PART_units_t, host/units.hpp; PART_UNITS_UNKNOWN when the header does
+// not say). A part
 // file's header is its lines before the first object ("[...]"); the line
 // "units = metric" or "units = inch" gives the units.
 struct PFEDIT_part_s;
 struct PFEDIT_header_s {
-  int units = 0;
+  int units = PART_UNITS_UNKNOWN;
 };
 // Opens the file for its header; answers 0 with the handle, or
 // PART_ERROR_NO_FILE with null.

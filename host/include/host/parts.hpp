@@ -88,8 +88,8 @@ int PART_load(const char* name, tag_t* part);
 // Unloads a part that PART_load loaded; nothing for others.
 void PART_unload(tag_t part);
 // The units of a loaded part (PART_units_t; the work part's are
-// PART_ask_units, host/units.hpp); 0 for a tag that names no loaded part or
-// a part file whose header names no units.
+// PART_ask_units, host/units.hpp); PART_UNITS_UNKNOWN for a tag that names
+// no loaded part or a part file whose header names no units.
 int PART_ask_units_of_part(tag_t part);
 namespace host::parts {
 // Parts loaded by PART_load and not unloaded.

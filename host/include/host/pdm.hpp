@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/units.hpp"
+
 // True while the host runs under a PDM session.
 bool RTENV_ask_zqmanager_active();
 
@@ -69,9 +71,10 @@ int ZQMGR_decode_cli_part_file(const char* cli_name, std::string* decoded);
 namespace host::pdm {
 // Host side: the database holds a part of that spec
 // ("@DB/item/revision") in the units given (PART_units_t, host/units.hpp).
-void add_part(const std::string& spec, int units = 2);
+void add_part(const std::string& spec, int units = PART_UNITS_MM);
 bool has_part(const std::string& spec);
-// The units of a part the database holds; 0 for one it does not.
+// The units of a part the database holds; PART_UNITS_UNKNOWN for one it
+// does not.
 int part_units(const std::string& spec);
 }  // namespace host::pdm
 

@@ -2,6 +2,7 @@
 // labels, and the one glob matcher behind the host's text pattern matches.
 #pragma once
 
+#include <cstdarg>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ Mnemonic split_mnemonic(std::string_view label);
 
 // The label as shown to the user: translated and without its prefix.
 std::string display_label(std::string_view label);
+
+// A printf-style format filled from a va_list, for the legacy printf-style
+// entry points (their formats are the callers' own literals, never data).
+std::string vformat(const char* format, va_list args);
 
 // Copies `text` into a C buffer of `size` bytes, always terminated; answers
 // the number of characters copied.

@@ -16,8 +16,9 @@
 //   (4060012), whichever comes first.
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "host/om/object_model.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/abort.hpp"
+#include "host/xml/xml.hpp"
 
 namespace {
 
@@ -60,26 +62,6 @@ constexpr const char* kDefaultFileName = "machine_export.xml";
 
 KinematicModel* machine_of(const SETUP* setup) { return setup ? setup->kinematics() : nullptr; }
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string attribute(const char* name, std::string_view value) {
-  return std::string(" ") + name + "=\"" + escaped(value) + "\"";
-}
-
 std::string name_of(const PARAM* object) { return object ? object->name() : std::string(); }
 
 // The setup's operations below the program order root, depth first in
@@ -107,29 +89,48 @@ void poll_abort() {
   if (ABORT_ask_lock_level() == 0 && UI_ask_user_abort()) raise(UI_kUserAbort, "Export stopped by the user", __LINE__);
 }
 
+// Appends a child element on a line of its own, indented two blanks per
+// level (the document model adds no whitespace: the indentation is text).
+host::xml::Node add_element(host::xml::Document& document, host::xml::Node parent, int depth, const char* name,
+                            std::initializer_list<std::pair<const char*, std::string>> attributes) {
+  parent.append(document.create_text("\n" + std::string(2 * static_cast<std::size_t>(depth), ' ')));
+  host::xml::Node element = parent.append(document.create_element(name));
+  for (const auto& [key, value] : attributes) element.set_attribute(key, value);
+  return element;
+}
+
+// Closes an element whose children stand on lines of their own.
+void close_element(host::xml::Document& document, host::xml::Node element, int depth) {
+  element.append(document.create_text("\n" + std::string(2 * static_cast<std::size_t>(depth), ' ')));
+}
+
 std::string compose(const SETUP& setup, const KinematicModel& machine, const std::vector<PARAM*>& operations) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vm_export>\n";
-  out += "  <machine" + attribute("root", machine.root()->name()) + ">\n";
+  host::xml::Document document;
+  host::xml::Node root = document.create_element("vm_export");
+  document.set_root(root);
+  host::xml::Node machine_node = add_element(document, root, 1, "machine", {{"root", machine.root()->name()}});
   for (const KinematicComponent* component : machine.components()) {
-    out += "    <component" + attribute("name", component->name());
-    if (component->parent()) out += attribute("parent", component->parent()->name());
+    host::xml::Node node = add_element(document, machine_node, 2, "component", {{"name", component->name()}});
+    if (component->parent()) node.set_attribute("parent", component->parent()->name());
     if (const auto* object = dynamic_cast<const PARAM*>(OM_ask_object_of_tag(component->object())))
-      out += attribute("object", object->name());
-    out += "/>\n";
+      node.set_attribute("object", object->name());
   }
-  out += "  </machine>\n";
-  out += "  <workholding" + attribute("blank", std::to_string(machine.mounted_geometry(Mounted::Blank).size())) +
-         attribute("part", std::to_string(machine.mounted_geometry(Mounted::Part).size())) +
-         attribute("fixture", std::to_string(machine.mounted_geometry(Mounted::Fixture).size())) + "/>\n";
-  out += "  <operations" + attribute("count", std::to_string(operations.size())) + ">\n";
+  close_element(document, machine_node, 1);
+  add_element(document, root, 1, "workholding",
+              {{"blank", std::to_string(machine.mounted_geometry(Mounted::Blank).size())},
+               {"part", std::to_string(machine.mounted_geometry(Mounted::Part).size())},
+               {"fixture", std::to_string(machine.mounted_geometry(Mounted::Fixture).size())}});
+  host::xml::Node list = add_element(document, root, 1, "operations", {{"count", std::to_string(operations.size())}});
   for (const PARAM* operation : operations) {
     poll_abort();
-    out += "    <operation" + attribute("name", operation->name()) +
-           attribute("program", name_of(setup.parent(operation, CAM_VIEW_PROGRAM))) +
-           attribute("tool", name_of(tool_of(setup, operation))) + "/>\n";
+    add_element(document, list, 2, "operation",
+                {{"name", operation->name()},
+                 {"program", name_of(setup.parent(operation, CAM_VIEW_PROGRAM))},
+                 {"tool", name_of(tool_of(setup, operation))}});
   }
-  out += "  </operations>\n</vm_export>\n";
-  return out;
+  close_element(document, list, 1);
+  close_element(document, root, 0);
+  return document.to_string();
 }
 
 // The tools of the operations, once each in the order first used, whose

@@ -8,6 +8,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/units.hpp"
 
 namespace host::geom {
 namespace {
@@ -17,6 +18,7 @@ struct PartState {
   int updates = 0;
   tag_t work_part = NULL_TAG;
   std::string work_part_file;
+  int work_part_units = PART_UNITS_MM;  // the one record of the units (host/units.hpp)
   std::map<int, int> creation_colors;
 };
 
@@ -134,6 +136,18 @@ tag_t set_work_part(const std::string& file_name) {
 }  // namespace host::geom
 
 tag_t PART_ask_work_part() { return host::geom::state().work_part; }
+
+int PART_ask_units() { return host::geom::state().work_part_units; }
+
+void host::set_part_units(int units) {
+  if (units != PART_UNITS_MM && units != PART_UNITS_INCH) {
+    ERROR_note(__FILE__, __LINE__,
+               "The work part's units are inch (" + std::to_string(PART_UNITS_INCH) + ") or metric (" +
+                   std::to_string(PART_UNITS_MM) + "), not " + std::to_string(units) + "; they stay as they were");
+    return;
+  }
+  host::geom::state().work_part_units = units;
+}
 
 std::string PART_ask_display_name(tag_t part, int kind) {
   const auto& s = host::geom::state();

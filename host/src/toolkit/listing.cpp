@@ -46,10 +46,10 @@ void base_ListWin_OutputLine(const char* line) { host::state().lines.emplace_bac
 
 void base_ListWin_OutputSeparator() { base_ListWin_OutputLine(LISTWIN_kSeparator); }
 
-void BASE_LISTWIN_open_device() {
+int BASE_LISTWIN_open_device() {
   auto& s = host::state();
   ++s.opened;
-  ++s.depth;
+  return ++s.depth == 1 ? 1 : 0;
 }
 
 void BASE_LISTWIN_close_device() {

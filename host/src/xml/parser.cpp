@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "descriptor.hpp"
 #include "host/xml/xml.hpp"
 
 namespace host::xml {
@@ -31,20 +32,6 @@ namespace {
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 std::string errno_text(int error) { return std::generic_category().message(error); }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads a regular file of at most kMaxDocumentBytes. A FIFO or device is
 // not read (opening does not wait for a writer); a longer file is refused

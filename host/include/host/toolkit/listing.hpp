@@ -17,8 +17,9 @@ inline constexpr const char* LISTWIN_kSeparator =
 
 // The listing device: a command opens it before it writes and closes it
 // after (opens nest). Lines added while buffering wait until the buffer is
-// flushed; scrolling up marks where the next listing starts.
-void BASE_LISTWIN_open_device();
+// flushed; scrolling up marks where the next listing starts. The open
+// answers 1 when it opened the window itself, 0 when it was open already.
+int BASE_LISTWIN_open_device();
 void BASE_LISTWIN_close_device();
 void LISTUI_scroll_up();
 void LISTUI_buffer_text();

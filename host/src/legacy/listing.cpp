@@ -1,0 +1,76 @@
+#include "host/legacy/listing.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/toolkit/listing.hpp"
+
+namespace {
+
+struct LegacyListing {
+  bool refused = false;
+  int open = 0;         // listings g510 opened
+  int stop_after = -1;  // lines still written before the user's stop; -1 none raised
+};
+
+LegacyListing& listing() { return host::context().slot<LegacyListing>(); }
+
+void note(const std::string& text) { ERROR_note(__FILE__, __LINE__, text); }
+
+}  // namespace
+
+void g510(int* status) {
+  LegacyListing& l = listing();
+  if (l.refused) {
+    if (status) *status = LISTING_REFUSED;
+    return;
+  }
+  BASE_LISTWIN_open_device();
+  ++l.open;
+  if (status) *status = LISTING_OPEN;
+}
+
+void g511() {
+  LegacyListing& l = listing();
+  if (l.open == 0) {
+    note("g511: no listing is open; nothing is closed");
+    return;
+  }
+  --l.open;
+  l.stop_after = -1;
+  BASE_LISTWIN_close_device();
+}
+
+void g512(const char* text, const int* length, int* stop) {
+  if (stop) *stop = 0;
+  const int count = length ? *length : -1;
+  if (count < 0 || (count > 0 && !text)) {
+    note("g512: a line of length " + std::to_string(count) + (text ? "" : " without text") + " is not written");
+    return;
+  }
+  LegacyListing& l = listing();
+  if (l.stop_after == 0) {
+    if (stop) *stop = 1;
+    return;
+  }
+  if (l.stop_after > 0) --l.stop_after;
+  const std::string line =
+      count == 0 ? std::string() : std::string(text, strnlen(text, static_cast<std::size_t>(count)));
+  listUIaddLine(line.c_str());
+}
+
+void g513(const int* answer) {
+  listing().stop_after = -1;
+  LISTUI_flush_text();
+  if (answer && *answer == 1) LISTUI_scroll_up();
+}
+
+namespace host {
+
+void set_listing_refused(bool refused) { listing().refused = refused; }
+void stop_listing_after(int lines) { listing().stop_after = lines < 0 ? 0 : lines; }
+int legacy_listings_open() { return listing().open; }
+
+}  // namespace host
