@@ -69,7 +69,7 @@ int judge(const std::string& raw) {
   return FM_OK;
 }
 
-// The valid, blank-trimmed name of a specification, or the fm1810 code.
+// The valid, blank-trimmed name of a file-name record, or the fm1810 code.
 int name_of(const FSPEC* spec, std::string* name) {
   std::string raw;
   if (!host::legacy_fspec_text(spec, &raw)) return FM_TOO_LONG;
@@ -100,7 +100,7 @@ void set_status(int* status, int value) {
   if (status) *status = value;
 }
 
-// The name and extension of a specification and type; the status on failure.
+// The name of a record and the extension of a type; the status on failure.
 int name_and_extension(const FSPEC* spec, const int* type, std::string* name, std::string* extension) {
   if (!type || !host::legacy_file_extension(*type, extension)) return FM_BAD_TYPE;
   return name_of(spec, name);

@@ -1,6 +1,6 @@
 // File names and text files of the legacy modules.
 //
-// A file specification (FSPEC) is a counted text: a length and up to 260
+// A file-name record (FSPEC) is a counted text: a length and up to 260
 // characters, with room for a terminator after them. The legacy routines
 // take every argument by address and answer through a status word.
 //
@@ -24,7 +24,7 @@
 
 constexpr int FSPEC_MAX_LENGTH = 260;
 
-// The counted file specification.
+// The counted file-name record.
 struct FSPEC {
   std::int32_t length;
   char text[FSPEC_MAX_LENGTH + 1];
@@ -123,7 +123,7 @@ void set_legacy_temp_directory(const std::string& directory);
 // an unknown type.
 bool legacy_file_extension(int type, std::string* extension);
 
-// The text of a specification: false when its length is out of range.
+// The text of a file-name record: false when its length is out of range.
 bool legacy_fspec_text(const FSPEC* spec, std::string* text);
 
 }  // namespace host
