@@ -196,15 +196,6 @@ int run(const std::string& library, FSPEC* spec, int* rc, const char* entry) {
 
 }  // namespace
 
-int FSPEC_set(FSPEC* spec, const std::string& text) {
-  if (!spec) return 0;
-  const std::size_t length = std::min(text.size(), sizeof spec->text - 1);
-  std::memcpy(spec->text, text.data(), length);
-  spec->text[length] = '\0';
-  spec->length = static_cast<std::int32_t>(length);
-  return spec->length;
-}
-
 int WJEXIT_run_user_function(const char* library, FSPEC* spec, int* rc, const char* entry,
                              WJEXIT_unload_fn_t unload_function, bool unload) {
   const std::string name = library ? library : "";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/legacy/files.hpp"
+
 using LDR_handle_t = void*;
 
 // Opens the library (its static initialisers run); null and a message on
@@ -64,14 +66,6 @@ class ILibPellandrit {
 };
 
 }  // namespace ZQS::System
-
-// A file-spec record (host record): a text with its length.
-struct FSPEC {
-  std::int32_t length;
-  char text[260];
-};
-// Fills the record with the text cut to 259 characters; answers the length stored.
-int FSPEC_set(FSPEC* spec, const std::string& text);
 
 // User functions: entry points of user libraries that the host runs at
 // user exits ("wjusr" after an operation's dialog ended with OK, "wjnopr"

@@ -347,6 +347,21 @@ void DSS_TEMP_display_markers(int kind, int count, const double* points, const D
   host::geom::draw(std::move(shape));
 }
 
+void DSS_TEMP_display_line(const DSS_TEMP_attrib_s& attrib, const double start[3], const double end[3]) {
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Line, attrib);
+  shape.points = {Vec3::from(start), Vec3::from(end)};
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_TEMP_display_text(const DSS_TEMP_attrib_s& attrib, const double point[3], const std::string& text,
+                           double size) {
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Text, attrib);
+  shape.points = {Vec3::from(point)};
+  shape.text = text;
+  shape.scale = size;
+  host::geom::draw(std::move(shape));
+}
+
 void DSS_TEMP_display_clip_planes(const DSS_TEMP_attrib_s& attrib, const DSS_TEMP_clip_plane_s* planes, int count) {
   host::geom::check_count(count, planes);
   for (int i = 0; i < count; ++i) {

@@ -113,6 +113,14 @@ tag_t find_by_name(const std::string& name) {
   return NULL_TAG;
 }
 
+tag_t next_by_name(const std::string& name, tag_t after) {
+  if (name.empty()) return NULL_TAG;
+  const auto& m = state().entities;
+  for (auto it = m.upper_bound(after); it != m.end(); ++it)
+    if (it->second.name == name) return it->first;
+  return NULL_TAG;
+}
+
 bool exists(tag_t tag) { return find(tag) != nullptr; }
 void delete_entity(tag_t tag) { state().entities.erase(tag); }
 std::size_t entity_count() { return state().entities.size(); }

@@ -173,6 +173,23 @@ void SEL_pop_scope() {
   if (!host::state().scopes.empty()) host::state().scopes.pop_back();
 }
 
+namespace {
+// The selectable object a pick names, and where it was picked: the given
+// position, else the point of a point or direction, else the start of a
+// curve. An object the selection mask filters out is a usage error.
+tag_t resolve_selectable(const std::string& name, const double* given_position, double at[3]) {
+  tag_t tag = host::resolve(name);
+  const host::geom::Entity* e = host::geom::find(tag);
+  if (!host::selectable(*e, host::state().mask))
+    throw host::UsageError("\"" + host::excerpt(name) + "\" is not selectable here (filtered out)");
+  if (given_position)
+    std::copy(given_position, given_position + 3, at);
+  else
+    (e->type == ENTITY_POINT || e->type == ENTITY_DIRECTION ? e->point : e->curve.evaluate(e->curve.t0).point).to(at);
+  return tag;
+}
+}  // namespace
+
 tag_t SEL_resolve_pick(const std::string& picked, double pick_position[3]) {
   std::vector<std::string> words;
   std::string problem;
@@ -185,32 +202,22 @@ tag_t SEL_resolve_pick(const std::string& picked, double pick_position[3]) {
   for (std::size_t i = 1; i < words.size(); ++i)
     if (!host::read_typed_real(words[i], at[i - 1], problem))
       throw host::UsageError("\"" + host::excerpt(words[i]) + "\" " + problem + " in the pick position");
-  tag_t tag = host::resolve(words[0]);
-  const host::geom::Entity* e = host::geom::find(tag);
-  if (!host::selectable(*e, host::state().mask))
-    throw host::UsageError("\"" + host::excerpt(words[0]) + "\" is not selectable here (filtered out)");
-  if (has_position)
-    std::copy(at, at + 3, pick_position);
-  else
-    (e->type == ENTITY_POINT || e->type == ENTITY_DIRECTION ? e->point : e->curve.evaluate(e->curve.t0).point)
-        .to(pick_position);
-  return tag;
+  return resolve_selectable(words[0], has_position ? at : nullptr, pick_position);
+}
+
+int host::pick_object(const char* cue, tag_t* object, double absolute[3]) {
+  *object = NULL_TAG;
+  PickReply reply = host::ask(PickKind::Object, cue ? cue : "");
+  if (reply.response == host::UI_RESP_BACK || reply.response == host::UI_RESP_OK) return reply.response;
+  if (reply.response != host::UI_RESP_OBJECT) return host::UI_RESP_CANCEL;
+  *object = resolve_selectable(reply.object, reply.has_position ? reply.position : nullptr, absolute);
+  return host::UI_RESP_OBJECT;
 }
 
 int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]) {
-  *object = NULL_TAG;
-  PickReply reply = host::ask(PickKind::Object, cue ? cue : "");
-  if (reply.response != host::UI_RESP_OBJECT) return reply.response == host::UI_RESP_BACK ? 1 : 2;
-  tag_t tag = host::resolve(reply.object);
-  const host::geom::Entity* e = host::geom::find(tag);
-  if (!host::selectable(*e, host::state().mask))
-    throw host::UsageError("\"" + host::excerpt(reply.object) + "\" is not selectable here (filtered out)");
-  *object = tag;
   double absolute[3] = {0, 0, 0};
-  if (reply.has_position)
-    std::copy(reply.position, reply.position + 3, absolute);
-  else
-    (e->type == ENTITY_POINT || e->type == ENTITY_DIRECTION ? e->point : e->curve.evaluate(e->curve.t0).point).to(absolute);
+  const int response = host::pick_object(cue, object, absolute);
+  if (response != host::UI_RESP_OBJECT) return response == host::UI_RESP_BACK ? 1 : 2;
   map501(0, absolute, pick_position);
   return host::UI_RESP_OBJECT;
 }

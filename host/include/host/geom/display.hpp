@@ -75,6 +75,8 @@ struct TempDisplay {
     Markers,           // one marker per point; style: marker kind
     ClipPlanes,        // one per plane: points its closed outline; plane values
     CoordinateSystem,  // origin points[0]; frame: the axes; scale; axis_labels
+    Line,              // from points[0] to points[1]
+    Text,              // text at points[0]; scale: the character size
   };
   Kind kind = Kind::Markers;
   int label = 0;  // the label open when it was drawn; 0 when none
@@ -97,6 +99,7 @@ struct TempDisplay {
   double plane_transparency = 0.0;
   int plane_outline = 0;
   std::array<std::string, 3> axis_labels;
+  std::string text;
 };
 
 // The temporary displays on the screen now, oldest first.
@@ -298,6 +301,11 @@ struct DSS_TEMP_clip_plane_s {
   int outline_style = 0;
 };
 void DSS_TEMP_display_clip_planes(const DSS_TEMP_attrib_s& attrib, const DSS_TEMP_clip_plane_s* planes, int count);
+// A straight line from `start` to `end`.
+void DSS_TEMP_display_line(const DSS_TEMP_attrib_s& attrib, const double start[3], const double end[3]);
+// A text at a point, in characters of `size` (model length).
+void DSS_TEMP_display_text(const DSS_TEMP_attrib_s& attrib, const double point[3], const std::string& text,
+                           double size);
 // A coordinate system: origin, axes as the rows of `matrix`, a scale and one label per axis.
 void DSS_TEMP_display_coordinate_system(const double origin[3], const double matrix[9], double scale,
                                         const char* const axis_labels[3]);

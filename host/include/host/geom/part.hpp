@@ -73,6 +73,9 @@ tag_t create_entity(int type, int subtype, const std::string& name = {});
 // Null when the tag names nothing (deleted or never made).
 Entity* find(tag_t tag);
 tag_t find_by_name(const std::string& name);
+// The next entity of that name after the tag `after` (0: the first), in tag
+// order; NULL_TAG when there is none (or for an empty name).
+tag_t next_by_name(const std::string& name, tag_t after);
 bool exists(tag_t tag);
 void delete_entity(tag_t tag);
 std::size_t entity_count();

@@ -90,6 +90,13 @@ void SEL_pop_scope();
 // name can be picked here.
 tag_t SEL_resolve_pick(const std::string& picked, double pick_position[3]);
 int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]);
+namespace host {
+// One pick under the mask, as SEL_select_single asks it, but telling OK
+// apart: answers UI_RESP_BACK, UI_RESP_CANCEL, UI_RESP_OK (nothing picked)
+// or UI_RESP_OBJECT with the object and where it was picked (absolute; the
+// object's own origin when no position was given).
+int pick_object(const char* cue, tag_t* object, double absolute[3]);
+}  // namespace host
 // Shows `count` vectors at their points and lets the user pick one (1-based);
 // answers 3 with a choice, 1 or 2 otherwise.
 int SEL_select_vector(const char* cue, int count, const double points[][3], const double vectors[][3], int* chosen);

@@ -1,0 +1,335 @@
+#include "host/legacy/files.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "host/context.hpp"
+#include "host/file.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names the loader hands on stay within 259 characters.
+constexpr std::size_t kLoaderNameLength = 259;
+
+struct FileType {
+  int type;
+  const char* extension;
+};
+constexpr std::array<FileType, 13> kFileTypes{{{0, ""},
+                                               {2, ".prt"},
+                                               {4, ".dat"},
+                                               {21, ".clf"},
+                                               {26, ".mdf"},
+                                               {37, ".tmp"},
+                                               {47, ".log"},
+                                               {49, ".cls"},
+                                               {55, ".txt"},
+                                               {60, ".acl"},
+                                               {74, ".bcl"},
+                                               {96, ".iso"},
+                                               {2000, ""}}};
+
+struct TextFile {
+  std::fstream stream;
+  std::string path;
+  bool reading = false;
+};
+
+struct LegacyFiles {
+  std::string current_clsf;
+  std::string temp_directory;  // "" = the default
+  std::map<int, std::unique_ptr<TextFile>> units;
+};
+
+LegacyFiles& files() { return host::context().slot<LegacyFiles>(); }
+
+std::string trim_blanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The fm1810 judgement of a name given as text.
+int judge(const std::string& raw) {
+  if (raw.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return FM_TOO_LONG;
+  for (const char c : raw)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return FM_BAD_CHARACTER;
+  const std::string name = trim_blanks(raw);
+  if (name.empty()) return FM_EMPTY;
+  if (name.back() == '/') return FM_NO_NAME;
+  return FM_OK;
+}
+
+// The valid, blank-trimmed name of a file-name record, or the fm1810 code.
+int name_of(const FSPEC* spec, std::string* name) {
+  std::string raw;
+  if (!host::legacy_fspec_text(spec, &raw)) return FM_TOO_LONG;
+  if (const int code = judge(raw); code != FM_OK) return code;
+  *name = trim_blanks(raw);
+  return FM_OK;
+}
+
+void store(FSPEC* spec, const std::string& text) {
+  std::memcpy(spec->text, text.data(), text.size());
+  spec->text[text.size()] = '\0';
+  spec->length = static_cast<std::int32_t>(text.size());
+}
+
+bool ends_with_any_case(const std::string& name, const std::string& extension) {
+  if (extension.empty() || name.size() <= extension.size()) return false;
+  const std::string tail = name.substr(name.size() - extension.size());
+  return std::equal(tail.begin(), tail.end(), extension.begin(), extension.end(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+std::string file_name_part(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+void set_status(int* status, int value) {
+  if (status) *status = value;
+}
+
+// The name of a record and the extension of a type; the status on failure.
+int name_and_extension(const FSPEC* spec, const int* type, std::string* name, std::string* extension) {
+  if (!type || !host::legacy_file_extension(*type, extension)) return FM_BAD_TYPE;
+  return name_of(spec, name);
+}
+
+TextFile* unit_file(const int* unit) {
+  if (!unit) return nullptr;
+  auto found = files().units.find(*unit);
+  return found == files().units.end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+int FSPEC_set(FSPEC* spec, const std::string& text) {
+  if (!spec) return 0;
+  store(spec, text.substr(0, kLoaderNameLength));
+  return spec->length;
+}
+
+void m157(FSPEC* spec) {
+  if (spec) store(spec, files().current_clsf);
+}
+
+void m158(const FSPEC* spec) {
+  std::string text;
+  if (!host::legacy_fspec_text(spec, &text)) return;
+  // An empty name clears the current one; a name no file can have is not stored.
+  if (const int code = judge(text); code == FM_OK || code == FM_EMPTY) files().current_clsf = trim_blanks(text);
+}
+
+void fm1810(const FSPEC* spec, int* status) {
+  std::string name;
+  set_status(status, name_of(spec, &name));
+}
+
+void fm1820(FSPEC* spec, const int* type, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '/' && !out.empty() && out.back() == '/') continue;
+    // A "./" segment (at the start or after a '/') names the same place.
+    if (name[i] == '.' && i + 1 < name.size() && name[i + 1] == '/' && (out.empty() || out.back() == '/')) {
+      ++i;
+      continue;
+    }
+    out += name[i];
+  }
+  store(spec, out);
+  set_status(status, FM_OK);
+}
+
+void fm1830(FSPEC* spec, const int* type, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  if (!extension.empty() && !ends_with_any_case(name, extension)) {
+    if (name.size() + extension.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH))
+      return set_status(status, FM_TOO_LONG);
+    name += extension;
+  }
+  store(spec, name);
+  set_status(status, FM_OK);
+}
+
+void fm1831(FSPEC* spec, const int* type, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  if (ends_with_any_case(name, extension)) name.resize(name.size() - extension.size());
+  store(spec, name);
+  set_status(status, FM_OK);
+}
+
+void fm1850(const FSPEC* spec, const int* type, FSPEC* shown, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  if (!shown) return set_status(status, FM_EMPTY);
+  std::string part = file_name_part(name);
+  if (ends_with_any_case(part, extension)) part.resize(part.size() - extension.size());
+  store(shown, part);
+  set_status(status, FM_OK);
+}
+
+void fm1860(FSPEC* spec, const int* type, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  const std::string directory = host::legacy_temp_directory();
+  const std::string placed = directory + "/" + file_name_part(name);
+  if (placed.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return set_status(status, FM_TOO_LONG);
+  if (CFI_make_user_directory(directory.c_str()) != 0) return set_status(status, FM_NOT_DONE);
+  store(spec, placed);
+  set_status(status, FM_OK);
+}
+
+void fm1861(const FSPEC* spec, const int* type, FSPEC* directory, FSPEC* name, int* status) {
+  std::string whole, extension;
+  if (const int code = name_and_extension(spec, type, &whole, &extension); code != FM_OK)
+    return set_status(status, code);
+  std::string dir, file;
+  CFI_split_filespec(whole.c_str(), &dir, &file);
+  if (directory) store(directory, dir);
+  if (name) store(name, file);
+  set_status(status, FM_OK);
+}
+
+void fm1800(const FSPEC* spec, const int* type, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  std::string dir;
+  CFI_split_filespec(name.c_str(), &dir, nullptr);
+  std::error_code ec;
+  set_status(status, dir.empty() || fs::is_directory(dir, ec) ? FM_OK : FM_MISSING);
+}
+
+void fm1500(const FSPEC* spec, const int* type, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  set_status(status, CFI_is_file(name.c_str()) ? FM_OK : FM_MISSING);
+}
+
+void fm1510(const FSPEC* spec, const int* type, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  if (!CFI_is_file(name.c_str())) return set_status(status, FM_MISSING);
+  std::error_code ec;
+  set_status(status, fs::remove(name, ec) ? FM_OK : FM_NOT_DONE);
+}
+
+void fm1010(const FSPEC* spec, const int* mode, const int* type, int* unit, int* status) {
+  std::string name, extension;
+  if (const int code = name_and_extension(spec, type, &name, &extension); code != FM_OK)
+    return set_status(status, code);
+  if (!unit) return set_status(status, FM_BAD_UNIT);
+  if (!mode || *mode < FM_READ || *mode > FM_APPEND) return set_status(status, FM_BAD_MODE);
+  auto file = std::make_unique<TextFile>();
+  file->path = name;
+  file->reading = *mode == FM_READ;
+  std::ios::openmode how = std::ios::binary;
+  how |= *mode == FM_READ    ? std::ios::in
+         : *mode == FM_WRITE ? std::ios::out | std::ios::trunc
+                             : std::ios::out | std::ios::app;
+  // Only regular files are read: a directory or device opens but reads nothing sound.
+  if (*mode == FM_READ && !CFI_is_file(name.c_str())) return set_status(status, FM_NOT_DONE);
+  file->stream.open(name, how);
+  if (!file->stream.is_open()) return set_status(status, FM_NOT_DONE);
+  auto& units = files().units;
+  int number = 1;
+  while (units.count(number) != 0) ++number;
+  units.emplace(number, std::move(file));
+  *unit = number;
+  set_status(status, FM_OK);
+}
+
+void fm1000(const FSPEC* spec, const int* mode, int* unit, int* status) {
+  const int no_type = 0;
+  fm1010(spec, mode, &no_type, unit, status);
+}
+
+void fm1110(const int* unit, char* line, const int* size, int* length, int* status) {
+  TextFile* file = unit_file(unit);
+  if (!file) return set_status(status, FM_BAD_UNIT);
+  if (!file->reading) return set_status(status, FM_BAD_MODE);
+  if (!line || !size || *size < 0) return set_status(status, FM_LINE_TOO_LONG);
+  std::string text;
+  if (!std::getline(file->stream, text)) return set_status(status, FM_END_OF_FILE);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  const std::size_t room = static_cast<std::size_t>(*size);
+  const std::size_t given = std::min(text.size(), room);
+  std::memcpy(line, text.data(), given);
+  if (given < room) line[given] = '\0';
+  if (length) *length = static_cast<int>(given);
+  set_status(status, text.size() > room ? FM_LINE_TOO_LONG : FM_OK);
+}
+
+void fm1210(const int* unit, const char* line, const int* length, int* status) {
+  TextFile* file = unit_file(unit);
+  if (!file) return set_status(status, FM_BAD_UNIT);
+  if (file->reading) return set_status(status, FM_BAD_MODE);
+  const int count = length ? std::max(*length, 0) : 0;
+  if (count > 0 && !line) return set_status(status, FM_BAD_CHARACTER);
+  file->stream.write(line ? line : "", count);
+  file->stream.put('\n');
+  set_status(status, file->stream ? FM_OK : FM_NOT_DONE);
+}
+
+void fm1400(const int* unit, const int* flag, int* status) {
+  TextFile* file = unit_file(unit);
+  if (!file) return set_status(status, FM_BAD_UNIT);
+  // A reader's end-of-file state is no failure; closing a writer flushes it.
+  file->stream.clear();
+  file->stream.close();
+  const bool written = !file->stream.fail();
+  const std::string path = file->path;
+  files().units.erase(*unit);
+  std::error_code ec;
+  if (flag && *flag == 1 && !fs::remove(path, ec)) return set_status(status, FM_NOT_DONE);
+  set_status(status, written ? FM_OK : FM_NOT_DONE);
+}
+
+namespace host {
+
+std::string legacy_temp_directory() {
+  if (!files().temp_directory.empty()) return files().temp_directory;
+  const std::string user = MACH_ask_username();
+  return CFI_ask_temporary_directory() + "/cam-" + (user.empty() ? std::string("user") : user);
+}
+
+void set_legacy_temp_directory(const std::string& directory) { files().temp_directory = directory; }
+
+bool legacy_file_extension(int type, std::string* extension) {
+  for (const FileType& known : kFileTypes) {
+    if (known.type != type) continue;
+    if (extension) *extension = known.extension;
+    return true;
+  }
+  return false;
+}
+
+bool legacy_fspec_text(const FSPEC* spec, std::string* text) {
+  if (!spec || spec->length < 0 || spec->length > FSPEC_MAX_LENGTH) return false;
+  if (text) text->assign(spec->text, static_cast<std::size_t>(spec->length));
+  return true;
+}
+
+}  // namespace host

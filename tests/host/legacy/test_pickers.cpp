@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/geom/display.hpp"
+#include "host/legacy/displays.hpp"
+#include "host/legacy/pickers.hpp"
+#include "host/toolkit/selection.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+class LegacyPickersTest : public host::testing::HostTest {
+ protected:
+  tag_t point = host::geom::create_point({1, 2, 3}, "P1");
+  tag_t line = host::geom::create_line({0, 0, 0}, {10, 0, 0}, "L1");
+  tag_t arc = host::geom::create_arc({5, 5, 0}, 2.0, 0.0, 3.14, "A1");
+};
+
+TEST_F(LegacyPickersTest, TheMaskAllowsAndTakesOutTypesAndCodes) {
+  const int line_type = ENTITY_LINE, arc_type = ENTITY_ARC, solids = 73, code11 = 11, point_type = ENTITY_POINT;
+  b120();
+  EXPECT_TRUE(SEL_ask_mask().types.empty());
+  b123(&line_type);
+  b123(&arc_type);
+  b123(&arc_type);  // once only
+  b1271(&solids);
+  b1271(&code11);
+  EXPECT_THAT(SEL_ask_mask().types, ElementsAre(ENTITY_LINE, ENTITY_ARC, 73, 11));
+  b122(&line_type);
+  b1261(&code11);
+  EXPECT_THAT(SEL_ask_mask().types, ElementsAre(ENTITY_ARC, 73));
+  // Taken out of an unrestricted mask: everything else stays selectable.
+  b121();
+  b122(&point_type);
+  const std::vector<int> types = SEL_ask_mask().types;
+  EXPECT_EQ(std::count(types.begin(), types.end(), ENTITY_POINT), 0);
+  EXPECT_EQ(std::count(types.begin(), types.end(), ENTITY_LINE), 1);
+  // A mask emptied by taking out offers nothing (not everything).
+  b120();
+  b123(&arc_type);
+  b122(&arc_type);
+  ui.pick("A1");
+  int answer = 0;
+  tag_t tag = NULL_TAG;
+  const int mode = 1;
+  EXPECT_THROW(b100("Select Arc", &mode, &answer, &tag), host::UsageError);
+}
+
+TEST_F(LegacyPickersTest, SinglePickAnswers) {
+  struct Case {
+    const char* step;
+    int answer;
+    tag_t tag;  // after the call; 99 stands for "left as it was"
+  };
+  const int line_type = ENTITY_LINE, mode = 5;
+  b120();
+  b123(&line_type);
+  for (const Case& c : std::vector<Case>{{"back", 1, 99}, {"cancel", 2, 99}, {"ok", 3, 99}, {"pick L1", 5, line}}) {
+    SCOPED_TRACE(c.step);
+    ui.script(c.step);
+    int answer = 0;
+    tag_t tag = 99;
+    b100("Select Second Curve", &mode, &answer, &tag);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(tag, c.tag);
+  }
+  ASSERT_EQ(ui.picks().size(), 4u);
+  EXPECT_EQ(ui.picks()[3].cue, "Select Second Curve");
+  // The mask holds: a point cannot be picked.
+  ui.pick("P1");
+  int answer = 0;
+  tag_t tag = NULL_TAG;
+  EXPECT_THROW(b100("Select Second Curve", &mode, &answer, &tag), host::UsageError);
+}
+
+TEST_F(LegacyPickersTest, ClassSelectionHoldsHighlightedPicksUntilTakenOrReleased) {
+  const int flags = 0x1004;
+  int answer = 0, count = -1;
+  b120();
+  ui.script("pick P1\npick A1\npick P1\nok\n");
+  b108("Point-TO-POINT", &flags, &answer);
+  EXPECT_EQ(answer, 5);
+  b231(&count);
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(host::geom::is_highlighted(point));
+  EXPECT_TRUE(host::geom::is_highlighted(arc));
+  tag_t taken = NULL_TAG;
+  b232(&taken);
+  EXPECT_EQ(taken, point);
+  b231(&count);
+  EXPECT_EQ(count, 1);
+
+  // Back lets go of what this call picked only, and unhighlights it.
+  ui.script("pick L1\nback\n");
+  b108("Point-TO-POINT", &flags, &answer);
+  EXPECT_EQ(answer, 1);
+  EXPECT_FALSE(host::geom::is_highlighted(line));
+  b231(&count);
+  EXPECT_EQ(count, 1);
+
+  // The end of the selection unhighlights what is still highlighted.
+  gt319();
+  EXPECT_FALSE(host::geom::is_highlighted(point));
+  EXPECT_FALSE(host::geom::is_highlighted(arc));
+  b233();
+  b231(&count);
+  EXPECT_EQ(count, 0);
+  b232(&taken);
+  EXPECT_EQ(taken, NULL_TAG);
+  ui.script("ok");
+  b108("Point-TO-POINT", &flags, &answer);
+  EXPECT_EQ(answer, 3);
+  ui.script("cancel");
+  b108("Point-TO-POINT", &flags, &answer);
+  EXPECT_EQ(answer, 2);
+}
+
+TEST_F(LegacyPickersTest, TheSavedSelectionStateComesBack) {
+  const int save = 1, restore = 2, free_only = 3, point_type = ENTITY_POINT, flags = 0;
+  int handle = 0, status = 99, answer = 0, count = 0;
+  b120();
+  b123(&point_type);
+  ui.script("pick P1\nok\n");
+  b108("Select", &flags, &answer);
+  b1250(&save, &handle, &status);
+  EXPECT_EQ(status, 0);
+  b233();
+  b121();
+  b1250(&restore, &handle, &status);
+  EXPECT_EQ(status, 0);
+  b231(&count);
+  EXPECT_EQ(count, 1);
+  EXPECT_THAT(SEL_ask_mask().types, ElementsAre(ENTITY_POINT));
+  b1250(&restore, &handle, &status);  // freed already
+  EXPECT_EQ(status, -1);
+  b1250(&save, &handle, &status);
+  b1250(&free_only, &handle, &status);
+  EXPECT_EQ(status, 0);
+  b1250(&free_only, &handle, &status);
+  EXPECT_EQ(status, -1);
+}
+
+TEST_F(LegacyPickersTest, ConstructorsEditInPlaceAndAnswer) {
+  const int mode = 0, flags = 0x8001;
+  struct Case {
+    const char* step;
+    int answer;
+    double x;  // the first coordinate after the call
+  };
+  for (const Case& c : std::vector<Case>{
+           {"point 4 5 6", 5, 4}, {"pick P1", 5, 1}, {"ok", 3, -939}, {"back", 1, -939}, {"cancel", 2, -939}}) {
+    SCOPED_TRACE(c.step);
+    double p[3] = {-939, -939, -939};
+    int answer = 0;
+    ui.script(c.step);
+    b401("Goto", &mode, &flags, &answer, p);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(p[0], c.x);
+  }
+  double p[3] = {0, 0, 0};
+  int answer = 0;
+  ui.pick("L1");  // not a point
+  EXPECT_THROW(b401("Goto", &mode, &flags, &answer, p), host::UsageError);
+
+  const int zero = 0, method = 4;
+  for (const Case& c : std::vector<Case>{{"vector 0 0 -1", 5, 0}, {"ok", 3, 7}, {"back", 1, 7}, {"cancel", 2, 7}}) {
+    SCOPED_TRACE(c.step);
+    double axis[3] = {7, 0, 1};
+    ui.script(c.step);
+    b600("Tool Axis", &zero, &zero, &method, axis, &answer);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(axis[0], c.x);
+  }
+}
+
+TEST_F(LegacyPickersTest, AViewPositionIsGivenInViewCoordinates) {
+  host::geom::View view;
+  view.orientation = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};  // turned a quarter about z
+  host::geom::set_active_view(view);
+  const int option = 4;
+  int answer = 0;
+  double position[3] = {0, 0, 0};
+  ui.script("point 2 3 0\nback\n");
+  gt131("Select Point", &option, &answer, position);
+  EXPECT_EQ(answer, 5);
+  EXPECT_THAT(position, ElementsAre(3, -2, 0));
+  gt131("Select Point", &option, &answer, position);
+  EXPECT_EQ(answer, 1);
+  double mapped[3];
+  const double absolute[3] = {2, 3, 0};
+  map02(absolute, mapped);
+  EXPECT_THAT(mapped, ElementsAre(3, -2, 0));
+}
+
+TEST_F(LegacyPickersTest, ObjectsAreWalkedByNameAndTyped) {
+  const tag_t second = host::geom::create_point({0, 0, 0}, "H1");
+  const tag_t third = host::geom::create_line({0, 0, 0}, {1, 1, 1}, "H1");
+  const char name[] = "H1      ";  // a fixed field, blank-filled
+  const int length = 8;
+  std::vector<tag_t> walked;
+  tag_t tag = NULL_TAG;
+  for (at111(name, &length, &tag); tag != NULL_TAG; at111(name, &length, &tag)) walked.push_back(tag);
+  EXPECT_THAT(walked, ElementsAre(second, third));
+  const int none = -3, one = 1;
+  tag = NULL_TAG;
+  at111(name, &none, &tag);
+  EXPECT_EQ(tag, NULL_TAG);
+  at111(name, &one, &tag);  // "H" names nothing
+  EXPECT_EQ(tag, NULL_TAG);
+
+  struct Case {
+    tag_t tag;
+    int type;
+  };
+  for (const Case& c : std::vector<Case>{{point, ENTITY_POINT}, {arc, ENTITY_ARC}, {line, ENTITY_LINE}, {987654, 0}}) {
+    int type = -1, subtype = -1;
+    rm515(&c.tag, &type, &subtype);
+    EXPECT_EQ(type, c.type) << c.tag;
+    EXPECT_EQ(subtype, 0);
+  }
+}
+
+}  // namespace
