@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/geom/part.hpp"
+
 constexpr int FSPEC_MAX_LENGTH = 260;
 
 // The counted file-name record.
@@ -62,6 +64,16 @@ enum FM_open_mode_t : int {
 // kept per host context.
 void m157(FSPEC* spec);
 void m158(const FSPEC* spec);
+
+// The file name of a loaded part (the work part's) into `spec`: FM_OK, or
+// FM_EMPTY with an empty record when the tag names no loaded part, or
+// FM_TOO_LONG with an empty record when the name does not fit.
+int PART_ask_fspec_of_part(tag_t part, FSPEC* spec);
+
+// The graphics window's title shows the work part's file name and, when one
+// is current, the CL source file's name (m157). Updating makes it again
+// from what is current now.
+void UI_update_graphics_window_title();
 
 // Validity: FM_OK, or FM_EMPTY, FM_TOO_LONG, FM_BAD_CHARACTER, FM_NO_NAME.
 void fm1810(const FSPEC* spec, int* status);
@@ -125,5 +137,10 @@ bool legacy_file_extension(int type, std::string* extension);
 
 // The text of a file-name record: false when its length is out of range.
 bool legacy_fspec_text(const FSPEC* spec, std::string* text);
+
+// The graphics window's title as last updated ("" until the first update),
+// and how often it was updated in this context.
+const std::string& graphics_window_title();
+int graphics_window_title_updates();
 
 }  // namespace host
