@@ -19,7 +19,6 @@ struct CamSession {
   SETUP* current_setup = nullptr;
   ZID_arssion* current_session = nullptr;
   int run_wizard = 0;
-  int clsf_decimal_place = 4;
 };
 
 CamSession& session() { return host::context().slot<CamSession>(); }
@@ -44,8 +43,6 @@ const char* ZID_arssion_ask_mark_name(int mark) { return UNDO_ask_mark_name(mark
 
 int CP_ask_run_wizard() { return session().run_wizard; }
 void CP_set_run_wizard(int on) { session().run_wizard = on; }
-int CP_ask_clsf_decimal_place() { return session().clsf_decimal_place; }
-void CP_set_clsf_decimal_place(int places) { session().clsf_decimal_place = places; }
 
 ZQS::PARAM* UI_SETUP_display_list_s::at(int index) const {
   return index >= 0 && index < count() ? objects_[static_cast<std::size_t>(index)] : nullptr;

@@ -134,16 +134,6 @@ void m158(const FSPEC* spec) {
   if (const int code = judge(text); code == FM_OK || code == FM_EMPTY) files().current_clsf = trim_blanks(text);
 }
 
-int PART_ask_fspec_of_part(tag_t part, FSPEC* spec) {
-  if (!spec) return FM_EMPTY;
-  store(spec, "");
-  const std::string name = part == NULL_TAG ? std::string() : PART_ask_display_name(part, PART_DISPLAY_FULL);
-  if (name.empty()) return FM_EMPTY;
-  if (name.size() > FSPEC_MAX_LENGTH) return FM_TOO_LONG;
-  store(spec, name);
-  return FM_OK;
-}
-
 void UI_update_graphics_window_title() {
   LegacyFiles& state = files();
   const tag_t part = PART_ask_work_part();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/geom/part.hpp"
 #include "host/legacy/files.hpp"
 #include "host_test.hpp"
 #include "sandbox.hpp"
@@ -335,29 +336,17 @@ TEST_F(LegacyFilesTest, OpeningFailuresLeaveNoUnit) {
 
 namespace {
 
-TEST_F(LegacyFilesTest, PartNameAndTheGraphicsWindowTitle) {
-  FSPEC spec = spec_of("stale");
-  EXPECT_EQ(PART_ask_fspec_of_part(PART_ask_work_part(), &spec), FM_EMPTY);
-  EXPECT_EQ(spec.length, 0);
+TEST_F(LegacyFilesTest, TheGraphicsWindowTitleShowsThePartAndTheCurrentClsf) {
   UI_update_graphics_window_title();
   EXPECT_EQ(host::graphics_window_title(), "No Part");
 
-  const tag_t part = host::geom::set_work_part("/parts/bracket.prt");
-  EXPECT_EQ(PART_ask_fspec_of_part(part, &spec), FM_OK);
-  EXPECT_EQ(text_of(spec), "/parts/bracket.prt");
-  EXPECT_EQ(spec.text[spec.length], '\0');
-  EXPECT_EQ(PART_ask_fspec_of_part(part + 1000, &spec), FM_EMPTY) << "not a loaded part";
-
+  host::geom::set_work_part("/parts/bracket.prt");
   const FSPEC clsf = spec_of("/cam/bracket.cls");
   m158(&clsf);
   EXPECT_EQ(host::graphics_window_title(), "No Part") << "the title changes only when updated";
   UI_update_graphics_window_title();
   EXPECT_EQ(host::graphics_window_title(), "bracket.prt - CLSF /cam/bracket.cls");
   EXPECT_EQ(host::graphics_window_title_updates(), 2);
-
-  host::geom::set_work_part("/" + std::string(300, 'p') + ".prt");
-  EXPECT_EQ(PART_ask_fspec_of_part(PART_ask_work_part(), &spec), FM_TOO_LONG);
-  EXPECT_EQ(spec.length, 0) << "a name that does not fit is not cut";
 }
 
 }  // namespace

@@ -78,9 +78,6 @@ const char* ZID_arssion_ask_mark_name(int mark);
 // Whether the manufacturing wizard runs (a CAM preference).
 int CP_ask_run_wizard();
 void CP_set_run_wizard(int on);
-// The decimal places of CL source files (a CAM preference; 4 until set).
-int CP_ask_clsf_decimal_place();
-void CP_set_clsf_decimal_place(int places);
 
 namespace ZQS::Cam {
 // Holds the object the CAM session treats as current (the object the last

@@ -22,8 +22,6 @@
 #include <cstdint>
 #include <string>
 
-#include "host/geom/part.hpp"
-
 constexpr int FSPEC_MAX_LENGTH = 260;
 
 // The counted file-name record.
@@ -64,11 +62,6 @@ enum FM_open_mode_t : int {
 // kept per host context.
 void m157(FSPEC* spec);
 void m158(const FSPEC* spec);
-
-// The file name of a loaded part (the work part's) into `spec`: FM_OK, or
-// FM_EMPTY with an empty record when the tag names no loaded part, or
-// FM_TOO_LONG with an empty record when the name does not fit.
-int PART_ask_fspec_of_part(tag_t part, FSPEC* spec);
 
 // The graphics window's title shows the work part's file name and, when one
 // is current, the CL source file's name (m157). Updating makes it again
