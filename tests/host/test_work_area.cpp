@@ -25,7 +25,7 @@ FSPEC spec_of(const std::string &path) {
 
 // A CL source work area (unit 1) with the lines given, numbered 10, 20, ...
 class WorkAreaTest : public host::testing::HostTest {
-protected:
+ protected:
   void make(const std::vector<std::string> &lines, int kind = ED_KIND_CLSF) {
     char name[ED_NAME_CHARS];
     std::memset(name, ' ', sizeof name);
@@ -77,8 +77,7 @@ protected:
     int length = 0, status = 99;
     double number = 0.0;
     ed17(&unit, &h, buffer, &size, &length, &number, &status);
-    if (status_out)
-      *status_out = status;
+    if (status_out) *status_out = status;
     return std::string(buffer, static_cast<std::size_t>(length));
   }
   struct Neighbours {
@@ -93,20 +92,17 @@ protected:
   }
   std::vector<std::string> texts() {
     std::vector<std::string> out;
-    for (const auto &r : host::work_area_records(unit))
-      out.push_back(r.text);
+    for (const auto &r : host::work_area_records(unit)) out.push_back(r.text);
     return out;
   }
   std::vector<double> numbers() {
     std::vector<double> out;
-    for (const auto &r : host::work_area_records(unit))
-      out.push_back(r.number);
+    for (const auto &r : host::work_area_records(unit)) out.push_back(r.number);
     return out;
   }
   void set_insertion_flag(bool on) {
     int *bits = &host::legacy_menu_state()[LEGACY_MODE_BITS_WORD];
-    *bits = on ? (*bits | (1 << LEGACY_INSERTION_BIT))
-               : (*bits & ~(1 << LEGACY_INSERTION_BIT));
+    *bits = on ? (*bits | (1 << LEGACY_INSERTION_BIT)) : (*bits & ~(1 << LEGACY_INSERTION_BIT));
   }
 
   int unit = 1;
@@ -114,9 +110,7 @@ protected:
   double position[2] = {0.0, 10.0};
 };
 
-TEST_F(
-    WorkAreaTest,
-    InsertionLeavesThePositionAfterTheRecordSoSuccessiveLinesKeepTheirOrder) {
+TEST_F(WorkAreaTest, InsertionLeavesThePositionAfterTheRecordSoSuccessiveLinesKeepTheirOrder) {
   make({"A", "B", "C"});
   set_insertion_flag(true);
   int status = 99;
@@ -125,10 +119,10 @@ TEST_F(
   ASSERT_EQ(status, ED_OK);
   begin();
   position[1] = 1.0;
-  EXPECT_EQ(insert("X1"), ED_OK); // numbered by the work area: 11
+  EXPECT_EQ(insert("X1"), ED_OK);  // numbered by the work area: 11
   EXPECT_EQ(position[0], 11.0);
   EXPECT_EQ(insert("X2", 12.0), ED_OK);
-  EXPECT_EQ(insert("X3", 5.0), ED_OK); // 5 does not fit after 12: renumbered
+  EXPECT_EQ(insert("X3", 5.0), ED_OK);  // 5 does not fit after 12: renumbered
   end();
   EXPECT_THAT(texts(), ElementsAre("A", "X1", "X2", "X3", "B", "C"));
   EXPECT_THAT(numbers(), ElementsAre(10.0, 11.0, 12.0, 13.0, 20.0, 30.0));
@@ -138,9 +132,7 @@ TEST_F(
   EXPECT_EQ(text(current), "X3");
 }
 
-TEST_F(
-    WorkAreaTest,
-    InsertionFlagClearInsertsAtTheEndAndOutsideAnInsertionNothingIsInserted) {
+TEST_F(WorkAreaTest, InsertionFlagClearInsertsAtTheEndAndOutsideAnInsertionNothingIsInserted) {
   make({"A", "B"});
   set_insertion_flag(false);
   int status = 99;
@@ -164,13 +156,11 @@ TEST_F(WorkAreaTest, AUsedUpGapMovesTheFollowingRecordsUpOnlyAsFarAsNeeded) {
   begin();
   // Halving the gap between A (10) and B (20) runs out after some fifty
   // insertions; the records after it then move up instead of failing.
-  for (int i = 0; i < 80; ++i)
-    ASSERT_EQ(insert("M" + std::to_string(i)), ED_OK) << i;
+  for (int i = 0; i < 80; ++i) ASSERT_EQ(insert("M" + std::to_string(i)), ED_OK) << i;
   end();
   const std::vector<double> n = numbers();
   ASSERT_EQ(n.size(), 83u);
-  for (std::size_t i = 1; i < n.size(); ++i)
-    EXPECT_LT(n[i - 1], n[i]) << i;
+  for (std::size_t i = 1; i < n.size(); ++i) EXPECT_LT(n[i - 1], n[i]) << i;
   const std::vector<std::string> t = texts();
   EXPECT_EQ(t.front(), "A");
   EXPECT_EQ(t[80], "M79");
@@ -187,7 +177,7 @@ TEST_F(WorkAreaTest, NeighboursAnswerForTheHeadTheTailAndARecordJustDeleted) {
   Neighbours tail = neighbours(d.tail);
   EXPECT_EQ(tail.status, ED_NONE);
   EXPECT_EQ(text(tail.previous), "C");
-  EXPECT_EQ(neighbours(find(30.0)).status, ED_NONE); // no line after the last
+  EXPECT_EQ(neighbours(find(30.0)).status, ED_NONE);  // no line after the last
 
   int status = 99;
   ed35(&unit, &d, &b, &b, &status);
@@ -269,8 +259,7 @@ TEST_F(WorkAreaTest, ReadingWalksTheFileAndRenumberingKeepsTheOrder) {
   double number = 0.0;
   for (;;) {
     ed18(&unit, &d, position, buffer, &size, &length, &number, &status);
-    if (status != ED_READ)
-      break;
+    if (status != ED_READ) break;
     read.emplace_back(buffer, static_cast<std::size_t>(length));
   }
   EXPECT_EQ(status, ED_NONE);
@@ -293,11 +282,10 @@ TEST_F(WorkAreaTest, MotionRecordsAreWrittenWithTheFilesDecimalPlaces) {
     int kind;
     const char *text;
   };
-  const Case cases[] = {
-      {1, "GOTO/1.00,2.50,-3.12"},
-      {2, "GOTO/1.00,2.50,-3.12,0.00,0.00,1.00"},
-      {3, "GODLTA/1.00,2.50,-3.12"},
-      {9, "MSYS/1.00,2.50,-3.12,0.00,0.00,1.00,0.00,1.00,0.00"}};
+  const Case cases[] = {{1, "GOTO/1.00,2.50,-3.12"},
+                        {2, "GOTO/1.00,2.50,-3.12,0.00,0.00,1.00"},
+                        {3, "GODLTA/1.00,2.50,-3.12"},
+                        {9, "MSYS/1.00,2.50,-3.12,0.00,0.00,1.00,0.00,1.00,0.00"}};
   for (const Case &c : cases) {
     int status = 99;
     ed29(&unit, &d, position, &c.kind, values, &status);
@@ -350,12 +338,9 @@ TEST_F(WorkAreaTest, ClassesOfTheListing) {
     const int channel = 0, size = 64;
     int record_class = -1, macro_length = -1;
     char macro[64] = {};
-    ed42(c.text, &length, &channel, &c.expand, &record_class, macro, &size,
-         &macro_length);
+    ed42(c.text, &length, &channel, &c.expand, &record_class, macro, &size, &macro_length);
     EXPECT_EQ(record_class, c.record_class) << c.text;
-    EXPECT_EQ(std::string(macro, static_cast<std::size_t>(macro_length)),
-              c.macro)
-        << c.text;
+    EXPECT_EQ(std::string(macro, static_cast<std::size_t>(macro_length)), c.macro) << c.text;
   }
 }
 
@@ -375,16 +360,14 @@ TEST_F(WorkAreaTest, AListedLineShowsNumberMarkIndentationAndText) {
   ed41(&plain, text.data(), &length, &number, &plain, &status);
   EXPECT_EQ(status, 1) << "the user's stop ends the listing";
   g511();
-  EXPECT_THAT(host::listing_lines(), ElementsAre("        30 *     GOTO/1,2,3",
-                                                 "                 GOTO/1,2,3",
-                                                 "    12.500   GOTO/1,2,3"));
+  EXPECT_THAT(host::listing_lines(),
+              ElementsAre("        30 *     GOTO/1,2,3", "                 GOTO/1,2,3", "    12.500   GOTO/1,2,3"));
 }
 
 // Loading and saving files.
 class WorkAreaFileTest : public WorkAreaTest {
-protected:
-  int load(const std::string &name, const std::string &bytes,
-           int kind = ED_KIND_CLSF) {
+ protected:
+  int load(const std::string &name, const std::string &bytes, int kind = ED_KIND_CLSF) {
     host::testing::write_text_file(box.path(name), bytes);
     const FSPEC spec = spec_of(box.path(name));
     int status = 99;
@@ -395,11 +378,12 @@ protected:
 };
 
 TEST_F(WorkAreaFileTest, LoadSaveAndReloadGiveTheSameRecords) {
-  const std::string text = "10\t$$CLSF/DECIMALS,4,CLTYPE,0\n"
-                           "20\tTOOL PATH/P1,TOOL,T1\n"
-                           "25.5\tGOTO/1.0000,2.0000,3.0000\n"
-                           "TEXT WITHOUT NUMBER\n"
-                           "40\tEND-OF-PATH\r\n";
+  const std::string text =
+      "10\t$$CLSF/DECIMALS,4,CLTYPE,0\n"
+      "20\tTOOL PATH/P1,TOOL,T1\n"
+      "25.5\tGOTO/1.0000,2.0000,3.0000\n"
+      "TEXT WITHOUT NUMBER\n"
+      "40\tEND-OF-PATH\r\n";
   ASSERT_EQ(load("in.cls", text), ED_OK);
   EXPECT_THAT(numbers(), ElementsAre(10.0, 20.0, 25.5, 35.5, 40.0));
   EXPECT_EQ(host::work_area_name(unit), box.path("in.cls"));
@@ -409,11 +393,12 @@ TEST_F(WorkAreaFileTest, LoadSaveAndReloadGiveTheSameRecords) {
   ed2010(&unit, &out, &type, &mode, &status);
   ASSERT_EQ(status, ED_OK);
   const std::string saved = host::testing::read_text_file(box.path("out.cls"));
-  EXPECT_EQ(saved, "10\t$$CLSF/DECIMALS,4,CLTYPE,0\n"
-                   "20\tTOOL PATH/P1,TOOL,T1\n"
-                   "25.5\tGOTO/1.0000,2.0000,3.0000\n"
-                   "35.5\tTEXT WITHOUT NUMBER\n"
-                   "40\tEND-OF-PATH\n");
+  EXPECT_EQ(saved,
+            "10\t$$CLSF/DECIMALS,4,CLTYPE,0\n"
+            "20\tTOOL PATH/P1,TOOL,T1\n"
+            "25.5\tGOTO/1.0000,2.0000,3.0000\n"
+            "35.5\tTEXT WITHOUT NUMBER\n"
+            "40\tEND-OF-PATH\n");
   const auto before = host::work_area_records(unit);
   const FSPEC again = spec_of(box.path("out.cls"));
   const int kind = 0;
@@ -440,26 +425,21 @@ TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {
     const char *message;
   };
   const Case cases[] = {
-      {"too long", "10\t" + std::string(ED_TEXT_CHARS + 1, 'A') + "\n",
-       ED_LOAD_LINE_TOO_LONG, "Line 1:"},
-      {"too long, no end", std::string(200000, 'A'), ED_LOAD_LINE_TOO_LONG,
-       "Line 1:"},
+      {"too long", "10\t" + std::string(ED_TEXT_CHARS + 1, 'A') + "\n", ED_LOAD_LINE_TOO_LONG, "Line 1:"},
+      {"too long, no end", std::string(200000, 'A'), ED_LOAD_LINE_TOO_LONG, "Line 1:"},
       {"not text",
        "10\tGOTO/1,2,3\n20\tA\x01"
        "B\n",
        ED_LOAD_NOT_TEXT, "Line 2:"},
       {"number order", "10\tA\n10\tB\n", ED_LOAD_NUMBER_ORDER, "Line 2:"},
       {"missing values", "10\tGOTO/1,2\n", ED_LOAD_MISSING_VALUES, "Line 1:"},
-      {"value not a number", "10\tMSYS/1,2,3,4,5,6,7,8,x\n",
-       ED_LOAD_MISSING_VALUES, "Line 1:"},
+      {"value not a number", "10\tMSYS/1,2,3,4,5,6,7,8,x\n", ED_LOAD_MISSING_VALUES, "Line 1:"},
       {"cut last line", "10\tA\n20\tGOTO/1,2", ED_LOAD_CUT_LINE, "Line 2:"},
       {"bad number", "1e999\tA\n", ED_LOAD_BAD_NUMBER, "Line 1:"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(load("bad.cls", c.bytes), c.status) << c.what;
-    EXPECT_THAT(host::work_area_load_message(),
-                ::testing::StartsWith(c.message))
-        << c.what;
+    EXPECT_THAT(host::work_area_load_message(), ::testing::StartsWith(c.message)) << c.what;
     EXPECT_THAT(texts(), ElementsAre("TOOL PATH/P1", "END-OF-PATH")) << c.what;
     EXPECT_EQ(host::work_area_name(unit), box.path("good.cls")) << c.what;
   }
@@ -472,10 +452,9 @@ TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {
 }
 
 TEST_F(WorkAreaFileTest, ATextFileKeepsLinesThatAreNotMotionRecords) {
-  ASSERT_EQ(load("notes.txt", "GOTO/not a motion here\nplain\n", ED_KIND_TEXT),
-            ED_OK);
+  ASSERT_EQ(load("notes.txt", "GOTO/not a motion here\nplain\n", ED_KIND_TEXT), ED_OK);
   EXPECT_THAT(texts(), ElementsAre("GOTO/not a motion here", "plain"));
   EXPECT_EQ(host::work_area_kind(unit), ED_KIND_TEXT);
 }
 
-} // namespace
+}  // namespace

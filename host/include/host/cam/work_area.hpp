@@ -89,28 +89,27 @@ struct ED_descriptor {
   ED_handle head;
   ED_handle tail;
   ED_handle current;
-  char name[ED_NAME_CHARS]; // blank-filled
+  char name[ED_NAME_CHARS];  // blank-filled
 };
 static_assert(sizeof(ED_descriptor) <= ED_WORK_BUFFER_BYTES);
 
 // Status words.
 enum ED_status_t : int {
   ED_OK = 0,
-  ED_SAVED = 1,         // ed03
-  ED_NONE = 2,          // ed15: no line after the record; ed17, ed18: no record
-  ED_READ = 3,          // ed18: a record was read
-  ED_FILE_FULL = 2,     // ed03: the work area holds as many records as it can
-  ED_BAD_UNIT = -1,     // no work area of that unit
-  ED_BAD_KIND = -2,     // a kind other than 3, 4, 5
-  ED_BAD_HANDLE = -3,   // a handle that names no live record
-  ED_BAD_TEXT = -4,     // too long, or not printable text
-  ED_NO_INSERTION = -5, // ed28, ed29 outside ed11 ... ed12
-  ED_BAD_VALUES =
-      -6, // ed29: an unknown record kind or values that are not numbers
-  ED_BAD_RANGE = -7, // ed35: the last record comes before the first; ed33:
-                     // increment not above 0
-  ED_FULL = -8,      // no record can be added (numbers or slots used up)
-  ED_BAD_MODE = -9,  // ed2010: a mode other than 17
+  ED_SAVED = 1,          // ed03
+  ED_NONE = 2,           // ed15: no line after the record; ed17, ed18: no record
+  ED_READ = 3,           // ed18: a record was read
+  ED_FILE_FULL = 2,      // ed03: the work area holds as many records as it can
+  ED_BAD_UNIT = -1,      // no work area of that unit
+  ED_BAD_KIND = -2,      // a kind other than 3, 4, 5
+  ED_BAD_HANDLE = -3,    // a handle that names no live record
+  ED_BAD_TEXT = -4,      // too long, or not printable text
+  ED_NO_INSERTION = -5,  // ed28, ed29 outside ed11 ... ed12
+  ED_BAD_VALUES = -6,    // ed29: an unknown record kind or values that are not numbers
+  ED_BAD_RANGE = -7,     // ed35: the last record comes before the first; ed33:
+                         // increment not above 0
+  ED_FULL = -8,          // no record can be added (numbers or slots used up)
+  ED_BAD_MODE = -9,      // ed2010: a mode other than 17
   // ed2000 (a load refused, nothing changed): the file's reading status
   // (files.hpp) or one of these.
   ED_LOAD_LINE_TOO_LONG = -31,
@@ -139,20 +138,17 @@ void ed2000(const int *unit, const FSPEC *spec, const int *kind, int *status);
 // ed2010: writes the unit's records to a file in the CLSF text format:
 // type as files.hpp (49 adds ".cls"), mode 17 replaces the file. ED_OK, a
 // files.hpp status, ED_BAD_MODE, ED_BAD_UNIT.
-void ed2010(const int *unit, const FSPEC *spec, const int *type,
-            const int *mode, int *status);
+void ed2010(const int *unit, const FSPEC *spec, const int *type, const int *mode, int *status);
 
 // ed06: rewinds: the head becomes current. ed07: the last record (the head
 // of an empty file) becomes current. Both set the position's line number.
 void ed06(const int *unit, ED_descriptor *descriptor, double *position);
 void ed07(const int *unit, ED_descriptor *descriptor, double *position);
 // ed08: the current record and its line number (0 for the head).
-void ed08(const int *unit, const ED_descriptor *descriptor, ED_handle *record,
-          double *number, int *status);
+void ed08(const int *unit, const ED_descriptor *descriptor, ED_handle *record, double *number, int *status);
 // ed09: positions after a record (the head included): it becomes current
 // and the position takes its line number. ED_OK or ED_BAD_HANDLE.
-void ed09(const int *unit, ED_descriptor *descriptor, const ED_handle *record,
-          double *position, int *status);
+void ed09(const int *unit, ED_descriptor *descriptor, const ED_handle *record, double *position, int *status);
 // ed11 / ed12: begin and end an insertion (ed28 and ed29 insert only
 // between them). ed11 while one is open, or ed12 without one, answers
 // ED_NO_INSERTION and changes nothing.
@@ -164,41 +160,36 @@ void ed12(const int *unit, ED_descriptor *descriptor, int *status);
 // are now). Status ED_OK when a line follows the record, ED_NONE when none
 // does (its next is the tail) or the handle names nothing (next the tail,
 // previous the head, number 0).
-void ed15(const int *unit, const ED_handle *record, ED_handle *next,
-          ED_handle *previous, double *number, int *status);
+void ed15(const int *unit, const ED_handle *record, ED_handle *next, ED_handle *previous, double *number, int *status);
 // ed17: reads a record: its text into `text` (room for `size` characters,
 // terminated when room is left; a longer text is cut), its length and line
 // number. ED_OK; ED_NONE for the head, the tail or a dead handle.
-void ed17(const int *unit, const ED_handle *record, char *text, const int *size,
-          int *length, double *number, int *status);
+void ed17(const int *unit, const ED_handle *record, char *text, const int *size, int *length, double *number,
+          int *status);
 // ed18: reads the record after the current one, which becomes current; the
 // position takes its number. ED_READ, or ED_NONE at the end of the file.
-void ed18(const int *unit, ED_descriptor *descriptor, double *position,
-          char *text, const int *size, int *length, double *number,
-          int *status);
+void ed18(const int *unit, ED_descriptor *descriptor, double *position, char *text, const int *size, int *length,
+          double *number, int *status);
 // ed28: inserts a line of `length` characters (see the order rules for
 // `number`): after the current record when the insertion flag is set, else
 // at the end. The new record becomes current and the position takes its
 // number. ED_OK, ED_NO_INSERTION, ED_BAD_TEXT, ED_FULL, ED_BAD_UNIT.
-void ed28(const int *unit, ED_descriptor *descriptor, double *position,
-          const char *text, const int *length, const double *number,
-          int *status);
+void ed28(const int *unit, ED_descriptor *descriptor, double *position, const char *text, const int *length,
+          const double *number, int *status);
 // ed29: inserts a motion record as ed28 does, numbered by the work area:
 // kind 1 GOTO (3 values), 2 GOTO (6 values), 3 GODLTA (3), 9 MSYS (9),
 // written with the file's decimal places.
-void ed29(const int *unit, ED_descriptor *descriptor, double *position,
-          const int *kind, const double *values, int *status);
+void ed29(const int *unit, ED_descriptor *descriptor, double *position, const int *kind, const double *values,
+          int *status);
 // ed35: deletes the records from `first` through `last` (file order). When
 // the current record goes, the record before the range becomes current.
-void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first,
-          const ED_handle *last, int *status);
+void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, const ED_handle *last, int *status);
 // ed33: renumbers every record from `start` by `increment` (above 0).
-void ed33(const int *unit, ED_descriptor *descriptor, double *position,
-          const double *start, const double *increment, int *status);
+void ed33(const int *unit, ED_descriptor *descriptor, double *position, const double *start, const double *increment,
+          int *status);
 // ed31: the first record whose line number is at or above `number`, and
 // its exact number; ED_NONE (and the tail) when there is none.
-void ed31(const int *unit, const double *number, ED_handle *record,
-          double *exact, int *status);
+void ed31(const int *unit, const double *number, ED_handle *record, double *exact, int *status);
 
 // edecpl: the decimal places of the file that holds `record` (from its
 // $$CLSF record): found 1 with the places, 0 when the file states none.
@@ -206,16 +197,15 @@ void edecpl(const int *unit, const ED_handle *record, int *places, int *found);
 // ed41: lists one line in the legacy listing (g512): the line number
 // (blank when 0), `flag` 1 marking a tool-path line with '*', the
 // indentation, the text. Status 1 when the user stopped the listing.
-void ed41(const int *flag, const char *text, const int *length,
-          const double *number, const int *indentation, int *status);
+void ed41(const int *flag, const char *text, const int *length, const double *number, const int *indentation,
+          int *status);
 // ed42: classifies a record for the listing (codes in ED_class_t); for a
 // macro call, with macro expansion on, the macro's file name goes to
 // `macro` (room for `size` characters, terminated when room is left) and its
 // length to `macro_length`. `channel` is the listing's work channel, which
 // the classification does not need.
-void ed42(const char *text, const int *length, const int *channel,
-          const int *expand_macros, int *record_class, char *macro,
-          const int *size, int *macro_length);
+void ed42(const char *text, const int *length, const int *channel, const int *expand_macros, int *record_class,
+          char *macro, const int *size, int *macro_length);
 
 enum ED_class_t : int {
   ED_CLASS_OTHER = 0,
@@ -224,7 +214,7 @@ enum ED_class_t : int {
   ED_CLASS_SYSTEM_MACRO = 3,
   ED_CLASS_INLINE_MACRO = 4,
   ED_CLASS_UNDEFINED_MACRO = 5,
-  ED_CLASS_MOTION = 6, // not listed by MACRO ONLY inside a tool path
+  ED_CLASS_MOTION = 6,  // not listed by MACRO ONLY inside a tool path
   ED_CLASS_SUBPATH_START = 7,
 };
 
@@ -237,8 +227,8 @@ struct WorkRecord {
   std::string text;
 };
 std::vector<WorkRecord> work_area_records(int unit);
-int work_area_kind(int unit);         // 0: none
-std::string work_area_name(int unit); // trailing blanks dropped
+int work_area_kind(int unit);          // 0: none
+std::string work_area_name(int unit);  // trailing blanks dropped
 std::size_t work_area_size(int unit);
 // Drops the unit's work area (CLSF_close).
 void work_area_close(int unit);
@@ -253,7 +243,6 @@ int write_work_area(int unit, const std::string &path);
 // Motion values of a record text: the kind (1, 2, 3, 9 as ed29, 0 for other
 // texts) and its values; false when a motion record lacks values or holds
 // one that is not a number.
-bool parse_motion(std::string_view text, int *kind,
-                  std::vector<double> *values);
+bool parse_motion(std::string_view text, int *kind, std::vector<double> *values);
 
-} // namespace host
+}  // namespace host
