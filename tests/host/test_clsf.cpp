@@ -425,4 +425,23 @@ TEST_F(ClsfTest, MacroFilesAreFoundByNameAndOnlyOpenedForReading) {
   EXPECT_EQ(dir, box.path("macros"));
 }
 
+TEST_F(ClsfTest, TheWorkPartsFileSpecification) {
+  FSPEC spec = spec_of("unchanged");
+  int status = 99;
+  PART_ask_fspec_of_part(NULL_TAG, &spec, &status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(text_of(spec), "unchanged");
+  const tag_t part = host::geom::set_work_part(box.path("bracket.prt"));
+  PART_ask_fspec_of_part(part, &spec, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(text_of(spec), box.path("bracket.prt"));
+  PART_ask_fspec_of_part(part + 1000, &spec, &status);
+  EXPECT_EQ(status, -1) << "a tag that is not the work part";
+  const tag_t long_named = host::geom::set_work_part("/" + std::string(300, 'p') + ".prt");
+  spec = spec_of("unchanged");
+  PART_ask_fspec_of_part(long_named, &spec, &status);
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(text_of(spec), "unchanged");
+}
+
 }  // namespace
