@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include "highlights.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/math.hpp"
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/selection.hpp"
 
@@ -186,6 +188,31 @@ void b600(const char* title, const int*, const int*, const int*, double vector[3
   const int response = VEC_subfunction(cue_of(title).c_str(), given);
   if (response == host::UI_RESP_LOCATION && vector) std::copy(given, given + 3, vector);
   set_answer(answer, answer_of(response, host::UI_RESP_LOCATION));
+}
+
+void v7040_old(const char* title, const int*, int* answer, double plane[9], double point[3]) {
+  tag_t made = NULL_TAG;
+  const int response = PLANE_construct(cue_of(title).c_str(), &made);
+  if (response != 3 || made == NULL_TAG)
+    return set_answer(answer, response == 1 ? LEGACY_PICK_BACK : LEGACY_PICK_CANCEL);
+  double origin[3], normal[3];
+  PLANE_ask_origin_and_normal(made, origin, normal);
+  host::geom::delete_entity(made);
+  const host::geom::Vec3 given = host::geom::Vec3::from(normal);
+  // A plane without a normal direction gives nothing.
+  if (host::geom::length(given) <= 1e-12) return set_answer(answer, LEGACY_PICK_CANCEL);
+  const host::geom::Vec3 z = host::geom::unitise(given, 0.0);
+  // X: the axis of the absolute system least along the normal, made square to it.
+  const host::geom::Vec3 seed = std::fabs(z.x) < 0.9 ? host::geom::Vec3{1, 0, 0} : host::geom::Vec3{0, 1, 0};
+  const host::geom::Vec3 x = host::geom::unitise(seed - z * host::geom::dot(seed, z), 0.0);
+  const host::geom::Vec3 y = host::geom::cross(z, x);
+  if (plane) {
+    x.to(plane);
+    y.to(plane + 3);
+    z.to(plane + 6);
+  }
+  if (point) std::copy(origin, origin + 3, point);
+  set_answer(answer, LEGACY_PICK_GIVEN);
 }
 
 void gt131(const char* cue, const int*, int* answer, double position[3]) {

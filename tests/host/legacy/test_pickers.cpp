@@ -180,6 +180,40 @@ TEST_F(LegacyPickersTest, ConstructorsEditInPlaceAndAnswer) {
   }
 }
 
+TEST_F(LegacyPickersTest, ThePlaneConstructorGivesASquareFrameWithTheNormalLastAndKeepsNoPlane) {
+  const int mode = 0;
+  const std::size_t entities = host::geom::entity_count();
+  struct Case {
+    const char* steps;
+    int answer;
+    double normal[3];
+  };
+  const Case cases[] = {{"point 1 2 3\nvector 0 0 2\n", 5, {0, 0, 1}},
+                        {"point 1 2 3\nvector 1 0 0\n", 5, {1, 0, 0}},
+                        {"point 1 2 3\nvector 0 0 0\n", 2, {7, 7, 7}},  // no direction: nothing made
+                        {"back\n", 1, {7, 7, 7}},
+                        {"point 1 2 3\ncancel\n", 2, {7, 7, 7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    double plane[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7};
+    double point[3] = {7, 7, 7};
+    int answer = 0;
+    ui.script(c.steps);
+    v7040_old("Plane", &mode, &answer, plane, point);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_THAT(std::vector<double>(plane + 6, plane + 9), ElementsAre(c.normal[0], c.normal[1], c.normal[2]));
+    if (answer != 5) continue;
+    EXPECT_THAT(point, ElementsAre(1, 2, 3));
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) {
+        double d = 0;
+        for (int k = 0; k < 3; ++k) d += plane[3 * a + k] * plane[3 * b + k];
+        EXPECT_NEAR(d, a == b ? 1.0 : 0.0, 1e-12) << a << " " << b;
+      }
+  }
+  EXPECT_EQ(host::geom::entity_count(), entities) << "the plane made for the answer is not kept";
+}
+
 TEST_F(LegacyPickersTest, AViewPositionIsGivenInViewCoordinates) {
   host::geom::View view;
   view.orientation = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};  // turned a quarter about z

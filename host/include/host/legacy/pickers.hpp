@@ -61,6 +61,11 @@ void b401(const char* cue, const int* mode, const int* flags, int* answer, doubl
 // b600: answers 1, 2, 3 (the vector stays), 5 a vector given. `options`,
 // `selected` and `method` are passed on.
 void b600(const char* title, const int* options, const int* selected, const int* method, double vector[3], int* answer);
+// v7040_old: the plane constructor (origin, then normal). Answers 1, 2
+// (`plane` and `point` stay), or 5 with the plane's axes in `plane` (X, Y
+// and its normal as Z, three values each) and its origin in `point`. The
+// plane made for the answer is not kept. `mode` is passed on.
+void v7040_old(const char* title, const int* mode, int* answer, double plane[9], double point[3]);
 // A position in the view: answers 1, 2, 3, or 5 with the position in the
 // active view's coordinates (as map02 gives them). `option` is passed on.
 void gt131(const char* cue, const int* option, int* answer, double position[3]);
