@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "host/context.hpp"
+#include "host/cam/clsf.hpp"
 #include "host/file.hpp"
 #include "host/geom/part.hpp"
 
@@ -138,7 +139,10 @@ void UI_update_graphics_window_title() {
   LegacyFiles& state = files();
   const tag_t part = PART_ask_work_part();
   std::string title = part == NULL_TAG ? std::string("No Part") : PART_ask_display_name(part, PART_DISPLAY_FILE_NAME);
-  if (!state.current_clsf.empty()) title += " - CLSF " + state.current_clsf;
+  FSPEC clsf{};
+  pp50(&clsf);
+  std::string name;
+  if (host::legacy_fspec_text(&clsf, &name) && !name.empty()) title += " - CLSF " + name;
   state.window_title = std::move(title);
   ++state.window_title_updates;
 }

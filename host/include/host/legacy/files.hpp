@@ -64,8 +64,8 @@ void m157(FSPEC* spec);
 void m158(const FSPEC* spec);
 
 // The graphics window's title shows the work part's file name and, when one
-// is current, the CL source file's name (m157). Updating makes it again
-// from what is current now.
+// is current, the CL source file's name (pp50: its work area's name, else
+// the stored current name). Updating makes it again from what is current now.
 void UI_update_graphics_window_title();
 
 // Validity: FM_OK, or FM_EMPTY, FM_TOO_LONG, FM_BAD_CHARACTER, FM_NO_NAME.
