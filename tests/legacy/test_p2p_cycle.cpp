@@ -347,7 +347,8 @@ TEST_F(P2PCycle, ResetsOnAChangeOfCycle) {
       {3, 4, "ok\nok", 7, 7, 1, 1},
       {3, 1, "entry 4\nentry Constant\nset Increment 2\nok\nok\nok", 7, 7, 1, 0},
       {1, 2, "ok\nok", 7, 7, 1, 1},
-      {3, 6, "alt\nok", 7, 7, 0, 0},
+      {3, 6, "ok\nok", 7, 7, 0, 0},
+      {7, 6, "ok\nok", 7, 7, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.previous << " -> " << c.cycle);
@@ -358,9 +359,7 @@ TEST_F(P2PCycle, ResetsOnAChangeOfCycle) {
     }
     p.set_count = 2;
     const std::string steps = std::string(through_first(c.cycle)) + "ok\n" + c.steps;
-    // The copy of the previous set on set 2 (the last case) counts as a change.
-    const std::string all = c.cycle == 6 ? std::string("ok\nok\n") + "alt\nok" : steps;
-    EXPECT_EQ(run(c.previous, c.cycle, all), 0);
+    EXPECT_EQ(run(c.previous, c.cycle, steps), 0);
     EXPECT_EQ(p.depth_value[0], c.depth1);
     EXPECT_EQ(p.depth_value[1], c.depth2);
     EXPECT_EQ(p.increment_type[0], c.increment1);
