@@ -1,0 +1,994 @@
+#include "host/cam/work_area.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "host/context.hpp"
+#include "host/legacy/listing.hpp"
+#include "host/legacy/menu_state.hpp"
+
+namespace {
+
+constexpr std::int32_t HEAD_SLOT = 0;
+constexpr std::int32_t TAIL_SLOT = 1;
+constexpr double DEFAULT_INCREMENT = 10.0;
+
+using Order = std::map<double, std::int32_t>;
+
+enum class State { free, live, deleted };
+
+struct Record {
+  std::string text;
+  double number = 0.0;
+  std::int32_t generation = 1;
+  State state = State::free;
+  Order::iterator at;  // valid while live
+};
+
+struct WorkArea {
+  int kind = 0;
+  std::string name;
+  std::vector<Record> records;  // slots 0 and 1: head and tail
+  std::vector<std::int32_t> free_slots;
+  std::vector<std::int32_t> deleted;  // the range ed35 removed last
+  Order order;
+  ED_handle current{HEAD_SLOT, 1};
+  bool inserting = false;
+
+  WorkArea() {
+    records.resize(2);
+    records[HEAD_SLOT].state = State::live;
+    records[TAIL_SLOT].state = State::live;
+  }
+  ED_handle head() const { return {HEAD_SLOT, records[HEAD_SLOT].generation}; }
+  ED_handle tail() const { return {TAIL_SLOT, records[TAIL_SLOT].generation}; }
+  ED_handle handle(std::int32_t slot) const { return {slot, records[static_cast<std::size_t>(slot)].generation}; }
+
+  const Record *find(const ED_handle &h, bool deleted_too = false) const {
+    if (h.slot < 0 || static_cast<std::size_t>(h.slot) >= records.size()) return nullptr;
+    const Record &r = records[static_cast<std::size_t>(h.slot)];
+    if (r.generation != h.generation) return nullptr;
+    if (r.state == State::live || (deleted_too && r.state == State::deleted)) return &r;
+    return nullptr;
+  }
+  bool is_sentinel(const ED_handle &h) const { return h.slot == HEAD_SLOT || h.slot == TAIL_SLOT; }
+
+  ED_handle next_of(std::int32_t slot) const {
+    if (slot == TAIL_SLOT) return tail();
+    auto it = slot == HEAD_SLOT ? order.begin() : std::next(records[static_cast<std::size_t>(slot)].at);
+    return it == order.end() ? tail() : handle(it->second);
+  }
+  ED_handle previous_of(std::int32_t slot) const {
+    if (slot == HEAD_SLOT) return head();
+    auto it = slot == TAIL_SLOT ? order.end() : records[static_cast<std::size_t>(slot)].at;
+    return it == order.begin() ? head() : handle(std::prev(it)->second);
+  }
+  double number_of(std::int32_t slot) const {
+    return slot == HEAD_SLOT || slot == TAIL_SLOT ? 0.0 : records[static_cast<std::size_t>(slot)].number;
+  }
+  ED_handle last() const { return order.empty() ? head() : handle(std::prev(order.end())->second); }
+
+  bool full() const { return free_slots.empty() && records.size() >= static_cast<std::size_t>(INT32_MAX); }
+
+  std::int32_t take_slot() {
+    if (!free_slots.empty()) {
+      const std::int32_t slot = free_slots.back();
+      free_slots.pop_back();
+      return slot;
+    }
+    records.emplace_back();
+    return static_cast<std::int32_t>(records.size() - 1);
+  }
+  void release(std::int32_t slot) {
+    Record &r = records[static_cast<std::size_t>(slot)];
+    r.state = State::free;
+    r.text.clear();
+    r.text.shrink_to_fit();
+    r.generation = r.generation == INT32_MAX ? 1 : r.generation + 1;
+    free_slots.push_back(slot);
+  }
+  void forget_deleted() {
+    for (const std::int32_t slot : deleted) release(slot);
+    deleted.clear();
+  }
+
+  // The number a record inserted after `after` gets, or NaN when none fits
+  // without moving the records after it.
+  double fit_number(std::int32_t after, double wanted, double increment) const {
+    const bool at_start = after == HEAD_SLOT;
+    const ED_handle next = next_of(after);
+    const bool at_end = next.slot == TAIL_SLOT;
+    const double low = at_start ? -std::numeric_limits<double>::infinity() : number_of(after);
+    const double high = at_end ? std::numeric_limits<double>::infinity() : number_of(next.slot);
+    if (wanted != 0.0 && wanted > low && wanted < high && std::isfinite(wanted)) return wanted;
+    const double step = increment > 0.0 && std::isfinite(increment) ? increment : DEFAULT_INCREMENT;
+    if (at_start && at_end) return step;
+    if (at_start) {
+      const double below = high - step;
+      return below > 0.0 ? std::max(below, high / 2) : high / 2;
+    }
+    if (low + step < high && std::isfinite(low + step)) return low + step;
+    const double mid = low + (high - low) / 2;
+    if (mid > low && mid < high) return mid;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+
+  // Inserts after the record in `after`; false when no number can be had.
+  bool insert(std::int32_t after, std::string text, double wanted, double increment, ED_handle *made) {
+    if (full()) return false;
+    double number = fit_number(after, wanted, increment);
+    if (std::isnan(number)) {
+      // The gap is used up: move the records after it up by the increment
+      // as far as the order needs.
+      const double step = increment > 0.0 && std::isfinite(increment) ? increment : DEFAULT_INCREMENT;
+      number = number_of(after) + step;
+      if (!std::isfinite(number) || number <= number_of(after)) return false;
+      double floor = number;
+      ED_handle next = next_of(after);
+      std::vector<std::int32_t> moved;
+      while (next.slot != TAIL_SLOT && number_of(next.slot) <= floor) {
+        moved.push_back(next.slot);
+        floor += step;
+        next = next_of(next.slot);
+      }
+      double value = number;
+      for (const std::int32_t slot : moved) {
+        value += step;
+        Record &r = records[static_cast<std::size_t>(slot)];
+        order.erase(r.at);
+        r.number = value;
+      }
+      for (const std::int32_t slot : moved) {
+        Record &r = records[static_cast<std::size_t>(slot)];
+        r.at = order.emplace(r.number, slot).first;
+      }
+    }
+    const std::int32_t slot = take_slot();
+    Record &r = records[static_cast<std::size_t>(slot)];
+    r.text = std::move(text);
+    r.number = number;
+    r.state = State::live;
+    r.at = order.emplace(number, slot).first;
+    *made = handle(slot);
+    return true;
+  }
+};
+
+struct WorkAreas {
+  std::map<int, std::unique_ptr<WorkArea>> units;
+  std::string load_message;
+};
+
+WorkAreas &areas() { return host::context().slot<WorkAreas>(); }
+
+WorkArea *area(const int *unit) {
+  if (!unit) return nullptr;
+  auto &units = areas().units;
+  auto it = units.find(*unit);
+  return it == units.end() ? nullptr : it->second.get();
+}
+
+bool text_ok(std::string_view text) {
+  if (text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u == '\t' || (u >= 32 && u != 127);
+  });
+}
+
+std::string trim_right(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return std::string(text.substr(0, end));
+}
+
+void put_name(const std::string &name, char *field) {
+  std::memset(field, ' ', ED_NAME_CHARS);
+  std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), ED_NAME_CHARS));
+}
+
+bool insertion_flag() { return (host::legacy_menu_state()[LEGACY_MODE_BITS_WORD] >> LEGACY_INSERTION_BIT) & 1; }
+
+// Where an insertion goes: the current record with the insertion flag set
+// (when it is still a record of the file), else the last record.
+std::int32_t insertion_point(const WorkArea &wa, const ED_descriptor &d) {
+  if (insertion_flag() && d.current.slot != TAIL_SLOT && wa.find(d.current)) return d.current.slot;
+  return wa.last().slot;
+}
+
+bool parse_number(std::string_view text, double *value) {
+  if (text.empty()) return false;
+  std::string copy(text);
+  char *end = nullptr;
+  *value = std::strtod(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size() && std::isfinite(*value);
+}
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(sep, start);
+    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return out;
+    start = at + 1;
+  }
+}
+
+std::string_view strip(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+// The $$CLSF settings record: decimal places and CL output type, each -1
+// when not stated.
+struct Settings {
+  int decimals = -1;
+  int cl_type = -1;
+};
+
+bool parse_small_int(std::string_view text, int low, int high, int *value) {
+  text = strip(text);
+  int v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (error != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
+  *value = v;
+  return true;
+}
+
+Settings settings_of(std::string_view text) {
+  Settings s;
+  if (!starts_with(text, "$$CLSF/")) return s;
+  const auto fields = split(text.substr(7), ',');
+  for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
+    const std::string_view key = strip(fields[i]);
+    if (key == "DECIMALS") parse_small_int(fields[i + 1], 0, 9, &s.decimals);
+    if (key == "CLTYPE") parse_small_int(fields[i + 1], 0, 2, &s.cl_type);
+  }
+  return s;
+}
+
+int decimals_of(const WorkArea &wa) {
+  for (auto it = wa.order.begin(); it != wa.order.end(); ++it) {
+    const Settings s = settings_of(wa.records[static_cast<std::size_t>(it->second)].text);
+    if (s.decimals >= 0) return s.decimals;
+    if (!starts_with(wa.records[static_cast<std::size_t>(it->second)].text, "$$")) break;
+  }
+  return -1;
+}
+
+std::string format_motion(int kind, const double *values, int decimals) {
+  static constexpr struct {
+    int kind;
+    const char *word;
+    int count;
+  } kinds[] = {{1, "GOTO/", 3}, {2, "GOTO/", 6}, {3, "GODLTA/", 3}, {9, "MSYS/", 9}};
+  for (const auto &k : kinds) {
+    if (k.kind != kind) continue;
+    std::string text = k.word;
+    char buffer[64];
+    for (int i = 0; i < k.count; ++i) {
+      if (!std::isfinite(values[i])) return {};
+      std::snprintf(buffer, sizeof buffer, "%s%.*f", i ? "," : "", decimals, values[i]);
+      text += buffer;
+    }
+    return text;
+  }
+  return {};
+}
+
+void clear(ED_handle *h) { *h = ED_handle{}; }
+
+}  // namespace
+
+namespace host {
+
+bool parse_motion(std::string_view text, int *kind, std::vector<double> *values) {
+  static constexpr struct {
+    std::string_view word;
+    int kind;
+  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
+  *kind = 0;
+  values->clear();
+  for (const auto &w : words) {
+    if (!starts_with(text, w.word)) continue;
+    for (const std::string_view field : split(text.substr(w.word.size()), ',')) {
+      double v = 0.0;
+      if (!parse_number(strip(field), &v)) return false;
+      values->push_back(v);
+    }
+    const std::size_t n = values->size();
+    if (w.kind == 1 && n == 6)
+      *kind = 2;
+    else if ((w.kind == 1 && n == 3) || (w.kind == 3 && n == 3) || (w.kind == 9 && n == 9))
+      *kind = w.kind;
+    else
+      return false;
+    return true;
+  }
+  return true;
+}
+
+std::vector<WorkRecord> work_area_records(int unit) {
+  std::vector<WorkRecord> out;
+  const WorkArea *wa = area(&unit);
+  if (!wa) return out;
+  out.reserve(wa->order.size());
+  for (const auto &[number, slot] : wa->order)
+    out.push_back({wa->handle(slot), number, wa->records[static_cast<std::size_t>(slot)].text});
+  return out;
+}
+
+int work_area_kind(int unit) {
+  const WorkArea *wa = area(&unit);
+  return wa ? wa->kind : 0;
+}
+
+std::string work_area_name(int unit) {
+  const WorkArea *wa = area(&unit);
+  return wa ? wa->name : std::string();
+}
+
+std::size_t work_area_size(int unit) {
+  const WorkArea *wa = area(&unit);
+  return wa ? wa->order.size() : 0;
+}
+
+void work_area_close(int unit) { areas().units.erase(unit); }
+
+std::string work_area_load_message() { return areas().load_message; }
+
+}  // namespace host
+
+void ed01(const int *unit, const char *name, const int *kind, int *status) {
+  if (!status) return;
+  if (!unit || *unit <= 0 || !name || !kind) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (*kind < ED_KIND_CLSF || *kind > ED_KIND_TEXT2) {
+    *status = ED_BAD_KIND;
+    return;
+  }
+  auto wa = std::make_unique<WorkArea>();
+  wa->kind = *kind;
+  wa->name = trim_right(std::string_view(name, ED_NAME_CHARS));
+  areas().units[*unit] = std::move(wa);
+  *status = ED_OK;
+}
+
+void ed02(const int *unit, ED_descriptor *descriptor, int *kind) {
+  if (!kind) return;
+  *kind = 0;
+  const WorkArea *wa = area(unit);
+  if (!wa || !descriptor) return;
+  descriptor->head = wa->head();
+  descriptor->tail = wa->tail();
+  descriptor->current = wa->find(wa->current) ? wa->current : wa->head();
+  put_name(wa->name, descriptor->name);
+  *kind = wa->kind;
+}
+
+void ed03(const int *unit, const ED_descriptor *descriptor, int *status) {
+  if (!status) return;
+  WorkArea *wa = area(unit);
+  if (!wa) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (!descriptor || !(descriptor->head == wa->head()) || !(descriptor->tail == wa->tail())) {
+    *status = ED_BAD_HANDLE;
+    return;
+  }
+  wa->current = wa->find(descriptor->current) ? descriptor->current : wa->head();
+  wa->name = trim_right(std::string_view(descriptor->name, ED_NAME_CHARS));
+  *status = wa->full() ? ED_FILE_FULL : ED_SAVED;
+}
+
+void ed06(const int *unit, ED_descriptor *descriptor, double *position) {
+  const WorkArea *wa = area(unit);
+  if (!wa || !descriptor) return;
+  descriptor->current = wa->head();
+  if (position) position[0] = 0.0;
+}
+
+void ed07(const int *unit, ED_descriptor *descriptor, double *position) {
+  const WorkArea *wa = area(unit);
+  if (!wa || !descriptor) return;
+  descriptor->current = wa->last();
+  if (position) position[0] = wa->number_of(descriptor->current.slot);
+}
+
+void ed08(const int *unit, const ED_descriptor *descriptor, ED_handle *record, double *number, int *status) {
+  if (!status || !record || !number) return;
+  const WorkArea *wa = area(unit);
+  if (!wa || !descriptor || !wa->find(descriptor->current)) {
+    *status = wa ? ED_BAD_HANDLE : ED_BAD_UNIT;
+    clear(record);
+    *number = 0.0;
+    return;
+  }
+  *record = descriptor->current;
+  *number = wa->number_of(record->slot);
+  *status = ED_OK;
+}
+
+void ed09(const int *unit, ED_descriptor *descriptor, const ED_handle *record, double *position, int *status) {
+  if (!status) return;
+  const WorkArea *wa = area(unit);
+  if (!wa || !descriptor || !record) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (!wa->find(*record) || record->slot == TAIL_SLOT) {
+    *status = ED_BAD_HANDLE;
+    return;
+  }
+  descriptor->current = *record;
+  if (position) position[0] = wa->number_of(record->slot);
+  *status = ED_OK;
+}
+
+void ed11(const int *unit, ED_descriptor *descriptor, int *status) {
+  if (!status) return;
+  WorkArea *wa = area(unit);
+  if (!wa || !descriptor) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (wa->inserting) {
+    *status = ED_NO_INSERTION;
+    return;
+  }
+  wa->inserting = true;
+  *status = ED_OK;
+}
+
+void ed12(const int *unit, ED_descriptor *descriptor, int *status) {
+  if (!status) return;
+  WorkArea *wa = area(unit);
+  if (!wa || !descriptor) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  *status = wa->inserting ? ED_OK : ED_NO_INSERTION;
+  wa->inserting = false;
+}
+
+void ed15(const int *unit, const ED_handle *record, ED_handle *next, ED_handle *previous, double *number, int *status) {
+  if (!status || !next || !previous || !number) return;
+  const WorkArea *wa = area(unit);
+  const Record *r = wa && record ? wa->find(*record, true) : nullptr;
+  if (!r) {
+    if (wa) {
+      *next = wa->tail();
+      *previous = wa->head();
+    } else {
+      clear(next);
+      clear(previous);
+    }
+    *number = 0.0;
+    *status = ED_NONE;
+    return;
+  }
+  if (r->state == State::deleted) {
+    // Its neighbours as the file stands now: around its line number.
+    auto after = wa->order.upper_bound(r->number);
+    auto before = wa->order.lower_bound(r->number);
+    *next = after == wa->order.end() ? wa->tail() : wa->handle(after->second);
+    *previous = before == wa->order.begin() ? wa->head() : wa->handle(std::prev(before)->second);
+    *number = r->number;
+  } else {
+    *next = wa->next_of(record->slot);
+    *previous = wa->previous_of(record->slot);
+    *number = wa->number_of(record->slot);
+  }
+  *status = next->slot == TAIL_SLOT ? ED_NONE : ED_OK;
+}
+
+void ed17(const int *unit, const ED_handle *record, char *text, const int *size, int *length, double *number,
+          int *status) {
+  if (!status || !length || !number || !size || *size < 0 || (!text && *size > 0)) return;
+  const WorkArea *wa = area(unit);
+  const Record *r = wa && record && !wa->is_sentinel(*record) ? wa->find(*record) : nullptr;
+  if (!r) {
+    *length = 0;
+    *number = 0.0;
+    *status = ED_NONE;
+    return;
+  }
+  const int n = std::min(*size, static_cast<int>(r->text.size()));
+  std::memcpy(text, r->text.data(), static_cast<std::size_t>(n));
+  if (n < *size) text[n] = '\0';
+  *length = n;
+  *number = r->number;
+  *status = ED_OK;
+}
+
+void ed18(const int *unit, ED_descriptor *descriptor, double *position, char *text, const int *size, int *length,
+          double *number, int *status) {
+  if (!status) return;
+  const WorkArea *wa = area(unit);
+  if (!wa || !descriptor) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  const ED_handle from = wa->find(descriptor->current) ? descriptor->current : wa->head();
+  const ED_handle next = wa->next_of(from.slot);
+  if (next.slot == TAIL_SLOT) {
+    if (length) *length = 0;
+    *status = ED_NONE;
+    return;
+  }
+  ed17(unit, &next, text, size, length, number, status);
+  if (*status != ED_OK) return;
+  descriptor->current = next;
+  if (position) position[0] = *number;
+  *status = ED_READ;
+}
+
+namespace {
+
+void insert_text(const int *unit, ED_descriptor *descriptor, double *position, std::string text, double wanted,
+                 int *status) {
+  WorkArea *wa = area(unit);
+  if (!wa || !descriptor) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (!wa->inserting) {
+    *status = ED_NO_INSERTION;
+    return;
+  }
+  if (!text_ok(text)) {
+    *status = ED_BAD_TEXT;
+    return;
+  }
+  const double increment = position ? position[1] : DEFAULT_INCREMENT;
+  ED_handle made;
+  if (!wa->insert(insertion_point(*wa, *descriptor), std::move(text), wanted, increment, &made)) {
+    *status = ED_FULL;
+    return;
+  }
+  descriptor->current = made;
+  if (position) position[0] = wa->number_of(made.slot);
+  *status = ED_OK;
+}
+
+}  // namespace
+
+void ed28(const int *unit, ED_descriptor *descriptor, double *position, const char *text, const int *length,
+          const double *number, int *status) {
+  if (!status) return;
+  if (!length || *length < 0 || *length > ED_TEXT_CHARS || (!text && *length > 0)) {
+    *status = ED_BAD_TEXT;
+    return;
+  }
+  insert_text(unit, descriptor, position, std::string(text ? text : "", static_cast<std::size_t>(*length)),
+              number ? *number : 0.0, status);
+}
+
+void ed29(const int *unit, ED_descriptor *descriptor, double *position, const int *kind, const double *values,
+          int *status) {
+  if (!status) return;
+  const WorkArea *wa = area(unit);
+  if (!wa) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (!kind || !values) {
+    *status = ED_BAD_VALUES;
+    return;
+  }
+  const int decimals = decimals_of(*wa);
+  const std::string text = format_motion(*kind, values, decimals < 0 ? 4 : decimals);
+  if (text.empty()) {
+    *status = ED_BAD_VALUES;
+    return;
+  }
+  insert_text(unit, descriptor, position, text, 0.0, status);
+}
+
+void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, const ED_handle *last, int *status) {
+  if (!status) return;
+  WorkArea *wa = area(unit);
+  if (!wa || !descriptor) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (!first || !last || wa->is_sentinel(*first) || wa->is_sentinel(*last) || !wa->find(*first) || !wa->find(*last)) {
+    *status = ED_BAD_HANDLE;
+    return;
+  }
+  const Record &a = wa->records[static_cast<std::size_t>(first->slot)];
+  const Record &b = wa->records[static_cast<std::size_t>(last->slot)];
+  if (b.number < a.number) {
+    *status = ED_BAD_RANGE;
+    return;
+  }
+  wa->forget_deleted();
+  const ED_handle before = wa->previous_of(first->slot);
+  const bool current_goes = wa->find(descriptor->current) && !wa->is_sentinel(descriptor->current) &&
+                            wa->records[static_cast<std::size_t>(descriptor->current.slot)].number >= a.number &&
+                            wa->records[static_cast<std::size_t>(descriptor->current.slot)].number <= b.number;
+  auto it = a.at;
+  const auto end = std::next(b.at);
+  while (it != end) {
+    Record &r = wa->records[static_cast<std::size_t>(it->second)];
+    r.state = State::deleted;
+    r.text.clear();
+    r.text.shrink_to_fit();
+    wa->deleted.push_back(it->second);
+    it = wa->order.erase(it);
+  }
+  if (current_goes) descriptor->current = before;
+  *status = ED_OK;
+}
+
+void ed33(const int *unit, ED_descriptor *descriptor, double *position, const double *start, const double *increment,
+          int *status) {
+  if (!status) return;
+  WorkArea *wa = area(unit);
+  if (!wa || !descriptor) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (!start || !increment || !(*increment > 0.0) || !std::isfinite(*start) || !std::isfinite(*increment) ||
+      !std::isfinite(*start + *increment * static_cast<double>(wa->order.size()))) {
+    *status = ED_BAD_RANGE;
+    return;
+  }
+  wa->forget_deleted();
+  std::vector<std::int32_t> slots;
+  slots.reserve(wa->order.size());
+  for (const auto &[number, slot] : wa->order) slots.push_back(slot);
+  Order renumbered;
+  double value = *start;
+  for (const std::int32_t slot : slots) {
+    Record &r = wa->records[static_cast<std::size_t>(slot)];
+    r.number = value;
+    r.at = renumbered.emplace_hint(renumbered.end(), value, slot);
+    value += *increment;
+  }
+  wa->order.swap(renumbered);
+  if (position) position[0] = wa->number_of(wa->find(descriptor->current) ? descriptor->current.slot : HEAD_SLOT);
+  *status = ED_OK;
+}
+
+void ed31(const int *unit, const double *number, ED_handle *record, double *exact, int *status) {
+  if (!status || !record || !exact) return;
+  const WorkArea *wa = area(unit);
+  if (!wa || !number) {
+    clear(record);
+    *exact = 0.0;
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  const auto it = wa->order.lower_bound(*number);
+  if (it == wa->order.end()) {
+    *record = wa->tail();
+    *exact = 0.0;
+    *status = ED_NONE;
+    return;
+  }
+  *record = wa->handle(it->second);
+  *exact = it->first;
+  *status = ED_OK;
+}
+
+void edecpl(const int *unit, const ED_handle * /*record*/, int *places, int *found) {
+  if (!places || !found) return;
+  *found = 0;
+  const WorkArea *wa = area(unit);
+  if (!wa) return;
+  const int decimals = decimals_of(*wa);
+  if (decimals < 0) return;
+  *places = decimals;
+  *found = 1;
+}
+
+void ed41(const int *flag, const char *text, const int *length, const double *number, const int *indentation,
+          int *status) {
+  if (!status) return;
+  *status = 0;
+  if (!length || *length < 0 || (!text && *length > 0)) return;
+  char column[32] = "          ";
+  if (number && *number != 0.0) {
+    if (*number == std::floor(*number) && std::fabs(*number) < 1e9)
+      std::snprintf(column, sizeof column, "%10.0f", *number);
+    else
+      std::snprintf(column, sizeof column, "%10.3f", *number);
+  }
+  std::string line = column;
+  line += flag && *flag == 1 ? " * " : "   ";
+  const int indent = indentation ? std::clamp(*indentation, 0, 200) : 0;
+  line.append(static_cast<std::size_t>(indent), ' ');
+  line.append(text ? text : "", static_cast<std::size_t>(std::min(*length, ED_TEXT_CHARS)));
+  const int n = static_cast<int>(line.size());
+  int stop = 0;
+  g512(line.c_str(), &n, &stop);
+  *status = stop == 1 ? 1 : 0;
+}
+
+void ed42(const char *text, const int *length, const int * /*channel*/, const int *expand_macros, int *record_class,
+          char *macro, const int *size, int *macro_length) {
+  if (!record_class) return;
+  *record_class = ED_CLASS_OTHER;
+  if (macro_length) *macro_length = 0;
+  if (!text || !length || *length < 0) return;
+  const std::string_view line(text, static_cast<std::size_t>(std::min(*length, ED_TEXT_CHARS)));
+  static constexpr struct {
+    std::string_view word;
+    int record_class;
+  } words[] = {
+      {"TOOL PATH/", ED_CLASS_PATH_START}, {"SUBPATH/", ED_CLASS_SUBPATH_START}, {"END-OF-PATH", ED_CLASS_PATH_END},
+      {"MACRO/", ED_CLASS_INLINE_MACRO},   {"GOTO/", ED_CLASS_MOTION},           {"GODLTA/", ED_CLASS_MOTION},
+      {"MSYS/", ED_CLASS_MOTION},          {"FEDRAT/", ED_CLASS_MOTION},         {"RAPID", ED_CLASS_MOTION}};
+  for (const auto &w : words) {
+    if (starts_with(line, w.word)) {
+      *record_class = w.record_class;
+      return;
+    }
+  }
+  if (!starts_with(line, "CALL/")) return;
+  if (!expand_macros || *expand_macros == 0) return;
+  const std::string_view name = strip(line.substr(5));
+  // A macro name is a file name: one that cannot be a name is undefined.
+  FSPEC spec{};
+  int check = FM_EMPTY;
+  if (!name.empty() && name.size() <= FSPEC_MAX_LENGTH) {
+    spec.length = static_cast<std::int32_t>(name.size());
+    std::memcpy(spec.text, name.data(), name.size());
+    fm1810(&spec, &check);
+  }
+  if (check != FM_OK) {
+    *record_class = ED_CLASS_UNDEFINED_MACRO;
+    return;
+  }
+  *record_class = ED_CLASS_SYSTEM_MACRO;
+  if (!macro || !size || *size <= 0 || !macro_length) return;
+  const int n = std::min(*size, static_cast<int>(name.size()));
+  std::memcpy(macro, name.data(), static_cast<std::size_t>(n));
+  if (n < *size) macro[n] = '\0';
+  *macro_length = n;
+}
+
+// Loading and writing files.
+
+namespace {
+
+struct Loaded {
+  std::unique_ptr<WorkArea> area;
+  int status = ED_OK;
+  std::string message;
+};
+
+Loaded load_file(const std::string &path, int kind) {
+  Loaded out;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    out.status = FM_NOT_DONE;
+    out.message = "The file cannot be opened: " + path;
+    return out;
+  }
+  auto wa = std::make_unique<WorkArea>();
+  wa->kind = kind;
+  wa->name = path;
+  std::string line;
+  std::size_t line_no = 0;
+  double previous = -std::numeric_limits<double>::infinity();
+  bool have_previous = false;
+  auto fail = [&](int status, const std::string &what) {
+    out.status = status;
+    out.message = "Line " + std::to_string(line_no) + ": " + what;
+    return std::move(out);
+  };
+  std::vector<char> buffer(1 << 16);
+  std::string pending;
+  bool ended = true;
+  // Reads lines with a bound: a line longer than a record's text plus its
+  // number is refused as soon as it passes the bound.
+  constexpr std::size_t bound = static_cast<std::size_t>(ED_TEXT_CHARS) + 64;
+  auto take_line = [&](std::string_view raw) -> int {
+    ++line_no;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string_view text = raw;
+    double number = 0.0;
+    const std::size_t tab = raw.find('\t');
+    bool numbered = false;
+    if (tab != std::string_view::npos && tab > 0) {
+      const std::string_view field = raw.substr(0, tab);
+      const bool numeric = std::all_of(field.begin(), field.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+      });
+      if (numeric) {
+        if (!parse_number(field, &number)) return ED_LOAD_BAD_NUMBER;
+        text = raw.substr(tab + 1);
+        numbered = true;
+      }
+    }
+    if (text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) return ED_LOAD_LINE_TOO_LONG;
+    if (!text_ok(text)) return ED_LOAD_NOT_TEXT;
+    if (!numbered) number = have_previous ? previous + DEFAULT_INCREMENT : DEFAULT_INCREMENT;
+    if (have_previous && !(number > previous)) return ED_LOAD_NUMBER_ORDER;
+    if (!std::isfinite(number)) return ED_LOAD_BAD_NUMBER;
+    if (kind == ED_KIND_CLSF) {
+      int motion = 0;
+      std::vector<double> values;
+      if (!host::parse_motion(text, &motion, &values)) return ED_LOAD_MISSING_VALUES;
+    }
+    if (wa->full()) return ED_FULL;
+    const std::int32_t slot = wa->take_slot();
+    Record &r = wa->records[static_cast<std::size_t>(slot)];
+    r.text.assign(text);
+    r.number = number;
+    r.state = State::live;
+    r.at = wa->order.emplace_hint(wa->order.end(), number, slot);
+    previous = number;
+    have_previous = true;
+    return ED_OK;
+  };
+  static const std::map<int, std::string> messages = {
+      {ED_LOAD_LINE_TOO_LONG, "the line is longer than 2048 characters"},
+      {ED_LOAD_NOT_TEXT, "the line holds bytes that are not text"},
+      {ED_LOAD_NUMBER_ORDER, "the line number does not rise"},
+      {ED_LOAD_MISSING_VALUES, "the motion record lacks values or holds one that is not a number"},
+      {ED_LOAD_BAD_NUMBER, "the line number is not a number"},
+      {ED_FULL, "the work area is full"}};
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < got; ++i) {
+      if (buffer[i] != '\n') continue;
+      int status = ED_OK;
+      if (pending.empty()) {
+        status = take_line(std::string_view(buffer.data() + start, i - start));
+      } else {
+        pending.append(buffer.data() + start, i - start);
+        status = pending.size() > bound ? (++line_no, ED_LOAD_LINE_TOO_LONG) : take_line(pending);
+        pending.clear();
+      }
+      if (status != ED_OK) return fail(status, messages.at(status));
+      start = i + 1;
+    }
+    if (start < got) {
+      pending.append(buffer.data() + start, got - start);
+      if (pending.size() > bound) {
+        ++line_no;
+        return fail(ED_LOAD_LINE_TOO_LONG, messages.at(ED_LOAD_LINE_TOO_LONG));
+      }
+      ended = false;
+    } else {
+      ended = true;
+    }
+  }
+  if (!pending.empty() || !ended) {
+    ++line_no;
+    return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
+  }
+  out.area = std::move(wa);
+  return out;
+}
+
+}  // namespace
+
+void ed2000(const int *unit, const FSPEC *spec, const int *kind, int *status) {
+  if (!status) return;
+  areas().load_message.clear();
+  if (!unit || *unit <= 0) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  std::string path;
+  if (!host::legacy_fspec_text(spec, &path)) {
+    *status = FM_TOO_LONG;
+    return;
+  }
+  int check = FM_OK;
+  fm1810(spec, &check);
+  if (check != FM_OK) {
+    *status = check;
+    return;
+  }
+  path = trim_right(path);
+  int k = kind ? *kind : 0;
+  if (k == 0) {
+    const bool cls = path.size() >= 4 &&
+                     (path.compare(path.size() - 4, 4, ".cls") == 0 || path.compare(path.size() - 4, 4, ".CLS") == 0);
+    k = cls ? ED_KIND_CLSF : ED_KIND_TEXT;
+  }
+  if (k < ED_KIND_CLSF || k > ED_KIND_TEXT2) {
+    *status = ED_BAD_KIND;
+    return;
+  }
+  Loaded loaded = load_file(path, k);
+  if (!loaded.area) {
+    areas().load_message = loaded.message;
+    *status = loaded.status;
+    return;
+  }
+  areas().units[*unit] = std::move(loaded.area);
+  *status = ED_OK;
+}
+
+namespace host {
+
+// Writes the records of a work area to a file; the status of files.hpp.
+int write_work_area(int unit, const std::string &path) {
+  const WorkArea *wa = area(&unit);
+  if (!wa) return ED_BAD_UNIT;
+  const std::string temporary = path + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return FM_NOT_DONE;
+    std::string block;
+    block.reserve(1 << 20);
+    char number[64];
+    for (const auto &[value, slot] : wa->order) {
+      const auto [end, error] = std::to_chars(number, number + sizeof number, value);
+      if (error != std::errc()) return FM_NOT_DONE;
+      block.append(number, end);
+      block += '\t';
+      block += wa->records[static_cast<std::size_t>(slot)].text;
+      block += '\n';
+      if (block.size() >= (1u << 20)) {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        block.clear();
+      }
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.flush();
+    if (!out) {
+      std::remove(temporary.c_str());
+      return FM_NOT_DONE;
+    }
+  }
+  // The file is replaced only once the whole text is written.
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return FM_NOT_DONE;
+  }
+  return ED_OK;
+}
+
+}  // namespace host
+
+void ed2010(const int *unit, const FSPEC *spec, const int *type, const int *mode, int *status) {
+  if (!status) return;
+  if (!mode || *mode != 17) {
+    *status = ED_BAD_MODE;
+    return;
+  }
+  if (!area(unit)) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  if (!spec || !type) {
+    *status = FM_EMPTY;
+    return;
+  }
+  FSPEC target = *spec;
+  int check = FM_OK;
+  fm1820(&target, type, &check);
+  if (check == FM_OK) fm1830(&target, type, &check);
+  if (check != FM_OK) {
+    *status = check;
+    return;
+  }
+  std::string path;
+  host::legacy_fspec_text(&target, &path);
+  *status = host::write_work_area(*unit, path);
+}
