@@ -11,6 +11,7 @@
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
+#include "legacy/ui_legacy_ask.hpp"
 #include "ui_p2p_text.hpp"
 
 namespace {
@@ -95,6 +96,44 @@ std::string feed_unit_word(int mode) {
   const bool inch = acom().units == kInch;
   if (mode == 1) return inch ? "IPM" : "MMPM";
   return inch ? "IPR" : "MMPR";
+}
+
+// The variable increments of set index `set` in the increment table: kBack
+// back to the increment menu, kCancel, or kOk with the values stored. Each
+// refused table starts again from the stored values.
+int variable_increments(int set) {
+  constexpr int kIncrements = 7, kRepeats = 6;
+  // Status of the increment table.
+  constexpr int kTableOk = 1, kTableBack = 2;
+  pt2ptp_s& p = pt2ptp();
+  const C_MSG_PTR title = counted("Variable Increments");
+  while (true) {
+    std::array<double, kIncrements> increments{};
+    std::array<int, kRepeats> repeats{};
+    std::copy_n(p.step_values[set], kIncrements, increments.begin());
+    std::copy_n(p.repeat_counts[set], kRepeats, repeats.begin());
+    int status = kTableOk;
+    legacy_ask_increments(&title, &kIncrements, increments.data(), &kRepeats, repeats.data(), &status);
+    if (status == kTableBack) return kBack;
+    if (status != kTableOk) return kCancel;
+    const char* refusal = nullptr;
+    if (!(increments[0] > 0))
+      refusal = "1St Incr Must Be Positive";
+    else if (!(repeats[0] > 0))
+      refusal = "1St Repeat Must Be Positive";
+    else if (std::any_of(increments.begin() + 1, increments.end(), [](double v) { return v < 0; }))
+      refusal = "Incr Cannot Be Negative";
+    else if (std::any_of(repeats.begin() + 1, repeats.end(), [](int v) { return v < 0; }))
+      refusal = "Repeat Cannot Be Negative";
+    if (refusal) {
+      refuse(refusal, true);
+      continue;
+    }
+    p.increment_type[set] = 2;
+    std::copy(increments.begin(), increments.end(), p.step_values[set]);
+    std::copy(repeats.begin(), repeats.end(), p.repeat_counts[set]);
+    return kOk;
+  }
 }
 
 }  // namespace
@@ -285,7 +324,7 @@ void p2p_ask_increment(const C_MSG_PTR* title, int* answer) {
   C_MSG_PTR menu_title = head;
   fe299(&head, title, &menu_title);
   const C_LIST choices = labels("None*Constant*Variable*");
-  constexpr int kNone = kFirstEntry, kConstant = kFirstEntry + 1;
+  constexpr int kNone = kFirstEntry, kConstant = kFirstEntry + 1, kVariable = kFirstEntry + 2;
   const int flags = 0;
   while (true) {
     const int default_entry = p.increment_type[set] + 1;
@@ -299,7 +338,13 @@ void p2p_ask_increment(const C_MSG_PTR* title, int* answer) {
       p.increment_type[set] = 0;
       return;
     }
-    if (a != kConstant) return;  // the variable increments are asked by their table
+    if (a == kVariable) {
+      const int v = variable_increments(set);
+      if (v == kBack) continue;
+      *answer = v;
+      return;
+    }
+    if (a != kConstant) return;
     bool back_to_menu = false;
     while (true) {
       double value = p.constant_increment[set];

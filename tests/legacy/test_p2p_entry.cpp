@@ -230,6 +230,57 @@ TEST_F(P2PEntry, ConstantIncrement) {
   }
 }
 
+// The variable increments: checked in order, each refusal signalled and the
+// table started again from the stored values.
+TEST_F(P2PEntry, VariableIncrements) {
+  const struct {
+    const char* steps;
+    int answer;
+    int type;
+    double first, second;
+    int repeat;
+    const char* refusal;
+  } cases[] = {
+      {"set Increment 1\nset Repeat 2\nset Increment#2 0.5\nok", 3, 2, 1, 0.5, 2, nullptr},
+      {"set Increment 0\nset Repeat 2\nok\ncancel", 2, 1, 3, 4, 5, "1St Incr Must Be Positive"},
+      {"set Increment 1\nset Repeat 0\nok\ncancel", 2, 1, 3, 4, 5, "1St Repeat Must Be Positive"},
+      {"set Increment#2 -1\nok\ncancel", 2, 1, 3, 4, 5, "Incr Cannot Be Negative"},
+      {"set Repeat#2 -1\nok\ncancel", 2, 1, 3, 4, 5, "Repeat Cannot Be Negative"},
+      {"set Increment 9\nback\nback", 1, 1, 3, 4, 5, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    p.increment_type[s] = 1;
+    p.step_values[s][0] = 3;
+    p.step_values[s][1] = 4;
+    p.repeat_counts[s][0] = 5;
+    const std::size_t before = ui.messages().size();
+    const std::size_t dialogs = ui.dialogs().size();
+    const int signals = host::legacy::signals();
+    ui.script(std::string("entry Variable\n") + c.steps);
+    int answer = 0;
+    p2p_ask_increment(&title, &answer);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(p.increment_type[s], c.type);
+    EXPECT_EQ(p.step_values[s][0], c.first);
+    EXPECT_EQ(p.step_values[s][1], c.second);
+    EXPECT_EQ(p.repeat_counts[s][0], c.repeat);
+    const host::DialogRecord& table = dialog(dialogs + 1);
+    EXPECT_EQ(table.title, "Variable Increments");
+    EXPECT_EQ(table.shown("Increment", 7) != nullptr && table.shown("Increment", 8) == nullptr, true)
+        << "seven increments";
+    EXPECT_EQ(table.shown("Repeat", 6) != nullptr && table.shown("Repeat", 7) == nullptr, true) << "six repeats";
+    if (!c.refusal) {
+      EXPECT_EQ(ui.messages().size(), before);
+      continue;
+    }
+    ASSERT_EQ(ui.messages().size(), before + 1);
+    EXPECT_EQ(ui.messages().back().lines, Lines{c.refusal});
+    EXPECT_EQ(host::legacy::signals() - signals, 1);
+    EXPECT_EQ(lastDialog().shown("Increment")->value, "3") << "started again from the stored values";
+  }
+}
+
 TEST_F(P2PEntry, EntranceDiameter) {
   const struct {
     const char* steps;
