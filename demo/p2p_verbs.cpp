@@ -41,7 +41,8 @@ void print_blocks(std::ostream& out) {
   const pt2ptp_s& p = pt2ptp();
   const pt2ptt_s& t = pt2ptt();
   char line[256];
-  std::snprintf(line, sizeof line, "pt2ptp: cycle %d, sets %d, step clearance %.4f, cycle text \"%.19s\", orientation %d %.4f\n",
+  std::snprintf(line, sizeof line,
+                "pt2ptp: cycle %d, sets %d, step clearance %.4f, cycle text \"%.19s\", orientation %d %.4f\n",
                 p.cycle_type, p.set_count, p.step_clearance, p.cycle_text, p.orientation_flag, p.orientation_value);
   out << line;
   for (int s = 0; s < PT2PT_SETS; ++s) {

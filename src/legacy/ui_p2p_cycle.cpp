@@ -81,12 +81,15 @@ std::string depth_item(const Build& b, int s) {
   const pt2ptp_s& p = pt2ptp();
   if (b.cycle == 5) return fill("Csink %10.10C- %.4F", {word("Diameter"), real4(p.depth_value[s])});
   switch (p.depth_type[s]) {
-    case 1: return fill("Depth (Tip)     - %.4F", {real4(p.depth_value[s])});
-    case 2: return fill("Depth (Shouldr) - %.4F", {real4(p.depth_value[s])});
-    default: break;
+    case 1:
+      return fill("Depth (Tip)     - %.4F", {real4(p.depth_value[s])});
+    case 2:
+      return fill("Depth (Shouldr) - %.4F", {real4(p.depth_value[s])});
+    default:
+      break;
   }
-  static constexpr std::array<const char*, 6> kDepthWords = {"Model Depth", "",          "",
-                                                             "To Bottom",   "Thru Bottom", "To Selected Points"};
+  static constexpr std::array<const char*, 6> kDepthWords = {"Model Depth",       "", "", "To Bottom", "Thru Bottom",
+                                                             "To Selected Points"};
   return fill("Depth           - %C", {word_of(kDepthWords, p.depth_type[s])});
 }
 
@@ -153,8 +156,8 @@ p2p::ItemList build_items(const Build& b, int s) {
   items.set(3, dwell_item(b, s));
 
   const bool drilling = is_cycle(cycle, 1, 2), stepping = is_cycle(cycle, 6, 7);
-  if (b.editing && !b.changed && ((drilling && !is_cycle(b.previous_cycle, 1, 2)) ||
-                                  (stepping && !is_cycle(b.previous_cycle, 6, 7))))
+  if (b.editing && !b.changed &&
+      ((drilling && !is_cycle(b.previous_cycle, 1, 2)) || (stepping && !is_cycle(b.previous_cycle, 6, 7))))
     p.increment_type[s] = 0;
   const bool rtrcto = cycle >= 3 && cycle != 13;
   if (drilling)
@@ -342,7 +345,8 @@ class CycleMenu {
       const int s = set - 1;
       const Build b{format_, cycle_, &kEditWords, true, previous_, changed_[static_cast<std::size_t>(s)]};
       const p2p::ItemList items = build_items(b, s);
-      const C_MSG_PTR title = joined(fill("Cycle %C", {word("Parameters")}), set_title(set), "Copy Previous Parameter Set");
+      const C_MSG_PTR title =
+          joined(fill("Cycle %C", {word("Parameters")}), set_title(set), "Copy Previous Parameter Set");
       const int flags = (set >= 2 ? 2 : 0) + 0x8000, none = 0;
       int a = kOk;
       gt151(&title, items.get(), &none, &flags, &a);
@@ -358,8 +362,11 @@ class CycleMenu {
         case kBack:
           if (--work.current_set == 0) return kBack;
           continue;
-        case kCancel: return kCancel;
-        case kOk: ++work.current_set; continue;
+        case kCancel:
+          return kCancel;
+        case kOk:
+          ++work.current_set;
+          continue;
         case kAlternate:
           pti019();
           changed_[static_cast<std::size_t>(s)] = true;
@@ -370,7 +377,9 @@ class CycleMenu {
           else
             p2p_ask_depth(&entry_title, &entry);
           break;
-        case 6: p2p_ask_feedrate(&entry_title, &entry); break;
+        case 6:
+          p2p_ask_feedrate(&entry_title, &entry);
+          break;
         case 7: {
           const int dwell_cycle = format_ == kBCL || format_ == kISO ? 2 : cycle_;
           p2p_ask_dwell(&entry_title, &dwell_cycle, &entry);
@@ -394,8 +403,11 @@ class CycleMenu {
         case 10:
           if (format_ != kBCL && rtrcto_menu(s) == kCancel) return kCancel;
           break;
-        case 11: p2p_ask_step_values(&entry_title, &entry); break;
-        default: break;
+        case 11:
+          p2p_ask_step_values(&entry_title, &entry);
+          break;
+        default:
+          break;
       }
       if (entry == kCancel) return kCancel;
       if (entry == kOk) changed_[static_cast<std::size_t>(s)] = true;
@@ -459,7 +471,8 @@ void pti010(const int* previous_cycle_type, int* cycle_type, int* status) {
   }
   CycleMenu menu(previous_cycle_type ? *previous_cycle_type : 0, cycle);
   switch (menu.run()) {
-    case kBack: return;
+    case kBack:
+      return;
     case kCancel:
       *status = 1;
       globat().cancel = 1;
@@ -473,8 +486,7 @@ void pti010(const int* previous_cycle_type, int* cycle_type, int* status) {
 void p2p_parameter_set_menu() {
   while (edblkp().object != NULL_TAG) {
     const C_MSG_PTR title = counted("Parameter Set");
-    const C_LIST choices =
-        host::legacy::list_of(edited_object_is_operation() ? "Display*Verify *" : "Display*");
+    const C_LIST choices = host::legacy::list_of(edited_object_is_operation() ? "Display*Verify *" : "Display*");
     const int none = 0, flags = 0;
     int a = kOk;
     gt151(&title, &choices, &none, &flags, &a);
@@ -493,8 +505,8 @@ void p2p_display_verify_sets(const int* kind) {
     return;
   }
   const C_MSG_PTR title = counted(display ? "Display Parameter Set" : "Verify Parameter Set");
-  const C_LIST choices = host::legacy::list_of(
-      "Parameter Set 1*Parameter Set 2*Parameter Set 3*Parameter Set 4*Parameter Set 5*All*");
+  const C_LIST choices =
+      host::legacy::list_of("Parameter Set 1*Parameter Set 2*Parameter Set 3*Parameter Set 4*Parameter Set 5*All*");
   constexpr int kAll = kFirstEntry + PT2PT_SETS;
   const int none = 0, flags = 0;
   while (true) {

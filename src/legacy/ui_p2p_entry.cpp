@@ -21,6 +21,7 @@ using p2p::fill;
 using p2p::kAlternate;
 using p2p::kBack;
 using p2p::kCancel;
+using p2p::kEntered;
 using p2p::kFirstEntry;
 using p2p::kOk;
 using p2p::word;
@@ -219,7 +220,7 @@ void p2p_ask_feedrate(const C_MSG_PTR* title, int* answer) {
       *answer = a;
       return;
     }
-    if (a == kOk || a == 5) {
+    if (a == kOk || a == kEntered) {
       if (p.feed_rate[set] < 0) {
         refuse("Negative Feed Rate Not Allowed", false);
         p.feed_rate[set] = kept_rate;
@@ -256,7 +257,8 @@ void p2p_ask_dwell(const C_MSG_PTR* title, const int* cycle_type, int* answer) {
     items.set(slot++, word("Off"));
     if (with_on) items.set(slot++, word("On"));
     items.set(slot++, in_seconds ? fill("Seconds     - %.4F", {p2p::real4(p.dwell_value[set])}) : word("Seconds"));
-    items.set(slot, in_revolutions ? fill("Revolutions - %.4F", {p2p::real4(p.dwell_value[set])}) : word("Revolutions"));
+    items.set(slot,
+              in_revolutions ? fill("Revolutions - %.4F", {p2p::real4(p.dwell_value[set])}) : word("Revolutions"));
     int default_entry = 1;
     if (in_seconds)
       default_entry = slot - 1;
@@ -381,7 +383,7 @@ void p2p_ask_entrance_diameter(const C_MSG_PTR* title, int* answer) {
   while (true) {
     const int a = ask_real(title, "Entr Diam", 0, &pt2ptp().entrance_diameter[set]);
     if (a == kAlternate) continue;
-    *answer = a == kCancel ? kCancel : (a == kOk || a == 5) ? kOk : kBack;
+    *answer = a == kCancel ? kCancel : (a == kOk || a == kEntered) ? kOk : kBack;
     return;
   }
 }
@@ -397,8 +399,12 @@ void p2p_ask_step_values(const C_MSG_PTR* title, int* answer) {
   pt2ptp_s& p = pt2ptp();
   std::string fields;
   switch (clsave().cl_type) {
-    case 1: fields = "##27Step*Step Clear*"; break;
-    case 2: fields = "##27Step*"; break;
+    case 1:
+      fields = "##27Step*Step Clear*";
+      break;
+    case 2:
+      fields = "##27Step*";
+      break;
     default:
       for (int k = 1; k <= 7; ++k) fields += fill("Step #%I", {std::to_string(k)}) + "*";
   }
@@ -412,7 +418,7 @@ void p2p_ask_step_values(const C_MSG_PTR* title, int* answer) {
     *answer = a;
     return;
   }
-  if (a != kOk && a != 5) return;  // nothing stored
+  if (a != kOk && a != kEntered) return;  // nothing stored
   // Values whose first is 0 are kept, but the set counts as undefined.
   p.increment_type[set] = is_zero(values[0]) ? 0 : 1;
   std::copy(values.begin(), values.end(), p.step_values[set]);

@@ -15,6 +15,8 @@ inline constexpr int kBack = 1;
 inline constexpr int kCancel = 2;
 inline constexpr int kOk = 3;
 inline constexpr int kAlternate = 4;
+// A value entry accepted with a changed field.
+inline constexpr int kEntered = 5;
 inline constexpr int kFirstEntry = 5;  // 4 + k: entry k
 
 // Width of an item of the cycle menus' lists.
@@ -35,7 +37,7 @@ std::string text_of(const C_MSG_PTR* text);  // empty when it cannot be read
 // The fixed-width item list of a menu.
 class ItemList {
  public:
-  explicit ItemList(int slots = 0);  // `slots` blank items
+  explicit ItemList(int slots = 0);           // `slots` blank items
   void set(int slot, std::string_view text);  // slot from 1, cut at the width
   void set_count(int count) { list_.count = count; }
   const C_LIST* get() const { return &list_; }

@@ -69,7 +69,7 @@ TEST_F(P2PCycle, EntryGate) {
     int format;
     int cycle;
     bool edits;
-  } cases[] = {{1, 7, false}, {1, 12, false}, {1, 13, false}, {2, 12, false}, {2, 13, false},
+  } cases[] = {{1, 7, false},  {1, 12, false}, {1, 13, false}, {2, 12, false}, {2, 13, false},
                {0, 14, false}, {0, -1, false}, {2, 7, true},   {0, 13, true},  {1, 6, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.format << "/" << c.cycle);
@@ -191,22 +191,42 @@ TEST_F(P2PCycle, GoldenSetMenus) {
     bool inch;
     Lines items;
   } cases[] = {
-      {0, 1, false, {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
-                     "Increment       - Constant"}},
-      {0, 6, true, {"Depth (Tip)     - 12.5000", "Feedrate (IPM)  - 250.0000", "Dwell      (Sec)- 1.5000",
-                    "Option          - On", "CAM             - 4", "Rtrcto          - 2.0000",
-                    "Step      Values- Defined"}},
-      {0, 5, false, {"Csink   Diameter- 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
-                     "Option          - On", "Entrance Diam.  - 3.0000", "Rtrcto          - 2.0000"}},
-      {0, 13, false, {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
-                      "Option          - On", "CAM             - 4"}},
-      {1, 6, false, {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
-                     "Step      Values- Defined"}},
+      {0,
+       1,
+       false,
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
+        "Increment       - Constant"}},
+      {0,
+       6,
+       true,
+       {"Depth (Tip)     - 12.5000", "Feedrate (IPM)  - 250.0000", "Dwell      (Sec)- 1.5000", "Option          - On",
+        "CAM             - 4", "Rtrcto          - 2.0000", "Step      Values- Defined"}},
+      {0,
+       5,
+       false,
+       {"Csink   Diameter- 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000", "Option          - On",
+        "Entrance Diam.  - 3.0000", "Rtrcto          - 2.0000"}},
+      {0,
+       13,
+       false,
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000", "Option          - On",
+        "CAM             - 4"}},
+      {1,
+       6,
+       false,
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
+        "Step      Values- Defined"}},
       {1, 3, false, {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000"}},
-      {2, 3, false, {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
-                     "Rtrcto          - 2.0000"}},
-      {2, 7, false, {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
-                     "Rtrcto          - 2.0000", "Step      Values- Defined"}},
+      {2,
+       3,
+       false,
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
+        "Rtrcto          - 2.0000"}},
+      {2,
+       7,
+       false,
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
+        "Rtrcto          - 2.0000", "Step      Values- Defined"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.format << "/" << c.cycle);
@@ -303,6 +323,22 @@ TEST_F(P2PCycle, AnswersOfBclAndIsoMeanTheClItems) {
   clsave().cl_type = 2;
   EXPECT_EQ(run(1, 1, "ok\nok\nentry 4\nentry None\ncancel"), 1);
   EXPECT_EQ(lastTitled("Increment")->cue, "Parameter Set 1");
+}
+
+// BCL and ISO sources never offer a dwell "On" without a value.
+TEST_F(P2PCycle, DwellListByFormat) {
+  const struct {
+    int format;
+    Lines items;
+  } cases[] = {{0, {"Off", "On", "Seconds", "Revolutions", "Default: Off"}},
+               {1, {"Off", "Seconds", "Revolutions", "Default: Off"}},
+               {2, {"Off", "Seconds", "Revolutions", "Default: Off"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    clsave().cl_type = c.format;
+    EXPECT_EQ(run(4, 4, "ok\nentry 3\nback\ncancel"), 1);
+    EXPECT_EQ(items(*lastTitled("Cycle Dwell")), c.items);
+  }
 }
 
 TEST_F(P2PCycle, RtrctoMenu) {

@@ -139,19 +139,68 @@ TEST_F(P2PEntry, DwellListsAndValues) {
   } cases[] = {
       {3, 0, 0, 0, "entry On", 3, 1, 0, 0, {"Off", "On", "Seconds", "Revolutions", "Default: Off"}},
       {5, 1, 0, 0, "entry Off", 3, 0, 0, 0, {"Off", "On", "Seconds", "Revolutions", "Default: On"}},
-      {3, 1, 1, 2.5, "entry 4\nset Revolutions 3\nok", 3, 1, 2, 3,
+      {3,
+       1,
+       1,
+       2.5,
+       "entry 4\nset Revolutions 3\nok",
+       3,
+       1,
+       2,
+       3,
        {"Off", "On", "Seconds     - 2.5000", "Revolutions", "Default: Seconds     - 2.5000"}},
-      {1, 1, 2, 1.5, "entry 2\nset Seconds 4\nok", 3, 1, 1, 4,
+      {1,
+       1,
+       2,
+       1.5,
+       "entry 2\nset Seconds 4\nok",
+       3,
+       1,
+       1,
+       4,
        {"Off", "Seconds", "Revolutions - 1.5000", "Default: Revolutions - 1.5000"}},
       // BCL and ISO pass 2: no "On" without a value.
       {2, 0, 0, 0, "entry 3\nok", 3, 1, 2, 0, {"Off", "Seconds", "Revolutions", "Default: Off"}},
-      {1, 1, 1, 2, "entry 2\nset Seconds -1\nok\nok", 3, 1, 1, 2,
+      {1,
+       1,
+       1,
+       2,
+       "entry 2\nset Seconds -1\nok\nok",
+       3,
+       1,
+       1,
+       2,
        {"Off", "Seconds     - 2.0000", "Revolutions", "Default: Seconds     - 2.0000"}},
-      {3, 1, 1, 2, "entry 3\nback\nback", 1, 1, 1, 2,
+      {3,
+       1,
+       1,
+       2,
+       "entry 3\nback\nback",
+       1,
+       1,
+       1,
+       2,
        {"Off", "On", "Seconds     - 2.0000", "Revolutions", "Default: Seconds     - 2.0000"}},
-      {3, 1, 1, 2, "entry 3\ncancel", 2, 1, 1, 2,
+      {3,
+       1,
+       1,
+       2,
+       "entry 3\ncancel",
+       2,
+       1,
+       1,
+       2,
        {"Off", "On", "Seconds     - 2.0000", "Revolutions", "Default: Seconds     - 2.0000"}},
-      {3, 1, 1, 2, "ok", 3, 1, 1, 2, {"Off", "On", "Seconds     - 2.0000", "Revolutions", "Default: Seconds     - 2.0000"}},
+      {3,
+       1,
+       1,
+       2,
+       "ok",
+       3,
+       1,
+       1,
+       2,
+       {"Off", "On", "Seconds     - 2.0000", "Revolutions", "Default: Seconds     - 2.0000"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.steps);
@@ -305,7 +354,12 @@ TEST_F(P2PEntry, StepValuesByFormat) {
     double first, second;
     Lines fields;
   } cases[] = {
-      {0, "set @0 2\nset @6 1\nok", 3, 1, 2, 0,
+      {0,
+       "set @0 2\nset @6 1\nok",
+       3,
+       1,
+       2,
+       0,
        {"Step #1", "Step #2", "Step #3", "Step #4", "Step #5", "Step #6", "Step #7"}},
       // A first value of 0 is stored, but the set counts as undefined.
       {1, "set Step 0\nset \"Step Clear\" 3\nok", 3, 0, 0, 3, {"Step", "Step Clear"}},
@@ -390,8 +444,11 @@ TEST_F(P2PEntry, CamNumberAndRtrctoRefuseNegatives) {
     int answer;
     double stored;
     int refusals;
-  } cases[] = {{"set %s 3\nok", 3, 3, 0}, {"set %s 0\nok", 3, 0, 0}, {"set %s -2\nok\nset %s 4\nok", 3, 4, 1},
-               {"back", 1, 7, 0},   {"set %s 5\ncancel", 2, 7, 0}};
+  } cases[] = {{"set %s 3\nok", 3, 3, 0},
+               {"set %s 0\nok", 3, 0, 0},
+               {"set %s -2\nok\nset %s 4\nok", 3, 4, 1},
+               {"back", 1, 7, 0},
+               {"set %s 5\ncancel", 2, 7, 0}};
   for (const auto& m : menus) {
     for (const auto& c : cases) {
       std::string steps = c.steps;

@@ -11,8 +11,8 @@
 #include "host/geom/occurrence.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/om/object_model.hpp"
-#include "sample_setup.hpp"
 #include "host_test.hpp"
+#include "sample_setup.hpp"
 
 namespace {
 
