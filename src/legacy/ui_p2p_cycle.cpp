@@ -44,6 +44,12 @@ constexpr int kItemCounts[3][kCycleTypes] = {
     {4, 4, 4, 4, 4, 5, 5, 4, 4, 4, 4, 0, 0},
 };
 
+// The CL format of the current source; a stored word outside 0 to 2 counts as CL.
+int cl_format() {
+  const int format = clsave().cl_type;
+  return format >= kCL && format <= kISO ? format : kCL;
+}
+
 int item_count(int format, int cycle) {
   if (format < kCL || format > kISO || cycle < 1 || cycle > kCycleTypes) return 0;
   return kItemCounts[format][cycle - 1];
@@ -178,7 +184,7 @@ p2p::ItemList build_items(const Build& b, int s) {
 
   if (b.format == kCL && rtrcto) items.set(6, rtrcto_item(b, s));
   if (b.format == kCL && stepping) items.set(7, step_item(s));
-  items.set_count(item_count(b.format == kBCL || b.format == kISO ? b.format : kCL, cycle));
+  items.set_count(item_count(b.format, cycle));
   return items;
 }
 
@@ -204,7 +210,7 @@ void show_two_lines(std::string_view message) {
 // One call of pti010.
 class CycleMenu {
  public:
-  CycleMenu(int previous_cycle, int cycle) : previous_(previous_cycle), cycle_(cycle), format_(clsave().cl_type) {}
+  CycleMenu(int previous_cycle, int cycle) : previous_(previous_cycle), cycle_(cycle), format_(cl_format()) {}
 
   // kOk completed, kBack to the caller, kCancel cancelled.
   int run() {
@@ -460,7 +466,7 @@ bool edited_object_is_operation() {
 
 void pti010(const int* previous_cycle_type, int* cycle_type, int* status) {
   if (!cycle_type || !status) return;
-  const int format = clsave().cl_type;
+  const int format = cl_format();
   const int cycle = *cycle_type;
   if ((format == kBCL || format == kISO) && cycle >= 12) return;
   if (format == kBCL && cycle == 7) return;

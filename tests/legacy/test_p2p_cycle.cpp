@@ -107,6 +107,10 @@ TEST_F(P2PCycle, CycleTextChecks) {
       {"text \" ab\"\ntext ab\nok\nok", {"Blanks Not Allowed|Reenter Cycle Text"}, "AB"},
       {"set Text \"\"\nok\ntext x\nok\nok", {"Blanks Not Allowed|Reenter Cycle Text"}, "X"},
       {"text \"a b\"\nok\nok", {"Blanks Not Allowed|Blank Changed to Underscore"}, "A_B"},
+      // Longer than its 19 characters: refused by the entry, never stored.
+      {"text ABCDEFGHIJKLMNOPQRST\ntext abcdefghijklmnopqrs\nok\nok",
+       {"Text Too Long - At Most 19 Characters"},
+       "ABCDEFGHIJKLMNOPQRS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.steps);
@@ -171,6 +175,11 @@ TEST_F(P2PCycle, ItemCountsPerFormatAndCycle) {
       EXPECT_EQ(static_cast<int>(menuItems(set_menu).size()), expected[format][cycle - 1]);
     }
   }
+  // A stored CL format outside the three layouts shows the CL layout.
+  clsave().cl_type = 7;
+  EXPECT_EQ(run(6, 6, "ok\ncancel"), 1);
+  EXPECT_EQ(menuItems(lastDialog()).size(), 7u);
+  EXPECT_EQ(menuItems(lastDialog())[3], "Option          - Off");
 }
 
 TEST_F(P2PCycle, GoldenSetMenus) {
@@ -304,6 +313,10 @@ TEST_F(P2PCycle, NumberOfSetsAndPointsInUse) {
   EXPECT_EQ(messageLines(), Lines{"Existing Points Use|3 Parameter Sets"});
   EXPECT_EQ(p.set_count, 2);
   EXPECT_EQ(ui.dialogs().size() - dialogs, 3u) << "the number of sets, then sets 1 and 2";
+  // The alternate action displays the sets, then the number is asked again.
+  EXPECT_EQ(run(4, 4, "alt\nentry All\ncancel"), 1);
+  EXPECT_NE(lastTitled("Display Parameter Set"), nullptr);
+  EXPECT_EQ(lastDialog().title, "Specify Number of");
 }
 
 TEST_F(P2PCycle, AnswersOfBclAndIsoMeanTheClItems) {
