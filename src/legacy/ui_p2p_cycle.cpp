@@ -20,15 +20,15 @@
 
 namespace {
 
-using p2p::counted;
-using p2p::fill;
-using p2p::kAlternate;
-using p2p::kBack;
-using p2p::kCancel;
-using p2p::kFirstEntry;
-using p2p::kOk;
-using p2p::real4;
-using p2p::word;
+using p2p_menu::counted;
+using p2p_menu::fill;
+using p2p_menu::kAlternate;
+using p2p_menu::kBack;
+using p2p_menu::kCancel;
+using p2p_menu::kFirstEntry;
+using p2p_menu::kOk;
+using p2p_menu::real4;
+using p2p_menu::word;
 
 // CL formats of clsave.
 constexpr int kCL = 0, kBCL = 1, kISO = 2;
@@ -143,10 +143,10 @@ std::string step_item(int s) {
 }
 
 // The items of set index `s`, with the resets and defaults of an edit.
-p2p::ItemList build_items(const Build& b, int s) {
+p2p_menu::ItemList build_items(const Build& b, int s) {
   pt2ptp_s& p = pt2ptp();
   const int cycle = b.cycle;
-  p2p::ItemList items(kMenuItems);
+  p2p_menu::ItemList items(kMenuItems);
   // A change to or from the countersink cycle: the depth value means
   // something else now.
   if (b.editing && cycle != b.previous_cycle && is_cycle(5, cycle, b.previous_cycle) && !b.changed)
@@ -350,7 +350,7 @@ class CycleMenu {
       const int set = work.current_set;
       const int s = set - 1;
       const Build b{format_, cycle_, &kEditWords, true, previous_, changed_[static_cast<std::size_t>(s)]};
-      const p2p::ItemList items = build_items(b, s);
+      const p2p_menu::ItemList items = build_items(b, s);
       const C_MSG_PTR title =
           joined(fill("Cycle %C", {word("Parameters")}), set_title(set), "Copy Previous Parameter Set");
       const int flags = (set >= 2 ? 2 : 0) + 0x8000, none = 0;
@@ -567,7 +567,7 @@ void p2p_verify_parameter_set(const int* set, int* answer) {
   const C_MSG_PTR title = joined(fill("Cycle %C", {word("Parameters")}), set_title(*set), "");
   const int none = 0, flags = 0x8000;
   while (true) {
-    const p2p::ItemList items = build_items(b, s);
+    const p2p_menu::ItemList items = build_items(b, s);
     int a = kOk;
     gt151(&title, items.get(), &none, &flags, &a);
     if (a >= kBack && a <= kAlternate) {

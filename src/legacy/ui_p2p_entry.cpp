@@ -16,15 +16,15 @@
 
 namespace {
 
-using p2p::counted;
-using p2p::fill;
-using p2p::kAlternate;
-using p2p::kBack;
-using p2p::kCancel;
-using p2p::kEntered;
-using p2p::kFirstEntry;
-using p2p::kOk;
-using p2p::word;
+using p2p_menu::counted;
+using p2p_menu::fill;
+using p2p_menu::kAlternate;
+using p2p_menu::kBack;
+using p2p_menu::kCancel;
+using p2p_menu::kEntered;
+using p2p_menu::kFirstEntry;
+using p2p_menu::kOk;
+using p2p_menu::word;
 
 constexpr int kInch = 2;
 
@@ -39,9 +39,9 @@ C_LIST labels(std::string_view entries) { return host::legacy::list_of(entries);
 
 // The caller's title, translated line by line.
 std::string caller_title(const C_MSG_PTR* title) {
-  C_MSG_PTR t = counted(p2p::text_of(title));
+  C_MSG_PTR t = counted(p2p_menu::text_of(title));
   nat100(&t);
-  return p2p::text_of(&t);
+  return p2p_menu::text_of(&t);
 }
 
 // One real value under a title, edited in place: the entry's answer.
@@ -142,7 +142,7 @@ int variable_increments(int set) {
 void p2p_ask_depth(const C_MSG_PTR* title, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;
@@ -187,7 +187,7 @@ void p2p_ask_depth(const C_MSG_PTR* title, int* answer) {
 void p2p_ask_csink_diameter(const C_MSG_PTR* title, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;
@@ -199,7 +199,7 @@ void p2p_ask_csink_diameter(const C_MSG_PTR* title, int* answer) {
 void p2p_ask_feedrate(const C_MSG_PTR* title, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;
@@ -236,7 +236,7 @@ void p2p_ask_feedrate(const C_MSG_PTR* title, int* answer) {
 void p2p_ask_dwell(const C_MSG_PTR* title, const int* cycle_type, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;
@@ -252,13 +252,13 @@ void p2p_ask_dwell(const C_MSG_PTR* title, const int* cycle_type, int* answer) {
     const bool on = p.dwell_flag[set] != 0;
     const bool in_seconds = on && p.dwell_unit[set] == 1;
     const bool in_revolutions = on && p.dwell_unit[set] == 2;
-    p2p::ItemList items;
+    p2p_menu::ItemList items;
     int slot = 1;
     items.set(slot++, word("Off"));
     if (with_on) items.set(slot++, word("On"));
-    items.set(slot++, in_seconds ? fill("Seconds     - %.4F", {p2p::real4(p.dwell_value[set])}) : word("Seconds"));
+    items.set(slot++, in_seconds ? fill("Seconds     - %.4F", {p2p_menu::real4(p.dwell_value[set])}) : word("Seconds"));
     items.set(slot,
-              in_revolutions ? fill("Revolutions - %.4F", {p2p::real4(p.dwell_value[set])}) : word("Revolutions"));
+              in_revolutions ? fill("Revolutions - %.4F", {p2p_menu::real4(p.dwell_value[set])}) : word("Revolutions"));
     int default_entry = 1;
     if (in_seconds)
       default_entry = slot - 1;
@@ -316,7 +316,7 @@ void p2p_ask_dwell(const C_MSG_PTR* title, const int* cycle_type, int* answer) {
 void p2p_ask_increment(const C_MSG_PTR* title, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;
@@ -375,7 +375,7 @@ void p2p_ask_increment(const C_MSG_PTR* title, int* answer) {
 void p2p_ask_entrance_diameter(const C_MSG_PTR* title, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;
@@ -391,7 +391,7 @@ void p2p_ask_entrance_diameter(const C_MSG_PTR* title, int* answer) {
 void p2p_ask_step_values(const C_MSG_PTR* title, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;
@@ -458,7 +458,7 @@ void p2p_ask_orientation(const int* cycle_type, int* answer) {
 void p2p_ask_cam_number(const C_MSG_PTR* title, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;
@@ -469,7 +469,7 @@ void p2p_ask_cam_number(const C_MSG_PTR* title, int* answer) {
 void p2p_ask_rtrcto_distance(const C_MSG_PTR* title, int* answer) {
   if (!answer) return;
   *answer = kOk;
-  const int set = p2p::current_set_index();
+  const int set = p2p_menu::current_set_index();
   if (set < 0) {
     *answer = kBack;
     return;

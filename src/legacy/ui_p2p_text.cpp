@@ -7,7 +7,7 @@
 #include "host/legacy/lists.hpp"
 #include "host/strings.hpp"
 
-namespace p2p {
+namespace p2p_menu {
 
 std::string fill(std::string_view format, std::initializer_list<std::string_view> args) {
   std::string out;
@@ -76,4 +76,4 @@ int current_set_index() {
   return set >= 1 && set <= PT2PT_SETS ? set - 1 : -1;
 }
 
-}  // namespace p2p
+}  // namespace p2p_menu

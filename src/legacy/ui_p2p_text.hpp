@@ -8,7 +8,7 @@
 
 #include "host/legacy/text.hpp"
 
-namespace p2p {
+namespace p2p_menu {
 
 // Legacy menu answers.
 inline constexpr int kBack = 1;
@@ -49,4 +49,4 @@ class ItemList {
 // The current parameter set of pt2ptt as an index (0 to 4); -1 when outside 1 to 5.
 int current_set_index();
 
-}  // namespace p2p
+}  // namespace p2p_menu
