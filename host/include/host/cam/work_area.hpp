@@ -236,6 +236,11 @@ void work_area_close(int unit);
 // worked).
 std::string work_area_load_message();
 
+// Inserts a line after a record (the head included) whatever the insertion
+// flag, numbered by the work area; false when the record is not the unit's
+// or the text is refused.
+bool work_area_insert_after(int unit, const ED_handle &after, const std::string &text, ED_handle *made);
+
 // Writes a unit's records to a file in the CLSF text format, replacing it
 // only once the whole text is written; ED_OK or a files.hpp status.
 int write_work_area(int unit, const std::string &path);

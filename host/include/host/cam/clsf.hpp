@@ -1,0 +1,204 @@
+// The CAM core's current CL source file (CLSF): the object over the work
+// area of unit 1 (host/cam/work_area.hpp) with its list of tool paths, the
+// path lists (SLIST_*), the CL output settings, the postprocessing entry
+// points and the small platform services the CLSF modules call.
+//
+// A tool path runs from a "TOOL PATH/<name>[,TOOL,<tool>]" record (or a
+// "SUBPATH/<name>" record) through the next "END-OF-PATH"; a path without a
+// tool is an orphan. The path list is built from the work area when the
+// object is made, in file order. Cutting a path takes its records out of
+// the work area and keeps them with the path until it is pasted back.
+// Hidden (blanked) paths are remembered by name until the CLSF is closed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/cam/work_area.hpp"
+#include "host/geom/part.hpp"
+#include "host/legacy/files.hpp"
+#include "host/legacy/text.hpp"
+#include "host/ring.hpp"
+
+struct CMEM_pool_s;
+
+inline constexpr int CLSF_TP_NAME_CHARS = 132;
+inline constexpr int CLSF_TP_STRING_CHARS = 112;
+
+// One tool path.
+struct CLSF_TP_t {
+  char name[CLSF_TP_NAME_CHARS + 1] = {};
+  char tool[CLSF_TP_NAME_CHARS + 1] = {};  // empty: an orphan
+  unsigned char hidden = 0;
+  unsigned char nurbs = 0;  // the path holds NURBS motion (a "NURBS/" record)
+  // The path's first and last record as 1-based positions in the work area
+  // when the list was made (0 0 for a path cut or pasted since).
+  int record_range[2] = {};
+  // Its start and end records (slot 0 while the path is cut or deleted).
+  ED_handle start;
+  ED_handle end;
+};
+
+struct CLSF_t {
+  CMEM_pool_s* pool = nullptr;
+  RING_header_s* paths = nullptr;
+};
+
+// The object over the current CLSF, made in `pool` (its path list too);
+// null when the pool is null. Freed by CLSF_delete_object (or the pool).
+CLSF_t* CLSF_create_object(CMEM_pool_s* pool);
+RING_header_s* CLSF_ask_path_list(CLSF_t* clsf);
+// Frees the object and its path list; paths still cut are dropped.
+void CLSF_delete_object(CLSF_t* clsf);
+// Whether a CL source file is loaded (a work area of kind 3 on unit 1).
+bool CLSF_exists();
+// Closes the current CLSF: drops its work area, its name and the hidden marks.
+void CLSF_close();
+// The current CLSF's file name; "" when there is none or it is not named.
+// The text stays valid until the CLSF changes.
+const char* CLSF_get_name();
+
+inline constexpr int CLSF_SAVE_NO_CLSF = -1;
+inline constexpr int CLSF_SAVE_NO_NAME = -2;
+inline constexpr int CLSF_SAVE_NO_WRITE_ACCESS = -10;
+// Writes the current CLSF to its file: 0, CLSF_SAVE_NO_CLSF,
+// CLSF_SAVE_NO_NAME, CLSF_SAVE_NO_WRITE_ACCESS, or a files.hpp status.
+int CLSF_save();
+
+// Path changes, true on success. A path of another list, already cut (for
+// cut, delete, blank) or not cut (for paste) is refused.
+bool CLSF_cut_path(CLSF_t* clsf, CLSF_TP_t* path);
+// Puts a cut path back after `after` (at the start of the tool paths for null).
+bool CLSF_paste_path(CLSF_t* clsf, CLSF_TP_t* after, CLSF_TP_t* path);
+bool CLSF_delete_path(CLSF_t* clsf, CLSF_TP_t* path);
+bool CLSF_blank_path(CLSF_t* clsf, CLSF_TP_t* path);
+bool CLSF_unblank_path(CLSF_t* clsf, CLSF_TP_t* path);
+bool CLSF_path_is_blanked(CLSF_t* clsf, const CLSF_TP_t* path);
+// Renumbers the current CLSF from `start` by `increment`; false when there
+// is none or the increment is not above 0.
+bool CLSF_resequence(double start, double increment);
+// The list row of a path: its name, then "  Tool: <tool>" or "  Orphan",
+// cut to fit `size` (at most CLSF_TP_STRING_CHARS) and terminated.
+void CLSF_TP_as_string(const CLSF_TP_t* path, char* text, int size);
+
+// What CLSF_retrieve found in the current CLSF.
+struct CLSF_retrieve_s {
+  int path_count = 0;
+  int status = 0;  // 0 sound; 3 a tool path without its END-OF-PATH; -1 no CLSF
+};
+void CLSF_retrieve(CLSF_retrieve_s* record);
+
+// Path lists: a ring of CLSF_TP_t with a filter and a selection flag per
+// node. Positions count from 1 in filtered order.
+using SLIST_filter_t = bool (*)(void* context, CLSF_TP_t* path);
+RING_header_s* SLIST_create(CMEM_pool_s* pool);
+void SLIST_free(RING_header_s* list);
+void SLIST_filter_using(RING_header_s* list, void* context, SLIST_filter_t filter);
+// Runs the filter over every node; answers how many pass (all without one).
+int SLIST_apply_filter(RING_header_s* list);
+bool SLIST_passes(const RING_node_s* node);
+// The next node after `node` (null: the first) that passed the filter.
+RING_node_s* SLIST_get_next(RING_header_s* list, RING_node_s* node);
+RING_node_s* SLIST_get_prev(RING_header_s* list, RING_node_s* node);
+RING_node_s* SLIST_get_next_in_list(RING_header_s* list, RING_node_s* node);  // unfiltered
+RING_node_s* SLIST_get_next_selected(RING_header_s* list, RING_node_s* node);
+RING_node_s* SLIST_get_node_by_position(RING_header_s* list, int position);
+CLSF_TP_t* SLIST_path(const RING_node_s* node);
+bool SLIST_is_selected(const RING_node_s* node);
+void SLIST_set_is_selected(RING_node_s* node, bool selected);
+void SLIST_clear_all_selected(RING_header_s* list);
+// Selects the nodes at the 0-based filtered rows given; answers the first
+// selected position (1-based), 0 when none. Rows out of range are ignored.
+int SLIST_select_nodes(RING_header_s* list, int count, const int* rows);
+// Moves `node` out of `from` to just after `after` in `to` (null: to the
+// front); the node keeps its path and flags.
+void SLIST_move(RING_header_s* to, RING_node_s* after, RING_header_s* from, RING_node_s* node);
+void SLIST_delete(RING_header_s* list, RING_node_s* node);
+// Appends a path (the CLSF object's list builder).
+RING_node_s* SLIST_append(RING_header_s* list, CLSF_TP_t* path);
+
+// CL output type of a work area: its $$CLSF record's, else 1 for a $$BCL
+// and 2 for a $$ISO header, else 0. Status 0, or ED_BAD_UNIT.
+void m151(const int* unit, int* cl_type, int* status);
+// The current CL output settings (the clsave block) and setting them.
+void m153(int* cl_type, int* output_type, int* feed_mode);
+void m154(const int* cl_type, const int* output_type, const int* feed_mode);
+
+// The CAM preference of decimal places of a CLSF (0-9, 4 at first); a value
+// outside is refused and noted in the host's log.
+int CP_ask_clsf_decimal_place();
+void CP_set_clsf_decimal_place(int places);
+
+// Completes a file specification in place: a bare name is looked for in the
+// current directory, then in $ZQII_BASE_DIR/mach, $ZQII_UTIL and
+// $ZQII_ROOT_DIR (the first place that has it; else the current directory);
+// a relative name is made absolute. Status 0 the file exists, -1 it does
+// not, -5 the name is not valid (the specification is then unchanged).
+void pp02(FSPEC* spec, int* status);
+// Initialises the postprocessing parameters (ppcomc).
+void pp01();
+// Takes the postprocessing parameters into ppcomc. A specification that is
+// not valid stores nothing (noted in the host's log).
+void pp05(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, const int* nc_choice,
+          const FSPEC* nc_output, const int* listing_choice, const FSPEC* listing_output, const int* format,
+          const int* commentary, const int* units);
+// The current CLSF's specification (its work area's name, else the stored
+// current name).
+void pp50(FSPEC* spec);
+// Prepares the postprocessor run: `answer` 0 when the postprocessor and the
+// input are named and exist (the input base is set), 1 when the
+// postprocessor is missing, 2 when the input is.
+void pp150(const int* argument, int* answer);
+// Whether the name is the current CLSF's.
+bool POSTP_is_clsf_current(const FSPEC* spec);
+// Whether postprocessing runs on this machine (true unless the host says).
+bool POSTP_is_local();
+
+// The date: clkrd reads the clock (seconds since 1970), clkds writes it as
+// 10 characters "DD-MM-YYYY" into `text` (not terminated).
+void clkrd(std::int64_t* clock);
+void clkds(const std::int64_t* clock, char* text);
+// The host's version text.
+const char* ENV_ask_version();
+// The user's abort request: abtrq answers 1 when it is raised, abtcl clears it.
+void abtrq(int* requested);
+void abtcl();
+// The listing window's output held back until flushed.
+void listui_ftn_buffer_text();
+void listui_ftn_flush_text();
+// Lines of a listing page.
+int LISTING_ask_page_length();
+
+// Macro and other CL files, opened for reading only.
+// CFI_ask_directory: the directory of a work file's name (counted text),
+// into `directory` (counted); `kind` as the work area's.
+void CFI_ask_directory(const C_MSG_PTR* name, const int* kind, C_MSG_PTR* directory);
+// Opens a file for reading as a text-file unit (files.hpp): the name as
+// given, else in lower case. `mode` must be 1 (reading); `type` as files.hpp
+// (49 adds ".cls" when the name has no extension). Answers the unit and
+// status 0, or a negative files.hpp status.
+void CFI_open_file_try_lower_name(const char* name, const int* mode, const int* type, const int* flags, int* unit,
+                                  int* status);
+// The name placed in the directory (and given the type's extension when
+// it has none); a null answer when it cannot be made. Free with CFI_free.
+char* CFI_merge_filespec(const char* directory, const char* name, const int* type);
+void CFI_free(char* text);
+
+// The file specification of a part (its file name); status 0, or -1 for a
+// tag that is not a loaded part, -2 when the name does not fit.
+void PART_ask_fspec_of_part(tag_t part, FSPEC* spec, int* status);
+
+namespace host {
+
+// Host side: the clock that clkrd reads (0: the system clock).
+void set_clock(std::int64_t seconds);
+void set_version_text(const std::string& version);
+// The user asks to abort once `polls` more abtrq calls have been made (0: at
+// the next one); a negative count withdraws it.
+void abort_after_polls(int polls);
+void set_listing_page_length(int lines);  // 1 and above; others refused
+void set_postprocessing_local(bool local);
+// Saving is refused for lack of write access (as the system would).
+void set_clsf_write_refused(bool refused);
+
+}  // namespace host

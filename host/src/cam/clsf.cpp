@@ -1,0 +1,778 @@
+#include "host/cam/clsf.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "host/context.hpp"
+#include "host/env.hpp"
+#include "host/error.hpp"
+#include "host/legacy/common_blocks.hpp"
+#include "host/pool.hpp"
+#include "host/toolkit/abort.hpp"
+#include "host/toolkit/listing.hpp"
+
+namespace {
+
+constexpr int kUnit = 1;
+constexpr int kKindPath = 1201;  // ring data kind of a path node
+constexpr int kKeySelected = 1202;
+constexpr int kKeyPasses = 1203;
+constexpr int kKeyFilter = 1204;
+constexpr int kDefaultDecimals = 4;
+constexpr int kDefaultPageLength = 60;
+const char* const kDefaultVersion = "CAM 1.0";
+
+struct CoreState {
+  std::set<std::string> blanked;  // hidden paths by name
+  std::string name;               // CLSF_get_name's text
+  int decimals = kDefaultDecimals;
+  std::int64_t clock = 0;
+  std::string version = kDefaultVersion;
+  int abort_polls = -1;
+  int page_length = kDefaultPageLength;
+  bool local = true;
+  bool write_refused = false;
+};
+
+CoreState& core() { return host::context().slot<CoreState>(); }
+
+// A mark for the selection and filter keys: present means yes.
+char kYes = 1;
+
+struct Filter {
+  void* context = nullptr;
+  SLIST_filter_t filter = nullptr;
+};
+
+// Records of a cut path, held by its object until pasted.
+struct Held {
+  std::vector<std::pair<const CLSF_TP_t*, std::vector<std::string>>> cut;
+  std::vector<std::string>* find(const CLSF_TP_t* path) {
+    for (auto& [p, texts] : cut)
+      if (p == path) return &texts;
+    return nullptr;
+  }
+  void drop(const CLSF_TP_t* path) {
+    std::erase_if(cut, [path](const auto& entry) { return entry.first == path; });
+  }
+};
+
+// The object's private part, made in its pool beside it.
+struct Object : CLSF_t {
+  Held held;
+};
+
+Object* object_of(CLSF_t* clsf) { return static_cast<Object*>(clsf); }
+
+bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+void copy_field(char* field, std::string_view text) {
+  const std::size_t n = std::min<std::size_t>(text.size(), CLSF_TP_NAME_CHARS);
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+
+bool is_start(std::string_view text) { return starts_with(text, "TOOL PATH/") || starts_with(text, "SUBPATH/"); }
+
+// Name and tool of a tool-path start record.
+void read_start(std::string_view text, CLSF_TP_t* path) {
+  text.remove_prefix(text.find('/') + 1);
+  std::vector<std::string_view> fields;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    fields.push_back(text.substr(from, comma == std::string_view::npos ? comma : comma - from));
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+  }
+  copy_field(path->name, fields[0]);
+  path->tool[0] = '\0';
+  for (std::size_t i = 1; i + 1 < fields.size(); ++i)
+    if (fields[i] == "TOOL") copy_field(path->tool, fields[i + 1]);
+}
+
+bool path_live(const CLSF_TP_t* path) { return path && path->start.slot != 0; }
+
+bool node_in(const RING_header_s* list, const RING_node_s* node) {
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
+    if (n == node) return true;
+  return false;
+}
+
+RING_node_s* node_of(RING_header_s* list, const CLSF_TP_t* path) {
+  for (RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
+    if (n->app_data == path) return n;
+  return nullptr;
+}
+
+}  // namespace
+
+// Path lists.
+
+RING_header_s* SLIST_create(CMEM_pool_s* pool) {
+  return pool ? RING_create_in_pool_private(pool, __FILE__, __LINE__) : RING_create_private(__FILE__, __LINE__);
+}
+
+void SLIST_free(RING_header_s* list) {
+  if (!list) return;
+  auto* filter = static_cast<Filter*>(APP_DATA__ask_app_data(&list->app_list, kKeyFilter));
+  if (filter) {
+    if (list->pool)
+      CMEM_private_free_in_pool(list->pool, filter);
+    else
+      delete filter;
+  }
+  RING_delete(list);
+}
+
+void SLIST_filter_using(RING_header_s* list, void* context, SLIST_filter_t filter) {
+  if (!list) return;
+  auto* f = static_cast<Filter*>(APP_DATA__ask_app_data(&list->app_list, kKeyFilter));
+  if (!f) {
+    f = list->pool ? host::pool_new<Filter>(list->pool, __FILE__, __LINE__) : new Filter();
+    if (!f) return;
+    APP_DATA__set_app_data(&list->app_list, kKeyFilter, f);
+  }
+  f->context = context;
+  f->filter = filter;
+}
+
+int SLIST_apply_filter(RING_header_s* list) {
+  if (!list) return 0;
+  const auto* f = static_cast<Filter*>(APP_DATA__ask_app_data(&list->app_list, kKeyFilter));
+  int passing = 0;
+  for (RING_node_s* n = list->first; n; n = n->next) {
+    const bool passes = !f || !f->filter || f->filter(f->context, static_cast<CLSF_TP_t*>(n->app_data));
+    APP_DATA__set_app_data(&n->app_list, kKeyPasses, passes ? nullptr : &kYes);
+    passing += passes ? 1 : 0;
+  }
+  return passing;
+}
+
+// A node passes unless the last filtering refused it.
+bool SLIST_passes(const RING_node_s* node) { return node && !APP_DATA__ask_app_data(&node->app_list, kKeyPasses); }
+
+RING_node_s* SLIST_get_next(RING_header_s* list, RING_node_s* node) {
+  RING_node_s* n = node ? node->next : (list ? list->first : nullptr);
+  while (n && !SLIST_passes(n)) n = n->next;
+  return n;
+}
+
+RING_node_s* SLIST_get_prev(RING_header_s* list, RING_node_s* node) {
+  RING_node_s* n = node ? node->previous : (list ? list->last : nullptr);
+  while (n && !SLIST_passes(n)) n = n->previous;
+  return n;
+}
+
+RING_node_s* SLIST_get_next_in_list(RING_header_s* list, RING_node_s* node) {
+  return node ? node->next : (list ? list->first : nullptr);
+}
+
+RING_node_s* SLIST_get_next_selected(RING_header_s* list, RING_node_s* node) {
+  RING_node_s* n = node ? node->next : (list ? list->first : nullptr);
+  while (n && !SLIST_is_selected(n)) n = n->next;
+  return n;
+}
+
+RING_node_s* SLIST_get_node_by_position(RING_header_s* list, int position) {
+  if (position <= 0) return nullptr;
+  RING_node_s* n = SLIST_get_next(list, nullptr);
+  for (int i = 1; n && i < position; ++i) n = SLIST_get_next(list, n);
+  return n;
+}
+
+CLSF_TP_t* SLIST_path(const RING_node_s* node) { return node ? static_cast<CLSF_TP_t*>(node->app_data) : nullptr; }
+
+bool SLIST_is_selected(const RING_node_s* node) {
+  return node && APP_DATA__ask_app_data(&node->app_list, kKeySelected);
+}
+
+void SLIST_set_is_selected(RING_node_s* node, bool selected) {
+  if (node) APP_DATA__set_app_data(&node->app_list, kKeySelected, selected ? &kYes : nullptr);
+}
+
+void SLIST_clear_all_selected(RING_header_s* list) {
+  for (RING_node_s* n = list ? list->first : nullptr; n; n = n->next) SLIST_set_is_selected(n, false);
+}
+
+int SLIST_select_nodes(RING_header_s* list, int count, const int* rows) {
+  if (!list || count <= 0 || !rows) return 0;
+  std::vector<int> wanted(rows, rows + count);
+  std::sort(wanted.begin(), wanted.end());
+  int first = 0, position = 0;
+  std::size_t next = 0;
+  for (RING_node_s* n = SLIST_get_next(list, nullptr); n && next < wanted.size(); n = SLIST_get_next(list, n)) {
+    while (next < wanted.size() && wanted[next] < position) ++next;
+    if (next < wanted.size() && wanted[next] == position) {
+      SLIST_set_is_selected(n, true);
+      if (first == 0) first = position + 1;
+    }
+    ++position;
+  }
+  return first;
+}
+
+void SLIST_move(RING_header_s* to, RING_node_s* after, RING_header_s* from, RING_node_s* node) {
+  if (!to || !from || !node || node == after || !node_in(from, node) || (after && !node_in(to, after))) return;
+  // Re-linked, not copied: the node keeps its data. Both lists must share
+  // an allocator for the node to be freed by either.
+  if (to->pool != from->pool) return;
+  (node->previous ? node->previous->next : from->first) = node->next;
+  (node->next ? node->next->previous : from->last) = node->previous;
+  --from->count;
+  node->previous = after;
+  node->next = after ? after->next : to->first;
+  (node->next ? node->next->previous : to->last) = node;
+  (after ? after->next : to->first) = node;
+  ++to->count;
+}
+
+void SLIST_delete(RING_header_s* list, RING_node_s* node) {
+  if (list && node && node_in(list, node)) RING_disconnect_node(list, node);
+}
+
+RING_node_s* SLIST_append(RING_header_s* list, CLSF_TP_t* path) {
+  return list ? RING_append(list, kKindPath, path) : nullptr;
+}
+
+// The object.
+
+CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
+  if (!pool) return nullptr;
+  Object* object = host::pool_new<Object>(pool, __FILE__, __LINE__);
+  if (!object) return nullptr;
+  object->pool = pool;
+  object->paths = SLIST_create(pool);
+  CLSF_TP_t* open = nullptr;
+  int position = 0;
+  for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
+    ++position;
+    if (is_start(r.text)) {
+      auto* path = host::pool_new<CLSF_TP_t>(pool, __FILE__, __LINE__);
+      if (!path) break;
+      read_start(r.text, path);
+      path->start = path->end = r.handle;
+      path->record_range[0] = path->record_range[1] = position;
+      path->hidden = core().blanked.count(path->name) ? 1 : 0;
+      SLIST_append(object->paths, path);
+      open = path;
+      continue;
+    }
+    if (!open) continue;
+    open->end = r.handle;
+    open->record_range[1] = position;
+    if (starts_with(r.text, "NURBS/")) open->nurbs = 1;
+    if (starts_with(r.text, "END-OF-PATH")) open = nullptr;
+  }
+  return object;
+}
+
+RING_header_s* CLSF_ask_path_list(CLSF_t* clsf) { return clsf ? clsf->paths : nullptr; }
+
+void CLSF_delete_object(CLSF_t* clsf) {
+  if (!clsf || !clsf->pool) return;
+  CMEM_pool_s* pool = clsf->pool;
+  // The paths belong to the pool; the list and the object go now.
+  std::vector<CLSF_TP_t*> paths;
+  for (RING_node_s* n = clsf->paths ? clsf->paths->first : nullptr; n; n = n->next)
+    paths.push_back(static_cast<CLSF_TP_t*>(n->app_data));
+  SLIST_free(clsf->paths);
+  for (CLSF_TP_t* p : paths) CMEM_private_free_in_pool(pool, p);
+  CMEM_private_free_in_pool(pool, object_of(clsf));
+}
+
+bool CLSF_exists() { return host::work_area_kind(kUnit) == ED_KIND_CLSF; }
+
+void CLSF_close() {
+  host::work_area_close(kUnit);
+  core().blanked.clear();
+  core().name.clear();
+}
+
+const char* CLSF_get_name() {
+  core().name = CLSF_exists() ? host::work_area_name(kUnit) : std::string();
+  return core().name.c_str();
+}
+
+int CLSF_save() {
+  if (!CLSF_exists()) return CLSF_SAVE_NO_CLSF;
+  const std::string name = host::work_area_name(kUnit);
+  if (name.empty()) return CLSF_SAVE_NO_NAME;
+  FSPEC spec{};
+  if (FSPEC_set(&spec, name) != static_cast<int>(name.size())) return FM_TOO_LONG;
+  int check = FM_OK;
+  fm1810(&spec, &check);
+  if (check != FM_OK) return check;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path file(name);
+  const bool exists = fs::exists(file, error);
+  const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (core().write_refused || ::access(exists ? name.c_str() : directory.c_str(), W_OK) != 0)
+    return CLSF_SAVE_NO_WRITE_ACCESS;
+  return host::write_work_area(kUnit, name);
+}
+
+bool CLSF_cut_path(CLSF_t* clsf, CLSF_TP_t* path) {
+  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  std::vector<std::string> texts;
+  ED_handle h = path->start;
+  char buffer[ED_TEXT_CHARS];
+  const int size = ED_TEXT_CHARS;
+  for (;;) {
+    int length = 0, status = 0;
+    double number = 0.0;
+    ed17(&kUnit, &h, buffer, &size, &length, &number, &status);
+    if (status != ED_OK) return false;
+    texts.emplace_back(buffer, static_cast<std::size_t>(length));
+    if (h == path->end) break;
+    ED_handle next, previous;
+    ed15(&kUnit, &h, &next, &previous, &number, &status);
+    h = next;
+  }
+  ED_descriptor d{};
+  int kind = 0, status = 0;
+  ed02(&kUnit, &d, &kind);
+  ed35(&kUnit, &d, &path->start, &path->end, &status);
+  if (status != ED_OK) return false;
+  ed03(&kUnit, &d, &status);
+  object_of(clsf)->held.cut.emplace_back(path, std::move(texts));
+  path->start = path->end = ED_handle{};
+  path->record_range[0] = path->record_range[1] = 0;
+  return true;
+}
+
+bool CLSF_paste_path(CLSF_t* clsf, CLSF_TP_t* after, CLSF_TP_t* path) {
+  if (!clsf || !path || (after && !path_live(after))) return false;
+  std::vector<std::string>* texts = object_of(clsf)->held.find(path);
+  if (!texts || texts->empty()) return false;
+  ED_handle at;
+  if (after) {
+    at = after->end;
+  } else {
+    // Before the first tool path: after the record that precedes it.
+    ED_descriptor d{};
+    int kind = 0;
+    ed02(&kUnit, &d, &kind);
+    if (kind != ED_KIND_CLSF) return false;
+    at = d.head;
+    for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
+      if (is_start(r.text)) break;
+      at = r.handle;
+    }
+  }
+  ED_handle made;
+  for (std::size_t i = 0; i < texts->size(); ++i) {
+    if (!host::work_area_insert_after(kUnit, at, (*texts)[i], &made)) return false;
+    if (i == 0) path->start = made;
+    at = made;
+  }
+  path->end = made;
+  object_of(clsf)->held.drop(path);
+  return true;
+}
+
+bool CLSF_delete_path(CLSF_t* clsf, CLSF_TP_t* path) {
+  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  ED_descriptor d{};
+  int kind = 0, status = 0;
+  ed02(&kUnit, &d, &kind);
+  ed35(&kUnit, &d, &path->start, &path->end, &status);
+  if (status != ED_OK) return false;
+  ed03(&kUnit, &d, &status);
+  core().blanked.erase(path->name);
+  path->start = path->end = ED_handle{};
+  path->record_range[0] = path->record_range[1] = 0;
+  return true;
+}
+
+bool CLSF_blank_path(CLSF_t* clsf, CLSF_TP_t* path) {
+  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  core().blanked.insert(path->name);
+  return true;
+}
+
+bool CLSF_unblank_path(CLSF_t* clsf, CLSF_TP_t* path) {
+  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  core().blanked.erase(path->name);
+  return true;
+}
+
+bool CLSF_path_is_blanked(CLSF_t* clsf, const CLSF_TP_t* path) {
+  return clsf && path && core().blanked.count(path->name) > 0;
+}
+
+bool CLSF_resequence(double start, double increment) {
+  ED_descriptor d{};
+  int kind = 0, status = 0;
+  ed02(&kUnit, &d, &kind);
+  if (kind != ED_KIND_CLSF) return false;
+  double position[2] = {0.0, increment};
+  ed33(&kUnit, &d, position, &start, &increment, &status);
+  if (status != ED_OK) return false;
+  ed03(&kUnit, &d, &status);
+  return true;
+}
+
+void CLSF_TP_as_string(const CLSF_TP_t* path, char* text, int size) {
+  if (!text || size <= 0) return;
+  text[0] = '\0';
+  if (!path) return;
+  std::string row = path->name;
+  row += path->tool[0] ? std::string("  Tool: ") + path->tool : std::string("  Orphan");
+  const int limit = std::min(size, CLSF_TP_STRING_CHARS) - 1;
+  const std::size_t n = std::min<std::size_t>(row.size(), static_cast<std::size_t>(std::max(limit, 0)));
+  std::memcpy(text, row.data(), n);
+  text[n] = '\0';
+}
+
+void CLSF_retrieve(CLSF_retrieve_s* record) {
+  if (!record) return;
+  *record = CLSF_retrieve_s{};
+  if (!CLSF_exists()) {
+    record->status = -1;
+    return;
+  }
+  bool open = false;
+  for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
+    if (is_start(r.text)) {
+      if (open) record->status = 3;
+      open = true;
+      ++record->path_count;
+    } else if (starts_with(r.text, "END-OF-PATH")) {
+      open = false;
+    }
+  }
+  if (open) record->status = 3;
+}
+
+// CL output settings.
+
+void m151(const int* unit, int* cl_type, int* status) {
+  if (!cl_type || !status) return;
+  *cl_type = 0;
+  if (!unit || host::work_area_kind(*unit) == 0) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  *status = 0;
+  for (const host::WorkRecord& r : host::work_area_records(*unit)) {
+    if (!starts_with(r.text, "$$") && !starts_with(r.text, "Partno") && !starts_with(r.text, "Units/")) break;
+    if (starts_with(r.text, "$$CLSF/")) {
+      const std::size_t at = r.text.find("CLTYPE,");
+      if (at != std::string::npos) {
+        const char c = at + 7 < r.text.size() ? r.text[at + 7] : ' ';
+        if (c >= '0' && c <= '2') {
+          *cl_type = c - '0';
+          return;
+        }
+      }
+    }
+    if (starts_with(r.text, "$$BCL")) *cl_type = 1;
+    if (starts_with(r.text, "$$ISO")) *cl_type = 2;
+  }
+}
+
+void m153(int* cl_type, int* output_type, int* feed_mode) {
+  const clsave_s& block = clsave();
+  if (cl_type) *cl_type = block.cl_type;
+  if (output_type) *output_type = block.output_type;
+  if (feed_mode) *feed_mode = block.feed_rate_mode;
+}
+
+void m154(const int* cl_type, const int* output_type, const int* feed_mode) {
+  if (!cl_type || !output_type || !feed_mode || *cl_type < 0 || *cl_type > 2) {
+    ERROR_note(__FILE__, __LINE__, "m154: a CL output type outside 0-2 is refused");
+    return;
+  }
+  clsave_s& block = clsave();
+  block.cl_type = *cl_type;
+  block.output_type = *output_type;
+  block.feed_rate_mode = *feed_mode;
+}
+
+int CP_ask_clsf_decimal_place() { return core().decimals; }
+
+void CP_set_clsf_decimal_place(int places) {
+  if (places < 0 || places > 9) {
+    ERROR_note(__FILE__, __LINE__, "CP_set_clsf_decimal_place: decimal places outside 0-9 are refused");
+    return;
+  }
+  core().decimals = places;
+}
+
+// Postprocessing.
+
+namespace {
+
+std::string spec_text(const FSPEC* spec) {
+  std::string text;
+  if (!host::legacy_fspec_text(spec, &text)) return {};
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool exists_file(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+void pp02(FSPEC* spec, int* status) {
+  if (!status) return;
+  *status = -5;
+  if (!spec) return;
+  int check = FM_OK;
+  fm1810(spec, &check);
+  if (check != FM_OK) return;
+  namespace fs = std::filesystem;
+  const std::string name = spec_text(spec);
+  std::error_code error;
+  fs::path found;
+  if (name.find('/') == std::string::npos) {
+    std::vector<fs::path> places = {fs::current_path(error)};
+    if (const auto base = host::env_get("ZQII_BASE_DIR")) places.push_back(fs::path(*base) / "mach");
+    for (const char* variable : {"ZQII_UTIL", "ZQII_ROOT_DIR"})
+      if (const auto dir = host::env_get(variable)) places.push_back(*dir);
+    for (const fs::path& place : places) {
+      if (!place.empty() && exists_file(place / name)) {
+        found = place / name;
+        break;
+      }
+    }
+    if (found.empty()) found = places.front() / name;
+  } else {
+    found = fs::absolute(name, error);
+  }
+  const std::string completed = found.lexically_normal().string();
+  if (completed.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return;
+  FSPEC_set(spec, completed);
+  *status = exists_file(found) ? 0 : -1;
+}
+
+void pp01() { ppcomc() = ppcomc_s{}; }
+
+void pp05(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, const int* nc_choice,
+          const FSPEC* nc_output, const int* listing_choice, const FSPEC* listing_output, const int* format,
+          const int* commentary, const int* units) {
+  const FSPEC* specs[] = {postprocessor, input, mdf, nc_output, listing_output};
+  for (const FSPEC* spec : specs) {
+    std::string text;
+    if (!spec || !host::legacy_fspec_text(spec, &text)) {
+      ERROR_note(__FILE__, __LINE__, "pp05: a file specification is missing or too long; nothing is stored");
+      return;
+    }
+  }
+  if (!nc_choice || !listing_choice || !format || !commentary || !units) {
+    ERROR_note(__FILE__, __LINE__, "pp05: a value is missing; nothing is stored");
+    return;
+  }
+  ppcomc_s& block = ppcomc();
+  block.postprocessor = *postprocessor;
+  block.input = *input;
+  block.mdf = *mdf;
+  block.nc_output_choice = *nc_choice;
+  block.nc_output = *nc_output;
+  block.listing_choice = *listing_choice;
+  block.listing_output = *listing_output;
+  block.format = *format;
+  block.commentary = *commentary;
+  block.units_code = *units;
+}
+
+void pp50(FSPEC* spec) {
+  if (!spec) return;
+  if (CLSF_exists()) {
+    FSPEC_set(spec, host::work_area_name(kUnit));
+    return;
+  }
+  m157(spec);
+}
+
+void pp150(const int* /*argument*/, int* answer) {
+  if (!answer) return;
+  ppcomc_s& block = ppcomc();
+  const std::string post = spec_text(&block.postprocessor);
+  const std::string input = spec_text(&block.input);
+  if (post.empty() || !exists_file(post)) {
+    *answer = 1;
+    return;
+  }
+  if (input.empty() || !exists_file(input)) {
+    *answer = 2;
+    return;
+  }
+  const std::size_t dot = input.rfind('.');
+  const std::size_t slash = input.rfind('/');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  FSPEC_set(&block.input_base, has_extension ? input.substr(0, dot) : input);
+  *answer = 0;
+}
+
+bool POSTP_is_clsf_current(const FSPEC* spec) {
+  if (!spec || !CLSF_exists()) return false;
+  const std::string name = spec_text(spec);
+  if (name.empty()) return false;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path a = fs::absolute(name, error).lexically_normal();
+  const fs::path b = fs::absolute(host::work_area_name(kUnit), error).lexically_normal();
+  return a == b;
+}
+
+bool POSTP_is_local() { return core().local; }
+
+// Platform services.
+
+void clkrd(std::int64_t* clock) {
+  if (!clock) return;
+  const std::int64_t set = core().clock;
+  *clock = set != 0
+               ? set
+               : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+}
+
+void clkds(const std::int64_t* clock, char* text) {
+  if (!clock || !text) return;
+  const std::time_t t = static_cast<std::time_t>(*clock);
+  std::tm parts{};
+  char out[40] = "00-00-0000";
+  if (gmtime_r(&t, &parts) && parts.tm_year + 1900 >= 0 && parts.tm_year + 1900 <= 9999)
+    std::snprintf(out, sizeof out, "%02d-%02d-%04d", parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900);
+  std::memcpy(text, out, 10);
+}
+
+const char* ENV_ask_version() { return core().version.c_str(); }
+
+void abtrq(int* requested) {
+  if (!requested) return;
+  int& polls = core().abort_polls;
+  if (polls >= 0) {
+    if (polls == 0) ABORT_request_abort();
+    --polls;
+  }
+  *requested = ABORT_ask_abort() ? 1 : 0;
+}
+
+void abtcl() {
+  ABORT_clear_abort();
+  core().abort_polls = -1;
+}
+
+void listui_ftn_buffer_text() { LISTUI_buffer_text(); }
+void listui_ftn_flush_text() { LISTUI_flush_text(); }
+
+int LISTING_ask_page_length() { return core().page_length; }
+
+// Macro files.
+
+void CFI_ask_directory(const C_MSG_PTR* name, const int* /*kind*/, C_MSG_PTR* directory) {
+  if (!directory) return;
+  std::string text;
+  host::legacy::read_counted(name, text);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const std::size_t slash = text.rfind('/');
+  host::legacy::write_counted(directory, slash == std::string::npos ? std::string() : text.substr(0, slash));
+}
+
+void CFI_open_file_try_lower_name(const char* name, const int* mode, const int* type, const int* /*flags*/, int* unit,
+                                  int* status) {
+  if (!status) return;
+  if (!unit || !name || !type) {
+    *status = FM_EMPTY;
+    return;
+  }
+  // Macro names come from file contents: they are only ever read.
+  if (!mode || *mode != FM_READ) {
+    *status = FM_BAD_MODE;
+    return;
+  }
+  std::string text(name);
+  // Only the file name is tried in lower case; the directory stays as given.
+  std::string lower = text;
+  const std::size_t base = lower.rfind('/') == std::string::npos ? 0 : lower.rfind('/') + 1;
+  std::transform(lower.begin() + static_cast<std::ptrdiff_t>(base), lower.end(),
+                 lower.begin() + static_cast<std::ptrdiff_t>(base), [](unsigned char c) { return std::tolower(c); });
+  for (const std::string& candidate : {text, lower}) {
+    FSPEC spec{};
+    if (candidate.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) {
+      *status = FM_TOO_LONG;
+      return;
+    }
+    FSPEC_set(&spec, candidate);
+    const std::size_t slash = candidate.rfind('/');
+    const bool has_extension = candidate.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
+    int check = FM_OK;
+    if (!has_extension) fm1830(&spec, type, &check);
+    const int read = FM_READ, no_type = 0;
+    fm1010(&spec, &read, &no_type, unit, status);
+    if (*status == FM_OK || candidate == lower) return;
+  }
+}
+
+char* CFI_merge_filespec(const char* directory, const char* name, const int* type) {
+  if (!directory || !name || !type || !*name) return nullptr;
+  std::string merged = std::string(directory).empty() ? std::string(name) : std::string(directory) + "/" + name;
+  FSPEC spec{};
+  if (merged.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return nullptr;
+  FSPEC_set(&spec, merged);
+  int check = FM_OK;
+  fm1810(&spec, &check);
+  if (check != FM_OK) return nullptr;
+  const std::size_t slash = merged.rfind('/');
+  if (merged.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) {
+    fm1830(&spec, type, &check);
+    if (check != FM_OK) return nullptr;
+  }
+  std::string text;
+  host::legacy_fspec_text(&spec, &text);
+  char* out = new char[text.size() + 1];
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+void CFI_free(char* text) { delete[] text; }
+
+void PART_ask_fspec_of_part(tag_t part, FSPEC* spec, int* status) {
+  if (!status) return;
+  if (!spec || part == NULL_TAG || part != PART_ask_work_part()) {
+    *status = -1;
+    return;
+  }
+  const std::string name = PART_ask_display_name(part, PART_DISPLAY_FULL);
+  if (name.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) {
+    *status = -2;
+    return;
+  }
+  FSPEC_set(spec, name);
+  *status = 0;
+}
+
+namespace host {
+
+void set_clock(std::int64_t seconds) { core().clock = seconds; }
+void set_version_text(const std::string& version) { core().version = version; }
+void abort_after_polls(int polls) { core().abort_polls = polls < 0 ? -1 : polls; }
+void set_listing_page_length(int lines) {
+  if (lines < 1) {
+    ERROR_note(__FILE__, __LINE__, "set_listing_page_length: a page holds at least one line");
+    return;
+  }
+  core().page_length = lines;
+}
+void set_postprocessing_local(bool local) { core().local = local; }
+void set_clsf_write_refused(bool refused) { core().write_refused = refused; }
+
+}  // namespace host

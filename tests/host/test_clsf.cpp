@@ -1,0 +1,428 @@
+// The current CLSF of the CAM core: its path list and path changes, saving,
+// the CL output settings, file completion and the platform services the
+// CLSF modules call.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/cam/clsf.hpp"
+#include "host/env.hpp"
+#include "host/legacy/common_blocks.hpp"
+#include "host/legacy/menu_state.hpp"
+#include "host/pool.hpp"
+#include "host/toolkit/abort.hpp"
+#include "host_test.hpp"
+#include "sandbox.hpp"
+#include "text_files.hpp"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+const std::string kData = HOST_TEST_DATA_DIR;
+
+FSPEC spec_of(const std::string& path) {
+  FSPEC spec{};
+  FSPEC_set(&spec, path);
+  return spec;
+}
+
+std::string text_of(const FSPEC& spec) {
+  std::string text;
+  host::legacy_fspec_text(&spec, &text);
+  return text;
+}
+
+// The sample CLSF loaded as the current one, a copy in a sandbox, and an
+// object over it in a pool.
+class ClsfTest : public host::testing::HostTest {
+ protected:
+  void SetUp() override {
+    host::testing::write_text_file(box.path("sample.cls"), host::testing::read_text_file(kData + "/sample.cls"));
+    load(box.path("sample.cls"));
+    pool = CMEM_private_create_pool("clsf test", 4096);
+    make();
+  }
+  void TearDown() override {
+    CLSF_delete_object(clsf);
+    CMEM_private_delete_pool(pool);
+  }
+  void load(const std::string& path) {
+    const FSPEC spec = spec_of(path);
+    const int unit = 1, kind = 0;
+    int status = 99;
+    ed2000(&unit, &spec, &kind, &status);
+    ASSERT_EQ(status, ED_OK) << host::work_area_load_message();
+  }
+  void make() {
+    CLSF_delete_object(clsf);
+    clsf = CLSF_create_object(pool);
+    ASSERT_NE(clsf, nullptr);
+    paths = CLSF_ask_path_list(clsf);
+  }
+  CLSF_TP_t* path(const std::string& name) {
+    for (RING_node_s* n = SLIST_get_next_in_list(paths, nullptr); n; n = SLIST_get_next_in_list(paths, n))
+      if (name == SLIST_path(n)->name) return SLIST_path(n);
+    ADD_FAILURE() << "no path " << name;
+    return nullptr;
+  }
+  RING_node_s* node(const std::string& name) {
+    for (RING_node_s* n = SLIST_get_next_in_list(paths, nullptr); n; n = SLIST_get_next_in_list(paths, n))
+      if (name == SLIST_path(n)->name) return n;
+    return nullptr;
+  }
+  static std::vector<std::string> names(RING_header_s* list, bool filtered) {
+    std::vector<std::string> out;
+    for (RING_node_s* n = filtered ? SLIST_get_next(list, nullptr) : SLIST_get_next_in_list(list, nullptr); n;
+         n = filtered ? SLIST_get_next(list, n) : SLIST_get_next_in_list(list, n))
+      out.push_back(SLIST_path(n)->name);
+    return out;
+  }
+  // The tool-path start records of the work area, in file order.
+  static std::vector<std::string> starts() {
+    std::vector<std::string> out;
+    for (const auto& r : host::work_area_records(1))
+      if (r.text.rfind("TOOL PATH/", 0) == 0) out.push_back(r.text.substr(10));
+    return out;
+  }
+
+  host::testing::Sandbox box;
+  CMEM_pool_s* pool = nullptr;
+  CLSF_t* clsf = nullptr;
+  RING_header_s* paths = nullptr;
+};
+
+TEST_F(ClsfTest, ThePathListHoldsEveryToolPathWithItsToolRangeAndNurbsMark) {
+  EXPECT_TRUE(CLSF_exists());
+  EXPECT_EQ(std::string(CLSF_get_name()), box.path("sample.cls"));
+  EXPECT_THAT(names(paths, false), ElementsAre("ROUGH", "ORPHAN", "FINISH", "SPOT"));
+  struct Case {
+    const char* name;
+    const char* tool;
+    int first, last;
+    int nurbs;
+    const char* row;
+  };
+  const Case cases[] = {{"ROUGH", "EM20", 3, 9, 0, "ROUGH  Tool: EM20"},
+                        {"ORPHAN", "", 10, 12, 0, "ORPHAN  Orphan"},
+                        {"FINISH", "BALL6", 13, 17, 1, "FINISH  Tool: BALL6"},
+                        {"SPOT", "DRILL", 18, 20, 0, "SPOT  Tool: DRILL"}};
+  for (const Case& c : cases) {
+    const CLSF_TP_t* p = path(c.name);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->tool, c.tool);
+    EXPECT_EQ(p->record_range[0], c.first) << c.name;
+    EXPECT_EQ(p->record_range[1], c.last) << c.name;
+    EXPECT_EQ(p->nurbs, c.nurbs) << c.name;
+    char row[CLSF_TP_STRING_CHARS];
+    CLSF_TP_as_string(p, row, sizeof row);
+    EXPECT_STREQ(row, c.row);
+  }
+  char small[6];
+  CLSF_TP_as_string(path("FINISH"), small, sizeof small);
+  EXPECT_STREQ(small, "FINIS") << "a row is cut to its buffer";
+  CLSF_retrieve_s found;
+  CLSF_retrieve(&found);
+  EXPECT_EQ(found.path_count, 4);
+  EXPECT_EQ(found.status, 0);
+}
+
+TEST_F(ClsfTest, CutAndPasteMoveAPathsRecordsAndResequenceNumbersThemAgain) {
+  CLSF_TP_t* finish = path("FINISH");
+  CLSF_TP_t* rough = path("ROUGH");
+  ASSERT_TRUE(CLSF_cut_path(clsf, finish));
+  EXPECT_THAT(starts(), ElementsAre("ROUGH,TOOL,EM20", "ORPHAN", "SPOT,TOOL,DRILL"));
+  EXPECT_FALSE(CLSF_cut_path(clsf, finish)) << "a cut path cannot be cut again";
+  EXPECT_FALSE(CLSF_paste_path(clsf, finish, rough)) << "only a cut path is pasted";
+  ASSERT_TRUE(CLSF_paste_path(clsf, nullptr, finish));  // at the start of the tool paths
+  EXPECT_THAT(starts(), ElementsAre("FINISH,TOOL,BALL6", "ROUGH,TOOL,EM20", "ORPHAN", "SPOT,TOOL,DRILL"));
+  const auto records = host::work_area_records(1);
+  EXPECT_EQ(records[0].text, "$$CLSF/DECIMALS,3,CLTYPE,0") << "the settings stay first";
+  ASSERT_TRUE(CLSF_cut_path(clsf, rough));
+  ASSERT_TRUE(CLSF_paste_path(clsf, path("SPOT"), rough));  // after the last path
+  EXPECT_THAT(starts(), ElementsAre("FINISH,TOOL,BALL6", "ORPHAN", "SPOT,TOOL,DRILL", "ROUGH,TOOL,EM20"));
+  EXPECT_EQ(host::work_area_records(1).back().text, "END-OF-PATH");
+  ASSERT_TRUE(CLSF_resequence(10.0, 10.0));
+  const auto after = host::work_area_records(1);
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].number, 10.0 * static_cast<double>(i + 1));
+  EXPECT_FALSE(CLSF_resequence(10.0, 0.0));
+}
+
+TEST_F(ClsfTest, DeletedPathsLeaveTheFileAndHiddenMarksOutliveTheObject) {
+  ASSERT_TRUE(CLSF_delete_path(clsf, path("ORPHAN")));
+  EXPECT_THAT(starts(), ElementsAre("ROUGH,TOOL,EM20", "FINISH,TOOL,BALL6", "SPOT,TOOL,DRILL"));
+  EXPECT_FALSE(CLSF_delete_path(clsf, path("ORPHAN")));
+  EXPECT_FALSE(CLSF_blank_path(clsf, path("ORPHAN"))) << "a deleted path has nothing to hide";
+  ASSERT_TRUE(CLSF_blank_path(clsf, path("SPOT")));
+  ASSERT_TRUE(CLSF_blank_path(clsf, path("ROUGH")));
+  ASSERT_TRUE(CLSF_unblank_path(clsf, path("ROUGH")));
+  make();  // the manager reloads after its actions
+  EXPECT_THAT(names(paths, false), ElementsAre("ROUGH", "FINISH", "SPOT"));
+  EXPECT_TRUE(CLSF_path_is_blanked(clsf, path("SPOT")));
+  EXPECT_EQ(path("SPOT")->hidden, 1);
+  EXPECT_FALSE(CLSF_path_is_blanked(clsf, path("ROUGH")));
+  CLSF_close();
+  EXPECT_FALSE(CLSF_exists());
+  EXPECT_STREQ(CLSF_get_name(), "");
+  EXPECT_EQ(CLSF_save(), CLSF_SAVE_NO_CLSF);
+}
+
+// Keeps only orphans, as the manager's "Orphans" filter does.
+bool orphans_only(void* calls, CLSF_TP_t* path) {
+  ++*static_cast<int*>(calls);
+  return path->tool[0] == '\0';
+}
+
+TEST_F(ClsfTest, FilteredListsSelectionsAndMoves) {
+  EXPECT_EQ(SLIST_apply_filter(paths), 4) << "without a filter every path passes";
+  int calls = 0;
+  SLIST_filter_using(paths, &calls, orphans_only);
+  EXPECT_EQ(SLIST_apply_filter(paths), 1);
+  EXPECT_EQ(calls, 4);
+  EXPECT_THAT(names(paths, true), ElementsAre("ORPHAN"));
+  SLIST_filter_using(paths, nullptr, nullptr);
+  EXPECT_EQ(SLIST_apply_filter(paths), 4);
+
+  const int rows[] = {3, 1, 7, -1};  // out-of-range rows are ignored
+  EXPECT_EQ(SLIST_select_nodes(paths, 4, rows), 2);
+  std::vector<std::string> selected;
+  for (RING_node_s* n = SLIST_get_next_selected(paths, nullptr); n; n = SLIST_get_next_selected(paths, n))
+    selected.push_back(SLIST_path(n)->name);
+  EXPECT_THAT(selected, ElementsAre("ORPHAN", "SPOT"));
+  EXPECT_EQ(SLIST_path(SLIST_get_node_by_position(paths, 3)), path("FINISH"));
+  EXPECT_EQ(SLIST_get_node_by_position(paths, 5), nullptr);
+  EXPECT_EQ(SLIST_path(SLIST_get_prev(paths, nullptr)), path("SPOT"));
+  SLIST_clear_all_selected(paths);
+  EXPECT_EQ(SLIST_get_next_selected(paths, nullptr), nullptr);
+
+  RING_header_s* cut = SLIST_create(pool);
+  SLIST_move(cut, nullptr, paths, node("FINISH"));
+  SLIST_move(cut, cut->last, paths, node("ROUGH"));
+  EXPECT_THAT(names(cut, false), ElementsAre("FINISH", "ROUGH"));
+  EXPECT_THAT(names(paths, false), ElementsAre("ORPHAN", "SPOT"));
+  SLIST_move(paths, node("ORPHAN"), cut, cut->first);
+  EXPECT_THAT(names(paths, false), ElementsAre("ORPHAN", "FINISH", "SPOT"));
+  SLIST_delete(paths, node("ORPHAN"));
+  EXPECT_THAT(names(paths, false), ElementsAre("FINISH", "SPOT"));
+  EXPECT_EQ(RING_count(paths), 2);
+  EXPECT_EQ(RING_count(cut), 1);
+  SLIST_free(cut);
+}
+
+TEST_F(ClsfTest, SavingWritesTheFileOrTellsWhyNot) {
+  ASSERT_TRUE(CLSF_delete_path(clsf, path("SPOT")));
+  EXPECT_EQ(CLSF_save(), 0);
+  const std::string saved = host::testing::read_text_file(box.path("sample.cls"));
+  EXPECT_EQ(saved.find("SPOT"), std::string::npos);
+  EXPECT_NE(saved.find("FINISH"), std::string::npos);
+  host::set_clsf_write_refused(true);
+  EXPECT_EQ(CLSF_save(), CLSF_SAVE_NO_WRITE_ACCESS);
+  host::set_clsf_write_refused(false);
+  // A work area made without a name has nowhere to go.
+  char blank[ED_NAME_CHARS];
+  std::memset(blank, ' ', sizeof blank);
+  const int unit = 1, kind = ED_KIND_CLSF;
+  int status = 99;
+  ed01(&unit, blank, &kind, &status);
+  EXPECT_STREQ(CLSF_get_name(), "");
+  EXPECT_EQ(CLSF_save(), CLSF_SAVE_NO_NAME);
+}
+
+TEST_F(ClsfTest, ARoundTripThroughTheFileMatchesItsGoldenCopy) {
+  ASSERT_TRUE(CLSF_cut_path(clsf, path("FINISH")));
+  ASSERT_TRUE(CLSF_paste_path(clsf, nullptr, path("FINISH")));
+  // A move added at the end of the last path, before its END-OF-PATH.
+  ED_descriptor d{};
+  const int unit = 1;
+  int kind = 0, status = 99;
+  ed02(&unit, &d, &kind);
+  double position[2] = {0.0, 1.0};
+  ED_handle record;
+  double exact = 0.0;
+  const double line = 190.0;
+  ed31(&unit, &line, &record, &exact, &status);
+  ed09(&unit, &d, &record, position, &status);
+  int* bits = &host::legacy_menu_state()[LEGACY_MODE_BITS_WORD];
+  *bits |= 1 << LEGACY_INSERTION_BIT;
+  ed11(&unit, &d, &status);
+  const int goto6 = 2;
+  const double values[6] = {5.0, 5.0, -2.5, 0.0, 0.0, 1.0};
+  ed29(&unit, &d, position, &goto6, values, &status);
+  ASSERT_EQ(status, ED_OK);
+  ed12(&unit, &d, &status);
+  ed03(&unit, &d, &status);
+  ASSERT_TRUE(CLSF_resequence(10.0, 10.0));
+  ASSERT_EQ(CLSF_save(), 0);
+  const std::string golden = host::testing::read_text_file(kData + "/round_trip.cls");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(host::testing::read_text_file(box.path("sample.cls")), golden);
+  const auto before = host::work_area_records(1);
+  load(box.path("sample.cls"));
+  const auto after = host::work_area_records(1);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].text, before[i].text);
+    EXPECT_EQ(after[i].number, before[i].number);
+  }
+}
+
+TEST_F(ClsfTest, ClOutputTypeOfAFileAndTheCurrentSettings) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int cl_type;
+  };
+  const Case cases[] = {{"$$CLSF/DECIMALS,4,CLTYPE,2", "TOOL PATH/A", 2},
+                        {"$$BCL   Eia494 a Pri", "Partno  X1", 1},
+                        {"$$ISO", "Units/Mm", 2},
+                        {"TOOL PATH/A", "$$ISO", 0},  // headers come first
+                        {"$$ comment", "TOOL PATH/A", 0}};
+  for (const Case& c : cases) {
+    host::testing::write_text_file(box.path("t.cls"), std::string(c.first) + "\n" + c.second + "\n");
+    load(box.path("t.cls"));
+    const int unit = 1;
+    int cl_type = -1, status = 99;
+    m151(&unit, &cl_type, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(cl_type, c.cl_type) << c.first;
+  }
+  const int set[3] = {1, 7, 2};
+  m154(&set[0], &set[1], &set[2]);
+  int got[3] = {};
+  m153(&got[0], &got[1], &got[2]);
+  EXPECT_THAT(got, ElementsAre(1, 7, 2));
+  const int bad = 5;
+  m154(&bad, &set[1], &set[2]);
+  m153(&got[0], &got[1], &got[2]);
+  EXPECT_EQ(got[0], 1) << "a type outside 0-2 is refused";
+  EXPECT_EQ(CP_ask_clsf_decimal_place(), 4);
+  CP_set_clsf_decimal_place(6);
+  CP_set_clsf_decimal_place(10);
+  EXPECT_EQ(CP_ask_clsf_decimal_place(), 6);
+}
+
+TEST_F(ClsfTest, Pp02CompletesNamesAndFindsProgramsByBareName) {
+  host::testing::write_text_file(box.path("util/cls2clf"), "program");
+  host::testing::write_text_file(box.path("base/mach/wsd"), "program");
+  host::ScopedEnv util("ZQII_UTIL", box.path("util"));
+  host::ScopedEnv base("ZQII_BASE_DIR", box.path("base"));
+  host::ScopedEnv root("ZQII_ROOT_DIR", std::nullopt);
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    std::string name;
+    int status;
+    std::string completed;
+  };
+  const Case cases[] = {
+      {"cls2clf", 0, box.path("util/cls2clf")},
+      {"wsd", 0, box.path("base/mach/wsd")},
+      {box.path("sample.cls"), 0, box.path("sample.cls")},
+      {box.path("./x/../sample.cls"), -1, box.path("sample.cls")},  // x does not exist: a missing file
+      {"no-such-program-here", -1, here + "/no-such-program-here"},
+      {std::string("bad\001name"), -5, std::string("bad\001name")},
+  };
+  for (const Case& c : cases) {
+    FSPEC spec = spec_of(c.name);
+    int status = 99;
+    pp02(&spec, &status);
+    EXPECT_EQ(status, c.status) << c.name;
+    EXPECT_EQ(text_of(spec), c.completed) << c.name;
+  }
+}
+
+TEST_F(ClsfTest, PostprocessingParametersAndTheCurrentClsf) {
+  FSPEC current{};
+  pp50(&current);
+  EXPECT_EQ(text_of(current), box.path("sample.cls"));
+  EXPECT_TRUE(POSTP_is_clsf_current(&current));
+  const FSPEC other = spec_of(box.path("other.cls"));
+  EXPECT_FALSE(POSTP_is_clsf_current(&other));
+  EXPECT_TRUE(POSTP_is_local());
+
+  pp01();
+  host::testing::write_text_file(box.path("post"), "program");
+  const FSPEC post = spec_of(box.path("post")), input = spec_of(box.path("sample.cls"));
+  const FSPEC mdf = spec_of("m.mdf"), nc = spec_of("out.ptp"), list = spec_of("out.lst");
+  const int nc_choice = 2, list_choice = 1, format = 1, commentary = 2, units = 6;
+  int answer = 99;
+  const int zero = 0;
+  pp150(&zero, &answer);
+  EXPECT_EQ(answer, 1) << "no postprocessor named";
+  pp05(&post, &input, &mdf, &nc_choice, &nc, &list_choice, &list, &format, &commentary, &units);
+  EXPECT_EQ(ppcomc().units_code, 6);
+  EXPECT_EQ(ppcomc().nc_output_choice, 2);
+  pp150(&zero, &answer);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(text_of(ppcomc().input_base), box.path("sample"));
+  FSPEC broken = post;
+  broken.length = 999;
+  pp05(&broken, &input, &mdf, &nc_choice, &nc, &list_choice, &list, &format, &commentary, &zero);
+  EXPECT_EQ(ppcomc().units_code, 6) << "a bad specification stores nothing";
+}
+
+TEST_F(ClsfTest, ClockAbortRequestAndPageLength) {
+  host::set_clock(1700000000);  // 14 November 2023
+  std::int64_t now = 0;
+  clkrd(&now);
+  EXPECT_EQ(now, 1700000000);
+  char date[11] = {};
+  clkds(&now, date);
+  EXPECT_STREQ(date, "14-11-2023");
+  host::set_version_text("Version 7");
+  EXPECT_STREQ(ENV_ask_version(), "Version 7");
+
+  abtcl();
+  host::abort_after_polls(2);
+  std::vector<int> polls;
+  for (int i = 0; i < 4; ++i) {
+    int requested = -1;
+    abtrq(&requested);
+    polls.push_back(requested);
+  }
+  EXPECT_THAT(polls, ElementsAre(0, 0, 1, 1));
+  abtcl();
+  int requested = -1;
+  abtrq(&requested);
+  EXPECT_EQ(requested, 0);
+
+  EXPECT_EQ(LISTING_ask_page_length(), 60);
+  host::set_listing_page_length(0);
+  EXPECT_EQ(LISTING_ask_page_length(), 60);
+  host::set_listing_page_length(40);
+  EXPECT_EQ(LISTING_ask_page_length(), 40);
+}
+
+TEST_F(ClsfTest, MacroFilesAreFoundByNameAndOnlyOpenedForReading) {
+  host::testing::write_text_file(box.path("macros/drill.cls"), "GOTO/1,2,3\n");
+  const int read = FM_READ, write = FM_WRITE, type = 49, flags = 2;
+  int unit = 0, status = 99;
+  const std::string upper = box.path("macros/DRILL");
+  CFI_open_file_try_lower_name(upper.c_str(), &read, &type, &flags, &unit, &status);
+  EXPECT_EQ(status, FM_OK) << "the lower-case name with the type's extension";
+  const int keep = 0;
+  fm1400(&unit, &keep, &status);
+  CFI_open_file_try_lower_name(upper.c_str(), &write, &type, &flags, &unit, &status);
+  EXPECT_EQ(status, FM_BAD_MODE);
+  CFI_open_file_try_lower_name("missing", &read, &type, &flags, &unit, &status);
+  EXPECT_LT(status, 0);
+
+  char* merged = CFI_merge_filespec(box.path("macros").c_str(), "drill", &type);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(std::string(merged), box.path("macros/drill.cls"));
+  CFI_free(merged);
+  EXPECT_EQ(CFI_merge_filespec("dir", std::string(300, 'a').c_str(), &type), nullptr);
+
+  const C_MSG_PTR name = host::legacy::counted(box.path("macros/drill.cls") + "   ");
+  C_MSG_PTR directory;
+  const int kind = 3;
+  CFI_ask_directory(&name, &kind, &directory);
+  std::string dir;
+  host::legacy::read_counted(&directory, dir);
+  EXPECT_EQ(dir, box.path("macros"));
+}
+
+}  // namespace
