@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/clsf.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/legacy/lists.hpp"
@@ -129,6 +130,12 @@ void clsf_add_output_header(const int* unit, int* status, ED_descriptor* descrip
     int inserted = 0;
     ed28(unit, descriptor, position, line.data(), &length, &number, &inserted);
   }
+}
+
+void clsf_add_header_or_eop(const int* unit, ED_descriptor* descriptor, double* position) {
+  const int mode = CLSF_HEADER_OR_EOP_MODE;
+  int status = 0;
+  CLSF_add_header_or_eop(unit, descriptor, position, &mode, &status);
 }
 
 void clsf_ask_bcl_part_number(int* length, char text[]) {
