@@ -6,8 +6,8 @@
 
 #include "host/cam/clsf.hpp"
 #include "host/legacy/common_blocks.hpp"
-#include "host/legacy/menu_state.hpp"
 #include "host/legacy/lists.hpp"
+#include "host/legacy/menu_state.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/legacy/text.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -105,8 +105,7 @@ void clsf_add_output_header(const int* unit, int* status, ED_descriptor* descrip
   ed09(unit, descriptor, &after, position, &positioned);
 
   Insertion insertion(unit, descriptor);
-  const int shown_units =
-      units && *units != 0 ? *units : (acom().units == kUnitsInch ? kUnitsInch : kUnitsMetric);
+  const int shown_units = units && *units != 0 ? *units : (acom().units == kUnitsInch ? kUnitsInch : kUnitsMetric);
   const int kind = clsave().cl_type;
   if (kind != kOutputBcl && kind != kOutputIso) return;
 

@@ -29,8 +29,7 @@ std::string row(int number, bool path_line, int indent, const std::string& text)
     std::snprintf(column, sizeof column, "%10s", "");
   else
     std::snprintf(column, sizeof column, "%10d", number);
-  return std::string(column) + (path_line ? " * " : "   ") + std::string(static_cast<std::size_t>(indent), ' ') +
-         text;
+  return std::string(column) + (path_line ? " * " : "   ") + std::string(static_cast<std::size_t>(indent), ' ') + text;
 }
 std::string marker(int indent, const std::string& text) { return row(0, false, indent, text); }
 
@@ -72,9 +71,8 @@ class ClsfList : public clsf_test::WorkFileTest {
 };
 
 // The same file in every mode.
-const Lines kSample = {"$$ START",    "TOOL PATH/P1,TOOL,T1", "GOTO/1,2,3", "CALL/mac1", "END-OF-PATH",
-                       "MACRO/M2",    "CALL/nosuch",          "TOOL PATH/P2", "GOTO/7,8,9", "$$ NOTE",
-                       "END-OF-PATH"};
+const Lines kSample = {"$$ START",    "TOOL PATH/P1,TOOL,T1", "GOTO/1,2,3", "CALL/mac1", "END-OF-PATH", "MACRO/M2",
+                       "CALL/nosuch", "TOOL PATH/P2",         "GOTO/7,8,9", "$$ NOTE",   "END-OF-PATH"};
 const char* kMacro1 = "$$ in macro\nGOTO/4,5,6\n";
 
 TEST_F(ClsfList, EachExpansionModeListsItsGoldenListing) {
@@ -225,8 +223,8 @@ TEST_F(ClsfList, TheUserStoppingTheListingEndsIt) {
   macroFile("mac1.cls", kMacro1);
   setMode(CLSF_EXPAND_MACROS);
   host::stop_listing_after(3);
-  EXPECT_EQ(list(1), (Lines{row(10, false, 0, "$$ one"), row(20, false, 0, "CALL/mac1"),
-                            marker(0, "** SYSTEM MACRO **")}));
+  EXPECT_EQ(list(1),
+            (Lines{row(10, false, 0, "$$ one"), row(20, false, 0, "CALL/mac1"), marker(0, "** SYSTEM MACRO **")}));
   expectNoMacroFileOpen();
 }
 
@@ -256,8 +254,8 @@ TEST_F(ClsfList, AMacroLineTooLongForTheBufferIsReportedAndStopsTheListing) {
 TEST_F(ClsfList, TextFilesAreListedWithoutClasses) {
   make({"TOOL PATH/X", "GOTO/1,1,1", "CALL/mac1"}, ED_KIND_TEXT, "notes.txt");
   setMode(CLSF_EXPAND_NONE);
-  EXPECT_EQ(list(1), (Lines{row(10, false, 0, "TOOL PATH/X"), row(20, false, 0, "GOTO/1,1,1"),
-                            row(30, false, 0, "CALL/mac1")}));
+  EXPECT_EQ(list(1),
+            (Lines{row(10, false, 0, "TOOL PATH/X"), row(20, false, 0, "GOTO/1,1,1"), row(30, false, 0, "CALL/mac1")}));
 }
 
 // --- Headers and the whole-CLSF listing.
@@ -304,9 +302,9 @@ TEST_F(ClsfListAll, ListsTheWholeFileUnderTheManagerHeader) {
   ed03(&unit, &descriptor, &status);
   host::clear_listing();
   clsf_list_all();
-  EXPECT_EQ(host::listing_lines(),
-            (Lines{"V-TEST 4.2  Cl-SOURCE File  part  14-12-2026", "", "", row(10, false, 0, "$$ START"),
-                   row(20, true, 0, "TOOL PATH/P1"), row(30, false, 2, "GOTO/1,2,3"), row(40, true, 0, "END-OF-PATH")}));
+  EXPECT_EQ(host::listing_lines(), (Lines{"V-TEST 4.2  Cl-SOURCE File  part  14-12-2026", "", "",
+                                          row(10, false, 0, "$$ START"), row(20, true, 0, "TOOL PATH/P1"),
+                                          row(30, false, 2, "GOTO/1,2,3"), row(40, true, 0, "END-OF-PATH")}));
   EXPECT_EQ(host::legacy_listings_open(), 0);
 }
 

@@ -106,7 +106,9 @@ TEST_F(ClsfOutputHeader, HeaderOrEndOfPathClosesAnOpenPathElseOpensAnOrphan) {
       {{"TOOL PATH/ORPHAN", "FEDRAT/10"}, 0, 0, {"TOOL PATH/ORPHAN", "FEDRAT/10", "END-OF-PATH"}},
       {{"TOOL PATH/A", "END-OF-PATH"}, 0, 0, {"TOOL PATH/A", "END-OF-PATH", "TOOL PATH/ORPHAN"}},
       {{}, 0, 0, {"TOOL PATH/ORPHAN"}},
-      {{"TOOL PATH/A", "GOTO/1,2,3", "END-OF-PATH", "$$ X"}, 1, 20.0,
+      {{"TOOL PATH/A", "GOTO/1,2,3", "END-OF-PATH", "$$ X"},
+       1,
+       20.0,
        {"TOOL PATH/A", "GOTO/1,2,3", "END-OF-PATH", "END-OF-PATH", "$$ X"}},
       {{"$$ X", "TOOL PATH/A", "END-OF-PATH"}, 1, 10.0, {"$$ X", "TOOL PATH/ORPHAN", "TOOL PATH/A", "END-OF-PATH"}},
   };
