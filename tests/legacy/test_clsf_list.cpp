@@ -331,4 +331,35 @@ TEST_F(ClsfListAll, ARefusedListingListsNothing) {
   EXPECT_TRUE(host::listing_lines().empty());
 }
 
+// A sample CLSF loaded, saved, loaded again from what was saved and listed
+// in full (mode BOTH, its macro from the file's directory): the golden
+// listing.
+TEST_F(ClsfListAll, ARoundTripListsTheGoldenListing) {
+  const std::filesystem::path data = LEGACY_TEST_DATA_DIR;
+  std::filesystem::copy_file(data / "round_trip.cls", box.path("plate.cls"));
+  std::filesystem::copy_file(data / "drill_cycle.cls", box.path("drill_cycle.cls"));
+  const auto spec_of = [](const std::string& path) {
+    FSPEC spec{};
+    FSPEC_set(&spec, path);
+    return spec;
+  };
+  const FSPEC source = spec_of(box.path("plate.cls")), saved = spec_of(box.path("saved.cls"));
+  const int any_kind = 0, type = 49, replace = 17;
+  int status = 99;
+  ed2000(&unit, &source, &any_kind, &status);
+  ASSERT_EQ(status, ED_OK) << host::work_area_load_message();
+  ed2010(&unit, &saved, &type, &replace, &status);
+  ASSERT_EQ(status, ED_OK);
+  EXPECT_EQ(host::testing::read_text_file(box.path("saved.cls")),
+            host::testing::read_text_file(data / "round_trip.cls"));
+  ed2000(&unit, &saved, &any_kind, &status);
+  ASSERT_EQ(status, ED_OK);
+  setMode(CLSF_EXPAND_BOTH);
+  host::clear_listing();
+  clsf_list_all();
+  std::string listed;
+  for (const auto& line : host::listing_lines()) listed += line + "\n";
+  EXPECT_EQ(listed, host::testing::read_text_file(data / "round_trip.listing"));
+}
+
 }  // namespace
