@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/clsf.hpp"
 #include "host/legacy/common_blocks.hpp"
-#include "host/legacy/menu_state.hpp"
 #include "host/legacy/lists.hpp"
+#include "host/legacy/menu_state.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/legacy/text.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -104,8 +105,7 @@ void clsf_add_output_header(const int* unit, int* status, ED_descriptor* descrip
   ed09(unit, descriptor, &after, position, &positioned);
 
   Insertion insertion(unit, descriptor);
-  const int shown_units =
-      units && *units != 0 ? *units : (acom().units == kUnitsInch ? kUnitsInch : kUnitsMetric);
+  const int shown_units = units && *units != 0 ? *units : (acom().units == kUnitsInch ? kUnitsInch : kUnitsMetric);
   const int kind = clsave().cl_type;
   if (kind != kOutputBcl && kind != kOutputIso) return;
 
@@ -129,6 +129,12 @@ void clsf_add_output_header(const int* unit, int* status, ED_descriptor* descrip
     int inserted = 0;
     ed28(unit, descriptor, position, line.data(), &length, &number, &inserted);
   }
+}
+
+void clsf_add_header_or_eop(const int* unit, ED_descriptor* descriptor, double* position) {
+  const int mode = CLSF_HEADER_OR_EOP_MODE;
+  int status = 0;
+  CLSF_add_header_or_eop(unit, descriptor, position, &mode, &status);
 }
 
 void clsf_ask_bcl_part_number(int* length, char text[]) {

@@ -21,6 +21,11 @@ inline constexpr const char* CLSF_BCL_FIRST_LINE = "$$BCL   Eia494 a Pri";
 void clsf_add_output_header(const int* unit, int* status, ED_descriptor* descriptor, double position[2],
                             const int* units);
 
+// Inserts the record that closes the tool path open at the insertion point
+// ("END-OF-PATH"), or an orphan tool-path header when none is open, through
+// the core's CLSF_add_header_or_eop.
+void clsf_add_header_or_eop(const int* unit, ED_descriptor* descriptor, double* position);
+
 // Asks the BCL part number in the dialog "BCL Part Number" until the user
 // accepts a text (Back and Cancel do not leave it; an empty text is
 // accepted). A text over CLSF_BCL_PART_NUMBER_MAX characters is refused with

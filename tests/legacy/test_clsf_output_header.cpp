@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/clsf.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/toolkit/menubar.hpp"
@@ -92,6 +93,52 @@ TEST_F(ClsfOutputHeader, ThePartNumberIsAskedInsideTheSpecialDialogBracket) {
   addHeader(1);
   EXPECT_TRUE(inside);
   EXPECT_FALSE(smUIinState(3));
+}
+
+// Closing or opening a tool path at the insertion point.
+TEST_F(ClsfOutputHeader, HeaderOrEndOfPathClosesAnOpenPathElseOpensAnOrphan) {
+  const struct {
+    Lines file;
+    int flag;
+    double after;  // with the insertion flag: the record it goes after
+    Lines result;
+  } cases[] = {
+      {{"TOOL PATH/ORPHAN", "FEDRAT/10"}, 0, 0, {"TOOL PATH/ORPHAN", "FEDRAT/10", "END-OF-PATH"}},
+      {{"TOOL PATH/A", "END-OF-PATH"}, 0, 0, {"TOOL PATH/A", "END-OF-PATH", "TOOL PATH/ORPHAN"}},
+      {{}, 0, 0, {"TOOL PATH/ORPHAN"}},
+      {{"TOOL PATH/A", "GOTO/1,2,3", "END-OF-PATH", "$$ X"},
+       1,
+       20.0,
+       {"TOOL PATH/A", "GOTO/1,2,3", "END-OF-PATH", "END-OF-PATH", "$$ X"}},
+      {{"$$ X", "TOOL PATH/A", "END-OF-PATH"}, 1, 10.0, {"$$ X", "TOOL PATH/ORPHAN", "TOOL PATH/A", "END-OF-PATH"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result.size());
+    make(c.file);
+    setInsertionFlag(c.flag);
+    if (c.flag == 1) {
+      const ED_handle after = recordAt(c.after);
+      int status = 0;
+      ed09(&unit, &descriptor, &after, position, &status);
+    }
+    clsf_add_header_or_eop(&unit, &descriptor, position);
+    EXPECT_EQ(texts(), c.result);
+    EXPECT_TRUE(numbersRise());
+  }
+}
+
+TEST_F(ClsfOutputHeader, HeaderOrEndOfPathInsertsWithinTheCallersInsertion) {
+  make({"TOOL PATH/A"});
+  int status = 0;
+  ed11(&unit, &descriptor, &status);
+  clsf_add_header_or_eop(&unit, &descriptor, position);
+  ed12(&unit, &descriptor, &status);
+  EXPECT_EQ(status, ED_OK) << "the caller's insertion was still open";
+  EXPECT_EQ(texts(), (Lines{"TOOL PATH/A", "END-OF-PATH"}));
+  const int other_mode = 3;
+  CLSF_add_header_or_eop(&unit, &descriptor, position, &other_mode, &status);
+  EXPECT_EQ(status, ED_BAD_MODE);
+  EXPECT_EQ(texts().size(), 2u);
 }
 
 }  // namespace
