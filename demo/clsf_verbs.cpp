@@ -1,5 +1,7 @@
 // Verbs of the CL source file (CLSF): open (or create) one through the CLSF
-// file box, show its records, save it, save it under a new name. The file
+// file box, show its records as the work area holds them, list it in the
+// information window under the CLSF Manager's header (macro calls
+// expanded as the listing is set), save it, save it under a new name. The file
 // box is answered with `file <path>`, `ok`, `back` or `cancel`; questions
 // with their buttons. After each verb the current CLSF is printed: its
 // name, its CL output type and the number of its records.
@@ -13,6 +15,7 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/files.hpp"
 #include "host/strings.hpp"
+#include "legacy/ui_clsf_list.hpp"
 #include "legacy/ui_clsf_open.hpp"
 
 namespace demo {
@@ -47,12 +50,14 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
     console.out() << (done ? "CLSF opened\n" : "(no CLSF was opened)\n");
   } else if (what == "show") {
     if (CLSF_exists()) show_records(console);
+  } else if (what == "list") {
+    clsf_list_all();
   } else if (what == "save") {
     UI_CLSF_save();
   } else if (what == "saveas") {
     ui_clsf_save_as();
   } else {
-    console.refuse("'clsf' takes open, show, save or saveas, not '" + host::excerpt(what) + "'");
+    console.refuse("'clsf' takes open, show, list, save or saveas, not '" + host::excerpt(what) + "'");
     return;
   }
   print_current(console);
@@ -60,8 +65,9 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
 
 const VerbArea kClsf("CL source files",
                      {
-                         {"clsf", "open|show|save|saveas",
-                          "open or create a CLSF, show its records, save it, or save it under a new name", 1, 1, clsf},
+                         {"clsf", "open|show|list|save|saveas",
+                          "open or create a CLSF, show its records, list it, save it, or save it under a new name", 1,
+                          1, clsf},
                      },
                      "  the CLSF file box takes file <path> (a missing file is created), ok, back or cancel;\n"
                      "  questions are answered with their buttons (&Yes, &No)\n");
