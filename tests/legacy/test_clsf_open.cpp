@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/cam/application.hpp"
 #include "host/cam/clsf.hpp"
 #include "host/cam/work_area.hpp"
+#include "host/env.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/files.hpp"
 #include "host/legacy/user_exits.hpp"
@@ -270,10 +271,9 @@ TEST_F(ClsfOpenTest, TheOtherCamBoxesTakeTheirDirectoriesAfterAnOpen) {
   std::filesystem::create_directories(mach);
   std::ofstream(mach / "wsd") << "station\n";
   std::ofstream(mach / "demo.mdf") << "mdf\n";
-  setenv("ZQII_BASE_DIR", (sandbox.root() / "base").c_str(), 1);
+  host::env_set_overlay("ZQII_BASE_DIR", (sandbox.root() / "base").string());
   ui.cancel();
   EXPECT_FALSE(UI_CLSF_open(true));
-  unsetenv("ZQII_BASE_DIR");
   EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_WSD).directory, mach.string()) << "set even after a cancel";
   EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_MDF).directory, mach.string());
   EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_MDF).filter, "*.mdf");
@@ -487,9 +487,17 @@ TEST_F(ClsfOpenTest, SaveAsNeverOverwritesAndReportsThroughTheErrorCode) {
 TEST_F(ClsfOpenTest, SaveAsTakesTheNameOfExit49UntilOneIsRejected) {
   load(write("rough.cls", clsf_text(0)));
   const std::string existing = write("exists.cls", "old\n");
-  exit_answers(49, 2, existing);
+  // An exit that keeps giving a name that exists; it fails (and so lets the
+  // box show) only when asked over and over, so that a loop ends.
+  int calls = 0;
+  host::register_user_exit(49, [&](FSPEC* spec, int* response, int*) {
+    FSPEC_set(spec, existing);
+    *response = 2;
+    if (++calls > 5) throw std::runtime_error("asked again and again");
+  });
   ui.file(sandbox.path("mine"));
   ui_clsf_save_as();
+  EXPECT_EQ(calls, 2) << "the exit's name was rejected once, then the box was shown";
   EXPECT_EQ(read(existing), "old\n");
   EXPECT_EQ(ui.transcript().file_boxes.size(), 1u) << "the box after the exit's name was rejected";
   EXPECT_EQ(current_name(), sandbox.path("mine.cls"));
