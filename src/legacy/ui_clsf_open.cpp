@@ -90,9 +90,12 @@ void name_field(const FSPEC& spec, char (&field)[ED_NAME_CHARS]) {
 }
 
 // Extracts the directory and filter of a name into a box's memory and
-// makes them those of the CLSF file box.
+// makes them those of the CLSF file box. A name without an extension keeps
+// the pattern the box had ("*.cls" when it had none).
 void extract_filter(BoxMemory& memory, const std::string& name) {
-  const std::string filter = mtFileMakeFilter(name, kDefaultFilter);
+  std::string pattern;
+  mtFileSplitFilter(memory.filter, nullptr, &pattern);
+  const std::string filter = mtFileMakeFilter(name, pattern.empty() ? kDefaultFilter : pattern);
   mtFileSplitFilter(filter, &memory.directory, nullptr);
   memory.filter = filter;
   bui_Util_SetDFRFilterPath(BUI_FILEBOX_CLSF, filter.c_str());

@@ -137,6 +137,18 @@ TEST_F(ClsfOpenTest, OpenLoadsTheChosenFileAndMakesItCurrent) {
   EXPECT_EQ(current_name(), path);
 }
 
+TEST_F(ClsfOpenTest, TheOpenBoxKeepsItsPatternForANameWithoutExtension) {
+  ui.file(write("UPPER.CLS", clsf_text(0)));
+  EXPECT_TRUE(UI_CLSF_open(false));
+  EXPECT_EQ(current_name(), sandbox.path("UPPER.CLS")) << "either case of the extension is one";
+  exit_answers(25, 1, sandbox.path("plain"));
+  ui.cancel();
+  EXPECT_FALSE(UI_CLSF_open(false));
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 2u);
+  EXPECT_EQ(ui.transcript().file_boxes[0].filter, "*.cls");
+  EXPECT_EQ(ui.transcript().file_boxes[1].filter, "*.CLS");
+}
+
 TEST_F(ClsfOpenTest, UserExit25DecidesWhereTheNameComesFrom) {
   const std::string mine = write("exit.cls", clsf_text(0));
   const std::string other = write("other.cls", clsf_text(0));
