@@ -162,22 +162,18 @@ void after_open() {
   mtClearStatusArea();
 }
 
-// The open file box: answers OPEN_LOADED with the chosen name completed,
-// or OPEN_CANCELLED.
-int clsf_open_filebox(bool allow_new, FSPEC* name, int response) {
-  BoxMemory& memory = boxes().open;
+// The open file box: true with the chosen name completed, false when the
+// user left the box (or no starting name could be made).
+bool clsf_open_filebox(bool allow_new, FSPEC* name, int response) {
   FSPEC start{};
-  if (response == EXIT_DEFAULT_NAME) {
+  if (response == EXIT_DEFAULT_NAME || name->length > 0)
     start = *name;
-  } else if (name->length > 0) {
-    start = *name;
-    extract_filter(memory, text_of(*name));
-  } else if (response <= 0 && !name_from_part(&start)) {
-    return OPEN_CANCELLED;
-  }
+  else if (response <= 0 && !name_from_part(&start))
+    return false;
+  BoxMemory& memory = boxes().open;
   extract_filter(memory, text_of(start));
   const char* cue = allow_new ? "Choose CLSF to open or enter new name of CLSF" : "Choose CLSF to open";
-  if (show_box(cue, kBoxTitle, &start) != MT_ANSWER_OK) return OPEN_CANCELLED;
+  if (show_box(cue, kBoxTitle, &start) != MT_ANSWER_OK) return false;
   *name = start;
   int status = 0;
   pp02(name, &status);
@@ -185,7 +181,7 @@ int clsf_open_filebox(bool allow_new, FSPEC* name, int response) {
   mtStatusAreaImmediate("Opening CLSF...");
   pp02(name, &status);
   UI_update_graphics_window_title();
-  return OPEN_LOADED;
+  return true;
 }
 
 int cl_output_type() {
@@ -253,7 +249,7 @@ int clsf_open_file(FSPEC* name, bool allow_new) {
   int outcome = OPEN_CANCELLED;
   while (true) {
     if (response != EXIT_NAME_GIVEN || rejected) {
-      if (clsf_open_filebox(allow_new, name, response) == OPEN_CANCELLED) break;
+      if (!clsf_open_filebox(allow_new, name, response)) break;
     }
     rejected = true;  // from here on a rejected name shows the box again
     int valid = 0;
@@ -477,10 +473,9 @@ bool UI_CLSF_open_existing(FSPEC* spec) {
   m157(spec);
   int response = -1;
   clsf_exit_open(spec, &response);
-  int outcome = OPEN_LOADED;
-  if (response != EXIT_NAME_GIVEN) outcome = clsf_open_filebox(false, spec, response);
+  const bool chosen = response == EXIT_NAME_GIVEN || clsf_open_filebox(false, spec, response);
   after_open();
-  return outcome != OPEN_CANCELLED;
+  return chosen;
 }
 
 bool UI_CLSF_specify_export() {
