@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "framework/ui_cam_util.hpp"
 #include "host/legacy/common_blocks.hpp"
-#include "host/legacy/menu_state.hpp"
 #include "host/legacy/menus.hpp"
+#include "host/legacy/pickers.hpp"
+#include "host/legacy/text.hpp"
 #include "host/legacy/messages.hpp"
 
 namespace {
@@ -67,23 +67,23 @@ bool fits_int(double value) {
 
 }  // namespace
 
-void legacy_ask_plane(const C_MSG_PTR* /*title*/, double point[3], double normal[3], int* answer) {
+void legacy_ask_plane(const C_MSG_PTR* title, double point[3], double normal[3], int* answer) {
   AcomWordsSave words;
+  std::string cue;
+  host::legacy::read_counted(title, cue);  // an unreadable title shows none
+  const int mode = 0;
   for (;;) {
-    // The constructor saves the legacy menu state into these words and
-    // makes them current again when it returns.
-    int menu_state[LEGACY_MENU_STATE_WORDS] = {0, 0};
     int response = kPlaneCancel;
-    double orientation[9] = {};
+    double plane[9] = {};
     double origin[3] = {};
-    UI_CAM_plane_contructor(nullptr, menu_state, &response, orientation, origin);
+    v7040_old(cue.c_str(), &mode, &response, plane, origin);
     if (response == kPlaneBack || response == kPlaneCancel) {
       if (answer) *answer = response;
       return;
     }
     if (response == kPlaneAskAgain) continue;
     if (point) std::copy_n(origin, 3, point);
-    if (normal) std::copy_n(orientation + 6, 3, normal);
+    if (normal) std::copy_n(plane + 6, 3, normal);
     if (answer) *answer = 3;
     return;
   }

@@ -33,15 +33,15 @@ class LegacyAskPlane : public LegacyAsk {
     a.wcs_origin[2] = 5.0;
     a.wcs_matrix[8] = 1.0;
   }
-  // The plane dialog edits the plane and, as a constructor may, the words of acom.
+  // The plane constructor: while it waits for the plane the words of acom
+  // change (as a constructor may change them), then the user gives the
+  // plane or cancels.
   void answerPlane(bool ok) {
-    ui.builder(ok, [](ZQS::OM::Object* o) {
-      host::geom::Entity* e = host::geom::find(static_cast<ZQS::UICOMP::InitData*>(o)->GetObject());
-      ASSERT_NE(e, nullptr);
-      e->point = {1, 2, 3};
-      e->vector = {0, 4, 0};
-      scribble();
-    });
+    ui.run("the constructor uses acom", scribble);
+    if (ok)
+      ui.point(1, 2, 3).vector(0, 4, 0);
+    else
+      ui.cancel();
   }
   static void scribble() {
     acom_s& a = acom();
@@ -74,8 +74,8 @@ TEST_F(LegacyAskPlane, OkGivesAPointOfThePlaneAndItsNormalAndRestoresTheWords) {
   EXPECT_EQ(answer, 3);
   EXPECT_EQ(std::vector<double>(point, point + 3), (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(std::vector<double>(normal, normal + 3), (std::vector<double>{0, 1, 0})) << "the unit normal";
-  ASSERT_EQ(ui.builders().size(), 1u);
-  EXPECT_EQ(ui.builders()[0].class_name, "UICOMP_plane_dialog");
+  ASSERT_FALSE(ui.picks().empty());
+  EXPECT_EQ(ui.picks()[0].cue, "Engage Plane") << "the title is the constructor's cue";
   expectAcomWordsBack();
 }
 
@@ -89,9 +89,9 @@ TEST_F(LegacyAskPlane, CancelLeavesTheOutputsAndRestoresTheWords) {
 }
 
 TEST_F(LegacyAskPlane, AnErrorInTheConstructorStillRestoresTheWords) {
-  ui.builder(true, [](ZQS::OM::Object*) {
+  ui.run("the constructor fails", [] {
     scribble();
-    throw std::runtime_error("the plane dialog failed");
+    throw std::runtime_error("the plane constructor failed");
   });
   EXPECT_ANY_THROW(legacy_ask_plane(&title, point, normal, &answer));
   expectAcomWordsBack();

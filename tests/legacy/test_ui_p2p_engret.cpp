@@ -248,12 +248,8 @@ TEST_F(P2pEngageRetract, MethodInputs) {
 // "Vector/Plane": the vector, then the plane; Back from the plane asks the
 // vector again, not the method menu.
 TEST_F(P2pEngageRetract, VectorAndPlane) {
-  const auto plane_at = [](ZQS::OM::Object* o) {
-    host::geom::Entity* e = host::geom::find(static_cast<ZQS::UICOMP::InitData*>(o)->GetObject());
-    ASSERT_NE(e, nullptr);
-    e->point = {0, 0, 10};
-    e->vector = {0, 0, 1};
-  };
+  // The plane constructor: the plane's origin, then its normal.
+  const auto plane_at = [&] { ui.point(0, 0, 10).vector(0, 0, 1); };
   struct Case {
     const char* name;
     std::function<void()> steps;
@@ -267,7 +263,11 @@ TEST_F(P2pEngageRetract, VectorAndPlane) {
   const std::vector<double> v0 = {0, 0, 1}, p0 = {4, 4, 4}, n0 = {0, 1, 0};
   const Case cases[] = {
       {"vector and plane",
-       [&] { ui.entry("1").entry("Vector/Plane").vector(1, 0, 0).builder(true, plane_at).ok(); },
+       [&] {
+         ui.entry("1").entry("Vector/Plane").vector(1, 0, 0);
+         plane_at();
+         ui.ok();
+       },
        3,
        2,
        {1, 0, 0},
@@ -275,7 +275,11 @@ TEST_F(P2pEngageRetract, VectorAndPlane) {
        {0, 0, 1},
        1},
       {"the vector as it was",
-       [&] { ui.entry("1").entry("3").ok().builder(true, plane_at).ok(); },
+       [&] {
+         ui.entry("1").entry("3").ok();
+         plane_at();
+         ui.ok();
+       },
        3,
        2,
        v0,
@@ -284,8 +288,10 @@ TEST_F(P2pEngageRetract, VectorAndPlane) {
        1},
       {"back from the plane asks the vector again",
        [&] {
-         ui.entry("1").entry("3").vector(1, 0, 0).script("builder back");
-         ui.vector(0, 1, 0).builder(true, plane_at).ok();
+         ui.entry("1").entry("3").vector(1, 0, 0).back();
+         ui.vector(0, 1, 0);
+         plane_at();
+         ui.ok();
        },
        3,
        2,
@@ -295,7 +301,7 @@ TEST_F(P2pEngageRetract, VectorAndPlane) {
        2},
       {"back from the plane, then from the vector",
        [&] {
-         ui.entry("1").entry("3").vector(1, 0, 0).script("builder back");
+         ui.entry("1").entry("3").vector(1, 0, 0).back();
          ui.back().back().ok();
        },
        3,
@@ -305,7 +311,7 @@ TEST_F(P2pEngageRetract, VectorAndPlane) {
        n0,
        2},
       {"cancel at the plane",
-       [&] { ui.entry("1").entry("3").vector(1, 0, 0).builder(false); },
+       [&] { ui.entry("1").entry("3").vector(1, 0, 0).cancel(); },
        2,
        6,
        {1, 0, 0},
@@ -332,10 +338,9 @@ TEST_F(P2pEngageRetract, VectorAndPlane) {
     EXPECT_THAT(move.point, ElementsAreArray(c.point));
     EXPECT_THAT(move.normal, ElementsAreArray(c.plane));
     int vector_asks = 0;
-    for (std::size_t i = picks_before; i < ui.picks().size(); ++i) {
-      EXPECT_EQ(ui.picks()[i].cue, "Specify Engage Method ") << "the vector is asked under the menu's title";
-      ++vector_asks;
-    }
+    // The vector is asked under the menu's title, the plane under "Engage Plane".
+    for (std::size_t i = picks_before; i < ui.picks().size(); ++i)
+      if (ui.picks()[i].cue == "Specify Engage Method ") ++vector_asks;
     EXPECT_EQ(vector_asks, c.vector_asks);
     EXPECT_EQ(ui.pending(), 0u);
   }

@@ -308,6 +308,13 @@ FileBoxReply ScriptedDriver::fileBox(const FileBoxRequest& request) {
 
 PickReply ScriptedDriver::pick(const PickRequest& request) {
   std::string shown = std::string("?? ") + pick_kind_name(request.kind) + " \"" + request.cue + "\"";
+  // Host code queued for this moment runs while the request waits.
+  while (!queue_.empty() && queue_.front().verb == Action::Verb::Run) {
+    Action action = queue_.front();
+    queue_.pop_front();
+    if (recording_) transcript_.lines.push_back("~ " + to_string(action));
+    if (action.run) action.run();
+  }
   if (queue_.empty()) throw ScriptExhausted("the script ran out while this request was waiting: " + shown);
   if (!answers_pick(queue_.front()))
     throw UsageError("the step '" + excerpt(to_string(queue_.front())) + "' is not for the request that is up: " +
