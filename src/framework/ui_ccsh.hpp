@@ -37,3 +37,13 @@ static_assert(offsetof(UI_CCSH_legacy_string_s<1>, text) == sizeof(int), "charac
 void ui_ccsh_ftn_push(const int* legacy_string);
 // Pops the help context pushed last.
 void ui_ccsh_ftn_pop();
+
+// Pushes a legacy string as the help context for its lifetime: popped on
+// every way out of the scope.
+class UI_CCSH_legacy_help_guard {
+ public:
+  explicit UI_CCSH_legacy_help_guard(const int* legacy_string) { ui_ccsh_ftn_push(legacy_string); }
+  ~UI_CCSH_legacy_help_guard() { ui_ccsh_ftn_pop(); }
+  UI_CCSH_legacy_help_guard(const UI_CCSH_legacy_help_guard&) = delete;
+  UI_CCSH_legacy_help_guard& operator=(const UI_CCSH_legacy_help_guard&) = delete;
+};

@@ -12,6 +12,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "host/uifw.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -272,6 +273,22 @@ TEST_F(ScriptedDriverTest, ScriptTextQueuesItsSteps) {
     EXPECT_THAT(e.what(), HasSubstr("line 2"));
   }
   EXPECT_EQ(ui.pending(), 0u) << "a script with a bad line queues none of its steps";
+}
+
+// A builder dialog is answered with ok, cancel or back; another word is refused.
+TEST_F(ScriptedDriverTest, BuilderDialogsAnswerOkCancelOrBack) {
+  const struct {
+    const char* step;
+    int answer;
+  } cases[] = {
+      {"builder ok", UIFW_ANSWER_OK}, {"builder cancel", UIFW_ANSWER_CANCEL}, {"builder back", UIFW_ANSWER_BACK}};
+  for (const auto& c : cases) {
+    ui.script(c.step);
+    EXPECT_EQ(UIFW_edit_command("ZQS::CamUI::GougeCheck", nullptr), c.answer) << c.step;
+    EXPECT_EQ(ui.builders().back().answer, c.answer);
+  }
+  ui.script("builder later");
+  EXPECT_THROW(UIFW_edit_command("ZQS::CamUI::GougeCheck", nullptr), host::UsageError);
 }
 
 }  // namespace

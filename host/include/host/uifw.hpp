@@ -10,6 +10,7 @@ namespace ZQS::OM { class Object; }
 constexpr int UIFW_MODE_BUILDER_COMMAND = 3;  // mode set before every builder command
 constexpr int UIFW_ANSWER_OK = -2;
 constexpr int UIFW_ANSWER_CANCEL = -3;
+constexpr int UIFW_ANSWER_BACK = -4;
 
 void UIFW_set_mode(int mode);
 int UIFW_ask_mode();

@@ -89,7 +89,8 @@ void nat100(C_MSG_PTR* text) {
   host::legacy::write_counted(text, out);
 }
 
-std::string nat110(const char* text) { return text ? host::translate(text) : std::string(); }
+// A catalog label ("##595None") is translated as the label it shows.
+std::string nat110(const char* text) { return text ? host::display_label(text) : std::string(); }
 
 void fe299(const C_MSG_PTR* head, const C_MSG_PTR* caller_title, C_MSG_PTR* title) {
   std::string h, caller;

@@ -224,6 +224,74 @@ void gt131(const char* cue, const int*, int* answer, double position[3]) {
   set_answer(answer, answer_of(response, host::UI_RESP_LOCATION));
 }
 
+namespace {
+
+// The status word of a definition from a host response; `given` brings the value.
+int definition_status(int response, int given) {
+  if (response == given) return 3;
+  return response == host::UI_RESP_CANCEL ? 2 : 1;
+}
+
+// A definition by one vector subfunction: the base point is the origin.
+void define_by(int response, const double given[3], double vector[3], double base[3], int* status) {
+  const int s = definition_status(response, host::UI_RESP_LOCATION);
+  if (s == 3) {
+    if (vector) std::copy(given, given + 3, vector);
+    if (base) std::fill(base, base + 3, 0.0);
+  }
+  set_answer(status, s);
+}
+
+}  // namespace
+
+void b603(double vector[3], double base[3], int* status) {
+  // Only lines are offered; the caller's mask comes back on every way out.
+  struct MaskGuard {
+    SEL_mask_s previous = SEL_ask_mask();
+    ~MaskGuard() { SEL_set_mask(previous); }
+  } guard;
+  SEL_set_mask(SEL_mask_s{{ENTITY_LINE}});
+  tag_t line = NULL_TAG;
+  double at[3] = {0, 0, 0};
+  const int response = host::pick_object("Select line end point", &line, at);
+  const host::geom::Entity* e = host::geom::find(line);
+  if (response != host::UI_RESP_OBJECT || !e) return set_answer(status, definition_status(response, -1));
+  // The end nearer the pick is where the vector points.
+  Vec3 from = e->curve.start, to = e->curve.end;
+  const Vec3 pick = Vec3::from(at);
+  if (host::geom::length(pick - from) < host::geom::length(pick - to)) std::swap(from, to);
+  if (vector) (to - from).to(vector);
+  if (base) from.to(base);
+  set_answer(status, 3);
+}
+
+void b604(double vector[3], double base[3], int* status) {
+  double first[3] = {0, 0, 0}, second[3] = {0, 0, 0};
+  int response = POINT_subfunction("Specify first point", first);
+  if (response == host::UI_RESP_LOCATION) response = POINT_subfunction("Specify second point", second);
+  const int s = definition_status(response, host::UI_RESP_LOCATION);
+  if (s == 3) {
+    if (vector) (Vec3::from(second) - Vec3::from(first)).to(vector);
+    if (base) std::copy(first, first + 3, base);
+  }
+  set_answer(status, s);
+}
+
+void UI_VEC_define_tangent(double vector[3], double base[3], int* status) {
+  double given[3] = {0, 0, 0};
+  define_by(VEC_tangent_subfunction(given), given, vector, base, status);
+}
+
+void UI_VEC_define_ijk(double vector[3], double base[3], int* status) {
+  double given[3] = {0, 0, 0};
+  define_by(VEC_subfunction("Specify I,J,K components", given), given, vector, base, status);
+}
+
+void UI_VEC_define_spherical(double vector[3], double base[3], int* status) {
+  double given[3] = {0, 0, 0};
+  define_by(VEC_spherical_angles_subfunction(given), given, vector, base, status);
+}
+
 void at111(const char* name, const int* length, tag_t* tag) {
   if (!tag) return;
   const tag_t after = *tag;

@@ -274,10 +274,10 @@ int ScriptedDriver::builderDialog(const BuilderRequest& request) {
   Action action = queue_.front();
   queue_.pop_front();
   const std::string choice = action.selector;
-  if (choice != "ok" && choice != "cancel")
-    throw UsageError("a builder dialog is answered with ok or cancel, not '" + excerpt(choice) + "'");
+  if (choice != "ok" && choice != "cancel" && choice != "back")
+    throw UsageError("a builder dialog is answered with ok, cancel or back, not '" + excerpt(choice) + "'");
   if (action.edit) action.edit(request.data);
-  const int answer = choice == "ok" ? UIFW_ANSWER_OK : UIFW_ANSWER_CANCEL;
+  const int answer = choice == "ok" ? UIFW_ANSWER_OK : choice == "back" ? UIFW_ANSWER_BACK : UIFW_ANSWER_CANCEL;
   transcript_.lines.push_back("--> answer " + std::to_string(answer));
   transcript_.builders.push_back(
       BuilderRecord{request.class_name, request.with_undo, request.mode, answer, request.create});

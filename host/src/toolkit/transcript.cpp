@@ -6,6 +6,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
+#include "host/toolkit/help.hpp"
 #include "host/toolkit/picture.hpp"
 
 namespace host {
@@ -123,6 +124,7 @@ std::size_t Transcript::beginDialog(const DialogSession& session) {
   r.title = session.title();
   r.cue = session.cue();
   r.help_context = session.helpContext();
+  r.help_stack = host::help_stack();
   r.layout_mode = session.attributes().layout_mode;
   r.active_page = session.activePage();
   r.picture_placement = session.attributes().picture_placement;

@@ -112,6 +112,8 @@ TEST_F(LegacyMessages, TranslationLineByLine) {
   nat100(&text);
   EXPECT_EQ(str(text), "Befehle einfuegen*Methode waehlen*Other");
   EXPECT_EQ(nat110("Select Method"), "Methode waehlen");
+  EXPECT_EQ(nat110("##595Select Method"), "Methode waehlen") << "a catalog label shows its text";
+  EXPECT_EQ(nat110("##234Point"), "Point");
   host::set_translation("Long", std::string(C_MSG_CHARS + 1, 'y'));
   text = msg("Long");
   nat100(&text);

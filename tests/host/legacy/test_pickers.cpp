@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/geom/display.hpp"
+#include "host/legacy/boundaries.hpp"
 #include "host/legacy/displays.hpp"
 #include "host/legacy/pickers.hpp"
 #include "host/toolkit/selection.hpp"
@@ -231,6 +232,73 @@ TEST_F(LegacyPickersTest, AViewPositionIsGivenInViewCoordinates) {
   const double absolute[3] = {2, 3, 0};
   map02(absolute, mapped);
   EXPECT_THAT(mapped, ElementsAre(3, -2, 0));
+}
+
+using DefineFn = void (*)(double[3], double[3], int*);
+
+// Each vector definition: what it defines and its base point, or its status
+// with vector and base point left as they were.
+TEST_F(LegacyPickersTest, VectorDefinitionsGiveAVectorAndItsBasePoint) {
+  struct Case {
+    const char* name;
+    DefineFn define;
+    const char* steps;
+    int status;
+    std::vector<double> vector;  // expected after the call
+    std::vector<double> base;
+  };
+  const std::vector<double> kept = {7, 7, 7};
+  const Case cases[] = {
+      {"line, picked near its end", b603, "pick L1 9 0 0", 3, {10, 0, 0}, {0, 0, 0}},
+      {"line, picked near its start", b603, "pick L1 1 0 0", 3, {-10, 0, 0}, {10, 0, 0}},
+      {"line, back", b603, "back", 1, kept, kept},
+      {"line, ok without a pick", b603, "ok", 1, kept, kept},
+      {"line, cancel", b603, "cancel", 2, kept, kept},
+      {"two points", b604, "point 1 1 0\npoint 1 4 0", 3, {0, 3, 0}, {1, 1, 0}},
+      {"two points, back at the second", b604, "point 1 1 0\nback", 1, kept, kept},
+      {"two points, cancel", b604, "cancel", 2, kept, kept},
+      {"tangent", UI_VEC_define_tangent, "vector 0 1 0", 3, {0, 1, 0}, {0, 0, 0}},
+      {"tangent, back", UI_VEC_define_tangent, "back", 1, kept, kept},
+      {"components", UI_VEC_define_ijk, "vector 1 2 3", 3, {1, 2, 3}, {0, 0, 0}},
+      {"components, cancel", UI_VEC_define_ijk, "cancel", 2, kept, kept},
+      {"spherical", UI_VEC_define_spherical, "vector 0 0 -1", 3, {0, 0, -1}, {0, 0, 0}},
+      {"spherical, ok", UI_VEC_define_spherical, "ok", 1, kept, kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double vector[3] = {7, 7, 7}, base[3] = {7, 7, 7};
+    int status = 0;
+    ui.script(c.steps);
+    c.define(vector, base, &status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_THAT(vector, ElementsAre(c.vector[0], c.vector[1], c.vector[2]));
+    EXPECT_THAT(base, ElementsAre(c.base[0], c.base[1], c.base[2]));
+    EXPECT_EQ(ui.pending(), 0u);
+  }
+  // The line pick offers lines only, and leaves the caller's mask as it was.
+  const int point_type = ENTITY_POINT;
+  b120();
+  b123(&point_type);
+  double vector[3] = {0, 0, 0}, base[3] = {0, 0, 0};
+  int status = 0;
+  ui.pick("P1");
+  EXPECT_THROW(b603(vector, base, &status), host::UsageError);
+  EXPECT_THAT(SEL_ask_mask().types, ElementsAre(ENTITY_POINT));
+}
+
+TEST_F(LegacyPickersTest, BoundaryFaceQueryReportsFlagAndTag) {
+  int flag = -1;
+  tag_t face = 99;
+  bnd002(&flag, &face);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(face, NULL_TAG);
+  host::set_legacy_boundary_face(line);
+  bnd002(&flag, &face);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(face, line);
+  host::set_legacy_boundary_face(NULL_TAG);
+  bnd002(&flag, &face);
+  EXPECT_EQ(flag, 0);
 }
 
 TEST_F(LegacyPickersTest, ObjectsAreWalkedByNameAndTyped) {

@@ -29,6 +29,10 @@ constexpr std::int16_t CAM_CLASS_TTD_TURN = 113;      // turning operation, deri
 // Classes of the setup's views: the abstract operation every operation class
 // derives from, the groups of each view, and the objects groups refer to.
 constexpr std::int16_t CAM_CLASS_OPR = 150;           // operation (abstract)
+// The operation class as the legacy modules name it: an object is an
+// operation when its class (OM_ask_class_of_tag) is this one or a subclass
+// (OM_is_subclass).
+constexpr int OPRClassId = CAM_CLASS_OPR;
 constexpr std::int16_t CAM_CLASS_NCTASK = 151;        // program group (program order view)
 constexpr std::int16_t CAM_CLASS_NCGEOM = 152;        // geometry group (geometry view)
 constexpr std::int16_t CAM_CLASS_MILL_ORIENT = 153;   // machine coordinate system, a geometry group

@@ -27,7 +27,8 @@ void zqerr(const C_MSG_PTR* message, const int* code);
 // Translates a text in place, line by line ('*' separates them); unchanged
 // when the translation does not fit the buffer.
 void nat100(C_MSG_PTR* text);
-// The translated form of a text.
+// The translated form of a text; a catalog label's "##<number>" mark is not
+// part of what is shown ("##595None" gives the translation of "None").
 std::string nat110(const char* text);
 // The title of a sub-menu: its own head as the title, the caller's title
 // (its first line) as the cue ("Increment*Parameter Set 2"). Unchanged when

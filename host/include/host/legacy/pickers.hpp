@@ -70,6 +70,21 @@ void v7040_old(const char* title, const int* mode, int* answer, double plane[9],
 // active view's coordinates (as map02 gives them). `option` is passed on.
 void gt131(const char* cue, const int* option, int* answer, double position[3]);
 
+// --- Vector definitions: each defines a vector by one method and gives the
+// point it starts at (its base point). `status`: 1 Back (also OK with nothing
+// given: the caller asks again), 2 Cancel, 3 defined (vector and base point
+// written). On 1 and 2 both stay as they were.
+// b603: a line picked; the vector runs along it to the end nearer the pick,
+// from the other end (the base point).
+void b603(double vector[3], double base[3], int* status);
+// b604: from a first point (the base point) to a second.
+void b604(double vector[3], double base[3], int* status);
+// By the tangent, component and spherical-angle subfunctions; the base point
+// is the absolute origin.
+void UI_VEC_define_tangent(double vector[3], double base[3], int* status);
+void UI_VEC_define_ijk(double vector[3], double base[3], int* status);
+void UI_VEC_define_spherical(double vector[3], double base[3], int* status);
+
 // --- Look-ups.
 // Walks the objects of a name (`length` characters of `name`, trailing
 // blanks dropped): `tag` holds the previous one (0 to start) and receives

@@ -64,7 +64,8 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& alt();
   ScriptedDriver& name(const std::string& text);
   ScriptedDriver& text(const std::string& text);
-  // Answers the next builder dialog with OK or Cancel, after applying the edits.
+  // Answers the next builder dialog with OK or Cancel, after applying the
+  // edits (a script's `builder back` answers Back).
   ScriptedDriver& builder(bool ok, std::function<void(ZQS::OM::Object*)> edit = {});
   // The pointer rests on an entry of an icon palette (its text or position).
   ScriptedDriver& balloon(const std::string& selector, const std::string& entry);

@@ -35,6 +35,7 @@ struct DialogRecord {
   std::string title;
   std::string cue;
   std::string help_context;
+  std::vector<std::string> help_stack;  // the help contexts pushed when it was shown, oldest first
   int layout_mode = 0;
   int active_page = -1;
   int picture_placement = -1;
