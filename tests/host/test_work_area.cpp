@@ -17,7 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-FSPEC spec_of(const std::string &path) {
+FSPEC spec_of(const std::string& path) {
   FSPEC spec{};
   FSPEC_set(&spec, path);
   return spec;
@@ -26,7 +26,7 @@ FSPEC spec_of(const std::string &path) {
 // A CL source work area (unit 1) with the lines given, numbered 10, 20, ...
 class WorkAreaTest : public host::testing::HostTest {
  protected:
-  void make(const std::vector<std::string> &lines, int kind = ED_KIND_CLSF) {
+  void make(const std::vector<std::string>& lines, int kind = ED_KIND_CLSF) {
     char name[ED_NAME_CHARS];
     std::memset(name, ' ', sizeof name);
     std::memcpy(name, "fixture.cls", 11);
@@ -36,7 +36,7 @@ class WorkAreaTest : public host::testing::HostTest {
     open();
     begin();
     double number = 10.0;
-    for (const auto &line : lines) {
+    for (const auto& line : lines) {
       insert(line, number);
       number += 10.0;
     }
@@ -57,7 +57,7 @@ class WorkAreaTest : public host::testing::HostTest {
     ed12(&unit, &d, &status);
     ASSERT_EQ(status, ED_OK);
   }
-  int insert(const std::string &text, double number = 0.0) {
+  int insert(const std::string& text, double number = 0.0) {
     const int length = static_cast<int>(text.size());
     int status = 99;
     ed28(&unit, &d, position, text.data(), &length, &number, &status);
@@ -71,7 +71,7 @@ class WorkAreaTest : public host::testing::HostTest {
     EXPECT_EQ(status, ED_OK) << number;
     return h;
   }
-  std::string text(const ED_handle &h, int *status_out = nullptr) {
+  std::string text(const ED_handle& h, int* status_out = nullptr) {
     char buffer[ED_TEXT_CHARS];
     const int size = ED_TEXT_CHARS;
     int length = 0, status = 99;
@@ -85,23 +85,23 @@ class WorkAreaTest : public host::testing::HostTest {
     double number = 0.0;
     int status = 99;
   };
-  Neighbours neighbours(const ED_handle &h) {
+  Neighbours neighbours(const ED_handle& h) {
     Neighbours n;
     ed15(&unit, &h, &n.next, &n.previous, &n.number, &n.status);
     return n;
   }
   std::vector<std::string> texts() {
     std::vector<std::string> out;
-    for (const auto &r : host::work_area_records(unit)) out.push_back(r.text);
+    for (const auto& r : host::work_area_records(unit)) out.push_back(r.text);
     return out;
   }
   std::vector<double> numbers() {
     std::vector<double> out;
-    for (const auto &r : host::work_area_records(unit)) out.push_back(r.number);
+    for (const auto& r : host::work_area_records(unit)) out.push_back(r.number);
     return out;
   }
   void set_insertion_flag(bool on) {
-    int *bits = &host::legacy_menu_state()[LEGACY_MODE_BITS_WORD];
+    int* bits = &host::legacy_menu_state()[LEGACY_MODE_BITS_WORD];
     *bits = on ? (*bits | (1 << LEGACY_INSERTION_BIT)) : (*bits & ~(1 << LEGACY_INSERTION_BIT));
   }
 
@@ -234,7 +234,7 @@ TEST_F(WorkAreaTest, ADeadHandleIsRefusedAfterItsSlotIsReused) {
   ASSERT_EQ(insert("new"), ED_OK);
   ASSERT_EQ(insert("newer"), ED_OK);
   end();
-  for (const ED_handle &dead : {a, b}) {
+  for (const ED_handle& dead : {a, b}) {
     int read_status = 99;
     EXPECT_EQ(text(dead, &read_status), "");
     EXPECT_EQ(read_status, ED_NONE);
@@ -280,13 +280,13 @@ TEST_F(WorkAreaTest, MotionRecordsAreWrittenWithTheFilesDecimalPlaces) {
   const double values[9] = {1.0, 2.5, -3.125, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0};
   struct Case {
     int kind;
-    const char *text;
+    const char* text;
   };
   const Case cases[] = {{1, "GOTO/1.00,2.50,-3.12"},
                         {2, "GOTO/1.00,2.50,-3.12,0.00,0.00,1.00"},
                         {3, "GODLTA/1.00,2.50,-3.12"},
                         {9, "MSYS/1.00,2.50,-3.12,0.00,0.00,1.00,0.00,1.00,0.00"}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     int status = 99;
     ed29(&unit, &d, position, &c.kind, values, &status);
     EXPECT_EQ(status, ED_OK);
@@ -315,10 +315,10 @@ TEST_F(WorkAreaTest, BadTextIsRefusedAndChangesNothing) {
 
 TEST_F(WorkAreaTest, ClassesOfTheListing) {
   struct Case {
-    const char *text;
+    const char* text;
     int expand;
     int record_class;
-    const char *macro;
+    const char* macro;
   };
   const Case cases[] = {
       {"TOOL PATH/P1,TOOL,T1", 1, ED_CLASS_PATH_START, ""},
@@ -333,7 +333,7 @@ TEST_F(WorkAreaTest, ClassesOfTheListing) {
       {"FEDRAT/10,IPM", 1, ED_CLASS_MOTION, ""},
       {"$$ comment", 1, ED_CLASS_OTHER, ""},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const int length = static_cast<int>(std::strlen(c.text));
     const int channel = 0, size = 64;
     int record_class = -1, macro_length = -1;
@@ -367,7 +367,7 @@ TEST_F(WorkAreaTest, AListedLineShowsNumberMarkIndentationAndText) {
 // Loading and saving files.
 class WorkAreaFileTest : public WorkAreaTest {
  protected:
-  int load(const std::string &name, const std::string &bytes, int kind = ED_KIND_CLSF) {
+  int load(const std::string& name, const std::string& bytes, int kind = ED_KIND_CLSF) {
     host::testing::write_text_file(box.path(name), bytes);
     const FSPEC spec = spec_of(box.path(name));
     int status = 99;
@@ -419,10 +419,10 @@ TEST_F(WorkAreaFileTest, LoadSaveAndReloadGiveTheSameRecords) {
 TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {
   ASSERT_EQ(load("good.cls", "10\tTOOL PATH/P1\n20\tEND-OF-PATH\n"), ED_OK);
   struct Case {
-    const char *what;
+    const char* what;
     std::string bytes;
     int status;
-    const char *message;
+    const char* message;
   };
   const Case cases[] = {
       {"too long", "10\t" + std::string(ED_TEXT_CHARS + 1, 'A') + "\n", ED_LOAD_LINE_TOO_LONG, "Line 1:"},
@@ -437,7 +437,7 @@ TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {
       {"cut last line", "10\tA\n20\tGOTO/1,2", ED_LOAD_CUT_LINE, "Line 2:"},
       {"bad number", "1e999\tA\n", ED_LOAD_BAD_NUMBER, "Line 1:"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(load("bad.cls", c.bytes), c.status) << c.what;
     EXPECT_THAT(host::work_area_load_message(), ::testing::StartsWith(c.message)) << c.what;
     EXPECT_THAT(texts(), ElementsAre("TOOL PATH/P1", "END-OF-PATH")) << c.what;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -22,12 +23,80 @@ constexpr std::int32_t HEAD_SLOT = 0;
 constexpr std::int32_t TAIL_SLOT = 1;
 constexpr double DEFAULT_INCREMENT = 10.0;
 
-using Order = std::map<double, std::int32_t>;
+// Memory handed out in order from large blocks and given back all at once,
+// when the work area goes: record texts and the order's nodes (a node given
+// back is kept for the next one). A text replaced or deleted stays in its
+// block until then.
+class Arena {
+ public:
+  void* take(std::size_t size) {
+    size = (size + kAlign - 1) / kAlign * kAlign;
+    if (size > left_) {
+      const std::size_t block = std::max(size, kBlock);
+      blocks_.push_back(std::make_unique<char[]>(block));
+      at_ = blocks_.back().get();
+      left_ = block;
+    }
+    void* p = at_;
+    at_ += size;
+    left_ -= size;
+    return p;
+  }
+  std::string_view store(std::string_view text) {
+    if (text.empty()) return {};
+    char* p = static_cast<char*>(take(text.size()));
+    std::memcpy(p, text.data(), text.size());
+    return {p, text.size()};
+  }
+  void* take_node(std::size_t size) {
+    if (!free_nodes_) return take(size);
+    void* p = free_nodes_;
+    free_nodes_ = *static_cast<void**>(p);
+    return p;
+  }
+  void give_node(void* p) {
+    *static_cast<void**>(p) = free_nodes_;
+    free_nodes_ = p;
+  }
+
+ private:
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* at_ = nullptr;
+  std::size_t left_ = 0;
+  void* free_nodes_ = nullptr;
+};
+
+// The order's nodes from the work area's arena (every node has one size).
+template <class T>
+struct NodeAllocator {
+  using value_type = T;
+  Arena* arena;
+  explicit NodeAllocator(Arena* a) : arena(a) {}
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>& other) : arena(other.arena) {}
+  T* allocate(std::size_t n) {
+    return n == 1 ? static_cast<T*>(arena->take_node(sizeof(T))) : std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n == 1)
+      arena->give_node(p);
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const NodeAllocator<U>& other) const {
+    return arena == other.arena;
+  }
+};
+
+using Order = std::map<double, std::int32_t, std::less<double>, NodeAllocator<std::pair<const double, std::int32_t>>>;
 
 enum class State { free, live, deleted };
 
 struct Record {
-  std::string text;
+  std::string_view text;  // in the work area's arena
   double number = 0.0;
   std::int32_t generation = 1;
   State state = State::free;
@@ -40,7 +109,8 @@ struct WorkArea {
   std::vector<Record> records;  // slots 0 and 1: head and tail
   std::vector<std::int32_t> free_slots;
   std::vector<std::int32_t> deleted;  // the range ed35 removed last
-  Order order;
+  std::unique_ptr<Arena> arena = std::make_unique<Arena>();
+  Order order{Order::allocator_type(arena.get())};
   ED_handle current{HEAD_SLOT, 1};
   bool inserting = false;
 
@@ -53,14 +123,14 @@ struct WorkArea {
   ED_handle tail() const { return {TAIL_SLOT, records[TAIL_SLOT].generation}; }
   ED_handle handle(std::int32_t slot) const { return {slot, records[static_cast<std::size_t>(slot)].generation}; }
 
-  const Record *find(const ED_handle &h, bool deleted_too = false) const {
+  const Record* find(const ED_handle& h, bool deleted_too = false) const {
     if (h.slot < 0 || static_cast<std::size_t>(h.slot) >= records.size()) return nullptr;
-    const Record &r = records[static_cast<std::size_t>(h.slot)];
+    const Record& r = records[static_cast<std::size_t>(h.slot)];
     if (r.generation != h.generation) return nullptr;
     if (r.state == State::live || (deleted_too && r.state == State::deleted)) return &r;
     return nullptr;
   }
-  bool is_sentinel(const ED_handle &h) const { return h.slot == HEAD_SLOT || h.slot == TAIL_SLOT; }
+  bool is_sentinel(const ED_handle& h) const { return h.slot == HEAD_SLOT || h.slot == TAIL_SLOT; }
 
   ED_handle next_of(std::int32_t slot) const {
     if (slot == TAIL_SLOT) return tail();
@@ -89,10 +159,9 @@ struct WorkArea {
     return static_cast<std::int32_t>(records.size() - 1);
   }
   void release(std::int32_t slot) {
-    Record &r = records[static_cast<std::size_t>(slot)];
+    Record& r = records[static_cast<std::size_t>(slot)];
     r.state = State::free;
-    r.text.clear();
-    r.text.shrink_to_fit();
+    r.text = {};
     r.generation = r.generation == INT32_MAX ? 1 : r.generation + 1;
     free_slots.push_back(slot);
   }
@@ -123,7 +192,7 @@ struct WorkArea {
   }
 
   // Inserts after the record in `after`; false when no number can be had.
-  bool insert(std::int32_t after, std::string text, double wanted, double increment, ED_handle *made) {
+  bool insert(std::int32_t after, std::string_view text, double wanted, double increment, ED_handle* made) {
     if (full()) return false;
     double number = fit_number(after, wanted, increment);
     if (std::isnan(number)) {
@@ -143,18 +212,18 @@ struct WorkArea {
       double value = number;
       for (const std::int32_t slot : moved) {
         value += step;
-        Record &r = records[static_cast<std::size_t>(slot)];
+        Record& r = records[static_cast<std::size_t>(slot)];
         order.erase(r.at);
         r.number = value;
       }
       for (const std::int32_t slot : moved) {
-        Record &r = records[static_cast<std::size_t>(slot)];
+        Record& r = records[static_cast<std::size_t>(slot)];
         r.at = order.emplace(r.number, slot).first;
       }
     }
     const std::int32_t slot = take_slot();
-    Record &r = records[static_cast<std::size_t>(slot)];
-    r.text = std::move(text);
+    Record& r = records[static_cast<std::size_t>(slot)];
+    r.text = arena->store(text);
     r.number = number;
     r.state = State::live;
     r.at = order.emplace(number, slot).first;
@@ -168,11 +237,11 @@ struct WorkAreas {
   std::string load_message;
 };
 
-WorkAreas &areas() { return host::context().slot<WorkAreas>(); }
+WorkAreas& areas() { return host::context().slot<WorkAreas>(); }
 
-WorkArea *area(const int *unit) {
+WorkArea* area(const int* unit) {
   if (!unit) return nullptr;
-  auto &units = areas().units;
+  auto& units = areas().units;
   auto it = units.find(*unit);
   return it == units.end() ? nullptr : it->second.get();
 }
@@ -191,7 +260,7 @@ std::string trim_right(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-void put_name(const std::string &name, char *field) {
+void put_name(const std::string& name, char* field) {
   std::memset(field, ' ', ED_NAME_CHARS);
   std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), ED_NAME_CHARS));
 }
@@ -200,17 +269,47 @@ bool insertion_flag() { return (host::legacy_menu_state()[LEGACY_MODE_BITS_WORD]
 
 // Where an insertion goes: the current record with the insertion flag set
 // (when it is still a record of the file), else the last record.
-std::int32_t insertion_point(const WorkArea &wa, const ED_descriptor &d) {
+std::int32_t insertion_point(const WorkArea& wa, const ED_descriptor& d) {
   if (insertion_flag() && d.current.slot != TAIL_SLOT && wa.find(d.current)) return d.current.slot;
   return wa.last().slot;
 }
 
-bool parse_number(std::string_view text, double *value) {
+bool parse_number(std::string_view text, double* value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
-  std::string copy(text);
-  char *end = nullptr;
-  *value = std::strtod(copy.c_str(), &end);
-  return end == copy.c_str() + copy.size() && std::isfinite(*value);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(*value);
+}
+
+constexpr int kMaxMotionValues = 9;
+
+// The kind of a motion record (1, 2, 3, 9 as ed29; 0 for another text) and
+// its values; -1 when a motion record lacks values or holds one that is not
+// a number.
+int read_motion(std::string_view text, double* values, int* count) {
+  static constexpr struct {
+    std::string_view word;
+    int kind;
+  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
+  *count = 0;
+  for (const auto& w : words) {
+    if (text.substr(0, w.word.size()) != w.word) continue;
+    std::string_view rest = text.substr(w.word.size());
+    for (;;) {
+      const std::size_t comma = rest.find(',');
+      std::string_view field = rest.substr(0, comma);
+      while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+      while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+      if (*count == kMaxMotionValues || !parse_number(field, &values[*count])) return -1;
+      ++*count;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (w.kind == 1 && *count == 6) return 2;
+    if ((w.kind != 9 && *count == 3) || (w.kind == 9 && *count == 9)) return w.kind;
+    return -1;
+  }
+  return 0;
 }
 
 std::vector<std::string_view> split(std::string_view text, char sep) {
@@ -239,7 +338,7 @@ struct Settings {
   int cl_type = -1;
 };
 
-bool parse_small_int(std::string_view text, int low, int high, int *value) {
+bool parse_small_int(std::string_view text, int low, int high, int* value) {
   text = strip(text);
   int v = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -260,7 +359,7 @@ Settings settings_of(std::string_view text) {
   return s;
 }
 
-int decimals_of(const WorkArea &wa) {
+int decimals_of(const WorkArea& wa) {
   for (auto it = wa.order.begin(); it != wa.order.end(); ++it) {
     const Settings s = settings_of(wa.records[static_cast<std::size_t>(it->second)].text);
     if (s.decimals >= 0) return s.decimals;
@@ -269,13 +368,13 @@ int decimals_of(const WorkArea &wa) {
   return -1;
 }
 
-std::string format_motion(int kind, const double *values, int decimals) {
+std::string format_motion(int kind, const double* values, int decimals) {
   static constexpr struct {
     int kind;
-    const char *word;
+    const char* word;
     int count;
   } kinds[] = {{1, "GOTO/", 3}, {2, "GOTO/", 6}, {3, "GODLTA/", 3}, {9, "MSYS/", 9}};
-  for (const auto &k : kinds) {
+  for (const auto& k : kinds) {
     if (k.kind != kind) continue;
     std::string text = k.word;
     char buffer[64];
@@ -289,67 +388,50 @@ std::string format_motion(int kind, const double *values, int decimals) {
   return {};
 }
 
-void clear(ED_handle *h) { *h = ED_handle{}; }
+void clear(ED_handle* h) { *h = ED_handle{}; }
 
 }  // namespace
 
 namespace host {
 
-bool parse_motion(std::string_view text, int *kind, std::vector<double> *values) {
-  static constexpr struct {
-    std::string_view word;
-    int kind;
-  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
-  *kind = 0;
-  values->clear();
-  for (const auto &w : words) {
-    if (!starts_with(text, w.word)) continue;
-    for (const std::string_view field : split(text.substr(w.word.size()), ',')) {
-      double v = 0.0;
-      if (!parse_number(strip(field), &v)) return false;
-      values->push_back(v);
-    }
-    const std::size_t n = values->size();
-    if (w.kind == 1 && n == 6)
-      *kind = 2;
-    else if ((w.kind == 1 && n == 3) || (w.kind == 3 && n == 3) || (w.kind == 9 && n == 9))
-      *kind = w.kind;
-    else
-      return false;
-    return true;
-  }
-  return true;
+bool parse_motion(std::string_view text, int* kind, std::vector<double>* values) {
+  double v[kMaxMotionValues];
+  int count = 0;
+  const int k = read_motion(text, v, &count);
+  values->assign(v, v + count);
+  *kind = k < 0 ? 0 : k;
+  return k >= 0;
 }
 
 std::vector<WorkRecord> work_area_records(int unit) {
   std::vector<WorkRecord> out;
-  const WorkArea *wa = area(&unit);
+  const WorkArea* wa = area(&unit);
   if (!wa) return out;
   out.reserve(wa->order.size());
-  for (const auto &[number, slot] : wa->order)
-    out.push_back({wa->handle(slot), number, wa->records[static_cast<std::size_t>(slot)].text});
+  for (const auto& [number, slot] : wa->order)
+    out.push_back({wa->handle(slot), number, std::string(wa->records[static_cast<std::size_t>(slot)].text)});
   return out;
 }
 
 int work_area_kind(int unit) {
-  const WorkArea *wa = area(&unit);
+  const WorkArea* wa = area(&unit);
   return wa ? wa->kind : 0;
 }
 
 std::string work_area_name(int unit) {
-  const WorkArea *wa = area(&unit);
+  const WorkArea* wa = area(&unit);
   return wa ? wa->name : std::string();
 }
 
 std::size_t work_area_size(int unit) {
-  const WorkArea *wa = area(&unit);
+  const WorkArea* wa = area(&unit);
   return wa ? wa->order.size() : 0;
 }
 
 void work_area_close(int unit) { areas().units.erase(unit); }
 
-bool work_area_insert_after(int unit, const ED_handle &after, const std::string &text, ED_handle *made) {
-  WorkArea *wa = area(&unit);
+bool work_area_insert_after(int unit, const ED_handle& after, const std::string& text, ED_handle* made) {
+  WorkArea* wa = area(&unit);
   if (!wa || !made || after.slot == TAIL_SLOT || !wa->find(after) || !text_ok(text)) return false;
   return wa->insert(after.slot, text, 0.0, DEFAULT_INCREMENT, made);
 }
@@ -358,7 +440,7 @@ std::string work_area_load_message() { return areas().load_message; }
 
 }  // namespace host
 
-void ed01(const int *unit, const char *name, const int *kind, int *status) {
+void ed01(const int* unit, const char* name, const int* kind, int* status) {
   if (!status) return;
   if (!unit || *unit <= 0 || !name || !kind) {
     *status = ED_BAD_UNIT;
@@ -375,10 +457,10 @@ void ed01(const int *unit, const char *name, const int *kind, int *status) {
   *status = ED_OK;
 }
 
-void ed02(const int *unit, ED_descriptor *descriptor, int *kind) {
+void ed02(const int* unit, ED_descriptor* descriptor, int* kind) {
   if (!kind) return;
   *kind = 0;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor) return;
   descriptor->head = wa->head();
   descriptor->tail = wa->tail();
@@ -387,9 +469,9 @@ void ed02(const int *unit, ED_descriptor *descriptor, int *kind) {
   *kind = wa->kind;
 }
 
-void ed03(const int *unit, const ED_descriptor *descriptor, int *status) {
+void ed03(const int* unit, const ED_descriptor* descriptor, int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa) {
     *status = ED_BAD_UNIT;
     return;
@@ -403,23 +485,23 @@ void ed03(const int *unit, const ED_descriptor *descriptor, int *status) {
   *status = wa->full() ? ED_FILE_FULL : ED_SAVED;
 }
 
-void ed06(const int *unit, ED_descriptor *descriptor, double *position) {
-  const WorkArea *wa = area(unit);
+void ed06(const int* unit, ED_descriptor* descriptor, double* position) {
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor) return;
   descriptor->current = wa->head();
   if (position) position[0] = 0.0;
 }
 
-void ed07(const int *unit, ED_descriptor *descriptor, double *position) {
-  const WorkArea *wa = area(unit);
+void ed07(const int* unit, ED_descriptor* descriptor, double* position) {
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor) return;
   descriptor->current = wa->last();
   if (position) position[0] = wa->number_of(descriptor->current.slot);
 }
 
-void ed08(const int *unit, const ED_descriptor *descriptor, ED_handle *record, double *number, int *status) {
+void ed08(const int* unit, const ED_descriptor* descriptor, ED_handle* record, double* number, int* status) {
   if (!status || !record || !number) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor || !wa->find(descriptor->current)) {
     *status = wa ? ED_BAD_HANDLE : ED_BAD_UNIT;
     clear(record);
@@ -431,9 +513,9 @@ void ed08(const int *unit, const ED_descriptor *descriptor, ED_handle *record, d
   *status = ED_OK;
 }
 
-void ed09(const int *unit, ED_descriptor *descriptor, const ED_handle *record, double *position, int *status) {
+void ed09(const int* unit, ED_descriptor* descriptor, const ED_handle* record, double* position, int* status) {
   if (!status) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor || !record) {
     *status = ED_BAD_UNIT;
     return;
@@ -447,9 +529,9 @@ void ed09(const int *unit, ED_descriptor *descriptor, const ED_handle *record, d
   *status = ED_OK;
 }
 
-void ed11(const int *unit, ED_descriptor *descriptor, int *status) {
+void ed11(const int* unit, ED_descriptor* descriptor, int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -462,9 +544,9 @@ void ed11(const int *unit, ED_descriptor *descriptor, int *status) {
   *status = ED_OK;
 }
 
-void ed12(const int *unit, ED_descriptor *descriptor, int *status) {
+void ed12(const int* unit, ED_descriptor* descriptor, int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -473,10 +555,10 @@ void ed12(const int *unit, ED_descriptor *descriptor, int *status) {
   wa->inserting = false;
 }
 
-void ed15(const int *unit, const ED_handle *record, ED_handle *next, ED_handle *previous, double *number, int *status) {
+void ed15(const int* unit, const ED_handle* record, ED_handle* next, ED_handle* previous, double* number, int* status) {
   if (!status || !next || !previous || !number) return;
-  const WorkArea *wa = area(unit);
-  const Record *r = wa && record ? wa->find(*record, true) : nullptr;
+  const WorkArea* wa = area(unit);
+  const Record* r = wa && record ? wa->find(*record, true) : nullptr;
   if (!r) {
     if (wa) {
       *next = wa->tail();
@@ -504,11 +586,11 @@ void ed15(const int *unit, const ED_handle *record, ED_handle *next, ED_handle *
   *status = next->slot == TAIL_SLOT ? ED_NONE : ED_OK;
 }
 
-void ed17(const int *unit, const ED_handle *record, char *text, const int *size, int *length, double *number,
-          int *status) {
+void ed17(const int* unit, const ED_handle* record, char* text, const int* size, int* length, double* number,
+          int* status) {
   if (!status || !length || !number || !size || *size < 0 || (!text && *size > 0)) return;
-  const WorkArea *wa = area(unit);
-  const Record *r = wa && record && !wa->is_sentinel(*record) ? wa->find(*record) : nullptr;
+  const WorkArea* wa = area(unit);
+  const Record* r = wa && record && !wa->is_sentinel(*record) ? wa->find(*record) : nullptr;
   if (!r) {
     *length = 0;
     *number = 0.0;
@@ -523,10 +605,10 @@ void ed17(const int *unit, const ED_handle *record, char *text, const int *size,
   *status = ED_OK;
 }
 
-void ed18(const int *unit, ED_descriptor *descriptor, double *position, char *text, const int *size, int *length,
-          double *number, int *status) {
+void ed18(const int* unit, ED_descriptor* descriptor, double* position, char* text, const int* size, int* length,
+          double* number, int* status) {
   if (!status) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -547,9 +629,9 @@ void ed18(const int *unit, ED_descriptor *descriptor, double *position, char *te
 
 namespace {
 
-void insert_text(const int *unit, ED_descriptor *descriptor, double *position, std::string text, double wanted,
-                 int *status) {
-  WorkArea *wa = area(unit);
+void insert_text(const int* unit, ED_descriptor* descriptor, double* position, std::string text, double wanted,
+                 int* status) {
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -575,8 +657,8 @@ void insert_text(const int *unit, ED_descriptor *descriptor, double *position, s
 
 }  // namespace
 
-void ed28(const int *unit, ED_descriptor *descriptor, double *position, const char *text, const int *length,
-          const double *number, int *status) {
+void ed28(const int* unit, ED_descriptor* descriptor, double* position, const char* text, const int* length,
+          const double* number, int* status) {
   if (!status) return;
   if (!length || *length < 0 || *length > ED_TEXT_CHARS || (!text && *length > 0)) {
     *status = ED_BAD_TEXT;
@@ -586,10 +668,10 @@ void ed28(const int *unit, ED_descriptor *descriptor, double *position, const ch
               number ? *number : 0.0, status);
 }
 
-void ed29(const int *unit, ED_descriptor *descriptor, double *position, const int *kind, const double *values,
-          int *status) {
+void ed29(const int* unit, ED_descriptor* descriptor, double* position, const int* kind, const double* values,
+          int* status) {
   if (!status) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa) {
     *status = ED_BAD_UNIT;
     return;
@@ -607,9 +689,9 @@ void ed29(const int *unit, ED_descriptor *descriptor, double *position, const in
   insert_text(unit, descriptor, position, text, 0.0, status);
 }
 
-void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, const ED_handle *last, int *status) {
+void ed35(const int* unit, ED_descriptor* descriptor, const ED_handle* first, const ED_handle* last, int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -618,8 +700,8 @@ void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, co
     *status = ED_BAD_HANDLE;
     return;
   }
-  const Record &a = wa->records[static_cast<std::size_t>(first->slot)];
-  const Record &b = wa->records[static_cast<std::size_t>(last->slot)];
+  const Record& a = wa->records[static_cast<std::size_t>(first->slot)];
+  const Record& b = wa->records[static_cast<std::size_t>(last->slot)];
   if (b.number < a.number) {
     *status = ED_BAD_RANGE;
     return;
@@ -632,10 +714,9 @@ void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, co
   auto it = a.at;
   const auto end = std::next(b.at);
   while (it != end) {
-    Record &r = wa->records[static_cast<std::size_t>(it->second)];
+    Record& r = wa->records[static_cast<std::size_t>(it->second)];
     r.state = State::deleted;
-    r.text.clear();
-    r.text.shrink_to_fit();
+    r.text = {};
     wa->deleted.push_back(it->second);
     it = wa->order.erase(it);
   }
@@ -643,10 +724,10 @@ void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, co
   *status = ED_OK;
 }
 
-void ed33(const int *unit, ED_descriptor *descriptor, double *position, const double *start, const double *increment,
-          int *status) {
+void ed33(const int* unit, ED_descriptor* descriptor, double* position, const double* start, const double* increment,
+          int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -659,11 +740,11 @@ void ed33(const int *unit, ED_descriptor *descriptor, double *position, const do
   wa->forget_deleted();
   std::vector<std::int32_t> slots;
   slots.reserve(wa->order.size());
-  for (const auto &[number, slot] : wa->order) slots.push_back(slot);
-  Order renumbered;
+  for (const auto& [number, slot] : wa->order) slots.push_back(slot);
+  Order renumbered(wa->order.get_allocator());
   double value = *start;
   for (const std::int32_t slot : slots) {
-    Record &r = wa->records[static_cast<std::size_t>(slot)];
+    Record& r = wa->records[static_cast<std::size_t>(slot)];
     r.number = value;
     r.at = renumbered.emplace_hint(renumbered.end(), value, slot);
     value += *increment;
@@ -673,9 +754,9 @@ void ed33(const int *unit, ED_descriptor *descriptor, double *position, const do
   *status = ED_OK;
 }
 
-void ed31(const int *unit, const double *number, ED_handle *record, double *exact, int *status) {
+void ed31(const int* unit, const double* number, ED_handle* record, double* exact, int* status) {
   if (!status || !record || !exact) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !number) {
     clear(record);
     *exact = 0.0;
@@ -694,10 +775,10 @@ void ed31(const int *unit, const double *number, ED_handle *record, double *exac
   *status = ED_OK;
 }
 
-void edecpl(const int *unit, const ED_handle * /*record*/, int *places, int *found) {
+void edecpl(const int* unit, const ED_handle* /*record*/, int* places, int* found) {
   if (!places || !found) return;
   *found = 0;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa) return;
   const int decimals = decimals_of(*wa);
   if (decimals < 0) return;
@@ -705,8 +786,8 @@ void edecpl(const int *unit, const ED_handle * /*record*/, int *places, int *fou
   *found = 1;
 }
 
-void ed41(const int *flag, const char *text, const int *length, const double *number, const int *indentation,
-          int *status) {
+void ed41(const int* flag, const char* text, const int* length, const double* number, const int* indentation,
+          int* status) {
   if (!status) return;
   *status = 0;
   if (!length || *length < 0 || (!text && *length > 0)) return;
@@ -728,8 +809,8 @@ void ed41(const int *flag, const char *text, const int *length, const double *nu
   *status = stop == 1 ? 1 : 0;
 }
 
-void ed42(const char *text, const int *length, const int * /*channel*/, const int *expand_macros, int *record_class,
-          char *macro, const int *size, int *macro_length) {
+void ed42(const char* text, const int* length, const int* /*channel*/, const int* expand_macros, int* record_class,
+          char* macro, const int* size, int* macro_length) {
   if (!record_class) return;
   *record_class = ED_CLASS_OTHER;
   if (macro_length) *macro_length = 0;
@@ -742,7 +823,7 @@ void ed42(const char *text, const int *length, const int * /*channel*/, const in
       {"TOOL PATH/", ED_CLASS_PATH_START}, {"SUBPATH/", ED_CLASS_SUBPATH_START}, {"END-OF-PATH", ED_CLASS_PATH_END},
       {"MACRO/", ED_CLASS_INLINE_MACRO},   {"GOTO/", ED_CLASS_MOTION},           {"GODLTA/", ED_CLASS_MOTION},
       {"MSYS/", ED_CLASS_MOTION},          {"FEDRAT/", ED_CLASS_MOTION},         {"RAPID", ED_CLASS_MOTION}};
-  for (const auto &w : words) {
+  for (const auto& w : words) {
     if (starts_with(line, w.word)) {
       *record_class = w.record_class;
       return;
@@ -781,7 +862,7 @@ struct Loaded {
   std::string message;
 };
 
-Loaded load_file(const std::string &path, int kind) {
+Loaded load_file(const std::string& path, int kind) {
   Loaded out;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -792,11 +873,14 @@ Loaded load_file(const std::string &path, int kind) {
   auto wa = std::make_unique<WorkArea>();
   wa->kind = kind;
   wa->name = path;
+  std::error_code size_error;
+  const auto bytes = std::filesystem::file_size(path, size_error);
+  if (!size_error) wa->records.reserve(std::min<std::uintmax_t>(bytes / 16 + 2, std::uintmax_t{1} << 26));
   std::string line;
   std::size_t line_no = 0;
   double previous = -std::numeric_limits<double>::infinity();
   bool have_previous = false;
-  auto fail = [&](int status, const std::string &what) {
+  auto fail = [&](int status, const std::string& what) {
     out.status = status;
     out.message = "Line " + std::to_string(line_no) + ": " + what;
     return std::move(out);
@@ -831,14 +915,14 @@ Loaded load_file(const std::string &path, int kind) {
     if (have_previous && !(number > previous)) return ED_LOAD_NUMBER_ORDER;
     if (!std::isfinite(number)) return ED_LOAD_BAD_NUMBER;
     if (kind == ED_KIND_CLSF) {
-      int motion = 0;
-      std::vector<double> values;
-      if (!host::parse_motion(text, &motion, &values)) return ED_LOAD_MISSING_VALUES;
+      double values[kMaxMotionValues];
+      int count = 0;
+      if (read_motion(text, values, &count) < 0) return ED_LOAD_MISSING_VALUES;
     }
     if (wa->full()) return ED_FULL;
     const std::int32_t slot = wa->take_slot();
-    Record &r = wa->records[static_cast<std::size_t>(slot)];
-    r.text.assign(text);
+    Record& r = wa->records[static_cast<std::size_t>(slot)];
+    r.text = wa->arena->store(text);
     r.number = number;
     r.state = State::live;
     r.at = wa->order.emplace_hint(wa->order.end(), number, slot);
@@ -858,7 +942,9 @@ Loaded load_file(const std::string &path, int kind) {
     const std::size_t got = static_cast<std::size_t>(in.gcount());
     std::size_t start = 0;
     for (std::size_t i = 0; i < got; ++i) {
-      if (buffer[i] != '\n') continue;
+      const void* found = std::memchr(buffer.data() + i, '\n', got - i);
+      if (!found) break;
+      i = static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data());
       int status = ED_OK;
       if (pending.empty()) {
         status = take_line(std::string_view(buffer.data() + start, i - start));
@@ -891,7 +977,7 @@ Loaded load_file(const std::string &path, int kind) {
 
 }  // namespace
 
-void ed2000(const int *unit, const FSPEC *spec, const int *kind, int *status) {
+void ed2000(const int* unit, const FSPEC* spec, const int* kind, int* status) {
   if (!status) return;
   areas().load_message.clear();
   if (!unit || *unit <= 0) {
@@ -933,8 +1019,8 @@ void ed2000(const int *unit, const FSPEC *spec, const int *kind, int *status) {
 namespace host {
 
 // Writes the records of a work area to a file; the status of files.hpp.
-int write_work_area(int unit, const std::string &path) {
-  const WorkArea *wa = area(&unit);
+int write_work_area(int unit, const std::string& path) {
+  const WorkArea* wa = area(&unit);
   if (!wa) return ED_BAD_UNIT;
   const std::string temporary = path + ".part";
   {
@@ -943,7 +1029,7 @@ int write_work_area(int unit, const std::string &path) {
     std::string block;
     block.reserve(1 << 20);
     char number[64];
-    for (const auto &[value, slot] : wa->order) {
+    for (const auto& [value, slot] : wa->order) {
       const auto [end, error] = std::to_chars(number, number + sizeof number, value);
       if (error != std::errc()) return FM_NOT_DONE;
       block.append(number, end);
@@ -972,7 +1058,7 @@ int write_work_area(int unit, const std::string &path) {
 
 }  // namespace host
 
-void ed2010(const int *unit, const FSPEC *spec, const int *type, const int *mode, int *status) {
+void ed2010(const int* unit, const FSPEC* spec, const int* type, const int* mode, int* status) {
   if (!status) return;
   if (!mode || *mode != 17) {
     *status = ED_BAD_MODE;

@@ -81,6 +81,26 @@ bool CLSF_resequence(double start, double increment);
 // cut to fit `size` (at most CLSF_TP_STRING_CHARS) and terminated.
 void CLSF_TP_as_string(const CLSF_TP_t* path, char* text, int size);
 
+// Messages of an import: blocks of lines in a pool (the first block is the
+// caller's; lines are made in its pool).
+struct CLSF_import_message_s {
+  CMEM_pool_s* pool = nullptr;
+  int line_count = 0;
+  char** lines = nullptr;
+  CLSF_import_message_s* next = nullptr;
+};
+// Converts the tool paths of the named CLSF into generic motion operations of
+// the current setup of the work part `part`, one per path, named after it,
+// unplaced (in each view's group of unused objects), each with a tool path of
+// the file's moves (GOTO, GODLTA, in the frame of the last MSYS; RAPID makes
+// the next move a rapid one, FEDRAT sets the feed). One message line per
+// path, or the reason nothing was imported. Answers the number of paths
+// imported, -1 when nothing could be (no part, no setup, a file that does not
+// load). The current CLSF is not changed.
+int CLSF_import(tag_t part, const char* name, CLSF_import_message_s* messages);
+// Writes the message lines to the host's log.
+void CLSF_import_output_log(const CLSF_import_message_s* messages);
+
 // What CLSF_retrieve found in the current CLSF.
 struct CLSF_retrieve_s {
   int path_count = 0;
