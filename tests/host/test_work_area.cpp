@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,59 @@ TEST_F(WorkAreaTest, AListedLineShowsNumberMarkIndentationAndText) {
   g511();
   EXPECT_THAT(host::listing_lines(),
               ElementsAre("        30 *     GOTO/1,2,3", "                 GOTO/1,2,3", "    12.500   GOTO/1,2,3"));
+}
+
+TEST_F(WorkAreaTest, ManyInsertionsAndDeletionsKeepTheOrderOfASimpleList) {
+  // Enough records that the order's blocks fill, split and empty.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1500; ++i) lines.push_back("L" + std::to_string(i));
+  make(lines);
+  std::vector<std::string> model = lines;
+  set_insertion_flag(true);
+  std::mt19937 random(7);
+  int made = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const std::vector<host::WorkRecord> records = host::work_area_records(unit);
+    ASSERT_EQ(records.size(), model.size());
+    int status = 99;
+    if (step % 3 != 2 || model.size() < 10) {
+      // Insert 1-3 lines after a record (or at the start), numbered by the area.
+      const std::size_t at = random() % (model.size() + 1);
+      const ED_handle after = at == 0 ? d.head : records[at - 1].handle;
+      ed09(&unit, &d, &after, position, &status);
+      ASSERT_EQ(status, ED_OK);
+      begin();
+      const int n = 1 + static_cast<int>(random() % 3);
+      for (int k = 0; k < n; ++k) {
+        const std::string text = "N" + std::to_string(made++);
+        ASSERT_EQ(insert(text), ED_OK);
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(k)), text);
+      }
+      end();
+    } else {
+      // Delete a range of up to 300 records.
+      const std::size_t first = random() % model.size();
+      const std::size_t last = std::min(model.size() - 1, first + random() % 300);
+      ed35(&unit, &d, &records[first].handle, &records[last].handle, &status);
+      ASSERT_EQ(status, ED_OK);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
+                  model.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    }
+  }
+  const std::vector<host::WorkRecord> records = host::work_area_records(unit);
+  ASSERT_EQ(records.size(), model.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    ASSERT_EQ(records[i].text, model[i]) << i;
+    if (i > 0) ASSERT_LT(records[i - 1].number, records[i].number) << i;
+    ED_handle found;
+    double exact = 0.0;
+    int status = 99;
+    ed31(&unit, &records[i].number, &found, &exact, &status);
+    ASSERT_EQ(found, records[i].handle) << i;
+    const Neighbours n = neighbours(records[i].handle);
+    ASSERT_EQ(n.previous, i == 0 ? d.head : records[i - 1].handle) << i;
+    ASSERT_EQ(n.next, i + 1 == records.size() ? d.tail : records[i + 1].handle) << i;
+  }
 }
 
 // Loading and saving files.

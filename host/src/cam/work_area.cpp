@@ -1,5 +1,7 @@
 #include "host/cam/work_area.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -23,17 +25,25 @@ constexpr std::int32_t HEAD_SLOT = 0;
 constexpr std::int32_t TAIL_SLOT = 1;
 constexpr double DEFAULT_INCREMENT = 10.0;
 
+// Large areas filled once through (a loaded file, its records) are offered
+// the system's large pages: far fewer page faults on the first touch.
+void advise_large_pages(void* start, std::size_t bytes) {
+  constexpr std::uintptr_t kPage = 4096;
+  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kPage - 1) & ~(kPage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kPage - 1);
+  if (to > from + (std::uintptr_t{2} << 20)) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // Memory handed out in order from large blocks and given back all at once,
-// when the work area goes: record texts and the order's nodes (a node given
-// back is kept for the next one). A text replaced or deleted stays in its
-// block until then.
+// when the work area goes: the loaded file and the texts inserted since. A
+// text replaced or deleted stays in its block until then.
 class Arena {
  public:
   void* take(std::size_t size) {
     size = (size + kAlign - 1) / kAlign * kAlign;
     if (size > left_) {
       const std::size_t block = std::max(size, kBlock);
-      blocks_.push_back(std::make_unique<char[]>(block));
+      blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
       at_ = blocks_.back().get();
       left_ = block;
     }
@@ -42,21 +52,19 @@ class Arena {
     left_ -= size;
     return p;
   }
+  // A block of exactly `size` bytes for the caller to fill.
+  char* adopt(std::size_t size) {
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size ? size : 1]));
+    advise_large_pages(blocks_.back().get(), size);
+    return blocks_.back().get();
+  }
   std::string_view store(std::string_view text) {
     if (text.empty()) return {};
     char* p = static_cast<char*>(take(text.size()));
-    std::memcpy(p, text.data(), text.size());
+    // A plain loop: short texts copy faster so than through a string
+    // instruction the compiler would put in for an inline copy.
+    for (std::size_t i = 0; i < text.size(); ++i) p[i] = text[i];
     return {p, text.size()};
-  }
-  void* take_node(std::size_t size) {
-    if (!free_nodes_) return take(size);
-    void* p = free_nodes_;
-    free_nodes_ = *static_cast<void**>(p);
-    return p;
-  }
-  void give_node(void* p) {
-    *static_cast<void**>(p) = free_nodes_;
-    free_nodes_ = p;
   }
 
  private:
@@ -65,43 +73,54 @@ class Arena {
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* at_ = nullptr;
   std::size_t left_ = 0;
-  void* free_nodes_ = nullptr;
 };
 
-// The order's nodes from the work area's arena (every node has one size).
-template <class T>
-struct NodeAllocator {
-  using value_type = T;
-  Arena* arena;
-  explicit NodeAllocator(Arena* a) : arena(a) {}
-  template <class U>
-  NodeAllocator(const NodeAllocator<U>& other) : arena(other.arena) {}
-  T* allocate(std::size_t n) {
-    return n == 1 ? static_cast<T*>(arena->take_node(sizeof(T))) : std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (n == 1)
-      arena->give_node(p);
-    else
-      std::allocator<T>().deallocate(p, n);
-  }
-  template <class U>
-  bool operator==(const NodeAllocator<U>& other) const {
-    return arena == other.arena;
-  }
-};
+enum class State : std::uint8_t { free, live, deleted };
 
-using Order = std::map<double, std::int32_t, std::less<double>, NodeAllocator<std::pair<const double, std::int32_t>>>;
+struct Block;
 
-enum class State { free, live, deleted };
-
+// Kept small (32 bytes): a loaded file has one per line.
 struct Record {
-  std::string_view text;  // in the work area's arena
+  const char* chars = nullptr;  // the text, in the work area's arena
   double number = 0.0;
+  Block* block = nullptr;  // the block that holds it while live
   std::int32_t generation = 1;
+  std::uint16_t length = 0;  // at most ED_TEXT_CHARS
   State state = State::free;
-  Order::iterator at;  // valid while live
+
+  std::string_view text() const { return {chars, length}; }
+  void set_text(std::string_view t) {
+    chars = t.data();
+    length = static_cast<std::uint16_t>(t.size());
+  }
 };
+static_assert(ED_TEXT_CHARS <= UINT16_MAX);
+
+// The file's order: blocks of at most kBlockMax entries (line number, slot),
+// each sorted, under a balanced map keyed by each block's first number.
+// Finding a number, the place of a record, inserting and deleting one cost
+// O(log n + kBlockMax); loading appends to the last block.
+struct Entry {
+  double number;
+  std::int32_t slot;
+};
+using BlockMap = std::map<double, std::unique_ptr<Block>>;
+struct Block {
+  std::vector<Entry> items;
+  BlockMap::iterator self;
+};
+constexpr std::size_t kBlockMax = 256;
+constexpr std::size_t kBlockFill = 224;  // a loaded block leaves room for insertions
+
+// A place in the order; no block: before the first or after the last entry.
+struct Place {
+  Block* block = nullptr;
+  std::size_t index = 0;
+  explicit operator bool() const { return block != nullptr; }
+};
+
+bool number_below(const Entry& e, double n) { return e.number < n; }
+bool number_above(double n, const Entry& e) { return n < e.number; }
 
 struct WorkArea {
   int kind = 0;
@@ -110,7 +129,8 @@ struct WorkArea {
   std::vector<std::int32_t> free_slots;
   std::vector<std::int32_t> deleted;  // the range ed35 removed last
   std::unique_ptr<Arena> arena = std::make_unique<Arena>();
-  Order order{Order::allocator_type(arena.get())};
+  BlockMap blocks;
+  std::size_t count = 0;
   ED_handle current{HEAD_SLOT, 1};
   bool inserting = false;
 
@@ -122,30 +142,143 @@ struct WorkArea {
   ED_handle head() const { return {HEAD_SLOT, records[HEAD_SLOT].generation}; }
   ED_handle tail() const { return {TAIL_SLOT, records[TAIL_SLOT].generation}; }
   ED_handle handle(std::int32_t slot) const { return {slot, records[static_cast<std::size_t>(slot)].generation}; }
+  Record& record(std::int32_t slot) { return records[static_cast<std::size_t>(slot)]; }
+  const Record& record(std::int32_t slot) const { return records[static_cast<std::size_t>(slot)]; }
 
   const Record* find(const ED_handle& h, bool deleted_too = false) const {
     if (h.slot < 0 || static_cast<std::size_t>(h.slot) >= records.size()) return nullptr;
-    const Record& r = records[static_cast<std::size_t>(h.slot)];
+    const Record& r = record(h.slot);
     if (r.generation != h.generation) return nullptr;
     if (r.state == State::live || (deleted_too && r.state == State::deleted)) return &r;
     return nullptr;
   }
   bool is_sentinel(const ED_handle& h) const { return h.slot == HEAD_SLOT || h.slot == TAIL_SLOT; }
 
+  // Places.
+  std::int32_t slot_at(const Place& p) const { return p.block->items[p.index].slot; }
+  Place first_place() const { return blocks.empty() ? Place{} : Place{blocks.begin()->second.get(), 0}; }
+  Place last_place() const {
+    if (blocks.empty()) return {};
+    Block* b = std::prev(blocks.end())->second.get();
+    return {b, b->items.size() - 1};
+  }
+  Place next_place(const Place& p) const {
+    if (p.index + 1 < p.block->items.size()) return {p.block, p.index + 1};
+    const auto it = std::next(p.block->self);
+    return it == blocks.end() ? Place{} : Place{it->second.get(), 0};
+  }
+  Place prev_place(const Place& p) const {
+    if (p.index > 0) return {p.block, p.index - 1};
+    if (p.block->self == blocks.begin()) return {};
+    Block* b = std::prev(p.block->self)->second.get();
+    return {b, b->items.size() - 1};
+  }
+  Place place_of(std::int32_t slot) const {
+    const Record& r = record(slot);
+    const auto& items = r.block->items;
+    const auto it = std::lower_bound(items.begin(), items.end(), r.number, number_below);
+    return {r.block, static_cast<std::size_t>(it - items.begin())};
+  }
+  // The first entry at or above `n` (above `n` when `strictly`).
+  Place seek(double n, bool strictly) const {
+    auto it = blocks.upper_bound(n);
+    if (it == blocks.begin()) return first_place();
+    Block* b = std::prev(it)->second.get();
+    const auto& items = b->items;
+    const auto at = strictly ? std::upper_bound(items.begin(), items.end(), n, number_above)
+                             : std::lower_bound(items.begin(), items.end(), n, number_below);
+    if (at != items.end()) return {b, static_cast<std::size_t>(at - items.begin())};
+    return it == blocks.end() ? Place{} : Place{it->second.get(), 0};
+  }
+
+  // Keeps a block's key its first number; an empty block goes.
+  void rekey(Block* b) {
+    if (b->items.empty()) {
+      blocks.erase(b->self);
+      return;
+    }
+    if (b->self->first == b->items.front().number) return;
+    auto node = blocks.extract(b->self);
+    node.key() = b->items.front().number;
+    b->self = blocks.insert(std::move(node)).position;
+  }
+  Block* new_block(double key) {
+    auto block = std::make_unique<Block>();
+    block->items.reserve(kBlockMax + 1);
+    Block* b = block.get();
+    b->self = blocks.emplace_hint(blocks.upper_bound(key), key, std::move(block));
+    return b;
+  }
+  void split(Block* b) {
+    const std::size_t half = b->items.size() / 2;
+    Block* nb = new_block(b->items[half].number);
+    nb->items.assign(b->items.begin() + static_cast<std::ptrdiff_t>(half), b->items.end());
+    b->items.resize(half);
+    for (const Entry& e : nb->items) record(e.slot).block = nb;
+  }
+  // Puts an entry after a place (none: at the front).
+  void place_after(const Place& after, const Entry& e) {
+    Block* b = after ? after.block : (blocks.empty() ? new_block(e.number) : blocks.begin()->second.get());
+    const std::size_t index = after ? after.index + 1 : 0;
+    b->items.insert(b->items.begin() + static_cast<std::ptrdiff_t>(index), e);
+    record(e.slot).block = b;
+    ++count;
+    if (index == 0) rekey(b);
+    if (b->items.size() > kBlockMax) split(b);
+  }
+  // Loading: an entry after the last one.
+  void append(const Entry& e) {
+    Block* b = blocks.empty() ? nullptr : std::prev(blocks.end())->second.get();
+    if (!b || b->items.size() >= kBlockFill) b = new_block(e.number);
+    b->items.push_back(e);
+    record(e.slot).block = b;
+    ++count;
+  }
+  // Takes the entries from `first` through `last` out of the order; `gone`
+  // is told each slot.
+  template <class F>
+  void erase(Place first, const Place& last, F gone) {
+    for (;;) {
+      Block* b = first.block;
+      const bool ends_here = b == last.block;
+      const std::size_t to = ends_here ? last.index : b->items.size() - 1;
+      const auto after = std::next(b->self);
+      for (std::size_t i = first.index; i <= to; ++i) {
+        record(b->items[i].slot).block = nullptr;
+        gone(b->items[i].slot);
+      }
+      b->items.erase(b->items.begin() + static_cast<std::ptrdiff_t>(first.index),
+                     b->items.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+      count -= to - first.index + 1;
+      if (first.index == 0) rekey(b);
+      if (ends_here || after == blocks.end()) return;
+      first = {after->second.get(), 0};
+    }
+  }
+  // Every entry in file order.
+  template <class F>
+  void each(F f) const {
+    for (const auto& [key, block] : blocks)
+      for (const Entry& e : block->items) f(e);
+  }
+
   ED_handle next_of(std::int32_t slot) const {
     if (slot == TAIL_SLOT) return tail();
-    auto it = slot == HEAD_SLOT ? order.begin() : std::next(records[static_cast<std::size_t>(slot)].at);
-    return it == order.end() ? tail() : handle(it->second);
+    const Place p = slot == HEAD_SLOT ? first_place() : next_place(place_of(slot));
+    return p ? handle(slot_at(p)) : tail();
   }
   ED_handle previous_of(std::int32_t slot) const {
     if (slot == HEAD_SLOT) return head();
-    auto it = slot == TAIL_SLOT ? order.end() : records[static_cast<std::size_t>(slot)].at;
-    return it == order.begin() ? head() : handle(std::prev(it)->second);
+    const Place p = slot == TAIL_SLOT ? last_place() : prev_place(place_of(slot));
+    return p ? handle(slot_at(p)) : head();
   }
   double number_of(std::int32_t slot) const {
-    return slot == HEAD_SLOT || slot == TAIL_SLOT ? 0.0 : records[static_cast<std::size_t>(slot)].number;
+    return slot == HEAD_SLOT || slot == TAIL_SLOT ? 0.0 : record(slot).number;
   }
-  ED_handle last() const { return order.empty() ? head() : handle(std::prev(order.end())->second); }
+  ED_handle last() const {
+    const Place p = last_place();
+    return p ? handle(slot_at(p)) : head();
+  }
 
   bool full() const { return free_slots.empty() && records.size() >= static_cast<std::size_t>(INT32_MAX); }
 
@@ -159,9 +292,10 @@ struct WorkArea {
     return static_cast<std::int32_t>(records.size() - 1);
   }
   void release(std::int32_t slot) {
-    Record& r = records[static_cast<std::size_t>(slot)];
+    Record& r = record(slot);
     r.state = State::free;
-    r.text = {};
+    r.set_text({});
+    r.block = nullptr;
     r.generation = r.generation == INT32_MAX ? 1 : r.generation + 1;
     free_slots.push_back(slot);
   }
@@ -202,31 +336,26 @@ struct WorkArea {
       number = number_of(after) + step;
       if (!std::isfinite(number) || number <= number_of(after)) return false;
       double floor = number;
-      ED_handle next = next_of(after);
-      std::vector<std::int32_t> moved;
-      while (next.slot != TAIL_SLOT && number_of(next.slot) <= floor) {
-        moved.push_back(next.slot);
+      std::vector<Place> moved;
+      for (Place p = next_place(place_of(after)); p && p.block->items[p.index].number <= floor; p = next_place(p)) {
+        moved.push_back(p);
         floor += step;
-        next = next_of(next.slot);
       }
-      double value = number;
-      for (const std::int32_t slot : moved) {
-        value += step;
-        Record& r = records[static_cast<std::size_t>(slot)];
-        order.erase(r.at);
-        r.number = value;
-      }
-      for (const std::int32_t slot : moved) {
-        Record& r = records[static_cast<std::size_t>(slot)];
-        r.at = order.emplace(r.number, slot).first;
+      // From the last one back, so that no two keys are ever equal.
+      double value = floor;
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it, value -= step) {
+        Entry& e = it->block->items[it->index];
+        e.number = value;
+        record(e.slot).number = value;
+        if (it->index == 0) rekey(it->block);
       }
     }
     const std::int32_t slot = take_slot();
-    Record& r = records[static_cast<std::size_t>(slot)];
-    r.text = arena->store(text);
+    Record& r = record(slot);
+    r.set_text(arena->store(text));
     r.number = number;
     r.state = State::live;
-    r.at = order.emplace(number, slot).first;
+    place_after(after == HEAD_SLOT ? Place{} : place_of(after), Entry{number, slot});
     *made = handle(slot);
     return true;
   }
@@ -248,10 +377,13 @@ WorkArea* area(const int* unit) {
 
 bool text_ok(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) {
+  // One pass without branches, so that the compiler can check many bytes at once.
+  unsigned bad = 0;
+  for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    return u == '\t' || (u >= 32 && u != 127);
-  });
+    bad |= static_cast<unsigned>((u < 32) & (u != '\t')) | static_cast<unsigned>(u == 127);
+  }
+  return bad == 0;
 }
 
 std::string trim_right(std::string_view text) {
@@ -281,6 +413,28 @@ bool parse_number(std::string_view text, double* value) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(*value);
 }
 
+// Whether a field is a finite number, without converting it when its form
+// is plain (sign, digits, one point, digits); other forms are converted.
+bool number_ok(std::string_view f) {
+  std::size_t i = 0;
+  if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < f.size(); ++i) {
+    const char c = f[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (i == f.size() && digits > 0 && digits < 300) return true;
+  double ignored = 0.0;
+  return parse_number(f, &ignored);
+}
+
 constexpr int kMaxMotionValues = 9;
 
 // The kind of a motion record (1, 2, 3, 9 as ed29; 0 for another text) and
@@ -307,6 +461,34 @@ int read_motion(std::string_view text, double* values, int* count) {
     }
     if (w.kind == 1 && *count == 6) return 2;
     if ((w.kind != 9 && *count == 3) || (w.kind == 9 && *count == 9)) return w.kind;
+    return -1;
+  }
+  return 0;
+}
+
+// The shape of a motion record as read_motion gives it, its values checked
+// but not converted.
+int motion_shape(std::string_view text) {
+  static constexpr struct {
+    std::string_view word;
+    int kind;
+  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
+  for (const auto& w : words) {
+    if (text.substr(0, w.word.size()) != w.word) continue;
+    std::string_view rest = text.substr(w.word.size());
+    int count = 0;
+    for (;;) {
+      const std::size_t comma = rest.find(',');
+      std::string_view field = rest.substr(0, comma);
+      while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+      while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+      if (count == kMaxMotionValues || !number_ok(field)) return -1;
+      ++count;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (w.kind == 1 && count == 6) return 2;
+    if ((w.kind != 9 && count == 3) || (w.kind == 9 && count == 9)) return w.kind;
     return -1;
   }
   return 0;
@@ -360,10 +542,11 @@ Settings settings_of(std::string_view text) {
 }
 
 int decimals_of(const WorkArea& wa) {
-  for (auto it = wa.order.begin(); it != wa.order.end(); ++it) {
-    const Settings s = settings_of(wa.records[static_cast<std::size_t>(it->second)].text);
+  for (Place p = wa.first_place(); p; p = wa.next_place(p)) {
+    const std::string_view text = wa.record(wa.slot_at(p)).text();
+    const Settings s = settings_of(text);
     if (s.decimals >= 0) return s.decimals;
-    if (!starts_with(wa.records[static_cast<std::size_t>(it->second)].text, "$$")) break;
+    if (!starts_with(text, "$$")) break;
   }
   return -1;
 }
@@ -407,9 +590,10 @@ std::vector<WorkRecord> work_area_records(int unit) {
   std::vector<WorkRecord> out;
   const WorkArea* wa = area(&unit);
   if (!wa) return out;
-  out.reserve(wa->order.size());
-  for (const auto& [number, slot] : wa->order)
-    out.push_back({wa->handle(slot), number, std::string(wa->records[static_cast<std::size_t>(slot)].text)});
+  out.reserve(wa->count);
+  wa->each([&](const Entry& e) {
+    out.push_back({wa->handle(e.slot), e.number, std::string(wa->record(e.slot).text())});
+  });
   return out;
 }
 
@@ -425,7 +609,7 @@ std::string work_area_name(int unit) {
 
 std::size_t work_area_size(int unit) {
   const WorkArea* wa = area(&unit);
-  return wa ? wa->order.size() : 0;
+  return wa ? wa->count : 0;
 }
 
 void work_area_close(int unit) { areas().units.erase(unit); }
@@ -573,10 +757,11 @@ void ed15(const int* unit, const ED_handle* record, ED_handle* next, ED_handle* 
   }
   if (r->state == State::deleted) {
     // Its neighbours as the file stands now: around its line number.
-    auto after = wa->order.upper_bound(r->number);
-    auto before = wa->order.lower_bound(r->number);
-    *next = after == wa->order.end() ? wa->tail() : wa->handle(after->second);
-    *previous = before == wa->order.begin() ? wa->head() : wa->handle(std::prev(before)->second);
+    const Place after = wa->seek(r->number, true);
+    const Place at = wa->seek(r->number, false);
+    const Place before = at ? wa->prev_place(at) : wa->last_place();
+    *next = after ? wa->handle(wa->slot_at(after)) : wa->tail();
+    *previous = before ? wa->handle(wa->slot_at(before)) : wa->head();
     *number = r->number;
   } else {
     *next = wa->next_of(record->slot);
@@ -597,8 +782,8 @@ void ed17(const int* unit, const ED_handle* record, char* text, const int* size,
     *status = ED_NONE;
     return;
   }
-  const int n = std::min(*size, static_cast<int>(r->text.size()));
-  std::memcpy(text, r->text.data(), static_cast<std::size_t>(n));
+  const int n = std::min(*size, static_cast<int>(r->length));
+  std::memcpy(text, r->chars, static_cast<std::size_t>(n));
   if (n < *size) text[n] = '\0';
   *length = n;
   *number = r->number;
@@ -711,15 +896,12 @@ void ed35(const int* unit, ED_descriptor* descriptor, const ED_handle* first, co
   const bool current_goes = wa->find(descriptor->current) && !wa->is_sentinel(descriptor->current) &&
                             wa->records[static_cast<std::size_t>(descriptor->current.slot)].number >= a.number &&
                             wa->records[static_cast<std::size_t>(descriptor->current.slot)].number <= b.number;
-  auto it = a.at;
-  const auto end = std::next(b.at);
-  while (it != end) {
-    Record& r = wa->records[static_cast<std::size_t>(it->second)];
+  wa->erase(wa->place_of(first->slot), wa->place_of(last->slot), [wa](std::int32_t slot) {
+    Record& r = wa->record(slot);
     r.state = State::deleted;
-    r.text = {};
-    wa->deleted.push_back(it->second);
-    it = wa->order.erase(it);
-  }
+    r.set_text({});
+    wa->deleted.push_back(slot);
+  });
   if (current_goes) descriptor->current = before;
   *status = ED_OK;
 }
@@ -733,23 +915,26 @@ void ed33(const int* unit, ED_descriptor* descriptor, double* position, const do
     return;
   }
   if (!start || !increment || !(*increment > 0.0) || !std::isfinite(*start) || !std::isfinite(*increment) ||
-      !std::isfinite(*start + *increment * static_cast<double>(wa->order.size()))) {
+      !std::isfinite(*start + *increment * static_cast<double>(wa->count))) {
     *status = ED_BAD_RANGE;
     return;
   }
   wa->forget_deleted();
-  std::vector<std::int32_t> slots;
-  slots.reserve(wa->order.size());
-  for (const auto& [number, slot] : wa->order) slots.push_back(slot);
-  Order renumbered(wa->order.get_allocator());
+  // Every number changes and the order stays: the blocks are keyed again.
+  std::vector<std::unique_ptr<Block>> kept;
+  kept.reserve(wa->blocks.size());
+  for (auto& [key, block] : wa->blocks) kept.push_back(std::move(block));
+  wa->blocks.clear();
   double value = *start;
-  for (const std::int32_t slot : slots) {
-    Record& r = wa->records[static_cast<std::size_t>(slot)];
-    r.number = value;
-    r.at = renumbered.emplace_hint(renumbered.end(), value, slot);
-    value += *increment;
+  for (auto& block : kept) {
+    for (Entry& e : block->items) {
+      e.number = value;
+      wa->record(e.slot).number = value;
+      value += *increment;
+    }
+    Block* b = block.get();
+    b->self = wa->blocks.emplace_hint(wa->blocks.end(), b->items.front().number, std::move(block));
   }
-  wa->order.swap(renumbered);
   if (position) position[0] = wa->number_of(wa->find(descriptor->current) ? descriptor->current.slot : HEAD_SLOT);
   *status = ED_OK;
 }
@@ -763,15 +948,15 @@ void ed31(const int* unit, const double* number, ED_handle* record, double* exac
     *status = ED_BAD_UNIT;
     return;
   }
-  const auto it = wa->order.lower_bound(*number);
-  if (it == wa->order.end()) {
+  const Place at = std::isnan(*number) ? Place{} : wa->seek(*number, false);
+  if (!at) {
     *record = wa->tail();
     *exact = 0.0;
     *status = ED_NONE;
     return;
   }
-  *record = wa->handle(it->second);
-  *exact = it->first;
+  *record = wa->handle(wa->slot_at(at));
+  *exact = at.block->items[at.index].number;
   *status = ED_OK;
 }
 
@@ -875,8 +1060,16 @@ Loaded load_file(const std::string& path, int kind) {
   wa->name = path;
   std::error_code size_error;
   const auto bytes = std::filesystem::file_size(path, size_error);
-  if (!size_error) wa->records.reserve(std::min<std::uintmax_t>(bytes / 16 + 2, std::uintmax_t{1} << 26));
-  std::string line;
+  // Beyond what a work area can hold (every record at its longest), the file
+  // is refused before anything is read.
+  constexpr std::uintmax_t kMostBytes = std::uintmax_t{INT32_MAX} * 16;
+  if (size_error || bytes > kMostBytes) {
+    out.status = FM_NOT_DONE;
+    out.message = "The file cannot be read: " + path;
+    return out;
+  }
+  wa->records.reserve(std::min<std::uintmax_t>(bytes / 16 + 2, std::uintmax_t{1} << 26));
+  advise_large_pages(wa->records.data(), wa->records.capacity() * sizeof(Record));
   std::size_t line_no = 0;
   double previous = -std::numeric_limits<double>::infinity();
   bool have_previous = false;
@@ -885,12 +1078,6 @@ Loaded load_file(const std::string& path, int kind) {
     out.message = "Line " + std::to_string(line_no) + ": " + what;
     return std::move(out);
   };
-  std::vector<char> buffer(1 << 16);
-  std::string pending;
-  bool ended = true;
-  // Reads lines with a bound: a line longer than a record's text plus its
-  // number is refused as soon as it passes the bound.
-  constexpr std::size_t bound = static_cast<std::size_t>(ED_TEXT_CHARS) + 64;
   auto take_line = [&](std::string_view raw) -> int {
     ++line_no;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
@@ -899,12 +1086,25 @@ Loaded load_file(const std::string& path, int kind) {
     const std::size_t tab = raw.find('\t');
     bool numbered = false;
     if (tab != std::string_view::npos && tab > 0) {
+      // A number field before the TAB: plain digits are read at once; other
+      // characters that a number holds are converted; any other text is no
+      // number field (the TAB belongs to the text).
       const std::string_view field = raw.substr(0, tab);
-      const bool numeric = std::all_of(field.begin(), field.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
-      });
-      if (numeric) {
-        if (!parse_number(field, &number)) return ED_LOAD_BAD_NUMBER;
+      bool digits_only = field.size() <= 15;
+      bool number_like = true;
+      for (const char c : field) {
+        const bool digit = c >= '0' && c <= '9';
+        digits_only &= digit;
+        number_like &= digit || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+      }
+      if (number_like) {
+        if (digits_only) {
+          std::int64_t n = 0;
+          for (const char c : field) n = n * 10 + (c - '0');
+          number = static_cast<double>(n);
+        } else if (!parse_number(field, &number)) {
+          return ED_LOAD_BAD_NUMBER;
+        }
         text = raw.substr(tab + 1);
         numbered = true;
       }
@@ -915,17 +1115,15 @@ Loaded load_file(const std::string& path, int kind) {
     if (have_previous && !(number > previous)) return ED_LOAD_NUMBER_ORDER;
     if (!std::isfinite(number)) return ED_LOAD_BAD_NUMBER;
     if (kind == ED_KIND_CLSF) {
-      double values[kMaxMotionValues];
-      int count = 0;
-      if (read_motion(text, values, &count) < 0) return ED_LOAD_MISSING_VALUES;
+      if (motion_shape(text) < 0) return ED_LOAD_MISSING_VALUES;
     }
     if (wa->full()) return ED_FULL;
     const std::int32_t slot = wa->take_slot();
     Record& r = wa->records[static_cast<std::size_t>(slot)];
-    r.text = wa->arena->store(text);
+    r.set_text(text);
     r.number = number;
     r.state = State::live;
-    r.at = wa->order.emplace_hint(wa->order.end(), number, slot);
+    wa->append(Entry{number, slot});
     previous = number;
     have_previous = true;
     return ED_OK;
@@ -937,39 +1135,29 @@ Loaded load_file(const std::string& path, int kind) {
       {ED_LOAD_MISSING_VALUES, "the motion record lacks values or holds one that is not a number"},
       {ED_LOAD_BAD_NUMBER, "the line number is not a number"},
       {ED_FULL, "the work area is full"}};
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < got; ++i) {
-      const void* found = std::memchr(buffer.data() + i, '\n', got - i);
-      if (!found) break;
-      i = static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data());
-      int status = ED_OK;
-      if (pending.empty()) {
-        status = take_line(std::string_view(buffer.data() + start, i - start));
-      } else {
-        pending.append(buffer.data() + start, i - start);
-        status = pending.size() > bound ? (++line_no, ED_LOAD_LINE_TOO_LONG) : take_line(pending);
-        pending.clear();
-      }
-      if (status != ED_OK) return fail(status, messages.at(status));
-      start = i + 1;
-    }
-    if (start < got) {
-      pending.append(buffer.data() + start, got - start);
-      if (pending.size() > bound) {
-        ++line_no;
+  // The whole file is read into one block of the work area: the record texts
+  // are the lines themselves, not copies.
+  const std::size_t size = static_cast<std::size_t>(bytes);
+  char* data = wa->arena->adopt(size);
+  in.read(data, static_cast<std::streamsize>(size));
+  const std::size_t got = static_cast<std::size_t>(in.gcount());
+  std::size_t start = 0;
+  while (start < got) {
+    const void* found = std::memchr(data + start, '\n', got - start);
+    if (!found) {
+      // A last line without its end: too long when its text alone is, else cut.
+      ++line_no;
+      std::string_view rest(data + start, got - start);
+      const std::size_t tab = rest.find('\t');
+      if (tab != std::string_view::npos && tab < 32) rest.remove_prefix(tab + 1);
+      if (rest.size() > static_cast<std::size_t>(ED_TEXT_CHARS))
         return fail(ED_LOAD_LINE_TOO_LONG, messages.at(ED_LOAD_LINE_TOO_LONG));
-      }
-      ended = false;
-    } else {
-      ended = true;
+      return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
     }
-  }
-  if (!pending.empty() || !ended) {
-    ++line_no;
-    return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
+    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    const int status = take_line(std::string_view(data + start, end - start));
+    if (status != ED_OK) return fail(status, messages.at(status));
+    start = end + 1;
   }
   out.area = std::move(wa);
   return out;
@@ -1029,16 +1217,18 @@ int write_work_area(int unit, const std::string& path) {
     std::string block;
     block.reserve(1 << 20);
     char number[64];
-    for (const auto& [value, slot] : wa->order) {
-      const auto [end, error] = std::to_chars(number, number + sizeof number, value);
-      if (error != std::errc()) return FM_NOT_DONE;
-      block.append(number, end);
-      block += '\t';
-      block += wa->records[static_cast<std::size_t>(slot)].text;
-      block += '\n';
-      if (block.size() >= (1u << 20)) {
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        block.clear();
+    for (const auto& [key, held] : wa->blocks) {
+      for (const Entry& e : held->items) {
+        const auto [end, error] = std::to_chars(number, number + sizeof number, e.number);
+        if (error != std::errc()) return FM_NOT_DONE;
+        block.append(number, end);
+        block += '\t';
+        block += wa->record(e.slot).text();
+        block += '\n';
+        if (block.size() >= (1u << 20)) {
+          out.write(block.data(), static_cast<std::streamsize>(block.size()));
+          block.clear();
+        }
       }
     }
     out.write(block.data(), static_cast<std::streamsize>(block.size()));

@@ -10,12 +10,14 @@
 // neighbours it had, until the next ed35.
 //
 // Order. Line numbers rise strictly through the file: the file's order is
-// the order of its line numbers, and finding a line, inserting and deleting
-// cost O(log n). A record inserted with a number that does not fit between
-// its neighbours (0 among them) is numbered by the work area: its
-// predecessor's number plus the position's increment when that fits, else
-// the middle of the gap; when the gap is used up the records after it move
-// up by the increment, as far as they must (ed33 renumbers the whole file).
+// the order of its line numbers, kept in sorted blocks of a bounded size
+// under a balanced index, so that finding a line, inserting and deleting
+// cost O(log n) (and a load builds the blocks in one pass). A record
+// inserted with a number that does not fit between its neighbours (0 among
+// them) is numbered by the work area: its predecessor's number plus the
+// position's increment when that fits, else the middle of the gap; when the
+// gap is used up the records after it move up by the increment, as far as
+// they must (ed33 renumbers the whole file).
 //
 // Descriptor. ed02 copies the work area's head, tail, current record and
 // name into the caller's descriptor; the caller positions through it and
