@@ -57,9 +57,7 @@ constexpr int kStatusOk = 1;
 constexpr int kStatusBack = 2;
 constexpr int kStatusCancel = 3;
 
-int pairs_within_limit(const int* count) {
-  return count ? std::clamp(*count, 0, LEGACY_INCREMENT_PAIRS) : 0;
-}
+int pairs_within_limit(const int* count) { return count ? std::clamp(*count, 0, LEGACY_INCREMENT_PAIRS) : 0; }
 
 // Whether a value the entry holds may become an int without overflow.
 bool fits_int(double value) {

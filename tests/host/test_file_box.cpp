@@ -128,6 +128,63 @@ TEST_F(FileBoxTest, ConsoleTakesTheFileStep) {
   EXPECT_THAT(out.str(), HasSubstr("!! answer with file <path> | ok | back | cancel"));
 }
 
+TEST_F(FileBoxTest, LegacyKindsShowTheirRememberedDirectoryAndFilter) {
+  // Defaults per kind; a mode that is not a legacy kind remembers nothing.
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_CLSF).filter, "*.cls");
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_MDF).filter, "*.mdf");
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_WSD).filter, "*");
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_CLSF).directory, "");
+  bui_Util_SetDFRFilterPath(64, "/parts/*.prt");
+  EXPECT_EQ(bui_Util_AskDFR(64).filter, "");
+
+  bui_Util_SetDFRFilterPath(BUI_FILEBOX_CLSF, "/cam/out/*.CLS");
+  bui_Util_SetDFRDirectory(BUI_FILEBOX_MDF, "/cam/mdf");
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_MDF).filter, "*.mdf") << "setting the directory keeps the filter";
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_WSD).directory, "") << "kinds are apart";
+
+  char name[BUI_FILEBOX_PATH_SIZE] = "";
+  ui.file("part7.cls").file("/elsewhere/part8.cls");
+  EXPECT_EQ(BUI_create_filebox(BUI_FILEBOX_CLSF, "Enter a CLSF name", "CLSF Specification", name, sizeof name),
+            MT_ANSWER_OK);
+  EXPECT_STREQ(name, "/cam/out/part7.cls") << "a bare name lands in the box's directory";
+  EXPECT_EQ(BUI_create_filebox(BUI_FILEBOX_CLSF, "Enter a CLSF name", "CLSF Specification", name, sizeof name),
+            MT_ANSWER_OK);
+  EXPECT_STREQ(name, "/elsewhere/part8.cls");
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 2u);
+  EXPECT_EQ(ui.transcript().file_boxes[0].directory, "/cam/out");
+  EXPECT_EQ(ui.transcript().file_boxes[0].filter, "*.CLS");
+
+  // A box without a directory keeps a bare name as typed.
+  ui.file("plain.prt");
+  EXPECT_EQ(choose(), MT_ANSWER_OK);
+  EXPECT_STREQ(path, "plain.prt");
+}
+
+TEST(FileFilterTest, FilterPathsFromNames) {
+  struct Case {
+    const char* name;
+    const char* filter;
+    const char* directory;  // of the filter
+    const char* pattern;
+  } cases[] = {
+      {"/cam/out/part7.cls", "/cam/out/*.cls", "/cam/out", "*.cls"},
+      {"/cam/out/part7", "/cam/out/*.cls", "/cam/out", "*.cls"},  // no extension: the default
+      {"part7.nc", "*.nc", "", "*.nc"},
+      {"/part7.cls", "/*.cls", "/", "*.cls"},
+      {"/cam/out/.hidden", "/cam/out/*.cls", "/cam/out", "*.cls"},
+      {"/cam/v1.2/part", "/cam/v1.2/*.cls", "/cam/v1.2", "*.cls"},  // a dot in the directory is not an extension
+      {"", "*.cls", "", "*.cls"},
+  };
+  for (const auto& c : cases) {
+    const std::string filter = mtFileMakeFilter(c.name, "*.cls");
+    EXPECT_EQ(filter, c.filter) << c.name;
+    std::string directory = "old", pattern = "old";
+    mtFileSplitFilter(filter, &directory, &pattern);
+    EXPECT_EQ(directory, c.directory) << c.name;
+    EXPECT_EQ(pattern, c.pattern) << c.name;
+  }
+}
+
 TEST_F(FileBoxTest, TheDirectoryChooserTakesExistingDirectoriesOnly) {
   const std::filesystem::path base = host::temp_directory();
   const std::filesystem::path deep = base / std::string(200, 'd') / std::string(200, 'e');

@@ -40,5 +40,10 @@ const char* UI_APP_ask_task_environment_name() {
 }
 bool ZQS::Cam::Application::AllowTemplatePalette() { return names().allow_template_palette; }
 void host::cam::set_current_application_name(const std::string& name) { names().current = name; }
+
+void UI_APP_return_to_karvel() {
+  state().cam_active = false;
+  names().current = "ZQ_APP_GATEWAY";
+}
 void host::cam::set_task_environment_name(const std::optional<std::string>& name) { names().task_environment = name; }
 void host::cam::set_allow_template_palette(bool on) { names().allow_template_palette = on; }

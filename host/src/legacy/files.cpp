@@ -11,7 +11,9 @@
 #include <system_error>
 
 #include "host/context.hpp"
+#include "host/cam/clsf.hpp"
 #include "host/file.hpp"
+#include "host/geom/part.hpp"
 
 namespace {
 
@@ -46,6 +48,8 @@ struct TextFile {
 
 struct LegacyFiles {
   std::string current_clsf;
+  std::string window_title;
+  int window_title_updates = 0;
   std::string temp_directory;  // "" = the default
   std::map<int, std::unique_ptr<TextFile>> units;
 };
@@ -129,6 +133,18 @@ void m158(const FSPEC* spec) {
   if (!host::legacy_fspec_text(spec, &text)) return;
   // An empty name clears the current one; a name no file can have is not stored.
   if (const int code = judge(text); code == FM_OK || code == FM_EMPTY) files().current_clsf = trim_blanks(text);
+}
+
+void UI_update_graphics_window_title() {
+  LegacyFiles& state = files();
+  const tag_t part = PART_ask_work_part();
+  std::string title = part == NULL_TAG ? std::string("No Part") : PART_ask_display_name(part, PART_DISPLAY_FILE_NAME);
+  FSPEC clsf{};
+  pp50(&clsf);
+  std::string name;
+  if (host::legacy_fspec_text(&clsf, &name) && !name.empty()) title += " - CLSF " + name;
+  state.window_title = std::move(title);
+  ++state.window_title_updates;
 }
 
 void fm1810(const FSPEC* spec, int* status) {
@@ -331,5 +347,8 @@ bool legacy_fspec_text(const FSPEC* spec, std::string* text) {
   if (text) text->assign(spec->text, static_cast<std::size_t>(spec->length));
   return true;
 }
+
+const std::string& graphics_window_title() { return files().window_title; }
+int graphics_window_title_updates() { return files().window_title_updates; }
 
 }  // namespace host

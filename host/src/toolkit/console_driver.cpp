@@ -219,13 +219,14 @@ int ConsoleDriver::serveMessage(const MessageBox& box, bool* dont_show_again) {
 FileBoxReply ConsoleDriver::fileBox(const FileBoxRequest& request) {
   out_ << "?? file box \"" << request.title << "\"";
   if (!request.label.empty()) out_ << " (" << request.label << ")";
+  if (!request.filter.empty()) out_ << " [" << (request.directory.empty() ? "" : request.directory + "/") << request.filter << "]";
   if (!request.initial.empty()) out_ << ": " << request.initial;
   out_ << "\n";
   std::string line;
   while (true) {
     if (!readLine(line)) {
       out_ << "(end of input: the file box is cancelled)\n";
-      transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, MT_ANSWER_CANCEL, {}});
+      transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, MT_ANSWER_CANCEL, {}, request.directory, request.filter});
       return {MT_ANSWER_CANCEL, {}};
     }
     auto action = parse_action(line, nullptr);
@@ -243,7 +244,7 @@ FileBoxReply ConsoleDriver::fileBox(const FileBoxRequest& request) {
       continue;
     }
     transcript_.lines.push_back("?? file box \"" + request.title + "\" > " + to_string(*action));
-    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path});
+    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path, request.directory, request.filter});
     return reply;
   }
 }

@@ -18,6 +18,23 @@ struct OpenPart {
   OpenPartDialog dialog;
 };
 
+// The remembered directory and filter of the legacy kinds, per context.
+struct FileBoxPlaces {
+  BUI_filebox_place_s mdf{"", "*.mdf"};
+  BUI_filebox_place_s wsd{"", "*"};
+  BUI_filebox_place_s clsf{"", "*.cls"};
+};
+
+BUI_filebox_place_s* place_of(int kind) {
+  FileBoxPlaces& places = context().slot<FileBoxPlaces>();
+  switch (kind) {
+    case BUI_FILEBOX_MDF: return &places.mdf;
+    case BUI_FILEBOX_WSD: return &places.wsd;
+    case BUI_FILEBOX_CLSF: return &places.clsf;
+    default: return nullptr;
+  }
+}
+
 void check_buffer(const char* caller, const char* path, int path_size) {
   if (!path || path_size < 1)
     ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__, std::string(caller) + ": no buffer for the path");
@@ -49,9 +66,16 @@ int BUI_create_filebox(int mode, const char* title, const char* label, char* pat
   request.initial.assign(path, strnlen(path, static_cast<std::size_t>(path_size)));
   if (request.initial.size() >= static_cast<std::size_t>(path_size)) request.initial.clear();  // unterminated
   request.room = static_cast<std::size_t>(path_size) - 1;
+  if (const BUI_filebox_place_s* place = host::place_of(mode)) {
+    request.directory = place->directory;
+    request.filter = place->filter;
+  }
   while (true) {
     host::FileBoxReply reply = host::context().driver().fileBox(request);
     if (reply.answer != MT_ANSWER_OK) return reply.answer;
+    // A bare name typed into a box that shows a directory is a file there.
+    if (!request.directory.empty() && !reply.path.empty() && reply.path.find('/') == std::string::npos)
+      reply.path = (request.directory == "/" ? "" : request.directory) + "/" + reply.path;
     if (reply.path.size() > request.room) {
       host::refuse_long_path(request.title, reply.path, request.room);
       continue;
@@ -59,6 +83,42 @@ int BUI_create_filebox(int mode, const char* title, const char* label, char* pat
     std::memcpy(path, reply.path.c_str(), reply.path.size() + 1);
     return MT_ANSWER_OK;
   }
+}
+
+BUI_filebox_place_s bui_Util_AskDFR(int kind) {
+  const BUI_filebox_place_s* place = host::place_of(kind);
+  return place ? *place : BUI_filebox_place_s{};
+}
+
+void bui_Util_SetDFRFilterPath(int kind, const char* filter_path) {
+  BUI_filebox_place_s* place = host::place_of(kind);
+  if (!place || !filter_path) return;
+  mtFileSplitFilter(filter_path, &place->directory, &place->filter);
+}
+
+void bui_Util_SetDFRDirectory(int kind, const char* directory) {
+  BUI_filebox_place_s* place = host::place_of(kind);
+  if (place && directory) place->directory = directory;
+}
+
+void mtFileSplitFilter(const std::string& filter_path, std::string* directory, std::string* pattern) {
+  const std::size_t slash = filter_path.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : filter_path.substr(0, slash == 0 ? 1 : slash);
+  std::string rest = slash == std::string::npos ? filter_path : filter_path.substr(slash + 1);
+  if (directory) *directory = std::move(dir);
+  if (pattern) *pattern = std::move(rest);
+}
+
+std::string mtFileMakeFilter(const std::string& name, const std::string& default_filter) {
+  std::string directory, leaf;
+  mtFileSplitFilter(name, &directory, &leaf);
+  const std::size_t dot = leaf.rfind('.');
+  // A leading dot names a hidden file, not an extension.
+  const std::string pattern = dot == std::string::npos || dot == 0 || dot + 1 == leaf.size()
+                                  ? default_filter
+                                  : "*" + leaf.substr(dot);
+  if (directory.empty()) return pattern;
+  return (directory == "/" ? "" : directory) + "/" + pattern;
 }
 
 int CFI_choose_directory(const char* title, const char* cue, const char* initial, std::string* directory) {

@@ -301,7 +301,7 @@ FileBoxReply ScriptedDriver::fileBox(const FileBoxRequest& request) {
   queue_.pop_front();
   if (recording_) {
     transcript_.lines.push_back(shown + " > " + to_string(action));
-    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path});
+    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path, request.directory, request.filter});
   }
   return reply;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/geom/part.hpp"
 #include "host/legacy/files.hpp"
 #include "host_test.hpp"
 #include "sandbox.hpp"
@@ -329,6 +330,23 @@ TEST_F(LegacyFilesTest, OpeningFailuresLeaveNoUnit) {
   EXPECT_EQ(unit, 0);
   fm1400(&unit, &none, &status);
   EXPECT_EQ(status, FM_BAD_UNIT);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LegacyFilesTest, TheGraphicsWindowTitleShowsThePartAndTheCurrentClsf) {
+  UI_update_graphics_window_title();
+  EXPECT_EQ(host::graphics_window_title(), "No Part");
+
+  host::geom::set_work_part("/parts/bracket.prt");
+  const FSPEC clsf = spec_of("/cam/bracket.cls");
+  m158(&clsf);
+  EXPECT_EQ(host::graphics_window_title(), "No Part") << "the title changes only when updated";
+  UI_update_graphics_window_title();
+  EXPECT_EQ(host::graphics_window_title(), "bracket.prt - CLSF /cam/bracket.cls");
+  EXPECT_EQ(host::graphics_window_title_updates(), 2);
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ void set_cam_active(bool on);  // host side
 // environment the user works in (null while none is active).
 const char* UI_APP_ask_current_application_name();
 const char* UI_APP_ask_task_environment_name();
+// Leaves the current application for the host's base environment: the CAM
+// application is no longer active and the current application is
+// "ZQ_APP_GATEWAY".
+void UI_APP_return_to_karvel();
 namespace host::cam {
 // Host side, per context.
 void set_current_application_name(const std::string& name);

@@ -77,6 +77,14 @@ bool CLSF_path_is_blanked(CLSF_t* clsf, const CLSF_TP_t* path);
 // Renumbers the current CLSF from `start` by `increment`; false when there
 // is none or the increment is not above 0.
 bool CLSF_resequence(double start, double increment);
+// Closes or opens a tool path where ed28 inserts in the unit's work file:
+// when the nearest tool-path record before that point is a start (a path is
+// open there) it inserts "END-OF-PATH", otherwise the orphan header
+// "TOOL PATH/ORPHAN". `mode` is the editor's record word and must be 7.
+// Status ED_OK, ED_BAD_MODE, or ed28's refusal.
+inline constexpr int CLSF_HEADER_OR_EOP_MODE = 7;
+void CLSF_add_header_or_eop(const int* unit, ED_descriptor* descriptor, double* position, const int* mode,
+                            int* status);
 // The list row of a path: its name, then "  Tool: <tool>" or "  Orphan",
 // cut to fit `size` (at most CLSF_TP_STRING_CHARS) and terminated.
 void CLSF_TP_as_string(const CLSF_TP_t* path, char* text, int size);

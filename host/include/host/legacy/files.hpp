@@ -63,6 +63,11 @@ enum FM_open_mode_t : int {
 void m157(FSPEC* spec);
 void m158(const FSPEC* spec);
 
+// The graphics window's title shows the work part's file name and, when one
+// is current, the CL source file's name (pp50: its work area's name, else
+// the stored current name). Updating makes it again from what is current now.
+void UI_update_graphics_window_title();
+
 // Validity: FM_OK, or FM_EMPTY, FM_TOO_LONG, FM_BAD_CHARACTER, FM_NO_NAME.
 void fm1810(const FSPEC* spec, int* status);
 // Normalises in place: blanks around the name dropped, repeated '/' made
@@ -125,5 +130,10 @@ bool legacy_file_extension(int type, std::string* extension);
 
 // The text of a file-name record: false when its length is out of range.
 bool legacy_fspec_text(const FSPEC* spec, std::string* text);
+
+// The graphics window's title as last updated ("" until the first update),
+// and how often it was updated in this context.
+const std::string& graphics_window_title();
+int graphics_window_title_updates();
 
 }  // namespace host

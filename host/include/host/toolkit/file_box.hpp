@@ -22,7 +22,38 @@ inline constexpr int BUI_FILEBOX_PATH_SIZE = 258;
 // chosen one. Answers MT_ANSWER_OK with the path, MT_ANSWER_BACK or
 // MT_ANSWER_CANCEL with the buffer untouched. A null buffer or a size below 1
 // raises MT_ERROR_USAGE.
+//
+// The kinds of the legacy CAM file boxes (BUI_filebox_kind_t) remember a
+// directory and a filter, which the box shows; a bare file name typed into
+// such a box lands in its directory.
 int BUI_create_filebox(int mode, const char* title, const char* label, char* path, int path_size);
+
+// File-box kinds with a remembered directory and filter (per host context).
+// The filter of each starts as its default pattern, the directory empty.
+enum BUI_filebox_kind_t : int {
+  BUI_FILEBOX_MDF = 28,   // MDF files, "*.mdf"
+  BUI_FILEBOX_WSD = 29,   // the work-station definition files, "*"
+  BUI_FILEBOX_CLSF = 30,  // CL source files, "*.cls"
+};
+// The directory and filter a kind shows.
+struct BUI_filebox_place_s {
+  std::string directory;  // "" for none (the current directory)
+  std::string filter;     // a pattern such as "*.cls"
+};
+// The remembered place of a kind; empty for a mode that remembers none.
+BUI_filebox_place_s bui_Util_AskDFR(int kind);
+// Sets the kind's directory and filter from a filter path (a directory, '/',
+// and a pattern; a bare pattern leaves no directory). Other modes are ignored.
+void bui_Util_SetDFRFilterPath(int kind, const char* filter_path);
+// Sets the kind's directory; its filter stays. Other modes are ignored.
+void bui_Util_SetDFRDirectory(int kind, const char* directory);
+// The filter path of a name: its directory, '/', and "*" with the name's
+// extension, or `default_filter` when the name has none; a name without a
+// directory gives the bare pattern; an empty name gives `default_filter`.
+std::string mtFileMakeFilter(const std::string& name, const std::string& default_filter);
+// Splits a filter path (or a file name) at its last '/': the directory ("/"
+// for the root, "" for none) and what follows it.
+void mtFileSplitFilter(const std::string& filter_path, std::string* directory, std::string* pattern);
 
 // The platform's directory chooser, shown through the file box of the
 // driver with the mode CFI_DIRECTORY_CHOOSER_MODE: `title` and `cue` are what
@@ -57,6 +88,8 @@ struct FileBoxRequest {
   std::string label;
   std::string initial;   // the path shown at first
   std::size_t room = 0;  // the longest path the caller's buffer takes
+  std::string directory;  // the directory shown ("" for none)
+  std::string filter;     // the filter shown ("" for none)
 };
 struct FileBoxReply {
   int answer = -4;  // MT_ANSWER_OK, MT_ANSWER_BACK or MT_ANSWER_CANCEL

@@ -74,6 +74,8 @@ struct FileBoxRecord {
   int mode = 0;
   int answer = 0;
   std::string path;  // the path given with OK (refused ones too)
+  std::string directory = {};  // the directory and filter the box showed
+  std::string filter = {};
 };
 
 // One builder dialog of the interface framework.

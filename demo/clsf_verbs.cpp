@@ -1,0 +1,76 @@
+// Verbs of the CL source file (CLSF): open (or create) one through the CLSF
+// file box, show its records as the work area holds them, list it in the
+// information window under the CLSF Manager's header (macro calls
+// expanded as the listing is set), save it, save it under a new name. The file
+// box is answered with `file <path>`, `ok`, `back` or `cancel`; questions
+// with their buttons. After each verb the current CLSF is printed: its
+// name, its CL output type and the number of its records.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "host/cam/clsf.hpp"
+#include "host/cam/work_area.hpp"
+#include "host/geom/part.hpp"
+#include "host/legacy/files.hpp"
+#include "host/strings.hpp"
+#include "legacy/ui_clsf_list.hpp"
+#include "legacy/ui_clsf_open.hpp"
+
+namespace demo {
+namespace {
+
+constexpr int kUnit = 1;
+constexpr const char* kDemoWorkPart = "sample_block.prt";
+
+void print_current(Console& console) {
+  if (!CLSF_exists()) {
+    console.out() << "no CLSF is open\n";
+    return;
+  }
+  int type = 0, output = 0, feed = 0;
+  m153(&type, &output, &feed);
+  const std::string name = CLSF_get_name();
+  console.out() << "current CLSF: " << (name.empty() ? "(not named)" : name) << ", CL output type " << type
+                << ", " << host::work_area_size(kUnit) << " records\n";
+}
+
+void show_records(Console& console) {
+  for (const auto& record : host::work_area_records(kUnit))
+    console.out() << "  " << record.number << "\t" << record.text << "\n";
+}
+
+void clsf(Console& console, const std::vector<std::string>& operands) {
+  // The CLSF boxes start beside the work part: the demo works on the sample part.
+  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part(kDemoWorkPart);
+  const std::string& what = operands[0];
+  if (what == "open") {
+    const bool done = UI_CLSF_open(true);
+    console.out() << (done ? "CLSF opened\n" : "(no CLSF was opened)\n");
+  } else if (what == "show") {
+    if (CLSF_exists()) show_records(console);
+  } else if (what == "list") {
+    clsf_list_all();
+  } else if (what == "save") {
+    UI_CLSF_save();
+  } else if (what == "saveas") {
+    ui_clsf_save_as();
+  } else {
+    console.refuse("'clsf' takes open, show, list, save or saveas, not '" + host::excerpt(what) + "'");
+    return;
+  }
+  print_current(console);
+}
+
+const VerbArea kClsf("CL source files",
+                     {
+                         {"clsf", "open|show|list|save|saveas",
+                          "open or create a CLSF, show its records, list it, save it, or save it under a new name", 1,
+                          1, clsf},
+                     },
+                     "  the CLSF file box takes file <path> (a missing file is created), ok, back or cancel;\n"
+                     "  questions are answered with their buttons (&Yes, &No)\n");
+
+}  // namespace
+}  // namespace demo

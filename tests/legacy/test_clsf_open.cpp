@@ -1,0 +1,533 @@
+// Opening, naming, creating and saving the current CL source file: what the
+// user was shown, what reached the work area, the current name and the disk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/cam/application.hpp"
+#include "host/cam/clsf.hpp"
+#include "host/cam/work_area.hpp"
+#include "host/env.hpp"
+#include "host/geom/part.hpp"
+#include "host/legacy/files.hpp"
+#include "host/legacy/user_exits.hpp"
+#include "host/loader.hpp"
+#include "host/toolkit/file_box.hpp"
+#include "host/toolkit/items.hpp"
+#include "host/toolkit/message.hpp"
+#include "host_test.hpp"
+#include "legacy/ui_clsf_open.hpp"
+#include "sandbox.hpp"
+
+namespace {
+
+constexpr int kUnit = 1;
+
+// A CLSF of CL output type `type` with one tool path.
+std::string clsf_text(int type, int places = 4) {
+  return "10\t$$CLSF/DECIMALS," + std::to_string(places) + ",CLTYPE," + std::to_string(type) +
+         "\n20\tTOOL PATH/ROUGH,TOOL,MILL_D12\n30\tGOTO/1.0000,2.0000,3.0000\n40\tEND-OF-PATH\n";
+}
+
+class ClsfOpenTest : public host::testing::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    host::geom::set_work_part(sandbox.path("bracket.prt"));
+  }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const std::string path = sandbox.path(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string current_name() {
+    FSPEC spec{};
+    m157(&spec);
+    return std::string(spec.text, static_cast<std::size_t>(spec.length));
+  }
+  static void set_current_name(const std::string& name) {
+    FSPEC spec{};
+    FSPEC_set(&spec, name);
+    m158(&spec);
+  }
+  static void set_cl_type(int type) {
+    int old = 0, output = 0, feed = 0;
+    m153(&old, &output, &feed);
+    m154(&type, &output, &feed);
+  }
+  static int cl_type() {
+    int type = 0, output = 0, feed = 0;
+    m153(&type, &output, &feed);
+    return type;
+  }
+  // Loads a CLSF as the current one, as an earlier open did.
+  void load(const std::string& path) {
+    FSPEC spec{};
+    FSPEC_set(&spec, path);
+    int status = 0;
+    const int kind = ED_KIND_CLSF;
+    ed2000(&kUnit, &spec, &kind, &status);
+    ASSERT_EQ(status, ED_OK);
+    m158(&spec);
+  }
+  static std::vector<std::string> record_texts() {
+    std::vector<std::string> texts;
+    for (const auto& record : host::work_area_records(kUnit)) texts.push_back(record.text);
+    return texts;
+  }
+  // The titles of the messages shown, in order.
+  std::vector<std::string> message_titles() const {
+    std::vector<std::string> titles;
+    for (const auto& m : ui.messages()) titles.push_back(m.title);
+    return titles;
+  }
+  bool shown(const std::string& line) const {
+    for (const auto& m : ui.messages())
+      for (const auto& l : m.lines)
+        if (l == line) return true;
+    return false;
+  }
+  // Installs exit `number` answering `response` with `name` (left as it is when empty).
+  static void exit_answers(int number, int response, const std::string& name, int status = 0) {
+    host::register_user_exit(number, [=](FSPEC* spec, int* r, int* s) {
+      if (!name.empty()) FSPEC_set(spec, name);
+      *r = response;
+      *s = status;
+    });
+  }
+
+  host::testing::Sandbox sandbox;
+};
+
+// ---- the open loop ------------------------------------------------------------------------------
+
+TEST_F(ClsfOpenTest, OpenLoadsTheChosenFileAndMakesItCurrent) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  ui.file(path);
+  EXPECT_TRUE(UI_CLSF_open(true));
+  EXPECT_EQ(current_name(), path);
+  EXPECT_EQ(host::work_area_name(kUnit), path);
+  EXPECT_EQ(record_texts().size(), 4u);
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 1u);
+  const auto& box = ui.transcript().file_boxes[0];
+  EXPECT_EQ(box.mode, BUI_FILEBOX_CLSF);
+  EXPECT_EQ(box.title, "Choose CLSF to open or enter new name of CLSF");
+  EXPECT_EQ(box.label, "CLSF Specification");
+  EXPECT_EQ(box.directory, sandbox.root().string()) << "the box starts beside the work part";
+  EXPECT_EQ(box.filter, "*.cls");
+  EXPECT_EQ(host::status_area_log().back(), "") << "the status area is cleared at the end";
+  EXPECT_NE(std::find(host::status_area_log().begin(), host::status_area_log().end(), "Opening CLSF..."),
+            host::status_area_log().end());
+  EXPECT_EQ(host::graphics_window_title(), "bracket.prt - CLSF " + path);
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_CLSF).directory, sandbox.root().string());
+
+  ui.cancel();
+  EXPECT_FALSE(UI_CLSF_open(true)) << "Cancel in the box";
+  EXPECT_EQ(current_name(), path);
+}
+
+TEST_F(ClsfOpenTest, TheOpenBoxKeepsItsPatternForANameWithoutExtension) {
+  ui.file(write("UPPER.CLS", clsf_text(0)));
+  EXPECT_TRUE(UI_CLSF_open(false));
+  EXPECT_EQ(current_name(), sandbox.path("UPPER.CLS")) << "either case of the extension is one";
+  exit_answers(25, 1, sandbox.path("plain"));
+  ui.cancel();
+  EXPECT_FALSE(UI_CLSF_open(false));
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 2u);
+  EXPECT_EQ(ui.transcript().file_boxes[0].filter, "*.cls");
+  EXPECT_EQ(ui.transcript().file_boxes[1].filter, "*.CLS");
+}
+
+TEST_F(ClsfOpenTest, UserExit25DecidesWhereTheNameComesFrom) {
+  const std::string mine = write("exit.cls", clsf_text(0));
+  const std::string other = write("other.cls", clsf_text(0));
+  struct Case {
+    const char* what;
+    int response;
+    std::string exit_name;
+    std::vector<std::string> steps;  // file paths; "ok" takes the shown name
+    std::size_t boxes;
+    std::string opened;
+  } cases[] = {
+      {"1: a default for the box", 1, mine, {"ok"}, 1, mine},
+      {"2: the name itself, no box", 2, mine, {}, 0, mine},
+      {"2 with a name that is rejected: the box follows", 2, sandbox.path("missing.cls"), {other}, 1, other},
+      {"-1: no effect", -1, mine, {other}, 1, other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_current_name("");
+    exit_answers(25, c.response, c.exit_name);
+    for (const auto& step : c.steps) step == "ok" ? ui.ok() : ui.file(step);
+    const std::size_t boxes_before = ui.transcript().file_boxes.size();
+    EXPECT_TRUE(UI_CLSF_open(false));
+    EXPECT_EQ(ui.transcript().file_boxes.size() - boxes_before, c.boxes);
+    EXPECT_EQ(current_name(), c.opened);
+  }
+  EXPECT_EQ(message_titles(), std::vector<std::string>{"CLSF File"}) << "only the rejected name was reported";
+}
+
+TEST_F(ClsfOpenTest, AFailedExitIsReportedAndItsNameNotUsed) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  // An exit that leaves a name length outside the record, and one that fails.
+  host::register_user_exit(25, [](FSPEC* spec, int* response, int*) {
+    spec->length = 300;
+    *response = 2;
+  });
+  ui.file(path);
+  EXPECT_TRUE(UI_CLSF_open(false));
+  EXPECT_EQ(current_name(), path) << "the box was shown";
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines[0], "User Exit Failure.");
+
+  exit_answers(25, 2, "/elsewhere/x.cls", -7);
+  ui.cancel();
+  EXPECT_FALSE(UI_CLSF_open(false));
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[1].lines[0], "User Exit Failure.");
+  EXPECT_EQ(current_name(), path);
+}
+
+TEST_F(ClsfOpenTest, NamesThatAreNotValidOrTooLongAreRefusedAndTheBoxShownAgain) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  // 257 characters with the extension: an FSPEC holds it, the work area's name does not.
+  const std::string long_name = "/" + std::string(252, 'n') + ".cls";
+  ASSERT_EQ(long_name.size(), 257u);
+  const std::string no_room_for_extension = "/" + std::string(258, 'e');  // ".cls" does not fit an FSPEC
+  const std::string* refused[] = {&long_name, &no_room_for_extension};
+  for (const std::string* name : refused) {
+    ui.file(*name).file(path);
+    EXPECT_TRUE(UI_CLSF_open(true));
+    EXPECT_EQ(current_name(), path);
+  }
+  ui.file(sandbox.path("dir/")).file(path);  // no file name: not valid
+  EXPECT_TRUE(UI_CLSF_open(true));
+  int refusals = 0;
+  for (const auto& m : ui.messages())
+    if (m.title == "CLSF File" && m.lines == std::vector<std::string>{"The CLSF file name is not valid.", "Try again."})
+      ++refusals;
+  EXPECT_EQ(refusals, 3);
+  EXPECT_EQ(ui.transcript().file_boxes.size(), 6u);
+  std::error_code ignored;
+  EXPECT_FALSE(std::filesystem::exists(long_name, ignored));
+  EXPECT_EQ(host::work_area_name(kUnit), path) << "nothing was made under a cut name";
+}
+
+TEST_F(ClsfOpenTest, AMissingFileIsCreatedWithAHeaderOnlyForBclAndIso) {
+  struct Case {
+    int type;
+    bool header;
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    set_cl_type(c.type);
+    const std::string path = sandbox.path("new" + std::to_string(c.type) + ".cls");
+    ui.file(sandbox.path("new" + std::to_string(c.type)));  // the extension is added
+    if (c.type == 1) ui.text("P-100");                      // the BCL part number
+    EXPECT_TRUE(UI_CLSF_open(true));
+    EXPECT_EQ(host::work_area_kind(kUnit), ED_KIND_CLSF);
+    EXPECT_EQ(host::work_area_name(kUnit), path);
+    EXPECT_EQ(!record_texts().empty(), c.header);
+    if (c.type == 2) EXPECT_NE(std::find(record_texts().begin(), record_texts().end(), "$$ISO"), record_texts().end());
+  }
+}
+
+TEST_F(ClsfOpenTest, AMissingFileWithoutNewNamesIsRefusedAndAskedAgain) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  ui.file(sandbox.path("missing.cls")).file(path);
+  EXPECT_TRUE(UI_CLSF_open(false));
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "CLSF File");
+  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"The specified CLSF is not valid. Specify an existing "
+                                                              "CLSF,\nor use the Output CLSF option to create a new one."});
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 2u);
+  EXPECT_EQ(ui.transcript().file_boxes[1].title, "Choose CLSF to open");
+  EXPECT_FALSE(std::filesystem::exists(sandbox.path("missing.cls")));
+  EXPECT_EQ(current_name(), path);
+}
+
+TEST_F(ClsfOpenTest, OpeningAFileOfAnotherClTypeSwitchesTheCurrentOne) {
+  set_cl_type(0);
+  ui.file(write("iso.cls", clsf_text(2)));
+  EXPECT_TRUE(UI_CLSF_open(false));
+  EXPECT_EQ(cl_type(), 2);
+}
+
+TEST_F(ClsfOpenTest, AFailedLoadIsNoOpenAndKeepsThePreviousClsf) {
+  const std::string previous = write("previous.cls", clsf_text(0));
+  load(previous);
+  const std::vector<std::string> before = record_texts();
+  const std::string broken = write("broken.cls", "20\tGOTO/1,2,3\n10\tEND-OF-PATH\n");  // numbers fall
+  ui.file(broken);
+  EXPECT_FALSE(UI_CLSF_open(false)) << "a load that failed is reported as failed";
+  EXPECT_EQ(current_name(), previous);
+  EXPECT_EQ(host::work_area_name(kUnit), previous);
+  EXPECT_EQ(record_texts(), before);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Error");
+}
+
+TEST_F(ClsfOpenTest, TheOtherCamBoxesTakeTheirDirectoriesAfterAnOpen) {
+  const std::filesystem::path mach = sandbox.root() / "base" / "mach";
+  std::filesystem::create_directories(mach);
+  std::ofstream(mach / "wsd") << "station\n";
+  std::ofstream(mach / "demo.mdf") << "mdf\n";
+  host::env_set_overlay("ZQII_BASE_DIR", (sandbox.root() / "base").string());
+  ui.cancel();
+  EXPECT_FALSE(UI_CLSF_open(true));
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_WSD).directory, mach.string()) << "set even after a cancel";
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_MDF).directory, mach.string());
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_MDF).filter, "*.mdf");
+}
+
+TEST_F(ClsfOpenTest, OpenExistingOnlyAsksTheName) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  set_current_name(write("current.cls", clsf_text(0)));
+  FSPEC spec{};
+  FSPEC_set(&spec, "stale");
+  ui.file(path);
+  EXPECT_TRUE(UI_CLSF_open_existing(&spec));
+  EXPECT_STREQ(spec.text, path.c_str());
+  EXPECT_EQ(current_name(), sandbox.path("current.cls")) << "neither stored";
+  EXPECT_EQ(host::work_area_kind(kUnit), 0) << "nor loaded";
+  EXPECT_EQ(ui.transcript().file_boxes.back().title, "Choose CLSF to open");
+  ui.back();
+  EXPECT_FALSE(UI_CLSF_open_existing(&spec));
+}
+
+// ---- specify --------------------------------------------------------------------------------------
+
+TEST_F(ClsfOpenTest, SpecifyExportConfirmsReplacingAnExistingFile) {
+  const std::string existing = write("exists.cls", "old content\n");
+  set_cl_type(0);
+  // No: asked again; Yes: made.
+  ui.file(existing).answer("&No").file(existing).answer("&Yes");
+  EXPECT_TRUE(UI_CLSF_specify_export());
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].title, "Specify CLSF");
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"The CLSF you have specified already exists.", "Do you want to replace it?"}));
+  EXPECT_EQ(ui.transcript().file_boxes.size(), 2u);
+  EXPECT_EQ(ui.transcript().file_boxes[0].title, "Enter a CLSF name");
+  EXPECT_EQ(current_name(), existing);
+  EXPECT_EQ(host::work_area_name(kUnit), existing);
+  EXPECT_TRUE(record_texts().empty()) << "a new, empty CLSF";
+
+  const std::string fresh = sandbox.path("fresh");
+  ui.file(fresh);
+  EXPECT_TRUE(UI_CLSF_specify_export());
+  EXPECT_EQ(current_name(), fresh + ".cls");
+  ui.cancel();
+  EXPECT_FALSE(UI_CLSF_specify_export());
+}
+
+TEST_F(ClsfOpenTest, SpecifyExistingLoadsWithItsChecks) {
+  set_cl_type(0);
+  const std::string sound = write("sound.cls", clsf_text(0));
+  const std::string iso = write("iso.cls", clsf_text(2));
+  // Missing: "does not exist", asked again; another CL type: refused and the CLSF closed.
+  ui.file(sandbox.path("missing.cls")).file(iso).file(sound);
+  EXPECT_TRUE(UI_CLSF_specify_existing());
+  ASSERT_EQ(message_titles(), (std::vector<std::string>{"Specify CLSF", "CL File Type"}));
+  EXPECT_EQ(ui.messages()[0].lines, (std::vector<std::string>{"The CLSF you have specified does not exist.",
+                                                              "Enter a different name."}));
+  EXPECT_EQ(ui.messages()[1].lines, (std::vector<std::string>{"The CL file type does not match.",
+                                                              "Enter a different name or change the CL file type."}));
+  EXPECT_EQ(host::work_area_name(kUnit), sound);
+  EXPECT_EQ(cl_type(), 0) << "the current CL type stays";
+
+  ui.file(iso);
+  ui.cancel();
+  EXPECT_FALSE(UI_CLSF_specify_existing());
+  EXPECT_FALSE(CLSF_exists()) << "the mismatched file closed the CLSF";
+}
+
+TEST_F(ClsfOpenTest, SpecifyExistingOffersTheFilesDecimalPlaces) {
+  struct Case {
+    const char* button;  // null: nothing asked
+    int file_places;
+    int preference;
+  } cases[] = {{"&Yes", 6, 6}, {"&No", 6, 4}, {nullptr, 4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file_places);
+    CP_set_clsf_decimal_place(4);
+    const std::size_t shown_before = ui.messages().size();
+    ui.file(write("places.cls", clsf_text(0, c.file_places)));
+    if (c.button) ui.answer(c.button);
+    EXPECT_TRUE(UI_CLSF_specify_existing());
+    EXPECT_EQ(CP_ask_clsf_decimal_place(), c.preference);
+    EXPECT_EQ(ui.messages().size() - shown_before, c.button ? 1u : 0u);
+    if (c.button) {
+      EXPECT_EQ(ui.messages().back().title, "CLS File");
+      EXPECT_EQ(ui.messages().back().lines[0], "The CLS has different decimal places\nthan the current CAM preferences.");
+    }
+  }
+}
+
+// ---- save ---------------------------------------------------------------------------------------
+
+TEST_F(ClsfOpenTest, SaveReportsWhatHappened) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  load(path);
+  std::filesystem::remove(path);
+  UI_CLSF_save();
+  EXPECT_EQ(host::status_area(), "CLSF saved");
+  EXPECT_EQ(read(path), clsf_text(0));
+  EXPECT_TRUE(ui.messages().empty());
+
+  host::set_clsf_write_refused(true);
+  UI_CLSF_save();
+  host::set_clsf_write_refused(false);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Save CLSF");
+  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"You have no write access to the CLSF."});
+
+  CLSF_close();
+  UI_CLSF_save();  // nothing to save: another negative status
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[1].title, "Error");
+  EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code " + std::to_string(CLSF_SAVE_NO_CLSF));
+}
+
+TEST_F(ClsfOpenTest, QuerySaveOfANamedClsfAsksFirst) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  load(path);
+  std::filesystem::remove(path);
+  ui.answer("&No");
+  UI_CLSF_query_save();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ui.answer("&Yes");
+  UI_CLSF_query_save();
+  EXPECT_TRUE(std::filesystem::exists(path));
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].title, "Save CLSF");
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"There is an active CLSF.", "Do you want to save the CLSF?"}));
+  EXPECT_TRUE(ui.transcript().file_boxes.empty());
+}
+
+TEST_F(ClsfOpenTest, QuerySaveOfAnUnnamedClsfNamesItFirst) {
+  char field[ED_NAME_CHARS];
+  std::memset(field, ' ', sizeof field);
+  int status = 0;
+  ed01(&kUnit, field, &ED_KIND_CLSF, &status);
+  ASSERT_EQ(status, ED_OK);
+  ASSERT_STREQ(CLSF_get_name(), "");
+
+  ui.cancel();
+  UI_CLSF_query_save();
+  EXPECT_TRUE(ui.messages().empty()) << "straight to the box; Cancel saves nothing";
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 1u);
+  EXPECT_EQ(ui.transcript().file_boxes[0].title, "Enter a CLSF name");
+  EXPECT_EQ(ui.transcript().file_boxes[0].directory, sandbox.root().string()) << "named after the work part";
+
+  const std::string existing = write("exists.cls", "old\n");
+  ui.file(existing).answer("&No").cancel();
+  UI_CLSF_query_save();
+  EXPECT_STREQ(CLSF_get_name(), "") << "the declined name was not kept";
+  EXPECT_EQ(read(existing), "old\n");
+
+  ui.file(existing).answer("&No").file(sandbox.path("named"));
+  UI_CLSF_query_save();
+  EXPECT_EQ(read(existing), "old\n") << "No kept the existing file";
+  EXPECT_TRUE(std::filesystem::exists(sandbox.path("named.cls")));
+  EXPECT_EQ(current_name(), sandbox.path("named.cls"));
+}
+
+TEST_F(ClsfOpenTest, ANameTheUserDidNotTakeLeavesTheClsfAsItWas) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  load(path);
+  const std::string existing = write("exists.cls", "old\n");
+  // Specify export: No to replacing, then Cancel; specify existing: a
+  // missing name, then Cancel.
+  ui.file(existing).answer("&No").cancel();
+  EXPECT_FALSE(UI_CLSF_specify_export());
+  ui.file(sandbox.path("missing.cls")).cancel();
+  EXPECT_FALSE(UI_CLSF_specify_existing());
+  EXPECT_EQ(current_name(), path);
+  EXPECT_STREQ(CLSF_get_name(), path.c_str());
+  UI_CLSF_save();
+  EXPECT_EQ(read(existing), "old\n") << "a later save writes the CLSF's own file";
+  EXPECT_EQ(read(path), clsf_text(0));
+}
+
+TEST_F(ClsfOpenTest, SaveAsNeverOverwritesAndReportsThroughTheErrorCode) {
+  const std::string path = write("rough.cls", clsf_text(0));
+  load(path);
+  const std::string existing = write("exists.cls", "old\n");
+  ui.file(existing).file(sandbox.path("copy"));
+  ui_clsf_save_as();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Specify CLSF");
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"The CLFS you have specified already exists.", "Enter a different name."}));
+  EXPECT_EQ(read(existing), "old\n");
+  EXPECT_EQ(read(sandbox.path("copy.cls")), clsf_text(0));
+  EXPECT_EQ(current_name(), sandbox.path("copy.cls"));
+  EXPECT_EQ(host::status_area(), "CLSF saved");
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 2u);
+  EXPECT_EQ(ui.transcript().file_boxes[0].title, "Enter new name for CLSF");
+  EXPECT_EQ(ui.transcript().file_boxes[0].label, "Specify CLSF");
+
+  host::set_clsf_write_refused(true);
+  ui.file(sandbox.path("refused"));
+  ui_clsf_save_as();
+  host::set_clsf_write_refused(false);
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[1].title, "Error") << "not the dialog of a plain save";
+  EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code " + std::to_string(CLSF_SAVE_NO_WRITE_ACCESS));
+
+  // Back in the first box ends; after a refusal it shows the box again.
+  ui.back();
+  ui_clsf_save_as();
+  ui.file(existing).back().cancel();
+  ui_clsf_save_as();
+  EXPECT_EQ(ui.transcript().file_boxes.size(), 7u);
+}
+
+TEST_F(ClsfOpenTest, SaveAsTakesTheNameOfExit49UntilOneIsRejected) {
+  load(write("rough.cls", clsf_text(0)));
+  const std::string existing = write("exists.cls", "old\n");
+  // An exit that keeps giving a name that exists; it fails (and so lets the
+  // box show) only when asked over and over, so that a loop ends.
+  int calls = 0;
+  host::register_user_exit(49, [&](FSPEC* spec, int* response, int*) {
+    FSPEC_set(spec, existing);
+    *response = 2;
+    if (++calls > 5) throw std::runtime_error("asked again and again");
+  });
+  ui.file(sandbox.path("mine"));
+  ui_clsf_save_as();
+  EXPECT_EQ(calls, 2) << "the exit's name was rejected once, then the box was shown";
+  EXPECT_EQ(read(existing), "old\n");
+  EXPECT_EQ(ui.transcript().file_boxes.size(), 1u) << "the box after the exit's name was rejected";
+  EXPECT_EQ(current_name(), sandbox.path("mine.cls"));
+
+  exit_answers(49, 2, sandbox.path("site.cls"));
+  ui_clsf_save_as();
+  EXPECT_EQ(current_name(), sandbox.path("site.cls"));
+  EXPECT_TRUE(std::filesystem::exists(sandbox.path("site.cls")));
+}
+
+TEST_F(ClsfOpenTest, SaveAsWithoutAWorkPartLeavesTheCamApplication) {
+  load(write("rough.cls", clsf_text(0)));
+  host::cam::set_cam_active(true);
+  host::geom::set_work_part("");
+  ui_clsf_save_as();
+  EXPECT_FALSE(CAM_is_active());
+  EXPECT_STREQ(UI_APP_ask_current_application_name(), "ZQ_APP_GATEWAY");
+  EXPECT_TRUE(ui.transcript().file_boxes.empty());
+}
+
+}  // namespace
