@@ -1219,7 +1219,12 @@ int write_work_area(int unit, const std::string& path) {
     char number[64];
     for (const auto& [key, held] : wa->blocks) {
       for (const Entry& e : held->items) {
-        const auto [end, error] = std::to_chars(number, number + sizeof number, e.number);
+        // Whole line numbers (the usual ones) are written as integers, which
+        // is quicker and gives the same text.
+        const bool whole = e.number == std::trunc(e.number) && std::fabs(e.number) < 1e15;
+        const auto [end, error] =
+            whole ? std::to_chars(number, number + sizeof number, static_cast<std::int64_t>(e.number))
+                  : std::to_chars(number, number + sizeof number, e.number);
         if (error != std::errc()) return FM_NOT_DONE;
         block.append(number, end);
         block += '\t';
