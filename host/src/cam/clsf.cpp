@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -260,25 +261,26 @@ CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
   object->paths = SLIST_create(pool);
   CLSF_TP_t* open = nullptr;
   int position = 0;
-  for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
+  host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
     ++position;
     if (is_start(r.text)) {
       auto* path = host::pool_new<CLSF_TP_t>(pool, __FILE__, __LINE__);
-      if (!path) break;
+      if (!path) return false;
       read_start(r.text, path);
       path->start = path->end = r.handle;
       path->record_range[0] = path->record_range[1] = position;
       path->hidden = core().blanked.count(path->name) ? 1 : 0;
       SLIST_append(object->paths, path);
       open = path;
-      continue;
+      return true;
     }
-    if (!open) continue;
+    if (!open) return true;
     open->end = r.handle;
     open->record_range[1] = position;
     if (starts_with(r.text, "NURBS/")) open->nurbs = 1;
     if (starts_with(r.text, "END-OF-PATH")) open = nullptr;
-  }
+    return true;
+  });
   return object;
 }
 
@@ -371,10 +373,11 @@ bool CLSF_paste_path(CLSF_t* clsf, CLSF_TP_t* after, CLSF_TP_t* path) {
     ed02(&kUnit, &d, &kind);
     if (kind != ED_KIND_CLSF) return false;
     at = d.head;
-    for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
-      if (is_start(r.text)) break;
+    host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
+      if (is_start(r.text)) return false;
       at = r.handle;
-    }
+      return true;
+    });
   }
   ED_handle made;
   for (std::size_t i = 0; i < texts->size(); ++i) {
@@ -449,7 +452,7 @@ void CLSF_retrieve(CLSF_retrieve_s* record) {
     return;
   }
   bool open = false;
-  for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
+  host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
     if (is_start(r.text)) {
       if (open) record->status = 3;
       open = true;
@@ -457,7 +460,8 @@ void CLSF_retrieve(CLSF_retrieve_s* record) {
     } else if (starts_with(r.text, "END-OF-PATH")) {
       open = false;
     }
-  }
+    return true;
+  });
   if (open) record->status = 3;
 }
 
@@ -490,13 +494,18 @@ struct PathReader {
   std::unique_ptr<CAM_tool_path> path = std::make_unique<CAM_tool_path>();
   int motions = 0;
 
-  void read(const std::string& text) {
-    if (text.rfind("RAPID", 0) == 0) {
+  void read(std::string_view text) {
+    if (starts_with(text, "RAPID")) {
       rapid = true;
       return;
     }
-    if (text.rfind("FEDRAT/", 0) == 0) {
-      feed = std::strtod(text.c_str() + 7, nullptr);
+    if (starts_with(text, "FEDRAT/")) {
+      // The value before any unit; a feed that is not a number leaves the last one.
+      std::string_view value =
+          text.substr(7, text.find(',') == std::string_view::npos ? text.npos : text.find(',') - 7);
+      double v = 0.0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (error == std::errc() && end == value.data() + value.size()) feed = v;
       return;
     }
     int kind = 0;
@@ -572,21 +581,19 @@ int CLSF_import(tag_t part, const char* name, CLSF_import_message_s* messages) {
     ++imported;
     reader.reset();
   };
-  for (const host::WorkRecord& r : host::work_area_records(unit)) {
+  host::work_area_visit(unit, [&](const host::WorkRecordView& r) {
     if (is_start(r.text)) {
       finish();
       current = CLSF_TP_t{};
       read_start(r.text, &current);
       reader = std::make_unique<PathReader>();
-      continue;
-    }
-    if (!reader) continue;
-    if (starts_with(r.text, "END-OF-PATH")) {
+    } else if (reader && starts_with(r.text, "END-OF-PATH")) {
       finish();
-      continue;
+    } else if (reader) {
+      reader->read(r.text);
     }
-    reader->read(r.text);
-  }
+    return true;
+  });
   finish();
   host::work_area_close(unit);
   if (imported == 0) add_line(messages, "No Tool Paths in CLSF");
@@ -609,21 +616,23 @@ void m151(const int* unit, int* cl_type, int* status) {
     return;
   }
   *status = 0;
-  for (const host::WorkRecord& r : host::work_area_records(*unit)) {
-    if (!starts_with(r.text, "$$") && !starts_with(r.text, "Partno") && !starts_with(r.text, "Units/")) break;
+  // Only the header records at the start of the file are read.
+  host::work_area_visit(*unit, [&](const host::WorkRecordView& r) {
+    if (!starts_with(r.text, "$$") && !starts_with(r.text, "Partno") && !starts_with(r.text, "Units/")) return false;
     if (starts_with(r.text, "$$CLSF/")) {
       const std::size_t at = r.text.find("CLTYPE,");
-      if (at != std::string::npos) {
+      if (at != std::string_view::npos) {
         const char c = at + 7 < r.text.size() ? r.text[at + 7] : ' ';
         if (c >= '0' && c <= '2') {
           *cl_type = c - '0';
-          return;
+          return false;
         }
       }
     }
     if (starts_with(r.text, "$$BCL")) *cl_type = 1;
     if (starts_with(r.text, "$$ISO")) *cl_type = 2;
-  }
+    return true;
+  });
 }
 
 void m153(int* cl_type, int* output_type, int* feed_mode) {

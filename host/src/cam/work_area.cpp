@@ -597,6 +597,14 @@ std::vector<WorkRecord> work_area_records(int unit) {
   return out;
 }
 
+void work_area_visit(int unit, const std::function<bool(const WorkRecordView&)>& visit) {
+  const WorkArea* wa = area(&unit);
+  if (!wa) return;
+  for (const auto& [key, block] : wa->blocks)
+    for (const Entry& e : block->items)
+      if (!visit({wa->handle(e.slot), e.number, wa->record(e.slot).text()})) return;
+}
+
 int work_area_kind(int unit) {
   const WorkArea* wa = area(&unit);
   return wa ? wa->kind : 0;

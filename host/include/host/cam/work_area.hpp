@@ -63,6 +63,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,6 +230,14 @@ struct WorkRecord {
   std::string text;
 };
 std::vector<WorkRecord> work_area_records(int unit);
+// Visits the unit's records in file order without copying them; the visit
+// stops when `visit` answers false. The text is valid during the call.
+struct WorkRecordView {
+  ED_handle handle;
+  double number = 0.0;
+  std::string_view text;
+};
+void work_area_visit(int unit, const std::function<bool(const WorkRecordView&)>& visit);
 int work_area_kind(int unit);          // 0: none
 std::string work_area_name(int unit);  // trailing blanks dropped
 std::size_t work_area_size(int unit);
