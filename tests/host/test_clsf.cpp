@@ -364,7 +364,7 @@ TEST_F(ClsfTest, PostprocessingParametersAndTheCurrentClsf) {
   FSPEC broken = post;
   broken.length = 999;
   pp05(&broken, &input, &mdf, &nc_choice, &nc, &list_choice, &list, &format, &commentary, &zero);
-  EXPECT_EQ(ppcomc().units_code, 6) << "a bad specification stores nothing";
+  EXPECT_EQ(ppcomc().units_code, 6) << "a bad file-name record stores nothing";
 }
 
 TEST_F(ClsfTest, ClockAbortRequestAndPageLength) {
@@ -428,7 +428,7 @@ TEST_F(ClsfTest, MacroFilesAreFoundByNameAndOnlyOpenedForReading) {
   EXPECT_EQ(dir, box.path("macros"));
 }
 
-TEST_F(ClsfTest, TheWorkPartsFileSpecification) {
+TEST_F(ClsfTest, TheWorkPartsFileName) {
   FSPEC spec = spec_of("unchanged");
   int status = 99;
   PART_ask_fspec_of_part(NULL_TAG, &spec, &status);

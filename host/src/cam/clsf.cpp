@@ -722,7 +722,7 @@ void pp05(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, cons
   for (const FSPEC* spec : specs) {
     std::string text;
     if (!spec || !host::legacy_fspec_text(spec, &text)) {
-      ERROR_note(__FILE__, __LINE__, "pp05: a file specification is missing or too long; nothing is stored");
+      ERROR_note(__FILE__, __LINE__, "pp05: a file name is missing or too long; nothing is stored");
       return;
     }
   }
