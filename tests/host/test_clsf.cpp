@@ -15,9 +15,11 @@
 #include "host/cam/toolpath.hpp"
 #include "host/env.hpp"
 #include "host/legacy/common_blocks.hpp"
+#include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
 #include "sandbox.hpp"
 #include "text_files.hpp"
@@ -397,6 +399,21 @@ TEST_F(ClsfTest, ClockAbortRequestAndPageLength) {
   EXPECT_EQ(LISTING_ask_page_length(), 60);
   host::set_listing_page_length(40);
   EXPECT_EQ(LISTING_ask_page_length(), 40);
+}
+
+TEST_F(ClsfTest, BufferedListingLinesWaitForTheFlush) {
+  int status = 99;
+  g510(&status);
+  ASSERT_EQ(status, LISTING_OPEN);
+  listui_ftn_buffer_text();
+  const std::string line = "TOOL PATH/ROUGH";
+  const int length = static_cast<int>(line.size());
+  int stop = 99;
+  g512(line.c_str(), &length, &stop);
+  EXPECT_TRUE(host::listing_lines().empty()) << "held until the flush";
+  listui_ftn_flush_text();
+  EXPECT_THAT(host::listing_lines(), ElementsAre("TOOL PATH/ROUGH"));
+  g511();
 }
 
 TEST_F(ClsfTest, MacroFilesAreFoundByNameAndOnlyOpenedForReading) {
