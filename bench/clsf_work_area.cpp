@@ -85,7 +85,13 @@ BENCHMARK(BM_PlainLineRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillise
 void BM_LoadClsf(benchmark::State& state) {
   const std::string path = sample_file(state.range(0));
   Session session;
-  for (auto _ : state) session.load(path);
+  for (auto _ : state) {
+    // Dropping the work area loaded before is the close's cost, not the load's.
+    state.PauseTiming();
+    host::work_area_close(kUnit);
+    state.ResumeTiming();
+    session.load(path);
+  }
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LoadClsf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

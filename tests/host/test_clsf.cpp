@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "host/cam/clsf.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/env.hpp"
 #include "host/legacy/common_blocks.hpp"
+#include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
 #include "sandbox.hpp"
 #include "text_files.hpp"
@@ -361,7 +366,7 @@ TEST_F(ClsfTest, PostprocessingParametersAndTheCurrentClsf) {
   FSPEC broken = post;
   broken.length = 999;
   pp05(&broken, &input, &mdf, &nc_choice, &nc, &list_choice, &list, &format, &commentary, &zero);
-  EXPECT_EQ(ppcomc().units_code, 6) << "a bad specification stores nothing";
+  EXPECT_EQ(ppcomc().units_code, 6) << "a bad file-name record stores nothing";
 }
 
 TEST_F(ClsfTest, ClockAbortRequestAndPageLength) {
@@ -396,6 +401,21 @@ TEST_F(ClsfTest, ClockAbortRequestAndPageLength) {
   EXPECT_EQ(LISTING_ask_page_length(), 40);
 }
 
+TEST_F(ClsfTest, BufferedListingLinesWaitForTheFlush) {
+  int status = 99;
+  g510(&status);
+  ASSERT_EQ(status, LISTING_OPEN);
+  listui_ftn_buffer_text();
+  const std::string line = "TOOL PATH/ROUGH";
+  const int length = static_cast<int>(line.size());
+  int stop = 99;
+  g512(line.c_str(), &length, &stop);
+  EXPECT_TRUE(host::listing_lines().empty()) << "held until the flush";
+  listui_ftn_flush_text();
+  EXPECT_THAT(host::listing_lines(), ElementsAre("TOOL PATH/ROUGH"));
+  g511();
+}
+
 TEST_F(ClsfTest, MacroFilesAreFoundByNameAndOnlyOpenedForReading) {
   host::testing::write_text_file(box.path("macros/drill.cls"), "GOTO/1,2,3\n");
   const int read = FM_READ, write = FM_WRITE, type = 49, flags = 2;
@@ -425,7 +445,7 @@ TEST_F(ClsfTest, MacroFilesAreFoundByNameAndOnlyOpenedForReading) {
   EXPECT_EQ(dir, box.path("macros"));
 }
 
-TEST_F(ClsfTest, TheWorkPartsFileSpecification) {
+TEST_F(ClsfTest, TheWorkPartsFileName) {
   FSPEC spec = spec_of("unchanged");
   int status = 99;
   PART_ask_fspec_of_part(NULL_TAG, &spec, &status);
@@ -442,6 +462,48 @@ TEST_F(ClsfTest, TheWorkPartsFileSpecification) {
   PART_ask_fspec_of_part(long_named, &spec, &status);
   EXPECT_EQ(status, -2);
   EXPECT_EQ(text_of(spec), "unchanged");
+}
+
+std::vector<std::string> lines_of(const CLSF_import_message_s& messages) {
+  std::vector<std::string> out;
+  for (int i = 0; i < messages.line_count; ++i) out.emplace_back(messages.lines[i]);
+  return out;
+}
+
+TEST_F(ClsfTest, ImportMakesAnOperationPerToolPathWithItsMovesAndLeavesTheCurrentClsf) {
+  CLSF_import_message_s refused{pool};
+  EXPECT_EQ(CLSF_import(NULL_TAG, box.path("sample.cls").c_str(), &refused), -1);
+  EXPECT_THAT(lines_of(refused), ElementsAre("Nothing imported: there is no work part with a CAM setup."));
+
+  SETUP setup;
+  SETUP_set_current_setup(&setup);
+  const tag_t part = host::geom::set_work_part(box.path("bracket.prt"));
+  const auto before = host::work_area_records(1);
+  CLSF_import_message_s messages{pool};
+  ASSERT_EQ(CLSF_import(part, box.path("sample.cls").c_str(), &messages), 4);
+  EXPECT_THAT(lines_of(messages),
+              ElementsAre("Imported ROUGH: 3 moves, tool EM20", "Imported ORPHAN: 0 moves, orphan",
+                          "Imported FINISH: 1 moves, tool BALL6", "Imported SPOT: 1 moves, tool DRILL"));
+  const std::vector<PARAM*>& unused = setup.members(setup.null_group(CAM_VIEW_PROGRAM));
+  ASSERT_EQ(unused.size(), 4u);
+  const CAM_tool_path* rough = OPR_ask_tool_path(unused[0]);
+  ASSERT_NE(rough, nullptr);
+  ASSERT_EQ(rough->size(), 3u);
+  const PATH_event_s* e = rough->first();
+  EXPECT_EQ(e->end.z, 10.0);
+  EXPECT_EQ(e->value, 250.0) << "the feed of FEDRAT";
+  e = CAM_tool_path::next(e);
+  EXPECT_EQ(e->end.x, 50.0);
+  e = CAM_tool_path::next(e);
+  EXPECT_EQ(e->end.z, 5.0) << "GODLTA moves from the last point";
+  EXPECT_EQ(OPR_ask_tool_path(unused[2])->first()->motion_type, PATH_MOTION_RAPID) << "RAPID before FINISH's move";
+  EXPECT_EQ(host::work_area_records(1).size(), before.size()) << "the current CLSF is not changed";
+
+  host::testing::write_text_file(box.path("bad.cls"), "10\tGOTO/1,2\n");
+  CLSF_import_message_s bad{pool};
+  EXPECT_EQ(CLSF_import(part, box.path("bad.cls").c_str(), &bad), -1);
+  EXPECT_THAT(lines_of(bad), ElementsAre(::testing::StartsWith("Nothing imported: Line 1:")));
+  SETUP_set_current_setup(nullptr);
 }
 
 }  // namespace

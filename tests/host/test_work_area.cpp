@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-FSPEC spec_of(const std::string &path) {
+FSPEC spec_of(const std::string& path) {
   FSPEC spec{};
   FSPEC_set(&spec, path);
   return spec;
@@ -26,7 +27,7 @@ FSPEC spec_of(const std::string &path) {
 // A CL source work area (unit 1) with the lines given, numbered 10, 20, ...
 class WorkAreaTest : public host::testing::HostTest {
  protected:
-  void make(const std::vector<std::string> &lines, int kind = ED_KIND_CLSF) {
+  void make(const std::vector<std::string>& lines, int kind = ED_KIND_CLSF) {
     char name[ED_NAME_CHARS];
     std::memset(name, ' ', sizeof name);
     std::memcpy(name, "fixture.cls", 11);
@@ -36,7 +37,7 @@ class WorkAreaTest : public host::testing::HostTest {
     open();
     begin();
     double number = 10.0;
-    for (const auto &line : lines) {
+    for (const auto& line : lines) {
       insert(line, number);
       number += 10.0;
     }
@@ -57,7 +58,7 @@ class WorkAreaTest : public host::testing::HostTest {
     ed12(&unit, &d, &status);
     ASSERT_EQ(status, ED_OK);
   }
-  int insert(const std::string &text, double number = 0.0) {
+  int insert(const std::string& text, double number = 0.0) {
     const int length = static_cast<int>(text.size());
     int status = 99;
     ed28(&unit, &d, position, text.data(), &length, &number, &status);
@@ -71,7 +72,7 @@ class WorkAreaTest : public host::testing::HostTest {
     EXPECT_EQ(status, ED_OK) << number;
     return h;
   }
-  std::string text(const ED_handle &h, int *status_out = nullptr) {
+  std::string text(const ED_handle& h, int* status_out = nullptr) {
     char buffer[ED_TEXT_CHARS];
     const int size = ED_TEXT_CHARS;
     int length = 0, status = 99;
@@ -85,23 +86,23 @@ class WorkAreaTest : public host::testing::HostTest {
     double number = 0.0;
     int status = 99;
   };
-  Neighbours neighbours(const ED_handle &h) {
+  Neighbours neighbours(const ED_handle& h) {
     Neighbours n;
     ed15(&unit, &h, &n.next, &n.previous, &n.number, &n.status);
     return n;
   }
   std::vector<std::string> texts() {
     std::vector<std::string> out;
-    for (const auto &r : host::work_area_records(unit)) out.push_back(r.text);
+    for (const auto& r : host::work_area_records(unit)) out.push_back(r.text);
     return out;
   }
   std::vector<double> numbers() {
     std::vector<double> out;
-    for (const auto &r : host::work_area_records(unit)) out.push_back(r.number);
+    for (const auto& r : host::work_area_records(unit)) out.push_back(r.number);
     return out;
   }
   void set_insertion_flag(bool on) {
-    int *bits = &host::legacy_menu_state()[LEGACY_MODE_BITS_WORD];
+    int* bits = &host::legacy_menu_state()[LEGACY_MODE_BITS_WORD];
     *bits = on ? (*bits | (1 << LEGACY_INSERTION_BIT)) : (*bits & ~(1 << LEGACY_INSERTION_BIT));
   }
 
@@ -234,7 +235,7 @@ TEST_F(WorkAreaTest, ADeadHandleIsRefusedAfterItsSlotIsReused) {
   ASSERT_EQ(insert("new"), ED_OK);
   ASSERT_EQ(insert("newer"), ED_OK);
   end();
-  for (const ED_handle &dead : {a, b}) {
+  for (const ED_handle& dead : {a, b}) {
     int read_status = 99;
     EXPECT_EQ(text(dead, &read_status), "");
     EXPECT_EQ(read_status, ED_NONE);
@@ -280,13 +281,13 @@ TEST_F(WorkAreaTest, MotionRecordsAreWrittenWithTheFilesDecimalPlaces) {
   const double values[9] = {1.0, 2.5, -3.125, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0};
   struct Case {
     int kind;
-    const char *text;
+    const char* text;
   };
   const Case cases[] = {{1, "GOTO/1.00,2.50,-3.12"},
                         {2, "GOTO/1.00,2.50,-3.12,0.00,0.00,1.00"},
                         {3, "GODLTA/1.00,2.50,-3.12"},
                         {9, "MSYS/1.00,2.50,-3.12,0.00,0.00,1.00,0.00,1.00,0.00"}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     int status = 99;
     ed29(&unit, &d, position, &c.kind, values, &status);
     EXPECT_EQ(status, ED_OK);
@@ -315,10 +316,10 @@ TEST_F(WorkAreaTest, BadTextIsRefusedAndChangesNothing) {
 
 TEST_F(WorkAreaTest, ClassesOfTheListing) {
   struct Case {
-    const char *text;
+    const char* text;
     int expand;
     int record_class;
-    const char *macro;
+    const char* macro;
   };
   const Case cases[] = {
       {"TOOL PATH/P1,TOOL,T1", 1, ED_CLASS_PATH_START, ""},
@@ -333,7 +334,7 @@ TEST_F(WorkAreaTest, ClassesOfTheListing) {
       {"FEDRAT/10,IPM", 1, ED_CLASS_MOTION, ""},
       {"$$ comment", 1, ED_CLASS_OTHER, ""},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const int length = static_cast<int>(std::strlen(c.text));
     const int channel = 0, size = 64;
     int record_class = -1, macro_length = -1;
@@ -364,10 +365,63 @@ TEST_F(WorkAreaTest, AListedLineShowsNumberMarkIndentationAndText) {
               ElementsAre("        30 *     GOTO/1,2,3", "                 GOTO/1,2,3", "    12.500   GOTO/1,2,3"));
 }
 
+TEST_F(WorkAreaTest, ManyInsertionsAndDeletionsKeepTheOrderOfASimpleList) {
+  // Enough records that the order's blocks fill, split and empty.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1500; ++i) lines.push_back("L" + std::to_string(i));
+  make(lines);
+  std::vector<std::string> model = lines;
+  set_insertion_flag(true);
+  std::mt19937 random(7);
+  int made = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const std::vector<host::WorkRecord> records = host::work_area_records(unit);
+    ASSERT_EQ(records.size(), model.size());
+    int status = 99;
+    if (step % 3 != 2 || model.size() < 10) {
+      // Insert 1-3 lines after a record (or at the start), numbered by the area.
+      const std::size_t at = random() % (model.size() + 1);
+      const ED_handle after = at == 0 ? d.head : records[at - 1].handle;
+      ed09(&unit, &d, &after, position, &status);
+      ASSERT_EQ(status, ED_OK);
+      begin();
+      const int n = 1 + static_cast<int>(random() % 3);
+      for (int k = 0; k < n; ++k) {
+        const std::string text = "N" + std::to_string(made++);
+        ASSERT_EQ(insert(text), ED_OK);
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(k)), text);
+      }
+      end();
+    } else {
+      // Delete a range of up to 300 records.
+      const std::size_t first = random() % model.size();
+      const std::size_t last = std::min(model.size() - 1, first + random() % 300);
+      ed35(&unit, &d, &records[first].handle, &records[last].handle, &status);
+      ASSERT_EQ(status, ED_OK);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
+                  model.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    }
+  }
+  const std::vector<host::WorkRecord> records = host::work_area_records(unit);
+  ASSERT_EQ(records.size(), model.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    ASSERT_EQ(records[i].text, model[i]) << i;
+    if (i > 0) ASSERT_LT(records[i - 1].number, records[i].number) << i;
+    ED_handle found;
+    double exact = 0.0;
+    int status = 99;
+    ed31(&unit, &records[i].number, &found, &exact, &status);
+    ASSERT_EQ(found, records[i].handle) << i;
+    const Neighbours n = neighbours(records[i].handle);
+    ASSERT_EQ(n.previous, i == 0 ? d.head : records[i - 1].handle) << i;
+    ASSERT_EQ(n.next, i + 1 == records.size() ? d.tail : records[i + 1].handle) << i;
+  }
+}
+
 // Loading and saving files.
 class WorkAreaFileTest : public WorkAreaTest {
  protected:
-  int load(const std::string &name, const std::string &bytes, int kind = ED_KIND_CLSF) {
+  int load(const std::string& name, const std::string& bytes, int kind = ED_KIND_CLSF) {
     host::testing::write_text_file(box.path(name), bytes);
     const FSPEC spec = spec_of(box.path(name));
     int status = 99;
@@ -419,10 +473,10 @@ TEST_F(WorkAreaFileTest, LoadSaveAndReloadGiveTheSameRecords) {
 TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {
   ASSERT_EQ(load("good.cls", "10\tTOOL PATH/P1\n20\tEND-OF-PATH\n"), ED_OK);
   struct Case {
-    const char *what;
+    const char* what;
     std::string bytes;
     int status;
-    const char *message;
+    const char* message;
   };
   const Case cases[] = {
       {"too long", "10\t" + std::string(ED_TEXT_CHARS + 1, 'A') + "\n", ED_LOAD_LINE_TOO_LONG, "Line 1:"},
@@ -437,7 +491,7 @@ TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {
       {"cut last line", "10\tA\n20\tGOTO/1,2", ED_LOAD_CUT_LINE, "Line 2:"},
       {"bad number", "1e999\tA\n", ED_LOAD_BAD_NUMBER, "Line 1:"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(load("bad.cls", c.bytes), c.status) << c.what;
     EXPECT_THAT(host::work_area_load_message(), ::testing::StartsWith(c.message)) << c.what;
     EXPECT_THAT(texts(), ElementsAre("TOOL PATH/P1", "END-OF-PATH")) << c.what;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,9 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
@@ -255,25 +261,26 @@ CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
   object->paths = SLIST_create(pool);
   CLSF_TP_t* open = nullptr;
   int position = 0;
-  for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
+  host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
     ++position;
     if (is_start(r.text)) {
       auto* path = host::pool_new<CLSF_TP_t>(pool, __FILE__, __LINE__);
-      if (!path) break;
+      if (!path) return false;
       read_start(r.text, path);
       path->start = path->end = r.handle;
       path->record_range[0] = path->record_range[1] = position;
       path->hidden = core().blanked.count(path->name) ? 1 : 0;
       SLIST_append(object->paths, path);
       open = path;
-      continue;
+      return true;
     }
-    if (!open) continue;
+    if (!open) return true;
     open->end = r.handle;
     open->record_range[1] = position;
     if (starts_with(r.text, "NURBS/")) open->nurbs = 1;
     if (starts_with(r.text, "END-OF-PATH")) open = nullptr;
-  }
+    return true;
+  });
   return object;
 }
 
@@ -366,10 +373,11 @@ bool CLSF_paste_path(CLSF_t* clsf, CLSF_TP_t* after, CLSF_TP_t* path) {
     ed02(&kUnit, &d, &kind);
     if (kind != ED_KIND_CLSF) return false;
     at = d.head;
-    for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
-      if (is_start(r.text)) break;
+    host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
+      if (is_start(r.text)) return false;
       at = r.handle;
-    }
+      return true;
+    });
   }
   ED_handle made;
   for (std::size_t i = 0; i < texts->size(); ++i) {
@@ -444,7 +452,7 @@ void CLSF_retrieve(CLSF_retrieve_s* record) {
     return;
   }
   bool open = false;
-  for (const host::WorkRecord& r : host::work_area_records(kUnit)) {
+  host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
     if (is_start(r.text)) {
       if (open) record->status = 3;
       open = true;
@@ -452,8 +460,150 @@ void CLSF_retrieve(CLSF_retrieve_s* record) {
     } else if (starts_with(r.text, "END-OF-PATH")) {
       open = false;
     }
-  }
+    return true;
+  });
   if (open) record->status = 3;
+}
+
+// Import.
+
+namespace {
+
+void add_line(CLSF_import_message_s* messages, const std::string& line) {
+  CLSF_import_message_s* block = messages;
+  while (block->next) block = block->next;
+  auto** lines =
+      host::pool_new_array<char*>(block->pool, static_cast<std::size_t>(block->line_count) + 1, __FILE__, __LINE__);
+  char* text = host::pool_new_array<char>(block->pool, line.size() + 1, __FILE__, __LINE__);
+  if (!lines || !text) return;
+  std::copy(block->lines, block->lines + block->line_count, lines);
+  std::memcpy(text, line.c_str(), line.size() + 1);
+  lines[block->line_count] = text;
+  if (block->lines) CMEM_private_free_in_pool(block->pool, block->lines);
+  block->lines = lines;
+  ++block->line_count;
+}
+
+// The moves of one tool path's records.
+struct PathReader {
+  host::geom::Frame frame;
+  host::geom::Vec3 origin;
+  host::geom::Vec3 at;
+  bool rapid = false;
+  double feed = 0.0;
+  std::unique_ptr<CAM_tool_path> path = std::make_unique<CAM_tool_path>();
+  int motions = 0;
+
+  void read(std::string_view text) {
+    if (starts_with(text, "RAPID")) {
+      rapid = true;
+      return;
+    }
+    if (starts_with(text, "FEDRAT/")) {
+      // The value before any unit; a feed that is not a number leaves the last one.
+      std::string_view value =
+          text.substr(7, text.find(',') == std::string_view::npos ? text.npos : text.find(',') - 7);
+      double v = 0.0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (error == std::errc() && end == value.data() + value.size()) feed = v;
+      return;
+    }
+    int kind = 0;
+    std::vector<double> v;
+    if (!host::parse_motion(text, &kind, &v) || kind == 0) return;
+    using host::geom::Vec3;
+    if (kind == 9) {
+      origin = {v[0], v[1], v[2]};
+      frame.x = host::geom::unitise(Vec3{v[3], v[4], v[5]}, 0.0);
+      frame.y = host::geom::unitise(Vec3{v[6], v[7], v[8]}, 0.0);
+      frame.z = host::geom::cross(frame.x, frame.y);
+      return;
+    }
+    PATH_event_s motion;
+    motion.motion_kind = PATH_MOTION_LINE;
+    motion.motion_type = rapid ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+    motion.value = feed;
+    if (kind == 3)
+      at = at + frame.toGlobal(Vec3{v[0], v[1], v[2]});
+    else
+      at = origin + frame.toGlobal(Vec3{v[0], v[1], v[2]});
+    if (kind == 2) motion.axis = host::geom::unitise(frame.toGlobal(Vec3{v[3], v[4], v[5]}), 0.0);
+    motion.end = at;
+    path->append(motion);
+    rapid = false;
+    ++motions;
+  }
+};
+
+}  // namespace
+
+int CLSF_import(tag_t part, const char* name, CLSF_import_message_s* messages) {
+  if (!messages || !messages->pool) return -1;
+  SETUP* setup = SETUP_ask_current_setup();
+  if (part == NULL_TAG || part != PART_ask_work_part() || !setup) {
+    add_line(messages, "Nothing imported: there is no work part with a CAM setup.");
+    return -1;
+  }
+  FSPEC spec{};
+  const std::string file = name ? name : "";
+  if (file.empty() || file.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) {
+    add_line(messages, "Nothing imported: the CLSF file name is not valid.");
+    return -1;
+  }
+  FSPEC_set(&spec, file);
+  const int kind = ED_KIND_CLSF;
+  int status = 0;
+  // The file is read into a scratch work area, dropped afterwards; the
+  // current CLSF (unit 1) stays as it is.
+  const int unit = 2;
+  const bool unit_taken = host::work_area_kind(unit) != 0;
+  if (unit_taken) {
+    add_line(messages, "Nothing imported: the import work area is in use.");
+    return -1;
+  }
+  ed2000(&unit, &spec, &kind, &status);
+  if (status != ED_OK) {
+    add_line(messages, "Nothing imported: " + host::work_area_load_message());
+    host::work_area_close(unit);
+    return -1;
+  }
+  int imported = 0;
+  std::unique_ptr<PathReader> reader;
+  CLSF_TP_t current;
+  auto finish = [&] {
+    if (!reader) return;
+    PARAM* operation = setup->create_operation(CAM_CLASS_GMCOP, current.name, nullptr, nullptr, nullptr, nullptr);
+    const int motions = reader->motions;
+    OPR_set_tool_path(operation, std::move(reader->path));
+    std::string line = std::string("Imported ") + current.name + ": " + std::to_string(motions) + " moves";
+    line += current.tool[0] ? std::string(", tool ") + current.tool : std::string(", orphan");
+    add_line(messages, line);
+    ++imported;
+    reader.reset();
+  };
+  host::work_area_visit(unit, [&](const host::WorkRecordView& r) {
+    if (is_start(r.text)) {
+      finish();
+      current = CLSF_TP_t{};
+      read_start(r.text, &current);
+      reader = std::make_unique<PathReader>();
+    } else if (reader && starts_with(r.text, "END-OF-PATH")) {
+      finish();
+    } else if (reader) {
+      reader->read(r.text);
+    }
+    return true;
+  });
+  finish();
+  host::work_area_close(unit);
+  if (imported == 0) add_line(messages, "No Tool Paths in CLSF");
+  return imported;
+}
+
+void CLSF_import_output_log(const CLSF_import_message_s* messages) {
+  for (const CLSF_import_message_s* block = messages; block; block = block->next)
+    for (int i = 0; i < block->line_count; ++i)
+      if (block->lines[i]) host::context().appendLog(block->lines[i]);
 }
 
 // CL output settings.
@@ -466,21 +616,23 @@ void m151(const int* unit, int* cl_type, int* status) {
     return;
   }
   *status = 0;
-  for (const host::WorkRecord& r : host::work_area_records(*unit)) {
-    if (!starts_with(r.text, "$$") && !starts_with(r.text, "Partno") && !starts_with(r.text, "Units/")) break;
+  // Only the header records at the start of the file are read.
+  host::work_area_visit(*unit, [&](const host::WorkRecordView& r) {
+    if (!starts_with(r.text, "$$") && !starts_with(r.text, "Partno") && !starts_with(r.text, "Units/")) return false;
     if (starts_with(r.text, "$$CLSF/")) {
       const std::size_t at = r.text.find("CLTYPE,");
-      if (at != std::string::npos) {
+      if (at != std::string_view::npos) {
         const char c = at + 7 < r.text.size() ? r.text[at + 7] : ' ';
         if (c >= '0' && c <= '2') {
           *cl_type = c - '0';
-          return;
+          return false;
         }
       }
     }
     if (starts_with(r.text, "$$BCL")) *cl_type = 1;
     if (starts_with(r.text, "$$ISO")) *cl_type = 2;
-  }
+    return true;
+  });
 }
 
 void m153(int* cl_type, int* output_type, int* feed_mode) {
@@ -570,7 +722,7 @@ void pp05(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, cons
   for (const FSPEC* spec : specs) {
     std::string text;
     if (!spec || !host::legacy_fspec_text(spec, &text)) {
-      ERROR_note(__FILE__, __LINE__, "pp05: a file specification is missing or too long; nothing is stored");
+      ERROR_note(__FILE__, __LINE__, "pp05: a file name is missing or too long; nothing is stored");
       return;
     }
   }

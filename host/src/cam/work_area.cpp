@@ -1,11 +1,14 @@
 #include "host/cam/work_area.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -22,17 +25,102 @@ constexpr std::int32_t HEAD_SLOT = 0;
 constexpr std::int32_t TAIL_SLOT = 1;
 constexpr double DEFAULT_INCREMENT = 10.0;
 
-using Order = std::map<double, std::int32_t>;
+// Large areas filled once through (a loaded file, its records) are offered
+// the system's large pages: far fewer page faults on the first touch.
+void advise_large_pages(void* start, std::size_t bytes) {
+  constexpr std::uintptr_t kPage = 4096;
+  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kPage - 1) & ~(kPage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kPage - 1);
+  if (to > from + (std::uintptr_t{2} << 20)) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
-enum class State { free, live, deleted };
+// Memory handed out in order from large blocks and given back all at once,
+// when the work area goes: the loaded file and the texts inserted since. A
+// text replaced or deleted stays in its block until then.
+class Arena {
+ public:
+  void* take(std::size_t size) {
+    size = (size + kAlign - 1) / kAlign * kAlign;
+    if (size > left_) {
+      const std::size_t block = std::max(size, kBlock);
+      blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+      at_ = blocks_.back().get();
+      left_ = block;
+    }
+    void* p = at_;
+    at_ += size;
+    left_ -= size;
+    return p;
+  }
+  // A block of exactly `size` bytes for the caller to fill.
+  char* adopt(std::size_t size) {
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size ? size : 1]));
+    advise_large_pages(blocks_.back().get(), size);
+    return blocks_.back().get();
+  }
+  std::string_view store(std::string_view text) {
+    if (text.empty()) return {};
+    char* p = static_cast<char*>(take(text.size()));
+    // A plain loop: short texts copy faster so than through a string
+    // instruction the compiler would put in for an inline copy.
+    for (std::size_t i = 0; i < text.size(); ++i) p[i] = text[i];
+    return {p, text.size()};
+  }
 
-struct Record {
-  std::string text;
-  double number = 0.0;
-  std::int32_t generation = 1;
-  State state = State::free;
-  Order::iterator at;  // valid while live
+ private:
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* at_ = nullptr;
+  std::size_t left_ = 0;
 };
+
+enum class State : std::uint8_t { free, live, deleted };
+
+struct Block;
+
+// Kept small (32 bytes): a loaded file has one per line.
+struct Record {
+  const char* chars = nullptr;  // the text, in the work area's arena
+  double number = 0.0;
+  Block* block = nullptr;  // the block that holds it while live
+  std::int32_t generation = 1;
+  std::uint16_t length = 0;  // at most ED_TEXT_CHARS
+  State state = State::free;
+
+  std::string_view text() const { return {chars, length}; }
+  void set_text(std::string_view t) {
+    chars = t.data();
+    length = static_cast<std::uint16_t>(t.size());
+  }
+};
+static_assert(ED_TEXT_CHARS <= UINT16_MAX);
+
+// The file's order: blocks of at most kBlockMax entries (line number, slot),
+// each sorted, under a balanced map keyed by each block's first number.
+// Finding a number, the place of a record, inserting and deleting one cost
+// O(log n + kBlockMax); loading appends to the last block.
+struct Entry {
+  double number;
+  std::int32_t slot;
+};
+using BlockMap = std::map<double, std::unique_ptr<Block>>;
+struct Block {
+  std::vector<Entry> items;
+  BlockMap::iterator self;
+};
+constexpr std::size_t kBlockMax = 256;
+constexpr std::size_t kBlockFill = 224;  // a loaded block leaves room for insertions
+
+// A place in the order; no block: before the first or after the last entry.
+struct Place {
+  Block* block = nullptr;
+  std::size_t index = 0;
+  explicit operator bool() const { return block != nullptr; }
+};
+
+bool number_below(const Entry& e, double n) { return e.number < n; }
+bool number_above(double n, const Entry& e) { return n < e.number; }
 
 struct WorkArea {
   int kind = 0;
@@ -40,7 +128,9 @@ struct WorkArea {
   std::vector<Record> records;  // slots 0 and 1: head and tail
   std::vector<std::int32_t> free_slots;
   std::vector<std::int32_t> deleted;  // the range ed35 removed last
-  Order order;
+  std::unique_ptr<Arena> arena = std::make_unique<Arena>();
+  BlockMap blocks;
+  std::size_t count = 0;
   ED_handle current{HEAD_SLOT, 1};
   bool inserting = false;
 
@@ -52,30 +142,143 @@ struct WorkArea {
   ED_handle head() const { return {HEAD_SLOT, records[HEAD_SLOT].generation}; }
   ED_handle tail() const { return {TAIL_SLOT, records[TAIL_SLOT].generation}; }
   ED_handle handle(std::int32_t slot) const { return {slot, records[static_cast<std::size_t>(slot)].generation}; }
+  Record& record(std::int32_t slot) { return records[static_cast<std::size_t>(slot)]; }
+  const Record& record(std::int32_t slot) const { return records[static_cast<std::size_t>(slot)]; }
 
-  const Record *find(const ED_handle &h, bool deleted_too = false) const {
+  const Record* find(const ED_handle& h, bool deleted_too = false) const {
     if (h.slot < 0 || static_cast<std::size_t>(h.slot) >= records.size()) return nullptr;
-    const Record &r = records[static_cast<std::size_t>(h.slot)];
+    const Record& r = record(h.slot);
     if (r.generation != h.generation) return nullptr;
     if (r.state == State::live || (deleted_too && r.state == State::deleted)) return &r;
     return nullptr;
   }
-  bool is_sentinel(const ED_handle &h) const { return h.slot == HEAD_SLOT || h.slot == TAIL_SLOT; }
+  bool is_sentinel(const ED_handle& h) const { return h.slot == HEAD_SLOT || h.slot == TAIL_SLOT; }
+
+  // Places.
+  std::int32_t slot_at(const Place& p) const { return p.block->items[p.index].slot; }
+  Place first_place() const { return blocks.empty() ? Place{} : Place{blocks.begin()->second.get(), 0}; }
+  Place last_place() const {
+    if (blocks.empty()) return {};
+    Block* b = std::prev(blocks.end())->second.get();
+    return {b, b->items.size() - 1};
+  }
+  Place next_place(const Place& p) const {
+    if (p.index + 1 < p.block->items.size()) return {p.block, p.index + 1};
+    const auto it = std::next(p.block->self);
+    return it == blocks.end() ? Place{} : Place{it->second.get(), 0};
+  }
+  Place prev_place(const Place& p) const {
+    if (p.index > 0) return {p.block, p.index - 1};
+    if (p.block->self == blocks.begin()) return {};
+    Block* b = std::prev(p.block->self)->second.get();
+    return {b, b->items.size() - 1};
+  }
+  Place place_of(std::int32_t slot) const {
+    const Record& r = record(slot);
+    const auto& items = r.block->items;
+    const auto it = std::lower_bound(items.begin(), items.end(), r.number, number_below);
+    return {r.block, static_cast<std::size_t>(it - items.begin())};
+  }
+  // The first entry at or above `n` (above `n` when `strictly`).
+  Place seek(double n, bool strictly) const {
+    auto it = blocks.upper_bound(n);
+    if (it == blocks.begin()) return first_place();
+    Block* b = std::prev(it)->second.get();
+    const auto& items = b->items;
+    const auto at = strictly ? std::upper_bound(items.begin(), items.end(), n, number_above)
+                             : std::lower_bound(items.begin(), items.end(), n, number_below);
+    if (at != items.end()) return {b, static_cast<std::size_t>(at - items.begin())};
+    return it == blocks.end() ? Place{} : Place{it->second.get(), 0};
+  }
+
+  // Keeps a block's key its first number; an empty block goes.
+  void rekey(Block* b) {
+    if (b->items.empty()) {
+      blocks.erase(b->self);
+      return;
+    }
+    if (b->self->first == b->items.front().number) return;
+    auto node = blocks.extract(b->self);
+    node.key() = b->items.front().number;
+    b->self = blocks.insert(std::move(node)).position;
+  }
+  Block* new_block(double key) {
+    auto block = std::make_unique<Block>();
+    block->items.reserve(kBlockMax + 1);
+    Block* b = block.get();
+    b->self = blocks.emplace_hint(blocks.upper_bound(key), key, std::move(block));
+    return b;
+  }
+  void split(Block* b) {
+    const std::size_t half = b->items.size() / 2;
+    Block* nb = new_block(b->items[half].number);
+    nb->items.assign(b->items.begin() + static_cast<std::ptrdiff_t>(half), b->items.end());
+    b->items.resize(half);
+    for (const Entry& e : nb->items) record(e.slot).block = nb;
+  }
+  // Puts an entry after a place (none: at the front).
+  void place_after(const Place& after, const Entry& e) {
+    Block* b = after ? after.block : (blocks.empty() ? new_block(e.number) : blocks.begin()->second.get());
+    const std::size_t index = after ? after.index + 1 : 0;
+    b->items.insert(b->items.begin() + static_cast<std::ptrdiff_t>(index), e);
+    record(e.slot).block = b;
+    ++count;
+    if (index == 0) rekey(b);
+    if (b->items.size() > kBlockMax) split(b);
+  }
+  // Loading: an entry after the last one.
+  void append(const Entry& e) {
+    Block* b = blocks.empty() ? nullptr : std::prev(blocks.end())->second.get();
+    if (!b || b->items.size() >= kBlockFill) b = new_block(e.number);
+    b->items.push_back(e);
+    record(e.slot).block = b;
+    ++count;
+  }
+  // Takes the entries from `first` through `last` out of the order; `gone`
+  // is told each slot.
+  template <class F>
+  void erase(Place first, const Place& last, F gone) {
+    for (;;) {
+      Block* b = first.block;
+      const bool ends_here = b == last.block;
+      const std::size_t to = ends_here ? last.index : b->items.size() - 1;
+      const auto after = std::next(b->self);
+      for (std::size_t i = first.index; i <= to; ++i) {
+        record(b->items[i].slot).block = nullptr;
+        gone(b->items[i].slot);
+      }
+      b->items.erase(b->items.begin() + static_cast<std::ptrdiff_t>(first.index),
+                     b->items.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+      count -= to - first.index + 1;
+      if (first.index == 0) rekey(b);
+      if (ends_here || after == blocks.end()) return;
+      first = {after->second.get(), 0};
+    }
+  }
+  // Every entry in file order.
+  template <class F>
+  void each(F f) const {
+    for (const auto& [key, block] : blocks)
+      for (const Entry& e : block->items) f(e);
+  }
 
   ED_handle next_of(std::int32_t slot) const {
     if (slot == TAIL_SLOT) return tail();
-    auto it = slot == HEAD_SLOT ? order.begin() : std::next(records[static_cast<std::size_t>(slot)].at);
-    return it == order.end() ? tail() : handle(it->second);
+    const Place p = slot == HEAD_SLOT ? first_place() : next_place(place_of(slot));
+    return p ? handle(slot_at(p)) : tail();
   }
   ED_handle previous_of(std::int32_t slot) const {
     if (slot == HEAD_SLOT) return head();
-    auto it = slot == TAIL_SLOT ? order.end() : records[static_cast<std::size_t>(slot)].at;
-    return it == order.begin() ? head() : handle(std::prev(it)->second);
+    const Place p = slot == TAIL_SLOT ? last_place() : prev_place(place_of(slot));
+    return p ? handle(slot_at(p)) : head();
   }
   double number_of(std::int32_t slot) const {
-    return slot == HEAD_SLOT || slot == TAIL_SLOT ? 0.0 : records[static_cast<std::size_t>(slot)].number;
+    return slot == HEAD_SLOT || slot == TAIL_SLOT ? 0.0 : record(slot).number;
   }
-  ED_handle last() const { return order.empty() ? head() : handle(std::prev(order.end())->second); }
+  ED_handle last() const {
+    const Place p = last_place();
+    return p ? handle(slot_at(p)) : head();
+  }
 
   bool full() const { return free_slots.empty() && records.size() >= static_cast<std::size_t>(INT32_MAX); }
 
@@ -89,10 +292,10 @@ struct WorkArea {
     return static_cast<std::int32_t>(records.size() - 1);
   }
   void release(std::int32_t slot) {
-    Record &r = records[static_cast<std::size_t>(slot)];
+    Record& r = record(slot);
     r.state = State::free;
-    r.text.clear();
-    r.text.shrink_to_fit();
+    r.set_text({});
+    r.block = nullptr;
     r.generation = r.generation == INT32_MAX ? 1 : r.generation + 1;
     free_slots.push_back(slot);
   }
@@ -123,7 +326,7 @@ struct WorkArea {
   }
 
   // Inserts after the record in `after`; false when no number can be had.
-  bool insert(std::int32_t after, std::string text, double wanted, double increment, ED_handle *made) {
+  bool insert(std::int32_t after, std::string_view text, double wanted, double increment, ED_handle* made) {
     if (full()) return false;
     double number = fit_number(after, wanted, increment);
     if (std::isnan(number)) {
@@ -133,31 +336,26 @@ struct WorkArea {
       number = number_of(after) + step;
       if (!std::isfinite(number) || number <= number_of(after)) return false;
       double floor = number;
-      ED_handle next = next_of(after);
-      std::vector<std::int32_t> moved;
-      while (next.slot != TAIL_SLOT && number_of(next.slot) <= floor) {
-        moved.push_back(next.slot);
+      std::vector<Place> moved;
+      for (Place p = next_place(place_of(after)); p && p.block->items[p.index].number <= floor; p = next_place(p)) {
+        moved.push_back(p);
         floor += step;
-        next = next_of(next.slot);
       }
-      double value = number;
-      for (const std::int32_t slot : moved) {
-        value += step;
-        Record &r = records[static_cast<std::size_t>(slot)];
-        order.erase(r.at);
-        r.number = value;
-      }
-      for (const std::int32_t slot : moved) {
-        Record &r = records[static_cast<std::size_t>(slot)];
-        r.at = order.emplace(r.number, slot).first;
+      // From the last one back, so that no two keys are ever equal.
+      double value = floor;
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it, value -= step) {
+        Entry& e = it->block->items[it->index];
+        e.number = value;
+        record(e.slot).number = value;
+        if (it->index == 0) rekey(it->block);
       }
     }
     const std::int32_t slot = take_slot();
-    Record &r = records[static_cast<std::size_t>(slot)];
-    r.text = std::move(text);
+    Record& r = record(slot);
+    r.set_text(arena->store(text));
     r.number = number;
     r.state = State::live;
-    r.at = order.emplace(number, slot).first;
+    place_after(after == HEAD_SLOT ? Place{} : place_of(after), Entry{number, slot});
     *made = handle(slot);
     return true;
   }
@@ -168,21 +366,24 @@ struct WorkAreas {
   std::string load_message;
 };
 
-WorkAreas &areas() { return host::context().slot<WorkAreas>(); }
+WorkAreas& areas() { return host::context().slot<WorkAreas>(); }
 
-WorkArea *area(const int *unit) {
+WorkArea* area(const int* unit) {
   if (!unit) return nullptr;
-  auto &units = areas().units;
+  auto& units = areas().units;
   auto it = units.find(*unit);
   return it == units.end() ? nullptr : it->second.get();
 }
 
 bool text_ok(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) {
+  // One pass without branches, so that the compiler can check many bytes at once.
+  unsigned bad = 0;
+  for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    return u == '\t' || (u >= 32 && u != 127);
-  });
+    bad |= static_cast<unsigned>((u < 32) & (u != '\t')) | static_cast<unsigned>(u == 127);
+  }
+  return bad == 0;
 }
 
 std::string trim_right(std::string_view text) {
@@ -191,7 +392,7 @@ std::string trim_right(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-void put_name(const std::string &name, char *field) {
+void put_name(const std::string& name, char* field) {
   std::memset(field, ' ', ED_NAME_CHARS);
   std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), ED_NAME_CHARS));
 }
@@ -200,17 +401,97 @@ bool insertion_flag() { return (host::legacy_menu_state()[LEGACY_MODE_BITS_WORD]
 
 // Where an insertion goes: the current record with the insertion flag set
 // (when it is still a record of the file), else the last record.
-std::int32_t insertion_point(const WorkArea &wa, const ED_descriptor &d) {
+std::int32_t insertion_point(const WorkArea& wa, const ED_descriptor& d) {
   if (insertion_flag() && d.current.slot != TAIL_SLOT && wa.find(d.current)) return d.current.slot;
   return wa.last().slot;
 }
 
-bool parse_number(std::string_view text, double *value) {
+bool parse_number(std::string_view text, double* value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
-  std::string copy(text);
-  char *end = nullptr;
-  *value = std::strtod(copy.c_str(), &end);
-  return end == copy.c_str() + copy.size() && std::isfinite(*value);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(*value);
+}
+
+// Whether a field is a finite number, without converting it when its form
+// is plain (sign, digits, one point, digits); other forms are converted.
+bool number_ok(std::string_view f) {
+  std::size_t i = 0;
+  if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < f.size(); ++i) {
+    const char c = f[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (i == f.size() && digits > 0 && digits < 300) return true;
+  double ignored = 0.0;
+  return parse_number(f, &ignored);
+}
+
+constexpr int kMaxMotionValues = 9;
+
+// The kind of a motion record (1, 2, 3, 9 as ed29; 0 for another text) and
+// its values; -1 when a motion record lacks values or holds one that is not
+// a number.
+int read_motion(std::string_view text, double* values, int* count) {
+  static constexpr struct {
+    std::string_view word;
+    int kind;
+  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
+  *count = 0;
+  for (const auto& w : words) {
+    if (text.substr(0, w.word.size()) != w.word) continue;
+    std::string_view rest = text.substr(w.word.size());
+    for (;;) {
+      const std::size_t comma = rest.find(',');
+      std::string_view field = rest.substr(0, comma);
+      while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+      while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+      if (*count == kMaxMotionValues || !parse_number(field, &values[*count])) return -1;
+      ++*count;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (w.kind == 1 && *count == 6) return 2;
+    if ((w.kind != 9 && *count == 3) || (w.kind == 9 && *count == 9)) return w.kind;
+    return -1;
+  }
+  return 0;
+}
+
+// The shape of a motion record as read_motion gives it, its values checked
+// but not converted.
+int motion_shape(std::string_view text) {
+  static constexpr struct {
+    std::string_view word;
+    int kind;
+  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
+  for (const auto& w : words) {
+    if (text.substr(0, w.word.size()) != w.word) continue;
+    std::string_view rest = text.substr(w.word.size());
+    int count = 0;
+    for (;;) {
+      const std::size_t comma = rest.find(',');
+      std::string_view field = rest.substr(0, comma);
+      while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+      while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+      if (count == kMaxMotionValues || !number_ok(field)) return -1;
+      ++count;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (w.kind == 1 && count == 6) return 2;
+    if ((w.kind != 9 && count == 3) || (w.kind == 9 && count == 9)) return w.kind;
+    return -1;
+  }
+  return 0;
 }
 
 std::vector<std::string_view> split(std::string_view text, char sep) {
@@ -239,7 +520,7 @@ struct Settings {
   int cl_type = -1;
 };
 
-bool parse_small_int(std::string_view text, int low, int high, int *value) {
+bool parse_small_int(std::string_view text, int low, int high, int* value) {
   text = strip(text);
   int v = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -260,22 +541,23 @@ Settings settings_of(std::string_view text) {
   return s;
 }
 
-int decimals_of(const WorkArea &wa) {
-  for (auto it = wa.order.begin(); it != wa.order.end(); ++it) {
-    const Settings s = settings_of(wa.records[static_cast<std::size_t>(it->second)].text);
+int decimals_of(const WorkArea& wa) {
+  for (Place p = wa.first_place(); p; p = wa.next_place(p)) {
+    const std::string_view text = wa.record(wa.slot_at(p)).text();
+    const Settings s = settings_of(text);
     if (s.decimals >= 0) return s.decimals;
-    if (!starts_with(wa.records[static_cast<std::size_t>(it->second)].text, "$$")) break;
+    if (!starts_with(text, "$$")) break;
   }
   return -1;
 }
 
-std::string format_motion(int kind, const double *values, int decimals) {
+std::string format_motion(int kind, const double* values, int decimals) {
   static constexpr struct {
     int kind;
-    const char *word;
+    const char* word;
     int count;
   } kinds[] = {{1, "GOTO/", 3}, {2, "GOTO/", 6}, {3, "GODLTA/", 3}, {9, "MSYS/", 9}};
-  for (const auto &k : kinds) {
+  for (const auto& k : kinds) {
     if (k.kind != kind) continue;
     std::string text = k.word;
     char buffer[64];
@@ -289,67 +571,59 @@ std::string format_motion(int kind, const double *values, int decimals) {
   return {};
 }
 
-void clear(ED_handle *h) { *h = ED_handle{}; }
+void clear(ED_handle* h) { *h = ED_handle{}; }
 
 }  // namespace
 
 namespace host {
 
-bool parse_motion(std::string_view text, int *kind, std::vector<double> *values) {
-  static constexpr struct {
-    std::string_view word;
-    int kind;
-  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
-  *kind = 0;
-  values->clear();
-  for (const auto &w : words) {
-    if (!starts_with(text, w.word)) continue;
-    for (const std::string_view field : split(text.substr(w.word.size()), ',')) {
-      double v = 0.0;
-      if (!parse_number(strip(field), &v)) return false;
-      values->push_back(v);
-    }
-    const std::size_t n = values->size();
-    if (w.kind == 1 && n == 6)
-      *kind = 2;
-    else if ((w.kind == 1 && n == 3) || (w.kind == 3 && n == 3) || (w.kind == 9 && n == 9))
-      *kind = w.kind;
-    else
-      return false;
-    return true;
-  }
-  return true;
+bool parse_motion(std::string_view text, int* kind, std::vector<double>* values) {
+  double v[kMaxMotionValues];
+  int count = 0;
+  const int k = read_motion(text, v, &count);
+  values->assign(v, v + count);
+  *kind = k < 0 ? 0 : k;
+  return k >= 0;
 }
 
 std::vector<WorkRecord> work_area_records(int unit) {
   std::vector<WorkRecord> out;
-  const WorkArea *wa = area(&unit);
+  const WorkArea* wa = area(&unit);
   if (!wa) return out;
-  out.reserve(wa->order.size());
-  for (const auto &[number, slot] : wa->order)
-    out.push_back({wa->handle(slot), number, wa->records[static_cast<std::size_t>(slot)].text});
+  out.reserve(wa->count);
+  wa->each([&](const Entry& e) {
+    out.push_back({wa->handle(e.slot), e.number, std::string(wa->record(e.slot).text())});
+  });
   return out;
 }
 
+void work_area_visit(int unit, const std::function<bool(const WorkRecordView&)>& visit) {
+  const WorkArea* wa = area(&unit);
+  if (!wa) return;
+  for (const auto& [key, block] : wa->blocks)
+    for (const Entry& e : block->items)
+      if (!visit({wa->handle(e.slot), e.number, wa->record(e.slot).text()})) return;
+}
+
 int work_area_kind(int unit) {
-  const WorkArea *wa = area(&unit);
+  const WorkArea* wa = area(&unit);
   return wa ? wa->kind : 0;
 }
 
 std::string work_area_name(int unit) {
-  const WorkArea *wa = area(&unit);
+  const WorkArea* wa = area(&unit);
   return wa ? wa->name : std::string();
 }
 
 std::size_t work_area_size(int unit) {
-  const WorkArea *wa = area(&unit);
-  return wa ? wa->order.size() : 0;
+  const WorkArea* wa = area(&unit);
+  return wa ? wa->count : 0;
 }
 
 void work_area_close(int unit) { areas().units.erase(unit); }
 
-bool work_area_insert_after(int unit, const ED_handle &after, const std::string &text, ED_handle *made) {
-  WorkArea *wa = area(&unit);
+bool work_area_insert_after(int unit, const ED_handle& after, const std::string& text, ED_handle* made) {
+  WorkArea* wa = area(&unit);
   if (!wa || !made || after.slot == TAIL_SLOT || !wa->find(after) || !text_ok(text)) return false;
   return wa->insert(after.slot, text, 0.0, DEFAULT_INCREMENT, made);
 }
@@ -358,7 +632,7 @@ std::string work_area_load_message() { return areas().load_message; }
 
 }  // namespace host
 
-void ed01(const int *unit, const char *name, const int *kind, int *status) {
+void ed01(const int* unit, const char* name, const int* kind, int* status) {
   if (!status) return;
   if (!unit || *unit <= 0 || !name || !kind) {
     *status = ED_BAD_UNIT;
@@ -375,10 +649,10 @@ void ed01(const int *unit, const char *name, const int *kind, int *status) {
   *status = ED_OK;
 }
 
-void ed02(const int *unit, ED_descriptor *descriptor, int *kind) {
+void ed02(const int* unit, ED_descriptor* descriptor, int* kind) {
   if (!kind) return;
   *kind = 0;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor) return;
   descriptor->head = wa->head();
   descriptor->tail = wa->tail();
@@ -387,9 +661,9 @@ void ed02(const int *unit, ED_descriptor *descriptor, int *kind) {
   *kind = wa->kind;
 }
 
-void ed03(const int *unit, const ED_descriptor *descriptor, int *status) {
+void ed03(const int* unit, const ED_descriptor* descriptor, int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa) {
     *status = ED_BAD_UNIT;
     return;
@@ -403,23 +677,23 @@ void ed03(const int *unit, const ED_descriptor *descriptor, int *status) {
   *status = wa->full() ? ED_FILE_FULL : ED_SAVED;
 }
 
-void ed06(const int *unit, ED_descriptor *descriptor, double *position) {
-  const WorkArea *wa = area(unit);
+void ed06(const int* unit, ED_descriptor* descriptor, double* position) {
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor) return;
   descriptor->current = wa->head();
   if (position) position[0] = 0.0;
 }
 
-void ed07(const int *unit, ED_descriptor *descriptor, double *position) {
-  const WorkArea *wa = area(unit);
+void ed07(const int* unit, ED_descriptor* descriptor, double* position) {
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor) return;
   descriptor->current = wa->last();
   if (position) position[0] = wa->number_of(descriptor->current.slot);
 }
 
-void ed08(const int *unit, const ED_descriptor *descriptor, ED_handle *record, double *number, int *status) {
+void ed08(const int* unit, const ED_descriptor* descriptor, ED_handle* record, double* number, int* status) {
   if (!status || !record || !number) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor || !wa->find(descriptor->current)) {
     *status = wa ? ED_BAD_HANDLE : ED_BAD_UNIT;
     clear(record);
@@ -431,9 +705,9 @@ void ed08(const int *unit, const ED_descriptor *descriptor, ED_handle *record, d
   *status = ED_OK;
 }
 
-void ed09(const int *unit, ED_descriptor *descriptor, const ED_handle *record, double *position, int *status) {
+void ed09(const int* unit, ED_descriptor* descriptor, const ED_handle* record, double* position, int* status) {
   if (!status) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor || !record) {
     *status = ED_BAD_UNIT;
     return;
@@ -447,9 +721,9 @@ void ed09(const int *unit, ED_descriptor *descriptor, const ED_handle *record, d
   *status = ED_OK;
 }
 
-void ed11(const int *unit, ED_descriptor *descriptor, int *status) {
+void ed11(const int* unit, ED_descriptor* descriptor, int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -462,9 +736,9 @@ void ed11(const int *unit, ED_descriptor *descriptor, int *status) {
   *status = ED_OK;
 }
 
-void ed12(const int *unit, ED_descriptor *descriptor, int *status) {
+void ed12(const int* unit, ED_descriptor* descriptor, int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -473,10 +747,10 @@ void ed12(const int *unit, ED_descriptor *descriptor, int *status) {
   wa->inserting = false;
 }
 
-void ed15(const int *unit, const ED_handle *record, ED_handle *next, ED_handle *previous, double *number, int *status) {
+void ed15(const int* unit, const ED_handle* record, ED_handle* next, ED_handle* previous, double* number, int* status) {
   if (!status || !next || !previous || !number) return;
-  const WorkArea *wa = area(unit);
-  const Record *r = wa && record ? wa->find(*record, true) : nullptr;
+  const WorkArea* wa = area(unit);
+  const Record* r = wa && record ? wa->find(*record, true) : nullptr;
   if (!r) {
     if (wa) {
       *next = wa->tail();
@@ -491,10 +765,11 @@ void ed15(const int *unit, const ED_handle *record, ED_handle *next, ED_handle *
   }
   if (r->state == State::deleted) {
     // Its neighbours as the file stands now: around its line number.
-    auto after = wa->order.upper_bound(r->number);
-    auto before = wa->order.lower_bound(r->number);
-    *next = after == wa->order.end() ? wa->tail() : wa->handle(after->second);
-    *previous = before == wa->order.begin() ? wa->head() : wa->handle(std::prev(before)->second);
+    const Place after = wa->seek(r->number, true);
+    const Place at = wa->seek(r->number, false);
+    const Place before = at ? wa->prev_place(at) : wa->last_place();
+    *next = after ? wa->handle(wa->slot_at(after)) : wa->tail();
+    *previous = before ? wa->handle(wa->slot_at(before)) : wa->head();
     *number = r->number;
   } else {
     *next = wa->next_of(record->slot);
@@ -504,29 +779,29 @@ void ed15(const int *unit, const ED_handle *record, ED_handle *next, ED_handle *
   *status = next->slot == TAIL_SLOT ? ED_NONE : ED_OK;
 }
 
-void ed17(const int *unit, const ED_handle *record, char *text, const int *size, int *length, double *number,
-          int *status) {
+void ed17(const int* unit, const ED_handle* record, char* text, const int* size, int* length, double* number,
+          int* status) {
   if (!status || !length || !number || !size || *size < 0 || (!text && *size > 0)) return;
-  const WorkArea *wa = area(unit);
-  const Record *r = wa && record && !wa->is_sentinel(*record) ? wa->find(*record) : nullptr;
+  const WorkArea* wa = area(unit);
+  const Record* r = wa && record && !wa->is_sentinel(*record) ? wa->find(*record) : nullptr;
   if (!r) {
     *length = 0;
     *number = 0.0;
     *status = ED_NONE;
     return;
   }
-  const int n = std::min(*size, static_cast<int>(r->text.size()));
-  std::memcpy(text, r->text.data(), static_cast<std::size_t>(n));
+  const int n = std::min(*size, static_cast<int>(r->length));
+  std::memcpy(text, r->chars, static_cast<std::size_t>(n));
   if (n < *size) text[n] = '\0';
   *length = n;
   *number = r->number;
   *status = ED_OK;
 }
 
-void ed18(const int *unit, ED_descriptor *descriptor, double *position, char *text, const int *size, int *length,
-          double *number, int *status) {
+void ed18(const int* unit, ED_descriptor* descriptor, double* position, char* text, const int* size, int* length,
+          double* number, int* status) {
   if (!status) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -547,9 +822,9 @@ void ed18(const int *unit, ED_descriptor *descriptor, double *position, char *te
 
 namespace {
 
-void insert_text(const int *unit, ED_descriptor *descriptor, double *position, std::string text, double wanted,
-                 int *status) {
-  WorkArea *wa = area(unit);
+void insert_text(const int* unit, ED_descriptor* descriptor, double* position, std::string text, double wanted,
+                 int* status) {
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -575,8 +850,8 @@ void insert_text(const int *unit, ED_descriptor *descriptor, double *position, s
 
 }  // namespace
 
-void ed28(const int *unit, ED_descriptor *descriptor, double *position, const char *text, const int *length,
-          const double *number, int *status) {
+void ed28(const int* unit, ED_descriptor* descriptor, double* position, const char* text, const int* length,
+          const double* number, int* status) {
   if (!status) return;
   if (!length || *length < 0 || *length > ED_TEXT_CHARS || (!text && *length > 0)) {
     *status = ED_BAD_TEXT;
@@ -586,10 +861,10 @@ void ed28(const int *unit, ED_descriptor *descriptor, double *position, const ch
               number ? *number : 0.0, status);
 }
 
-void ed29(const int *unit, ED_descriptor *descriptor, double *position, const int *kind, const double *values,
-          int *status) {
+void ed29(const int* unit, ED_descriptor* descriptor, double* position, const int* kind, const double* values,
+          int* status) {
   if (!status) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa) {
     *status = ED_BAD_UNIT;
     return;
@@ -607,9 +882,9 @@ void ed29(const int *unit, ED_descriptor *descriptor, double *position, const in
   insert_text(unit, descriptor, position, text, 0.0, status);
 }
 
-void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, const ED_handle *last, int *status) {
+void ed35(const int* unit, ED_descriptor* descriptor, const ED_handle* first, const ED_handle* last, int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
@@ -618,8 +893,8 @@ void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, co
     *status = ED_BAD_HANDLE;
     return;
   }
-  const Record &a = wa->records[static_cast<std::size_t>(first->slot)];
-  const Record &b = wa->records[static_cast<std::size_t>(last->slot)];
+  const Record& a = wa->records[static_cast<std::size_t>(first->slot)];
+  const Record& b = wa->records[static_cast<std::size_t>(last->slot)];
   if (b.number < a.number) {
     *status = ED_BAD_RANGE;
     return;
@@ -629,75 +904,74 @@ void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, co
   const bool current_goes = wa->find(descriptor->current) && !wa->is_sentinel(descriptor->current) &&
                             wa->records[static_cast<std::size_t>(descriptor->current.slot)].number >= a.number &&
                             wa->records[static_cast<std::size_t>(descriptor->current.slot)].number <= b.number;
-  auto it = a.at;
-  const auto end = std::next(b.at);
-  while (it != end) {
-    Record &r = wa->records[static_cast<std::size_t>(it->second)];
+  wa->erase(wa->place_of(first->slot), wa->place_of(last->slot), [wa](std::int32_t slot) {
+    Record& r = wa->record(slot);
     r.state = State::deleted;
-    r.text.clear();
-    r.text.shrink_to_fit();
-    wa->deleted.push_back(it->second);
-    it = wa->order.erase(it);
-  }
+    r.set_text({});
+    wa->deleted.push_back(slot);
+  });
   if (current_goes) descriptor->current = before;
   *status = ED_OK;
 }
 
-void ed33(const int *unit, ED_descriptor *descriptor, double *position, const double *start, const double *increment,
-          int *status) {
+void ed33(const int* unit, ED_descriptor* descriptor, double* position, const double* start, const double* increment,
+          int* status) {
   if (!status) return;
-  WorkArea *wa = area(unit);
+  WorkArea* wa = area(unit);
   if (!wa || !descriptor) {
     *status = ED_BAD_UNIT;
     return;
   }
   if (!start || !increment || !(*increment > 0.0) || !std::isfinite(*start) || !std::isfinite(*increment) ||
-      !std::isfinite(*start + *increment * static_cast<double>(wa->order.size()))) {
+      !std::isfinite(*start + *increment * static_cast<double>(wa->count))) {
     *status = ED_BAD_RANGE;
     return;
   }
   wa->forget_deleted();
-  std::vector<std::int32_t> slots;
-  slots.reserve(wa->order.size());
-  for (const auto &[number, slot] : wa->order) slots.push_back(slot);
-  Order renumbered;
+  // Every number changes and the order stays: the blocks are keyed again.
+  std::vector<std::unique_ptr<Block>> kept;
+  kept.reserve(wa->blocks.size());
+  for (auto& [key, block] : wa->blocks) kept.push_back(std::move(block));
+  wa->blocks.clear();
   double value = *start;
-  for (const std::int32_t slot : slots) {
-    Record &r = wa->records[static_cast<std::size_t>(slot)];
-    r.number = value;
-    r.at = renumbered.emplace_hint(renumbered.end(), value, slot);
-    value += *increment;
+  for (auto& block : kept) {
+    for (Entry& e : block->items) {
+      e.number = value;
+      wa->record(e.slot).number = value;
+      value += *increment;
+    }
+    Block* b = block.get();
+    b->self = wa->blocks.emplace_hint(wa->blocks.end(), b->items.front().number, std::move(block));
   }
-  wa->order.swap(renumbered);
   if (position) position[0] = wa->number_of(wa->find(descriptor->current) ? descriptor->current.slot : HEAD_SLOT);
   *status = ED_OK;
 }
 
-void ed31(const int *unit, const double *number, ED_handle *record, double *exact, int *status) {
+void ed31(const int* unit, const double* number, ED_handle* record, double* exact, int* status) {
   if (!status || !record || !exact) return;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa || !number) {
     clear(record);
     *exact = 0.0;
     *status = ED_BAD_UNIT;
     return;
   }
-  const auto it = wa->order.lower_bound(*number);
-  if (it == wa->order.end()) {
+  const Place at = std::isnan(*number) ? Place{} : wa->seek(*number, false);
+  if (!at) {
     *record = wa->tail();
     *exact = 0.0;
     *status = ED_NONE;
     return;
   }
-  *record = wa->handle(it->second);
-  *exact = it->first;
+  *record = wa->handle(wa->slot_at(at));
+  *exact = at.block->items[at.index].number;
   *status = ED_OK;
 }
 
-void edecpl(const int *unit, const ED_handle * /*record*/, int *places, int *found) {
+void edecpl(const int* unit, const ED_handle* /*record*/, int* places, int* found) {
   if (!places || !found) return;
   *found = 0;
-  const WorkArea *wa = area(unit);
+  const WorkArea* wa = area(unit);
   if (!wa) return;
   const int decimals = decimals_of(*wa);
   if (decimals < 0) return;
@@ -705,8 +979,8 @@ void edecpl(const int *unit, const ED_handle * /*record*/, int *places, int *fou
   *found = 1;
 }
 
-void ed41(const int *flag, const char *text, const int *length, const double *number, const int *indentation,
-          int *status) {
+void ed41(const int* flag, const char* text, const int* length, const double* number, const int* indentation,
+          int* status) {
   if (!status) return;
   *status = 0;
   if (!length || *length < 0 || (!text && *length > 0)) return;
@@ -728,8 +1002,8 @@ void ed41(const int *flag, const char *text, const int *length, const double *nu
   *status = stop == 1 ? 1 : 0;
 }
 
-void ed42(const char *text, const int *length, const int * /*channel*/, const int *expand_macros, int *record_class,
-          char *macro, const int *size, int *macro_length) {
+void ed42(const char* text, const int* length, const int* /*channel*/, const int* expand_macros, int* record_class,
+          char* macro, const int* size, int* macro_length) {
   if (!record_class) return;
   *record_class = ED_CLASS_OTHER;
   if (macro_length) *macro_length = 0;
@@ -742,7 +1016,7 @@ void ed42(const char *text, const int *length, const int * /*channel*/, const in
       {"TOOL PATH/", ED_CLASS_PATH_START}, {"SUBPATH/", ED_CLASS_SUBPATH_START}, {"END-OF-PATH", ED_CLASS_PATH_END},
       {"MACRO/", ED_CLASS_INLINE_MACRO},   {"GOTO/", ED_CLASS_MOTION},           {"GODLTA/", ED_CLASS_MOTION},
       {"MSYS/", ED_CLASS_MOTION},          {"FEDRAT/", ED_CLASS_MOTION},         {"RAPID", ED_CLASS_MOTION}};
-  for (const auto &w : words) {
+  for (const auto& w : words) {
     if (starts_with(line, w.word)) {
       *record_class = w.record_class;
       return;
@@ -781,7 +1055,7 @@ struct Loaded {
   std::string message;
 };
 
-Loaded load_file(const std::string &path, int kind) {
+Loaded load_file(const std::string& path, int kind) {
   Loaded out;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -792,21 +1066,26 @@ Loaded load_file(const std::string &path, int kind) {
   auto wa = std::make_unique<WorkArea>();
   wa->kind = kind;
   wa->name = path;
-  std::string line;
+  std::error_code size_error;
+  const auto bytes = std::filesystem::file_size(path, size_error);
+  // Beyond what a work area can hold (every record at its longest), the file
+  // is refused before anything is read.
+  constexpr std::uintmax_t kMostBytes = std::uintmax_t{INT32_MAX} * 16;
+  if (size_error || bytes > kMostBytes) {
+    out.status = FM_NOT_DONE;
+    out.message = "The file cannot be read: " + path;
+    return out;
+  }
+  wa->records.reserve(std::min<std::uintmax_t>(bytes / 16 + 2, std::uintmax_t{1} << 26));
+  advise_large_pages(wa->records.data(), wa->records.capacity() * sizeof(Record));
   std::size_t line_no = 0;
   double previous = -std::numeric_limits<double>::infinity();
   bool have_previous = false;
-  auto fail = [&](int status, const std::string &what) {
+  auto fail = [&](int status, const std::string& what) {
     out.status = status;
     out.message = "Line " + std::to_string(line_no) + ": " + what;
     return std::move(out);
   };
-  std::vector<char> buffer(1 << 16);
-  std::string pending;
-  bool ended = true;
-  // Reads lines with a bound: a line longer than a record's text plus its
-  // number is refused as soon as it passes the bound.
-  constexpr std::size_t bound = static_cast<std::size_t>(ED_TEXT_CHARS) + 64;
   auto take_line = [&](std::string_view raw) -> int {
     ++line_no;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
@@ -815,12 +1094,25 @@ Loaded load_file(const std::string &path, int kind) {
     const std::size_t tab = raw.find('\t');
     bool numbered = false;
     if (tab != std::string_view::npos && tab > 0) {
+      // A number field before the TAB: plain digits are read at once; other
+      // characters that a number holds are converted; any other text is no
+      // number field (the TAB belongs to the text).
       const std::string_view field = raw.substr(0, tab);
-      const bool numeric = std::all_of(field.begin(), field.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
-      });
-      if (numeric) {
-        if (!parse_number(field, &number)) return ED_LOAD_BAD_NUMBER;
+      bool digits_only = field.size() <= 15;
+      bool number_like = true;
+      for (const char c : field) {
+        const bool digit = c >= '0' && c <= '9';
+        digits_only &= digit;
+        number_like &= digit || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+      }
+      if (number_like) {
+        if (digits_only) {
+          std::int64_t n = 0;
+          for (const char c : field) n = n * 10 + (c - '0');
+          number = static_cast<double>(n);
+        } else if (!parse_number(field, &number)) {
+          return ED_LOAD_BAD_NUMBER;
+        }
         text = raw.substr(tab + 1);
         numbered = true;
       }
@@ -831,17 +1123,15 @@ Loaded load_file(const std::string &path, int kind) {
     if (have_previous && !(number > previous)) return ED_LOAD_NUMBER_ORDER;
     if (!std::isfinite(number)) return ED_LOAD_BAD_NUMBER;
     if (kind == ED_KIND_CLSF) {
-      int motion = 0;
-      std::vector<double> values;
-      if (!host::parse_motion(text, &motion, &values)) return ED_LOAD_MISSING_VALUES;
+      if (motion_shape(text) < 0) return ED_LOAD_MISSING_VALUES;
     }
     if (wa->full()) return ED_FULL;
     const std::int32_t slot = wa->take_slot();
-    Record &r = wa->records[static_cast<std::size_t>(slot)];
-    r.text.assign(text);
+    Record& r = wa->records[static_cast<std::size_t>(slot)];
+    r.set_text(text);
     r.number = number;
     r.state = State::live;
-    r.at = wa->order.emplace_hint(wa->order.end(), number, slot);
+    wa->append(Entry{number, slot});
     previous = number;
     have_previous = true;
     return ED_OK;
@@ -853,37 +1143,29 @@ Loaded load_file(const std::string &path, int kind) {
       {ED_LOAD_MISSING_VALUES, "the motion record lacks values or holds one that is not a number"},
       {ED_LOAD_BAD_NUMBER, "the line number is not a number"},
       {ED_FULL, "the work area is full"}};
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < got; ++i) {
-      if (buffer[i] != '\n') continue;
-      int status = ED_OK;
-      if (pending.empty()) {
-        status = take_line(std::string_view(buffer.data() + start, i - start));
-      } else {
-        pending.append(buffer.data() + start, i - start);
-        status = pending.size() > bound ? (++line_no, ED_LOAD_LINE_TOO_LONG) : take_line(pending);
-        pending.clear();
-      }
-      if (status != ED_OK) return fail(status, messages.at(status));
-      start = i + 1;
-    }
-    if (start < got) {
-      pending.append(buffer.data() + start, got - start);
-      if (pending.size() > bound) {
-        ++line_no;
+  // The whole file is read into one block of the work area: the record texts
+  // are the lines themselves, not copies.
+  const std::size_t size = static_cast<std::size_t>(bytes);
+  char* data = wa->arena->adopt(size);
+  in.read(data, static_cast<std::streamsize>(size));
+  const std::size_t got = static_cast<std::size_t>(in.gcount());
+  std::size_t start = 0;
+  while (start < got) {
+    const void* found = std::memchr(data + start, '\n', got - start);
+    if (!found) {
+      // A last line without its end: too long when its text alone is, else cut.
+      ++line_no;
+      std::string_view rest(data + start, got - start);
+      const std::size_t tab = rest.find('\t');
+      if (tab != std::string_view::npos && tab < 32) rest.remove_prefix(tab + 1);
+      if (rest.size() > static_cast<std::size_t>(ED_TEXT_CHARS))
         return fail(ED_LOAD_LINE_TOO_LONG, messages.at(ED_LOAD_LINE_TOO_LONG));
-      }
-      ended = false;
-    } else {
-      ended = true;
+      return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
     }
-  }
-  if (!pending.empty() || !ended) {
-    ++line_no;
-    return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
+    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    const int status = take_line(std::string_view(data + start, end - start));
+    if (status != ED_OK) return fail(status, messages.at(status));
+    start = end + 1;
   }
   out.area = std::move(wa);
   return out;
@@ -891,7 +1173,7 @@ Loaded load_file(const std::string &path, int kind) {
 
 }  // namespace
 
-void ed2000(const int *unit, const FSPEC *spec, const int *kind, int *status) {
+void ed2000(const int* unit, const FSPEC* spec, const int* kind, int* status) {
   if (!status) return;
   areas().load_message.clear();
   if (!unit || *unit <= 0) {
@@ -933,8 +1215,8 @@ void ed2000(const int *unit, const FSPEC *spec, const int *kind, int *status) {
 namespace host {
 
 // Writes the records of a work area to a file; the status of files.hpp.
-int write_work_area(int unit, const std::string &path) {
-  const WorkArea *wa = area(&unit);
+int write_work_area(int unit, const std::string& path) {
+  const WorkArea* wa = area(&unit);
   if (!wa) return ED_BAD_UNIT;
   const std::string temporary = path + ".part";
   {
@@ -943,16 +1225,23 @@ int write_work_area(int unit, const std::string &path) {
     std::string block;
     block.reserve(1 << 20);
     char number[64];
-    for (const auto &[value, slot] : wa->order) {
-      const auto [end, error] = std::to_chars(number, number + sizeof number, value);
-      if (error != std::errc()) return FM_NOT_DONE;
-      block.append(number, end);
-      block += '\t';
-      block += wa->records[static_cast<std::size_t>(slot)].text;
-      block += '\n';
-      if (block.size() >= (1u << 20)) {
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        block.clear();
+    for (const auto& [key, held] : wa->blocks) {
+      for (const Entry& e : held->items) {
+        // Whole line numbers (the usual ones) are written as integers, which
+        // is quicker and gives the same text.
+        const bool whole = e.number == std::trunc(e.number) && std::fabs(e.number) < 1e15;
+        const auto [end, error] =
+            whole ? std::to_chars(number, number + sizeof number, static_cast<std::int64_t>(e.number))
+                  : std::to_chars(number, number + sizeof number, e.number);
+        if (error != std::errc()) return FM_NOT_DONE;
+        block.append(number, end);
+        block += '\t';
+        block += wa->record(e.slot).text();
+        block += '\n';
+        if (block.size() >= (1u << 20)) {
+          out.write(block.data(), static_cast<std::streamsize>(block.size()));
+          block.clear();
+        }
       }
     }
     out.write(block.data(), static_cast<std::streamsize>(block.size()));
@@ -972,7 +1261,7 @@ int write_work_area(int unit, const std::string &path) {
 
 }  // namespace host
 
-void ed2010(const int *unit, const FSPEC *spec, const int *type, const int *mode, int *status) {
+void ed2010(const int* unit, const FSPEC* spec, const int* type, const int* mode, int* status) {
   if (!status) return;
   if (!mode || *mode != 17) {
     *status = ED_BAD_MODE;

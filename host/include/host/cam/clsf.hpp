@@ -89,6 +89,26 @@ void CLSF_add_header_or_eop(const int* unit, ED_descriptor* descriptor, double* 
 // cut to fit `size` (at most CLSF_TP_STRING_CHARS) and terminated.
 void CLSF_TP_as_string(const CLSF_TP_t* path, char* text, int size);
 
+// Messages of an import: blocks of lines in a pool (the first block is the
+// caller's; lines are made in its pool).
+struct CLSF_import_message_s {
+  CMEM_pool_s* pool = nullptr;
+  int line_count = 0;
+  char** lines = nullptr;
+  CLSF_import_message_s* next = nullptr;
+};
+// Converts the tool paths of the named CLSF into generic motion operations of
+// the current setup of the work part `part`, one per path, named after it,
+// unplaced (in each view's group of unused objects), each with a tool path of
+// the file's moves (GOTO, GODLTA, in the frame of the last MSYS; RAPID makes
+// the next move a rapid one, FEDRAT sets the feed). One message line per
+// path, or the reason nothing was imported. Answers the number of paths
+// imported, -1 when nothing could be (no part, no setup, a file that does not
+// load). The current CLSF is not changed.
+int CLSF_import(tag_t part, const char* name, CLSF_import_message_s* messages);
+// Writes the message lines to the host's log.
+void CLSF_import_output_log(const CLSF_import_message_s* messages);
+
 // What CLSF_retrieve found in the current CLSF.
 struct CLSF_retrieve_s {
   int path_count = 0;
@@ -137,20 +157,20 @@ void m154(const int* cl_type, const int* output_type, const int* feed_mode);
 int CP_ask_clsf_decimal_place();
 void CP_set_clsf_decimal_place(int places);
 
-// Completes a file specification in place: a bare name is looked for in the
+// Completes a file-name record in place: a bare name is looked for in the
 // current directory, then in $ZQII_BASE_DIR/mach, $ZQII_UTIL and
 // $ZQII_ROOT_DIR (the first place that has it; else the current directory);
 // a relative name is made absolute. Status 0 the file exists, -1 it does
-// not, -5 the name is not valid (the specification is then unchanged).
+// not, -5 the name is not valid (the record is then unchanged).
 void pp02(FSPEC* spec, int* status);
 // Initialises the postprocessing parameters (ppcomc).
 void pp01();
-// Takes the postprocessing parameters into ppcomc. A specification that is
+// Takes the postprocessing parameters into ppcomc. A file-name record that is
 // not valid stores nothing (noted in the host's log).
 void pp05(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, const int* nc_choice,
           const FSPEC* nc_output, const int* listing_choice, const FSPEC* listing_output, const int* format,
           const int* commentary, const int* units);
-// The current CLSF's specification (its work area's name, else the stored
+// The current CLSF's file name (its work area's name, else the stored
 // current name).
 void pp50(FSPEC* spec);
 // Prepares the postprocessor run: `answer` 0 when the postprocessor and the
@@ -192,7 +212,7 @@ void CFI_open_file_try_lower_name(const char* name, const int* mode, const int* 
 char* CFI_merge_filespec(const char* directory, const char* name, const int* type);
 void CFI_free(char* text);
 
-// The file specification of a part (its file name); status 0, or -1 for a
+// The file-name record of a part (its file name); status 0, or -1 for a
 // tag that is not a loaded part, -2 when the name does not fit.
 void PART_ask_fspec_of_part(tag_t part, FSPEC* spec, int* status);
 

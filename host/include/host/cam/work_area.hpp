@@ -10,12 +10,14 @@
 // neighbours it had, until the next ed35.
 //
 // Order. Line numbers rise strictly through the file: the file's order is
-// the order of its line numbers, and finding a line, inserting and deleting
-// cost O(log n). A record inserted with a number that does not fit between
-// its neighbours (0 among them) is numbered by the work area: its
-// predecessor's number plus the position's increment when that fits, else
-// the middle of the gap; when the gap is used up the records after it move
-// up by the increment, as far as they must (ed33 renumbers the whole file).
+// the order of its line numbers, kept in sorted blocks of a bounded size
+// under a balanced index, so that finding a line, inserting and deleting
+// cost O(log n) (and a load builds the blocks in one pass). A record
+// inserted with a number that does not fit between its neighbours (0 among
+// them) is numbered by the work area: its predecessor's number plus the
+// position's increment when that fits, else the middle of the gap; when the
+// gap is used up the records after it move up by the increment, as far as
+// they must (ed33 renumbers the whole file).
 //
 // Descriptor. ed02 copies the work area's head, tail, current record and
 // name into the caller's descriptor; the caller positions through it and
@@ -61,6 +63,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +83,7 @@ struct ED_handle {
   std::int32_t slot = 0;
   std::int32_t generation = 0;
 };
-inline bool operator==(const ED_handle &a, const ED_handle &b) {
+inline bool operator==(const ED_handle& a, const ED_handle& b) {
   return a.slot == b.slot && a.generation == b.generation;
 }
 
@@ -123,89 +126,89 @@ enum ED_status_t : int {
 // ed01: makes an empty work area of `kind` for the unit, named by the
 // blank-filled 256-character `name` field; it replaces the unit's work
 // area. Status ED_OK, ED_BAD_KIND, ED_BAD_UNIT (unit not above 0).
-void ed01(const int *unit, const char *name, const int *kind, int *status);
+void ed01(const int* unit, const char* name, const int* kind, int* status);
 // ed02: copies the unit's descriptor into `descriptor` and answers the
 // kind; 0 when the unit has no work area (2 or less: a bad file).
-void ed02(const int *unit, ED_descriptor *descriptor, int *kind);
+void ed02(const int* unit, ED_descriptor* descriptor, int* kind);
 // ed03: stores the descriptor's current record and name back. ED_SAVED;
 // ED_FILE_FULL when no record can be added any more; ED_BAD_UNIT, or
 // ED_BAD_HANDLE when the descriptor is not this work area's.
-void ed03(const int *unit, const ED_descriptor *descriptor, int *status);
+void ed03(const int* unit, const ED_descriptor* descriptor, int* status);
 // ed2000: loads a file in the CLSF text format into the unit's work area as
 // `kind` (0 takes 3 for a name ending ".cls", else 4) and names it after the
 // file. ED_OK, or a negative status with nothing changed.
-void ed2000(const int *unit, const FSPEC *spec, const int *kind, int *status);
+void ed2000(const int* unit, const FSPEC* spec, const int* kind, int* status);
 // ed2010: writes the unit's records to a file in the CLSF text format:
 // type as files.hpp (49 adds ".cls"), mode 17 replaces the file. ED_OK, a
 // files.hpp status, ED_BAD_MODE, ED_BAD_UNIT.
-void ed2010(const int *unit, const FSPEC *spec, const int *type, const int *mode, int *status);
+void ed2010(const int* unit, const FSPEC* spec, const int* type, const int* mode, int* status);
 
 // ed06: rewinds: the head becomes current. ed07: the last record (the head
 // of an empty file) becomes current. Both set the position's line number.
-void ed06(const int *unit, ED_descriptor *descriptor, double *position);
-void ed07(const int *unit, ED_descriptor *descriptor, double *position);
+void ed06(const int* unit, ED_descriptor* descriptor, double* position);
+void ed07(const int* unit, ED_descriptor* descriptor, double* position);
 // ed08: the current record and its line number (0 for the head).
-void ed08(const int *unit, const ED_descriptor *descriptor, ED_handle *record, double *number, int *status);
+void ed08(const int* unit, const ED_descriptor* descriptor, ED_handle* record, double* number, int* status);
 // ed09: positions after a record (the head included): it becomes current
 // and the position takes its line number. ED_OK or ED_BAD_HANDLE.
-void ed09(const int *unit, ED_descriptor *descriptor, const ED_handle *record, double *position, int *status);
+void ed09(const int* unit, ED_descriptor* descriptor, const ED_handle* record, double* position, int* status);
 // ed11 / ed12: begin and end an insertion (ed28 and ed29 insert only
 // between them). ed11 while one is open, or ed12 without one, answers
 // ED_NO_INSERTION and changes nothing.
-void ed11(const int *unit, ED_descriptor *descriptor, int *status);
-void ed12(const int *unit, ED_descriptor *descriptor, int *status);
+void ed11(const int* unit, ED_descriptor* descriptor, int* status);
+void ed12(const int* unit, ED_descriptor* descriptor, int* status);
 // ed15: a record's next and previous record and its line number. The head
 // and the tail are answered too (the head's previous is the head, the
 // tail's next the tail), and the record deleted last (its neighbours as they
 // are now). Status ED_OK when a line follows the record, ED_NONE when none
 // does (its next is the tail) or the handle names nothing (next the tail,
 // previous the head, number 0).
-void ed15(const int *unit, const ED_handle *record, ED_handle *next, ED_handle *previous, double *number, int *status);
+void ed15(const int* unit, const ED_handle* record, ED_handle* next, ED_handle* previous, double* number, int* status);
 // ed17: reads a record: its text into `text` (room for `size` characters,
 // terminated when room is left; a longer text is cut), its length and line
 // number. ED_OK; ED_NONE for the head, the tail or a dead handle.
-void ed17(const int *unit, const ED_handle *record, char *text, const int *size, int *length, double *number,
-          int *status);
+void ed17(const int* unit, const ED_handle* record, char* text, const int* size, int* length, double* number,
+          int* status);
 // ed18: reads the record after the current one, which becomes current; the
 // position takes its number. ED_READ, or ED_NONE at the end of the file.
-void ed18(const int *unit, ED_descriptor *descriptor, double *position, char *text, const int *size, int *length,
-          double *number, int *status);
+void ed18(const int* unit, ED_descriptor* descriptor, double* position, char* text, const int* size, int* length,
+          double* number, int* status);
 // ed28: inserts a line of `length` characters (see the order rules for
 // `number`): after the current record when the insertion flag is set, else
 // at the end. The new record becomes current and the position takes its
 // number. ED_OK, ED_NO_INSERTION, ED_BAD_TEXT, ED_FULL, ED_BAD_UNIT.
-void ed28(const int *unit, ED_descriptor *descriptor, double *position, const char *text, const int *length,
-          const double *number, int *status);
+void ed28(const int* unit, ED_descriptor* descriptor, double* position, const char* text, const int* length,
+          const double* number, int* status);
 // ed29: inserts a motion record as ed28 does, numbered by the work area:
 // kind 1 GOTO (3 values), 2 GOTO (6 values), 3 GODLTA (3), 9 MSYS (9),
 // written with the file's decimal places.
-void ed29(const int *unit, ED_descriptor *descriptor, double *position, const int *kind, const double *values,
-          int *status);
+void ed29(const int* unit, ED_descriptor* descriptor, double* position, const int* kind, const double* values,
+          int* status);
 // ed35: deletes the records from `first` through `last` (file order). When
 // the current record goes, the record before the range becomes current.
-void ed35(const int *unit, ED_descriptor *descriptor, const ED_handle *first, const ED_handle *last, int *status);
+void ed35(const int* unit, ED_descriptor* descriptor, const ED_handle* first, const ED_handle* last, int* status);
 // ed33: renumbers every record from `start` by `increment` (above 0).
-void ed33(const int *unit, ED_descriptor *descriptor, double *position, const double *start, const double *increment,
-          int *status);
+void ed33(const int* unit, ED_descriptor* descriptor, double* position, const double* start, const double* increment,
+          int* status);
 // ed31: the first record whose line number is at or above `number`, and
 // its exact number; ED_NONE (and the tail) when there is none.
-void ed31(const int *unit, const double *number, ED_handle *record, double *exact, int *status);
+void ed31(const int* unit, const double* number, ED_handle* record, double* exact, int* status);
 
 // edecpl: the decimal places of the file that holds `record` (from its
 // $$CLSF record): found 1 with the places, 0 when the file states none.
-void edecpl(const int *unit, const ED_handle *record, int *places, int *found);
+void edecpl(const int* unit, const ED_handle* record, int* places, int* found);
 // ed41: lists one line in the legacy listing (g512): the line number
 // (blank when 0), `flag` 1 marking a tool-path line with '*', the
 // indentation, the text. Status 1 when the user stopped the listing.
-void ed41(const int *flag, const char *text, const int *length, const double *number, const int *indentation,
-          int *status);
+void ed41(const int* flag, const char* text, const int* length, const double* number, const int* indentation,
+          int* status);
 // ed42: classifies a record for the listing (codes in ED_class_t); for a
 // macro call, with macro expansion on, the macro's file name goes to
 // `macro` (room for `size` characters, terminated when room is left) and its
 // length to `macro_length`. `channel` is the listing's work channel, which
 // the classification does not need.
-void ed42(const char *text, const int *length, const int *channel, const int *expand_macros, int *record_class,
-          char *macro, const int *size, int *macro_length);
+void ed42(const char* text, const int* length, const int* channel, const int* expand_macros, int* record_class,
+          char* macro, const int* size, int* macro_length);
 
 enum ED_class_t : int {
   ED_CLASS_OTHER = 0,
@@ -227,6 +230,14 @@ struct WorkRecord {
   std::string text;
 };
 std::vector<WorkRecord> work_area_records(int unit);
+// Visits the unit's records in file order without copying them; the visit
+// stops when `visit` answers false. The text is valid during the call.
+struct WorkRecordView {
+  ED_handle handle;
+  double number = 0.0;
+  std::string_view text;
+};
+void work_area_visit(int unit, const std::function<bool(const WorkRecordView&)>& visit);
 int work_area_kind(int unit);          // 0: none
 std::string work_area_name(int unit);  // trailing blanks dropped
 std::size_t work_area_size(int unit);
@@ -239,15 +250,15 @@ std::string work_area_load_message();
 // Inserts a line after a record (the head included) whatever the insertion
 // flag, numbered by the work area; false when the record is not the unit's
 // or the text is refused.
-bool work_area_insert_after(int unit, const ED_handle &after, const std::string &text, ED_handle *made);
+bool work_area_insert_after(int unit, const ED_handle& after, const std::string& text, ED_handle* made);
 
 // Writes a unit's records to a file in the CLSF text format, replacing it
 // only once the whole text is written; ED_OK or a files.hpp status.
-int write_work_area(int unit, const std::string &path);
+int write_work_area(int unit, const std::string& path);
 
 // Motion values of a record text: the kind (1, 2, 3, 9 as ed29, 0 for other
 // texts) and its values; false when a motion record lacks values or holds
 // one that is not a number.
-bool parse_motion(std::string_view text, int *kind, std::vector<double> *values);
+bool parse_motion(std::string_view text, int* kind, std::vector<double>* values);
 
 }  // namespace host
