@@ -94,13 +94,7 @@ class TemporaryCurve {
   tag_t tag_ = NULL_TAG;
 };
 
-class ListingDevice {
- public:
-  ListingDevice() { BASE_LISTWIN_open_device(); }
-  ~ListingDevice() { BASE_LISTWIN_close_device(); }
-  ListingDevice(const ListingDevice&) = delete;
-  ListingDevice& operator=(const ListingDevice&) = delete;
-};
+using host::ListingDevice;
 
 // --- classic boundaries -----------------------------------------------------
 

@@ -14,14 +14,7 @@ namespace {
 constexpr const char* kSearchPath = "$ZQII_CAM_FILE_SEARCH_PATH";
 constexpr std::size_t kLineBufferSize = 1040;
 
-// The listing device, closed on every path out.
-class ListingDevice {
- public:
-  ListingDevice() { BASE_LISTWIN_open_device(); }
-  ~ListingDevice() { BASE_LISTWIN_close_device(); }
-  ListingDevice(const ListingDevice&) = delete;
-  ListingDevice& operator=(const ListingDevice&) = delete;
-};
+using host::ListingDevice;
 
 class TextFile {
  public:

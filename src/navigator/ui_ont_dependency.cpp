@@ -182,9 +182,8 @@ void run_setup_command(UI_ONT_app* app, PARAM* object, int client_index, int (*c
 // The object's information in the listing window, the device opened around it.
 void list_information(const PARAM* object) {
   if (!object) return;
-  BASE_LISTWIN_open_device();
+  host::ListingDevice device;
   PARAM_list_information(object);
-  BASE_LISTWIN_close_device();
 }
 
 // The platform's properties dialog on the object, in the toolkit's exception bracket.

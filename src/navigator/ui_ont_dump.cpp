@@ -61,13 +61,7 @@ bool describe(int index, PARAM_att_info_s* info, const char* file, int line) {
   }
 }
 
-// The listing device is open while a dump writes.
-struct ListingDevice {
-  ListingDevice() { BASE_LISTWIN_open_device(); }
-  ~ListingDevice() { BASE_LISTWIN_close_device(); }
-  ListingDevice(const ListingDevice&) = delete;
-  ListingDevice& operator=(const ListingDevice&) = delete;
-};
+using host::ListingDevice;
 
 // The texts of an item's value in its type's format: the first stands on the
 // row, each further one on a continuation line. None for an empty array, a
