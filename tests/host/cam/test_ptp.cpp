@@ -98,7 +98,7 @@ TEST_F(PointList, DisplaysThePointsOfFlaggedSets) {
     std::vector<double> xs;  // the points drawn
   } cases[] = {
       {2, {1, 0, 0, 0, 0}, {10}}, {2, {0, 1, 0, 0, 0}, {20, 30}}, {2, {1, 1, 1, 1, 1}, {10, 20, 30}},
-      {2, {0, 0, 1, 1, 1}, {}},   {1, {1, 1, 1, 1, 1}, {}},
+      {2, {0, 0, 1, 1, 1}, {}},   {1, {0, 0, 0, 0, 0}, {10, 20, 30}}, {4, {1, 1, 1, 1, 1}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xs.size());
@@ -111,6 +111,189 @@ TEST_F(PointList, DisplaysThePointsOfFlaggedSets) {
       for (const auto& point : host::geom::temp_displays()[i].points) xs.push_back(point.x);
     EXPECT_EQ(xs, c.xs);
   }
+}
+
+// A point list filled from the sample part's holes and a few points/arcs.
+class PointListOnPart : public PointList {
+ protected:
+  void SetUp() override {
+    PointList::SetUp();
+    part = host::testing::make_sample_part();
+  }
+  // Appends an object as the selection would: 1 when it became an entry.
+  int add(tag_t tag, int set = 1) {
+    int data[PTP_HOLE_INTS];
+    double reals[PTP_HOLE_REALS];
+    ptpiniholedata(&set, data, reals);
+    int ok = 0;
+    switch (ptpentitytype(&tag)) {
+      case PTP_KIND_POINT: ok = pti200(&tag, data, reals); break;
+      case PTP_KIND_ARC: ok = pti201(&tag, data, reals) && pti205(&tag); break;
+      case PTP_KIND_HOLE: ok = ptphole(&tag, data, reals); break;
+      default: break;
+    }
+    if (!ok || ptpsameholeselected(&tag, reals)) return 0;
+    ptpappendnode(&tag, data, reals);
+    return 1;
+  }
+  std::vector<tag_t> tags() const {
+    std::vector<tag_t> out;
+    PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+    for (PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
+      tag_t t = 0;
+      PTPGetHoleData(n, &t, nullptr, nullptr);
+      out.push_back(t);
+    }
+    return out;
+  }
+  std::vector<int> counts() const { return {std::begin(pt2ptt().set_points), std::end(pt2ptt().set_points)}; }
+  host::testing::SamplePart part;
+};
+
+TEST_F(PointListOnPart, RecognisesHolesWithDiameterAndAxis) {
+  const tag_t point = host::geom::create_point({1, 2, 3});
+  const tag_t circle = host::geom::create_arc({5, 5, 0}, 2, 0, 6.283185307179586);
+  const tag_t half = host::geom::create_arc({5, 5, 0}, 2, 0, 3.14);
+  const struct {
+    tag_t tag;
+    int kind, is_arc_hole;
+  } kinds[] = {{point, 2, 0}, {circle, 3, 1}, {half, 3, 0}, {part.holes[0], 4, 0}, {part.top, 0, 0}, {9999, 0, 0}};
+  for (const auto& k : kinds) {
+    EXPECT_EQ(ptpentitytype(&k.tag), k.kind) << k.tag;
+    EXPECT_EQ(pti205(&k.tag), k.is_arc_hole) << k.tag;
+  }
+  int data[PTP_HOLE_INTS];
+  double reals[PTP_HOLE_REALS];
+  const int set = 3;
+  ptpiniholedata(&set, data, reals);
+  ASSERT_EQ(ptphole(&part.holes[0], data, reals), 1);
+  EXPECT_EQ(data[0], 3);
+  EXPECT_EQ(data[1], PTP_KIND_HOLE);
+  EXPECT_NEAR(reals[2], 30.0, 1e-9) << "the hole's upper end on the top face";
+  EXPECT_NEAR(reals[5], 1.0, 1e-9);
+  EXPECT_NEAR(reals[PTP_DIAMETER], 6.0, 1e-9);
+  EXPECT_EQ(ptphole(&part.top, data, reals), 0);
+  ASSERT_EQ(pti201(&circle, data, reals), 1);
+  EXPECT_NEAR(reals[PTP_DIAMETER], 4.0, 1e-9);
+  EXPECT_EQ(pti200(&circle, data, reals), 0);
+}
+
+TEST_F(PointListOnPart, SameHoleIsFoundAndForgottenWithItsEntry) {
+  ASSERT_EQ(add(part.holes[0]), 1);
+  EXPECT_EQ(add(part.holes[0]), 0) << "already selected";
+  ASSERT_EQ(add(part.holes[1]), 1);
+  ASSERT_EQ(ptpdeletelast(), 1);
+  EXPECT_EQ(add(part.holes[1]), 1) << "a deleted entry is no longer selected";
+  const int first = 1;
+  ASSERT_EQ(ptpdeletenode(&first), 1);
+  EXPECT_EQ(tags(), std::vector<tag_t>{part.holes[1]});
+  ASSERT_EQ(ptpreinsertnode(), 1);
+  EXPECT_EQ(tags(), (std::vector<tag_t>{part.holes[0], part.holes[1]})) << "back at its place";
+  EXPECT_EQ(add(part.holes[0]), 0);
+  EXPECT_EQ(ptpreinsertnode(), 0) << "nothing left to put back";
+  ptpclearring();
+  EXPECT_EQ(add(part.holes[0]), 1);
+}
+
+TEST_F(PointListOnPart, RemovingEntriesLowersTheirSetsCounts) {
+  add(part.holes[0], 1);
+  add(part.holes[1], 2);
+  add(part.holes[2], 2);
+  add(part.holes[3], 4);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 2, 0, 1, 0}));
+  const int second = 2, bad = 9;
+  EXPECT_EQ(ptpdeletenode(&bad), 0);
+  ASSERT_EQ(ptpdeletenode(&second), 1);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 0, 1, 0}));
+  ASSERT_EQ(ptpreinsertnode(), 1);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 2, 0, 1, 0}));
+  const int keep = 1;
+  pti165(&keep);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(pt2ptt().point_count, 1);
+  // An entry rewritten with a set outside 1-5 is stored in set 1; the
+  // counts follow the rewrite.
+  int data[PTP_HOLE_INTS] = {3, PTP_KIND_HOLE, 0, 0};
+  double reals[PTP_HOLE_REALS] = {};
+  const int one = 1;
+  tag_t t = part.holes[0];
+  ASSERT_EQ(ptpupdatedata(&one, &t, data, reals), 1);
+  EXPECT_EQ(counts(), (std::vector<int>{0, 0, 1, 0, 0}));
+  ptpclearring();
+  EXPECT_EQ(counts(), (std::vector<int>(5, 0)));
+  EXPECT_EQ(ptpdeletelast(), 0);
+}
+
+TEST_F(PointListOnPart, ReverseAvoidAndMarks) {
+  for (tag_t h : part.holes) add(h);
+  ptpreversering();
+  EXPECT_EQ(tags(), (std::vector<tag_t>{part.holes[3], part.holes[2], part.holes[1], part.holes[0]}));
+  const int two = 2, start = 1, end = 3, kind = 2, ask = 1, third = 3;
+  const double dist = 12.5;
+  ptpsetavoid(&two, &start, &end, &kind, &dist);
+  tag_t t;
+  int data[PTP_HOLE_INTS];
+  double reals[PTP_HOLE_REALS];
+  PTPGetHoleData(PTPFirstNode(PTPGetRing(PTP_GEOMETRY_RING)), &t, data, reals);
+  EXPECT_EQ(data[2], 2);
+  EXPECT_EQ(reals[7], 12.5);
+  const int reset = 1;
+  ptpsetavoid(&reset, nullptr, nullptr, nullptr, nullptr);
+  PTPGetHoleData(PTPFirstNode(PTPGetRing(PTP_GEOMETRY_RING)), &t, data, reals);
+  EXPECT_EQ(data[2], 0);
+  EXPECT_EQ(reals[7], 0.0);
+  EXPECT_EQ(ptpanypointpicked(), 0);
+  EXPECT_EQ(ptptmpflag(&ask, &third), 0);
+  PTPGetHoleData(PTPNextNode(PTPGetRing(PTP_GEOMETRY_RING), PTPNextNode(PTPGetRing(PTP_GEOMETRY_RING),
+                                                                      PTPFirstNode(PTPGetRing(PTP_GEOMETRY_RING)))),
+                 &t, data, reals);
+  data[3] = 3;
+  ASSERT_EQ(ptpupdatedata(&third, &t, data, reals), 1);
+  EXPECT_EQ(ptptmpflag(&ask, &third), 3);
+  EXPECT_EQ(ptpanypointpicked(), 1);
+  const int nine = 9;
+  EXPECT_EQ(ptptmpflag(&ask, &nine), -1);
+}
+
+TEST_F(PointListOnPart, FaceHolesWithinDiameterLimitsAndSameKind) {
+  const host::geom::Frame flat;
+  const tag_t wide = host::geom::create_face(
+      host::geom::Surface::cylinder({50, 40, 0}, flat, 5, 0, 6.283185307179586, 0, 30), "WIDE");
+  const struct {
+    double min, max;
+    int added;
+  } limits[] = {{-1, -1, 5}, {0, 7, 4}, {8, -1, 1}, {11, -1, 0}};
+  const int set = 2;
+  for (const auto& l : limits) {
+    ptpclearring();
+    int added = -1;
+    pti196(&part.top, &set, &l.min, &l.max, &added);
+    EXPECT_EQ(added, l.added) << l.min << " " << l.max;
+    EXPECT_EQ(pt2ptt().set_points[1], l.added);
+  }
+  int added = -1;
+  const double none = -1;
+  pti196(&part.top, &set, &none, &none, &added);
+  EXPECT_EQ(added, 5);
+  pti196(&part.top, &set, &none, &none, &added);
+  EXPECT_EQ(added, 0) << "holes already listed are not added twice";
+  pti196(&part.pocket_floor, &set, &none, &none, &added);
+  EXPECT_EQ(added, 0) << "no hole ends on the pocket floor";
+  const int on = 1, off = 0;
+  EXPECT_EQ(PTPSameKindHole(&part.holes[0], &part.holes[1], &on, &on), 1);
+  EXPECT_EQ(PTPSameKindHole(&part.holes[0], &wide, &on, &off), 0) << "another diameter";
+  EXPECT_EQ(PTPSameKindHole(&part.holes[0], &wide, &off, &on), 1) << "both on the top face";
+  EXPECT_EQ(PTPSameKindHole(&part.holes[0], &part.top, &off, &off), 0) << "not a hole";
+}
+
+TEST_F(PointList, KeepsThePoolAndCurrentRingItIsGiven) {
+  EXPECT_EQ(PTP_ask_ptp_pool(), nullptr);
+  EXPECT_EQ(PTP_ask_current_geom_ring(), nullptr);
+  int pool_stand_in = 0, ring_stand_in = 0;
+  PTP_set_ptp_pool(reinterpret_cast<CMEM_pool_s*>(&pool_stand_in));
+  PTP_set_current_geom_ring(reinterpret_cast<RING_header_s*>(&ring_stand_in));
+  EXPECT_EQ(PTP_ask_ptp_pool(), reinterpret_cast<CMEM_pool_s*>(&pool_stand_in));
+  EXPECT_EQ(PTP_ask_current_geom_ring(), reinterpret_cast<RING_header_s*>(&ring_stand_in));
 }
 
 TEST_F(PointList, OperationsAreOfTheOperationClass) {
