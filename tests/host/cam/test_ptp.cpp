@@ -304,3 +304,232 @@ TEST_F(PointList, OperationsAreOfTheOperationClass) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ordering of the list: entries at given positions and axes.
+class PointOrder : public host::testing::HostTest {
+ protected:
+  struct Entry {
+    tag_t tag;
+    host::geom::Vec3 at, axis;
+  };
+  void fill(const std::vector<Entry>& entries) {
+    host::cam::ptp_clear();
+    for (const Entry& e : entries) {
+      int data[PTP_HOLE_INTS] = {1, PTP_KIND_HOLE, 0, 0};
+      double reals[PTP_HOLE_REALS] = {e.at.x, e.at.y, e.at.z, e.axis.x, e.axis.y, e.axis.z, 0, 0};
+      ptpappendnode(&e.tag, data, reals);
+    }
+  }
+  std::vector<tag_t> order() const {
+    std::vector<tag_t> out;
+    PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+    for (PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
+      tag_t t = 0;
+      PTPGetHoleData(n, &t, nullptr, nullptr);
+      out.push_back(t);
+    }
+    return out;
+  }
+  int run(int criterion, int level, tag_t start, tag_t end, host::geom::Vec3 start_axis = {},
+          host::geom::Vec3 end_axis = {}) {
+    int status = 0;
+    ptpind(&status);
+    if (status != 1) return status;
+    double sa[3], ea[3];
+    start_axis.to(sa);
+    end_axis.to(ea);
+    ptpshp(&criterion, &level, &start, &end, sa, ea, &status);
+    return status;
+  }
+  static std::vector<Entry> grid(int side) {
+    std::vector<Entry> out;
+    unsigned seed = 7;
+    for (int i = 0; i < side * side; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      out.push_back({static_cast<tag_t>(i + 1), {double(seed % 1000), double((seed / 1000) % 1000), 0}, {0, 0, 1}});
+    }
+    return out;
+  }
+};
+
+TEST_F(PointOrder, StatusesOfTheShortestPath) {
+  const host::geom::Vec3 z{0, 0, 1}, x{1, 0, 0}, y{0, 1, 0}, none{};
+  const std::vector<Entry> mixed = {{1, {0, 0, 0}, z}, {2, {5, 0, 0}, z}, {3, {9, 0, 0}, x}, {4, {2, 2, 0}, x}};
+  const struct {
+    int criterion, level;
+    tag_t start, end;
+    host::geom::Vec3 start_axis, end_axis;
+    int status;
+  } cases[] = {
+      {1, 0, 0, 0, none, none, 1},  {2, 1, 1, 3, none, none, 1}, {3, 0, 0, 0, none, none, 109},
+      {1, 2, 0, 0, none, none, 109}, {1, 0, 2, 2, none, none, 104}, {1, 0, 77, 0, none, none, 100},
+      {1, 0, 0, 77, none, none, 101}, {2, 0, 0, 0, y, none, 102},   {2, 0, 0, 0, none, y, 103},
+      {2, 0, 0, 0, x, x, 105},       {2, 0, 0, 0, z, x, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    fill(mixed);
+    EXPECT_EQ(run(c.criterion, c.level, c.start, c.end, c.start_axis, c.end_axis), c.status);
+    if (c.status != 1) EXPECT_EQ(order(), (std::vector<tag_t>{1, 2, 3, 4})) << "a failed run keeps the order";
+  }
+  fill({{1, {0, 0, 0}, z}, {2, {1, 0, 0}, none}});
+  EXPECT_EQ(run(2, 0, 0, 0), 107) << "an entry without an axis under the axis criterion";
+  int status = 0;
+  const int criterion = 1, level = 0;
+  const tag_t free = 0;
+  const double zero[3] = {};
+  ptpfreeind();
+  ptpshp(&criterion, &level, &free, &free, zero, zero, &status);
+  EXPECT_EQ(status, 106) << "not prepared";
+  host::cam::ptp_clear();
+  ptpind(&status);
+  EXPECT_EQ(status, 106) << "empty list";
+}
+
+TEST_F(PointOrder, FindsTheStraightRunOfPointsOnALine) {
+  const host::geom::Vec3 z{0, 0, 1};
+  fill({{3, {3, 0, 0}, z}, {1, {1, 0, 0}, z}, {5, {5, 0, 0}, z}, {2, {2, 0, 0}, z}, {4, {4, 0, 0}, z}});
+  ptpsum();
+  double before = 0, angle = -1;
+  ptprsu(&before, &angle);
+  EXPECT_DOUBLE_EQ(before, 2 + 4 + 3 + 2);
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  const std::vector<tag_t> got = order();
+  const std::vector<tag_t> up = {1, 2, 3, 4, 5}, down = {5, 4, 3, 2, 1};
+  EXPECT_TRUE(got == up || got == down);
+  ptpsum();
+  double after = 0;
+  ptprsu(&after, &angle);
+  EXPECT_DOUBLE_EQ(after, 4.0);
+  EXPECT_DOUBLE_EQ(angle, 0.0);
+  ASSERT_EQ(run(1, 0, 0, 4), 1);
+  EXPECT_EQ(order(), (std::vector<tag_t>{1, 2, 3, 5, 4})) << "the shortest run that ends at 4";
+}
+
+TEST_F(PointOrder, StartAndEndAreHonoured) {
+  const std::vector<Entry> points = grid(10);
+  const struct {
+    tag_t start, end;
+  } cases[] = {{0, 0}, {17, 0}, {0, 42}, {99, 3}, {50, 51}};
+  for (const auto& c : cases) {
+    for (int level = 0; level < 2; ++level) {
+      SCOPED_TRACE(testing::Message() << c.start << " " << c.end << " level " << level);
+      fill(points);
+      ASSERT_EQ(run(1, level, c.start, c.end), 1);
+      std::vector<tag_t> got = order();
+      ASSERT_EQ(got.size(), points.size());
+      if (c.start) EXPECT_EQ(got.front(), c.start);
+      if (c.end) EXPECT_EQ(got.back(), c.end);
+      ptpsum();
+      double length = 0;
+      ptprsu(&length, nullptr);
+      fill(points);
+      ptpsum();
+      double entry_length = 0;
+      ptprsu(&entry_length, nullptr);
+      EXPECT_LT(length, entry_length / 2) << "a random order is far longer";
+      std::sort(got.begin(), got.end());
+      for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], i + 1) << "every entry once";
+    }
+  }
+}
+
+TEST_F(PointOrder, ToolAxisThenDistanceGroupsByAxis) {
+  const host::geom::Vec3 z{0, 0, 1}, x{1, 0, 0}, y{0, 1, 0};
+  const std::vector<Entry> mixed = {{1, {0, 0, 0}, z}, {2, {1, 0, 0}, x}, {3, {2, 0, 0}, z},
+                                    {4, {3, 0, 0}, x}, {5, {4, 0, 0}, z}, {6, {5, 0, 0}, y}};
+  int result = -1, status = 0;
+  fill(mixed);
+  pti213(&result, &status);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(run(2, 0, 0, 0, x, y), 1);
+  std::vector<tag_t> got = order();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ((std::vector<tag_t>(got.begin(), got.begin() + 2)), (std::vector<tag_t>{2, 4}));
+  EXPECT_EQ(got.back(), 6u);
+  ptpsum();
+  double length = 0, angle = 0;
+  ptprsu(&length, &angle);
+  EXPECT_NEAR(angle, 180.0, 1e-9) << "x to z to y: two right angles";
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  fill({{1, {0, 0, 0}, z}, {2, {1, 0, 0}, z}});
+  pti213(&result, &status);
+  EXPECT_EQ(result, 0) << "one axis only";
+}
+
+TEST_F(PointOrder, RejectAndRestoreGiveTheOrderAtEntry) {
+  fill(grid(4));
+  const std::vector<tag_t> entry = order();
+  ptpsaveholedata();
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  const std::vector<tag_t> optimised = order();
+  ASSERT_NE(optimised, entry);
+  int status = 0;
+  ptpind(&status);  // Reject: prepare again
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(order(), entry);
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  ptprestoreholedata();
+  EXPECT_EQ(order(), entry);
+  EXPECT_EQ(pt2ptt().set_points[0], 16);
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  ptpfreeind();  // Accept: the new order stays
+  ptprestoreholedata();
+  EXPECT_EQ(order(), optimised);
+}
+
+TEST_F(PointOrder, BandsZigzag) {
+  std::vector<Entry> cells;
+  const int shuffled[9] = {4, 0, 8, 2, 6, 1, 7, 3, 5};
+  for (int i : shuffled) cells.push_back({static_cast<tag_t>(i + 1), {double(i % 3), double(i / 3), 0}, {0, 0, 1}});
+  const struct {
+    int mode;
+    std::vector<tag_t> expected;
+  } cases[] = {{1, {1, 2, 3, 6, 5, 4, 7, 8, 9}}, {2, {1, 4, 7, 8, 5, 2, 3, 6, 9}}};
+  for (const auto& c : cases) {
+    fill(cells);
+    pti181(&c.mode);
+    EXPECT_EQ(order(), c.expected) << "mode " << c.mode;
+  }
+  fill(cells);
+  const int other = 3;
+  pti181(&other);
+  EXPECT_EQ(order().front(), 5u) << "other modes leave the order";
+}
+
+TEST_F(PointOrder, EndsClassesAndUnitVectors) {
+  fill({{7, {1, 2, 3}, {0, 0, 2}}, {8, {4, 5, 6}, {1, 0, 0}}});
+  tag_t s = 0, e = 0;
+  double sp[3], ep[3], sa[3], ea[3];
+  ptpstd(&s, &e, sp, ep, sa, ea);
+  EXPECT_EQ(s, 7u);
+  EXPECT_EQ(e, 8u);
+  EXPECT_EQ(sp[2], 3.0);
+  EXPECT_EQ(ep[0], 4.0);
+  EXPECT_EQ(sa[2], 2.0);
+  EXPECT_EQ(ea[0], 1.0);
+  const host::geom::Frame flat;
+  const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY);
+  const tag_t face = host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, flat, 0, 1, 0, 1));
+  const tag_t edge = host::geom::create_edge(host::geom::Curve::line({0, 0, 0}, {1, 0, 0}), PX_CURVE_LINE);
+  const tag_t point = host::geom::create_point({0, 0, 0});
+  const struct {
+    tag_t tag;
+    int cls;
+  } classes[] = {{body, 1}, {face, 2}, {edge, 3}, {point, 0}, {12345, 0}};
+  for (const auto& c : classes) EXPECT_EQ(pxcnvx(&c.tag), c.cls) << c.tag;
+  const double v[3] = {0, 3, 4}, zero[3] = {};
+  double u[3], len = 0;
+  vunt3(v, u, &len);
+  EXPECT_DOUBLE_EQ(len, 5.0);
+  EXPECT_DOUBLE_EQ(u[1], 0.6);
+  EXPECT_DOUBLE_EQ(u[2], 0.8);
+  vunt3(zero, u, &len);
+  EXPECT_EQ(len, 0.0);
+  EXPECT_EQ(u[0], 0.0);
+}
+
+}  // namespace

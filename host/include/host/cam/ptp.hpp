@@ -114,8 +114,10 @@ int PTPSameKindHole(const tag_t* first, const tag_t* second, const int* type_siz
 // planar face has the holes that end on it. `added` answers how many.
 void pti196(const tag_t* face, const int* set, const double* min_diameter, const double* max_diameter, int* added);
 
-// Ordering. Save and restore the list around a run; ptpfreeind releases the
-// prepared ordering and the saved copy.
+// Ordering. ptpsaveholedata keeps the order at entry; ptprestoreholedata
+// puts it back (nothing without a save), for Back, Cancel, Reject and
+// errors only, since after Accept the new order is to stay; ptpfreeind
+// releases the prepared ordering and the saved copy.
 void ptpsaveholedata();
 void ptprestoreholedata();
 // Result 1 when the entries' tool axes differ (an axis criterion makes
@@ -125,7 +127,9 @@ void pti213(int* result, int* status);
 // tool axis in degrees between successive entries with axes.
 void ptpsum();
 void ptprsu(double* length, double* angle);
-// Prepares an ordering: status 1, or 106 for an empty list.
+// Prepares an ordering: status 1, or 106 for an empty list. With a saved
+// list it first puts the list back in its saved order, so a rejected order
+// is undone before the next run.
 void ptpind(int* status);
 void ptpfreeind();
 // Orders the list by shortest path. Criterion 0 or 1 by distance, 2 by tool
