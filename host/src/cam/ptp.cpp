@@ -452,8 +452,6 @@ void two_opt(const std::vector<Vec3>& p, Path& path, int k, bool fixed_start, bo
   std::vector<std::vector<int>> near(static_cast<std::size_t>(n));  // by place in path at entry: cities
   std::vector<std::pair<double, int>> cand;
   const int kk = std::min(k, n - 1);
-  std::unordered_map<int, int> local;  // city -> 0..n-1
-  for (int i = 0; i < n; ++i) local[path[static_cast<std::size_t>(i)]] = i;
   std::vector<Vec3> q(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) q[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(path[static_cast<std::size_t>(i)])];
   for (int i = 0; i < n; ++i) {
@@ -608,6 +606,15 @@ int shortest_path(int criterion, int level, tag_t start, tag_t end, const Vec3& 
   if (has_start_axis && has_end_axis && first < 0 && last < 0 && same_axis(host::geom::unitise(start_axis, kAxisTolerance),
                                                                           host::geom::unitise(end_axis, kAxisTolerance)))
     return 105;
+  // An end object sharing the start's axis ends the path on its own, after
+  // the other axes.
+  if (last >= 0 && last_group >= 0 && last_group == first_group && groups.size() > 1) {
+    Path& shared = groups[static_cast<std::size_t>(last_group)];
+    shared.erase(std::find(shared.begin(), shared.end(), last));
+    group_axis.push_back(group_axis[static_cast<std::size_t>(last_group)]);
+    groups.push_back({last});
+    last_group = static_cast<int>(groups.size()) - 1;
+  }
   // Groups in order: the start's first, then the nearest axis each time, the
   // end's last.
   const int count = static_cast<int>(groups.size());

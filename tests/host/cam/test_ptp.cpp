@@ -3,6 +3,7 @@
 // points of flagged sets.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -454,7 +455,13 @@ TEST_F(PointOrder, ToolAxisThenDistanceGroupsByAxis) {
   double length = 0, angle = 0;
   ptprsu(&length, &angle);
   EXPECT_NEAR(angle, 180.0, 1e-9) << "x to z to y: two right angles";
-  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  // Start and end objects of the same axis with another axis between.
+  fill(mixed);
+  ASSERT_EQ(run(2, 0, 1, 5), 1);
+  got = order();
+  EXPECT_EQ(got.front(), 1u);
+  EXPECT_EQ(got.back(), 5u);
+  EXPECT_EQ(std::set<tag_t>(got.begin(), got.end()).size(), 6u);
   fill({{1, {0, 0, 0}, z}, {2, {1, 0, 0}, z}});
   pti213(&result, &status);
   EXPECT_EQ(result, 0) << "one axis only";
