@@ -108,7 +108,7 @@ void BM_ShortestPathOrder(benchmark::State& state) {
   host::ScriptedDriver ui;
   host::ScopedHost scope(ui);
   const std::vector<Point> points = scattered(static_cast<int>(state.range(0)));
-  const int criterion = 1, level = 0;
+  const int criterion = 1, level = static_cast<int>(state.range(1));
   const tag_t free = 0;
   const double zero[3] = {};
   double length = 0;
@@ -128,6 +128,6 @@ void BM_ShortestPathOrder(benchmark::State& state) {
   state.counters["two_opt_length"] = reference;
   state.counters["ratio_to_two_opt"] = length / reference;
 }
-BENCHMARK(BM_ShortestPathOrder)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShortestPathOrder)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -445,8 +445,9 @@ Path nearest_neighbour(const std::vector<Vec3>& p, const Path& members, int firs
 }
 
 // Improves an open path by 2-opt moves between each point and its k nearest
-// neighbours; a fixed start or end stays where it is.
-void two_opt(const std::vector<Vec3>& p, Path& path, int k, bool fixed_start, bool fixed_end) {
+// neighbours, then, when asked, rounds of or-opt and 2-opt again; a fixed
+// start or end stays where it is.
+void two_opt(const std::vector<Vec3>& p, Path& path, int k, bool fixed_start, bool fixed_end, bool use_or_opt) {
   const int n = static_cast<int>(path.size());
   if (n < 3) return;
   std::vector<std::vector<int>> near(static_cast<std::size_t>(n));  // by place in path at entry: cities
@@ -481,50 +482,90 @@ void two_opt(const std::vector<Vec3>& p, Path& path, int k, bool fixed_start, bo
     if (!queued[static_cast<std::size_t>(c)]) queued[static_cast<std::size_t>(c)] = 1, queue.push_back(c);
   };
   constexpr double kGain = 1e-10;
-  while (!queue.empty()) {
-    const int a = queue.back();
-    queue.pop_back();
-    queued[static_cast<std::size_t>(a)] = 0;
-    bool moved = false;
-    for (int dir = 0; dir < 2 && !moved; ++dir) {
-      const int pa = pos[static_cast<std::size_t>(a)];
-      const int na = dir == 0 ? pa + 1 : pa - 1;  // the neighbour on that side
-      if (na < 0 || na >= n) continue;
-      const double old_a = d(a, at(na));
-      for (int c : near[static_cast<std::size_t>(a)]) {
-        const double add_ac = d(a, c);
-        if (add_ac >= old_a - kGain) break;
-        const int pc = pos[static_cast<std::size_t>(c)];
-        const int lo = std::min(pa, pc), hi = std::max(pa, pc);
-        if (hi - lo < 2) continue;
-        double delta;
-        if (dir == 0) {  // remove (lo,lo+1),(hi,hi+1); reverse lo+1..hi
-          if (hi == n - 1 && fixed_end) continue;
-          const double tail_old = hi + 1 < n ? d(at(hi), at(hi + 1)) : 0.0;
-          const double tail_new = hi + 1 < n ? d(at(lo + 1), at(hi + 1)) : 0.0;
-          delta = add_ac + tail_new - d(at(lo), at(lo + 1)) - tail_old;
-          if (delta < -kGain) {
-            const int ends[4] = {at(lo), at(lo + 1), at(hi), hi + 1 < n ? at(hi + 1) : at(hi)};
-            reverse(lo + 1, hi);
-            for (int e : ends) wake(e);
-            moved = true;
-          }
-        } else {  // remove (lo-1,lo),(hi-1,hi); reverse lo..hi-1
-          if (lo == 0 && fixed_start) continue;
-          const double head_old = lo > 0 ? d(at(lo - 1), at(lo)) : 0.0;
-          const double head_new = lo > 0 ? d(at(lo - 1), at(hi - 1)) : 0.0;
-          delta = add_ac + head_new - head_old - d(at(hi - 1), at(hi));
-          if (delta < -kGain) {
-            const int ends[4] = {lo > 0 ? at(lo - 1) : at(lo), at(lo), at(hi - 1), at(hi)};
-            reverse(lo, hi - 1);
-            for (int e : ends) wake(e);
-            moved = true;
-          }
+  // Or-opt: moves a run of one to three points between a neighbour of its
+  // first point and that neighbour's successor, when that shortens the path.
+  auto or_opt = [&]() {
+    bool any = false;
+    for (int len = 1; len <= 3; ++len)
+      for (int i = 0; i + len <= n; ++i) {
+        const int j = i + len - 1;  // the run is at places i..j
+        if ((i == 0 && fixed_start) || (j == n - 1 && fixed_end) || len >= n - 1) continue;
+        const int s0 = at(i), s1 = at(j);
+        const double removed = (i > 0 ? d(at(i - 1), s0) : 0.0) + (j + 1 < n ? d(s1, at(j + 1)) : 0.0) -
+                               (i > 0 && j + 1 < n ? d(at(i - 1), at(j + 1)) : 0.0);
+        int best_c = -1;
+        bool flip = false;
+        double best = removed - kGain;
+        for (int c : near[static_cast<std::size_t>(s0)]) {
+          const int pc = pos[static_cast<std::size_t>(c)];
+          if ((pc >= i - 1 && pc <= j) || pc + 1 >= n) continue;
+          const int e = at(pc + 1);
+          const double base = d(c, e);
+          const double keep = d(c, s0) + d(s1, e) - base, turn = d(c, s1) + d(s0, e) - base;
+          if (keep < best) best = keep, best_c = c, flip = false;
+          if (turn < best) best = turn, best_c = c, flip = true;
         }
-        if (moved) break;
+        if (best_c < 0) continue;
+        std::vector<int> run(tour.begin() + i, tour.begin() + j + 1);
+        if (flip) std::reverse(run.begin(), run.end());
+        tour.erase(tour.begin() + i, tour.begin() + j + 1);
+        const auto at_c = std::find(tour.begin(), tour.end(), best_c);
+        tour.insert(at_c + 1, run.begin(), run.end());
+        for (int place = 0; place < n; ++place) pos[static_cast<std::size_t>(at(place))] = place;
+        any = true;
       }
+    return any;
+  };
+  for (int round = 0; round < (use_or_opt ? 8 : 1); ++round) {
+    if (round > 0) {
+      if (!or_opt()) break;
+      for (int c = 0; c < n; ++c) wake(c);
     }
-    if (moved) wake(a);
+    while (!queue.empty()) {
+      const int a = queue.back();
+      queue.pop_back();
+      queued[static_cast<std::size_t>(a)] = 0;
+      bool moved = false;
+      for (int dir = 0; dir < 2 && !moved; ++dir) {
+        const int pa = pos[static_cast<std::size_t>(a)];
+        const int na = dir == 0 ? pa + 1 : pa - 1;  // the neighbour on that side
+        if (na < 0 || na >= n) continue;
+        const double old_a = d(a, at(na));
+        for (int c : near[static_cast<std::size_t>(a)]) {
+          const double add_ac = d(a, c);
+          if (add_ac >= old_a - kGain) break;
+          const int pc = pos[static_cast<std::size_t>(c)];
+          const int lo = std::min(pa, pc), hi = std::max(pa, pc);
+          if (hi - lo < 2) continue;
+          double delta;
+          if (dir == 0) {  // remove (lo,lo+1),(hi,hi+1); reverse lo+1..hi
+            if (hi == n - 1 && fixed_end) continue;
+            const double tail_old = hi + 1 < n ? d(at(hi), at(hi + 1)) : 0.0;
+            const double tail_new = hi + 1 < n ? d(at(lo + 1), at(hi + 1)) : 0.0;
+            delta = add_ac + tail_new - d(at(lo), at(lo + 1)) - tail_old;
+            if (delta < -kGain) {
+              const int ends[4] = {at(lo), at(lo + 1), at(hi), hi + 1 < n ? at(hi + 1) : at(hi)};
+              reverse(lo + 1, hi);
+              for (int e : ends) wake(e);
+              moved = true;
+            }
+          } else {  // remove (lo-1,lo),(hi-1,hi); reverse lo..hi-1
+            if (lo == 0 && fixed_start) continue;
+            const double head_old = lo > 0 ? d(at(lo - 1), at(lo)) : 0.0;
+            const double head_new = lo > 0 ? d(at(lo - 1), at(hi - 1)) : 0.0;
+            delta = add_ac + head_new - head_old - d(at(hi - 1), at(hi));
+            if (delta < -kGain) {
+              const int ends[4] = {lo > 0 ? at(lo - 1) : at(lo), at(lo), at(hi - 1), at(hi)};
+              reverse(lo, hi - 1);
+              for (int e : ends) wake(e);
+              moved = true;
+            }
+          }
+          if (moved) break;
+        }
+      }
+      if (moved) wake(a);
+    }
   }
   Path out(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = path[static_cast<std::size_t>(at(i))];
@@ -533,7 +574,7 @@ void two_opt(const std::vector<Vec3>& p, Path& path, int k, bool fixed_start, bo
 
 Path order_group(const std::vector<Vec3>& p, const Path& members, int first, int last, int k) {
   Path path = nearest_neighbour(p, members, first, last);
-  two_opt(p, path, k, first >= 0, last >= 0);
+  two_opt(p, path, k, first >= 0, last >= 0, k > 8);
   return path;
 }
 

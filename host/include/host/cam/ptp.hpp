@@ -135,7 +135,8 @@ void ptpfreeind();
 // Orders the list by shortest path. Criterion 0 or 1 by distance, 2 by tool
 // axis then distance; level 0 nearest neighbour and 2-opt over 8 nearest
 // neighbours (each point tries new links to its nearest ones), level 1 the
-// same over 16 nearest neighbours. Start and end objects
+// same over 16 nearest neighbours with rounds of or-opt (runs of up to three
+// points moved elsewhere). Start and end objects
 // (0: free) are kept first and last; start and end axes (zero: free) put
 // the entries with that axis first and last. Status 1, or: 100 start or
 // 101 end object not listed, 102 or 103 no entry with that axis, 104 the
