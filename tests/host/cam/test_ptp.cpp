@@ -287,6 +287,25 @@ TEST_F(PointListOnPart, FaceHolesWithinDiameterLimitsAndSameKind) {
   EXPECT_EQ(PTPSameKindHole(&part.holes[0], &part.top, &off, &off), 0) << "not a hole";
 }
 
+TEST_F(PointList, DisplaysTheAxesOfArcsAndSheetHoles) {
+  const int kinds[] = {PTP_KIND_POINT, PTP_KIND_ARC, PTP_KIND_HOLE, PTP_KIND_SHEET_HOLE};
+  for (int k = 0; k < 4; ++k) {
+    const tag_t tag = static_cast<tag_t>(k + 1);
+    const int data[PTP_HOLE_INTS] = {1, kinds[k], 0, 0};
+    const double reals[PTP_HOLE_REALS] = {10.0 * k, 0, 0, 0, 0, 1, 0, 0};
+    ptpappendnode(&tag, data, reals);
+  }
+  const std::size_t before = host::geom::temp_displays().size();
+  const int mode = PTP_DISPLAY_AXES;
+  int shown = -1;
+  pti192(&mode, nullptr, &shown);
+  EXPECT_EQ(shown, 2);
+  std::vector<double> xs;
+  for (std::size_t i = before; i < host::geom::temp_displays().size(); ++i)
+    for (const auto& point : host::geom::temp_displays()[i].points) xs.push_back(point.x);
+  EXPECT_EQ(xs, (std::vector<double>{10, 10, 30, 30})) << "a segment along each axis from the arc and the sheet hole";
+}
+
 TEST_F(PointList, KeepsThePoolAndCurrentRingItIsGiven) {
   EXPECT_EQ(PTP_ask_ptp_pool(), nullptr);
   EXPECT_EQ(PTP_ask_current_geom_ring(), nullptr);
