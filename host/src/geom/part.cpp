@@ -124,6 +124,12 @@ tag_t next_by_name(const std::string& name, tag_t after) {
 bool exists(tag_t tag) { return find(tag) != nullptr; }
 void delete_entity(tag_t tag) { state().entities.erase(tag); }
 std::size_t entity_count() { return state().entities.size(); }
+std::vector<tag_t> entities_of_type(int type, int subtype) {
+  std::vector<tag_t> tags;
+  for (const auto& [tag, e] : state().entities)
+    if (e.type == type && e.subtype == subtype) tags.push_back(tag);
+  return tags;
+}
 int update_count() { return state().updates; }
 
 tag_t set_work_part(const std::string& file_name) {

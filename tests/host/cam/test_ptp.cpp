@@ -3,6 +3,7 @@
 // points of flagged sets.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -98,7 +99,7 @@ TEST_F(PointList, DisplaysThePointsOfFlaggedSets) {
     std::vector<double> xs;  // the points drawn
   } cases[] = {
       {2, {1, 0, 0, 0, 0}, {10}}, {2, {0, 1, 0, 0, 0}, {20, 30}}, {2, {1, 1, 1, 1, 1}, {10, 20, 30}},
-      {2, {0, 0, 1, 1, 1}, {}},   {1, {1, 1, 1, 1, 1}, {}},
+      {2, {0, 0, 1, 1, 1}, {}},   {1, {0, 0, 0, 0, 0}, {10, 20, 30}}, {4, {1, 1, 1, 1, 1}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xs.size());
@@ -113,11 +114,448 @@ TEST_F(PointList, DisplaysThePointsOfFlaggedSets) {
   }
 }
 
+// A point list filled from the sample part's holes and a few points/arcs.
+class PointListOnPart : public PointList {
+ protected:
+  void SetUp() override {
+    PointList::SetUp();
+    part = host::testing::make_sample_part();
+  }
+  // Appends an object as the selection would: 1 when it became an entry.
+  int add(tag_t tag, int set = 1) {
+    int data[PTP_HOLE_INTS];
+    double reals[PTP_HOLE_REALS];
+    ptpiniholedata(&set, data, reals);
+    int ok = 0;
+    switch (ptpentitytype(&tag)) {
+      case PTP_KIND_POINT: ok = pti200(&tag, data, reals); break;
+      case PTP_KIND_ARC: ok = pti201(&tag, data, reals) && pti205(&tag); break;
+      case PTP_KIND_HOLE: ok = ptphole(&tag, data, reals); break;
+      default: break;
+    }
+    if (!ok || ptpsameholeselected(&tag, reals)) return 0;
+    ptpappendnode(&tag, data, reals);
+    return 1;
+  }
+  std::vector<tag_t> tags() const {
+    std::vector<tag_t> out;
+    PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+    for (PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
+      tag_t t = 0;
+      PTPGetHoleData(n, &t, nullptr, nullptr);
+      out.push_back(t);
+    }
+    return out;
+  }
+  std::vector<int> counts() const { return {std::begin(pt2ptt().set_points), std::end(pt2ptt().set_points)}; }
+  host::testing::SamplePart part;
+};
+
+TEST_F(PointListOnPart, RecognisesHolesWithDiameterAndAxis) {
+  const tag_t point = host::geom::create_point({1, 2, 3});
+  const tag_t circle = host::geom::create_arc({5, 5, 0}, 2, 0, 6.283185307179586);
+  const tag_t half = host::geom::create_arc({5, 5, 0}, 2, 0, 3.14);
+  const struct {
+    tag_t tag;
+    int kind, is_arc_hole;
+  } kinds[] = {{point, 2, 0}, {circle, 3, 1}, {half, 3, 0}, {part.holes[0], 4, 0}, {part.top, 0, 0}, {9999, 0, 0}};
+  for (const auto& k : kinds) {
+    EXPECT_EQ(ptpentitytype(&k.tag), k.kind) << k.tag;
+    EXPECT_EQ(pti205(&k.tag), k.is_arc_hole) << k.tag;
+  }
+  int data[PTP_HOLE_INTS];
+  double reals[PTP_HOLE_REALS];
+  const int set = 3;
+  ptpiniholedata(&set, data, reals);
+  ASSERT_EQ(ptphole(&part.holes[0], data, reals), 1);
+  EXPECT_EQ(data[0], 3);
+  EXPECT_EQ(data[1], PTP_KIND_HOLE);
+  EXPECT_NEAR(reals[2], 30.0, 1e-9) << "the hole's upper end on the top face";
+  EXPECT_NEAR(reals[5], 1.0, 1e-9);
+  EXPECT_NEAR(reals[PTP_DIAMETER], 6.0, 1e-9);
+  EXPECT_EQ(ptphole(&part.top, data, reals), 0);
+  ASSERT_EQ(pti201(&circle, data, reals), 1);
+  EXPECT_NEAR(reals[PTP_DIAMETER], 4.0, 1e-9);
+  EXPECT_EQ(pti200(&circle, data, reals), 0);
+}
+
+TEST_F(PointListOnPart, SameHoleIsFoundAndForgottenWithItsEntry) {
+  ASSERT_EQ(add(part.holes[0]), 1);
+  EXPECT_EQ(add(part.holes[0]), 0) << "already selected";
+  ASSERT_EQ(add(part.holes[1]), 1);
+  ASSERT_EQ(ptpdeletelast(), 1);
+  EXPECT_EQ(add(part.holes[1]), 1) << "a deleted entry is no longer selected";
+  const int first = 1;
+  ASSERT_EQ(ptpdeletenode(&first), 1);
+  EXPECT_EQ(tags(), std::vector<tag_t>{part.holes[1]});
+  ASSERT_EQ(ptpreinsertnode(), 1);
+  EXPECT_EQ(tags(), (std::vector<tag_t>{part.holes[0], part.holes[1]})) << "back at its place";
+  EXPECT_EQ(add(part.holes[0]), 0);
+  EXPECT_EQ(ptpreinsertnode(), 0) << "nothing left to put back";
+  ptpclearring();
+  EXPECT_EQ(add(part.holes[0]), 1);
+}
+
+TEST_F(PointListOnPart, RemovingEntriesLowersTheirSetsCounts) {
+  add(part.holes[0], 1);
+  add(part.holes[1], 2);
+  add(part.holes[2], 2);
+  add(part.holes[3], 4);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 2, 0, 1, 0}));
+  const int second = 2, bad = 9;
+  EXPECT_EQ(ptpdeletenode(&bad), 0);
+  ASSERT_EQ(ptpdeletenode(&second), 1);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 0, 1, 0}));
+  ASSERT_EQ(ptpreinsertnode(), 1);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 2, 0, 1, 0}));
+  const int keep = 1;
+  pti165(&keep);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(pt2ptt().point_count, 1);
+  // An entry rewritten with a set outside 1-5 is stored in set 1; the
+  // counts follow the rewrite.
+  int data[PTP_HOLE_INTS] = {3, PTP_KIND_HOLE, 0, 0};
+  double reals[PTP_HOLE_REALS] = {};
+  const int one = 1;
+  tag_t t = part.holes[0];
+  ASSERT_EQ(ptpupdatedata(&one, &t, data, reals), 1);
+  EXPECT_EQ(counts(), (std::vector<int>{0, 0, 1, 0, 0}));
+  ptpclearring();
+  EXPECT_EQ(counts(), (std::vector<int>(5, 0)));
+  EXPECT_EQ(ptpdeletelast(), 0);
+}
+
+TEST_F(PointListOnPart, ReverseAvoidAndMarks) {
+  for (tag_t h : part.holes) add(h);
+  ptpreversering();
+  EXPECT_EQ(tags(), (std::vector<tag_t>{part.holes[3], part.holes[2], part.holes[1], part.holes[0]}));
+  const int two = 2, start = 1, end = 3, kind = 2, ask = 1, third = 3;
+  const double dist = 12.5;
+  ptpsetavoid(&two, &start, &end, &kind, &dist);
+  tag_t t;
+  int data[PTP_HOLE_INTS];
+  double reals[PTP_HOLE_REALS];
+  PTPGetHoleData(PTPFirstNode(PTPGetRing(PTP_GEOMETRY_RING)), &t, data, reals);
+  EXPECT_EQ(data[2], 2);
+  EXPECT_EQ(reals[7], 12.5);
+  const int reset = 1;
+  ptpsetavoid(&reset, nullptr, nullptr, nullptr, nullptr);
+  PTPGetHoleData(PTPFirstNode(PTPGetRing(PTP_GEOMETRY_RING)), &t, data, reals);
+  EXPECT_EQ(data[2], 0);
+  EXPECT_EQ(reals[7], 0.0);
+  EXPECT_EQ(ptpanypointpicked(), 0);
+  EXPECT_EQ(ptptmpflag(&ask, &third), 0);
+  PTPGetHoleData(PTPNextNode(PTPGetRing(PTP_GEOMETRY_RING), PTPNextNode(PTPGetRing(PTP_GEOMETRY_RING),
+                                                                      PTPFirstNode(PTPGetRing(PTP_GEOMETRY_RING)))),
+                 &t, data, reals);
+  data[3] = 3;
+  ASSERT_EQ(ptpupdatedata(&third, &t, data, reals), 1);
+  EXPECT_EQ(ptptmpflag(&ask, &third), 3);
+  EXPECT_EQ(ptpanypointpicked(), 1);
+  const int nine = 9;
+  EXPECT_EQ(ptptmpflag(&ask, &nine), -1);
+}
+
+TEST_F(PointListOnPart, FaceHolesWithinDiameterLimitsAndSameKind) {
+  const host::geom::Frame flat;
+  const tag_t wide = host::geom::create_face(
+      host::geom::Surface::cylinder({50, 40, 0}, flat, 5, 0, 6.283185307179586, 0, 30), "WIDE");
+  const struct {
+    double min, max;
+    int added;
+  } limits[] = {{-1, -1, 5}, {0, 7, 4}, {8, -1, 1}, {11, -1, 0}};
+  const int set = 2;
+  for (const auto& l : limits) {
+    ptpclearring();
+    int added = -1;
+    pti196(&part.top, &set, &l.min, &l.max, &added);
+    EXPECT_EQ(added, l.added) << l.min << " " << l.max;
+    EXPECT_EQ(pt2ptt().set_points[1], l.added);
+  }
+  int added = -1;
+  const double none = -1;
+  pti196(&part.top, &set, &none, &none, &added);
+  EXPECT_EQ(added, 5);
+  pti196(&part.top, &set, &none, &none, &added);
+  EXPECT_EQ(added, 0) << "holes already listed are not added twice";
+  pti196(&part.pocket_floor, &set, &none, &none, &added);
+  EXPECT_EQ(added, 0) << "no hole ends on the pocket floor";
+  const int on = 1, off = 0;
+  EXPECT_EQ(PTPSameKindHole(&part.holes[0], &part.holes[1], &on, &on), 1);
+  EXPECT_EQ(PTPSameKindHole(&part.holes[0], &wide, &on, &off), 0) << "another diameter";
+  EXPECT_EQ(PTPSameKindHole(&part.holes[0], &wide, &off, &on), 1) << "both on the top face";
+  EXPECT_EQ(PTPSameKindHole(&part.holes[0], &part.top, &off, &off), 0) << "not a hole";
+}
+
+TEST_F(PointList, DisplaysTheAxesOfArcsAndSheetHoles) {
+  const int kinds[] = {PTP_KIND_POINT, PTP_KIND_ARC, PTP_KIND_HOLE, PTP_KIND_SHEET_HOLE};
+  for (int k = 0; k < 4; ++k) {
+    const tag_t tag = static_cast<tag_t>(k + 1);
+    const int data[PTP_HOLE_INTS] = {1, kinds[k], 0, 0};
+    const double reals[PTP_HOLE_REALS] = {10.0 * k, 0, 0, 0, 0, 1, 0, 0};
+    ptpappendnode(&tag, data, reals);
+  }
+  const std::size_t before = host::geom::temp_displays().size();
+  const int mode = PTP_DISPLAY_AXES;
+  int shown = -1;
+  pti192(&mode, nullptr, &shown);
+  EXPECT_EQ(shown, 2);
+  std::vector<double> xs;
+  for (std::size_t i = before; i < host::geom::temp_displays().size(); ++i)
+    for (const auto& point : host::geom::temp_displays()[i].points) xs.push_back(point.x);
+  EXPECT_EQ(xs, (std::vector<double>{10, 10, 30, 30})) << "a segment along each axis from the arc and the sheet hole";
+}
+
+TEST_F(PointList, KeepsThePoolAndCurrentRingItIsGiven) {
+  EXPECT_EQ(PTP_ask_ptp_pool(), nullptr);
+  EXPECT_EQ(PTP_ask_current_geom_ring(), nullptr);
+  int pool_stand_in = 0, ring_stand_in = 0;
+  PTP_set_ptp_pool(reinterpret_cast<CMEM_pool_s*>(&pool_stand_in));
+  PTP_set_current_geom_ring(reinterpret_cast<RING_header_s*>(&ring_stand_in));
+  EXPECT_EQ(PTP_ask_ptp_pool(), reinterpret_cast<CMEM_pool_s*>(&pool_stand_in));
+  EXPECT_EQ(PTP_ask_current_geom_ring(), reinterpret_cast<RING_header_s*>(&ring_stand_in));
+}
+
 TEST_F(PointList, OperationsAreOfTheOperationClass) {
   host::testing::SampleSession session;
   const auto& o = session.objects();
   EXPECT_TRUE(OM_is_subclass(OM_ask_class_of_tag(o.drilling->GetTag()), OPRClassId));
   EXPECT_FALSE(OM_is_subclass(OM_ask_class_of_tag(o.program->GetTag()), OPRClassId));
+}
+
+}  // namespace
+
+namespace {
+
+// The ordering of the list: entries at given positions and axes.
+class PointOrder : public host::testing::HostTest {
+ protected:
+  struct Entry {
+    tag_t tag;
+    host::geom::Vec3 at, axis;
+  };
+  void fill(const std::vector<Entry>& entries) {
+    host::cam::ptp_clear();
+    for (const Entry& e : entries) {
+      int data[PTP_HOLE_INTS] = {1, PTP_KIND_HOLE, 0, 0};
+      double reals[PTP_HOLE_REALS] = {e.at.x, e.at.y, e.at.z, e.axis.x, e.axis.y, e.axis.z, 0, 0};
+      ptpappendnode(&e.tag, data, reals);
+    }
+  }
+  std::vector<tag_t> order() const {
+    std::vector<tag_t> out;
+    PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+    for (PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
+      tag_t t = 0;
+      PTPGetHoleData(n, &t, nullptr, nullptr);
+      out.push_back(t);
+    }
+    return out;
+  }
+  int run(int criterion, int level, tag_t start, tag_t end, host::geom::Vec3 start_axis = {},
+          host::geom::Vec3 end_axis = {}) {
+    int status = 0;
+    ptpind(&status);
+    if (status != 1) return status;
+    double sa[3], ea[3];
+    start_axis.to(sa);
+    end_axis.to(ea);
+    ptpshp(&criterion, &level, &start, &end, sa, ea, &status);
+    return status;
+  }
+  static std::vector<Entry> grid(int side) {
+    std::vector<Entry> out;
+    unsigned seed = 7;
+    for (int i = 0; i < side * side; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      out.push_back({static_cast<tag_t>(i + 1), {double(seed % 1000), double((seed / 1000) % 1000), 0}, {0, 0, 1}});
+    }
+    return out;
+  }
+};
+
+TEST_F(PointOrder, StatusesOfTheShortestPath) {
+  const host::geom::Vec3 z{0, 0, 1}, x{1, 0, 0}, y{0, 1, 0}, none{};
+  const std::vector<Entry> mixed = {{1, {0, 0, 0}, z}, {2, {5, 0, 0}, z}, {3, {9, 0, 0}, x}, {4, {2, 2, 0}, x}};
+  const struct {
+    int criterion, level;
+    tag_t start, end;
+    host::geom::Vec3 start_axis, end_axis;
+    int status;
+  } cases[] = {
+      {1, 0, 0, 0, none, none, 1},  {2, 1, 1, 3, none, none, 1}, {3, 0, 0, 0, none, none, 109},
+      {1, 2, 0, 0, none, none, 109}, {1, 0, 2, 2, none, none, 104}, {1, 0, 77, 0, none, none, 100},
+      {1, 0, 0, 77, none, none, 101}, {2, 0, 0, 0, y, none, 102},   {2, 0, 0, 0, none, y, 103},
+      {2, 0, 0, 0, x, x, 105},       {2, 0, 0, 0, z, x, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    fill(mixed);
+    EXPECT_EQ(run(c.criterion, c.level, c.start, c.end, c.start_axis, c.end_axis), c.status);
+    if (c.status != 1) EXPECT_EQ(order(), (std::vector<tag_t>{1, 2, 3, 4})) << "a failed run keeps the order";
+  }
+  fill({{1, {0, 0, 0}, z}, {2, {1, 0, 0}, none}});
+  EXPECT_EQ(run(2, 0, 0, 0), 107) << "an entry without an axis under the axis criterion";
+  int status = 0;
+  const int criterion = 1, level = 0;
+  const tag_t free = 0;
+  const double zero[3] = {};
+  ptpfreeind();
+  ptpshp(&criterion, &level, &free, &free, zero, zero, &status);
+  EXPECT_EQ(status, 106) << "not prepared";
+  host::cam::ptp_clear();
+  ptpind(&status);
+  EXPECT_EQ(status, 106) << "empty list";
+}
+
+TEST_F(PointOrder, FindsTheStraightRunOfPointsOnALine) {
+  const host::geom::Vec3 z{0, 0, 1};
+  fill({{3, {3, 0, 0}, z}, {1, {1, 0, 0}, z}, {5, {5, 0, 0}, z}, {2, {2, 0, 0}, z}, {4, {4, 0, 0}, z}});
+  ptpsum();
+  double before = 0, angle = -1;
+  ptprsu(&before, &angle);
+  EXPECT_DOUBLE_EQ(before, 2 + 4 + 3 + 2);
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  const std::vector<tag_t> got = order();
+  const std::vector<tag_t> up = {1, 2, 3, 4, 5}, down = {5, 4, 3, 2, 1};
+  EXPECT_TRUE(got == up || got == down);
+  ptpsum();
+  double after = 0;
+  ptprsu(&after, &angle);
+  EXPECT_DOUBLE_EQ(after, 4.0);
+  EXPECT_DOUBLE_EQ(angle, 0.0);
+  ASSERT_EQ(run(1, 0, 0, 4), 1);
+  EXPECT_EQ(order(), (std::vector<tag_t>{1, 2, 3, 5, 4})) << "the shortest run that ends at 4";
+}
+
+TEST_F(PointOrder, StartAndEndAreHonoured) {
+  const std::vector<Entry> points = grid(10);
+  const struct {
+    tag_t start, end;
+  } cases[] = {{0, 0}, {17, 0}, {0, 42}, {99, 3}, {50, 51}};
+  for (const auto& c : cases) {
+    for (int level = 0; level < 2; ++level) {
+      SCOPED_TRACE(testing::Message() << c.start << " " << c.end << " level " << level);
+      fill(points);
+      ASSERT_EQ(run(1, level, c.start, c.end), 1);
+      std::vector<tag_t> got = order();
+      ASSERT_EQ(got.size(), points.size());
+      if (c.start) EXPECT_EQ(got.front(), c.start);
+      if (c.end) EXPECT_EQ(got.back(), c.end);
+      ptpsum();
+      double length = 0;
+      ptprsu(&length, nullptr);
+      fill(points);
+      ptpsum();
+      double entry_length = 0;
+      ptprsu(&entry_length, nullptr);
+      EXPECT_LT(length, entry_length / 2) << "a random order is far longer";
+      std::sort(got.begin(), got.end());
+      for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], i + 1) << "every entry once";
+    }
+  }
+}
+
+TEST_F(PointOrder, ToolAxisThenDistanceGroupsByAxis) {
+  const host::geom::Vec3 z{0, 0, 1}, x{1, 0, 0}, y{0, 1, 0};
+  const std::vector<Entry> mixed = {{1, {0, 0, 0}, z}, {2, {1, 0, 0}, x}, {3, {2, 0, 0}, z},
+                                    {4, {3, 0, 0}, x}, {5, {4, 0, 0}, z}, {6, {5, 0, 0}, y}};
+  int result = -1, status = 0;
+  fill(mixed);
+  pti213(&result, &status);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(run(2, 0, 0, 0, x, y), 1);
+  std::vector<tag_t> got = order();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ((std::vector<tag_t>(got.begin(), got.begin() + 2)), (std::vector<tag_t>{2, 4}));
+  EXPECT_EQ(got.back(), 6u);
+  ptpsum();
+  double length = 0, angle = 0;
+  ptprsu(&length, &angle);
+  EXPECT_NEAR(angle, 180.0, 1e-9) << "x to z to y: two right angles";
+  // Start and end objects of the same axis with another axis between.
+  fill(mixed);
+  ASSERT_EQ(run(2, 0, 1, 5), 1);
+  got = order();
+  EXPECT_EQ(got.front(), 1u);
+  EXPECT_EQ(got.back(), 5u);
+  EXPECT_EQ(std::set<tag_t>(got.begin(), got.end()).size(), 6u);
+  fill({{1, {0, 0, 0}, z}, {2, {1, 0, 0}, z}});
+  pti213(&result, &status);
+  EXPECT_EQ(result, 0) << "one axis only";
+}
+
+TEST_F(PointOrder, RejectAndRestoreGiveTheOrderAtEntry) {
+  fill(grid(4));
+  const std::vector<tag_t> entry = order();
+  ptpsaveholedata();
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  const std::vector<tag_t> optimised = order();
+  ASSERT_NE(optimised, entry);
+  int status = 0;
+  ptpind(&status);  // Reject: prepare again
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(order(), entry);
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  ptprestoreholedata();
+  EXPECT_EQ(order(), entry);
+  EXPECT_EQ(pt2ptt().set_points[0], 16);
+  ASSERT_EQ(run(1, 0, 0, 0), 1);
+  ptpfreeind();  // Accept: the new order stays
+  ptprestoreholedata();
+  EXPECT_EQ(order(), optimised);
+}
+
+TEST_F(PointOrder, BandsZigzag) {
+  std::vector<Entry> cells;
+  const int shuffled[9] = {4, 0, 8, 2, 6, 1, 7, 3, 5};
+  for (int i : shuffled) cells.push_back({static_cast<tag_t>(i + 1), {double(i % 3), double(i / 3), 0}, {0, 0, 1}});
+  const struct {
+    int mode;
+    std::vector<tag_t> expected;
+  } cases[] = {{1, {1, 2, 3, 6, 5, 4, 7, 8, 9}}, {2, {1, 4, 7, 8, 5, 2, 3, 6, 9}}};
+  for (const auto& c : cases) {
+    fill(cells);
+    pti181(&c.mode);
+    EXPECT_EQ(order(), c.expected) << "mode " << c.mode;
+  }
+  fill(cells);
+  const int other = 3;
+  pti181(&other);
+  EXPECT_EQ(order().front(), 5u) << "other modes leave the order";
+}
+
+TEST_F(PointOrder, EndsClassesAndUnitVectors) {
+  fill({{7, {1, 2, 3}, {0, 0, 2}}, {8, {4, 5, 6}, {1, 0, 0}}});
+  tag_t s = 0, e = 0;
+  double sp[3], ep[3], sa[3], ea[3];
+  ptpstd(&s, &e, sp, ep, sa, ea);
+  EXPECT_EQ(s, 7u);
+  EXPECT_EQ(e, 8u);
+  EXPECT_EQ(sp[2], 3.0);
+  EXPECT_EQ(ep[0], 4.0);
+  EXPECT_EQ(sa[2], 2.0);
+  EXPECT_EQ(ea[0], 1.0);
+  const host::geom::Frame flat;
+  const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY);
+  const tag_t face = host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, flat, 0, 1, 0, 1));
+  const tag_t edge = host::geom::create_edge(host::geom::Curve::line({0, 0, 0}, {1, 0, 0}), PX_CURVE_LINE);
+  const tag_t point = host::geom::create_point({0, 0, 0});
+  const struct {
+    tag_t tag;
+    int cls;
+  } classes[] = {{body, 1}, {face, 2}, {edge, 3}, {point, 0}, {12345, 0}};
+  for (const auto& c : classes) EXPECT_EQ(pxcnvx(&c.tag), c.cls) << c.tag;
+  const double v[3] = {0, 3, 4}, zero[3] = {};
+  double u[3], len = 0;
+  vunt3(v, u, &len);
+  EXPECT_DOUBLE_EQ(len, 5.0);
+  EXPECT_DOUBLE_EQ(u[1], 0.6);
+  EXPECT_DOUBLE_EQ(u[2], 0.8);
+  vunt3(zero, u, &len);
+  EXPECT_EQ(len, 0.0);
+  EXPECT_EQ(u[0], 0.0);
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ tag_t next_by_name(const std::string& name, tag_t after);
 bool exists(tag_t tag);
 void delete_entity(tag_t tag);
 std::size_t entity_count();
+// The tags of the entities of a type and subtype, in the order they were made.
+std::vector<tag_t> entities_of_type(int type, int subtype);
 // Number of updates (UPDATE) run so far.
 int update_count();
 
