@@ -144,10 +144,10 @@ TEST_F(FileBoxTest, LegacyKindsShowTheirRememberedDirectoryAndFilter) {
 
   char name[BUI_FILEBOX_PATH_SIZE] = "";
   ui.file("part7.cls").file("/elsewhere/part8.cls");
-  EXPECT_EQ(BUI_create_filebox(BUI_FILEBOX_CLSF, "Enter a CLSF name", "CLSF Specification", name, sizeof name),
+  EXPECT_EQ(BUI_create_filebox(BUI_FILEBOX_CLSF, "Enter a CLSF name", "CLSF File", name, sizeof name),
             MT_ANSWER_OK);
   EXPECT_STREQ(name, "/cam/out/part7.cls") << "a bare name lands in the box's directory";
-  EXPECT_EQ(BUI_create_filebox(BUI_FILEBOX_CLSF, "Enter a CLSF name", "CLSF Specification", name, sizeof name),
+  EXPECT_EQ(BUI_create_filebox(BUI_FILEBOX_CLSF, "Enter a CLSF name", "CLSF File", name, sizeof name),
             MT_ANSWER_OK);
   EXPECT_STREQ(name, "/elsewhere/part8.cls");
   ASSERT_EQ(ui.transcript().file_boxes.size(), 2u);
