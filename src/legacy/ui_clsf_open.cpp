@@ -27,7 +27,8 @@ constexpr int kPartType = 2;      // file type of parts
 constexpr int kExitOpen = 25;
 constexpr int kExitName = 49;
 constexpr const char* kDefaultFilter = "*.cls";
-constexpr const char* kBoxTitle = "CLSF Specification";
+// The file box label, in the host's file-spec wording.
+constexpr const char* kBoxTitle = "CLSF Spec";
 
 // Outcomes of the open loop and of the name prompts.
 enum OpenOutcome : int { OPEN_CREATED = 0, OPEN_CANCELLED = 2, OPEN_LOADED = 3 };
