@@ -53,6 +53,30 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Surface-contour drive method kind and area cut pattern (host/cam/operation.hpp).
     {291, "drive_method_kind", PARAM_ATT_INT, false, constant<int, 0>},
     {1713, "area_cut_pattern", PARAM_ATT_INT, false, constant<int, 0>},
+    // Avoidance of an operation: statuses and methods of the From, Start,
+    // Return and Gohome points, the clearance and lower limit planes, and the
+    // tags of the points, planes and tool axes the avoidance menus made.
+    {27, "from_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {29, "from_tool_axis_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {30, "return_move_method", PARAM_ATT_INT, false, constant<int, 0>},
+    {32, "return_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {33, "return_tool_axis_option", PARAM_ATT_INT, false, constant<int, 0>},
+    {34, "gohome_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {36, "gohome_tool_axis_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {45, "start_move_method", PARAM_ATT_INT, false, constant<int, 0>},
+    {47, "start_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {220, "clearance_plane_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {221, "clearance_plane_use", PARAM_ATT_INT, false, constant<int, 1>},
+    {226, "lower_limit_plane_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {229, "lower_limit_plane_action", PARAM_ATT_INT, false, constant<int, 0>},
+    {1200, "clearance_plane", PARAM_ATT_TAG, false, no_tag},
+    {1201, "lower_limit_plane", PARAM_ATT_TAG, false, no_tag},
+    {1203, "start_point", PARAM_ATT_TAG, false, no_tag},
+    {1204, "return_point", PARAM_ATT_TAG, false, no_tag},
+    {1205, "from_point", PARAM_ATT_TAG, false, no_tag},
+    {1206, "gohome_point", PARAM_ATT_TAG, false, no_tag},
+    {1215, "from_tool_axis", PARAM_ATT_TAG, false, no_tag},
+    {1216, "gohome_tool_axis", PARAM_ATT_TAG, false, no_tag},
     // A tool's turning orientation (host/cam/object_ids.hpp).
     {2050, "turn_orientation", PARAM_ATT_TAG, false, no_tag},
     // Divided tool paths: a parent's divided operations and a divided operation's parent.
