@@ -55,6 +55,20 @@ Entity entity(int type, int subtype, const std::string& name) {
 
 tag_t create_entity(int type, int subtype, const std::string& name) { return add(entity(type, subtype, name)); }
 
+tag_t create_group(const std::vector<tag_t>& members, const std::string& name) {
+  Entity e = entity(ENTITY_GROUP, 0, name);
+  e.members = members;
+  return add(std::move(e));
+}
+
+void add_group_member(tag_t group, tag_t member) {
+  Entity& e = require(group, "add_group_member");
+  if (e.type != ENTITY_GROUP)
+    ERROR_raise(kSevereErrorCode, __FILE__, __LINE__,
+                "add_group_member: tag " + std::to_string(group) + " is not a group");
+  e.members.push_back(member);
+}
+
 tag_t create_point(const Vec3& p, const std::string& name) {
   Entity e = entity(ENTITY_POINT, 0, name);
   e.point = p;

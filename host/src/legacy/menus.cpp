@@ -381,3 +381,19 @@ void gt113(const C_MSG_PTR* title, const double* line_number, int* answer, C_MSG
 void at110(const C_MSG_PTR* title, const int* max_length, int* answer, C_MSG_PTR* text) {
   text_entry({"at110", false, false}, title, max_length, nullptr, nullptr, answer, text);
 }
+
+void b1070(const C_MSG_PTR* title, const int* flags, const C_LIST* options, int* answer, tag_t* face) {
+  struct MaskGuard {
+    SEL_mask_s previous = SEL_ask_mask();
+    ~MaskGuard() { SEL_set_mask(previous); }
+  } guard;
+  SEL_set_mask(SEL_mask_s{{ENTITY_SOLID}});
+  tag_t picked = 0;
+  run_selection({"b1070", 6, false, true}, title, options, nullptr, flags, nullptr, nullptr, answer, nullptr, &picked,
+                nullptr);
+  if (answer && *answer == 5) {
+    const host::geom::Entity* e = host::geom::find(picked);
+    if (!e || e->subtype != SOLID_FACE) throw host::UsageError("only a face can be picked here");
+  }
+  if (face) *face = picked;
+}

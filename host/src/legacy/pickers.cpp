@@ -20,9 +20,9 @@ namespace {
 using host::geom::Vec3;
 
 // Every type the part's entities come in, for a mask that takes one out of "all".
-constexpr int kKnownTypes[] = {ENTITY_POINT,      ENTITY_LINE,        ENTITY_ARC,      ENTITY_CONIC,
-                               ENTITY_SPLINE,     ENTITY_PLANE,       ENTITY_SOLID,    ENTITY_SOLID_BODY_SEL,
-                               ENTITY_CAM_OBJECT, ENTITY_DATUM_PLANE, ENTITY_DIRECTION};
+constexpr int kKnownTypes[] = {ENTITY_POINT,          ENTITY_LINE,       ENTITY_ARC,         ENTITY_GROUP,
+                               ENTITY_CONIC,          ENTITY_SPLINE,     ENTITY_PLANE,       ENTITY_SOLID,
+                               ENTITY_SOLID_BODY_SEL, ENTITY_CAM_OBJECT, ENTITY_DATUM_PLANE, ENTITY_DIRECTION};
 
 struct ClassSelection {
   std::vector<tag_t> held;

@@ -16,6 +16,7 @@ enum EntityType : int {
   ENTITY_POINT = 2,
   ENTITY_LINE = 3,
   ENTITY_ARC = 5,
+  ENTITY_GROUP = 15,          // a named collection of other objects (groups too)
   ENTITY_CONIC = 6,
   ENTITY_SPLINE = 9,
   ENTITY_PLANE = 46,          // a plane made from other objects (not a datum plane)
@@ -57,6 +58,7 @@ struct Entity {
   Vec3 vector;               // directions: vector; planes: normal
   Curve curve;               // lines, arcs, edges
   Surface surface;           // faces
+  std::vector<tag_t> members;  // groups: the member objects in the order added
   int color = 0;             // the part's creation colour for the type when it was made
 };
 
@@ -67,6 +69,11 @@ tag_t create_direction(const Vec3& origin, const Vec3& vector, const std::string
 tag_t create_plane(const Vec3& origin, const Vec3& normal, const std::string& name = {});
 tag_t create_edge(const Curve& curve, int curve_class, const std::string& name = {});
 tag_t create_face(const Surface& surface, const std::string& name = {});
+// A group of objects (any tags, other groups among them; a group may hold a
+// group that holds it). add_group_member appends one more; it throws for a
+// tag that is not a group.
+tag_t create_group(const std::vector<tag_t>& members, const std::string& name = {});
+void add_group_member(tag_t group, tag_t member);
 // Any other entity (conics, splines) by type and subtype.
 tag_t create_entity(int type, int subtype, const std::string& name = {});
 

@@ -68,3 +68,9 @@ void gt104(const C_MSG_PTR* title, const int* max_length, int* value, const int*
 void gt109(const C_MSG_PTR* title, const int* max_length, int* value, const int* flags, int* answer, C_MSG_PTR* text);
 void gt113(const C_MSG_PTR* title, const double* line_number, int* answer, C_MSG_PTR* text);
 void at110(const C_MSG_PTR* title, const int* max_length, int* answer, C_MSG_PTR* text);
+
+// A face pick with choices, as b104 but offering faces only: 1 Back, 2
+// Cancel, 3 OK, 4 the alternate action, 5 a face picked (its tag), 5 + k
+// option k. The caller's selection mask is back on every way out; a pick of
+// another object is refused as the graphics window refuses it.
+void b1070(const C_MSG_PTR* title, const int* flags, const C_LIST* options, int* answer, tag_t* face);
