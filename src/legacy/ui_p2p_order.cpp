@@ -389,12 +389,11 @@ void p2p_shortest_path() {
   choices.based_on = has_axes != 0 ? kByToolAxis : kByDistanceFixed;
   if (status == kStatusOk) ptpind(&status);
   if (status != kStatusOk) return report_failure(status);
-  for (Next next = Next::Parameters;;) {
-    next = ask_parameters(choices);
-    if (next == Next::Restore) return;
-    next = run_and_show_result(choices, length_before, angle_before);
-    if (next == Next::Restore) return;
+  // Reject comes back to the parameters with the order at entry.
+  while (ask_parameters(choices) == Next::Result) {
+    const Next next = run_and_show_result(choices, length_before, angle_before);
     if (next == Next::Accepted) return run.accept();
+    if (next == Next::Restore) return;
   }
 }
 

@@ -168,6 +168,24 @@ TEST_F(P2POrder, ResultShowsTotalsAndEachWayOutLeavesItsOrder) {
   }
 }
 
+// The angular change of the tool axis before and after: the order by tool
+// axis machines both Z holes before turning to X once.
+TEST_F(P2POrder, ResultComparesTheAngularChange) {
+  add("Z", {0, 0, 0}, {0, 0, 1});
+  add("X", {5, 0, 0}, {1, 0, 0});
+  add("Z2", {1, 0, 0}, {0, 0, 1});
+  ui.script("entry Optimize\nentry Accept");
+  p2p_shortest_path();
+  EXPECT_EQ(order(), (Order{"Z", "Z2", "X"}));
+  const auto results = titled(kResult);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_THAT(entries(*results[0]),
+              ElementsAre("-------Total Length of Tool Path-------", "Before Optimization - 9.0000",
+                          "After  Optimization - 5.0000", "---Total Angular Change of Tool Axis---",
+                          "Before Optimization - 180.0000", "After  Optimization - 90.0000", "Display", "Accept",
+                          "Reject"));
+}
+
 // The result numbers the new order on the screen; "Display" numbers it again.
 TEST_F(P2POrder, ResultNumbersTheNewOrder) {
   addLine();
