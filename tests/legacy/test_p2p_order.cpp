@@ -287,6 +287,7 @@ TEST_F(P2POrder, EmptyListIsRefused) {
 // which clears the axes.
 TEST_F(P2POrder, CriterionFollowsTheToolAxes) {
   addLine();
+  pt2ptp().optimisation_level = 7;  // a stored level outside the two reads as Standard
   ui.script("entry 2\nentry 5\nentry 6\nentry 1\nback");
   p2p_shortest_path();
   EXPECT_EQ(parameterLine(2), Lines(5, "Based on       - Distance"));
