@@ -308,3 +308,5 @@ void rm515(const tag_t* tag, int* type, int* subtype) {
   if (type) *type = t;
   if (subtype) *subtype = s;
 }
+
+void es0001(const tag_t* tag, int* type) { rm515(tag, type, nullptr); }

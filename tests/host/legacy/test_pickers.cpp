@@ -329,4 +329,23 @@ TEST_F(LegacyPickersTest, ObjectsAreWalkedByNameAndTyped) {
   }
 }
 
+TEST_F(LegacyPickersTest, EntityTypeAloneTellsSolidsFromCurves) {
+  const tag_t point = host::geom::create_point({0, 0, 0});
+  const tag_t face = host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, host::geom::Frame{}, 0, 1, 0, 1));
+  const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY);
+  struct Case {
+    tag_t tag;
+    int type;
+  };
+  const std::vector<Case> cases = {{point, ENTITY_POINT}, {face, ENTITY_SOLID}, {body, ENTITY_SOLID}, {987654, 0}};
+  for (const Case& c : cases) {
+    int type = -1;
+    es0001(&c.tag, &type);
+    EXPECT_EQ(type, c.type) << c.tag;
+  }
+  int type = -1;
+  es0001(nullptr, &type);
+  EXPECT_EQ(type, 0);
+}
+
 }  // namespace

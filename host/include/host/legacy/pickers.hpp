@@ -92,3 +92,6 @@ void UI_VEC_define_spherical(double vector[3], double base[3], int* status);
 void at111(const char* name, const int* length, tag_t* tag);
 // The entity type and subtype of an object (0 and 0 when the tag names none).
 void rm515(const tag_t* tag, int* type, int* subtype);
+// The entity type of an object alone (0 when the tag names none): 70 for
+// the bodies, faces and edges of solids.
+void es0001(const tag_t* tag, int* type);
