@@ -60,10 +60,16 @@ void pti019();
 // number drawn; other modes draw nothing.
 void pti192(const int* mode, const int set_flags[5], int* shown);
 
-// The point-to-point pool and the current geometry ring the core keeps for
-// callers that build their own ring; both start null and are only kept.
+// The point-to-point pool the core keeps for callers (starts null, only kept).
 CMEM_pool_s* PTP_ask_ptp_pool();
 void PTP_set_ptp_pool(CMEM_pool_s* pool);
+// The current geometry ring is the point list itself: its header is what
+// PTP_ask_current_geom_ring answers (never null; the core's own list until a
+// caller makes a ring of its own current), and every routine here edits the
+// list of the current header. A header made current starts an empty list
+// whose entries the core holds (the header's count follows them); the list
+// ends when another header, or null for the core's own list, becomes
+// current, so a caller may free its header after that.
 RING_header_s* PTP_ask_current_geom_ring();
 void PTP_set_current_geom_ring(RING_header_s* ring);
 
