@@ -118,11 +118,8 @@ int refresh_point_count() { return pt2ptt().point_count = PTP_ask_num_pts(); }
 
 // The object of the list's last entry (NULL_TAG for none or a point without one).
 tag_t last_object() {
-  const PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
-  const PTP_node_s* last = nullptr;
-  for (const PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) last = n;
   tag_t tag = NULL_TAG;
-  PTPGetHoleData(last, &tag, nullptr, nullptr);
+  PTPGetHoleData(PTPLastNode(PTPGetRing(PTP_GEOMETRY_RING)), &tag, nullptr, nullptr);
   return tag;
 }
 

@@ -128,6 +128,11 @@ PTP_node_s* PTPNextNode(const PTP_ring_s* ring, const PTP_node_s* node) {
   return const_cast<PTP_node_s*>(&*it);
 }
 
+PTP_node_s* PTPLastNode(const PTP_ring_s* ring) {
+  if (!ring || ring->nodes.empty()) return nullptr;
+  return const_cast<PTP_node_s*>(&ring->nodes.back());
+}
+
 int PTPRingCount(const PTP_ring_s* ring) { return ring ? static_cast<int>(ring->nodes.size()) : 0; }
 
 void PTPGetHoleData(const PTP_node_s* node, tag_t* tag, int data[PTP_HOLE_INTS], double reals[PTP_HOLE_REALS]) {

@@ -32,6 +32,7 @@ TEST_F(PointList, RingKeepsEntriesInOrderAndCountsSets) {
   PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
   ASSERT_NE(ring, nullptr);
   EXPECT_EQ(PTPFirstNode(ring), nullptr);
+  EXPECT_EQ(PTPLastNode(ring), nullptr);
   append(11, 1, 10);
   append(12, 3, 20);
   append(0, 9, 30);  // a set outside 1-5 is stored as set 1
@@ -58,6 +59,14 @@ TEST_F(PointList, RingKeepsEntriesInOrderAndCountsSets) {
     EXPECT_EQ(reals[5], 1.0);
   }
   EXPECT_EQ(i, 3);
+  tag_t last = 0;
+  PTPGetHoleData(PTPLastNode(ring), &last, nullptr, nullptr);
+  EXPECT_EQ(last, 0u) << "the last entry is the point without an object";
+  ptpdeletelast();
+  PTPGetHoleData(PTPLastNode(ring), &last, nullptr, nullptr);
+  EXPECT_EQ(last, 12u);
+  EXPECT_EQ(pt2ptt().set_points[0], 1) << "the deleted entry's set counts one less";
+  EXPECT_EQ(pt2ptt().set_points[2], 1);
   host::cam::ptp_clear();
   EXPECT_EQ(PTP_ask_num_pts(), 0);
   EXPECT_EQ(pt2ptt().set_points[0], 0);

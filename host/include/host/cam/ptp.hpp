@@ -43,6 +43,8 @@ PTP_ring_s* PTPGetRing(int which);
 // the last), and the number of nodes.
 PTP_node_s* PTPFirstNode(const PTP_ring_s* ring);
 PTP_node_s* PTPNextNode(const PTP_ring_s* ring, const PTP_node_s* node);
+// The ring's last node (null when empty).
+PTP_node_s* PTPLastNode(const PTP_ring_s* ring);
 int PTPRingCount(const PTP_ring_s* ring);
 // The entry of a node; a null node leaves the outputs as they were.
 void PTPGetHoleData(const PTP_node_s* node, tag_t* tag, int data[PTP_HOLE_INTS], double reals[PTP_HOLE_REALS]);
