@@ -157,53 +157,68 @@ TEST_F(P2PGeom, MainMenuDefaultsFlagsAndAlternateAction) {
 }
 
 TEST_F(P2PGeom, MainMenuAnswers) {
+  edblkp().object = point;  // an edited object: the parameter set chooser shows
   const struct {
     const char* name;
+    int cycle;
     int points;
-    std::vector<std::string> steps;  // then Back, unless the menu ended
-    bool ends;
+    std::vector<std::string> steps;  // labels, or back, cancel, alt and the chooser's answers
+    Lines titles;                    // the dialogs shown
     Lines messages;
     int signals;
-    std::string next_default;  // of the menu shown after the answer
+    std::string last_default;  // of the main menu shown last
     int cancel;
   } cases[] = {
-      {"display nothing", 0, {"Display Points"}, false, {"No Points to Display"}, 1, "Select", 0},
-      {"reverse nothing", 0, {"Reverse"}, false, {"No Points to Reverse"}, 1, "Select", 0},
-      {"offset nothing", 0, {"Rapto Offset"}, false, {"No Points to Offset"}, 0, "Select", 0},
-      {"display", 2, {"Display Points"}, false, {}, 0, "Planning Complete", 0},
-      {"reverse", 2, {"Reverse"}, false, {}, 0, "Display Points", 0},
-      {"complete", 2, {"Planning Complete"}, true, {}, 0, "", 0},
-      {"cancel", 2, {"cancel"}, true, {}, 0, "", 1},
+      {"display nothing", 0, 0, {"Display Points", "back"}, {kMainTitle, kMainTitle}, {"No Points to Display"}, 1,
+       "Select", 0},
+      {"reverse nothing", 0, 0, {"Reverse", "back"}, {kMainTitle, kMainTitle}, {"No Points to Reverse"}, 1,
+       "Select", 0},
+      {"offset nothing", 0, 0, {"Rapto Offset", "back"}, {kMainTitle, kMainTitle}, {"No Points to Offset"}, 0,
+       "Select", 0},
+      {"display", 0, 2, {"Display Points", "back"}, {kMainTitle, kMainTitle}, {}, 0, "Planning Complete", 0},
+      {"reverse", 0, 2, {"Reverse", "back"}, {kMainTitle, kMainTitle}, {}, 0, "Display Points", 0},
+      {"complete", 0, 2, {"Planning Complete"}, {kMainTitle}, {}, 0, "Planning Complete", 0},
+      {"cancel", 0, 2, {"cancel"}, {kMainTitle}, {}, 0, "Planning Complete", 1},
+      {"parameter sets", 4, 0, {"alt", "back", "back"}, {kMainTitle, "Parameter Set", kMainTitle}, {}, 0, "Select", 0},
+      {"selection backed out", 0, 2, {"Select", "back", "back"}, {kMainTitle, "Omit Existing Points?", kMainTitle},
+       {}, 0, "Planning Complete", 0},
+      {"selection cancelled", 0, 2, {"Select", "cancel"}, {kMainTitle, "Omit Existing Points?"}, {}, 0,
+       "Planning Complete", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host::cam::ptp_clear();
     for (int i = 0; i < c.points; ++i) list_point(10.0 * (i + 1), 1);
+    pt2ptp().cycle_type = c.cycle;
     const std::size_t first = ui.dialogs().size(), messages = ui.messages().size();
     const int signals = host::legacy::signals();
     const std::size_t drawn = host::geom::temp_displays().size();
     for (const std::string& step : c.steps) {
       if (step == "cancel")
         ui.cancel();
+      else if (step == "back")
+        ui.back();
+      else if (step == "alt")
+        ui.alt();
       else
         ui.entry(step);
     }
-    if (!c.ends) ui.back();
     int out1 = 0, out2 = 0;
     pti150(&out1, &out2);
-    ASSERT_EQ(ui.dialogs().size(), first + (c.ends ? 1 : 2));
-    if (!c.ends) EXPECT_EQ(default_of(dialog(first + 1)), c.next_default);
+    Lines titles;
+    for (std::size_t i = first; i < ui.dialogs().size(); ++i) titles.push_back(dialog(i).title);
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(default_of(*titled(kMainTitle).back()), c.last_default);
     EXPECT_EQ(globat().cancel, c.cancel);
     EXPECT_EQ(host::legacy::signals() - signals, c.signals);
     Lines shown;
     for (std::size_t i = messages; i < ui.messages().size(); ++i) shown.push_back(ui.messages()[i].lines.at(0));
     EXPECT_EQ(shown, c.messages);
-    const bool displayed = std::string(c.name) == "display";
+    // The list is shown after Display Points and after a selection not cancelled.
+    const bool displayed = std::string(c.name) == "display" || std::string(c.name) == "selection backed out";
     EXPECT_EQ(host::geom::temp_displays().size() - drawn, displayed ? 2u : 0u);
-    if (std::string(c.name) == "reverse") {
-      ASSERT_EQ(listed().size(), 2u);
-      EXPECT_EQ(listed()[0].x, 20.0);
-    }
+    EXPECT_EQ(listed().size(), static_cast<std::size_t>(c.points)) << "no answer here changes the list's size";
+    if (std::string(c.name) == "reverse") EXPECT_EQ(listed()[0].x, 20.0);
   }
 }
 
