@@ -15,6 +15,7 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/legacy/work_files.hpp"
+#include "host/ring.hpp"
 #include "host/toolkit/selection.hpp"
 #include "legacy/ui_p2p_geom.hpp"
 #include "p2p_fixture.hpp"
@@ -237,6 +238,28 @@ TEST_F(P2PGeom, SelectionRunsUnderItsHelpContextAndShowsTheListAfter) {
   EXPECT_EQ(default_of(*menus[1]), "Planning Complete");
   EXPECT_EQ(host::geom::temp_displays().size() - drawn, 1u) << "the list displayed after the selection";
   EXPECT_EQ(pt2ptt().set_points[0], 1);
+}
+
+// A caller's ring made current (as the operation's geometry item does) is
+// the list the menu builds; the core's own list is left alone.
+TEST_F(P2PGeom, TheMenuBuildsTheCurrentRing) {
+  list_point(5, 1);
+  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  PTP_set_current_geom_ring(ring.get());
+  ui.entry("Select").name("HOLE_4").pick("P1").entry("End of Selection").entry("Planning Complete");
+  int out1 = 0, out2 = 0;
+  pti150(&out1, &out2);
+  EXPECT_EQ(PTP_ask_current_geom_ring(), ring.get());
+  EXPECT_EQ(RING_count(ring.get()), 2);
+  const auto built = listed();
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[0].tag, part.holes[3]);
+  EXPECT_EQ(built[1].tag, point);
+  EXPECT_TRUE(titled("Omit Existing Points?").empty()) << "the caller's ring started empty";
+  PTP_set_current_geom_ring(nullptr);
+  ring.reset();
+  ASSERT_EQ(listed().size(), 1u);
+  EXPECT_EQ(listed()[0].x, 5.0);
 }
 
 // ---------------------------------------------------------------- selection
