@@ -3,7 +3,9 @@
 // cycle type (1 to 13) in the CL layout chosen, `p2p sets` the Display /
 // Verify chooser of its parameter sets, and `p2p holes` puts the sample
 // part's four holes into the point list (holes 1 and 2 on set 1, 3 and 4 on
-// set 2). After each the edited blocks are printed.
+// set 2). After each the edited blocks are printed. `p2p geometry` opens the
+// point-to-point geometry menu on DRILLING with the point list as it stands
+// and prints the list when the menu closes; `p2p list` prints the list.
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -18,6 +20,7 @@
 #include "host/legacy/common_blocks.hpp"
 #include "host/strings.hpp"
 #include "legacy/ui_p2p_cycle.hpp"
+#include "legacy/ui_p2p_geom.hpp"
 
 namespace demo {
 namespace {
@@ -113,22 +116,67 @@ void holes(Console& console) {
   print_blocks(console.out());
 }
 
+// One line per entry of the point list: place, kind, the object's name,
+// position, parameter set, and the axis and diameter of entries that have them.
+void print_list(std::ostream& out) {
+  static const char* const kKinds[] = {"?", "?", "point", "arc", "hole", "sheet hole"};
+  const PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+  out << "point list: " << PTPRingCount(ring) << " entries\n";
+  int place = 0;
+  for (const PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
+    tag_t tag = NULL_TAG;
+    int data[PTP_HOLE_INTS] = {};
+    double reals[PTP_HOLE_REALS] = {};
+    PTPGetHoleData(n, &tag, data, reals);
+    const char* kind = data[1] >= 0 && data[1] <= 5 ? kKinds[data[1]] : "?";
+    char line[256];
+    const host::geom::Entity* object = tag != NULL_TAG ? host::geom::find(tag) : nullptr;
+    const std::string name = object && !object->name.empty() ? " " + object->name : "";
+    std::snprintf(line, sizeof line, "  %d: %s%s (%.4f, %.4f, %.4f) set %d", ++place, kind, name.c_str(), reals[0],
+                  reals[1], reals[2], data[0]);
+    out << line;
+    if (reals[3] != 0 || reals[4] != 0 || reals[5] != 0) {
+      std::snprintf(line, sizeof line, ", axis (%.4f, %.4f, %.4f)", reals[3], reals[4], reals[5]);
+      out << line;
+    }
+    if (reals[PTP_DIAMETER] > 0) {
+      std::snprintf(line, sizeof line, ", diameter %.4f", reals[PTP_DIAMETER]);
+      out << line;
+    }
+    out << "\n";
+  }
+}
+
+void geometry(Console& console) {
+  if (!edit_drilling(console)) return;
+  globat_set_path_name("DRILLING");
+  int first = 0, second = 0;
+  pti150(&first, &second);
+  console.out() << "geometry menu closed" << (globat().cancel ? " (cancelled)" : "") << "\n";
+  print_list(console.out());
+}
+
 void p2p(Console& console, const std::vector<std::string>& operands) {
   const std::string& what = operands[0];
   if (what == "cycle" && operands.size() >= 2) return cycle(console, operands);
   if (what == "sets" && operands.size() == 1) return sets(console);
   if (what == "holes" && operands.size() == 1) return holes(console);
-  console.refuse("'p2p' takes cycle TYPE [cl|bcl|iso], sets or holes, not '" + host::excerpt(what) + "'");
+  if (what == "geometry" && operands.size() == 1) return geometry(console);
+  if (what == "list" && operands.size() == 1) return print_list(console.out());
+  console.refuse("'p2p' takes cycle TYPE [cl|bcl|iso], sets, holes, geometry or list, not '" + host::excerpt(what) +
+                 "'");
 }
 
 const VerbArea kP2P("Point-to-point cycles",
                     {
-                        {"p2p", "cycle TYPE [cl|bcl|iso] | sets | holes",
-                         "edit the DRILLING operation's cycle parameters, show or verify its sets, or load its holes",
+                        {"p2p", "cycle TYPE [cl|bcl|iso] | sets | holes | geometry | list",
+                         "edit the DRILLING operation's cycle parameters, show or verify its sets, load its holes, "
+                         "build its point list in the geometry menu, or print the list",
                          1, 3, p2p},
                     },
                     "  the cycle's menus are answered by number, label (entry Auto), alt, ok, back or cancel,\n"
-                    "  and their entries by set <field> <value> then ok\n");
+                    "  and their entries by set <field> <value> then ok; the geometry menu's selection takes\n"
+                    "  pick <object> and name <object> as well\n");
 
 }  // namespace
 }  // namespace demo

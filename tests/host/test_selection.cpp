@@ -91,4 +91,33 @@ TEST_F(SelectionTest, ConsoleDriverAnswersRequestsAndCancelsAtTheEnd) {
   ctx().setDriver(ui);
 }
 
+TEST_F(SelectionTest, PointConstructorOfTheOlderModules) {
+  const tag_t existing = host::geom::create_point({7, 8, 9}, "P7");
+  UI_POINT_options_s options;
+  UI_POINT_init_options(&options);
+  EXPECT_TRUE(options.allow_existing);
+  const struct {
+    const char* step;
+    int response;
+    bool made;
+  } cases[] = {{"point 1 2 3", UI_POINT_RESPONSE_OK, true},
+               {"pick P7", UI_POINT_RESPONSE_OK, true},
+               {"ok", UI_POINT_RESPONSE_OK, false},
+               {"back", UI_POINT_RESPONSE_BACK, false},
+               {"cancel", UI_POINT_RESPONSE_CANCEL, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ui.script(c.step);
+    tag_t point = 12345;
+    EXPECT_EQ(UI_POINT_construct(&options, &point), c.response);
+    EXPECT_EQ(point != NULL_TAG, c.made);
+    if (std::string(c.step) == "pick P7") EXPECT_EQ(point, existing);
+    if (std::string(c.step) == "point 1 2 3") {
+      double at[3] = {};
+      ES_ask_coordinates_of_point(point, at);
+      EXPECT_EQ(at[1], 2.0);
+    }
+  }
+}
+
 }  // namespace

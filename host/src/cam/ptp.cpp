@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
 
 #include "host/geom/math.hpp"
+#include "host/ring.hpp"
 
 #include "host/context.hpp"
 #include "host/legacy/common_blocks.hpp"
@@ -50,16 +52,40 @@ struct PTP_ring_s {
   bool has_saved = false;
   bool prepared = false;
   double total_length = 0.0, total_angle = 0.0;
+  RING_header_s* handle = nullptr;  // the ring header callers know the list by
 };
 
 namespace {
 
 struct PoolState {
   CMEM_pool_s* pool = nullptr;
-  RING_header_s* ring = nullptr;
 };
 
-PTP_ring_s& geometry_ring() { return host::context().slot<PTP_ring_s>(); }
+// The point lists: the core's own, and one for each ring header a caller
+// made current. The current one is the list every routine here edits, and
+// its header is what PTP_ask_current_geom_ring answers.
+struct GeometryRings {
+  RING_header_s own_header;
+  PTP_ring_s own;
+  std::unordered_map<RING_header_s*, std::unique_ptr<PTP_ring_s>> given;
+  RING_header_s* current = nullptr;  // null: the core's own list
+  GeometryRings() { own.handle = &own_header; }
+};
+
+GeometryRings& rings() { return host::context().slot<GeometryRings>(); }
+
+PTP_ring_s& geometry_ring() {
+  GeometryRings& r = rings();
+  if (r.current)
+    if (auto it = r.given.find(r.current); it != r.given.end()) return *it->second;
+  return r.own;
+}
+
+// The entries are the core's, not nodes of the header: the header's count
+// follows them (a header that carries ring nodes of its own is left alone).
+void sync_count(PTP_ring_s& ring) {
+  if (ring.handle && !ring.handle->first) ring.handle->count = static_cast<int>(ring.nodes.size());
+}
 
 void count_in(const PTP_node_s& node, int delta) {
   PTP_ring_s& ring = geometry_ring();
@@ -73,6 +99,7 @@ void count_in(const PTP_node_s& node, int delta) {
   const int set = node.data[0];
   if (set >= 1 && set <= PT2PT_SETS) work.set_points[set - 1] = std::max(0, work.set_points[set - 1] + delta);
   work.point_count = static_cast<int>(ring.nodes.size());
+  sync_count(ring);
 }
 
 std::list<PTP_node_s>::iterator node_at(int index) {
@@ -99,6 +126,11 @@ PTP_node_s* PTPNextNode(const PTP_ring_s* ring, const PTP_node_s* node) {
   auto it = std::find_if(ring->nodes.begin(), ring->nodes.end(), [node](const PTP_node_s& n) { return &n == node; });
   if (it == ring->nodes.end() || ++it == ring->nodes.end()) return nullptr;
   return const_cast<PTP_node_s*>(&*it);
+}
+
+PTP_node_s* PTPLastNode(const PTP_ring_s* ring) {
+  if (!ring || ring->nodes.empty()) return nullptr;
+  return const_cast<PTP_node_s*>(&ring->nodes.back());
 }
 
 int PTPRingCount(const PTP_ring_s* ring) { return ring ? static_cast<int>(ring->nodes.size()) : 0; }
@@ -172,6 +204,7 @@ void ptp_clear() {
   ring.omitted.clear();
   ring.saved.clear();
   ring.has_saved = ring.prepared = false;
+  sync_count(ring);
   pt2ptt_s& work = pt2ptt();
   work.point_count = 0;
   std::fill(std::begin(work.set_points), std::end(work.set_points), 0);
@@ -181,8 +214,21 @@ void ptp_clear() {
 
 CMEM_pool_s* PTP_ask_ptp_pool() { return host::context().slot<PoolState>().pool; }
 void PTP_set_ptp_pool(CMEM_pool_s* pool) { host::context().slot<PoolState>().pool = pool; }
-RING_header_s* PTP_ask_current_geom_ring() { return host::context().slot<PoolState>().ring; }
-void PTP_set_current_geom_ring(RING_header_s* ring) { host::context().slot<PoolState>().ring = ring; }
+RING_header_s* PTP_ask_current_geom_ring() { return geometry_ring().handle; }
+
+void PTP_set_current_geom_ring(RING_header_s* ring) {
+  GeometryRings& r = rings();
+  if (ring == &r.own_header) ring = nullptr;
+  // The list of a caller's ring ends when another becomes current: its
+  // header may be freed next, and a new one may come at the same address.
+  if (r.current && r.current != ring) r.given.erase(r.current);
+  r.current = ring;
+  if (!ring || r.given.count(ring)) return;
+  auto list = std::make_unique<PTP_ring_s>();
+  list->handle = ring;
+  sync_count(*list);
+  r.given.emplace(ring, std::move(list));
+}
 
 namespace {
 

@@ -102,6 +102,24 @@ int POINT_subfunction(const char* cue, double point[3]) {
   return host::location_response(host::ask(PickKind::Point, cue ? cue : ""), point);
 }
 
+void UI_POINT_init_options(UI_POINT_options_s* options) {
+  if (!options) return;
+  POINT_ask_default_options(options);
+  options->allow_existing = true;
+}
+
+int UI_POINT_construct(const UI_POINT_options_s* options, tag_t* point) {
+  UI_POINT_options_s defaults;
+  if (!options) {
+    UI_POINT_init_options(&defaults);
+    options = &defaults;
+  }
+  tag_t made = NULL_TAG;
+  const int response = POINT_construct(options, &made);
+  if (point) *point = response == UI_POINT_RESPONSE_OK ? made : NULL_TAG;
+  return response;
+}
+
 int DIRR_construct(const char* cue, DIRR_options_s* options, tag_t* direction) {
   *direction = NULL_TAG;
   PickReply reply = host::ask(PickKind::Vector, cue ? cue : "Specify vector");

@@ -12,6 +12,7 @@
 #include "host/geom/occurrence.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/om/object_model.hpp"
+#include "host/ring.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 
@@ -31,6 +32,7 @@ TEST_F(PointList, RingKeepsEntriesInOrderAndCountsSets) {
   PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
   ASSERT_NE(ring, nullptr);
   EXPECT_EQ(PTPFirstNode(ring), nullptr);
+  EXPECT_EQ(PTPLastNode(ring), nullptr);
   append(11, 1, 10);
   append(12, 3, 20);
   append(0, 9, 30);  // a set outside 1-5 is stored as set 1
@@ -57,6 +59,14 @@ TEST_F(PointList, RingKeepsEntriesInOrderAndCountsSets) {
     EXPECT_EQ(reals[5], 1.0);
   }
   EXPECT_EQ(i, 3);
+  tag_t last = 0;
+  PTPGetHoleData(PTPLastNode(ring), &last, nullptr, nullptr);
+  EXPECT_EQ(last, 0u) << "the last entry is the point without an object";
+  ptpdeletelast();
+  PTPGetHoleData(PTPLastNode(ring), &last, nullptr, nullptr);
+  EXPECT_EQ(last, 12u);
+  EXPECT_EQ(pt2ptt().set_points[0], 1) << "the deleted entry's set counts one less";
+  EXPECT_EQ(pt2ptt().set_points[2], 1);
   host::cam::ptp_clear();
   EXPECT_EQ(PTP_ask_num_pts(), 0);
   EXPECT_EQ(pt2ptt().set_points[0], 0);
@@ -306,14 +316,46 @@ TEST_F(PointList, DisplaysTheAxesOfArcsAndSheetHoles) {
   EXPECT_EQ(xs, (std::vector<double>{10, 10, 30, 30})) << "a segment along each axis from the arc and the sheet hole";
 }
 
-TEST_F(PointList, KeepsThePoolAndCurrentRingItIsGiven) {
+TEST_F(PointList, KeepsThePoolItIsGiven) {
   EXPECT_EQ(PTP_ask_ptp_pool(), nullptr);
-  EXPECT_EQ(PTP_ask_current_geom_ring(), nullptr);
-  int pool_stand_in = 0, ring_stand_in = 0;
+  int pool_stand_in = 0;
   PTP_set_ptp_pool(reinterpret_cast<CMEM_pool_s*>(&pool_stand_in));
-  PTP_set_current_geom_ring(reinterpret_cast<RING_header_s*>(&ring_stand_in));
   EXPECT_EQ(PTP_ask_ptp_pool(), reinterpret_cast<CMEM_pool_s*>(&pool_stand_in));
-  EXPECT_EQ(PTP_ask_current_geom_ring(), reinterpret_cast<RING_header_s*>(&ring_stand_in));
+}
+
+TEST_F(PointList, CurrentGeometryRingIsTheListEdited) {
+  RING_header_s* own = PTP_ask_current_geom_ring();
+  ASSERT_NE(own, nullptr);
+  append(11, 1, 10);
+  EXPECT_EQ(RING_count(own), 1);
+
+  // A caller's ring made current: an empty list that the routines edit.
+  host::RingPtr mine(RING_create_private(__FILE__, __LINE__));
+  PTP_set_current_geom_ring(mine.get());
+  EXPECT_EQ(PTP_ask_current_geom_ring(), mine.get());
+  EXPECT_EQ(PTP_ask_num_pts(), 0);
+  append(21, 2, 20);
+  append(22, 2, 30);
+  EXPECT_EQ(PTP_ask_num_pts(), 2);
+  EXPECT_EQ(RING_count(mine.get()), 2);
+  EXPECT_EQ(RING_count(own), 1) << "the core's own list is left alone";
+  ptpdeletelast();
+  EXPECT_EQ(RING_count(mine.get()), 1);
+
+  // Back to the core's own list, which kept its entry; the caller frees its ring.
+  PTP_set_current_geom_ring(nullptr);
+  mine.reset();
+  EXPECT_EQ(PTP_ask_current_geom_ring(), own);
+  ASSERT_EQ(PTP_ask_num_pts(), 1);
+  tag_t tag = 0;
+  PTPGetHoleData(PTPFirstNode(PTPGetRing(PTP_GEOMETRY_RING)), &tag, nullptr, nullptr);
+  EXPECT_EQ(tag, 11u);
+
+  // A new ring made current starts empty, even at a reused address.
+  host::RingPtr again(RING_create_private(__FILE__, __LINE__));
+  PTP_set_current_geom_ring(again.get());
+  EXPECT_EQ(PTP_ask_num_pts(), 0);
+  PTP_set_current_geom_ring(nullptr);
 }
 
 TEST_F(PointList, OperationsAreOfTheOperationClass) {

@@ -43,6 +43,8 @@ PTP_ring_s* PTPGetRing(int which);
 // the last), and the number of nodes.
 PTP_node_s* PTPFirstNode(const PTP_ring_s* ring);
 PTP_node_s* PTPNextNode(const PTP_ring_s* ring, const PTP_node_s* node);
+// The ring's last node (null when empty).
+PTP_node_s* PTPLastNode(const PTP_ring_s* ring);
 int PTPRingCount(const PTP_ring_s* ring);
 // The entry of a node; a null node leaves the outputs as they were.
 void PTPGetHoleData(const PTP_node_s* node, tag_t* tag, int data[PTP_HOLE_INTS], double reals[PTP_HOLE_REALS]);
@@ -60,10 +62,16 @@ void pti019();
 // number drawn; other modes draw nothing.
 void pti192(const int* mode, const int set_flags[5], int* shown);
 
-// The point-to-point pool and the current geometry ring the core keeps for
-// callers that build their own ring; both start null and are only kept.
+// The point-to-point pool the core keeps for callers (starts null, only kept).
 CMEM_pool_s* PTP_ask_ptp_pool();
 void PTP_set_ptp_pool(CMEM_pool_s* pool);
+// The current geometry ring is the point list itself: its header is what
+// PTP_ask_current_geom_ring answers (never null; the core's own list until a
+// caller makes a ring of its own current), and every routine here edits the
+// list of the current header. A header made current starts an empty list
+// whose entries the core holds (the header's count follows them); the list
+// ends when another header, or null for the core's own list, becomes
+// current, so a caller may free its header after that.
 RING_header_s* PTP_ask_current_geom_ring();
 void PTP_set_current_geom_ring(RING_header_s* ring);
 

@@ -45,6 +45,19 @@ int POINT_construct(const POINT_options_s* options, tag_t* point);
 tag_t POINT_create_extracted(tag_t point, int update_option);
 // Point subfunction: answers the host response (5 with a point).
 int POINT_subfunction(const char* cue, double point[3]);
+// The interactive point constructor over POINT_construct, as the older
+// modules call it: options start from UI_POINT_init_options (the defaults,
+// with existing points allowed, as a menu of points needs them).
+// UI_POINT_construct answers one of the responses below; with OK the point
+// made or picked is in `point` (NULL_TAG when OK came without one).
+using UI_POINT_options_s = POINT_options_s;
+enum UI_POINT_response_t : int {
+  UI_POINT_RESPONSE_OK = -2,
+  UI_POINT_RESPONSE_CANCEL = -3,
+  UI_POINT_RESPONSE_BACK = -4,
+};
+void UI_POINT_init_options(UI_POINT_options_s* options);
+int UI_POINT_construct(const UI_POINT_options_s* options, tag_t* point);
 
 // The direction constructor.
 struct DIRR_options_s {
