@@ -261,21 +261,21 @@ TEST_F(LatheAvoid, MethodMenusOfferSevenOrTenMethodsAndUseStartMethod) {
   EXPECT_EQ(items(*titled(kReturnMenu).back()).size(), 9u);
 }
 
-TEST_F(LatheAvoid, ReturnMenuDefault) {
+TEST_F(LatheAvoid, MethodMenuDefaults) {
   struct Case {
     int extended;
     int method;
     int own;
     const char* expected;
   };
-  const Case cases[] = {
+  const Case return_cases[] = {
       {0, 3, 0, "Use Start Method"}, {1, 9, 0, "Use Start Method"}, {0, 3, 1, "Axial->Radial"},
       {1, 9, 1, "Radial->Axial->Radial"},
       // Methods the list does not offer: no default.
       {0, 9, 1, "none"}, {0, 8, 1, "none"}, {0, 10, 1, "none"}, {1, 11, 1, "none"},
       {0, 0, 1, "none"}, {1, -4, 1, "none"}, {1, 40, 1, "none"},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : return_cases) {
     SCOPED_TRACE(std::to_string(c.extended) + " " + std::to_string(c.method) + " " + std::to_string(c.own));
     lathep().extended_methods = c.extended;
     globap().return_method = c.method;
@@ -284,6 +284,19 @@ TEST_F(LatheAvoid, ReturnMenuDefault) {
     um3020();
     EXPECT_EQ(items(*titled(kReturnMenu).back()).back(), std::string("Default: ") + c.expected);
     EXPECT_EQ(globap().return_method, c.method) << "Back changes nothing";
+  }
+  // The start menu offers the first five methods.
+  const Case start_cases[] = {
+      {1, 5, 1, "Clear Axial->Direct"}, {1, 6, 1, "none"}, {1, 0, 1, "none"}, {0, -2, 1, "none"}, {1, 12, 1, "none"},
+  };
+  for (const Case& c : start_cases) {
+    SCOPED_TRACE("start " + std::to_string(c.method));
+    lathep().extended_methods = c.extended;
+    globap().start_method = c.method;
+    ui.script("entry 7\nback\nback");
+    um3020();
+    EXPECT_EQ(items(*titled(kStartMenu).back()).back(), std::string("Default: ") + c.expected);
+    EXPECT_EQ(globap().start_method, c.method) << "Back changes nothing";
   }
 }
 
@@ -662,8 +675,11 @@ TEST_F(LatheClearance, RedisplayShowsTheActiveGeometry) {
 // ---------------------------------------------------------------------------
 // The point menus' results in the operation.
 
-// The point menus answer Back here; Back and OK write their statuses and
-// methods into the operation, and the caller's undo mark takes them back.
+// Back and OK from a point menu write its statuses and methods into the
+// operation, and the caller's undo mark takes them back. Each point menu is
+// answered Back; whether it shows a menu of its own or not, the Back after
+// it then ends the avoidance menu or the point menu, so the avoidance menu is
+// opened until the script is used up.
 TEST_F(LatheAvoid, PointMenusWriteTheOperationsAttributesUndoneToTheMark) {
   globap_s& g = globap();
   g.from_status = 1;
@@ -673,9 +689,8 @@ TEST_F(LatheAvoid, PointMenusWriteTheOperationsAttributesUndoneToTheMark) {
   g.return_method = 9;
   g.gohome_status = 4;
   const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "Avoidance");
-  ui.script("entry 1\nentry 2\nentry 3\nentry 4\nok");
-  um3020();
-  EXPECT_EQ(titled(kMainTitle).size(), 5u) << "each point menu leads back to the main menu";
+  ui.script("entry 1\nback\nentry 2\nback\nentry 3\nback\nentry 4\nback\nback");
+  while (ui.pending() > 0) um3020();
   struct Written {
     int index;
     int value;
@@ -683,13 +698,14 @@ TEST_F(LatheAvoid, PointMenusWriteTheOperationsAttributesUndoneToTheMark) {
   const Written written[] = {{27, 1}, {47, 2}, {45, 3}, {32, 1}, {30, 9}, {34, 4}};
   for (const Written& w : written) EXPECT_EQ(operation()->ask_int(w.index), w.value) << w.index;
   EXPECT_FALSE(operation()->has_own(29)) << "no tool axis for turning";
+  EXPECT_EQ(globat().cancel, 0);
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(mark, nullptr), 1);
   for (const Written& w : written) EXPECT_FALSE(operation()->has_own(w.index)) << w.index;
 
   // Without an operation nothing is written and the menu works the same.
   edblkp().object = NULL_TAG;
-  ui.script("entry 1\nback");
-  um3020();
+  ui.script("entry 1\nback\nback");
+  while (ui.pending() > 0) um3020();
   EXPECT_FALSE(operation()->has_own(27));
 }
 
