@@ -1,6 +1,7 @@
 // The legacy turning checks: a clearance line fitted to a picked line for
 // each kind and spindle orientation (in a turned machine frame too), and
-// the statuses of packed pass data.
+// the statuses of packed pass data; and the view clipper that draws
+// clearance lines.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
