@@ -264,4 +264,21 @@ void use_sample_param_sets(const SampleObjects& o) {
   host::set_required_list(o.drilling, {4005, 9012});
 }
 
+SampleTurning add_sample_turning(SETUP& setup, const SampleObjects& objects) {
+  constexpr int kTurningTool = 3;
+  constexpr int kTurnMode = 2;
+  SampleTurning t;
+  t.mcs_spindle = setup.create_group(CAM_CLASS_NCGEOM, "MCS_SPINDLE");
+  t.lathe_rough = setup.create_group(CAM_CLASS_NCMTHD, "LATHE_ROUGH");
+  t.lathe_rough->machining_mode = kTurnMode;
+  set_feed(t.lathe_rough, 0.3, PARAM_FEED_UNIT_PER_REV);
+  t.od_tool = make_tool(setup, "OD_80_L", kTurningTool, 0.8, 3, "Turning Tool-Standard");
+  t.rough_turn_od = setup.create_operation(CAM_CLASS_OLDOPR, "ROUGH_TURN_OD", objects.program, t.lathe_rough,
+                                           t.mcs_spindle, t.od_tool);
+  t.rough_turn_od->description = "Rough Turn OD";
+  t.rough_turn_od->subtype = kRoughTurnLegacyType;
+  CAM_set_status(t.rough_turn_od, CAM_STATUS_REGENERATE);
+  return t;
+}
+
 }  // namespace host::testing

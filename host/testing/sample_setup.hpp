@@ -114,4 +114,17 @@ struct SizedSetup {
 };
 SizedSetup build_sized_setup(SETUP& setup, const SizedSetupShape& shape);
 
+// The sample's turning, added on request so that the milling sample stays as
+// the tests that list it know it: the geometry group MCS_SPINDLE, the method
+// LATHE_ROUGH, the tool OD_80_L and the classic operation ROUGH_TURN_OD of
+// legacy type 310 under them, last in PROGRAM.
+inline constexpr int kRoughTurnLegacyType = 310;
+struct SampleTurning {
+  PARAM* mcs_spindle = nullptr;
+  PARAM* lathe_rough = nullptr;
+  PARAM* od_tool = nullptr;
+  PARAM* rough_turn_od = nullptr;
+};
+SampleTurning add_sample_turning(SETUP& setup, const SampleObjects& objects);
+
 }  // namespace host::testing

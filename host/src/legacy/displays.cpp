@@ -1,8 +1,11 @@
 #include "host/legacy/displays.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "highlights.hpp"
 #include "host/context.hpp"
@@ -147,3 +150,34 @@ void set_legacy_machine_frame(const geom::Wcs& frame) { legacy_display().machine
 const geom::Wcs& legacy_machine_frame() { return legacy_display().machine; }
 
 }  // namespace host
+
+void k0314(const double point[3], const double direction[3], double segment[6], int* status) {
+  if (status) *status = 0;
+  if (!point || !direction || !segment) return;
+  const Vec3 p = Vec3::from(point), d = Vec3::from(direction);
+  for (double v : {p.x, p.y, p.z, d.x, d.y, d.z})
+    if (!std::isfinite(v)) return;
+  // The line in view coordinates, clipped to the rectangle axis by axis.
+  const host::geom::View* view = host::geom::active_view();
+  const host::geom::Frame axes = view ? view->orientation : host::geom::Frame{};
+  const double scale = view ? view->scale : 1.0;
+  const Vec3 at = axes.toLocal(p), along = axes.toLocal(d);
+  const double half[2] = {LEGACY_VIEW_HALF_WIDTH * scale, LEGACY_VIEW_HALF_HEIGHT * scale};
+  const double from[2] = {at.x, at.y}, step[2] = {along.x, along.y};
+  if (step[0] == 0.0 && step[1] == 0.0) return;
+  double low = -HUGE_VAL, high = HUGE_VAL;
+  for (int i = 0; i < 2; ++i) {
+    if (step[i] == 0.0) {
+      if (std::fabs(from[i]) > half[i]) return;
+      continue;
+    }
+    double a = (-half[i] - from[i]) / step[i], b = (half[i] - from[i]) / step[i];
+    if (a > b) std::swap(a, b);
+    low = std::max(low, a);
+    high = std::min(high, b);
+  }
+  if (!(low < high)) return;
+  (p + d * low).to(segment);
+  (p + d * high).to(segment + 3);
+  if (status) *status = 1;
+}

@@ -55,3 +55,16 @@ namespace host {
 void set_legacy_machine_frame(const geom::Wcs& frame);
 const geom::Wcs& legacy_machine_frame();
 }  // namespace host
+
+// The view clipper: the part of the unbounded line through `point` along
+// `direction` (absolute) that the active view shows. The view shows a
+// rectangle of LEGACY_VIEW_HALF_WIDTH by LEGACY_VIEW_HALF_HEIGHT screen units
+// either side of its centre (the absolute origin as map02 maps it), each unit
+// the view's scale; without an active view, that rectangle of the absolute
+// XY plane at scale 1. `status` 1: the line crosses the rectangle and
+// `segment` holds the visible part (start, then end, in the order of the
+// direction). 0: it misses it, runs along the view direction, or a value is
+// not a number; `segment` stays.
+inline constexpr double LEGACY_VIEW_HALF_WIDTH = 10.0;
+inline constexpr double LEGACY_VIEW_HALF_HEIGHT = 7.5;
+void k0314(const double point[3], const double direction[3], double segment[6], int* status);
