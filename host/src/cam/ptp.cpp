@@ -20,6 +20,8 @@ struct PTP_node_s {
   tag_t tag = NULL_TAG;
   int data[PTP_HOLE_INTS] = {};
   double reals[PTP_HOLE_REALS] = {};
+  double rapto = 0.0;
+  unsigned char own_rapto = 0;
 };
 
 namespace {
@@ -875,4 +877,20 @@ void vunt3(const double v[3], double unit[3], double* length) {
   const double len = host::geom::length(in);
   (len > 0 ? in * (1.0 / len) : Vec3{}).to(unit);
   if (length) *length = len;
+}
+
+void PTPGetNodeRapto(const PTP_node_s* node, double* offset, int* own) {
+  if (!node) return;
+  if (offset) *offset = node->rapto;
+  if (own) *own = node->own_rapto;
+}
+
+void PTPSetNodeRapto(PTP_node_s* node, const double* offset, const int* own) {
+  if (!node) return;
+  if (offset) node->rapto = *offset;
+  if (own) node->own_rapto = *own ? 1 : 0;
+}
+
+void PTPSetNodeMark(PTP_node_s* node, const int* mark) {
+  if (node && mark) node->data[3] = *mark;
 }

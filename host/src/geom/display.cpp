@@ -304,6 +304,21 @@ void DSS_TEMP_erase_temp_display() {
   host::geom::record(DisplayRecord::Kind::EraseTemporary);
 }
 
+int DSS_TEMP_erase_markers_at(int kind, const double point[3]) {
+  if (!point) return 0;
+  const Vec3 at = Vec3::from(point);
+  const double tolerance = EQ_ask_length_tolerance();
+  int erased = 0;
+  auto& shown = host::geom::temp().shown;
+  for (TempDisplay& shape : shown) {
+    if (shape.kind != TempDisplay::Kind::Markers || shape.style != kind) continue;
+    erased += static_cast<int>(std::erase_if(
+        shape.points, [&](const Vec3& p) { return distance2(p, at) <= tolerance * tolerance; }));
+  }
+  std::erase_if(shown, [](const TempDisplay& s) { return s.kind == TempDisplay::Kind::Markers && s.points.empty(); });
+  return erased;
+}
+
 void DSS_TEMP_display_arc(const DSS_TEMP_view_spec_s& view, int color, const double center[3], const double matrix[9],
                           double radius, double start_angle, double end_angle) {
   TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Arc, {view.option, color, 1, 0});

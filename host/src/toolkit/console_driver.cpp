@@ -102,7 +102,9 @@ int ConsoleDriver::runDialog(DialogSession& session) {
               "  in <title> <step> does the step in the dialog of that title behind this one\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n"
               "  in the tree list beside: tree | click <row> | menu <row> [<entry>] | tip <row> | expand <row> ...\n"
-              "  a numbered menu: <number> | entry <number|label> | alt | name <text> | text <text> | pick <object>\n";
+              "  a numbered menu: <number> | entry <number|label> | alt | name <text> | text <text> | pick <object>\n"
+              "  a dialog with a selection: point x y z picks there in the graphics window;\n"
+              "  a button of a button box is pressed by its label\n";
       continue;
     }
     if (treeStep(line)) {

@@ -96,6 +96,12 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
       if (w.int_value >= 0 && w.int_value < static_cast<int>(item.options.size()))
         return display_label(item.options[w.int_value]);
       return std::to_string(w.int_value);
+    case MT_KIND_BUTTON_BOX: {
+      // The buttons a user presses by their labels.
+      std::string out;
+      for (const std::string& button : item.options) out += (out.empty() ? "" : " ") + ("<" + display_label(button) + ">");
+      return out;
+    }
     case MT_KIND_LIST: {
       std::string out;
       for (int row : w.list_selection) {
@@ -514,6 +520,48 @@ void DialogSession::press(int index) {
   afterUserChange(index);
 }
 
+void DialogSession::pressButton(int index, int button) {
+  checkIndex(index);
+  const Widget& w = widgets_[index];
+  const MT_item_s& item = *shown_[index];
+  if (item.type != MT_KIND_BUTTON_BOX)
+    throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is not a button box");
+  if (!w.visible) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is hidden");
+  if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
+  if (button < 0 || button >= static_cast<int>(item.options.size()))
+    throw UsageError("the button box @" + std::to_string(index) + " has no button " + std::to_string(button + 1));
+  MT_call_data_s call;
+  call.int_value = button;
+  fireItem(index, MT_REASON_ACTIVATED, call);
+  afterUserChange(index);
+}
+
+bool DialogSession::findBoxButton(const std::string& label, int* index, int* button) const {
+  const std::string wanted = lower(label);
+  for (const Widget& w : widgets_) {
+    if (w.kind != MT_KIND_BUTTON_BOX) continue;
+    const auto& options = shown_[w.index]->options;
+    for (std::size_t b = 0; b < options.size(); ++b)
+      if (lower(display_label(options[b])) == wanted) {
+        *index = w.index;
+        *button = static_cast<int>(b);
+        return true;
+      }
+  }
+  return false;
+}
+
+void DialogSession::pickInView(const double cursor[3]) {
+  for (const Widget& w : widgets_) {
+    const MT_item_s& item = *shown_[w.index];
+    if (w.kind != MT_KIND_SELECTION || !item.pick_fn || !w.visible || !w.sensitive) continue;
+    item.pick_fn(this, item.pick_client, cursor);
+    afterUserChange(w.index);
+    return;
+  }
+  throw UsageError("dialog \"" + title_ + "\" takes no pick in the graphics window");
+}
+
 void DialogSession::hover(int index) {
   checkIndex(index);
   MT_call_data_s call;
@@ -874,6 +922,10 @@ void UI_APP_event_loop() { host::context().driver().eventLoop(); }
 
 void mtEndEventLoop(MT_dialog_s* dialog, int answer) { host::live(dialog, "mtEndEventLoop").endEventLoop(answer); }
 void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive) {
+  if (index == MT_ITEM_OK_BUTTON) {
+    dialog->setNavigationSensitivity(MT_NAV_OK, sensitive);
+    return;
+  }
   dialog->setSensitivity(index, sensitive);
 }
 void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible) { dialog->setVisibility(index, visible); }
@@ -921,6 +973,7 @@ void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensiti
 
 int MT_ask_dialog_width(MT_dialog_s* dialog) { return dialog->width(); }
 void MT_set_dialog_width(MT_dialog_s* dialog, int width) { dialog->setWidth(width); }
+void mtChangeDialogResizePolicy(MT_dialog_s* dialog, bool resizable) { dialog->setResizable(resizable); }
 
 void mtSetItemFocus(MT_dialog_s* dialog, int index) { dialog->setFocus(index); }
 void mtSetInputFocus(MT_dialog_s* dialog, bool on) { dialog->setInputFocus(on); }

@@ -265,6 +265,19 @@ void type_and_enter(DialogSession& session, int field, const std::string& text, 
 
 }  // namespace
 
+namespace {
+
+// Reads exactly three numbers from the words, as a value field reads them.
+bool three_numbers(const std::vector<std::string>& words, std::size_t from, double out[3]) {
+  if (words.size() != from + 3) return false;
+  std::string problem;
+  for (int i = 0; i < 3; ++i)
+    if (!read_typed_real(words[from + i], out[i], problem)) return false;
+  return true;
+}
+
+}  // namespace
+
 void apply_action(DialogSession& session, const Action& action) {
   const MT_dialog_attrs_s& attrs = session.attributes();
   auto entry = [&]() {
@@ -275,7 +288,16 @@ void apply_action(DialogSession& session, const Action& action) {
   };
   switch (action.verb) {
     case Action::Verb::Set: session.setValue(entry(), action.value); break;
-    case Action::Verb::Press: session.press(entry()); break;
+    case Action::Verb::Press: {
+      // A button of a button box is pressed by its own label.
+      int box = -1, button = -1;
+      if (resolve_selector(session, action.selector) < 0 && session.findBoxButton(action.selector, &box, &button)) {
+        session.pressButton(box, button);
+        break;
+      }
+      session.press(entry());
+      break;
+    }
     case Action::Verb::Page: session.switchPage(entry()); break;
     case Action::Verb::Hover: session.hover(entry()); break;
     case Action::Verb::Ok: session.close(MT_ANSWER_OK); break;
@@ -287,6 +309,8 @@ void apply_action(DialogSession& session, const Action& action) {
       if (!parse_number(action.selector, width) || width <= 0)
         throw UsageError("\"" + excerpt(action.selector) + "\" is not a width in pixels for the dialog \"" +
                          session.title() + "\"");
+      if (!session.resizable())
+        throw UsageError("the dialog \"" + session.title() + "\" is kept at its size and cannot be resized");
       session.setWidth(width);
       break;
     }
@@ -318,9 +342,18 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Answer:
     case Action::Verb::Expect:
     case Action::Verb::File:
+    case Action::Verb::Point: {
+      // A pick in the graphics window while the dialog waits.
+      std::vector<std::string> words;
+      split_words(action.selector, words, nullptr);
+      double cursor[3] = {};
+      if (!three_numbers(words, 0, cursor))
+        throw UsageError("'" + excerpt(to_string(action)) + "' needs three numbers");
+      session.pickInView(cursor);
+      break;
+    }
     case Action::Verb::Suppress:
     case Action::Verb::Builder:
-    case Action::Verb::Point:
     case Action::Verb::Vector:
     default:
       throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for the dialog \"" + session.title() + "\"");
@@ -348,19 +381,6 @@ bool answers_pick(const Action& action) {
       return false;
   }
 }
-
-namespace {
-
-// Reads exactly three numbers from the words, as a value field reads them.
-bool three_numbers(const std::vector<std::string>& words, std::size_t from, double out[3]) {
-  if (words.size() != from + 3) return false;
-  std::string problem;
-  for (int i = 0; i < 3; ++i)
-    if (!read_typed_real(words[from + i], out[i], problem)) return false;
-  return true;
-}
-
-}  // namespace
 
 PickReply reply_to_pick(const PickRequest& request, const Action& action) {
   PickReply reply;

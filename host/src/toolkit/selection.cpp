@@ -252,3 +252,32 @@ int SEL_select_vector(const char* cue, int count, const double points[][3], cons
   *chosen = n;
   return host::UI_RESP_OK;
 }
+
+void SEL_set_defaults(MT_item_s* item, MT_pick_fn pick, void* client_data) {
+  if (!item) return;
+  MT_initialize_item(item, MT_KIND_SELECTION, "");
+  item->pick_fn = pick;
+  item->pick_client = client_data;
+}
+
+void UIPOS_in_current_view_with_snap(const double cursor[3], double position[3]) {
+  if (!cursor || !position) return;
+  double at[3] = {cursor[0], cursor[1], cursor[2]};
+  const double reach = DISP_ask_model_length(UIPOS_kSnapScreenSize);
+  double best = reach * reach;
+  double mapped_cursor[3] = {};
+  map501(0, cursor, mapped_cursor);
+  for (tag_t tag : host::geom::entities_of_type(ENTITY_POINT, 0)) {
+    const host::geom::Entity* e = host::geom::find(tag);
+    if (!e) continue;
+    double p[3] = {}, mapped[3] = {};
+    e->point.to(p);
+    map501(0, p, mapped);
+    const double dx = mapped[0] - mapped_cursor[0], dy = mapped[1] - mapped_cursor[1];
+    if (dx * dx + dy * dy <= best) {
+      best = dx * dx + dy * dy;
+      std::copy_n(p, 3, at);
+    }
+  }
+  map501(0, at, position);
+}

@@ -33,6 +33,7 @@ const char* kind_name(int kind) {
     case MT_KIND_SCALE: return "scale";
     case MT_KIND_PIXMAP: return "pixmap";
     case MT_KIND_SELECTION: return "selection";
+    case MT_KIND_BUTTON_BOX: return "buttons";
     case MT_KIND_MULTILINE: return "text";
     case MT_KIND_STATE_BUTTON: return "state";
     case MT_KIND_COMPONENT: return "component";

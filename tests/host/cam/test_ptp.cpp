@@ -600,4 +600,32 @@ TEST_F(PointOrder, EndsClassesAndUnitVectors) {
   EXPECT_EQ(u[0], 0.0);
 }
 
+TEST_F(PointList, RaptoOffsetsAndMarksTravelWithTheirEntries) {
+  append(11, 1, 10);
+  append(12, 1, 20);
+  const PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+  PTP_node_s* second = PTPNextNode(ring, PTPFirstNode(ring));
+  const double offset = 1.75;
+  const int own = 1, marked = 3;
+  PTPSetNodeRapto(second, &offset, &own);
+  PTPSetNodeMark(second, &marked);
+  PTPSetNodeRapto(nullptr, &offset, &own);  // no node: nothing happens
+  EXPECT_EQ(ptpanypointpicked(), 1);
+  ptpreversering();
+  const PTP_node_s* first = PTPFirstNode(ring);
+  tag_t tag = NULL_TAG;
+  int data[PTP_HOLE_INTS] = {};
+  double got = 0;
+  int got_own = 0;
+  PTPGetHoleData(first, &tag, data, nullptr);
+  PTPGetNodeRapto(first, &got, &got_own);
+  EXPECT_EQ(tag, 12u);
+  EXPECT_EQ(data[3], marked);
+  EXPECT_EQ(got, offset);
+  EXPECT_EQ(got_own, 1);
+  PTPGetNodeRapto(PTPNextNode(ring, first), &got, &got_own);
+  EXPECT_EQ(got, 0.0);
+  EXPECT_EQ(got_own, 0);
+}
+
 }  // namespace

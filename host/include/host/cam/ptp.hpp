@@ -167,3 +167,11 @@ namespace host::cam {
 // Host side: empties the current geometry ring and the per-set counts.
 void ptp_clear();
 }  // namespace host::cam
+
+// RAPTO offsets of single holes, kept on the entry's node: its own offset
+// and whether it has one (1; 0 it uses the operation's default). A null node
+// leaves the outputs as they were and changes nothing.
+void PTPGetNodeRapto(const PTP_node_s* node, double* offset, int* own);
+void PTPSetNodeRapto(PTP_node_s* node, const double* offset, const int* own);
+// The node's mark (its fourth hole-data int; 3 marked in the RAPTO dialog).
+void PTPSetNodeMark(PTP_node_s* node, const int* mark);

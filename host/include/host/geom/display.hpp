@@ -276,6 +276,11 @@ void DSS_TEMP_unprotect_label(int label);
 void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool redraw);
 // Takes away every shape whose label is not protected (shapes drawn without a label included).
 void DSS_TEMP_erase_temp_display();
+// Takes away the markers of a kind drawn at a point (within the modelling
+// length tolerance), whatever their label, as the older modules erase one
+// marker by drawing it again in the background colour; other shapes stay.
+// Answers how many marker points were taken away.
+int DSS_TEMP_erase_markers_at(int kind, const double point[3]);
 
 // A full or partial circle: `matrix` rows are the circle's x, y and z axes
 // (z the normal; angles run from x towards y), angles in radians.

@@ -63,6 +63,9 @@ void MT_update_dialog_data(MT_dialog_s* dialog);  // widgets -> bound storage
 void mtUpdateItemValues(MT_dialog_s* dialog);     // bound storage -> widgets
 void MT_set_active_property_page(MT_dialog_s* dialog, int page_index);
 void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive);
+// Whether the user may resize the dialog (true for a new dialog): a dialog
+// kept at a fixed size refuses a `resize` step and keeps its width.
+void mtChangeDialogResizePolicy(MT_dialog_s* dialog, bool resizable);
 // Width of the dialog in pixels, as the user left it (a `resize` step) or
 // the program set it; a width of 0 or less is ignored.
 int MT_ask_dialog_width(MT_dialog_s* dialog);
@@ -176,6 +179,15 @@ class DialogSession {
   // take the action (insensitive, hidden, wrong kind, out of range).
   void setValue(int index, const std::string& value);
   void press(int index);
+  // Presses one button (by position) of a button box.
+  void pressButton(int index, int button);
+  // The button box holding a button of that label (any case) and the
+  // button's position; false when none does.
+  bool findBoxButton(const std::string& label, int* index, int* button) const;
+  // A pick in the graphics window at the cursor position: the pick callback
+  // of the dialog's first visible, sensitive selection item runs. Throws
+  // UsageError when the dialog has none.
+  void pickInView(const double cursor[3]);
   void switchPage(int page_index);
   void hover(int index);
   // A mouse click on the entry with the toolkit's flags.
@@ -204,6 +216,8 @@ class DialogSession {
   static constexpr int kNaturalWidth = 400;
   int width() const { return width_; }
   void setWidth(int width);
+  bool resizable() const { return resizable_; }
+  void setResizable(bool resizable) { resizable_ = resizable; }
   void setNavigationSensitivity(int button, bool sensitive);
 
   // Toolkit calls from callbacks.
@@ -269,6 +283,7 @@ class DialogSession {
   int focus_ = -1;
   bool input_focus_ = true;
   int width_ = kNaturalWidth;
+  bool resizable_ = true;
 };
 
 // A driver or script asked for something a user could not do.

@@ -179,6 +179,16 @@ void MT_balloon_tip_set_title(MT_balloon_tip_s* tip, const char* title);
 void MT_balloon_tip_set_layout(MT_balloon_tip_s* tip, int layout);
 using MT_balloon_tip_fn = void (*)(MT_dialog_s* dialog, void* client_data, MT_balloon_tip_s* tip);
 
+// The pick callback of a selection in the graphics window
+// (MT_KIND_SELECTION): called with the cursor position of each pick the user
+// makes there while the dialog is up (absolute coordinates; a script's
+// `point x y z` while the dialog waits).
+using MT_pick_fn = void (*)(MT_dialog_s* dialog, void* client_data, const double cursor[3]);
+
+// The toolkit's index of a dialog's OK button: mtChangeItemSensitivity with
+// it makes the OK button (navigation button MT_NAV_OK) sensitive or not.
+inline constexpr int MT_ITEM_OK_BUTTON = 101;
+
 struct MT_ext_attr_s {
   int code;
   std::vector<int> values;
@@ -212,6 +222,14 @@ struct MT_item_s {
   std::vector<std::string> option_bitmaps;
   MT_balloon_tip_fn balloon_fn = nullptr;
   void* balloon_client = nullptr;
+  // A selection in the graphics window (MT_KIND_SELECTION): its pick callback.
+  MT_pick_fn pick_fn = nullptr;
+  void* pick_client = nullptr;
+  // A button box (MT_KIND_BUTTON_BOX) shows one button per entry of
+  // `options`, `columns` to a row (0: all in one row); pressing one runs the
+  // box's activation callbacks with the button's position in the call's
+  // int_value (a script presses it by its label).
+  int columns = 0;
 };
 
 // Resets the entry to a fresh one of the given kind and label.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/geom/part.hpp"
+#include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"  // the prompt and status areas
 #include "host/toolkit/pick.hpp"
 
@@ -113,3 +114,15 @@ int pick_object(const char* cue, tag_t* object, double absolute[3]);
 // Shows `count` vectors at their points and lets the user pick one (1-based);
 // answers 3 with a choice, 1 or 2 otherwise.
 int SEL_select_vector(const char* cue, int count, const double points[][3], const double vectors[][3], int* chosen);
+
+// A selection in the graphics window as a dialog item: the host's selection
+// defaults make `item` a selection (MT_KIND_SELECTION) whose picks go to the
+// pick callback with the cursor position.
+void SEL_set_defaults(MT_item_s* item, MT_pick_fn pick, void* client_data);
+
+// A cursor position (absolute, on the view plane) in the coordinates of the
+// current view, as map02 gives them. A cursor within the snap distance of a
+// point object of the part (UIPOS_kSnapScreenSize of the screen, as a model
+// length in the view) snaps to the nearest such point.
+inline constexpr double UIPOS_kSnapScreenSize = 0.01;
+void UIPOS_in_current_view_with_snap(const double cursor[3], double position[3]);

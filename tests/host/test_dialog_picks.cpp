@@ -1,0 +1,136 @@
+// Dialog items that work with the graphics window and the dialog's own
+// controls: a selection item's pick callback, button boxes pressed by their
+// buttons' labels, the OK button as item 101, a dialog kept at its size, the
+// snapped cursor position, and erasing one marker of the temporary display.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_builder.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/selection.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using host::testing::DialogBuilder;
+using host::testing::HostTest;
+
+struct Picks {
+  std::vector<std::vector<double>> cursors;
+  static void record(MT_dialog_s*, void* client, const double cursor[3]) {
+    static_cast<Picks*>(client)->cursors.push_back({cursor[0], cursor[1], cursor[2]});
+  }
+};
+
+class DialogPicks : public HostTest {};
+
+TEST_F(DialogPicks, APickWhileTheDialogWaitsReachesTheSelectionsCallback) {
+  Picks picks;
+  DialogBuilder d;
+  d.add(MT_KIND_TOGGLE, "Other");
+  const int selection = d.add(MT_KIND_SELECTION);
+  SEL_set_defaults(&d[selection], &Picks::record, &picks);
+  EXPECT_EQ(d[selection].type, MT_KIND_SELECTION);
+  ui.point(1, 2, 3).point(-4, 0.5, 0).ok();
+  EXPECT_EQ(d.show("Picking"), MT_ANSWER_OK);
+  EXPECT_EQ(picks.cursors, (std::vector<std::vector<double>>{{1, 2, 3}, {-4, 0.5, 0}}));
+
+  // A dialog without a selection, or with an insensitive one, takes no pick.
+  for (bool with_selection : {false, true}) {
+    DialogBuilder other;
+    other.add(MT_KIND_TOGGLE, "Only");
+    if (with_selection) {
+      const int s = other.add(MT_KIND_SELECTION);
+      SEL_set_defaults(&other[s], &Picks::record, &picks);
+      other[s].sensitive = false;
+    }
+    ui.point(0, 0, 0);
+    EXPECT_THROW(other.show("No Picks"), host::UsageError);
+    ui.cancel();
+    other.show("No Picks");
+  }
+  EXPECT_EQ(picks.cursors.size(), 2u);
+}
+
+TEST_F(DialogPicks, AButtonBoxTellsWhichButtonWasPressed) {
+  std::vector<int> pressed;
+  DialogBuilder d;
+  const int box = d.add(MT_KIND_BUTTON_BOX);
+  d[box].options = {"Select All", "Deselect All"};
+  d[box].columns = 2;
+  d.on(box, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s* call) {
+    pressed.push_back(call->int_value);
+    return 1;
+  });
+  ui.press("deselect all").press("Select All").cancel();
+  EXPECT_EQ(d.show("Buttons"), MT_ANSWER_CANCEL);
+  EXPECT_EQ(pressed, (std::vector<int>{1, 0}));
+  EXPECT_EQ(ui.dialogs().back().at_show.at(static_cast<std::size_t>(box)).value, "<Select All> <Deselect All>");
+  ui.press("Invert");
+  EXPECT_THROW(d.show("Buttons"), host::UsageError);
+  ui.cancel();
+  d.show("Buttons");
+}
+
+TEST_F(DialogPicks, ItemOneHundredOneIsTheOkButtonAndAFixedDialogRefusesResizing) {
+  DialogBuilder d;
+  const int toggle = d.add(MT_KIND_TOGGLE, "Lock");
+  std::vector<bool> resizable;
+  d.on(toggle, MT_REASON_VALUE_CHANGED, [&](DLG_cb_data_s* cb, MT_call_data_s* call) {
+    mtChangeItemSensitivity(cb->dialog, MT_ITEM_OK_BUTTON, call->int_value == 0);
+    mtChangeDialogResizePolicy(cb->dialog, call->int_value == 0);
+    resizable.push_back(cb->dialog->resizable());
+    return 1;
+  });
+  ui.set("Lock", "on").ok();
+  EXPECT_THROW(d.show("Fixed"), host::UsageError);  // OK is insensitive
+  ui.set("Lock", "on").resize("500");
+  EXPECT_THROW(d.show("Fixed"), host::UsageError);  // kept at its size
+  ui.set("Lock", "on").set("Lock", "off").resize("500").ok();
+  EXPECT_EQ(d.show("Fixed"), MT_ANSWER_OK);
+  EXPECT_EQ(ui.dialogs().back().width_at_close, 500);
+  EXPECT_EQ(resizable, (std::vector<bool>{false, false, false, true}));
+}
+
+TEST_F(DialogPicks, CursorPositionsSnapToNearbyPointsOfThePart) {
+  host::geom::View view;
+  view.scale = 100;  // snap distance 1
+  host::geom::set_active_view(view);
+  host::geom::create_point({10, 10, 0});
+  host::geom::create_point({10.6, 10, 0});
+  const struct {
+    double cursor[3];
+    double expected[3];
+  } cases[] = {
+      {{10.2, 10.1, 0}, {10, 10, 0}},     // the nearer point
+      {{10.5, 10, 0}, {10.6, 10, 0}},
+      {{12, 10, 0}, {12, 10, 0}},         // out of reach: as given
+  };
+  for (const auto& c : cases) {
+    double at[3] = {};
+    UIPOS_in_current_view_with_snap(c.cursor, at);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(at[i], c.expected[i]) << c.cursor[0] << " axis " << i;
+  }
+}
+
+TEST_F(DialogPicks, ErasingAMarkerTakesOnlyMarkersOfThatKindAtThatPoint) {
+  const double a[3] = {0, 0, 0}, b[3] = {5, 0, 0};
+  const double both[6] = {0, 0, 0, 5, 0, 0};
+  DSS_TEMP_display_markers(4, 2, both);
+  DSS_TEMP_display_markers(2, 1, a);
+  DSS_TEMP_display_line({}, a, b);
+  EXPECT_EQ(DSS_TEMP_erase_markers_at(4, a), 1);
+  EXPECT_EQ(DSS_TEMP_erase_markers_at(4, a), 0);
+  std::vector<std::pair<int, std::size_t>> left;  // kind (markers: style), points
+  for (const auto& t : host::geom::temp_displays())
+    left.emplace_back(t.kind == host::geom::TempDisplay::Kind::Markers ? t.style : -1, t.points.size());
+  EXPECT_EQ(left, (std::vector<std::pair<int, std::size_t>>{{4, 1}, {2, 1}, {-1, 2}}));
+  EXPECT_EQ(DSS_TEMP_erase_markers_at(4, b), 1);
+  EXPECT_EQ(host::geom::temp_displays().size(), 2u);
+}
+
+}  // namespace
