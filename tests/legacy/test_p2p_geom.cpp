@@ -28,11 +28,11 @@ using p2p_test::Lines;
 constexpr const char* kMainTitle = "Point-TO-POINT Geometry";
 constexpr const char* kSelectTitle = "Select Points/Arcs/Holes";
 
-struct Listed {
+struct ListedEntry {
   tag_t tag;
   int set;
   double x, y, z;
-  bool operator==(const Listed&) const = default;
+  bool operator==(const ListedEntry&) const = default;
 };
 
 class P2PGeom : public p2p_test::P2PTest {
@@ -55,8 +55,8 @@ class P2PGeom : public p2p_test::P2PTest {
     ptpappendnode(&none, data, reals);
   }
 
-  static std::vector<Listed> listed() {
-    std::vector<Listed> out;
+  static std::vector<ListedEntry> listed() {
+    std::vector<ListedEntry> out;
     const PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
     for (const PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
       tag_t tag = 0;
@@ -422,8 +422,8 @@ TEST_F(P2PGeom, EntriesOfPointsArcsAndHoles) {
   EXPECT_EQ(select(1), 3);
   const auto all = listed();
   ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(all[0], (Listed{point, 3, 1, 2, 3}));
-  EXPECT_EQ(all[1], (Listed{arc, 3, 50, 50, 0}));
+  EXPECT_EQ(all[0], (ListedEntry{point, 3, 1, 2, 3}));
+  EXPECT_EQ(all[1], (ListedEntry{arc, 3, 50, 50, 0}));
   EXPECT_EQ(all[2].tag, part.holes[1]);
   EXPECT_EQ(all[2].set, 3);
   tag_t tag = 0;
@@ -474,7 +474,7 @@ TEST_F(P2PGeom, GenericPoints) {
     if (c.selection_answer == 3) ui.entry("End of Selection");
     EXPECT_EQ(select(1), c.selection_answer);
     std::vector<double> xs;
-    for (const Listed& l : listed()) xs.push_back(l.x);
+    for (const ListedEntry& l : listed()) xs.push_back(l.x);
     EXPECT_EQ(xs, c.xs);
     EXPECT_EQ(pt2ptt().point_count, static_cast<int>(c.xs.size()));
     EXPECT_EQ(pt2ptt().set_points[1], static_cast<int>(c.xs.size()));
@@ -612,7 +612,7 @@ TEST_F(P2PGeom, Pti203) {
     std::vector<std::vector<double>> points;
     int non_interactive;
     int answer;
-    std::vector<Listed> expected;
+    std::vector<ListedEntry> expected;
     std::size_t markers;
   } cases[] = {
       {"no file", false, {}, {}, 0, 1, {}, 0},
@@ -658,7 +658,7 @@ TEST_F(P2PGeom, DisplayAndReverse) {
   for (double x : {1.0, 2.0, 3.0}) list_point(x, 1);
   pti159();
   std::vector<double> xs;
-  for (const Listed& l : listed()) xs.push_back(l.x);
+  for (const ListedEntry& l : listed()) xs.push_back(l.x);
   EXPECT_EQ(xs, (std::vector<double>{3, 2, 1}));
   EXPECT_EQ(globat().back, 0);
   pti154();
