@@ -22,6 +22,10 @@ struct PTP_node_s {
   double reals[PTP_HOLE_REALS] = {};
   double rapto = 0.0;
   unsigned char own_rapto = 0;
+  // The node's own place in its ring, so walking the ring is constant time
+  // per step; set whenever the node is placed in the ring (copies held
+  // outside the ring carry a stale one until they are placed again).
+  std::list<PTP_node_s>::iterator self{};
 };
 
 namespace {
@@ -56,6 +60,17 @@ struct PTP_ring_s {
   double total_length = 0.0, total_angle = 0.0;
   RING_header_s* handle = nullptr;  // the ring header callers know the list by
 };
+
+namespace {
+
+// Places a node in the ring before `where` and records its place.
+void place(std::list<PTP_node_s>& nodes, std::list<PTP_node_s>::iterator where, const PTP_node_s& node) {
+  const auto placed = nodes.insert(where, node);
+  placed->self = placed;
+}
+void place_last(std::list<PTP_node_s>& nodes, const PTP_node_s& node) { place(nodes, nodes.end(), node); }
+
+}  // namespace
 
 namespace {
 
@@ -125,9 +140,9 @@ PTP_node_s* PTPFirstNode(const PTP_ring_s* ring) {
 
 PTP_node_s* PTPNextNode(const PTP_ring_s* ring, const PTP_node_s* node) {
   if (!ring || !node) return nullptr;
-  auto it = std::find_if(ring->nodes.begin(), ring->nodes.end(), [node](const PTP_node_s& n) { return &n == node; });
-  if (it == ring->nodes.end() || ++it == ring->nodes.end()) return nullptr;
-  return const_cast<PTP_node_s*>(&*it);
+  auto it = node->self;
+  if (++it == ring->nodes.end()) return nullptr;
+  return &*it;
 }
 
 PTP_node_s* PTPLastNode(const PTP_ring_s* ring) {
@@ -150,7 +165,7 @@ void ptpappendnode(const tag_t* tag, const int data[PTP_HOLE_INTS], const double
   if (data) std::copy_n(data, PTP_HOLE_INTS, node.data);
   if (reals) std::copy_n(reals, PTP_HOLE_REALS, node.reals);
   if (node.data[0] < 1 || node.data[0] > PT2PT_SETS) node.data[0] = 1;
-  geometry_ring().nodes.push_back(node);
+  place_last(geometry_ring().nodes, node);
   count_in(node, +1);
 }
 
@@ -351,10 +366,10 @@ int ptpdeletenode(const int* index) {
 int ptpreinsertnode() {
   PTP_ring_s& ring = geometry_ring();
   if (ring.omitted.empty()) return 0;
-  auto [place, node] = ring.omitted.back();
+  auto [was_at, node] = ring.omitted.back();
   ring.omitted.pop_back();
-  const int at = std::min(place, static_cast<int>(ring.nodes.size()));
-  ring.nodes.insert(std::next(ring.nodes.begin(), at), node);
+  const int at = std::min(was_at, static_cast<int>(ring.nodes.size()));
+  place(ring.nodes, std::next(ring.nodes.begin(), at), node);
   count_in(node, +1);
   return 1;
 }
@@ -641,7 +656,7 @@ bool same_axis(const Vec3& a, const Vec3& b) { return host::geom::length(a - b) 
 void apply_order(const std::vector<PTP_node_s>& entries, const Path& path) {
   auto& nodes = geometry_ring().nodes;
   nodes.clear();
-  for (int i : path) nodes.push_back(entries[static_cast<std::size_t>(i)]);
+  for (int i : path) place_last(nodes, entries[static_cast<std::size_t>(i)]);
 }
 
 // The order of the list: ptpshp's work; answers the status.
@@ -750,7 +765,7 @@ void ptprestoreholedata() {
   if (!ring.has_saved) return;
   while (!ring.nodes.empty()) ptpdeletelast();
   for (const PTP_node_s& n : ring.saved) {
-    ring.nodes.push_back(n);
+    place_last(ring.nodes, n);
     count_in(n, +1);
   }
 }
