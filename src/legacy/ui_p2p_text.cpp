@@ -36,7 +36,9 @@ std::string fill(std::string_view format, std::initializer_list<std::string_view
     // A number's precision is already in the text ("%.4F" takes real4).
     const bool text = format[j] == 'C';
     if (text && precision < arg.size()) arg.resize(precision);
-    if (arg.size() < width) arg.insert(0, width - arg.size(), ' ');
+    // A text is a label that the rest of the line follows: left in its field,
+    // so the "- value" parts of a menu's lines line up; a number right-aligns.
+    if (arg.size() < width) arg.insert(text ? arg.size() : 0, width - arg.size(), ' ');
     out += arg;
     i = j;
   }

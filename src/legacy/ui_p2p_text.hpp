@@ -23,8 +23,10 @@ inline constexpr int kFirstEntry = 5;  // 4 + k: entry k
 inline constexpr int kItemWidth = 37;
 
 // A format filled with its arguments in order: each "%C", "%I" or "%.4F"
-// (and "%W.PC") takes the next argument as it stands; "%W.PC" right-aligns
-// it in W characters and keeps at most P. Arguments are never read as formats.
+// (and "%W.PC") takes the next argument as it stands; "%W.PC" leaves the text
+// in a field of W characters, blank-filled after it, and keeps at most P
+// ("Dwell %10.10C- ..." lines up with "Dwell           - ..."); a number
+// with a width right-aligns. Arguments are never read as formats.
 std::string fill(std::string_view format, std::initializer_list<std::string_view> args);
 // A number as "%.4F" writes it.
 std::string real4(double value);

@@ -203,39 +203,39 @@ TEST_F(P2PCycle, GoldenSetMenus) {
       {0,
        1,
        false,
-       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell (Sec)     - 1.5000",
         "Increment       - Constant"}},
       {0,
        6,
        true,
-       {"Depth (Tip)     - 12.5000", "Feedrate (IPM)  - 250.0000", "Dwell      (Sec)- 1.5000", "Option          - On",
-        "CAM             - 4", "Rtrcto          - 2.0000", "Step      Values- Defined"}},
+       {"Depth (Tip)     - 12.5000", "Feedrate (IPM)  - 250.0000", "Dwell (Sec)     - 1.5000", "Option          - On",
+        "CAM             - 4", "Rtrcto          - 2.0000", "Step Values     - Defined"}},
       {0,
        5,
        false,
-       {"Csink   Diameter- 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000", "Option          - On",
+       {"Csink Diameter  - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell (Sec)     - 1.5000", "Option          - On",
         "Entrance Diam.  - 3.0000", "Rtrcto          - 2.0000"}},
       {0,
        13,
        false,
-       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000", "Option          - On",
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell (Sec)     - 1.5000", "Option          - On",
         "CAM             - 4"}},
       {1,
        6,
        false,
-       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
-        "Step      Values- Defined"}},
-      {1, 3, false, {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000"}},
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell (Sec)     - 1.5000",
+        "Step Values     - Defined"}},
+      {1, 3, false, {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell (Sec)     - 1.5000"}},
       {2,
        3,
        false,
-       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell (Sec)     - 1.5000",
         "Rtrcto          - 2.0000"}},
       {2,
        7,
        false,
-       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell      (Sec)- 1.5000",
-        "Rtrcto          - 2.0000", "Step      Values- Defined"}},
+       {"Depth (Tip)     - 12.5000", "Feedrate (MMPM) - 250.0000", "Dwell (Sec)     - 1.5000",
+        "Rtrcto          - 2.0000", "Step Values     - Defined"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.format << "/" << c.cycle);
@@ -257,8 +257,8 @@ TEST_F(P2PCycle, WordsOfTheItems) {
       // Cycles 1 and 2 have no dwell without a value: it is switched off.
       {3, 1, 0, 2, 0, 0, 0, {"Depth           - To Bottom", "Dwell           - Off", "Increment       - Variable"}},
       // Stored words outside their tables show a defined word.
-      {9, 1, 7, 5, 0, 0, 0, {"Depth           - Unknown", "Dwell  (Unknown)- 0.0000", "Increment       - Unknown"}},
-      {-1, 1, 2, -3, 0, 0, 0, {"Depth           - Unknown", "Dwell      (Rev)- 0.0000", "Increment       - Unknown"}},
+      {9, 1, 7, 5, 0, 0, 0, {"Depth           - Unknown", "Dwell (Unknown) - 0.0000", "Increment       - Unknown"}},
+      {-1, 1, 2, -3, 0, 0, 0, {"Depth           - Unknown", "Dwell (Rev)     - 0.0000", "Increment       - Unknown"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items[0]);
@@ -331,7 +331,7 @@ TEST_F(P2PCycle, AnswersOfBclAndIsoMeanTheClItems) {
   clsave().cl_type = 1;
   EXPECT_EQ(run(6, 6, "ok\nentry 4\nset Step 2\nok\ncancel"), 1);
   EXPECT_EQ(p.step_values[0][0], 2.0);
-  EXPECT_EQ(menuItems(lastDialog())[3], "Step      Values- Defined");
+  EXPECT_EQ(menuItems(lastDialog())[3], "Step Values     - Defined");
   // Cycles 1 and 2 are not remapped: the fourth line is the increment.
   clsave().cl_type = 2;
   EXPECT_EQ(run(1, 1, "ok\nok\nentry 4\nentry None\ncancel"), 1);

@@ -535,7 +535,7 @@ TEST_F(P2PGeom, SelectionItemsAndParameterSet) {
   EXPECT_EQ(select(1), 3);
   const auto first = titled(kSelectTitle);
   EXPECT_EQ(items(*first[0]),
-            (Lines{"Cycle   Parameter Set- None", "Generic Point", "Group", "Class Selection", "All Holes on Face",
+            (Lines{"Cycle Parameter Set  - None", "Generic Point", "Group", "Class Selection", "All Holes on Face",
                    "Predrill Points", "Minimum Diameter - 2.5000", "Maximum Diameter - None", "End of Selection",
                    "Selectability - All", "Default: none"}));
   EXPECT_EQ(messageLines(), (Lines{"Cycle Not Active"}));
@@ -551,7 +551,7 @@ TEST_F(P2PGeom, SelectionItemsAndParameterSet) {
   EXPECT_EQ(default_of(*chooser[0]), "Parameter Set 1");
   EXPECT_TRUE(shows(*chooser[0], "Display/Verify Cycle Parameter Sets"));
   EXPECT_EQ(pt2ptt().current_set, 3);
-  EXPECT_EQ(items(*titled(kSelectTitle).back()).front(), "Cycle   Parameter Set- 3");
+  EXPECT_EQ(items(*titled(kSelectTitle).back()).front(), "Cycle Parameter Set  - 3");
   ASSERT_EQ(listed().size(), 1u);
   EXPECT_EQ(listed()[0].set, 3);
   EXPECT_EQ(set_counts(), (std::vector<int>{0, 0, 1, 0, 0}));
