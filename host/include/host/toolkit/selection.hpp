@@ -100,3 +100,15 @@ int pick_object(const char* cue, tag_t* object, double absolute[3]);
 // Shows `count` vectors at their points and lets the user pick one (1-based);
 // answers 3 with a choice, 1 or 2 otherwise.
 int SEL_select_vector(const char* cue, int count, const double points[][3], const double vectors[][3], int* chosen);
+
+// The direction constructor of the interface components: the user gives a
+// vector, or OK takes the default vector when the options hold one (a new
+// direction along it). Answers -2 (OK) with the direction made, or with none
+// when OK was chosen without a vector and without a default, or the vector
+// given was of length 0; -3 Cancel and -4 Back with none.
+struct UI_DIRR_options_s {
+  bool has_default = false;
+  double default_vector[3] = {0, 0, 1};  // absolute
+};
+void UI_DIRR_init_options(UI_DIRR_options_s* options);
+int UI_DIRR_construct(const char* cue, const UI_DIRR_options_s* options, tag_t* direction);
