@@ -62,9 +62,11 @@ int run_menu(const C_MSG_PTR& title, std::string_view items, int flags) {
 
 constexpr std::string_view kPointItems = "Specify*Omit*Reinstate*Verify*Redisplay Point*";
 
-// A temporary marker and its text at a point, characters of size 0.1.
-void show_marker(const double point[3], std::string_view text, int view) {
-  const int color = -1, kind = 1, length = static_cast<int>(text.size());
+// A temporary marker and its text (its first `length` characters; all of it
+// for -1) at a point, characters of size 0.1.
+void show_marker(const double point[3], std::string_view text, int view, int length = -1) {
+  const int color = -1, kind = 1;
+  if (length < 0) length = static_cast<int>(text.size());
   const double size = 0.1;
   const std::string chars(text);
   gt502(&color, point, &kind, &view);
@@ -115,6 +117,9 @@ bool specify_axis(const char* cue, const double* default_axis, tag_t* tag, doubl
   if (tag) *tag = made;
   return true;
 }
+
+// The Start label is drawn with a length of 3: " St".
+void show_start_marker() { show_marker(globap().start_point, " St ", -1, 3); }
 
 void show_from_marker() { show_marker(globap().from_point, " FR", kMarkerContext); }
 
@@ -243,7 +248,7 @@ void um_start_point_menu(int* answer, tag_t* start_point) {
         if (specify_point(start_point, "Specify Start Point ", g.start_point)) {
           g.start_status = 1;
           if (g.start_method == 0) g.start_method = 1;
-          show_marker(g.start_point, " St ", -1);
+          show_start_marker();
         }
         break;
       case kFirstItem + 1: set_status_if_defined(&g.start_status, g.start_point, 2); break;
@@ -255,7 +260,7 @@ void um_start_point_menu(int* answer, tag_t* start_point) {
         }
         verify("Start Point", g.start_point, nullptr, 0);
         break;
-      case kFirstItem + 4: show_marker(g.start_point, " St ", -1); break;
+      case kFirstItem + 4: show_start_marker(); break;
       default: break;  // the alternate action, which is not offered, and answers outside the menu
     }
   }

@@ -241,8 +241,9 @@ TEST_F(AvoidPoints, SpecifyAPoint) {
   };
   const Case cases[] = {
       {Menu::From, 1, "Specify FROM Point", " FR", 0, 0},
-      {Menu::Start, 1, "Specify Start Point ", " St ", 0, 1},
-      {Menu::Start, 1, "Specify Start Point ", " St ", 3, 3},
+      // The Start label is drawn with a length of 3.
+      {Menu::Start, 1, "Specify Start Point ", " St", 0, 1},
+      {Menu::Start, 1, "Specify Start Point ", " St", 3, 3},
       {Menu::Return, 1, "Specify Return Point", " RT ", 0, 1},
       {Menu::Return, 2, "Specify Return Point", " LRT", 3, 3},
       {Menu::Gohome, 1, "Specify GOHOME Point", " GH", 0, 0},
@@ -285,7 +286,7 @@ TEST_F(AvoidPoints, RedisplayPoint) {
   };
   const Case cases[] = {
       {Menu::From, 2, 0, {" FR"}, {}},
-      {Menu::Start, 1, 0, {" St "}, {}},
+      {Menu::Start, 1, 0, {" St"}, {}},
       {Menu::Return, 1, 0, {" RT "}, {}},
       {Menu::Return, 2, 2, {" LRT"}, {}},
       {Menu::Gohome, 1, 1, {" GH"}, {}},

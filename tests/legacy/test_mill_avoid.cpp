@@ -342,6 +342,25 @@ TEST_F(MillAvoid, ClearancePlaneMenu) {
   EXPECT_EQ(titled("Mill Avoidance Control").size(), 2u);
 }
 
+// A dialog ended without OK that gives back the plane the menu already
+// handed back does not have that plane deleted.
+TEST_F(MillAvoid, ThePlaneInUseIsNeverLoggedForDeletion) {
+  tag_t first = NULL_TAG;
+  const auto init_data = [](ZQS::OM::Object* data) { return dynamic_cast<ZQS::UICOMP::InitData*>(data); };
+  ui.script("entry 5\nentry Specify\npoint 0 0 50\nvector 0 0 1");
+  ui.builder(true, [&](ZQS::OM::Object* data) { first = init_data(data)->GetObject(); });
+  ui.script("entry Specify\nok\nok");
+  ui.builder(false, [&](ZQS::OM::Object* data) { init_data(data)->SetObject(first); });
+  ui.script("ok\nok");
+  start();
+  const tag_t tag = cavity.GetTag();
+  um1020(&tag);
+  ASSERT_NE(first, NULL_TAG);
+  EXPECT_EQ(cavity.ask_tag(1200), first);
+  UPDATE_do_update();
+  EXPECT_TRUE(host::geom::exists(first));
+}
+
 // The ZC line only for a normal within 1e-10 of the work Z axis, either way;
 // "None" for a point whose Z is undefined; the uses outside 1 to 5 show no word.
 TEST_F(MillAvoid, PlaneLinesOfTheClearanceMenu) {
