@@ -167,6 +167,27 @@ TEST_F(MillAvoid, LoadsTheOperationAndShowsItsItems) {
                           "Redisplay Avoidance Geometry"));
 }
 
+// Stored statuses outside "None*Active*Inactive" show no word; nothing is
+// loaded for them and Redisplay draws nothing of them.
+TEST_F(MillAvoid, StatusesOutsideTheirListShowNoWord) {
+  defineAll(cavity);
+  for (int index : {27, 47, 32}) cavity.set_int(index, 9);
+  cavity.set_int(34, -1);
+  cavity.set_int(220, 5);
+  cavity.set_int(226, 3);
+  run("entry 7\nok", cavity);
+  const auto menus = titled("Mill Avoidance Control");
+  ASSERT_EQ(menus.size(), 2u);
+  EXPECT_THAT(labels(*menus[0]),
+              ElementsAre("From Point          -", "Start Point         -", "Return Point        -",
+                          "Gohome Point        -", "Clearance Plane     -", "Lower Limit Plane   -",
+                          "Redisplay Avoidance Geometry"));
+  EXPECT_EQ(globap().from_point[0], LEGACY_UNDEFINED);
+  EXPECT_EQ(millgp().lower_limit_plane.point[2], LEGACY_UNDEFINED);
+  temps_ = 0;
+  EXPECT_TRUE(texts().empty());
+}
+
 // Plunge milling has no lower limit plane item: its sixth item redisplays.
 TEST_F(MillAvoid, PlungeMillingHasSixItems) {
   defineAll(plunge);
