@@ -1,5 +1,8 @@
 #include "host/uifw.hpp"
 
+#include <map>
+#include <string>
+
 #include "host/context.hpp"
 #include "host/om/object_model.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -14,9 +17,17 @@ struct Framework {
 
 Framework& framework() { return host::context().slot<Framework>(); }
 
+std::map<std::string, host::BuilderDialogWork>& dialog_work() {
+  static std::map<std::string, host::BuilderDialogWork> work;
+  return work;
+}
+
 int run(const char* class_name, ZQS::OM::Object* data, bool with_undo, bool create = false,
         void* client_data = nullptr) {
   host::BuilderRequest request{class_name ? class_name : "", data, with_undo, framework().mode, create, client_data};
+  const auto work = dialog_work().find(request.class_name);
+  if (work != dialog_work().end())
+    if (const int ended = work->second(data)) return ended;
   const int answer = host::context().driver().builderDialog(request);
   if (answer == UIFW_ANSWER_OK)
     if (auto* committed = dynamic_cast<ZQS::UIFW::IBuilderCommit*>(data)) committed->Commit();
@@ -38,6 +49,13 @@ int UIFW_create_command(const char* class_name, ZQS::OM::Object* data, void* cli
 }
 
 namespace host {
+
+void set_builder_dialog_work(const std::string& class_name, BuilderDialogWork work) {
+  if (work)
+    dialog_work()[class_name] = work;
+  else
+    dialog_work().erase(class_name);
+}
 
 int UiDriver::builderDialog(const BuilderRequest& request) {
   throw UsageError("this driver cannot show the builder dialog " + request.class_name);

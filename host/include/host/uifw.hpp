@@ -66,3 +66,15 @@ struct BuilderRequest {
 };
 
 }  // namespace host
+
+namespace host {
+
+// Host side: the work the dialog of a class does itself before the user
+// answers it (a stand-in dialog's own questions on its data object). The
+// work answers 0 to let the user answer the dialog, or the dialog's answer
+// (UIFW_ANSWER_BACK or UIFW_ANSWER_CANCEL) when it ended there. Registered
+// once for the process; null removes it.
+using BuilderDialogWork = int (*)(ZQS::OM::Object* data);
+void set_builder_dialog_work(const std::string& class_name, BuilderDialogWork work);
+
+}  // namespace host

@@ -215,6 +215,7 @@ bool is_wire_edm(const PARAM* operation) { return CAM_is_of_class(operation, CAM
 bool PMOP_is_2d_single_profile(const PARAM* operation) {
   return is_pmop_with_profile(operation, PARAM_PROFILE_2D_SINGLE);
 }
+bool PMOP_is_plunge_milling(const PARAM* operation) { return CAM_is_of_class(operation, CAM_CLASS_PMOP_VL); }
 bool PMOP_is_profile_drive_point(const PARAM* operation) {
   return is_pmop_with_profile(operation, PARAM_PROFILE_DRIVE_POINT);
 }

@@ -65,3 +65,5 @@ void add_update_step(void (*step)()) {
 }
 
 }  // namespace host::geom
+
+void UPDATE_log_object_to_delete(tag_t object) { UPDATE_log_entity_to_delete(object); }

@@ -1,6 +1,7 @@
 #include "host/legacy/common_blocks.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "host/context.hpp"
 #include "host/units.hpp"
@@ -58,4 +59,13 @@ int legacy_copy_text(char* field, std::size_t size, std::string_view text) {
 void globat_set_path_name(std::string_view name) {
   globat_s& g = globat();
   g.path_name_length = legacy_copy_text(g.path_name, name);
+}
+
+void mhome(const int* kind) {
+  globap_s& g = globap();
+  if (g.gohome_status != 3) return;
+  std::copy(std::begin(g.from_point), std::end(g.from_point), g.gohome_point);
+  if (!kind || *kind != 1) return;
+  g.gohome_axis_status = g.from_axis_status;
+  std::copy(std::begin(g.from_axis), std::end(g.from_axis), g.gohome_axis);
 }

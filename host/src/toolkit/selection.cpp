@@ -281,3 +281,21 @@ void UIPOS_in_current_view_with_snap(const double cursor[3], double position[3])
   }
   map501(0, at, position);
 }
+
+void UI_DIRR_init_options(UI_DIRR_options_s* options) {
+  if (options) *options = UI_DIRR_options_s{};
+}
+
+int UI_DIRR_construct(const char* cue, const UI_DIRR_options_s* options, tag_t* direction) {
+  *direction = NULL_TAG;
+  const PickReply reply = host::ask(PickKind::Vector, cue ? cue : "Specify vector");
+  Vec3 vector;
+  if (reply.response == host::UI_RESP_LOCATION)
+    vector = Vec3::from(reply.value);
+  else if (reply.response == host::UI_RESP_OK && options && options->has_default)
+    vector = Vec3::from(options->default_vector);
+  else
+    return host::to_dialog_answer(reply.response);
+  if (host::geom::dot(vector, vector) > 0.0) *direction = host::geom::create_direction({}, vector);
+  return -2;
+}

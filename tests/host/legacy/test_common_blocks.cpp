@@ -102,4 +102,31 @@ TEST_F(LegacyBlocks, PathNameKeepsItsLengthWithinTheField) {
   EXPECT_EQ(std::string(globat().path_name), std::string(sizeof globat().path_name - 1, 'P'));
 }
 
+// mhome gives the Gohome point the From values only when Gohome uses the
+// From point; the tool axis for milling only.
+TEST_F(LegacyBlocks, MhomeGivesGohomeTheFromValues) {
+  struct Case {
+    int kind;
+    int gohome_status;
+    double point_x;  // Gohome X after
+    int axis_status;  // Gohome axis status after
+  };
+  const Case cases[] = {{1, 3, 1, 1}, {2, 3, 1, 0}, {1, 1, 9, 0}, {1, 4, 9, 0}, {1, 0, 9, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.gohome_status);
+    globap() = {};
+    globap_s& g = globap();
+    g.from_point[0] = 1;
+    g.from_axis_status = 1;
+    g.from_axis[2] = 1;
+    g.gohome_status = c.gohome_status;
+    g.gohome_point[0] = 9;
+    mhome(&c.kind);
+    EXPECT_EQ(g.gohome_point[0], c.point_x);
+    EXPECT_EQ(g.gohome_axis_status, c.axis_status);
+    EXPECT_EQ(g.gohome_axis[2], c.axis_status == 1 ? 1.0 : 0.0);
+    EXPECT_EQ(g.gohome_status, c.gohome_status);
+  }
+}
+
 }  // namespace

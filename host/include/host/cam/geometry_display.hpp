@@ -18,3 +18,10 @@ struct CamGeometryDisplay {
 const std::vector<CamGeometryDisplay>& cam_geometry_displays();
 
 }  // namespace host
+
+// The point and the direction of CAM geometry given by an object: a plane's
+// origin and normal, a direction's origin and vector, a transform's origin
+// and z axis, a point's position (its direction 0, 0, 0). Both are 0, 0, 0
+// for a tag that names none of them.
+void CAM_GEOMETRY_TYPE_ask_point(tag_t geometry, double point[3]);
+void CAM_GEOMETRY_TYPE_ask_direction(tag_t geometry, double direction[3]);

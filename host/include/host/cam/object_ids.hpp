@@ -194,6 +194,8 @@ enum PARAM_profile_kind_t : int {
 bool PMOP_is_2d_single_profile(const PARAM* operation);
 bool PMOP_is_profile_drive_point(const PARAM* operation);
 bool PMOP_is_3d_curve_profile(const PARAM* operation);
+// Plunge milling operations (PMOP_VL); false for other objects.
+bool PMOP_is_plunge_milling(const PARAM* operation);
 // Wire-EDM operations (WEOP and its subclasses): the cut type (0 to 3, the
 // kinds of cut the wire-EDM items know; -1 for other objects) and whether
 // the operation makes a cutoff or backburn pass.

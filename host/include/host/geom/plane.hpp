@@ -65,3 +65,14 @@ class InitDataFactory {
 };
 
 }  // namespace ZQS::UICOMP
+
+// The CAM plane dialog ("ZQS::CamUI::CamPlaneDialog", opened through
+// UIFW_edit_command on an InitData) asks the plane's origin and then its
+// normal in the graphics window (OK keeps the plane's own, or the work
+// coordinate system's origin and Z axis for a new plane; Back and Cancel end
+// the dialog so), then the user answers the dialog. It makes a new temporary
+// plane through "PlaneCollection" and puts it in the data, whether the data
+// held a plane or not (the plane given is left as it was, so that a dialog
+// ended without OK changes no plane in use). "UICOMP_plane_dialog" edits the
+// plane it is given and asks nothing of its own.
+inline constexpr const char* CAM_PLANE_DIALOG_CLASS = "ZQS::CamUI::CamPlaneDialog";

@@ -48,3 +48,7 @@ const std::vector<ChangedObject>& last_updated_objects();
 void add_update_step(void (*step)());
 
 }  // namespace host::geom
+
+// Logs an object of the part (any tagged entity: planes, transforms, points)
+// for deletion at the next update, with the entities logged above.
+void UPDATE_log_object_to_delete(tag_t object);

@@ -294,3 +294,8 @@ int legacy_copy_text(char (&field)[N], std::string_view text) {
 }
 // The path name of globat, cut at its field; its length follows.
 void globat_set_path_name(std::string_view name);
+
+// Gives the Gohome point of globap the From point's values when the Gohome
+// status is 3 (Use From Point); for kind 1 (milling) the From tool-axis
+// status and axis too. Any other Gohome status changes nothing.
+void mhome(const int* kind);

@@ -126,3 +126,15 @@ void SEL_set_defaults(MT_item_s* item, MT_pick_fn pick, void* client_data);
 // length in the view) snaps to the nearest such point.
 inline constexpr double UIPOS_kSnapScreenSize = 0.01;
 void UIPOS_in_current_view_with_snap(const double cursor[3], double position[3]);
+
+// The direction constructor of the interface components: the user gives a
+// vector, or OK takes the default vector when the options hold one (a new
+// direction along it). Answers -2 (OK) with the direction made, or with none
+// when OK was chosen without a vector and without a default, or the vector
+// given was of length 0; -3 Cancel and -4 Back with none.
+struct UI_DIRR_options_s {
+  bool has_default = false;
+  double default_vector[3] = {0, 0, 1};  // absolute
+};
+void UI_DIRR_init_options(UI_DIRR_options_s* options);
+int UI_DIRR_construct(const char* cue, const UI_DIRR_options_s* options, tag_t* direction);
