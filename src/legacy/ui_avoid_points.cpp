@@ -146,14 +146,14 @@ Next gohome_axis_menu(int* answer, tag_t* gohome_axis) {
     switch (chosen) {
       case kBack:
       case kCancel:
-      case kAccept: set_answer(answer, chosen); return Next::End;
+      case kOk: set_answer(answer, chosen); return Next::End;
       case kAlternate: continue;
-      case kFirstItem: {
+      case kFirstEntry: {
         const double* default_axis = g.gohome_axis_status == 1 ? g.gohome_axis : nullptr;
         if (specify_axis("Define GOHOME Axis", default_axis, gohome_axis, g.gohome_axis)) g.gohome_axis_status = 1;
         return Next::Menu;
       }
-      case kFirstItem + 1: g.gohome_axis_status = 0; return Next::Menu;
+      case kFirstEntry + 1: g.gohome_axis_status = 0; return Next::Menu;
       default: set_answer(answer, kCancel); return Next::End;
     }
   }
@@ -181,7 +181,7 @@ Next gohome_use_from(const int* kind, int* answer) {
         set_answer(answer, kCancel);
         return Next::End;
       }
-      if (chosen != kFirstItem) return Next::Menu;
+      if (chosen != kFirstEntry) return Next::Menu;
       g.gohome_status = 3;
       std::copy(std::begin(g.from_point), std::end(g.from_point), g.gohome_point);
       if (milling(kind)) {
@@ -199,7 +199,7 @@ Next gohome_use_from(const int* kind, int* answer) {
 
 void um_from_point_menu(const int* kind, int* answer, tag_t* from_point, tag_t* from_axis) {
   UI_LEGACY_help_context help(milling(kind) ? "CAM_Av_Frompt" : "CAM_Av_Lathe_Frompt");
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   for (;;) {
     globap_s& g = globap();
     const std::string line = p2p_menu::fill("%C Point - %C", {from_label(), status_word(g.from_status)});
@@ -208,19 +208,19 @@ void um_from_point_menu(const int* kind, int* answer, tag_t* from_point, tag_t* 
     const int chosen = run_menu(title, kPointItems, milling(kind) ? kTitleWithAxisFlags : kPlainFlags);
     switch (chosen) {
       case kBack: return set_answer(answer, kBack);
-      case kAccept: mhome(kind); return set_answer(answer, kAccept);
+      case kOk: mhome(kind); return set_answer(answer, kOk);
       case kAlternate:
         if (specify_axis("Define FROM Axis", g.from_axis, from_axis, g.from_axis)) g.from_axis_status = 1;
         break;
-      case kFirstItem:
+      case kFirstEntry:
         if (specify_point(from_point, "Specify FROM Point", g.from_point)) {
           g.from_status = 1;
           show_from_marker();
         }
         break;
-      case kFirstItem + 1: set_status_if_defined(&g.from_status, g.from_point, 2); break;
-      case kFirstItem + 2: set_status_if_defined(&g.from_status, g.from_point, 1); break;
-      case kFirstItem + 3:
+      case kFirstEntry + 1: set_status_if_defined(&g.from_status, g.from_point, 2); break;
+      case kFirstEntry + 2: set_status_if_defined(&g.from_status, g.from_point, 1); break;
+      case kFirstEntry + 3:
         if (!point_defined(g.from_status, g.from_point)) {
           no_point_defined();
           break;
@@ -228,14 +228,14 @@ void um_from_point_menu(const int* kind, int* answer, tag_t* from_point, tag_t* 
         verify(p2p_menu::fill("%C Point", {from_label()}), g.from_point,
                milling(kind) && g.from_axis_status != 0 ? g.from_axis : nullptr, kPlainFlags);
         break;
-      case kFirstItem + 4: show_from_marker(); break;
+      case kFirstEntry + 4: show_from_marker(); break;
       default: return set_answer(answer, kCancel);  // Cancel, and any answer outside the menu
     }
   }
 }
 
 void um_start_point_menu(int* answer, tag_t* start_point) {
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   for (;;) {
     globap_s& g = globap();
     const C_MSG_PTR title = host::legacy::counted(p2p_menu::fill("Start Point - %C", {padded_status_word(g.start_status)}));
@@ -243,24 +243,24 @@ void um_start_point_menu(int* answer, tag_t* start_point) {
     switch (chosen) {
       case kBack:
       case kCancel: return set_answer(answer, chosen);
-      case kAccept: return;
-      case kFirstItem:
+      case kOk: return;
+      case kFirstEntry:
         if (specify_point(start_point, "Specify Start Point ", g.start_point)) {
           g.start_status = 1;
           if (g.start_method == 0) g.start_method = 1;
           show_start_marker();
         }
         break;
-      case kFirstItem + 1: set_status_if_defined(&g.start_status, g.start_point, 2); break;
-      case kFirstItem + 2: set_status_if_defined(&g.start_status, g.start_point, 1); break;
-      case kFirstItem + 3:
+      case kFirstEntry + 1: set_status_if_defined(&g.start_status, g.start_point, 2); break;
+      case kFirstEntry + 2: set_status_if_defined(&g.start_status, g.start_point, 1); break;
+      case kFirstEntry + 3:
         if (!point_defined(g.start_status, g.start_point)) {
           no_point_defined();
           break;
         }
         verify("Start Point", g.start_point, nullptr, 0);
         break;
-      case kFirstItem + 4: show_start_marker(); break;
+      case kFirstEntry + 4: show_start_marker(); break;
       default: break;  // the alternate action, which is not offered, and answers outside the menu
     }
   }
@@ -268,7 +268,7 @@ void um_start_point_menu(int* answer, tag_t* start_point) {
 
 void um_gohome_point_menu(const int* kind, int* answer, tag_t* gohome_point, tag_t* gohome_axis) {
   UI_LEGACY_help_context help(milling(kind) ? "CAM_Av_Gohome" : "CAM_Lathe_Gohome");
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   const std::string use_from = use_from_label();
   const std::string items = std::string(kPointItems) + p2p_menu::fill("Use %C Point", {use_from}) + "*" +
                             p2p_menu::fill("%C with No Parameters", {"Gohome"}) + "*";
@@ -284,24 +284,24 @@ void um_gohome_point_menu(const int* kind, int* answer, tag_t* gohome_point, tag
     Next next = Next::Menu;
     switch (chosen) {
       case kBack: return set_answer(answer, kBack);
-      case kAccept: return set_answer(answer, kAccept);
+      case kOk: return set_answer(answer, kOk);
       case kAlternate: next = gohome_axis_menu(answer, gohome_axis); break;
-      case kFirstItem:
+      case kFirstEntry:
         if (specify_point(gohome_point, "Specify GOHOME Point", g.gohome_point)) {
           g.gohome_status = 1;
           show_gohome_marker();
         }
         break;
-      case kFirstItem + 1:
+      case kFirstEntry + 1:
         if (g.gohome_status == 4)
           g.gohome_status = 0;
         else
           set_status_if_defined(&g.gohome_status, g.gohome_point, 2);
         break;
-      case kFirstItem + 2:
+      case kFirstEntry + 2:
         if (g.gohome_status != 4) set_status_if_defined(&g.gohome_status, g.gohome_point, 1);
         break;
-      case kFirstItem + 3:
+      case kFirstEntry + 3:
         if (g.gohome_status == 4) {
           message2(p2p_menu::fill("%C with No Parameters Specified", {"Gohome"}));
         } else if (point_defined(g.gohome_status, g.gohome_point)) {
@@ -311,9 +311,9 @@ void um_gohome_point_menu(const int* kind, int* answer, tag_t* gohome_point, tag
           no_point_defined();
         }
         break;
-      case kFirstItem + 4: show_gohome_marker(); break;
-      case kFirstItem + 5: next = gohome_use_from(kind, answer); break;
-      case kFirstItem + 6: g.gohome_status = 4; break;
+      case kFirstEntry + 4: show_gohome_marker(); break;
+      case kFirstEntry + 5: next = gohome_use_from(kind, answer); break;
+      case kFirstEntry + 6: g.gohome_status = 4; break;
       default: return set_answer(answer, kCancel);  // Cancel, and any answer outside the menu
     }
     if (next == Next::End) return;
@@ -322,7 +322,7 @@ void um_gohome_point_menu(const int* kind, int* answer, tag_t* gohome_point, tag
 
 void um3024(const int* kind, const C_MSG_PTR* title_format, int* status, int* move_method, double point[3],
             int* answer, tag_t* return_point) {
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   int local_status = 0, local_method = 0;
   double local_point[3] = {LEGACY_UNDEFINED, LEGACY_UNDEFINED, LEGACY_UNDEFINED};
   if (!status) status = &local_status;
@@ -345,25 +345,25 @@ void um3024(const int* kind, const C_MSG_PTR* title_format, int* status, int* mo
     const int chosen = run_menu(title, kPointItems, with_axis ? 2 : 0);
     switch (chosen) {
       case kBack: return set_answer(answer, kBack);
-      case kAccept: return;
+      case kOk: return;
       case kAlternate: m.return_axis_option = 1 - m.return_axis_option; break;
-      case kFirstItem:
+      case kFirstEntry:
         if (specify_point(return_point, "Specify Return Point", point)) {
           *status = 1;
           if (*move_method == 0) *move_method = 1;
           show_marker(point, milling(kind) ? " RT " : " LRT", kMarkerContext);
         }
         break;
-      case kFirstItem + 1: set_status_if_defined(status, point, 2); break;
-      case kFirstItem + 2: set_status_if_defined(status, point, 1); break;
-      case kFirstItem + 3:
+      case kFirstEntry + 1: set_status_if_defined(status, point, 2); break;
+      case kFirstEntry + 2: set_status_if_defined(status, point, 1); break;
+      case kFirstEntry + 3:
         if (!point_defined(*status, point)) {
           no_point_defined();
           break;
         }
         verify(milling(kind) ? "Return Point" : "Local Return Point", point, nullptr, 0);
         break;
-      case kFirstItem + 4: show_marker(point, milling(kind) ? " RT " : " LRT", kMarkerContext); break;
+      case kFirstEntry + 4: show_marker(point, milling(kind) ? " RT " : " LRT", kMarkerContext); break;
       default: return set_answer(answer, kCancel);  // Cancel, and any answer outside the menu
     }
   }

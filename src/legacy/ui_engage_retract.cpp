@@ -16,22 +16,13 @@
 #include "legacy/ui_legacy_ask.hpp"
 #include "legacy/ui_legacy_entry.hpp"
 #include "legacy/ui_legacy_help.hpp"
+#include "legacy/ui_legacy_text.hpp"
 
 namespace {
 
-// Answers of the legacy menus and entries.
-constexpr int kBack = 1;
-constexpr int kCancel = 2;
-constexpr int kAccept = 3;
-constexpr int kAlternate = 4;  // the alternate action, or "show again"; 4 + k is entry k
+using namespace legacy_menu;
 
 constexpr double kUnitiseTolerance = 1e-10;
-
-void set_answer(int* answer, int value) {
-  if (answer) *answer = value;
-}
-
-C_MSG_PTR counted(std::string_view text) { return host::legacy::counted(text); }
 
 // What a step of a method menu leads to.
 enum class Step { Menu, Done, Cancel };
@@ -180,7 +171,7 @@ Step vector_only(MillRun& r) {
   const C_MSG_PTR cue = counted(r.g.vector_cue);
   int moved = 0;
   UI_CAM_ask_move_vector_and_distance(&cue, &r.constructor_method, r.move.vector, &moved);
-  if (moved == kAccept) return finish(r.move, kVectorOnly);
+  if (moved == kOk) return finish(r.move, kVectorOnly);
   return moved == kCancel ? Step::Cancel : Step::Menu;
 }
 
@@ -199,9 +190,9 @@ Step vector_plane(MillRun& r) {
     b600(r.g.vector_cue, &zero, &zero, &r.constructor_method, r.move.vector, &given);
     if (given == kCancel) return Step::Cancel;
     // The constructor accepts with OK (the vector as it was) or with a vector given.
-    if (given != kAccept && given != LEGACY_PICK_GIVEN) return Step::Menu;
+    if (given != kOk && given != LEGACY_PICK_GIVEN) return Step::Menu;
     const int planed = ask_plane(r);
-    if (planed == kAccept) return finish(r.move, kVectorPlane);
+    if (planed == kOk) return finish(r.move, kVectorPlane);
     if (planed == kCancel) return Step::Cancel;
     if (planed != kBack || !r.g.plane_back_to_vector) return Step::Menu;
   }
@@ -219,7 +210,7 @@ Step angles_plane(MillRun& r) {
     if (entered == kBack || entered == kAlternate) return Step::Menu;
     if (entered == kCancel) return Step::Cancel;
     const int planed = ask_plane(r);
-    if (planed == kAccept) return finish(r.move, kAngleAnglePlane);
+    if (planed == kOk) return finish(r.move, kAngleAnglePlane);
     if (planed == kCancel) return Step::Cancel;
   }
 }
@@ -275,7 +266,7 @@ void mill_verify(const MillGroup& g);
 
 void mill_menu(const MillGroup& g, int* answer) {
   UI_LEGACY_help_context help(g.help);
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   MillRun run{g, g.move()};
   const int type = globap().operation_type;
   const C_LIST choices = mill_choices(g, type);
@@ -289,7 +280,7 @@ void mill_menu(const MillGroup& g, int* answer) {
     switch (normalise(chosen, type)) {
       case kBack:
       case kCancel: return set_answer(answer, chosen);
-      case kAccept: return;
+      case kOk: return;
       case kAlternate: mill_verify(g); break;
       case kChooseNone: step = finish(run.move, kMillNone); break;
       case kChooseVectorOnly: step = vector_only(run); break;
@@ -553,7 +544,7 @@ Step turn_point(const TurnGroup& g, lathep_move_s& move) {
     b401(g.point_cue, &mode, &flags, &given, at);
     if (given == kBack) return Step::Menu;
     if (given == kCancel) return Step::Cancel;
-    if (given == kAccept || given == kAlternate) continue;
+    if (given == kOk || given == kAlternate) continue;
     std::copy_n(at, 3, move.point);
     move.method = kTurnPoint;
     double machine[3], shown[3];
@@ -567,7 +558,7 @@ Step turn_point(const TurnGroup& g, lathep_move_s& move) {
 
 void turn_menu(const TurnGroup& g, int* answer) {
   UI_LEGACY_help_context help(g.help);
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   lathep_move_s& move = g.move();
   const C_MSG_PTR title = counted(g.title);
   const C_LIST choices =
@@ -579,7 +570,7 @@ void turn_menu(const TurnGroup& g, int* answer) {
     gt101(&title, &choices, &default_entry, &flags, &chosen);
     if (chosen == kBack || chosen == kCancel) return set_answer(answer, chosen);
     int entry = 0;
-    if (chosen == kAccept) {
+    if (chosen == kOk) {
       entry = default_entry;  // OK runs the entry highlighted
     } else if (chosen > kAlternate && chosen - kAlternate <= choices.count) {
       entry = chosen - kAlternate;

@@ -14,15 +14,13 @@
 #include "host/legacy/turning.hpp"
 #include "legacy/ui_avoid_points.hpp"
 #include "legacy/ui_legacy_help.hpp"
+#include "legacy/ui_legacy_text.hpp"
 
 namespace {
 
-// Answers of the legacy menus.
-constexpr int kBack = 1;
-constexpr int kCancel = 2;
-constexpr int kAccept = 3;
-constexpr int kShowAgain = 4;
-constexpr int kFirstItem = 5;
+using namespace legacy_menu;
+
+constexpr int kShowAgain = kAlternate;  // the menus' answer 4 shows them again
 
 constexpr int kItemWidth = 41;
 constexpr int kMethodWidth = 27;
@@ -48,49 +46,20 @@ constexpr int kAttReturnPoint = 1204;
 constexpr int kAttFromPoint = 1205;
 constexpr int kAttGohomePoint = 1206;
 
-void set_answer(int* answer, int value) {
-  if (answer) *answer = value;
-}
-
 // A message; '*' starts its second line.
 void show_message(const char* text) {
   const C_MSG_PTR message = host::legacy::counted(text);
   gt112a(&message);
 }
 
-// A word of a list by a stored value; a value outside the list has none.
-template <std::size_t N>
-std::string word_of(const char* const (&words)[N], int value) {
-  return value >= 0 && value < static_cast<int>(N) ? words[value] : "";
-}
-
 constexpr const char* kStatusWords[] = {"None", "Active", "Inactive"};
 constexpr const char* kPaddedStatusWords[] = {"None    ", "Active  ", "Inactive"};
 
-// A text left in a field of `width` characters: blank-filled, cut at the width.
-std::string field(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// Fills the format's first "%C" with the word.
-std::string fill(std::string format, const std::string& word) {
-  const std::size_t at = format.find("%C");
-  if (at != std::string::npos) format.replace(at, 2, word);
-  return format;
-}
-
 // A list of fixed-width slots, one per entry.
 C_LIST slot_list(const std::vector<std::string>& entries, int width) {
-  C_LIST list{};
-  const int whole = 0;
-  int slot = 1;
-  for (const std::string& entry : entries) {
-    const C_MSG_PTR text = host::legacy::counted(entry);
-    m052(&list, &slot, &width, &text, &whole);
-    ++slot;
-  }
-  return list;
+  ItemList list(width);
+  for (const std::string& entry : entries) list.add(entry);
+  return *list.get();
 }
 
 // Move methods: the short word of the menu lines and the long text of the
@@ -165,7 +134,7 @@ void cancel() { globat().cancel = 1; }
 // What a sub-menu leads the main menu to.
 enum class Next { Menu, End };
 
-bool wrote_on(int answer) { return answer == kBack || answer == kAccept; }
+bool wrote_on(int answer) { return answer == kBack || answer == kOk; }
 
 Next from_point() {
   const tag_t given = ask_tag(kAttFromPoint);
@@ -266,7 +235,7 @@ Next start_move(const C_LIST& methods) {
       cancel();
       return Next::End;
     }
-    if (answer == kAccept || answer == kShowAgain) continue;
+    if (answer == kOk || answer == kShowAgain) continue;
     const int method = answer - kShowAgain;
     if (method < 1 || method > kStartMethodChoices) return Next::Menu;
     if (!clearance_for(method)) continue;
@@ -299,7 +268,7 @@ Next return_move(const C_LIST& methods, int method_count) {
       cancel();
       return Next::End;
     }
-    if (answer == kAccept || answer == kShowAgain) continue;
+    if (answer == kOk || answer == kShowAgain) continue;
     if (method < 1 || method > method_count) return Next::Menu;
     if (!clearance_for(method)) continue;
     g.return_method = method;
@@ -350,7 +319,7 @@ C_LIST main_items(bool relocate) {
 }
 
 enum MainItem : int {
-  kFromItem = kFirstItem,
+  kFromItem = kFirstEntry,
   kStartItem,
   kReturnItem,
   kGohomeItem,
@@ -404,7 +373,7 @@ Specified specify_line(int kind, int* status, double line[4], tag_t* line_tag) {
       int entered = 0;
       gt118(&kOffsetTitle, &kOffsetLabels, &kPlainFlags, &entered, &offset);
       line[3] = offset;
-      if (entered == kAccept || entered >= kFirstItem) {
+      if (entered == kOk || entered >= kFirstEntry) {
         *status = 1;
         um_show_clearance_line(&kind, line);
         return Specified::Menu;
@@ -448,7 +417,7 @@ void um3020() {
     Next next = Next::Menu;
     switch (answer) {
       case kBack:
-      case kAccept: return;
+      case kOk: return;
       case kShowAgain: continue;
       case kFromItem: next = from_point(); break;
       case kStartItem: next = start_point(); break;
@@ -484,25 +453,25 @@ void um_clearance_line_menu(const int* kind, const C_MSG_PTR* title, int* status
   const bool readable = title && host::legacy::read_counted(title, format);
   static const C_LIST kItems = host::legacy::list_of("Specify*Omit*Reinstate*Verify*Redisplay Line*");
   for (;;) {
-    const C_MSG_PTR shown = readable || !title ? host::legacy::counted(fill(format, word_of(kPaddedStatusWords, *status)))
+    const C_MSG_PTR shown = readable || !title ? counted(fill(format, {word_of(kPaddedStatusWords, *status)}))
                                                : *title;
     int chosen = 0;
     gt151(&shown, &kItems, &kNoDefault, &kPlainFlags, &chosen);
-    if (chosen > kFirstItem && !clearance_defined(*status)) {
+    if (chosen > kFirstEntry && !clearance_defined(*status)) {
       show_message("Clearance Line Not Defined");
       continue;
     }
     switch (chosen) {
       case kBack:
-      case kAccept: return;
+      case kOk: return;
       case kCancel: return set_answer(answer, 1);
-      case kFirstItem:
+      case kFirstEntry:
         if (specify_line(line_kind, status, line, line_tag) == Specified::Cancel) return set_answer(answer, 1);
         break;
-      case kFirstItem + 1: *status = 2; break;
-      case kFirstItem + 2: *status = 1; break;
-      case kFirstItem + 3: verify_line(line_kind, shown, line); break;
-      case kFirstItem + 4: um_show_clearance_line(&line_kind, line); break;
+      case kFirstEntry + 1: *status = 2; break;
+      case kFirstEntry + 2: *status = 1; break;
+      case kFirstEntry + 3: verify_line(line_kind, shown, line); break;
+      case kFirstEntry + 4: um_show_clearance_line(&line_kind, line); break;
       default: break;  // shown again
     }
   }

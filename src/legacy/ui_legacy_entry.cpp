@@ -13,20 +13,15 @@
 #include "host/legacy/menus.hpp"
 #include "host/legacy/pickers.hpp"
 #include "legacy/ui_legacy_help.hpp"
+#include "legacy/ui_legacy_text.hpp"
 
 namespace {
 
-// Answers of the legacy menus and entries.
-constexpr int kBack = 1;
-constexpr int kCancel = 2;
-constexpr int kAccept = 3;
-constexpr int kAgain = 4;  // show the entry again; 4 + k chooses entry k
+using namespace legacy_menu;
+
+constexpr int kAgain = kAlternate;  // show the entry again; 4 + k chooses entry k
 
 constexpr double kUnitiseTolerance = 1e-10;
-
-void set_answer(int* answer, int value) {
-  if (answer) *answer = value;
-}
 
 // The text of a cue record up to its terminating NUL (empty when unreadable).
 std::string cue_text(const C_MSG_PTR* cue) {
@@ -153,7 +148,7 @@ void UI_CAM_ask_move_vector_and_distance(const C_MSG_PTR* cue, int* method, doub
     if (entered == kCancel) return set_answer(answer, kCancel);
     if (vector)
       for (int i = 0; i < 3; ++i) vector[i] = direction[i] * distance;
-    return set_answer(answer, kAccept);
+    return set_answer(answer, kOk);
   }
 }
 
@@ -161,7 +156,7 @@ void um1070(const C_MSG_PTR* title, const int* layout, double* floor_stock, doub
             double* finish_pass, int* answer) {
   static const C_MSG_PTR kSource = host::legacy::counted("Floor Stock*Side Stock *Min Clear  *Finish Pass*");
   UI_LEGACY_help_context help("CAM_Flstock");
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   const StockLayout shown = stock_layout(layout ? *layout : 0);
   double* const values[kStockValues] = {floor_stock, side_stock, min_clearance, finish_pass};
   C_LIST labels;
@@ -183,7 +178,7 @@ void um1070(const C_MSG_PTR* title, const int* layout, double* floor_stock, doub
 }
 
 void um1080(const C_MSG_PTR* title, const int* mode, int* method, double vector[3], int* answer) {
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   const int which = mode ? *mode : 0;
   const int incoming = method ? *method : 0;
   const DefinitionMode m = definition_mode(which);
@@ -207,7 +202,7 @@ void um1080(const C_MSG_PTR* title, const int* mode, int* method, double vector[
     int status = kBack;
     kDefine[k - 1](defined, base, &status);
     if (status == kCancel) return set_answer(answer, kCancel);
-    if (status != kAccept) continue;  // the choice menu again, nothing changed
+    if (status != kOk) continue;  // the choice menu again, nothing changed
     if (vector) std::copy(defined, defined + 3, vector);
     slot = k;
   }

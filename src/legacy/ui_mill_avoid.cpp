@@ -152,44 +152,17 @@ PointTags load(const Operation& op) {
 constexpr int kItemWidth = 41;
 
 std::string status_word(int status) { return word_of({"None", "Active", "Inactive"}, status); }
-std::string pad(std::string text, std::size_t width) {
-  if (text.size() > width) text.resize(width);
-  return text + std::string(width - text.size(), ' ');
-}
-
-// Fixed-width slots of a menu list.
-class SlotList {
- public:
-  explicit SlotList(int width) : width_(width) {}
-  void add(std::string_view text) {
-    const C_MSG_PTR entry = host::legacy::counted(text);
-    const int slot = list_.count + 1, whole = 0;
-    m052(&list_, &slot, &width_, &entry, &whole);
-  }
-  // A slot whose "%.4F" takes the value.
-  void add_real(std::string_view templ, double value) {
-    const C_MSG_PTR entry = host::legacy::counted(templ);
-    const int slot = list_.count + 1, whole = 0;
-    m060(&list_, &slot, &width_, &entry, &whole, &value);
-  }
-  const C_LIST* get() const { return &list_; }
-
- private:
-  int width_;
-  C_LIST list_{};
-};
-
-SlotList menu_items(bool plunge) {
+ItemList menu_items(bool plunge) {
   const globap_s& g = globap();
   const millgp_s& m = millgp();
   const std::string point_word = nat110("##337Point");
   // Use From Point and With No Parameters show as Active.
   const int gohome_shown = g.gohome_status == 3 || g.gohome_status == 4 ? 1 : g.gohome_status;
-  SlotList items(kItemWidth);
-  items.add("From " + pad(point_word, 15) + "- " + status_word(g.from_status));
+  ItemList items(kItemWidth);
+  items.add("From " + field(point_word, 15) + "- " + status_word(g.from_status));
   items.add("Start Point         - " + status_word(g.start_status));
   items.add("Return Point        - " + status_word(g.return_status));
-  items.add("Gohome " + pad(point_word, 13) + "- " + status_word(gohome_shown));
+  items.add("Gohome " + field(point_word, 13) + "- " + status_word(gohome_shown));
   items.add("Clearance Plane     - " + status_word(m.clearance_plane.status));
   if (!plunge) items.add("Lower Limit Plane   - " + status_word(m.lower_limit_plane.status));
   items.add("Redisplay Avoidance Geometry");
@@ -245,11 +218,11 @@ enum class Next { Menu, End };
 // The answers of a point menu: 1 and 3 show the avoidance menu again; any
 // other ends it with the cancel flag set.
 Next after_point_menu(int answer) {
-  if (answer == kBack || answer == kAccept) return Next::Menu;
+  if (answer == kBack || answer == kOk) return Next::Menu;
   globat().cancel = 1;
   return Next::End;
 }
-bool accepted_or_back(int answer) { return answer == kBack || answer == kAccept; }
+bool accepted_or_back(int answer) { return answer == kBack || answer == kOk; }
 
 Next from_item(Operation& op, PointTags& tags) {
   globap_s& g = globap();
@@ -308,7 +281,7 @@ Next gohome_item(Operation& op, PointTags& tags) {
   int answer = 0;
   tag_t axis = NULL_TAG;
   um_gohome_point_menu(&kind, &answer, &tags.gohome, &axis);
-  if (answer == kAccept) {
+  if (answer == kOk) {
     op.set(kGohomeStatus, g.gohome_status);
     op.set(kGohomeAxisStatus, g.gohome_axis_status);
     if (tags.gohome != NULL_TAG) op.set_tag(kGohomePoint, tags.gohome);
@@ -361,7 +334,7 @@ bool normal_along_work_z(const double normal[3]) {
          (std::fabs(w[2] - 1.0) <= kTolerance || std::fabs(w[2] + 1.0) <= kTolerance);
 }
 
-void add_zc_line(SlotList& items, const double point[3]) {
+void add_zc_line(ItemList& items, const double point[3]) {
   if (point[2] == LEGACY_UNDEFINED) return items.add("ZC     - None");
   double work[3];
   mappaw(point, work);
@@ -459,7 +432,7 @@ Next use_menu(int* use) {
     gt151(&title, &items, use, &flags, &chosen);
     if (chosen > kAlternate) *use = chosen - kAlternate;
     if (chosen == kCancel) return Next::End;
-    if (chosen != kAccept && chosen != kAlternate) return Next::Menu;
+    if (chosen != kOk && chosen != kAlternate) return Next::Menu;
   }
 }
 
@@ -471,11 +444,11 @@ C_MSG_PTR plane_title(const C_MSG_PTR* format, int status) {
   return host::legacy::counted(p2p_menu::fill(text, {padded_status_word(status)}));
 }
 
-void add_plain_items(SlotList& items) {
-  for (const char* item : {"Specify", "Omit", "Reinstate", "Verify", "Display"}) items.add(pad(item, 9));
+void add_plain_items(ItemList& items) {
+  for (const char* item : {"Specify", "Omit", "Reinstate", "Verify", "Display"}) items.add(field(item, 9));
 }
 
-int run_plane_menu(const C_MSG_PTR& title, const SlotList& items) {
+int run_plane_menu(const C_MSG_PTR& title, const ItemList& items) {
   const int default_item = 0, flags = 0;
   int chosen = 0;
   gt151(&title, items.get(), &default_item, &flags, &chosen);
@@ -494,9 +467,9 @@ void um1027(const C_MSG_PTR* title_format, int* status, double point[3], double 
   tag_t handed_back = NULL_TAG;
   for (;;) {
     const C_MSG_PTR title = plane_title(title_format, *status);
-    SlotList items(kPlaneItemWidth);
+    ItemList items(kPlaneItemWidth);
     add_plain_items(items);
-    items.add("Use at - " + pad(word_of({"", "Start & End", "Start Only", "End Only", "Start, Min CL at End",
+    items.add("Use at - " + field(word_of({"", "Start & End", "Start Only", "End Only", "Start, Min CL at End",
                                          "End, Min CL at Start"},
                                         *use),
                                 20));
@@ -504,9 +477,9 @@ void um1027(const C_MSG_PTR* title_format, int* status, double point[3], double 
     const int chosen = run_plane_menu(title, items);
     switch (chosen) {
       case kBack:
-      case kAccept: return;
+      case kOk: return;
       case kCancel: return set_answer(answer, kPlaneCancelled);
-      case kFirstItem: {
+      case kFirstEntry: {
         tag_t made = NULL_TAG;
         const int ended = run_plane_dialog(CAM_PLANE_DIALOG_CLASS, "um1027", dialog_plane, handed_back, &made);
         dialog_plane = made;
@@ -516,13 +489,13 @@ void um1027(const C_MSG_PTR* title_format, int* status, double point[3], double 
         }
         break;
       }
-      case kFirstItem + 1: set_plane_status(d, 2); break;
-      case kFirstItem + 2: set_plane_status(d, 1); break;
-      case kFirstItem + 3:
+      case kFirstEntry + 1: set_plane_status(d, 2); break;
+      case kFirstEntry + 2: set_plane_status(d, 1); break;
+      case kFirstEntry + 3:
         if (verify_plane(title, d) == Next::End) return set_answer(answer, kPlaneCancelled);
         break;
-      case kFirstItem + 4: display_plane(d); break;
-      case kFirstItem + 5:
+      case kFirstEntry + 4: display_plane(d); break;
+      case kFirstEntry + 5:
         if (use_menu(use) == Next::End) return set_answer(answer, kPlaneCancelled);
         break;
       default: break;  // the alternate action (not offered), the ZC line, answers outside the menu
@@ -539,7 +512,7 @@ void um1028(const C_MSG_PTR* title_format, int* status, double point[3], double 
   const bool limit_point = globap().operation_type == 450;
   for (;;) {
     const C_MSG_PTR title = plane_title(title_format, *status);
-    SlotList items(kPlaneItemWidth);
+    ItemList items(kPlaneItemWidth);
     add_plain_items(items);
     const std::string action_word = limit_point
                                         ? word_of({"Warning Only", "Limit Point"}, *action)
@@ -550,9 +523,9 @@ void um1028(const C_MSG_PTR* title_format, int* status, double point[3], double 
     const int chosen = run_plane_menu(title, items);
     switch (chosen) {
       case kBack:
-      case kAccept: return;
+      case kOk: return;
       case kCancel: return set_answer(answer, kPlaneCancelled);
-      case kFirstItem: {
+      case kFirstEntry: {
         refresh_display();
         UI_PLANE_options_s options;
         UI_PLANE_init_options(&options);
@@ -570,22 +543,22 @@ void um1028(const C_MSG_PTR* title_format, int* status, double point[3], double 
         if (ended == MT_ANSWER_OK && made != NULL_TAG) take_plane(made, status, point, normal, plane);
         break;
       }
-      case kFirstItem + 1: set_plane_status(d, 2); break;
-      case kFirstItem + 2: set_plane_status(d, 1); break;
-      case kFirstItem + 3:
+      case kFirstEntry + 1: set_plane_status(d, 2); break;
+      case kFirstEntry + 2: set_plane_status(d, 1); break;
+      case kFirstEntry + 3:
         if (verify_plane(title, d) == Next::End) return set_answer(answer, kPlaneCancelled);
         break;
-      case kFirstItem + 4:
+      case kFirstEntry + 4:
         display_plane(d);
         b601(point, normal);
         break;
-      case kFirstItem + 5: {
+      case kFirstEntry + 5: {
         // Cycles through the actions; one outside them starts again at the first.
         const int last = limit_point ? 1 : 2;
         *action = *action >= 0 && *action < last ? *action + 1 : 0;
         break;
       }
-      case kFirstItem + 6: {
+      case kFirstEntry + 6: {
         // Flipping an undefined plane would turn its undefined normal into a defined one.
         if (!plane_defined(d.defined_view())) {
           plane_not_defined();
@@ -623,11 +596,11 @@ void um1020(const tag_t* operation) {
   PointTags tags = load(op);
   const C_MSG_PTR title = host::legacy::counted("Mill Avoidance Control");
   // Answers of the items; plunge milling has no lower limit plane item.
-  const int lower_item = plunge ? -1 : kFirstItem + 5;
-  const int redisplay_item = plunge ? kFirstItem + 5 : kFirstItem + 6;
+  const int lower_item = plunge ? -1 : kFirstEntry + 5;
+  const int redisplay_item = plunge ? kFirstEntry + 5 : kFirstEntry + 6;
   for (;;) {
     if (globat().cancel == 1) return;
-    const SlotList items = menu_items(plunge);
+    const ItemList items = menu_items(plunge);
     const int default_item = 0, flags = 0x8000;
     int chosen = 0;
     gt151(&title, items.get(), &default_item, &flags, &chosen);
@@ -637,15 +610,15 @@ void um1020(const tag_t* operation) {
       return;
     }
     if (chosen == kAlternate) continue;
-    if (chosen == kFirstItem)
+    if (chosen == kFirstEntry)
       next = from_item(op, tags);
-    else if (chosen == kFirstItem + 1)
+    else if (chosen == kFirstEntry + 1)
       next = start_item(op, tags);
-    else if (chosen == kFirstItem + 2)
+    else if (chosen == kFirstEntry + 2)
       next = return_item(op, tags);
-    else if (chosen == kFirstItem + 3)
+    else if (chosen == kFirstEntry + 3)
       next = gohome_item(op, tags);
-    else if (chosen == kFirstItem + 4)
+    else if (chosen == kFirstEntry + 4)
       next = plane_item(op, *operation, kClearanceKind);
     else if (chosen == lower_item)
       next = plane_item(op, *operation, kLowerKind);

@@ -14,14 +14,13 @@
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/legacy/pickers.hpp"
+#include "legacy/ui_legacy_text.hpp"
 
 namespace {
 
-// Answers of the legacy menus and position requests.
-constexpr int kBack = 1;
-constexpr int kCancel = 2;
-constexpr int kAccept = 3;
-constexpr int kAlternate = 4;
+using namespace legacy_menu;
+
+// Answers of the position requests.
 constexpr int kGiven = 5;  // a position; in a choice menu the first entry
 constexpr int kSecondEntry = 6;
 
@@ -148,7 +147,7 @@ void p2p_omit_points() {
       if (ptpdeletenode(&e.index) == 1) can_put_back = true;
       continue;
     }
-    if (answer == kCancel || answer == kAccept || answer == kAlternate) return;
+    if (answer == kCancel || answer == kOk || answer == kAlternate) return;
     // Back, and any answer beyond a position.
     if (PTP_ask_num_pts() == at_start) return;
     if (++backs >= 2) return;
@@ -212,7 +211,7 @@ void p2p_avoid_points() {
           gt107(&kTitle, &kDistanceLabel, &entry_flags, &entered, &p.avoid_distance);
           // A distance of 0 is no avoidance: nothing is recorded.
           if (p.avoid_distance == 0.0) break;
-          if (entered == kAccept || entered == kGiven) {
+          if (entered == kOk || entered == kGiven) {
             p.avoid_kind = kAvoidDistance;
             record();
             next_start = true;
@@ -292,7 +291,7 @@ void p2p_arc_axis_control() {
           last = e;
           continue;
         }
-        if (answer == kCancel || answer == kAccept) {
+        if (answer == kCancel || answer == kOk) {
           back_to_mode = true;
           break;
         }

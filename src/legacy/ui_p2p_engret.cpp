@@ -10,22 +10,16 @@
 #include "legacy/ui_legacy_ask.hpp"
 #include "legacy/ui_legacy_entry.hpp"
 #include "legacy/ui_legacy_help.hpp"
+#include "legacy/ui_legacy_text.hpp"
 
 namespace {
 
-// Answers of the legacy menus.
-constexpr int kBack = 1;
-constexpr int kCancel = 2;
-constexpr int kAccept = 3;
+using namespace legacy_menu;
 constexpr int kSetToNone = 4;  // the overview's alternate action
 constexpr int kEngageItem = 5;
 constexpr int kRetractItem = 6;
 
 constexpr int kEngage = 1;
-
-void set_answer(int* answer, int value) {
-  if (answer) *answer = value;
-}
 
 // A method, its word in the overview and its position in the method menu
 // (0: none of the five, so no default). The milling engage menus store into
@@ -97,10 +91,10 @@ Step vector_and_plane(const char* title, int* method, double vector[3], double p
     b600(title, &zero, &zero, &zero, vector, &given);
     if (given == kCancel) return Step::Cancel;
     // The constructor accepts with OK (the vector as it was) or with a vector given.
-    if (given != kAccept && given != LEGACY_PICK_GIVEN) return Step::Menu;
+    if (given != kOk && given != LEGACY_PICK_GIVEN) return Step::Menu;
     int planed = 0;
     legacy_ask_plane(&kPlaneTitle, point, plane, &planed);
-    if (planed == kAccept) {
+    if (planed == kOk) {
       *method = 2;
       return Step::Done;
     }
@@ -139,7 +133,7 @@ Step point_item(const GroupTexts& texts, int* method, double point[3]) {
     b401(texts.point_label, &mode, &flags, &given, at);
     if (given == kBack) return Step::Menu;
     if (given == kCancel) return Step::Cancel;
-    if (given == kAccept || given == kSetToNone) continue;
+    if (given == kOk || given == kSetToNone) continue;
     const int color = -1, kind = 1, all_views = -1, length = 4;
     const double height = 0.1;
     gt502(&color, at, &kind, &all_views);
@@ -154,7 +148,7 @@ Step point_item(const GroupTexts& texts, int* method, double point[3]) {
 void p2p_ask_engage_retract_method(const int* which, int* method, double vector[3], double* distance, double point[3],
                                    double plane[3], int* answer) {
   UI_LEGACY_help_context help("CAM_GSSM_Enre  ");
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   const GroupTexts& texts = which && *which == kEngage ? kEngageTexts : kRetractTexts;
   int local_method = 0;
   if (!method) method = &local_method;
@@ -168,14 +162,14 @@ void p2p_ask_engage_retract_method(const int* which, int* method, double vector[
     int chosen = 0;
     gt101(&title, &choices, &default_entry, &flags, &chosen);
     if (chosen == kBack || chosen == kCancel) return set_answer(answer, chosen);
-    if (chosen == kAccept || chosen == kSetToNone) continue;
+    if (chosen == kOk || chosen == kSetToNone) continue;
     Step step = Step::Done;
     switch (chosen - kSetToNone) {
       case 2: {
         // The vector is written only when the move is accepted.
         int constructor_method = 0, moved = 0;
         UI_CAM_ask_move_vector_and_distance(&title, &constructor_method, vector, &moved);
-        step = moved == kAccept ? Step::Done : moved == kCancel ? Step::Cancel : Step::Menu;
+        step = moved == kOk ? Step::Done : moved == kCancel ? Step::Cancel : Step::Menu;
         if (step == Step::Done) *method = 1;
         break;
       }
@@ -192,7 +186,7 @@ void p2p_ask_engage_retract_method(const int* which, int* method, double vector[
 void pti060(int* answer) {
   static const C_MSG_PTR kTitle = host::legacy::counted("Specify Engage/Retract**Set to None");
   UI_LEGACY_help_context help("CAM_GSSM_Engret");
-  set_answer(answer, kAccept);
+  set_answer(answer, kOk);
   Overview overview;
   overview.rebuild_engage();
   overview.rebuild_retract();
@@ -201,13 +195,13 @@ void pti060(int* answer) {
     const C_LIST list = overview.list();
     int chosen = 0;
     gt151(&kTitle, &list, &default_entry, &flags, &chosen);
-    if (chosen == kBack || chosen == kCancel || chosen == kAccept) return set_answer(answer, chosen);
+    if (chosen == kBack || chosen == kCancel || chosen == kOk) return set_answer(answer, chosen);
     if (chosen == kEngageItem || chosen == kRetractItem) {
       const bool engage = chosen == kEngageItem;
       int result = 0;
       ask_method(engage ? 1 : 2, engage ? millgp().engage : millgp().retract, &result);
       if (result == kCancel) return set_answer(answer, kCancel);
-      if (result != kAccept) continue;  // the overview as it was
+      if (result != kOk) continue;  // the overview as it was
       if (engage) overview.rebuild_engage();
       overview.rebuild_retract();
       continue;

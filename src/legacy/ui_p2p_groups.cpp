@@ -46,9 +46,7 @@ constexpr int kMaximumItem = 7;
 constexpr int kMinimum = 1;
 constexpr int kMaximum = 2;
 
-void set_answer(int* answer, int value) {
-  if (answer) *answer = value;
-}
+using p2p_menu::set_answer;
 
 void show(const std::string& message) {
   const C_MSG_PTR text = counted(message);

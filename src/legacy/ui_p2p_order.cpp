@@ -42,27 +42,17 @@ void show(std::string_view message) {
   gt112(&text);
 }
 
-void set_answer(int* answer, int value) {
-  if (answer) *answer = value;
-}
+using p2p_menu::set_answer;
 
 // A caller's title as the user reads it: translated, mnemonics dropped.
 C_MSG_PTR translated(const C_MSG_PTR* title) {
   return counted(word(p2p_menu::text_of(title)));
 }
 
-// A list of items of 40 characters.
-class OrderList {
+// A list of the ordering menus' item width.
+class OrderList : public legacy_menu::ItemList {
  public:
-  void set(int slot, std::string_view text) {
-    const C_MSG_PTR entry = counted(text);
-    const int width = kOrderItemWidth, whole = 0;
-    m052(&list_, &slot, &width, &entry, &whole);
-  }
-  const C_LIST* get() const { return &list_; }
-
- private:
-  C_LIST list_{};
+  OrderList() : ItemList(kOrderItemWidth) {}
 };
 
 int choose(std::string_view title_text, const C_LIST* list, int default_entry) {

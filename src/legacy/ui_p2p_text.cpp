@@ -1,77 +1,8 @@
-#include "ui_p2p_text.hpp"
-
-#include <cctype>
-#include <cstdio>
+#include "legacy/ui_p2p_text.hpp"
 
 #include "host/legacy/common_blocks.hpp"
-#include "host/legacy/lists.hpp"
-#include "host/strings.hpp"
 
 namespace p2p_menu {
-
-std::string fill(std::string_view format, std::initializer_list<std::string_view> args) {
-  std::string out;
-  auto next = args.begin();
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%') {
-      out += format[i];
-      continue;
-    }
-    // %[width][.precision]letter
-    std::size_t j = i + 1;
-    std::size_t width = 0, precision = std::string_view::npos;
-    while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
-      width = width * 10 + static_cast<std::size_t>(format[j++] - '0');
-    if (j < format.size() && format[j] == '.') {
-      precision = 0;
-      ++j;
-      while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
-        precision = precision * 10 + static_cast<std::size_t>(format[j++] - '0');
-    }
-    if (j >= format.size() || !std::isalpha(static_cast<unsigned char>(format[j]))) {
-      out += format[i];
-      continue;
-    }
-    std::string arg = next != args.end() ? std::string(*next++) : std::string();
-    // A number's precision is already in the text ("%.4F" takes real4).
-    const bool text = format[j] == 'C';
-    if (text && precision < arg.size()) arg.resize(precision);
-    // A text is a label that the rest of the line follows: left in its field,
-    // so the "- value" parts of a menu's lines line up; a number right-aligns.
-    if (arg.size() < width) arg.insert(text ? arg.size() : 0, width - arg.size(), ' ');
-    out += arg;
-    i = j;
-  }
-  return out;
-}
-
-std::string real4(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4f", value);
-  return buffer;
-}
-
-std::string word(std::string_view text) { return host::display_label(text); }
-
-C_MSG_PTR counted(std::string_view text) { return host::legacy::counted(text); }
-
-std::string text_of(const C_MSG_PTR* text) {
-  std::string out;
-  host::legacy::read_counted(text, out);
-  return out;
-}
-
-ItemList::ItemList(int slots) {
-  if (slots > 0) set(slots, "");
-}
-
-void ItemList::set(int slot, std::string_view text) {
-  const C_MSG_PTR entry = counted(text);
-  const int width = kItemWidth, whole = 0;
-  const int count = list_.count;
-  m052(&list_, &slot, &width, &entry, &whole);
-  if (list_.count < count) list_.count = count;
-}
 
 int current_set_index() {
   const int set = pt2ptt().current_set;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"
