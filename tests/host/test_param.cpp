@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "host/cam/param.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/cam/param_describe.hpp"
 #include <algorithm>
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
+#include "host/units.hpp"
 #include "host_test.hpp"
 #include <memory>
 #include <string>
@@ -12,11 +14,11 @@
 namespace {
 
 using namespace ZQS;
-constexpr int kIntol = 1;
-constexpr int kCutPattern = 5;
+constexpr int kIntol = 1313;
+constexpr int kCutPattern = 6114;
 constexpr int kToolDisplay = 8;
-constexpr int kCutFeed = 9;
-constexpr int kRemark = 11;
+constexpr int kCutFeed = 17;
+constexpr int kRemark = 6117;
 
 class ParamTest : public host::testing::HostTest {
  protected:
@@ -41,7 +43,63 @@ TEST_F(ParamTest, DefaultWhenNoAncestorHoldsAValue) {
   EXPECT_DOUBLE_EQ(oper.ask_real(kIntol), 0.03);
   EXPECT_EQ(oper.ask_inheritance_source(kIntol), nullptr);
   EXPECT_FALSE(program.can_inherit(kIntol));  // a root has nothing to inherit from
-  EXPECT_EQ(program.ask_state(kIntol), PARAM_STATE_NOT_DEFINED);
+  EXPECT_EQ(program.ask_state(kIntol), PARAM_STATE_OWN_DEFAULT);
+}
+
+// The one state query answers the numbers items test: 0 and 1 the object's
+// own, 2 not defined by the object's class (or a class it derives from), 3
+// inherited.
+TEST_F(ParamTest, StateQueryAnswersOwnDefaultNotDefinedAndInherited) {
+  PARAM_class_set_undefined(CAM_CLASS_MILL_OPER, kCutPattern);
+  PARAM mill{"MILL", CAM_CLASS_MILL_OPER, &group};
+  PARAM cavity{"CAVITY", CAM_CLASS_PMOP_CV, &group};  // derives from MILL_OPER
+  PARAM turning{"TURN", CAM_CLASS_TOPR, &group};
+  oper.set_real(kIntol, 0.2);
+  group.set_int(kCutPattern, 4);
+  struct Case {
+    const PARAM* object;
+    int index;
+    PARAM_att_state_t state;
+    bool has;
+  };
+  const Case cases[] = {
+      {&oper, kIntol, PARAM_STATE_OWN, true},
+      {&program, kIntol, PARAM_STATE_OWN_DEFAULT, false},
+      {&oper, kToolDisplay, PARAM_STATE_OWN_DEFAULT, false},
+      {&oper, kCutPattern, PARAM_STATE_INHERITED, true},
+      {&turning, kCutPattern, PARAM_STATE_INHERITED, true},
+      {&mill, kCutPattern, PARAM_STATE_NOT_DEFINED, false},
+      {&cavity, kCutPattern, PARAM_STATE_NOT_DEFINED, false},
+      {&cavity, kIntol, PARAM_STATE_INHERITED, false},
+      {&oper, 9999, PARAM_STATE_NOT_DEFINED, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.object->ask_state(c.index), c.state) << c.object->name() << " " << c.index;
+    EXPECT_EQ(c.object->has_attribute(c.index), c.has) << c.object->name() << " " << c.index;
+    EXPECT_EQ(c.object->defines(c.index), c.state != PARAM_STATE_NOT_DEFINED) << c.object->name() << " " << c.index;
+  }
+  EXPECT_EQ(static_cast<int>(PARAM_STATE_OWN), 0);
+  EXPECT_EQ(static_cast<int>(PARAM_STATE_OWN_DEFAULT), 1);
+  EXPECT_EQ(static_cast<int>(PARAM_STATE_NOT_DEFINED), 2);
+  EXPECT_EQ(static_cast<int>(PARAM_STATE_INHERITED), 3);
+}
+
+// Lengths are stored in the part's units and read the same either way, so a
+// value read with ask_real and written with set_length (or the other way)
+// keeps its number in an inch part as in a metric one.
+TEST_F(ParamTest, AskRealAndAskLengthOfALengthGiveTheSameValueInEveryUnit) {
+  constexpr int kVerticalClearance = 259, kRetractAngle = 428;
+  for (int units : {PART_UNITS_MM, PART_UNITS_INCH}) {
+    host::set_part_units(units);
+    oper.set_length(kVerticalClearance, 1.25);
+    EXPECT_DOUBLE_EQ(oper.ask_real(kVerticalClearance), 1.25) << units;
+    oper.set_real(kVerticalClearance, oper.ask_length(kVerticalClearance));
+    EXPECT_DOUBLE_EQ(oper.ask_length(kVerticalClearance), 1.25) << units;
+  }
+  // A wrong-kind read or write stays an error and changes nothing.
+  EXPECT_THROW((void)oper.ask_length(kRetractAngle), host::Error);
+  EXPECT_THROW(oper.set_length(kRetractAngle, 1.0), host::Error);
+  EXPECT_FALSE(oper.has_own(kRetractAngle));
 }
 
 TEST_F(ParamTest, NonInheritableAttributeIgnoresParent) {
@@ -74,7 +132,7 @@ TEST_F(ParamTest, WritingTheInheritedValueLeavesTheAttributeInherited) {
   group.set_int(kCutPattern, 6);
   EXPECT_EQ(oper.ask_int(kCutPattern), 6) << "it still follows its group";
   // Inherited from the catalogue default: the same rule.
-  constexpr int kPasses = 7;  // default 1, held by no group
+  constexpr int kPasses = 6115;  // default 1, held by no group
   oper.set_int(kPasses, 1);
   EXPECT_FALSE(oper.has_own(kPasses));
   EXPECT_EQ(oper.ask_state(kPasses), PARAM_STATE_INHERITED);
@@ -172,7 +230,7 @@ TEST_F(ParamTest, PointsAndListsInheritAndUndoLikeOtherValues) {
 
 TEST_F(ParamTest, DescriptionsComponentsAndInheritableList) {
   PARAM_att_description_s d;
-  ASSERT_EQ(PARAM_ask_att_description(&oper, 7, &d), 0);
+  ASSERT_EQ(PARAM_ask_att_description(&oper, 6115, &d), 0);
   EXPECT_EQ(d.type, CAM_ATT_SHORT);
   EXPECT_EQ(d.label, "Number of Passes");
   EXPECT_EQ(PARAM_ask_att_description(&oper, 9999, &d), 1);
