@@ -2,6 +2,8 @@
 
 #include "host/cam/param.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/path_modify.hpp"
 #include "host/cam/param_describe.hpp"
 #include <algorithm>
 #include "host/cam/undo.hpp"
@@ -262,6 +264,76 @@ TEST_F(ParamTest, AttributesAddedAtRunTimeAreFoundInheritedAndListed) {
   PARAM_att_description_s description;
   ASSERT_EQ(PARAM_ask_att_description(&oper, kAdded, &description), 0);
   EXPECT_EQ(description.type, CAM_ATT_REAL);
+}
+
+// Pairs, appended tags and change notices: the object's operations that
+// parameter items use besides the plain values.
+TEST_F(ParamTest, PairsInheritAndAWrongKindIsAnError) {
+  constexpr int kTolerances = 109;
+  group.set_pair(kTolerances, {0.01, 0.02});
+  EXPECT_EQ(oper.ask_pair(kTolerances), (Pair{0.01, 0.02}));
+  EXPECT_EQ(oper.ask_state(kTolerances), PARAM_STATE_INHERITED);
+  oper.set_pair(kTolerances, {0.01, 0.05});
+  EXPECT_EQ(oper.ask_pair(kTolerances), (Pair{0.01, 0.05}));
+  EXPECT_EQ(group.ask_pair(kTolerances), (Pair{0.01, 0.02}));
+  EXPECT_THROW((void)oper.ask_pair(kIntol), host::Error);
+  EXPECT_THROW(oper.set_pair(kIntol, {1.0, 1.0}), host::Error);
+  EXPECT_THROW((void)oper.ask_real(kTolerances), host::Error);
+}
+
+TEST_F(ParamTest, AppendedTagsFollowTheInheritedListAndUndo) {
+  constexpr int kCheckGeometry = 6107;
+  const Tag first[] = {11, 12};
+  group.append_tags(kCheckGeometry, 2, first);
+  UNDO_mark_t mark = UNDO_set_mark("Append");
+  const Tag more[] = {13};
+  oper.append_tags(kCheckGeometry, 1, more);
+  oper.append_tags(kCheckGeometry, 0, more);
+  EXPECT_EQ(oper.ask_tag_list(kCheckGeometry), (std::vector<Tag>{11, 12, 13}));
+  EXPECT_EQ(group.ask_tag_list(kCheckGeometry), (std::vector<Tag>{11, 12}));
+  UNDO_undo_to_mark(mark);
+  EXPECT_FALSE(oper.has_own(kCheckGeometry));
+  UNDO_delete_mark(mark);
+  EXPECT_THROW(oper.append_tags(kIntol, 1, more), host::Error);
+}
+
+TEST_F(ParamTest, ChangeNoticesAreKeptInOrderWithTheirCodes) {
+  EXPECT_TRUE(oper.notices().empty());
+  oper.notify_change(PARAM_kNoticeAttributeChanged, 9);
+  oper.notify_change(1, kIntol);
+  EXPECT_EQ(oper.notices(), (std::vector<PARAM_notice_s>{{3, 9}, {1, kIntol}}));
+  EXPECT_TRUE(group.notices().empty());
+}
+
+TEST_F(ParamTest, ClassTestsAndReferenceTool) {
+  PARAM zlevel{"ZLEVEL", CAM_CLASS_PMOP_ZL, &group};
+  PARAM cavity{"CAVITY", CAM_CLASS_PMOP_CV, &group};
+  PARAM planar{"PLANAR", CAM_CLASS_PMOP_PM, &group};
+  PARAM tool{"EM_10", CAM_CLASS_CUTTER, &group};
+  struct Case {
+    const PARAM* object;
+    bool operation, zlevel;
+  };
+  for (const Case& c : {Case{&zlevel, true, true}, Case{&cavity, true, true}, Case{&planar, true, false},
+                        Case{&tool, false, false}, Case{&group, false, false}, Case{nullptr, false, false}}) {
+    const std::string name = c.object ? c.object->name() : "null";
+    EXPECT_EQ(OPR_is_operation(c.object), c.operation) << name;
+    EXPECT_EQ(PMOP_is_zlevel_milling(c.object), c.zlevel) << name;
+  }
+  EXPECT_EQ(OPR_ask_reference_tool(&cavity), nullptr);
+  OPR_set_reference_tool(&cavity, &tool);
+  EXPECT_EQ(OPR_ask_reference_tool(&cavity), &tool);
+  OPR_set_reference_tool(&group, &tool);
+  EXPECT_EQ(OPR_ask_reference_tool(&group), nullptr) << "only operations have one";
+  OPR_set_reference_tool(&cavity, nullptr);
+  EXPECT_EQ(OPR_ask_reference_tool(&cavity), nullptr);
+}
+
+class InchParamTest : public host::testing::InchPartTest {};
+
+TEST_F(InchParamTest, TheInchPartFixtureGivesAnInchWorkPart) {
+  EXPECT_EQ(PART_ask_units(), PART_UNITS_INCH);
+  EXPECT_EQ(UNIT_ask_system(), UNIT_SYSTEM_INCH);
 }
 
 }  // namespace

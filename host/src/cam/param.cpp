@@ -159,6 +159,7 @@ Point3 PARAM::ask_point(int index) const { return typed<Point3>(*this, index, ef
 std::vector<double> PARAM::ask_real_list(int index) const {
   return typed<std::vector<double>>(*this, index, effective(index));
 }
+Pair PARAM::ask_pair(int index) const { return typed<Pair>(*this, index, effective(index)); }
 std::vector<int> PARAM::ask_int_list(int index) const { return typed<std::vector<int>>(*this, index, effective(index)); }
 
 void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
@@ -193,6 +194,14 @@ void PARAM::set_real_list(int index, std::vector<double> value) {
   store(index, std::move(value), PARAM_ATT_REAL_LIST);
 }
 void PARAM::set_int_list(int index, std::vector<int> value) { store(index, std::move(value), PARAM_ATT_INT_LIST); }
+void PARAM::set_pair(int index, Pair value) { store(index, value, PARAM_ATT_PAIR); }
+
+void PARAM::append_tags(int index, int count, const Tag* tags) {
+  std::vector<Tag> list = ask_tag_list(index);
+  if (count <= 0 || !tags) return;
+  list.insert(list.end(), tags, tags + count);
+  set_tag_list(index, std::move(list));
+}
 
 AttributeValue PARAM::own_value(int index) const {
   auto it = own_.find(index);

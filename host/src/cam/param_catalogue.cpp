@@ -52,6 +52,7 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1314, "outol", PARAM_ATT_LENGTH, true, [] { return real_value(0.03); }},
     {265, "part_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {3018, "wall_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {109, "tolerances", PARAM_ATT_PAIR, true, [] { return AttributeValue(Pair{0.03, 0.03}); }},  // intol, outtol
     // Values of the simple parameter items.
     {62, "fixture_offset", PARAM_ATT_INT, true, constant<int, 0>},
     {66, "csys_purpose", PARAM_ATT_INT, true, constant<int, 0>},
@@ -85,6 +86,7 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {6116, "path_display", PARAM_ATT_SUBOBJECT, false, path_display},
     {6117, "remark", PARAM_ATT_STRING, false, empty_text},
     {6118, "use_tool_holder", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {6119, "reference_tool", PARAM_ATT_TAG, false, no_tag},  // host/cam/operation.hpp
     // Event sets at the start and end of the path (host/cam/events.hpp).
     {114, "start_events_machine_control", PARAM_ATT_TAG, false, no_tag},
     {115, "end_events_machine_control", PARAM_ATT_TAG, false, no_tag},

@@ -39,6 +39,7 @@ enum PARAM_att_type_t : int {
   PARAM_ATT_POINT = 9,      // three doubles: points and vectors
   PARAM_ATT_REAL_LIST = 10,
   PARAM_ATT_INT_LIST = 11,
+  PARAM_ATT_PAIR = 12,  // two doubles
 };
 
 // Where an object's value of an attribute comes from. 0 and 1 are the
@@ -99,9 +100,18 @@ class CPARAM_disp_path_c : public CPARAM_subobject {
 
 using Tag = std::uint32_t;
 using Point3 = std::array<double, 3>;
+using Pair = std::array<double, 2>;
 using AttributeValue = std::variant<std::monostate, int, double, bool, Tag, std::string, std::vector<Tag>,
                                     std::shared_ptr<CPARAM_subobject>, Point3, std::vector<double>,
-                                    std::vector<int>>;
+                                    std::vector<int>, Pair>;
+
+// A change notice the object was given (PARAM::notify_change).
+struct PARAM_notice_s {
+  int code;  // 3: an attribute changed
+  int index;
+  bool operator==(const PARAM_notice_s&) const = default;
+};
+constexpr int PARAM_kNoticeAttributeChanged = 3;
 
 // One row of the attribute catalogue.
 struct PARAM_att_def_s {
@@ -187,6 +197,7 @@ class PARAM : public OM::TaggedObject {
   Point3 ask_point(int index) const;
   std::vector<double> ask_real_list(int index) const;
   std::vector<int> ask_int_list(int index) const;
+  Pair ask_pair(int index) const;
   void set_int(int index, int value);
   void set_real(int index, double value);  // real and length attributes
   void set_length(int index, double value);  // length attributes only
@@ -198,6 +209,14 @@ class PARAM : public OM::TaggedObject {
   void set_point(int index, Point3 value);
   void set_real_list(int index, std::vector<double> value);
   void set_int_list(int index, std::vector<int> value);
+  void set_pair(int index, Pair value);
+  // Appends to a tag-list attribute (the object's own list from then on);
+  // nothing for a count of 0. Recorded in the undo log.
+  void append_tags(int index, int count, const Tag* tags);
+  // Tells the object that one of its attributes changed (code 3). The object
+  // keeps the notices, in order, for the host to read.
+  void notify_change(int code, int index) { notices_.push_back({code, index}); }
+  const std::vector<PARAM_notice_s>& notices() const { return notices_; }
   bool is_feed_inherited(int index) const { return !has_own(index); }
 
   // Knowledge-language attributes defined on this object.
@@ -298,6 +317,7 @@ class PARAM : public OM::TaggedObject {
   std::set<std::string> kbe_;
   std::string builder_dialog_;
   std::vector<CAM_item_id_s> custom_list_;
+  std::vector<PARAM_notice_s> notices_;
   int after_edit_notifications_ = 0;
   bool edit_mode_ = false;
   int edit_mode_entries_ = 0;
