@@ -428,4 +428,6 @@ constexpr UI_PARAM_item_ops_s kValueOps = {create_value, nullptr, load_value, st
 
 }  // namespace
 
-const UI_PARAM_item_ops_s* UI_PARAM_find_value_item(int item_id) { return find_row(item_id) ? &kValueOps : nullptr; }
+const UI_PARAM_item_ops_s* UI_PARAM_find_value_item(int item_id) {
+  return find_row(item_id) ? &kValueOps : nullptr;
+}

@@ -443,6 +443,75 @@ TEST_F(ValueItemTest, OkWithARefusalEndsStoringTheItemsBeforeIt) {
   EXPECT_FALSE(oper.has_own(1314)) << "the items after the refusal are not stored";
 }
 
+// ---- the order of calls ----------------------------------------------------------------
+
+// A class derived from UI_PARAM that notes every item call before passing
+// it on, as classes of other libraries derive.
+std::vector<std::string>* g_calls = nullptr;
+std::string call_of(const char* role, UI_CSTD_custom_item_s* item) {
+  return std::string(role) + " " + std::to_string(item->id->id);
+}
+
+void* traced_create(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  g_calls->push_back(call_of("cre", item));
+  return descriptor_entry<82>(UI_PARAM_ask_descriptor()->entries)(d, item);
+}
+int traced_load(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  g_calls->push_back(call_of("mto", item));
+  return descriptor_entry<83>(UI_PARAM_ask_descriptor()->entries)(d, item);
+}
+int traced_store(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  g_calls->push_back(call_of("mfr", item));
+  return descriptor_entry<84>(UI_PARAM_ask_descriptor()->entries)(d, item);
+}
+int traced_build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  g_calls->push_back(call_of("bld", item));
+  return descriptor_entry<85>(UI_PARAM_ask_descriptor()->entries)(d, entries, item, index);
+}
+int traced_activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
+  g_calls->push_back(call_of("act", item));
+  return descriptor_entry<86>(UI_PARAM_ask_descriptor()->entries)(d, item, answer);
+}
+
+UI_PARAM_descriptor_s g_traced_class;
+DescriptorWord* traced_class() {
+  if (begin_class_setup(g_traced_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9146)) {
+    set_descriptor_entry<82>(g_traced_class.entries, traced_create);
+    set_descriptor_entry<83>(g_traced_class.entries, traced_load);
+    set_descriptor_entry<84>(g_traced_class.entries, traced_store);
+    set_descriptor_entry<85>(g_traced_class.entries, traced_build);
+    set_descriptor_entry<86>(g_traced_class.entries, traced_activate);
+  }
+  return g_traced_class.entries;
+}
+
+// Create, load and build run over the list in order; after an answer every
+// item stores before the activate of the item that owns the answer; Apply
+// and an activation reload and rebuild; OK ends after storing.
+TEST_F(ValueItemTest, ItemsAreCalledInTheRunLoopsOrder) {
+  std::vector<std::string> calls;
+  g_calls = &calls;
+  std::vector<CAM_item_id_s> list(2);
+  UI_CSTD_set_item_id(&list[0], 4004, "Intol");
+  UI_CSTD_set_item_id(&list[1], 4000, "Feed");
+  CMEM_pool_s* pool = CMEM_private_create_pool("traced", 1024);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, traced_class(), __FILE__, __LINE__);
+  dialog->param = &oper;
+  ui.press("Feed").cancel();  // the feeds dialog, cancelled
+  ui.apply().ok();
+  EXPECT_EQ(UI_CSTD_entry<50>(&dialog->head)(&dialog->head, list.data(), 2, nullptr, kTitle, "", nullptr),
+            MT_ANSWER_OK);
+  UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
+  g_calls = nullptr;
+  const std::vector<std::string> expected = {
+      "cre 4004", "cre 4000", "mto 4004", "mto 4000", "bld 4004", "bld 4000",  // first showing
+      "mfr 4004", "mfr 4000", "act 4000", "mto 4004", "mto 4000", "bld 4004", "bld 4000",  // Feed pressed
+      "mfr 4004", "mfr 4000", "mto 4004", "mto 4000", "bld 4004", "bld 4000",  // Apply
+      "mfr 4004", "mfr 4000",  // OK
+  };
+  EXPECT_EQ(calls, expected);
+}
+
 // ---- pictures ------------------------------------------------------------------------
 
 class ValueItemPictureTest : public ValueItemTest {
