@@ -7,10 +7,11 @@ namespace {
 constexpr int kFeedItem = 4000;
 constexpr int kFeedCreated = 1;  // the creation-field code of Feed
 
-// Feed keeps nothing of its own: the feeds and speeds dialog edits the object.
-void* create_feed(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
+// Feed's data is one int that nothing reads: the feeds and speeds dialog
+// edits the object itself.
+void* create_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   item->created = kFeedCreated;
-  return nullptr;
+  return UI_PARAM_NEW_ITEM_DATA(int, dialog);
 }
 
 int build_feed(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, int index) {

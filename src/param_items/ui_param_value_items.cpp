@@ -263,10 +263,10 @@ bool is_option(const ValueRow& row, int value) { return value >= 0 && value < ro
 // The option an option menu shows for a stored value.
 void load_option(const PARAM& object, const ValueRow& row, UI_PARAM_value_item_s& data) {
   const bool read = row.option_rule != OptionRule::WhenDefined || object.has_attribute(row.attribute);
-  data.stored = read ? object.ask_int(row.attribute) : 0;
-  const bool shown = row.option_rule == OptionRule::OneToThree ? data.stored >= 1 && data.stored <= 3
-                                                                 : is_option(row, data.stored);
-  data.value.integer = shown ? data.stored : 0;
+  const int stored = read ? object.ask_int(row.attribute) : 0;
+  const bool shown =
+      row.option_rule == OptionRule::OneToThree ? stored >= 1 && stored <= 3 : is_option(row, stored);
+  data.value.integer = shown ? stored : 0;
   data.substituted = shown ? 0 : 1;
 }
 
@@ -408,7 +408,8 @@ int build_value(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* it
   entry->sensitive = initially_sensitive(object, *row);
   if (row->picture_reasons & kOnHover) MT_add_callback(entry, MT_REASON_HOVER, show_picture, data);
   if (row->picture_reasons & kOnChange)
-    for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED}) MT_add_callback(entry, reason, show_picture, data);
+    for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED})
+      MT_add_callback(entry, reason, show_picture, data);
   data->toolkit_index = index;
   return index + 1;
 }

@@ -19,7 +19,6 @@ struct UI_PARAM_value_item_s {
   int toolkit_index;   // of the item's entry, set by build
   UI_CSTD_s* dialog;   // the owning dialog, for the entry's callbacks
   int item_id;
-  int stored;          // an option menu's stored value, kept when it is none of the options
   unsigned char absent;       // the object's class does not define the attribute: shown as 0, never written
   unsigned char substituted;  // the stored option value is none of the options: a defined choice is shown
 };

@@ -210,11 +210,13 @@ TEST_F(ValueItemTest, CreateGivesZeroFilledDataAndTheCreationCodes) {
     EXPECT_EQ(data->absent, 0) << row.id;
     EXPECT_EQ(data->substituted, 0) << row.id;
   }
-  // Feed takes no data and the code 1.
+  // Feed takes one int and the code 1.
   CAM_item_id_s feed{};
   UI_CSTD_set_item_id(&feed, 4000, "Feed");
   UI_CSTD_custom_item_s item{&feed, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
-  EXPECT_EQ(descriptor_entry<82>(table)(&dialog->head, &item), nullptr);
+  auto* feed_data = static_cast<int*>(descriptor_entry<82>(table)(&dialog->head, &item));
+  ASSERT_NE(feed_data, nullptr);
+  EXPECT_EQ(*feed_data, 0);
   EXPECT_EQ(item.created, 1);
   UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
 }
