@@ -157,6 +157,9 @@ TEST_F(ValueItemTest, EveryRowShowsItsEntryWritesItsAttributeAndRefusesWithItsMe
     SCOPED_TRACE(row.id);
     PARAM object{"OBJECT", CAM_CLASS_PMOP_CV};
     ASSERT_EQ(object.ask_att_type(row.attribute), row.type) << "the catalogue holds the attribute with its kind";
+    char label[UI_CSTD_kLabelSize + 1] = {};
+    ASSERT_TRUE(UI_PARAM_ask_label(row.id, label));
+    EXPECT_STREQ(label, row.list_label) << "the class's label of the id is the item-list label";
     // A good value reaches the attribute on OK.
     ui.set(selector(row), row.good).ok();
     ASSERT_EQ(run(object, {{row.id, row.list_label}}), MT_ANSWER_OK);
@@ -512,6 +515,38 @@ TEST_F(ValueItemTest, ItemsAreCalledInTheRunLoopsOrder) {
       "mfr 4004", "mfr 4000",  // OK
   };
   EXPECT_EQ(calls, expected);
+}
+
+// A refused store stops the stores there: the item that owns the answer is
+// not activated and nothing is reloaded; the dialog shows the typed values
+// again.
+TEST_F(ValueItemTest, ARefusedStoreSkipsTheActivateAndTheReload) {
+  std::vector<std::string> calls;
+  g_calls = &calls;
+  std::vector<CAM_item_id_s> list(3);
+  UI_CSTD_set_item_id(&list[0], 4004, "Intol");
+  UI_CSTD_set_item_id(&list[1], 4080, "Merge Distance");
+  UI_CSTD_set_item_id(&list[2], 4000, "Feed");
+  CMEM_pool_s* pool = CMEM_private_create_pool("traced", 1024);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, traced_class(), __FILE__, __LINE__);
+  dialog->param = &oper;
+  ui.set("Merge Distance", "-4").press("Feed");
+  ui.set("Merge Distance", "1").ok();
+  EXPECT_EQ(UI_CSTD_entry<50>(&dialog->head)(&dialog->head, list.data(), 3, nullptr, kTitle, "", nullptr),
+            MT_ANSWER_OK);
+  UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
+  g_calls = nullptr;
+  const std::vector<std::string> expected = {
+      "cre 4004", "cre 4080", "cre 4000", "mto 4004", "mto 4080", "mto 4000", "bld 4004", "bld 4080", "bld 4000",
+      "mfr 4004", "mfr 4080",              // refused: Feed is neither stored nor activated
+      "bld 4004", "bld 4080", "bld 4000",  // shown again from the item data, not reloaded
+      "mfr 4004", "mfr 4080", "mfr 4000",  // OK
+  };
+  EXPECT_EQ(calls, expected);
+  ASSERT_EQ(ui.dialogs().size(), 2u);
+  EXPECT_EQ(ui.dialogs()[1].shown("Merge Distance")->value, "-4");
+  EXPECT_EQ(ui.messages().size(), 1u);
+  EXPECT_DOUBLE_EQ(oper.ask_real(370), 1.0);
 }
 
 // ---- pictures ------------------------------------------------------------------------
