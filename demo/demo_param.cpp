@@ -13,8 +13,8 @@
 namespace demo {
 namespace {
 
-constexpr int kIntol = 1;   // inheritable length
-constexpr int kPasses = 7;  // inheritable integer
+constexpr int kIntol = 1313;  // inheritable length
+constexpr int kPasses = 6115;  // inheritable integer
 constexpr std::uint16_t kGroupClass = 20;
 constexpr std::uint16_t kOperationClass = 100;
 

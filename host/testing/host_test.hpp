@@ -14,6 +14,7 @@
 #include "host/context.hpp"
 #include "host/loader.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "host/units.hpp"
 #include "host_modules.hpp"
 
 namespace host::testing {
@@ -41,6 +42,13 @@ class HostTest : public ::testing::Test {
 
  private:
   std::unique_ptr<host::ScopedHost> host_;
+};
+
+// The same with an inch work part: lengths in inches, the session's unit
+// system and the legacy unit word following it.
+class InchPartTest : public HostTest {
+ protected:
+  InchPartTest() { host::set_part_units(PART_UNITS_INCH); }
 };
 
 }  // namespace host::testing

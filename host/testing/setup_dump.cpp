@@ -30,6 +30,8 @@ void write_value(std::ostream& out, const ZQS::AttributeValue& value) {
           out << (v ? "true" : "false");
         } else if constexpr (std::is_same_v<T, ZQS::Point3>) {
           out << '(' << v[0] << ", " << v[1] << ", " << v[2] << ')';
+        } else if constexpr (std::is_same_v<T, ZQS::Pair>) {
+          out << '(' << v[0] << ", " << v[1] << ')';
         } else if constexpr (std::is_same_v<T, std::shared_ptr<ZQS::CPARAM_subobject>>) {
           out << (v ? v->class_name() : "null");
           if (const auto* feed = dynamic_cast<const ZQS::CPARAM_feed_value*>(v.get()))

@@ -16,8 +16,8 @@ namespace {
 
 // Colour index of each slot of the record and the colour editor.
 constexpr int kColourIndexOfSlot[UI_PARAM_kColourSlots] = {10, 11, 17, 12, 18, 13, 19, 14, 15, 16, 9};
-constexpr int kColourSlotsWithoutCutColour = 10;  // slot 10 (index 9) is written only where defined
-constexpr int kCutColourSlot = 10;
+constexpr int kColourSlotsWithoutSideCut = 10;  // slot 10 (index 9, the side-cut feed) is written only where defined
+constexpr int kSideCutColourSlot = 10;
 constexpr int kDefaultDisplaySpeed = 10;
 constexpr int kEditorColours = 16;  // the editor's array; slots 0 to 10 are used
 
@@ -39,22 +39,24 @@ std::shared_ptr<T> fetch(const PARAM* operation, int param_index) {
 
 bool near(double a, double b) { return std::abs(a - b) <= EQ_ask_length_tolerance(); }
 
+// The colour of a feed is held by the feed's value object.
 int colour_of(const PARAM* operation, int colour_index) {
   auto feed = fetch<ZQS::CPARAM_feed_value>(operation, colour_index);
-  return feed ? static_cast<int>(feed->value()) : 0;
+  return feed ? feed->colour() : 0;
 }
 
 // Writes one colour: a value object is made when the operation has none; an
-// inherited or own one is replaced by a changed copy only when the value differs.
+// inherited or own one is replaced by a changed copy only when the colour
+// differs, so that the feed's rate and unit stay as they were.
 void write_colour(PARAM* operation, int colour_index, int colour) {
   auto feed = fetch<ZQS::CPARAM_feed_value>(operation, colour_index);
   if (!feed) {
-    OPR_set_param(operation, colour_index, std::make_shared<ZQS::CPARAM_feed_value>(colour, 0));
+    OPR_set_param(operation, colour_index, std::make_shared<ZQS::CPARAM_feed_value>(0.0, 0, colour));
     return;
   }
-  if (static_cast<int>(feed->value()) == colour) return;
+  if (feed->colour() == colour) return;
   auto copy = ZQS::CPARAM_feed_valueFactory::dup(*feed);
-  copy->set_value(colour);
+  copy->set_colour(colour);
   OPR_set_param(operation, colour_index, copy);
 }
 
@@ -145,7 +147,7 @@ void UI_PARAM_load_disp_opts(UI_PARAM_disp_opts_s* opts, const PARAM* operation)
   }
   if (opts->pattern_name_length == 0) opts->pattern_display = 0;
 
-  // Every slot is loaded, the cut colour's included: unload writes it back.
+  // Every slot is loaded, the side-cut colour's included: unload writes it back.
   for (int slot = 0; slot < UI_PARAM_kColourSlots; ++slot)
     opts->colours[slot] = colour_of(operation, kColourIndexOfSlot[slot]);
 
@@ -191,10 +193,10 @@ void UI_PARAM_unload_disp_opts(const UI_PARAM_disp_opts_s* opts, PARAM* operatio
                                               p.paint_line_numbers = opts->paint_line_numbers;
                                             });
 
-  for (int slot = 0; slot < kColourSlotsWithoutCutColour; ++slot)
+  for (int slot = 0; slot < kColourSlotsWithoutSideCut; ++slot)
     write_colour(operation, kColourIndexOfSlot[slot], opts->colours[slot]);
-  if (OPR_defines_param(operation, kColourIndexOfSlot[kCutColourSlot]))
-    write_colour(operation, kColourIndexOfSlot[kCutColourSlot], opts->colours[kCutColourSlot]);
+  if (OPR_defines_param(operation, kColourIndexOfSlot[kSideCutColourSlot]))
+    write_colour(operation, kColourIndexOfSlot[kSideCutColourSlot], opts->colours[kSideCutColourSlot]);
 
   const std::string name(opts->pattern_name, strnlen(opts->pattern_name, sizeof opts->pattern_name));
   auto pattern = fetch_or_create<ZQS::CPARAM_disp_pattern>(operation, OPR_PARAM_DISP_PATTERN);

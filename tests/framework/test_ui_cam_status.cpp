@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int kIntol = 1;         // length, inheritable
-constexpr int kPasses = 7;        // integer, inheritable
-constexpr int kToolDisplay = 8;   // integer, not inheritable
-constexpr int kFeedCut = 9;       // feed value, inheritable
+constexpr int kIntol = 1313;    // length, inheritable
+constexpr int kPasses = 6115;   // integer, inheritable
+constexpr int kToolDisplay = 8;  // integer, not inheritable
+constexpr int kFeedCut = 17;    // feed value, inheritable
 
 class StatusItemTest : public host::testing::HostTest {
  protected:

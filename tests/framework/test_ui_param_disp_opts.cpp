@@ -35,7 +35,7 @@ class DisplayOptionsTest : public host::testing::HostTest {
     pattern->frequency = 2;
     OPR_set_param(&group, OPR_PARAM_DISP_PATTERN, pattern);
     for (int index = OPR_PARAM_FIRST_COLOUR; index <= OPR_PARAM_LAST_COLOUR; ++index)
-      OPR_set_param(&group, index, std::make_shared<CPARAM_feed_value>(index + 100, 0));
+      OPR_set_param(&group, index, std::make_shared<CPARAM_feed_value>(0.0, 1, index + 100));
     oper.set_int(PARAM_ATT_OPERATION_TYPE, 100);
   }
 
@@ -86,14 +86,18 @@ TEST_F(DisplayOptionsTest, ChangingOnlyTheSpeedCopiesOnlyThePathDisplay) {
   EXPECT_EQ(groups->display_speed, 4) << "the group's object is not changed";
 }
 
-TEST_F(DisplayOptionsTest, ChangedCutColourIsWrittenAndUndone) {
+TEST_F(DisplayOptionsTest, ChangedSideCutColourIsWrittenAndUndone) {
+  group.set_subobject(9, std::make_shared<CPARAM_feed_value>(80.0, 2, 109));
   UI_PARAM_disp_opts_s opts;
   UI_PARAM_load_disp_opts(&opts, &oper);
+  EXPECT_EQ(opts.colours[10], 109);
   UNDO_mark_t mark = UNDO_set_mark("Display");
   opts.colours[10] = 42;
   UI_PARAM_unload_disp_opts(&opts, &oper);
-  auto cut = std::dynamic_pointer_cast<CPARAM_feed_value>(OPR_ask_param(&oper, 9));
-  EXPECT_EQ(static_cast<int>(cut->value()), 42);
+  auto side_cut = std::dynamic_pointer_cast<CPARAM_feed_value>(OPR_ask_param(&oper, 9));
+  EXPECT_EQ(side_cut->colour(), 42);
+  EXPECT_DOUBLE_EQ(side_cut->value(), 80.0) << "the feed's rate and unit stay";
+  EXPECT_EQ(side_cut->unit(), 2);
   EXPECT_FALSE(OPR_param_is_inherited(&oper, 9));
   EXPECT_TRUE(OPR_param_is_inherited(&oper, 10));
   UNDO_undo_to_mark(mark);
@@ -127,7 +131,9 @@ TEST_F(DisplayOptionsTest, LoadNormalisesSpeedToolSwitchAndPattern) {
 }
 
 TEST_F(DisplayOptionsTest, MissingObjectsReadAsZerosAndAreCreatedOnWrite) {
-  ZQS::PARAM lone{"LONE", CAM_CLASS_MILL_OPER};
+  // Face milling stands here for a class without a side-cut feed.
+  PARAM_class_set_undefined(CAM_CLASS_PMOP_FC, 9);
+  ZQS::PARAM lone{"LONE", CAM_CLASS_PMOP_FC};
   UI_PARAM_disp_opts_s opts;
   UI_PARAM_load_disp_opts(&opts, &lone);
   EXPECT_EQ(opts.display_speed, 0);
@@ -138,7 +144,9 @@ TEST_F(DisplayOptionsTest, MissingObjectsReadAsZerosAndAreCreatedOnWrite) {
   ASSERT_TRUE(path);
   EXPECT_EQ(path->display_speed, 3);
   EXPECT_TRUE(OPR_ask_param(&lone, OPR_PARAM_DISP_TOOL));
-  EXPECT_FALSE(OPR_defines_param(&lone, 9)) << "the cut colour is written only where it is defined";
+  EXPECT_FALSE(OPR_defines_param(&lone, 9));
+  EXPECT_FALSE(lone.has_own(9)) << "the side-cut colour is written only where it is defined";
+  EXPECT_TRUE(OPR_defines_param(&oper, 9));
 }
 
 TEST_F(DisplayOptionsTest, ProcessDisplayAttributesByOperationType) {
@@ -170,11 +178,12 @@ TEST_F(DisplayOptionsTest, ColourEditorShowsActiveFeedsAndWritesOnOk) {
   EXPECT_EQ(d.help_context, "UI_CAM_DIS_COLOR");
   EXPECT_TRUE(host::help_stack().empty());
   ASSERT_EQ(d.at_show.size(), 4u) << "three feeds and Set All To:";
-  EXPECT_EQ(d.shown("Rapid")->value, "109");
+  EXPECT_EQ(d.shown("Rapid")->value, "110");
   EXPECT_EQ(d.shown("Return")->value, "118");
   EXPECT_EQ(d.shown("Stepover"), nullptr);
-  auto cut = std::dynamic_pointer_cast<CPARAM_feed_value>(OPR_ask_param(&oper, 14));
-  EXPECT_EQ(static_cast<int>(cut->value()), 7);
+  auto cut = std::dynamic_pointer_cast<CPARAM_feed_value>(OPR_ask_param(&oper, 17));
+  EXPECT_EQ(cut->colour(), 7);
+  EXPECT_DOUBLE_EQ(cut->value(), 0.0) << "the rate is not the colour";
   EXPECT_TRUE(OPR_param_is_inherited(&oper, 9)) << "unchanged colours keep inheriting";
 }
 
@@ -189,12 +198,12 @@ TEST_F(DisplayOptionsTest, ColourEditorSetAllAndAnswersOtherThanOk) {
   EXPECT_EQ(UI_PARAM_edit_color_opts(&oper), 1);
   ui.set("Set All To:", "12").ok();
   EXPECT_EQ(UI_PARAM_edit_color_opts(&oper), 3);
-  EXPECT_EQ(static_cast<int>(std::dynamic_pointer_cast<CPARAM_feed_value>(OPR_ask_param(&oper, 10))->value()), 12);
-  EXPECT_EQ(static_cast<int>(std::dynamic_pointer_cast<CPARAM_feed_value>(OPR_ask_param(&oper, 11))->value()), 12);
+  EXPECT_EQ(std::dynamic_pointer_cast<CPARAM_feed_value>(OPR_ask_param(&oper, 11))->colour(), 12);
+  EXPECT_EQ(std::dynamic_pointer_cast<CPARAM_feed_value>(OPR_ask_param(&oper, 12))->colour(), 12);
 }
 
 TEST_F(DisplayOptionsTest, UnknownColoursAreShownAsThree) {
-  OPR_set_param(&oper, 14, std::make_shared<CPARAM_feed_value>(-4, 0));
+  OPR_set_param(&oper, 17, std::make_shared<CPARAM_feed_value>(250.0, 1, -4));
   oper.active_feeds_mask = 1 << 5;
   ui.cancel();
   UI_PARAM_edit_color_opts(&oper);

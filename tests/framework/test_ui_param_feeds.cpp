@@ -145,8 +145,9 @@ TEST_F(FeedsDialogTest, GenericMotionOperationGetsTheShortFormWithPlainFields) {
 }
 
 TEST_F(FeedsDialogTest, SpeedsPageAndButtonsOnlyForOperationsWithASurfaceSpeed) {
-  ZQS::PARAM no_speed{"PROBE_1", CAM_CLASS_MILL_OPER, &group};
-  host::cam::set_attribute_undefined(&no_speed, PARAM_ATT_SURFACE_SPEED);
+  // Face milling stands here for a class without surface speed.
+  PARAM_class_set_undefined(CAM_CLASS_PMOP_FC, PARAM_ATT_SURFACE_SPEED);
+  ZQS::PARAM no_speed{"PROBE_1", CAM_CLASS_PMOP_FC, &group};
   for (ZQS::PARAM* object : {&group, &no_speed}) {
     ui.cancel();
     UI_PARAM_feedrate_dialog(object);
@@ -420,8 +421,8 @@ TEST_F(FeedsDialogTest, DeriveLeavesTheRecordAloneWhenNothingChanged) {
   EXPECT_DOUBLE_EQ(opts.feed_per_tooth, 300.0 / 2 / 1000.0);
   EXPECT_DOUBLE_EQ(opts.feeds[2], 150.0);
   // An object whose class has no tool diameter keeps S, N and F as they are.
-  ZQS::PARAM plain{"PLAIN", CAM_CLASS_MILL_OPER};
-  host::cam::set_attribute_undefined(&plain, PARAM_ATT_TOOL_DIAMETER);
+  PARAM_class_set_undefined(CAM_CLASS_PMOP_FC, PARAM_ATT_TOOL_DIAMETER);
+  ZQS::PARAM plain{"PLAIN", CAM_CLASS_PMOP_FC};
   PARAM_feedrate_opts_s other;
   PARAM_ask_feedrate_opts(&plain, &other);
   other.percentages[0] = 10;
@@ -480,7 +481,7 @@ TEST_F(FeedsDialogTest, ResetFromTableTellsWhatIsMissing) {
     t.set_string(PARAM_ATT_TOOL_MATERIAL, c.tool_material);
     ZQS::PARAM op{"OP", CAM_CLASS_MILL_OPER};
     op.set_tag(PARAM_ATT_TOOL, t.GetTag());
-    op.set_string(PARAM_ATT_PART_MATERIAL, c.part_material);
+    host::cam::set_part_material(&op, c.part_material);
     op.set_string(PARAM_ATT_CUT_METHOD, c.cut_method);
     op.set_real(PARAM_ATT_SURFACE_SPEED, 31.0);
     set_feed(op, PARAM_kCutFeed, 200.0);
@@ -503,7 +504,7 @@ TEST_F(FeedsDialogTest, ResetFromTableTellsWhatIsMissing) {
 
 TEST_F(FeedsDialogTest, ResetFromTableShowsTheLibraryValues) {
   host::cam::add_feeds_library_row({"STEEL", "Carbide", "Rough", 120.0, 0.08, 50, 80});
-  operation.set_string(PARAM_ATT_PART_MATERIAL, "STEEL");
+  host::cam::set_part_material(&operation, "STEEL");
   operation.set_string(PARAM_ATT_CUT_METHOD, "Rough");
   ui.press("Reset from Table").cancel();
   ASSERT_EQ(UI_PARAM_feedrate_dialog(&operation), MT_ANSWER_CANCEL);
@@ -522,7 +523,7 @@ TEST_F(FeedsDialogTest, ResetFromTableShowsTheLibraryValues) {
 }
 
 TEST_F(FeedsDialogTest, SetMachiningDataReloadsTheRecordOrLeavesItOnFailure) {
-  operation.set_string(PARAM_ATT_PART_MATERIAL, "STEEL");
+  host::cam::set_part_material(&operation, "STEEL");
   operation.set_string(PARAM_ATT_CUT_METHOD, "Rough");
   // No library: the core reports its error and nothing changes.
   ui.press("Set Machining Data").ok();
@@ -545,7 +546,7 @@ TEST_F(FeedsDialogTest, SetMachiningDataReloadsTheRecordOrLeavesItOnFailure) {
 
 TEST_F(FeedsDialogTest, MachiningDataOfAnElementComeFromItsOperation) {
   host::cam::add_feeds_library_row({"STEEL", "Carbide", "Rough", 90.0, 0.05, 100, 100});
-  operation.set_string(PARAM_ATT_PART_MATERIAL, "STEEL");
+  host::cam::set_part_material(&operation, "STEEL");
   operation.set_string(PARAM_ATT_CUT_METHOD, "Rough");
   ZQS::PARAM meop{"ME_1", CAM_CLASS_MEOP};
   meop.set_tag(PARAM_ATT_REPRESENTED_OPERATION, operation.GetTag());

@@ -14,8 +14,8 @@
 namespace {
 
 // Attribute indexes of the catalogue used here.
-constexpr int kIntol = 1, kOuttol = 2, kPartStock = 3, kStepover = 4, kCutPattern = 5, kPasses = 7;
-constexpr int kToolDisplay = 8, kCutFeed = 9, kRemark = 11, kUseHolder = 12;
+constexpr int kIntol = 1313, kOuttol = 1314, kPartStock = 265, kStepover = 4, kCutPattern = 6114, kPasses = 6115;
+constexpr int kToolDisplay = 8, kCutFeed = 17, kRemark = 6117, kUseHolder = 6118;
 constexpr int kEngageHeight = 6100, kPostText = 6101, kClearance = 6102, kFromPoint = 6103, kCutLevels = 6105;
 constexpr int kLevelTypes = 6106, kCheckGeometry = 6107, kToolDiameter = 6111, kToolNumber = 6112;
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -10,6 +11,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/navigator_selection.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/om/object_model.hpp"
 #include "host/strings.hpp"
 #include "host/units.hpp"
 #include "host_test.hpp"
@@ -29,7 +31,7 @@ class FeedsCoreTest : public host::testing::HostTest {
     tool.set_int(PARAM_ATT_FLUTES, 4);
     tool.set_string(PARAM_ATT_TOOL_MATERIAL, "HSS");
     operation.set_tag(PARAM_ATT_TOOL, tool.GetTag());
-    operation.set_string(PARAM_ATT_PART_MATERIAL, "ALU");
+    host::cam::set_part_material(&operation, "ALU");
     operation.set_string(PARAM_ATT_CUT_METHOD, "Finish");
   }
   ZQS::PARAM group{"MILL_METHOD", CAM_CLASS_NCGRP};
@@ -47,14 +49,57 @@ TEST_F(FeedsCoreTest, FeedIndexesLabelsAndGroups) {
   EXPECT_THAT(non_cut, ElementsAre(0, 6, 7, 9));
   EXPECT_STREQ(PARAM_ask_feed_label(PARAM_kCutFeed), "Cut");
   EXPECT_STREQ(PARAM_ask_feed_label(11), "");
-  EXPECT_EQ(PARAM_ask_feed_attribute(PARAM_kCutFeed), 9);
   EXPECT_EQ(PARAM_ask_feed_attribute(-1), -1);
+  EXPECT_EQ(PARAM_ask_feed_attribute(PARAM_kFeedCount), -1);
   ZQS::PARAM gmc{"GMC", CAM_CLASS_GMCOP};
   std::vector<int> active;
   for (int i = 0; i < PARAM_kFeedCount; ++i)
     if (PARAM_feed_is_active(PARAM_ask_active_feeds(&gmc), i)) active.push_back(i);
   EXPECT_THAT(active, ElementsAre(0, 2, 5, 7));
   EXPECT_FALSE(PARAM_feed_is_active(PARAM_ask_active_feeds(&operation), 11));
+}
+
+// One feed-value object per feed index, in attributes 9 to 19: the cut feed
+// in 17, the side-cut feed in 9, each attribute once.
+TEST_F(FeedsCoreTest, EveryFeedIndexHasItsOwnFeedValueAttribute) {
+  EXPECT_EQ(PARAM_ask_feed_attribute(PARAM_kCutFeed), 17);
+  EXPECT_STREQ(PARAM_ask_feed_label(PARAM_ask_feed_of_attribute(9)), "Side Cut");
+  std::vector<int> attributes;
+  for (int i = 0; i < PARAM_kFeedCount; ++i) {
+    const int attribute = PARAM_ask_feed_attribute(i);
+    EXPECT_EQ(PARAM_ask_feed_of_attribute(attribute), i);
+    EXPECT_EQ(operation.ask_att_type(attribute), ZQS::PARAM_ATT_SUBOBJECT) << i;
+    ASSERT_NE(feed(operation, i), nullptr) << i;
+    attributes.push_back(attribute);
+  }
+  std::sort(attributes.begin(), attributes.end());
+  EXPECT_THAT(attributes, ElementsAre(9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19));
+  EXPECT_EQ(PARAM_ask_feed_of_attribute(20), -1);
+  // A colour and a rate live side by side in the one object.
+  operation.set_subobject(17, std::make_shared<ZQS::CPARAM_feed_value>(300.0, 1, 42));
+  EXPECT_DOUBLE_EQ(feed(operation, PARAM_kCutFeed)->value(), 300.0);
+  EXPECT_EQ(feed(operation, PARAM_kCutFeed)->colour(), 42);
+}
+
+// The library is searched by the name of the material object in attribute
+// 4000: renaming the object, or picking another, changes what matches.
+TEST_F(FeedsCoreTest, LibrarySearchReadsTheNameOfThePartMaterialObject) {
+  host::cam::add_feeds_library_row({"ALU", "HSS", "Finish", 300.0, 0.05, 100, 100});
+  host::cam::add_feeds_library_row({"STEEL", "HSS", "Finish", 100.0, 0.02, 100, 100});
+  EXPECT_EQ(CAM_ask_part_material_name(&operation), "ALU");
+  PARAM_feedrate_opts_s opts;
+  PARAM_ask_feedrate_opts(&operation, &opts);
+  ASSERT_EQ(CAM_FEEDS_retrieve(&operation, &opts), CAM_FEEDS_RETRIEVED);
+  EXPECT_DOUBLE_EQ(opts.surface_speed, 300.0);
+  host::cam::set_part_material(&operation, "STEEL");
+  ASSERT_EQ(CAM_FEEDS_retrieve(&operation, &opts), CAM_FEEDS_RETRIEVED);
+  EXPECT_DOUBLE_EQ(opts.surface_speed, 100.0);
+  auto* material = dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(operation.ask_tag(PARAM_ATT_PART_MATERIAL)));
+  ASSERT_NE(material, nullptr);
+  material->set_name("BRASS");
+  EXPECT_EQ(CAM_FEEDS_retrieve(&operation, &opts), CAM_FEEDS_NO_MATCH);
+  host::cam::set_part_material(&operation, "");
+  EXPECT_EQ(CAM_FEEDS_retrieve(&operation, &opts), CAM_FEEDS_NO_PART_MATERIAL);
 }
 
 TEST_F(FeedsCoreTest, SpindleSpeedAndCutFeedFormulas) {
@@ -123,7 +168,7 @@ TEST_F(FeedsCoreTest, ToolValuesComeFromTheObjectOrItsTool) {
   EXPECT_EQ(PARAM_ask_tool_value_state(&tool, PARAM_ATT_TOOL_DIAMETER), PARAM_TOOL_VALUE_OWN);
   operation.set_real(PARAM_ATT_TOOL_DIAMETER, 6.0);
   EXPECT_EQ(PARAM_ask_tool_value_state(&operation, PARAM_ATT_TOOL_DIAMETER), PARAM_TOOL_VALUE_OWN);
-  host::cam::set_attribute_undefined(&operation, PARAM_ATT_TOOL_DIAMETER);
+  PARAM_class_set_undefined(CAM_CLASS_MILL_OPER, PARAM_ATT_TOOL_DIAMETER);
   EXPECT_EQ(PARAM_ask_tool_value_state(&operation, PARAM_ATT_TOOL_DIAMETER), PARAM_TOOL_VALUE_UNDEFINED);
   EXPECT_EQ(OPR_ask_tool(&operation), &tool);
   EXPECT_TRUE(CAM_is_operation(&operation));

@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr int kStepover = 4;     // a shared, inheritable real
-constexpr int kCutPattern = 5;   // a shared, inheritable int
+constexpr int kCutPattern = 6114;   // a shared, inheritable int
 
 class InstancesTest : public host::testing::HostTest {
  protected:

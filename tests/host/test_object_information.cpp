@@ -20,9 +20,9 @@ class ObjectInformationTest : public host::testing::HostTest {};
 
 TEST_F(ObjectInformationTest, OwnValuesAreListedInTheTextOfTheirTypeAndAnObjectOutsideASetupHasNoGroups) {
   PARAM object("LOOSE", CAM_CLASS_NCGRP);
-  object.set_subobject(9, std::make_shared<ZQS::CPARAM_feed_value>(250.0, 1));
-  object.set_string(11, "rough & ready");
-  object.set_logical(12, true);
+  object.set_subobject(17, std::make_shared<ZQS::CPARAM_feed_value>(250.0, 1));
+  object.set_string(6117, "rough & ready");
+  object.set_logical(6118, true);
   object.set_point(6103, {1.0, -2.5, 0.0});
   object.set_real_list(6105, {1.0, 2.5});
   object.set_int_list(6106, {});
@@ -31,9 +31,8 @@ TEST_F(ObjectInformationTest, OwnValuesAreListedInTheTextOfTheirTypeAndAnObjectO
   EXPECT_THAT(host::listing_lines(),
               ElementsAre(LISTWIN_kSeparator, "Name = LOOSE", "Class = ZQS::NCGRP",
                           "Tag = " + std::to_string(object.GetTag()), "Parameters = 6", "  feed_cut = 250.000000",
-                          "  remark = rough & ready", "  use_tool_holder = Yes",
                           "  from_point = 1.000000, -2.500000, 0.000000", "  cut_levels = 1.000000, 2.500000",
-                          "  level_types = "));
+                          "  level_types = ", "  remark = rough & ready", "  use_tool_holder = Yes"));
   host::clear_listing();
   PARAM_list_information(nullptr);
   EXPECT_TRUE(host::listing_lines().empty());

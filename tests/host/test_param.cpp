@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "host/cam/param.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/path_modify.hpp"
 #include "host/cam/param_describe.hpp"
 #include <algorithm>
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
+#include "host/units.hpp"
 #include "host_test.hpp"
 #include <memory>
 #include <string>
@@ -12,11 +16,11 @@
 namespace {
 
 using namespace ZQS;
-constexpr int kIntol = 1;
-constexpr int kCutPattern = 5;
+constexpr int kIntol = 1313;
+constexpr int kCutPattern = 6114;
 constexpr int kToolDisplay = 8;
-constexpr int kCutFeed = 9;
-constexpr int kRemark = 11;
+constexpr int kCutFeed = 17;
+constexpr int kRemark = 6117;
 
 class ParamTest : public host::testing::HostTest {
  protected:
@@ -41,7 +45,63 @@ TEST_F(ParamTest, DefaultWhenNoAncestorHoldsAValue) {
   EXPECT_DOUBLE_EQ(oper.ask_real(kIntol), 0.03);
   EXPECT_EQ(oper.ask_inheritance_source(kIntol), nullptr);
   EXPECT_FALSE(program.can_inherit(kIntol));  // a root has nothing to inherit from
-  EXPECT_EQ(program.ask_state(kIntol), PARAM_STATE_NOT_DEFINED);
+  EXPECT_EQ(program.ask_state(kIntol), PARAM_STATE_OWN_DEFAULT);
+}
+
+// The one state query answers the numbers items test: 0 and 1 the object's
+// own, 2 not defined by the object's class (or a class it derives from), 3
+// inherited.
+TEST_F(ParamTest, StateQueryAnswersOwnDefaultNotDefinedAndInherited) {
+  PARAM_class_set_undefined(CAM_CLASS_MILL_OPER, kCutPattern);
+  PARAM mill{"MILL", CAM_CLASS_MILL_OPER, &group};
+  PARAM cavity{"CAVITY", CAM_CLASS_PMOP_CV, &group};  // derives from MILL_OPER
+  PARAM turning{"TURN", CAM_CLASS_TOPR, &group};
+  oper.set_real(kIntol, 0.2);
+  group.set_int(kCutPattern, 4);
+  struct Case {
+    const PARAM* object;
+    int index;
+    PARAM_att_state_t state;
+    bool has;
+  };
+  const Case cases[] = {
+      {&oper, kIntol, PARAM_STATE_OWN, true},
+      {&program, kIntol, PARAM_STATE_OWN_DEFAULT, false},
+      {&oper, kToolDisplay, PARAM_STATE_OWN_DEFAULT, false},
+      {&oper, kCutPattern, PARAM_STATE_INHERITED, true},
+      {&turning, kCutPattern, PARAM_STATE_INHERITED, true},
+      {&mill, kCutPattern, PARAM_STATE_NOT_DEFINED, false},
+      {&cavity, kCutPattern, PARAM_STATE_NOT_DEFINED, false},
+      {&cavity, kIntol, PARAM_STATE_INHERITED, false},
+      {&oper, 9999, PARAM_STATE_NOT_DEFINED, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.object->ask_state(c.index), c.state) << c.object->name() << " " << c.index;
+    EXPECT_EQ(c.object->has_attribute(c.index), c.has) << c.object->name() << " " << c.index;
+    EXPECT_EQ(c.object->defines(c.index), c.state != PARAM_STATE_NOT_DEFINED) << c.object->name() << " " << c.index;
+  }
+  EXPECT_EQ(static_cast<int>(PARAM_STATE_OWN), 0);
+  EXPECT_EQ(static_cast<int>(PARAM_STATE_OWN_DEFAULT), 1);
+  EXPECT_EQ(static_cast<int>(PARAM_STATE_NOT_DEFINED), 2);
+  EXPECT_EQ(static_cast<int>(PARAM_STATE_INHERITED), 3);
+}
+
+// Lengths are stored in the part's units and read the same either way, so a
+// value read with ask_real and written with set_length (or the other way)
+// keeps its number in an inch part as in a metric one.
+TEST_F(ParamTest, AskRealAndAskLengthOfALengthGiveTheSameValueInEveryUnit) {
+  constexpr int kVerticalClearance = 259, kRetractAngle = 428;
+  for (int units : {PART_UNITS_MM, PART_UNITS_INCH}) {
+    host::set_part_units(units);
+    oper.set_length(kVerticalClearance, 1.25);
+    EXPECT_DOUBLE_EQ(oper.ask_real(kVerticalClearance), 1.25) << units;
+    oper.set_real(kVerticalClearance, oper.ask_length(kVerticalClearance));
+    EXPECT_DOUBLE_EQ(oper.ask_length(kVerticalClearance), 1.25) << units;
+  }
+  // A wrong-kind read or write stays an error and changes nothing.
+  EXPECT_THROW((void)oper.ask_length(kRetractAngle), host::Error);
+  EXPECT_THROW(oper.set_length(kRetractAngle, 1.0), host::Error);
+  EXPECT_FALSE(oper.has_own(kRetractAngle));
 }
 
 TEST_F(ParamTest, NonInheritableAttributeIgnoresParent) {
@@ -74,7 +134,7 @@ TEST_F(ParamTest, WritingTheInheritedValueLeavesTheAttributeInherited) {
   group.set_int(kCutPattern, 6);
   EXPECT_EQ(oper.ask_int(kCutPattern), 6) << "it still follows its group";
   // Inherited from the catalogue default: the same rule.
-  constexpr int kPasses = 7;  // default 1, held by no group
+  constexpr int kPasses = 6115;  // default 1, held by no group
   oper.set_int(kPasses, 1);
   EXPECT_FALSE(oper.has_own(kPasses));
   EXPECT_EQ(oper.ask_state(kPasses), PARAM_STATE_INHERITED);
@@ -172,7 +232,7 @@ TEST_F(ParamTest, PointsAndListsInheritAndUndoLikeOtherValues) {
 
 TEST_F(ParamTest, DescriptionsComponentsAndInheritableList) {
   PARAM_att_description_s d;
-  ASSERT_EQ(PARAM_ask_att_description(&oper, 7, &d), 0);
+  ASSERT_EQ(PARAM_ask_att_description(&oper, 6115, &d), 0);
   EXPECT_EQ(d.type, CAM_ATT_SHORT);
   EXPECT_EQ(d.label, "Number of Passes");
   EXPECT_EQ(PARAM_ask_att_description(&oper, 9999, &d), 1);
@@ -204,6 +264,76 @@ TEST_F(ParamTest, AttributesAddedAtRunTimeAreFoundInheritedAndListed) {
   PARAM_att_description_s description;
   ASSERT_EQ(PARAM_ask_att_description(&oper, kAdded, &description), 0);
   EXPECT_EQ(description.type, CAM_ATT_REAL);
+}
+
+// Pairs, appended tags and change notices: the object's operations that
+// parameter items use besides the plain values.
+TEST_F(ParamTest, PairsInheritAndAWrongKindIsAnError) {
+  constexpr int kTolerances = 109;
+  group.set_pair(kTolerances, {0.01, 0.02});
+  EXPECT_EQ(oper.ask_pair(kTolerances), (Pair{0.01, 0.02}));
+  EXPECT_EQ(oper.ask_state(kTolerances), PARAM_STATE_INHERITED);
+  oper.set_pair(kTolerances, {0.01, 0.05});
+  EXPECT_EQ(oper.ask_pair(kTolerances), (Pair{0.01, 0.05}));
+  EXPECT_EQ(group.ask_pair(kTolerances), (Pair{0.01, 0.02}));
+  EXPECT_THROW((void)oper.ask_pair(kIntol), host::Error);
+  EXPECT_THROW(oper.set_pair(kIntol, {1.0, 1.0}), host::Error);
+  EXPECT_THROW((void)oper.ask_real(kTolerances), host::Error);
+}
+
+TEST_F(ParamTest, AppendedTagsFollowTheInheritedListAndUndo) {
+  constexpr int kCheckGeometry = 6107;
+  const Tag first[] = {11, 12};
+  group.append_tags(kCheckGeometry, 2, first);
+  UNDO_mark_t mark = UNDO_set_mark("Append");
+  const Tag more[] = {13};
+  oper.append_tags(kCheckGeometry, 1, more);
+  oper.append_tags(kCheckGeometry, 0, more);
+  EXPECT_EQ(oper.ask_tag_list(kCheckGeometry), (std::vector<Tag>{11, 12, 13}));
+  EXPECT_EQ(group.ask_tag_list(kCheckGeometry), (std::vector<Tag>{11, 12}));
+  UNDO_undo_to_mark(mark);
+  EXPECT_FALSE(oper.has_own(kCheckGeometry));
+  UNDO_delete_mark(mark);
+  EXPECT_THROW(oper.append_tags(kIntol, 1, more), host::Error);
+}
+
+TEST_F(ParamTest, ChangeNoticesAreKeptInOrderWithTheirCodes) {
+  EXPECT_TRUE(oper.notices().empty());
+  oper.notify_change(PARAM_kNoticeAttributeChanged, 9);
+  oper.notify_change(1, kIntol);
+  EXPECT_EQ(oper.notices(), (std::vector<PARAM_notice_s>{{3, 9}, {1, kIntol}}));
+  EXPECT_TRUE(group.notices().empty());
+}
+
+TEST_F(ParamTest, ClassTestsAndReferenceTool) {
+  PARAM zlevel{"ZLEVEL", CAM_CLASS_PMOP_ZL, &group};
+  PARAM cavity{"CAVITY", CAM_CLASS_PMOP_CV, &group};
+  PARAM planar{"PLANAR", CAM_CLASS_PMOP_PM, &group};
+  PARAM tool{"EM_10", CAM_CLASS_CUTTER, &group};
+  struct Case {
+    const PARAM* object;
+    bool operation, zlevel;
+  };
+  for (const Case& c : {Case{&zlevel, true, true}, Case{&cavity, true, true}, Case{&planar, true, false},
+                        Case{&tool, false, false}, Case{&group, false, false}, Case{nullptr, false, false}}) {
+    const std::string name = c.object ? c.object->name() : "null";
+    EXPECT_EQ(OPR_is_operation(c.object), c.operation) << name;
+    EXPECT_EQ(PMOP_is_zlevel_milling(c.object), c.zlevel) << name;
+  }
+  EXPECT_EQ(OPR_ask_reference_tool(&cavity), nullptr);
+  OPR_set_reference_tool(&cavity, &tool);
+  EXPECT_EQ(OPR_ask_reference_tool(&cavity), &tool);
+  OPR_set_reference_tool(&group, &tool);
+  EXPECT_EQ(OPR_ask_reference_tool(&group), nullptr) << "only operations have one";
+  OPR_set_reference_tool(&cavity, nullptr);
+  EXPECT_EQ(OPR_ask_reference_tool(&cavity), nullptr);
+}
+
+class InchParamTest : public host::testing::InchPartTest {};
+
+TEST_F(InchParamTest, TheInchPartFixtureGivesAnInchWorkPart) {
+  EXPECT_EQ(PART_ask_units(), PART_UNITS_INCH);
+  EXPECT_EQ(UNIT_ask_system(), UNIT_SYSTEM_INCH);
 }
 
 }  // namespace

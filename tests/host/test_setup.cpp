@@ -7,6 +7,7 @@
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/insp_operations.hpp"
+#include "host/cam/ont_item_data.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/session.hpp"
@@ -218,13 +219,13 @@ TEST_F(SetupTest, PositionsFollowMembersTakenOutAndPutBackOneByOne) {
 
 TEST_F(SetupTest, MovingToAnotherToolOrMethodChangesToolAndInheritance) {
   const UNDO_mark_t mark = UNDO_set_mark("Move");
-  EXPECT_DOUBLE_EQ(o.floor_finish->ask_real(3), 0.0);  // part stock from MILL_FINISH
+  EXPECT_DOUBLE_EQ(o.floor_finish->ask_real(PARAM_ATT_PART_STOCK), 0.0);  // part stock from MILL_FINISH
   setup.move(o.floor_finish, CAM_VIEW_MACHINE, o.drill_d6, 0);
   setup.move(o.floor_finish, CAM_VIEW_METHOD, o.mill_rough);
   EXPECT_EQ(OPR_ask_tool(o.floor_finish), o.drill_d6);
   EXPECT_EQ(names(CAM_ask_members(o.drill_d6)), (std::vector<std::string>{"FLOOR_FINISH", "DRILLING"}));
   EXPECT_EQ(names(CAM_ask_members(o.mill_d12)), (std::vector<std::string>{"CAVITY_MILL"}));
-  EXPECT_DOUBLE_EQ(o.floor_finish->ask_real(3), 1.0);  // now from MILL_ROUGH
+  EXPECT_DOUBLE_EQ(o.floor_finish->ask_real(PARAM_ATT_PART_STOCK), 1.0);  // now from MILL_ROUGH
   // Into the unused group: no tool.
   setup.move(o.floor_finish, CAM_VIEW_MACHINE, setup.null_group(CAM_VIEW_MACHINE));
   EXPECT_EQ(OPR_ask_tool(o.floor_finish), nullptr);
@@ -233,7 +234,7 @@ TEST_F(SetupTest, MovingToAnotherToolOrMethodChangesToolAndInheritance) {
   EXPECT_EQ(OPR_ask_tool(o.floor_finish), o.mill_d12);
   EXPECT_EQ(CAM_ask_parent_in_view(o.floor_finish, CAM_VIEW_MACHINE), o.mill_d12);
   EXPECT_EQ(CAM_ask_member_position(o.floor_finish, CAM_VIEW_MACHINE), 1);
-  EXPECT_DOUBLE_EQ(o.floor_finish->ask_real(3), 0.0);
+  EXPECT_DOUBLE_EQ(o.floor_finish->ask_real(PARAM_ATT_PART_STOCK), 0.0);
 }
 
 TEST_F(SetupTest, RefusedChangesSayWhyAndChangeNothing) {

@@ -20,7 +20,7 @@ namespace tool_library_test {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-constexpr int kUseToolHolder = 12;
+constexpr int kUseToolHolder = 6118;
 constexpr int kHolderLibref = 1063;
 
 class ToolLibraryTest : public host::testing::HostTest {

@@ -73,7 +73,7 @@ class UndoMarks : public host::testing::HostTest {
 
   // A few changes of different kinds.
   void edit() {
-    o.cavity_mill->set_real(3, 2.5);
+    o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 2.5);
     o.drilling->set_name("SPOT_DRILL");
     setup.move(o.drilling, CAM_VIEW_PROGRAM, o.program, 0);
     setup.create_group(CAM_CLASS_NCTASK, "PROGRAM_2");
@@ -203,23 +203,23 @@ TEST_F(UndoMarks, OneMarkSetAsOneKindIsUndoneAndDeletedAsTheOthers) {
 
 TEST_F(UndoMarks, NamesAreComparedIgnoringCaseAndTheLatestMarkOfTheNameIsMeant) {
   const int outer = UNDO_ZQ_set_mark(UNDO_VISIBLE, "Generate Tool Paths");
-  o.cavity_mill->set_real(3, 2.5);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 2.5);
   const int inner = ZID_arssion_set_mark("generate tool paths");
-  o.cavity_mill->set_real(3, 4.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 4.0);
   EXPECT_EQ(UNDO_ZQ_find_mark("GENERATE TOOL PATHS"), inner);
   session_interface(true)->UndoToMarkByName("Generate Tool Paths");
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 2.5) << "undone to the latest mark of the name";
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 2.5) << "undone to the latest mark of the name";
   session_interface(true)->DeleteUndoMark(0, "GENERATE tool PATHS", false);
   EXPECT_EQ(UNDO_ask_mark_name(inner), nullptr);
   EXPECT_EQ(UNDO_ZQ_find_mark("generate tool paths"), outer);
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(UNDO_kNoMark, "Generate tool paths"), 1);
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 1.0);
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 1.0);
   EXPECT_EQ(UNDO_ZQ_find_mark("Generate Tool Path"), UNDO_kNoMark) << "the whole name must match";
 }
 
 TEST_F(UndoMarks, AMarkThatIsNotSetIsRefusedWithItsCodeAndChangesNothing) {
   const int mark = ZID_arssion_set_mark("Edit");
-  o.cavity_mill->set_real(3, 2.5);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 2.5);
   const std::string before = host::testing::dump_setup(setup);
   const std::size_t lines = host::journal().size();
   struct Row {
@@ -257,47 +257,47 @@ TEST_F(UndoMarks, AMarkThatIsNotSetIsRefusedWithItsCodeAndChangesNothing) {
 
 TEST_F(UndoMarks, DeletingOneMarkKeepsTheLaterOnesAndJoinsItsChangesToTheMarkBefore) {
   const int a = UNDO_ZQ_set_mark(UNDO_VISIBLE, "A");
-  o.cavity_mill->set_real(3, 2.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 2.0);
   const int b = UNDO_ZQ_set_mark(UNDO_VISIBLE, "B");
-  o.cavity_mill->set_real(3, 3.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 3.0);
   const int c = UNDO_ZQ_set_mark(UNDO_VISIBLE, "C");
-  o.cavity_mill->set_real(3, 4.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 4.0);
   EXPECT_EQ(UNDO_ZQ_delete_mark(b, nullptr), 0);
   std::vector<int> ids;
   for (const auto& m : host::undo_marks()) ids.push_back(m.id);
   EXPECT_EQ(ids, (std::vector<int>{a, c}));
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(c, nullptr), 1);
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 3.0) << "C still undoes its own changes";
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 3.0) << "C still undoes its own changes";
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(a, nullptr), 1);
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 1.0) << "B's changes went to A";
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 1.0) << "B's changes went to A";
 }
 
 TEST_F(UndoMarks, DeletingTheFirstMarkLeavesItsChangesOutOfReach) {
   const int a = UNDO_ZQ_set_mark(UNDO_VISIBLE, "A");
-  o.cavity_mill->set_real(3, 2.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 2.0);
   const int b = UNDO_ZQ_set_mark(UNDO_VISIBLE, "B");
-  o.cavity_mill->set_real(3, 3.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 3.0);
   EXPECT_EQ(UNDO_ZQ_delete_mark(a, nullptr), 0);
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(b, nullptr), 1);
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 2.0);
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 2.0);
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(a, nullptr), 0);
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 2.0);
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 2.0);
 }
 
 TEST_F(UndoMarks, DeletingToAMarkForgetsItAndEveryLaterMarkKeepingTheChanges) {
   const int a = ZID_arssion_set_mark("Move");
-  o.cavity_mill->set_real(3, 2.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 2.0);
   const int b = ZID_arssion_set_mark("Paste");
-  o.cavity_mill->set_real(3, 3.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 3.0);
   ZID_arssion_set_mark("Edit");
-  o.cavity_mill->set_real(3, 4.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 4.0);
   EXPECT_EQ(UNDO_ZQ_delete_to_mark(UNDO_kNoMark, "PASTE"), 0);
   ASSERT_EQ(host::undo_marks().size(), 1u);
   EXPECT_EQ(host::undo_marks().front().id, a);
   EXPECT_EQ(UNDO_ask_mark_name(b), nullptr);
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 4.0) << "the changes stay";
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 4.0) << "the changes stay";
   ZID_arssion_undo_mark(a);
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 1.0) << "the earlier mark undoes them all";
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 1.0) << "the earlier mark undoes them all";
 
   // The Session interface's delete with `later` does the same.
   ZID_arssion_set_mark("X");
@@ -357,15 +357,15 @@ TEST_F(UndoMarks, TheUndoButtonUndoesToTheLatestVisibleMarkUnlessLocked) {
       ZQUI_UNDO_ask_post_user_undo_reason(), [](int, const void*, void*) { ++g_post_undo_calls; }, nullptr);
   EXPECT_FALSE(UNDO_user_undo()) << "no mark";
   const int paste = ZID_arssion_set_mark("Paste");
-  o.cavity_mill->set_real(3, 2.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 2.0);
   UNDO_ZQ_set_mark(UNDO_INVISIBLE, "inner");
-  o.cavity_mill->set_real(3, 3.0);
+  o.cavity_mill->set_real(PARAM_ATT_PART_STOCK, 3.0);
   ASSERT_TRUE(lock_undo_button());
   EXPECT_FALSE(UNDO_user_undo());
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 3.0);
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 3.0);
   unlock_undo_button();
   EXPECT_TRUE(UNDO_user_undo());
-  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(3), 1.0);
+  EXPECT_DOUBLE_EQ(o.cavity_mill->ask_real(PARAM_ATT_PART_STOCK), 1.0);
   EXPECT_EQ(UNDO_ask_mark_name(paste), nullptr) << "the step undone is gone";
   EXPECT_EQ(UNDO_ask_mark_count(), 0);
   EXPECT_EQ(g_post_undo_calls, 1);

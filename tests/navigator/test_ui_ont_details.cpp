@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kIntol = 1, kPartStock = 3, kCutPattern = 5, kPasses = 7, kUseHolder = 12, kEngageHeight = 6100;
+constexpr int kIntol = 1313, kPartStock = 265, kCutPattern = 6114, kPasses = 6115, kUseHolder = 6118, kEngageHeight = 6100;
 
 class DetailsPanelTest : public host::testing::HostTest {
  protected:

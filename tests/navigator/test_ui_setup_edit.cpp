@@ -22,8 +22,8 @@ using edit_testing::EditTest;
 using navigator_testing::ring_of;
 using host::testing::dump_setup;
 
-constexpr int kIntol = 1;
-constexpr int kCutPattern = 5;
+constexpr int kIntol = 1313;
+constexpr int kCutPattern = 6114;
 
 int count_marks(const std::string& name) {
   int count = 0;

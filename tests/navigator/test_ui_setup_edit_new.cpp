@@ -19,7 +19,7 @@ namespace edit_new_test {
 using edit_testing::EditTest;
 using host::testing::dump_setup;
 
-constexpr int kIntol = 1;
+constexpr int kIntol = 1313;
 
 class EditNewTest : public EditTest {
  protected:

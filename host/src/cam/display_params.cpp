@@ -2,25 +2,20 @@
 
 #include "host/cam/feeds.hpp"
 
-namespace {
-
-// Parameters live in the attribute space above this base, so that they
-// inherit and undo like attributes.
-constexpr int kParamAttributeBase = 7000;
-
-}  // namespace
-
+// Parameters are sub-object attributes of the same index, so that they
+// inherit and undo like every attribute.
 std::shared_ptr<ZQS::CPARAM_subobject> OPR_ask_param(const ZQS::PARAM* operation, int param_index) {
-  if (!operation || !ZQS::PARAM_find_att_def(kParamAttributeBase + param_index)) return nullptr;
-  return operation->ask_subobject(kParamAttributeBase + param_index);
+  if (!operation || operation->ask_att_type(param_index) != ZQS::PARAM_ATT_SUBOBJECT) return nullptr;
+  if (!operation->defines(param_index)) return nullptr;
+  return operation->ask_subobject(param_index);
 }
 
 void OPR_set_param(ZQS::PARAM* operation, int param_index, std::shared_ptr<ZQS::CPARAM_subobject> object) {
-  operation->set_subobject(kParamAttributeBase + param_index, std::move(object));
+  operation->set_subobject(param_index, std::move(object));
 }
 
 bool OPR_param_is_inherited(const ZQS::PARAM* operation, int param_index) {
-  return operation && !operation->has_own(kParamAttributeBase + param_index);
+  return operation && !operation->has_own(param_index);
 }
 
 bool OPR_defines_param(const ZQS::PARAM* operation, int param_index) {
@@ -34,7 +29,7 @@ void OPR_set_suppress_display(ZQS::PARAM* operation, bool suppress) {
 
 // One table of feed labels: the feed-rate record's.
 const char* CAM_ask_feed_label(int feed_index) { return PARAM_ask_feed_label(feed_index); }
-int CAM_ask_feed_colour_index(int feed_index) { return OPR_PARAM_FIRST_COLOUR + feed_index; }
+int CAM_ask_feed_colour_index(int feed_index) { return PARAM_ask_feed_attribute(feed_index); }
 int PARAM_ask_active_feeds_mask(const ZQS::PARAM* object) { return object ? object->active_feeds_mask : 0; }
 bool CAM_feed_is_active(int mask, int feed_index) {
   return feed_index >= 0 && feed_index < CAM_FEED_COUNT && (mask >> feed_index) & 1;

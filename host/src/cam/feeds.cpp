@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr int kCutFeedAttribute = 9;
-constexpr int kFirstFeedAttribute = 4060;  // feed i is attribute 4060 + i, the cut feed excepted
+// The attribute of each feed index's feed value (rate, unit and colour): the
+// one table of the feed-rate record and of the path colours.
+constexpr int kFeedAttributes[PARAM_kFeedCount] = {10, 11, 12, 13, 14, 17, 15, 16, 9, 18, 19};
 constexpr double kMillimetresPerMetre = 1000.0;
 constexpr double kInchesPerFoot = 12.0;
 constexpr double kPercent = 0.01;
@@ -38,7 +39,7 @@ constexpr const char* kMachiningDataTitle = "Set Machining Data";
 
 struct FeedsState {
   std::vector<host::cam::FeedsLibraryRow> library;
-  std::map<ZQS::Tag, std::set<int>> undefined;
+  std::map<std::string, std::unique_ptr<ZQS::PARAM>> part_materials;  // of the work part, by name
   std::map<ZQS::Tag, OLDOPR_data_s> oldopr_data;
   std::set<ZQS::Tag> oldopr_loaded;
   std::map<ZQS::Tag, int> oldopr_loads;
@@ -110,7 +111,13 @@ std::string machining_data_text(int code) {
 
 int PARAM_ask_feed_attribute(int feed) {
   if (feed < 0 || feed >= PARAM_kFeedCount) return -1;
-  return feed == PARAM_kCutFeed ? kCutFeedAttribute : kFirstFeedAttribute + feed;
+  return kFeedAttributes[feed];
+}
+
+int PARAM_ask_feed_of_attribute(int attribute) {
+  for (int feed = 0; feed < PARAM_kFeedCount; ++feed)
+    if (kFeedAttributes[feed] == attribute) return feed;
+  return -1;
 }
 
 void PARAM_ask_feedrate_opts(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts) {
@@ -237,9 +244,7 @@ ZQS::PARAM* MEOP_ask_operation(const ZQS::PARAM* meop) {
 }
 
 bool PARAM_ask_att_defined(const ZQS::PARAM* object, int index) {
-  if (!object || !ZQS::PARAM_find_att_def(index)) return false;
-  auto it = state().undefined.find(tag_of(object));
-  return it == state().undefined.end() || it->second.count(index) == 0;
+  return object && object->ask_state(index) != ZQS::PARAM_STATE_NOT_DEFINED;
 }
 
 PARAM_tool_value_state_t PARAM_ask_tool_value_state(const ZQS::PARAM* object, int index) {
@@ -265,10 +270,16 @@ const OLDOPR_data_s* OLDOPR_ask_data(const ZQS::PARAM* operation) {
 
 // ---- library ------------------------------------------------------------------------
 
+std::string CAM_ask_part_material_name(const ZQS::PARAM* object) {
+  if (!object || !PARAM_ask_att_defined(object, PARAM_ATT_PART_MATERIAL)) return {};
+  const ZQS::PARAM* material = param_of_tag(object->ask_tag(PARAM_ATT_PART_MATERIAL));
+  return material ? material->name() : std::string();
+}
+
 int CAM_FEEDS_retrieve(ZQS::PARAM* operation, PARAM_feedrate_opts_s* opts) {
   const auto& library = state().library;
   if (library.empty() || !operation || !opts) return CAM_FEEDS_NO_LIBRARY;
-  std::string part_material = operation->ask_string(PARAM_ATT_PART_MATERIAL);
+  std::string part_material = CAM_ask_part_material_name(operation);
   if (part_material.empty()) return CAM_FEEDS_NO_PART_MATERIAL;
   const ZQS::PARAM* tool = OPR_ask_tool(operation);
   std::string tool_material = tool ? tool->ask_string(PARAM_ATT_TOOL_MATERIAL) : std::string();
@@ -309,7 +320,15 @@ namespace host::cam {
 
 void add_feeds_library_row(const FeedsLibraryRow& row) { state().library.push_back(row); }
 
-void set_attribute_undefined(const ZQS::PARAM* object, int index) { state().undefined[tag_of(object)].insert(index); }
+void set_part_material(ZQS::PARAM* object, const std::string& name) {
+  if (name.empty()) {
+    object->set_tag(PARAM_ATT_PART_MATERIAL, 0);
+    return;
+  }
+  auto& material = state().part_materials[name];
+  if (!material) material = std::make_unique<ZQS::PARAM>(name, CAM_CLASS_PART_MATERIAL);
+  object->set_tag(PARAM_ATT_PART_MATERIAL, material->GetTag());
+}
 
 void set_oldopr_data(const ZQS::PARAM* operation, const OLDOPR_data_s& data) {
   state().oldopr_data[tag_of(operation)] = data;

@@ -72,7 +72,7 @@ std::string value_text(const ZQS::AttributeValue& value) {
           if (!v) return "";
           if (const auto* feed = dynamic_cast<const ZQS::CPARAM_feed_value*>(v.get())) return real_text(feed->value());
           return v->class_name();
-        } else if constexpr (std::is_same_v<V, ZQS::Point3>) {
+        } else if constexpr (std::is_same_v<V, ZQS::Point3> || std::is_same_v<V, ZQS::Pair>) {
           return joined(std::vector<double>(v.begin(), v.end()), real_text);
         } else if constexpr (std::is_same_v<V, std::vector<double>>) {
           return joined(v, real_text);

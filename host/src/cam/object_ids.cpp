@@ -87,6 +87,7 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_BLADE_GEOM, "ZQS::BladeGeom", "ZQS::MILL_geom"},
     {CAM_CLASS_CYLINDRICAL_GEOMETRY, "ZQS::CylindricalGeometry", "ZQS::MILL_geom"},
     {CAM_CLASS_FEATURE_PROCESS_GEOMETRY, "ZQS::FeatureProcessGeometry", "ZQS::MILL_geom"},
+    {CAM_CLASS_PART_MATERIAL, "ZQS::CAMMAT_part", "ZQS::PARAM"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }

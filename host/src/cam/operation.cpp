@@ -10,6 +10,7 @@
 #include "host/callback.hpp"
 #include "host/cam/undo.hpp"
 #include "host/loader.hpp"
+#include "host/om/object_model.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
@@ -35,6 +36,17 @@ std::uint32_t tag_of(const PARAM* object) { return object ? object->GetTag() : 0
 }  // namespace
 
 bool OPR_is_operation(const PARAM* object) { return CAM_is_of_class(object, CAM_CLASS_OPR); }
+
+PARAM* OPR_ask_reference_tool(const PARAM* operation) {
+  if (!OPR_is_operation(operation)) return nullptr;
+  return dynamic_cast<PARAM*>(OM_ask_object_of_tag(operation->ask_tag(PARAM_ATT_REFERENCE_TOOL)));
+}
+
+void OPR_set_reference_tool(PARAM* operation, PARAM* tool) {
+  if (!OPR_is_operation(operation)) return;
+  const std::uint32_t tag = tool ? tool->GetTag() : 0;
+  if (operation->ask_tag(PARAM_ATT_REFERENCE_TOOL) != tag) operation->set_tag(PARAM_ATT_REFERENCE_TOOL, tag);
+}
 
 bool OPR_ask_unavailable(const PARAM* operation) {
   return operation && state().unavailable.contains(tag_of(operation));

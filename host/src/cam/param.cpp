@@ -2,6 +2,11 @@
 
 #include "host/context.hpp"
 
+#include <map>
+#include <set>
+
+#include "host/om/object_model.hpp"
+
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
@@ -18,6 +23,11 @@ constexpr int kAttributeErrorCode = 1100001;
 }
 
 bool is_real_type(PARAM_att_type_t t) { return t == PARAM_ATT_REAL || t == PARAM_ATT_LENGTH; }
+
+// Per class, the attributes it does not define.
+struct ClassDefinitions {
+  std::map<int, std::set<int>> undefined;
+};
 
 template <class T>
 const T& typed(const PARAM& param, int index, const AttributeValue& value) {
@@ -82,9 +92,12 @@ bool PARAM::can_inherit(int index) const {
   return def && def->can_inherit && parent_ != nullptr;
 }
 
+bool PARAM::defines(int index) const { return PARAM_find_att_def(index) && PARAM_class_defines(class_id_, index); }
+
 PARAM_att_state_t PARAM::ask_state(int index) const {
+  if (!defines(index)) return PARAM_STATE_NOT_DEFINED;
   if (has_own(index)) return PARAM_STATE_OWN;
-  return can_inherit(index) ? PARAM_STATE_INHERITED : PARAM_STATE_NOT_DEFINED;
+  return can_inherit(index) ? PARAM_STATE_INHERITED : PARAM_STATE_OWN_DEFAULT;
 }
 
 PARAM* PARAM::ask_inheritance_source(int index) const {
@@ -131,6 +144,10 @@ AttributeValue PARAM::effective(int index) const {
 
 int PARAM::ask_int(int index) const { return typed<int>(*this, index, effective(index)); }
 double PARAM::ask_real(int index) const { return typed<double>(*this, index, effective(index)); }
+double PARAM::ask_length(int index) const {
+  if (ask_att_type(index) != PARAM_ATT_LENGTH) attribute_error(*this, index, "asked as a length but is no length");
+  return ask_real(index);
+}
 bool PARAM::ask_logical(int index) const { return typed<bool>(*this, index, effective(index)); }
 Tag PARAM::ask_tag(int index) const { return typed<Tag>(*this, index, effective(index)); }
 std::string PARAM::ask_string(int index) const { return typed<std::string>(*this, index, effective(index)); }
@@ -142,6 +159,7 @@ Point3 PARAM::ask_point(int index) const { return typed<Point3>(*this, index, ef
 std::vector<double> PARAM::ask_real_list(int index) const {
   return typed<std::vector<double>>(*this, index, effective(index));
 }
+Pair PARAM::ask_pair(int index) const { return typed<Pair>(*this, index, effective(index)); }
 std::vector<int> PARAM::ask_int_list(int index) const { return typed<std::vector<int>>(*this, index, effective(index)); }
 
 void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
@@ -158,6 +176,10 @@ void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
 
 void PARAM::set_int(int index, int value) { store(index, value, PARAM_ATT_INT); }
 void PARAM::set_real(int index, double value) { store(index, value, PARAM_ATT_REAL); }
+void PARAM::set_length(int index, double value) {
+  if (ask_att_type(index) != PARAM_ATT_LENGTH) attribute_error(*this, index, "set as a length but is no length");
+  store(index, value, PARAM_ATT_LENGTH);
+}
 void PARAM::set_logical(int index, bool value) { store(index, value, PARAM_ATT_LOGICAL); }
 void PARAM::set_tag(int index, Tag value) { store(index, value, PARAM_ATT_TAG); }
 void PARAM::set_string(int index, std::string value) { store(index, std::move(value), PARAM_ATT_STRING); }
@@ -172,6 +194,14 @@ void PARAM::set_real_list(int index, std::vector<double> value) {
   store(index, std::move(value), PARAM_ATT_REAL_LIST);
 }
 void PARAM::set_int_list(int index, std::vector<int> value) { store(index, std::move(value), PARAM_ATT_INT_LIST); }
+void PARAM::set_pair(int index, Pair value) { store(index, value, PARAM_ATT_PAIR); }
+
+void PARAM::append_tags(int index, int count, const Tag* tags) {
+  std::vector<Tag> list = ask_tag_list(index);
+  if (count <= 0 || !tags) return;
+  list.insert(list.end(), tags, tags + count);
+  set_tag_list(index, std::move(list));
+}
 
 AttributeValue PARAM::own_value(int index) const {
   auto it = own_.find(index);
@@ -186,6 +216,17 @@ void PARAM::restore_own_value(int index, const AttributeValue& value) {
 }
 
 }  // namespace ZQS
+
+void PARAM_class_set_undefined(int class_id, int index) {
+  host::context().slot<ZQS::ClassDefinitions>().undefined[class_id].insert(index);
+}
+
+bool PARAM_class_defines(int class_id, int index) {
+  if (!host::has_context()) return true;
+  for (const auto& [owner, indexes] : host::context().slot<ZQS::ClassDefinitions>().undefined)
+    if (indexes.count(index) && (owner == class_id || OM_is_subclass(class_id, owner))) return false;
+  return true;
+}
 
 ZQS::PARAM_att_type_t PARAM_ask_att_by_index(const ZQS::PARAM* param, int index) {
   return param ? param->ask_att_type(index) : ZQS::PARAM_ATT_NONE;

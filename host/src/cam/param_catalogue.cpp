@@ -20,24 +20,102 @@ AttributeValue empty_tags() { return std::vector<Tag>{}; }
 // Parameters that no group holds yet.
 AttributeValue none() { return std::shared_ptr<CPARAM_subobject>(); }
 AttributeValue origin() { return Point3{0.0, 0.0, 0.0}; }
-AttributeValue cut_feed() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(250.0, 1)); }
-AttributeValue no_feed() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(0.0, 1)); }
-AttributeValue rapid_feed() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(0.0, 0)); }
 AttributeValue path_display() { return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_disp_path_c>(0)); }
 
+// A feed value per feed index (host/cam/feeds.hpp): rate, unit and colour.
+template <int Rate, int Unit>
+AttributeValue feed() {
+  return std::shared_ptr<CPARAM_subobject>(std::make_shared<CPARAM_feed_value>(static_cast<double>(Rate), Unit));
+}
+
 const std::vector<PARAM_att_def_s> kCatalogue = {
-    {1, "intol", PARAM_ATT_LENGTH, true, [] { return real_value(0.03); }},
-    {2, "outol", PARAM_ATT_LENGTH, true, [] { return real_value(0.03); }},
-    {3, "part_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {4, "stepover_percent", PARAM_ATT_REAL, true, [] { return real_value(50.0); }},
-    {5, "cut_pattern", PARAM_ATT_INT, true, constant<int, 1>},
-    {6, "steep_angle", PARAM_ATT_REAL, true, [] { return real_value(65.0); }},
-    {7, "number_of_passes", PARAM_ATT_INT, true, constant<int, 1>},
+    // Display objects of operations (host/cam/display_params.hpp).
+    {5, "disp_path", PARAM_ATT_SUBOBJECT, true, none},
+    {6, "disp_tool", PARAM_ATT_SUBOBJECT, true, none},
+    {7, "disp_pattern", PARAM_ATT_SUBOBJECT, true, none},
     {8, "tool_display", PARAM_ATT_INT, false, constant<int, 0>},
-    {9, "feed_cut", PARAM_ATT_SUBOBJECT, true, cut_feed},
-    {10, "path_display", PARAM_ATT_SUBOBJECT, false, path_display},
-    {11, "remark", PARAM_ATT_STRING, false, empty_text},
-    {12, "use_tool_holder", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    // Feed values 9 to 19, one per feed index; the cut feed is 17, the side-cut feed 9.
+    {9, "feed_side_cut", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    {10, "feed_rapid", PARAM_ATT_SUBOBJECT, true, feed<0, 0>},
+    {11, "feed_approach", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    {12, "feed_engage", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    {13, "feed_first_cut", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    {14, "feed_stepover", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    {15, "feed_traversal", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    {16, "feed_retract", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    {17, "feed_cut", PARAM_ATT_SUBOBJECT, true, feed<250, 1>},
+    {18, "feed_return", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    {19, "feed_departure", PARAM_ATT_SUBOBJECT, true, feed<0, 1>},
+    // Tolerances and stocks.
+    {1313, "intol", PARAM_ATT_LENGTH, true, [] { return real_value(0.03); }},
+    {1314, "outol", PARAM_ATT_LENGTH, true, [] { return real_value(0.03); }},
+    {265, "part_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {3018, "wall_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {109, "tolerances", PARAM_ATT_PAIR, true, [] { return AttributeValue(Pair{0.03, 0.03}); }},  // intol, outtol
+    // Values of the simple parameter items.
+    {62, "fixture_offset", PARAM_ATT_INT, true, constant<int, 0>},
+    {66, "csys_purpose", PARAM_ATT_INT, true, constant<int, 0>},
+    {67, "special_output", PARAM_ATT_INT, true, constant<int, 0>},
+    {259, "vertical_clearance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {267, "blank_overhang_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {340, "save_2d_ipw", PARAM_ATT_INT, true, constant<int, 0>},
+    {341, "single_profile_type", PARAM_ATT_INT, true, constant<int, 0>},
+    {344, "minimum_cut_length", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {349, "tool_run_off", PARAM_ATT_INT, true, constant<int, 0>},
+    {350, "level_to_level", PARAM_ATT_INT, true, constant<int, 0>},
+    {355, "min_material_thickness", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {356, "stepover_optimize", PARAM_ATT_INT, true, constant<int, 0>},
+    {366, "steep_angle", PARAM_ATT_REAL, true, [] { return real_value(65.0); }},
+    {370, "merge_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {383, "cut_walls_only", PARAM_ATT_INT, true, constant<int, 0>},
+    {393, "trochoidal_output_motion", PARAM_ATT_INT, true, constant<int, 0>},
+    {395, "cut_area_extension", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {400, "remove_edge_traces", PARAM_ATT_INT, true, constant<int, 0>},
+    {428, "retract_angle", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {1825, "gouge_checking", PARAM_ATT_INT, true, constant<int, 0>},
+    {3031, "text_depth", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5202, "clearance_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5204, "retract_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5213, "retract_on_tool_change", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5550, "collision_check", PARAM_ATT_LOGICAL, true, constant<bool, true>},
+    {5766, "simplify_shapes", PARAM_ATT_INT, true, constant<int, 0>},
+    // Distance-or-percent values: a mode (or switch) with a distance and a percentage of the tool.
+    {429, "max_cut_width_mode", PARAM_ATT_INT, true, constant<int, 0>},
+    {430, "max_cut_width", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {431, "max_cut_width_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {432, "step_ahead_mode", PARAM_ATT_INT, true, constant<int, 0>},
+    {433, "step_ahead", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {434, "step_ahead_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {397, "max_cut_traverse", PARAM_ATT_INT, true, constant<int, 0>},
+    {398, "max_cut_traverse_dist", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {399, "max_cut_traverse_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {5700, "extend_at_edges", PARAM_ATT_INT, true, constant<int, 0>},
+    {5701, "extend_at_edges_dist", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5702, "extend_at_edges_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    // Trochoidal paths, and the path stepover they are checked against.
+    {390, "troch_width_mode", PARAM_ATT_INT, true, constant<int, 0>},
+    {391, "troch_width", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {392, "troch_width_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {454, "troch_min_width_mode", PARAM_ATT_INT, true, constant<int, 0>},
+    {455, "troch_min_width", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {456, "troch_min_width_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {450, "troch_stepover_mode", PARAM_ATT_INT, true, constant<int, 0>},
+    {451, "troch_stepover", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {452, "troch_stepover_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {453, "troch_stepover_limit", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {300, "path_pattern", PARAM_ATT_INT, true, constant<int, 0>},  // 9: trochoidal
+    {270, "stepover_type", PARAM_ATT_INT, true, constant<int, 0>},
+    {272, "stepover_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {273, "stepover_tool_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {277, "stepover_limit_free", PARAM_ATT_INT, true, constant<int, 0>},
+    // Invented attributes of the stand-in's own samples.
+    {6114, "cut_pattern", PARAM_ATT_INT, true, constant<int, 1>},
+    {6115, "number_of_passes", PARAM_ATT_INT, true, constant<int, 1>},
+    {6116, "path_display", PARAM_ATT_SUBOBJECT, false, path_display},
+    {6117, "remark", PARAM_ATT_STRING, false, empty_text},
+    {6118, "use_tool_holder", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {6119, "reference_tool", PARAM_ATT_TAG, false, no_tag},  // host/cam/operation.hpp
     // Event sets at the start and end of the path (host/cam/events.hpp).
     {114, "start_events_machine_control", PARAM_ATT_TAG, false, no_tag},
     {115, "end_events_machine_control", PARAM_ATT_TAG, false, no_tag},
@@ -113,20 +191,6 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {308, "pause_after_display", PARAM_ATT_INT, true, constant<int, 0>},
     {309, "refresh_before_display", PARAM_ATT_INT, true, constant<int, 0>},
     {325, "display_ipw", PARAM_ATT_INT, true, constant<int, 0>},
-    {7005, "disp_path", PARAM_ATT_SUBOBJECT, true, none},
-    {7006, "disp_tool", PARAM_ATT_SUBOBJECT, true, none},
-    {7007, "disp_pattern", PARAM_ATT_SUBOBJECT, true, none},
-    {7009, "colour_9", PARAM_ATT_SUBOBJECT, true, none},
-    {7010, "colour_10", PARAM_ATT_SUBOBJECT, true, none},
-    {7011, "colour_11", PARAM_ATT_SUBOBJECT, true, none},
-    {7012, "colour_12", PARAM_ATT_SUBOBJECT, true, none},
-    {7013, "colour_13", PARAM_ATT_SUBOBJECT, true, none},
-    {7014, "colour_14", PARAM_ATT_SUBOBJECT, true, none},
-    {7015, "colour_15", PARAM_ATT_SUBOBJECT, true, none},
-    {7016, "colour_16", PARAM_ATT_SUBOBJECT, true, none},
-    {7017, "colour_17", PARAM_ATT_SUBOBJECT, true, none},
-    {7018, "colour_18", PARAM_ATT_SUBOBJECT, true, none},
-    {7019, "colour_19", PARAM_ATT_SUBOBJECT, true, none},
     // Tools: diameter, flutes and tool material.
     {1000, "tool_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(10.0); }},
     {1017, "number_of_flutes", PARAM_ATT_INT, false, constant<int, 2>},
@@ -159,22 +223,11 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {4014, "cut_feed_unit", PARAM_ATT_INT, true, constant<int, 1>},
     {4015, "non_cut_feed_unit", PARAM_ATT_INT, true, constant<int, 1>},
     // Machining data: what the feeds and speeds library is searched by.
-    {4016, "part_material", PARAM_ATT_STRING, true, empty_text},
+    {4000, "part_material", PARAM_ATT_TAG, true, no_tag},  // a part-material object, searched by its name
     {4017, "cut_method", PARAM_ATT_STRING, true, empty_text},
     {4018, "operation_type", PARAM_ATT_INT, false, constant<int, 0>},
     {4019, "tool", PARAM_ATT_TAG, false, no_tag},
     {4020, "represented_operation", PARAM_ATT_TAG, false, no_tag},
-    // Feed rates by feed index (the cut feed, index 5, is attribute 9).
-    {4060, "feed_rapid", PARAM_ATT_SUBOBJECT, true, rapid_feed},
-    {4061, "feed_approach", PARAM_ATT_SUBOBJECT, true, no_feed},
-    {4062, "feed_engage", PARAM_ATT_SUBOBJECT, true, no_feed},
-    {4063, "feed_first_cut", PARAM_ATT_SUBOBJECT, true, no_feed},
-    {4064, "feed_stepover", PARAM_ATT_SUBOBJECT, true, no_feed},
-    {4066, "feed_traversal", PARAM_ATT_SUBOBJECT, true, no_feed},
-    {4067, "feed_retract", PARAM_ATT_SUBOBJECT, true, no_feed},
-    {4068, "feed_side_cut", PARAM_ATT_SUBOBJECT, true, no_feed},
-    {4069, "feed_return", PARAM_ATT_SUBOBJECT, true, no_feed},
-    {4070, "feed_departure", PARAM_ATT_SUBOBJECT, true, no_feed},
     // Percentages of the cut feed for feeds 2, 3, 1, 4, 7, 8 and 9 (0: not derived).
     {4071, "engage_percent", PARAM_ATT_INT, true, constant<int, 0>},
     {4072, "first_cut_percent", PARAM_ATT_INT, true, constant<int, 0>},

@@ -289,7 +289,9 @@ int PATH_ask_axis_kind(const CAM_tool_path& path) {
 bool PMOP_is_planar_milling(const PARAM* operation) {
   return CAM_is_of_class(operation, CAM_CLASS_MILL_OPER) && !PMOP_is_zlevel_milling(operation);
 }
-bool PMOP_is_zlevel_milling(const PARAM* operation) { return CAM_is_of_class(operation, CAM_CLASS_PMOP_CV); }
+bool PMOP_is_zlevel_milling(const PARAM* operation) {
+  return CAM_is_of_class(operation, CAM_CLASS_PMOP_CV) || CAM_is_of_class(operation, CAM_CLASS_PMOP_ZL);
+}
 bool SCOPR_is_surface_contour(const PARAM* operation) { return CAM_is_of_class(operation, CAM_CLASS_SCOPR); }
 
 void host::cam::set_feed_optimiser_available(bool available) {

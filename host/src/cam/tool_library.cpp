@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kUseToolHolder = 12;
+constexpr int kUseToolHolder = 6118;
 constexpr int kHolderLibref = 1063;
 
 struct ToolLibraryState {

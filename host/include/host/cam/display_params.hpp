@@ -49,15 +49,18 @@ class CPARAM_disp_pattern : public CPARAM_subobject {
 
 }  // namespace ZQS
 
-// Parameter indexes of an operation's display settings.
+// Parameter indexes of an operation's display settings: the display objects
+// and the feed values (CPARAM_feed_value, one per feed index, host/cam/feeds.hpp)
+// whose colours the paths are drawn in.
 inline constexpr int OPR_PARAM_DISP_PATH = 5;
 inline constexpr int OPR_PARAM_DISP_TOOL = 6;
 inline constexpr int OPR_PARAM_DISP_PATTERN = 7;
-inline constexpr int OPR_PARAM_FIRST_COLOUR = 9;  // feed colour values (CPARAM_feed_value) 9 to 19
+inline constexpr int OPR_PARAM_FIRST_COLOUR = 9;
 inline constexpr int OPR_PARAM_LAST_COLOUR = 19;
 
 // The object at a parameter index as the operation sees it (its own or
-// inherited); null when none is held on the way up.
+// inherited); null when none is held on the way up or the operation's class
+// does not define it.
 std::shared_ptr<ZQS::CPARAM_subobject> OPR_ask_param(const ZQS::PARAM* operation, int param_index);
 // Stores the object as the operation's own.
 void OPR_set_param(ZQS::PARAM* operation, int param_index, std::shared_ptr<ZQS::CPARAM_subobject> object);
@@ -69,7 +72,8 @@ bool OPR_defines_param(const ZQS::PARAM* operation, int param_index);
 bool OPR_ask_suppress_display(const ZQS::PARAM* operation);
 void OPR_set_suppress_display(ZQS::PARAM* operation, bool suppress);
 
-// Feeds: indexes 0 to 10, their default labels and colour indexes (9 + feed index).
+// Feeds: indexes 0 to 10, their default labels and colour indexes (the
+// parameter index of the feed's value, PARAM_ask_feed_attribute).
 inline constexpr int CAM_FEED_COUNT = 11;
 inline constexpr int CAM_PALETTE_SIZE = 216;  // colours 1 to 216 of the part's palette
 const char* CAM_ask_feed_label(int feed_index);

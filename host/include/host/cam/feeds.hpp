@@ -36,7 +36,7 @@ constexpr int PARAM_ATT_TEXT_STATUS = 4012;
 constexpr int PARAM_ATT_TEXT = 4013;
 constexpr int PARAM_ATT_CUT_UNIT = 4014;
 constexpr int PARAM_ATT_NON_CUT_UNIT = 4015;
-constexpr int PARAM_ATT_PART_MATERIAL = 4016;
+constexpr int PARAM_ATT_PART_MATERIAL = 4000;  // tag of a part-material object; its name is the material
 constexpr int PARAM_ATT_CUT_METHOD = 4017;
 constexpr int PARAM_ATT_OPERATION_TYPE = 4018;
 constexpr int PARAM_ATT_TOOL = 4019;
@@ -95,7 +95,10 @@ const char* PARAM_ask_feed_label(int feed);  // empty outside 0-10
 bool PARAM_feed_is_active(int active, int feed);
 bool PARAM_feed_is_cut(int feed);      // 1, 2, 3, 4, 5, 8, 10
 bool PARAM_feed_is_non_cut(int feed);  // 0, 6, 7, 9
-int PARAM_ask_feed_attribute(int feed);  // -1 outside 0-10
+// The attribute holding a feed index's feed value (rate, unit and colour):
+// 9 to 19, the cut feed 17, the side-cut feed 9; -1 outside 0-10.
+int PARAM_ask_feed_attribute(int feed);
+int PARAM_ask_feed_of_attribute(int attribute);  // the feed index; -1 for another attribute
 // The feeds an object of its class uses.
 int PARAM_ask_active_feeds(const ZQS::PARAM* param);
 
@@ -116,7 +119,8 @@ void OPR_set_type_name(int type, std::string name);  // host side
 ZQS::PARAM* OPR_ask_tool(const ZQS::PARAM* operation);
 // The operation a machining-element operation stands for; null when none.
 ZQS::PARAM* MEOP_ask_operation(const ZQS::PARAM* meop);
-// Whether the object's class has the attribute at all.
+// Whether the object's class has the attribute at all (its state is not
+// PARAM_STATE_NOT_DEFINED).
 bool PARAM_ask_att_defined(const ZQS::PARAM* object, int index);
 
 // Where an object's value of a tool attribute (diameter, flutes) comes from.
@@ -149,6 +153,9 @@ enum CAM_FEEDS_result_t : int {
   CAM_FEEDS_NO_CUT_METHOD = 4,
   CAM_FEEDS_NO_MATCH = 5,
 };
+// The name of the part-material object in the object's attribute 4000; ""
+// when it holds none.
+std::string CAM_ask_part_material_name(const ZQS::PARAM* object);
 // Looks the operation's part material, tool material and cut method up and,
 // when an entry matches, sets the record's surface speed, feed per tooth,
 // spindle speed and the feeds 5 (cut), 2 (engage) and 3 (first cut).
@@ -173,8 +180,9 @@ struct FeedsLibraryRow {
 };
 // Host side: rows of the library (a library with rows is loaded).
 void add_feeds_library_row(const FeedsLibraryRow& row);
-// Host side: the object's class has no such attribute.
-void set_attribute_undefined(const ZQS::PARAM* object, int index);
+// Host side: gives the object the work part's material object of that name
+// (made when the part has none yet) in attribute 4000; "" clears it.
+void set_part_material(ZQS::PARAM* object, const std::string& name);
 // Host side: old-style operation data and how often it was loaded.
 void set_oldopr_data(const ZQS::PARAM* operation, const OLDOPR_data_s& data);
 int oldopr_load_count(const ZQS::PARAM* operation);

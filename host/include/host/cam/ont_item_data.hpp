@@ -12,9 +12,9 @@
 #include "host/cam/object_ids.hpp"
 
 // Attributes the texts read besides those of host/cam/feeds.hpp and host/cam/param.hpp.
-constexpr int PARAM_ATT_PART_STOCK = 3;
+constexpr int PARAM_ATT_PART_STOCK = 265;
 constexpr int PARAM_ATT_STEPOVER_PERCENT = 4;
-constexpr int PARAM_ATT_CUT_FEED = 9;
+constexpr int PARAM_ATT_CUT_FEED = 17;
 constexpr int PARAM_ATT_FLOOR_STOCK = 264;
 constexpr int PARAM_ATT_DEPTH_PER_CUT = 6113;
 constexpr int PARAM_ATT_HOLDER_REFERENCE = 1063;  // tools: the holder's library reference

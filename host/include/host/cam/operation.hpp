@@ -13,6 +13,12 @@
 // Whether the object is an operation: its class derives from the operation
 // class (every operation class, inspection and turning operations included).
 bool OPR_is_operation(const PARAM* object);
+// An operation's reference tool (a tool of the setup): null when it has none
+// and for objects that are not operations. Setting null clears it; the
+// change is recorded in the undo log.
+PARAM* OPR_ask_reference_tool(const PARAM* operation);
+void OPR_set_reference_tool(PARAM* operation, PARAM* tool);
+constexpr int PARAM_ATT_REFERENCE_TOOL = 6119;
 // Whether the operation reports itself as a type not available in this release.
 bool OPR_ask_unavailable(const PARAM* operation);
 void OPR_set_unavailable(PARAM* operation, bool unavailable);  // host side

@@ -39,13 +39,16 @@ enum PARAM_att_type_t : int {
   PARAM_ATT_POINT = 9,      // three doubles: points and vectors
   PARAM_ATT_REAL_LIST = 10,
   PARAM_ATT_INT_LIST = 11,
+  PARAM_ATT_PAIR = 12,  // two doubles
 };
 
-// Where an object's value of an attribute comes from.
+// Where an object's value of an attribute comes from. 0 and 1 are the
+// object's own states; 2 and 3 are what parameter items test for.
 enum PARAM_att_state_t : int {
-  PARAM_STATE_OWN = 0,
-  PARAM_STATE_NOT_DEFINED = 1,  // neither own nor inheritable: the catalogue default
-  PARAM_STATE_INHERITED = 2,
+  PARAM_STATE_OWN = 0,          // the object holds a value of its own
+  PARAM_STATE_OWN_DEFAULT = 1,  // the object holds none and cannot inherit one: the catalogue default
+  PARAM_STATE_NOT_DEFINED = 2,  // the object's class does not define the attribute
+  PARAM_STATE_INHERITED = 3,    // the value comes from a parent group (or, through it, the default)
 };
 
 // Sub-objects: values shared between a group and the objects that inherit
@@ -57,19 +60,24 @@ class CPARAM_subobject {
   virtual std::shared_ptr<CPARAM_subobject> dup() const = 0;
 };
 
+// The feed of one feed index: its rate, its unit and the colour its moves
+// are drawn in.
 class CPARAM_feed_value : public CPARAM_subobject {
  public:
-  CPARAM_feed_value(double value = 0.0, int unit = 0) : value_(value), unit_(unit) {}
+  CPARAM_feed_value(double value = 0.0, int unit = 0, int colour = 0) : value_(value), unit_(unit), colour_(colour) {}
   const char* class_name() const override { return "CPARAM_feed_value"; }
   std::shared_ptr<CPARAM_subobject> dup() const override { return std::make_shared<CPARAM_feed_value>(*this); }
   double value() const { return value_; }
   int unit() const { return unit_; }
+  int colour() const { return colour_; }
   void set_value(double v) { value_ = v; }
   void set_unit(int u) { unit_ = u; }
+  void set_colour(int c) { colour_ = c; }
 
  private:
   double value_;
   int unit_;
+  int colour_;
 };
 
 struct CPARAM_feed_valueFactory {
@@ -92,9 +100,18 @@ class CPARAM_disp_path_c : public CPARAM_subobject {
 
 using Tag = std::uint32_t;
 using Point3 = std::array<double, 3>;
+using Pair = std::array<double, 2>;
 using AttributeValue = std::variant<std::monostate, int, double, bool, Tag, std::string, std::vector<Tag>,
                                     std::shared_ptr<CPARAM_subobject>, Point3, std::vector<double>,
-                                    std::vector<int>>;
+                                    std::vector<int>, Pair>;
+
+// A change notice the object was given (PARAM::notify_change).
+struct PARAM_notice_s {
+  int code;  // 3: an attribute changed
+  int index;
+  bool operator==(const PARAM_notice_s&) const = default;
+};
+constexpr int PARAM_kNoticeAttributeChanged = 3;
 
 // One row of the attribute catalogue.
 struct PARAM_att_def_s {
@@ -146,9 +163,15 @@ class PARAM : public OM::TaggedObject {
   PARAM_att_type_t ask_att_type(int index) const;
   virtual bool can_inherit(int index) const;
   bool has_own(int index) const { return own_.count(index) != 0; }
+  // Whether the object's class defines the attribute (every catalogue
+  // attribute unless the class says otherwise: PARAM_class_set_undefined).
+  bool defines(int index) const;
   // Whether the object has a value of the attribute other than the catalogue
   // default: its own, or one it inherits from an ancestor that holds it.
-  bool has_attribute(int index) const { return has_own(index) || ask_inheritance_source(index) != nullptr; }
+  bool has_attribute(int index) const {
+    return defines(index) && (has_own(index) || ask_inheritance_source(index) != nullptr);
+  }
+  // The one state query: own, own default, not defined or inherited.
   PARAM_att_state_t ask_state(int index) const;
   // The object whose own value this one inherits; null when it comes from the
   // catalogue default or the attribute cannot be inherited.
@@ -161,7 +184,11 @@ class PARAM : public OM::TaggedObject {
   // changes nothing (it stays inherited). A getter of the wrong type raises
   // host::Error.
   int ask_int(int index) const;
-  double ask_real(int index) const;  // real and length attributes
+  // Real and length attributes alike give the value as stored, lengths in the
+  // part's units: a row that reads a length with ask_real and writes it with
+  // set_length (or the other way) never rescales it.
+  double ask_real(int index) const;
+  double ask_length(int index) const;  // length attributes only
   bool ask_logical(int index) const;
   Tag ask_tag(int index) const;
   std::string ask_string(int index) const;
@@ -170,8 +197,10 @@ class PARAM : public OM::TaggedObject {
   Point3 ask_point(int index) const;
   std::vector<double> ask_real_list(int index) const;
   std::vector<int> ask_int_list(int index) const;
+  Pair ask_pair(int index) const;
   void set_int(int index, int value);
-  void set_real(int index, double value);
+  void set_real(int index, double value);  // real and length attributes
+  void set_length(int index, double value);  // length attributes only
   void set_logical(int index, bool value);
   void set_tag(int index, Tag value);
   void set_string(int index, std::string value);
@@ -180,6 +209,14 @@ class PARAM : public OM::TaggedObject {
   void set_point(int index, Point3 value);
   void set_real_list(int index, std::vector<double> value);
   void set_int_list(int index, std::vector<int> value);
+  void set_pair(int index, Pair value);
+  // Appends to a tag-list attribute (the object's own list from then on);
+  // nothing for a count of 0. Recorded in the undo log.
+  void append_tags(int index, int count, const Tag* tags);
+  // Tells the object that one of its attributes changed (code 3). The object
+  // keeps the notices, in order, for the host to read.
+  void notify_change(int code, int index) { notices_.push_back({code, index}); }
+  const std::vector<PARAM_notice_s>& notices() const { return notices_; }
   bool is_feed_inherited(int index) const { return !has_own(index); }
 
   // Knowledge-language attributes defined on this object.
@@ -280,6 +317,7 @@ class PARAM : public OM::TaggedObject {
   std::set<std::string> kbe_;
   std::string builder_dialog_;
   std::vector<CAM_item_id_s> custom_list_;
+  std::vector<PARAM_notice_s> notices_;
   int after_edit_notifications_ = 0;
   bool edit_mode_ = false;
   int edit_mode_entries_ = 0;
@@ -293,6 +331,12 @@ class PARAM : public OM::TaggedObject {
 };
 
 }  // namespace ZQS
+
+// What a class defines: by default every catalogue attribute; a class (and
+// every class derived from it) that has no such attribute says so here. Kept
+// in the host context; the sample classes and tests set it.
+void PARAM_class_set_undefined(int class_id, int index);
+bool PARAM_class_defines(int class_id, int index);
 
 // CAM core spellings.
 ZQS::PARAM_att_type_t PARAM_ask_att_by_index(const ZQS::PARAM* param, int index);

@@ -115,7 +115,7 @@ constexpr int PARAM_ATT_MOTION_OUTPUT_TYPE = 55;
 // The subtype of a surface-contour operation that keeps a fixed tool axis.
 constexpr int SCOPR_SUBTYPE_FIXED_AXIS = 210;
 bool PMOP_is_planar_milling(const PARAM* operation);  // face, floor-and-wall and plain milling operations
-bool PMOP_is_zlevel_milling(const PARAM* operation);  // cavity milling operations
+bool PMOP_is_zlevel_milling(const PARAM* operation);  // cavity and z-level milling operations
 bool SCOPR_is_surface_contour(const PARAM* operation);
 
 // ---- feed-rate optimisation ----------------------------------------------------
