@@ -691,7 +691,9 @@ TEST_F(P2PGeom, DisplayAndReverse) {
 
 // The main menu after Omit, Optimize and Avoid: a back flag left by the
 // sub-menu is cleared and the menu shown again unchanged, a cancel flag ends
-// it (and stays set), otherwise the default follows what was done.
+// it (and stays set), otherwise the default follows what was done. Omit and
+// Avoid set only the back flag themselves (on an empty list); "raise cancel"
+// leaves the cancel flag set while their pick waits, as a sub-menu does.
 TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
   const struct {
     const char* name;
