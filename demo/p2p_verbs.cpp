@@ -5,7 +5,8 @@
 // part's four holes into the point list (holes 1 and 2 on set 1, 3 and 4 on
 // set 2). After each the edited blocks are printed. `p2p geometry` opens the
 // point-to-point geometry menu on DRILLING with the point list as it stands
-// and prints the list when the menu closes; `p2p list` prints the list.
+// and prints the list when the menu closes; `p2p list` prints the list, each
+// entry with its RAPTO offset (or "default" when it has none of its own).
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -117,7 +118,8 @@ void holes(Console& console) {
 }
 
 // One line per entry of the point list: place, kind, the object's name,
-// position, parameter set, and the axis and diameter of entries that have them.
+// position, parameter set, the axis and diameter of entries that have them,
+// and the RAPTO offset of its own or "default".
 void print_list(std::ostream& out) {
   static const char* const kKinds[] = {"?", "?", "point", "arc", "hole", "sheet hole"};
   const PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
@@ -142,6 +144,15 @@ void print_list(std::ostream& out) {
     if (reals[PTP_DIAMETER] > 0) {
       std::snprintf(line, sizeof line, ", diameter %.4f", reals[PTP_DIAMETER]);
       out << line;
+    }
+    double rapto = 0.0;
+    int own = 0;
+    PTPGetNodeRapto(n, &rapto, &own);
+    if (own != 0) {
+      std::snprintf(line, sizeof line, ", RAPTO %.4f", rapto);
+      out << line;
+    } else {
+      out << ", RAPTO default";
     }
     out << "\n";
   }
@@ -176,7 +187,9 @@ const VerbArea kP2P("Point-to-point cycles",
                     },
                     "  the cycle's menus are answered by number, label (entry Auto), alt, ok, back or cancel,\n"
                     "  and their entries by set <field> <value> then ok; the geometry menu's selection takes\n"
-                    "  pick <object> and name <object> as well\n");
+                    "  pick <object> and name <object> as well, its face pick (All Holes on Face) pick <face>;\n"
+                    "  in the RAPTO Offset dialog point x y z picks the listed hole nearest to it, press <button>\n"
+                    "  presses Select All, Display Holes, List RAPTOs...\n");
 
 }  // namespace
 }  // namespace demo

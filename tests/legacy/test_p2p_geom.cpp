@@ -1,7 +1,8 @@
 // The geometry menu of a point-to-point operation and the selection of its
 // points: the main menu's defaults, refusals and help contexts; selecting and
 // appending by pick, name, generic point and predrill file; undoing picks;
-// the selectability and parameter set menus; and the predrill points.
+// the selectability and parameter set menus; the predrill points; and the
+// sub-menus the main menu and the selection run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/work_files.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/selection.hpp"
 #include "legacy/ui_p2p_geom.hpp"
 #include "p2p_fixture.hpp"
@@ -66,6 +68,26 @@ class P2PGeom : public p2p_test::P2PTest {
       out.push_back({tag, data[0], reals[0], reals[1], reals[2]});
     }
     return out;
+  }
+
+  // The sample part's four holes, on set 1, as the operation's caller lists them.
+  void list_holes() const {
+    const int set = 1;
+    for (tag_t hole : part.holes) {
+      int data[PTP_HOLE_INTS];
+      double reals[PTP_HOLE_REALS];
+      ptpiniholedata(&set, data, reals);
+      ASSERT_EQ(ptphole(&hole, data, reals), 1);
+      ptpappendnode(&hole, data, reals);
+    }
+  }
+
+  // Points the list display (pti154) has drawn: markers of kind 2.
+  static std::size_t point_markers() {
+    std::size_t n = 0;
+    for (const auto& t : host::geom::temp_displays())
+      if (t.kind == host::geom::TempDisplay::Kind::Markers && t.style == 2) n += t.points.size();
+    return n;
   }
 
   static std::vector<int> set_counts() {
@@ -663,6 +685,271 @@ TEST_F(P2PGeom, DisplayAndReverse) {
   EXPECT_EQ(globat().back, 0);
   pti154();
   EXPECT_EQ(host::geom::temp_displays().size() - drawn, 3u);
+}
+
+// ---------------------------------------------------------------- the sub-menus of the main menu
+
+// The main menu after Omit, Optimize and Avoid: a back flag left by the
+// sub-menu is cleared and the menu shown again unchanged, a cancel flag ends
+// it (and stays set), otherwise the default follows what was done. Omit and
+// Avoid set only the back flag themselves (on an empty list); "raise cancel"
+// leaves the cancel flag set while their pick waits, as a sub-menu does.
+TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
+  const struct {
+    const char* name;
+    bool points;                     // the four holes listed at the start
+    std::vector<std::string> steps;  // script lines; "raise cancel" sets the cancel flag while a pick waits
+    Lines titles;                    // the dialogs shown
+    Lines messages;
+    std::string last_default;  // of the main menu shown last ("" when it was not shown again)
+    int cancel;
+    std::size_t listed;
+    std::size_t repainted;  // points displayed after the sub-menu
+  } cases[] = {
+      {"omit, nothing listed",
+       false,
+       {"entry Omit", "entry \"Planning Complete\""},
+       {kMainTitle, kMainTitle},
+       {"No Points to Omit"},
+       "Select",
+       0,
+       0,
+       0},
+      {"omit, one point",
+       true,
+       {"entry Omit", "point 10 10 30", "cancel", "entry \"Planning Complete\""},
+       {kMainTitle, kMainTitle},
+       {},
+       "Display Points",
+       0,
+       3,
+       0},
+      {"omit, every point",
+       true,
+       {"entry Omit", "point 10 10 30", "point 90 10 30", "point 90 70 30", "point 10 70 30", "cancel", "back"},
+       {kMainTitle, kMainTitle},
+       {},
+       "Select",
+       0,
+       0,
+       0},
+      {"omit, cancel flag", true, {"entry Omit", "raise cancel", "cancel"}, {kMainTitle}, {}, "", 1, 4, 0},
+      {"optimize backed out",
+       true,
+       {"entry Reverse", "entry Optimize", "back", "back"},
+       {kMainTitle, kMainTitle, "Optimize Points", kMainTitle},
+       {},
+       "Display Points",
+       0,
+       4,
+       0},
+      {"optimize cancelled",
+       true,
+       {"entry Optimize", "cancel"},
+       {kMainTitle, "Optimize Points"},
+       {},
+       "",
+       1,
+       4,
+       0},
+      {"optimize accepted",
+       true,
+       {"entry Reverse", "entry Optimize", "entry \"Shortest Path\"", "entry Optimize", "entry Accept", "back"},
+       {kMainTitle, kMainTitle, "Optimize Points", "Optimization Parameters", "Optimization Result", kMainTitle},
+       {},
+       "Planning Complete",
+       0,
+       4,
+       4},
+      {"optimize accepted without repaint",
+       true,
+       {"entry Reverse", "entry Optimize", "entry 4", "entry \"Shortest Path\"", "entry Optimize", "entry Accept",
+        "back"},
+       {kMainTitle, kMainTitle, "Optimize Points", "Optimize Points", "Optimization Parameters",
+        "Optimization Result", kMainTitle},
+       {},
+       "Planning Complete",
+       0,
+       4,
+       0},
+      {"avoid, nothing listed",
+       false,
+       {"entry Avoid", "back"},
+       {kMainTitle, kMainTitle},
+       {"No Points to Select"},
+       "Select",
+       0,
+       0,
+       0},
+      {"avoid, start pick backed out",
+       true,
+       {"entry Reverse", "entry Avoid", "back", "back"},
+       {kMainTitle, kMainTitle, kMainTitle},
+       {},
+       "Planning Complete",
+       0,
+       4,
+       0},
+      {"avoid, cancel flag", true, {"entry Avoid", "raise cancel", "cancel"}, {kMainTitle}, {}, "", 1, 4, 0},
+  };
+  acom().view_scale = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::cam::ptp_clear();
+    if (c.points) list_holes();
+    DSS_TEMP_erase_temp_display();
+    const std::size_t first = ui.dialogs().size(), messages = ui.messages().size();
+    for (const std::string& step : c.steps) {
+      if (step == "raise cancel")
+        ui.run("a sub-menu reports a Cancel", [] { globat().cancel = 1; });
+      else
+        ui.script(step);
+    }
+    int out1 = 0, out2 = 0;
+    pti150(&out1, &out2);
+    EXPECT_EQ(ui.pending(), 0u) << "every step was used";
+    Lines titles;
+    for (std::size_t i = first; i < ui.dialogs().size(); ++i) titles.push_back(dialog(i).title);
+    EXPECT_EQ(titles, c.titles);
+    Lines shown;
+    for (std::size_t i = messages; i < ui.messages().size(); ++i) shown.push_back(ui.messages()[i].lines.at(0));
+    EXPECT_EQ(shown, c.messages);
+    if (!c.last_default.empty()) {
+      ASSERT_EQ(dialog(ui.dialogs().size() - 1).title, kMainTitle);
+      EXPECT_EQ(default_of(dialog(ui.dialogs().size() - 1)), c.last_default);
+    }
+    EXPECT_EQ(globat().cancel, c.cancel);
+    EXPECT_EQ(globat().back, 0) << "a back flag is cleared once read";
+    EXPECT_EQ(listed().size(), c.listed);
+    EXPECT_EQ(point_markers(), c.repainted);
+  }
+}
+
+// "Rapto Offset" opens the RAPTO dialog with the default RAPTO of globap, and
+// an offset given there stays on the hole; "Arc Axis Control" opens its menu.
+TEST_F(P2PGeom, RaptoOffsetAndArcAxisControlOpenTheirMenus) {
+  list_holes();
+  globap().default_rapto = 2.75;
+  acom().view_scale = 1;
+  host::clear_listing();
+  ui.entry("Rapto Offset").point(90, 10, 30).set("RAPTO Offset", "1.5").ok();
+  ui.entry("Rapto Offset").press("List RAPTOs").cancel();
+  ui.entry("Arc Axis Control").back();
+  ui.entry("Planning Complete");
+  int out1 = 0, out2 = 0;
+  pti150(&out1, &out2);
+  EXPECT_EQ(ui.pending(), 0u);
+  Lines titles;
+  for (const auto& d : ui.dialogs()) titles.push_back(d.title);
+  EXPECT_EQ(titles, (Lines{kMainTitle, "RAPTO Offset", kMainTitle, "RAPTO Offset", kMainTitle,
+                           "Arc and Sheet Hole Axis Control", kMainTitle}));
+  EXPECT_EQ(host::listing_lines(),
+            (Lines{"RAPTO Offset Information:", LISTWIN_kSeparator, "    Hole = RAPTO Offset",
+                   LISTWIN_kSeparatorDouble, "    1 =      default", "    2 = 1.500000", "    3 =      default",
+                   "    4 =      default", LISTWIN_kSeparator, " default = 2.750000"}));
+  std::vector<int> own;
+  const PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+  for (const PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
+    double offset = 0;
+    int flag = 0;
+    PTPGetNodeRapto(n, &offset, &flag);
+    own.push_back(flag);
+  }
+  EXPECT_EQ(own, (std::vector<int>{0, 1, 0, 0}));
+
+  // Without points the arc axis menu reports it; the RAPTO dialog does not open.
+  host::cam::ptp_clear();
+  const std::size_t first = ui.dialogs().size();
+  ui.entry("Arc Axis Control").entry("Rapto Offset").entry("Planning Complete");
+  pti150(&out1, &out2);
+  EXPECT_EQ(ui.dialogs().size() - first, 3u) << "only the main menu each time";
+  const Lines all = messageLines();
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(Lines(all.end() - 2, all.end()), (Lines{"No Holes Selected", "No Points to Offset"}));
+}
+
+// The items of the selection that run a sub-menu: its Back returns to the
+// selection (nothing to undo there), its Cancel ends the selection with
+// Cancel, points it added are counted once in the current set, and the
+// diameter items show the limits as they are after it.
+TEST_F(P2PGeom, SelectionItemsRunTheirSubMenus) {
+  const tag_t second_point = host::geom::create_point({4, 5, 6}, "P2");
+  host::geom::create_group({point, second_point}, "G1");
+  const std::vector<tag_t> holes(part.holes.begin(), part.holes.end());
+  const struct {
+    const char* name;
+    std::vector<std::string> steps;  // script lines
+    double min, max;                 // limits at the start
+    int answer;
+    std::vector<tag_t> tags;
+    std::size_t generic;  // points made by the point constructor, listed after the tags
+    int selection_menus;
+    std::string min_item, max_item;  // of the selection menu shown last
+    Lines messages;
+  } cases[] = {
+      {"face holes kept",
+       {"entry \"All Holes on Face\"", "pick TOP", "ok", "back"},
+       0, 0, 1, holes, 0, 2, "Minimum Diameter - None", "Maximum Diameter - None", {}},
+      {"face limit set then backed out",
+       {"entry \"All Holes on Face\"", "entry 2", "set Diameter 8", "ok", "back", "entry \"End of Selection\""},
+       0, 0, 3, {}, 0, 2, "Minimum Diameter - None", "Maximum Diameter - 8.0000", {}},
+      {"face cancelled", {"entry \"All Holes on Face\"", "pick TOP", "cancel"}, 0, 0, 2, {}, 0, 1,
+       "Minimum Diameter - None", "Maximum Diameter - None", {}},
+      {"face beyond the limit", {"entry \"All Holes on Face\"", "pick TOP", "ok", "entry \"End of Selection\""}, 0, 5,
+       3, {}, 0, 2, "Minimum Diameter - None", "Maximum Diameter - 5.0000", {"No Valid Holes on Face"}},
+      {"group kept", {"entry Group", "pick G1", "ok", "back"}, 0, 0, 1, {point, second_point}, 0, 2,
+       "Minimum Diameter - None", "Maximum Diameter - None", {}},
+      {"group with arcs only",
+       {"alt", "entry \"Arcs Only\"", "entry Group", "pick G1", "ok", "entry \"End of Selection\""},
+       0, 0, 3, {}, 0, 3, "Minimum Diameter - None", "Maximum Diameter - None", {"No Points in Group"}},
+      {"group cancelled", {"entry Group", "pick G1", "cancel"}, 0, 0, 2, {}, 0, 1, "Minimum Diameter - None",
+       "Maximum Diameter - None", {}},
+      {"class kept", {"entry \"Class Selection\"", "pick HOLE_3", "ok", "entry \"End of Selection\""}, 0, 0, 3,
+       {part.holes[2]}, 0, 2, "Minimum Diameter - None", "Maximum Diameter - None", {}},
+      {"class backed out", {"entry \"Class Selection\"", "back", "entry \"End of Selection\""}, 0, 0, 3, {}, 0, 2,
+       "Minimum Diameter - None", "Maximum Diameter - None", {}},
+      {"class cancelled", {"entry \"Class Selection\"", "cancel"}, 0, 0, 2, {}, 0, 1, "Minimum Diameter - None",
+       "Maximum Diameter - None", {}},
+      {"minimum set", {"entry 7", "set Diameter 2.5", "ok", "entry \"End of Selection\""}, 0, 7, 3, {}, 0, 2,
+       "Minimum Diameter - 2.5000", "Maximum Diameter - 7.0000", {}},
+      {"maximum set to none", {"entry 8", "alt", "entry \"End of Selection\""}, 1, 7, 3, {}, 0, 2,
+       "Minimum Diameter - 1.0000", "Maximum Diameter - None", {}},
+      {"minimum backed out", {"entry 7", "set Diameter 3", "back", "entry \"End of Selection\""}, 1, 0, 3, {}, 0, 2,
+       "Minimum Diameter - 1.0000", "Maximum Diameter - None", {}},
+      {"maximum cancelled", {"entry 8", "cancel"}, 1, 0, 2, {}, 0, 1, "Minimum Diameter - 1.0000",
+       "Maximum Diameter - None", {}},
+      {"generic points kept", {"entry \"Generic Point\"", "point 1 1 1", "point 1 1 1", "back"}, 0, 0, 1, {}, 1, 2,
+       "Minimum Diameter - None", "Maximum Diameter - None", {}},
+      {"generic point cancelled", {"entry \"Generic Point\"", "point 1 1 1", "cancel"}, 0, 0, 2, {}, 1, 1,
+       "Minimum Diameter - None", "Maximum Diameter - None", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::cam::ptp_clear();
+    pt2ptp().min_hole_diameter = c.min;
+    pt2ptp().max_hole_diameter = c.max;
+    pt2ptt().current_set = 2;
+    const std::size_t before = titled(kSelectTitle).size(), messages = ui.messages().size();
+    for (const std::string& step : c.steps) ui.script(step);
+    EXPECT_EQ(select(1), c.answer);
+    EXPECT_EQ(ui.pending(), 0u) << "every step was used";
+    std::vector<tag_t> tags;
+    for (const ListedEntry& e : listed()) tags.push_back(e.tag);
+    ASSERT_EQ(tags.size(), c.tags.size() + c.generic);
+    EXPECT_EQ(std::vector<tag_t>(tags.begin(), tags.begin() + static_cast<long>(c.tags.size())), c.tags);
+    const int listed_now = static_cast<int>(listed().size());
+    EXPECT_EQ(pt2ptt().point_count, listed_now);
+    EXPECT_EQ(set_counts(), (std::vector<int>{0, listed_now, 0, 0, 0})) << "each point counted once, in set 2";
+    const auto menus = titled(kSelectTitle);
+    ASSERT_EQ(menus.size() - before, static_cast<std::size_t>(c.selection_menus));
+    const Lines last = items(*menus.back());
+    ASSERT_GE(last.size(), 8u);
+    EXPECT_EQ(last[6], c.min_item);
+    EXPECT_EQ(last[7], c.max_item);
+    Lines shown;
+    for (std::size_t i = messages; i < ui.messages().size(); ++i) shown.push_back(ui.messages()[i].lines.at(0));
+    EXPECT_EQ(shown, c.messages);
+  }
 }
 
 }  // namespace
