@@ -16,15 +16,7 @@
 
 namespace {
 
-using p2p_menu::counted;
-using p2p_menu::fill;
-using p2p_menu::kAlternate;
-using p2p_menu::kBack;
-using p2p_menu::kCancel;
-using p2p_menu::kEntered;
-using p2p_menu::kFirstEntry;
-using p2p_menu::kOk;
-using p2p_menu::word;
+using namespace p2p_menu;
 
 constexpr int kInch = 2;
 

@@ -29,15 +29,7 @@
 
 namespace {
 
-using p2p_menu::counted;
-using p2p_menu::fill;
-using p2p_menu::kAlternate;
-using p2p_menu::kBack;
-using p2p_menu::kCancel;
-using p2p_menu::kFirstEntry;
-using p2p_menu::kOk;
-using p2p_menu::real4;
-using p2p_menu::word;
+using namespace p2p_menu;
 
 constexpr const char* kPredrillFile = "PREDRL  ";
 constexpr int kPredrillHeaderWords = 5;

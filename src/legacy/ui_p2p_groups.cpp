@@ -20,14 +20,7 @@
 
 namespace {
 
-using p2p_menu::counted;
-using p2p_menu::fill;
-using p2p_menu::kBack;
-using p2p_menu::kCancel;
-using p2p_menu::kEntered;
-using p2p_menu::kOk;
-using p2p_menu::real4;
-using p2p_menu::word;
+using namespace p2p_menu;
 
 // Selection type flags.
 constexpr int kPointsBit = 0x04;
@@ -46,7 +39,6 @@ constexpr int kMaximumItem = 7;
 constexpr int kMinimum = 1;
 constexpr int kMaximum = 2;
 
-using p2p_menu::set_answer;
 
 void show(const std::string& message) {
   const C_MSG_PTR text = counted(message);

@@ -20,15 +20,7 @@
 
 namespace {
 
-using p2p_menu::counted;
-using p2p_menu::fill;
-using p2p_menu::kAlternate;
-using p2p_menu::kBack;
-using p2p_menu::kCancel;
-using p2p_menu::kFirstEntry;
-using p2p_menu::kOk;
-using p2p_menu::real4;
-using p2p_menu::word;
+using namespace p2p_menu;
 
 constexpr int kOrderItemWidth = 40;
 constexpr int kStatusOk = 1;
@@ -42,7 +34,6 @@ void show(std::string_view message) {
   gt112(&text);
 }
 
-using p2p_menu::set_answer;
 
 // A caller's title as the user reads it: translated, mnemonics dropped.
 C_MSG_PTR translated(const C_MSG_PTR* title) {
