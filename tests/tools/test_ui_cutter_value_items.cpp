@@ -22,7 +22,7 @@
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
-namespace {
+namespace cutter_value_items_test {
 
 using ZQS::PARAM;
 
@@ -306,6 +306,20 @@ TEST_F(ToolValueItemTest, TheDiameterOfABallMillIsTheBallDiameter) {
   EXPECT_EQ(UI_CUTTER_ask_build_label(tool(), 8024), nullptr);
 }
 
+// A tool whose class does not define an attribute shows 0 for it and an OK
+// writes nothing, whatever was typed.
+TEST_F(ToolValueItemTest, AnAttributeTheToolDoesNotDefineShowsZeroAndIsNeverWritten) {
+  PARAM_class_set_undefined(CAM_CLASS_CUTTER, 1176);
+  PARAM_class_set_undefined(CAM_CLASS_CUTTER, 1042);
+  PARAM* t = tool();
+  ToolDialog dialog(t);
+  ui.set("(TD) Tip Diameter", "3").set("Direction", "CLW").ok();
+  ASSERT_EQ(dialog.run({{8037, "Tip Diameter"}, {8022, "Direction"}}), MT_ANSWER_OK);
+  EXPECT_EQ(last().shown("(TD) Tip Diameter")->value, "0");
+  EXPECT_FALSE(t->has_own(1176));
+  EXPECT_FALSE(t->has_own(1042));
+}
+
 // ---- Parameter Type --------------------------------------------------------------------
 
 TEST_F(ToolValueItemTest, ParameterTypeChangesTheSubtypeAndRebuildsWithItsList) {
@@ -533,4 +547,4 @@ TEST_F(ToolValueItemTest, TheSharedLengthTransferOfTheTurningItems) {
   }
 }
 
-}  // namespace
+}  // namespace cutter_value_items_test

@@ -20,7 +20,7 @@
 #include "host_test.hpp"
 #include "sample_libraries.hpp"
 
-namespace {
+namespace host_tool_edit_test {
 
 using ZQS::PARAM;
 
@@ -116,4 +116,4 @@ TEST_F(ToolMaterialLibrary, ARetrievedRecordIsOneMaterialObjectNamedByItsCode) {
   EXPECT_EQ(library->retrievals(), 5);
 }
 
-}  // namespace
+}  // namespace host_tool_edit_test
