@@ -289,11 +289,6 @@ int build_holder_bitmap(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, 
 constexpr int kSolidToolPart = 2103;
 UI_CUTTER_show_solid_fn g_show_solid = nullptr;
 
-bool is_turning_type(int type) {
-  return type == CUTTER_TYPE_TURN || type == CUTTER_TYPE_GROOVE || type == CUTTER_TYPE_THREAD ||
-         type == CUTTER_TYPE_FORM_TURN;
-}
-
 void* create_int(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) { return UI_PARAM_NEW_ITEM_DATA(int, dialog); }
 
 int display_tool_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
@@ -304,7 +299,7 @@ int display_tool_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   MT_update_dialog_data(cb->dialog);
   if (UI_CSTD_entry<57>(dialog)(dialog) == 0) return 0;
   if (const int code = CUTTER_validate(tool); code > 0) {
-    if (is_turning_type(tool->tool_type))
+    if (CUTTER_is_turning_tool(tool))
       CUTTER_turn_error_message(code);
     else
       mtMessage(um025e(code));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/tool_shape.hpp"
 #include "host/cam/undo.hpp"
@@ -20,11 +21,6 @@ struct ToolEditState {
   std::map<ZQS::Tag, int> tracking_point_display;
 };
 ToolEditState& state() { return host::context().slot<ToolEditState>(); }
-
-bool is_turning(int type) {
-  return type == CUTTER_TYPE_TURN || type == CUTTER_TYPE_GROOVE || type == CUTTER_TYPE_THREAD ||
-         type == CUTTER_TYPE_FORM_TURN;
-}
 
 struct Text {
   int code;
@@ -48,7 +44,7 @@ void CUTTER_set_subtype(ZQS::PARAM* tool, int subtype) {
 
 int CUTTER_validate(const ZQS::PARAM* tool) {
   if (!tool) return CUTTER_VALID;
-  if (is_turning(tool->tool_type))
+  if (CUTTER_is_turning_tool(tool))
     return tool->ask_real(kInsertLength) < 0.0 ? CUTTER_BAD_INSERT_LENGTH : CUTTER_VALID;
   const double diameter = tool->ask_real(PARAM_ATT_TOOL_DIAMETER);
   if (diameter <= 0.0) return CUTTER_BAD_DIAMETER;
