@@ -189,3 +189,5 @@ int UiDriver::userControlledMessage(const MessageBox& box, bool& dont_show_again
 }
 
 }  // namespace host
+
+void mtMessage(const char* text) { mtStatusAreaImmediate(text ? text : ""); }

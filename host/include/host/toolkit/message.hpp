@@ -129,3 +129,7 @@ bool working_indicator();
 int working_indicator_shown_count();
 
 }  // namespace host
+
+// The message line of the toolkit: a one-line message for the user, shown
+// where the status area shows its texts (and logged with them).
+void mtMessage(const char* text);
