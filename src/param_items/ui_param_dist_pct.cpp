@@ -153,7 +153,6 @@ int edges_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   } else if (handle) {
     set_sensitive(handle, data->menu_index, false);
     set_sensitive(handle, data->field_index, false);
-    mtChangeItemLabel(handle, data->field_index, "");
     mtSetItemFocus(handle, data->toggle_index);
   }
   return edges_toggle_picture(cb, client, call);

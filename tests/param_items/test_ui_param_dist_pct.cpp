@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_status_internal.hpp"
+#include "framework/ui_cam_status_item.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/math.hpp"
@@ -153,6 +155,29 @@ TEST_F(DistPctItemTest, AStoredModeOutsideTheOptionsShowsConstantAndIsKept) {
   ui.set("Max Cut Width", "Tool Diameter").set("Percent", "20").ok();
   run_items(&oper, {{4191, "Max Cut Width"}});
   EXPECT_EQ(own_values(oper), (std::map<int, double>{{429, 1}, {431, 20}}));
+}
+
+// With the status components registered, as the application has them, the
+// field is a status item bound to the attribute of the shown mode: it tells
+// where that value comes from, and switching keeps both values.
+TEST_F(DistPctItemTest, AsAStatusItemTheFieldFollowsTheModeAndKeepsBothValues) {
+  struct Session {
+    Session() { UI_CAM_STATUS_register_ui_component(); }
+    ~Session() { UI_CAM_STATUS_end_session(); }
+  } session;
+  group.set_real(430, 2.0);
+  group.set_real(431, 30.0);
+  oper.set_int(429, 1);
+  std::string seen;
+  ui.set("Percent", "40").set("Max Cut Width", "Constant").set("Distance", "5");
+  ui.set("Max Cut Width", "Tool Diameter").run("look", [&] { seen = field(kField); }).ok();
+  run_items(&oper, {{4191, "Max Cut Width"}});
+  const host::EntrySnapshot* percent = last().shown("Percent");
+  ASSERT_NE(percent, nullptr);
+  EXPECT_EQ(percent->value, "30");
+  EXPECT_EQ(percent->tooltip, "Is inherited from: MILL_METHOD");
+  EXPECT_EQ(seen, "Percent 40");
+  EXPECT_EQ(own_values(oper), (std::map<int, double>{{429, 1}, {431, 40}}));
 }
 
 // ---- Max Cut Traverse ------------------------------------------------------------------

@@ -265,6 +265,30 @@ TEST_F(TrochoidalItemTest, WhileShownTheOtherWidthIsReadFromTheDialog) {
   EXPECT_EQ(own_values(object), (std::map<int, double>{{300, 9}, {390, 0}, {391, 4}, {454, 1}, {455, 2}, {456, 30}}));
 }
 
+// A stored mode that is none of the options shows "Distance" with the
+// distance; left alone, the item checks and writes nothing.
+TEST_F(TrochoidalItemTest, AStoredModeOutsideTheOptionsIsKeptUnlessTheUserChoosesOne) {
+  PARAM object{"OBJECT", CAM_CLASS_PMOP_CV};
+  object.set_int(300, 9);
+  object.set_int(390, 5);
+  object.set_real(391, 4.0);
+  object.set_real(455, 5.0);
+  const std::map<int, double> before = own_values(object);
+  ui.ok();
+  run_items(&object, kWidth);
+  EXPECT_EQ(last().at_show[1].value, "Distance");
+  EXPECT_EQ(last().at_show[2].label, "Distance");
+  EXPECT_EQ(last().at_show[2].value, "4");
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(own_values(object), before);
+
+  ui.set("Trochoidal Width", "Distance").set("Distance", "6").ok();
+  run_items(&object, kWidth);
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(object.ask_int(390), 0);
+  EXPECT_DOUBLE_EQ(object.ask_real(391), 6.0);
+}
+
 // ---- greyed width items ----------------------------------------------------------------------
 
 TEST_F(TrochoidalItemTest, WidthItemsAreGreyedUnlessThePatternIsTrochoidalAndStillChecked) {
