@@ -1,3 +1,6 @@
+// Max Cut Width, Step Ahead, Max Cut Traverse and Extend at Edges: each
+// loads the values of both modes, shows the chosen mode's value and writes
+// the mode with the final mode's value only after its check passed.
 #include "param_items/ui_param_dist_pct.hpp"
 
 #include <algorithm>
@@ -333,7 +336,8 @@ int UI_PARAM__bld_extend_at_edges(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD
   MT_initialize_item(menu, MT_KIND_OPTION_MENU, "");
   menu->int_value = &data->option;
   for (const char* option : kEdgesOptions) menu->options.emplace_back(option);
-  for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED}) MT_add_callback(menu, reason, edges_option_chosen, data);
+  for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED})
+    MT_add_callback(menu, reason, edges_option_chosen, data);
   MT_add_callback(menu, MT_REASON_HOVER, edges_option_picture, data);
   menu->sensitive = data->on != 0;
   mtVaAddExtendedAttributes(menu, {{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_TOP, toggle_index}}});

@@ -1,8 +1,9 @@
-// The item data of the distance-or-percent items (a mode menu and a status
-// real field whose label and value follow the mode; some with a toggle that
-// switches the parameter on) and the sensitivity functions that derived
-// classes call on them. Each item keeps the values of both modes, so that
-// switching the mode in the dialog shows each mode's own value.
+// The item data and item functions of the distance-or-percent items (a mode
+// menu and a status real field whose label and value follow the mode; some
+// with a toggle that switches the parameter on) and the sensitivity
+// functions that derived classes call on them. Each item keeps the values
+// of both modes, so that switching the mode in the dialog shows each mode's
+// own value.
 #pragma once
 
 #include "framework/ui_cstd.hpp"

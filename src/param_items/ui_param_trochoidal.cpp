@@ -1,3 +1,6 @@
+// The trochoidal items. The checks run at model-from, before any write; the
+// width items compare against each other, read from the dialog while it is
+// shown and from the object once it is down.
 #include "param_items/ui_param_trochoidal.hpp"
 
 #include <algorithm>
@@ -278,7 +281,8 @@ int UI_PARAM__bld_tr_stepover_limit(UI_CSTD_s* dialog, MT_item_s* entries, UI_CS
   UI_CAM_STATUS_add_real(field, &data->percent, "Stepover Limit %", UI_PARAM_item_object(dialog), kStepoverLimit,
                          item->id ? item->id->id : 0);
   // This toolkit reports a confirmed field with reason 1 as well as 13.
-  for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED}) MT_add_callback(field, reason, limit_confirmed, data);
+  for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED})
+    MT_add_callback(field, reason, limit_confirmed, data);
   MT_add_callback(field, MT_REASON_HOVER, limit_picture, data);
   data->field_index = index;
   return index + 1;

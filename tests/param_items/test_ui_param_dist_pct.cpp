@@ -269,7 +269,8 @@ TEST_F(DistPctItemTest, MaxCutTraverseSensitivitiesActOnTheBuiltItem) {
   ui.run("disable", [] {
       UI_PARAM_set_max_cut_traverse_sensitivities(running_handle(), running_item(4183), true);
     }).run("look", [] {
-      for (int index : {kToggle, kTraverseMenu, kTraverseField}) EXPECT_FALSE(running_handle()->widget(index).sensitive);
+      for (int index : {kToggle, kTraverseMenu, kTraverseField})
+        EXPECT_FALSE(running_handle()->widget(index).sensitive);
     }).run("enable", [] {
       UI_PARAM_set_max_cut_traverse_sensitivities(running_handle(), running_item(4183), false);
     }).ok();
@@ -366,6 +367,7 @@ TEST_F(DistPctPictureTest, PicturesFollowTheOperationAndWhereTheItemStarts) {
   const auto hover = [](int offset) {
     return [offset](host::ScriptedDriver& u, int toggle) { u.hover("@" + std::to_string(toggle + offset)); };
   };
+  const auto switch_on = [](host::ScriptedDriver& u, int toggle) { u.set("@" + std::to_string(toggle), "on"); };
   const auto switch_on_then_hover = [](int offset) {
     return [offset](host::ScriptedDriver& u, int toggle) {
       u.set("@" + std::to_string(toggle), "on").hover("@" + std::to_string(toggle + offset));
@@ -373,19 +375,16 @@ TEST_F(DistPctPictureTest, PicturesFollowTheOperationAndWhereTheItemStarts) {
   };
   const Case cases[] = {
       {"z-level toggle off", CAM_CLASS_PMOP_CV, 4183, false, hover(0), 96},
-      {"z-level toggle on", CAM_CLASS_PMOP_CV, 4183, false, [](auto& u, int t) { u.set("@" + std::to_string(t), "on"); },
-       97},
+      {"z-level toggle on", CAM_CLASS_PMOP_CV, 4183, false, switch_on, 97},
       {"z-level menu", CAM_CLASS_PMOP_CV, 4183, false, switch_on_then_hover(1), 98},
       {"z-level field", CAM_CLASS_PMOP_CV, 4183, false, switch_on_then_hover(2), 98},
       {"planar toggle off", CAM_CLASS_PMOP_FC, 4183, false, hover(0), 93},
-      {"planar toggle on", CAM_CLASS_PMOP_FC, 4183, false, [](auto& u, int t) { u.set("@" + std::to_string(t), "on"); },
-       94},
+      {"planar toggle on", CAM_CLASS_PMOP_FC, 4183, false, switch_on, 94},
       {"planar menu", CAM_CLASS_PMOP_FC, 4183, false, switch_on_then_hover(1), 95},
       {"first: the toggle shows the mode", CAM_CLASS_PMOP_CV, 4183, true, hover(0), 98},
       {"first: the field shows none", CAM_CLASS_PMOP_CV, 4183, true, switch_on_then_hover(2), 97},
       {"edges toggle off", CAM_CLASS_PMOP_CV, 4174, false, hover(0), 128},
-      {"edges toggle on", CAM_CLASS_PMOP_CV, 4174, false, [](auto& u, int t) { u.set("@" + std::to_string(t), "on"); },
-       129},
+      {"edges toggle on", CAM_CLASS_PMOP_CV, 4174, false, switch_on, 129},
       {"edges menu", CAM_CLASS_PMOP_CV, 4174, false, switch_on_then_hover(1), 130},
       {"edges field", CAM_CLASS_PMOP_CV, 4174, false, switch_on_then_hover(2), 130},
       {"edges off again", CAM_CLASS_PMOP_CV, 4174, false,
