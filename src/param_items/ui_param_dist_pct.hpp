@@ -1,8 +1,9 @@
-// The item data of the distance-or-percent items (a mode menu and a status
-// real field whose label and value follow the mode; some with a toggle that
-// switches the parameter on) and the sensitivity functions that derived
-// classes call on them. Each item keeps the values of both modes, so that
-// switching the mode in the dialog shows each mode's own value.
+// The item data and item functions of the distance-or-percent items (a mode
+// menu and a status real field whose label and value follow the mode; some
+// with a toggle that switches the parameter on) and the sensitivity
+// functions that derived classes call on them. Each item keeps the values
+// of both modes, so that switching the mode in the dialog shows each mode's
+// own value.
 #pragma once
 
 #include "framework/ui_cstd.hpp"
@@ -16,6 +17,7 @@ struct UI_PARAM_dist_pct_s {
   int mode;        // 0 distance, 1 percent
   int menu_index;
   int field_index;
+  unsigned char substituted;  // the stored mode is none of the options: nothing written unless the user works the item
 };
 
 // Max Cut Traverse (4183).
@@ -29,6 +31,22 @@ struct UI_PARAM_max_cut_traverse_s {
   int menu_index;
   int field_index;
   UI_CSTD_s* dialog;
+  unsigned char substituted;  // as in UI_PARAM_dist_pct_s
+};
+
+// Extend at Edges (4174).
+struct UI_PARAM_extend_edges_s {
+  int toggle_index;
+  int on;
+  int menu_index;
+  int option;  // 0 "Tool Diameter" (percent), 1 "Specify" (distance)
+  int field_index;
+  double current;
+  // By the value of int 5700: 0 off (always 0), 1 percent, 2 distance;
+  // option k shows values[k + 1].
+  double values[3];
+  UI_CSTD_s* dialog;
+  unsigned char substituted;  // the stored value of 5700 is none of 0-2: nothing written unless the user works the item
 };
 
 // The pocket-direction query a derived class registers for the trochoidal items.
@@ -45,7 +63,24 @@ struct UI_PARAM_tr_path_s {
   int field_index;
   UI_CSTD_s* dialog;
   UI_PARAM_pocket_dir_fn pocket_dir;
+  int item_id;
+  unsigned char substituted;  // as in UI_PARAM_dist_pct_s
 };
+
+// The item functions of the distance-or-percent items (activate is the
+// generic activate). Max Cut Width and Step Ahead share theirs.
+void* UI_PARAM__cre_dist_pct(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mto_dist_pct(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mfr_dist_pct(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__bld_dist_pct(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+void* UI_PARAM__cre_max_cut_traverse(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mto_max_cut_traverse(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mfr_max_cut_traverse(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__bld_max_cut_traverse(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+void* UI_PARAM__cre_extend_at_edges(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mto_extend_at_edges(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mfr_extend_at_edges(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__bld_extend_at_edges(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 
 // Sensitivity functions for derived classes: each takes the dialog handle,
 // the item's custom item record (as the dialog's entry 49 finds it, null

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "param_items/ui_param_item_ops.hpp"
+#include "param_items/ui_param_dist_pct.hpp"
 #include "param_items/ui_param_feed_items.hpp"
+#include "param_items/ui_param_item_protocol.hpp"
+#include "param_items/ui_param_trochoidal.hpp"
 #include "param_items/ui_param_value_items.hpp"
 
 namespace {
@@ -13,6 +16,23 @@ namespace {
 // Rows in ascending id order.
 constexpr UI_PARAM_item_row_s kParamItems[] = {
     {0, {}},  // placeholder row: id 0 is never an item id
+    // Distance-or-percent and trochoidal items.
+    {4153, {UI_PARAM__cre_tr_path, nullptr, UI_PARAM__mto_tr_path, UI_PARAM__mfr_tr_path, UI_PARAM__bld_tr_path,
+            UI_PARAM__act_generic}},
+    {4174, {UI_PARAM__cre_extend_at_edges, nullptr, UI_PARAM__mto_extend_at_edges, UI_PARAM__mfr_extend_at_edges,
+            UI_PARAM__bld_extend_at_edges, UI_PARAM__act_generic}},
+    {4183, {UI_PARAM__cre_max_cut_traverse, nullptr, UI_PARAM__mto_max_cut_traverse, UI_PARAM__mfr_max_cut_traverse,
+            UI_PARAM__bld_max_cut_traverse, UI_PARAM__act_generic}},
+    {4187, {UI_PARAM__cre_tr_stepover_limit, nullptr, UI_PARAM__mto_tr_stepover_limit,
+            UI_PARAM__mfr_tr_stepover_limit, UI_PARAM__bld_tr_stepover_limit, UI_PARAM__act_generic}},
+    {4188, {UI_PARAM__cre_tr_path, nullptr, UI_PARAM__mto_tr_path, UI_PARAM__mfr_tr_path, UI_PARAM__bld_tr_path,
+            UI_PARAM__act_generic}},
+    {4189, {UI_PARAM__cre_tr_path, nullptr, UI_PARAM__mto_tr_path, UI_PARAM__mfr_tr_path, UI_PARAM__bld_tr_path,
+            UI_PARAM__act_generic}},
+    {4190, {UI_PARAM__cre_dist_pct, nullptr, UI_PARAM__mto_dist_pct, UI_PARAM__mfr_dist_pct, UI_PARAM__bld_dist_pct,
+            UI_PARAM__act_generic}},
+    {4191, {UI_PARAM__cre_dist_pct, nullptr, UI_PARAM__mto_dist_pct, UI_PARAM__mfr_dist_pct, UI_PARAM__bld_dist_pct,
+            UI_PARAM__act_generic}},
 };
 
 }  // namespace
