@@ -238,6 +238,30 @@ TEST_F(TolStockTest, FeedSideCutIsCreatedWithCodeTwoAndKeepsAUnitOutsideItsOptio
   EXPECT_EQ(side_cut(oper)->unit(), 7) << "the stored unit stays unless the user chose one";
 }
 
+// The label, the field and the menu form one row: the field and the menu
+// are placed after the entry before them, the field seven characters wide.
+TEST_F(TolStockTest, FeedSideCutIsOneRowOfLabelFieldAndMenu) {
+  DirectItem item(&oper, 4043, "Feed Side Cut");
+  ASSERT_NE(item.ops, nullptr);
+  std::vector<MT_item_s> entries(5);
+  EXPECT_EQ(item.ops->build(&item.dialog->head, entries.data(), &item.item, 1), 4);
+  auto attrs = [](const MT_item_s& e) {
+    std::vector<std::pair<int, std::vector<int>>> out;
+    for (const auto& a : e.ext_attrs) out.emplace_back(a.code, a.values);
+    return out;
+  };
+  using Attrs = std::vector<std::pair<int, std::vector<int>>>;
+  EXPECT_EQ(entries[1].type, MT_KIND_LABEL);
+  EXPECT_TRUE(entries[1].ext_attrs.empty());
+  EXPECT_EQ(attrs(entries[2]), (Attrs{{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_LEFT, 1}},
+                                      {MT_ATTR_ATTACH_FORM, {MT_ATTACH_SIDE_TOP}},
+                                      {18, {7}}}));
+  EXPECT_EQ(attrs(entries[3]),
+            (Attrs{{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_LEFT, 2}}, {MT_ATTR_ATTACH_FORM, {MT_ATTACH_SIDE_TOP}}}));
+  EXPECT_EQ(entries[2].real_value, &item.data<UI_PARAM_feed_side_cut_s>()->value);
+  EXPECT_EQ(entries[3].int_value, &item.data<UI_PARAM_feed_side_cut_s>()->unit);
+}
+
 // The unit menu speaks the part's units.
 class MetricPartTest : public TolStockTest {};
 class InchUnitsTest : public host::testing::InchPartTest {};
