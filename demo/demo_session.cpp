@@ -12,17 +12,39 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 
 namespace demo {
 namespace {
 
-// The host's creator of parameter dialogs: a UI_PARAM dialog over the object,
-// in the pool the caller gives.
-UI_PARAM_s* create_param_dialog(CMEM_pool_s* pool, PARAM* object) {
+// The demo host's group dialog: a parameter dialog whose item list holds the
+// tolerance, stock, feed, material and orientation items of the library, so
+// that a group's values are edited through the library's own items.
+constexpr int kDemoItemsDialogClass = 9002;
+CAM_item_id_s kGroupItems[] = {
+    {4037, "Tolerances"},     {4116, "Part Side & Floor Stocks"}, {4080, "Merge Distance"},
+    {4000, "Feed"},           {4043, "Feed Side Cut"},            {4114, "Part Material"},
+    {4163, "Control Point"},  {4039, "Spindle Axis"},             {4040, "Tool Orientation"},
+    {4041, "Tool Position"},  {4042, "Tool Track"},               {4192, "Plunge Direction"},
+};
+
+// Entry 113: the same list whatever the mode asks (available, default or
+// customised). The list is static: the run loop does not free it.
+CAM_items_list_s* group_items(UI_CSTD_s*, int) {
+  static CAM_items_list_s list{kGroupItems, static_cast<int>(std::size(kGroupItems))};
+  return &list;
+}
+
+UI_PARAM_s* create_items_dialog(CMEM_pool_s* pool, PARAM* object) {
+  static UI_PARAM_descriptor_s descriptor;
+  // Part Material puts the picked material into the work part.
+  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part("sample_block.prt");
   UI_PARAM_init_class();
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+  if (begin_class_setup(descriptor, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, kDemoItemsDialogClass))
+    set_descriptor_entry<113>(descriptor.entries, group_items);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, descriptor.entries, __FILE__, __LINE__);
   dialog->param = object;
   return dialog;
 }
@@ -58,10 +80,12 @@ UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
   return dialog;
 }
 
-// What the host registers at start-up: groups get parameter dialogs,
-// milling operations the demo host's operation dialog, tools only an icon.
+// What the host registers at start-up: groups get the demo host's group
+// dialog over the library's items, milling operations the demo host's
+// operation dialog, tools only an icon.
 constexpr CreatorRow kCreatorRows[] = {
-    {CAM_CLASS_NCGRP, "group", create_param_dialog},
+    {CAM_CLASS_NCGRP, "group", create_items_dialog},
+    {CAM_CLASS_NCMTHD, "", create_items_dialog},  // method groups keep the navigator's own icon
     {CAM_CLASS_MILL_OPER, "mill_planar", create_operation_dialog},
     {CAM_CLASS_PMOP_FC, "face_milling", create_operation_dialog},
     {CAM_CLASS_PMOP_FB, "floor_wall", create_operation_dialog},

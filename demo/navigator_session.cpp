@@ -12,6 +12,7 @@
 #include "demo_session.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/application.hpp"
+#include "host/cam/param_set.hpp"
 #include "host/cam/session.hpp"
 #include "host/context.hpp"
 #include "host/om/object_model.hpp"
@@ -417,6 +418,10 @@ int run_navigator_session(Console& console, bool inspection) {
   Navigator navigator(sample.setup(), sample.record(), inspection);
   NavigatorPanels panels(navigator.app());
   host::testing::use_sample_param_sets(sample.objects());
+  // The values the group dialog edits, as the method and an operation that
+  // inherits from it hold them when their parameter set is dumped.
+  for (const ZQS::PARAM* object : {sample.objects().mill_rough, sample.objects().cavity_mill})
+    host::add_live_param_items(object, {109, 265, 264, 370, 4000, 427});
   register_host_callbacks(navigator.handle(), sample.record());
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());
   UI_CAM_show_navigation();

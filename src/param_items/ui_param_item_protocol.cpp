@@ -1,5 +1,6 @@
 #include "param_items/ui_param_item_protocol.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/ui_param.hpp"
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr const char* kInputErrorTitle = "Input Error";
+// Relative size of the round-off a value picks up on its way through the
+// field (text conversion, unit round trip); anything larger is a change.
+constexpr double kRoundOff = 1e-9;
 
 }  // namespace
 
@@ -24,7 +28,13 @@ double UI_PARAM_value_tolerance() { return EQ_ask_length_tolerance(); }
 
 bool UI_PARAM_below_zero(double value) { return value < -UI_PARAM_value_tolerance(); }
 
-bool UI_PARAM_differs(double a, double b) { return std::fabs(a - b) > UI_PARAM_value_tolerance(); }
+double UI_PARAM_roundoff_tolerance(double stored) {
+  return std::min(kRoundOff * std::max(1.0, std::fabs(stored)), UI_PARAM_value_tolerance());
+}
+
+bool UI_PARAM_differs(double typed, double stored) {
+  return std::fabs(typed - stored) > UI_PARAM_roundoff_tolerance(stored);
+}
 
 int UI_PARAM_refuse(const char* message, const char* title) {
   mtErrorDialog(title ? title : kInputErrorTitle, {message});

@@ -20,8 +20,14 @@ ZQS::PARAM* UI_PARAM_item_object(UI_CSTD_s* dialog);
 double UI_PARAM_value_tolerance();
 // v < -tol: below zero beyond the tolerance.
 bool UI_PARAM_below_zero(double value);
-// |a - b| > tol: a change that a store-if-changed item writes.
-bool UI_PARAM_differs(double a, double b);
+// The difference up to which a typed value counts as the stored one: the
+// round-off of the way through the field and the part's units (relative to
+// the stored value), never more than the length tolerance. A user's change
+// smaller than the length tolerance (Intol 0.03 to 0.01) is still a change.
+double UI_PARAM_roundoff_tolerance(double stored);
+// |typed - stored| beyond the round-off: a change that a store-if-changed
+// item writes. An unchanged value is not written and stays inherited.
+bool UI_PARAM_differs(double typed, double stored);
 
 // Shows the refusal of a typed value: an error dialog titled "Input Error"
 // (or the item's own title) with the one message line; answers 0, the

@@ -267,28 +267,42 @@ TEST_F(ValueItemTest, BoundsAllowTheToleranceWhereTheRowSaysSo) {
   }
 }
 
-// Store if changed: an unchanged value, or one within the tolerance, is not
-// written, so an inherited value stays inherited; a real change is written.
-TEST_F(ValueItemTest, StoreIfChangedKeepsInheritance) {
+// Store if changed: an unchanged value, or one that differs by round-off
+// only, is not written, so an inherited value stays inherited; any larger
+// change is written, a change smaller than the length tolerance included
+// (Intol 0.03 to 0.01 with the host's tolerance of 0.0254).
+TEST_F(ValueItemTest, StoreIfChangedKeepsInheritanceAndWritesEveryRealChange) {
   const double tol = EQ_ask_length_tolerance();
-  group.set_real(1313, 0.01);
-  ui.ok();
-  run(oper, {{4004, "Intol"}});
-  EXPECT_EQ(last().at_show[0].value, "0.01");
-  EXPECT_FALSE(oper.has_own(1313));
-
-  char near[64];
-  std::snprintf(near, sizeof near, "%.17g", 0.01 + tol / 2);
-  ui.set("Intol", near).ok();
-  run(oper, {{4004, "Intol"}});
-  EXPECT_FALSE(oper.has_own(1313)) << "a difference within the tolerance is no change";
-  EXPECT_EQ(oper.ask_state(1313), ZQS::PARAM_STATE_INHERITED);
-
-  ui.set("Intol", "0.1").ok();
-  run(oper, {{4004, "Intol"}});
-  EXPECT_TRUE(oper.has_own(1313));
-  EXPECT_DOUBLE_EQ(oper.ask_real(1313), 0.1);
-  EXPECT_DOUBLE_EQ(group.ask_real(1313), 0.01);
+  auto text = [](double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return std::string(buffer);
+  };
+  struct Case {
+    double inherited;
+    std::string typed;  // empty: OK without typing
+    bool written;
+  };
+  const Case cases[] = {
+      {0.01, "", false},
+      {0.01, text(0.01 * (1.0 + 1e-12)), false},  // round-off of the way through the field
+      {0.01, text(0.01 + tol / 2), true},         // within the length tolerance, still the user's change
+      {0.03, "0.01", true},
+      {0.01, "0.1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    oper.remove_own(1313);
+    group.set_real(1313, c.inherited);
+    if (!c.typed.empty()) ui.set("Intol", c.typed);
+    ui.ok();
+    run(oper, {{4004, "Intol"}});
+    EXPECT_EQ(oper.has_own(1313), c.written);
+    EXPECT_EQ(oper.ask_state(1313), c.written ? ZQS::PARAM_STATE_OWN : ZQS::PARAM_STATE_INHERITED);
+    EXPECT_DOUBLE_EQ(oper.ask_real(1313), c.written ? std::stod(c.typed) : c.inherited);
+    EXPECT_DOUBLE_EQ(group.ask_real(1313), c.inherited) << "the group keeps its value";
+  }
+  EXPECT_GT(tol, 0.03 - 0.01) << "the host's tolerance is the one that used to swallow the change";
 }
 
 // With the status components registered, the fields are status items bound
@@ -620,6 +634,24 @@ TEST_F(InchValueItemTest, UnchangedOkLeavesRealReadLengthWrittenRowsAsTheyWere) 
   EXPECT_EQ(ui.dialogs()[0].at_show[0].value, "1.5");
   EXPECT_DOUBLE_EQ(object.ask_length(259), 1.5);
   EXPECT_DOUBLE_EQ(object.ask_length(5213), 2.5);
+}
+
+// In an inch part an unchanged OK of the store-if-changed rows writes
+// nothing: their inherited values stay inherited.
+TEST_F(InchValueItemTest, UnchangedOkOfStoreIfChangedRowsKeepsInheritance) {
+  PARAM group{"MILL_METHOD", CAM_CLASS_NCGRP};
+  PARAM oper{"CAVITY_MILL", CAM_CLASS_PMOP_CV, &group};
+  group.set_length(1313, 0.001);
+  group.set_length(1314, 0.0015);
+  group.set_length(265, 0.02);
+  group.set_length(3018, 0.0125);
+  ui.ok();
+  run_items(&oper, {{4004, "Intol"}, {4005, "Outtol"}, {4006, "Part Stock"}, {4173, "Wall Stock"}});
+  EXPECT_EQ(ui.dialogs()[0].at_show[0].value, "0.001");
+  for (int attribute : {1313, 1314, 265, 3018}) {
+    EXPECT_FALSE(oper.has_own(attribute)) << attribute;
+    EXPECT_EQ(oper.ask_state(attribute), ZQS::PARAM_STATE_INHERITED) << attribute;
+  }
 }
 
 // ---- Feed and the exported functions ----------------------------------------------------

@@ -325,9 +325,13 @@ void set_part_material(ZQS::PARAM* object, const std::string& name) {
     object->set_tag(PARAM_ATT_PART_MATERIAL, 0);
     return;
   }
+  object->set_tag(PARAM_ATT_PART_MATERIAL, part_material_object(name)->GetTag());
+}
+
+ZQS::PARAM* part_material_object(const std::string& name) {
   auto& material = state().part_materials[name];
   if (!material) material = std::make_unique<ZQS::PARAM>(name, CAM_CLASS_PART_MATERIAL);
-  object->set_tag(PARAM_ATT_PART_MATERIAL, material->GetTag());
+  return material.get();
 }
 
 void set_oldopr_data(const ZQS::PARAM* operation, const OLDOPR_data_s& data) {

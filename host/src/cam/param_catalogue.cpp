@@ -80,6 +80,13 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {5213, "retract_on_tool_change", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {5550, "collision_check", PARAM_ATT_LOGICAL, true, constant<bool, true>},
     {5766, "simplify_shapes", PARAM_ATT_INT, true, constant<int, 0>},
+    // Orientation and control options: the option index.
+    {50, "tool_orientation", PARAM_ATT_INT, true, constant<int, 0>},
+    {51, "cut_type", PARAM_ATT_INT, true, constant<int, 0>},
+    {52, "groove_track", PARAM_ATT_INT, true, constant<int, 0>},
+    {427, "plunge_direction", PARAM_ATT_INT, true, constant<int, 0>},
+    {599, "spindle_axis", PARAM_ATT_INT, true, constant<int, 0>},
+    {5216, "tool_control_point", PARAM_ATT_INT, true, constant<int, 0>},
     // Distance-or-percent values: a mode (or switch) with a distance and a percentage of the tool.
     {429, "max_cut_width_mode", PARAM_ATT_INT, true, constant<int, 0>},
     {430, "max_cut_width", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},

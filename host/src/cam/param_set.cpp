@@ -3,6 +3,7 @@
 #include <map>
 
 #include "host/context.hpp"
+#include "host/om/object_model.hpp"
 #include "host/error.hpp"
 
 namespace {
@@ -12,9 +13,50 @@ struct ParamSetState {
   std::map<int, int> failures;  // index -> error code
   std::map<ZQS::Tag, std::vector<ZQS::PARAM_item>> sets;
   std::map<ZQS::Tag, std::vector<int>> required;
+  std::map<ZQS::Tag, std::vector<int>> live;             // attributes read when the set is asked for
+  std::map<ZQS::Tag, std::vector<ZQS::PARAM_item>> asked;  // the set last answered, with the live items
 };
 
 ParamSetState& state() { return host::context().slot<ParamSetState>(); }
+
+// The parameter type that shows an attribute of that kind.
+int type_of_kind(ZQS::PARAM_att_type_t kind) {
+  switch (kind) {
+    case ZQS::PARAM_ATT_INT: return PARAM_type_int;
+    case ZQS::PARAM_ATT_REAL: return PARAM_type_double;
+    case ZQS::PARAM_ATT_LENGTH: return PARAM_type_double_length;
+    case ZQS::PARAM_ATT_LOGICAL: return PARAM_type_logical;
+    case ZQS::PARAM_ATT_TAG: return PARAM_type_string;  // the name of the object it refers to
+    case ZQS::PARAM_ATT_STRING: return PARAM_type_string;
+    case ZQS::PARAM_ATT_PAIR: return PARAM_type_2d_length;
+    case ZQS::PARAM_ATT_POINT: return PARAM_type_3d;
+    default: return PARAM_type_object;  // shows no value
+  }
+}
+
+ZQS::PARAM_item_value live_value(const ZQS::PARAM& param, int attribute) {
+  switch (param.ask_att_type(attribute)) {
+    case ZQS::PARAM_ATT_INT: return param.ask_int(attribute);
+    case ZQS::PARAM_ATT_REAL:
+    case ZQS::PARAM_ATT_LENGTH: return param.ask_real(attribute);
+    case ZQS::PARAM_ATT_LOGICAL: return param.ask_logical(attribute);
+    case ZQS::PARAM_ATT_TAG: {
+      const ZQS::Tag tag = param.ask_tag(attribute);
+      const auto* object = tag ? dynamic_cast<const ZQS::PARAM*>(OM_ask_object_of_tag(tag)) : nullptr;
+      return object ? object->name() : std::string();
+    }
+    case ZQS::PARAM_ATT_STRING: return param.ask_string(attribute);
+    case ZQS::PARAM_ATT_PAIR: {
+      const ZQS::Pair pair = param.ask_pair(attribute);
+      return std::vector<double>{pair[0], pair[1]};
+    }
+    case ZQS::PARAM_ATT_POINT: {
+      const ZQS::Point3 point = param.ask_point(attribute);
+      return std::vector<double>(point.begin(), point.end());
+    }
+    default: return std::monostate{};
+  }
+}
 
 }  // namespace
 
@@ -32,7 +74,12 @@ const std::vector<ZQS::PARAM_item>* PARAM_ask_param_set(const ZQS::PARAM* param)
   if (!param) return nullptr;
   ParamSetState& s = state();
   auto found = s.sets.find(param->GetTag());
-  return found == s.sets.end() ? nullptr : &found->second;
+  auto live = s.live.find(param->GetTag());
+  if (live == s.live.end()) return found == s.sets.end() ? nullptr : &found->second;
+  std::vector<ZQS::PARAM_item>& set = s.asked[param->GetTag()];
+  set = found == s.sets.end() ? std::vector<ZQS::PARAM_item>{} : found->second;
+  for (int attribute : live->second) set.push_back({attribute, PARAM_SOURCE_USER, live_value(*param, attribute)});
+  return &set;
 }
 
 std::vector<int> PARAM_ask_required_list(const ZQS::PARAM* param) {
@@ -61,6 +108,18 @@ void set_param_set(const ZQS::PARAM* param, std::vector<ZQS::PARAM_item> items) 
 
 void set_required_list(const ZQS::PARAM* param, std::vector<int> indices) {
   if (param) state().required[param->GetTag()] = std::move(indices);
+}
+
+void add_live_param_items(const ZQS::PARAM* param, std::vector<int> attributes) {
+  if (!param) return;
+  ParamSetState& s = state();
+  for (int attribute : attributes) {
+    const ZQS::PARAM_att_def_s* def = ZQS::PARAM_find_att_def(attribute);
+    if (def && !s.described.count(attribute))
+      s.described[attribute] = PARAM_att_info_s{def->name, type_of_kind(def->type), PARAM_regen};
+  }
+  auto& live = s.live[param->GetTag()];
+  live.insert(live.end(), attributes.begin(), attributes.end());
 }
 
 }  // namespace host

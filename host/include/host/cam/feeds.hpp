@@ -183,6 +183,9 @@ void add_feeds_library_row(const FeedsLibraryRow& row);
 // Host side: gives the object the work part's material object of that name
 // (made when the part has none yet) in attribute 4000; "" clears it.
 void set_part_material(ZQS::PARAM* object, const std::string& name);
+// The work part's material object of that name, made when the part has none
+// yet (answered by the part-material library's retrieve too).
+ZQS::PARAM* part_material_object(const std::string& name);
 // Host side: old-style operation data and how often it was loaded.
 void set_oldopr_data(const ZQS::PARAM* operation, const OLDOPR_data_s& data);
 int oldopr_load_count(const ZQS::PARAM* operation);

@@ -104,4 +104,9 @@ void fail_parameter_description(int index, int code);
 // Host side: gives the object a parameter set and a required list.
 void set_param_set(const ZQS::PARAM* param, std::vector<ZQS::PARAM_item> items);
 void set_required_list(const ZQS::PARAM* param, std::vector<int> indices);
+// Host side: the object's parameter set also carries these attributes, with
+// the values the object has when the set is asked for (its own or the ones
+// it inherits), after the items set_param_set gave. Each index is described
+// by its catalogue name and a type after its kind, unless described already.
+void add_live_param_items(const ZQS::PARAM* param, std::vector<int> attributes);
 }  // namespace host
