@@ -17,6 +17,7 @@
 #include "host/env.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/transcript.hpp"
 #include "tiff_writer.hpp"
 
 namespace param_item_test {
@@ -41,8 +42,10 @@ inline UI_CSTD_custom_item_s* running_item(int id) {
   return dialog ? UI_CSTD_entry<49>(&dialog->head)(&dialog->head, id) : nullptr;
 }
 
-// Runs the items over the object in a dialog of the class (UI_PARAM when null).
-inline int run_items(ZQS::PARAM* object, const ItemList& items, DescriptorWord* cls = nullptr) {
+// Runs the items over the object in a dialog of the class (UI_PARAM when null)
+// under the title.
+inline int run_items(ZQS::PARAM* object, const ItemList& items, DescriptorWord* cls = nullptr,
+                     const char* title = "Items") {
   std::vector<CAM_item_id_s> list(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) UI_CSTD_set_item_id(&list[k], items[k].first, items[k].second);
   CMEM_pool_s* pool = CMEM_private_create_pool("item test", 1024);
@@ -59,7 +62,15 @@ inline int run_items(ZQS::PARAM* object, const ItemList& items, DescriptorWord* 
   } running{dialog};
   running_dialog() = dialog;
   return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, list.data(), static_cast<int>(list.size()), nullptr,
-                                          "Items", "Specify values", nullptr);
+                                          title, "Specify values", nullptr);
+}
+
+// The entries the items built, without the dialog-level hooks of the run.
+inline std::vector<host::EntrySnapshot> inputs(const std::vector<host::EntrySnapshot>& entries) {
+  std::vector<host::EntrySnapshot> out;
+  for (const auto& e : entries)
+    if (e.kind < MT_KIND_APPLY_HOOK || e.kind == MT_KIND_COMPONENT) out.push_back(e);
+  return out;
 }
 
 // Picture files 0..182 as the dialogs find them: each 20 pixels wide and

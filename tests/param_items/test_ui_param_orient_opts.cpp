@@ -15,7 +15,7 @@
 #include "host/cam/param.hpp"
 #include "host/env.hpp"
 #include "host_test.hpp"
-#include "item_dialog_runner.hpp"
+#include "param_item_runner.hpp"
 #include "param_items/ui_param_item_ops.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
 #include "tiff_writer.hpp"
@@ -23,8 +23,8 @@
 // Named, not anonymous: the test sources of an area are built as one unit.
 namespace orient_opts_tests {
 
-using item_tests::inputs;
-using item_tests::run_items;
+using param_item_test::inputs;
+using param_item_test::run_items;
 using ZQS::PARAM;
 
 struct Row {

@@ -16,7 +16,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
-#include "item_dialog_runner.hpp"
+#include "param_item_runner.hpp"
 #include "param_items/ui_param_feed_items.hpp"
 #include "param_items/ui_param_item_ops.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
@@ -26,8 +26,8 @@
 // Named, not anonymous: the test sources of an area are built as one unit.
 namespace tol_stock_tests {
 
-using item_tests::inputs;
-using item_tests::run_items;
+using param_item_test::inputs;
+using param_item_test::run_items;
 using ZQS::PARAM;
 
 // One item of a parameter dialog, called directly through its operations.

@@ -21,6 +21,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
+#include "param_item_runner.hpp"
 #include "param_items/ui_param_dist_pct.hpp"
 #include "param_items/ui_param_item_ops.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
@@ -33,39 +34,11 @@ using ZQS::PARAM;
 
 constexpr const char* kTitle = "Values";
 
-// The dialog that run_items shows, for host code run while it waits.
-UI_PARAM_s* g_running = nullptr;
-MT_dialog_s* running_handle() {
-  return g_running && g_running->head.cb_data ? g_running->head.cb_data->dialog : nullptr;
-}
+using param_item_test::inputs;
+using param_item_test::running_handle;
 
-// Runs a parameter dialog over the items for the object, as the framework
-// runs every parameter dialog: create, load, build, show, store, activate.
-int run_items(PARAM* object, const std::vector<std::pair<int, const char*>>& items) {
-  std::vector<CAM_item_id_s> list(items.size());
-  for (std::size_t k = 0; k < items.size(); ++k) UI_CSTD_set_item_id(&list[k], items[k].first, items[k].second);
-  CMEM_pool_s* pool = CMEM_private_create_pool("value items test", 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = object;
-  // The dialog goes on every way out, a failed script step's too.
-  struct Running {
-    UI_PARAM_s* dialog;
-    ~Running() {
-      g_running = nullptr;
-      UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
-    }
-  } running{dialog};
-  g_running = dialog;
-  return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, list.data(), static_cast<int>(list.size()), nullptr, kTitle,
-                                          "Specify values", nullptr);
-}
-
-// The entries the items built, without the dialog-level hooks of the run.
-std::vector<host::EntrySnapshot> inputs(const std::vector<host::EntrySnapshot>& entries) {
-  std::vector<host::EntrySnapshot> out;
-  for (const auto& e : entries)
-    if (e.kind < MT_KIND_APPLY_HOOK || e.kind == MT_KIND_COMPONENT) out.push_back(e);
-  return out;
+int run_items(PARAM* object, const param_item_test::ItemList& items) {
+  return param_item_test::run_items(object, items, nullptr, kTitle);
 }
 
 class ValueItemTest : public host::testing::HostTest {
@@ -567,21 +540,10 @@ TEST_F(ValueItemTest, ARefusedStoreSkipsTheActivateAndTheReload) {
 
 class ValueItemPictureTest : public ValueItemTest {
  protected:
-  ValueItemPictureTest() {
-    std::filesystem::create_directories(images);
-    host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", aux.path().string());
-    for (int number : {0, 34, 56, 74, 81, 82, 83, 84, 115, 117, 150, 151, 171, 172, 178, 179, 180}) {
-      host::testing::TiffLayout layout;
-      layout.width = 20;
-      layout.height = 10 + number;  // the picture's height tells its number (all fit the picture area)
-      host::testing::write_file(images / UI_CSTD_picture_file(number), host::testing::tiff_bytes(layout));
-    }
-  }
-  host::testing::ScratchDir aux;
-  std::filesystem::path images = aux.path() / "images";
+  param_item_test::PictureFiles pictures{0, 34, 56, 74, 81, 82, 83, 84, 115, 117, 150, 151, 171, 172, 178, 179, 180};
 };
 
-std::string picture(int number) { return "20x" + std::to_string(10 + number); }
+std::string picture(int number) { return param_item_test::PictureFiles::shown(number); }
 
 TEST_F(ValueItemPictureTest, EachRowShowsItsPicturesOnItsReasons) {
   struct Case {
