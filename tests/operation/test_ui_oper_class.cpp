@@ -378,3 +378,90 @@ TEST_F(OperDialogTest, AfterOkRegeneratesInstancesOrMarksThePath) {
 
 }  // namespace
 }  // namespace oper_class_test
+
+// ---- end of a run: the navigator's trees -------------------------------------------
+
+#include "navigator/navigator_fixture.hpp"
+
+namespace oper_class_test {
+namespace {
+
+class OperEndTest : public navigator_testing::NavigatorTest {
+ protected:
+  ~OperEndTest() override {
+    if (dialog) UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+  }
+  // Runs the end hook with a Group Editing item whose data says what changed.
+  void end_with(const UI_OPER_ci_group_edit_data_s& changes) {
+    dialog = oper_testing::make_dialog<UI_OPER_s>(UI_OPER_ask_descriptor()->entries, objects().cavity_mill);
+    UI_CSTD_s* head = &dialog->param.head;
+    CAM_item_id_s id{};
+    UI_CSTD_set_item_id(&id, UI_OPER_ITEM_GROUP_EDITING, "");
+    UI_OPER_ci_group_edit_data_s data = changes;
+    UI_CSTD_custom_item_s item{&id, 0, 0, &data, 0, 0};
+    head->items = &item;
+    head->item_count = 1;
+    UI_CSTD_entry<65>(head)(head, MT_ANSWER_OK);
+    head->items = nullptr;
+    head->item_count = 0;
+    UI_CSTD_entry<2>(head)(head);
+    dialog = nullptr;
+  }
+  std::string shown(int view, const PARAM* object) { return TL_ask_cell_text(list(view), row(view, object), 0); }
+
+  UI_OPER_s* dialog = nullptr;
+};
+
+TEST_F(OperEndTest, TreesRefreshedOnlyAfterAParentChange) {
+  const struct {
+    UI_OPER_ci_group_edit_data_s changes;
+    bool refreshed;
+  } cases[] = {
+      {{.reference_tool_changed = 1}, false},
+      {{}, false},
+      {{.tool_changed = 1}, true},
+      {{.program_changed = 1}, true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    const std::string before = shown(CAM_VIEW_PROGRAM, objects().cavity_mill);
+    const std::string renamed = "RENAMED_" + std::to_string(++round);
+    objects().cavity_mill->set_name(renamed);
+    ASSERT_EQ(shown(CAM_VIEW_PROGRAM, objects().cavity_mill), before) << "a rename alone refreshes nothing";
+    ont->view = CAM_VIEW_GEOMETRY;
+    end_with(c.changes);
+    // The shown (program order) view is rebuilt; hidden views are only marked.
+    EXPECT_EQ(shown(CAM_VIEW_PROGRAM, objects().cavity_mill), c.refreshed ? renamed : before) << round;
+    EXPECT_EQ(ont->view, c.refreshed ? CAM_VIEW_METHOD : CAM_VIEW_GEOMETRY) << round;
+    if (!c.refreshed) objects().cavity_mill->set_name(before);
+  }
+}
+
+TEST_F(OperEndTest, EndRefreshesThePendingDisplayAndDestroysTheTemporaryToolDialog) {
+  dialog = oper_testing::make_dialog<UI_OPER_s>(UI_OPER_ask_descriptor()->entries, objects().cavity_mill);
+  UI_CSTD_s* head = &dialog->param.head;
+  int answer = 0;
+  MT_item_s entries[2];
+  UI_CSTD_entry<80>(head)(head, entries, 0, &answer);
+  UI_OPER_s* tool = oper_testing::make_dialog<UI_OPER_s>(UI_OPER_ask_descriptor()->entries, objects().mill_d12);
+  CAM_item_id_s id{};
+  UI_CSTD_set_item_id(&id, UI_OPER_ITEM_GROUP_EDITING, "");
+  UI_OPER_ci_group_edit_data_s data{};
+  data.tool_dialog = &tool->param.head;
+  data.tool_shown = 1;
+  UI_CSTD_custom_item_s item{&id, 0, 0, &data, 0, 0};
+  head->items = &item;
+  head->item_count = 1;
+  dialog->refresh_pending = 1;
+  host::geom::clear_display_log();
+  UI_CSTD_entry<65>(head)(head, MT_ANSWER_OK);
+  head->items = nullptr;
+  head->item_count = 0;
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), 1);
+  EXPECT_EQ(data.tool_dialog, nullptr);  // destroyed with its pool (the leak check would tell otherwise)
+  EXPECT_EQ(dialog->closed, 1);
+  EXPECT_EQ(DISP_ask_refresh_callback_count(), 0);
+}
+
+}  // namespace
+}  // namespace oper_class_test
