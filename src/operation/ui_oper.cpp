@@ -201,9 +201,10 @@ void display_refreshed(void* client_data) {
 int start(UI_CSTD_s* head, MT_item_s* entries, int index, int* answer) {
   UI_OPER_s* dialog = UI_OPER_of(head);
   PARAM* operation = dialog->operation;
-  globap().operation_type = OPR_ask_type(operation);
-  if (operation && OPR_ask_instance_count(operation) > 1 && CP_ask_if_unlink_instance())
-    warn_before_unlinking(operation);
+  if (operation) {
+    globap().operation_type = OPR_ask_type(operation);
+    if (OPR_ask_instance_count(operation) > 1 && CP_ask_if_unlink_instance()) warn_before_unlinking(operation);
+  }
   DISP_add_refresh_callback(display_refreshed, dialog);
   dialog->closed = 0;
   return descriptor_entry<80>(param_class())(head, entries, index, answer);
