@@ -177,8 +177,10 @@ TEST_F(LopTest, AfterOkMarksEveryInstanceAndAcceptsAGeneratedPath) {
     host::cam::clear_operation_calls();
     open({UI_LOP_ITEM_DELAY});
     dialog->generated_in_dialog = generated;
+    const int notified = o.cavity_mill->after_edit_notifications();
     ui.ok();  // nothing changed
     EXPECT_EQ(edit(), MT_ANSWER_OK);
+    EXPECT_EQ(o.cavity_mill->after_edit_notifications(), notified + 1) << "the operation is told of the edit";
     std::vector<std::uint32_t> marked;
     std::vector<int> accepted;
     int regenerated = 0;
