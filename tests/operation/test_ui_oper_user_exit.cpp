@@ -42,11 +42,11 @@ OPR_creation_call_data_s record_of(const PARAM* operation) {
 class UserExitTest : public host::testing::HostTest {
  protected:
   UserExitTest() {
-    reason = CALLBACK_ASK();
+    reason = creation_list_reason();
     handle = CALLBACK_add_function(reason, &UserExitTest::seen, this);
   }
   ~UserExitTest() override { CALLBACK_remove_function(handle); }
-  static int CALLBACK_ASK() { return CALLBACK_ask_reason_number(CALLBACK_OPERATION_CREATION_DATA); }
+  static int creation_list_reason() { return CALLBACK_ask_reason_number(CALLBACK_OPERATION_CREATION_DATA); }
   static void seen(int, const void* call_data, void* client) {
     static_cast<UserExitTest*>(client)->reported.push_back(*static_cast<const OPR_creation_call_data_s*>(call_data));
   }
