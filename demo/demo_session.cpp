@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "demo_oper_dialogs.hpp"
 #include "demo_param.hpp"
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
@@ -81,12 +82,15 @@ UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
 }
 
 // What the host registers at start-up: groups get the demo host's group
-// dialog over the library's items, milling operations the demo host's
-// operation dialog, tools only an icon.
+// dialog over the library's items, the milling operations (CAVITY_MILL,
+// FLOOR_FINISH) a planar-milling operation dialog and the classic operations
+// (DRILLING) a drilling one, face and floor-and-wall milling the demo host's
+// small operation dialog, tools only an icon.
 constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_NCGRP, "group", create_items_dialog},
     {CAM_CLASS_NCMTHD, "", create_items_dialog},  // method groups keep the navigator's own icon
-    {CAM_CLASS_MILL_OPER, "mill_planar", create_operation_dialog},
+    {CAM_CLASS_MILL_OPER, "mill_planar", create_planar_milling_dialog},
+    {CAM_CLASS_OLDOPR, "drilling", create_drilling_dialog},
     {CAM_CLASS_PMOP_FC, "face_milling", create_operation_dialog},
     {CAM_CLASS_PMOP_FB, "floor_wall", create_operation_dialog},
     {CAM_CLASS_CUTTER, "mill_tool", nullptr},

@@ -97,3 +97,18 @@ std::string ERROR_ask_fail_message(int code) {
 void host::note_fail_message(int code, std::string text) {
   host::context().slot<FailMessages>().by_code[code] = std::move(text);
 }
+
+namespace {
+struct CurrentErrorCode {
+  int code = 0;
+  std::string file;
+};
+CurrentErrorCode& current_error_code() { return host::context().slot<CurrentErrorCode>(); }
+}  // namespace
+
+void UC_set_error_code(int code, const char* file) {
+  current_error_code().code = code;
+  current_error_code().file = file ? file : "";
+}
+int UC_ask_error_code() { return current_error_code().code; }
+const std::string& UC_ask_error_code_file() { return current_error_code().file; }

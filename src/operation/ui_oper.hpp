@@ -6,21 +6,50 @@
 
 #include "framework/ui_param.hpp"
 
+struct RING_header_s;
+
 constexpr int UI_OPER_kClassNumber = 10;
 constexpr int UI_OPER_kEntries = 136;
 
+// The instance: the parameter dialog's fields, then the operation edited
+// (the creators of derived classes set it to the edited parameter object)
+// and four flags.
 struct UI_OPER_s {
   UI_PARAM_s param;
+  ZQS::PARAM* operation;
+  unsigned char generated_in_dialog;  // Generate ran in this dialog
+  unsigned char has_path;             // the operation holds a path generated in this dialog
+  unsigned char refresh_pending;      // a temporary display waits for the next display refresh
+  unsigned char closed;               // the run's clean-up is done
 };
+
+inline UI_OPER_s* UI_OPER_of(UI_CSTD_s* dialog) { return reinterpret_cast<UI_OPER_s*>(dialog); }
 
 using UI_OPER_descriptor_s = DescriptorTable<UI_OPER_kEntries>;
 
+// Entry 121: tool selection, meaningful only in the tool dialog class; the
+// int is the caller's source line.
+UI_CSTD_DEFINE_ENTRY(121, void (*)(UI_CSTD_s*, int));
+// Entry 125: the analysis tools of the operation; answers -3 when there is
+// nothing to show.
+UI_CSTD_DEFINE_ENTRY(125, int (*)(UI_CSTD_s*));
+// Entry 126: adds the operation's replay filters to a motion-filter list.
+UI_CSTD_DEFINE_ENTRY(126, void (*)(UI_CSTD_s*, RING_header_s*));
 // Entry 127: shows the 2D in-process workpiece of the edited operation; the
 // three flags go to the operation's workpiece query, the fourth is not used.
 UI_CSTD_DEFINE_ENTRY(127, void (*)(UI_CSTD_s*, bool, bool, bool, bool));
+// Entry 129: the operation's parameter check; 0 stops a generation.
+UI_CSTD_DEFINE_ENTRY(129, int (*)(UI_CSTD_s*));
+
+constexpr int UI_OPER_kNothingToShow = -3;  // answer of entry 125
 
 extern "C" void UI_OPER_init_class();
 extern "C" UI_OPER_descriptor_s* UI_OPER_ask_descriptor();
+
+// Copies `count` item ids into `out` without the first occurrence of
+// `remove_id`; `out` holds `count` entries. The out count is count - 1 when
+// the id occurs, else count.
+extern "C" void UI_OPER_copy_ci_array(const int ids[], int count, int remove_id, int out[], int* out_count);
 
 // The entry-127 operation of this class, for derived classes that want the
 // inherited behaviour.
@@ -29,3 +58,7 @@ void UI_OPER_show_2d_workpiece(UI_CSTD_s* dialog, bool first, bool second, bool 
 // Whether the dialog's class is UI_OPER or derived from it (so that its
 // table holds the entries of this class).
 bool UI_OPER_is_oper_dialog(const UI_CSTD_s* dialog);
+
+// Writes the label of an operation item id into the buffer (133 characters);
+// false, buffer untouched, for ids this class does not label.
+bool UI_OPER_ask_label(int item_id, char* buffer);

@@ -10,3 +10,7 @@ void UI_OPER_creation_data_cb(int /*reason*/, const void* call_data, void* clien
   record->user_exit_answer = report->user_exit_answer;
   record->user_exit_status = report->user_exit_status;
 }
+
+// One function, two names: the second name is an alias of the first symbol.
+extern "C" void OPR_copy_user_exit_result_cb(int reason, const void* call_data, void* client_data)
+    __attribute__((alias("UI_OPER_creation_data_cb")));

@@ -25,3 +25,16 @@ void* UI_OPER__cre_avoidance(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 // item's toolkit value, takes it as the item's pending action and clears the
 // dialog's modified flags. Client data: the running dialog.
 int UI_OPER__path_actions_dialog_cb(DLG_cb_data_s* cb_data, void* client_data, MT_call_data_s* call_data);
+
+// The item data of the Group Editing item (2024), as the dialog's end reads
+// it: which parents the item changed, and the temporary tool dialog object
+// through which it shows a tool.
+struct UI_OPER_ci_group_edit_data_s {
+  unsigned char program_changed;
+  unsigned char method_changed;
+  unsigned char geometry_changed;
+  unsigned char tool_changed;
+  unsigned char reference_tool_changed;
+  UI_CSTD_s* tool_dialog;     // null when none was made
+  unsigned char tool_shown;   // the tool dialog object shows a tool
+};

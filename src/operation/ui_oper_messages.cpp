@@ -49,7 +49,7 @@ int UI_OPER_disp_message(int severity, C_MSG_PTR** messages) {
     case UI_OPER_MESSAGE_ERROR:
       return mtErrorDialog(host::translate("Operation Parameter Error"), lines);
     case UI_OPER_MESSAGE_WARNING:
-      lines.emplace_back();
+      lines.emplace_back(" ");  // the blank line between the messages and the question
       lines.push_back(host::translate("Do you want to stop the process?"));
       return MT_message_dialog(host::MessageKind::Warning, host::translate("Operation Parameter Warning"), lines,
                                {host::translate("Yes"), host::translate("No")});
@@ -57,7 +57,7 @@ int UI_OPER_disp_message(int severity, C_MSG_PTR** messages) {
       return mtInformationDialog(host::translate("Operation Parameter Information"), lines);
     default: {
       std::string text;
-      for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+      for (const std::string& line : lines) text += line + "\n";  // each message ends its line
       MT_BUTTONS_t buttons = MT_buttons({0, 1});
       buttons.button[0].label = host::translate("Yes");
       buttons.button[1].label = host::translate("No");

@@ -234,16 +234,17 @@ TEST_F(ConfirmTest, MessagesBySeverity) {
       {1, messages, nullptr, -2, "", host::MessageKind::Error, {}},
       {0, none, nullptr, -2, "", host::MessageKind::Error, {}},
       {-1, nullptr, nullptr, -2, "", host::MessageKind::Error, {}},
+      {5, messages, nullptr, -2, "", host::MessageKind::Error, {}},
       {7, messages, nullptr, -2, "", host::MessageKind::Error, {}},
       {0, messages, "OK", -2, "Operation Parameter Error", host::MessageKind::Error, {first, second}},
       {-1, messages, "No", -4, "Operation Parameter Warning", host::MessageKind::Warning,
-       {first, second, "", "Do you want to stop the process?"}},
+       {first, second, " ", "Do you want to stop the process?"}},
       {-1111, messages, "OK", -2, "Operation Parameter Information", host::MessageKind::Information,
        {first, second}},
       {-1112, messages, "Yes", 1, "Operation Parameter Input", host::MessageKind::Warning,
-       {std::string(first) + "\n" + second}},
+       {std::string(first) + "\n" + second + "\n"}},
       {-1112, messages, "No", 0, "Operation Parameter Input", host::MessageKind::Warning,
-       {std::string(first) + "\n" + second}},
+       {std::string(first) + "\n" + second + "\n"}},
   };
   for (const Case& c : cases) {
     const std::size_t shown = ui.messages().size();

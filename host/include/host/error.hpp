@@ -78,3 +78,9 @@ void note_fail_message(int code, std::string text);
     if (MACH__checking_level() > 0 && !(cond))                              \
       host::assertion_failed(text, __FILE__, __LINE__);                     \
   } while (0)
+
+// The utilities library's current error code: set by the code that met the
+// error (0 clears it), with the source file that set it.
+void UC_set_error_code(int code, const char* file);
+int UC_ask_error_code();
+const std::string& UC_ask_error_code_file();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
+#include "host/error.hpp"
 #include "host/loader.hpp"
 #include "host/om/object_model.hpp"
 #include "host/toolkit/message.hpp"
@@ -208,3 +210,53 @@ void ERROR_unregister_decoder_fn(int first_code) {
 int host::decoder_registration_calls() { return decoders().calls; }
 
 void ERROR_set_code_text(int code, std::string text) { state().code_texts[code] = std::move(text); }
+
+namespace {
+
+struct OperationCalls {
+  std::vector<host::cam::OperationCall> calls;
+  std::set<std::pair<std::uint32_t, int>> handled;
+  std::map<std::uint32_t, int> failing_displays;
+};
+OperationCalls& calls() { return host::context().slot<OperationCalls>(); }
+
+void record_call(const PARAM* object, const char* what, int code) {
+  calls().calls.push_back({tag_of(object), what, code});
+}
+
+}  // namespace
+
+void OPR_regenerate_instances(PARAM* operation) { record_call(operation, "regenerate instances", 0); }
+
+void OPR_update_path_status(PARAM* operation, int code) {
+  record_call(operation, "path status", code);
+  if (operation) CAM_set_status(operation, code);
+}
+
+bool OPR_handle_error(PARAM* operation, int code) {
+  record_call(operation, "handle error", code);
+  return calls().handled.contains({tag_of(operation), code});
+}
+
+void OPR_display_request(PARAM* object, int code) {
+  record_call(object, "display", code);
+  auto it = calls().failing_displays.find(tag_of(object));
+  if (it != calls().failing_displays.end())
+    ERROR_raise(it->second, __FILE__, __LINE__, "display request failed");
+}
+
+void OPR_add_replay_filters(PARAM* operation, RING_header_s* /*list*/) { record_call(operation, "replay filters", 0); }
+
+void OPR_accept_path(PARAM* operation, int mode) { record_call(operation, "accept", mode); }
+
+namespace host::cam {
+const std::vector<OperationCall>& operation_calls() { return calls().calls; }
+void clear_operation_calls() { calls().calls.clear(); }
+void set_handled_error(PARAM* operation, int code) { calls().handled.insert({tag_of(operation), code}); }
+void fail_display_requests(PARAM* object, int code) {
+  if (code == 0)
+    calls().failing_displays.erase(tag_of(object));
+  else
+    calls().failing_displays[tag_of(object)] = code;
+}
+}  // namespace host::cam

@@ -20,6 +20,7 @@ struct DisplayState {
   std::set<tag_t> paths_shown;
   std::map<tag_t, std::pair<int, int>> displayable;  // tag -> type, subtype
   std::optional<View> view;
+  std::vector<std::pair<DISP_refresh_cb_t, void*>> refresh_callbacks;
 };
 
 DisplayState& state() { return context().slot<DisplayState>(); }
@@ -78,7 +79,24 @@ bool DISP_ask_displayable(tag_t tag, int* type, int* subtype) {
   return true;
 }
 
-void DSS_REFRSH_refresh_display() { host::geom::record(DisplayRecord::Kind::Refresh); }
+void DSS_REFRSH_refresh_display() {
+  host::geom::record(DisplayRecord::Kind::Refresh);
+  // A callback may remove itself (or others) while it runs: call a copy.
+  const auto callbacks = host::geom::state().refresh_callbacks;
+  for (const auto& [callback, client] : callbacks) callback(client);
+}
+
+void DISP_add_refresh_callback(DISP_refresh_cb_t callback, void* client_data) {
+  auto& list = host::geom::state().refresh_callbacks;
+  if (!callback || std::find(list.begin(), list.end(), std::make_pair(callback, client_data)) != list.end()) return;
+  list.emplace_back(callback, client_data);
+}
+
+void DISP_remove_refresh_callback(DISP_refresh_cb_t callback, void* client_data) {
+  std::erase(host::geom::state().refresh_callbacks, std::make_pair(callback, client_data));
+}
+
+int DISP_ask_refresh_callback_count() { return static_cast<int>(host::geom::state().refresh_callbacks.size()); }
 
 void DISP_show_object(tag_t tag) {
   host::geom::state().objects_shown.insert(tag);

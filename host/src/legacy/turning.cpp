@@ -5,6 +5,7 @@
 #include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"
+#include "host/context.hpp"
 
 namespace {
 
@@ -58,3 +59,21 @@ void um3081(const double* data, const int* pairs, int* status) {
   if (zero_count) return set_status(status, LEGACY_PASS_DATA_ZERO_COUNT);
   set_status(status, not_packed ? LEGACY_PASS_DATA_NOT_PACKED : LEGACY_PASS_DATA_SOUND);
 }
+
+namespace {
+struct ClearanceAngles {
+  double lead = 5.0;
+  double heel = 3.0;
+};
+ClearanceAngles& clearance_angles() { return host::context().slot<ClearanceAngles>(); }
+}  // namespace
+
+double ml106a() { return clearance_angles().lead; }
+double ml106() { return clearance_angles().heel; }
+
+namespace host::legacy {
+void set_automatic_clearance_angles(double lead, double heel) {
+  clearance_angles().lead = lead;
+  clearance_angles().heel = heel;
+}
+}  // namespace host::legacy

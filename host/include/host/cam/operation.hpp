@@ -93,9 +93,15 @@ bool OPR_report_set_mach_data_error(const PARAM* operation);
 // dialog, 1 keep it without a dialog); without library it is 0, and when
 // the function could not run (WJEXIT_ results, host/loader.hpp) 0 with
 // that result as the status. Answers the answer.
+// When the interface's exit runner (OPR_run_wjnopr of the library) made
+// the record, it also carries the operation's tag and name (in: the new
+// operation; out: the operation that stands for it afterwards) and the
+// status word is the user-created flag.
 struct OPR_creation_call_data_s {
   int user_exit_answer = 0;
   int user_exit_status = 0;
+  std::uint32_t tag = 0;
+  char name[133] = {};  // at most 132 characters, terminated
 };
 int OPR_run_wjnopr(PARAM* operation, const char* library);
 
@@ -175,3 +181,39 @@ void set_tool_axis(const PARAM* operation, const double axis[3]);
 const std::vector<std::uint32_t>& reconverted_operations();
 }  // namespace host
 
+
+// What an operation's dialog asks of the operation while it edits it.
+struct RING_header_s;
+// Regenerates the tool paths of the operation's instances (recorded).
+void OPR_regenerate_instances(PARAM* operation);
+// Path-status update of the operation: code 2 (CAM_STATUS_REGENERATE) marks
+// its path as needing regeneration. Sets the edit status and is recorded.
+void OPR_update_path_status(PARAM* operation, int code);
+// The operation's error handler: whether the error of the code is one the
+// operation handles (the caller then reports it and goes on). Every call is
+// recorded; no code is handled until the host says so.
+bool OPR_handle_error(PARAM* operation, int code);
+// A display request to the operation or a group: 3 after a display refresh,
+// 2 to highlight it for a while. Recorded; raises the host error the host
+// set for the object (host::cam::fail_display_requests), if any.
+void OPR_display_request(PARAM* object, int code);
+// Adds the operation's replay filters to a motion-filter list (recorded).
+void OPR_add_replay_filters(PARAM* operation, RING_header_s* list);
+// The operation accepts its generated path (the path-accept operation with
+// its mode, 2 after generation in a dialog); recorded.
+void OPR_accept_path(PARAM* operation, int mode);
+namespace host::cam {
+struct OperationCall {
+  std::uint32_t tag = 0;
+  std::string what;  // "regenerate instances", "path status", "handle error", "display", "replay filters", "accept"
+  int code = 0;
+};
+// The calls above, oldest first.
+const std::vector<OperationCall>& operation_calls();
+void clear_operation_calls();
+// Host side: the error codes the operation's handler accepts.
+void set_handled_error(PARAM* operation, int code);
+// Host side: display requests to the object raise host::Error with the code
+// (0 stops that).
+void fail_display_requests(PARAM* object, int code);
+}  // namespace host::cam

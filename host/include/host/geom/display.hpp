@@ -333,3 +333,12 @@ namespace host::geom {
 // How often cg009 sent the drawing to the screen.
 int graphics_flushes();
 }  // namespace host::geom
+
+// Display-refresh callbacks: functions the display library calls (with
+// their client data) after each refresh of the whole display, in the order
+// registered. Adding the same function and client data again does nothing;
+// removing an absent one does nothing.
+using DISP_refresh_cb_t = void (*)(void* client_data);
+void DISP_add_refresh_callback(DISP_refresh_cb_t callback, void* client_data);
+void DISP_remove_refresh_callback(DISP_refresh_cb_t callback, void* client_data);
+int DISP_ask_refresh_callback_count();

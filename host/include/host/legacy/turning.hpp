@@ -39,3 +39,12 @@ enum LEGACY_pass_data_t : int {
 // depth or increment, the pairs in use first, the rest all zero. A null
 // `data` or a count below 1 holds no pair.
 void um3081(const double* data, const int* pairs, int* status);
+
+// The core's automatic cutter clearance angles of the current turning tool,
+// in degrees: ml106a the lead angle, ml106 the heel angle. Host side: the
+// values they answer (5 and 3 until set).
+double ml106a();
+double ml106();
+namespace host::legacy {
+void set_automatic_clearance_angles(double lead, double heel);
+}  // namespace host::legacy
