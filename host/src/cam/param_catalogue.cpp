@@ -236,6 +236,13 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {4075, "retract_percent", PARAM_ATT_INT, true, constant<int, 0>},
     {4076, "side_cut_percent", PARAM_ATT_INT, true, constant<int, 0>},
     {4077, "return_percent", PARAM_ATT_INT, true, constant<int, 0>},
+    // Turning placement of a tool in an operation: the tool side the
+    // operation works on (1 or 2), its cut direction (3: reversed) and the
+    // flag of a mirrored spindle (1); a solid tool's model (type-11 tools).
+    {51, "turn_tool_side", PARAM_ATT_INT, true, constant<int, 2>},
+    {52, "turn_cut_direction", PARAM_ATT_INT, true, constant<int, 1>},
+    {599, "turn_mirrored_spindle", PARAM_ATT_INT, true, constant<int, 0>},
+    {2103, "solid_tool_model", PARAM_ATT_TAG, false, no_tag},
 };
 
 struct AddedRow {
