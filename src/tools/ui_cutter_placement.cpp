@@ -239,13 +239,11 @@ void end_animation(UI_CSTD_s* dialog) {
   UI_CUTTER_solid_tool_s* solid = UI_CUTTER__ask_placement(dialog)->solid;
   if (!solid || !solid->prepared || !shows_component(solid)) return;
   solid->prepared = 0;
+  // A move to a broken transformation leaves the solid where the animation began.
+  const double* reached = is_valid_transform(solid->moved_to) ? solid->moved_to : solid->animation_start;
   double at[16];
-  if (is_valid_transform(solid->moved_to)) {
-    with_offset(*solid, solid->moved_to, at);
-    std::memcpy(solid->placed_at, solid->moved_to, sizeof solid->placed_at);
-  } else {
-    std::memcpy(at, solid->moved_to, sizeof at);
-  }
+  with_offset(*solid, reached, at);
+  std::memcpy(solid->placed_at, reached, sizeof solid->placed_at);
   ASSY_blank_occurrence(solid->occurrence, true);
   ASSY_place_component(solid->component, at);
   ASSY_blank_occurrence(solid->occurrence, false);

@@ -727,6 +727,17 @@ TEST_F(CutterPlacementTest, TheAnimationEndsWhereTheLastMoveLeftTheSolid) {
   EXPECT_EQ(host::geom::assembly_display_updates(), 1);
   call<127>();
   EXPECT_EQ(host::geom::assembly_display_updates(), 1) << "ended already";
+
+  // A move to a broken transformation: the animation ends where it began.
+  call<126>();
+  double broken[16];
+  std::copy(at, at + 16, broken);
+  broken[0] = NAN;
+  ASSERT_EQ(call<125>(broken), 1);
+  call<127>();
+  EXPECT_DOUBLE_EQ(component->placement[3], 8.0);
+  EXPECT_FALSE(std::isnan(component->placement[0]));
+  EXPECT_EQ(host::geom::assembly_display_updates(), 2);
 }
 
 TEST_F(CutterPlacementTest, SpinningIsAskedForOnlyBy1AndReadOnceASession) {

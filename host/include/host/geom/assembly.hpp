@@ -58,6 +58,6 @@ const AssemblyComponent* find_assembly_component(tag_t component);
 std::vector<tag_t> assembly_components();
 bool is_occurrence_blanked(tag_t occurrence);
 int assembly_display_updates();
-// The part of the tags the assembly stand-in hands out for a new solid model.
+// Host side: a new solid model (its tag), as a tool's model file gives one.
 tag_t new_solid_model();
 }  // namespace host::geom
