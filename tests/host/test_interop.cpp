@@ -112,36 +112,36 @@ TEST_F(InteropLayer, CharacterCheckingAnswersItsFormerState) {
   EXPECT_TRUE(CFI_is_character_checking_on());
 }
 
-int g_seen = 0;
+int g_interop_seen = 0;
 int g_answer = 5;
 void* answers_null(int value, void*, void*) {
-  g_seen += value;
+  g_interop_seen += value;
   return nullptr;
 }
 void* answers(int value, void*, void*) {
-  g_seen += 10 * value;
+  g_interop_seen += 10 * value;
   return &g_answer;
 }
 void* never_reached(int value, void*, void*) {
-  g_seen += 100 * value;
+  g_interop_seen += 100 * value;
   return nullptr;
 }
 
 TEST_F(InteropLayer, AResultListAnswersTheFirstResultGiven) {
   const int reason = host::define_callback_list("interop test");
-  g_seen = 0;
+  g_interop_seen = 0;
   EXPECT_EQ(host::call_result_list(reason, 1, nullptr, nullptr), nullptr) << "no functions";
   CALLBACK_add_function(reason, &answers_null, nullptr);
   CALLBACK_handle_t second = CALLBACK_add_function(reason, &answers, nullptr);
   CALLBACK_add_function(reason, &never_reached, nullptr);
   EXPECT_EQ(CALLBACK_ask_function_count(reason), 3u);
   EXPECT_EQ(host::call_result_list(reason, 1, nullptr, nullptr), &g_answer);
-  EXPECT_EQ(g_seen, 11);
+  EXPECT_EQ(g_interop_seen, 11);
   CALLBACK_call_list(reason, nullptr);  // result functions are not run by the plain call
-  EXPECT_EQ(g_seen, 11);
+  EXPECT_EQ(g_interop_seen, 11);
   CALLBACK_remove_function(second);
   EXPECT_EQ(host::call_result_list(reason, 1, nullptr, nullptr), nullptr);
-  EXPECT_EQ(g_seen, 112);
+  EXPECT_EQ(g_interop_seen, 112);
   EXPECT_EQ(CALLBACK_add_function(0, &answers, nullptr), nullptr) << "no list";
 }
 

@@ -90,3 +90,30 @@ bool NCMCT_is_machine_part_loaded(const SETUP* setup) {
   const ZQS::Cam::KinematicModel* model = SETUP_ask_initial_kinematics(setup);
   return model && model->for_simulation() && model->machine_part_loaded();
 }
+
+ZQS::SV_KIM_component* SIM_KIM_ask_machine_root_component(const ZQS::Cam::KinematicModel* model) {
+  return model ? model->root() : nullptr;
+}
+
+bool SIM_KIM_is_machine_component(const ZQS::SV_KIM_component* root, tag_t component) {
+  if (!root || !component) return false;
+  for (int i = 0; i < root->AskEntityCount(); ++i)
+    if (root->AskEntity(i) == component) return true;
+  for (int i = 0; i < root->AskChildCount(); ++i)
+    if (SIM_KIM_is_machine_component(root->AskChild(i), component)) return true;
+  return false;
+}
+
+namespace {
+struct SolidDisplayUpdates {
+  std::vector<PARAM*> tools;
+};
+}  // namespace
+
+void SIM_KIM_update_solid_display_in_machine(PARAM* tool) {
+  host::context().slot<SolidDisplayUpdates>().tools.push_back(tool);
+}
+
+namespace host::cam {
+const std::vector<PARAM*>& solid_display_updates() { return host::context().slot<SolidDisplayUpdates>().tools; }
+}  // namespace host::cam

@@ -243,7 +243,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {4074, "stepover_percent_of_cut", PARAM_ATT_INT, true, constant<int, 0>},
     {4075, "retract_percent", PARAM_ATT_INT, true, constant<int, 0>},
     {4076, "side_cut_percent", PARAM_ATT_INT, true, constant<int, 0>},
-    {4077, "return_percent", PARAM_ATT_INT, true, constant<int, 0>},    // Tool dimensions, angles (radians), registers and options that the tool dialog edits;
+    {4077, "return_percent", PARAM_ATT_INT, true, constant<int, 0>},
+    // Tool dimensions, angles (radians), registers and options that the tool dialog edits;
     // the tool's material object and its solid tool part.
     {1006, "tool_x_center_r1", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
     {1007, "tool_y_center_r1", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},

@@ -353,3 +353,29 @@ void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std
   }
   ::close(fd);
 }
+
+int PATH_ask_event_type(const PATH_event_s* event) {
+  if (!event || event->kind != PATH_EVENT_MOTION) return PATH_linear;
+  if (event->event_type > PATH_linear && event->event_type <= PATH_kArcEventTypes) return event->event_type;
+  switch (event->motion_kind) {
+    case PATH_MOTION_ARC_CW:
+    case PATH_MOTION_ARC_CCW:
+      return PATH_3x_circular_with_feed;
+    case PATH_MOTION_HELICAL_CW:
+    case PATH_MOTION_HELICAL_CCW:
+      return PATH_3x_helical_with_feed;
+    default:
+      return PATH_linear;
+  }
+}
+
+bool PATH_ask_arc_data(const CAM_tool_path* /*path*/, const PATH_event_s* event, double centre[3], double axis[3],
+                       double* radius) {
+  if (PATH_ask_event_type(event) == PATH_linear) return false;
+  const bool clockwise = event->motion_kind == PATH_MOTION_ARC_CW || event->motion_kind == PATH_MOTION_HELICAL_CW;
+  const host::geom::Vec3 unit = host::geom::unitise(event->axis, 1e-12);
+  event->centre.to(centre);
+  (clockwise ? -unit : unit).to(axis);
+  *radius = event->radius;
+  return true;
+}

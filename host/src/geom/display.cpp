@@ -463,3 +463,17 @@ int graphics_flushes() { return flush_state().flushes; }
 }  // namespace host::geom
 
 void cg009() { ++host::geom::flush_state().flushes; }
+
+namespace {
+struct ViewUnitState {
+  double unit_length = 1.0;
+};
+}  // namespace
+
+int DSS_VIEW_ask_work_vseq() { return 1; }
+double DSS_ask_length_in_view(int /*vseq*/, double length) {
+  return length * host::context().slot<ViewUnitState>().unit_length;
+}
+namespace host::geom {
+void set_view_unit_length(double length) { host::context().slot<ViewUnitState>().unit_length = length; }
+}  // namespace host::geom

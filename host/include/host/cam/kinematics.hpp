@@ -136,3 +136,19 @@ ZQS::Cam::KinematicModel* SETUP_ask_initial_kinematics(const SETUP* setup);
 bool NCMCT_has_machine_for_isv(const SETUP* setup);
 // Whether that machine's part is loaded (false without such a machine).
 bool NCMCT_is_machine_part_loaded(const SETUP* setup);
+
+// The names the simulation library gives these: the setup's initial
+// kinematics model, its machine root component, and whether a component
+// of the machine's part (an assembly component tag) belongs to the machine
+// model: an entity of the root or of a component below it.
+inline ZQS::Cam::KinematicModel* NCMCT_ask_initial_kim_of_setup(const SETUP* setup) {
+  return SETUP_ask_initial_kinematics(setup);
+}
+ZQS::SV_KIM_component* SIM_KIM_ask_machine_root_component(const ZQS::Cam::KinematicModel* model);
+bool SIM_KIM_is_machine_component(const ZQS::SV_KIM_component* root, tag_t component);
+// Asks the machine simulation to show the tool's solid model in the machine anew.
+void SIM_KIM_update_solid_display_in_machine(PARAM* tool);
+namespace host::cam {
+// The tools whose solid display in the machine was updated, oldest first.
+const std::vector<PARAM*>& solid_display_updates();
+}  // namespace host::cam

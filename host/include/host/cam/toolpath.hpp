@@ -85,6 +85,9 @@ struct PATH_event_s {
   double value = 0.0; // feed rate
   std::string text;   // tool name, helper text
   PATH_gouge_data_s gouge;
+  // The core's class of a motion event (PATH_event_type_t below); 0: the
+  // class follows from the motion kind.
+  int event_type = 0;
 
  private:
   friend class CAM_tool_path;
@@ -207,3 +210,41 @@ namespace host {
 const std::vector<std::uint32_t>& tool_path_checks();
 }  // namespace host
 
+
+// ---- classes of motion events and the data of arcs ---------------------------
+
+// The circular, helical and contact-circle classes of motion events (3-axis
+// and 5-axis, plain, with a feed, with a custom feed); any other motion is
+// linear.
+enum PATH_event_type_t : int {
+  PATH_linear = 0,
+  PATH_3x_circular = 1,
+  PATH_3x_circular_with_feed,
+  PATH_3x_circular_cust_feed,
+  PATH_5x_circular,
+  PATH_5x_circular_with_feed,
+  PATH_5x_circular_cust_feed,
+  PATH_3x_helical,
+  PATH_3x_helical_with_feed,
+  PATH_3x_helical_cust_feed,
+  PATH_5x_helical,
+  PATH_5x_helical_with_feed,
+  PATH_5x_helical_cust_feed,
+  PATH_3x_cntct_cir,
+  PATH_3x_cntct_cir_with_feed,
+  PATH_3x_cntct_cir_cust_feed,
+  PATH_5x_cntct_cir,
+  PATH_5x_cntct_cir_with_feed,
+  PATH_5x_cntct_cir_cust_feed,
+  PATH_contact_cir,
+};
+inline constexpr int PATH_kArcEventTypes = 19;
+// The class of a motion event: its own, else 3-axis circular with feed for
+// arcs and 3-axis helical with feed for helices (the generator's motions),
+// else linear; linear for null and for events that are no motion.
+int PATH_ask_event_type(const PATH_event_s* event);
+// The arc of a circular, helical or contact-circle motion: centre, arc
+// axis (unit: the tool axis, turned round for clockwise motions) and
+// radius. Answers false (nothing written) for other events and null.
+bool PATH_ask_arc_data(const CAM_tool_path* path, const PATH_event_s* event, double centre[3], double axis[3],
+                       double* radius);

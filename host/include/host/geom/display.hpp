@@ -342,3 +342,18 @@ using DISP_refresh_cb_t = void (*)(void* client_data);
 void DISP_add_refresh_callback(DISP_refresh_cb_t callback, void* client_data);
 void DISP_remove_refresh_callback(DISP_refresh_cb_t callback, void* client_data);
 int DISP_ask_refresh_callback_count();
+
+// ---------------------------------------------------------------------------
+// Lengths in the work view: what a model length measures on the screen of a
+// view, given by the view's length of one unit (1 by default; a zoomed-in
+// view has a smaller one).
+
+// The work view's view sequence number (1: the first view on the screen).
+int DSS_VIEW_ask_work_vseq();
+// A model length measured in the view: length x the view's unit length.
+double DSS_ask_length_in_view(int vseq, double length);
+namespace host::geom {
+// Host side: the work view's length of one unit (any value, as a zoom or a
+// broken view gives it: 0, negative or not finite included).
+void set_view_unit_length(double length);
+}  // namespace host::geom

@@ -1,0 +1,63 @@
+// Assembly components of the work part's assembly: solid models loaded into
+// a part as components, placed by a 4x4 transformation, suppressed and
+// unsuppressed, removed, their display object moved for animation, and the
+// root part of the assembly. Every change is kept per context for tests.
+//
+// A 4x4 transformation is 16 doubles, row by row: rows 0-2 hold the x, y
+// and z axes in their first three columns and the origin in the fourth;
+// row 3 is 0 0 0 1.
+#pragma once
+
+#include <vector>
+
+#include "host/geom/part.hpp"
+
+// The root part of the assembly (the work part by default: tag 0 stands for it).
+tag_t ASSY_ask_root_part();
+void ASSY_set_root_part(tag_t part);
+
+// Adds a component of `model` (a solid model) to `part`; answers its tag.
+tag_t ASSY_add_component(tag_t part, tag_t model);
+// Whether the tag names a component that has not been removed.
+bool ASSY_is_component_valid(tag_t component);
+// Places the component by the transformation; nothing for an invalid tag.
+void ASSY_place_component(tag_t component, const double transform[16]);
+// Moves only the component's display object (the component keeps its placement).
+void ASSY_move_component_display(tag_t component, const double transform[16]);
+void ASSY_suppress_component(tag_t component);
+void ASSY_unsuppress_component(tag_t component);
+void ASSY_remove_component(tag_t component);
+// Makes the component turn about its axis while it is shown (a spinning tool).
+void ASSY_set_component_spin(tag_t component, bool spin);
+// The occurrence of the component's part in the assembly; 0 for an invalid tag.
+tag_t ASSY_ask_part_occurrence(tag_t component);
+// Blanks (hides) or unblanks an occurrence.
+void ASSY_blank_occurrence(tag_t occurrence, bool blank);
+// Brings the display up to date at once.
+void ASSY_update_display_now();
+
+namespace host::geom {
+struct AssemblyComponent {
+  tag_t tag = NULL_TAG;
+  tag_t part = NULL_TAG;
+  tag_t model = NULL_TAG;
+  tag_t occurrence = NULL_TAG;
+  bool removed = false;
+  bool suppressed = false;
+  bool spin = false;
+  double placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  double display_at[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  int placements = 0;           // calls of ASSY_place_component
+  int display_moves = 0;        // calls of ASSY_move_component_display
+  int placed_while_blanked = 0; // placements made while its occurrence was blanked
+  int suppressions = 0;
+};
+// The component of a tag, removed ones included; null for a tag that never named one.
+const AssemblyComponent* find_assembly_component(tag_t component);
+// The components ever added in this context, oldest first.
+std::vector<tag_t> assembly_components();
+bool is_occurrence_blanked(tag_t occurrence);
+int assembly_display_updates();
+// Host side: a new solid model (its tag), as a tool's model file gives one.
+tag_t new_solid_model();
+}  // namespace host::geom

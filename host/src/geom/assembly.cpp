@@ -1,0 +1,107 @@
+// Assembly components: the per-context store behind host/geom/assembly.hpp.
+#include "host/geom/assembly.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "host/context.hpp"
+
+namespace {
+
+struct AssemblyState {
+  tag_t root = NULL_TAG;
+  std::map<tag_t, host::geom::AssemblyComponent> components;
+  std::vector<tag_t> order;
+  std::set<tag_t> blanked;
+  int display_updates = 0;
+};
+
+AssemblyState& state() { return host::context().slot<AssemblyState>(); }
+
+host::geom::AssemblyComponent* live(tag_t component) {
+  auto it = state().components.find(component);
+  if (it == state().components.end() || it->second.removed) return nullptr;
+  return &it->second;
+}
+
+}  // namespace
+
+tag_t ASSY_ask_root_part() { return state().root; }
+void ASSY_set_root_part(tag_t part) { state().root = part; }
+
+tag_t ASSY_add_component(tag_t part, tag_t model) {
+  host::geom::AssemblyComponent component;
+  component.tag = host::new_tag();
+  component.part = part;
+  component.model = model;
+  component.occurrence = host::new_tag();
+  state().components.emplace(component.tag, component);
+  state().order.push_back(component.tag);
+  return component.tag;
+}
+
+bool ASSY_is_component_valid(tag_t component) { return live(component) != nullptr; }
+
+void ASSY_place_component(tag_t component, const double transform[16]) {
+  host::geom::AssemblyComponent* c = live(component);
+  if (!c) return;
+  std::memcpy(c->placement, transform, sizeof c->placement);
+  std::memcpy(c->display_at, transform, sizeof c->display_at);
+  ++c->placements;
+  if (state().blanked.count(c->occurrence)) ++c->placed_while_blanked;
+}
+
+void ASSY_move_component_display(tag_t component, const double transform[16]) {
+  host::geom::AssemblyComponent* c = live(component);
+  if (!c) return;
+  std::memcpy(c->display_at, transform, sizeof c->display_at);
+  ++c->display_moves;
+}
+
+void ASSY_suppress_component(tag_t component) {
+  if (host::geom::AssemblyComponent* c = live(component)) {
+    c->suppressed = true;
+    ++c->suppressions;
+  }
+}
+
+void ASSY_unsuppress_component(tag_t component) {
+  if (host::geom::AssemblyComponent* c = live(component)) c->suppressed = false;
+}
+
+void ASSY_remove_component(tag_t component) {
+  if (host::geom::AssemblyComponent* c = live(component)) c->removed = true;
+}
+
+void ASSY_set_component_spin(tag_t component, bool spin) {
+  if (host::geom::AssemblyComponent* c = live(component)) c->spin = spin;
+}
+
+tag_t ASSY_ask_part_occurrence(tag_t component) {
+  const host::geom::AssemblyComponent* c = live(component);
+  return c ? c->occurrence : NULL_TAG;
+}
+
+void ASSY_blank_occurrence(tag_t occurrence, bool blank) {
+  if (blank)
+    state().blanked.insert(occurrence);
+  else
+    state().blanked.erase(occurrence);
+}
+
+void ASSY_update_display_now() { ++state().display_updates; }
+
+namespace host::geom {
+
+const AssemblyComponent* find_assembly_component(tag_t component) {
+  auto it = state().components.find(component);
+  return it == state().components.end() ? nullptr : &it->second;
+}
+std::vector<tag_t> assembly_components() { return state().order; }
+bool is_occurrence_blanked(tag_t occurrence) { return state().blanked.count(occurrence) != 0; }
+int assembly_display_updates() { return state().display_updates; }
+tag_t new_solid_model() { return host::new_tag(); }
+
+}  // namespace host::geom
