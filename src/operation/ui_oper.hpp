@@ -11,6 +11,9 @@ constexpr int UI_OPER_kEntries = 136;
 
 struct UI_OPER_s {
   UI_PARAM_s param;
+  // Set when Generate ran in this dialog, and when it left a path.
+  unsigned char generated_in_dialog;
+  unsigned char has_path;
 };
 
 using UI_OPER_descriptor_s = DescriptorTable<UI_OPER_kEntries>;

@@ -236,6 +236,14 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {4075, "retract_percent", PARAM_ATT_INT, true, constant<int, 0>},
     {4076, "side_cut_percent", PARAM_ATT_INT, true, constant<int, 0>},
     {4077, "return_percent", PARAM_ATT_INT, true, constant<int, 0>},
+    // What the Tool Path Action of an operation dialog reads: whether the
+    // operation uses a 3D in-process workpiece and may show it, and the three
+    // replay values a turning replay hands to the legacy record.
+    {351, "use_3d_ipw", PARAM_ATT_INT, false, constant<int, 0>},
+    {327, "ipw_display_allowed", PARAM_ATT_INT, false, constant<int, 1>},
+    {50, "replay_value_1", PARAM_ATT_INT, false, constant<int, 0>},
+    {51, "replay_value_2", PARAM_ATT_INT, false, constant<int, 0>},
+    {52, "replay_value_3", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {

@@ -1,0 +1,432 @@
+// The Tool Path Action row of operation dialogs (generate, replay, verify,
+// resulting workpiece, list), its quick action on Apply, the class's
+// tool-path entries and the diagnostics prompt.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/ui_param.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/generate.hpp"
+#include "host/cam/mf_list.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/operation_generate.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/custdef.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/legacy/common_blocks.hpp"
+#include "host/pool.hpp"
+#include "host/toolkit/abort.hpp"
+#include "host/toolkit/listing.hpp"
+#include "host/toolkit/message.hpp"
+#include "host_test.hpp"
+#include "operation/ui_oper.hpp"
+#include "operation/ui_oper_path_actions.hpp"
+#include "sample_setup.hpp"
+
+namespace oper_path_actions_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr const char* kRow = "kind:12#1";
+
+// A concrete operation dialog class, as other libraries derive one: it
+// serves item 4127 through this module and can refuse its values or want a
+// replay pause.
+bool g_refuse_values = false;
+bool g_pause_wanted = false;
+UI_OPER_descriptor_s g_class;
+
+bool is_row(const UI_CSTD_custom_item_s* item) { return item->id->id == UI_PARAM_ITEM_PATH_ACTIONS; }
+const DescriptorWord* parent() { return UI_OPER_ask_descriptor()->entries; }
+
+void* create(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  return is_row(item) ? UI_OPER__cre_path_actions(d, item) : descriptor_entry<82>(parent())(d, item);
+}
+int load(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  return is_row(item) ? UI_OPER__mto_path_actions(d, item) : descriptor_entry<83>(parent())(d, item);
+}
+int store(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  return is_row(item) ? UI_OPER__mfr_path_actions(d, item) : descriptor_entry<84>(parent())(d, item);
+}
+int build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  return is_row(item) ? UI_OPER__bld_path_actions(d, entries, item, index)
+                      : descriptor_entry<85>(parent())(d, entries, item, index);
+}
+int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
+  return is_row(item) ? UI_OPER__act_path_actions(d, item, answer) : descriptor_entry<86>(parent())(d, item, answer);
+}
+int store_all(UI_CSTD_s* d) { return g_refuse_values ? 0 : descriptor_entry<57>(parent())(d); }
+bool pause_wanted(UI_CSTD_s*) { return g_pause_wanted; }
+
+DescriptorWord* test_class() {
+  if (begin_class_setup(g_class, parent(), UI_OPER_kEntries, 9010)) {
+    set_descriptor_entry<82>(g_class.entries, create);
+    set_descriptor_entry<83>(g_class.entries, load);
+    set_descriptor_entry<84>(g_class.entries, store);
+    set_descriptor_entry<85>(g_class.entries, build);
+    set_descriptor_entry<86>(g_class.entries, activate);
+    set_descriptor_entry<57>(g_class.entries, store_all);
+    set_descriptor_entry<131>(g_class.entries, pause_wanted);
+  }
+  return g_class.entries;
+}
+
+class PathActionsTest : public host::testing::HostTest {
+ protected:
+  PathActionsTest() {
+    g_refuse_values = false;
+    g_pause_wanted = false;
+    UI_CSTD_set_item_id(&items[0], UI_PARAM_ITEM_PATH_ACTIONS, "");
+  }
+  ~PathActionsTest() override {
+    if (dialog) UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+  }
+  UI_CSTD_s* make(PARAM* operation) {
+    CMEM_pool_s* pool = CMEM_private_create_pool("PathActionsTest", 1024);
+    dialog = UI_CSTD_new_instance<UI_OPER_s>(pool, test_class(), __FILE__, __LINE__);
+    dialog->param.param = operation;
+    return &dialog->param.head;
+  }
+  int run(PARAM* operation) {
+    UI_CSTD_s* d = make(operation);
+    return UI_CSTD_entry<50>(d)(d, items, 1, nullptr, "Cavity Mill", "Specify parameters", nullptr);
+  }
+  // The sample's DRILLING: clean, no path yet, generates without warnings.
+  PARAM* drilling() { return sample.objects().drilling; }
+  PARAM* cavity() { return sample.objects().cavity_mill; }
+  const host::EntrySnapshot& row(const host::DialogRecord& record, bool at_show = true) {
+    for (const auto& e : at_show ? record.at_show : record.at_close)
+      if (e.kind == MT_KIND_ICON_RADIO) return e;
+    ADD_FAILURE() << "no action row";
+    static host::EntrySnapshot none;
+    return none;
+  }
+
+  host::testing::SampleSession sample;
+  CAM_item_id_s items[1]{};
+  UI_OPER_s* dialog = nullptr;
+};
+
+TEST_F(PathActionsTest, RowShowsFiveButtonsWithIcons) {
+  ui.cancel();
+  run(drilling());
+  const host::EntrySnapshot& r = row(ui.dialogs().back());
+  EXPECT_EQ(r.choices, (Lines{"Generate", "Replay", "Verify", "Display Resulting IPW", "List"}));
+  EXPECT_EQ(r.choice_bitmaps,
+            (Lines{"toolpath_generate", "toolpath_replay", "toolpath_verify", "ipw_3d_out_arrow", "toolpath_list"}));
+  EXPECT_EQ(r.label, "");
+}
+
+TEST_F(PathActionsTest, SensitivityByPathStatusAndWorkpieceAttributes) {
+  struct Case {
+    const char* what;
+    bool has_path;
+    int status;
+    int use_3d_ipw;  // -1: the class does not define 351
+    int allowed;     // -1: the class does not define 327
+    std::vector<int> insensitive;
+    std::vector<int> hidden;
+  } cases[] = {
+      {"no path, no workpiece", false, CAM_STATUS_REGENERATE, 0, 1, {1, 2, 4}, {3}},
+      {"path, 351 undefined", true, CAM_STATUS_COMPLETE, -1, 1, {}, {3}},
+      {"path, workpiece shown", true, CAM_STATUS_COMPLETE, 1, 1, {}, {}},
+      {"path, 327 undefined", true, CAM_STATUS_COMPLETE, 1, -1, {}, {}},
+      {"path, 327 off", true, CAM_STATUS_COMPLETE, 1, 0, {}, {3}},
+      {"path needs regenerating", true, CAM_STATUS_REGENERATE, 1, 1, {3}, {}},
+      {"no path, workpiece wanted", false, CAM_STATUS_COMPLETE, 1, 1, {1, 2, 3, 4}, {}},
+  };
+  int class_id = 7100;
+  for (const Case& c : cases) {
+    ZQS::PARAM operation(c.what, static_cast<std::uint16_t>(++class_id));
+    if (c.use_3d_ipw < 0) PARAM_class_set_undefined(class_id, 351);
+    else operation.set_int(351, c.use_3d_ipw);
+    if (c.allowed < 0) PARAM_class_set_undefined(class_id, 327);
+    else operation.set_int(327, c.allowed);
+    OPR_edit_path_state(&operation).has_path = c.has_path;
+    OPR_edit_path_state(&operation).status = c.status;
+    ui.cancel();
+    run(&operation);
+    UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+    dialog = nullptr;
+    const host::EntrySnapshot& r = row(ui.dialogs().back());
+    EXPECT_EQ(r.insensitive_choices, c.insensitive) << c.what;
+    EXPECT_EQ(r.hidden_choices, c.hidden) << c.what;
+  }
+}
+
+TEST_F(PathActionsTest, GenerateInTheDialogMakesThePathAndUpdatesTheRow) {
+  ASSERT_FALSE(OPR_has_path(drilling()));
+  ui.set(kRow, "Generate").ok();
+  EXPECT_EQ(run(drilling()), MT_ANSWER_OK);
+  EXPECT_TRUE(OPR_has_path(drilling()));
+  EXPECT_EQ(host::cam::operation_generations(drilling()), 1);
+  EXPECT_TRUE(OPR_ask_release_attribute(drilling()));
+  EXPECT_EQ(host::status_area(), "Generating Tool Path");
+  EXPECT_TRUE(dialog->generated_in_dialog);
+  EXPECT_TRUE(dialog->has_path);
+  EXPECT_TRUE(UI_CSTD_entry<135>(&dialog->param.head)(&dialog->param.head));
+  EXPECT_EQ(OPR_ask_error_code(drilling()), 0);
+  ASSERT_EQ(ui.dialogs().size(), 1u) << "generated inside the callback";
+  EXPECT_EQ(row(ui.dialogs().back()).insensitive_choices, (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(row(ui.dialogs().back(), false).insensitive_choices, std::vector<int>{});
+  EXPECT_EQ(row(ui.dialogs().back(), false).value, "-1") << "no button stays chosen";
+}
+
+TEST_F(PathActionsTest, RefusalsStopGenerateBeforeAnyChange) {
+  struct Case {
+    const char* what;
+    bool refuse_values;
+    const char* overwrite_answer;  // the overwrite question's answer, or none asked
+  } cases[] = {
+      {"a refused value stops before the confirmation", true, nullptr},
+      {"the overwrite confirmation cancelled", false, "Cancel"},
+  };
+  host::set_customer_default("allow_overwrite_locked_path", 1);
+  for (const Case& c : cases) {
+    OPR_lock_path(cavity(), true);
+    g_refuse_values = c.refuse_values;
+    const int generations = host::cam::operation_generations(cavity());
+    const std::size_t messages = ui.messages().size();
+    ui.set(kRow, "Generate");
+    if (c.overwrite_answer) ui.answer(c.overwrite_answer);
+    ui.cancel();
+    run(cavity());
+    EXPECT_FALSE(dialog->generated_in_dialog) << c.what;
+    UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+    EXPECT_EQ(host::cam::operation_generations(cavity()), generations) << c.what;
+    EXPECT_EQ(ui.messages().size(), messages + (c.overwrite_answer ? 1 : 0)) << c.what;
+    EXPECT_TRUE(host::status_area_log().empty()) << c.what << ": no generation text";
+    dialog = nullptr;
+  }
+}
+
+TEST_F(PathActionsTest, DebugPauseOrAWantedPauseGeneratesFromTheActivation) {
+  for (int way = 0; way < 2; ++way) {
+    OPR_delete_path(drilling());
+    SC_DEBUG_set_pause(way == 0);
+    g_pause_wanted = way == 1;
+    const std::size_t shown = ui.dialogs().size();
+    const int generations = host::cam::operation_generations(drilling());
+    ui.set(kRow, "Generate").ok();
+    EXPECT_EQ(run(drilling()), MT_ANSWER_OK);
+    EXPECT_EQ(host::cam::operation_generations(drilling()), generations + 1) << way;
+    ASSERT_EQ(ui.dialogs().size(), shown + 2) << "the dialog shows again after the activation";
+    EXPECT_EQ(row(ui.dialogs()[shown + 1]).insensitive_choices, std::vector<int>{}) << way;
+    UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+    dialog = nullptr;
+  }
+  SC_DEBUG_set_pause(false);
+}
+
+TEST_F(PathActionsTest, AGenerationErrorIsAWarningAndReachesTheOperation) {
+  struct Case {
+    int code;
+    const char* text;
+    std::string shown;
+  } cases[] = {
+      {CAM_kToolDoesNotFit, "the tool is wider than the pocket", ERROR_decode(CAM_kToolDoesNotFit)},
+      {UI_OPER_kSyslogErrorCode, "Kernel memory exhausted in step 4", "Kernel memory exhausted in step 4"},
+  };
+  for (const Case& c : cases) {
+    host::cam::fail_generation(drilling(), c.code, c.text);
+    ui.set(kRow, "Generate").answer("OK").cancel();
+    run(drilling());
+    UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+    dialog = nullptr;
+    const host::MessageRecord& m = ui.messages().back();
+    EXPECT_EQ(m.title, "Warning");
+    EXPECT_EQ(m.kind, host::MessageKind::Warning);
+    EXPECT_EQ(m.lines, Lines{c.shown}) << c.code;
+    EXPECT_EQ(OPR_ask_error_code(drilling()), c.code);
+    EXPECT_FALSE(OPR_has_path(drilling()));
+  }
+  host::cam::fail_generation(drilling(), 0, "");
+}
+
+TEST_F(PathActionsTest, OkAlwaysKeepsListingDiagnosticsWithoutAsking) {
+  struct Step {
+    const char* answer;  // nullptr: not asked
+    bool listed;
+  } steps[] = {{"Cancel", false}, {"OK", true}, {"OK &Always", true}, {nullptr, true}};
+  for (const Step& s : steps) {
+    OPR_add_diagnostic(cavity(), "Stepover larger than the tool");
+    host::clear_listing();
+    const std::size_t messages = ui.messages().size();
+    if (s.answer) ui.answer(s.answer);
+    UI_OPER__display_diagnostics(cavity());
+    ASSERT_EQ(ui.messages().size(), messages + (s.answer ? 1 : 0));
+    if (s.answer) {
+      const host::MessageRecord& m = ui.messages().back();
+      EXPECT_EQ(m.title, "Tool Path generate");
+      EXPECT_EQ(m.lines,
+                Lines{"Warnings have been produced during tool path generation.\nDo you want to see these now?"});
+      EXPECT_EQ(m.buttons, (Lines{"OK", "OK &Always", "Cancel"}));
+    }
+    EXPECT_EQ(!host::listing_lines().empty(), s.listed) << (s.answer ? s.answer : "not asked");
+  }
+  // An operation without diagnostics asks nothing.
+  const std::size_t messages = ui.messages().size();
+  UI_OPER__display_diagnostics(drilling());
+  EXPECT_EQ(ui.messages().size(), messages);
+}
+
+TEST_F(PathActionsTest, QuickActionReplaysAPathThenGeneratesAfterGenerateHere) {
+  OPR_generate_path(cavity());
+  host::cam::set_mf_display_recording(true);
+  // Apply with the path the operation had: a replay, no generation.
+  ui.apply().cancel();
+  run(cavity());
+  EXPECT_EQ(host::cam::operation_generations(cavity()), 1);
+  EXPECT_GT(host::cam::mf_display_event_count(), 0);
+  UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+  dialog = nullptr;
+  // After Generate in the dialog, Apply generates again.
+  ui.set(kRow, "Generate").apply().cancel();
+  run(cavity());
+  EXPECT_EQ(host::cam::operation_generations(cavity()), 3);
+  EXPECT_TRUE(dialog->has_path);
+}
+
+TEST_F(PathActionsTest, ReplayCopiesTurningValuesAndHonoursTheErrorHandler) {
+  OPR_generate_path(cavity());
+  for (int i = 0; i < 3; ++i) cavity()->set_int(50 + i, 7 + i);
+  UI_CSTD_s* d = make(cavity());
+  struct Case {
+    int type;
+    std::vector<int> replay;
+  } cases[] = {{310, {7, 8, 9}}, {461, {7, 8, 9}}, {110, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    cavity()->set_int(PARAM_ATT_OPERATION_TYPE, c.type);
+    for (int& value : globap().replay) value = 0;
+    UI_CSTD_entry<133>(d)(d);
+    EXPECT_EQ((std::vector<int>{globap().replay[0], globap().replay[1], globap().replay[2]}), c.replay) << c.type;
+  }
+
+  UI_CSTD_entry<2>(d)(d);
+  dialog = nullptr;
+
+  // A path without a tool raises: reported when the handler accepts the code, raised otherwise.
+  ZQS::PARAM no_tool("NO_TOOL", static_cast<std::uint16_t>(CAM_CLASS_MILL_OPER));
+  OPR_set_tool_path(&no_tool, std::make_unique<CAM_tool_path>(*OPR_ask_tool_path(cavity())));
+  UI_CSTD_s* other = make(&no_tool);
+  EXPECT_THROW(UI_CSTD_entry<133>(other)(other), host::Error);
+  OPR_set_error_handler_accepts(&no_tool, PATH_kNoTool);
+  EXPECT_NO_THROW(UI_CSTD_entry<133>(other)(other));
+  EXPECT_EQ(OPR_error_handler_seen(&no_tool), (std::vector<int>{PATH_kNoTool, PATH_kNoTool}));
+}
+
+TEST_F(PathActionsTest, ListShowsThePathAndRemovesItsFile) {
+  ui.set(kRow, "List").cancel();
+  run(cavity());
+  EXPECT_FALSE(host::listing_lines().empty());
+  EXPECT_FALSE(std::filesystem::exists(CAM_ask_tmp_out_file()));
+}
+
+TEST_F(PathActionsTest, AFailedListingRemovesItsFileAndSaysWhy) {
+  // A stale file that this context did not write makes the listing raise.
+  const std::string file = CAM_ask_tmp_out_file();
+  {
+    std::ofstream stale(file);
+    stale << "left by someone else\n";
+  }
+  ui.set(kRow, "List").cancel();
+  run(cavity());
+  EXPECT_FALSE(std::filesystem::exists(file)) << "removed on the error path too";
+  const host::MessageRecord& m = ui.messages().back();
+  EXPECT_EQ(m.title, "Tool Path Listing");
+  EXPECT_EQ(m.kind, host::MessageKind::Error);
+  ASSERT_EQ(m.lines.size(), 3u);
+  EXPECT_EQ(m.lines[0], "Received an error " + std::to_string(host::kFileError) + " ");
+  EXPECT_EQ(m.lines[1].rfind("File name: ", 0), 0u);
+  EXPECT_NE(m.lines[1].find(", line number: "), std::string::npos);
+  EXPECT_EQ(m.lines[2], "Error Message: " + ERROR_decode(host::kFileError));
+
+  // The next listing works again.
+  ui.set(kRow, "List").cancel();
+  UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+  dialog = nullptr;
+  run(cavity());
+  EXPECT_FALSE(host::listing_lines().empty());
+}
+
+TEST_F(PathActionsTest, ListingErrorLinesAreBounded) {
+  ERROR_set_code_text(host::kFileError, std::string(3000, 'x'));
+  const std::string file = CAM_ask_tmp_out_file();
+  std::ofstream(file) << "stale\n";
+  ui.set(kRow, "List").cancel();
+  run(cavity());
+  const host::MessageRecord& m = ui.messages().back();
+  ASSERT_EQ(m.lines.size(), 3u);
+  EXPECT_EQ(m.lines[2].size(), 2055u);
+  EXPECT_EQ(m.lines[2].rfind("Error Message: xxx", 0), 0u);
+}
+
+TEST_F(PathActionsTest, UserAbortOfTheListingIsSaidPlainly) {
+  ABORT_set_lock_level(0);
+  host::request_user_abort(true);
+  ui.set(kRow, "List").cancel();
+  run(cavity());
+  ABORT_set_lock_level(ABORT_kDefaultLockLevel);
+  const host::MessageRecord& m = ui.messages().back();
+  EXPECT_EQ(m.title, "Tool Path Listing");
+  EXPECT_EQ(m.lines, Lines{"User abort detected."});
+  EXPECT_EQ(OPR_error_handler_seen(cavity()), std::vector<int>{UI_kUserAbort});
+}
+
+TEST_F(PathActionsTest, DisplayResultingWorkpieceByButtonAndEntry) {
+  cavity()->set_int(351, 1);
+  ui.set(kRow, "Display Resulting IPW").cancel();
+  run(cavity());
+  UI_CSTD_entry<128>(&dialog->param.head)(&dialog->param.head);
+  const auto& shown = host::cam::output_ipw_displays();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& d : shown) {
+    EXPECT_EQ(d.operation, cavity()->GetTag());
+    EXPECT_EQ(d.mode, 2);
+  }
+  EXPECT_FALSE(shown[0].working_indicator) << "the button shows it without the working indicator";
+  EXPECT_TRUE(shown[1].working_indicator) << "entry 128 with it";
+  EXPECT_FALSE(host::working_indicator());
+}
+
+TEST_F(PathActionsTest, DebugStatusesSendReplayAndListPastTheEventLoop) {
+  struct Case {
+    const char* what;
+    const char* button;
+    bool mf_debug;
+    bool advanced_replay;
+  } cases[] = {
+      {"replay, motion-filter debug", "Replay", true, false},
+      {"replay, advanced CL replay", "Replay", false, true},
+      {"list, motion-filter debug", "List", true, false},
+  };
+  OPR_generate_path(cavity());
+  host::cam::set_mf_display_recording(true);
+  for (const Case& c : cases) {
+    MF_set_debug_status(c.mf_debug ? 1 : 0);
+    host::set_customer_default("clsf_replay_advanced", c.advanced_replay ? 1 : 0);
+    host::clear_listing();
+    const long long drawn = host::cam::mf_display_event_count();
+    const std::size_t shown = ui.dialogs().size();
+    ui.set(kRow, c.button).cancel();
+    run(cavity());
+    UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+    dialog = nullptr;
+    EXPECT_EQ(ui.dialogs().size(), shown + 2) << c.what << ": ended, acted, shown again";
+    if (std::string(c.button) == "Replay")
+      EXPECT_GT(host::cam::mf_display_event_count(), drawn) << c.what;
+    else
+      EXPECT_FALSE(host::listing_lines().empty()) << c.what;
+  }
+  MF_set_debug_status(0);
+}
+
+}  // namespace
+}  // namespace oper_path_actions_test
