@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -107,12 +108,15 @@ int show_lines(const std::string& title, const std::vector<std::string>& lines, 
   return MT_message_box(MT_MESSAGE_INFORMATION, title, lines, buttons);
 }
 
+// One pass over the ring, each node looked up in a hash of the listed
+// objects: linear in the ring and the list.
 void remove_from_ring(RING_header_s* ring, const std::vector<Problem>& problems) {
+  std::unordered_set<const PARAM*> listed;
+  listed.reserve(problems.size());
+  for (const Problem& p : problems) listed.insert(p.object);
   for (RING_node_s* node = ring->first; node;) {
     RING_node_s* next = node->next;
-    const auto* object = static_cast<PARAM*>(node->app_data);
-    if (std::any_of(problems.begin(), problems.end(), [object](const Problem& p) { return p.object == object; }))
-      RING_disconnect_node(ring, node);
+    if (listed.count(static_cast<const PARAM*>(node->app_data)) != 0) RING_disconnect_node(ring, node);
     node = next;
   }
 }
