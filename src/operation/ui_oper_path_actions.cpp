@@ -1,10 +1,13 @@
 #include "operation/ui_oper_path_actions.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "debug/mf_pause.hpp"
 #include "events_output/ui_zad_output.hpp"
@@ -17,8 +20,11 @@
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/cam/turning_ipw.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"
 #include "host/pool.hpp"
@@ -404,6 +410,138 @@ int UI_OPER__path_actions_dialog_cb(DLG_cb_data_s* cb_data, void* client_data, M
   return 1;
 }
 
+// ---- the turning workpiece as a part ---------------------------------------------
+
+namespace {
+
+using host::geom::Vec3;
+
+constexpr double kExtentStart = 1e38;
+constexpr double kExtentMargin = 1e-10;
+constexpr const char* kRevolveStart = "-270.0";
+constexpr const char* kRevolveEnd = "0.0";
+
+Vec3 axis(const double v[3]) { return Vec3::from(v); }
+
+Vec3 in_frame(const CSYS_s& frame, const Vec3& point) {
+  const Vec3 d = point - axis(frame.origin);
+  return {host::geom::dot(d, axis(frame.x_axis)), host::geom::dot(d, axis(frame.y_axis)),
+          host::geom::dot(d, axis(frame.z_axis))};
+}
+
+void frame_transform(const CSYS_s& frame, double transform[12]) {
+  for (int i = 0; i < 3; ++i) {
+    transform[i] = frame.x_axis[i];
+    transform[3 + i] = frame.y_axis[i];
+    transform[6 + i] = frame.z_axis[i];
+    transform[9 + i] = frame.origin[i];
+  }
+}
+
+// Owns what the save makes on its way; frees what is left on every way out.
+struct SaveResources {
+  IPW_model_s* model = nullptr;
+  RING_header_s* chain = nullptr;
+  char* name = nullptr;
+  ~SaveResources() {
+    std::free(name);
+    CHAIN_delete(chain);
+    IPW_destroy_model(model);
+  }
+};
+
+}  // namespace
+
+UI_OPER_extents_s UI_OPER__box_extents_in_frame(const double lower[3], const double upper[3], const CSYS_s& frame) {
+  UI_OPER_extents_s out{{kExtentStart, kExtentStart, kExtentStart}, {-kExtentStart, -kExtentStart, -kExtentStart}};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 absolute{(corner & 1) ? upper[0] : lower[0], (corner & 2) ? upper[1] : lower[1],
+                        (corner & 4) ? upper[2] : lower[2]};
+    double p[3];
+    in_frame(frame, absolute).to(p);
+    for (int i = 0; i < 3; ++i) {
+      if (p[i] < out.lower[i] - kExtentMargin) out.lower[i] = p[i];
+      if (p[i] > out.upper[i] + kExtentMargin) out.upper[i] = p[i];
+    }
+  }
+  return out;
+}
+
+void UI_OPER__ipw_part_orientation(const CSYS_s& frame, const double view_normal[3], double matrix[9]) {
+  const Vec3 x = axis(frame.x_axis);
+  const Vec3 y = axis(frame.y_axis);
+  const Vec3 z = axis(frame.z_axis);
+  x.to(matrix);
+  y.to(matrix + 3);
+  z.to(matrix + 6);
+  const Vec3 normal = axis(view_normal);
+  const bool parallel = host::geom::length(host::geom::cross(x, normal)) <= EQ_ask_length_tolerance();
+  const double along_y = host::geom::dot(normal, y);
+  const double along_z = host::geom::dot(normal, z);
+  if (parallel || (along_y >= 0.0 && along_z >= 0.0)) return;
+  const double tolerance = EQ_ask_number_tolerance();
+  const Vec3 second = along_z >= -tolerance ? z : along_y >= -tolerance ? -z : -y;
+  double x_axis[3];
+  double second_axis[3];
+  x.to(x_axis);
+  second.to(second_axis);
+  MTX3_init(x_axis, second_axis, matrix);
+}
+
+void UI_OPER__save_turning_ipw_as_part(UI_CSTD_s* dialog) {
+  PARAM* operation = operation_of(dialog);
+  CSYS_s frame;
+  if (!operation || !OPR_ask_spindle_csys(operation, &frame)) return;
+  double transform[12];
+  frame_transform(frame, transform);
+  host::WorkingIndicatorOn working;
+  SaveResources made;
+  try {
+    made.model = IPW_create_model();
+    if (OPR_has_ipw_grid(operation))
+      IPW_load_from_operation(made.model, operation);
+    else
+      IPW_update_to_operation(made.model, operation, transform);
+    if (!IPW_has_3d_grid(made.model)) return;
+    IPW_set_spinning_axis(made.model, transform);
+    std::vector<Vec3> contour;
+    if (!IPW_ask_contour_of_revolution(made.model, &contour)) return;
+    double lower[3];
+    double upper[3];
+    IPW_ask_grid_box(made.model, lower, upper);
+    const UI_OPER_extents_s extents = UI_OPER__box_extents_in_frame(lower, upper, frame);
+    CHAIN_header_s header;
+    header.csys = frame;
+    made.chain = CHAIN_create(header);
+    for (const Vec3& point : contour) {
+      double shifted[3];
+      (point + Vec3{extents.lower[0], 0.0, 0.0}).to(shifted);
+      CHAIN_add_vertex(made.chain, shifted);
+    }
+    IPW_destroy_model(std::exchange(made.model, nullptr));
+
+    const int layer = DISP_ask_work_layer();
+    if (!PART_create_unique_name(&made.name)) {
+      made.name = nullptr;
+      ERROR_internal(__FILE__, __LINE__, "Could not create unique name for part");
+    }
+    TOPR_trim_and_normalize_chain(made.chain);
+    const double revolve_axis[3] = {1.0, 0.0, 0.0};
+    const double revolve_origin[3] = {0.0, 0.0, 0.0};
+    const tag_t part = TOPR_create_part_from_ipw_chain(made.chain, made.name, kRevolveStart, kRevolveEnd, revolve_axis,
+                                                       revolve_origin, CP_ask_blank_geometry_color());
+    if (part == NULL_TAG) return;
+    double view_normal[3] = {0.0, 0.0, 0.0};
+    double matrix[9];
+    if (!VIEW_ask_view_direction(view_normal)) axis(frame.z_axis).to(view_normal);
+    UI_OPER__ipw_part_orientation(frame, view_normal, matrix);
+    const tag_t component = ASSY_add_component(part, "", made.name, layer, frame.origin, matrix);
+    OPR_set_ipw_part(operation, component, part);
+  } catch (...) {
+    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }
+}
+
 void UI_OPER_show_2d_workpiece(UI_CSTD_s* dialog, bool first, bool second, bool third, bool /*unused*/) {
   try {
     PARAM* operation = dialog ? UI_PARAM_of(dialog)->param : nullptr;
@@ -425,6 +563,7 @@ void UI_OPER__set_path_entries(UI_OPER_descriptor_s& table) {
   set_descriptor_entry<124>(table.entries, generate_entry);
   set_descriptor_entry<127>(table.entries, UI_OPER_show_2d_workpiece);
   set_descriptor_entry<128>(table.entries, show_resulting_workpiece);
+  set_descriptor_entry<130>(table.entries, UI_OPER__save_turning_ipw_as_part);
   set_descriptor_entry<131>(table.entries, no_replay_pause);
   set_descriptor_entry<132>(table.entries, after_path_action);
   set_descriptor_entry<133>(table.entries, replay_entry);

@@ -4,6 +4,7 @@
 // the item itself, its quick action on Apply and the diagnostics prompt.
 #pragma once
 
+#include "host/cam/chain.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
 #include "operation/ui_oper.hpp"
@@ -11,6 +12,7 @@
 // Entries of the class table (each takes the dialog instance).
 UI_CSTD_DEFINE_ENTRY(124, void (*)(UI_CSTD_s*));                                  // generate
 UI_CSTD_DEFINE_ENTRY(128, void (*)(UI_CSTD_s*));                                  // resulting workpiece
+UI_CSTD_DEFINE_ENTRY(130, void (*)(UI_CSTD_s*));                                  // turning workpiece as a part
 UI_CSTD_DEFINE_ENTRY(131, bool (*)(UI_CSTD_s*));                                  // replay pause wanted
 UI_CSTD_DEFINE_ENTRY(132, void (*)(UI_CSTD_s*, MT_dialog_s*, MT_call_data_s*));  // after a button
 UI_CSTD_DEFINE_ENTRY(133, void (*)(UI_CSTD_s*));                                  // replay
@@ -52,6 +54,25 @@ bool UI_OPER__generate(UI_CSTD_s* dialog);
 // core's temporary file and shown in the listing window; the file is removed
 // on every way out. Errors of the listing pass to the caller.
 void UI_OPER__list_path(UI_CSTD_s* dialog);
+
+// The extents of a box's eight corners (absolute lower and upper corners)
+// in a frame's coordinates.
+struct UI_OPER_extents_s {
+  double lower[3];
+  double upper[3];
+};
+UI_OPER_extents_s UI_OPER__box_extents_in_frame(const double lower[3], const double upper[3], const CSYS_s& frame);
+
+// The orientation of the component that holds a turning workpiece saved as a
+// part (rows: its X, Y and Z axes): the spindle frame's axes, rebuilt from its
+// X axis when the work view looks at the frame from behind.
+void UI_OPER__ipw_part_orientation(const CSYS_s& frame, const double view_normal[3], double matrix[9]);
+
+// The entry-130 operation of this class: saves the operation's turning
+// workpiece, revolved from its contour, as a part and adds it to the work
+// part as a component. Raises the internal error "Could not create unique
+// name for part" when no part name can be made.
+void UI_OPER__save_turning_ipw_as_part(UI_CSTD_s* dialog);
 
 extern "C" {
 

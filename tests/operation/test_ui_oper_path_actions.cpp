@@ -3,6 +3,7 @@
 // tool-path entries and the diagnostics prompt.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/cam/turning_ipw.hpp"
+#include "host/geom/math.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -426,6 +429,154 @@ TEST_F(PathActionsTest, DebugStatusesSendReplayAndListPastTheEventLoop) {
       EXPECT_FALSE(host::listing_lines().empty()) << c.what;
   }
   MF_set_debug_status(0);
+}
+
+// ---- the turning workpiece as a part --------------------------------------------------
+
+CSYS_s frame(std::array<double, 3> origin, std::array<double, 3> x, std::array<double, 3> y,
+             std::array<double, 3> z) {
+  CSYS_s f;
+  for (int i = 0; i < 3; ++i) {
+    f.origin[i] = origin[i];
+    f.x_axis[i] = x[i];
+    f.y_axis[i] = y[i];
+    f.z_axis[i] = z[i];
+  }
+  return f;
+}
+
+using Row = std::array<double, 3>;
+
+class TurningIpwPartTest : public host::testing::HostTest {};
+
+TEST_F(TurningIpwPartTest, BoxExtentsInTheSpindleFrame) {
+  struct Case {
+    const char* what;
+    CSYS_s f;
+    Row lower, upper;
+    Row expect_lower, expect_upper;
+  } cases[] = {
+      {"absolute", CSYS_s{}, {-1, -2, -3}, {4, 5, 6}, {-1, -2, -3}, {4, 5, 6}},
+      {"shifted origin", frame({10, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), {0, 0, 0}, {20, 4, 2}, {-10, 0, 0},
+       {10, 4, 2}},
+      {"spindle along Z", frame({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}), {-5, -5, -40}, {5, 5, 0}, {-40, -5, -5},
+       {0, 5, 5}},
+      {"flat box", CSYS_s{}, {1, 1, 1}, {1, 3, 1}, {1, 1, 1}, {1, 3, 1}},
+  };
+  for (const Case& c : cases) {
+    const UI_OPER_extents_s e = UI_OPER__box_extents_in_frame(c.lower.data(), c.upper.data(), c.f);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(e.lower[i], c.expect_lower[i], 1e-9) << c.what << " lower " << i;
+      EXPECT_NEAR(e.upper[i], c.expect_upper[i], 1e-9) << c.what << " upper " << i;
+    }
+  }
+}
+
+TEST_F(TurningIpwPartTest, OrientationFromTheSpindleFrameAndTheWorkView) {
+  const CSYS_s lathe = frame({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});  // X along the spindle (absolute Z)
+  struct Case {
+    const char* what;
+    Row normal;
+    std::array<Row, 3> rows;
+  } cases[] = {
+      {"view in front of Y and Z: the frame's axes", {1, 1, 0}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}},
+      {"view along the spindle: the frame's axes", {0, 0, -1}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}},
+      {"behind Y, Z facing: rebuilt with Z", {-1, 1, 0}, {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}}},
+      {"behind Z, Y facing: rebuilt with -Z", {1, -1, 0}, {{{0, 0, 1}, {0, -1, 0}, {1, 0, 0}}}},
+      {"behind both: rebuilt with -Y", {-1, -1, 0}, {{{0, 0, 1}, {-1, 0, 0}, {0, -1, 0}}}},
+  };
+  for (const Case& c : cases) {
+    double m[9];
+    UI_OPER__ipw_part_orientation(lathe, c.normal.data(), m);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(m[3 * r + k], c.rows[r][k], 1e-9) << c.what << " row " << r;
+  }
+}
+
+class TurningIpwSaveTest : public PathActionsTest {
+ protected:
+  TurningIpwSaveTest() {
+    turning = host::testing::add_sample_turning(sample.setup(), sample.objects());
+    spindle = frame({0, 0, 100}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    host::cam::set_spindle_csys(turning.rough_turn_od, spindle);
+    ipw.contour = {{0, 0, 0}, {0, 20, 0}, {0, 20, 0}, {35, 20, 0}, {35, 0, 0}};
+    ipw.lower[0] = -20;
+    ipw.lower[1] = -20;
+    ipw.lower[2] = 40;  // 60 below the spindle origin along its axis
+    ipw.upper[0] = 20;
+    ipw.upper[1] = 20;
+    ipw.upper[2] = 75;
+    host::cam::set_work_layer(61);
+    host::cam::set_blank_geometry_color(42);
+  }
+  void save() {
+    host::cam::set_turning_ipw(turning.rough_turn_od, ipw);
+    UI_CSTD_s* d = make(turning.rough_turn_od);
+    UI_CSTD_entry<130>(d)(d);
+  }
+  host::testing::SampleTurning turning;
+  CSYS_s spindle;
+  host::cam::TurningIpw ipw;
+};
+
+TEST_F(TurningIpwSaveTest, TheContourBecomesAPartAndAComponentOfTheWorkPart) {
+  save();
+  ASSERT_EQ(host::cam::ipw_parts().size(), 1u);
+  const host::cam::IpwPart& part = host::cam::ipw_parts().front();
+  EXPECT_EQ(part.start_angle, "-270.0");
+  EXPECT_EQ(part.end_angle, "0.0");
+  EXPECT_EQ((Row{part.axis[0], part.axis[1], part.axis[2]}), (Row{1, 0, 0}));
+  EXPECT_EQ(part.color, 42);
+  // Shifted along the frame's X by the box's smallest X (-60), the repeated vertex trimmed.
+  std::vector<Row> chain;
+  for (const auto& v : part.chain) chain.push_back({v.x, v.y, v.z});
+  EXPECT_EQ(chain, (std::vector<Row>{{-60, 0, 0}, {-60, 20, 0}, {-25, 20, 0}, {-25, 0, 0}}));
+  EXPECT_EQ((Row{part.chain_csys.origin[0], part.chain_csys.origin[1], part.chain_csys.origin[2]}), (Row{0, 0, 100}));
+  ASSERT_EQ(host::cam::components().size(), 1u);
+  const host::cam::Component& c = host::cam::components().front();
+  EXPECT_EQ(c.part, part.part);
+  EXPECT_EQ(c.name, part.name);
+  EXPECT_FALSE(c.name.empty());
+  EXPECT_EQ(c.reference_set, "");
+  EXPECT_EQ(c.layer, 61);
+  EXPECT_EQ((Row{c.origin[0], c.origin[1], c.origin[2]}), (Row{0, 0, 100}));
+  ASSERT_EQ(host::cam::operation_ipw_parts().size(), 1u);
+  EXPECT_EQ(host::cam::operation_ipw_parts().front().first, turning.rough_turn_od->GetTag());
+  EXPECT_EQ(host::cam::operation_ipw_parts().front().second, c.component);
+  EXPECT_EQ(host::cam::live_ipw_models(), 0);
+  EXPECT_EQ(host::cam::ipw_model_updates(), 1) << "no grid of its own: updated up to the operation";
+  EXPECT_FALSE(host::working_indicator());
+}
+
+TEST_F(TurningIpwSaveTest, NothingIsMadeWithoutGridOrContour) {
+  struct Case {
+    const char* what;
+    bool grid_3d;
+    bool has_contour;
+  } cases[] = {{"no 3D grid", false, true}, {"no contour", true, false}};
+  for (const Case& c : cases) {
+    ipw.grid_3d = c.grid_3d;
+    ipw.has_contour = c.has_contour;
+    save();
+    UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+    dialog = nullptr;
+    EXPECT_TRUE(host::cam::ipw_parts().empty()) << c.what;
+    EXPECT_EQ(host::cam::live_ipw_models(), 0) << c.what;
+  }
+}
+
+TEST_F(TurningIpwSaveTest, NoUniqueNameIsAnInternalError) {
+  host::cam::set_unique_names_possible(false);
+  try {
+    save();
+    FAIL() << "no error raised";
+  } catch (const host::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("Could not create unique name for part"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(host::cam::ipw_parts().empty());
+  EXPECT_TRUE(host::cam::components().empty());
+  EXPECT_EQ(host::cam::live_ipw_models(), 0);
+  EXPECT_FALSE(host::working_indicator());
 }
 
 }  // namespace
