@@ -542,20 +542,61 @@ void UI_OPER__save_turning_ipw_as_part(UI_CSTD_s* dialog) {
   }
 }
 
+namespace {
+
+// The chains a 2D workpiece gave, each in a pool of its own: deleted on
+// every way out.
+class WorkpieceChains {
+ public:
+  explicit WorkpieceChains(RING_header_s* ring) : ring_(ring) {}
+  ~WorkpieceChains() {
+    for (RING_node_s* node = ring_->first; node; node = node->next) CHAIN_delete(chain_of(node));
+  }
+  // The chain a node carries, with or without placement data.
+  static RING_header_s* chain_of(const RING_node_s* node) {
+    return node->app_kind == CHAIN_SUBRING_APP_KIND ? static_cast<RING_header_s*>(node->app_data) : nullptr;
+  }
+  WorkpieceChains(const WorkpieceChains&) = delete;
+  WorkpieceChains& operator=(const WorkpieceChains&) = delete;
+
+ private:
+  RING_header_s* ring_;
+};
+
+// Chain display of the workpiece: mode, line width and style.
+constexpr int kChainDisplayMode = -3;
+constexpr int kChainWidth = 1;
+constexpr int kChainStyle = 2;
+
+}  // namespace
+
 void UI_OPER_show_2d_workpiece(UI_CSTD_s* dialog, bool first, bool second, bool third, bool /*unused*/) {
+  PARAM* operation = dialog ? UI_PARAM_of(dialog)->param : nullptr;
+  if (!operation) return;
   try {
-    PARAM* operation = dialog ? UI_PARAM_of(dialog)->param : nullptr;
-    if (!operation) return;
     const CAM_ipw_s* ipw = OPR_ask_in_process_workpiece(operation, first, second, third);
-    if (!ipw || !DISP_can_begin_temporary_display() || ipw->kind != CAM_IPW_2D_PATH) return;
+    if (!ipw || !DISP_begin_temporary_display()) return;
+    struct EndDisplay {
+      ~EndDisplay() { DISP_end_temporary_display(); }
+    } end;
+    if (ipw->kind != CAM_IPW_2D_PATH) return;
     host::PoolGuard pool(kDisplayPoolName, kDisplayPoolBlock);
+    RING_header_s* chains = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
+    const WorkpieceChains owned(chains);
+    PATH_ipw_2d_ask_chains(ipw, chains);
     const int color = CP_ask_uncut_geometry_color();
-    for (const auto& chain : ipw->chains) DISP_temp_chain(chain, color);
+    for (RING_node_s* node = chains->first; node; node = node->next) {
+      RING_header_s* chain = WorkpieceChains::chain_of(node);
+      if (!chain) continue;
+      // A chain without placement lies in the absolute frame.
+      if (!chain->record) chain->record = HOST_POOL_NEW(CSYS_s, pool.get());
+      DISP_temp_chain_display(chain, color, kChainDisplayMode, kChainWidth, kChainStyle);
+    }
   } catch (...) {
-    // Showing the workpiece is a courtesy: a failure is noted with its
-    // source position and the dialog goes on.
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    ERROR_note(error.file().c_str(), error.line(), error.message());
+    // Showing the workpiece is a courtesy: a failure is reported as this
+    // file's, at this line, and the dialog goes on.
+    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    ERROR_report(host::Error(error.code(), error.message(), __FILE__, __LINE__, error.severe()));
   }
 }
 

@@ -6,12 +6,14 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/ui_param.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/generate.hpp"
+#include "host/cam/ipw_2d.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/operation_generate.hpp"
@@ -20,6 +22,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/cam/turning_ipw.hpp"
 #include "host/geom/math.hpp"
+#include "host/context.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -577,6 +580,46 @@ TEST_F(TurningIpwSaveTest, NoUniqueNameIsAnInternalError) {
   EXPECT_TRUE(host::cam::components().empty());
   EXPECT_EQ(host::cam::live_ipw_models(), 0);
   EXPECT_FALSE(host::working_indicator());
+}
+
+// ---- the 2D workpiece ------------------------------------------------------------------
+
+TEST_F(PathActionsTest, TwoDWorkpieceChainsAreDrawnInTheirPlacementOrTheAbsoluteFrame) {
+  CAM_ipw_s ipw;
+  ipw.chains = {{{0, 0, 0}, {10, 0, 0}}, {{1, 2, 0}, {1, 5, 0}}};
+  ipw.placements = {std::nullopt, frame({100, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1})};
+  OPR_set_in_process_workpiece(cavity(), ipw);
+  host::set_uncut_geometry_color(42);
+  UI_CSTD_s* d = make(cavity());
+  UI_CSTD_entry<127>(d)(d, true, false, false, false);
+  ASSERT_EQ(host::temporary_chains().size(), 2u);
+  struct Expect {
+    std::vector<Row> points;
+  } expected[] = {{{{0, 0, 0}, {10, 0, 0}}}, {{{101, 2, 0}, {101, 5, 0}}}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const host::TemporaryChain& c = host::temporary_chains()[i];
+    std::vector<Row> points;
+    for (const auto& p : c.points) points.push_back({p.x, p.y, p.z});
+    EXPECT_EQ(points, expected[i].points) << i;
+    EXPECT_EQ((std::vector<int>{c.color, c.mode, c.width, c.style}), (std::vector<int>{42, -3, 1, 2})) << i;
+  }
+  EXPECT_EQ(host::temporary_displays_begun(), 1);
+  EXPECT_EQ(host::temporary_displays_ended(), 1);
+}
+
+TEST_F(PathActionsTest, TwoDWorkpieceErrorsAreReportedAndTheDisplayEnded) {
+  OPR_set_in_process_workpiece(cavity(), CAM_ipw_s{CAM_IPW_2D_PATH, {{{0, 0, 0}, {1, 0, 0}}}});
+  host::fail_workpiece_chains(PATH_kError);
+  UI_CSTD_s* d = make(cavity());
+  EXPECT_NO_THROW(UI_CSTD_entry<127>(d)(d, false, false, false, false));
+  host::fail_workpiece_chains(0);
+  EXPECT_TRUE(host::temporary_chains().empty());
+  EXPECT_EQ(host::temporary_displays_begun(), 1);
+  EXPECT_EQ(host::temporary_displays_ended(), 1);
+  const auto& log = host::context().log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("error " + std::to_string(PATH_kError)), std::string::npos) << log.back();
+  EXPECT_NE(log.back().find("ui_oper_path_actions.cpp"), std::string::npos) << log.back();
 }
 
 }  // namespace
