@@ -47,6 +47,7 @@ constexpr const char* kRow = "kind:12#1";
 // replay pause.
 bool g_refuse_values = false;
 bool g_pause_wanted = false;
+int g_check_answer = 1;  // the parameter check (entry 129): 0 refuses
 UI_OPER_descriptor_s g_class;
 
 bool is_row(const UI_CSTD_custom_item_s* item) { return item->id->id == UI_PARAM_ITEM_PATH_ACTIONS; }
@@ -70,6 +71,7 @@ int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
 }
 int store_all(UI_CSTD_s* d) { return g_refuse_values ? 0 : descriptor_entry<57>(parent())(d); }
 bool pause_wanted(UI_CSTD_s*) { return g_pause_wanted; }
+int check_parameters(UI_CSTD_s*) { return g_check_answer; }
 
 DescriptorWord* test_class() {
   if (begin_class_setup(g_class, parent(), UI_OPER_kEntries, 9010)) {
@@ -80,6 +82,7 @@ DescriptorWord* test_class() {
     set_descriptor_entry<86>(g_class.entries, activate);
     set_descriptor_entry<57>(g_class.entries, store_all);
     set_descriptor_entry<131>(g_class.entries, pause_wanted);
+    g_class.entries[129].operation = reinterpret_cast<void (*)()>(check_parameters);
   }
   return g_class.entries;
 }
@@ -89,6 +92,7 @@ class PathActionsTest : public host::testing::HostTest {
   PathActionsTest() {
     g_refuse_values = false;
     g_pause_wanted = false;
+    g_check_answer = 1;
     UI_CSTD_set_item_id(&items[0], UI_PARAM_ITEM_PATH_ACTIONS, "");
   }
   ~PathActionsTest() override {
@@ -189,15 +193,18 @@ TEST_F(PathActionsTest, RefusalsStopGenerateBeforeAnyChange) {
   struct Case {
     const char* what;
     bool refuse_values;
+    int check_answer;
     const char* overwrite_answer;  // the overwrite question's answer, or none asked
   } cases[] = {
-      {"a refused value stops before the confirmation", true, nullptr},
-      {"the overwrite confirmation cancelled", false, "Cancel"},
+      {"a refused value stops before the confirmation", true, 1, nullptr},
+      {"a failed parameter check stops before the confirmation", false, 0, nullptr},
+      {"the overwrite confirmation cancelled", false, 1, "Cancel"},
   };
   host::set_customer_default("allow_overwrite_locked_path", 1);
   for (const Case& c : cases) {
     OPR_lock_path(cavity(), true);
     g_refuse_values = c.refuse_values;
+    g_check_answer = c.check_answer;
     const int generations = host::cam::operation_generations(cavity());
     const std::size_t messages = ui.messages().size();
     ui.set(kRow, "Generate");
