@@ -19,6 +19,7 @@
 #include "host/cam/operation_generate.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/tool_shape.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/turning_ipw.hpp"
 #include "host/custdef.hpp"
@@ -239,12 +240,19 @@ void after_path_action(UI_CSTD_s*, MT_dialog_s*, MT_call_data_s*) {}
 void replay_entry(UI_CSTD_s* dialog) {
   PARAM* operation = operation_of(dialog);
   if (!operation) return;
-  OPR_ask_tool(operation);
+  const PARAM* tool = OPR_ask_tool(operation);
   if (std::ranges::find(kReplayValueTypes, OPR_ask_type(operation)) != std::end(kReplayValueTypes))
     for (int i = 0; i < 3; ++i) globap().replay[i] = operation->ask_int(kAttFirstReplayValue + i);
+  // Declared before the list so that the tool's refresh callback is
+  // registered again after the list is gone, on every way out.
+  struct RegisterRefresh {
+    const PARAM* tool;
+    ~RegisterRefresh() { CUTTER_register_solid_refresh(tool); }
+  } refresh{tool};
   host::cam::MfListPtr list = host::cam::make_mf_list();
   try {
     if (replay_pause_wanted(dialog)) MF_add_display_pause(list.get(), 1, 1, 1);
+    CUTTER_prepare_solid_display(tool);
     if (const AddFiltersEntry add_filters = table_entry<AddFiltersEntry>(dialog, 126)) add_filters(dialog, list.get());
     MF_add_debug(list.get());
     PATH_replay_through_mf_list(operation, list.get());

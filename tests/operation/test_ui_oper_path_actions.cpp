@@ -19,6 +19,7 @@
 #include "host/cam/operation_generate.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/tool_shape.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/turning_ipw.hpp"
 #include "host/geom/math.hpp"
@@ -72,6 +73,15 @@ int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
 int store_all(UI_CSTD_s* d) { return g_refuse_values ? 0 : descriptor_entry<57>(parent())(d); }
 bool pause_wanted(UI_CSTD_s*) { return g_pause_wanted; }
 int check_parameters(UI_CSTD_s*) { return g_check_answer; }
+// The operation's own replay filter (entry 126): raises at the first event when asked to.
+constexpr int kFilterFailure = 1085009;
+bool g_filter_raises = false;
+int raising_filter(CEVENT_s*, RING_node_s*) {
+  ERROR_raise(kFilterFailure, __FILE__, __LINE__, "The operation's replay filter failed.");
+}
+void add_replay_filters(UI_CSTD_s*, RING_header_s* list) {
+  if (g_filter_raises) MF__add_filter(list, raising_filter);
+}
 
 DescriptorWord* test_class() {
   if (begin_class_setup(g_class, parent(), UI_OPER_kEntries, 9010)) {
@@ -83,6 +93,7 @@ DescriptorWord* test_class() {
     set_descriptor_entry<57>(g_class.entries, store_all);
     set_descriptor_entry<131>(g_class.entries, pause_wanted);
     g_class.entries[129].operation = reinterpret_cast<void (*)()>(check_parameters);
+    g_class.entries[126].operation = reinterpret_cast<void (*)()>(add_replay_filters);
   }
   return g_class.entries;
 }
@@ -93,6 +104,7 @@ class PathActionsTest : public host::testing::HostTest {
     g_refuse_values = false;
     g_pause_wanted = false;
     g_check_answer = 1;
+    g_filter_raises = false;
     UI_CSTD_set_item_id(&items[0], UI_PARAM_ITEM_PATH_ACTIONS, "");
   }
   ~PathActionsTest() override {
@@ -321,6 +333,17 @@ TEST_F(PathActionsTest, ReplayCopiesTurningValuesAndHonoursTheErrorHandler) {
     UI_CSTD_entry<133>(d)(d);
     EXPECT_EQ((std::vector<int>{globap().replay[0], globap().replay[1], globap().replay[2]}), c.replay) << c.type;
   }
+  const PARAM* tool = OPR_ask_tool(cavity());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(host::cam::tool_solid_preparations(tool), 3);
+  EXPECT_EQ(host::cam::tool_solid_refresh_registrations(tool), 3);
+  // A filter of the operation raising: the refresh is registered again all the same.
+  g_filter_raises = true;
+  EXPECT_THROW(UI_CSTD_entry<133>(d)(d), host::Error);
+  OPR_set_error_handler_accepts(cavity(), kFilterFailure);
+  EXPECT_NO_THROW(UI_CSTD_entry<133>(d)(d));
+  g_filter_raises = false;
+  EXPECT_EQ(host::cam::tool_solid_refresh_registrations(tool), 5);
 
   UI_CSTD_entry<2>(d)(d);
   dialog = nullptr;
