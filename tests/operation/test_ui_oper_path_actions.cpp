@@ -29,6 +29,7 @@
 #include "host/file.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
@@ -73,6 +74,11 @@ int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
 int store_all(UI_CSTD_s* d) { return g_refuse_values ? 0 : descriptor_entry<57>(parent())(d); }
 bool pause_wanted(UI_CSTD_s*) { return g_pause_wanted; }
 int check_parameters(UI_CSTD_s*) { return g_check_answer; }
+// Entry 132, after each button of the row: the buttons seen.
+std::vector<int> g_after_buttons;
+void after_button(UI_CSTD_s*, MT_dialog_s* toolkit, MT_call_data_s* call) {
+  if (toolkit && call) g_after_buttons.push_back(call->int_value);
+}
 // The operation's own replay filter (entry 126): raises at the first event when asked to.
 constexpr int kFilterFailure = 1085009;
 bool g_filter_raises = false;
@@ -92,6 +98,7 @@ DescriptorWord* test_class() {
     set_descriptor_entry<86>(g_class.entries, activate);
     set_descriptor_entry<57>(g_class.entries, store_all);
     set_descriptor_entry<131>(g_class.entries, pause_wanted);
+    set_descriptor_entry<132>(g_class.entries, after_button);
     g_class.entries[129].operation = reinterpret_cast<void (*)()>(check_parameters);
     g_class.entries[126].operation = reinterpret_cast<void (*)()>(add_replay_filters);
   }
@@ -105,6 +112,7 @@ class PathActionsTest : public host::testing::HostTest {
     g_pause_wanted = false;
     g_check_answer = 1;
     g_filter_raises = false;
+    g_after_buttons.clear();
     UI_CSTD_set_item_id(&items[0], UI_PARAM_ITEM_PATH_ACTIONS, "");
   }
   ~PathActionsTest() override {
@@ -196,6 +204,7 @@ TEST_F(PathActionsTest, GenerateInTheDialogMakesThePathAndUpdatesTheRow) {
   EXPECT_TRUE(UI_CSTD_entry<135>(&dialog->param.head)(&dialog->param.head));
   EXPECT_EQ(OPR_ask_error_code(drilling()), 0);
   ASSERT_EQ(ui.dialogs().size(), 1u) << "generated inside the callback";
+  EXPECT_EQ(g_after_buttons, std::vector<int>{0}) << "entry 132 after the button";
   EXPECT_EQ(row(ui.dialogs().back()).insensitive_choices, (std::vector<int>{1, 2, 4}));
   EXPECT_EQ(row(ui.dialogs().back(), false).insensitive_choices, std::vector<int>{});
   EXPECT_EQ(row(ui.dialogs().back(), false).value, "-1") << "no button stays chosen";
@@ -394,12 +403,17 @@ TEST_F(PathActionsTest, AFailedListingRemovesItsFileAndSaysWhy) {
 
 TEST_F(PathActionsTest, ListingErrorLinesAreBounded) {
   ERROR_set_code_text(host::kFileError, std::string(3000, 'x'));
+  // Each line is translated before it is filled and cut.
+  host::set_translation("Received an error %d ", std::string(200, 'r') + " %d");
+  host::set_translation("File name: %s, line number: %d", "Datei %s, Zeile %d");
   const std::string file = CAM_ask_tmp_out_file();
   std::ofstream(file) << "stale\n";
   ui.set(kRow, "List").cancel();
   run(cavity());
   const host::MessageRecord& m = ui.messages().back();
   ASSERT_EQ(m.lines.size(), 3u);
+  EXPECT_EQ(m.lines[0], std::string(127, 'r'));
+  EXPECT_EQ(m.lines[1].rfind("Datei ", 0), 0u);
   EXPECT_EQ(m.lines[2].size(), 2055u);
   EXPECT_EQ(m.lines[2].rfind("Error Message: xxx", 0), 0u);
 }
