@@ -100,6 +100,7 @@ bool CAM_ask_ui_comp_run_old_style_dialogs() { return kOldStyleDialogs.ask() != 
 void CAM_set_ui_comp_run_old_style_dialogs(bool on) { kOldStyleDialogs.set(on ? 1 : 0); }
 
 bool CP_ask_if_clsf_replay_refresh() { return host::customer_default_int("clsf_replay_refresh", 0) != 0; }
+bool CP_ask_if_clsf_replay_advanced() { return host::customer_default_int("clsf_replay_advanced", 0) != 0; }
 
 namespace {
 

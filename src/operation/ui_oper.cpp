@@ -129,6 +129,12 @@ const ItemRow kItemRows[] = {
     {.id = 2031, .create = create_group_edit},
     {.id = 4118, .create = create_embedded_events},
     {.id = 4119, .create = create_embedded_events},
+    {.id = 4127,
+     .create = UI_OPER__cre_path_actions,
+     .load = UI_OPER__mto_path_actions,
+     .store = UI_OPER__mfr_path_actions,
+     .build = UI_OPER__bld_path_actions,
+     .activate = UI_OPER__act_path_actions},
 };
 
 const ItemRow* row_of(const UI_CSTD_custom_item_s* item) {

@@ -1,14 +1,17 @@
 #include "operation/ui_oper_confirm.hpp"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
-#include "host/cam/setup.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/setup.hpp"
 #include "host/custdef.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
@@ -19,10 +22,23 @@
 
 namespace {
 
-// More names than this are listed in a scrolled list of as many rows.
+// Message-list dialogs show this many rows at once.
 constexpr int kVisibleRows = 10;
-// The accept question keeps a plain box up to one name more.
-constexpr int kMostAcceptNamesInABox = 11;
+// From this many lines on, the overwrite prompt scrolls (11 operations and
+// its header); the accept prompt from this many names on.
+constexpr std::size_t kLinesThatScroll = 12;
+constexpr std::size_t kNamesThatScroll = 12;
+// From this many entries on, a list of UI_OPMAN_show_from_list scrolls.
+constexpr int kEntriesThatScroll = 10;
+
+// What about a path needs the user's word.
+enum Kind : int { kImported = 0, kEdited = 1, kLocked = 2 };
+
+constexpr const char* kSingleText[] = {
+    "The tool path for this operation is imported.",
+    "The tool path for this operation is edited.",
+    "The tool path for this operation is locked.",
+};
 
 bool has_path_state(const PARAM* object) { return OPR_is_operation(object) || NCOPTIM_is_program(object); }
 
@@ -30,37 +46,106 @@ bool asks_about_edits(int type) {
   return type == UI_OPER_CONFIRM_TOOLPATH_EDITED || type == UI_OPER_CONFIRM_TOOLPATH_GENERATE;
 }
 
-bool listed(const PARAM* object, int type) {
-  if (!has_path_state(object)) return false;
+// The kind of one object's path for the type of action: the tests run in
+// the order imported, edited, locked and the last that holds wins; types
+// other than 2 and 4 look at the lock alone.
+std::optional<Kind> classify(const PARAM* object, int type) {
+  if (!has_path_state(object)) return std::nullopt;
   const OPR_path_s& path = OPR_ask_path_state(object);
-  return path.locked || (asks_about_edits(type) && (path.imported || path.edited));
+  const bool tilt_edit = type == UI_OPER_CONFIRM_TOOLPATH_EDITED && !path.tilt_ready;
+  const struct {
+    bool holds;
+    Kind kind;
+  } tests[] = {
+      {asks_about_edits(type) && path.imported, kImported},
+      {asks_about_edits(type) && (path.edited || tilt_edit), kEdited},
+      {path.locked, kLocked},
+  };
+  std::optional<Kind> kind;
+  for (const auto& test : tests)
+    if (test.holds) kind = test.kind;
+  return kind;
 }
 
-// What the one operation's path is, as the question for a single object says it.
-std::string single_text(const PARAM* object, int type) {
-  const OPR_path_s& path = OPR_ask_path_state(object);
-  if (asks_about_edits(type) && path.imported) return "The tool path for this operation is imported.";
-  if (asks_about_edits(type) && path.edited) return "The tool path for this operation is edited.";
-  return "The tool path for this operation is locked.";
+struct Problem {
+  PARAM* object;
+  Kind kind;
+};
+
+MT_button_s button(const char* label, int answer) { return MT_button_s{true, label ? host::translate(label) : "", answer}; }
+
+// The button sets of the prompts.
+MT_BUTTONS_t single_buttons() {
+  MT_BUTTONS_t b{};
+  b.button[0] = button("Overwrite Path", UI_OPER_kOverwriteAll);
+  b.button[2] = button(nullptr, UI_OPER_kStop);
+  return b;
+}
+MT_BUTTONS_t locked_list_buttons() {
+  MT_BUTTONS_t b{};
+  b.button[0] = button("Overwrite all", UI_OPER_kOverwriteAll);
+  b.button[2] = button(nullptr, UI_OPER_kStop);
+  return b;
+}
+MT_BUTTONS_t mixed_list_buttons() {
+  MT_BUTTONS_t b{};
+  b.button[0] = button("Generate remaining", UI_OPER_kGenerateRemaining);
+  b.button[1] = button("Overwrite all", UI_OPER_kOverwriteAll);
+  b.button[2] = button(nullptr, UI_OPER_kStop);
+  return b;
+}
+MT_BUTTONS_t refusal_buttons() {
+  MT_BUTTONS_t b{};
+  b.button[0] = button(nullptr, UI_OPER_kStop);
+  return b;
 }
 
-MT_button_s button(const char* label, int answer) { return MT_button_s{true, host::translate(label), answer}; }
-
-// An information box, or the message-list dialog when the names do not fit.
-int show(const std::string& title, const std::vector<std::string>& lines, const MT_BUTTONS_t& buttons,
-         std::size_t names, std::size_t most_in_a_box) {
-  if (names > most_in_a_box)
+// An information box, or the scrolled message list when it is to scroll.
+int show_lines(const std::string& title, const std::vector<std::string>& lines, const MT_BUTTONS_t& buttons,
+               bool scroll) {
+  if (scroll)
     return MT_message_list_dialog(title, lines, MT_MESSAGE_INFORMATION, buttons, kVisibleRows);
   return MT_message_box(MT_MESSAGE_INFORMATION, title, lines, buttons);
 }
 
-void remove_from_ring(RING_header_s* ring, const std::vector<PARAM*>& objects) {
+// One pass over the ring, each node looked up in a hash of the listed
+// objects: linear in the ring and the list.
+void remove_from_ring(RING_header_s* ring, const std::vector<Problem>& problems) {
+  std::unordered_set<const PARAM*> listed;
+  listed.reserve(problems.size());
+  for (const Problem& p : problems) listed.insert(p.object);
   for (RING_node_s* node = ring->first; node;) {
     RING_node_s* next = node->next;
-    if (std::find(objects.begin(), objects.end(), static_cast<PARAM*>(node->app_data)) != objects.end())
-      RING_disconnect_node(ring, node);
+    if (listed.count(static_cast<const PARAM*>(node->app_data)) != 0) RING_disconnect_node(ring, node);
     node = next;
   }
+}
+
+int ask_overwrite(RING_header_s* ring, const std::vector<Problem>& problems, int type) {
+  const std::string title = host::translate("Tool Path Overwrite");
+  const bool any_locked =
+      std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return p.kind == kLocked; });
+  if (any_locked && !CCD_ask_allow_overwrite_locked_path()) {
+    const char* text = problems.size() > 1
+                           ? "The tool paths for some of the operations are locked.\n\nUnlock the tool paths "
+                             "before attempting to overwrite."
+                           : "The tool path for the operation is locked.\n\nUnlock the tool path before "
+                             "attempting to overwrite.";
+    MT_message_box(MT_MESSAGE_INFORMATION, title, {host::translate(text)}, refusal_buttons());
+    return UI_OPER_kStop;
+  }
+  if (ring->count == 1)
+    return MT_message_box(MT_MESSAGE_INFORMATION, title, {host::translate(kSingleText[problems.front().kind])},
+                          single_buttons());
+
+  const bool mixed = asks_about_edits(type);
+  std::vector<std::string> lines{
+      host::translate(mixed ? "The tool paths in these operations are imported, edited or locked.\n"
+                            : "The tool paths in these operations are locked.\n")};
+  for (const Problem& p : problems) lines.push_back(p.object->name());
+  lines.back() += "\n";
+  return show_lines(title, lines, mixed ? mixed_list_buttons() : locked_list_buttons(),
+                    lines.size() >= kLinesThatScroll);
 }
 
 }  // namespace
@@ -68,51 +153,18 @@ void remove_from_ring(RING_header_s* ring, const std::vector<PARAM*>& objects) {
 int UI_OPER_confirm_edit_toolpath(RING_header_s* ring, UI_OPER_confirm_toolpath_type_t type) {
   if (!ring) return 0;
   if (ring->count == 0 || !ring->first) return UI_OPER_kStop;
-  std::vector<PARAM*> asked;
-  for (RING_node_s* node = ring->first; node; node = node->next)
-    if (auto* object = static_cast<PARAM*>(node->app_data); listed(object, type)) asked.push_back(object);
-  if (asked.empty()) return UI_OPER_kOverwriteAll;
-
-  const std::string title = host::translate("Tool Path Overwrite");
-  const bool any_locked =
-      std::any_of(asked.begin(), asked.end(), [](const PARAM* o) { return OPR_ask_path_state(o).locked; });
-  if (any_locked && !CCD_ask_allow_overwrite_locked_path()) {
-    const char* text = asked.size() == 1
-                           ? "The tool path for the operation is locked.\n\nUnlock the tool path before "
-                             "attempting to overwrite."
-                           : "The tool paths for some of the operations are locked.\n\nUnlock the tool paths "
-                             "before attempting to overwrite.";
-    mtInformationDialog(title, {host::translate(text)});
-    return UI_OPER_kStop;
+  std::vector<Problem> problems;
+  for (RING_node_s* node = ring->first; node; node = node->next) {
+    auto* object = static_cast<PARAM*>(node->app_data);
+    if (const std::optional<Kind> kind = classify(object, type)) problems.push_back({object, *kind});
   }
-
-  MT_BUTTONS_t buttons{};
-  buttons.button[2] = button("Cancel", UI_OPER_kStop);
-  int answer = UI_OPER_kStop;
-  if (ring->count == 1) {
-    buttons.button[0] = button("Overwrite Path", UI_OPER_kOverwriteAll);
-    answer = MT_message_box(MT_MESSAGE_INFORMATION, title, {host::translate(single_text(asked.front(), type))},
-                            buttons);
-  } else {
-    std::vector<std::string> lines;
-    if (asks_about_edits(type)) {
-      lines.push_back(host::translate("The tool paths in these operations are imported, edited or locked.\n"));
-      buttons.button[0] = button("Generate remaining", UI_OPER_kGenerateRemaining);
-      buttons.button[1] = button("Overwrite all", UI_OPER_kOverwriteAll);
-    } else {
-      lines.push_back(host::translate("The tool paths in these operations are locked.\n"));
-      buttons.button[0] = button("Overwrite all", UI_OPER_kOverwriteAll);
-    }
-    for (const PARAM* object : asked) lines.push_back(object->name());
-    answer = show(title, lines, buttons, asked.size(), kVisibleRows);
-  }
-  if (answer == UI_OPER_kGenerateRemaining) remove_from_ring(ring, asked);
+  const int answer = problems.empty() ? UI_OPER_kOverwriteAll : ask_overwrite(ring, problems, type);
+  if (answer == UI_OPER_kGenerateRemaining) remove_from_ring(ring, problems);
   if (type == UI_OPER_CONFIRM_TOOLPATH_GENERATE &&
       (answer == UI_OPER_kGenerateRemaining || answer == UI_OPER_kOverwriteAll)) {
-    // The cut-pattern check answers Cancel for a ring left empty: nothing
-    // remains to be generated then, which stops as its -3 does.
-    const int converted = UI_OPER_default_convert_operation_param(ring);
-    if (converted == UI_OPER_kStop || converted == MT_ANSWER_CANCEL) return UI_OPER_kStop;
+    // The cut-pattern check runs on what remains; its Cancel (and the -3 of
+    // a ring left empty) stops the generation.
+    if (UI_OPER_default_convert_operation_param(ring) == UI_OPER_kStop) return UI_OPER_kStop;
   }
   return answer;
 }
@@ -121,15 +173,44 @@ int UI_OPMAN_confirm_generated_paths(bool* accept, RING_header_s* names) {
   if (!accept) return UI_OPER_kStop;
   *accept = true;
   if (!names || names->count == 0 || !names->first) return MT_ANSWER_OK;
-  host::HelpContextGuard help("UI_CAM_GENERATE_PAUSE");
   std::vector<std::string> lines{host::translate("Paths for the following operations have been generated:\n")};
   for (RING_node_s* node = names->first; node; node = node->next)
     lines.emplace_back(node->app_data ? static_cast<const char*>(node->app_data) : "");
-  MT_BUTTONS_t buttons = MT_buttons({0, 1});
-  buttons.button[0].label = host::translate("Accept Paths");
-  buttons.button[1].label = host::translate("Reject Paths");
-  const int answer = show(host::translate("Generate Tool Path"), lines, buttons, lines.size() - 1,
-                          kMostAcceptNamesInABox);
+  MT_BUTTONS_t buttons{};
+  buttons.button[0] = button("Accept Paths", MT_ANSWER_OK);
+  buttons.button[2] = button("Reject Paths", UI_OPER_kStop);
+  int answer = UI_OPER_kStop;
+  {
+    host::HelpContextGuard help("UI_CAM_GENERATE_PAUSE");
+    answer = show_lines(host::translate("Generate Tool Path"), lines, buttons, lines.size() - 1 >= kNamesThatScroll);
+  }
   *accept = answer == MT_ANSWER_OK;
   return answer;
+}
+
+int UI_OPMAN_show_from_list(const char* title, const MT_BUTTONS_t* buttons, int count, const char* const* lines,
+                            int maximum, void* client_data, UI_OPMAN_list_iterator_t iterator) {
+  if (maximum <= 0) return MT_ANSWER_OK;
+  if (count < 0 || (count > 0 && !lines) || !iterator) return UI_OPER_kStop;
+  std::vector<std::string> shown;
+  try {
+    shown.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(maximum) + 1);
+  } catch (const std::bad_alloc&) {
+    return UI_OPER_kStop;
+  }
+  for (int i = 0; i < count; ++i) shown.push_back(host::translate(lines[i] ? lines[i] : ""));
+  shown.emplace_back();
+  // Every entry is asked for and counted; those beyond the maximum are not kept.
+  int yielded = 0;
+  void* cursor = nullptr;
+  while (const char* entry = iterator(client_data, &cursor)) {
+    if (yielded < maximum) shown.emplace_back(entry);
+    ++yielded;
+  }
+  if (yielded == 0) return MT_ANSWER_OK;
+  const MT_BUTTONS_t record = buttons ? *buttons : mtMsgBoxDefaultOptions();
+  const std::string heading = title ? title : "";
+  if (yielded >= kEntriesThatScroll)
+    return MT_message_list_dialog(heading, shown, MT_MESSAGE_WARNING, record, kVisibleRows);
+  return MT_message_box(MT_MESSAGE_WARNING, heading, shown, record);
 }

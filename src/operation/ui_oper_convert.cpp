@@ -37,13 +37,15 @@ int UI_OPER_default_convert_operation_param(RING_header_s* ring) {
 
   std::vector<std::string> lines{host::translate("The following operation contains a Cut Pattern that is not supported.\n")};
   for (const PARAM* operation : listed) lines.push_back(operation->name());
-  lines.emplace_back();
-  lines.push_back(host::translate("The Cut Pattern will be changed to Follow Periphery."));
+  lines.back() += "\n\n" + host::translate("The Cut Pattern will be changed to Follow Periphery.");
 
+  MT_BUTTONS_t buttons{};
+  buttons.button[0] = MT_button_s{true, host::translate("OK"), MT_ANSWER_OK};
+  buttons.button[2] = MT_button_s{true, {}, UI_OPER_kNothingToConvert};
   const std::string title = host::translate("Operation Parameter Error");
   const int answer = static_cast<int>(listed.size()) > kVisibleRows
-                         ? MT_message_list_dialog(title, lines, MT_MESSAGE_WARNING, mtMsgBoxDefaultOptions(), kVisibleRows)
-                         : mtWarningDialog(title, lines);
+                         ? MT_message_list_dialog(title, lines, MT_MESSAGE_WARNING, buttons, kVisibleRows)
+                         : MT_message_box(MT_MESSAGE_WARNING, title, lines, buttons);
   if (answer == MT_ANSWER_OK)
     for (PARAM* operation : listed) operation->set_int(PARAM_ATT_AREA_CUT_PATTERN, CAM_CUT_PATTERN_FOLLOW_PERIPHERY);
   return answer;

@@ -21,9 +21,10 @@ inline bool UI_OPER_is_group_select_item(int id) {
 // answers null.
 void* UI_OPER__cre_avoidance(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 
-// Dialog-level callback of the tool-path actions item (4127): reads the
-// item's toolkit value, takes it as the item's pending action and clears the
-// dialog's modified flags. Client data: the running dialog.
+// The quick action of the tool-path actions item (4127), the dialog's Apply
+// hook: replays the operation's path when Generate has not run in this
+// dialog, otherwise generates; then clears the dialog's modified flags and
+// updates the row's sensitivity. Client data: the running dialog.
 int UI_OPER__path_actions_dialog_cb(DLG_cb_data_s* cb_data, void* client_data, MT_call_data_s* call_data);
 
 // The item data of the Group Editing item (2024), as the dialog's end reads

@@ -1,9 +1,84 @@
 // The tool-path entries of the operation dialog class: generating, replaying
 // and listing the path, and showing the in-process workpiece, which the Tool
-// Path Action item and derived classes call through the class table.
+// Path Action item (4127) and derived classes call through the class table;
+// the item itself, its quick action on Apply and the diagnostics prompt.
 #pragma once
 
+#include "host/cam/chain.hpp"
+#include "host/cam/param_fwd.hpp"
+#include "host/toolkit/items.hpp"
 #include "operation/ui_oper.hpp"
+
+// Entries of the class table (each takes the dialog instance).
+UI_CSTD_DEFINE_ENTRY(124, void (*)(UI_CSTD_s*));                                  // generate
+UI_CSTD_DEFINE_ENTRY(128, void (*)(UI_CSTD_s*));                                  // resulting workpiece
+UI_CSTD_DEFINE_ENTRY(130, void (*)(UI_CSTD_s*));                                  // turning workpiece as a part
+UI_CSTD_DEFINE_ENTRY(131, bool (*)(UI_CSTD_s*));                                  // replay pause wanted
+UI_CSTD_DEFINE_ENTRY(132, void (*)(UI_CSTD_s*, MT_dialog_s*, MT_call_data_s*));  // after a button
+UI_CSTD_DEFINE_ENTRY(133, void (*)(UI_CSTD_s*));                                  // replay
+UI_CSTD_DEFINE_ENTRY(134, void (*)(UI_CSTD_s*));                                  // list
+UI_CSTD_DEFINE_ENTRY(135, bool (*)(UI_CSTD_s*));                                  // has a path
+
+// The buttons of the Tool Path Action row, by position.
+enum UI_OPER_path_action_t : int {
+  UI_OPER_PATH_ACTION_NONE = -1,
+  UI_OPER_PATH_ACTION_GENERATE = 0,
+  UI_OPER_PATH_ACTION_REPLAY = 1,
+  UI_OPER_PATH_ACTION_VERIFY = 2,
+  UI_OPER_PATH_ACTION_IPW = 3,
+  UI_OPER_PATH_ACTION_LIST = 4,
+};
+
+// The error a user's abort of a listing raises.
+inline constexpr int UI_OPER_kUserAbortCode = 950001;
+// The error whose text is in the system log rather than in the code's text.
+inline constexpr int UI_OPER_kSyslogErrorCode = 975001;
 
 // Writes this module's entries into the class table (UI_OPER_init_class).
 void UI_OPER__set_path_entries(UI_OPER_descriptor_s& table);
+
+// Item 4127: its data is one int, the chosen action (-1 none).
+void* UI_OPER__cre_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_OPER__mto_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_OPER__mfr_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_OPER__bld_path_actions(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
+
+// Generates the edited operation's path from the dialog, once the overwrite
+// confirmation agreed: the status area tells so, an error of the generation
+// is shown as a warning and reported to the operation, its diagnostics are
+// offered. Answers whether the generation ran (the confirmation agreed).
+bool UI_OPER__generate(UI_CSTD_s* dialog);
+
+// The entry-134 listing of this class: the operation's path listed into the
+// core's temporary file and shown in the listing window; the file is removed
+// on every way out. Errors of the listing pass to the caller.
+void UI_OPER__list_path(UI_CSTD_s* dialog);
+
+// The extents of a box's eight corners (absolute lower and upper corners)
+// in a frame's coordinates.
+struct UI_OPER_extents_s {
+  double lower[3];
+  double upper[3];
+};
+UI_OPER_extents_s UI_OPER__box_extents_in_frame(const double lower[3], const double upper[3], const CSYS_s& frame);
+
+// The orientation of the component that holds a turning workpiece saved as a
+// part (rows: its X, Y and Z axes): the spindle frame's axes, rebuilt from its
+// X axis when the work view looks at the frame from behind.
+void UI_OPER__ipw_part_orientation(const CSYS_s& frame, const double view_normal[3], double matrix[9]);
+
+// The entry-130 operation of this class: saves the operation's turning
+// workpiece, revolved from its contour, as a part and adds it to the work
+// part as a component. Raises the internal error "Could not create unique
+// name for part" when no part name can be made.
+void UI_OPER__save_turning_ipw_as_part(UI_CSTD_s* dialog);
+
+extern "C" {
+
+// Offers the diagnostics the operation's last generation produced: asks
+// first unless "OK &Always" was answered before in this run of the library,
+// then lists them in the listing window.
+void UI_OPER__display_diagnostics(ZQS::PARAM* operation);
+
+}  // extern "C"

@@ -206,13 +206,13 @@ TEST_F(EditTest, TheConversionCheckComesBeforeTheDialog) {
   op->set_int(PARAM_ATT_DRIVE_METHOD_KIND, CAM_DRIVE_METHOD_AREA);
   op->set_int(PARAM_ATT_AREA_CUT_PATTERN, 25);
   select({op});
-  ui.expect("Operation Parameter Error");
+  ui.expect("Operation Parameter Error").answer("OK");
   ui.expect("CAVITY_MILL").cancel();
   UI_SETUP__oper_edit(ont);
   EXPECT_EQ(probe.edited, std::vector<std::string>{"CAVITY_MILL"}) << "-2 opens the dialog";
   EXPECT_EQ(op->ask_int(PARAM_ATT_AREA_CUT_PATTERN), 25) << "the conversion is undone with the cancelled edit";
 
-  ui.expect("Operation Parameter Error");
+  ui.expect("Operation Parameter Error").answer("OK");
   ui.expect("CAVITY_MILL").ok();
   UI_SETUP__oper_edit(ont);
   EXPECT_EQ(op->ask_int(PARAM_ATT_AREA_CUT_PATTERN), CAM_CUT_PATTERN_FOLLOW_PERIPHERY);

@@ -2,6 +2,7 @@
 // generated paths) and the message function of the parameter checks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,13 +90,13 @@ TEST_F(ConfirmTest, QuestionsByRingAndType) {
       {"one locked, type 0", {kLocked}, 0, {"The tool path for this operation is locked."},
        {"Overwrite Path", "Cancel"}, "Overwrite Path", -5, {"OP1"}},
       {"several locked, type 1", {kLocked, kPlain, kLocked}, 1,
-       {"The tool paths in these operations are locked.\n", "OP1", "OP3"}, {"Overwrite all", "Cancel"},
+       {"The tool paths in these operations are locked.\n", "OP1", "OP3\n"}, {"Overwrite all", "Cancel"},
        "Overwrite all", -5, {"OP1", "OP2", "OP3"}},
       {"several edited, remaining", {kEdited, kPlain, kImported}, 2,
-       {"The tool paths in these operations are imported, edited or locked.\n", "OP1", "OP3"},
+       {"The tool paths in these operations are imported, edited or locked.\n", "OP1", "OP3\n"},
        {"Generate remaining", "Overwrite all", "Cancel"}, "Generate remaining", -2, {"OP2"}},
       {"several edited, cancel", {kEdited, kPlain}, 4,
-       {"The tool paths in these operations are imported, edited or locked.\n", "OP1"},
+       {"The tool paths in these operations are imported, edited or locked.\n", "OP1\n"},
        {"Generate remaining", "Overwrite all", "Cancel"}, "Cancel", -3, {"OP1", "OP2"}},
   };
   host::set_customer_default("allow_overwrite_locked_path", 1);
@@ -149,7 +150,7 @@ TEST_F(ConfirmTest, ManyNamesUseTheScrolledListAndTypeFourChecksCutPatterns) {
   contour->set_int(PARAM_ATT_AREA_CUT_PATTERN, 25);
   objects.push_back(contour);
   host::RingPtr ring = ring_of(objects);
-  ui.answer("Generate remaining");
+  ui.answer("Generate remaining").answer("OK");
   EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring.get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE), -2);
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[0].visible_rows, 10);
@@ -157,6 +158,140 @@ TEST_F(ConfirmTest, ManyNamesUseTheScrolledListAndTypeFourChecksCutPatterns) {
   EXPECT_EQ(ui.messages()[1].title, "Operation Parameter Error");
   EXPECT_EQ(names_in(ring.get()), std::vector<std::string>{"CONTOUR"});
   EXPECT_EQ(contour->ask_int(PARAM_ATT_AREA_CUT_PATTERN), CAM_CUT_PATTERN_FOLLOW_PERIPHERY);
+}
+
+TEST_F(ConfirmTest, KindsPerTypeTheLastThatHoldsWins) {
+  struct Case {
+    const char* what;
+    bool imported, edited, locked, tilt_ready;
+    int type;
+    const char* text;  // nullptr: nothing to ask
+  } cases[] = {
+      {"imported and edited", true, true, false, true, 4, "The tool path for this operation is edited."},
+      {"imported and locked", true, false, true, true, 2, "The tool path for this operation is locked."},
+      {"all three", true, true, true, true, 4, "The tool path for this operation is locked."},
+      {"imported alone", true, false, false, true, 4, "The tool path for this operation is imported."},
+      {"tilt cannot start: edited", false, false, false, false, 2, "The tool path for this operation is edited."},
+      {"tilt readiness is for the tilt only", false, false, false, false, 4, nullptr},
+      {"divide: imported ignored", true, true, false, true, 1, nullptr},
+      {"split: the lock counts", true, false, true, true, 3, "The tool path for this operation is locked."},
+  };
+  host::set_customer_default("allow_overwrite_locked_path", 1);
+  for (const Case& c : cases) {
+    PARAM* object = operation(c.what, kPlain);
+    OPR_path_s& path = OPR_edit_path_state(object);
+    path.imported = c.imported;
+    path.edited = c.edited;
+    path.locked = c.locked;
+    path.tilt_ready = c.tilt_ready;
+    const std::size_t shown = ui.messages().size();
+    if (c.text) ui.answer("Cancel");
+    const int result =
+        UI_OPER_confirm_edit_toolpath(ring_of({object}).get(), static_cast<UI_OPER_confirm_toolpath_type_t>(c.type));
+    EXPECT_EQ(result, c.text ? -3 : -5) << c.what;
+    ASSERT_EQ(ui.messages().size(), shown + (c.text ? 1 : 0)) << c.what;
+    if (c.text) EXPECT_EQ(ui.messages().back().lines, Lines{c.text}) << c.what;
+  }
+}
+
+TEST_F(ConfirmTest, RingsWithoutOperationsHaveNothingToConfirm) {
+  EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring_of({group("A"), group("B")}).get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE),
+            -5);
+  EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(ConfirmTest, TenOperationsInABoxElevenScroll) {
+  host::set_customer_default("allow_overwrite_locked_path", 1);
+  for (int listed : {10, 11}) {
+    std::vector<PARAM*> objects;
+    for (int i = 0; i < listed; ++i) objects.push_back(operation("N" + std::to_string(i), kLocked));
+    ui.answer("Overwrite all");
+    EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring_of(objects).get(), UI_OPER_CONFIRM_TOOLPATH_3), -5);
+    const host::MessageRecord& m = ui.messages().back();
+    EXPECT_EQ(m.lines.size(), static_cast<std::size_t>(listed + 1));
+    EXPECT_EQ(m.lines.back(), "N" + std::to_string(listed - 1) + "\n");
+    EXPECT_EQ(m.visible_rows, listed == 11 ? 10 : 0) << listed;
+    EXPECT_EQ(m.kind, host::MessageKind::Information);
+  }
+}
+
+TEST_F(ConfirmTest, LockedRefusalHasOnlyOkAnsweringCancel) {
+  PARAM* locked = operation("LOCKED", kLocked);
+  ui.answer("OK");
+  EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring_of({locked}).get(), UI_OPER_CONFIRM_TOOLPATH_1), -3);
+  EXPECT_EQ(ui.messages().back().buttons, std::vector<std::string>{"OK"});
+  EXPECT_EQ(ui.messages().back().answer, -3);
+  EXPECT_EQ(ui.messages().back().title, "Tool Path Overwrite");
+}
+
+TEST_F(ConfirmTest, CancelOfTheCutPatternCheckStopsTheGeneration) {
+  PARAM* contour = operation("CONTOUR", kPlain);
+  contour->set_class_id(CAM_CLASS_SCOPR);
+  contour->set_int(PARAM_ATT_DRIVE_METHOD_KIND, CAM_DRIVE_METHOD_AREA);
+  contour->set_int(PARAM_ATT_AREA_CUT_PATTERN, 25);
+  ui.answer("Cancel");
+  EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring_of({contour}).get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE), -3);
+  EXPECT_EQ(contour->ask_int(PARAM_ATT_AREA_CUT_PATTERN), 25);
+  // Other types leave the patterns alone.
+  EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring_of({contour}).get(), UI_OPER_CONFIRM_TOOLPATH_1), -5);
+  EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+// ---- the warning listing entries of an iterator ------------------------------------
+
+struct Entries {
+  std::vector<std::string> texts;
+  int asked = 0;
+};
+
+const char* next_entry(void* client, void** cursor) {
+  auto* entries = static_cast<Entries*>(client);
+  auto position = reinterpret_cast<std::uintptr_t>(*cursor);
+  ++entries->asked;
+  if (position >= entries->texts.size()) return nullptr;
+  *cursor = reinterpret_cast<void*>(position + 1);
+  return entries->texts[position].c_str();
+}
+
+TEST_F(ConfirmTest, ShowFromListKeepsWhatFitsAndScrollsFromTen) {
+  const char* head[] = {"Operations without a tool:", "Assign a tool first."};
+  struct Case {
+    int entries;
+    int maximum;
+    std::size_t shown_entries;  // 0 and no dialog when nothing is shown
+    int visible_rows;
+  } cases[] = {
+      {3, 5, 3, 0},
+      {9, 9, 9, 0},
+      {10, 10, 10, 10},
+      {12, 4, 4, 10},  // all twelve asked for; four fit
+      {0, 5, 0, 0},
+      {3, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Entries entries;
+    for (int i = 0; i < c.entries; ++i) entries.texts.push_back("OPERATION_" + std::to_string(i));
+    const std::size_t before = ui.messages().size();
+    if (c.shown_entries) ui.answer("OK");
+    EXPECT_EQ(UI_OPMAN_show_from_list("No Tool", nullptr, 2, head, c.maximum, &entries, next_entry), -2);
+    ASSERT_EQ(ui.messages().size(), before + (c.shown_entries ? 1 : 0)) << c.entries << "/" << c.maximum;
+    if (!c.shown_entries) continue;
+    EXPECT_EQ(entries.asked, c.entries + 1);
+    const host::MessageRecord& m = ui.messages().back();
+    EXPECT_EQ(m.title, "No Tool");
+    EXPECT_EQ(m.kind, host::MessageKind::Warning);
+    Lines expected{head[0], head[1], ""};
+    for (std::size_t i = 0; i < c.shown_entries; ++i) expected.push_back(entries.texts[i]);
+    EXPECT_EQ(m.lines, expected) << c.entries << "/" << c.maximum;
+    EXPECT_EQ(m.visible_rows, c.visible_rows) << c.entries << "/" << c.maximum;
+  }
+  // The caller's buttons and their answers.
+  Entries one{{"A"}};
+  MT_BUTTONS_t buttons = MT_buttons({0, 2});
+  buttons.button[0].label = "Continue";
+  ui.answer("Cancel");
+  EXPECT_EQ(UI_OPMAN_show_from_list("No Tool", &buttons, 0, nullptr, 1, &one, next_entry), -3);
+  EXPECT_EQ(ui.messages().back().buttons, (Lines{"Continue", "Cancel"}));
 }
 
 // ---- accepting generated paths ------------------------------------------------------
@@ -195,7 +330,7 @@ TEST_F(AcceptPathsTest, TheAnswerSetsTheFlag) {
     int visible_rows;
   } cases[] = {
       {1, "Accept Paths", -2, true, 0},
-      {11, "Reject Paths", -4, false, 0},
+      {11, "Reject Paths", -3, false, 0},
       {12, "Accept Paths", -2, true, 10},
   };
   texts.reserve(64);
@@ -210,6 +345,7 @@ TEST_F(AcceptPathsTest, TheAnswerSetsTheFlag) {
     EXPECT_EQ(m.lines.size(), static_cast<std::size_t>(c.count + 1));
     EXPECT_EQ(m.lines.back(), "OP" + std::to_string(c.count - 1));
     EXPECT_EQ(m.buttons, (std::vector<std::string>{"Accept Paths", "Reject Paths"}));
+    EXPECT_EQ(m.answer, c.result) << "the buttons are the first and the third";
     EXPECT_EQ(m.visible_rows, c.visible_rows) << c.count;
   }
 }

@@ -31,7 +31,7 @@ std::unique_ptr<ZQS::PARAM> operation(const std::string& name, int class_id, int
   return object;
 }
 
-const std::vector<std::string> kTail = {"", "The Cut Pattern will be changed to Follow Periphery."};
+const std::string kTail = "\n\nThe Cut Pattern will be changed to Follow Periphery.";
 const std::string kHead = "The following operation contains a Cut Pattern that is not supported.\n";
 
 class ConvertOperationParamTest : public host::testing::HostTest {};
@@ -61,6 +61,7 @@ TEST_F(ConvertOperationParamTest, ListsOnlySurfaceContourAreaMillingWithAnUnsupp
   for (const Case& c : cases) {
     auto object = operation(c.name, c.class_id, c.drive_kind, c.pattern);
     const std::size_t shown = ui.messages().size();
+    if (c.listed) ui.answer("OK");
     EXPECT_EQ(UI_OPER_default_convert_operation_param(ring_of({object.get()}).get()), MT_ANSWER_OK) << c.name;
     ASSERT_EQ(ui.messages().size(), shown + (c.listed ? 1 : 0)) << c.name;
     EXPECT_EQ(object->ask_int(PARAM_ATT_AREA_CUT_PATTERN), c.listed ? CAM_CUT_PATTERN_FOLLOW_PERIPHERY : c.pattern)
@@ -69,8 +70,8 @@ TEST_F(ConvertOperationParamTest, ListsOnlySurfaceContourAreaMillingWithAnUnsupp
     const host::MessageRecord& message = ui.messages().back();
     EXPECT_EQ(message.kind, host::MessageKind::Warning);
     EXPECT_EQ(message.title, "Operation Parameter Error");
-    EXPECT_EQ(message.lines, (std::vector<std::string>{kHead, c.name, kTail[0], kTail[1]}));
-    EXPECT_EQ(message.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(message.lines, (std::vector<std::string>{kHead, c.name + kTail}));
+    EXPECT_EQ(message.buttons, (std::vector<std::string>{"OK", "Cancel"}));
     EXPECT_EQ(message.visible_rows, 0);
   }
 }
@@ -96,7 +97,8 @@ TEST_F(ConvertOperationParamTest, ListsTheConvertedOnesAmongOthersAndScrollsBeyo
       ring.push_back(owned.back().get());
       expected.push_back(owned.back()->name());
     }
-    expected.insert(expected.end(), kTail.begin(), kTail.end());
+    expected.back() += kTail;
+    ui.answer("OK");
     EXPECT_EQ(UI_OPER_default_convert_operation_param(ring_of(ring).get()), MT_ANSWER_OK);
     const host::MessageRecord& message = ui.messages().back();
     EXPECT_EQ(message.lines, expected) << count;
@@ -104,6 +106,13 @@ TEST_F(ConvertOperationParamTest, ListsTheConvertedOnesAmongOthersAndScrollsBeyo
     for (std::size_t i = 1; i < owned.size(); ++i)
       EXPECT_EQ(owned[i]->ask_int(PARAM_ATT_AREA_CUT_PATTERN), CAM_CUT_PATTERN_FOLLOW_PERIPHERY);
   }
+}
+
+TEST_F(ConvertOperationParamTest, CancelKeepsThePatternsAndAnswersMinusThree) {
+  auto object = operation("AREA_25", CAM_CLASS_SCOPR, CAM_DRIVE_METHOD_AREA, 25);
+  ui.answer("Cancel");
+  EXPECT_EQ(UI_OPER_default_convert_operation_param(ring_of({object.get()}).get()), -3);
+  EXPECT_EQ(object->ask_int(PARAM_ATT_AREA_CUT_PATTERN), 25);
 }
 
 }  // namespace

@@ -77,6 +77,10 @@ bool CCD_ask_change_config_based_on_role();
 // Whether the display is drawn again before each path a replay shows
 // (customer default "clsf_replay_refresh", off by default).
 bool CP_ask_if_clsf_replay_refresh();
+// Whether replays run through the advanced CL replay (customer default
+// "clsf_replay_advanced", off by default): operation dialogs then replay
+// after their event loop has ended.
+bool CP_ask_if_clsf_replay_advanced();
 
 // Whether the MCS display starts visible when the CAM application updates it
 // first (customer default "initial_mcs_visibility", on by default).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/context.hpp"
+#include "host/error.hpp"
 
 namespace {
 
@@ -15,6 +16,9 @@ struct WorkpieceState {
   std::vector<host::TemporaryChain> chains;
   bool temporary_possible = true;
   int uncut_color = kDefaultUncutColor;
+  int begun = 0;
+  int ended = 0;
+  int chains_failure = 0;
 };
 WorkpieceState& state() { return host::context().slot<WorkpieceState>(); }
 
@@ -40,9 +44,50 @@ void DISP_temp_chain(const std::vector<host::geom::Vec3>& points, int color) {
 
 int CP_ask_uncut_geometry_color() { return state().uncut_color; }
 
+void PATH_ipw_2d_ask_chains(const CAM_ipw_s* ipw, RING_header_s* ring) {
+  if (!ipw || !ring) return;
+  if (const int code = state().chains_failure)
+    ERROR_raise(code, __FILE__, __LINE__, "The workpiece's chains could not be made.");
+  for (std::size_t i = 0; i < ipw->chains.size(); ++i) {
+    const bool placed = i < ipw->placements.size() && ipw->placements[i].has_value();
+    CHAIN_header_s header;
+    if (placed) header.csys = *ipw->placements[i];
+    RING_header_s* chain = CHAIN_create(header);
+    for (const host::geom::Vec3& p : ipw->chains[i]) {
+      double point[3];
+      p.to(point);
+      CHAIN_add_vertex(chain, point);
+    }
+    if (!placed) chain->record = nullptr;  // the header stays in the chain's pool
+    CHAIN_add_to_ring(ring, chain);
+  }
+}
+
+bool DISP_begin_temporary_display() {
+  if (!state().temporary_possible) return false;
+  ++state().begun;
+  return true;
+}
+
+void DISP_end_temporary_display() { ++state().ended; }
+
+void DISP_temp_chain_display(const RING_header_s* chain, int color, int mode, int width, int style) {
+  if (!chain) return;
+  const CSYS_s* csys = static_cast<const CSYS_s*>(chain->record);
+  const CSYS_s absolute;
+  host::TemporaryChain drawn{{}, color, mode, width, style};
+  for (const RING_node_s* node = chain->first; node; node = node->next)
+    drawn.points.push_back(
+        host::cam::chain_point(csys ? *csys : absolute, static_cast<const CHAIN_vertex_s*>(node->app_data)->point));
+  state().chains.push_back(std::move(drawn));
+}
+
 namespace host {
 const std::vector<WorkpieceQuery>& workpiece_queries() { return state().queries; }
 const std::vector<TemporaryChain>& temporary_chains() { return state().chains; }
 void set_temporary_display_possible(bool possible) { state().temporary_possible = possible; }
 void set_uncut_geometry_color(int color) { state().uncut_color = color; }
+int temporary_displays_begun() { return state().begun; }
+int temporary_displays_ended() { return state().ended; }
+void fail_workpiece_chains(int code) { state().chains_failure = code; }
 }  // namespace host

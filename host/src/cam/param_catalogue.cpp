@@ -281,6 +281,11 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1195, "tool_shoulder_distance", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
     {4001, "tool_material_object", PARAM_ATT_TAG, false, no_tag},
     {2103, "tool_solid_part", PARAM_ATT_TAG, false, no_tag},
+    // What the Tool Path Action of an operation dialog reads: whether the
+    // operation uses a 3D in-process workpiece and may show it (a turning
+    // replay also hands on 50-52, the orientation options).
+    {351, "use_3d_ipw", PARAM_ATT_INT, false, constant<int, 0>},
+    {327, "ipw_display_allowed", PARAM_ATT_INT, false, constant<int, 1>},
 };
 
 struct AddedRow {

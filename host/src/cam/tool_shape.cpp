@@ -1,8 +1,11 @@
 #include "host/cam/tool_shape.hpp"
 
 #include <cmath>
+#include <map>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/param.hpp"
+#include "host/context.hpp"
 
 namespace {
 
@@ -80,4 +83,33 @@ int CUTTER_ask_mill_tool_profile(const PARAM* tool, bool with_holder, std::vecto
   line(holder_r, length, holder_r, holder_top, true);
   line(holder_r, holder_top, 0, holder_top, true);
   return 0;
+}
+
+namespace {
+
+struct ToolSolidDisplays {
+  std::map<ZQS::Tag, int> prepared;
+  std::map<ZQS::Tag, int> registered;
+};
+ToolSolidDisplays& solid_displays() { return host::context().slot<ToolSolidDisplays>(); }
+
+int count_of(const std::map<ZQS::Tag, int>& counts, const PARAM* tool) {
+  if (!tool) return 0;
+  const auto it = counts.find(tool->GetTag());
+  return it == counts.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+void CUTTER_prepare_solid_display(const PARAM* tool) {
+  if (tool) ++solid_displays().prepared[tool->GetTag()];
+}
+
+void CUTTER_register_solid_refresh(const PARAM* tool) {
+  if (tool) ++solid_displays().registered[tool->GetTag()];
+}
+
+int host::cam::tool_solid_preparations(const PARAM* tool) { return count_of(solid_displays().prepared, tool); }
+int host::cam::tool_solid_refresh_registrations(const PARAM* tool) {
+  return count_of(solid_displays().registered, tool);
 }

@@ -465,6 +465,9 @@ void DialogSession::setValue(int index, const std::string& value) {
           throw UsageError("\"" + excerpt(word) + "\" is not a choice of " + entry +
                            " (its choices: " + excerpt(choices, 2 * kExcerptLength) + ")");
         }
+        if (!optionVisible(index, choice))
+          throw UsageError("the choice \"" + display_label(item.options[choice]) + "\" of @" + std::to_string(index) +
+                           " is hidden");
         if (!optionSensitive(index, choice))
           throw UsageError("the choice \"" + display_label(item.options[choice]) + "\" of @" + std::to_string(index) +
                            " is insensitive");
@@ -743,6 +746,7 @@ void DialogSession::setOptions(int index, std::vector<std::string> options) {
   item.option_bitmaps.clear();
   Widget& w = widgets_[index];
   w.insensitive_options.clear();
+  w.hidden_options.clear();
   const int count = static_cast<int>(item.options.size());
   if (w.int_value >= count) w.int_value = count > 0 ? 0 : -1;
   std::erase_if(w.list_selection, [count](int row) { return row >= count; });
@@ -771,6 +775,21 @@ void DialogSession::setOptionSensitivity(int index, int option, bool sensitive) 
 bool DialogSession::optionSensitive(int index, int option) const {
   const auto& off = widget(index).insensitive_options;
   return !std::binary_search(off.begin(), off.end(), option);
+}
+
+void DialogSession::setOptionVisibility(int index, int option, bool visible) {
+  checkIndex(index);
+  if (!has_choices(shown_[index]->type) || option < 0 || option >= static_cast<int>(shown_[index]->options.size()))
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__,
+                "entry @" + std::to_string(index) + " of \"" + title_ + "\" has no choice " + std::to_string(option));
+  auto& hidden = widgets_[index].hidden_options;
+  std::erase(hidden, option);
+  if (!visible) hidden.insert(std::lower_bound(hidden.begin(), hidden.end(), option), option);
+}
+
+bool DialogSession::optionVisible(int index, int option) const {
+  const auto& hidden = widget(index).hidden_options;
+  return !std::binary_search(hidden.begin(), hidden.end(), option);
 }
 
 const MT_balloon_tip_s& DialogSession::balloonTip(int index, const std::string& entry) {
@@ -952,6 +971,14 @@ void MT_set_option_sensitivity(MT_dialog_s* dialog, int index, int option, bool 
 
 bool MT_ask_option_sensitivity(MT_dialog_s* dialog, int index, int option) {
   return host::live(dialog, "MT_ask_option_sensitivity").optionSensitive(index, option);
+}
+
+void MT_set_option_visibility(MT_dialog_s* dialog, int index, int option, bool visible) {
+  host::live(dialog, "MT_set_option_visibility").setOptionVisibility(index, option, visible);
+}
+
+bool MT_ask_option_visibility(MT_dialog_s* dialog, int index, int option) {
+  return host::live(dialog, "MT_ask_option_visibility").optionVisible(index, option);
 }
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label) {
   dialog->setLabel(index, label ? label : "");

@@ -114,6 +114,7 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
         e.choice_bitmaps.resize(item.options.size());
       }
       e.insensitive_choices = w.insensitive_options;
+      e.hidden_choices = w.hidden_options;
     }
     out.push_back(std::move(e));
   }
@@ -212,6 +213,7 @@ std::string render_dialog(const DialogSession& session) {
           os << " <" << item.option_bitmaps[k] << ">";
         os << " " << display_label(item.options[k]);
         if (!session.optionSensitive(w.index, static_cast<int>(k))) os << "  (insensitive)";
+        if (!session.optionVisible(w.index, static_cast<int>(k))) os << "  (hidden)";
         os << "\n";
       }
     }

@@ -78,6 +78,9 @@ struct OPR_path_s {
   int ipw_state = OPR_IPW_NONE;
   double shortest_tool_length = 0.0;  // from the last shortest-tool report; 0 none
   bool unloaded = false;  // the path was dropped from memory and can be loaded again
+  // Whether the path is in a state the tilt of the tool axis can start from
+  // (a path the tilt cannot start from counts as edited for it).
+  bool tilt_ready = true;
 };
 
 // The state of an operation (or NC optimisation program); for null and for

@@ -61,3 +61,13 @@ int CUTTER_ask_mill_tool_profile(const PARAM* tool, bool with_holder, std::vecto
 // attribute changes): a ball of the tool's diameter, and a holder.
 void CUTTER_set_ball_shape(PARAM* tool);
 void CUTTER_set_holder(PARAM* tool, double flute_length, double holder_diameter, double holder_length);
+
+// The tool's solid as a replay shows it: made ready for display before the
+// replay, and its display-refresh callback registered again after it (the
+// replay's displays drop it). Both are counted per tool.
+void CUTTER_prepare_solid_display(const PARAM* tool);
+void CUTTER_register_solid_refresh(const PARAM* tool);
+namespace host::cam {
+int tool_solid_preparations(const PARAM* tool);
+int tool_solid_refresh_registrations(const PARAM* tool);
+}  // namespace host::cam

@@ -53,6 +53,10 @@ std::vector<std::string> MT_ask_option_menu_options(MT_dialog_s* dialog, int ind
 // insensitive entry is shown greyed and cannot be chosen.
 void MT_set_option_sensitivity(MT_dialog_s* dialog, int index, int option, bool sensitive);
 bool MT_ask_option_sensitivity(MT_dialog_s* dialog, int index, int option);
+// Visibility of one entry of an icon palette (or option menu): a hidden entry
+// is not shown and cannot be chosen.
+void MT_set_option_visibility(MT_dialog_s* dialog, int index, int option, bool visible);
+bool MT_ask_option_visibility(MT_dialog_s* dialog, int index, int option);
 int mtAskItemInt(MT_dialog_s* dialog, int index);
 double mtAskItemReal(MT_dialog_s* dialog, int index);
 std::string mtAskItemText(MT_dialog_s* dialog, int index);
@@ -117,6 +121,8 @@ struct Widget {
   int component = -1;  // the component the entry belongs to (position in the session), -1 none
   // Choices of an option menu or icon palette that cannot be chosen now.
   std::vector<int> insensitive_options;
+  // Choices of an option menu or icon palette that are not shown now.
+  std::vector<int> hidden_options;
   // The balloon tip shown last over an entry of an icon palette.
   bool balloon_shown = false;
   MT_balloon_tip_s balloon;
@@ -228,6 +234,8 @@ class DialogSession {
   void setOptions(int index, std::vector<std::string> options);
   void setOptionSensitivity(int index, int option, bool sensitive);
   bool optionSensitive(int index, int option) const;
+  void setOptionVisibility(int index, int option, bool visible);
+  bool optionVisible(int index, int option) const;
   // The choice of an option menu, radio box or icon palette that a word
   // names (its text in any case, or its position); -1 when none.
   int optionOf(int index, const std::string& word) const;

@@ -29,6 +29,7 @@ struct EntrySnapshot {
   std::vector<std::string> choices = {};
   std::vector<std::string> choice_bitmaps = {};
   std::vector<int> insensitive_choices = {};
+  std::vector<int> hidden_choices = {};
 };
 
 struct DialogRecord {
