@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/object_ids.hpp"
@@ -380,10 +381,32 @@ int drill_subtype(const ZQS::PARAM* tool) {
   return subtype >= 0 && subtype < kDrillSubtypes ? subtype : 0;
 }
 
+// The framework's checks of a customised list, in turn; the first that
+// refuses the list has shown its message.
+bool passes_list_checks(const CAM_item_id_s* items, int count) {
+  const auto scroll = UI_CSTD_check_scroll_items(items, count);
+  if (scroll == UI_CSTD_SCROLL_ITEM_MISSING_END || scroll == UI_CSTD_SCROLL_ITEM_MISSING_START) return false;
+  const auto group = UI_CSTD_check_group_items(items, count);
+  if (group == UI_CSTD_GROUP_ITEM_MISSING_END || group == UI_CSTD_GROUP_ITEM_MISSING_START) return false;
+  const auto page = UI_CSTD_check_page_items(items, count);
+  if (page == UI_CSTD_PAGE_ITEM_MISSING_END || page == UI_CSTD_PAGE_ITEM_MISSING_START) return false;
+  const auto more_less = UI_CSTD_check_more_less_items(items, count);
+  if (more_less == UI_CSTD_MORE_LESS_ITEM_MISSING_END || more_less == UI_CSTD_MORE_LESS_ITEM_MISSING_START)
+    return false;
+  if (UI_CSTD_check_more_less_item_count(items, count) == UI_CSTD_MORE_LESS_ITEM_COUNT_TOO_MANY) return false;
+  if (UI_CSTD_check_all_para_item_count(items, count) == UI_CSTD_ALL_PARA_ITEM_COUNT_TOO_MANY) return false;
+  if (UI_CSTD_check_nested_items(items, count) == UI_CSTD_NESTED_ITEMS_CROSSED) return false;
+  if (UI_CSTD_check_unallowed_item_on_page(items, count) == UI_CSTD_UNSUPPORTED_ITEM_ON_PAGE) return false;
+  const auto collapsible = UI_CSTD_check_collapsible_group_items(items, count);
+  if (collapsible == UI_CSTD_CG_ITEM_MISSING_END || collapsible == UI_CSTD_CG_ITEM_MISSING_START) return false;
+  return UI_CSTD_check_page_outside(items, count) == UI_CSTD_PAGE_OUTSIDE_VALID;
+}
+
 // The tool's stored customised list, read into the pool. A count of 0 means
 // none (null answered); a count the stored record cannot hold (negative, or
 // more entries than a dialog holds) is reported and answers null, so that the
-// caller falls back to the default list; otherwise every label is refreshed.
+// caller falls back to the default list, as does a list that the
+// framework's list checks refuse; otherwise every label is refreshed.
 CAM_items_list_s* stored_custom_list(UI_CSTD_s* dialog) {
   CAM_items_list_s* list = HOST_POOL_NEW(CAM_items_list_s, dialog->pool);
   if (!list) return nullptr;
@@ -394,6 +417,7 @@ CAM_items_list_s* stored_custom_list(UI_CSTD_s* dialog) {
                                        "The default item list is used instead."});
     return nullptr;
   }
+  if (!passes_list_checks(list->items, list->count)) return nullptr;
   for (int i = 0; i < list->count; ++i) refresh_label(dialog, list->items[i]);
   return list;
 }

@@ -240,4 +240,35 @@ TEST_F(CutterListsTest, CountBeyondTheStoredEntriesLeavesEmptyEntries) {
   EXPECT_EQ(SM_validate_all(), 0);
 }
 
+struct NestingCase {
+  const char* what;
+  std::vector<CAM_item_id_s> stored;
+  const char* title;
+};
+
+// A stored list whose pages or groups do not pair gets the framework's
+// checks: their message, and the default list instead.
+TEST_F(CutterListsTest, BrokenNestingOfACustomisedListGivesTheDefaultList) {
+  const NestingCase cases[] = {
+      {"page without end", {entry(1010, "P"), entry(8003), entry(8021)}, "Property Page Items"},
+      {"end without page", {entry(8003), entry(1011, "P")}, "Property Page Items"},
+      {"nested pages", {entry(1010, "A"), entry(1010, "B"), entry(8003), entry(1011), entry(1011)},
+       "Nested Property Pages"},
+      {"group without end", {entry(1004, "G"), entry(8003)}, "Group Area Item"},
+      {"crossed pairs", {entry(1010, "P"), entry(1004, "G"), entry(1011), entry(1005)}, nullptr},
+  };
+  const std::vector<int> expected = ids_of(list(1, 1, 1));
+  for (const NestingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    tool.set_custom_list(c.stored.data(), static_cast<int>(c.stored.size()));
+    const std::size_t messages = ui.messages().size();
+    EXPECT_EQ(ids_of(list(1, 1, 2)), expected);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    if (c.title) EXPECT_EQ(ui.messages().back().title, c.title);
+  }
+  const std::vector<CAM_item_id_s> sound = {entry(1010, "P"), entry(8003), entry(1011, "P")};
+  tool.set_custom_list(sound.data(), 3);
+  EXPECT_EQ(ids_of(list(1, 1, 2)), (std::vector<int>{1010, 8003, 1011}));
+}
+
 }  // namespace
