@@ -14,6 +14,7 @@
 #include "host/cam/param.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "tools/ui_cutter.hpp"
 
 namespace demo {
 namespace {
@@ -59,13 +60,14 @@ UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
 }
 
 // What the host registers at start-up: groups get parameter dialogs,
-// milling operations the demo host's operation dialog, tools only an icon.
+// milling operations the demo host's operation dialog, tools the tool
+// dialog class of the library.
 constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_NCGRP, "group", create_param_dialog},
     {CAM_CLASS_MILL_OPER, "mill_planar", create_operation_dialog},
     {CAM_CLASS_PMOP_FC, "face_milling", create_operation_dialog},
     {CAM_CLASS_PMOP_FB, "floor_wall", create_operation_dialog},
-    {CAM_CLASS_CUTTER, "mill_tool", nullptr},
+    {CAM_CLASS_CUTTER, "mill_tool", UI_CUTTER_create_dialog},
 };
 
 void fill_creator_table(UI_CAM_ui_objects_s* table) {

@@ -34,6 +34,8 @@ constexpr int kLibraryItems[] = {kExportHolderItem, kRetrieveHolderItem, kExport
 constexpr int kAdjustWcs = -5;
 constexpr int kOverride = -4;
 constexpr int kCancelEdit = -3;
+// The run's answer when the user does not keep a library tool's change.
+constexpr int kLibraryChangeRefused = -3;
 
 // Tool attributes removed when a turning, grooving or threading tool is
 // accepted (1029 for grooving tools only).
@@ -168,7 +170,7 @@ int run_by_type(UI_CSTD_s* head, ZQS::PARAM* tool, const char* title, const char
     remove_attribute(tool, kEditStateAttribute);
   }
   if (from_library) {
-    if (!UI_CUTTER_confirm_library_tool_edit()) answer = MT_ANSWER_CANCEL;
+    if (!UI_CUTTER_confirm_library_tool_edit()) answer = kLibraryChangeRefused;
     if (!tool->IsLogged()) OM__log(tool);
     CUTTER_set_external_library_mark(tool, false);
   }
