@@ -372,6 +372,53 @@ TEST_F(CutterClassTest, MillingDialogShowsTheToolsTitle) {
   EXPECT_EQ(ui.dialogs().back().title, "Milling Tool-5 Parameters");
 }
 
+struct EndCase {
+  const char* what;
+  std::function<void(host::ScriptedDriver&)> user;
+  bool solid_update;
+};
+
+// The WCS follows the tool's workplane while the dialog is up and comes back
+// (shown again) afterwards; an OK asks for the tool's solid in the machine.
+TEST_F(CutterClassTest, WorkplaneWcsIsRestoredAndOkUpdatesTheMachine) {
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const double zero[3] = {0, 0, 0};
+  const double plane_origin[3] = {10, 20, 30};
+  const double plane_matrix[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  const EndCase cases[] = {{"OK", [](auto& u) { u.ok(); }, true},
+                           {"Cancel", [](auto& u) { u.cancel(); }, false},
+                           {"Back", [](auto& u) { u.back(); }, false}};
+  type(1, 1);
+  CUTTER_set_workplane(&tool, plane_origin, plane_matrix);
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WCS_set_origin_and_orientation(zero, identity);
+    const int shows = host::geom::wcs_show_count();
+    const std::size_t updates = SIM_KIM_solid_display_updates().size();
+    make();
+    double during[3] = {};
+    ui.run("look at the WCS", [&] { WCS_ask_origin(during); });
+    c.user(ui);
+    run();
+    EXPECT_EQ(during[0], 10.0);
+    double origin[3];
+    double matrix[9];
+    WCS_ask_origin(origin);
+    WCS_ask_matrix(matrix);
+    EXPECT_EQ(origin[0], 0.0);
+    EXPECT_EQ(matrix[1], 0.0);
+    EXPECT_EQ(host::geom::wcs_show_count(), shows + 1);
+    EXPECT_EQ(SIM_KIM_solid_display_updates().size(), updates + (c.solid_update ? 1 : 0));
+  }
+  // A WCS that is already the workplane is left alone and not shown again.
+  WCS_set_origin_and_orientation(plane_origin, plane_matrix);
+  const int shows = host::geom::wcs_show_count();
+  make();
+  ui.ok();
+  run();
+  EXPECT_EQ(host::geom::wcs_show_count(), shows);
+}
+
 // A tool class whose library buttons build (their items are another
 // module's): the set-up shows what the session's holder library allows.
 UI_CUTTER_descriptor_s g_button_class;
@@ -498,6 +545,65 @@ TEST_F(CutterClassTest, MirroredToolKeepsLeftAndRightWhateverTheAnswer) {
     EXPECT_FALSE(tool.has_own(1151));
     EXPECT_EQ(tool.ask_int(1153), 107);
   }
+}
+
+// A tool class with plain real fields for the left and right angles and
+// radii (their own items are another module's), to see what the user sees.
+UI_CUTTER_descriptor_s g_field_class;
+bool is_field(const UI_CSTD_custom_item_s* item) {
+  const int id = item && item->id ? item->id->id : 0;
+  return id == 8082 || id == 8083 || id == 8077 || id == 8078;
+}
+const DescriptorWord* cutter_table() { return UI_CUTTER_ask_descriptor()->entries; }
+void* create_field(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (!is_field(item)) return descriptor_entry<82>(cutter_table())(dialog, item);
+  return host::pool_new<double>(dialog->pool, __FILE__, __LINE__);
+}
+int load_field(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (!is_field(item)) return descriptor_entry<83>(cutter_table())(dialog, item);
+  *static_cast<double*>(item->data) = UI_PARAM_of(dialog)->param->ask_real(UI_CUTTER_ask_item_attribute(item->id->id));
+  return 1;
+}
+int store_field(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (!is_field(item)) return descriptor_entry<84>(cutter_table())(dialog, item);
+  UI_PARAM_of(dialog)->param->set_real(UI_CUTTER_ask_item_attribute(item->id->id), *static_cast<double*>(item->data));
+  return 1;
+}
+int build_field(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  if (!is_field(item)) return descriptor_entry<85>(cutter_table())(dialog, entries, item, index);
+  MT_initialize_item(&entries[index], MT_KIND_REAL, item->id->label);
+  entries[index].real_value = static_cast<double*>(item->data);
+  return index + 1;
+}
+DescriptorWord* field_class() {
+  if (begin_class_setup(g_field_class, cutter_table(), UI_CUTTER_kEntries, 9162)) {
+    set_descriptor_entry<82>(g_field_class.entries, create_field);
+    set_descriptor_entry<83>(g_field_class.entries, load_field);
+    set_descriptor_entry<84>(g_field_class.entries, store_field);
+    set_descriptor_entry<85>(g_field_class.entries, build_field);
+  }
+  return g_field_class.entries;
+}
+
+// The dialog of a mirrored grooving tool shows left as right; what the user
+// types lands on the tool's own side, and an Apply in between changes nothing.
+TEST_F(CutterClassTest, MirroredToolShowsAndStoresLeftAndRightAsTheUserSeesThem) {
+  type(4, 4);
+  fill_left_right(tool);
+  CUTTER_set_workspace_state(&tool, CUTTER_WORKSPACE_MATCH, true);
+  make()->descriptor = field_class();
+  ui.apply().set("(LA) Left Angle", "0.75").ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  const host::DialogRecord& shown = ui.dialogs().front();
+  EXPECT_EQ(shown.shown("(LA) Left Angle")->value, "0.5");
+  EXPECT_EQ(shown.shown("(RA) Right Angle")->value, "0.25");
+  EXPECT_EQ(shown.shown("(LR) Left Radius")->value, "2.5");
+  EXPECT_EQ(tool.ask_real(kAnglePair[1]), 0.75);  // the tool's right angle
+  EXPECT_EQ(tool.ask_real(kAnglePair[0]), 0.25);
+  EXPECT_EQ(tool.ask_real(kRadiusPair[0]), 1.25);
+  EXPECT_EQ(tool.ask_real(kRadiusPair[1]), 2.5);
+  Swapped s = swapped(tool);
+  EXPECT_FALSE(s.ints || s.lengths);
 }
 
 // ---- the vocabulary ------------------------------------------------------------
