@@ -189,13 +189,18 @@ int run(UI_CSTD_s* head, const char* title, const char* cue, const char* help_co
   // A drill without a given context takes its subtype's, never its own.
   if (CUTTER_ask_type(tool) == CUTTER_TYPE_DRILL) context = help_context;
 
-  int answer = run_by_type(head, tool, title, cue, context, material);
   // Back and Cancel store nothing: a mirrored tool gets its left and right
-  // values back, whether or not the caller undoes the edit.
-  if (dialog->exchanged) {
-    UI_CUTTER_exchange_left_right(tool);
-    dialog->exchanged = 0;
-  }
+  // values back however the run ends, whether or not the caller undoes it.
+  struct ExchangeBack {
+    UI_CUTTER_s* dialog;
+    ~ExchangeBack() {
+      if (!dialog->exchanged) return;
+      UI_CUTTER_exchange_left_right(dialog->base.param);
+      dialog->exchanged = 0;
+    }
+  } exchange_back{dialog};
+
+  int answer = run_by_type(head, tool, title, cue, context, material);
   remove_solid(head);
   if (answer == MT_ANSWER_OK) SIM_KIM_update_solid_display_in_machine(tool);
   return answer;

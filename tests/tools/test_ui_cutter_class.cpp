@@ -547,6 +547,18 @@ TEST_F(CutterClassTest, MirroredToolKeepsLeftAndRightWhateverTheAnswer) {
   }
 }
 
+// A run that ends by an error (here the user's script runs out while the
+// dialog waits) leaves the tool's left and right as they were too.
+TEST_F(CutterClassTest, MirroredToolKeepsLeftAndRightWhenTheRunFails) {
+  type(5);
+  fill_left_right(tool);
+  CUTTER_set_workspace_state(&tool, CUTTER_WORKSPACE_MATCH, true);
+  make();
+  EXPECT_ANY_THROW(run());
+  EXPECT_FALSE(swapped(tool).angles);
+  EXPECT_EQ(tool.ask_real(kAnglePair[0]), 0.25);
+}
+
 // A tool class with plain real fields for the left and right angles and
 // radii (their own items are another module's), to see what the user sees.
 UI_CUTTER_descriptor_s g_field_class;
