@@ -4,8 +4,13 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 
+#include "host/cam/library.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
 #include "host/context.hpp"
 #include "host/custdef.hpp"
 #include "host/geom/math.hpp"
@@ -33,6 +38,8 @@ struct ToolState {
 
 struct CutterHost {
   std::map<std::uint32_t, ToolState> tools;
+  ZQS::CAMMAT_cutter_lib material_library;
+  std::map<std::string, std::unique_ptr<ZQS::PARAM>> materials;  // of the work part, by material code
   int validate_calls = 0;
   bool holder_library = true;
   std::vector<const ZQS::PARAM*> solid_updates;
@@ -217,3 +224,20 @@ void ZID_arssion_set_holder_lib_exists(bool exists) { cutter_host().holder_libra
 
 void SIM_KIM_update_solid_display_in_machine(ZQS::PARAM* tool) { cutter_host().solid_updates.push_back(tool); }
 const std::vector<const ZQS::PARAM*>& SIM_KIM_solid_display_updates() { return cutter_host().solid_updates; }
+
+std::uint32_t ZQS::CAMMAT_cutter_lib::retrieve(const char* libref) {
+  if (!libref || !*libref) return 0;
+  LIB_interpreter_s* interpreter = CAM_ask_library_interpreter(ZID_arssion_ask_current(), CAM_library::tool_material);
+  if (!interpreter) return 0;
+  LIB_query_ptr every = ZQS::QRY_transFactory::transient_query("[1] == [1]");
+  std::unique_ptr<LIB_result_s> result = interpreter->run_query(interpreter->ask_database(), every.get());
+  for (const auto& row : result->rows) {
+    if (row.size() < 2 || row[0] != libref) continue;
+    auto& material = cutter_host().materials[row[1]];
+    if (!material) material = std::make_unique<ZQS::PARAM>(row[1], CAM_CLASS_TOOL_MATERIAL);
+    return material->GetTag();
+  }
+  return 0;
+}
+
+ZQS::CAMMAT_cutter_lib* ZQS::CAMMAT_cutter_libFactory::no_retrieve() { return &cutter_host().material_library; }

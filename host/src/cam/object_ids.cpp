@@ -88,6 +88,7 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_CYLINDRICAL_GEOMETRY, "ZQS::CylindricalGeometry", "ZQS::MILL_geom"},
     {CAM_CLASS_FEATURE_PROCESS_GEOMETRY, "ZQS::FeatureProcessGeometry", "ZQS::MILL_geom"},
     {CAM_CLASS_PART_MATERIAL, "ZQS::CAMMAT_part", "ZQS::PARAM"},
+    {CAM_CLASS_TOOL_MATERIAL, "ZQS::CAMMAT_cutter", "ZQS::PARAM"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }

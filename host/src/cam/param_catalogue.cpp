@@ -266,6 +266,7 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1029, "groove_insert_data", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {1044, "tool_edit_data", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {1175, "tool_edit_state", PARAM_ATT_INT, false, constant<int, 0>},
+    {4001, "tool_material_object", PARAM_ATT_TAG, false, no_tag},  // a tool-material object of the work part
 };
 
 struct AddedRow {

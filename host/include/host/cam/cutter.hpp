@@ -6,6 +6,7 @@
 // tool lives in the host context, found by the tool's tag.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -101,3 +102,26 @@ void ZID_arssion_set_holder_lib_exists(bool exists);
 // the host records each request.
 void SIM_KIM_update_solid_display_in_machine(ZQS::PARAM* tool);
 const std::vector<const ZQS::PARAM*>& SIM_KIM_solid_display_updates();
+
+// The tool-material object a tool refers to (tag attribute 4001).
+constexpr int CUTTER_ATT_MATERIAL_OBJECT = 4001;
+
+namespace ZQS {
+
+// The tool-material library object of the work part: retrieves records of
+// the CAM session's tool-material library by library reference.
+class CAMMAT_cutter_lib {
+ public:
+  // The tag of the work part's tool-material object of the record (named by
+  // its material code; made on first retrieval); 0 when the session has no
+  // tool-material library or the library holds no record of the reference.
+  std::uint32_t retrieve(const char* libref);
+};
+
+class CAMMAT_cutter_libFactory {
+ public:
+  // The work part's library object, as it is (nothing retrieved yet).
+  static CAMMAT_cutter_lib* no_retrieve();
+};
+
+}  // namespace ZQS

@@ -108,6 +108,7 @@ constexpr std::int16_t CAM_CLASS_BLADE_GEOM = 214;                // blade geome
 constexpr std::int16_t CAM_CLASS_CYLINDRICAL_GEOMETRY = 215;      // cylindrical geometry, a milling workpiece
 constexpr std::int16_t CAM_CLASS_FEATURE_PROCESS_GEOMETRY = 216;  // feature-process geometry, a milling workpiece
 constexpr std::int16_t CAM_CLASS_PART_MATERIAL = 230;             // a part material of the work part
+constexpr std::int16_t CAM_CLASS_TOOL_MATERIAL = 231;             // a tool material of the work part
 
 // A tool's turning orientation (tag of a TURN_orient group).
 constexpr int PARAM_ATT_TURN_ORIENTATION = 2050;
