@@ -316,8 +316,16 @@ constexpr int kDrillDefault12[] = {
     8002, 1000, 8037, 8038, 8015, 8014, 8008, 8021, 8022, 8052, 1000, 8053, 8028, 8029, 8032, 8033,
     8034, 8036, 8035, 8110, 8109, 8111, 8112, 8113, 8114, 8120,
 };
-constexpr std::span<const int> kDrillAll[] = {kDrillAll0, kDrillAll1, kDrillAll2, kDrillAll3, kDrillAll4, kDrillAll5, kDrillAll6, kDrillAll7, kDrillAll8, kDrillAll9, kDrillAll10, kDrillAll11, kDrillAll12};
-constexpr std::span<const int> kDrillDefault[] = {kDrillDefault0, kDrillDefault1, kDrillDefault2, kDrillDefault3, kDrillDefault4, kDrillDefault5, kDrillDefault6, kDrillDefault7, kDrillDefault8, kDrillDefault9, kDrillDefault10, kDrillDefault11, kDrillDefault12};
+constexpr std::span<const int> kDrillAll[] = {
+    kDrillAll0, kDrillAll1, kDrillAll2, kDrillAll3, kDrillAll4, kDrillAll5,
+    kDrillAll6, kDrillAll7, kDrillAll8, kDrillAll9, kDrillAll10, kDrillAll11,
+    kDrillAll12,
+};
+constexpr std::span<const int> kDrillDefault[] = {
+    kDrillDefault0, kDrillDefault1, kDrillDefault2, kDrillDefault3, kDrillDefault4, kDrillDefault5,
+    kDrillDefault6, kDrillDefault7, kDrillDefault8, kDrillDefault9, kDrillDefault10, kDrillDefault11,
+    kDrillDefault12,
+};
 
 // Tab-page and group titles of the default lists, in page order.
 constexpr const char* kTurnTitles[] = {"##42Tool", "Holder", "Tracking", "More"};

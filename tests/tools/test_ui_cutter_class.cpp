@@ -677,8 +677,19 @@ TEST(CutterVocabulary, BitmapNames) {
       {11, 1, 0, "n7parammillingtool"}, {15, 0, 0, "mill_user_defined_schema"}, {6, 0, 0, "n5parammillingtool"},
   };
   for (const Row& r : rows)
-    EXPECT_STREQ(UI_CUTTER_bitmap_name(r.type, r.subtype, r.shape), r.name) << r.type << "/" << r.subtype << "/" << r.shape;
+    EXPECT_STREQ(UI_CUTTER_bitmap_name(r.type, r.subtype, r.shape), r.name)
+        << r.type << "/" << r.subtype << "/" << r.shape;
   EXPECT_STREQ(UI_CUTTER_kHolderBitmap, "millingholder.bmp");
+}
+
+// A tool's own bitmap: turning tools by the insert shape they hold.
+TEST_F(CutterClassTest, BitmapOfAToolFollowsItsInsertShape) {
+  type(3);
+  tool.set_int(CUTTER_ATT_INSERT_SHAPE, 12);
+  EXPECT_STREQ(UI_CUTTER_ask_bitmap_name(&tool), "turn_r_round");
+  type(1, 4);
+  EXPECT_STREQ(UI_CUTTER_ask_bitmap_name(&tool), "ballmillingtool");
+  EXPECT_STREQ(UI_CUTTER_ask_bitmap_name(nullptr), "n5parammillingtool");
 }
 
 TEST_F(CutterClassTest, LabelEntryServesToolIdsAndPassesOthersOn) {

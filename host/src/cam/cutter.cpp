@@ -207,7 +207,8 @@ void CUTTER_set_workspace_state(ZQS::PARAM* tool, int check, bool mirrored) {
 void CUTTER_set_wcs_to_tool_workspace(const ZQS::PARAM* tool) {
   ToolState* state = find_state(tool);
   if (!state) return;
-  if (state->has_workspace) WCS_set_origin_and_orientation(state->workspace.origin.data(), state->workspace.matrix.data());
+  if (state->has_workspace)
+    WCS_set_origin_and_orientation(state->workspace.origin.data(), state->workspace.matrix.data());
   if (state->workspace_check == CUTTER_WORKSPACE_MISMATCH) state->workspace_check = CUTTER_WORKSPACE_MATCH;
 }
 
