@@ -534,3 +534,12 @@ void UI_CUTTER_legacy_tool_editor(ZQS::PARAM* tool, const char* material, int* a
   const int shown = mtDialogExtended(cue.c_str(), title.c_str(), 1, items, &attrs);
   if (answer) *answer = shown;
 }
+
+int UI_CUTTER__load_integer_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  ZQS::PARAM* tool = dialog ? tool_of(dialog) : nullptr;
+  if (!tool || !item || !item->id || !item->data) return 0;
+  const int attribute = UI_CUTTER_ask_item_attribute(item->id->id);
+  if (attribute == UI_CUTTER_kNoAttribute) return 0;
+  *static_cast<int*>(item->data) = tool->ask_int(attribute);
+  return 1;
+}

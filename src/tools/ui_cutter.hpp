@@ -63,3 +63,8 @@ bool UI_CUTTER_confirm_library_tool_edit();
 // The legacy tool data editor ("Edit Milling tool data for" and its
 // siblings by tool type): answers the dialog answer through `answer`.
 void UI_CUTTER_legacy_tool_editor(ZQS::PARAM* tool, const char* material, int* answer);
+
+// Model-to of the integer tool items: the tool's integer attribute of the
+// item's id (UI_CUTTER_ask_item_attribute) into the item data (one int).
+// Answers 1; 0, changing nothing, for an item without data or attribute.
+int UI_CUTTER__load_integer_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);

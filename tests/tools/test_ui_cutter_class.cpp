@@ -618,6 +618,25 @@ TEST_F(CutterClassTest, MirroredToolShowsAndStoresLeftAndRightAsTheUserSeesThem)
   EXPECT_FALSE(s.ints || s.lengths);
 }
 
+TEST_F(CutterClassTest, IntegerItemsLoadTheirToolAttribute) {
+  make();
+  tool.set_int(CUTTER_ATT_FLUTES, 4);
+  int data = -1;
+  CAM_item_id_s flutes{};
+  flutes.id = 8021;
+  UI_CSTD_custom_item_s item{};
+  item.id = &flutes;
+  item.data = &data;
+  EXPECT_EQ(UI_CUTTER__load_integer_item(dialog, &item), 1);
+  EXPECT_EQ(data, 4);
+  CAM_item_id_s picture{};
+  picture.id = 8002;  // edits no attribute
+  item.id = &picture;
+  data = -1;
+  EXPECT_EQ(UI_CUTTER__load_integer_item(dialog, &item), 0);
+  EXPECT_EQ(data, -1);
+}
+
 // ---- the vocabulary ------------------------------------------------------------
 
 TEST(CutterVocabulary, LabelsAttributesAndDispatch) {
