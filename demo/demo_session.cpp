@@ -16,6 +16,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "tools/ui_cutter.hpp"
 
 namespace demo {
 namespace {
@@ -85,7 +86,7 @@ UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
 // dialog over the library's items, the milling operations (CAVITY_MILL,
 // FLOOR_FINISH) a planar-milling operation dialog and the classic operations
 // (DRILLING) a drilling one, face and floor-and-wall milling the demo host's
-// small operation dialog, tools only an icon.
+// small operation dialog, tools the tool dialog class of the library.
 constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_NCGRP, "group", create_items_dialog},
     {CAM_CLASS_NCMTHD, "", create_items_dialog},  // method groups keep the navigator's own icon
@@ -93,7 +94,7 @@ constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_OLDOPR, "drilling", create_drilling_dialog},
     {CAM_CLASS_PMOP_FC, "face_milling", create_operation_dialog},
     {CAM_CLASS_PMOP_FB, "floor_wall", create_operation_dialog},
-    {CAM_CLASS_CUTTER, "mill_tool", nullptr},
+    {CAM_CLASS_CUTTER, "mill_tool", UI_CUTTER_create_dialog},
 };
 
 void fill_creator_table(UI_CAM_ui_objects_s* table) {

@@ -17,7 +17,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
-#include "host/cam/tool_edit.hpp"
+#include "host/cam/cutter.hpp"
 #include "host/cam/tool_material.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
@@ -302,7 +302,7 @@ int display_tool_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     if (CUTTER_is_turning_tool(tool))
       CUTTER_turn_error_message(code);
     else
-      mtMessage(um025e(code));
+      mtMessage(um025e(code).c_str());
     return 0;
   }
   CUTTER_set_tracking_point_display(tool, 0);

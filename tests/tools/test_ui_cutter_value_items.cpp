@@ -12,7 +12,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
-#include "host/cam/tool_edit.hpp"
+#include "host/cam/cutter.hpp"
 #include "host/cam/tool_material.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
@@ -395,9 +395,9 @@ TEST_F(ToolValueItemTest, DisplayToolValidatesStoresAndShowsTheTool) {
   const Case cases[] = {
       {"valid milling tool", CUTTER_TYPE_MILL, 8003, "(D) Diameter", "20", false, -1, nullptr, nullptr, true, 0},
       {"invalid milling tool", CUTTER_TYPE_MILL, 8003, "(D) Diameter", "0", false, -1,
-       "Tool diameter must be greater than zero", nullptr, false, 0},
+       "Tool diameter must be greater than zero.", nullptr, false, 0},
       {"invalid turning tool", CUTTER_TYPE_TURN, 8051, "(IL) Insert Length", "-1", false, -1, nullptr,
-       "Insert length must be greater than or equal to zero", false, 0},
+       "Insert length must not be negative.", false, 0},
       {"solid shown", CUTTER_TYPE_MILL, 8003, "(D) Diameter", "20", true, 1, nullptr, nullptr, false, 1},
       {"solid not shown", CUTTER_TYPE_MILL, 8003, "(D) Diameter", "20", true, 0, nullptr, nullptr, true, 1},
       {"no solid part", CUTTER_TYPE_MILL, 8003, "(D) Diameter", "20", false, 1, nullptr, nullptr, true, 0},

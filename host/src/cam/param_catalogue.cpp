@@ -286,6 +286,36 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // replay also hands on 50-52, the orientation options).
     {351, "use_3d_ipw", PARAM_ATT_INT, false, constant<int, 0>},
     {327, "ipw_display_allowed", PARAM_ATT_INT, false, constant<int, 1>},
+    // Turning, grooving and threading tools: nose radius, insert shape, the
+    // left and right values of grooving inserts and the angles of grooving
+    // and threading inserts (radians); attributes the tool dialog removes on OK.
+    {1037, "nose_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.8); }},
+    {1110, "insert_shape", PARAM_ATT_INT, false, constant<int, 0>},
+    {1100, "left_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1101, "right_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1030, "left_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1031, "right_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1133, "left_int_1", PARAM_ATT_INT, false, constant<int, 0>},
+    {1138, "right_int_1", PARAM_ATT_INT, false, constant<int, 0>},
+    {1135, "left_int_2", PARAM_ATT_INT, false, constant<int, 0>},
+    {1140, "right_int_2", PARAM_ATT_INT, false, constant<int, 0>},
+    {1137, "left_int_3", PARAM_ATT_INT, false, constant<int, 0>},
+    {1142, "right_int_3", PARAM_ATT_INT, false, constant<int, 0>},
+    {1148, "left_int_4", PARAM_ATT_INT, false, constant<int, 0>},
+    {1150, "right_int_4", PARAM_ATT_INT, false, constant<int, 0>},
+    {1147, "left_int_5", PARAM_ATT_INT, false, constant<int, 0>},
+    {1149, "right_int_5", PARAM_ATT_INT, false, constant<int, 0>},
+    {1152, "left_int_6", PARAM_ATT_INT, false, constant<int, 0>},
+    {1154, "right_int_6", PARAM_ATT_INT, false, constant<int, 0>},
+    {1151, "left_int_7", PARAM_ATT_INT, false, constant<int, 0>},
+    {1153, "right_int_7", PARAM_ATT_INT, false, constant<int, 0>},
+    {1134, "left_length_1", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1139, "right_length_1", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1136, "left_length_2", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1141, "right_length_2", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1029, "groove_insert_data", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1044, "tool_edit_data", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1175, "tool_edit_state", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {

@@ -1001,6 +1001,9 @@ void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensiti
 int MT_ask_dialog_width(MT_dialog_s* dialog) { return dialog->width(); }
 void MT_set_dialog_width(MT_dialog_s* dialog, int width) { dialog->setWidth(width); }
 void mtChangeDialogResizePolicy(MT_dialog_s* dialog, bool resizable) { dialog->setResizable(resizable); }
+void mtChangeDialogTitle(MT_dialog_s* dialog, const char* title) {
+  if (dialog && title) dialog->setTitle(title);
+}
 
 void mtSetItemFocus(MT_dialog_s* dialog, int index) { dialog->setFocus(index); }
 void mtSetInputFocus(MT_dialog_s* dialog, bool on) { dialog->setInputFocus(on); }

@@ -12,7 +12,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
-#include "host/cam/tool_edit.hpp"
+#include "host/cam/cutter.hpp"
 #include "host/cam/tool_material.hpp"
 #include "host/cam/tool_shape.hpp"
 #include "host/cam/undo.hpp"
@@ -40,11 +40,11 @@ TEST_F(ToolEdit, ValidationGivesTheFirstFaultAndItsText) {
   };
   const Case cases[] = {
       {"valid mill", 1, 10, 5, 50, 75, 0, 0, ""},
-      {"zero diameter", 1, 0, 0, 50, 75, 0, 1, "Tool diameter must be greater than zero"},
-      {"radius beyond half", 2, 10, 5.5, 50, 75, 0, 2, "Lower radius must not exceed half the tool diameter"},
-      {"flutes beyond length", 7, 10, 0, 80, 75, 0, 3, "Flute length must not exceed the tool length"},
+      {"zero diameter", 1, 0, 0, 50, 75, 0, CUTTER_kBadDiameter, "Tool diameter must be greater than zero."},
+      {"radius beyond half", 2, 10, 5.5, 50, 75, 0, CUTTER_kBadLowerRadius, "Lower radius must not exceed half the tool diameter."},
+      {"flutes beyond length", 7, 10, 0, 80, 75, 0, CUTTER_kBadFluteLength, "Flute length must not exceed the tool length."},
       {"valid turning tool", 3, 0, 0, 0, 0, 4, 0, ""},
-      {"negative insert", 4, 10, 0, 0, 0, -1, 21, "Insert length must be greater than or equal to zero"},
+      {"negative insert", 4, 10, 0, 0, 0, -1, CUTTER_kBadInsertLength, "Insert length must not be negative."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,14 +56,14 @@ TEST_F(ToolEdit, ValidationGivesTheFirstFaultAndItsText) {
     tool.set_length(1001, c.length);
     tool.set_length(1102, c.insert_length);
     EXPECT_EQ(CUTTER_validate(&tool), c.code);
-    EXPECT_STREQ(um025e(c.code), c.text);
+    EXPECT_EQ(um025e(c.code), c.text);
   }
-  EXPECT_STREQ(um025e(999), "Tool validation error 999");
-  CUTTER_turn_error_message(CUTTER_BAD_INSERT_LENGTH);
+  EXPECT_EQ(um025e(999), "");
+  CUTTER_turn_error_message(CUTTER_kBadInsertLength);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].kind, host::MessageKind::Error);
   EXPECT_EQ(ui.messages()[0].title, "Turning Tool");
-  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"Insert length must be greater than or equal to zero"});
+  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"Insert length must not be negative."});
 }
 
 TEST_F(ToolEdit, SubtypeChangeIsUndoneWithItsMark) {
@@ -113,7 +113,8 @@ TEST_F(ToolMaterialLibrary, ARetrievedRecordIsOneMaterialObjectNamedByItsCode) {
   EXPECT_NE(library->retrieve(interpreter(), "TMC0_00001"), carbide);
   EXPECT_EQ(library->retrieve(interpreter(), "TMC9_99999"), 0u) << "no such record";
   EXPECT_EQ(library->retrieve(nullptr, "TMC0_00021"), 0u) << "no interpreter";
-  EXPECT_EQ(library->retrievals(), 5);
+  EXPECT_EQ(library->retrieve(interpreter(), ""), 0u) << "no reference";
+  EXPECT_EQ(library->retrievals(), 6);
 }
 
 }  // namespace host_tool_edit_test

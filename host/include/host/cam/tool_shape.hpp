@@ -8,8 +8,9 @@
 
 #include "host/cam/object_ids.hpp"
 
-// Tool attributes of the shape (the diameter is PARAM_ATT_TOOL_DIAMETER, 1000;
-// the tool's length is 1001), numbered as the tool dialog's items edit them.
+// Tool attributes of the shape (the diameter is PARAM_ATT_TOOL_DIAMETER, 1000),
+// numbered as the tool dialog's items edit them.
+constexpr int PARAM_ATT_TOOL_LENGTH = 1001;
 constexpr int PARAM_ATT_TOOL_FLUTE_LENGTH = 1002;
 constexpr int PARAM_ATT_TOOL_TAPER_ANGLE = 1003;  // radians
 constexpr int PARAM_ATT_TOOL_TIP_ANGLE = 1004;    // radians

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensiti
 // Whether the user may resize the dialog (true for a new dialog): a dialog
 // kept at a fixed size refuses a `resize` step and keeps its width.
 void mtChangeDialogResizePolicy(MT_dialog_s* dialog, bool resizable);
+// Shows a new title on the dialog (null changes nothing).
+void mtChangeDialogTitle(MT_dialog_s* dialog, const char* title);
 // Width of the dialog in pixels, as the user left it (a `resize` step) or
 // the program set it; a width of 0 or less is ignored.
 int MT_ask_dialog_width(MT_dialog_s* dialog);
@@ -140,6 +143,8 @@ class DialogSession {
   DialogSession& operator=(const DialogSession&) = delete;
 
   const std::string& title() const { return title_; }
+  // The program changes the title while the dialog is up.
+  void setTitle(std::string title) { title_ = std::move(title); }
   const std::string& cue() const { return cue_; }
   const std::string& helpContext() const { return help_context_; }
   const MT_dialog_attrs_s& attributes() const { return attrs_; }

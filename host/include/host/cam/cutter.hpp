@@ -1,0 +1,112 @@
+// What the CAM core's tool (CUTTER, a PARAM) offers the tool dialogs beyond
+// its attributes: validation and its messages, the external-library mark,
+// the milling title text, the stored customised item list, the material, the
+// tool workspace against the work coordinate system, the holder library and
+// the machine simulation's solid display. The state the core keeps with a
+// tool lives in the host context, found by the tool's tag.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/cam/items_list.hpp"
+#include "host/cam/param.hpp"
+#include "host/pool.hpp"
+
+// Tool types of the core.
+enum CUTTER_type_t : int {
+  CUTTER_TYPE_MILL = 1,
+  CUTTER_TYPE_DRILL = 2,
+  CUTTER_TYPE_TURN = 3,
+  CUTTER_TYPE_GROOVE = 4,
+  CUTTER_TYPE_THREAD = 5,
+  CUTTER_TYPE_NON_PARAMETRIC = 6,
+  CUTTER_TYPE_BARREL = 7,
+  CUTTER_TYPE_T_CUTTER = 8,
+  CUTTER_TYPE_FORM = 9,
+  CUTTER_TYPE_T_CUTTER_2 = 10,
+  CUTTER_TYPE_SOLID = 11,
+  CUTTER_TYPE_USER_MILL = 15,
+};
+
+// Tool attributes the dialogs read or remove.
+constexpr int CUTTER_ATT_DIAMETER = 1000;
+constexpr int CUTTER_ATT_FLUTES = 1017;
+constexpr int CUTTER_ATT_MATERIAL = 1018;
+constexpr int CUTTER_ATT_NOSE_RADIUS = 1037;
+constexpr int CUTTER_ATT_INSERT_SHAPE = 1110;
+
+// Validation: 0 for a sound tool, else the code of the first fault found.
+// Milling-like tools (types 1, 2, 7, 8): diameter not positive, fewer than
+// one flute, lower radius above half the diameter, flute length above the
+// tool length; turning tools (3, 4, 5, 9): nose radius or insert length
+// negative. Other types: 0.
+constexpr int CUTTER_kBadDiameter = 1;
+constexpr int CUTTER_kBadFlutes = 2;
+constexpr int CUTTER_kBadNoseRadius = 3;
+constexpr int CUTTER_kBadLowerRadius = 4;
+constexpr int CUTTER_kBadFluteLength = 5;
+constexpr int CUTTER_kBadInsertLength = 21;
+int CUTTER_validate(const ZQS::PARAM* tool);
+int CUTTER_validate_calls();  // host side: how often it ran in this context
+// The legacy message table: the text of a validation code ("" for none).
+std::string um025e(int code);
+// Shows the turning message of a validation code in an error dialog
+// "Turning Tool".
+void CUTTER_turn_error_message(int code);
+
+// The external-library mark: set when the tool was retrieved from an
+// external library.
+bool CUTTER_ask_external_library_mark(const ZQS::PARAM* tool);
+void CUTTER_set_external_library_mark(ZQS::PARAM* tool, bool on);
+// Whether the host allows editing tools retrieved from a library (customer
+// default "cam_edit_library_tool", on unless set to 0).
+bool CUTTER_ask_library_edit_allowed();
+
+// The title text of a milling tool's dialog ("Milling Tool-5 Parameters"
+// and its siblings by subtype).
+std::string CUTTER_ask_title_text(const ZQS::PARAM* tool);
+
+// The stored customised item list (record rm503: a count, then the entries,
+// record rm221 each). The core's reader makes `count` records in the pool,
+// filling those the record holds and leaving the others zero, and hands the
+// count on as stored; a count that is not positive gives no records.
+void CUTTER_ask_custom_item_list(const ZQS::PARAM* tool, CMEM_pool_s* pool, CAM_items_list_s* list);
+// Host side: the record as a file left it (its count need not match the entries).
+void CUTTER_store_custom_record(ZQS::PARAM* tool, int count, std::vector<CAM_item_id_s> entries);
+
+// Sets the tool's subtype (recorded in the undo log through the tool).
+void CUTTER_set_subtype(ZQS::PARAM* tool, int subtype);
+// The material text of the tool's tool record (attribute 1018).
+std::string TOOL_ask_material(const ZQS::PARAM* tool);
+
+// The workplane of the tool: orienting the WCS to it answers whether the WCS
+// changed (host side: a tool with a workplane set moves the WCS there).
+bool CUTTER_orient_wcs_to_workplane(const ZQS::PARAM* tool);
+void CUTTER_set_workplane(ZQS::PARAM* tool, const double origin[3], const double matrix[9]);
+
+// The tool workspace against the WCS: 0 they match, 1 they do not match, 2
+// the check does not apply; `mirrored` tells whether the tool's orientation
+// is mirrored against the WCS.
+enum CUTTER_workspace_check_t : int { CUTTER_WORKSPACE_MATCH = 0, CUTTER_WORKSPACE_MISMATCH = 1,
+                                      CUTTER_WORKSPACE_NOT_APPLICABLE = 2 };
+int CUTTER_check_tool_workspace(const ZQS::PARAM* tool, bool* mirrored);
+// Host side: what the check answers for the tool.
+void CUTTER_set_workspace_state(ZQS::PARAM* tool, int check, bool mirrored);
+// The WCS is set to the tool's workspace (and the check matches from then on).
+void CUTTER_set_wcs_to_tool_workspace(const ZQS::PARAM* tool);
+// The tool's workspace is set to the WCS (the check matches from then on).
+void CUTTER_set_tool_workspace_to_wcs(ZQS::PARAM* tool);
+
+// Whether the CAM session has a holder library (host side: settable).
+bool ZID_arssion_does_holder_lib_exist();
+void ZID_arssion_set_holder_lib_exists(bool exists);
+
+// The tracking-point display flag of the tool (1 by default: its tracking
+// points are shown with it).
+void CUTTER_set_tracking_point_display(ZQS::PARAM* tool, int flag);
+int CUTTER_ask_tracking_point_display(const ZQS::PARAM* tool);
+// The tool displays itself in the graphics window (mode 0: as the core
+// draws tools); recorded in the display log as the tool's object shown.
+void CUTTER_display(ZQS::PARAM* tool, int mode);

@@ -1,0 +1,252 @@
+#include "host/cam/cutter.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "host/cam/library.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
+#include "host/cam/tool_shape.hpp"
+#include "host/cam/undo.hpp"
+#include "host/context.hpp"
+#include "host/custdef.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/math.hpp"
+#include "host/toolkit/message.hpp"
+
+namespace {
+
+struct Frame {
+  std::array<double, 3> origin{};
+  std::array<double, 9> matrix{};
+};
+
+struct ToolState {
+  bool external_library = false;
+  bool has_custom_record = false;
+  int custom_count = 0;
+  std::vector<CAM_item_id_s> custom_entries;
+  bool has_workplane = false;
+  Frame workplane;
+  int workspace_check = CUTTER_WORKSPACE_NOT_APPLICABLE;
+  bool mirrored = false;
+  bool has_workspace = false;
+  Frame workspace;
+};
+
+struct CutterHost {
+  std::map<std::uint32_t, ToolState> tools;
+  int validate_calls = 0;
+  bool holder_library = true;
+  std::map<std::uint32_t, int> tracking_point_display;
+};
+
+CutterHost& cutter_host() { return host::context().slot<CutterHost>(); }
+
+ToolState* find_state(const ZQS::PARAM* tool) {
+  if (!tool) return nullptr;
+  auto& tools = cutter_host().tools;
+  auto at = tools.find(tool->GetTag());
+  return at == tools.end() ? nullptr : &at->second;
+}
+ToolState& state_of(const ZQS::PARAM* tool) { return cutter_host().tools[tool->GetTag()]; }
+
+constexpr int kInsertLength = 1102;
+
+bool is_milling_like(int type) { return type == 1 || type == 2 || type == 7 || type == 8; }
+bool is_turning(int type) { return type == 3 || type == 4 || type == 5 || type == 9; }
+
+struct CodeText {
+  int code;
+  const char* text;
+};
+constexpr CodeText kLegacyMessages[] = {
+    {CUTTER_kBadDiameter, "Tool diameter must be greater than zero."},
+    {CUTTER_kBadFlutes, "Number of flutes must be at least one."},
+    {CUTTER_kBadNoseRadius, "Nose radius must not be negative."},
+    {CUTTER_kBadLowerRadius, "Lower radius must not exceed half the tool diameter."},
+    {CUTTER_kBadFluteLength, "Flute length must not exceed the tool length."},
+    {CUTTER_kBadInsertLength, "Insert length must not be negative."},
+};
+
+Frame wcs_now() {
+  Frame frame;
+  WCS_ask_origin(frame.origin.data());
+  WCS_ask_matrix(frame.matrix.data());
+  return frame;
+}
+
+bool same_frame(const Frame& a, const Frame& b) { return a.origin == b.origin && a.matrix == b.matrix; }
+
+}  // namespace
+
+int CUTTER_validate(const ZQS::PARAM* tool) {
+  ++cutter_host().validate_calls;
+  if (!tool) return 0;
+  const int type = tool->tool_type;
+  if (is_milling_like(type)) {
+    if (tool->ask_real(CUTTER_ATT_DIAMETER) <= 0.0) return CUTTER_kBadDiameter;
+    if (tool->ask_int(CUTTER_ATT_FLUTES) < 1) return CUTTER_kBadFlutes;
+    if (tool->ask_real(PARAM_ATT_TOOL_LOWER_RADIUS) > tool->ask_real(CUTTER_ATT_DIAMETER) / 2.0)
+      return CUTTER_kBadLowerRadius;
+    if (tool->ask_real(PARAM_ATT_TOOL_FLUTE_LENGTH) > tool->ask_real(PARAM_ATT_TOOL_LENGTH)) return CUTTER_kBadFluteLength;
+  }
+  if (is_turning(type)) {
+    if (tool->ask_real(CUTTER_ATT_NOSE_RADIUS) < 0.0) return CUTTER_kBadNoseRadius;
+    if (tool->ask_real(kInsertLength) < 0.0) return CUTTER_kBadInsertLength;
+  }
+  return 0;
+}
+
+int CUTTER_validate_calls() { return cutter_host().validate_calls; }
+
+std::string um025e(int code) {
+  for (const CodeText& row : kLegacyMessages)
+    if (row.code == code) return row.text;
+  return {};
+}
+
+void CUTTER_turn_error_message(int code) {
+  std::string text = um025e(code);
+  if (text.empty()) text = "Invalid turning tool (" + std::to_string(code) + ").";
+  mtErrorDialog("Turning Tool", {text});
+}
+
+bool CUTTER_ask_external_library_mark(const ZQS::PARAM* tool) {
+  const ToolState* state = find_state(tool);
+  return state && state->external_library;
+}
+
+void CUTTER_set_external_library_mark(ZQS::PARAM* tool, bool on) {
+  if (tool) state_of(tool).external_library = on;
+}
+
+bool CUTTER_ask_library_edit_allowed() { return host::customer_default_int("cam_edit_library_tool", 1) != 0; }
+
+std::string CUTTER_ask_title_text(const ZQS::PARAM* tool) {
+  static constexpr std::pair<int, const char*> kTitles[] = {
+      {2, "Milling Tool-7 Parameters"}, {3, "Milling Tool-10 Parameters"}, {4, "Milling Tool-Ball Mill"},
+      {5, "Milling Tool-Chamfer Mill"}, {6, "Milling Tool-Spherical Mill"}};
+  const int subtype = tool ? tool->tool_subtype : 0;
+  for (const auto& [number, title] : kTitles)
+    if (number == subtype) return title;
+  return "Milling Tool-5 Parameters";
+}
+
+void CUTTER_ask_custom_item_list(const ZQS::PARAM* tool, CMEM_pool_s* pool, CAM_items_list_s* list) {
+  if (!list) return;
+  *list = {nullptr, 0};
+  if (!tool) return;
+  const ToolState* state = find_state(tool);
+  int count = 0;
+  const CAM_item_id_s* held = nullptr;
+  std::size_t held_count = 0;
+  if (state && state->has_custom_record) {
+    count = state->custom_count;
+    held = state->custom_entries.data();
+    held_count = state->custom_entries.size();
+  } else {
+    count = static_cast<int>(tool->custom_list().size());
+    held = tool->custom_list().data();
+    held_count = tool->custom_list().size();
+  }
+  list->count = count;
+  if (count <= 0) return;
+  auto* items = static_cast<CAM_item_id_s*>(CMEM_ALLOC(pool, sizeof(CAM_item_id_s) * static_cast<std::size_t>(count)));
+  if (!items) return;
+  std::memcpy(items, held, sizeof(CAM_item_id_s) * std::min<std::size_t>(held_count, static_cast<std::size_t>(count)));
+  list->items = items;
+}
+
+void CUTTER_store_custom_record(ZQS::PARAM* tool, int count, std::vector<CAM_item_id_s> entries) {
+  if (!tool) return;
+  ToolState& state = state_of(tool);
+  state.has_custom_record = true;
+  state.custom_count = count;
+  state.custom_entries = std::move(entries);
+}
+
+void CUTTER_set_subtype(ZQS::PARAM* tool, int subtype) {
+  if (!tool || tool->tool_subtype == subtype) return;
+  const int old = tool->tool_subtype;
+  UNDO_log_action(tool, [tool, old] { tool->tool_subtype = old; });
+  tool->tool_subtype = subtype;
+}
+
+std::string TOOL_ask_material(const ZQS::PARAM* tool) {
+  return tool ? tool->ask_string(CUTTER_ATT_MATERIAL) : std::string();
+}
+
+bool CUTTER_orient_wcs_to_workplane(const ZQS::PARAM* tool) {
+  const ToolState* state = find_state(tool);
+  if (!state || !state->has_workplane) return false;
+  if (same_frame(wcs_now(), state->workplane)) return false;
+  WCS_set_origin_and_orientation(state->workplane.origin.data(), state->workplane.matrix.data());
+  return true;
+}
+
+void CUTTER_set_workplane(ZQS::PARAM* tool, const double origin[3], const double matrix[9]) {
+  if (!tool) return;
+  ToolState& state = state_of(tool);
+  state.has_workplane = true;
+  std::copy(origin, origin + 3, state.workplane.origin.begin());
+  std::copy(matrix, matrix + 9, state.workplane.matrix.begin());
+}
+
+int CUTTER_check_tool_workspace(const ZQS::PARAM* tool, bool* mirrored) {
+  const ToolState* state = find_state(tool);
+  if (mirrored) *mirrored = state && state->mirrored;
+  return state ? state->workspace_check : CUTTER_WORKSPACE_NOT_APPLICABLE;
+}
+
+void CUTTER_set_workspace_state(ZQS::PARAM* tool, int check, bool mirrored) {
+  if (!tool) return;
+  ToolState& state = state_of(tool);
+  state.workspace_check = check;
+  state.mirrored = mirrored;
+  if (!state.has_workspace) {
+    // A tool whose workspace does not match sits in a frame of its own: the
+    // WCS turned half about its z axis.
+    state.has_workspace = true;
+    state.workspace.matrix = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+  }
+}
+
+void CUTTER_set_wcs_to_tool_workspace(const ZQS::PARAM* tool) {
+  ToolState* state = find_state(tool);
+  if (!state) return;
+  if (state->has_workspace)
+    WCS_set_origin_and_orientation(state->workspace.origin.data(), state->workspace.matrix.data());
+  if (state->workspace_check == CUTTER_WORKSPACE_MISMATCH) state->workspace_check = CUTTER_WORKSPACE_MATCH;
+}
+
+void CUTTER_set_tool_workspace_to_wcs(ZQS::PARAM* tool) {
+  ToolState* state = find_state(tool);
+  if (!state) return;
+  state->has_workspace = true;
+  state->workspace = wcs_now();
+  if (state->workspace_check == CUTTER_WORKSPACE_MISMATCH) state->workspace_check = CUTTER_WORKSPACE_MATCH;
+}
+
+bool ZID_arssion_does_holder_lib_exist() { return cutter_host().holder_library; }
+void ZID_arssion_set_holder_lib_exists(bool exists) { cutter_host().holder_library = exists; }
+
+void CUTTER_set_tracking_point_display(ZQS::PARAM* tool, int flag) {
+  if (tool) cutter_host().tracking_point_display[tool->GetTag()] = flag;
+}
+
+int CUTTER_ask_tracking_point_display(const ZQS::PARAM* tool) {
+  if (!tool) return 0;
+  const auto& flags = cutter_host().tracking_point_display;
+  auto it = flags.find(tool->GetTag());
+  return it == flags.end() ? 1 : it->second;
+}
+
+void CUTTER_display(ZQS::PARAM* tool, int /*mode*/) {
+  if (tool) DISP_show_object(tool->GetTag());
+}

@@ -1,0 +1,546 @@
+// UI_CUTTER class table: the tool dialog class over UI_PARAM.
+#include "tools/ui_cutter.hpp"
+
+#include <cstring>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "host/cam/cutter.hpp"
+#include "host/cam/kinematics.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
+#include "host/error.hpp"
+#include "host/geom/math.hpp"
+#include "host/om/object_model.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/message.hpp"
+#include "tools/ui_cutter_lists.hpp"
+#include "tools/ui_cutter_vocabulary.hpp"
+
+namespace {
+
+UI_CUTTER_descriptor_s g_descriptor;
+
+constexpr int kRemoveSolidEntry = 131;
+constexpr int kAskDisplayModeEntry = 130;
+
+constexpr int kRetrieveHolderItem = 8111;
+constexpr int kExportHolderItem = 8112;
+constexpr int kExportToolItem = 8115;
+constexpr int kLibraryItems[] = {kExportHolderItem, kRetrieveHolderItem, kExportToolItem};
+
+// Answers of the "Tool editing" question, by button position as its record gives them.
+constexpr int kAdjustWcs = -5;
+constexpr int kOverride = -4;
+constexpr int kCancelEdit = -3;
+// The run's answer when the user does not keep a library tool's change.
+constexpr int kLibraryChangeRefused = -3;
+
+// Tool attributes removed when a turning, grooving or threading tool is
+// accepted (1029 for grooving tools only).
+constexpr int kEditDataAttribute = 1044;
+constexpr int kEditStateAttribute = 1175;
+constexpr int kGrooveDataAttribute = 1029;
+
+const DescriptorWord* parent() { return UI_PARAM_ask_descriptor()->entries; }
+ZQS::PARAM* tool_of(UI_CSTD_s* dialog) { return UI_PARAM_of(dialog)->param; }
+
+using RemoveSolidFn = void (*)(UI_CSTD_s*);
+using AskDisplayModeFn = int (*)(UI_CSTD_s*);
+
+// Entry 131, when the placement entries wrote it.
+void remove_solid(UI_CSTD_s* dialog) {
+  auto fn = reinterpret_cast<RemoveSolidFn>(dialog->descriptor[kRemoveSolidEntry].operation);
+  if (fn) fn(dialog);
+}
+
+// ---- left and right of mirrored tools -------------------------------------
+
+struct Pair {
+  int left, right;
+};
+constexpr Pair kGrooveIntegers[] = {{1133, 1138}, {1135, 1140}, {1137, 1142}, {1148, 1150},
+                                    {1147, 1149}, {1152, 1154}, {1151, 1153}};
+constexpr Pair kGrooveLengths[] = {{1134, 1139}, {1136, 1141}};
+constexpr Pair kAngles[] = {{1100, 1101}};
+constexpr Pair kRadii[] = {{1030, 1031}};
+
+constexpr int kGrooveWithoutExchange = 3;
+constexpr int kGrooveWithAngles = 2;
+constexpr int kGrooveWithAnglesAndRadii = 4;
+
+// Exchanges what the tool holds of two attributes: its own values (or none,
+// so that an attribute the tool does not hold stays without one).
+template <std::size_t N>
+void exchange(ZQS::PARAM* tool, const Pair (&pairs)[N]) {
+  for (const Pair& pair : pairs) {
+    ZQS::AttributeValue left = tool->own_value(pair.left);
+    ZQS::AttributeValue right = tool->own_value(pair.right);
+    tool->restore_own_value(pair.left, right);
+    tool->restore_own_value(pair.right, left);
+  }
+}
+
+// ---- running the tool dialog ----------------------------------------------
+
+struct SubtypeContext {
+  int subtype;
+  const char* context;
+};
+constexpr SubtypeContext kDrillContexts[] = {
+    {1, "UI_CAM_HM_DRILL_CENTER_DRILL"}, {2, "UI_CAM_HM_DRILL_COUNTERSINK"}, {4, "UI_CAM_HM_DRILL_SPOT_DRILL"},
+    {5, "UI_CAM_HM_DRILL_BORE"},         {6, "UI_CAM_HM_DRILL_REAM"},        {7, "UI_CAM_HM_DRILL_COUNTERBORE"},
+    {8, "UI_CAM_HM_DRILL_TAP"},          {10, "UI_CAM_HM_DRILL_THREAD_MILL"}, {12, "UI_CAM_HM_DRILL_STEP"}};
+constexpr const char* kToolsContext = "UI_CAM_HM_TOOLS";
+
+const char* drill_context(int subtype) {
+  for (const SubtypeContext& row : kDrillContexts)
+    if (row.subtype == subtype) return row.context;
+  return kToolsContext;
+}
+
+// How entry 51 runs a tool of a type.
+enum class RunKind { Param, ParamRemove, ParamRemoveGroove, ParamOnly, Legacy };
+
+RunKind run_kind(int type) {
+  switch (type) {
+    case CUTTER_TYPE_MILL:
+    case CUTTER_TYPE_DRILL:
+    case CUTTER_TYPE_BARREL:
+    case CUTTER_TYPE_T_CUTTER:
+    case CUTTER_TYPE_SOLID:
+    case CUTTER_TYPE_USER_MILL: return RunKind::Param;
+    case CUTTER_TYPE_TURN:
+    case CUTTER_TYPE_THREAD: return RunKind::ParamRemove;
+    case CUTTER_TYPE_GROOVE: return RunKind::ParamRemoveGroove;
+    case CUTTER_TYPE_FORM: return RunKind::ParamOnly;
+    default: return RunKind::Legacy;
+  }
+}
+
+void remove_attribute(ZQS::PARAM* tool, int index) {
+  if (tool->has_own(index)) tool->remove_own(index);
+}
+
+// Puts the WCS back where it was when the tool's workplane moved it.
+class WcsKeeper {
+ public:
+  WcsKeeper() {
+    WCS_ask_origin(origin_);
+    WCS_ask_matrix(matrix_);
+  }
+  ~WcsKeeper() {
+    if (!changed_) return;
+    WCS_set_origin_and_orientation(origin_, matrix_);
+    base_WCS_Origin();
+  }
+  WcsKeeper(const WcsKeeper&) = delete;
+  WcsKeeper& operator=(const WcsKeeper&) = delete;
+  void note_changed(bool changed) { changed_ = changed; }
+
+ private:
+  double origin_[3] = {};
+  double matrix_[9] = {};
+  bool changed_ = false;
+};
+
+int run_param(UI_CSTD_s* head, const char* title, const char* cue, const char* help_context) {
+  return descriptor_entry<51>(parent())(head, title, cue, help_context);
+}
+
+// The run of the item dialog by tool type; the answer of the run.
+int run_by_type(UI_CSTD_s* head, ZQS::PARAM* tool, const char* title, const char* cue, const char* help_context,
+                const std::string& material) {
+  const int type = CUTTER_ask_type(tool);
+  const RunKind kind = run_kind(type);
+  if (kind == RunKind::Legacy) {
+    int answer = MT_ANSWER_CANCEL;
+    UI_CUTTER_legacy_tool_editor(tool, material.c_str(), &answer);
+    return answer;
+  }
+  if (type == CUTTER_TYPE_DRILL && !help_context) help_context = drill_context(CUTTER_ask_subtype(tool));
+  int answer = run_param(head, title, cue, help_context);
+  if (kind == RunKind::ParamOnly || answer != MT_ANSWER_OK) return answer;
+
+  const bool from_library = CUTTER_ask_external_library_mark(tool);
+  if (!from_library && (kind == RunKind::ParamRemove || kind == RunKind::ParamRemoveGroove)) {
+    remove_attribute(tool, kEditDataAttribute);
+    if (kind == RunKind::ParamRemoveGroove) remove_attribute(tool, kGrooveDataAttribute);
+    remove_attribute(tool, kEditStateAttribute);
+  }
+  if (from_library) {
+    if (!UI_CUTTER_confirm_library_tool_edit()) answer = kLibraryChangeRefused;
+    if (!tool->IsLogged()) OM__log(tool);
+    CUTTER_set_external_library_mark(tool, false);
+  }
+  return answer;
+}
+
+// Entry 51: the tool dialog.
+int run(UI_CSTD_s* head, const char* title, const char* cue, const char* help_context) {
+  UI_CUTTER_s* dialog = UI_CUTTER_of(head);
+  ZQS::PARAM* tool = tool_of(head);
+  WcsKeeper wcs;
+  wcs.note_changed(CUTTER_orient_wcs_to_workplane(tool));
+  const std::string material = TOOL_ask_material(tool);
+  const std::string own_context = tool ? tool->help_context : std::string();
+  const char* context = help_context ? help_context : (own_context.empty() ? nullptr : own_context.c_str());
+  // A drill without a given context takes its subtype's, never its own.
+  if (CUTTER_ask_type(tool) == CUTTER_TYPE_DRILL) context = help_context;
+
+  // Back and Cancel store nothing: a mirrored tool gets its left and right
+  // values back however the run ends, whether or not the caller undoes it.
+  struct ExchangeBack {
+    UI_CUTTER_s* dialog;
+    ~ExchangeBack() {
+      if (!dialog->exchanged) return;
+      UI_CUTTER_exchange_left_right(dialog->base.param);
+      dialog->exchanged = 0;
+    }
+  } exchange_back{dialog};
+
+  int answer = run_by_type(head, tool, title, cue, context, material);
+  remove_solid(head);
+  if (answer == MT_ANSWER_OK) SIM_KIM_update_solid_display_in_machine(tool);
+  return answer;
+}
+
+// ---- class entries -----------------------------------------------------------
+
+void destroy(UI_CSTD_s* head) {
+  if (!head) return;
+  UI_CUTTER_s* dialog = UI_CUTTER_of(head);
+  remove_solid(head);
+  CMEM_private_delete_object(std::exchange(dialog->solid, nullptr));
+  // One block, wherever it lives; a dialog object of the creator table
+  // goes with the pool it owns.
+  if (dialog->owns_pool && head->pool) {
+    CMEM_private_delete_pool(head->pool);
+  } else {
+    CMEM_private_delete_object(dialog);
+  }
+}
+
+// Entry 26: a new object for the same tool in the pool. The copy holds no
+// dialog state of the source (items, callbacks) and a solid-tool record of
+// its own, so that neither frees what the other holds.
+UI_CSTD_s* copy_into(UI_CSTD_s* head, CMEM_pool_s* pool) {
+  const UI_CUTTER_s* source = UI_CUTTER_of(head);
+  UI_CUTTER_s* copy = host::pool_new<UI_CUTTER_s>(pool, __FILE__, __LINE__);
+  if (!copy) return nullptr;
+  *copy = *source;
+  copy->base.head.pool = pool;
+  copy->base.head.items = nullptr;
+  copy->base.head.item_count = 0;
+  copy->base.head.callback_list = nullptr;
+  copy->base.head.cb_data = nullptr;
+  copy->owns_pool = 0;
+  copy->own_block = 0;
+  copy->solid = nullptr;
+  if (source->solid) {
+    copy->solid = static_cast<UI_CUTTER_solid_s*>(
+        CMEM_private_alloc_persistent(sizeof(UI_CUTTER_solid_s), __FILE__, __LINE__));
+    // The shown component stays the source's: the copy shows its own.
+    if (copy->solid) copy->solid->spin = source->solid->spin;
+  }
+  return &copy->base.head;
+}
+
+int store_all(UI_CSTD_s* head) {
+  UI_CUTTER_s* dialog = UI_CUTTER_of(head);
+  ZQS::PARAM* tool = tool_of(head);
+  // The dialog shows the values as the user sees them: store them into the
+  // tool in that form, then give the tool its own form back.
+  if (dialog->mirrored && !dialog->exchanged && tool) {
+    UI_CUTTER_exchange_left_right(tool);
+    dialog->exchanged = 1;
+  }
+  int stored = descriptor_entry<57>(parent())(head);
+  if (dialog->exchanged && tool) {
+    UI_CUTTER_exchange_left_right(tool);
+    dialog->exchanged = 0;
+  }
+  return stored;
+}
+
+int load_all(UI_CSTD_s* head) {
+  UI_CUTTER_s* dialog = UI_CUTTER_of(head);
+  ZQS::PARAM* tool = tool_of(head);
+  if (dialog->mirrored && !dialog->exchanged && tool) {
+    UI_CUTTER_exchange_left_right(tool);
+    dialog->exchanged = 1;
+  }
+  return descriptor_entry<58>(parent())(head);
+}
+
+int label(UI_CSTD_s* dialog, int item_id, char* buffer) {
+  if (const char* text = UI_CUTTER_ask_tool_label(item_id)) {
+    if (buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, text);
+    return 1;
+  }
+  return descriptor_entry<62>(parent())(dialog, item_id, buffer);
+}
+
+// Entry 80: the workspace check of turning tools.
+int header(UI_CSTD_s* head, MT_item_s*, int index, int* answer) {
+  UI_CUTTER_s* dialog = UI_CUTTER_of(head);
+  ZQS::PARAM* tool = tool_of(head);
+  if (answer) *answer = MT_ANSWER_OK;
+  dialog->mirrored = 0;
+  if (!CUTTER_is_turning_tool(tool)) return index;
+  bool mirrored = false;
+  if (UI_CUTTER_check_workspace(tool, &mirrored) == kCancelEdit) {
+    if (answer) *answer = kCancelEdit;
+    return index;
+  }
+  dialog->mirrored = mirrored ? 1 : 0;
+  return index;
+}
+
+// Reason 23: the milling title and the library buttons.
+int setup_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* head = static_cast<UI_CSTD_s*>(client);
+  try {
+    ZQS::PARAM* tool = tool_of(head);
+    MT_dialog_s* shown = cb ? cb->dialog : nullptr;
+    if (!shown) return 0;
+    if (CUTTER_ask_type(tool) == CUTTER_TYPE_MILL) mtChangeDialogTitle(shown, CUTTER_ask_title_text(tool).c_str());
+    if (!ZID_arssion_does_holder_lib_exist()) {
+      for (int id : kLibraryItems) {
+        int first = UI_CSTD_kNoIndex;
+        int last = UI_CSTD_kNoIndex;
+        if (!UI_CSTD_entry<56>(head)(head, id, &first, &last, nullptr) || first < 0) continue;
+        for (int index = first; index <= last && index < shown->count(); ++index)
+          mtChangeItemSensitivity(shown, index, false);
+      }
+    }
+  } catch (...) {
+    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    ERROR_note(error.file().c_str(), error.line(), error.message());
+  }
+  return 0;
+}
+
+// Reason 7: OK or Apply is accepted only for a valid tool.
+int validation_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* head = static_cast<UI_CSTD_s*>(client);
+  if (cb && cb->dialog) MT_update_dialog_data(cb->dialog);
+  if (UI_CSTD_entry<57>(head)(head) == 0) return 0;
+  ZQS::PARAM* tool = tool_of(head);
+  const int type = CUTTER_ask_type(tool);
+  const bool milling_like = type == CUTTER_TYPE_MILL || type == CUTTER_TYPE_DRILL || type == CUTTER_TYPE_BARREL ||
+                            type == CUTTER_TYPE_T_CUTTER;
+  const bool turning = CUTTER_is_turning_tool(tool);
+  if (!milling_like && !turning) return 1;
+  const int code = CUTTER_validate(tool);
+  if (code <= 0) return 1;
+  if (milling_like) {
+    mtErrorDialog("Input Validation", {um025e(code)});
+  } else {
+    CUTTER_turn_error_message(code);
+  }
+  return 0;
+}
+
+int trailer(UI_CSTD_s* dialog, MT_item_s*, int index) {
+  UI_CSTD_entry<66>(dialog)(dialog, ZQUI_CB_REASON_SETUP, setup_callback, dialog);
+  UI_CSTD_entry<66>(dialog)(dialog, ZQUI_CB_REASON_OK_APPLY, validation_callback, dialog);
+  return index;
+}
+
+// ---- item dispatch (entries 82-86) -------------------------------------------
+
+int id_of(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
+
+const UI_PARAM_item_ops_s* tool_item(const UI_CSTD_custom_item_s* item) {
+  const int id = id_of(item);
+  return UI_CUTTER_dispatches_item(id) ? UI_CUTTER_find_tool_item(id) : nullptr;
+}
+
+void* create_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (const UI_PARAM_item_ops_s* ops = tool_item(item)) {
+    const int attribute = UI_CUTTER_ask_item_attribute(id_of(item));
+    if (ops->create_at && attribute != UI_CUTTER_kNoAttribute) return ops->create_at(dialog, item, attribute);
+    if (ops->create) return ops->create(dialog, item);
+  }
+  return descriptor_entry<82>(parent())(dialog, item);
+}
+
+int load_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  const UI_PARAM_item_ops_s* ops = tool_item(item);
+  if (ops && ops->load) return ops->load(dialog, item);
+  return descriptor_entry<83>(parent())(dialog, item);
+}
+
+int store_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  const UI_PARAM_item_ops_s* ops = tool_item(item);
+  if (ops && ops->store) return ops->store(dialog, item);
+  return descriptor_entry<84>(parent())(dialog, item);
+}
+
+int build_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  const int id = id_of(item);
+  if (UI_CUTTER_dispatches_item(id) && !UI_CUTTER_builds_item_for_type(id, CUTTER_ask_type(tool_of(dialog))))
+    return index;
+  const UI_PARAM_item_ops_s* ops = tool_item(item);
+  if (ops && ops->build) return ops->build(dialog, entries, item, index);
+  return descriptor_entry<85>(parent())(dialog, entries, item, index);
+}
+
+int activate_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer) {
+  const UI_PARAM_item_ops_s* ops = tool_item(item);
+  if (ops && ops->activate) return ops->activate(dialog, item, answer);
+  return descriptor_entry<86>(parent())(dialog, item, answer);
+}
+
+int ask_display_mode(UI_CSTD_s* dialog) { return UI_CUTTER_of(dialog)->display_mode; }
+
+// ---- the legacy tool data editor ---------------------------------------------
+
+struct TypeName {
+  int type;
+  const char* name;
+};
+constexpr TypeName kLegacyKinds[] = {{CUTTER_TYPE_MILL, "Milling"},      {CUTTER_TYPE_DRILL, "Drilling"},
+                                     {CUTTER_TYPE_TURN, "Turning"},      {CUTTER_TYPE_GROOVE, "Grooving"},
+                                     {CUTTER_TYPE_THREAD, "Threading"},  {CUTTER_TYPE_BARREL, "Barrel"},
+                                     {CUTTER_TYPE_T_CUTTER, "T-Cutter"}, {CUTTER_TYPE_T_CUTTER_2, "T-Cutter"}};
+constexpr const char* kNonParametric = "Non-parametric";
+
+const char* legacy_kind(int type) {
+  for (const TypeName& row : kLegacyKinds)
+    if (row.type == type) return row.name;
+  return kNonParametric;
+}
+
+}  // namespace
+
+void UI_CUTTER_init_class() {
+  UI_PARAM_init_class();
+  if (!begin_class_setup(g_descriptor, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries,
+                         UI_CUTTER_kClassNumber))
+    return;
+  DescriptorWord* t = g_descriptor.entries;
+  set_descriptor_entry<2>(t, destroy);
+  set_descriptor_entry<26>(t, copy_into);
+  set_descriptor_entry<51>(t, run);
+  set_descriptor_entry<57>(t, store_all);
+  set_descriptor_entry<58>(t, load_all);
+  set_descriptor_entry<62>(t, label);
+  set_descriptor_entry<80>(t, header);
+  set_descriptor_entry<81>(t, trailer);
+  set_descriptor_entry<82>(t, create_item);
+  set_descriptor_entry<83>(t, load_item);
+  set_descriptor_entry<84>(t, store_item);
+  set_descriptor_entry<85>(t, build_item);
+  set_descriptor_entry<86>(t, activate_item);
+  set_descriptor_entry<113>(t, UI_CUTTER_ask_item_list);
+  t[kAskDisplayModeEntry].operation = reinterpret_cast<void (*)()>(static_cast<AskDisplayModeFn>(ask_display_mode));
+  UI_CUTTER__set_placement_entries(g_descriptor);
+}
+
+UI_CUTTER_descriptor_s* UI_CUTTER_ask_descriptor() {
+  UI_CUTTER_init_class();
+  return &g_descriptor;
+}
+
+UI_CUTTER_s* UI_CUTTER_create(CMEM_pool_s* pool, ZQS::PARAM* tool) {
+  UI_CUTTER_init_class();
+  UI_CUTTER_s* dialog = nullptr;
+  if (pool) {
+    dialog = UI_CSTD_new_instance<UI_CUTTER_s>(pool, g_descriptor.entries, __FILE__, __LINE__);
+  } else {
+    dialog = static_cast<UI_CUTTER_s*>(CMEM_private_alloc_persistent(sizeof(UI_CUTTER_s), __FILE__, __LINE__));
+    if (dialog) {
+      dialog->base.head.descriptor = g_descriptor.entries;
+      dialog->base.head.max_items = UI_CSTD_kDefaultMaxItems;
+      dialog->base.head.active_page = -1;
+      dialog->own_block = 1;
+    }
+  }
+  if (dialog) dialog->base.param = tool;
+  return dialog;
+}
+
+UI_PARAM_s* UI_CUTTER_create_dialog(CMEM_pool_s* pool, ZQS::PARAM* tool) {
+  UI_CUTTER_s* dialog = UI_CUTTER_create(pool, tool);
+  if (!dialog) return nullptr;
+  if (pool) dialog->owns_pool = 1;
+  return &dialog->base;
+}
+
+void UI_CUTTER_exchange_left_right(ZQS::PARAM* tool) {
+  if (!tool) return;
+  const int type = CUTTER_ask_type(tool);
+  const int subtype = CUTTER_ask_subtype(tool);
+  if (type == CUTTER_TYPE_THREAD) {
+    exchange(tool, kAngles);
+    return;
+  }
+  if (type != CUTTER_TYPE_GROOVE || subtype == kGrooveWithoutExchange) return;
+  exchange(tool, kGrooveIntegers);
+  exchange(tool, kGrooveLengths);
+  if (subtype == kGrooveWithAngles || subtype == kGrooveWithAnglesAndRadii) exchange(tool, kAngles);
+  if (subtype == kGrooveWithAnglesAndRadii) exchange(tool, kRadii);
+}
+
+int UI_CUTTER_check_workspace(ZQS::PARAM* tool, bool* mirrored) {
+  bool is_mirrored = false;
+  const int check = CUTTER_check_tool_workspace(tool, &is_mirrored);
+  if (mirrored) *mirrored = is_mirrored;
+  if (check != CUTTER_WORKSPACE_MISMATCH) return MT_ANSWER_OK;
+  MT_BUTTONS_t buttons;
+  buttons.button[0] = {true, "Adjust WCS", kAdjustWcs};
+  buttons.button[1] = {true, "Override", kOverride};
+  buttons.button[2] = {true, "Cancel", kCancelEdit};
+  const int answer = MT_message_box(MT_MESSAGE_WARNING, "Tool editing",
+                                    {"Tool orientation and WCS do not match.\nParameters cannot be mapped to WCS.\n"
+                                     "Select Override to edit tool with current WCS."},
+                                    buttons);
+  if (answer == kAdjustWcs) {
+    CUTTER_set_wcs_to_tool_workspace(tool);
+    base_WCS_Origin();
+  } else if (answer == kOverride) {
+    CUTTER_set_tool_workspace_to_wcs(tool);
+  }
+  return answer;
+}
+
+bool UI_CUTTER_confirm_library_tool_edit() {
+  if (!CUTTER_ask_library_edit_allowed()) {
+    mtInformationDialog("Edit Tool",
+                        {"You can not edit this tool because\nit was retrieved from an external library."});
+    return false;
+  }
+  const int answer =
+      MT_message_dialog(host::MessageKind::Warning, "Edit Tool",
+                        {"You have modified a tool which was retrieved from an external library.\n"
+                         "Do you want to keep your modification?\n"
+                         "If you choose Yes, the library reference will be lost."},
+                        {"&Yes", "&No"});
+  return answer == MT_ANSWER_OK;
+}
+
+void UI_CUTTER_legacy_tool_editor(ZQS::PARAM* tool, const char* material, int* answer) {
+  const char* kind = legacy_kind(CUTTER_ask_type(tool));
+  const std::string name = tool ? tool->name() : std::string();
+  const std::string title = std::string("Edit ") + kind + " tool data for " + name;
+  const std::string cue = std::string("Specify ") + kind + " tool data";
+  MT_item_s items[1];
+  MT_initialize_item(&items[0], MT_KIND_LABEL, (std::string("Tool Material: ") + (material ? material : "")).c_str());
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  const int shown = mtDialogExtended(cue.c_str(), title.c_str(), 1, items, &attrs);
+  if (answer) *answer = shown;
+}
+
+int UI_CUTTER__load_integer_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  ZQS::PARAM* tool = dialog ? tool_of(dialog) : nullptr;
+  if (!tool || !item || !item->id || !item->data) return 0;
+  const int attribute = UI_CUTTER_ask_item_attribute(item->id->id);
+  if (attribute == UI_CUTTER_kNoAttribute) return 0;
+  *static_cast<int*>(item->data) = tool->ask_int(attribute);
+  return 1;
+}

@@ -1,0 +1,70 @@
+// The tool dialog class UI_CUTTER (class 161, over UI_PARAM): edits one tool
+// through the tool items 8001-8134, and places a tool in the graphics window
+// for the tool displays (entries 120-132).
+#pragma once
+
+#include <cstdint>
+
+#include "framework/ui_param.hpp"
+#include "host/cam/param_fwd.hpp"
+#include "tools/ui_cutter_table.hpp"
+
+// The solid tool a dialog object shows: kept by the solid-tool entries,
+// allocated as a single persistent block on first use and freed with its
+// dialog object (entry 2). Each object holds a record of its own.
+struct UI_CUTTER_solid_s {
+  std::uint32_t component;   // assembly component of the shown solid tool, 0 when none
+  std::uint32_t occurrence;  // its part occurrence, 0 when none
+  unsigned char prepared;    // an animation is prepared (entry 126)
+  unsigned char spin;        // the solid tool spins
+  double origin_offset[3];
+  double placement[16];      // the placement remembered by entry 126
+};
+
+struct UI_CUTTER_s {
+  UI_PARAM_s base;               // param: the tool (a CUTTER)
+  UI_CUTTER_solid_s* solid;      // null until the first solid display
+  int display_mode;              // 0-6; 5 and 6 show the solid model (entry 129)
+  unsigned char mirrored;        // the tool's orientation is mirrored against the WCS (entry 80)
+  unsigned char exchanged;       // the tool holds its left and right values exchanged now
+  unsigned char owns_pool;       // made through the creator table: entry 2 deletes the pool
+  unsigned char own_block;       // made without a pool: a single block entry 2 frees
+};
+
+inline UI_CUTTER_s* UI_CUTTER_of(UI_CSTD_s* dialog) { return reinterpret_cast<UI_CUTTER_s*>(dialog); }
+
+extern "C" void UI_CUTTER_init_class();
+extern "C" UI_CUTTER_descriptor_s* UI_CUTTER_ask_descriptor();
+
+// A tool dialog object in the pool (a single block that entry 2 frees when
+// the pool is null), with the tool, the class table and 100 toolkit items.
+extern "C" UI_CUTTER_s* UI_CUTTER_create(CMEM_pool_s* pool, ZQS::PARAM* tool);
+// The creator of the session's class-to-creator table: as UI_CUTTER_create,
+// and the object owns the pool it is made in (entry 2 deletes it), as every
+// dialog object the creator table makes does.
+UI_PARAM_s* UI_CUTTER_create_dialog(CMEM_pool_s* pool, ZQS::PARAM* tool);
+
+// The left and right values of a grooving or threading tool whose
+// orientation is mirrored: exchanges them in the tool (type 4 but subtype
+// 3, with the angles for subtype 2 and angles and radii for subtype 4; the
+// angles of type 5). Nothing for other tools.
+void UI_CUTTER_exchange_left_right(ZQS::PARAM* tool);
+
+// The turning tool workspace check: compares the tool's workspace with the
+// WCS and, when they do not match, asks "Tool editing" (Adjust WCS -5,
+// Override -4, Cancel -3); -2 without a question. `mirrored` tells whether
+// the tool's orientation is mirrored against the WCS.
+int UI_CUTTER_check_workspace(ZQS::PARAM* tool, bool* mirrored);
+
+// The question for a modified tool retrieved from an external library:
+// true only when the user keeps the change.
+bool UI_CUTTER_confirm_library_tool_edit();
+
+// The legacy tool data editor ("Edit Milling tool data for" and its
+// siblings by tool type): answers the dialog answer through `answer`.
+void UI_CUTTER_legacy_tool_editor(ZQS::PARAM* tool, const char* material, int* answer);
+
+// Model-to of the integer tool items: the tool's integer attribute of the
+// item's id (UI_CUTTER_ask_item_attribute) into the item data (one int).
+// Answers 1; 0, changing nothing, for an item without data or attribute.
+int UI_CUTTER__load_integer_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
