@@ -1,6 +1,8 @@
 // UI_CUTTER class table: the tool dialog class over UI_PARAM.
 #include "tools/ui_cutter.hpp"
 
+#include <algorithm>
+
 #include <cstring>
 #include <exception>
 #include <string>
@@ -10,6 +12,7 @@
 #include "host/cam/kinematics.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/tool_placement.hpp"
 #include "host/error.hpp"
 #include "host/geom/math.hpp"
 #include "host/om/object_model.hpp"
@@ -17,6 +20,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "tools/ui_cutter_lists.hpp"
+#include "tools/ui_cutter_placement.hpp"
+#include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
 
 namespace {
@@ -415,6 +420,23 @@ const char* legacy_kind(int type) {
   return kNonParametric;
 }
 
+// Display Tool's solid step: the tool at the WCS origin along its Z axis in
+// display mode 6; answers 1 when the solid shows, else removes it again.
+int show_solid_tool(UI_CSTD_s* dialog) {
+  CUTTER_display_param_t record;
+  CUTTER_init_display_param(&record);
+  double origin[3], matrix[9];
+  WCS_ask_origin(origin);
+  WCS_ask_matrix(matrix);
+  std::copy_n(origin, 3, record.position);
+  std::copy_n(matrix + 6, 3, record.axis);  // the matrix rows are x, y, z
+  UI_CSTD_entry<131>(dialog)(dialog);
+  UI_CSTD_entry<129>(dialog)(dialog, UI_CUTTER_kSolidAssemblyMode);
+  const int shown = UI_CSTD_entry<120>(dialog)(dialog, nullptr, &record, nullptr);
+  if (shown != 1) UI_CSTD_entry<131>(dialog)(dialog);
+  return shown;
+}
+
 }  // namespace
 
 void UI_CUTTER_init_class() {
@@ -439,6 +461,7 @@ void UI_CUTTER_init_class() {
   set_descriptor_entry<113>(t, UI_CUTTER_ask_item_list);
   t[kAskDisplayModeEntry].operation = reinterpret_cast<void (*)()>(static_cast<AskDisplayModeFn>(ask_display_mode));
   UI_CUTTER__set_placement_entries(g_descriptor);
+  UI_CUTTER_set_solid_tool_display(show_solid_tool);
 }
 
 UI_CUTTER_descriptor_s* UI_CUTTER_ask_descriptor() {
