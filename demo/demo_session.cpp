@@ -22,14 +22,16 @@ namespace demo {
 namespace {
 
 // The demo host's group dialog: a parameter dialog whose item list holds the
-// tolerance, stock, feed, material and orientation items of the library, so
-// that a group's values are edited through the library's own items.
+// tolerance, stock, feed, material, orientation and distance-or-percent items
+// of the library, so that a group's values are edited through the library's
+// own items.
 constexpr int kDemoItemsDialogClass = 9002;
 CAM_item_id_s kGroupItems[] = {
     {4037, "Tolerances"},     {4116, "Part Side & Floor Stocks"}, {4080, "Merge Distance"},
     {4000, "Feed"},           {4043, "Feed Side Cut"},            {4114, "Part Material"},
     {4163, "Control Point"},  {4039, "Spindle Axis"},             {4040, "Tool Orientation"},
     {4041, "Tool Position"},  {4042, "Tool Track"},               {4192, "Plunge Direction"},
+    {4191, "Max Cut Width"},
 };
 
 // Entry 113: the same list whatever the mode asks (available, default or

@@ -107,11 +107,11 @@ int on_state_pressed(DLG_cb_data_s*, void* client, MT_call_data_s*) {
 
 // ---- dialog-level items --------------------------------------------------------------
 
-int on_dialog_ready(DLG_cb_data_s*, void* client, MT_call_data_s*) {
-  UI_CAM_STATUS_component_s* c = instance_of(client);
+// Shows the component's state as its binding now gives it: state button,
+// tooltips and the read-only rule.
+void show_state(UI_CAM_STATUS_component_s* c) {
   MT_dialog_s* d = dialog_of(c);
-  c->session->new_dialog = 1;  // the next dialog's items get flags of their own
-  if (!d) return 1;
+  if (!d) return;
   evaluate_state(c, false);
   int value = toolkit_index(c, c->value_index);
   if (c->binding->type == MT_KIND_OPTION_MENU)
@@ -125,6 +125,12 @@ int on_dialog_ready(DLG_cb_data_s*, void* client, MT_call_data_s*) {
     MT_set_tooltip(d, button, row->label);
   }
   apply_read_only_rule(c);
+}
+
+int on_dialog_ready(DLG_cb_data_s*, void* client, MT_call_data_s*) {
+  UI_CAM_STATUS_component_s* c = instance_of(client);
+  c->session->new_dialog = 1;  // the next dialog's items get flags of their own
+  show_state(c);
   return 1;
 }
 
@@ -412,6 +418,20 @@ void UI_CAM_STATUS_ok_refused(MT_dialog_s* dialog) {
     const MT_item_s& item = dialog->item(i);
     if (item.type != MT_KIND_OK_HOOK || item.dialog_fn != on_dialog_closing || !item.dialog_client) continue;
     if (UI_CAM_STATUS_component_s* c = instance_of(item.dialog_client); c->flags) c->flags->closing = 0;
+  }
+}
+
+void UI_CAM_STATUS_rebind(MT_dialog_s* dialog, UI_CAM_STATUS_parameter_s* binding, int attribute) {
+  if (!binding) return;
+  binding->attribute = attribute;
+  if (!dialog) return;
+  for (int i = 0; i < dialog->count(); ++i) {
+    const MT_item_s& item = dialog->item(i);
+    if (item.type != MT_KIND_OK_HOOK || item.dialog_fn != on_dialog_closing || !item.dialog_client) continue;
+    UI_CAM_STATUS_component_s* c = instance_of(item.dialog_client);
+    if (c->binding != binding) continue;
+    c->state = evaluate_state(c, false);
+    show_state(c);
   }
 }
 

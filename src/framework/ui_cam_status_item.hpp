@@ -70,3 +70,9 @@ void UI_CAM_STATUS_register_ui_component();
 // it when it refuses, so that nothing depends on the order in which the
 // toolkit runs the OK hooks.
 void UI_CAM_STATUS_ok_refused(MT_dialog_s* dialog);
+
+// Binds a shown status item to another attribute of its object (an item whose
+// field stands for one of several attributes, by a mode the user chooses):
+// what it stores goes there, and its state (own or inherited) is that
+// attribute's from now on. Null binding: nothing.
+void UI_CAM_STATUS_rebind(MT_dialog_s* dialog, UI_CAM_STATUS_parameter_s* binding, int attribute);

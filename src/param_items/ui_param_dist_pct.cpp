@@ -204,8 +204,10 @@ int UI_PARAM__bld_dist_pct(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom
   UI_PARAM_add_mode_menu(&entries[index + 1], row->menu_text, row->options, data);
   const int attribute = data->mode == UI_PARAM_kModePercent ? row->percent_attribute : row->distance_attribute;
   MT_item_s* field = &entries[index + 2];
-  UI_CAM_STATUS_add_real(field, &data->current, UI_PARAM_mode_label(data->mode), UI_PARAM_item_object(dialog),
-                         attribute, row->id);
+  data->mode_attributes[UI_PARAM_kModeDistance] = row->distance_attribute;
+  data->mode_attributes[UI_PARAM_kModePercent] = row->percent_attribute;
+  data->binding = UI_CAM_STATUS_add_real(field, &data->current, UI_PARAM_mode_label(data->mode),
+                                         UI_PARAM_item_object(dialog), attribute, row->id);
   UI_PARAM_add_value_callbacks(field, data);
   end_group(&entries[index + 3]);
   data->menu_index = index + 1;

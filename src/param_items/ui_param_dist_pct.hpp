@@ -6,6 +6,7 @@
 // own value.
 #pragma once
 
+#include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd.hpp"
 
 // Max Cut Width (4191) and Step Ahead (4190).
@@ -18,6 +19,10 @@ struct UI_PARAM_dist_pct_s {
   int menu_index;
   int field_index;
   unsigned char substituted;  // the stored mode is none of the options: nothing written unless the user works the item
+  // The field's status binding and the attribute of each mode: the binding
+  // follows the mode chosen, so the field stores into the mode shown.
+  UI_CAM_STATUS_parameter_s* binding;
+  int mode_attributes[2];
 };
 
 // Max Cut Traverse (4183).

@@ -5,6 +5,7 @@
 // and substituted.
 #pragma once
 
+#include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd.hpp"
 #include "host/toolkit/dialog.hpp"
 
@@ -54,6 +55,12 @@ int UI_PARAM_mode_chosen(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) 
   data->substituted = 0;
   data->current = UI_PARAM_mode_value(*data, data->mode);
   MT_dialog_s* handle = cb ? cb->dialog : nullptr;
+  // A field bound to the mode's attribute as a status item stands for the
+  // attribute of the mode chosen from now on, never the one it was built with.
+  if constexpr (requires { UI_CAM_STATUS_rebind(handle, data->binding, data->mode_attributes[0]); }) {
+    if (data->mode == UI_PARAM_kModeDistance || data->mode == UI_PARAM_kModePercent)
+      UI_CAM_STATUS_rebind(handle, data->binding, data->mode_attributes[data->mode]);
+  }
   if (!handle) return 1;
   mtChangeItemLabel(handle, data->field_index, UI_PARAM_mode_label(data->mode));
   mtSetItemReal(handle, data->field_index, data->current);

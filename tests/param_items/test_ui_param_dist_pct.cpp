@@ -159,7 +159,9 @@ TEST_F(DistPctItemTest, AStoredModeOutsideTheOptionsShowsConstantAndIsKept) {
 
 // With the status components registered, as the application has them, the
 // field is a status item bound to the attribute of the shown mode: it tells
-// where that value comes from, and switching keeps both values.
+// where that value comes from, and switching keeps both values (a status item
+// stores what is typed into it as it is typed, so the distance typed on the
+// way stays the operation's own).
 TEST_F(DistPctItemTest, AsAStatusItemTheFieldFollowsTheModeAndKeepsBothValues) {
   struct Session {
     Session() { UI_CAM_STATUS_register_ui_component(); }
@@ -177,7 +179,26 @@ TEST_F(DistPctItemTest, AsAStatusItemTheFieldFollowsTheModeAndKeepsBothValues) {
   EXPECT_EQ(percent->value, "30");
   EXPECT_EQ(percent->tooltip, "Is inherited from: MILL_METHOD");
   EXPECT_EQ(seen, "Percent 40");
+  EXPECT_EQ(own_values(oper), (std::map<int, double>{{429, 1}, {430, 5}, {431, 40}}));
+}
+
+// A status field built in one mode stores into the mode the user chose: the
+// distance the group gives stays inherited.
+TEST_F(DistPctItemTest, AsAStatusItemTheFieldStoresIntoTheModeChosen) {
+  struct Session {
+    Session() { UI_CAM_STATUS_register_ui_component(); }
+    ~Session() { UI_CAM_STATUS_end_session(); }
+  } session;
+  group.set_real(430, 2.0);
+  group.set_real(431, 30.0);
+  ui.set("Max Cut Width", "Tool Diameter").set("Percent", "40").ok();
+  run_items(&oper, {{4191, "Max Cut Width"}});
   EXPECT_EQ(own_values(oper), (std::map<int, double>{{429, 1}, {431, 40}}));
+  EXPECT_DOUBLE_EQ(oper.ask_real(430), 2.0);
+  // And back: a distance typed after the percent mode was tried.
+  ui.set("Max Cut Width", "Constant").set("Distance", "6").ok();
+  run_items(&oper, {{4191, "Max Cut Width"}});
+  EXPECT_EQ(own_values(oper), (std::map<int, double>{{429, 0}, {430, 6}, {431, 40}}));
 }
 
 // ---- Max Cut Traverse ------------------------------------------------------------------
