@@ -40,8 +40,10 @@ constexpr int kLibraryItems[] = {kExportHolderItem, kRetrieveHolderItem, kExport
 constexpr int kAdjustWcs = -5;
 constexpr int kOverride = -4;
 constexpr int kCancelEdit = -3;
-// The run's answer when the user does not keep a library tool's change.
-constexpr int kLibraryChangeRefused = -3;
+// The run's answer when the user does not keep a library tool's change: a
+// Cancel, so that the caller's undo takes the change back (the edit road
+// undoes on Cancel only; Back would keep the change).
+constexpr int kLibraryChangeRefused = MT_ANSWER_CANCEL;
 
 // Tool attributes removed when a turning, grooving or threading tool is
 // accepted (1029 for grooving tools only).

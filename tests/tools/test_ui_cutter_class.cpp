@@ -245,8 +245,8 @@ TEST_F(CutterClassTest, ModifiedLibraryToolAsksWhetherToKeepTheChange) {
   const std::string refusal = "You can not edit this tool because\nit was retrieved from an external library.";
   const LibraryCase cases[] = {
       {"yes", 1, true, "&Yes", MT_ANSWER_OK, host::MessageKind::Warning, {question}},
-      {"no", 2, true, "&No", -3, host::MessageKind::Warning, {question}},
-      {"not allowed", 3, false, nullptr, -3, host::MessageKind::Information, {refusal}},
+      {"no", 2, true, "&No", MT_ANSWER_CANCEL, host::MessageKind::Warning, {question}},
+      {"not allowed", 3, false, nullptr, MT_ANSWER_CANCEL, host::MessageKind::Information, {refusal}},
   };
   for (const LibraryCase& c : cases) {
     SCOPED_TRACE(c.what);
