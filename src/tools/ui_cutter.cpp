@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -28,6 +29,13 @@ namespace {
 
 UI_CUTTER_descriptor_s g_descriptor;
 
+static_assert(offsetof(UI_CUTTER_s, solid) ==
+                  offsetof(UI_CUTTER_placement_head_s, placement) + offsetof(UI_CUTTER_placement_s, solid),
+              "the placement entries read the solid-tool record where the instance holds it");
+static_assert(offsetof(UI_CUTTER_s, display_mode) ==
+                  offsetof(UI_CUTTER_placement_head_s, placement) + offsetof(UI_CUTTER_placement_s, display_mode),
+              "the placement entries read the display mode where the instance holds it");
+
 constexpr int kRemoveSolidEntry = 131;
 constexpr int kAskDisplayModeEntry = 130;
 
@@ -40,8 +48,10 @@ constexpr int kLibraryItems[] = {kExportHolderItem, kRetrieveHolderItem, kExport
 constexpr int kAdjustWcs = -5;
 constexpr int kOverride = -4;
 constexpr int kCancelEdit = -3;
-// The run's answer when the user does not keep a library tool's change.
-constexpr int kLibraryChangeRefused = -3;
+// The run's answer when the user does not keep a library tool's change: a
+// Cancel, so that the caller's undo takes the change back (the edit road
+// undoes on Cancel only; Back would keep the change).
+constexpr int kLibraryChangeRefused = MT_ANSWER_CANCEL;
 
 // Tool attributes removed when a turning, grooving or threading tool is
 // accepted (1029 for grooving tools only).
@@ -218,7 +228,7 @@ void destroy(UI_CSTD_s* head) {
   if (!head) return;
   UI_CUTTER_s* dialog = UI_CUTTER_of(head);
   remove_solid(head);
-  CMEM_private_delete_object(std::exchange(dialog->solid, nullptr));
+  UI_CUTTER__free_solid_tool(head);
   // One block, wherever it lives; a dialog object of the creator table
   // goes with the pool it owns.
   if (dialog->owns_pool && head->pool) {
@@ -243,12 +253,10 @@ UI_CSTD_s* copy_into(UI_CSTD_s* head, CMEM_pool_s* pool) {
   copy->base.head.cb_data = nullptr;
   copy->owns_pool = 0;
   copy->own_block = 0;
-  copy->solid = nullptr;
+  UI_CUTTER__detach_solid_tool(&copy->base.head);
   if (source->solid) {
-    copy->solid = static_cast<UI_CUTTER_solid_s*>(
-        CMEM_private_alloc_persistent(sizeof(UI_CUTTER_solid_s), __FILE__, __LINE__));
     // The shown component stays the source's: the copy shows its own.
-    if (copy->solid) copy->solid->spin = source->solid->spin;
+    UI_CUTTER__ensure_solid_tool(&copy->base.head)->spin = source->solid->spin;
   }
   return &copy->base.head;
 }

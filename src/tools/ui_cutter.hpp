@@ -7,21 +7,17 @@
 
 #include "framework/ui_param.hpp"
 #include "host/cam/param_fwd.hpp"
+#include "tools/ui_cutter_placement.hpp"
 #include "tools/ui_cutter_table.hpp"
 
-// The solid tool a dialog object shows: kept by the solid-tool entries,
-// allocated as a single persistent block on first use and freed with its
-// dialog object (entry 2). Each object holds a record of its own.
-struct UI_CUTTER_solid_s {
-  std::uint32_t component;   // assembly component of the shown solid tool, 0 when none
-  std::uint32_t occurrence;  // its part occurrence, 0 when none
-  unsigned char prepared;    // an animation is prepared (entry 126)
-  unsigned char spin;        // the solid tool spins
-  double origin_offset[3];
-  double placement[16];      // the placement remembered by entry 126
-};
+// The solid tool a dialog object shows: the placement's solid-tool record,
+// allocated on the first solid display and freed with its dialog object
+// (entry 2). Each object holds a record of its own.
+using UI_CUTTER_solid_s = UI_CUTTER_solid_tool_s;
 
 struct UI_CUTTER_s {
+  // The first fields are those of UI_CUTTER_placement_head_s, which the
+  // placement entries read.
   UI_PARAM_s base;               // param: the tool (a CUTTER)
   UI_CUTTER_solid_s* solid;      // null until the first solid display
   int display_mode;              // 0-6; 5 and 6 show the solid model (entry 129)

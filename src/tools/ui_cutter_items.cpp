@@ -9,6 +9,7 @@ namespace {
 // Rows in ascending id order; ids without a row use UI_PARAM's.
 const UI_PARAM_item_row_s kRows[] = {
     {8001, UI_CUTTER_parameter_type_ops},
+    {8002, UI_CUTTER_tool_bitmap_ops},
     {8003, UI_CUTTER_length_item_ops},
     {8004, UI_CUTTER_length_item_ops},
     {8005, UI_CUTTER_length_item_ops},

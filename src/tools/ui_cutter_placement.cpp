@@ -534,6 +534,8 @@ void UI_CUTTER__free_solid_tool(UI_CSTD_s* dialog) {
   placement->solid = nullptr;
 }
 
+UI_CUTTER_solid_tool_s* UI_CUTTER__ensure_solid_tool(UI_CSTD_s* dialog) { return ensure_solid(dialog); }
+
 void UI_CUTTER__detach_solid_tool(UI_CSTD_s* copy) { UI_CUTTER__ask_placement(copy)->solid = nullptr; }
 
 void UI_CUTTER__set_placement_entries(UI_CUTTER_descriptor_s& table) {

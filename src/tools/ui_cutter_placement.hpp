@@ -129,6 +129,8 @@ int UI_CUTTER__motion_steps(double length, double step_length);
 
 // The object's solid-tool record freed (entry 2 runs it after entry 131).
 void UI_CUTTER__free_solid_tool(UI_CSTD_s* dialog);
+// The object's solid-tool record, made (empty, no component) when it has none.
+UI_CUTTER_solid_tool_s* UI_CUTTER__ensure_solid_tool(UI_CSTD_s* dialog);
 // Gives a copied object (entry 26) a solid-tool state of its own: none until
 // its own first solid display (the source keeps the component it shows), so
 // that each object frees only its own record.

@@ -21,9 +21,11 @@
 #include "host/cam/tool_material.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
+#include "tools/ui_cutter_vocabulary.hpp"
 
 namespace {
 
@@ -269,9 +271,9 @@ int activate_parameter_type(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int)
   return MT_ANSWER_OK;
 }
 
-// ---- the holder's picture (8093) -------------------------------------------------------
+// ---- the pictures of the holder (8093) and the tool (8002) ----------------------------
 
-constexpr const char* kHolderBitmap = "millingholder.bmp";
+// Both hold a bitmap name of up to 133 characters.
 constexpr std::size_t kBitmapNameSize = 134;
 
 void* create_bitmap(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
@@ -280,7 +282,18 @@ void* create_bitmap(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
 
 int build_holder_bitmap(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, int index) {
   MT_initialize_item(&entries[index], MT_KIND_PIXMAP, "");
-  entries[index].pixmap = kHolderBitmap;
+  entries[index].pixmap = UI_CUTTER_kHolderBitmap;
+  return index + 1;
+}
+
+// The picture follows the tool as it is when the dialog is built: a new
+// subtype (Parameter Type) rebuilds the dialog and so changes the picture.
+int build_tool_bitmap(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  auto* name = static_cast<char*>(item ? item->data : nullptr);
+  if (!name) return index;
+  host::copy_bounded(name, kBitmapNameSize, UI_CUTTER_ask_bitmap_name(UI_PARAM_item_object(dialog)));
+  MT_initialize_item(&entries[index], MT_KIND_PIXMAP, "");
+  entries[index].pixmap = name;
   return index + 1;
 }
 
@@ -411,6 +424,9 @@ constexpr UI_PARAM_item_ops_s UI_CUTTER_parameter_type_ops = {create_parameter_t
 constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_bitmap_ops = {create_bitmap,       nullptr,
                                                         UI_PARAM__do_nothing, UI_PARAM__do_nothing,
                                                         build_holder_bitmap,  UI_PARAM__act_generic};
+constexpr UI_PARAM_item_ops_s UI_CUTTER_tool_bitmap_ops = {create_bitmap,       nullptr,
+                                                      UI_PARAM__do_nothing, UI_PARAM__do_nothing,
+                                                      build_tool_bitmap,    UI_PARAM__act_generic};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_display_tool_ops = {create_int,           nullptr,
                                                        UI_PARAM__do_nothing, UI_PARAM__do_nothing,
                                                        build_display_tool,   UI_PARAM__act_zero};

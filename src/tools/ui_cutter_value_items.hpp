@@ -1,7 +1,7 @@
 // The value items of the tool dialog: dimensions, angles and numbers bound
 // to tool attributes, the Direction, Form Type and Parameter Type menus, the
-// holder's picture, the Display Tool and Tool Material buttons and the pilot
-// dimensions. The tool item table (ui_cutter_items.cpp) names, per item id,
+// tool's and the holder's pictures, the Display Tool and Tool Material
+// buttons and the pilot dimensions. The tool item table (ui_cutter_items.cpp) names, per item id,
 // which of the operations below serve it.
 #pragma once
 
@@ -18,6 +18,7 @@ extern const UI_PARAM_item_ops_s UI_CUTTER_angle_item_ops;      // one real, sho
 extern const UI_PARAM_item_ops_s UI_CUTTER_integer_item_ops;    // one int
 extern const UI_PARAM_item_ops_s UI_CUTTER_option_item_ops;     // one int, an option menu
 extern const UI_PARAM_item_ops_s UI_CUTTER_parameter_type_ops;  // 8001
+extern const UI_PARAM_item_ops_s UI_CUTTER_tool_bitmap_ops;     // 8002
 extern const UI_PARAM_item_ops_s UI_CUTTER_holder_bitmap_ops;   // 8093
 extern const UI_PARAM_item_ops_s UI_CUTTER_display_tool_ops;    // 8035
 extern const UI_PARAM_item_ops_s UI_CUTTER_material_ops;        // 8036

@@ -11,9 +11,14 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/custdef.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/tool_placement.hpp"
+#include "host/geom/assembly.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
+#include "sample_setup.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
 
@@ -245,8 +250,8 @@ TEST_F(CutterClassTest, ModifiedLibraryToolAsksWhetherToKeepTheChange) {
   const std::string refusal = "You can not edit this tool because\nit was retrieved from an external library.";
   const LibraryCase cases[] = {
       {"yes", 1, true, "&Yes", MT_ANSWER_OK, host::MessageKind::Warning, {question}},
-      {"no", 2, true, "&No", -3, host::MessageKind::Warning, {question}},
-      {"not allowed", 3, false, nullptr, -3, host::MessageKind::Information, {refusal}},
+      {"no", 2, true, "&No", MT_ANSWER_CANCEL, host::MessageKind::Warning, {question}},
+      {"not allowed", 3, false, nullptr, MT_ANSWER_CANCEL, host::MessageKind::Information, {refusal}},
   };
   for (const LibraryCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -725,6 +730,110 @@ TEST_F(CutterClassTest, LabelEntryServesToolIdsAndPassesOthersOn) {
   UI_CSTD_entry<62>(dialog)(dialog, 4198, buffer);
   descriptor_entry<62>(UI_PARAM_ask_descriptor()->entries)(dialog, 4198, param_label);
   EXPECT_STREQ(buffer, param_label);
+}
+
+// ---- Display Tool through the class's own solid placement ------------------
+
+constexpr int kSolidToolPart = 2103;
+
+// A milling tool of the sample setup (its solid model can be loaded) in a
+// dialog object made as the creator table makes one, with the WCS moved off
+// the origin so that a solid placed there shows where it was put.
+class DisplayToolTest : public host::testing::HostTest {
+ protected:
+  DisplayToolTest() {
+    tool = sample.setup().create_group(CAM_CLASS_CUTTER, "T_SOLID", sample.setup().machine_root());
+    tool->tool_type = CUTTER_TYPE_MILL;
+    tool->tool_subtype = 1;
+    tool->set_length(1000, 10.0);
+    tool->set_int(1017, 2);
+    tool->set_length(1001, 75.0);
+    tool->set_length(1002, 50.0);
+    const double origin[3] = {1.0, 2.0, 3.0};
+    const double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    WCS_set_origin_and_orientation(origin, matrix);
+  }
+  ~DisplayToolTest() override {
+    for (UI_CSTD_s* d : made) UI_CSTD_entry<2>(d)(d);
+  }
+  UI_CSTD_s* make() {
+    made.push_back(&UI_CUTTER_create_dialog(CMEM_private_create_pool("DisplayToolTest", 1024), tool)->head);
+    return made.back();
+  }
+
+  host::testing::SampleSession sample;
+  PARAM* tool = nullptr;
+  std::vector<UI_CSTD_s*> made;
+};
+
+TEST_F(DisplayToolTest, ASolidThatShowsEndsThePressAndOneThatDoesNotGivesTheWireFrame) {
+  struct Case {
+    const char* what;
+    bool solid_part;   // attribute 2103
+    bool solid_model;  // the model can be loaded
+    bool solid_shown;
+    int display_mode;  // afterwards
+  };
+  const Case cases[] = {
+      {"solid shows", true, true, true, UI_CUTTER_kSolidAssemblyMode},
+      {"solid does not show", true, false, false, UI_CUTTER_kSolidAssemblyMode},
+      {"no solid part", false, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.solid_part) {
+      tool->set_tag(kSolidToolPart, 77);
+    } else if (tool->has_own(kSolidToolPart)) {
+      tool->remove_own(kSolidToolPart);
+    }
+    host::cam::tool_placement_facts(tool).has_solid_model = c.solid_model;
+    host::geom::clear_display_log();
+    const std::size_t components = host::geom::assembly_components().size();
+    UI_CSTD_s* dialog = make();
+    ui.press("Display Tool").cancel();
+    ASSERT_EQ(UI_CSTD_entry<51>(dialog)(dialog, "Edit Tool", "Specify tool", nullptr), MT_ANSWER_CANCEL);
+
+    EXPECT_EQ(host::geom::is_object_shown(tool->GetTag()), !c.solid_shown) << "the tool's own wire frame";
+    EXPECT_EQ(UI_CSTD_entry<130>(dialog)(dialog), c.display_mode);
+    const std::vector<tag_t> all = host::geom::assembly_components();
+    ASSERT_EQ(all.size(), components + (c.solid_shown ? 1 : 0));
+    if (!c.solid_shown) continue;
+    const host::geom::AssemblyComponent* solid = host::geom::find_assembly_component(all.back());
+    ASSERT_NE(solid, nullptr);
+    EXPECT_GE(solid->placements, 2) << "loaded, then placed at the WCS";
+    EXPECT_DOUBLE_EQ(solid->placement[3], 1.0);
+    EXPECT_DOUBLE_EQ(solid->placement[7], 2.0);
+    EXPECT_DOUBLE_EQ(solid->placement[11], 3.0);
+    EXPECT_TRUE(solid->removed) << "the run takes the solid away when the dialog ends";
+    EXPECT_EQ(UI_CUTTER_of(dialog)->solid->component, NULL_TAG);
+  }
+}
+
+// A copy (entry 26) of an object that showed a solid gets a record of its
+// own, of the placement's kind: the copy shows and frees its own solid.
+TEST_F(DisplayToolTest, ACopyOfAnObjectThatShowedASolidShowsItsOwn) {
+  tool->set_tag(kSolidToolPart, 77);
+  UI_CSTD_s* source = make();
+  ASSERT_EQ(UI_CSTD_entry<132>(source)(source), 1);
+  host::PoolGuard pool("copy");
+  UI_CSTD_s* copy = UI_CSTD_entry<26>(source)(source, pool.get());
+  ASSERT_NE(copy, nullptr);
+  made.push_back(copy);
+  UI_CUTTER_s* cutter = UI_CUTTER_of(copy);
+  ASSERT_NE(cutter->solid, nullptr);
+  EXPECT_NE(cutter->solid, UI_CUTTER_of(source)->solid);
+  EXPECT_EQ(cutter->solid->component, NULL_TAG);
+
+  UI_CSTD_entry<129>(copy)(copy, UI_CUTTER_kSolidMode);
+  CUTTER_display_param_t record;
+  CUTTER_init_display_param(&record);
+  record.position[0] = 4.0;
+  ASSERT_EQ(UI_CSTD_entry<120>(copy)(copy, nullptr, &record, nullptr), 1);
+  ASSERT_NE(cutter->solid->component, NULL_TAG);
+  EXPECT_NE(cutter->solid->component, UI_CUTTER_of(source)->solid->component);
+  EXPECT_DOUBLE_EQ(host::geom::find_assembly_component(cutter->solid->component)->placement[3], 4.0);
+  UI_CSTD_entry<2>(copy)(copy);
+  made.pop_back();
 }
 
 }  // namespace

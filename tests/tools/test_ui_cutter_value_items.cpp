@@ -520,6 +520,38 @@ TEST_F(ToolValueItemTest, TheHolderPictureAndTheRowsOfTheToolItemTable) {
   for (int id : {8001, 8035, 8036, 8043, 8093}) EXPECT_NE(UI_CUTTER_find_tool_item(id), nullptr) << id;
 }
 
+// The tool's picture is named after what the tool is when the dialog is
+// built; an OK writes nothing back.
+TEST_F(ToolValueItemTest, TheToolPictureShowsTheBitmapOfTheTool) {
+  struct Case {
+    int type;
+    int subtype;
+    int insert_shape;  // -1: none held
+    const char* bitmap;
+  };
+  const Case cases[] = {
+      {CUTTER_TYPE_MILL, 4, -1, "ballmillingtool"},   {CUTTER_TYPE_MILL, 1, -1, "n5parammillingtool"},
+      {CUTTER_TYPE_DRILL, 12, -1, "step2_drill_schema"}, {CUTTER_TYPE_TURN, 0, 12, "turn_r_round"},
+      {CUTTER_TYPE_GROOVE, 0, 2, "groove_rtj_tool"},  {CUTTER_TYPE_FORM, 0, -1, "form_tool_sketch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bitmap);
+    PARAM* t = tool(c.type, c.subtype);
+    if (c.insert_shape >= 0) t->set_int(CUTTER_ATT_INSERT_SHAPE, c.insert_shape);
+    const bool shape_held = t->has_own(CUTTER_ATT_INSERT_SHAPE);
+    ToolDialog dialog(t);
+    ui.ok();
+    ASSERT_EQ(dialog.run({{8002, "Tool Picture"}}), MT_ANSWER_OK);
+    ASSERT_FALSE(last().at_show.empty());
+    EXPECT_EQ(last().at_show[0].kind, MT_KIND_PIXMAP);
+    EXPECT_EQ(last().at_show[0].kind, 19);
+    EXPECT_EQ(last().at_show[0].pixmap, c.bitmap);
+    EXPECT_EQ(CUTTER_ask_type(t), c.type);
+    EXPECT_EQ(CUTTER_ask_subtype(t), c.subtype);
+    EXPECT_EQ(t->has_own(CUTTER_ATT_INSERT_SHAPE), shape_held);
+  }
+}
+
 // The turning items that share the length transfer touch only the one
 // real at the start of their data.
 TEST_F(ToolValueItemTest, TheSharedLengthTransferOfTheTurningItems) {

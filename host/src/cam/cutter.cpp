@@ -123,7 +123,12 @@ bool CUTTER_ask_external_library_mark(const ZQS::PARAM* tool) {
 }
 
 void CUTTER_set_external_library_mark(ZQS::PARAM* tool, bool on) {
-  if (tool) state_of(tool).external_library = on;
+  if (!tool) return;
+  ToolState& state = state_of(tool);
+  if (state.external_library == on) return;
+  const std::uint32_t tag = tool->GetTag();
+  UNDO_log_action(tool, [tag, was = state.external_library] { cutter_host().tools[tag].external_library = was; });
+  state.external_library = on;
 }
 
 bool CUTTER_ask_library_edit_allowed() { return host::customer_default_int("cam_edit_library_tool", 1) != 0; }

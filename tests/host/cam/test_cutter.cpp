@@ -9,6 +9,7 @@
 #include "host/cam/cutter.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/undo.hpp"
 #include "host_test.hpp"
 #include "sample_libraries.hpp"
 
@@ -77,6 +78,21 @@ TEST_F(CutterHostTest, WorkspaceMatchesAfterEitherSideFollowsTheOther) {
   EXPECT_TRUE(mirrored);
   CUTTER_set_tool_workspace_to_wcs(&tool);
   EXPECT_EQ(CUTTER_check_tool_workspace(&tool, &mirrored), CUTTER_WORKSPACE_MATCH);
+}
+
+// The library mark goes back with the tool's values when its change is
+// undone; without a mark there is nothing to undo to.
+TEST_F(CutterHostTest, TheLibraryMarkComesBackWithAnUndo) {
+  CUTTER_set_external_library_mark(&tool, true);
+  const UNDO_mark_t mark = UNDO_set_mark("Edit T");
+  CUTTER_set_external_library_mark(&tool, false);
+  CUTTER_set_external_library_mark(&tool, false);
+  EXPECT_FALSE(CUTTER_ask_external_library_mark(&tool));
+  UNDO_undo_to_mark(mark);
+  EXPECT_TRUE(CUTTER_ask_external_library_mark(&tool));
+  CUTTER_set_external_library_mark(&tool, false);
+  UNDO_delete_mark(mark);
+  EXPECT_FALSE(CUTTER_ask_external_library_mark(&tool)) << "kept once the mark is forgotten";
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ std::string um025e(int code);
 void CUTTER_turn_error_message(int code);
 
 // The external-library mark: set when the tool was retrieved from an
-// external library.
+// external library. A flag of the tool like its attributes: undoing to a
+// mark set before a change of it puts it back.
 bool CUTTER_ask_external_library_mark(const ZQS::PARAM* tool);
 void CUTTER_set_external_library_mark(ZQS::PARAM* tool, bool on);
 // Whether the host allows editing tools retrieved from a library (customer
