@@ -37,6 +37,7 @@
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
 #include "operation/ui_oper.hpp"
+#include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_path_actions.hpp"
 #include "sample_setup.hpp"
 #include "toolpath/ui_verify.hpp"
@@ -132,7 +133,9 @@ class RecordVerify {
     set_entry(table, 48, recording_run);
     set_entry(table, 2, recording_destroy);
   }
-  ~RecordVerify() { std::copy(g_verify_saved, g_verify_saved + UI_VERIFY_kEntries, UI_VERIFY_ask_descriptor()->entries); }
+  ~RecordVerify() {
+    std::copy(g_verify_saved, g_verify_saved + UI_VERIFY_kEntries, UI_VERIFY_ask_descriptor()->entries);
+  }
   RecordVerify(const RecordVerify&) = delete;
   RecordVerify& operator=(const RecordVerify&) = delete;
 
@@ -366,6 +369,9 @@ TEST_F(PathActionsTest, OkAlwaysKeepsListingDiagnosticsWithoutAsking) {
 }
 
 TEST_F(PathActionsTest, QuickActionReplaysAPathThenGeneratesAfterGenerateHere) {
+  // The class's set-up registers the quick action as the row's Apply hook with the dialog framework.
+  UI_OPER_init_class();
+  EXPECT_EQ(UI_CSTD_ask_apply_hook(UI_PARAM_ITEM_PATH_ACTIONS), &UI_OPER__path_actions_dialog_cb);
   OPR_generate_path(cavity());
   host::cam::set_mf_display_recording(true);
   // Apply with the path the operation had: a replay, no generation.
