@@ -51,6 +51,18 @@ constexpr int UI_PARAM_ITEM_PATH_ACTIONS = 4127;
 constexpr int UI_PARAM_ITEM_AUTO_AUX_FLOOR = 4199;
 constexpr int UI_GM_ITEM_IGNORE_MEMBERS = 59;
 
+// Group editing of operation dialogs: the run shows the four "Select ...
+// Group" items of a list as one "Group Editing - Tool, Geometry, Method" item.
+constexpr int UI_OPER_ITEM_GROUP_EDITING = 2024;
+constexpr int UI_OPER_ITEM_SELECT_PROGRAM_GROUP = 2028;
+constexpr int UI_OPER_ITEM_SELECT_METHOD_GROUP = 2029;
+constexpr int UI_OPER_ITEM_SELECT_TOOL_GROUP = 2030;
+constexpr int UI_OPER_ITEM_SELECT_GEOMETRY_GROUP = 2031;
+
+inline bool UI_OPER_is_group_select_item(int id) {
+  return id >= UI_OPER_ITEM_SELECT_PROGRAM_GROUP && id <= UI_OPER_ITEM_SELECT_GEOMETRY_GROUP;
+}
+
 constexpr int UI_CSTD_kClassNumber = 54;
 constexpr int UI_CSTD_kEntries = 113;
 constexpr int UI_CSTD_kMaxDialogItems = 400;   // toolkit entries a dialog may hold
@@ -223,3 +235,11 @@ int UI_CSTD_run_display_only(UI_CSTD_s* dialog, CAM_item_id_s* items, int count)
 
 // Sets a list entry's id and label (label cut to 131 characters).
 void UI_CSTD_set_item_id(CAM_item_id_s* entry, int id, const char* label);
+
+// Dialog-level Apply hooks of items. The area that serves an item acting on
+// the dialog's Apply registers the hook (its class's init does); a run whose
+// item list holds the item adds the hook as a toolkit Apply callback with the
+// dialog as client data, once however often the item is listed. Registering
+// again replaces the hook; null takes the registration back.
+void UI_CSTD_register_apply_hook(int item_id, MT_callback_fn hook);
+MT_callback_fn UI_CSTD_ask_apply_hook(int item_id);

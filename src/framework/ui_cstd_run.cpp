@@ -2,7 +2,9 @@
 // dialog (entry 64) and the display-only dialog (entry 52), and the rebuild
 // loop of entry 51.
 #include <cstdio>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/ui_cam_status_item.hpp"
@@ -14,9 +16,14 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "operation/ui_oper_items.hpp"
 
 namespace {
+
+// Items' dialog-level Apply hooks, by item id (a few at most).
+std::vector<std::pair<int, MT_callback_fn>>& apply_hooks() {
+  static std::vector<std::pair<int, MT_callback_fn>> hooks;
+  return hooks;
+}
 
 // Toolkit entries one build step may add. A step starts only where the
 // dialog still has room (at the limit at the latest), so the array needs this
@@ -260,7 +267,7 @@ enum class RunKind { Full, Simple, DisplayOnly };
 struct RunState {
   RunKind kind;
   bool mixed = false;
-  bool has_path_actions = false;
+  std::vector<MT_callback_fn> apply_hooks;  // of the items listed, in list order
   bool has_pages = false;
   bool has_picture = false;
   bool group_edit_placed = false;
@@ -325,7 +332,9 @@ int build_items(UI_CSTD_s* dialog, EntryArray& entries, int index, RunState& run
     int next = entries.endStep(index, build(dialog, target, &item, index));
 
     if (id == UI_CSTD_ITEM_PICTURE) run.has_picture = true;
-    if (id == UI_PARAM_ITEM_PATH_ACTIONS) run.has_path_actions = true;
+    if (MT_callback_fn hook = UI_CSTD_ask_apply_hook(id);
+        hook && std::find(run.apply_hooks.begin(), run.apply_hooks.end(), hook) == run.apply_hooks.end())
+      run.apply_hooks.push_back(hook);
     if (id == UI_CSTD_ITEM_START_PAGE) {
       run.has_pages = true;
       if (run.first_page < 0) {
@@ -409,9 +418,8 @@ int run_passes(UI_CSTD_s* dialog, EntryArray& entries, RunState& run, UI_CSTD_tr
     attrs.layout_mode = 3;
     attrs.flags = MT_DLG_FLAG_STANDARD;
     if (run.kind == RunKind::Full) {
-      // The tool-path actions item acts when the user applies the dialog.
-      if (run.has_path_actions)
-        count = add_hook(entries, count, MT_KIND_APPLY_HOOK, UI_OPER__path_actions_dialog_cb, dialog);
+      // Items that act when the user applies the dialog.
+      for (MT_callback_fn hook : run.apply_hooks) count = add_hook(entries, count, MT_KIND_APPLY_HOOK, hook, dialog);
       if (run.has_pages) {
         if (run.container >= 0) {
           make_tab_container(entries, run.container);
@@ -537,4 +545,23 @@ int UI_CSTD_run_display_only(UI_CSTD_s* dialog, CAM_item_id_s* items, int count)
   }
   if (count > 0) free_items(dialog);
   return answer;
+}
+
+void UI_CSTD_register_apply_hook(int item_id, MT_callback_fn hook) {
+  auto& hooks = apply_hooks();
+  auto known = std::find_if(hooks.begin(), hooks.end(), [&](const auto& entry) { return entry.first == item_id; });
+  if (known != hooks.end()) {
+    if (hook)
+      known->second = hook;
+    else
+      hooks.erase(known);
+    return;
+  }
+  if (hook) hooks.emplace_back(item_id, hook);
+}
+
+MT_callback_fn UI_CSTD_ask_apply_hook(int item_id) {
+  for (const auto& [id, hook] : apply_hooks())
+    if (id == item_id) return hook;
+  return nullptr;
 }

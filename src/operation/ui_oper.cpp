@@ -384,6 +384,8 @@ void UI_OPER_init_class() {
   set_descriptor_entry<126>(t, add_replay_filters);
   set_descriptor_entry<129>(t, check_parameters);
   UI_OPER__set_path_entries(g_descriptor);
+  // Apply in a dialog that lists the Tool Path Action row runs its quick action.
+  UI_CSTD_register_apply_hook(UI_PARAM_ITEM_PATH_ACTIONS, UI_OPER__path_actions_dialog_cb);
 }
 
 UI_OPER_descriptor_s* UI_OPER_ask_descriptor() {

@@ -4,17 +4,8 @@
 #include "framework/ui_cstd.hpp"
 #include "host/toolkit/items.hpp"
 
-// Group editing: the four "Select ... Group" items are shown as one
-// "Group Editing - Tool, Geometry, Method" item.
-constexpr int UI_OPER_ITEM_GROUP_EDITING = 2024;
-constexpr int UI_OPER_ITEM_SELECT_PROGRAM_GROUP = 2028;
-constexpr int UI_OPER_ITEM_SELECT_METHOD_GROUP = 2029;
-constexpr int UI_OPER_ITEM_SELECT_TOOL_GROUP = 2030;
-constexpr int UI_OPER_ITEM_SELECT_GEOMETRY_GROUP = 2031;
-
-inline bool UI_OPER_is_group_select_item(int id) {
-  return id >= UI_OPER_ITEM_SELECT_PROGRAM_GROUP && id <= UI_OPER_ITEM_SELECT_GEOMETRY_GROUP;
-}
+// The group-editing ids (2024, 2028-2031) are the framework's: its run
+// loop places them (framework/ui_cstd.hpp).
 
 // Create operation of the avoidance item, also the create of the parameter
 // item "Resequence" (4132): the item keeps no data; it is marked created and

@@ -36,6 +36,7 @@
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_confirm.hpp"
 #include "operation/ui_oper_items.hpp"
+#include "toolpath/ui_verify.hpp"
 
 namespace {
 
@@ -284,6 +285,20 @@ class TemporaryFile {
 
 constexpr const char* kDisplayPoolName = "UI_OPER-__display_2d_ipw-for display ipw";
 constexpr std::size_t kDisplayPoolBlock = 1024;
+constexpr const char* kVerifyPoolName = "Verify_pool";
+constexpr std::size_t kVerifyPoolBlock = 1024;
+
+// Verify from the row: the edited object in the tool-path visualisation,
+// run to its end. The pool, and with it the object, goes on every way out.
+void verify_path(UI_CSTD_s* dialog) {
+  const host::PoolGuard pool(kVerifyPoolName, kVerifyPoolBlock);
+  UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
+  if (!verify) return;
+  DSS_refresh_display();
+  UI_VERIFY_set_object(verify, UI_PARAM_of(dialog)->param);
+  UI_VERIFY_run(verify);
+  UI_VERIFY_destroy(verify);
+}
 
 }  // namespace
 
@@ -383,6 +398,9 @@ int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, in
       break;
     case UI_OPER_PATH_ACTION_REPLAY:
       UI_CSTD_entry<133>(dialog)(dialog);
+      break;
+    case UI_OPER_PATH_ACTION_VERIFY:
+      verify_path(dialog);
       break;
     case UI_OPER_PATH_ACTION_IPW:
       OPR_display_output_ipw(operation_of(dialog), kOutputIpwMode);

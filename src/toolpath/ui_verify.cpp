@@ -101,6 +101,7 @@ UI_VERIFY_descriptor_s* UI_VERIFY_ask_descriptor() {
 UI_VERIFY_s* UI_VERIFY_create(CMEM_pool_s* pool) {
   if (!pool) return nullptr;
   UI_VERIFY_s* v = HOST_POOL_NEW(UI_VERIFY_s, pool, UI_VERIFY_s{});
+  if (!v) return nullptr;  // the pool is out of memory
   v->descriptor = UI_VERIFY_ask_descriptor()->entries;
   v->pool = pool;
   return v;

@@ -33,7 +33,8 @@ using UI_VERIFY_set_object_fn = void (*)(UI_VERIFY_s*, ZQS::PARAM*);    // entry
 using UI_VERIFY_add_object_fn = void (*)(UI_VERIFY_s*, ZQS::PARAM*);    // entry 51
 
 extern "C" UI_VERIFY_descriptor_s* UI_VERIFY_ask_descriptor();
-// A new visualisation object in the pool; null without a pool.
+// A new visualisation object in the pool; null without a pool or when the
+// pool has no memory for it.
 extern "C" UI_VERIFY_s* UI_VERIFY_create(CMEM_pool_s* pool);
 
 // Calls through the object's own table.

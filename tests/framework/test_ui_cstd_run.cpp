@@ -335,17 +335,43 @@ TEST_F(RunLoop, SimpleAndDisplayOnlyDialogsReportTheirWholeCount) {
   EXPECT_TRUE(ui.dialogs().empty());
 }
 
-TEST_F(RunLoop, PathActionsItemGetsItsApplyHook) {
-  auto list = sample::ids({UI_PARAM_ITEM_PATH_ACTIONS, sample::kValue});
-  ui.set("Tool Path", "Replay").ok();
-  f.run(list);
-  EXPECT_EQ(count_kind(shown(), MT_KIND_APPLY_HOOK), 1);
-  EXPECT_EQ(count_kind(shown(), MT_KIND_VALUE_CHANGED_HOOK), 0) << "a value change does not act";
+// An item's Apply hook as an area registers it: the dialogs that fired it.
+std::vector<void*> g_applied;
+int note_apply(DLG_cb_data_s*, void* client_data, MT_call_data_s*) {
+  g_applied.push_back(client_data);
+  return 1;
+}
 
+TEST_F(RunLoop, RegisteredApplyHookOfAListedItem) {
+  struct TakeBack {
+    ~TakeBack() { UI_CSTD_register_apply_hook(sample::kToggle, nullptr); }
+  } take_back;
+  g_applied.clear();
+  UI_CSTD_register_apply_hook(sample::kToggle, note_apply);
+  ASSERT_EQ(UI_CSTD_ask_apply_hook(sample::kToggle), note_apply);
+  EXPECT_EQ(UI_CSTD_ask_apply_hook(sample::kValue), nullptr);
+
+  // Listed: the hook is added once and Apply fires it with the dialog.
+  auto list = sample::ids({sample::kToggle, sample::kValue});
+  ui.apply().ok();
+  EXPECT_EQ(f.run(list), MT_ANSWER_OK);
+  ASSERT_EQ(ui.dialogs().size(), 2u) << "shown again after Apply";
+  EXPECT_EQ(count_kind(shown(), MT_KIND_APPLY_HOOK), 1);
+  EXPECT_EQ(g_applied, std::vector<void*>{d()});
+
+  // Not listed: no hook.
   auto plain = sample::ids({sample::kValue});
   ui.ok();
   f.run(plain);
-  EXPECT_EQ(count_kind(shown(1), MT_KIND_APPLY_HOOK), 0);
+  EXPECT_EQ(count_kind(ui.dialogs().back(), MT_KIND_APPLY_HOOK), 0);
+
+  // Taken back: the item is listed and no hook is added.
+  UI_CSTD_register_apply_hook(sample::kToggle, nullptr);
+  EXPECT_EQ(UI_CSTD_ask_apply_hook(sample::kToggle), nullptr);
+  ui.apply().ok();
+  f.run(list);
+  EXPECT_EQ(count_kind(ui.dialogs().back(), MT_KIND_APPLY_HOOK), 0);
+  EXPECT_EQ(g_applied.size(), 1u);
 }
 
 TEST_F(RunLoop, PictureLayoutWhenPicturesAreShown) {

@@ -3,6 +3,7 @@
 // tool-path entries and the diagnostics prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "host/cam/tool_shape.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/turning_ipw.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/context.hpp"
 #include "host/custdef.hpp"
@@ -35,8 +37,10 @@
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
 #include "operation/ui_oper.hpp"
+#include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_path_actions.hpp"
 #include "sample_setup.hpp"
+#include "toolpath/ui_verify.hpp"
 
 namespace oper_path_actions_test {
 namespace {
@@ -74,10 +78,14 @@ int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
 int store_all(UI_CSTD_s* d) { return g_refuse_values ? 0 : descriptor_entry<57>(parent())(d); }
 bool pause_wanted(UI_CSTD_s*) { return g_pause_wanted; }
 int check_parameters(UI_CSTD_s*) { return g_check_answer; }
-// Entry 132, after each button of the row: the buttons seen.
+// Entry 132, after each button of the row: the buttons seen, and how often
+// the whole display was drawn when the last one was pressed.
 std::vector<int> g_after_buttons;
+int g_refreshes_at_button = -1;
+int refreshes() { return host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh); }
 void after_button(UI_CSTD_s*, MT_dialog_s* toolkit, MT_call_data_s* call) {
   if (toolkit && call) g_after_buttons.push_back(call->int_value);
+  g_refreshes_at_button = refreshes();
 }
 // The operation's own replay filter (entry 126): raises at the first event when asked to.
 constexpr int kFilterFailure = 1085009;
@@ -88,6 +96,55 @@ int raising_filter(CEVENT_s*, RING_node_s*) {
 void add_replay_filters(UI_CSTD_s*, RING_header_s* list) {
   if (g_filter_raises) MF__add_filter(list, raising_filter);
 }
+
+// The calls that reach the visualisation object through its table (entries
+// 50, 48, 2), each with its pool's name and the display refreshes so far;
+// the object's own entries still run.
+struct VerifyCall {
+  int entry;
+  std::string pool;
+  const PARAM* object;  // entry 50's argument
+  int refreshes;
+};
+std::vector<VerifyCall> g_verify_calls;
+DescriptorWord g_verify_saved[UI_VERIFY_kEntries];
+void note_verify(int entry, const UI_VERIFY_s* v, const PARAM* object) {
+  g_verify_calls.push_back({entry, CMEM_ask_pool_name(v->pool), object, refreshes()});
+}
+void recording_set_object(UI_VERIFY_s* v, PARAM* object) {
+  note_verify(50, v, object);
+  reinterpret_cast<UI_VERIFY_set_object_fn>(g_verify_saved[50].operation)(v, object);
+}
+int recording_run(UI_VERIFY_s* v) {
+  note_verify(48, v, nullptr);
+  return reinterpret_cast<UI_VERIFY_run_fn>(g_verify_saved[48].operation)(v);
+}
+void recording_destroy(UI_VERIFY_s* v) {
+  note_verify(2, v, nullptr);
+  reinterpret_cast<UI_VERIFY_destroy_fn>(g_verify_saved[2].operation)(v);
+}
+class RecordVerify {
+ public:
+  RecordVerify() {
+    g_verify_calls.clear();
+    DescriptorWord* table = UI_VERIFY_ask_descriptor()->entries;
+    std::copy(table, table + UI_VERIFY_kEntries, g_verify_saved);
+    set_entry(table, 50, recording_set_object);
+    set_entry(table, 48, recording_run);
+    set_entry(table, 2, recording_destroy);
+  }
+  ~RecordVerify() {
+    std::copy(g_verify_saved, g_verify_saved + UI_VERIFY_kEntries, UI_VERIFY_ask_descriptor()->entries);
+  }
+  RecordVerify(const RecordVerify&) = delete;
+  RecordVerify& operator=(const RecordVerify&) = delete;
+
+ private:
+  template <class Fn>
+  static void set_entry(DescriptorWord* table, int entry, Fn fn) {
+    table[entry].operation = reinterpret_cast<void (*)()>(fn);
+  }
+};
 
 DescriptorWord* test_class() {
   if (begin_class_setup(g_class, parent(), UI_OPER_kEntries, 9010)) {
@@ -312,6 +369,9 @@ TEST_F(PathActionsTest, OkAlwaysKeepsListingDiagnosticsWithoutAsking) {
 }
 
 TEST_F(PathActionsTest, QuickActionReplaysAPathThenGeneratesAfterGenerateHere) {
+  // The class's set-up registers the quick action as the row's Apply hook with the dialog framework.
+  UI_OPER_init_class();
+  EXPECT_EQ(UI_CSTD_ask_apply_hook(UI_PARAM_ITEM_PATH_ACTIONS), &UI_OPER__path_actions_dialog_cb);
   OPR_generate_path(cavity());
   host::cam::set_mf_display_recording(true);
   // Apply with the path the operation had: a replay, no generation.
@@ -326,6 +386,27 @@ TEST_F(PathActionsTest, QuickActionReplaysAPathThenGeneratesAfterGenerateHere) {
   run(cavity());
   EXPECT_EQ(host::cam::operation_generations(cavity()), 3);
   EXPECT_TRUE(dialog->has_path);
+}
+
+TEST_F(PathActionsTest, VerifyVisualisesTheEditedObjectAfterTheEventLoop) {
+  OPR_generate_path(cavity());
+  const RecordVerify record;
+  // Verify ends the event loop; the visualisation comes up, is closed, and
+  // the operation dialog shows again.
+  ui.set(kRow, "Verify").ok().cancel();
+  EXPECT_EQ(run(cavity()), MT_ANSWER_CANCEL);
+  ASSERT_EQ(ui.dialogs().size(), 3u);
+  EXPECT_EQ(ui.dialogs()[1].title, "Tool Path Visualization");
+  EXPECT_EQ(ui.dialogs()[2].title, "Cavity Mill");
+  EXPECT_EQ(g_after_buttons, std::vector<int>{UI_OPER_PATH_ACTION_VERIFY});
+  ASSERT_EQ(g_verify_calls.size(), 3u);
+  EXPECT_EQ((std::vector<int>{g_verify_calls[0].entry, g_verify_calls[1].entry, g_verify_calls[2].entry}),
+            (std::vector<int>{50, 48, 2}))
+      << "given the object, run, destroyed";
+  for (const VerifyCall& call : g_verify_calls) EXPECT_EQ(call.pool, "Verify_pool") << call.entry;
+  EXPECT_EQ(g_verify_calls[0].object, cavity()) << "the edited parameter object";
+  EXPECT_EQ(g_verify_calls[0].refreshes, g_refreshes_at_button + 1) << "the display is drawn again first";
+  EXPECT_EQ(host::cam::operation_generations(cavity()), 1) << "Verify generates nothing";
 }
 
 TEST_F(PathActionsTest, ReplayCopiesTurningValuesAndHonoursTheErrorHandler) {

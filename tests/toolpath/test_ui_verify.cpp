@@ -56,5 +56,12 @@ TEST_F(VerifyTest, ObjectSetOrListedReplayedOnRequest) {
   UI_VERIFY_destroy(v);  // its memory goes back to the pool (the leak check counts it)
 }
 
+TEST_F(VerifyTest, NoObjectWhenThePoolHasNoMemory) {
+  host::pool_fail_next_allocation();
+  EXPECT_EQ(UI_VERIFY_create(pool), nullptr);
+  EXPECT_EQ(host::pool_live_allocations(pool), 0u);
+  EXPECT_NE(UI_VERIFY_create(pool), nullptr) << "the next one is made";
+}
+
 }  // namespace
 }  // namespace verify_test
