@@ -316,6 +316,13 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1029, "groove_insert_data", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {1044, "tool_edit_data", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {1175, "tool_edit_state", PARAM_ATT_INT, false, constant<int, 0>},
+    // Point-to-point operations: the hole geometry, the part and bottom
+    // surfaces and the surfaces' display modes.
+    {3010, "hole_geometry", PARAM_ATT_TAG, false, no_tag},
+    {856, "part_surface", PARAM_ATT_TAG, false, no_tag},
+    {857, "bottom_surface", PARAM_ATT_TAG, false, no_tag},
+    {3011, "part_surface_display", PARAM_ATT_INT, false, constant<int, 0>},
+    {3012, "bottom_surface_display", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {

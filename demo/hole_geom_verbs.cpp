@@ -1,0 +1,92 @@
+// Verbs of the hole geometry of the sample's DRILLING operation, as its
+// geometry items edit it: `holegeom select` appends the holes chosen in the
+// point-to-point geometry menu, `holegeom edit` edits the list the geometry
+// holds in that menu, `holegeom show` prints the geometry's holes,
+// `holegeom display` draws them, and `holegeom delete` removes the geometry.
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "host/cam/hole_geometry.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
+#include "host/legacy/common_blocks.hpp"
+#include "host/strings.hpp"
+#include "param_items/ui_param_ptp_geom.hpp"
+
+namespace demo {
+namespace {
+
+// The sample's DRILLING operation; null (refused) when the setup has none.
+PARAM* drilling(Console& console) {
+  SETUP* setup = SETUP_ask_current_setup();
+  PARAM* op = setup ? setup->find("DRILLING") : nullptr;
+  if (!op) console.refuse("the current setup has no DRILLING operation");
+  return op;
+}
+
+void show(Console& console, PARAM* op) {
+  std::ostream& out = console.out();
+  const tag_t geometry = op->ask_tag(PTP_HOLE_GEOMETRY_ATT);
+  if (UI_PARAM_ptpop_geom_exists(op, PTP_HOLE_GEOMETRY_ATT) == 0) {
+    out << "DRILLING hole geometry: none\n";
+    return;
+  }
+  const int key = PTP_HOLE_LIST_KEY;
+  const int count = rm503(&geometry, &key);
+  out << "DRILLING hole geometry: " << count << " holes\n";
+  for (int i = 1; i <= count; ++i) {
+    tag_t hole = NULL_TAG;
+    int data[PTP_HOLE_INTS] = {};
+    double reals[PTP_HOLE_REALS] = {};
+    et1134(&geometry, &i, &hole, data, reals);
+    const host::geom::Entity* object = hole != NULL_TAG ? host::geom::find(hole) : nullptr;
+    char line[160];
+    std::snprintf(line, sizeof line, "  %d: %s (%.4f, %.4f, %.4f) set %d\n", i,
+                  object && !object->name.empty() ? object->name.c_str() : "-", reals[0], reals[1], reals[2],
+                  data[0]);
+    out << line;
+  }
+}
+
+void holegeom(Console& console, const std::vector<std::string>& operands) {
+  const std::string& what = operands[0];
+  static const char* const kWhat[] = {"select", "edit", "show", "display", "delete"};
+  bool known = false;
+  for (const char* w : kWhat) known = known || what == w;
+  if (!known) {
+    console.refuse("'holegeom' takes select, edit, show, display or delete, not '" + host::excerpt(what) + "'");
+    return;
+  }
+  PARAM* op = drilling(console);
+  if (!op) return;
+  globat_set_path_name("DRILLING");
+  if (what == "select") UI_PARAM_ptpop_geom_select(op);
+  if (what == "edit") UI_PARAM_ptpop_geom_edit(op);
+  if (what == "delete") UI_PARAM_ptpop_delete_geom(op);
+  if (what == "display") {
+    const int before = host::geom::display_count(host::geom::DisplayRecord::Kind::Marker);
+    UI_PARAM_ptpop_geom_display(op->ask_tag(PTP_HOLE_GEOMETRY_ATT));
+    console.out() << "hole markers drawn: "
+                  << host::geom::display_count(host::geom::DisplayRecord::Kind::Marker) - before << "\n";
+    return;
+  }
+  show(console, op);
+}
+
+const VerbArea kHoleGeometry("Hole geometry",
+                             {
+                                 {"holegeom", "select | edit | show | display | delete",
+                                  "select or edit the DRILLING operation's holes in the point-to-point geometry "
+                                  "menu, print or draw them, or delete its hole geometry",
+                                  1, 1, holegeom},
+                             },
+                             "  select and edit open the geometry menu: answer it as for 'p2p geometry'\n");
+
+}  // namespace
+}  // namespace demo
