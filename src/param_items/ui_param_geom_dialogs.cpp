@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/cam_geometry.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/selection.hpp"
@@ -75,7 +76,7 @@ void commit(GeometryDialog& g) {
   if (g.emptied)
     while (g.list->first) RING_disconnect_node(g.list, g.list->first);
   for (tag_t tag : g.picked)
-    RING_append(g.list, UI_GEOM_kPickedNodeKind, reinterpret_cast<void*>(static_cast<std::uintptr_t>(tag)));
+    CAMGEOM_append_item(g.list, tag);
 }
 
 int run(const char* title, GeometryDialog& g) {

@@ -84,10 +84,7 @@ int UI_PARAM__mfr_geom_group(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 // objects to the list or empty it, and change the list (and the values of
 // the data blocks) only when they end with OK (-2).
 
-// The ring kind of the nodes the dialogs append: the picked object's tag is
-// the node's application data (an integer, not a pointer).
-inline constexpr int UI_GEOM_kPickedNodeKind = 3116;
-
+// Picked objects join the list as geometry-list items (host/cam/cam_geometry.hpp).
 // Selection-filter flags of the boundary dialogs.
 enum UI_GM_filter_t : int {
   UI_GM_FILTER_BODY = 1,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/cam_geometry.hpp"
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
 #include "host_test.hpp"
@@ -21,8 +22,8 @@ class GeomDialogTest : public host::testing::HostTest {
   std::vector<tag_t> tags() const {
     std::vector<tag_t> out;
     for (RING_node_s* n = list->first; n; n = n->next) {
-      EXPECT_EQ(n->app_kind, UI_GEOM_kPickedNodeKind);
-      out.push_back(static_cast<tag_t>(reinterpret_cast<std::uintptr_t>(n->app_data)));
+      EXPECT_EQ(n->app_kind, CAMGEOM_ITEM_KIND);
+      out.push_back(CAMGEOM_ask_item_tag(n));
     }
     return out;
   }
@@ -61,7 +62,7 @@ TEST_F(GeomDialogTest, OnlyOkChangesTheListAndTheDataBlock) {
     RING_delete(list);
     list = RING_create_private(__FILE__, __LINE__);
     const tag_t kept = host::geom::create_point({0, 0, 0});
-    RING_append(list, UI_GEOM_kPickedNodeKind, reinterpret_cast<void*>(static_cast<std::uintptr_t>(kept)));
+    CAMGEOM_append_item(list, kept);
     UI_GEOM_cavity_data_s data{};
     data.blank_kind = 1;
     UI_GEOM_ctp_s topology{0.1, 2.0};
@@ -96,7 +97,7 @@ TEST_F(GeomDialogTest, OptionBitsChooseTheFieldsShown) {
 
 TEST_F(GeomDialogTest, TheWallDialogShowsThePartAndCutAreaListsItWasGiven) {
   RING_header_s* part = RING_create_private(__FILE__, __LINE__);
-  RING_append(part, UI_GEOM_kPickedNodeKind, nullptr);
+  CAMGEOM_append_item(part, 7);
   ui.ok();
   UI_GEOM_edit_wall_geom(list, part, nullptr, 2, nullptr, nullptr, nullptr, nullptr);
   RING_delete(part);

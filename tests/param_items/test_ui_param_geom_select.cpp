@@ -17,6 +17,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
@@ -318,6 +319,15 @@ TEST_F(GeomSelectTest, ReselectionAsksFirstAndADeclineChangesNothing) {
   EXPECT_EQ(ui.messages()[0].lines, (std::vector<std::string>{"All selected Blank Geometry objects will be removed"}));
   EXPECT_TRUE(supplier.calls.empty());
   EXPECT_EQ(supplier.geometry[3001], 1);
+}
+
+TEST_F(GeomSelectTest, TheReselectLineHoldsAtMost132Characters) {
+  host::set_translation("All selected", std::string(150, 'A'));
+  supplier.geometry[3000] = 1;
+  ui.press("Reselect").answer("Cancel").ok();
+  run_offering({3000});
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines, (std::vector<std::string>{std::string(132, 'A')}));
 }
 
 TEST_F(GeomSelectTest, AnAcceptedReselectionRemovesThenSelectsInTheSelectionScope) {

@@ -36,3 +36,48 @@ void PMOP_set_user_defined_tool(ZQS::PARAM* operation, bool on);  // host side
 // whose geometry another object drives). False for other objects.
 bool OPR_is_geometry_not_editable(const ZQS::PARAM* operation);
 void OPR_set_geometry_not_editable(ZQS::PARAM* operation, bool on);  // host side
+
+// ---- Geometry lists -----------------------------------------------------------------------
+// A geometry list is a ring whose nodes each name one geometry object by its
+// tag (node kind CAMGEOM_ITEM_KIND; the tag is the node's application data,
+// an integer, not a pointer). CAM geometry lists hold bodies and faces
+// (part, blank, check, cut area, walls ...); boundary lists (GM_*) hold
+// boundaries and drafting notes, their kind in the ring's list type
+// (1 part, 2 blank, 3 check, 4 trim).
+struct RING_header_s;
+struct RING_node_s;
+struct CMEM_pool_s;
+
+inline constexpr int CAMGEOM_ITEM_KIND = 3116;
+enum GM_list_kind_t : int { GM_LIST_PART = 1, GM_LIST_BLANK = 2, GM_LIST_CHECK = 3, GM_LIST_TRIM = 4 };
+
+// A CAM geometry list in the pool (the item pool is where its items would
+// go; both may be the same).
+RING_header_s* CAMGEOM_create_list_in_pool(CMEM_pool_s* pool, CMEM_pool_s* item_pool);
+// Marks the list as a customised one (flags kept for the record).
+void CAMGEOM_init_list_custom(RING_header_s* list, bool custom, int flags);
+// Empties the list; the ring itself goes with its pool.
+void CAMGEOM_delete_list(RING_header_s* list);
+RING_node_s* CAMGEOM_append_item(RING_header_s* list, std::uint32_t tag);
+// The tag a node of a geometry list names; 0 for a node of another kind.
+std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node);
+
+// The object's geometry of a type (its own, else what it inherits) appended
+// to the list; answers the number appended. Nothing for a type the object
+// does not define.
+int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* list, int type);
+// Makes the list's objects the object's own geometry of the type (an empty
+// list leaves it none of its own); answers the number written, -1 when the
+// object does not define the type.
+int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+// Drops the object's own geometry of the type (inherited geometry stays).
+void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type);
+
+// A boundary list of a kind (1-4) in the pool; null for another kind.
+RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind);
+bool GM_list_has_items(const RING_header_s* list);
+// Boundaries of the object by type (3003-3006, text 3030), as for geometry lists.
+int NCGEOM_read_all_bnds_of_type(const ZQS::PARAM* object, RING_header_s* list, int type);
+int NCGEOM_write_bnd_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+// The number of boundaries of the type the object has (own or inherited).
+int NCGEOM_ask_count_bnds_of_type(const ZQS::PARAM* object, int type);
