@@ -141,3 +141,21 @@ int NCGEOM_write_bnd_list_of_type(ZQS::PARAM* object, const RING_header_s* list,
 int NCGEOM_ask_count_bnds_of_type(const ZQS::PARAM* object, int type) {
   return is_geometry_list(object, type) ? static_cast<int>(object->ask_tag_list(type).size()) : 0;
 }
+
+namespace {
+constexpr int kFloorType = 3007;
+}
+
+std::uint32_t NCGEOM_read_floor(const ZQS::PARAM* object) {
+  if (!is_geometry_list(object, kFloorType)) return 0;
+  const std::vector<ZQS::Tag> tags = object->ask_tag_list(kFloorType);
+  return tags.empty() ? 0 : tags.front();
+}
+
+void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane) {
+  if (!is_geometry_list(object, kFloorType)) return;
+  if (plane == 0)
+    object->remove_own(kFloorType);
+  else
+    object->set_tag_list(kFloorType, {plane});
+}

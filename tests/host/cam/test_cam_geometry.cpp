@@ -85,6 +85,20 @@ TEST_F(CamGeometryTest, BoundaryListsHaveTheirKindAndCount) {
   EXPECT_EQ(NCGEOM_ask_count_bnds_of_type(&oper, 3004), 0);
 }
 
+TEST_F(CamGeometryTest, TheFloorIsOnePlaneOwnOrInherited) {
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 0u);
+  NCGEOM_write_floor(&workpiece, 41);
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 41u);
+  NCGEOM_write_floor(&oper, 42);
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 42u);
+  EXPECT_EQ(oper.ask_tag_list(3007), (std::vector<ZQS::Tag>{42}));
+  NCGEOM_write_floor(&oper, 0);
+  EXPECT_FALSE(oper.has_own(3007));
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 41u);
+  PARAM_class_set_undefined(CAM_CLASS_PMOP_CV, 3007);
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 0u);
+}
+
 TEST_F(CamGeometryTest, OperationFlagsHoldOnlyForTheirClasses) {
   PARAM planar{"PLANAR_MILL", CAM_CLASS_PMOP, &workpiece};
   PMOP_set_user_defined_tool(&planar, true);

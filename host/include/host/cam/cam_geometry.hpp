@@ -81,3 +81,8 @@ int NCGEOM_read_all_bnds_of_type(const ZQS::PARAM* object, RING_header_s* list, 
 int NCGEOM_write_bnd_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
 // The number of boundaries of the type the object has (own or inherited).
 int NCGEOM_ask_count_bnds_of_type(const ZQS::PARAM* object, int type);
+
+// The floor plane of the object (geometry type 3007): its own, else the one
+// it inherits; 0 when there is none. Writing 0 leaves it none of its own.
+std::uint32_t NCGEOM_read_floor(const ZQS::PARAM* object);
+void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane);
