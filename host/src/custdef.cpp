@@ -46,6 +46,11 @@ constexpr Setting kSuppressedColor{"ont_suppressed_color", 130};
 constexpr Setting kUnusedColor{"ont_unused_color", 112};
 constexpr Setting kPartGeomColor{"part_geom_color", 31};
 constexpr Setting kCheckGeomColor{"check_geom_color", 181};
+constexpr Setting kBlankGeomColor{"blank_geom_color", 211};
+constexpr Setting kTrimGeomColor{"trim_geom_color", 78};
+constexpr Setting kCutAreaGeomColor{"cut_area_geom_color", 6};
+constexpr Setting kWallGeomColor{"wall_geom_color", 145};
+constexpr Setting kAuxFloorGeomColor{"aux_floor_geom_color", 103};
 constexpr Setting kConfigurationByRole{"change_config_based_on_role", 1};
 
 int set_color(const Setting& setting, int color) {
@@ -88,6 +93,11 @@ int CP_ask_part_geom_color() { return kPartGeomColor.ask(); }
 int CP_set_part_geom_color(int color) { return set_color(kPartGeomColor, color); }
 int CP_ask_check_geom_color() { return kCheckGeomColor.ask(); }
 int CP_set_check_geom_color(int color) { return set_color(kCheckGeomColor, color); }
+int CP_ask_blank_geom_color() { return kBlankGeomColor.ask(); }
+int CP_ask_trim_geom_color() { return kTrimGeomColor.ask(); }
+int CP_ask_cutArea_geom_color() { return kCutAreaGeomColor.ask(); }
+int CP_ask_wall_geom_color() { return kWallGeomColor.ask(); }
+int CP_ask_aux_floor_geom_color() { return kAuxFloorGeomColor.ask(); }
 
 namespace {
 constexpr Setting kOverwriteLockedPath{"allow_overwrite_locked_path", 0};

@@ -7,6 +7,8 @@
 #include "param_items/ui_param_item_ops.hpp"
 #include "param_items/ui_param_dist_pct.hpp"
 #include "param_items/ui_param_feed_items.hpp"
+#include "param_items/ui_param_geom_offset.hpp"
+#include "param_items/ui_param_geom_select.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
 #include "param_items/ui_param_tol_stock.hpp"
@@ -45,6 +47,9 @@ const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id) {
   // Tolerance, stock and material items; orientation and control options.
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_tol_stock_item(item_id)) return ops;
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_orient_opts_item(item_id)) return ops;
+  // Geometry selection row and groups; geometry offset and parent.
+  if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_geom_select_item(item_id)) return ops;
+  if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_geom_offset_item(item_id)) return ops;
   return UI_PARAM_find_feed_item(item_id);
 }
 

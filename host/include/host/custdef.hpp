@@ -60,6 +60,12 @@ int CP_ask_part_geom_color();
 int CP_set_part_geom_color(int color);
 int CP_ask_check_geom_color();
 int CP_set_check_geom_color(int color);
+// Colours of the other machining geometry types in CAM displays.
+int CP_ask_blank_geom_color();
+int CP_ask_trim_geom_color();
+int CP_ask_cutArea_geom_color();
+int CP_ask_wall_geom_color();
+int CP_ask_aux_floor_geom_color();
 
 // Tool-path generation: whether locked paths may be overwritten without
 // unlocking them first (customer default "allow_overwrite_locked_path", off

@@ -323,6 +323,32 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {857, "bottom_surface", PARAM_ATT_TAG, false, no_tag},
     {3011, "part_surface_display", PARAM_ATT_INT, false, constant<int, 0>},
     {3012, "bottom_surface_display", PARAM_ATT_INT, false, constant<int, 0>},
+    // Machining geometry by type (host/cam/cam_geometry.hpp): the index is the
+    // geometry type code; each holds the tags of the geometry of that type
+    // (holes and the drilling surfaces hold one object each, above).
+    {3000, "part_geometry", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3001, "blank_geometry", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3002, "check_geometry", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3003, "part_boundaries", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3004, "blank_boundaries", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3005, "check_boundaries", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3006, "trim_boundaries", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3007, "floor_geometry", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3008, "cut_area_geometry", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3017, "wall_geometry", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3020, "aux_floor_geometry", PARAM_ATT_TAG_LIST, true, empty_tags},
+    {3030, "text_geometry", PARAM_ATT_TAG_LIST, true, empty_tags},
+    // Geometry offsets, the blank's part offset and block offsets (+X, -X,
+    // +Y, -Y, +Z, -Z), automatic walls and the geometry parent rule.
+    {3009, "part_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {3014, "blank_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {3015, "check_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {3016, "trim_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {381, "blank_part_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {382, "blank_block_offsets", PARAM_ATT_REAL_LIST, true,
+     [] { return AttributeValue(std::vector<double>(6, 0.0)); }},
+    {1786, "automatic_wall", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {5225, "geometry_parent_rule", PARAM_ATT_STRING, true, empty_text},
 };
 
 struct AddedRow {

@@ -533,6 +533,9 @@ void DialogSession::pressButton(int index, int button) {
   if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
   if (button < 0 || button >= static_cast<int>(item.options.size()))
     throw UsageError("the button box @" + std::to_string(index) + " has no button " + std::to_string(button + 1));
+  if (!optionSensitive(index, button))
+    throw UsageError("the button \"" + display_label(item.options[button]) + "\" of the button box @" +
+                     std::to_string(index) + " is insensitive");
   MT_call_data_s call;
   call.int_value = button;
   fireItem(index, MT_REASON_ACTIVATED, call);
@@ -733,7 +736,8 @@ void DialogSession::setVisibility(int index, bool visible) { widgetRef(index).vi
 
 namespace {
 bool has_choices(int kind) {
-  return kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO || kind == MT_KIND_ICON_RADIO || kind == MT_KIND_LIST;
+  return kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO || kind == MT_KIND_ICON_RADIO || kind == MT_KIND_LIST ||
+         kind == MT_KIND_BUTTON_BOX;
 }
 }  // namespace
 

@@ -190,6 +190,7 @@ void SEL_push_default_scope(int scope) { host::state().scopes.push_back(scope); 
 void SEL_pop_scope() {
   if (!host::state().scopes.empty()) host::state().scopes.pop_back();
 }
+const std::vector<int>& SEL_ask_scopes() { return host::state().scopes; }
 
 namespace {
 // The selectable object a pick names, and where it was picked: the given

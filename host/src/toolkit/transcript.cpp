@@ -107,7 +107,7 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
     e.pixmap = w.pixmap;
     const MT_item_s& item = session.item(w.index);
     if (w.kind == MT_KIND_OPTION_MENU || w.kind == MT_KIND_RADIO || w.kind == MT_KIND_ICON_RADIO ||
-        w.kind == MT_KIND_LIST) {
+        w.kind == MT_KIND_LIST || w.kind == MT_KIND_BUTTON_BOX) {
       for (const std::string& option : item.options) e.choices.push_back(display_label(option));
       if (w.kind == MT_KIND_ICON_RADIO) {
         e.choice_bitmaps = item.option_bitmaps;

@@ -42,7 +42,8 @@ void mtEndEventLoop(MT_dialog_s* dialog, int answer);
 void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive);
 void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible);
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label);
-// Replaces the choices of an option menu, radio box, icon palette or list
+// Replaces the choices of an option menu, radio box, icon palette or list (or
+// the buttons of a button box)
 // while the dialog is up; a chosen value beyond the new choices falls back to
 // the first. Every choice is kept, however many (no per-menu limit). An icon
 // palette's entries lose their bitmaps and become sensitive again. A negative
@@ -50,7 +51,8 @@ void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label);
 void MT_change_option_menu_options(MT_dialog_s* dialog, int index, int count, const char* const* labels);
 // The choices an option menu, radio box, icon palette or list shows now.
 std::vector<std::string> MT_ask_option_menu_options(MT_dialog_s* dialog, int index);
-// Sensitivity of one entry of an icon palette (or option menu): an
+// Sensitivity of one entry of an icon palette (or option menu, or one button
+// of a button box): an
 // insensitive entry is shown greyed and cannot be chosen.
 void MT_set_option_sensitivity(MT_dialog_s* dialog, int index, int option, bool sensitive);
 bool MT_ask_option_sensitivity(MT_dialog_s* dialog, int index, int option);

@@ -95,6 +95,8 @@ void SEL_set_mask(const SEL_mask_s& mask);
 SEL_mask_s SEL_ask_mask();
 void SEL_push_default_scope(int scope);
 void SEL_pop_scope();
+// The default scopes pushed and not yet popped, innermost last.
+const std::vector<int>& SEL_ask_scopes();
 // Answers 1 Back, 2 Cancel, 4 an object selected (with the pick position in
 // view coordinates, or the object's own origin when none was given).
 // The object a user picked in the graphics window while a menu waited

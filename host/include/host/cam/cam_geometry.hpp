@@ -1,0 +1,88 @@
+// Machining geometry of parameter objects, by type: the geometry type code is
+// the attribute index under which the object keeps the tags of that geometry
+// (part 3000, blank 3001, check 3002, boundaries 3003-3006, floor 3007, cut
+// area 3008, holes 3010, walls 3017, ...). A class offers a type when it
+// defines the attribute. Geometry of a type may come from a geometry group
+// above the object; the blank kind (380) says how the blank is made.
+#pragma once
+
+#include <cstdint>
+
+#include "host/cam/param_fwd.hpp"
+
+// Blank kinds of int attribute 380.
+enum CAM_blank_kind_t : int {
+  CAM_BLANK_GEOMETRY = 1,
+  CAM_BLANK_AUTO_BLOCK = 3,
+  CAM_BLANK_OFFSET_FROM_PART = 4,
+};
+inline constexpr int CAM_ATT_BLANK_KIND = 380;
+inline constexpr int CAM_ATT_BLANK_PART_OFFSET = 381;
+inline constexpr int CAM_ATT_BLANK_BLOCK_OFFSETS = 382;  // six: +X, -X, +Y, -Y, +Z, -Z
+
+// Whether the object's geometry of that type comes from a group above it
+// (the object holds none of its own, an ancestor does). False for null.
+bool NCGEOM_is_inherited_geom_type(const ZQS::PARAM* object, int type);
+// The tag of the object's own geometry of that index (its first), 0 when
+// it holds none of its own.
+std::uint32_t NCGEOM_get_tag_of_geom_index(const ZQS::PARAM* object, int index);
+
+// Whether the planar milling operation cuts with a user-defined tool. False
+// for other objects.
+bool PMOP_has_user_defined_tool(const ZQS::PARAM* operation);
+void PMOP_set_user_defined_tool(ZQS::PARAM* operation, bool on);  // host side
+
+// Whether the operation reports its geometry as not editable (an operation
+// whose geometry another object drives). False for other objects.
+bool OPR_is_geometry_not_editable(const ZQS::PARAM* operation);
+void OPR_set_geometry_not_editable(ZQS::PARAM* operation, bool on);  // host side
+
+// ---- Geometry lists -----------------------------------------------------------------------
+// A geometry list is a ring whose nodes each name one geometry object by its
+// tag (node kind CAMGEOM_ITEM_KIND; the tag is the node's application data,
+// an integer, not a pointer). CAM geometry lists hold bodies and faces
+// (part, blank, check, cut area, walls ...); boundary lists (GM_*) hold
+// boundaries and drafting notes, their kind in the ring's list type
+// (1 part, 2 blank, 3 check, 4 trim).
+struct RING_header_s;
+struct RING_node_s;
+struct CMEM_pool_s;
+
+inline constexpr int CAMGEOM_ITEM_KIND = 3116;
+enum GM_list_kind_t : int { GM_LIST_PART = 1, GM_LIST_BLANK = 2, GM_LIST_CHECK = 3, GM_LIST_TRIM = 4 };
+
+// A CAM geometry list in the pool (the item pool is where its items would
+// go; both may be the same).
+RING_header_s* CAMGEOM_create_list_in_pool(CMEM_pool_s* pool, CMEM_pool_s* item_pool);
+// Marks the list as a customised one (flags kept for the record).
+void CAMGEOM_init_list_custom(RING_header_s* list, bool custom, int flags);
+// Empties the list; the ring itself goes with its pool.
+void CAMGEOM_delete_list(RING_header_s* list);
+RING_node_s* CAMGEOM_append_item(RING_header_s* list, std::uint32_t tag);
+// The tag a node of a geometry list names; 0 for a node of another kind.
+std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node);
+
+// The object's geometry of a type (its own, else what it inherits) appended
+// to the list; answers the number appended. Nothing for a type the object
+// does not define.
+int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* list, int type);
+// Makes the list's objects the object's own geometry of the type (an empty
+// list leaves it none of its own); answers the number written, -1 when the
+// object does not define the type.
+int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+// Drops the object's own geometry of the type (inherited geometry stays).
+void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type);
+
+// A boundary list of a kind (1-4) in the pool; null for another kind.
+RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind);
+bool GM_list_has_items(const RING_header_s* list);
+// Boundaries of the object by type (3003-3006, text 3030), as for geometry lists.
+int NCGEOM_read_all_bnds_of_type(const ZQS::PARAM* object, RING_header_s* list, int type);
+int NCGEOM_write_bnd_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+// The number of boundaries of the type the object has (own or inherited).
+int NCGEOM_ask_count_bnds_of_type(const ZQS::PARAM* object, int type);
+
+// The floor plane of the object (geometry type 3007): its own, else the one
+// it inherits; 0 when there is none. Writing 0 leaves it none of its own.
+std::uint32_t NCGEOM_read_floor(const ZQS::PARAM* object);
+void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane);

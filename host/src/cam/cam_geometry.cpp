@@ -1,0 +1,161 @@
+#include "host/cam/cam_geometry.hpp"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
+#include "host/context.hpp"
+#include "host/ring.hpp"
+
+namespace {
+
+// Operations flagged host side, by tag.
+struct GeometryFlags {
+  std::set<std::uint32_t> user_defined_tool;
+  std::set<std::uint32_t> not_editable;
+};
+
+GeometryFlags& flags() { return host::context().slot<GeometryFlags>(); }
+
+void set_flag(std::set<std::uint32_t>& set, const ZQS::PARAM* object, bool on) {
+  if (!object) return;
+  if (on)
+    set.insert(object->GetTag());
+  else
+    set.erase(object->GetTag());
+}
+
+bool has_flag(const std::set<std::uint32_t>& set, const ZQS::PARAM* object) {
+  return object && set.count(object->GetTag()) != 0;
+}
+
+bool is_geometry_list(const ZQS::PARAM* object, int index) {
+  return object && object->defines(index) && object->ask_att_type(index) == ZQS::PARAM_ATT_TAG_LIST;
+}
+
+}  // namespace
+
+bool NCGEOM_is_inherited_geom_type(const ZQS::PARAM* object, int type) {
+  if (!is_geometry_list(object, type)) return false;
+  return object->ask_state(type) == ZQS::PARAM_STATE_INHERITED && object->ask_inheritance_source(type) != nullptr;
+}
+
+std::uint32_t NCGEOM_get_tag_of_geom_index(const ZQS::PARAM* object, int index) {
+  if (!is_geometry_list(object, index) || !object->has_own(index)) return 0;
+  const std::vector<ZQS::Tag> tags = object->ask_tag_list(index);
+  return tags.empty() ? 0 : tags.front();
+}
+
+bool PMOP_has_user_defined_tool(const ZQS::PARAM* operation) {
+  return CAM_is_of_class(operation, CAM_CLASS_PMOP) && has_flag(flags().user_defined_tool, operation);
+}
+void PMOP_set_user_defined_tool(ZQS::PARAM* operation, bool on) { set_flag(flags().user_defined_tool, operation, on); }
+
+bool OPR_is_geometry_not_editable(const ZQS::PARAM* operation) {
+  return CAM_is_of_class(operation, OPRClassId) && has_flag(flags().not_editable, operation);
+}
+void OPR_set_geometry_not_editable(ZQS::PARAM* operation, bool on) { set_flag(flags().not_editable, operation, on); }
+
+// ---- Geometry lists -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kCamGeometryListType = 30;
+
+void* tag_data(std::uint32_t tag) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(tag)); }
+
+int read_tags(const ZQS::PARAM* object, RING_header_s* list, int type) {
+  if (!list || !is_geometry_list(object, type)) return 0;
+  const std::vector<ZQS::Tag> tags = object->ask_tag_list(type);
+  for (ZQS::Tag tag : tags) CAMGEOM_append_item(list, tag);
+  return static_cast<int>(tags.size());
+}
+
+int write_tags(ZQS::PARAM* object, const RING_header_s* list, int type) {
+  if (!is_geometry_list(object, type)) return -1;
+  std::vector<ZQS::Tag> tags;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
+    if (std::uint32_t tag = CAMGEOM_ask_item_tag(n)) tags.push_back(tag);
+  if (tags.empty())
+    object->remove_own(type);
+  else
+    object->set_tag_list(type, tags);
+  return static_cast<int>(tags.size());
+}
+
+}  // namespace
+
+RING_header_s* CAMGEOM_create_list_in_pool(CMEM_pool_s* pool, CMEM_pool_s*) {
+  RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  if (list) list->list_type = kCamGeometryListType;
+  return list;
+}
+
+void CAMGEOM_init_list_custom(RING_header_s*, bool, int) {}
+
+void CAMGEOM_delete_list(RING_header_s* list) {
+  if (!list) return;
+  while (list->first) RING_disconnect_node(list, list->first);
+}
+
+RING_node_s* CAMGEOM_append_item(RING_header_s* list, std::uint32_t tag) {
+  return list ? RING_append(list, CAMGEOM_ITEM_KIND, tag_data(tag)) : nullptr;
+}
+
+std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node) {
+  if (!node || node->app_kind != CAMGEOM_ITEM_KIND) return 0;
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node->app_data));
+}
+
+int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* list, int type) {
+  return read_tags(object, list, type);
+}
+
+int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type) {
+  return write_tags(object, list, type);
+}
+
+void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type) {
+  if (is_geometry_list(object, type)) object->remove_own(type);
+}
+
+RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind) {
+  if (kind < GM_LIST_PART || kind > GM_LIST_TRIM) return nullptr;
+  RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  if (list) list->list_type = kind;
+  return list;
+}
+
+bool GM_list_has_items(const RING_header_s* list) { return list && RING_count(list) > 0; }
+
+int NCGEOM_read_all_bnds_of_type(const ZQS::PARAM* object, RING_header_s* list, int type) {
+  return read_tags(object, list, type);
+}
+
+int NCGEOM_write_bnd_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type) {
+  return write_tags(object, list, type);
+}
+
+int NCGEOM_ask_count_bnds_of_type(const ZQS::PARAM* object, int type) {
+  return is_geometry_list(object, type) ? static_cast<int>(object->ask_tag_list(type).size()) : 0;
+}
+
+namespace {
+constexpr int kFloorType = 3007;
+}
+
+std::uint32_t NCGEOM_read_floor(const ZQS::PARAM* object) {
+  if (!is_geometry_list(object, kFloorType)) return 0;
+  const std::vector<ZQS::Tag> tags = object->ask_tag_list(kFloorType);
+  return tags.empty() ? 0 : tags.front();
+}
+
+void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane) {
+  if (!is_geometry_list(object, kFloorType)) return;
+  if (plane == 0)
+    object->remove_own(kFloorType);
+  else
+    object->set_tag_list(kFloorType, {plane});
+}

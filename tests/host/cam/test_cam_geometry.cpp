@@ -1,0 +1,116 @@
+// Machining geometry of parameter objects by type: reading and writing
+// geometry lists with inheritance from the groups above, boundary lists by
+// kind, and the operation flags the geometry row asks.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "host_test.hpp"
+
+namespace cam_geometry_tests {
+
+using ZQS::PARAM;
+
+class CamGeometryTest : public host::testing::HostTest {
+ protected:
+  std::vector<std::uint32_t> read(const PARAM& object, int type) {
+    RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+    NCGEOM_read_camgeom_list_wo_app(&object, list, type);
+    std::vector<std::uint32_t> tags;
+    for (RING_node_s* n = list->first; n; n = n->next) tags.push_back(CAMGEOM_ask_item_tag(n));
+    return tags;
+  }
+
+  host::PoolGuard pool{"geometry lists"};
+  PARAM workpiece{"WORKPIECE", CAM_CLASS_MILL_GEOM};
+  PARAM oper{"CAVITY_MILL", CAM_CLASS_PMOP_CV, &workpiece};
+};
+
+TEST_F(CamGeometryTest, GeometryIsInheritedUntilTheObjectHoldsItsOwn) {
+  workpiece.set_tag_list(3000, {11, 12});
+  EXPECT_EQ(read(oper, 3000), (std::vector<std::uint32_t>{11, 12}));
+  EXPECT_TRUE(NCGEOM_is_inherited_geom_type(&oper, 3000));
+  EXPECT_EQ(NCGEOM_get_tag_of_geom_index(&oper, 3000), 0u);
+
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  CAMGEOM_append_item(list, 21);
+  EXPECT_EQ(NCGEOM_write_camgeom_list_of_type(&oper, list, 3000), 1);
+  EXPECT_FALSE(NCGEOM_is_inherited_geom_type(&oper, 3000));
+  EXPECT_EQ(NCGEOM_get_tag_of_geom_index(&oper, 3000), 21u);
+  EXPECT_EQ(read(workpiece, 3000), (std::vector<std::uint32_t>{11, 12}));  // the group keeps its own
+
+  CAMGEOM_delete_list(list);
+  EXPECT_EQ(RING_count(list), 0);
+  EXPECT_EQ(NCGEOM_write_camgeom_list_of_type(&oper, list, 3000), 0);  // an empty list: inherited again
+  EXPECT_TRUE(NCGEOM_is_inherited_geom_type(&oper, 3000));
+}
+
+TEST_F(CamGeometryTest, AnUndefinedTypeIsNeitherReadNorWritten) {
+  PARAM_class_set_undefined(CAM_CLASS_PMOP_CV, 3017);
+  workpiece.set_tag_list(3017, {5});
+  EXPECT_TRUE(read(oper, 3017).empty());
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  CAMGEOM_append_item(list, 6);
+  EXPECT_EQ(NCGEOM_write_camgeom_list_of_type(&oper, list, 3017), -1);
+  EXPECT_FALSE(oper.has_own(3017));
+  EXPECT_FALSE(NCGEOM_is_inherited_geom_type(&oper, 3017));
+}
+
+TEST_F(CamGeometryTest, BoundaryListsHaveTheirKindAndCount) {
+  for (int kind : {0, 1, 2, 3, 4, 5}) {
+    RING_header_s* list = GM_create_list(pool.get(), kind);
+    SCOPED_TRACE(kind);
+    if (kind < 1 || kind > 4) {
+      EXPECT_EQ(list, nullptr);
+      continue;
+    }
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->list_type, kind);
+    EXPECT_FALSE(GM_list_has_items(list));
+  }
+  RING_header_s* blank = GM_create_list(pool.get(), GM_LIST_BLANK);
+  CAMGEOM_append_item(blank, 31);
+  CAMGEOM_append_item(blank, 32);
+  EXPECT_TRUE(GM_list_has_items(blank));
+  EXPECT_EQ(NCGEOM_write_bnd_list_of_type(&workpiece, blank, 3004), 2);
+  EXPECT_EQ(NCGEOM_ask_count_bnds_of_type(&oper, 3004), 2);  // inherited from the workpiece
+  NCGEOM_delete_geom_of_type(&oper, 3004);                    // the operation holds none of its own
+  EXPECT_EQ(NCGEOM_ask_count_bnds_of_type(&oper, 3004), 2);
+  NCGEOM_delete_geom_of_type(&workpiece, 3004);
+  EXPECT_EQ(NCGEOM_ask_count_bnds_of_type(&oper, 3004), 0);
+}
+
+TEST_F(CamGeometryTest, TheFloorIsOnePlaneOwnOrInherited) {
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 0u);
+  NCGEOM_write_floor(&workpiece, 41);
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 41u);
+  NCGEOM_write_floor(&oper, 42);
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 42u);
+  EXPECT_EQ(oper.ask_tag_list(3007), (std::vector<ZQS::Tag>{42}));
+  NCGEOM_write_floor(&oper, 0);
+  EXPECT_FALSE(oper.has_own(3007));
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 41u);
+  PARAM_class_set_undefined(CAM_CLASS_PMOP_CV, 3007);
+  EXPECT_EQ(NCGEOM_read_floor(&oper), 0u);
+}
+
+TEST_F(CamGeometryTest, OperationFlagsHoldOnlyForTheirClasses) {
+  PARAM planar{"PLANAR_MILL", CAM_CLASS_PMOP, &workpiece};
+  PMOP_set_user_defined_tool(&planar, true);
+  PMOP_set_user_defined_tool(&workpiece, true);
+  OPR_set_geometry_not_editable(&oper, true);
+  OPR_set_geometry_not_editable(&workpiece, true);
+  EXPECT_TRUE(PMOP_has_user_defined_tool(&planar));
+  EXPECT_FALSE(PMOP_has_user_defined_tool(&workpiece));
+  EXPECT_TRUE(OPR_is_geometry_not_editable(&oper));
+  EXPECT_FALSE(OPR_is_geometry_not_editable(&workpiece));
+  OPR_set_geometry_not_editable(&oper, false);
+  EXPECT_FALSE(OPR_is_geometry_not_editable(&oper));
+}
+
+}  // namespace cam_geometry_tests
