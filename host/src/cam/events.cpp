@@ -1,5 +1,6 @@
 #include "host/cam/events.hpp"
 
+#include <map>
 #include <memory>
 
 #include "host/cam/object_ids.hpp"
@@ -15,9 +16,29 @@ const bool kRegistered = [] {
 
 struct EventSets {
   std::vector<std::unique_ptr<ZQS::UDE_set>> sets;
+  std::map<std::pair<ZQS::Tag, int>, int> statuses;  // (operation, 114 or 115) -> status
+  bool post_active = false;
+  std::vector<ZAD_POST_ude_s> post_events;
 };
 
 EventSets& event_sets() { return host::context().slot<EventSets>(); }
+
+ZQS::Tag set_of(const ZQS::PARAM* operation, int attribute) {
+  return operation && operation->defines(attribute) ? operation->ask_tag(attribute) : 0;
+}
+
+int status_of(const ZQS::PARAM* operation, int attribute) {
+  if (set_of(operation, attribute) == 0) return 0;
+  const auto& statuses = event_sets().statuses;
+  auto it = statuses.find({operation->GetTag(), attribute});
+  return it == statuses.end() ? 0 : it->second;
+}
+
+void set_path_events(ZQS::PARAM* operation, int attribute, ZQS::Tag set, int status) {
+  if (!operation || !operation->defines(attribute)) return;
+  if (operation->ask_tag(attribute) != set) operation->set_tag(attribute, set);
+  event_sets().statuses[{operation->GetTag(), attribute}] = set != 0 && status != 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -46,3 +67,29 @@ ZQS::UDE_set* UDE_set_ask(ZQS::Tag tag) {
   if (tag == 0) return nullptr;
   return dynamic_cast<ZQS::UDE_set*>(OM_ask_object_of_tag(tag));
 }
+
+ZQS::Tag UDE_set_dup(ZQS::Tag tag) {
+  const ZQS::UDE_set* set = UDE_set_ask(tag);
+  return set ? UDE_set_create(set->events()) : 0;
+}
+
+ZQS::Tag OPR_ask_start_of_path(const ZQS::PARAM* operation) { return set_of(operation, PARAM_ATT_START_EVENTS_MC); }
+ZQS::Tag OPR_ask_end_of_path(const ZQS::PARAM* operation) { return set_of(operation, PARAM_ATT_END_EVENTS_MC); }
+int OPR_ask_status_of_start(const ZQS::PARAM* operation) { return status_of(operation, PARAM_ATT_START_EVENTS_MC); }
+int OPR_ask_status_of_end(const ZQS::PARAM* operation) { return status_of(operation, PARAM_ATT_END_EVENTS_MC); }
+void OPR_set_start_of_path(ZQS::PARAM* operation, ZQS::Tag set, int status) {
+  set_path_events(operation, PARAM_ATT_START_EVENTS_MC, set, status);
+}
+void OPR_set_end_of_path(ZQS::PARAM* operation, ZQS::Tag set, int status) {
+  set_path_events(operation, PARAM_ATT_END_EVENTS_MC, set, status);
+}
+
+bool ZAD_POST_is_active() { return event_sets().post_active; }
+const std::vector<ZAD_POST_ude_s>& ZAD_POST_ask_udes() { return event_sets().post_events; }
+
+namespace host::cam {
+void set_active_post(std::vector<ZAD_POST_ude_s> events) {
+  event_sets().post_active = true;
+  event_sets().post_events = std::move(events);
+}
+}  // namespace host::cam
