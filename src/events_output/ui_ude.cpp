@@ -1,6 +1,7 @@
 #include "events_output/ui_ude.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ std::vector<std::string> offered_names(int mode) {
 // Shows the list until OK, Cancel or Back; the buttons act on the set and
 // show it again. Cancel and Back put the events back as they were.
 void run_event_list(ZQS::UDE_set& set, const std::vector<std::string>& offered) {
-  const std::vector<std::string> before = set.events();
+  ZQS::UDE_set::Contents before = set.contents();
   int chosen = 0;
   int wanted = 0;
   for (;;) {
@@ -63,7 +64,7 @@ void run_event_list(ZQS::UDE_set& set, const std::vector<std::string>& offered) 
     chosen = std::clamp(chosen, 0, std::max(set.count() - 1, 0));
     const int answer = mtDialogExtended("New", "User Defined Events", kListEntryCount, items.data(), nullptr);
     if (answer == MT_ANSWER_CANCEL || answer == MT_ANSWER_BACK) {
-      set.set_events(before);
+      set.restore(std::move(before));
       return;
     }
     if (answer == kDeleteButton) {

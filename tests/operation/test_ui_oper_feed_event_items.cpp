@@ -317,5 +317,27 @@ TEST_F(FeedEventItems, RetrieveCopiesAnotherOperationsSet) {
   EXPECT_TRUE(o.floor_finish->ask_logical(PARAM_ATT_OUTPUT_LOAD_TOOL));
 }
 
+// Operation dialogs show the embedded events of the operation's own sets
+// (114 start, 115 end), not those of the other parameter dialogs (121, 122).
+TEST_F(FeedEventItems, EmbeddedEventsUseTheOperationsAttributes) {
+  ZQS::PATH_ude_param_s seconds;
+  seconds.label = "Seconds";
+  seconds.type = 'd';
+  seconds.real_value = 2.0;
+  auto start = std::make_shared<ZQS::PATH_ude>("Dwell", std::vector<ZQS::PATH_ude_param_s>{seconds});
+  UDE_set_ask(OPR_ask_start_of_path(o.cavity_mill))->add_ude(start);
+  const ZQS::Tag other = UDE_set_create({});
+  auto elsewhere = std::make_shared<ZQS::PATH_ude>("Dwell", std::vector<ZQS::PATH_ude_param_s>{seconds});
+  UDE_set_ask(other)->add_ude(elsewhere);
+  o.cavity_mill->set_tag(121, other);
+  std::vector<CAM_item_id_s> list(1);
+  UI_CSTD_set_item_id(&list[0], 4118, "Dwell");
+  open(o.cavity_mill, list);
+  ui.set("@1", "6").ok();
+  edit();
+  EXPECT_DOUBLE_EQ(start->param(0)->real_value, 6.0);
+  EXPECT_DOUBLE_EQ(elsewhere->param(0)->real_value, 2.0);
+}
+
 }  // namespace
 }  // namespace oper_feed_event_items_test

@@ -44,7 +44,8 @@ void set_path_events(ZQS::PARAM* operation, int attribute, ZQS::Tag set, int sta
 
 namespace ZQS {
 
-UDE_set::UDE_set(std::vector<std::string> event_names) : events_(std::move(event_names)) {
+UDE_set::UDE_set(std::vector<std::string> event_names)
+    : events_(std::move(event_names)), udes_(events_.size()) {
   if (host::has_context()) {
     OM_adopt_object(this, CAM_CLASS_UDE_SET);
     adopted_ = true;
@@ -70,7 +71,16 @@ ZQS::UDE_set* UDE_set_ask(ZQS::Tag tag) {
 
 ZQS::Tag UDE_set_dup(ZQS::Tag tag) {
   const ZQS::UDE_set* set = UDE_set_ask(tag);
-  return set ? UDE_set_create(set->events()) : 0;
+  if (!set) return 0;
+  const ZQS::Tag copy = UDE_set_create({});
+  ZQS::UDE_set* made = UDE_set_ask(copy);
+  for (int k = 0; k < set->count(); ++k) {
+    if (const ZQS::PATH_ude* ude = set->ude(k))
+      made->add_ude(std::make_shared<ZQS::PATH_ude>(*ude));
+    else
+      made->add_event(set->events()[static_cast<std::size_t>(k)]);
+  }
+  return copy;
 }
 
 ZQS::Tag OPR_ask_start_of_path(const ZQS::PARAM* operation) { return set_of(operation, PARAM_ATT_START_EVENTS_MC); }

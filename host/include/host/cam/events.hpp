@@ -4,6 +4,7 @@
 // object's event attributes hold the tag of its sets.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,45 @@ constexpr int PARAM_ATT_END_OF_PATH_EVENTS = 122;
 
 namespace ZQS {
 
+// A user-defined event made from the postprocessor's definition: its name
+// and typed parameters. Type letters: 'b' toggle, 'd' real, 'i' integer,
+// 'o' option, 'p' point, 's' text, 'v' vector.
+struct PATH_ude_param_s {
+  std::string label;
+  char type = 's';
+  bool optional = false;
+  bool status = false;  // an optional parameter is output only when on
+  std::vector<std::string> options;  // 'o'
+  std::string text;                  // 's', and the chosen option of 'o'
+  int int_value = 0;                 // 'b', 'i'
+  double real_value = 0.0;           // 'd'
+  Tag object = 0;                    // 'p', 'v': a point or a direction
+};
+
+class PATH_ude {
+ public:
+  PATH_ude(std::string name, std::vector<PATH_ude_param_s> params) : name_(std::move(name)), params_(std::move(params)) {}
+  const std::string& name() const { return name_; }
+  int param_count() const { return static_cast<int>(params_.size()); }
+  // The parameter at that index; null outside the list.
+  const PATH_ude_param_s* param(int index) const {
+    return index >= 0 && index < param_count() ? &params_[static_cast<std::size_t>(index)] : nullptr;
+  }
+  // Setters by parameter index; nothing outside the list.
+  void set_status(int index, bool on) { if (auto* p = at(index)) p->status = on; }
+  void set_int(int index, int value) { if (auto* p = at(index)) p->int_value = value; }
+  void set_real(int index, double value) { if (auto* p = at(index)) p->real_value = value; }
+  void set_text(int index, std::string value) { if (auto* p = at(index)) p->text = std::move(value); }
+  void set_object(int index, Tag value) { if (auto* p = at(index)) p->object = value; }
+
+ private:
+  PATH_ude_param_s* at(int index) {
+    return index >= 0 && index < param_count() ? &params_[static_cast<std::size_t>(index)] : nullptr;
+  }
+  std::string name_;
+  std::vector<PATH_ude_param_s> params_;
+};
+
 class UDE_set : public OM::TaggedObject {
  public:
   explicit UDE_set(std::vector<std::string> event_names);
@@ -28,16 +68,42 @@ class UDE_set : public OM::TaggedObject {
 
   // The names of the events, in output order.
   const std::vector<std::string>& events() const { return events_; }
-  void add_event(std::string name) { events_.push_back(std::move(name)); }
+  // An event without parameters (a marker).
+  void add_event(std::string name) {
+    events_.push_back(std::move(name));
+    udes_.push_back(nullptr);
+  }
+  // An event with parameters.
+  void add_ude(std::shared_ptr<PATH_ude> ude) {
+    events_.push_back(ude->name());
+    udes_.push_back(std::move(ude));
+  }
+  // The event with parameters at that position; null for a marker and
+  // outside the set.
+  PATH_ude* ude(int index) const {
+    return index >= 0 && index < count() ? udes_[static_cast<std::size_t>(index)].get() : nullptr;
+  }
   // Removes the event at that position; nothing outside the set.
   void remove_event(int index) {
-    if (index >= 0 && index < count()) events_.erase(events_.begin() + index);
+    if (index < 0 || index >= count()) return;
+    events_.erase(events_.begin() + index);
+    udes_.erase(udes_.begin() + index);
   }
-  void set_events(std::vector<std::string> names) { events_ = std::move(names); }
+  // What the set holds, to be put back as it was.
+  struct Contents {
+    std::vector<std::string> names;
+    std::vector<std::shared_ptr<PATH_ude>> udes;
+  };
+  Contents contents() const { return {events_, udes_}; }
+  void restore(Contents contents) {
+    events_ = std::move(contents.names);
+    udes_ = std::move(contents.udes);
+  }
   int count() const { return static_cast<int>(events_.size()); }
 
  private:
   std::vector<std::string> events_;
+  std::vector<std::shared_ptr<PATH_ude>> udes_;  // one per event; null for markers
   bool adopted_ = false;
 };
 
