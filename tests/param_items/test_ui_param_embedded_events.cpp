@@ -129,6 +129,48 @@ TEST_F(EmbeddedEvents, OptionalParametersHaveStatusTogglesAndGreyedValues) {
   EXPECT_DOUBLE_EQ(ude->param(0)->real_value, 2.5);
   EXPECT_FALSE(ude->param(0)->status);
   EXPECT_TRUE(ude->param(1)->status);
+
+  // Switching a status toggle greys or frees its value at once; OK writes the status.
+  ui.set("Count Status", "off").set("Depth Status", "on").ok();
+  run_items(&object, {{4118, "Cycle"}});
+  const auto closed = ui.dialogs().back().at_close;
+  for (std::size_t k = 0; k + 1 < closed.size(); ++k) {
+    if (closed[k].label == "Count Status") EXPECT_FALSE(closed[k + 1].sensitive);
+    if (closed[k].label == "Depth Status") EXPECT_TRUE(closed[k + 1].sensitive);
+  }
+  EXPECT_TRUE(ude->param(0)->status);
+  EXPECT_FALSE(ude->param(1)->status);
+}
+
+// A rebuild that changes the item's size moves the page shown first when
+// the page comes after the item.
+TEST_F(EmbeddedEvents, ActivePageAfterTheItemShiftsWithItsSize) {
+  ZQS::UDE_set& set = give_set();
+  add(set, "Dwell", {param("Seconds", 'd')});
+  CMEM_pool_s* pool = CMEM_private_create_pool("embedded events", 1024);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+  dialog->param = &object;
+  struct Done {
+    UI_PARAM_s* dialog;
+    ~Done() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
+  } done{dialog};
+  CAM_item_id_s id{};
+  UI_CSTD_set_item_id(&id, 4118, "");
+  UI_CSTD_custom_item_s item{&id, -1, -1, nullptr, 0, 0};
+  item.data = UI_PARAM__cre_embedded_ude(&dialog->head, &item, 121);
+  MT_item_s entries[16];
+  // Built at index 2: separator, label and field.
+  ASSERT_EQ(UI_PARAM__bld_embedded_ude(&dialog->head, entries, &item, 2), 5);
+  add(set, "Stop", {param("Optional", 'b'), param("Reason", 's')});
+  dialog->head.active_page = 7;
+  // Rebuilt with a second event: separator, label and two entries more.
+  ASSERT_EQ(UI_PARAM__bld_embedded_ude(&dialog->head, entries, &item, 2), 9);
+  EXPECT_EQ(dialog->head.active_page, 11);
+  // A page before the item stays where it is.
+  dialog->head.active_page = 1;
+  set.remove_event(1);
+  ASSERT_EQ(UI_PARAM__bld_embedded_ude(&dialog->head, entries, &item, 2), 5);
+  EXPECT_EQ(dialog->head.active_page, 1);
 }
 
 TEST_F(EmbeddedEvents, ValuesAreWrittenOnOkAndAnUnmatchedOptionKept) {
