@@ -38,6 +38,10 @@ constexpr int kFirstAvoidanceType = 310;
 constexpr int kLastAvoidanceType = 350;
 constexpr int kAvoidanceTypeStep = 10;
 
+UI_OPER_ci_cut_feed_s* cut_feed_data(UI_CSTD_custom_item_s* item) {
+  return static_cast<UI_OPER_ci_cut_feed_s*>(item ? item->data : nullptr);
+}
+
 double* real_of(UI_CSTD_custom_item_s* item) { return static_cast<double*>(item ? item->data : nullptr); }
 
 std::shared_ptr<ZQS::CPARAM_feed_value> cut_feed_of(const PARAM& operation) {
@@ -102,22 +106,37 @@ void* UI_OPER__cre_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 
 // ---- Cut Feed (2011): the operation's feed value 17 ---------------------------------------
 
+void* UI_OPER__cre_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  item->created = kFeedCreated;
+  return UI_PARAM_NEW_ITEM_DATA(UI_OPER_ci_cut_feed_s, dialog);
+}
+
 int UI_OPER__mto_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const PARAM* operation = UI_PARAM_item_object(dialog);
-  double* value = real_of(item);
-  if (!operation || !value) return 1;
-  if (const auto feed = cut_feed_of(*operation)) *value = feed->value();
+  auto* data = cut_feed_data(item);
+  if (!operation || !data) return 1;
+  if (const auto feed = cut_feed_of(*operation)) {
+    data->value = feed->value();
+    data->loaded = feed->value();
+  }
   return 1;
 }
 
 int UI_OPER__mfr_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   PARAM* operation = UI_PARAM_item_object(dialog);
-  const double* value = real_of(item);
-  if (!operation || !value) return 1;
+  auto* data = cut_feed_data(item);
+  if (!operation || !data) return 1;
+  const double* value = &data->value;
   const double tol = UI_PARAM_value_tolerance();
   const auto stored = cut_feed_of(*operation);
   // Unchanged: nothing is written, so an inherited feed stays inherited.
-  if (stored && std::fabs(*value - stored->value()) <= tol) return 1;
+  // The field may have written a typed value into the operation already
+  // (an editable inherited field does), so "unchanged" means unchanged
+  // since the dialog loaded it.
+  if (stored && std::fabs(*value - data->loaded) <= tol) return 1;
+  if (stored && std::fabs(*value - stored->value()) <= tol && !UI_PARAM_below_zero(*value) &&
+      (zero_feed_allowed(*operation) || std::fabs(*value) > tol))
+    return 1;
   if (UI_PARAM_below_zero(*value) || (!zero_feed_allowed(*operation) && std::fabs(*value) <= tol))
     return UI_PARAM_refuse("Cut feed rate must be positive");
   if (!stored) return 1;
@@ -133,9 +152,9 @@ int UI_OPER__mfr_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 int UI_OPER__bld_cut_feed(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  double* value = real_of(item);
-  if (!value) return index;
-  UI_CAM_STATUS_add_real(&entries[index], value, "Cut Feed", UI_PARAM_item_object(dialog), kCutFeedAttribute,
+  auto* data = cut_feed_data(item);
+  if (!data) return index;
+  UI_CAM_STATUS_add_real(&entries[index], &data->value, "Cut Feed", UI_PARAM_item_object(dialog), kCutFeedAttribute,
                          kCutFeedItem);
   return index + 1;
 }

@@ -14,9 +14,17 @@ struct UI_OPER_ci_events_data_s {
   unsigned event_set;  // tag of the operation's set; 0 when it has none
 };
 
+// The data of Cut Feed (2011): the field's value and the feed as the dialog
+// loaded it.
+struct UI_OPER_ci_cut_feed_s {
+  double value;
+  double loaded;
+};
+
 // Operations of the items, by role; the operation dialog's dispatch puts
 // them into its item rows.
-void* UI_OPER__cre_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);  // 2011-2013: a real, marked
+void* UI_OPER__cre_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);  // 2012, 2013: a real, marked
+void* UI_OPER__cre_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);  // 2011, marked
 int UI_OPER__mto_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_OPER__mfr_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_OPER__bld_cut_feed(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_status_internal.hpp"
+#include "framework/ui_cam_status_item.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/ont_item_data.hpp"
@@ -118,6 +120,30 @@ TEST_F(FeedEventItems, UnchangedCutFeedStaysInheritedAndAChangedSharedOneIsCopie
   edit();
   EXPECT_EQ(o.cavity_mill->ask_subobject(PARAM_ATT_CUT_FEED), own);
   EXPECT_DOUBLE_EQ(feed_of(o.cavity_mill), 700.0);
+}
+
+// With the status component the field writes a typed value into the
+// operation as it changes; the refusal still holds, and Cancel puts the
+// inherited feed back.
+TEST_F(FeedEventItems, CutFeedRefusedThroughTheStatusComponent) {
+  UI_CAM_STATUS_register_ui_component();
+  o.cavity_mill->set_int(PARAM_ATT_OPERATION_TYPE, kMillType);
+  open(o.cavity_mill, ids({2011}));
+  ui.set("Cut Feed", "0").ok().cancel();
+  edit();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"Cut feed rate must be positive"});
+  EXPECT_FALSE(o.cavity_mill->has_own(PARAM_ATT_CUT_FEED));
+
+  UI_CSTD_entry<2>(head())(head());
+  open(o.cavity_mill, ids({2011}));
+  ui.set("Cut Feed", "0").ok().set("Cut Feed", "250").ok();
+  edit();
+  EXPECT_DOUBLE_EQ(feed_of(o.cavity_mill), 250.0);
+  EXPECT_DOUBLE_EQ(feed_of(o.mill_rough), 1200.0);
+  UI_CSTD_entry<2>(head())(head());
+  dialog = nullptr;
+  UI_CAM_STATUS_end_session();
 }
 
 // ---- Rapid and Engage Feed --------------------------------------------------------------
