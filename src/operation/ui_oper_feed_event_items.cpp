@@ -126,27 +126,24 @@ int UI_OPER__mfr_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   PARAM* operation = UI_PARAM_item_object(dialog);
   auto* data = cut_feed_data(item);
   if (!operation || !data) return 1;
-  const double* value = &data->value;
+  const double value = data->value;
   const double tol = UI_PARAM_value_tolerance();
   const auto stored = cut_feed_of(*operation);
   // Unchanged: nothing is written, so an inherited feed stays inherited.
-  // The field may have written a typed value into the operation already
-  // (an editable inherited field does), so "unchanged" means unchanged
-  // since the dialog loaded it.
-  if (stored && std::fabs(*value - data->loaded) <= tol) return 1;
-  if (stored && std::fabs(*value - stored->value()) <= tol && !UI_PARAM_below_zero(*value) &&
-      (zero_feed_allowed(*operation) || std::fabs(*value) > tol))
-    return 1;
-  if (UI_PARAM_below_zero(*value) || (!zero_feed_allowed(*operation) && std::fabs(*value) <= tol))
+  // An editable status field writes a typed value into the operation as it
+  // changes, so "unchanged" means unchanged since the dialog loaded it.
+  if (stored && std::fabs(value - data->loaded) <= tol) return 1;
+  if (UI_PARAM_below_zero(value) || (!zero_feed_allowed(*operation) && std::fabs(value) <= tol))
     return UI_PARAM_refuse("Cut feed rate must be positive");
-  if (!stored) return 1;
+  // No feed, or it holds the value already (stored before, or written by the field).
+  if (!stored || std::fabs(value - stored->value()) <= tol) return 1;
   // A feed the operation shares with its group is copied before it changes.
   std::shared_ptr<ZQS::CPARAM_feed_value> own = stored;
   if (operation->is_feed_inherited(kCutFeedAttribute)) {
     own = ZQS::CPARAM_feed_valueFactory::dup(*stored);
     operation->set_subobject(kCutFeedAttribute, own);
   }
-  own->set_value(*value);
+  own->set_value(value);
   operation->notify_change(ZQS::PARAM_kNoticeAttributeChanged, kCutFeedAttribute);
   return 1;
 }

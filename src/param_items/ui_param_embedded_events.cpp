@@ -179,7 +179,7 @@ ParamRecord record_of(const PATH_ude& event, int k) {
 bool has_entry(char type) { return std::string_view("bdiopsv").find(type) != std::string_view::npos; }
 
 // The entries of one parameter; answers the index after them.
-int build_param(UI_CSTD_s* dialog, MT_item_s* entries, int item_id, const PATH_ude_param_s& p, ParamRecord& r,
+int build_param(MT_item_s* entries, int item_id, const PATH_ude_param_s& p, ParamRecord& r,
                 int index) {
   if (!has_entry(r.type)) return index;
   if (r.optional) {
@@ -221,7 +221,6 @@ int build_param(UI_CSTD_s* dialog, MT_item_s* entries, int item_id, const PATH_u
     }
   }
   if (r.optional) MT_add_callback(&entry, MT_REASON_CREATED, UI_PARAM__embedded_ude_value_setup_cb, &r.status);
-  (void)dialog;
   return index + 1;
 }
 
@@ -291,7 +290,7 @@ int UI_PARAM__bld_embedded_ude(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_cu
       index = UI_CSTD_add_center_label(dialog, entries, cut(record.event->name()).c_str(), index);
       record.first = index;
       for (ParamRecord& r : record.params)
-        index = build_param(dialog, entries, item->id->id, *record.event->param(r.param), r, index);
+        index = build_param(entries, item->id->id, *record.event->param(r.param), r, index);
     }
   }
   UI_PARAM__embedded_ude_shift_page(dialog, data, first, index);
