@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "framework/ui_cam_status_item.hpp"
+#include "host/cam/events.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -72,7 +73,7 @@ int build(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_item_s* item, int 
 
 // The lists: the demo host's fields, then the operation items of the
 // library, including those later work fills in.
-constexpr int kPlanarItems[] = {9201, 9202, 1000, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 2021, 4127};
+constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 2021, 4127};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {
@@ -119,6 +120,9 @@ UI_PARAM_s* make(CMEM_pool_s* pool, DescriptorWord* table, PARAM* operation) {
 
 UI_PARAM_s* create_planar_milling_dialog(CMEM_pool_s* pool, PARAM* operation) {
   static UI_OPER_descriptor_s table;
+  // The session's postprocessor offers the start and end events.
+  if (!ZAD_POST_is_active())
+    host::cam::set_active_post({{"Coolant On", {}}, {"Coolant Off", {}}, {"Optional Stop", {}}, {"Spindle Off", {}}});
   return make(pool, derive(table, kPlanarMillingDialogClass, planar_list), operation);
 }
 

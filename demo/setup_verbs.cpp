@@ -3,12 +3,14 @@
 // commands themselves are the navigator's (menu <row> Cut, double-click
 // <row>, drag <row> <target> ...). The area's watcher prints the undo steps
 // whenever a step changed them.
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
@@ -97,6 +99,29 @@ void values(Console& console, const std::vector<std::string>& operands) {
   out << "\n";
 }
 
+// The operation's cut feed and its start and end events, as its dialog
+// edits them.
+void feeds_and_events(Console& console, const std::vector<std::string>& operands) {
+  PARAM* object = object_named(console, operands[0]);
+  if (!object) return;
+  std::ostream& out = console.out();
+  out << object->name() << ": cut feed ";
+  const auto feed = std::dynamic_pointer_cast<ZQS::CPARAM_feed_value>(object->ask_subobject(PARAM_ATT_CUT_FEED));
+  if (feed)
+    out << feed->value() << (object->has_own(PARAM_ATT_CUT_FEED) ? " (own)" : " (inherited)");
+  else
+    out << "none";
+  const auto list = [&out](const char* label, ZQS::Tag tag, int status) {
+    out << ", " << label << " [";
+    if (const ZQS::UDE_set* set = UDE_set_ask(tag))
+      for (std::size_t k = 0; k < set->events().size(); ++k) out << (k ? ", " : "") << set->events()[k];
+    out << "] " << (status ? "on" : "off");
+  };
+  list("start events", OPR_ask_start_of_path(object), OPR_ask_status_of_start(object));
+  list("end events", OPR_ask_end_of_path(object), OPR_ask_status_of_end(object));
+  out << "\n";
+}
+
 // Every view 0-3 in turn, each brought up to date by showing it; the view
 // shown before comes back.
 void views(Console& console, const std::vector<std::string>&) {
@@ -132,6 +157,8 @@ const VerbArea kSetup(
         {"marks", "", "list the undo steps, oldest first", 0, 0, marks},
         {"values", "OBJECT", "print the object's status, stepover and depth per cut (and where each comes from)", 1, 1,
          values},
+        {"events", "OBJECT", "print the operation's cut feed and its start and end events (on or off)", 1, 1,
+         feeds_and_events},
         {"views", "", "print the program order, machining method, geometry and machine tool views", 0, 0, views},
     },
     "  the commands on objects are the navigator's: double-click <row> (edit), menu <row> Cut | Copy | Paste |\n"

@@ -22,6 +22,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont.hpp"
+#include "param_items/ui_param_item_protocol.hpp"
+#include "operation/ui_oper_feed_event_items.hpp"
 #include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_messages.hpp"
 #include "operation/ui_oper_path_actions.hpp"
@@ -115,14 +117,10 @@ int activate_zero(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) { return 0; }
 // The rows of the items whose operations exist; the other operation items
 // (and every other role) reach UI_PARAM until their items are written.
 const ItemRow kItemRows[] = {
-    {.id = 2001, .create = create_marked_int},
-    {.id = 2002, .create = create_marked_int},
     {.id = 2014, .create = create_no_data},
-    {.id = 2016, .create = UI_OPER__cre_avoidance},
     {.id = 2020, .create = create_no_data, .build = build_nothing, .activate = activate_zero},
     {.id = 2024, .create = create_group_edit, .load = succeed, .store = succeed},
     {.id = 2026, .create = create_group_edit, .load = succeed, .store = succeed},
-    {.id = 2027, .create = create_no_data, .load = succeed, .store = succeed},
     {.id = 2028, .create = create_group_edit},
     {.id = 2029, .create = create_group_edit},
     {.id = 2030, .create = create_group_edit},
@@ -135,6 +133,46 @@ const ItemRow kItemRows[] = {
      .store = UI_OPER__mfr_path_actions,
      .build = UI_OPER__bld_path_actions,
      .activate = UI_OPER__act_path_actions},
+    // Feed, event and command items.
+    {.id = 2001, .create = create_marked_int, .build = UI_OPER__bld_button, .activate = UI_PARAM__act_feed},
+    {.id = 2002, .create = create_marked_int, .build = UI_OPER__bld_button, .activate = UI_OPER__act_machine_control},
+    {.id = 2009,
+     .create = UI_OPER__cre_events,
+     .load = UI_OPER__mto_events,
+     .store = UI_OPER__mfr_events,
+     .build = UI_OPER__bld_events,
+     .activate = UI_OPER__act_events},
+    {.id = 2010,
+     .create = UI_OPER__cre_events,
+     .load = UI_OPER__mto_events,
+     .store = UI_OPER__mfr_events,
+     .build = UI_OPER__bld_events,
+     .activate = UI_OPER__act_events},
+    {.id = 2011,
+     .create = UI_OPER__cre_cut_feed,
+     .load = UI_OPER__mto_cut_feed,
+     .store = UI_OPER__mfr_cut_feed,
+     .build = UI_OPER__bld_cut_feed,
+     .activate = UI_PARAM__act_generic},
+    {.id = 2012,
+     .create = UI_OPER__cre_feed,
+     .load = UI_OPER__mto_global_feed,
+     .store = UI_OPER__mfr_global_feed,
+     .build = UI_OPER__bld_global_feed,
+     .activate = UI_PARAM__act_generic},
+    {.id = 2013,
+     .create = UI_OPER__cre_feed,
+     .load = UI_OPER__mto_global_feed,
+     .store = UI_OPER__mfr_global_feed,
+     .build = UI_OPER__bld_global_feed,
+     .activate = UI_PARAM__act_generic},
+    {.id = 2016, .create = UI_OPER__cre_avoidance, .build = UI_OPER__bld_button, .activate = UI_OPER__act_avoidance},
+    {.id = 2027,
+     .create = create_no_data,
+     .load = succeed,
+     .store = succeed,
+     .build = UI_OPER__bld_button,
+     .activate = UI_OPER__act_set_mach_data},
 };
 
 const ItemRow* row_of(const UI_CSTD_custom_item_s* item) {

@@ -6,6 +6,7 @@
 
 #include "param_items/ui_param_item_ops.hpp"
 #include "param_items/ui_param_dist_pct.hpp"
+#include "param_items/ui_param_embedded_events.hpp"
 #include "param_items/ui_param_feed_items.hpp"
 #include "param_items/ui_param_geom_offset.hpp"
 #include "param_items/ui_param_geom_select.hpp"
@@ -20,6 +21,11 @@ namespace {
 // Rows in ascending id order.
 constexpr UI_PARAM_item_row_s kParamItems[] = {
     {0, {}},  // placeholder row: id 0 is never an item id
+    // Embedded start-of-path and end-of-path events.
+    {4118, {nullptr, UI_PARAM__cre_embedded_ude, nullptr, UI_PARAM__mfr_embedded_ude, UI_PARAM__bld_embedded_ude,
+            UI_PARAM__act_embedded_ude}},
+    {4119, {nullptr, UI_PARAM__cre_embedded_ude, nullptr, UI_PARAM__mfr_embedded_ude, UI_PARAM__bld_embedded_ude,
+            UI_PARAM__act_embedded_ude}},
     // Distance-or-percent and trochoidal items.
     {4153, {UI_PARAM__cre_tr_path, nullptr, UI_PARAM__mto_tr_path, UI_PARAM__mfr_tr_path, UI_PARAM__bld_tr_path,
             UI_PARAM__act_generic}},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
 #include "host/context.hpp"
 #include "host/om/object_model.hpp"
 #include "host/strings.hpp"
@@ -306,7 +307,13 @@ int OPR_set_machining_data(ZQS::PARAM* operation) {
   PARAM_feedrate_opts_s opts;
   PARAM_ask_feedrate_opts(operation, &opts);
   int result = CAM_FEEDS_retrieve(operation, &opts);
-  if (result != CAM_FEEDS_RETRIEVED) return result;
+  // The operation remembers why its machining data could not be set, for
+  // OPR_report_set_mach_data_error; a success clears the reason.
+  if (result != CAM_FEEDS_RETRIEVED) {
+    OPR_set_mach_data_error(operation, machining_data_text(result));
+    return result;
+  }
+  OPR_set_mach_data_error(operation, "");
   if (std::fabs(opts.spindle_speed) > 0.0) opts.spindle_switch = 1;
   PARAM_set_feedrate_opts(&opts);
   return 0;

@@ -126,6 +126,7 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Event sets at the start and end of the path (host/cam/events.hpp).
     {114, "start_events_machine_control", PARAM_ATT_TAG, false, no_tag},
     {115, "end_events_machine_control", PARAM_ATT_TAG, false, no_tag},
+    {117, "output_load_tool", PARAM_ATT_LOGICAL, false, constant<bool, false>},
     {1600, "start_events", PARAM_ATT_TAG, false, no_tag},
     {121, "start_of_path_events", PARAM_ATT_TAG, false, no_tag},
     {122, "end_of_path_events", PARAM_ATT_TAG, false, no_tag},
