@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "descriptor.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/geom/display.hpp"
@@ -89,6 +91,10 @@ struct ListingFile {
   bool made = false;  // this context created the file
   dev_t device = 0;
   ino_t inode = 0;
+  // The file made stays open while the context lasts: its inode cannot be
+  // freed and given to a file put in its place, so the device and inode
+  // tell the file made from any other for as long as it is known.
+  std::unique_ptr<host::Descriptor> held;
 };
 
 struct PathStore {
@@ -280,6 +286,7 @@ int open_listing(const std::string& name) {
     known.made = true;
     known.device = st.st_dev;
     known.inode = st.st_ino;
+    known.held = std::make_unique<host::Descriptor>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     return fd;
   }
   if (errno != EEXIST || !ours)
