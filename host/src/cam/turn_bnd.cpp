@@ -1,0 +1,66 @@
+#include "host/cam/turn_bnd.hpp"
+
+#include <vector>
+
+namespace ZQS {
+namespace {
+
+AttributeValue no_tags() { return std::vector<Tag>{}; }
+AttributeValue no_tag() { return Tag{0}; }
+template <class T, auto V>
+AttributeValue constant() {
+  return T(V);
+}
+AttributeValue zero() { return 0.0; }
+
+// The geometry the object keeps by type (part and blank bodies, part and
+// blank boundaries) and its blank; kind -1 is no blank. Rows the catalogue
+// already holds stay as they are.
+const PARAM_att_def_s kRows[] = {
+    {3000, "part_geometry", PARAM_ATT_TAG_LIST, true, no_tags},
+    {3001, "blank_geometry", PARAM_ATT_TAG_LIST, true, no_tags},
+    {3003, "part_boundaries", PARAM_ATT_TAG_LIST, true, no_tags},
+    {3004, "blank_boundaries", PARAM_ATT_TAG_LIST, true, no_tags},
+    {TURN_BND_BLANK_KIND, "turn_blank_kind", PARAM_ATT_INT, true, constant<int, -1>},
+    {TURN_BND_OFFSET_EQUIDISTANT, "turn_blank_offset_equidistant", PARAM_ATT_REAL, true, zero},
+    {TURN_BND_OFFSET_FACE, "turn_blank_offset_face", PARAM_ATT_REAL, true, zero},
+    {TURN_BND_OFFSET_RADIAL, "turn_blank_offset_radial", PARAM_ATT_REAL, true, zero},
+    {TURN_BND_LENGTH, "turn_blank_length", PARAM_ATT_REAL, true, zero},
+    {TURN_BND_DIAMETER, "turn_blank_diameter", PARAM_ATT_REAL, true, zero},
+    {TURN_BND_INNER_DIAMETER, "turn_blank_inner_diameter", PARAM_ATT_REAL, true, zero},
+    {TURN_BND_EDGES, "turn_blank_edges", PARAM_ATT_INT, true, constant<int, 6>},
+    {TURN_BND_SIZE_KIND, "turn_blank_size_kind", PARAM_ATT_INT, true, constant<int, 0>},
+    {TURN_BND_MOUNT_POINT, "turn_blank_mount_point", PARAM_ATT_TAG, true, no_tag},
+    {TURN_BND_POINT_LOCATION, "turn_blank_point_location", PARAM_ATT_INT, true, constant<int, 1>},
+    {TURN_BND_REFERENCE_POINT, "turn_blank_reference_point", PARAM_ATT_TAG, true, no_tag},
+    {TURN_BND_AUTO_POSITIONING, "turn_blank_auto_positioning", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+};
+
+}  // namespace
+
+TURN_bnd::TURN_bnd(std::string name, PARAM* parent) : PARAM(std::move(name), TURN_bndClassId, parent) {
+  TURN_BND_define_attributes();
+}
+
+void TURN_bnd::refresh(int what, int how) {
+  static_cast<void>(what);
+  static_cast<void>(how);
+  ++refreshes_;
+}
+
+void TURN_bnd::display_blank(int mode) {
+  ++blank_displays_;
+  last_display_mode_ = mode;
+}
+
+bool TURN_bnd::is_blank_inherited() const {
+  return ask_state(TURN_BND_BLANK_KIND) == PARAM_STATE_INHERITED && ask_state(3004) == PARAM_STATE_INHERITED;
+}
+
+}  // namespace ZQS
+
+void TURN_BND_define_attributes() {
+  for (const auto& row : ZQS::kRows) ZQS::PARAM_add_att_def(row);
+}
+
+ZQS::TURN_bnd* TURN_BND_of(ZQS::PARAM* object) { return dynamic_cast<ZQS::TURN_bnd*>(object); }

@@ -1,0 +1,151 @@
+#include "param_items/ui_param_bnd_geom.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+
+#include "framework/ui_cstd.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/turn_bnd.hpp"
+
+namespace {
+
+constexpr int kPartBoundary = 3003;
+constexpr int kBlankBoundary = 3004;
+constexpr int kPartBody = 3000;
+constexpr int kBlankBody = 3001;
+constexpr const char* kMemberDataSeparator = "Sep_for_custom_mem_data";
+
+bool is_turning_boundary(const ZQS::PARAM* object) { return object && object->class_id() == TURN_bndClassId; }
+
+// Appends entries to an item list without ever writing past its room.
+class ItemWriter {
+ public:
+  ItemWriter(CAM_item_id_s* ids, int start) : ids_(ids), next_(std::max(start, 0)) {}
+  void add(int id, const char* label = "") {
+    if (!ids_ || next_ >= UI_PARAM_kBndItemCapacity) return;
+    UI_CSTD_set_item_id(&ids_[next_++], id, label);
+  }
+  void add_all(std::initializer_list<int> list) {
+    for (int id : list) add(id);
+  }
+  int next() const { return next_; }
+
+ private:
+  CAM_item_id_s* ids_;
+  int next_;
+};
+
+bool inherited(const ZQS::PARAM& object, int index) { return object.ask_state(index) == ZQS::PARAM_STATE_INHERITED; }
+
+bool all_inherited(const ZQS::PARAM& object, std::span<const int> indexes) {
+  return std::all_of(indexes.begin(), indexes.end(), [&](int index) { return inherited(object, index); });
+}
+
+// Blank kind by blank kind: the attributes that must all come from the
+// parent, besides the kind itself, for the blank to count as inherited.
+struct BlankRule {
+  int kind;
+  int count;
+  int attributes[6];
+};
+const BlankRule kBlankRules[] = {
+    {0, 4, {TURN_BND_DIAMETER, TURN_BND_LENGTH, TURN_BND_MOUNT_POINT, TURN_BND_POINT_LOCATION}},
+    {1, 5, {TURN_BND_DIAMETER, TURN_BND_INNER_DIAMETER, TURN_BND_LENGTH, TURN_BND_MOUNT_POINT, TURN_BND_POINT_LOCATION}},
+    {2, 6,
+     {TURN_BND_EDGES, TURN_BND_DIAMETER, TURN_BND_LENGTH, TURN_BND_SIZE_KIND, TURN_BND_MOUNT_POINT,
+      TURN_BND_POINT_LOCATION}},
+    {6, 3, {TURN_BND_MOUNT_POINT, TURN_BND_POINT_LOCATION, TURN_BND_REFERENCE_POINT}},
+};
+
+bool blank_inherited(ZQS::PARAM& object) {
+  const int kind = object.ask_int(TURN_BND_BLANK_KIND);
+  const bool kind_inherited = inherited(object, TURN_BND_BLANK_KIND);
+  if (kind == 3) {
+    auto from_parent_or_default = [&](int index) {
+      const auto state = object.ask_state(index);
+      return state == ZQS::PARAM_STATE_OWN_DEFAULT || state == ZQS::PARAM_STATE_INHERITED;
+    };
+    if (kind_inherited && from_parent_or_default(TURN_BND_OFFSET_EQUIDISTANT) &&
+        from_parent_or_default(TURN_BND_OFFSET_FACE) && from_parent_or_default(TURN_BND_OFFSET_RADIAL) &&
+        (inherited(object, kBlankBoundary) || inherited(object, kBlankBody)))
+      return true;
+    const ZQS::TURN_bnd* turning = TURN_BND_of(&object);
+    return turning && turning->is_blank_inherited();
+  }
+  for (const BlankRule& rule : kBlankRules)
+    if (rule.kind == kind) return kind_inherited && all_inherited(object, std::span<const int>(rule.attributes, rule.count));
+  return false;
+}
+
+}  // namespace
+
+int UI_PARAM_bnd_level_items(const ZQS::PARAM* object, int filter_flags, CAM_item_id_s* ids, int start,
+                             bool part_list, int type, bool edit) {
+  ItemWriter out(ids, start);
+  out.add(0);
+  if (filter_flags & UI_PARAM_kBndFilterFace) out.add_all({UI_PARAM_kBndSeparator, 6, 7, 8});
+  if (filter_flags & (UI_PARAM_kBndFilterCurve | UI_PARAM_kBndFilterPoint)) {
+    out.add_all({UI_PARAM_kBndSeparator, 4});
+    if (part_list) out.add(11);
+    out.add(3);
+  }
+  out.add_all({UI_PARAM_kBndSeparator, 13});
+  if (is_turning_boundary(object) && edit && type != kBlankBoundary) {
+    // Custom machining data of the turning boundaries, on two pages.
+    struct Page {
+      const char* title;
+      int first, second, third;
+    };
+    for (const Page& page : {Page{"Main", 30, 52, 53}, Page{"Fine Finish Offset", 35, 54, 55}}) {
+      out.add(UI_PARAM_kBndPageStart, page.title);
+      out.add(page.first);
+      out.add(UI_PARAM_kBndSeparator, kMemberDataSeparator);
+      out.add(page.second);
+      out.add(UI_PARAM_kBndSeparator, kMemberDataSeparator);
+      out.add(page.third);
+      out.add(UI_PARAM_kBndPageEnd);
+    }
+    out.add_all({10, 56});
+    out.add(UI_PARAM_kBndSeparator, kMemberDataSeparator);
+    out.add(57);
+  } else {
+    out.add_all({14, 10});
+  }
+  return out.next();
+}
+
+int UI_PARAM_bnd_member_items(const ZQS::PARAM* object, CAM_item_id_s* ids, bool part_list, int type) {
+  const bool turning = is_turning_boundary(object);
+  const bool turning_data = turning && type != kBlankBoundary;
+  ItemWriter out(ids, 0);
+  out.add(4);
+  if (part_list) out.add(11);
+  out.add_all({3, UI_PARAM_kBndSeparator, 13});
+  if (turning_data) out.add_all({39, 59});
+  out.add_all({UI_PARAM_kBndSeparator, 2, 16, 60});
+  if (!turning)
+    out.add(1);
+  else if (turning_data)
+    out.add_all({UI_PARAM_kBndSeparator, 58});
+  return out.next();
+}
+
+int UI_PARAM_note_level_items(CAM_item_id_s* ids) {
+  ItemWriter out(ids, 0);
+  out.add_all({0, UI_PARAM_kBndSeparator, 10});
+  return out.next();
+}
+
+int UI_PARAM_note_member_items(CAM_item_id_s* ids) {
+  ItemWriter out(ids, 0);
+  out.add_all({2, 9, 60, 1});
+  return out.next();
+}
+
+bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type) {
+  if (!object) return false;
+  if (type == kPartBoundary) return inherited(*object, kPartBoundary) || inherited(*object, kPartBody);
+  if (type == kBlankBoundary) return blank_inherited(*object);
+  return true;
+}

@@ -1,0 +1,47 @@
+// Boundary and note geometry of parameter objects: the item lists handed to
+// the boundary-list dialog, and which geometry of a turning boundary object
+// comes from its parent group.
+#pragma once
+
+#include "host/cam/items_list.hpp"
+#include "host/cam/param_fwd.hpp"
+
+// Room of the item lists composed for the boundary-list dialog.
+constexpr int UI_PARAM_kBndItemCapacity = 40;
+
+// Item kinds and markers of the boundary-list dialog's lists.
+constexpr int UI_PARAM_kBndSeparator = 1000;  // its label, when given, names it
+constexpr int UI_PARAM_kBndPageStart = 1010;  // opens a page titled by the label
+constexpr int UI_PARAM_kBndPageEnd = 1011;
+
+// Filter flags of the boundary selection: face, curve or edge, point, drafting note.
+constexpr int UI_PARAM_kBndFilterFace = 2;
+constexpr int UI_PARAM_kBndFilterCurve = 4;
+constexpr int UI_PARAM_kBndFilterPoint = 8;
+constexpr int UI_PARAM_kBndFilterNote = 16;
+constexpr int UI_PARAM_kBndDefaultFilter = 14;
+
+// The boundary-level item list appended at `start` of `ids` (room for
+// UI_PARAM_kBndItemCapacity entries; nothing is written past it): `part_list`
+// when the boundary list edited is of kind 1 (part). The turning pages come
+// when the object is a turning boundary object, `edit` is true and the type
+// is not the blank boundary (3004). Answers the index after the last entry.
+int UI_PARAM_bnd_level_items(const ZQS::PARAM* object, int filter_flags, CAM_item_id_s* ids, int start,
+                             bool part_list, int type, bool edit);
+
+// The member-level item list of the boundary edit dialog, from index 0;
+// answers the count.
+int UI_PARAM_bnd_member_items(const ZQS::PARAM* object, CAM_item_id_s* ids, bool part_list, int type);
+
+// The item lists of the note dialogs: boundary level 0, 1000, 10; member
+// level 2, 9, 60, 1. Answer the count.
+int UI_PARAM_note_level_items(CAM_item_id_s* ids);
+int UI_PARAM_note_member_items(CAM_item_id_s* ids);
+
+extern "C" {
+// Whether the geometry of `type` of a turning boundary object comes from its
+// parent group: the part boundary (3003) when it or the part body is
+// inherited, the blank boundary (3004) by the blank's kind (3400), any other
+// type always.
+bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type);
+}
