@@ -84,8 +84,8 @@ int UI_PARAM_bnd_level_items(const ZQS::PARAM* object, int filter_flags, CAM_ite
                              bool part_list, int type, bool edit) {
   ItemWriter out(ids, start);
   out.add(0);
-  if (filter_flags & UI_PARAM_kBndFilterFace) out.add_all({UI_PARAM_kBndSeparator, 6, 7, 8});
-  if (filter_flags & (UI_PARAM_kBndFilterCurve | UI_PARAM_kBndFilterPoint)) {
+  if (filter_flags & UI_GM_FILTER_FACE) out.add_all({UI_PARAM_kBndSeparator, 6, 7, 8});
+  if (filter_flags & (UI_GM_FILTER_CURVE | UI_GM_FILTER_POINT)) {
     out.add_all({UI_PARAM_kBndSeparator, 4});
     if (part_list) out.add(11);
     out.add(3);

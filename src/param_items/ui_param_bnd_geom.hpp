@@ -5,6 +5,7 @@
 
 #include "host/cam/items_list.hpp"
 #include "host/cam/param_fwd.hpp"
+#include "param_items/ui_param_geom_select.hpp"
 
 // Room of the item lists composed for the boundary-list dialog.
 constexpr int UI_PARAM_kBndItemCapacity = 40;
@@ -14,12 +15,9 @@ constexpr int UI_PARAM_kBndSeparator = 1000;  // its label, when given, names it
 constexpr int UI_PARAM_kBndPageStart = 1010;  // opens a page titled by the label
 constexpr int UI_PARAM_kBndPageEnd = 1011;
 
-// Filter flags of the boundary selection: face, curve or edge, point, drafting note.
-constexpr int UI_PARAM_kBndFilterFace = 2;
-constexpr int UI_PARAM_kBndFilterCurve = 4;
-constexpr int UI_PARAM_kBndFilterPoint = 8;
-constexpr int UI_PARAM_kBndFilterNote = 16;
-constexpr int UI_PARAM_kBndDefaultFilter = 14;
+// The boundary selection's default filter flags (UI_GM_filter_t): face,
+// curve or edge, point.
+constexpr int UI_PARAM_kBndDefaultFilter = UI_GM_FILTER_FACE | UI_GM_FILTER_CURVE | UI_GM_FILTER_POINT;
 
 // The boundary-level item list appended at `start` of `ids` (room for
 // UI_PARAM_kBndItemCapacity entries; nothing is written past it): `part_list`

@@ -54,9 +54,9 @@ TEST_F(BndItemLists, BoundaryLevelListsByFlagsAndListKind) {
   const Case cases[] = {
       {UI_PARAM_kBndDefaultFilter, false, plain({0, 1000, 6, 7, 8, 1000, 4, 3, 1000, 13, 14, 10})},
       {UI_PARAM_kBndDefaultFilter, true, plain({0, 1000, 6, 7, 8, 1000, 4, 11, 3, 1000, 13, 14, 10})},
-      {UI_PARAM_kBndFilterFace, true, plain({0, 1000, 6, 7, 8, 1000, 13, 14, 10})},
-      {UI_PARAM_kBndFilterPoint, false, plain({0, 1000, 4, 3, 1000, 13, 14, 10})},
-      {UI_PARAM_kBndFilterNote, true, plain({0, 1000, 13, 14, 10})},
+      {UI_GM_FILTER_FACE, true, plain({0, 1000, 6, 7, 8, 1000, 13, 14, 10})},
+      {UI_GM_FILTER_POINT, false, plain({0, 1000, 4, 3, 1000, 13, 14, 10})},
+      {UI_GM_FILTER_NOTE, true, plain({0, 1000, 13, 14, 10})},
   };
   for (const Case& c : cases) {
     const int end = UI_PARAM_bnd_level_items(&mill, c.flags, ids, 0, c.part_list, 3003, true);

@@ -5,7 +5,6 @@
 namespace ZQS {
 namespace {
 
-AttributeValue no_tags() { return std::vector<Tag>{}; }
 AttributeValue no_tag() { return Tag{0}; }
 template <class T, auto V>
 AttributeValue constant() {
@@ -13,14 +12,10 @@ AttributeValue constant() {
 }
 AttributeValue zero() { return 0.0; }
 
-// The geometry the object keeps by type (part and blank bodies, part and
-// blank boundaries) and its blank; kind -1 is no blank. Rows the catalogue
-// already holds stay as they are.
+// The blank of a turning boundary object; kind -1 is no blank. (Its geometry
+// by type, part and blank bodies and boundaries, is in the catalogue.) Rows
+// the catalogue already holds stay as they are.
 const PARAM_att_def_s kRows[] = {
-    {3000, "part_geometry", PARAM_ATT_TAG_LIST, true, no_tags},
-    {3001, "blank_geometry", PARAM_ATT_TAG_LIST, true, no_tags},
-    {3003, "part_boundaries", PARAM_ATT_TAG_LIST, true, no_tags},
-    {3004, "blank_boundaries", PARAM_ATT_TAG_LIST, true, no_tags},
     {TURN_BND_BLANK_KIND, "turn_blank_kind", PARAM_ATT_INT, true, constant<int, -1>},
     {TURN_BND_OFFSET_EQUIDISTANT, "turn_blank_offset_equidistant", PARAM_ATT_REAL, true, zero},
     {TURN_BND_OFFSET_FACE, "turn_blank_offset_face", PARAM_ATT_REAL, true, zero},
