@@ -1,10 +1,12 @@
 #include "framework/ui_cam_status_item.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/ui_cam_status_internal.hpp"
 #include "host/cam/param.hpp"
@@ -417,6 +419,23 @@ void bind_storage(MT_item_s* item, int type, void* value, const MT_options_s* op
     for (int i = 0; i < options->count; ++i) item->options.emplace_back(options->labels[i] ? options->labels[i] : "");
 }
 
+struct KeyAttribute {
+  int key;
+  UI_CAM_STATUS_key_attribute_fn lookup;
+};
+
+std::vector<KeyAttribute>& key_attributes() {
+  static std::vector<KeyAttribute> rows;
+  return rows;
+}
+
+// The attribute registered for the key, -1 when there is none.
+int key_attribute(int key, const ZQS::PARAM* param) {
+  for (const KeyAttribute& row : key_attributes())
+    if (row.key == key) return row.lookup(key, param);
+  return -1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -432,6 +451,7 @@ UI_CAM_STATUS_parameter_s* UI_CAM_STATUS_add_item(MT_item_s* item, void* value, 
   }
   if (!param) return nullptr;
   const bool tool_dependent = attribute == -1 && ui_cam_status::tool_dependent_row(status_key, param);
+  if (attribute == -1 && !tool_dependent) attribute = key_attribute(status_key, param);
   if (!tool_dependent && !param->can_inherit(attribute)) return nullptr;
   if (type == MT_KIND_NONE) return nullptr;
   UI_CAM_STATUS_session_s* session = UI_CAM_STATUS_ask_session();
@@ -463,6 +483,19 @@ UI_CAM_STATUS_parameter_s* UI_CAM_STATUS_add_real(MT_item_s* item, void* value, 
 UI_CAM_STATUS_parameter_s* UI_CAM_STATUS_add_integer(MT_item_s* item, void* value, const char* label,
                                                      ZQS::PARAM* param, int attribute, int status_key) {
   return UI_CAM_STATUS_add_item(item, value, label, MT_KIND_INTEGER, param, attribute, status_key, nullptr, nullptr);
+}
+
+void UI_CAM_STATUS_register_key_attribute(int status_key, UI_CAM_STATUS_key_attribute_fn lookup) {
+  auto& rows = key_attributes();
+  auto known = std::find_if(rows.begin(), rows.end(), [&](const KeyAttribute& row) { return row.key == status_key; });
+  if (known != rows.end()) {
+    if (lookup)
+      known->lookup = lookup;
+    else
+      rows.erase(known);
+    return;
+  }
+  if (lookup) rows.push_back({status_key, lookup});
 }
 
 void UI_CAM_STATUS_add_component_callback(UI_CAM_STATUS_parameter_s* binding, int kind, int id,

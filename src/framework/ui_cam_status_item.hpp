@@ -47,7 +47,8 @@ extern "C" {
 
 // Sets the toolkit item up as a status item (answers the binding) or, when
 // the attribute cannot be inherited or there is no object, as a plain item of
-// the given type (answers null).
+// the given type (answers null). Attribute -1 with an object: the attribute
+// registered for the status key (UI_CAM_STATUS_register_key_attribute).
 UI_CAM_STATUS_parameter_s* UI_CAM_STATUS_add_item(MT_item_s* item, void* value, const char* label, int type,
                                                   ZQS::PARAM* param, int attribute, int status_key,
                                                   MT_options_s* options, void* option_value);
@@ -55,6 +56,15 @@ UI_CAM_STATUS_parameter_s* UI_CAM_STATUS_add_real(MT_item_s* item, void* value, 
                                                   int attribute, int status_key);
 UI_CAM_STATUS_parameter_s* UI_CAM_STATUS_add_integer(MT_item_s* item, void* value, const char* label,
                                                      ZQS::PARAM* param, int attribute, int status_key);
+// Finds, for an object, the attribute that the field of an item stands for.
+using UI_CAM_STATUS_key_attribute_fn = int (*)(int status_key, const ZQS::PARAM* param);
+
+// The attribute of a status key (an item id): UI_CAM_STATUS_add_item given
+// attribute -1 and an object binds the field to what the registered function
+// answers for that object. Registering again replaces it; null takes the
+// registration back.
+void UI_CAM_STATUS_register_key_attribute(int status_key, UI_CAM_STATUS_key_attribute_fn lookup);
+
 void UI_CAM_STATUS_add_component_callback(UI_CAM_STATUS_parameter_s* binding, int kind, int id,
                                           UI_CAM_STATUS_callback_fn callback, void* data);
 bool UI_CAM_STATUS_is_status_component(int type);

@@ -133,6 +133,7 @@ void UI_PARAM_init_class() {
   set_descriptor_entry<80>(t, header);
   set_descriptor_entry<81>(t, trailer);
   UI_PARAM_install_item_dispatch(t);
+  UI_PARAM_register_status_attributes();
   set_descriptor_entry<89>(t, before_show);
   set_descriptor_entry<90>(t, after_show);
   set_descriptor_entry<113>(t, list_by_mode);

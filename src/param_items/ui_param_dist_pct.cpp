@@ -11,6 +11,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/path_modify.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "param_items/ui_param_item_ops.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_mode_value.hpp"
 
@@ -68,6 +69,7 @@ const DistPctRow* dist_pct_row(const UI_CSTD_custom_item_s* item) {
 
 // ---- Max Cut Traverse (4183) -------------------------------------------------------------
 
+constexpr int UI_PARAM_kMaxCutTraverseItem = 4183;
 constexpr int kTraverseMode = 397;  // 0 off, 1 distance, 2 percent
 constexpr int kTraverseDistance = 398;
 constexpr int kTraversePercent = 399;
@@ -89,6 +91,11 @@ int traverse_mode_picture(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* data = static_cast<UI_PARAM_max_cut_traverse_s*>(client);
   show_picture(cb, data->dialog, traverse_pictures(*data) + 2);
   return 1;
+}
+
+// The field stands for the attribute of the stored mode (the distance while off).
+int traverse_attribute(int, const PARAM* object) {
+  return object && object->ask_int(kTraverseMode) == 2 ? kTraversePercent : kTraverseDistance;
 }
 
 int traverse_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
@@ -271,8 +278,10 @@ int UI_PARAM__bld_max_cut_traverse(UI_CSTD_s* dialog, MT_item_s* entries, UI_CST
   MT_add_callback(menu, MT_REASON_HOVER, traverse_mode_picture, data);
   menu->sensitive = data->on != 0;
   MT_item_s* field = &entries[index + 3];
-  UI_CAM_STATUS_add_real(field, &data->current, UI_PARAM_mode_label(data->mode), UI_PARAM_item_object(dialog), -1,
-                         item->id ? item->id->id : 0);
+  data->mode_attributes[UI_PARAM_kModeDistance] = kTraverseDistance;
+  data->mode_attributes[UI_PARAM_kModePercent] = kTraversePercent;
+  data->binding = UI_CAM_STATUS_add_real(field, &data->current, UI_PARAM_mode_label(data->mode),
+                                         UI_PARAM_item_object(dialog), -1, item->id ? item->id->id : 0);
   UI_PARAM_add_value_callbacks(field, data);
   if (!first) MT_add_callback(field, MT_REASON_HOVER, traverse_mode_picture, data);
   field->sensitive = data->on != 0;
@@ -281,6 +290,11 @@ int UI_PARAM__bld_max_cut_traverse(UI_CSTD_s* dialog, MT_item_s* entries, UI_CST
   data->menu_index = index + 2;
   data->field_index = index + 3;
   return index + 5;
+}
+
+void UI_PARAM_register_status_attributes() {
+  UI_CAM_STATUS_register_key_attribute(UI_PARAM_kMaxCutTraverseItem, traverse_attribute);
+  UI_PARAM_register_tr_path_attributes();
 }
 
 // ---- Extend at Edges ---------------------------------------------------------------------

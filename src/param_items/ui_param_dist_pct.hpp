@@ -37,6 +37,9 @@ struct UI_PARAM_max_cut_traverse_s {
   int field_index;
   UI_CSTD_s* dialog;
   unsigned char substituted;  // as in UI_PARAM_dist_pct_s
+  // as in UI_PARAM_dist_pct_s
+  UI_CAM_STATUS_parameter_s* binding;
+  int mode_attributes[2];
 };
 
 // Extend at Edges (4174).
@@ -70,6 +73,9 @@ struct UI_PARAM_tr_path_s {
   UI_PARAM_pocket_dir_fn pocket_dir;
   int item_id;
   unsigned char substituted;  // as in UI_PARAM_dist_pct_s
+  // as in UI_PARAM_dist_pct_s
+  UI_CAM_STATUS_parameter_s* binding;
+  int mode_attributes[2];
 };
 
 // The item functions of the distance-or-percent items (activate is the
@@ -86,6 +92,10 @@ void* UI_PARAM__cre_extend_at_edges(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* it
 int UI_PARAM__mto_extend_at_edges(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__mfr_extend_at_edges(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__bld_extend_at_edges(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+
+// Registers, per trochoidal item id, which attribute its value field stands
+// for (part of UI_PARAM_register_status_attributes).
+void UI_PARAM_register_tr_path_attributes();
 
 // Sensitivity functions for derived classes: each takes the dialog handle,
 // the item's custom item record (as the dialog's entry 49 finds it, null

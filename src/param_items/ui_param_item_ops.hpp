@@ -37,6 +37,11 @@ const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id);
 const UI_PARAM_item_ops_s* UI_PARAM_find_wedm_item(int item_id);
 
 
+// Registers, per item id, which attribute the value field of Max Cut
+// Traverse and of the trochoidal items stands for (the one of the object's
+// stored mode), so that those fields become status items.
+void UI_PARAM_register_status_attributes();
+
 struct UI_PARAM_s;
 
 // Refreshes the "Geometry - Offset" item (4085) for the geometry type of the

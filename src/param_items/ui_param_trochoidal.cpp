@@ -65,6 +65,14 @@ const TrRow* find_row(int id) {
 
 const TrRow* row_of(const UI_CSTD_custom_item_s* item) { return item && item->id ? find_row(item->id->id) : nullptr; }
 
+// The field stands for the attribute of the object's stored mode.
+int tr_path_attribute(int item_id, const PARAM* object) {
+  const TrRow* row = find_row(item_id);
+  if (!row) return -1;
+  const bool percent = object && object->ask_int(row->mode_attribute) == UI_PARAM_kModePercent;
+  return percent ? row->percent_attribute : row->distance_attribute;
+}
+
 bool is_width(const TrRow& row) { return row.check != Check::Stepover; }
 
 // The toolkit handle while the dialog is shown; null otherwise (during
@@ -202,6 +210,10 @@ void* UI_PARAM__cre_tr_path(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return data;
 }
 
+void UI_PARAM_register_tr_path_attributes() {
+  for (const TrRow& row : kRows) UI_CAM_STATUS_register_key_attribute(row.id, tr_path_attribute);
+}
+
 int UI_PARAM__mto_tr_path(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const TrRow* row = row_of(item);
   auto* data = static_cast<UI_PARAM_tr_path_s*>(item ? item->data : nullptr);
@@ -239,8 +251,10 @@ int UI_PARAM__bld_tr_path(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_
   if (is_width(*row)) MT_add_callback(menu, MT_REASON_HOVER, tr_path_picture, data);
   menu->sensitive = sensitive;
   MT_item_s* field = &entries[index + 2];
-  UI_CAM_STATUS_add_real(field, &data->current, UI_PARAM_mode_label(data->mode), UI_PARAM_item_object(dialog), -1,
-                         row->id);
+  data->mode_attributes[UI_PARAM_kModeDistance] = row->distance_attribute;
+  data->mode_attributes[UI_PARAM_kModePercent] = row->percent_attribute;
+  data->binding = UI_CAM_STATUS_add_real(field, &data->current, UI_PARAM_mode_label(data->mode),
+                                         UI_PARAM_item_object(dialog), -1, row->id);
   UI_PARAM_add_value_callbacks(field, data);
   MT_add_callback(field, MT_REASON_HOVER, tr_path_picture, data);
   field->sensitive = sensitive;

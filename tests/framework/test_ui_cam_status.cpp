@@ -114,6 +114,44 @@ TEST_F(StatusItemTest, PlainFieldsWhenThereIsNothingToInherit) {
   EXPECT_STREQ(b->label, "Intol");
 }
 
+// Attribute -1 with an object: the attribute registered for the status key
+// (the item id) binds the field, found for that object; without an object or
+// a registration the field stays plain.
+TEST_F(StatusItemTest, AttributeMinusOneIsFoundFromTheStatusKey) {
+  registerComponents();
+  constexpr int kKey = 4711;
+  // Passes for an object that holds its own Intol, Intol for any other.
+  UI_CAM_STATUS_register_key_attribute(kKey, [](int key, const ZQS::PARAM* p) {
+    return key == kKey && p && p->has_own(kIntol) ? kPasses : kIntol;
+  });
+  struct Unregister {
+    ~Unregister() { UI_CAM_STATUS_register_key_attribute(kKey, nullptr); }
+  } unregister;
+  double value = 0.0;
+  MT_item_s item;
+  struct Case {
+    ZQS::PARAM* object;
+    int expected;  // the bound attribute; 0: a plain field
+  };
+  const Case cases[] = {{&inheriting, kIntol}, {&own, kPasses}, {nullptr, 0}};
+  for (const Case& c : cases) {
+    UI_CAM_STATUS_parameter_s* b = UI_CAM_STATUS_add_real(&item, &value, "Found", c.object, -1, kKey);
+    if (c.expected == 0) {
+      EXPECT_EQ(b, nullptr);
+      EXPECT_EQ(item.type, MT_KIND_REAL);
+      continue;
+    }
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->attribute, c.expected);
+    EXPECT_EQ(b->status_key, kKey);
+    EXPECT_TRUE(UI_CAM_STATUS_is_status_component(item.type));
+  }
+  // Another key, or the registration taken back: plain.
+  EXPECT_EQ(UI_CAM_STATUS_add_real(&item, &value, "Other", &inheriting, -1, kKey + 1), nullptr);
+  UI_CAM_STATUS_register_key_attribute(kKey, nullptr);
+  EXPECT_EQ(UI_CAM_STATUS_add_real(&item, &value, "Gone", &inheriting, -1, kKey), nullptr);
+}
+
 TEST_F(StatusItemTest, ItemCountsOfTheThreeComponents) {
   registerComponents();
   static const char* const kUnits[] = {"mmpm", "mmpr"};

@@ -425,4 +425,69 @@ TEST_F(DistPctPictureTest, PicturesFollowTheOperationAndWhereTheItemStarts) {
   }
 }
 
+// Max Cut Traverse and the trochoidal items build their field with no
+// attribute: the attribute is found from the item id, the one of the stored
+// mode, so the field is a status item. An inherited value shows where it
+// comes from; typing makes it the operation's own; Cancel takes that back.
+TEST_F(DistPctItemTest, FieldsBuiltWithoutAttributeAreStatusItemsOfTheStoredMode) {
+  struct Session {
+    Session() { UI_CAM_STATUS_register_ui_component(); }
+    ~Session() { UI_CAM_STATUS_end_session(); }
+  } session;
+  struct Row {
+    int id;
+    const char* label;
+    int mode_attribute, mode;
+    int attribute;  // what the field stands for
+    int field;      // its toolkit index
+    const char* field_label;
+  };
+  const Row rows[] = {
+      {4183, "Max Cut Traverse", 397, 2, 399, 3, "Percent"},
+      {4183, "Max Cut Traverse", 397, 1, 398, 3, "Distance"},
+      {4153, "Trochoidal Width", 390, 1, 392, 2, "Percent"},
+      {4188, "Min Trochoidal Width", 454, 0, 455, 2, "Distance"},
+      {4189, "Trochoidal Step Ahead", 450, 1, 452, 2, "Percent"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.label) + " " + r.field_label);
+    PARAM operation{"CAVITY_MILL", CAM_CLASS_PMOP_CV, &group};
+    operation.set_int(300, 9);  // trochoidal: the width fields are sensitive
+    operation.set_int(r.mode_attribute, r.mode);
+    group.set_real(r.attribute, 12.0);
+    bool own_while_typed = false;
+    std::string tooltip;
+    ui.set(r.field_label, "7").run("look", [&] {
+      own_while_typed = operation.has_own(r.attribute);
+      tooltip = running_handle()->widget(r.field).tooltip;
+    });
+    ui.cancel();
+    run_items(&operation, {{r.id, r.label}});
+    const host::EntrySnapshot* shown = last().shown(r.field_label);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->value, "12");
+    EXPECT_EQ(shown->tooltip, "Is inherited from: MILL_METHOD");
+    EXPECT_TRUE(own_while_typed);
+    EXPECT_EQ(tooltip, "Can be inherited");
+    EXPECT_FALSE(operation.has_own(r.attribute));
+  }
+}
+
+// A status field found from the item id follows the mode the user chooses:
+// the percent typed after switching goes to the percent, the group's distance
+// stays inherited.
+TEST_F(DistPctItemTest, MaxCutTraverseStatusFieldStoresIntoTheModeChosen) {
+  struct Session {
+    Session() { UI_CAM_STATUS_register_ui_component(); }
+    ~Session() { UI_CAM_STATUS_end_session(); }
+  } session;
+  group.set_real(398, 3.0);
+  group.set_real(399, 30.0);
+  oper.set_int(397, 1);
+  ui.set("@2", "Tool Diameter").set("Percent", "40").ok();
+  ASSERT_EQ(run_items(&oper, {{4183, "Max Cut Traverse"}}), MT_ANSWER_OK);
+  EXPECT_EQ(own_values(oper), (std::map<int, double>{{397, 2}, {399, 40}}));
+  EXPECT_DOUBLE_EQ(oper.ask_real(398), 3.0);
+}
+
 }  // namespace dist_pct_test
