@@ -10,6 +10,7 @@
 #include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
 #include "param_items/ui_param_tol_stock.hpp"
+#include "param_items/ui_param_tool_check.hpp"
 #include "param_items/ui_param_trochoidal.hpp"
 #include "param_items/ui_param_value_items.hpp"
 
@@ -45,6 +46,7 @@ const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id) {
   // Tolerance, stock and material items; orientation and control options.
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_tol_stock_item(item_id)) return ops;
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_orient_opts_item(item_id)) return ops;
+  if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_tool_check_item(item_id)) return ops;
   return UI_PARAM_find_feed_item(item_id);
 }
 
