@@ -1,15 +1,21 @@
 // Tool check and output items.
 #include "param_items/ui_param_tool_check.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 
 #include "framework/ui_cam_status_item.hpp"
+#include "host/cam/cutter.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
+#include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/message.hpp"
 #include "host/units.hpp"
 #include "operation/ui_oper_cutcom_items.hpp"
 #include "param_items/ui_param_item_ops.hpp"
@@ -75,6 +81,107 @@ int build_output_data(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item
   MT_add_callback(toggle, MT_REASON_CREATED, output_data_created, data);
   MT_add_callback(toggle, MT_REASON_VALUE_CHANGED, output_data_changed, data);
   return index + 1;
+}
+
+// ---- Tracking Point (4177) ------------------------------------------------------------------
+
+constexpr int kUseTrackingPoint = 2402;
+constexpr int kChosenPoints = 1061;
+
+void* create_tracking_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
+  return HOST_POOL_NEW(UI_PARAM_tracking_point_s, dialog->pool);
+}
+
+int load_tracking_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  auto* data = static_cast<UI_PARAM_tracking_point_s*>(item ? item->data : nullptr);
+  const ZQS::PARAM* object = UI_PARAM_item_object(dialog);
+  if (!data || !object) return 1;
+  *data = UI_PARAM_tracking_point_s{};
+  data->options = {"Contact Point"};
+  data->on_centreline = {0};
+  data->dialog = dialog;
+  const ZQS::PARAM* tool = OPR_is_operation(object) ? OPR_ask_tool(object) : nullptr;
+  if (!tool) {
+    if (object->ask_int(kUseTrackingPoint) == 1) data->replaced = 1;
+    return 1;
+  }
+  data->has_tool = 1;
+  for (const CUTTER_trackpoint_s& point : CUTTER_ask_mill_trackpoint_data(tool)) {
+    data->tags.push_back(point.tag);
+    data->options.push_back(point.name);
+    data->on_centreline.push_back(std::fabs(point.offsets[0]) <= UI_PARAM_value_tolerance() ? 1 : 0);
+  }
+  if (data->tags.empty()) return 1;
+  data->stored_mode = object->ask_int(kUseTrackingPoint);
+  if (data->stored_mode != 1) return 1;
+  const std::vector<ZQS::Tag> chosen = object->ask_tag_list(kChosenPoints);
+  const auto found = chosen.empty() ? data->tags.end() : std::find(data->tags.begin(), data->tags.end(), chosen.front());
+  if (found != data->tags.end()) {
+    data->selected = static_cast<int>(found - data->tags.begin()) + 1;
+    return 1;
+  }
+  // The stored point is not one of this tool's: "Contact Point" instead.
+  data->stored_mode = 0;
+  data->replaced = 1;
+  return 1;
+}
+
+int tracking_point_created(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* data = static_cast<UI_PARAM_tracking_point_s*>(client);
+  if (!cb || !cb->dialog || !data) return 1;
+  mtChangeItemSensitivity(cb->dialog, cb->index,
+                          status_allows_output(cb->dialog, data->dialog) &&
+                              UI_PARAM_contact_output_is_on(cb->dialog, data->dialog));
+  if (data->replaced)
+    mtWarningDialog("Tracking Point",
+                    {"The tracking point has been changed to Contact Point because the selected one does not exist."});
+  return 1;
+}
+
+int tracking_point_chosen(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* data = static_cast<UI_PARAM_tracking_point_s*>(client);
+  if (cb && cb->dialog && data) data->selected = mtAskItemInt(cb->dialog, cb->index);
+  return 1;
+}
+
+int build_tracking_point(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  auto* data = static_cast<UI_PARAM_tracking_point_s*>(item ? item->data : nullptr);
+  if (!data) return index;
+  data->menu_index = index;
+  MT_item_s* menu = &entries[index];
+  MT_initialize_item(menu, MT_KIND_OPTION_MENU, "Tracking Point");
+  menu->options = data->options;
+  menu->int_value = &data->selected;
+  MT_add_callback(menu, MT_REASON_CREATED, tracking_point_created, data);
+  for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED})
+    MT_add_callback(menu, reason, tracking_point_chosen, data);
+  return index + 1;
+}
+
+int store_tracking_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  auto* data = static_cast<UI_PARAM_tracking_point_s*>(item ? item->data : nullptr);
+  ZQS::PARAM* object = UI_PARAM_item_object(dialog);
+  if (!data || !object) return 1;
+  const int selected = data->selected >= 0 && data->selected < static_cast<int>(data->on_centreline.size())
+                           ? data->selected
+                           : 0;
+  if (OPR_is_operation(object) && UI_OPER_ask_cutcom_status(nullptr, dialog) == UI_OPER_CUTCOM_INACTIVE &&
+      UI_PARAM_contact_output_is_on(nullptr, dialog) && !data->on_centreline[static_cast<std::size_t>(selected)]) {
+    mtErrorDialog("Tracking Point", {"The tracking point must be on the tool centerline because the Cutcom is inactive.",
+                                     " ", "Select a valid tracking point or change the Cutcom method."});
+    return 0;
+  }
+  object->set_int(kUseTrackingPoint, selected >= 1 ? 1 : 0);
+  if (selected == 0) {
+    object->remove_own(kChosenPoints);
+    return 1;
+  }
+  const ZQS::Tag tag = data->tags[static_cast<std::size_t>(selected - 1)];
+  const std::vector<ZQS::Tag> chosen = object->ask_tag_list(kChosenPoints);
+  if (std::find(chosen.begin(), chosen.end(), tag) != chosen.end()) return 1;
+  object->append_tags(kChosenPoints, 1, &tag);
+  UI_PARAM_reset_tracking_point_attributes(object, tag);
+  return 1;
 }
 
 // ---- Round Point Output (4186) --------------------------------------------------------------
@@ -307,6 +414,9 @@ int build_oversize(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s*
 const UI_PARAM_item_row_s kToolCheckItems[] = {
     {UI_PARAM_ITEM_OUTPUT_DATA,
      {create_output_data, nullptr, load_output_data, store_output_data, build_output_data, UI_PARAM__act_generic}},
+    {UI_PARAM_ITEM_TRACKING_POINT,
+     {create_tracking_point, nullptr, load_tracking_point, store_tracking_point, build_tracking_point,
+      UI_PARAM__act_generic}},
     {4162, {create_oversize, nullptr, load_oversize, store_oversize, build_oversize, UI_PARAM__act_generic}},
     {4172,
      {create_flute_tool_length, nullptr, load_flute_tool_length, store_flute_tool_length, build_flute_tool_length,
@@ -340,6 +450,23 @@ void UI_PARAM_min_tool_length_text(bool known, double length, int units, char* t
     std::snprintf(text, size, "%s: %12.3f", "Length", UI_PARAM_round_to_decimals(length, 3));
   else
     std::snprintf(text, size, "%s: %10.2f", "Length", UI_PARAM_round_to_decimals(length, 2));
+}
+
+void UI_PARAM_reset_tracking_point_attributes(ZQS::PARAM* object, std::uint32_t point) {
+  struct Override {
+    bool (*gives)(std::uint32_t);
+    int value_attribute;
+    int status_attribute;
+  };
+  constexpr Override kOverrides[] = {{CUTTER_trackpoint_gives_z_offset, 1034, 1160},
+                                     {CUTTER_trackpoint_gives_adjust_register, 1040, 1107},
+                                     {CUTTER_trackpoint_gives_cutcom_register, 1041, 1108}};
+  if (!object) return;
+  for (const Override& o : kOverrides) {
+    if (!o.gives(point)) continue;
+    object->remove_own(o.value_attribute);
+    object->remove_own(o.status_attribute);
+  }
 }
 
 bool UI_PARAM_contact_output_is_on(MT_dialog_s* handle, UI_CSTD_s* dialog) {

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "framework/ui_cstd.hpp"
+#include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
 
 constexpr int UI_PARAM_ITEM_OUTPUT_DATA = 4143;
@@ -18,6 +22,26 @@ struct UI_PARAM_output_data_s {
   int value;
   UI_CSTD_s* dialog;  // stored by the build
 };
+
+// Tracking Point (4177): int 2402 (a tracking point is used), tag list 1061
+// (the chosen points). Option 0 is "Contact Point", option i the tool's
+// tracking point i.
+struct UI_PARAM_tracking_point_s {
+  unsigned char has_tool = 0;
+  std::vector<std::uint32_t> tags;
+  std::vector<std::string> options;
+  std::vector<unsigned char> on_centreline;  // entry 0 ("Contact Point") is 0
+  int stored_mode = 0;
+  int selected = 0;
+  unsigned char replaced = 0;  // the stored point is missing: "Contact Point" shown
+  int menu_index = 0;
+  UI_CSTD_s* dialog = nullptr;
+};
+
+// Removes the attributes of the edited object that the tracking point gives
+// itself: Z offset (1034, 1160), adjust register (1040, 1107), cutcom
+// register (1041, 1108).
+void UI_PARAM_reset_tracking_point_attributes(ZQS::PARAM* object, std::uint32_t point);
 
 // Round Point Output (4186): int 5761 round on, int 5762 the decimal
 // exponent of the rounding step (option k of the menu stands for 3 - k).

@@ -4,6 +4,8 @@
 // greyed but stored percent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +14,9 @@
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/units.hpp"
+#include "host/cam/feeds.hpp"
 #include "host_test.hpp"
+#include "sample_setup.hpp"
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_tool_check.hpp"
 
@@ -148,6 +152,148 @@ TEST_F(ToolCheckTest, OversizePercentGreyedButStored) {
   EXPECT_FALSE(field->sensitive);
   EXPECT_FALSE(oper.ask_logical(kAllow));
   EXPECT_DOUBLE_EQ(oper.ask_length(kPercent), 12.5);
+}
+
+// Tracking points of the sample's milling tool: TP_CENTRE on the
+// centreline, TP_SIDE off it, TP_OWN giving its own Z offset and cutcom
+// register; and a point of another tool.
+class TrackingPointTest : public host::testing::HostTest {
+ protected:
+  TrackingPointTest() {
+    side->set_length(1035, 3.0);
+    own->set_length(1034, 2.0);
+    own->set_int(1041, 4);
+    tool()->set_tag_list(1060, {centre->GetTag(), side->GetTag(), own->GetTag()});
+  }
+  PARAM* tool() { return o.mill_d12; }
+  PARAM* op() { return o.cavity_mill; }
+  const host::DialogRecord& last() { return ui.dialogs().back(); }
+  int run() { return run_items(op(), {{4177, "Tracking Point"}}); }
+  std::vector<ZQS::Tag> chosen() { return op()->ask_tag_list(1061); }
+  std::size_t messages(const std::string& title) {
+    std::size_t count = 0;
+    for (const auto& m : ui.messages()) count += m.title == title;
+    return count;
+  }
+
+  host::testing::SampleSession sample;
+  const host::testing::SampleObjects& o = sample.objects();
+  std::unique_ptr<PARAM> centre = std::make_unique<PARAM>("TP_CENTRE", CAM_CLASS_PARAM);
+  std::unique_ptr<PARAM> side = std::make_unique<PARAM>("TP_SIDE", CAM_CLASS_PARAM);
+  std::unique_ptr<PARAM> own = std::make_unique<PARAM>("TP_OWN", CAM_CLASS_PARAM);
+  std::unique_ptr<PARAM> foreign = std::make_unique<PARAM>("TP_OTHER_TOOL", CAM_CLASS_PARAM);
+};
+
+TEST_F(TrackingPointTest, PointOfAnotherToolFallsBackToContactPointWithOneWarning) {
+  op()->set_int(2402, 1);
+  op()->set_tag_list(1061, {foreign->GetTag()});
+  ui.ok();
+  ASSERT_EQ(run(), MT_ANSWER_OK);
+  const auto* menu = last().shown("Tracking Point");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->choices, (std::vector<std::string>{"Contact Point", "TP_CENTRE", "TP_SIDE", "TP_OWN"}));
+  EXPECT_EQ(menu->value, "Contact Point");
+  ASSERT_EQ(messages("Tracking Point"), 1u);
+  EXPECT_EQ(ui.messages().back().lines,
+            std::vector<std::string>{
+                "The tracking point has been changed to Contact Point because the selected one does not exist."});
+  EXPECT_EQ(op()->ask_int(2402), 0);
+  EXPECT_TRUE(chosen().empty());
+}
+
+TEST_F(TrackingPointTest, OffCentrelinePointRefusedWithoutCutcom) {
+  const std::vector<std::string> refusal = {
+      "The tracking point must be on the tool centerline because the Cutcom is inactive.", " ",
+      "Select a valid tracking point or change the Cutcom method."};
+  // "Contact Point" never counts as on the centreline.
+  for (const char* choice : {"Contact Point", "TP_SIDE"}) {
+    SCOPED_TRACE(choice);
+    op()->set_int(2401, 1);
+    op()->set_int(230, 0);
+    op()->set_int(2402, 1);
+    op()->set_tag_list(1061, {centre->GetTag()});
+    const std::size_t before = ui.messages().size();
+    ui.set("Tracking Point", choice).ok();
+    run();
+    ASSERT_EQ(ui.messages().size(), before + 1);
+    EXPECT_EQ(ui.messages().back().title, "Tracking Point");
+    EXPECT_EQ(ui.messages().back().lines, refusal);
+    // Refused: nothing written.
+    EXPECT_EQ(op()->ask_int(2402), 1);
+    EXPECT_EQ(chosen(), std::vector<ZQS::Tag>{centre->GetTag()});
+  }
+  // A point on the centreline passes.
+  const std::size_t before = ui.messages().size();
+  ui.set("Tracking Point", "TP_OWN").ok();
+  run();
+  EXPECT_EQ(ui.messages().size(), before);
+  EXPECT_EQ(chosen(), (std::vector<ZQS::Tag>{centre->GetTag(), own->GetTag()}));
+}
+
+TEST_F(TrackingPointTest, AnyPointAcceptedWithCutcomOrWithoutContactOutput) {
+  struct Case {
+    int cutcom;
+    int contact_output;
+    const char* choice;
+    int used;
+  };
+  const Case cases[] = {{1, 1, "TP_SIDE", 1}, {1, 1, "Contact Point", 0}, {0, 0, "Contact Point", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cutcom << " " << c.contact_output << " " << c.choice);
+    op()->set_int(2401, c.contact_output);
+    op()->set_int(230, c.cutcom);
+    if (c.contact_output) ui.set("Tracking Point", c.choice);
+    ui.ok();
+    ASSERT_EQ(run(), MT_ANSWER_OK);
+    EXPECT_EQ(last().shown("Tracking Point")->sensitive, c.contact_output == 1);
+    EXPECT_EQ(op()->ask_int(2402), c.used);
+    EXPECT_EQ(messages("Tracking Point"), 0u);
+  }
+}
+
+TEST_F(TrackingPointTest, ChosenPointAppendedOnceAndItsOverridesRemoved) {
+  op()->set_int(2401, 1);
+  op()->set_int(2402, 1);
+  op()->set_tag_list(1061, {centre->GetTag()});
+  for (int attribute : {1034, 1040, 1041}) op()->set_int(attribute == 1034 ? 1160 : attribute == 1040 ? 1107 : 1108, 1);
+  op()->set_length(1034, 5.0);
+  op()->set_int(1040, 6);
+  op()->set_int(1041, 7);
+  // The same point again: nothing appended, nothing removed.
+  ui.ok();
+  ASSERT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(last().shown("Tracking Point")->value, "TP_CENTRE");
+  EXPECT_EQ(chosen(), std::vector<ZQS::Tag>{centre->GetTag()});
+  EXPECT_TRUE(op()->has_own(1034));
+  // A new point: appended; what it gives itself is no longer the operation's.
+  ui.set("Tracking Point", "TP_OWN").ok();
+  ASSERT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(chosen(), (std::vector<ZQS::Tag>{centre->GetTag(), own->GetTag()}));
+  for (int attribute : {1034, 1160, 1041, 1108}) EXPECT_FALSE(op()->has_own(attribute)) << attribute;
+  for (int attribute : {1040, 1107}) EXPECT_TRUE(op()->has_own(attribute)) << attribute;
+}
+
+TEST_F(TrackingPointTest, ResetRemovesWhatThePointGivesItself) {
+  struct Case {
+    int point_attribute;
+    std::vector<int> removed;
+  };
+  const Case cases[] = {{1034, {1034, 1160}}, {1040, {1040, 1107}}, {1041, {1041, 1108}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point_attribute);
+    PARAM point("TP", CAM_CLASS_PARAM);
+    if (c.point_attribute == 1034)
+      point.set_length(1034, 1.0);
+    else
+      point.set_int(c.point_attribute, 3);
+    op()->set_length(1034, 5.0);
+    for (int attribute : {1040, 1041, 1107, 1108, 1160}) op()->set_int(attribute, 9);
+    UI_PARAM_reset_tracking_point_attributes(op(), point.GetTag());
+    for (int attribute : {1034, 1040, 1041, 1107, 1108, 1160}) {
+      const bool removed = std::find(c.removed.begin(), c.removed.end(), attribute) != c.removed.end();
+      EXPECT_EQ(op()->has_own(attribute), !removed) << attribute;
+    }
+  }
 }
 
 }  // namespace tool_check_tests

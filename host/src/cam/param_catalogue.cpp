@@ -319,6 +319,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Cutter compensation and contact/tracking data output of operations.
     {230, "cutcom_status", PARAM_ATT_INT, true, constant<int, 0>},
     {2401, "output_contact", PARAM_ATT_INT, true, constant<int, 0>},
+    {2402, "use_tracking", PARAM_ATT_INT, true, constant<int, 0>},
+    {1061, "tracking_used", PARAM_ATT_TAG_LIST, true, empty_tags},
     // Rounded output points, the shortest-tool report and tool checks.
     {5761, "round_points", PARAM_ATT_INT, true, constant<int, 0>},
     {5762, "round_exponent", PARAM_ATT_INT, true, constant<int, 0>},
