@@ -89,23 +89,38 @@ struct SensCase {
   bool register_number;  // the register toggle was switched on before
   bool plane;
   bool output_data;
+  bool tracking_point;  // contact output switched on first
 };
 
 TEST_F(OperDialogTest, CutcomMenuGreysItsDependentsAtOnce) {
   const SensCase cases[] = {
-      {"Inactive", false, false, false, false, true},
-      {"Engage/Retract", true, true, true, true, true},
-      {"Wall", false, true, true, true, false},
+      {"Inactive", false, false, false, false, true, true},
+      {"Engage/Retract", true, true, true, true, true, true},
+      {"Wall", false, true, true, true, false, false},
   };
   for (const SensCase& c : cases) {
     SCOPED_TRACE(c.choice);
     if (dialog) UI_CSTD_entry<2>(head())(head());
-    open(o.cavity_mill, ids({2014, 2015, 2018, 2019, 4143}));
+    o.cavity_mill->set_int(2401, 0);
+    open(o.cavity_mill, ids({2014, 2015, 2018, 2019, 4143, 4177}));
     // From Engage/Retract with register output on to the status of the case.
-    ui.set("Cutcom", "Engage/Retract").set("Output Register Number", "1").set("Cutcom", c.choice).ok();
-    ASSERT_EQ(edit(), MT_ANSWER_OK);
+    ui.set("kind:7#3", "1")  // Output Contact/Tracking Data
+        .set("Cutcom", "Engage/Retract")
+        .set("Output Register Number", "1")
+        .set("Cutcom", c.choice)
+        .ok();
+    // Inactive with contact output on refuses "Contact Point" as tracking point.
+    const bool refused = std::string(c.choice) == "Inactive";
+    if (refused) ui.cancel();
+    const std::size_t messages_before = ui.messages().size();
+    EXPECT_EQ(edit(), refused ? MT_ANSWER_CANCEL : MT_ANSWER_OK);
+    EXPECT_EQ(ui.messages().size(), messages_before + (refused ? 1 : 0));
+    if (refused) EXPECT_EQ(ui.messages().back().title, "Tracking Point");
     const host::DialogRecord& record = ui.dialogs().back();
     ASSERT_TRUE(record.shown("Cutter Compensation"));
+    // Before contact output was switched on, Tracking Point was greyed.
+    ASSERT_TRUE(record.shown("Tracking Point"));
+    EXPECT_FALSE(record.shown("Tracking Point")->sensitive);
     const auto closed = [&](const std::string& label) {
       for (const auto& e : record.at_close)
         if (e.label == label) return e;
@@ -118,6 +133,7 @@ TEST_F(OperDialogTest, CutcomMenuGreysItsDependentsAtOnce) {
     EXPECT_EQ(closed("Register Number").sensitive, c.register_number);
     EXPECT_EQ(closed("Output Plane").sensitive, c.plane);
     EXPECT_EQ(closed("Output Contact/Tracking Data").sensitive, c.output_data);
+    EXPECT_EQ(closed("Tracking Point").sensitive, c.tracking_point);
   }
 }
 
