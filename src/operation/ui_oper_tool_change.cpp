@@ -49,9 +49,12 @@ struct PairRow {
 
 constexpr PairRow kToolNumber{"Tool Number", Kind::Int, 1038, 1159, &Data::tool_number, nullptr,
                               &Data::tool_number_specified};
-constexpr PairRow kXOffset{"Tool X Offset", Kind::Real, 1035, 1104, nullptr, &Data::x_offset, &Data::x_offset_specified};
-constexpr PairRow kYOffset{"Tool Y Offset", Kind::Real, 1036, 1105, nullptr, &Data::y_offset, &Data::y_offset_specified};
-constexpr PairRow kZOffset{"Tool Z Offset", Kind::Real, 1034, 1160, nullptr, &Data::z_offset, &Data::z_offset_specified};
+constexpr PairRow kXOffset{"Tool X Offset", Kind::Real, 1035, 1104, nullptr, &Data::x_offset,
+                           &Data::x_offset_specified};
+constexpr PairRow kYOffset{"Tool Y Offset", Kind::Real, 1036, 1105, nullptr, &Data::y_offset,
+                           &Data::y_offset_specified};
+constexpr PairRow kZOffset{"Tool Z Offset", Kind::Real, 1034, 1160, nullptr, &Data::z_offset,
+                           &Data::z_offset_specified};
 constexpr PairRow kAdjustRegister{"Adjust Register", Kind::Int, 1040, 1107, &Data::adjust_register, nullptr,
                                   &Data::adjust_register_specified};
 constexpr PairRow kCutcomRegister{"Cutcom Register", Kind::Int, 1041, 1108, &Data::cutcom_register, nullptr,
@@ -71,8 +74,8 @@ constexpr ModeRow kTurningRows[] = {{Row::Pair, &kToolNumber}, {Row::Pair, &kXOf
                                     {Row::Pair, &kAdjustRegister}, {Row::Pair, &kAngle}, {Row::Pair, &kRadius},
                                     {Row::Head}, {Row::Manual}, {Row::Text}};
 constexpr ModeRow kMode5Rows[] = {{Row::Pair, &kToolNumber}, {Row::Head}, {Row::Manual}, {Row::Text}};
-constexpr ModeRow kOtherRows[] = {{Row::Pair, &kToolNumber}, {Row::Pair, &kZOffset},        {Row::Pair, &kAdjustRegister},
-                                  {Row::Pair, &kCutcomRegister}, {Row::Manual}, {Row::Pair, &kHolder},
+constexpr ModeRow kOtherRows[] = {{Row::Pair, &kToolNumber},     {Row::Pair, &kZOffset}, {Row::Pair, &kAdjustRegister},
+                                  {Row::Pair, &kCutcomRegister}, {Row::Manual},          {Row::Pair, &kHolder},
                                   {Row::Text}};
 
 // The pairs loaded and stored after tool number, manual tool change and text.

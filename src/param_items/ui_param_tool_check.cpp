@@ -115,7 +115,8 @@ int load_tracking_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   data->stored_mode = object->ask_int(kUseTrackingPoint);
   if (data->stored_mode != 1) return 1;
   const std::vector<ZQS::Tag> chosen = object->ask_tag_list(kChosenPoints);
-  const auto found = chosen.empty() ? data->tags.end() : std::find(data->tags.begin(), data->tags.end(), chosen.front());
+  const auto found =
+      chosen.empty() ? data->tags.end() : std::find(data->tags.begin(), data->tags.end(), chosen.front());
   if (found != data->tags.end()) {
     data->selected = static_cast<int>(found - data->tags.begin()) + 1;
     return 1;
@@ -167,8 +168,9 @@ int store_tracking_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
                            : 0;
   if (OPR_is_operation(object) && UI_OPER_ask_cutcom_status(nullptr, dialog) == UI_OPER_CUTCOM_INACTIVE &&
       UI_PARAM_contact_output_is_on(nullptr, dialog) && !data->on_centreline[static_cast<std::size_t>(selected)]) {
-    mtErrorDialog("Tracking Point", {"The tracking point must be on the tool centerline because the Cutcom is inactive.",
-                                     " ", "Select a valid tracking point or change the Cutcom method."});
+    mtErrorDialog("Tracking Point",
+                  {"The tracking point must be on the tool centerline because the Cutcom is inactive.", " ",
+                   "Select a valid tracking point or change the Cutcom method."});
     return 0;
   }
   object->set_int(kUseTrackingPoint, selected >= 1 ? 1 : 0);
@@ -391,7 +393,8 @@ int store_oversize(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 
 int oversize_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* data = static_cast<UI_PARAM_oversize_tool_s*>(client);
-  if (cb && cb->dialog && data) mtChangeItemSensitivity(cb->dialog, data->field_index, mtAskItemInt(cb->dialog, cb->index) != 0);
+  if (cb && cb->dialog && data)
+    mtChangeItemSensitivity(cb->dialog, data->field_index, mtAskItemInt(cb->dialog, cb->index) != 0);
   return 1;
 }
 

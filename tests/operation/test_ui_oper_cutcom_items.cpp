@@ -144,7 +144,8 @@ TEST_F(OperDialogTest, CutcomFreshItemsShowInactiveWithEverythingGreyed) {
   const host::DialogRecord& record = ui.dialogs().back();
   ASSERT_TRUE(record.shown("Cutcom"));
   EXPECT_EQ(record.shown("Cutcom")->choices, (std::vector<std::string>{"Inactive", "Engage/Retract", "Wall"}));
-  for (const char* label : {"Minimum Move", "Minimum Angle", "Output Register Number", "Register Number", "Output Plane"}) {
+  for (const char* label :
+       {"Minimum Move", "Minimum Angle", "Output Register Number", "Register Number", "Output Plane"}) {
     SCOPED_TRACE(label);
     ASSERT_TRUE(record.shown(label));
     EXPECT_FALSE(record.shown(label)->sensitive);

@@ -111,7 +111,8 @@ TEST_F(ToolCheckInchTest, MinimumToolLengthShowsTheLengthAndWritesItsToggleAtOnc
     int path_status;
     const char* text;
   };
-  for (const Case& c : {Case{CAM_STATUS_COMPLETE, "Length:        2.346"}, Case{CAM_STATUS_REGENERATE, "Length: Unknown"}}) {
+  const Case cases[] = {{CAM_STATUS_COMPLETE, "Length:        2.346"}, {CAM_STATUS_REGENERATE, "Length: Unknown"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.path_status);
     CAM_set_status(&oper, c.path_status);
     oper.set_int(kReport, 1);
