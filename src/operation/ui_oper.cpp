@@ -22,11 +22,13 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
+#include "operation/ui_oper_cutcom_items.hpp"
 #include "operation/ui_oper_feed_event_items.hpp"
 #include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_messages.hpp"
 #include "operation/ui_oper_path_actions.hpp"
+#include "operation/ui_oper_tool_change.hpp"
+#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 
@@ -117,7 +119,6 @@ int activate_zero(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) { return 0; }
 // The rows of the items whose operations exist; the other operation items
 // (and every other role) reach UI_PARAM until their items are written.
 const ItemRow kItemRows[] = {
-    {.id = 2014, .create = create_no_data},
     {.id = 2020, .create = create_no_data, .build = build_nothing, .activate = activate_zero},
     {.id = 2024, .create = create_group_edit, .load = succeed, .store = succeed},
     {.id = 2026, .create = create_group_edit, .load = succeed, .store = succeed},
@@ -173,6 +174,26 @@ const ItemRow kItemRows[] = {
      .store = succeed,
      .build = UI_OPER__bld_button,
      .activate = UI_OPER__act_set_mach_data},
+    // Cutter compensation; model-to and model-from are UI_PARAM's defaults.
+    {.id = 2014, .create = create_no_data, .build = UI_OPER__bld_cutcom_button, .activate = UI_OPER__act_cutcom},
+    {.id = 2015,
+     .create = UI_OPER__cre_cutcom_params,
+     .build = UI_OPER__bld_cutcom_params,
+     .activate = UI_OPER__act_cutcom},
+    {.id = 2018,
+     .create = UI_OPER__cre_cutcom_register,
+     .build = UI_OPER__bld_cutcom_register,
+     .activate = UI_OPER__act_cutcom},
+    {.id = 2019,
+     .create = UI_OPER__cre_cutcom_plane,
+     .build = UI_OPER__bld_cutcom_plane,
+     .activate = UI_OPER__act_cutcom},
+    {.id = 2025,
+     .create = UI_OPER__cre_tool_change,
+     .load = UI_OPER__mto_tool_change,
+     .store = UI_OPER__mfr_tool_change,
+     .build = UI_OPER__bld_tool_change,
+     .activate = UI_OPER__act_tool_change},
 };
 
 const ItemRow* row_of(const UI_CSTD_custom_item_s* item) {

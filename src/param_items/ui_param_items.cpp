@@ -13,6 +13,7 @@
 #include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
 #include "param_items/ui_param_tol_stock.hpp"
+#include "param_items/ui_param_tool_check.hpp"
 #include "param_items/ui_param_trochoidal.hpp"
 #include "param_items/ui_param_value_items.hpp"
 
@@ -56,6 +57,7 @@ const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id) {
   // Geometry selection row and groups; geometry offset and parent.
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_geom_select_item(item_id)) return ops;
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_geom_offset_item(item_id)) return ops;
+  if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_tool_check_item(item_id)) return ops;
   return UI_PARAM_find_feed_item(item_id);
 }
 

@@ -255,3 +255,42 @@ int CUTTER_ask_tracking_point_display(const ZQS::PARAM* tool) {
 void CUTTER_display(ZQS::PARAM* tool, int /*mode*/) {
   if (tool) DISP_show_object(tool->GetTag());
 }
+
+namespace {
+
+constexpr int kTrackingPoints = 1060;
+
+const ZQS::PARAM* tracking_point(std::uint32_t tag) {
+  return dynamic_cast<const ZQS::PARAM*>(OM_ask_object_of_tag(tag));
+}
+
+bool point_gives(std::uint32_t tag, int attribute) {
+  const ZQS::PARAM* point = tracking_point(tag);
+  return point && point->has_own(attribute);
+}
+
+}  // namespace
+
+int CUTTER_ask_tracking_point_num(const ZQS::PARAM* tool) {
+  return static_cast<int>(CUTTER_ask_mill_trackpoint_data(tool).size());
+}
+
+std::vector<CUTTER_trackpoint_s> CUTTER_ask_mill_trackpoint_data(const ZQS::PARAM* tool) {
+  std::vector<CUTTER_trackpoint_s> points;
+  if (!tool || !tool->defines(kTrackingPoints)) return points;
+  for (std::uint32_t tag : tool->ask_tag_list(kTrackingPoints)) {
+    const ZQS::PARAM* point = tracking_point(tag);
+    if (!point) continue;
+    CUTTER_trackpoint_s data;
+    data.tag = tag;
+    data.name = point->name().substr(0, 32);
+    data.offsets[0] = point->ask_length(1035);
+    data.offsets[1] = point->ask_length(1036);
+    points.push_back(std::move(data));
+  }
+  return points;
+}
+
+bool CUTTER_trackpoint_gives_z_offset(std::uint32_t point) { return point_gives(point, 1034); }
+bool CUTTER_trackpoint_gives_adjust_register(std::uint32_t point) { return point_gives(point, 1040); }
+bool CUTTER_trackpoint_gives_cutcom_register(std::uint32_t point) { return point_gives(point, 1041); }

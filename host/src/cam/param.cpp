@@ -8,6 +8,7 @@
 #include "host/om/object_model.hpp"
 
 #include "host/cam/operation.hpp"
+#include "host/cam/param_writes.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
@@ -27,6 +28,11 @@ bool is_real_type(PARAM_att_type_t t) { return t == PARAM_ATT_REAL || t == PARAM
 // Per class, the attributes it does not define.
 struct ClassDefinitions {
   std::map<int, std::set<int>> undefined;
+};
+
+// The integers written per object tag and attribute.
+struct IntWrites {
+  std::map<std::pair<std::uint32_t, int>, std::vector<int>> written;
 };
 
 template <class T>
@@ -174,7 +180,10 @@ void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
   OPR_note_parameter_changed(this, index);
 }
 
-void PARAM::set_int(int index, int value) { store(index, value, PARAM_ATT_INT); }
+void PARAM::set_int(int index, int value) {
+  store(index, value, PARAM_ATT_INT);
+  if (host::has_context()) host::context().slot<IntWrites>().written[{GetTag(), index}].push_back(value);
+}
 void PARAM::set_real(int index, double value) { store(index, value, PARAM_ATT_REAL); }
 void PARAM::set_length(int index, double value) {
   if (ask_att_type(index) != PARAM_ATT_LENGTH) attribute_error(*this, index, "set as a length but is no length");
@@ -255,3 +264,10 @@ void PARAM_leave_edit_mode(ZQS::PARAM* param) {
 
 std::string PARAM_ask_dialog_title(const ZQS::PARAM* param) { return param ? param->dialog_title : std::string(); }
 std::string PARAM_ask_help_context(const ZQS::PARAM* param) { return param ? param->help_context : std::string(); }
+
+std::vector<int> PARAM_ask_int_writes(const ZQS::PARAM* param, int index) {
+  if (!param || !host::has_context()) return {};
+  const auto& written = host::context().slot<ZQS::IntWrites>().written;
+  auto it = written.find({param->GetTag(), index});
+  return it == written.end() ? std::vector<int>{} : it->second;
+}

@@ -350,6 +350,42 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
      [] { return AttributeValue(std::vector<double>(6, 0.0)); }},
     {1786, "automatic_wall", PARAM_ATT_LOGICAL, true, constant<bool, false>},
     {5225, "geometry_parent_rule", PARAM_ATT_STRING, true, empty_text},
+    // Cutter compensation and contact/tracking data output of operations.
+    {230, "cutcom_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {2401, "output_contact", PARAM_ATT_INT, true, constant<int, 0>},
+    {2402, "use_tracking", PARAM_ATT_INT, true, constant<int, 0>},
+    {1061, "tracking_used", PARAM_ATT_TAG_LIST, true, empty_tags},
+    // Rounded output points, the shortest-tool report and tool checks.
+    {5761, "round_points", PARAM_ATT_INT, true, constant<int, 0>},
+    {5762, "round_exponent", PARAM_ATT_INT, true, constant<int, 0>},
+    {5708, "report_shortest", PARAM_ATT_INT, true, constant<int, 0>},
+    {5709, "shortest_length", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5220, "check_flute_len", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {5221, "check_tool_len", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {5230, "check_use_query", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {1822, "allow_oversize", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {1823, "oversize_percent", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    // What an operation outputs at its tool change: the values (tool number
+    // 1038, offsets 1034/1035, registers 1040/1041 and holder 1156 are the
+    // tool's own rows above) and the flags saying the operation specifies them.
+    // The tool's tracking points: objects holding a register 1040 and offsets 1035/1036.
+    {1060, "tracking_points", PARAM_ATT_TAG_LIST, false, empty_tags},
+    {1036, "tool_y_offset", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1104, "x_offset_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {1105, "y_offset_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {1107, "adjust_reg_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {1108, "cutcom_reg_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {1155, "manual_tool_chg", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {1157, "head_designation", PARAM_ATT_INT, true, constant<int, 0>},
+    {1158, "tool_chg_text", PARAM_ATT_STRING, true, empty_text},
+    {1159, "tool_num_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {1160, "z_offset_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {1161, "holder_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {1162, "tool_text_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {2764, "tool_chg_angle", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {2765, "tool_angle_status", PARAM_ATT_INT, true, constant<int, 0>},
+    {2766, "tool_chg_radius", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {2767, "radius_status", PARAM_ATT_INT, true, constant<int, 0>},
 };
 
 struct AddedRow {

@@ -104,6 +104,21 @@ void CUTTER_set_tool_workspace_to_wcs(ZQS::PARAM* tool);
 bool ZID_arssion_does_holder_lib_exist();
 void ZID_arssion_set_holder_lib_exists(bool exists);
 
+// Tracking points of a milling tool: the objects of the tool's tag list
+// 1060, each with its name, its offsets (1035 the distance from the tool's
+// centreline, 1036 along the axis, 1034 Z) and its registers (1040 adjust,
+// 1041 cutcom). A point gives its own value of one of those when it holds one.
+struct CUTTER_trackpoint_s {
+  std::uint32_t tag = 0;
+  std::string name;
+  double offsets[2] = {0.0, 0.0};
+};
+int CUTTER_ask_tracking_point_num(const ZQS::PARAM* tool);
+std::vector<CUTTER_trackpoint_s> CUTTER_ask_mill_trackpoint_data(const ZQS::PARAM* tool);
+bool CUTTER_trackpoint_gives_z_offset(std::uint32_t point);
+bool CUTTER_trackpoint_gives_adjust_register(std::uint32_t point);
+bool CUTTER_trackpoint_gives_cutcom_register(std::uint32_t point);
+
 // The tracking-point display flag of the tool (1 by default: its tracking
 // points are shown with it).
 void CUTTER_set_tracking_point_display(ZQS::PARAM* tool, int flag);
