@@ -17,7 +17,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/toolkit/selection.hpp"
 #include "param_items/ui_param_geom_select.hpp"
 
 // The boundary dialog of the blank boundaries, by its declaration.
@@ -367,11 +366,9 @@ std::vector<MT_item_s> build(State& s) {
 }
 
 void pick_point(State& s, bool reference) {
-  POINT_options_s options;
-  POINT_ask_default_options(&options);
   const char* cue = reference ? "Select workpiece reference location point" : "Select workpiece positioning point";
   Tag& slot = reference ? s.reference : s.point;
-  const Tag picked = UI_CAM_get_smart_point(slot, cue, &options);
+  const Tag picked = UI_CAM_get_smart_point(slot, cue, nullptr);
   if (picked == 0) return;
   slot = picked;
   s.object->set_tag(reference ? TURN_BND_REFERENCE_POINT : TURN_BND_MOUNT_POINT, picked);

@@ -164,6 +164,26 @@ TEST_F(TurnBlank, InheritingResetsTheAttributesOfTheCurrentKind) {
   EXPECT_EQ(turning.ask_state(TURN_BND_INNER_DIAMETER), ZQS::PARAM_STATE_INHERITED);
 }
 
+TEST_F(TurnBlank, APickedMountingPointIsStoredShownAndKeptOnOk) {
+  turning.set_int(TURN_BND_BLANK_KIND, 0);
+  turning.set_real(TURN_BND_LENGTH, 10);
+  turning.set_real(TURN_BND_DIAMETER, 5);
+  const int displays = turning.blank_displays();
+  ui.cancel();
+  run();
+  // Without a point there is nothing to display.
+  EXPECT_EQ(ui.dialogs().back().at_show[3].insensitive_choices, (std::vector<int>{1}));
+
+  ui.press("Select").point(1, 2, 3).press("Display").ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  const ZQS::Tag point = turning.ask_tag(TURN_BND_MOUNT_POINT);
+  EXPECT_NE(point, 0u);
+  EXPECT_EQ(TOPR_last_displayed_point().point, point);
+  EXPECT_EQ(TOPR_last_displayed_point().label, " MountPt");
+  EXPECT_EQ(ui.dialogs().back().at_show[3].choices, (std::vector<std::string>{"Reselect", "Display"}));
+  EXPECT_GT(turning.blank_displays(), displays + 2);
+}
+
 int removals = 0;
 int count_removal(UI_PARAM_s*, int, int, UI_PARAM_ci_geometry_data_s*) { return ++removals; }
 
