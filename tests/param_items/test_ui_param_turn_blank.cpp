@@ -95,6 +95,14 @@ TEST_F(TurnBlank, TypedDimensionsBelowTheToleranceKeepTheDialogOpen) {
   }
 }
 
+TEST_F(TurnBlank, APolygonIsNotValidated) {
+  turning.set_int(TURN_BND_BLANK_KIND, 2);
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(turning.ask_int(TURN_BND_BLANK_KIND), 2);
+}
+
 TEST_F(TurnBlank, OkKeepsTheChangesAndCancelUndoesThemAll) {
   turning.set_int(TURN_BND_BLANK_KIND, 0);
   turning.set_real(TURN_BND_LENGTH, 10);
@@ -125,11 +133,19 @@ TEST_F(TurnBlank, FromCurveWithoutBoundariesOpensAsAnEmptyBar) {
   EXPECT_EQ(turning.ask_int(TURN_BND_BLANK_KIND), 3);
 }
 
-TEST_F(TurnBlank, AnInheritedBlankOffersNeitherBarNorTube) {
+TEST_F(TurnBlank, AnInheritedBlankOffersNeitherBarNorTubeNorReselection) {
+  host::PoolGuard pool{"parent boundaries"};
+  RING_header_s* list = GM_create_list(pool.get(), GM_LIST_BLANK);
+  CAMGEOM_append_item(list, 51);
+  ASSERT_EQ(NCGEOM_write_bnd_list_of_type(&parent, list, 3004), 1);
   parent.set_int(TURN_BND_BLANK_KIND, 3);
   ui.cancel();
   run();
-  EXPECT_EQ(ui.dialogs().back().at_show[0].insensitive_choices, (std::vector<int>{0, 1}));
+  const host::DialogRecord& inherited = ui.dialogs().back();
+  EXPECT_EQ(inherited.at_show[0].insensitive_choices, (std::vector<int>{0, 1}));
+  const host::EntrySnapshot& curve_box = inherited.at_show[2];
+  EXPECT_EQ(curve_box.choices, (std::vector<std::string>{"Reselect", "Edit"}));
+  EXPECT_EQ(curve_box.insensitive_choices, (std::vector<int>{0}));
 
   turning.set_int(TURN_BND_BLANK_KIND, 0);
   turning.set_real(TURN_BND_LENGTH, 10);
