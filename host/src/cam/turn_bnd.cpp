@@ -59,3 +59,19 @@ void TURN_BND_define_attributes() {
 }
 
 ZQS::TURN_bnd* TURN_BND_of(ZQS::PARAM* object) { return dynamic_cast<ZQS::TURN_bnd*>(object); }
+
+namespace {
+TOPR_shown_point_s& shown_point() {
+  static TOPR_shown_point_s shown;
+  return shown;
+}
+}  // namespace
+
+void TOPR__display_point(ZQS::Tag point, const char* label) {
+  TOPR_shown_point_s& shown = shown_point();
+  shown.point = point;
+  shown.label = label ? label : "";
+  ++shown.count;
+}
+
+const TOPR_shown_point_s& TOPR_last_displayed_point() { return shown_point(); }

@@ -67,3 +67,13 @@ void TURN_BND_define_attributes();
 
 // The turning boundary object behind a parameter object; null for any other object.
 ZQS::TURN_bnd* TURN_BND_of(ZQS::PARAM* object);
+
+// Shows a point of the turning set-up (a mounting, target or reference
+// point) with a label beside it. The host keeps what it showed last.
+void TOPR__display_point(ZQS::Tag point, const char* label);
+struct TOPR_shown_point_s {
+  ZQS::Tag point = 0;
+  std::string label;
+  int count = 0;
+};
+const TOPR_shown_point_s& TOPR_last_displayed_point();
