@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "framework/ui_cstd.hpp"
+#include "framework/ui_param.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/turn_bnd.hpp"
+#include "host/ring.hpp"
 
 namespace {
 
@@ -148,4 +152,93 @@ bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type) {
   if (type == kPartBoundary) return inherited(*object, kPartBoundary) || inherited(*object, kPartBody);
   if (type == kBlankBoundary) return blank_inherited(*object);
   return true;
+}
+
+namespace {
+
+constexpr int kNoDialog = -2;
+constexpr int kNoteFilter = UI_GM_FILTER_NOTE;
+
+ZQS::PARAM* object_of(UI_PARAM_s* dialog) { return dialog ? dialog->param : nullptr; }
+bool is_part_list(const RING_header_s* list) { return list && list->list_type == GM_LIST_PART; }
+
+// The dialogs take the ids alone.
+std::vector<int> ids_of(const CAM_item_id_s* items, int count) {
+  std::vector<int> out;
+  for (int k = 0; k < count; ++k) out.push_back(items[k].id);
+  return out;
+}
+
+void write_boundaries(UI_PARAM_s* dialog, RING_header_s* list, int type) {
+  if (ZQS::PARAM* object = object_of(dialog)) NCGEOM_write_bnd_list_of_type(object, list, type);
+}
+
+int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, const char* name,
+                    int filter_flags, bool write_back, bool edit) {
+  if (!list) return kNoDialog;
+  const int filter = filter_flags ? filter_flags : kNoteFilter;
+  CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> level_ids = ids_of(level, UI_PARAM_note_level_items(level));
+  int answer = 0;
+  if (edit) {
+    CAM_item_id_s members[UI_PARAM_kBndItemCapacity] = {};
+    const std::vector<int> member_ids = ids_of(members, UI_PARAM_note_member_items(members));
+    answer = UI_GM_edit_dialog(member_ids.data(), static_cast<int>(member_ids.size()), level_ids.data(),
+                               static_cast<int>(level_ids.size()), nullptr, filter, list, colour, nullptr, nullptr,
+                               nullptr, object_of(dialog), name);
+  } else {
+    answer = UI_GM_select_dialog(level_ids.data(), static_cast<int>(level_ids.size()), filter, list, colour, nullptr,
+                                 nullptr, nullptr, name, nullptr, nullptr);
+  }
+  if (write_back && object_of(dialog)) NCGEOM_write_bnd_list_of_type(object_of(dialog), list, type);
+  return answer;
+}
+
+}  // namespace
+
+int UI_GM_select_bnd_gm_items(UI_PARAM_s* dialog, int filter_flags, CAM_item_id_s* ids, int start,
+                              RING_header_s* list, int type, bool edit) {
+  return UI_PARAM_bnd_level_items(object_of(dialog), filter_flags, ids, start, is_part_list(list), type, edit);
+}
+
+int UI_PARAM_select_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                               int filter_flags) {
+  if (!list) return kNoDialog;
+  const int filter = filter_flags ? filter_flags : UI_PARAM_kBndDefaultFilter;
+  CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> ids = ids_of(level, UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, false));
+  const int answer = UI_GM_select_dialog(ids.data(), static_cast<int>(ids.size()), filter, list, colour, nullptr,
+                                         nullptr, nullptr, name, nullptr, nullptr);
+  // Written back whatever the answer: the dialog changed the list only on OK.
+  write_boundaries(dialog, list, type);
+  return answer;
+}
+
+int UI_PARAM_edit_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                             int filter_flags) {
+  if (!list) return kNoDialog;
+  const int filter = filter_flags ? filter_flags : UI_PARAM_kBndDefaultFilter;
+  ZQS::PARAM* object = object_of(dialog);
+  CAM_item_id_s members[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> member_ids =
+      ids_of(members, UI_PARAM_bnd_member_items(object, members, is_part_list(list), type));
+  CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> level_ids =
+      ids_of(level, UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, true));
+  UI_GM_turning_mode_t turning{is_turning_boundary(object), is_turning_boundary(object)};
+  const int answer = UI_GM_edit_dialog(member_ids.data(), static_cast<int>(member_ids.size()), level_ids.data(),
+                                       static_cast<int>(level_ids.size()), nullptr, filter, list, colour, nullptr,
+                                       nullptr, &turning, object, name);
+  write_boundaries(dialog, list, type);
+  return answer;
+}
+
+int UI_PARAM_select_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                                     int filter_flags, bool write_back) {
+  return run_note_dialog(dialog, list, type, colour, name, filter_flags, write_back, false);
+}
+
+int UI_PARAM_edit_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                                   int filter_flags, bool write_back) {
+  return run_note_dialog(dialog, list, type, colour, name, filter_flags, write_back, true);
 }

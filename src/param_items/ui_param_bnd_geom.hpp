@@ -43,3 +43,27 @@ extern "C" {
 // type always.
 bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type);
 }
+
+// ---- The boundary and note dialogs of the geometry items ----------------------------------
+struct UI_PARAM_s;
+
+extern "C" {
+// The boundary-level item list of the dialog's object appended at `start`
+// (kind 1 lists offer 11); answers the index after the last entry written.
+int UI_GM_select_bnd_gm_items(UI_PARAM_s* dialog, int filter_flags, CAM_item_id_s* ids, int start,
+                              RING_header_s* list, int type, bool edit);
+// The boundary-list dialog in select or edit mode on the list (filter 0: face,
+// curve or edge, point); the list is written back as the object's boundaries
+// of the type whatever the dialog answered. Answer the dialog's answer; -2
+// and nothing opened for a null list.
+int UI_PARAM_select_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                               int filter_flags);
+int UI_PARAM_edit_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                             int filter_flags);
+// The same for drafting notes (filter 0: notes); the list is written back
+// only when `write_back` is true.
+int UI_PARAM_select_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                                     int filter_flags, bool write_back);
+int UI_PARAM_edit_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                                   int filter_flags, bool write_back);
+}

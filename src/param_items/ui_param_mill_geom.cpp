@@ -1,9 +1,19 @@
 #include "param_items/ui_param_mill_geom.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
+#include "framework/ui_param.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/param.hpp"
+#include "host/context.hpp"
+#include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
+#include "host/geom/plane.hpp"
+#include "host/om/object_model.hpp"
+#include "host/uifw.hpp"
+#include "param_items/ui_param_geom_select.hpp"
 
 namespace {
 
@@ -139,4 +149,110 @@ bool UI_PARAM_remove_derived_blank(ZQS::PARAM* object) {
   object->remove_own(kBlankKind);
   object->remove_own(kind == kAutoBlock ? kBlockOffsets : kPartOffset);
   return true;
+}
+
+namespace {
+
+constexpr int kCutArea = 3008;
+constexpr int kWall = 3017;
+constexpr int kNoDialog = -2;
+constexpr int kPlaneThroughPointNormal = 2;
+constexpr const char* kPlaneDialog = "UICOMP_plane_dialog";
+
+ZQS::PARAM* object_of(UI_PARAM_s* dialog) { return dialog ? dialog->param : nullptr; }
+
+struct WithoutAppKind {
+  int type, kind;
+};
+constexpr WithoutAppKind kWithoutAppKinds[] = {
+    {kBlank, UI_GEOM_KIND_BLANK}, {kCheck, UI_GEOM_KIND_CHECK}, {kCutArea, UI_GEOM_KIND_CUT_AREA}, {kWall, UI_GEOM_KIND_WALL}};
+
+// The item's list of a type, null when the item does not offer it.
+RING_header_s* list_of_type(const UI_PARAM_ci_geometry_data_s& data, int type) {
+  if (!data.types || !data.lists) return nullptr;
+  for (int k = 0; k < data.count; ++k)
+    if (data.types[k] == type) return data.lists[k];
+  return nullptr;
+}
+
+// Deletes an object-model object on every way out.
+struct ObjectRelease {
+  ZQS::OM::Object* object;
+  ~ObjectRelease() { OM_delete_object(object); }
+};
+
+// Runs the plane dialog on the plane; answers its answer.
+int run_plane_dialog(tag_t plane) {
+  UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
+  ObjectRelease data{ZQS::UICOMP::InitDataFactory::Create(plane)};
+  const int answer = UIFW_edit_command(kPlaneDialog, data.object);
+  if (host::context().debugFlag("SO")) {
+    char line[64];
+    std::snprintf(line, sizeof line, "SO floor plane tag is %d", static_cast<int>(plane));
+    host::context().appendLog(line);
+  }
+  return answer;
+}
+
+}  // namespace
+
+int UI_PARAM_edit_camgeom_wo_app(UI_PARAM_s* dialog, RING_header_s* list, int type) {
+  if (!list) return kNoDialog;
+  const auto* row = std::find_if(std::begin(kWithoutAppKinds), std::end(kWithoutAppKinds),
+                                 [type](const auto& k) { return k.type == type; });
+  const int kind = row != std::end(kWithoutAppKinds) ? row->kind : UI_GEOM_KIND_PART;
+  const int answer = UI_GEOM_edit_without_app_data(list, kind);
+  // The dialog changed the list only on OK; writing it back always keeps the
+  // object and the list shown alike.
+  if (ZQS::PARAM* object = object_of(dialog)) NCGEOM_write_camgeom_list_of_type(object, list, type);
+  return answer;
+}
+
+int UI_PARAM_pbct_edit_wall(UI_PARAM_s* dialog, int type_index, UI_PARAM_ci_geometry_data_s* data) {
+  if (!data || !data->lists || type_index < 0 || type_index >= data->count) return kNoDialog;
+  RING_header_s* walls = data->lists[type_index];
+  if (!walls) return kNoDialog;
+  ZQS::PARAM* object = object_of(dialog);
+  UI_GEOM_cavity_data_s block{};
+  block.tolerances[0] = block.tolerances[1] = 0.001;
+  UI_GEOM_ctp_s topology{0.0, 6.0};
+  if (object && has_value(*object, kDistanceTolerance)) topology.distance = object->ask_real(kDistanceTolerance);
+  if (object && has_value(*object, kAngleTolerance)) topology.angle = object->ask_real(kAngleTolerance);
+  const double vector[3] = {0.0, 0.0, 1.0};
+  const int answer = UI_GEOM_edit_wall_geom(walls, list_of_type(*data, kPart), list_of_type(*data, kCutArea), 2,
+                                            &block, &topology, vector, nullptr);
+  if (object) NCGEOM_write_camgeom_list_of_type(object, walls, data->types ? data->types[type_index] : kWall);
+  return answer;
+}
+
+std::uint32_t UI_PARAM_select_floor(UI_PARAM_s* dialog) {
+  ZQS::PARAM* object = object_of(dialog);
+  if (!object) return 0;
+  auto* planes =
+      dynamic_cast<ZQS::JAM::PlaneCollection*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("PlaneCollection"));
+  if (!planes) return 0;
+  UI_PLANE_options_s options;
+  UI_PLANE_init_options(&options);
+  options.method = kPlaneThroughPointNormal;
+  WCS_ask_origin(options.origin);
+  double wcs[9];
+  WCS_ask_matrix(wcs);
+  std::copy(wcs + 6, wcs + 9, options.normal);
+  const tag_t plane = planes->CreatePlane(options);
+  if (run_plane_dialog(plane) == UIFW_ANSWER_OK) {
+    NCGEOM_write_floor(object, plane);
+    return plane;
+  }
+  // The plane was made for this selection only.
+  OBJ_delete(plane);
+  NCGEOM_write_floor(object, 0);
+  return 0;
+}
+
+void UI_PARAM_edit_floor(UI_PARAM_s* dialog) {
+  ZQS::PARAM* object = object_of(dialog);
+  if (!object) return;
+  const tag_t plane = NCGEOM_read_floor(object);
+  if (plane == NULL_TAG) return;
+  if (run_plane_dialog(plane) == UIFW_ANSWER_OK) NCGEOM_write_floor(object, plane);
 }

@@ -5,8 +5,15 @@
 
 #include <vector>
 
+#include "framework/ui_param.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
+#include "host/geom/plane.hpp"
+#include "host/ring.hpp"
+#include "param_items/ui_param_geom_select.hpp"
 #include "host_test.hpp"
 #include "param_items/ui_param_mill_geom.hpp"
 
@@ -26,7 +33,7 @@ void define_attributes() {
       {382, "blank_block_offsets", ZQS::PARAM_ATT_REAL_LIST, true, [] { return AttributeValue(std::vector<double>{}); }},
   };
   for (const auto& row : kRows) ZQS::PARAM_add_att_def(row);
-  for (int index : {856, 857, 3000, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3010})
+  for (int index : {856, 857, 3000, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3010, 3017})
     ZQS::PARAM_add_att_def({index, "geometry_of_type", ZQS::PARAM_ATT_TAG_LIST, true,
                             [] { return AttributeValue(std::vector<Tag>{}); }});
 }
@@ -197,6 +204,173 @@ TEST_F(MillGeom, RemovingAnAutomaticBlankClearsItsKindAndOffsetsOnly) {
   EXPECT_TRUE(UI_PARAM_blank_is_derived(&object));
   EXPECT_FALSE(UI_PARAM_remove_derived_blank(&object));
   EXPECT_EQ(group.ask_int(380), 3);
+}
+
+// The milling dialogs on a running parameter dialog of one object, and lists
+// made the way the items keep them.
+class MillGeomDialogs : public MillGeom {
+ protected:
+  MillGeomDialogs() {
+    dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+    dialog->param = &object;
+  }
+  ~MillGeomDialogs() override {
+    UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
+    for (RING_header_s* list : lists) RING_delete(list);
+  }
+  RING_header_s* list_of(std::vector<tag_t> tags) {
+    RING_header_s* list = RING_create_private(__FILE__, __LINE__);
+    for (tag_t tag : tags) CAMGEOM_append_item(list, tag);
+    lists.push_back(list);
+    return list;
+  }
+  std::vector<std::string> labels(std::size_t index = 0) const {
+    std::vector<std::string> out;
+    for (const auto& e : ui.dialogs().at(index).at_show)
+      if (e.kind == MT_KIND_LABEL) out.push_back(e.label);
+    return out;
+  }
+  std::vector<Tag> own(int type) const { return object.has_own(type) ? object.ask_tag_list(type) : std::vector<Tag>{}; }
+
+  CMEM_pool_s* pool = CMEM_private_create_pool("mill geometry dialogs", 1024);
+  PARAM object{"OBJECT", CAM_CLASS_PMOP_PM};
+  UI_PARAM_s* dialog = nullptr;
+  std::vector<RING_header_s*> lists;
+};
+
+// Cancelled dialogs leave the list as it was; the list still becomes the
+// object's geometry of the type.
+TEST_F(MillGeomDialogs, GeometryWithoutApplicationDataByTypeWrittenBackWhateverTheAnswer) {
+  struct Case {
+    int type;
+    const char* title;
+  };
+  const Case cases[] = {{3001, "Blank Geometry"}, {3002, "Check Geometry"}, {3008, "Cut Area Geometry"},
+                        {3017, "Wall Geometry"},  {3000, "Part Geometry"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const tag_t held = host::geom::create_point({1, 0, 0});
+    const std::size_t shown = ui.dialogs().size();
+    ui.cancel();
+    EXPECT_EQ(UI_PARAM_edit_camgeom_wo_app(dialog, list_of({held}), c.type), MT_ANSWER_CANCEL);
+    ASSERT_EQ(ui.dialogs().size(), shown + 1);
+    EXPECT_EQ(ui.dialogs()[shown].title, c.title);
+    EXPECT_EQ(own(c.type), std::vector<Tag>{Tag{held}});
+  }
+  const std::size_t shown = ui.dialogs().size();
+  EXPECT_EQ(UI_PARAM_edit_camgeom_wo_app(dialog, nullptr, 3008), -2);
+  EXPECT_EQ(ui.dialogs().size(), shown) << "no dialog for a null list";
+}
+
+TEST_F(MillGeomDialogs, WallIsHandedTheItemsPartAndCutAreaListsOrNone) {
+  struct Case {
+    std::vector<int> types;
+    const char* part_line;
+    const char* cut_area_line;
+  };
+  const Case cases[] = {
+      {{3000, 3008, 3017}, "Part objects: 1", "Cut area objects: 2"},
+      {{3017, 3000}, "Part objects: 1", "Cut area objects: none"},
+      {{3008, 3017}, "Part objects: none", "Cut area objects: 2"},
+      {{3017}, "Part objects: none", "Cut area objects: none"},
+  };
+  object.set_real(269, 0.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part_line + std::string(", ") + c.cut_area_line);
+    const tag_t wall = host::geom::create_point({0, 1, 0});
+    std::vector<int> types = c.types;  // the item data points into it
+    std::vector<RING_header_s*> slots;
+    int wall_index = -1;
+    for (int type : types) {
+      if (type == 3017) wall_index = static_cast<int>(slots.size());
+      slots.push_back(type == 3000   ? list_of({host::geom::create_point({0, 0, 0})})
+                      : type == 3008 ? list_of({host::geom::create_point({0, 0, 1}), host::geom::create_point({0, 0, 2})})
+                                     : list_of({wall}));
+    }
+    UI_PARAM_ci_geometry_data_s data{};
+    data.count = static_cast<int>(types.size());
+    data.types = types.data();
+    data.lists = slots.data();
+    const std::size_t before = ui.dialogs().size();
+    ui.cancel();
+    EXPECT_EQ(UI_PARAM_pbct_edit_wall(dialog, wall_index, &data), MT_ANSWER_CANCEL);
+    ASSERT_EQ(ui.dialogs().size(), before + 1);
+    const auto shown = labels(before);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.part_line), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.cut_area_line), shown.end());
+    EXPECT_EQ(own(3017), std::vector<Tag>{Tag{wall}}) << "written back after a cancel";
+    EXPECT_DOUBLE_EQ(object.ask_real(269), 0.5) << "topology not written back";
+  }
+  UI_PARAM_ci_geometry_data_s empty{};
+  RING_header_s* none[1] = {nullptr};
+  int wall_type[1] = {3017};
+  empty.count = 1;
+  empty.types = wall_type;
+  empty.lists = none;
+  const std::size_t before = ui.dialogs().size();
+  EXPECT_EQ(UI_PARAM_pbct_edit_wall(dialog, 0, &empty), -2);
+  EXPECT_EQ(ui.dialogs().size(), before);
+}
+
+TEST_F(MillGeomDialogs, FloorSelectionKeepsThePlaneOnOkAndDeletesItOtherwise) {
+  const double origin[3] = {10, 20, 30};
+  const double axes[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};  // Z along -Y
+  WCS_set_origin_and_orientation(origin, axes);
+  const tag_t old_floor = host::geom::create_plane({0, 0, 0}, {0, 0, 1});
+
+  struct Case {
+    bool ok;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    SCOPED_TRACE(c.ok ? "ok" : "cancel");
+    NCGEOM_write_floor(&object, old_floor);
+    tag_t shown = NULL_TAG;
+    host::geom::Vec3 point{}, normal{};
+    const std::size_t before = ui.builders().size();
+    ui.builder(c.ok, [&](ZQS::OM::Object* data) {
+      shown = static_cast<ZQS::UICOMP::InitData*>(data)->GetObject();
+      const host::geom::Entity* e = host::geom::find(shown);
+      ASSERT_NE(e, nullptr);
+      point = e->point;
+      normal = e->vector;
+    });
+    const std::uint32_t answer = UI_PARAM_select_floor(dialog);
+    ASSERT_EQ(ui.builders().size(), before + 1);
+    EXPECT_EQ(ui.builders()[before].class_name, "UICOMP_plane_dialog");
+    EXPECT_EQ(ui.builders()[before].mode, 3);
+    EXPECT_DOUBLE_EQ(point.x, 10);
+    EXPECT_DOUBLE_EQ(point.z, 30);
+    EXPECT_DOUBLE_EQ(normal.y, -1) << "normal along the WCS Z axis";
+    ASSERT_NE(shown, NULL_TAG);
+    if (c.ok) {
+      EXPECT_EQ(answer, shown);
+      EXPECT_EQ(NCGEOM_read_floor(&object), shown);
+      EXPECT_TRUE(host::geom::exists(shown));
+    } else {
+      EXPECT_EQ(answer, 0u);
+      EXPECT_EQ(NCGEOM_read_floor(&object), 0u) << "the object is left without floor";
+      EXPECT_FALSE(host::geom::exists(shown)) << "the plane made for it is deleted";
+    }
+  }
+}
+
+TEST_F(MillGeomDialogs, FloorEditingRunsThePlaneDialogOnTheFloorItHolds) {
+  UI_PARAM_edit_floor(dialog);
+  EXPECT_TRUE(ui.builders().empty()) << "nothing to edit without a floor";
+
+  const tag_t floor = host::geom::create_plane({0, 0, 5}, {0, 0, 1});
+  PARAM group{"GROUP", CAM_CLASS_MILL_GEOM};
+  NCGEOM_write_floor(&group, floor);
+  PARAM child{"CHILD", CAM_CLASS_PMOP_PM, &group};
+  dialog->param = &child;
+  tag_t edited = NULL_TAG;
+  ui.builder(false, [&](ZQS::OM::Object* data) { edited = static_cast<ZQS::UICOMP::InitData*>(data)->GetObject(); });
+  UI_PARAM_edit_floor(dialog);
+  dialog->param = &object;
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "UICOMP_plane_dialog");
+  EXPECT_EQ(edited, floor) << "the inherited floor is the one edited";
+  EXPECT_EQ(NCGEOM_read_floor(&child), floor);
 }
 
 }  // namespace mill_geom_tests
