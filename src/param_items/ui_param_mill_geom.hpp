@@ -105,3 +105,30 @@ void UI_PARAM_edit_floor(UI_PARAM_s* dialog);
 // does not offer; the wall list is written back whatever the answer, the
 // topology tolerances are not. Answers the dialog's answer; -2 for a null list.
 int UI_PARAM_pbct_edit_wall(UI_PARAM_s* dialog, int type_index, UI_PARAM_ci_geometry_data_s* data);
+
+// ---- Items 4059 and 4060 ------------------------------------------------------------------
+struct UI_CSTD_s;
+struct UI_CSTD_custom_item_s;
+
+extern "C" {
+// The item data of "Geometry" (4059) and "Boundary Geometry" (4060): the
+// types the object defines with their colours and labels, one list per type
+// read from the object (boundary lists for boundaries and text, none for the
+// floor, geometry lists otherwise) and the milling operations below. Null,
+// and nothing built, when the object defines none of the item's types.
+void* UI_PARAM__cre_pbct_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+void* UI_PARAM__cre_pbct_boundary(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+
+// The milling operations of the geometry row, by type. Select and edit
+// answer the dialog's answer (-2 when no dialog opens), remove and display
+// answer -2, has-geometry answers 1 or 0.
+int UI_PARAM_pbct_select(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_pbct_edit(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_pbct_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_pbct_display(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_pbct_has_geometry(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+}
+
+// Loads one list per type of the item data into the dialog's pool (twelve
+// slots) and installs the milling operations; false when the data keeps no type.
+bool UI_PARAM_pbct_load_lists(UI_CSTD_s* dialog, UI_PARAM_ci_geometry_data_s* data);

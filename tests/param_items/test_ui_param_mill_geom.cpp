@@ -373,4 +373,153 @@ TEST_F(MillGeomDialogs, FloorEditingRunsThePlaneDialogOnTheFloorItHolds) {
   EXPECT_EQ(NCGEOM_read_floor(&child), floor);
 }
 
+UI_PARAM_ci_geometry_data_s* create_item(UI_PARAM_s* dialog, int item_id) {
+  CAM_item_id_s id{};
+  UI_CSTD_set_item_id(&id, item_id, "");
+  UI_CSTD_custom_item_s item{&id, -1, -1, nullptr, 0, 0};
+  void* data = item_id == 4059 ? UI_PARAM__cre_pbct_geometry(&dialog->head, &item)
+                               : UI_PARAM__cre_pbct_boundary(&dialog->head, &item);
+  return static_cast<UI_PARAM_ci_geometry_data_s*>(data);
+}
+
+TEST_F(MillGeomDialogs, ItemsLoadOneListPerTypeOrHaveNoData) {
+  object.set_tag_list(3000, {Tag{11}, Tag{12}});
+  object.set_tag_list(3005, {Tag{13}});
+  UI_PARAM_ci_geometry_data_s* geometry = create_item(dialog, 4059);
+  ASSERT_NE(geometry, nullptr);
+  ASSERT_EQ(geometry->count, 8);
+  EXPECT_EQ(geometry->current, 0);
+  EXPECT_EQ(geometry->select, UI_PARAM_pbct_select);
+  EXPECT_EQ(geometry->has_geometry, UI_PARAM_pbct_has_geometry);
+  EXPECT_STREQ(geometry->full_labels[1], "Blank Geometry");
+  EXPECT_EQ(geometry->colours[1], UI_PARAM_geometry_type_colour(3001));
+  ASSERT_NE(geometry->lists[0], nullptr);
+  EXPECT_EQ(RING_count(geometry->lists[0]), 2) << "the part read from the object";
+  EXPECT_EQ(RING_count(geometry->lists[1]), 0);
+
+  UI_PARAM_ci_geometry_data_s* boundary = create_item(dialog, 4060);
+  ASSERT_NE(boundary, nullptr);
+  ASSERT_EQ(boundary->count, 5);
+  struct Slot {
+    int type, list_kind, count;
+  };
+  const Slot slots[] = {{3003, GM_LIST_PART, 0}, {3004, GM_LIST_BLANK, 0}, {3005, GM_LIST_CHECK, 1}, {3006, GM_LIST_TRIM, 0}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(boundary->types[k], slots[k].type);
+    ASSERT_NE(boundary->lists[k], nullptr);
+    EXPECT_EQ(boundary->lists[k]->list_type, slots[k].list_kind) << slots[k].type;
+    EXPECT_EQ(RING_count(boundary->lists[k]), slots[k].count) << slots[k].type;
+  }
+  EXPECT_EQ(boundary->types[4], 3007);
+  EXPECT_EQ(boundary->lists[4], nullptr) << "the floor keeps no list";
+
+  // Text geometry defines only the floor of these types.
+  for (int index : {3000, 3001, 3002, 3006, 3008, 3010, 856, 857, 3003, 3004, 3005})
+    PARAM_class_set_undefined(CAM_CLASS_MILL_TEXT, index);
+  PARAM text{"TEXT", CAM_CLASS_MILL_TEXT};
+  dialog->param = &text;
+  EXPECT_EQ(create_item(dialog, 4059), nullptr) << "no row without types";
+  UI_PARAM_ci_geometry_data_s* floor_only = create_item(dialog, 4060);
+  dialog->param = &object;
+  ASSERT_NE(floor_only, nullptr);
+  ASSERT_EQ(floor_only->count, 1);
+  EXPECT_EQ(floor_only->types[0], 3007);
+}
+
+TEST_F(MillGeomDialogs, RemoveByType) {
+  const tag_t floor = host::geom::create_plane({0, 0, 0}, {0, 0, 1});
+  object.set_tag_list(3000, {Tag{11}});
+  object.set_tag_list(3001, {Tag{21}});
+  object.set_tag_list(3003, {Tag{31}});
+  NCGEOM_write_floor(&object, floor);
+  UI_PARAM_ci_geometry_data_s* geometry = create_item(dialog, 4059);
+  UI_PARAM_ci_geometry_data_s* boundary = create_item(dialog, 4060);
+  ASSERT_NE(geometry, nullptr);
+  ASSERT_NE(boundary, nullptr);
+
+  // Reselecting an automatic block clears its kind and offsets only.
+  object.set_int(380, 3);
+  object.set_real_list(382, {1, 2, 3, 4, 5, 6});
+  RING_header_s* blank_list = geometry->lists[1];
+  EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 1, 3001, geometry), 1);
+  EXPECT_EQ(UI_PARAM_pbct_remove(dialog, 1, 3001, geometry), -2);
+  EXPECT_FALSE(object.has_own(380));
+  EXPECT_FALSE(object.has_own(382));
+  EXPECT_EQ(geometry->lists[1], blank_list);
+  EXPECT_EQ(RING_count(blank_list), 1);
+  EXPECT_EQ(own(3001), std::vector<Tag>{Tag{21}});
+
+  struct Case {
+    UI_PARAM_ci_geometry_data_s* data;
+    int index, type;
+  };
+  for (const Case& c : {Case{geometry, 0, 3000}, Case{geometry, 1, 3001}, Case{boundary, 0, 3003}}) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, c.index, c.type, c.data), 1);
+    EXPECT_EQ(UI_PARAM_pbct_remove(dialog, c.index, c.type, c.data), -2);
+    ASSERT_NE(c.data->lists[c.index], nullptr) << "a new empty list";
+    EXPECT_EQ(RING_count(c.data->lists[c.index]), 0);
+    EXPECT_FALSE(object.has_own(c.type));
+    EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, c.index, c.type, c.data), 0);
+  }
+  EXPECT_EQ(boundary->lists[0]->list_type, GM_LIST_PART);
+
+  EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 4, 3007, boundary), 1);
+  UI_PARAM_pbct_remove(dialog, 4, 3007, boundary);
+  EXPECT_EQ(NCGEOM_read_floor(&object), 0u);
+  EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 4, 3007, boundary), 0);
+
+  // Inherited geometry is not the object's to delete.
+  PARAM group{"GROUP", CAM_CLASS_MILL_GEOM};
+  group.set_tag_list(3002, {Tag{41}});
+  PARAM child{"CHILD", CAM_CLASS_PMOP_PM, &group};
+  dialog->param = &child;
+  UI_PARAM_ci_geometry_data_s* inherited = create_item(dialog, 4059);
+  ASSERT_NE(inherited, nullptr);
+  EXPECT_EQ(RING_count(inherited->lists[2]), 1);
+  UI_PARAM_pbct_remove(dialog, 2, 3002, inherited);
+  dialog->param = &object;
+  EXPECT_EQ(group.ask_tag_list(3002), std::vector<Tag>{Tag{41}});
+  EXPECT_EQ(RING_count(inherited->lists[2]), 0);
+}
+
+TEST_F(MillGeomDialogs, BodyGeometryEditedWithOptionsAndWrittenBack) {
+  const double prefs_offsets[6] = {1, 2, 3, 4, 5, 6};
+  CP_set_visualize_auto_block(prefs_offsets, 0.5);
+  const tag_t body = host::geom::create_point({0, 0, 0}, "BODY");
+  object.set_tag_list(3001, {Tag{body}});
+  UI_PARAM_ci_geometry_data_s* geometry = create_item(dialog, 4059);
+  ASSERT_NE(geometry, nullptr);
+  RING_header_s* part = geometry->lists[0];
+  CAMGEOM_append_item(part, body);
+
+  ui.cancel();
+  EXPECT_EQ(UI_PARAM_pbct_select(dialog, 0, 3000, geometry), MT_ANSWER_CANCEL);
+  EXPECT_EQ(ui.dialogs().back().title, "Part Geometry");
+  EXPECT_EQ(own(3000), std::vector<Tag>{Tag{body}}) << "written back after a cancel";
+
+  // The blank made an automatic block: kind and offsets written, no list.
+  object.remove_own(3001);
+  object.set_int(380, 4);  // an offset from the part so far: block offsets from the preferences
+  ui.set("Blank Kind", "3").set("+Z", 9.0).ok();
+  EXPECT_EQ(UI_PARAM_pbct_edit(dialog, 1, 3001, geometry), MT_ANSWER_OK);
+  EXPECT_EQ(object.ask_int(380), 3);
+  EXPECT_EQ(object.ask_real_list(382), (std::vector<double>{1, 2, 3, 4, 9, 6})) << "preferences offered first";
+  EXPECT_FALSE(object.has_own(3001));
+  EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 1, 3001, geometry), 1);
+
+  const std::size_t before = host::geometry_shown().size();
+  UI_PARAM_pbct_display(dialog, 1, 3001, geometry);
+  UI_PARAM_pbct_display(dialog, 0, 3000, geometry);
+  UI_PARAM_pbct_display(dialog, 2, 3002, geometry);  // empty: nothing shown
+  ASSERT_EQ(host::geometry_shown().size(), before + 2);
+  EXPECT_EQ(host::geometry_shown()[before].call, "NCGEOM_display_auto_block");
+  EXPECT_EQ(host::geometry_shown()[before].colour, CP_ask_visualize_auto_block_color());
+  EXPECT_EQ(host::geometry_shown()[before + 1].call, "CAMGEOM_change_list_color");
+  EXPECT_EQ(host::geometry_shown()[before + 1].colour, geometry->colours[0]);
+  EXPECT_EQ(host::geometry_shown()[before + 1].mode, 2);
+  const double zero[6] = {0, 0, 0, 0, 0, 0};
+  CP_set_visualize_auto_block(zero, 0.0);
+}
+
 }  // namespace mill_geom_tests
