@@ -14,9 +14,14 @@
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
 #include "host_test.hpp"
+#include "param_item_runner.hpp"
 #include "param_items/ui_param_bnd_geom.hpp"
 
 namespace bnd_geom_tests {
+
+using param_item_test::run_items;
+using param_item_test::running_dialog;
+using param_item_test::running_item;
 
 using ZQS::PARAM;
 using ZQS::Tag;
@@ -206,7 +211,7 @@ TEST_F(TurnBlankInheritance, PartBoundaryAndOtherTypes) {
 class BndDialogs : public host::testing::HostTest {
  protected:
   BndDialogs() {
-    for (int index : {3003, 3005, 3030})
+    for (int index : {3003, 3004, 3005, 3030})
       ZQS::PARAM_add_att_def({index, "boundaries_of_type", ZQS::PARAM_ATT_TAG_LIST, true,
                               [] { return ZQS::AttributeValue(std::vector<Tag>{}); }});
     dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
@@ -344,6 +349,81 @@ TEST_F(BndDialogs, BoundaryItemsFromTheDialogsObjectAndTheListsKind) {
                                       false),
             9);
   EXPECT_EQ(entries(ids, 0, 9), plain({0, 1000, 4, 11, 3, 1000, 13, 14, 10}));
+}
+
+// A derived dialog class whose boundary group end loads its lists with the
+// turning operations.
+void* turning_create(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (item->id->id == 4095) return UI_PARAM_tbnd_cre_and_load_bnd_end(dialog, item);
+  return descriptor_entry<82>(UI_PARAM_ask_descriptor()->entries)(dialog, item);
+}
+UI_PARAM_descriptor_s g_turning_class;
+DescriptorWord* turning_class() {
+  if (begin_class_setup(g_turning_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9171))
+    set_descriptor_entry<82>(g_turning_class.entries, turning_create);
+  return g_turning_class.entries;
+}
+
+TEST_F(BndDialogs, TurningGroupEndLoadsListsWithTheTurningOperations) {
+  TURN_bnd turning{"TURNING_BND"};
+  const tag_t boundary = host::geom::create_point({0, 0, 0});
+  turning.set_tag_list(3003, {Tag{boundary}});
+  turning.set_int(TURN_BND_BLANK_KIND, -1);
+  struct Seen {
+    bool loaded = false;
+    int part_has = -1, blank_has_none = -1, blank_has_bar = -1;
+    int refreshes = 0, blank_displays = 0, display_mode = 0;
+    bool part_left_in_list = true;
+  } seen;
+  const std::size_t before = ui.dialogs().size();
+  ui.run("turning operations", [&] {
+    UI_CSTD_custom_item_s* start = running_item(4094);
+    ASSERT_NE(start, nullptr);
+    auto* data = static_cast<UI_PARAM_ci_geometry_data_s*>(start->data);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->count, 2);
+    seen.loaded = data->select == UI_PARAM_tbnd_select && data->edit == UI_PARAM_tbnd_edit &&
+                  data->remove == UI_PARAM_tbnd_remove && data->display == UI_PARAM_tbnd_display &&
+                  data->has_geometry == UI_PARAM_tbnd_has_geometry && data->lists[0] &&
+                  RING_count(data->lists[0]) == 1 && data->lists[1] && data->lists[1]->list_type == GM_LIST_BLANK;
+    UI_PARAM_s* d = running_dialog();
+    seen.part_has = data->has_geometry(d, 0, 3003, data);
+    seen.blank_has_none = data->has_geometry(d, 1, 3004, data);
+    turning.set_int(TURN_BND_BLANK_KIND, 0);
+    seen.blank_has_bar = data->has_geometry(d, 1, 3004, data);
+    data->display(d, 1, 3004, data);
+    seen.blank_displays = turning.blank_displays();
+    seen.display_mode = turning.last_blank_display_mode();
+    data->select(d, 0, 3003, data);  // answered by the next step
+    const int refreshes = turning.refreshes();
+    data->remove(d, 0, 3003, data);
+    seen.refreshes = turning.refreshes() - refreshes;
+    seen.part_left_in_list = RING_count(data->lists[0]) != 0;
+  });
+  ui.cancel().ok();
+  run_items(&turning, {{4094, "start"}, {4096, "m"}, {4097, "m"}, {4095, "end"}}, turning_class());
+  EXPECT_TRUE(seen.loaded);
+  EXPECT_EQ(seen.part_has, 1);
+  EXPECT_EQ(seen.blank_has_none, 0) << "blank kind -1: no blank";
+  EXPECT_EQ(seen.blank_has_bar, 1);
+  EXPECT_EQ(seen.blank_displays, 1) << "the object's own blank display";
+  EXPECT_EQ(seen.display_mode, 2);
+  EXPECT_EQ(seen.refreshes, 1) << "the object refreshes itself after a remove";
+  EXPECT_FALSE(seen.part_left_in_list);
+  EXPECT_FALSE(turning.has_own(3003));
+
+  // The part boundary selection: open curves in turning mode.
+  std::size_t select = before;
+  while (select < ui.dialogs().size() && ui.dialogs()[select].title != "Part Boundary") ++select;
+  ASSERT_LT(select, ui.dialogs().size()) << "the selection dialog opened";
+  const auto shown = labels(select);
+  const std::vector<std::string> expected = {
+      "Mode: Select", "Items: 0 1000 6 7 8 1000 4 11 3 1000 13 14 10",
+      "Filter: 0xe, colour " + std::to_string(UI_PARAM_geometry_type_colour(3003)),
+      "Defaults: filter mode 2, boundary type 1, material side 0"};
+  ASSERT_GE(shown.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4), expected);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Turning: yes, turning boundary"), shown.end());
 }
 
 }  // namespace bnd_geom_tests
