@@ -15,6 +15,7 @@
 #include "host/ring.hpp"
 #include "param_items/ui_param_geom_select.hpp"
 #include "host_test.hpp"
+#include "param_item_runner.hpp"
 #include "param_items/ui_param_mill_geom.hpp"
 
 namespace mill_geom_tests {
@@ -520,6 +521,42 @@ TEST_F(MillGeomDialogs, BodyGeometryEditedWithOptionsAndWrittenBack) {
   EXPECT_EQ(host::geometry_shown()[before + 1].mode, 2);
   const double zero[6] = {0, 0, 0, 0, 0, 0};
   CP_set_visualize_auto_block(zero, 0.0);
+}
+
+TEST_F(MillGeomDialogs, RowsBuiltOnlyForItemsWithTypes) {
+  for (int index : {3000, 3001, 3002, 3006, 3008, 3010, 856, 857, 3003, 3004, 3005})
+    PARAM_class_set_undefined(CAM_CLASS_MILL_TEXT, index);
+  PARAM text{"TEXT", CAM_CLASS_MILL_TEXT};
+  struct Case {
+    std::vector<int> items;
+    std::size_t rows;
+    std::size_t icon_rows;
+  };
+  const Case cases[] = {{{4059}, 0, 0}, {{4059, 4060}, 1, 0}, {{4060}, 1, 0}};
+  PARAM full{"FULL", CAM_CLASS_PMOP_PM};
+  std::size_t dialog_index = ui.dialogs().size();
+  for (const Case& c : cases) {
+    param_item_test::ItemList items;
+    for (int id : c.items) items.push_back({id, ""});
+    ui.ok();
+    param_item_test::run_items(&text, items);
+    std::size_t rows = 0, icons = 0;
+    std::vector<std::string> shown_labels;
+    for (const auto& e : ui.dialogs().at(dialog_index).at_show) {
+      rows += e.kind == MT_KIND_BUTTON_BOX;
+      icons += e.kind == MT_KIND_ICON_RADIO;
+      if (e.kind == MT_KIND_LABEL) shown_labels.push_back(e.label);
+    }
+    EXPECT_EQ(rows, c.rows) << c.items.size();
+    EXPECT_EQ(icons, c.icon_rows) << "a single type shows no icons";
+    if (c.rows) EXPECT_EQ(shown_labels, std::vector<std::string>{"Floor"}) << "the floor's short label alone";
+    ++dialog_index;
+  }
+  ui.ok();
+  param_item_test::run_items(&full, {{4059, ""}, {4060, ""}});
+  std::size_t icon_rows = 0;
+  for (const auto& e : ui.dialogs().at(dialog_index).at_show) icon_rows += e.kind == MT_KIND_ICON_RADIO;
+  EXPECT_EQ(icon_rows, 2u) << "both rows with their types";
 }
 
 }  // namespace mill_geom_tests
