@@ -301,6 +301,16 @@ RING_header_s* new_list(CMEM_pool_s* pool, const ZQS::PARAM* object, int type) {
   return list;
 }
 
+// A geometry list goes with the object-model object it carries as
+// application data (kind 114), released first so that nothing keeps it.
+void delete_geometry_list(RING_header_s* list) {
+  if (auto* carried = static_cast<ZQS::OM::Object*>(APP_DATA__ask_app_data(&list->app_list, RING_KIND_OBJECT))) {
+    APP_DATA__set_app_data(&list->app_list, RING_KIND_OBJECT, nullptr);
+    OM_delete_object(carried);
+  }
+  CAMGEOM_delete_list(list);
+}
+
 CMEM_pool_s* pool_of(UI_PARAM_s* dialog) { return dialog ? dialog->head.pool : nullptr; }
 
 // Body geometry with the dialog's options (part, blank, check and the other body types).
@@ -430,7 +440,12 @@ int UI_PARAM_pbct_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_
     default: break;
   }
   if (type == kBlank && UI_PARAM_remove_derived_blank(object)) return kNoDialog;  // the list stays
-  if (RING_header_s* old = slot(data, type_index)) CAMGEOM_delete_list(old);
+  if (RING_header_s* old = slot(data, type_index)) {
+    if (is_boundary(type) || type == kText)
+      CAMGEOM_delete_list(old);  // boundary lists carry no object
+    else
+      delete_geometry_list(old);
+  }
   if (data && data->lists && type_index >= 0 && type_index < data->count)
     data->lists[type_index] = new_list(pool_of(dialog), nullptr, type);
   if (!inherited) NCGEOM_delete_geom_of_type(object, type);

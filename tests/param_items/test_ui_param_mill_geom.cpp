@@ -450,6 +450,13 @@ TEST_F(MillGeomDialogs, RemoveByType) {
   EXPECT_EQ(RING_count(blank_list), 1);
   EXPECT_EQ(own(3001), std::vector<Tag>{Tag{21}});
 
+  // The part list's carried object goes with the list.
+  ZQS::OM::Object* carried = ZQS::UICOMP::InitDataFactory::Create(NULL_TAG);
+  const std::uint32_t carried_tag = carried->GetTag();
+  ASSERT_EQ(OM_ask_object_of_tag(carried_tag), carried);
+  RING_header_s* part_list = geometry->lists[0];
+  APP_DATA__set_app_data(&part_list->app_list, RING_KIND_OBJECT, carried);
+
   struct Case {
     UI_PARAM_ci_geometry_data_s* data;
     int index, type;
@@ -464,6 +471,8 @@ TEST_F(MillGeomDialogs, RemoveByType) {
     EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, c.index, c.type, c.data), 0);
   }
   EXPECT_EQ(boundary->lists[0]->list_type, GM_LIST_PART);
+  EXPECT_EQ(APP_DATA__ask_app_data(&part_list->app_list, RING_KIND_OBJECT), nullptr);
+  EXPECT_EQ(OM_ask_object_of_tag(carried_tag), nullptr) << "released with its list";
 
   EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 4, 3007, boundary), 1);
   UI_PARAM_pbct_remove(dialog, 4, 3007, boundary);
