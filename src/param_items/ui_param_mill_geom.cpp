@@ -311,6 +311,10 @@ void delete_geometry_list(RING_header_s* list) {
   CAMGEOM_delete_list(list);
 }
 
+void dump_geometry(const ZQS::PARAM* object) {
+  if (object && RDEBUG_ask_flag("cam_dump")) NCGEOM_debug_info_geom(object);
+}
+
 CMEM_pool_s* pool_of(UI_PARAM_s* dialog) { return dialog ? dialog->head.pool : nullptr; }
 
 // Body geometry with the dialog's options (part, blank, check and the other body types).
@@ -384,6 +388,7 @@ bool UI_PARAM_pbct_load_lists(UI_CSTD_s* dialog, UI_PARAM_ci_geometry_data_s* da
   const ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   for (int k = 0; k < data->count && k < UI_PARAM_kMaxGeometryTypes; ++k)
     data->lists[k] = new_list(dialog->pool, object, data->types[k]);
+  dump_geometry(object);
   return true;
 }
 
@@ -426,20 +431,20 @@ int UI_PARAM_pbct_edit(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci
   return open_dialog(dialog, type_index, type, data, false);
 }
 
-int UI_PARAM_pbct_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
-  ZQS::PARAM* object = object_of(dialog);
-  if (!object) return kNoDialog;
+namespace {
+void remove_geometry(ZQS::PARAM* object, UI_PARAM_s* dialog, int type_index, int type,
+                     UI_PARAM_ci_geometry_data_s* data) {
   const bool inherited = NCGEOM_is_inherited_geom_type(object, type);
   switch (type) {
     case kFloor:
       if (!inherited) NCGEOM_write_floor(object, 0);
-      return kNoDialog;
-    case kHoles: PTP_delete_hole_geom(object); return kNoDialog;
+      return;
+    case kHoles: PTP_delete_hole_geom(object); return;
     case kPartSurface:
-    case kBottomSurface: UI_PARAM_ptpop_delete_item(object, type); return kNoDialog;
+    case kBottomSurface: UI_PARAM_ptpop_delete_item(object, type); return;
     default: break;
   }
-  if (type == kBlank && UI_PARAM_remove_derived_blank(object)) return kNoDialog;  // the list stays
+  if (type == kBlank && UI_PARAM_remove_derived_blank(object)) return;  // the list stays
   if (RING_header_s* old = slot(data, type_index)) {
     if (is_boundary(type) || type == kText)
       CAMGEOM_delete_list(old);  // boundary lists carry no object
@@ -449,6 +454,14 @@ int UI_PARAM_pbct_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_
   if (data && data->lists && type_index >= 0 && type_index < data->count)
     data->lists[type_index] = new_list(pool_of(dialog), nullptr, type);
   if (!inherited) NCGEOM_delete_geom_of_type(object, type);
+}
+}  // namespace
+
+int UI_PARAM_pbct_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
+  ZQS::PARAM* object = object_of(dialog);
+  if (!object) return kNoDialog;
+  remove_geometry(object, dialog, type_index, type, data);
+  dump_geometry(object);
   return kNoDialog;
 }
 

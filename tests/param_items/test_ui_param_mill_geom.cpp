@@ -427,6 +427,34 @@ TEST_F(MillGeomDialogs, ItemsLoadOneListPerTypeOrHaveNoData) {
   EXPECT_EQ(floor_only->types[0], 3007);
 }
 
+TEST_F(MillGeomDialogs, GeometryDumpedAfterLoadingAndEveryRemoveWhenAsked) {
+  object.set_tag_list(3000, {Tag{11}, Tag{12}});
+  struct Case {
+    bool on;
+    std::size_t lines_per_dump;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    host::context().setDebugFlag("cam_dump", c.on);
+    const std::size_t before = host::context().log().size();
+    UI_PARAM_ci_geometry_data_s* geometry = create_item(dialog, 4059);
+    ASSERT_NE(geometry, nullptr);
+    const std::vector<std::string> loaded(host::context().log().begin() + static_cast<long>(before),
+                                          host::context().log().end());
+    UI_PARAM_pbct_remove(dialog, 1, 3001, geometry);
+    const std::size_t removed = host::context().log().size() - before - loaded.size();
+    if (!c.on) {
+      EXPECT_TRUE(loaded.empty());
+      EXPECT_EQ(removed, 0u);
+      continue;
+    }
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.front(), "geometry of OBJECT");
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "  type 3000: 2 own"), loaded.end());
+    EXPECT_EQ(removed, loaded.size()) << "the same dump after the remove";
+  }
+  host::context().setDebugFlag("cam_dump", false);
+}
+
 TEST_F(MillGeomDialogs, RemoveByType) {
   const tag_t floor = host::geom::create_plane({0, 0, 0}, {0, 0, 1});
   object.set_tag_list(3000, {Tag{11}});

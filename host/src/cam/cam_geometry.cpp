@@ -212,3 +212,15 @@ void CAMGEOM_change_list_color(const RING_header_s* list, int mode, int colour) 
 int CP_ask_visualize_auto_block_color() { return kAutoBlockColour; }
 
 const std::vector<host::GeometryShown>& host::geometry_shown() { return shown(); }
+
+void NCGEOM_debug_info_geom(const ZQS::PARAM* object) {
+  if (!object) return;
+  static const int kTypes[] = {856, 857, 3000, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3010, 3017, 3030};
+  host::context().appendLog("geometry of " + object->name());
+  for (int type : kTypes) {
+    if (!is_geometry_list(object, type)) continue;
+    const std::size_t count = object->ask_tag_list(type).size();
+    host::context().appendLog("  type " + std::to_string(type) + ": " + std::to_string(count) +
+                              (object->has_own(type) ? " own" : count ? " inherited" : ""));
+  }
+}

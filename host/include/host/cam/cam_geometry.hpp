@@ -124,3 +124,8 @@ struct GeometryShown {
 };
 const std::vector<GeometryShown>& geometry_shown();
 }  // namespace host
+
+// The CAM core's geometry dump of an object (debug flag "cam_dump"): one log
+// line for the object, then one per geometry type it defines with the number
+// of objects and whether they are its own.
+void NCGEOM_debug_info_geom(const ZQS::PARAM* object);
