@@ -191,7 +191,7 @@ int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colou
     answer = UI_GM_select_dialog(level_ids.data(), static_cast<int>(level_ids.size()), filter, list, colour, nullptr,
                                  nullptr, nullptr, name, nullptr, nullptr);
   }
-  if (write_back && object_of(dialog)) NCGEOM_write_bnd_list_of_type(object_of(dialog), list, type);
+  if (write_back && object_of(dialog)) NCGEOM_write_note_list_of_type(object_of(dialog), list, type);
   return answer;
 }
 

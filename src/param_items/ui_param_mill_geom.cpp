@@ -290,8 +290,13 @@ int colour_of(UI_PARAM_ci_geometry_data_s* data, int index) {
 // A new list of the type in the pool, read from the object; null for the floor.
 RING_header_s* new_list(CMEM_pool_s* pool, const ZQS::PARAM* object, int type) {
   if (type == kFloor) return nullptr;
-  if (is_boundary(type) || type == kText) {
-    RING_header_s* list = GM_create_list(pool, type == kText ? GM_LIST_PART : boundary_kind(type));
+  if (type == kText) {
+    RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
+    if (object && list) NCGEOM_read_note_list_of_type(object, list, type);
+    return list;
+  }
+  if (is_boundary(type)) {
+    RING_header_s* list = GM_create_list(pool, boundary_kind(type));
     if (object && list) NCGEOM_read_all_bnds_of_type(object, list, type);
     return list;
   }

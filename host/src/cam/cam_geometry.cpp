@@ -224,3 +224,11 @@ void NCGEOM_debug_info_geom(const ZQS::PARAM* object) {
                               (object->has_own(type) ? " own" : count ? " inherited" : ""));
   }
 }
+
+int NCGEOM_read_note_list_of_type(const ZQS::PARAM* object, RING_header_s* list, int type) {
+  return read_tags(object, list, type);
+}
+
+int NCGEOM_write_note_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type) {
+  return write_tags(object, list, type);
+}

@@ -129,3 +129,7 @@ const std::vector<GeometryShown>& geometry_shown();
 // line for the object, then one per geometry type it defines with the number
 // of objects and whether they are its own.
 void NCGEOM_debug_info_geom(const ZQS::PARAM* object);
+
+// Drafting notes of the object by type (text 3030), kept as its boundaries are.
+int NCGEOM_read_note_list_of_type(const ZQS::PARAM* object, RING_header_s* list, int type);
+int NCGEOM_write_note_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
