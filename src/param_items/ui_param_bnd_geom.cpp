@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "framework/ui_cstd.hpp"
+#include "framework/ui_param.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/turn_bnd.hpp"
+#include "host/ring.hpp"
+#include "param_items/ui_param_mill_geom.hpp"
 
 namespace {
 
@@ -148,4 +153,188 @@ bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type) {
   if (type == kPartBoundary) return inherited(*object, kPartBoundary) || inherited(*object, kPartBody);
   if (type == kBlankBoundary) return blank_inherited(*object);
   return true;
+}
+
+namespace {
+
+constexpr int kNoDialog = -2;
+constexpr int kNoteFilter = UI_GM_FILTER_NOTE;
+
+ZQS::PARAM* object_of(UI_PARAM_s* dialog) { return dialog ? dialog->param : nullptr; }
+bool is_part_list(const RING_header_s* list) { return list && list->list_type == GM_LIST_PART; }
+
+// The dialogs take the ids alone.
+std::vector<int> ids_of(const CAM_item_id_s* items, int count) {
+  std::vector<int> out;
+  for (int k = 0; k < count; ++k) out.push_back(items[k].id);
+  return out;
+}
+
+void write_boundaries(UI_PARAM_s* dialog, RING_header_s* list, int type) {
+  if (ZQS::PARAM* object = object_of(dialog)) NCGEOM_write_bnd_list_of_type(object, list, type);
+}
+
+int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, const char* name,
+                    int filter_flags, bool write_back, bool edit) {
+  if (!list) return kNoDialog;
+  const int filter = filter_flags ? filter_flags : kNoteFilter;
+  CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> level_ids = ids_of(level, UI_PARAM_note_level_items(level));
+  int answer = 0;
+  if (edit) {
+    CAM_item_id_s members[UI_PARAM_kBndItemCapacity] = {};
+    const std::vector<int> member_ids = ids_of(members, UI_PARAM_note_member_items(members));
+    answer = UI_GM_edit_dialog(member_ids.data(), static_cast<int>(member_ids.size()), level_ids.data(),
+                               static_cast<int>(level_ids.size()), nullptr, filter, list, colour, nullptr, nullptr,
+                               nullptr, object_of(dialog), name);
+  } else {
+    answer = UI_GM_select_dialog(level_ids.data(), static_cast<int>(level_ids.size()), filter, list, colour, nullptr,
+                                 nullptr, nullptr, name, nullptr, nullptr);
+  }
+  if (write_back && object_of(dialog)) NCGEOM_write_note_list_of_type(object_of(dialog), list, type);
+  return answer;
+}
+
+}  // namespace
+
+int UI_GM_select_bnd_gm_items(UI_PARAM_s* dialog, int filter_flags, CAM_item_id_s* ids, int start,
+                              RING_header_s* list, int type, bool edit) {
+  return UI_PARAM_bnd_level_items(object_of(dialog), filter_flags, ids, start, is_part_list(list), type, edit);
+}
+
+int UI_PARAM_select_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                               int filter_flags) {
+  if (!list) return kNoDialog;
+  const int filter = filter_flags ? filter_flags : UI_PARAM_kBndDefaultFilter;
+  CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> ids = ids_of(level, UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, false));
+  const int answer = UI_GM_select_dialog(ids.data(), static_cast<int>(ids.size()), filter, list, colour, nullptr,
+                                         nullptr, nullptr, name, nullptr, nullptr);
+  // Written back whatever the answer: the dialog changed the list only on OK.
+  write_boundaries(dialog, list, type);
+  return answer;
+}
+
+int UI_PARAM_edit_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                             int filter_flags) {
+  if (!list) return kNoDialog;
+  const int filter = filter_flags ? filter_flags : UI_PARAM_kBndDefaultFilter;
+  ZQS::PARAM* object = object_of(dialog);
+  CAM_item_id_s members[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> member_ids =
+      ids_of(members, UI_PARAM_bnd_member_items(object, members, is_part_list(list), type));
+  CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> level_ids =
+      ids_of(level, UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, true));
+  UI_GM_turning_mode_t turning{is_turning_boundary(object), is_turning_boundary(object)};
+  const int answer = UI_GM_edit_dialog(member_ids.data(), static_cast<int>(member_ids.size()), level_ids.data(),
+                                       static_cast<int>(level_ids.size()), nullptr, filter, list, colour, nullptr,
+                                       nullptr, &turning, object, name);
+  write_boundaries(dialog, list, type);
+  return answer;
+}
+
+int UI_PARAM_select_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                                     int filter_flags, bool write_back) {
+  return run_note_dialog(dialog, list, type, colour, name, filter_flags, write_back, false);
+}
+
+int UI_PARAM_edit_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                                   int filter_flags, bool write_back) {
+  return run_note_dialog(dialog, list, type, colour, name, filter_flags, write_back, true);
+}
+
+namespace {
+
+constexpr int kTurningFilter = UI_GM_FILTER_FACE | UI_GM_FILTER_CURVE | UI_GM_FILTER_POINT;
+
+RING_header_s* slot(UI_PARAM_ci_geometry_data_s* data, int index) {
+  return data && data->lists && index >= 0 && index < data->count ? data->lists[index] : nullptr;
+}
+
+// Turning boundaries other than the blank: open curves, holes, islands and
+// chamfers ignored, plane automatic, in turning mode.
+int select_turning_boundary(UI_PARAM_s* dialog, int index, int type, UI_PARAM_ci_geometry_data_s* data) {
+  RING_header_s* list = slot(data, index);
+  if (!list) return kNoDialog;
+  CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
+  const std::vector<int> ids =
+      ids_of(level, UI_GM_select_bnd_gm_items(dialog, kTurningFilter, level, 0, list, type, false));
+  UI_GM_default_data_s defaults;
+  UI_GM_init_default_data(kTurningFilter, 1, &defaults);
+  defaults.filter_mode = 2;  // curve or edge
+  defaults.ignore_holes = 1;
+  defaults.ignore_islands = 1;
+  defaults.ignore_chamfers = 1;
+  defaults.material_side = 0;
+  defaults.plane_automatic = 1;
+  defaults.boundary_type = 1;  // open
+  UI_GM_turning_mode_t turning{true, true};
+  const int colour = data->colours ? data->colours[index] : 0;
+  const char* name = data->full_labels && data->full_labels[index] ? data->full_labels[index] : "";
+  const int answer = UI_GM_select_dialog(ids.data(), static_cast<int>(ids.size()), kTurningFilter, list, colour,
+                                         nullptr, nullptr, &turning, name, &defaults, object_of(dialog));
+  write_boundaries(dialog, list, type);
+  return answer;
+}
+
+UI_PARAM_ci_geometry_data_s* create_and_load(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (!dialog) return nullptr;
+  // The parameter dialog class's own create entry: the derived class's entry
+  // is the one calling here.
+  auto create = descriptor_entry<82>(UI_PARAM_ask_descriptor()->entries);
+  if (!create) return nullptr;
+  auto* data = static_cast<UI_PARAM_ci_geometry_data_s*>(create(dialog, item));
+  if (!data || data->count < 1) return nullptr;
+  return UI_PARAM_pbct_load_lists(dialog, data) ? data : nullptr;
+}
+
+}  // namespace
+
+void* UI_PARAM_cre_and_load_geom_end(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  return create_and_load(dialog, item);
+}
+
+void* UI_PARAM_tbnd_cre_and_load_bnd_end(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  UI_PARAM_ci_geometry_data_s* data = create_and_load(dialog, item);
+  if (!data) return nullptr;
+  data->select = UI_PARAM_tbnd_select;
+  data->edit = UI_PARAM_tbnd_edit;
+  data->remove = UI_PARAM_tbnd_remove;
+  data->display = UI_PARAM_tbnd_display;
+  data->has_geometry = UI_PARAM_tbnd_has_geometry;
+  return data;
+}
+
+int UI_PARAM_tbnd_select(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
+  if (type == kBlankBoundary && !slot(data, type_index)) return kNoDialog;
+  if (type == kBlankBoundary) return UI_PARAM_turn_blank_dialog(dialog, type_index, data, slot(data, type_index));
+  return select_turning_boundary(dialog, type_index, type, data);
+}
+
+int UI_PARAM_tbnd_edit(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
+  if (type == kBlankBoundary && !slot(data, type_index)) return kNoDialog;
+  if (type == kBlankBoundary) return UI_PARAM_turn_blank_dialog(dialog, type_index, data, slot(data, type_index));
+  return UI_PARAM_pbct_edit(dialog, type_index, type, data);
+}
+
+int UI_PARAM_tbnd_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
+  const int answer = UI_PARAM_pbct_remove(dialog, type_index, type, data);
+  ZQS::PARAM* object = object_of(dialog);
+  if (type == kBlankBoundary && object) UI_PARAM_inherit_turn_blank(object);
+  if (ZQS::TURN_bnd* turning = object ? TURN_BND_of(object) : nullptr) turning->refresh(0, 0);
+  return answer;
+}
+
+int UI_PARAM_tbnd_display(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
+  if (type != kBlankBoundary) return UI_PARAM_pbct_display(dialog, type_index, type, data);
+  ZQS::PARAM* object = object_of(dialog);
+  if (ZQS::TURN_bnd* turning = object ? TURN_BND_of(object) : nullptr) turning->display_blank(2);
+  return kNoDialog;
+}
+
+int UI_PARAM_tbnd_has_geometry(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
+  if (type == kPartBoundary) return GM_list_has_items(slot(data, type_index));
+  ZQS::PARAM* object = object_of(dialog);
+  return object && object->defines(TURN_BND_BLANK_KIND) && object->ask_int(TURN_BND_BLANK_KIND) != -1;
 }

@@ -43,3 +43,56 @@ extern "C" {
 // type always.
 bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type);
 }
+
+// ---- The boundary and note dialogs of the geometry items ----------------------------------
+struct UI_PARAM_s;
+
+extern "C" {
+// The boundary-level item list of the dialog's object appended at `start`
+// (kind 1 lists offer 11); answers the index after the last entry written.
+int UI_GM_select_bnd_gm_items(UI_PARAM_s* dialog, int filter_flags, CAM_item_id_s* ids, int start,
+                              RING_header_s* list, int type, bool edit);
+// The boundary-list dialog in select or edit mode on the list (filter 0: face,
+// curve or edge, point); the list is written back as the object's boundaries
+// of the type whatever the dialog answered. Answer the dialog's answer; -2
+// and nothing opened for a null list.
+int UI_PARAM_select_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                               int filter_flags);
+int UI_PARAM_edit_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                             int filter_flags);
+// The same for drafting notes (filter 0: notes); the list is written back
+// only when `write_back` is true.
+int UI_PARAM_select_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                                     int filter_flags, bool write_back);
+int UI_PARAM_edit_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
+                                   int filter_flags, bool write_back);
+}
+
+// ---- Geometry group end items of derived dialog classes ------------------------------------
+struct UI_CSTD_s;
+struct UI_CSTD_custom_item_s;
+
+// The turning blank dialog on the blank boundary list of the item's type
+// `type_index`, and the reset of the blank to what the parent group gives.
+int UI_PARAM_turn_blank_dialog(UI_PARAM_s* dialog, int type_index, UI_PARAM_ci_geometry_data_s* data,
+                               RING_header_s* list);
+void UI_PARAM_inherit_turn_blank(ZQS::PARAM* object);
+
+extern "C" {
+// The create entry of a derived class's geometry group end item: the class's
+// own create entry fills the group's start item data; when it keeps at least
+// one type, one list per type is loaded and the milling operations installed.
+// Answers the data, null when the group has none.
+void* UI_PARAM_cre_and_load_geom_end(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+// The same with the operations of turning boundary objects.
+void* UI_PARAM_tbnd_cre_and_load_bnd_end(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+
+// The turning operations: the blank boundary (3004) through the turning
+// blank dialog and the object's own blank display; other boundaries selected
+// as open curves in turning mode, else as for milling.
+int UI_PARAM_tbnd_select(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_tbnd_edit(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_tbnd_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_tbnd_display(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_tbnd_has_geometry(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+}

@@ -11,6 +11,7 @@
 #include "param_items/ui_param_geom_offset.hpp"
 #include "param_items/ui_param_geom_select.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
+#include "param_items/ui_param_mill_geom.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
 #include "param_items/ui_param_tol_stock.hpp"
 #include "param_items/ui_param_tool_check.hpp"
@@ -22,6 +23,9 @@ namespace {
 // Rows in ascending id order.
 constexpr UI_PARAM_item_row_s kParamItems[] = {
     {0, {}},  // placeholder row: id 0 is never an item id
+    // Milling geometry and boundary geometry on the geometry row.
+    {4059, {UI_PARAM__cre_pbct_geometry, nullptr, nullptr, nullptr, UI_PARAM__bld_geometry, UI_PARAM__act_geometry}},
+    {4060, {UI_PARAM__cre_pbct_boundary, nullptr, nullptr, nullptr, UI_PARAM__bld_geometry, UI_PARAM__act_geometry}},
     // Embedded start-of-path and end-of-path events.
     {4118, {nullptr, UI_PARAM__cre_embedded_ude, nullptr, UI_PARAM__mfr_embedded_ude, UI_PARAM__bld_embedded_ude,
             UI_PARAM__act_embedded_ude}},

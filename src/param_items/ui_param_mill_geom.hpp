@@ -4,6 +4,8 @@
 // (tolerances, topology check, the blank's kind and offsets).
 #pragma once
 
+#include <cstdint>
+
 #include "host/cam/param_fwd.hpp"
 
 // Where a type's colour comes from in the CAM core's colour preferences.
@@ -76,3 +78,57 @@ bool UI_PARAM_blank_is_derived(const ZQS::PARAM* object);
 // true; the blank geometry list is not touched. False, and nothing changed,
 // for any other blank.
 bool UI_PARAM_remove_derived_blank(ZQS::PARAM* object);
+
+// ---- Dialogs of the milling geometry items --------------------------------------------------
+struct UI_PARAM_s;
+struct RING_header_s;
+struct UI_PARAM_ci_geometry_data_s;
+
+extern "C" {
+// Runs the geometry dialog without application data on the list (kind 3
+// blank, 2 check, 5 cut area, 7 wall, else 0) and writes the list back as the
+// object's geometry of the type whatever the dialog answered. Answers the
+// dialog's answer; -2 and nothing opened for a null list.
+int UI_PARAM_edit_camgeom_wo_app(UI_PARAM_s* dialog, RING_header_s* list, int type);
+// Makes a plane through the work coordinate system's origin normal to its Z
+// axis and runs the plane dialog on it. OK: the plane becomes the object's
+// floor and is answered. Otherwise the plane is deleted, the object keeps no
+// floor of its own, and 0 is answered.
+std::uint32_t UI_PARAM_select_floor(UI_PARAM_s* dialog);
+// Runs the plane dialog on the object's floor (a transform floor is first
+// made a plane); OK makes the edited plane the floor.
+void UI_PARAM_edit_floor(UI_PARAM_s* dialog);
+}
+
+// The wall dialog for the wall list of the item's type `type_index`, handed
+// the item's part (3000) and cut-area (3008) lists, none for a type the item
+// does not offer; the wall list is written back whatever the answer, the
+// topology tolerances are not. Answers the dialog's answer; -2 for a null list.
+int UI_PARAM_pbct_edit_wall(UI_PARAM_s* dialog, int type_index, UI_PARAM_ci_geometry_data_s* data);
+
+// ---- Items 4059 and 4060 ------------------------------------------------------------------
+struct UI_CSTD_s;
+struct UI_CSTD_custom_item_s;
+
+extern "C" {
+// The item data of "Geometry" (4059) and "Boundary Geometry" (4060): the
+// types the object defines with their colours and labels, one list per type
+// read from the object (boundary lists for boundaries and text, none for the
+// floor, geometry lists otherwise) and the milling operations below. Null,
+// and nothing built, when the object defines none of the item's types.
+void* UI_PARAM__cre_pbct_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+void* UI_PARAM__cre_pbct_boundary(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+
+// The milling operations of the geometry row, by type. Select and edit
+// answer the dialog's answer (-2 when no dialog opens), remove and display
+// answer -2, has-geometry answers 1 or 0.
+int UI_PARAM_pbct_select(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_pbct_edit(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_pbct_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_pbct_display(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+int UI_PARAM_pbct_has_geometry(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
+}
+
+// Loads one list per type of the item data into the dialog's pool (twelve
+// slots) and installs the milling operations; false when the data keeps no type.
+bool UI_PARAM_pbct_load_lists(UI_CSTD_s* dialog, UI_PARAM_ci_geometry_data_s* data);

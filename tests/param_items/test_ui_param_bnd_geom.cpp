@@ -6,13 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_param.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/turn_bnd.hpp"
+#include "host/geom/part.hpp"
+#include "host/ring.hpp"
 #include "host_test.hpp"
+#include "param_item_runner.hpp"
 #include "param_items/ui_param_bnd_geom.hpp"
 
 namespace bnd_geom_tests {
+
+using param_item_test::run_items;
+using param_item_test::running_dialog;
+using param_item_test::running_item;
 
 using ZQS::PARAM;
 using ZQS::Tag;
@@ -195,6 +204,226 @@ TEST_F(TurnBlankInheritance, PartBoundaryAndOtherTypes) {
 
   TURN_bnd orphan{"NO_GROUP"};  // nothing to inherit from
   EXPECT_FALSE(UI_PARAM__turn_bnd_geom_is_inherited(&orphan, 3003));
+}
+
+// The boundary and note dialogs run on a boundary list of the dialog's
+// object and write the list back.
+class BndDialogs : public host::testing::HostTest {
+ protected:
+  BndDialogs() {
+    for (int index : {3003, 3004, 3005, 3030})
+      ZQS::PARAM_add_att_def({index, "boundaries_of_type", ZQS::PARAM_ATT_TAG_LIST, true,
+                              [] { return ZQS::AttributeValue(std::vector<Tag>{}); }});
+    dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+    dialog->param = &mill;
+  }
+  ~BndDialogs() override { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
+
+  // A boundary list of the kind in the dialog's pool holding one boundary.
+  RING_header_s* list_of_kind(int kind) {
+    RING_header_s* list = GM_create_list(pool, kind);
+    held = host::geom::create_point({0, 0, 0});
+    CAMGEOM_append_item(list, held);
+    return list;
+  }
+  std::vector<std::string> labels(std::size_t index) const {
+    std::vector<std::string> out;
+    for (const auto& e : ui.dialogs().at(index).at_show)
+      if (e.kind == MT_KIND_LABEL) out.push_back(e.label);
+    return out;
+  }
+
+  CMEM_pool_s* pool = CMEM_private_create_pool("boundary dialogs", 1024);
+  PARAM mill{"MILL_BND", CAM_CLASS_MILL_GEOM};
+  UI_PARAM_s* dialog = nullptr;
+  tag_t held = NULL_TAG;
+  char name[32] = "Boundaries";
+};
+
+TEST_F(BndDialogs, BoundaryDialogsGetTheComposedListsAndWriteBackWhateverTheAnswer) {
+  using Run = int (*)(UI_PARAM_s*, RING_header_s*, int, int, char*, int);
+  struct Case {
+    const char* what;
+    Run run;
+    int kind, type, flags;
+    bool ok;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"select part", UI_PARAM_select_bnd_dialog, GM_LIST_PART, 3003, 0, false,
+       {"Mode: Select", "Items: 0 1000 6 7 8 1000 4 11 3 1000 13 14 10", "Filter: 0xe, colour 5"}},
+      {"select check, curves", UI_PARAM_select_bnd_dialog, GM_LIST_CHECK, 3005, UI_GM_FILTER_CURVE, true,
+       {"Mode: Select", "Items: 0 1000 4 3 1000 13 14 10", "Filter: 0x4, colour 5"}},
+      {"edit part", UI_PARAM_edit_bnd_dialog, GM_LIST_PART, 3003, 0, false,
+       {"Mode: Edit", "Member items: 4 11 3 1000 13 1000 2 16 60 1",
+        "Boundary items: 0 1000 6 7 8 1000 4 11 3 1000 13 14 10", "Filter: 0xe, colour 5",
+        "Turning: no, other"}},
+      {"edit check", UI_PARAM_edit_bnd_dialog, GM_LIST_CHECK, 3005, 0, true,
+       {"Mode: Edit", "Member items: 4 3 1000 13 1000 2 16 60 1",
+        "Boundary items: 0 1000 6 7 8 1000 4 3 1000 13 14 10", "Filter: 0xe, colour 5", "Turning: no, other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mill.remove_own(c.type);
+    RING_header_s* list = list_of_kind(c.kind);
+    const std::size_t before = ui.dialogs().size();
+    if (c.ok)
+      ui.ok();
+    else
+      ui.cancel();
+    EXPECT_EQ(c.run(dialog, list, c.type, 5, name, c.flags), c.ok ? MT_ANSWER_OK : MT_ANSWER_CANCEL);
+    ASSERT_EQ(ui.dialogs().size(), before + 1);
+    EXPECT_EQ(ui.dialogs()[before].title, "Boundaries");
+    const auto shown = labels(before);
+    ASSERT_GE(shown.size(), c.shown.size());
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(c.shown.size())), c.shown);
+    EXPECT_EQ(mill.ask_tag_list(c.type), std::vector<Tag>{Tag{held}}) << "written back";
+    const std::size_t after = ui.dialogs().size();
+    EXPECT_EQ(c.run(dialog, nullptr, c.type, 5, name, c.flags), -2);
+    EXPECT_EQ(ui.dialogs().size(), after) << "no dialog for a null list";
+  }
+}
+
+TEST_F(BndDialogs, TurningBoundaryEditIsInTurningModeWithItsDataItems) {
+  TURN_bnd turning{"TURNING_BND"};
+  dialog->param = &turning;
+  struct Case {
+    int type;
+    std::string members;
+  };
+  const Case cases[] = {{3003, "Member items: 4 11 3 1000 13 39 59 1000 2 16 60 1000 58"},
+                        {3004, "Member items: 4 11 3 1000 13 1000 2 16 60"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::size_t before = ui.dialogs().size();
+    ui.cancel();
+    EXPECT_EQ(UI_PARAM_edit_bnd_dialog(dialog, list_of_kind(GM_LIST_PART), c.type, 5, name, 0), MT_ANSWER_CANCEL);
+    const auto shown = labels(before);
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(shown[1], c.members);
+    EXPECT_EQ(shown[4], "Turning: yes, turning boundary");
+  }
+  dialog->param = &mill;
+}
+
+TEST_F(BndDialogs, NoteDialogsWriteBackOnlyWhenAsked) {
+  using Run = int (*)(UI_PARAM_s*, RING_header_s*, int, int, char*, int, bool);
+  struct Case {
+    const char* what;
+    Run run;
+    bool write_back;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"select", UI_PARAM_select_note_geom_dialog, true, {"Mode: Select", "Items: 0 1000 10", "Filter: 0x10, colour 7"}},
+      {"select, kept", UI_PARAM_select_note_geom_dialog, false, {"Mode: Select", "Items: 0 1000 10"}},
+      {"edit", UI_PARAM_edit_note_geom_dialog, true,
+       {"Mode: Edit", "Member items: 2 9 60 1", "Boundary items: 0 1000 10", "Filter: 0x10, colour 7"}},
+      {"edit, kept", UI_PARAM_edit_note_geom_dialog, false, {"Mode: Edit", "Member items: 2 9 60 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mill.remove_own(3030);
+    const std::size_t before = ui.dialogs().size();
+    ui.cancel();
+    EXPECT_EQ(c.run(dialog, list_of_kind(GM_LIST_PART), 3030, 7, name, 0, c.write_back), MT_ANSWER_CANCEL);
+    const auto shown = labels(before);
+    ASSERT_GE(shown.size(), c.shown.size());
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(c.shown.size())), c.shown);
+    EXPECT_EQ(mill.has_own(3030), c.write_back);
+    const std::size_t after = ui.dialogs().size();
+    EXPECT_EQ(c.run(dialog, nullptr, 3030, 7, name, 0, true), -2);
+    EXPECT_EQ(ui.dialogs().size(), after);
+  }
+}
+
+TEST_F(BndDialogs, BoundaryItemsFromTheDialogsObjectAndTheListsKind) {
+  CAM_item_id_s ids[UI_PARAM_kBndItemCapacity] = {};
+  UI_CSTD_set_item_id(&ids[0], 77, "kept");
+  EXPECT_EQ(UI_GM_select_bnd_gm_items(dialog, UI_GM_FILTER_FACE, ids, 1, GM_create_list(pool, GM_LIST_PART), 3003,
+                                      true),
+            10);
+  EXPECT_EQ(ids[0].id, 77) << "entries before the start stay";
+  EXPECT_EQ(entries(ids, 1, 10), plain({0, 1000, 6, 7, 8, 1000, 13, 14, 10}));
+  EXPECT_EQ(UI_GM_select_bnd_gm_items(dialog, UI_GM_FILTER_CURVE, ids, 0, GM_create_list(pool, GM_LIST_PART), 3003,
+                                      false),
+            9);
+  EXPECT_EQ(entries(ids, 0, 9), plain({0, 1000, 4, 11, 3, 1000, 13, 14, 10}));
+}
+
+// A derived dialog class whose boundary group end loads its lists with the
+// turning operations.
+void* turning_create(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (item->id->id == 4095) return UI_PARAM_tbnd_cre_and_load_bnd_end(dialog, item);
+  return descriptor_entry<82>(UI_PARAM_ask_descriptor()->entries)(dialog, item);
+}
+UI_PARAM_descriptor_s g_turning_class;
+DescriptorWord* turning_class() {
+  if (begin_class_setup(g_turning_class, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9171))
+    set_descriptor_entry<82>(g_turning_class.entries, turning_create);
+  return g_turning_class.entries;
+}
+
+TEST_F(BndDialogs, TurningGroupEndLoadsListsWithTheTurningOperations) {
+  TURN_bnd turning{"TURNING_BND"};
+  const tag_t boundary = host::geom::create_point({0, 0, 0});
+  turning.set_tag_list(3003, {Tag{boundary}});
+  turning.set_int(TURN_BND_BLANK_KIND, -1);
+  struct Seen {
+    bool loaded = false;
+    int part_has = -1, blank_has_none = -1, blank_has_bar = -1;
+    int refreshes = 0, blank_displays = 0, display_mode = 0;
+    bool part_left_in_list = true;
+  } seen;
+  const std::size_t before = ui.dialogs().size();
+  ui.run("turning operations", [&] {
+    UI_CSTD_custom_item_s* start = running_item(4094);
+    ASSERT_NE(start, nullptr);
+    auto* data = static_cast<UI_PARAM_ci_geometry_data_s*>(start->data);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->count, 2);
+    seen.loaded = data->select == UI_PARAM_tbnd_select && data->edit == UI_PARAM_tbnd_edit &&
+                  data->remove == UI_PARAM_tbnd_remove && data->display == UI_PARAM_tbnd_display &&
+                  data->has_geometry == UI_PARAM_tbnd_has_geometry && data->lists[0] &&
+                  RING_count(data->lists[0]) == 1 && data->lists[1] && data->lists[1]->list_type == GM_LIST_BLANK;
+    UI_PARAM_s* d = running_dialog();
+    seen.part_has = data->has_geometry(d, 0, 3003, data);
+    seen.blank_has_none = data->has_geometry(d, 1, 3004, data);
+    turning.set_int(TURN_BND_BLANK_KIND, 0);
+    seen.blank_has_bar = data->has_geometry(d, 1, 3004, data);
+    data->display(d, 1, 3004, data);
+    seen.blank_displays = turning.blank_displays();
+    seen.display_mode = turning.last_blank_display_mode();
+    data->select(d, 0, 3003, data);  // answered by the next step
+    const int refreshes = turning.refreshes();
+    data->remove(d, 0, 3003, data);
+    seen.refreshes = turning.refreshes() - refreshes;
+    seen.part_left_in_list = RING_count(data->lists[0]) != 0;
+  });
+  ui.cancel().ok();
+  run_items(&turning, {{4094, "start"}, {4096, "m"}, {4097, "m"}, {4095, "end"}}, turning_class());
+  EXPECT_TRUE(seen.loaded);
+  EXPECT_EQ(seen.part_has, 1);
+  EXPECT_EQ(seen.blank_has_none, 0) << "blank kind -1: no blank";
+  EXPECT_EQ(seen.blank_has_bar, 1);
+  EXPECT_EQ(seen.blank_displays, 1) << "the object's own blank display";
+  EXPECT_EQ(seen.display_mode, 2);
+  EXPECT_EQ(seen.refreshes, 1) << "the object refreshes itself after a remove";
+  EXPECT_FALSE(seen.part_left_in_list);
+  EXPECT_FALSE(turning.has_own(3003));
+
+  // The part boundary selection: open curves in turning mode.
+  std::size_t select = before;
+  while (select < ui.dialogs().size() && ui.dialogs()[select].title != "Part Boundary") ++select;
+  ASSERT_LT(select, ui.dialogs().size()) << "the selection dialog opened";
+  const auto shown = labels(select);
+  const std::vector<std::string> expected = {
+      "Mode: Select", "Items: 0 1000 6 7 8 1000 4 11 3 1000 13 14 10",
+      "Filter: 0xe, colour " + std::to_string(UI_PARAM_geometry_type_colour(3003)),
+      "Defaults: filter mode 2, boundary type 1, material side 0"};
+  ASSERT_GE(shown.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4), expected);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Turning: yes, turning boundary"), shown.end());
 }
 
 }  // namespace bnd_geom_tests

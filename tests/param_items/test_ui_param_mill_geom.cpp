@@ -5,9 +5,17 @@
 
 #include <vector>
 
+#include "framework/ui_param.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
+#include "host/geom/plane.hpp"
+#include "host/ring.hpp"
+#include "param_items/ui_param_geom_select.hpp"
 #include "host_test.hpp"
+#include "param_item_runner.hpp"
 #include "param_items/ui_param_mill_geom.hpp"
 
 namespace mill_geom_tests {
@@ -26,7 +34,7 @@ void define_attributes() {
       {382, "blank_block_offsets", ZQS::PARAM_ATT_REAL_LIST, true, [] { return AttributeValue(std::vector<double>{}); }},
   };
   for (const auto& row : kRows) ZQS::PARAM_add_att_def(row);
-  for (int index : {856, 857, 3000, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3010})
+  for (int index : {856, 857, 3000, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3010, 3017})
     ZQS::PARAM_add_att_def({index, "geometry_of_type", ZQS::PARAM_ATT_TAG_LIST, true,
                             [] { return AttributeValue(std::vector<Tag>{}); }});
 }
@@ -197,6 +205,395 @@ TEST_F(MillGeom, RemovingAnAutomaticBlankClearsItsKindAndOffsetsOnly) {
   EXPECT_TRUE(UI_PARAM_blank_is_derived(&object));
   EXPECT_FALSE(UI_PARAM_remove_derived_blank(&object));
   EXPECT_EQ(group.ask_int(380), 3);
+}
+
+// The milling dialogs on a running parameter dialog of one object, and lists
+// made the way the items keep them.
+class MillGeomDialogs : public MillGeom {
+ protected:
+  MillGeomDialogs() {
+    dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+    dialog->param = &object;
+  }
+  ~MillGeomDialogs() override {
+    UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
+    for (RING_header_s* list : lists) RING_delete(list);
+  }
+  RING_header_s* list_of(std::vector<tag_t> tags) {
+    RING_header_s* list = RING_create_private(__FILE__, __LINE__);
+    for (tag_t tag : tags) CAMGEOM_append_item(list, tag);
+    lists.push_back(list);
+    return list;
+  }
+  std::vector<std::string> labels(std::size_t index = 0) const {
+    std::vector<std::string> out;
+    for (const auto& e : ui.dialogs().at(index).at_show)
+      if (e.kind == MT_KIND_LABEL) out.push_back(e.label);
+    return out;
+  }
+  std::vector<Tag> own(int type) const { return object.has_own(type) ? object.ask_tag_list(type) : std::vector<Tag>{}; }
+
+  CMEM_pool_s* pool = CMEM_private_create_pool("mill geometry dialogs", 1024);
+  PARAM object{"OBJECT", CAM_CLASS_PMOP_PM};
+  UI_PARAM_s* dialog = nullptr;
+  std::vector<RING_header_s*> lists;
+};
+
+// Cancelled dialogs leave the list as it was; the list still becomes the
+// object's geometry of the type.
+TEST_F(MillGeomDialogs, GeometryWithoutApplicationDataByTypeWrittenBackWhateverTheAnswer) {
+  struct Case {
+    int type;
+    const char* title;
+  };
+  const Case cases[] = {{3001, "Blank Geometry"}, {3002, "Check Geometry"}, {3008, "Cut Area Geometry"},
+                        {3017, "Wall Geometry"},  {3000, "Part Geometry"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const tag_t held = host::geom::create_point({1, 0, 0});
+    const std::size_t shown = ui.dialogs().size();
+    ui.cancel();
+    EXPECT_EQ(UI_PARAM_edit_camgeom_wo_app(dialog, list_of({held}), c.type), MT_ANSWER_CANCEL);
+    ASSERT_EQ(ui.dialogs().size(), shown + 1);
+    EXPECT_EQ(ui.dialogs()[shown].title, c.title);
+    EXPECT_EQ(own(c.type), std::vector<Tag>{Tag{held}});
+  }
+  const std::size_t shown = ui.dialogs().size();
+  EXPECT_EQ(UI_PARAM_edit_camgeom_wo_app(dialog, nullptr, 3008), -2);
+  EXPECT_EQ(ui.dialogs().size(), shown) << "no dialog for a null list";
+}
+
+TEST_F(MillGeomDialogs, WallIsHandedTheItemsPartAndCutAreaListsOrNone) {
+  struct Case {
+    std::vector<int> types;
+    const char* part_line;
+    const char* cut_area_line;
+  };
+  const Case cases[] = {
+      {{3000, 3008, 3017}, "Part objects: 1", "Cut area objects: 2"},
+      {{3017, 3000}, "Part objects: 1", "Cut area objects: none"},
+      {{3008, 3017}, "Part objects: none", "Cut area objects: 2"},
+      {{3017}, "Part objects: none", "Cut area objects: none"},
+  };
+  object.set_real(269, 0.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part_line + std::string(", ") + c.cut_area_line);
+    const tag_t wall = host::geom::create_point({0, 1, 0});
+    std::vector<int> types = c.types;  // the item data points into it
+    std::vector<RING_header_s*> slots;
+    int wall_index = -1;
+    for (int type : types) {
+      if (type == 3017) wall_index = static_cast<int>(slots.size());
+      slots.push_back(type == 3000   ? list_of({host::geom::create_point({0, 0, 0})})
+                      : type == 3008 ? list_of({host::geom::create_point({0, 0, 1}), host::geom::create_point({0, 0, 2})})
+                                     : list_of({wall}));
+    }
+    UI_PARAM_ci_geometry_data_s data{};
+    data.count = static_cast<int>(types.size());
+    data.types = types.data();
+    data.lists = slots.data();
+    const std::size_t before = ui.dialogs().size();
+    ui.cancel();
+    EXPECT_EQ(UI_PARAM_pbct_edit_wall(dialog, wall_index, &data), MT_ANSWER_CANCEL);
+    ASSERT_EQ(ui.dialogs().size(), before + 1);
+    const auto shown = labels(before);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.part_line), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.cut_area_line), shown.end());
+    EXPECT_EQ(own(3017), std::vector<Tag>{Tag{wall}}) << "written back after a cancel";
+    EXPECT_DOUBLE_EQ(object.ask_real(269), 0.5) << "topology not written back";
+  }
+  UI_PARAM_ci_geometry_data_s empty{};
+  RING_header_s* none[1] = {nullptr};
+  int wall_type[1] = {3017};
+  empty.count = 1;
+  empty.types = wall_type;
+  empty.lists = none;
+  const std::size_t before = ui.dialogs().size();
+  EXPECT_EQ(UI_PARAM_pbct_edit_wall(dialog, 0, &empty), -2);
+  EXPECT_EQ(ui.dialogs().size(), before);
+}
+
+TEST_F(MillGeomDialogs, FloorSelectionKeepsThePlaneOnOkAndDeletesItOtherwise) {
+  const double origin[3] = {10, 20, 30};
+  const double axes[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};  // Z along -Y
+  WCS_set_origin_and_orientation(origin, axes);
+  const tag_t old_floor = host::geom::create_plane({0, 0, 0}, {0, 0, 1});
+
+  struct Case {
+    bool ok;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    SCOPED_TRACE(c.ok ? "ok" : "cancel");
+    NCGEOM_write_floor(&object, old_floor);
+    tag_t shown = NULL_TAG;
+    host::geom::Vec3 point{}, normal{};
+    const std::size_t before = ui.builders().size();
+    ui.builder(c.ok, [&](ZQS::OM::Object* data) {
+      shown = static_cast<ZQS::UICOMP::InitData*>(data)->GetObject();
+      const host::geom::Entity* e = host::geom::find(shown);
+      ASSERT_NE(e, nullptr);
+      point = e->point;
+      normal = e->vector;
+    });
+    const std::uint32_t answer = UI_PARAM_select_floor(dialog);
+    ASSERT_EQ(ui.builders().size(), before + 1);
+    EXPECT_EQ(ui.builders()[before].class_name, "UICOMP_plane_dialog");
+    EXPECT_EQ(ui.builders()[before].mode, 3);
+    EXPECT_DOUBLE_EQ(point.x, 10);
+    EXPECT_DOUBLE_EQ(point.z, 30);
+    EXPECT_DOUBLE_EQ(normal.y, -1) << "normal along the WCS Z axis";
+    ASSERT_NE(shown, NULL_TAG);
+    if (c.ok) {
+      EXPECT_EQ(answer, shown);
+      EXPECT_EQ(NCGEOM_read_floor(&object), shown);
+      EXPECT_TRUE(host::geom::exists(shown));
+    } else {
+      EXPECT_EQ(answer, 0u);
+      EXPECT_EQ(NCGEOM_read_floor(&object), 0u) << "the object is left without floor";
+      EXPECT_FALSE(host::geom::exists(shown)) << "the plane made for it is deleted";
+    }
+  }
+}
+
+TEST_F(MillGeomDialogs, FloorEditingRunsThePlaneDialogOnTheFloorItHolds) {
+  UI_PARAM_edit_floor(dialog);
+  EXPECT_TRUE(ui.builders().empty()) << "nothing to edit without a floor";
+
+  const tag_t floor = host::geom::create_plane({0, 0, 5}, {0, 0, 1});
+  PARAM group{"GROUP", CAM_CLASS_MILL_GEOM};
+  NCGEOM_write_floor(&group, floor);
+  PARAM child{"CHILD", CAM_CLASS_PMOP_PM, &group};
+  dialog->param = &child;
+  tag_t edited = NULL_TAG;
+  ui.builder(false, [&](ZQS::OM::Object* data) { edited = static_cast<ZQS::UICOMP::InitData*>(data)->GetObject(); });
+  UI_PARAM_edit_floor(dialog);
+  dialog->param = &object;
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "UICOMP_plane_dialog");
+  EXPECT_EQ(edited, floor) << "the inherited floor is the one edited";
+  EXPECT_EQ(NCGEOM_read_floor(&child), floor);
+}
+
+UI_PARAM_ci_geometry_data_s* create_item(UI_PARAM_s* dialog, int item_id) {
+  CAM_item_id_s id{};
+  UI_CSTD_set_item_id(&id, item_id, "");
+  UI_CSTD_custom_item_s item{&id, -1, -1, nullptr, 0, 0};
+  void* data = item_id == 4059 ? UI_PARAM__cre_pbct_geometry(&dialog->head, &item)
+                               : UI_PARAM__cre_pbct_boundary(&dialog->head, &item);
+  return static_cast<UI_PARAM_ci_geometry_data_s*>(data);
+}
+
+TEST_F(MillGeomDialogs, ItemsLoadOneListPerTypeOrHaveNoData) {
+  object.set_tag_list(3000, {Tag{11}, Tag{12}});
+  object.set_tag_list(3005, {Tag{13}});
+  UI_PARAM_ci_geometry_data_s* geometry = create_item(dialog, 4059);
+  ASSERT_NE(geometry, nullptr);
+  ASSERT_EQ(geometry->count, 8);
+  EXPECT_EQ(geometry->current, 0);
+  EXPECT_EQ(geometry->select, UI_PARAM_pbct_select);
+  EXPECT_EQ(geometry->has_geometry, UI_PARAM_pbct_has_geometry);
+  EXPECT_STREQ(geometry->full_labels[1], "Blank Geometry");
+  EXPECT_EQ(geometry->colours[1], UI_PARAM_geometry_type_colour(3001));
+  ASSERT_NE(geometry->lists[0], nullptr);
+  EXPECT_EQ(RING_count(geometry->lists[0]), 2) << "the part read from the object";
+  EXPECT_EQ(RING_count(geometry->lists[1]), 0);
+
+  UI_PARAM_ci_geometry_data_s* boundary = create_item(dialog, 4060);
+  ASSERT_NE(boundary, nullptr);
+  ASSERT_EQ(boundary->count, 5);
+  struct Slot {
+    int type, list_kind, count;
+  };
+  const Slot slots[] = {{3003, GM_LIST_PART, 0}, {3004, GM_LIST_BLANK, 0}, {3005, GM_LIST_CHECK, 1}, {3006, GM_LIST_TRIM, 0}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(boundary->types[k], slots[k].type);
+    ASSERT_NE(boundary->lists[k], nullptr);
+    EXPECT_EQ(boundary->lists[k]->list_type, slots[k].list_kind) << slots[k].type;
+    EXPECT_EQ(RING_count(boundary->lists[k]), slots[k].count) << slots[k].type;
+  }
+  EXPECT_EQ(boundary->types[4], 3007);
+  EXPECT_EQ(boundary->lists[4], nullptr) << "the floor keeps no list";
+
+  // Text geometry defines only the floor of these types.
+  for (int index : {3000, 3001, 3002, 3006, 3008, 3010, 856, 857, 3003, 3004, 3005})
+    PARAM_class_set_undefined(CAM_CLASS_MILL_TEXT, index);
+  PARAM text{"TEXT", CAM_CLASS_MILL_TEXT};
+  dialog->param = &text;
+  EXPECT_EQ(create_item(dialog, 4059), nullptr) << "no row without types";
+  UI_PARAM_ci_geometry_data_s* floor_only = create_item(dialog, 4060);
+  dialog->param = &object;
+  ASSERT_NE(floor_only, nullptr);
+  ASSERT_EQ(floor_only->count, 1);
+  EXPECT_EQ(floor_only->types[0], 3007);
+}
+
+TEST_F(MillGeomDialogs, GeometryDumpedAfterLoadingAndEveryRemoveWhenAsked) {
+  object.set_tag_list(3000, {Tag{11}, Tag{12}});
+  struct Case {
+    bool on;
+    std::size_t lines_per_dump;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+    host::context().setDebugFlag("cam_dump", c.on);
+    const std::size_t before = host::context().log().size();
+    UI_PARAM_ci_geometry_data_s* geometry = create_item(dialog, 4059);
+    ASSERT_NE(geometry, nullptr);
+    const std::vector<std::string> loaded(host::context().log().begin() + static_cast<long>(before),
+                                          host::context().log().end());
+    UI_PARAM_pbct_remove(dialog, 1, 3001, geometry);
+    const std::size_t removed = host::context().log().size() - before - loaded.size();
+    if (!c.on) {
+      EXPECT_TRUE(loaded.empty());
+      EXPECT_EQ(removed, 0u);
+      continue;
+    }
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.front(), "geometry of OBJECT");
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "  type 3000: 2 own"), loaded.end());
+    EXPECT_EQ(removed, loaded.size()) << "the same dump after the remove";
+  }
+  host::context().setDebugFlag("cam_dump", false);
+}
+
+TEST_F(MillGeomDialogs, RemoveByType) {
+  const tag_t floor = host::geom::create_plane({0, 0, 0}, {0, 0, 1});
+  object.set_tag_list(3000, {Tag{11}});
+  object.set_tag_list(3001, {Tag{21}});
+  object.set_tag_list(3003, {Tag{31}});
+  NCGEOM_write_floor(&object, floor);
+  UI_PARAM_ci_geometry_data_s* geometry = create_item(dialog, 4059);
+  UI_PARAM_ci_geometry_data_s* boundary = create_item(dialog, 4060);
+  ASSERT_NE(geometry, nullptr);
+  ASSERT_NE(boundary, nullptr);
+
+  // Reselecting an automatic block clears its kind and offsets only.
+  object.set_int(380, 3);
+  object.set_real_list(382, {1, 2, 3, 4, 5, 6});
+  RING_header_s* blank_list = geometry->lists[1];
+  EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 1, 3001, geometry), 1);
+  EXPECT_EQ(UI_PARAM_pbct_remove(dialog, 1, 3001, geometry), -2);
+  EXPECT_FALSE(object.has_own(380));
+  EXPECT_FALSE(object.has_own(382));
+  EXPECT_EQ(geometry->lists[1], blank_list);
+  EXPECT_EQ(RING_count(blank_list), 1);
+  EXPECT_EQ(own(3001), std::vector<Tag>{Tag{21}});
+
+  // The part list's carried object goes with the list.
+  ZQS::OM::Object* carried = ZQS::UICOMP::InitDataFactory::Create(NULL_TAG);
+  const std::uint32_t carried_tag = carried->GetTag();
+  ASSERT_EQ(OM_ask_object_of_tag(carried_tag), carried);
+  RING_header_s* part_list = geometry->lists[0];
+  APP_DATA__set_app_data(&part_list->app_list, RING_KIND_OBJECT, carried);
+
+  struct Case {
+    UI_PARAM_ci_geometry_data_s* data;
+    int index, type;
+  };
+  for (const Case& c : {Case{geometry, 0, 3000}, Case{geometry, 1, 3001}, Case{boundary, 0, 3003}}) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, c.index, c.type, c.data), 1);
+    EXPECT_EQ(UI_PARAM_pbct_remove(dialog, c.index, c.type, c.data), -2);
+    ASSERT_NE(c.data->lists[c.index], nullptr) << "a new empty list";
+    EXPECT_EQ(RING_count(c.data->lists[c.index]), 0);
+    EXPECT_FALSE(object.has_own(c.type));
+    EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, c.index, c.type, c.data), 0);
+  }
+  EXPECT_EQ(boundary->lists[0]->list_type, GM_LIST_PART);
+  EXPECT_EQ(APP_DATA__ask_app_data(&part_list->app_list, RING_KIND_OBJECT), nullptr);
+  EXPECT_EQ(OM_ask_object_of_tag(carried_tag), nullptr) << "released with its list";
+
+  EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 4, 3007, boundary), 1);
+  UI_PARAM_pbct_remove(dialog, 4, 3007, boundary);
+  EXPECT_EQ(NCGEOM_read_floor(&object), 0u);
+  EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 4, 3007, boundary), 0);
+
+  // Inherited geometry is not the object's to delete.
+  PARAM group{"GROUP", CAM_CLASS_MILL_GEOM};
+  group.set_tag_list(3002, {Tag{41}});
+  PARAM child{"CHILD", CAM_CLASS_PMOP_PM, &group};
+  dialog->param = &child;
+  UI_PARAM_ci_geometry_data_s* inherited = create_item(dialog, 4059);
+  ASSERT_NE(inherited, nullptr);
+  EXPECT_EQ(RING_count(inherited->lists[2]), 1);
+  UI_PARAM_pbct_remove(dialog, 2, 3002, inherited);
+  dialog->param = &object;
+  EXPECT_EQ(group.ask_tag_list(3002), std::vector<Tag>{Tag{41}});
+  EXPECT_EQ(RING_count(inherited->lists[2]), 0);
+}
+
+TEST_F(MillGeomDialogs, BodyGeometryEditedWithOptionsAndWrittenBack) {
+  const double prefs_offsets[6] = {1, 2, 3, 4, 5, 6};
+  CP_set_visualize_auto_block(prefs_offsets, 0.5);
+  const tag_t body = host::geom::create_point({0, 0, 0}, "BODY");
+  object.set_tag_list(3001, {Tag{body}});
+  UI_PARAM_ci_geometry_data_s* geometry = create_item(dialog, 4059);
+  ASSERT_NE(geometry, nullptr);
+  RING_header_s* part = geometry->lists[0];
+  CAMGEOM_append_item(part, body);
+
+  ui.cancel();
+  EXPECT_EQ(UI_PARAM_pbct_select(dialog, 0, 3000, geometry), MT_ANSWER_CANCEL);
+  EXPECT_EQ(ui.dialogs().back().title, "Part Geometry");
+  EXPECT_EQ(own(3000), std::vector<Tag>{Tag{body}}) << "written back after a cancel";
+
+  // The blank made an automatic block: kind and offsets written, no list.
+  object.remove_own(3001);
+  object.set_int(380, 4);  // an offset from the part so far: block offsets from the preferences
+  ui.set("Blank Kind", "3").set("+Z", 9.0).ok();
+  EXPECT_EQ(UI_PARAM_pbct_edit(dialog, 1, 3001, geometry), MT_ANSWER_OK);
+  EXPECT_EQ(object.ask_int(380), 3);
+  EXPECT_EQ(object.ask_real_list(382), (std::vector<double>{1, 2, 3, 4, 9, 6})) << "preferences offered first";
+  EXPECT_FALSE(object.has_own(3001));
+  EXPECT_EQ(UI_PARAM_pbct_has_geometry(dialog, 1, 3001, geometry), 1);
+
+  const std::size_t before = host::geometry_shown().size();
+  UI_PARAM_pbct_display(dialog, 1, 3001, geometry);
+  UI_PARAM_pbct_display(dialog, 0, 3000, geometry);
+  UI_PARAM_pbct_display(dialog, 2, 3002, geometry);  // empty: nothing shown
+  ASSERT_EQ(host::geometry_shown().size(), before + 2);
+  EXPECT_EQ(host::geometry_shown()[before].call, "NCGEOM_display_auto_block");
+  EXPECT_EQ(host::geometry_shown()[before].colour, CP_ask_visualize_auto_block_color());
+  EXPECT_EQ(host::geometry_shown()[before + 1].call, "CAMGEOM_change_list_color");
+  EXPECT_EQ(host::geometry_shown()[before + 1].colour, geometry->colours[0]);
+  EXPECT_EQ(host::geometry_shown()[before + 1].mode, 2);
+  const double zero[6] = {0, 0, 0, 0, 0, 0};
+  CP_set_visualize_auto_block(zero, 0.0);
+}
+
+TEST_F(MillGeomDialogs, RowsBuiltOnlyForItemsWithTypes) {
+  for (int index : {3000, 3001, 3002, 3006, 3008, 3010, 856, 857, 3003, 3004, 3005})
+    PARAM_class_set_undefined(CAM_CLASS_MILL_TEXT, index);
+  PARAM text{"TEXT", CAM_CLASS_MILL_TEXT};
+  struct Case {
+    std::vector<int> items;
+    std::size_t rows;
+    std::size_t icon_rows;
+  };
+  const Case cases[] = {{{4059}, 0, 0}, {{4059, 4060}, 1, 0}, {{4060}, 1, 0}};
+  PARAM full{"FULL", CAM_CLASS_PMOP_PM};
+  std::size_t dialog_index = ui.dialogs().size();
+  for (const Case& c : cases) {
+    param_item_test::ItemList items;
+    for (int id : c.items) items.push_back({id, ""});
+    ui.ok();
+    param_item_test::run_items(&text, items);
+    std::size_t rows = 0, icons = 0;
+    std::vector<std::string> shown_labels;
+    for (const auto& e : ui.dialogs().at(dialog_index).at_show) {
+      rows += e.kind == MT_KIND_BUTTON_BOX;
+      icons += e.kind == MT_KIND_ICON_RADIO;
+      if (e.kind == MT_KIND_LABEL) shown_labels.push_back(e.label);
+    }
+    EXPECT_EQ(rows, c.rows) << c.items.size();
+    EXPECT_EQ(icons, c.icon_rows) << "a single type shows no icons";
+    if (c.rows) EXPECT_EQ(shown_labels, std::vector<std::string>{"Floor"}) << "the floor's short label alone";
+    ++dialog_index;
+  }
+  ui.ok();
+  param_item_test::run_items(&full, {{4059, ""}, {4060, ""}});
+  std::size_t icon_rows = 0;
+  for (const auto& e : ui.dialogs().at(dialog_index).at_show) icon_rows += e.kind == MT_KIND_ICON_RADIO;
+  EXPECT_EQ(icon_rows, 2u) << "both rows with their types";
 }
 
 }  // namespace mill_geom_tests

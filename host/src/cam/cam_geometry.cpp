@@ -159,3 +159,76 @@ void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane) {
   else
     object->set_tag_list(kFloorType, {plane});
 }
+
+namespace {
+struct AutoBlockPrefs {
+  double offsets[6] = {0, 0, 0, 0, 0, 0};
+  double part_offset = 0;
+};
+AutoBlockPrefs& auto_block_prefs() {
+  static AutoBlockPrefs prefs;
+  return prefs;
+}
+}  // namespace
+
+double CP_ask_visualize_auto_block_xc_plus_offset() { return auto_block_prefs().offsets[0]; }
+double CP_ask_visualize_auto_block_xc_minus_offset() { return auto_block_prefs().offsets[1]; }
+double CP_ask_visualize_auto_block_yc_plus_offset() { return auto_block_prefs().offsets[2]; }
+double CP_ask_visualize_auto_block_yc_minus_offset() { return auto_block_prefs().offsets[3]; }
+double CP_ask_visualize_auto_block_zc_plus_offset() { return auto_block_prefs().offsets[4]; }
+double CP_ask_visualize_auto_block_zc_minus_offset() { return auto_block_prefs().offsets[5]; }
+double CP_ask_visualize_part_offset() { return auto_block_prefs().part_offset; }
+
+void CP_set_visualize_auto_block(const double offsets[6], double part_offset) {
+  for (int k = 0; k < 6; ++k) auto_block_prefs().offsets[k] = offsets[k];
+  auto_block_prefs().part_offset = part_offset;
+}
+
+namespace {
+constexpr int kAutoBlockColour = 186;
+
+std::vector<host::GeometryShown>& shown() {
+  static std::vector<host::GeometryShown> records;
+  return records;
+}
+void record(const char* call, int objects, int colour, int mode) { shown().push_back({call, objects, colour, mode}); }
+}  // namespace
+
+void GM_display_list(const RING_header_s* list, int colour, int mode) {
+  record("GM_display_list", list ? RING_count(list) : 0, colour, mode);
+}
+void GM_display_all_draft_note_items(const RING_header_s* list, int colour, int mode) {
+  record("GM_display_all_draft_note_items", list ? RING_count(list) : 0, colour, mode);
+}
+void NCGEOM_display_floor(const ZQS::PARAM* object, int mode) {
+  record("NCGEOM_display_floor", NCGEOM_read_floor(object) != 0 ? 1 : 0, 0, mode);
+}
+void NCGEOM_display_auto_block(const ZQS::PARAM* object, int colour) {
+  record("NCGEOM_display_auto_block", object ? 1 : 0, colour, 0);
+}
+void CAMGEOM_change_list_color(const RING_header_s* list, int mode, int colour) {
+  record("CAMGEOM_change_list_color", list ? RING_count(list) : 0, colour, mode);
+}
+int CP_ask_visualize_auto_block_color() { return kAutoBlockColour; }
+
+const std::vector<host::GeometryShown>& host::geometry_shown() { return shown(); }
+
+void NCGEOM_debug_info_geom(const ZQS::PARAM* object) {
+  if (!object) return;
+  static const int kTypes[] = {856, 857, 3000, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3010, 3017, 3030};
+  host::context().appendLog("geometry of " + object->name());
+  for (int type : kTypes) {
+    if (!is_geometry_list(object, type)) continue;
+    const std::size_t count = object->ask_tag_list(type).size();
+    host::context().appendLog("  type " + std::to_string(type) + ": " + std::to_string(count) +
+                              (object->has_own(type) ? " own" : count ? " inherited" : ""));
+  }
+}
+
+int NCGEOM_read_note_list_of_type(const ZQS::PARAM* object, RING_header_s* list, int type) {
+  return read_tags(object, list, type);
+}
+
+int NCGEOM_write_note_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type) {
+  return write_tags(object, list, type);
+}

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "host/cam/param_fwd.hpp"
 
@@ -86,3 +88,48 @@ int NCGEOM_ask_count_bnds_of_type(const ZQS::PARAM* object, int type);
 // it inherits; 0 when there is none. Writing 0 leaves it none of its own.
 std::uint32_t NCGEOM_read_floor(const ZQS::PARAM* object);
 void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane);
+
+// The CAM core's preferences for showing an automatic block: the block's
+// offsets from the part along each axis and the offset of a blank made from
+// the part (all 0 until set).
+double CP_ask_visualize_auto_block_xc_plus_offset();
+double CP_ask_visualize_auto_block_xc_minus_offset();
+double CP_ask_visualize_auto_block_yc_plus_offset();
+double CP_ask_visualize_auto_block_yc_minus_offset();
+double CP_ask_visualize_auto_block_zc_plus_offset();
+double CP_ask_visualize_auto_block_zc_minus_offset();
+double CP_ask_visualize_part_offset();
+// Host side: sets them (+X, -X, +Y, -Y, +Z, -Z and the part offset).
+void CP_set_visualize_auto_block(const double offsets[6], double part_offset);
+
+// Showing geometry of an object in the graphics window: boundary lists,
+// drafting notes, the floor, the automatic block, the objects of a geometry
+// list in a colour. Mode 2 highlights temporarily.
+void GM_display_list(const RING_header_s* list, int colour, int mode);
+void GM_display_all_draft_note_items(const RING_header_s* list, int colour, int mode);
+void NCGEOM_display_floor(const ZQS::PARAM* object, int mode);
+void NCGEOM_display_auto_block(const ZQS::PARAM* object, int colour);
+void CAMGEOM_change_list_color(const RING_header_s* list, int mode, int colour);
+// The colour the automatic block is shown in.
+int CP_ask_visualize_auto_block_color();
+
+namespace host {
+// What the calls above showed, in call order: the call, how many objects
+// (list entries, or 1 for the floor and block), colour and mode.
+struct GeometryShown {
+  std::string call;
+  int objects = 0;
+  int colour = 0;
+  int mode = 0;
+};
+const std::vector<GeometryShown>& geometry_shown();
+}  // namespace host
+
+// The CAM core's geometry dump of an object (debug flag "cam_dump"): one log
+// line for the object, then one per geometry type it defines with the number
+// of objects and whether they are its own.
+void NCGEOM_debug_info_geom(const ZQS::PARAM* object);
+
+// Drafting notes of the object by type (text 3030), kept as its boundaries are.
+int NCGEOM_read_note_list_of_type(const ZQS::PARAM* object, RING_header_s* list, int type);
+int NCGEOM_write_note_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
