@@ -72,11 +72,6 @@ int UI_PARAM_edit_note_geom_dialog(UI_PARAM_s* dialog, RING_header_s* list, int 
 struct UI_CSTD_s;
 struct UI_CSTD_custom_item_s;
 
-// The turning blank dialog on the blank boundary list of the item's type
-// `type_index`, and the reset of the blank to what the parent group gives.
-int UI_PARAM_turn_blank_dialog(UI_PARAM_s* dialog, int type_index, UI_PARAM_ci_geometry_data_s* data,
-                               RING_header_s* list);
-void UI_PARAM_inherit_turn_blank(ZQS::PARAM* object);
 
 extern "C" {
 // The create entry of a derived class's geometry group end item: the class's

@@ -17,11 +17,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "param_items/ui_param_bnd_geom.hpp"
 #include "param_items/ui_param_geom_select.hpp"
-
-// The boundary dialog of the blank boundaries, by its declaration.
-int UI_PARAM_edit_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, const char* label,
-                             int mode);
 
 namespace {
 
@@ -399,8 +396,8 @@ void select_boundaries(UI_PARAM_s* dialog, State& s) {
 // Edit on the from-curve box: the boundary dialog edits the present boundaries.
 void edit_boundaries(UI_PARAM_s* dialog, State& s) {
   if (!s.data || !s.boundaries || NCGEOM_ask_count_bnds_of_type(s.object, kBlankBoundaries) <= 0) return;
-  UI_PARAM_edit_bnd_dialog(dialog, s.boundaries, s.data->types[s.index], s.data->colours[s.index],
-                           s.data->full_labels[s.index], 0);
+  std::string label = s.data->full_labels && s.data->full_labels[s.index] ? s.data->full_labels[s.index] : "";
+  UI_PARAM_edit_bnd_dialog(dialog, s.boundaries, s.data->types[s.index], s.data->colours[s.index], label.data(), 0);
 }
 
 int run_loop(UI_PARAM_s* dialog, State& s) {
