@@ -9,6 +9,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper.hpp"
+#include "operation/ui_oper_cutcom_items.hpp"
 
 namespace demo {
 namespace {
@@ -33,6 +34,9 @@ const Field* field_of(const UI_CSTD_custom_item_s* item) {
   return nullptr;
 }
 
+ZQS::AttributeValue zero_real() { return 0.0; }
+ZQS::AttributeValue zero_int() { return 0; }
+
 const DescriptorWord* oper_class() { return UI_OPER_ask_descriptor()->entries; }
 PARAM* edited(UI_CSTD_s* head) { return UI_OPER_of(head)->operation; }
 
@@ -41,9 +45,80 @@ void* create(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
   return HOST_POOL_NEW(double, head->pool, 0.0);
 }
 
+int item_id(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
+
+// The cutter-compensation items leave loading and storing to the class that
+// lists them: the status is the operation's, the rest the demo host's rows.
+bool load_cutcom(PARAM* operation, UI_CSTD_custom_item_s* item) {
+  const int status = operation->ask_int(UI_OPER_kCutcomStatusAttribute);
+  switch (item_id(item)) {
+    case UI_OPER_ITEM_CUTCOM_PARAMS: {
+      auto* data = static_cast<UI_OPER_cutcom_params_data_t*>(item->data);
+      data->status = status;
+      data->minimum_move = operation->ask_real(kCutcomMinimumMoveAttribute);
+      data->minimum_angle = operation->ask_real(kCutcomMinimumAngleAttribute);
+      return true;
+    }
+    case UI_OPER_ITEM_CUTCOM_REGISTER: {
+      auto* data = static_cast<UI_OPER_cutcom_register_data_t*>(item->data);
+      data->output = operation->ask_int(kCutcomRegisterOutputAttribute);
+      data->register_number = operation->ask_int(kCutcomRegisterAttribute);
+      data->cutcom_active = status;
+      return true;
+    }
+    case UI_OPER_ITEM_CUTCOM_PLANE: {
+      auto* data = static_cast<UI_OPER_cutcom_plane_data_t*>(item->data);
+      data->output_plane = operation->ask_int(kCutcomPlaneOutputAttribute);
+      data->cutcom_active = status;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void write_int(PARAM* operation, int attribute, int value) {
+  if (operation->ask_int(attribute) != value) operation->set_int(attribute, value);
+}
+void write_real(PARAM* operation, int attribute, double value) {
+  if (operation->ask_real(attribute) != value) operation->set_real(attribute, value);
+}
+
+// -1 when the item is not a cutcom item; else 1 stored or 0 refused (the
+// check showed "Input Error" and nothing of the item was written).
+int store_cutcom(PARAM* operation, UI_CSTD_custom_item_s* item) {
+  switch (item_id(item)) {
+    case UI_OPER_ITEM_CUTCOM_PARAMS: {
+      auto* data = static_cast<UI_OPER_cutcom_params_data_t*>(item->data);
+      if (!UI_OPER_cutcom_params_are_ok(data)) return 0;
+      write_int(operation, UI_OPER_kCutcomStatusAttribute, data->status);
+      write_real(operation, kCutcomMinimumMoveAttribute, data->minimum_move);
+      write_real(operation, kCutcomMinimumAngleAttribute, data->minimum_angle);
+      return 1;
+    }
+    case UI_OPER_ITEM_CUTCOM_REGISTER: {
+      auto* data = static_cast<UI_OPER_cutcom_register_data_t*>(item->data);
+      if (!UI_OPER_cutcom_register_is_ok(data)) return 0;
+      write_int(operation, kCutcomRegisterOutputAttribute, data->output);
+      write_int(operation, kCutcomRegisterAttribute, data->register_number);
+      return 1;
+    }
+    case UI_OPER_ITEM_CUTCOM_PLANE:
+      write_int(operation, kCutcomPlaneOutputAttribute,
+                static_cast<UI_OPER_cutcom_plane_data_t*>(item->data)->output_plane);
+      return 1;
+    default:
+      return -1;
+  }
+}
+
 int load(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
   const Field* f = field_of(item);
-  if (!f) return descriptor_entry<83>(oper_class())(head, item);
+  if (!f) {
+    const int answer = descriptor_entry<83>(oper_class())(head, item);
+    if (item && item->data) load_cutcom(edited(head), item);
+    return answer;
+  }
   *static_cast<double*>(item->data) = edited(head)->ask_real(f->attribute);
   return 1;
 }
@@ -52,7 +127,13 @@ int load(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
 // inherited value stays inherited.
 int store(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
   const Field* f = field_of(item);
-  if (!f) return descriptor_entry<84>(oper_class())(head, item);
+  if (!f) {
+    if (item && item->data) {
+      const int cutcom = store_cutcom(edited(head), item);
+      if (cutcom >= 0) return cutcom;
+    }
+    return descriptor_entry<84>(oper_class())(head, item);
+  }
   const double value = *static_cast<double*>(item->data);
   if (f->positive && value <= 0.0) {
     mtErrorDialog("Input Error", {f->refusal});
@@ -72,8 +153,10 @@ int build(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_item_s* item, int 
 }
 
 // The lists: the demo host's fields, then the operation items of the
-// library, including those later work fills in.
-constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 2021, 4127};
+// library, including those later work fills in. Items added later go at the
+// end so that the rows scripts address by index stay where they are.
+constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 2021, 4127,
+                                2015, 2018, 2019, 2025, 4143, 4177, 4186, 4181, 4172, 4162};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {
@@ -118,8 +201,25 @@ UI_PARAM_s* make(CMEM_pool_s* pool, DescriptorWord* table, PARAM* operation) {
 
 }  // namespace
 
+void define_cutcom_attributes() {
+  static const bool defined = [] {
+    using namespace ZQS;
+    const PARAM_att_def_s rows[] = {
+        {kCutcomMinimumMoveAttribute, "demo_cutcom_minimum_move", PARAM_ATT_REAL, true, zero_real},
+        {kCutcomMinimumAngleAttribute, "demo_cutcom_minimum_angle", PARAM_ATT_REAL, true, zero_real},
+        {kCutcomRegisterOutputAttribute, "demo_cutcom_register_output", PARAM_ATT_INT, true, zero_int},
+        {kCutcomRegisterAttribute, "demo_cutcom_register", PARAM_ATT_INT, true, zero_int},
+        {kCutcomPlaneOutputAttribute, "demo_cutcom_plane_output", PARAM_ATT_INT, true, zero_int},
+    };
+    for (const auto& row : rows) PARAM_add_att_def(row);
+    return true;
+  }();
+  static_cast<void>(defined);
+}
+
 UI_PARAM_s* create_planar_milling_dialog(CMEM_pool_s* pool, PARAM* operation) {
   static UI_OPER_descriptor_s table;
+  define_cutcom_attributes();
   // The session's postprocessor offers the start and end events.
   if (!ZAD_POST_is_active())
     host::cam::set_active_post({{"Coolant On", {}}, {"Coolant Off", {}}, {"Optional Stop", {}}, {"Spindle Off", {}}});

@@ -16,6 +16,17 @@ namespace demo {
 constexpr int kPlanarMillingDialogClass = 9110;
 constexpr int kDrillingDialogClass = 9120;
 
+// The demo host's own attributes holding the cutter-compensation values the
+// planar-milling dialog loads and stores (the status is the operation's
+// attribute 230).
+constexpr int kCutcomMinimumMoveAttribute = 9301;
+constexpr int kCutcomMinimumAngleAttribute = 9302;
+constexpr int kCutcomRegisterOutputAttribute = 9303;
+constexpr int kCutcomRegisterAttribute = 9304;
+constexpr int kCutcomPlaneOutputAttribute = 9305;
+// Adds their catalogue rows (once; the dialog's creator calls it too).
+void define_cutcom_attributes();
+
 // Creators for the class-to-creator table: a dialog object over the
 // operation in the given pool.
 UI_PARAM_s* create_planar_milling_dialog(CMEM_pool_s* pool, ZQS::PARAM* operation);

@@ -3,12 +3,14 @@
 // commands themselves are the navigator's (menu <row> Cut, double-click
 // <row>, drag <row> <target> ...). The area's watcher prints the undo steps
 // whenever a step changed them.
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
+#include "demo_oper_dialogs.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"
@@ -24,6 +26,7 @@
 #include "host/toolkit/tree_render.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "operation/ui_oper_cutcom_items.hpp"
 
 namespace demo {
 namespace {
@@ -122,6 +125,24 @@ void feeds_and_events(Console& console, const std::vector<std::string>& operands
   out << "\n";
 }
 
+// The operation's cutter compensation as its dialog stores it, and the tool
+// number its tool change outputs (with the status saying it is specified).
+void cutcom_and_tool_change(Console& console, const std::vector<std::string>& operands) {
+  PARAM* object = object_named(console, operands[0]);
+  if (!object) return;
+  define_cutcom_attributes();
+  constexpr const char* kStatus[] = {"Inactive", "Engage/Retract", "Wall"};
+  const int status = object->ask_int(UI_OPER_kCutcomStatusAttribute);
+  const bool known = status >= 0 && status < static_cast<int>(std::size(kStatus));
+  const auto on_off = [object](int attribute) { return object->ask_int(attribute) ? "on" : "off"; };
+  console.out() << object->name() << ": cutcom " << (known ? kStatus[status] : "?") << ", minimum move "
+                << object->ask_real(kCutcomMinimumMoveAttribute) << ", minimum angle "
+                << object->ask_real(kCutcomMinimumAngleAttribute) << ", register "
+                << object->ask_int(kCutcomRegisterAttribute) << " output " << on_off(kCutcomRegisterOutputAttribute)
+                << ", plane " << on_off(kCutcomPlaneOutputAttribute) << ", tool number " << object->ask_int(1038)
+                << " (status " << object->ask_int(1159) << ")\n";
+}
+
 // Every view 0-3 in turn, each brought up to date by showing it; the view
 // shown before comes back.
 void views(Console& console, const std::vector<std::string>&) {
@@ -159,6 +180,8 @@ const VerbArea kSetup(
          values},
         {"events", "OBJECT", "print the operation's cut feed and its start and end events (on or off)", 1, 1,
          feeds_and_events},
+        {"cutcom", "OBJECT", "print the operation's cutter compensation and the tool number of its tool change", 1, 1,
+         cutcom_and_tool_change},
         {"views", "", "print the program order, machining method, geometry and machine tool views", 0, 0, views},
     },
     "  the commands on objects are the navigator's: double-click <row> (edit), menu <row> Cut | Copy | Paste |\n"
