@@ -72,8 +72,10 @@ int build(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_item_s* item, int 
 }
 
 // The lists: the demo host's fields, then the operation items of the
-// library, including those later work fills in.
-constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 2021, 4127};
+// library, including those later work fills in; the geometry row comes
+// last so that the @indexes of earlier scripts stay.
+constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 2021, 4127,
+                                4059};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {
