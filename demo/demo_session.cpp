@@ -32,6 +32,8 @@ CAM_item_id_s kGroupItems[] = {
     {4163, "Control Point"},  {4039, "Spindle Axis"},             {4040, "Tool Orientation"},
     {4041, "Tool Position"},  {4042, "Tool Track"},               {4192, "Plunge Direction"},
     {4191, "Max Cut Width"},
+    // Last, so that the @indexes of the scripts written before it stay.
+    {4059, "Geometry"},
 };
 
 // Entry 113: the same list whatever the mode asks (available, default or
@@ -85,13 +87,15 @@ UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
 }
 
 // What the host registers at start-up: groups get the demo host's group
-// dialog over the library's items, the milling operations (CAVITY_MILL,
+// dialog over the library's items (a milling workpiece too, whose geometry
+// row offers its part and blank), the milling operations (CAVITY_MILL,
 // FLOOR_FINISH) a planar-milling operation dialog and the classic operations
 // (DRILLING) a drilling one, face and floor-and-wall milling the demo host's
 // small operation dialog, tools the tool dialog class of the library.
 constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_NCGRP, "group", create_items_dialog},
     {CAM_CLASS_NCMTHD, "", create_items_dialog},  // method groups keep the navigator's own icon
+    {CAM_CLASS_MILL_GEOM, "", create_items_dialog},  // so do milling workpieces
     {CAM_CLASS_MILL_OPER, "mill_planar", create_planar_milling_dialog},
     {CAM_CLASS_OLDOPR, "drilling", create_drilling_dialog},
     {CAM_CLASS_PMOP_FC, "face_milling", create_operation_dialog},

@@ -3,12 +3,15 @@
 // point-to-point geometry menu, `holegeom edit` edits the list the geometry
 // holds in that menu, `holegeom show` prints the geometry's holes,
 // `holegeom display` draws them, and `holegeom delete` removes the geometry.
+// `geometry-shown` prints what the geometry items showed in the graphics
+// window since it was last asked.
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/hole_geometry.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
@@ -79,12 +82,27 @@ void holegeom(Console& console, const std::vector<std::string>& operands) {
   show(console, op);
 }
 
+void geometry_shown(Console& console, const std::vector<std::string>&) {
+  static std::size_t printed = 0;
+  const std::vector<host::GeometryShown>& shown = host::geometry_shown();
+  if (printed > shown.size()) printed = 0;  // a new session started over
+  if (printed == shown.size()) console.out() << "geometry shown: none since last asked\n";
+  for (; printed < shown.size(); ++printed) {
+    const host::GeometryShown& s = shown[printed];
+    console.out() << "geometry shown: " << s.call << ", " << s.objects << (s.objects == 1 ? " object" : " objects")
+                  << ", colour " << s.colour << ", mode " << s.mode << "\n";
+  }
+}
+
 const VerbArea kHoleGeometry("Hole geometry",
                              {
                                  {"holegeom", "select | edit | show | display | delete",
                                   "select or edit the DRILLING operation's holes in the point-to-point geometry "
                                   "menu, print or draw them, or delete its hole geometry",
                                   1, 1, holegeom},
+                                 {"geometry-shown", "",
+                                  "print what the geometry items showed in the graphics window since last asked", 0, 0,
+                                  geometry_shown},
                              },
                              "  select and edit open the geometry menu: answer it as for 'p2p geometry'\n");
 

@@ -11,6 +11,7 @@
 #include "host/cam/param_set.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
+#include "host/geom/part.hpp"
 #include "host_test.hpp"
 #include "sample_libraries.hpp"
 
@@ -90,6 +91,28 @@ TEST_F(LiveParamSetTest, LiveItemsFollowTheObjectsValuesAfterTheGivenItems) {
   PARAM_ask_att_by_index(4000, &info);
   EXPECT_EQ(info.type, PARAM_type_string);
   EXPECT_EQ(PARAM_ask_param_set(&group), nullptr) << "an object without a set has none";
+}
+
+// Geometry lists show the names of the objects they hold (setup objects and
+// geometry alike), real lists every value: a lost selection shows in the dump.
+TEST_F(LiveParamSetTest, GeometryListsAndRealListsShowWhatTheyHold) {
+  const tag_t block = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY, "BLOCK");
+  host::add_live_param_items(&group, {3000, 3001, 382});
+  group.set_tag_list(3000, {block, oper.GetTag()});
+  group.set_real_list(382, {1, 0, 0, 0, 2, 0});
+
+  const std::vector<ZQS::PARAM_item>* set = PARAM_ask_param_set(&group);
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(indexes(*set), (std::vector<int>{3000, 3001, 382}));
+  EXPECT_EQ((*set)[0].value, ZQS::PARAM_item_value(std::vector<std::string>{"BLOCK", "CAVITY_MILL"}));
+  EXPECT_EQ((*set)[1].value, ZQS::PARAM_item_value(std::vector<std::string>{})) << "an empty list names none";
+  EXPECT_EQ((*set)[2].value, ZQS::PARAM_item_value(std::vector<double>{1, 0, 0, 0, 2, 0}));
+
+  PARAM_att_info_s info;
+  PARAM_ask_att_by_index(3000, &info);
+  EXPECT_EQ(info.type, PARAM_type_vla_string);
+  PARAM_ask_att_by_index(382, &info);
+  EXPECT_EQ(info.type, PARAM_type_vla_real);
 }
 
 }  // namespace cammat_live_params_tests

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "host/context.hpp"
+#include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
 #include "host/error.hpp"
 
@@ -30,8 +31,18 @@ int type_of_kind(ZQS::PARAM_att_type_t kind) {
     case ZQS::PARAM_ATT_STRING: return PARAM_type_string;
     case ZQS::PARAM_ATT_PAIR: return PARAM_type_2d_length;
     case ZQS::PARAM_ATT_POINT: return PARAM_type_3d;
+    case ZQS::PARAM_ATT_TAG_LIST: return PARAM_type_vla_string;  // the names of the objects it holds
+    case ZQS::PARAM_ATT_REAL_LIST: return PARAM_type_vla_real;
     default: return PARAM_type_object;  // shows no value
   }
+}
+
+// The name of a setup object or of geometry; "" for a tag that names nothing.
+std::string object_name(ZQS::Tag tag) {
+  if (!tag) return {};
+  if (const auto* object = dynamic_cast<const ZQS::PARAM*>(OM_ask_object_of_tag(tag))) return object->name();
+  const host::geom::Entity* entity = host::geom::find(tag);
+  return entity ? entity->name : std::string();
 }
 
 ZQS::PARAM_item_value live_value(const ZQS::PARAM& param, int attribute) {
@@ -46,6 +57,12 @@ ZQS::PARAM_item_value live_value(const ZQS::PARAM& param, int attribute) {
       return object ? object->name() : std::string();
     }
     case ZQS::PARAM_ATT_STRING: return param.ask_string(attribute);
+    case ZQS::PARAM_ATT_REAL_LIST: return param.ask_real_list(attribute);
+    case ZQS::PARAM_ATT_TAG_LIST: {
+      std::vector<std::string> names;
+      for (ZQS::Tag tag : param.ask_tag_list(attribute)) names.push_back(object_name(tag));
+      return names;
+    }
     case ZQS::PARAM_ATT_PAIR: {
       const ZQS::Pair pair = param.ask_pair(attribute);
       return std::vector<double>{pair[0], pair[1]};
