@@ -12,6 +12,7 @@
 #include "host/cam/events.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
+#include "host/toolkit/selection.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -136,7 +137,12 @@ int UI_PARAM__embedded_ude_point_cb(DLG_cb_data_s* cb, void* client, MT_call_dat
 int UI_PARAM__embedded_ude_vector_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* record = static_cast<ParamRecord*>(client);
   if (!cb || !record || !call) return 0;
-  if (call->int_value == kSelectButton) request_pick(cb, record);
+  if (call->int_value == kSelectButton) {
+    request_pick(cb, record);
+  } else if (call->int_value == kDisplayButton && record->tag != 0) {
+    constexpr int kEveryView = -3;
+    DIRR_temp_display(record->tag, kEveryView, 0);
+  }
   return 0;
 }
 

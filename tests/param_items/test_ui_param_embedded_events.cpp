@@ -11,6 +11,9 @@
 #include "host/cam/events.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_embedded_events.hpp"
@@ -235,6 +238,31 @@ TEST_F(EmbeddedEvents, PickedPointReachesTheEventAtOnce) {
   ui.press("Select").cancel().cancel();
   run_items(&object, {{4118, "Goto"}});
   EXPECT_EQ(ude->param(0)->object, before);
+}
+
+// Display of a vector row shows the direction from its origin, and nothing
+// while the row holds no direction.
+TEST_F(EmbeddedEvents, DisplayOfAVectorShowsItsDirection) {
+  ZQS::UDE_set& set = give_set();
+  auto ude = add(set, "Axis", {param("Direction", 'v')});
+  const auto vectors = [] {
+    std::vector<host::geom::DisplayRecord> out;
+    for (const auto& r : host::geom::display_log())
+      if (r.kind == host::geom::DisplayRecord::Kind::Vector) out.push_back(r);
+    return out;
+  };
+  host::geom::clear_display_log();
+  ui.press("Display").cancel();
+  run_items(&object, {{4118, "Axis"}});
+  EXPECT_TRUE(vectors().empty());
+
+  ude->set_object(0, host::geom::create_direction({1, 2, 3}, {0, 0, 1}));
+  ui.press("Display").cancel();
+  run_items(&object, {{4118, "Axis"}});
+  const auto shown = vectors();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_DOUBLE_EQ(host::geom::distance2(shown[0].point, {1, 2, 3}), 0.0);
+  EXPECT_DOUBLE_EQ(host::geom::distance2(shown[0].vector, {0, 0, 1}), 0.0);
 }
 
 }  // namespace embedded_events_tests

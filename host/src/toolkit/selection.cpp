@@ -147,6 +147,15 @@ void DIRR_ask_vector(tag_t direction, double vector[3]) {
   (e ? e->vector : Vec3{}).to(vector);
 }
 
+void DIRR_temp_display(tag_t direction, int /*view*/, int /*flags*/) {
+  const host::geom::Entity* e = host::geom::find(direction);
+  if (!e || e->type != ENTITY_DIRECTION) return;
+  double origin[3], vector[3];
+  e->point.to(origin);
+  e->vector.to(vector);
+  DISP_temp_vector(origin, vector);
+}
+
 tag_t DIRR_copy(tag_t direction, int update_option) {
   const host::geom::Entity* source = host::geom::find(direction);
   if (!source) return NULL_TAG;

@@ -71,6 +71,10 @@ int DIRR_construct(const char* cue, DIRR_options_s* options, tag_t* direction);
 // Edit dialog of an existing direction: answers -2 and the direction it leaves (maybe another object).
 int DIRR_edit_dialog(tag_t direction, tag_t* result);
 void DIRR_ask_vector(tag_t direction, double vector[3]);
+// A temporary display of a direction: its vector drawn from its origin (the
+// display's temporary vector). `view` and `flags` are the caller's (-3: every
+// view); a tag that names no direction shows nothing.
+void DIRR_temp_display(tag_t direction, int view, int flags);
 // A copy of a direction: same vector at the origin, updated with `update_option`.
 tag_t DIRR_copy(tag_t direction, int update_option);
 // Vector subfunctions: answer the host response (5 with a vector).
