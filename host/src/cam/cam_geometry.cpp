@@ -7,6 +7,8 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/geom/part.hpp"
+#include "host/geom/xform.hpp"
 #include "host/ring.hpp"
 
 namespace {
@@ -158,6 +160,12 @@ void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane) {
     object->remove_own(kFloorType);
   else
     object->set_tag_list(kFloorType, {plane});
+}
+
+std::uint32_t CAM_GEOMETRY_TYPE_create_plane_from_xform(std::uint32_t xform) {
+  const host::geom::Entity* e = host::geom::find(xform);
+  if (!e || e->type != ENTITY_XFORM) return 0;
+  return host::geom::create_plane(e->point, e->vector);
 }
 
 namespace {

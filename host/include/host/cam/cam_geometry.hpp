@@ -88,6 +88,10 @@ int NCGEOM_ask_count_bnds_of_type(const ZQS::PARAM* object, int type);
 // it inherits; 0 when there is none. Writing 0 leaves it none of its own.
 std::uint32_t NCGEOM_read_floor(const ZQS::PARAM* object);
 void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane);
+// A floor kept as a transform (ENTITY_XFORM, host/geom/xform.hpp) made a
+// plane: through the transform's origin, normal along its z axis. Answers 0
+// for a tag that names no transform.
+std::uint32_t CAM_GEOMETRY_TYPE_create_plane_from_xform(std::uint32_t xform);
 
 // The CAM core's preferences for showing an automatic block: the block's
 // offsets from the part along each axis and the offset of a blank made from
