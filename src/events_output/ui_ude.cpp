@@ -153,8 +153,23 @@ void mark_referrers(ZQS::Tag set) {
   }
 }
 
-int edit_events(int mode, unsigned* set_tag) {
+int edit_events(int mode, unsigned* set_tag);
+
+// An error passing out of the editing comes out as the host's severe error
+// with this position; the editing's mark has taken back what it did, so the
+// caller's tag is as it was.
+int edit_events_guarded(int mode, unsigned* set_tag) {
   if (!set_tag) return 0;
+  const unsigned before = *set_tag;
+  try {
+    return edit_events(mode, set_tag);
+  } catch (...) {
+    *set_tag = before;
+    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }
+}
+
+int edit_events(int mode, unsigned* set_tag) {
   EditMark mark;
   bool created = false;
   if (*set_tag == 0) {
@@ -343,9 +358,9 @@ void copy_from(const PARAM* source, PARAM* receiver, int which, unsigned* set, i
 
 }  // namespace
 
-int UI_edit_udes(int mode, int, unsigned* set) { return edit_events(mode, set); }
+int UI_edit_udes(int mode, int, unsigned* set) { return edit_events_guarded(mode, set); }
 
-int UI_edit_oper_start_udes(int mode, int, unsigned* set, ZQS::PARAM*) { return edit_events(mode, set); }
+int UI_edit_oper_start_udes(int mode, int, unsigned* set, ZQS::PARAM*) { return edit_events_guarded(mode, set); }
 
 bool UI_retrieve_udes(ZQS::PARAM* object, int mode, int which, unsigned* set, int* on) {
   Source source;

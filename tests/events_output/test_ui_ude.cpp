@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "host/cam/session.hpp"
 #include "host/cam/templates.hpp"
 #include "host/cam/undo.hpp"
+#include "host/error.hpp"
 #include "host/toolkit/items.hpp"
+#include "host/toolkit/script.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
@@ -144,6 +147,25 @@ TEST_F(EventEditor, TheEditDoesNotUndoWhatCameBeforeIt) {
   // The outer mark still takes the set made after it back.
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(outer, nullptr), 1);
   EXPECT_EQ(host::cam::event_set_count(), 0);
+}
+
+// An error while the editor runs: everything the editing did is taken back
+// (a set it made is gone), its mark is gone, the caller's tag is as it was,
+// and the error passes on as the host's error.
+TEST_F(EventEditor, AnErrorInTheEditorTakesItsWorkBackAndPassesOn) {
+  host::cam::set_active_post({{"Stop", {}}});
+  const int sets = host::cam::event_set_count();
+  const int marks = UNDO_ask_mark_count();
+  unsigned set = 0;
+  host::Action failure;
+  failure.verb = host::Action::Verb::Run;
+  failure.selector = "a failing core";
+  failure.run = [] { throw std::runtime_error("the core failed"); };
+  ui.set("New", "Stop").press("Add").then(failure);
+  EXPECT_THROW(UI_edit_udes(2, 1, &set), host::Error);
+  EXPECT_EQ(set, 0u);
+  EXPECT_EQ(host::cam::event_set_count(), sets);
+  EXPECT_EQ(UNDO_ask_mark_count(), marks);
 }
 
 // Objects of the sample setup that refer to event sets.
