@@ -423,10 +423,10 @@ int run_navigator_session(Console& console, bool inspection) {
   for (const ZQS::PARAM* object : {sample.objects().mill_rough, sample.objects().cavity_mill})
     host::add_live_param_items(object, {109, 265, 264, 370, 4000, 427});
   // The geometry the geometry row selects: the workpiece's part, and the
-  // operation's blank with its kind (names no wider than the dump's column
-  // already is, so that earlier dumps keep their layout).
+  // operation's blank with its kind and its block offsets (the dump's name
+  // column widens to the offsets' name).
   host::add_live_param_items(sample.objects().workpiece, {3000, 3001});
-  host::add_live_param_items(sample.objects().cavity_mill, {3001, 380});
+  host::add_live_param_items(sample.objects().cavity_mill, {3001, 380, 382});
   register_host_callbacks(navigator.handle(), sample.record());
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());
   UI_CAM_show_navigation();

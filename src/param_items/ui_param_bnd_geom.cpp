@@ -171,8 +171,14 @@ std::vector<int> ids_of(const CAM_item_id_s* items, int count) {
   return out;
 }
 
+// The list's boundaries become the object's, with the machine data of every
+// boundary and member.
 void write_boundaries(UI_PARAM_s* dialog, RING_header_s* list, int type) {
-  if (ZQS::PARAM* object = object_of(dialog)) NCGEOM_write_bnd_list_of_type(object, list, type);
+  ZQS::PARAM* object = object_of(dialog);
+  if (!object) return;
+  NCGEOM_write_context_s context{object, false, type};
+  NCGEOM_write_bnd_list_of_type(object, list, type, GM_item_of_list_is_bnd, GM_APP_write_list_machine_data,
+                                GM_APP_write_item_machine_data, &context);
 }
 
 int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, const char* name,
@@ -197,6 +203,15 @@ int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colou
 }
 
 }  // namespace
+
+void UI_PARAM_init_turning_machine_data(const ZQS::PARAM* object, GM_APP_machine_data_s* machine,
+                                        GM_APP_corner_data_s* corner) {
+  if (machine) {
+    GM_APP_init_machine_data(machine, object, true);
+    machine->mode = UI_PARAM_kTurningMachineMode;
+  }
+  GM_APP_init_prev_machine_corner_data(corner);
+}
 
 int UI_GM_select_bnd_gm_items(UI_PARAM_s* dialog, int filter_flags, CAM_item_id_s* ids, int start,
                               RING_header_s* list, int type, bool edit) {
@@ -270,11 +285,14 @@ int select_turning_boundary(UI_PARAM_s* dialog, int index, int type, UI_PARAM_ci
   defaults.material_side = 0;
   defaults.plane_automatic = 1;
   defaults.boundary_type = 1;  // open
+  GM_APP_machine_data_s machine;
+  GM_APP_corner_data_s corner;
+  UI_PARAM_init_turning_machine_data(object_of(dialog), &machine, &corner);
   UI_GM_turning_mode_t turning{true, true};
   const int colour = data->colours ? data->colours[index] : 0;
   const char* name = data->full_labels && data->full_labels[index] ? data->full_labels[index] : "";
   const int answer = UI_GM_select_dialog(ids.data(), static_cast<int>(ids.size()), kTurningFilter, list, colour,
-                                         nullptr, nullptr, &turning, name, &defaults, object_of(dialog));
+                                         &machine, &corner, &turning, name, &defaults, object_of(dialog));
   write_boundaries(dialog, list, type);
   return answer;
 }

@@ -42,6 +42,12 @@ extern "C" {
 // inherited, the blank boundary (3004) by the blank's kind (3400), any other
 // type always.
 bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type);
+
+// The working data of a turning boundary selection: the core's machine data
+// with its defaults, preset to mode 5, and fresh previous corner data.
+inline constexpr int UI_PARAM_kTurningMachineMode = 5;
+void UI_PARAM_init_turning_machine_data(const ZQS::PARAM* object, GM_APP_machine_data_s* machine,
+                                        GM_APP_corner_data_s* corner);
 }
 
 // ---- The boundary and note dialogs of the geometry items ----------------------------------

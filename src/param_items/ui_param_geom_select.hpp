@@ -13,6 +13,8 @@
 
 struct RING_header_s;
 struct UI_PARAM_s;
+struct GM_APP_machine_data_s;
+struct GM_APP_corner_data_s;
 struct UI_PARAM_ci_geometry_data_s;
 
 // The most types one geometry item offers.
@@ -138,12 +140,17 @@ enum UI_GEOM_kind_t : int {
   UI_GEOM_KIND_WALL = 7,
 };
 
+// The boundary-list dialog. Objects added to a boundary list become
+// boundary objects of one member each, with the machine data handed (the
+// core's zero data when none is handed).
 int UI_GM_select_dialog(const int* item_ids, int count, int filter, RING_header_s* list, int colour,
-                        void* machine_data, void* corner_data, UI_GM_turning_mode_t* turning, const char* name,
-                        UI_GM_default_data_s* defaults, ZQS::PARAM* param);
+                        GM_APP_machine_data_s* machine_data, GM_APP_corner_data_s* corner_data,
+                        UI_GM_turning_mode_t* turning, const char* name, UI_GM_default_data_s* defaults,
+                        ZQS::PARAM* param);
 int UI_GM_edit_dialog(const int* member_ids, int member_count, const int* boundary_ids, int boundary_count,
-                      UI_GM_default_data_s* defaults, int filter, RING_header_s* list, int colour, void* machine_data,
-                      void* corner_data, UI_GM_turning_mode_t* turning, ZQS::PARAM* param, const char* name);
+                      UI_GM_default_data_s* defaults, int filter, RING_header_s* list, int colour,
+                      GM_APP_machine_data_s* machine_data, GM_APP_corner_data_s* corner_data,
+                      UI_GM_turning_mode_t* turning, ZQS::PARAM* param, const char* name);
 void UI_GM_init_default_data(int filter, int boundary_kind, UI_GM_default_data_s* data);
 int UI_GEOM_edit_with_cust_options(RING_header_s* list, int kind, UI_GEOM_cavity_data_s* data,
                                    UI_GEOM_ctp_s* topology, int mode, const double* vector, int options);

@@ -12,7 +12,9 @@
 #include "host/context.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/plane.hpp"
+#include "host/geom/xform.hpp"
 #include "host/om/object_model.hpp"
 #include "host/uifw.hpp"
 #include "param_items/ui_param_bnd_geom.hpp"
@@ -258,9 +260,21 @@ std::uint32_t UI_PARAM_select_floor(UI_PARAM_s* dialog) {
 void UI_PARAM_edit_floor(UI_PARAM_s* dialog) {
   ZQS::PARAM* object = object_of(dialog);
   if (!object) return;
-  const tag_t plane = NCGEOM_read_floor(object);
+  DSS_REFRSH_refresh_display();
+  const tag_t floor = NCGEOM_read_floor(object);
+  if (floor == NULL_TAG) return;
+  // A floor kept as a transform is edited as the plane it stands for.
+  int type = 0, subtype = 0;
+  const bool transform = RM_ask_entity_type_and_subtype(floor, &type, &subtype) == 0 && type == ENTITY_XFORM;
+  const tag_t plane = transform ? CAM_GEOMETRY_TYPE_create_plane_from_xform(floor) : floor;
   if (plane == NULL_TAG) return;
-  if (run_plane_dialog(plane) == UIFW_ANSWER_OK) NCGEOM_write_floor(object, plane);
+  if (run_plane_dialog(plane) != UIFW_ANSWER_OK) {
+    // Cancel changes nothing: the plane made from the transform goes again.
+    if (transform) OBJ_delete(plane);
+    return;
+  }
+  if (transform) OBJ_delete(floor);
+  NCGEOM_write_floor(object, plane);
 }
 
 namespace {

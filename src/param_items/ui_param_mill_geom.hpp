@@ -95,8 +95,10 @@ int UI_PARAM_edit_camgeom_wo_app(UI_PARAM_s* dialog, RING_header_s* list, int ty
 // floor and is answered. Otherwise the plane is deleted, the object keeps no
 // floor of its own, and 0 is answered.
 std::uint32_t UI_PARAM_select_floor(UI_PARAM_s* dialog);
-// Runs the plane dialog on the object's floor (a transform floor is first
-// made a plane); OK makes the edited plane the floor.
+// Refreshes the display and runs the plane dialog on the object's floor. A
+// floor kept as a transform is first made a plane; OK deletes the transform
+// and makes the plane the floor, Cancel deletes the plane again. OK makes the
+// edited plane the floor.
 void UI_PARAM_edit_floor(UI_PARAM_s* dialog);
 }
 

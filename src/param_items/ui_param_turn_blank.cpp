@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui_cam_picker.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/param.hpp"
@@ -19,6 +18,7 @@
 #include "host/toolkit/message.hpp"
 #include "param_items/ui_param_bnd_geom.hpp"
 #include "param_items/ui_param_geom_select.hpp"
+#include "tools/ui_topr_point.hpp"
 
 namespace {
 
@@ -365,7 +365,7 @@ std::vector<MT_item_s> build(State& s) {
 void pick_point(State& s, bool reference) {
   const char* cue = reference ? "Select workpiece reference location point" : "Select workpiece positioning point";
   Tag& slot = reference ? s.reference : s.point;
-  const Tag picked = UI_CAM_get_smart_point(slot, cue, nullptr);
+  const Tag picked = UI_TOPR_get_smart_point_visual(nullptr, TOPR_LOCK_Z, slot, nullptr, cue, nullptr);
   if (picked == 0) return;
   slot = picked;
   s.object->set_tag(reference ? TURN_BND_REFERENCE_POINT : TURN_BND_MOUNT_POINT, picked);
@@ -387,8 +387,11 @@ void select_boundaries(UI_PARAM_s* dialog, State& s) {
   }
   if (data.remove) data.remove(dialog, s.index, type, &data);
   const int ids[] = {0, 1000, 4, 1000, 10};
+  GM_APP_machine_data_s machine;
+  GM_APP_corner_data_s corner;
+  UI_PARAM_init_turning_machine_data(s.object, &machine, &corner);
   UI_GM_turning_mode_t turning{true, true};
-  UI_GM_select_dialog(ids, 5, 14, s.boundaries, data.colours[s.index], nullptr, nullptr, &turning,
+  UI_GM_select_dialog(ids, 5, 14, s.boundaries, data.colours[s.index], &machine, &corner, &turning,
                       data.full_labels[s.index], nullptr, s.object);
   NCGEOM_write_bnd_list_of_type(s.object, s.boundaries, type);
 }

@@ -5,6 +5,7 @@
 // Machining Data).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,11 +331,12 @@ TEST_F(FeedEventItems, RetrieveCopiesAnotherOperationsSet) {
   ASSERT_NE(source, 0u);
   o.cavity_mill->set_logical(PARAM_ATT_OUTPUT_LOAD_TOOL, true);
   open(o.floor_finish, ids({2009}));
-  ui.press("Retrieve").set("Operation", "NO_SUCH").ok().set("Operation", "CAVITY_MILL").ok().ok();
+  // OK without a chosen operation copies nothing; then CAVITY_MILL is chosen.
+  ui.press("Retrieve").ok().press("Retrieve").set("@7", "CAVITY_MILL").ok().ok();
   edit();
-  const host::MessageRecord* refusal = message_titled("Post Command Reinitialization");
-  ASSERT_NE(refusal, nullptr);
-  EXPECT_EQ(refusal->lines, std::vector<std::string>{"No operation named \"NO_SUCH\""});
+  EXPECT_EQ(std::count_if(ui.dialogs().begin(), ui.dialogs().end(),
+                          [](const host::DialogRecord& d) { return d.title == "Post Command Reinitialization"; }),
+            2);
   const ZQS::Tag copy = OPR_ask_start_of_path(o.floor_finish);
   EXPECT_NE(copy, 0u);
   EXPECT_NE(copy, source) << "a copy, not the source's set";

@@ -3,6 +3,7 @@
 // from its parent group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,65 @@ TEST_F(BndDialogs, TurningBoundaryEditIsInTurningModeWithItsDataItems) {
     ASSERT_GE(shown.size(), 5u);
     EXPECT_EQ(shown[1], c.members);
     EXPECT_EQ(shown[4], "Turning: yes, turning boundary");
+  }
+  dialog->param = &mill;
+}
+
+// Picks made in the boundary dialog become boundary objects with the machine
+// data handed: the turning selection hands the core's data preset to mode 5
+// and fresh corner data; the milling selection hands none. The object keeps
+// the data of every boundary and member written back.
+TEST_F(BndDialogs, SelectedBoundariesCarryTheirMachineDataIntoTheObject) {
+  host::geom::create_point({1, 2, 0}, "P1");
+  struct Case {
+    const char* what;
+    bool turning;
+    std::vector<std::string> handed;  // the labels after the defaults
+    int mode;
+    double intol;
+  };
+  const Case cases[] = {
+      {"milling", false, {}, 0, 0.0},
+      {"turning", true, {"Machine data: mode 5", "Corner data: type 0"}, 5, GM_APP_kDefaultTolerance},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TURN_bnd turning{"TURNING_BND"};
+    PARAM* object = c.turning ? static_cast<PARAM*>(&turning) : &mill;
+    object->remove_own(3003);
+    dialog->param = object;
+    RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
+    ui.press("Add Objects").pick("P1").ok();
+    if (c.turning) {
+      RING_header_s* slots[1] = {list};
+      int types[1] = {3003};
+      int colours[1] = {5};
+      const char* full_labels[1] = {name};
+      UI_PARAM_ci_geometry_data_s data{};
+      data.count = 1;
+      data.lists = slots;
+      data.types = types;
+      data.colours = colours;
+      data.full_labels = full_labels;
+      EXPECT_EQ(UI_PARAM_tbnd_select(dialog, 0, 3003, &data), MT_ANSWER_OK);
+    } else {
+      EXPECT_EQ(UI_PARAM_select_bnd_dialog(dialog, list, 3003, 5, name, 0), MT_ANSWER_OK);
+    }
+    const auto shown = labels(ui.dialogs().size() - 1);
+    for (const std::string& line : c.handed)
+      EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
+    if (c.handed.empty())
+      for (const std::string& line : shown) EXPECT_EQ(line.rfind("Machine data", 0), std::string::npos) << line;
+    const std::vector<Tag> written = object->ask_tag_list(3003);
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_NE(GM_ask_boundary(written[0]), nullptr) << "a boundary object, not the picked point";
+    const std::vector<NCGEOM_bnd_machine_data_s>* kept = NCGEOM_ask_bnd_machine_data(object, 3003);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->size(), 1u);
+    EXPECT_EQ(kept->front().data.mode, c.mode);
+    EXPECT_EQ(kept->front().data.intol, c.intol);
+    ASSERT_EQ(kept->front().members.size(), 1u);
+    EXPECT_EQ(kept->front().members[0].mode, c.mode);
   }
   dialog->param = &mill;
 }

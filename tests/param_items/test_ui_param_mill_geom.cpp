@@ -10,7 +10,9 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/math.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
+#include "host/geom/xform.hpp"
 #include "host/geom/plane.hpp"
 #include "host/ring.hpp"
 #include "param_items/ui_param_geom_select.hpp"
@@ -372,6 +374,39 @@ TEST_F(MillGeomDialogs, FloorEditingRunsThePlaneDialogOnTheFloorItHolds) {
   EXPECT_EQ(ui.builders()[0].class_name, "UICOMP_plane_dialog");
   EXPECT_EQ(edited, floor) << "the inherited floor is the one edited";
   EXPECT_EQ(NCGEOM_read_floor(&child), floor);
+}
+
+// A floor kept as a transform is edited as the plane it stands for: OK
+// makes that plane the floor and deletes the transform, Cancel leaves the
+// transform and deletes the plane. Every edit starts with a display refresh.
+TEST_F(MillGeomDialogs, FloorEditingConvertsATransformFloor) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "ok" : "cancel");
+    const double origin[3] = {1, 2, 3}, x_axis[3] = {1, 0, 0}, y_axis[3] = {0, 0, 1};  // z along -Y
+    tag_t xform = NULL_TAG;
+    ASSERT_EQ(XFORM_create_doubles(NULL_TAG, origin, x_axis, y_axis, 1.0, &xform), 0);
+    NCGEOM_write_floor(&object, xform);
+    const int refreshes = host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh);
+    tag_t shown = NULL_TAG;
+    host::geom::Vec3 point{}, normal{};
+    ui.builder(ok, [&](ZQS::OM::Object* data) {
+      shown = static_cast<ZQS::UICOMP::InitData*>(data)->GetObject();
+      const host::geom::Entity* e = host::geom::find(shown);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->type, ENTITY_DATUM_PLANE);
+      point = e->point;
+      normal = e->vector;
+    });
+    UI_PARAM_edit_floor(dialog);
+    EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), refreshes + 1);
+    ASSERT_NE(shown, NULL_TAG);
+    EXPECT_NE(shown, xform);
+    EXPECT_DOUBLE_EQ(point.y, 2);
+    EXPECT_DOUBLE_EQ(normal.y, -1);
+    EXPECT_EQ(NCGEOM_read_floor(&object), ok ? shown : xform);
+    EXPECT_EQ(host::geom::exists(shown), ok);
+    EXPECT_EQ(host::geom::exists(xform), !ok);
+  }
 }
 
 UI_PARAM_ci_geometry_data_s* create_item(UI_PARAM_s* dialog, int item_id) {

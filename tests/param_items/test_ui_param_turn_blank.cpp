@@ -9,6 +9,7 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/turn_bnd.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host_test.hpp"
@@ -200,6 +201,42 @@ TEST_F(TurnBlank, APickedMountingPointIsStoredShownAndKeptOnOk) {
   EXPECT_GT(turning.blank_displays(), displays + 2);
 }
 
+// Points are picked in the lathe plane: a new point keeps the Z of the
+// point it replaces (the spindle origin's without one), and Reselect offers
+// the present point first.
+TEST_F(TurnBlank, PickedPointsKeepTheZOfThePointTheyReplace) {
+  turning.set_int(TURN_BND_BLANK_KIND, 0);
+  turning.set_real(TURN_BND_LENGTH, 10);
+  turning.set_real(TURN_BND_DIAMETER, 5);
+  auto z_of = [](ZQS::Tag point) {
+    double xyz[3];
+    ES_ask_coordinates_of_point(point, xyz);
+    return xyz[2];
+  };
+  ui.press("Select").point(1, 2, 3).ok();
+  ASSERT_EQ(run(), MT_ANSWER_OK);
+  const ZQS::Tag first = turning.ask_tag(TURN_BND_MOUNT_POINT);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(z_of(first), 0.0);
+  ASSERT_FALSE(ui.picks().empty());
+  EXPECT_EQ(ui.picks().back().cue, "Select workpiece positioning point");
+
+  turning.set_tag(TURN_BND_MOUNT_POINT, host::geom::create_point({0, 0, 5}));
+  ui.press("Reselect").point(4, 4, 9).ok();
+  ASSERT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(z_of(turning.ask_tag(TURN_BND_MOUNT_POINT)), 5.0);
+  // Accepting what is offered takes the present point's place.
+  const ZQS::Tag present = turning.ask_tag(TURN_BND_MOUNT_POINT);
+  ui.press("Reselect").ok().ok();
+  ASSERT_EQ(run(), MT_ANSWER_OK);
+  double xyz[3];
+  ES_ask_coordinates_of_point(turning.ask_tag(TURN_BND_MOUNT_POINT), xyz);
+  double was[3];
+  ES_ask_coordinates_of_point(present, was);
+  EXPECT_EQ(xyz[0], was[0]);
+  EXPECT_EQ(xyz[1], was[1]);
+}
+
 int removals = 0;
 int count_removal(UI_PARAM_s*, int, int, UI_PARAM_ci_geometry_data_s*) { return ++removals; }
 
@@ -231,6 +268,13 @@ TEST_F(TurnBlank, ReselectWritesTheListBackEvenWhenTheBoundaryDialogIsCancelled)
   EXPECT_EQ(ui.messages().front().lines.front(), "All selected blank geometry objects will be removed!");
   EXPECT_EQ(removals, 1);
   EXPECT_EQ(NCGEOM_ask_count_bnds_of_type(&turning, 3004), 2);
+  // The boundary dialog was handed the turning machine data (mode 5) and corner data.
+  const host::DialogRecord* boundaries = nullptr;
+  for (const host::DialogRecord& d : ui.dialogs())
+    if (d.title == "Blank Boundaries") boundaries = &d;
+  ASSERT_NE(boundaries, nullptr);
+  EXPECT_NE(boundaries->shown("Machine data: mode 5"), nullptr);
+  EXPECT_NE(boundaries->shown("Corner data: type 0"), nullptr);
 
   // Declining the warning leaves the boundaries as they are.
   ui.press("Reselect").answer("Cancel").ok();

@@ -7,6 +7,8 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/geom/part.hpp"
+#include "host/geom/xform.hpp"
 #include "host/ring.hpp"
 
 namespace {
@@ -121,12 +123,22 @@ void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type) {
   if (is_geometry_list(object, type)) object->remove_own(type);
 }
 
+namespace {
+// The header record of boundary lists: it tells them from other rings.
+const char kBoundaryListMark = 0;
+}  // namespace
+
 RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind) {
   if (kind < GM_LIST_PART || kind > GM_LIST_TRIM) return nullptr;
   RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
-  if (list) list->list_type = kind;
+  if (list) {
+    list->list_type = kind;
+    list->record = const_cast<char*>(&kBoundaryListMark);
+  }
   return list;
 }
+
+bool GM_is_boundary_list(const RING_header_s* list) { return list && list->record == &kBoundaryListMark; }
 
 bool GM_list_has_items(const RING_header_s* list) { return list && RING_count(list) > 0; }
 
@@ -158,6 +170,12 @@ void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane) {
     object->remove_own(kFloorType);
   else
     object->set_tag_list(kFloorType, {plane});
+}
+
+std::uint32_t CAM_GEOMETRY_TYPE_create_plane_from_xform(std::uint32_t xform) {
+  const host::geom::Entity* e = host::geom::find(xform);
+  if (!e || e->type != ENTITY_XFORM) return 0;
+  return host::geom::create_plane(e->point, e->vector);
 }
 
 namespace {

@@ -1,9 +1,13 @@
 #include "host/cam/events.hpp"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 
 namespace {
@@ -19,6 +23,7 @@ struct EventSets {
   std::map<std::pair<ZQS::Tag, int>, int> statuses;  // (operation, 114 or 115) -> status
   bool post_active = false;
   std::vector<ZAD_POST_ude_s> post_events;
+  std::vector<std::pair<ZQS::Tag, ZQS::Tag>> outside_references;  // (object, set), attribute index 0
 };
 
 EventSets& event_sets() { return host::context().slot<EventSets>(); }
@@ -61,7 +66,12 @@ UDE_set::~UDE_set() {
 ZQS::Tag UDE_set_create(std::vector<std::string> event_names) {
   auto& sets = event_sets().sets;
   sets.push_back(std::make_unique<ZQS::UDE_set>(std::move(event_names)));
-  return sets.back()->GetTag();
+  ZQS::UDE_set* made = sets.back().get();
+  UNDO_log_action(made, [made] {
+    auto& all = event_sets().sets;
+    all.erase(std::remove_if(all.begin(), all.end(), [made](const auto& set) { return set.get() == made; }), all.end());
+  });
+  return made->GetTag();
 }
 
 ZQS::UDE_set* UDE_set_ask(ZQS::Tag tag) {
@@ -98,8 +108,90 @@ bool ZAD_POST_is_active() { return event_sets().post_active; }
 const std::vector<ZAD_POST_ude_s>& ZAD_POST_ask_udes() { return event_sets().post_events; }
 
 namespace host::cam {
+int event_set_count() { return static_cast<int>(event_sets().sets.size()); }
+
 void set_active_post(std::vector<ZAD_POST_ude_s> events) {
   event_sets().post_active = true;
   event_sets().post_events = std::move(events);
 }
 }  // namespace host::cam
+
+// ---- references to event sets -----------------------------------------------------------------
+
+namespace {
+
+// The two keys of pair 941: an object's references, a set's referrers.
+constexpr int kObjectReferences = 9411;
+constexpr int kSetReferrers = 9412;
+
+struct Reference {
+  ZQS::Tag object;
+  ZQS::Tag set;
+  int attribute;  // 0: kept outside the attributes
+};
+
+// Every reference of the current setup's objects, by object in setup order,
+// then by attribute index, then those kept outside.
+std::vector<Reference> all_references() {
+  std::vector<Reference> out;
+  if (SETUP* setup = SETUP_ask_current_setup())
+    for (const ZQS::PARAM* object : setup->objects())
+      for (int index : object->own_indexes())
+        if (object->ask_att_type(index) == ZQS::PARAM_ATT_TAG)
+          if (const ZQS::Tag set = object->ask_tag(index); UDE_set_ask(set))
+            out.push_back({object->GetTag(), set, index});
+  for (const auto& [object, set] : event_sets().outside_references)
+    if (UDE_set_ask(set) && OM_ask_object_of_tag(object)) out.push_back({object, set, 0});
+  return out;
+}
+
+// The records of a list: an object's references or a set's referrers.
+std::vector<Reference> records(ZQS::Tag tag, int key) {
+  std::vector<Reference> out;
+  if (key != kObjectReferences && key != kSetReferrers) return out;
+  for (const Reference& r : all_references())
+    if ((key == kObjectReferences ? r.object : r.set) == tag) out.push_back(r);
+  return out;
+}
+
+const Reference* record_at(const std::vector<Reference>& list, const int* index) {
+  if (!index || *index < 1 || *index > static_cast<int>(list.size())) return nullptr;
+  return &list[static_cast<std::size_t>(*index - 1)];
+}
+
+}  // namespace
+
+void RM__record_type_codes(int pair, int codes[2]) {
+  if (!codes) return;
+  const bool known = pair == RM_EVENT_SET_REFERENCES;
+  codes[0] = known ? kObjectReferences : 0;
+  codes[1] = known ? kSetReferrers : 0;
+}
+
+int RM_event_reference_count(ZQS::Tag object, int key) { return static_cast<int>(records(object, key).size()); }
+
+unsigned rm424(const unsigned* object, const int* key, const int* index) {
+  if (!object || !key) return 0;
+  const std::vector<Reference> list = records(*object, *key);
+  const Reference* r = record_at(list, index);
+  if (!r) return 0;
+  return *key == kObjectReferences ? r->set : r->object;
+}
+
+void rm422(const unsigned* object, const int* key, const int* index, const int* first, const int* count, int* values) {
+  if (!object || !key || !first || !count || !values) return;
+  const std::vector<Reference> list = records(*object, *key);
+  const Reference* r = record_at(list, index);
+  // The record's integers from field 2 on: the attribute index only.
+  for (int k = 0; k < *count; ++k) values[k] = r && *first + k == 2 ? r->attribute : 0;
+}
+
+namespace host::cam {
+void add_event_set_reference(const ZQS::PARAM* object, ZQS::Tag set) {
+  if (object) event_sets().outside_references.emplace_back(object->GetTag(), set);
+}
+}  // namespace host::cam
+
+void PARAM_set_att_state(ZQS::PARAM* object, int index, int state) {
+  if (object && object->defines(index)) object->notify_change(state, index);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "host/cam/events.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
@@ -74,6 +75,7 @@ void et1199(const tag_t* geometry, const int* type, const int* first, const int*
 }
 
 int rm503(const tag_t* object, const int* key) {
+  if (object && key && *key != PTP_HOLE_LIST_KEY) return RM_event_reference_count(*object, *key);
   const HoleGeometry* g = find(object);
   if (!g || !key || *key != PTP_HOLE_LIST_KEY) return 0;
   return static_cast<int>(g->holes.size());

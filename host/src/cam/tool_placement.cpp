@@ -17,6 +17,7 @@ struct PlacementState {
   std::unordered_map<std::uint32_t, host::cam::ToolPlacementFacts> facts;
   int error_state = 0;
   int error_sets = 0;
+  std::vector<host::cam::ToolDrawing> drawings;
 };
 
 PlacementState& state() { return host::context().slot<PlacementState>(); }
@@ -47,6 +48,8 @@ void TLDSP_set_position(TLDSP_s* display, const double position[3]) {
 void TLDSP_set_axis(TLDSP_s* display, const double axis[3]) { std::memcpy(display->axis, axis, sizeof display->axis); }
 void TLDSP_display(TLDSP_s* display) {
   ++display->displays;
+  state().drawings.push_back(
+      {display->tool, host::geom::Vec3::from(display->position), host::geom::Vec3::from(display->axis)});
   if (display->record) display->drawn_at.push_back(host::geom::Vec3::from(display->position));
 }
 const TLDSP_display_data_s* TLDSP_ask_display_data(const TLDSP_s* display) {
@@ -60,6 +63,10 @@ void CUTTER_ask_tool_data(const PARAM* tool, CUTTER_tool_data_s* data) {
 void TURN_ask_spindleCS_matrix(const PARAM* object, double matrix[9]) {
   const host::cam::ToolPlacementFacts* facts = find_facts(object);
   std::memcpy(matrix, facts && facts->has_spindle ? facts->spindle : kIdentity, sizeof kIdentity);
+}
+void TURN_ask_spindleCS_origin(const PARAM* object, double origin[3]) {
+  const host::cam::ToolPlacementFacts* facts = find_facts(object);
+  for (int i = 0; i < 3; ++i) origin[i] = facts ? facts->spindle_origin[i] : 0.0;
 }
 void CUTTER_ask_tool_transformation(const PARAM* tool, const PARAM* /*operation*/, double matrix[9]) {
   const host::cam::ToolPlacementFacts* facts = find_facts(tool);
@@ -108,6 +115,7 @@ void CUTTER_ask_mount_offset(const PARAM* tool, double offset[3]) {
 namespace host::cam {
 ToolPlacementFacts& tool_placement_facts(const PARAM* object) { return state().facts[object->GetTag()]; }
 int error_state_sets() { return state().error_sets; }
+const std::vector<ToolDrawing>& tool_drawings() { return state().drawings; }
 }  // namespace host::cam
 
 void MTX3_multiply(const double a[9], const double b[9], double out[9]) {

@@ -82,6 +82,12 @@ int POINT_construct(const POINT_options_s* options, tag_t* point) {
     *point = tag;
     return -2;
   }
+  // OK without a location takes the point the constructor offered first.
+  if (reply.response == host::UI_RESP_OK && options->has_initial) {
+    *point = host::geom::create_point(Vec3::from(options->initial));
+    if (host::geom::Entity* e = host::geom::find(*point)) e->smart = options->create_smart;
+    return -2;
+  }
   if (reply.response != host::UI_RESP_LOCATION) return host::to_dialog_answer(reply.response);
   *point = host::geom::create_point(Vec3::from(reply.value));
   if (host::geom::Entity* e = host::geom::find(*point)) e->smart = options->create_smart;

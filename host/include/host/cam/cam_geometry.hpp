@@ -77,6 +77,8 @@ void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type);
 
 // A boundary list of a kind (1-4) in the pool; null for another kind.
 RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind);
+// Whether the ring was made by GM_create_list.
+bool GM_is_boundary_list(const RING_header_s* list);
 bool GM_list_has_items(const RING_header_s* list);
 // Boundaries of the object by type (3003-3006, text 3030), as for geometry lists.
 int NCGEOM_read_all_bnds_of_type(const ZQS::PARAM* object, RING_header_s* list, int type);
@@ -88,6 +90,10 @@ int NCGEOM_ask_count_bnds_of_type(const ZQS::PARAM* object, int type);
 // it inherits; 0 when there is none. Writing 0 leaves it none of its own.
 std::uint32_t NCGEOM_read_floor(const ZQS::PARAM* object);
 void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane);
+// A floor kept as a transform (ENTITY_XFORM, host/geom/xform.hpp) made a
+// plane: through the transform's origin, normal along its z axis. Answers 0
+// for a tag that names no transform.
+std::uint32_t CAM_GEOMETRY_TYPE_create_plane_from_xform(std::uint32_t xform);
 
 // The CAM core's preferences for showing an automatic block: the block's
 // offsets from the part along each axis and the offset of a blank made from
@@ -133,3 +139,77 @@ void NCGEOM_debug_info_geom(const ZQS::PARAM* object);
 // Drafting notes of the object by type (text 3030), kept as its boundaries are.
 int NCGEOM_read_note_list_of_type(const ZQS::PARAM* object, RING_header_s* list, int type);
 int NCGEOM_write_note_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+
+// ---- Boundaries of boundary lists and their machine data ------------------------------------
+// A boundary list names CAM boundary objects by tag: each is a boundary of
+// members (host/cam/boundary.hpp) with the machine data the core keeps for
+// the boundary and for each of its members. Writing a boundary list back
+// into an object keeps, beside the tags, the machine data of every boundary
+// and member it holds.
+struct BND_boundary_s;
+struct BND_plane_s;
+
+// Machine data of a boundary or a member.
+struct GM_APP_machine_data_s {
+  int mode = 0;        // the machining the data serve (the turning selection presets 5)
+  int custom = 0;      // 1 when the data differ from the object's own
+  double stock = 0.0;
+  double intol = 0.0;
+  double outtol = 0.0;
+  int tool_position = 0;  // 0 on, 1 tanto, 2 past
+};
+// The corner data a boundary dialog starts new corners from.
+struct GM_APP_corner_data_s {
+  int corner_type = 0;  // 0 none, 1 round
+  double radius = 0.0;
+};
+// The working machine data of a boundary selection: zero; with `defaults`
+// the core's default tolerances (GM_APP_kDefaultTolerance) on both sides.
+inline constexpr double GM_APP_kDefaultTolerance = 0.03;
+void GM_APP_init_machine_data(GM_APP_machine_data_s* data, const ZQS::PARAM* object, bool defaults);
+void GM_APP_init_prev_machine_corner_data(GM_APP_corner_data_s* corner);
+
+// A new boundary object in the plane with that machine data (its members,
+// added with the BND_* calls, take the boundary's data when first written).
+std::uint32_t GM_create_boundary(const BND_plane_s& plane, const GM_APP_machine_data_s& data);
+// The boundary of a tag; null for a tag that names none.
+BND_boundary_s* GM_ask_boundary(std::uint32_t tag);
+// The machine data of a boundary (member -1) or of its member at a 0-based
+// position; null for a tag that names no boundary or a member it has not.
+GM_APP_machine_data_s* GM_APP_ask_machine_data(std::uint32_t tag, int member);
+// Whether a node of a boundary list is a boundary item (a node naming a
+// boundary by tag; a tag that names no boundary object keeps no machine data).
+bool GM_item_of_list_is_bnd(const RING_node_s* node);
+
+// What the writers are handed: the object written, a flag the core reads
+// (false here) and the geometry type.
+struct NCGEOM_write_context_s {
+  ZQS::PARAM* object = nullptr;
+  bool flag = false;
+  int type = 0;
+};
+using NCGEOM_item_filter_fn = bool (*)(const RING_node_s* node);
+using NCGEOM_list_writer_fn = void (*)(const RING_header_s* list, void* context);
+using NCGEOM_item_writer_fn = void (*)(const RING_node_s* node, void* context);
+// Writes the boundaries of the list that pass the filter as the object's own
+// of the type, then the list's machine data (the list writer, once) and each
+// boundary's (the item writer, per boundary, in list order). Answers the
+// number written, -1 when the object does not define the type.
+int NCGEOM_write_bnd_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type,
+                                  NCGEOM_item_filter_fn filter, NCGEOM_list_writer_fn list_writer,
+                                  NCGEOM_item_writer_fn item_writer, void* context);
+// The core's writers of machine data: the list writer starts the object's
+// machine data of the type afresh; the item writer keeps the boundary's data
+// and one record per member (a member without data of its own takes the
+// boundary's). Both take a NCGEOM_write_context_s.
+void GM_APP_write_list_machine_data(const RING_header_s* list, void* context);
+void GM_APP_write_item_machine_data(const RING_node_s* node, void* context);
+
+// The machine data an object keeps of its boundaries of a type, in order.
+struct NCGEOM_bnd_machine_data_s {
+  std::uint32_t boundary = 0;
+  GM_APP_machine_data_s data;
+  std::vector<GM_APP_machine_data_s> members;
+};
+// Null when the object keeps none for the type.
+const std::vector<NCGEOM_bnd_machine_data_s>* NCGEOM_ask_bnd_machine_data(const ZQS::PARAM* object, int type);

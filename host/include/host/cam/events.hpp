@@ -109,7 +109,8 @@ class UDE_set : public OM::TaggedObject {
 
 }  // namespace ZQS
 
-// Host side: a new event set; it lives as long as the host context.
+// Host side: a new event set; it lives as long as the host context. Made
+// after an undo mark, undoing to the mark removes it (its tag then names no set).
 ZQS::Tag UDE_set_create(std::vector<std::string> event_names);
 // The event set of a tag; null when the tag names none.
 ZQS::UDE_set* UDE_set_ask(ZQS::Tag tag);
@@ -144,6 +145,42 @@ bool ZAD_POST_is_active();
 const std::vector<ZAD_POST_ude_s>& ZAD_POST_ask_udes();
 
 namespace host::cam {
+// Host side: the number of event sets the part holds.
+int event_set_count();
 // Host side: makes the postprocessor with those events the active one.
 void set_active_post(std::vector<ZAD_POST_ude_s> events);
 }  // namespace host::cam
+
+// References to event sets, as the part's record manager keeps them. The
+// record-type pair 941 gives two keys: under the first an object lists the
+// event sets it refers to, each record carrying the index of the attribute
+// that holds the set (0 for a reference kept outside the attributes); under
+// the second a set lists the objects that refer to it. The references held
+// in attributes are those of the current setup's objects: an own tag
+// attribute that names an event set.
+inline constexpr int RM_EVENT_SET_REFERENCES = 941;
+// The two keys of a record-type pair; 0 and 0 for a pair the host keeps none of.
+void RM__record_type_codes(int pair, int codes[2]);
+// The tag that the record at a 1-based position of an object's list under a
+// key refers to; 0 outside the list. (rm503, host/cam/hole_geometry.hpp,
+// counts the list.)
+unsigned rm424(const unsigned* object, const int* key, const int* index);
+// Reads `count` integers of that record from field `first` on; field 2 holds
+// the attribute index. Integers the record does not have read 0.
+void rm422(const unsigned* object, const int* key, const int* index, const int* first, const int* count, int* values);
+// Host side: the number of records of an object's (or a set's) list under a
+// key of pair 941; 0 for other keys.
+int RM_event_reference_count(ZQS::Tag object, int key);
+
+namespace host::cam {
+// Host side: a reference of the object to the set kept outside its
+// attributes (its record carries attribute index 0).
+void add_event_set_reference(const ZQS::PARAM* object, ZQS::Tag set);
+}  // namespace host::cam
+
+// Gives an object's attribute a state. The core reads state 3 on an
+// attribute that refers to something as "what it refers to changed": the
+// object's output is due again. The host keeps it as a change notice of
+// the object (PARAM::notices) with the state as its code; nothing for an
+// attribute the object does not define.
+void PARAM_set_att_state(ZQS::PARAM* object, int index, int state);

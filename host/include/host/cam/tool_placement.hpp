@@ -67,6 +67,8 @@ struct CUTTER_tool_data_s {
 void CUTTER_ask_tool_data(const PARAM* tool, CUTTER_tool_data_s* data);
 // The spindle coordinate system of an operation or tool (identity when none was given).
 void TURN_ask_spindleCS_matrix(const PARAM* object, double matrix[9]);
+// Its origin, absolute (0, 0, 0 when none was given, and for null).
+void TURN_ask_spindleCS_origin(const PARAM* object, double origin[3]);
 // The tool's transformation in the operation (identity when none was given).
 void CUTTER_ask_tool_transformation(const PARAM* tool, const PARAM* operation, double matrix[9]);
 // The delta of the tool's current tracking point in the operation (0 when none was given).
@@ -105,9 +107,18 @@ struct ToolPlacementFacts {
   bool has_solid_model = true;
   tag_t model_instance = NULL_TAG;
   double mount_offset[3] = {0, 0, 0};
+  double spindle_origin[3] = {0, 0, 0};
 };
 // The facts of the object (tool, or operation for its spindle system), made on first use.
 ToolPlacementFacts& tool_placement_facts(const PARAM* object);
+// Host side: every drawing of a tool by a display object (TLDSP_display), in
+// order: the temporary tool displays of the graphics window.
+struct ToolDrawing {
+  const PARAM* tool;
+  host::geom::Vec3 position;
+  host::geom::Vec3 axis;
+};
+const std::vector<ToolDrawing>& tool_drawings();
 }  // namespace host::cam
 
 // ---- matrices -------------------------------------------------------------------

@@ -40,7 +40,9 @@ struct POINT_options_s {
   bool first_field_flags[2] = {};
 };
 void POINT_ask_default_options(POINT_options_s* options);
-// Answers -2 and the point made (or picked), -3 Cancel, -4 Back.
+// Answers -2 and the point made (or picked), -3 Cancel, -4 Back. With an
+// initial point, OK without a location makes a point there (the default
+// the constructor offered first).
 int POINT_construct(const POINT_options_s* options, tag_t* point);
 // A new smart point extracted from an existing point, updated with `update_option`.
 tag_t POINT_create_extracted(tag_t point, int update_option);
