@@ -6,7 +6,7 @@
 
 #include "host/geom/part.hpp"
 
-inline constexpr int ENTITY_XFORM = 218;
+inline constexpr int ENTITY_XFORM = 219;
 
 // Makes a transform from its origin, its x and y axes (made unit; y made
 // perpendicular to x) and its scale; answers 0 and the transform's tag, or 1
