@@ -40,6 +40,14 @@ inline UI_PARAM_s* create_group_dialog(CMEM_pool_s* pool, PARAM* object) {
   return dialog;
 }
 
+// Operations open in the operation dialog class itself.
+inline UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
+  auto* dialog = UI_CSTD_new_instance<UI_OPER_s>(pool, UI_OPER_ask_descriptor()->entries, __FILE__, __LINE__);
+  if (!dialog) return nullptr;
+  dialog->param.param = dialog->operation = object;
+  return &dialog->param;
+}
+
 class GroupEditTest : public oper_testing::OperDialogTest {
  protected:
   GroupEditTest() {
@@ -61,7 +69,9 @@ class GroupEditTest : public oper_testing::OperDialogTest {
       table[row].creator = create_group_dialog;
       ++row;
     }
-    table[row].class_id = UI_CAM_kEndRow;
+    table[row].class_id = PARAM_ask_class_id(o.cavity_mill);
+    table[row].creator = create_operation_dialog;
+    table[++row].class_id = UI_CAM_kEndRow;
   }
   ~GroupEditTest() override { std::copy(saved_.begin(), saved_.end(), UI_ZID_arssion_ask_index_att()); }
 

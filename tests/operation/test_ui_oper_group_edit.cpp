@@ -15,6 +15,8 @@
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/tool_library.hpp"
+#include "host/geom/assembly.hpp"
+#include "host/geom/display.hpp"
 #include "host/journal.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/om/object_model.hpp"
@@ -29,6 +31,7 @@ using group_edit_testing::GroupEditTest;
 using Strings = std::vector<std::string>;
 
 constexpr int kToolNumber = 1038;
+constexpr int kSolidToolPart = 2103;
 
 int journal_lines_with(const std::string& text) {
   const auto& lines = host::journal();
@@ -303,6 +306,18 @@ TEST_F(GroupEditTest, CancelUndoesTheGroupsChanges) {
   }
 }
 
+TEST_F(GroupEditTest, AToolWithASolidPartIsShownByATemporaryToolObjectUntilTheEnd) {
+  o.mill_d12->set_tag(kSolidToolPart, 99);
+  host::geom::clear_display_log();
+  ui.expect("Edit Operation").press("Display").ok();
+  open(o.cavity_mill, ids({2024}));
+  ASSERT_EQ(edit(), MT_ANSWER_OK);
+  EXPECT_FALSE(host::geom::is_object_shown(o.mill_d12->GetTag())) << "not through the core";
+  const std::vector<tag_t> components = host::geom::assembly_components();
+  ASSERT_EQ(components.size(), 1u) << "the solid tool was placed";
+  EXPECT_TRUE(host::geom::find_assembly_component(components[0])->removed) << "the dialog's end took it away";
+}
+
 // ---- the library tool -------------------------------------------------------------------------
 
 class LibraryToolTest : public GroupEditTest {
@@ -365,10 +380,45 @@ TEST_F(GroupEditTest, OneItemDialogsShowTheGroupEditingItemAlone) {
   EXPECT_EQ(ui.dialogs()[0].cue, "Choose the tool");
   EXPECT_NE(entry_of_kind(ui.dialogs()[0], MT_KIND_BUTTON_BOX), nullptr);
 
+  // The edit block's operation in a dialog object of its own.
+  edblkp().object = o.cavity_mill->GetTag();
+  ui.expect("Select Tool").back();
+  EXPECT_EQ(UI_OPER_tool_group_edit_item_dialog(), -4);
+  EXPECT_EQ(ui.dialogs()[1].cue, "Select Tool");
+  EXPECT_NE(entry_of_kind(ui.dialogs()[1], MT_KIND_RADIO), nullptr);
+
   // The edit block names no object: nothing to run.
   edblkp().object = NULL_TAG;
   EXPECT_EQ(UI_OPER_tool_group_edit_item_dialog(), -3);
-  EXPECT_EQ(ui.dialogs().size(), 1u);
+  EXPECT_EQ(ui.dialogs().size(), 2u);
+}
+
+TEST_F(GroupEditTest, DisplayShowsTheGeometryOrTheToolWithoutLeavingTheDialog) {
+  const struct {
+    const char* view;
+    PARAM* shown;
+    bool pending;  // a group waits for the display refresh
+  } cases[] = {
+      {"Geometry : WORKPIECE", o.workpiece, true},
+      {"Tool : MILL_D12", o.mill_d12, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    host::cam::clear_operation_calls();
+    host::geom::clear_display_log();
+    ui.expect("Edit Operation").set("kind:9#1", c.view).press("Display").ok();
+    open(o.cavity_mill, ids({2024}));
+    ASSERT_EQ(edit(), MT_ANSWER_OK);
+    EXPECT_EQ(ui.dialogs().back().title, "Edit Operation");
+    const auto& calls = host::cam::operation_calls();
+    const bool requested = std::any_of(calls.begin(), calls.end(), [&](const host::cam::OperationCall& call) {
+      return call.what == "display" && call.code == 2 && call.tag == c.shown->GetTag();
+    });
+    EXPECT_EQ(requested, c.pending);
+    EXPECT_EQ(host::geom::is_object_shown(c.shown->GetTag()), !c.pending) << "a tool shows itself";
+    UI_CSTD_entry<2>(head())(head());
+    dialog = nullptr;
+  }
 }
 
 }  // namespace
