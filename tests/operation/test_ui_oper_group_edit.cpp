@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "group_edit_fixture.hpp"
+#include "host/cam/application.hpp"
 #include "host/cam/mill_operation_builder.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -174,6 +175,34 @@ TEST_F(GroupEditTest, ChangeParentFindsTheUpperCasedNameOrChangesNothing) {
     EXPECT_EQ(data.tool_changed, c.changed ? 1 : 0);
     UI_OPER__free_group_edit(&data);
   }
+}
+
+TEST_F(GroupEditTest, MovesGoThroughTheSetupInterfaceOfTheApplication) {
+  const struct {
+    bool inspection;
+    const char* interface;
+    int view;
+    const char* name;
+    PARAM* parent;
+    int setup_view;
+  } cases[] = {
+      {false, "CAM.CAMSetup.Move", UI_OPER_GROUP_VIEW_TOOL, "DRILL_D6", o.drill_d6, CAM_VIEW_MACHINE},
+      {false, "CAM.CAMSetup.Move", UI_OPER_GROUP_VIEW_METHOD, "MILL_FINISH", o.mill_finish, CAM_VIEW_METHOD},
+      {true, "CAM.InspectionSetup.Move", UI_OPER_GROUP_VIEW_TOOL, "MILL_D12", o.mill_d12, CAM_VIEW_MACHINE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::cam::set_inspection_application(c.inspection);
+    const int before = journal_lines_with(c.interface);
+    UI_OPER_ci_group_edit_data_s data{};
+    fill(data, o.cavity_mill, c.view);
+    std::strcpy(data.name, c.name);
+    UI_OPER_group_edit_change_parent(o.cavity_mill, &data);
+    EXPECT_EQ(sample.setup().parent(o.cavity_mill, c.setup_view), c.parent);
+    EXPECT_EQ(journal_lines_with(c.interface), before + 1);
+    UI_OPER__free_group_edit(&data);
+  }
+  host::cam::set_inspection_application(false);
 }
 
 TEST_F(GroupEditTest, EmptyNameTakesTheCurrentNameAndAnMcsShowsItself) {
