@@ -433,6 +433,8 @@ int UI_OPER_group_edit_new_dialog(UI_OPER_s* dialog, ZQS::CamBuilder::MillOperat
       return kOk;
     }
     if (shown != MT_ANSWER_OK) return by_meaning(shown);
+    // Without a subtype OK is not offered; nothing could be made from it.
+    if (data->subtype_count == 0) return kCancel;
 
     answer = kOk;
     std::strncpy(data->name, s.name.c_str(), UI_OPER_kGroupNameSize - 1);

@@ -154,6 +154,13 @@ TEST_F(NewGroupTest, TemplateWithoutSuitableSubtypesOffersNoOk) {
   EXPECT_EQ(entry_of_kind(second, MT_KIND_TEXT), nullptr);
   EXPECT_EQ(data.template_index, 1);
   EXPECT_EQ(data.template_names, nullptr) << "the lists are freed with the dialog";
+
+  // Its OK button cannot be pressed.
+  ui.expect("New Method").set("kind:8#1", "hole_making");
+  ui.answer("OK");
+  ui.expect("New Method").ok();
+  EXPECT_THROW(run(UI_OPER_GROUP_VIEW_METHOD), host::UsageError);
+  EXPECT_EQ(data.subtype_names, nullptr);
 }
 
 // Without template directory the session's option set has no templates.
