@@ -173,6 +173,7 @@ constexpr const char* kNoLibraryTools =
     "The system could not find any tools in the library.\nChoose an existing tool or create a new one.";
 constexpr const char* kViewPrefixes[] = {"Method : ", "Geometry : ", "Tool : "};
 constexpr int kSolidToolPart = 2103;
+constexpr int kTrackingPoints = 1060;
 constexpr int kShowYourself = 2;
 constexpr int kRegenerate = 2;
 constexpr int kTurningToolTypes[] = {3, 4, 5, 9};
@@ -225,8 +226,13 @@ int view_changed(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
 void display_tool(UI_OPER_ci_group_edit_data_s& data, PARAM* operation, PARAM* tool) {
   const int type = CUTTER_ask_type(tool);
   if (CAM_is_of_class(operation, CAM_CLASS_TOPR) &&
-      std::find(std::begin(kTurningToolTypes), std::end(kTurningToolTypes), type) != std::end(kTurningToolTypes))
+      std::find(std::begin(kTurningToolTypes), std::end(kTurningToolTypes), type) != std::end(kTurningToolTypes)) {
+    if (!CUTTER_ask_current_tracking_point(tool) && tool->ask_state(kTrackingPoints) != ZQS::PARAM_STATE_NOT_DEFINED) {
+      const std::vector<ZQS::Tag> points = tool->ask_tag_list(kTrackingPoints);
+      if (!points.empty()) CUTTER_set_current_tracking_point(tool, points.front());
+    }
     CUTTER_set_tracking_point_display(tool, 0);
+  }
   if (data.tool_dialog) {
     UI_CSTD_s* previous = std::exchange(data.tool_dialog, nullptr);
     data.tool_shown = 0;

@@ -11,6 +11,7 @@
 
 #include "group_edit_fixture.hpp"
 #include "host/cam/application.hpp"
+#include "host/cam/cutter.hpp"
 #include "host/cam/mill_operation_builder.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -33,6 +34,7 @@ using Strings = std::vector<std::string>;
 
 constexpr int kToolNumber = 1038;
 constexpr int kSolidToolPart = 2103;
+constexpr int kTrackingPoints = 1060;
 
 int journal_lines_with(const std::string& text) {
   const auto& lines = host::journal();
@@ -345,6 +347,37 @@ TEST_F(GroupEditTest, AToolWithASolidPartIsShownByATemporaryToolObjectUntilTheEn
   const std::vector<tag_t> components = host::geom::assembly_components();
   ASSERT_EQ(components.size(), 1u) << "the solid tool was placed";
   EXPECT_TRUE(host::geom::find_assembly_component(components[0])->removed) << "the dialog's end took it away";
+}
+
+TEST_F(GroupEditTest, ATurningToolShownForATurningOperationTakesItsFirstTrackingPoint) {
+  host::testing::SampleTurning turning = host::testing::add_sample_turning(sample.setup(), o);
+  PARAM* turn = sample.setup().create_operation(CAM_CLASS_TOPR, "TURN_OD", o.program, turning.lathe_rough,
+                                                turning.mcs_spindle, turning.od_tool);
+  const struct {
+    PARAM* operation;
+    std::uint32_t current;  // before
+    std::uint32_t after;
+    int display;
+  } cases[] = {
+      {turn, 0, 501, 0},         // the first point becomes current, the points are not drawn
+      {turn, 502, 502, 0},       // a current point stays
+      {o.cavity_mill, 0, 0, 1},  // not a turning operation: the tool as it is
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation->name());
+    PARAM* tool = sample.setup().parent(c.operation, CAM_VIEW_MACHINE);
+    tool->set_tag_list(kTrackingPoints, {501, 502});
+    CUTTER_set_current_tracking_point(tool, c.current);
+    CUTTER_set_tracking_point_display(tool, 1);
+    ui.expect("Edit Operation").press("Display").ok();
+    open(c.operation, ids({2024}));
+    ASSERT_EQ(edit(), MT_ANSWER_OK);
+    EXPECT_EQ(CUTTER_ask_current_tracking_point(tool), c.after);
+    EXPECT_EQ(CUTTER_ask_tracking_point_display(tool), c.display);
+    EXPECT_TRUE(host::geom::is_object_shown(tool->GetTag()));
+    UI_CSTD_entry<2>(head())(head());
+    dialog = nullptr;
+  }
 }
 
 // ---- the library tool -------------------------------------------------------------------------
