@@ -24,6 +24,7 @@
 #include "navigator/ui_ont.hpp"
 #include "operation/ui_oper_cutcom_items.hpp"
 #include "operation/ui_oper_feed_event_items.hpp"
+#include "operation/ui_oper_group_edit.hpp"
 #include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_messages.hpp"
 #include "operation/ui_oper_path_actions.hpp"
@@ -102,8 +103,11 @@ void* create_marked_int(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return HOST_POOL_NEW(int, dialog->pool, 0);
 }
 void* create_no_data(UI_CSTD_s*, UI_CSTD_custom_item_s*) { return nullptr; }
-void* create_group_edit(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
-  return HOST_POOL_NEW(UI_OPER_ci_group_edit_data_s, dialog->pool, UI_OPER_ci_group_edit_data_s{});
+void* create_group_edit(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  return UI_OPER__cre_group_edit(dialog, item);
+}
+int activate_group_edit(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer) {
+  return UI_OPER__act_group_edit(dialog, item, answer);
 }
 // The embedded start and end events of the operation, created with the
 // event-set attribute of the operation (114 start, 115 end of path).
@@ -120,7 +124,12 @@ int activate_zero(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) { return 0; }
 // (and every other role) reach UI_PARAM until their items are written.
 const ItemRow kItemRows[] = {
     {.id = 2020, .create = create_no_data, .build = build_nothing, .activate = activate_zero},
-    {.id = 2024, .create = create_group_edit, .load = succeed, .store = succeed},
+    {.id = 2024,
+     .create = create_group_edit,
+     .load = succeed,
+     .store = succeed,
+     .build = UI_OPER__bld_group_edit,
+     .activate = activate_group_edit},
     {.id = 2026, .create = create_group_edit, .load = succeed, .store = succeed},
     {.id = 2028, .create = create_group_edit},
     {.id = 2029, .create = create_group_edit},
@@ -294,21 +303,6 @@ UI_OPER_ci_group_edit_data_s* group_edit_data(UI_CSTD_s* head) {
   return static_cast<UI_OPER_ci_group_edit_data_s*>(UI_CSTD_entry<59>(head)(head, UI_OPER_ITEM_GROUP_EDITING));
 }
 
-bool parent_changed(const UI_OPER_ci_group_edit_data_s* data) {
-  return data && (data->program_changed || data->method_changed || data->geometry_changed || data->tool_changed);
-}
-
-// The navigator's trees after a parent change, in the order program order,
-// machine tool, geometry, machining method; its view stays at the method view.
-void refresh_navigator_trees() {
-  UI_ONT_s* ont = UI_CAM_ask_navigation();
-  if (!ont) return;
-  for (int view : {CAM_VIEW_PROGRAM, CAM_VIEW_MACHINE, CAM_VIEW_GEOMETRY, CAM_VIEW_METHOD}) {
-    ont->view = view;
-    UI_ONT_refresh_tree(ont, nullptr);
-  }
-}
-
 void close_run(UI_OPER_s* dialog) {
   DISP_remove_refresh_callback(display_refreshed, dialog);
   dialog->closed = 1;
@@ -319,7 +313,7 @@ void end(UI_CSTD_s* head, int answer) {
   UI_OPER_s* dialog = UI_OPER_of(head);
   descriptor_entry<65>(param_class())(head, answer);
   UI_OPER_ci_group_edit_data_s* group_edit = group_edit_data(head);
-  if (parent_changed(group_edit)) refresh_navigator_trees();
+  if (UI_OPER_group_edit_changed(dialog)) UI_OPER_group_edit_refresh_trees();
   if (dialog->refresh_pending) DSS_REFRSH_refresh_display();
   if (group_edit && group_edit->tool_dialog && group_edit->tool_shown) {
     UI_CSTD_s* tool_dialog = group_edit->tool_dialog;
@@ -327,6 +321,8 @@ void end(UI_CSTD_s* head, int answer) {
     group_edit->tool_shown = 0;
     UI_CSTD_entry<2>(tool_dialog)(tool_dialog);
   }
+  UI_OPER__free_group_edit(group_edit);
+  UI_OPER__free_group_edit(static_cast<UI_OPER_ci_group_edit_data_s*>(UI_CSTD_entry<59>(head)(head, 2026)));
   close_run(dialog);
   CMEM_check_static_ptrs();
 }

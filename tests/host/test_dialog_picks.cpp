@@ -76,6 +76,26 @@ TEST_F(DialogPicks, AButtonBoxTellsWhichButtonWasPressed) {
   d.show("Buttons");
 }
 
+TEST_F(DialogPicks, ASecondBoxWithTheSameButtonIsPressedByOccurrence) {
+  std::vector<int> pressed;
+  DialogBuilder d;
+  for (int k = 0; k < 2; ++k) {
+    const int box = d.add(MT_KIND_BUTTON_BOX);
+    d[box].options = {"Edit", "Display"};
+    d.on(box, MT_REASON_ACTIVATED, [&pressed, box](DLG_cb_data_s*, MT_call_data_s* call) {
+      pressed.push_back(box * 10 + call->int_value);
+      return 1;
+    });
+  }
+  ui.press("Display#2").press("Display").press("edit#2").cancel();
+  EXPECT_EQ(d.show("Two Boxes"), MT_ANSWER_CANCEL);
+  EXPECT_EQ(pressed, (std::vector<int>{11, 1, 10}));
+  ui.press("Display#3");
+  EXPECT_THROW(d.show("Two Boxes"), host::UsageError);
+  ui.cancel();
+  d.show("Two Boxes");
+}
+
 TEST_F(DialogPicks, ItemOneHundredOneIsTheOkButtonAndAFixedDialogRefusesResizing) {
   DialogBuilder d;
   const int toggle = d.add(MT_KIND_TOGGLE, "Lock");

@@ -44,6 +44,7 @@ struct CutterHost {
   int validate_calls = 0;
   bool holder_library = true;
   std::map<std::uint32_t, int> tracking_point_display;
+  std::map<std::uint32_t, std::uint32_t> current_tracking_point;
 };
 
 CutterHost& cutter_host() { return host::context().slot<CutterHost>(); }
@@ -250,6 +251,17 @@ int CUTTER_ask_tracking_point_display(const ZQS::PARAM* tool) {
   const auto& flags = cutter_host().tracking_point_display;
   auto it = flags.find(tool->GetTag());
   return it == flags.end() ? 1 : it->second;
+}
+
+std::uint32_t CUTTER_ask_current_tracking_point(const ZQS::PARAM* tool) {
+  if (!tool) return 0;
+  const auto& points = cutter_host().current_tracking_point;
+  auto it = points.find(tool->GetTag());
+  return it == points.end() ? 0 : it->second;
+}
+
+void CUTTER_set_current_tracking_point(ZQS::PARAM* tool, std::uint32_t point) {
+  if (tool) cutter_host().current_tracking_point[tool->GetTag()] = point;
 }
 
 void CUTTER_display(ZQS::PARAM* tool, int /*mode*/) {

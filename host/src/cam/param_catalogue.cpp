@@ -386,6 +386,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {2765, "tool_angle_status", PARAM_ATT_INT, true, constant<int, 0>},
     {2766, "tool_chg_radius", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {2767, "radius_status", PARAM_ATT_INT, true, constant<int, 0>},
+    // The query an operation hands the tool library to find tools that suit it.
+    {5209, "tool_library_query", PARAM_ATT_STRING, false, empty_text},
 };
 
 struct AddedRow {

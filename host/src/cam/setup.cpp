@@ -13,6 +13,7 @@
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/templates.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -965,4 +966,13 @@ void CAM_clipboard_remove(PARAM* clipboard, PARAM* object) { clipboard_to_change
 
 void CAM_clipboard_set_source_view(PARAM* clipboard, int view) {
   clipboard_to_change(clipboard).set_clipboard_source_view(view);
+}
+
+bool OPT_template_accepts(const PARAM* template_object, const PARAM* object) {
+  if (!template_object || !object) return false;
+  const Kind kind = kind_of(template_object);
+  const Kind member = kind_of(object);
+  for (const auto& rule : kAcceptance)
+    if (rule.group == kind) return std::find(rule.members.begin(), rule.members.end(), member) != rule.members.end();
+  return false;
 }

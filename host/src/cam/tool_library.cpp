@@ -194,6 +194,7 @@ std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vecto
     PARAM* tool = setup.create_group(CAM_CLASS_CUTTER, free_name(setup, record->name), parent);
     tool->description = record->description;
     tool->library_object = true;
+    tool->library_reference = record->libref;
     if (!record->holder.empty()) {
       tool->set_logical(kUseToolHolder, true);
       tool->set_string(kHolderLibref, record->holder);
@@ -202,3 +203,104 @@ std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vecto
   }
   return retrieved;
 }
+
+// ---- an operation's search of the tool library ------------------------------
+
+struct TLIB_connection_s {};
+
+namespace {
+
+struct SearchState {
+  TLIB_connection_s connection;
+  std::vector<const PARAM*> offering;
+  std::vector<const PARAM*> mounted;
+  int searches = 0;
+};
+SearchState& search_state() { return host::context().slot<SearchState>(); }
+
+}  // namespace
+
+TLIB_connection_s* ZID_arssion_ask_tool_library() { return &search_state().connection; }
+
+std::unique_ptr<TLIB_query_s> TLIB_make_query(TLIB_connection_s* connection, const std::string& text) {
+  if (!connection) return nullptr;
+  auto query = std::make_unique<TLIB_query_s>();
+  query->class_name = upper(text);
+  return query;
+}
+
+std::unique_ptr<TLIB_search_context_s> OPR_ask_tool_library_search(const PARAM* operation) {
+  const auto& offering = search_state().offering;
+  if (!operation || std::find(offering.begin(), offering.end(), operation) == offering.end()) return nullptr;
+  auto context = std::make_unique<TLIB_search_context_s>();
+  context->operation = operation;
+  return context;
+}
+
+std::unique_ptr<TLIB_search_results_s> OPR_ask_tool_library_results(const TLIB_search_context_s* context,
+                                                                    const TLIB_query_s* query) {
+  if (!context) return nullptr;
+  ++search_state().searches;
+  auto results = std::make_unique<TLIB_search_results_s>();
+  for (const TLIB_record_s& record : state().records) {
+    if (query && !query->class_name.empty() && upper(record.class_name) != query->class_name) continue;
+    results->result.rows.push_back({record.libref, record.description});
+    results->librefs.push_back(record.libref);
+  }
+  return results;
+}
+
+namespace host::cam {
+void set_offers_tool_library_search(const PARAM* operation, bool offers) {
+  auto& offering = search_state().offering;
+  offering.erase(std::remove(offering.begin(), offering.end(), operation), offering.end());
+  if (offers) offering.push_back(operation);
+}
+int tool_library_searches() { return search_state().searches; }
+const std::vector<const PARAM*>& generic_mounts() { return search_state().mounted; }
+}  // namespace host::cam
+
+PARAM* NCMCT_retrieve_tool(PARAM* machine_root, const std::string& libref) {
+  const TLIB_record_s* record = TLIB_find_record(libref);
+  if (!record) refuse(TLIB_kUnknownEntry, "The tool library has no entry \"" + libref + "\"");
+  if (!machine_root || !machine_root->setup() || !NCMCT_is_machine(machine_root))
+    refuse(TLIB_kCannotHoldTools, "No machine to retrieve the tool into");
+  SETUP& setup = *machine_root->setup();
+  PARAM* tool = setup.create_group(CAM_CLASS_CUTTER, free_name(setup, record->name), machine_root);
+  tool->description = record->description;
+  tool->library_object = true;
+  tool->library_reference = record->libref;
+  if (!record->holder.empty()) {
+    tool->set_logical(kUseToolHolder, true);
+    tool->set_string(kHolderLibref, record->holder);
+  }
+  return tool;
+}
+
+void NCMCT_mount_tool_to_generic(PARAM* tool, double /*offset*/) {
+  if (tool) search_state().mounted.push_back(tool);
+}
+
+std::string CUTTER_ask_library_reference(const PARAM* tool) {
+  return tool && tool->library_object ? tool->library_reference : std::string();
+}
+
+namespace {
+struct MatchState {
+  std::vector<const PARAM*> matching;
+};
+MatchState& match_state() { return host::context().slot<MatchState>(); }
+}  // namespace
+
+bool OPR_ask_new_tool_must_match(const PARAM* operation) {
+  const auto& matching = match_state().matching;
+  return operation && std::find(matching.begin(), matching.end(), operation) != matching.end();
+}
+
+namespace host::cam {
+void set_new_tool_must_match(const PARAM* operation, bool must_match) {
+  auto& matching = match_state().matching;
+  matching.erase(std::remove(matching.begin(), matching.end(), operation), matching.end());
+  if (must_match) matching.push_back(operation);
+}
+}  // namespace host::cam

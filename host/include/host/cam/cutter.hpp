@@ -123,6 +123,10 @@ bool CUTTER_trackpoint_gives_cutcom_register(std::uint32_t point);
 // points are shown with it).
 void CUTTER_set_tracking_point_display(ZQS::PARAM* tool, int flag);
 int CUTTER_ask_tracking_point_display(const ZQS::PARAM* tool);
+// The tool's current tracking point (a tag of its list 1060); 0 while none
+// was made current.
+std::uint32_t CUTTER_ask_current_tracking_point(const ZQS::PARAM* tool);
+void CUTTER_set_current_tracking_point(ZQS::PARAM* tool, std::uint32_t point);
 // The tool displays itself in the graphics window (mode 0: as the core
 // draws tools); recorded in the display log as the tool's object shown.
 void CUTTER_display(ZQS::PARAM* tool, int mode);

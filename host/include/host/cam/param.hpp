@@ -270,6 +270,7 @@ class PARAM : public OM::TaggedObject {
   std::string description;      // what the object is, in words (tools: the tool's description)
   bool synchronized = false;    // program groups synchronized with programs of other channels
   bool library_object = false;  // turrets, pockets and tools taken from a library
+  std::string library_reference;  // tools taken from a library: the record's reference
   // Displays that the interface library made for the object and keeps with
   // it (the library owns them): a tool's tool display, an operation's (or NC
   // optimisation program's) tool-path display.

@@ -181,3 +181,7 @@ int OPT_load_template_part(const char* path, bool* part, int* load_status);
 // Adds the template part `directory`/`name` to the set
 // (OptionSet::LoadTemplatePart); answers its code.
 int OPT_add_template_part(ZQS::Cam::OptionSet* set, const char* directory, const char* name);
+
+// Whether a group made of the template object could hold the object (the
+// setup's acceptance rule by the kinds of both); false for null.
+bool OPT_template_accepts(const ZQS::PARAM* template_object, const ZQS::PARAM* object);

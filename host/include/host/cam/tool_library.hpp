@@ -13,9 +13,11 @@
 // recorded in the undo log (undoing to a mark set before takes them back).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/cam/library.hpp"
 #include "host/cam/object_ids.hpp"
 
 inline constexpr int TLIB_kUnknownEntry = 1275001;
@@ -82,3 +84,63 @@ struct TLIB_retrieved_s {
 // object of the setup has it), description, its holder (attributes 12 and
 // 1063) and is marked as taken from a library.
 std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vector<std::string>& librefs);
+
+// ---- an operation's search of the tool library ------------------------------
+
+// What an operation offers for a search of the library for tools that suit
+// it. The operation's query text is its string attribute 5209; the session's
+// library connection turns it into a query: a library class (letter case
+// ignored) selects that class's records, an empty text every record. The
+// operation provides two objects for the search: its search context (null
+// when the operation offers no search; none does until the host says so) and
+// the results of the query run in that context.
+inline constexpr int TLIB_kQueryAttribute = 5209;
+struct TLIB_query_s {
+  std::string class_name;  // empty: every class
+};
+struct TLIB_search_context_s {
+  const PARAM* operation = nullptr;
+};
+// The records found: one row per record (reference, description), and
+// their references in the same order.
+struct TLIB_search_results_s {
+  LIB_result_s result;
+  std::vector<std::string> librefs;
+};
+struct TLIB_connection_s;
+// The session's connection to the tool library (one per context).
+TLIB_connection_s* ZID_arssion_ask_tool_library();
+std::unique_ptr<TLIB_query_s> TLIB_make_query(TLIB_connection_s* connection, const std::string& text);
+std::unique_ptr<TLIB_search_context_s> OPR_ask_tool_library_search(const PARAM* operation);
+// Null when the context is null; results without rows when nothing matched.
+std::unique_ptr<TLIB_search_results_s> OPR_ask_tool_library_results(const TLIB_search_context_s* context,
+                                                                    const TLIB_query_s* query);
+namespace host::cam {
+// Host side: whether the operation offers a library search.
+void set_offers_tool_library_search(const PARAM* operation, bool offers);
+// The searches run so far in this context (one per results object made).
+int tool_library_searches();
+}  // namespace host::cam
+
+// The core's retrieval of one record as a tool of the machine-tool view
+// (NCMCT_retrieve_tool): the tool is made among the machine root's members,
+// marked as taken from the library; an unknown record raises host::Error
+// (TLIB_kUnknownEntry) and makes nothing. Mounting it in the generic list
+// keeps it among the root's members and notes its mount offset.
+PARAM* NCMCT_retrieve_tool(PARAM* machine_root, const std::string& libref);
+void NCMCT_mount_tool_to_generic(PARAM* tool, double offset);
+namespace host::cam {
+// The tools mounted in the generic list in this context, oldest first.
+const std::vector<const PARAM*>& generic_mounts();
+}  // namespace host::cam
+// The library reference of a tool's first library object; "" for a tool not
+// taken from the library.
+std::string CUTTER_ask_library_reference(const PARAM* tool);
+
+// Whether a new tool made for the operation must be of its current tool's
+// type and subtype (the core's answer; no operation asks it until the host
+// says so).
+bool OPR_ask_new_tool_must_match(const PARAM* operation);
+namespace host::cam {
+void set_new_tool_must_match(const PARAM* operation, bool must_match);
+}  // namespace host::cam
