@@ -177,7 +177,7 @@ TEST_F(DisplayOptionsTest, ColourEditorShowsActiveFeedsAndWritesOnOk) {
   EXPECT_EQ(d.cue, "Specify path display colors");
   EXPECT_EQ(d.help_context, "UI_CAM_DIS_COLOR");
   EXPECT_TRUE(host::help_stack().empty());
-  ASSERT_EQ(d.at_show.size(), 4u) << "three feeds and Set All To:";
+  ASSERT_EQ(d.at_show.size(), 5u) << "three feeds, a separator and Set All To:";
   EXPECT_EQ(d.shown("Rapid")->value, "110");
   EXPECT_EQ(d.shown("Return")->value, "118");
   EXPECT_EQ(d.shown("Stepover"), nullptr);
