@@ -8,6 +8,7 @@
 #include "host_test.hpp"
 #include "operation/cui_color_disp_opts.hpp"
 
+namespace colour_dialog_test {
 namespace {
 
 class ColourDialogTest : public host::testing::HostTest {};
@@ -43,3 +44,4 @@ TEST_F(ColourDialogTest, RowsArePickersNamedByTheLegacyOperationThenSetAll) {
 }
 
 }  // namespace
+}  // namespace colour_dialog_test

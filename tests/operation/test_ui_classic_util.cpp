@@ -13,6 +13,7 @@
 #include "operation/ui_classic_util.hpp"
 #include "sandbox.hpp"
 
+namespace classic_util_test {
 namespace {
 
 using host::legacy::counted;
@@ -224,3 +225,4 @@ TEST_F(ClassicUtilTest, ExtverifyModeThreeChecksWritingWithoutLosingAnything) {
 }
 
 }  // namespace
+}  // namespace classic_util_test

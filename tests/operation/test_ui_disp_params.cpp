@@ -13,6 +13,7 @@
 #include "operation/ui_disp_params.hpp"
 #include "sandbox.hpp"
 
+namespace disp_params_test {
 namespace {
 
 constexpr int kOk = 3, kCancel = 2, kBack = 1;
@@ -300,3 +301,4 @@ TEST_F(DisplayParamsDialogTest, OtherOptionsGreySilhouetteAndAxisByPathDisplayAn
 }
 
 }  // namespace
+}  // namespace disp_params_test

@@ -8,6 +8,7 @@
 #include "host_test.hpp"
 #include "sandbox.hpp"
 
+namespace tool_pattern_test {
 namespace {
 
 class ToolPatternTest : public host::testing::HostTest {
@@ -52,3 +53,4 @@ TEST_F(ToolPatternTest, VerifiesByWhatTheFileHolds) {
 }
 
 }  // namespace
+}  // namespace tool_pattern_test
