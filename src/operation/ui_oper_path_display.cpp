@@ -9,6 +9,7 @@
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/custdef.hpp"
+#include "host/legacy/entities.hpp"
 #include "host/legacy/predrill.hpp"
 #include "host/legacy/work_files.hpp"
 #include "host/om/object_model.hpp"
@@ -147,10 +148,27 @@ int other_parameters(UI_OPER_s* oper, Form form) {
   }
 }
 
+// How the operation's legacy entity is referenced: 2 it is in a reference
+// set, 4 other entities refer to it (the later test wins), else 0.
+int reference_state(const PARAM* operation) {
+  constexpr int kInReferenceSet = 2, kReferenced = 4;
+  const int entity = OPR_ask_legacy_entity(operation);
+  if (entity == 0) return 0;
+  int record = 0, references = 0;
+  tag_t object = NULL_TAG;
+  um0815(&entity, &record, &references);
+  et0136(&record, &object);
+  int state = 0;
+  if (OCC_ref_set_member(object)) state = kInReferenceSet;
+  if (references > 0) state = kReferenced;
+  return state;
+}
+
 }  // namespace
 
 void* UI_OPER__cre_path_display(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = HOST_POOL_NEW(UI_OPER_path_item_data_s, dialog->pool, UI_OPER_path_item_data_s{});
+  data->reference_state = reference_state(operation_of(dialog));
   if (item->id && item->id->id == UI_OPER_ITEM_EDIT_PATH_DISPLAY)
     data->clsf_replay = CP_ask_if_clsf_replay_extverify() ? 1 : 0;
   item->created = 1;

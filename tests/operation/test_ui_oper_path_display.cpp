@@ -13,6 +13,8 @@
 #include "host/cam/operation.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/custdef.hpp"
+#include "host/legacy/entities.hpp"
 #include "host/legacy/predrill.hpp"
 #include "host/legacy/work_files.hpp"
 #include "host/toolkit/help.hpp"
@@ -222,6 +224,41 @@ TEST_F(PathDisplayTest, PmopToggles) {
     EXPECT_EQ(items[2].int_value, &cut);
     EXPECT_EQ(items[2 + c.labels.size() - 1].int_value, &refresh);
   }
+}
+
+TEST_F(PathDisplayTest, CreateNotesHowTheOperationIsReferencedAndTheReplayPreference) {
+  struct Case {
+    bool in_reference_set;
+    int references;
+    int state;
+  };
+  const Case cases[] = {{false, 0, 0}, {true, 0, 2}, {false, 3, 4}, {true, 1, 4}};
+  host::set_customer_default("clsf_replay_extverify", 1);
+  open(o.cavity_mill);
+  const DescriptorWord* t = UI_OPER_ask_descriptor()->entries;
+  int entity = 40;
+  for (const Case& c : cases) {
+    ++entity;
+    const tag_t object = static_cast<tag_t>(900 + entity);
+    host::legacy::set_operation_entity(o.cavity_mill, entity);
+    host::legacy::set_legacy_entity(entity, entity * 10, c.references, object);
+    if (c.in_reference_set) host::legacy::add_ref_set_member(object);
+    for (int id : {2021, 2022, 4126}) {
+      CAM_item_id_s entry{};
+      UI_CSTD_set_item_id(&entry, id, "");
+      UI_CSTD_custom_item_s item{&entry, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
+      const auto* data = static_cast<const UI_OPER_path_item_data_s*>(descriptor_entry<82>(t)(head(), &item));
+      ASSERT_NE(data, nullptr) << id;
+      EXPECT_EQ(item.created, 1);
+      EXPECT_EQ(data->reference_state, c.state) << id << " " << c.in_reference_set << " " << c.references;
+      EXPECT_EQ(data->clsf_replay, id == 2021 ? 1 : 0) << id;
+    }
+  }
+  CAM_item_id_s entry{};
+  UI_CSTD_set_item_id(&entry, 2023, "");
+  UI_CSTD_custom_item_s label{&entry, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
+  EXPECT_NE(descriptor_entry<82>(t)(head(), &label), nullptr);
+  EXPECT_EQ(label.created, 1);
 }
 
 }  // namespace
