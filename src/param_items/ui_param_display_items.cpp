@@ -439,17 +439,22 @@ int UI_PARAM__mfr_disp_pattern(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const auto* data = data_of<UI_PARAM_ci_disp_pattern_data_s>(item);
   PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
-  const std::string name(data->file_name, strnlen(data->file_name, sizeof data->file_name));
+  const std::string typed(data->file_name, strnlen(data->file_name, sizeof data->file_name));
+  // A stored name too long for the item was shown as none: it stays unless another is chosen.
+  auto name_for = [&](const ZQS::CPARAM_disp_pattern& p) {
+    return typed.empty() && p.file_name.size() > static_cast<std::size_t>(UI_PARAM_kPatternNameChars) ? p.file_name
+                                                                                                         : typed;
+  };
   store_subobject<ZQS::CPARAM_disp_pattern>(
       object, OPR_PARAM_DISP_PATTERN,
       [&](const ZQS::CPARAM_disp_pattern& p) {
-        return p.display == data->display && p.frequency == data->frequency && p.file_name == name &&
+        return p.display == data->display && p.frequency == data->frequency && p.file_name == name_for(p) &&
                std::equal(data->delta, data->delta + 3, p.delta);
       },
       [&](ZQS::CPARAM_disp_pattern& p) {
         p.display = to_16_bits(data->display);
         p.frequency = data->frequency;
-        p.file_name = name;
+        p.file_name = name_for(p);
         std::copy(data->delta, data->delta + 3, p.delta);
       });
   return 1;

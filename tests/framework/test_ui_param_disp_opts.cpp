@@ -210,4 +210,24 @@ TEST_F(DisplayOptionsTest, UnknownColoursAreShownAsThree) {
   EXPECT_EQ(ui.dialogs()[0].shown("Cut")->value, "3");
 }
 
+TEST_F(DisplayOptionsTest, PatternNameTooLongForTheRecordIsNeitherCutNorLost) {
+  auto pattern = std::make_shared<CPARAM_disp_pattern>();
+  pattern->file_name = "/patterns/" + std::string(300, 'p') + ".pat";
+  pattern->frequency = 2;
+  OPR_set_param(&group, OPR_PARAM_DISP_PATTERN, pattern);
+  UI_PARAM_disp_opts_s opts;
+  UI_PARAM_load_disp_opts(&opts, &oper);
+  EXPECT_STREQ(opts.pattern_name, "") << "not cut into the record";
+  EXPECT_EQ(opts.pattern_name_length, 0);
+  UI_PARAM_unload_disp_opts(&opts, &oper);
+  EXPECT_TRUE(OPR_param_is_inherited(&oper, OPR_PARAM_DISP_PATTERN));
+  EXPECT_EQ(pattern->file_name.size(), 314u);
+
+  // Another name chosen replaces it.
+  std::strcpy(opts.pattern_name, "short.pat");
+  UI_PARAM_unload_disp_opts(&opts, &oper);
+  EXPECT_EQ(std::dynamic_pointer_cast<CPARAM_disp_pattern>(OPR_ask_param(&oper, OPR_PARAM_DISP_PATTERN))->file_name,
+            "short.pat");
+}
+
 }  // namespace

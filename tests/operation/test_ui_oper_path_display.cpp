@@ -100,6 +100,7 @@ TEST_F(PathDisplayTest, ItemsBuildAndEditDisplayStoresTheOperationsOptions) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->kind, MT_KIND_ICON_RADIO);
   EXPECT_EQ(row->choices, (std::vector<std::string>{"Edit Display", "Options"}));
+  EXPECT_EQ(row->value, "-1") << "no button pressed when the dialog comes up";
   EXPECT_EQ(row->choice_bitmaps, (std::vector<std::string>{"path_editdisplay", "path_options"}));
   EXPECT_EQ(ui.dialogs()[1].help_stack.front(), ui.dialogs()[0].help_context);
 

@@ -275,4 +275,14 @@ TEST_F(DisplayItemsTest, CancelAfterAChosenFileAndRefusedNamesChangeNothing) {
   EXPECT_EQ(pattern->display, 0);
 }
 
+TEST_F(DisplayItemsTest, StoredNameBeyondTheItemIsKeptNeverCut) {
+  const std::string long_name = "/patterns/" + std::string(300, 'p') + ".pat";
+  pattern->file_name = long_name;
+  ui.ok();
+  EXPECT_EQ(run_items(&oper, {{4008, "Pattern Display"}}), MT_ANSWER_OK);
+  EXPECT_FALSE(ui.dialogs()[0].shown("Pattern Display")->sensitive) << "shown as no file";
+  EXPECT_TRUE(inherits(OPR_PARAM_DISP_PATTERN));
+  EXPECT_EQ(pattern->file_name, long_name);
+}
+
 }  // namespace display_items_tests
