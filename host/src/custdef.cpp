@@ -111,6 +111,7 @@ void CAM_set_ui_comp_run_old_style_dialogs(bool on) { kOldStyleDialogs.set(on ? 
 
 bool CP_ask_if_clsf_replay_refresh() { return host::customer_default_int("clsf_replay_refresh", 0) != 0; }
 bool CP_ask_if_clsf_replay_advanced() { return host::customer_default_int("clsf_replay_advanced", 0) != 0; }
+bool CP_ask_if_clsf_replay_extverify() { return host::customer_default_int("clsf_replay_extverify", 0) != 0; }
 
 namespace {
 

@@ -139,8 +139,11 @@ void UI_PARAM_load_disp_opts(UI_PARAM_disp_opts_s* opts, const PARAM* operation)
   }
 
   if (auto pattern = fetch<ZQS::CPARAM_disp_pattern>(operation, OPR_PARAM_DISP_PATTERN)) {
-    opts->pattern_name_length = static_cast<int>(
-        host::copy_bounded(opts->pattern_name, sizeof opts->pattern_name, pattern->file_name));
+    // A stored name that does not fit the record is not loaded, never cut:
+    // the record shows none and unload keeps the stored one.
+    if (pattern->file_name.size() < sizeof opts->pattern_name)
+      opts->pattern_name_length = static_cast<int>(
+          host::copy_bounded(opts->pattern_name, sizeof opts->pattern_name, pattern->file_name));
     std::copy(pattern->delta, pattern->delta + 3, opts->pattern_delta);
     opts->pattern_display = pattern->display;
     opts->pattern_frequency = std::max(pattern->frequency, 0);
@@ -198,8 +201,9 @@ void UI_PARAM_unload_disp_opts(const UI_PARAM_disp_opts_s* opts, PARAM* operatio
   if (OPR_defines_param(operation, kColourIndexOfSlot[kSideCutColourSlot]))
     write_colour(operation, kColourIndexOfSlot[kSideCutColourSlot], opts->colours[kSideCutColourSlot]);
 
-  const std::string name(opts->pattern_name, strnlen(opts->pattern_name, sizeof opts->pattern_name));
+  std::string name(opts->pattern_name, strnlen(opts->pattern_name, sizeof opts->pattern_name));
   auto pattern = fetch_or_create<ZQS::CPARAM_disp_pattern>(operation, OPR_PARAM_DISP_PATTERN);
+  if (name.empty() && pattern->file_name.size() >= sizeof opts->pattern_name) name = pattern->file_name;
   bool pattern_differs = pattern->file_name != name || pattern->display != opts->pattern_display ||
                          pattern->frequency != opts->pattern_frequency;
   for (int c = 0; c < 3; ++c) pattern_differs = pattern_differs || !near(pattern->delta[c], opts->pattern_delta[c]);

@@ -6,6 +6,9 @@
 #include "host/cam/param_fwd.hpp"
 
 constexpr int UI_PARAM_kColourSlots = 11;
+// The record keeps room for fifteen colours, as the colour dialog edits them;
+// slots 0 to 10 are used.
+constexpr int UI_PARAM_kColourArraySize = 15;
 constexpr int UI_PARAM_kPatternNameSize = 260;
 
 struct UI_PARAM_disp_opts_s {
@@ -22,7 +25,7 @@ struct UI_PARAM_disp_opts_s {
   int path_display = 0;
   int pattern_display = 0;
   int pattern_frequency = 0;
-  int colours[UI_PARAM_kColourSlots] = {};
+  int colours[UI_PARAM_kColourArraySize] = {};
   int operation_type = 0;
   int process_display = 0;              // attribute 307
   int display_ipw = 0;                  // attribute 325

@@ -28,6 +28,7 @@
 #include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_messages.hpp"
 #include "operation/ui_oper_path_actions.hpp"
+#include "operation/ui_oper_path_display.hpp"
 #include "operation/ui_oper_tool_change.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 
@@ -203,6 +204,26 @@ const ItemRow kItemRows[] = {
      .store = UI_OPER__mfr_tool_change,
      .build = UI_OPER__bld_tool_change,
      .activate = UI_OPER__act_tool_change},
+    // Path display and options items; model-to and model-from do nothing.
+    {.id = 2021,
+     .create = UI_OPER__cre_path_display,
+     .load = succeed,
+     .store = succeed,
+     .build = UI_OPER__bld_edit_path_display,
+     .activate = UI_OPER__act_edit_path_display},
+    {.id = 2022,
+     .create = UI_OPER__cre_path_display,
+     .load = succeed,
+     .store = succeed,
+     .build = UI_OPER__bld_path_options,
+     .activate = UI_OPER__act_path_options},
+    {.id = 2023, .create = UI_OPER__cre_path_label, .load = succeed, .store = succeed, .build = UI_OPER__bld_path_label},
+    {.id = 4126,
+     .create = UI_OPER__cre_path_display,
+     .load = succeed,
+     .store = succeed,
+     .build = UI_OPER__bld_path_params,
+     .activate = UI_OPER__act_path_params},
 };
 
 const ItemRow* row_of(const UI_CSTD_custom_item_s* item) {

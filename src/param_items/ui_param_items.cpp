@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "param_items/ui_param_item_ops.hpp"
+#include "param_items/ui_param_display_items.hpp"
 #include "param_items/ui_param_dist_pct.hpp"
 #include "param_items/ui_param_embedded_events.hpp"
 #include "param_items/ui_param_feed_items.hpp"
@@ -48,6 +49,29 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
             UI_PARAM__act_generic}},
     {4191, {UI_PARAM__cre_dist_pct, nullptr, UI_PARAM__mto_dist_pct, UI_PARAM__mfr_dist_pct, UI_PARAM__bld_dist_pct,
             UI_PARAM__act_generic}},
+    // Display option items and the pattern display item.
+    {4001, {UI_PARAM__cre_color, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing, UI_PARAM__bld_color,
+            UI_PARAM__act_color}},
+    {4007, {UI_PARAM__cre_disp_tool, nullptr, UI_PARAM__mto_disp_tool, UI_PARAM__mfr_disp_tool,
+            UI_PARAM__bld_disp_tool, UI_PARAM__act_generic}},
+    {4008, {UI_PARAM__cre_disp_pattern, nullptr, UI_PARAM__mto_disp_pattern, UI_PARAM__mfr_disp_pattern,
+            UI_PARAM__bld_disp_pattern, UI_PARAM__act_disp_pattern}},
+    {4009, {UI_PARAM__cre_disp_path, nullptr, UI_PARAM__mto_disp_path, UI_PARAM__mfr_disp_path,
+            UI_PARAM__bld_disp_path, UI_PARAM__act_generic}},
+    {4010, {UI_PARAM__cre_disp_paint, nullptr, UI_PARAM__mto_disp_paint, UI_PARAM__mfr_disp_paint,
+            UI_PARAM__bld_disp_paint, UI_PARAM__act_generic}},
+    {4011, {UI_PARAM__cre_disp_silhou, nullptr, UI_PARAM__mto_disp_silhou, UI_PARAM__mfr_disp_silhou,
+            UI_PARAM__bld_disp_silhou, UI_PARAM__act_generic}},
+    {4012, {UI_PARAM__cre_disp_cut, nullptr, UI_PARAM__mto_disp_cut, UI_PARAM__mfr_disp_cut, UI_PARAM__bld_disp_cut,
+            UI_PARAM__act_generic}},
+    {4013, {UI_PARAM__cre_disp_uncut, nullptr, UI_PARAM__mto_disp_uncut, UI_PARAM__mfr_disp_uncut,
+            UI_PARAM__bld_disp_uncut, UI_PARAM__act_generic}},
+    {4014, {UI_PARAM__cre_disp_pause, nullptr, UI_PARAM__mto_disp_pause, UI_PARAM__mfr_disp_pause,
+            UI_PARAM__bld_disp_pause, UI_PARAM__act_generic}},
+    {4015, {UI_PARAM__cre_disp_pause, nullptr, UI_PARAM__mto_disp_refresh, UI_PARAM__mfr_disp_refresh,
+            UI_PARAM__bld_disp_refresh, UI_PARAM__act_generic}},
+    {4022, {UI_PARAM__cre_disp_opts, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing, UI_PARAM__bld_disp_opts,
+            UI_PARAM__act_disp_opts}},
 };
 
 }  // namespace

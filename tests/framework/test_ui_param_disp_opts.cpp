@@ -177,7 +177,7 @@ TEST_F(DisplayOptionsTest, ColourEditorShowsActiveFeedsAndWritesOnOk) {
   EXPECT_EQ(d.cue, "Specify path display colors");
   EXPECT_EQ(d.help_context, "UI_CAM_DIS_COLOR");
   EXPECT_TRUE(host::help_stack().empty());
-  ASSERT_EQ(d.at_show.size(), 4u) << "three feeds and Set All To:";
+  ASSERT_EQ(d.at_show.size(), 5u) << "three feeds, a separator and Set All To:";
   EXPECT_EQ(d.shown("Rapid")->value, "110");
   EXPECT_EQ(d.shown("Return")->value, "118");
   EXPECT_EQ(d.shown("Stepover"), nullptr);
@@ -208,6 +208,26 @@ TEST_F(DisplayOptionsTest, UnknownColoursAreShownAsThree) {
   ui.cancel();
   UI_PARAM_edit_color_opts(&oper);
   EXPECT_EQ(ui.dialogs()[0].shown("Cut")->value, "3");
+}
+
+TEST_F(DisplayOptionsTest, PatternNameTooLongForTheRecordIsNeitherCutNorLost) {
+  auto pattern = std::make_shared<CPARAM_disp_pattern>();
+  pattern->file_name = "/patterns/" + std::string(300, 'p') + ".pat";
+  pattern->frequency = 2;
+  OPR_set_param(&group, OPR_PARAM_DISP_PATTERN, pattern);
+  UI_PARAM_disp_opts_s opts;
+  UI_PARAM_load_disp_opts(&opts, &oper);
+  EXPECT_STREQ(opts.pattern_name, "") << "not cut into the record";
+  EXPECT_EQ(opts.pattern_name_length, 0);
+  UI_PARAM_unload_disp_opts(&opts, &oper);
+  EXPECT_TRUE(OPR_param_is_inherited(&oper, OPR_PARAM_DISP_PATTERN));
+  EXPECT_EQ(pattern->file_name.size(), 314u);
+
+  // Another name chosen replaces it.
+  std::strcpy(opts.pattern_name, "short.pat");
+  UI_PARAM_unload_disp_opts(&opts, &oper);
+  EXPECT_EQ(std::dynamic_pointer_cast<CPARAM_disp_pattern>(OPR_ask_param(&oper, OPR_PARAM_DISP_PATTERN))->file_name,
+            "short.pat");
 }
 
 }  // namespace

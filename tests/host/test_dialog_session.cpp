@@ -650,4 +650,36 @@ TEST_F(DialogSessionTest, ADialogCountsAsOpenFromItsCallbacksUntilItAnswersAlsoW
   EXPECT_FALSE(MT_is_dialog_open());
 }
 
+TEST_F(DialogSessionTest, ScaleBoundToARealHoldsARealWithinItsBounds) {
+  double percent = 50.0;
+  int speed = 3;
+  DialogBuilder d;
+  int real_scale = d.add(MT_KIND_SCALE, "Embedded");
+  d[real_scale].real_value = &percent;
+  d[real_scale].lower = 1.0;
+  d[real_scale].upper = 100.0;
+  int int_scale = d.integer(MT_KIND_SCALE, "Speed", &speed);
+  d[int_scale].lower = 1;
+  d[int_scale].upper = 10;
+  double seen = 0;
+  d.on(real_scale, MT_REASON_VALUE_CHANGED, [&](DLG_cb_data_s*, MT_call_data_s* call) {
+    seen = call->real_value;
+    return 1;
+  });
+  ui.set("Embedded", "37.5").set("Speed", "7").ok();
+  EXPECT_EQ(d.show("Scales"), MT_ANSWER_OK);
+  EXPECT_DOUBLE_EQ(percent, 37.5);
+  EXPECT_DOUBLE_EQ(seen, 37.5);
+  EXPECT_EQ(speed, 7);
+  EXPECT_EQ(ui.dialogs()[0].at_show[0].value, "50");
+  EXPECT_EQ(ui.dialogs()[0].at_close[0].value, "37.5");
+
+  ui.set("Embedded", "100.5");
+  EXPECT_THROW(d.show("Scales"), host::UsageError);
+  ui.set("Speed", "2.5");
+  EXPECT_THROW(d.show("Scales"), host::UsageError) << "an int scale takes whole steps";
+  EXPECT_DOUBLE_EQ(percent, 37.5);
+  EXPECT_EQ(speed, 7);
+}
+
 }  // namespace

@@ -270,4 +270,23 @@ TEST(PartFileTest, LeafAndExistence) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(FileBoxTest, PatternAndGeometryInterfaceKindsRememberTheirPlace) {
+  struct Case {
+    int kind;
+    const char* filter;
+  };
+  const Case cases[] = {{BUI_FILEBOX_PATTERN, "*.pat"}, {BUI_FILEBOX_GEOMETRY_IN, "*"}, {BUI_FILEBOX_GEOMETRY_OUT, "*"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(bui_Util_AskDFR(c.kind).filter, c.filter) << c.kind;
+    EXPECT_EQ(bui_Util_AskDFR(c.kind).directory, "") << c.kind;
+  }
+  bui_Util_SetDFRDirectory(BUI_FILEBOX_PATTERN, "/cam/patterns");
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_GEOMETRY_IN).directory, "") << "kinds are apart";
+  char name[BUI_FILEBOX_PATH_SIZE] = "";
+  ui.file("square.pat");
+  EXPECT_EQ(BUI_create_filebox(BUI_FILEBOX_PATTERN, "Pattern File", "Choose", name, sizeof name), MT_ANSWER_OK);
+  EXPECT_STREQ(name, "/cam/patterns/square.pat");
+  EXPECT_EQ(ui.transcript().file_boxes[0].filter, "*.pat");
+}
+
 }  // namespace

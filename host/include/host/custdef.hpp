@@ -87,6 +87,9 @@ bool CP_ask_if_clsf_replay_refresh();
 // "clsf_replay_advanced", off by default): operation dialogs then replay
 // after their event loop has ended.
 bool CP_ask_if_clsf_replay_advanced();
+// Whether CL replays run through the external verification (customer
+// default "clsf_replay_extverify", off by default).
+bool CP_ask_if_clsf_replay_extverify();
 
 // Whether the MCS display starts visible when the CAM application updates it
 // first (customer default "initial_mcs_visibility", on by default).

@@ -34,3 +34,29 @@ int PARAM_ask_active_feeds_mask(const ZQS::PARAM* object) { return object ? obje
 bool CAM_feed_is_active(int mask, int feed_index) {
   return feed_index >= 0 && feed_index < CAM_FEED_COUNT && (mask >> feed_index) & 1;
 }
+
+namespace {
+
+// Feeds that surface contouring and wire EDM name their own way; the others
+// keep the default label.
+struct FeedName {
+  int feed_index;
+  const char* label;
+};
+constexpr FeedName kSurfaceContouringNames[] = {{3, "First Pass"}, {4, "Step Over"}, {8, "Cross Feed"}};
+constexpr FeedName kWedmNames[] = {{3, "First Cut"}, {5, "Cutting"}, {8, "Finish Cut"}, {6, "Thread"}};
+
+template <std::size_t N>
+const char* label_from(const FeedName (&names)[N], int feed_index) {
+  for (const FeedName& n : names)
+    if (n.feed_index == feed_index) return n.label;
+  return PARAM_ask_default_label_of_feed_index(feed_index);
+}
+
+}  // namespace
+
+const char* PARAM_ask_default_label_of_feed_index(int feed_index) { return PARAM_ask_feed_label(feed_index); }
+const char* PARAM_ask_surface_contouring_label_of_feed_index(int feed_index) {
+  return label_from(kSurfaceContouringNames, feed_index);
+}
+const char* PARAM_ask_wedm_label_of_feed_index(int feed_index) { return label_from(kWedmNames, feed_index); }

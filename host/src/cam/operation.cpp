@@ -21,6 +21,7 @@ namespace {
 
 struct OperationState {
   std::set<std::uint32_t> unavailable;
+  std::set<std::uint32_t> analysis_available;
   std::set<std::uint32_t> converted;
   bool curve_offset_cutting = false;
   int autoset_machining_data = 0;
@@ -260,3 +261,15 @@ void fail_display_requests(PARAM* object, int code) {
     calls().failing_displays[tag_of(object)] = code;
 }
 }  // namespace host::cam
+
+bool OPR_ask_analysis_available(const PARAM* operation) {
+  return operation && state().analysis_available.contains(tag_of(operation));
+}
+
+void OPR_set_analysis_available(PARAM* operation, bool available) {
+  if (!operation) return;
+  if (available)
+    state().analysis_available.insert(tag_of(operation));
+  else
+    state().analysis_available.erase(tag_of(operation));
+}

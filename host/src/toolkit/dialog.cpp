@@ -73,8 +73,9 @@ std::string format_real(double value) {
 
 std::string widget_value_text(const MT_item_s& item, const Widget& w) {
   switch (item.type) {
-    case MT_KIND_INTEGER:
     case MT_KIND_SCALE:
+      return item.real_value ? format_real(w.real_value) : std::to_string(w.int_value);
+    case MT_KIND_INTEGER:
     case MT_KIND_STATE_BUTTON:
     case MT_KIND_COLOR_BUTTON:
       return std::to_string(w.int_value);
@@ -331,7 +332,7 @@ void DialogSession::storeWidget(int i) {
     *item.int_value = w.list_selection.empty() ? -1 : w.list_selection.front();
   else if (item.int_value && binds_int(item.type))
     *item.int_value = w.int_value;
-  if (item.real_value && item.type == MT_KIND_REAL) *item.real_value = w.real_value;
+  if (item.real_value && (item.type == MT_KIND_REAL || item.type == MT_KIND_SCALE)) *item.real_value = w.real_value;
   if (item.text_value && binds_text(item.type)) *item.text_value = w.text;
 }
 
@@ -395,8 +396,20 @@ void DialogSession::setValue(int index, const std::string& value) {
   };
   MT_call_data_s call;
   switch (item.type) {
-    case MT_KIND_INTEGER:
-    case MT_KIND_SCALE: {
+    case MT_KIND_SCALE:
+      if (item.real_value) {
+        // A scale over a real value: any value between its bounds.
+        double v = 0;
+        std::string problem;
+        if (!read_typed_real(value, v, problem)) throw refused(problem);
+        if (has_bounds(item) && (v < item.lower || v > item.upper))
+          throw refused("is out of range", ": it takes " + format_real(item.lower) + " to " + format_real(item.upper));
+        w.real_value = v;
+        call.real_value = v;
+        break;
+      }
+      [[fallthrough]];
+    case MT_KIND_INTEGER: {
       int v = 0;
       std::string problem;
       if (!read_typed_int(value, v, problem)) throw refused(problem);

@@ -23,6 +23,9 @@ struct FileBoxPlaces {
   BUI_filebox_place_s mdf{"", "*.mdf"};
   BUI_filebox_place_s wsd{"", "*"};
   BUI_filebox_place_s clsf{"", "*.cls"};
+  BUI_filebox_place_s pattern{"", "*.pat"};
+  BUI_filebox_place_s geometry_in{"", "*"};
+  BUI_filebox_place_s geometry_out{"", "*"};
 };
 
 BUI_filebox_place_s* place_of(int kind) {
@@ -31,6 +34,9 @@ BUI_filebox_place_s* place_of(int kind) {
     case BUI_FILEBOX_MDF: return &places.mdf;
     case BUI_FILEBOX_WSD: return &places.wsd;
     case BUI_FILEBOX_CLSF: return &places.clsf;
+    case BUI_FILEBOX_PATTERN: return &places.pattern;
+    case BUI_FILEBOX_GEOMETRY_IN: return &places.geometry_in;
+    case BUI_FILEBOX_GEOMETRY_OUT: return &places.geometry_out;
     default: return nullptr;
   }
 }

@@ -109,7 +109,8 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
     if (w.kind == MT_KIND_OPTION_MENU || w.kind == MT_KIND_RADIO || w.kind == MT_KIND_ICON_RADIO ||
         w.kind == MT_KIND_LIST || w.kind == MT_KIND_BUTTON_BOX) {
       for (const std::string& option : item.options) e.choices.push_back(display_label(option));
-      if (w.kind == MT_KIND_ICON_RADIO) {
+      // Palettes, and option menus that show a picture per choice.
+      if (w.kind == MT_KIND_ICON_RADIO || (w.kind == MT_KIND_OPTION_MENU && !item.option_bitmaps.empty())) {
         e.choice_bitmaps = item.option_bitmaps;
         e.choice_bitmaps.resize(item.options.size());
       }

@@ -81,3 +81,10 @@ int CAM_ask_feed_colour_index(int feed_index);
 // Bit f set: feed index f is active for the object.
 int PARAM_ask_active_feeds_mask(const ZQS::PARAM* object);
 bool CAM_feed_is_active(int mask, int feed_index);
+
+// Feed names as the colour dialog shows them, by the legacy operation code:
+// the surface-contouring operations (210, 211) and wire EDM (700) name some
+// feeds their own way; the others use the default labels. Empty outside 0-10.
+const char* PARAM_ask_default_label_of_feed_index(int feed_index);
+const char* PARAM_ask_surface_contouring_label_of_feed_index(int feed_index);
+const char* PARAM_ask_wedm_label_of_feed_index(int feed_index);

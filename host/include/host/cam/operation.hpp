@@ -217,3 +217,8 @@ void set_handled_error(PARAM* operation, int code);
 // (0 stops that).
 void fail_display_requests(PARAM* object, int code);
 }  // namespace host::cam
+
+// Whether the operation offers its analysis tools (an operation query of
+// the CAM core; off until the host sets it).
+bool OPR_ask_analysis_available(const PARAM* operation);
+void OPR_set_analysis_available(PARAM* operation, bool available);  // host side

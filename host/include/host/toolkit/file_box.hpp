@@ -34,6 +34,9 @@ enum BUI_filebox_kind_t : int {
   BUI_FILEBOX_MDF = 28,   // MDF files, "*.mdf"
   BUI_FILEBOX_WSD = 29,   // the work-station definition files, "*"
   BUI_FILEBOX_CLSF = 30,  // CL source files, "*.cls"
+  BUI_FILEBOX_PATTERN = 53,       // tool pattern files, "*.pat"
+  BUI_FILEBOX_GEOMETRY_IN = 54,   // geometry interface files to read, "*"
+  BUI_FILEBOX_GEOMETRY_OUT = 55,  // geometry interface files to write, "*"
 };
 // The directory and filter a kind shows.
 struct BUI_filebox_place_s {

@@ -200,7 +200,7 @@ struct MT_item_s {
   // Bound storage: the toolkit copies widget values here when the dialog
   // closes with an answer other than Back or Cancel, or on MT_update_dialog_data.
   int* int_value = nullptr;      // integer, toggle, option menu, radio, scale
-  double* real_value = nullptr;  // real
+  double* real_value = nullptr;  // real; a scale bound to a real holds a real value
   std::string* text_value = nullptr;
   std::vector<std::string> options;  // option menu, radio and list rows
   bool has_spin = false;
@@ -216,8 +216,9 @@ struct MT_item_s {
   std::vector<MT_ext_attr_s> ext_attrs;
   std::string component_guid;            // MT_KIND_COMPONENT
   void* component_data = nullptr;
-  // Icon palette (MT_KIND_ICON_RADIO): the bitmap of each entry beside its
-  // text in `options` (a missing or empty name shows the text alone), and
+  // Icon palette (MT_KIND_ICON_RADIO), and an option menu with pictures:
+  // the bitmap of each entry beside its text in `options` (a missing or
+  // empty name shows the text alone); for a palette also
   // the callback that fills the balloon tip of an entry.
   std::vector<std::string> option_bitmaps;
   MT_balloon_tip_fn balloon_fn = nullptr;

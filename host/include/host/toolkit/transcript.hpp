@@ -25,7 +25,8 @@ struct EntrySnapshot {
   std::string tooltip;
   std::string pixmap;
   // Option menus, radio boxes, icon palettes and lists: the choices shown,
-  // the bitmap of each palette entry, and the entries that cannot be chosen.
+  // the bitmap of each palette entry (and of each choice of an option menu
+  // with pictures), and the entries that cannot be chosen.
   std::vector<std::string> choices = {};
   std::vector<std::string> choice_bitmaps = {};
   std::vector<int> insensitive_choices = {};
