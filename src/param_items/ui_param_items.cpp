@@ -17,6 +17,7 @@
 #include "param_items/ui_param_tool_check.hpp"
 #include "param_items/ui_param_trochoidal.hpp"
 #include "param_items/ui_param_value_items.hpp"
+#include "param_items/ui_param_view_state.hpp"
 
 namespace {
 
@@ -48,6 +49,9 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
             UI_PARAM__act_generic}},
     {4191, {UI_PARAM__cre_dist_pct, nullptr, UI_PARAM__mto_dist_pct, UI_PARAM__mfr_dist_pct, UI_PARAM__bld_dist_pct,
             UI_PARAM__act_generic}},
+    // Save View: the layout and layer settings saved under a name.
+    {UI_PARAM_kSaveViewItem, {UI_PARAM__cre_view_state, nullptr, UI_PARAM__mto_view_state, UI_PARAM__do_nothing,
+                              UI_PARAM__bld_view_state, UI_PARAM__act_view_state}},
 };
 
 }  // namespace
