@@ -723,6 +723,7 @@ void DialogSession::close(int answer) {
       }
     }
     MT_call_data_s call;
+    call.int_value = answer;  // the close and cancel hooks tell Back from Cancel by it
     fireDialogHooks(MT_KIND_CLOSE_HOOK, call);
     fireDialogHooks(MT_KIND_CANCEL_HOOK, call);
   }

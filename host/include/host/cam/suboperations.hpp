@@ -52,6 +52,14 @@ struct SUBOP_record_s {
   bool loop_path = false;  // it holds the path of the loop it closes
 };
 
+// The caller's record of the operation being ended. Its class answers
+// whether ending the operation updates the operation's instances.
+class OPER_s {
+ public:
+  virtual ~OPER_s() = default;
+  virtual int AskUpdateInstances() const = 0;
+};
+
 // The session's input/output record. While the End Operation dialog runs
 // its in-end-dialog word is 1; its stop word makes generation stop after
 // each suboperation to show it.
