@@ -152,7 +152,7 @@ TEST_F(ViewStateTest, EveryFailureUndoesTheSaveAndRemovesItsMark) {
     PARAM object{"OP2", CAM_CLASS_PMOP_CV};
     op.set_string(PARAM_kViewLayoutName, "OLD");
     const tag_t current = DISPLAY_ask_current_layout();
-    const std::vector<tag_t> shown = host::geom::layout_views(current);
+    const std::vector<tag_t> shown = base_View_GetObjects(VIEW_LIST_CURRENT_LAYOUT);
     const int views = host::geom::display_object_count(VIEW_OBJECT_TYPE);
     const int layouts = host::geom::display_object_count(LAYOUT_OBJECT_TYPE);
     const int marks = UNDO_ask_mark_count();
@@ -172,7 +172,7 @@ TEST_F(ViewStateTest, EveryFailureUndoesTheSaveAndRemovesItsMark) {
     EXPECT_EQ(host::geom::display_object_count(LAYOUT_OBJECT_TYPE), layouts_arranged);
     EXPECT_GE(layouts_arranged, layouts);
     EXPECT_EQ(DISPLAY_ask_current_layout(), current);
-    EXPECT_EQ(host::geom::layout_views(current), shown);
+    EXPECT_EQ(base_View_GetObjects(VIEW_LIST_CURRENT_LAYOUT), shown) << "the screen shows its views again";
     EXPECT_FALSE(object.has_own(PARAM_kViewLayoutName));
     EXPECT_FALSE(object.has_own(PARAM_kViewWorkLayer));
     EXPECT_EQ(UNDO_ask_mark_count(), marks) << "no mark stays behind";

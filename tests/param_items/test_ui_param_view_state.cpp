@@ -22,9 +22,9 @@ namespace view_state_item_test {
 using param_item_test::run_items;
 using ZQS::PARAM;
 
-// The dialog's one push button ("Save Layout/Layer": a "/" in a selector
-// names a page, so the button is chosen by its kind).
-const char* const kSaveButton = "kind:10";
+// The button's label holds a slash: no page of the dialog is named "Save",
+// so the selector takes the label whole.
+const char* const kSaveButton = "Save Layout/Layer";
 
 class SaveViewItemTest : public host::testing::HostTest {
  protected:

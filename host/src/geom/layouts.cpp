@@ -27,6 +27,7 @@ struct LayoutState {
   std::unordered_map<std::string, tag_t> names[2];  // views, layouts
   std::map<tag_t, bool> deleted_marks;
   tag_t current = NULL_TAG;
+  std::vector<tag_t> shown;  // the views on the screen, in their places
   int fail_view_save_after = -1;
   bool fail_layout_save = false;
   Mask selectable{};
@@ -79,10 +80,21 @@ void remove(tag_t tag) {
   erase(tag);
 }
 
+// The current layout shows its saved arrangement.
 void set_current(tag_t layout) {
   LayoutState& s = state();
-  UNDO_log_action(&s, [old = s.current] { state().current = old; });
+  UNDO_log_action(&s, [old = s.current, shown = s.shown] {
+    state().current = old;
+    state().shown = shown;
+  });
   s.current = layout;
+  s.shown = host::geom::layout_views(layout);
+}
+
+void set_shown(std::vector<tag_t> views) {
+  LayoutState& s = state();
+  UNDO_log_action(&s, [old = s.shown] { state().shown = old; });
+  s.shown = std::move(views);
 }
 
 void set_layout_views(tag_t layout, std::vector<tag_t> views) {
@@ -108,6 +120,7 @@ LayoutState::LayoutState() {
   }
   const tag_t layout = host::new_tag();
   names[1]["L1"] = layout;
+  shown = views;
   objects[layout] = DisplayObject{LAYOUT_OBJECT_TYPE, "L1", true, std::move(views)};
   current = layout;
   selectable.fill(-1);
@@ -125,7 +138,7 @@ int LAYOUT_ask_num_views_in_layout(tag_t layout) {
 
 std::vector<tag_t> base_View_GetObjects(int kind) {
   LayoutState& s = state();
-  if (kind == VIEW_LIST_CURRENT_LAYOUT) return host::geom::layout_views(s.current);
+  if (kind == VIEW_LIST_CURRENT_LAYOUT) return s.shown;
   std::vector<tag_t> views;
   if (kind != VIEW_LIST_PART) return views;
   for (const auto& [tag, object] : s.objects)
@@ -143,9 +156,9 @@ int DSS_VIEW_save_as(tag_t view, const char* name, int, int, int) {
   }
   if (s.fail_view_save_after > 0) --s.fail_view_save_after;
   const tag_t saved = create(VIEW_OBJECT_TYPE, name, {}, false, true);
-  std::vector<tag_t> views = host::geom::layout_views(s.current);
+  std::vector<tag_t> views = s.shown;
   std::replace(views.begin(), views.end(), view, saved);
-  set_layout_views(s.current, std::move(views));
+  set_shown(std::move(views));
   return 0;
 }
 
@@ -157,7 +170,7 @@ void DSS_VIEW_ask_delete_status(tag_t view, bool* deleted) {
 
 int DSS_VIEW_delete(tag_t view) {
   if (!find_object(view, VIEW_OBJECT_TYPE)) return 1;
-  const std::vector<tag_t> shown = host::geom::layout_views(state().current);
+  const std::vector<tag_t>& shown = state().shown;
   if (std::find(shown.begin(), shown.end(), view) != shown.end()) return 1;
   remove(view);
   return 0;
@@ -172,7 +185,7 @@ int ES_find_layout_from_name(const char* name, tag_t* layout) {
 int LAYOUT_save_layout(tag_t layout, const char* name) {
   LayoutState& s = state();
   if (s.fail_layout_save || !name || !*name) return 1;
-  const std::vector<tag_t> views = host::geom::layout_views(s.current);
+  const std::vector<tag_t> views = s.shown;
   const tag_t holder = host::geom::find_display_object(LAYOUT_OBJECT_TYPE, name);
   if (layout != NULL_TAG) {
     const DisplayObject* object = find_object(layout, LAYOUT_OBJECT_TYPE);

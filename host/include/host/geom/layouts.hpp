@@ -1,7 +1,9 @@
 // Views and layouts of the work part, and its layers.
 //
 // A view is a named object of type 60; a layout (type 61) is a named
-// arrangement of views, one of which is current. Canned layouts and views
+// arrangement of views, one of which is current: the screen shows its
+// arrangement when it is opened, and saving a layout stores what the
+// screen shows. Canned layouts and views
 // are the host's predefined ones ("L1" with TOP, FRONT, RIGHT and TFR-ISO is
 // current in a fresh context). Names are unique per type and compared as
 // written; the name index finds one in constant time. Creations, deletions
@@ -30,27 +32,28 @@ inline constexpr int VIEW_LIST_PART = 10;
 tag_t DISPLAY_ask_current_layout();
 // The number of views of a layout (0 for a tag that is no layout).
 int LAYOUT_ask_num_views_in_layout(tag_t layout);
-// The views of a list kind: those of the current layout in their places, or
+// The views of a list kind: those the screen shows in their places, or
 // every view of the part in the order made; empty for another kind.
 std::vector<tag_t> base_View_GetObjects(int kind);
 // Saves the view under a new name: a new view of that name takes the view's
-// place in the current layout. Answers 0, or 1 (nothing saved) for a name
+// place on the screen. Answers 0, or 1 (nothing saved) for a name
 // in use, an empty name or a tag that is no view. The three flags are the
 // host's save options; they change nothing here.
 int DSS_VIEW_save_as(tag_t view, const char* name, int keep_clipping, int keep_scale, int replace_in_layout);
 // Whether a view is marked deleted (it goes at the next update).
 void DSS_VIEW_ask_delete_status(tag_t view, bool* deleted);
-// Deletes a view at once (not one the current layout shows): 0, or 1.
+// Deletes a view at once (not one the screen shows): 0, or 1.
 int DSS_VIEW_delete(tag_t view);
 // The layout of that name; 0 with the tag, 1 and NULL_TAG when none.
 int ES_find_layout_from_name(const char* name, tag_t* layout);
-// Saves the current layout's arrangement under the name: into the layout
+// Saves the arrangement the screen shows under the name: into the layout
 // `layout` when given (it must carry that name), else into a new layout of
 // that name, which becomes current. Answers 0, or 1 (nothing saved) for an
 // empty name, a name another layout holds, or a canned layout.
 int LAYOUT_save_layout(tag_t layout, const char* name);
 bool LAYOUT_is_canned(tag_t layout);
-// Makes the layout current: 0, or 1 for a tag that is no layout. The flags
+// Makes the layout current, the screen showing its arrangement: 0, or 1
+// for a tag that is no layout. The flags
 // and the scale are the host's fit options; they change nothing here.
 int DSS_LYT_open_layout(tag_t layout, int fit, double scale, int redraw);
 
@@ -75,7 +78,7 @@ tag_t add_layout(const std::string& name, const std::vector<tag_t>& views, bool 
 tag_t find_display_object(int type, const std::string& name);
 std::string display_object_name(tag_t object);
 bool display_object_exists(tag_t object);
-// The views a layout holds, in their places.
+// The views a layout holds saved, in their places.
 std::vector<tag_t> layout_views(tag_t layout);
 // Marks a view deleted (as a pending delete of the host would).
 void mark_view_deleted(tag_t view);
