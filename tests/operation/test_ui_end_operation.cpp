@@ -202,6 +202,7 @@ TEST_F(EndOperationTest, GenerateThenAcceptWritesAndAcceptsThePath) {
 TEST_F(EndOperationTest, ARefusedOverwriteOnAcceptKeepsTheDialogOpenWithNothingAccepted) {
   add_valid_sequence();
   edited_path();
+  record.answer = 1;
   ui.press("Generate Tool Path").answer("Overwrite Path");
   ui.ok().answer("Cancel");
   ui.run("still open", [] { EXPECT_NE(host::find_open_dialog("End Operation"), nullptr); });
@@ -213,6 +214,7 @@ TEST_F(EndOperationTest, ARefusedOverwriteOnAcceptKeepsTheDialogOpenWithNothingA
   EXPECT_EQ(globat().end_of_operation, 0);
   const auto calls = op_calls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "accept 2"), 0);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "regenerate instances 0"), 0) << "no instance regenerated";
 }
 
 // A failed generation reports it; the buttons keep their states.
@@ -355,6 +357,21 @@ TEST_F(EndOperationTest, ListingRemovesItsFileOnEveryWayOut) {
   EXPECT_EQ(count_calls("delete loop path"), 1);
   ASSERT_FALSE(messages_titled("End Operation").empty());
   EXPECT_FALSE(all_accepted());
+}
+
+// One dialog at a time: a second call while one is up is refused and
+// leaves the running one as it is.
+TEST_F(EndOperationTest, ASecondDialogWhileOneIsUpIsRefused) {
+  int inner = 0;
+  ui.run("again", [this, &inner] { inner = camui_end_operation(&record, ring, 0); });
+  ui.run("first still up", [] { EXPECT_EQ(SUBOPGetSubopIO()->in_end_dialog, 1); });
+  ui.back();
+  EXPECT_EQ(run(), kBack);
+  EXPECT_EQ(inner, kCancel);
+  const auto refused = messages_titled("End Operation");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].lines, (std::vector<std::string>{"The End Operation dialog is already up."}));
+  EXPECT_EQ(ui.dialogs().size(), 1u);
 }
 
 // Edit Display Options returns to the caller's loop, which shows the dialog again.

@@ -11,6 +11,7 @@
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
 #include "host/geom/layouts.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
 #include "operation/param_view_state.hpp"
@@ -41,6 +42,11 @@ class SaveViewItemTest : public host::testing::HostTest {
 };
 
 TEST_F(SaveViewItemTest, TheItemShowsItsEntriesWithTheProposedName) {
+  ui.run("created", [] {
+    UI_CSTD_custom_item_s* item = param_item_test::running_item(UI_PARAM_kSaveViewItem);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->created, 4);
+  });
   ui.cancel();
   run();
   const host::DialogRecord& d = ui.dialogs().back();
@@ -131,12 +137,14 @@ TEST_F(SaveViewItemTest, TheMessagesOfTheCheckResults) {
   }
 }
 
+// The text is translated before the name is put in.
 TEST_F(SaveViewItemTest, ACannedLayoutIsNeverReplaced) {
+  host::set_translation("The layout name %U is a canned layout\nthat cannot be replaced.",
+                        "%U: a canned layout stays as it is.");
   ui.set("Layout Name", "L1").press(kSaveButton).cancel();
   run();
   ASSERT_EQ(warnings().size(), 1u);
-  EXPECT_EQ(warnings().back().lines,
-            (std::vector<std::string>{"The layout name L1 is a canned layout\nthat cannot be replaced."}));
+  EXPECT_EQ(warnings().back().lines, (std::vector<std::string>{"L1: a canned layout stays as it is."}));
   EXPECT_FALSE(op.has_own(PARAM_kViewLayoutName));
   EXPECT_TRUE(LAYOUT_is_canned(layout("L1")));
 }
