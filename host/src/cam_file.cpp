@@ -79,3 +79,9 @@ int CAM_validate_file_spec(const char* path) {
   std::error_code ignored;
   return std::filesystem::is_regular_file(path, ignored) ? CAM_FILE_kOk : CAM_FILE_kNotFound;
 }
+
+int CAM_FILE_remove(const char* path) {
+  if (!path || !*path) return CAM_FILE_kBadRequest;
+  std::error_code error;
+  return std::filesystem::remove(path, error) ? CAM_FILE_kOk : CAM_FILE_kNotFound;
+}

@@ -18,6 +18,7 @@
 #include "param_items/ui_param_tool_check.hpp"
 #include "param_items/ui_param_trochoidal.hpp"
 #include "param_items/ui_param_value_items.hpp"
+#include "param_items/ui_param_view_state.hpp"
 
 namespace {
 
@@ -72,6 +73,9 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
             UI_PARAM__bld_disp_refresh, UI_PARAM__act_generic}},
     {4022, {UI_PARAM__cre_disp_opts, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing, UI_PARAM__bld_disp_opts,
             UI_PARAM__act_disp_opts}},
+    // Save View: the layout and layer settings saved under a name.
+    {UI_PARAM_kSaveViewItem, {UI_PARAM__cre_view_state, nullptr, UI_PARAM__mto_view_state, UI_PARAM__do_nothing,
+                              UI_PARAM__bld_view_state, UI_PARAM__act_view_state}},
 };
 
 }  // namespace

@@ -35,3 +35,7 @@ void CAM_FILE_close(CAM_FILE_s* file);
 // Whether a full file name names an existing regular file: CAM_FILE_kOk,
 // else CAM_FILE_kNotFound (CAM_FILE_kBadRequest for null or empty).
 int CAM_validate_file_spec(const char* path);
+
+// Removes a file: CAM_FILE_kOk, CAM_FILE_kNotFound when there was none,
+// CAM_FILE_kBadRequest for null or empty.
+int CAM_FILE_remove(const char* path);

@@ -8,6 +8,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
+#include "host/geom/layouts.hpp"
 
 namespace {
 struct NameIteration {
@@ -22,6 +23,10 @@ UserNameIterator::UserNameIterator(int type, std::string name) {
   if (!iteration().failure.empty()) {
     const std::string text = std::exchange(iteration().failure, {});
     throw std::runtime_error(text);
+  }
+  if (type == VIEW_OBJECT_TYPE || type == LAYOUT_OBJECT_TYPE) {
+    if (const tag_t tag = host::geom::find_display_object(type, name)) tags_.push_back(tag);
+    return;
   }
   SETUP* setup = SETUP_ask_current_setup();
   if (type != CAM_NAME_TYPE_OPERATION || !setup || name.empty()) return;

@@ -249,6 +249,10 @@ void OPR_display_request(PARAM* object, int code) {
 void OPR_add_replay_filters(PARAM* operation, RING_header_s* /*list*/) { record_call(operation, "replay filters", 0); }
 
 void OPR_accept_path(PARAM* operation, int mode) { record_call(operation, "accept", mode); }
+void OPR_prepare_path(PARAM* operation) { record_call(operation, "prepare path", 0); }
+void OPR_end_generation(PARAM* operation, int code) { record_call(operation, "end generation", code); }
+void OPR_redisplay_path(PARAM* operation) { record_call(operation, "redisplay", 0); }
+void OPR_set_update_to_all_inst(PARAM* operation, int kind) { record_call(operation, "update all instances", kind); }
 
 namespace host::cam {
 const std::vector<OperationCall>& operation_calls() { return calls().calls; }

@@ -388,6 +388,14 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {2767, "radius_status", PARAM_ATT_INT, true, constant<int, 0>},
     // The query an operation hands the tool library to find tools that suit it.
     {5209, "tool_library_query", PARAM_ATT_STRING, false, empty_text},
+    // The display layout saved for an object: work layer, selectable and
+    // visible layer masks (17 ints each), layout name and the saved views.
+    // Each object's own: none is inherited.
+    {3101, "view_work_layer", PARAM_ATT_INT, false, constant<int, 0>},
+    {3102, "view_selectable_mask", PARAM_ATT_INT_LIST, false, [] { return AttributeValue(std::vector<int>{}); }},
+    {3103, "view_visible_mask", PARAM_ATT_INT_LIST, false, [] { return AttributeValue(std::vector<int>{}); }},
+    {3105, "view_layout_name", PARAM_ATT_STRING, false, empty_text},
+    {3106, "view_saved_views", PARAM_ATT_TAG_LIST, false, empty_tags},
 };
 
 struct AddedRow {

@@ -264,6 +264,31 @@ void CAM_set_listing_texts(const std::string& header, const std::string& trailer
 }
 
 namespace {
+struct OutputListing {
+  int failure = 0;
+};
+OutputListing& output_listing() { return host::context().slot<OutputListing>(); }
+}  // namespace
+
+void CAM_output_to_ld(const char* file) {
+  if (const int code = std::exchange(output_listing().failure, 0))
+    ERROR_raise(code, __FILE__, __LINE__, "the listing failed");
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file ? std::fopen(file, "r") : nullptr, std::fclose);
+  if (!in) ERROR_raise(host::kFileError, __FILE__, __LINE__, std::string("cannot read ") + (file ? file : "(none)"));
+  host::ListingDevice device;
+  char line[1024];
+  while (std::fgets(line, sizeof line, in.get())) {
+    std::size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+    base_ListWin_OutputLine(line);
+  }
+}
+
+namespace host::cam {
+void fail_output_listing(int code) { output_listing().failure = code; }
+}  // namespace host::cam
+
+namespace {
 
 std::string number(double v) {
   char text[64];

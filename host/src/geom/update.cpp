@@ -12,6 +12,7 @@ struct PendingUpdate {
   std::vector<host::geom::ChangedObject> changed;
   std::vector<host::geom::ChangedObject> last_updated;
   std::vector<void (*)()> steps;
+  std::vector<void (*)(tag_t)> delete_handlers;
   int running = 0;
 };
 
@@ -38,7 +39,10 @@ void UPDATE_log_entity_to_delete(tag_t entity) {
 void UPDATE_do_delete_no_update() {
   std::vector<tag_t> entities = std::move(pending().entities);
   pending().entities.clear();
-  for (tag_t e : entities) host::geom::delete_entity(e);
+  for (tag_t e : entities) {
+    for (void (*handler)(tag_t) : pending().delete_handlers) handler(e);
+    host::geom::delete_entity(e);
+  }
 }
 
 void UPDATE_log_object_changed(tag_t object, int flag) {
@@ -59,6 +63,10 @@ UpdateRunning::UpdateRunning() { ++pending().running; }
 UpdateRunning::~UpdateRunning() { --pending().running; }
 
 const std::vector<ChangedObject>& last_updated_objects() { return pending().last_updated; }
+
+void add_delete_handler(void (*handler)(tag_t)) {
+  if (handler) pending().delete_handlers.push_back(handler);
+}
 
 void add_update_step(void (*step)()) {
   if (step) pending().steps.push_back(step);

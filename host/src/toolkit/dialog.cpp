@@ -732,7 +732,19 @@ void DialogSession::close(int answer) {
       if (has_pending_end_) answer = pending_end_;
     }
   } else {
+    if (answer == MT_ANSWER_CANCEL) {
+      for (int i = 0; i < count(); ++i) {
+        const MT_item_s& hook = *shown_[i];
+        if (hook.type != MT_KIND_CONFIRM_HOOK || !hook.dialog_fn) continue;
+        DLG_cb_data_s cb{this, i};
+        MT_call_data_s confirm;
+        confirm.index = i;
+        confirm.int_value = answer;
+        if (hook.dialog_fn(&cb, hook.dialog_client, &confirm) == 0) return;
+      }
+    }
     MT_call_data_s call;
+    call.int_value = answer;  // the close and cancel hooks tell Back from Cancel by it
     fireDialogHooks(MT_KIND_CLOSE_HOOK, call);
     fireDialogHooks(MT_KIND_CANCEL_HOOK, call);
   }

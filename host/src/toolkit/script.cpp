@@ -224,10 +224,19 @@ int resolve_selector(const DialogSession& session, std::string_view selector) {
     label = std::string(name.substr(slash + 1));
   }
   std::string wanted = lower(label);
+  const int first_occurrence = occurrence;
   for (const auto& w : session.widgets()) {
     if (w.kind == MT_KIND_PAGE_BEGIN || lower(w.label) != wanted) continue;
     if (!page.empty() && (w.page < 0 || lower(session.widget(w.page).label) != page)) continue;
     if (--occurrence == 0) return w.index;
+  }
+  // No page of that title holds it: a label with a slash of its own
+  // ("Save Layout/Layer") is taken whole.
+  if (!page.empty()) {
+    const std::string whole = lower(name);
+    occurrence = first_occurrence;
+    for (const auto& w : session.widgets())
+      if (w.kind != MT_KIND_PAGE_BEGIN && lower(w.label) == whole && --occurrence == 0) return w.index;
   }
   // A page is selected by its title.
   if (page.empty())

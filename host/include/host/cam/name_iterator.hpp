@@ -1,6 +1,8 @@
 // The work part's iterator over its objects of one type by user name, as
 // the CAM core offers it: type 100 iterates the operations of the current
-// setup that carry the name (compared as written), in the order made.
+// setup that carry the name (compared as written), in the order made;
+// types 60 and 61 find the work part's view or layout of that name
+// (host/geom/layouts.hpp) through its name index.
 #pragma once
 
 #include <cstdint>

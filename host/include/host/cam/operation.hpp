@@ -202,6 +202,15 @@ void OPR_add_replay_filters(PARAM* operation, RING_header_s* list);
 // The operation accepts its generated path (the path-accept operation with
 // its mode, 2 after generation in a dialog); recorded.
 void OPR_accept_path(PARAM* operation, int mode);
+// What the menu-driven suboperation session asks of its operation, each
+// recorded: prepare the path before it is written from the suboperations
+// ("prepare path"), end the generation ("end generation", with its code),
+// draw the path again ("redisplay"), and mark every instance for update
+// ("update all instances", with the update kind).
+void OPR_prepare_path(PARAM* operation);
+void OPR_end_generation(PARAM* operation, int code);
+void OPR_redisplay_path(PARAM* operation);
+void OPR_set_update_to_all_inst(PARAM* operation, int kind);
 namespace host::cam {
 struct OperationCall {
   std::uint32_t tag = 0;

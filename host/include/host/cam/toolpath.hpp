@@ -183,6 +183,15 @@ std::string CAM_ask_tmp_out_file();
 // The two texts the CAM session writes before and after each path listing.
 void CAM_ask_listing_texts(std::string* header, std::string* trailer);
 void CAM_set_listing_texts(const std::string& header, const std::string& trailer);
+// Lists a text file in the information window, line by line, as the core
+// lists its output. A file that cannot be read raises host::Error
+// (host::kFileError) and lists nothing.
+void CAM_output_to_ld(const char* file);
+namespace host::cam {
+// Host side: the next listing of CAM_output_to_ld raises host::Error with
+// the code (0 stops that).
+void fail_output_listing(int code);
+}  // namespace host::cam
 
 // The setup's path listing: appends the listing of one operation's path to
 // the file, between the two texts: "LOAD/TOOL,<n>" at tool changes,

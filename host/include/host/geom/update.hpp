@@ -47,6 +47,12 @@ const std::vector<ChangedObject>& last_updated_objects();
 // brings up to date. Steps run in the order they were added.
 void add_update_step(void (*step)());
 
+// Host side: a handler that every deletion of a logged entity calls with its
+// tag before the part's entity goes, for objects that other host modules
+// keep under tags of their own (views and layouts). Handlers run in the
+// order they were added.
+void add_delete_handler(void (*handler)(tag_t));
+
 }  // namespace host::geom
 
 // Logs an object of the part (any tagged entity: planes, transforms, points)

@@ -71,6 +71,13 @@ enum MtKind : int {
   // dialog level, runs after every change the user makes to a value, with
   // the changed entry's toolkit index in the call data.
   MT_KIND_VALUE_CHANGED_HOOK = 900,
+  // This toolkit's own kind: dialog level, the classic dialogs' confirmation
+  // entry. It guards Cancel: when the user cancels it runs first, and an
+  // answer of 0 keeps the dialog open (the close and cancel hooks do not
+  // run). OK, Apply and Back do not ask it. (The close and cancel hooks
+  // themselves run on Back and Cancel alike, with the answer in the call
+  // data's int_value.)
+  MT_KIND_CONFIRM_HOOK = 901,
 };
 
 // Answers of a modal dialog.
