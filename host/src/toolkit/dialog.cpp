@@ -393,6 +393,12 @@ void DialogSession::setValue(int index, const std::string& value) {
   auto refused = [&](const std::string& problem, const std::string& detail = {}) {
     return UsageError("\"" + excerpt(value) + "\" " + problem + " for \"" + w.label + "\"" + detail);
   };
+  // An entry set apart reports the user entering it before anything is typed.
+  if (std::any_of(item.ext_attrs.begin(), item.ext_attrs.end(),
+                  [](const MT_ext_attr_s& a) { return a.code == MT_ATTR_CENTER; })) {
+    MT_call_data_s entered;
+    fireItem(index, MT_REASON_ENTERED, entered);
+  }
   MT_call_data_s call;
   switch (item.type) {
     case MT_KIND_INTEGER:
@@ -486,6 +492,11 @@ void DialogSession::setValue(int index, const std::string& value) {
       throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" takes no value");
   }
   fireItem(index, MT_REASON_VALUE_CHANGED, call);
+  // A bar has no OK: the value is confirmed (reason 13) and kept at once.
+  if ((attrs_.flags & MT_DLG_FLAG_BAR) != 0 && !ended_) {
+    storeWidget(index);
+    fireItem(index, MT_REASON_ACTIVATED, call);
+  }
   afterUserChange(index);
 }
 
