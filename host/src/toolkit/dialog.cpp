@@ -554,12 +554,22 @@ void DialogSession::pressButton(int index, int button) {
 }
 
 bool DialogSession::findBoxButton(const std::string& label, int* index, int* button) const {
-  const std::string wanted = lower(label);
+  // "Display#2": the second button of that label, as selectors count matches.
+  std::string wanted = lower(label);
+  int occurrence = 1;
+  if (const auto hash = wanted.rfind('#'); hash != std::string::npos && hash + 1 < wanted.size()) {
+    int n = 0;
+    std::string problem;
+    if (read_typed_int(wanted.substr(hash + 1), n, problem) && n > 0) {
+      occurrence = n;
+      wanted.erase(hash);
+    }
+  }
   for (const Widget& w : widgets_) {
     if (w.kind != MT_KIND_BUTTON_BOX) continue;
     const auto& options = shown_[w.index]->options;
     for (std::size_t b = 0; b < options.size(); ++b)
-      if (lower(display_label(options[b])) == wanted) {
+      if (lower(display_label(options[b])) == wanted && --occurrence == 0) {
         *index = w.index;
         *button = static_cast<int>(b);
         return true;
