@@ -217,6 +217,29 @@ TEST_F(ToolAxisTest, AccessVectorFollowsTheMachineAxisAndIsShownAsACone) {
   }
 }
 
+TEST_F(ToolAxisTest, AZeroAccessVectorStartsAsTheMachineZAxis) {
+  PARAM mcs{"MCS_MILL", CAM_CLASS_MILL_ORIENT};
+  MCS_rotate(&mcs, 90.0, MCS_ROTATE_PLUS_XM);
+  struct Case {
+    PARAM* object;
+    Vec3 shown;
+  };
+  for (const Case& c : {Case{&oper, {0, 0, 1}}, Case{&mcs, {0, -1, 0}}}) {
+    SCOPED_TRACE(c.object->name());
+    c.object->set_point(3025, {0, 0, 0});
+    c.object->set_int(3026, 2);
+    ui.ok();
+    ASSERT_EQ(run_items(c.object, {{4200, "Access Vector"}}), MT_ANSWER_OK);
+    // OK writes what the item holds: the vector it started from.
+    const auto stored = c.object->ask_point(3025);
+    EXPECT_NEAR(stored[0], c.shown.x, 1e-12);
+    EXPECT_NEAR(stored[1], c.shown.y, 1e-12);
+    EXPECT_NEAR(stored[2], c.shown.z, 1e-12);
+    EXPECT_EQ(last().at_show.at(0).value, "Specify");
+    EXPECT_TRUE(host::geom::temp_displays().empty());
+  }
+}
+
 TEST_F(ToolAxisTest, AnAccessVectorSpecifiedIsKeptAsAValueAndItsDirectionsThrownAway) {
   struct Case {
     const char* what;
