@@ -275,7 +275,7 @@ void list_references(const PARAM& object, const UI_PARAM_ci_smart_action_data_s&
   }
 }
 
-// Every specification runs, also after a cancelled one; the answer is the
+// Every reference is asked, also after a cancelled one; the answer is the
 // last one's.
 int specify_references(UI_CSTD_s* dialog, const UI_PARAM_ci_smart_action_data_s& data) {
   int answer = MT_ANSWER_OK;

@@ -3,8 +3,8 @@
 // plane items (4020, 4021) and the smart object action (4023), which
 // displays, specifies or lists every reference switched on in the dialog.
 // A toggle switches a reference on (its int "use" attribute); the point or
-// plane itself is written to the object's tag attribute at once by the
-// specification, so that it survives the reload after every activation.
+// plane itself is written to the object's tag attribute as soon as the user
+// gives it, so that it survives the reload after every activation.
 #pragma once
 
 #include "framework/ui_cstd.hpp"
@@ -46,7 +46,7 @@ int UI_PARAM__mfr_gohome(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__bld_gohome(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 int UI_PARAM__act_gohome(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
 
-// Clearance and lower limit planes. A specification answers -2 (OK) when
+// Clearance and lower limit planes. Asking a plane answers -2 (OK) when
 // the plane builder accepted the plane, which is then the object's, and
 // Cancel otherwise (the plane made for it is logged for deletion).
 void* UI_PARAM__cre_clearance(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);

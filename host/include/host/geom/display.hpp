@@ -363,7 +363,7 @@ void set_view_unit_length(double length);
 // ---------------------------------------------------------------------------
 // Temporary planes, single cone heads and show-through.
 
-// The view specification of a view argument: the view argument (0 for none)
+// Where temporary shapes go for a view argument: the view argument (0 for none)
 // is the caller's; the view option must be one of the two above.
 DSS_TEMP_view_spec_s DSS_TEMP_get_view_spec_from_arg(int view, int option);
 // A plane shown as a square about `point` in the orientation `matrix` (rows
