@@ -124,8 +124,15 @@ TEST_F(ToolAxisTest, FixedAxisAsksTheAxisAtOnceAndStoresOnlyAUsableDirection) {
       ASSERT_EQ(ui.messages().size(), messages + 1);
       EXPECT_EQ(ui.messages().back().title, "Zero Vector Error");
       EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{c.message});
+      // The zero direction the picker made is thrown away.
+      const auto& doomed = host::geom::logged_for_deletion();
+      ASSERT_EQ(doomed.size(), 1u);
+      EXPECT_EQ(RM_ask_entity_type(doomed.front()), ENTITY_DIRECTION);
+      EXPECT_NE(doomed.front(), held);
+      UPDATE_do_delete_no_update();
     } else {
       EXPECT_EQ(ui.messages().size(), messages);
+      EXPECT_TRUE(host::geom::logged_for_deletion().empty());
     }
   }
 }
