@@ -157,7 +157,9 @@ int build(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_item_s* item, int 
 // end so that the rows scripts address by index stay where they are.
 constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 4127,
                                 2015, 2018, 2019, 2025, 4143, 4177, 4186, 4181, 4172, 4162, 4059,
-                                2021, 2022};
+                                2021, 2022,
+                                // The From point, the clearance plane and the smart object action.
+                                4016, 4020, 4023};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/dialog_bar.hpp"
 #include "host/toolkit/message.hpp"
 
 using host::geom::Vec3;
@@ -351,4 +353,31 @@ int UI_CAM_construct_plane(const char* cue, double origin[3], double normal[3], 
   PLANE_ask_origin_and_normal(made, origin, normal);
   *plane = made;
   return 3;
+}
+
+// ---- lead and tilt bar ----------------------------------------------------------------
+
+namespace {
+constexpr const char* kDbarTitle = "Tool Position";
+constexpr const char* kDbarFields[8] = {"XC", "YC", "ZC", "I", "J", "K", "##12Lead", "Tilt"};
+}  // namespace
+
+DLG_cb_data_s* UI_CAM_create_dbar_tpos(double values[8], MT_callback_fn confirmed, void* confirmed_data,
+                                       MT_callback_fn entered, void* entered_data) {
+  MT_item_s fields[8];
+  for (int i = 0; i < 8; ++i) {
+    MT_initialize_item(&fields[i], MT_KIND_REAL, kDbarFields[i]);
+    fields[i].real_value = &values[i];
+    if (confirmed) MT_add_callback(&fields[i], MT_REASON_ACTIVATED, confirmed, confirmed_data);
+    mtAddExtendedCallbackAttribute(&fields[i], MT_ATTR_CENTER, entered, entered_data);
+  }
+  auto bar = std::make_unique<DLG_cb_data_s>();
+  bar->dialog = MT_create_dialog_bar(kDbarTitle, 8, fields);
+  return bar.release();
+}
+
+void UI_CAM_close_dbar_tpos(DLG_cb_data_s* bar) {
+  if (!bar) return;
+  const std::unique_ptr<DLG_cb_data_s> owned(bar);
+  MT_close_dialog_bar(owned->dialog);
 }

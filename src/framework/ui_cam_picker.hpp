@@ -44,3 +44,14 @@ int UI_CAM_construct_plane(const char* cue, double origin[3], double normal[3], 
 
 // Component limit of the I,J,K dialog.
 inline constexpr double UI_CAM_kIjkLimit = 1e19;
+
+// The lead and tilt bar: a dialog bar titled "Tool Position" of eight real
+// fields "XC", "YC", "ZC", "I", "J", "K", "##12Lead", "Tilt", bound in place to
+// the eight values. Each field runs `confirmed` (with its client data) when
+// a value typed into it is confirmed (reason 13) and `entered` (with its
+// client data) when the user enters it (the toolkit's attribute 11, reason
+// 11). Answers the bar; its owner takes it down with UI_CAM_close_dbar_tpos.
+DLG_cb_data_s* UI_CAM_create_dbar_tpos(double values[8], MT_callback_fn confirmed, void* confirmed_data,
+                                       MT_callback_fn entered, void* entered_data);
+// Takes the bar down and frees its handle; null does nothing.
+void UI_CAM_close_dbar_tpos(DLG_cb_data_s* bar);

@@ -14,7 +14,9 @@
 #include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_mill_geom.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
+#include "param_items/ui_param_ref_points.hpp"
 #include "param_items/ui_param_tol_stock.hpp"
+#include "param_items/ui_param_tool_axis.hpp"
 #include "param_items/ui_param_tool_check.hpp"
 #include "param_items/ui_param_trochoidal.hpp"
 #include "param_items/ui_param_value_items.hpp"
@@ -22,7 +24,7 @@
 
 namespace {
 
-// Rows in ascending id order.
+// Rows in ascending id order, then the rows added since.
 constexpr UI_PARAM_item_row_s kParamItems[] = {
     {0, {}},  // placeholder row: id 0 is never an item id
     // Milling geometry and boundary geometry on the geometry row.
@@ -76,6 +78,27 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
     // Save View: the layout and layer settings saved under a name.
     {UI_PARAM_kSaveViewItem, {UI_PARAM__cre_view_state, nullptr, UI_PARAM__mto_view_state, UI_PARAM__do_nothing,
                               UI_PARAM__bld_view_state, UI_PARAM__act_view_state}},
+    // Reference points and planes, the smart object action.
+    {4016, {UI_PARAM__cre_from, nullptr, UI_PARAM__mto_from, UI_PARAM__mfr_from, UI_PARAM__bld_from, UI_PARAM__act_from}},
+    {4017, {UI_PARAM__cre_start, nullptr, UI_PARAM__mto_start, UI_PARAM__mfr_start, UI_PARAM__bld_start,
+            UI_PARAM__act_start}},
+    {4018, {UI_PARAM__cre_return, nullptr, UI_PARAM__mto_return, UI_PARAM__mfr_return, UI_PARAM__bld_return,
+            UI_PARAM__act_return}},
+    {4019, {UI_PARAM__cre_gohome, nullptr, UI_PARAM__mto_gohome, UI_PARAM__mfr_gohome, UI_PARAM__bld_gohome,
+            UI_PARAM__act_gohome}},
+    {4020, {UI_PARAM__cre_clearance, nullptr, UI_PARAM__mto_clearance, UI_PARAM__mfr_clearance,
+            UI_PARAM__bld_clearance, UI_PARAM__act_generic}},
+    {4021, {UI_PARAM__cre_low_limit, nullptr, UI_PARAM__mto_low_limit, UI_PARAM__mfr_low_limit,
+            UI_PARAM__bld_low_limit, UI_PARAM__act_low_limit}},
+    {4023, {UI_PARAM__cre_smart_action, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing,
+            UI_PARAM__bld_smart_action, UI_PARAM__act_smart_action}},
+    // Tool axis, fixed tool axis and access vector.
+    {4139, {UI_PARAM__cre_toolaxis, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing, UI_PARAM__bld_toolaxis,
+            UI_PARAM__act_toolaxis}},
+    {4078, {UI_PARAM__cre_fixed_axis, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing, UI_PARAM__bld_fixed_axis,
+            UI_PARAM__act_fixed_axis}},
+    {4200, {UI_PARAM__cre_access_vector, nullptr, UI_PARAM__mto_access_vector, UI_PARAM__mfr_access_vector,
+            UI_PARAM__bld_access_vector, UI_PARAM__act_access_vector}},
 };
 
 }  // namespace

@@ -2,9 +2,12 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "framework/ui_cam_picker.hpp"
 #include "host/geom/display.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -240,3 +243,58 @@ TEST_F(PickerTest, PlaneConstructor) {
 }
 
 }  // namespace
+
+// ---- lead and tilt bar ---------------------------------------------------------------------
+
+namespace dbar_tests {
+
+struct Seen {
+  std::vector<std::string> calls;
+};
+
+struct Tagged {
+  Seen* seen;
+  const char* which;
+};
+
+int note(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+  const auto* tagged = static_cast<const Tagged*>(client_data);
+  tagged->seen->calls.push_back(std::string(tagged->which) + " " + std::to_string(call->reason) + " @" +
+                                std::to_string(cb->index));
+  return 1;
+}
+
+}  // namespace dbar_tests
+
+TEST_F(PickerTest, TheLeadAndTiltBarEditsItsEightValuesInPlaceAndCallsBothCallbacks) {
+  using dbar_tests::Tagged;
+  dbar_tests::Seen seen;
+  Tagged first{&seen, "first"}, second{&seen, "second"};
+  double values[8] = {1, 2, 3, 0, 0, 1, 0, 0};
+  DLG_cb_data_s* bar = UI_CAM_create_dbar_tpos(values, dbar_tests::note, &first, dbar_tests::note, &second);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->dialog, nullptr);
+  std::vector<std::string> labels;
+  for (const auto& w : bar->dialog->widgets()) {
+    labels.push_back(w.label);
+    EXPECT_EQ(w.kind, MT_KIND_REAL);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"XC", "YC", "ZC", "I", "J", "K", "Lead", "Tilt"}));
+  EXPECT_EQ(bar->dialog->widget(2).real_value, 3.0);
+
+  // Worked while another dialog waits: the values change in place at once.
+  ui.script("in \"Tool Position\" set Lead 12.5\nin \"Tool Position\" set ZC -4\nok");
+  double depth = 0.0;
+  MT_item_s field;
+  MT_initialize_item(&field, MT_KIND_REAL, "Depth");
+  field.real_value = &depth;
+  ASSERT_EQ(mtDialogExtended("cue", "Other", 1, &field, nullptr), MT_ANSWER_OK);
+  EXPECT_EQ(values[6], 12.5);
+  EXPECT_EQ(values[2], -4.0);
+  EXPECT_EQ(values[0], 1.0);
+  EXPECT_EQ(seen.calls, (std::vector<std::string>{"second 11 @6", "first 13 @6", "second 11 @2", "first 13 @2"}));
+
+  UI_CAM_close_dbar_tpos(bar);
+  EXPECT_EQ(host::find_open_dialog("Tool Position"), nullptr);
+  UI_CAM_close_dbar_tpos(nullptr);
+}

@@ -9,6 +9,7 @@
 
 #include "dialog_builder.hpp"
 #include "host/toolkit/console_driver.hpp"
+#include "host/toolkit/dialog_bar.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
@@ -323,6 +324,19 @@ TEST_F(ConsoleDriverTest, BuilderDialogsAreAnsweredWithOkOrCancel) {
     EXPECT_EQ(transcript().builders.back().answer, c.answer);
   }
   EXPECT_THAT(output(), Contains("!! answer the builder dialog with ok | cancel"));
+}
+
+TEST_F(ConsoleDriverTest, ADialogBarIsWorkedBesideTheDialogThatWaits) {
+  double lead = 0.0;
+  MT_item_s field;
+  MT_initialize_item(&field, MT_KIND_REAL, "Lead");
+  field.real_value = &lead;
+  MT_dialog_s* bar = MT_create_dialog_bar("Tool Position", 1, &field);
+  use("in \"Tool Position\" set Lead 3.5\nok\n");
+  Tolerances t;
+  EXPECT_EQ(t.d.show("Tolerances"), MT_ANSWER_OK);
+  EXPECT_EQ(lead, 3.5);
+  MT_close_dialog_bar(bar);
 }
 
 }  // namespace

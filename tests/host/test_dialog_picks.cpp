@@ -96,6 +96,57 @@ TEST_F(DialogPicks, ASecondBoxWithTheSameButtonIsPressedByOccurrence) {
   d.show("Two Boxes");
 }
 
+TEST_F(DialogPicks, TwoButtonsOfOneLabelAreTakenInTurnByTheirOccurrence) {
+  std::vector<std::string> pressed;
+  DialogBuilder d;
+  for (const char* name : {"geometry", "references"}) {
+    const int box = d.add(MT_KIND_BUTTON_BOX);
+    d[box].options = {"Edit", "Display"};
+    d.on(box, MT_REASON_ACTIVATED, [&pressed, name](DLG_cb_data_s*, MT_call_data_s* call) {
+      pressed.push_back(std::string(name) + " " + std::to_string(call->int_value));
+      return 1;
+    });
+  }
+  ui.press("Display").press("display#2").press("Display#1").cancel();
+  d.show("Two Rows");
+  EXPECT_EQ(pressed, (std::vector<std::string>{"geometry 1", "references 1", "geometry 1"}));
+  ui.press("Display#3");
+  EXPECT_THROW(d.show("Two Rows"), host::UsageError);
+  ui.cancel();
+  d.show("Two Rows");
+}
+
+TEST_F(DialogPicks, ALabelOfAnEntryAndOfABoxButtonPressesTheOneHigherInTheDialog) {
+  std::vector<std::string> pressed;
+  DialogBuilder d;
+  const int box = d.add(MT_KIND_BUTTON_BOX);
+  d[box].options = {"Select"};
+  d.on(box, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    pressed.push_back("box");
+    return 1;
+  });
+  const int push = d.add(MT_KIND_BUTTON, "Select");
+  d.on(push, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    pressed.push_back("button");
+    return 1;
+  });
+  const int other = d.add(MT_KIND_BUTTON, "Info");
+  d.on(other, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    pressed.push_back("info button");
+    return 1;
+  });
+  const int late = d.add(MT_KIND_BUTTON_BOX);
+  d[late].options = {"Info"};
+  d.on(late, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+    pressed.push_back("info box");
+    return 1;
+  });
+  // The lower of the two is pressed by its index.
+  ui.press("Select").press("@" + std::to_string(push)).press("Info").cancel();
+  d.show("Same Labels");
+  EXPECT_EQ(pressed, (std::vector<std::string>{"box", "button", "info button"}));
+}
+
 TEST_F(DialogPicks, ItemOneHundredOneIsTheOkButtonAndAFixedDialogRefusesResizing) {
   DialogBuilder d;
   const int toggle = d.add(MT_KIND_TOGGLE, "Lock");

@@ -27,3 +27,13 @@ void CAM_GEOMETRY_TYPE_ask_direction(tag_t geometry, double direction[3]) {
   const host::geom::Entity* e = host::geom::find(geometry);
   (e && e->type != ENTITY_POINT ? e->vector : host::geom::Vec3{}).to(direction);
 }
+
+void CAM_GEOMETRY_TYPE_ask_matrix(tag_t geometry, double matrix[9]) {
+  const host::geom::Entity* e = host::geom::find(geometry);
+  host::geom::Vec3 z{0.0, 0.0, 1.0};
+  if (e && e->type != ENTITY_POINT && host::geom::dot(e->vector, e->vector) > 0.0) z = e->vector;
+  const host::geom::Frame frame = host::geom::frame_from_z(host::geom::unitise(z, 1e-12));
+  frame.x.to(matrix);
+  frame.y.to(matrix + 3);
+  frame.z.to(matrix + 6);
+}

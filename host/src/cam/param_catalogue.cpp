@@ -396,6 +396,16 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {3103, "view_visible_mask", PARAM_ATT_INT_LIST, false, [] { return AttributeValue(std::vector<int>{}); }},
     {3105, "view_layout_name", PARAM_ATT_STRING, false, empty_text},
     {3106, "view_saved_views", PARAM_ATT_TAG_LIST, false, empty_tags},
+    // Tool axis of operations: its mode (0 +Z of the MCS, 1 fixed, 2 normal to
+    // the part surface, 29 all axes), the fixed axis's direction, whether
+    // "All Axes" is withheld, the point-to-point arc axis, and the access
+    // vector with its mode.
+    {280, "tool_axis_mode", PARAM_ATT_INT, false, constant<int, 0>},
+    {1202, "tool_axis", PARAM_ATT_TAG, false, no_tag},
+    {5229, "no_all_axes", PARAM_ATT_LOGICAL, false, constant<bool, false>},
+    {3013, "use_arc_axis", PARAM_ATT_INT, false, constant<int, 0>},
+    {3025, "access_vector", PARAM_ATT_POINT, false, origin},
+    {3026, "access_mode", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {

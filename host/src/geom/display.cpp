@@ -188,6 +188,7 @@ struct TempState {
   std::map<tag_t, int> highlight_contexts;
   int attention_color = kYellow;
   int view_option = DSS_TEMP_VIEW_WORK;
+  int show_through = 0;  // enables not yet disabled
 };
 
 TempState& temp() { return context().slot<TempState>(); }
@@ -208,6 +209,7 @@ void check_count(int count, const void* data) {
 // Draws a shape: it joins the open label and the screen.
 void draw(TempDisplay shape) {
   shape.label = temp().open_label;
+  shape.show_through = temp().show_through > 0;
   temp().shown.push_back(shape);
   record(DisplayRecord::Kind::Temporary, NULL_TAG, shape.points.empty() ? Vec3{} : shape.points.front(), {},
          shape.label);
@@ -477,3 +479,39 @@ double DSS_ask_length_in_view(int /*vseq*/, double length) {
 namespace host::geom {
 void set_view_unit_length(double length) { host::context().slot<ViewUnitState>().unit_length = length; }
 }  // namespace host::geom
+
+DSS_TEMP_view_spec_s DSS_TEMP_get_view_spec_from_arg(int /*view*/, int option) {
+  host::geom::check_view_option(option);
+  return {option};
+}
+
+void DSS_TEMP_display_plane(const DSS_TEMP_view_spec_s& view, const double point[3], const double matrix[9],
+                            double size) {
+  DSS_TEMP_attrib_s attrib;
+  attrib.view = view.option;
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Plane, attrib);
+  shape.points = {Vec3::from(point)};
+  shape.frame = host::geom::frame_of(matrix);
+  shape.scale = size;
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_TEMP_display_simple_conehead(const DSS_TEMP_view_spec_s& view, const double point[3],
+                                      const double direction[3]) {
+  DSS_TEMP_attrib_s attrib;
+  attrib.view = view.option;
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::ConeHeads, attrib);
+  shape.points = {Vec3::from(point)};
+  shape.directions = {Vec3::from(direction)};
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_TEMP_enable_show_through() { ++host::geom::temp().show_through; }
+
+void DSS_TEMP_disable_show_through() {
+  int& on = host::geom::temp().show_through;
+  if (on == 0) host::geom::usage_error("temporary display: show-through disabled without being enabled");
+  --on;
+}
+
+bool DSS_TEMP_is_show_through() { return host::geom::temp().show_through > 0; }

@@ -39,7 +39,9 @@ tag_t ZQS::JAM::PlaneCollection::CreatePlane(const UI_PLANE_options_s& options) 
   using host::geom::Vec3;
   const tag_t plane = host::geom::create_plane(Vec3::from(options.origin), Vec3::from(options.normal));
   host::geom::find(plane)->state = ENTITY_STATE_TEMPORARY;
-  Record("PlaneCollection.CreatePlane(method=" + std::to_string(options.method) + ")");
+  std::string call = "PlaneCollection.CreatePlane(method=" + std::to_string(options.method);
+  if (options.title) call += ", title=" + std::string(options.title);
+  Record(call + ")");
   return plane;
 }
 

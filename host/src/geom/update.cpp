@@ -75,3 +75,5 @@ void add_update_step(void (*step)()) {
 }  // namespace host::geom
 
 void UPDATE_log_object_to_delete(tag_t object) { UPDATE_log_entity_to_delete(object); }
+
+const std::vector<tag_t>& host::geom::logged_for_deletion() { return pending().entities; }

@@ -181,3 +181,10 @@ void k0314(const double point[3], const double direction[3], double segment[6], 
   (p + d * high).to(segment + 3);
   if (status) *status = 1;
 }
+
+void h110(const double matrix[9], double legacy[9]) {
+  double rows[9];
+  std::copy(matrix, matrix + 9, rows);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) legacy[3 * c + r] = rows[3 * r + c];
+}

@@ -394,6 +394,12 @@ void DialogSession::setValue(int index, const std::string& value) {
   auto refused = [&](const std::string& problem, const std::string& detail = {}) {
     return UsageError("\"" + excerpt(value) + "\" " + problem + " for \"" + w.label + "\"" + detail);
   };
+  // An entry set apart reports the user entering it before anything is typed.
+  if (std::any_of(item.ext_attrs.begin(), item.ext_attrs.end(),
+                  [](const MT_ext_attr_s& a) { return a.code == MT_ATTR_CENTER; })) {
+    MT_call_data_s entered;
+    fireItem(index, MT_REASON_ENTERED, entered);
+  }
   MT_call_data_s call;
   switch (item.type) {
     case MT_KIND_SCALE:
@@ -499,6 +505,11 @@ void DialogSession::setValue(int index, const std::string& value) {
       throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" takes no value");
   }
   fireItem(index, MT_REASON_VALUE_CHANGED, call);
+  // A bar has no OK: the value is confirmed (reason 13) and kept at once.
+  if ((attrs_.flags & MT_DLG_FLAG_BAR) != 0 && !ended_) {
+    storeWidget(index);
+    fireItem(index, MT_REASON_ACTIVATED, call);
+  }
   afterUserChange(index);
 }
 
@@ -556,14 +567,16 @@ void DialogSession::pressButton(int index, int button) {
 }
 
 bool DialogSession::findBoxButton(const std::string& label, int* index, int* button) const {
-  // "Display#2": the second button of that label among the dialog's boxes.
+  // "Display#2": the second button of that label, as selectors count matches.
   std::string wanted = lower(label);
   int occurrence = 1;
-  const std::size_t hash = wanted.rfind('#');
-  if (hash != std::string::npos && hash + 1 < wanted.size() &&
-      wanted.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
-    occurrence = std::stoi(wanted.substr(hash + 1));
-    wanted.erase(hash);
+  if (const auto hash = wanted.rfind('#'); hash != std::string::npos && hash + 1 < wanted.size()) {
+    int n = 0;
+    std::string problem;
+    if (read_typed_int(wanted.substr(hash + 1), n, problem) && n > 0) {
+      occurrence = n;
+      wanted.erase(hash);
+    }
   }
   for (const Widget& w : widgets_) {
     if (w.kind != MT_KIND_BUTTON_BOX) continue;

@@ -25,3 +25,9 @@ void MT_balloon_tip_set_picture(MT_balloon_tip_s* tip, const char* picture) { ti
 void MT_balloon_tip_set_text(MT_balloon_tip_s* tip, const char* text) { tip->text = text ? text : ""; }
 void MT_balloon_tip_set_title(MT_balloon_tip_s* tip, const char* title) { tip->title = title ? title : ""; }
 void MT_balloon_tip_set_layout(MT_balloon_tip_s* tip, int layout) { tip->layout = layout; }
+
+void mtAddExtendedCallbackAttribute(MT_item_s* item, int code, MT_callback_fn fn, void* client_data) {
+  if (!item) return;
+  item->ext_attrs.push_back({code, {}});
+  if (code == MT_ATTR_CENTER && fn) item->callbacks.push_back({MT_REASON_ENTERED, fn, client_data});
+}

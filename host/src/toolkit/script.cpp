@@ -298,9 +298,11 @@ void apply_action(DialogSession& session, const Action& action) {
   switch (action.verb) {
     case Action::Verb::Set: session.setValue(entry(), action.value); break;
     case Action::Verb::Press: {
-      // A button of a button box is pressed by its own label.
+      // A button of a button box is pressed by its own label; where an entry
+      // has the same label, the one higher in the dialog is meant.
       int box = -1, button = -1;
-      if (resolve_selector(session, action.selector) < 0 && session.findBoxButton(action.selector, &box, &button)) {
+      const int named = resolve_selector(session, action.selector);
+      if (session.findBoxButton(action.selector, &box, &button) && (named < 0 || box < named)) {
         session.pressButton(box, button);
         break;
       }

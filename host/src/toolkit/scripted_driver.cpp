@@ -102,7 +102,18 @@ ScriptedDriver& ScriptedDriver::run(const std::string& what, std::function<void(
   return then(std::move(a));
 }
 
+namespace {
+// A step for a modeless dialog that is up (a dialog bar): the user works it
+// whether a dialog waits or not.
+DialogSession* modeless_target(const Action& action) {
+  if (action.target.empty()) return nullptr;
+  DialogSession* target = find_open_dialog(action.target);
+  return target && target->modeless() ? target : nullptr;
+}
+}  // namespace
+
 bool is_idle_step(const Action& action) {
+  if (modeless_target(action)) return true;
   return action.target.empty() && (tl::is_tree_action(action) || action.verb == Action::Verb::Run ||
                                    action.verb == Action::Verb::Rebuild);
 }
@@ -211,6 +222,10 @@ void ScriptedDriver::eventLoop() {
       continue;
     }
     if (recording_) transcript_.lines.push_back("~ " + to_string(action));
+    if (DialogSession* target = modeless_target(action)) {
+      apply_action(*target, action);
+      continue;
+    }
     if (action.verb == Action::Verb::Run) {
       if (action.run) action.run();
     } else {

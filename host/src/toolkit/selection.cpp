@@ -304,7 +304,8 @@ void UI_DIRR_init_options(UI_DIRR_options_s* options) {
 
 int UI_DIRR_construct(const char* cue, const UI_DIRR_options_s* options, tag_t* direction) {
   *direction = NULL_TAG;
-  const PickReply reply = host::ask(PickKind::Vector, cue ? cue : "Specify vector");
+  const char* asked = options && options->title ? options->title : cue ? cue : "Specify vector";
+  const PickReply reply = host::ask(PickKind::Vector, asked);
   Vec3 vector;
   if (reply.response == host::UI_RESP_LOCATION)
     vector = Vec3::from(reply.value);
@@ -315,3 +316,9 @@ int UI_DIRR_construct(const char* cue, const UI_DIRR_options_s* options, tag_t* 
   if (host::geom::dot(vector, vector) > 0.0) *direction = host::geom::create_direction({}, vector);
   return -2;
 }
+
+tag_t DIRR_create_doubles(tag_t /*part*/, const double origin[3], const double vector[3], int /*update_option*/) {
+  return host::geom::create_direction(Vec3::from(origin), Vec3::from(vector));
+}
+
+void DIRR_ask_direction(tag_t direction, double vector[3]) { DIRR_ask_vector(direction, vector); }

@@ -106,6 +106,22 @@ TEST_F(LegacyDisplaysTest, TemporaryShapesAreDrawnAsAsked) {
   EXPECT_EQ(host::geom::display_count(Kind::Refresh), refreshes + 1);
 }
 
+TEST_F(LegacyDisplaysTest, AnOrientationTakesTheOlderModulesFormColumnByColumn) {
+  // x along YC, y along -XC, z along ZC: a quarter turn about ZC.
+  const double axes[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  double legacy[9] = {};
+  h110(axes, legacy);
+  const double expected[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(legacy[i], expected[i]) << i;
+  // In place, and back again.
+  double same[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  h110(same, same);
+  const double turned[9] = {1, 4, 7, 2, 5, 8, 3, 6, 9};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(same[i], turned[i]) << i;
+  h110(same, same);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(same[i], i + 1.0) << i;
+}
+
 TEST_F(LegacyDisplaysTest, CoordinatesMapBetweenAbsoluteWorkAndMachine) {
   host::geom::Wcs turned;
   turned.origin = {10, 0, 0};

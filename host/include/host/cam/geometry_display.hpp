@@ -25,3 +25,7 @@ const std::vector<CamGeometryDisplay>& cam_geometry_displays();
 // for a tag that names none of them.
 void CAM_GEOMETRY_TYPE_ask_point(tag_t geometry, double point[3]);
 void CAM_GEOMETRY_TYPE_ask_direction(tag_t geometry, double direction[3]);
+// The orientation of CAM geometry given by an object, rows x, y, z (z its
+// normal or direction, x and y chosen perpendicular); the absolute axes for a
+// tag that names no plane, direction or transform.
+void CAM_GEOMETRY_TYPE_ask_matrix(tag_t geometry, double matrix[9]);

@@ -77,6 +77,7 @@ struct TempDisplay {
     CoordinateSystem,  // origin points[0]; frame: the axes; scale; axis_labels
     Line,              // from points[0] to points[1]
     Text,              // text at points[0]; scale: the character size
+    Plane,             // a square plane about points[0]; frame: its axes (z the normal); scale: its size
   };
   Kind kind = Kind::Markers;
   int label = 0;  // the label open when it was drawn; 0 when none
@@ -100,6 +101,7 @@ struct TempDisplay {
   int plane_outline = 0;
   std::array<std::string, 3> axis_labels;
   std::string text;
+  bool show_through = false;  // drawn while show-through was on: seen through the part's faces
 };
 
 // The temporary displays on the screen now, oldest first.
@@ -357,3 +359,22 @@ namespace host::geom {
 // broken view gives it: 0, negative or not finite included).
 void set_view_unit_length(double length);
 }  // namespace host::geom
+
+// ---------------------------------------------------------------------------
+// Temporary planes, single cone heads and show-through.
+
+// Where temporary shapes go for a view argument: the view argument (0 for none)
+// is the caller's; the view option must be one of the two above.
+DSS_TEMP_view_spec_s DSS_TEMP_get_view_spec_from_arg(int view, int option);
+// A plane shown as a square about `point` in the orientation `matrix` (rows
+// x, y, z; z the normal), `size` relative to the view.
+void DSS_TEMP_display_plane(const DSS_TEMP_view_spec_s& view, const double point[3], const double matrix[9],
+                            double size);
+// One cone-head arrow at `point` along `direction`.
+void DSS_TEMP_display_simple_conehead(const DSS_TEMP_view_spec_s& view, const double point[3],
+                                      const double direction[3]);
+// Show-through: temporary shapes drawn while it is on are seen through the
+// part's faces. Enabling nests; each enable is ended by one disable.
+void DSS_TEMP_enable_show_through();
+void DSS_TEMP_disable_show_through();
+bool DSS_TEMP_is_show_through();

@@ -17,6 +17,7 @@ struct UI_PLANE_options_s {
   int method = UI_PLANE_METHOD_INFERRED;
   double origin[3] = {0.0, 0.0, 0.0};
   double normal[3] = {0.0, 0.0, 1.0};
+  const char* title = nullptr;  // the plane builder's title; none: its own
 };
 
 void UI_PLANE_init_options(UI_PLANE_options_s* options);

@@ -58,3 +58,9 @@ void add_delete_handler(void (*handler)(tag_t));
 // Logs an object of the part (any tagged entity: planes, transforms, points)
 // for deletion at the next update, with the entities logged above.
 void UPDATE_log_object_to_delete(tag_t object);
+
+namespace host::geom {
+// The entities logged for deletion that the next update (or deletion) will
+// delete, in the order they were logged.
+const std::vector<tag_t>& logged_for_deletion();
+}  // namespace host::geom

@@ -48,6 +48,10 @@ void mapvaw(const double absolute[3], double work[3]);
 void mappam(const double absolute[3], double machine[3]);
 void mappma(const double machine[3], double absolute[3]);
 void mapvma(const double machine[3], double absolute[3]);
+// The older modules' form of an orientation (h110): they keep a 3 x 3
+// matrix column by column, so the axes given as rows (x, y, z) become its
+// columns. `legacy` may be `matrix` itself.
+void h110(const double matrix[9], double legacy[9]);
 
 namespace host {
 // Host side: the machine coordinate system (absolute origin and axes; the

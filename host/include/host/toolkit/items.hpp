@@ -108,6 +108,10 @@ enum MtAttribute : int {
   MT_ATTR_ATTACH_TOP_WIDGET = 8,   // (side, index): attach to an earlier entry (side 1: below it)
   MT_ATTR_ATTACH_FORM = 9,         // (side): attach to the form
   MT_ATTR_ATTACH_NONE = 10,
+  // Sets the entry apart: centred on a row of its own, and the user entering
+  // it (reason 11, before a value is typed into it) is reported to the
+  // callbacks given with the attribute (mtAddExtendedCallbackAttribute).
+  // Without a callback only the layout changes.
   MT_ATTR_CENTER = 11,
   MT_ATTR_TAB_SHOW_BORDER = 18,
   MT_ATTR_TAB_SCROLLABLE = 20,
@@ -137,6 +141,9 @@ enum MtDialogFlag : unsigned {
   // A modeless dialog: it stays up beside the navigator in the application's
   // event loop and is not a dialog of the second kind (MT_is_dialog_open).
   MT_DLG_FLAG_MODELESS = 4u,
+  // A dialog bar (host/toolkit/dialog_bar.hpp): a value confirmed in one of
+  // its fields takes effect at once.
+  MT_DLG_FLAG_BAR = 8u,
 };
 
 // The choices of an option menu as callers hand them over.
@@ -269,3 +276,10 @@ struct MT_dialog_attrs_s {
   int menu_flags = 0;
 };
 void MT_init_attributes(MT_dialog_attrs_s* attrs);
+
+// An extended attribute given with a callback: the attribute is attached as
+// mtVaAddExtendedAttributes attaches it, and the callback (with its client
+// data) runs when what the attribute reports happens. Only MT_ATTR_CENTER
+// reports something (the user entering the entry, reason 11); for other
+// codes the callback is never run.
+void mtAddExtendedCallbackAttribute(MT_item_s* item, int code, MT_callback_fn fn, void* client_data);

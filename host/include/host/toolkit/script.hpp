@@ -24,6 +24,9 @@
 // ("Cutting/Intol"). A component's parts follow its selector: "Intol:state"
 // is its state button, "Intol:option" the option menu beside its value.
 // `set` on a state button chooses an entry of its drop-down list by label.
+// `press` also presses a button of a button box by its label ("Display#2"
+// the second button so labelled); when an entry has the same label, the one
+// higher in the dialog is pressed.
 #pragma once
 
 #include <functional>

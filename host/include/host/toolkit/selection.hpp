@@ -143,6 +143,16 @@ void UIPOS_in_current_view_with_snap(const double cursor[3], double position[3])
 struct UI_DIRR_options_s {
   bool has_default = false;
   double default_vector[3] = {0, 0, 1};  // absolute
+  // The constructor's title; when given it is what the user is asked (in
+  // place of the cue).
+  const char* title = nullptr;
 };
 void UI_DIRR_init_options(UI_DIRR_options_s* options);
 int UI_DIRR_construct(const char* cue, const UI_DIRR_options_s* options, tag_t* direction);
+
+// A direction through `origin` along `vector` made in the part (null: the
+// work part), updated with `update_option`; answers its tag. A vector of
+// length 0 makes a direction too (pickers then replace it).
+tag_t DIRR_create_doubles(tag_t part, const double origin[3], const double vector[3], int update_option);
+// The direction's vector (absolute); 0, 0, 0 for a tag that names none.
+void DIRR_ask_direction(tag_t direction, double vector[3]);
