@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "param_items/ui_param_item_ops.hpp"
+#include "param_items/ui_param_csys.hpp"
 #include "param_items/ui_param_dist_pct.hpp"
 #include "param_items/ui_param_embedded_events.hpp"
 #include "param_items/ui_param_feed_items.hpp"
@@ -48,6 +49,11 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
             UI_PARAM__act_generic}},
     {4191, {UI_PARAM__cre_dist_pct, nullptr, UI_PARAM__mto_dist_pct, UI_PARAM__mfr_dist_pct, UI_PARAM__bld_dist_pct,
             UI_PARAM__act_generic}},
+    // Coordinate-system items: RCS, MCS, Coordinate System Purpose.
+    {4002, {UI_PARAM__cre_rcs, nullptr, nullptr, nullptr, UI_PARAM__bld_rcs, UI_PARAM__act_rcs}},
+    {4003, {UI_PARAM__cre_mcs, nullptr, UI_PARAM__mto_mcs, UI_PARAM__mfr_mcs, UI_PARAM__bld_mcs, UI_PARAM__act_mcs}},
+    {4178, {UI_PARAM__cre_csys_purpose, nullptr, UI_PARAM__mto_csys_purpose, UI_PARAM__mfr_csys_purpose,
+            UI_PARAM__bld_csys_purpose, UI_PARAM__act_zero}},
 };
 
 }  // namespace

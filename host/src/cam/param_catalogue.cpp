@@ -386,6 +386,11 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {2765, "tool_angle_status", PARAM_ATT_INT, true, constant<int, 0>},
     {2766, "tool_chg_radius", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {2767, "radius_status", PARAM_ATT_INT, true, constant<int, 0>},
+    // Coordinate systems of MCS groups (host/cam/mcs.hpp): the MCS, the RCS
+    // and whether the RCS follows the MCS; each group holds its own.
+    {41, "link_rcs_to_mcs", PARAM_ATT_LOGICAL, false, constant<bool, false>},
+    {59, "mcs", PARAM_ATT_TAG, false, no_tag},
+    {60, "rcs", PARAM_ATT_TAG, false, no_tag},
 };
 
 struct AddedRow {

@@ -477,3 +477,5 @@ double DSS_ask_length_in_view(int /*vseq*/, double length) {
 namespace host::geom {
 void set_view_unit_length(double length) { host::context().slot<ViewUnitState>().unit_length = length; }
 }  // namespace host::geom
+
+void DSS_REGEN_regen_object(tag_t object) { DISP_show_object(object); }

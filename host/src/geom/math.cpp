@@ -87,3 +87,10 @@ void base_WCS_Origin() {
   s.shown = s.wcs;
   ++s.shown_count;
 }
+
+void h110(const double in[9], double out[9]) {
+  double t[9];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t[3 * j + i] = in[3 * i + j];
+  for (int k = 0; k < 9; ++k) out[k] = t[k];
+}

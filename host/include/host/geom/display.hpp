@@ -357,3 +357,7 @@ namespace host::geom {
 // broken view gives it: 0, negative or not finite included).
 void set_view_unit_length(double length);
 }  // namespace host::geom
+
+// Draws an object of the part again after it was made or changed (recorded
+// as the object shown).
+void DSS_REGEN_regen_object(tag_t object);

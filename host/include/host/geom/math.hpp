@@ -68,6 +68,10 @@ void h099(const double axis[3], double matrix[9]);
 // plane of the coordinates both are given in (their third value is ignored);
 // 0 when the two coincide there.
 double h221(const double centre[3], const double point[3]);
+// Converts an orientation matrix given by rows (the axes x, y, z) into the
+// legacy routines' form, which keeps the axes as columns (the transpose).
+// `in` and `out` may be the same array.
+void h110(const double in[9], double out[9]);
 
 double EQ_ask_length_tolerance();
 double EQ_ask_number_tolerance();

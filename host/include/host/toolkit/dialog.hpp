@@ -201,6 +201,12 @@ class DialogSession {
   // of the dialog's first visible, sensitive selection item runs. Throws
   // UsageError when the dialog has none.
   void pickInView(const double cursor[3]);
+  // Drags the manipulator handle the dialog shows (a selection entry bound
+  // to a manipulator that is up) by a rigid transform; throws UsageError
+  // when there is none or the transform is refused.
+  void dragHandle(const double rotation[9], const double translation[3]);
+  // Turns the handle by `degrees` about its own axis (0 x, 1 y, 2 z) at its origin.
+  void turnHandle(int axis, double degrees);
   void switchPage(int page_index);
   void hover(int index);
   // A mouse click on the entry with the toolkit's flags.
