@@ -94,6 +94,16 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
     case MT_KIND_COMPONENT:
       if (item.component_guid != MT_PICTURE_COMPONENT_GUID || w.picture_pixels.empty()) return {};
       return std::to_string(w.picture_width) + "x" + std::to_string(w.picture_height);
+    case MT_KIND_SELECTION: {
+      // A manipulator's entry shows its handle while it is up.
+      const MANIP_options_s* handle = item.manipulator ? item.manipulator->options : nullptr;
+      if (!handle || !handle->active) return {};
+      std::ostringstream text;
+      text << "handle " << handle->axis_labels[0] << " " << handle->axis_labels[1] << " " << handle->axis_labels[2]
+           << " at (" << format_real(handle->origin[0]) << ", " << format_real(handle->origin[1]) << ", "
+           << format_real(handle->origin[2]) << ")";
+      return text.str();
+    }
     case MT_KIND_OPTION_MENU:
     case MT_KIND_RADIO:
     case MT_KIND_ICON_RADIO:
