@@ -479,3 +479,20 @@ void set_view_unit_length(double length) { host::context().slot<ViewUnitState>()
 }  // namespace host::geom
 
 void DSS_REGEN_regen_object(tag_t object) { DISP_show_object(object); }
+
+void DSS_TEMP_display_plane(const double origin[3], const double matrix[9], double size_factor) {
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Plane, {});
+  shape.points = {Vec3::from(origin)};
+  shape.frame = host::geom::frame_of(matrix);
+  shape.scale = size_factor;
+  host::geom::draw(std::move(shape));
+}
+
+void DSS_HILT_highlight_object(tag_t object) { DISP_highlight(object); }
+void DSS_HILT_unhighlight_object(tag_t object) { DISP_unhighlight(object); }
+
+void DSS_ATTN_clear_all() {
+  const std::set<tag_t> highlighted = host::geom::state().highlighted;
+  for (tag_t tag : highlighted) DISP_unhighlight(tag);
+  DSS_TEMP_erase_temp_display();
+}

@@ -1,7 +1,5 @@
 #include "host/toolkit/dialog.hpp"
 
-#include "host/toolkit/manipulator.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/manipulator.hpp"
+#include "host/toolkit/selection.hpp"
 #include "host/toolkit/typed_input.hpp"
 
 namespace host {
@@ -604,6 +603,24 @@ void DialogSession::dragHandle(const double rotation[9], const double translatio
   if (!MANIP_drag(handle, rotation, translation, &why)) throw UsageError("the handle refuses the drag: " + why);
   afterUserChange(index);
 }
+
+void DialogSession::pickObject(const std::string& object, const double* position) {
+  for (Widget& w : widgets_) {
+    const MT_item_s& item = *shown_[w.index];
+    if (w.kind != MT_KIND_SELECTION || item.selectable_types.empty() || !w.visible || !w.sensitive) continue;
+    double at[3];
+    const tag_t tag = SEL_resolve_dialog_pick(item, object, position, at);
+    w.selected_objects.push_back(tag);
+    if (item.pick_fn) item.pick_fn(this, item.pick_client, at);
+    afterUserChange(w.index);
+    return;
+  }
+  throw UsageError("dialog \"" + title_ + "\" selects no objects in the graphics window");
+}
+
+const std::vector<unsigned>& DialogSession::selectedObjects(int index) const { return widget(index).selected_objects; }
+
+void DialogSession::clearSelectedObjects(int index) { widgetRef(index).selected_objects.clear(); }
 
 void DialogSession::turnHandle(int axis, double degrees) {
   int index = -1;

@@ -369,12 +369,24 @@ void apply_action(DialogSession& session, const Action& action) {
       break;
     case Action::Verb::Name:
     case Action::Verb::Text: type_and_enter(session, attrs.text_entry, action.selector, "text field"); break;
-    case Action::Verb::Pick:
+    case Action::Verb::Pick: {
       if (attrs.pick_entry >= 0) {
         type_and_enter(session, attrs.pick_entry, action.selector, "pick");
         break;
       }
+      // An object named (not a place): the dialog's selection of objects takes it.
+      std::vector<std::string> words;
+      split_words(action.selector, words, nullptr);
+      double unused = 0.0, at[3] = {};
+      std::string problem;
+      if (!words.empty() && !read_typed_real(words[0], unused, problem)) {
+        if (words.size() != 1 && !three_numbers(words, 1, at))
+          throw UsageError("a pick names an object and may give where: pick <name|tag> [x y z]");
+        session.pickObject(words[0], words.size() == 1 ? nullptr : at);
+        break;
+      }
       [[fallthrough]];
+    }
     case Action::Verb::Answer:
     case Action::Verb::Expect:
     case Action::Verb::File:

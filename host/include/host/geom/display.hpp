@@ -77,6 +77,7 @@ struct TempDisplay {
     CoordinateSystem,  // origin points[0]; frame: the axes; scale; axis_labels
     Line,              // from points[0] to points[1]
     Text,              // text at points[0]; scale: the character size
+    Plane,             // a plane at points[0]; frame: its axes (z the normal); scale: its size factor
   };
   Kind kind = Kind::Markers;
   int label = 0;  // the label open when it was drawn; 0 when none
@@ -361,3 +362,13 @@ void set_view_unit_length(double length);
 // Draws an object of the part again after it was made or changed (recorded
 // as the object shown).
 void DSS_REGEN_regen_object(tag_t object);
+
+// A plane drawn as a temporary display: its origin, its axes as the rows of
+// `matrix` (z the normal) and its size as a factor of the view.
+void DSS_TEMP_display_plane(const double origin[3], const double matrix[9], double size_factor);
+// Highlighting of one object, as the dialogs point at what they hold.
+void DSS_HILT_highlight_object(tag_t object);
+void DSS_HILT_unhighlight_object(tag_t object);
+// Takes every attention display away: all highlights and the temporary
+// display (shapes of protected labels stay).
+void DSS_ATTN_clear_all();

@@ -234,6 +234,11 @@ struct MT_item_s {
   int columns = 0;
   // The dynamic manipulator a selection entry shows (host/toolkit/manipulator.hpp).
   MANIP_dialog_data_s* manipulator = nullptr;
+  // A selection of objects (MT_KIND_SELECTION): the entity types a pick may
+  // select (host/toolkit/selection.hpp; empty: the entry takes cursor
+  // positions only) and whether a body's faces may be selected all at once.
+  std::vector<int> selectable_types;
+  bool select_all_faces = true;
 };
 
 // Resets the entry to a fresh one of the given kind and label.
