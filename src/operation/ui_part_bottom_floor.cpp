@@ -75,6 +75,7 @@ struct Record {
   std::string face_name;
   MT_dialog_s* dialog = nullptr;  // while the dialog is up
   int plane_label = 0;            // the temporary plane shown, 0 none
+  std::vector<tag_t> made;        // planes the constructor made in this run
 };
 
 bool is_face(tag_t tag) { return PX_face_ask_type(tag) != 0; }
@@ -369,6 +370,7 @@ void construct_plane(Record& r) {
   tag_t plane = NULL_TAG;
   const int response = UI_PLANE_construct_old(kKinds[r.kind].constructor_title, &options, &plane);
   if (plane != NULL_TAG && response == -2) {
+    r.made.push_back(plane);
     set_type(r, kGenericPlane);
     r.face = plane;
     XFORM_ask_point(plane, r.point);
@@ -389,10 +391,13 @@ void construct_plane(Record& r) {
   }
 }
 
-// Takes the highlights and the temporary plane away.
-void clear_displays(Record& r) {
+// Takes the highlights and the temporary plane away, and the planes made in
+// this run that the caller does not get.
+void clear_displays(Record& r, tag_t kept) {
   refresh(r);
   DSS_ATTN_clear_all();
+  for (tag_t plane : r.made)
+    if (plane != kept) OBJ_delete(plane);
 }
 
 }  // namespace
@@ -437,7 +442,7 @@ int CUI_part_bottom_floor_dialog(ZQS::PARAM* operation, int kind, int* type, uns
       continue;
     }
     if (answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) {
-      clear_displays(r);
+      clear_displays(r, NULL_TAG);
       return answer == MT_ANSWER_BACK ? -4 : -3;
     }
     if (answer != MT_ANSWER_OK) continue;
@@ -450,7 +455,7 @@ int CUI_part_bottom_floor_dialog(ZQS::PARAM* operation, int kind, int* type, uns
     *face = r.type == kFace ? held_face(r) : r.face;
     std::copy(r.point, r.point + 3, point);
     std::copy(r.normal, r.normal + 3, normal);
-    clear_displays(r);
+    clear_displays(r, *face);
     return -2;
   }
 }

@@ -10,6 +10,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
+#include "host/geom/xform.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/transcript.hpp"
@@ -242,6 +243,23 @@ TEST_F(PlaneDialog, InformationListsTheZcPlane) {
   EXPECT_EQ(out.face, 0u);
   expect_vec(out.point, {0, 0, 12}, "ZC plane");
   EXPECT_EQ(host::prompt_area(), "Specify ZC Plane or Select Face");
+}
+
+TEST_F(PlaneDialog, PlanesMadeInADialogThatDoesNotKeepThemAreDeleted) {
+  // Two planes made, the first replaced by the second: OK keeps the second only.
+  Outputs out;
+  ui.set("Selection Type", "Generic Plane").script("point 0 0 1\nvector 0 0 1");
+  ui.set("Selection Type", "Generic Plane").script("point 0 0 2\nvector 0 0 1").ok();
+  run(CUI_PLANE_PART_SURFACE, out);
+  const std::vector<tag_t> planes_made = host::geom::entities_of_type(ENTITY_XFORM, 0);
+  ASSERT_EQ(planes_made.size(), 1u);
+  EXPECT_EQ(out.face, planes_made[0]);
+  // A plane made in a dialog that is cancelled goes with it; the caller's plane stays.
+  Outputs cancelled = out;
+  ui.set("Selection Type", "Generic Plane").script("point 0 0 3\nvector 0 0 1").cancel();
+  EXPECT_EQ(run(CUI_PLANE_PART_SURFACE, cancelled), -3);
+  EXPECT_EQ(host::geom::entities_of_type(ENTITY_XFORM, 0), planes_made);
+  EXPECT_TRUE(host::geom::exists(out.face));
 }
 
 TEST_F(PlaneDialog, ACancelledPlaneConstructorGoesBackToTheHeldFace) {

@@ -74,6 +74,32 @@ TEST_F(CsysItems, TheHandleComesUpOnTheMcsAndAMoveReachesTheCoreWhenTheDialogClo
   EXPECT_EQ(last().shown("Save MCS")->kind, MT_KIND_BUTTON);
 }
 
+TEST_F(CsysItems, DynamicsButtonsSwitchTheHandleBetweenMcsRcsAndOff) {
+  struct Seen {
+    int up;
+    std::string y_label;
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    const MANIP_options_s* handle = running_handle()->item(4).manipulator->options;
+    seen.push_back({host::manipulators_up(), handle->active ? handle->axis_labels[1] : ""});
+  };
+  ui.set("MCS", "Dynamics").run("off", look);
+  ui.set("MCS", "Dynamics").run("on the MCS", look);
+  ui.set("RCS", "Dynamics").run("on the RCS", look);
+  ui.set("RCS", "Dynamics").run("off", look).ok();
+  run_mcs(mcs_group);
+  ASSERT_EQ(seen.size(), 4u);
+  const int ups[] = {0, 1, 1, 0};
+  const char* labels[] = {"", "YM", "YR", ""};
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    EXPECT_EQ(seen[k].up, ups[k]) << k;
+    EXPECT_EQ(seen[k].y_label, labels[k]) << k;
+  }
+  EXPECT_EQ(last().closed("MCS")->value, "-1");
+  EXPECT_EQ(last().closed("RCS")->value, "-1");
+}
+
 TEST_F(CsysItems, AGroupWithoutMcsSaysSoAndShowsNoButton) {
   PARAM* bare = sample.setup().create_group(CAM_CLASS_MILL_ORIENT, "MCS_BARE");
   ui.run("status", [] { EXPECT_EQ(host::status_area(), "MCS undefined. Unable to activate MCS dynamics."); });
