@@ -87,6 +87,18 @@ TEST_F(PlaneDialog, APlaneAlongAWcsAxisIsShownOnThatAxisThroughTheProjectedPoint
     EXPECT_TRUE(planes().empty()) << c.what << ": the plane goes with the dialog";
   }
 
+  // Within the number tolerance a normal counts as along Z; beyond it the plane is oblique.
+  for (double tolerance : {1e-3, 1e-10}) {
+    host::geom::set_tolerances(host::geom::kDefaultLengthTolerance, tolerance);
+    Outputs near_z;
+    near_z.type = CUI_PLANE_TYPE_PLANE;
+    Vec3{0.0001, 0, 1}.to(near_z.normal);
+    ui.ok();
+    run(CUI_PLANE_PART_SURFACE, near_z);
+    EXPECT_EQ(near_z.normal[0], tolerance > 1e-4 ? 0.0 : 0.0001) << tolerance;
+  }
+  host::geom::set_tolerances(host::geom::kDefaultLengthTolerance, host::geom::kDefaultNumberTolerance);
+
   // The WCS moved: the point goes onto its Z axis, the height measured from its origin.
   host::geom::set_work_wcs(host::geom::Wcs{{0, 0, 10}, {}});
   Outputs out;
@@ -173,12 +185,24 @@ TEST_F(PlaneDialog, ATypedFaceNameMustNameAFace) {
   EXPECT_EQ(out.face, part.pocket_floor);
   EXPECT_EQ(last().closed("Face Name")->value, "") << "the field is cleared";
 
+  // A name typed without Enter is looked up by OK: refused, then OK with the held face.
+  Outputs typed;
+  typed.type = CUI_PLANE_TYPE_FACE;
+  typed.face = part.top;
+  ui.run("type without Enter", [] { mtSetItemText(host::open_dialogs().back(), 2, "NO_SUCH_FACE"); });
+  ui.ok().answer("OK").ok();
+  EXPECT_EQ(run(CUI_PLANE_PART_SURFACE, typed), -2);
+  EXPECT_EQ(last().refusals, 1);
+  EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"Face Name invalid."});
+  EXPECT_EQ(typed.face, part.top);
+
   // A floor refuses a named face that is not planar.
   Outputs floor;
   ui.set("Face Name", "HOLE_2").answer("OK").ok().answer("OK").cancel();
   EXPECT_EQ(run(CUI_PLANE_FLOOR, floor), -3);
-  EXPECT_EQ(ui.messages()[1].lines, std::vector<std::string>{"Selected face is not planar."});
-  EXPECT_EQ(ui.messages()[2].lines, std::vector<std::string>{"No face specified"});
+  const std::size_t n = ui.messages().size();
+  EXPECT_EQ(ui.messages()[n - 2].lines, std::vector<std::string>{"Selected face is not planar."});
+  EXPECT_EQ(ui.messages()[n - 1].lines, std::vector<std::string>{"No face specified"});
 }
 
 TEST_F(PlaneDialog, BackAndCancelLeaveTheCallersValuesAsTheyWere) {
