@@ -169,19 +169,24 @@ TEST_F(CsysItems, ConstructorOriginAndRotateStopTheHandleAndChangeTheMcsOnlyWhen
     const char* script;  // after the row's button is chosen
     double x, y, z;      // the MCS origin afterwards
     double xm_y;         // the y of the XM axis afterwards
+    bool modified;       // the item marked modified by the activation
   };
   const Case cases[] = {
-      {"constructor", "set MCS Constructor\npoint 1 2 3\nvector 0 1 0\nvector -1 0 0", 1, 2, 3, 1},
-      {"constructor cancelled", "set MCS Constructor\npoint 1 2 3\ncancel", 0, 0, 0, 0},
-      {"origin", "set MCS Origin\npoint 4 0 0", 4, 0, 0, 0},
-      {"rotate", "set MCS Rotate\nset Angle 90\nok", 0, 0, 0, 1},
-      {"rotate cancelled", "set MCS Rotate\ncancel", 0, 0, 0, 0},
+      {"constructor", "set MCS Constructor\npoint 1 2 3\nvector 0 1 0\nvector -1 0 0", 1, 2, 3, 1, true},
+      {"constructor cancelled", "set MCS Constructor\npoint 1 2 3\ncancel", 0, 0, 0, 0, false},
+      {"origin", "set MCS Origin\npoint 4 0 0", 4, 0, 0, 0, true},
+      {"rotate", "set MCS Rotate\nset Angle 90\nok", 0, 0, 0, 1, true},
+      {"rotate cancelled", "set MCS Rotate\ncancel", 0, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     MCS_set_position(mcs_group, std::array<double, 3>{0, 0, 0}.data(), kIdentity);
     int up_after = -1;
+    bool modified = false;
     ui.script(c.script);
-    ui.run("the handle is back on the MCS", [&] { up_after = host::manipulators_up(); });
+    ui.run("the handle is back on the MCS", [&] {
+      up_after = host::manipulators_up();
+      modified = param_item_test::running_item(4003)->modified != 0;
+    });
     ui.ok();
     EXPECT_EQ(run_mcs(mcs_group), MT_ANSWER_OK) << c.what;
     const MCS_csys_s csys = MCS_ask_csys(mcs_group);
@@ -190,6 +195,7 @@ TEST_F(CsysItems, ConstructorOriginAndRotateStopTheHandleAndChangeTheMcsOnlyWhen
     EXPECT_NEAR(csys.origin.z, c.z, 1e-9) << c.what;
     EXPECT_NEAR(csys.axes.x.y, c.xm_y, 1e-9) << c.what;
     EXPECT_EQ(up_after, 1) << c.what << ": the dialog shows again with the handle up";
+    EXPECT_EQ(modified, c.modified) << c.what;
     EXPECT_EQ(host::manipulators_up(), 0) << c.what;
   }
 }
@@ -221,6 +227,21 @@ TEST_F(CsysItems, RcsDynamicsStartsAtTheMcsAndStoresANewRcsLeavingTheMcs) {
   EXPECT_EQ(origin_of(rcs).z, 5.0);
   EXPECT_EQ(origin_of(mcs).z, 0.0);
   EXPECT_EQ(last().closed("MCS")->value, "-1") << "the MCS row shows no button";
+}
+
+TEST_F(CsysItems, RcsConstructorSetsTheRcsOnlyWhenAccepted) {
+  const tag_t mcs = mcs_group->ask_tag(PARAM_ATT_MCS);
+  ui.set("RCS", "Constructor").script("point 0 0 8\ncancel");
+  ui.run("nothing yet", [&] { EXPECT_EQ(mcs_group->ask_tag(PARAM_ATT_RCS), NULL_TAG); });
+  ui.set("RCS", "Constructor").script("point 0 0 8\nvector 1 0 0\nvector 0 1 0");
+  ui.run("the RCS shown", [] { EXPECT_TRUE(RCS_ask_display_shown()); });
+  ui.ok();
+  run_mcs(mcs_group);
+  const tag_t rcs = mcs_group->ask_tag(PARAM_ATT_RCS);
+  EXPECT_EQ(origin_of(rcs).z, 8.0);
+  EXPECT_EQ(RCS_ask_displayed_system(), rcs);
+  EXPECT_EQ(mcs_group->ask_tag(PARAM_ATT_MCS), mcs);
+  EXPECT_EQ(ui.picks().front().cue, "Specify Reference Coordinate System: Specify origin");
 }
 
 TEST_F(CsysItems, SaveMcsTwiceMakesTwoSystems) {
