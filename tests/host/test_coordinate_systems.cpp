@@ -8,6 +8,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/xform.hpp"
 #include "host/toolkit/csys_constructor.hpp"
@@ -108,6 +109,30 @@ TEST_F(CoordinateSystems, AnRcsThatIsTheMcsIsNeverMovedInItsPlace) {
   RCS_remove_display();
   EXPECT_FALSE(RCS_ask_display_shown());
   EXPECT_EQ(SETUP_ask_csys_object(&sample.setup()), sample.setup().geometry_root());
+}
+
+TEST_F(CoordinateSystems, MovesOfTheMcsAndRcsAreUndoneWithTheModel) {
+  const tag_t mcs = o.mcs_mill->ask_tag(PARAM_ATT_MCS);
+  const double origin[3] = {0, 0, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  RCS_set_position(o.mcs_mill, origin, identity);
+  const tag_t rcs = o.mcs_mill->ask_tag(PARAM_ATT_RCS);
+  const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, "Edit MCS_MILL");
+  const double moved[3] = {5, 6, 7};
+  MCS_rotate(o.mcs_mill, 90.0, MCS_ROTATE_PLUS_ZM);
+  MCS_set_origin(o.mcs_mill, moved);
+  MCS_set_position(o.mcs_mill, moved, kTurned);
+  RCS_set_position(o.mcs_mill, moved, kTurned);
+  ASSERT_EQ(UNDO_ZQ_undo_to_mark(mark, nullptr), 1);
+  expect_system(mcs, origin, identity);
+  expect_system(rcs, origin, identity);
+  EXPECT_EQ(MCS_ask_csys(o.mcs_mill).axes.x.x, 1.0);
+  // A group given its first MCS loses it again.
+  PARAM* other = sample.setup().create_group(CAM_CLASS_MILL_ORIENT, "MCS_OTHER");
+  const UNDO_mark_t second = UNDO_ZQ_set_mark(UNDO_VISIBLE, "Edit MCS_OTHER");
+  MCS_set_position(other, moved, kTurned);
+  UNDO_ZQ_undo_to_mark(second, nullptr);
+  EXPECT_EQ(other->ask_tag(PARAM_ATT_MCS), NULL_TAG);
+  EXPECT_EQ(MCS_ask_csys(other).origin.x, 0.0);
 }
 
 TEST_F(CoordinateSystems, ConstructorsRefuseNullOrParallelAxesAndAnswerByMeaning) {

@@ -14,6 +14,7 @@
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 
 namespace {
@@ -79,11 +80,49 @@ Vec3 turn(const Vec3& v, const Vec3& k, double radians) {
   return v * c + host::geom::cross(k, v) * s + k * (host::geom::dot(k, v) * (1.0 - c));
 }
 
+// Moves of an MCS or RCS are undone with the rest of the model: the old
+// position of the object's MCS and of the system about to move is recorded.
+struct SavedPosition {
+  McsKey key;
+  bool had_csys = false;
+  MCS_csys_s csys;
+  tag_t system = NULL_TAG;
+  double origin[3] = {};
+  double matrix[9] = {};
+};
+
+void restore_position(void* data) {
+  const auto* saved = static_cast<const SavedPosition*>(data);
+  auto& systems = host::context().slot<McsState>().systems;
+  if (saved->had_csys)
+    systems[saved->key] = saved->csys;
+  else
+    systems.erase(saved->key);
+  if (saved->system) CSYS_set_origin_and_matrix(saved->system, saved->origin, saved->matrix);
+}
+
+void release_position(void* data) { delete static_cast<SavedPosition*>(data); }
+
+void log_position(const ZQS::PARAM* object, tag_t system) {
+  if (UNDO_is_backing()) return;
+  auto* saved = new SavedPosition;
+  const std::uint32_t tag = object ? object->GetTag() : 0;
+  saved->key = {tag, tag ? nullptr : object};
+  const auto& systems = host::context().slot<McsState>().systems;
+  if (auto it = systems.find(saved->key); it != systems.end()) {
+    saved->had_csys = true;
+    saved->csys = it->second;
+  }
+  if (system && CSYS_ask_origin_and_matrix(system, saved->origin, saved->matrix)) saved->system = system;
+  UNDO_ZQ_register_undo_handler(restore_position, saved, release_position);
+}
+
 }  // namespace
 
 MCS_csys_s MCS_ask_csys(const ZQS::PARAM* object) { return csys_of(object); }
 
 void MCS_set_origin(ZQS::PARAM* object, const double origin[3]) {
+  log_position(object, system_of(object, PARAM_ATT_MCS));
   MCS_csys_s& csys = csys_of(object);
   csys.origin = Vec3::from(origin);
   sync_system(object, csys);
@@ -91,6 +130,7 @@ void MCS_set_origin(ZQS::PARAM* object, const double origin[3]) {
 
 void MCS_rotate(ZQS::PARAM* object, double angle, int choice) {
   if (choice < MCS_ROTATE_PLUS_ZM || choice > MCS_ROTATE_MINUS_YM) return;
+  log_position(object, system_of(object, PARAM_ATT_MCS));
   MCS_csys_s& csys = csys_of(object);
   const Vec3 axes[3] = {csys.axes.z, csys.axes.x, csys.axes.y};  // ZM, XM, YM in choice order
   const Vec3 k = axes[choice / 2];
@@ -145,6 +185,7 @@ void MCS_update_object(ZQS::PARAM* object) {
 
 void MCS_set_position(ZQS::PARAM* object, const double origin[3], const double matrix[9]) {
   if (!object) return;
+  log_position(object, system_of(object, PARAM_ATT_MCS));
   if (tag_t system = system_of(object, PARAM_ATT_MCS)) {
     CSYS_set_origin_and_matrix(system, origin, matrix);
   } else if (tag_t made = new_system(origin, matrix)) {
@@ -164,6 +205,7 @@ void RCS_set_position(ZQS::PARAM* object, const double origin[3], const double m
   if (!object) return;
   const tag_t rcs = system_of(object, PARAM_ATT_RCS);
   if (rcs && rcs != system_of(object, PARAM_ATT_MCS)) {
+    log_position(object, rcs);
     CSYS_set_origin_and_matrix(rcs, origin, matrix);
   } else if (tag_t made = new_system(origin, matrix)) {
     object->set_tag(PARAM_ATT_RCS, made);
