@@ -53,15 +53,18 @@ TEST_F(CsysItems, TheHandleComesUpOnTheMcsAndAMoveReachesTheCoreWhenTheDialogClo
   const tag_t mcs = mcs_group->ask_tag(PARAM_ATT_MCS);
   bool forced = false;
   int up = 0;
+  int created = 0;
   ui.run("look at the graphics", [&] {
     forced = MCS_ask_force_display();
     up = host::manipulators_up();
+    created = param_item_test::running_item(4003)->created;
   });
   ui.script("handle move 10 0 0");
   ui.run("nothing reached the core yet", [&] { EXPECT_EQ(MCS_ask_csys(mcs_group).origin.x, 0.0); });
   ui.ok();
   EXPECT_EQ(run_mcs(mcs_group), MT_ANSWER_OK);
   EXPECT_TRUE(forced) << "forced MCS display while the dialog is up";
+  EXPECT_EQ(created, 5) << "the item's creation mark";
   EXPECT_EQ(up, 1);
   EXPECT_FALSE(MCS_ask_force_display());
   EXPECT_EQ(host::manipulators_up(), 0);
