@@ -55,6 +55,30 @@ UI_PARAM_s* create_items_dialog(CMEM_pool_s* pool, PARAM* object) {
   return dialog;
 }
 
+// The demo host's MCS group dialog: the library's coordinate-system items.
+constexpr int kDemoCsysDialogClass = 9003;
+CAM_item_id_s kCsysItems[] = {
+    {4003, "MCS"},
+    {4002, "RCS"},
+    {4178, "Coordinate System Purpose"},
+    {4179, "Special Output"},
+};
+
+CAM_items_list_s* csys_items(UI_CSTD_s*, int) {
+  static CAM_items_list_s list{kCsysItems, static_cast<int>(std::size(kCsysItems))};
+  return &list;
+}
+
+UI_PARAM_s* create_csys_dialog(CMEM_pool_s* pool, PARAM* object) {
+  static UI_PARAM_descriptor_s descriptor;
+  UI_PARAM_init_class();
+  if (begin_class_setup(descriptor, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, kDemoCsysDialogClass))
+    set_descriptor_entry<113>(descriptor.entries, csys_items);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, descriptor.entries, __FILE__, __LINE__);
+  dialog->param = object;
+  return dialog;
+}
+
 struct CreatorRow {
   int class_id;
   const char* icon;
@@ -91,7 +115,8 @@ UI_PARAM_s* create_operation_dialog(CMEM_pool_s* pool, PARAM* object) {
 // row offers its part and blank), the milling operations (CAVITY_MILL,
 // FLOOR_FINISH) a planar-milling operation dialog and the classic operations
 // (DRILLING) a drilling one, face and floor-and-wall milling the demo host's
-// small operation dialog, tools the tool dialog class of the library.
+// small operation dialog, tools the tool dialog class of the library, MCS
+// groups a dialog of the coordinate-system items.
 constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_NCGRP, "group", create_items_dialog},
     {CAM_CLASS_NCMTHD, "", create_items_dialog},  // method groups keep the navigator's own icon
@@ -101,6 +126,7 @@ constexpr CreatorRow kCreatorRows[] = {
     {CAM_CLASS_PMOP_FC, "face_milling", create_operation_dialog},
     {CAM_CLASS_PMOP_FB, "floor_wall", create_operation_dialog},
     {CAM_CLASS_CUTTER, "mill_tool", UI_CUTTER_create_dialog},
+    {CAM_CLASS_MILL_ORIENT, "", create_csys_dialog},  // MCS groups: their coordinate systems
 };
 
 void fill_creator_table(UI_CAM_ui_objects_s* table) {

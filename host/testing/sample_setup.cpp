@@ -7,6 +7,7 @@
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
+#include "host/cam/mcs.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param_set.hpp"
 #include "host/cam/path.hpp"
@@ -98,6 +99,10 @@ SampleObjects build_sample_setup(SETUP& setup) {
   o.program = setup.create_group(CAM_CLASS_NCTASK, "PROGRAM");
 
   o.mcs_mill = setup.create_group(CAM_CLASS_MILL_ORIENT, "MCS_MILL");
+  // Its MCS: a coordinate system of the part at the absolute origin.
+  const double kOrigin[3] = {0.0, 0.0, 0.0};
+  const double kAxes[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+  MCS_set_position(o.mcs_mill, kOrigin, kAxes);
   o.workpiece = setup.create_group(CAM_CLASS_MILL_GEOM, "WORKPIECE", o.mcs_mill);
   o.workpiece->set_int(PARAM_ATT_GEOMETRY_TYPE, CAM_GEOMETRY_TYPE_IPW);
   o.workpiece->set_tag(PARAM_ATT_IPW_OBJECT, CAM_IPW_create(CAM_IPW_UP_TO_DATE));

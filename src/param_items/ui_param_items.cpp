@@ -6,6 +6,7 @@
 
 #include "param_items/ui_param_item_ops.hpp"
 #include "param_items/ui_param_display_items.hpp"
+#include "param_items/ui_param_csys.hpp"
 #include "param_items/ui_param_dist_pct.hpp"
 #include "param_items/ui_param_embedded_events.hpp"
 #include "param_items/ui_param_feed_items.hpp"
@@ -99,6 +100,11 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
             UI_PARAM__act_fixed_axis}},
     {4200, {UI_PARAM__cre_access_vector, nullptr, UI_PARAM__mto_access_vector, UI_PARAM__mfr_access_vector,
             UI_PARAM__bld_access_vector, UI_PARAM__act_access_vector}},
+    // Coordinate-system items: RCS, MCS, Coordinate System Purpose.
+    {4002, {UI_PARAM__cre_rcs, nullptr, nullptr, nullptr, UI_PARAM__bld_rcs, UI_PARAM__act_rcs}},
+    {4003, {UI_PARAM__cre_mcs, nullptr, UI_PARAM__mto_mcs, UI_PARAM__mfr_mcs, UI_PARAM__bld_mcs, UI_PARAM__act_mcs}},
+    {4178, {UI_PARAM__cre_csys_purpose, nullptr, UI_PARAM__mto_csys_purpose, UI_PARAM__mfr_csys_purpose,
+            UI_PARAM__bld_csys_purpose, UI_PARAM__act_zero}},
 };
 
 }  // namespace

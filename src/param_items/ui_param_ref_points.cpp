@@ -258,7 +258,7 @@ void list_references(const PARAM& object, const UI_PARAM_ci_smart_action_data_s&
     host::ListingDevice device;
     double xyz[3];
     ES_ask_coordinates_of_point(point, xyz);
-    PARAM_dump_point(row.info_label, xyz);
+    PARAM_dump_point(&object, row.info_label, xyz);
     base_ListWin_OutputSep(1);
   }
   for (const PlaneRow& row : kPlanes) {
@@ -269,8 +269,8 @@ void list_references(const PARAM& object, const UI_PARAM_ci_smart_action_data_s&
     double point[3], normal[3];
     CAM_GEOMETRY_TYPE_ask_point(plane, point);
     CAM_GEOMETRY_TYPE_ask_direction(plane, normal);
-    PARAM_dump_point(row.info_point_label, point);
-    PARAM_dump_vector(row.info_normal_label, normal);
+    PARAM_dump_point(&object, row.info_point_label, point);
+    PARAM_dump_vector(&object, row.info_normal_label, normal);
     if (row.separator_after_info) base_ListWin_OutputSep(1);
   }
 }

@@ -104,23 +104,3 @@ void PARAM_list_information(const PARAM* object) {
   }
 }
 
-namespace {
-
-void dump_three(const char* label, const char* const names[3], const double values[3]) {
-  char line[256];
-  std::snprintf(line, sizeof line, "%s%s = %.6f  %s = %.6f  %s = %.6f", label ? label : "", names[0], values[0],
-                names[1], values[1], names[2], values[2]);
-  base_ListWin_OutputLine(line);
-}
-
-}  // namespace
-
-void PARAM_dump_point(const char* label, const double point[3]) {
-  static const char* const kNames[3] = {"X", "Y", "Z"};
-  dump_three(label, kNames, point);
-}
-
-void PARAM_dump_vector(const char* label, const double vector[3]) {
-  static const char* const kNames[3] = {"I", "J", "K"};
-  dump_three(label, kNames, vector);
-}

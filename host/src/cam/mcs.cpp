@@ -8,10 +8,13 @@
 #include <utility>
 #include <numbers>
 
+#include "host/cam/mcs_display.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/geom/xform.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 
 namespace {
@@ -26,9 +29,49 @@ struct McsState {
   std::map<McsKey, MCS_csys_s> systems;
 };
 
-MCS_csys_s& csys_of(const ZQS::PARAM* object) {
+MCS_csys_s& stored_csys(const ZQS::PARAM* object) {
   std::uint32_t tag = object ? object->GetTag() : 0;
   return host::context().slot<McsState>().systems[{tag, tag ? nullptr : object}];
+}
+
+// The coordinate system of a tag attribute; 0 when the object holds none.
+tag_t system_of(const ZQS::PARAM* object, int attribute) {
+  if (!object || !object->defines(attribute)) return NULL_TAG;
+  const tag_t system = object->ask_tag(attribute);
+  double origin[3], matrix[9];
+  return CSYS_ask_origin_and_matrix(system, origin, matrix) ? system : NULL_TAG;
+}
+
+MCS_csys_s from_system(tag_t system) {
+  double origin[3], matrix[9];
+  CSYS_ask_origin_and_matrix(system, origin, matrix);
+  return {Vec3::from(origin), {Vec3::from(matrix), Vec3::from(matrix + 3), Vec3::from(matrix + 6)}};
+}
+
+// The object's MCS: that of its system of tag 59 when it holds one.
+MCS_csys_s& csys_of(const ZQS::PARAM* object) {
+  MCS_csys_s& csys = stored_csys(object);
+  if (tag_t system = system_of(object, PARAM_ATT_MCS)) csys = from_system(system);
+  return csys;
+}
+
+// Writes a changed MCS back to the object's system of tag 59.
+void sync_system(const ZQS::PARAM* object, const MCS_csys_s& csys) {
+  tag_t system = system_of(object, PARAM_ATT_MCS);
+  if (!system) return;
+  double origin[3], matrix[9];
+  csys.origin.to(origin);
+  csys.axes.x.to(matrix);
+  csys.axes.y.to(matrix + 3);
+  csys.axes.z.to(matrix + 6);
+  CSYS_set_origin_and_matrix(system, origin, matrix);
+}
+
+// A new coordinate system of the part at the origin and orientation.
+tag_t new_system(const double origin[3], const double matrix[9]) {
+  tag_t system = NULL_TAG;
+  ES_create_csys_in_wkpt(origin, MX_create_matrix(matrix), &system);
+  return system;
 }
 
 // Rodrigues' rotation of v about the unit axis k.
@@ -37,14 +80,57 @@ Vec3 turn(const Vec3& v, const Vec3& k, double radians) {
   return v * c + host::geom::cross(k, v) * s + k * (host::geom::dot(k, v) * (1.0 - c));
 }
 
+// Moves of an MCS or RCS are undone with the rest of the model: the old
+// position of the object's MCS and of the system about to move is recorded.
+struct SavedPosition {
+  McsKey key;
+  bool had_csys = false;
+  MCS_csys_s csys;
+  tag_t system = NULL_TAG;
+  double origin[3] = {};
+  double matrix[9] = {};
+};
+
+void restore_position(void* data) {
+  const auto* saved = static_cast<const SavedPosition*>(data);
+  auto& systems = host::context().slot<McsState>().systems;
+  if (saved->had_csys)
+    systems[saved->key] = saved->csys;
+  else
+    systems.erase(saved->key);
+  if (saved->system) CSYS_set_origin_and_matrix(saved->system, saved->origin, saved->matrix);
+}
+
+void release_position(void* data) { delete static_cast<SavedPosition*>(data); }
+
+void log_position(const ZQS::PARAM* object, tag_t system) {
+  if (UNDO_is_backing()) return;
+  auto* saved = new SavedPosition;
+  const std::uint32_t tag = object ? object->GetTag() : 0;
+  saved->key = {tag, tag ? nullptr : object};
+  const auto& systems = host::context().slot<McsState>().systems;
+  if (auto it = systems.find(saved->key); it != systems.end()) {
+    saved->had_csys = true;
+    saved->csys = it->second;
+  }
+  if (system && CSYS_ask_origin_and_matrix(system, saved->origin, saved->matrix)) saved->system = system;
+  UNDO_ZQ_register_undo_handler(restore_position, saved, release_position);
+}
+
 }  // namespace
 
 MCS_csys_s MCS_ask_csys(const ZQS::PARAM* object) { return csys_of(object); }
 
-void MCS_set_origin(ZQS::PARAM* object, const double origin[3]) { csys_of(object).origin = Vec3::from(origin); }
+void MCS_set_origin(ZQS::PARAM* object, const double origin[3]) {
+  log_position(object, system_of(object, PARAM_ATT_MCS));
+  MCS_csys_s& csys = csys_of(object);
+  csys.origin = Vec3::from(origin);
+  sync_system(object, csys);
+}
 
 void MCS_rotate(ZQS::PARAM* object, double angle, int choice) {
   if (choice < MCS_ROTATE_PLUS_ZM || choice > MCS_ROTATE_MINUS_YM) return;
+  log_position(object, system_of(object, PARAM_ATT_MCS));
   MCS_csys_s& csys = csys_of(object);
   const Vec3 axes[3] = {csys.axes.z, csys.axes.x, csys.axes.y};  // ZM, XM, YM in choice order
   const Vec3 k = axes[choice / 2];
@@ -52,6 +138,7 @@ void MCS_rotate(ZQS::PARAM* object, double angle, int choice) {
   csys.axes.x = turn(csys.axes.x, k, radians);
   csys.axes.y = turn(csys.axes.y, k, radians);
   csys.axes.z = turn(csys.axes.z, k, radians);
+  sync_system(object, csys);
 }
 
 ZQS::PARAM* MCS_ask_governing_mcs(const ZQS::PARAM* object) {
@@ -86,4 +173,41 @@ bool MCS_map_wcs_to_mcs(const ZQS::PARAM* object) {
   const MCS_csys_s csys = MCS_ask_csys(mcs);
   host::geom::set_work_wcs(host::geom::Wcs{csys.origin, csys.axes});
   return true;
+}
+
+void MCS_update_object(ZQS::PARAM* object) {
+  const tag_t system = MCS_ask_displayed_system();
+  double origin[3], matrix[9];
+  if (!object || !CSYS_ask_origin_and_matrix(system, origin, matrix)) return;
+  object->set_tag(PARAM_ATT_MCS, system);
+  stored_csys(object) = from_system(system);
+}
+
+void MCS_set_position(ZQS::PARAM* object, const double origin[3], const double matrix[9]) {
+  if (!object) return;
+  log_position(object, system_of(object, PARAM_ATT_MCS));
+  if (tag_t system = system_of(object, PARAM_ATT_MCS)) {
+    CSYS_set_origin_and_matrix(system, origin, matrix);
+  } else if (tag_t made = new_system(origin, matrix)) {
+    object->set_tag(PARAM_ATT_MCS, made);
+  }
+  if (tag_t system = system_of(object, PARAM_ATT_MCS)) stored_csys(object) = from_system(system);
+}
+
+void RCS_update_object(ZQS::PARAM* object) {
+  const tag_t system = RCS_ask_displayed_system();
+  double origin[3], matrix[9];
+  if (!object || !CSYS_ask_origin_and_matrix(system, origin, matrix)) return;
+  object->set_tag(PARAM_ATT_RCS, system);
+}
+
+void RCS_set_position(ZQS::PARAM* object, const double origin[3], const double matrix[9]) {
+  if (!object) return;
+  const tag_t rcs = system_of(object, PARAM_ATT_RCS);
+  if (rcs && rcs != system_of(object, PARAM_ATT_MCS)) {
+    log_position(object, rcs);
+    CSYS_set_origin_and_matrix(rcs, origin, matrix);
+  } else if (tag_t made = new_system(origin, matrix)) {
+    object->set_tag(PARAM_ATT_RCS, made);
+  }
 }

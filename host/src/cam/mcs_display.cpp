@@ -9,6 +9,10 @@ struct McsDisplay {
   int removals = 0;
   bool active = true;
   int default_displays = 0;
+  unsigned int system = 0;
+  bool forced = false;
+  unsigned int rcs_system = 0;
+  bool rcs_shown = false;
 };
 
 McsDisplay& display() { return host::context().slot<McsDisplay>(); }
@@ -35,3 +39,14 @@ void MCS_default_display() {
 }
 
 int MCS_ask_default_display_count() { return display().default_displays; }
+
+void MCS_update(unsigned int csys) { display().system = csys; }
+unsigned int MCS_ask_displayed_system() { return display().system; }
+void MCS_set_force_display(bool on) { display().forced = on; }
+bool MCS_ask_force_display() { return display().forced; }
+
+void RCS_update(unsigned int csys) { display().rcs_system = csys; }
+unsigned int RCS_ask_displayed_system() { return display().rcs_system; }
+void RCS_default_display() { display().rcs_shown = display().rcs_system != 0; }
+void RCS_remove_display() { display().rcs_shown = false; }
+bool RCS_ask_display_shown() { return display().rcs_shown; }

@@ -406,6 +406,11 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {3013, "use_arc_axis", PARAM_ATT_INT, false, constant<int, 0>},
     {3025, "access_vector", PARAM_ATT_POINT, false, origin},
     {3026, "access_mode", PARAM_ATT_INT, false, constant<int, 0>},
+    // Coordinate systems of MCS groups (host/cam/mcs.hpp): the MCS, the RCS
+    // and whether the RCS follows the MCS; each group holds its own.
+    {41, "link_rcs_to_mcs", PARAM_ATT_LOGICAL, false, constant<bool, false>},
+    {59, "mcs", PARAM_ATT_TAG, false, no_tag},
+    {60, "rcs", PARAM_ATT_TAG, false, no_tag},
 };
 
 struct AddedRow {

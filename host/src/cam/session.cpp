@@ -105,3 +105,5 @@ void ZQS::JAM::CAMSession::ChangeConfiguration(const char* path) {
   current->SetConfigurationFileName(path);
   Record(std::string("CAM.CAMSession.ChangeConfiguration(\"") + path + "\")");
 }
+
+ZQS::PARAM* SETUP_ask_csys_object(const SETUP* setup) { return setup ? setup->geometry_root() : nullptr; }

@@ -515,3 +515,14 @@ void DSS_TEMP_disable_show_through() {
 }
 
 bool DSS_TEMP_is_show_through() { return host::geom::temp().show_through > 0; }
+
+void DSS_REGEN_regen_object(tag_t object) { DISP_show_object(object); }
+
+void DSS_HILT_highlight_object(tag_t object) { DISP_highlight(object); }
+void DSS_HILT_unhighlight_object(tag_t object) { DISP_unhighlight(object); }
+
+void DSS_ATTN_clear_all() {
+  const std::set<tag_t> highlighted = host::geom::state().highlighted;
+  for (tag_t tag : highlighted) DISP_unhighlight(tag);
+  DSS_TEMP_erase_temp_display();
+}

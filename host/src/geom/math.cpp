@@ -87,3 +87,4 @@ void base_WCS_Origin() {
   s.shown = s.wcs;
   ++s.shown_count;
 }
+

@@ -310,3 +310,14 @@ tag_t RM_start_type_cycle_in_part(tag_t part, int type) {
     if (e.type == type) return tag;
   return NULL_TAG;
 }
+
+int PX_face_ask_type(tag_t face) {
+  const Entity* e = host::geom::find(face);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return 0;
+  switch (e->surface.kind) {
+    case host::geom::Surface::Kind::Plane: return PX_FACE_PLANAR;
+    case host::geom::Surface::Kind::Cylinder: return PX_FACE_CYLINDRICAL;
+    case host::geom::Surface::Kind::Bump: return PX_FACE_BSURFACE;
+  }
+  return 0;
+}

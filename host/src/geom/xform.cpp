@@ -9,6 +9,8 @@ namespace {
 
 struct XformState {
   std::map<tag_t, double> scales;
+  std::map<tag_t, host::geom::Frame> frames;  // transforms, coordinate systems and matrices
+  std::map<tag_t, tag_t> matrix_of;           // coordinate systems and transforms: their matrix object
 };
 
 XformState& state() { return host::context().slot<XformState>(); }
@@ -29,6 +31,7 @@ int XFORM_create_doubles(tag_t object, const double origin[3], const double x_ax
   e->point = Vec3::from(origin);
   e->vector = z;
   state().scales[tag] = scale;
+  state().frames[tag] = host::geom::Frame{x, host::geom::cross(z, x), z};
   if (xform) *xform = tag;
   return 0;
 }
@@ -37,4 +40,112 @@ double XFORM_ask_scale(tag_t xform) {
   if (!host::geom::exists(xform)) return 0.0;
   const auto it = state().scales.find(xform);
   return it == state().scales.end() ? 0.0 : it->second;
+}
+
+namespace {
+
+using host::geom::Frame;
+using host::geom::Vec3;
+
+// The frame of a transform, coordinate system or matrix; null for another tag.
+const Frame* frame_of(tag_t tag) {
+  const host::geom::Entity* e = host::geom::find(tag);
+  if (!e || (e->type != ENTITY_XFORM && e->type != ENTITY_CSYS && e->type != ENTITY_MATRIX)) return nullptr;
+  const auto it = state().frames.find(tag);
+  return it == state().frames.end() ? nullptr : &it->second;
+}
+
+// An orthonormal right-handed frame from the first two rows; false when they
+// are null or parallel.
+bool orthonormal(const double values[9], Frame* frame) {
+  constexpr double kTolerance = 1e-12;
+  const Vec3 x = host::geom::unitise(Vec3::from(values), kTolerance);
+  const Vec3 z = host::geom::unitise(host::geom::cross(x, Vec3::from(values + 3)), kTolerance);
+  if (host::geom::length(x) < 0.5 || host::geom::length(z) < 0.5) return false;
+  *frame = Frame{x, host::geom::cross(z, x), z};
+  return true;
+}
+
+void to_values(const Frame& f, double values[9]) {
+  f.x.to(values);
+  f.y.to(values + 3);
+  f.z.to(values + 6);
+}
+
+void ask_row(tag_t xform, int row, double out[3]) {
+  const Frame* f = frame_of(xform);
+  const Vec3 v = !f ? Vec3{} : row == 0 ? f->x : row == 1 ? f->y : f->z;
+  v.to(out);
+}
+
+}  // namespace
+
+void XFORM_ask_point(tag_t xform, double point[3]) {
+  const host::geom::Entity* e = frame_of(xform) ? host::geom::find(xform) : nullptr;
+  (e ? e->point : Vec3{}).to(point);
+}
+void XFORM_ask_x_direction(tag_t xform, double direction[3]) { ask_row(xform, 0, direction); }
+void XFORM_ask_y_direction(tag_t xform, double direction[3]) { ask_row(xform, 1, direction); }
+void XFORM_ask_z_direction(tag_t xform, double direction[3]) { ask_row(xform, 2, direction); }
+
+tag_t MX_create_matrix(const double values[9]) {
+  Frame frame;
+  if (!orthonormal(values, &frame)) return NULL_TAG;
+  const tag_t tag = host::geom::create_entity(ENTITY_MATRIX, 0);
+  state().frames[tag] = frame;
+  return tag;
+}
+
+void MX_ask_matrix_values(tag_t matrix, double values[9]) {
+  const host::geom::Entity* e = host::geom::find(matrix);
+  const Frame* f = e && e->type == ENTITY_MATRIX ? frame_of(matrix) : nullptr;
+  to_values(f ? *f : Frame{}, values);
+}
+
+int ES_create_csys_in_wkpt(const double origin[3], tag_t matrix, tag_t* csys) {
+  if (csys) *csys = NULL_TAG;
+  const host::geom::Entity* m = host::geom::find(matrix);
+  if (!m || m->type != ENTITY_MATRIX) return 1;
+  const tag_t tag = host::geom::create_entity(ENTITY_CSYS, 0);
+  host::geom::find(tag)->point = Vec3::from(origin);
+  state().frames[tag] = state().frames[matrix];
+  state().matrix_of[tag] = matrix;
+  if (csys) *csys = tag;
+  return 0;
+}
+
+tag_t ES_ask_matrix_tag_of_entity(tag_t entity) {
+  const Frame* f = frame_of(entity);
+  const host::geom::Entity* e = host::geom::find(entity);
+  if (!f || e->type == ENTITY_MATRIX) return NULL_TAG;
+  tag_t& matrix = state().matrix_of[entity];
+  if (!host::geom::exists(matrix)) {
+    double values[9];
+    to_values(*f, values);
+    matrix = MX_create_matrix(values);
+  }
+  return matrix;
+}
+
+void ES_ask_csys_origin(tag_t csys, double origin[3]) { XFORM_ask_point(csys, origin); }
+
+bool CSYS_ask_origin_and_matrix(tag_t system, double origin[3], double matrix[9]) {
+  const host::geom::Entity* e = host::geom::find(system);
+  const Frame* f = frame_of(system);
+  if (!f || e->type == ENTITY_MATRIX) return false;
+  e->point.to(origin);
+  to_values(*f, matrix);
+  return true;
+}
+
+bool CSYS_set_origin_and_matrix(tag_t system, const double origin[3], const double matrix[9]) {
+  host::geom::Entity* e = host::geom::find(system);
+  Frame frame;
+  if (!frame_of(system) || e->type == ENTITY_MATRIX || !orthonormal(matrix, &frame)) return false;
+  e->point = Vec3::from(origin);
+  e->vector = frame.z;
+  state().frames[system] = frame;
+  // The matrix object asked before stands for the old orientation.
+  state().matrix_of.erase(system);
+  return true;
 }

@@ -1,6 +1,7 @@
 #include "host/toolkit/dialog.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "host/context.hpp"
@@ -8,6 +9,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/manipulator.hpp"
+#include "host/toolkit/selection.hpp"
 #include "host/toolkit/typed_input.hpp"
 
 namespace host {
@@ -91,6 +94,16 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
     case MT_KIND_COMPONENT:
       if (item.component_guid != MT_PICTURE_COMPONENT_GUID || w.picture_pixels.empty()) return {};
       return std::to_string(w.picture_width) + "x" + std::to_string(w.picture_height);
+    case MT_KIND_SELECTION: {
+      // A manipulator's entry shows its handle while it is up.
+      const MANIP_options_s* handle = item.manipulator ? item.manipulator->options : nullptr;
+      if (!handle || !handle->active) return {};
+      std::ostringstream text;
+      text << "handle " << handle->axis_labels[0] << " " << handle->axis_labels[1] << " " << handle->axis_labels[2]
+           << " at (" << format_real(handle->origin[0]) << ", " << format_real(handle->origin[1]) << ", "
+           << format_real(handle->origin[2]) << ")";
+      return text.str();
+    }
     case MT_KIND_OPTION_MENU:
     case MT_KIND_RADIO:
     case MT_KIND_ICON_RADIO:
@@ -602,6 +615,66 @@ void DialogSession::pickInView(const double cursor[3]) {
   throw UsageError("dialog \"" + title_ + "\" takes no pick in the graphics window");
 }
 
+namespace {
+// The manipulator that is up among the dialog's entries, with its entry; null when none.
+MANIP_options_s* handle_up(const std::vector<Widget>& widgets, const std::vector<MT_item_s*>& shown, int* index) {
+  for (const Widget& w : widgets) {
+    const MT_item_s& item = *shown[w.index];
+    if (w.kind != MT_KIND_SELECTION || !item.manipulator || !item.manipulator->options || !w.visible) continue;
+    if (!item.manipulator->options->active) continue;
+    *index = w.index;
+    return item.manipulator->options;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void DialogSession::dragHandle(const double rotation[9], const double translation[3]) {
+  int index = -1;
+  MANIP_options_s* handle = handle_up(widgets_, shown_, &index);
+  if (!handle) throw UsageError("dialog \"" + title_ + "\" shows no handle in the graphics window");
+  std::string why;
+  if (!MANIP_drag(handle, rotation, translation, &why)) throw UsageError("the handle refuses the drag: " + why);
+  afterUserChange(index);
+}
+
+void DialogSession::pickObject(const std::string& object, const double* position) {
+  for (Widget& w : widgets_) {
+    const MT_item_s& item = *shown_[w.index];
+    if (w.kind != MT_KIND_SELECTION || item.selectable_types.empty() || !w.visible || !w.sensitive) continue;
+    double at[3];
+    const tag_t tag = SEL_resolve_dialog_pick(item, object, position, at);
+    w.selected_objects.push_back(tag);
+    if (item.pick_fn) item.pick_fn(this, item.pick_client, at);
+    afterUserChange(w.index);
+    return;
+  }
+  throw UsageError("dialog \"" + title_ + "\" selects no objects in the graphics window");
+}
+
+const std::vector<unsigned>& DialogSession::selectedObjects(int index) const { return widget(index).selected_objects; }
+
+void DialogSession::clearSelectedObjects(int index) { widgetRef(index).selected_objects.clear(); }
+
+void DialogSession::turnHandle(int axis, double degrees) {
+  int index = -1;
+  const MANIP_options_s* handle = handle_up(widgets_, shown_, &index);
+  if (!handle || axis < 0 || axis > 2)
+    throw UsageError("dialog \"" + title_ + "\" shows no handle in the graphics window");
+  // Rodrigues' rotation about the handle's unit axis k, through its origin o: x' = R x + (o - R o).
+  const double* k = handle->matrix + 3 * axis;
+  const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+  double r[9];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[3 * i + j] = (i == j ? c : 0.0) + (1.0 - c) * k[i] * k[j];
+  r[1] -= s * k[2], r[2] += s * k[1], r[3] += s * k[2], r[5] -= s * k[0], r[6] -= s * k[1], r[7] += s * k[0];
+  double t[3];
+  for (int i = 0; i < 3; ++i)
+    t[i] = handle->origin[i] - (r[3 * i] * handle->origin[0] + r[3 * i + 1] * handle->origin[1] +
+                                r[3 * i + 2] * handle->origin[2]);
+  dragHandle(r, t);
+}
+
 void DialogSession::hover(int index) {
   checkIndex(index);
   MT_call_data_s call;
@@ -871,6 +944,10 @@ void DialogSession::settle() {
 void DialogSession::takeDown() {
   MT_call_data_s unmap;
   fireDialogHooks(MT_KIND_UNMAP_HOOK, unmap);
+  for (int i = 0; i < count(); ++i) {
+    MT_call_data_s gone;
+    fireItem(i, MT_REASON_DESTROYED, gone);
+  }
   MT_call_data_s destroy;
   fireDialogHooks(MT_KIND_DESTROY_HOOK, destroy);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/context.hpp"
+#include "host/strings.hpp"
 
 namespace host {
 namespace {
@@ -101,4 +102,23 @@ void base_ListWin_OutputSep(int kind) {
     case -1: base_ListWin_OutputLine(""); return;
     default: base_ListWin_OutputLine(LISTWIN_kSeparator); return;
   }
+}
+
+namespace {
+void dump_three(const char* label, const char* names, const double v[3]) {
+  // The label as given ("FROM pt.:  ") or translated ("##75Point"), then
+  // the three values, two blanks after a label that does not end in one.
+  std::string line = host::display_label(label ? label : "");
+  if (!line.empty() && line.back() != ' ') line += "  ";
+  char values[160];
+  std::snprintf(values, sizeof values, "%c = %.6f  %c = %.6f  %c = %.6f", names[0], v[0], names[1], v[1], names[2],
+                v[2]);
+  line += values;
+  base_ListWin_OutputLine(line.c_str());
+}
+}  // namespace
+
+void PARAM_dump_point(const ZQS::PARAM*, const char* label, const double point[3]) { dump_three(label, "XYZ", point); }
+void PARAM_dump_vector(const ZQS::PARAM*, const char* label, const double vector[3]) {
+  dump_three(label, "IJK", vector);
 }

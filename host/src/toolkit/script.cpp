@@ -37,6 +37,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::File, "file", 1, 1},       {Action::Verb::Suppress, "suppress", 1, 0},
     {Action::Verb::Entry, "entry", 1, 1},     {Action::Verb::Alt, "alt", 0, 0},
     {Action::Verb::Name, "name", 1, 1},       {Action::Verb::Text, "text", 1, 0},
+    {Action::Verb::Handle, "handle", 1, 1},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -285,6 +286,41 @@ bool three_numbers(const std::vector<std::string>& words, std::size_t from, doub
   return true;
 }
 
+// The rigid transform of a `handle move` or `handle xform` step; a `handle
+// turn` step answers its axis (0 x, 1 y, 2 z) and angle instead, for the
+// handle turns about its own axis. Throws UsageError for a malformed step.
+int handle_transform(const Action& action, double rotation[9], double translation[3], double* degrees) {
+  std::vector<std::string> words;
+  split_words(action.selector, words, nullptr);
+  const std::string how = words.empty() ? std::string() : lower(words[0]);
+  std::string problem;
+  auto numbers = [&](std::size_t count, double* out) {
+    if (words.size() != count + 1) return false;
+    for (std::size_t i = 0; i < count; ++i)
+      if (!read_typed_real(words[i + 1], out[i], problem)) return false;
+    return true;
+  };
+  if (how == "move") {
+    if (!numbers(3, translation)) throw UsageError("'handle move' needs three distances");
+    return -1;
+  }
+  if (how == "xform") {
+    double values[12];
+    if (!numbers(12, values)) throw UsageError("'handle xform' needs nine rotation values and three distances");
+    std::copy(values, values + 9, rotation);
+    std::copy(values + 9, values + 12, translation);
+    return -1;
+  }
+  if (how == "turn") {
+    const std::string axis = words.size() == 3 ? lower(words[1]) : std::string();
+    if (axis != "x" && axis != "y" && axis != "z")
+      throw UsageError("'handle turn' needs an axis x, y or z and an angle");
+    if (!read_typed_real(words[2], *degrees, problem)) throw UsageError("'handle turn' needs an angle in degrees");
+    return axis[0] - 'x';
+  }
+  throw UsageError("'handle' needs move, turn or xform");
+}
+
 }  // namespace
 
 void apply_action(DialogSession& session, const Action& action) {
@@ -344,12 +380,24 @@ void apply_action(DialogSession& session, const Action& action) {
       break;
     case Action::Verb::Name:
     case Action::Verb::Text: type_and_enter(session, attrs.text_entry, action.selector, "text field"); break;
-    case Action::Verb::Pick:
+    case Action::Verb::Pick: {
       if (attrs.pick_entry >= 0) {
         type_and_enter(session, attrs.pick_entry, action.selector, "pick");
         break;
       }
+      // An object named (not a place): the dialog's selection of objects takes it.
+      std::vector<std::string> words;
+      split_words(action.selector, words, nullptr);
+      double unused = 0.0, at[3] = {};
+      std::string problem;
+      if (!words.empty() && !read_typed_real(words[0], unused, problem)) {
+        if (words.size() != 1 && !three_numbers(words, 1, at))
+          throw UsageError("a pick names an object and may give where: pick <name|tag> [x y z]");
+        session.pickObject(words[0], words.size() == 1 ? nullptr : at);
+        break;
+      }
       [[fallthrough]];
+    }
     case Action::Verb::Answer:
     case Action::Verb::Expect:
     case Action::Verb::File:
@@ -361,6 +409,17 @@ void apply_action(DialogSession& session, const Action& action) {
       if (!three_numbers(words, 0, cursor))
         throw UsageError("'" + excerpt(to_string(action)) + "' needs three numbers");
       session.pickInView(cursor);
+      break;
+    }
+    case Action::Verb::Handle: {
+      double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+      double translation[3] = {};
+      double degrees = 0.0;
+      const int axis = handle_transform(action, rotation, translation, &degrees);
+      if (axis >= 0)
+        session.turnHandle(axis, degrees);
+      else
+        session.dragHandle(rotation, translation);
       break;
     }
     case Action::Verb::Suppress:

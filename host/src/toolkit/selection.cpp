@@ -322,3 +322,56 @@ tag_t DIRR_create_doubles(tag_t /*part*/, const double origin[3], const double v
 }
 
 void DIRR_ask_direction(tag_t direction, double vector[3]) { DIRR_ask_vector(direction, vector); }
+void SEL_enable_rm_types(MT_item_s* item, const std::vector<int>& types) {
+  if (item) item->selectable_types = types;
+}
+
+void SEL_enable_all_faces(MT_item_s* item, bool on) {
+  if (item) item->select_all_faces = on;
+}
+
+bool SEL_types_take(const std::vector<int>& types, tag_t object) {
+  const host::geom::Entity* e = host::geom::find(object);
+  if (!e) return false;
+  const bool face = e->type == ENTITY_SOLID && e->subtype == SOLID_FACE;
+  return std::any_of(types.begin(), types.end(),
+                     [&](int type) { return type == SEL_TYPE_FACE ? face : type == e->type && !face; });
+}
+
+tag_t SEL_resolve_dialog_pick(const MT_item_s& item, const std::string& object, const double* position,
+                              double at[3]) {
+  const tag_t tag = host::resolve(object);
+  const host::geom::Entity* e = host::geom::find(tag);
+  const bool body = e->type == ENTITY_SOLID && e->subtype == SOLID_BODY;
+  if (body && !item.select_all_faces)
+    throw host::UsageError("\"" + host::excerpt(object) + "\" is a body: pick one of its faces");
+  if (!SEL_types_take(item.selectable_types, tag))
+    throw host::UsageError("\"" + host::excerpt(object) + "\" cannot be selected here");
+  if (position)
+    std::copy(position, position + 3, at);
+  else
+    (e->type == ENTITY_SOLID ? e->surface.origin : e->point).to(at);
+  return tag;
+}
+
+std::vector<tag_t> SEL_ask_selected(MT_dialog_s* dialog, int index) {
+  if (!dialog) return {};
+  const auto& selected = dialog->selectedObjects(index);
+  return std::vector<tag_t>(selected.begin(), selected.end());
+}
+
+void SEL_clear_selection(MT_dialog_s* dialog, int index) {
+  if (dialog) dialog->clearSelectedObjects(index);
+}
+
+int SEL_process_name_selection(const char* name, const std::vector<int>& types, tag_t* object) {
+  if (object) *object = NULL_TAG;
+  const std::string wanted = name ? name : "";
+  for (tag_t tag = host::geom::next_by_name(wanted, NULL_TAG); tag != NULL_TAG;
+       tag = host::geom::next_by_name(wanted, tag)) {
+    if (!SEL_types_take(types, tag)) continue;
+    if (object) *object = tag;
+    return 1;
+  }
+  return 0;
+}

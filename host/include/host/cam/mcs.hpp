@@ -38,3 +38,24 @@ ZQS::PARAM* MCS_ask_governing_mcs(const ZQS::PARAM* object);
 // Aligns the WCS with the object's governing MCS (origin and axes); answers
 // false, and leaves the WCS as it is, when the object has none.
 bool MCS_map_wcs_to_mcs(const ZQS::PARAM* object);
+
+// ---------------------------------------------------------------------------
+// The MCS and RCS of a coordinate-system group as coordinate systems of the
+// part (host/geom/xform.hpp): tag 59 names the MCS, tag 60 the RCS, logical
+// 41 ties the RCS to the MCS. The object's MCS above reads and moves the
+// system of tag 59 when the object holds one.
+inline constexpr int PARAM_ATT_MCS = 59;
+inline constexpr int PARAM_ATT_RCS = 60;
+inline constexpr int PARAM_ATT_LINK_RCS_TO_MCS = 41;
+
+// The object's MCS becomes the system shown by MCS_update (tag 59), its
+// axes and origin those of the system; nothing when none is shown.
+void MCS_update_object(ZQS::PARAM* object);
+// Moves the object's MCS to the origin and orientation (rows x, y, z): the
+// system of tag 59 moves, or a new one is made for an object without.
+void MCS_set_position(ZQS::PARAM* object, const double origin[3], const double matrix[9]);
+// The object's RCS becomes the system shown by RCS_update (tag 60).
+void RCS_update_object(ZQS::PARAM* object);
+// Moves the object's RCS; a new system is made when the object has none of
+// its own (no tag 60, or the RCS is the MCS itself), so that the MCS stays.
+void RCS_set_position(ZQS::PARAM* object, const double origin[3], const double matrix[9]);

@@ -14,3 +14,18 @@ bool MCS_ask_display_active();
 // away when not; each call is counted.
 void MCS_default_display();
 int MCS_ask_default_display_count();  // calls made in this context
+
+// The system the MCS display shows (MCS_update; 0 when none) and whether it
+// is forced on while a coordinate-system dialog is up.
+void MCS_update(unsigned int csys);
+unsigned int MCS_ask_displayed_system();
+void MCS_set_force_display(bool on);
+bool MCS_ask_force_display();
+
+// The RCS display: the system it shows (RCS_update), drawn by the default
+// display and taken away by RCS_remove_display.
+void RCS_update(unsigned int csys);
+unsigned int RCS_ask_displayed_system();
+void RCS_default_display();
+void RCS_remove_display();
+bool RCS_ask_display_shown();

@@ -65,6 +65,10 @@ constexpr int UI_SETUP_kDeleteError = 1100050;
 
 SETUP* SETUP_ask_current_setup();
 void SETUP_set_current_setup(SETUP* setup);  // host side: null when no setup is current
+// The setup's coordinate-system object: the object whose tag 60 holds the
+// setup's reference coordinate system (the root of the geometry view);
+// null for a null setup.
+ZQS::PARAM* SETUP_ask_csys_object(const SETUP* setup);
 
 // Marks of the CAM session (visible marks of the host's undo log,
 // host/cam/undo.hpp, in its one id space): set answers a new mark id; undo

@@ -378,3 +378,14 @@ void DSS_TEMP_display_simple_conehead(const DSS_TEMP_view_spec_s& view, const do
 void DSS_TEMP_enable_show_through();
 void DSS_TEMP_disable_show_through();
 bool DSS_TEMP_is_show_through();
+
+// Draws an object of the part again after it was made or changed (recorded
+// as the object shown).
+void DSS_REGEN_regen_object(tag_t object);
+
+// Highlighting of one object, as the dialogs point at what they hold.
+void DSS_HILT_highlight_object(tag_t object);
+void DSS_HILT_unhighlight_object(tag_t object);
+// Takes every attention display away: all highlights and the temporary
+// display (shapes of protected labels stay).
+void DSS_ATTN_clear_all();

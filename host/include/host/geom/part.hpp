@@ -146,3 +146,8 @@ void UPDATE_run();
 // the order they were made); NULL_TAG when it has none, or for a part that
 // is not the work part (its objects are not in memory).
 tag_t RM_start_type_cycle_in_part(tag_t part, int type);
+
+// Kernel surface types of faces.
+enum PxFaceType : int { PX_FACE_PLANAR = 4001, PX_FACE_CYLINDRICAL = 4002, PX_FACE_BSURFACE = 4003 };
+// The kernel type of a face; 0 for a tag that names no face.
+int PX_face_ask_type(tag_t face);

@@ -16,3 +16,37 @@ int XFORM_create_doubles(tag_t object, const double origin[3], const double x_ax
                          double scale, tag_t* xform);
 // The scale of a transform; 0 for a tag that names none.
 double XFORM_ask_scale(tag_t xform);
+
+// The origin and the unit x, y and z directions of a transform; zeros for a
+// tag that names none.
+void XFORM_ask_point(tag_t xform, double point[3]);
+void XFORM_ask_x_direction(tag_t xform, double direction[3]);
+void XFORM_ask_y_direction(tag_t xform, double direction[3]);
+void XFORM_ask_z_direction(tag_t xform, double direction[3]);
+
+// Coordinate systems of the part: an origin and an orientation matrix, made
+// in the work part. A coordinate system's orientation is a matrix object of
+// its own (ES_ask_matrix_tag_of_entity), whose nine values are the rows x,
+// y and z.
+inline constexpr int ENTITY_CSYS = 45;
+inline constexpr int ENTITY_MATRIX = 55;
+// Makes a coordinate system at the origin with the orientation of the matrix
+// object; answers 0 and the system's tag, or 1 and no tag when the matrix
+// tag names no matrix.
+int ES_create_csys_in_wkpt(const double origin[3], tag_t matrix, tag_t* csys);
+// A new matrix object from nine values (rows; made orthonormal from the
+// first and second rows). Answers NULL_TAG when those rows are null or parallel.
+tag_t MX_create_matrix(const double values[9]);
+void MX_ask_matrix_values(tag_t matrix, double values[9]);
+// The matrix object of a coordinate system or a transform (one is made for
+// a transform on first asking); NULL_TAG for any other tag.
+tag_t ES_ask_matrix_tag_of_entity(tag_t entity);
+void ES_ask_csys_origin(tag_t csys, double origin[3]);
+
+// The coordinate-system query of the part utilities: origin and orientation
+// (rows x, y, z) of a coordinate system or a transform. False, and nothing
+// written, for a tag that names neither.
+bool CSYS_ask_origin_and_matrix(tag_t system, double origin[3], double matrix[9]);
+// Host side: moves a coordinate system or a transform to the origin and
+// orientation given (rows x, y, z); false for a tag that names neither.
+bool CSYS_set_origin_and_matrix(tag_t system, const double origin[3], const double matrix[9]);

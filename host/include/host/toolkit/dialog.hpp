@@ -131,6 +131,8 @@ struct Widget {
   // The balloon tip shown last over an entry of an icon palette.
   bool balloon_shown = false;
   MT_balloon_tip_s balloon;
+  // A selection of objects: the objects picked and not cleared, oldest first.
+  std::vector<unsigned> selected_objects;
 };
 
 // A value as text: what a widget shows and what a user types.
@@ -202,6 +204,21 @@ class DialogSession {
   // of the dialog's first visible, sensitive selection item runs. Throws
   // UsageError when the dialog has none.
   void pickInView(const double cursor[3]);
+  // Drags the manipulator handle the dialog shows (a selection entry bound
+  // to a manipulator that is up) by a rigid transform; throws UsageError
+  // when there is none or the transform is refused.
+  void dragHandle(const double rotation[9], const double translation[3]);
+  // Turns the handle by `degrees` about its own axis (0 x, 1 y, 2 z) at its origin.
+  void turnHandle(int axis, double degrees);
+  // Picks an object (by name or tag number) in the graphics window for the
+  // dialog's selection of objects: it is added to the entry's selected
+  // objects and the entry's pick callback runs with where it was picked (the
+  // object's own point when `position` is null). Throws UsageError when the
+  // dialog has no such selection or the entry does not take that object.
+  void pickObject(const std::string& object, const double* position);
+  // The objects selected in a selection entry, and emptying them.
+  const std::vector<unsigned>& selectedObjects(int index) const;
+  void clearSelectedObjects(int index);
   void switchPage(int page_index);
   void hover(int index);
   // A mouse click on the entry with the toolkit's flags.

@@ -12,6 +12,7 @@ namespace host {
 class DialogSession;
 }
 using MT_dialog_s = host::DialogSession;
+struct MANIP_dialog_data_s;
 
 // Item kinds.
 enum MtKind : int {
@@ -92,6 +93,7 @@ enum MtAnswer : int {
 enum MtReason : int {
   MT_REASON_VALUE_CHANGED = 1,
   MT_REASON_CREATED = 4,
+  MT_REASON_DESTROYED = 5,        // the entry goes away with its dialog (every way the dialog ends)
   MT_REASON_HOVER = 10,
   MT_REASON_ENTERED = 11,
   MT_REASON_ACTIVATED = 13,       // buttons; a state button drops its list down
@@ -245,6 +247,13 @@ struct MT_item_s {
   // box's activation callbacks with the button's position in the call's
   // int_value (a script presses it by its label).
   int columns = 0;
+  // The dynamic manipulator a selection entry shows (host/toolkit/manipulator.hpp).
+  MANIP_dialog_data_s* manipulator = nullptr;
+  // A selection of objects (MT_KIND_SELECTION): the entity types a pick may
+  // select (host/toolkit/selection.hpp; empty: the entry takes cursor
+  // positions only) and whether a body's faces may be selected all at once.
+  std::vector<int> selectable_types;
+  bool select_all_faces = true;
 };
 
 // Resets the entry to a fresh one of the given kind and label.

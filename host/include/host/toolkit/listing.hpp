@@ -61,3 +61,13 @@ int listing_device_closed();
 bool listing_device_open();
 const std::vector<std::size_t>& listing_scroll_marks();
 }  // namespace host
+
+// A point or a vector of an object's parameters in the information window:
+// the label (its "##NN" prefix dropped) and the three values, as
+// "<label>  X = 1.0000  Y = 2.0000  Z = 3.0000" (I, J, K for a vector).
+// The object is the one listed (its values are in absolute coordinates).
+namespace ZQS {
+class PARAM;
+}
+void PARAM_dump_point(const ZQS::PARAM* object, const char* label, const double point[3]);
+void PARAM_dump_vector(const ZQS::PARAM* object, const char* label, const double vector[3]);

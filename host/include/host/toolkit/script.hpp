@@ -12,6 +12,8 @@
 //   file <path>             (the file box takes the path; ok keeps the path shown)
 //   suppress [<button>]     (a message the user may switch off: ticks "do not show
 //                            this message again" and answers with the button, the first by default)
+//   handle move dx dy dz | handle turn x|y|z <degrees> | handle xform <9 rotation> <3 translation>
+//                           (drags the manipulator handle the dialog shows)
 //   in <title> <step>       (the step is for the dialog of that title, which is up
 //                            behind the one that waits: a modeless dialog beside a modal one)
 //   entry <number|label> | <number> | alt | name <text> | text [<text>]
@@ -54,6 +56,8 @@ struct Action {
     // Host code run while a dialog waits (tests only; no script word): the
     // selector says what it stands for, `run` does it.
     Run,
+    // Drags the manipulator handle of the dialog (host/toolkit/manipulator.hpp).
+    Handle,
   };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label, dialog title or row

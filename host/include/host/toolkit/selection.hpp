@@ -156,3 +156,27 @@ int UI_DIRR_construct(const char* cue, const UI_DIRR_options_s* options, tag_t* 
 tag_t DIRR_create_doubles(tag_t part, const double origin[3], const double vector[3], int update_option);
 // The direction's vector (absolute); 0, 0, 0 for a tag that names none.
 void DIRR_ask_direction(tag_t direction, double vector[3]);
+// ---------------------------------------------------------------------------
+// A dialog's selection of objects: a selection entry (SEL_set_defaults) made
+// to take objects of some types. A `pick <name|tag> [x y z]` while the
+// dialog waits adds the object to the entry's selected objects and runs the
+// entry's pick callback with where it was picked.
+inline constexpr int SEL_TYPE_FACE = 71;  // faces of solid bodies
+// The entity types the entry selects (SEL_TYPE_FACE for faces, else entity types).
+void SEL_enable_rm_types(MT_item_s* item, const std::vector<int>& types);
+// Whether picking a body selects all its faces at once (on by default); off,
+// only single faces are taken.
+void SEL_enable_all_faces(MT_item_s* item, bool on);
+// Whether the types take the object.
+bool SEL_types_take(const std::vector<int>& types, tag_t object);
+// The object a dialog's selection entry takes for a pick, and where it was
+// picked (the position given, else the object's own point). Throws
+// UsageError for a name that names nothing or an object the entry does not take.
+tag_t SEL_resolve_dialog_pick(const MT_item_s& item, const std::string& object, const double* position,
+                              double at[3]);
+// The objects selected in the entry, oldest first; emptying them.
+std::vector<tag_t> SEL_ask_selected(MT_dialog_s* dialog, int index);
+void SEL_clear_selection(MT_dialog_s* dialog, int index);
+// Selection by name: the first object of that name (in the order made) that
+// the types take. Answers 1 with it, or 0 and NULL_TAG when there is none.
+int SEL_process_name_selection(const char* name, const std::vector<int>& types, tag_t* object);
