@@ -9,6 +9,7 @@
 
 #include "host/callback.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host/loader.hpp"
@@ -248,6 +249,12 @@ void OPR_display_request(PARAM* object, int code) {
 void OPR_add_replay_filters(PARAM* operation, RING_header_s* /*list*/) { record_call(operation, "replay filters", 0); }
 
 void OPR_accept_path(PARAM* operation, int mode) { record_call(operation, "accept", mode); }
+
+void OPR_set_tool(PARAM* operation, PARAM* tool) {
+  record_call(operation, "set tool", 0);
+  SETUP* setup = operation && tool ? CAM_ask_setup_of_object(operation) : nullptr;
+  if (setup && setup->parent(operation, CAM_VIEW_MACHINE) != tool) setup->move(operation, CAM_VIEW_MACHINE, tool);
+}
 
 namespace host::cam {
 const std::vector<OperationCall>& operation_calls() { return calls().calls; }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 
+#include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -202,3 +206,27 @@ std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vecto
   }
   return retrieved;
 }
+
+namespace {
+struct LibrarySearches {
+  std::set<std::uint32_t> offering;  // operations (by tag) that offer a search
+};
+LibrarySearches& library_searches() { return host::context().slot<LibrarySearches>(); }
+}  // namespace
+
+std::unique_ptr<TLIB_search_context_s> OPR_ask_tool_library_search(const PARAM* operation) {
+  if (!operation || !library_searches().offering.contains(operation->GetTag())) return nullptr;
+  auto context = std::make_unique<TLIB_search_context_s>();
+  context->operation = operation;
+  return context;
+}
+
+namespace host::cam {
+void set_offers_tool_library_search(const PARAM* operation, bool offers) {
+  if (!operation) return;
+  if (offers)
+    library_searches().offering.insert(operation->GetTag());
+  else
+    library_searches().offering.erase(operation->GetTag());
+}
+}  // namespace host::cam

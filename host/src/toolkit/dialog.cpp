@@ -73,8 +73,10 @@ std::string format_real(double value) {
 
 std::string widget_value_text(const MT_item_s& item, const Widget& w) {
   switch (item.type) {
-    case MT_KIND_INTEGER:
     case MT_KIND_SCALE:
+      if (item.real_value) return format_real(w.real_value);
+      return std::to_string(w.int_value);
+    case MT_KIND_INTEGER:
     case MT_KIND_STATE_BUTTON:
     case MT_KIND_COLOR_BUTTON:
       return std::to_string(w.int_value);
@@ -331,7 +333,7 @@ void DialogSession::storeWidget(int i) {
     *item.int_value = w.list_selection.empty() ? -1 : w.list_selection.front();
   else if (item.int_value && binds_int(item.type))
     *item.int_value = w.int_value;
-  if (item.real_value && item.type == MT_KIND_REAL) *item.real_value = w.real_value;
+  if (item.real_value && (item.type == MT_KIND_REAL || item.type == MT_KIND_SCALE)) *item.real_value = w.real_value;
   if (item.text_value && binds_text(item.type)) *item.text_value = w.text;
 }
 
@@ -394,9 +396,23 @@ void DialogSession::setValue(int index, const std::string& value) {
     return UsageError("\"" + excerpt(value) + "\" " + problem + " for \"" + w.label + "\"" + detail);
   };
   MT_call_data_s call;
+  int reason = MT_REASON_VALUE_CHANGED;
   switch (item.type) {
-    case MT_KIND_INTEGER:
-    case MT_KIND_SCALE: {
+    case MT_KIND_SCALE:
+      if (item.real_value) {
+        // A real scale: its value between its limits; moving it is its own reason.
+        double v = 0;
+        std::string problem;
+        if (!read_typed_real(value, v, problem)) throw refused(problem);
+        if (v < item.lower || v > item.upper)
+          throw refused("is out of range", ": it takes " + format_real(item.lower) + " to " + format_real(item.upper));
+        w.real_value = v;
+        call.real_value = v;
+        reason = MT_REASON_SCALE_MOVED;
+        break;
+      }
+      [[fallthrough]];
+    case MT_KIND_INTEGER: {
       int v = 0;
       std::string problem;
       if (!read_typed_int(value, v, problem)) throw refused(problem);
@@ -485,7 +501,7 @@ void DialogSession::setValue(int index, const std::string& value) {
     default:
       throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" takes no value");
   }
-  fireItem(index, MT_REASON_VALUE_CHANGED, call);
+  fireItem(index, reason, call);
   afterUserChange(index);
 }
 
@@ -1012,6 +1028,14 @@ void mtChangeDialogTitle(MT_dialog_s* dialog, const char* title) {
 void mtSetItemFocus(MT_dialog_s* dialog, int index) { dialog->setFocus(index); }
 void mtSetInputFocus(MT_dialog_s* dialog, bool on) { dialog->setInputFocus(on); }
 void mtAttachItemBelow(MT_dialog_s* dialog, int index, int upper) { dialog->attachBelow(index, upper); }
+
+void MT_set_scale_limits(MT_dialog_s* dialog, int index, double lower, double upper) {
+  MT_item_s& item = dialog->entry(index);
+  if (item.type != MT_KIND_SCALE || lower > upper)
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__, "the entry takes no such scale limits");
+  item.lower = lower;
+  item.upper = upper;
+}
 
 int mtQueryList(MT_dialog_s* dialog, int index, MT_list_query_s** query) {
   const auto& w = dialog->widget(index);

@@ -202,10 +202,16 @@ void OPR_add_replay_filters(PARAM* operation, RING_header_s* list);
 // The operation accepts its generated path (the path-accept operation with
 // its mode, 2 after generation in a dialog); recorded.
 void OPR_accept_path(PARAM* operation, int mode);
+// The core's set-tool operation: the operation takes the tool (its parent in
+// the machine tool view becomes the tool, through its setup; the same tool
+// again changes no place). Recorded ("set tool", code 0), also when the tool
+// is the one it has.
+void OPR_set_tool(PARAM* operation, PARAM* tool);
 namespace host::cam {
 struct OperationCall {
   std::uint32_t tag = 0;
-  std::string what;  // "regenerate instances", "path status", "handle error", "display", "replay filters", "accept"
+  // "regenerate instances", "path status", "handle error", "display", "replay filters", "accept", "set tool"
+  std::string what;
   int code = 0;
 };
 // The calls above, oldest first.

@@ -13,6 +13,7 @@
 // recorded in the undo log (undoing to a mark set before takes them back).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,3 +83,17 @@ struct TLIB_retrieved_s {
 // object of the setup has it), description, its holder (attributes 12 and
 // 1063) and is marked as taken from a library.
 std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vector<std::string>& librefs);
+
+// ---- an operation's search of the tool library ------------------------------
+
+// What an operation offers for a search of the library for tools that suit
+// it: its search context (null when the operation offers no search; none
+// does until the host says so).
+struct TLIB_search_context_s {
+  const PARAM* operation = nullptr;
+};
+std::unique_ptr<TLIB_search_context_s> OPR_ask_tool_library_search(const PARAM* operation);
+namespace host::cam {
+// Host side: whether the operation offers a library search.
+void set_offers_tool_library_search(const PARAM* operation, bool offers);
+}  // namespace host::cam
