@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_builder.hpp"
+#include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -131,6 +133,68 @@ TEST_F(DialogPicks, ErasingAMarkerTakesOnlyMarkersOfThatKindAtThatPoint) {
   EXPECT_EQ(left, (std::vector<std::pair<int, std::size_t>>{{4, 1}, {2, 1}, {-1, 2}}));
   EXPECT_EQ(DSS_TEMP_erase_markers_at(4, b), 1);
   EXPECT_EQ(host::geom::temp_displays().size(), 2u);
+}
+
+// "Edit#2" presses the second button of that label among the boxes.
+TEST_F(DialogPicks, ASecondButtonOfTheSameLabelIsNamedByItsOccurrence) {
+  std::vector<std::pair<int, int>> pressed;
+  DialogBuilder d;
+  for (int k = 0; k < 2; ++k) {
+    const int box = d.add(MT_KIND_BUTTON_BOX);
+    d[box].options = {"Edit", "Display"};
+    d.on(box, MT_REASON_ACTIVATED, [&pressed, box](DLG_cb_data_s*, MT_call_data_s* call) {
+      pressed.emplace_back(box, call->int_value);
+      return 1;
+    });
+  }
+  ui.press("Display#2").press("edit").press("Edit#1").cancel();
+  EXPECT_EQ(d.show("Boxes"), MT_ANSWER_CANCEL);
+  EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}, {0, 0}}));
+  ui.press("Edit#3");
+  EXPECT_THROW(d.show("Boxes"), host::UsageError);
+  ui.cancel();
+  d.show("Boxes");
+}
+
+// A scale bound to a real moves between its limits, which may change while
+// the dialog is up; moving it is its own reason.
+TEST_F(DialogPicks, ARealScaleMovesBetweenLimitsThatMayChange) {
+  double value = 0.5;
+  std::vector<double> moved;
+  DialogBuilder d;
+  const int scale = d.add(MT_KIND_SCALE, "Tighter");
+  d[scale].real_value = &value;
+  d[scale].lower = 0.25;
+  d[scale].upper = 1.0;
+  d.on(scale, MT_REASON_SCALE_MOVED, [&moved](DLG_cb_data_s*, MT_call_data_s* call) {
+    moved.push_back(call->real_value);
+    return 1;
+  });
+  const int widen = d.add(MT_KIND_BUTTON, "Widen");
+  d.on(widen, MT_REASON_ACTIVATED, [](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_set_scale_limits(cb->dialog, 0, 0.25, 4.0);
+    return 1;
+  });
+  ui.set("Tighter", "0.75").press("Widen").set("Tighter", "3").ok();
+  EXPECT_EQ(d.show("Scale"), MT_ANSWER_OK);
+  EXPECT_EQ(moved, (std::vector<double>{0.75, 3.0}));
+  EXPECT_DOUBLE_EQ(value, 3.0);
+  EXPECT_EQ(ui.dialogs().back().at_close.at(0).value, "3");
+
+  ui.set("Tighter", "5");
+  EXPECT_THROW(d.show("Scale"), host::UsageError) << "past the upper limit";
+  ui.cancel();
+  d.show("Scale");
+  EXPECT_DOUBLE_EQ(value, 3.0);
+
+  d.on(widen, MT_REASON_ACTIVATED, [](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_set_scale_limits(cb->dialog, 1, 0.0, 1.0);  // not a scale
+    return 1;
+  });
+  ui.press("Widen");
+  EXPECT_THROW(d.show("Scale"), host::Error);
+  ui.cancel();
+  d.show("Scale");
 }
 
 }  // namespace

@@ -559,12 +559,20 @@ void DialogSession::pressButton(int index, int button) {
 }
 
 bool DialogSession::findBoxButton(const std::string& label, int* index, int* button) const {
-  const std::string wanted = lower(label);
+  // "Edit#2": the second button of that label among the boxes, in entry order.
+  std::string wanted = lower(label);
+  int occurrence = 1;
+  const std::size_t hash = wanted.rfind('#');
+  if (hash != std::string::npos && hash + 1 < wanted.size() &&
+      wanted.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+    occurrence = std::stoi(wanted.substr(hash + 1));
+    wanted.erase(hash);
+  }
   for (const Widget& w : widgets_) {
     if (w.kind != MT_KIND_BUTTON_BOX) continue;
     const auto& options = shown_[w.index]->options;
     for (std::size_t b = 0; b < options.size(); ++b)
-      if (lower(display_label(options[b])) == wanted) {
+      if (lower(display_label(options[b])) == wanted && --occurrence == 0) {
         *index = w.index;
         *button = static_cast<int>(b);
         return true;
