@@ -147,6 +147,29 @@ TEST_F(MachineControlTest, EventTogglesWaitForEventsAndEditingAnEmptySetSwitches
   EXPECT_EQ(MCE_ask_endofpath_status(), 0);
 }
 
+// Retrieve copies another operation's set under its own help context; the
+// toggle can then be used and is on.
+TEST_F(MachineControlTest, RetrieveRunsUnderItsHelpContextAndEnablesTheToggle) {
+  host::cam::set_active_post({{"Stop", {}}});
+  OPR_set_start_of_path(o.floor_finish, UDE_set_create({"Stop"}), 1);
+  ui.press("Retrieve");
+  ui.expect("Post Command Reinitialization").set("Operation", "FLOOR_FINISH").ok();
+  ui.press("Retrieve#2");
+  ui.expect("Post Command Reinitialization").cancel();
+  ui.ok();
+  ASSERT_EQ(run(), 3);
+  std::vector<std::string> contexts;
+  for (const auto& d : ui.dialogs())
+    if (d.title == "Post Command Reinitialization") contexts.push_back(d.help_stack.back());
+  EXPECT_EQ(contexts, (Strings{"UI_CAM_STARTUP", "UI_CAM_ENDOFPATH"}));
+  EXPECT_NE(start_set, 0u);
+  EXPECT_NE(start_set, OPR_ask_start_of_path(o.floor_finish)) << "a copy";
+  EXPECT_EQ(start_on, 1);
+  EXPECT_TRUE(main().shown("Start Events")->sensitive);
+  EXPECT_FALSE(main().shown("End Events")->sensitive) << "nothing retrieved";
+  EXPECT_TRUE(host::help_stack().empty());
+}
+
 // The apply step writes the motion output (attribute 55 = choice - 1), the
 // legacy record, the tool-change values and, for types 210 and 211, the
 // contact-data output type.
