@@ -22,7 +22,6 @@
 #include "host/cam/tool_library.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
-#include "host/geom/math.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -30,9 +29,9 @@
 #include "navigator/ui_ont.hpp"
 #include "operation/ui_oper.hpp"
 #include "operation/ui_oper_group_edit.hpp"
+#include "operation/ui_oper_tool_show.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_tool_check.hpp"
-#include "tools/ui_cutter_show.hpp"
 
 namespace {
 
@@ -75,20 +74,11 @@ void destroy_tool_object(Data& data) {
   if (tool_dialog) UI_CSTD_entry<2>(tool_dialog)(tool_dialog);
 }
 
-// The solid model with its assembly part (display mode 6).
-constexpr int kSolidAssemblyMode = 6;
-
 // Draws the tool at the work coordinate system's origin along its Z axis
 // through a temporary tool dialog object; false when it could not.
 bool show_tool(Data& data, PARAM* tool, PARAM* operation) {
-  CUTTER_display_param_t record;
-  CUTTER_init_display_param(&record);
-  double matrix[9];
-  WCS_ask_origin(record.position);
-  WCS_ask_matrix(matrix);
-  std::copy(matrix + 6, matrix + 9, record.axis);
   destroy_tool_object(data);
-  data.tool_dialog = UI_CUTTER_show_temporary(tool, kSolidAssemblyMode, &record, operation);
+  data.tool_dialog = UI_OPER__show_tool_temporarily(tool, operation);
   data.tool_shown = data.tool_dialog ? 1 : 0;
   return data.tool_dialog != nullptr;
 }

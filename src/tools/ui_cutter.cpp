@@ -22,7 +22,6 @@
 #include "host/toolkit/message.hpp"
 #include "tools/ui_cutter_lists.hpp"
 #include "tools/ui_cutter_placement.hpp"
-#include "tools/ui_cutter_show.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
 
@@ -501,17 +500,6 @@ UI_PARAM_s* UI_CUTTER_create_dialog(CMEM_pool_s* pool, ZQS::PARAM* tool) {
   if (!dialog) return nullptr;
   if (pool) dialog->owns_pool = 1;
   return &dialog->base;
-}
-
-UI_CSTD_s* UI_CUTTER_show_temporary(ZQS::PARAM* tool, int mode, const CUTTER_display_param_t* record,
-                                    ZQS::PARAM* operation) {
-  UI_CUTTER_s* made = tool ? UI_CUTTER_create(nullptr, tool) : nullptr;
-  if (!made) return nullptr;
-  UI_CSTD_s* head = &made->base.head;
-  UI_CSTD_entry<129>(head)(head, mode);
-  if (UI_CSTD_entry<120>(head)(head, nullptr, record, operation) == 1) return head;
-  UI_CSTD_entry<2>(head)(head);
-  return nullptr;
 }
 
 void UI_CUTTER_exchange_left_right(ZQS::PARAM* tool) {

@@ -8,7 +8,6 @@
 #include "framework/ui_param.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "tools/ui_cutter_placement.hpp"
-#include "tools/ui_cutter_show.hpp"
 #include "tools/ui_cutter_table.hpp"
 
 // The solid tool a dialog object shows: the placement's solid-tool record,
@@ -36,7 +35,10 @@ extern "C" UI_CUTTER_descriptor_s* UI_CUTTER_ask_descriptor();
 // A tool dialog object in the pool (a single block that entry 2 frees when
 // the pool is null), with the tool, the class table and 100 toolkit items.
 extern "C" UI_CUTTER_s* UI_CUTTER_create(CMEM_pool_s* pool, ZQS::PARAM* tool);
-// The creator of the session's class-to-creator table: tools/ui_cutter_show.hpp.
+// The creator of the session's class-to-creator table: as UI_CUTTER_create,
+// and the object owns the pool it is made in (entry 2 deletes it), as every
+// dialog object the creator table makes does.
+UI_PARAM_s* UI_CUTTER_create_dialog(CMEM_pool_s* pool, ZQS::PARAM* tool);
 
 // The left and right values of a grooving or threading tool whose
 // orientation is mirrored: exchanges them in the tool (type 4 but subtype

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dialog_builder.hpp"
@@ -78,6 +77,26 @@ TEST_F(DialogPicks, AButtonBoxTellsWhichButtonWasPressed) {
   d.show("Buttons");
 }
 
+TEST_F(DialogPicks, ASecondBoxWithTheSameButtonIsPressedByOccurrence) {
+  std::vector<int> pressed;
+  DialogBuilder d;
+  for (int k = 0; k < 2; ++k) {
+    const int box = d.add(MT_KIND_BUTTON_BOX);
+    d[box].options = {"Edit", "Display"};
+    d.on(box, MT_REASON_ACTIVATED, [&pressed, box](DLG_cb_data_s*, MT_call_data_s* call) {
+      pressed.push_back(box * 10 + call->int_value);
+      return 1;
+    });
+  }
+  ui.press("Display#2").press("Display").press("edit#2").cancel();
+  EXPECT_EQ(d.show("Two Boxes"), MT_ANSWER_CANCEL);
+  EXPECT_EQ(pressed, (std::vector<int>{11, 1, 10}));
+  ui.press("Display#3");
+  EXPECT_THROW(d.show("Two Boxes"), host::UsageError);
+  ui.cancel();
+  d.show("Two Boxes");
+}
+
 TEST_F(DialogPicks, ItemOneHundredOneIsTheOkButtonAndAFixedDialogRefusesResizing) {
   DialogBuilder d;
   const int toggle = d.add(MT_KIND_TOGGLE, "Lock");
@@ -133,27 +152,6 @@ TEST_F(DialogPicks, ErasingAMarkerTakesOnlyMarkersOfThatKindAtThatPoint) {
   EXPECT_EQ(left, (std::vector<std::pair<int, std::size_t>>{{4, 1}, {2, 1}, {-1, 2}}));
   EXPECT_EQ(DSS_TEMP_erase_markers_at(4, b), 1);
   EXPECT_EQ(host::geom::temp_displays().size(), 2u);
-}
-
-// "Edit#2" presses the second button of that label among the boxes.
-TEST_F(DialogPicks, ASecondButtonOfTheSameLabelIsNamedByItsOccurrence) {
-  std::vector<std::pair<int, int>> pressed;
-  DialogBuilder d;
-  for (int k = 0; k < 2; ++k) {
-    const int box = d.add(MT_KIND_BUTTON_BOX);
-    d[box].options = {"Edit", "Display"};
-    d.on(box, MT_REASON_ACTIVATED, [&pressed, box](DLG_cb_data_s*, MT_call_data_s* call) {
-      pressed.emplace_back(box, call->int_value);
-      return 1;
-    });
-  }
-  ui.press("Display#2").press("edit").press("Edit#1").cancel();
-  EXPECT_EQ(d.show("Boxes"), MT_ANSWER_CANCEL);
-  EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}, {0, 0}}));
-  ui.press("Edit#3");
-  EXPECT_THROW(d.show("Boxes"), host::UsageError);
-  ui.cancel();
-  d.show("Boxes");
 }
 
 // A scale bound to a real moves between its limits, which may change while

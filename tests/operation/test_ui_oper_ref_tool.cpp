@@ -21,7 +21,6 @@
 #include "oper_dialog_fixture.hpp"
 #include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_ref_tool.hpp"
-#include "tools/ui_cutter_show.hpp"
 
 namespace oper_ref_tool_test {
 namespace {
@@ -33,13 +32,39 @@ constexpr int kSolidPart = 2103;
 constexpr int kDrivePoint = 1066;
 constexpr int kTrackingPoints = 1060;
 
+// The tool's own dialog, as the host's creator table gives one: a
+// parameter dialog of one label.
+CAM_items_list_s* tool_items(UI_CSTD_s*, int) {
+  static CAM_item_id_s item = [] {
+    CAM_item_id_s entry{};
+    UI_CSTD_set_item_id(&entry, UI_CSTD_ITEM_CENTER_LABEL, "Tool Parameters");
+    return entry;
+  }();
+  static CAM_items_list_s list{&item, 1};
+  return &list;
+}
+
+DescriptorWord* tool_class() {
+  static UI_PARAM_descriptor_s table;
+  UI_PARAM_init_class();
+  if (begin_class_setup(table, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, 9026))
+    set_descriptor_entry<113>(table.entries, tool_items);
+  return table.entries;
+}
+
+UI_PARAM_s* create_tool_dialog(CMEM_pool_s* pool, PARAM* tool) {
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, tool_class(), __FILE__, __LINE__);
+  dialog->param = tool;
+  return dialog;
+}
+
 class RefToolTest : public OperDialogTest {
  protected:
   RefToolTest() {
     UI_CAM_ui_objects_s* table = UI_ZID_arssion_ask_index_att();
     std::memset(table, 0, sizeof(UI_CAM_ui_objects_s) * UI_CAM_kCreatorRows);
     table[0].class_id = CAM_CLASS_CUTTER;
-    table[0].creator = UI_CUTTER_create_dialog;
+    table[0].creator = create_tool_dialog;
     table[1].class_id = UI_CAM_kEndRow;
   }
   int run(PARAM* operation) {

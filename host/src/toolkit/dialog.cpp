@@ -559,7 +559,7 @@ void DialogSession::pressButton(int index, int button) {
 }
 
 bool DialogSession::findBoxButton(const std::string& label, int* index, int* button) const {
-  // "Edit#2": the second button of that label among the boxes, in entry order.
+  // "Display#2": the second button of that label among the dialog's boxes.
   std::string wanted = lower(label);
   int occurrence = 1;
   const std::size_t hash = wanted.rfind('#');

@@ -199,8 +199,8 @@ class DialogSession {
   // Presses one button (by position) of a button box.
   void pressButton(int index, int button);
   // The button box holding a button of that label (any case) and the
-  // button's position; false when none does. "Edit#2" names the second
-  // button of that label, counted over the boxes in entry order.
+  // button's position; false when none does. "Label#2" names the second
+  // button of that label among the dialog's boxes.
   bool findBoxButton(const std::string& label, int* index, int* button) const;
   // A pick in the graphics window at the cursor position: the pick callback
   // of the dialog's first visible, sensitive selection item runs. Throws
