@@ -211,6 +211,9 @@ void write_nurbs_options(PARAM& operation, const Record& r) {
 }
 
 int nurbs_dialog(Record& r) {
+  // The Tolerance and scale callbacks keep their value in the record at
+  // once; a dialog that is not accepted leaves the record as it found it.
+  const Record before = r;
   adjust_limits(r);
   std::array<MT_item_s, kNurbsItems> items;
   MT_initialize_item(&items[kJoin], MT_KIND_TOGGLE, "Join Segments");
@@ -236,7 +239,13 @@ int nurbs_dialog(Record& r) {
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   const int answer = mtDialogExtended("Nurbs Motion Control Options", "Nurbs Motion", kNurbsItems, items.data(), &attrs);
-  if (answer == MT_ANSWER_OK) write_nurbs_options(*r.operation, r);
+  if (answer == MT_ANSWER_OK) {
+    write_nurbs_options(*r.operation, r);
+  } else {
+    r.tolerance = before.tolerance;
+    r.lower = before.lower;
+    r.upper = before.upper;
+  }
   mtClearStatusArea();
   return answer;
 }

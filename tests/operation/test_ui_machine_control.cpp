@@ -236,6 +236,19 @@ TEST_F(MachineControlTest, MovingTheScaleFillsTheToleranceAndABadAngleIsReplaced
   EXPECT_EQ(host::status_area(), "");
 }
 
+// Cancel in the NURBS options keeps what they showed out of the operation,
+// also when the main dialog is accepted with Nurbs afterwards.
+TEST_F(MachineControlTest, CancelledNurbsOptionsAreNotWrittenByTheMainOk) {
+  op()->set_length(PARAM_ATT_NURBS_TOLERANCE, kDefaultFit);
+  ui.set("@3", "Nurbs");
+  ui.expect("Nurbs Motion").set("Tolerance", 3 * kDefaultFit).set("@5", 2 * kDefaultFit).cancel();
+  ui.ok();
+  EXPECT_EQ(run(), 3);
+  EXPECT_EQ(op()->ask_int(PARAM_ATT_MOTION_OUTPUT), 2) << "Nurbs itself is kept";
+  EXPECT_DOUBLE_EQ(op()->ask_length(PARAM_ATT_NURBS_TOLERANCE), kDefaultFit);
+  EXPECT_DOUBLE_EQ(globap().tolerance, kDefaultFit);
+}
+
 // A stored motion output the mode does not offer shows the first choice and
 // goes back unchanged unless the user chooses one.
 TEST_F(MachineControlTest, StoredMotionOutputTheModeDoesNotOfferIsKept) {
