@@ -190,6 +190,14 @@ int angle_changed(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
 
 int tolerance_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* r = static_cast<Record*>(client);
+  // A fit needs a tolerance: a value not above 0 is refused and the field
+  // shows the tolerance again.
+  if (!(call->real_value > 0.0)) {
+    mtSetItemReal(cb->dialog, kTolerance, r->tolerance);
+    mtStatusAreaImmediate(host::translate("The tolerance must be greater than zero"));
+    return 1;
+  }
+  mtClearStatusArea();
   r->tolerance = call->real_value;
   adjust_limits(*r);
   MT_set_scale_limits(cb->dialog, kScale, r->lower, r->upper);

@@ -249,6 +249,24 @@ TEST_F(MachineControlTest, CancelledNurbsOptionsAreNotWrittenByTheMainOk) {
   EXPECT_DOUBLE_EQ(globap().tolerance, kDefaultFit);
 }
 
+// A fitting tolerance not above zero is refused with a message; the field
+// and the scale keep the tolerance.
+TEST_F(MachineControlTest, ToleranceNotAboveZeroIsRefused) {
+  op()->set_length(PARAM_ATT_NURBS_TOLERANCE, kDefaultFit);
+  for (const char* typed : {"0", "-0.5"}) {
+    SCOPED_TRACE(typed);
+    ui.set("@3", "Nurbs");
+    ui.expect("Nurbs Motion").set("Tolerance", typed).ok();
+    ui.ok();
+    EXPECT_EQ(run(), 3);
+    const auto& log = host::status_area_log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "The tolerance must be greater than zero"), log.end());
+    EXPECT_NEAR(std::stod(titled("Nurbs Motion")->at_close[4].value), kDefaultFit, 1e-9);
+    EXPECT_DOUBLE_EQ(op()->ask_length(PARAM_ATT_NURBS_TOLERANCE), kDefaultFit);
+    op()->set_int(PARAM_ATT_MOTION_OUTPUT, 0);
+  }
+}
+
 // A stored motion output the mode does not offer shows the first choice and
 // goes back unchanged unless the user chooses one.
 TEST_F(MachineControlTest, StoredMotionOutputTheModeDoesNotOfferIsKept) {
