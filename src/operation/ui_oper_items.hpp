@@ -41,6 +41,7 @@ struct UI_OPER_ci_group_edit_data_s {
   ZQS::PARAM* groups[UI_OPER_kGroupViews];   // read at build: method, geometry, tool, reference tool, program
   int action;                                // 0 Edit, 1 Select or Reselect, 2 Display
   int view;                                  // the chosen view index
+  char parent_name[UI_OPER_kGroupNameSize];  // Location chosen in the New group dialog
   char name[UI_OPER_kGroupNameSize];         // the group chosen in the Reselect dialog
   char (*current_names)[UI_OPER_kGroupNameSize];  // four, views 0-3 (system allocator)
   ZQS::PARAM* current[UI_OPER_kGroupViews];       // current group per view

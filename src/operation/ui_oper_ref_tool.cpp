@@ -234,6 +234,7 @@ int UI_OPER__bld_ref_tool(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_
   Data* data = data_of(item);
   PARAM* operation = operation_of(dialog);
   if (!data || !operation) return index;
+  data->parent_name[0] = '\0';
   data->tool = OPR_ask_tool(operation);
   PARAM* reference = OPR_ask_reference_tool(operation);
   if (!reference) reference = SETUP_ask_mct_null(CAM_ask_setup_of_object(operation));
