@@ -246,7 +246,8 @@ int nurbs_dialog(Record& r) {
 
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
-  const int answer = mtDialogExtended("Nurbs Motion Control Options", "Nurbs Motion", kNurbsItems, items.data(), &attrs);
+  const int answer =
+      mtDialogExtended("Nurbs Motion Control Options", "Nurbs Motion", kNurbsItems, items.data(), &attrs);
   if (answer == MT_ANSWER_OK) {
     write_nurbs_options(*r.operation, r);
   } else {

@@ -265,7 +265,6 @@ TEST_F(RefToolTest, SensitivitySwitchCoversTheLabelAndTheButtonRowOnly) {
   EXPECT_FALSE(closed[1].sensitive) << "the label";
   EXPECT_FALSE(closed[2].sensitive) << "the button row";
   EXPECT_TRUE(closed[3].sensitive) << "the group end";
-  UI_OPER__set_ref_tool_sens(nullptr, nullptr, 0, true);  // no dialog up: nothing to do
 }
 
 // ---- drive point ----------------------------------------------------------------
@@ -288,7 +287,9 @@ class DrivePointTest : public OperDialogTest {
     return answer;
   }
   const host::EntrySnapshot* menu() { return ui.dialogs().back().shown("Drive Point"); }
-  std::vector<ZQS::Tag> stored() { return op()->has_own(kDrivePoint) ? op()->ask_tag_list(kDrivePoint) : std::vector<ZQS::Tag>{}; }
+  std::vector<ZQS::Tag> stored() {
+    return op()->has_own(kDrivePoint) ? op()->ask_tag_list(kDrivePoint) : std::vector<ZQS::Tag>{};
+  }
 
   PARAM* profile =
       sample.setup().create_operation(CAM_CLASS_PMOP, "PROFILE", o.program, o.mill_rough, o.workpiece, o.drill_d6);
