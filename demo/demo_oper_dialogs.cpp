@@ -8,6 +8,7 @@
 #include "host/cam/param.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "operation/ui_machine_control.hpp"
 #include "operation/ui_oper.hpp"
 #include "operation/ui_oper_cutcom_items.hpp"
 
@@ -36,6 +37,9 @@ const Field* field_of(const UI_CSTD_custom_item_s* item) {
 
 ZQS::AttributeValue zero_real() { return 0.0; }
 ZQS::AttributeValue zero_int() { return 0; }
+
+constexpr int kMachineControlItem = 2002;
+constexpr int kClassicOk = 3;  // the classic dialogs' OK
 
 const DescriptorWord* oper_class() { return UI_OPER_ask_descriptor()->entries; }
 PARAM* edited(UI_CSTD_s* head) { return UI_OPER_of(head)->operation; }
@@ -159,7 +163,9 @@ constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 
                                 2015, 2018, 2019, 2025, 4143, 4177, 4186, 4181, 4172, 4162, 4059,
                                 2021, 2022,
                                 // The From point, the clearance plane and the smart object action.
-                                4016, 4020, 4023};
+                                4016, 4020, 4023,
+                                // Machine Control and the reference tool.
+                                2002, 2026};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {
@@ -183,6 +189,23 @@ CAM_items_list_s* drilling_list(UI_CSTD_s*, int) {
   return make_list(list, kDrillingItems);
 }
 
+// Machine Control (2002): the class opens the classic dialog with the
+// operation's start and end events, as the milling libraries do, and keeps
+// the event sets and switches it answers with OK.
+int activate(UI_CSTD_s* head, UI_CSTD_custom_item_s* item, int answer) {
+  if (item_id(item) != kMachineControlItem) return descriptor_entry<86>(oper_class())(head, item, answer);
+  PARAM* operation = edited(head);
+  unsigned start = OPR_ask_start_of_path(operation);
+  int start_on = OPR_ask_status_of_start(operation);
+  unsigned end = OPR_ask_end_of_path(operation);
+  int end_on = OPR_ask_status_of_end(operation);
+  if (CUI_machine_control(operation, &start, &start_on, &end, &end_on, 0) == kClassicOk) {
+    OPR_set_start_of_path(operation, start, start_on);
+    OPR_set_end_of_path(operation, end, end_on);
+  }
+  return MT_ANSWER_OK;
+}
+
 DescriptorWord* derive(UI_OPER_descriptor_s& table, int class_number, DescriptorEntry<113>::type list) {
   UI_OPER_init_class();
   if (begin_class_setup(table, UI_OPER_ask_descriptor()->entries, UI_OPER_kEntries, class_number)) {
@@ -191,6 +214,7 @@ DescriptorWord* derive(UI_OPER_descriptor_s& table, int class_number, Descriptor
     set_descriptor_entry<83>(table.entries, load);
     set_descriptor_entry<84>(table.entries, store);
     set_descriptor_entry<85>(table.entries, build);
+    set_descriptor_entry<86>(table.entries, activate);
   }
   return table.entries;
 }

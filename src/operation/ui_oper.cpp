@@ -29,6 +29,7 @@
 #include "operation/ui_oper_messages.hpp"
 #include "operation/ui_oper_path_actions.hpp"
 #include "operation/ui_oper_path_display.hpp"
+#include "operation/ui_oper_ref_tool.hpp"
 #include "operation/ui_oper_tool_change.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 
@@ -131,7 +132,6 @@ const ItemRow kItemRows[] = {
      .store = succeed,
      .build = UI_OPER__bld_group_edit,
      .activate = activate_group_edit},
-    {.id = 2026, .create = create_group_edit, .load = succeed, .store = succeed},
     {.id = 2028, .create = create_group_edit},
     {.id = 2029, .create = create_group_edit},
     {.id = 2030, .create = create_group_edit},
@@ -224,6 +224,19 @@ const ItemRow kItemRows[] = {
      .store = succeed,
      .build = UI_OPER__bld_path_params,
      .activate = UI_OPER__act_path_params},
+    // Reference tool and drive point.
+    {.id = UI_OPER_ITEM_REFERENCE_TOOL,
+     .create = UI_OPER__cre_ref_tool,
+     .load = succeed,
+     .store = succeed,
+     .build = UI_OPER__bld_ref_tool,
+     .activate = UI_OPER__act_ref_tool},
+    {.id = UI_OPER_ITEM_DRIVE_POINT,
+     .create = UI_OPER__cre_drive_point,
+     .load = UI_OPER__mto_drive_point,
+     .store = UI_OPER__mfr_drive_point,
+     .build = UI_OPER__bld_drive_point,
+     .activate = UI_PARAM__act_generic},
 };
 
 const ItemRow* row_of(const UI_CSTD_custom_item_s* item) {
@@ -344,6 +357,7 @@ void end(UI_CSTD_s* head, int answer) {
   }
   UI_OPER__free_group_edit(group_edit);
   UI_OPER__free_group_edit(static_cast<UI_OPER_ci_group_edit_data_s*>(UI_CSTD_entry<59>(head)(head, 2026)));
+  UI_OPER__end_ref_tool(head);
   close_run(dialog);
   CMEM_check_static_ptrs();
 }
@@ -353,6 +367,7 @@ void error(UI_CSTD_s* head, int error_code) {
   UI_OPER_s* dialog = UI_OPER_of(head);
   descriptor_entry<88>(cstd_class())(head, error_code);
   OPR_handle_error(dialog->operation, error_code);
+  UI_OPER__end_ref_tool(head);
   if (dialog->closed) return;
   DSS_REFRSH_refresh_display();
   close_run(dialog);

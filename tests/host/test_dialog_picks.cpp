@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog_builder.hpp"
+#include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -202,6 +203,47 @@ TEST_F(DialogPicks, ErasingAMarkerTakesOnlyMarkersOfThatKindAtThatPoint) {
   EXPECT_EQ(left, (std::vector<std::pair<int, std::size_t>>{{4, 1}, {2, 1}, {-1, 2}}));
   EXPECT_EQ(DSS_TEMP_erase_markers_at(4, b), 1);
   EXPECT_EQ(host::geom::temp_displays().size(), 2u);
+}
+
+// A scale bound to a real moves between its limits, which may change while
+// the dialog is up; moving it is its own reason.
+TEST_F(DialogPicks, ARealScaleMovesBetweenLimitsThatMayChange) {
+  double value = 0.5;
+  std::vector<double> moved;
+  DialogBuilder d;
+  const int scale = d.add(MT_KIND_SCALE, "Tighter");
+  d[scale].real_value = &value;
+  d[scale].lower = 0.25;
+  d[scale].upper = 1.0;
+  d.on(scale, MT_REASON_SCALE_MOVED, [&moved](DLG_cb_data_s*, MT_call_data_s* call) {
+    moved.push_back(call->real_value);
+    return 1;
+  });
+  const int widen = d.add(MT_KIND_BUTTON, "Widen");
+  d.on(widen, MT_REASON_ACTIVATED, [](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_set_scale_limits(cb->dialog, 0, 0.25, 4.0);
+    return 1;
+  });
+  ui.set("Tighter", "0.75").press("Widen").set("Tighter", "3").ok();
+  EXPECT_EQ(d.show("Scale"), MT_ANSWER_OK);
+  EXPECT_EQ(moved, (std::vector<double>{0.75, 3.0}));
+  EXPECT_DOUBLE_EQ(value, 3.0);
+  EXPECT_EQ(ui.dialogs().back().at_close.at(0).value, "3");
+
+  ui.set("Tighter", "5");
+  EXPECT_THROW(d.show("Scale"), host::UsageError) << "past the upper limit";
+  ui.cancel();
+  d.show("Scale");
+  EXPECT_DOUBLE_EQ(value, 3.0);
+
+  d.on(widen, MT_REASON_ACTIVATED, [](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_set_scale_limits(cb->dialog, 1, 0.0, 1.0);  // not a scale
+    return 1;
+  });
+  ui.press("Widen");
+  EXPECT_THROW(d.show("Scale"), host::Error);
+  ui.cancel();
+  d.show("Scale");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "host/callback.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host/loader.hpp"
@@ -253,6 +254,12 @@ void OPR_prepare_path(PARAM* operation) { record_call(operation, "prepare path",
 void OPR_end_generation(PARAM* operation, int code) { record_call(operation, "end generation", code); }
 void OPR_redisplay_path(PARAM* operation) { record_call(operation, "redisplay", 0); }
 void OPR_set_update_to_all_inst(PARAM* operation, int kind) { record_call(operation, "update all instances", kind); }
+
+void OPR_set_tool(PARAM* operation, PARAM* tool) {
+  record_call(operation, "set tool", 0);
+  SETUP* setup = operation && tool ? CAM_ask_setup_of_object(operation) : nullptr;
+  if (setup && setup->parent(operation, CAM_VIEW_MACHINE) != tool) setup->move(operation, CAM_VIEW_MACHINE, tool);
+}
 
 namespace host::cam {
 const std::vector<OperationCall>& operation_calls() { return calls().calls; }

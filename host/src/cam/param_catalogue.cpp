@@ -411,6 +411,13 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {41, "link_rcs_to_mcs", PARAM_ATT_LOGICAL, false, constant<bool, false>},
     {59, "mcs", PARAM_ATT_TAG, false, no_tag},
     {60, "rcs", PARAM_ATT_TAG, false, no_tag},
+    // Motion output's NURBS options (host/cam/machine_control.hpp) and the
+    // drive point of profile operations: the tracking point of the tool that
+    // drives it (a tag list; its first entry counts).
+    {56, "nurbs_join_segments", PARAM_ATT_INT, true, constant<int, 0>},
+    {57, "nurbs_tolerance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {58, "nurbs_angle_tolerance", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {1066, "drive_point", PARAM_ATT_TAG_LIST, true, empty_tags},
 };
 
 struct AddedRow {

@@ -845,6 +845,8 @@ bool CAM_is_null_group(const PARAM* object) {
   return setup && setup->is_null_group(object);
 }
 
+PARAM* SETUP_ask_mct_null(const SETUP* setup) { return setup ? setup->null_group(CAM_VIEW_MACHINE) : nullptr; }
+
 bool CAM_is_system_object(const PARAM* object) {
   const SETUP* setup = CAM_ask_setup_of_object(object);
   return setup && setup->is_system(object);

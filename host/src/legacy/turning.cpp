@@ -77,3 +77,19 @@ void set_automatic_clearance_angles(double lead, double heel) {
   clearance_angles().heel = heel;
 }
 }  // namespace host::legacy
+
+namespace {
+struct SpindleSetups {
+  std::vector<host::legacy::SpindleSetup> calls;
+};
+SpindleSetups& spindle_setups_state() { return host::context().slot<SpindleSetups>(); }
+}  // namespace
+
+void et0174(const int* spindle_axis, const int* mode) {
+  const int axis = spindle_axis && *spindle_axis == 1 ? 1 : 0;
+  spindle_setups_state().calls.push_back({axis, mode ? *mode : 0});
+}
+
+namespace host::legacy {
+const std::vector<SpindleSetup>& spindle_setups() { return spindle_setups_state().calls; }
+}  // namespace host::legacy

@@ -414,10 +414,11 @@ void DialogSession::setValue(int index, const std::string& value) {
     fireItem(index, MT_REASON_ENTERED, entered);
   }
   MT_call_data_s call;
+  bool scale_moved = false;
   switch (item.type) {
     case MT_KIND_SCALE:
       if (item.real_value) {
-        // A scale over a real value: any value between its bounds.
+        // A real scale: its value between its limits; moving it is its own reason.
         double v = 0;
         std::string problem;
         if (!read_typed_real(value, v, problem)) throw refused(problem);
@@ -425,6 +426,7 @@ void DialogSession::setValue(int index, const std::string& value) {
           throw refused("is out of range", ": it takes " + format_real(item.lower) + " to " + format_real(item.upper));
         w.real_value = v;
         call.real_value = v;
+        scale_moved = true;
         break;
       }
       [[fallthrough]];
@@ -517,6 +519,9 @@ void DialogSession::setValue(int index, const std::string& value) {
     default:
       throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" takes no value");
   }
+  // A real scale given a value moves there (its moved reason) and is let go
+  // there (value changed), as a drag ends.
+  if (scale_moved) fireItem(index, MT_REASON_SCALE_MOVED, call);
   fireItem(index, MT_REASON_VALUE_CHANGED, call);
   // A bar has no OK: the value is confirmed (reason 13) and kept at once.
   if ((attrs_.flags & MT_DLG_FLAG_BAR) != 0 && !ended_) {
@@ -1135,6 +1140,14 @@ void mtChangeDialogTitle(MT_dialog_s* dialog, const char* title) {
 void mtSetItemFocus(MT_dialog_s* dialog, int index) { dialog->setFocus(index); }
 void mtSetInputFocus(MT_dialog_s* dialog, bool on) { dialog->setInputFocus(on); }
 void mtAttachItemBelow(MT_dialog_s* dialog, int index, int upper) { dialog->attachBelow(index, upper); }
+
+void MT_set_scale_limits(MT_dialog_s* dialog, int index, double lower, double upper) {
+  MT_item_s& item = dialog->entry(index);
+  if (item.type != MT_KIND_SCALE || lower > upper)
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__, "the entry takes no such scale limits");
+  item.lower = lower;
+  item.upper = upper;
+}
 
 int mtQueryList(MT_dialog_s* dialog, int index, MT_list_query_s** query) {
   const auto& w = dialog->widget(index);

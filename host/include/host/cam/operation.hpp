@@ -211,10 +211,16 @@ void OPR_prepare_path(PARAM* operation);
 void OPR_end_generation(PARAM* operation, int code);
 void OPR_redisplay_path(PARAM* operation);
 void OPR_set_update_to_all_inst(PARAM* operation, int kind);
+// The core's set-tool operation: the operation takes the tool (its parent in
+// the machine tool view becomes the tool, through its setup; the same tool
+// again changes no place). Recorded ("set tool", code 0), also when the tool
+// is the one it has.
+void OPR_set_tool(PARAM* operation, PARAM* tool);
 namespace host::cam {
 struct OperationCall {
   std::uint32_t tag = 0;
-  std::string what;  // "regenerate instances", "path status", "handle error", "display", "replay filters", "accept"
+  // "regenerate instances", "path status", "handle error", "display", "replay filters", "accept", "set tool"
+  std::string what;
   int code = 0;
 };
 // The calls above, oldest first.

@@ -279,6 +279,9 @@ PARAM* CAM_ask_parent_in_view(const PARAM* object, int view);
 const std::vector<PARAM*>& CAM_ask_members(const PARAM* object);
 int CAM_ask_member_position(const PARAM* object, int view);
 bool CAM_is_null_group(const PARAM* object);
+// The setup's null tool group: the group of unused objects of the machine
+// tool view, which stands for "no tool"; null for a null setup.
+PARAM* SETUP_ask_mct_null(const SETUP* setup);
 bool CAM_is_system_object(const PARAM* object);
 bool NCGRP_ask_expanded(const PARAM* group);
 void NCGRP_set_expanded(PARAM* group, bool expanded);

@@ -6,6 +6,8 @@
 // compared in machine coordinates (host/legacy/displays.hpp maps them).
 #pragma once
 
+#include <vector>
+
 #include "host/geom/part.hpp"
 
 // Statuses of um302y.
@@ -47,4 +49,16 @@ double ml106a();
 double ml106();
 namespace host::legacy {
 void set_automatic_clearance_angles(double lead, double heel);
+}  // namespace host::legacy
+
+// Sets up the turning environment for the spindle axis (0 machine X, 1
+// machine Y; any other value counts as 0) with a mode (1: the machine's
+// displays follow at once). Host side: the calls made, oldest first.
+void et0174(const int* spindle_axis, const int* mode);
+namespace host::legacy {
+struct SpindleSetup {
+  int spindle_axis = 0;
+  int mode = 0;
+};
+const std::vector<SpindleSetup>& spindle_setups();
 }  // namespace host::legacy

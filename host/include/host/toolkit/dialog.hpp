@@ -84,6 +84,10 @@ void mtSetItemFocus(MT_dialog_s* dialog, int index);
 void mtSetInputFocus(MT_dialog_s* dialog, bool on);
 // Re-attaches an entry below another one while the dialog is up (form layout).
 void mtAttachItemBelow(MT_dialog_s* dialog, int index, int upper);
+// The limits of a scale while the dialog is up: the user moves it between
+// them from then on. Refused (MT_ERROR_USAGE) for an entry that is not a
+// scale and for a lower limit above the upper one.
+void MT_set_scale_limits(MT_dialog_s* dialog, int index, double lower, double upper);
 
 struct MT_list_query_s {
   int rows = 0;

@@ -103,6 +103,7 @@ enum MtReason : int {
   MT_REASON_MOUSE = 42,           // the call's flags hold the mouse flags
   MT_REASON_KEY_PRESS = 45,
   MT_REASON_KEY_RELEASE = 46,
+  MT_REASON_SCALE_MOVED = 2,      // a real scale (a scale bound to a real) was moved
 };
 
 // Extended attribute codes used by the library.

@@ -25,6 +25,8 @@
 // match), by toolkit index ("@17"), by kind ("kind:7#1"), or within a page
 // ("Cutting/Intol"). A component's parts follow its selector: "Intol:state"
 // is its state button, "Intol:option" the option menu beside its value.
+// `press` also presses a button of a button row by its label ("Edit#2" the
+// second button of that label among the rows).
 // `set` on a state button chooses an entry of its drop-down list by label.
 // `press` also presses a button of a button box by its label ("Display#2"
 // the second button so labelled); when an entry has the same label, the one
