@@ -133,3 +133,12 @@ void NCGEOM_debug_info_geom(const ZQS::PARAM* object);
 // Drafting notes of the object by type (text 3030), kept as its boundaries are.
 int NCGEOM_read_note_list_of_type(const ZQS::PARAM* object, RING_header_s* list, int type);
 int NCGEOM_write_note_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+
+// The box of one geometry item of a list, aligned with the item's own
+// axes (a face's surface frame; the world axes for curves and points):
+// its centre, its three axes (rows of `axes`) and its half sizes along
+// them. A solid body's box holds every face of the part. `option` is kept
+// for the record (0: the item as it is). Answers 0; 1, and a zero box at the
+// origin, for a node that names no geometry.
+int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int option, double centre[3], double axes[9],
+                                 double half_sizes[3]);

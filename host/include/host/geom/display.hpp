@@ -77,6 +77,7 @@ struct TempDisplay {
     CoordinateSystem,  // origin points[0]; frame: the axes; scale; axis_labels
     Line,              // from points[0] to points[1]
     Text,              // text at points[0]; scale: the character size
+    Polyline,          // straight segments through points, in order
   };
   Kind kind = Kind::Markers;
   int label = 0;  // the label open when it was drawn; 0 when none
@@ -100,6 +101,7 @@ struct TempDisplay {
   int plane_outline = 0;
   std::array<std::string, 3> axis_labels;
   std::string text;
+  bool overlay = false;  // drawn in the overlay plane (above the model)
 };
 
 // The temporary displays on the screen now, oldest first.
@@ -357,3 +359,16 @@ namespace host::geom {
 // broken view gives it: 0, negative or not finite included).
 void set_view_unit_length(double length);
 }  // namespace host::geom
+
+// ---------------------------------------------------------------------------
+// Predefined temporary labels, the overlay plane and polylines.
+
+// Opens a fixed label number for drawing (as DSS_TEMP_new_label opens a new
+// one); the number stays known until it is deleted. A label below 1, or one
+// opened while another is open, is a usage error.
+void DSS_TEMP_set_predefined_label(int label);
+// Shapes drawn while the overlay plane is on lie above the model.
+void DSS_TEMP_set_overlay(bool on);
+bool DSS_TEMP_ask_overlay();
+// A polyline through `count` points (3 doubles each).
+void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const double* points);

@@ -1,0 +1,302 @@
+// The Cut Levels dialog on a working copy: the entries it offers, typed
+// range depths inserting or moving ranges, stepping through the ranges,
+// deleting, the single range, the range-type warning, the depth scale,
+// the range label, and Cancel restoring the copy.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/cam/cut_levels.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/math.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/help.hpp"
+#include "host/toolkit/listing.hpp"
+#include "host/toolkit/message.hpp"
+#include "host_test.hpp"
+#include "param_items/ui_clv.hpp"
+#include "param_items/ui_clv_dialog.hpp"
+
+namespace ui_clv_dialog_tests {
+
+class CutLevelsDialog : public host::testing::HostTest {
+ protected:
+  CutLevelsDialog() {
+    CLV_setup_s setup;
+    setup.region_top = 30.0;
+    setup.global_depth = 4.0;
+    setup.critical_count = 1;
+    setup.critical = &floor_;
+    source = CLV_create(pool.get(), setup);
+  }
+  UI_CLV_s* copy() { return UI_CLV_create(source, pool.get()); }
+  static std::vector<double> heights(CLV_s* o) {
+    std::vector<double> h;
+    for (RING_node_s* n = CLV_ask_top_node(o); n; n = CLV_ask_next(o, n)) h.push_back(CLV_ask_range_height(o, n));
+    return h;
+  }
+  std::string closed(const std::string& label) const {
+    const auto* e = ui.dialogs().back().closed(label);
+    return e ? e->value : "<none>";
+  }
+  std::string range_label() const { return ui.dialogs().back().at_close[6].label; }
+
+  host::PoolGuard pool{"cut levels"};
+  double floor_ = 20.0;
+  CLV_s* source = nullptr;
+};
+
+TEST_F(CutLevelsDialog, TheEntriesFollowOneRangeOnlyAndTheOptimizedLevels) {
+  struct Case {
+    bool one_range_only, optimized;
+    std::size_t entries;
+    std::vector<std::string> levels;
+  } cases[] = {
+      {false, false, 24, {"Constant", "Only at Range Bottom"}},
+      {false, true, 24, {"Constant", "Optimized", "Only at Range Bottom"}},
+      {true, false, 20, {}},
+  };
+  for (const auto& c : cases) {
+    UI_CLV_s* clv = copy();
+    UI_CLV_set_one_range_only(clv, c.one_range_only);
+    UI_CLV_set_allow_optimized_levels(clv, c.optimized);
+    ui.cancel();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -3);
+    const auto& shown = ui.dialogs().back();
+    EXPECT_EQ(shown.title, "Cut Levels");
+    EXPECT_EQ(shown.cue, "Specify Depth per Cut and Range Depth");
+    EXPECT_EQ(shown.help_context, "UI_CAM_CLV");
+    EXPECT_EQ(shown.kinds().size(), c.entries);
+    const auto* levels = shown.shown("Cut Levels");
+    EXPECT_EQ(levels ? levels->choices : std::vector<std::string>{}, c.levels);
+    EXPECT_EQ(shown.shown("Global Depth per Cut") != nullptr, !c.one_range_only);
+    EXPECT_EQ(shown.shown("Local Depth per Cut") != nullptr, !c.one_range_only);
+    const auto& radio = shown.at_show[1];
+    EXPECT_EQ(radio.choices, (std::vector<std::string>{"Auto Generate", "User Defined", "Single"}));
+    EXPECT_EQ(radio.insensitive_choices, (c.one_range_only ? std::vector<int>{0, 1} : std::vector<int>{}));
+  }
+  EXPECT_TRUE(host::help_stack().empty());
+}
+
+TEST_F(CutLevelsDialog, OnlyAtRangeBottomGivesLevelsType1AndGreysTheDepths) {
+  UI_CLV_s* clv = copy();
+  ui.set("Cut Levels", "Only at Range Bottom").ok();
+  EXPECT_EQ(UI_CLV_run_dialog(clv, "Depths"), -2);
+  EXPECT_EQ(ui.dialogs().back().title, "Depths");
+  EXPECT_EQ(clv->core.levels_type, CLV_LEVELS_BOTTOM_ONLY);
+  EXPECT_FALSE(ui.dialogs().back().closed("Global Depth per Cut")->sensitive);
+  EXPECT_FALSE(ui.dialogs().back().closed("Local Depth per Cut")->sensitive);
+  EXPECT_EQ(range_label(), "Range 1");
+}
+
+TEST_F(CutLevelsDialog, TypedDepthsInsertInInsertModeAndMoveInEditMode) {
+  {
+    UI_CLV_s* clv = copy();
+    ui.set("kind:12#1", "Insert range").set("Range Depth", "15").set("Range Depth", "25").ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    EXPECT_EQ(heights(&clv->core), (std::vector<double>{30, 20, 15, 5, 0}));
+    EXPECT_EQ(clv->core.range_type, CLV_RANGE_USER);
+    EXPECT_EQ(ui.dialogs().back().at_close[1].value, "User Defined");
+    EXPECT_EQ(closed("Range Depth"), "25");
+  }
+  {
+    UI_CLV_s* clv = copy();
+    ui.set("Range Depth", "12").set("Local Depth per Cut", "2").ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    EXPECT_EQ(heights(&clv->core), (std::vector<double>{30, 18, 0}));
+    EXPECT_EQ(CLV_ask_local_depth(&clv->core, CLV_ask_next(&clv->core, CLV_ask_top_node(&clv->core))), 2.0);
+    EXPECT_EQ(clv->core.range_type, CLV_RANGE_USER);
+    EXPECT_EQ(range_label(), "Range 1,  Levels 1 - 6");
+  }
+  EXPECT_EQ(heights(source), (std::vector<double>{30, 20, 0}));
+}
+
+TEST_F(CutLevelsDialog, MeasuredFromChangesTheDepthShownNeverTheRange) {
+  const double wcs[3] = {0, 0, -5}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  WCS_set_origin_and_orientation(wcs, identity);
+  struct Case {
+    const char* reference;
+    const char* depth;
+  } cases[] = {{"Top Level", "30"}, {"Range Top", "20"}, {"Range Bottom", "0"}, {"WCS Origin", "-5"}};
+  for (const auto& c : cases) {
+    UI_CLV_s* clv = copy();
+    ui.press("Downward").set("Measured from", c.reference).ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    EXPECT_EQ(closed("Range Depth"), c.depth) << c.reference;
+    EXPECT_EQ(heights(&clv->core), (std::vector<double>{30, 20, 0})) << c.reference;
+    EXPECT_EQ(clv->core.range_type, CLV_RANGE_AUTO) << c.reference;
+  }
+}
+
+TEST_F(CutLevelsDialog, UpwardAndDownwardGoRound) {
+  struct Case {
+    std::vector<const char*> presses;
+    const char* label;
+  } cases[] = {
+      {{}, "Range 1,  Levels 1 - 3"},
+      {{"Upward"}, "Top Level"},
+      {{"Upward", "Upward"}, "Range 2,  Levels 4 - 8"},
+      {{"Downward", "Downward"}, "Top Level"},
+      {{"Downward", "Downward", "Downward"}, "Range 1,  Levels 1 - 3"},
+  };
+  for (const auto& c : cases) {
+    UI_CLV_s* clv = copy();
+    for (const char* press : c.presses) ui.press(press);
+    ui.ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    EXPECT_EQ(range_label(), c.label);
+    const auto& log = host::status_area_log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], c.label);
+    EXPECT_EQ(log.back(), "");  // cleared as the dialog ends
+  }
+}
+
+TEST_F(CutLevelsDialog, DeletingTheLastRangeRebuildsTheDefaults) {
+  UI_CLV_s* clv = copy();
+  ui.press("Delete current range");
+  ui.press("Delete current range").press("Delete current range");
+  ui.ok();
+  EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+  // 20 went, then 0, then the top level alone: the defaults of User Defined come back.
+  EXPECT_EQ(heights(&clv->core), (std::vector<double>{30, 0}));
+  EXPECT_EQ(clv->core.range_type, CLV_RANGE_USER);
+  EXPECT_EQ(clv->current, CLV_ask_last_node(&clv->core));
+}
+
+TEST_F(CutLevelsDialog, SingleMovesBothLevelsWhenTheTopGoesBelowTheBottom) {
+  UI_CLV_s* clv = copy();
+  ui.set("kind:9#1", "Single").press("Upward").set("Range Depth", "35").ok();
+  EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+  EXPECT_EQ(clv->core.range_type, CLV_RANGE_SINGLE);
+  EXPECT_EQ(heights(&clv->core), (std::vector<double>{-5, -5}));
+  EXPECT_EQ(range_label(), "Top Level");
+  const auto& shown = ui.dialogs().back();
+  EXPECT_FALSE(shown.closed("Delete current range")->sensitive);
+  EXPECT_TRUE(shown.closed("Top Off Critical Depths")->sensitive);
+  EXPECT_EQ(shown.at_close[9].insensitive_choices, std::vector<int>{0});
+
+  // The bottom alone moves while it stays below the top.
+  UI_CLV_s* again = copy();
+  ui.set("kind:9#1", "Single").set("Range Depth", "22").ok();
+  EXPECT_EQ(UI_CLV_run_dialog(again, nullptr), -2);
+  EXPECT_EQ(heights(&again->core), (std::vector<double>{30, 8}));
+  EXPECT_EQ(range_label(), "Bottom Level");
+}
+
+TEST_F(CutLevelsDialog, TheRangeTypeWarningIsWithdrawnUnlessOk) {
+  bool changed = false;
+  const double at[3] = {0, 0, 10};
+  CLV_set_range_type(source, CLV_RANGE_USER);
+  CLV_insert_range(source, at, CLV_DEFINED_BY_POINT, 0.0, 0, false, &changed);
+  ASSERT_TRUE(changed);
+  {
+    UI_CLV_s* clv = copy();
+    ui.set("kind:9#1", "Auto Generate").answer("Cancel").ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    const auto& warning = ui.messages().back();
+    EXPECT_EQ(warning.title, "Warning");
+    EXPECT_EQ(warning.lines,
+              (std::vector<std::string>{"Existing ranges will be removed", "and reset to cavity top and bottom"}));
+    EXPECT_EQ(heights(&clv->core), (std::vector<double>{30, 10, 0}));
+    EXPECT_EQ(ui.dialogs().back().at_close[1].value, "User Defined");
+  }
+  {
+    UI_CLV_s* clv = copy();
+    ui.set("kind:9#1", "Auto Generate").answer("OK").ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    EXPECT_EQ(heights(&clv->core), (std::vector<double>{30, 20, 0}));
+    EXPECT_EQ(clv->core.range_type, CLV_RANGE_AUTO);
+  }
+}
+
+TEST_F(CutLevelsDialog, TheScaleSnapsToItsExactLimitsNearTheirTwoDecimalRounding) {
+  source->region_top = 30.004;
+  CLV_rebuild_defaults(source);
+  struct Case {
+    bool insert;
+    const char* scale;
+    const char* depth;
+    std::vector<double> heights;
+  } cases[] = {
+      // Insert range: the value only goes into Range Depth; the rounded
+      // limits give the exact ones.
+      {true, "30", "30.004", {30.004, 20, 0}},
+      {true, "0.01", "0", {30.004, 20, 0}},
+      // Edit current range: the range follows.
+      {false, "12.5", "12.5", {30.004, 17.504, 0}},
+  };
+  for (const auto& c : cases) {
+    UI_CLV_s* clv = copy();
+    if (c.insert) ui.set("kind:12#1", "Insert range");
+    ui.set("kind:17#1", c.scale).ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    EXPECT_EQ(closed("Range Depth"), c.depth) << c.scale;
+    const auto h = heights(&clv->core);
+    ASSERT_EQ(h.size(), c.heights.size()) << c.scale;
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], c.heights[i], 1e-9) << c.scale;
+  }
+}
+
+TEST_F(CutLevelsDialog, CancelLeavesTheCopyEqualToItsSource) {
+  UI_CLV_s* clv = copy();
+  ui.set("kind:12#1", "Insert range").set("Range Depth", "15").press("Delete current range").cancel();
+  EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -3);
+  EXPECT_EQ(heights(&clv->core), heights(source));
+  EXPECT_EQ(clv->core.range_type, source->range_type);
+  EXPECT_EQ(clv->core.global_depth, source->global_depth);
+  EXPECT_EQ(host::geom::temp_displays_of_label(UI_CLV_kDisplayLabel).size(), 9u);
+}
+
+TEST_F(CutLevelsDialog, InformationListsTheObject) {
+  UI_CLV_s* clv = copy();
+  ui.press("Information").ok();
+  EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+  const auto& lines = host::listing_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Range 2: depth 30.0000, local depth per cut 0.0000, levels 5");
+  EXPECT_EQ(host::listing_device_opened(), host::listing_device_closed());
+}
+
+TEST_F(CutLevelsDialog, TheRangeLabelNeverOverflows) {
+  UI_CLV_s* clv = copy();
+  struct Case {
+    int choice, levels_type, n, k, m;
+    const char* label;
+    const char* status;
+  } cases[] = {
+      {0, 0, 0, 1, 0, "Top Level", "Top Level"},
+      {0, 0, 3, 1, 7, "Range 3,  Level 7", "Range 3,  Level 7"},
+      {0, 0, 3, 4, 7, "Range 3,  Levels 4 - 7", "Range 3,  Levels 4 - 7"},
+      {0, 0, 3, 4, 100003, "Range 3,  Levels *****", "Range 3,  Levels 100000 - 100003"},
+      {0, 0, 100000, 4, 100003, "Range *****,  Levels *****", "Range 100000,  Levels 100000 - 100003"},
+      {0, 1, 3, 1, 100003, "Range *****", "Range 3"},
+      {0, 1, 3, 1, 3, "Range 3", "Range 3"},
+      {1, 0, 2000000000, 2000000000, 2000000000, "Range *****,  Levels *****",
+       "Range 2000000000,  Levels 1 - 2000000000"},
+  };
+  for (const auto& c : cases) {
+    clv->dialog.range_choice = c.choice;
+    clv->core.levels_type = c.levels_type;
+    clv->dialog.range_number = c.n;
+    clv->dialog.range_levels = c.k;
+    clv->dialog.range_last_level = c.m;
+    char label[UI_CLV_kRangeLabelSize + 1], status[UI_CLV_kStatusSize + 1];
+    UI_CLV_range_texts(clv, label, status);
+    EXPECT_STREQ(label, c.label);
+    EXPECT_STREQ(status, c.status);
+  }
+  clv->dialog.range_choice = CLV_RANGE_SINGLE;
+  clv->current = clv->core.single->first;
+  char label[UI_CLV_kRangeLabelSize + 1], status[UI_CLV_kStatusSize + 1];
+  UI_CLV_range_texts(clv, label, status);
+  EXPECT_STREQ(label, "Top Level");
+  clv->current = clv->core.single->last;
+  UI_CLV_range_texts(clv, label, status);
+  EXPECT_STREQ(label, "Bottom Level");
+}
+
+}  // namespace ui_clv_dialog_tests
