@@ -39,6 +39,7 @@ struct UI_CLV_dialog_state_s {
   double global_depth_value, local_depth_value, range_depth_value, scale_min, scale_max;
   MT_item_s* items;  // the toolkit items while the dialog runs
   void* toolkit;     // the running dialog
+  void* selection_context;  // the selection context of the graphics window while the dialog runs
 };
 
 struct UI_CLV_s {

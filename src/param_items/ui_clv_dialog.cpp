@@ -7,13 +7,16 @@
 
 #include "host/cam/cut_levels.hpp"
 #include "host/custdef.hpp"
+#include "host/geom/evaluate.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/gestures.hpp"
 #include "host/toolkit/listing.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "param_items/ui_clv.hpp"
 
@@ -271,6 +274,111 @@ RING_node_s* default_current(CLV_s* o) {
   return CLV_ask_node_count(o) > 2 ? CLV_ask_next(o, CLV_ask_top_node(o)) : CLV_ask_last_node(o);
 }
 
+// A picked or constructed point (with the object it comes from) defines the
+// current range, or a new one in Insert mode.
+void apply_picked_point(UI_CLV_s* clv, tag_t tag, const double point[3]) {
+  if (tag == NULL_TAG) return;
+  UI_CLV_dialog_state_s& d = clv->dialog;
+  CLV_s* o = &clv->core;
+  read_items(clv);
+  if (o->range_type == CLV_RANGE_SINGLE) {
+    if (clv->current)
+      write_record(clv->current, Vec3::from(point), clv->current == o->single->first ? 0.0 : d.local_depth_value, tag);
+  } else {
+    bool changed = false;
+    RING_node_s* node =
+        d.mode_value == kInsert
+            ? CLV_insert_range(o, point, CLV_DEFINED_BY_POINT, d.local_depth_value, tag, false, &changed)
+            : CLV_move_range(o, clv->current, point, CLV_DEFINED_BY_POINT, d.local_depth_value, tag, &changed);
+    if (node) clv->current = node;
+    if (changed && o->range_type == CLV_RANGE_AUTO) o->range_type = CLV_RANGE_USER;
+  }
+  refresh(clv);
+  redraw(clv);
+}
+
+}  // namespace
+
+double UI_CLV_normalise_parameter(double p, double lo, double hi) {
+  if (p <= lo) return 0.0;
+  if (p >= hi) return 1.0;
+  if (hi - lo >= tolerance()) return (p - lo) / (hi - lo);
+  return 0.5;  // a range too short to measure: its middle
+}
+
+namespace {
+
+constexpr int kAssociative = 2;
+constexpr double kRadiansPerDegree = 0.01745329251994328;
+
+// The smart point a snap gives; NULL_TAG when its objects give none.
+tag_t snapped_point(const GIT_snap_data_s& snap) {
+  switch (snap.type) {
+    case 5: return POINT_create_center_of_conic(snap.objects[0], kAssociative);
+    case 6: return POINT_create_extracted(snap.objects[0], kAssociative);
+    case 7:
+      return POINT_create_on_arc_at_angle(snap.objects[0], snap.angle * kRadiansPerDegree, DSS_VIEW_ask_work_view(),
+                                          kAssociative);
+    case 8: return POINT_create_two_curves(snap.objects[0], snap.objects[1], kAssociative);
+    case 10: {
+      const double scale = PX_ask_scale_factor();
+      const double at[3] = {snap.position[0] * scale, snap.position[1] * scale, snap.position[2] * scale};
+      double uv[2], box[4];
+      if (EVAL_ask_face_parameters(snap.objects[0], at, uv, box) != 0) return NULL_TAG;
+      return POINT_create_on_surface(snap.objects[0], UI_CLV_normalise_parameter(uv[0], box[0], box[1]),
+                                     UI_CLV_normalise_parameter(uv[1], box[2], box[3]), kAssociative);
+    }
+    default: {  // 1 to 4 and 9: the nearest point of the snapped curve
+      double t = 0.0, limits[2];
+      if (EVAL_ask_curve_parameter(snap.objects[0], snap.position, &t, limits) != 0) return NULL_TAG;
+      return POINT_create_on_curve(snap.objects[0], UI_CLV_normalise_parameter(t, limits[0], limits[1]),
+                                   kAssociative);
+    }
+  }
+}
+
+void on_gesture(GIT_context_s* context, int gesture, void* client) {
+  UI_CLV_s* clv = clv_of(client);
+  if (gesture == GIT_GESTURE_OBJECT_PICKED) {
+    SEL_list_s* list = GIT_ask_selection_list(context);
+    if (!list || list->objects.empty()) return;
+    const tag_t tag = list->objects.back();
+    list->objects.pop_back();
+    if (tag == NULL_TAG) return;
+    DISP_unhighlight(tag);
+    double point[3];
+    if (CLV_accept_pick(&clv->core, tag, point)) apply_picked_point(clv, tag, point);
+    return;
+  }
+  if (gesture != GIT_GESTURE_SNAP_POINT) return;
+  const GIT_snap_data_s* snap = GIT_ask_snap_data(context);
+  if (!snap || snap->type < 1 || snap->type > 10) return;
+  const tag_t point = snapped_point(*snap);
+  if (point == NULL_TAG) return;
+  DISP_unhighlight(point);
+  double xyz[3];
+  ES_ask_coordinates_of_point(point, xyz);
+  apply_picked_point(clv, point, xyz);
+}
+
+// The point constructor of the snap toolbar: points one after another,
+// each applied as it comes; one only when editing the current range.
+void on_point_constructor(GIT_context_s*, void* client) {
+  UI_CLV_s* clv = clv_of(client);
+  UI_POINT_options_s options;
+  UI_POINT_init_options(&options);
+  options.cue = host::translate("Cut Levels");
+  host::UiSpecialBracket special;
+  for (;;) {
+    tag_t point = NULL_TAG;
+    if (UI_POINT_construct(&options, &point) != UI_POINT_RESPONSE_OK || point == NULL_TAG) return;
+    double xyz[3];
+    ES_ask_coordinates_of_point(point, xyz);
+    apply_picked_point(clv, point, xyz);
+    if (clv->dialog.mode_value == kEdit) return;
+  }
+}
+
 // --- callbacks ---
 
 UI_CLV_s* enter(DLG_cb_data_s* cb, void* client) {
@@ -458,7 +566,9 @@ int on_apply(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 }
 
 int on_setup(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  refresh(enter(cb, client));
+  UI_CLV_s* clv = enter(cb, client);
+  refresh(clv);
+  GIT_set_snap_dialog_data(static_cast<GIT_context_s*>(clv->dialog.selection_context), on_point_constructor, clv);
   return 1;
 }
 
@@ -570,6 +680,29 @@ void build_items(Builder& b) {
   b.hook(MT_KIND_SETUP_HOOK, on_setup);
 }
 
+// The selection context of the graphics window, for the dialog's run.
+class SelectionContext {
+ public:
+  explicit SelectionContext(UI_CLV_s* clv) : clv_(clv), context_(GIT_init_context()) {
+    GIT_register_gesture_cb(context_, on_gesture, clv);
+    GIT_set_gesture_mask(context_, 0x800004);
+    SEL_enable_all_faces(context_);
+    SEL_load_maxFilter(context_);
+    GIT_set_snap_toolbar(context_, true);
+    clv->dialog.selection_context = context_;
+  }
+  ~SelectionContext() {
+    clv_->dialog.selection_context = nullptr;
+    GIT_free_context(context_);
+  }
+  SelectionContext(const SelectionContext&) = delete;
+  SelectionContext& operator=(const SelectionContext&) = delete;
+
+ private:
+  UI_CLV_s* clv_;
+  GIT_context_s* context_;
+};
+
 // The items are the dialog's only while it runs.
 class ItemsHeld {
  public:
@@ -592,6 +725,7 @@ int UI_CLV_dialog(UI_CLV_s* clv, const char* title) {
   CLV_s* o = &clv->core;
   UI_CLV_dialog_state_s& d = clv->dialog;
   host::HelpContextGuard help("UI_CAM_CLV");
+  SelectionContext selection(clv);
   if (o->range_type == CLV_RANGE_SINGLE) {
     clv->current = CLV_ask_last_node(o);
   } else {

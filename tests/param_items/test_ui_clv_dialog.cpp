@@ -4,6 +4,9 @@
 // the range label, and Cancel restoring the copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +16,14 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/gestures.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
 #include "param_items/ui_clv.hpp"
 #include "param_items/ui_clv_dialog.hpp"
+#include "sample_setup.hpp"
 
 namespace ui_clv_dialog_tests {
 
@@ -297,6 +302,97 @@ TEST_F(CutLevelsDialog, TheRangeLabelNeverOverflows) {
   clv->current = clv->core.single->last;
   UI_CLV_range_texts(clv, label, status);
   EXPECT_STREQ(label, "Bottom Level");
+}
+
+TEST_F(CutLevelsDialog, PicksAndSnapsDefineRangesAndTheRestIsIgnored) {
+  using host::geom::Curve;
+  using host::geom::Vec3;
+  const auto part = host::testing::make_sample_part();
+  const tag_t point = host::geom::create_point({3, 3, 12});
+  const tag_t line = host::geom::create_line({0, 0, 28}, {0, 0, 8});
+  const tag_t across = host::geom::create_line({-5, 0, 7}, {5, 0, 7});
+  const tag_t along = host::geom::create_line({0, -5, 7}, {0, 5, 7});
+  const tag_t upright =
+      host::geom::create_edge(Curve::arc({0, 0, 14}, {1, 0, 0}, {0, 0, 1}, 5, 0, 3.14159), PX_CURVE_CIRCLE);
+  // An arc whose parameter range is shorter than the tolerance: a snap inside it takes its middle.
+  const tag_t sliver =
+      host::geom::create_edge(Curve::arc({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 100, 0, 0.01), PX_CURVE_CIRCLE);
+  const double sliver_middle = 100 * std::sin(0.005);
+  auto snap = [](int type, tag_t a, Vec3 at, double angle = 0.0, tag_t b = NULL_TAG) {
+    GIT_snap_data_s data;
+    data.type = type;
+    data.objects[0] = a;
+    data.objects[1] = b;
+    at.to(data.position);
+    data.angle = angle;
+    return [data] { EXPECT_TRUE(host::gesture_snap(data)); };
+  };
+  auto pick = [](tag_t tag) { return [tag] { EXPECT_TRUE(host::gesture_pick(tag)); }; };
+  struct Case {
+    const char* what;
+    std::function<void()> gesture;
+    double expected;  // the new range's height; NAN: nothing changes
+  } cases[] = {
+      {"pick a point", pick(point), 12},
+      {"pick the pocket floor", pick(part.pocket_floor), NAN},  // a range is there already
+      {"pick a wall", pick(part.pocket_walls[0]), NAN},        // refused as a range
+      {"pick nothing", pick(NULL_TAG), NAN},
+      {"snap to a line", snap(1, line, {0, 0, 18}), 18},
+      {"snap to an existing point", snap(6, point, {3, 3, 12}), 12},
+      {"snap to a centre", snap(5, upright, {}), 14},
+      {"snap at an angle", snap(7, upright, {}, 90.0), 19},
+      {"snap to a crossing", snap(8, across, {}, 0.0, along), 7},
+      {"snap to a wall face", snap(10, part.pocket_walls[0], {35, 25, 25}), 25},
+      {"snap to a sliver", snap(1, sliver, {100 * std::cos(0.002), 0, 100 * std::sin(0.002)}), sliver_middle},
+      {"snap type 0", snap(0, line, {0, 0, 18}), NAN},
+      {"snap type 11", snap(11, line, {0, 0, 18}), NAN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UI_CLV_s* clv = copy();
+    ui.set("kind:12#1", "Insert range").run(c.what, c.gesture).ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    std::vector<double> expected{30, 20, 0};
+    if (!std::isnan(c.expected)) {
+      expected.push_back(c.expected);
+      std::sort(expected.begin(), expected.end(), std::greater<double>());
+      EXPECT_NE(CLV_range_of(clv->current)->tag, NULL_TAG);
+      EXPECT_EQ(clv->core.range_type, CLV_RANGE_USER);
+    }
+    const auto h = heights(&clv->core);
+    ASSERT_EQ(h.size(), expected.size());
+    for (std::size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], expected[i], 1e-6);
+  }
+  EXPECT_EQ(host::active_git_context(), nullptr);
+}
+
+TEST_F(CutLevelsDialog, ThePointConstructorStopsAfterOnePointWhenEditing) {
+  bool offered = false;
+  auto constructor = [&offered] {
+    const host::GitContextState* state = host::active_git_context();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->mask, 0x800004u);
+    EXPECT_TRUE(state->all_faces && state->max_filter && state->snap_toolbar);
+    offered = host::gesture_point_constructor();
+  };
+  UI_CLV_s* insert = copy();
+  ui.set("kind:12#1", "Insert range").run("points", constructor).point(0, 0, 12).point(0, 0, 8).cancel().ok();
+  EXPECT_EQ(UI_CLV_run_dialog(insert, nullptr), -2);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(heights(&insert->core), (std::vector<double>{30, 20, 12, 8, 0}));
+
+  UI_CLV_s* edit = copy();
+  ui.run("points", constructor).point(0, 0, 12).ok();
+  EXPECT_EQ(UI_CLV_run_dialog(edit, nullptr), -2);
+  EXPECT_EQ(heights(&edit->core), (std::vector<double>{30, 12, 0}));
+}
+
+TEST_F(CutLevelsDialog, AParameterIsNormalisedOverItsLimits) {
+  struct Case {
+    double p, lo, hi, expected;
+  } cases[] = {{-1, 0, 1, 0}, {0, 0, 1, 0}, {2, 0, 1, 1}, {0.25, 0, 1, 0.25}, {3, 2, 6, 0.25},
+               {5.001, 5, 5.002, 0.5}, {5, 5, 5, 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(UI_CLV_normalise_parameter(c.p, c.lo, c.hi), c.expected) << c.p;
 }
 
 }  // namespace ui_clv_dialog_tests

@@ -144,3 +144,15 @@ struct UI_DIRR_options_s {
 };
 void UI_DIRR_init_options(UI_DIRR_options_s* options);
 int UI_DIRR_construct(const char* cue, const UI_DIRR_options_s* options, tag_t* direction);
+
+// Smart points made from objects of the part, with the associativity given
+// (2: they follow the objects). Each answers the new point, or NULL_TAG when
+// the objects cannot give one (no such object, not a curve, no crossing).
+// Curve parameters and face parameters run from 0 to 1 over the object's
+// limits; an arc's angle is in radians from its x axis, the view kept for
+// the record.
+tag_t POINT_create_center_of_conic(tag_t conic, int associativity);
+tag_t POINT_create_on_arc_at_angle(tag_t arc, double angle, tag_t view, int associativity);
+tag_t POINT_create_two_curves(tag_t first, tag_t second, int associativity);
+tag_t POINT_create_on_surface(tag_t face, double u, double v, int associativity);
+tag_t POINT_create_on_curve(tag_t curve, double t, int associativity);
