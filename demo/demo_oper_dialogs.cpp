@@ -1,5 +1,7 @@
 #include "demo_oper_dialogs.hpp"
 
+#include "demo_cut_levels.hpp"
+
 #include <iterator>
 
 #include "framework/ui_cam_status_item.hpp"
@@ -40,7 +42,13 @@ ZQS::AttributeValue zero_int() { return 0; }
 const DescriptorWord* oper_class() { return UI_OPER_ask_descriptor()->entries; }
 PARAM* edited(UI_CSTD_s* head) { return UI_OPER_of(head)->operation; }
 
+// The Cut Levels button of the milling class: the operation's cut levels in
+// the Cut Levels dialog.
+constexpr int kCutLevelsItem = 9203;
+bool is_cut_levels(const UI_CSTD_custom_item_s* item) { return item && item->id && item->id->id == kCutLevelsItem; }
+
 void* create(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_cut_levels(item)) return HOST_POOL_NEW(int, head->pool, 0);
   if (!field_of(item)) return descriptor_entry<82>(oper_class())(head, item);
   return HOST_POOL_NEW(double, head->pool, 0.0);
 }
@@ -113,6 +121,7 @@ int store_cutcom(PARAM* operation, UI_CSTD_custom_item_s* item) {
 }
 
 int load(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_cut_levels(item)) return 1;
   const Field* f = field_of(item);
   if (!f) {
     const int answer = descriptor_entry<83>(oper_class())(head, item);
@@ -126,6 +135,7 @@ int load(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
 // A refused value shows "Input Error" and keeps the dialog open; an
 // inherited value stays inherited.
 int store(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_cut_levels(item)) return 1;
   const Field* f = field_of(item);
   if (!f) {
     if (item && item->data) {
@@ -146,17 +156,27 @@ int store(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
 }
 
 int build(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  if (is_cut_levels(item)) {
+    MT_initialize_item(&entries[index], MT_KIND_BUTTON, "Cut Levels");
+    return index + 1;
+  }
   const Field* f = field_of(item);
   if (!f) return descriptor_entry<85>(oper_class())(head, entries, item, index);
   UI_CAM_STATUS_add_real(&entries[index], item->data, f->label, edited(head), f->attribute, -1);
   return index + 1;
 }
 
+int activate(UI_CSTD_s* head, UI_CSTD_custom_item_s* item, int answer) {
+  if (!is_cut_levels(item)) return descriptor_entry<86>(oper_class())(head, item, answer);
+  edit_cut_levels(edited(head));
+  return 0;
+}
+
 // The lists: the demo host's fields, then the operation items of the
 // library, including those later work fills in. Items added later go at the
 // end so that the rows scripts address by index stay where they are.
 constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 2021, 4127,
-                                2015, 2018, 2019, 2025, 4143, 4177, 4186, 4181, 4172, 4162, 4059};
+                                2015, 2018, 2019, 2025, 4143, 4177, 4186, 4181, 4172, 4162, 4059, kCutLevelsItem};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {
@@ -188,6 +208,7 @@ DescriptorWord* derive(UI_OPER_descriptor_s& table, int class_number, Descriptor
     set_descriptor_entry<83>(table.entries, load);
     set_descriptor_entry<84>(table.entries, store);
     set_descriptor_entry<85>(table.entries, build);
+    set_descriptor_entry<86>(table.entries, activate);
   }
   return table.entries;
 }
