@@ -105,6 +105,14 @@ void read_items(UI_CLV_s* clv) {
     d.range_depth_value = mtAskItemReal(dialog, d.range_depth);
     if (d.local_depth >= 0) d.local_depth_value = mtAskItemReal(dialog, d.local_depth);
     d.mode_value = mtAskItemInt(dialog, d.mode);
+    // A negative depth per cut is refused: the depths go back to the object's.
+    if (d.global_depth_value < 0.0 || d.local_depth_value < 0.0) {
+      mtErrorDialog(host::translate("Cut Levels"), {host::translate("Depth per Cut must not be negative.")});
+      d.global_depth_value = clv->core.global_depth;
+      d.local_depth_value = clv->current ? CLV_ask_local_depth(&clv->core, clv->current) : 0.0;
+      if (d.global_depth >= 0) mtSetItemReal(dialog, d.global_depth, d.global_depth_value);
+      if (d.local_depth >= 0) mtSetItemReal(dialog, d.local_depth, d.local_depth_value);
+    }
   }
   calc_scale_limits(clv);
 }

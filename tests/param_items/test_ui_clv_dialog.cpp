@@ -246,6 +246,23 @@ TEST_F(CutLevelsDialog, TheScaleSnapsToItsExactLimitsNearTheirTwoDecimalRounding
   }
 }
 
+TEST_F(CutLevelsDialog, ANegativeDepthPerCutIsRefusedAndChangesNothing) {
+  struct Case {
+    const char* field;
+  } cases[] = {{"Global Depth per Cut"}, {"Local Depth per Cut"}};
+  for (const auto& c : cases) {
+    UI_CLV_s* clv = copy();
+    ui.set(c.field, "-2").ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"Depth per Cut must not be negative."});
+    EXPECT_EQ(clv->core.global_depth, 4.0);
+    EXPECT_EQ(heights(&clv->core), (std::vector<double>{30, 20, 0}));
+    EXPECT_EQ(clv->core.range_type, CLV_RANGE_AUTO);
+    EXPECT_EQ(closed(c.field), c.field == std::string("Global Depth per Cut") ? "4" : "0");
+  }
+}
+
 TEST_F(CutLevelsDialog, CancelLeavesTheCopyEqualToItsSource) {
   UI_CLV_s* clv = copy();
   ui.set("kind:12#1", "Insert range").set("Range Depth", "15").press("Delete current range").cancel();
