@@ -86,15 +86,37 @@ TEST_F(CutLevelsDialog, TheEntriesFollowOneRangeOnlyAndTheOptimizedLevels) {
   EXPECT_TRUE(host::help_stack().empty());
 }
 
-TEST_F(CutLevelsDialog, OnlyAtRangeBottomGivesLevelsType1AndGreysTheDepths) {
-  UI_CLV_s* clv = copy();
-  ui.set("Cut Levels", "Only at Range Bottom").ok();
-  EXPECT_EQ(UI_CLV_run_dialog(clv, "Depths"), -2);
-  EXPECT_EQ(ui.dialogs().back().title, "Depths");
-  EXPECT_EQ(clv->core.levels_type, CLV_LEVELS_BOTTOM_ONLY);
-  EXPECT_FALSE(ui.dialogs().back().closed("Global Depth per Cut")->sensitive);
-  EXPECT_FALSE(ui.dialogs().back().closed("Local Depth per Cut")->sensitive);
-  EXPECT_EQ(range_label(), "Range 1");
+TEST_F(CutLevelsDialog, TheLevelsOptionGivesTheLevelsType) {
+  struct Case {
+    bool optimized;
+    const char* choice;
+    int type;
+    const char* label;
+  } cases[] = {
+      {false, "Only at Range Bottom", CLV_LEVELS_BOTTOM_ONLY, "Range 1"},
+      {true, "Only at Range Bottom", CLV_LEVELS_BOTTOM_ONLY, "Range 1"},
+      {true, "Optimized", CLV_LEVELS_OPTIMIZED, "Range 1,  Levels 1 - 3"},
+      {false, "Constant", CLV_LEVELS_CONSTANT, "Range 1,  Levels 1 - 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    UI_CLV_s* clv = copy();
+    UI_CLV_set_allow_optimized_levels(clv, c.optimized);
+    ui.set("Cut Levels", c.choice).ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, "Depths"), -2);
+    const auto& shown = ui.dialogs().back();
+    EXPECT_EQ(shown.title, "Depths");
+    EXPECT_EQ(clv->core.levels_type, c.type);
+    const bool bottom_only = c.type == CLV_LEVELS_BOTTOM_ONLY;
+    EXPECT_EQ(shown.closed("Global Depth per Cut")->sensitive, !bottom_only);
+    EXPECT_EQ(shown.closed("Local Depth per Cut")->sensitive, !bottom_only);
+    EXPECT_EQ(range_label(), c.label);
+  }
+  // An optimized object shows Constant where Optimized is not offered.
+  source->levels_type = CLV_LEVELS_OPTIMIZED;
+  ui.cancel();
+  EXPECT_EQ(UI_CLV_run_dialog(copy(), nullptr), -3);
+  EXPECT_EQ(ui.dialogs().back().shown("Cut Levels")->value, "Constant");
 }
 
 TEST_F(CutLevelsDialog, TypedDepthsInsertInInsertModeAndMoveInEditMode) {
