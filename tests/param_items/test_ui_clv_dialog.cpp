@@ -405,6 +405,23 @@ TEST_F(CutLevelsDialog, PicksAndSnapsDefineRangesAndTheRestIsIgnored) {
   EXPECT_EQ(host::active_git_context(), nullptr);
 }
 
+TEST_F(CutLevelsDialog, ScriptsPickAndSnapInTheGraphicsWindow) {
+  host::testing::make_sample_part();
+  host::geom::create_point({3, 3, 12}, "P12");
+  host::geom::create_line({0, 0, 28}, {0, 0, 8}, "UPRIGHT");
+  UI_CLV_s* clv = copy();
+  ui.set("kind:12#1", "Insert range")
+      .script("pick P12\npick POCKET_WALL_1\nsnap 1 UPRIGHT 0 0 18\nsnap 10 POCKET_WALL_1 35 25 27\n"
+              "snap constructor\npoint 0 0 8\ncancel\nok");
+  EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+  EXPECT_EQ(heights(&clv->core), (std::vector<double>{30, 27, 20, 18, 12, 8, 0}));
+
+  for (const char* wrong : {"snap 1", "snap 1 UPRIGHT 0 0", "snap 1 UPRIGHT 0 0 1 2 3", "snap 1 NOWHERE 0 0 1"}) {
+    ui.script(wrong);
+    EXPECT_THROW(UI_CLV_run_dialog(copy(), nullptr), host::UsageError) << wrong;
+  }
+}
+
 TEST_F(CutLevelsDialog, ThePointConstructorStopsAfterOnePointWhenEditing) {
   bool offered = false;
   auto constructor = [&offered] {

@@ -1,11 +1,16 @@
 #include "host/toolkit/gestures.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
 
 struct GIT_context_s {
   host::GitContextState state;
@@ -100,5 +105,54 @@ bool gesture_point_constructor() {
 }
 
 void set_kernel_scale_factor(double factor) { state().kernel_scale = factor; }
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& operands) {
+  std::istringstream in(operands);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool number_of(const std::string& word, double& value) {
+  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return ec == std::errc() && ptr == word.data() + word.size();
+}
+
+}  // namespace
+
+bool script_pick(const std::string& operands) {
+  if (!innermost()) return false;
+  const auto words = words_of(operands);
+  if (words.empty()) throw UsageError("'pick' needs an object");
+  gesture_pick(resolve_object(words[0]));
+  return true;
+}
+
+void script_snap(const std::string& operands) {
+  if (!innermost()) throw UsageError("no selection in the graphics window takes a snap here");
+  const auto words = words_of(operands);
+  if (words.size() == 1 && words[0] == "constructor") {
+    if (!gesture_point_constructor()) throw UsageError("the snap toolbar offers no point constructor here");
+    return;
+  }
+  const std::string usage = "'snap' takes a snap type, one or two objects, x y z and an angle for type 7";
+  double type = 0.0;
+  if (words.size() < 5 || !number_of(words[0], type)) throw UsageError(usage);
+  GIT_snap_data_s snap;
+  snap.type = static_cast<int>(type);
+  std::size_t at = 1;
+  double unused = 0.0;
+  for (int k = 0; k < 2 && at < words.size() && !number_of(words[at], unused); ++k, ++at)
+    snap.objects[k] = resolve_object(words[at]);
+  if (words.size() < at + 3) throw UsageError(usage);
+  for (int i = 0; i < 3; ++i)
+    if (!number_of(words[at + static_cast<std::size_t>(i)], snap.position[i])) throw UsageError(usage);
+  at += 3;
+  if (at < words.size() && !number_of(words[at++], snap.angle)) throw UsageError(usage);
+  if (at != words.size()) throw UsageError(usage);
+  gesture_snap(snap);
+}
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/gestures.hpp"
 #include "host/toolkit/typed_input.hpp"
 
 namespace host {
@@ -37,6 +38,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::File, "file", 1, 1},       {Action::Verb::Suppress, "suppress", 1, 0},
     {Action::Verb::Entry, "entry", 1, 1},     {Action::Verb::Alt, "alt", 0, 0},
     {Action::Verb::Name, "name", 1, 1},       {Action::Verb::Text, "text", 1, 0},
+    {Action::Verb::Snap, "snap", 1, 1},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -333,11 +335,13 @@ void apply_action(DialogSession& session, const Action& action) {
       break;
     case Action::Verb::Name:
     case Action::Verb::Text: type_and_enter(session, attrs.text_entry, action.selector, "text field"); break;
+    case Action::Verb::Snap: script_snap(action.selector); break;
     case Action::Verb::Pick:
       if (attrs.pick_entry >= 0) {
         type_and_enter(session, attrs.pick_entry, action.selector, "pick");
         break;
       }
+      if (script_pick(action.selector)) break;
       [[fallthrough]];
     case Action::Verb::Answer:
     case Action::Verb::Expect:

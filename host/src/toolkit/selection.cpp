@@ -57,6 +57,9 @@ int to_dialog_answer(int response) {
 }
 
 }  // namespace
+
+tag_t resolve_object(const std::string& object) { return resolve(object); }
+
 }  // namespace host
 
 using host::PickKind;

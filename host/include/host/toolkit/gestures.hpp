@@ -6,6 +6,8 @@
 // The innermost context alive takes the user's gestures.
 #pragma once
 
+#include <string>
+
 #include "host/geom/part.hpp"
 #include "host/toolkit/selection.hpp"
 
@@ -64,4 +66,10 @@ bool gesture_snap(const GIT_snap_data_s& snap);
 // The user opens the point constructor from the snap toolbar.
 bool gesture_point_constructor();
 void set_kernel_scale_factor(double factor);
+// A script's steps for them (host/toolkit/script.hpp): `pick <object>`
+// (false, and nothing done, when no context is active) and `snap <type>
+// <object> [<object>] <x> <y> <z> [<angle>]` or `snap constructor`, which
+// throw UsageError when no context takes them or the operands are wrong.
+bool script_pick(const std::string& operands);
+void script_snap(const std::string& operands);
 }  // namespace host

@@ -12,6 +12,11 @@
 //   file <path>             (the file box takes the path; ok keeps the path shown)
 //   suppress [<button>]     (a message the user may switch off: ticks "do not show
 //                            this message again" and answers with the button, the first by default)
+//   snap <type> <object> [<object>] x y z [<angle>] | snap constructor
+//                           (a snap to the part's curves and faces in the graphics
+//                            window, or the snap toolbar's point constructor, for a
+//                            dialog whose selection step takes them; `pick <object>`
+//                            there picks the object)
 //   in <title> <step>       (the step is for the dialog of that title, which is up
 //                            behind the one that waits: a modeless dialog beside a modal one)
 //   entry <number|label> | <number> | alt | name <text> | text [<text>]
@@ -51,6 +56,8 @@ struct Action {
     // Host code run while a dialog waits (tests only; no script word): the
     // selector says what it stands for, `run` does it.
     Run,
+    // A snap in the graphics window (host/toolkit/gestures.hpp).
+    Snap,
   };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label, dialog title or row

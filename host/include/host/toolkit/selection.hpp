@@ -111,6 +111,9 @@ const std::vector<int>& SEL_ask_scopes();
 tag_t SEL_resolve_pick(const std::string& picked, double pick_position[3]);
 int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]);
 namespace host {
+// The object a script names by its tag number or its name; throws
+// UsageError when nothing of that name can be picked.
+tag_t resolve_object(const std::string& object);
 // One pick under the mask, as SEL_select_single asks it, but telling OK
 // apart: answers UI_RESP_BACK, UI_RESP_CANCEL, UI_RESP_OK (nothing picked)
 // or UI_RESP_OBJECT with the object and where it was picked (absolute; the
