@@ -268,8 +268,10 @@ RING_node_s* move(CLV_s* o, RING_node_s* n, const double p[3], int kind, double 
   RING_header_s* ring = ring_of(o);
   const double h = height_of(o, p);
   if (node_at(o, ring, h, n)) return n;  // two ranges never share a level
+  // A range that stays at its level with its depth per cut is not changed
+  // (nor the object it was picked from).
   const bool same = std::fabs(h - height_of(o, r->point)) <= tolerance() &&
-                    std::fabs(r->local_depth - local) <= tolerance() && r->tag == tag;
+                    std::fabs(r->local_depth - local) <= tolerance();
   if (same) return n;
   r->definition = kind;
   for (int i = 0; i < 3; ++i) r->point[i] = p[i];

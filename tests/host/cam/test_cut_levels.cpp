@@ -111,6 +111,10 @@ TEST_F(CutLevelsTest, InsertMoveAndDeleteKeepTheRangesInDepthOrder) {
   const double onto_top[3] = {0, 0, 30};
   CLV_move_range(o, n, onto_top, CLV_DEFINED_BY_POINT, 2.0, 7, &changed);
   EXPECT_FALSE(changed);
+  // Staying where it is with its depth is no change: the object it was picked from stays.
+  CLV_move_range(o, n, at_minus5, CLV_DEFINED_BY_POINT, 2.0, 0, &changed);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(CLV_range_of(n)->tag, 7u);
 
   // A range inserted above the top level becomes the top level, without a depth of its own.
   const double above[3] = {0, 0, 35};
