@@ -285,6 +285,39 @@ TEST_F(CutLevelsDialog, ANegativeDepthPerCutIsRefusedAndChangesNothing) {
   }
 }
 
+TEST_F(CutLevelsDialog, TheScaleRunsFromTheRegionTopToItsBottomSeenFromTheReference) {
+  const double wcs[3] = {0, 0, -5}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  WCS_set_origin_and_orientation(wcs, identity);
+  struct Case {
+    double top, bottom;
+    const char* reference;
+    std::vector<const char*> accepted, refused;
+  } cases[] = {
+      {30, 0, "Top Level", {"30", "0"}, {"30.01", "-0.01"}},
+      {30, 0, "WCS Origin", {"-35", "-5"}, {"-35.01", "-4.99"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    source->region_top = c.top;
+    source->region_bottom = c.bottom;
+    CLV_rebuild_defaults(source);
+    for (const char* value : c.accepted) {
+      ui.set("Measured from", c.reference).set("kind:12#1", "Insert range").set("kind:17#1", value).cancel();
+      EXPECT_EQ(UI_CLV_run_dialog(copy(), nullptr), -3) << value;
+    }
+    for (const char* value : c.refused) {
+      ui.set("Measured from", c.reference).set("kind:17#1", value);
+      EXPECT_THROW(UI_CLV_run_dialog(copy(), nullptr), host::UsageError) << value;
+    }
+  }
+  // A region without height: the scale is greyed.
+  source->region_top = source->region_bottom = 10;
+  CLV_rebuild_defaults(source);
+  ui.cancel();
+  EXPECT_EQ(UI_CLV_run_dialog(copy(), nullptr), -3);
+  EXPECT_FALSE(ui.dialogs().back().at_show[17].sensitive);
+}
+
 TEST_F(CutLevelsDialog, CancelLeavesTheCopyEqualToItsSource) {
   UI_CLV_s* clv = copy();
   ui.set("kind:12#1", "Insert range").set("Range Depth", "15").press("Delete current range").cancel();
