@@ -1,5 +1,7 @@
 #include "demo_oper_dialogs.hpp"
 
+#include "demo_cut_levels.hpp"
+
 #include <iterator>
 
 #include "framework/ui_cam_status_item.hpp"
@@ -44,7 +46,13 @@ constexpr int kClassicOk = 3;  // the classic dialogs' OK
 const DescriptorWord* oper_class() { return UI_OPER_ask_descriptor()->entries; }
 PARAM* edited(UI_CSTD_s* head) { return UI_OPER_of(head)->operation; }
 
+// The Cut Levels button of the milling class: the operation's cut levels in
+// the Cut Levels dialog.
+constexpr int kCutLevelsItem = 9203;
+bool is_cut_levels(const UI_CSTD_custom_item_s* item) { return item && item->id && item->id->id == kCutLevelsItem; }
+
 void* create(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_cut_levels(item)) return HOST_POOL_NEW(int, head->pool, 0);
   if (!field_of(item)) return descriptor_entry<82>(oper_class())(head, item);
   return HOST_POOL_NEW(double, head->pool, 0.0);
 }
@@ -117,6 +125,7 @@ int store_cutcom(PARAM* operation, UI_CSTD_custom_item_s* item) {
 }
 
 int load(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_cut_levels(item)) return 1;
   const Field* f = field_of(item);
   if (!f) {
     const int answer = descriptor_entry<83>(oper_class())(head, item);
@@ -130,6 +139,7 @@ int load(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
 // A refused value shows "Input Error" and keeps the dialog open; an
 // inherited value stays inherited.
 int store(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_cut_levels(item)) return 1;
   const Field* f = field_of(item);
   if (!f) {
     if (item && item->data) {
@@ -150,6 +160,10 @@ int store(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
 }
 
 int build(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  if (is_cut_levels(item)) {
+    MT_initialize_item(&entries[index], MT_KIND_BUTTON, "Cut Levels");
+    return index + 1;
+  }
   const Field* f = field_of(item);
   if (!f) return descriptor_entry<85>(oper_class())(head, entries, item, index);
   UI_CAM_STATUS_add_real(&entries[index], item->data, f->label, edited(head), f->attribute, -1);
@@ -165,7 +179,9 @@ constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 
                                 // The From point, the clearance plane and the smart object action.
                                 4016, 4020, 4023,
                                 // Machine Control and the reference tool.
-                                2002, 2026};
+                                2002, 2026,
+                                // The demo host's own Cut Levels button.
+                                kCutLevelsItem};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {
@@ -192,8 +208,7 @@ CAM_items_list_s* drilling_list(UI_CSTD_s*, int) {
 // Machine Control (2002): the class opens the classic dialog with the
 // operation's start and end events, as the milling libraries do, and keeps
 // the event sets and switches it answers with OK.
-int activate(UI_CSTD_s* head, UI_CSTD_custom_item_s* item, int answer) {
-  if (item_id(item) != kMachineControlItem) return descriptor_entry<86>(oper_class())(head, item, answer);
+int open_machine_control(UI_CSTD_s* head) {
   PARAM* operation = edited(head);
   unsigned start = OPR_ask_start_of_path(operation);
   int start_on = OPR_ask_status_of_start(operation);
@@ -204,6 +219,17 @@ int activate(UI_CSTD_s* head, UI_CSTD_custom_item_s* item, int answer) {
     OPR_set_end_of_path(operation, end, end_on);
   }
   return MT_ANSWER_OK;
+}
+
+// The demo host's buttons: Cut Levels and Machine Control; the library's
+// items go to the operation class.
+int activate(UI_CSTD_s* head, UI_CSTD_custom_item_s* item, int answer) {
+  if (is_cut_levels(item)) {
+    edit_cut_levels(edited(head));
+    return 0;
+  }
+  if (item_id(item) == kMachineControlItem) return open_machine_control(head);
+  return descriptor_entry<86>(oper_class())(head, item, answer);
 }
 
 DescriptorWord* derive(UI_OPER_descriptor_s& table, int class_number, DescriptorEntry<113>::type list) {

@@ -152,3 +152,13 @@ void PART_set_dv_import_construction_geometry(bool on) { kDvImportConstruction.s
 bool CCD_ask_dv_load_pmi() { return kDvDefaultPmi.ask() != 0; }
 bool CCD_ask_dv_import_design_parts_only() { return kDvDefaultDesignOnly.ask() != 0; }
 bool CCD_ask_dv_load_construction_geometry() { return kDvDefaultConstruction.ask() != 0; }
+
+namespace {
+constexpr Setting kTopOffLevelColor{"top_off_level_color", 36};          // (0, 255, 255)
+constexpr Setting kOptimizedCutLevelColor{"optimized_cut_level_color", 186};  // (255, 0, 255)
+}  // namespace
+
+int CP_ask_top_off_level_color() { return kTopOffLevelColor.ask(); }
+int CP_set_top_off_level_color(int color) { return set_color(kTopOffLevelColor, color); }
+int CP_ask_optimized_cut_level_color() { return kOptimizedCutLevelColor.ask(); }
+int CP_set_optimized_cut_level_color(int color) { return set_color(kOptimizedCutLevelColor, color); }

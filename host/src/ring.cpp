@@ -35,6 +35,34 @@ RING_node_s* RING_append(RING_header_s* ring, int app_kind, void* app_data) {
   return node;
 }
 
+namespace {
+void unlink(RING_header_s* ring, RING_node_s* node) {
+  (node->previous ? node->previous->next : ring->first) = node->next;
+  (node->next ? node->next->previous : ring->last) = node->previous;
+}
+void link_before(RING_header_s* ring, RING_node_s* node, RING_node_s* before) {
+  node->next = before;
+  node->previous = before ? before->previous : ring->last;
+  (node->previous ? node->previous->next : ring->first) = node;
+  (before ? before->previous : ring->last) = node;
+}
+}  // namespace
+
+RING_node_s* RING_insert_before(RING_header_s* ring, RING_node_s* before, int app_kind, void* app_data) {
+  auto* node = make<RING_node_s>(ring->pool, __FILE__, __LINE__);
+  node->app_kind = app_kind;
+  node->app_data = app_data;
+  link_before(ring, node, before);
+  ++ring->count;
+  return node;
+}
+
+void RING_move_before(RING_header_s* ring, RING_node_s* node, RING_node_s* before) {
+  if (!ring || !node || node == before) return;
+  unlink(ring, node);
+  link_before(ring, node, before);
+}
+
 void RING_disconnect_node(RING_header_s* ring, RING_node_s* node) {
   if (!ring || !node) return;
   (node->previous ? node->previous->next : ring->first) = node->next;

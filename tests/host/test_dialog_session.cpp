@@ -683,3 +683,35 @@ TEST_F(DialogSessionTest, ScaleBoundToARealHoldsARealWithinItsBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogSessionTest, AScaleOfDecimalPlacesTakesRealsWithinLimitsChangedWithItsValue) {
+  DialogBuilder d;
+  const int scale = d.add(MT_KIND_SCALE, "Depth");
+  d[scale].decimals = 2;
+  double seen = -1.0;
+  d.on(scale, MT_REASON_VALUE_CHANGED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    seen = MT_ask_scale_value(cb->dialog, cb->index);
+    return 1;
+  });
+  const int limits = d.add(MT_KIND_BUTTON, "Limits");
+  d.on(limits, MT_REASON_ACTIVATED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    mtChangeScaleValueAndLimits(cb->dialog, scale, 12.345, -2.004, 10.0);  // kept within the new limits
+    return 1;
+  });
+  ui.press("Limits").set("Depth", "2.456").ok();
+  d.show("Scale");
+  EXPECT_DOUBLE_EQ(seen, 2.46);
+  EXPECT_EQ(ui.dialogs().back().closed("Depth")->value, "2.46");
+
+  for (const char* wrong : {"10.01", "-2.01", "deep"}) {
+    ui.press("Limits").set("Depth", wrong);
+    EXPECT_THROW(d.show("Scale"), host::UsageError) << wrong;
+  }
+  ui.press("Limits").ok();
+  d.show("Scale");
+  EXPECT_EQ(ui.dialogs().back().closed("Depth")->value, "10");
+}
+
+}  // namespace

@@ -105,6 +105,32 @@ TEST_F(TempDisplayTest, MisusedLabelsAndViewsAreUsageErrors) {
   EXPECT_EQ(DSS_TEMP_ask_current_view_option(), DSS_TEMP_VIEW_ALL);
 }
 
+TEST_F(TempDisplayTest, APredefinedLabelIsNeverTakenAsANewOne) {
+  const double square[15] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0};
+  EXPECT_THROW(DSS_TEMP_set_predefined_label(0), host::Error);
+  DSS_TEMP_set_predefined_label(2);
+  EXPECT_EQ(host::geom::open_temp_label(), 2);
+  EXPECT_THROW(DSS_TEMP_set_predefined_label(3), host::Error) << "label 2 is still open";
+  DSS_TEMP_set_overlay(true);
+  DSS_TEMP_display_polyline({DSS_TEMP_VIEW_WORK, 6, 2, 0}, 5, square);
+  DSS_TEMP_set_overlay(false);
+  DSS_TEMP_end_label();
+  const auto shapes = host::geom::temp_displays_of_label(2);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].kind, Kind::Polyline);
+  EXPECT_EQ(shapes[0].points.size(), 5u);
+  EXPECT_TRUE(shapes[0].overlay);
+  EXPECT_EQ(shapes[0].font, 2);
+  // New labels go round the predefined one.
+  const int first = DSS_TEMP_new_label();
+  DSS_TEMP_end_label();
+  const int second = DSS_TEMP_new_label();
+  DSS_TEMP_end_label();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 3);
+  EXPECT_THROW(DSS_TEMP_display_polyline({}, 2, nullptr), host::Error);
+}
+
 TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   const double centre[3] = {10, 20, 30};
   const double frame[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};

@@ -122,3 +122,11 @@ void PART_set_dv_import_construction_geometry(bool on);
 bool CCD_ask_dv_load_pmi();
 bool CCD_ask_dv_import_design_parts_only();
 bool CCD_ask_dv_load_construction_geometry();
+
+// Colours of cut-level markers: the top-off (critical depth) levels and the
+// intermediate levels of an optimized levels type (customer defaults
+// "top_off_level_color", cyan, and "optimized_cut_level_color", magenta).
+int CP_ask_top_off_level_color();
+int CP_set_top_off_level_color(int color);
+int CP_ask_optimized_cut_level_color();
+int CP_set_optimized_cut_level_color(int color);

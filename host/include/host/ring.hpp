@@ -41,6 +41,11 @@ RING_header_s* RING_create_private(const char* file, int line);
 RING_header_s* RING_create_in_pool_private(CMEM_pool_s* pool, const char* file, int line);
 RING_node_s* RING_append(RING_header_s* ring, int app_kind, void* app_data);
 void RING_disconnect_node(RING_header_s* ring, RING_node_s* node);
+// A new node placed before `before` (null: at the end, as RING_append).
+RING_node_s* RING_insert_before(RING_header_s* ring, RING_node_s* before, int app_kind, void* app_data);
+// Moves a node of the ring before `before` (null: to the end); nothing when
+// the node is `before` itself.
+void RING_move_before(RING_header_s* ring, RING_node_s* node, RING_node_s* before);
 // Frees the nodes and the header (not the application data).
 void RING_delete(RING_header_s* ring);
 int RING_count(const RING_header_s* ring);

@@ -6,6 +6,7 @@
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/geom/part.hpp"
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/geom/xform.hpp"
@@ -249,4 +250,60 @@ int NCGEOM_read_note_list_of_type(const ZQS::PARAM* object, RING_header_s* list,
 
 int NCGEOM_write_note_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type) {
   return write_tags(object, list, type);
+}
+
+namespace {
+
+using host::geom::Frame;
+using host::geom::Vec3;
+
+// Points enough to bound an entity: a face sampled over its parameter box,
+// a curve along its parameter range.
+void sample_entity(const host::geom::Entity& e, std::vector<Vec3>& points) {
+  constexpr int kSteps = 16;
+  if (e.type == ENTITY_SOLID && e.subtype == SOLID_FACE) {
+    const auto& s = e.surface;
+    for (int i = 0; i <= kSteps; ++i)
+      for (int j = 0; j <= kSteps; ++j)
+        points.push_back(s.evaluate(s.u0 + (s.u1 - s.u0) * i / kSteps, s.v0 + (s.v1 - s.v0) * j / kSteps).point);
+    return;
+  }
+  if (e.type == ENTITY_LINE || e.type == ENTITY_ARC || (e.type == ENTITY_SOLID && e.subtype == SOLID_EDGE)) {
+    const auto& c = e.curve;
+    const int steps = c.kind == host::geom::Curve::Kind::Line ? 1 : kSteps;
+    for (int i = 0; i <= steps; ++i) points.push_back(c.evaluate(c.t0 + (c.t1 - c.t0) * i / steps).point);
+    return;
+  }
+  if (e.type == ENTITY_POINT) points.push_back(e.point);
+}
+
+}  // namespace
+
+int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int /*option*/, double centre[3], double axes[9],
+                                 double half_sizes[3]) {
+  Frame frame;
+  std::vector<Vec3> points;
+  const host::geom::Entity* entity = host::geom::find(CAMGEOM_ask_item_tag(node));
+  if (entity && entity->type == ENTITY_SOLID && entity->subtype == SOLID_BODY) {
+    for (tag_t face : host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE))
+      sample_entity(*host::geom::find(face), points);
+  } else if (entity) {
+    if (entity->type == ENTITY_SOLID && entity->subtype == SOLID_FACE) frame = entity->surface.axes;
+    sample_entity(*entity, points);
+  }
+  const Vec3 axis[3] = {frame.x, frame.y, frame.z};
+  Vec3 mid;
+  for (int i = 0; i < 3; ++i) {
+    axis[i].to(axes + 3 * i);
+    double lo = 0.0, hi = 0.0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const double d = host::geom::dot(points[k], axis[i]);
+      if (k == 0 || d < lo) lo = d;
+      if (k == 0 || d > hi) hi = d;
+    }
+    half_sizes[i] = (hi - lo) / 2;
+    mid = mid + axis[i] * ((hi + lo) / 2);
+  }
+  mid.to(centre);
+  return points.empty() ? 1 : 0;
 }

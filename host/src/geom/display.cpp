@@ -189,6 +189,7 @@ struct TempState {
   int attention_color = kYellow;
   int view_option = DSS_TEMP_VIEW_WORK;
   int show_through = 0;  // enables not yet disabled
+  bool overlay = false;
 };
 
 TempState& temp() { return context().slot<TempState>(); }
@@ -223,6 +224,7 @@ TempDisplay shape_with(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) 
   shape.color = attrib.color;
   shape.font = attrib.font;
   shape.width = attrib.width;
+  shape.overlay = temp().overlay;
   return shape;
 }
 
@@ -283,6 +285,7 @@ int DSS_TEMP_new_label() {
   auto& t = host::geom::temp();
   if (t.open_label != 0)
     host::geom::usage_error("temporary display: label " + std::to_string(t.open_label) + " is still open");
+  while (t.labels.count(t.next_label)) ++t.next_label;  // predefined labels are taken
   t.open_label = t.next_label++;
   t.labels.insert(t.open_label);
   return t.open_label;
@@ -525,4 +528,22 @@ void DSS_ATTN_clear_all() {
   const std::set<tag_t> highlighted = host::geom::state().highlighted;
   for (tag_t tag : highlighted) DISP_unhighlight(tag);
   DSS_TEMP_erase_temp_display();
+}
+void DSS_TEMP_set_predefined_label(int label) {
+  auto& t = host::geom::temp();
+  if (label < 1) host::geom::usage_error("temporary display: bad label " + std::to_string(label));
+  if (t.open_label != 0)
+    host::geom::usage_error("temporary display: label " + std::to_string(t.open_label) + " is still open");
+  t.open_label = label;
+  t.labels.insert(label);
+}
+
+void DSS_TEMP_set_overlay(bool on) { host::geom::temp().overlay = on; }
+bool DSS_TEMP_ask_overlay() { return host::geom::temp().overlay; }
+
+void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const double* points) {
+  host::geom::check_count(count, points);
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Polyline, attrib);
+  shape.points = host::geom::points_of(count, points);
+  host::geom::draw(std::move(shape));
 }

@@ -1,5 +1,9 @@
 #include "host/geom/evaluate.hpp"
 
+#include <cmath>
+
+#include "host/geom/math.hpp"
+
 int e7009(tag_t entity, EVAL_curve_s* data) {
   if (!data) return 1;
   data->prepared = false;
@@ -18,5 +22,52 @@ int e7000(const EVAL_curve_s* data, double parameter, double point[3]) {
   point[0] = p.x;
   point[1] = p.y;
   point[2] = p.z;
+  return 0;
+}
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+}
+
+int EVAL_ask_curve_parameter(tag_t entity, const double point[3], double* parameter, double limits[2]) {
+  EVAL_curve_s data;
+  if (e7009(entity, &data) != 0 || !point || !parameter || !limits) return 1;
+  const host::geom::Curve& c = data.curve;
+  const host::geom::Vec3 p = host::geom::Vec3::from(point);
+  limits[0] = c.t0;
+  limits[1] = c.t1;
+  if (c.kind == host::geom::Curve::Kind::Line) {
+    const host::geom::Vec3 d = c.end - c.start;
+    const double length2 = host::geom::dot(d, d);
+    *parameter = length2 > 0.0 ? host::geom::dot(p - c.start, d) / length2 : 0.0;
+    return 0;
+  }
+  const host::geom::Vec3 r = p - c.centre;
+  double angle = std::atan2(host::geom::dot(r, c.axis_y), host::geom::dot(r, c.axis_x));
+  while (angle < c.t0) angle += kTwoPi;
+  while (angle - kTwoPi >= c.t0) angle -= kTwoPi;
+  *parameter = angle;
+  return 0;
+}
+
+int EVAL_ask_face_parameters(tag_t face, const double point[3], double uv[2], double box[4]) {
+  const host::geom::Entity* e = host::geom::find(face);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE || !point || !uv || !box) return 1;
+  const host::geom::Surface& s = e->surface;
+  const host::geom::Vec3 local = s.axes.toLocal(host::geom::Vec3::from(point) - s.origin);
+  box[0] = s.u0;
+  box[1] = s.u1;
+  box[2] = s.v0;
+  box[3] = s.v1;
+  if (s.kind == host::geom::Surface::Kind::Cylinder) {
+    double angle = std::atan2(local.y, local.x);
+    while (angle < s.u0) angle += kTwoPi;
+    while (angle - kTwoPi >= s.u0) angle -= kTwoPi;
+    uv[0] = angle;
+    uv[1] = local.z;
+    return 0;
+  }
+  uv[0] = local.x;
+  uv[1] = local.y;
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "host/context.hpp"
@@ -77,6 +78,7 @@ std::string format_real(double value) {
 std::string widget_value_text(const MT_item_s& item, const Widget& w) {
   switch (item.type) {
     case MT_KIND_SCALE:
+      if (item.decimals > 0) return format_real(w.int_value / std::pow(10.0, item.decimals));
       return item.real_value ? format_real(w.real_value) : std::to_string(w.int_value);
     case MT_KIND_INTEGER:
     case MT_KIND_STATE_BUTTON:
@@ -415,6 +417,21 @@ void DialogSession::setValue(int index, const std::string& value) {
   }
   MT_call_data_s call;
   bool scale_moved = false;
+  if (item.type == MT_KIND_SCALE && item.decimals > 0) {
+    const double scale = std::pow(10.0, item.decimals);
+    char* end = nullptr;
+    const double typed = std::strtod(value.c_str(), &end);
+    if (value.empty() || !end || *end != '\0' || !std::isfinite(typed)) throw refused("is not a number");
+    const double v = std::round(typed * scale);
+    if (has_bounds(item) && (v < item.lower || v > item.upper))
+      throw refused("is out of range", ": it takes " + format_real(item.lower / scale) + " to " +
+                                           format_real(item.upper / scale));
+    w.int_value = static_cast<int>(v);
+    call.int_value = w.int_value;
+    fireItem(index, MT_REASON_VALUE_CHANGED, call);
+    afterUserChange(index);
+    return;
+  }
   switch (item.type) {
     case MT_KIND_SCALE:
       if (item.real_value) {
@@ -1115,6 +1132,21 @@ bool MT_ask_option_visibility(MT_dialog_s* dialog, int index, int option) {
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label) {
   dialog->setLabel(index, label ? label : "");
 }
+void mtChangeScaleValueAndLimits(MT_dialog_s* dialog, int index, double value, double minimum, double maximum) {
+  MT_item_s& item = dialog->entry(index);
+  if (item.type != MT_KIND_SCALE) throw host::UsageError("entry @" + std::to_string(index) + " is not a scale");
+  const double scale = std::pow(10.0, item.decimals);
+  item.lower = std::round(minimum * scale);
+  item.upper = std::round(maximum * scale);
+  const double v = std::round(value * scale);
+  dialog->widgetRef(index).int_value = static_cast<int>(std::clamp(v, item.lower, std::max(item.lower, item.upper)));
+}
+
+double MT_ask_scale_value(MT_dialog_s* dialog, int index) {
+  const MT_item_s& item = dialog->item(index);
+  return dialog->widget(index).int_value / std::pow(10.0, item.decimals);
+}
+
 int mtAskItemInt(MT_dialog_s* dialog, int index) { return dialog->widget(index).int_value; }
 double mtAskItemReal(MT_dialog_s* dialog, int index) { return dialog->widget(index).real_value; }
 std::string mtAskItemText(MT_dialog_s* dialog, int index) { return dialog->widget(index).text; }

@@ -6,6 +6,7 @@
 
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/gestures.hpp"
 #include "host/toolkit/typed_input.hpp"
 
 namespace host {
@@ -38,6 +39,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Entry, "entry", 1, 1},     {Action::Verb::Alt, "alt", 0, 0},
     {Action::Verb::Name, "name", 1, 1},       {Action::Verb::Text, "text", 1, 0},
     {Action::Verb::Handle, "handle", 1, 1},
+    {Action::Verb::Snap, "snap", 1, 1},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -380,11 +382,14 @@ void apply_action(DialogSession& session, const Action& action) {
       break;
     case Action::Verb::Name:
     case Action::Verb::Text: type_and_enter(session, attrs.text_entry, action.selector, "text field"); break;
+    case Action::Verb::Snap: script_snap(action.selector); break;
     case Action::Verb::Pick: {
       if (attrs.pick_entry >= 0) {
         type_and_enter(session, attrs.pick_entry, action.selector, "pick");
         break;
       }
+      // A selection step in the graphics window takes the pick first.
+      if (script_pick(action.selector)) break;
       // An object named (not a place): the dialog's selection of objects takes it.
       std::vector<std::string> words;
       split_words(action.selector, words, nullptr);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/math.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
@@ -55,6 +57,9 @@ int to_dialog_answer(int response) {
 }
 
 }  // namespace
+
+tag_t resolve_object(const std::string& object) { return resolve(object); }
+
 }  // namespace host
 
 using host::PickKind;
@@ -374,4 +379,60 @@ int SEL_process_name_selection(const char* name, const std::vector<int>& types, 
     return 1;
   }
   return 0;
+}
+
+namespace {
+
+const host::geom::Curve* curve_of(tag_t tag) {
+  const host::geom::Entity* e = host::geom::find(tag);
+  if (!e) return nullptr;
+  const bool curve = e->type == ENTITY_LINE || e->type == ENTITY_ARC || (e->type == ENTITY_SOLID && e->subtype == SOLID_EDGE);
+  return curve ? &e->curve : nullptr;
+}
+
+tag_t smart_point(const Vec3& at, int associativity) {
+  const tag_t tag = host::geom::create_point(at);
+  host::geom::Entity* e = host::geom::find(tag);
+  e->smart = true;
+  e->update_option = associativity;
+  return tag;
+}
+
+}  // namespace
+
+tag_t POINT_create_center_of_conic(tag_t conic, int associativity) {
+  const host::geom::Curve* c = curve_of(conic);
+  if (!c || c->kind != host::geom::Curve::Kind::Arc) return NULL_TAG;
+  return smart_point(c->centre, associativity);
+}
+
+tag_t POINT_create_on_arc_at_angle(tag_t arc, double angle, tag_t /*view*/, int associativity) {
+  const host::geom::Curve* c = curve_of(arc);
+  if (!c || c->kind != host::geom::Curve::Kind::Arc) return NULL_TAG;
+  return smart_point(c->evaluate(angle).point, associativity);
+}
+
+tag_t POINT_create_two_curves(tag_t first, tag_t second, int associativity) {
+  const host::geom::Curve* a = curve_of(first);
+  const host::geom::Curve* b = curve_of(second);
+  if (!a || !b) return NULL_TAG;
+  if (b->kind != host::geom::Curve::Kind::Line) std::swap(a, b);
+  if (b->kind != host::geom::Curve::Kind::Line) return NULL_TAG;  // two arcs: no single crossing
+  host::geom::CurveLineDistance d;
+  if (!host::geom::min_distance(*a, b->start, b->end - b->start, d)) return NULL_TAG;
+  const double tolerance = EQ_ask_length_tolerance();
+  if (host::geom::distance2(d.curve_point, d.line_point) > tolerance * tolerance) return NULL_TAG;
+  return smart_point(d.curve_point, associativity);
+}
+
+tag_t POINT_create_on_surface(tag_t face, double u, double v, int associativity) {
+  const host::geom::Entity* e = host::geom::find(face);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return NULL_TAG;
+  return smart_point(e->surface.evaluateRemapped(u, v).point, associativity);
+}
+
+tag_t POINT_create_on_curve(tag_t curve, double t, int associativity) {
+  const host::geom::Curve* c = curve_of(curve);
+  if (!c) return NULL_TAG;
+  return smart_point(c->evaluate(c->t0 + (c->t1 - c->t0) * t).point, associativity);
 }

@@ -213,3 +213,11 @@ struct NCGEOM_bnd_machine_data_s {
 };
 // Null when the object keeps none for the type.
 const std::vector<NCGEOM_bnd_machine_data_s>* NCGEOM_ask_bnd_machine_data(const ZQS::PARAM* object, int type);
+// The box of one geometry item of a list, aligned with the item's own
+// axes (a face's surface frame; the world axes for curves and points):
+// its centre, its three axes (rows of `axes`) and its half sizes along
+// them. A solid body's box holds every face of the part. `option` is kept
+// for the record (0: the item as it is). Answers 0; 1, and a zero box at the
+// origin, for a node that names no geometry.
+int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int option, double centre[3], double axes[9],
+                                 double half_sizes[3]);

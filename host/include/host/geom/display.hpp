@@ -78,6 +78,7 @@ struct TempDisplay {
     Line,              // from points[0] to points[1]
     Text,              // text at points[0]; scale: the character size
     Plane,             // a square plane about points[0]; frame: its axes (z the normal); scale: its size
+    Polyline,          // straight segments through points, in order
   };
   Kind kind = Kind::Markers;
   int label = 0;  // the label open when it was drawn; 0 when none
@@ -102,6 +103,7 @@ struct TempDisplay {
   std::array<std::string, 3> axis_labels;
   std::string text;
   bool show_through = false;  // drawn while show-through was on: seen through the part's faces
+  bool overlay = false;  // drawn in the overlay plane (above the model)
 };
 
 // The temporary displays on the screen now, oldest first.
@@ -389,3 +391,14 @@ void DSS_HILT_unhighlight_object(tag_t object);
 // Takes every attention display away: all highlights and the temporary
 // display (shapes of protected labels stay).
 void DSS_ATTN_clear_all();
+// Predefined temporary labels, the overlay plane and polylines.
+
+// Opens a fixed label number for drawing (as DSS_TEMP_new_label opens a new
+// one); the number stays known until it is deleted. A label below 1, or one
+// opened while another is open, is a usage error.
+void DSS_TEMP_set_predefined_label(int label);
+// Shapes drawn while the overlay plane is on lie above the model.
+void DSS_TEMP_set_overlay(bool on);
+bool DSS_TEMP_ask_overlay();
+// A polyline through `count` points (3 doubles each).
+void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const double* points);

@@ -18,3 +18,12 @@ int e7009(tag_t entity, EVAL_curve_s* data);
 // arc by its angle in radians); 0 on success, 1 when the data is unprepared
 // (the point is then left as it is).
 int e7000(const EVAL_curve_s* data, double parameter, double point[3]);
+
+// The parameter of the point of an entity's curve nearest to `point` (a
+// line's not clamped to its ends; an arc's angle taken into or next to its
+// range) and the curve's limits; 0 on success, 1 when the entity has no curve.
+int EVAL_ask_curve_parameter(tag_t entity, const double point[3], double* parameter, double limits[2]);
+// The surface parameters of a face at the point of its surface nearest to
+// `point`, and the face's parameter box (u0, u1, v0, v1); 0 on success, 1
+// when the tag names no face.
+int EVAL_ask_face_parameters(tag_t face, const double point[3], double uv[2], double box[4]);

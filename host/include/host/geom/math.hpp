@@ -84,3 +84,13 @@ namespace host::geom {
 const Wcs& shown_wcs();
 int wcs_show_count();
 }  // namespace host::geom
+
+// The math library's point and vector records, as exported interfaces take them.
+namespace ZQS::Math {
+struct Point3 {
+  double x = 0.0, y = 0.0, z = 0.0;
+};
+struct Vector3 {
+  double x = 0.0, y = 0.0, z = 0.0;
+};
+}  // namespace ZQS::Math

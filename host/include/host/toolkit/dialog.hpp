@@ -89,6 +89,12 @@ void mtAttachItemBelow(MT_dialog_s* dialog, int index, int upper);
 // scale and for a lower limit above the upper one.
 void MT_set_scale_limits(MT_dialog_s* dialog, int index, double lower, double upper);
 
+// A scale's value and its limits as reals, changed together (each rounded to
+// the scale's decimal places); the value is kept within the new limits.
+void mtChangeScaleValueAndLimits(MT_dialog_s* dialog, int index, double value, double minimum, double maximum);
+// A scale's value as a real (its int value over its decimal places).
+double MT_ask_scale_value(MT_dialog_s* dialog, int index);
+
 struct MT_list_query_s {
   int rows = 0;
   std::vector<int> selected;  // selected rows, ascending

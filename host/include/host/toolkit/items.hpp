@@ -68,6 +68,8 @@ enum MtKind : int {
   MT_KIND_COMPONENT = 61,         // custom component registered by GUID
   MT_KIND_COLLAPSIBLE_BEGIN = 67, // collapsible group; bound int: 1 expanded, 0 collapsed
   MT_KIND_COLLAPSIBLE_END = 68,
+  MT_KIND_GROUP_BEGIN = 48,       // a group of entries (its `columns` hold the group's style)
+  MT_KIND_GROUP_END = 49,
   // This toolkit's own kind (the host toolkit has none with this number):
   // dialog level, runs after every change the user makes to a value, with
   // the changed entry's toolkit index in the call data.
@@ -255,6 +257,10 @@ struct MT_item_s {
   // positions only) and whether a body's faces may be selected all at once.
   std::vector<int> selectable_types;
   bool select_all_faces = true;
+  // A scale (MT_KIND_SCALE) of `decimals` places: its bound int value and
+  // its `lower`/`upper` bounds count hundredths for 2 places, and so on; a
+  // user types the value as a real.
+  int decimals = 0;
 };
 
 // Resets the entry to a fresh one of the given kind and label.

@@ -14,6 +14,11 @@
 //                            this message again" and answers with the button, the first by default)
 //   handle move dx dy dz | handle turn x|y|z <degrees> | handle xform <9 rotation> <3 translation>
 //                           (drags the manipulator handle the dialog shows)
+//   snap <type> <object> [<object>] x y z [<angle>] | snap constructor
+//                           (a snap to the part's curves and faces in the graphics
+//                            window, or the snap toolbar's point constructor, for a
+//                            dialog whose selection step takes them; `pick <object>`
+//                            there picks the object)
 //   in <title> <step>       (the step is for the dialog of that title, which is up
 //                            behind the one that waits: a modeless dialog beside a modal one)
 //   entry <number|label> | <number> | alt | name <text> | text [<text>]
@@ -60,6 +65,8 @@ struct Action {
     Run,
     // Drags the manipulator handle of the dialog (host/toolkit/manipulator.hpp).
     Handle,
+    // A snap in the graphics window (host/toolkit/gestures.hpp).
+    Snap,
   };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label, dialog title or row

@@ -113,6 +113,9 @@ const std::vector<int>& SEL_ask_scopes();
 tag_t SEL_resolve_pick(const std::string& picked, double pick_position[3]);
 int SEL_select_single(const char* cue, tag_t* object, double pick_position[3]);
 namespace host {
+// The object a script names by its tag number or its name; throws
+// UsageError when nothing of that name can be picked.
+tag_t resolve_object(const std::string& object);
 // One pick under the mask, as SEL_select_single asks it, but telling OK
 // apart: answers UI_RESP_BACK, UI_RESP_CANCEL, UI_RESP_OK (nothing picked)
 // or UI_RESP_OBJECT with the object and where it was picked (absolute; the
@@ -180,3 +183,14 @@ void SEL_clear_selection(MT_dialog_s* dialog, int index);
 // Selection by name: the first object of that name (in the order made) that
 // the types take. Answers 1 with it, or 0 and NULL_TAG when there is none.
 int SEL_process_name_selection(const char* name, const std::vector<int>& types, tag_t* object);
+// Smart points made from objects of the part, with the associativity given
+// (2: they follow the objects). Each answers the new point, or NULL_TAG when
+// the objects cannot give one (no such object, not a curve, no crossing).
+// Curve parameters and face parameters run from 0 to 1 over the object's
+// limits; an arc's angle is in radians from its x axis, the view kept for
+// the record.
+tag_t POINT_create_center_of_conic(tag_t conic, int associativity);
+tag_t POINT_create_on_arc_at_angle(tag_t arc, double angle, tag_t view, int associativity);
+tag_t POINT_create_two_curves(tag_t first, tag_t second, int associativity);
+tag_t POINT_create_on_surface(tag_t face, double u, double v, int associativity);
+tag_t POINT_create_on_curve(tag_t curve, double t, int associativity);

@@ -1,0 +1,75 @@
+// Selection contexts of the graphics window: a dialog's selection step
+// registers a gesture callback that runs when the user picks an object
+// (gesture 1; the object joins the context's selection list) or snaps to a
+// point of the part's curves and faces (gesture 31; the snap data say what
+// was snapped), and may offer the point constructor from the snap toolbar.
+// The innermost context alive takes the user's gestures.
+#pragma once
+
+#include <string>
+
+#include "host/geom/part.hpp"
+#include "host/toolkit/selection.hpp"
+
+struct GIT_context_s;
+
+enum GIT_gesture_t : int { GIT_GESTURE_OBJECT_PICKED = 1, GIT_GESTURE_SNAP_POINT = 31 };
+
+using GIT_gesture_fn = void (*)(GIT_context_s* context, int gesture, void* client_data);
+// The point constructor of the snap toolbar, run for the context's owner.
+using GIT_snap_dialog_fn = void (*)(GIT_context_s* context, void* client_data);
+
+// A new context, active until freed.
+GIT_context_s* GIT_init_context();
+void GIT_free_context(GIT_context_s* context);
+void GIT_register_gesture_cb(GIT_context_s* context, GIT_gesture_fn fn, void* client_data);
+void GIT_set_gesture_mask(GIT_context_s* context, unsigned mask);
+unsigned GIT_ask_gesture_mask(const GIT_context_s* context);
+// The selection filter: faces of solids selectable, the widest filter loaded.
+void SEL_enable_all_faces(GIT_context_s* context);
+void SEL_load_maxFilter(GIT_context_s* context);
+void GIT_set_snap_toolbar(GIT_context_s* context, bool on);
+void GIT_set_snap_dialog_data(GIT_context_s* context, GIT_snap_dialog_fn fn, void* client_data);
+// The objects picked so far, in order (the gesture callback may take them off).
+SEL_list_s* GIT_ask_selection_list(GIT_context_s* context);
+
+// What the last snap gesture snapped to: its snap type (1-4 and 9 a point on
+// a curve, 5 a conic's centre, 6 an existing point, 7 a point on an arc at
+// an angle, 8 the intersection of two curves, 10 a point on a face), the
+// snapped objects, the rectified position (absolute; on a face in kernel
+// units) and, for type 7, the angle in degrees.
+struct GIT_snap_data_s {
+  int type = 0;
+  tag_t objects[2] = {NULL_TAG, NULL_TAG};
+  double position[3] = {0, 0, 0};
+  double angle = 0.0;
+};
+const GIT_snap_data_s* GIT_ask_snap_data(GIT_context_s* context);
+
+// The modelling kernel's length unit against the part's (positions on faces
+// come in kernel units): 1 unless the host says otherwise.
+double PX_ask_scale_factor();
+
+namespace host {
+struct GitContextState {
+  unsigned mask = 0;
+  bool all_faces = false;
+  bool max_filter = false;
+  bool snap_toolbar = false;
+};
+// Host side: the state of the innermost active context; null when none.
+const GitContextState* active_git_context();
+// The user's gestures in the graphics window, for the innermost active
+// context. Each answers false (and nothing runs) when no context is active.
+bool gesture_pick(tag_t object);
+bool gesture_snap(const GIT_snap_data_s& snap);
+// The user opens the point constructor from the snap toolbar.
+bool gesture_point_constructor();
+void set_kernel_scale_factor(double factor);
+// A script's steps for them (host/toolkit/script.hpp): `pick <object>`
+// (false, and nothing done, when no context is active) and `snap <type>
+// <object> [<object>] <x> <y> <z> [<angle>]` or `snap constructor`, which
+// throw UsageError when no context takes them or the operands are wrong.
+bool script_pick(const std::string& operands);
+void script_snap(const std::string& operands);
+}  // namespace host

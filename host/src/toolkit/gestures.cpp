@@ -1,0 +1,158 @@
+#include "host/toolkit/gestures.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/context.hpp"
+#include "host/geom/display.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
+
+struct GIT_context_s {
+  host::GitContextState state;
+  GIT_gesture_fn gesture = nullptr;
+  void* gesture_client = nullptr;
+  GIT_snap_dialog_fn snap_dialog = nullptr;
+  void* snap_client = nullptr;
+  SEL_list_s selection;
+  GIT_snap_data_s snap;
+};
+
+namespace {
+
+struct GestureState {
+  std::vector<std::unique_ptr<GIT_context_s>> contexts;  // innermost last
+  double kernel_scale = 1.0;
+};
+
+GestureState& state() { return host::context().slot<GestureState>(); }
+
+GIT_context_s* innermost() { return state().contexts.empty() ? nullptr : state().contexts.back().get(); }
+
+}  // namespace
+
+GIT_context_s* GIT_init_context() {
+  state().contexts.push_back(std::make_unique<GIT_context_s>());
+  return state().contexts.back().get();
+}
+
+void GIT_free_context(GIT_context_s* context) {
+  std::erase_if(state().contexts, [context](const auto& c) { return c.get() == context; });
+}
+
+void GIT_register_gesture_cb(GIT_context_s* context, GIT_gesture_fn fn, void* client_data) {
+  if (!context) return;
+  context->gesture = fn;
+  context->gesture_client = client_data;
+}
+
+void GIT_set_gesture_mask(GIT_context_s* context, unsigned mask) {
+  if (context) context->state.mask = mask;
+}
+unsigned GIT_ask_gesture_mask(const GIT_context_s* context) { return context ? context->state.mask : 0u; }
+void SEL_enable_all_faces(GIT_context_s* context) {
+  if (context) context->state.all_faces = true;
+}
+void SEL_load_maxFilter(GIT_context_s* context) {
+  if (context) context->state.max_filter = true;
+}
+void GIT_set_snap_toolbar(GIT_context_s* context, bool on) {
+  if (context) context->state.snap_toolbar = on;
+}
+void GIT_set_snap_dialog_data(GIT_context_s* context, GIT_snap_dialog_fn fn, void* client_data) {
+  if (!context) return;
+  context->snap_dialog = fn;
+  context->snap_client = client_data;
+}
+SEL_list_s* GIT_ask_selection_list(GIT_context_s* context) { return context ? &context->selection : nullptr; }
+const GIT_snap_data_s* GIT_ask_snap_data(GIT_context_s* context) { return context ? &context->snap : nullptr; }
+
+double PX_ask_scale_factor() { return state().kernel_scale; }
+
+namespace host {
+
+const GitContextState* active_git_context() {
+  GIT_context_s* c = innermost();
+  return c ? &c->state : nullptr;
+}
+
+bool gesture_pick(tag_t object) {
+  GIT_context_s* c = innermost();
+  if (!c) return false;
+  c->selection.objects.push_back(object);
+  if (object != NULL_TAG) DISP_highlight(object);
+  if (c->gesture) c->gesture(c, GIT_GESTURE_OBJECT_PICKED, c->gesture_client);
+  return true;
+}
+
+bool gesture_snap(const GIT_snap_data_s& snap) {
+  GIT_context_s* c = innermost();
+  if (!c) return false;
+  c->snap = snap;
+  if (c->gesture) c->gesture(c, GIT_GESTURE_SNAP_POINT, c->gesture_client);
+  return true;
+}
+
+bool gesture_point_constructor() {
+  GIT_context_s* c = innermost();
+  if (!c || !c->state.snap_toolbar || !c->snap_dialog) return false;
+  c->snap_dialog(c, c->snap_client);
+  return true;
+}
+
+void set_kernel_scale_factor(double factor) { state().kernel_scale = factor; }
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& operands) {
+  std::istringstream in(operands);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool number_of(const std::string& word, double& value) {
+  auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return ec == std::errc() && ptr == word.data() + word.size();
+}
+
+}  // namespace
+
+bool script_pick(const std::string& operands) {
+  if (!innermost()) return false;
+  const auto words = words_of(operands);
+  if (words.empty()) throw UsageError("'pick' needs an object");
+  gesture_pick(resolve_object(words[0]));
+  return true;
+}
+
+void script_snap(const std::string& operands) {
+  if (!innermost()) throw UsageError("no selection in the graphics window takes a snap here");
+  const auto words = words_of(operands);
+  if (words.size() == 1 && words[0] == "constructor") {
+    if (!gesture_point_constructor()) throw UsageError("the snap toolbar offers no point constructor here");
+    return;
+  }
+  const std::string usage = "'snap' takes a snap type, one or two objects, x y z and an angle for type 7";
+  double type = 0.0;
+  if (words.size() < 5 || !number_of(words[0], type)) throw UsageError(usage);
+  GIT_snap_data_s snap;
+  snap.type = static_cast<int>(type);
+  std::size_t at = 1;
+  double unused = 0.0;
+  for (int k = 0; k < 2 && at < words.size() && !number_of(words[at], unused); ++k, ++at)
+    snap.objects[k] = resolve_object(words[at]);
+  if (words.size() < at + 3) throw UsageError(usage);
+  for (int i = 0; i < 3; ++i)
+    if (!number_of(words[at + static_cast<std::size_t>(i)], snap.position[i])) throw UsageError(usage);
+  at += 3;
+  if (at < words.size() && !number_of(words[at++], snap.angle)) throw UsageError(usage);
+  if (at != words.size()) throw UsageError(usage);
+  gesture_snap(snap);
+}
+
+}  // namespace host
