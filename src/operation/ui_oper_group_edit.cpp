@@ -591,7 +591,9 @@ bool UI_OPER_library_tool(OPR* operation, UI_OPER_ci_group_edit_data_s* data) {
   UI_OPER_group_changed_flag(*data, view) = 1;
   PARAM* group = find_group(root, name);
   if (!group) return true;
-  move_under(operation, group, view_row(view).move_code);
+  // In the reference-tool view the caller makes the tool the reference tool;
+  // moving the operation under it would replace the operation's own tool.
+  if (view != UI_OPER_GROUP_VIEW_REFERENCE_TOOL) move_under(operation, group, view_row(view).move_code);
   data->current[view] = group;
   return true;
 }

@@ -14,6 +14,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/tool_library.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/error.hpp"
 #include "host/geom/assembly.hpp"
@@ -21,6 +22,7 @@
 #include "oper_dialog_fixture.hpp"
 #include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_ref_tool.hpp"
+#include "sample_tool_library.hpp"
 
 namespace oper_ref_tool_test {
 namespace {
@@ -118,6 +120,26 @@ TEST_F(RefToolTest, LabelNamesTheReferenceToolAndTheSecondButtonSaysSelectOrRese
     UI_CSTD_entry<2>(head())(head());
     dialog = nullptr;
   }
+}
+
+// Select with a library search: the retrieved tool becomes the reference
+// tool; the operation stays under its own tool.
+TEST_F(RefToolTest, SelectRetrievesFromTheLibraryAsReferenceToolOnly) {
+  host::testing::use_sample_tool_library();
+  host::cam::set_offers_tool_library_search(o.cavity_mill, true);
+  o.cavity_mill->set_string(TLIB_kQueryAttribute, "milling");
+  ui.press("Select");
+  ui.expect("Search Result").set("Records", "TLIB_MILL_002  End Mill 16 mm").ok();
+  ui.ok();
+  ASSERT_EQ(run(o.cavity_mill), MT_ANSWER_OK);
+  PARAM* reference = OPR_ask_reference_tool(o.cavity_mill);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->name(), "END_MILL_D16");
+  EXPECT_EQ(sample.setup().parent(o.cavity_mill, CAM_VIEW_MACHINE), o.mill_d12) << "its own tool is kept";
+  EXPECT_EQ(std::count_if(ui.dialogs().begin(), ui.dialogs().end(),
+                          [](const host::DialogRecord& d) { return d.title == "Select Reference Tool"; }),
+            0)
+      << "no Reselect dialog after the library showed its results";
 }
 
 // Display draws a tool with a solid part through a temporary tool object,
