@@ -40,7 +40,9 @@ void show_query(Console& console, PARAM* object) {
   }
   out << "  query: " << query->ask_text() << "\n";
   out << "  sort order: " << (query->ask_sort_sequence().empty() ? "none" : query->ask_sort_sequence()) << "\n";
-  out << "  units: " << (object->ask_int(5601) == 1 ? "Millimeters" : "Inches") << "\n";
+  // Units the user never chose follow the work part.
+  const bool own_units = object->has_attribute(5601);
+  out << "  units: " << (!own_units ? "as the part" : object->ask_int(5601) == 1 ? "Millimeters" : "Inches") << "\n";
 }
 
 void tool_class(Console& console, const std::vector<std::string>& operands) {
