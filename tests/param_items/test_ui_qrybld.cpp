@@ -16,6 +16,7 @@
 #include "host/expression.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/units.hpp"
 #include "host_test.hpp"
 #include "param_items/ui_qrybld.hpp"
@@ -46,14 +47,14 @@ class QueryBuilderTest : public host::testing::HostTest {
   }
 
   Outcome run(const char* query, const char* sort, const char* cls = "MILLING",
-              UI_QRYBLD_param_e support = UI_QRYBLD_SUPPORT_PARAM) {
+              UI_QRYBLD_param_e support = UI_QRYBLD_SUPPORT_PARAM,
+              UI_QRYBLD_special_e special = UI_QRYBLD_DONT_MAKE_SPECIAL) {
     char* q = copy(query);
     char* s = copy(sort);
     char* const q_in = q;
     char* const s_in = s;
     Outcome out;
-    out.answer = UI_QRYBLD__create_dialog(&dbc, dbc.find_class(cls), cls, &op, support, UI_QRYBLD_DONT_MAKE_SPECIAL,
-                                          &q, &s);
+    out.answer = UI_QRYBLD__create_dialog(&dbc, dbc.find_class(cls), cls, &op, support, special, &q, &s);
     if (out.answer != MT_ANSWER_OK) {
       // Cancel and Back hand the caller's own strings back untouched.
       EXPECT_EQ(q, q_in);
@@ -246,6 +247,20 @@ TEST_F(QueryBuilderTest, UnitsFollowThePartOrTheObjectAndAreWrittenAtOnce) {
   run(nullptr, nullptr);
   EXPECT_EQ(ui.dialogs().back().shown("Units")->value, "Millimeters");
   EXPECT_EQ(op.ask_int(kUnits), 0);  // written when chosen, kept after Cancel
+}
+
+TEST_F(QueryBuilderTest, TheSpecialBracketHoldsTheBuilderAndItsSortOrder) {
+  for (const UI_QRYBLD_special_e special : {UI_QRYBLD_MAKE_SPECIAL, UI_QRYBLD_DONT_MAKE_SPECIAL}) {
+    SCOPED_TRACE(special);
+    std::vector<bool> held;
+    const auto note = [&held] { held.push_back(smUIinState(SM_UI_STATE_SPECIAL)); };
+    ui.run("in the builder", note).press("Sort Order").run("in the sort order", note).cancel();
+    ui.cancel();
+    EXPECT_EQ(run(nullptr, nullptr, "MILLING", UI_QRYBLD_SUPPORT_PARAM, special).answer, -3);
+    const bool expected = special == UI_QRYBLD_MAKE_SPECIAL;
+    EXPECT_EQ(held, (std::vector<bool>{expected, expected}));
+    EXPECT_FALSE(smUIinState(SM_UI_STATE_SPECIAL));
+  }
 }
 
 TEST_F(QueryBuilderTest, MissingArgumentsAreRefusedWithAMessage) {
