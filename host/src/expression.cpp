@@ -1,9 +1,12 @@
 #include "host/expression.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include "host/context.hpp"
 
 namespace {
 
@@ -134,3 +137,26 @@ int EXP_ask_value_of_exp_str_safe(const char* text, double* value) {
   if (status == EXP_OK) *value = v;
   return status;
 }
+
+namespace {
+struct PartExpressions {
+  std::vector<ZQS::EXP_generic> expressions;
+};
+PartExpressions& part_expressions() { return host::context().slot<PartExpressions>(); }
+}  // namespace
+
+std::vector<const ZQS::EXP_generic*> EXP_ask_sorted_exps(int sort_type) {
+  std::vector<const ZQS::EXP_generic*> out;
+  for (const ZQS::EXP_generic& e : part_expressions().expressions) out.push_back(&e);
+  if (sort_type == 0)
+    std::stable_sort(out.begin(), out.end(), [](const ZQS::EXP_generic* a, const ZQS::EXP_generic* b) {
+      return a->GetVarName() < b->GetVarName();
+    });
+  return out;
+}
+
+namespace host {
+void set_part_expressions(std::vector<ZQS::EXP_generic> expressions) {
+  part_expressions().expressions = std::move(expressions);
+}
+}  // namespace host

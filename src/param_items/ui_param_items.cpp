@@ -22,6 +22,7 @@
 #include "param_items/ui_param_trochoidal.hpp"
 #include "param_items/ui_param_value_items.hpp"
 #include "param_items/ui_param_view_state.hpp"
+#include "param_items/ui_param_class_query.hpp"
 
 namespace {
 
@@ -105,6 +106,9 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
     {4003, {UI_PARAM__cre_mcs, nullptr, UI_PARAM__mto_mcs, UI_PARAM__mfr_mcs, UI_PARAM__bld_mcs, UI_PARAM__act_mcs}},
     {4178, {UI_PARAM__cre_csys_purpose, nullptr, UI_PARAM__mto_csys_purpose, UI_PARAM__mfr_csys_purpose,
             UI_PARAM__bld_csys_purpose, UI_PARAM__act_zero}},
+    // Tool Class Query: the tool library class and query of the object.
+    {4130, {UI_PARAM__cre_tool_class_query, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing,
+            UI_PARAM__bld_tool_class_query, UI_PARAM__act_tool_class_query}},
 };
 
 }  // namespace

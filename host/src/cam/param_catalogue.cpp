@@ -418,6 +418,11 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {57, "nurbs_tolerance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {58, "nurbs_angle_tolerance", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
     {1066, "drive_point", PARAM_ATT_TAG_LIST, true, empty_tags},
+    // The tool library query of an object: the query object (its text and
+    // sort sequence) and the units its values are written in (1 millimetres,
+    // 0 inches). Each object's own.
+    {5600, "tool_query", PARAM_ATT_SUBOBJECT, false, none},
+    {5601, "tool_query_units", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {

@@ -225,7 +225,9 @@ TLIB_connection_s* ZID_arssion_ask_tool_library() { return &search_state().conne
 std::unique_ptr<TLIB_query_s> TLIB_make_query(TLIB_connection_s* connection, const std::string& text) {
   if (!connection) return nullptr;
   auto query = std::make_unique<TLIB_query_s>();
-  query->class_name = upper(text);
+  // A class text names the class after its ancestors ("TOOL;MILLING").
+  const std::size_t semi = text.rfind(';');
+  query->class_name = upper(semi == std::string::npos ? text : text.substr(semi + 1));
   return query;
 }
 

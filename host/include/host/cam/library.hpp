@@ -88,12 +88,16 @@ struct LIB_query_deleter {
 using LIB_query_ptr = std::unique_ptr<LIB_query_s, LIB_query_deleter>;
 
 namespace ZQS {
+class QRY_trans;
 class QRY_transFactory {
  public:
   // A transient query of the library's query language: "[n] == [m]"
   // compares two fields of a record ("[1] == [1]" selects every record);
   // raises host::Error (LIB_kQuerySyntax) otherwise.
   static LIB_query_ptr transient_query(const char* text);
+  // A transient query of the full query language (host/cam/library_db.hpp)
+  // for parsing; the context is unused (null).
+  static std::unique_ptr<QRY_trans> transient_query(const char* text, const void* context);
 };
 }  // namespace ZQS
 

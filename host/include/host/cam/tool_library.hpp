@@ -90,7 +90,9 @@ std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vecto
 // What an operation offers for a search of the library for tools that suit
 // it. The operation's query text is its string attribute 5209; the session's
 // library connection turns it into a query: a library class (letter case
-// ignored) selects that class's records, an empty text every record. The
+// ignored) selects that class's records, an empty text every record. A class
+// text that names the class after its ancestors ("TOOL;MILLING", as the Tool
+// Class Query item writes it) selects the class it ends with. The
 // operation provides two objects for the search: its search context (null
 // when the operation offers no search; none does until the host says so) and
 // the results of the query run in that context.

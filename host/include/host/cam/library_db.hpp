@@ -1,0 +1,143 @@
+// The library database class of the CAM output library (ZQS::DBC): the
+// classes of a library database in a tree, each with its attributes (its
+// ancestors' first, then its own), the sortable ones among them and the text
+// it gives for its picture; how the query language writes a reference to a
+// database attribute or a part expression; and the library's class-selection
+// dialog. The session's tool library database is one DBC over the tool
+// library (host/cam/tool_library.hpp).
+//
+// Query objects (ZQS::QRY) hold a query text and its sort sequence and are
+// kept by a parameter object as a sub-object. Transient queries
+// (ZQS::QRY_trans) parse a text of the query language without keeping it:
+//
+//   query    := or
+//   or       := and { "||" and }
+//   and      := compare { "&&" compare }
+//   compare  := operand [ ( ">" | ">=" | "<" | "<=" | "==" | "!=" | "&=" | "&!" ) operand ]
+//   operand  := number | "string" | [attribute] | {expression} | VX(name) | OBJ(name)
+//             | &VXR(name) | &VXRQ(name) | "!" operand | "(" query ")"
+//
+// A text that does not parse is written to the system log (what was
+// expected, at which character) and raises host::Error LIB_kQuerySyntax. The
+// parser never evaluates anything and nests at most QRY_kMaxDepth deep.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/cam/library.hpp"
+#include "host/cam/param.hpp"
+
+class ZID_arssion;
+
+inline constexpr int LIB_kBadClass = 1270010;  // a class definition the database cannot take
+inline constexpr int QRY_kMaxDepth = 200;
+
+namespace ZQS {
+
+struct DBC_class_s;
+
+class DBC {
+ public:
+  struct ClassDef {
+    std::string name;
+    std::string parent;   // "" for a root class
+    std::string picture;  // the class's picture text ("" for none)
+    std::vector<std::string> attributes;  // its own, besides its ancestors'
+    std::vector<std::string> sortable;    // the sortable ones among its own
+  };
+  // Parents come before their children; a name given twice, an empty name or
+  // an unknown parent raises host::Error (LIB_kBadClass) naming the class.
+  explicit DBC(const std::vector<ClassDef>& classes);
+  ~DBC();
+  DBC(const DBC&) = delete;
+  DBC& operator=(const DBC&) = delete;
+
+  // Every class, parents before children.
+  std::vector<DBC_class_s*> classes() const;
+  // The class a class text names: the name after the text's last ";" (the
+  // whole text without one); null for none or an unknown name.
+  DBC_class_s* find_class(const char* class_text) const;
+  // The class's ancestors, the root first; answers their number (-1 and
+  // nothing written for a null class).
+  int ask_ancestors(const DBC_class_s* cls, std::vector<DBC_class_s*>* ancestors) const;
+  // "" for a null class.
+  std::string ask_class_name(const DBC_class_s* cls) const;
+  std::string ask_picture_text(const DBC_class_s* cls) const;
+  // The attributes (or the sortable ones) of the class with its ancestors',
+  // the root's first.
+  std::vector<std::string> ask_attribute_names(const DBC_class_s* cls) const;
+  std::vector<std::string> ask_sortable_names(const DBC_class_s* cls) const;
+  // How the query language writes a reference: type 0 a database attribute
+  // ("[" and "]"), type 1 a part expression ("{" and "}").
+  void ask_reference_affixes(std::string* prefix, std::string* suffix, int type) const;
+
+ private:
+  std::vector<std::unique_ptr<DBC_class_s>> classes_;
+};
+
+// A query kept by an object: its text and sort sequence ("" for none).
+class QRY : public CPARAM_subobject {
+ public:
+  QRY(std::string text, std::string sort_sequence)
+      : text_(std::move(text)), sort_sequence_(std::move(sort_sequence)) {}
+  const char* class_name() const override { return "ZQS::QRY"; }
+  std::shared_ptr<CPARAM_subobject> dup() const override { return std::make_shared<QRY>(*this); }
+  const std::string& ask_text() const { return text_; }
+  const std::string& ask_sort_sequence() const { return sort_sequence_; }
+  // Drops what was derived from the old text before a new one is set.
+  void reset() { ++resets_; }
+  void set_text(std::string text, bool parse);
+  void set_sort_sequence(const char* sequence) { sort_sequence_ = sequence ? sequence : ""; }
+  int resets() const { return resets_; }  // host side
+
+ private:
+  std::string text_;
+  std::string sort_sequence_;
+  int resets_ = 0;
+};
+
+class QRYFactory {
+ public:
+  // A query of the text for the object, with the sort sequence (null: none).
+  static std::shared_ptr<QRY> query(const char* text, const PARAM* object, const char* sort_sequence);
+};
+
+// A transient query: parse() checks the text against the grammar above.
+class QRY_trans {
+ public:
+  explicit QRY_trans(std::string text) : text_(std::move(text)) {}
+  // Raises host::Error (LIB_kQuerySyntax) for a text that does not parse,
+  // after writing why to the system log; `quiet` leaves the log alone.
+  void parse(bool quiet) const;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace ZQS
+
+// The tool library database of the session (null without a session): its
+// classes are those that host::cam::set_tool_database_classes gave, or by
+// default a root "TOOL" with one child per class of the tool library's
+// records. Made anew when the host changes the classes.
+ZQS::DBC* ZID_arssion_ask_tool_database(const ZID_arssion* session);
+namespace host::cam {
+void set_tool_database_classes(std::vector<ZQS::DBC::ClassDef> classes);
+}  // namespace host::cam
+
+// The library's class selection: the database, and the class chosen (in:
+// the class shown first, null for the first; out on OK).
+struct UI_LIB_class_sel_data_s {
+  ZQS::DBC* dbc = nullptr;
+  ZQS::DBC_class_s* selected = nullptr;
+};
+// "Class Selection": the option menu "Class" of the database's classes,
+// each named as "ancestor/.../class". Answers the dialog's answer; the chosen
+// class is written on OK only.
+int UI_LIB_class_sel_dialog(UI_LIB_class_sel_data_s* data);
+// The file a picture text names for a kind of picture ("qry": the Query
+// Builder's): the text "<kind>:<file>" names <file>. Answers 1 and fills the
+// buffer (133 characters) when it does, 0 otherwise.
+int UI_LIB_extract_filename(const char* kind, const char* text, char* buffer);
