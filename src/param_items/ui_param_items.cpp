@@ -12,6 +12,7 @@
 #include "param_items/ui_param_feed_items.hpp"
 #include "param_items/ui_param_geom_offset.hpp"
 #include "param_items/ui_param_geom_select.hpp"
+#include "param_items/ui_param_hole_geom_dialog.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_mill_geom.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
@@ -105,6 +106,16 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
     {4003, {UI_PARAM__cre_mcs, nullptr, UI_PARAM__mto_mcs, UI_PARAM__mfr_mcs, UI_PARAM__bld_mcs, UI_PARAM__act_mcs}},
     {4178, {UI_PARAM__cre_csys_purpose, nullptr, UI_PARAM__mto_csys_purpose, UI_PARAM__mfr_csys_purpose,
             UI_PARAM__bld_csys_purpose, UI_PARAM__act_zero}},
+    // Feature-based hole making: Hole Geometry and the hole items of its
+    // sub-dialogs (their activate is the dispatch's).
+    {4158, {UI_PARAM__cre_hole_geometry, nullptr, nullptr, nullptr, UI_PARAM__bld_hole_geometry,
+            UI_PARAM__act_hole_geometry}},
+    {4166, {UI_PARAM__cre_use_model_depth, nullptr, UI_PARAM__mto_use_model_depth, UI_PARAM__mfr_use_model_depth,
+            UI_PARAM__bld_use_model_depth, nullptr}},
+    {4167, {UI_PARAM__cre_hole_axis, nullptr, UI_PARAM__mto_hole_axis, UI_PARAM__mfr_hole_axis,
+            UI_PARAM__bld_hole_axis, nullptr}},
+    {4202, {UI_PARAM__cre_user_defined_path, nullptr, UI_PARAM__mto_user_defined_path,
+            UI_PARAM__mfr_user_defined_path, UI_PARAM__bld_user_defined_path, nullptr}},
 };
 
 }  // namespace
