@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@
 #include "host/cam/param.hpp"
 #include "host/cam/undo.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
+#include "host/geom/xform.hpp"
+#include "host/toolkit/selection_menus.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
@@ -307,6 +312,171 @@ TEST_F(HoleGeomTest, UseUserDefinedToolPathIsOneValueForEveryDialog) {
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_TRUE(hole_making.ask_logical(5228));
   EXPECT_FALSE(other.ask_logical(5228));
+}
+
+// ---- mapping items -----------------------------------------------------------------------
+
+class HoleMapTest : public HoleGeomTest {
+ protected:
+  using Vec3 = host::geom::Vec3;
+  // Features A, B, C over points PA, PB, PC (and, for A, the line LA).
+  FBM_geom_data* with_part_features(PARAM& object, int count = 3) {
+    FBM_geom_data* data = FBM_create_geom_data(&object);
+    const unsigned int features[] = {first, second, third};
+    for (int k = 0; k < count; ++k) {
+      const std::string name = std::string(1, static_cast<char>('A' + k));
+      std::vector<tag_t> members = {host::geom::create_point({10.0 * k, 0, 0}, "P" + name)};
+      if (k == 0) {
+        members.push_back(host::geom::create_line({0, 0, 5}, {0, 0, 9}, "LA"));
+      }
+      data->add_feature(features[k], members);
+    }
+    return data;
+  }
+  using Xyz = std::array<double, 3>;
+  static Xyz vector_of(tag_t direction) {
+    Xyz v;
+    DIRR_ask_direction(direction, v.data());
+    return v;
+  }
+  static Xyz point_of(tag_t point) {
+    Xyz p;
+    ES_ask_coordinates_of_point(point, p.data());
+    return p;
+  }
+  static bool sensitive(const host::DialogRecord& d, const char* label, bool at_close) {
+    const host::EntrySnapshot* e = at_close ? d.closed(label) : d.shown(label);
+    EXPECT_NE(e, nullptr) << label;
+    return e && e->sensitive;
+  }
+  // The button row that holds only the button.
+  static bool box_sensitive(const host::DialogRecord& d, const std::string& button, bool at_close) {
+    for (const auto& e : at_close ? d.at_close : d.at_show)
+      if (e.kind == MT_KIND_BUTTON_BOX && e.choices == std::vector<std::string>{button}) return e.sensitive;
+    ADD_FAILURE() << "no row " << button;
+    return false;
+  }
+  // The object's MCS: the absolute frame.
+  void with_mcs(PARAM& object) {
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double origin[3] = {0, 0, 0};
+    tag_t csys = NULL_TAG;
+    ASSERT_EQ(ES_create_csys_in_wkpt(origin, MX_create_matrix(rows), &csys), 0);
+    object.set_tag(59, csys);
+  }
+};
+
+TEST_F(HoleMapTest, WithoutFeaturesTheItemsAddNoEntry) {
+  ui.ok();
+  run_items(&hole_making, {{4151, "Map Hole Top"}, {4150, "Map Hole Axis"}});
+  EXPECT_TRUE(param_item_test::inputs(ui.dialogs().back().at_show).empty());
+}
+
+TEST_F(HoleMapTest, TheMoveButtonsKeepTheWalkInsideTheFeatures) {
+  {
+    SCOPED_TRACE("one feature");
+    PARAM object{"ONE", CAM_CLASS_HMOP};
+    with_part_features(object, 1);
+    ui.ok();
+    run_items(&object, {{4151, "Map Hole Top"}});
+    EXPECT_FALSE(sensitive(ui.dialogs().back(), "Move Left", false));
+    EXPECT_FALSE(sensitive(ui.dialogs().back(), "Move Right", false));
+  }
+  SCOPED_TRACE("three features");
+  with_part_features(hole_making);
+  bool first_lit = false, third_lit = false;
+  ui.press("Move Right").press("Move Right").run("look at the highlight", [&] {
+    first_lit = host::geom::is_highlighted(first);
+    third_lit = host::geom::is_highlighted(third);
+  });
+  ui.ok();
+  run_items(&hole_making, {{4151, "Map Hole Top"}});
+  const host::DialogRecord& d = ui.dialogs().back();
+  EXPECT_FALSE(sensitive(d, "Move Left", false));
+  EXPECT_TRUE(sensitive(d, "Move Right", false));
+  EXPECT_TRUE(sensitive(d, "Move Left", true));
+  EXPECT_FALSE(sensitive(d, "Move Right", true));
+  EXPECT_FALSE(first_lit);
+  EXPECT_TRUE(third_lit);
+}
+
+TEST_F(HoleMapTest, APickStartsAMappingAndAnotherReplacesIt) {
+  FBM_geom_data* data = with_part_features(hole_making);
+  std::string prompt;
+  tag_t first_pick = NULL_TAG;
+  bool started = false;
+  ui.run("prompt", [&] { prompt = host::selection_prompt(); })
+      .pick("PA")
+      .run("first pick", [&] {
+        first_pick = data->ask_mapped_object(&hole_making, first, FBM_geom_data::kTop);
+        started = data->is_mapped(first, FBM_geom_data::kTop);
+      })
+      .pick("PB")  // of another feature: not taken
+      .pick("LA")
+      .ok();
+  run_items(&hole_making, {{4151, "Map Hole Top"}});
+  EXPECT_EQ(prompt, "Select a point from a highlighted feature");
+  EXPECT_TRUE(started);
+  ASSERT_NE(first_pick, NULL_TAG);
+  EXPECT_EQ(point_of(first_pick), (Xyz{0, 0, 0}));
+  const tag_t now = data->ask_mapped_object(&hole_making, first, FBM_geom_data::kTop);
+  ASSERT_NE(now, first_pick);
+  EXPECT_EQ(point_of(now), (Xyz{0, 0, 5}));
+  // The first point's display went with it.
+  const auto shown = host::geom::so_temp_displayed();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), first_pick), 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), now), 1);
+  EXPECT_EQ(host::selection_prompt(), "") << "selection ends with the dialog";
+}
+
+TEST_F(HoleMapTest, RemoveGreysItselfAndReverse) {
+  FBM_geom_data* data = with_part_features(hole_making);
+  const tag_t mapped = host::geom::create_direction({}, {0, 0, 1});
+  data->map_object(&hole_making, first, FBM_geom_data::kAxis, mapped);
+  ui.press("Remove").ok();
+  run_items(&hole_making, {{4150, "Map Hole Axis"}});
+  const host::DialogRecord& d = ui.dialogs().back();
+  EXPECT_TRUE(box_sensitive(d, "Reverse Direction", false));
+  EXPECT_FALSE(box_sensitive(d, "Reverse Direction", true));
+  EXPECT_TRUE(box_sensitive(d, "Remove", false));
+  EXPECT_FALSE(box_sensitive(d, "Remove", true));
+  EXPECT_EQ(data->ask_mapped_object(&hole_making, first, FBM_geom_data::kAxis), NULL_TAG);
+}
+
+// A picked direction not along the MCS Z axis reverses every member's
+// direction of the feature, the new one included; one along it (within the
+// number tolerance) is kept as picked.
+TEST_F(HoleMapTest, APickedDirectionOffTheMcsZAxisReversesTheFeaturesDirections) {
+  struct Case {
+    const char* what;
+    const char* pick;
+    Vec3 vector;
+    bool reversed;
+  };
+  const Case cases[] = {{"along X", "DX", {1, 0, 0}, true},
+                        {"Z within rounding", "DZ", {std::sin(1e-7), 0, std::cos(1e-7)}, false},
+                        {"along Z", "DZZ", {0, 0, 1}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PARAM object{"AXIS", CAM_CLASS_HMOP};
+    FBM_geom_data* data = FBM_create_geom_data(&object);
+    with_mcs(object);
+    const tag_t line = host::geom::create_line({0, 0, 0}, {0, 0, 1});
+    const tag_t picked_entity = host::geom::create_direction({}, c.vector, c.pick);
+    const tag_t second_member = host::geom::create_point({0, 0, 0});
+    const tag_t other_direction = host::geom::create_direction({}, {0, 1, 0});
+    const unsigned int feature = MFM_create_feature("HOLE", "H");
+    data->add_feature(feature, {line, second_member, picked_entity});
+    data->set_member_mapping(second_member, FBM_geom_data::kAxis, other_direction);
+    const Xyz picked_vector = vector_of(picked_entity);
+    ui.pick(c.pick).ok();
+    run_items(&object, {{4150, "Map Hole Axis"}});
+    const tag_t mapped = data->ask_mapped_object(&object, feature, FBM_geom_data::kAxis);
+    ASSERT_NE(mapped, NULL_TAG);
+    const double sense = c.reversed ? -1.0 : 1.0;
+    EXPECT_EQ(vector_of(mapped), (Xyz{sense * picked_vector[0], 0, sense * picked_vector[2]}));
+    EXPECT_EQ(vector_of(other_direction), (Xyz{0, sense, 0}));
+  }
 }
 
 }  // namespace hole_geom_tests

@@ -114,6 +114,16 @@ void FBM_geom_data::reset_mapping(PARAM*, unsigned int feature, int kind) {
   set_mapping({feature, kind}, false, NULL_TAG);
 }
 
+tag_t FBM_geom_data::ask_member_mapped_object(tag_t member, int kind) const {
+  const Feature* f = find(ask_feature_of_entity(member));
+  if (!f) return NULL_TAG;
+  if (!f->members.empty() && f->members.front() == member) return ask_mapped_object(nullptr, f->tag, kind);
+  const auto it = member_mappings_.find({member, kind});
+  return it == member_mappings_.end() ? NULL_TAG : it->second;
+}
+
+void FBM_geom_data::set_member_mapping(tag_t member, int kind, tag_t mapped) { member_mappings_[{member, kind}] = mapped; }
+
 }  // namespace ZQS
 
 namespace {

@@ -64,6 +64,12 @@ class FBM_geom_data : public OM::TaggedObject {
   // Whether a mapping of the kind was started for the feature.
   bool is_mapped(unsigned int feature, int kind) const;
 
+  // The object a member entity of a feature is mapped to for a kind: the
+  // first member answers the feature's mapped object, the others what the
+  // host gave them (set_member_mapping); NULL_TAG for none.
+  tag_t ask_member_mapped_object(tag_t member, int kind) const;
+  void set_member_mapping(tag_t member, int kind, tag_t mapped);
+
   // Host side: the context ends; the data goes without telling the undo
   // log and the object model, which may be gone already.
   void leave_host() { adopted_ = false; }
@@ -82,6 +88,7 @@ class FBM_geom_data : public OM::TaggedObject {
   std::unordered_map<tag_t, unsigned int> feature_of_entity_;
   // (feature, kind) -> the mapped object (NULL_TAG: started, none mapped yet).
   std::map<Key, tag_t> mappings_;
+  std::map<std::pair<tag_t, int>, tag_t> member_mappings_;
   bool adopted_ = false;
 };
 
