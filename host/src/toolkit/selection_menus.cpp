@@ -47,6 +47,16 @@ int add_menu(MT_item_s* entries, int index, const char* label, const int* method
 tag_t made_from(const UI_SEL_menu_frame_s& frame, tag_t picked) {
   const host::geom::Entity* e = host::geom::find(picked);
   if (!e) return NULL_TAG;
+  if (e->type == ENTITY_SOLID && e->subtype == SOLID_FACE && e->surface.kind == host::geom::Surface::Kind::Cylinder) {
+    // A hole's face: the centre of its top, or its axis.
+    const host::geom::Surface& s = e->surface;
+    const host::geom::Vec3 top = s.origin + s.axes.z * s.v1;
+    if (!frame.directions) return host::geom::create_point(top);
+    double origin[3], axis[3];
+    top.to(origin);
+    s.axes.z.to(axis);
+    return DIRR_create_doubles(NULL_TAG, origin, axis, 0);
+  }
   if (!frame.directions) {
     if (e->type == ENTITY_POINT) return POINT_create_extracted(picked, 0);
     if (e->type != ENTITY_LINE) return NULL_TAG;

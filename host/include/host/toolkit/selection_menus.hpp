@@ -1,8 +1,9 @@
 // Point and direction selection menus of dialogs: an option menu of the
 // methods offered, and a selection in the graphics window that runs while
 // it is active. A pick of an object the menu's filter accepts makes a new
-// point (at a picked point, or at the start of a picked line) or a new
-// direction (a copy of a picked direction, or along a picked line) and
+// point (at a picked point, the start of a picked line or the centre of the
+// top of a picked cylindrical face) or a new direction (a copy of a picked
+// direction, along a picked line or along a cylindrical face's axis) and
 // hands it to the callback given at activation. Other picks are ignored.
 #pragma once
 
