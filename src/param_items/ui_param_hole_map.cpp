@@ -280,7 +280,9 @@ int UI_PARAM__bld_fbm_smart_point(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD
   UI_POINT_init_options(&options);
   d->menu_index = index;
   UI_POINT_add_menu(entries, index, "Point Method", kPointMethods, 4, &options, on_current_feature, d, &d->frame);
-  MT_add_callback(&entries[index], MT_REASON_ACTIVATED, point_method_cb, d);
+  // A method chosen: reported as a value change, confirmed with reason 13.
+  for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED})
+    MT_add_callback(&entries[index], reason, point_method_cb, d);
   MT_add_callback(&entries[index], MT_REASON_DESTROYED, menu_destroyed, d);
   UI_CSTD_entry<66>(dialog)(dialog, ZQUI_CB_REASON_SETUP, show_cb, d);
   return add_walk_buttons(entries, index + 1, d);
@@ -294,7 +296,8 @@ int UI_PARAM__bld_fbm_smart_vector(UI_CSTD_s* dialog, MT_item_s* entries, UI_CST
   d->menu_index = index;
   UI_DIRR_add_menu(entries, index, "Vector Method", kVectorMethods, 3, &options, on_current_feature, &d->frame);
   UI_DIRR_set_filter_data(&d->frame, d);
-  MT_add_callback(&entries[index], MT_REASON_ACTIVATED, UI_DIRR_option_menu_cb, &d->frame);
+  for (int reason : {MT_REASON_VALUE_CHANGED, MT_REASON_ACTIVATED})
+    MT_add_callback(&entries[index], reason, UI_DIRR_option_menu_cb, &d->frame);
   MT_add_callback(&entries[index], MT_REASON_DESTROYED, menu_destroyed, d);
   d->reverse_index = add_button_row(entries, index + 1, "Reverse Direction", reverse_cb, &d->reverse_value, d);
   UI_CSTD_entry<66>(dialog)(dialog, ZQUI_CB_REASON_SETUP, show_cb, d);

@@ -429,6 +429,36 @@ TEST_F(HoleMapTest, APickStartsAMappingAndAnotherReplacesIt) {
   EXPECT_EQ(host::selection_prompt(), "") << "selection ends with the dialog";
 }
 
+TEST_F(HoleMapTest, AChosenMethodBecomesTheBaseModeAndSelectionStaysActive) {
+  struct Case {
+    int id;
+    const char* menu;
+    std::vector<std::string> methods;
+    const char* chosen;
+    int base_mode;
+    const char* prompt;
+  };
+  const Case cases[] = {{4151, "Point Method", {"Arc/Ellipse Center", "Control Point", "Existing Point", "End Point"},
+                         "End Point", 3, "Select a point from a highlighted feature"},
+                        {4150, "Vector Method", {"Inferred Vector", "Along Line", "Face Normal"}, "Face Normal", 5,
+                         "Select a vector from a highlighted feature"}};
+  with_part_features(hole_making);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu);
+    int base_mode = -1;
+    std::string prompt;
+    ui.set(c.menu, c.chosen).run("read the frame", [&] {
+      base_mode = static_cast<UI_PARAM_ci_fbm_map_data_s*>(running_item(c.id)->data)->frame.base_mode;
+      prompt = host::selection_prompt();
+    });
+    ui.ok();
+    run_items(&hole_making, {{c.id, "Map"}});
+    EXPECT_EQ(ui.dialogs().back().shown(c.menu)->choices, c.methods);
+    EXPECT_EQ(base_mode, c.base_mode);
+    EXPECT_EQ(prompt, c.prompt);
+  }
+}
+
 TEST_F(HoleMapTest, RemoveGreysItselfAndReverse) {
   FBM_geom_data* data = with_part_features(hole_making);
   const tag_t mapped = host::geom::create_direction({}, {0, 0, 1});
