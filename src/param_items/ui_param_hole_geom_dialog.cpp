@@ -114,7 +114,12 @@ class SubDialog {
  public:
   explicit SubDialog(UI_PARAM_s* caller) {
     pool_ = CMEM_private_create_pool(kPoolName, kPoolBlock);
-    dialog_ = UI_CSTD_new_instance<UI_PARAM_s>(pool_, caller->head.descriptor, __FILE__, __LINE__);
+    try {
+      dialog_ = UI_CSTD_new_instance<UI_PARAM_s>(pool_, caller->head.descriptor, __FILE__, __LINE__);
+    } catch (...) {
+      CMEM_private_delete_pool(std::exchange(pool_, nullptr));
+      throw;
+    }
     dialog_->param = caller->param;
   }
   ~SubDialog() { destroy(); }
