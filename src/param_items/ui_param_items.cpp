@@ -12,6 +12,8 @@
 #include "param_items/ui_param_feed_items.hpp"
 #include "param_items/ui_param_geom_offset.hpp"
 #include "param_items/ui_param_geom_select.hpp"
+#include "param_items/ui_param_hole_geom_dialog.hpp"
+#include "param_items/ui_param_hole_map.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_mill_geom.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
@@ -109,6 +111,22 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
     // Tool Class Query: the tool library class and query of the object.
     {4130, {UI_PARAM__cre_tool_class_query, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing,
             UI_PARAM__bld_tool_class_query, UI_PARAM__act_tool_class_query}},
+    // Feature-based hole making: Hole Geometry and the hole items of its
+    // sub-dialogs (their activate is the dispatch's).
+    {4158, {UI_PARAM__cre_hole_geometry, nullptr, nullptr, nullptr, UI_PARAM__bld_hole_geometry,
+            UI_PARAM__act_hole_geometry}},
+    {4166, {UI_PARAM__cre_use_model_depth, nullptr, UI_PARAM__mto_use_model_depth, UI_PARAM__mfr_use_model_depth,
+            UI_PARAM__bld_use_model_depth, nullptr}},
+    {4167, {UI_PARAM__cre_hole_axis, nullptr, UI_PARAM__mto_hole_axis, UI_PARAM__mfr_hole_axis,
+            UI_PARAM__bld_hole_axis, nullptr}},
+    {4150, {UI_PARAM__cre_fbm_smart_vector, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing,
+            UI_PARAM__bld_fbm_smart_vector, nullptr}},
+    {4151, {UI_PARAM__cre_fbm_smart_point_top, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing,
+            UI_PARAM__bld_fbm_smart_point, nullptr}},
+    {4152, {UI_PARAM__cre_fbm_smart_point_depth, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing,
+            UI_PARAM__bld_fbm_smart_point, nullptr}},
+    {4202, {UI_PARAM__cre_user_defined_path, nullptr, UI_PARAM__mto_user_defined_path,
+            UI_PARAM__mfr_user_defined_path, UI_PARAM__bld_user_defined_path, nullptr}},
 };
 
 }  // namespace

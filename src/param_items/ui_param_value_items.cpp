@@ -102,6 +102,12 @@ constexpr Options kSimplifyShapes = {3, kSimplifyLabels, kSimplifyBitmaps, kSimp
 constexpr const char* kSpecialOutputLabels[] = {"##821None", "Use Main MCS", "Fixture Offset", "CSYS Rotation"};
 constexpr Options kSpecialOutput = {4, kSpecialOutputLabels, nullptr, nullptr};
 
+constexpr const char* kHoleAxisTypeLabels[] = {"Vector", "Rule", "Rule if no vector"};
+constexpr Options kHoleAxisType = {3, kHoleAxisTypeLabels, nullptr, nullptr};
+
+constexpr const char* kHoleDepthTypeLabels[] = {"Smart Point", "Depth/Rule"};
+constexpr Options kHoleDepthType = {2, kHoleDepthTypeLabels, nullptr, nullptr};
+
 // Rows in ascending id order.
 constexpr ValueRow kRows[] = {
     {.id = 4004, .created = 1, .text = "Intol", .attribute = 1313, .store = Store::IfChanged},
@@ -165,7 +171,15 @@ constexpr ValueRow kRows[] = {
      .picture_reasons = kOnHover | kOnChange,
      .options = &kLevelToLevel,
      .option_rule = OptionRule::OneToThree},
+    // Hole values of feature-based hole making.
+    {.id = 4159, .text = "Hole Diameter", .attribute = 5214},
+    {.id = 4160, .text = "Predrill Hole Diameter", .attribute = 5215},
     {.id = 4161, .text = "Added Retract on Tool Axis Change", .attribute = 5213, .access = Access::RealAsLength},
+    {.id = 4164, .entry = Entry::Option, .text = "Hole Axis Type", .attribute = 5217, .access = Access::Int,
+     .options = &kHoleAxisType},
+    {.id = 4165, .entry = Entry::Option, .text = "Hole Depth Type", .attribute = 5218, .access = Access::Int,
+     .options = &kHoleDepthType},
+    {.id = 4168, .text = "Depth", .attribute = 5211},
     {.id = 4169,
      .text = "Retract Distance",
      .attribute = 5204,

@@ -423,6 +423,19 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // 0 inches). Each object's own.
     {5600, "tool_query", PARAM_ATT_SUBOBJECT, false, none},
     {5601, "tool_query_units", PARAM_ATT_INT, false, constant<int, 0>},
+    // Feature-based hole making (host/cam/fbm_geom.hpp): the feature geometry,
+    // the hole values and the hole-geometry rules.
+    {5200, "fbm_geom_data", PARAM_ATT_TAG, false, no_tag},
+    {5206, "hole_axis", PARAM_ATT_POINT, true, [] { return AttributeValue(Point3{0.0, 0.0, 1.0}); }},
+    {5211, "hole_max_depth", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5214, "hole_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5215, "predrill_hole_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5217, "hole_axis_type", PARAM_ATT_INT, true, constant<int, 0>},
+    {5218, "hole_depth_type", PARAM_ATT_INT, true, constant<int, 0>},
+    {5219, "use_model_depth", PARAM_ATT_INT, true, constant<int, 0>},
+    {851, "thru_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {852, "blind_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {5228, "use_user_defined_path", PARAM_ATT_LOGICAL, true, constant<bool, false>},
 };
 
 struct AddedRow {

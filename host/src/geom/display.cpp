@@ -547,3 +547,27 @@ void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const
   shape.points = host::geom::points_of(count, points);
   host::geom::draw(std::move(shape));
 }
+
+namespace host::geom {
+namespace {
+struct SoTempState {
+  std::vector<tag_t> shown;
+};
+SoTempState& so_temp() { return context().slot<SoTempState>(); }
+}  // namespace
+std::vector<tag_t> so_temp_displayed() { return so_temp().shown; }
+}  // namespace host::geom
+
+void SO_temp_display(tag_t object, int, int, int) {
+  if (object == NULL_TAG) return;
+  auto& shown = host::geom::so_temp().shown;
+  if (std::find(shown.begin(), shown.end(), object) == shown.end()) shown.push_back(object);
+  host::geom::record(host::geom::DisplayRecord::Kind::Temporary, object);
+}
+
+void SO_temp_display_delete(tag_t object, int, bool regenerate) {
+  auto& shown = host::geom::so_temp().shown;
+  std::erase(shown, object);
+  host::geom::record(host::geom::DisplayRecord::Kind::DeleteLabel, object);
+  if (regenerate) host::geom::record(host::geom::DisplayRecord::Kind::Refresh);
+}

@@ -402,3 +402,16 @@ void DSS_TEMP_set_overlay(bool on);
 bool DSS_TEMP_ask_overlay();
 // A polyline through `count` points (3 doubles each).
 void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const double* points);
+
+// Temporary display of a smart object (a point or a direction) as the
+// dialogs show what a feature is mapped to: the object drawn in a view
+// (-1: every view) with a colour and font (0: the object's own); deleting
+// it takes that drawing away (and, when asked, draws the view again).
+// Each call is recorded in the display log (Temporary / DeleteLabel with the
+// object's tag).
+void SO_temp_display(tag_t object, int view, int color, int font);
+void SO_temp_display_delete(tag_t object, int view, bool regenerate);
+namespace host::geom {
+// The smart objects shown temporarily now, in the order first shown.
+std::vector<tag_t> so_temp_displayed();
+}  // namespace host::geom

@@ -1,0 +1,105 @@
+// The feature-geometry data of feature-based hole making: the object a
+// parameter object keeps in its tag attribute 5200 (class
+// "ZQS::FBM_geom_data"). It holds the hole features the operation machines,
+// in machining order, which of them stand for the whole hole set
+// (representative features), the member entities of each feature, and for
+// each feature and mapping kind (0 top, 1 axis, 2 depth) the object the user
+// mapped onto it. Every change of a mapping is recorded in the undo log, so
+// that undoing to a mark set before brings the former mapping back.
+#pragma once
+
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "host/cam/param_fwd.hpp"
+#include "host/geom/part.hpp"
+#include "host/om/object_model.hpp"
+
+// The tag attribute of a parameter object that holds its feature geometry.
+inline constexpr int FBM_GEOM_DATA_ATT = 5200;
+
+namespace ZQS {
+
+class FBM_geom_data : public OM::TaggedObject {
+ public:
+  enum Kind : int { kTop = 0, kAxis = 1, kDepth = 2 };
+  static constexpr int kKindCount = 3;
+
+  FBM_geom_data();
+  ~FBM_geom_data() override;
+  FBM_geom_data(const FBM_geom_data&) = delete;
+  FBM_geom_data& operator=(const FBM_geom_data&) = delete;
+
+  // Host side: adds a feature (MFM_create_feature) with its member entities;
+  // a representative feature stands for the hole set. A feature already
+  // held, or an entity that is a member of another feature already, raises
+  // host::Error FBM_kBadFeature and changes nothing.
+  void add_feature(unsigned int feature, std::vector<tag_t> members, bool representative = true);
+
+  // The features in machining order, their count, and the representative ones.
+  int ask_feature_count(const PARAM* object) const;
+  std::vector<unsigned int> ask_features(const PARAM* object) const;
+  std::vector<unsigned int> ask_representative_features(const PARAM* object) const;
+  // The member entities of a feature (empty for a feature not held).
+  std::vector<tag_t> ask_members(const PARAM* object, unsigned int feature) const;
+  // Whether an entity is a member of the feature: one look-up in the
+  // entity-to-feature index, however many features the data holds.
+  bool contains(unsigned int feature, tag_t entity) const;
+  // The feature an entity is a member of; 0 for none.
+  unsigned int ask_feature_of_entity(tag_t entity) const;
+
+  // The object mapped onto a feature for a kind; NULL_TAG for none.
+  tag_t ask_mapped_object(const PARAM* object, unsigned int feature, int kind) const;
+  // Starts a mapping of a feature for a kind that had none (the feature is
+  // then mapped, with no object yet).
+  void start_mapping(PARAM* object, unsigned int feature, int kind);
+  void map_object(PARAM* object, unsigned int feature, int kind, tag_t mapped);
+  // Removes the object from the feature's mapping of the kind; nothing when
+  // another object (or none) is mapped there.
+  void remove_object(PARAM* object, unsigned int feature, int kind, tag_t mapped);
+  // Takes the feature's mapping of the kind away altogether.
+  void reset_mapping(PARAM* object, unsigned int feature, int kind);
+  // Whether a mapping of the kind was started for the feature.
+  bool is_mapped(unsigned int feature, int kind) const;
+
+  // The object a member entity of a feature is mapped to for a kind: the
+  // first member answers the feature's mapped object, the others what the
+  // host gave them (set_member_mapping); NULL_TAG for none.
+  tag_t ask_member_mapped_object(tag_t member, int kind) const;
+  void set_member_mapping(tag_t member, int kind, tag_t mapped);
+
+  // Host side: the context ends; the data goes without telling the undo
+  // log and the object model, which may be gone already.
+  void leave_host() { adopted_ = false; }
+
+ private:
+  struct Feature {
+    unsigned int tag = 0;
+    std::vector<tag_t> members;
+    bool representative = true;
+  };
+  using Key = std::pair<unsigned int, int>;
+  const Feature* find(unsigned int feature) const;
+  void set_mapping(const Key& key, bool started, tag_t mapped);
+
+  std::vector<Feature> features_;
+  std::unordered_map<tag_t, unsigned int> feature_of_entity_;
+  // (feature, kind) -> the mapped object (NULL_TAG: started, none mapped yet).
+  std::map<Key, tag_t> mappings_;
+  std::map<std::pair<tag_t, int>, tag_t> member_mappings_;
+  bool adopted_ = false;
+};
+
+}  // namespace ZQS
+
+inline constexpr int FBM_kBadFeature = 1986001;
+
+// The feature geometry of a parameter object: the object behind its tag
+// attribute 5200 when that is a feature-geometry data object; null otherwise
+// (no attribute, no object, or an object of another class).
+ZQS::FBM_geom_data* FBM_ask_geom_data(const ZQS::PARAM* object);
+// Host side: a new feature-geometry data object, kept until the context
+// goes (or FBM_delete_geom_data), and given to the object's attribute 5200.
+ZQS::FBM_geom_data* FBM_create_geom_data(ZQS::PARAM* object);
