@@ -418,6 +418,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {57, "nurbs_tolerance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {58, "nurbs_angle_tolerance", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
     {1066, "drive_point", PARAM_ATT_TAG_LIST, true, empty_tags},
+    // How often a traverse-optimisation group optimised (host/cam/ncoptim.hpp).
+    {9740, "optimise_runs", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {
