@@ -15,6 +15,8 @@
 #include "host/cam/param.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/undo.hpp"
+#include "host/cam/operation_generate.hpp"
+#include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/object.hpp"
 #include "host/pool.hpp"
@@ -337,6 +339,30 @@ TEST_F(NcoptimTest, VerifyShowsTheGroupsMembers) {
   EXPECT_NE(shown.find("FLOOR_FINISH"), std::string::npos) << shown;
 }
 
+TEST_F(NcoptimTest, ADebugPauseGeneratesFromTheActivationAfterTheEventLoop) {
+  SC_DEBUG_set_pause(true);
+  ui.set(kRow, "Generate").cancel();
+  run();
+  SC_DEBUG_set_pause(false);
+  EXPECT_EQ(record().generations, 1);
+  ASSERT_EQ(ui.dialogs().size(), 2u) << "the loop ended for the generation and the dialog came back";
+  EXPECT_EQ(row(ui.dialogs()[1]).insensitive_choices, std::vector<int>{0}) << "the path is there, nothing changed";
+  EXPECT_TRUE(dialog->has_path);
+}
+
+TEST_F(NcoptimTest, VerifyWithoutMemoryAndFiltersWithoutAGroupShowNothing) {
+  make();
+  host::pool_fail_next_allocation();
+  EXPECT_EQ(UI_NCOPTIM__verify(dialog), 1);
+  EXPECT_TRUE(ui.dialogs().empty());
+  dialog->param.param = nullptr;
+  const auto add_filters = reinterpret_cast<UI_NCOPTIM_add_filters_fn>(head()->descriptor[121].operation);
+  const std::size_t lines = host::context().log().size();
+  add_filters(head(), nullptr);
+  ASSERT_EQ(host::context().log().size(), lines + 1);
+  EXPECT_NE(host::context().log().back().find("Missing NCOPTIM"), std::string::npos);
+}
+
 TEST_F(NcoptimTest, OptimizationGroupOptimisesOnApplyAndUndoesAFailure) {
   UI_CSTD_s* d = make();
   const auto run_group = [&] { return reinterpret_cast<UI_NCOPTIM_TRAV_run_fn>(d->descriptor[127].operation)(d); };
@@ -358,6 +384,8 @@ TEST_F(NcoptimTest, OptimizationGroupOptimisesOnApplyAndUndoesAFailure) {
     EXPECT_EQ(error.code(), CAM_kToolDoesNotFit);
   }
   EXPECT_EQ(NCOPTIM_trav_ask_optimise_runs(group), 1) << "undone to the mark";
+  for (const std::string& line : host::context().leakReport())
+    EXPECT_EQ(line.find("UI_NCOPTIM_TRAV_run_sub_dialog"), std::string::npos) << "the pool goes on the error's way: " << line;
   EXPECT_EQ(UNDO_ZQ_find_mark("Optimize"), first_mark) << "the failed run's mark is deleted, the first stays";
 }
 
