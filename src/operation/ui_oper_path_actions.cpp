@@ -267,21 +267,7 @@ void replay_entry(UI_CSTD_s* dialog) {
 
 bool has_path_entry(UI_CSTD_s* dialog) { return oper_of(dialog)->has_path != 0; }
 
-// Removes the listing's temporary file on every way out of the listing.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
-  ~TemporaryFile() {
-    std::error_code ignored;
-    std::filesystem::remove(name_, ignored);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-};
+using TemporaryFile = UI_OPER_TemporaryFile;
 
 constexpr const char* kDisplayPoolName = "UI_OPER-__display_2d_ipw-for display ipw";
 constexpr std::size_t kDisplayPoolBlock = 1024;
@@ -422,7 +408,8 @@ int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, in
 // not run in this dialog, otherwise generates (again).
 int UI_OPER__path_actions_dialog_cb(DLG_cb_data_s* cb_data, void* client_data, MT_call_data_s*) {
   auto* dialog = static_cast<UI_CSTD_s*>(client_data);
-  if (!dialog || !cb_data || !cb_data->dialog) return 1;
+  // Classes outside the operation dialogs that show 4127 add their own quick action.
+  if (!dialog || !cb_data || !cb_data->dialog || !UI_OPER_is_oper_dialog(dialog)) return 1;
   const int first = first_index(dialog);
   int* action = action_of(dialog);
   if (first == UI_CSTD_kNoIndex || !action) return 1;

@@ -4,6 +4,11 @@
 // the item itself, its quick action on Apply and the diagnostics prompt.
 #pragma once
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+
 #include "host/cam/chain.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
@@ -33,6 +38,22 @@ enum UI_OPER_path_action_t : int {
 inline constexpr int UI_OPER_kUserAbortCode = 950001;
 // The error whose text is in the system log rather than in the code's text.
 inline constexpr int UI_OPER_kSyslogErrorCode = 975001;
+
+// Removes a listing's temporary file on every way out of the listing.
+class UI_OPER_TemporaryFile {
+ public:
+  explicit UI_OPER_TemporaryFile(std::string name) : name_(std::move(name)) {}
+  ~UI_OPER_TemporaryFile() {
+    std::error_code ignored;
+    std::filesystem::remove(name_, ignored);
+  }
+  UI_OPER_TemporaryFile(const UI_OPER_TemporaryFile&) = delete;
+  UI_OPER_TemporaryFile& operator=(const UI_OPER_TemporaryFile&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
 
 // Writes this module's entries into the class table (UI_OPER_init_class).
 void UI_OPER__set_path_entries(UI_OPER_descriptor_s& table);

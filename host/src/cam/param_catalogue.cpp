@@ -436,6 +436,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {851, "thru_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {852, "blind_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {5228, "use_user_defined_path", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    // How often a traverse-optimisation group optimised (host/cam/ncoptim.hpp).
+    {9740, "optimise_runs", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {
