@@ -229,6 +229,19 @@ TEST_F(OntToolPathDisplayTest, ANurbsMotionInATurningPathRaisesAndLeavesTheDispl
   EXPECT_FALSE(PART_ask_transient_mod(part));
 }
 
+TEST_F(OntToolPathDisplayTest, WhenTheTemporaryDisplayCannotBeginNothingIsDrawnAndNoLabelIsTaken) {
+  CAM_tool_path* path = give_path(turn, {motion(PATH_MOTION_CUT, {1, 0, 0}), motion(PATH_MOTION_CUT, {2, 0, 0})});
+  host::cam::set_initial_tool_position(path, {0, 0, 0});
+  OntToolPathDisplay* display = display_of(turn);
+  host::geom::fail_next_temp_begin();
+  EXPECT_NO_THROW(display->DoDisplay());
+  EXPECT_EQ(display->GetTempDisplayLabel(), 0);
+  EXPECT_TRUE(host::geom::temp_displays().empty());
+  EXPECT_NE(display->GetPathIndex(), nullptr) << "the range is indexed all the same";
+  display->DoDisplay();
+  EXPECT_EQ(shapes(display).size(), 2u) << "the next display begins";
+}
+
 // ---- the range indexed -------------------------------------------------------------------
 
 TEST_F(OntToolPathDisplayTest, AReversedPathIsIndexedFromLastToFirstAOneEventPathByItsOneEvent) {
