@@ -70,6 +70,8 @@ namespace {
 const ModuleEntry* const kLibraryModules[] = {
     &kCstdBuilderDataObjectModule, &kCstdDataObjectModule, &kDrillSurfaceDataObjectModule, &kInspOntModule,
     &kUiCamInteropModule,          &kUiOntModule,
+    // The navigator's tool-path displays.
+    &kOntToolPathDisplayModule,
 };
 
 std::vector<ModuleEntry> library_module_list() {

@@ -14,6 +14,7 @@
 #include "host_test.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_schema.hpp"
+#include "tools/CamUI_OntToolPathDisplay.hpp"
 
 namespace {
 
@@ -40,6 +41,11 @@ const ExpectedClass kExpected[] = {
     {"ZQS::CamUI::InspOnt", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_app", 0x80000001, 0, &ZQS::CamUI::InspOnt::ThisClassId},
     {"ZQS::CamUI::InspOntItem", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_item", 0x80000002, 1,
      &ZQS::CamUI::InspOntItem::ThisClassId},
+    // The navigator's tool-path displays.
+    {"ZQS::CamUI::OntToolPathDisplay", "ZQS::CamUI::OntToolPathDisplay", "ZQS::OM::TaggedObject", 0x80000004, 4,
+     &ZQS::CamUI::OntToolPathDisplay::ThisClassId},
+    {"ZQS::CamUI::NcoptimToolPathDisplay", "ZQS::CamUI::NcoptimToolPathDisplay", "ZQS::CamUI::OntToolPathDisplay",
+     0x80000001, 1, &ZQS::CamUI::NcoptimToolPathDisplay::ThisClassId},
     {"ZQS::UI_CAM_option_handler", "ZQS::UI_CAM_INTEROP", "ZQS::INTEROP_option_handler", 0x80000000, 0,
      &ZQS::UI_CAM_option_handler::ThisClassId},
     {"ZQS::UI_ONT_app", "ZQS::UI_ONT", "ZQS::ZQTL_tree_list_application", 0x8000004e, 51,
@@ -65,7 +71,7 @@ const ExpectedClass kExpected[] = {
 
 // Classes whose registrants come with the tool-display (5), feature-navigator
 // (7) and tool-path (8) subsystems.
-const std::pair<int, int> kStillToCome[] = {{5, 5}, {7, 79}, {8, 16}};
+const std::pair<int, int> kStillToCome[] = {{5, 3}, {7, 79}, {8, 16}};
 constexpr int kAllClasses = 116;
 constexpr int kAllAttributes = 202;
 
@@ -166,6 +172,14 @@ TEST(SchemaRegistration, AttributeRecordsCarryNumberPlaceTypeStorageAndFlags) {
        kFlagReference, "ZQS::CamBuilder::DrillSurfaceBuilder"},
       {"ZQS::CamUI::DrillSurfaceDataObject", "m_paramIndex", 2, 2, type_word(kKindInt), 1, 0, ""},
       {"ZQS::CamUI::InspOntItem", "m_stringOrginalTolName", 0, 0, type_word(kKindString), 513, 0, ""},
+      // The navigator's tool-path displays: the expanded path is owned by the display.
+      {"ZQS::CamUI::OntToolPathDisplay", "m_oprObject", 0, 0, type_word(kKindReference), 1, kFlagReference,
+       "ZQS::OPR"},
+      {"ZQS::CamUI::OntToolPathDisplay", "m_expandedPath", 2, 2, type_word(kKindReference), 0x4001, kFlagReference,
+       "ZQS::PATH_entity"},
+      {"ZQS::CamUI::OntToolPathDisplay", "m_tempDisplayLabel", 3, 3, type_word(kKindInt), 1, 0, ""},
+      {"ZQS::CamUI::NcoptimToolPathDisplay", "m_ncprgObject", 0, 0, type_word(kKindReference), 1, kFlagReference,
+       "ZQS::NCOPTIM"},
   };
   const auto classes = library_classes();
   for (const auto& r : rows) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/operation_generate.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/undo.hpp"
 #include "host/custdef.hpp"
@@ -237,6 +238,7 @@ TEST_F(AppTest, RegisteredToolDisplaysLoseTheirToolAndAreDestroyedWithTheNavigat
 
 TEST_F(AppTest, ASelectedOperationShowsItsToolPathThroughItsOwnDisplay) {
   const auto& o = objects();
+  OPR_generate_path(o.cavity_mill);  // a path in memory to show
   UI_ONT_display_selected_item(ont, o.cavity_mill);
   auto* display = dynamic_cast<ZQS::CamUI::OntToolPathDisplay*>(OPR_ask_path_display(o.cavity_mill));
   ASSERT_NE(display, nullptr);
@@ -252,7 +254,7 @@ TEST_F(AppTest, ASelectedOperationShowsItsToolPathThroughItsOwnDisplay) {
   UI_ONT_display_selected_item(ont, o.floor_finish);
   EXPECT_EQ(OPR_ask_path_display(o.floor_finish), nullptr);
   OPR_set_path_display(o.cavity_mill, nullptr);
-  ZQS::CamUI::DeleteDisplayObject(display);
+  OM_delete_object(display);
 }
 
 TEST_F(AppTest, TheExportIsTitledWithTheViewAndTheWorkPart) {

@@ -11,6 +11,7 @@
 
 #include "host/cam/events.hpp"
 #include "host/cam/kinematics.hpp"
+#include "host/cam/operation_generate.hpp"
 #include "host/cam/path.hpp"
 #include "host/custdef.hpp"
 #include "host/dialog_builder.hpp"
@@ -137,6 +138,7 @@ TEST_F(ItemTest, ADoubleClickOnABusyOperationOrBesideAnOpenDialogRunsNothing) {
 
 TEST_F(ItemTest, SelectingAnOperationShowsItsPathAndReportsItDeselectingTakesBothBack) {
   const auto& o = objects();
+  OPR_generate_path(o.cavity_mill);  // a path in memory to show
   host::geom::set_displayable(o.cavity_mill->GetTag(), 100, 110);
   gestures().click(row(0, o.cavity_mill));
   auto* display = dynamic_cast<ZQS::CamUI::OntToolPathDisplay*>(OPR_ask_path_display(o.cavity_mill));

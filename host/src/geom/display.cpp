@@ -1,6 +1,8 @@
 #include "host/geom/display.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <map>
 #include <optional>
 #include <set>
@@ -9,6 +11,7 @@
 
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/geom/temp_path_display.hpp"
 
 namespace host::geom {
 namespace {
@@ -570,4 +573,80 @@ void SO_temp_display_delete(tag_t object, int, bool regenerate) {
   std::erase(shown, object);
   host::geom::record(host::geom::DisplayRecord::Kind::DeleteLabel, object);
   if (regenerate) host::geom::record(host::geom::DisplayRecord::Kind::Refresh);
+}
+
+// ---------------------------------------------------------------------------
+// Temporary display of tool paths.
+
+
+namespace host::geom {
+namespace {
+struct TempSeries {
+  bool begun = false;
+  bool fail_next = false;
+};
+TempSeries& series() { return context().slot<TempSeries>(); }
+constexpr int kHelixStepsPerTurn = 16;
+}  // namespace
+
+void fail_next_temp_begin() { series().fail_next = true; }
+
+}  // namespace host::geom
+
+bool DSS_TEMP_begin() {
+  auto& s = host::geom::series();
+  if (s.fail_next || s.begun) {
+    s.fail_next = false;
+    return false;
+  }
+  s.begun = true;
+  return true;
+}
+
+void DSS_TEMP_end() { host::geom::series().begun = false; }
+bool DSS_TEMP_is_begun() { return host::geom::series().begun; }
+
+void DSS_TEMP_display_arc_attrib(const DSS_TEMP_attrib_s& attrib, const double center[3], const double matrix[9],
+                                 double radius, double start_angle, double end_angle) {
+  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Arc, attrib);
+  shape.points = {Vec3::from(center)};
+  shape.frame = host::geom::frame_of(matrix);
+  shape.radius = radius;
+  shape.start_angle = start_angle;
+  shape.end_angle = end_angle;
+  host::geom::draw(std::move(shape));
+}
+
+void MF_display_helix(const DSS_TEMP_attrib_s& attrib, const double start[3], const double end[3],
+                      const double centre[3], const double axis[3], bool clockwise) {
+  using host::geom::unitise;
+  const Vec3 s = Vec3::from(start), e = Vec3::from(end), c = Vec3::from(centre);
+  Vec3 z = unitise(Vec3::from(axis), 1e-12);
+  if (clockwise) z = -z;
+  const Vec3 a = (s - c) - z * dot(s - c, z);
+  const Vec3 b = (e - c) - z * dot(e - c, z);
+  const double radius = length(a);
+  const Vec3 x = unitise(a, 1e-12);
+  const Vec3 y = cross(z, x);
+  double sweep = std::atan2(dot(b, y), dot(b, x));
+  if (sweep <= 1e-9) sweep += 2.0 * std::numbers::pi;
+  const double rise = dot(e - s, z);
+  const double turns = sweep / (2.0 * std::numbers::pi);
+  const int steps = std::max(1, static_cast<int>(std::ceil(turns * host::geom::kHelixStepsPerTurn)));
+  std::vector<double> points;
+  points.reserve(static_cast<std::size_t>(steps + 1) * 3);
+  auto push = [&points](const Vec3& p) {
+    points.push_back(p.x);
+    points.push_back(p.y);
+    points.push_back(p.z);
+  };
+  push(s);
+  const Vec3 base = s - a;  // the axis point at the start's height
+  for (int i = 1; i < steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    const double angle = sweep * t;
+    push(base + x * (radius * std::cos(angle)) + y * (radius * std::sin(angle)) + z * (rise * t));
+  }
+  push(e);
+  DSS_TEMP_display_polyline(attrib, steps + 1, points.data());
 }

@@ -1,0 +1,164 @@
+// The CAM core's display of tool paths outside replay: an expanded copy of
+// a path (PATH_entity) whose events answer their queries in constant time
+// (t-value, previous motion, feed in force, tool position, delta), the
+// path-display index over a range of its events (PTHDSP) with its permanent
+// display, the arc spaces through two motions, and the global motion record
+// with its colour table by motion type.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "host/cam/object_ids.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/om/object_model.hpp"
+
+// Object-model classes of the expanded path and of the path-display index.
+constexpr int CAM_CLASS_PATH_ENTITY = 262;
+constexpr int CAM_CLASS_PTHDSP = 263;
+
+// An event of this kind is no motion but has a position of its own (its end point).
+inline constexpr int PATH_EVENT_POSITION = 406;
+
+// Errors the index raises where the core cannot index or show a range.
+inline constexpr int PTHDSP_kNothingToIndex = 66;
+inline constexpr int PTHDSP_kDisplayUnavailable = 950001;
+
+namespace ZQS {
+
+using PATH_event = PATH_event_s;
+
+// What an expanded path knows of each of its events.
+struct PATH_event_info_s {
+  PATH_event_s* previous_motion = nullptr;  // the last motion before the event
+  double tvalue = 0.0;                      // the event's parameter along the path
+  bool has_feed = false;                    // a feed event came before it
+  double feed = 0.0;                        // the feed rate in force then
+  host::geom::Vec3 delta;                   // offset the event is drawn with
+  bool contact = false;                     // a contact event: its tool position is the contact point
+  host::geom::Vec3 contact_point;
+};
+
+// An expanded copy of a path: the events in order with what each knows.
+// Made by OPR_expand_path / OPR_expand_given_path; it lives until
+// OPR_delete_path_and_link deletes it.
+class PATH_entity : public OM::TaggedObject {
+ public:
+  PATH_entity() = default;
+  PATH_entity(const PATH_entity&) = delete;
+  PATH_entity& operator=(const PATH_entity&) = delete;
+
+  const CAM_tool_path& events() const { return path_; }
+  // Null for an event of another path.
+  const PATH_event_info_s* info(const PATH_event_s* event) const;
+  bool has_initial_position() const { return has_initial_; }
+  const host::geom::Vec3& initial_position() const { return initial_; }
+
+ private:
+  friend struct PathEntityBuilder;
+  CAM_tool_path path_;
+  std::unordered_map<const PATH_event_s*, PATH_event_info_s> info_;
+  bool has_initial_ = false;
+  host::geom::Vec3 initial_;
+};
+
+// The path-display index over the events first to last of an expanded path.
+class PTHDSP : public OM::TaggedObject {
+ public:
+  PTHDSP() = default;
+  PTHDSP(const PTHDSP&) = delete;
+  PTHDSP& operator=(const PTHDSP&) = delete;
+
+  PATH_event_s* first = nullptr;
+  PATH_event_s* last = nullptr;
+  PATH_entity* path = nullptr;
+  PARAM* operation = nullptr;
+  bool displayed = false;  // shown permanently
+};
+
+}  // namespace ZQS
+
+// The operation's path expanded into a new PATH_entity; null when it has
+// none in memory. The two further arguments are the core's options (0).
+ZQS::PATH_entity* OPR_expand_path(PARAM* operation, int option, int flags);
+// The same for a path the caller gives (an NC optimisation program's).
+ZQS::PATH_entity* OPR_expand_given_path(PARAM* operation, const CAM_tool_path* path);
+// Deletes an expanded path and forgets it; null is ignored.
+void OPR_delete_path_and_link(ZQS::PATH_entity* path);
+// Expanded paths alive in this context (for the record).
+int PATH_ENTITY_ask_live_count();
+
+PATH_event_s* PATH_ENTITY_ask_first_event(const ZQS::PATH_entity* path);
+PATH_event_s* PATH_ENTITY_ask_last_event(const ZQS::PATH_entity* path);
+PATH_event_s* PATH_ENTITY_ask_next_event(const ZQS::PATH_entity* path, const PATH_event_s* event);
+// The event's t-value in its expanded path (0 for an event of no expanded path).
+double PATH_EVENT__ask_tvalue(const ZQS::PATH_entity* path, const PATH_event_s* event);
+// Event queries through the path; each answers in constant time.
+bool PATH_ENTITY_is_motion(const ZQS::PATH_entity* path, const PATH_event_s* event);
+int PATH_ENTITY_ask_event_kind(const ZQS::PATH_entity* path, const PATH_event_s* event);
+int PATH_ENTITY_ask_motion_type(const ZQS::PATH_entity* path, const PATH_event_s* event);
+// 0 straight, 1 and 2 circular, 5 and 6 helical, 7 NURBS.
+int PATH_ENTITY_ask_motion_shape(const ZQS::PATH_entity* path, const PATH_event_s* event);
+// The feed rate in force at the event; false when no feed was set before it.
+bool PATH_ENTITY_ask_feed_value(const ZQS::PATH_entity* path, const PATH_event_s* event, double* feed);
+void PATH_ENTITY_ask_end_point(const ZQS::PATH_entity* path, const PATH_event_s* event, double point[3]);
+// The tool position: the end point for a regular event, the contact point for a contact event.
+void PATH_ENTITY_ask_tool_position(const ZQS::PATH_entity* path, const PATH_event_s* event, double point[3]);
+PATH_event_s* PATH_ENTITY_ask_previous_motion(const ZQS::PATH_entity* path, const PATH_event_s* event);
+// The motion event the path holds at the event: the event itself for a
+// motion or an event of kind 406, else the motion before it.
+PATH_event_s* PATH_ENTITY_ask_motion_event(const ZQS::PATH_entity* path, const PATH_event_s* event);
+void PATH_EVENT__ask_delta(const ZQS::PATH_entity* path, const PATH_event_s* event, double delta[3]);
+// The path's initial tool position; false when it has none.
+bool PTHDSP__initial_tool_position(const ZQS::PATH_entity* path, double point[3]);
+
+// The index over a range; raises error 66 for a range without events.
+ZQS::PTHDSP* PTHDSP_create_index(PATH_event_s* first, PATH_event_s* last, ZQS::PATH_entity* path, int option,
+                                 PARAM* operation);
+// Shows the indexed range permanently (the operation's tool path is shown).
+void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int option);
+PATH_event_s* PTHDSP_ask_first_event(const ZQS::PTHDSP* index);
+PATH_event_s* PTHDSP_ask_last_event(const ZQS::PTHDSP* index);
+ZQS::PATH_entity* PTHDSP_ask_path(const ZQS::PTHDSP* index);
+// Takes the range off the screen and deletes the index; null is ignored.
+void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw);
+int PTHDSP_ask_live_count();
+bool PTHDSP_path_event_is_regular(const ZQS::PATH_entity* path, const PATH_event_s* event);
+
+// The arc of a circular motion from the previous motion's position to the
+// event's: centre, frame (rows x towards the start, y, the arc axis),
+// radius and angles. Answers 1 when the arc exists (the two positions lie at
+// the radius about the centre), 0 otherwise. The contact form takes the
+// events' contact points.
+struct PTHDSP_arc_space_s {
+  double centre[3] = {0, 0, 0};
+  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double radius = 0.0;
+  double start_angle = 0.0;
+  double end_angle = 0.0;
+};
+int PTHDSP__create_arc_space(const ZQS::PATH_entity* path, const PATH_event_s* previous, const PATH_event_s* event,
+                             PTHDSP_arc_space_s* arc);
+int PTHDSP__create_contact_arc_space(const ZQS::PATH_entity* path, const PATH_event_s* previous,
+                                     const PATH_event_s* event, PTHDSP_arc_space_s* arc);
+
+// The global motion record's colour table: a colour index per motion type
+// slot, as the path colours of an object fill it.
+inline constexpr int CAM_kMotionColourSlots = 11;
+int* CAM_ask_motion_colour_table();
+
+namespace host::cam {
+// Host side: what the generator records beside the events of a path. An
+// event of a source path keeps its t-value, delta and contact point into
+// every expansion; a path keeps its initial tool position.
+void set_event_tvalue(const PATH_event_s* event, double tvalue);
+void set_event_delta(const PATH_event_s* event, host::geom::Vec3 delta);
+void set_event_contact(const PATH_event_s* event, host::geom::Vec3 contact_point);
+void set_initial_tool_position(const CAM_tool_path* path, host::geom::Vec3 position);
+// Host side: the next index creation (where = 0) or permanent display
+// (where = 1) raises host::Error with the code; code 0 stops that.
+void fail_next_path_display(int where, int code);
+// Permanent displays of ranges made in this context.
+int permanent_path_displays();
+}  // namespace host::cam

@@ -1,0 +1,305 @@
+#include "host/cam/path_display.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <unordered_set>
+
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+
+using host::geom::Vec3;
+using ZQS::PATH_entity;
+using ZQS::PATH_event_info_s;
+using ZQS::PTHDSP;
+
+namespace {
+
+const bool kRegistered = [] {
+  OM_register_host_class(CAM_CLASS_PATH_ENTITY, "ZQS::PATH_entity", "ZQS::OM::TaggedObject",
+                         ZQS::OM::create_in_place<PATH_entity>, ZQS::OM::size_of_class<PATH_entity>);
+  OM_register_host_class(CAM_CLASS_PTHDSP, "ZQS::PTHDSP", "ZQS::OM::TaggedObject", ZQS::OM::create_in_place<PTHDSP>,
+                         ZQS::OM::size_of_class<PTHDSP>);
+  return true;
+}();
+
+struct SourceFacts {
+  std::unordered_map<const PATH_event_s*, double> tvalues;
+  std::unordered_map<const PATH_event_s*, Vec3> deltas;
+  std::unordered_map<const PATH_event_s*, Vec3> contacts;
+  std::unordered_map<const CAM_tool_path*, Vec3> initial_positions;
+};
+
+struct DisplayState {
+  std::unordered_set<const PATH_entity*> paths;
+  std::unordered_set<const PTHDSP*> indexes;
+  int fail_where = -1;
+  int fail_code = 0;
+  int permanent = 0;
+  int colours[CAM_kMotionColourSlots] = {};
+};
+
+SourceFacts& facts() { return host::context().slot<SourceFacts>(); }
+DisplayState& state() { return host::context().slot<DisplayState>(); }
+
+template <class T>
+T* make(int class_id) {
+  return static_cast<T*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
+}
+
+void fail_if_asked(int where) {
+  DisplayState& s = state();
+  if (s.fail_where != where || s.fail_code == 0) return;
+  const int code = s.fail_code;
+  s.fail_where = -1;
+  s.fail_code = 0;
+  ERROR_raise(code, __FILE__, __LINE__, "the path display failed with error " + std::to_string(code));
+}
+
+const PATH_event_info_s& info_of(const PATH_entity* path, const PATH_event_s* event) {
+  static const PATH_event_info_s kNone;
+  const PATH_event_info_s* info = path ? path->info(event) : nullptr;
+  return info ? *info : kNone;
+}
+
+bool is_motion(const PATH_event_s* event) { return event && event->kind == PATH_EVENT_MOTION; }
+
+}  // namespace
+
+namespace ZQS {
+
+const PATH_event_info_s* PATH_entity::info(const PATH_event_s* event) const {
+  auto it = info_.find(event);
+  return it == info_.end() ? nullptr : &it->second;
+}
+
+// Builds an expanded path in one pass over the source: every event learns
+// its previous motion and the feed in force as the walk passes it.
+struct PathEntityBuilder {
+  static PATH_entity* expand(const CAM_tool_path& source) {
+    PATH_entity* entity = make<PATH_entity>(CAM_CLASS_PATH_ENTITY);
+    state().paths.insert(entity);
+    const SourceFacts& f = facts();
+    entity->info_.reserve(source.size());
+    PATH_event_s* previous_motion = nullptr;
+    bool has_feed = false;
+    double feed = 0.0;
+    double position = 0.0;
+    for (const PATH_event_s* e = source.first(); e; e = CAM_tool_path::next(e), position += 1.0) {
+      PATH_event_s* copy = entity->path_.append(*e);
+      PATH_event_info_s info;
+      info.previous_motion = previous_motion;
+      info.tvalue = position;
+      if (auto t = f.tvalues.find(e); t != f.tvalues.end()) info.tvalue = t->second;
+      if (auto d = f.deltas.find(e); d != f.deltas.end()) info.delta = d->second;
+      if (auto c = f.contacts.find(e); c != f.contacts.end()) {
+        info.contact = true;
+        info.contact_point = c->second;
+      }
+      if (e->kind == PATH_EVENT_FEED) {
+        has_feed = true;
+        feed = e->value;
+      }
+      info.has_feed = has_feed;
+      info.feed = feed;
+      entity->info_.emplace(copy, info);
+      if (is_motion(e)) previous_motion = copy;
+    }
+    if (auto p = f.initial_positions.find(&source); p != f.initial_positions.end()) {
+      entity->has_initial_ = true;
+      entity->initial_ = p->second;
+    }
+    return entity;
+  }
+};
+
+}  // namespace ZQS
+
+ZQS::PATH_entity* OPR_expand_path(PARAM* operation, int /*option*/, int /*flags*/) {
+  const CAM_tool_path* path = OPR_ask_tool_path(operation);
+  return path ? ZQS::PathEntityBuilder::expand(*path) : nullptr;
+}
+
+ZQS::PATH_entity* OPR_expand_given_path(PARAM* /*operation*/, const CAM_tool_path* path) {
+  return path ? ZQS::PathEntityBuilder::expand(*path) : nullptr;
+}
+
+void OPR_delete_path_and_link(ZQS::PATH_entity* path) {
+  if (!path || !state().paths.erase(path)) return;
+  OM_delete_object(path);
+}
+
+int PATH_ENTITY_ask_live_count() { return static_cast<int>(state().paths.size()); }
+
+PATH_event_s* PATH_ENTITY_ask_first_event(const ZQS::PATH_entity* path) {
+  return path ? path->events().first() : nullptr;
+}
+PATH_event_s* PATH_ENTITY_ask_last_event(const ZQS::PATH_entity* path) {
+  return path ? path->events().last() : nullptr;
+}
+PATH_event_s* PATH_ENTITY_ask_next_event(const ZQS::PATH_entity*, const PATH_event_s* event) {
+  return CAM_tool_path::next(event);
+}
+
+double PATH_EVENT__ask_tvalue(const ZQS::PATH_entity* path, const PATH_event_s* event) {
+  return info_of(path, event).tvalue;
+}
+
+bool PATH_ENTITY_is_motion(const ZQS::PATH_entity*, const PATH_event_s* event) { return is_motion(event); }
+int PATH_ENTITY_ask_event_kind(const ZQS::PATH_entity*, const PATH_event_s* event) { return event ? event->kind : 0; }
+int PATH_ENTITY_ask_motion_type(const ZQS::PATH_entity*, const PATH_event_s* event) {
+  return is_motion(event) ? event->motion_type : PATH_MOTION_UNDEFINED;
+}
+int PATH_ENTITY_ask_motion_shape(const ZQS::PATH_entity*, const PATH_event_s* event) {
+  return is_motion(event) ? event->motion_kind : PATH_MOTION_LINE;
+}
+
+bool PATH_ENTITY_ask_feed_value(const ZQS::PATH_entity* path, const PATH_event_s* event, double* feed) {
+  const PATH_event_info_s& info = info_of(path, event);
+  if (!info.has_feed) return false;
+  if (feed) *feed = info.feed;
+  return true;
+}
+
+void PATH_ENTITY_ask_end_point(const ZQS::PATH_entity*, const PATH_event_s* event, double point[3]) {
+  (event ? event->end : Vec3{}).to(point);
+}
+
+void PATH_ENTITY_ask_tool_position(const ZQS::PATH_entity* path, const PATH_event_s* event, double point[3]) {
+  const PATH_event_info_s& info = info_of(path, event);
+  if (info.contact)
+    info.contact_point.to(point);
+  else
+    PATH_ENTITY_ask_end_point(path, event, point);
+}
+
+PATH_event_s* PATH_ENTITY_ask_previous_motion(const ZQS::PATH_entity* path, const PATH_event_s* event) {
+  return info_of(path, event).previous_motion;
+}
+
+PATH_event_s* PATH_ENTITY_ask_motion_event(const ZQS::PATH_entity* path, const PATH_event_s* event) {
+  if (!event) return nullptr;
+  if (is_motion(event) || event->kind == PATH_EVENT_POSITION) return const_cast<PATH_event_s*>(event);
+  return PATH_ENTITY_ask_previous_motion(path, event);
+}
+
+void PATH_EVENT__ask_delta(const ZQS::PATH_entity* path, const PATH_event_s* event, double delta[3]) {
+  info_of(path, event).delta.to(delta);
+}
+
+bool PTHDSP__initial_tool_position(const ZQS::PATH_entity* path, double point[3]) {
+  if (!path || !path->has_initial_position()) return false;
+  path->initial_position().to(point);
+  return true;
+}
+
+ZQS::PTHDSP* PTHDSP_create_index(PATH_event_s* first, PATH_event_s* last, ZQS::PATH_entity* path, int /*option*/,
+                                 PARAM* operation) {
+  fail_if_asked(0);
+  if (!path || !first || !last || !path->info(first) || !path->info(last))
+    ERROR_raise(PTHDSP_kNothingToIndex, __FILE__, __LINE__, "the path display has no events to index");
+  PTHDSP* index = make<PTHDSP>(CAM_CLASS_PTHDSP);
+  index->first = first;
+  index->last = last;
+  index->path = path;
+  index->operation = operation;
+  state().indexes.insert(index);
+  return index;
+}
+
+void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int /*option*/) {
+  fail_if_asked(1);
+  if (!index || !state().indexes.count(index)) return;
+  index->displayed = true;
+  ++state().permanent;
+  if (index->operation) DISP_show_tool_path(index->operation->GetTag());
+}
+
+PATH_event_s* PTHDSP_ask_first_event(const ZQS::PTHDSP* index) { return index ? index->first : nullptr; }
+PATH_event_s* PTHDSP_ask_last_event(const ZQS::PTHDSP* index) { return index ? index->last : nullptr; }
+ZQS::PATH_entity* PTHDSP_ask_path(const ZQS::PTHDSP* index) { return index ? index->path : nullptr; }
+
+void PTHDSP_delete_index(ZQS::PTHDSP* index, int /*redraw*/) {
+  if (!index || !state().indexes.erase(index)) return;
+  if (index->displayed && index->operation) DISP_remove_tool_path(index->operation->GetTag());
+  OM_delete_object(index);
+}
+
+int PTHDSP_ask_live_count() { return static_cast<int>(state().indexes.size()); }
+
+bool PTHDSP_path_event_is_regular(const ZQS::PATH_entity* path, const PATH_event_s* event) {
+  return !info_of(path, event).contact;
+}
+
+namespace {
+
+// The arc about the event's centre from `from` to `to`; 0 when they do not
+// lie on one circle about it.
+int arc_space(const PATH_event_s* event, Vec3 from, Vec3 to, PTHDSP_arc_space_s* arc) {
+  double centre[3], axis[3], radius = 0.0;
+  if (!arc || !PATH_ask_arc_data(nullptr, event, centre, axis, &radius) || radius <= 0.0) return 0;
+  const Vec3 c = Vec3::from(centre);
+  const Vec3 z = host::geom::unitise(Vec3::from(axis), 1e-12);
+  // Positions projected into the arc's plane.
+  const Vec3 a = (from - c) - z * dot(from - c, z);
+  const Vec3 b = (to - c) - z * dot(to - c, z);
+  const double tolerance = 1e-6 * std::max(1.0, radius);
+  if (std::abs(length(a) - radius) > tolerance || std::abs(length(b) - radius) > tolerance) return 0;
+  const Vec3 x = host::geom::unitise(a, 1e-12);
+  const Vec3 y = cross(z, x);
+  double end = std::atan2(dot(b, y), dot(b, x));
+  if (end <= 0.0) end += 2.0 * std::numbers::pi;
+  c.to(arc->centre);
+  x.to(arc->matrix);
+  y.to(arc->matrix + 3);
+  z.to(arc->matrix + 6);
+  arc->radius = radius;
+  arc->start_angle = 0.0;
+  arc->end_angle = end;
+  return 1;
+}
+
+}  // namespace
+
+int PTHDSP__create_arc_space(const ZQS::PATH_entity*, const PATH_event_s* previous, const PATH_event_s* event,
+                             PTHDSP_arc_space_s* arc) {
+  if (!previous || !event) return 0;
+  return arc_space(event, previous->end, event->end, arc);
+}
+
+int PTHDSP__create_contact_arc_space(const ZQS::PATH_entity* path, const PATH_event_s* previous,
+                                     const PATH_event_s* event, PTHDSP_arc_space_s* arc) {
+  if (!previous || !event) return 0;
+  double from[3], to[3];
+  PATH_ENTITY_ask_tool_position(path, previous, from);
+  PATH_ENTITY_ask_tool_position(path, event, to);
+  return arc_space(event, Vec3::from(from), Vec3::from(to), arc);
+}
+
+int* CAM_ask_motion_colour_table() { return state().colours; }
+
+namespace host::cam {
+
+void set_event_tvalue(const PATH_event_s* event, double tvalue) {
+  if (event) facts().tvalues[event] = tvalue;
+}
+void set_event_delta(const PATH_event_s* event, host::geom::Vec3 delta) {
+  if (event) facts().deltas[event] = delta;
+}
+void set_event_contact(const PATH_event_s* event, host::geom::Vec3 contact_point) {
+  if (event) facts().contacts[event] = contact_point;
+}
+void set_initial_tool_position(const CAM_tool_path* path, host::geom::Vec3 position) {
+  if (path) facts().initial_positions[path] = position;
+}
+
+void fail_next_path_display(int where, int code) {
+  state().fail_where = code ? where : -1;
+  state().fail_code = code;
+}
+
+int permanent_path_displays() { return state().permanent; }
+
+}  // namespace host::cam
