@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cstd.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -409,6 +410,85 @@ TEST_F(IpwTest, SteepAngleFieldHeldGreyForCavityAndZlevelUntilApplied) {
     EXPECT_EQ(closed[1].label, "Steep Angle");
     EXPECT_TRUE(closed[1].sensitive);
     EXPECT_EQ(closed[2].sensitive, c.field);
+  }
+}
+
+}  // namespace ipw_tests
+
+// ---- pictures -------------------------------------------------------------------------------
+
+namespace ipw_tests {
+
+class IpwPictureTest : public IpwTest {
+ protected:
+  param_item_test::PictureFiles pictures{85, 100, 109, 113, 114, 116, 155, 159, 162};
+};
+
+TEST_F(IpwPictureTest, EachItemShowsThePictureOfItsValue) {
+  PARAM_class_set_undefined(CAM_CLASS_HMOP, 291);  // no drive method: the 2D workpiece is offered
+  struct Case {
+    int id;
+    const char* item;
+    const char* entry;
+    const char* value;  // null: the user only moves onto the entry
+    int shown;
+  };
+  const Case cases[] = {
+      {4072, "Open Passes", "Open Passes", nullptr, 100},         // stored 2: alternate
+      {4184, "Cut Between", "Cut Between Levels", nullptr, 85},   // off
+      {4149, "Use 3D Workpiece", "In Process Workpiece", nullptr, 109},
+      {4121, "Use Tool Holder", "Use Tool Holder", nullptr, 155},
+      {4131, "Collision Check", "Collision Check", "1", 162},
+      {4180, "Cut Volume", "Minimum Volume %", "1", 116},
+      {4079, "Steep Angle", "Steep Angle", nullptr, 113},  // applied
+      {4079, "Steep Angle", "@2", nullptr, 114},
+      {4122, "Use Previous IPW", "Use 2D Workpiece", nullptr, 159},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.entry);
+    PARAM oper{"OPER", CAM_CLASS_HMOP, &group};
+    oper.set_int(302, 2);
+    oper.set_int(kUse3d, 1);
+    oper.set_int(343, 1);
+    oper.set_logical(kCollision, false);
+    if (c.value)
+      ui.set(c.entry, c.value).cancel();
+    else
+      ui.hover(c.entry).cancel();
+    run_items(&oper, {{c.id, c.item}, {UI_CSTD_ITEM_PICTURE, ""}});
+    std::string shown = "none";
+    for (const auto& e : last().at_close)
+      if (e.kind == MT_KIND_COMPONENT) shown = e.value;
+    EXPECT_EQ(shown, param_item_test::PictureFiles::shown(c.shown));
+  }
+}
+
+}  // namespace ipw_tests
+
+namespace ipw_tests {
+
+// The body/face geometry group offers part, blank and previous IPW; the
+// 3D workpiece shows the IPW row instead of the blank.
+TEST_F(IpwTest, WorkpieceChoiceSwapsTheBlankAndIpwRowsOfTheGeometryGroup) {
+  struct Case {
+    const char* choice;
+    int stored;
+    std::vector<int> hidden;  // rows: 0 part, 1 blank, 2 previous IPW
+  };
+  const Case cases[] = {{"Use 3D", 0, {1}}, {"None", 1, {2}}, {"Use Level Based", 1, {2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    PARAM oper{"OPER", CAM_CLASS_PMOP_CV, &group};
+    oper.set_int(kUse3d, c.stored);
+    ui.set("In Process Workpiece", c.choice).cancel();
+    run_items(&oper, {{4149, "Use 3D Workpiece"}, {4088, "start"}, {4090, "part"}, {4091, "blank"},
+                      {4105, "ipw"}, {4089, "end"}});
+    const host::EntrySnapshot* icons = nullptr;
+    for (const auto& e : last().at_close)
+      if (e.kind == MT_KIND_ICON_RADIO) icons = &e;
+    ASSERT_NE(icons, nullptr);
+    ASSERT_EQ(icons->choices.size(), 3u);
+    EXPECT_EQ(icons->hidden_choices, c.hidden);
   }
 }
 
