@@ -56,4 +56,30 @@ TEST_F(IpwDependentsTest, ChoiceShowsTheWorkpieceActionAndGreysTheReferenceToolF
   }
 }
 
+// With a drive method the 2D workpiece is offered only to a fixed-axis
+// contour cutting by area or driven by area.
+TEST_F(IpwDependentsTest, TwoDimensionalWorkpieceOnlyForAreaContouring) {
+  struct Case {
+    int subtype;
+    int method;
+    int drive_type;
+    bool sensitive;
+  };
+  const Case cases[] = {{210, 10, 0, true}, {210, 0, 100, true}, {210, 0, 0, false}, {0, 10, 100, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.subtype) + "/" + std::to_string(c.method) + "/" + std::to_string(c.drive_type));
+    o.cavity_mill->subtype = c.subtype;
+    o.cavity_mill->surface_contour_method = c.method;
+    o.cavity_mill->drive_method_type = c.drive_type;
+    open(o.cavity_mill, ids({4122}));
+    ui.cancel();
+    edit();
+    const auto* toggle = ui.dialogs().back().shown("Use 2D Workpiece");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->sensitive, c.sensitive);
+    UI_CSTD_entry<2>(head())(head());
+    dialog = nullptr;
+  }
+}
+
 }  // namespace oper_ipw_dependents_test
