@@ -181,7 +181,9 @@ constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 
                                 // Machine Control and the reference tool.
                                 2002, 2026,
                                 // The demo host's own Cut Levels button.
-                                kCutLevelsItem};
+                                kCutLevelsItem,
+                                // In Process Workpiece and the items it greys.
+                                4149, 4171, 4079, 4196};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {

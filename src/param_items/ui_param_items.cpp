@@ -25,6 +25,8 @@
 #include "param_items/ui_param_value_items.hpp"
 #include "param_items/ui_param_view_state.hpp"
 #include "param_items/ui_param_class_query.hpp"
+#include "param_items/ui_param_cut_pattern.hpp"
+#include "param_items/ui_param_ipw.hpp"
 
 namespace {
 
@@ -141,6 +143,9 @@ const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id) {
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_geom_select_item(item_id)) return ops;
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_geom_offset_item(item_id)) return ops;
   if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_tool_check_item(item_id)) return ops;
+  // Cut pattern and non-cutting moves; in-process workpiece and collision items.
+  if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_cut_pattern_item(item_id)) return ops;
+  if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_ipw_item(item_id)) return ops;
   return UI_PARAM_find_feed_item(item_id);
 }
 

@@ -89,6 +89,7 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_FEATURE_PROCESS_GEOMETRY, "ZQS::FeatureProcessGeometry", "ZQS::MILL_geom"},
     {CAM_CLASS_PART_MATERIAL, "ZQS::CAMMAT_part", "ZQS::PARAM"},
     {CAM_CLASS_TOOL_MATERIAL, "ZQS::CAMMAT_cutter", "ZQS::PARAM"},
+    {CAM_CLASS_CUT_METHOD, "ZQS::CUTMTHD", "ZQS::PARAM"},
 };
 
 ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM(); }
@@ -236,6 +237,13 @@ bool SCOPR_ask_dpm(const PARAM* operation, bool* qualifies) {
 }
 
 int SCOPR_ask_dpm_type(const PARAM* operation) { return operation ? operation->drive_method_type : 0; }
+int SCOPR_ask_method(const PARAM* operation) { return operation ? operation->surface_contour_method : 0; }
+
+bool PMOP_ask_use_holder(const PARAM* operation) {
+  constexpr int kUseToolHolder = 375;
+  return CAM_is_of_class(operation, CAM_CLASS_MILL_OPER) && operation->defines(kUseToolHolder) &&
+         operation->ask_logical(kUseToolHolder);
+}
 std::string NCMCT_ask_turret_kind(const PARAM* turret) { return turret ? turret->turret_kind : std::string(); }
 bool CSO_ask_data_loaded(const PARAM* object) { return object && object->builder_data_loaded; }
 

@@ -438,6 +438,27 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {5228, "use_user_defined_path", PARAM_ATT_LOGICAL, true, constant<bool, false>},
     // How often a traverse-optimisation group optimised (host/cam/ncoptim.hpp).
     {9740, "optimise_runs", PARAM_ATT_INT, false, constant<int, 0>},
+    // How milling operations cut and move between cuts: open passes (1
+    // maintain, 2 alternate), cutting between levels, the cut method,
+    // engage and retract (6 along the tool axis, 8 automatic) with their
+    // distances, the Rapto offset; the 2D workpiece, the tool holder, the
+    // minimum removed volume with the removed and total volume the core
+    // computed, and whether the steep angle applies.
+    {302, "open_passes", PARAM_ATT_INT, true, constant<int, 1>},
+    {5721, "cut_between_levels", PARAM_ATT_INT, true, constant<int, 0>},
+    {4002, "cut_method_object", PARAM_ATT_TAG, true, no_tag},
+    {240, "engage_mode", PARAM_ATT_INT, true, constant<int, 8>},
+    {244, "engage_distance", PARAM_ATT_LENGTH, true, [] { return real_value(3.0); }},
+    {250, "retract_mode", PARAM_ATT_INT, true, constant<int, 8>},
+    {254, "retract_move_distance", PARAM_ATT_LENGTH, true, [] { return real_value(3.0); }},
+    {5223, "rapto_offset_on", PARAM_ATT_INT, true, constant<int, 0>},
+    {5224, "rapto_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {377, "use_2d_ipw", PARAM_ATT_INT, false, constant<int, 0>},
+    {375, "ipw_use_tool_holder", PARAM_ATT_LOGICAL, true, constant<bool, false>},
+    {5705, "min_volume_on", PARAM_ATT_INT, true, constant<int, 0>},
+    {5706, "min_volume_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
+    {5707, "removed_total_volume", PARAM_ATT_PAIR, false, [] { return AttributeValue(Pair{0.0, 0.0}); }},
+    {343, "apply_steep_angle", PARAM_ATT_INT, true, constant<int, 0>},
 };
 
 struct AddedRow {

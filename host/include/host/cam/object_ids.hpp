@@ -109,6 +109,7 @@ constexpr std::int16_t CAM_CLASS_CYLINDRICAL_GEOMETRY = 215;      // cylindrical
 constexpr std::int16_t CAM_CLASS_FEATURE_PROCESS_GEOMETRY = 216;  // feature-process geometry, a milling workpiece
 constexpr std::int16_t CAM_CLASS_PART_MATERIAL = 230;             // a part material of the work part
 constexpr std::int16_t CAM_CLASS_TOOL_MATERIAL = 231;             // a tool material of the work part
+constexpr std::int16_t CAM_CLASS_CUT_METHOD = 232;                // a cut method of the work part
 
 // A tool's turning orientation (tag of a TURN_orient group).
 constexpr int PARAM_ATT_TURN_ORIENTATION = 2050;
@@ -210,6 +211,11 @@ int RM_ask_entity_subtype(const PARAM* object);
 // its own qualifying query holds, and its type.
 bool SCOPR_ask_dpm(const PARAM* operation, bool* qualifies);
 int SCOPR_ask_dpm_type(const PARAM* operation);
+// The surface-contour operation's cut method (PARAM::surface_contour_method).
+int SCOPR_ask_method(const PARAM* operation);
+// Whether the milling operation uses its tool holder (its logical 375, set
+// by "Use Tool Holder"); false for other objects.
+bool PMOP_ask_use_holder(const PARAM* operation);
 std::string NCMCT_ask_turret_kind(const PARAM* turret);
 // Builder data of the object's interface component.
 bool CSO_ask_data_loaded(const PARAM* object);

@@ -261,6 +261,7 @@ class PARAM : public OM::TaggedObject {
   bool has_drive_method = false;
   bool drive_method_qualifies = false;
   int drive_method_type = 0;
+  int surface_contour_method = 0;  // surface-contour operations: the cut method
   std::string turret_kind;
   int machining_mode = 0;  // method groups: 1 mill, 2 lathe, 3 drill, 5 turning
   int profile_kind = 0;    // planar milling: PARAM_PROFILE_* (host/cam/object_ids.hpp)
