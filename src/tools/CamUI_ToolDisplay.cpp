@@ -354,7 +354,9 @@ void ToolDisplay::UnDisplay() {
 
 void ToolDisplay::DoDisplay() {
   CUTTER_display_param_t* param = GetToolDspParam();
-  if (param) {
+  UI_CSTD_s* head = head_of(GetUiTool());
+  if (!param || !head) return;  // no companion objects (none made, or parked by Cleanup): nothing shown
+  {
     double transform[16];
     GetTransformation(transform);
     constexpr int kRotation[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
@@ -368,8 +370,7 @@ void ToolDisplay::DoDisplay() {
     param->axis[1] = axis.y;
     param->axis[2] = axis.z;
   }
-  UI_CSTD_s* head = head_of(GetUiTool());
-  if (head && param && UI_CSTD_entry<120>(head)(head, GetToolDspObj(), param, GetOperation()) == 0) {
+  if (UI_CSTD_entry<120>(head)(head, GetToolDspObj(), param, GetOperation()) == 0) {
     UIFW_show_message("Solid tool display failed.");
     Display2DTool();
   }

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "framework/CamUI_CstdBuilderDataObject.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/tool_placement.hpp"
@@ -101,6 +102,12 @@ TEST_F(ToolDisplayTest, NullToolOrRecordInitialisesNothing) {
   EXPECT_EQ(legacy->GetToolDspParam(), nullptr);
   display->Display();  // nothing to show: no tool object, no companion objects
   EXPECT_TRUE(ui.messages().empty());
+  EXPECT_FALSE(display->IsToolVisible());
+  // Companion objects parked and not made again: nothing is shown either.
+  ToolDisplay* parked = mill();
+  parked->Cleanup();
+  parked->Display();
+  EXPECT_FALSE(parked->IsToolVisible());
 }
 
 TEST_F(ToolDisplayTest, AnInvalidToolIsNotShownAndTheMessageSaysWhy) {
@@ -333,6 +340,19 @@ TEST_F(ToolDisplayTest, DestructionDeletesOnlyAToolItStillHolds) {
   OM_delete_object(holding);
   EXPECT_EQ(OM_ask_object_of_tag(tag), tool);
   EXPECT_EQ(host::cam::tool_display_facts(tool).cleanups, 1) << "the tool cleans up after its display";
+}
+
+TEST_F(ToolDisplayTest, BuilderDataObjectsCarryMillingAndTurningDisplays) {
+  auto* data = ZQS::CamUI::CstdBuilderDataObjectFactory::Create(nullptr);
+  ToolDisplay* milling = mill();
+  ToolDisplay* turning = keep(ToolDisplayFactory::Create(sample.objects().mill_d12, 1, ToolDisplay::kTurning));
+  for (ToolDisplay* display : {milling, turning}) {
+    data->SetToolDisplay(display);
+    EXPECT_EQ(data->GetToolDisplay(), display);
+  }
+  data->GetToolDisplay()->Display();
+  EXPECT_TRUE(turning->IsToolVisible());
+  OM_delete_object(data);
 }
 
 // A display of the base class itself, as the object model would hold it.
