@@ -402,9 +402,13 @@ void ToolDisplay::Display2DTool() {
   }
   if (CUTTER_ask_type(tool) == kGroovingType && tool->defines(kTrackingSide))
     tool->set_int(kTrackingSide, CUTTER_turn_is_left_tracking_point(tool) ? 0 : 2);
-  if (!shown) CUTTER_display(tool, 0);
-  // A solid model shown here stays until the next display takes it away.
-  if (!shown) UI_CSTD_entry<2>(head)(head);
+  if (shown) {
+    // The solid model stays up: its object is parked and freed with the others.
+    RegisterUiCutterObject(temporary);
+    return;
+  }
+  CUTTER_display(tool, 0);
+  UI_CSTD_entry<2>(head)(head);
 }
 
 // ---- moving ------------------------------------------------------------------------

@@ -158,6 +158,17 @@ TEST_F(ToolDisplayTest, DisplayDrawsTheOutlineAndUnDisplayTakesItAway) {
   EXPECT_EQ(display->GetMoveCounter(), 0);
 }
 
+TEST_F(ToolDisplayTest, AFailedSolidDisplayFallsBackToTheToolsOwnDisplay) {
+  PARAM* tool = sample.objects().mill_d12;
+  host::cam::tool_placement_facts(tool).has_solid_model = false;
+  ToolDisplay* display = mill(ToolDisplay::kSolid);
+  display->Display();
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().lines.front(), "Solid tool display failed.");
+  EXPECT_TRUE(host::geom::is_object_shown(tool->GetTag())) << "the tool drew itself";
+  EXPECT_TRUE(display->IsToolVisible());
+}
+
 TEST_F(ToolDisplayTest, EveryMoveStartsFromThePlaceOfTheLastDisplay) {
   ToolDisplay* display = mill();
   display->SetSpeed(1);  // drawn at every step
