@@ -1,6 +1,8 @@
 // Verbs of the tool dialogs: the item list a tool's dialog shows (its
-// default, full or customised list, as the tool dialog class makes it).
+// default, full or customised list, as the tool dialog class makes it), and
+// a tool shown in the graphics window by its tool display.
 // Tools are edited from the navigator (double-click <row>).
+#include <charconv>
 #include <iomanip>
 #include <ios>
 #include <ostream>
@@ -13,8 +15,11 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/tool_placement.hpp"
+#include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "tools/CamUI_ToolDisplayFactory.hpp"
 #include "tools/ui_cutter.hpp"
 
 namespace demo {
@@ -83,6 +88,58 @@ void tool_items(Console& console, const std::vector<std::string>& args) {
   UI_CSTD_entry<2>(head)(head);
 }
 
+bool read_number(const std::string& text, double* value) {
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, *value);
+  return error == std::errc() && at == end;
+}
+
+// The tool shown through the display the factory picks for it: drawn at the
+// point along Z, moved 20 along X, hidden; what the display drew is printed.
+void tool_display(Console& console, const std::vector<std::string>& args) {
+  PARAM* tool = tool_named(console, args[0]);
+  if (!tool) return;
+  if (args.size() != 1 && args.size() != 4) {
+    console.refuse("'tool-display' takes a tool and, optionally, the three coordinates of the point");
+    return;
+  }
+  double xyz[3] = {0, 0, 0};
+  for (std::size_t k = 1; k < args.size(); ++k)
+    if (!read_number(args[k], &xyz[k - 1])) {
+      console.refuse("\"" + host::excerpt(args[k]) + "\" is not a coordinate");
+      return;
+    }
+  using ZQS::CamUI::ToolDisplay;
+  ToolDisplay* display = ZQS::CamUI::ToolDisplayFactory::Create(tool, ToolDisplay::kWireFrame1);
+  std::ostream& out = console.out();
+  out << std::fixed << std::setprecision(3);
+  out << tool->name() << " shown by " << OM_ask_class_name(display->GetClassId()) << "\n";
+  const ZQS::Math::Point3 at{xyz[0], xyz[1], xyz[2]};
+  const ZQS::Math::Vector3 axis{0, 0, 1};
+  const std::size_t shapes = host::geom::temp_displays().size();
+  display->Display(&at, &axis);
+  const auto& drawn = host::geom::temp_displays();
+  if (drawn.size() > shapes && !drawn.back().points.empty()) {
+    out << "outline drawn: " << drawn.back().points.size() << " points\n";
+    for (const auto& p : drawn.back().points) out << "  " << p.x << " " << p.y << " " << p.z << "\n";
+  } else {
+    out << "no outline drawn\n";
+  }
+  out << "visible: " << (display->IsToolVisible() ? "yes" : "no") << "\n";
+  const std::size_t before = host::cam::tool_drawings().size();
+  const ZQS::Math::Point3 to{xyz[0] + 20, xyz[1], xyz[2]};
+  display->Move(&to);
+  const auto& moves = host::cam::tool_drawings();
+  out << "moved to " << to.x << " " << to.y << " " << to.z << ": drawn " << moves.size() - before << " time(s)";
+  if (moves.size() > before) out << ", last at " << moves.back().position.x << " " << moves.back().position.y << " "
+                                 << moves.back().position.z;
+  out << "\n";
+  display->UnDisplay();
+  out << "hidden: visible " << (display->IsToolVisible() ? "yes" : "no") << "\n";
+  out.unsetf(std::ios::fixed);
+  OM_delete_object(display);
+}
+
 const VerbArea kTools("Tool dialogs",
                       {
                           {"tool-items", "TOOL [default|full|customised]",
@@ -90,6 +147,9 @@ const VerbArea kTools("Tool dialogs",
                            tool_items},
                           {"tool-values", "TOOL", "print the tool's type, subtype, diameter, flutes and material", 1, 1,
                            tool_values},
+                          {"tool-display", "TOOL [x y z]",
+                           "show the tool through its tool display at the point, move it 20 along X, hide it", 1, 4,
+                           tool_display},
                       },
                       "  a tool opens its own dialog from the navigator: double-click <tool row>\n");
 

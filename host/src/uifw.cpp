@@ -7,6 +7,7 @@
 #include "host/om/object_model.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
+#include "host/toolkit/message.hpp"
 
 namespace {
 
@@ -62,3 +63,5 @@ int UiDriver::builderDialog(const BuilderRequest& request) {
 }
 
 }  // namespace host
+
+void UIFW_show_message(const char* text) { mtInformationDialog("Information", {text ? text : ""}); }

@@ -16,7 +16,7 @@ extern const ModuleEntry kCstdBuilderDataObjectModule;
 extern const ModuleEntry kCstdDataObjectModule;
 extern const ModuleEntry kDrillSurfaceDataObjectModule;
 extern const ModuleEntry kInspOntModule;
-extern const ModuleEntry kOntToolPathDisplayModule;
+extern const ModuleEntry kToolDisplayModule;
 extern const ModuleEntry kUiCamInteropModule;
 extern const ModuleEntry kUiOntModule;
 

@@ -69,9 +69,7 @@ namespace {
 // The library's schema modules; the registry puts them in order.
 const ModuleEntry* const kLibraryModules[] = {
     &kCstdBuilderDataObjectModule, &kCstdDataObjectModule, &kDrillSurfaceDataObjectModule, &kInspOntModule,
-    &kUiCamInteropModule,          &kUiOntModule,
-    // The navigator's tool-path displays.
-    &kOntToolPathDisplayModule,
+    &kUiCamInteropModule,          &kUiOntModule,                 &kToolDisplayModule,
 };
 
 std::vector<ModuleEntry> library_module_list() {

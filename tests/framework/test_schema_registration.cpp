@@ -15,6 +15,7 @@
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_schema.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
+#include "tools/CamUI_ToolDisplayFactory.hpp"
 
 namespace {
 
@@ -41,11 +42,16 @@ const ExpectedClass kExpected[] = {
     {"ZQS::CamUI::InspOnt", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_app", 0x80000001, 0, &ZQS::CamUI::InspOnt::ThisClassId},
     {"ZQS::CamUI::InspOntItem", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_item", 0x80000002, 1,
      &ZQS::CamUI::InspOntItem::ThisClassId},
-    // The navigator's tool-path displays.
-    {"ZQS::CamUI::OntToolPathDisplay", "ZQS::CamUI::OntToolPathDisplay", "ZQS::OM::TaggedObject", 0x80000004, 4,
-     &ZQS::CamUI::OntToolPathDisplay::ThisClassId},
-    {"ZQS::CamUI::NcoptimToolPathDisplay", "ZQS::CamUI::NcoptimToolPathDisplay", "ZQS::CamUI::OntToolPathDisplay",
+    {"ZQS::CamUI::MillToolDisplay", "ZQS::CamUI::MillToolDisplay", "ZQS::CamUI::ToolDisplay", 0x80000000, 0,
+     &ZQS::CamUI::MillToolDisplay::ThisClassId},
+    {"ZQS::CamUI::NcoptimToolPathDisplay", "ZQS::CamUI::ToolDisplay", "ZQS::CamUI::OntToolPathDisplay",
      0x80000001, 1, &ZQS::CamUI::NcoptimToolPathDisplay::ThisClassId},
+    {"ZQS::CamUI::OntToolPathDisplay", "ZQS::CamUI::ToolDisplay", "ZQS::OM::TaggedObject", 0x80000004, 4,
+     &ZQS::CamUI::OntToolPathDisplay::ThisClassId},
+    {"ZQS::CamUI::ToolDisplay", "ZQS::CamUI::ToolDisplay", "ZQS::OM::MethodicObject", 0x80000014, 20,
+     &ZQS::CamUI::ToolDisplay::ThisClassId},
+    {"ZQS::CamUI::TurnToolDisplay", "ZQS::CamUI::TurnToolDisplay", "ZQS::CamUI::ToolDisplay", 0x80000000, 0,
+     &ZQS::CamUI::TurnToolDisplay::ThisClassId},
     {"ZQS::UI_CAM_option_handler", "ZQS::UI_CAM_INTEROP", "ZQS::INTEROP_option_handler", 0x80000000, 0,
      &ZQS::UI_CAM_option_handler::ThisClassId},
     {"ZQS::UI_ONT_app", "ZQS::UI_ONT", "ZQS::ZQTL_tree_list_application", 0x8000004e, 51,
@@ -69,9 +75,9 @@ const ExpectedClass kExpected[] = {
      &ZQS::UI_ONT_ValueColumn::ThisClassId},
 };
 
-// Classes whose registrants come with the tool-display (5), feature-navigator
-// (7) and tool-path (8) subsystems.
-const std::pair<int, int> kStillToCome[] = {{5, 3}, {7, 79}, {8, 16}};
+// Classes whose registrants come with the feature-navigator (7) and tool-path
+// (8) subsystems.
+const std::pair<int, int> kStillToCome[] = {{7, 79}, {8, 16}};
 constexpr int kAllClasses = 116;
 constexpr int kAllAttributes = 202;
 
@@ -180,6 +186,12 @@ TEST(SchemaRegistration, AttributeRecordsCarryNumberPlaceTypeStorageAndFlags) {
       {"ZQS::CamUI::OntToolPathDisplay", "m_tempDisplayLabel", 3, 3, type_word(kKindInt), 1, 0, ""},
       {"ZQS::CamUI::NcoptimToolPathDisplay", "m_ncprgObject", 0, 0, type_word(kKindReference), 1, kFlagReference,
        "ZQS::NCOPTIM"},
+      {"ZQS::CamUI::ToolDisplay", "m_transform", 4, 0, type_word(kKindReal, 16), 1, 0, ""},
+      {"ZQS::CamUI::ToolDisplay", "m_toolOffset", 16, 3, type_word(kKindReal, 3), 1, 0, ""},
+      {"ZQS::CamUI::ToolDisplay", "m_cutter", 0, 4, type_word(kKindReference), 1, kFlagReference, "ZQS::CUTTER"},
+      {"ZQS::CamUI::ToolDisplay", "m_registeredUiCutterList", 19, 13, type_word(kKindPointer, 65535), 0x201, 0, ""},
+      {"ZQS::CamUI::ToolDisplay", "m_speed", 14, 17, type_word(kKindCharacter), 1, 0, ""},
+      {"ZQS::CamUI::ToolDisplay", "m_isVisible", 17, 19, type_word(kKindLogical), 1, 0, ""},
   };
   const auto classes = library_classes();
   for (const auto& r : rows) {
@@ -212,6 +224,11 @@ class SchemaObjects : public host::testing::HostTest {};
 
 TEST_F(SchemaObjects, EveryRegisteredClassCreatesAnObjectOfItsClassWithItsDefaults) {
   for (const auto& e : kExpected) {
+    if (e.class_id == &ZQS::CamUI::ToolDisplay::ThisClassId) {
+      // Registered without a size: only its milling and turning subclasses are made.
+      EXPECT_THROW(ZQS::OM::ObjectFactory::CreateObject(*e.class_id, ZQS::OM::kObjectMemory), host::Error);
+      continue;
+    }
     ZQS::OM::Object* object = ZQS::OM::ObjectFactory::CreateObject(*e.class_id, ZQS::OM::kObjectMemory);
     ASSERT_NE(object, nullptr) << e.name;
     EXPECT_EQ(object->GetClassId(), *e.class_id) << e.name;

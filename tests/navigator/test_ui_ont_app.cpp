@@ -25,7 +25,8 @@
 #include "host/toolkit/web_browser.hpp"
 #include "navigator_fixture.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
-#include "tools/CamUI_ToolDisplay.hpp"
+#include "host/cam/tool_placement.hpp"
+#include "tools/CamUI_ToolDisplayFactory.hpp"
 
 namespace {
 
@@ -209,7 +210,9 @@ TEST_F(AppTest, RegisteredToolDisplaysLoseTheirToolAndAreDestroyedWithTheNavigat
   const auto& o = objects();
   const int before = ZQS::CamUI::DisplayObjectCount();
   auto* first = ZQS::CamUI::ToolDisplayFactory::Create(o.mill_d12, 1);
-  EXPECT_TRUE(host::geom::is_object_shown(o.mill_d12->GetTag()));
+  first->Display();
+  EXPECT_TRUE(first->IsToolVisible());
+  EXPECT_TRUE(first->GetToolDspObj()->shown);
   auto* second = ZQS::CamUI::ToolDisplayFactory::Create(o.drill_d6, 0);
   UI_ONT_register_tool_display_object(first);
   UI_ONT_register_tool_display_object(nullptr);
@@ -219,16 +222,19 @@ TEST_F(AppTest, RegisteredToolDisplaysLoseTheirToolAndAreDestroyedWithTheNavigat
   UI_ONT_cleanup_registered_tool_display_object();
   EXPECT_EQ(app->GetNumberOfRegisteredToolDisplayObj(), 0);
   EXPECT_EQ(ZQS::CamUI::DisplayObjectCount(), before);
-  // Parked displays of the setup's tools go too.
+  // Companion objects parked by the displays of the setup's tools go too.
   auto* tool_display = ZQS::CamUI::ToolDisplayFactory::Create(o.mill_d12, 1);
-  tool_display->ParkForCleanUp(ZQS::CamUI::ToolDisplayFactory::Create(o.mill_d12, 0));
+  tool_display->Setup();  // parks the first companion objects, makes new ones
+  EXPECT_EQ(tool_display->GetNumberOfRegisteredTldspObj(), 1);
   CUTTER_set_tool_display(o.mill_d12, tool_display);
   UI_ONT_cleanup_registered_tool_display_object();
-  EXPECT_EQ(tool_display->ParkedCount(), 0);
+  EXPECT_EQ(tool_display->GetNumberOfRegisteredTldspObj(), 0);
+  EXPECT_EQ(tool_display->GetNumberOfRegisteredUiCutterObj(), 0);
   EXPECT_EQ(ZQS::CamUI::DisplayObjectCount(), before + 1);
+  tool_display->Display();
   tool_display->UnDisplay();
-  EXPECT_FALSE(tool_display->IsVisible());
-  EXPECT_FALSE(host::geom::is_object_shown(o.mill_d12->GetTag()));
+  EXPECT_FALSE(tool_display->IsToolVisible());
+  EXPECT_FALSE(tool_display->GetToolDspObj()->shown);
   CUTTER_set_tool_display(o.mill_d12, nullptr);
   // A display still registered when the navigator goes is destroyed with it.
   app->RegisterToolDisplayObject(tool_display);

@@ -27,7 +27,7 @@
 #include "navigator_fixture.hpp"
 #include "setup_dump.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
-#include "tools/CamUI_ToolDisplay.hpp"
+#include "tools/CamUI_ToolDisplayFactory.hpp"
 
 namespace {
 
@@ -305,12 +305,14 @@ TEST_F(SetupObjectsTest, RefreshCallbackReleasesBothDisplayListsAndTheTurningWor
   EXPECT_EQ(SETUP_ask_2d_turn_ipw(&setup(), nullptr), 1);
 
   UI_SETUP__refresh_CB(&record);
-  EXPECT_FALSE(tool_display->IsVisible());
+  EXPECT_FALSE(tool_display->IsToolVisible());
   for (auto* display : paths) EXPECT_FALSE(display->IsShown());
   EXPECT_EQ(record.displayed.count(), 0);
   EXPECT_EQ(record.path_displayed.count(), 0);
   EXPECT_EQ(SETUP_ask_2d_turn_ipw(&setup(), nullptr), 0);
   EXPECT_FALSE(host::geom::exists(entity));
+  CUTTER_set_tool_display(o.mill_d12, nullptr);
+  ZQS::CamUI::DeleteDisplayObject(tool_display);
 }
 
 TEST_F(SetupObjectsTest, TurningWorkpieceWaitsForAnUpdateInProgress) {

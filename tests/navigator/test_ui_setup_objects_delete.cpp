@@ -18,7 +18,7 @@
 #include "navigator/ui_setup_objects.hpp"
 #include "navigator_fixture.hpp"
 #include "setup_dump.hpp"
-#include "tools/CamUI_ToolDisplay.hpp"
+#include "tools/CamUI_ToolDisplayFactory.hpp"
 
 namespace {
 

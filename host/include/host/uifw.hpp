@@ -78,3 +78,6 @@ using BuilderDialogWork = int (*)(ZQS::OM::Object* data);
 void set_builder_dialog_work(const std::string& class_name, BuilderDialogWork work);
 
 }  // namespace host
+
+// The framework's message service: an information message for the user.
+void UIFW_show_message(const char* text);

@@ -1,4 +1,5 @@
 #include "host/cam/cutter.hpp"
+#include "host/cam/tool_placement.hpp"
 
 #include <algorithm>
 #include <array>
@@ -89,6 +90,7 @@ bool same_frame(const Frame& a, const Frame& b) { return a.origin == b.origin &&
 int CUTTER_validate(const ZQS::PARAM* tool) {
   ++cutter_host().validate_calls;
   if (!tool) return 0;
+  if (const int forced = host::cam::tool_display_facts(tool).validation; forced != 0) return forced;
   const int type = tool->tool_type;
   if (is_milling_like(type)) {
     if (tool->ask_real(CUTTER_ATT_DIAMETER) <= 0.0) return CUTTER_kBadDiameter;

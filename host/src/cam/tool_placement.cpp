@@ -1,13 +1,19 @@
 // The CAM core's placement services of tools: host/cam/tool_placement.hpp.
 #include "host/cam/tool_placement.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <unordered_map>
 
+#include "host/cam/cutter.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/tool_shape.hpp"
 #include "host/context.hpp"
 #include "host/geom/assembly.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/occurrence.hpp"
 
 namespace {
 
@@ -31,7 +37,7 @@ const host::cam::ToolPlacementFacts* find_facts(const PARAM* object) {
 }  // namespace
 
 void CUTTER_init_display_param(CUTTER_display_param_t* record) {
-  *record = CUTTER_display_param_t{{0, 0, 0}, {0, 0, 1}, 0, {}};
+  *record = CUTTER_display_param_t{{0, 0, 0}, {0, 0, 1}, 0, {}, 0, {1, 0}, 0};
   std::memcpy(record->rotation, kIdentity, sizeof kIdentity);
 }
 
@@ -46,7 +52,17 @@ void TLDSP_set_position(TLDSP_s* display, const double position[3]) {
   std::memcpy(display->position, position, sizeof display->position);
 }
 void TLDSP_set_axis(TLDSP_s* display, const double axis[3]) { std::memcpy(display->axis, axis, sizeof display->axis); }
+namespace {
+void draw_outline(const TLDSP_s& display);
+}  // namespace
+
 void TLDSP_display(TLDSP_s* display) {
+  if (display->mode == 0) {
+    display->shown = false;  // mode 0 takes the tool away
+    return;
+  }
+  display->shown = true;
+  draw_outline(*display);
   ++display->displays;
   state().drawings.push_back(
       {display->tool, host::geom::Vec3::from(display->position), host::geom::Vec3::from(display->axis)});
@@ -158,3 +174,187 @@ void CAM_set_error_state(int code, const char* /*file*/, int /*line*/) {
   ++state().error_sets;
 }
 int CAM_ask_error_state() { return state().error_state; }
+
+// ---- what the tool displays of the interface library use ---------------------
+
+namespace {
+
+struct ToolDisplayState {
+  std::unordered_map<std::uint32_t, host::cam::ToolDisplayFacts> facts;
+  std::unordered_map<tag_t, double> probe_points;
+  int system_color = 6;
+  int insert_color = 181;
+};
+ToolDisplayState& display_state() { return host::context().slot<ToolDisplayState>(); }
+
+constexpr int kHolderDiameter = 1064;
+constexpr int kInsertLength = 1102;
+constexpr int kNoseRadius = 1037;
+
+double length_or(const PARAM* tool, int attribute, double fallback) {
+  return tool->defines(attribute) ? tool->ask_length(attribute) : fallback;
+}
+
+TOOL_s* new_outline(CMEM_pool_s* pool, const PARAM* tool) {
+  auto* record = host::pool_new<TOOL_s>(pool, __FILE__, __LINE__);
+  if (!record) return nullptr;
+  record->type = CUTTER_ask_type(tool);
+  return record;
+}
+
+void add_point(TOOL_s* record, double x, double y) {
+  if (record->outline_count >= TOOL_kMaxOutlinePoints) return;
+  record->outline[record->outline_count][0] = x;
+  record->outline[record->outline_count][1] = y;
+  ++record->outline_count;
+}
+
+}  // namespace
+
+namespace {
+
+// The outline in the plane of the axis and a perpendicular: one side from the
+// tip up, the other side back down.
+void draw_outline(const TLDSP_s& display) {
+  const TOOL_s* outline = display.data.outline;
+  if (!outline || outline->outline_count == 0) return;
+  double frame[9];
+  MTX3_init_z(display.axis, frame);
+  const host::geom::Vec3 side{frame[0], frame[1], frame[2]};
+  const host::geom::Vec3 up = host::geom::Vec3::from(frame + 6);
+  const host::geom::Vec3 at = host::geom::Vec3::from(display.position);
+  std::vector<double> points;
+  auto push = [&](double x, double y) {
+    const host::geom::Vec3 p = at + side * x + up * y;
+    points.insert(points.end(), {p.x, p.y, p.z});
+  };
+  const int n = outline->outline_count;
+  for (int i = 0; i < n; ++i) push(outline->outline[i][0], outline->outline[i][1]);
+  if (display.data.milling)
+    for (int i = n - 1; i >= 0; --i) push(-outline->outline[i][0], outline->outline[i][1]);
+  else
+    push(outline->outline[0][0], outline->outline[0][1]);  // an insert closes on itself
+  DSS_TEMP_attrib_s attrib;
+  attrib.color = display.color;
+  DSS_TEMP_display_polyline(attrib, static_cast<int>(points.size() / 3), points.data());
+}
+
+}  // namespace
+
+void CUTTER_ask_tool_data(const PARAM* tool, int ints[15], double reals[15]) {
+  for (int i = 0; i < 15; ++i) {
+    ints[i] = static_cast<int>(TOOL_kUnset);
+    reals[i] = TOOL_kUnset;
+  }
+  if (!tool) return;
+  ints[0] = CUTTER_ask_type(tool);
+  ints[1] = CUTTER_ask_subtype(tool);
+  reals[0] = length_or(tool, CUTTER_ATT_DIAMETER, TOOL_kUnset);
+  reals[1] = length_or(tool, 1005, TOOL_kUnset);
+  reals[2] = length_or(tool, 1001, TOOL_kUnset);
+  reals[3] = tool->defines(1003) ? tool->ask_real(1003) : TOOL_kUnset;
+  reals[4] = length_or(tool, 1002, TOOL_kUnset);
+}
+
+TLDSP_s* TLDSP_create(const int ints[15], const double reals[15], int milling, const double csys[12],
+                      const double position[3], const double axis[3], const TLDSP_settings_s& settings,
+                      CMEM_pool_s* /*pool*/) {
+  auto* display = new TLDSP_s;
+  display->data.milling = milling != 0;
+  std::memcpy(display->tool_ints, ints, sizeof display->tool_ints);
+  std::memcpy(display->tool_reals, reals, sizeof display->tool_reals);
+  (void)csys;
+  std::memcpy(display->position, position, sizeof display->position);
+  std::memcpy(display->axis, axis, sizeof display->axis);
+  display->color = settings.color;
+  display->has_holder = settings.has_holder;
+  return display;
+}
+
+void TLDSP_set_mode(TLDSP_s* display, int mode) {
+  if (display) display->mode = mode;
+}
+void TLDSP_set_color(TLDSP_s* display, int color) {
+  if (display) display->color = color;
+}
+
+bool CUTTER_has_holder(const PARAM* tool) { return tool && length_or(tool, kHolderDiameter, 0.0) > 0.0; }
+
+TOOL_s* CUTTER_create_mill_tool_shape(const PARAM* tool, CMEM_pool_s* pool) {
+  std::vector<CUTTER_profile_segment_s> profile;
+  if (!tool || CUTTER_ask_mill_tool_profile(tool, false, &profile) != 0 || profile.empty()) return nullptr;
+  TOOL_s* record = new_outline(pool, tool);
+  if (!record) return nullptr;
+  for (const auto& segment : profile) add_point(record, segment.start[0], segment.start[1]);
+  add_point(record, profile.back().end[0], profile.back().end[1]);
+  return record;
+}
+
+TOOL_s* CUTTER_create_turn_shape(const PARAM* tool, CMEM_pool_s* pool, int setting, int /*flag*/, int /*value*/) {
+  if (!tool) return nullptr;
+  TOOL_s* record = new_outline(pool, tool);
+  if (!record) return nullptr;
+  if (setting == -1) {  // a drill on the lathe: its point and body
+    const double r = length_or(tool, CUTTER_ATT_DIAMETER, 10.0) / 2;
+    add_point(record, 0, 0);
+    add_point(record, r, r);
+    add_point(record, r, 8 * r);
+    add_point(record, 0, 8 * r);
+    return record;
+  }
+  double edge = length_or(tool, kInsertLength, 0.0);
+  if (edge <= 0.0) edge = 10.0 * std::max(length_or(tool, kNoseRadius, 0.0), 0.4);
+  // An 80-degree rhombus, its nose at the tip.
+  const double a = 40.0 * std::numbers::pi / 180.0;
+  add_point(record, 0, 0);
+  add_point(record, edge * std::sin(a), edge * std::cos(a));
+  add_point(record, 0, 2 * edge * std::cos(a));
+  add_point(record, -edge * std::sin(a), edge * std::cos(a));
+  return record;
+}
+
+host::cam::ToolDisplayFacts& host::cam::tool_display_facts(const PARAM* tool) {
+  return display_state().facts[tool ? tool->GetTag() : 0];
+}
+int CUTTER_ask_turn_shape_value(const PARAM* tool) { return host::cam::tool_display_facts(tool).turn_shape_value; }
+bool CUTTER_turn_is_left_tracking_point(const PARAM* tool) {
+  return host::cam::tool_display_facts(tool).left_tracking_point;
+}
+bool CUTTER_is_work_part_the_tool_part(const PARAM* tool) {
+  return host::cam::tool_display_facts(tool).tool_part_is_work_part;
+}
+void CUTTER_cleanup_display(PARAM* tool) {
+  if (tool) ++host::cam::tool_display_facts(tool).cleanups;
+}
+
+void host::cam::set_probe_trackpoint(tag_t point, double diameter) { display_state().probe_points[point] = diameter; }
+bool CUTTER_ask_probe_trackpoint_diameter(tag_t point, double* diameter) {
+  const auto& points = display_state().probe_points;
+  auto it = points.find(point);
+  if (it == points.end()) return false;
+  if (diameter) *diameter = it->second;
+  return true;
+}
+
+void host::cam::set_display_system_color(int color) { display_state().system_color = color; }
+void host::cam::set_turning_insert_display_color(int color) { display_state().insert_color = color; }
+int DISPLAY_ask_system_color() { return display_state().system_color; }
+int CP_ask_visualize_turning_insert_display_() { return display_state().insert_color; }
+
+void MTX3_rot_about_axis(const double axis[3], double angle, double matrix[9]) {
+  const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  std::memcpy(matrix, kIdentity, sizeof kIdentity);
+  if (length == 0.0) return;
+  const double x = axis[0] / length, y = axis[1] / length, z = axis[2] / length;
+  const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
+  const double m[9] = {t * x * x + c,     t * x * y - s * z, t * x * z + s * y,
+                       t * x * y + s * z, t * y * y + c,     t * y * z - s * x,
+                       t * x * z - s * y, t * y * z + s * x, t * z * z + c};
+  std::memcpy(matrix, m, sizeof m);
+}
+
+void CUTTER_delete_tool(PARAM* tool) {
+  if (!tool) return;
+  display_state().facts.erase(tool->GetTag());
+  OM_delete_object(tool);
+}

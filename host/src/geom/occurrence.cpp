@@ -1,5 +1,6 @@
 #include "host/geom/occurrence.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -45,3 +46,24 @@ void set_stub(tag_t prototype, bool stub) {
 }
 
 }  // namespace host::geom
+
+namespace {
+std::map<tag_t, std::vector<tag_t>>& occurrence_entities() {
+  return host::context().slot<std::map<tag_t, std::vector<tag_t>>>();
+}
+}  // namespace
+
+void host::geom::set_part_occurrence_entities(tag_t part_occurrence, std::vector<tag_t> entities) {
+  occurrence_entities()[part_occurrence] = std::move(entities);
+}
+
+tag_t OCC_cycle_ents_in_part_occ(tag_t part_occurrence, tag_t previous) {
+  const auto& all = occurrence_entities();
+  auto it = all.find(part_occurrence);
+  if (it == all.end() || it->second.empty()) return NULL_TAG;
+  const auto& entities = it->second;
+  if (previous == NULL_TAG) return entities.front();
+  auto at = std::find(entities.begin(), entities.end(), previous);
+  if (at == entities.end() || ++at == entities.end()) return NULL_TAG;
+  return *at;
+}

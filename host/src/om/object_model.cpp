@@ -437,6 +437,19 @@ void Object::SetReferencedObjectAt(const AttributeId& id, int index, Object* val
     v = std::monostate{};
 }
 
+double Object::GetRealAt(const AttributeId& id, int index) const {
+  return get_or(ObjectAccess::element(this, id, kKindReal, index), 0.0);
+}
+void Object::SetRealAt(const AttributeId& id, int index, double value) {
+  ObjectAccess::element(this, id, kKindReal, index) = value;
+}
+unsigned char Object::GetByte(const AttributeId& id) const {
+  return static_cast<unsigned char>(get_or(ObjectAccess::slot(this, id, kKindCharacter), 0));
+}
+void Object::SetByte(const AttributeId& id, unsigned char value) {
+  ObjectAccess::slot(this, id, kKindCharacter) = static_cast<int>(value);
+}
+
 OM_function_s Object::GetFunctionAt(const AttributeId& id, int index) const {
   return get_or(ObjectAccess::element(this, id, kKindFunction, index), OM_function_s{});
 }
@@ -480,6 +493,8 @@ Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
         rec.arrays[number] = Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length));
     }
   const std::size_t size = reg.sizeOf(*r);
+  if (size == 0)  // a class registered without a size is abstract: only its subclasses are made
+    ERROR_raise(kUnknownClassError, __FILE__, __LINE__, "the class " + r->info.name + " is abstract");
   rec.memory = ::operator new(size);
   std::memset(rec.memory, 0, size);
   try {

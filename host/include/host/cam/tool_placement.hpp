@@ -14,6 +14,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
+#include "host/pool.hpp"
 
 // ---- the tool display record ------------------------------------------------
 
@@ -22,6 +23,9 @@ struct CUTTER_display_param_t {
   double axis[3];
   unsigned char flip;   // the tool is shown turned upside down
   double rotation[9];   // rows x, y, z; read for operations of type 1900
+  int color;            // colour index of the tool (0 the display's default)
+  int display_ints[2];  // the two display integers of the wire-frame settings
+  int insert_display;   // how a turning insert is shown (0 none, 1 insert, 3 the other side)
 };
 // Position 0, axis (0, 0, 1), no flip, identity rotation.
 void CUTTER_init_display_param(CUTTER_display_param_t* record);
@@ -35,11 +39,14 @@ struct TLDSP_turn_orient_s {
   int flip = 0;
   double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
+struct TOOL_s;
 struct TLDSP_display_data_s {
   bool milling = true;
   int display_code = 0;  // the display's own code (2: shown from the other side)
   TLDSP_turn_orient_s turn;
   int solid_value = 0;   // handed on to the solid placement
+  TOOL_s* outline = nullptr;   // the tool's outline record (null until one is built)
+  bool shows_section = true;   // the display can draw the tool's section (mode 2)
 };
 struct TLDSP_s {
   PARAM* tool = nullptr;
@@ -49,6 +56,12 @@ struct TLDSP_s {
   long long displays = 0;                  // how often the tool was drawn
   std::vector<host::geom::Vec3> drawn_at;  // where, while recording is on
   bool record = true;
+  int mode = 1;    // 0 not shown, 1 outline, 2 section, 3 and 4 the other wire frames
+  int color = 0;   // colour index of the outline (0 the display's default)
+  bool has_holder = false;
+  bool shown = false;  // drawn and not taken away since
+  int tool_ints[15] = {};
+  double tool_reals[15] = {};
 };
 // Host side: a display object of the tool (delete it with TLDSP_delete).
 TLDSP_s* TLDSP_create(PARAM* tool);
@@ -141,4 +154,90 @@ void CAM_set_error_state(int code, const char* file, int line);
 int CAM_ask_error_state();
 namespace host::cam {
 int error_state_sets();
+}  // namespace host::cam
+
+// ---- what the tool displays of the interface library use ---------------------
+
+// The legacy tool record: the tool's type, up to 15 reals (0 the diameter,
+// 2 the length) and its holder's name ("" none). Outline records made by the
+// outline builders below also hold the outline: points in the tool's own
+// plane (x the distance from the axis, y the height above the tip), from the
+// tip up; it is drawn mirrored about the axis.
+constexpr int TOOL_kMaxOutlinePoints = 24;
+struct TOOL_s {
+  int type = 0;
+  double reals[15] = {};
+  char holder[32] = {};
+  int outline_count = 0;
+  double outline[TOOL_kMaxOutlinePoints][2] = {};
+};
+using TOOL_display_data_t = TLDSP_display_data_s;
+constexpr double TOOL_kUnset = -939.0;  // the value of a tool-data slot the tool does not give
+
+// The tool data of a wire-frame display: ints 0 and 1 the type and subtype,
+// reals 0 the diameter, 1 the lower radius, 2 the length, 3 the taper angle,
+// 4 the flute length; every other slot TOOL_kUnset.
+void CUTTER_ask_tool_data(const PARAM* tool, int ints[15], double reals[15]);
+// What TLDSP_create takes besides the tool data.
+struct TLDSP_settings_s {
+  int color = 0;
+  int first = 1;   // the two display integers
+  int second = 0;
+  bool has_holder = false;
+  double csys[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};  // rows x, y, z, then the origin
+};
+// A wire-frame display made from tool data (milling 1, turning 0), placed at
+// the position along the axis; the pool is the caller's (the object itself
+// is freed with TLDSP_delete).
+TLDSP_s* TLDSP_create(const int ints[15], const double reals[15], int milling, const double csys[12],
+                      const double position[3], const double axis[3], const TLDSP_settings_s& settings,
+                      CMEM_pool_s* pool);
+void TLDSP_set_mode(TLDSP_s* display, int mode);
+void TLDSP_set_color(TLDSP_s* display, int color);
+// A display in mode 0 takes the tool away; otherwise it draws the outline
+// (when it has one) into the temporary display, mirrored about the axis.
+
+// Whether the tool has a holder (a holder diameter above 0).
+bool CUTTER_has_holder(const PARAM* tool);
+// The outline of a milling tool in the pool: its profile without the holder;
+// null for an object without a milling profile.
+TOOL_s* CUTTER_create_mill_tool_shape(const PARAM* tool, CMEM_pool_s* pool);
+// The outline of a turning insert in the pool: a rhombus of the tool's insert
+// length (ten nose radii when it has none) with its nose at the tip; setting
+// -1 draws a drill's point instead. Null for null.
+TOOL_s* CUTTER_create_turn_shape(const PARAM* tool, CMEM_pool_s* pool, int setting, int flag, int value);
+// The value the tool reports for its turning shape (handed to the outline builder).
+int CUTTER_ask_turn_shape_value(const PARAM* tool);
+// Whether the turning tool's current tracking point lies on the left of its insert.
+bool CUTTER_turn_is_left_tracking_point(const PARAM* tool);
+// Whether the part the tool's solid model lives in is the work part.
+bool CUTTER_is_work_part_the_tool_part(const PARAM* tool);
+// Deletes a tool the caller owns (one made by the object factory outside any set-up).
+void CUTTER_delete_tool(PARAM* tool);
+// The tool's clean-up of what its displays left (counted by the host).
+void CUTTER_cleanup_display(PARAM* tool);
+// A probe tracking point (a ZQS::Cam::ProbeTrackpoint): true and its probe
+// diameter; false for any other tracking point.
+bool CUTTER_ask_probe_trackpoint_diameter(tag_t point, double* diameter);
+// The colour the display gives a newly shown object, and the customer
+// default's colour of shown turning inserts.
+int DISPLAY_ask_system_color();
+int CP_ask_visualize_turning_insert_display_();
+// matrix = the rotation about `axis` (made unit) by `angle` radians, rows x, y, z
+// (a point p turns into matrix x p). The identity for a null axis.
+void MTX3_rot_about_axis(const double axis[3], double angle, double matrix[9]);
+
+namespace host::cam {
+// Host side: the facts the queries above answer beyond ToolPlacementFacts.
+struct ToolDisplayFacts {
+  bool left_tracking_point = true;
+  bool tool_part_is_work_part = false;
+  int turn_shape_value = 0;
+  int cleanups = 0;
+  int validation = 0;  // a result CUTTER_validate answers instead of its own checks (0 none)
+};
+ToolDisplayFacts& tool_display_facts(const PARAM* tool);
+void set_probe_trackpoint(tag_t point, double diameter);
+void set_display_system_color(int color);
+void set_turning_insert_display_color(int color);
 }  // namespace host::cam

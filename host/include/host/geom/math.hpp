@@ -92,5 +92,7 @@ struct Point3 {
 };
 struct Vector3 {
   double x = 0.0, y = 0.0, z = 0.0;
+  // Whether the vector's length is not greater than the tolerance.
+  bool IsNullWithin(double tolerance) const { return std::sqrt(x * x + y * y + z * z) <= tolerance; }
 };
 }  // namespace ZQS::Math

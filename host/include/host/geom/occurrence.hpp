@@ -23,3 +23,12 @@ tag_t create_occurrence(tag_t prototype);
 // object answers OM_StubClassId while unloaded.
 void set_stub(tag_t prototype, bool stub);
 }  // namespace host::geom
+
+// The entities of a part occurrence one after the other: the one after
+// `previous` (0 starts the cycle); 0 after the last, and for an occurrence
+// without entities.
+tag_t OCC_cycle_ents_in_part_occ(tag_t part_occurrence, tag_t previous);
+namespace host::geom {
+// Host side: the entities of a part occurrence, in cycle order.
+void set_part_occurrence_entities(tag_t part_occurrence, std::vector<tag_t> entities);
+}  // namespace host::geom

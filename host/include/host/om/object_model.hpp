@@ -160,6 +160,12 @@ class Object {
   // array's length - 1 is cut to it. A null text empties the array.
   std::string GetCharacters(const AttributeId& id) const;
   void SetCharacters(const AttributeId& id, const char* text);
+  // Arrays of reals (points, vectors, matrices), element by element.
+  double GetRealAt(const AttributeId& id, int index) const;
+  void SetRealAt(const AttributeId& id, int index, double value);
+  // A single unsigned 8-bit value (an attribute of kind character).
+  unsigned char GetByte(const AttributeId& id) const;
+  void SetByte(const AttributeId& id, unsigned char value);
 
  protected:
   Object() = default;
