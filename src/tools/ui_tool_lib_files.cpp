@@ -93,8 +93,8 @@ std::vector<std::string> data_values(std::string_view line) {
   std::size_t start = 0;
   while (true) {
     std::size_t bar = line.find('|', start);
-    std::string piece = strip(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-    if (!starts_with(piece, "DATA")) values.push_back(piece.empty() ? std::string(" ") : piece);
+    std::string field = strip(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    if (!starts_with(field, "DATA")) values.push_back(field.empty() ? std::string(" ") : field);
     if (bar == std::string_view::npos) break;
     start = bar + 1;
   }

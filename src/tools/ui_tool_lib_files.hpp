@@ -43,7 +43,7 @@ std::string class_name(std::string_view line);
 std::vector<std::string> format_columns(std::string_view line);
 // Whether a format line names holder dimensions (it matches "*HDIA*").
 bool format_has_holder_columns(std::string_view line);
-// The values of a data line: split at every '|', pieces starting with
+// The values of a data line: split at every '|', fields starting with
 // "DATA" dropped (the keyword among them), each stripped of surrounding
 // white space; an empty value is kept as a single blank " ".
 std::vector<std::string> data_values(std::string_view line);
