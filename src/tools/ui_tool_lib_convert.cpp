@@ -1,10 +1,12 @@
 #include "tools/ui_tool_lib_convert.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -80,6 +82,7 @@ class Conversion {
   std::string format_line();
   std::string data_line(const std::vector<std::string>& values) const;
   void insert_merged(std::string line, const std::string& libref);
+  void place_merged_lines();
   void make_segments(const std::vector<std::string>& values, const std::string& libref, const std::string& where);
   int position(const char* name) const {
     auto found = known_.find(name);
@@ -115,6 +118,9 @@ class Conversion {
   bool merged_ = false;
   std::string class_name_;
   std::string output_;
+  // Lines merged into each tool-database class, in arrival order; placed
+  // among the class's lines once the input is read.
+  std::map<std::string, std::vector<DataLine>> merged_lines_;
 };
 
 void Conversion::index_holder(std::size_t header) {
@@ -250,6 +256,7 @@ void Conversion::decide_class(const std::vector<std::string>& values, const std:
       in.mapping = static_cast<int>(target->columns.size());
       target->columns.push_back({in.name, static_cast<int>(i)});
       for (DataLine& old : target->lines) old.text += " | ";
+      for (DataLine& old : merged_lines_[target->name]) old.text += " | ";
       summary_.tool_database_changed = true;
     }
   }
@@ -297,11 +304,35 @@ std::string Conversion::data_line(const std::vector<std::string>& values) const 
 }
 
 void Conversion::insert_merged(std::string line, const std::string& libref) {
-  LibraryClass* target = find_class(tool_classes_, class_name_);
-  auto at = target->lines.begin();
-  while (at != target->lines.end() && at->libref <= libref) ++at;
-  target->lines.insert(at, {std::move(line), libref});
+  merged_lines_[class_name_].push_back({std::move(line), libref});
   summary_.tool_database_changed = true;
+}
+
+// Each merged line goes before the first line whose library reference sorts
+// after its own (byte order), else at the end, as if inserted one by one.
+// Into a class already in order that is a stable merge of the sorted new
+// lines: no line is shifted per insert.
+void Conversion::place_merged_lines() {
+  auto by_libref = [](const DataLine& a, const DataLine& b) { return a.libref < b.libref; };
+  for (auto& [name, lines] : merged_lines_) {
+    LibraryClass* target = find_class(tool_classes_, name);
+    if (std::is_sorted(target->lines.begin(), target->lines.end(), by_libref)) {
+      std::stable_sort(lines.begin(), lines.end(), by_libref);
+      std::vector<DataLine> all;
+      all.reserve(target->lines.size() + lines.size());
+      std::merge(std::make_move_iterator(target->lines.begin()), std::make_move_iterator(target->lines.end()),
+                 std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()), std::back_inserter(all),
+                 by_libref);
+      target->lines = std::move(all);
+      continue;
+    }
+    for (DataLine& line : lines) {
+      auto at = std::find_if(target->lines.begin(), target->lines.end(),
+                        [&](const DataLine& old) { return old.libref > line.libref; });
+      target->lines.insert(at, std::move(line));
+    }
+  }
+  merged_lines_.clear();
 }
 
 void Conversion::make_segments(const std::vector<std::string>& values, const std::string& libref,
@@ -447,6 +478,7 @@ ConvertSummary Conversion::run() {
   }
 
   convert_lines(input);
+  place_merged_lines();
 
   // Every new text is complete before the first write.
   struct Rewrite {

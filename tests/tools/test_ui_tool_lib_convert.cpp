@@ -150,6 +150,31 @@ TEST_F(ConvertTest, HoldersAreSharedByDimensionsAndNumberedAfterTheHighest) {
   EXPECT_EQ(order, (std::vector<std::string>{"A1", "A2", "A3", "A4", "A5", "A6", "MILL_D10", "MILL_D16"}));
 }
 
+// A merged line stands before the first line whose reference sorts after
+// its own, whether or not the class was in order; equal references keep
+// their arrival order after the lines already there.
+TEST_F(ConvertTest, MergedLinesStandBeforeTheFirstLaterReference) {
+  const struct {
+    const char* library_lines;
+    const char* expected;
+  } cases[] = {
+      {"DATA | B | 1 | 0\nDATA | C1 | 1 | 0\nDATA | D | 1 | 0\n", "A B C1 C1 C2 D"},  // in order
+      {"DATA | Z | 1 | 0\nDATA | C | 1 | 0\n", "A C1 C2 Z C"},                       // not in order
+  };
+  for (const auto& c : cases) {
+    write(root / "lib" / "tool_database.dat",
+          std::string("#CLASS MILLING\nFORMAT LIBRF T ST \n") + c.library_lines + "#END_DATA\n");
+    write(request.input,
+          "#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | C2 | 1 | 0\nDATA | A | 1 | 0\nDATA | C1 | 1 | 0\n#END_DATA\n");
+    convert_tool_database(request, library);
+    std::string order;
+    const std::vector<LibraryClass> classes = read_classes(read_lines(root / "lib" / "tool_database.dat"), "t");
+    for (const DataLine& line : classes[0].lines)
+      order += (order.empty() ? "" : " ") + line.libref;
+    EXPECT_EQ(order, c.expected) << c.library_lines;
+  }
+}
+
 TEST_F(ConvertTest, InchLibrariesNumberTheirOwnHolders) {
   request.units = 1;
   write(request.input,
@@ -213,6 +238,26 @@ TEST_F(ConvertTest, AnUnreadableDatabaseStopsTheRun) {
 
   request.library_dir.clear();
   EXPECT_THROW(convert_tool_database(request, library), ToolLibFileError);
+}
+
+// A library holder numbered beyond what a new number can follow is refused
+// before anything is written, not wrapped round.
+TEST_F(ConvertTest, AHolderNumberBeyondRangeIsRefused) {
+  const std::string holders = slurp(root / "lib" / "holder_database.dat");
+  std::string huge = holders;
+  huge.replace(huge.find("HLD001_00012"), 12, "HLD001_99999999999");
+  write(root / "lib" / "holder_database.dat", huge);
+  const auto tools = slurp(root / "lib" / "tool_database.dat");
+  try {
+    convert_tool_database(request, library);
+    ADD_FAILURE() << "the holder number was accepted";
+  } catch (const ToolLibFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The holder \"HLD001_99999999999\" of the holder library has a number beyond range.");
+  }
+  EXPECT_FALSE(fs::exists(request.output));
+  EXPECT_EQ(slurp(root / "lib" / "tool_database.dat"), tools);
+  EXPECT_EQ(slurp(root / "lib" / "holder_database.dat"), huge);
 }
 
 }  // namespace tool_lib_convert_test
