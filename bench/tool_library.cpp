@@ -48,7 +48,8 @@ void write(const fs::path& path, const std::string& text) {
 
 std::string tool_database(int lines) {
   std::string text = "#CLASS MILLING\nFORMAT LIBRF T ST DIA HLDREF \n";
-  for (int i = 0; i < lines; ++i) text += "DATA | LIB_" + std::to_string(1000000 + 2 * i) + " | 1 | 0 | 10.0 | HLD001_100000\n";
+  for (int i = 0; i < lines; ++i)
+    text += "DATA | LIB_" + std::to_string(1000000 + 2 * i) + " | 1 | 0 | 10.0 | HLD001_100000\n";
   return text + "#END_DATA\n";
 }
 
@@ -63,7 +64,8 @@ void BM_ConvertToolDatabase(benchmark::State& state) {
   write(dir / "lib" / "segmented_tool_database.dat", "#CLASS STEP_DRILL\nFORMAT LIBRF\n#END_DATA\n");
   std::string old = "#CLASS MILLING\nFORMAT LIBRF T ST DIA HDIA HLEN HTAP\n";
   for (int i = 0; i < n; ++i) {
-    std::string libref = i % 5 == 0 ? "KNOWN_" + std::to_string(i % 20000) : "OLD_" + std::to_string(7919LL * i % 1000003);
+    std::string libref =
+        i % 5 == 0 ? "KNOWN_" + std::to_string(i % 20000) : "OLD_" + std::to_string(7919LL * i % 1000003);
     old += "DATA | " + libref + " | 1 | 0 | 8.0 | " + std::to_string(10 + i % 5000) + ".0 | 50.0 | 0\n";
   }
   write(dir / "old" / "old_metric_tools.dat", old + "#END_DATA\n");

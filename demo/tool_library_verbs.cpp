@@ -36,10 +36,12 @@ void list_library(Console& console, const std::vector<std::string>& args) {
 const VerbArea kToolLibrary("Tool library databases",
                             {
                                 {"tool-library-convert", "",
-                                 "convert an old tool database (asks for the file, then for units when its name has none)",
+                                 "convert an old tool database (asks for the file, then for units when its "
+                                 "name has none)",
                                  0, 0, convert_library},
                                 {"tool-library-list", "FILE",
-                                 "print the classes of a tool or segmented-tool database with their columns and records",
+                                 "print the classes of a tool or segmented-tool database with their columns "
+                                 "and records",
                                  1, 1, list_library},
                             },
                             "  the metric library directory is $ZQII_CAM_LIBRARY_TOOL_METRIC_DIR, the inch one\n"

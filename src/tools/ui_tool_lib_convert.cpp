@@ -621,6 +621,7 @@ std::optional<std::string> DatabaseLibrarySource::class_by_type(int type, int su
   if (!interpreter) return std::nullopt;
   interpreter->set_variable("cutter_type", std::to_string(type));
   interpreter->set_variable("cutter_subtype", std::to_string(subtype));
+  interpreter->unset_variable("class");  // no answer of an earlier question
   std::optional<std::string> found;
   try {
     interpreter->eval_command("ask_class_by_type");
@@ -704,9 +705,9 @@ void convert(const std::filesystem::path& input, int units) {
   request.length_tolerance = EQ_ask_length_tolerance();
   request.number_tolerance = EQ_ask_number_tolerance();
   if (request.library_dir.empty()) {
-    mtErrorDialog(kConversionTitle, {std::string("The tool library directory is not set ($") +
-                                         (units == 1 ? "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR" : "ZQII_CAM_LIBRARY_TOOL_METRIC_DIR") +
-                                         "): nothing was converted."});
+    const char* variable = units == 1 ? "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR" : "ZQII_CAM_LIBRARY_TOOL_METRIC_DIR";
+    mtErrorDialog(kConversionTitle,
+                  {std::string("The tool library directory is not set ($") + variable + "): nothing was converted."});
     return;
   }
   if (std::filesystem::exists(request.output)) {

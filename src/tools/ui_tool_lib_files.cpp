@@ -113,7 +113,8 @@ int value_as_int(const std::string& value, const std::string& column, const std:
   char* end = nullptr;
   long number = std::strtol(text.c_str(), &end, 10);
   if (end != text.c_str() + text.size())
-    throw ToolLibFileError(where + ": the value \"" + host::excerpt(text) + "\" of " + column + " is not a whole number.");
+    throw ToolLibFileError(where + ": the value \"" + host::excerpt(text) + "\" of " + column +
+                           " is not a whole number.");
   if (errno == ERANGE || number > INT_MAX || number < INT_MIN)
     throw ToolLibFileError(where + ": the value \"" + host::excerpt(text) + "\" of " + column + " is out of range.");
   return static_cast<int>(number);
@@ -265,7 +266,8 @@ std::string read_text(const std::filesystem::path& path) {
   if (!in) throw ToolLibFileError("The library file \"" + path.string() + "\" cannot be opened.");
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad() || text.bad()) throw ToolLibFileError("The library file \"" + path.string() + "\" cannot be read in full.");
+  if (in.bad() || text.bad())
+    throw ToolLibFileError("The library file \"" + path.string() + "\" cannot be read in full.");
   return text.str();
 }
 

@@ -194,10 +194,13 @@ TEST_F(ConvertTest, BadInputChangesNothing) {
     const char* message;
   } cases[] = {
       {"#CLASS MILLING\nDATA | X | 1 | 0\n", "line 2: a data line before any format line."},
-      {"#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | X | 1 | 0 | 9\n", "line 3: the data line has 4 values for 3 columns."},
+      {"#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | X | 1 | 0 | 9\n",
+       "line 3: the data line has 4 values for 3 columns."},
       {"#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | X | 1\n", "line 3: the data line has 2 values for 3 columns."},
-      {"#CLASS X\n\nFORMAT LIBRF T ST\nDATA | X | one | 0\n", "line 4: the value \"one\" of T is not a whole number."},
-      {"#CLASS X\n\nFORMAT LIBRF T ST\nDATA | X | 1 | 9999999999\n", "line 4: the value \"9999999999\" of ST is out of range."},
+      {"#CLASS X\n\nFORMAT LIBRF T ST\nDATA | X | one | 0\n",
+       "line 4: the value \"one\" of T is not a whole number."},
+      {"#CLASS X\n\nFORMAT LIBRF T ST\nDATA | X | 1 | 9999999999\n",
+       "line 4: the value \"9999999999\" of ST is out of range."},
       {"#CLASS MILLING\nFORMAT LIBRF HDIA HLEN\nDATA | X | wide | 2\n",
        "line 3: the value \"wide\" of HDIA is not a number."},
       {"#CLASS MILLING\nFORMAT\nDATA | X\n", "line 2: the format line names no columns."},
@@ -377,3 +380,82 @@ TEST_F(ConvertCommandTest, AMalformedLibraryIsReportedAndChangesNothing) {
 }
 
 }  // namespace tool_lib_command_test
+
+// ---- the libraries' databases and the session's tool interpreter -------------
+
+#include "host/cam/library.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
+
+namespace tool_lib_source_test {
+
+namespace fs = std::filesystem;
+using tool_lib_convert_test::data_dir;
+
+class DatabaseSourceTest : public host::testing::HostTest {
+ protected:
+  DatabaseSourceTest()
+      : root(host::make_private_directory("tool_lib_source")),
+        metric("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "metric").string()),
+        inch("ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", (root / "inch").string()) {
+    fs::create_directories(root / "metric");
+    fs::create_directories(root / "inch");
+    for (const auto& entry : fs::directory_iterator(data_dir("tool_lib")))
+      fs::copy_file(entry.path(), root / "metric" / entry.path().filename());
+    fs::copy_file(data_dir("tool_lib") / "holder_database.dat", root / "inch" / "holder_database.dat");
+    ZID_arssion_set_current(&session);
+  }
+  ~DatabaseSourceTest() override {
+    ZID_arssion_set_current(nullptr);
+    fs::remove_all(root);
+  }
+
+  fs::path root;
+  host::ScopedEnv metric;
+  host::ScopedEnv inch;
+  ZID_arssion session;
+  tool_lib::DatabaseLibrarySource source;
+};
+
+TEST_F(DatabaseSourceTest, RecordsOfBothUnitsComeFromTheirDirectories) {
+  EXPECT_EQ(source.tool_librefs(), (std::vector<std::string>{"MILL_D10", "MILL_D16", "SDRILL_A"}));
+  tool_lib::HolderRecords holders = source.holders();
+  ASSERT_EQ(holders.headers.size(), 8u);
+  EXPECT_EQ(holders.headers.front().units, 1);  // the inch directory first
+  EXPECT_EQ(holders.headers.back().units, 0);
+  EXPECT_EQ(source.track_points().size(), 2u);
+  // Without a tool interpreter no class is known by type.
+  EXPECT_EQ(source.class_by_type(1, 0), std::nullopt);
+}
+
+// The interpreter gets the type as variables and answers the class in one;
+// a class name reaches it as a value, never as script text.
+TEST_F(DatabaseSourceTest, ClassesComeFromTheToolInterpreter) {
+  LIB_interpreter_s& tool = host::cam::open_library_interpreter(&session, CAM_library::tool);
+  tool.create_command("ask_class_by_type", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
+    // Type 1 is milling; type 3 is answered without a class; others fail.
+    const std::string type = self.ask_variable("cutter_type");
+    const std::string subtype = self.ask_variable("cutter_subtype");
+    if (type == "1") self.set_variable("class", subtype == "0" ? "MILLING" : "MILLING_" + subtype);
+    if (type != "1" && type != "3") throw std::runtime_error("no class for the type");
+    return {};
+  });
+  tool.create_command("ask_class_type_and_subtype", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
+    self.set_variable("class_type", std::to_string(self.ask_variable("class").size()));
+    self.set_variable("class_subtype", "7");
+    return {};
+  });
+  EXPECT_EQ(source.class_by_type(1, 0), "MILLING");
+  EXPECT_EQ(source.class_by_type(1, 3), "MILLING_3");
+  EXPECT_FALSE(tool.has_variable("cutter_type"));
+  EXPECT_FALSE(tool.has_variable("cutter_subtype"));
+  EXPECT_EQ(source.class_by_type(2, 0), std::nullopt);
+  EXPECT_FALSE(tool.has_variable("cutter_type"));
+  EXPECT_EQ(source.class_by_type(3, 0), std::nullopt);  // not the earlier question's class
+
+  const std::string awkward = "[set injected 1] $x {";
+  EXPECT_EQ(source.class_type_and_subtype(awkward), (std::pair<int, int>{static_cast<int>(awkward.size()), 7}));
+  EXPECT_FALSE(tool.has_variable("injected"));
+}
+
+}  // namespace tool_lib_source_test

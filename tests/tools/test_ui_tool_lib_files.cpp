@@ -35,7 +35,8 @@ void write(const fs::path& path, const std::string& text) {
 class LibraryDirTest : public ::testing::Test {
  protected:
   LibraryDirTest() : dir(host::make_private_directory("tool_lib_files")) {
-    for (const auto& entry : fs::directory_iterator(data_dir())) fs::copy_file(entry.path(), dir / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(data_dir()))
+      fs::copy_file(entry.path(), dir / entry.path().filename());
   }
   ~LibraryDirTest() override { fs::remove_all(dir); }
   fs::path dir;
