@@ -678,7 +678,6 @@ namespace {
 
 constexpr const char* kFileBoxTitle = "Convert Tool Database";
 constexpr const char* kFileBoxCue = "Select tool database to convert.";
-constexpr int kToolDatabaseFilter = 0;  // the box's "*.dat" filter
 constexpr const char* kConversionTitle = "TOOL LIBRARY CONVERSION";
 
 // The units of the file by its name: 1 inch, 0 metric; asked when the name
@@ -734,7 +733,7 @@ void convert(const std::filesystem::path& input, int units) {
 
 void UI_CAM_convert_tool_library() {
   char path[BUI_FILEBOX_PATH_SIZE] = "";
-  if (BUI_create_filebox(kToolDatabaseFilter, kFileBoxTitle, kFileBoxCue, path, sizeof path) == MT_ANSWER_OK &&
+  if (BUI_create_filebox(BUI_FILEBOX_TOOL_DATABASE, kFileBoxTitle, kFileBoxCue, path, sizeof path) == MT_ANSWER_OK &&
       path[0] != '\0') {
     const int units = units_of(path);
     if (units < 0) return;  // the user halted the conversion

@@ -312,6 +312,7 @@ TEST_F(ConvertCommandTest, UnitsComeFromTheNameOrAreAsked) {
   ASSERT_EQ(ui.transcript().file_boxes.size(), 1u);
   EXPECT_EQ(ui.transcript().file_boxes[0].title, "Convert Tool Database");
   EXPECT_EQ(ui.transcript().file_boxes[0].label, "Select tool database to convert.");
+  EXPECT_EQ(ui.transcript().file_boxes[0].filter, "*.dat");
   EXPECT_TRUE(ui.messages().empty());
   EXPECT_TRUE(fs::exists(named + "_converted"));
   EXPECT_NE(slurp(root / "lib" / "tool_database.dat"), slurp(data_dir("tool_lib") / "tool_database.dat"));
