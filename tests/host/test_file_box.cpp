@@ -275,7 +275,10 @@ TEST_F(FileBoxTest, PatternAndGeometryInterfaceKindsRememberTheirPlace) {
     int kind;
     const char* filter;
   };
-  const Case cases[] = {{BUI_FILEBOX_PATTERN, "*.pat"}, {BUI_FILEBOX_GEOMETRY_IN, "*"}, {BUI_FILEBOX_GEOMETRY_OUT, "*"}};
+  const Case cases[] = {{BUI_FILEBOX_PATTERN, "*.pat"},
+                        {BUI_FILEBOX_GEOMETRY_IN, "*"},
+                        {BUI_FILEBOX_GEOMETRY_OUT, "*"},
+                        {BUI_FILEBOX_TOOL_DATABASE, "*.dat"}};
   for (const Case& c : cases) {
     EXPECT_EQ(bui_Util_AskDFR(c.kind).filter, c.filter) << c.kind;
     EXPECT_EQ(bui_Util_AskDFR(c.kind).directory, "") << c.kind;

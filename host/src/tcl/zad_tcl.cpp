@@ -118,6 +118,10 @@ bool ZAD_TCL::has_variable(const std::string& name) const {
   return Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
 }
 
+void ZAD_TCL::unset_variable(const std::string& name) {
+  Tcl_UnsetVar2(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
+}
+
 std::vector<std::vector<std::string>> ZAD_TCL::ask_list_variable(const std::string& name) {
   std::vector<std::vector<std::string>> rows;
   Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);

@@ -26,6 +26,7 @@ struct FileBoxPlaces {
   BUI_filebox_place_s pattern{"", "*.pat"};
   BUI_filebox_place_s geometry_in{"", "*"};
   BUI_filebox_place_s geometry_out{"", "*"};
+  BUI_filebox_place_s tool_database{"", "*.dat"};
 };
 
 BUI_filebox_place_s* place_of(int kind) {
@@ -37,6 +38,7 @@ BUI_filebox_place_s* place_of(int kind) {
     case BUI_FILEBOX_PATTERN: return &places.pattern;
     case BUI_FILEBOX_GEOMETRY_IN: return &places.geometry_in;
     case BUI_FILEBOX_GEOMETRY_OUT: return &places.geometry_out;
+    case BUI_FILEBOX_TOOL_DATABASE: return &places.tool_database;
     default: return nullptr;
   }
 }

@@ -50,6 +50,11 @@ TEST_F(TclTest, VariablesHoldTheValueAsGivenAndNothingInItRuns) {
   EXPECT_FALSE(tcl.has_variable("injected"));
   EXPECT_FALSE(tcl.has_variable("never set"));
   EXPECT_EQ(tcl.ask_variable("never set"), "");
+  // Unsetting removes the variable; one never set is left alone.
+  tcl.unset_variable("path");
+  EXPECT_FALSE(tcl.has_variable("path"));
+  tcl.unset_variable("never set");
+  EXPECT_FALSE(tcl.has_variable("never set"));
 }
 
 TEST_F(TclTest, CommandsRunByNameAndTheirFailuresComeBackAsHostErrors) {

@@ -39,6 +39,8 @@ class ZAD_TCL {
   // The value of the global variable; empty when it is not set.
   std::string ask_variable(const std::string& name) const;
   bool has_variable(const std::string& name) const;
+  // Removes the global variable (one not set is left as it is).
+  void unset_variable(const std::string& name);
   // The global variable read as a list of lists; raises ZAD_TCL_kBadList
   // when its value is not one.
   std::vector<std::vector<std::string>> ask_list_variable(const std::string& name);

@@ -37,6 +37,7 @@ enum BUI_filebox_kind_t : int {
   BUI_FILEBOX_PATTERN = 53,       // tool pattern files, "*.pat"
   BUI_FILEBOX_GEOMETRY_IN = 54,   // geometry interface files to read, "*"
   BUI_FILEBOX_GEOMETRY_OUT = 55,  // geometry interface files to write, "*"
+  BUI_FILEBOX_TOOL_DATABASE = 56,  // tool library databases, "*.dat"
 };
 // The directory and filter a kind shows.
 struct BUI_filebox_place_s {

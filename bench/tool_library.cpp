@@ -1,0 +1,108 @@
+// Cost of converting an old tool database against a large library (tool
+// references looked up by hash, holders found by their dimensions, merged
+// lines placed without shifting), and of rewriting a large database.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/file.hpp"
+#include "tools/ui_tool_lib_convert.hpp"
+#include "tools/ui_tool_lib_files.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A library of `holders` one-section holders (diameter i, height 50) and
+// `librefs` tool references.
+class BenchLibrary : public tool_lib::LibrarySource {
+ public:
+  BenchLibrary(int holders, int librefs) {
+    for (int i = 0; i < holders; ++i) {
+      std::string libref = "HLD001_" + std::to_string(100000 + i);
+      records_.headers.push_back({libref, 1, 0, 1, 0.0, 0.0, 0.0, " ", 0});
+      records_.sections.push_back({libref, 1, 10.0 + i, 50.0, 0.0, 0.0, 0});
+    }
+    for (int i = 0; i < librefs; ++i) librefs_.push_back("KNOWN_" + std::to_string(i));
+  }
+  std::vector<std::string> tool_librefs() override { return librefs_; }
+  std::optional<std::string> class_by_type(int, int) override { return std::nullopt; }
+  std::pair<int, int> class_type_and_subtype(const std::string&) override { return {1, 0}; }
+  tool_lib::HolderRecords holders() override { return records_; }
+  std::vector<tool_lib::TrackPoint> track_points() override { return {}; }
+  void reload_holders() override {}
+  void reload_track_points() override {}
+
+ private:
+  tool_lib::HolderRecords records_;
+  std::vector<std::string> librefs_;
+};
+
+void write(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string tool_database(int lines) {
+  std::string text = "#CLASS MILLING\nFORMAT LIBRF T ST DIA HLDREF \n";
+  for (int i = 0; i < lines; ++i)
+    text += "DATA | LIB_" + std::to_string(1000000 + 2 * i) + " | 1 | 0 | 10.0 | HLD001_100000\n";
+  return text + "#END_DATA\n";
+}
+
+// n old tools (a fifth of them known to the library, each on one of the
+// library's holders) merged into a class of n/2 library tools.
+void BM_ConvertToolDatabase(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const fs::path dir = host::make_private_directory("bench_tool_lib");
+  fs::create_directories(dir / "lib");
+  fs::create_directories(dir / "old");
+  const std::string library_text = tool_database(n / 2);
+  write(dir / "lib" / "segmented_tool_database.dat", "#CLASS STEP_DRILL\nFORMAT LIBRF\n#END_DATA\n");
+  std::string old = "#CLASS MILLING\nFORMAT LIBRF T ST DIA HDIA HLEN HTAP\n";
+  for (int i = 0; i < n; ++i) {
+    std::string libref =
+        i % 5 == 0 ? "KNOWN_" + std::to_string(i % 20000) : "OLD_" + std::to_string(7919LL * i % 1000003);
+    old += "DATA | " + libref + " | 1 | 0 | 8.0 | " + std::to_string(10 + i % 5000) + ".0 | 50.0 | 0\n";
+  }
+  write(dir / "old" / "old_metric_tools.dat", old + "#END_DATA\n");
+  BenchLibrary library(5000, 20000);
+  tool_lib::ConvertRequest request;
+  request.input = dir / "old" / "old_metric_tools.dat";
+  request.output = dir / "old" / "old_metric_tools.dat_converted";
+  request.library_dir = dir / "lib";
+  for (auto _ : state) {
+    state.PauseTiming();
+    write(dir / "lib" / "tool_database.dat", library_text);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tool_lib::convert_tool_database(request, library));
+  }
+  fs::remove_all(dir);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ConvertToolDatabase)->RangeMultiplier(2)->Range(6250, 50000)->Complexity(benchmark::oNLogN);
+
+// Rewriting an n-line database with every data line regenerated.
+void BM_RewriteDatabase(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const fs::path dir = host::make_private_directory("bench_tool_lib_rewrite");
+  write(dir / "tool_database.dat", tool_database(n));
+  const std::vector<tool_lib::LibraryClass> classes =
+      tool_lib::read_classes(tool_lib::read_lines(dir / "tool_database.dat"), "tool_database.dat");
+  tool_lib::RewriteHooks hooks;
+  hooks.at_end = [&](const std::string&, bool) {
+    std::vector<std::string> lines;
+    lines.reserve(classes[0].lines.size());
+    for (const tool_lib::DataLine& line : classes[0].lines) lines.push_back(line.text);
+    return lines;
+  };
+  for (auto _ : state) tool_lib::rewrite_database(dir / "tool_database", hooks);
+  fs::remove_all(dir);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_RewriteDatabase)->RangeMultiplier(2)->Range(6250, 50000)->Complexity(benchmark::oN);
+
+}  // namespace

@@ -1,0 +1,462 @@
+// Converting an old tool database: dropped known tools, shared and new
+// holders, step-drill segments, merged classes with new columns, merged
+// companion databases, and bad input that changes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/file.hpp"
+#include "tools/ui_tool_lib_convert.hpp"
+
+namespace tool_lib_convert_test {
+
+namespace fs = std::filesystem;
+using namespace tool_lib;
+
+fs::path data_dir(const char* name) { return fs::path(__FILE__).parent_path() / "data" / name; }
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// The libraries as the conversion sees them: the library directory's own
+// holder and tracking-point databases, a fixed set of tool references and
+// the classes of two tool types.
+class FixtureLibrary : public LibrarySource {
+ public:
+  explicit FixtureLibrary(fs::path dir) : dir_(std::move(dir)) {}
+  std::vector<std::string> tool_librefs() override { return {"MILL_D10", "MILL_D16", "SDRILL_A"}; }
+  std::optional<std::string> class_by_type(int type, int subtype) override {
+    ++class_questions;
+    if (type == 1 && subtype == 0) return "MILLING";
+    if (type == 2 && subtype == 3) return "STEP_DRILL";
+    return std::nullopt;
+  }
+  std::pair<int, int> class_type_and_subtype(const std::string& name) override {
+    return name == "MILLING" ? std::pair{1, 0} : std::pair{2, 3};
+  }
+  HolderRecords holders() override {
+    fs::path file = dir_ / "holder_database.dat";
+    return read_holder_records(read_lines(file), file.string(), 0);
+  }
+  std::vector<TrackPoint> track_points() override {
+    fs::path file = dir_ / "trackpoint_database.dat";
+    return read_track_points(read_lines(file), file.string(), 0);
+  }
+  void reload_holders() override { ++holder_reloads; }
+  void reload_track_points() override { ++track_point_reloads; }
+
+  int class_questions = 0;
+  int holder_reloads = 0;
+  int track_point_reloads = 0;
+
+ private:
+  fs::path dir_;
+};
+
+const char* const kDatabases[] = {"tool_database.dat", "segmented_tool_database.dat", "holder_database.dat",
+                                  "trackpoint_database.dat"};
+
+// A library directory and an old library with its companions, copied from
+// the fixtures into a private directory.
+class ConvertTest : public ::testing::Test {
+ protected:
+  ConvertTest() : root(host::make_private_directory("tool_lib_convert")), library(root / "lib") {
+    fs::create_directories(root / "lib");
+    fs::create_directories(root / "old");
+    for (const auto& entry : fs::directory_iterator(data_dir("tool_lib")))
+      fs::copy_file(entry.path(), root / "lib" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(data_dir("tool_lib_old")))
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), root / "old" / entry.path().filename());
+    request.input = root / "old" / "old_metric_tools.dat";
+    request.output = root / "old" / "old_metric_tools.dat_converted";
+    request.library_dir = root / "lib";
+    request.units = 0;
+  }
+  ~ConvertTest() override { fs::remove_all(root); }
+
+  std::map<std::string, std::string> databases() const {
+    std::map<std::string, std::string> texts;
+    for (const char* name : kDatabases) texts[name] = slurp(root / "lib" / name);
+    return texts;
+  }
+
+  fs::path root;
+  FixtureLibrary library;
+  ConvertRequest request;
+};
+
+// The converted copy and the four databases are compared with golden files.
+TEST_F(ConvertTest, ConvertsTheOldLibraryAsTheGoldenFilesShow) {
+  ConvertSummary summary = convert_tool_database(request, library);
+  EXPECT_EQ(summary.tools_dropped, 1);  // MILL_D10 is in the tool library
+  EXPECT_EQ(summary.tools_merged, 8);
+  EXPECT_EQ(summary.tools_copied, 1);
+  EXPECT_EQ(summary.holders_made, 2);  // the companion's collet serves FORM_1
+  EXPECT_TRUE(summary.tool_database_changed);
+  EXPECT_TRUE(summary.segmented_database_changed);
+  EXPECT_TRUE(summary.holder_database_changed);
+  EXPECT_TRUE(summary.track_point_database_changed);
+  EXPECT_EQ(library.holder_reloads, 1);
+  EXPECT_EQ(library.track_point_reloads, 1);
+  // Only the class after a comment line is asked by its type.
+  EXPECT_EQ(library.class_questions, 1);
+
+  const fs::path expected = data_dir("tool_lib_old") / "expected";
+  EXPECT_EQ(slurp(request.output), slurp(expected / "old_metric_tools.dat_converted"));
+  for (const char* name : kDatabases) {
+    EXPECT_EQ(slurp(root / "lib" / name), slurp(expected / name)) << name;
+    EXPECT_EQ(slurp(root / "lib" / (std::string(name) + "_bak")), slurp(data_dir("tool_lib") / name)) << name;
+  }
+}
+
+TEST_F(ConvertTest, HoldersAreSharedByDimensionsAndNumberedAfterTheHighest) {
+  write(request.input,
+        "#CLASS MILLING\nFORMAT LIBRF T ST DIA HDIA HLEN HTAP\n"
+        "DATA | A1 | 1 | 0 | 1 | 40.0 | 50.0 | 0\n"     // the library's HLD001_00007
+        "DATA | A2 | 1 | 0 | 1 | 32.0 | 60.0 | 0\n"     // new: after 7 and 12 comes 13
+        "DATA | A3 | 1 | 0 | 1 | 32.01 | 60.0 | 0\n"    // within the length tolerance: shared
+        "DATA | A4 | 1 | 0 | 1 | 32.0 | 60.0 | 0.5\n"   // another taper: the next number
+        "DATA | A5 | 1 | 0 | 1 | 0 | 60.0 | 0.5\n"      // no diameter: no holder
+        "DATA | A6 | 1 | 0 | 1 | 63.0 | 40.0 | 5.0\n"   // HLD001_00012 has two sections: not shared
+        "#END_DATA\n");
+  convert_tool_database(request, library);
+  std::vector<LibraryClass> classes =
+      read_classes(read_lines(root / "lib" / "tool_database.dat"), "tool_database.dat");
+  std::map<std::string, std::string> holder_of;
+  for (const DataLine& line : find_class(classes, "MILLING")->lines) holder_of[line.libref] = data_values(line.text)[5];
+  EXPECT_EQ(holder_of["A1"], "HLD001_00007");
+  EXPECT_EQ(holder_of["A2"], "HLD001_00013");
+  EXPECT_EQ(holder_of["A3"], "HLD001_00013");
+  EXPECT_EQ(holder_of["A4"], "HLD001_00014");
+  EXPECT_EQ(holder_of["A5"], " ");
+  EXPECT_EQ(holder_of["A6"], "HLD001_00015");
+  // Merged lines stand in library reference order.
+  std::vector<std::string> order;
+  for (const DataLine& line : find_class(classes, "MILLING")->lines) order.push_back(line.libref);
+  EXPECT_EQ(order, (std::vector<std::string>{"A1", "A2", "A3", "A4", "A5", "A6", "MILL_D10", "MILL_D16"}));
+}
+
+// A merged line stands before the first line whose reference sorts after
+// its own, whether or not the class was in order; equal references keep
+// their arrival order after the lines already there.
+TEST_F(ConvertTest, MergedLinesStandBeforeTheFirstLaterReference) {
+  const struct {
+    const char* library_lines;
+    const char* expected;
+  } cases[] = {
+      {"DATA | B | 1 | 0\nDATA | C1 | 1 | 0\nDATA | D | 1 | 0\n", "A B C1 C1 C2 D"},  // in order
+      {"DATA | Z | 1 | 0\nDATA | C | 1 | 0\n", "A C1 C2 Z C"},                       // not in order
+  };
+  for (const auto& c : cases) {
+    write(root / "lib" / "tool_database.dat",
+          std::string("#CLASS MILLING\nFORMAT LIBRF T ST \n") + c.library_lines + "#END_DATA\n");
+    write(request.input,
+          "#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | C2 | 1 | 0\nDATA | A | 1 | 0\nDATA | C1 | 1 | 0\n#END_DATA\n");
+    convert_tool_database(request, library);
+    std::string order;
+    const std::vector<LibraryClass> classes = read_classes(read_lines(root / "lib" / "tool_database.dat"), "t");
+    for (const DataLine& line : classes[0].lines)
+      order += (order.empty() ? "" : " ") + line.libref;
+    EXPECT_EQ(order, c.expected) << c.library_lines;
+  }
+}
+
+TEST_F(ConvertTest, InchLibrariesNumberTheirOwnHolders) {
+  request.units = 1;
+  write(request.input,
+        "#CLASS MILLING\nFORMAT LIBRF T ST DIA HDIA HLEN HTAP\nDATA | B1 | 1 | 0 | 1 | 1.5 | 2.0 | 0\n#END_DATA\n");
+  fs::remove(root / "old" / "holder_database.dat");
+  convert_tool_database(request, library);
+  std::string holders = slurp(root / "lib" / "holder_database.dat");
+  // The metric holders are not this run's: the inch database gets its own alone.
+  EXPECT_NE(holders.find("DATA | HLDI001_00001 | 1 | 1 | 0 | 1 |"), std::string::npos) << holders;
+  EXPECT_EQ(holders.find("HLD001_00007"), std::string::npos) << holders;
+}
+
+// Bad input stops the run before anything is written.
+TEST_F(ConvertTest, BadInputChangesNothing) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"#CLASS MILLING\nDATA | X | 1 | 0\n", "line 2: a data line before any format line."},
+      {"#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | X | 1 | 0 | 9\n",
+       "line 3: the data line has 4 values for 3 columns."},
+      {"#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | X | 1\n", "line 3: the data line has 2 values for 3 columns."},
+      {"#CLASS X\n\nFORMAT LIBRF T ST\nDATA | X | one | 0\n",
+       "line 4: the value \"one\" of T is not a whole number."},
+      {"#CLASS X\n\nFORMAT LIBRF T ST\nDATA | X | 1 | 9999999999\n",
+       "line 4: the value \"9999999999\" of ST is out of range."},
+      {"#CLASS MILLING\nFORMAT LIBRF HDIA HLEN\nDATA | X | wide | 2\n",
+       "line 3: the value \"wide\" of HDIA is not a number."},
+      {"#CLASS MILLING\nFORMAT\nDATA | X\n", "line 2: the format line names no columns."},
+  };
+  const auto before = databases();
+  for (const auto& c : cases) {
+    write(request.input, c.text);
+    try {
+      convert_tool_database(request, library);
+      ADD_FAILURE() << c.text;
+    } catch (const ToolLibFileError& error) {
+      std::string message = error.what();
+      EXPECT_NE(message.find(request.input.string()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+    EXPECT_FALSE(fs::exists(request.output)) << c.text;
+    EXPECT_EQ(databases(), before) << c.text;
+  }
+}
+
+// A library database that cannot be read stops the run: no database is
+// replaced by an empty one, and no converted copy is left.
+TEST_F(ConvertTest, AnUnreadableDatabaseStopsTheRun) {
+  fs::remove(root / "lib" / "holder_database.dat");
+  const auto tools_before = slurp(root / "lib" / "tool_database.dat");
+  FixtureLibrary elsewhere(root / "old");  // the library's holders read from elsewhere
+  try {
+    convert_tool_database(request, elsewhere);
+    ADD_FAILURE() << "the conversion went on without a holder database";
+  } catch (const ToolLibFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("holder_database.dat\" cannot be opened"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_FALSE(fs::exists(request.output));
+  EXPECT_FALSE(fs::exists(root / "lib" / "holder_database.dat"));
+  EXPECT_EQ(slurp(root / "lib" / "tool_database.dat"), tools_before);
+  EXPECT_FALSE(fs::exists(root / "lib" / "tool_database.dat_bak"));
+
+  request.library_dir.clear();
+  EXPECT_THROW(convert_tool_database(request, library), ToolLibFileError);
+}
+
+// A library holder numbered beyond what a new number can follow is refused
+// before anything is written, not wrapped round.
+TEST_F(ConvertTest, AHolderNumberBeyondRangeIsRefused) {
+  const std::string holders = slurp(root / "lib" / "holder_database.dat");
+  std::string huge = holders;
+  huge.replace(huge.find("HLD001_00012"), 12, "HLD001_99999999999");
+  write(root / "lib" / "holder_database.dat", huge);
+  const auto tools = slurp(root / "lib" / "tool_database.dat");
+  try {
+    convert_tool_database(request, library);
+    ADD_FAILURE() << "the holder number was accepted";
+  } catch (const ToolLibFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The holder \"HLD001_99999999999\" of the holder library has a number beyond range.");
+  }
+  EXPECT_FALSE(fs::exists(request.output));
+  EXPECT_EQ(slurp(root / "lib" / "tool_database.dat"), tools);
+  EXPECT_EQ(slurp(root / "lib" / "holder_database.dat"), huge);
+}
+
+}  // namespace tool_lib_convert_test
+
+// ---- the Convert Tool Database command ---------------------------------------
+
+#include "host/env.hpp"
+#include "host_test.hpp"
+
+namespace tool_lib_command_test {
+
+namespace fs = std::filesystem;
+using tool_lib_convert_test::data_dir;
+using tool_lib_convert_test::kDatabases;
+using tool_lib_convert_test::slurp;
+using tool_lib_convert_test::write;
+
+// The metric library directory and an old library, as the command finds them.
+class ConvertCommandTest : public host::testing::HostTest {
+ protected:
+  ConvertCommandTest()
+      : root(host::make_private_directory("tool_lib_command")),
+        metric("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "lib").string()),
+        inch("ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", std::nullopt) {
+    fs::create_directories(root / "lib");
+    fs::create_directories(root / "old");
+    for (const auto& entry : fs::directory_iterator(data_dir("tool_lib")))
+      fs::copy_file(entry.path(), root / "lib" / entry.path().filename());
+    fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "old_metric_tools.dat");
+    fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "shop_tools.dat");
+  }
+  ~ConvertCommandTest() override { fs::remove_all(root); }
+
+  std::map<std::string, std::string> databases() const {
+    std::map<std::string, std::string> texts;
+    for (const char* name : kDatabases) texts[name] = slurp(root / "lib" / name);
+    return texts;
+  }
+
+  fs::path root;
+  host::ScopedEnv metric;
+  host::ScopedEnv inch;
+};
+
+TEST_F(ConvertCommandTest, UnitsComeFromTheNameOrAreAsked) {
+  const std::string named = (root / "old" / "old_metric_tools.dat").string();
+  ui.file(named);
+  UI_CAM_convert_tool_library();
+  ASSERT_EQ(ui.transcript().file_boxes.size(), 1u);
+  EXPECT_EQ(ui.transcript().file_boxes[0].title, "Convert Tool Database");
+  EXPECT_EQ(ui.transcript().file_boxes[0].label, "Select tool database to convert.");
+  EXPECT_EQ(ui.transcript().file_boxes[0].filter, "*.dat");
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_TRUE(fs::exists(named + "_converted"));
+  EXPECT_NE(slurp(root / "lib" / "tool_database.dat"), slurp(data_dir("tool_lib") / "tool_database.dat"));
+  EXPECT_EQ(host::working_indicator_shown_count(), 1);
+  EXPECT_FALSE(host::working_indicator());
+
+  // A name telling no units asks; Cancel halts with nothing written.
+  const auto before = databases();
+  const std::string plain = (root / "old" / "shop_tools.dat").string();
+  ui.file(plain).answer("Cancel");
+  UI_CAM_convert_tool_library();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "TOOL DATABASE CONVERT");
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"Unable to determine units of library", "",
+                                      "Please select units or Cancel to halt conversion"}));
+  EXPECT_EQ(ui.messages()[0].buttons, (std::vector<std::string>{"Inch", "Millimeter", "Cancel"}));
+  EXPECT_FALSE(fs::exists(plain + "_converted"));
+  EXPECT_EQ(databases(), before);
+
+  // "Inch" without an inch library directory: stopped before any write.
+  ui.file(plain).answer("Inch");
+  UI_CAM_convert_tool_library();
+  ASSERT_EQ(ui.messages().size(), 3u);
+  EXPECT_EQ(ui.messages()[2].kind, host::MessageKind::Error);
+  EXPECT_NE(ui.messages()[2].lines[0].find("ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR"), std::string::npos);
+  EXPECT_FALSE(fs::exists(plain + "_converted"));
+  EXPECT_EQ(databases(), before);
+}
+
+TEST_F(ConvertCommandTest, CancelOnAnExistingCopyLeavesEverythingAsItWas) {
+  const std::string input = (root / "old" / "old_metric_tools.dat").string();
+  write(input + "_converted", "an earlier conversion\n");
+  const auto before = databases();
+  ui.file(input).answer("Cancel");
+  UI_CAM_convert_tool_library();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "TOOL LIBRARY CONVERSION");
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"A library conversion file already exists.", "",
+                                      "Do you wish to replace it or cancel the conversion?"}));
+  EXPECT_EQ(ui.messages()[0].buttons, (std::vector<std::string>{"Replace", "Cancel"}));
+  EXPECT_EQ(databases(), before);
+  EXPECT_EQ(slurp(input + "_converted"), "an earlier conversion\n");
+  for (const char* name : kDatabases) EXPECT_FALSE(fs::exists(root / "lib" / (std::string(name) + "_bak")));
+
+  // "Replace" converts anew over the earlier copy.
+  ui.file(input).answer("Replace");
+  UI_CAM_convert_tool_library();
+  EXPECT_NE(slurp(input + "_converted"), "an earlier conversion\n");
+}
+
+TEST_F(ConvertCommandTest, AMalformedLibraryIsReportedAndChangesNothing) {
+  const std::string input = (root / "old" / "old_metric_tools.dat").string();
+  write(input, "#CLASS MILLING\nFORMAT LIBRF T ST HDIA HLEN\nDATA | X | 1 | 0 | 4294967296x | 2\n");
+  const auto before = databases();
+  ui.file(input);
+  UI_CAM_convert_tool_library();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].kind, host::MessageKind::Error);
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"\"" + input + "\", line 3: the value \"4294967296x\" of HDIA is not a number.",
+                                      "Nothing was converted."}));
+  EXPECT_FALSE(fs::exists(input + "_converted"));
+  EXPECT_EQ(databases(), before);
+}
+
+}  // namespace tool_lib_command_test
+
+// ---- the libraries' databases and the session's tool interpreter -------------
+
+#include "host/cam/library.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
+
+namespace tool_lib_source_test {
+
+namespace fs = std::filesystem;
+using tool_lib_convert_test::data_dir;
+
+class DatabaseSourceTest : public host::testing::HostTest {
+ protected:
+  DatabaseSourceTest()
+      : root(host::make_private_directory("tool_lib_source")),
+        metric("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "metric").string()),
+        inch("ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", (root / "inch").string()) {
+    fs::create_directories(root / "metric");
+    fs::create_directories(root / "inch");
+    for (const auto& entry : fs::directory_iterator(data_dir("tool_lib")))
+      fs::copy_file(entry.path(), root / "metric" / entry.path().filename());
+    fs::copy_file(data_dir("tool_lib") / "holder_database.dat", root / "inch" / "holder_database.dat");
+    ZID_arssion_set_current(&session);
+  }
+  ~DatabaseSourceTest() override {
+    ZID_arssion_set_current(nullptr);
+    fs::remove_all(root);
+  }
+
+  fs::path root;
+  host::ScopedEnv metric;
+  host::ScopedEnv inch;
+  ZID_arssion session;
+  tool_lib::DatabaseLibrarySource source;
+};
+
+TEST_F(DatabaseSourceTest, RecordsOfBothUnitsComeFromTheirDirectories) {
+  EXPECT_EQ(source.tool_librefs(), (std::vector<std::string>{"MILL_D10", "MILL_D16", "SDRILL_A"}));
+  tool_lib::HolderRecords holders = source.holders();
+  ASSERT_EQ(holders.headers.size(), 8u);
+  EXPECT_EQ(holders.headers.front().units, 1);  // the inch directory first
+  EXPECT_EQ(holders.headers.back().units, 0);
+  EXPECT_EQ(source.track_points().size(), 2u);
+  // Without a tool interpreter no class is known by type.
+  EXPECT_EQ(source.class_by_type(1, 0), std::nullopt);
+}
+
+// The interpreter gets the type as variables and answers the class in one;
+// a class name reaches it as a value, never as script text.
+TEST_F(DatabaseSourceTest, ClassesComeFromTheToolInterpreter) {
+  LIB_interpreter_s& tool = host::cam::open_library_interpreter(&session, CAM_library::tool);
+  tool.create_command("ask_class_by_type", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
+    // Type 1 is milling; type 3 is answered without a class; others fail.
+    const std::string type = self.ask_variable("cutter_type");
+    const std::string subtype = self.ask_variable("cutter_subtype");
+    if (type == "1") self.set_variable("class", subtype == "0" ? "MILLING" : "MILLING_" + subtype);
+    if (type != "1" && type != "3") throw std::runtime_error("no class for the type");
+    return {};
+  });
+  tool.create_command("ask_class_type_and_subtype", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
+    self.set_variable("class_type", std::to_string(self.ask_variable("class").size()));
+    self.set_variable("class_subtype", "7");
+    return {};
+  });
+  EXPECT_EQ(source.class_by_type(1, 0), "MILLING");
+  EXPECT_EQ(source.class_by_type(1, 3), "MILLING_3");
+  EXPECT_FALSE(tool.has_variable("cutter_type"));
+  EXPECT_FALSE(tool.has_variable("cutter_subtype"));
+  EXPECT_EQ(source.class_by_type(2, 0), std::nullopt);
+  EXPECT_FALSE(tool.has_variable("cutter_type"));
+  EXPECT_EQ(source.class_by_type(3, 0), std::nullopt);  // not the earlier question's class
+
+  const std::string awkward = "[set injected 1] $x {";
+  EXPECT_EQ(source.class_type_and_subtype(awkward), (std::pair<int, int>{static_cast<int>(awkward.size()), 7}));
+  EXPECT_FALSE(tool.has_variable("injected"));
+}
+
+}  // namespace tool_lib_source_test
