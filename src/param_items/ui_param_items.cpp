@@ -122,6 +122,8 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
             UI_PARAM__act_generic}},
     {4137, {UI_PARAM__cre_band_seq, nullptr, UI_PARAM__mto_band_seq, UI_PARAM__mfr_band_seq, UI_PARAM__bld_band_seq,
             UI_PARAM__act_generic}},
+    {4138, {UI_PARAM__cre_edit_band, nullptr, UI_PARAM__do_nothing, UI_PARAM__mfr_edit_band, UI_PARAM__bld_edit_band,
+            UI_PARAM__act_edit_band}},
     {4199, {UI_PARAM__cre_auto_aux_floor, nullptr, UI_PARAM__mto_auto_aux_floor, UI_PARAM__mfr_auto_aux_floor,
             UI_PARAM__bld_auto_aux_floor, UI_PARAM__act_generic}},
     {4197, {UI_PARAM__cre_feature_types, nullptr, nullptr, nullptr, UI_PARAM__bld_feature_types,
