@@ -331,7 +331,8 @@ int UI_PARAM__bld_edit_band(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_
   MT_add_callback(&remove_all, MT_REASON_ACTIVATED, remove_all_pressed, data);
   // The buttons stand in one block below the radio box.
   for (int k = 3; k <= 6; ++k)
-    mtVaAddExtendedAttributes(&entries[index + k], {{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_TOP, data->radio_index}}});
+    mtVaAddExtendedAttributes(&entries[index + k],
+                              {{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_TOP, data->radio_index}}});
   MT_item_s& setup = entries[index + 7];
   MT_initialize_item(&setup, MT_KIND_SETUP_HOOK, "");
   setup.dialog_fn = dialog_set_up;

@@ -48,7 +48,8 @@ struct ReseqData {
 ReseqData* reseq_of(UI_CSTD_custom_item_s* item) { return item ? static_cast<ReseqData*>(item->data) : nullptr; }
 
 bool is_traverse_object(const PARAM* object) {
-  return object && (object->class_id() == CAM_CLASS_NCOPTIM_TRAV || OM_is_subclass(object->class_id(), CAM_CLASS_NCOPTIM_TRAV));
+  if (!object) return false;
+  return object->class_id() == CAM_CLASS_NCOPTIM_TRAV || OM_is_subclass(object->class_id(), CAM_CLASS_NCOPTIM_TRAV);
 }
 
 int reseq_chosen(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
@@ -74,7 +75,8 @@ int edit_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
 int reseq_created(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* data = static_cast<ReseqData*>(client);
   if (!data || !cb) return 1;
-  if (is_traverse_object(UI_PARAM_item_object(data->dialog))) MT_set_option_sensitivity(cb->dialog, cb->index, 0, false);
+  if (is_traverse_object(UI_PARAM_item_object(data->dialog)))
+    MT_set_option_sensitivity(cb->dialog, cb->index, 0, false);
   return 1;
 }
 
@@ -198,8 +200,8 @@ SubDialog sub_dialog(const char* mark, const char* title, const char* cue, const
 }  // namespace
 
 int UI_PARAM_reseq_trav_dialog(UI_PARAM_s* dialog) {
-  return run_sub_dialog(dialog,
-                        sub_dialog("Feature Reseq", "Minimizing Tool Travel", "Resequence", {4203, 4133, 4134, 4135, 4132}));
+  return run_sub_dialog(
+      dialog, sub_dialog("Feature Reseq", "Minimizing Tool Travel", "Resequence", {4203, 4133, 4134, 4135, 4132}));
 }
 
 int UI_PARAM_reseq_band_dialog(UI_PARAM_s* dialog) {
