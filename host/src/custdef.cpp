@@ -48,6 +48,8 @@ constexpr Setting kPartGeomColor{"part_geom_color", 31};
 constexpr Setting kCheckGeomColor{"check_geom_color", 181};
 constexpr Setting kBlankGeomColor{"blank_geom_color", 211};
 constexpr Setting kTrimGeomColor{"trim_geom_color", 78};
+// The system's highlight colour (what temporary displays pick out).
+constexpr Setting kSystemHighlightColor{"highlight_color", 186};
 constexpr Setting kCutAreaGeomColor{"cut_area_geom_color", 6};
 constexpr Setting kWallGeomColor{"wall_geom_color", 145};
 constexpr Setting kAuxFloorGeomColor{"aux_floor_geom_color", 103};
@@ -93,6 +95,7 @@ int CP_ask_part_geom_color() { return kPartGeomColor.ask(); }
 int CP_set_part_geom_color(int color) { return set_color(kPartGeomColor, color); }
 int CP_ask_check_geom_color() { return kCheckGeomColor.ask(); }
 int CP_set_check_geom_color(int color) { return set_color(kCheckGeomColor, color); }
+int CP_ask_highlight_color() { return kSystemHighlightColor.ask(); }
 int CP_ask_blank_geom_color() { return kBlankGeomColor.ask(); }
 int CP_ask_trim_geom_color() { return kTrimGeomColor.ask(); }
 int CP_ask_cutArea_geom_color() { return kCutAreaGeomColor.ask(); }

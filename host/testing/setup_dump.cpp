@@ -37,7 +37,7 @@ void write_value(std::ostream& out, const ZQS::AttributeValue& value) {
           if (const auto* feed = dynamic_cast<const ZQS::CPARAM_feed_value*>(v.get()))
             out << '(' << feed->value() << ", " << feed->unit() << ')';
         } else if constexpr (std::is_same_v<T, std::vector<ZQS::Tag>> || std::is_same_v<T, std::vector<double>> ||
-                             std::is_same_v<T, std::vector<int>>) {
+                             std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<std::string>>) {
           write_list(out, v);
         } else {
           out << v;

@@ -27,6 +27,9 @@
 #include "param_items/ui_param_class_query.hpp"
 #include "param_items/ui_param_cut_pattern.hpp"
 #include "param_items/ui_param_ipw.hpp"
+#include "param_items/ui_param_banding.hpp"
+#include "param_items/ui_param_channels.hpp"
+#include "param_items/ui_param_reseq.hpp"
 
 namespace {
 
@@ -129,6 +132,26 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
             UI_PARAM__bld_fbm_smart_point, nullptr}},
     {4202, {UI_PARAM__cre_user_defined_path, nullptr, UI_PARAM__mto_user_defined_path,
             UI_PARAM__mfr_user_defined_path, UI_PARAM__bld_user_defined_path, nullptr}},
+    // Feature resequencing and its method items; automatic auxiliary floor
+    // and feature types (the channel item is dispatched by other classes).
+    {4125, {UI_PARAM__cre_featr_reseq, nullptr, UI_PARAM__mto_featr_reseq, UI_PARAM__mfr_featr_reseq,
+            UI_PARAM__bld_featr_reseq, UI_PARAM__act_featr_reseq}},
+    {4133, {UI_PARAM__cre_reseq_level, nullptr, UI_PARAM__mto_reseq_level, UI_PARAM__mfr_reseq_level,
+            UI_PARAM__bld_reseq_level, UI_PARAM__act_generic}},
+    {4134, {UI_PARAM__cre_reseq_base_on, nullptr, UI_PARAM__mto_reseq_base_on, UI_PARAM__mfr_reseq_base_on,
+            UI_PARAM__bld_reseq_base_on, UI_PARAM__act_generic}},
+    {4135, {UI_PARAM__cre_reseq_dist, nullptr, UI_PARAM__mto_reseq_dist, UI_PARAM__mfr_reseq_dist,
+            UI_PARAM__bld_reseq_dist, UI_PARAM__act_generic}},
+    {4136, {UI_PARAM__cre_band_dir, nullptr, UI_PARAM__mto_band_dir, UI_PARAM__mfr_band_dir, UI_PARAM__bld_band_dir,
+            UI_PARAM__act_generic}},
+    {4137, {UI_PARAM__cre_band_seq, nullptr, UI_PARAM__mto_band_seq, UI_PARAM__mfr_band_seq, UI_PARAM__bld_band_seq,
+            UI_PARAM__act_generic}},
+    {4138, {UI_PARAM__cre_edit_band, nullptr, UI_PARAM__do_nothing, UI_PARAM__mfr_edit_band, UI_PARAM__bld_edit_band,
+            UI_PARAM__act_edit_band}},
+    {4199, {UI_PARAM__cre_auto_aux_floor, nullptr, UI_PARAM__mto_auto_aux_floor, UI_PARAM__mfr_auto_aux_floor,
+            UI_PARAM__bld_auto_aux_floor, UI_PARAM__act_generic}},
+    {4197, {UI_PARAM__cre_feature_types, nullptr, nullptr, nullptr, UI_PARAM__bld_feature_types,
+            UI_PARAM__act_generic}},
 };
 
 }  // namespace

@@ -60,6 +60,8 @@ int CP_ask_part_geom_color();
 int CP_set_part_geom_color(int color);
 int CP_ask_check_geom_color();
 int CP_set_check_geom_color(int color);
+// The system's highlight colour.
+int CP_ask_highlight_color();
 // Colours of the other machining geometry types in CAM displays.
 int CP_ask_blank_geom_color();
 int CP_ask_trim_geom_color();

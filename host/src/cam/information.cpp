@@ -76,6 +76,8 @@ std::string value_text(const ZQS::AttributeValue& value) {
           return joined(std::vector<double>(v.begin(), v.end()), real_text);
         } else if constexpr (std::is_same_v<V, std::vector<double>>) {
           return joined(v, real_text);
+        } else if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+          return joined(v, [](const std::string& text) { return text; });
         } else {
           return joined(v, [](int i) { return std::to_string(i); });
         }

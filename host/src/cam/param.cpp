@@ -204,6 +204,12 @@ void PARAM::set_real_list(int index, std::vector<double> value) {
 }
 void PARAM::set_int_list(int index, std::vector<int> value) { store(index, std::move(value), PARAM_ATT_INT_LIST); }
 void PARAM::set_pair(int index, Pair value) { store(index, value, PARAM_ATT_PAIR); }
+void PARAM::set_string_list(int index, std::vector<std::string> value) {
+  store(index, std::move(value), PARAM_ATT_STRING_LIST);
+}
+std::vector<std::string> PARAM::ask_string_list(int index) const {
+  return typed<std::vector<std::string>>(*this, index, effective(index));
+}
 
 void PARAM::append_tags(int index, int count, const Tag* tags) {
   std::vector<Tag> list = ask_tag_list(index);

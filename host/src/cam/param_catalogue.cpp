@@ -459,6 +459,21 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {5706, "min_volume_percent", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},
     {5707, "removed_total_volume", PARAM_ATT_PAIR, false, [] { return AttributeValue(Pair{0.0, 0.0}); }},
     {343, "apply_steep_angle", PARAM_ATT_INT, true, constant<int, 0>},
+    // Feature resequencing, banding, automatic auxiliary floor, machine
+    // channels and feature types of feature-based machining.
+    {5500, "feature_reseq", PARAM_ATT_INT, false, constant<int, 0>},
+    {5501, "reseq_level", PARAM_ATT_INT, false, constant<int, 0>},
+    {5502, "reseq_based_on", PARAM_ATT_INT, false, constant<int, 0>},
+    {5503, "reseq_distance", PARAM_ATT_INT, false, constant<int, 0>},
+    {5231, "optim_start_feature", PARAM_ATT_TAG, false, no_tag},
+    {5232, "optim_end_feature", PARAM_ATT_TAG, false, no_tag},
+    {5504, "band_direction", PARAM_ATT_INT, false, constant<int, 0>},
+    {5505, "band_sequence", PARAM_ATT_INT, false, constant<int, 0>},
+    {5506, "band_direction_vector", PARAM_ATT_POINT, false, origin},
+    {5507, "bands", PARAM_ATT_INT_LIST, false, [] { return AttributeValue(std::vector<int>{}); }},
+    {3024, "auto_aux_floor", PARAM_ATT_LOGICAL, false, constant<bool, false>},
+    {2034, "channel_names", PARAM_ATT_STRING_LIST, false, [] { return AttributeValue(std::vector<std::string>{}); }},
+    {5226, "feature_types", PARAM_ATT_STRING_LIST, false, [] { return AttributeValue(std::vector<std::string>{}); }},
 };
 
 struct AddedRow {

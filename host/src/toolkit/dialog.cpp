@@ -51,7 +51,10 @@ int attachment_of(const MT_item_s& item) {
   return upper;
 }
 
-bool binds_text(int kind) { return kind == MT_KIND_TEXT || kind == MT_KIND_MULTILINE; }
+bool binds_text(int kind) { return kind == MT_KIND_TEXT || kind == MT_KIND_STRING || kind == MT_KIND_MULTILINE; }
+
+// Lists of both kinds: rows chosen by the user, several at once.
+bool is_list(int kind) { return kind == MT_KIND_LIST || kind == MT_KIND_EDIT_LIST; }
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -87,6 +90,7 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
     case MT_KIND_REAL:
       return format_real(w.real_value);
     case MT_KIND_TEXT:
+    case MT_KIND_STRING:
     case MT_KIND_MULTILINE:
       return w.text;
     case MT_KIND_TOGGLE:
@@ -118,7 +122,8 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
       for (const std::string& button : item.options) out += (out.empty() ? "" : " ") + ("<" + display_label(button) + ">");
       return out;
     }
-    case MT_KIND_LIST: {
+    case MT_KIND_LIST:
+    case MT_KIND_EDIT_LIST: {
       std::string out;
       for (int row : w.list_selection) {
         if (!out.empty()) out += ", ";
@@ -138,12 +143,14 @@ bool DialogSession::isInputKind(int kind) {
     case MT_KIND_COLOR_BUTTON:
     case MT_KIND_REAL:
     case MT_KIND_TEXT:
+    case MT_KIND_STRING:
     case MT_KIND_TOGGLE:
     case MT_KIND_OPTION_MENU:
     case MT_KIND_RADIO:
     case MT_KIND_BUTTON:
     case MT_KIND_ICON_RADIO:
     case MT_KIND_LIST:
+    case MT_KIND_EDIT_LIST:
     case MT_KIND_SCALE:
     case MT_KIND_SELECTION:
     case MT_KIND_BUTTON_ROW:
@@ -334,7 +341,7 @@ void DialogSession::loadWidget(int i) {
   if (item.real_value) w.real_value = *item.real_value;
   if (item.text_value) w.text = *item.text_value;
   // A list's storage names its first chosen row; -1 (or less) chooses none.
-  if (item.type == MT_KIND_LIST && item.int_value) {
+  if (is_list(item.type) && item.int_value) {
     w.list_selection.clear();
     if (*item.int_value >= 0) w.list_selection.push_back(*item.int_value);
   }
@@ -343,7 +350,7 @@ void DialogSession::loadWidget(int i) {
 void DialogSession::storeWidget(int i) {
   Widget& w = widgets_[i];
   MT_item_s& item = *shown_[i];
-  if (item.int_value && item.type == MT_KIND_LIST)
+  if (item.int_value && is_list(item.type))
     *item.int_value = w.list_selection.empty() ? -1 : w.list_selection.front();
   else if (item.int_value && binds_int(item.type))
     *item.int_value = w.int_value;
@@ -380,6 +387,11 @@ void DialogSession::open() {
   for (int i = 0; i < count(); ++i) {
     MT_call_data_s created;
     fireItem(i, MT_REASON_CREATED, created);
+  }
+  // Edit lists take their rows from their load procedures before they show.
+  for (int i = 0; i < count(); ++i) {
+    const MT_item_s& item = *shown_[i];
+    if (item.type == MT_KIND_EDIT_LIST && item.list_load) item.list_load(this, i, item.list_client);
   }
   MT_call_data_s show;
   fireDialogHooks(MT_KIND_SHOW_HOOK, show);
@@ -479,6 +491,7 @@ void DialogSession::setValue(int index, const std::string& value) {
       break;
     }
     case MT_KIND_TEXT:
+    case MT_KIND_STRING:
     case MT_KIND_MULTILINE:
       w.text = value;
       call.text = value;
@@ -495,12 +508,13 @@ void DialogSession::setValue(int index, const std::string& value) {
     case MT_KIND_OPTION_MENU:
     case MT_KIND_RADIO:
     case MT_KIND_ICON_RADIO:
-    case MT_KIND_LIST: {
+    case MT_KIND_LIST:
+    case MT_KIND_EDIT_LIST: {
       // A list takes several rows separated by commas; the others one choice.
       std::vector<int> chosen;
       std::string rest = value;
       while (true) {
-        std::size_t comma = item.type == MT_KIND_LIST ? rest.find(',') : std::string::npos;
+        std::size_t comma = is_list(item.type) ? rest.find(',') : std::string::npos;
         std::string word = rest.substr(0, comma);
         while (!word.empty() && word.front() == ' ') word.erase(word.begin());
         while (!word.empty() && word.back() == ' ') word.pop_back();
@@ -526,7 +540,7 @@ void DialogSession::setValue(int index, const std::string& value) {
         if (comma == std::string::npos) break;
         rest = rest.substr(comma + 1);
       }
-      if (item.type == MT_KIND_LIST)
+      if (is_list(item.type))
         w.list_selection = chosen;
       else
         w.int_value = chosen.front();
@@ -877,7 +891,7 @@ void DialogSession::setVisibility(int index, bool visible) { widgetRef(index).vi
 
 namespace {
 bool has_choices(int kind) {
-  return kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO || kind == MT_KIND_ICON_RADIO || kind == MT_KIND_LIST ||
+  return kind == MT_KIND_OPTION_MENU || kind == MT_KIND_RADIO || kind == MT_KIND_ICON_RADIO || is_list(kind) ||
          kind == MT_KIND_BUTTON_BOX;
 }
 }  // namespace
@@ -998,6 +1012,11 @@ void DialogSession::attachBelow(int index, int upper) {
 
 void DialogSession::updateDialogData() {
   for (int i = 0; i < count(); ++i) storeWidget(i);
+  // Then the store procedures of edit lists, which see the stored values.
+  for (int i = 0; i < count(); ++i) {
+    const MT_item_s& item = *shown_[i];
+    if (item.type == MT_KIND_EDIT_LIST && item.list_store) item.list_store(this, i, item.list_client);
+  }
 }
 
 void DialogSession::updateItemValues() {

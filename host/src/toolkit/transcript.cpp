@@ -24,12 +24,14 @@ const char* kind_name(int kind) {
     case MT_KIND_COLOR_BUTTON: return "colour";
     case MT_KIND_REAL: return "real";
     case MT_KIND_TEXT: return "text";
+    case MT_KIND_STRING: return "text";
     case MT_KIND_TOGGLE: return "toggle";
     case MT_KIND_OPTION_MENU: return "option";
     case MT_KIND_RADIO: return "radio";
     case MT_KIND_BUTTON: return "button";
     case MT_KIND_ICON_RADIO: return "icons";
     case MT_KIND_LIST: return "list";
+    case MT_KIND_EDIT_LIST: return "list";
     case MT_KIND_SCALE: return "scale";
     case MT_KIND_PIXMAP: return "pixmap";
     case MT_KIND_SELECTION: return "selection";
@@ -107,7 +109,7 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
     e.pixmap = w.pixmap;
     const MT_item_s& item = session.item(w.index);
     if (w.kind == MT_KIND_OPTION_MENU || w.kind == MT_KIND_RADIO || w.kind == MT_KIND_ICON_RADIO ||
-        w.kind == MT_KIND_LIST || w.kind == MT_KIND_BUTTON_BOX) {
+        w.kind == MT_KIND_LIST || w.kind == MT_KIND_EDIT_LIST || w.kind == MT_KIND_BUTTON_BOX) {
       for (const std::string& option : item.options) e.choices.push_back(display_label(option));
       // Palettes, and option menus that show a picture per choice.
       if (w.kind == MT_KIND_ICON_RADIO || (w.kind == MT_KIND_OPTION_MENU && !item.option_bitmaps.empty())) {
@@ -196,7 +198,7 @@ std::string render_dialog(const DialogSession& session) {
     if (!w.editable) os << "  (read-only)";
     os << "\n";
     // A list shows each row: its position and text, chosen rows marked.
-    if (w.kind == MT_KIND_LIST) {
+    if (w.kind == MT_KIND_LIST || w.kind == MT_KIND_EDIT_LIST) {
       const MT_item_s& item = session.item(w.index);
       for (std::size_t k = 0; k < item.options.size(); ++k) {
         const bool chosen = std::find(w.list_selection.begin(), w.list_selection.end(), static_cast<int>(k)) !=

@@ -40,6 +40,7 @@ enum PARAM_att_type_t : int {
   PARAM_ATT_REAL_LIST = 10,
   PARAM_ATT_INT_LIST = 11,
   PARAM_ATT_PAIR = 12,  // two doubles
+  PARAM_ATT_STRING_LIST = 13,  // texts (names)
 };
 
 // Where an object's value of an attribute comes from. 0 and 1 are the
@@ -103,7 +104,7 @@ using Point3 = std::array<double, 3>;
 using Pair = std::array<double, 2>;
 using AttributeValue = std::variant<std::monostate, int, double, bool, Tag, std::string, std::vector<Tag>,
                                     std::shared_ptr<CPARAM_subobject>, Point3, std::vector<double>,
-                                    std::vector<int>, Pair>;
+                                    std::vector<int>, Pair, std::vector<std::string>>;
 
 // A change notice the object was given (PARAM::notify_change).
 struct PARAM_notice_s {
@@ -198,6 +199,7 @@ class PARAM : public OM::TaggedObject {
   std::vector<double> ask_real_list(int index) const;
   std::vector<int> ask_int_list(int index) const;
   Pair ask_pair(int index) const;
+  std::vector<std::string> ask_string_list(int index) const;
   void set_int(int index, int value);
   void set_real(int index, double value);  // real and length attributes
   void set_length(int index, double value);  // length attributes only
@@ -210,6 +212,7 @@ class PARAM : public OM::TaggedObject {
   void set_real_list(int index, std::vector<double> value);
   void set_int_list(int index, std::vector<int> value);
   void set_pair(int index, Pair value);
+  void set_string_list(int index, std::vector<std::string> value);
   // Appends to a tag-list attribute (the object's own list from then on);
   // nothing for a count of 0. Recorded in the undo log.
   void append_tags(int index, int count, const Tag* tags);

@@ -29,6 +29,10 @@ enum MtKind : int {
   MT_KIND_BUTTON = 10,
   MT_KIND_ICON_RADIO = 12,
   MT_KIND_LIST = 13,
+  // A list whose rows the program keeps: its load procedure fills the rows
+  // when the dialog comes up, its store procedure runs when the dialog
+  // stores its values (OK, Apply). It is chosen from like MT_KIND_LIST.
+  MT_KIND_EDIT_LIST = 14,
   MT_KIND_LAST_CHOICE = 15,       // last of the toolkit's plain choice kinds (7 to 15)
   // Colour button: shows a colour and lets the user pick another from the
   // palette; its value is a colour index (1 to 216 unless `lower`/`upper`
@@ -208,6 +212,10 @@ using MT_pick_fn = void (*)(MT_dialog_s* dialog, void* client_data, const double
 // it makes the OK button (navigation button MT_NAV_OK) sensitive or not.
 inline constexpr int MT_ITEM_OK_BUTTON = 101;
 
+// The load or store procedure of an edit list (MT_KIND_EDIT_LIST): the
+// dialog, the list's toolkit index and the procedure's client data.
+using MT_list_proc_fn = void (*)(MT_dialog_s* dialog, int index, void* client_data);
+
 struct MT_ext_attr_s {
   int code;
   std::vector<int> values;
@@ -261,6 +269,11 @@ struct MT_item_s {
   // its `lower`/`upper` bounds count hundredths for 2 places, and so on; a
   // user types the value as a real.
   int decimals = 0;
+  // An edit list (MT_KIND_EDIT_LIST): its load and store procedures (null:
+  // none) with their client data.
+  MT_list_proc_fn list_load = nullptr;
+  MT_list_proc_fn list_store = nullptr;
+  void* list_client = nullptr;
 };
 
 // Resets the entry to a fresh one of the given kind and label.
