@@ -48,27 +48,11 @@ void MillToolDisplay::CreateToolDisplayObjects() {
     CUTTER_ask_tool_data(tool, ints, reals);
   else
     GetToolDataFromTool(ints, reals);
-  TLDSP_settings_s settings;
-  settings.color = GetColor();
-  settings.has_holder = tool ? CUTTER_has_holder(tool) : (GetTool() && GetTool()->holder[0] != '\0');
-  CMEM_pool_s* pool = GetPool();
-  UI_CUTTER_s* ui_tool = UI_CUTTER_create(pool, tool);
-  const ZQS::Math::Point3 at = GetPosition();
-  const ZQS::Math::Vector3 axis = GetToolAxis();
-  const double position[3] = {at.x, at.y, at.z};
-  const double direction[3] = {axis.x, axis.y, axis.z};
-  TLDSP_s* display = TLDSP_create(ints, reals, 1, settings.csys, position, direction, settings, pool);
-  auto* param = host::pool_new<CUTTER_display_param_t>(pool, __FILE__, __LINE__);
-  CUTTER_init_display_param(param);
-  param->color = settings.color;
-  param->display_ints[0] = settings.first;
-  param->display_ints[1] = settings.second;
-  SetUiTool(ui_tool);
-  SetToolDspObj(display);
-  SetToolDspData(&display->data);
-  SetToolDspParam(param);
-  if (!display->data.outline) CreateToolShape();
-  if (tool) SetTool(display->data.outline);
+  const bool has_holder = tool ? CUTTER_has_holder(tool) : (GetTool() && GetTool()->holder[0] != '\0');
+  CreateCompanionObjects(tool, ints, reals, true, has_holder);
+  TLDSP_display_data_s* data = GetToolDspData();
+  if (!data->outline) CreateToolShape();
+  if (tool) SetTool(data->outline);
 }
 
 void MillToolDisplay::CreateToolShape() {

@@ -121,6 +121,30 @@ void ToolDisplay::SetToolDspParam(CUTTER_display_param_t* param) {
 }
 CMEM_pool_s* ToolDisplay::GetPool() const { return static_cast<CMEM_pool_s*>(GetPointer(m_memoryPoolAttId)); }
 
+CUTTER_display_param_t* ToolDisplay::CreateCompanionObjects(ZQS::PARAM* tool, const int* ints, const double* reals,
+                                                            bool mill, bool has_holder) {
+  TLDSP_settings_s settings;
+  settings.color = GetColor();
+  settings.has_holder = has_holder;
+  CMEM_pool_s* pool = GetPool();
+  UI_CUTTER_s* ui_tool = UI_CUTTER_create(pool, tool);
+  const ZQS::Math::Point3 at = GetPosition();
+  const ZQS::Math::Vector3 axis = GetToolAxis();
+  const double position[3] = {at.x, at.y, at.z};
+  const double direction[3] = {axis.x, axis.y, axis.z};
+  TLDSP_s* display = TLDSP_create(ints, reals, mill ? 1 : 0, settings.csys, position, direction, settings, pool);
+  auto* param = host::pool_new<CUTTER_display_param_t>(pool, __FILE__, __LINE__);
+  CUTTER_init_display_param(param);
+  param->color = settings.color;
+  param->display_ints[0] = settings.first;
+  param->display_ints[1] = settings.second;
+  SetUiTool(ui_tool);
+  SetToolDspObj(display);
+  SetToolDspData(&display->data);
+  SetToolDspParam(param);
+  return param;
+}
+
 int ToolDisplay::GetColor() const { return GetInt(m_colorAttId); }
 void ToolDisplay::SetColor(int color) {
   LogForUndo();

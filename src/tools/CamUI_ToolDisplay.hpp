@@ -136,6 +136,12 @@ class ToolDisplay : public ZQS::OM::MethodicObject {
   void SetToolDspData(TLDSP_display_data_s* data);
   void SetToolDspParam(CUTTER_display_param_t* param);
   CMEM_pool_s* GetPool() const;
+  // Makes the companion objects of the display from the tool data (milling
+  // when `mill`, else turning): the tool dialog object, the wire-frame
+  // display at the display's position and axis and its display parameters,
+  // and keeps them. Answers the display parameters for the caller to finish.
+  CUTTER_display_param_t* CreateCompanionObjects(ZQS::PARAM* tool, const int* ints, const double* reals, bool mill,
+                                                 bool has_holder);
   // Sets an attribute's value, logging the object for undo first.
   void LogForUndo();
 

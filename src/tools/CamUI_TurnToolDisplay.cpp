@@ -36,34 +36,17 @@ void TurnToolDisplay::CreateToolDisplayObjects() {
     ints[0] = 3;  // a legacy record is not read
   const int type = CUTTER_ask_type(tool);
   if (tool && type == kGroovingType && tool->defines(kTrackingSide)) tool->set_int(kTrackingSide, tracking_side(tool));
-  TLDSP_settings_s settings;
-  settings.color = GetColor();
-  settings.has_holder = CUTTER_has_holder(tool);
-  CMEM_pool_s* pool = GetPool();
-  UI_CUTTER_s* ui_tool = UI_CUTTER_create(pool, tool);
-  const ZQS::Math::Point3 at = GetPosition();
-  const ZQS::Math::Vector3 axis = GetToolAxis();
-  const double position[3] = {at.x, at.y, at.z};
-  const double direction[3] = {axis.x, axis.y, axis.z};
-  TLDSP_s* display = TLDSP_create(ints, reals, 0, settings.csys, position, direction, settings, pool);
-  auto* param = host::pool_new<CUTTER_display_param_t>(pool, __FILE__, __LINE__);
-  CUTTER_init_display_param(param);
-  param->color = settings.color;
-  param->display_ints[0] = settings.first;
-  param->display_ints[1] = settings.second;
+  CUTTER_display_param_t* param = CreateCompanionObjects(tool, ints, reals, false, CUTTER_has_holder(tool));
   if (type == kGroovingType) {
     const int side = tool->defines(kTrackingSide) ? tool->ask_int(kTrackingSide) : tracking_side(tool);
     param->insert_display = CUTTER_ask_subtype(tool) == 3 ? 1 : (side == 2 ? 3 : 1);
   } else if (type == kFormType) {
     param->insert_display = 0;
   }
-  SetUiTool(ui_tool);
-  SetToolDspObj(display);
-  SetToolDspData(&display->data);
-  SetToolDspParam(param);
   SetColor(CP_ask_visualize_turning_insert_display_());
-  if (!display->data.outline) CreateToolShape();
-  if (tool) SetTool(display->data.outline);
+  TLDSP_display_data_s* data = GetToolDspData();
+  if (!data->outline) CreateToolShape();
+  if (tool) SetTool(data->outline);
 }
 
 void TurnToolDisplay::CreateToolShape() {
