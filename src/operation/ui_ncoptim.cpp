@@ -1,5 +1,6 @@
 #include "operation/ui_ncoptim.hpp"
 
+#include <iterator>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -48,11 +49,7 @@ constexpr int kAnswerBack = -4;
 constexpr std::size_t kFirstLineLength = 127;
 constexpr std::size_t kOtherLineLength = 2047;
 
-struct ActionButton {
-  const char* label;
-  const char* icon;
-};
-constexpr ActionButton kButtons[] = {
+constexpr UI_OPER_action_button_s kButtons[] = {
     {"Generate", "toolpath_generate"}, {"Reject", "toolpath_reject"}, {"Replay", "toolpath_replay"},
     {"Verify", "toolpath_verify"},     {"List", "toolpath_list"},
 };
@@ -246,15 +243,8 @@ int build_row(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item
   auto* action = static_cast<int*>(item->data);
   if (!action) return index;
   *action = 0;
-  MT_item_s& row = entries[index];
-  MT_initialize_item(&row, MT_KIND_ICON_RADIO, "");
-  for (const ActionButton& button : kButtons) {
-    row.options.push_back(host::translate(button.label));
-    row.option_bitmaps.emplace_back(button.icon);
-  }
-  row.int_value = action;
-  MT_add_callback(&row, MT_REASON_CREATED, sensitivity_cb, dialog);
-  MT_add_callback(&row, MT_REASON_VALUE_CHANGED, action_cb, dialog);
+  UI_OPER_build_action_row(entries[index], kButtons, static_cast<int>(std::size(kButtons)), action, dialog,
+                           sensitivity_cb, action_cb);
   MT_item_s& hook = entries[index + 1];
   MT_initialize_item(&hook, MT_KIND_APPLY_HOOK, "");
   hook.dialog_fn = quick_action_cb;

@@ -1,5 +1,6 @@
 #include "operation/ui_oper_path_actions.hpp"
 
+#include <iterator>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -44,11 +45,7 @@ namespace {
 // diagnostics are listed without asking.
 bool g_always_show_diagnostics = false;
 
-struct ActionButton {
-  const char* label;
-  const char* icon;
-};
-constexpr ActionButton kButtons[] = {
+constexpr UI_OPER_action_button_s kButtons[] = {
     {"Generate", "toolpath_generate"},
     {"Replay", "toolpath_replay"},
     {"Verify", "toolpath_verify"},
@@ -357,6 +354,18 @@ void* UI_OPER__cre_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) 
   return action;
 }
 
+void UI_OPER_build_action_row(MT_item_s& row, const UI_OPER_action_button_s* buttons, int count, int* action,
+                              UI_CSTD_s* dialog, MT_callback_fn on_created, MT_callback_fn on_choice) {
+  MT_initialize_item(&row, MT_KIND_ICON_RADIO, "");
+  for (int k = 0; k < count; ++k) {
+    row.options.push_back(host::translate(buttons[k].label));
+    row.option_bitmaps.emplace_back(buttons[k].icon);
+  }
+  row.int_value = action;
+  MT_add_callback(&row, MT_REASON_CREATED, on_created, dialog);
+  MT_add_callback(&row, MT_REASON_VALUE_CHANGED, on_choice, dialog);
+}
+
 int UI_OPER__mto_path_actions(UI_CSTD_s*, UI_CSTD_custom_item_s*) { return 1; }
 int UI_OPER__mfr_path_actions(UI_CSTD_s*, UI_CSTD_custom_item_s*) { return 1; }
 
@@ -364,15 +373,8 @@ int UI_OPER__bld_path_actions(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_cus
   auto* action = static_cast<int*>(item->data);
   if (!action) return index;
   *action = UI_OPER_PATH_ACTION_NONE;
-  MT_item_s& row = entries[index];
-  MT_initialize_item(&row, MT_KIND_ICON_RADIO, "");
-  for (const ActionButton& button : kButtons) {
-    row.options.push_back(host::translate(button.label));
-    row.option_bitmaps.emplace_back(button.icon);
-  }
-  row.int_value = action;
-  MT_add_callback(&row, MT_REASON_CREATED, sensitivity_cb, dialog);
-  MT_add_callback(&row, MT_REASON_VALUE_CHANGED, action_cb, dialog);
+  UI_OPER_build_action_row(entries[index], kButtons, static_cast<int>(std::size(kButtons)), action, dialog,
+                           sensitivity_cb, action_cb);
   return index + 1;
 }
 

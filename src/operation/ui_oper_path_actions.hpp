@@ -39,6 +39,17 @@ inline constexpr int UI_OPER_kUserAbortCode = 950001;
 // The error whose text is in the system log rather than in the code's text.
 inline constexpr int UI_OPER_kSyslogErrorCode = 975001;
 
+// One button of a row of path actions: its label and its picture.
+struct UI_OPER_action_button_s {
+  const char* label;
+  const char* icon;
+};
+// Makes `row` the icon row of path actions over `action` (the chosen
+// button), its sensitivity set when it is created and `on_choice` told of a
+// choice; the dialog is both callbacks' client.
+void UI_OPER_build_action_row(MT_item_s& row, const UI_OPER_action_button_s* buttons, int count, int* action,
+                              UI_CSTD_s* dialog, MT_callback_fn on_created, MT_callback_fn on_choice);
+
 // Removes a listing's temporary file on every way out of the listing.
 class UI_OPER_TemporaryFile {
  public:
