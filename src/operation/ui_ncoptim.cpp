@@ -1,8 +1,8 @@
 #include "operation/ui_ncoptim.hpp"
 
-#include <iterator>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "operation/ui_oper_path_actions.hpp"
 
-#include <iterator>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <utility>
