@@ -12,6 +12,7 @@
 #include "host/cam/cycles.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/context.hpp"
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_cycle.hpp"
@@ -166,6 +167,22 @@ TEST_F(CycleItems, EditCycleRunsCycleParametersAndUpdatesAfterOk) {
   EXPECT_EQ(drill->param(1)->int_value, 9);
   for (std::size_t k = updates; k < host::cam::udc_updates().size(); ++k)
     EXPECT_NE(host::cam::udc_updates()[k].kind, U::ToVx);
+}
+
+// A failure inside "Cycle Parameters" is reported; the list's dialog goes on
+// and the sub-dialog's pool is gone (the fixture's leak check).
+TEST_F(CycleItems, FailureInCycleParametersIsReportedAndTheListGoesOn) {
+  give_cycle("DRILL");
+  ui.run("break the knowledge rules", [] { host::cam::fail_cycle_updates(true); });
+  ui.press("Edit Cycle");
+  ui.run("mend them", [] { host::cam::fail_cycle_updates(false); });
+  ui.ok();
+  run_items(&oper, {{4129, "Cycle List"}});
+  bool reported = false;
+  for (const std::string& line : host::context().log())
+    reported = reported || line.find("error 1: The cycle parameters could not be brought up to date") != std::string::npos;
+  EXPECT_TRUE(reported) << ::testing::PrintToString(host::context().log());
+  for (const auto& d : ui.dialogs()) EXPECT_NE(d.title, "Cycle Parameters");
 }
 
 TEST_F(CycleItems, InheritedCycleGivesTheListNoEntries) {

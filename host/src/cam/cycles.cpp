@@ -9,6 +9,7 @@
 
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "host/error.hpp"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct Cycles {
   ZQS::ZAD_POST post;
   std::vector<std::unique_ptr<ZQS::PATH_ud_entity>> entities;
   std::vector<host::cam::udc_update_s> updates;
+  bool fail_updates = false;
 };
 
 Cycles& cycles() { return host::context().slot<Cycles>(); }
@@ -160,6 +162,7 @@ ZQS::PATH_ud_entity* PATH_ud_entity_ask(ZQS::Tag tag) {
 }
 
 void PARAM_udc_update_param_from_vx(ZQS::PARAM* object) {
+  if (cycles().fail_updates) ERROR_raise(1, __FILE__, __LINE__, "The cycle parameters could not be brought up to date");
   cycles().updates.push_back({host::cam::udc_update_s::FromVx, object ? object->GetTag() : 0});
 }
 
@@ -227,6 +230,7 @@ std::string load_cycle_definition_file(const std::string& path) {
 }
 
 const std::vector<udc_update_s>& udc_updates() { return cycles().updates; }
+void fail_cycle_updates(bool fail) { cycles().fail_updates = fail; }
 int cycle_entity_count() { return static_cast<int>(cycles().entities.size()); }
 
 }  // namespace host::cam

@@ -126,6 +126,9 @@ struct udc_update_s {
   bool operator==(const udc_update_s&) const = default;
 };
 const std::vector<udc_update_s>& udc_updates();
+// Host side: from now on PARAM_udc_update_param_from_vx raises the host's
+// error (code 1) while `fail` is true, as a broken knowledge rule would.
+void fail_cycle_updates(bool fail);
 // The number of cycle entities made so far in this context.
 int cycle_entity_count();
 }  // namespace host::cam
