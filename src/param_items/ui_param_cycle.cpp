@@ -149,10 +149,10 @@ UI_PARAM_ci_cycle_list_data_s* list_of(UI_CSTD_custom_item_s* item) {
 void choose_cycle(UI_PARAM_ci_cycle_list_data_s& data, int chosen) {
   if (chosen == data.current || chosen < 0 || chosen >= data.count || !data.object) return;
   PARAM* object = data.object;
-  auto definition = ZQS::PATH_udcFactory::cycle_from_def_file(
-      ask_cycle_entity(object), data.post, data.names[static_cast<std::size_t>(chosen)]);
-  if (!definition) return;
   ZQS::PATH_ud_entity* entity = ask_cycle_entity(object);
+  auto definition =
+      ZQS::PATH_udcFactory::cycle_from_def_file(entity, data.post, data.names[static_cast<std::size_t>(chosen)]);
+  if (!definition) return;
   std::unique_ptr<ZQS::PATH_udc> old;
   if (entity) {
     old = entity->detach_definition();
