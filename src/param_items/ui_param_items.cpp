@@ -28,6 +28,7 @@
 #include "param_items/ui_param_cut_pattern.hpp"
 #include "param_items/ui_param_ipw.hpp"
 #include "param_items/ui_param_banding.hpp"
+#include "param_items/ui_param_cycle.hpp"
 #include "param_items/ui_param_channels.hpp"
 #include "param_items/ui_param_reseq.hpp"
 
@@ -152,6 +153,9 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
             UI_PARAM__bld_auto_aux_floor, UI_PARAM__act_generic}},
     {4197, {UI_PARAM__cre_feature_types, nullptr, nullptr, nullptr, UI_PARAM__bld_feature_types,
             UI_PARAM__act_generic}},
+    {4157, {UI_PARAM__cre_cycle, nullptr, nullptr, UI_PARAM__mfr_cycle, UI_PARAM__bld_cycle, UI_PARAM__act_cycle}},
+    {4129, {UI_PARAM__cre_cycle_list, nullptr, nullptr, nullptr, UI_PARAM__bld_cycle_list,
+            UI_PARAM__act_cycle_list}},
 };
 
 }  // namespace

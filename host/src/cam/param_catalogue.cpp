@@ -474,6 +474,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {3024, "auto_aux_floor", PARAM_ATT_LOGICAL, false, constant<bool, false>},
     {2034, "channel_names", PARAM_ATT_STRING_LIST, false, [] { return AttributeValue(std::vector<std::string>{}); }},
     {5226, "feature_types", PARAM_ATT_STRING_LIST, false, [] { return AttributeValue(std::vector<std::string>{}); }},
+    // The drilling cycle: the tag of the object's cycle entity (host/cam/cycles.hpp).
+    {5208, "cycle_entity", PARAM_ATT_TAG, true, no_tag},
 };
 
 struct AddedRow {
