@@ -209,4 +209,19 @@ TEST_F(ChannelItems, FeatureTypesUnchangedListIsNotWritten) {
   EXPECT_EQ(oper.ask_string_list(5226), (std::vector<std::string>{"HOLE", "EXTRA"}));
 }
 
+// Apply stores the list and the dialog goes on: what is added after it is
+// stored with the rows already there, not in their place.
+TEST_F(ChannelItems, FeatureTypesAddedAfterApplyKeepTheEarlierRows) {
+  oper.set_string_list(5226, {"HOLE"});
+  ui.set("kind:3", "POCKET").press("Check").apply();
+  ui.run("applied", [this] {
+    EXPECT_EQ(oper.ask_string_list(5226), (std::vector<std::string>{"HOLE", "POCKET"}));
+    EXPECT_EQ(MT_ask_option_menu_options(running_handle(), entry_of_kind(MT_KIND_EDIT_LIST)),
+              (std::vector<std::string>{"HOLE", "POCKET"}));
+  });
+  ui.set("kind:3", "SLOT").press("Check").ok();
+  run_items(&oper, {{4197, "Feature Types"}});
+  EXPECT_EQ(oper.ask_string_list(5226), (std::vector<std::string>{"HOLE", "POCKET", "SLOT"}));
+}
+
 }  // namespace channel_item_tests
