@@ -1,5 +1,6 @@
 #include "operation/ui_classic_util.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/file_box.hpp"
+#include "host/toolkit/message.hpp"
 
 namespace {
 
@@ -164,6 +166,37 @@ int CUI_split_file_spec(FSPEC* path_name, FSPEC* directory, FSPEC* name, int* mo
   directory->text[directory->length] = '\0';
   name->text[name->length] = '\0';
   return name->length;
+}
+
+bool CUI_pattern_file_name_part(const std::string& name, std::size_t max_chars, std::string* part) {
+  if (name.size() > max_chars || name.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return false;
+  FSPEC path_name{}, directory{}, file{};
+  FSPEC_set(&path_name, name);
+  int mode = 2, status = 0;
+  CUI_split_file_spec(&path_name, &directory, &file, &mode, &status);
+  if (status != 0) return false;
+  if (part) *part = file.text;
+  return true;
+}
+
+bool CUI_choose_pattern_file(std::string* path, std::size_t max_chars, const char* error_title, std::string* part) {
+  if (!path) return false;
+  std::string buffer(max_chars + 1, '\0');
+  path->copy(buffer.data(), std::min(path->size(), max_chars));
+  while (true) {
+    if (BUI_create_filebox(BUI_FILEBOX_PATTERN, "Pattern File", "Choose a pattern file to retrieve", buffer.data(),
+                           static_cast<int>(buffer.size())) != MT_ANSWER_OK)
+      return false;
+    const std::string chosen(buffer.c_str());
+    std::string chosen_part;
+    if (!CUI_pattern_file_name_part(chosen, max_chars, &chosen_part)) {
+      mtErrorDialog(error_title, {"File specification is wrong. Please enter the file specification again."});
+      continue;
+    }
+    *path = chosen;
+    if (part) *part = chosen_part;
+    return true;
+  }
 }
 
 void cui_extverify_read(const C_MSG_PTR* cue, const int* mode, const int* kind, C_MSG_PTR* path_name, int* answer) {

@@ -6,6 +6,9 @@
 // Answers follow the legacy convention of these dialogs: -3 Cancel, -4 Back.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "host/legacy/files.hpp"
 #include "host/legacy/text.hpp"
 #include "host/toolkit/items.hpp"
@@ -37,6 +40,17 @@ int CUI_toggle_sensitivity_cb(DLG_cb_data_s* dialog, void* record, MT_call_data_
 // failing check stops with its status; on success the status is 0 and the
 // answer is the file name's length (0 on failure). A null name: status -1.
 int CUI_split_file_spec(FSPEC* path_name, FSPEC* directory, FSPEC* name, int* mode, int* status);
+
+// The file-name part of a pattern file name (split as CUI_split_file_spec
+// does with mode 2); false when the name is longer than `max_chars` or
+// cannot be split.
+bool CUI_pattern_file_name_part(const std::string& name, std::size_t max_chars, std::string* part);
+// The pattern file box ("Pattern File"), starting at `*path`, until a name
+// that can be split is chosen (a name that cannot is refused in an error box
+// titled `error_title`, and the box shows again) or the box is left. Answers
+// true with `*path` and its file-name `*part` set; false, changing nothing,
+// when the box was left. Names are at most `max_chars` long.
+bool CUI_choose_pattern_file(std::string* path, std::size_t max_chars, const char* error_title, std::string* part);
 
 // The "Geometry Interface" file dialog: the caller's cue, the name shown at
 // first taken from `path_name`. `mode` (less 100 from 100 on) says how a chosen

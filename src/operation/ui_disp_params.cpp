@@ -8,7 +8,6 @@
 
 #include "host/cam/tool_pattern.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "host/toolkit/file_box.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/cui_color_disp_opts.hpp"
@@ -173,20 +172,8 @@ int show_main(UI_PARAM_disp_opts_s& o, int type, MainEntries& at) {
 // --- Pattern dialog ------------------------------------------------------
 
 constexpr const char* kNotSpecified = "Not Specified";
-constexpr int kSplitKind = 2;
-
-// The file-name part of a pattern file name; false when it cannot be split
-// (the file is missing, or the name is not a usable one).
-bool file_name_part(const std::string& name, std::string* part) {
-  FSPEC path_name{}, directory{}, file{};
-  if (name.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return false;
-  FSPEC_set(&path_name, name);
-  int kind = kSplitKind, status = 0;
-  CUI_split_file_spec(&path_name, &directory, &file, &kind, &status);
-  if (status != 0) return false;
-  *part = file.text;
-  return true;
-}
+// The longest pattern file name the display options record holds.
+constexpr std::size_t kPatternNameChars = UI_PARAM_kPatternNameSize - 1;
 
 struct PatternDialog {
   std::string name;
@@ -200,23 +187,10 @@ struct PatternDialog {
 // is verified at once; leaving the box changes nothing.
 int pattern_filebox_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* p = static_cast<PatternDialog*>(client);
-  char path[UI_PARAM_kPatternNameSize] = {};
-  std::memcpy(path, p->name.data(), std::min(p->name.size(), sizeof path - 1));
-  while (true) {
-    if (BUI_create_filebox(BUI_FILEBOX_PATTERN, "Pattern File", "Choose a pattern file to retrieve", path,
-                           sizeof path) != MT_ANSWER_OK)
-      return 1;
-    std::string part;
-    if (!file_name_part(path, &part)) {
-      mtErrorDialog("Pattern File", {"File specification is wrong. Please enter the file specification again."});
-      continue;
-    }
-    p->name = path;
-    p->shown = part;
-    mtChangeItemLabel(cb->dialog, p->name_entry, p->shown.c_str());
-    mtEndEventLoop(cb->dialog, cb->index);
-    return 1;
-  }
+  if (!CUI_choose_pattern_file(&p->name, kPatternNameChars, "Pattern File", &p->shown)) return 1;
+  mtChangeItemLabel(cb->dialog, p->name_entry, p->shown.c_str());
+  mtEndEventLoop(cb->dialog, cb->index);
+  return 1;
 }
 
 }  // namespace
@@ -228,7 +202,7 @@ int UI_DISP_pattern_dialog(UI_PARAM_disp_opts_s* options) {
   PatternDialog p;
   p.name.assign(o.pattern_name, strnlen(o.pattern_name, sizeof o.pattern_name));
   p.shown = kNotSpecified;
-  if (!p.name.empty() && !file_name_part(p.name, &p.shown)) {
+  if (!p.name.empty() && !CUI_pattern_file_name_part(p.name, kPatternNameChars, &p.shown)) {
     p.shown = p.name;
     mtWarningDialog("Pattern File Name", {"You must respecify this pattern file using the Specify button."});
   }

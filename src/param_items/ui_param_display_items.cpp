@@ -13,7 +13,6 @@
 #include "host/cam/tool_pattern.hpp"
 #include "host/legacy/files.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "host/toolkit/file_box.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_classic_util.hpp"
@@ -100,19 +99,7 @@ bool has_silhouette(int mode) { return mode >= 2 && mode <= 4; }
 // --- Specify Pattern -----------------------------------------------------------
 
 constexpr const char* kNotSpecified = "Not Specified";
-constexpr int kSplitKind = 2;
 
-// The file-name part of a pattern file name; false when it cannot be split.
-bool file_name_part(const std::string& name, std::string* part) {
-  if (name.size() > static_cast<std::size_t>(UI_PARAM_kPatternNameChars)) return false;
-  FSPEC path_name{}, directory{}, file{};
-  FSPEC_set(&path_name, name);
-  int kind = kSplitKind, status = 0;
-  CUI_split_file_spec(&path_name, &directory, &file, &kind, &status);
-  if (status != 0) return false;
-  *part = file.text;
-  return true;
-}
 
 // The working file name of the dialog and the label showing it (one Specify
 // Pattern dialog at a time).
@@ -126,23 +113,10 @@ std::string g_pattern_label;
 // and its file-name part the label; leaving the box changes nothing.
 int pattern_filebox_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* work = static_cast<PatternWork*>(client);
-  char path[UI_PARAM_kPatternNameChars + 1] = {};
-  std::memcpy(path, work->name.data(), std::min(work->name.size(), sizeof path - 1));
-  while (true) {
-    if (BUI_create_filebox(BUI_FILEBOX_PATTERN, "Pattern File", "Choose a pattern file to retrieve", path,
-                           sizeof path) != MT_ANSWER_OK)
-      return 1;
-    std::string part;
-    if (!file_name_part(path, &part)) {
-      mtErrorDialog("Error", {"File specification is wrong. Please enter the file specification again."});
-      continue;
-    }
-    work->name = path;
-    g_pattern_label = part;
-    mtChangeItemLabel(cb->dialog, work->label_entry, g_pattern_label.c_str());
-    mtEndEventLoop(cb->dialog, cb->index);
-    return 1;
-  }
+  if (!CUI_choose_pattern_file(&work->name, UI_PARAM_kPatternNameChars, "Error", &g_pattern_label)) return 1;
+  mtChangeItemLabel(cb->dialog, work->label_entry, g_pattern_label.c_str());
+  mtEndEventLoop(cb->dialog, cb->index);
+  return 1;
 }
 
 }  // namespace
@@ -507,7 +481,7 @@ int UI_PARAM__specify_pattern_dialog(UI_PARAM_ci_disp_pattern_data_s* data) {
   bool verified = false;
 
   g_pattern_label = kNotSpecified;
-  if (!work.name.empty() && !file_name_part(work.name, &g_pattern_label)) {
+  if (!work.name.empty() && !CUI_pattern_file_name_part(work.name, UI_PARAM_kPatternNameChars, &g_pattern_label)) {
     g_pattern_label = work.name;
     mtWarningDialog("Warning", {"You must respecify this pattern ", "file by using button 'Specify'"});
   }
