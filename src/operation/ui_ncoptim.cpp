@@ -471,17 +471,7 @@ int UI_NCOPTIM__generate(UI_NCOPTIM_s* dialog) {
   dialog->has_path = 1;
   if (NCOPTIM_has_path(group)) NCOPTIM_set_status(group, kStatusGenerated);
   if (!NCOPTIM_has_diagnostics(group)) return 0;
-  if (!g_always_show_diagnostics) {
-    MT_BUTTONS_t buttons = MT_buttons({0, 1, 2});
-    buttons.button[1].label = host::translate("OK &Always");
-    const int answer = MT_message_box(
-        MT_MESSAGE_WARNING, host::translate("Tool Path generate"),
-        {host::translate("Warnings have been produced during tool path generation.\nDo you want to see these now?")},
-        buttons);
-    const int always = host::answer_of_button(1);
-    if (answer == always) g_always_show_diagnostics = true;
-    if (answer != MT_ANSWER_OK && answer != always) return 0;
-  }
+  if (!UI_OPER_ask_to_show_diagnostics(&g_always_show_diagnostics)) return 0;
   const host::ListingDevice device;
   NCOPTIM_dump_diagnostics(group);
   return 0;

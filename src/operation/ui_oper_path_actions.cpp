@@ -328,19 +328,22 @@ bool UI_OPER__generate(UI_CSTD_s* dialog) {
   return true;
 }
 
+bool UI_OPER_ask_to_show_diagnostics(bool* always) {
+  if (always && *always) return true;
+  MT_BUTTONS_t buttons = MT_buttons({0, 1, 2});
+  buttons.button[1].label = host::translate("OK &Always");
+  const int answer = MT_message_box(
+      MT_MESSAGE_WARNING, host::translate("Tool Path generate"),
+      {host::translate("Warnings have been produced during tool path generation.\nDo you want to see these now?")},
+      buttons);
+  const int always_answer = host::answer_of_button(1);
+  if (answer == always_answer && always) *always = true;
+  return answer == MT_ANSWER_OK || answer == always_answer;
+}
+
 void UI_OPER__display_diagnostics(PARAM* operation) {
   if (!OPR_has_diagnostics(operation)) return;
-  if (!g_always_show_diagnostics) {
-    MT_BUTTONS_t buttons = MT_buttons({0, 1, 2});
-    buttons.button[1].label = host::translate("OK &Always");
-    const int answer = MT_message_box(
-        MT_MESSAGE_WARNING, host::translate("Tool Path generate"),
-        {host::translate("Warnings have been produced during tool path generation.\nDo you want to see these now?")},
-        buttons);
-    const int always = host::answer_of_button(1);
-    if (answer == always) g_always_show_diagnostics = true;
-    if (answer != MT_ANSWER_OK && answer != always) return;
-  }
+  if (!UI_OPER_ask_to_show_diagnostics(&g_always_show_diagnostics)) return;
   host::ListingDevice device;
   OPR_dump_diagnostics(operation);
 }

@@ -39,6 +39,11 @@ inline constexpr int UI_OPER_kUserAbortCode = 950001;
 // The error whose text is in the system log rather than in the code's text.
 inline constexpr int UI_OPER_kSyslogErrorCode = 975001;
 
+// The "Tool Path generate" prompt offering to show a generation's warnings,
+// skipped once the user chose "OK &Always" (kept in `*always`, a flag of the
+// caller's dialogs). Answers whether to show them.
+bool UI_OPER_ask_to_show_diagnostics(bool* always);
+
 // One button of a row of path actions: its label and its picture.
 struct UI_OPER_action_button_s {
   const char* label;
