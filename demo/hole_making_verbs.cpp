@@ -1,6 +1,6 @@
 // Verbs of feature-based hole making on the sample's DRILLING operation:
-// `holemap features` gives it feature geometry over the four holes of TOP
-// (one feature per hole face), `holemap edit` opens its Hole Geometry item
+// `holemap features` tells how many hole features it has (the sample setup
+// gives it one per hole face of TOP; a setup without them gets them), `holemap edit` opens its Hole Geometry item
 // in a dialog of its own, and `holemap show` prints what each feature's
 // top, axis and depth are mapped to.
 #include <cstdio>
@@ -12,7 +12,6 @@
 #include "framework/ui_cstd.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/fbm_geom.hpp"
-#include "host/cam/features.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
@@ -38,24 +37,23 @@ PARAM* drilling(Console& console) {
   return op;
 }
 
-void make_features(Console& console, PARAM* op) {
-  if (FBM_ask_geom_data(op)) {
-    console.refuse("DRILLING has feature geometry already");
-    return;
-  }
-  std::vector<tag_t> faces;
-  for (int k = 1; k <= kHoleCount; ++k) {
-    const tag_t face = host::geom::find_by_name("HOLE_" + std::to_string(k));
-    if (face == NULL_TAG) {
-      console.refuse("the work part has no hole HOLE_" + std::to_string(k));
-      return;
+// The sample gives DRILLING its hole features; a setup without them gets
+// them here (the same host routine makes them).
+void features(Console& console, PARAM* op) {
+  const FBM_geom_data* data = FBM_ask_geom_data(op);
+  if (!data) {
+    std::vector<tag_t> faces;
+    for (int k = 1; k <= kHoleCount; ++k) {
+      const tag_t face = host::geom::find_by_name("HOLE_" + std::to_string(k));
+      if (face == NULL_TAG) {
+        console.refuse("the work part has no hole HOLE_" + std::to_string(k));
+        return;
+      }
+      faces.push_back(face);
     }
-    faces.push_back(face);
+    data = FBM_create_hole_features(op, faces);
   }
-  FBM_geom_data* data = FBM_create_geom_data(op);
-  for (int k = 0; k < kHoleCount; ++k)
-    data->add_feature(MFM_create_feature("HOLE", "HOLE_" + std::to_string(k + 1)), {faces[k]});
-  console.out() << "DRILLING feature geometry: " << kHoleCount << " hole features\n";
+  console.out() << "DRILLING feature geometry: " << data->ask_feature_count(op) << " hole features\n";
 }
 
 // What a feature is mapped to: a point's coordinates, a direction's vector.
@@ -108,7 +106,7 @@ void holemap(Console& console, const std::vector<std::string>& operands) {
   }
   PARAM* op = drilling(console);
   if (!op) return;
-  if (what == "features") make_features(console, op);
+  if (what == "features") features(console, op);
   if (what == "edit") edit(op);
   if (what == "show") show(console, op);
 }
@@ -116,7 +114,7 @@ void holemap(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kHoleMaking("Hole making",
                            {
                                {"holemap", "features | edit | show",
-                                "give DRILLING feature geometry over the holes of TOP, edit its Hole Geometry, or "
+                                "count DRILLING's hole features (made over the holes of TOP when it has none), edit its Hole Geometry, or "
                                 "print what each feature's top, axis and depth are mapped to",
                                 1, 1, holemap},
                            },

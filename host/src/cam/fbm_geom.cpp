@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "host/cam/features.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
@@ -170,6 +171,15 @@ ZQS::FBM_geom_data* FBM_create_geom_data(ZQS::PARAM* object) {
   store.data.push_back(std::make_unique<ZQS::FBM_geom_data>());
   ZQS::FBM_geom_data* data = store.data.back().get();
   if (object) object->set_tag(FBM_GEOM_DATA_ATT, data->GetTag());
+  return data;
+}
+
+ZQS::FBM_geom_data* FBM_create_hole_features(ZQS::PARAM* object, const std::vector<tag_t>& faces) {
+  ZQS::FBM_geom_data* data = FBM_create_geom_data(object);
+  for (tag_t face : faces) {
+    const host::geom::Entity* e = host::geom::find(face);
+    data->add_feature(MFM_create_feature("HOLE", e ? e->name : std::string()), {face});
+  }
   return data;
 }
 

@@ -108,6 +108,9 @@ ZQS::FBM_geom_data* FBM_ask_geom_data(const ZQS::PARAM* object);
 // Host side: a new feature-geometry data object, kept until the context
 // goes (or FBM_delete_geom_data), and given to the object's attribute 5200.
 ZQS::FBM_geom_data* FBM_create_geom_data(ZQS::PARAM* object);
+// Host side: new feature geometry for the object with one hole feature
+// (type "HOLE", named after the face) per face, in the order given.
+ZQS::FBM_geom_data* FBM_create_hole_features(ZQS::PARAM* object, const std::vector<tag_t>& faces);
 
 // The resequencing of an object's machining features, by its method (int
 // 5500): 1 minimal tool travel, nearest feature next, from the start feature
