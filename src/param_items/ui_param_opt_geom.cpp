@@ -189,19 +189,18 @@ int select_feature(OptGeomData& data, const PARAM* object, unsigned int* result)
   request.selectable = selectable;
   request.selected = selected;
   request.data = &selection;
-  int response = kCancelResponse;
-  try {
-    response = SEL_select_class("Select machining feature", request, nullptr);
-  } catch (...) {
-    if (selection.picked() != 0) MFM_feature_restore_display(selection.picked());
-    for (unsigned int feature : selection.candidates) DSS_HILT_unhighlight_object(feature);
-    data.picked_start = data.picked_end = 0;
-    throw;
-  }
+  // On every way out the picked feature shows its own display again, the
+  // candidates lose their highlight and the picked features are cleared.
+  struct Restore {
+    FeatureSelection& selection;
+    ~Restore() {
+      if (selection.picked() != 0) MFM_feature_restore_display(selection.picked());
+      for (unsigned int feature : selection.candidates) DSS_HILT_unhighlight_object(feature);
+      selection.data->picked_start = selection.data->picked_end = 0;
+    }
+  } restore{selection};
+  const int response = SEL_select_class("Select machining feature", request, nullptr);
   *result = selection.picked();
-  if (*result != 0) MFM_feature_restore_display(*result);
-  for (unsigned int feature : selection.candidates) DSS_HILT_unhighlight_object(feature);
-  data.picked_start = data.picked_end = 0;
   return response;
 }
 
