@@ -1,22 +1,28 @@
 // Verbs of feature-based hole making on the sample's DRILLING operation:
-// `holemap features` gives it feature geometry over the four holes of TOP
-// (one feature per hole face), `holemap edit` opens its Hole Geometry item
-// in a dialog of its own, and `holemap show` prints what each feature's
-// top, axis and depth are mapped to.
+// `holemap features` tells how many hole features it has (the sample setup
+// gives it one per hole face of TOP; a setup without them gets them),
+// `holemap edit` opens its Hole Geometry item in a dialog of its own,
+// `holemap show` prints what each feature's top, axis and depth are mapped
+// to, `holemap cycles FILE` reads the postprocessor's cycles, `holemap
+// cycle` opens the Cycle List and prints the cycle chosen, and `holemap
+// reseq` opens Feature Resequence and prints the features' order.
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console.hpp"
 #include "framework/ui_cstd.hpp"
 #include "framework/ui_param.hpp"
+#include "host/cam/cycles.hpp"
 #include "host/cam/fbm_geom.hpp"
-#include "host/cam/features.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/geom/part.hpp"
+#include "host/file.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/selection.hpp"
@@ -38,24 +44,23 @@ PARAM* drilling(Console& console) {
   return op;
 }
 
-void make_features(Console& console, PARAM* op) {
-  if (FBM_ask_geom_data(op)) {
-    console.refuse("DRILLING has feature geometry already");
-    return;
-  }
-  std::vector<tag_t> faces;
-  for (int k = 1; k <= kHoleCount; ++k) {
-    const tag_t face = host::geom::find_by_name("HOLE_" + std::to_string(k));
-    if (face == NULL_TAG) {
-      console.refuse("the work part has no hole HOLE_" + std::to_string(k));
-      return;
+// The sample gives DRILLING its hole features; a setup without them gets
+// them here (the same host routine makes them).
+void features(Console& console, PARAM* op) {
+  const FBM_geom_data* data = FBM_ask_geom_data(op);
+  if (!data) {
+    std::vector<tag_t> faces;
+    for (int k = 1; k <= kHoleCount; ++k) {
+      const tag_t face = host::geom::find_by_name("HOLE_" + std::to_string(k));
+      if (face == NULL_TAG) {
+        console.refuse("the work part has no hole HOLE_" + std::to_string(k));
+        return;
+      }
+      faces.push_back(face);
     }
-    faces.push_back(face);
+    data = FBM_create_hole_features(op, faces);
   }
-  FBM_geom_data* data = FBM_create_geom_data(op);
-  for (int k = 0; k < kHoleCount; ++k)
-    data->add_feature(MFM_create_feature("HOLE", "HOLE_" + std::to_string(k + 1)), {faces[k]});
-  console.out() << "DRILLING feature geometry: " << kHoleCount << " hole features\n";
+  console.out() << "DRILLING feature geometry: " << data->ask_feature_count(op) << " hole features\n";
 }
 
 // What a feature is mapped to: a point's coordinates, a direction's vector.
@@ -86,9 +91,10 @@ void show(Console& console, PARAM* op) {
   }
 }
 
-void edit(PARAM* op) {
-  CAM_item_id_s item;
-  UI_CSTD_set_item_id(&item, kHoleGeometryItem, "Hole Geometry");
+// Runs items over DRILLING in a parameter dialog of their own.
+void run_items(PARAM* op, std::vector<std::pair<int, const char*>> ids, const char* title, const char* cue) {
+  std::vector<CAM_item_id_s> items(ids.size());
+  for (std::size_t k = 0; k < ids.size(); ++k) UI_CSTD_set_item_id(&items[k], ids[k].first, ids[k].second);
   CMEM_pool_s* pool = CMEM_private_create_pool("hole making", 1024);
   auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
   dialog->param = op;
@@ -96,32 +102,118 @@ void edit(PARAM* op) {
     UI_PARAM_s* dialog;
     ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
   } deleted{dialog};
-  UI_CSTD_entry<50>(&dialog->head)(&dialog->head, &item, 1, nullptr, "Hole Geometry - DRILLING", "Specify holes",
+  UI_CSTD_entry<50>(&dialog->head)(&dialog->head, items.data(), static_cast<int>(items.size()), nullptr, title, cue,
                                    nullptr);
+}
+
+void edit(PARAM* op) { run_items(op, {{kHoleGeometryItem, "Hole Geometry"}}, "Hole Geometry - DRILLING", "Specify holes"); }
+
+// The postprocessor's cycles from a definition file, found as the CAM files are.
+void load_cycles(Console& console, const std::string& name) {
+  std::string path;
+  if (CAM_find_file(name.c_str(), false, &path) != 0) {
+    console.refuse("no cycle definition file \"" + host::excerpt(name) + "\"");
+    return;
+  }
+  const std::string problem = host::cam::load_cycle_definition_file(path);
+  if (!problem.empty()) {
+    console.refuse(problem);
+    return;
+  }
+  std::vector<std::string> names;
+  const int count = ZAD_POST__ask_cycle_names(ZAD_POST_ask_session_post(), &names);
+  console.out() << "cycles:";
+  for (const std::string& cycle : names) console.out() << " " << cycle;
+  console.out() << " (" << count << ")\n";
+}
+
+std::string param_text(const ZQS::PATH_ude_param_s& p) {
+  char text[64] = "";
+  switch (p.type) {
+    case 'b':
+    case 'i': std::snprintf(text, sizeof text, "%d", p.int_value); break;
+    case 'd': std::snprintf(text, sizeof text, "%.4f", p.real_value); break;
+    case 'o':
+    case 's': return p.text;
+    default: return p.object ? "tag " + std::to_string(p.object) : "none";
+  }
+  return text;
+}
+
+void show_cycle(Console& console, const PARAM* op) {
+  const ZQS::PATH_ud_entity* entity = PATH_ud_entity_ask(op->ask_tag(PARAM_ATT_CYCLE));
+  const ZQS::PATH_udc* cycle = entity ? entity->definition() : nullptr;
+  if (!cycle) {
+    console.out() << "DRILLING cycle: none\n";
+    return;
+  }
+  console.out() << "DRILLING cycle: " << cycle->name() << "\n";
+  for (int k = 0; k < cycle->param_count(); ++k) {
+    const ZQS::PATH_ude_param_s& p = *cycle->param(k);
+    console.out() << "  " << p.label << " = " << param_text(p) << (p.optional && !p.status ? " (off)" : "") << "\n";
+  }
+}
+
+// A feature by the name of its first member (the hole face).
+std::string feature_name(const FBM_geom_data& data, const PARAM* op, unsigned int feature) {
+  if (feature == 0) return "none";
+  const std::vector<tag_t> members = data.ask_members(op, feature);
+  const host::geom::Entity* face = members.empty() ? nullptr : host::geom::find(members.front());
+  return face ? face->name : "?";
+}
+
+void show_order(Console& console, const PARAM* op) {
+  const FBM_geom_data* data = FBM_ask_geom_data(op);
+  if (!data) {
+    console.out() << "DRILLING feature geometry: none\n";
+    return;
+  }
+  console.out() << "DRILLING feature order:";
+  for (unsigned int feature : data->ask_features(op)) console.out() << " " << feature_name(*data, op, feature);
+  console.out() << "; start " << feature_name(*data, op, op->ask_tag(5231)) << ", end "
+                << feature_name(*data, op, op->ask_tag(5232)) << "\n";
 }
 
 void holemap(Console& console, const std::vector<std::string>& operands) {
   const std::string& what = operands[0];
-  if (what != "features" && what != "edit" && what != "show") {
-    console.refuse("'holemap' takes features, edit or show, not '" + host::excerpt(what) + "'");
+  static const std::vector<std::string> kWhats = {"features", "edit", "show", "cycles", "cycle", "reseq"};
+  if (std::find(kWhats.begin(), kWhats.end(), what) == kWhats.end()) {
+    console.refuse("'holemap' takes features, edit, show, cycles FILE, cycle or reseq, not '" + host::excerpt(what) +
+                   "'");
+    return;
+  }
+  if ((what == "cycles") != (operands.size() == 2)) {
+    console.refuse(what == "cycles" ? "'holemap cycles' takes the name of a cycle definition file"
+                                    : "'holemap " + what + "' takes nothing more");
     return;
   }
   PARAM* op = drilling(console);
   if (!op) return;
-  if (what == "features") make_features(console, op);
+  if (what == "features") features(console, op);
   if (what == "edit") edit(op);
   if (what == "show") show(console, op);
+  if (what == "cycles") load_cycles(console, operands[1]);
+  if (what == "cycle") {
+    run_items(op, {{4129, "Cycle List"}}, "Cycle - DRILLING", "Choose the cycle");
+    show_cycle(console, op);
+  }
+  if (what == "reseq") {
+    run_items(op, {{4125, "Feature Resequence"}}, "Resequence - DRILLING", "Order the features");
+    show_order(console, op);
+  }
 }
 
 const VerbArea kHoleMaking("Hole making",
                            {
-                               {"holemap", "features | edit | show",
-                                "give DRILLING feature geometry over the holes of TOP, edit its Hole Geometry, or "
-                                "print what each feature's top, axis and depth are mapped to",
-                                1, 1, holemap},
+                               {"holemap", "features | edit | show | cycles FILE | cycle | reseq",
+                                "count DRILLING's hole features (made over the holes of TOP when it has none), edit "
+                                "its Hole Geometry, print what each feature's top, axis and depth are mapped to, "
+                                "read the postprocessor's cycles from a definition file, choose and edit DRILLING's "
+                                "cycle, or put its features in a new order",
+                                1, 2, holemap},
                            },
                            "  in the Hole Top, Hole Axis and Hole Depth dialogs 'pick HOLE_n' picks on the "
-                           "highlighted feature\n");
+                           "highlighted feature; Optimization Geometry's Select takes 'pick HOLE_n' and 'ok'\n");
 
 }  // namespace
 }  // namespace demo

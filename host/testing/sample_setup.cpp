@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/cam/events.hpp"
+#include "host/cam/fbm_geom.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/mcs.hpp"
@@ -177,6 +178,12 @@ SampleObjects build_sample_setup(SETUP& setup) {
   auto* base = machine.add_component("MACHINE_BASE");
   auto* spindle = machine.add_component("SPINDLE", base);
   machine.add_component("MILL_D12", spindle, o.mill_d12);
+
+  // DRILLING machines the four holes of TOP as hole features, when the part is there.
+  std::vector<tag_t> holes;
+  for (int k = 1; k <= 4; ++k)
+    if (const tag_t face = host::geom::find_by_name("HOLE_" + std::to_string(k))) holes.push_back(face);
+  if (holes.size() == 4) FBM_create_hole_features(o.drilling, holes);
   return o;
 }
 

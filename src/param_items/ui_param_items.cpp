@@ -28,6 +28,7 @@
 #include "param_items/ui_param_cut_pattern.hpp"
 #include "param_items/ui_param_ipw.hpp"
 #include "param_items/ui_param_banding.hpp"
+#include "param_items/ui_param_opt_geom.hpp"
 #include "param_items/ui_param_cycle.hpp"
 #include "param_items/ui_param_channels.hpp"
 #include "param_items/ui_param_reseq.hpp"
@@ -156,6 +157,9 @@ constexpr UI_PARAM_item_row_s kParamItems[] = {
     {4157, {UI_PARAM__cre_cycle, nullptr, nullptr, UI_PARAM__mfr_cycle, UI_PARAM__bld_cycle, UI_PARAM__act_cycle}},
     {4129, {UI_PARAM__cre_cycle_list, nullptr, nullptr, nullptr, UI_PARAM__bld_cycle_list,
             UI_PARAM__act_cycle_list}},
+    {4203, {UI_PARAM__cre_optim_geometry, nullptr, nullptr, nullptr, UI_PARAM__bld_optim_geometry,
+            UI_PARAM__act_optim_geometry}},
+    {4132, {nullptr, nullptr, nullptr, nullptr, UI_PARAM__bld_apply_reseq, UI_PARAM__act_generic}},
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "framework/ui_param.hpp"
+#include "host/cam/fbm_geom.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"  // ERROR_decode
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/undo.hpp"
@@ -12,6 +14,8 @@
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/message.hpp"
+#include "operation/ui_oper_messages.hpp"
 #include "host/om/object_model.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 
@@ -281,4 +285,25 @@ int UI_PARAM__mto_reseq_dist(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) { r
 int UI_PARAM__mfr_reseq_dist(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) { return store_radio(dialog, item); }
 int UI_PARAM__bld_reseq_dist(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   return build_radio(entries, item, index, kDistanceRow);
+}
+
+int UI_PARAM__bld_apply_reseq(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s*, int index) {
+  if (!entries || index < 0) return index;
+  MT_item_s& button = entries[index];
+  MT_initialize_item(&button, MT_KIND_BUTTON, "Resequence");
+  MT_add_callback(&button, MT_REASON_ACTIVATED, UI_PARAM__apply_reseq_cb, dialog);
+  return index + 1;
+}
+
+int UI_PARAM__apply_reseq_cb(DLG_cb_data_s*, void* dialog, MT_call_data_s*) {
+  PARAM* object = UI_PARAM_item_object(static_cast<UI_CSTD_s*>(dialog));
+  if (!object) return 0;
+  try {
+    FBM_resequence_features(object, UI_OPER_disp_message);
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), "ui_param_ci_apply_reseq", __LINE__);
+    mtWarningDialog("Feature Resequence Fail", {ERROR_decode(error.code())});
+    if (!FBM_resequence_accepts(object, error.code())) throw error;
+  }
+  return 0;
 }

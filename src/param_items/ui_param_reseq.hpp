@@ -14,6 +14,7 @@ inline constexpr int UI_PARAM_kFeatureReseqItem = 4125;
 inline constexpr int UI_PARAM_kReseqLevelItem = 4133;
 inline constexpr int UI_PARAM_kReseqBasedOnItem = 4134;
 inline constexpr int UI_PARAM_kReseqDistanceItem = 4135;
+inline constexpr int UI_PARAM_kApplyReseqItem = 4132;
 
 // The sub-dialogs over the dialog's object in a new dialog of its class;
 // each answers the sub-dialog's answer (-2 OK, -3 Cancel, -4 Back).
@@ -40,3 +41,9 @@ void* UI_PARAM__cre_reseq_dist(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__mto_reseq_dist(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__mfr_reseq_dist(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__bld_reseq_dist(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+
+// Resequence (4132): one button that puts the object's features into their
+// new order at once. A failure is shown ("Feature Resequence Fail") and
+// raised again unless the object accepts its code.
+int UI_PARAM__bld_apply_reseq(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+int UI_PARAM__apply_reseq_cb(DLG_cb_data_s* cb, void* dialog, MT_call_data_s* call);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/fbm_geom.hpp"
+#include "host/cam/features.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/names.hpp"
@@ -267,6 +269,19 @@ TEST_F(SizedSetupTest, ABadShapeIsRefusedBeforeAnythingIsMade) {
   EXPECT_THROW(host::testing::build_sized_setup(setup, {-1, 10, 1, 1, 1}), std::invalid_argument);
   EXPECT_THROW(host::testing::build_sized_setup(setup, {10, 10, 0, 1, 1}), std::invalid_argument);
   EXPECT_EQ(setup.object_count(), empty);
+}
+
+// DRILLING machines the four holes of TOP: one hole feature per hole face, in order.
+TEST_F(SampleSetupTest, DrillingHasTheHolesOfTopAsFeatures) {
+  const ZQS::FBM_geom_data* data = FBM_ask_geom_data(o.drilling);
+  ASSERT_NE(data, nullptr);
+  const std::vector<unsigned int> features = data->ask_features(o.drilling);
+  ASSERT_EQ(features.size(), 4u);
+  for (std::size_t k = 0; k < features.size(); ++k) {
+    EXPECT_EQ(MFM_ask_feature_type(features[k]), "HOLE");
+    EXPECT_EQ(data->ask_members(o.drilling, features[k]), (std::vector<tag_t>{sample.part().holes[k]}));
+  }
+  EXPECT_EQ(FBM_ask_geom_data(o.cavity_mill), nullptr);
 }
 
 }  // namespace

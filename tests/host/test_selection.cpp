@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/geom/curve.hpp"
+#include "host/geom/part.hpp"
 #include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
@@ -118,6 +121,54 @@ TEST_F(SelectionTest, PointConstructorOfTheOlderModules) {
       EXPECT_EQ(at[1], 2.0);
     }
   }
+}
+
+// Selection by class: the type filter and the caller's test decide what is
+// taken, each pick taken reaches the callback with the selection so far,
+// and OK, Back and Cancel end the loop with their responses.
+TEST_F(SelectionTest, ClassSelectionTakesWhatTheFilterAndTheTestAccept) {
+  using host::geom::Surface;
+  const tag_t face = host::geom::create_face(Surface::plane({0, 0, 0}, host::geom::Frame{}, 0, 1, 0, 1), "F");
+  const tag_t refused_face = host::geom::create_face(Surface::plane({5, 0, 0}, host::geom::Frame{}, 0, 1, 0, 1), "G");
+  const tag_t edge = host::geom::create_edge(host::geom::Curve::line({0, 0, 0}, {1, 0, 0}), PX_CURVE_LINE, "E");
+  const tag_t point = host::geom::create_point({1, 1, 1}, "P");
+  const tag_t line = host::geom::create_line({0, 0, 0}, {0, 1, 0}, "L");
+  struct Seen {
+    tag_t refused;
+    std::vector<std::vector<tag_t>> calls;
+  } seen{refused_face, {}};
+  SEL_class_selection_s request;
+  request.filter.entity_types = {ENTITY_POINT};
+  request.selectable = [](tag_t object, void* data) { return object != static_cast<Seen*>(data)->refused; };
+  request.selected = [](const std::vector<tag_t>& selected, void* data) {
+    static_cast<Seen*>(data)->calls.push_back(selected);
+  };
+  request.data = &seen;
+  struct Case {
+    const char* end;
+    int response;
+  };
+  const Case cases[] = {{"ok", 3}, {"back", 1}, {"cancel", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    seen.calls.clear();
+    ui.pick("F").pick("G").pick("E").pick("L").pick("P");
+    if (std::string(c.end) == "ok") ui.ok();
+    if (std::string(c.end) == "back") ui.back();
+    if (std::string(c.end) == "cancel") ui.cancel();
+    std::vector<tag_t> selected;
+    EXPECT_EQ(SEL_select_class("Select", request, &selected), c.response);
+    EXPECT_EQ(selected, (std::vector<tag_t>{face, point}));
+    EXPECT_EQ(seen.calls, (std::vector<std::vector<tag_t>>{{face}, {face, point}}));
+    EXPECT_EQ(host::last_class_selection()->ignored_picks, 3);
+  }
+  // Edges and every type when the filter says so.
+  request.filter.edges = true;
+  EXPECT_TRUE(SEL_class_filter_takes(request.filter, edge));
+  EXPECT_FALSE(SEL_class_filter_takes(request.filter, line));
+  request.filter.all_types = true;
+  EXPECT_TRUE(SEL_class_filter_takes(request.filter, line));
+  EXPECT_FALSE(SEL_class_filter_takes(request.filter, 999999));
 }
 
 }  // namespace

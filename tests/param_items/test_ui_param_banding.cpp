@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <initializer_list>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_banding.hpp"
@@ -116,6 +119,79 @@ TEST_F(EditBand, PairsWithAZeroTagAreNotWritten) {
   ui.ok();
   run_items(&oper, {{4138, "Edit Band"}});
   EXPECT_EQ(oper.ask_int_list(5507), tags({2, 3}));
+}
+
+// The radio box relabels the row's button and lets Remove All be used in
+// Remove mode only; Remove All empties the list and writes it at once.
+TEST_F(EditBand, ModeRelabelsTheRowAndRemoveAllEmptiesTheList) {
+  oper.set_int_list(5507, tags({0, 1, 2, 3}));
+  struct Seen {
+    std::vector<std::string> row;
+    bool remove_all = false;
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    Seen s;
+    const MT_dialog_s* handle = param_item_test::running_handle();
+    for (int index = 0; index < handle->count(); ++index) {
+      const auto& widget = handle->widget(index);
+      if (widget.kind != MT_KIND_BUTTON_BOX) continue;
+      const std::vector<std::string> options = MT_ask_option_menu_options(const_cast<MT_dialog_s*>(handle), index);
+      if (options == std::vector<std::string>{"Remove All"})
+        s.remove_all = widget.sensitive;
+      else
+        s.row = options;
+    }
+    seen.push_back(s);
+  };
+  ui.run("append at first", look);
+  ui.set("kind:9", "Remove").run("remove mode", look);
+  ui.press("Remove All").run("all removed", [&] { EXPECT_TRUE(oper.ask_int_list(5507).empty()); });
+  ui.set("kind:9", "Append").run("append again", look);
+  ui.ok();
+  run_items(&oper, {{4138, "Edit Band"}});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].row, (std::vector<std::string>{"Append"}));
+  EXPECT_FALSE(seen[0].remove_all);
+  EXPECT_EQ(seen[1].row, (std::vector<std::string>{"Remove"}));
+  EXPECT_TRUE(seen[1].remove_all);
+  EXPECT_EQ(seen[2].row, (std::vector<std::string>{"Append"}));
+  EXPECT_FALSE(seen[2].remove_all);
+  EXPECT_TRUE(oper.ask_int_list(5507).empty());
+}
+
+// Without a stored direction vector the bands are drawn along the WCS axis
+// of the band direction, and along Z for a direction that is neither (seen
+// end-on from the top view: nothing drawn).
+TEST_F(EditBand, WithoutAStoredVectorBandsAreDrawnAlongTheDirectionsAxis) {
+  const double origin[3] = {0, 0, 0};
+  const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};  // WCS X = absolute Y, WCS Y = absolute -X
+  WCS_set_origin_and_orientation(origin, turned);
+  struct Case {
+    int direction;
+    host::geom::Vec3 along;
+  };
+  const Case cases[] = {{0, {0, 1, 0}}, {1, {-1, 0, 0}}, {7, {0, 0, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    PARAM object{"BANDS", CAM_CLASS_PMOP_CV};
+    object.set_int(5504, c.direction);
+    object.set_int_list(5507, tags({0, 1}));
+    std::vector<host::geom::Vec3> directions;
+    ui.run("drawn", [&] {
+      for (const auto& shape : host::geom::temp_displays()) {
+        ASSERT_GE(shape.points.size(), 2u);
+        const host::geom::Vec3 d = shape.points[1] - shape.points[0];
+        directions.push_back(d * (1.0 / std::sqrt(host::geom::dot(d, d))));
+      }
+    });
+    ui.cancel();
+    run_items(&object, {{4138, "Edit Band"}});
+    EXPECT_EQ(directions.empty(), c.direction == 7);
+    for (const host::geom::Vec3& d : directions) {
+      EXPECT_NEAR(std::fabs(host::geom::dot(d, c.along)), 1.0, 1e-9);
+    }
+  }
 }
 
 }  // namespace banding_item_tests

@@ -482,15 +482,19 @@ TEST_F(HoleMapTest, APickedDirectionOffTheMcsZAxisReversesTheFeaturesDirections)
     const char* pick;
     Vec3 vector;
     bool reversed;
+    bool mcs = true;
   };
+  // Without an MCS there is nothing to align with: the pick stays as it is.
   const Case cases[] = {{"along X", "DX", {1, 0, 0}, true},
                         {"Z within rounding", "DZ", {std::sin(1e-7), 0, std::cos(1e-7)}, false},
-                        {"along Z", "DZZ", {0, 0, 1}, false}};
+                        {"along Z", "DZZ", {0, 0, 1}, false},
+                        {"along X without MCS", "DXN", {1, 0, 0}, false, false},
+                        {"along -Z without MCS", "DMZN", {0, 0, -1}, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PARAM object{"AXIS", CAM_CLASS_HMOP};
     FBM_geom_data* data = FBM_create_geom_data(&object);
-    with_mcs(object);
+    if (c.mcs) with_mcs(object);
     const tag_t line = host::geom::create_line({0, 0, 0}, {0, 0, 1});
     const tag_t picked_entity = host::geom::create_direction({}, c.vector, c.pick);
     const tag_t second_member = host::geom::create_point({0, 0, 0});

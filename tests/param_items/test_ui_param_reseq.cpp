@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "framework/ui_param.hpp"
+#include "host/cam/fbm_geom.hpp"
+#include "host/cam/features.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/undo.hpp"
+#include "host/error.hpp"
+#include "host/geom/part.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
@@ -134,6 +139,99 @@ TEST_F(ReseqItems, SubDialogsAnswerByMeaning) {
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->cue, c.cue);
   }
+}
+
+// ---- Resequence (4132) --------------------------------------------------------------
+
+class ApplyReseq : public ReseqItems {
+ protected:
+  // Three features of one face each at x = 0, 10, 30, made in the order 30, 0, 10.
+  ApplyReseq() {
+    data = FBM_create_geom_data(&oper);
+    const double x[] = {0, 10, 30};
+    for (int k : {2, 0, 1}) {
+      const tag_t face =
+          host::geom::create_face(host::geom::Surface::plane({x[k], 0, 0}, host::geom::Frame{}, 0, 1, 0, 1));
+      at[k] = MFM_create_feature("HOLE", "H");
+      data->add_feature(at[k], {face});
+    }
+    oper.set_int(5500, 1);
+    oper.set_tag(5231, at[0]);
+  }
+  ZQS::FBM_geom_data* data = nullptr;
+  unsigned int at[3] = {};
+};
+
+TEST_F(ApplyReseq, ThePressedButtonResequencesAtOnceAndTellsWhatItDid) {
+  ui.press("Resequence").run("ordered before OK", [this] {
+    EXPECT_EQ(data->ask_features(&oper), (std::vector<unsigned int>{at[0], at[1], at[2]}));
+  });
+  ui.ok();
+  EXPECT_EQ(run_items(&oper, {{4132, "Resequence"}}), MT_ANSWER_OK);
+  EXPECT_EQ(last().shown("Resequence")->kind, MT_KIND_BUTTON);
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().lines, (std::vector<std::string>{"3 features resequenced."}));
+}
+
+// A failure shows "Feature Resequence Fail" with the code's text; a code the
+// object accepts lets the dialog go on, any other is raised again.
+TEST_F(ApplyReseq, AFailureIsShownAndRaisedAgainUnlessTheObjectAcceptsIt) {
+  struct Case {
+    const char* what;
+    int code;
+    bool accepted;
+  };
+  const Case cases[] = {{"refused", 4711, false},
+                        {"accepted by the test", 4712, true},
+                        {"nothing to resequence", FBM_kNothingToResequence, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.code == FBM_kNothingToResequence) {
+      host::cam::fbm_fail_resequence(&oper, 0);
+      oper.set_int(5500, 0);
+    } else {
+      host::cam::fbm_fail_resequence(&oper, c.code);
+      if (c.accepted) host::cam::fbm_accept_resequence_error(&oper, c.code);
+    }
+    const std::size_t messages = ui.messages().size();
+    ui.press("Resequence");
+    if (c.accepted) ui.ok();
+    int answer = 0;
+    bool raised = false;
+    try {
+      answer = run_items(&oper, {{4132, "Resequence"}});
+    } catch (const host::Error& e) {
+      raised = true;
+      EXPECT_EQ(e.code(), c.code);
+    }
+    EXPECT_EQ(raised, !c.accepted);
+    if (c.accepted) EXPECT_EQ(answer, MT_ANSWER_OK);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().title, "Feature Resequence Fail");
+    EXPECT_EQ(ui.messages().back().lines, (std::vector<std::string>{ERROR_decode(c.code)}));
+    EXPECT_EQ(data->ask_features(&oper), (std::vector<unsigned int>{at[2], at[0], at[1]}));
+  }
+}
+
+// An error inside a sub-dialog: what its items wrote is undone, the mark
+// goes (the pool too: the leak check would see it), and the error is raised again.
+TEST_F(ApplyReseq, AnErrorInsideTheTravelDialogIsUndoneAndRaisedAgain) {
+  host::cam::fbm_fail_resequence(&oper, 4711);
+  const int marks = UNDO_ask_mark_count();
+  bool raised = false;
+  ui.run("open", [&] {
+    try {
+      UI_PARAM_reseq_trav_dialog(param_item_test::running_dialog());
+    } catch (const host::Error& e) {
+      raised = e.code() == 4711;
+    }
+  });
+  ui.expect("Minimizing Tool Travel").set("Method", "Advanced").press("Resequence");
+  ui.cancel();
+  run_items(&oper, {{4125, "Feature Resequence"}});
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(oper.ask_int(5501), 0);
+  EXPECT_EQ(UNDO_ask_mark_count(), marks);
 }
 
 }  // namespace reseq_item_tests

@@ -1,12 +1,18 @@
 #include "host/cam/fbm_geom.hpp"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
+#include "host/cam/features.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/geom/math.hpp"
+#include "host/legacy/text.hpp"
 
 namespace ZQS {
 
@@ -122,6 +128,20 @@ tag_t FBM_geom_data::ask_member_mapped_object(tag_t member, int kind) const {
   return it == member_mappings_.end() ? NULL_TAG : it->second;
 }
 
+bool FBM_geom_data::reorder(const std::vector<unsigned int>& order) {
+  if (order.size() != features_.size()) return false;
+  std::vector<Feature> next;
+  next.reserve(order.size());
+  for (unsigned int tag : order) {
+    const Feature* f = find(tag);
+    if (!f || std::any_of(next.begin(), next.end(), [tag](const Feature& n) { return n.tag == tag; })) return false;
+    next.push_back(*f);
+  }
+  if (adopted_) UNDO_log_action(this, [this, old = features_] { features_ = old; });
+  features_ = std::move(next);
+  return true;
+}
+
 void FBM_geom_data::set_member_mapping(tag_t member, int kind, tag_t mapped) { member_mappings_[{member, kind}] = mapped; }
 
 }  // namespace ZQS
@@ -152,4 +172,119 @@ ZQS::FBM_geom_data* FBM_create_geom_data(ZQS::PARAM* object) {
   ZQS::FBM_geom_data* data = store.data.back().get();
   if (object) object->set_tag(FBM_GEOM_DATA_ATT, data->GetTag());
   return data;
+}
+
+ZQS::FBM_geom_data* FBM_create_hole_features(ZQS::PARAM* object, const std::vector<tag_t>& faces) {
+  ZQS::FBM_geom_data* data = FBM_create_geom_data(object);
+  for (tag_t face : faces) {
+    const host::geom::Entity* e = host::geom::find(face);
+    data->add_feature(MFM_create_feature("HOLE", e ? e->name : std::string()), {face});
+  }
+  return data;
+}
+
+namespace {
+
+constexpr int kReseqMethod = 5500;
+constexpr int kBandSequence = 5505;
+constexpr int kBandVector = 5506;
+constexpr int kStartFeature = 5231;
+constexpr int kEndFeature = 5232;
+constexpr int kInformation = -1111;
+
+struct ReseqHostState {
+  std::map<const ZQS::PARAM*, int> failures;
+  std::map<const ZQS::PARAM*, std::set<int>> accepted;
+  std::map<const ZQS::PARAM*, int> runs;
+};
+ReseqHostState& reseq_state() { return host::context().slot<ReseqHostState>(); }
+
+// Where a feature lies: its first member's point, or a face's middle.
+host::geom::Vec3 feature_position(const ZQS::FBM_geom_data& data, unsigned int feature) {
+  const std::vector<tag_t> members = data.ask_members(nullptr, feature);
+  const host::geom::Entity* e = members.empty() ? nullptr : host::geom::find(members.front());
+  if (!e) return {};
+  if (e->type == ENTITY_SOLID && e->subtype == SOLID_FACE) return e->surface.evaluateRemapped(0.5, 0.5).point;
+  if (e->type == ENTITY_LINE || e->type == ENTITY_ARC) return e->curve.evaluate(e->curve.t0).point;
+  return e->point;
+}
+
+std::vector<unsigned int> travel_order(const ZQS::FBM_geom_data& data, const ZQS::PARAM* object) {
+  std::vector<unsigned int> rest = data.ask_features(object);
+  const unsigned int end = object->ask_tag(kEndFeature);
+  const bool has_end = end != 0 && std::find(rest.begin(), rest.end(), end) != rest.end();
+  if (has_end) rest.erase(std::find(rest.begin(), rest.end(), end));
+  std::vector<unsigned int> order;
+  const unsigned int start = object->ask_tag(kStartFeature);
+  auto first = std::find(rest.begin(), rest.end(), start);
+  if (first == rest.end()) first = rest.begin();
+  while (!rest.empty()) {
+    order.push_back(*first);
+    const host::geom::Vec3 at = feature_position(data, *first);
+    rest.erase(first);
+    first = std::min_element(rest.begin(), rest.end(), [&](unsigned int a, unsigned int b) {
+      return host::geom::distance2(at, feature_position(data, a)) < host::geom::distance2(at, feature_position(data, b));
+    });
+  }
+  if (has_end) order.push_back(end);
+  return order;
+}
+
+std::vector<unsigned int> band_order(const ZQS::FBM_geom_data& data, const ZQS::PARAM* object) {
+  std::vector<unsigned int> order = data.ask_features(object);
+  host::geom::Vec3 along{1, 0, 0};
+  if (object->has_attribute(kBandVector)) {
+    const ZQS::Point3 v = object->ask_point(kBandVector);
+    along = {v[0], v[1], v[2]};
+  }
+  // Across the bands: the band direction turned a quarter in the XY plane.
+  const host::geom::Vec3 across{-along.y, along.x, 0};
+  const bool descending = object->ask_int(kBandSequence) == 1;
+  std::stable_sort(order.begin(), order.end(), [&](unsigned int a, unsigned int b) {
+    const double pa = host::geom::dot(feature_position(data, a), across);
+    const double pb = host::geom::dot(feature_position(data, b), across);
+    return descending ? pa > pb : pa < pb;
+  });
+  return order;
+}
+
+}  // namespace
+
+void FBM_resequence_features(ZQS::PARAM* object, OPR_message_fn_t message) {
+  if (!object) ERROR_raise(FBM_kNothingToResequence, __FILE__, __LINE__, "no object to resequence");
+  ++reseq_state().runs[object];
+  if (const auto it = reseq_state().failures.find(object); it != reseq_state().failures.end())
+    ERROR_raise(it->second, __FILE__, __LINE__, "the features could not be resequenced");
+  ZQS::FBM_geom_data* data = FBM_ask_geom_data(object);
+  const int method = object->ask_int(kReseqMethod);
+  if (!data || data->ask_feature_count(object) < 2 || (method != 1 && method != 2))
+    ERROR_raise(FBM_kNothingToResequence, __FILE__, __LINE__, "there are no features to resequence");
+  const std::vector<unsigned int> order = method == 1 ? travel_order(*data, object) : band_order(*data, object);
+  if (!data->reorder(order)) ERROR_raise(FBM_kResequenceFailed, __FILE__, __LINE__, "the new order is incomplete");
+  if (!message) return;
+  C_MSG_PTR text = host::legacy::counted(std::to_string(order.size()) + " features resequenced.");
+  C_MSG_PTR* lines[] = {&text, nullptr};
+  message(kInformation, lines);
+}
+
+bool FBM_resequence_accepts(const ZQS::PARAM* object, int code) {
+  if (code == FBM_kNothingToResequence) return true;
+  const auto it = reseq_state().accepted.find(object);
+  return it != reseq_state().accepted.end() && it->second.contains(code);
+}
+
+void host::cam::fbm_fail_resequence(const ZQS::PARAM* object, int code) {
+  if (code == 0)
+    reseq_state().failures.erase(object);
+  else
+    reseq_state().failures[object] = code;
+}
+
+void host::cam::fbm_accept_resequence_error(const ZQS::PARAM* object, int code) {
+  reseq_state().accepted[object].insert(code);
+}
+
+int host::cam::fbm_resequence_count(const ZQS::PARAM* object) {
+  const auto it = reseq_state().runs.find(object);
+  return it == reseq_state().runs.end() ? 0 : it->second;
 }

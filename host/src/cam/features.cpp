@@ -23,6 +23,7 @@ struct FeatureState {
   std::map<unsigned int, host::cam::FeatureGeometryFacts> geometry;
   std::vector<unsigned int> mach_data_calls;
   std::vector<unsigned int> mach_data_set;
+  std::map<unsigned int, int> display_colors;
 };
 
 FeatureState& state() { return host::context().slot<FeatureState>(); }
@@ -142,4 +143,15 @@ bool MFM_ask_mach_data_set(const ZQS::PARAM* operation) {
   if (!operation) return false;
   const auto& done = state().mach_data_set;
   return std::find(done.begin(), done.end(), operation->GetTag()) != done.end();
+}
+
+void MFM_feature_color_display(unsigned int feature, int color) {
+  if (state().features.contains(feature)) state().display_colors[feature] = color;
+}
+
+void MFM_feature_restore_display(unsigned int feature) { state().display_colors.erase(feature); }
+
+int MFM_ask_feature_display_color(unsigned int feature) {
+  auto it = state().display_colors.find(feature);
+  return it == state().display_colors.end() ? -1 : it->second;
 }

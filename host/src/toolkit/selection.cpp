@@ -436,3 +436,52 @@ tag_t POINT_create_on_curve(tag_t curve, double t, int associativity) {
   if (!c) return NULL_TAG;
   return smart_point(c->evaluate(c->t0 + (c->t1 - c->t0) * t).point, associativity);
 }
+
+namespace {
+struct ClassSelectionState {
+  bool started = false;
+  host::ClassSelectionRecord last;
+};
+ClassSelectionState& class_selection_state() { return host::context().slot<ClassSelectionState>(); }
+}  // namespace
+
+bool SEL_class_filter_takes(const SEL_class_filter_s& filter, tag_t object) {
+  const host::geom::Entity* e = host::geom::find(object);
+  if (!e) return false;
+  if (filter.all_types) return true;
+  if (e->type == ENTITY_SOLID) {
+    if (e->subtype == SOLID_FACE) return filter.all_faces;
+    if (e->subtype == SOLID_EDGE) return filter.edges;
+    return filter.wires;
+  }
+  return std::find(filter.entity_types.begin(), filter.entity_types.end(), e->type) != filter.entity_types.end();
+}
+
+const host::ClassSelectionRecord* host::last_class_selection() {
+  const ClassSelectionState& s = class_selection_state();
+  return s.started ? &s.last : nullptr;
+}
+
+int SEL_select_class(const char* cue, const SEL_class_selection_s& selection, std::vector<tag_t>* selected) {
+  ClassSelectionState& s = class_selection_state();
+  s.started = true;
+  s.last = host::ClassSelectionRecord{cue ? cue : "", selection, 0};
+  std::vector<tag_t> taken;
+  for (;;) {
+    const PickReply reply = host::ask(PickKind::Object, cue ? cue : "");
+    if (reply.response != host::UI_RESP_OBJECT) {
+      if (selected) *selected = taken;
+      if (reply.response == host::UI_RESP_BACK) return host::UI_RESP_BACK;
+      return reply.response == host::UI_RESP_OK ? host::UI_RESP_OK : host::UI_RESP_CANCEL;
+    }
+    const tag_t object = host::resolve(reply.object);
+    const bool takes = SEL_class_filter_takes(selection.filter, object) &&
+                       (!selection.selectable || selection.selectable(object, selection.data));
+    if (!takes) {
+      ++class_selection_state().last.ignored_picks;
+      continue;
+    }
+    taken.push_back(object);
+    if (selection.selected) selection.selected(taken, selection.data);
+  }
+}

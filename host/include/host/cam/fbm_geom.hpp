@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/cam/generate.hpp"  // OPR_message_fn_t
 #include "host/cam/param_fwd.hpp"
 #include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
@@ -70,6 +71,10 @@ class FBM_geom_data : public OM::TaggedObject {
   tag_t ask_member_mapped_object(tag_t member, int kind) const;
   void set_member_mapping(tag_t member, int kind, tag_t mapped);
 
+  // Puts the features into the order given (a permutation of the features
+  // held; anything else changes nothing and answers false). Undo-logged.
+  bool reorder(const std::vector<unsigned int>& order);
+
   // Host side: the context ends; the data goes without telling the undo
   // log and the object model, which may be gone already.
   void leave_host() { adopted_ = false; }
@@ -103,3 +108,31 @@ ZQS::FBM_geom_data* FBM_ask_geom_data(const ZQS::PARAM* object);
 // Host side: a new feature-geometry data object, kept until the context
 // goes (or FBM_delete_geom_data), and given to the object's attribute 5200.
 ZQS::FBM_geom_data* FBM_create_geom_data(ZQS::PARAM* object);
+// Host side: new feature geometry for the object with one hole feature
+// (type "HOLE", named after the face) per face, in the order given.
+ZQS::FBM_geom_data* FBM_create_hole_features(ZQS::PARAM* object, const std::vector<tag_t>& faces);
+
+// The resequencing of an object's machining features, by its method (int
+// 5500): 1 minimal tool travel, nearest feature next, from the start feature
+// (tag 5231; the first feature when none) with the end feature (5232) kept
+// last; 2 banding, by position across the band direction (5506; X when
+// unset), ascending or descending (5505). Features lie where their first
+// member entity is. The new order is undo-logged; an information message
+// (severity -1111) tells how many features were put in order. Raises
+// host::Error FBM_kNothingToResequence when the object has no feature
+// geometry, fewer than two features or method 0; FBM_kResequenceFailed (or
+// the code a test provoked) when it fails.
+inline constexpr int FBM_kNothingToResequence = 1986002;
+inline constexpr int FBM_kResequenceFailed = 1986003;
+void FBM_resequence_features(ZQS::PARAM* object, OPR_message_fn_t message);
+// Whether a resequencing error of the code is acceptable for the object:
+// FBM_kNothingToResequence, and the codes a test added, are.
+bool FBM_resequence_accepts(const ZQS::PARAM* object, int code);
+
+namespace host::cam {
+// Failures a test provokes (code 0 takes the failure back) and further acceptable codes.
+void fbm_fail_resequence(const ZQS::PARAM* object, int code);
+void fbm_accept_resequence_error(const ZQS::PARAM* object, int code);
+// The resequencings run for the object so far.
+int fbm_resequence_count(const ZQS::PARAM* object);
+}  // namespace host::cam

@@ -69,3 +69,11 @@ void MFM_set_mach_data(unsigned int object, std::map<unsigned int, int>* failed)
 // and the operations whose machining data it set.
 const std::vector<unsigned int>& MFM_set_mach_data_calls();
 bool MFM_ask_mach_data_set(const ZQS::PARAM* operation);
+
+// The colour display of a feature: its member entities drawn in a colour
+// until the feature's own display is restored. A tag that names no feature
+// changes nothing.
+void MFM_feature_color_display(unsigned int feature, int color);
+void MFM_feature_restore_display(unsigned int feature);
+// Host side: the colour a feature is drawn in; -1 when it shows its own display.
+int MFM_ask_feature_display_color(unsigned int feature);

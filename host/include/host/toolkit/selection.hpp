@@ -194,3 +194,41 @@ tag_t POINT_create_on_arc_at_angle(tag_t arc, double angle, tag_t view, int asso
 tag_t POINT_create_two_curves(tag_t first, tag_t second, int associativity);
 tag_t POINT_create_on_surface(tag_t face, double u, double v, int associativity);
 tag_t POINT_create_on_curve(tag_t curve, double t, int associativity);
+
+// ---------------------------------------------------------------------------
+// Selection of objects of a class in the graphics window: a loop of picks
+// that ends with OK, Back or Cancel. A pick is taken when the type filter
+// admits the entity and the caller's selectable test accepts it; each pick
+// taken is handed to the selection callback with the objects selected so
+// far (the last one the newest). Picks not taken are ignored.
+struct SEL_class_filter_s {
+  bool all_types = false;       // every entity type selectable
+  bool all_faces = true;        // faces of solid bodies selectable
+  bool wires = false;           // wire bodies selectable
+  bool edges = false;           // edges of solid bodies selectable
+  std::vector<int> entity_types;  // further entity types selectable
+};
+using SEL_selectable_fn = bool (*)(tag_t object, void* data);
+using SEL_selection_fn = void (*)(const std::vector<tag_t>& selected, void* data);
+struct SEL_class_selection_s {
+  int scope = 0;                     // the selection scope (SEL_set_defaults' first number)
+  int class_id = 0;                  // the selection class
+  bool preselection_highlight = true;
+  SEL_class_filter_s filter;
+  SEL_selectable_fn selectable = nullptr;  // null: every object the filter admits
+  SEL_selection_fn selected = nullptr;
+  void* data = nullptr;
+};
+// Whether the filter admits the entity.
+bool SEL_class_filter_takes(const SEL_class_filter_s& filter, tag_t object);
+// Answers 1 Back, 2 Cancel, 3 OK; the objects taken, oldest first, in `selected` (may be null).
+int SEL_select_class(const char* cue, const SEL_class_selection_s& selection, std::vector<tag_t>* selected);
+namespace host {
+// The settings of the last class selection started in this context (its cue too).
+struct ClassSelectionRecord {
+  std::string cue;
+  SEL_class_selection_s selection;
+  int ignored_picks = 0;  // picks the filter or the selectable test refused
+};
+const ClassSelectionRecord* last_class_selection();
+}  // namespace host
