@@ -253,7 +253,7 @@ int activate_export(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
 
 }  // namespace
 
-int UI_CUTTER_export_cutter(PARAM* tool, int* status) {
+extern "C" int UI_CUTTER_export_cutter(PARAM* tool, int* status) {
   if (!tool || !status) return UI_CUTTER_EXPORT_CANCELLED;
   status[CUTTER_EXPORT_CUTTER] = status[CUTTER_EXPORT_HOLDER] = status[CUTTER_EXPORT_TRACKPOINT] = 0;
   int check = 0;

@@ -24,7 +24,7 @@ enum UI_CUTTER_export_result_t : int {
 // the tool does not supply and hands the tool to the core. A failed tool
 // check (4, 5, 6, 8) or a failure of the library is shown in the error
 // dialog "Export to Library"; the status then says the cutter export failed.
-int UI_CUTTER_export_cutter(ZQS::PARAM* tool, int* status);
+extern "C" int UI_CUTTER_export_cutter(ZQS::PARAM* tool, int* status);
 
 // The status-line text of an export's result and status.
 std::string UI_CUTTER_export_status_text(int result, const int* status);

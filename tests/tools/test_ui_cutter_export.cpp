@@ -61,6 +61,9 @@ const char* const kMetricTools =
     "#END_DATA\n"
     "#CLASS GROOVING\n"
     "FORMAT LIBRF T ST DIA TPREF\n"
+    "#END_DATA\n"
+    "#CLASS FACE_GROOVING\n"
+    "FORMAT LIBRF T ST DIA TPREF\n"
     "#END_DATA\n";
 const char* const kInchTools =
     "#CLASS END_MILL\n"
@@ -227,8 +230,12 @@ TEST_F(ExportTest, FaceMillingRecordCreatesWithoutAsking) {
 }
 
 // A parting tool preset on both sides cannot stay in its PARTING record:
-// Continue exports it as a new tool of another class, Cancel stops.
+// Continue exports it as a new tool of a class the user chooses among the
+// others, Cancel stops.
 TEST_F(ExportTest, PartingToolPresetOnBothSidesContinuesIntoAnotherClass) {
+  std::vector<host::cam::ToolClassType> classes = host::cam::tool_class_types();
+  classes.push_back({"FACE_GROOVING", 4, -1, false, false});
+  host::cam::set_tool_class_types(classes);
   make_tool(4, 0, "PART_01");
   tool->set_int(kPresetCutter, 1);
   const std::string before = tools();
@@ -240,11 +247,29 @@ TEST_F(ExportTest, PartingToolPresetOnBothSidesContinuesIntoAnotherClass) {
   EXPECT_EQ(asked->lines.front(), "Export of a Parting tool is not supported with the");
   EXPECT_EQ(asked->buttons, (std::vector<std::string>{"Continue", "Cancel"}));
 
-  ui.answer("Replace").answer("Continue");
+  ui.answer("Replace").answer("Continue").set("Target Classes", "FACE_GROOVING").ok();
   EXPECT_EQ(run_export(), UI_CUTTER_EXPORT_DONE);
-  EXPECT_EQ(tool->ask_string(kLibraryReference), "GROOVING_00001");
+  const host::DialogRecord& list = ui.dialogs().back();
+  EXPECT_EQ(list.title, "Select Target Class");
+  ASSERT_FALSE(list.at_show.empty());
+  EXPECT_EQ(list.at_show.front().label, "Target Classes");
+  EXPECT_EQ(list.at_show.front().choices, (std::vector<std::string>{"GROOVING", "FACE_GROOVING"}));
+  EXPECT_EQ(tool->ask_string(kLibraryReference), "FACE_GROOVING_00001");
   EXPECT_NE(tools().find("DATA | PART_01 | 4 | 0 | 3.00000"), std::string::npos);
-  EXPECT_NE(tools().find("DATA | GROOVING_00001 | 4 | 0 | 12.00000"), std::string::npos);
+  EXPECT_NE(tools().find("DATA | FACE_GROOVING_00001 | 4 | 0 | 12.00000"), std::string::npos);
+}
+
+// A tool taken from an external library is exported under that library's
+// reference (attribute 1085), not its own.
+TEST_F(ExportTest, ToolOfAnExternalLibraryUsesThatReference) {
+  make_tool(1, 1, "FACE_MILL_00001");
+  tool->set_string(1085, "END_MILL_00007");
+  CUTTER_set_external_library_mark(tool.get(), true);
+  ui.answer("Replace");
+  EXPECT_EQ(run_export(), UI_CUTTER_EXPORT_DONE);
+  EXPECT_EQ(message("Export to Library")->lines.front(), "A cutter with library reference END_MILL_00007");
+  EXPECT_NE(tools().find("DATA | END_MILL_00007 | 1 | 1 | Test tool | 12.00000"), std::string::npos);
+  EXPECT_NE(tools().find("DATA | FACE_MILL_00001 | 1 | 1 | 50.00000"), std::string::npos);
 }
 
 // ---- the target class -----------------------------------------------------------------
