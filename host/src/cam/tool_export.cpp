@@ -1,5 +1,6 @@
 #include "host/cam/tool_export.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -188,9 +189,16 @@ void CUTTER_set_library_values(const PARAM* tool, LIB_interpreter_s* library) {
 
 std::string CUTTER_get_new_libref(const PARAM*, const LIB_interpreter_s*, const char* class_name) {
   const std::string prefix = std::string(class_name ? class_name : "TOOL") + "_";
-  const auto& index = host::cam::tool_database_index(work_directory());
-  auto it = index.highest.find(prefix);
-  const int next = (it == index.highest.end() ? 0 : it->second) + 1;
+  // Above the highest number of either units' library, so that the new
+  // reference names no record of the other units either.
+  int highest = 0;
+  const int units = PART_ask_units();
+  for (const fs::path& dir : {work_directory(), host::cam::tool_library_directory(other_units(units))}) {
+    if (dir.empty()) continue;
+    const auto& index = host::cam::tool_database_index(dir);
+    if (auto it = index.highest.find(prefix); it != index.highest.end()) highest = std::max(highest, it->second);
+  }
+  const int next = highest + 1;
   char number[16];
   std::snprintf(number, sizeof number, "%05d", next);
   return prefix + number;

@@ -155,6 +155,17 @@ TEST_F(LibraryFilesTest, ReferenceStatusLooksInTheLibrariesOfBothUnits) {
   }
 }
 
+// A new reference follows the highest number of its class's prefix in
+// either units' library.
+TEST_F(LibraryFilesTest, NewReferenceFollowsTheHighestNumberOfBothLibraries) {
+  host::write_file_atomically(root / "inch" / "tool_database.dat",
+                              "#CLASS END_MILL\nFORMAT LIBRF\nDATA | END_MILL_00020\nDATA | GROOVE_1\n#END_DATA\n");
+  EXPECT_EQ(CUTTER_get_new_libref(nullptr, nullptr, "END_MILL"), "END_MILL_00021");
+  EXPECT_EQ(CUTTER_get_new_libref(nullptr, nullptr, "PART"), "PART_00008");
+  EXPECT_EQ(CUTTER_get_new_libref(nullptr, nullptr, "GROOVE"), "GROOVE_00002");
+  EXPECT_EQ(CUTTER_get_new_libref(nullptr, nullptr, "DRILL"), "DRILL_00001");
+}
+
 // The library's classes for a tool are those of its type in the database;
 // a parting class takes no tool preset on both sides.
 TEST_F(LibraryFilesTest, MapClassOffersTheDatabaseClassesOfTheToolType) {

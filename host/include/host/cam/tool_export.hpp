@@ -51,9 +51,10 @@ void CUTTER_clear_vars(LIB_interpreter_s* library);
 // Hands the tool's own values to the library: the list variable
 // "tool_values", one {column value} pair per column the tool supplies.
 void CUTTER_set_library_values(const ZQS::PARAM* tool, LIB_interpreter_s* library);
-// A library reference no record of the work part's units has: the class
-// name, '_' and the number after the highest one in use with that prefix,
-// in five digits ("END_MILL_00013").
+// A library reference no record of either units' library has: the class
+// name, '_' and the number after the highest one in use with that prefix
+// in the two libraries, in five digits ("END_MILL_00013"). Raises
+// host::Error LIB_kNoDirectory when the work part's units have no library.
 std::string CUTTER_get_new_libref(const ZQS::PARAM* tool, const LIB_interpreter_s* library, const char* class_name);
 
 // Exports the tool as the record `libref` of the class (replacing the
