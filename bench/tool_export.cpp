@@ -2,6 +2,8 @@
 // reference's status and the new reference come from the library's index,
 // the databases are rewritten once. Each iteration exports one drill as a
 // new record into a library of n tools (the database is put back first).
+#include "host/cam/tool_export.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
-#include "host/cam/tool_export.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/file.hpp"

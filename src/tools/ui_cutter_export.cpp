@@ -66,9 +66,12 @@ bool choose_record(LIB_interpreter_s* library, const std::string& libref, Record
                                     "Do you wish to replace it or create a new cutter?",
                                     libref)),
           {"Replace", "Create", "Cancel"});
-      if (answer == host::answer_of_button(0)) *record = Record::replace;
-      else if (answer == host::answer_of_button(1)) *record = Record::create;
-      else return false;
+      if (answer == host::answer_of_button(0))
+        *record = Record::replace;
+      else if (answer == host::answer_of_button(1))
+        *record = Record::create;
+      else
+        return false;
       return true;
     }
     case 2: {
@@ -96,7 +99,8 @@ bool choose_record(LIB_interpreter_s* library, const std::string& libref, Record
 std::vector<std::string> name_list(LIB_interpreter_s* library, const char* variable) {
   std::vector<std::string> names;
   if (!library->has_variable(variable)) return names;
-  for (const auto& row : library->ask_list_variable(variable)) names.push_back(row.empty() ? std::string() : row.front());
+  for (const auto& row : library->ask_list_variable(variable))
+    names.push_back(row.empty() ? std::string() : row.front());
   return names;
 }
 
@@ -123,7 +127,8 @@ std::string target_class(const std::vector<std::string>& candidates, const std::
     const int answer = MT_list_box(host::translate("Select Target Class"), host::translate("Select target tool class"),
                                    host::translate("Target Classes"), candidates, &chosen);
     if (answer != MT_ANSWER_OK) return {};
-    if (chosen >= 0 && chosen < static_cast<int>(candidates.size())) return candidates[static_cast<std::size_t>(chosen)];
+    if (chosen >= 0 && chosen < static_cast<int>(candidates.size()))
+      return candidates[static_cast<std::size_t>(chosen)];
   }
 }
 
@@ -145,8 +150,8 @@ int export_tool(PARAM* tool, int* status, int* check) {
     return UI_CUTTER_EXPORT_DONE;
   }
 
-  std::string libref = tool->ask_string(CUTTER_ask_external_library_mark(tool) ? kExternalLibraryReference
-                                                                               : kLibraryReference);
+  std::string libref =
+      tool->ask_string(CUTTER_ask_external_library_mark(tool) ? kExternalLibraryReference : kLibraryReference);
   Record record = Record::create;
   if (!choose_record(library, libref, &record)) return UI_CUTTER_EXPORT_CANCELLED;
   if (record == Record::create) remove_record_mark(tool);
@@ -230,10 +235,14 @@ std::string cutter_text(int cutter) {
 std::string part_text(int value, int cutter, const char* what) {
   const std::string name = what;
   switch (value) {
-    case 0: return cutter == 0 || cutter == 1 ? name + " exported." : name + " export not tried.";
-    case 1: return name + " unchanged.";
-    case 2: return name + " not specified.";
-    default: return name + " export failed.";
+    case 0:
+      return cutter == 0 || cutter == 1 ? name + " exported." : name + " export not tried.";
+    case 1:
+      return name + " unchanged.";
+    case 2:
+      return name + " not specified.";
+    default:
+      return name + " export failed.";
   }
 }
 
@@ -270,12 +279,18 @@ extern "C" int UI_CUTTER_export_cutter(PARAM* tool, int* status) {
 
 std::string UI_CUTTER_export_status_text(int result, const int* status) {
   switch (result) {
-    case 2: return host::translate("Export cancelled.  Library not modified.");
-    case 3: return host::translate("Export failure.  Target class not valid.");
-    case 4: return host::translate("Export failure.  No tracking point is defined.");
-    case 5: return host::translate("Export failure.  No tracking point geometry is defined.");
-    case 6: return host::translate("Export failure.  No mounting junction is defined.");
-    default: break;
+    case 2:
+      return host::translate("Export cancelled.  Library not modified.");
+    case 3:
+      return host::translate("Export failure.  Target class not valid.");
+    case 4:
+      return host::translate("Export failure.  No tracking point is defined.");
+    case 5:
+      return host::translate("Export failure.  No tracking point geometry is defined.");
+    case 6:
+      return host::translate("Export failure.  No mounting junction is defined.");
+    default:
+      break;
   }
   const int cutter = status ? status[CUTTER_EXPORT_CUTTER] : -1;
   const int holder = status ? status[CUTTER_EXPORT_HOLDER] : -1;

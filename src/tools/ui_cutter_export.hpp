@@ -13,7 +13,7 @@ enum UI_CUTTER_export_result_t : int {
   UI_CUTTER_EXPORT_DONE = 0,          // exported (or the solid model saved)
   UI_CUTTER_EXPORT_NAME_REFUSED = 1,  // the library reference failed the name check
   UI_CUTTER_EXPORT_CANCELLED = 2,
-  UI_CUTTER_EXPORT_BAD_CLASS = 3,     // the record's class is no target class of the tool
+  UI_CUTTER_EXPORT_BAD_CLASS = 3,  // the record's class is no target class of the tool
 };
 
 // Exports the tool. `status` points at three ints (cutter, holder and

@@ -160,12 +160,10 @@ TEST_F(ExportTest, ReferenceOfTheOtherUnitsAsksBeforeCreating) {
   EXPECT_EQ(tools(), before);
   const host::MessageRecord* asked = message("Export to Library");
   ASSERT_NE(asked, nullptr);
-  EXPECT_EQ(asked->lines,
-            (std::vector<std::string>{"A cutter with library reference INCH_ONLY_01",
-                                      "already exists in the inch library.",
-                                      "You are only allowed to export to the library which",
-                                      "matches the work part units.", "Do you wish to rename and create a new cutter",
-                                      "in the millimeter library?"}));
+  EXPECT_EQ(asked->lines, (std::vector<std::string>{
+                              "A cutter with library reference INCH_ONLY_01", "already exists in the inch library.",
+                              "You are only allowed to export to the library which", "matches the work part units.",
+                              "Do you wish to rename and create a new cutter", "in the millimeter library?"}));
   EXPECT_EQ(asked->buttons, (std::vector<std::string>{"Yes", "No"}));
   EXPECT_EQ(UI_CUTTER_export_status_text(result, status), "Export cancelled.  Library not modified.");
 

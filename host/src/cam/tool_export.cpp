@@ -41,9 +41,8 @@ ExportState& state() { return host::context().slot<ExportState>(); }
 const std::vector<host::cam::ToolClassType>& default_classes() {
   static const std::vector<host::cam::ToolClassType> classes = {
       {"MILLING", 1, 0, false, false},   {"END_MILL", 1, 1, false, false}, {"FACE_MILL", 1, 1, true, false},
-      {"BALL_MILL", 1, 4, false, false},
-      {"DRILL", 2, -1, false, false},    {"TURNING", 3, -1, false, false}, {"GROOVING", 4, -1, false, false},
-      {"PARTING", 4, -1, false, true},
+      {"BALL_MILL", 1, 4, false, false}, {"DRILL", 2, -1, false, false},   {"TURNING", 3, -1, false, false},
+      {"GROOVING", 4, -1, false, false}, {"PARTING", 4, -1, false, true},
   };
   return classes;
 }
@@ -115,7 +114,8 @@ std::vector<std::string> lines_of_libref(const fs::path& directory, const std::s
   return found;
 }
 
-bool same_lines(const std::vector<std::string>& existing, const std::vector<std::pair<std::string, std::string>>& lines) {
+bool same_lines(const std::vector<std::string>& existing,
+                const std::vector<std::pair<std::string, std::string>>& lines) {
   if (existing.size() != lines.size()) return false;
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (existing[i] != lines[i].second) return false;
@@ -128,12 +128,12 @@ std::vector<std::pair<std::string, std::string>> trackpoint_lines(const PARAM& t
   for (const CUTTER_trackpoint_s& point : CUTTER_ask_mill_trackpoint_data(&tool)) {
     const PARAM* object = CSO_ask_object_of_tag(point.tag);
     auto value_of = [&](int attribute) { return object && object->has_own(attribute) ? object : &tool; };
-    const std::string line =
-        "DATA | " + libref + " | 1 | " + std::to_string(tool.tool_subtype) + " | " + point.name + " | " +
-        std::to_string(++sequence) + " | " + std::to_string(value_of(kAdjustRegister)->ask_int(kAdjustRegister)) +
-        " | 0 | " + std::to_string(value_of(kCutcomRegister)->ask_int(kCutcomRegister)) + " | 0 | " +
-        real_text(tool.ask_length(1000)) + " | " + real_text(tool.ask_length(1001)) + " | " +
-        real_text(value_of(kZOffset)->ask_length(kZOffset)) + " | 0";
+    const std::string line = "DATA | " + libref + " | 1 | " + std::to_string(tool.tool_subtype) + " | " + point.name +
+                             " | " + std::to_string(++sequence) + " | " +
+                             std::to_string(value_of(kAdjustRegister)->ask_int(kAdjustRegister)) + " | 0 | " +
+                             std::to_string(value_of(kCutcomRegister)->ask_int(kCutcomRegister)) + " | 0 | " +
+                             real_text(tool.ask_length(1000)) + " | " + real_text(tool.ask_length(1001)) + " | " +
+                             real_text(value_of(kZOffset)->ask_length(kZOffset)) + " | 0";
     lines.emplace_back("MILLING_DRILLING", line);
   }
   return lines;
@@ -174,9 +174,9 @@ bool CUTTER_is_face_milling(const LIB_interpreter_s*, const char* libref) {
 
 void CUTTER_clear_vars(LIB_interpreter_s* library) {
   if (!library) return;
-  for (const char* name : {"libref", "class", "cutter_type", "cutter_subtype", "tool_preset_cutter", "num_classes",
-                           "class_names", "att_count", "tmp_aliases", "template_aliases", "template_attributes",
-                           "tool_values"})
+  for (const char* name :
+       {"libref", "class", "cutter_type", "cutter_subtype", "tool_preset_cutter", "num_classes", "class_names",
+        "att_count", "tmp_aliases", "template_aliases", "template_attributes", "tool_values"})
     library->unset_variable(name);
 }
 
@@ -213,7 +213,8 @@ int CUTTER_export_cutter(PARAM* tool, const char* class_name, LIB_interpreter_s*
     status[CUTTER_EXPORT_CUTTER] = 2;
     return 0;
   }
-  if (const CAM_name_result_t named = CAM_name_validate(CAM_CLASS_CUTTER, libref.c_str(), CAM_NAME_FIRST_LETTER_OR_DIGIT);
+  if (const CAM_name_result_t named =
+          CAM_name_validate(CAM_CLASS_CUTTER, libref.c_str(), CAM_NAME_FIRST_LETTER_OR_DIGIT);
       named != CAM_NAME_VALID) {
     status[CUTTER_EXPORT_CUTTER] = named + 3;
     return 0;
@@ -253,7 +254,8 @@ int CUTTER_export_cutter(PARAM* tool, const char* class_name, LIB_interpreter_s*
   }
   status[CUTTER_EXPORT_TRACKPOINT] = 2;
   if (!trackpoints.empty()) {
-    status[CUTTER_EXPORT_TRACKPOINT] = same_lines(lines_of_libref(dir, "trackpoint_database", libref), trackpoints) ? 1 : 0;
+    status[CUTTER_EXPORT_TRACKPOINT] =
+        same_lines(lines_of_libref(dir, "trackpoint_database", libref), trackpoints) ? 1 : 0;
     if (status[CUTTER_EXPORT_TRACKPOINT] == 0) edits.push_back({"trackpoint_database", libref, trackpoints});
   }
   host::cam::write_library_databases(dir, edits);

@@ -15,7 +15,7 @@
 namespace host::cam::temporary {
 
 inline std::vector<std::pair<std::string, std::string>> holder_export_lines(const ZQS::PARAM& tool,
-                                                                           const std::string& libref) {
+                                                                            const std::string& libref) {
   const double diameter = tool.ask_length(PARAM_ATT_HOLDER_DIAMETER);
   const double length = tool.ask_length(PARAM_ATT_HOLDER_LENGTH);
   char header[512];

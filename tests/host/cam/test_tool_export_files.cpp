@@ -63,7 +63,8 @@ class LibraryFilesTest : public host::testing::HostTest {
     host::write_file_atomically(root / "metric" / "holder_database.dat", kHolders);
     host::write_file_atomically(root / "inch" / "tool_database.dat",
                                 "#CLASS END_MILL\nFORMAT LIBRF\nDATA | INCH_1\nDATA | BOTH_1\n#END_DATA\n");
-    std::ofstream(root / "metric" / "tool_database.dat", std::ios::app) << "#CLASS DRILL\nFORMAT LIBRF\nDATA | BOTH_1\n#END_DATA\n";
+    std::ofstream(root / "metric" / "tool_database.dat", std::ios::app)
+        << "#CLASS DRILL\nFORMAT LIBRF\nDATA | BOTH_1\n#END_DATA\n";
   }
   ~LibraryFilesTest() override { fs::remove_all(root); }
   std::string tools() const { return text_of(root / "metric" / "tool_database.dat"); }
@@ -81,7 +82,8 @@ TEST_F(LibraryFilesTest, IndexKnowsClassesColumnsAndNumbersAndFollowsTheFile) {
   EXPECT_EQ(index.highest.at("END_MILL_"), 12);
   EXPECT_EQ(index.highest.at("PART_"), 7);
 
-  host::cam::write_library_databases(root / "metric", {{"tool_database", "END_MILL_00040", {{"END_MILL", "DATA | END_MILL_00040 | 1 | 1 | 4.0"}}}});
+  host::cam::write_library_databases(
+      root / "metric", {{"tool_database", "END_MILL_00040", {{"END_MILL", "DATA | END_MILL_00040 | 1 | 1 | 4.0"}}}});
   const host::cam::ToolDatabaseIndex& again = host::cam::tool_database_index(root / "metric");
   EXPECT_EQ(again.highest.at("END_MILL_"), 40);
   EXPECT_EQ(again.class_of.at("END_MILL_00040"), "END_MILL");
@@ -95,7 +97,8 @@ TEST_F(LibraryFilesTest, EditsReplaceAndAddRecordsInTheirClasses) {
                         {"holder_database", "H2", {{"HOLDER", "DATA | H2 | 1"}}}});
   const std::string text = tools();
   EXPECT_EQ(text.find("DATA | END_MILL_00003 | 1"), std::string::npos);
-  EXPECT_NE(text.find("# comment stays\n#CLASS END_MILL\nFORMAT LIBRF T ST DIA\nDATA | END_MILL_00012"), std::string::npos);
+  EXPECT_NE(text.find("# comment stays\n#CLASS END_MILL\nFORMAT LIBRF T ST DIA\nDATA | END_MILL_00012"),
+            std::string::npos);
   EXPECT_NE(text.find("FORMAT LIBRF T ST DIA\nDATA | END_MILL_00003 | 4 | 0 | 2.0\n#END_DATA\n#CLASS DRILL"),
             std::string::npos);
   EXPECT_EQ(text_of(root / "metric" / "holder_database.dat"),
@@ -144,8 +147,12 @@ TEST_F(LibraryFilesTest, ReferenceStatusLooksInTheLibrariesOfBothUnits) {
     int stat;
   };
   const Case cases[] = {
-      {PART_UNITS_MM, "END_MILL_00003", 1}, {PART_UNITS_MM, "INCH_1", 2}, {PART_UNITS_MM, "BOTH_1", 1},
-      {PART_UNITS_MM, "NOWHERE", 0},        {PART_UNITS_INCH, "INCH_1", 1}, {PART_UNITS_INCH, "PART_7", 2},
+      {PART_UNITS_MM, "END_MILL_00003", 1},
+      {PART_UNITS_MM, "INCH_1", 2},
+      {PART_UNITS_MM, "BOTH_1", 1},
+      {PART_UNITS_MM, "NOWHERE", 0},
+      {PART_UNITS_INCH, "INCH_1", 1},
+      {PART_UNITS_INCH, "PART_7", 2},
       {PART_UNITS_INCH, "", 0},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,11 @@ inline constexpr int CUTTER_kNoTipJunction = 1285032;
 inline constexpr int CUTTER_kNoTargetClass = 1285027;
 
 // The export status: cutter, holder and tracking-point results.
-enum CUTTER_export_status_index_t : int { CUTTER_EXPORT_CUTTER = 0, CUTTER_EXPORT_HOLDER = 1, CUTTER_EXPORT_TRACKPOINT = 2 };
+enum CUTTER_export_status_index_t : int {
+  CUTTER_EXPORT_CUTTER = 0,
+  CUTTER_EXPORT_HOLDER = 1,
+  CUTTER_EXPORT_TRACKPOINT = 2
+};
 
 // The tool's export check: 0 when it can be exported. A solid tool (type
 // 11) without tracking points answers 4; the host may give any tool another
