@@ -96,20 +96,6 @@ bool choose_record(LIB_interpreter_s* library, const std::string& libref, Record
   }
 }
 
-std::vector<std::string> name_list(LIB_interpreter_s* library, const char* variable) {
-  std::vector<std::string> names;
-  if (!library->has_variable(variable)) return names;
-  for (const auto& row : library->ask_list_variable(variable))
-    names.push_back(row.empty() ? std::string() : row.front());
-  return names;
-}
-
-void set_name_list(LIB_interpreter_s* library, const char* variable, const std::vector<std::string>& names) {
-  std::vector<std::vector<std::string>> rows;
-  for (const std::string& name : names) rows.push_back({name});
-  library->set_list_variable(variable, rows);
-}
-
 // The target class among the candidates: the existing record's class must
 // be one of them; otherwise one candidate is taken, several are offered in
 // a list box. "" for none.
@@ -187,7 +173,7 @@ int export_tool(PARAM* tool, int* status, int* check) {
   const int count = std::atoi(library->ask_variable("num_classes").c_str());
   if (count < 1)
     ERROR_raise(CUTTER_kNoTargetClass, __FILE__, __LINE__, host::translate("Unable to find target class for cutter."));
-  std::vector<std::string> candidates = name_list(library, "class_names");
+  std::vector<std::string> candidates = CUTTER_ask_library_names(*library, "class_names");
   if (static_cast<int>(candidates.size()) > count) candidates.resize(static_cast<std::size_t>(count));
 
   bool refused = false;
@@ -207,12 +193,12 @@ int export_tool(PARAM* tool, int* status, int* check) {
   CUTTER_set_library_values(tool, library);
   library->eval_command("ask_missing_aliases");
   if (const int missing = std::atoi(library->ask_variable("att_count").c_str()); missing > 0) {
-    const std::vector<std::string> aliases = name_list(library, "tmp_aliases");
+    const std::vector<std::string> aliases = CUTTER_ask_library_names(*library, "tmp_aliases");
     std::vector<std::string> values(aliases.size());
     if (UI_LIB_attribute_dialog(aliases, &values) != MT_ANSWER_OK) return UI_CUTTER_EXPORT_CANCELLED;
     library->set_variable("att_count", std::to_string(aliases.size()));
-    set_name_list(library, "template_aliases", aliases);
-    set_name_list(library, "template_attributes", values);
+    CUTTER_set_library_names(*library, "template_aliases", aliases);
+    CUTTER_set_library_names(*library, "template_attributes", values);
   }
 
   LIB_interpreter_s* second = CAM_ask_library_interpreter(session, CAM_library::holder);

@@ -88,20 +88,6 @@ std::vector<std::pair<std::string, std::string>> tool_columns(const PARAM& tool)
   };
 }
 
-// The list variable as a list of its rows' first elements.
-std::vector<std::string> first_elements(ZAD_TCL& library, const char* name) {
-  std::vector<std::string> out;
-  if (!library.has_variable(name)) return out;
-  for (const auto& row : library.ask_list_variable(name)) out.push_back(row.empty() ? std::string() : row.front());
-  return out;
-}
-
-void set_name_list(ZAD_TCL& library, const char* name, const std::vector<std::string>& names) {
-  std::vector<std::vector<std::string>> rows;
-  for (const std::string& n : names) rows.push_back({n});
-  library.set_list_variable(name, rows);
-}
-
 // The existing data lines of a reference in one database of the directory.
 std::vector<std::string> lines_of_libref(const fs::path& directory, const std::string& database,
                                          const std::string& libref) {
@@ -230,8 +216,8 @@ int CUTTER_export_cutter(PARAM* tool, const char* class_name, LIB_interpreter_s*
   std::map<std::string, std::string> values;
   for (auto& [column, value] : tool_columns(*tool)) values[column] = value;
   if (library) {
-    const std::vector<std::string> aliases = first_elements(*library, "template_aliases");
-    const std::vector<std::string> given = first_elements(*library, "template_attributes");
+    const std::vector<std::string> aliases = CUTTER_ask_library_names(*library, "template_aliases");
+    const std::vector<std::string> given = CUTTER_ask_library_names(*library, "template_attributes");
     for (std::size_t i = 0; i < aliases.size() && i < given.size(); ++i) values[aliases[i]] = given[i];
   }
   values["LIBRF"] = libref;
@@ -261,6 +247,20 @@ int CUTTER_export_cutter(PARAM* tool, const char* class_name, LIB_interpreter_s*
   host::cam::write_library_databases(dir, edits);
   status[CUTTER_EXPORT_CUTTER] = 0;
   return 0;
+}
+
+std::vector<std::string> CUTTER_ask_library_names(ZAD_TCL& library, const char* variable) {
+  std::vector<std::string> names;
+  if (!library.has_variable(variable)) return names;
+  for (const auto& row : library.ask_list_variable(variable))
+    names.push_back(row.empty() ? std::string() : row.front());
+  return names;
+}
+
+void CUTTER_set_library_names(ZAD_TCL& library, const char* variable, const std::vector<std::string>& names) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& name : names) rows.push_back({name});
+  library.set_list_variable(variable, rows);
 }
 
 namespace host::cam {
@@ -301,7 +301,7 @@ void install_tool_export_procedures(LIB_interpreter_s& library) {
       }
     }
     self.set_variable("num_classes", std::to_string(names.size()));
-    set_name_list(self, "class_names", names);
+    CUTTER_set_library_names(self, "class_names", names);
     return {};
   });
   library.create_command("ask_missing_aliases", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
@@ -310,7 +310,7 @@ void install_tool_export_procedures(LIB_interpreter_s& library) {
     if (self.has_variable("tool_values"))
       for (const auto& row : self.ask_list_variable("tool_values"))
         if (!row.empty()) known.insert(row.front());
-    for (const std::string& alias : first_elements(self, "template_aliases")) known.insert(alias);
+    for (const std::string& alias : CUTTER_ask_library_names(self, "template_aliases")) known.insert(alias);
     std::vector<std::string> missing;
     const fs::path dir = tool_library_directory(PART_ask_units());
     if (!dir.empty()) {
@@ -320,7 +320,7 @@ void install_tool_export_procedures(LIB_interpreter_s& library) {
           if (!known.count(column)) missing.push_back(column);
     }
     self.set_variable("att_count", std::to_string(missing.size()));
-    set_name_list(self, "tmp_aliases", missing);
+    CUTTER_set_library_names(self, "tmp_aliases", missing);
     return {};
   });
 }

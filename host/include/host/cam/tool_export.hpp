@@ -17,6 +17,7 @@
 #include "host/cam/param_fwd.hpp"
 
 class LIB_interpreter_s;
+class ZAD_TCL;
 
 // Errors the export check leads to, and their texts.
 inline constexpr int CUTTER_kNoTrackingPoints = 1285028;
@@ -71,6 +72,12 @@ std::string CUTTER_get_new_libref(const ZQS::PARAM* tool, const LIB_interpreter_
 // write raise host::Error, and the library files stay as they were.
 int CUTTER_export_cutter(ZQS::PARAM* tool, const char* class_name, LIB_interpreter_s* library,
                          LIB_interpreter_s* library2, const char* libref, int status[3]);
+
+// Lists of names the export and the library hand each other in a variable
+// (class names, attribute names and values): each name one element, read
+// and written as values. A variable not set reads as no names.
+std::vector<std::string> CUTTER_ask_library_names(ZAD_TCL& library, const char* variable);
+void CUTTER_set_library_names(ZAD_TCL& library, const char* variable, const std::vector<std::string>& names);
 
 namespace host::cam {
 
