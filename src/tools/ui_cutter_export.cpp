@@ -203,7 +203,8 @@ int export_tool(PARAM* tool, int* status, int* check) {
 
   LIB_interpreter_s* second = CAM_ask_library_interpreter(session, CAM_library::holder);
   int result = CUTTER_export_cutter(tool, cls.c_str(), library, second, libref.c_str(), status);
-  if (status[CUTTER_EXPORT_CUTTER] > 3) {
+  // 4-8: the name check's result + 3.
+  if (status[CUTTER_EXPORT_CUTTER] > 3 && status[CUTTER_EXPORT_CUTTER] <= 3 + CAM_NAME_TOO_LONG) {
     UI_CAM_name_error_dialog(static_cast<CAM_name_result_t>(status[CUTTER_EXPORT_CUTTER] - 3),
                              CAM_NAME_FIRST_LETTER_OR_DIGIT);
     result = UI_CUTTER_EXPORT_NAME_REFUSED;
