@@ -126,7 +126,12 @@ int export_tool(PARAM* tool, int* status, int* check) {
   *check = CUTTER_ask_export_check(tool, status);
   for (const CheckError& error : kCheckErrors)
     if (*check == error.check) ERROR_raise(error.code, __FILE__, __LINE__, host::translate(error.text));
-  if (*check > 0) return *check;
+  if (*check > 0) {
+    // A failed check of its own: unless the check said otherwise, the
+    // status must not read as an export.
+    if (status[CUTTER_EXPORT_CUTTER] == 0) status[CUTTER_EXPORT_CUTTER] = -1;
+    return *check;
+  }
 
   ZID_arssion* session = ZID_arssion_ask_current();
   LIB_interpreter_s* library = CAM_ask_library_interpreter(session, CAM_library::tool);

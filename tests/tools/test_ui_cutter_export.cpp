@@ -353,6 +353,19 @@ TEST_F(ExportTest, FailedChecksAreReportedAndExportNothing) {
   EXPECT_EQ(tools(), before);
 }
 
+// Any other failed check ends the export at once, without a message of
+// its own; the status line reports a failure, not an export.
+TEST_F(ExportTest, OtherFailedCheckEndsTheExportAndReportsAFailure) {
+  host::cam::set_export_check(tool.get(), 7);
+  const std::string before = tools();
+  EXPECT_EQ(run_export(), 7);
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_TRUE(ui.dialogs().empty());
+  EXPECT_EQ(tools(), before);
+  EXPECT_EQ(UI_CUTTER_export_status_text(result, status),
+            "Cutter export failed.Holder export not tried.Trackpoint export not tried.");
+}
+
 // A solid tool without tracking points fails the core's own check.
 TEST_F(ExportTest, SolidToolWithoutTrackingPointsFailsTheCheck) {
   make_tool(CUTTER_TYPE_SOLID, 1);
