@@ -1,12 +1,22 @@
 // Verbs of the tool library databases: converting an old tool database
 // (the Convert Tool Database command, with its file box and questions) and
-// listing what a library database holds, class by class.
+// listing what a library database holds, class by class, and exporting a
+// tool of the setup into the library.
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
+#include "host/cam/cutter.hpp"
+#include "host/cam/library.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/tool_export.hpp"
 #include "host/strings.hpp"
+#include "tools/ui_cutter_export.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 #include "tools/ui_tool_lib_files.hpp"
 
@@ -33,6 +43,22 @@ void list_library(Console& console, const std::vector<std::string>& args) {
   }
 }
 
+// The tool of the setup exported into the tool library of the work part's
+// units, as its dialog's Export Tool to Library button does; the outcome is
+// reported in the status line. The session's tool library answers the
+// export's questions through its procedures.
+void export_tool(Console& console, const std::vector<std::string>& args) {
+  SETUP* setup = SETUP_ask_current_setup();
+  ZQS::PARAM* tool = setup ? setup->find(args[0]) : nullptr;
+  if (!CUTTER_is_tool(tool)) return console.refuse("the setup has no tool named '" + host::excerpt(args[0]) + "'");
+  ZID_arssion* session = ZID_arssion_ask_current();
+  if (!session) return console.refuse("there is no CAM session");
+  LIB_interpreter_s& library = host::cam::open_library_interpreter(session, CAM_library::tool);
+  if (!library.has_command("map_class")) host::cam::install_tool_export_procedures(library);
+  UI_CUTTER_export_and_report(tool);
+  console.out() << tool->name() << ": library reference " << tool->ask_string(1067) << "\n";
+}
+
 const VerbArea kToolLibrary("Tool library databases",
                             {
                                 {"tool-library-convert", "",
@@ -43,6 +69,10 @@ const VerbArea kToolLibrary("Tool library databases",
                                  "print the classes of a tool or segmented-tool database with their columns "
                                  "and records",
                                  1, 1, list_library},
+                                {"tool-export", "TOOL",
+                                 "export a tool of the setup into the tool library of the work part's units "
+                                 "(asks what the library needs to know)",
+                                 1, 1, export_tool},
                             },
                             "  the metric library directory is $ZQII_CAM_LIBRARY_TOOL_METRIC_DIR, the inch one\n"
                             "  $ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR\n");

@@ -1,6 +1,7 @@
 // The tool items of the tool dialog: one row per item id.
 #include <array>
 
+#include "tools/ui_cutter_export.hpp"
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
@@ -55,6 +56,7 @@ const UI_PARAM_item_row_s kRows[] = {
     {8106, UI_CUTTER_length_item_ops},
     {8107, UI_CUTTER_length_item_ops},
     {8108, UI_CUTTER_length_item_ops},
+    {8115, UI_CUTTER_export_tool_ops},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "host/cam/library.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
 #include "host/env.hpp"
@@ -580,8 +581,6 @@ ConvertSummary convert_tool_database(const ConvertRequest& request, LibrarySourc
 namespace tool_lib {
 namespace {
 
-constexpr const char* kUnitsVariables[] = {"ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR"};
-
 // The database of the units' directory; none when the directory is not set
 // or the database is not there.
 std::optional<fs::path> library_file(int units, const char* name) {
@@ -599,11 +598,8 @@ LIB_interpreter_s* tool_interpreter(const char* command) {
 
 }  // namespace
 
-fs::path library_directory(int units) {
-  std::optional<std::string> dir = host::env_get(kUnitsVariables[units == 1 ? 1 : 0]);
-  if (!dir || dir->empty()) return {};
-  return fs::path(*dir);
-}
+// The host's tool-library directories are the one place they are decided.
+fs::path library_directory(int units) { return host::cam::tool_library_directory(units); }
 
 std::vector<std::string> DatabaseLibrarySource::tool_librefs() {
   std::vector<std::string> librefs;

@@ -342,3 +342,252 @@ int UI_LIB_extract_filename(const char* kind, const char* text, char* buffer) {
   std::memcpy(buffer, file.c_str(), file.size() + 1);
   return 1;
 }
+
+// ---- the tool library's database files ------------------------------------------
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "host/env.hpp"
+#include "host/file.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kToolDirectoryVariables[] = {"ZQII_CAM_LIBRARY_TOOL_METRIC_DIR",
+                                                   "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR"};
+
+std::string trimmed(const std::string& text) {
+  std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return {};
+  std::size_t end = text.find_last_not_of(" \t\r");
+  return text.substr(begin, end - begin + 1);
+}
+
+bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// "#CLASS name" or "# CLASS name": the first word after the keyword.
+std::string class_of_line(const std::string& line) {
+  std::size_t at = starts_with(line, "#CLASS") ? 6 : starts_with(line, "# CLASS") ? 7 : std::string::npos;
+  if (at == std::string::npos) return {};
+  std::istringstream words(line.substr(at));
+  std::string name;
+  words >> name;
+  return name;
+}
+
+bool is_end_line(const std::string& line) { return starts_with(line, "#END_DATA"); }
+
+// The whole text of a file; "" for a file that does not exist. A file
+// that exists but cannot be read raises host::Error kFileError.
+std::string file_text(const fs::path& path, bool* exists) {
+  std::error_code ec;
+  *exists = fs::exists(path, ec);
+  if (!*exists) return {};
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof())
+    ERROR_raise(host::kFileError, __FILE__, __LINE__, "Cannot read the library file " + path.string());
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The prefix and number of a reference that ends in digits after its last
+// '_' ("END_MILL_00012" gives "END_MILL_" and 12); false otherwise.
+bool split_numbered(const std::string& libref, std::string* prefix, int* number) {
+  std::size_t bar = libref.rfind('_');
+  if (bar == std::string::npos || bar + 1 >= libref.size() || libref.size() - bar - 1 > 9) return false;
+  for (std::size_t i = bar + 1; i < libref.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(libref[i]))) return false;
+  *prefix = libref.substr(0, bar + 1);
+  *number = std::stoi(libref.substr(bar + 1));
+  return true;
+}
+
+struct CachedIndex {
+  std::uintmax_t size = 0;
+  fs::file_time_type written{};
+  bool exists = false;
+  host::cam::ToolDatabaseIndex index;
+};
+
+struct LibraryFilesState {
+  std::map<std::string, CachedIndex> indexes;  // by file path
+  std::set<std::string> failing;               // databases whose next write fails
+};
+
+LibraryFilesState& library_files() { return host::context().slot<LibraryFilesState>(); }
+
+host::cam::ToolDatabaseIndex index_of_text(const std::string& text) {
+  host::cam::ToolDatabaseIndex index;
+  std::string current;
+  for (const std::string& line : lines_of(text)) {
+    if (std::string name = class_of_line(line); !name.empty()) {
+      current = name;
+    } else if (starts_with(line, "FORMAT")) {
+      std::istringstream words(line.substr(6));
+      std::vector<std::string>& columns = index.columns[current];
+      columns.clear();
+      for (std::string word; words >> word;) columns.push_back(word);
+    } else if (std::string libref = host::cam::library_data_libref(line); !libref.empty()) {
+      index.class_of[libref] = current;
+      std::string prefix;
+      int number = 0;
+      if (split_numbered(libref, &prefix, &number)) {
+        int& highest = index.highest[prefix];
+        highest = std::max(highest, number);
+      }
+    }
+  }
+  return index;
+}
+
+// The new text of a database: the lines of the edits' references dropped,
+// the edits' lines added before the end line of their classes.
+std::string edited_text(const std::string& text, const std::vector<const host::cam::LibraryDatabaseEdit*>& edits,
+                        const std::string& file) {
+  std::set<std::string> dropped;
+  std::map<std::string, std::vector<std::string>> added;  // class -> lines
+  for (const auto* edit : edits) {
+    dropped.insert(edit->libref);
+    for (const auto& [cls, line] : edit->lines) added[cls].push_back(line);
+  }
+  std::set<std::string> classes;
+  std::string out;
+  out.reserve(text.size() + 256);
+  std::string current;
+  for (const std::string& line : lines_of(text)) {
+    if (std::string name = class_of_line(line); !name.empty()) {
+      current = name;
+      classes.insert(name);
+    } else if (is_end_line(line)) {
+      if (auto it = added.find(current); it != added.end())
+        for (const std::string& add : it->second) out += add + "\n";
+      added.erase(current);
+    } else if (std::string libref = host::cam::library_data_libref(line); !libref.empty() && dropped.count(libref)) {
+      continue;
+    }
+    out += line + "\n";
+  }
+  if (!added.empty())
+    ERROR_raise(LIB_kNoClass, __FILE__, __LINE__,
+                "The library file " + file + " has no class " + added.begin()->first);
+  return out;
+}
+
+}  // namespace
+
+namespace host::cam {
+
+fs::path tool_library_directory(int units) {
+  std::optional<std::string> dir = host::env_get(kToolDirectoryVariables[units == 1 ? 1 : 0]);
+  return dir && !dir->empty() ? fs::path(*dir) : fs::path();
+}
+
+std::string library_data_libref(const std::string& line) {
+  if (!starts_with(line, "DATA")) return {};
+  std::size_t first = line.find('|');
+  if (first == std::string::npos) return {};
+  std::size_t second = line.find('|', first + 1);
+  return trimmed(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+}
+
+const ToolDatabaseIndex& tool_database_index(const fs::path& directory) {
+  const fs::path file = directory / "tool_database.dat";
+  CachedIndex& cached = library_files().indexes[file.string()];
+  std::error_code ec;
+  const bool exists = fs::exists(file, ec);
+  const std::uintmax_t size = exists ? fs::file_size(file, ec) : 0;
+  const fs::file_time_type written = exists ? fs::last_write_time(file, ec) : fs::file_time_type{};
+  if (cached.exists == exists && cached.size == size && cached.written == written && exists) return cached.index;
+  bool read = false;
+  cached.index = index_of_text(file_text(file, &read));
+  cached.exists = exists;
+  cached.size = size;
+  cached.written = written;
+  return cached.index;
+}
+
+void write_library_databases(const fs::path& directory, const std::vector<LibraryDatabaseEdit>& edits) {
+  // Every database once: its old text and its new one, all made first.
+  struct Rewrite {
+    fs::path file;
+    std::string database;
+    bool existed = false;
+    std::string old_text;
+    std::string new_text;
+  };
+  std::vector<Rewrite> rewrites;
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<const LibraryDatabaseEdit*>> by_database;
+  for (const LibraryDatabaseEdit& edit : edits) {
+    if (!by_database.count(edit.database)) order.push_back(edit.database);
+    by_database[edit.database].push_back(&edit);
+  }
+  for (const std::string& database : order) {
+    Rewrite r;
+    r.database = database;
+    r.file = directory / (database + ".dat");
+    r.old_text = file_text(r.file, &r.existed);
+    r.new_text = edited_text(r.old_text, by_database[database], r.file.string());
+    rewrites.push_back(std::move(r));
+  }
+  std::size_t written = 0;
+  try {
+    for (; written < rewrites.size(); ++written) {
+      const Rewrite& r = rewrites[written];
+      if (library_files().failing.erase(r.database))
+        ERROR_raise(host::kFileError, __FILE__, __LINE__, "Cannot write the library file " + r.file.string() +
+                                                              ": no space left on device");
+      host::write_file_atomically(r.file, r.new_text);
+    }
+  } catch (...) {
+    // What was written goes back to what it was.
+    for (std::size_t i = 0; i < written; ++i) {
+      const Rewrite& r = rewrites[i];
+      std::error_code ec;
+      if (r.existed)
+        host::write_file_atomically(r.file, r.old_text);
+      else
+        fs::remove(r.file, ec);
+    }
+    throw;
+  }
+}
+
+void fail_next_library_write(const std::string& database) { library_files().failing.insert(database); }
+
+}  // namespace host::cam
+
+int UI_LIB_attribute_dialog(const std::vector<std::string>& names, std::vector<std::string>* values) {
+  if (!values) return MT_ANSWER_CANCEL;
+  std::vector<std::string> shown = *values;
+  shown.resize(names.size());
+  std::vector<MT_item_s> items(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    MT_initialize_item(&items[i], MT_KIND_TEXT, names[i].c_str());
+    items[i].text_value = &shown[i];
+  }
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  const int answer = mtDialogExtended("Enter values of the library attributes", "Library Attributes",
+                                      static_cast<int>(items.size()), items.data(), &attrs);
+  if (answer == MT_ANSWER_OK) *values = std::move(shown);
+  return answer;
+}

@@ -476,6 +476,14 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {5226, "feature_types", PARAM_ATT_STRING_LIST, false, [] { return AttributeValue(std::vector<std::string>{}); }},
     // The drilling cycle: the tag of the object's cycle entity (host/cam/cycles.hpp).
     {5208, "cycle_entity", PARAM_ATT_TAG, true, no_tag},
+    // Library references of tools (host/cam/tool_export.hpp): the record a
+    // tool was exported as or retrieved from, the record of the external
+    // library it came from, the mark of its library record, and the preset
+    // cutter of grooving tools (1 both sides).
+    {1067, "cutter_library_reference", PARAM_ATT_STRING, false, empty_text},
+    {1085, "external_library_reference", PARAM_ATT_STRING, false, empty_text},
+    {1069, "library_record_mark", PARAM_ATT_INT, false, constant<int, 0>},
+    {1132, "preset_cutter", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {

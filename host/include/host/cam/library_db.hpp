@@ -141,3 +141,66 @@ int UI_LIB_class_sel_dialog(UI_LIB_class_sel_data_s* data);
 // Builder's): the text "<kind>:<file>" names <file>. Answers 1 and fills the
 // buffer (133 characters) when it does, 0 otherwise.
 int UI_LIB_extract_filename(const char* kind, const char* text, char* buffer);
+
+// ---- the tool library's database files ------------------------------------
+//
+// The tool, holder and tracking-point libraries keep their records in text
+// databases in the tool-library directory of each units: "#CLASS name"
+// opens a class, "FORMAT" names its columns, "DATA | v1 | v2 ..." lines are
+// its records (the first value is the record's library reference) and
+// "#END_DATA" closes the class. The core writes exported records into them.
+#include <filesystem>
+#include <unordered_map>
+
+inline constexpr int LIB_kNoClass = 1270011;      // a record for a class the database does not have
+inline constexpr int LIB_kNoDirectory = 1270012;  // no tool-library directory for the units
+
+namespace host::cam {
+
+// The tool-library directory of the units (0 metric, 1 inch):
+// $ZQII_CAM_LIBRARY_TOOL_METRIC_DIR or $ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR;
+// empty when unset.
+std::filesystem::path tool_library_directory(int units);
+
+// The library reference of a data line (its first value, blanks removed);
+// "" for a line that is no data line.
+std::string library_data_libref(const std::string& line);
+
+// What the core needs to find records of a tool database quickly: the
+// class of each library reference, the columns of each class, and per
+// reference prefix the highest number written after it.
+struct ToolDatabaseIndex {
+  std::unordered_map<std::string, std::string> class_of;
+  std::unordered_map<std::string, std::vector<std::string>> columns;
+  std::unordered_map<std::string, int> highest;
+};
+// The index of "<directory>/tool_database.dat", read once and kept until the
+// file changes (another size or write time). A missing file gives an empty
+// index.
+const ToolDatabaseIndex& tool_database_index(const std::filesystem::path& directory);
+
+// A change of one database ("tool_database", "holder_database",
+// "trackpoint_database") of a directory: every data line of the library
+// reference is removed, then each of `lines` is added at the end of its
+// class (class name, data line).
+struct LibraryDatabaseEdit {
+  std::string database;
+  std::string libref;
+  std::vector<std::pair<std::string, std::string>> lines;
+};
+// Applies the edits, each database read once and rewritten once through a
+// temporary file and a rename. Every edit is checked before anything is
+// written: a class a database lacks raises host::Error LIB_kNoClass. When a
+// write fails, the databases written before it get their old text back and
+// the failure (host::Error kFileError) is raised again: the library stays as
+// it was.
+void write_library_databases(const std::filesystem::path& directory, const std::vector<LibraryDatabaseEdit>& edits);
+// Host side: the next write of that database fails as a full disk would.
+void fail_next_library_write(const std::string& database);
+
+}  // namespace host::cam
+
+// The library attribute dialog: one text field per attribute name, each
+// showing the value in `values` (as many as names; filled on OK). Answers
+// the dialog's answer.
+int UI_LIB_attribute_dialog(const std::vector<std::string>& names, std::vector<std::string>* values);

@@ -340,3 +340,9 @@ class UsageError : public std::exception {
 };
 
 }  // namespace host
+
+// The toolkit's list box: the rows in a list titled `list_title` under the
+// cue, in a dialog titled `title`. Answers the dialog's answer; on OK
+// `chosen` is the row chosen, -1 when none was.
+int MT_list_box(const std::string& title, const std::string& cue, const std::string& list_title,
+                const std::vector<std::string>& rows, int* chosen);
