@@ -115,8 +115,8 @@ void query_retrieve(Console& console, const std::vector<std::string>& operands) 
   if (!hits) return;
   const std::string& text = operands[1];
   int number = 0;
-  const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || at != text.data() + text.size() || number < 1 ||
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (status != std::errc() || end != text.data() + text.size() || number < 1 ||
       static_cast<std::size_t>(number) > hits->size()) {
     console.refuse("there is no hit " + host::excerpt(operands[1]) + " (" + std::to_string(hits->size()) +
                    " found)");
