@@ -415,6 +415,25 @@ TEST_F(ConvertCommandTest, TheSessionsLibrariesAreReadAndReadAgainAfterTheRewrit
   EXPECT_EQ(track->ask_list("trackpoint_name"), (std::vector<std::string>{"TP_SHOP"}));
 }
 
+// A holder library whose interpreter answers a value that is no number
+// stops the command before anything is written.
+TEST_F(ConvertCommandTest, AHolderLibraryThatCannotBeReadChangesNothing) {
+  const std::string input = (root / "old" / "old_metric_tools.dat").string();
+  write(root / "lib" / "holder_database.dat",
+        "#CLASS HOLDER\nFORMAT A\nDATA | HLD001_00007 | 1 | one | 0 | 1 | 0 | 0 | 0 | x\n#END_DATA\n");
+  const auto before = databases();
+  ui.file(input);
+  UI_CAM_convert_tool_library();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"The holder \"HLD001_00007\" of the holder library: the value \"one\" of "
+                                      "holder_type is not a whole number.",
+                                      "Nothing was converted."}));
+  EXPECT_FALSE(fs::exists(input + "_converted"));
+  EXPECT_EQ(databases(), before);
+  for (const char* name : kDatabases) EXPECT_FALSE(fs::exists(root / "lib" / (std::string(name) + "_bak")));
+}
+
 TEST_F(ConvertCommandTest, AMalformedLibraryIsReportedAndChangesNothing) {
   const std::string input = (root / "old" / "old_metric_tools.dat").string();
   write(input, "#CLASS MILLING\nFORMAT LIBRF T ST HDIA HLEN\nDATA | X | 1 | 0 | 4294967296x | 2\n");
