@@ -749,15 +749,12 @@ std::vector<TrackPoint> SessionLibrarySource::track_points() {
   run(track, "init_db", "tracking-point");
   for (int units : {1, 0}) {
     const std::vector<std::string> rows = query_librefs(track, units, "tracking-point");
+    // The rows of one reference are its tracking points, all loaded with
+    // it: each reference is loaded once, at its first row, whether or not
+    // its rows stand together.
     std::unordered_set<std::string> loaded;
-    // The rows of one reference are its tracking points: the walk moves on
-    // by their number, by one row at least.
-    for (std::size_t at = 0; at < rows.size();) {
-      const std::string& libref = rows[at];
-      if (!loaded.insert(libref).second) {
-        ++at;
-        continue;
-      }
+    for (const std::string& libref : rows) {
+      if (!loaded.insert(libref).second) continue;
       retrieve([&] { return ZQS::Cam::TrackpointLibFactory::no_retrieve(libref); });
       const Variables v{track, "The tracking points \"" + libref + "\" of the tracking-point library"};
       const int count = v.whole("trackpoint_count");
@@ -791,7 +788,6 @@ std::vector<TrackPoint> SessionLibrarySource::track_points() {
         p.units = units;
         all.push_back(p);
       }
-      at += static_cast<std::size_t>(std::max(count, 1));
     }
   }
   return all;

@@ -560,6 +560,21 @@ TEST_F(SessionSourceTest, HoldersAndTrackingPointsComeFromTheirInterpreters) {
             "DATA | TURN_OD | 2 | 0 | P1 | 1 | 3 | 4 | 1.50000 | -2.25000 | 1 | 0 | 95.00000 | 0.40000");
 }
 
+// The rows of one reference are its tracking points: loaded once, all of
+// them, in file order, also when the reference comes back later.
+TEST_F(SessionSourceTest, EachTrackingPointReferenceIsLoadedOnceWithAllItsPoints) {
+  tool_lib_convert_test::write(root / "metric" / "trackpoint_database.dat",
+                               "#CLASS MILLING_DRILLING\nFORMAT A\n"
+                               "DATA | DRILL_A | 1 | 0 | TIP | 1 | 1 | 0 | 1 | 0 | 8 | 70 | 0 | 0\n"
+                               "DATA | DRILL_A | 1 | 0 | SHOULDER | 2 | 3 | 0 | 3 | 0 | 12 | 40 | 0 | 0\n"
+                               "DATA | MILL_B | 1 | 0 | TIP | 1 | 5 | 0 | 5 | 0 | 10 | 60 | 0 | 0\n"
+                               "DATA | DRILL_A | 1 | 0 | LATE | 3 | 7 | 0 | 7 | 0 | 14 | 30 | 0 | 0\n"
+                               "#END_DATA\n");
+  std::vector<std::string> seen;
+  for (const tool_lib::TrackPoint& p : source.track_points()) seen.push_back(p.libref + " " + p.name);
+  EXPECT_EQ(seen, (std::vector<std::string>{"DRILL_A TIP", "DRILL_A SHOULDER", "DRILL_A LATE", "MILL_B TIP"}));
+}
+
 // What the files hold reaches the interpreters as values: a reference or
 // description holding Tcl syntax is read back as written, nothing runs.
 TEST_F(SessionSourceTest, FileTextsStayValues) {
