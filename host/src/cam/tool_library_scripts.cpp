@@ -170,6 +170,8 @@ proc load_trackpoints {} {
 }
 )TCL";
 
+enum class TLIB_database { tool, holder, trackpoint };
+
 struct Library {
   const char* database;  // the file's name without ".dat"
   const char* procedures;

@@ -167,7 +167,6 @@ void set_new_tool_must_match(const PARAM* operation, bool must_match);
 // A retrieval object (below) loads one library reference of the units in
 // "search_units" into its interpreter's variables. Whatever the files hold
 // reaches Tcl as values: a file is never evaluated.
-enum class TLIB_database { tool, holder, trackpoint };
 namespace host::cam {
 // Opens the session's tool, holder and tracking-point interpreters with the
 // procedures above (open ones get them again).
