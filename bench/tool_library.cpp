@@ -1,6 +1,8 @@
 // Cost of converting an old tool database against a large library (tool
 // references looked up by hash, holders found by their dimensions, merged
-// lines placed without shifting), and of rewriting a large database.
+// lines placed without shifting), of rewriting a large database, and of a
+// library query with a two-key sort (each record evaluated once, then only
+// the hits sorted, their keys read once).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/library_db.hpp"
 #include "host/file.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 #include "tools/ui_tool_lib_files.hpp"
@@ -104,5 +107,37 @@ void BM_RewriteDatabase(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_RewriteDatabase)->RangeMultiplier(2)->Range(6250, 50000)->Complexity(benchmark::oN);
+
+// A query with a two-key sort over n tools of two classes; about a third
+// of the tools are hits. Linear in the library plus sorting the hits:
+// n log n at worst.
+void BM_QueryWithSort(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ZQS::DBC dbc({{"TOOL", "", "", {"LIBRF", "Name", "Dia", "Flutes"}, {"Name", "Dia", "Flutes"}},
+                {"MILLING", "TOOL", "", {}, {}},
+                {"DRILLING", "TOOL", "", {}, {}}});
+  std::vector<ZQS::DBC_record_s> records;
+  records.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const long long spread = 7919LL * i % 1000003;
+    records.push_back({i % 4 == 0 ? "DRILLING" : "MILLING",
+                       {{"LIBRF", "TOOL_" + std::to_string(i)},
+                        {"Name", "MILL_" + std::to_string(spread)},
+                        {"Dia", std::to_string(1 + spread % 40) + ".5"},
+                        {"Flutes", std::to_string(2 + i % 3)}}});
+  }
+  dbc.set_records(std::move(records));
+  const ZQS::DBC_class_s* milling = dbc.find_class("TOOL;MILLING");
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    auto found = dbc.run_query(milling, "[Dia] >= 10 && [Dia] < 30 && ([Flutes] == 4 || [Name] &! \"x\")",
+                               "Dia/a,Name/d,");
+    hits = found.size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_QueryWithSort)->RangeMultiplier(2)->Range(6250, 50000)->Complexity(benchmark::oNLogN);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "host/cam/library.hpp"
 #include "host/cam/session_interpreters.hpp"
+#include "host/cam/tool_library.hpp"
 
 namespace host::testing {
 
@@ -14,6 +15,8 @@ void open_sample_libraries(const ZID_arssion* session) {
       .set_record_file(sample_library_dir() + "/tool_materials.dat");
   host::cam::open_library_interpreter(session, CAM_library::part_material)
       .set_record_file(sample_library_dir() + "/part_materials.dat");
+  // The tool, holder and tracking-point libraries read the tool-library directories.
+  host::cam::open_tool_library_interpreters(session);
 }
 
 }  // namespace host::testing

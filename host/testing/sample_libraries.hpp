@@ -13,7 +13,8 @@ namespace host::testing {
 std::string sample_library_dir();
 // Opens the session's set-up template interpreter and its thirteen library
 // interpreters; the material ones read "tool_materials.dat" and
-// "part_materials.dat" of the sample directory.
+// "part_materials.dat" of the sample directory; the tool and holder ones,
+// with the tracking-point interpreter, get the tool library procedures.
 void open_sample_libraries(const ZID_arssion* session);
 
 }  // namespace host::testing

@@ -17,6 +17,7 @@
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
+#include "host/cam/tool_library.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -581,15 +582,69 @@ ConvertSummary convert_tool_database(const ConvertRequest& request, LibrarySourc
 namespace tool_lib {
 namespace {
 
-// The database of the units' directory; none when the directory is not set
-// or the database is not there.
-std::optional<fs::path> library_file(int units, const char* name) {
-  fs::path dir = library_directory(units);
-  if (dir.empty()) return std::nullopt;
-  fs::path file = dir / name;
-  if (!fs::exists(file)) return std::nullopt;
-  return file;
+
+// The session's interpreter of a library; raises when the session has none.
+ZAD_TCL& opened(LIB_interpreter_s* interpreter, const char* what) {
+  if (!interpreter)
+    throw ToolLibFileError(std::string("The CAM session has no ") + what + " library open: nothing was converted.");
+  return *interpreter;
 }
+
+void run(ZAD_TCL& interpreter, const char* procedure, const char* what) {
+  try {
+    interpreter.eval_command(procedure);
+  } catch (const host::Error& error) {
+    throw ToolLibFileError(std::string("The ") + what + " library cannot be read: " + error.message());
+  }
+}
+
+// The "libref" of every row of the library's query over the units.
+std::vector<std::string> query_librefs(ZAD_TCL& interpreter, int units, const char* what) {
+  interpreter.set_variable("search_units", std::to_string(units));
+  run(interpreter, "query", what);
+  std::vector<std::string> librefs;
+  try {
+    for (const std::string& row : interpreter.ask_list("query_rows")) {
+      const std::vector<std::string> pairs = interpreter.split_list(row);
+      for (std::size_t k = 0; k + 1 < pairs.size(); k += 2)
+        if (pairs[k] == "libref") {
+          librefs.push_back(pairs[k + 1]);
+          break;
+        }
+    }
+  } catch (const host::Error& error) {
+    throw ToolLibFileError(std::string("The ") + what + " library's query answered no rows: " + error.message());
+  }
+  return librefs;
+}
+
+// Loads a reference through its retrieval object, released at once (the
+// interpreter keeps what it loaded).
+template <typename Retrieve>
+void retrieve(Retrieve retrieve_it) {
+  try {
+    retrieve_it();
+  } catch (const host::Error& error) {
+    throw ToolLibFileError(error.message());
+  }
+}
+
+// An interpreter's variables read as the record's values: a missing value
+// reads as 0, one that is not a number is refused naming the record.
+struct Variables {
+  ZAD_TCL& interpreter;
+  std::string record;
+
+  std::string text(const char* name) const { return interpreter.ask_variable(name); }
+  std::string text(const char* name, std::size_t k) const {
+    const std::vector<std::string> list = interpreter.ask_list(name);
+    return k < list.size() ? list[k] : std::string();
+  }
+  int whole(const char* name) const { return value_as_int(text(name), name, record); }
+  int whole(const char* name, std::size_t k) const { return value_as_int(text(name, k), name, record); }
+  double real(const char* name) const { return value_as_real(text(name), name, record); }
+  double real(const char* name, std::size_t k) const { return value_as_real(text(name, k), name, record); }
+};
 
 LIB_interpreter_s* tool_interpreter(const char* command) {
   LIB_interpreter_s* interpreter = CAM_ask_library_interpreter(ZID_arssion_ask_current(), CAM_library::tool);
@@ -601,18 +656,16 @@ LIB_interpreter_s* tool_interpreter(const char* command) {
 // The host's tool-library directories are the one place they are decided.
 fs::path library_directory(int units) { return host::cam::tool_library_directory(units); }
 
-std::vector<std::string> DatabaseLibrarySource::tool_librefs() {
+std::vector<std::string> SessionLibrarySource::tool_librefs() {
   std::vector<std::string> librefs;
-  for (int units : {1, 0}) {
-    std::optional<fs::path> file = library_file(units, "tool_database.dat");
-    if (!file) continue;
-    for (const LibraryClass& c : read_classes(read_lines(*file), file->string()))
-      for (const DataLine& line : c.lines) librefs.push_back(line.libref);
-  }
+  ZAD_TCL& tool = opened(CAM_ask_library_interpreter(ZID_arssion_ask_current(), CAM_library::tool), "tool");
+  run(tool, "init_db", "tool");
+  for (int units : {1, 0})
+    for (std::string& libref : query_librefs(tool, units, "tool")) librefs.push_back(std::move(libref));
   return librefs;
 }
 
-std::optional<std::string> DatabaseLibrarySource::class_by_type(int type, int subtype) {
+std::optional<std::string> SessionLibrarySource::class_by_type(int type, int subtype) {
   LIB_interpreter_s* interpreter = tool_interpreter("ask_class_by_type");
   if (!interpreter) return std::nullopt;
   interpreter->set_variable("cutter_type", std::to_string(type));
@@ -630,7 +683,7 @@ std::optional<std::string> DatabaseLibrarySource::class_by_type(int type, int su
   return found;
 }
 
-std::pair<int, int> DatabaseLibrarySource::class_type_and_subtype(const std::string& class_name) {
+std::pair<int, int> SessionLibrarySource::class_type_and_subtype(const std::string& class_name) {
   LIB_interpreter_s* interpreter = tool_interpreter("ask_class_type_and_subtype");
   if (!interpreter) return {0, 0};
   interpreter->set_variable("class", class_name);
@@ -643,29 +696,108 @@ std::pair<int, int> DatabaseLibrarySource::class_type_and_subtype(const std::str
   }
 }
 
-HolderRecords DatabaseLibrarySource::holders() {
+HolderRecords SessionLibrarySource::holders() {
   HolderRecords all;
+  ZAD_TCL& holder = opened(CAM_ask_library_interpreter(ZID_arssion_ask_current(), CAM_library::holder), "holder");
+  run(holder, "init_db", "holder");
   for (int units : {1, 0}) {
-    std::optional<fs::path> file = library_file(units, "holder_database.dat");
-    if (!file) continue;
-    HolderRecords some = read_holder_records(read_lines(*file), file->string(), units);
-    all.headers.insert(all.headers.end(), some.headers.begin(), some.headers.end());
-    all.sections.insert(all.sections.end(), some.sections.begin(), some.sections.end());
-    all.standard_rows.insert(all.standard_rows.end(), some.standard_rows.begin(), some.standard_rows.end());
-    all.grooving_rows.insert(all.grooving_rows.end(), some.grooving_rows.begin(), some.grooving_rows.end());
+    for (const std::string& libref : query_librefs(holder, units, "holder")) {
+      retrieve([&] { return ZQS::HOLDER_libFactory::no_retrieve(libref); });
+      const Variables v{holder, "The holder \"" + libref + "\" of the holder library"};
+      HolderHeader h{libref,
+                     v.whole("holder_type"),
+                     v.whole("holder_subtype"),
+                     v.whole("holder_num_sections"),
+                     v.real("holder_max_offset"),
+                     v.real("holder_min_diameter"),
+                     v.real("holder_max_diameter"),
+                     v.text("holder_description"),
+                     units};
+      if (h.description.empty()) h.description = " ";
+      all.headers.push_back(h);
+      if (h.type == 1) {
+        const std::size_t count = static_cast<std::size_t>(std::max(h.sections, 0));
+        for (std::size_t k = 0; k < count && k < holder.ask_list("seqno").size(); ++k)
+          all.sections.push_back({libref, v.whole("seqno", k), v.real("hld_diam", k), v.real("hld_hgt", k),
+                                  v.real("hld_taper", k), v.real("hld_corner", k), units});
+      } else if (h.type == 2 && holder.has_variable("turn_holder_style")) {
+        TurningHolderRow row;
+        row.libref = libref;
+        row.style = v.whole("turn_holder_style");
+        row.hand = v.whole("turn_holder_hand");
+        row.length = v.real("turn_holder_length");
+        row.width = v.real("turn_holder_width");
+        row.shank_type = v.whole("turn_shank_type");
+        row.shank_width = v.real("turn_holder_shank_width");
+        row.shank_line = v.real("turn_holder_shank_line");
+        row.orient_angle = v.real("tool_holder_orient_angle") * kDegreesToRadians;
+        if (h.subtype == 1) row.insert_extension = v.real("turn_holder_insert_extension");
+        row.units = units;
+        (h.subtype != 0 ? all.grooving_rows : all.standard_rows).push_back(row);
+      }
+    }
   }
   return all;
 }
 
-std::vector<TrackPoint> DatabaseLibrarySource::track_points() {
+std::vector<TrackPoint> SessionLibrarySource::track_points() {
   std::vector<TrackPoint> all;
+  ZAD_TCL& track = opened(CAM_ask_trackpoint_interpreter(ZID_arssion_ask_current()), "tracking-point");
+  run(track, "init_db", "tracking-point");
   for (int units : {1, 0}) {
-    std::optional<fs::path> file = library_file(units, "trackpoint_database.dat");
-    if (!file) continue;
-    std::vector<TrackPoint> some = read_track_points(read_lines(*file), file->string(), units);
-    all.insert(all.end(), some.begin(), some.end());
+    const std::vector<std::string> rows = query_librefs(track, units, "tracking-point");
+    // The rows of one reference are its tracking points, all loaded with
+    // it: each reference is loaded once, at its first row, whether or not
+    // its rows stand together.
+    std::unordered_set<std::string> loaded;
+    for (const std::string& libref : rows) {
+      if (!loaded.insert(libref).second) continue;
+      retrieve([&] { return ZQS::Cam::TrackpointLibFactory::no_retrieve(libref); });
+      const Variables v{track, "The tracking points \"" + libref + "\" of the tracking-point library"};
+      const int count = v.whole("trackpoint_count");
+      const int kind = v.whole("trackpoint_type");
+      const int subtype = v.whole("trackpoint_subtype");
+      for (std::size_t k = 0; k < static_cast<std::size_t>(std::max(count, 0)); ++k) {
+        TrackPoint p;
+        p.libref = libref;
+        p.kind = kind;
+        p.subtype = subtype;
+        p.name = v.text("trackpoint_name", k);
+        if (p.name.empty()) p.name = " ";
+        p.sequence = v.whole("trackpoint_seqno", k);
+        p.adjust = v.whole("trackpoint_adjust", k);
+        p.cutcom = v.whole("trackpoint_cutcom", k);
+        if (kind == 1) {
+          p.diameter = v.real("trackpoint_diam", k);
+          p.length = v.real("trackpoint_length", k);
+          p.z_offset = v.real("trackpoint_z_offset", k);
+          p.adjust_status = v.whole("trackpoint_adjust_status", k);
+          p.cutcom_status = v.whole("trackpoint_cutcom_status", k);
+          p.z_offset_status = v.whole("trackpoint_zoff_status", k);
+        } else {
+          p.x_offset = v.real("trackpoint_x_offset", k);
+          p.y_offset = v.real("trackpoint_y_offset", k);
+          p.tool_angle = v.real("trackpoint_tool_angle", k);
+          p.radius = v.real("trackpoint_radius", k);
+          p.radius_id = v.whole("trackpoint_radius_id", k);
+          p.cluster_id = v.whole("trackpoint_cluster_id", k);
+        }
+        p.units = units;
+        all.push_back(p);
+      }
+    }
   }
   return all;
+}
+
+void SessionLibrarySource::reload_holders() {
+  run(opened(CAM_ask_library_interpreter(ZID_arssion_ask_current(), CAM_library::holder), "holder"), "init_db",
+      "holder");
+}
+
+void SessionLibrarySource::reload_track_points() {
+  run(opened(CAM_ask_trackpoint_interpreter(ZID_arssion_ask_current()), "tracking-point"), "init_db",
+      "tracking-point");
 }
 
 }  // namespace tool_lib
@@ -715,7 +847,7 @@ void convert(const std::filesystem::path& input, int units) {
   }
   host::WorkingIndicatorOn working;
   try {
-    tool_lib::DatabaseLibrarySource library;
+    tool_lib::SessionLibrarySource library;
     tool_lib::ConvertSummary summary = tool_lib::convert_tool_database(request, library);
     mtStatusAreaImmediate("Tool database converted: " + std::to_string(summary.tools_copied) + " copied, " +
                           std::to_string(summary.tools_merged) + " merged, " + std::to_string(summary.tools_dropped) +

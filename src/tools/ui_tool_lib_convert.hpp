@@ -66,20 +66,25 @@ struct ConvertSummary {
 // Converts the input (see above). Raises ToolLibFileError with nothing written.
 ConvertSummary convert_tool_database(const ConvertRequest& request, LibrarySource& library);
 
-// The libraries as their databases hold them: the tool references,
-// holders and tracking points of the metric and the inch tool-library
-// directories (a directory not set or a database missing holds none), and
-// the classes of tool types from the session's tool library interpreter
-// ("ask_class_by_type", "ask_class_type_and_subtype"; none without one).
-class DatabaseLibrarySource : public LibrarySource {
+// The libraries as the CAM session's tool, holder and tracking-point
+// interpreters read them: each runs "init_db", then its query with
+// "search_units" 1 and then 0, reading the "libref" of every row (a record
+// takes the units of its pass); each holder and each tracking-point
+// reference is loaded into its interpreter by a retrieval object and read
+// from the interpreter's variables. The classes of tool types come from the
+// tool interpreter's "ask_class_by_type" and "ask_class_type_and_subtype"
+// (none without them). The reloads run "init_db" again. Values reach the
+// interpreters only as variables. A missing interpreter, a failing
+// procedure or a value that is not a number raises ToolLibFileError.
+class SessionLibrarySource : public LibrarySource {
  public:
   std::vector<std::string> tool_librefs() override;
   std::optional<std::string> class_by_type(int type, int subtype) override;
   std::pair<int, int> class_type_and_subtype(const std::string& class_name) override;
   HolderRecords holders() override;
   std::vector<TrackPoint> track_points() override;
-  void reload_holders() override {}
-  void reload_track_points() override {}
+  void reload_holders() override;
+  void reload_track_points() override;
 };
 
 // The tool-library directory of the units from the environment

@@ -10,8 +10,12 @@
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/tool_library.hpp"
+#include "host/cam/setup.hpp"
 #include "host/error.hpp"
+#include "host/expression.hpp"
 #include "host_test.hpp"
+#include "sample_setup.hpp"
+#include "sample_tool_library.hpp"
 
 namespace library_db_test {
 
@@ -136,6 +140,151 @@ TEST_F(LibraryDbTest, DeepNestingAndLongTextsStayBounded) {
   std::string many = "[Dia] > 1";
   for (int k = 0; k < 20000; ++k) many += " && [Dia] > 1";
   EXPECT_NO_THROW(ZQS::QRY_transFactory::transient_query(many.c_str(), nullptr)->parse(true));
+}
+
+// ---- running queries -----------------------------------------------------------
+
+// Records of the classes above, in library order.
+std::vector<ZQS::DBC_record_s> records() {
+  return {
+      {"END_MILL", {{"LIBRF", "EM_10"}, {"Dia", "10"}, {"Flutes", "4"}, {"Corner", "0.5"}}},
+      {"MILL", {{"LIBRF", "FM_9"}, {"Dia", "9"}, {"Flutes", "2"}}},
+      {"END_MILL", {{"LIBRF", "[exit]"}, {"Dia", "2.5"}, {"Flutes", "4"}, {"Corner", "$x"}}},
+      {"TOOL", {{"LIBRF", "T_40"}, {"Dia", "40"}}},
+      {"END_MILL", {{"LIBRF", "EM_9"}, {"Dia", "9"}, {"Flutes", "3"}, {"Corner", "0"}}},
+  };
+}
+
+std::vector<std::string> librefs(const std::vector<ZQS::DBC_record_s>& hits) {
+  std::vector<std::string> out;
+  for (const auto& hit : hits) out.push_back(hit.values.at("LIBRF"));
+  return out;
+}
+
+TEST_F(LibraryDbTest, AQueryFindsTheRecordsOfTheClassAndItsDescendants) {
+  DBC dbc(classes());
+  dbc.set_records(records());
+  host::set_part_expressions({{"p2", "4*2.5"}});
+  const auto resolve = [](const std::string& call, const std::string& name) -> std::optional<std::string> {
+    if (call == "VX" && name == "units") return "1";
+    if (call == "OBJ" && name == "depth") return "9";
+    return std::nullopt;
+  };
+  struct Row {
+    const char* cls;
+    const char* query;
+    std::vector<std::string> hits;
+  };
+  const Row rows[] = {
+      {"TOOL", "", {"EM_10", "FM_9", "[exit]", "T_40", "EM_9"}},
+      {"MILL", "", {"EM_10", "FM_9", "[exit]", "EM_9"}},
+      {"END_MILL", "   ", {"EM_10", "[exit]", "EM_9"}},
+      // Numbers by value: "10" is above "9", "2.5" below.
+      {"MILL", "[Dia] > 9", {"EM_10"}},
+      {"MILL", "[Dia] >= 9 && [Flutes] != 4", {"FM_9", "EM_9"}},
+      {"TOOL", "[Dia] < 3 || [Dia] == 40", {"[exit]", "T_40"}},
+      {"END_MILL", "!([Flutes] == 4)", {"EM_9"}},
+      // Texts byte by byte; &= and &! compare texts even when both are numbers.
+      {"TOOL", "[LIBRF] < \"F\"", {"EM_10", "EM_9"}},
+      {"END_MILL", "[Corner] &= \"0\"", {"EM_9"}},
+      {"END_MILL", "[Corner] &= \"0.0\"", {}},
+      {"END_MILL", "[Corner] &! \"0\"", {"EM_10", "[exit]"}},
+      // A record's texts are values, never query text.
+      {"END_MILL", "[LIBRF] &= \"[exit]\" && [Corner] &= \"$x\"", {"[exit]"}},
+      // A value alone: a non-zero number or a non-empty text.
+      {"END_MILL", "[Corner]", {"EM_10", "[exit]"}},
+      {"MILL", "[Flutes] && [Dia] < 10", {"FM_9", "[exit]", "EM_9"}},
+      // Expressions and resolved references.
+      {"TOOL", "[Dia] == {p2}", {"EM_10"}},
+      {"TOOL", "[Dia] == OBJ(depth) && VX(units)", {"FM_9", "EM_9"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.cls) + ": " + row.query);
+    EXPECT_EQ(librefs(dbc.run_query(dbc.find_class(row.cls), row.query, "", resolve)), row.hits);
+  }
+}
+
+TEST_F(LibraryDbTest, TheSortSequenceOrdersTheHits) {
+  DBC dbc(classes());
+  dbc.set_records(records());
+  struct Row {
+    const char* cls;
+    const char* sequence;
+    std::vector<std::string> order;
+  };
+  const Row rows[] = {
+      {"TOOL", "", {"EM_10", "FM_9", "[exit]", "T_40", "EM_9"}},
+      // Numbers by value; equal keys keep library order.
+      {"TOOL", "Dia/a,", {"[exit]", "FM_9", "EM_9", "EM_10", "T_40"}},
+      {"TOOL", "Dia/d,", {"T_40", "EM_10", "FM_9", "EM_9", "[exit]"}},
+      // The second key orders inside equal first keys.
+      {"MILL", "Dia/a,Flutes/d,", {"[exit]", "EM_9", "FM_9", "EM_10"}},
+      {"MILL", "Flutes/a,Dia/d,", {"FM_9", "EM_9", "EM_10", "[exit]"}},
+      // Without a direction an entry sorts descending; texts byte by byte.
+      {"TOOL", "LIBRF,", {"[exit]", "T_40", "FM_9", "EM_9", "EM_10"}},
+      // Keys up to the first empty entry only.
+      {"MILL", "Dia/a,,Flutes/d,", {"[exit]", "FM_9", "EM_9", "EM_10"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.cls) + ": " + row.sequence);
+    EXPECT_EQ(librefs(dbc.run_query(dbc.find_class(row.cls), "", row.sequence)), row.order);
+  }
+  // A missing value is an empty text: after every number.
+  dbc.set_records({{"TOOL", {{"LIBRF", "A"}}}, {"TOOL", {{"LIBRF", "B"}, {"Dia", "3"}}}});
+  EXPECT_EQ(librefs(dbc.run_query(dbc.find_class("TOOL"), "", "Dia/a,")), (std::vector<std::string>{"B", "A"}));
+  dbc.set_records(records());
+  // Records equal in every key keep library order.
+  EXPECT_EQ(librefs(dbc.run_query(dbc.find_class("END_MILL"), "[Flutes] == 4", "Flutes/d,")),
+            (std::vector<std::string>{"EM_10", "[exit]"}));
+}
+
+TEST_F(LibraryDbTest, AQueryThatCannotRunRaisesWithAMessage) {
+  DBC dbc(classes());
+  dbc.set_records(records());
+  struct Row {
+    const char* cls;
+    const char* query;
+    const char* sequence;
+    int code;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"MILL", "[Corner] > 0", "", LIB_kQueryEvaluation, "[Corner] is not an attribute of the class MILL"},
+      {"MILL", "[Dia] > 0", "Corner/a,", LIB_kQueryEvaluation, "\"Corner\" is not an attribute"},
+      {"MILL", "VX(units) == 1", "", LIB_kQueryEvaluation, "VX(units) has no value"},
+      {"MILL", "{p9} == 1", "", LIB_kQueryEvaluation, "{p9} has no value"},
+      {"MILL", "[Dia] >", "", LIB_kQuerySyntax, "expected a value"},
+      {"NONE", "", "", LIB_kQueryEvaluation, "No library class"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.query);
+    try {
+      dbc.run_query(dbc.find_class(row.cls), row.query, row.sequence);
+      ADD_FAILURE() << "the query ran";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), row.code);
+      EXPECT_NE(e.message().find(row.says), std::string::npos) << e.message();
+    }
+  }
+}
+
+TEST_F(LibraryDbTest, TheToolDatabaseRunsOverTheToolLibraryAndAHitIsRetrieved) {
+  host::testing::use_sample_tool_library();
+  host::testing::SampleSession sample;
+  ZID_arssion session;
+  ZQS::DBC* dbc = ZID_arssion_ask_tool_database(&session);
+  ASSERT_NE(dbc, nullptr);
+  const auto hits = dbc->run_query(dbc->find_class("TOOL;MILLING"), "[Dia] >= 8 || [Holder] &= \"\"", "Dia/a,");
+  ASSERT_EQ(librefs(hits), (std::vector<std::string>{"TLIB_MILL_003", "TLIB_MILL_001", "TLIB_MILL_002"}));
+  EXPECT_EQ(hits[1].values.at("Name"), "END_MILL_D10");
+  // The records are read when the query runs: a record added later is found.
+  host::cam::tool_library_records().push_back({"TLIB_MILL_004", "MILLING", "END_MILL_D20", "", 20.0, ""});
+  EXPECT_EQ(librefs(dbc->run_query(dbc->find_class("MILLING"), "[Dia] > 16", "")),
+            (std::vector<std::string>{"TLIB_MILL_004"}));
+  const auto retrieved = TLIB_retrieve_tools(sample.setup().machine_root(), {hits[1].values.at("LIBRF")});
+  ASSERT_EQ(retrieved.size(), 1u);
+  EXPECT_EQ(retrieved[0].tool->name(), "END_MILL_D10");
+  EXPECT_EQ(CUTTER_ask_library_reference(retrieved[0].tool), "TLIB_MILL_001");
 }
 
 }  // namespace library_db_test

@@ -267,6 +267,10 @@ TEST_F(ConvertTest, AHolderNumberBeyondRangeIsRefused) {
 
 // ---- the Convert Tool Database command ---------------------------------------
 
+#include "host/cam/library.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
+#include "host/cam/tool_library.hpp"
 #include "host/env.hpp"
 #include "host_test.hpp"
 
@@ -291,8 +295,13 @@ class ConvertCommandTest : public host::testing::HostTest {
       fs::copy_file(entry.path(), root / "lib" / entry.path().filename());
     fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "old_metric_tools.dat");
     fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "shop_tools.dat");
+    ZID_arssion_set_current(&session);
+    host::cam::open_tool_library_interpreters(&session);
   }
-  ~ConvertCommandTest() override { fs::remove_all(root); }
+  ~ConvertCommandTest() override {
+    ZID_arssion_set_current(nullptr);
+    fs::remove_all(root);
+  }
 
   std::map<std::string, std::string> databases() const {
     std::map<std::string, std::string> texts;
@@ -303,6 +312,7 @@ class ConvertCommandTest : public host::testing::HostTest {
   fs::path root;
   host::ScopedEnv metric;
   host::ScopedEnv inch;
+  ZID_arssion session;
 };
 
 TEST_F(ConvertCommandTest, UnitsComeFromTheNameOrAreAsked) {
@@ -365,6 +375,65 @@ TEST_F(ConvertCommandTest, CancelOnAnExistingCopyLeavesEverythingAsItWas) {
   EXPECT_NE(slurp(input + "_converted"), "an earlier conversion\n");
 }
 
+// Through the session's interpreters the command converts as the golden
+// files show, and the holder and tracking-point interpreters read their
+// rewritten databases again.
+TEST_F(ConvertCommandTest, TheSessionsLibrariesAreReadAndReadAgainAfterTheRewrite) {
+  LIB_interpreter_s* tool = CAM_ask_library_interpreter(&session, CAM_library::tool);
+  ASSERT_NE(tool, nullptr);
+  tool->create_command("ask_class_by_type", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
+    const std::string type = self.ask_variable("cutter_type") + "/" + self.ask_variable("cutter_subtype");
+    if (type == "1/0") self.set_variable("class", "MILLING");
+    if (type == "2/3") self.set_variable("class", "STEP_DRILL");
+    return {};
+  });
+  LIB_interpreter_s* holder = CAM_ask_library_interpreter(&session, CAM_library::holder);
+  LIB_interpreter_s* track = CAM_ask_trackpoint_interpreter(&session);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(track, nullptr);
+  holder->set_variable("search_units", "0");
+  track->set_variable("search_units", "0");
+  EXPECT_THROW(ZQS::HOLDER_libFactory::no_retrieve("HLD001_00013"), host::Error);
+
+  const std::string input = (root / "old" / "old_metric_tools.dat").string();
+  fs::copy_file(data_dir("tool_lib_old") / "holder_database.dat", root / "old" / "holder_database.dat");
+  fs::copy_file(data_dir("tool_lib_old") / "segmented_tool_database.dat",
+                root / "old" / "segmented_tool_database.dat");
+  fs::copy_file(data_dir("tool_lib_old") / "trackpoint_database.dat", root / "old" / "trackpoint_database.dat");
+  ui.file(input);
+  UI_CAM_convert_tool_library();
+  EXPECT_TRUE(ui.messages().empty());
+  const fs::path expected = data_dir("tool_lib_old") / "expected";
+  EXPECT_EQ(slurp(input + "_converted"), slurp(expected / "old_metric_tools.dat_converted"));
+  for (const char* name : kDatabases) EXPECT_EQ(slurp(root / "lib" / name), slurp(expected / name)) << name;
+
+  ASSERT_NO_THROW(ZQS::HOLDER_libFactory::no_retrieve("HLD001_00013"));
+  EXPECT_EQ(holder->ask_variable("holder_num_sections"), "1");
+  EXPECT_EQ(holder->ask_list("hld_diam"), (std::vector<std::string>{"32.00000"}));
+  ASSERT_NO_THROW(ZQS::Cam::TrackpointLibFactory::no_retrieve("SHOP_TP"));
+  EXPECT_EQ(track->ask_variable("trackpoint_count"), "1");
+  EXPECT_EQ(track->ask_list("trackpoint_name"), (std::vector<std::string>{"TP_SHOP"}));
+}
+
+// A holder library whose interpreter answers a value that is no number
+// stops the command before anything is written.
+TEST_F(ConvertCommandTest, AHolderLibraryThatCannotBeReadChangesNothing) {
+  const std::string input = (root / "old" / "old_metric_tools.dat").string();
+  write(root / "lib" / "holder_database.dat",
+        "#CLASS HOLDER\nFORMAT A\nDATA | HLD001_00007 | 1 | one | 0 | 1 | 0 | 0 | 0 | x\n#END_DATA\n");
+  const auto before = databases();
+  ui.file(input);
+  UI_CAM_convert_tool_library();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"The holder \"HLD001_00007\" of the holder library: the value \"one\" of "
+                                      "holder_type is not a whole number.",
+                                      "Nothing was converted."}));
+  EXPECT_FALSE(fs::exists(input + "_converted"));
+  EXPECT_EQ(databases(), before);
+  for (const char* name : kDatabases) EXPECT_FALSE(fs::exists(root / "lib" / (std::string(name) + "_bak")));
+}
+
 TEST_F(ConvertCommandTest, AMalformedLibraryIsReportedAndChangesNothing) {
   const std::string input = (root / "old" / "old_metric_tools.dat").string();
   write(input, "#CLASS MILLING\nFORMAT LIBRF T ST HDIA HLEN\nDATA | X | 1 | 0 | 4294967296x | 2\n");
@@ -382,20 +451,16 @@ TEST_F(ConvertCommandTest, AMalformedLibraryIsReportedAndChangesNothing) {
 
 }  // namespace tool_lib_command_test
 
-// ---- the libraries' databases and the session's tool interpreter -------------
-
-#include "host/cam/library.hpp"
-#include "host/cam/session.hpp"
-#include "host/cam/session_interpreters.hpp"
+// ---- the libraries read through the session's interpreters -------------------
 
 namespace tool_lib_source_test {
 
 namespace fs = std::filesystem;
 using tool_lib_convert_test::data_dir;
 
-class DatabaseSourceTest : public host::testing::HostTest {
+class SessionSourceTest : public host::testing::HostTest {
  protected:
-  DatabaseSourceTest()
+  SessionSourceTest()
       : root(host::make_private_directory("tool_lib_source")),
         metric("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "metric").string()),
         inch("ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", (root / "inch").string()) {
@@ -405,8 +470,9 @@ class DatabaseSourceTest : public host::testing::HostTest {
       fs::copy_file(entry.path(), root / "metric" / entry.path().filename());
     fs::copy_file(data_dir("tool_lib") / "holder_database.dat", root / "inch" / "holder_database.dat");
     ZID_arssion_set_current(&session);
+    host::cam::open_tool_library_interpreters(&session);
   }
-  ~DatabaseSourceTest() override {
+  ~SessionSourceTest() override {
     ZID_arssion_set_current(nullptr);
     fs::remove_all(root);
   }
@@ -415,23 +481,23 @@ class DatabaseSourceTest : public host::testing::HostTest {
   host::ScopedEnv metric;
   host::ScopedEnv inch;
   ZID_arssion session;
-  tool_lib::DatabaseLibrarySource source;
+  tool_lib::SessionLibrarySource source;
 };
 
-TEST_F(DatabaseSourceTest, RecordsOfBothUnitsComeFromTheirDirectories) {
+TEST_F(SessionSourceTest, RecordsOfBothUnitsComeFromTheirDirectories) {
   EXPECT_EQ(source.tool_librefs(), (std::vector<std::string>{"MILL_D10", "MILL_D16", "SDRILL_A"}));
   tool_lib::HolderRecords holders = source.holders();
   ASSERT_EQ(holders.headers.size(), 8u);
   EXPECT_EQ(holders.headers.front().units, 1);  // the inch directory first
   EXPECT_EQ(holders.headers.back().units, 0);
   EXPECT_EQ(source.track_points().size(), 2u);
-  // Without a tool interpreter no class is known by type.
+  // Without the tool interpreter's class procedures no class is known by type.
   EXPECT_EQ(source.class_by_type(1, 0), std::nullopt);
 }
 
 // The interpreter gets the type as variables and answers the class in one;
 // a class name reaches it as a value, never as script text.
-TEST_F(DatabaseSourceTest, ClassesComeFromTheToolInterpreter) {
+TEST_F(SessionSourceTest, ClassesComeFromTheToolInterpreter) {
   LIB_interpreter_s& tool = host::cam::open_library_interpreter(&session, CAM_library::tool);
   tool.create_command("ask_class_by_type", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
     // Type 1 is milling; type 3 is answered without a class; others fail.
@@ -457,6 +523,129 @@ TEST_F(DatabaseSourceTest, ClassesComeFromTheToolInterpreter) {
   const std::string awkward = "[set injected 1] $x {";
   EXPECT_EQ(source.class_type_and_subtype(awkward), (std::pair<int, int>{static_cast<int>(awkward.size()), 7}));
   EXPECT_FALSE(tool.has_variable("injected"));
+}
+
+// Holders and tracking points are loaded one reference at a time and read
+// from the interpreters' variables; angles come in degrees.
+TEST_F(SessionSourceTest, HoldersAndTrackingPointsComeFromTheirInterpreters) {
+  const tool_lib::HolderRecords holders = source.holders();
+  ASSERT_EQ(holders.headers.size(), 8u);
+  const tool_lib::HolderHeader& blank = holders.headers[5];  // metric HLD001_00012
+  EXPECT_EQ(blank.libref, "HLD001_00012");
+  EXPECT_EQ(blank.sections, 2);
+  EXPECT_EQ(blank.description, " ");
+  EXPECT_EQ(holders.headers[4].description, "Collet 40");
+  ASSERT_EQ(holders.sections.size(), 6u);
+  const tool_lib::HolderSection& second = holders.sections[5];
+  EXPECT_EQ(second.libref, "HLD001_00012");
+  EXPECT_EQ(second.number, 2);
+  EXPECT_DOUBLE_EQ(second.diameter, 63.0);
+  EXPECT_DOUBLE_EQ(second.taper, 5.0);
+  EXPECT_DOUBLE_EQ(second.corner_radius, 1.5);
+  EXPECT_EQ(second.units, 0);
+  ASSERT_EQ(holders.standard_rows.size(), 2u);
+  ASSERT_EQ(holders.grooving_rows.size(), 2u);
+  EXPECT_NEAR(holders.standard_rows[1].orient_angle, 0.5235987755982988, 1e-12);
+  EXPECT_DOUBLE_EQ(holders.standard_rows[1].insert_extension, 0.0);
+  EXPECT_EQ(holders.grooving_rows[1].hand, 1);
+  EXPECT_DOUBLE_EQ(holders.grooving_rows[1].insert_extension, 3.5);
+  EXPECT_EQ(tool_lib::standard_turning_line(holders.standard_rows[1]),
+            "DATA | HLD_TURN_STD | 2 | 1 | 0 | 100.00000 | 20.00000 | 1 | 20.00000 | 10.00000 | 30.00000");
+
+  const std::vector<tool_lib::TrackPoint> points = source.track_points();
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(tool_lib::track_point_line(points[0]),
+            "DATA | MILL_D10 | 1 | 0 | TP_TIP | 1 | 1 | 1 | 2 | 0 | 10.00000 | 75.00000 | 0.00000 | 0");
+  EXPECT_EQ(tool_lib::track_point_line(points[1]),
+            "DATA | TURN_OD | 2 | 0 | P1 | 1 | 3 | 4 | 1.50000 | -2.25000 | 1 | 0 | 95.00000 | 0.40000");
+}
+
+// The rows of one reference are its tracking points: loaded once, all of
+// them, in file order, also when the reference comes back later.
+TEST_F(SessionSourceTest, EachTrackingPointReferenceIsLoadedOnceWithAllItsPoints) {
+  tool_lib_convert_test::write(root / "metric" / "trackpoint_database.dat",
+                               "#CLASS MILLING_DRILLING\nFORMAT A\n"
+                               "DATA | DRILL_A | 1 | 0 | TIP | 1 | 1 | 0 | 1 | 0 | 8 | 70 | 0 | 0\n"
+                               "DATA | DRILL_A | 1 | 0 | SHOULDER | 2 | 3 | 0 | 3 | 0 | 12 | 40 | 0 | 0\n"
+                               "DATA | MILL_B | 1 | 0 | TIP | 1 | 5 | 0 | 5 | 0 | 10 | 60 | 0 | 0\n"
+                               "DATA | DRILL_A | 1 | 0 | LATE | 3 | 7 | 0 | 7 | 0 | 14 | 30 | 0 | 0\n"
+                               "#END_DATA\n");
+  std::vector<std::string> seen;
+  for (const tool_lib::TrackPoint& p : source.track_points()) seen.push_back(p.libref + " " + p.name);
+  EXPECT_EQ(seen, (std::vector<std::string>{"DRILL_A TIP", "DRILL_A SHOULDER", "DRILL_A LATE", "MILL_B TIP"}));
+}
+
+// What the files hold reaches the interpreters as values: a reference or
+// description holding Tcl syntax is read back as written, nothing runs.
+TEST_F(SessionSourceTest, FileTextsStayValues) {
+  const std::string libref = "HLD_$x[exit]";
+  const std::string description = "[set injected 1] $x {";
+  tool_lib_convert_test::write(root / "metric" / "holder_database.dat",
+                               "#CLASS HOLDER\nFORMAT A\nDATA | " + libref + " | 1 | 1 | 0 | 1 | 0 | 0 | 0 | " +
+                                   description + "\n#END_DATA\n#CLASS MILLING_DRILLING\nFORMAT A\nDATA | " + libref +
+                                   " | 2 | 1 | 8 | 9 | 0 | 0\n#END_DATA\n");
+  tool_lib_convert_test::write(root / "metric" / "trackpoint_database.dat",
+                               "#CLASS MILLING_DRILLING\nFORMAT A\nDATA | [exit] | 1 | 0 | $env(HOME) | 1 | 0 | 0 | "
+                               "0 | 0 | 1 | 2 | 3 | 0\n#END_DATA\n");
+  const tool_lib::HolderRecords holders = source.holders();
+  ASSERT_EQ(holders.headers.size(), 5u);
+  EXPECT_EQ(holders.headers.back().libref, libref);
+  EXPECT_EQ(holders.headers.back().description, description);
+  ASSERT_FALSE(holders.sections.empty());
+  EXPECT_EQ(holders.sections.back().libref, libref);
+  const std::vector<tool_lib::TrackPoint> points = source.track_points();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].libref, "[exit]");
+  EXPECT_EQ(points[0].name, "$env(HOME)");
+  EXPECT_FALSE(CAM_ask_library_interpreter(&session, CAM_library::holder)->has_variable("injected"));
+}
+
+// A missing interpreter, an unreadable database or a value that is no
+// number stops the reading with a message; the interpreter keeps what it read.
+TEST_F(SessionSourceTest, FailuresAreReportedAndTheInterpreterKeepsItsRecords) {
+  LIB_interpreter_s* holder = CAM_ask_library_interpreter(&session, CAM_library::holder);
+  ASSERT_EQ(source.holders().headers.size(), 8u);
+  struct Row {
+    const char* text;  // the metric holder database; null: a directory in its place
+    const char* says;
+  };
+  const Row rows[] = {
+      {"#CLASS HOLDER\nFORMAT A\nDATA | H1 | 1 | 1 | 0 | abc | 0 | 0 | 0 | x\n#END_DATA\n",
+       "The holder \"H1\" of the holder library: the value \"abc\" of holder_num_sections is not a whole number."},
+      {"#CLASS HOLDER\nFORMAT A\nDATA | H2 | 1 | 1 | 0 | 1 | 0 | 0 | 0 | x\n#END_DATA\n#CLASS MILLING_DRILLING\n"
+       "FORMAT A\nDATA | H2 | 2 | 1 | 1e999 | 9 | 0 | 0\n#END_DATA\n",
+       "the value \"1e999\" of hld_diam is not a number."},
+      {nullptr, "The holder library cannot be read"},
+  };
+  const fs::path file = root / "metric" / "holder_database.dat";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.says);
+    fs::remove_all(file);
+    if (row.text)
+      tool_lib_convert_test::write(file, row.text);
+    else
+      fs::create_directories(file);
+    try {
+      source.holders();
+      ADD_FAILURE() << "the holders were read";
+    } catch (const tool_lib::ToolLibFileError& error) {
+      EXPECT_NE(std::string(error.what()).find(row.says), std::string::npos) << error.what();
+    }
+  }
+  // The failed reading kept the records of the last one that worked.
+  holder->set_variable("search_units", "0");
+  EXPECT_EQ(holder->eval_command("query"), "1");
+
+  ZID_arssion other;
+  ZID_arssion_set_current(&other);
+  try {
+    source.track_points();
+    ADD_FAILURE() << "read without an interpreter";
+  } catch (const tool_lib::ToolLibFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The CAM session has no tracking-point library open: nothing was converted.");
+  }
+  ZID_arssion_set_current(&session);
 }
 
 }  // namespace tool_lib_source_test

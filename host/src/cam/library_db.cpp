@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "host/cam/session.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/expression.hpp"
 #include "host/toolkit/dialog.hpp"
 
 namespace ZQS {
@@ -39,21 +44,47 @@ std::vector<const DBC_class_s*> lineage(const DBC_class_s* cls) {
 
 // ---- the query language's parser --------------------------------------------
 
+// A parsed query: and/or nodes hold their operands side by side, so a long
+// chain of "&&" costs no depth.
+struct Node {
+  enum class Kind { any, all, compare, negate, number, text, attribute, expression, call };
+  Kind kind = Kind::number;
+  std::string text;  // the literal's text, the attribute, expression or called name
+  std::string op;    // the comparison, or the call ("VX", "OBJ", "&VXR", "&VXRQ")
+  std::vector<std::unique_ptr<Node>> operands;
+};
+using NodePtr = std::unique_ptr<Node>;
+
+NodePtr make_node(Node::Kind kind, std::string text = {}, std::string op = {}) {
+  auto node = std::make_unique<Node>();
+  node->kind = kind;
+  node->text = std::move(text);
+  node->op = std::move(op);
+  return node;
+}
+
 class Parser {
  public:
   explicit Parser(const std::string& text) : text_(text) {}
 
-  // Empty when the text parses; otherwise why not.
-  std::string check() {
+  // The query when the text parses; otherwise null and why not.
+  NodePtr parse(std::string* why) {
     try {
       skip();
-      parse_or(0);
+      NodePtr query = parse_or(0);
       skip();
       if (pos_ < text_.size()) fail("an operator or the end of the query");
-    } catch (const std::string& why) {
-      return why;
+      return query;
+    } catch (const std::string& reason) {
+      *why = reason;
     }
-    return {};
+    return nullptr;
+  }
+  // Empty when the text parses; otherwise why not.
+  std::string check() {
+    std::string why;
+    parse(&why);
+    return why;
   }
 
  private:
@@ -70,47 +101,66 @@ class Parser {
     pos_ += n;
     return true;
   }
-  void parse_or(int depth) {
-    parse_and(depth);
-    while (take("||")) parse_and(depth);
+  NodePtr parse_or(int depth) {
+    NodePtr first = parse_and(depth);
+    if (!take_ahead("||")) return first;
+    NodePtr any = make_node(Node::Kind::any);
+    any->operands.push_back(std::move(first));
+    while (take("||")) any->operands.push_back(parse_and(depth));
+    return any;
   }
-  void parse_and(int depth) {
-    parse_compare(depth);
-    while (take("&&")) parse_compare(depth);
+  NodePtr parse_and(int depth) {
+    NodePtr first = parse_compare(depth);
+    if (!take_ahead("&&")) return first;
+    NodePtr all = make_node(Node::Kind::all);
+    all->operands.push_back(std::move(first));
+    while (take("&&")) all->operands.push_back(parse_compare(depth));
+    return all;
   }
-  void parse_compare(int depth) {
-    parse_operand(depth);
+  // Whether the token comes next (nothing taken).
+  bool take_ahead(const char* token) {
+    skip();
+    return text_.compare(pos_, std::strlen(token), token) == 0;
+  }
+  NodePtr parse_compare(int depth) {
+    NodePtr left = parse_operand(depth);
     // Two-character operators before their one-character beginnings.
     static const char* const kOperators[] = {">=", "<=", "==", "!=", "&=", "&!", ">", "<"};
     for (const char* op : kOperators) {
       skip();
       // "&&" is the boolean AND, not a comparison.
-      if (text_.compare(pos_, 2, "&&") == 0) return;
+      if (text_.compare(pos_, 2, "&&") == 0) return left;
       if (take(op)) {
-        parse_operand(depth);
-        return;
+        NodePtr compare = make_node(Node::Kind::compare, {}, op);
+        compare->operands.push_back(std::move(left));
+        compare->operands.push_back(parse_operand(depth));
+        return compare;
       }
     }
+    return left;
   }
   // A name inside the call brackets of VX(, OBJ(, &VXR( and &VXRQ(.
-  void parse_call_name() {
+  std::string parse_call_name() {
     skip();
     const std::size_t start = pos_;
     while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_' ||
                                    text_[pos_] == '.'))
       ++pos_;
     if (pos_ == start) fail("a name");
+    std::string name = text_.substr(start, pos_ - start);
     if (!take(")")) fail("\")\"");
+    return name;
   }
   // A reference between its brackets: any characters but the closing one and line breaks.
-  void parse_reference(char close, const char* what) {
+  std::string parse_reference(char close, const char* what) {
     const std::size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] != close && text_[pos_] != '\n') ++pos_;
     if (pos_ == start) fail(what);
     if (pos_ >= text_.size() || text_[pos_] != close) fail(std::string("\"") + close + "\"");
     ++pos_;
+    return text_.substr(start, pos_ - 1 - start);
   }
-  void parse_number() {
+  std::string parse_number() {
     const std::size_t start = pos_;
     if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) ++pos_;
     bool digits = false;
@@ -128,44 +178,197 @@ class Parser {
       if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_]))) fail("an exponent");
       while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
+    return text_.substr(start, pos_ - start);
   }
-  void parse_operand(int depth) {
+  NodePtr parse_operand(int depth) {
     if (depth >= QRY_kMaxDepth) fail("a shallower query (nested too deep)");
     skip();
     if (pos_ >= text_.size()) fail("a value");
     if (take("(")) {
-      parse_or(depth + 1);
+      NodePtr inner = parse_or(depth + 1);
       if (!take(")")) fail("\")\"");
-      return;
+      return inner;
     }
-    if (take("&VXRQ(") || take("&VXR(") || take("VX(") || take("OBJ(")) {
-      parse_call_name();
-      return;
+    for (const char* call : {"&VXRQ", "&VXR", "VX", "OBJ"}) {
+      if (!take((std::string(call) + "(").c_str())) continue;
+      return make_node(Node::Kind::call, parse_call_name(), call);
     }
-    if (take("[")) return parse_reference(']', "an attribute name");
-    if (take("{")) return parse_reference('}', "an expression name");
+    if (take("[")) return make_node(Node::Kind::attribute, parse_reference(']', "an attribute name"));
+    if (take("{")) return make_node(Node::Kind::expression, parse_reference('}', "an expression name"));
     if (take("\"")) {
       const std::size_t close = text_.find('"', pos_);
       if (close == std::string::npos) fail("the closing quote of a string");
+      NodePtr literal = make_node(Node::Kind::text, text_.substr(pos_, close - pos_));
       pos_ = close + 1;
-      return;
+      return literal;
     }
     // "!=" is a comparison; a lone "!" negates its operand.
     if (text_.compare(pos_, 1, "!") == 0 && text_.compare(pos_, 2, "!=") != 0) {
       ++pos_;
-      return parse_operand(depth + 1);
+      NodePtr negate = make_node(Node::Kind::negate);
+      negate->operands.push_back(parse_operand(depth + 1));
+      return negate;
     }
-    parse_number();
+    return make_node(Node::Kind::number, parse_number());
   }
 
   const std::string& text_;
   std::size_t pos_ = 0;
 };
 
+// ---- running a query -------------------------------------------------------------
+
+[[noreturn]] void cannot_run(const std::string& why) { ERROR_raise(LIB_kQueryEvaluation, __FILE__, __LINE__, why); }
+
+// The number a text wholly is; none for any other text.
+std::optional<double> number_of(const std::string& text) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// A value met while running a query: a text, with its number when it is one.
+struct Value {
+  std::string text;
+  std::optional<double> number;
+  bool truth() const { return number ? *number != 0.0 : !text.empty(); }
+};
+Value value_of(std::string text) {
+  std::optional<double> number = number_of(text);
+  return {std::move(text), number};
+}
+Value value_of(bool truth) { return {truth ? "1" : "0", truth ? 1.0 : 0.0}; }
+
+// Runs one parsed query over records. What does not depend on the record
+// (literals, expressions, resolved references) is worked out once, before
+// the first record, so a reference without a value fails before any hit.
+class Evaluator {
+ public:
+  Evaluator(const Node& query, const std::vector<std::string>& attributes, const std::string& class_name,
+            const ZQS::QRY_resolver& resolver)
+      : attributes_(attributes.begin(), attributes.end()) {
+    prepare(query, class_name, resolver);
+  }
+
+  bool matches(const ZQS::DBC_record_s& record, const Node& query) const { return eval(record, query).truth(); }
+
+ private:
+  void prepare(const Node& node, const std::string& class_name, const ZQS::QRY_resolver& resolver) {
+    switch (node.kind) {
+      case Node::Kind::attribute:
+        if (!attributes_.count(node.text))
+          cannot_run("The attribute [" + node.text + "] is not an attribute of the class " + class_name + ".");
+        break;
+      case Node::Kind::number:
+      case Node::Kind::text:
+        fixed_.emplace(&node, value_of(node.text));
+        break;
+      case Node::Kind::expression: {
+        const std::vector<const ZQS::EXP_generic*> expressions = EXP_ask_sorted_exps(1);
+        const auto found = std::find_if(expressions.begin(), expressions.end(),
+                                        [&](const ZQS::EXP_generic* e) { return e->GetVarName() == node.text; });
+        double number = 0.0;
+        if (found == expressions.end() ||
+            EXP_ask_value_of_exp_str_safe((*found)->GetFormula().c_str(), &number) != EXP_OK)
+          cannot_run("The expression {" + node.text + "} has no value.");
+        fixed_.emplace(&node, Value{std::to_string(number), number});
+        break;
+      }
+      case Node::Kind::call: {
+        std::optional<std::string> text = resolver ? resolver(node.op, node.text) : std::nullopt;
+        if (!text) cannot_run(node.op + "(" + node.text + ") has no value here.");
+        fixed_.emplace(&node, value_of(*text));
+        break;
+      }
+      default:
+        break;
+    }
+    for (const NodePtr& operand : node.operands) prepare(*operand, class_name, resolver);
+  }
+
+  Value eval(const ZQS::DBC_record_s& record, const Node& node) const {
+    switch (node.kind) {
+      case Node::Kind::any:
+        for (const NodePtr& operand : node.operands)
+          if (eval(record, *operand).truth()) return value_of(true);
+        return value_of(false);
+      case Node::Kind::all:
+        for (const NodePtr& operand : node.operands)
+          if (!eval(record, *operand).truth()) return value_of(false);
+        return value_of(true);
+      case Node::Kind::negate:
+        return value_of(!eval(record, *node.operands.front()).truth());
+      case Node::Kind::compare:
+        return value_of(compare(eval(record, *node.operands[0]), node.op, eval(record, *node.operands[1])));
+      case Node::Kind::attribute: {
+        const auto found = record.values.find(node.text);
+        return value_of(found == record.values.end() ? std::string() : found->second);
+      }
+      default:
+        return fixed_.at(&node);
+    }
+  }
+
+  static bool compare(const Value& left, const std::string& op, const Value& right) {
+    if (op == "&=") return left.text == right.text;
+    if (op == "&!") return left.text != right.text;
+    const int order = left.number && right.number
+                          ? (*left.number < *right.number ? -1 : *left.number > *right.number ? 1 : 0)
+                          : left.text.compare(right.text);
+    if (op == "==") return order == 0;
+    if (op == "!=") return order != 0;
+    if (op == "<") return order < 0;
+    if (op == "<=") return order <= 0;
+    if (op == ">") return order > 0;
+    return order >= 0;
+  }
+
+  std::set<std::string> attributes_;
+  std::map<const Node*, Value> fixed_;
+};
+
+// One key of a sort sequence.
+struct SortKey {
+  std::string attribute;
+  bool descending = false;
+};
+
+// The keys of a sort sequence ("Dia/a,Name/d,"): at most three, up to the
+// first empty entry; an entry without "/a" sorts descending.
+std::vector<SortKey> sort_keys(const std::string& sequence) {
+  std::vector<SortKey> keys;
+  std::size_t start = 0;
+  while (keys.size() < 3 && start < sequence.size()) {
+    const std::size_t comma = sequence.find(',', start);
+    const std::string entry = sequence.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (entry.empty()) break;
+    const std::size_t slash = entry.find('/');
+    const bool ascending = slash != std::string::npos && slash + 1 < entry.size() && entry[slash + 1] == 'a';
+    keys.push_back({entry.substr(0, slash), !ascending});
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return keys;
+}
+
 // A bounded piece of a text for the log.
 std::string excerpt(const std::string& text) {
   constexpr std::size_t kMax = 80;
   return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
+
+// The parsed text; a text that does not parse is logged (unless quiet) and raises LIB_kQuerySyntax.
+NodePtr parsed_query(const std::string& text, bool quiet) {
+  std::string why;
+  NodePtr query = Parser(text).parse(&why);
+  if (query) {
+    if (!quiet) ERROR_lprintf("Query parsed: %s", excerpt(text).c_str());
+    return query;
+  }
+  if (!quiet) ERROR_lprintf("Query parse error: %s in \"%s\"", why.c_str(), excerpt(text).c_str());
+  ERROR_raise(LIB_kQuerySyntax, __FILE__, __LINE__, LIB_decode_error(LIB_kQuerySyntax, "") + ": " + why);
 }
 
 // ---- the session's tool database ----------------------------------------------
@@ -188,6 +391,22 @@ std::vector<ZQS::DBC::ClassDef> default_tool_classes() {
   for (const std::string& name : TLIB_ask_classes())
     if (name != "TOOL") classes.push_back({name, "TOOL", "qry:tool_" + name + ".png", {}, {}});
   return classes;
+}
+
+// The tool library's records as records of the tool database.
+std::vector<ZQS::DBC_record_s> tool_records() {
+  std::vector<ZQS::DBC_record_s> records;
+  for (const TLIB_record_s& tool : host::cam::tool_library_records()) {
+    char diameter[40];
+    std::snprintf(diameter, sizeof diameter, "%.10g", tool.diameter);
+    records.push_back({tool.class_name,
+                       {{"LIBRF", tool.libref},
+                        {"Name", tool.name},
+                        {"Des", tool.description},
+                        {"Dia", diameter},
+                        {"Holder", tool.holder}}});
+  }
+  return records;
 }
 
 }  // namespace
@@ -258,6 +477,85 @@ void DBC::ask_reference_affixes(std::string* prefix, std::string* suffix, int ty
   if (suffix) *suffix = type == 1 ? "}" : "]";
 }
 
+void DBC::set_records(std::vector<DBC_record_s> records) {
+  records_ = std::move(records);
+  source_ = nullptr;
+}
+
+void DBC::set_record_source(std::function<std::vector<DBC_record_s>()> source) {
+  source_ = std::move(source);
+  records_.clear();
+}
+
+std::vector<DBC_record_s> DBC::records() const { return source_ ? source_() : records_; }
+
+std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::string& text,
+                                         const std::string& sort_sequence, const QRY_resolver& resolver) const {
+  if (!cls) cannot_run("No library class was given for the query.");
+  const std::vector<std::string> attributes = ask_attribute_names(cls);
+  const std::vector<SortKey> keys = sort_keys(sort_sequence);
+  for (const SortKey& key : keys)
+    if (std::find(attributes.begin(), attributes.end(), key.attribute) == attributes.end())
+      cannot_run("The sort attribute \"" + excerpt(key.attribute) + "\" is not an attribute of the class " +
+                 cls->name + ".");
+  // An empty query takes every record of the class.
+  const bool every = text.find_first_not_of(" \t\r\n") == std::string::npos;
+  NodePtr query = every ? nullptr : parsed_query(text, true);
+  std::optional<Evaluator> evaluator;
+  if (query) evaluator.emplace(*query, attributes, cls->name, resolver);
+
+  // The class and its descendants.
+  std::set<std::string> in_class;
+  for (const auto& c : classes_) {
+    for (const DBC_class_s* a = c.get(); a; a = a->parent)
+      if (a == cls) {
+        in_class.insert(c->name);
+        break;
+      }
+  }
+  // Given records are read in place; only the hits are copied.
+  std::vector<DBC_record_s> sourced;
+  if (source_) sourced = source_();
+  const std::vector<DBC_record_s>& all = source_ ? sourced : records_;
+  std::vector<DBC_record_s> hits;
+  for (const DBC_record_s& record : all) {
+    if (!in_class.count(record.class_name)) continue;
+    if (evaluator && !evaluator->matches(record, *query)) continue;
+    hits.push_back(record);
+  }
+  if (keys.empty()) return hits;
+
+  // Each hit's keys are read once; the sort then moves indices.
+  std::vector<std::vector<Value>> key_values(hits.size());
+  for (std::size_t k = 0; k < hits.size(); ++k)
+    for (const SortKey& key : keys) {
+      const auto found = hits[k].values.find(key.attribute);
+      key_values[k].push_back(value_of(found == hits[k].values.end() ? std::string() : found->second));
+    }
+  std::vector<std::size_t> order(hits.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+      const Value& x = key_values[a][n];
+      const Value& y = key_values[b][n];
+      // Numbers before texts, numbers by value, texts byte by byte.
+      int c = 0;
+      if (x.number && y.number)
+        c = *x.number < *y.number ? -1 : *x.number > *y.number ? 1 : 0;
+      else if (x.number.has_value() != y.number.has_value())
+        c = x.number ? -1 : 1;
+      else
+        c = x.text.compare(y.text) < 0 ? -1 : x.text.compare(y.text) > 0 ? 1 : 0;
+      if (c != 0) return keys[n].descending ? c > 0 : c < 0;
+    }
+    return false;
+  });
+  std::vector<DBC_record_s> sorted;
+  sorted.reserve(hits.size());
+  for (std::size_t k : order) sorted.push_back(std::move(hits[k]));
+  return sorted;
+}
+
 void QRY::set_text(std::string text, bool parse) {
   if (parse) QRY_trans(text).parse(false);
   text_ = std::move(text);
@@ -267,15 +565,7 @@ std::shared_ptr<QRY> QRYFactory::query(const char* text, const PARAM* /*object*/
   return std::make_shared<QRY>(text ? text : "", sort_sequence ? sort_sequence : "");
 }
 
-void QRY_trans::parse(bool quiet) const {
-  const std::string why = Parser(text_).check();
-  if (why.empty()) {
-    if (!quiet) ERROR_lprintf("Query parsed: %s", excerpt(text_).c_str());
-    return;
-  }
-  if (!quiet) ERROR_lprintf("Query parse error: %s in \"%s\"", why.c_str(), excerpt(text_).c_str());
-  ERROR_raise(LIB_kQuerySyntax, __FILE__, __LINE__, LIB_decode_error(LIB_kQuerySyntax, "") + ": " + why);
-}
+void QRY_trans::parse(bool quiet) const { parsed_query(text_, quiet); }
 
 std::unique_ptr<QRY_trans> QRY_transFactory::transient_query(const char* text, const void* /*context*/) {
   return std::make_unique<QRY_trans>(text ? text : "");
@@ -293,8 +583,10 @@ ZQS::DBC* ZID_arssion_ask_tool_database(const ZID_arssion* session) {
   if (!state.given)
     for (const std::string& name : TLIB_ask_classes()) basis += name + '\n';
   auto& made = state.made[session];
-  if (!made.database || made.basis != basis)
+  if (!made.database || made.basis != basis) {
     made = {std::make_unique<ZQS::DBC>(state.given ? state.classes : default_tool_classes()), basis};
+    made.database->set_record_source(tool_records);
+  }
   return made.database.get();
 }
 

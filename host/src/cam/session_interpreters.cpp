@@ -18,6 +18,7 @@ static_assert(std::size(kNames) == CAM_kLibraries.size());
 struct Interpreters {
   std::unique_ptr<ZAD_TCL> setup_template;
   std::array<std::unique_ptr<LIB_interpreter_s>, CAM_kLibraries.size()> libraries;
+  std::unique_ptr<LIB_interpreter_s> trackpoint;
 };
 
 // The interpreters of each session of the context; they go with the context.
@@ -55,7 +56,18 @@ LIB_interpreter_s* CAM_ask_library_interpreter(const ZID_arssion* session, CAM_l
   return set ? set->libraries[index_of(library)].get() : nullptr;
 }
 
+LIB_interpreter_s* CAM_ask_trackpoint_interpreter(const ZID_arssion* session) {
+  const Interpreters* set = find(session);
+  return set ? set->trackpoint.get() : nullptr;
+}
+
 namespace host::cam {
+
+LIB_interpreter_s& open_trackpoint_interpreter(const ZID_arssion* session) {
+  auto& slot = of(session).trackpoint;
+  if (!slot) slot = std::make_unique<LIB_interpreter_s>();
+  return *slot;
+}
 
 ZAD_TCL& open_setup_template_interpreter(const ZID_arssion* session) {
   auto& slot = of(session).setup_template;

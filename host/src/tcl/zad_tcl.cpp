@@ -166,6 +166,26 @@ std::vector<std::string> ZAD_TCL::split_list(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> ZAD_TCL::ask_list(const std::string& name) {
+  Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
+  if (!value) return {};
+  ObjRef hold(value);
+  int count = 0;
+  Tcl_Obj** elements = nullptr;
+  if (Tcl_ListObjGetElements(impl_->interp, value, &count, &elements) != TCL_OK)
+    ERROR_raise(ZAD_TCL_kBadList, __FILE__, __LINE__,
+                "the Tcl variable \"" + name + "\" is not a list: " + result_of(impl_->interp));
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) out.emplace_back(Tcl_GetString(elements[i]));
+  return out;
+}
+
+void ZAD_TCL::run_host_script(const std::string& script) {
+  ObjRef text(new_string(script));
+  if (Tcl_EvalObjEx(impl_->interp, text.get(), TCL_EVAL_GLOBAL) != TCL_OK)
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__, "a host script failed: " + result_of(impl_->interp));
+}
+
 namespace host::tcl {
 int live_interpreters() { return g_live; }
 }  // namespace host::tcl

@@ -177,7 +177,8 @@ TEST_F(SessionLibraryTest, InterpretersEndWithTheContextOrTheSessionWhicheverEnd
   {
     host::ScopedHost inner(ui);
     host::testing::open_sample_libraries(&session);
-    EXPECT_EQ(host::tcl::live_interpreters(), before + 14);
+    // The set-up template interpreter, the thirteen libraries' and the tracking-point one.
+    EXPECT_EQ(host::tcl::live_interpreters(), before + 15);
   }
   EXPECT_EQ(host::tcl::live_interpreters(), before);
   EXPECT_EQ(CAM_ask_library_interpreter(&session, CAM_library::tool), nullptr);

@@ -18,11 +18,27 @@
 //             | &VXR(name) | &VXRQ(name) | "!" operand | "(" query ")"
 //
 // A text that does not parse is written to the system log (what was
-// expected, at which character) and raises host::Error LIB_kQuerySyntax. The
-// parser never evaluates anything and nests at most QRY_kMaxDepth deep.
+// expected, at which character) and raises host::Error LIB_kQuerySyntax.
+// Parsing nests at most QRY_kMaxDepth deep.
+//
+// Running a query over a class (DBC::run_query) evaluates it for each record
+// of the class and its descendants: an attribute reference gives the
+// record's value, {name} the work part's expression, VX(, OBJ(, &VXR( and
+// &VXRQ( what the caller's resolver answers. A comparison is numeric when
+// both sides are numbers (a text that is wholly a number counts as one),
+// else it compares the texts byte by byte; "&=" and "&!" always compare
+// texts. A value alone is true when it is a non-zero number or a non-empty
+// text. The hits are then ordered by the sort sequence ("Dia/a,Name/d,":
+// up to three attributes, each ascending or descending; numbers by value
+// and before texts, texts byte by byte; records equal in every key keep
+// library order).
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +48,23 @@
 class ZID_arssion;
 
 inline constexpr int LIB_kBadClass = 1270010;  // a class definition the database cannot take
+inline constexpr int LIB_kQueryEvaluation = 1270011;  // a query that parses but cannot be run over the class
 inline constexpr int QRY_kMaxDepth = 200;
 
 namespace ZQS {
 
 struct DBC_class_s;
+
+// One record of a library database: its class and its values by attribute name.
+struct DBC_record_s {
+  std::string class_name;
+  std::map<std::string, std::string> values;
+};
+
+// What a query's VX(, OBJ(, &VXR( and &VXRQ( references stand for: given
+// the call ("VX", "OBJ", "&VXR", "&VXRQ") and the name, the value, none when
+// it has none.
+using QRY_resolver = std::function<std::optional<std::string>(const std::string& call, const std::string& name)>;
 
 class DBC {
  public:
@@ -73,8 +101,26 @@ class DBC {
   // ("[" and "]"), type 1 a part expression ("{" and "}").
   void ask_reference_affixes(std::string* prefix, std::string* suffix, int type) const;
 
+  // The records, in library order: those given, or what the record source
+  // answers when it is asked (the session's tool database reads the tool
+  // library each time).
+  void set_records(std::vector<DBC_record_s> records);
+  void set_record_source(std::function<std::vector<DBC_record_s>()> source);
+  std::vector<DBC_record_s> records() const;
+  // Runs the query text over the records of the class and its descendants
+  // and orders the hits by the sort sequence (see above); an empty text
+  // takes every record. Answers the hits. Raises host::Error, with nothing
+  // answered: LIB_kQuerySyntax for a text that does not parse (logged as by
+  // QRY_trans), LIB_kQueryEvaluation, with a message, for a null class, an
+  // attribute the class does not have (in the query or the sort sequence),
+  // an expression or reference with no value.
+  std::vector<DBC_record_s> run_query(const DBC_class_s* cls, const std::string& text,
+                                      const std::string& sort_sequence, const QRY_resolver& resolver = {}) const;
+
  private:
   std::vector<std::unique_ptr<DBC_class_s>> classes_;
+  std::vector<DBC_record_s> records_;
+  std::function<std::vector<DBC_record_s>()> source_;
 };
 
 // A query kept by an object: its text and sort sequence ("" for none).
@@ -121,7 +167,9 @@ class QRY_trans {
 // The tool library database of the session (null without a session): its
 // classes are those that host::cam::set_tool_database_classes gave, or by
 // default a root "TOOL" with one child per class of the tool library's
-// records. Made anew when the host changes the classes.
+// records. Made anew when the host changes the classes. Its records are the
+// tool library's, each with the values LIBRF (its reference), Name, Des,
+// Dia (the diameter as a number) and Holder.
 ZQS::DBC* ZID_arssion_ask_tool_database(const ZID_arssion* session);
 namespace host::cam {
 void set_tool_database_classes(std::vector<ZQS::DBC::ClassDef> classes);

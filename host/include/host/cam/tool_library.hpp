@@ -20,9 +20,12 @@
 #include "host/cam/library.hpp"
 #include "host/cam/object_ids.hpp"
 
+class ZID_arssion;
+
 inline constexpr int TLIB_kUnknownEntry = 1275001;
 inline constexpr int TLIB_kCannotHoldTools = 1275002;
 inline constexpr int TLIB_kUnknownClass = 1275003;
+inline constexpr int TLIB_kNoInterpreter = 1275004;  // the session's library interpreter is not open
 
 // One record of the library.
 struct TLIB_record_s {
@@ -146,3 +149,77 @@ bool OPR_ask_new_tool_must_match(const PARAM* operation);
 namespace host::cam {
 void set_new_tool_must_match(const PARAM* operation, bool must_match);
 }  // namespace host::cam
+
+// ---- the tool, holder and tracking-point library scripts -----------------------
+
+// The host's library procedures in the session's tool, holder and
+// tracking-point interpreters, over the database files of the tool-library
+// directories (units 1 from $ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR, then units 0
+// from $ZQII_CAM_LIBRARY_TOOL_METRIC_DIR; a directory not set or a file not
+// there holds nothing). Every interpreter has:
+//   init_db  reads its database (tool_database.dat, holder_database.dat or
+//            trackpoint_database.dat) of both units afresh; a file that cannot
+//            be read fails it and keeps what was read before;
+//   query    the records of the units in "search_units", in file order, into
+//            the list variable "query_rows": one row per record, a list of
+//            names and values beginning with "libref" (holders: their
+//            headers; tracking points: their milling and turning records).
+// A retrieval object (below) loads one library reference of the units in
+// "search_units" into its interpreter's variables. Whatever the files hold
+// reaches Tcl as values: a file is never evaluated.
+namespace host::cam {
+// Opens the session's tool, holder and tracking-point interpreters with the
+// procedures above (open ones get them again).
+void open_tool_library_interpreters(const ZID_arssion* session);
+}  // namespace host::cam
+
+namespace ZQS {
+// A holder of the holder library loaded into the holder interpreter:
+// "holder_type", "holder_subtype", "holder_num_sections",
+// "holder_description", "holder_max_offset", "holder_max_diameter",
+// "holder_min_diameter"; for type 1 the lists "seqno", "hld_diam",
+// "hld_hgt", "hld_taper", "hld_corner" (one element per section); for type
+// 2 "tool_holder_orient_angle" (degrees), "turn_holder_hand",
+// "turn_holder_length", "turn_holder_width", "turn_holder_shank_line",
+// "turn_holder_shank_width", "turn_shank_type", "turn_holder_style" and
+// "turn_holder_insert_extension".
+class HOLDER_lib {
+ public:
+  explicit HOLDER_lib(std::string libref) : libref_(std::move(libref)) {}
+  const std::string& libref() const { return libref_; }
+
+ private:
+  std::string libref_;
+};
+class HOLDER_libFactory {
+ public:
+  // Loads the holder without making it a holder of the part. Raises
+  // host::Error: TLIB_kNoInterpreter without the session's holder
+  // interpreter, TLIB_kUnknownEntry when the library has no such holder.
+  static std::unique_ptr<HOLDER_lib> no_retrieve(const std::string& libref);
+};
+namespace Cam {
+// The tracking points of one library reference loaded into the
+// tracking-point interpreter: "trackpoint_count", "trackpoint_type",
+// "trackpoint_subtype" and one list element per point of "trackpoint_name",
+// "trackpoint_seqno", "trackpoint_adjust", "trackpoint_cutcom",
+// "trackpoint_diam", "trackpoint_length", "trackpoint_z_offset",
+// "trackpoint_adjust_status", "trackpoint_cutcom_status",
+// "trackpoint_zoff_status", "trackpoint_x_offset", "trackpoint_y_offset",
+// "trackpoint_tool_angle", "trackpoint_radius", "trackpoint_radius_id",
+// "trackpoint_cluster_id" (empty where a kind has no such value).
+class TrackpointLib {
+ public:
+  explicit TrackpointLib(std::string libref) : libref_(std::move(libref)) {}
+  const std::string& libref() const { return libref_; }
+
+ private:
+  std::string libref_;
+};
+class TrackpointLibFactory {
+ public:
+  // As HOLDER_libFactory::no_retrieve, for the tracking-point interpreter.
+  static std::unique_ptr<TrackpointLib> no_retrieve(const std::string& libref);
+};
+}  // namespace Cam
+}  // namespace ZQS

@@ -57,6 +57,14 @@ class ZAD_TCL {
   // (such as "unmatched open brace in list").
   std::vector<std::string> split_list(const std::string& text);
 
+  // The elements of the global variable's list (none when it is not set);
+  // raises ZAD_TCL_kBadList when its value is not a list.
+  std::vector<std::string> ask_list(const std::string& name);
+  // Runs a script the host itself wrote (its library procedures) at global
+  // level; raises ZAD_TCL_kCommandFailed with Tcl's message when it fails.
+  // Never given text made from data: data reaches Tcl as variables.
+  void run_host_script(const std::string& script);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
