@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "host/cam/library.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
 #include "host/cam/tool_library.hpp"
-#include "host/env.hpp"
 #include "host/error.hpp"
 
 namespace {
@@ -187,8 +187,7 @@ void install(LIB_interpreter_s& interpreter, TLIB_database which) {
   interpreter.set_variable("db_name", library.database);
   interpreter.create_command("library_directory", [](ZAD_TCL&, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) throw std::runtime_error("library_directory needs the units");
-    const char* name = arguments[0] == "1" ? "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR" : "ZQII_CAM_LIBRARY_TOOL_METRIC_DIR";
-    return host::env_get(name).value_or("");
+    return host::cam::tool_library_directory(arguments[0] == "1" ? 1 : 0).string();
   });
   interpreter.run_host_script(kCommon);
   interpreter.run_host_script(library.procedures);
