@@ -2,6 +2,7 @@
 // items whose changes move them.
 #include "tools/ui_cutter_holder_angle.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>

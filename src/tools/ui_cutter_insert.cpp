@@ -411,8 +411,13 @@ int load_size(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<SizeData>(item);
   const PARAM* tool = UI_PARAM_item_object(dialog);
   if (!data || !tool) return 1;
+  // A stored kind the shape's menu does not offer shows the cut edge length,
+  // so that an unchanged OK writes back what the tool holds.
+  const int shape = stored_shape(*tool);
+  const int kinds = UI_CUTTER_insert_has_ic_sizes(shape) ? 3 : 1;
   data->kind = tool->ask_int(kSizeKind);
-  data->value = CUTTER_convert_cut_edge_length2ic(stored_shape(*tool), tool->ask_real(kNoseAngle), data->kind,
+  if (data->kind < 0 || data->kind >= kinds) data->kind = 0;
+  data->value = CUTTER_convert_cut_edge_length2ic(shape, tool->ask_real(kNoseAngle), data->kind,
                                                   tool->ask_real(kCutEdgeLength));
   return 1;
 }

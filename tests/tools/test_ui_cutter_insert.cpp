@@ -299,6 +299,30 @@ TEST_F(InsertItemTest, SizeShowsTheInscribedCircleAndStoresTheCutEdge) {
   EXPECT_NEAR(t->ask_real(1114), 12.7 * std::sqrt(3.0), 1e-9) << "ANSI 4 is half an inch";
 }
 
+// A stored size kind the shape does not offer shows the cut edge length and
+// an unchanged OK keeps it.
+TEST_F(InsertItemTest, ASizeKindTheShapeLacksShowsTheCutEdge) {
+  struct Case {
+    int shape;
+    int kind;
+  };
+  const Case cases[] = {{0, 1}, {7, 2}, {14, 5}, {14, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shape) + " kind " + std::to_string(c.kind));
+    PARAM* t = tool(CUTTER_TYPE_TURN, c.shape);
+    t->set_real(1113, UI_CUTTER_insert_nose_angle(c.shape) * kDegree);
+    t->set_int(1122, c.kind);
+    t->set_real(1114, 16.5);
+    ToolDialog dialog(t);
+    ui.ok();
+    ASSERT_EQ(dialog.run({8069}), MT_ANSWER_OK);
+    EXPECT_EQ(ui.dialogs().back().at_show[1].value, "Cut Edge Length");
+    EXPECT_EQ(ui.dialogs().back().at_show[2].value, "16.5");
+    EXPECT_EQ(t->ask_real(1114), 16.5);
+    EXPECT_EQ(t->ask_int(1122), 0);
+  }
+}
+
 // A named relief option writes its angle and locks the field; "O (other)"
 // opens it for the user's angle.
 TEST_F(InsertItemTest, ReliefOptionsWriteTheirAngleAndLockTheField) {

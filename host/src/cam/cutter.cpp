@@ -352,14 +352,14 @@ double edge_per_diameter(double first, double second) {
 
 double CUTTER_convert_cut_edge_length2ic(int shape, double nose_angle, int kind, double cut_edge_length) {
   double first = 0.0, second = 0.0;
-  if (kind == 0 || !edge_corners(shape, nose_angle, &first, &second)) return cut_edge_length;
+  if ((kind != 1 && kind != 2) || !edge_corners(shape, nose_angle, &first, &second)) return cut_edge_length;
   const double diameter = cut_edge_length / edge_per_diameter(first, second);
   return kind == 2 ? diameter / ansi_unit() : diameter;
 }
 
 double CUTTER_convert_ic2cut_edge_length(int shape, double nose_angle, int kind, double size) {
   double first = 0.0, second = 0.0;
-  if (kind == 0 || !edge_corners(shape, nose_angle, &first, &second)) return size;
+  if ((kind != 1 && kind != 2) || !edge_corners(shape, nose_angle, &first, &second)) return size;
   const double diameter = kind == 2 ? size * ansi_unit() : size;
   return diameter * edge_per_diameter(first, second);
 }

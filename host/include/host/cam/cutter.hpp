@@ -143,7 +143,7 @@ void CUTTER_display(ZQS::PARAM* tool, int mode);
 // three at 240 degrees less it, a user-defined insert a rhombus at its nose
 // angle. The parallelograms, the rectangle and the round insert have no
 // inscribed-circle size: every kind gives the cut edge length unchanged, as
-// does a nose angle that makes no insert.
+// do another kind and a nose angle that makes no insert.
 double CUTTER_convert_cut_edge_length2ic(int shape, double nose_angle, int kind, double cut_edge_length);
 double CUTTER_convert_ic2cut_edge_length(int shape, double nose_angle, int kind, double size);
 
