@@ -147,7 +147,8 @@ int style_option(int tool_type, int shape, int style) {
 
 // The stored style of a menu option; an option outside the menu gives its first.
 int option_style(int tool_type, int shape, int option) {
-  if (tool_type == CUTTER_TYPE_GROOVE) return option >= 1 && option <= 3 ? kFirstGroovingStyle + option : kFirstGroovingStyle;
+  if (tool_type == CUTTER_TYPE_GROOVE)
+    return option >= 1 && option <= 3 ? kFirstGroovingStyle + option : kFirstGroovingStyle;
   const char* letters = menu_letters(shape);
   const int count = static_cast<int>(std::strlen(letters));
   if (option == count) return UI_CUTTER_kUserDefinedStyle;
@@ -157,7 +158,8 @@ int option_style(int tool_type, int shape, int option) {
 std::vector<std::string> style_labels(int tool_type, int shape) {
   if (tool_type == CUTTER_TYPE_GROOVE) return {std::begin(kGroovingStyles), std::end(kGroovingStyles)};
   std::vector<std::string> labels;
-  for (const char* letter = menu_letters(shape); *letter; ++letter) labels.push_back(std::string(1, *letter) + "-Style");
+  for (const char* letter = menu_letters(shape); *letter; ++letter)
+    labels.push_back(std::string(1, *letter) + "-Style");
   labels.emplace_back("User Defined");
   return labels;
 }
@@ -557,8 +559,9 @@ int build_style(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* it
 constexpr UI_PARAM_item_ops_s UI_CUTTER_orient_angle_ops = {create_data<AngleData>, nullptr,     load_angle,
                                                             store_angle,            build_angle, UI_PARAM__act_generic};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_angle_ops = UI_CUTTER_orient_angle_ops;
-constexpr UI_PARAM_item_ops_s UI_CUTTER_use_turn_holder_ops = {create_data<ToggleData>, nullptr,      load_toggle,
-                                                               store_toggle,            build_toggle, UI_PARAM__act_generic};
+constexpr UI_PARAM_item_ops_s UI_CUTTER_use_turn_holder_ops = {create_data<ToggleData>, nullptr,
+                                                               load_toggle,             store_toggle,
+                                                               build_toggle,            UI_PARAM__act_generic};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_hand_ops = {create_data<HandData>, nullptr,    load_hand,
                                                            store_hand,            build_hand, UI_PARAM__act_generic};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_style_ops = {create_data<StyleData>, nullptr,     load_style,

@@ -259,8 +259,10 @@ bool shown_for(Shown shown, int type, int code) {
     case Shown::Code0: return code == 0;
     case Shown::Code3: return code == 3;
     case Shown::Code0Or1: return code == 0 || code == 1;
-    case Shown::NoseWidth: return (type == CUTTER_TYPE_GROOVE && code == 2) || (type == CUTTER_TYPE_THREAD && code == 1);
-    case Shown::SideAngles: return type == CUTTER_TYPE_THREAD || (type == CUTTER_TYPE_GROOVE && (code == 2 || code == 3));
+    case Shown::NoseWidth:
+      return (type == CUTTER_TYPE_GROOVE && code == 2) || (type == CUTTER_TYPE_THREAD && code == 1);
+    case Shown::SideAngles:
+      return type == CUTTER_TYPE_THREAD || (type == CUTTER_TYPE_GROOVE && (code == 2 || code == 3));
     case Shown::Round: return code == kRoundInsert;
   }
   return false;
@@ -633,7 +635,8 @@ constexpr UI_PARAM_item_ops_s UI_CUTTER_nose_angle_ops = {create_head<NoseData>,
                                                           store_nose,            build_nose, UI_PARAM__act_generic};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_insert_size_ops = {create_head<SizeData>, nullptr,    load_size,
                                                            store_size,            build_size, UI_PARAM__act_generic};
-constexpr UI_PARAM_item_ops_s UI_CUTTER_relief_angle_ops = {create_head<ReliefData>, nullptr,      load_relief,
-                                                            store_relief,            build_relief, UI_PARAM__act_generic};
+constexpr UI_PARAM_item_ops_s UI_CUTTER_relief_angle_ops = {create_head<ReliefData>, nullptr,
+                                                            load_relief,             store_relief,
+                                                            build_relief,            UI_PARAM__act_generic};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_limit_ops = {create_limit, nullptr,     load_limit,
                                                      store_limit,  build_limit, UI_PARAM__act_generic};

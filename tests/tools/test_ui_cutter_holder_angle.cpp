@@ -254,7 +254,8 @@ TEST_F(HolderAngleTest, ANewInsertShapeMovesNoseAngleStyleAndHolderAngle) {
   ASSERT_EQ(dialog.run(items_), MT_ANSWER_OK);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].title, "Warning");
-  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"Holder style had to be modified to match new insert type."});
+  EXPECT_EQ(ui.messages()[0].lines,
+            std::vector<std::string>{"Holder style had to be modified to match new insert type."});
   EXPECT_EQ(t->ask_int(1110), 13);
   EXPECT_EQ(t->ask_int(1071), 1) << "B, the first style square inserts have";
   EXPECT_NEAR(degrees(t, 1113), 90, 1e-9);
