@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/cam/cutter.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/feeds.hpp"
@@ -290,6 +291,19 @@ SampleTurning add_sample_turning(SETUP& setup, const SampleObjects& objects) {
   t.rough_turn_od->description = "Rough Turn OD";
   t.rough_turn_od->subtype = kRoughTurnLegacyType;
   CAM_set_status(t.rough_turn_od, CAM_STATUS_REGENERATE);
+  // OD_80_L's insert and holder: a diamond 80 insert of 12.9 cut edge
+  // length on top, in a left-hand A-style turn holder at 95 degrees with the
+  // insert oriented at 15 (angles in radians).
+  constexpr double kRadiansPerDegree = 0.01745329251994328;
+  t.od_tool->set_int(CUTTER_ATT_INSERT_SHAPE, 2);
+  t.od_tool->set_real(1113, 80 * kRadiansPerDegree);
+  t.od_tool->set_real(1114, 12.9);
+  t.od_tool->set_int(1045, 1);
+  t.od_tool->set_logical(1070, true);
+  t.od_tool->set_int(1071, 0);
+  t.od_tool->set_int(1072, 0);
+  t.od_tool->set_real(1074, 95 * kRadiansPerDegree);
+  t.od_tool->set_real(1025, 15 * kRadiansPerDegree);
   return t;
 }
 

@@ -116,8 +116,9 @@ SizedSetup build_sized_setup(SETUP& setup, const SizedSetupShape& shape);
 
 // The sample's turning, added on request so that the milling sample stays as
 // the tests that list it know it: the geometry group MCS_SPINDLE, the method
-// LATHE_ROUGH, the tool OD_80_L and the classic operation ROUGH_TURN_OD of
-// legacy type 310 under them, last in PROGRAM.
+// LATHE_ROUGH, the tool OD_80_L (a diamond 80 insert in an A-style turn
+// holder at 95 degrees, the insert oriented at 15) and the classic operation
+// ROUGH_TURN_OD of legacy type 310 under them, last in PROGRAM.
 inline constexpr int kRoughTurnLegacyType = 310;
 struct SampleTurning {
   PARAM* mcs_spindle = nullptr;

@@ -98,6 +98,19 @@ void exchange(ZQS::PARAM* tool, const Pair (&pairs)[N]) {
   }
 }
 
+// The values a tool of that type and subtype exchanges.
+void exchange_left_right(ZQS::PARAM* tool, int type, int subtype) {
+  if (type == CUTTER_TYPE_THREAD) {
+    exchange(tool, kAngles);
+    return;
+  }
+  if (type != CUTTER_TYPE_GROOVE || subtype == kGrooveWithoutExchange) return;
+  exchange(tool, kGrooveIntegers);
+  exchange(tool, kGrooveLengths);
+  if (subtype == kGrooveWithAngles || subtype == kGrooveWithAnglesAndRadii) exchange(tool, kAngles);
+  if (subtype == kGrooveWithAnglesAndRadii) exchange(tool, kRadii);
+}
+
 // ---- running the tool dialog ----------------------------------------------
 
 struct SubtypeContext {
@@ -211,7 +224,7 @@ int run(UI_CSTD_s* head, const char* title, const char* cue, const char* help_co
     UI_CUTTER_s* dialog;
     ~ExchangeBack() {
       if (!dialog->exchanged) return;
-      UI_CUTTER_exchange_left_right(dialog->base.param);
+      exchange_left_right(dialog->base.param, CUTTER_ask_type(dialog->base.param), dialog->shown_subtype);
       dialog->exchanged = 0;
     }
   } exchange_back{dialog};
@@ -265,14 +278,17 @@ int store_all(UI_CSTD_s* head) {
   UI_CUTTER_s* dialog = UI_CUTTER_of(head);
   ZQS::PARAM* tool = tool_of(head);
   // The dialog shows the values as the user sees them: store them into the
-  // tool in that form, then give the tool its own form back.
+  // tool in that form, then give the tool its own form back. Both follow
+  // the subtype the values were loaded with: a new insert shape stored here
+  // may change the tool's subtype, not the form the dialog shows.
   if (dialog->mirrored && !dialog->exchanged && tool) {
-    UI_CUTTER_exchange_left_right(tool);
+    if (dialog->shown_subtype < 0) dialog->shown_subtype = CUTTER_ask_subtype(tool);
+    exchange_left_right(tool, CUTTER_ask_type(tool), dialog->shown_subtype);
     dialog->exchanged = 1;
   }
   int stored = descriptor_entry<57>(parent())(head);
   if (dialog->exchanged && tool) {
-    UI_CUTTER_exchange_left_right(tool);
+    exchange_left_right(tool, CUTTER_ask_type(tool), dialog->shown_subtype);
     dialog->exchanged = 0;
   }
   return stored;
@@ -282,7 +298,8 @@ int load_all(UI_CSTD_s* head) {
   UI_CUTTER_s* dialog = UI_CUTTER_of(head);
   ZQS::PARAM* tool = tool_of(head);
   if (dialog->mirrored && !dialog->exchanged && tool) {
-    UI_CUTTER_exchange_left_right(tool);
+    dialog->shown_subtype = CUTTER_ask_subtype(tool);
+    exchange_left_right(tool, CUTTER_ask_type(tool), dialog->shown_subtype);
     dialog->exchanged = 1;
   }
   return descriptor_entry<58>(parent())(head);
@@ -491,7 +508,10 @@ UI_CUTTER_s* UI_CUTTER_create(CMEM_pool_s* pool, ZQS::PARAM* tool) {
       dialog->own_block = 1;
     }
   }
-  if (dialog) dialog->base.param = tool;
+  if (dialog) {
+    dialog->base.param = tool;
+    dialog->shown_subtype = -1;
+  }
   return dialog;
 }
 
@@ -504,17 +524,7 @@ UI_PARAM_s* UI_CUTTER_create_dialog(CMEM_pool_s* pool, ZQS::PARAM* tool) {
 
 void UI_CUTTER_exchange_left_right(ZQS::PARAM* tool) {
   if (!tool) return;
-  const int type = CUTTER_ask_type(tool);
-  const int subtype = CUTTER_ask_subtype(tool);
-  if (type == CUTTER_TYPE_THREAD) {
-    exchange(tool, kAngles);
-    return;
-  }
-  if (type != CUTTER_TYPE_GROOVE || subtype == kGrooveWithoutExchange) return;
-  exchange(tool, kGrooveIntegers);
-  exchange(tool, kGrooveLengths);
-  if (subtype == kGrooveWithAngles || subtype == kGrooveWithAnglesAndRadii) exchange(tool, kAngles);
-  if (subtype == kGrooveWithAnglesAndRadii) exchange(tool, kRadii);
+  exchange_left_right(tool, CUTTER_ask_type(tool), CUTTER_ask_subtype(tool));
 }
 
 int UI_CUTTER_check_workspace(ZQS::PARAM* tool, bool* mirrored) {

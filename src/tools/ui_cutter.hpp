@@ -25,6 +25,7 @@ struct UI_CUTTER_s {
   unsigned char exchanged;       // the tool holds its left and right values exchanged now
   unsigned char owns_pool;       // made through the creator table: entry 2 deletes the pool
   unsigned char own_block;       // made without a pool: a single block entry 2 frees
+  int shown_subtype;             // the subtype the dialog exchanged left and right by; -1 before a load
 };
 
 inline UI_CUTTER_s* UI_CUTTER_of(UI_CSTD_s* dialog) { return reinterpret_cast<UI_CUTTER_s*>(dialog); }

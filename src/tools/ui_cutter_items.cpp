@@ -2,12 +2,14 @@
 #include <array>
 
 #include "tools/ui_cutter_export.hpp"
+#include "tools/ui_cutter_holder_angle.hpp"
+#include "tools/ui_cutter_insert.hpp"
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
 
-// Rows in ascending id order; ids without a row use UI_PARAM's.
+// Ids without a row use UI_PARAM's.
 const UI_PARAM_item_row_s kRows[] = {
     {8001, UI_CUTTER_parameter_type_ops},
     {8002, UI_CUTTER_tool_bitmap_ops},
@@ -57,6 +59,35 @@ const UI_PARAM_item_row_s kRows[] = {
     {8107, UI_CUTTER_length_item_ops},
     {8108, UI_CUTTER_length_item_ops},
     {8115, UI_CUTTER_export_tool_ops},
+    // Turning inserts, their reach limits and the turn holder's angles.
+    {8056, UI_CUTTER_insert_shape_ops},
+    {8057, UI_CUTTER_orient_angle_ops},
+    {8058, UI_CUTTER_nose_angle_ops},
+    {8059, UI_CUTTER_insert_value_ops},
+    {8060, UI_CUTTER_insert_value_ops},
+    {8061, UI_CUTTER_insert_value_ops},
+    {8062, UI_CUTTER_insert_value_ops},
+    {8063, UI_CUTTER_limit_ops},
+    {8064, UI_CUTTER_limit_ops},
+    {8065, UI_CUTTER_limit_ops},
+    {8066, UI_CUTTER_limit_ops},
+    {8067, UI_CUTTER_limit_ops},
+    {8069, UI_CUTTER_insert_size_ops},
+    {8071, UI_CUTTER_relief_angle_ops},
+    {8072, UI_CUTTER_insert_position_ops},
+    {8074, UI_CUTTER_insert_value_ops},
+    {8075, UI_CUTTER_insert_value_ops},
+    {8076, UI_CUTTER_insert_value_ops},
+    {8077, UI_CUTTER_insert_value_ops},
+    {8078, UI_CUTTER_insert_value_ops},
+    {8079, UI_CUTTER_insert_value_ops},
+    {8081, UI_CUTTER_insert_value_ops},
+    {8082, UI_CUTTER_insert_value_ops},
+    {8083, UI_CUTTER_insert_value_ops},
+    {8095, UI_CUTTER_holder_angle_ops},
+    {8096, UI_CUTTER_use_turn_holder_ops},
+    {8099, UI_CUTTER_holder_hand_ops},
+    {8100, UI_CUTTER_holder_style_ops},
 };
 
 }  // namespace

@@ -607,6 +607,7 @@ DescriptorWord* field_class() {
 // types lands on the tool's own side, and an Apply in between changes nothing.
 TEST_F(CutterClassTest, MirroredToolShowsAndStoresLeftAndRightAsTheUserSeesThem) {
   type(4, 4);
+  tool.set_int(CUTTER_ATT_INSERT_SHAPE, 3);  // "User Defined", the insert of subtype 4
   fill_left_right(tool);
   CUTTER_set_workspace_state(&tool, CUTTER_WORKSPACE_MATCH, true);
   make()->descriptor = field_class();

@@ -2,6 +2,7 @@
 #include "host/cam/tool_placement.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
 #include <map>
@@ -19,6 +20,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/units.hpp"
 
 namespace {
 
@@ -308,3 +310,117 @@ std::vector<CUTTER_trackpoint_s> CUTTER_ask_mill_trackpoint_data(const ZQS::PARA
 bool CUTTER_trackpoint_gives_z_offset(std::uint32_t point) { return point_gives(point, 1034); }
 bool CUTTER_trackpoint_gives_adjust_register(std::uint32_t point) { return point_gives(point, 1040); }
 bool CUTTER_trackpoint_gives_cutcom_register(std::uint32_t point) { return point_gives(point, 1041); }
+
+// ---- turning insert geometry and the tool's turning workspace ----------------------------
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The ANSI size counts the inscribed circle in eighths of an inch; lengths
+// are in the part's units.
+double ansi_unit() { return PART_ask_units() == PART_UNITS_INCH ? 1.0 / 8.0 : 25.4 / 8.0; }
+
+// The two corner angles (radians) at the ends of an edge of an insert that
+// has an inscribed circle; false for shapes without one.
+bool edge_corners(int shape, double nose, double* first, double* second) {
+  switch (shape) {
+    case 2: case 3: case 4: case 5: case 9: case 15: case 17:  // rhombi
+      *first = nose;
+      *second = kPi - nose;
+      break;
+    case 6: case 10: case 11: case 13: case 14:  // regular polygons
+      *first = nose;
+      *second = nose;
+      break;
+    case 16:  // trigon
+      *first = nose;
+      *second = 4.0 * kPi / 3.0 - nose;
+      break;
+    default: return false;
+  }
+  const auto sound = [](double angle) { return angle > 1e-9 && angle < kPi - 1e-9; };
+  return sound(*first) && sound(*second);
+}
+
+// The edge length over the inscribed circle's diameter: an edge between
+// corners a and b touches a circle of radius r over r (cot a/2 + cot b/2).
+double edge_per_diameter(double first, double second) {
+  return 0.5 * (1.0 / std::tan(first / 2.0) + 1.0 / std::tan(second / 2.0));
+}
+
+}  // namespace
+
+double CUTTER_convert_cut_edge_length2ic(int shape, double nose_angle, int kind, double cut_edge_length) {
+  double first = 0.0, second = 0.0;
+  if ((kind != 1 && kind != 2) || !edge_corners(shape, nose_angle, &first, &second)) return cut_edge_length;
+  const double diameter = cut_edge_length / edge_per_diameter(first, second);
+  return kind == 2 ? diameter / ansi_unit() : diameter;
+}
+
+double CUTTER_convert_ic2cut_edge_length(int shape, double nose_angle, int kind, double size) {
+  double first = 0.0, second = 0.0;
+  if ((kind != 1 && kind != 2) || !edge_corners(shape, nose_angle, &first, &second)) return size;
+  const double diameter = kind == 2 ? size * ansi_unit() : size;
+  return diameter * edge_per_diameter(first, second);
+}
+
+void CUTTER_ask_tool_workspace(const ZQS::PARAM* tool, double workspace[9]) {
+  const ToolState* state = find_state(tool);
+  if (state && state->has_workspace) {
+    std::copy(state->workspace.matrix.begin(), state->workspace.matrix.end(), workspace);
+    return;
+  }
+  WCS_ask_matrix(workspace);
+}
+
+void CUTTER_set_tool_workspace(ZQS::PARAM* tool, const double workspace[9]) {
+  if (!tool) return;
+  ToolState& state = state_of(tool);
+  state.has_workspace = true;
+  std::copy(workspace, workspace + 9, state.workspace.matrix.begin());
+}
+
+double TURN_g2d_normalize_angle(double angle, double period, double tolerance) {
+  if (!(period > 0.0) || !std::isfinite(angle)) return 0.0;
+  double result = std::fmod(angle, period);
+  if (result < 0.0) result += period;
+  if (result < tolerance || period - result < tolerance) return 0.0;
+  return result;
+}
+
+namespace {
+
+// The angle (degrees) of a direction given in the frame `from` measured in
+// the frame `to` (rows of each matrix are its axes).
+double carry_angle(const double from[9], const double to[9], double angle) {
+  const double radians = angle * kPi / 180.0;
+  const double local[3] = {std::cos(radians), std::sin(radians), 0.0};
+  double absolute[3] = {0.0, 0.0, 0.0};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int k = 0; k < 3; ++k) absolute[k] += local[axis] * from[3 * axis + k];
+  double there[2] = {0.0, 0.0};
+  for (int axis = 0; axis < 2; ++axis)
+    for (int k = 0; k < 3; ++k) there[axis] += absolute[k] * to[3 * axis + k];
+  return TURN_g2d_normalize_angle(std::atan2(there[1], there[0]) * 180.0 / kPi, 360.0, 1e-9);
+}
+
+}  // namespace
+
+double TURN_map_angle_w_s(const double workspace[9], double angle) {
+  double wcs[9];
+  WCS_ask_matrix(wcs);
+  return carry_angle(wcs, workspace, angle);
+}
+
+double TURN_map_angle_s_w(const double workspace[9], double angle) {
+  double wcs[9];
+  WCS_ask_matrix(wcs);
+  return carry_angle(workspace, wcs, angle);
+}
+
+double CUTTER_get_angle_parameter_in_wcs(const ZQS::PARAM* tool, int attribute) {
+  if (!tool) return 0.0;
+  double workspace[9];
+  CUTTER_ask_tool_workspace(tool, workspace);
+  return TURN_map_angle_s_w(workspace, tool->ask_real(attribute) * 180.0 / kPi);
+}

@@ -484,6 +484,38 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1085, "external_library_reference", PARAM_ATT_STRING, false, empty_text},
     {1069, "library_record_mark", PARAM_ATT_INT, false, constant<int, 0>},
     {1132, "preset_cutter", PARAM_ATT_INT, false, constant<int, 0>},
+    // Turning inserts and turn holders: angles in radians, sizes and limits
+    // as lengths (the cut edge length and the insert diameter read as plain
+    // reals by the insert geometry), shape, relief, size kind and limit
+    // switches as integers. The reach limits may come from the tool's group.
+    {1019, "relief_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1021, "holder_control_width", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1022, "insert_width", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1023, "nose_width", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1025, "orient_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1032, "max_depth", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {1045, "insert_position", PARAM_ATT_INT, false, constant<int, 1>},
+    {1070, "use_turn_holder", PARAM_ATT_LOGICAL, false, constant<bool, false>},
+    {1071, "turn_holder_style", PARAM_ATT_INT, false, constant<int, 0>},
+    {1072, "turn_holder_hand", PARAM_ATT_INT, false, constant<int, 0>},
+    {1074, "turn_holder_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1103, "max_depth_on", PARAM_ATT_INT, false, constant<int, 0>},
+    {1111, "insert_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1112, "holder_control_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1113, "nose_angle", PARAM_ATT_REAL, false, [] { return real_value(1.3962634015954636); }},
+    {1114, "cut_edge_length", PARAM_ATT_LENGTH, false, [] { return real_value(12.0); }},
+    {1116, "relief_option", PARAM_ATT_INT, false, constant<int, 7>},
+    {1118, "max_tool_reach", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {1119, "max_tool_reach_on", PARAM_ATT_INT, false, constant<int, 0>},
+    {1120, "min_boring_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {1121, "min_boring_diameter_on", PARAM_ATT_INT, false, constant<int, 0>},
+    {1122, "insert_size_kind", PARAM_ATT_INT, false, constant<int, 0>},
+    {1130, "groove_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1131, "side_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1143, "min_facing_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {1144, "min_facing_diameter_on", PARAM_ATT_INT, false, constant<int, 0>},
+    {1145, "max_facing_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {1146, "max_facing_diameter_on", PARAM_ATT_INT, false, constant<int, 0>},
 };
 
 struct AddedRow {

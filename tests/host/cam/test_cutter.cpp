@@ -10,6 +10,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/undo.hpp"
+#include "host/units.hpp"
 #include "host_test.hpp"
 #include "sample_libraries.hpp"
 
@@ -93,6 +94,88 @@ TEST_F(CutterHostTest, TheLibraryMarkComesBackWithAnUndo) {
   CUTTER_set_external_library_mark(&tool, false);
   UNDO_delete_mark(mark);
   EXPECT_FALSE(CUTTER_ask_external_library_mark(&tool)) << "kept once the mark is forgotten";
+}
+
+// ---- turning insert geometry and the turning workspace ------------------------------------
+
+constexpr double kDegree = 0.01745329251994328;
+// The nose angles of the insert shapes 0-17, degrees.
+constexpr double kNoseAngles[] = {85, 82, 80, 100, 55, 75, 120, 55, 90, 86, 135, 108, 0, 90, 60, 35, 80, 80};
+
+// Catalogue sizes of common inserts: cut edge length against inscribed circle.
+TEST_F(CutterHostTest, CutEdgeLengthsOfKnownInsertsGiveTheirInscribedCircles) {
+  struct Case {
+    int shape;
+    double edge;
+    double ic;
+  };
+  const Case cases[] = {
+      {14, 16.5, 9.526},   // triangle
+      {13, 12.7, 12.7},    // square
+      {2, 12.9, 12.704},   // diamond 80
+      {3, 12.9, 12.704},   // diamond 100: the same rhombus
+      {4, 15.5, 12.697},   // diamond 55
+      {15, 16.6, 9.522},   // diamond 35
+      {16, 8.7, 12.72},    // trigon 80
+      {6, 7.33, 12.696},   // hexagon 120
+      {11, 9.22, 12.69},   // pentagon 108
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const double nose = kNoseAngles[c.shape] * kDegree;
+    EXPECT_NEAR(CUTTER_convert_cut_edge_length2ic(c.shape, nose, 1, c.edge), c.ic, 0.01);
+    EXPECT_NEAR(CUTTER_convert_cut_edge_length2ic(c.shape, nose, 2, c.edge), c.ic / 3.175, 0.01) << "eighths of an inch";
+    EXPECT_EQ(CUTTER_convert_cut_edge_length2ic(c.shape, nose, 0, c.edge), c.edge);
+  }
+}
+
+TEST_F(CutterHostTest, EverySizeComesBackToItsCutEdgeLength) {
+  for (int shape = 0; shape < 18; ++shape) {
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(std::to_string(shape) + " kind " + std::to_string(kind));
+      const double nose = kNoseAngles[shape] * kDegree;
+      const double size = CUTTER_convert_cut_edge_length2ic(shape, nose, kind, 11.0);
+      EXPECT_NEAR(CUTTER_convert_ic2cut_edge_length(shape, nose, kind, size), 11.0, 1e-9);
+      const bool has_circle = !(shape == 0 || shape == 1 || shape == 7 || shape == 8 || shape == 12);
+      if (kind > 0) EXPECT_EQ(size != 11.0, has_circle) << "only shapes with an inscribed circle convert";
+    }
+  }
+  EXPECT_EQ(CUTTER_convert_cut_edge_length2ic(14, 0.0, 1, 5.0), 5.0) << "no insert at nose angle 0";
+  EXPECT_EQ(CUTTER_convert_ic2cut_edge_length(2, 3.5, 1, 5.0), 5.0) << "nor beyond a half turn";
+}
+
+TEST(TurningAngles, NormalisingIntoOneTurn) {
+  const double cases[][2] = {{-10, 350}, {370, 10}, {720, 0}, {359.9995, 0}, {0.0004, 0}, {95, 95}, {-725, 355}};
+  for (const auto& c : cases) EXPECT_NEAR(TURN_g2d_normalize_angle(c[0], 360.0, 0.001), c[1], 1e-9) << c[0];
+}
+
+// A tool workspace turned half about z shifts angles by 180 degrees, a
+// mirrored one reflects them; mapping back gives the angle again.
+TEST_F(CutterHostTest, AnglesMapBetweenTheWcsAndTheToolWorkspace) {
+  struct Case {
+    const char* what;
+    double workspace[9];
+    double in_wcs;
+    double in_workspace;
+  };
+  const Case cases[] = {
+      {"the WCS itself", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 30, 30},
+      {"half turn", {-1, 0, 0, 0, -1, 0, 0, 0, 1}, 30, 210},
+      {"quarter turn", {0, 1, 0, -1, 0, 0, 0, 0, 1}, 30, 300},
+      {"mirrored", {-1, 0, 0, 0, 1, 0, 0, 0, -1}, 30, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(TURN_map_angle_w_s(c.workspace, c.in_wcs), c.in_workspace, 1e-9);
+    EXPECT_NEAR(TURN_map_angle_s_w(c.workspace, c.in_workspace), c.in_wcs, 1e-9);
+  }
+  double workspace[9];
+  CUTTER_ask_tool_workspace(&tool, workspace);
+  EXPECT_EQ(workspace[0], 1.0) << "without a workspace of its own: the WCS";
+  tool.set_real(1074, 30 * kDegree);
+  EXPECT_NEAR(CUTTER_get_angle_parameter_in_wcs(&tool, 1074), 30, 1e-9);
+  CUTTER_set_tool_workspace(&tool, cases[1].workspace);
+  EXPECT_NEAR(CUTTER_get_angle_parameter_in_wcs(&tool, 1074), 210, 1e-9);
 }
 
 }  // namespace

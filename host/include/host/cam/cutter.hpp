@@ -130,3 +130,38 @@ void CUTTER_set_current_tracking_point(ZQS::PARAM* tool, std::uint32_t point);
 // The tool displays itself in the graphics window (mode 0: as the core
 // draws tools); recorded in the display log as the tool's object shown.
 void CUTTER_display(ZQS::PARAM* tool, int mode);
+
+// ---- turning insert geometry and the tool's turning workspace ----------------------------
+
+// The size of a turning insert of a shape (the insert shape codes 0-17 of
+// attribute 1110) with its nose angle (radians) as cut edge length, inscribed
+// circle or ANSI size. Size kinds: 0 cut edge length, 1 inscribed circle
+// diameter, 2 ANSI size (the inscribed circle in eighths of an inch; lengths
+// in the part's units). The triangle, square, pentagon, hexagon and
+// octagon are regular, the diamonds rhombi with the nose angle and its
+// supplement, the trigon a hexagon with three corners at the nose angle and
+// three at 240 degrees less it, a user-defined insert a rhombus at its nose
+// angle. The parallelograms, the rectangle and the round insert have no
+// inscribed-circle size: every kind gives the cut edge length unchanged, as
+// do another kind and a nose angle that makes no insert.
+double CUTTER_convert_cut_edge_length2ic(int shape, double nose_angle, int kind, double cut_edge_length);
+double CUTTER_convert_ic2cut_edge_length(int shape, double nose_angle, int kind, double size);
+
+// The tool's workspace: the rows of its orientation matrix (the WCS's when
+// the tool has no workspace of its own).
+void CUTTER_ask_tool_workspace(const ZQS::PARAM* tool, double workspace[9]);
+// An angle (degrees) in the plane of the work coordinate system mapped into
+// the tool's workspace (w_s) and back (s_w): the direction at that angle is
+// carried from one frame into the other and its angle there measured
+// counter-clockwise from the x axis, in [0, 360). A workspace turned against
+// the WCS shifts the angle, a mirrored one reflects it.
+double TURN_map_angle_w_s(const double workspace[9], double angle);
+double TURN_map_angle_s_w(const double workspace[9], double angle);
+// A real angle attribute of the tool (radians, in its workspace) in degrees
+// in the work coordinate system.
+double CUTTER_get_angle_parameter_in_wcs(const ZQS::PARAM* tool, int attribute);
+// Host side: gives the tool a workspace of its own (rows of its matrix).
+void CUTTER_set_tool_workspace(ZQS::PARAM* tool, const double workspace[9]);
+// An angle brought into [0, period): results within `tolerance` of the
+// period or of 0 give 0.
+double TURN_g2d_normalize_angle(double angle, double period, double tolerance);
