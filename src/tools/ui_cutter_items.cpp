@@ -1,12 +1,13 @@
 // The tool items of the tool dialog: one row per item id.
 #include <array>
 
+#include "tools/ui_cutter_form_edges.hpp"
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
 
-// Rows in ascending id order; ids without a row use UI_PARAM's.
+// One row per item id; ids without a row use UI_PARAM's.
 const UI_PARAM_item_row_s kRows[] = {
     {8001, UI_CUTTER_parameter_type_ops},
     {8002, UI_CUTTER_tool_bitmap_ops},
@@ -55,6 +56,8 @@ const UI_PARAM_item_row_s kRows[] = {
     {8106, UI_CUTTER_length_item_ops},
     {8107, UI_CUTTER_length_item_ops},
     {8108, UI_CUTTER_length_item_ops},
+    {8052, UI_CUTTER_step_parameters_ops},
+    {8085, UI_CUTTER_form_edges_ops},
 };
 
 }  // namespace
