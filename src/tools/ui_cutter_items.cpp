@@ -2,6 +2,7 @@
 #include <array>
 
 #include "tools/ui_cutter_form_edges.hpp"
+#include "tools/ui_cutter_holder.hpp"
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
@@ -58,6 +59,8 @@ const UI_PARAM_item_row_s kRows[] = {
     {8108, UI_CUTTER_length_item_ops},
     {8052, UI_CUTTER_step_parameters_ops},
     {8085, UI_CUTTER_form_edges_ops},
+    {8023, UI_CUTTER_holder_button_ops},
+    {8092, UI_CUTTER_holder_sections_ops},
 };
 
 }  // namespace

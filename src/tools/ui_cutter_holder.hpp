@@ -1,0 +1,13 @@
+// The holder items of the tool dialog: the Holder button (8023), which opens
+// the holder sub-dialog, and its section list (8092) with the holder offset,
+// the four values of a section and Add, Modify and Delete.
+#pragma once
+
+#include "param_items/ui_param_item_ops.hpp"
+
+extern const UI_PARAM_item_ops_s UI_CUTTER_holder_button_ops;  // 8023
+extern const UI_PARAM_item_ops_s UI_CUTTER_holder_sections_ops;  // 8092
+
+// The answers of the Holder button for Back and Cancel of the sub-dialog.
+constexpr int UI_CUTTER_kHolderCancel = -3;
+constexpr int UI_CUTTER_kHolderBack = -4;
