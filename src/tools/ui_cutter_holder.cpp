@@ -12,6 +12,7 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
+#include "host/cam/cutter.hpp"
 #include "host/cam/holder.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/math.hpp"
@@ -22,6 +23,7 @@
 #include "host/toolkit/message.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 #include "tools/ui_cutter_value_items.hpp"
+#include "tools/ui_holder_lib.hpp"
 
 namespace {
 
@@ -381,8 +383,44 @@ int build_sections(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s*
   return index;
 }
 
+// ---- Retrieve Holder from Library (8111), Export Holder to Library (8112) -------------
+
+// Buttons without callback: the activate runs once the values are stored.
+// Without a holder library they cannot be pressed.
+int build_library_button(const char* label, MT_item_s* entries, int index) {
+  MT_initialize_item(&entries[index], MT_KIND_BUTTON, label);
+  entries[index].sensitive = ZID_arssion_does_holder_lib_exist();
+  return index + 1;
+}
+int build_retrieve(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, int index) {
+  return build_library_button("Retrieve from Library", entries, index);
+}
+int build_export(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, int index) {
+  return build_library_button("Export Holder to Library", entries, index);
+}
+
+int activate_retrieve(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
+  if (PARAM* tool = UI_PARAM_item_object(dialog)) UI_HOLDER_retrieve_holder(tool);
+  return 0;
+}
+
+int activate_export(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
+  PARAM* tool = UI_PARAM_item_object(dialog);
+  if (!tool) return 0;
+  switch (UI_HOLDER_export_holder(tool)) {
+    case UI_HOLDER_kExported: mtStatusAreaImmediate("Holder exported to library."); break;
+    case UI_HOLDER_kUnchanged: mtStatusAreaImmediate("Holder unchanged.  Library not modified."); break;
+    default: mtStatusAreaImmediate("Export cancelled.  Library not modified."); break;
+  }
+  return 0;
+}
+
 }  // namespace
 
+constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_retrieve_ops = {create_int,           nullptr,        UI_PARAM__do_nothing,
+                                                               UI_PARAM__do_nothing, build_retrieve, activate_retrieve};
+constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_export_ops = {create_int,           nullptr,      UI_PARAM__do_nothing,
+                                                             UI_PARAM__do_nothing, build_export, activate_export};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_button_ops = {create_int,           nullptr,
                                                              UI_PARAM__do_nothing, UI_PARAM__do_nothing,
                                                              build_holder_button,  activate_holder_button};

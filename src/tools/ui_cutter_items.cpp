@@ -61,6 +61,8 @@ const UI_PARAM_item_row_s kRows[] = {
     {8085, UI_CUTTER_form_edges_ops},
     {8023, UI_CUTTER_holder_button_ops},
     {8092, UI_CUTTER_holder_sections_ops},
+    {8111, UI_CUTTER_holder_retrieve_ops},
+    {8112, UI_CUTTER_holder_export_ops},
 };
 
 }  // namespace
