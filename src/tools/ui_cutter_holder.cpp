@@ -300,6 +300,7 @@ int list_created(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   d->app->SetSelectionCallback(row_selected, d);
   const std::vector<Tag> tags = tool->ask_tag_list(HOLDER_SECTIONS_ATT);
   d->count = 0;
+  d->current = 0;  // a section current before may be gone (a retrieved holder)
   for (Tag tag : tags) {
     const ZQS::HOLDER_section* section = ZQS::HOLDER_ask_section(tag);
     if (!section) continue;
