@@ -13,6 +13,7 @@
 #include "framework/ui_cstd_utils.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 #include "tools/ui_cutter_value_items.hpp"
@@ -136,17 +137,10 @@ void write_rows(const TableData& d, PARAM& tool) {
   tool.set_int(t.count_attribute, d.count);
 }
 
-std::string format_number(const char* format, double value) {
-  const int size = std::snprintf(nullptr, 0, format, value);
-  std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, value);
-  return text;
-}
-
 std::string row_text(const TableData& d, int row) {
   const Twin& t = *d.twin;
   std::string text = std::to_string(row + 1);
-  for (int c = 0; c < t.columns; ++c) text += t.separator + format_number("%.2f", d.rows[c][row]);
+  for (int c = 0; c < t.columns; ++c) text += t.separator + host::format("%.2f", d.rows[c][row]);
   return text + t.row_end;
 }
 

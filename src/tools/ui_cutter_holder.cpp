@@ -17,6 +17,7 @@
 #include "host/cam/param.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/update.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/help.hpp"
@@ -131,13 +132,6 @@ struct SectionData {
 
 SectionData* data_of(UI_CSTD_custom_item_s* item) { return item ? static_cast<SectionData*>(item->data) : nullptr; }
 
-std::string format_value(const char* format, double value) {
-  const int size = std::snprintf(nullptr, 0, format, value);
-  std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, value);
-  return text;
-}
-
 void load_section(SectionData& d, const ZQS::HOLDER_section* section) {
   d.values[kDiameter] = section ? section->diameter : 0.0;
   d.values[kLength] = section ? section->length : 0.0;
@@ -163,8 +157,8 @@ void add_row(SectionData& d, const ZQS::HOLDER_section& section, int number) {
   if (!d.app) return;
   const Tag tag = section.GetTag();
   d.app->AddRow(tag, std::to_string(number).c_str());
-  d.app->SetCellText(tag, 1, format_value("%.4f", section.diameter).c_str());
-  d.app->SetCellText(tag, 2, format_value("%.4f", section.length).c_str());
+  d.app->SetCellText(tag, 1, host::format("%.4f", section.diameter).c_str());
+  d.app->SetCellText(tag, 2, host::format("%.4f", section.length).c_str());
 }
 
 int validate(const SectionData& d) {
@@ -223,8 +217,8 @@ int modify(SectionData& d, PARAM& tool, bool* changed) {
   if (!differs(*section, d)) return 1;
   set_section(*section, d);
   if (d.app) {
-    d.app->SetCellText(d.current, 1, format_value("%8.4f", section->diameter).substr(0, 8).c_str());
-    d.app->SetCellText(d.current, 2, format_value("%8.4f", section->length).substr(0, 8).c_str());
+    d.app->SetCellText(d.current, 1, host::format("%8.4f", section->diameter).substr(0, 8).c_str());
+    d.app->SetCellText(d.current, 2, host::format("%8.4f", section->length).substr(0, 8).c_str());
   }
   *changed = true;
   return 1;
