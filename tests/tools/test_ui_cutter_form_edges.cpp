@@ -242,4 +242,24 @@ TEST_F(FormEdgesTest, StoredCountsOutsideTheCapacityAreBoundedAndAFullListRefuse
   }
 }
 
+TEST_F(FormEdgesTest, InitialEdgeIsShownInDegreesAndStoredInRadiansWithTheRows) {
+  const TwinCase& edges = kTwins[0];
+  tool_with(edges, 1);
+  tool_.set_real(1029, 30.0 * kDegree);
+  tool_.set_length(1114, 12.0);
+  // A press stores the dialog's values before the button acts.
+  ui.set("(A) Angle", 45.0).set("(EL) Edge Length", 15.0).press("Add").expect(edges.title).cancel().cancel();
+  EXPECT_EQ(run(edges), MT_ANSWER_CANCEL);
+
+  const host::DialogRecord* first = nullptr;
+  for (const host::DialogRecord& d : ui.dialogs())
+    if (d.title == "Tool" && !first) first = &d;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->shown("(A) Angle")->value, "30");
+  EXPECT_EQ(first->shown("(EL) Edge Length")->value, "12");
+  EXPECT_NEAR(tool_.ask_real(1029), 45.0 * kDegree, 1e-12);
+  EXPECT_DOUBLE_EQ(tool_.ask_length(1114), 15.0);
+  EXPECT_EQ(tool_.ask_int(edges.count_attribute), 1);  // the cancelled Add added nothing
+}
+
 }  // namespace form_edges_test
