@@ -12,6 +12,7 @@
 #include "console.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/cutter.hpp"
+#include "host/cam/holder.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
@@ -140,6 +141,25 @@ void tool_display(Console& console, const std::vector<std::string>& args) {
   OM_delete_object(display);
 }
 
+// The tool's holder: its offset and its sections, bottom first.
+void tool_holder(Console& console, const std::vector<std::string>& args) {
+  PARAM* tool = tool_named(console, args[0]);
+  if (!tool) return;
+  std::ostream& out = console.out();
+  const std::vector<ZQS::Tag> tags = tool->ask_tag_list(HOLDER_SECTIONS_ATT);
+  out << std::fixed << std::setprecision(4) << tool->name() << " holder: offset "
+      << tool->ask_length(HOLDER_OFFSET_ATT) << ", " << tags.size() << " section(s)\n";
+  int number = 1;
+  for (ZQS::Tag tag : tags) {
+    const ZQS::HOLDER_section* section = ZQS::HOLDER_ask_section(tag);
+    if (!section) continue;
+    out << "  " << number++ << ": diameter " << section->diameter << ", length " << section->length
+        << ", taper " << section->taper_angle * 57.29577951308235 << " deg, corner radius " << section->corner_radius
+        << "\n";
+  }
+  out.unsetf(std::ios::fixed);
+}
+
 const VerbArea kTools("Tool dialogs",
                       {
                           {"tool-items", "TOOL [default|full|customised]",
@@ -150,6 +170,8 @@ const VerbArea kTools("Tool dialogs",
                           {"tool-display", "TOOL [x y z]",
                            "show the tool through its tool display at the point, move it 20 along X, hide it", 1, 4,
                            tool_display},
+                          {"tool-holder", "TOOL", "print the tool's holder offset and its sections, bottom first", 1,
+                           1, tool_holder},
                       },
                       "  a tool opens its own dialog from the navigator: double-click <tool row>\n");
 

@@ -147,3 +147,11 @@ std::string host::vformat(const char* format, va_list args) {
   std::vsnprintf(text.data(), text.size() + 1, format, args);
   return text;
 }
+
+std::string host::format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  return text;
+}

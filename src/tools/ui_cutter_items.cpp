@@ -4,12 +4,15 @@
 #include "tools/ui_cutter_export.hpp"
 #include "tools/ui_cutter_holder_angle.hpp"
 #include "tools/ui_cutter_insert.hpp"
+#include "tools/ui_cutter_form_edges.hpp"
+#include "tools/ui_cutter_holder.hpp"
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
 
 // Ids without a row use UI_PARAM's.
+// One row per item id; ids without a row use UI_PARAM's.
 const UI_PARAM_item_row_s kRows[] = {
     {8001, UI_CUTTER_parameter_type_ops},
     {8002, UI_CUTTER_tool_bitmap_ops},
@@ -88,6 +91,12 @@ const UI_PARAM_item_row_s kRows[] = {
     {8096, UI_CUTTER_use_turn_holder_ops},
     {8099, UI_CUTTER_holder_hand_ops},
     {8100, UI_CUTTER_holder_style_ops},
+    {8052, UI_CUTTER_step_parameters_ops},
+    {8085, UI_CUTTER_form_edges_ops},
+    {8023, UI_CUTTER_holder_button_ops},
+    {8092, UI_CUTTER_holder_sections_ops},
+    {8111, UI_CUTTER_holder_retrieve_ops},
+    {8112, UI_CUTTER_holder_export_ops},
 };
 
 }  // namespace

@@ -38,6 +38,8 @@ std::string display_label(std::string_view label);
 // A printf-style format filled from a va_list, for the legacy printf-style
 // entry points (their formats are the callers' own literals, never data).
 std::string vformat(const char* format, va_list args);
+// The same from the arguments: a number formatted whole, however long.
+std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Copies `text` into a C buffer of `size` bytes, always terminated; answers
 // the number of characters copied.

@@ -516,6 +516,21 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1144, "min_facing_diameter_on", PARAM_ATT_INT, false, constant<int, 0>},
     {1145, "max_facing_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {1146, "max_facing_diameter_on", PARAM_ATT_INT, false, constant<int, 0>},
+    // Tools: the form tool's edges and the step tool's steps, parallel
+    // arrays at full capacity with their counts; the holder's sections and
+    // its offset from the tool.
+    {1114, "form_initial_edge_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1170, "form_nose_radii", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {1171, "form_nose_angles", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {1172, "form_edge_lengths", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {1174, "form_edge_count", PARAM_ATT_INT, false, constant<int, 0>},
+    {1190, "step_count", PARAM_ATT_INT, false, constant<int, 0>},
+    {1191, "step_diameters", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {1192, "step_lengths", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {1193, "step_angles", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {1194, "step_corner_radii", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {1049, "holder_offset", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1062, "holder_sections", PARAM_ATT_TAG_LIST, false, empty_tags},
 };
 
 struct AddedRow {

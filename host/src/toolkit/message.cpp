@@ -191,3 +191,11 @@ int UiDriver::userControlledMessage(const MessageBox& box, bool& dont_show_again
 }  // namespace host
 
 void mtMessage(const char* text) { mtStatusAreaImmediate(text ? text : ""); }
+
+void MT_input_validation_message(const char* field, const char* text) {
+  if (!field || !text) {
+    mtErrorDialog("Input Validation", {"The value entered is not valid."});
+    return;
+  }
+  mtErrorDialog("Input Validation", {field, text});
+}

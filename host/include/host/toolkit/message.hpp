@@ -133,3 +133,9 @@ int working_indicator_shown_count();
 // The message line of the toolkit: a one-line message for the user, shown
 // where the status area shows its texts (and logged with them).
 void mtMessage(const char* text);
+
+// The toolkit's message for a value the program refused: an error box
+// titled "Input Validation" naming the field and saying what to enter. A
+// null field or text shows the toolkit's generic line "The value entered is
+// not valid." alone.
+void MT_input_validation_message(const char* field, const char* text);

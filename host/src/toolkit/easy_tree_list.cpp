@@ -1,0 +1,96 @@
+#include "host/toolkit/easy_tree_list.hpp"
+
+namespace ZQS {
+
+// The node of a row: its key; it goes with its row.
+class EASYTL_node : public ZQTL_node {
+ public:
+  EASYTL_node(EASYTL_app* app, std::uint32_t key) : app_(app), key_(key) {}
+  std::uint32_t Key() const { return key_; }
+  void OnSelected(TL_tree_list*, TL_cell_t*, bool selected) override {
+    if (selected && app_) app_->Selected(key_);
+  }
+  void OnRemoveFromTree(TL_tree_list*, TL_item_s*) override {
+    destroy();
+    delete this;
+  }
+
+ private:
+  EASYTL_app* app_;
+  std::uint32_t key_;
+};
+
+namespace {
+std::uint32_t key_of(TL_tree_list* list, const TL_item_s* row) {
+  auto* node = dynamic_cast<EASYTL_node*>(TL_ask_item_data(list, row));
+  return node ? node->Key() : 0;
+}
+}  // namespace
+
+EASYTL_app* EASYTL_appFactory::Create(const char* title) {
+  auto* app = new EASYTL_app();
+  app->manager_ = ZQTL_create_tree_manager(app);
+  app->list_ = ZQTL_create_tree_list(app->manager_);
+  ZQTL_set_title(app->manager_, title ? title : "");
+  ZQTL_show_tree_list(app->manager_, app->list_);
+  ZQTL_show_window(app->manager_);
+  return app;
+}
+
+void EASYTL_app::Delete() {
+  // The manager deletes its list, and the rows' nodes go with their rows.
+  destroy();
+  delete this;
+}
+
+int EASYTL_app::AddColumn(const char* title, int width) {
+  return TL_insert_column(list_, TL_ask_column_count(list_) - 1, title, TL_ask_column_count(list_), width);
+}
+
+TL_item_s* EASYTL_app::AddRow(std::uint32_t key, const char* text) {
+  return TL_insert_item(list_, TL_ITEM_ROOT, TL_ITEM_LAST, text, new EASYTL_node(this, key));
+}
+
+TL_item_s* EASYTL_app::FindRow(std::uint32_t key) const {
+  for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row))
+    if (key_of(list_, row) == key) return row;
+  return nullptr;
+}
+
+void EASYTL_app::SetCellText(std::uint32_t key, int column, const char* text) {
+  if (TL_item_s* row = FindRow(key)) TL_set_cell_text(list_, row, column, text);
+}
+
+void EASYTL_app::DeleteRow(std::uint32_t key) {
+  if (TL_item_s* row = FindRow(key)) TL_delete_item(list_, row);
+}
+
+void EASYTL_app::SelectRow(std::uint32_t key) {
+  for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row))
+    TL_set_item_state(list_, row, key_of(list_, row) == key && key != 0 ? TL_STATE_SELECTED : 0u, TL_STATE_SELECTED);
+}
+
+std::uint32_t EASYTL_app::SelectedKey() const {
+  TL_item_s* row = TL_ask_first_selected_item(list_);
+  return row ? key_of(list_, row) : 0;
+}
+
+std::vector<std::uint32_t> EASYTL_app::Keys() const {
+  std::vector<std::uint32_t> keys;
+  for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row))
+    keys.push_back(key_of(list_, row));
+  return keys;
+}
+
+int EASYTL_app::RowCount() const { return TL_ask_item_count(list_); }
+
+void EASYTL_app::SetSelectionCallback(SelectFn fn, void* client) {
+  select_ = fn;
+  client_ = client;
+}
+
+void EASYTL_app::Selected(std::uint32_t key) {
+  if (select_) select_(client_, key);
+}
+
+}  // namespace ZQS

@@ -1,0 +1,25 @@
+// The holder library from the tool dialog: a tool's holder exported to it
+// and a holder retrieved from it into a tool.
+#pragma once
+
+#include "host/cam/param_fwd.hpp"
+
+// Answers of UI_HOLDER_export_holder.
+constexpr int UI_HOLDER_kExported = 0;
+constexpr int UI_HOLDER_kUnchanged = 1;
+constexpr int UI_HOLDER_kCancelled = 3;  // cancelled, a refused name or an error
+
+// Exports the tool's holder (its offset and sections) under its library
+// reference (attribute 1063; a new reference when it has none). A reference
+// the library holds with other values asks "Export to Library": Replace,
+// Create (a new reference) or Cancel; one the other unit system's library
+// holds asks whether to create it here. A name that is no valid name is
+// refused with the "Invalid Name" warning; errors are shown in an error
+// dialog "Export to Library".
+int UI_HOLDER_export_holder(ZQS::PARAM* tool);
+
+// Lets the user pick a holder of the library of the part's units ("Select
+// holder to retrieve") and gives the tool its offset, sections and library
+// reference; answers 0 when a holder was retrieved, 3 otherwise. Errors are
+// shown in an error dialog "Retrieve Holder".
+int UI_HOLDER_retrieve_holder(ZQS::PARAM* tool);

@@ -1,0 +1,90 @@
+// Holder sections of the CAM core: the section check's codes, sections made
+// for a tool and deleted by the update, and the easy tree list a dialog
+// shows them in (rows keyed by tag, clicks reported with the key).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/cam/holder.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
+#include "host/geom/update.hpp"
+#include "host/toolkit/easy_tree_list.hpp"
+#include "host/toolkit/tree_gestures.hpp"
+#include "host_test.hpp"
+
+namespace host_holder_test {
+
+class Holder : public host::testing::HostTest {};
+
+TEST_F(Holder, SectionCheckGivesTheCodeOfTheFirstFault) {
+  struct Case {
+    HOLDER_section_data_s data;
+    int code;
+  };
+  const Case kCases[] = {
+      {{20, 50, 0, 1, 0}, 0},
+      {{20, 50, 10, 0, 0}, 0},
+      {{0, 0, 0, 0, 0}, HOLDER_BAD_DIAMETER},
+      {{-5, 50, 0, 0, 0}, HOLDER_BAD_DIAMETER},
+      {{20, 0, 0, 0, 0}, HOLDER_BAD_LENGTH},
+      {{20, 50, 0, -0.5, 0}, HOLDER_BAD_CORNER_RADIUS},
+      {{20, 50, 95, 0, 0}, HOLDER_BAD_TAPER_ANGLE},
+      {{20, 50, -90.5, 0, 0}, HOLDER_BAD_TAPER_ANGLE},
+      // 20 + 2 * 50 * tan(-10 deg) is about 2.4: still a top; -15 deg is not.
+      {{20, 50, -10, 0, 0}, 0},
+      {{20, 50, -15, 0, 0}, HOLDER_TAPER_TOO_SMALL},
+      {{20, 50, 0, 0, -1}, HOLDER_BAD_OFFSET},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(HOLDER_validate_section(&c.data), c.code);
+  }
+}
+
+TEST_F(Holder, SectionsAreMadeForAToolAndTheUpdateDeletesThoseLogged) {
+  ZQS::PARAM tool("T1", CAM_CLASS_CUTTER);
+  ZQS::HOLDER_section* first = ZQS::HOLDERFactory::object(&tool);
+  ZQS::HOLDER_section* second = ZQS::HOLDERFactory::object(&tool);
+  ASSERT_NE(first->GetTag(), second->GetTag());
+  EXPECT_EQ(first->tool, &tool);
+  EXPECT_EQ(ZQS::HOLDER_ask_section(second->GetTag()), second);
+  const std::uint32_t tag = first->GetTag();
+  tool.set_tag_list(HOLDER_SECTIONS_ATT, {tag, second->GetTag()});
+  UPDATE_log_entity_to_delete(tag);
+  UPDATE_do_update();
+  EXPECT_EQ(ZQS::HOLDER_ask_section(tag), nullptr);
+  EXPECT_EQ(ZQS::HOLDER_ask_section(second->GetTag()), second);
+  EXPECT_EQ(tool.ask_tag_list(HOLDER_SECTIONS_ATT), (std::vector<ZQS::Tag>{second->GetTag()}));
+}
+
+void note_click(void* client, std::uint32_t key) { static_cast<std::vector<std::uint32_t>*>(client)->push_back(key); }
+
+TEST_F(Holder, EasyTreeListKeysRowsByTagAndReportsClicks) {
+  ZQS::EASYTL_app* app = ZQS::EASYTL_appFactory::Create("Holder");
+  EXPECT_EQ(app->AddColumn("No.", 30), 0);
+  EXPECT_EQ(app->AddColumn("Diameter", 70), 1);
+  for (std::uint32_t key : {11u, 12u, 13u}) app->AddRow(key, std::to_string(key - 10).c_str());
+  app->SetCellText(12, 1, "20.0000");
+  std::vector<std::uint32_t> clicked;
+  app->SetSelectionCallback(note_click, &clicked);
+
+  app->SelectRow(13);  // the program's choice is not reported
+  EXPECT_EQ(app->SelectedKey(), 13u);
+  EXPECT_TRUE(clicked.empty());
+  host::tl::Gestures g;  // the window just shown
+  g.click(g.row("2"));
+  EXPECT_EQ(clicked, (std::vector<std::uint32_t>{12}));
+  EXPECT_EQ(app->SelectedKey(), 12u);
+  EXPECT_STREQ(TL_ask_cell_text(app->List(), app->FindRow(12), 1), "20.0000");
+
+  app->DeleteRow(12);
+  EXPECT_EQ(app->Keys(), (std::vector<std::uint32_t>{11, 13}));
+  EXPECT_EQ(app->SelectedKey(), 0u);
+  EXPECT_EQ(app->FindRow(12), nullptr);
+  app->Delete();
+  EXPECT_EQ(host::tl::active_tree_list(), nullptr);
+}
+
+}  // namespace host_holder_test
