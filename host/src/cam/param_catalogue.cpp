@@ -519,7 +519,6 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // Tools: the form tool's edges and the step tool's steps, parallel
     // arrays at full capacity with their counts; the holder's sections and
     // its offset from the tool.
-    {1114, "form_initial_edge_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
     {1170, "form_nose_radii", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
     {1171, "form_nose_angles", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
     {1172, "form_edge_lengths", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
