@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cammat.hpp"
@@ -469,4 +470,6 @@ int UI_CUTTER__mfr_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return 1;
 }
 
-void UI_CUTTER_set_solid_tool_display(UI_CUTTER_show_solid_fn show) { g_show_solid = show; }
+UI_CUTTER_show_solid_fn UI_CUTTER_set_solid_tool_display(UI_CUTTER_show_solid_fn show) {
+  return std::exchange(g_show_solid, show);
+}

@@ -45,4 +45,5 @@ int UI_CUTTER__mfr_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 // not show) and answers 1 when the solid is shown. Without one, or when it
 // answers otherwise, the tool is shown as the core draws it.
 using UI_CUTTER_show_solid_fn = int (*)(UI_CSTD_s* dialog);
-void UI_CUTTER_set_solid_tool_display(UI_CUTTER_show_solid_fn show);
+// Answers the handler it replaces, so that a caller can put it back.
+UI_CUTTER_show_solid_fn UI_CUTTER_set_solid_tool_display(UI_CUTTER_show_solid_fn show);

@@ -122,7 +122,13 @@ PARAM* make_tool(std::vector<std::unique_ptr<PARAM>>& keep, int type, int subtyp
 
 class ToolValueItemTest : public host::testing::HostTest {
  protected:
-  ~ToolValueItemTest() override { UI_CUTTER_set_solid_tool_display(nullptr); }
+  // The class registers its own solid display once per process: tests that
+  // put in another one give it back.
+  ToolValueItemTest() : class_solid_display_(UI_CUTTER_set_solid_tool_display(nullptr)) {
+    UI_CUTTER_set_solid_tool_display(class_solid_display_);
+  }
+  ~ToolValueItemTest() override { UI_CUTTER_set_solid_tool_display(class_solid_display_); }
+  UI_CUTTER_show_solid_fn class_solid_display_;
   PARAM* tool(int type = CUTTER_TYPE_MILL, int subtype = 1) { return make_tool(tools_, type, subtype); }
   const host::DialogRecord& last() { return ui.dialogs().back(); }
 

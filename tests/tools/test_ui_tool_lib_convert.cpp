@@ -272,6 +272,7 @@ TEST_F(ConvertTest, AHolderNumberBeyondRangeIsRefused) {
 #include "host/cam/session_interpreters.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/env.hpp"
+#include "host/error.hpp"
 #include "host_test.hpp"
 
 namespace tool_lib_command_test {
