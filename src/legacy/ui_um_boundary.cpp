@@ -1,14 +1,18 @@
 #include "legacy/ui_um_boundary.hpp"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 
+#include "framework/ui_cam_util.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/update.hpp"
 #include "host/legacy/boundary_module.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"
 #include "host/legacy/listing.hpp"
+#include "host/legacy/menu_state.hpp"
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/legacy/pickers.hpp"
@@ -78,6 +82,18 @@ bool list_line(const std::string& text) {
   int stop = 0;
   g512(text.c_str(), &length, &stop);
   return stop == 0;
+}
+
+// The number after a leading "B" (as far as digits go); -1 when there is
+// none or it does not fit an int below INT_MAX (its successor must fit).
+int boundary_number(const std::string& name) {
+  if (name.size() < 2 || name[0] != 'B' || name[1] < '0' || name[1] > '9') return -1;
+  long long value = 0;
+  for (std::size_t i = 1; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+    value = value * 10 + (name[i] - '0');
+    if (value >= INT_MAX) return -1;
+  }
+  return static_cast<int>(value);
 }
 
 // The Show menu's answers (gt1050: 6 a typed name, 6 + k entry k).
@@ -194,4 +210,340 @@ void UI_UM_boundary_show_select_method() {
     // Back, Cancel, the alternate action and anything else end the menu.
     return;
   }
+}
+
+int UI_UM_next_boundary_number() {
+  int next = 1;
+  const NameFile file;
+  if (!file.open()) return next;
+  const int type = LEGACY_BOUNDARY_TYPE, all = 1;
+  int count = 0, status = 0;
+  um081b(file.channel(), &type, &all, &count, &status);
+  int rewind = 0;
+  wf243(file.channel(), &rewind);
+  for (int i = 0; i < count; ++i) {
+    std::array<std::int32_t, host::kNameRecordWords> record{};
+    const int size = host::kNameRecordWords;
+    int words = 0, read = 0;
+    WF_read_record(file.channel(), record.data(), &size, &words, &read);
+    if (read != WF_OK) break;
+    const int number = boundary_number(host::legacy_record_name(record));
+    if (number >= next) next = number + 1;
+  }
+  return next;
+}
+
+namespace {
+
+// Create-menu answers (b218: 5 a pick, 6 + k entry k).
+enum CreateAnswer : int {
+  kCreateBack = 1,
+  kCreateCancel = 2,
+  kCreateOk = 3,
+  kCreateChangeName = 4,
+  kCreatePick = 5,
+  kCreatePickToo = 6,
+  kCreateChaining = 7,
+  kCreateToolPosition = 8,
+  kCreatePlane = 9,
+  kCreateType = 10,
+};
+constexpr int kNameLength = 20;
+constexpr int kSelectFlags = 0x146 | 0x8000;
+constexpr int kChainFlags = 0x146;
+constexpr const char* kToolPositions[] = {"On", "Tanto"};
+constexpr const char* kPlaneChoices[] = {"XC-YC", "User Defined"};
+constexpr const char* kBoundaryTypes[] = {"Closed", "Open"};
+constexpr int kItemWidth = 40;
+
+class CreateMenu {
+ public:
+  CreateMenu(int* counter, int* result) : counter_(counter), result_(result) {}
+
+  void run() {
+    *result_ = kCreateOk;
+    ccd_ftn_ask_bnd_typ(&b_.boundary_type);
+    be109(&b_.boundary_type);
+    next_ = UI_UM_next_boundary_number();
+    globap().next_boundary_number = next_;
+    for (;;) {
+      start_boundary();
+      switch (edit_boundary()) {
+        case Outcome::kMade:
+          continue;
+        case Outcome::kNotMade:
+          clean_up(false);
+          return;
+        case Outcome::kLeft:
+          clean_up(true);
+          return;
+      }
+    }
+  }
+
+ private:
+  enum class Outcome { kMade, kNotMade, kLeft };
+
+  void start_boundary() {
+    boundary_ = NULL_TAG;
+    count_ = 0;
+    chain_start_ = 0;
+    const int one = 1;
+    es1400(&boundary_);
+    es0040(&boundary_, &one);
+    es1401(&boundary_, &b_.boundary_type, b_.plane_matrix, b_.plane_origin, b_.tolerances, b_.creation_data);
+    items_ = legacy_menu::ItemList(kItemWidth);
+    items_.add("Chaining");
+    build_items();
+  }
+
+  void build_items() {
+    using legacy_menu::fill;
+    using legacy_menu::word;
+    items_.set(2, fill("Tool Position  - %C", {word(legacy_menu::word_of(kToolPositions, b_.tool_position))}));
+    items_.set(3, fill("Boundary Plane - %C", {word(legacy_menu::word_of(kPlaneChoices, plane_choice_ - 1))}));
+    items_.set(4, fill("Boundary Type  - %C", {word(legacy_menu::word_of(kBoundaryTypes, b_.boundary_type))}));
+  }
+
+  Outcome edit_boundary() {
+    for (;;) {
+      if (!custom_name_) name_ = "B" + std::to_string(next_);
+      const C_MSG_PTR title = counted(legacy_menu::fill("Create Boundary %C*Select Object - %I*Change Name",
+                                                        {name_, std::to_string(count_ + 1)}));
+      restrict_selection();
+      const int none = -1, flags = kSelectFlags;
+      int answer = 0;
+      tag_t entity = NULL_TAG;
+      double position[3] = {};
+      b218(&title, items_.get(), &none, &flags, &answer, &entity, position);
+      if (answer >= kCreateBack && answer <= kCreateOk) *result_ = answer;
+      switch (answer) {
+        case kCreateBack:
+          if (!step_back()) return Outcome::kLeft;
+          break;
+        case kCreateCancel:
+          return Outcome::kLeft;
+        case kCreateOk:
+          if (!make()) return Outcome::kNotMade;
+          return Outcome::kMade;
+        case kCreatePick:
+        case kCreatePickToo:
+          if (entity != NULL_TAG) add_pick(entity, position);
+          break;
+        case kCreateChaining:
+          if (!chain()) return Outcome::kLeft;
+          break;
+        case kCreateToolPosition:
+          b_.tool_position = 1 - b_.tool_position;
+          build_items();
+          break;
+        case kCreatePlane:
+          if (!ask_plane()) return Outcome::kLeft;
+          break;
+        case kCreateType:
+          b_.boundary_type = 1 - b_.boundary_type;
+          build_items();
+          break;
+        default:
+          ask_name();
+          break;
+      }
+    }
+  }
+
+  static void restrict_selection() {
+    b120();
+    for (const int type : {3, 5, 6, 9}) b123(&type);
+    for (const int code : {11, 73}) b1271(&code);
+  }
+
+  // Back: the last chain, else the last member; answers false when there
+  // was no member to take back (the menu is left).
+  bool step_back() {
+    if (chain_start_ > 0) {
+      for (int member = count_; member >= chain_start_; --member) remove_member(member);
+      count_ = chain_start_ - 1;
+      chain_start_ = 0;
+      return true;
+    }
+    if (count_ == 0) return false;
+    remove_member(count_);
+    --count_;
+    return true;
+  }
+
+  void remove_member(int member) {
+    tag_t entity = NULL_TAG;
+    es1414(&boundary_, &member, &entity);
+    es1435(&boundary_, &member);
+    int state = 0;
+    be107(&boundary_, &entity, &state);
+    if (state == 2) gt310(&entity);
+  }
+
+  void add_pick(tag_t entity, const double position[3]) {
+    if (count_ > 0) {
+      tag_t last = NULL_TAG;
+      es1414(&boundary_, &count_, &last);
+      if (last == entity) {
+        message("Object Cannot Be Selected Twice in a Row");
+        return;
+      }
+    }
+    chain_start_ = 0;
+    int view = 0;
+    double matrix[9] = {};
+    dsp599(&view);
+    dsp412(&view, matrix);
+    gt311(&entity);
+    be101(&boundary_, &entity, position);
+    ++count_;
+  }
+
+  bool chain() {
+    chain_start_ = count_ + 1;
+    const int solid_topology = 73;
+    b1261(&solid_topology);
+    const C_MSG_PTR title = counted("Create Boundary");
+    const int flags = kChainFlags;
+    int answer = 0;
+    be106(&title, &boundary_, &flags, &count_, &answer);
+    if (answer == kCreateBack) chain_start_ = 0;
+    if (answer == kCreateCancel) {
+      *result_ = kCreateCancel;
+      return false;
+    }
+    return true;
+  }
+
+  bool ask_plane() {
+    // The constructor takes the title as counted text and the module's two
+    // menu-state words.
+    C_MSG_PTR title = counted("Boundary Plane");
+    int state[LEGACY_MENU_STATE_WORDS] = {};
+    mbtex(state);
+    int response = 0;
+    double matrix[9] = {}, origin[3] = {};
+    UI_CAM_plane_contructor(reinterpret_cast<int*>(&title), state, &response, matrix, origin);
+    if (response == kCreateBack) return true;
+    if (response == kCreateCancel) return false;
+    std::copy(matrix, matrix + 9, b_.plane_matrix);
+    std::copy(origin, origin + 3, b_.plane_origin);
+    plane_choice_ = 2;
+    build_items();
+    return true;
+  }
+
+  void ask_name() {
+    const C_MSG_PTR title = counted("Enter Boundary Name");
+    const int length = kNameLength;
+    for (;;) {
+      int answer = 0;
+      C_MSG_PTR text{};
+      at110(&title, &length, &answer, &text);
+      const std::string typed = legacy_menu::text_of(&text);
+      if (answer != legacy_menu::kEntered || typed.empty()) return;
+      const int typed_length = static_cast<int>(typed.size()), type = LEGACY_BOUNDARY_TYPE;
+      tag_t existing = NULL_TAG;
+      um0998(typed.c_str(), &typed_length, &type, &existing);
+      if (existing != NULL_TAG) {
+        message("Name Already Exists ");
+        continue;
+      }
+      name_ = typed;
+      custom_name_ = true;
+      return;
+    }
+  }
+
+  // OK: the module completes the boundary. Answers false when it could not.
+  bool make() {
+    const int option = 1;
+    int report = 0;
+    be104(&b_, &option, &report);
+    if (report != 0) {
+      if (report == 1) update_needed_ = true;
+      return false;
+    }
+    if (counter_) ++*counter_;
+    gt319();
+    const int length = static_cast<int>(name_.size());
+    BND_legacy_set_name(&boundary_, name_.c_str(), &length);
+    if (!custom_name_) globap().next_boundary_number = ++next_;
+    custom_name_ = false;
+    boundary_ = NULL_TAG;
+    return true;
+  }
+
+  // The end of the menu. A boundary still under construction goes unless
+  // the module listed it, also when the module failed to complete it (else
+  // a boundary the module never took would stay in the part).
+  void clean_up(bool left_by_user) {
+    if (left_by_user) {
+      globat().boundary_menu_left = 1;
+      gt319();
+    }
+    if (boundary_ != NULL_TAG && !listed_by_module(boundary_)) {
+      UPDATE_log_entity_to_delete(boundary_);
+      update_needed_ = true;
+    }
+    acom().boundary_active = 0;
+    if (update_needed_) UPDATE_do_update();
+  }
+
+  static bool listed_by_module(tag_t boundary) {
+    int count = 0;
+    be222(&count);
+    for (int k = 1; k <= count; ++k) {
+      tag_t listed = NULL_TAG;
+      be221(&k, &listed);
+      if (listed == boundary) return true;
+    }
+    return false;
+  }
+
+  bedat_s& b_ = bedat();
+  int* counter_;
+  int* result_;
+  int next_ = 1;
+  int plane_choice_ = 1;
+  tag_t boundary_ = NULL_TAG;
+  int count_ = 0;
+  int chain_start_ = 0;
+  bool custom_name_ = false;
+  bool update_needed_ = false;
+  std::string name_;
+  legacy_menu::ItemList items_{kItemWidth};
+};
+
+}  // namespace
+
+// The boundary manager's road passes mode 1 alone: the mode is not read.
+void UI_UM_boundary_create_loop(int* /*mode*/, int* counter, int* result) {
+  int ignored = 0;
+  if (!result) result = &ignored;
+  CreateMenu(counter, result).run();
+}
+
+void UI_UM_boundary_edit() {
+  bedat_s& b = bedat();
+  b.tool_position = 1;
+  b.boundary_type = 0;
+  be109(&b.boundary_type);
+  be200();
+  be210();
+  be211();
+  int mode = 1, counter = 0, result = 0;
+  UI_UM_boundary_create_loop(&mode, &counter, &result);
+  if (result == kCreateBack) {
+    be212();
+  } else if (result == kCreateCancel) {
+    be108(&result);
+    return;
+  } else {
+    be111();
+  }
+  d7390();
+  const int one = 1;
+  k1402(&one);
 }
