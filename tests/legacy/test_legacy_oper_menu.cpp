@@ -300,4 +300,19 @@ TEST_F(LegacyOperMenu, LatheThreadTypeFinishesThroughItsRoutine) {
   EXPECT_EQ(count_of("prd30"), 0);
 }
 
+// The predrill check is the edited operation's own: with several instances
+// the entry only shows the menu again.
+TEST_F(LegacyOperMenu, VerifyPredrillPointsRunsForAnOperationWithoutOtherInstances) {
+  const std::string steps = "entry Generate Tool Path\nentry Verify Predrill Points\nentry Accept";
+  run(2, steps);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines.at(0), "No pre-drill start hole points");
+  EXPECT_EQ(menus().size(), 3u);
+
+  OPR_link_instances({drilling(), session.objects().cavity_mill});
+  run(2, steps);
+  EXPECT_EQ(ui.messages().size(), 1u) << "no check with two instances";
+  EXPECT_EQ(menus().size(), 3u);
+}
+
 }  // namespace

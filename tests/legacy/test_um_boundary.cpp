@@ -248,6 +248,13 @@ TEST_F(UmBoundaryCreate, BackTakesBackTheChainThenOneMemberThenEndsTheLoop) {
   EXPECT_EQ(menus[2]->cue, "Select Object - 4") << "after the chain of two";
 }
 
+TEST_F(UmBoundaryCreate, CancelInTheChainingSelectionEndsAsCancel) {
+  create("pick L1\nentry Chaining\npick L2\ncancel");
+  EXPECT_EQ(boundaries(), 3u) << "the unfinished boundary went";
+  EXPECT_EQ(module_calls().back(), "be108 2");
+  EXPECT_FALSE(host::geom::is_highlighted(curves[1]));
+}
+
 TEST_F(UmBoundaryCreate, TheSameCurveTwiceInARowIsRefused) {
   create("pick L1\npick L1\npick L2\npick L1\nok\nback");
   EXPECT_THAT(messages(), ElementsAre("Object Cannot Be Selected Twice in a Row"));
@@ -255,8 +262,9 @@ TEST_F(UmBoundaryCreate, TheSameCurveTwiceInARowIsRefused) {
 }
 
 TEST_F(UmBoundaryCreate, ACustomNameMustBeNewAndDoesNotAdvanceTheNumber) {
-  create("alt\ntext B1\ntext EDGE\npick L1\nok\ncancel");
-  EXPECT_THAT(messages(), ElementsAre("Name Already Exists "));
+  create("alt\ntext B1\ntext ABCDEFGHIJKLMNOPQRSTU\ntext EDGE\npick L1\nok\ncancel");
+  EXPECT_THAT(messages(), ElementsAre("Name Already Exists ", "Text Too Long - At Most 20 Characters"))
+      << "a name longer than its 20 characters is refused";
   EXPECT_EQ(members_of("EDGE"), (std::vector<tag_t>{curves[0]}));
   const auto menus = create_menus();
   ASSERT_EQ(menus.size(), 4u);
