@@ -17,6 +17,8 @@
 #include "host/cam/generate.hpp"
 #include "host/cam/suboperations.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/custdef.hpp"
+#include "host/geom/display.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/operation_routines.hpp"
 #include "host/toolkit/abort.hpp"
@@ -244,12 +246,24 @@ TEST_F(LegacyOperMenu, EndingTypesFinishRightAfterGeneration) {
   }
 }
 
+// The display is drawn again before the replay only when the preference asks.
 TEST_F(LegacyOperMenu, ReplayRefreshesWhenAskedAndShowsTheWorkingIndicator) {
-  const int shown_before = host::working_indicator_shown_count();
-  run(1, "entry Generate Tool Path\nentry Replay Tool Path\nentry Accept");
-  EXPECT_EQ(host::working_indicator_shown_count(), shown_before + 1);
-  EXPECT_FALSE(host::working_indicator());
-  EXPECT_EQ(menus().size(), 3u);
+  using Kind = host::geom::DisplayRecord::Kind;
+  int refreshes[2] = {};
+  for (const int refresh : {0, 1}) {
+    SCOPED_TRACE(refresh);
+    host::set_customer_default("clsf_replay_refresh", refresh);
+    const int shown_before = host::working_indicator_shown_count();
+    const int refreshes_before = host::geom::display_count(Kind::Refresh);
+    const int motions = host::geom::display_count(Kind::Motion);
+    run(1, "entry Generate Tool Path\nentry Replay Tool Path\nentry Accept");
+    EXPECT_EQ(host::working_indicator_shown_count(), shown_before + 1);
+    EXPECT_FALSE(host::working_indicator());
+    EXPECT_GT(host::geom::display_count(Kind::Motion), motions) << "the path was replayed";
+    refreshes[refresh] = host::geom::display_count(Kind::Refresh) - refreshes_before;
+    EXPECT_EQ(menus().size(), 3u);
+  }
+  EXPECT_EQ(refreshes[1], refreshes[0] + 1);
 }
 
 TEST_F(LegacyOperMenu, ListingShowsThePathAndRemovesItsFileOnEveryWayOut) {
