@@ -39,7 +39,26 @@ class NameFile {
   NameFile(const NameFile&) = delete;
   NameFile& operator=(const NameFile&) = delete;
   bool open() const { return status_ == WF_OK; }
-  const int* channel() const { return &channel_; }
+  // Fills the file with every object of the type: answers the count, and
+  // `status` 1 when there were none.
+  int fill(int type, int* status) {
+    const int all = 1;
+    int count = 0;
+    um081b(&channel_, &type, &all, &count, status);
+    int rewind = 0;
+    wf243(&channel_, &rewind);
+    return count;
+  }
+  // The name of the next record; false at the end.
+  bool next_name(std::string* name) {
+    std::array<std::int32_t, host::kNameRecordWords> record{};
+    const int size = host::kNameRecordWords;
+    int words = 0, read = 0;
+    WF_read_record(&channel_, record.data(), &size, &words, &read);
+    if (read != WF_OK) return false;
+    *name = host::legacy_record_name(record);
+    return true;
+  }
 
  private:
   int channel_ = 0;
@@ -103,11 +122,10 @@ constexpr int kShowNameLength = 30;
 }  // namespace
 
 void um0170() {
-  const NameFile file;
+  NameFile file;
   if (!file.open()) return;
-  const int type = LEGACY_BOUNDARY_TYPE, all = 1;
-  int count = 0, status = 0;
-  um081b(file.channel(), &type, &all, &count, &status);
+  int status = 0;
+  const int count = file.fill(LEGACY_BOUNDARY_TYPE, &status);
   if (status == 1) {
     message("No Boundaries in Part");
     return;
@@ -116,15 +134,9 @@ void um0170() {
   g510(&open);
   if (open != LISTING_OPEN) return;
   if (list_line("Boundaries") && list_line(" ")) {
-    int rewind = 0;
-    wf243(file.channel(), &rewind);
-    for (int i = 0; i < count; ++i) {
-      std::array<std::int32_t, host::kNameRecordWords> record{};
-      const int size = host::kNameRecordWords;
-      int words = 0, read = 0;
-      WF_read_record(file.channel(), record.data(), &size, &words, &read);
-      if (read != WF_OK || !list_line(host::legacy_record_name(record))) break;
-    }
+    std::string name;
+    for (int i = 0; i < count && file.next_name(&name); ++i)
+      if (!list_line(name)) break;
   }
   g511();
 }
@@ -214,20 +226,13 @@ void UI_UM_boundary_show_select_method() {
 
 int UI_UM_next_boundary_number() {
   int next = 1;
-  const NameFile file;
+  NameFile file;
   if (!file.open()) return next;
-  const int type = LEGACY_BOUNDARY_TYPE, all = 1;
-  int count = 0, status = 0;
-  um081b(file.channel(), &type, &all, &count, &status);
-  int rewind = 0;
-  wf243(file.channel(), &rewind);
-  for (int i = 0; i < count; ++i) {
-    std::array<std::int32_t, host::kNameRecordWords> record{};
-    const int size = host::kNameRecordWords;
-    int words = 0, read = 0;
-    WF_read_record(file.channel(), record.data(), &size, &words, &read);
-    if (read != WF_OK) break;
-    const int number = boundary_number(host::legacy_record_name(record));
+  int status = 0;
+  const int count = file.fill(LEGACY_BOUNDARY_TYPE, &status);
+  std::string name;
+  for (int i = 0; i < count && file.next_name(&name); ++i) {
+    const int number = boundary_number(name);
     if (number >= next) next = number + 1;
   }
   return next;

@@ -121,8 +121,9 @@ TEST_F(UmBoundary, ShowAllShowsEveryBoundary) {
   const tag_t curve = host::geom::create_line({0, 0, 0}, {1, 0, 0}, "C1");
   DISP_remove_object(b1);
   DISP_remove_object(b2);
-  ui.script("entry All Boundaries");
+  ui.script("name " + std::string(31, 'B') + "\nentry All Boundaries");
   UI_UM_boundary_show_select_method();
+  EXPECT_THAT(messages(), ElementsAre("Text Too Long - At Most 30 Characters")) << "the name field holds 30";
   EXPECT_TRUE(host::geom::is_object_shown(b1));
   EXPECT_TRUE(host::geom::is_object_shown(b2));
   EXPECT_FALSE(host::geom::is_object_shown(curve));
