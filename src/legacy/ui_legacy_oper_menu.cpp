@@ -56,9 +56,9 @@ constexpr int kThreadType = 450;
 constexpr int kItemWidth = 30;
 constexpr int kItemsBeforeGeneration = 3;
 constexpr int kItemsAfterGeneration = 6;
-constexpr const char* kItems[] = {
-    "Accept", "Reject", "", "List Tool Path", "Edit Display Options", "Verify Predrill Points", "Update Instanced Paths",
-};
+// The third slot holds Generate or Replay; the seventh is never shown.
+constexpr const char* kItems[] = {"Accept", "Reject", "", "List Tool Path", "Edit Display Options",
+                                  "Verify Predrill Points", "Update Instanced Paths"};
 constexpr int kPathItem = 3;
 
 PARAM* edited_operation() {
