@@ -3,13 +3,29 @@
 // the console answers them by entry number or label (`2`, `entry Tap`,
 // `alt`, `ok`, `back`, `cancel`) and `set` on a field, and the answers and
 // the values at close are printed.
+//
+// `boundary create` opens the boundary manager's create menu (curves picked
+// by name, `entry Chaining`, `alt` for a name, ok, back, cancel) and prints
+// the part's boundaries with their members afterwards; `boundary list`
+// lists them in the information window. `legacy-operation planning|editing`
+// ends a legacy edit of the sample's DRILLING in the Accept/Reject menu and
+// prints what it answered and stored.
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/geom/part.hpp"
+#include "host/legacy/boundary_module.hpp"
+#include "host/legacy/common_blocks.hpp"
 #include "host/legacy/menus.hpp"
+#include "host/legacy/operation_routines.hpp"
+#include "legacy/ui_legacy_oper_menu.hpp"
+#include "legacy/ui_um_boundary.hpp"
 
 namespace demo {
 namespace {
@@ -54,10 +70,63 @@ void legacy(Console& console, const std::vector<std::string>& operands) {
   console.out() << line;
 }
 
+void print_boundaries(std::ostream& out) {
+  for (tag_t tag : host::geom::entities_of_type(LEGACY_BOUNDARY_TYPE, 0)) {
+    const host::geom::Entity* e = host::geom::find(tag);
+    out << "boundary " << (e ? e->name : std::string("?")) << ":";
+    for (int k = 1; k <= BND_legacy_member_count(tag); ++k) {
+      tag_t member = NULL_TAG;
+      es1414(&tag, &k, &member);
+      const host::geom::Entity* m = host::geom::find(member);
+      out << " " << (m ? m->name : std::string("?"));
+    }
+    out << "\n";
+  }
+}
+
+void boundary(Console& console, const std::vector<std::string>& operands) {
+  if (operands[0] == "create") {
+    UI_UM_boundary_edit();
+    print_boundaries(console.out());
+  } else if (operands[0] == "list") {
+    um0170();
+  } else {
+    console.refuse("'boundary' takes create or list, not '" + operands[0] + "'");
+  }
+}
+
+void legacy_operation(Console& console, const std::vector<std::string>& operands) {
+  const int mode = operands[0] == "planning" ? 1 : operands[0] == "editing" ? 2 : 0;
+  if (mode == 0) {
+    console.refuse("'legacy-operation' takes planning or editing, not '" + operands[0] + "'");
+    return;
+  }
+  SETUP* setup = SETUP_ask_current_setup();
+  PARAM* drilling = setup ? setup->find("DRILLING") : nullptr;
+  if (!drilling) {
+    console.refuse("the current setup has no DRILLING operation");
+    return;
+  }
+  edblkp().object = drilling->GetTag();
+  globat().edit_mode = mode;
+  int result = 0, rejected = 0, error = 0;
+  um0050(&result, &rejected, &error);
+  const CAM_tool_path* path = OPR_ask_tool_path(drilling);
+  console.out() << "DRILLING " << (rejected ? "rejected" : "accepted") << ", pre-generation check " << error
+                << ", status " << globat().status << ", stored "
+                << host::legacy::stored_blocks(drilling->GetTag()).stores << " time(s), path of "
+                << (path ? path->size() : 0u) << " event(s)\n";
+}
+
 const VerbArea kLegacy("Legacy menus",
                        {
                            {"legacy", "menu",
                             "show a numbered choice menu of the older modules, then its value entry", 1, 1, legacy},
+                           {"boundary", "create|list",
+                            "create boundaries from picked curves, or list the part's boundaries", 1, 1, boundary},
+                           {"legacy-operation", "planning|editing",
+                            "end a legacy edit of DRILLING: Accept, Reject, generate, replay, list", 1, 1,
+                            legacy_operation},
                        },
                        "  a numbered menu is answered by number (2), label (entry Tap), alt, ok, back or cancel;\n"
                        "  a value entry by set <field> <value> and ok, back or cancel (the values are kept on each)\n");

@@ -91,6 +91,11 @@ SamplePart make_sample_part() {
   for (int i = 0; i < 4; ++i)
     part.holes[static_cast<std::size_t>(i)] = create_face(
         Surface::cylinder(centres[i], flat, kHoleRadius, 0, kTwoPi, 0, kHeight), "HOLE_" + std::to_string(i + 1));
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 start = walls[i].origin + Vec3{0, 0, kPocketDepth};
+    part.pocket_edges[static_cast<std::size_t>(i)] = host::geom::create_line(
+        start, start + walls[i].along * walls[i].length, "POCKET_EDGE_" + std::to_string(i + 1));
+  }
   return part;
 }
 

@@ -35,6 +35,9 @@ struct SamplePart {
   tag_t pocket_floor = NULL_TAG;
   std::array<tag_t, 4> pocket_walls{};
   std::array<tag_t, 4> holes{};
+  // The pocket's rim as named lines (POCKET_EDGE_1 to 4, front, right,
+  // back, left), for the menus that pick curves.
+  std::array<tag_t, 4> pocket_edges{};
 };
 SamplePart make_sample_part();
 
