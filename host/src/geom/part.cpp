@@ -321,3 +321,11 @@ int PX_face_ask_type(tag_t face) {
   }
   return 0;
 }
+
+tag_t RM_cycle_by_type(tag_t part, int type, tag_t object) {
+  if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
+  const auto& entities = host::geom::state().entities;
+  for (auto it = entities.upper_bound(object); it != entities.end(); ++it)
+    if (it->second.type == type) return it->first;
+  return NULL_TAG;
+}
