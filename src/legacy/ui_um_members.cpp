@@ -285,7 +285,8 @@ void UI_UM_select_all_of_type(const int* object_type, const int* action, const i
   if (*action == UI_UM_SELECT_OF_TYPE) {
     std::string entries;
     for (const SetRange& r : kSetRanges) entries += std::string(r.name) + "*";
-    const C_MSG_PTR title = counted(tools ? "Select All of Tool Type*Choose Option" : "Select All Parameter Set Type*Choose Option");
+    const C_MSG_PTR title =
+        counted(tools ? "Select All of Tool Type*Choose Option" : "Select All Parameter Set Type*Choose Option");
     const C_LIST list = host::legacy::list_of(tools ? "Mill*DRILL*Turn*Groove*Thread*BARREL*T-CUTTER*" : entries);
     const int none = 0, flags = 0;
     int answer = 0;
@@ -518,7 +519,8 @@ int UI_UM_select_reference_set_member(const C_MSG_PTR* title, const C_MSG_PTR* s
     const bool previous = page > 1;
 
     legacy_menu::ItemList items(kItemWidth, kItems);
-    for (std::size_t i = 0; i < shown; ++i) items.set(static_cast<int>(i) + 1, host::legacy_record_name(records[start + i]));
+    for (std::size_t i = 0; i < shown; ++i)
+      items.set(static_cast<int>(i) + 1, host::legacy_record_name(records[start + i]));
     const int previous_item = previous ? static_cast<int>(shown) + 1 : 0;
     if (previous) items.set(previous_item, word("Previous List"));
     items.set(kItems, word("Next List"));

@@ -38,7 +38,8 @@ class UmLibraryEntry : public libent_test::LibraryEntryTest {
   // The help context each dialog was shown under, below the menu's own.
   std::vector<std::string> helpTops() const {
     std::vector<std::string> out;
-    for (const auto& d : ui.dialogs()) out.push_back(d.help_stack.size() < 2 ? "" : d.help_stack[d.help_stack.size() - 2]);
+    for (const auto& d : ui.dialogs())
+      out.push_back(d.help_stack.size() < 2 ? "" : d.help_stack[d.help_stack.size() - 2]);
     return out;
   }
   tag_t mill, drill, set;
@@ -82,7 +83,8 @@ TEST_F(UmLibraryEntry, EntryByNameRefusesWhatIsNoEntry) {
   create_library_entry("LIB", 1, {mill});
   ui.entry("Add to a Library Entry").name("MILL_D12").name("NOPE").ok().cancel().cancel();
   um0920();
-  EXPECT_EQ(messages(), (Lines{"Invalid Library Entry Name", "Invalid Library Entry Name", "No Library Entry Selected"}));
+  EXPECT_EQ(messages(),
+            (Lines{"Invalid Library Entry Name", "Invalid Library Entry Name", "No Library Entry Selected"}));
   EXPECT_EQ(ui.dialogs()[1].title, "Add to a Library Entry");
   EXPECT_EQ(ui.dialogs()[1].cue, "Enter Library Entry Name");
 }
@@ -90,7 +92,8 @@ TEST_F(UmLibraryEntry, EntryByNameRefusesWhatIsNoEntry) {
 TEST_F(UmLibraryEntry, AddByChosenEntryTakesTheEntrysKind) {
   const tag_t sets = create_library_entry("SETS", 2, {});
   const tag_t other = create_parameter_set("PLANAR_2", 110);
-  ui.entry("Add to a Library Entry").entry("Choose Name").entry("SETS").name("PLANAR_1").name("PLANAR_2").ok().cancel().cancel();
+  ui.entry("Add to a Library Entry").entry("Choose Name").entry("SETS");
+  ui.name("PLANAR_1").name("PLANAR_2").ok().cancel().cancel();
   um0920();
   EXPECT_EQ(library_entry_members(sets), (Tags{set, other}));
   EXPECT_EQ(ui.dialogs()[3].title, "Specify Parameter/Post Set Members");

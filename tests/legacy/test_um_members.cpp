@@ -80,11 +80,15 @@ TEST_F(UmToolMembers, NamesTypedAndChosenWithOneStepUndo) {
 }
 
 TEST_F(UmToolMembers, OkWithNothingCollectedAndUnknownNamesKeepTheMenu) {
-  ui.ok().name("NOPE").cancel();
+  // A name longer than the 20-character field is refused by the field.
+  ui.ok().name("NOPE").name(std::string(21, 'N')).name("MILL_D12").back().alt().cancel();
   EXPECT_EQ(specify(UI_UM_KIND_TOOLS), 2);
   EXPECT_EQ(lineMessages(), (Lines{"No Tools Selected", "Name Not Found"}));
-  EXPECT_EQ(ui.dialogs().size(), 3u);
-  EXPECT_EQ(selectedTotal(), 0);
+  EXPECT_EQ(ui.dialogs().size(), 6u);
+  EXPECT_EQ(ui.dialogs()[2].refusals, 1);
+  EXPECT_EQ(selectedTotal(), 0) << "Back undid the one name";
+  ASSERT_FALSE(listing().empty()) << "the alternate action lists the tools";
+  EXPECT_EQ(listing().front(), "Tool                  Type");
 }
 
 TEST_F(UmToolMembers, SelectAllOfTypeTakesOnlyThatType) {
@@ -334,7 +338,7 @@ TEST_F(UmPaging, BackCancelAndAnEntryWithoutMembers) {
 }
 
 TEST_F(UmMembers, LongTitlesDropThePageAndLongNamesComeBackWhole) {
-  const std::string long_name(40, 'L');
+  const std::string long_name(70, 'L');  // longer than the list and than a name record
   const tag_t whole = create_tool(long_name, 1);
   create_tool(std::string(30, 'L'), 1);  // another tool named as the list shows the long one
   const tag_t entry = create_library_entry("LONG", 1, {whole});
