@@ -551,13 +551,21 @@ int UI_UM_select_reference_set_member(const C_MSG_PTR* title, const C_MSG_PTR* s
   }
 }
 
-ZQS::Assy::ReferenceSet* UI_UM_ask_reference_set(tag_t tag) {
-  if (tag == NULL_TAG) return nullptr;
-  if (MACH__checking_level() > 0) OM_check_tag_class(tag, LEGACY_TYPE_LIBRARY_ENTRY);
-  // The cast: a tag without object, or an object of another class, is the
-  // caller's fault and raised as the host raises it.
+namespace {
+
+// A tag without object, or an object of another class, is the caller's
+// fault and raised as the host raises it.
+ZQS::Assy::ReferenceSet* UI_UM_cast_reference_set(tag_t tag) {
   if (RM_ask_entity_type(tag) == 0) ZQS::OM::ThrowDeletedTagError(tag);
   ZQS::Assy::ReferenceSet* set = OM_ask_reference_set(tag);
   if (!set) ZQS::OM::ThrowBadObjectError(tag);
   return set;
+}
+
+}  // namespace
+
+ZQS::Assy::ReferenceSet* UI_UM_ask_reference_set(tag_t tag) {
+  if (tag == NULL_TAG) return nullptr;
+  if (MACH__checking_level() > 0) OM_check_tag_class(tag, LEGACY_TYPE_LIBRARY_ENTRY);
+  return UI_UM_cast_reference_set(tag);
 }

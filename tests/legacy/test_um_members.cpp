@@ -237,6 +237,61 @@ TEST_F(UmSetMembers, ListingOfSetsWithLabelsAndAssociation) {
   EXPECT_EQ(lines[10], row("FLOOR_FINISH", "Planar Milling", "Yes"));
 }
 
+TEST_F(UmMembers, SetLabelsByOperationType) {
+  const struct {
+    int type;
+    const char* label;
+  } cases[] = {
+      {210, "Fixed Axis Surface Contouring"},   {211, "Variable Axis Surface Contouring"},
+      {220, "Sequential Surface: Interactive"}, {222, "Sequential Surface: Vesk"},
+      {230, "Parameter Line"},                  {240, "Zig-ZAG Surface"},
+      {250, "Rough-TO-DEPTH"},                  {260, "Cavity Milling"},
+      {310, "Lathe Rough"},                     {320, "Lathe Finish"},
+      {330, "Lathe Groove"},                    {340, "Lathe Thread"},
+      {350, "Lathe Drill"},                     {360, "Lathe Face"},
+      {450, "Point-TO-POINT"},                  {460, "Mill Drive Curve"},
+      {461, "Lathe Drive Curve"},               {510, "NESTIN"},
+      {520, "Flat Patterns"},                   {530, "Punch Press"},
+      {600, "PCB"},                             {700, "Wire Edm"},
+      {221, ""},                                {11, ""},  // a post-command set of no known kind
+  };
+  for (const auto& c : cases) create_parameter_set("S" + std::to_string(c.type), c.type);
+  // Pocketing methods of planar milling sets, and the post-command kinds.
+  const struct {
+    int method;
+    const char* label;
+  } pockets[] = {
+      {1, "Zig-ZAG Pocket"}, {2, "Zig Pocket"}, {3, "Zig Pocket W/Contour"}, {5, "Profile"}, {0, "Planar Milling"},
+  };
+  for (const auto& p : pockets)
+    host::legacy::set_pocket_method(create_parameter_set("P" + std::to_string(p.method), 110), p.method);
+  const struct {
+    int type, first, second;
+    const char* label;
+  } posts[] = {{11, 0, 2, "Mill End of Path Post Commands"}, {11, 0, 3, "Mill in-PATH Post Commands"},
+               {13, 1, 0, "Lathe Startup Post Commands"},    {13, 0, 3, "Lathe in-PATH Post Commands"},
+               {17, 4, 0, "Wedm Startup Post Commands"},     {17, 0, 5, "Wedm End of Path Post Commands"},
+               {17, 1, 2, ""}};
+  int n = 0;
+  for (const auto& p : posts)
+    host::legacy::set_post_kinds(create_parameter_set("Q" + std::to_string(n++), p.type), p.first, p.second);
+
+  const int kind = UI_UM_KIND_SETS, zero = 0;
+  UI_UM_list_tools_and_sets(&kind, &zero);
+  const Lines lines = listing();
+  Lines labels;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    std::string label = lines[i].substr(22, 34);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    labels.push_back(label);
+  }
+  Lines expected;
+  for (const auto& c : cases) expected.push_back(c.label);
+  for (const auto& p : pockets) expected.push_back(p.label);
+  for (const auto& p : posts) expected.push_back(p.label);
+  EXPECT_EQ(labels, expected);
+}
+
 TEST_F(UmMembers, ListingOfAnEmptyPartSaysSoAndListsNothing) {
   EXPECT_TRUE(listTools(UI_UM_KIND_TOOLS).empty());
   EXPECT_TRUE(listTools(UI_UM_KIND_SETS).empty());
