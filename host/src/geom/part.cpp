@@ -144,6 +144,12 @@ std::vector<tag_t> entities_of_type(int type, int subtype) {
     if (e.type == type && e.subtype == subtype) tags.push_back(tag);
   return tags;
 }
+std::vector<tag_t> entities_of_type(int type) {
+  std::vector<tag_t> tags;
+  for (const auto& [tag, e] : state().entities)
+    if (e.type == type) tags.push_back(tag);
+  return tags;
+}
 int update_count() { return state().updates; }
 
 tag_t set_work_part(const std::string& file_name) {
@@ -320,4 +326,12 @@ int PX_face_ask_type(tag_t face) {
     case host::geom::Surface::Kind::Bump: return PX_FACE_BSURFACE;
   }
   return 0;
+}
+
+tag_t RM_cycle_by_type(tag_t part, int type, tag_t object) {
+  if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
+  const auto& entities = host::geom::state().entities;
+  for (auto it = entities.upper_bound(object); it != entities.end(); ++it)
+    if (it->second.type == type) return it->first;
+  return NULL_TAG;
 }

@@ -56,14 +56,6 @@ std::vector<Member>* members_of(const tag_t* boundary) {
   return found == module().members.end() ? nullptr : &found->second;
 }
 
-std::string trimmed(const char* name, const int* length) {
-  if (!name || !length || *length <= 0) return {};
-  std::string text(name, static_cast<std::size_t>(*length));
-  if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 void fail_next_boundary(int report, bool listed) {
@@ -81,24 +73,6 @@ int display_batches() { return module().batches; }
 int open_entity_lists() { return static_cast<int>(module().lists.size()); }
 
 }  // namespace host::legacy
-
-void um081b(const int* channel, const int* type, const int* mode, int* count, int* status) {
-  int written = 0;
-  if (type && mode && *mode == 1) {
-    for (const tag_t tag : host::geom::entities_of_type(*type, 0)) {
-      const host::geom::Entity* e = host::geom::find(tag);
-      if (!e) continue;
-      const auto record = host::legacy_name_record(static_cast<int>(tag), *type, e->name);
-      const int words = host::kNameRecordWords;
-      int write_status = 0;
-      WF_write_record(channel, record.data(), &words, &write_status);
-      if (write_status != WF_OK) break;
-      ++written;
-    }
-  }
-  if (count) *count = written;
-  if (status) *status = written == 0 ? 1 : 0;
-}
 
 void es0065(const int* code, const int range[2], tag_t* tag) {
   if (!tag) return;
@@ -304,21 +278,7 @@ void dsp412(const int*, double matrix[9]) {
 void d7390() { host::legacy::record("d7390"); }
 void k1402(const int* flag) { host::legacy::record("k1402 " + std::to_string(flag ? *flag : 0)); }
 
-void um0998(const char* name, const int* length, const int* type, tag_t* tag) {
-  if (!tag) return;
-  *tag = NULL_TAG;
-  const std::string wanted = host::legacy::trimmed(name, length);
-  if (wanted.empty() || !type) return;
-  for (tag_t t = host::geom::next_by_name(wanted, NULL_TAG); t != NULL_TAG; t = host::geom::next_by_name(wanted, t)) {
-    const host::geom::Entity* e = host::geom::find(t);
-    if (e && e->type == *type) {
-      *tag = t;
-      return;
-    }
-  }
-}
-
 void BND_legacy_set_name(const tag_t* boundary, const char* name, const int* length) {
   host::geom::Entity* e = boundary ? host::geom::find(*boundary) : nullptr;
-  if (e) e->name = host::legacy::trimmed(name, length);
+  if (e) e->name = host::legacy::trimmed_name(name, length);
 }

@@ -88,6 +88,8 @@ void delete_entity(tag_t tag);
 std::size_t entity_count();
 // The tags of the entities of a type and subtype, in the order they were made.
 std::vector<tag_t> entities_of_type(int type, int subtype);
+// Every entity of the type, whatever its subtype, in tag order.
+std::vector<tag_t> entities_of_type(int type);
 // Number of updates (UPDATE) run so far.
 int update_count();
 
@@ -151,3 +153,7 @@ tag_t RM_start_type_cycle_in_part(tag_t part, int type);
 enum PxFaceType : int { PX_FACE_PLANAR = 4001, PX_FACE_CYLINDRICAL = 4002, PX_FACE_BSURFACE = 4003 };
 // The kernel type of a face; 0 for a tag that names no face.
 int PX_face_ask_type(tag_t face);
+
+// The next object of the entity type after `object` in the cycle that
+// RM_start_type_cycle_in_part starts (any subtype); NULL_TAG at the end.
+tag_t RM_cycle_by_type(tag_t part, int type, tag_t object);

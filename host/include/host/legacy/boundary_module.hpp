@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "host/geom/part.hpp"
+#include "host/legacy/name_lists.hpp"
 #include "host/legacy/text.hpp"
 
 inline constexpr int LEGACY_BOUNDARY_TYPE = 14;
-
-// Fills the open work file of the channel with one name record
-// (host::legacy_name_record: tag, kind, name) per object of the entity type
-// in the part, in the order they were made. `mode` 1 takes every object of
-// the type; any other mode takes none. `count` receives the number of
-// records, `status` 0, or 1 when there were none.
-void um081b(const int* channel, const int* type, const int* mode, int* count, int* status);
 
 // The part's boundaries in tag order: `code` 1 starts the walk (`tag` is
 // ignored), any other code continues after `tag`. `range` limits the tags
@@ -97,9 +91,6 @@ void dsp412(const int* view, double matrix[9]);
 // After creation: the display's bookkeeping and the selection's reset.
 void d7390();
 void k1402(const int* flag);
-// Finds an object of the type by name (`length` characters; trailing blanks
-// dropped): `tag` NULL_TAG when there is none.
-void um0998(const char* name, const int* length, const int* type, tag_t* tag);
 // Names the boundary (`length` characters).
 void BND_legacy_set_name(const tag_t* boundary, const char* name, const int* length);
 
