@@ -800,8 +800,29 @@ std::string library_data_libref(const std::string& line) {
   return trimmed(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
 }
 
+std::string library_real_text(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.5f", value);
+  return text;
+}
+
 const ToolDatabaseIndex& tool_database_index(const fs::path& directory) {
-  const fs::path file = directory / "tool_database.dat";
+  return library_database_index(directory, "tool_database");
+}
+
+std::vector<std::string> library_data_lines(const fs::path& directory, const std::string& database,
+                                            const std::string& libref) {
+  std::vector<std::string> found;
+  std::ifstream in(directory / (database + ".dat"));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (library_data_libref(line) == libref) found.push_back(line);
+  }
+  return found;
+}
+
+const ToolDatabaseIndex& library_database_index(const fs::path& directory, const std::string& database) {
+  const fs::path file = directory / (database + ".dat");
   CachedIndex& cached = library_files().indexes[file.string()];
   std::error_code ec;
   const bool exists = fs::exists(file, ec);
