@@ -12,6 +12,7 @@
 #include "host/cam/holder_library.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/tool_export.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -116,6 +117,36 @@ TEST_F(HolderLibraryTest, ReferenceThatBreaksALineIsRefusedAndNothingWritten) {
     }
     EXPECT_EQ(text_of(file()), before);
   }
+}
+
+// A tool export writes the holder with the tool; a tool whose reference
+// names a holder it has no sections of (a turning holder) leaves that
+// holder's records as they were.
+TEST_F(HolderLibraryTest, ToolExportWritesTheSectionsAndNeverEmptiesAHolder) {
+  host::write_file_atomically(root / "metric" / "tool_database.dat",
+                              "#CLASS END_MILL\nFORMAT LIBRF T ST DIA HLDREF\n#END_DATA\n");
+  tool.tool_type = 1;
+  tool.tool_subtype = 1;
+  int status[3] = {9, 9, 9};
+  const std::string before = text_of(file());
+  PARAM bare{"T2", 0};
+  bare.tool_type = 1;
+  bare.tool_subtype = 1;
+  bare.set_string(1063, "KEEP");
+  ASSERT_EQ(CUTTER_export_cutter(&bare, "END_MILL", nullptr, nullptr, "EM_2", status), 0);
+  EXPECT_EQ(status[CUTTER_EXPORT_CUTTER], 0);
+  EXPECT_EQ(status[CUTTER_EXPORT_HOLDER], HOLDER_kNotSpecified);
+  EXPECT_EQ(text_of(file()), before);
+
+  tool.set_string(1063, "NEW_HOLDER");
+  ASSERT_EQ(CUTTER_export_cutter(&tool, "END_MILL", nullptr, nullptr, "EM_1", status), 0);
+  EXPECT_EQ(status[CUTTER_EXPORT_HOLDER], HOLDER_kExported);
+  EXPECT_EQ(HOLDER_check_libref_stat("NEW_HOLDER"), 1);
+  EXPECT_TRUE(HOLDER_is_in_library(&tool, "NEW_HOLDER"));
+  EXPECT_NE(text_of(root / "metric" / "tool_database.dat").find("DATA | EM_1 | 1 | 1 | 10.00000 | NEW_HOLDER\n"),
+            std::string::npos);
+  ASSERT_EQ(CUTTER_export_cutter(&tool, "END_MILL", nullptr, nullptr, "EM_1", status), 0);
+  EXPECT_EQ(status[CUTTER_EXPORT_HOLDER], HOLDER_kUnchanged);
 }
 
 }  // namespace holder_library_test
