@@ -259,6 +259,21 @@ TEST_F(HolderLibTest, RetrieveGivesTheToolTheChosenHolderAndCancelKeepsIt) {
   for (ZQS::Tag old : before) EXPECT_EQ(ZQS::HOLDER_ask_section(old), nullptr);
 }
 
+// A holder database that cannot be read is reported and the tool keeps its holder.
+TEST_F(HolderLibTest, UnreadableHolderIsReportedAndTheToolKeepsItsHolder) {
+  write_holders("metric", {{"BAD", "", 1.0, {{10, 20, 0, 0}}}});
+  std::string text = text_of(holder_file("metric"));
+  text.replace(text.find("10.000000"), 9, "ten");
+  host::write_file_atomically(holder_file("metric"), text);
+  const std::vector<ZQS::Tag> before = tool_.ask_tag_list(HOLDER_SECTIONS_ATT);
+  EXPECT_EQ(UI_HOLDER_retrieve_holder(&tool_), UI_HOLDER_kCancelled);
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().title, "Retrieve Holder");
+  EXPECT_NE(ui.messages().back().lines.front().find("BAD"), std::string::npos);
+  EXPECT_EQ(tool_.ask_tag_list(HOLDER_SECTIONS_ATT), before);
+  EXPECT_DOUBLE_EQ(tool_.ask_length(HOLDER_OFFSET_ATT), 4.0);
+}
+
 // A holder exported and retrieved again into another tool gives that tool
 // the same sections and offset.
 TEST_F(HolderLibTest, ExportedHolderRoundTripsThroughTheFiles) {
