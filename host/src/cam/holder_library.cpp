@@ -93,7 +93,9 @@ std::optional<LibraryDatabaseEdit> holder_database_edit(const PARAM& tool, const
   for (ZQS::Tag tag : tool.ask_tag_list(HOLDER_SECTIONS_ATT))
     if (const ZQS::HOLDER_section* section = ZQS::HOLDER_ask_section(tag)) sections.push_back(section);
   if (sections.empty()) return std::nullopt;
-  if (libref.empty() || libref.find_first_of(kLineBreakers) != std::string::npos)
+  // A value beginning with "DATA" reads as the line's keyword: such a
+  // reference could never be found again.
+  if (libref.empty() || libref.find_first_of(kLineBreakers) != std::string::npos || libref.rfind("DATA", 0) == 0)
     ERROR_raise(HOLDER_kBadReference, __FILE__, __LINE__, "The holder reference \"" + libref + "\" cannot be written");
 
   const std::vector<std::string> stored = library_data_lines(directory, kDatabase, libref);

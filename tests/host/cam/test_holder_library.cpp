@@ -103,11 +103,11 @@ TEST_F(HolderLibraryTest, ReferenceStatusAndNewReferencesLookAtBothUnits) {
   EXPECT_EQ(HOLDER_get_new_libref(), "HLD3");
 }
 
-// A reference that would split or end a data line is refused before
-// anything is written.
+// A reference that would split or end a data line, or be read as its
+// keyword, is refused before anything is written.
 TEST_F(HolderLibraryTest, ReferenceThatBreaksALineIsRefusedAndNothingWritten) {
   const std::string before = text_of(file());
-  for (const char* libref : {"A | 1 | 1", "A\nDATA | B", ""}) {
+  for (const char* libref : {"A | 1 | 1", "A\nDATA | B", "", "DATA_1"}) {
     SCOPED_TRACE(libref);
     try {
       HOLDER_export_holder(&tool, libref);

@@ -18,8 +18,8 @@
 inline constexpr int HOLDER_kExported = 0;
 inline constexpr int HOLDER_kUnchanged = 1;
 inline constexpr int HOLDER_kNotSpecified = 2;  // the tool has no holder sections
-// A reference that cannot stand in a data line (empty, or holding a bar or
-// a line break).
+// A reference that cannot stand in a data line: empty, holding a bar or a
+// line break, or beginning with "DATA" (read as the line's keyword).
 inline constexpr int HOLDER_kBadReference = 1270013;
 
 // Where a holder reference stands: 1 the holder database of the work
