@@ -59,9 +59,15 @@ int HOLDER_check_libref_stat(const char* libref) {
 }
 
 std::string HOLDER_get_new_libref() {
+  // Each units' index once: the loop below only looks references up.
+  std::vector<const host::cam::ToolDatabaseIndex*> indexes;
+  for (int units : {PART_UNITS_MM, PART_UNITS_INCH})
+    if (const fs::path dir = host::cam::tool_library_directory(units); !dir.empty())
+      indexes.push_back(&host::cam::library_database_index(dir, kDatabase));
   for (int n = 1;; ++n) {
     const std::string libref = "HLD" + std::to_string(n);
-    if (!has_record(PART_UNITS_MM, libref) && !has_record(PART_UNITS_INCH, libref)) return libref;
+    if (std::none_of(indexes.begin(), indexes.end(), [&](const auto* index) { return index->class_of.count(libref); }))
+      return libref;
   }
 }
 
