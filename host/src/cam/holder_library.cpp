@@ -25,26 +25,10 @@ bool has_record(int units, const std::string& libref) {
   return !dir.empty() && host::cam::library_database_index(dir, kDatabase).class_of.count(libref) != 0;
 }
 
-std::string trimmed(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-// The description of the reference's header record (kind 1): its tenth
-// field; "" for none.
+// The description of the reference's header record (kind 1); "" for none.
 std::string stored_description(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-      const std::size_t bar = line.find('|', start);
-      fields.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-      if (bar == std::string::npos) break;
-      start = bar + 1;
-    }
-    if (fields.size() < 3 || trimmed(fields[2]) != "1") continue;
-    return fields.size() == 10 ? trimmed(fields[9]) : std::string();
-  }
+  for (const std::string& line : lines)
+    if (host::cam::library_data_field(line, 2) == "1") return host::cam::library_data_field(line, 9);
   return {};
 }
 
@@ -124,9 +108,7 @@ std::optional<LibraryDatabaseEdit> holder_database_edit(const PARAM& tool, const
                                                     library_real_text(s->length) + " | " +
                                                     library_real_text(s->taper_angle * kDegreesPerRadian) + " | " +
                                                     library_real_text(s->corner_radius));
-  bool same = stored.size() == edit.lines.size();
-  for (std::size_t k = 0; same && k < stored.size(); ++k) same = stored[k] == edit.lines[k].second;
-  if (unchanged) *unchanged = same;
+  if (unchanged) *unchanged = library_lines_unchanged(stored, edit.lines);
   return edit;
 }
 

@@ -84,14 +84,6 @@ std::vector<std::pair<std::string, std::string>> tool_columns(const PARAM& tool)
   };
 }
 
-bool same_lines(const std::vector<std::string>& existing,
-                const std::vector<std::pair<std::string, std::string>>& lines) {
-  if (existing.size() != lines.size()) return false;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (existing[i] != lines[i].second) return false;
-  return true;
-}
-
 std::vector<std::pair<std::string, std::string>> trackpoint_lines(const PARAM& tool, const std::string& libref) {
   std::vector<std::pair<std::string, std::string>> lines;
   int sequence = 0;
@@ -226,8 +218,8 @@ int CUTTER_export_cutter(PARAM* tool, const char* class_name, LIB_interpreter_s*
   }
   status[CUTTER_EXPORT_TRACKPOINT] = 2;
   if (!trackpoints.empty()) {
-    status[CUTTER_EXPORT_TRACKPOINT] =
-        same_lines(host::cam::library_data_lines(dir, "trackpoint_database", libref), trackpoints) ? 1 : 0;
+    const std::vector<std::string> stored = host::cam::library_data_lines(dir, "trackpoint_database", libref);
+    status[CUTTER_EXPORT_TRACKPOINT] = host::cam::library_lines_unchanged(stored, trackpoints) ? 1 : 0;
     if (status[CUTTER_EXPORT_TRACKPOINT] == 0) edits.push_back({"trackpoint_database", libref, trackpoints});
   }
   host::cam::write_library_databases(dir, edits);

@@ -213,6 +213,12 @@ std::filesystem::path tool_library_directory(int units);
 // The library reference of a data line (its first value, blanks removed);
 // "" for a line that is no data line.
 std::string library_data_libref(const std::string& line);
+// The text after the index-th bar of a data line, up to the next bar, blanks
+// removed (1: the library reference); "" for none or no data line.
+std::string library_data_field(const std::string& line, std::size_t index);
+// Whether a reference's stored data lines are exactly the lines of an edit.
+bool library_lines_unchanged(const std::vector<std::string>& stored,
+                             const std::vector<std::pair<std::string, std::string>>& lines);
 
 // What the core needs to find records of a tool database quickly: the
 // class of each library reference, the columns of each class, and per
