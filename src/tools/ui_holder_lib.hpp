@@ -9,17 +9,20 @@ constexpr int UI_HOLDER_kExported = 0;
 constexpr int UI_HOLDER_kUnchanged = 1;
 constexpr int UI_HOLDER_kCancelled = 3;  // cancelled, a refused name or an error
 
-// Exports the tool's holder (its offset and sections) under its library
-// reference (attribute 1063; a new reference when it has none). A reference
-// the library holds with other values asks "Export to Library": Replace,
+// Exports the tool's holder (its offset and sections) into the holder
+// database of the work part's units under its library reference
+// (attribute 1063; a new reference when it has none). A reference the
+// library holds with other values asks "Export to Library": Replace,
 // Create (a new reference) or Cancel; one the other unit system's library
-// holds asks whether to create it here. A name that is no valid name is
-// refused with the "Invalid Name" warning; errors are shown in an error
-// dialog "Export to Library".
+// holds asks whether to create it here. A tool without sections has no
+// holder to export (cancelled). A name that is no valid name is refused
+// with the "Invalid Name" warning; errors (the library files left as they
+// were) are shown in an error dialog "Export to Library".
 int UI_HOLDER_export_holder(ZQS::PARAM* tool);
 
-// Lets the user pick a holder of the library of the part's units ("Select
-// holder to retrieve") and gives the tool its offset, sections and library
+// Lets the user pick a section holder of the holder database of the part's
+// units, read through the session's holder interpreter ("Select holder to
+// retrieve"), and gives the tool its offset, sections and library
 // reference; answers 0 when a holder was retrieved, 3 otherwise. Errors are
 // shown in an error dialog "Retrieve Holder".
 int UI_HOLDER_retrieve_holder(ZQS::PARAM* tool);

@@ -14,6 +14,7 @@
 
 #include "framework/ui_cstd.hpp"
 #include "host/cam/cutter.hpp"
+#include "host/cam/holder.hpp"
 #include "host/cam/library.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/object_ids.hpp"
@@ -389,6 +390,10 @@ TEST_F(ExportTest, NoTargetClassIsAnErrorAndNoSuccessIsReported) {
 TEST_F(ExportTest, FailedWriteLeavesTheLibraryAsItWas) {
   make_tool(2, 0);
   tool->set_string(1063, "HLD_DRILL_1");
+  ZQS::HOLDER_section* section = ZQS::HOLDERFactory::object(tool.get());
+  section->diameter = 32.0;
+  section->length = 50.0;
+  tool->set_tag_list(HOLDER_SECTIONS_ATT, {section->GetTag()});
   const std::string tools_before = tools();
   const std::string holders_before = holders();
   host::cam::fail_next_library_write("holder_database");
@@ -407,7 +412,10 @@ TEST_F(ExportTest, FailedWriteLeavesTheLibraryAsItWas) {
   EXPECT_EQ(run_export(), UI_CUTTER_EXPORT_DONE);
   EXPECT_EQ(UI_CUTTER_export_status_text(result, status), "Cutter exported.Holder exported.Trackpoint exported.");
   EXPECT_NE(tools().find("DATA | DRILL_00001 | 2 | 0 | 12.00000 | HLD_DRILL_1 | DRILL_00001"), std::string::npos);
-  EXPECT_NE(holders().find("DATA | HLD_DRILL_1 | 2 | 1 |"), std::string::npos);
+  EXPECT_NE(holders().find("DATA | HLD_DRILL_1 | 1 | 1 | 0 | 1 | 0.00000 | 32.00000 | 32.00000 |"),
+            std::string::npos);
+  EXPECT_NE(holders().find("DATA | HLD_DRILL_1 | 2 | 1 | 32.00000 | 50.00000 | 0.00000 | 0.00000"),
+            std::string::npos);
   EXPECT_NE(text_of(root / "metric" / "trackpoint_database.dat").find("DATA | DRILL_00001 | 1 | 0 | TP1 | 1 | 5 |"),
             std::string::npos);
   // Exported again unchanged: holder and tracking points stay as they are.

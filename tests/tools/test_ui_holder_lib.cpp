@@ -4,15 +4,23 @@
 // button's status texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/cam/cutter.hpp"
 #include "host/cam/holder.hpp"
-#include "host/cam/holder_library_records.hpp"
+#include "host/cam/holder_library.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/tool_library.hpp"
+#include "host/env.hpp"
+#include "host/file.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
@@ -20,16 +28,47 @@
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_holder_lib.hpp"
+#include "tools/ui_tool_lib_convert.hpp"
 
 namespace holder_lib_test {
 
+namespace fs = std::filesystem;
 using ZQS::PARAM;
 
 constexpr double kDegree = 0.01745329251994328;
 
+// A holder as the tests write it into and read it from the holder database.
+struct Section {
+  double diameter, length, taper_degrees, corner_radius;
+};
+struct Holder {
+  std::string libref;
+  std::string description;
+  double offset = 0.0;
+  std::vector<Section> sections;
+};
+
+std::string text_of(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The holder databases of both units in a private directory, read by the
+// session's holder interpreter.
 class HolderLibTest : public host::testing::HostTest {
  protected:
-  HolderLibTest() {
+  HolderLibTest()
+      : root(host::make_private_directory("holder_lib")),
+        metric("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "metric").string()),
+        inch("ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", (root / "inch").string()) {
+    for (const char* units : {"metric", "inch"}) {
+      fs::create_directories(root / units);
+      write_holders(units, {});
+    }
+    ZID_arssion_set_current(&session);
+    host::cam::open_tool_library_interpreters(&session);
     tool_.tool_type = CUTTER_TYPE_MILL;
     std::vector<ZQS::Tag> tags;
     for (double diameter : {32.0, 40.0}) {
@@ -42,12 +81,56 @@ class HolderLibTest : public host::testing::HostTest {
     tool_.set_tag_list(HOLDER_SECTIONS_ATT, tags);
     tool_.set_length(HOLDER_OFFSET_ATT, 4.0);
   }
-  // The record the tool's holder makes under that reference.
-  static HLIB_record_s tools_record(const std::string& libref) {
-    return {libref, "", 4.0, {{32.0, 50.0, 5.0, 0.0}, {40.0, 50.0, 5.0, 0.0}}};
+  ~HolderLibTest() override {
+    ZID_arssion_set_current(nullptr);
+    fs::remove_all(root);
   }
-  static HLIB_record_s other_record(const std::string& libref) { return {libref, "shrink fit", 2.0, {{20, 30, 0, 1}}}; }
 
+  fs::path holder_file(const char* units) const { return root / units / "holder_database.dat"; }
+  // The holder database of the units holding exactly these holders.
+  void write_holders(const char* units, const std::vector<Holder>& holders) const {
+    std::string headers;
+    std::string sections;
+    for (const Holder& h : holders) {
+      headers += "DATA | " + h.libref + " | 1 | 1 | 0 | " + std::to_string(h.sections.size()) + " | " +
+                 std::to_string(h.offset) + " | 0 | 0 | " + h.description + "\n";
+      int number = 0;
+      for (const Section& s : h.sections)
+        sections += "DATA | " + h.libref + " | 2 | " + std::to_string(++number) + " | " + std::to_string(s.diameter) +
+                    " | " + std::to_string(s.length) + " | " + std::to_string(s.taper_degrees) + " | " +
+                    std::to_string(s.corner_radius) + "\n";
+    }
+    const std::string header_class = "#CLASS HOLDER\nFORMAT LIBRF KIND T ST SECTIONS MAXOFF MINDIA MAXDIA DESCR\n";
+    const std::string section_class = "#CLASS MILLING_DRILLING\nFORMAT LIBRF KIND SEQ DIA HGT TAPER CORNER\n";
+    host::write_file_atomically(holder_file(units),
+                                header_class + headers + "#END_DATA\n" + section_class + sections + "#END_DATA\n");
+  }
+  // The section holders of the units' database, read back through the
+  // session's holder interpreter.
+  static std::vector<Holder> stored(int units) {
+    const tool_lib::HolderRecords records = tool_lib::SessionLibrarySource().holders();
+    std::vector<Holder> holders;
+    for (const tool_lib::HolderHeader& h : records.headers) {
+      if (h.units != units) continue;
+      Holder holder{h.libref, h.description, h.max_offset, {}};
+      for (const tool_lib::HolderSection& s : records.sections)
+        if (s.units == units && s.libref == h.libref)
+          holder.sections.push_back({s.diameter, s.height, s.taper, s.corner_radius});
+      holders.push_back(holder);
+    }
+    return holders;
+  }
+  static const Holder* find(const std::vector<Holder>& holders, const std::string& libref) {
+    for (const Holder& h : holders)
+      if (h.libref == libref) return &h;
+    return nullptr;
+  }
+  static Holder other_holder(const std::string& libref) { return {libref, "shrink fit", 2.0, {{20, 30, 0, 1}}}; }
+
+  fs::path root;
+  host::ScopedEnv metric;
+  host::ScopedEnv inch;
+  ZID_arssion session;
   PARAM tool_{"T1", static_cast<std::uint16_t>(CAM_CLASS_CUTTER)};
 };
 
@@ -74,11 +157,12 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    host::cam::holder_library_records(false).clear();
-    host::cam::holder_library_records(true).clear();
-    if (c.stored == Stored::Same) HLIB_write_record(tools_record(c.reference), false);
-    if (c.stored == Stored::Other) HLIB_write_record(other_record(c.reference), false);
-    if (c.stored == Stored::OtherUnitsOnly) HLIB_write_record(other_record(c.reference), true);
+    write_holders("metric", {});
+    write_holders("inch", {});
+    if (c.stored == Stored::Same) ASSERT_EQ(HOLDER_export_holder(&tool_, c.reference), HOLDER_kExported);
+    if (c.stored == Stored::Other) write_holders("metric", {other_holder(c.reference)});
+    if (c.stored == Stored::OtherUnitsOnly) write_holders("inch", {other_holder(c.reference)});
+    const std::string inch_before = text_of(holder_file("inch"));
     tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, c.reference);
     const std::size_t messages = ui.messages().size();
     if (c.button) ui.answer(c.button);
@@ -87,35 +171,69 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
     EXPECT_EQ(ui.messages().size(), messages + (c.button ? 1 : 0));
     if (c.button) EXPECT_EQ(ui.messages().back().title, "Export to Library");
     EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), c.reference_after);
-    EXPECT_EQ(host::cam::holder_library_records(false).size(), static_cast<std::size_t>(c.records_after));
-    const HLIB_record_s* written = HLIB_find_record(c.reference_after, false);
+    const std::vector<Holder> holders = stored(0);
+    EXPECT_EQ(holders.size(), static_cast<std::size_t>(c.records_after));
+    const Holder* written = find(holders, c.reference_after);
     if (c.result == UI_HOLDER_kExported) {
       ASSERT_NE(written, nullptr);
       EXPECT_DOUBLE_EQ(written->offset, 4.0);
-      const std::vector<HLIB_section_s> expected = tools_record("").sections;
-      ASSERT_EQ(written->sections.size(), expected.size());
-      for (std::size_t k = 0; k < expected.size(); ++k) {
-        EXPECT_DOUBLE_EQ(written->sections[k].diameter, expected[k].diameter);
-        EXPECT_NEAR(written->sections[k].taper_angle, expected[k].taper_angle, 1e-12);
+      ASSERT_EQ(written->sections.size(), 2u);
+      for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_DOUBLE_EQ(written->sections[k].diameter, k == 0 ? 32.0 : 40.0);
+        EXPECT_DOUBLE_EQ(written->sections[k].length, 50.0);
+        EXPECT_NEAR(written->sections[k].taper_degrees, 5.0, 1e-5);
       }
+      // A replaced holder keeps its description.
+      EXPECT_EQ(written->description, c.stored == Stored::Other && std::string(c.button) == "Replace"
+                                          ? "shrink fit"
+                                          : " ");
     }
     // A record that was neither replaced nor exported keeps its values.
     if (c.stored == Stored::Other && std::string(c.button) != "Replace")
-      EXPECT_DOUBLE_EQ(HLIB_find_record("HOLDER_A", false)->offset, 2.0);
+      EXPECT_DOUBLE_EQ(find(holders, "HOLDER_A")->offset, 2.0);
+    // The other units' library is never written.
+    EXPECT_EQ(text_of(holder_file("inch")), inch_before);
   }
 }
 
 TEST_F(HolderLibTest, ExportRefusesAReferenceThatIsNoValidName) {
+  const std::string before = text_of(holder_file("metric"));
   tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "bad name!");
   EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages().back().title, "Invalid Name");
-  EXPECT_TRUE(host::cam::holder_library_records(false).empty());
+  EXPECT_EQ(text_of(holder_file("metric")), before);
+}
+
+// A write that fails leaves the holder database as it was and says so.
+TEST_F(HolderLibTest, FailedWriteLeavesTheFileUnchanged) {
+  write_holders("metric", {other_holder("HOLDER_A")});
+  const std::string before = text_of(holder_file("metric"));
+  tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "HOLDER_A");
+  ui.answer("Replace");
+  host::cam::fail_next_library_write("holder_database");
+  EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
+  EXPECT_EQ(text_of(holder_file("metric")), before);
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().title, "Export to Library");
+  EXPECT_NE(ui.messages().back().lines.front().find("no space left"), std::string::npos);
+  EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), "HOLDER_A");
+}
+
+// A tool without sections has no holder to export: nothing is written.
+TEST_F(HolderLibTest, ToolWithoutSectionsExportsNothing) {
+  write_holders("metric", {other_holder("HOLDER_A")});
+  const std::string before = text_of(holder_file("metric"));
+  tool_.set_tag_list(HOLDER_SECTIONS_ATT, {});
+  tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "HOLDER_A");
+  EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
+  EXPECT_EQ(HOLDER_export_holder(&tool_, "HOLDER_A"), HOLDER_kNotSpecified);
+  EXPECT_EQ(text_of(holder_file("metric")), before);
 }
 
 TEST_F(HolderLibTest, RetrieveGivesTheToolTheChosenHolderAndCancelKeepsIt) {
-  HLIB_write_record(other_record("HOLDER_A"), false);
-  HLIB_write_record({"HOLDER_B", "", 6.5, {{25, 35, 10, 0.5}, {50, 20, 0, 0}}}, false);
+  write_holders("metric", {other_holder("HOLDER_A"), {"HOLDER_B", "", 6.5, {{25, 35, 10, 0.5}, {50, 20, 0, 0}}}});
+  write_holders("inch", {other_holder("INCH_ONLY")});
   const std::vector<ZQS::Tag> before = tool_.ask_tag_list(HOLDER_SECTIONS_ATT);
 
   ui.expect("Search Result").cancel();
@@ -139,6 +257,77 @@ TEST_F(HolderLibTest, RetrieveGivesTheToolTheChosenHolderAndCancelKeepsIt) {
   EXPECT_NEAR(first->taper_angle, 10 * kDegree, 1e-12);
   EXPECT_DOUBLE_EQ(first->corner_radius, 0.5);
   for (ZQS::Tag old : before) EXPECT_EQ(ZQS::HOLDER_ask_section(old), nullptr);
+}
+
+// A holder database that cannot be read is reported and the tool keeps its holder.
+TEST_F(HolderLibTest, UnreadableHolderIsReportedAndTheToolKeepsItsHolder) {
+  write_holders("metric", {{"BAD", "", 1.0, {{10, 20, 0, 0}}}});
+  std::string text = text_of(holder_file("metric"));
+  text.replace(text.find("10.000000"), 9, "ten");
+  host::write_file_atomically(holder_file("metric"), text);
+  const std::vector<ZQS::Tag> before = tool_.ask_tag_list(HOLDER_SECTIONS_ATT);
+  EXPECT_EQ(UI_HOLDER_retrieve_holder(&tool_), UI_HOLDER_kCancelled);
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().title, "Retrieve Holder");
+  EXPECT_NE(ui.messages().back().lines.front().find("BAD"), std::string::npos);
+  EXPECT_EQ(tool_.ask_tag_list(HOLDER_SECTIONS_ATT), before);
+  EXPECT_DOUBLE_EQ(tool_.ask_length(HOLDER_OFFSET_ATT), 4.0);
+}
+
+// A holder exported and retrieved again into another tool gives that tool
+// the same sections and offset.
+TEST_F(HolderLibTest, ExportedHolderRoundTripsThroughTheFiles) {
+  ZQS::HOLDER_section* third = ZQS::HOLDERFactory::object(&tool_);
+  third->diameter = 63.0;
+  third->length = 12.25;
+  third->taper_angle = -7.5 * kDegree;
+  third->corner_radius = 1.5;
+  std::vector<ZQS::Tag> tags = tool_.ask_tag_list(HOLDER_SECTIONS_ATT);
+  tags.push_back(third->GetTag());
+  tool_.set_tag_list(HOLDER_SECTIONS_ATT, tags);
+  tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "ROUND_TRIP");
+  ASSERT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kExported);
+
+  PARAM other{"T2", static_cast<std::uint16_t>(CAM_CLASS_CUTTER)};
+  ui.expect("Search Result").set("Holders", "ROUND_TRIP").ok();
+  ASSERT_EQ(UI_HOLDER_retrieve_holder(&other), 0);
+  EXPECT_DOUBLE_EQ(other.ask_length(HOLDER_OFFSET_ATT), 4.0);
+  const std::vector<ZQS::Tag> got = other.ask_tag_list(HOLDER_SECTIONS_ATT);
+  ASSERT_EQ(got.size(), tags.size());
+  for (std::size_t k = 0; k < tags.size(); ++k) {
+    SCOPED_TRACE(k);
+    const ZQS::HOLDER_section* want = ZQS::HOLDER_ask_section(tags[k]);
+    const ZQS::HOLDER_section* have = ZQS::HOLDER_ask_section(got[k]);
+    ASSERT_NE(have, nullptr);
+    EXPECT_NEAR(have->diameter, want->diameter, 1e-5);
+    EXPECT_NEAR(have->length, want->length, 1e-5);
+    EXPECT_NEAR(have->taper_angle, want->taper_angle, 1e-6);
+    EXPECT_NEAR(have->corner_radius, want->corner_radius, 1e-5);
+  }
+  // Exported again, the same holder leaves the file alone.
+  const std::string written = text_of(holder_file("metric"));
+  EXPECT_EQ(UI_HOLDER_export_holder(&other), UI_HOLDER_kUnchanged);
+  EXPECT_EQ(text_of(holder_file("metric")), written);
+}
+
+// References and descriptions holding interpreter syntax reach the holder
+// interpreter only as values: they are listed and retrieved as written.
+TEST_F(HolderLibTest, ReferencesWithInterpreterSyntaxAreReadBackLiterally) {
+  const std::vector<std::string> kReferences = {"[exit]", "$x", "HLD_[set y 1]"};
+  std::vector<Holder> holders;
+  for (const std::string& libref : kReferences) holders.push_back({libref, "$env(HOME) [exit]", 1.0, {{10, 20, 0, 0}}});
+  write_holders("metric", holders);
+  for (const std::string& libref : kReferences) {
+    SCOPED_TRACE(libref);
+    ui.expect("Search Result").set("Holders", libref + "  $env(HOME) [exit]").ok();
+    ASSERT_EQ(UI_HOLDER_retrieve_holder(&tool_), 0);
+    EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), libref);
+    ASSERT_EQ(tool_.ask_tag_list(HOLDER_SECTIONS_ATT).size(), 1u);
+    EXPECT_DOUBLE_EQ(ZQS::HOLDER_ask_section(tool_.ask_tag_list(HOLDER_SECTIONS_ATT)[0])->diameter, 10.0);
+  }
+  // The stored records are found by such a reference too.
+  EXPECT_EQ(HOLDER_check_libref_stat("[exit]"), 1);
+  EXPECT_EQ(HOLDER_check_libref_stat("$x"), 1);
 }
 
 TEST_F(HolderLibTest, ExportButtonWritesTheOutcomeToTheStatusLine) {

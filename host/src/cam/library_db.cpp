@@ -792,16 +792,50 @@ fs::path tool_library_directory(int units) {
   return dir && !dir->empty() ? fs::path(*dir) : fs::path();
 }
 
-std::string library_data_libref(const std::string& line) {
-  if (!starts_with(line, "DATA")) return {};
-  std::size_t first = line.find('|');
-  if (first == std::string::npos) return {};
-  std::size_t second = line.find('|', first + 1);
-  return trimmed(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+std::string library_data_libref(const std::string& line) { return library_data_field(line, 1); }
+
+std::string library_data_field(const std::string& line, std::size_t index) {
+  if (!starts_with(line, "DATA") || index == 0) return {};
+  std::size_t bar = std::string::npos;
+  for (std::size_t k = 0; k < index; ++k) {
+    bar = line.find('|', bar == std::string::npos ? 0 : bar + 1);
+    if (bar == std::string::npos) return {};
+  }
+  const std::size_t next = line.find('|', bar + 1);
+  return trimmed(line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1));
+}
+
+bool library_lines_unchanged(const std::vector<std::string>& stored,
+                             const std::vector<std::pair<std::string, std::string>>& lines) {
+  if (stored.size() != lines.size()) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (stored[i] != lines[i].second) return false;
+  return true;
+}
+
+std::string library_real_text(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.5f", value);
+  return text;
 }
 
 const ToolDatabaseIndex& tool_database_index(const fs::path& directory) {
-  const fs::path file = directory / "tool_database.dat";
+  return library_database_index(directory, "tool_database");
+}
+
+std::vector<std::string> library_data_lines(const fs::path& directory, const std::string& database,
+                                            const std::string& libref) {
+  std::vector<std::string> found;
+  std::ifstream in(directory / (database + ".dat"));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (library_data_libref(line) == libref) found.push_back(line);
+  }
+  return found;
+}
+
+const ToolDatabaseIndex& library_database_index(const fs::path& directory, const std::string& database) {
+  const fs::path file = directory / (database + ".dat");
   CachedIndex& cached = library_files().indexes[file.string()];
   std::error_code ec;
   const bool exists = fs::exists(file, ec);

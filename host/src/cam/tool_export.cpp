@@ -8,6 +8,7 @@
 #include <set>
 
 #include "host/cam/cutter.hpp"
+#include "host/cam/holder_library.hpp"
 #include "host/cam/library.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/names.hpp"
@@ -16,7 +17,6 @@
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/units.hpp"
-#include "tool_export_holder.hpp"
 
 namespace {
 
@@ -67,11 +67,7 @@ bool has_record(int units, const std::string& libref) {
   return !dir.empty() && host::cam::tool_database_index(dir).class_of.count(libref) != 0;
 }
 
-std::string real_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.5f", value);
-  return text;
-}
+std::string real_text(double value) { return host::cam::library_real_text(value); }
 
 // The columns the tool supplies, in the order they are handed over.
 std::vector<std::pair<std::string, std::string>> tool_columns(const PARAM& tool) {
@@ -86,26 +82,6 @@ std::vector<std::pair<std::string, std::string>> tool_columns(const PARAM& tool)
       {"FN", std::to_string(tool.ask_int(1017))},
       {"HLDREF", tool.ask_string(1063).empty() ? " " : tool.ask_string(1063)},
   };
-}
-
-// The existing data lines of a reference in one database of the directory.
-std::vector<std::string> lines_of_libref(const fs::path& directory, const std::string& database,
-                                         const std::string& libref) {
-  std::vector<std::string> found;
-  std::ifstream in(directory / (database + ".dat"));
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (host::cam::library_data_libref(line) == libref) found.push_back(line);
-  }
-  return found;
-}
-
-bool same_lines(const std::vector<std::string>& existing,
-                const std::vector<std::pair<std::string, std::string>>& lines) {
-  if (existing.size() != lines.size()) return false;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (existing[i] != lines[i].second) return false;
-  return true;
 }
 
 std::vector<std::pair<std::string, std::string>> trackpoint_lines(const PARAM& tool, const std::string& libref) {
@@ -234,14 +210,16 @@ int CUTTER_export_cutter(PARAM* tool, const char* class_name, LIB_interpreter_s*
   const std::string holder = tool->ask_string(1063);
   status[CUTTER_EXPORT_HOLDER] = 2;
   if (!holder.empty()) {
-    auto lines = host::cam::temporary::holder_export_lines(*tool, holder);
-    status[CUTTER_EXPORT_HOLDER] = same_lines(lines_of_libref(dir, "holder_database", holder), lines) ? 1 : 0;
-    if (status[CUTTER_EXPORT_HOLDER] == 0) edits.push_back({"holder_database", holder, std::move(lines)});
+    bool unchanged = false;
+    if (auto edit = host::cam::holder_database_edit(*tool, holder, dir, &unchanged)) {
+      status[CUTTER_EXPORT_HOLDER] = unchanged ? HOLDER_kUnchanged : HOLDER_kExported;
+      if (!unchanged) edits.push_back(std::move(*edit));
+    }
   }
   status[CUTTER_EXPORT_TRACKPOINT] = 2;
   if (!trackpoints.empty()) {
-    status[CUTTER_EXPORT_TRACKPOINT] =
-        same_lines(lines_of_libref(dir, "trackpoint_database", libref), trackpoints) ? 1 : 0;
+    const std::vector<std::string> stored = host::cam::library_data_lines(dir, "trackpoint_database", libref);
+    status[CUTTER_EXPORT_TRACKPOINT] = host::cam::library_lines_unchanged(stored, trackpoints) ? 1 : 0;
     if (status[CUTTER_EXPORT_TRACKPOINT] == 0) edits.push_back({"trackpoint_database", libref, trackpoints});
   }
   host::cam::write_library_databases(dir, edits);

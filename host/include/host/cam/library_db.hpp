@@ -213,6 +213,12 @@ std::filesystem::path tool_library_directory(int units);
 // The library reference of a data line (its first value, blanks removed);
 // "" for a line that is no data line.
 std::string library_data_libref(const std::string& line);
+// The text after the index-th bar of a data line, up to the next bar, blanks
+// removed (1: the library reference); "" for none or no data line.
+std::string library_data_field(const std::string& line, std::size_t index);
+// Whether a reference's stored data lines are exactly the lines of an edit.
+bool library_lines_unchanged(const std::vector<std::string>& stored,
+                             const std::vector<std::pair<std::string, std::string>>& lines);
 
 // What the core needs to find records of a tool database quickly: the
 // class of each library reference, the columns of each class, and per
@@ -222,10 +228,19 @@ struct ToolDatabaseIndex {
   std::unordered_map<std::string, std::vector<std::string>> columns;
   std::unordered_map<std::string, int> highest;
 };
-// The index of "<directory>/tool_database.dat", read once and kept until the
+// The index of "<directory>/<database>.dat", read once and kept until the
 // file changes (another size or write time). A missing file gives an empty
 // index.
+const ToolDatabaseIndex& library_database_index(const std::filesystem::path& directory, const std::string& database);
+// The index of the directory's "tool_database".
 const ToolDatabaseIndex& tool_database_index(const std::filesystem::path& directory);
+// The data lines of a library reference in "<directory>/<database>.dat", in
+// file order; none for a missing file.
+std::vector<std::string> library_data_lines(const std::filesystem::path& directory, const std::string& database,
+                                            const std::string& libref);
+
+// A real value as the databases write it ("%.5f").
+std::string library_real_text(double value);
 
 // A change of one database ("tool_database", "holder_database",
 // "trackpoint_database") of a directory: every data line of the library

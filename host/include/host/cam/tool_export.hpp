@@ -63,13 +63,15 @@ void CUTTER_set_library_values(const ZQS::PARAM* tool, LIB_interpreter_s* librar
 std::string CUTTER_get_new_libref(const ZQS::PARAM* tool, const LIB_interpreter_s* library, const char* class_name);
 
 // Exports the tool as the record `libref` of the class (replacing the
-// record of that reference, or adding it), with its holder (attribute 1063)
-// and its tracking points. The status gets: cutter 0 exported, 2 tools of
-// this type are not exported (types 6 and 10), 4-8 the reference refused by
-// the name check (its result + 3; nothing written); holder and tracking
-// point 0 exported, 1 unchanged, 2 none. Answers 0. A class the tool
-// database lacks, a work part units without library directory or a failed
-// write raise host::Error, and the library files stay as they were.
+// record of that reference, or adding it), with its holder (the records of
+// its sections under attribute 1063, host/cam/holder_library.hpp) and its
+// tracking points. The status gets: cutter 0 exported, 2 tools of this type
+// are not exported (types 6 and 10), 4-8 the reference refused by the name
+// check (its result + 3; nothing written); holder and tracking point 0
+// exported, 1 unchanged, 2 none (a holder without reference or sections).
+// Answers 0. A class the tool database lacks, a bad holder reference, a
+// work part units without library directory or a failed write raise
+// host::Error, and the library files stay as they were.
 int CUTTER_export_cutter(ZQS::PARAM* tool, const char* class_name, LIB_interpreter_s* library,
                          LIB_interpreter_s* library2, const char* libref, int status[3]);
 

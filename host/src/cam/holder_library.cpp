@@ -1,0 +1,115 @@
+#include "host/cam/holder_library.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/cam/holder.hpp"
+#include "host/cam/param.hpp"
+#include "host/error.hpp"
+#include "host/units.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ZQS::PARAM;
+
+constexpr const char* kDatabase = "holder_database";
+constexpr double kDegreesPerRadian = 57.29577951308235;
+// What would break a reference's data line apart.
+constexpr const char* kLineBreakers = "|\r\n";
+
+int other_units(int units) { return units == PART_UNITS_INCH ? PART_UNITS_MM : PART_UNITS_INCH; }
+
+bool has_record(int units, const std::string& libref) {
+  const fs::path dir = host::cam::tool_library_directory(units);
+  return !dir.empty() && host::cam::library_database_index(dir, kDatabase).class_of.count(libref) != 0;
+}
+
+// The description of the reference's header record (kind 1); "" for none.
+std::string stored_description(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (host::cam::library_data_field(line, 2) == "1") return host::cam::library_data_field(line, 9);
+  return {};
+}
+
+}  // namespace
+
+int HOLDER_check_libref_stat(const char* libref) {
+  if (!libref || !*libref) return 0;
+  const int units = PART_ask_units();
+  if (has_record(units, libref)) return 1;
+  if (has_record(other_units(units), libref)) return 2;
+  return 0;
+}
+
+std::string HOLDER_get_new_libref() {
+  // Each units' index once: the loop below only looks references up.
+  std::vector<const host::cam::ToolDatabaseIndex*> indexes;
+  for (int units : {PART_UNITS_MM, PART_UNITS_INCH})
+    if (const fs::path dir = host::cam::tool_library_directory(units); !dir.empty())
+      indexes.push_back(&host::cam::library_database_index(dir, kDatabase));
+  for (int n = 1;; ++n) {
+    const std::string libref = "HLD" + std::to_string(n);
+    if (std::none_of(indexes.begin(), indexes.end(), [&](const auto* index) { return index->class_of.count(libref); }))
+      return libref;
+  }
+}
+
+bool HOLDER_is_in_library(const PARAM* tool, const char* libref) {
+  const fs::path dir = host::cam::tool_library_directory(PART_ask_units());
+  if (!tool || !libref || dir.empty()) return false;
+  bool unchanged = false;
+  return host::cam::holder_database_edit(*tool, libref, dir, &unchanged) && unchanged;
+}
+
+int HOLDER_export_holder(const PARAM* tool, const char* libref) {
+  if (!tool || !libref) ERROR_internal(__FILE__, __LINE__, "holder export without tool or reference");
+  const fs::path dir = host::cam::tool_library_directory(PART_ask_units());
+  if (dir.empty())
+    ERROR_raise(LIB_kNoDirectory, __FILE__, __LINE__, "No tool library directory is set for the work part's units");
+  bool unchanged = false;
+  std::optional<host::cam::LibraryDatabaseEdit> edit = host::cam::holder_database_edit(*tool, libref, dir, &unchanged);
+  if (!edit) return HOLDER_kNotSpecified;
+  if (unchanged) return HOLDER_kUnchanged;
+  host::cam::write_library_databases(dir, {*edit});
+  return HOLDER_kExported;
+}
+
+namespace host::cam {
+
+std::optional<LibraryDatabaseEdit> holder_database_edit(const PARAM& tool, const std::string& libref,
+                                                        const fs::path& directory, bool* unchanged) {
+  std::vector<const ZQS::HOLDER_section*> sections;
+  for (ZQS::Tag tag : tool.ask_tag_list(HOLDER_SECTIONS_ATT))
+    if (const ZQS::HOLDER_section* section = ZQS::HOLDER_ask_section(tag)) sections.push_back(section);
+  if (sections.empty()) return std::nullopt;
+  // A value beginning with "DATA" reads as the line's keyword: such a
+  // reference could never be found again.
+  if (libref.empty() || libref.find_first_of(kLineBreakers) != std::string::npos || libref.rfind("DATA", 0) == 0)
+    ERROR_raise(HOLDER_kBadReference, __FILE__, __LINE__, "The holder reference \"" + libref + "\" cannot be written");
+
+  const std::vector<std::string> stored = library_data_lines(directory, kDatabase, libref);
+  const std::string description = stored_description(stored);
+  double smallest = sections.front()->diameter;
+  double largest = smallest;
+  for (const ZQS::HOLDER_section* s : sections) {
+    smallest = std::min(smallest, s->diameter);
+    largest = std::max(largest, s->diameter);
+  }
+  LibraryDatabaseEdit edit{kDatabase, libref, {}};
+  edit.lines.emplace_back("HOLDER", "DATA | " + libref + " | 1 | 1 | 0 | " + std::to_string(sections.size()) + " | " +
+                                        library_real_text(tool.ask_length(HOLDER_OFFSET_ATT)) + " | " +
+                                        library_real_text(smallest) + " | " + library_real_text(largest) + " | " +
+                                        (description.empty() ? std::string(" ") : description));
+  int number = 0;
+  for (const ZQS::HOLDER_section* s : sections)
+    edit.lines.emplace_back("MILLING_DRILLING", "DATA | " + libref + " | 2 | " + std::to_string(++number) + " | " +
+                                                    library_real_text(s->diameter) + " | " +
+                                                    library_real_text(s->length) + " | " +
+                                                    library_real_text(s->taper_angle * kDegreesPerRadian) + " | " +
+                                                    library_real_text(s->corner_radius));
+  if (unchanged) *unchanged = library_lines_unchanged(stored, edit.lines);
+  return edit;
+}
+
+}  // namespace host::cam
