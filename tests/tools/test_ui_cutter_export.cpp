@@ -323,6 +323,24 @@ TEST_F(ExportTest, MissingLibraryAttributesAreAskedFor) {
 
 // ---- what goes wrong --------------------------------------------------------------------
 
+// A value holding a bar or a line break would shift the record's columns, and
+// one beginning with "DATA" reads as the line's keyword: the export is
+// refused under "Export to Library" and no file changes.
+TEST_F(ExportTest, ValueThatWouldBreakTheRecordIsRefusedAndNothingWritten) {
+  for (const char* coat : {"TiN | 7", "DATA_COAT"}) {
+    SCOPED_TRACE(coat);
+    make_tool(1, 4);
+    const std::string before = tools();
+    ui.set("COAT", coat).ok();
+    EXPECT_EQ(run_export(), 0);
+    EXPECT_EQ(tools(), before);
+    EXPECT_EQ(ui.messages().back().title, "Export to Library");
+    EXPECT_NE(ui.messages().back().lines.front().find("cannot be written to the library"), std::string::npos);
+    EXPECT_EQ(UI_CUTTER_export_status_text(result, status),
+              "Cutter export failed.Holder export not tried.Trackpoint export not tried.");
+  }
+}
+
 // Each failed check is reported under "Export to Library" with its text;
 // 4, 5 and 6 have status texts of their own, the others show the failure
 // in the three texts, never a success.

@@ -16,7 +16,6 @@ using ZQS::PARAM;
 constexpr const char* kDatabase = "holder_database";
 constexpr double kDegreesPerRadian = 57.29577951308235;
 // What would break a reference's data line apart.
-constexpr const char* kLineBreakers = "|\r\n";
 
 int other_units(int units) { return units == PART_UNITS_INCH ? PART_UNITS_MM : PART_UNITS_INCH; }
 
@@ -85,7 +84,7 @@ std::optional<LibraryDatabaseEdit> holder_database_edit(const PARAM& tool, const
   if (sections.empty()) return std::nullopt;
   // A value beginning with "DATA" reads as the line's keyword: such a
   // reference could never be found again.
-  if (libref.empty() || libref.find_first_of(kLineBreakers) != std::string::npos || libref.rfind("DATA", 0) == 0)
+  if (libref.empty() || !library_value_writable(libref))
     ERROR_raise(HOLDER_kBadReference, __FILE__, __LINE__, "The holder reference \"" + libref + "\" cannot be written");
 
   const std::vector<std::string> stored = library_data_lines(directory, kDatabase, libref);

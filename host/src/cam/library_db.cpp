@@ -850,6 +850,16 @@ const ToolDatabaseIndex& library_database_index(const fs::path& directory, const
   return cached.index;
 }
 
+bool library_value_writable(std::string_view value) {
+  return value.find_first_of("|\r\n") == std::string_view::npos && value.substr(0, 4) != "DATA";
+}
+
+void library_check_value(std::string_view value, const char* what) {
+  if (!library_value_writable(value))
+    ERROR_raise(LIB_kBadValue, __FILE__, __LINE__,
+                std::string("The ") + what + " \"" + std::string(value) + "\" cannot be written to the library");
+}
+
 void write_library_databases(const fs::path& directory, const std::vector<LibraryDatabaseEdit>& edits) {
   // Every database once: its old text and its new one, all made first.
   struct Rewrite {

@@ -199,6 +199,9 @@ int CUTTER_export_cutter(PARAM* tool, const char* class_name, LIB_interpreter_s*
   values["LIBRF"] = libref;
   const auto trackpoints = trackpoint_lines(*tool, libref);
   values["TPREF"] = trackpoints.empty() ? " " : libref;
+  // A bar or line break in a value would shift the record's columns: such a
+  // value is refused before anything is written.
+  for (const auto& [column, value] : values) host::cam::library_check_value(value, ("value of " + column).c_str());
   std::string line = "DATA";
   for (const std::string& column : columns->second) {
     auto it = values.find(column);

@@ -40,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/cam/library.hpp"
@@ -200,8 +201,9 @@ int UI_LIB_extract_filename(const char* kind, const char* text, char* buffer);
 #include <filesystem>
 #include <unordered_map>
 
-inline constexpr int LIB_kNoClass = 1270011;      // a record for a class the database does not have
+inline constexpr int LIB_kNoClass = 1270014;      // a record for a class the database does not have
 inline constexpr int LIB_kNoDirectory = 1270012;  // no tool-library directory for the units
+inline constexpr int LIB_kBadValue = 1270015;     // a value a record line cannot hold
 
 namespace host::cam {
 
@@ -257,6 +259,13 @@ struct LibraryDatabaseEdit {
 // write fails, the databases written before it get their old text back and
 // the failure (host::Error kFileError) is raised again: the library stays as
 // it was.
+// Whether a record line can hold the value as written: a bar or a line break
+// would split it, and a value beginning with "DATA" reads as the line's
+// keyword, so such a value could never be read back.
+bool library_value_writable(std::string_view value);
+// Raises LIB_kBadValue naming `what` unless the value is writable.
+void library_check_value(std::string_view value, const char* what);
+
 void write_library_databases(const std::filesystem::path& directory, const std::vector<LibraryDatabaseEdit>& edits);
 // Host side: the next write of that database fails as a full disk would.
 void fail_next_library_write(const std::string& database);
