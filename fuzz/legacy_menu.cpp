@@ -7,7 +7,6 @@
 #include "fuzz_common.hpp"
 #include "host/legacy/menus.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view list_text = next_part(rest);
   C_MSG_PTR title;
   title.length = words[0];
-  std::memcpy(title.text, title_text.data(), std::min(title_text.size(), sizeof title.text));
+  title_text.copy(title.text, sizeof title.text);
   C_LIST list;
   list.count = words[1];
   list.slot_width = words[2];
-  std::memcpy(list.text, list_text.data(), std::min(list_text.size(), sizeof list.text));
+  list_text.copy(list.text, sizeof list.text);
   const int default_entry = words[3], flags = words[4];
 
   camui::fuzz::Session session{std::string(rest)};

@@ -21,9 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   tcl.set_variable("value", text);
   if (tcl.ask_variable("value") != text) std::abort();
+  // A name Tcl does not take (such as "a{::") is refused with the host's error.
   const std::string name = text.substr(0, text.find('\n'));
-  tcl.set_variable(name, text);
-  if (tcl.ask_variable(name) != text) std::abort();
+  try {
+    tcl.set_variable(name, text);
+    if (tcl.ask_variable(name) != text) std::abort();
+  } catch (const host::Error&) {
+  }
   try {
     const std::vector<std::string> items = tcl.split_list(text);
     tcl.set_list_variable("rows", {items});

@@ -46,7 +46,15 @@ Tcl_Obj* new_string(const std::string& text) {
   return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
 }
 
-std::string result_of(Tcl_Interp* interp) { return Tcl_GetStringResult(interp); }
+// The whole text of a value: by its length, so that a NUL inside does not
+// cut it short.
+std::string text_of(Tcl_Obj* obj) {
+  int length = 0;
+  const char* bytes = Tcl_GetStringFromObj(obj, &length);
+  return std::string(bytes, static_cast<std::size_t>(length));
+}
+
+std::string result_of(Tcl_Interp* interp) { return text_of(Tcl_GetObjResult(interp)); }
 
 }  // namespace
 
@@ -63,7 +71,7 @@ struct ZAD_TCL::Impl {
   static int run(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto* entry = static_cast<CommandEntry*>(data);
     std::vector<std::string> arguments;
-    for (int i = 1; i < objc; ++i) arguments.emplace_back(Tcl_GetString(objv[i]));
+    for (int i = 1; i < objc; ++i) arguments.push_back(text_of(objv[i]));
     // No exception may cross Tcl's C frames: each becomes the command's error.
     try {
       Tcl_SetObjResult(interp, new_string(entry->command(*entry->owner, arguments)));
@@ -111,7 +119,7 @@ void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::
 
 std::string ZAD_TCL::ask_variable(const std::string& name) const {
   Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
-  return value ? Tcl_GetString(value) : std::string();
+  return value ? text_of(value) : std::string();
 }
 
 bool ZAD_TCL::has_variable(const std::string& name) const {
@@ -132,7 +140,7 @@ std::vector<std::vector<std::string>> ZAD_TCL::ask_list_variable(const std::stri
   if (Tcl_ListObjGetElements(impl_->interp, value, &count, &elements) != TCL_OK)
     ERROR_raise(ZAD_TCL_kBadList, __FILE__, __LINE__,
                 "the Tcl variable \"" + name + "\" is not a list: " + result_of(impl_->interp));
-  for (int i = 0; i < count; ++i) rows.push_back(split_list(Tcl_GetString(elements[i])));
+  for (int i = 0; i < count; ++i) rows.push_back(split_list(text_of(elements[i])));
   return rows;
 }
 
@@ -162,7 +170,7 @@ std::vector<std::string> ZAD_TCL::split_list(const std::string& text) {
   if (Tcl_ListObjGetElements(impl_->interp, list.get(), &count, &elements) != TCL_OK)
     ERROR_raise(ZAD_TCL_kBadList, __FILE__, __LINE__, result_of(impl_->interp));
   std::vector<std::string> out;
-  for (int i = 0; i < count; ++i) out.emplace_back(Tcl_GetString(elements[i]));
+  for (int i = 0; i < count; ++i) out.push_back(text_of(elements[i]));
   return out;
 }
 

@@ -31,6 +31,8 @@ const std::vector<std::string> kAwkwardValues = {
     "a \"quoted\" word; set injected 2",
     "back\\slash\\n",
     "",
+    std::string("a NUL\0inside", 12),
+    "\xad\xff not UTF-8",
 };
 
 class TclTest : public host::testing::HostTest {
@@ -91,7 +93,7 @@ TEST_F(TclTest, CommandsRunByNameAndTheirFailuresComeBackAsHostErrors) {
 }
 
 TEST_F(TclTest, ListVariablesKeepEveryTextWhole) {
-  const Rows rows = {{"A 1", "{x", "$y"}, {}, {"[z]"}};
+  const Rows rows = {{"A 1", "{x", "$y"}, {}, {"[z]", std::string("nul\0x", 5)}};
   tcl.set_list_variable("rows", rows);
   EXPECT_EQ(tcl.ask_list_variable("rows"), rows);
   EXPECT_EQ(tcl.split_list("a {b c} \"d e\""), (std::vector<std::string>{"a", "b c", "d e"}));
