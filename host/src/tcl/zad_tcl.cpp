@@ -56,6 +56,13 @@ std::string text_of(Tcl_Obj* obj) {
 
 std::string result_of(Tcl_Interp* interp) { return text_of(Tcl_GetObjResult(interp)); }
 
+// Tcl reads a variable's or a command's name only up to a NUL, so a name
+// holding one would stand for another: such a name is refused.
+void check_name(const std::string& name, const char* what) {
+  if (name.find('\0') != std::string::npos)
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__, std::string("the Tcl ") + what + " name holds a NUL");
+}
+
 }  // namespace
 
 struct ZAD_TCL::Impl {
@@ -98,6 +105,7 @@ ZAD_TCL::~ZAD_TCL() {
 }
 
 void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
+  check_name(name, "variable");
   ObjRef obj(new_string(value));
   if (!Tcl_SetVar2Ex(impl_->interp, name.c_str(), nullptr, obj.get(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
@@ -105,6 +113,7 @@ void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
 }
 
 void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
+  check_name(name, "variable");
   Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
   ObjRef hold(list);
   for (const auto& row : rows) {
@@ -118,11 +127,13 @@ void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::
 }
 
 std::string ZAD_TCL::ask_variable(const std::string& name) const {
+  if (name.find('\0') != std::string::npos) return {};
   Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
   return value ? text_of(value) : std::string();
 }
 
 bool ZAD_TCL::has_variable(const std::string& name) const {
+  if (name.find('\0') != std::string::npos) return false;
   return Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
 }
 
@@ -145,6 +156,7 @@ std::vector<std::vector<std::string>> ZAD_TCL::ask_list_variable(const std::stri
 }
 
 std::string ZAD_TCL::eval_command(const std::string& name) {
+  check_name(name, "command");
   ObjRef word(new_string(name));
   Tcl_Obj* objv[] = {word.get()};
   if (Tcl_EvalObjv(impl_->interp, 1, objv, TCL_EVAL_GLOBAL) != TCL_OK)
