@@ -106,6 +106,9 @@ TEST_F(CutMethodTest, QueryLanguageComparesFieldsAndRefusesAnythingElse) {
   EXPECT_EQ(result->rows[0].front(), "X");
   EXPECT_THROW(ZQS::QRY_transFactory::transient_query("[1] = [1]"), host::Error);
   EXPECT_THROW(ZQS::QRY_transFactory::transient_query("[1] == [1] and"), host::Error);
+  // A field number beyond any record is refused, however many digits it has.
+  EXPECT_THROW(ZQS::QRY_transFactory::transient_query("[1000000] == [1]"), host::Error);
+  EXPECT_THROW(ZQS::QRY_transFactory::transient_query("[666666666666666666666] == [1]"), host::Error);
 }
 
 }  // namespace

@@ -230,6 +230,10 @@ TEST_F(XmlTest, RefusesDocumentTypesEntitiesAndMalformedDocumentsBeforeAnyEvent)
       {"parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file://" + secret.string() + "\"> %p;]><r/>",
        xml::ReadResult::kHasDoctype},
       {"DOCTYPE after good elements would follow", "<!DOCTYPE a><a><b/></a>", xml::ReadResult::kHasDoctype},
+      // After the first error libxml2 keeps an entity's declaration in a
+      // document of its own, which the reader must free.
+      {"entity declared after an error", "<?xml vezsion=\"1.0\"?><!DOCTYPE r [<!ENTITY e \">",
+       xml::ReadResult::kMalformed},
       {"undefined entity", "<r>&x;</r>", xml::ReadResult::kMalformed},
       {"unclosed element after good ones", "<r><a/><b/>", xml::ReadResult::kMalformed},
       {"garbage after the root", "<r><a/></r><s/>", xml::ReadResult::kMalformed},

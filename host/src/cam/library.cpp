@@ -59,7 +59,11 @@ std::vector<std::vector<std::string>> read_record_file(ZAD_TCL& interpreter, con
   return rows;
 }
 
-// "[n]": the field number, or -1.
+// The highest field number a query may name: far more fields than any
+// record has, and small enough that reading it cannot overflow.
+constexpr int kMostField = 999999;
+
+// "[n]": the field number, or -1 (also for a number above kMostField).
 int field_of(const std::string& text, std::size_t& at) {
   while (at < text.size() && text[at] == ' ') ++at;
   if (at >= text.size() || text[at] != '[') return -1;
@@ -69,6 +73,7 @@ int field_of(const std::string& text, std::size_t& at) {
   for (std::size_t i = at + 1; i < close; ++i) {
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
     n = n * 10 + (text[i] - '0');
+    if (n > kMostField) return -1;
   }
   at = close + 1;
   return n;

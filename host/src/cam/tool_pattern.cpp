@@ -41,8 +41,9 @@ bool read_tool_pattern(const std::string& path, std::vector<PatternPoint>* point
     out = CAM_PATTERN_NO_ACCESS;
     return false;
   }
+  // The points reach the caller only when the whole file is good.
+  std::vector<PatternPoint> read;
   bool header_seen = false;
-  int count = 0;
   std::string line;
   while (std::getline(in, line)) {
     if (is_blank_or_comment(line)) continue;
@@ -59,15 +60,19 @@ bool read_tool_pattern(const std::string& path, std::vector<PatternPoint>* point
       out = CAM_PATTERN_MALFORMED;
       return false;
     }
-    if (points) points->push_back(p);
-    ++count;
+    read.push_back(p);
   }
   if (!header_seen) {
     out = CAM_PATTERN_MALFORMED;
     return false;
   }
-  out = count > 0 ? CAM_PATTERN_OK : CAM_PATTERN_NO_POINTS;
-  return count > 0;
+  if (read.empty()) {
+    out = CAM_PATTERN_NO_POINTS;
+    return false;
+  }
+  out = CAM_PATTERN_OK;
+  if (points) *points = std::move(read);
+  return true;
 }
 
 }  // namespace host

@@ -46,7 +46,22 @@ Tcl_Obj* new_string(const std::string& text) {
   return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
 }
 
-std::string result_of(Tcl_Interp* interp) { return Tcl_GetStringResult(interp); }
+// The whole text of a value: by its length, so that a NUL inside does not
+// cut it short.
+std::string text_of(Tcl_Obj* obj) {
+  int length = 0;
+  const char* bytes = Tcl_GetStringFromObj(obj, &length);
+  return std::string(bytes, static_cast<std::size_t>(length));
+}
+
+std::string result_of(Tcl_Interp* interp) { return text_of(Tcl_GetObjResult(interp)); }
+
+// Tcl reads a variable's or a command's name only up to a NUL, so a name
+// holding one would stand for another: such a name is refused.
+void check_name(const std::string& name, const char* what) {
+  if (name.find('\0') != std::string::npos)
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__, std::string("the Tcl ") + what + " name holds a NUL");
+}
 
 }  // namespace
 
@@ -63,7 +78,7 @@ struct ZAD_TCL::Impl {
   static int run(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto* entry = static_cast<CommandEntry*>(data);
     std::vector<std::string> arguments;
-    for (int i = 1; i < objc; ++i) arguments.emplace_back(Tcl_GetString(objv[i]));
+    for (int i = 1; i < objc; ++i) arguments.push_back(text_of(objv[i]));
     // No exception may cross Tcl's C frames: each becomes the command's error.
     try {
       Tcl_SetObjResult(interp, new_string(entry->command(*entry->owner, arguments)));
@@ -90,6 +105,7 @@ ZAD_TCL::~ZAD_TCL() {
 }
 
 void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
+  check_name(name, "variable");
   ObjRef obj(new_string(value));
   if (!Tcl_SetVar2Ex(impl_->interp, name.c_str(), nullptr, obj.get(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
@@ -97,6 +113,7 @@ void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
 }
 
 void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
+  check_name(name, "variable");
   Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
   ObjRef hold(list);
   for (const auto& row : rows) {
@@ -110,11 +127,13 @@ void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::
 }
 
 std::string ZAD_TCL::ask_variable(const std::string& name) const {
+  if (name.find('\0') != std::string::npos) return {};
   Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
-  return value ? Tcl_GetString(value) : std::string();
+  return value ? text_of(value) : std::string();
 }
 
 bool ZAD_TCL::has_variable(const std::string& name) const {
+  if (name.find('\0') != std::string::npos) return false;
   return Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
 }
 
@@ -132,11 +151,12 @@ std::vector<std::vector<std::string>> ZAD_TCL::ask_list_variable(const std::stri
   if (Tcl_ListObjGetElements(impl_->interp, value, &count, &elements) != TCL_OK)
     ERROR_raise(ZAD_TCL_kBadList, __FILE__, __LINE__,
                 "the Tcl variable \"" + name + "\" is not a list: " + result_of(impl_->interp));
-  for (int i = 0; i < count; ++i) rows.push_back(split_list(Tcl_GetString(elements[i])));
+  for (int i = 0; i < count; ++i) rows.push_back(split_list(text_of(elements[i])));
   return rows;
 }
 
 std::string ZAD_TCL::eval_command(const std::string& name) {
+  check_name(name, "command");
   ObjRef word(new_string(name));
   Tcl_Obj* objv[] = {word.get()};
   if (Tcl_EvalObjv(impl_->interp, 1, objv, TCL_EVAL_GLOBAL) != TCL_OK)
@@ -162,7 +182,7 @@ std::vector<std::string> ZAD_TCL::split_list(const std::string& text) {
   if (Tcl_ListObjGetElements(impl_->interp, list.get(), &count, &elements) != TCL_OK)
     ERROR_raise(ZAD_TCL_kBadList, __FILE__, __LINE__, result_of(impl_->interp));
   std::vector<std::string> out;
-  for (int i = 0; i < count; ++i) out.emplace_back(Tcl_GetString(elements[i]));
+  for (int i = 0; i < count; ++i) out.push_back(text_of(elements[i]));
   return out;
 }
 

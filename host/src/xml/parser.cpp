@@ -187,7 +187,8 @@ void on_error(void* user, ErrorPointer error) {
   pass.first_error = "line " + std::to_string(error->line) + ": " + text;
 }
 
-// Frees the parser on every path; its handler block is ours, not libxml2's.
+// Frees the parser, and any document it built, on every path; its handler
+// block is ours, not libxml2's.
 class ParserGuard {
  public:
   ParserGuard(xmlParserCtxtPtr parser, xmlSAXHandlerPtr own) : parser_(parser), saved_(parser->sax) {
@@ -195,6 +196,11 @@ class ParserGuard {
   }
   ~ParserGuard() {
     parser_->sax = saved_;
+    // With SAX switched off (after an error) libxml2 builds a document of
+    // its own to hold what the internal subset declares; the context does
+    // not free it.
+    if (parser_->myDoc) xmlFreeDoc(parser_->myDoc);
+    parser_->myDoc = nullptr;
     xmlFreeParserCtxt(parser_);
   }
   ParserGuard(const ParserGuard&) = delete;

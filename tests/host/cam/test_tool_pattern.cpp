@@ -30,6 +30,7 @@ TEST_F(ToolPatternTest, VerifiesByWhatTheFileHolds) {
       {"blank.pat", "", CAM_PATTERN_MALFORMED},
       {"short.pat", "TOOL PATTERN 1\n0 0\n", CAM_PATTERN_MALFORMED},
       {"long.pat", "TOOL PATTERN 1\n0 0 0 4\n", CAM_PATTERN_MALFORMED},
+      {"late.pat", "TOOL PATTERN 1\n0 0 0\n1\xb0 0 0\n", CAM_PATTERN_MALFORMED},
       {"word.pat", "TOOL PATTERN 1\n0 zero 0\n", CAM_PATTERN_MALFORMED},
       {"missing.pat", nullptr, CAM_PATTERN_NO_ACCESS},
   };
@@ -39,6 +40,10 @@ TEST_F(ToolPatternTest, VerifiesByWhatTheFileHolds) {
     int display = 1;
     EXPECT_EQ(cam_ver_tool_ptrn(path.c_str(), &display), c.status) << c.name;
     EXPECT_EQ(display, c.status == CAM_PATTERN_OK ? 1 : 0) << c.name;
+    // A file that cannot be used gives no points, not those before its fault.
+    std::vector<host::PatternPoint> points(1);
+    EXPECT_EQ(host::read_tool_pattern(path, &points, nullptr), c.status == CAM_PATTERN_OK) << c.name;
+    if (c.status != CAM_PATTERN_OK) EXPECT_TRUE(points.empty()) << c.name;
   }
   int display = 1;
   EXPECT_EQ(cam_ver_tool_ptrn("", &display), CAM_PATTERN_NO_NAME);

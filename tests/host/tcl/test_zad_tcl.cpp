@@ -31,6 +31,8 @@ const std::vector<std::string> kAwkwardValues = {
     "a \"quoted\" word; set injected 2",
     "back\\slash\\n",
     "",
+    std::string("a NUL\0inside", 12),
+    "\xad\xff not UTF-8",
 };
 
 class TclTest : public host::testing::HostTest {
@@ -48,6 +50,11 @@ TEST_F(TclTest, VariablesHoldTheValueAsGivenAndNothingInItRuns) {
     EXPECT_EQ(tcl.eval_command("show path"), value);
   }
   EXPECT_FALSE(tcl.has_variable("injected"));
+  // A variable name holding a NUL is refused: Tcl would take the name before it.
+  EXPECT_THROW(tcl.set_variable(std::string("path\0x", 6), "other"), host::Error);
+  EXPECT_THROW(tcl.set_list_variable(std::string("path\0x", 6), {}), host::Error);
+  EXPECT_EQ(tcl.ask_variable("path"), kAwkwardValues.back());
+  EXPECT_FALSE(tcl.has_variable(std::string("path\0x", 6)));
   EXPECT_FALSE(tcl.has_variable("never set"));
   EXPECT_EQ(tcl.ask_variable("never set"), "");
   // Unsetting removes the variable; one never set is left alone.
@@ -72,12 +79,14 @@ TEST_F(TclTest, CommandsRunByNameAndTheirFailuresComeBackAsHostErrors) {
   EXPECT_EQ(calls, (Rows{{}, {}}));
 
   struct Case {
-    const char* name;
+    std::string name;
     const char* message;
   };
+  // Tcl would read a name only up to a NUL: one holding a NUL names no command.
   const Case cases[] = {{"fails", "the data is gone"},
                         {"no_such_command", "invalid command name \"no_such_command\""},
-                        {"count; count", "invalid command name \"count; count\""}};
+                        {"count; count", "invalid command name \"count; count\""},
+                        {std::string("count\0 more", 10), "holds a NUL"}};
   for (const auto& c : cases) {
     try {
       tcl.eval_command(c.name);
@@ -91,7 +100,7 @@ TEST_F(TclTest, CommandsRunByNameAndTheirFailuresComeBackAsHostErrors) {
 }
 
 TEST_F(TclTest, ListVariablesKeepEveryTextWhole) {
-  const Rows rows = {{"A 1", "{x", "$y"}, {}, {"[z]"}};
+  const Rows rows = {{"A 1", "{x", "$y"}, {}, {"[z]", std::string("nul\0x", 5)}};
   tcl.set_list_variable("rows", rows);
   EXPECT_EQ(tcl.ask_list_variable("rows"), rows);
   EXPECT_EQ(tcl.split_list("a {b c} \"d e\""), (std::vector<std::string>{"a", "b c", "d e"}));

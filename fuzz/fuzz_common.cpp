@@ -1,0 +1,53 @@
+#include "fuzz_common.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "framework/ui_param.hpp"
+#include "host/cam/undo.hpp"
+#include "host/file.hpp"
+#include "host/loader.hpp"
+#include "host/pool.hpp"
+
+namespace camui::fuzz {
+
+Session::Session() : host_(std::make_unique<host::ScopedHost>(ui)) {
+  host::set_module_directory(CAMHOST_MODULE_DIR);
+}
+
+Session::Session(std::string console_input)
+    : console_in_(std::move(console_input)),
+      console_(std::make_unique<host::ConsoleDriver>(console_in_, console_out_, false)),
+      host_(std::make_unique<host::ScopedHost>(*console_)) {
+  host::set_module_directory(CAMHOST_MODULE_DIR);
+}
+
+Session::~Session() {
+  UNDO_ZQ_delete_all_marks();
+  const auto leaks = (*host_)->leakReport();
+  for (const auto& line : leaks) std::fprintf(stderr, "left alive: %s\n", line.c_str());
+  if (!leaks.empty()) std::abort();
+  host_.reset();
+}
+
+std::filesystem::path Session::write_file(const std::string& name, std::string_view bytes) {
+  const auto path = host::temp_directory() / name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+int run_param_dialog(ZQS::PARAM* object, const CAM_item_id_s* items, int count) {
+  CMEM_pool_s* pool = CMEM_private_create_pool("fuzz dialog", 1024);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+  dialog->param = object;
+  struct Deleted {
+    UI_PARAM_s* dialog;
+    ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
+  } deleted{dialog};
+  return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, const_cast<CAM_item_id_s*>(items), count, nullptr, "Items",
+                                          "Specify values", nullptr);
+}
+
+}  // namespace camui::fuzz

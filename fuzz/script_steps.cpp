@@ -1,0 +1,45 @@
+// The user's steps: typed at the console or queued from a script file, each
+// line parsed as a step; the console runs them on a parameter dialog over
+// the sample's CAVITY_MILL, and the scripted driver takes the whole text as
+// a script (all or nothing).
+#include "fuzz_common.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/script.hpp"
+#include "sample_setup.hpp"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const CAM_item_id_s kItems[] = {{4001, "Color"},   {4072, "Open Passes"}, {4184, "Cut Between"},
+                                {4086, "Engage"},  {4087, "Retract"},     {4136, "Band Direction"},
+                                {4137, "Band Sequence"}};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(camui::fuzz::as_text(data, size));
+  {
+    camui::fuzz::Session session;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::string error;
+      const auto action = host::parse_action(line, &error);
+      // A line is a step, or refused with a reason, or blank or a comment.
+      if (action && !error.empty()) std::abort();
+    }
+    try {
+      session.ui.script(text);
+    } catch (const host::UsageError&) {
+      if (session.ui.pending() != 0) std::abort();  // all or nothing
+    }
+  }
+  camui::fuzz::Session session(text);
+  host::testing::SampleSession sample;
+  camui::fuzz::run_param_dialog(sample.objects().cavity_mill, kItems, static_cast<int>(std::size(kItems)));
+  return 0;
+}

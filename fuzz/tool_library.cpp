@@ -1,0 +1,73 @@
+// Tool library files and the conversion of an old library: the input's
+// first byte chooses which file it stands for (the old library, or one of
+// the tool-library directory's four databases or the old library's
+// companions), the rest is that file; the others are the tests' fixtures.
+// A conversion that fails leaves the library directory as it was.
+#include "fuzz_common.hpp"
+#include "host/env.hpp"
+#include "host/file.hpp"
+#include "tools/ui_tool_lib_convert.hpp"
+#include "tools/ui_tool_lib_files.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file the input stands for, by its directory (lib or old) and name.
+const std::pair<const char*, const char*> kFiles[] = {
+    {"old", "old_metric_tools.dat"},       {"lib", "tool_database.dat"},
+    {"lib", "segmented_tool_database.dat"}, {"lib", "holder_database.dat"},
+    {"lib", "trackpoint_database.dat"},     {"old", "holder_database.dat"},
+    {"old", "segmented_tool_database.dat"}, {"old", "trackpoint_database.dat"},
+};
+
+std::map<std::string, std::string> contents(const fs::path& directory) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    out[entry.path().filename().string()] = text.str();
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  camui::fuzz::Session session;
+  const fs::path root = host::temp_directory();
+  const fs::path fixtures = CAMUI_FUZZ_TOOL_LIB_DATA;
+  for (const char* dir : {"lib", "old"}) {
+    fs::create_directories(root / dir);
+    for (const auto& entry : fs::directory_iterator(fixtures / (std::string(dir) == "lib" ? "tool_lib" : "tool_lib_old")))
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), root / dir / entry.path().filename());
+  }
+  const auto& [dir, name] = kFiles[data[0] % std::size(kFiles)];
+  {
+    std::ofstream out(root / dir / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  }
+  host::env_set_overlay("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "lib").string());
+  const auto before = contents(root / "lib");
+  tool_lib::ConvertRequest request;
+  request.input = root / "old" / "old_metric_tools.dat";
+  request.output = root / "old" / "old_metric_tools.dat_converted";
+  request.library_dir = root / "lib";
+  tool_lib::DatabaseLibrarySource library;
+  try {
+    tool_lib::convert_tool_database(request, library);
+  } catch (const tool_lib::ToolLibFileError&) {
+    std::error_code ec;
+    if (contents(root / "lib") != before || fs::exists(request.output, ec)) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,83 @@
+// Work files of the legacy layer in the CL source file text format: loaded
+// into a work area (as a CL source file, or as text), read record by record,
+// listed as CL source file paths, written back and loaded again: what the
+// work area writes it must read.
+// The input's first byte chooses the kind; the rest is the file.
+#include "fuzz_common.hpp"
+#include "host/cam/clsf.hpp"
+#include "host/cam/work_area.hpp"
+#include "host/file.hpp"
+#include "host/legacy/files.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int load(const std::filesystem::path& path, int kind) {
+  FSPEC spec{};
+  FSPEC_set(&spec, path.string());
+  const int unit = 1;
+  int status = 99;
+  ed2000(&unit, &spec, &kind, &status);
+  return status;
+}
+
+// Reads every record from the head; answers how many there were.
+int read_all() {
+  const int unit = 1;
+  ED_descriptor descriptor{};
+  int kind = 0;
+  ed02(&unit, &descriptor, &kind);
+  double position = 0;
+  ed06(&unit, &descriptor, &position);
+  char text[ED_TEXT_CHARS + 1];
+  const int room = static_cast<int>(sizeof text);
+  int count = 0;
+  for (;;) {
+    int length = 0, status = 0;
+    double number = 0;
+    ed18(&unit, &descriptor, &position, text, &room, &length, &number, &status);
+    if (status != ED_READ) break;
+    if (length < 0 || length > ED_TEXT_CHARS) std::abort();
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const int kind = ED_KIND_CLSF + data[0] % 3;
+  camui::fuzz::Session session;
+  const auto path = session.write_file("input.cls", camui::fuzz::as_text(data + 1, size - 1));
+  if (load(path, kind) != ED_OK) return 0;
+  const int records = read_all();
+  if (kind == ED_KIND_CLSF) {
+    CMEM_pool_s* pool = CMEM_private_create_pool("fuzz clsf", 4096);
+    CLSF_t* clsf = CLSF_create_object(pool);
+    RING_header_s* paths = CLSF_ask_path_list(clsf);
+    for (RING_node_s* n = SLIST_get_next_in_list(paths, nullptr); n; n = SLIST_get_next_in_list(paths, n))
+      SLIST_path(n);
+    CLSF_delete_object(clsf);
+    CMEM_private_delete_pool(pool);
+  }
+  FSPEC copy{};
+  FSPEC_set(&copy, (host::temp_directory() / "copy").string());
+  const int unit = 1, type = 49, mode = 17;
+  int written = 99;
+  ed2010(&unit, &copy, &type, &mode, &written);
+  if (written != ED_OK) return 0;
+  const int again = load(host::temp_directory() / "copy.cls", kind);
+  if (again != ED_OK) {
+    std::fprintf(stderr, "the work area cannot load what it wrote: %d %s\n", again,
+                 host::work_area_load_message().c_str());
+    std::abort();
+  }
+  if (read_all() != records) std::abort();
+  return 0;
+}
