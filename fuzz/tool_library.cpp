@@ -4,6 +4,8 @@
 // companions), the rest is that file; the others are the tests' fixtures.
 // A conversion that fails leaves the library directory as it was.
 #include "fuzz_common.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/tool_library.hpp"
 #include "host/env.hpp"
 #include "host/file.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
@@ -62,12 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.input = root / "old" / "old_metric_tools.dat";
   request.output = root / "old" / "old_metric_tools.dat_converted";
   request.library_dir = root / "lib";
-  tool_lib::DatabaseLibrarySource library;
+  // The conversion reads the libraries through the session's interpreters,
+  // as it does in the host.
+  ZID_arssion cam_session;
+  ZID_arssion_set_current(&cam_session);
+  host::cam::open_tool_library_interpreters(&cam_session);
+  tool_lib::SessionLibrarySource library;
   try {
     tool_lib::convert_tool_database(request, library);
   } catch (const tool_lib::ToolLibFileError&) {
     std::error_code ec;
     if (contents(root / "lib") != before || fs::exists(request.output, ec)) std::abort();
   }
+  ZID_arssion_set_current(nullptr);
   return 0;
 }
