@@ -133,11 +133,14 @@ void write_file_atomically(const fs::path& path, std::string_view contents, fs::
   pending.commit();
 }
 
+namespace {
+// A limit in words: whole mebibytes as such, anything else in bytes.
 std::string size_text(std::uintmax_t bytes) {
   if (bytes >= (std::uintmax_t{1} << 20) && bytes % (std::uintmax_t{1} << 20) == 0)
     return std::to_string(bytes >> 20) + " MiB";
   return std::to_string(bytes) + " bytes";
 }
+}  // namespace
 
 std::optional<std::string> read_whole_file(const fs::path& path, FileReadProblem* problem, std::uintmax_t limit) {
   FileReadProblem local;

@@ -245,7 +245,9 @@ TEST_F(WholeFileReaders, EachReaderRefusesWhatIsNotAFileToReadWhole) {
        [](const fs::path& file, const std::string& reason) {
          return "the Tcl command \"init_db\" failed: The library file " + file.string() + " " + reason + ".";
        },
-       [&session] { return CAM_ask_library_interpreter(&session, CAM_library::tool)->ask_variable("db_records") == "kept"; }},
+       [&session] {
+         return CAM_ask_library_interpreter(&session, CAM_library::tool)->ask_variable("db_records") == "kept";
+       }},
       {"XML document", host::xml::kMaxDocumentBytes, [](const fs::path& root) { return root / "doc.xml"; },
        [](const fs::path& file) {
          bool called = false;

@@ -42,7 +42,8 @@ std::string trimmed(const std::string& line) {
 std::vector<std::vector<std::string>> read_record_file(ZAD_TCL& interpreter, const std::string& path) {
   host::FileReadProblem problem;
   const std::optional<std::string> whole = host::read_whole_file(path, &problem);
-  if (problem.refused()) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "the record file \"" + path + "\" " + problem.text);
+  if (problem.refused())
+    ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "the record file \"" + path + "\" " + problem.text);
   if (!whole) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "the record file \"" + path + "\" cannot be read");
   std::istringstream in(*whole);
   std::vector<std::vector<std::string>> rows;
