@@ -2,7 +2,10 @@
 // first byte chooses which file it stands for (the old library, or one of
 // the tool-library directory's four databases or the old library's
 // companions), the rest is that file; the others are the tests' fixtures.
-// A conversion that fails leaves the library directory as it was.
+// The libraries are read as the CAM session reads them: through its tool,
+// holder and tracking-point interpreters (init_db, the query, holders and
+// tracking points loaded by reference). A conversion that fails leaves the
+// library directory as it was.
 #include "fuzz_common.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/tool_library.hpp"
@@ -64,11 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.input = root / "old" / "old_metric_tools.dat";
   request.output = root / "old" / "old_metric_tools.dat_converted";
   request.library_dir = root / "lib";
-  // The conversion reads the libraries through the session's interpreters,
-  // as it does in the host.
-  ZID_arssion cam_session;
-  ZID_arssion_set_current(&cam_session);
-  host::cam::open_tool_library_interpreters(&cam_session);
+  // The CAM session with its interpreters, current for this input only.
+  struct CurrentSession {
+    ZID_arssion session;
+    CurrentSession() { ZID_arssion_set_current(&session); }
+    ~CurrentSession() { ZID_arssion_set_current(nullptr); }
+  } cam;
+  host::cam::open_tool_library_interpreters(&cam.session);
   tool_lib::SessionLibrarySource library;
   try {
     tool_lib::convert_tool_database(request, library);
@@ -76,6 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     if (contents(root / "lib") != before || fs::exists(request.output, ec)) std::abort();
   }
-  ZID_arssion_set_current(nullptr);
   return 0;
 }

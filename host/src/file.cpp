@@ -133,6 +133,62 @@ void write_file_atomically(const fs::path& path, std::string_view contents, fs::
   pending.commit();
 }
 
+namespace {
+// A limit in words: whole mebibytes as such, anything else in bytes.
+std::string size_text(std::uintmax_t bytes) {
+  if (bytes >= (std::uintmax_t{1} << 20) && bytes % (std::uintmax_t{1} << 20) == 0)
+    return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+}  // namespace
+
+std::optional<std::string> read_whole_file(const fs::path& path, FileReadProblem* problem, std::uintmax_t limit) {
+  FileReadProblem local;
+  FileReadProblem& why = problem ? *problem : local;
+  const auto fail = [&why](FileReadProblem::Kind kind, std::string text) {
+    why.kind = kind;
+    why.text = std::move(text);
+    return std::nullopt;
+  };
+  const std::string too_large = "is larger than the limit of " + size_text(limit);
+  // Opened first and then examined, so that what is checked is what is read;
+  // O_NONBLOCK keeps a FIFO from blocking the open.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return fail(FileReadProblem::kMissing, "does not exist");
+    return fail(FileReadProblem::kUnreadable, "cannot be read (" + reason(errno) + ")");
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail(FileReadProblem::kUnreadable, "cannot be read (" + reason(errno) + ")");
+  if (!S_ISREG(st.st_mode)) return fail(FileReadProblem::kNotRegular, "is not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return fail(FileReadProblem::kTooLarge, too_large);
+  std::string text;
+  text.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t have = 0;
+  char spare[4096];
+  // Reads to the end, not to the size seen: a file that grows meanwhile is
+  // still held to the limit.
+  for (;;) {
+    char* into = have < text.size() ? text.data() + have : spare;
+    const std::size_t room = have < text.size() ? text.size() - have : sizeof spare;
+    const ssize_t got = ::read(fd.get(), into, room);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(FileReadProblem::kUnreadable, "cannot be read (" + reason(errno) + ")");
+    }
+    if (got == 0) break;
+    if (into == spare) {
+      if (text.size() + static_cast<std::size_t>(got) > limit) return fail(FileReadProblem::kTooLarge, too_large);
+      text.append(spare, static_cast<std::size_t>(got));
+      have = text.size();
+    } else {
+      have += static_cast<std::size_t>(got);
+    }
+  }
+  text.resize(have);
+  return text;
+}
+
 }  // namespace host
 
 namespace {

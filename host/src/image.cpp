@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "host/file.hpp"
+
 namespace host {
 namespace {
 
@@ -227,28 +229,13 @@ Decoded fit(Decoded in, int max_width, int max_height) {
 }
 
 std::optional<std::vector<unsigned char>> read_file(const char* path, int& status) {
-  std::error_code ec;
-  std::filesystem::path p(path);
-  if (!std::filesystem::is_regular_file(p, ec)) {
-    status = IMAGE_NOT_FOUND;
+  FileReadProblem problem;
+  const std::optional<std::string> text = read_whole_file(path, &problem, kImageMaxFileBytes);
+  if (!text) {
+    status = problem.kind == FileReadProblem::kTooLarge ? IMAGE_TOO_LARGE : IMAGE_NOT_FOUND;
     return std::nullopt;
   }
-  std::uintmax_t size = std::filesystem::file_size(p, ec);
-  if (ec) {
-    status = IMAGE_NOT_FOUND;
-    return std::nullopt;
-  }
-  if (size > kImageMaxFileBytes) {
-    status = IMAGE_TOO_LARGE;
-    return std::nullopt;
-  }
-  std::ifstream in(p, std::ios::binary);
-  std::vector<unsigned char> data(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-    status = IMAGE_NOT_FOUND;
-    return std::nullopt;
-  }
-  return data;
+  return std::vector<unsigned char>(text->begin(), text->end());
 }
 
 }  // namespace

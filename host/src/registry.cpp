@@ -337,14 +337,12 @@ void load(Hive& hive) {
   if (status.type() == fs::file_type::not_found) return;  // nothing stored yet
   if (ec) return refuse_file(hive, "cannot be read (" + ec.message() + ")");
   if (status.type() != fs::file_type::regular) return refuse_file(hive, "cannot be read (not a regular file)");
-  std::ifstream in(*hive.file, std::ios::binary);
-  if (!in) return refuse_file(hive, std::string("cannot be read (") + std::strerror(errno) + ")");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return refuse_file(hive, "cannot be read (read error)");
+  host::FileReadProblem unread;
+  const std::optional<std::string> text = host::read_whole_file(*hive.file, &unread);
+  if (!text) return refuse_file(hive, unread.text);
   int bad_line = 0;
   std::string problem;
-  if (!parse(text.str(), hive.keys, bad_line, problem))
+  if (!parse(*text, hive.keys, bad_line, problem))
     return refuse_file(hive, "is damaged at line " + std::to_string(bad_line) + " (" + problem + ")");
 }
 

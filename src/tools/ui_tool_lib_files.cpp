@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -262,13 +263,11 @@ std::vector<TrackPoint> read_track_points(const std::vector<std::string>& lines,
 // ---- files -------------------------------------------------------------------
 
 std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolLibFileError("The library file \"" + path.string() + "\" cannot be opened.");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad() || text.bad())
-    throw ToolLibFileError("The library file \"" + path.string() + "\" cannot be read in full.");
-  return text.str();
+  host::FileReadProblem problem;
+  std::optional<std::string> text = host::read_whole_file(path, &problem);
+  if (problem.refused()) throw ToolLibFileError("The library file \"" + path.string() + "\" " + problem.text + ".");
+  if (!text) throw ToolLibFileError("The library file \"" + path.string() + "\" cannot be opened.");
+  return std::move(*text);
 }
 
 std::vector<std::string> split_lines(const std::string& text) {

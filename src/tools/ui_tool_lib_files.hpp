@@ -158,7 +158,8 @@ std::vector<TrackPoint> read_track_points(const std::vector<std::string>& lines,
 // ---- files -----------------------------------------------------------------
 
 // The lines of a file, without their line ends. A file that cannot be
-// opened or read in full raises ToolLibFileError.
+// opened or read in full, is not a regular file or is longer than the host's
+// read limit (host::kMaxReadFileBytes) raises ToolLibFileError.
 std::vector<std::string> read_lines(const std::filesystem::path& path);
 // The whole text of a file (same errors), and that text split into lines.
 std::string read_text(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <random>
@@ -503,6 +504,26 @@ TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {
   ed2000(&unit, &missing, &kind, &status);
   EXPECT_LT(status, 0);
   EXPECT_THAT(texts(), ElementsAre("TOOL PATH/P1", "END-OF-PATH"));
+}
+
+// A directory, a device that never ends or a pipe with no writer in place of
+// the file is refused before it is opened, without waiting on the pipe.
+TEST_F(WorkAreaFileTest, WhatIsNotARegularFileIsRefusedAndKeepsTheWorkArea) {
+  ASSERT_EQ(load("good.cls", "10\tTOOL PATH/P1\n20\tEND-OF-PATH\n"), ED_OK);
+  std::filesystem::create_directory(box.path("dir.cls"));
+  std::filesystem::create_symlink("/dev/zero", box.path("zero.cls"));
+  ASSERT_EQ(::mkfifo(box.path("pipe.cls").c_str(), 0600), 0);
+  for (const char* name : {"dir.cls", "zero.cls", "pipe.cls"}) {
+    SCOPED_TRACE(name);
+    const FSPEC spec = spec_of(box.path(name));
+    const int kind = 0;
+    int status = 99;
+    ed2000(&unit, &spec, &kind, &status);
+    EXPECT_EQ(status, FM_NOT_DONE);
+    EXPECT_EQ(host::work_area_load_message(), "The file is not a regular file: " + box.path(name));
+    EXPECT_THAT(texts(), ElementsAre("TOOL PATH/P1", "END-OF-PATH"));
+    EXPECT_EQ(host::work_area_name(unit), box.path("good.cls"));
+  }
 }
 
 TEST_F(WorkAreaFileTest, ATextFileKeepsLinesThatAreNotMotionRecords) {

@@ -331,4 +331,51 @@ TEST_F(LibraryDirTest, AnUnreadableDatabaseChangesNothing) {
   EXPECT_EQ(slurp(base.string() + ".dat_bak"), "the backup\n");
 }
 
+// A database that is larger than the read limit, a directory or a device is
+// refused whole, naming the reason; the rewrite leaves it and its backup.
+TEST_F(LibraryDirTest, ADatabaseThatIsNoFileToReadWholeIsRefused) {
+  struct Case {
+    const char* stand;
+    const char* reason;
+  };
+  const Case cases[] = {{"over-long", "is larger than the limit of 64 MiB"},
+                        {"directory", "is not a regular file"},
+                        {"/dev/zero", "is not a regular file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stand);
+    const fs::path base = dir / "tool_database";
+    const fs::path file = base.string() + ".dat";
+    fs::remove_all(file);
+    const std::string stand = c.stand;
+    if (stand == "over-long") {
+      write(file, "#CLASS A\n");
+      fs::resize_file(file, host::kMaxReadFileBytes + 1);
+    } else if (stand == "directory") {
+      fs::create_directory(file);
+    } else {
+      fs::create_symlink("/dev/zero", file);
+    }
+    write(base.string() + ".dat_bak", "the backup\n");
+    const std::string expected = "The library file \"" + file.string() + "\" " + c.reason + ".";
+    try {
+      read_lines(file);
+      ADD_FAILURE() << "read";
+    } catch (const ToolLibFileError& error) {
+      EXPECT_EQ(std::string(error.what()), expected);
+    }
+    RewriteHooks hooks;
+    hooks.at_end = [](const std::string&, bool) { return std::vector<std::string>{"DATA | X"}; };
+    try {
+      rewrite_database(base, hooks);
+      ADD_FAILURE() << "rewritten";
+    } catch (const ToolLibFileError& error) {
+      EXPECT_EQ(std::string(error.what()), expected);
+    }
+    EXPECT_EQ(slurp(base.string() + ".dat_bak"), "the backup\n");
+    if (stand == "over-long") EXPECT_EQ(fs::file_size(file), host::kMaxReadFileBytes + 1);
+    if (stand == "directory") EXPECT_TRUE(fs::is_directory(file) && fs::is_empty(file));
+    if (stand == "/dev/zero") EXPECT_TRUE(fs::is_symlink(file));
+  }
+}
+
 }  // namespace tool_lib_files_test

@@ -3,7 +3,9 @@
 // a reader never sees half a file and a failure leaves nothing behind.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,29 @@ std::filesystem::path make_private_directory(std::string_view prefix);
 void write_file_atomically(const std::filesystem::path& path, std::string_view contents,
                            std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_write);
+
+// The most a whole-file reader takes in: no file the host or the library
+// reads whole (definitions, records, libraries, work files) comes near it,
+// and anything larger is refused rather than held in memory.
+constexpr std::uintmax_t kMaxReadFileBytes = std::uintmax_t{64} << 20;  // 64 MiB
+
+// Why a file was not read: `text` says it in words to be put after the
+// file's name in the reader's message ("does not exist", "is not a regular
+// file", "is larger than the limit of 64 MiB", "cannot be read (...)").
+struct FileReadProblem {
+  enum Kind { kNone, kMissing, kUnreadable, kNotRegular, kTooLarge };
+  Kind kind = kNone;
+  std::string text;
+  // The path was there and could be opened, but is not a file to read whole.
+  bool refused() const { return kind == kNotRegular || kind == kTooLarge; }
+};
+
+// Reads the whole of the regular file `path` (links followed), at most
+// `limit` bytes. A path that does not exist, is not a regular file (a
+// directory, a device such as /dev/zero, a pipe), cannot be read or is
+// longer than `limit` answers nullopt with the reason in `problem`.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, FileReadProblem* problem,
+                                           std::uintmax_t limit = kMaxReadFileBytes);
 
 }  // namespace host
 

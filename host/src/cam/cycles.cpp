@@ -10,6 +10,7 @@
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 
 namespace {
 
@@ -222,11 +223,11 @@ std::string load_cycle_definitions(const std::string& text) {
 }
 
 std::string load_cycle_definition_file(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return "Cycle definitions: cannot read \"" + path + "\".";
-  std::ostringstream text;
-  text << file.rdbuf();
-  return load_cycle_definitions(text.str());
+  host::FileReadProblem problem;
+  const std::optional<std::string> text = host::read_whole_file(path, &problem);
+  if (problem.refused()) return "Cycle definitions: \"" + path + "\" " + problem.text + ".";
+  if (!text) return "Cycle definitions: cannot read \"" + path + "\".";
+  return load_cycle_definitions(*text);
 }
 
 const std::vector<udc_update_s>& udc_updates() { return cycles().updates; }

@@ -1,11 +1,13 @@
 #include "host/cam/library.hpp"
 
 #include <cctype>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <utility>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/toolkit/dialog.hpp"
 
 struct LIB_database_s {
@@ -38,8 +40,12 @@ std::string trimmed(const std::string& line) {
 
 // The records of a record file, each line parsed by the interpreter as a Tcl list.
 std::vector<std::vector<std::string>> read_record_file(ZAD_TCL& interpreter, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "the record file \"" + path + "\" cannot be read");
+  host::FileReadProblem problem;
+  const std::optional<std::string> whole = host::read_whole_file(path, &problem);
+  if (problem.refused())
+    ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "the record file \"" + path + "\" " + problem.text);
+  if (!whole) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "the record file \"" + path + "\" cannot be read");
+  std::istringstream in(*whole);
   std::vector<std::vector<std::string>> rows;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {

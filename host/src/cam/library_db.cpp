@@ -673,17 +673,18 @@ std::string class_of_line(const std::string& line) {
 bool is_end_line(const std::string& line) { return starts_with(line, "#END_DATA"); }
 
 // The whole text of a file; "" for a file that does not exist. A file
-// that exists but cannot be read raises host::Error kFileError.
+// that exists but cannot be read, is not a regular file or is beyond the
+// read limit raises host::Error kFileError.
 std::string file_text(const fs::path& path, bool* exists) {
   std::error_code ec;
   *exists = fs::exists(path, ec);
   if (!*exists) return {};
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof())
-    ERROR_raise(host::kFileError, __FILE__, __LINE__, "Cannot read the library file " + path.string());
-  return text.str();
+  host::FileReadProblem problem;
+  std::optional<std::string> text = host::read_whole_file(path, &problem);
+  if (problem.refused())
+    ERROR_raise(host::kFileError, __FILE__, __LINE__, "The library file " + path.string() + " " + problem.text);
+  if (!text) ERROR_raise(host::kFileError, __FILE__, __LINE__, "Cannot read the library file " + path.string());
+  return std::move(*text);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -826,7 +827,8 @@ const ToolDatabaseIndex& tool_database_index(const fs::path& directory) {
 std::vector<std::string> library_data_lines(const fs::path& directory, const std::string& database,
                                             const std::string& libref) {
   std::vector<std::string> found;
-  std::ifstream in(directory / (database + ".dat"));
+  bool exists = false;
+  std::istringstream in(file_text(directory / (database + ".dat"), &exists));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (library_data_libref(line) == libref) found.push_back(line);

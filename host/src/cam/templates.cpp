@@ -18,6 +18,7 @@
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/geom/part.hpp"
 #include "host/units.hpp"
 
@@ -413,10 +414,12 @@ int OptionSet::LoadTemplatePart(const char* directory, const char* name) {
     return fail(OPT_TEMPLATE_BAD_NAME, "\"" + std::string(name ? name : "") + "\" is not the name of a template part");
   const fs::path file = part_file(directory_, directory, name);
   const std::string path = canonical_text(file);
-  std::error_code ec;
-  std::ifstream in;
-  if (fs::is_regular_file(file, ec)) in.open(file);
-  if (!in.is_open() || !in) return fail(OPT_TEMPLATE_NOT_READABLE, "The template part " + path + " does not exist or cannot be read.");
+  host::FileReadProblem problem;
+  const std::optional<std::string> text = host::read_whole_file(file, &problem);
+  if (problem.kind == host::FileReadProblem::kTooLarge)
+    return fail(OPT_TEMPLATE_NOT_READABLE, "The template part " + path + " " + problem.text + ".");
+  if (!text) return fail(OPT_TEMPLATE_NOT_READABLE, "The template part " + path + " does not exist or cannot be read.");
+  std::istringstream in(*text);
 
   std::optional<Description> description;
   try {
@@ -548,12 +551,14 @@ int OPT_load_template_part(const char* path, bool* part, int* load_status) {
   if (part) *part = false;
   if (load_status) *load_status = 0;
   const fs::path file = path ? path : "";
-  std::error_code ec;
-  std::ifstream in;
-  if (!file.empty() && fs::is_regular_file(file, ec)) in.open(file);
-  if (!in.is_open() || !in)
+  host::FileReadProblem problem;
+  const std::optional<std::string> text = file.empty() ? std::nullopt : host::read_whole_file(file, &problem);
+  if (problem.kind == host::FileReadProblem::kTooLarge)
+    return ZQS::Cam::fail(OPT_TEMPLATE_NOT_READABLE, "The template part " + file.string() + " " + problem.text + ".");
+  if (!text)
     return ZQS::Cam::fail(OPT_TEMPLATE_NOT_READABLE,
                           "The template part " + file.string() + " does not exist or cannot be read.");
+  std::istringstream in(*text);
   try {
     const std::optional<Description> description = parse(in, file.string());
     if (part) *part = true;

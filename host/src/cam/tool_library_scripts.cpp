@@ -1,6 +1,7 @@
 // The host's library procedures of the tool, holder and tracking-point
 // interpreters (host/cam/tool_library.hpp). They are Tcl, as the host's
 // library definitions are; the file lines they read stay values.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "host/cam/session_interpreters.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 
 namespace {
 
@@ -45,19 +47,14 @@ proc init_db {} {
     if {$dir eq ""} continue
     set path [file join $dir $db_name.dat]
     if {![file exists $path]} continue
-    set f [open $path r]
-    fconfigure $f -encoding utf-8 -translation auto
     set class ""
-    try {
-      while {[gets $f line] >= 0} {
-        if {[string match DATA* $line]} {
-          lappend records [list $units $class [db_values $line]]
-        } elseif {[string match "#CLASS*" $line] || [string match "# CLASS*" $line]} {
-          set class [db_class_name $line]
-        }
+    foreach line [split [library_file_text $path] \n] {
+      set line [string trimright $line \r]
+      if {[string match DATA* $line]} {
+        lappend records [list $units $class [db_values $line]]
+      } elseif {[string match "#CLASS*" $line] || [string match "# CLASS*" $line]} {
+        set class [db_class_name $line]
       }
-    } finally {
-      close $f
     }
   }
   set ::db_records $records
@@ -188,6 +185,15 @@ void install(LIB_interpreter_s& interpreter, TLIB_database which) {
   interpreter.create_command("library_directory", [](ZAD_TCL&, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) throw std::runtime_error("library_directory needs the units");
     return host::cam::tool_library_directory(arguments[0] == "1" ? 1 : 0).string();
+  });
+  // The database file read whole through the host's bounded reader: a
+  // directory, a device or a file beyond the read limit is refused.
+  interpreter.create_command("library_file_text", [](ZAD_TCL&, const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) throw std::runtime_error("library_file_text needs the file");
+    host::FileReadProblem problem;
+    std::optional<std::string> text = host::read_whole_file(arguments[0], &problem);
+    if (!text) throw std::runtime_error("The library file " + arguments[0] + " " + problem.text + ".");
+    return std::move(*text);
   });
   interpreter.run_host_script(kCommon);
   interpreter.run_host_script(library.procedures);

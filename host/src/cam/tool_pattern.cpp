@@ -1,7 +1,9 @@
 #include "host/cam/tool_pattern.hpp"
 
-#include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "host/file.hpp"
 
 namespace host {
 namespace {
@@ -36,11 +38,13 @@ bool read_tool_pattern(const std::string& path, std::vector<PatternPoint>* point
     out = CAM_PATTERN_NO_NAME;
     return false;
   }
-  std::ifstream in(path);
-  if (!in) {
+  // A directory, a device or a file beyond the read limit cannot be read.
+  const std::optional<std::string> text = read_whole_file(path, nullptr);
+  if (!text) {
     out = CAM_PATTERN_NO_ACCESS;
     return false;
   }
+  std::istringstream in(*text);
   // The points reach the caller only when the whole file is good.
   std::vector<PatternPoint> read;
   bool header_seen = false;

@@ -1057,6 +1057,14 @@ struct Loaded {
 
 Loaded load_file(const std::string& path, int kind) {
   Loaded out;
+  // Only a regular file is read: a directory, a device (/dev/zero) or a pipe
+  // is refused before it is opened, so that opening cannot wait on a pipe.
+  std::error_code type_error;
+  if (std::filesystem::exists(path, type_error) && !std::filesystem::is_regular_file(path, type_error)) {
+    out.status = FM_NOT_DONE;
+    out.message = "The file is not a regular file: " + path;
+    return out;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     out.status = FM_NOT_DONE;

@@ -5,22 +5,18 @@
 // carries no document type declaration; then, only if it is, with the
 // caller's callbacks. A caller therefore never acts on the first part of a
 // document whose end turns out to be broken.
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "descriptor.hpp"
+#include "host/file.hpp"
 #include "host/xml/xml.hpp"
 
 namespace host::xml {
@@ -31,35 +27,15 @@ namespace {
 // and libxml2's own error printing off (errors are collected below).
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-std::string errno_text(int error) { return std::generic_category().message(error); }
-
-// Reads a regular file of at most kMaxDocumentBytes. A FIFO or device is
-// not read (opening does not wait for a writer); a longer file is refused
-// after reading one byte past the limit, whatever its size said.
+// Reads a regular file of at most kMaxDocumentBytes through the host's one
+// bounded reader (a FIFO or device is not read).
 ReadStatus read_bounded(const std::filesystem::path& path, std::string& out) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return {ReadResult::kUnreadable, "cannot open \"" + path.string() + "\": " + errno_text(errno)};
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0)
-    return {ReadResult::kUnreadable, "cannot read \"" + path.string() + "\": " + errno_text(errno)};
-  if (!S_ISREG(st.st_mode)) return {ReadResult::kUnreadable, "\"" + path.string() + "\" is not a regular file"};
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxDocumentBytes)
-    return {ReadResult::kTooLarge,
-            "\"" + path.string() + "\" is larger than " + std::to_string(kMaxDocumentBytes) + " bytes"};
-  out.clear();
-  std::vector<char> buffer(64 * 1024);
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return {ReadResult::kUnreadable, "cannot read \"" + path.string() + "\": " + errno_text(errno)};
-    }
-    if (got == 0) break;
-    out.append(buffer.data(), static_cast<std::size_t>(got));
-    if (out.size() > kMaxDocumentBytes)
-      return {ReadResult::kTooLarge,
-              "\"" + path.string() + "\" is larger than " + std::to_string(kMaxDocumentBytes) + " bytes"};
-  }
+  FileReadProblem problem;
+  std::optional<std::string> text = read_whole_file(path, &problem, kMaxDocumentBytes);
+  if (!text)
+    return {problem.kind == FileReadProblem::kTooLarge ? ReadResult::kTooLarge : ReadResult::kUnreadable,
+            "\"" + path.string() + "\" " + problem.text};
+  out = std::move(*text);
   return {};
 }
 

@@ -237,7 +237,9 @@ const ToolDatabaseIndex& library_database_index(const std::filesystem::path& dir
 // The index of the directory's "tool_database".
 const ToolDatabaseIndex& tool_database_index(const std::filesystem::path& directory);
 // The data lines of a library reference in "<directory>/<database>.dat", in
-// file order; none for a missing file.
+// file order; none for a missing file. A file that cannot be read, is not a
+// regular file or is beyond host::kMaxReadFileBytes raises host::Error
+// kFileError.
 std::vector<std::string> library_data_lines(const std::filesystem::path& directory, const std::string& database,
                                             const std::string& libref);
 
