@@ -242,6 +242,10 @@ TEST_F(XmlTest, RefusesDocumentTypesEntitiesAndMalformedDocumentsBeforeAnyEvent)
       {"empty file", "", xml::ReadResult::kMalformed},
       {"bad UTF-8", "<r>\xC3(</r>", xml::ReadResult::kMalformed},
       {"nested deeper than the parser allows", nested(5000), xml::ReadResult::kMalformed},
+      // Names are read by the same rules the writer checks them by: a name
+      // character only later editions allow is refused, not thrown.
+      {"element name with a later edition's letter", "<r\xC8\xA0/>", xml::ReadResult::kMalformed},
+      {"attribute name with a later edition's letter", "<r a\xC8\xA0=\"1\"/>", xml::ReadResult::kMalformed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

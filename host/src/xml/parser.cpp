@@ -25,7 +25,9 @@ namespace {
 // Parser options: no network, no DTD loading, no entity substitution (none
 // of XML_PARSE_DTDLOAD, XML_PARSE_NOENT, XML_PARSE_XINCLUDE, XML_PARSE_HUGE),
 // and libxml2's own error printing off (errors are collected below).
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// Names are parsed by the older XML 1.0 rules, the rules the document model
+// checks the names it writes by: a document read is one that can be written.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_OLD10;
 
 // Reads a regular file of at most kMaxDocumentBytes through the host's one
 // bounded reader (a FIFO or device is not read).
