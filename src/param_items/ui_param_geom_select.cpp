@@ -1,3 +1,4 @@
+#include "param_items/ui_param_action_row.hpp"
 #include "param_items/ui_param_geom_select.hpp"
 
 #include <algorithm>
@@ -231,11 +232,7 @@ RowState row_state(UI_PARAM_ci_geometry_data_s* data) {
 void refresh_sensitivities(MT_dialog_s* dialog, UI_PARAM_ci_geometry_data_s* data) {
   if (!dialog || data->button_row == UI_CSTD_kNoIndex) return;
   const RowState s = row_state(data);
-  const char* labels[] = {"Edit", s.reselect ? "Reselect" : "Select", "Display"};
-  MT_change_option_menu_options(dialog, data->button_row, 3, labels);
-  MT_set_option_sensitivity(dialog, data->button_row, kEdit, s.edit);
-  MT_set_option_sensitivity(dialog, data->button_row, kSelect, s.select);
-  MT_set_option_sensitivity(dialog, data->button_row, kDisplay, s.display);
+  UI_PARAM_refresh_action_row(dialog, data->button_row, {s.reselect, s.edit, s.select, s.display});
 }
 
 // ---- mixing geometry and boundaries -----------------------------------------------------

@@ -17,6 +17,7 @@
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "param_items/ui_param_action_row.hpp"
 #include "param_items/ui_param_hole_map.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 
@@ -64,11 +65,7 @@ void refresh_row(MT_dialog_s* handle, const UI_PARAM_ci_hole_geometry_s& data) {
   const PARAM* object = UI_PARAM_item_object(data.dialog);
   const bool features = !representatives(object).empty();
   const bool mapped = features && any_mapped(object, data.aspect);
-  const char* labels[] = {"Edit", mapped ? "Reselect" : "Select", "Display"};
-  MT_change_option_menu_options(handle, data.row_index, 3, labels);
-  MT_set_option_sensitivity(handle, data.row_index, kEdit, mapped);
-  MT_set_option_sensitivity(handle, data.row_index, kSelect, features);
-  MT_set_option_sensitivity(handle, data.row_index, kDisplay, mapped);
+  UI_PARAM_refresh_action_row(handle, data.row_index, {mapped, mapped, features, mapped});
 }
 
 int row_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {

@@ -14,6 +14,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "param_items/ui_param_action_row.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
@@ -99,11 +100,7 @@ void refresh_row(MT_dialog_s* handle, const OptGeomData& data) {
   const int attribute = attribute_of(data);
   const bool defined = object && object->defines(attribute);
   const bool held = defined && object->ask_tag(attribute) != 0;
-  const char* labels[] = {"Edit", held ? "Reselect" : "Select", "Display"};
-  MT_change_option_menu_options(handle, data.row_index, 3, labels);
-  MT_set_option_sensitivity(handle, data.row_index, kEdit, held);
-  MT_set_option_sensitivity(handle, data.row_index, kSelect, defined);
-  MT_set_option_sensitivity(handle, data.row_index, kDisplay, held);
+  UI_PARAM_refresh_action_row(handle, data.row_index, {held, held, defined, held});
 }
 
 int row_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {

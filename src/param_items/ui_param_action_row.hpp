@@ -1,0 +1,21 @@
+// The Edit / Select / Display row of the items that hold picked geometry:
+// Select reads "Reselect" while something is held, and each button is
+// greyed on its own.
+#pragma once
+
+#include "host/toolkit/dialog.hpp"
+
+struct UI_PARAM_action_row_state_s {
+  bool reselect = false;
+  bool edit = false;
+  bool select = false;
+  bool display = false;
+};
+
+inline void UI_PARAM_refresh_action_row(MT_dialog_s* dialog, int row, const UI_PARAM_action_row_state_s& s) {
+  const char* labels[] = {"Edit", s.reselect ? "Reselect" : "Select", "Display"};
+  MT_change_option_menu_options(dialog, row, 3, labels);
+  MT_set_option_sensitivity(dialog, row, 0, s.edit);
+  MT_set_option_sensitivity(dialog, row, 1, s.select);
+  MT_set_option_sensitivity(dialog, row, 2, s.display);
+}
