@@ -1,4 +1,3 @@
-#include "param_items/ui_param_action_row.hpp"
 #include "param_items/ui_param_geom_select.hpp"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "param_items/ui_param_action_row.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
