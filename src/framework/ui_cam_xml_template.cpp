@@ -209,7 +209,7 @@ const char* units_text(int units) {
 std::string item_text(const CAM_item_id_s& item) {
   for (const ItemText& special : kItemTexts)
     if (special.item == item.id) return special.text;
-  return std::string(item.label, strnlen(item.label, sizeof item.label));
+  return std::string(CAM_item_label(item));
 }
 
 // Destroys a dialog object (and with it the pool it lives in) on every path.

@@ -8,6 +8,7 @@
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/items_list.hpp"
 #include "host/cam/output_variables.hpp"
 #include "host/cam/wizard.hpp"
 #include "host/custdef.hpp"
@@ -23,14 +24,17 @@ constexpr int kMaxListEntries = 400;
 
 // The wizard variable a field edits: its item text as the CAM core names
 // output-manager variables; empty when the text names none.
-std::string variable_name(const UI_CSTD_custom_item_s* item) { return PARAM_convert_to_zad_var_name(item->id->label); }
+std::string variable_name(const UI_CSTD_custom_item_s* item) {
+  return PARAM_convert_to_zad_var_name(CAM_item_label(*item->id));
+}
 
 bool is_wizard_field(int id) { return id >= UI_CSTD_ITEM_INTEGER && id <= UI_CSTD_ITEM_TOGGLE; }
 
 int build_wizard_field(MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   if (!UI_CAM_ask_wizard() || !item->data) return index;
   MT_item_s& e = entries[index];
-  const char* label = item->id->label;
+  const std::string text(CAM_item_label(*item->id));
+  const char* label = text.c_str();
   switch (item->id->id) {
     case UI_CSTD_ITEM_INTEGER:
       MT_initialize_item(&e, MT_KIND_INTEGER, label);
@@ -164,7 +168,8 @@ int UI_CSTD__mfr_item(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
 
 int UI_CSTD__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   int id = item->id->id;
-  const char* text = item->id->label;
+  const std::string label(CAM_item_label(*item->id));
+  const char* text = label.c_str();
   switch (id) {
     case UI_CSTD_ITEM_SEPARATOR:
       MT_initialize_item(&entries[index], MT_KIND_SEPARATOR, "");

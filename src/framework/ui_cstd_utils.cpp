@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "host/cam/items_list.hpp"
 #include "host/error.hpp"
 #include "host/toolkit/message.hpp"
 
@@ -417,11 +418,9 @@ CAM_items_list_s* UI_CSTD_copy_dialog_items(CMEM_pool_s* pool, const CAM_items_l
   for (std::size_t i = 0; i < source.size(); ++i) {
     CAM_item_id_s& target = copy->items[i];
     target.id = source[i].id;
-    // The source label may lack its terminator: never read past its 132 characters.
-    const char* label = source[i].label;
-    auto length = static_cast<std::size_t>(std::find(label, label + sizeof source[i].label, '\0') - label);
-    length = std::min(length, sizeof target.label - 1);
-    std::memcpy(target.label, source[i].label, length);
+    const std::string_view label = CAM_item_label(source[i]);
+    const std::size_t length = std::min(label.size(), sizeof target.label - 1);
+    std::memcpy(target.label, label.data(), length);
     target.label[length] = '\0';
   }
   return copy;

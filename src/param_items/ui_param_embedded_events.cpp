@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "framework/ui_cstd_utils.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/items_list.hpp"
 #include "host/cam/param.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -75,7 +75,7 @@ void UI_PARAM__embedded_ude_shift_page(UI_CSTD_s* dialog, UI_PARAM_ci_embedded_u
 
 void* UI_PARAM__cre_embedded_ude(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int attribute) {
   auto* data = HOST_POOL_NEW(UI_PARAM_ci_embedded_ude_data_s, dialog->pool);
-  if (item && item->id) data->name.assign(item->id->label, strnlen(item->id->label, sizeof item->id->label));
+  if (item && item->id) data->name = CAM_item_label(*item->id);
   data->attribute = attribute;
   UI_PARAM__embedded_ude_count(dialog, data);
   return data;

@@ -14,6 +14,7 @@
 #include "framework/ui_param.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/holder.hpp"
+#include "host/cam/items_list.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/update.hpp"
@@ -360,7 +361,7 @@ int build_sections(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s*
   PARAM* tool = UI_PARAM_item_object(dialog);
   d->list_index = index;
   MT_item_s& list = entries[index++];
-  MT_initialize_item(&list, MT_KIND_TREE, item->id ? item->id->label : "");
+  MT_initialize_item(&list, MT_KIND_TREE, item->id ? std::string(CAM_item_label(*item->id)).c_str() : "");
   MT_add_callback(&list, MT_REASON_CREATED, list_created, d);
   MT_add_callback(&list, MT_REASON_DESTROYED, list_destroyed, d);
   d->offset_index = index;

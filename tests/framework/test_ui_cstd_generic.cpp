@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,21 @@ TEST_F(GenericItemsTest, LayoutItemsBuildTheirEntries) {
   EXPECT_NE(ui.dialogs()[0].shown("Cutting Levels"), nullptr);
   EXPECT_EQ(kinds[3], MT_KIND_SCROLL_END);
   EXPECT_EQ(ui.dialogs()[0].shown("*** Integer ***"), nullptr);  // no wizard: no field
+}
+
+// A stored record may fill its label field without a terminator: the text
+// is the field's 132 characters, never the bytes after it (the next
+// record's id, or the end of the list).
+TEST_F(GenericItemsTest, LabelsFillingTheirWholeFieldEndWithTheField) {
+  auto list = ids({UI_CSTD_ITEM_START_COLLAPSIBLE, UI_CSTD_ITEM_CENTER_LABEL, UI_CSTD_ITEM_END_COLLAPSIBLE,
+                   UI_CSTD_ITEM_CENTER_LABEL});
+  std::memset(list[0].label, 'G', sizeof list[0].label);
+  std::memset(list[3].label, 'L', sizeof list[3].label);  // the last record: nothing after it
+  ui.ok();
+  run(make(&first), list);
+  const auto& shown = ui.dialogs()[0];
+  EXPECT_NE(shown.shown(std::string(132, 'G')), nullptr);
+  EXPECT_NE(shown.shown(std::string(132, 'L')), nullptr);
 }
 
 TEST_F(GenericItemsTest, WizardTextIsCutTo127Characters) {
