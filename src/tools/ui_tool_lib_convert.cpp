@@ -416,6 +416,11 @@ void Conversion::convert_lines(const std::vector<std::string>& lines) {
       case LineKind::class_start:
         class_line_seen_ = true;
         class_name_ = class_name(line);
+        // The next data line decides afresh where the new class's lines go,
+        // even when no format line follows: the class merged into so far
+        // is not this one.
+        decided_ = false;
+        merged_ = false;
         output_ += line + "\n";
         break;
       case LineKind::format:

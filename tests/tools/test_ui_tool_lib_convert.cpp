@@ -175,6 +175,26 @@ TEST_F(ConvertTest, MergedLinesStandBeforeTheFirstLaterReference) {
   }
 }
 
+// A class line without a format line of its own starts a new class all the
+// same: its lines go where that class goes, not into the class before it.
+TEST_F(ConvertTest, AClassLineWithoutAFormatLineStartsItsOwnClass) {
+  write(request.input,
+        "#CLASS MILLING\nFORMAT LIBRF T ST DIA\nDATA | A1 | 1 | 0 | 8.0\n"
+        "#CLASS REAMING\nDATA | R1 | 1 | 0 | 9.0\n#END_DATA\n");
+  ConvertSummary summary = convert_tool_database(request, library);
+  EXPECT_EQ(summary.tools_merged, 1);
+  EXPECT_EQ(summary.tools_copied, 1);
+  std::vector<LibraryClass> classes =
+      read_classes(read_lines(root / "lib" / "tool_database.dat"), "tool_database.dat");
+  std::vector<std::string> milling;
+  for (const DataLine& line : find_class(classes, "MILLING")->lines) milling.push_back(line.libref);
+  EXPECT_EQ(milling, (std::vector<std::string>{"A1", "MILL_D10", "MILL_D16"}));
+  // The new class is copied with a format line before its data; the merged
+  // class leaves only its class line.
+  EXPECT_EQ(slurp(request.output), "#CLASS MILLING\n#CLASS REAMING\nFORMAT LIBRF T ST DIA RIGID TPREF \n"
+                                   "DATA | R1 | 1 | 0 | 9.0 |  | \n#END_DATA\n");
+}
+
 TEST_F(ConvertTest, InchLibrariesNumberTheirOwnHolders) {
   request.units = 1;
   write(request.input,
