@@ -36,6 +36,7 @@ const std::pair<const char*, const char*> kFiles[] = {
 std::map<std::string, std::string> contents(const fs::path& directory) {
   std::map<std::string, std::string> out;
   for (const auto& entry : fs::directory_iterator(directory)) {
+    if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -44,23 +45,35 @@ std::map<std::string, std::string> contents(const fs::path& directory) {
   return out;
 }
 
+void write(const fs::path& path, const char* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data, static_cast<std::streamsize>(size));
+}
+
+// The tests' fixtures, read once: each input writes them afresh with the
+// streams, which carry on after a signal (libFuzzer's timer) interrupts a
+// write, where a kernel-side file copy would fail with EINTR.
+const std::map<std::string, std::map<std::string, std::string>>& fixture_files() {
+  static const auto files = [] {
+    const fs::path fixtures = CAMUI_FUZZ_TOOL_LIB_DATA;
+    return std::map<std::string, std::map<std::string, std::string>>{{"lib", contents(fixtures / "tool_lib")},
+                                                                     {"old", contents(fixtures / "tool_lib_old")}};
+  }();
+  return files;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   camui::fuzz::Session session;
   const fs::path root = host::temp_directory();
-  const fs::path fixtures = CAMUI_FUZZ_TOOL_LIB_DATA;
-  for (const char* dir : {"lib", "old"}) {
+  for (const auto& [dir, files] : fixture_files()) {
     fs::create_directories(root / dir);
-    for (const auto& entry : fs::directory_iterator(fixtures / (std::string(dir) == "lib" ? "tool_lib" : "tool_lib_old")))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), root / dir / entry.path().filename());
+    for (const auto& [name, text] : files) write(root / dir / name, text.data(), text.size());
   }
   const auto& [dir, name] = kFiles[data[0] % std::size(kFiles)];
-  {
-    std::ofstream out(root / dir / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  }
+  write(root / dir / name, reinterpret_cast<const char*>(data + 1), size - 1);
   host::env_set_overlay("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "lib").string());
   const auto before = contents(root / "lib");
   tool_lib::ConvertRequest request;
