@@ -5,6 +5,9 @@
 
 #include "host/toolkit/dialog.hpp"
 
+// The row's buttons by position.
+enum UI_PARAM_action_button : int { UI_PARAM_ACTION_EDIT = 0, UI_PARAM_ACTION_SELECT = 1, UI_PARAM_ACTION_DISPLAY = 2 };
+
 struct UI_PARAM_action_row_state_s {
   bool reselect = false;
   bool edit = false;
@@ -15,7 +18,7 @@ struct UI_PARAM_action_row_state_s {
 inline void UI_PARAM_refresh_action_row(MT_dialog_s* dialog, int row, const UI_PARAM_action_row_state_s& s) {
   const char* labels[] = {"Edit", s.reselect ? "Reselect" : "Select", "Display"};
   MT_change_option_menu_options(dialog, row, 3, labels);
-  MT_set_option_sensitivity(dialog, row, 0, s.edit);
-  MT_set_option_sensitivity(dialog, row, 1, s.select);
-  MT_set_option_sensitivity(dialog, row, 2, s.display);
+  MT_set_option_sensitivity(dialog, row, UI_PARAM_ACTION_EDIT, s.edit);
+  MT_set_option_sensitivity(dialog, row, UI_PARAM_ACTION_SELECT, s.select);
+  MT_set_option_sensitivity(dialog, row, UI_PARAM_ACTION_DISPLAY, s.display);
 }

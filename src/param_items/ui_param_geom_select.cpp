@@ -45,7 +45,6 @@ constexpr int kCutArea = 3008;
 constexpr int kWall = 3017;
 constexpr int kText = 3030;
 
-enum Button : int { kEdit = 0, kSelect = 1, kDisplay = 2 };
 constexpr int kSelectionScope = 3;
 
 int no_colour() { return 0; }
@@ -182,19 +181,12 @@ std::string centre_label(const UI_PARAM_ci_geometry_data_s* data) {
 
 // ---- sensitivities ------------------------------------------------------------------------
 
-struct RowState {
-  bool edit = false;
-  bool select = false;
-  bool display = false;
-  bool reselect = false;
-};
-
 bool inherited_type(const UI_PARAM_ci_geometry_data_s* data, int type) {
   return NCGEOM_is_inherited_geom_type(object_of(data), type);
 }
 
-RowState row_state(UI_PARAM_ci_geometry_data_s* data) {
-  RowState s;
+UI_PARAM_action_row_state_s row_state(UI_PARAM_ci_geometry_data_s* data) {
+  UI_PARAM_action_row_state_s s;
   if (data->count <= 0) return s;
   const int k = std::clamp(data->current, 0, data->count - 1);
   const int t = data->types[k];
@@ -231,8 +223,7 @@ RowState row_state(UI_PARAM_ci_geometry_data_s* data) {
 
 void refresh_sensitivities(MT_dialog_s* dialog, UI_PARAM_ci_geometry_data_s* data) {
   if (!dialog || data->button_row == UI_CSTD_kNoIndex) return;
-  const RowState s = row_state(data);
-  UI_PARAM_refresh_action_row(dialog, data->button_row, {s.reselect, s.edit, s.select, s.display});
+  UI_PARAM_refresh_action_row(dialog, data->button_row, row_state(data));
 }
 
 // ---- mixing geometry and boundaries -----------------------------------------------------
@@ -323,13 +314,13 @@ int on_button(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   MT_dialog_s* dialog = cb ? cb->dialog : nullptr;
   data->pressed = call->int_value;
   switch (call->int_value) {
-    case kSelect:
+    case UI_PARAM_ACTION_SELECT:
       on_select(dialog, data);
       break;
-    case kEdit:
+    case UI_PARAM_ACTION_EDIT:
       end_loop(dialog, data->button_row);
       break;
-    case kDisplay:
+    case UI_PARAM_ACTION_DISPLAY:
       if (data->display) data->display(data->dialog, data->current, data->types[data->current], data);
       break;
     default:
@@ -528,7 +519,7 @@ int UI_PARAM__bld_geometry(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom
   MT_add_callback(&row, MT_REASON_CREATED, on_row_shown, data);
   MT_add_callback(&row, MT_REASON_ACTIVATED, on_button, data);
   data->button_row = index;
-  data->pressed = kEdit;
+  data->pressed = UI_PARAM_ACTION_EDIT;
   ++index;
 
   if (index_of_type(data, kWall) >= 0 && data->special_query &&
@@ -547,7 +538,7 @@ int UI_PARAM__act_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) 
   UI_PARAM_ci_geometry_data_s* data = geometry_of(item);
   if (!data || data->count <= 0) return MT_ANSWER_OK;
   const int k = std::clamp(data->current, 0, data->count - 1);
-  UI_PARAM_geometry_op_fn op = data->pressed == kEdit ? data->edit : data->pressed == kSelect ? data->select : nullptr;
+  UI_PARAM_geometry_op_fn op = data->pressed == UI_PARAM_ACTION_EDIT ? data->edit : data->pressed == UI_PARAM_ACTION_SELECT ? data->select : nullptr;
   SEL_push_default_scope(kSelectionScope);
   struct PopScope {
     ~PopScope() { SEL_pop_scope(); }

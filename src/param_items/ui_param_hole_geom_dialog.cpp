@@ -25,7 +25,6 @@ namespace {
 
 using ZQS::PARAM;
 
-enum Button : int { kEdit = 0, kSelect = 1, kDisplay = 2 };
 enum Aspect : int { kTop = 0, kAxis = 1, kDepth = 2 };
 
 constexpr int kMapTop = 4151;
@@ -89,7 +88,7 @@ int row_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   PARAM* object = UI_PARAM_item_object(data->dialog);
   if (representatives(object).empty()) return 1;
   data->pressed = call->int_value;
-  if (data->pressed == kDisplay) {
+  if (data->pressed == UI_PARAM_ACTION_DISPLAY) {
     UI_PARAM_display_map_objects(object, UI_PARAM_ask_param_map_index(data->aspect));
     return 1;
   }
@@ -240,7 +239,7 @@ int UI_PARAM__bld_hole_geometry(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_c
 int UI_PARAM__act_hole_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
   if (item) item->modified = 1;
   UI_PARAM_ci_hole_geometry_s* data = geometry_of(item ? item->data : nullptr);
-  if (!data || !dialog || data->pressed == kDisplay) return MT_ANSWER_OK;
+  if (!data || !dialog || data->pressed == UI_PARAM_ACTION_DISPLAY) return MT_ANSWER_OK;
   const std::vector<int> ids = aspect_items(UI_PARAM_item_object(dialog), data->aspect);
   if (ids.empty()) return MT_ANSWER_OK;
   std::vector<CAM_item_id_s> list(ids.size());
@@ -250,8 +249,8 @@ int UI_PARAM__act_hole_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, 
     UI_CSTD_set_item_id(&list[k], ids[k], label);
   }
   // Select resets the mappings once, under the sub-dialog's mark.
-  const int reset_aspect = data->pressed == kSelect ? data->aspect : -1;
-  data->pressed = kEdit;
+  const int reset_aspect = data->pressed == UI_PARAM_ACTION_SELECT ? data->aspect : -1;
+  data->pressed = UI_PARAM_ACTION_EDIT;
   return run_under_mark(list.data(), static_cast<int>(list.size()), UI_PARAM_of(dialog), kTitles[data->aspect],
                         reset_aspect);
 }

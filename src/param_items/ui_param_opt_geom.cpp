@@ -21,7 +21,6 @@ namespace {
 
 using ZQS::PARAM;
 
-enum Button : int { kEdit = 0, kSelect = 1, kDisplay = 2 };
 enum End : int { kStart = 0, kEnd = 1 };
 
 constexpr int kStartAttribute = 5231;
@@ -122,7 +121,7 @@ int row_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   OptGeomData* data = data_of(client);
   if (!cb || !data || !call) return 1;
   data->pressed = call->int_value;
-  if (data->pressed != kDisplay) {
+  if (data->pressed != UI_PARAM_ACTION_DISPLAY) {
     mtEndEventLoop(cb->dialog, cb->index);
     return 1;
   }
@@ -237,10 +236,10 @@ int UI_PARAM__bld_optim_geometry(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_
 int UI_PARAM__act_optim_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
   OptGeomData* data = data_of(item ? item->data : nullptr);
   PARAM* object = UI_PARAM_item_object(dialog);
-  if (!data || !object || data->pressed == kDisplay) return MT_ANSWER_OK;
+  if (!data || !object || data->pressed == UI_PARAM_ACTION_DISPLAY) return MT_ANSWER_OK;
   const int attribute = attribute_of(*data);
   if (!object->defines(attribute)) return MT_ANSWER_OK;
-  if (data->pressed == kSelect && object->ask_tag(attribute) != 0) {
+  if (data->pressed == UI_PARAM_ACTION_SELECT && object->ask_tag(attribute) != 0) {
     const int answer = MT_message_box(MT_MESSAGE_WARNING, "Reselect", {"Selected feature will be removed"},
                                       MT_buttons({0, 2}));
     if (answer != MT_ANSWER_OK) return MT_ANSWER_OK;
