@@ -288,9 +288,9 @@ std::string Conversion::format_line() {
 std::string Conversion::data_line(const std::vector<std::string>& values) const {
   std::string text = "DATA";
   if (merged_) {
-    const LibraryClass* target = nullptr;
-    for (const LibraryClass& c : tool_classes_)
-      if (c.name == class_name_) target = &c;
+    // A merged run always has its class in the tool database (decided when
+    // the run's first data line was read).
+    const LibraryClass* target = find_class(tool_classes_, class_name_);
     for (const Column& c : target->columns)
       text += " | " + (c.mapping >= 0 && c.mapping < static_cast<int>(values.size()) ? values[c.mapping] : "");
     for (std::size_t i = 0; i < columns_.size(); ++i)

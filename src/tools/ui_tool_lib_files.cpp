@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "host/file.hpp"
 #include "host/strings.hpp"
@@ -323,10 +324,14 @@ std::vector<LibraryClass> read_classes(const std::vector<std::string>& lines, co
   return classes;
 }
 
-LibraryClass* find_class(std::vector<LibraryClass>& classes, std::string_view name) {
-  for (LibraryClass& c : classes)
+const LibraryClass* find_class(const std::vector<LibraryClass>& classes, std::string_view name) {
+  for (const LibraryClass& c : classes)
     if (c.name == name) return &c;
   return nullptr;
+}
+
+LibraryClass* find_class(std::vector<LibraryClass>& classes, std::string_view name) {
+  return const_cast<LibraryClass*>(find_class(std::as_const(classes), name));
 }
 
 std::string rewritten_text(const std::vector<std::string>& lines, const RewriteHooks& hooks) {

@@ -186,6 +186,7 @@ struct LibraryClass {
 // against the columns of its class (see above).
 std::vector<LibraryClass> read_classes(const std::vector<std::string>& lines, const std::string& file);
 LibraryClass* find_class(std::vector<LibraryClass>& classes, std::string_view name);
+const LibraryClass* find_class(const std::vector<LibraryClass>& classes, std::string_view name);
 
 // What a rewrite regenerates. `at_end` answers the lines that go before the
 // end line of a class (`first_end` for the first end line of the file);
