@@ -15,6 +15,18 @@ struct UI_PARAM_action_row_state_s {
   bool display = false;
 };
 
+// Makes `row` the Edit / Select / Display button box. `pressed`, when given,
+// receives the position of the button pressed; `shown` runs when the row is
+// created, `activated` on each press.
+inline void UI_PARAM_init_action_row(MT_item_s& row, int* pressed, MT_callback_fn shown, MT_callback_fn activated,
+                                     void* client) {
+  MT_initialize_item(&row, MT_KIND_BUTTON_BOX, "");
+  row.options = {"Edit", "Select", "Display"};
+  row.int_value = pressed;
+  MT_add_callback(&row, MT_REASON_CREATED, shown, client);
+  MT_add_callback(&row, MT_REASON_ACTIVATED, activated, client);
+}
+
 inline void UI_PARAM_refresh_action_row(MT_dialog_s* dialog, int row, const UI_PARAM_action_row_state_s& s) {
   const char* labels[] = {"Edit", s.reselect ? "Reselect" : "Select", "Display"};
   MT_change_option_menu_options(dialog, row, 3, labels);

@@ -513,11 +513,7 @@ int UI_PARAM__bld_geometry(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom
   }
 
   // The row's value is not bound: the press itself tells which button it was.
-  MT_item_s& row = entries[index];
-  MT_initialize_item(&row, MT_KIND_BUTTON_BOX, "");
-  row.options = {"Edit", "Select", "Display"};
-  MT_add_callback(&row, MT_REASON_CREATED, on_row_shown, data);
-  MT_add_callback(&row, MT_REASON_ACTIVATED, on_button, data);
+  UI_PARAM_init_action_row(entries[index], nullptr, on_row_shown, on_button, data);
   data->button_row = index;
   data->pressed = UI_PARAM_ACTION_EDIT;
   ++index;

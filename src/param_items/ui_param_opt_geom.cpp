@@ -223,12 +223,7 @@ int UI_PARAM__bld_optim_geometry(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_
   ends.option_bitmaps = {"traceline_start_point", "traceline_end_point"};
   ends.int_value = &data->end;
   MT_add_callback(&ends, MT_REASON_VALUE_CHANGED, end_changed, data);
-  MT_item_s& row = entries[next + 1];
-  MT_initialize_item(&row, MT_KIND_BUTTON_BOX, "");
-  row.options = {"Edit", "Select", "Display"};
-  row.int_value = &data->pressed;
-  MT_add_callback(&row, MT_REASON_CREATED, row_shown, data);
-  MT_add_callback(&row, MT_REASON_ACTIVATED, row_pressed, data);
+  UI_PARAM_init_action_row(entries[next + 1], &data->pressed, row_shown, row_pressed, data);
   data->row_index = next + 1;
   return next + 2;
 }
