@@ -5,7 +5,8 @@
 // Control menu, um0920), a custom name for a boundary being created, or the
 // name of a boundary to show. The work part holds two tools, a parameter set,
 // a library entry LIB, boundaries B1, B7 and Pocket, and lines L1 to L3.
-// When the names run out the console cancels what waits.
+// When the names run out the console cancels what waits. No boundary may be
+// left with a name that holds '*'.
 #include "fuzz_common.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
@@ -59,5 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   place.menu();
   // Every way out of a menu pops the help context it pushed.
   if (!host::help_stack().empty()) std::abort();
+  // No boundary is made under a name that holds '*', which would split the
+  // menus' titles and lists.
+  for (const tag_t boundary : host::geom::entities_of_type(LEGACY_BOUNDARY_TYPE, 0))
+    if (const host::geom::Entity* e = host::geom::find(boundary); e && e->name.find('*') != std::string::npos)
+      std::abort();
   return 0;
 }

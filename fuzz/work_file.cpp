@@ -1,7 +1,8 @@
 // Work files of the legacy layer in the CL source file text format: loaded
 // into a work area (as a CL source file, or as text), read record by record,
 // listed as CL source file paths, written back and loaded again: what the
-// work area writes it must read.
+// work area writes it must read; and written onto a planted link, which it
+// must refuse without writing through it.
 // The input's first byte chooses the kind; the rest is the file.
 #include "fuzz_common.hpp"
 #include "host/cam/clsf.hpp"
@@ -79,5 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (read_all() != records) std::abort();
+  // A symbolic link at the name written is never written through: the
+  // write is refused and the file it points at stays as it was.
+  const auto victim = session.write_file("victim", "kept\n");
+  const auto linked = host::temp_directory() / "linked.cls";
+  std::filesystem::create_symlink(victim, linked);
+  FSPEC link{};
+  FSPEC_set(&link, (host::temp_directory() / "linked").string());
+  ed2010(&unit, &link, &type, &mode, &written);
+  host::FileReadProblem problem;
+  const auto kept = host::read_whole_file(victim, &problem);
+  if (written == ED_OK || !kept || *kept != "kept\n" || !std::filesystem::is_symlink(linked)) {
+    std::fprintf(stderr, "a write went through a link: %d %s\n", written, host::work_area_save_message().c_str());
+    std::abort();
+  }
   return 0;
 }

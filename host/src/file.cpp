@@ -114,6 +114,15 @@ fs::path temp_directory() {
 
 void write_file_atomically(const fs::path& path, std::string_view contents, fs::perms mode) {
   if (path.empty() || !path.has_filename()) file_error("Cannot write the file", path, EINVAL);
+  // Only a regular file is replaced: a link, a directory, a FIFO or a device
+  // at the name stays as it is.
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    ERROR_raise(kFileError, __FILE__, __LINE__,
+                "Cannot write the file \"" + path.string() + "\": " +
+                    (S_ISLNK(existing.st_mode)   ? "it is a symbolic link"
+                     : S_ISDIR(existing.st_mode) ? "it is a directory"
+                                                 : "it is not a regular file"));
   fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   // A hidden name beside the file; the X's become a unique suffix.
   std::string temp_name = ".";

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The source file the traces and the located errors name: the checks' own
+// name, not the path it was built from.
+constexpr const char* kSourceFile = "cmem_reset_ptrs";
+
 bool checking() { return MACH__checking_level() >= 1; }
 
 // A trace line goes to standard output and to the system log, each time
@@ -30,7 +34,7 @@ __attribute__((format(printf, 3, 4))) void trace(const char* file, int line, con
   ERROR_lprintf("%s(%d): %s", file, line, text.c_str());
 }
 
-#define CMEM_TRACE(...) trace(__FILE__, __LINE__, __VA_ARGS__)
+#define CMEM_TRACE(...) trace(kSourceFile, __LINE__, __VA_ARGS__)
 
 const char* text_or_unknown(const char* text) { return text ? text : "?"; }
 
@@ -66,7 +70,7 @@ void CMEM_validate_all(const char* caller, int line, const char* file) {
     in_world_check = true;
     OM_check_world();
   } catch (...) {
-    host::Error error = caught(__FILE__, __LINE__);
+    host::Error error = caught(kSourceFile, __LINE__);
     CMEM_TRACE("ERROR: ----------------------------------------\n");
     if (in_world_check)
       CMEM_TRACE("ERROR code %d:  OM world check failed.\n", error.code());
@@ -78,13 +82,13 @@ void CMEM_validate_all(const char* caller, int line, const char* file) {
   try {
     CMEM_check_database(caller);
   } catch (...) {
-    ERROR_report(caught(__FILE__, __LINE__));
+    ERROR_report(caught(kSourceFile, __LINE__));
   }
   CMEM_TRACE(" -> CMEM_check_static_ptrs...\n");
   try {
     CMEM_check_static_ptrs();
   } catch (...) {
-    host::Error error = caught(__FILE__, __LINE__);
+    host::Error error = caught(kSourceFile, __LINE__);
     CMEM_TRACE("ERROR: CMEM_check_static_ptrs() not completed, error_code is %d\n", error.code());
     ERROR_report(error);
   }
@@ -112,7 +116,7 @@ void CMEM_check_static_ptrs() {
     try {
       check();
     } catch (...) {
-      ERROR_report(caught(__FILE__, __LINE__));
+      ERROR_report(caught(kSourceFile, __LINE__));
     }
   }
 }

@@ -32,15 +32,7 @@ std::string axis_word(int axis_status) { return axis_status == 0 ? "Inactive" : 
 std::string from_label() { return nat110("##32From"); }
 std::string use_from_label() { return nat110("##33From"); }
 
-void message(const std::string& text) {
-  const C_MSG_PTR m = host::legacy::counted(text);
-  gt112(&m);
-}
-void message2(const std::string& text) {
-  const C_MSG_PTR m = host::legacy::counted(text);
-  gt112a(&m);
-}
-void no_point_defined() { message("No Point Defined"); }
+void no_point_defined() { legacy_menu::show("No Point Defined"); }
 
 // A title of one line, or for a tool-axis line three: the line, an empty
 // line and the tool-axis line (offered as the alternate action).
@@ -126,7 +118,7 @@ void show_from_marker() { show_marker(globap().from_point, " FR", kMarkerContext
 // The Gohome marker, or why there is none.
 void show_gohome_marker() {
   const globap_s& g = globap();
-  if (g.gohome_status == 4) return message2(p2p_menu::fill("%C with No Parameters Specified", {"Gohome"}));
+  if (g.gohome_status == 4) return legacy_menu::show_two_lines(p2p_menu::fill("%C with No Parameters Specified", {"Gohome"}));
   if (!point_defined(g.gohome_status, g.gohome_point)) return no_point_defined();
   show_marker(g.gohome_point, g.gohome_status == 3 ? " FR=GH  " : " GH", kMarkerContext);
 }
@@ -163,7 +155,7 @@ Next gohome_axis_menu(int* answer, tag_t* gohome_axis) {
 Next gohome_use_from(const int* kind, int* answer) {
   globap_s& g = globap();
   switch (g.from_status) {
-    case 0: message2(p2p_menu::fill("No %C Point Defined", {use_from_label()})); return Next::Menu;
+    case 0: legacy_menu::show_two_lines(p2p_menu::fill("No %C Point Defined", {use_from_label()})); return Next::Menu;
     case 1:
       g.gohome_status = 3;
       mhome(kind);
@@ -303,7 +295,7 @@ void um_gohome_point_menu(const int* kind, int* answer, tag_t* gohome_point, tag
         break;
       case kFirstEntry + 3:
         if (g.gohome_status == 4) {
-          message2(p2p_menu::fill("%C with No Parameters Specified", {"Gohome"}));
+          legacy_menu::show_two_lines(p2p_menu::fill("%C with No Parameters Specified", {"Gohome"}));
         } else if (point_defined(g.gohome_status, g.gohome_point)) {
           verify("Gohome Point", g.gohome_point,
                  milling(kind) && g.gohome_axis_status != 0 ? g.gohome_axis : nullptr, kPlainFlags);

@@ -11,6 +11,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/text.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/input.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
@@ -140,7 +141,14 @@ void clsf_add_header_or_eop(const int* unit, ED_descriptor* descriptor, double* 
 void clsf_ask_bcl_part_number(int* length, char text[]) {
   std::string typed;
   for (;;) {
-    if (show_part_number_dialog(typed) != MT_ANSWER_OK) continue;
+    if (show_part_number_dialog(typed) != MT_ANSWER_OK) {
+      // Back and Cancel ask again. Once the user's input has ended nobody
+      // can answer: that cancel is the last answer and stands for an empty
+      // part number, so the header is still made.
+      if (!mtInputEnded()) continue;
+      typed.clear();
+      break;
+    }
     if (static_cast<int>(typed.size()) <= CLSF_BCL_PART_NUMBER_MAX) break;
     mtErrorDialog("BCL Part Number", {"The BCL part number can have at most " +
                                       std::to_string(CLSF_BCL_PART_NUMBER_MAX) + " characters."});

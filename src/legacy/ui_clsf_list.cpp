@@ -14,6 +14,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/text.hpp"
 #include "host/legacy/work_files.hpp"
+#include "legacy/ui_legacy_text.hpp"
 
 namespace {
 
@@ -38,11 +39,6 @@ int expansion_mode() {
   int first = LEGACY_EXPANSION_FIRST_BIT, width = LEGACY_EXPANSION_WIDTH, value = 0;
   mbtex(&first, &width, &value);
   return value >= CLSF_EXPAND_NONE && value <= CLSF_EXPAND_BOTH ? value : CLSF_EXPAND_BOTH;
-}
-
-void report(const char* message, int code) {
-  const C_MSG_PTR text = host::legacy::counted(message);
-  zqerr(&text, &code);
 }
 
 // The state of one listing: its work channel, the open macro files and the
@@ -172,7 +168,7 @@ void ed40(const int* unit, const int* kind, ED_descriptor* descriptor, double po
         continue;
       }
       if (status < 0) {
-        report("", status);
+        legacy_menu::report("", status);
         return;
       }
     }
@@ -223,7 +219,7 @@ void ed40(const int* unit, const int* kind, ED_descriptor* descriptor, double po
       case ED_CLASS_PATH_END: inside_path = false; break;
       case ED_CLASS_SYSTEM_MACRO: {
         if (listing.depth() >= CLSF_MACRO_NESTING) {
-          report("NESTING TOO DEEP", kNestingTooDeep);
+          legacy_menu::report("NESTING TOO DEEP", kNestingTooDeep);
           return;
         }
         macro_length = std::clamp(macro_length, 0, macro_size);
@@ -231,7 +227,7 @@ void ed40(const int* unit, const int* kind, ED_descriptor* descriptor, double po
         int macro_unit = 0;
         const int opened = open_macro(macro, directory, &macro_unit);
         if (opened < 0) {
-          report("", opened);
+          legacy_menu::report("", opened);
           if (list_marker("** UNDEFINED MACRO **", indentation) == kListingStopped) return;
           break;
         }

@@ -18,6 +18,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "legacy/ui_clsf_header.hpp"
+#include "legacy/ui_legacy_text.hpp"
 
 namespace {
 
@@ -27,8 +28,7 @@ constexpr int kPartType = 2;      // file type of parts
 constexpr int kExitOpen = 25;
 constexpr int kExitName = 49;
 constexpr const char* kDefaultFilter = "*.cls";
-// The file box label, in the host's file-spec wording.
-constexpr const char* kBoxTitle = "CLSF Spec";
+constexpr const char* kBoxTitle = "CLSF Specification";
 
 // Outcomes of the open loop and of the name prompts.
 enum OpenOutcome : int { OPEN_CREATED = 0, OPEN_CANCELLED = 2, OPEN_LOADED = 3 };
@@ -70,19 +70,23 @@ void terminate(FSPEC* spec) {
   if (spec->length >= 0 && spec->length <= FSPEC_MAX_LENGTH) spec->text[spec->length] = '\0';
 }
 
-void report(const std::string& message, int code) {
-  const C_MSG_PTR text = host::legacy::counted(message);
-  zqerr(&text, &code);
-}
-
 bool confirm(const std::string& title, const std::vector<std::string>& lines) {
   return MT_message_dialog(host::MessageKind::Warning, title, lines, {"&Yes", "&No"}) == MT_ANSWER_OK;
 }
 
 void refuse_name() { mtErrorDialog("CLSF File", {"The CLSF file name is not valid.", "Try again."}); }
 
-// Whether a name fits the work area's name field (the name it is saved under).
-bool fits_work_area(const FSPEC& spec) { return spec.length >= 0 && spec.length <= ED_NAME_CHARS; }
+// A load the work area refused: its code, and the line and the reason it
+// found in the file ("Line 7: the line number does not rise").
+void report_refused_load(int status) { legacy_menu::report(host::work_area_load_message(), status); }
+
+// Whether a name can name the CLSF: it fits the work area's name field (the
+// name it is saved under) and holds no '*', which would make the file boxes'
+// filter of it a pattern of other files.
+bool usable_name(const FSPEC& spec) {
+  if (spec.length < 0 || spec.length > ED_NAME_CHARS) return false;
+  return std::memchr(spec.text, '*', static_cast<std::size_t>(spec.length)) == nullptr;
+}
 
 // Fills the work area's blank-filled name field.
 void name_field(const FSPEC& spec, char (&field)[ED_NAME_CHARS]) {
@@ -129,7 +133,7 @@ void run_exit(int number, FSPEC* name, int* response) {
   ufexit(&number, name, response, &status);
   terminate(name);
   if (status < 0 || *response < 0) {
-    report("User Exit Failure.", status);
+    legacy_menu::report("User Exit Failure.", status);
     // Nothing a failed exit left is used.
     *name = given;
     *response = -1;
@@ -231,7 +235,7 @@ bool load_for_open(FSPEC* name) {
   const int kind = ED_KIND_CLSF;
   ed2000(&kUnit, name, &kind, &status);
   if (status < 0) {
-    report("", status);
+    report_refused_load(status);
     return false;
   }
   int type = 0, output = 0, feed = 0;
@@ -257,17 +261,17 @@ int clsf_open_file(FSPEC* name, bool allow_new) {
     fm1810(name, &valid);
     if (valid != FM_OK) {
       refuse_name();
-      report("", valid);
+      legacy_menu::report("", valid);
       continue;
     }
     int completed = 0;
     fm1830(name, &kClsfType, &completed);
-    if (completed == FM_TOO_LONG || !fits_work_area(*name)) {
+    if (completed == FM_TOO_LONG || !usable_name(*name)) {
       refuse_name();
       continue;
     }
     if (completed != FM_OK) {
-      report("", completed);
+      legacy_menu::report("", completed);
       continue;
     }
     int exists = 0;
@@ -347,7 +351,7 @@ int ui_clsf_ask_name(FSPEC* name) {
     if (answer != MT_ANSWER_OK) return NAME_CANCELLED;
     int status = 0;
     fm1830(&chosen, &kClsfType, &status);
-    if (status == FM_TOO_LONG || !fits_work_area(chosen)) {
+    if (status == FM_TOO_LONG || !usable_name(chosen)) {
       refuse_name();
       continue;
     }
@@ -370,7 +374,7 @@ bool confirm_replace() {
 bool ui_clsf_create_export() {
   FSPEC name{};
   m157(&name);
-  if (!fits_work_area(name)) {
+  if (!usable_name(name)) {
     refuse_name();
     return false;
   }
@@ -384,7 +388,7 @@ bool ui_clsf_load_existing(FSPEC* name) {
   const int kind = ED_KIND_CLSF;
   ed2000(&kUnit, name, &kind, &status);
   if (status < 0) {
-    report("", status);
+    report_refused_load(status);
     return false;
   }
   if (file_cl_type() != cl_output_type()) {
@@ -434,7 +438,7 @@ int ui_clsf_ask_new_name(FSPEC* name) {
     }
     int status = 0;
     fm1830(&chosen, &kClsfType, &status);
-    if (status == FM_TOO_LONG || !fits_work_area(chosen)) {
+    if (status == FM_TOO_LONG || !usable_name(chosen)) {
       rejected = true;
       refuse_name();
       continue;
@@ -454,6 +458,28 @@ int ui_clsf_ask_new_name(FSPEC* name) {
     rename_work_area(chosen);
     return NAME_NEW;
   }
+}
+
+// A save that failed: its code, and for a file that was not written the
+// file and the reason (the old file is whole).
+void report_failed_save(int status) {
+  legacy_menu::report(status == FM_NOT_DONE ? host::work_area_save_message() : std::string(), status);
+}
+
+// Saves the current CLSF and says how it went; true when it was written. A
+// save that failed says why (the file was left whole).
+bool save_current_clsf() {
+  const int status = CLSF_save();
+  if (status == CLSF_SAVE_NO_WRITE_ACCESS) {
+    mtErrorDialog("Save CLSF", {"You have no write access to the CLSF."});
+    return false;
+  }
+  if (status < 0) {
+    report_failed_save(status);
+    return false;
+  }
+  mtStatusAreaImmediate("CLSF saved");
+  return true;
 }
 
 }  // namespace
@@ -512,16 +538,7 @@ bool UI_CLSF_specify_existing() {
   }
 }
 
-void UI_CLSF_save() {
-  const int status = CLSF_save();
-  if (status == CLSF_SAVE_NO_WRITE_ACCESS) {
-    mtErrorDialog("Save CLSF", {"You have no write access to the CLSF."});
-  } else if (status < 0) {
-    report("", status);
-  } else {
-    mtStatusAreaImmediate("CLSF saved");
-  }
-}
+void UI_CLSF_save() { save_current_clsf(); }
 
 void UI_CLSF_query_save() {
   if (*CLSF_get_name() != '\0') {
@@ -535,20 +552,29 @@ void UI_CLSF_query_save() {
     const int outcome = ui_clsf_ask_name(&name);
     if (outcome == NAME_CANCELLED) return;
     if (outcome == NAME_EXISTS && !confirm_replace()) continue;
-    guard.keep();
-    UI_CLSF_save();
+    // A save that failed gives the CLSF its old name back.
+    if (save_current_clsf()) guard.keep();
     return;
   }
 }
 
 void ui_clsf_save_as() {
-  FSPEC name{};
-  m157(&name);
-  if (ui_clsf_ask_new_name(&name) != NAME_NEW) return;
-  const int status = CLSF_save();
-  if (status < 0)
-    report("", status);
-  else
-    mtStatusAreaImmediate("CLSF saved");
+  {
+    FSPEC name{};
+    m157(&name);
+    // The new name takes effect only with a save that worked: after a
+    // failure the CLSF keeps its old name, so that a later save cannot aim
+    // at the name that was refused.
+    NameGuard guard;
+    if (ui_clsf_ask_new_name(&name) != NAME_NEW) return;
+    const int status = CLSF_save();
+    if (status < 0) {
+      // Save As reports a missing write access by its code as well.
+      report_failed_save(status);
+    } else {
+      mtStatusAreaImmediate("CLSF saved");
+      guard.keep();
+    }
+  }
   UI_update_graphics_window_title();
 }

@@ -309,12 +309,6 @@ void show_values(const std::string& title, std::string_view labels_text, int cou
   gt118(&shown_title, &labels, &flags, &answer, values);
 }
 
-void show_error(const std::string& message) {
-  gt231();
-  const C_MSG_PTR text = counted(message);
-  gt112(&text);
-}
-
 void draw_vector_at_work_origin(const double vector[3]) {
   double origin[3];
   WCS_ask_origin(origin);
@@ -376,8 +370,8 @@ void mill_verify(const MillGroup& g) {
       show_values(word + " Point", "XC*YC*ZC*", 3, values);
       return;
     case kAutomatic: return;  // nothing to show
-    case kNotOffered: return show_error("Not Implemented");
-    default: return show_error("No " + word + " Defined");
+    case kNotOffered: return signal_and_show("Not Implemented");
+    default: return signal_and_show("No " + word + " Defined");
   }
 }
 

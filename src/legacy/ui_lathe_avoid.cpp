@@ -46,12 +46,6 @@ constexpr int kAttReturnPoint = 1204;
 constexpr int kAttFromPoint = 1205;
 constexpr int kAttGohomePoint = 1206;
 
-// A message; '*' starts its second line.
-void show_message(const char* text) {
-  const C_MSG_PTR message = host::legacy::counted(text);
-  gt112a(&message);
-}
-
 constexpr const char* kStatusWords[] = {"None", "Active", "Inactive"};
 constexpr const char* kPaddedStatusWords[] = {"None    ", "Active  ", "Inactive"};
 
@@ -98,14 +92,14 @@ bool clearance_for(int method) {
     case 4:
     case 6:
       if (clearance_defined(lathep().radial_clearance_status)) return true;
-      show_message("Radial Clearance Distance Undefined");
+      show_two_lines("Radial Clearance Distance Undefined");
       return false;
     case 5:
     case 7:
     case 8:
     case 10:
       if (clearance_defined(lathep().axial_clearance_status)) return true;
-      show_message("Axial Clearance Distance Undefined");
+      show_two_lines("Axial Clearance Distance Undefined");
       return false;
     default: return true;
   }
@@ -362,11 +356,11 @@ Specified specify_line(int kind, int* status, double line[4], tag_t* line_tag) {
       int fit = LEGACY_CLEARANCE_NO_LINE;
       if (*line_tag != NULL_TAG) um302y(line_tag, &kind, &fit, line);
       if (fit == LEGACY_CLEARANCE_WRONG_DIRECTION) {
-        show_message(axial ? "Line Must Be Perpendicular*To Spindle Axis" : "Line Must Be Parallel to Spindle Axis");
+        show_two_lines(axial ? "Line Must Be Perpendicular*To Spindle Axis" : "Line Must Be Parallel to Spindle Axis");
         break;
       }
       if (fit != LEGACY_CLEARANCE_FITTED) {
-        show_message("Clearance Line Not Defined");
+        show_two_lines("Clearance Line Not Defined");
         break;
       }
       double offset = 0.0;
@@ -458,7 +452,7 @@ void um_clearance_line_menu(const int* kind, const C_MSG_PTR* title, int* status
     int chosen = 0;
     gt151(&shown, &kItems, &kNoDefault, &kPlainFlags, &chosen);
     if (chosen > kFirstEntry && !clearance_defined(*status)) {
-      show_message("Clearance Line Not Defined");
+      show_two_lines("Clearance Line Not Defined");
       continue;
     }
     switch (chosen) {
@@ -526,5 +520,5 @@ void um3086(const double* data, const int* pairs, const int* operation_type, con
   if (type == 340 || type == 350) column = 1;
   if (type == 110 || type == 210 || type == 260) column = 2;
   if (column < 0) return;
-  show_message(kMessages[checked - 1][column]);
+  show_two_lines(kMessages[checked - 1][column]);
 }

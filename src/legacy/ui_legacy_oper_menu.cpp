@@ -60,6 +60,7 @@ constexpr int kItemsAfterGeneration = 6;
 constexpr const char* kItems[] = {"Accept", "Reject", "", "List Tool Path", "Edit Display Options",
                                   "Verify Predrill Points", "Update Instanced Paths"};
 constexpr int kPathItem = 3;
+constexpr const char* kNoOperationToGenerate = "No Operation to Generate";
 
 PARAM* edited_operation() {
   PARAM* object = CSO_ask_object_of_tag(edblkp().object);
@@ -68,9 +69,7 @@ PARAM* edited_operation() {
 
 // An error the operation raised: shown with its code, the menu goes on.
 void report(const host::Error& error) {
-  const C_MSG_PTR message = counted(error.message());
-  const int status = error.code() > 0 ? -error.code() : error.code();
-  zqerr(&message, &status);
+  legacy_menu::report(error.message(), error.code() > 0 ? -error.code() : error.code());
 }
 
 // The listing's temporary file goes on every way out, also when the listing raises.
@@ -146,6 +145,10 @@ class OperationMenu {
           finish();
           return true;
         case kAccept:
+          if (!operation_) {
+            refuse_accept();
+            break;
+          }
           if (state_ == kAfterGeneration) globat_.accepted_after_generation = 1;
           globat_.status = kAccepted;
           if (state_ == kBeforeGeneration) store();
@@ -186,6 +189,9 @@ class OperationMenu {
     }
   }
 
+  // Accept answers accepted only for an operation.
+  static void refuse_accept() { legacy_menu::signal_and_show("No Operation to Accept"); }
+
   bool run_accept_only() {
     const C_MSG_PTR title = counted(mode_ == kPlanningAcceptOnly ? "Planning Complete" : "Editing Complete");
     const C_LIST list = host::legacy::list_of("Accept*Reject*");
@@ -199,6 +205,10 @@ class OperationMenu {
         globat_.status = kRejected;
         return true;
       }
+      if (answer == kAccept && !operation_) {
+        refuse_accept();
+        continue;
+      }
       if (answer == kAccept) {
         globat_.status = kAccepted;
         campe().operation_type = globap().operation_type;
@@ -211,6 +221,12 @@ class OperationMenu {
     int code = 0;
     C_MSG_PTR message{};
     uma000(&code, &message);
+    // Only an operation is generated: whatever the check answered, an edit
+    // block without one never reads as a generation.
+    if (code == 0 && !operation_) {
+      code = LEGACY_CHECK_NO_OPERATION;
+      message = counted(kNoOperationToGenerate);
+    }
     *generation_error = code;
     if (code != 0) {
       mtClearStatusArea();
@@ -222,7 +238,7 @@ class OperationMenu {
     const C_MSG_PTR working = counted("Generating Tool Path");
     gt201(&working);
     try {
-      if (operation_) OPR_generate_path(operation_);
+      OPR_generate_path(operation_);
     } catch (const host::Error& error) {
       // A failed generation rejects the operation: nothing of it is completed.
       report(error);

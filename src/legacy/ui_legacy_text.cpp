@@ -5,6 +5,7 @@
 
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/lists.hpp"
+#include "host/legacy/messages.hpp"
 #include "host/strings.hpp"
 
 namespace legacy_menu {
@@ -59,6 +60,41 @@ std::string text_of(const C_MSG_PTR* text) {
   std::string out;
   host::legacy::read_counted(text, out);
   return out;
+}
+
+void show(std::string_view message) {
+  const C_MSG_PTR text = counted(message);
+  gt112(&text);
+}
+
+void signal_and_show(std::string_view message) {
+  gt231();
+  show(message);
+}
+
+void show_two_lines(std::string_view message) {
+  const C_MSG_PTR text = counted(message);
+  gt112a(&text);
+}
+
+void report(std::string_view message, int code) {
+  const C_MSG_PTR text = counted(message);
+  zqerr(&text, &code);
+}
+
+bool accept_typed_name(std::string& name, std::string_view what) {
+  std::string checked = name;
+  const int length = static_cast<int>(checked.size());
+  int result = 0;
+  um035p(checked.data(), &length, &result);
+  if (result == 1 || result == 2) {
+    show_two_lines(fill(result == 1 ? "Asterisks Not Allowed*Reenter %C" : "Blanks Not Allowed*Reenter %C", {what}));
+    return false;
+  }
+  if (result == 3) show_two_lines("Blanks Not Allowed*Blank Changed to Underscore");
+  checked.erase(checked.find_last_not_of(' ') + 1);
+  name = checked;
+  return true;
 }
 
 std::string field(std::string_view text, std::size_t width) {

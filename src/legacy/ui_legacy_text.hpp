@@ -1,6 +1,6 @@
 // What the legacy menus of this library share: their answers, filled
 // formats, translated words, words of stored values that never index past
-// their list, and fixed-width item lists.
+// their list, fixed-width item lists, and their messages and error reports.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +47,27 @@ std::string word_of(const char* const (&words)[N], int value) {
 
 C_MSG_PTR counted(std::string_view text);
 std::string text_of(const C_MSG_PTR* text);  // empty when it cannot be read
+
+// A one-line message in the host's message area (gt112; '*' shown as it stands).
+void show(std::string_view message);
+// The signal (gt231), then the one-line message.
+void signal_and_show(std::string_view message);
+// A message whose '*' starts its second line (gt112a).
+void show_two_lines(std::string_view message);
+// The longest name of a part object that the menus take or look up.
+inline constexpr int kObjectNameLength = 30;
+
+// Checks a name typed into a legacy entry as the menus need it: one holding
+// '*' (which would split the menus' lists and titles) or starting with a
+// blank is refused with "Asterisks Not Allowed*Reenter <what>" or "Blanks
+// Not Allowed*Reenter <what>" and answers false; inner blanks become '_'
+// with the note "Blanks Not Allowed*Blank Changed to Underscore". Trailing
+// blanks are dropped.
+bool accept_typed_name(std::string& name, std::string_view what);
+
+// Reports a negative status with its code and the message ("" for none)
+// through zqerr; a status of 0 or more shows nothing.
+void report(std::string_view message, int code);
 
 // The fixed-width item list of a menu.
 class ItemList {

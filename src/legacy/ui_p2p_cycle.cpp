@@ -189,16 +189,6 @@ C_MSG_PTR joined(std::string_view first, std::string_view second, std::string_vi
 
 std::string set_title(int set) { return fill("Parameter Set %I", {std::to_string(set)}); }
 
-void show(std::string_view message) {
-  const C_MSG_PTR text = counted(message);
-  gt112(&text);
-}
-
-void show_two_lines(std::string_view message) {
-  const C_MSG_PTR text = counted(message);
-  gt112a(&text);
-}
-
 // One call of pti010.
 class CycleMenu {
  public:
@@ -276,23 +266,14 @@ class CycleMenu {
       gt109(&title, &most, &value, &flags, &a, &text);
       if (a == kBack || a == kAlternate) return kBack;
       if (a == kCancel) return kCancel;
-      int length = std::clamp<int>(text.length, 0, kTextField);
-      if (length == 0) {
-        text.text[0] = ' ';
-        length = 1;
-      }
-      int check = 0;
-      um035p(text.text, &length, &check);
-      if (check == 1 || check == 2) {
-        show_two_lines(fill(check == 1 ? "Asterisks Not Allowed*Reenter %C Text" : "Blanks Not Allowed*Reenter %C Text",
-                            {word("Cycle")}));
-        continue;
-      }
-      if (check == 3) show_two_lines("Blanks Not Allowed*Blank Changed to Underscore");
-      xlsup(text.text, &length);
-      text.length = length;
+      std::string typed = text_of(&text).substr(0, kTextField);
+      if (typed.empty()) typed = " ";  // refused as a name of blanks
+      if (!accept_typed_name(typed, fill("%C Text", {word("Cycle")}))) continue;
+      int length = static_cast<int>(typed.size());
+      xlsup(typed.data(), &length);
+      const C_MSG_PTR accepted = counted(typed);
       const int width = kTextField;
-      xlct(&text, &width, p.cycle_text);
+      xlct(&accepted, &width, p.cycle_text);
       p.cycle_text[kTextField] = '\0';
       return kOk;
     }

@@ -37,16 +37,6 @@ constexpr int kClearancePlaneStatus = 220;
 constexpr int kAvoidClearancePlane = 1;
 constexpr int kAvoidDistance = 2;
 
-void show(std::string_view message) {
-  const C_MSG_PTR text = host::legacy::counted(message);
-  gt112(&text);
-}
-
-void signal_and_show(std::string_view message) {
-  gt231();
-  show(message);
-}
-
 // A view position asked in the graphics window; answers the menu's answer.
 int ask_position(const char* cue, int option, double position[3]) {
   int answer = kCancel;

@@ -22,9 +22,10 @@ constexpr int kInch = 2;
 
 // Shows a refusal: the signal first where the menu asks for it.
 void refuse(std::string_view message, bool signal) {
-  if (signal) gt231();
-  const C_MSG_PTR text = counted(message);
-  gt112(&text);
+  if (signal)
+    signal_and_show(message);
+  else
+    show(message);
 }
 
 C_LIST labels(std::string_view entries) { return host::legacy::list_of(entries); }

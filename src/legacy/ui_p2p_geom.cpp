@@ -81,22 +81,6 @@ enum SelectionItem : int {
 };
 constexpr int kSelectionItems = 9;
 constexpr int kSelectionWidth = 41;
-constexpr int kNameField = 10;
-
-void show(std::string_view message) {
-  const C_MSG_PTR text = counted(message);
-  gt112(&text);
-}
-
-void show_two_lines(std::string_view message) {
-  const C_MSG_PTR text = counted(message);
-  gt112a(&text);
-}
-
-void refuse(std::string_view message) {
-  gt231();
-  show(message);
-}
 
 int choose(std::string_view title, std::string_view choices, int default_entry, int flags) {
   const C_MSG_PTR message = counted(title);
@@ -179,7 +163,7 @@ class PointSelection {
                                                       : "Select Points/Arcs/Holes**Selectability - %C",
                                            {word(kSelectability[static_cast<std::size_t>(selectability_ - 1)].label)}));
       const C_MSG_PTR prompt = counted("Name    = ");
-      const int none = 0, flags = 0x8042, name_length = kNameField;
+      const int none = 0, flags = 0x8042, name_length = kObjectNameLength;
       C_MSG_PTR name = counted("");
       tag_t picked = NULL_TAG;
       double position[3] = {0, 0, 0};
@@ -333,7 +317,7 @@ class PointSelection {
 
   static void choose_parameter_set() {
     if (pt2ptp().cycle_type == 0) {
-      refuse(fill("%C Not Active", {word("Cycle")}));
+      signal_and_show(fill("%C Not Active", {word("Cycle")}));
       return;
     }
     const std::string title =
@@ -362,7 +346,7 @@ class PointSelection {
       }
     }
     if (predrill_channel() < 0) {
-      refuse("No Points to Process");
+      signal_and_show("No Points to Process");
       return 0;
     }
     int answer = 1;
@@ -445,7 +429,7 @@ class GeometryMenu {
             pti154();
             default_entry = kPlanningComplete;
           } else {
-            refuse("No Points to Display");
+            signal_and_show("No Points to Display");
             default_entry = kSelect;
           }
           break;
@@ -460,7 +444,7 @@ class GeometryMenu {
             pti159();
             default_entry = kDisplayPoints;
           } else {
-            refuse("No Points to Reverse");
+            signal_and_show("No Points to Reverse");
             default_entry = kSelect;
           }
           break;
@@ -605,7 +589,7 @@ void pti159() {
     ptpreversering();
     return;
   }
-  refuse("No Points to Reverse");
+  signal_and_show("No Points to Reverse");
   globat().back = 1;
 }
 

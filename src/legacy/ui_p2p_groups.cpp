@@ -39,12 +39,6 @@ constexpr int kMaximumItem = 7;
 constexpr int kMinimum = 1;
 constexpr int kMaximum = 2;
 
-
-void show(const std::string& message) {
-  const C_MSG_PTR text = counted(message);
-  gt112(&text);
-}
-
 bool non_interactive() { return acom().non_interactive != 0; }
 
 int current_set() { return pt2ptt().current_set; }

@@ -29,12 +29,6 @@ constexpr int kStatusOk = 1;
 constexpr int kSolidType = 70;
 constexpr int kFaceClass = 2, kEdgeClass = 3;
 
-void show(std::string_view message) {
-  const C_MSG_PTR text = counted(word(message));
-  gt112(&text);
-}
-
-
 // A caller's title as the user reads it: translated, mnemonics dropped.
 C_MSG_PTR translated(const C_MSG_PTR* title) {
   return counted(word(p2p_menu::text_of(title)));
@@ -74,7 +68,7 @@ void report_failure(int status) {
   const char* message = "Invalid Start Point";
   for (const StatusMessage& m : kStatusMessages)
     if (m.status == status) message = m.message;
-  show(message);
+  show(word(message));
   globat().back = 1;
 }
 
@@ -290,7 +284,7 @@ bool usable_end(tag_t tag) {
   }
   const int solid_class = pxcnvx(&tag);
   if (solid_class != kFaceClass && solid_class != kEdgeClass) return true;
-  show("Invalid Object");
+  show(word("Invalid Object"));
   gt310(&tag);
   return false;
 }
@@ -301,7 +295,7 @@ bool unit_axis(const double given[3], double axis[3]) {
   double length = 0.0;
   vunt3(given, axis, &length);
   if (length > 0.0) return true;
-  show("Tool Axis Not Specified");
+  show(word("Tool Axis Not Specified"));
   return false;
 }
 
@@ -310,7 +304,7 @@ bool unit_axis(const double given[3], double axis[3]) {
 void p2p_optimize_points(int* repaint) {
   if (PTP_ask_num_pts() <= 0) {
     gt231();
-    show("No Points to Optimize");
+    show(word("No Points to Optimize"));
     globat().back = 1;
     return;
   }
@@ -404,7 +398,7 @@ void p2p_ask_end_point(const C_MSG_PTR* title, tag_t* tag, int* answer) {
     if (a == kCurrentStartOption) *tag = current_start;
     if (a == kCurrentEndOption) *tag = current_end;
     if (*tag == NULL_TAG) {
-      show("No Point Selected");
+      show(word("No Point Selected"));
       continue;
     }
     if (usable_end(*tag)) return set_answer(answer, kOk);

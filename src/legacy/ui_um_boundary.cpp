@@ -90,11 +90,6 @@ class EntityList {
   int list_ = 0;
 };
 
-void message(const char* text) {
-  const C_MSG_PTR m = counted(text);
-  gt112(&m);
-}
-
 // Writes one listing line; answers whether the listing may go on.
 bool list_line(const std::string& text) {
   const int length = static_cast<int>(text.size());
@@ -117,7 +112,6 @@ int boundary_number(const std::string& name) {
 
 // The Show menu's answers (gt1050: 6 a typed name, 6 + k entry k).
 constexpr int kShowOk = 3, kShowName = 6, kShowAll = 7;
-constexpr int kShowNameLength = 30;
 
 }  // namespace
 
@@ -127,7 +121,7 @@ void um0170() {
   int status = 0;
   const int count = file.fill(LEGACY_BOUNDARY_TYPE, &status);
   if (status == 1) {
-    message("No Boundaries in Part");
+    legacy_menu::show("No Boundaries in Part");
     return;
   }
   int open = 0;
@@ -177,7 +171,7 @@ void UI_UM_boundary_show_select_method() {
   EntityList listed;
   const C_LIST choices = host::legacy::list_of("All Boundaries*");
   const C_MSG_PTR prompt = counted("Name     =  ");
-  const int none = 0, flags = 193, name_length = kShowNameLength;
+  const int none = 0, flags = 193, name_length = legacy_menu::kObjectNameLength;
   for (;;) {
     int answer = 0;
     C_MSG_PTR name{};
@@ -201,7 +195,7 @@ void UI_UM_boundary_show_select_method() {
           ++added;
         }
       }
-      if (added == 0) message("Name Not Found");
+      if (added == 0) legacy_menu::show("Name Not Found");
       listed.show();
       listed.clear();
       continue;
@@ -391,7 +385,7 @@ class CreateMenu {
       tag_t last = NULL_TAG;
       es1414(&boundary_, &count_, &last);
       if (last == entity) {
-        message("Object Cannot Be Selected Twice in a Row");
+        legacy_menu::show("Object Cannot Be Selected Twice in a Row");
         return;
       }
     }
@@ -446,13 +440,16 @@ class CreateMenu {
       int answer = 0;
       C_MSG_PTR text{};
       at110(&title, &length, &answer, &text);
-      const std::string typed = legacy_menu::text_of(&text);
+      std::string typed = legacy_menu::text_of(&text);
       if (answer != legacy_menu::kEntered || typed.empty()) return;
+      // A name with '*' would split the title "Create Boundary %C*..." and
+      // the boundary lists: refused as the other typed names are.
+      if (!legacy_menu::accept_typed_name(typed, "Boundary Name")) continue;
       const int typed_length = static_cast<int>(typed.size()), type = LEGACY_BOUNDARY_TYPE;
       tag_t existing = NULL_TAG;
       um0998(typed.c_str(), &typed_length, &type, &existing);
       if (existing != NULL_TAG) {
-        message("Name Already Exists ");
+        legacy_menu::show("Name Already Exists ");
         continue;
       }
       name_ = typed;

@@ -22,15 +22,11 @@ namespace {
 
 using legacy_menu::counted;
 using legacy_menu::fill;
+using legacy_menu::show;
 using legacy_menu::word;
 
 constexpr int kEntryNameLength = LIBENT_NAME_LENGTH;
 constexpr int kShownNameLength = host::kNameRecordCharacters;
-
-void show(const std::string& text) {
-  const C_MSG_PTR message = counted(text);
-  gt112(&message);
-}
 
 // A name handed in with its length: the characters up to the length (none
 // for a negative one), ending early at a NUL, cut to what a name record keeps.
@@ -138,12 +134,6 @@ void within_undo_mark(Change change) {
   lm02();
 }
 
-void report_failure(const char* message, int status) {
-  if (status >= 0) return;
-  const C_MSG_PTR text = counted(message);
-  zqerr(&text, &status);
-}
-
 // The replace question of um0937 and um0939: 1 to 6 from the "No*Yes*" menu.
 int ask_replace(const std::string& name, const char* question) {
   gt231();
@@ -210,7 +200,7 @@ void UI_UM_create_library_entry() {
       tag_t entry = NULL_TAG;
       int status = 0;
       within_undo_mark([&] { k6411(name.c_str(), &length, matrix, zeros, &kind, &entry, &status); });
-      report_failure("Library Entry Not Created", status);
+      legacy_menu::report("Library Entry Not Created", status);
       b233();
       break;
     }
@@ -225,7 +215,7 @@ void UI_UM_add_to_library_entry() {
                       if (answer != 1 && answer != 2) {
                         int status = 0;
                         within_undo_mark([&] { k6412(&e.tag, &status); });
-                        report_failure("Members Not Added", status);
+                        legacy_menu::report("Members Not Added", status);
                       }
                       b233();
                       return answer == 2 ? Next::ControlMenu : Next::EntryMenu;
@@ -241,7 +231,7 @@ void UI_UM_remove_from_library_entry() {
                       if (answer != 1 && answer != 2) {
                         int status = 0;
                         within_undo_mark([&] { k6413(&e.tag, &status); });
-                        report_failure("Members Not Removed", status);
+                        legacy_menu::report("Members Not Removed", status);
                         int has_members = 1;
                         es6410(&e.tag, &has_members);
                         if (!has_members) {

@@ -31,8 +31,10 @@ const std::vector<std::string> kAllStaticsChecks = {
     "CMEM_check_statics", "OPR_check_statics",   "RING_check_statics", "PTP_check_statics",  "WE_check_static_pointers",
     "BND_check_statics",  "SUBOP_check_statics", "MF_check_statics",   "CLSF_check_statics", "MCE_check_statics"};
 
-// Trace lines split into their source position prefix and their text.
-const std::regex kPrefix(R"(^.*cmem_reset_ptrs\.cpp\((\d+)\): (.*)$)");
+// Trace lines split into their source position prefix and their text: the
+// source file is named "cmem_reset_ptrs" as it stands, never by the path the
+// program was built from.
+const std::regex kPrefix(R"(^cmem_reset_ptrs\((\d+)\): (.*)$)");
 
 class CmemTest : public HostTest {
  protected:
@@ -208,7 +210,8 @@ TEST_F(CmemTest, StaticPointerChecksAllRunWhenOneThrows) {
   // The standard exception becomes the host's severe error; the host's keeps its code.
   EXPECT_THAT(logged, ElementsAre(HasSubstr("error " + std::to_string(host::kSevereErrorCode) + ": dangling ring"),
                                   HasSubstr("error 777: stale MF list")));
-  EXPECT_THAT(logged[0], HasSubstr("cmem_reset_ptrs.cpp")) << "located where it was caught";
+  EXPECT_THAT(logged[0], HasSubstr("cmem_reset_ptrs:")) << "located where it was caught";
+  EXPECT_THAT(logged[0], Not(HasSubstr(".cpp"))) << "by the checks' own name, not the path they were built from";
 }
 
 }  // namespace

@@ -122,6 +122,15 @@ const DrawCase kDrawCases[] = {
     {"an arc with r <= c + number tolerance: centre and outer arc only", line_to(2, 0, 0),
      arc_to(MOTION_shape_circular_ccw, 0, 0, 2, 0, 2), 2, true, false,
      {"A1 (0,0,0) r=2 a=[0,1.571] z=(0,0,1)", "A1 (0,0,0) r=4 a=[0,1.571] z=(0,0,1)", "C1 (2,0,0) r=2 z=(0,0,1)"}},
+    // The inner arc needs r above c by more than the number tolerance
+    // (1e-10): just inside that margin it is left out, just beyond it drawn.
+    {"an arc with c < r <= c + number tolerance: centre and outer arc only", line_to(2, 0, 0),
+     arc_to(MOTION_shape_circular_ccw, 0, 0, 2 + 0.5 * host::geom::kDefaultNumberTolerance, 0, 2), 2, true, false,
+     {"A1 (0,0,0) r=2 a=[0,1.571] z=(0,0,1)", "A1 (0,0,0) r=4 a=[0,1.571] z=(0,0,1)", "C1 (2,0,0) r=2 z=(0,0,1)"}},
+    {"an arc with r > c + number tolerance: the inner arc too", line_to(2, 0, 0),
+     arc_to(MOTION_shape_circular_ccw, 0, 0, 2 + 2 * host::geom::kDefaultNumberTolerance, 0, 2), 2, true, false,
+     {"A1 (0,0,0) r=2 a=[0,1.571] z=(0,0,1)", "A1 (0,0,0) r=4 a=[0,1.571] z=(0,0,1)",
+      "A1 (0,0,0) r=2e-10 a=[0,1.571] z=(0,0,1)", "C1 (2,0,0) r=2 z=(0,0,1)"}},
     {"a clockwise arc turns about the reversed axis", line_to(5, 0, 0),
      arc_to(MOTION_shape_circular_cw, 0, 0, 5, 0, -5), 1, false, false, {"A1 (0,0,0) r=5 a=[0,1.571] z=(0,0,-1)"}},
     {"a start angle above the end angle wraps by 2 pi", line_to(0, -5, 0),

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "host/cam/work_area.hpp"
+#include "host/legacy/files.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/toolkit/listing.hpp"
@@ -469,6 +471,37 @@ TEST_F(WorkAreaFileTest, LoadSaveAndReloadGiveTheSameRecords) {
   const int bad_mode = 3;
   ed2010(&unit, &out, &type, &bad_mode, &status);
   EXPECT_EQ(status, ED_BAD_MODE);
+}
+
+// The file is replaced through a new file beside it: a file replaced keeps
+// its permissions, a new one is readable by all, and a symbolic link at the
+// name is refused with the reason, the file it points at untouched.
+TEST_F(WorkAreaFileTest, WritingReplacesOnlyARegularFileAndKeepsItsPermissions) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(load("in.cls", "10\tTOOL PATH/P1\n20\tEND-OF-PATH\n"), ED_OK);
+  const std::string kept = box.path("kept.cls");
+  host::testing::write_text_file(kept, "old\n");
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(host::write_work_area(unit, kept), ED_OK);
+  EXPECT_EQ(host::testing::read_text_file(kept), "10\tTOOL PATH/P1\n20\tEND-OF-PATH\n");
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string made = box.path("made.cls");
+  ASSERT_EQ(host::write_work_area(unit, made), ED_OK);
+  EXPECT_EQ(fs::status(made).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(host::work_area_save_message(), "");
+
+  const std::string victim = box.path("victim.txt");
+  host::testing::write_text_file(victim, "not yours\n");
+  fs::create_symlink(victim, box.path("link.cls"));
+  EXPECT_EQ(host::write_work_area(unit, box.path("link.cls")), FM_NOT_DONE);
+  EXPECT_EQ(host::work_area_save_message(),
+            "Cannot write the file \"" + box.path("link.cls") + "\": it is a symbolic link");
+  EXPECT_EQ(host::testing::read_text_file(victim), "not yours\n");
+  EXPECT_TRUE(fs::is_symlink(box.path("link.cls")));
+  ASSERT_EQ(host::write_work_area(unit, made), ED_OK);
+  EXPECT_EQ(host::work_area_save_message(), "") << "the reason goes with the next write that worked";
 }
 
 TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {

@@ -40,6 +40,19 @@ TEST_F(ClsfHeader, PartNumberDialogTakesTheTypedTextAndCannotBeLeftOtherwise) {
   }
 }
 
+// When the user's input ends the prompt can be answered no more: the cancel
+// it gets then is taken once, as an empty part number, never shown again.
+TEST_F(ClsfHeader, PartNumberPromptAtTheEndOfInputIsCancelledOnce) {
+  ui.cancel().endOfInput();
+  EXPECT_EQ(askPartNumber(), "");
+  EXPECT_EQ(ui.dialogs().size(), 2u) << "the user's Cancel asked again; the end of input did not";
+  // A part number too long, then the end: the refusal, and one cancel more.
+  ui.text(std::string(CLSF_BCL_PART_NUMBER_MAX + 1, 'P'));
+  EXPECT_EQ(askPartNumber(), "");
+  EXPECT_EQ(ui.dialogs().size(), 4u);
+  EXPECT_EQ(ui.messages().size(), 1u);
+}
+
 TEST_F(ClsfHeader, PartNumberMayBeEmptyOrFillTheFieldButNotMore) {
   ui.ok();
   EXPECT_EQ(askPartNumber(), "");

@@ -189,17 +189,29 @@ TEST_F(ClsfList, PageTwoSkipsTheFirstFiftySixListedLines) {
 
 TEST_F(ClsfList, TheEndBoundCountsWorkFileLinesOnly) {
   makeInSandbox({"$$ before", "CALL/mac1", "$$ at end", "$$ beyond"});
-  macroFile("mac1.cls", kMacro1);
   setMode(CLSF_EXPAND_MACROS);
   // From the position after line 10 up to the first work-file line at or
-  // beyond 30; the macro's lines (numbered 0) do not end it.
-  int status = 0;
-  const ED_handle first = recordAt(10.0);
-  ed09(&unit, &descriptor, &first, position, &status);
-  EXPECT_EQ(list(0, 25.0, false),
-            (Lines{row(20, false, 0, "CALL/mac1"), marker(0, "** SYSTEM MACRO **"), marker(2, "$$ in macro"),
-                   marker(2, "GOTO/4,5,6"), row(30, false, 0, "$$ at end")}));
-  expectNoMacroFileOpen();
+  // beyond 30; the macro's lines (listed with number 0) do not end it, not
+  // even when the macro file numbers its lines beyond the bound.
+  const struct {
+    const char* macro;
+    Lines listed;  // the macro's lines as listed
+  } cases[] = {
+      {kMacro1, {marker(2, "$$ in macro"), marker(2, "GOTO/4,5,6")}},
+      {"500\t$$ in macro\n600\tGOTO/4,5,6\n", {marker(2, "500\t$$ in macro"), marker(2, "600\tGOTO/4,5,6")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.macro);
+    macroFile("mac1.cls", c.macro);
+    int status = 0;
+    const ED_handle first = recordAt(10.0);
+    ed09(&unit, &descriptor, &first, position, &status);
+    Lines expected{row(20, false, 0, "CALL/mac1"), marker(0, "** SYSTEM MACRO **")};
+    expected.insert(expected.end(), c.listed.begin(), c.listed.end());
+    expected.push_back(row(30, false, 0, "$$ at end"));
+    EXPECT_EQ(list(0, 25.0, false), expected);
+    expectNoMacroFileOpen();
+  }
 }
 
 TEST_F(ClsfList, AnAbortKeepsWhatWasListedAndClosesTheMacroFiles) {

@@ -1,11 +1,14 @@
 // Opening, naming, creating and saving the current CL source file: what the
 // user was shown, what reached the work area, the current name and the disk.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
+#include "legacy/ui_clsf_header.hpp"
 #include "legacy/ui_clsf_open.hpp"
 #include "sandbox.hpp"
 
@@ -123,7 +127,7 @@ TEST_F(ClsfOpenTest, OpenLoadsTheChosenFileAndMakesItCurrent) {
   const auto& box = ui.transcript().file_boxes[0];
   EXPECT_EQ(box.mode, BUI_FILEBOX_CLSF);
   EXPECT_EQ(box.title, "Choose CLSF to open or enter new name of CLSF");
-  EXPECT_EQ(box.label, "CLSF Spec");
+  EXPECT_EQ(box.label, "CLSF Specification");
   EXPECT_EQ(box.directory, sandbox.root().string()) << "the box starts beside the work part";
   EXPECT_EQ(box.filter, "*.cls");
   EXPECT_EQ(host::status_area_log().back(), "") << "the status area is cleared at the end";
@@ -213,12 +217,15 @@ TEST_F(ClsfOpenTest, NamesThatAreNotValidOrTooLongAreRefusedAndTheBoxShownAgain)
   }
   ui.file(sandbox.path("dir/")).file(path);  // no file name: not valid
   EXPECT_TRUE(UI_CLSF_open(true));
+  ui.file(sandbox.path("star*")).file(path);  // '*' would make the box's filter a pattern
+  EXPECT_TRUE(UI_CLSF_open(true));
   int refusals = 0;
   for (const auto& m : ui.messages())
     if (m.title == "CLSF File" && m.lines == std::vector<std::string>{"The CLSF file name is not valid.", "Try again."})
       ++refusals;
-  EXPECT_EQ(refusals, 3);
-  EXPECT_EQ(ui.transcript().file_boxes.size(), 6u);
+  EXPECT_EQ(refusals, 4);
+  EXPECT_EQ(ui.transcript().file_boxes.size(), 8u);
+  EXPECT_FALSE(std::filesystem::exists(sandbox.path("star*.cls")));
   std::error_code ignored;
   EXPECT_FALSE(std::filesystem::exists(long_name, ignored));
   EXPECT_EQ(host::work_area_name(kUnit), path) << "nothing was made under a cut name";
@@ -257,11 +264,73 @@ TEST_F(ClsfOpenTest, AMissingFileWithoutNewNamesIsRefusedAndAskedAgain) {
   EXPECT_EQ(current_name(), path);
 }
 
+// The switch keeps the output type and the feed mode that were current,
+// and the core reads the tool paths of the CLSF opened.
 TEST_F(ClsfOpenTest, OpeningAFileOfAnotherClTypeSwitchesTheCurrentOne) {
-  set_cl_type(0);
+  const int cl = 0, output = 3, feed = 2;
+  m154(&cl, &output, &feed);
+  const int retrievals = host::clsf_retrievals();
   ui.file(write("iso.cls", clsf_text(2)));
   EXPECT_TRUE(UI_CLSF_open(false));
-  EXPECT_EQ(cl_type(), 2);
+  int type = -1, now_output = -1, now_feed = -1;
+  m153(&type, &now_output, &now_feed);
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(now_output, output);
+  EXPECT_EQ(now_feed, feed);
+  EXPECT_EQ(host::clsf_retrievals(), retrievals + 1);
+  EXPECT_EQ(host::last_clsf_retrieval().path_count, 1) << "the tool path ROUGH was read";
+  EXPECT_EQ(host::last_clsf_retrieval().status, 0);
+}
+
+// A load the work area refuses is reported with the line and the reason it
+// found beside its code, on the open and on specify-existing alike, and
+// changes nothing.
+TEST_F(ClsfOpenTest, ARefusedLoadSaysWhichLineAndWhy) {
+  const std::string previous = write("previous.cls", clsf_text(0));
+  load(previous);
+  const struct {
+    const char* text;
+    int code;
+    const char* line;
+  } cases[] = {
+      {"10\t$$ long\n20\t", ED_LOAD_LINE_TOO_LONG, "Line 2: the line is longer than 2048 characters"},
+      {"10\tGOTO/1,2,3\n20\t$$ \x01\n", ED_LOAD_NOT_TEXT, "Line 2: the line holds bytes that are not text"},
+      {"20\t$$ A\n10\t$$ B\n", ED_LOAD_NUMBER_ORDER, "Line 2: the line number does not rise"},
+      {"10\t$$ A\n20\t$$ B\n30\tGOTO/1,2\n", ED_LOAD_MISSING_VALUES,
+       "Line 3: the motion record lacks values or holds one that is not a number"},
+      {"10\t$$ A\n20\t$$ B", ED_LOAD_CUT_LINE, "Line 2: the last line is cut off before its end of line"},
+      {"1.2.3\t$$ A\n", ED_LOAD_BAD_NUMBER, "Line 1: the line number is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string text = c.text;
+    if (c.code == ED_LOAD_LINE_TOO_LONG) text += std::string(ED_TEXT_CHARS + 1, 'x') + "\n";
+    const std::string broken = write("broken.cls", text);
+    const std::vector<std::string> shown = {c.line, "Error Code " + std::to_string(c.code)};
+    ui.file(broken);
+    EXPECT_FALSE(UI_CLSF_open(false));
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().title, "Error");
+    EXPECT_EQ(ui.messages().back().lines, shown);
+    ui.file(broken).cancel();
+    EXPECT_FALSE(UI_CLSF_specify_existing());
+    EXPECT_EQ(ui.messages().back().lines, shown);
+    EXPECT_EQ(current_name(), previous);
+    EXPECT_EQ(host::work_area_name(kUnit), previous);
+  }
+}
+
+// At the end of the user's input the BCL part-number prompt of a new CLSF
+// is cancelled once: the CLSF is made with an empty part number.
+TEST_F(ClsfOpenTest, TheEndOfInputInTheBclPromptEndsItOnceAndTheOpenGoesOn) {
+  set_cl_type(1);
+  ui.file(sandbox.path("bcl")).endOfInput();
+  EXPECT_TRUE(UI_CLSF_open(true));
+  int prompts = 0;
+  for (const auto& d : ui.dialogs()) prompts += d.title == "BCL Part Number";
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(host::work_area_name(kUnit), sandbox.path("bcl.cls"));
+  EXPECT_EQ(record_texts(), (std::vector<std::string>{CLSF_BCL_FIRST_LINE, "Partno", "Units/Mm"}));
 }
 
 TEST_F(ClsfOpenTest, AFailedLoadIsNoOpenAndKeepsThePreviousClsf) {
@@ -398,6 +467,161 @@ TEST_F(ClsfOpenTest, SaveReportsWhatHappened) {
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].title, "Error");
   EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code " + std::to_string(CLSF_SAVE_NO_CLSF));
+}
+
+// The process may write no file larger than `bytes` while it lives, as a
+// full disk makes a write fail; the limit and the signal are given back.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*previous_)(int) = nullptr;
+};
+
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save writes the CLSF's own file through a new file renamed over it:
+// what is planted beside it is never written through, a target that is no
+// regular file is refused, and a failure leaves the old file whole, says
+// why, and never reads "CLSF saved". Each case in a directory of its own,
+// with the CLSF named "rough.cls" there and a victim file outside it.
+TEST_F(ClsfOpenTest, ASaveWritesOnlyItsOwnFileAndAFailureLeavesTheOldOneWhole) {
+  namespace fs = std::filesystem;
+  const std::string source = write("source.cls", clsf_text(0));
+  const std::string victim = write("victim.txt", "not yours\n");
+  struct Case {
+    const char* what;
+    void (*plant)(const fs::path& target, const std::string& victim);
+    bool saved;
+    const char* reason;  // in the message of a failure; "" for the access dialog
+    std::vector<std::string> left;  // the directory's names afterwards
+  } cases[] = {
+      {"a link planted at the old temporary name",
+       [](const fs::path& target, const std::string& v) { fs::create_symlink(v, target.string() + ".part"); }, true,
+       "", {"rough.cls", "rough.cls.part"}},
+      {"a link at the target",
+       [](const fs::path& target, const std::string& v) {
+         fs::remove(target);
+         fs::create_symlink(v, target);
+       },
+       false, "\": it is a symbolic link", {"rough.cls"}},
+      {"a directory at the target",
+       [](const fs::path& target, const std::string&) {
+         fs::remove(target);
+         fs::create_directory(target);
+       },
+       false, "\": it is a directory", {"rough.cls"}},
+      {"a read-only directory",
+       [](const fs::path& target, const std::string&) {
+         fs::permissions(target.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       false, "", {"rough.cls"}},
+      {"a full disk", nullptr, false, "\": File too large", {"rough.cls"}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path directory = sandbox.root() / ("case" + std::to_string(++number));
+    fs::create_directory(directory);
+    const fs::path target = directory / "rough.cls";
+    std::ofstream(target) << "old\n";
+    load(source);
+    // The CLSF of the source, named to be saved as the target.
+    ED_descriptor descriptor{};
+    int kind = 0, status = 0;
+    ed02(&kUnit, &descriptor, &kind);
+    std::memset(descriptor.name, ' ', sizeof descriptor.name);
+    std::memcpy(descriptor.name, target.c_str(), target.string().size());
+    ed03(&kUnit, &descriptor, &status);
+    if (c.plant) c.plant(target, victim);
+    const std::size_t messages = ui.messages().size();
+    const std::size_t saved_before = static_cast<std::size_t>(
+        std::count(host::status_area_log().begin(), host::status_area_log().end(), "CLSF saved"));
+    {
+      std::unique_ptr<FileSizeLimit> full;
+      if (!c.plant) full = std::make_unique<FileSizeLimit>(8);
+      UI_CLSF_save();
+    }
+    fs::permissions(directory, fs::perms::owner_all);
+    const std::size_t saved_after = static_cast<std::size_t>(
+        std::count(host::status_area_log().begin(), host::status_area_log().end(), "CLSF saved"));
+    EXPECT_EQ(saved_after - saved_before, c.saved ? 1u : 0u);
+    EXPECT_EQ(read(victim), "not yours\n") << "nothing outside the target changed";
+    EXPECT_EQ(names_in(directory), c.left) << "no temporary file is left behind";
+    if (c.saved) {
+      EXPECT_EQ(ui.messages().size(), messages);
+      EXPECT_EQ(read(target.string()), clsf_text(0));
+      EXPECT_TRUE(fs::is_symlink(target.string() + ".part")) << "the planted link is left as it was";
+      continue;
+    }
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    const auto& shown = ui.messages().back();
+    if (*c.reason == '\0') {
+      EXPECT_EQ(shown.title, "Save CLSF");
+      EXPECT_EQ(shown.lines, std::vector<std::string>{"You have no write access to the CLSF."});
+    } else {
+      EXPECT_EQ(shown.title, "Error");
+      ASSERT_EQ(shown.lines.size(), 2u);
+      EXPECT_EQ(shown.lines[0], "Cannot write the file \"" + target.string() + c.reason);
+      EXPECT_EQ(shown.lines[1], "Error Code " + std::to_string(FM_NOT_DONE));
+    }
+    if (fs::is_symlink(target))
+      EXPECT_EQ(fs::read_symlink(target).string(), victim) << "the link stays a link to the victim";
+    else if (fs::is_directory(target))
+      EXPECT_TRUE(fs::is_empty(target));
+    else
+      EXPECT_EQ(read(target.string()), "old\n") << "the old file is whole";
+  }
+}
+
+// Save As onto the name of a planted link: a link to a file counts as a file
+// that exists; a dangling one is refused by the save, which leaves the CLSF
+// its old name so that a later save writes its own file.
+TEST_F(ClsfOpenTest, SaveAsOntoAPlantedLinkNeverWritesThroughIt) {
+  namespace fs = std::filesystem;
+  const std::string path = write("rough.cls", clsf_text(0));
+  load(path);
+  const std::string victim = write("victim.txt", "not yours\n");
+  fs::create_symlink(victim, sandbox.path("linked.cls"));
+  fs::create_symlink(sandbox.path("nowhere.txt"), sandbox.path("dangling.cls"));
+
+  ui.file(sandbox.path("linked")).cancel();
+  ui_clsf_save_as();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines[0], "The CLFS you have specified already exists.");
+
+  ui.file(sandbox.path("dangling"));
+  ui_clsf_save_as();
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[1].lines[0],
+            "Cannot write the file \"" + sandbox.path("dangling.cls") + "\": it is a symbolic link");
+  EXPECT_NE(host::status_area(), "CLSF saved");
+  EXPECT_EQ(read(victim), "not yours\n");
+  EXPECT_FALSE(fs::exists(sandbox.path("nowhere.txt"))) << "nothing was made through the link";
+  EXPECT_TRUE(fs::is_symlink(sandbox.path("dangling.cls")));
+  EXPECT_EQ(current_name(), path) << "the refused name was not kept";
+  EXPECT_EQ(host::work_area_name(kUnit), path);
+  EXPECT_EQ(host::graphics_window_title(), "bracket.prt - CLSF " + path);
 }
 
 TEST_F(ClsfOpenTest, QuerySaveOfANamedClsfAsksFirst) {

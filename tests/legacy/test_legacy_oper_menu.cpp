@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/cam/display_params.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/operation_generate.hpp"
 #include "host/cam/generate.hpp"
@@ -204,6 +206,66 @@ TEST_F(LegacyOperMenu, FailedPreGenerationCheckShowsItsMessageAndStoresNothing) 
   EXPECT_EQ(host::status_area(), "") << "the status area was cleared";
 }
 
+// Only an operation is generated: an edit block holding no object, or a
+// group, fails the pre-generation check with its message and the menu ends
+// rejected; "Generation Complete" follows a generation only.
+TEST_F(LegacyOperMenu, GenerateNeedsAnOperationInTheEditBlock) {
+  struct Case {
+    const char* what;
+    tag_t object;
+    bool generated;
+  };
+  const Case cases[] = {{"no object", NULL_TAG, false},
+                        {"a group", session.objects().program->GetTag(), false},
+                        {"an operation", drilling()->GetTag(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    edblkp().object = c.object;
+    const int generations = host::cam::operation_generations(drilling());
+    const host::legacy::StoredBlocks before = host::legacy::stored_blocks(c.object);
+    const std::size_t messages = ui.messages().size();
+    const Outcome o = run(1, c.generated ? "entry Generate Tool Path\nentry Accept" : "entry Generate Tool Path");
+    Lines titles;
+    for (const host::DialogRecord* menu : menus()) titles.push_back(menu->title);
+    const host::legacy::StoredBlocks after = host::legacy::stored_blocks(c.object);
+    if (c.generated) {
+      EXPECT_EQ(titles, (Lines{"Planning Complete", "Generation Complete"}));
+      EXPECT_EQ(o.rejected, 0);
+      EXPECT_EQ(o.error, 0);
+      EXPECT_EQ(host::cam::operation_generations(drilling()), generations + 1);
+      EXPECT_EQ(after.prepared, before.prepared + 1) << "umb000 prepared the generation";
+      EXPECT_EQ(after.stores, before.stores + 1);
+      EXPECT_EQ(after.completions, before.completions + 1);
+      continue;
+    }
+    EXPECT_EQ(titles, Lines{"Planning Complete"});
+    EXPECT_EQ(o.rejected, 1);
+    EXPECT_EQ(o.error, LEGACY_CHECK_NO_OPERATION);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().lines.at(0), "No Operation to Generate");
+    EXPECT_EQ(host::cam::operation_generations(drilling()), generations);
+    EXPECT_EQ(after.prepared, before.prepared);
+    EXPECT_EQ(after.stores, before.stores) << "nothing stored";
+    EXPECT_EQ(after.completions, before.completions) << "nothing completed";
+  }
+}
+
+// Accept answers accepted only for an operation: without one it says so and
+// the menu stays up, in every edit mode.
+TEST_F(LegacyOperMenu, AcceptWithoutAnOperationIsRefused) {
+  for (const int mode : {1, 2, 3, 4}) {
+    SCOPED_TRACE(mode);
+    edblkp().object = session.objects().program->GetTag();
+    const std::size_t messages = ui.messages().size();
+    const Outcome o = run(mode, "entry Accept\nentry Reject");
+    EXPECT_EQ(o.rejected, 1);
+    EXPECT_EQ(globat().status, 4);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().lines.at(0), "No Operation to Accept");
+    EXPECT_EQ(host::legacy::stored_blocks(session.objects().program->GetTag()).stores, 0);
+  }
+}
+
 TEST_F(LegacyOperMenu, GenerationShowsItsStatusAndClearsAnAbortRequest) {
   ABORT_request_abort();
   run(2, "entry Generate Tool Path\nentry Accept");
@@ -287,9 +349,27 @@ TEST_F(LegacyOperMenu, ListingShowsThePathAndRemovesItsFileOnEveryWayOut) {
 
 TEST_F(LegacyOperMenu, EditDisplayOptionsReturnsWithoutRefreshingTheToolDisplay) {
   globat().path_generated = 1;
+  // The operation's own display settings, which umd005 stores as the menu
+  // wrote them back.
+  auto tool = std::make_shared<ZQS::CPARAM_disp_tool>();
+  tool->mode = 1;
+  tool->frequency = 7;
+  OPR_set_param(drilling(), OPR_PARAM_DISP_TOOL, tool);
+  auto path = std::make_shared<ZQS::CPARAM_disp_path>();
+  path->path_display = 3;
+  path->display_speed = 6;
+  OPR_set_param(drilling(), OPR_PARAM_DISP_PATH, path);
+  const int refreshes = host::legacy::tool_display_refreshes();
   run(1, "entry Generate Tool Path\nentry Edit Display Options\ncancel\nentry Accept");
   EXPECT_EQ(globat().path_generated, 0);
   EXPECT_EQ(count_of("umd005 " + tag_text()), 1);
+  const host::legacy::StoredBlocks stored = host::legacy::stored_blocks(drilling()->GetTag());
+  EXPECT_EQ(stored.display_stores, 1);
+  EXPECT_EQ(stored.tool_display, 1);
+  EXPECT_EQ(stored.tool_display_frequency, 7);
+  EXPECT_EQ(stored.path_display, 3);
+  EXPECT_EQ(stored.display_speed, 6);
+  EXPECT_EQ(host::legacy::tool_display_refreshes(), refreshes + 3);
   const auto shown = menus();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(items(*shown[1]), items(*shown[2])) << "the same menu again";
@@ -308,10 +388,18 @@ TEST_F(LegacyOperMenu, InstancesAreGeneratedWhenThePreferenceAsks) {
 
 TEST_F(LegacyOperMenu, LatheThreadTypeFinishesThroughItsRoutine) {
   globap().operation_type = 450;
+  mdcmt().tool_subtype = 12;
   run(1, "entry Accept");
   EXPECT_EQ(count_of("prd30"), 1);
+  host::legacy::StoredBlocks stored = host::legacy::stored_blocks(drilling()->GetTag());
+  EXPECT_EQ(stored.thread_finishes, 1);
+  EXPECT_EQ(stored.completions, 1) << "um0253 completed the operation's record";
+  EXPECT_EQ(stored.motion_word, 12);
   run(1, "entry Reject");
   EXPECT_EQ(count_of("prd30"), 0);
+  stored = host::legacy::stored_blocks(drilling()->GetTag());
+  EXPECT_EQ(stored.thread_finishes, 1);
+  EXPECT_EQ(stored.completions, 1);
 }
 
 // The predrill check is the edited operation's own: with several instances

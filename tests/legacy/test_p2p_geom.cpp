@@ -438,6 +438,21 @@ TEST_F(P2PGeom, RefusedObjects) {
   }
 }
 
+// A typed name may be as long as an object's name (30 characters), not the
+// width of its label "Name    = "; a longer one is refused and the menu
+// stays up.
+TEST_F(P2PGeom, TypedNamesMayBeAsLongAsObjectNames) {
+  const std::string name(30, 'Q');
+  host::geom::create_point({7, 8, 9}, name);
+  const std::size_t messages = ui.messages().size();
+  ui.name(name + "Q").name(name).entry("End of Selection");
+  EXPECT_EQ(select(1), 3);
+  ASSERT_EQ(ui.messages().size(), messages + 1);
+  EXPECT_EQ(ui.messages().back().lines, Lines{"Text Too Long - At Most 30 Characters"});
+  ASSERT_EQ(listed().size(), 1u);
+  EXPECT_EQ(listed()[0].x, 7.0);
+}
+
 TEST_F(P2PGeom, EntriesOfPointsArcsAndHoles) {
   pt2ptt().current_set = 3;
   ui.name("P1").pick("A1").pick("HOLE_2").entry("End of Selection");

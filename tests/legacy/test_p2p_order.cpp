@@ -326,6 +326,29 @@ TEST_F(P2POrder, CriterionFollowsTheToolAxes) {
   EXPECT_EQ(order(), (Order{"Z", "X"}));
 }
 
+// The same at the end: while based on the tool axis with an end axis
+// selected, "End Point" asks nothing and changes nothing.
+TEST_F(P2POrder, AnEndToolAxisExcludesAnEndPoint) {
+  add("Z", {0, 0, 0}, {0, 0, 1});
+  add("X", {5, 0, 0}, {1, 0, 0});
+  ui.script("entry 6\nentry Current Start Tool Axis\nentry 4\nback");
+  const std::size_t dialogs = ui.dialogs().size();
+  const std::size_t before = titled(kParameters).size();
+  p2p_shortest_path();
+  EXPECT_EQ(ui.pending(), 0u);
+  Lines end_point, end_axis;
+  const auto menus = titled(kParameters);
+  for (std::size_t k = before; k < menus.size(); ++k) {
+    end_point.push_back(entries(*menus[k]).at(3));
+    end_axis.push_back(entries(*menus[k]).at(5));
+  }
+  EXPECT_EQ(end_point, Lines(3, "End Point      - Automatic")) << "the end point item did nothing";
+  EXPECT_THAT(end_axis,
+              ElementsAre("End Tool Axis  - Automatic", "End Tool Axis  - Selected", "End Tool Axis  - Selected"));
+  EXPECT_EQ(ui.dialogs().size(), dialogs + 4) << "three parameter menus and the axis menu; no pick was asked";
+  EXPECT_EQ(order(), (Order{"Z", "X"})) << "Back keeps the order";
+}
+
 // A start point excludes a start axis; the axis chosen reaches the ordering.
 TEST_F(P2POrder, StartPointOrAxisLeadsThePath) {
   struct Case {

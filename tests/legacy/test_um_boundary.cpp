@@ -275,6 +275,33 @@ TEST_F(UmBoundaryCreate, ACustomNameMustBeNewAndDoesNotAdvanceTheNumber) {
   EXPECT_EQ(host::geom::find_by_name("B8"), NULL_TAG);
 }
 
+// A name holding '*' would split the create title and the lists that hold
+// it: it is refused as the other typed names of the legacy menus are, and
+// inner blanks become '_' with a note.
+TEST_F(UmBoundaryCreate, ACustomNameWithAnAsteriskIsRefused) {
+  create("alt\ntext B*X\ntext MY EDGE\npick L1\nok\ncancel");
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].lines, (Lines{"Asterisks Not Allowed", "Reenter Boundary Name"}));
+  EXPECT_EQ(ui.messages()[1].lines, (Lines{"Blanks Not Allowed", "Blank Changed to Underscore"}));
+  EXPECT_EQ(host::geom::find_by_name("B*X"), NULL_TAG);
+  EXPECT_EQ(members_of("MY_EDGE"), (std::vector<tag_t>{curves[0]}));
+  const auto menus = create_menus();
+  ASSERT_EQ(menus.size(), 4u);
+  EXPECT_EQ(menus[1]->title, "Create Boundary MY_EDGE");
+  EXPECT_EQ(menus[1]->cue, "Select Object - 1") << "the title's lines stay where they were";
+}
+
+// OK with no member is refused by the module: no empty boundary is made,
+// and the loop ends as after any completion the module refused.
+TEST_F(UmBoundaryCreate, OkWithoutMembersMakesNoBoundary) {
+  create("pick L1\nok\nok");
+  EXPECT_EQ(members_of("B8"), (std::vector<tag_t>{curves[0]}));
+  EXPECT_EQ(boundaries(), 4u) << "the boundary started after B8 was refused and deleted";
+  EXPECT_EQ(host::geom::find_by_name("B9"), NULL_TAG);
+  EXPECT_THAT(messages(), ElementsAre("Boundary Has No Members"));
+  EXPECT_THAT(module_calls(), ::testing::Contains("be104 " + std::to_string(BE_NO_MEMBERS) + " 1"));
+}
+
 TEST_F(UmBoundaryCreate, ToolPositionTypeAndPlaneChangeTheirItems) {
   ui.script("entry 2\nentry 4\nentry 3");
   ui.builder(true, [](ZQS::OM::Object* o) {

@@ -21,6 +21,7 @@
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/pool.hpp"
@@ -48,6 +49,8 @@ struct CoreState {
   int page_length = kDefaultPageLength;
   bool local = true;
   bool write_refused = false;
+  int retrievals = 0;
+  CLSF_retrieve_s retrieved;
 };
 
 CoreState& core() { return host::context().slot<CoreState>(); }
@@ -325,7 +328,11 @@ int CLSF_save() {
   const fs::path file(name);
   const bool exists = fs::exists(file, error);
   const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (core().write_refused || ::access(exists ? name.c_str() : directory.c_str(), W_OK) != 0)
+  // The file is replaced through a new file in its directory: both must be
+  // writable, by their permission bits (for the superuser too, so that a
+  // site's read-only CLSF stays as it is).
+  if (core().write_refused || !CFI_ask_write_access(directory.c_str()) ||
+      (exists && !CFI_ask_write_access(name.c_str())))
     return CLSF_SAVE_NO_WRITE_ACCESS;
   return host::write_work_area(kUnit, name);
 }
@@ -447,8 +454,10 @@ void CLSF_TP_as_string(const CLSF_TP_t* path, char* text, int size) {
 void CLSF_retrieve(CLSF_retrieve_s* record) {
   if (!record) return;
   *record = CLSF_retrieve_s{};
+  ++core().retrievals;
   if (!CLSF_exists()) {
     record->status = -1;
+    core().retrieved = *record;
     return;
   }
   bool open = false;
@@ -463,6 +472,7 @@ void CLSF_retrieve(CLSF_retrieve_s* record) {
     return true;
   });
   if (open) record->status = 3;
+  core().retrieved = *record;
 }
 
 // Import.
@@ -926,5 +936,7 @@ void set_listing_page_length(int lines) {
 }
 void set_postprocessing_local(bool local) { core().local = local; }
 void set_clsf_write_refused(bool refused) { core().write_refused = refused; }
+int clsf_retrievals() { return core().retrievals; }
+CLSF_retrieve_s last_clsf_retrieval() { return core().retrieved; }
 
 }  // namespace host

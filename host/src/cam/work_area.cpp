@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
 
@@ -364,6 +366,7 @@ struct WorkArea {
 struct WorkAreas {
   std::map<int, std::unique_ptr<WorkArea>> units;
   std::string load_message;
+  std::string save_message;
 };
 
 WorkAreas& areas() { return host::context().slot<WorkAreas>(); }
@@ -1223,49 +1226,47 @@ void ed2000(const int* unit, const FSPEC* spec, const int* kind, int* status) {
 namespace host {
 
 // Writes the records of a work area to a file; the status of files.hpp.
+// The text goes through the host's one file writer: an exclusive temporary
+// file beside the target, renamed over it once whole, never through a link.
 int write_work_area(int unit, const std::string& path) {
+  areas().save_message.clear();
   const WorkArea* wa = area(&unit);
   if (!wa) return ED_BAD_UNIT;
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return FM_NOT_DONE;
-    std::string block;
-    block.reserve(1 << 20);
-    char number[64];
-    for (const auto& [key, held] : wa->blocks) {
-      for (const Entry& e : held->items) {
-        // Whole line numbers (the usual ones) are written as integers, which
-        // is quicker and gives the same text.
-        const bool whole = e.number == std::trunc(e.number) && std::fabs(e.number) < 1e15;
-        const auto [end, error] =
-            whole ? std::to_chars(number, number + sizeof number, static_cast<std::int64_t>(e.number))
-                  : std::to_chars(number, number + sizeof number, e.number);
-        if (error != std::errc()) return FM_NOT_DONE;
-        block.append(number, end);
-        block += '\t';
-        block += wa->record(e.slot).text();
-        block += '\n';
-        if (block.size() >= (1u << 20)) {
-          out.write(block.data(), static_cast<std::streamsize>(block.size()));
-          block.clear();
-        }
-      }
-    }
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return FM_NOT_DONE;
+  std::string text;
+  text.reserve(wa->count * 32);
+  char number[64];
+  for (const auto& [key, held] : wa->blocks) {
+    for (const Entry& e : held->items) {
+      // Whole line numbers (the usual ones) are written as integers, which
+      // is quicker and gives the same text.
+      const bool whole = e.number == std::trunc(e.number) && std::fabs(e.number) < 1e15;
+      const auto [end, error] = whole
+                                    ? std::to_chars(number, number + sizeof number, static_cast<std::int64_t>(e.number))
+                                    : std::to_chars(number, number + sizeof number, e.number);
+      if (error != std::errc()) return FM_NOT_DONE;
+      text.append(number, end);
+      text += '\t';
+      text += wa->record(e.slot).text();
+      text += '\n';
     }
   }
-  // The file is replaced only once the whole text is written.
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  // A file replaced keeps its permissions; a new one is readable by all.
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status old = fs::symlink_status(path, error);
+  const fs::perms mode = !error && fs::is_regular_file(old) ? old.permissions()
+                                                            : fs::perms::owner_read | fs::perms::owner_write |
+                                                                  fs::perms::group_read | fs::perms::others_read;
+  try {
+    write_file_atomically(path, text, mode);
+  } catch (const Error& failure) {
+    areas().save_message = failure.message();
     return FM_NOT_DONE;
   }
   return ED_OK;
 }
+
+std::string work_area_save_message() { return areas().save_message; }
 
 }  // namespace host
 

@@ -8,6 +8,7 @@
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"
 #include "host/legacy/menus.hpp"
+#include "host/legacy/messages.hpp"
 #include "host/legacy/work_files.hpp"
 
 namespace host::legacy {
@@ -207,6 +208,16 @@ void be107(const tag_t* boundary, const tag_t* entity, int* state) {
 
 void be104(const bedat_s*, const int* option, int* report) {
   auto& m = host::legacy::module();
+  // A boundary is made of its members: one without any is refused (and
+  // not listed), whatever the host set for the next report.
+  const std::vector<host::legacy::Member>* members = host::legacy::members_of(&m.current);
+  if (!members || members->empty()) {
+    const C_MSG_PTR message = host::legacy::counted("Boundary Has No Members");
+    gt112(&message);
+    if (report) *report = BE_NO_MEMBERS;
+    host::legacy::record("be104 " + std::to_string(BE_NO_MEMBERS) + " " + std::to_string(option ? *option : 0));
+    return;
+  }
   const int answer = m.fail_report;
   const bool listed = answer == 0 || m.fail_listed;
   if (listed && m.current != NULL_TAG) m.listed.push_back(m.current);

@@ -28,6 +28,7 @@ bool ConsoleDriver::readLine(std::string& line) {
   out_ << "> " << std::flush;
   if (!std::getline(in_, line)) {
     out_ << "\n";
+    ended_ = true;
     return false;
   }
   if (echo_) out_ << excerpt(line, kEchoLength) << "\n";

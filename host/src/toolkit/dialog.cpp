@@ -1,4 +1,5 @@
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/input.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -1106,6 +1107,8 @@ int MT_request_dialog_rebuild(int reason) {
 }
 
 void UI_APP_event_loop() { host::context().driver().eventLoop(); }
+
+bool mtInputEnded() { return host::has_context() && host::context().driver().inputEnded(); }
 
 void mtEndEventLoop(MT_dialog_s* dialog, int answer) { host::live(dialog, "mtEndEventLoop").endEventLoop(answer); }
 void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive) {

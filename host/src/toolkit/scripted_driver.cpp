@@ -137,6 +137,16 @@ ScriptedDriver& ScriptedDriver::script(const std::string& text) {
   return *this;
 }
 
+ScriptedDriver& ScriptedDriver::endOfInput() {
+  input_ends_ = true;
+  return *this;
+}
+
+bool ScriptedDriver::atEndOfInput() {
+  if (input_ends_ && queue_.empty()) ended_ = true;
+  return ended_ && queue_.empty();
+}
+
 std::string ScriptedDriver::act(const std::string& step) {
   std::string error;
   auto action = parse_action(step, &error);
@@ -200,6 +210,11 @@ int ScriptedDriver::runDialog(DialogSession& session) {
     }
   }
   while (!session.ended()) {
+    if (atEndOfInput()) {
+      if (recording_) transcript_.lines.push_back("(end of input: the dialog is cancelled)");
+      session.close(MT_ANSWER_CANCEL);
+      break;
+    }
     if (queue_.empty())
       throw ScriptExhausted("the script ran out while this dialog was waiting:\n" + render_dialog(session));
     Action action = queue_.front();
@@ -274,7 +289,7 @@ int ScriptedDriver::serveMessage(const MessageBox& box, bool* dont_show_again) {
     position = match_button(box.buttons, answer.selector);
     if (position < 0)
       throw UsageError("the message box has no button \"" + excerpt(answer.selector) + "\": " + render_message(box));
-  } else if (box.buttons.size() > 1) {
+  } else if (box.buttons.size() > 1 && !atEndOfInput()) {
     throw ScriptExhausted("the script gave no answer to this message box: " + render_message(box));
   }
   record.answer = box.answerOf(position);
@@ -302,6 +317,14 @@ int ScriptedDriver::builderDialog(const BuilderRequest& request) {
 FileBoxReply ScriptedDriver::fileBox(const FileBoxRequest& request) {
   std::string shown = "?? file box \"" + request.title + "\"";
   if (!request.label.empty()) shown += " (" + request.label + ")";
+  if (atEndOfInput()) {
+    if (recording_) {
+      transcript_.lines.push_back(shown + " (end of input: cancelled)");
+      transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, MT_ANSWER_CANCEL, {},
+                                                     request.directory, request.filter});
+    }
+    return FileBoxReply{MT_ANSWER_CANCEL, {}};
+  }
   if (queue_.empty()) throw ScriptExhausted("the script ran out while this file box was waiting: " + shown);
   const Action action = queue_.front();
   FileBoxReply reply;

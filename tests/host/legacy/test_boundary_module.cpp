@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
 #include "host/legacy/boundary_module.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/operation_routines.hpp"
@@ -156,13 +158,45 @@ TEST_F(BoundaryModule, OperationRoutinesStoreTheBlocksOfTheEditedOperation) {
   EXPECT_EQ(stored.parameters.rapid_feed, 500.0);
   EXPECT_EQ(host::legacy::stored_blocks(43).stores, 0);
 
+  // The check judges the operation first: 42 names none.
   host::legacy::set_pre_generation_check(77, "No Tool");
   int code = 0;
   C_MSG_PTR message{};
   uma000(&code, &message);
+  EXPECT_EQ(code, LEGACY_CHECK_NO_OPERATION);
+  EXPECT_EQ(legacy_test::str(message), "No Operation to Generate");
+  // An operation gets the host's verdict.
+  ZQS::PARAM operation("FACE_MILL", CAM_CLASS_MILL_OPER);
+  edblkp().object = operation.GetTag();
+  uma000(&code, &message);
   EXPECT_EQ(code, 77);
   EXPECT_EQ(legacy_test::str(message), "No Tool");
-  EXPECT_EQ(host::legacy::operation_routine_calls(), (Names{"umd002 42 1", "uma000 42 77"}));
+  const std::string tag = std::to_string(operation.GetTag());
+  EXPECT_EQ(host::legacy::operation_routine_calls(),
+            (Names{"umd002 42 1", "uma000 42 " + std::to_string(LEGACY_CHECK_NO_OPERATION), "uma000 " + tag + " 77"}));
+}
+
+// What the other routines leave with the operation, for a test to read.
+TEST_F(BoundaryModule, OperationRoutinesKeepWhatTheyDid) {
+  edblkp().object = 42;
+  const int refreshes = host::legacy::tool_display_refreshes();
+  umb000();
+  umb000();
+  prd30();
+  const tag_t operation = 42;
+  const int motion_word = 9;
+  um0253(&operation, &motion_word);
+  tldsp1();
+  umd005();  // no operation object: counted, no display settings found
+  const host::legacy::StoredBlocks stored = host::legacy::stored_blocks(42);
+  EXPECT_EQ(stored.prepared, 2);
+  EXPECT_EQ(stored.thread_finishes, 1);
+  EXPECT_EQ(stored.completions, 1);
+  EXPECT_EQ(stored.motion_word, 9);
+  EXPECT_EQ(stored.display_stores, 1);
+  EXPECT_EQ(stored.tool_display, 0);
+  EXPECT_EQ(host::legacy::tool_display_refreshes(), refreshes + 1);
+  EXPECT_EQ(host::legacy::stored_blocks(43).completions, 0);
 }
 
 }  // namespace

@@ -68,6 +68,27 @@ TEST_F(LegacyMenus, AlternateNotOfferedCannotBeTaken) {
   EXPECT_THROW(gt101(&title, &list, &none, &flags, &answer), host::UsageError);
 }
 
+// The default entry is shown by its own label, at both ends of the list
+// and of a list whose count was lowered.
+TEST_F(LegacyMenus, DefaultIsShownByTheLabelOfItsEntry) {
+  const struct {
+    int count, default_entry;
+    const char* shown;
+  } cases[] = {{3, 1, "Default: Peck"}, {3, 2, "Default: Drill"}, {3, 3, "Default: Tap"},
+               {2, 2, "Default: Drill"}, {2, 3, "Default: none"}};
+  const C_MSG_PTR title = msg("Cycle Type");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.default_entry));
+    C_LIST list = host::legacy::list_of("Peck*Drill*Tap*");
+    list.count = c.count;
+    const int flags = 0;
+    int answer = 0;
+    ui.cancel();
+    gt101(&title, &list, &c.default_entry, &flags, &answer);
+    EXPECT_EQ(labels(lastDialog()).back(), c.shown);
+  }
+}
+
 TEST_F(LegacyMenus, DefaultOutsideTheListShowsNone) {
   const C_MSG_PTR title = msg("Pick");
   const C_LIST list = host::legacy::list_of("A*B*");

@@ -61,8 +61,11 @@ const char* CLSF_get_name();
 inline constexpr int CLSF_SAVE_NO_CLSF = -1;
 inline constexpr int CLSF_SAVE_NO_NAME = -2;
 inline constexpr int CLSF_SAVE_NO_WRITE_ACCESS = -10;
-// Writes the current CLSF to its file: 0, CLSF_SAVE_NO_CLSF,
-// CLSF_SAVE_NO_NAME, CLSF_SAVE_NO_WRITE_ACCESS, or a files.hpp status.
+// Writes the current CLSF to its file (host::write_work_area): 0,
+// CLSF_SAVE_NO_CLSF, CLSF_SAVE_NO_NAME, CLSF_SAVE_NO_WRITE_ACCESS (the file
+// or its directory may not be written, by their permission bits), or a
+// files.hpp status (FM_NOT_DONE: the file was not written and the old one is
+// whole; host::work_area_save_message() says why).
 int CLSF_save();
 
 // Path changes, true on success. A path of another list, already cut (for
@@ -109,7 +112,9 @@ int CLSF_import(tag_t part, const char* name, CLSF_import_message_s* messages);
 // Writes the message lines to the host's log.
 void CLSF_import_output_log(const CLSF_import_message_s* messages);
 
-// What CLSF_retrieve found in the current CLSF.
+// What CLSF_retrieve found in the current CLSF: the core reads the tool
+// paths of the CLSF (host::clsf_retrievals() counts the reads, and the core
+// keeps the last record).
 struct CLSF_retrieve_s {
   int path_count = 0;
   int status = 0;  // 0 sound; 3 a tool path without its END-OF-PATH; -1 no CLSF
@@ -228,5 +233,9 @@ void set_listing_page_length(int lines);  // 1 and above; others refused
 void set_postprocessing_local(bool local);
 // Saving is refused for lack of write access (as the system would).
 void set_clsf_write_refused(bool refused);
+// How often the core read the tool paths of a CLSF (CLSF_retrieve), and
+// what it found the last time.
+int clsf_retrievals();
+CLSF_retrieve_s last_clsf_retrieval();
 
 }  // namespace host

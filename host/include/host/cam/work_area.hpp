@@ -252,9 +252,16 @@ std::string work_area_load_message();
 // or the text is refused.
 bool work_area_insert_after(int unit, const ED_handle& after, const std::string& text, ED_handle* made);
 
-// Writes a unit's records to a file in the CLSF text format, replacing it
-// only once the whole text is written; ED_OK or a files.hpp status.
+// Writes a unit's records to a file in the CLSF text format through an
+// exclusive temporary file in the file's directory, renamed over it once the
+// whole text is written (host/file.hpp): a symbolic link, a directory or any
+// other file that is not a regular one at the name is refused, and a failure
+// leaves the old file whole. ED_OK or a files.hpp status (FM_NOT_DONE when
+// the file was not written, with the reason in work_area_save_message()).
 int write_work_area(int unit, const std::string& path);
+// Why the last write_work_area did not write its file, naming the file and
+// the reason ("" after a write that worked).
+std::string work_area_save_message();
 
 // Motion values of a record text: the kind (1, 2, 3, 9 as ed29, 0 for other
 // texts) and its values; false when a motion record lacks values or holds

@@ -67,8 +67,10 @@ int BND_legacy_member_count(tag_t boundary);
 void be107(const tag_t* boundary, const tag_t* entity, int* state);
 // Completes the current boundary from the creation block with the option
 // word: `report` 0 when it was made (the module lists it), else the failure
-// the host set (1: the part needs an update).
+// the host set (1: the part needs an update). A boundary without members is
+// refused with the message "Boundary Has No Members" and BE_NO_MEMBERS.
 void be104(const bedat_s* block, const int* option, int* report);
+inline constexpr int BE_NO_MEMBERS = 2;
 // Chaining: picks curves one after another under the title (b218 with the
 // flags), each added as a member with `count` increased; OK answers 3, Back
 // 1, Cancel 2.

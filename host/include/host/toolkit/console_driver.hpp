@@ -44,6 +44,7 @@ class ConsoleDriver : public UiDriver {
   // ("prompt: ...") show, each when a text was shown in it since it was
   // printed last and it is not blank (cleared) now.
   void showAreas();
+  bool inputEnded() const override { return ended_; }
 
  private:
   void warnUnexpected(const Action& expect, const char* modal, const std::string& title);
@@ -52,6 +53,7 @@ class ConsoleDriver : public UiDriver {
   std::istream& in_;
   std::ostream& out_;
   bool echo_;
+  bool ended_ = false;  // the input has ended
   Transcript transcript_;
   std::size_t status_seen_ = 0;  // texts of the status area's log seen so far
   std::size_t prompt_seen_ = 0;  // the same for the prompt area

@@ -31,6 +31,9 @@ class UiDriver {
   // The application's event loop between dialogs (UI_APP_event_loop):
   // serves the steps that need no dialog. The default has none to serve.
   virtual void eventLoop() {}
+  // Whether the user's input has ended (a closed console, the end of a
+  // script): every dialog shown from now on is cancelled at once.
+  virtual bool inputEnded() const { return false; }
 };
 
 // Renders a dialog as text, one line per visible entry, as both drivers show it.

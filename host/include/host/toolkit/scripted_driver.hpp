@@ -81,6 +81,12 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& run(const std::string& what, std::function<void()> fn);
   // Queues every step of a script text (one verb per line).
   ScriptedDriver& script(const std::string& text);
+  // The user's input ends after the steps queued: once they are used up, a
+  // dialog or a file box is cancelled and a message box takes its first
+  // button, as the demo's console does at the end of its input (instead of
+  // ScriptExhausted); from the first of them on inputEnded() answers true.
+  ScriptedDriver& endOfInput();
+  bool inputEnded() const override { return ended_; }
   // Does one tree-list gesture now (click, menu, rename...; see
   // host/toolkit/tree_gestures.hpp); answers what the user saw. Throws
   // UsageError for a step that is not a gesture or cannot be done.
@@ -115,6 +121,10 @@ class ScriptedDriver : public UiDriver {
   std::deque<Action> queue_;
   Transcript transcript_;
   bool recording_ = true;
+  // Whether the input has ended now: the steps are used up after endOfInput.
+  bool atEndOfInput();
+  bool input_ends_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace host
