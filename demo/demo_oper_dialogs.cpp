@@ -183,7 +183,9 @@ constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 
                                 // The demo host's own Cut Levels button.
                                 kCutLevelsItem,
                                 // In Process Workpiece and the items it greys.
-                                4149, 4171, 4079, 4196};
+                                4149, 4171, 4079, 4196,
+                                // Boundary Geometry: its Select opens the boundary-list dialog.
+                                4060};
 constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
 
 struct List {

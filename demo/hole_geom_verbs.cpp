@@ -4,7 +4,7 @@
 // holds in that menu, `holegeom show` prints the geometry's holes,
 // `holegeom display` draws them, and `holegeom delete` removes the geometry.
 // `geometry-shown` prints what the geometry items showed in the graphics
-// window since it was last asked.
+// window since it was last asked, and the outlines of the boundaries shown.
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -17,6 +17,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_outline.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/strings.hpp"
@@ -92,6 +93,16 @@ void geometry_shown(Console& console, const std::vector<std::string>&) {
     console.out() << "geometry shown: " << s.call << ", " << s.objects << (s.objects == 1 ? " object" : " objects")
                   << ", colour " << s.colour << ", mode " << s.mode << "\n";
   }
+  // The boundaries on the screen, each as the outline drawn through its members' ends.
+  for (const host::geom::DisplayOutline& o : host::geom::outlines_shown()) {
+    console.out() << "outline of boundary " << o.object << ", colour " << o.colour << (o.closed ? ", closed:" : ", open:");
+    for (const host::geom::Vec3& p : o.points) {
+      char point[96];
+      std::snprintf(point, sizeof point, " (%g %g %g)", p.x, p.y, p.z);
+      console.out() << point;
+    }
+    console.out() << "\n";
+  }
 }
 
 const VerbArea kHoleGeometry("Hole geometry",
@@ -101,7 +112,8 @@ const VerbArea kHoleGeometry("Hole geometry",
                                   "menu, print or draw them, or delete its hole geometry",
                                   1, 1, holegeom},
                                  {"geometry-shown", "",
-                                  "print what the geometry items showed in the graphics window since last asked", 0, 0,
+                                  "print what the geometry items showed in the graphics window since last asked, and the "
+                                  "boundaries' outlines shown", 0, 0,
                                   geometry_shown},
                              },
                              "  select and edit open the geometry menu: answer it as for 'p2p geometry'\n");

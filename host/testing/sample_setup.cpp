@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/cam/cutter.hpp"
 #include "host/cam/events.hpp"
@@ -58,6 +59,47 @@ void give_path(PARAM* operation, double minutes, double cutting_minutes, double 
   operation->set_real(PARAM_ATT_CUTTING_LENGTH, cutting_length);
 }
 
+// The closed outline of a rectangle as four edges, counter-clockwise from its first corner.
+std::array<tag_t, 4> rectangle_edges(const Vec3& corner, double length, double width, const std::string& name) {
+  const Vec3 c[4] = {corner, corner + Vec3{length, 0, 0}, corner + Vec3{length, width, 0}, corner + Vec3{0, width, 0}};
+  std::array<tag_t, 4> edges{};
+  for (int i = 0; i < 4; ++i)
+    edges[static_cast<std::size_t>(i)] = host::geom::create_edge(host::geom::Curve::line(c[i], c[(i + 1) % 4]),
+                                                                 PX_CURVE_LINE, name + std::to_string(i + 1));
+  return edges;
+}
+
+tag_t circle_edge(const Vec3& centre, double radius, const std::string& name) {
+  return host::geom::create_edge(host::geom::Curve::arc(centre, {1, 0, 0}, {0, 1, 0}, radius, 0, kTwoPi),
+                                 PX_CURVE_CIRCLE, name);
+}
+
+std::vector<tag_t> as_loop(const std::array<tag_t, 4>& edges) { return {edges.begin(), edges.end()}; }
+
+void add_boundary_geometry(SamplePart& part) {
+  using host::geom::create_edge;
+  using host::geom::Curve;
+  part.top_edges = rectangle_edges({0, 0, kHeight}, kLength, kWidth, "TOP_EDGE_");
+  host::geom::set_face_loops(part.top, {as_loop(part.top_edges), as_loop(part.pocket_edges)});
+  const Frame flat;
+  part.pad = host::geom::create_face(Surface::plane({10, 10, 0}, flat, 0, 30, 0, 60), "PAD");
+  part.pad_edges = rectangle_edges({10, 10, 0}, 30, 60, "PAD_EDGE_");
+  part.pad_hole_edges = {circle_edge({25, 25, 0}, kHoleRadius, "PAD_HOLE_EDGE_1"),
+                         circle_edge({25, 55, 0}, kHoleRadius, "PAD_HOLE_EDGE_2")};
+  host::geom::set_face_loops(part.pad,
+                             {as_loop(part.pad_edges), {part.pad_hole_edges[0]}, {part.pad_hole_edges[1]}});
+  for (int i = 0; i < 3; ++i)
+    part.rim_edges[static_cast<std::size_t>(i)] =
+        create_edge(Curve::line({10.0 * i, 0, 15}, {10.0 * (i + 1), 0, 15}), PX_CURVE_LINE,
+                    "RIM_EDGE_" + std::to_string(i + 1));
+  for (int i = 0; i < 2; ++i)
+    part.step_edges[static_cast<std::size_t>(i)] =
+        create_edge(Curve::line({60.0 + 10.0 * i, 0, 15}, {70.0 + 10.0 * i, 0, 15}), PX_CURVE_LINE,
+                    "STEP_EDGE_" + std::to_string(i + 1));
+  part.notes = {host::geom::create_note({5, 75, kHeight}, "DEBURR ALL EDGES", "NOTE_1"),
+                host::geom::create_note({60, 75, kHeight}, "POCKET DEPTH 10", "NOTE_2")};
+}
+
 }  // namespace
 
 SamplePart make_sample_part() {
@@ -96,6 +138,7 @@ SamplePart make_sample_part() {
     part.pocket_edges[static_cast<std::size_t>(i)] = host::geom::create_line(
         start, start + walls[i].along * walls[i].length, "POCKET_EDGE_" + std::to_string(i + 1));
   }
+  add_boundary_geometry(part);
   return part;
 }
 

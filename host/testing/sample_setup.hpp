@@ -38,6 +38,20 @@ struct SamplePart {
   // The pocket's rim as named lines (POCKET_EDGE_1 to 4, front, right,
   // back, left), for the menus that pick curves.
   std::array<tag_t, 4> pocket_edges{};
+  // Geometry for boundaries: the top face's loops (its outline TOP_EDGE_1
+  // to 4, then the pocket's rim); a planar pad on the bottom (PAD, 10 to
+  // 40 x 10 to 70 at z 0) bounded by PAD_EDGE_1 to 4 with two round holes
+  // (PAD_HOLE_EDGE_1 and 2, 6 mm at x 25, y 25 and 55); edges in two
+  // separate chains along the front (RIM_EDGE_1 to 3, x 0 to 30, and
+  // STEP_EDGE_1 and 2, x 60 to 80, at y 0, z 15); two drafting notes
+  // (NOTE_1, NOTE_2).
+  std::array<tag_t, 4> top_edges{};
+  tag_t pad = NULL_TAG;
+  std::array<tag_t, 4> pad_edges{};
+  std::array<tag_t, 2> pad_hole_edges{};
+  std::array<tag_t, 3> rim_edges{};
+  std::array<tag_t, 2> step_edges{};
+  std::array<tag_t, 2> notes{};
 };
 SamplePart make_sample_part();
 

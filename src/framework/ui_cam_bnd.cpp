@@ -5,6 +5,7 @@
 
 #include "host/geom/display.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/selection_record.hpp"
 
 namespace {
 
@@ -83,6 +84,14 @@ bool BND_add_selected_chain_items(const SEL_list_s* selection, BND_boundary_s* b
     if (member && on_added) on_added(boundary, member, user_data);
   }
   return false;
+}
+
+bool BND_add_selected_chain_items(const ZQUI_selection_s* selection, BND_boundary_s* boundary,
+                                  BND_member_added_fn on_added, void* user_data) {
+  if (!selection) return false;
+  SEL_list_s list;
+  for (const SEL_selected_object_s& object : selection->objects) list.objects.push_back(object.tag);
+  return BND_add_selected_chain_items(&list, boundary, on_added, user_data);
 }
 
 RING_node_s* BND_add_point_member(BND_boundary_s* boundary, tag_t point, BND_member_added_fn on_added,

@@ -164,12 +164,6 @@ constexpr int kNoteFilter = UI_GM_FILTER_NOTE;
 ZQS::PARAM* object_of(UI_PARAM_s* dialog) { return dialog ? dialog->param : nullptr; }
 bool is_part_list(const RING_header_s* list) { return list && list->list_type == GM_LIST_PART; }
 
-// The dialogs take the ids alone.
-std::vector<int> ids_of(const CAM_item_id_s* items, int count) {
-  std::vector<int> out;
-  for (int k = 0; k < count; ++k) out.push_back(items[k].id);
-  return out;
-}
 
 // The list's boundaries become the object's, with the machine data of every
 // boundary and member.
@@ -186,17 +180,16 @@ int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colou
   if (!list) return kNoDialog;
   const int filter = filter_flags ? filter_flags : kNoteFilter;
   CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
-  const std::vector<int> level_ids = ids_of(level, UI_PARAM_note_level_items(level));
+  const int level_count = UI_PARAM_note_level_items(level);
   int answer = 0;
   if (edit) {
     CAM_item_id_s members[UI_PARAM_kBndItemCapacity] = {};
-    const std::vector<int> member_ids = ids_of(members, UI_PARAM_note_member_items(members));
-    answer = UI_GM_edit_dialog(member_ids.data(), static_cast<int>(member_ids.size()), level_ids.data(),
-                               static_cast<int>(level_ids.size()), nullptr, filter, list, colour, nullptr, nullptr,
-                               nullptr, object_of(dialog), name);
+    const int member_count = UI_PARAM_note_member_items(members);
+    answer = UI_GM_edit_dialog(members, member_count, level, level_count, nullptr, filter, list, colour, nullptr,
+                               nullptr, nullptr, object_of(dialog), name);
   } else {
-    answer = UI_GM_select_dialog(level_ids.data(), static_cast<int>(level_ids.size()), filter, list, colour, nullptr,
-                                 nullptr, nullptr, name, nullptr, nullptr);
+    answer = UI_GM_select_dialog(level, level_count, filter, list, colour, nullptr, nullptr, nullptr, name, nullptr,
+                                 nullptr);
   }
   if (write_back && object_of(dialog)) NCGEOM_write_note_list_of_type(object_of(dialog), list, type);
   return answer;
@@ -205,7 +198,7 @@ int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colou
 }  // namespace
 
 void UI_PARAM_init_turning_machine_data(const ZQS::PARAM* object, GM_APP_machine_data_s* machine,
-                                        GM_APP_corner_data_s* corner) {
+                                        GM_APP_prev_machine_corner_data_s* corner) {
   if (machine) {
     GM_APP_init_machine_data(machine, object, true);
     machine->mode = UI_PARAM_kTurningMachineMode;
@@ -223,10 +216,10 @@ int UI_PARAM_select_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type
   if (!list) return kNoDialog;
   const int filter = filter_flags ? filter_flags : UI_PARAM_kBndDefaultFilter;
   CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
-  const std::vector<int> ids = ids_of(level, UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, false));
-  const int answer = UI_GM_select_dialog(ids.data(), static_cast<int>(ids.size()), filter, list, colour, nullptr,
-                                         nullptr, nullptr, name, nullptr, nullptr);
-  // Written back whatever the answer: the dialog changed the list only on OK.
+  const int count = UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, false);
+  const int answer =
+      UI_GM_select_dialog(level, count, filter, list, colour, nullptr, nullptr, nullptr, name, nullptr, nullptr);
+  // Written back whatever the answer: the dialog changes the list in place.
   write_boundaries(dialog, list, type);
   return answer;
 }
@@ -237,15 +230,13 @@ int UI_PARAM_edit_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, 
   const int filter = filter_flags ? filter_flags : UI_PARAM_kBndDefaultFilter;
   ZQS::PARAM* object = object_of(dialog);
   CAM_item_id_s members[UI_PARAM_kBndItemCapacity] = {};
-  const std::vector<int> member_ids =
-      ids_of(members, UI_PARAM_bnd_member_items(object, members, is_part_list(list), type));
+  const int member_count = UI_PARAM_bnd_member_items(object, members, is_part_list(list), type);
   CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
-  const std::vector<int> level_ids =
-      ids_of(level, UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, true));
-  UI_GM_turning_mode_t turning{is_turning_boundary(object), is_turning_boundary(object)};
-  const int answer = UI_GM_edit_dialog(member_ids.data(), static_cast<int>(member_ids.size()), level_ids.data(),
-                                       static_cast<int>(level_ids.size()), nullptr, filter, list, colour, nullptr,
-                                       nullptr, &turning, object, name);
+  const int level_count = UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, true);
+  const unsigned char turning_list = is_turning_boundary(object) ? 1 : 0;
+  UI_GM_turning_mode_t turning{turning_list, turning_list};
+  const int answer = UI_GM_edit_dialog(members, member_count, level, level_count, nullptr, filter, list, colour,
+                                       nullptr, nullptr, turning_list ? &turning : nullptr, object, name);
   write_boundaries(dialog, list, type);
   return answer;
 }
@@ -274,8 +265,7 @@ int select_turning_boundary(UI_PARAM_s* dialog, int index, int type, UI_PARAM_ci
   RING_header_s* list = slot(data, index);
   if (!list) return kNoDialog;
   CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
-  const std::vector<int> ids =
-      ids_of(level, UI_GM_select_bnd_gm_items(dialog, kTurningFilter, level, 0, list, type, false));
+  const int count = UI_GM_select_bnd_gm_items(dialog, kTurningFilter, level, 0, list, type, false);
   UI_GM_default_data_s defaults;
   UI_GM_init_default_data(kTurningFilter, 1, &defaults);
   defaults.filter_mode = 2;  // curve or edge
@@ -286,13 +276,13 @@ int select_turning_boundary(UI_PARAM_s* dialog, int index, int type, UI_PARAM_ci
   defaults.plane_automatic = 1;
   defaults.boundary_type = 1;  // open
   GM_APP_machine_data_s machine;
-  GM_APP_corner_data_s corner;
+  GM_APP_prev_machine_corner_data_s corner;
   UI_PARAM_init_turning_machine_data(object_of(dialog), &machine, &corner);
-  UI_GM_turning_mode_t turning{true, true};
+  UI_GM_turning_mode_t turning{1, 1};
   const int colour = data->colours ? data->colours[index] : 0;
   const char* name = data->full_labels && data->full_labels[index] ? data->full_labels[index] : "";
-  const int answer = UI_GM_select_dialog(ids.data(), static_cast<int>(ids.size()), kTurningFilter, list, colour,
-                                         &machine, &corner, &turning, name, &defaults, object_of(dialog));
+  const int answer = UI_GM_select_dialog(level, count, kTurningFilter, list, colour, &machine, &corner, &turning,
+                                         name, &defaults, object_of(dialog));
   write_boundaries(dialog, list, type);
   return answer;
 }

@@ -47,7 +47,7 @@ bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type);
 // with its defaults, preset to mode 5, and fresh previous corner data.
 inline constexpr int UI_PARAM_kTurningMachineMode = 5;
 void UI_PARAM_init_turning_machine_data(const ZQS::PARAM* object, GM_APP_machine_data_s* machine,
-                                        GM_APP_corner_data_s* corner);
+                                        GM_APP_prev_machine_corner_data_s* corner);
 }
 
 // ---- The boundary and note dialogs of the geometry items ----------------------------------

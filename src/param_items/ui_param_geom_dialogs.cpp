@@ -1,16 +1,13 @@
-// The geometry dialog and the boundary-list dialog as the geometry items open
-// them: one modal dialog titled with the geometry's name that shows what it
-// was handed, lets the user add objects picked in the graphics window or
-// empty the list, and edits the values the caller asked for. Nothing reaches
-// the list or the data blocks unless it ends with OK. Objects added to a
-// boundary list become boundary objects (one member each) that carry the
-// machine data the caller handed.
+// The geometry dialog as the geometry items open it: one modal dialog titled
+// with the geometry's name that shows what it was handed, lets the user add
+// objects picked in the graphics window or empty the list, and edits the
+// values the caller asked for. Nothing reaches the list or the data blocks
+// unless it ends with OK.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
@@ -39,7 +36,6 @@ struct GeometryDialog {
   std::vector<RealField> reals;
   std::vector<IntField> ints;
   RING_header_s* list = nullptr;
-  const GM_APP_machine_data_s* machine = nullptr;  // boundary lists: the data of new boundaries
   std::vector<tag_t> picked;
   bool emptied = false;
   int count_index = -1;
@@ -74,25 +70,7 @@ int on_remove_all(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 1;
 }
 
-// A boundary of one member made from a picked point or curve, with the
-// machine data handed (else the core's zero data).
-tag_t boundary_of(tag_t entity, const GM_APP_machine_data_s* machine) {
-  GM_APP_machine_data_s data;
-  if (machine)
-    data = *machine;
-  else
-    GM_APP_init_machine_data(&data, nullptr, false);
-  const tag_t boundary = GM_create_boundary(BND_plane_s{}, data);
-  BND_boundary_s* shape = GM_ask_boundary(boundary);
-  if (!BND_add_point_item(shape, entity)) BND_add_chain_item(shape, entity, entity);
-  return boundary;
-}
 
-void add_machine_data(GeometryDialog& g, GM_APP_machine_data_s* machine, GM_APP_corner_data_s* corner) {
-  g.machine = machine;
-  if (machine) g.handed.push_back("Machine data: mode " + std::to_string(machine->mode));
-  if (corner) g.handed.push_back("Corner data: type " + std::to_string(corner->corner_type));
-}
 
 void commit(GeometryDialog& g) {
   for (RealField& f : g.reals) *f.target = f.value;
@@ -101,7 +79,7 @@ void commit(GeometryDialog& g) {
   if (g.emptied)
     while (g.list->first) RING_disconnect_node(g.list, g.list->first);
   for (tag_t tag : g.picked)
-    CAMGEOM_append_item(g.list, GM_is_boundary_list(g.list) ? boundary_of(tag, g.machine) : tag);
+    CAMGEOM_append_item(g.list, tag);
 }
 
 int run(const char* title, GeometryDialog& g) {
@@ -132,11 +110,6 @@ int run(const char* title, GeometryDialog& g) {
   return answer;
 }
 
-std::string ids_line(const char* what, const int* ids, int count) {
-  std::string line = std::string(what) + ":";
-  for (int i = 0; ids && i < count; ++i) line += " " + std::to_string(ids[i]);
-  return line;
-}
 
 std::string hex(int value) {
   char text[16];
@@ -155,15 +128,6 @@ const char* geometry_kind_name(int kind) {
   }
 }
 
-void add_defaults(GeometryDialog& g, const UI_GM_default_data_s* defaults, const UI_GM_turning_mode_t* turning) {
-  if (defaults)
-    g.handed.push_back("Defaults: filter mode " + std::to_string(defaults->filter_mode) + ", boundary type " +
-                       std::to_string(defaults->boundary_type) + ", material side " +
-                       std::to_string(defaults->material_side));
-  if (turning)
-    g.handed.push_back(std::string("Turning: ") + (turning->turning ? "yes" : "no") + ", " +
-                       (turning->turning_boundary ? "turning boundary" : "other"));
-}
 
 void add_cavity_fields(GeometryDialog& g, UI_GEOM_cavity_data_s* data, UI_GEOM_ctp_s* topology, int options) {
   if (data && (options & UI_GEOM_OPTION_OFFSET)) g.reals.push_back({"Part Offset", &data->part_offset, data->part_offset});
@@ -179,40 +143,6 @@ void add_cavity_fields(GeometryDialog& g, UI_GEOM_cavity_data_s* data, UI_GEOM_c
 }
 
 }  // namespace
-
-void UI_GM_init_default_data(int filter, int boundary_kind, UI_GM_default_data_s* data) {
-  if (!data) return;
-  *data = UI_GM_default_data_s{};
-  data->filter_flags = filter;
-  data->boundary_kind = boundary_kind;
-  data->plane_automatic = 1;
-}
-
-int UI_GM_select_dialog(const int* item_ids, int count, int filter, RING_header_s* list, int colour,
-                        GM_APP_machine_data_s* machine, GM_APP_corner_data_s* corner, UI_GM_turning_mode_t* turning,
-                        const char* name, UI_GM_default_data_s* defaults, ZQS::PARAM*) {
-  GeometryDialog g;
-  g.list = list;
-  g.handed = {"Mode: Select", ids_line("Items", item_ids, count),
-              "Filter: " + hex(filter) + ", colour " + std::to_string(colour)};
-  add_defaults(g, defaults, turning);
-  add_machine_data(g, machine, corner);
-  return run(name, g);
-}
-
-int UI_GM_edit_dialog(const int* member_ids, int member_count, const int* boundary_ids, int boundary_count,
-                      UI_GM_default_data_s* defaults, int filter, RING_header_s* list, int colour,
-                      GM_APP_machine_data_s* machine, GM_APP_corner_data_s* corner, UI_GM_turning_mode_t* turning,
-                      ZQS::PARAM*, const char* name) {
-  GeometryDialog g;
-  g.list = list;
-  g.handed = {"Mode: Edit", ids_line("Member items", member_ids, member_count),
-              ids_line("Boundary items", boundary_ids, boundary_count),
-              "Filter: " + hex(filter) + ", colour " + std::to_string(colour)};
-  add_defaults(g, defaults, turning);
-  add_machine_data(g, machine, corner);
-  return run(name, g);
-}
 
 int UI_GEOM_edit_with_cust_options(RING_header_s* list, int kind, UI_GEOM_cavity_data_s* data,
                                    UI_GEOM_ctp_s* topology, int mode, const double*, int options) {

@@ -9,12 +9,13 @@
 #pragma once
 
 #include "host/cam/param_fwd.hpp"
+#include "geometry/ui_gm.hpp"
 #include "param_items/ui_param_item_ops.hpp"
 
 struct RING_header_s;
 struct UI_PARAM_s;
 struct GM_APP_machine_data_s;
-struct GM_APP_corner_data_s;
+struct GM_APP_prev_machine_corner_data_s;
 struct UI_PARAM_ci_geometry_data_s;
 
 // The most types one geometry item offers.
@@ -81,37 +82,11 @@ int UI_PARAM__mto_geom_group(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__mfr_geom_group(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 }
 
-// ---- The geometry and boundary-list dialogs the geometry items open -----------------------
+// ---- The geometry dialogs the geometry items open ---------------------------------------
 // Modal dialogs that show what they were handed, let the user add picked
 // objects to the list or empty it, and change the list (and the values of
-// the data blocks) only when they end with OK (-2).
-
-// Picked objects join the list as geometry-list items (host/cam/cam_geometry.hpp).
-// Selection-filter flags of the boundary dialogs.
-enum UI_GM_filter_t : int {
-  UI_GM_FILTER_BODY = 1,
-  UI_GM_FILTER_FACE = 2,
-  UI_GM_FILTER_CURVE = 4,
-  UI_GM_FILTER_POINT = 8,
-  UI_GM_FILTER_NOTE = 0x10,
-};
-
-struct UI_GM_default_data_s {
-  int filter_flags;
-  int boundary_kind;
-  int filter_mode;
-  int ignore_holes;
-  int ignore_islands;
-  int ignore_chamfers;
-  int material_side;
-  int plane_automatic;
-  int boundary_type;  // 0 closed, 1 open
-};
-
-struct UI_GM_turning_mode_t {
-  bool turning;
-  bool turning_boundary;
-};
+// the data blocks) only when they end with OK (-2). The boundary-list
+// dialog: geometry/ui_gm.hpp.
 
 struct UI_GEOM_ctp_s {
   double distance;
@@ -140,18 +115,6 @@ enum UI_GEOM_kind_t : int {
   UI_GEOM_KIND_WALL = 7,
 };
 
-// The boundary-list dialog. Objects added to a boundary list become
-// boundary objects of one member each, with the machine data handed (the
-// core's zero data when none is handed).
-int UI_GM_select_dialog(const int* item_ids, int count, int filter, RING_header_s* list, int colour,
-                        GM_APP_machine_data_s* machine_data, GM_APP_corner_data_s* corner_data,
-                        UI_GM_turning_mode_t* turning, const char* name, UI_GM_default_data_s* defaults,
-                        ZQS::PARAM* param);
-int UI_GM_edit_dialog(const int* member_ids, int member_count, const int* boundary_ids, int boundary_count,
-                      UI_GM_default_data_s* defaults, int filter, RING_header_s* list, int colour,
-                      GM_APP_machine_data_s* machine_data, GM_APP_corner_data_s* corner_data,
-                      UI_GM_turning_mode_t* turning, ZQS::PARAM* param, const char* name);
-void UI_GM_init_default_data(int filter, int boundary_kind, UI_GM_default_data_s* data);
 int UI_GEOM_edit_with_cust_options(RING_header_s* list, int kind, UI_GEOM_cavity_data_s* data,
                                    UI_GEOM_ctp_s* topology, int mode, const double* vector, int options);
 int UI_GEOM_edit_without_app_data(RING_header_s* list, int kind);

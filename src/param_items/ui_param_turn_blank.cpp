@@ -386,12 +386,14 @@ void select_boundaries(UI_PARAM_s* dialog, State& s) {
     if (answer != MT_ANSWER_OK) return;
   }
   if (data.remove) data.remove(dialog, s.index, type, &data);
+  CAM_item_id_s items[5] = {};
   const int ids[] = {0, 1000, 4, 1000, 10};
+  for (int k = 0; k < 5; ++k) items[k].id = ids[k];
   GM_APP_machine_data_s machine;
-  GM_APP_corner_data_s corner;
+  GM_APP_prev_machine_corner_data_s corner;
   UI_PARAM_init_turning_machine_data(s.object, &machine, &corner);
-  UI_GM_turning_mode_t turning{true, true};
-  UI_GM_select_dialog(ids, 5, 14, s.boundaries, data.colours[s.index], &machine, &corner, &turning,
+  UI_GM_turning_mode_t turning{1, 1};
+  UI_GM_select_dialog(items, 5, 14, s.boundaries, data.colours[s.index], &machine, &corner, &turning,
                       data.full_labels[s.index], nullptr, s.object);
   NCGEOM_write_bnd_list_of_type(s.object, s.boundaries, type);
 }

@@ -227,12 +227,6 @@ class BndDialogs : public host::testing::HostTest {
     CAMGEOM_append_item(list, held);
     return list;
   }
-  std::vector<std::string> labels(std::size_t index) const {
-    std::vector<std::string> out;
-    for (const auto& e : ui.dialogs().at(index).at_show)
-      if (e.kind == MT_KIND_LABEL) out.push_back(e.label);
-    return out;
-  }
 
   CMEM_pool_s* pool = CMEM_private_create_pool("boundary dialogs", 1024);
   PARAM mill{"MILL_BND", CAM_CLASS_MILL_GEOM};
@@ -241,27 +235,25 @@ class BndDialogs : public host::testing::HostTest {
   char name[32] = "Boundaries";
 };
 
-TEST_F(BndDialogs, BoundaryDialogsGetTheComposedListsAndWriteBackWhateverTheAnswer) {
+// The dialog shows the selection the flags offer (the composed item lists
+// are tested above) and the list is written back whatever the answer.
+TEST_F(BndDialogs, BoundaryDialogsRunOnTheListAndWriteBackWhateverTheAnswer) {
   using Run = int (*)(UI_PARAM_s*, RING_header_s*, int, int, char*, int);
   struct Case {
     const char* what;
     Run run;
     int kind, type, flags;
     bool ok;
-    std::vector<std::string> shown;
+    std::vector<std::string> choices;  // of "Filter Type"; none in an edit run
+    std::string cue;
   };
   const Case cases[] = {
       {"select part", UI_PARAM_select_bnd_dialog, GM_LIST_PART, 3003, 0, false,
-       {"Mode: Select", "Items: 0 1000 6 7 8 1000 4 11 3 1000 13 14 10", "Filter: 0xe, colour 5"}},
+       {"Face Boundary", "Curve Boundary", "Point Boundary"}, ""},
       {"select check, curves", UI_PARAM_select_bnd_dialog, GM_LIST_CHECK, 3005, UI_GM_FILTER_CURVE, true,
-       {"Mode: Select", "Items: 0 1000 4 3 1000 13 14 10", "Filter: 0x4, colour 5"}},
-      {"edit part", UI_PARAM_edit_bnd_dialog, GM_LIST_PART, 3003, 0, false,
-       {"Mode: Edit", "Member items: 4 11 3 1000 13 1000 2 16 60 1",
-        "Boundary items: 0 1000 6 7 8 1000 4 11 3 1000 13 14 10", "Filter: 0xe, colour 5",
-        "Turning: no, other"}},
-      {"edit check", UI_PARAM_edit_bnd_dialog, GM_LIST_CHECK, 3005, 0, true,
-       {"Mode: Edit", "Member items: 4 3 1000 13 1000 2 16 60 1",
-        "Boundary items: 0 1000 6 7 8 1000 4 3 1000 13 14 10", "Filter: 0xe, colour 5", "Turning: no, other"}},
+       {"Curve Boundary"}, ""},
+      {"edit part", UI_PARAM_edit_bnd_dialog, GM_LIST_PART, 3003, 0, false, {}, "Edit Boundaries"},
+      {"edit check", UI_PARAM_edit_bnd_dialog, GM_LIST_CHECK, 3005, 0, true, {}, "Edit Boundaries"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,10 +266,16 @@ TEST_F(BndDialogs, BoundaryDialogsGetTheComposedListsAndWriteBackWhateverTheAnsw
       ui.cancel();
     EXPECT_EQ(c.run(dialog, list, c.type, 5, name, c.flags), c.ok ? MT_ANSWER_OK : MT_ANSWER_CANCEL);
     ASSERT_EQ(ui.dialogs().size(), before + 1);
-    EXPECT_EQ(ui.dialogs()[before].title, "Boundaries");
-    const auto shown = labels(before);
-    ASSERT_GE(shown.size(), c.shown.size());
-    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(c.shown.size())), c.shown);
+    const auto& shown = ui.dialogs()[before];
+    EXPECT_EQ(shown.title, "Boundaries");
+    EXPECT_EQ(shown.cue, c.cue);
+    const auto* filter = shown.shown("Filter Type");
+    if (c.choices.empty()) {
+      EXPECT_EQ(filter, nullptr);
+    } else {
+      ASSERT_NE(filter, nullptr);
+      EXPECT_EQ(filter->choices, c.choices);
+    }
     EXPECT_EQ(mill.ask_tag_list(c.type), std::vector<Tag>{Tag{held}}) << "written back";
     const std::size_t after = ui.dialogs().size();
     EXPECT_EQ(c.run(dialog, nullptr, c.type, 5, name, c.flags), -2);
@@ -285,45 +283,39 @@ TEST_F(BndDialogs, BoundaryDialogsGetTheComposedListsAndWriteBackWhateverTheAnsw
   }
 }
 
-TEST_F(BndDialogs, TurningBoundaryEditIsInTurningModeWithItsDataItems) {
+TEST_F(BndDialogs, TurningBoundaryEditRunsInTurningMode) {
   TURN_bnd turning{"TURNING_BND"};
-  dialog->param = &turning;
   struct Case {
-    int type;
-    std::string members;
+    PARAM* object;
+    std::string help;
   };
-  const Case cases[] = {{3003, "Member items: 4 11 3 1000 13 39 59 1000 2 16 60 1000 58"},
-                        {3004, "Member items: 4 11 3 1000 13 1000 2 16 60"}};
+  // Without turning the help context is derived from the title.
+  const Case cases[] = {{&turning, "UI_CAM_TURN_PART_BOUNDARY"}, {&mill, "UI_CAM_BOUNDARIES"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
+    SCOPED_TRACE(c.help);
+    dialog->param = c.object;
     const std::size_t before = ui.dialogs().size();
     ui.cancel();
-    EXPECT_EQ(UI_PARAM_edit_bnd_dialog(dialog, list_of_kind(GM_LIST_PART), c.type, 5, name, 0), MT_ANSWER_CANCEL);
-    const auto shown = labels(before);
-    ASSERT_GE(shown.size(), 5u);
-    EXPECT_EQ(shown[1], c.members);
-    EXPECT_EQ(shown[4], "Turning: yes, turning boundary");
+    EXPECT_EQ(UI_PARAM_edit_bnd_dialog(dialog, list_of_kind(GM_LIST_PART), 3003, 5, name, 0), MT_ANSWER_CANCEL);
+    EXPECT_EQ(ui.dialogs().at(before).help_context, c.help);
   }
   dialog->param = &mill;
 }
 
-// Picks made in the boundary dialog become boundary objects with the machine
-// data handed: the turning selection hands the core's data preset to mode 5
-// and fresh corner data; the milling selection hands none. The object keeps
-// the data of every boundary and member written back.
+// Boundaries picked in the boundary dialog carry the caller's machine data:
+// the turning selection hands the core's data preset to mode 5 (and selects
+// curves); the milling selection hands none, so the dialog's own start
+// data, the core's defaults, go on. The object keeps the data of every
+// boundary and member written back.
 TEST_F(BndDialogs, SelectedBoundariesCarryTheirMachineDataIntoTheObject) {
-  host::geom::create_point({1, 2, 0}, "P1");
+  host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, {}, 0, 10, 0, 10), "F1");
+  host::geom::create_line({0, 0, 0}, {10, 0, 0}, "L1");
   struct Case {
     const char* what;
     bool turning;
-    std::vector<std::string> handed;  // the labels after the defaults
     int mode;
-    double intol;
   };
-  const Case cases[] = {
-      {"milling", false, {}, 0, 0.0},
-      {"turning", true, {"Machine data: mode 5", "Corner data: type 0"}, 5, GM_APP_kDefaultTolerance},
-  };
+  const Case cases[] = {{"milling", false, 0}, {"turning", true, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TURN_bnd turning{"TURNING_BND"};
@@ -331,7 +323,7 @@ TEST_F(BndDialogs, SelectedBoundariesCarryTheirMachineDataIntoTheObject) {
     object->remove_own(3003);
     dialog->param = object;
     RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
-    ui.press("Add Objects").pick("P1").ok();
+    ui.pick(c.turning ? "L1" : "F1").ok();
     if (c.turning) {
       RING_header_s* slots[1] = {list};
       int types[1] = {3003};
@@ -347,20 +339,15 @@ TEST_F(BndDialogs, SelectedBoundariesCarryTheirMachineDataIntoTheObject) {
     } else {
       EXPECT_EQ(UI_PARAM_select_bnd_dialog(dialog, list, 3003, 5, name, 0), MT_ANSWER_OK);
     }
-    const auto shown = labels(ui.dialogs().size() - 1);
-    for (const std::string& line : c.handed)
-      EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
-    if (c.handed.empty())
-      for (const std::string& line : shown) EXPECT_EQ(line.rfind("Machine data", 0), std::string::npos) << line;
     const std::vector<Tag> written = object->ask_tag_list(3003);
     ASSERT_EQ(written.size(), 1u);
-    ASSERT_NE(GM_ask_boundary(written[0]), nullptr) << "a boundary object, not the picked point";
+    ASSERT_NE(GM_ask_boundary(written[0]), nullptr) << "a boundary object, not the picked entity";
     const std::vector<NCGEOM_bnd_machine_data_s>* kept = NCGEOM_ask_bnd_machine_data(object, 3003);
     ASSERT_NE(kept, nullptr);
     ASSERT_EQ(kept->size(), 1u);
     EXPECT_EQ(kept->front().data.mode, c.mode);
-    EXPECT_EQ(kept->front().data.intol, c.intol);
-    ASSERT_EQ(kept->front().members.size(), 1u);
+    EXPECT_EQ(kept->front().data.intol, GM_APP_kDefaultTolerance);
+    ASSERT_GE(kept->front().members.size(), 1u);
     EXPECT_EQ(kept->front().members[0].mode, c.mode);
   }
   dialog->param = &mill;
@@ -372,14 +359,13 @@ TEST_F(BndDialogs, NoteDialogsWriteBackOnlyWhenAsked) {
     const char* what;
     Run run;
     bool write_back;
-    std::vector<std::string> shown;
+    bool select;
   };
   const Case cases[] = {
-      {"select", UI_PARAM_select_note_geom_dialog, true, {"Mode: Select", "Items: 0 1000 10", "Filter: 0x10, colour 7"}},
-      {"select, kept", UI_PARAM_select_note_geom_dialog, false, {"Mode: Select", "Items: 0 1000 10"}},
-      {"edit", UI_PARAM_edit_note_geom_dialog, true,
-       {"Mode: Edit", "Member items: 2 9 60 1", "Boundary items: 0 1000 10", "Filter: 0x10, colour 7"}},
-      {"edit, kept", UI_PARAM_edit_note_geom_dialog, false, {"Mode: Edit", "Member items: 2 9 60 1"}},
+      {"select", UI_PARAM_select_note_geom_dialog, true, true},
+      {"select, kept", UI_PARAM_select_note_geom_dialog, false, true},
+      {"edit", UI_PARAM_edit_note_geom_dialog, true, false},
+      {"edit, kept", UI_PARAM_edit_note_geom_dialog, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -387,9 +373,13 @@ TEST_F(BndDialogs, NoteDialogsWriteBackOnlyWhenAsked) {
     const std::size_t before = ui.dialogs().size();
     ui.cancel();
     EXPECT_EQ(c.run(dialog, list_of_kind(GM_LIST_PART), 3030, 7, name, 0, c.write_back), MT_ANSWER_CANCEL);
-    const auto shown = labels(before);
-    ASSERT_GE(shown.size(), c.shown.size());
-    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(c.shown.size())), c.shown);
+    const auto* filter = ui.dialogs().at(before).shown("Filter Type");
+    if (c.select) {
+      ASSERT_NE(filter, nullptr);
+      EXPECT_EQ(filter->choices, std::vector<std::string>{"Text"});
+    } else {
+      EXPECT_EQ(ui.dialogs().at(before).cue, "Edit Boundaries");
+    }
     EXPECT_EQ(mill.has_own(3030), c.write_back);
     const std::size_t after = ui.dialogs().size();
     EXPECT_EQ(c.run(dialog, nullptr, 3030, 7, name, 0, true), -2);
@@ -476,14 +466,10 @@ TEST_F(BndDialogs, TurningGroupEndLoadsListsWithTheTurningOperations) {
   std::size_t select = before;
   while (select < ui.dialogs().size() && ui.dialogs()[select].title != "Part Boundary") ++select;
   ASSERT_LT(select, ui.dialogs().size()) << "the selection dialog opened";
-  const auto shown = labels(select);
-  const std::vector<std::string> expected = {
-      "Mode: Select", "Items: 0 1000 6 7 8 1000 4 11 3 1000 13 14 10",
-      "Filter: 0xe, colour " + std::to_string(UI_PARAM_geometry_type_colour(3003)),
-      "Defaults: filter mode 2, boundary type 1, material side 0"};
-  ASSERT_GE(shown.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4), expected);
-  EXPECT_NE(std::find(shown.begin(), shown.end(), "Turning: yes, turning boundary"), shown.end());
+  const auto* filter = ui.dialogs()[select].shown("Filter Type");
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->choices, (std::vector<std::string>{"Face Boundary", "Curve Boundary", "Point Boundary"}));
+  EXPECT_EQ(filter->value, "Curve Boundary") << "the turning defaults select curves";
 }
 
 }  // namespace bnd_geom_tests

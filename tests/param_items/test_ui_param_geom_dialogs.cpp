@@ -1,5 +1,6 @@
-// The geometry and boundary-list dialogs the geometry items open: they show
-// what they were handed, and the list and data blocks change only on OK.
+// The geometry dialogs the geometry items open: they show what they were
+// handed, and the list and data blocks change only on OK. (The
+// boundary-list dialog is tested with its area, tests/geometry.)
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,20 +37,6 @@ class GeomDialogTest : public host::testing::HostTest {
 
   RING_header_s* list;
 };
-
-TEST_F(GeomDialogTest, SelectShowsWhatItWasHandedAndKeepsThePicksOnOk) {
-  const tag_t block = host::geom::create_point({1, 2, 3}, "BLOCK");
-  const int ids[] = {0, 4, 59};
-  ui.press("Add Objects").pick("BLOCK").ok();
-  EXPECT_EQ(UI_GM_select_dialog(ids, 3, UI_GM_FILTER_BODY | UI_GM_FILTER_FACE, list, 31, nullptr, nullptr, nullptr,
-                                "Part Boundary", nullptr, nullptr),
-            MT_ANSWER_OK);
-  EXPECT_EQ(ui.dialogs().at(0).title, "Part Boundary");
-  EXPECT_EQ(labels(), (std::vector<std::string>{"Mode: Select", "Items: 0 4 59", "Filter: 0x3, colour 31",
-                                                "Objects: 0"}));
-  EXPECT_EQ(ui.dialogs().at(0).closed("Objects: 1")->kind, MT_KIND_LABEL);
-  EXPECT_EQ(tags(), (std::vector<tag_t>{block}));
-}
 
 struct AnswerCase {
   const char* name;
@@ -103,15 +90,6 @@ TEST_F(GeomDialogTest, TheWallDialogShowsThePartAndCutAreaListsItWasGiven) {
   RING_delete(part);
   EXPECT_EQ(labels(), (std::vector<std::string>{"Mode: 2", "Part objects: 1", "Cut area objects: none",
                                                 "Objects: 0"}));
-}
-
-TEST_F(GeomDialogTest, DefaultDataStartsFromTheFilterAndKind) {
-  UI_GM_default_data_s data;
-  data.boundary_type = 7;
-  UI_GM_init_default_data(UI_GM_FILTER_CURVE, 2, &data);
-  EXPECT_EQ(data.filter_flags, UI_GM_FILTER_CURVE);
-  EXPECT_EQ(data.boundary_kind, 2);
-  EXPECT_EQ(data.boundary_type, 0);
 }
 
 }  // namespace geom_dialog_tests

@@ -268,13 +268,14 @@ TEST_F(TurnBlank, ReselectWritesTheListBackEvenWhenTheBoundaryDialogIsCancelled)
   EXPECT_EQ(ui.messages().front().lines.front(), "All selected blank geometry objects will be removed!");
   EXPECT_EQ(removals, 1);
   EXPECT_EQ(NCGEOM_ask_count_bnds_of_type(&turning, 3004), 2);
-  // The boundary dialog was handed the turning machine data (mode 5) and corner data.
+  // The boundary dialog selected with flags 14 on the list.
   const host::DialogRecord* boundaries = nullptr;
   for (const host::DialogRecord& d : ui.dialogs())
     if (d.title == "Blank Boundaries") boundaries = &d;
   ASSERT_NE(boundaries, nullptr);
-  EXPECT_NE(boundaries->shown("Machine data: mode 5"), nullptr);
-  EXPECT_NE(boundaries->shown("Corner data: type 0"), nullptr);
+  ASSERT_NE(boundaries->shown("Filter Type"), nullptr);
+  EXPECT_EQ(boundaries->shown("Filter Type")->choices,
+            (std::vector<std::string>{"Face Boundary", "Curve Boundary", "Point Boundary"}));
 
   // Declining the warning leaves the boundaries as they are.
   ui.press("Reselect").answer("Cancel").ok();

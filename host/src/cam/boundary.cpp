@@ -1,5 +1,10 @@
 #include "host/cam/boundary.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 
@@ -7,11 +12,21 @@ namespace host::cam {
 namespace {
 struct BoundaryState {
   int polygon_redraws = 0;
+  std::map<const BND_boundary_s*, int> polygon_labels;  // the label each rubber-band polygon is drawn under
 };
 BoundaryState& state() { return context().slot<BoundaryState>(); }
 }  // namespace
 
 int polygon_redraws() { return state().polygon_redraws; }
+
+// Takes the boundary's polygon off the screen.
+void erase_polygon(const BND_boundary_s* boundary) {
+  auto& labels = state().polygon_labels;
+  auto it = labels.find(boundary);
+  if (it == labels.end()) return;
+  DSS_TEMP_delete_by_label(DSS_TEMP_get_view_spec_from_opt(DSS_TEMP_VIEW_ALL), it->second, false);
+  labels.erase(it);
+}
 
 }  // namespace host::cam
 
@@ -50,6 +65,7 @@ void BND_delete(BND_boundary_s* boundary) {
   if (!boundary) return;
   for (RING_node_s* n = boundary->members->first; n; n = n->next) delete record(n);
   for (const auto& [edge, curve] : boundary->edge_curves) host::geom::delete_entity(curve);
+  host::cam::erase_polygon(boundary);
   RING_delete(boundary->members);
   delete boundary;
 }
@@ -115,7 +131,212 @@ void BND_remove_member(BND_boundary_s* boundary, RING_node_s* member) {
   RING_disconnect_node(boundary->members, member);
 }
 
-void BND_display_polygon(const BND_boundary_s*) { ++host::cam::state().polygon_redraws; }
+void BND_display_polygon(const BND_boundary_s* boundary) { BND_display_polygon(boundary, 0); }
+
+void BND_display_polygon(const BND_boundary_s* boundary, int colour) {
+  if (!boundary) return;
+  ++host::cam::state().polygon_redraws;
+  host::cam::erase_polygon(boundary);
+  if (colour == -1 || !boundary->members->first) return;
+  std::vector<double> points;
+  auto add = [&](const double p[3]) { points.insert(points.end(), p, p + 3); };
+  // A point boundary's first member starts where it ends: the band starts at its end.
+  const BND_member_s* first = record(boundary->members->first);
+  if (host::geom::distance2(Vec3::from(first->start), Vec3::from(first->end)) > 0.0) add(first->start);
+  for (const RING_node_s* n = boundary->members->first; n; n = n->next) add(record(n)->end);
+  const int label = DSS_TEMP_new_label();
+  DSS_TEMP_attrib_s attrib;
+  attrib.view = DSS_TEMP_VIEW_ALL;
+  attrib.color = colour;
+  DSS_TEMP_display_polyline(attrib, static_cast<int>(points.size() / 3), points.data());
+  DSS_TEMP_end_label();
+  host::cam::state().polygon_labels[boundary] = label;
+}
+
+RING_node_s* BND_add_item(BND_boundary_s* boundary, tag_t entity, const double*, const double*,
+                          BND_member_cb_fn callback, void* client_data) {
+  if (!boundary || entity == NULL_TAG) return nullptr;
+  const host::geom::Entity* e = host::geom::find(entity);
+  if (!e) return nullptr;
+  RING_node_s* member = nullptr;
+  if (e->type == ENTITY_POINT) {
+    member = BND_add_point_item(boundary, entity);
+  } else {
+    // Oriented away from the previous member's curve.
+    const tag_t previous = boundary->members->last ? record(boundary->members->last)->entity : entity;
+    member = BND_add_chain_item(boundary, previous ? previous : entity, entity);
+  }
+  if (member && callback) callback(boundary, member, client_data);
+  return member;
+}
+
+namespace {
+
+// A plane through the members: the first member's start, the normal from
+// the members' turn (Newell's method over their ends), the xy plane's
+// normal when they turn in no plane.
+BND_plane_s plane_of_members(const BND_boundary_s* boundary) {
+  BND_plane_s plane;
+  const RING_node_s* first = boundary->members->first;
+  if (!first) return plane;
+  std::vector<Vec3> points;
+  points.push_back(Vec3::from(record(first)->start));
+  for (const RING_node_s* n = first; n; n = n->next) points.push_back(Vec3::from(record(n)->end));
+  Vec3 normal;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vec3& a = points[i];
+    const Vec3& b = points[(i + 1) % points.size()];
+    normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+  }
+  const double length = std::sqrt(host::geom::dot(normal, normal));
+  if (length < 1e-9) normal = Vec3{0, 0, 1}; else normal = normal * (1.0 / length);
+  if (normal.z < 0 || (normal.z == 0 && normal.y < 0)) normal = normal * -1.0;
+  // u: the world x axis made square to the normal (y when x lies along it).
+  Vec3 u = Vec3{1, 0, 0} - normal * host::geom::dot(Vec3{1, 0, 0}, normal);
+  if (host::geom::dot(u, u) < 1e-12) u = Vec3{0, 1, 0} - normal * host::geom::dot(Vec3{0, 1, 0}, normal);
+  u = u * (1.0 / std::sqrt(host::geom::dot(u, u)));
+  const Vec3 v = host::geom::cross(normal, u);
+  points.front().to(plane.origin);
+  u.to(plane.axis_u);
+  v.to(plane.axis_v);
+  return plane;
+}
+
+}  // namespace
+
+void BND_complete_adding_items(BND_boundary_s* boundary, int type, int plane_automatic, const BND_plane_s* plane) {
+  if (!boundary) return;
+  if (type != -1) boundary->type = type;
+  boundary->plane_type = plane_automatic ? 1 : 0;
+  boundary->plane = plane_automatic || !plane ? plane_of_members(boundary) : *plane;
+  boundary->completed = true;
+}
+
+void BND_update_plane_and_items(BND_boundary_s* boundary, int plane_automatic, const BND_plane_s* plane) {
+  if (!boundary) return;
+  boundary->plane_type = plane_automatic ? 1 : 0;
+  boundary->plane = plane_automatic || !plane ? plane_of_members(boundary) : *plane;
+  const Vec3 origin = Vec3::from(boundary->plane.origin);
+  const Vec3 normal = host::geom::cross(Vec3::from(boundary->plane.axis_u), Vec3::from(boundary->plane.axis_v));
+  auto project = [&](double p[3]) {
+    const Vec3 point = Vec3::from(p);
+    (point - normal * host::geom::dot(point - origin, normal)).to(p);
+  };
+  for (RING_node_s* n = boundary->members->first; n; n = n->next) {
+    project(record(n)->start);
+    project(record(n)->end);
+  }
+}
+
+void BND_construct_from_points(BND_boundary_s* boundary) {
+  if (!boundary || !boundary->members->first) return;
+  boundary->from_points = true;
+  boundary->completed = true;
+  // The polygon's sides only: members of no length (the first point's) go.
+  for (RING_node_s* n = boundary->members->first; n;) {
+    RING_node_s* next = n->next;
+    if (host::geom::distance2(Vec3::from(record(n)->start), Vec3::from(record(n)->end)) == 0.0 &&
+        RING_count(boundary->members) > 1)
+      BND_remove_member(boundary, n);
+    n = next;
+  }
+  const BND_member_s* first = record(boundary->members->first);
+  const BND_member_s* last = record(boundary->members->last);
+  if (boundary->type == 0 && host::geom::distance2(Vec3::from(last->end), Vec3::from(first->start)) > 0.0 &&
+      RING_count(boundary->members) > 1) {
+    BND_member_s closing;
+    closing.entity = first->entity;
+    std::copy_n(last->end, 3, closing.start);
+    std::copy_n(first->start, 3, closing.end);
+    append(boundary, closing);
+  }
+}
+
+namespace {
+template <int Code>
+int display_code() {
+  return Code;
+}
+}  // namespace
+
+void BND_set_item_display_cb(BND_boundary_s* boundary, BND_item_display_fn display) {
+  if (boundary) boundary->item_display = display;
+}
+
+BND_item_display_fn NCGEOM__get_bnd_display_tpos_func(int code) {
+  switch (code) {
+    case 3003: return display_code<3003>;
+    case 3004: return display_code<3004>;
+    case 3005: return display_code<3005>;
+    case 3006: return display_code<3006>;
+    case 962: return display_code<962>;
+    default: return display_code<0>;
+  }
+}
+
+int BND_ask_item_display_code(const BND_boundary_s* boundary) {
+  return boundary && boundary->item_display ? boundary->item_display() : -1;
+}
+
+tag_t BND_ask_entity(const RING_header_s* ring) {
+  const BND_boundary_s* b = BND_ask_boundary_of_ring(ring);
+  return b && b->from_face ? b->face : NULL_TAG;
+}
+
+void RING_recycle(RING_header_s* ring) {
+  if (!ring) return;
+  if (BND_boundary_s* b = BND_ask_boundary_of_ring(ring)) {
+    BND_delete(b);
+    return;
+  }
+  while (ring->first) RING_disconnect_node(ring, ring->first);
+}
+
+std::vector<BND_boundary_s*> BND_create_face_boundaries(tag_t face, int ignore_holes, int ignore_islands,
+                                                       int ignore_chamfers, int material_side) {
+  std::vector<BND_boundary_s*> made;
+  if (!PX_is_face_planar(face)) return made;
+  const host::geom::Entity* e = host::geom::find(face);
+  const host::geom::Surface& s = e->surface;
+  BND_plane_s plane;
+  s.origin.to(plane.origin);
+  s.axes.x.to(plane.axis_u);
+  s.axes.y.to(plane.axis_v);
+  auto start = [&](int loop_type) {
+    BND_boundary_s* b = BND_create(plane);
+    b->from_face = true;
+    b->face = face;
+    b->face_loop_type = loop_type;
+    b->ignore_holes = ignore_holes;
+    b->ignore_islands = ignore_islands;
+    b->ignore_chamfers = ignore_chamfers;
+    b->material_side = material_side;
+    b->plane_type = 0;
+    b->completed = true;
+    made.push_back(b);
+    return b;
+  };
+  if (e->loops.empty()) {
+    // The surface's outline, corner to corner.
+    BND_boundary_s* b = start(BND_LOOP_PERIPHERAL);
+    const Vec3 corners[4] = {s.origin + s.axes.x * s.u0 + s.axes.y * s.v0, s.origin + s.axes.x * s.u1 + s.axes.y * s.v0,
+                             s.origin + s.axes.x * s.u1 + s.axes.y * s.v1, s.origin + s.axes.x * s.u0 + s.axes.y * s.v1};
+    for (int k = 0; k < 4; ++k) {
+      BND_member_s m;
+      corners[k].to(m.start);
+      corners[(k + 1) % 4].to(m.end);
+      append(b, m);
+    }
+    return made;
+  }
+  for (std::size_t l = 0; l < e->loops.size(); ++l) {
+    const bool outer = l == 0;
+    if (!outer && ignore_holes) continue;
+    BND_boundary_s* b = start(outer ? BND_LOOP_PERIPHERAL : BND_LOOP_HOLE);
+    for (tag_t entity : e->loops[l]) BND_add_item(b, entity, nullptr, nullptr, nullptr, nullptr);
+  }
+  return made;
+}
 
 BND_boundary_s* BND_ask_boundary_of_ring(const RING_header_s* ring) {
   return ring && ring->list_type == BND_RING_LIST_TYPE ? static_cast<BND_boundary_s*>(ring->record) : nullptr;

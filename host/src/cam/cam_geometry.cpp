@@ -4,10 +4,11 @@
 #include <set>
 #include <vector>
 
+#include "host/cam/boundary.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
-#include "host/geom/part.hpp"
 #include "host/context.hpp"
+#include "host/geom/display_outline.hpp"
 #include "host/geom/part.hpp"
 #include "host/geom/xform.hpp"
 #include "host/ring.hpp"
@@ -104,10 +105,12 @@ void CAMGEOM_delete_list(RING_header_s* list) {
 }
 
 RING_node_s* CAMGEOM_append_item(RING_header_s* list, std::uint32_t tag) {
+  if (GM_is_boundary_list(list)) return GM_append_tag_item(list, tag);
   return list ? RING_append(list, CAMGEOM_ITEM_KIND, tag_data(tag)) : nullptr;
 }
 
 std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node) {
+  if (const GM_item_s* item = GM_ask_item(node)) return item->type == GM_ITEM_BOUNDARY ? item->object : item->entity;
   if (!node || node->app_kind != CAMGEOM_ITEM_KIND) return 0;
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node->app_data));
 }
@@ -130,7 +133,7 @@ const char kBoundaryListMark = 0;
 }  // namespace
 
 RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind) {
-  if (kind < GM_LIST_PART || kind > GM_LIST_TRIM) return nullptr;
+  if (kind < GM_LIST_PART || kind > GM_LIST_TYPE_6) return nullptr;
   RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
   if (list) {
     list->list_type = kind;
@@ -213,8 +216,28 @@ std::vector<host::GeometryShown>& shown() {
 void record(const char* call, int objects, int colour, int mode) { shown().push_back({call, objects, colour, mode}); }
 }  // namespace
 
+namespace {
+// A boundary item drawn as its outline: the first member's start, then every member's end.
+void draw_item(const RING_node_s* node, int colour) {
+  const GM_item_s* item = GM_ask_item(node);
+  const BND_boundary_s* b = GM_ask_item_boundary(node);
+  if (!item || !b || !b->members->first) return;
+  std::vector<host::geom::Vec3> points;
+  const auto* first = static_cast<const BND_member_s*>(b->members->first->app_data);
+  points.push_back(host::geom::Vec3::from(first->start));
+  for (const RING_node_s* m = b->members->first; m; m = m->next)
+    points.push_back(host::geom::Vec3::from(static_cast<const BND_member_s*>(m->app_data)->end));
+  DISP_show_outline(item->object, colour, b->type == 0, points);
+}
+}  // namespace
+
 void GM_display_list(const RING_header_s* list, int colour, int mode) {
   record("GM_display_list", list ? RING_count(list) : 0, colour, mode);
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) draw_item(n, colour);
+}
+void GM_display_item(const RING_node_s* item, int colour, int mode) {
+  record("GM_display_item", item ? 1 : 0, colour, mode);
+  draw_item(item, colour);
 }
 void GM_display_all_draft_note_items(const RING_header_s* list, int colour, int mode) {
   record("GM_display_all_draft_note_items", list ? RING_count(list) : 0, colour, mode);

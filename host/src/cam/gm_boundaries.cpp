@@ -1,6 +1,7 @@
 // Boundary objects of boundary lists and the machine data the core keeps
 // with them: host/cam/cam_geometry.hpp.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/geom/part.hpp"
 #include "host/ring.hpp"
 
 namespace {
@@ -26,6 +28,8 @@ struct BoundaryObject {
 
 struct Boundaries {
   std::map<std::uint32_t, BoundaryObject> objects;
+  std::map<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
+  std::deque<GM_item_s> items;                             // the items of boundary lists
   std::map<std::pair<std::uint32_t, int>, std::vector<NCGEOM_bnd_machine_data_s>> written;  // (object, type)
 };
 
@@ -52,16 +56,29 @@ void GM_APP_init_machine_data(GM_APP_machine_data_s* data, const ZQS::PARAM*, bo
   if (defaults) data->intol = data->outtol = GM_APP_kDefaultTolerance;
 }
 
-void GM_APP_init_prev_machine_corner_data(GM_APP_corner_data_s* corner) {
-  if (corner) *corner = GM_APP_corner_data_s{};
+void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner) {
+  if (corner) *corner = GM_APP_prev_machine_corner_data_s{};
 }
 
-std::uint32_t GM_create_boundary(const BND_plane_s& plane, const GM_APP_machine_data_s& data) {
+void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner, const ZQS::PARAM*) {
+  GM_APP_init_prev_machine_corner_data(corner);
+}
+
+namespace {
+// The core keeps the boundary as an object from now on.
+std::uint32_t adopt(BND_boundary_s* shape, const GM_APP_machine_data_s& data) {
+  if (auto it = boundaries().tag_of.find(shape); it != boundaries().tag_of.end()) return it->second;
   const std::uint32_t tag = host::new_tag();
   BoundaryObject& b = boundaries().objects[tag];
-  b.shape.reset(BND_create(plane));
+  b.shape.reset(shape);
   b.data = data;
+  boundaries().tag_of[shape] = tag;
   return tag;
+}
+}  // namespace
+
+std::uint32_t GM_create_boundary(const BND_plane_s& plane, const GM_APP_machine_data_s& data) {
+  return adopt(BND_create(plane), data);
 }
 
 BND_boundary_s* GM_ask_boundary(std::uint32_t tag) {
@@ -77,7 +94,94 @@ GM_APP_machine_data_s* GM_APP_ask_machine_data(std::uint32_t tag, int member) {
   return static_cast<std::size_t>(member) < members.size() ? &members[static_cast<std::size_t>(member)] : nullptr;
 }
 
-bool GM_item_of_list_is_bnd(const RING_node_s* node) { return CAMGEOM_ask_item_tag(node) != 0; }
+bool GM_APP_set_boundary_machine_data(const BND_boundary_s* boundary, const GM_APP_machine_data_s& data) {
+  auto it = boundaries().tag_of.find(boundary);
+  if (it == boundaries().tag_of.end()) return false;
+  BoundaryObject* b = find(it->second);
+  b->data = data;
+  b->members.clear();  // the members take the boundary's data until they get their own
+  return true;
+}
+
+bool GM_item_of_list_is_bnd(const RING_node_s* node) {
+  const GM_item_s* item = GM_ask_item(node);
+  return item ? item->type == GM_ITEM_BOUNDARY && item->object != 0 : CAMGEOM_ask_item_tag(node) != 0;
+}
+
+// ---- items of boundary lists ----------------------------------------------------------------
+
+namespace {
+
+RING_node_s* insert_item(RING_header_s* list, RING_node_s* after, const GM_item_s& record) {
+  if (!list) return nullptr;
+  GM_item_s* item = &boundaries().items.emplace_back(record);
+  return RING_insert_before(list, after ? after->next : list->first, GM_ITEM_KIND, item);
+}
+
+}  // namespace
+
+GM_item_s* GM_ask_item(const RING_node_s* node) {
+  return node && node->app_kind == GM_ITEM_KIND ? static_cast<GM_item_s*>(node->app_data) : nullptr;
+}
+
+BND_boundary_s* GM_ask_item_boundary(const RING_node_s* node) {
+  const GM_item_s* item = GM_ask_item(node);
+  return item && item->type == GM_ITEM_BOUNDARY ? BND_ask_boundary_of_ring(item->sub_ring) : nullptr;
+}
+
+RING_node_s* GM_add_body_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t body) {
+  return body ? insert_item(list, after, {body, GM_ITEM_BODY, nullptr, 0}) : nullptr;
+}
+
+RING_node_s* GM_add_note_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t note) {
+  return note ? insert_item(list, after, {note, GM_ITEM_NOTE, nullptr, 0}) : nullptr;
+}
+
+RING_node_s* GM_add_bnd_to_list(RING_header_s* list, RING_node_s* after, BND_boundary_s* boundary) {
+  if (!list || !boundary) return nullptr;
+  GM_APP_machine_data_s data;
+  GM_APP_init_machine_data(&data, nullptr, false);
+  const std::uint32_t object = adopt(boundary, data);
+  return insert_item(list, after, {boundary->from_face ? boundary->face : 0, GM_ITEM_BOUNDARY, boundary->members, object});
+}
+
+RING_node_s* GM_add_face_bnd_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t face, int ignore_holes,
+                                     int ignore_islands, int ignore_chamfers, int material_side,
+                                     GM_APP_bnd_cb_fn callback, void* client_data) {
+  if (!list || !face) return nullptr;
+  RING_node_s* last = nullptr;
+  for (BND_boundary_s* boundary :
+       BND_create_face_boundaries(face, ignore_holes, ignore_islands, ignore_chamfers, material_side)) {
+    last = GM_add_bnd_to_list(list, last ? last : after, boundary);
+    if (callback) callback(boundary, client_data);
+  }
+  return last;
+}
+
+void GM_delete_item(RING_header_s* list, RING_node_s* item) {
+  if (list && item) RING_disconnect_node(list, item);
+}
+
+int GM_ask_count_of_type_in_list(const RING_header_s* list, int type) {
+  int count = 0;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
+    if (const GM_item_s* item = GM_ask_item(n); item && item->type == type) ++count;
+  return count;
+}
+
+// Items named by tag, as lists read from objects and older callers give them:
+// a boundary object, else a drafting note, else a body.
+RING_node_s* GM_append_tag_item(RING_header_s* list, std::uint32_t tag) {
+  if (BoundaryObject* b = find(tag))
+    return insert_item(list, list->last,
+                       {b->shape->from_face ? b->shape->face : 0, GM_ITEM_BOUNDARY, b->shape->members, tag});
+  const host::geom::Entity* e = host::geom::find(tag);
+  if (e && e->type == ENTITY_DRAFTING) return insert_item(list, list->last, {tag, GM_ITEM_NOTE, nullptr, 0});
+  if (e && e->type == ENTITY_SOLID && e->subtype == SOLID_BODY)
+    return insert_item(list, list->last, {tag, GM_ITEM_BODY, nullptr, 0});
+  // Any other tag stands for a boundary the core keeps by tag alone (no shape, no data).
+  return insert_item(list, list->last, {0, GM_ITEM_BOUNDARY, nullptr, tag});
+}
 
 int NCGEOM_write_bnd_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type,
                                   NCGEOM_item_filter_fn filter, NCGEOM_list_writer_fn list_writer,

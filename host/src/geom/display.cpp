@@ -650,3 +650,41 @@ void MF_display_helix(const DSS_TEMP_attrib_s& attrib, const double start[3], co
   push(e);
   DSS_TEMP_display_polyline(attrib, steps + 1, points.data());
 }
+
+void DSS_REFRSH_register_callback(DISP_refresh_cb_t callback, void* client_data) {
+  DISP_add_refresh_callback(callback, client_data);
+}
+
+void DSS_REFRSH_unregister_callback(DISP_refresh_cb_t callback, void* client_data) {
+  DISP_remove_refresh_callback(callback, client_data);
+}
+
+int DSS_TEMP_new_group_label() {
+  const int label = DSS_TEMP_new_label();
+  DSS_TEMP_end_label();
+  return label;
+}
+
+void DSS_TEMP_open_group_label(int label) { DSS_TEMP_set_predefined_label(label); }
+
+void DSS_TEMP_delete_by_group_label(const DSS_TEMP_view_spec_s& view, int label) {
+  DSS_TEMP_delete_by_label(view, label, false);
+}
+
+tag_t DISPLAY_ask_tag_of_active_vseq(int vseq) { return vseq == DSS_VIEW_ask_work_vseq() ? DSS_VIEW_ask_work_view() : NULL_TAG; }
+
+void DSS_VIEW_ask_3x3(tag_t view, double matrix[9]) {
+  host::geom::Frame frame;
+  const host::geom::View* active = host::geom::active_view();
+  if (active && view == DSS_VIEW_ask_work_view()) frame = active->orientation;
+  frame.x.to(matrix);
+  frame.y.to(matrix + 3);
+  frame.z.to(matrix + 6);
+}
+
+void UIPOS_in_view(int vseq, const double absolute[3], double in_view[3]) {
+  double matrix[9];
+  DSS_VIEW_ask_3x3(DISPLAY_ask_tag_of_active_vseq(vseq), matrix);
+  for (int i = 0; i < 3; ++i)
+    in_view[i] = matrix[3 * i] * absolute[0] + matrix[3 * i + 1] * absolute[1] + matrix[3 * i + 2] * absolute[2];
+}

@@ -1,6 +1,7 @@
 #include "host/geom/part.hpp"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +113,20 @@ tag_t create_edge(const Curve& curve, int curve_class, const std::string& name) 
 tag_t create_face(const Surface& surface, const std::string& name) {
   Entity e = entity(ENTITY_SOLID, SOLID_FACE, name);
   e.surface = surface;
+  return add(std::move(e));
+}
+
+void set_face_loops(tag_t face, std::vector<std::vector<tag_t>> loops) {
+  Entity* e = find(face);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE)
+    throw std::invalid_argument("set_face_loops: tag " + std::to_string(face) + " names no face");
+  e->loops = std::move(loops);
+}
+
+tag_t create_note(const Vec3& at, const std::string& text, const std::string& name, int subtype) {
+  Entity e = entity(ENTITY_DRAFTING, subtype, name);
+  e.point = at;
+  e.text = text;
   return add(std::move(e));
 }
 
@@ -316,6 +331,8 @@ tag_t RM_start_type_cycle_in_part(tag_t part, int type) {
     if (e.type == type) return tag;
   return NULL_TAG;
 }
+
+bool PX_is_face_planar(tag_t face) { return PX_face_ask_type(face) == PX_FACE_PLANAR; }
 
 int PX_face_ask_type(tag_t face) {
   const Entity* e = host::geom::find(face);

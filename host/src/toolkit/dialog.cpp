@@ -13,6 +13,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/manipulator.hpp"
 #include "host/toolkit/selection.hpp"
+#include "host/toolkit/selection_record.hpp"
 #include "host/toolkit/typed_input.hpp"
 
 namespace host {
@@ -676,6 +677,13 @@ void DialogSession::dragHandle(const double rotation[9], const double translatio
 }
 
 void DialogSession::pickObject(const std::string& object, const double* position) {
+  for (Widget& w : widgets_) {
+    MT_item_s& item = *shown_[w.index];
+    if (w.kind != MT_KIND_SELECTION || !item.selection || !w.visible || !w.sensitive) continue;
+    SEL_pick_into_record(item.selection, object, position);
+    afterUserChange(w.index);
+    return;
+  }
   for (Widget& w : widgets_) {
     const MT_item_s& item = *shown_[w.index];
     if (w.kind != MT_KIND_SELECTION || item.selectable_types.empty() || !w.visible || !w.sensitive) continue;

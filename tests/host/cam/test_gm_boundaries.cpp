@@ -49,7 +49,7 @@ TEST_F(GmBoundaries, WorkingDataAndTheDataOfBoundariesAndMembers) {
   EXPECT_EQ(data.outtol, GM_APP_kDefaultTolerance);
   GM_APP_init_machine_data(&data, &workpiece, false);
   EXPECT_EQ(data.intol, 0.0);
-  GM_APP_corner_data_s corner{1, 2.0};
+  GM_APP_prev_machine_corner_data_s corner{1, 2.0};
   GM_APP_init_prev_machine_corner_data(&corner);
   EXPECT_EQ(corner.corner_type, 0);
   EXPECT_EQ(corner.radius, 0.0);

@@ -54,7 +54,14 @@ struct BND_boundary_s {
   // Curves the core made from solid edges for this boundary (edge, curve);
   // deleted with the boundary.
   std::vector<std::pair<tag_t, tag_t>> edge_curves;
+  tag_t face = NULL_TAG;  // the face a face boundary was made from
+  // How the members show the tool position (NCGEOM__get_bnd_display_tpos_func); null: not shown.
+  int (*item_display)() = nullptr;
+  bool completed = false;  // BND_complete_adding_items or BND_construct_from_points ran
 };
+
+// Called for each member added, with the caller's data.
+using BND_member_cb_fn = void (*)(BND_boundary_s* boundary, RING_node_s* member, void* client_data);
 
 BND_boundary_s* BND_create(const BND_plane_s& plane);
 void BND_delete(BND_boundary_s* boundary);
@@ -76,6 +83,46 @@ RING_node_s* BND_add_point_item(BND_boundary_s* boundary, tag_t point);
 RING_node_s* BND_add_extended_item(BND_boundary_s* boundary, const double start[3], const double end[3]);
 void BND_remove_member(BND_boundary_s* boundary, RING_node_s* member);
 void BND_display_polygon(const BND_boundary_s* boundary);
+// The rubber-band polygon through the members' ends in a colour; colour -1
+// erases it. Drawn in the temporary display under a label of the boundary.
+void BND_display_polygon(const BND_boundary_s* boundary, int colour);
+
+// A member made from a picked object: a curve or edge becomes a chain item
+// (oriented from the previous member), a point a point item. The pick
+// position and the view matrix (rows x, y, normal) are kept for the record.
+// The callback runs for the new member. Null, and no callback, for an object
+// that gives no member.
+RING_node_s* BND_add_item(BND_boundary_s* boundary, tag_t entity, const double position[3], const double matrix[9],
+                          BND_member_cb_fn callback, void* client_data);
+// Ends adding members: the type changes unless `type` is -1; with
+// `plane_automatic` 1 the plane follows the members (through the first
+// member's start, normal from the members' turn, else the xy plane),
+// else it is `plane`.
+void BND_complete_adding_items(BND_boundary_s* boundary, int type, int plane_automatic, const BND_plane_s* plane);
+// The plane of a point boundary from its members (or `plane` when not
+// automatic), the members' ends projected into it.
+void BND_update_plane_and_items(BND_boundary_s* boundary, int plane_automatic, const BND_plane_s* plane);
+// A point boundary closed into a polygon: a closed boundary gets a member
+// from its last point back to its first.
+void BND_construct_from_points(BND_boundary_s* boundary);
+// The tool-position display of a boundary's members.
+using BND_item_display_fn = int (*)();
+void BND_set_item_display_cb(BND_boundary_s* boundary, BND_item_display_fn display);
+// The display function of a tool-position code (3003-3006, 962; any other
+// code the function of code 0); the function answers its code.
+BND_item_display_fn NCGEOM__get_bnd_display_tpos_func(int code);
+// The code the boundary's members show the tool position by; -1 when not set.
+int BND_ask_item_display_code(const BND_boundary_s* boundary);
+// The face a face boundary was made from; NULL_TAG for other boundaries.
+tag_t BND_ask_entity(const RING_header_s* ring);
+// Returns a boundary's members ring with its boundary to the core: the
+// boundary is freed. Another ring is emptied.
+void RING_recycle(RING_header_s* ring);
+// A face's loops as boundaries, the outer first (a face without loops of its
+// own: its surface's outline). Each boundary lies in the face's plane and
+// records the face and its loop type. Empty for a face that is not planar.
+std::vector<BND_boundary_s*> BND_create_face_boundaries(tag_t face, int ignore_holes, int ignore_islands,
+                                                       int ignore_chamfers, int material_side);
 
 // Queries on the boundary ring (the members ring; null or a ring that is no
 // boundary's answers 0, false or nothing).

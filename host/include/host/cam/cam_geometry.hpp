@@ -52,6 +52,10 @@ struct CMEM_pool_s;
 
 inline constexpr int CAMGEOM_ITEM_KIND = 3116;
 enum GM_list_kind_t : int { GM_LIST_PART = 1, GM_LIST_BLANK = 2, GM_LIST_CHECK = 3, GM_LIST_TRIM = 4 };
+// The list types a boundary list may have: 0 other, the four kinds above, and 5 and 6.
+using GM_type_t = int;
+inline constexpr int GM_LIST_TYPE_5 = 5;
+inline constexpr int GM_LIST_TYPE_6 = 6;
 
 // A CAM geometry list in the pool (the item pool is where its items would
 // go; both may be the same).
@@ -75,7 +79,7 @@ int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* l
 // Drops the object's own geometry of the type (inherited geometry stays).
 void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type);
 
-// A boundary list of a kind (1-4) in the pool; null for another kind.
+// A boundary list of a kind (1-6) in the pool; null for another kind.
 RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind);
 // Whether the ring was made by GM_create_list.
 bool GM_is_boundary_list(const RING_header_s* list);
@@ -158,8 +162,15 @@ struct GM_APP_machine_data_s {
   double outtol = 0.0;
   int tool_position = 0;  // 0 on, 1 tanto, 2 past
 };
-// The corner data a boundary dialog starts new corners from.
-struct GM_APP_corner_data_s {
+// A stock or offset record of a boundary or member: on, its constant value
+// and how many variable entries follow.
+struct GM_APP_ofs_s {
+  int on = 0;
+  double value = 0.0;
+  int variable_count = 0;
+};
+// The corner data a boundary dialog starts new corners from (one record).
+struct GM_APP_prev_machine_corner_data_s {
   int corner_type = 0;  // 0 none, 1 round
   double radius = 0.0;
 };
@@ -167,7 +178,8 @@ struct GM_APP_corner_data_s {
 // the core's default tolerances (GM_APP_kDefaultTolerance) on both sides.
 inline constexpr double GM_APP_kDefaultTolerance = 0.03;
 void GM_APP_init_machine_data(GM_APP_machine_data_s* data, const ZQS::PARAM* object, bool defaults);
-void GM_APP_init_prev_machine_corner_data(GM_APP_corner_data_s* corner);
+void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner);
+void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner, const ZQS::PARAM* object);
 
 // A new boundary object in the plane with that machine data (its members,
 // added with the BND_* calls, take the boundary's data when first written).
@@ -177,9 +189,68 @@ BND_boundary_s* GM_ask_boundary(std::uint32_t tag);
 // The machine data of a boundary (member -1) or of its member at a 0-based
 // position; null for a tag that names no boundary or a member it has not.
 GM_APP_machine_data_s* GM_APP_ask_machine_data(std::uint32_t tag, int member);
-// Whether a node of a boundary list is a boundary item (a node naming a
-// boundary by tag; a tag that names no boundary object keeps no machine data).
+// Puts machine data on a boundary the core keeps (one in a list); false,
+// and nothing kept, for a boundary the core does not keep yet.
+bool GM_APP_set_boundary_machine_data(const BND_boundary_s* boundary, const GM_APP_machine_data_s& data);
+// Whether a node of a boundary list is a boundary item (a tag that names no
+// boundary object keeps no machine data).
 bool GM_item_of_list_is_bnd(const RING_node_s* node);
+
+// ---- Items of boundary lists ------------------------------------------------------------------
+// Each node of a boundary list carries a GM_item_s (node kind GM_ITEM_KIND)
+// in the list's pool: the entity it was made from and its type. A boundary
+// item's sub-ring is the boundary's members ring (whose record is the
+// BND_boundary_s); a four-axis pair's sub-ring record holds its two
+// boundaries. Boundaries put into a list become boundary objects of the core
+// (a tag, kept by the core from then on), which is what a list written back
+// into an object names.
+inline constexpr int GM_ITEM_KIND = 3117;
+enum GM_item_type_t : int {
+  GM_ITEM_BODY = 1,
+  GM_ITEM_BOUNDARY = 2,
+  GM_ITEM_NOTE = 3,
+  GM_ITEM_FOUR_AXIS_PAIR = 4,
+};
+struct GM_item_s {
+  std::uint32_t entity = 0;        // body, note, or the face a face boundary was made from
+  int type = 0;                    // GM_item_type_t
+  RING_header_s* sub_ring = nullptr;
+  std::uint32_t object = 0;        // the boundary object of a boundary item
+};
+struct GM_four_axis_pair_s {
+  BND_boundary_s* boundaries[2] = {nullptr, nullptr};
+};
+// The item of a node; null for a node of no boundary list.
+GM_item_s* GM_ask_item(const RING_node_s* node);
+// The boundary of a boundary item; null for other items.
+BND_boundary_s* GM_ask_item_boundary(const RING_node_s* node);
+// New items after `after` (null: first in the list); each answers the new
+// node, null for a zero tag or a null list.
+RING_node_s* GM_add_body_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t body);
+RING_node_s* GM_add_note_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t note);
+// A boundary (made with BND_create; the core keeps it from now on).
+RING_node_s* GM_add_bnd_to_list(RING_header_s* list, RING_node_s* after, BND_boundary_s* boundary);
+// The boundary application-data callback: run for each new boundary with the caller's data.
+using GM_APP_bnd_cb_fn = void (*)(BND_boundary_s* boundary, void* client_data);
+// One boundary per loop of a planar face (BND_create_face_boundaries), in
+// loop order after `after`, with the ignore flags and material side (counted
+// from 1); the callback runs for each. Answers the last item added, null when
+// none was (a face that is not planar, or a zero tag).
+RING_node_s* GM_add_face_bnd_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t face, int ignore_holes,
+                                     int ignore_islands, int ignore_chamfers, int material_side,
+                                     GM_APP_bnd_cb_fn callback, void* client_data);
+// An item named by tag at the end of the list, as lists read from objects
+// give them: a drafting note's tag makes a note item, a solid body's a body
+// item, any other a boundary item (with the boundary object's members as
+// its sub-ring; none for a tag that names no boundary object, which is kept
+// by tag alone). CAMGEOM_append_item on a boundary list comes here.
+RING_node_s* GM_append_tag_item(RING_header_s* list, std::uint32_t tag);
+// Takes the item out of the list (a boundary object stays with the core).
+void GM_delete_item(RING_header_s* list, RING_node_s* item);
+// The number of items of a type (GM_item_type_t) in the list.
+int GM_ask_count_of_type_in_list(const RING_header_s* list, int type);
+// Shows one item in a colour (mode 2 highlights temporarily); recorded as GM_display_list records.
+void GM_display_item(const RING_node_s* item, int colour, int mode);
 
 // What the writers are handed: the object written, a flag the core reads
 // (false here) and the geometry type.

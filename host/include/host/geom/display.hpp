@@ -415,3 +415,24 @@ namespace host::geom {
 // The smart objects shown temporarily now, in the order first shown.
 std::vector<tag_t> so_temp_displayed();
 }  // namespace host::geom
+
+// ---------------------------------------------------------------------------
+// The refresh service by the names the dialogs register through, group
+// labels of temporary display, and the views of picks.
+
+// The same as DISP_add_refresh_callback and DISP_remove_refresh_callback.
+void DSS_REFRSH_register_callback(DISP_refresh_cb_t callback, void* client_data);
+void DSS_REFRSH_unregister_callback(DISP_refresh_cb_t callback, void* client_data);
+// A group label: a new label as DSS_TEMP_new_label gives it, not opened for
+// drawing; shapes are drawn under it between DSS_TEMP_open_group_label and
+// DSS_TEMP_end_label. Deleting it takes its shapes away from the view option.
+int DSS_TEMP_new_group_label();
+void DSS_TEMP_open_group_label(int label);
+void DSS_TEMP_delete_by_group_label(const DSS_TEMP_view_spec_s& view, int label);
+// The view object of a view sequence number (the work view for 1; NULL_TAG for another number).
+tag_t DISPLAY_ask_tag_of_active_vseq(int vseq);
+// The orientation of a view (rows: screen x, screen y, towards the viewer):
+// the active view's for the work view, the identity without one.
+void DSS_VIEW_ask_3x3(tag_t view, double matrix[9]);
+// A position (absolute) in a view's coordinates (view sequence number; 1 the work view).
+void UIPOS_in_view(int vseq, const double absolute[3], double in_view[3]);

@@ -17,6 +17,7 @@ enum EntityType : int {
   ENTITY_LINE = 3,
   ENTITY_ARC = 5,
   ENTITY_GROUP = 15,          // a named collection of other objects (groups too)
+  ENTITY_DRAFTING = 25,       // drafting annotations: notes and labels (DraftingSubtype)
   ENTITY_CONIC = 6,
   ENTITY_SPLINE = 9,
   ENTITY_PLANE = 46,          // a plane made from other objects (not a datum plane)
@@ -27,6 +28,7 @@ enum EntityType : int {
   ENTITY_DIRECTION = 217,
 };
 enum SolidSubtype : int { SOLID_BODY = 0, SOLID_FACE = 2, SOLID_EDGE = 3 };
+enum DraftingSubtype : int { DRAFTING_NOTE = 1, DRAFTING_LABEL = 2 };
 enum ConicSubtype : int { CONIC_ELLIPSE = 2, CONIC_PARABOLA = 3, CONIC_HYPERBOLA = 4 };
 enum EntityState : int { ENTITY_STATE_TEMPORARY = 1, ENTITY_STATE_EXISTING = 3 };
 
@@ -59,6 +61,10 @@ struct Entity {
   Curve curve;               // lines, arcs, edges
   Surface surface;           // faces
   std::vector<tag_t> members;  // groups: the member objects in the order added
+  // Faces: their loops of edges (or curves), each in order round the loop,
+  // the outer loop first; none: the face is bounded by its surface's outline.
+  std::vector<std::vector<tag_t>> loops;
+  std::string text;          // drafting notes and labels: their text (point: where it stands)
   int color = 0;             // the part's creation colour for the type when it was made
 };
 
@@ -69,6 +75,11 @@ tag_t create_direction(const Vec3& origin, const Vec3& vector, const std::string
 tag_t create_plane(const Vec3& origin, const Vec3& normal, const std::string& name = {});
 tag_t create_edge(const Curve& curve, int curve_class, const std::string& name = {});
 tag_t create_face(const Surface& surface, const std::string& name = {});
+// Gives a face its loops (the outer one first); throws for a tag that is no face.
+void set_face_loops(tag_t face, std::vector<std::vector<tag_t>> loops);
+// A drafting note (or label) with its text, standing at `at`.
+tag_t create_note(const Vec3& at, const std::string& text, const std::string& name = {},
+                  int subtype = DRAFTING_NOTE);
 // A group of objects (any tags, other groups among them; a group may hold a
 // group that holds it). add_group_member appends one more; it throws for a
 // tag that is not a group.
@@ -153,6 +164,8 @@ tag_t RM_start_type_cycle_in_part(tag_t part, int type);
 enum PxFaceType : int { PX_FACE_PLANAR = 4001, PX_FACE_CYLINDRICAL = 4002, PX_FACE_BSURFACE = 4003 };
 // The kernel type of a face; 0 for a tag that names no face.
 int PX_face_ask_type(tag_t face);
+// Whether the tag names a planar face.
+bool PX_is_face_planar(tag_t face);
 
 // The next object of the entity type after `object` in the cycle that
 // RM_start_type_cycle_in_part starts (any subtype); NULL_TAG at the end.

@@ -11,6 +11,7 @@
 namespace host {
 class DialogSession;
 }
+struct ZQUI_selection_s;
 using MT_dialog_s = host::DialogSession;
 struct MANIP_dialog_data_s;
 
@@ -265,6 +266,9 @@ struct MT_item_s {
   // positions only) and whether a body's faces may be selected all at once.
   std::vector<int> selectable_types;
   bool select_all_faces = true;
+  // A selection entry bound to a dialog's selection record
+  // (host/toolkit/selection_record.hpp): picks go through the record.
+  ZQUI_selection_s* selection = nullptr;
   // A scale (MT_KIND_SCALE) of `decimals` places: its bound int value and
   // its `lower`/`upper` bounds count hundredths for 2 places, and so on; a
   // user types the value as a real.

@@ -1,0 +1,157 @@
+// A dialog's selection record: what a selection entry of a dialog (toolkit
+// kind 20) may select, the objects the user has selected so far (the
+// selected-object list, highlighted in the graphics window) and the
+// selection callback that each pick runs. A pick (`pick A[,B,...] [x y z]`
+// while the dialog waits) puts the objects the filter takes on the pick's
+// list and on the selected-object list, highlights them and runs the
+// callback; the callback reads the pick's list. Beside it: selection of a
+// class of objects and chaining over the record, ordering curves into
+// chains, the section collectors of curve selection and their sections.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "host/geom/part.hpp"
+#include "host/toolkit/items.hpp"
+#include "host/toolkit/selection_sync.hpp"
+
+struct ZQUI_selection_s;
+
+// Run for every pick with the record and the callback's client data; the answer is kept for the record.
+using SEL_selection_cb_fn = int (*)(ZQUI_selection_s* selection, void* client_data);
+// An extra test of each object a pick offers; 0 refuses it.
+using SEL_filter_cb_fn = int (*)(ZQUI_selection_s* selection, tag_t object, void* client_data);
+
+// Selection codes (SEL_enable_rm_subtypes): solid bodies, and drafting
+// notes, labels and further annotations.
+inline constexpr int SEL_CODE_BODY = 71;
+inline constexpr int SEL_CODE_NOTE = 27;
+inline constexpr int SEL_CODE_LABEL = 38;
+inline constexpr int SEL_CODE_ANNOTATION = 40;
+
+// The filter block of a record.
+struct SEL_filter_s {
+  std::vector<int> codes;        // selection codes enabled
+  bool faces = false;            // faces of solids
+  bool wires_and_edges = false;  // curves and edges of solids
+  bool max_loaded = false;       // loaded as the selection's widest filter
+};
+
+struct ZQUI_selection_s {
+  int type = 0;
+  int scope = 0;
+  unsigned options = 0;  // options word, kept as given
+  int mode = 0;          // a further mode word, kept as given
+  SEL_filter_s filter;
+  SEL_filter_cb_fn filter_cb = nullptr;
+  SEL_selection_cb_fn callback = nullptr;
+  void* client_data = nullptr;
+  std::vector<SEL_selected_object_s> objects;  // the selected-object list, oldest first
+  std::unordered_set<tag_t> on_list;           // the tags of `objects`, for membership tests
+  std::vector<SEL_selected_object_s> pick;     // the objects of the pick being reported
+  double pick_position[3] = {0, 0, 0};         // where the pick was made (absolute)
+  int pick_view = 1;                           // the view sequence number the pick was made in
+  bool thread_curves = false;                  // thread curves may be collected
+  int callbacks_run = 0;                       // picks reported to the callback
+};
+
+// Installs the callbacks and the scope; the filter and lists stay.
+void SEL_set_defaults(ZQUI_selection_s* selection, int scope, int flags, SEL_filter_cb_fn filter_cb,
+                      SEL_selection_cb_fn callback, void* client_data);
+// The filter: cleared (nothing selectable), selection codes enabled, faces,
+// curves and edges, and the widest filter loaded.
+void SEL_clear_filter(ZQUI_selection_s* selection);
+void SEL_enable_rm_subtypes(ZQUI_selection_s* selection, int count, const int* codes);
+void SEL_enable_all_faces(ZQUI_selection_s* selection);
+void SEL_enable_wires_and_edges(ZQUI_selection_s* selection);
+void SEL_load_maxFilter(ZQUI_selection_s* selection);
+// Whether the record's filter (and its filter callback) takes the object.
+bool SEL_filter_takes(ZQUI_selection_s* selection, tag_t object);
+
+// The objects of the pick being reported, in pick order; answers their number.
+int SEL_ask_selected_objects(const ZQUI_selection_s* selection, std::vector<tag_t>* tags);
+// Empties the pick's list without telling anybody.
+void SEL_empty_pick(ZQUI_selection_s* selection);
+// The selected-object list: adding (false when the object is on it already
+// or the tag is 0), removing (false when it was not on it), asking, and
+// freeing it (with `unhighlight` 1 its objects are unhighlighted).
+bool SEL_add_to_list(ZQUI_selection_s* selection, const SEL_selected_object_s& object);
+bool SEL_remove_from_list(ZQUI_selection_s* selection, tag_t object);
+bool SEL_is_on_list(const ZQUI_selection_s* selection, tag_t object);
+void SEL_free_list(ZQUI_selection_s* selection, int unhighlight);
+
+// A selection entry (kind 20) bound to the record; the record of a dialog's
+// entry asked and set while the dialog is up (null for another entry).
+void SEL_bind_selection_item(MT_item_s* item, ZQUI_selection_s* selection);
+ZQUI_selection_s* MT_ask_selection_ptr(MT_dialog_s* dialog, int index);
+void mtSetSelectionData(MT_dialog_s* dialog, int index, ZQUI_selection_s* selection);
+// The toolkit's side of a pick for a bound entry: `objects` names one object
+// or several separated by commas ("0" is a pick that found nothing). Throws
+// UsageError for a name that names nothing or an object the filter refuses.
+void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& objects, const double* position);
+
+// Selection of a class of objects over the record's selected-object list:
+// each pick the filter takes selects the object, or deselects it when it is
+// selected already, until OK (3), Back (1) or Cancel (2). The list keeps
+// what the user left, whatever the answer.
+int SEL_select_class(ZQUI_selection_s* selection, const char* cue, int scope);
+// Chaining: the user picks the curve or edge to start from and, optionally,
+// the one to stop at, then OK; the chain runs from the start through the
+// curves joined end to end (within `tolerance`) that the filter takes, and
+// its objects not yet selected join the selected-object list in chain
+// order. Answers how many joined; 0 for Back or Cancel.
+int SEL_select_chaining(ZQUI_selection_s* selection, const char* cue, double tolerance);
+
+// Curves and edges ordered into chains: two join when an end of one lies
+// within `tolerance` of an end of the other. Chains come in the order of
+// their first object in `curves`; each runs from an open end (a closed chain
+// from the first of its objects in `curves`). Objects that are no curves
+// are left out.
+std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& curves, double tolerance);
+
+// ---- section collectors and sections -----------------------------------------------------------
+
+// A section: the curves a collector gathers, as an object of the part.
+struct SC_section_s {
+  double tolerances[3] = {0, 0, 0};  // chaining, distance and angle
+  bool hidden = false;
+  bool associated = true;  // associated with the object that made it
+  int reuses = 0;          // times it was reset to be given to a collector again
+};
+struct UI_SC_data_s {
+  ZQUI_selection_s* selection = nullptr;
+  unsigned wire_methods = 0;
+  int settings[3] = {0, 0, 0};
+  bool flags[2] = {false, false};
+  bool enabled = false;
+  SC_section_s* section = nullptr;  // the section the collectors fill
+};
+void UI_SC_init_sc_data(UI_SC_data_s* data, ZQUI_selection_s* selection = nullptr, unsigned wire_methods = 0);
+unsigned UI_SC_getAllWireMethodMask();
+void UI_SC_enable_collectors(UI_SC_data_s* data);
+void UI_SC_disable_collectors(UI_SC_data_s* data);
+void UI_SC_set_allowThreadCrvs(ZQUI_selection_s* selection, int allow);
+// Gives the collectors the section.
+void UI_SC_collector_enable_section(UI_SC_data_s* data, SC_section_s* section);
+void UI_SC_section_hide(SC_section_s* section, int show);
+// Empties a section so that a collector can fill it again.
+void SC_section_reset(SC_section_s* section);
+// Deletes a section at once.
+void UPDATE_delete_objects_immediately(SC_section_s* section);
+namespace ZQS {
+struct SC_sectionFactory {
+  // A new section in the part with its tolerances (journalled or not).
+  static SC_section_s* object(tag_t part, double chaining, double distance, double angle, bool journal);
+};
+namespace SI {
+struct ICSManager {
+  static void RemoveAssociationWithObject(SC_section_s* section);
+};
+}  // namespace SI
+}  // namespace ZQS
+namespace host {
+// Sections made and not deleted in this context.
+int live_sections();
+}  // namespace host

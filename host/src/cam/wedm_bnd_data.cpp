@@ -1,0 +1,56 @@
+#include "host/cam/wedm_bnd_data.hpp"
+
+#include <map>
+
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
+#include "host/context.hpp"
+
+namespace {
+
+struct WedmBndState {
+  std::map<std::uint32_t, ZQS::Cam::IBndCustomData> by_operation;
+  std::map<std::uint32_t, WEDM_bnd_object_s> objects;
+};
+WedmBndState& state() { return host::context().slot<WedmBndState>(); }
+
+constexpr int kWireEdmClasses[] = {CAM_CLASS_WEDM_EXT, CAM_CLASS_WEDM_INT, CAM_CLASS_WEDM_NOCORE, CAM_CLASS_WEDM_OPEN,
+                                   CAM_CLASS_WEOP};
+
+}  // namespace
+
+std::uint32_t ZQS::Cam::IBndCustomData::Object(int index) const {
+  return index >= 0 && index < ObjectCount() ? objects_[static_cast<std::size_t>(index)] : 0;
+}
+
+ZQS::Cam::IBndCustomData* ZQS::Cam::AskBndCustomData(const PARAM* object) {
+  if (!WEDM_is_wire_edm_operation(object)) return nullptr;
+  return &state().by_operation[object->GetTag()];
+}
+
+bool WEDM_is_wire_edm_operation(const ZQS::PARAM* object) {
+  if (!object) return false;
+  for (int id : kWireEdmClasses)
+    if (CAM_is_of_class(object, id)) return true;
+  return false;
+}
+
+int WEOP_ask_axis_type(const ZQS::PARAM* object) {
+  return object && object->defines(WEOP_ATT_AXIS_TYPE) ? object->ask_int(WEOP_ATT_AXIS_TYPE) : 2;
+}
+
+std::uint32_t WEDM_create_bnd_object(std::uint32_t boundary, int axis_type) {
+  const std::uint32_t tag = host::new_tag();
+  WEDM_bnd_object_s& o = state().objects[tag];
+  o.tag = tag;
+  o.boundary = boundary;
+  o.axis_type = axis_type;
+  return tag;
+}
+
+WEDM_bnd_object_s* WEDM_ask_bnd_object(std::uint32_t tag) {
+  auto it = state().objects.find(tag);
+  return it == state().objects.end() ? nullptr : &it->second;
+}
+
+void WEDM_delete_bnd_object(std::uint32_t tag) { state().objects.erase(tag); }

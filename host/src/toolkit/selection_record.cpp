@@ -1,0 +1,409 @@
+#include "host/toolkit/selection_record.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "host/context.hpp"
+#include "host/geom/display.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/driver.hpp"
+#include "host/toolkit/script.hpp"
+#include "host/toolkit/selection.hpp"
+
+using host::geom::Vec3;
+
+namespace {
+
+bool is_curve(const host::geom::Entity& e) {
+  return e.type == ENTITY_LINE || e.type == ENTITY_ARC || (e.type == ENTITY_SOLID && e.subtype == SOLID_EDGE);
+}
+
+bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
+  const host::geom::Entity* e = host::geom::find(tag);
+  if (!e || !is_curve(*e)) return false;
+  a = e->curve.evaluate(e->curve.t0).point;
+  b = e->curve.evaluate(e->curve.t1).point;
+  return true;
+}
+
+// The selection code an entity is selected under; 0 for none.
+int code_of(const host::geom::Entity& e) {
+  if (e.type == ENTITY_SOLID && e.subtype == SOLID_BODY) return SEL_CODE_BODY;
+  if (e.type == ENTITY_DRAFTING) return e.subtype == DRAFTING_LABEL ? SEL_CODE_LABEL : SEL_CODE_NOTE;
+  return 0;
+}
+
+// Where an object stands: a point's place, a curve's start, a face's origin, a note's place.
+Vec3 place_of(const host::geom::Entity& e) {
+  if (is_curve(e)) return e.curve.evaluate(e.curve.t0).point;
+  if (e.type == ENTITY_SOLID && e.subtype == SOLID_FACE) return e.surface.origin;
+  return e.point;
+}
+
+host::PickReply ask_object(const char* cue) {
+  return host::context().driver().pick(host::PickRequest{host::PickKind::Object, cue ? cue : ""});
+}
+
+int type_of(tag_t tag, int* subtype) {
+  int type = 0;
+  *subtype = 0;
+  RM_ask_entity_type_and_subtype(tag, &type, subtype);
+  return type;
+}
+
+SEL_selected_object_s record_of(tag_t tag) {
+  SEL_selected_object_s record;
+  int subtype = 0;
+  const int type = type_of(tag, &subtype);
+  SEL_initialize_selected_object(&record, tag, type, subtype);
+  return record;
+}
+
+struct SectionState {
+  std::vector<std::unique_ptr<SC_section_s>> sections;
+};
+SectionState& sections() { return host::context().slot<SectionState>(); }
+
+}  // namespace
+
+void SEL_set_defaults(ZQUI_selection_s* selection, int scope, int, SEL_filter_cb_fn filter_cb,
+                      SEL_selection_cb_fn callback, void* client_data) {
+  if (!selection) return;
+  selection->scope = scope;
+  selection->filter_cb = filter_cb;
+  selection->callback = callback;
+  selection->client_data = client_data;
+}
+
+void SEL_clear_filter(ZQUI_selection_s* selection) {
+  if (selection) selection->filter = SEL_filter_s{};
+}
+
+void SEL_enable_rm_subtypes(ZQUI_selection_s* selection, int count, const int* codes) {
+  if (!selection || !codes) return;
+  for (int k = 0; k < count; ++k) selection->filter.codes.push_back(codes[k]);
+}
+
+void SEL_enable_all_faces(ZQUI_selection_s* selection) {
+  if (selection) selection->filter.faces = true;
+}
+
+void SEL_enable_wires_and_edges(ZQUI_selection_s* selection) {
+  if (selection) selection->filter.wires_and_edges = true;
+}
+
+void SEL_load_maxFilter(ZQUI_selection_s* selection) {
+  if (selection) selection->filter.max_loaded = true;
+}
+
+bool SEL_filter_takes(ZQUI_selection_s* selection, tag_t object) {
+  const host::geom::Entity* e = host::geom::find(object);
+  if (!selection || !e) return false;
+  const SEL_filter_s& f = selection->filter;
+  const int code = code_of(*e);
+  const bool takes = (code && std::find(f.codes.begin(), f.codes.end(), code) != f.codes.end()) ||
+                     (f.faces && e->type == ENTITY_SOLID && e->subtype == SOLID_FACE) ||
+                     (f.wires_and_edges && is_curve(*e));
+  return takes && (!selection->filter_cb || selection->filter_cb(selection, object, selection->client_data) != 0);
+}
+
+int SEL_ask_selected_objects(const ZQUI_selection_s* selection, std::vector<tag_t>* tags) {
+  if (!selection) return 0;
+  if (tags) {
+    tags->clear();
+    for (const SEL_selected_object_s& o : selection->pick) tags->push_back(o.tag);
+  }
+  return static_cast<int>(selection->pick.size());
+}
+
+void SEL_empty_pick(ZQUI_selection_s* selection) {
+  if (selection) selection->pick.clear();
+}
+
+bool SEL_add_to_list(ZQUI_selection_s* selection, const SEL_selected_object_s& object) {
+  if (!selection || object.tag == NULL_TAG || !selection->on_list.insert(object.tag).second) return false;
+  selection->objects.push_back(object);
+  return true;
+}
+
+bool SEL_remove_from_list(ZQUI_selection_s* selection, tag_t object) {
+  if (!selection || selection->on_list.erase(object) == 0) return false;
+  auto& list = selection->objects;
+  list.erase(std::find_if(list.begin(), list.end(), [&](const SEL_selected_object_s& o) { return o.tag == object; }));
+  return true;
+}
+
+bool SEL_is_on_list(const ZQUI_selection_s* selection, tag_t object) {
+  return selection && selection->on_list.count(object) != 0;
+}
+
+void SEL_free_list(ZQUI_selection_s* selection, int unhighlight) {
+  if (!selection) return;
+  if (unhighlight)
+    for (const SEL_selected_object_s& o : selection->objects) DISP_unhighlight(o.tag);
+  selection->objects.clear();
+  selection->objects.shrink_to_fit();
+  selection->on_list.clear();
+}
+
+void SEL_bind_selection_item(MT_item_s* item, ZQUI_selection_s* selection) {
+  if (!item) return;
+  MT_initialize_item(item, MT_KIND_SELECTION, "");
+  item->selection = selection;
+}
+
+ZQUI_selection_s* MT_ask_selection_ptr(MT_dialog_s* dialog, int index) {
+  if (!dialog || index < 0 || index >= dialog->count()) return nullptr;
+  return dialog->entry(index).selection;
+}
+
+void mtSetSelectionData(MT_dialog_s* dialog, int index, ZQUI_selection_s* selection) {
+  if (!dialog || index < 0 || index >= dialog->count()) return;
+  dialog->entry(index).selection = selection;
+}
+
+void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& objects, const double* position) {
+  if (!selection) return;
+  std::vector<tag_t> picked;
+  std::size_t from = 0;
+  while (from <= objects.size()) {
+    const std::size_t comma = objects.find(',', from);
+    const std::string name = objects.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (name == "0") {
+      picked.push_back(NULL_TAG);
+    } else {
+      const tag_t tag = host::resolve_object(name);
+      if (!SEL_filter_takes(selection, tag)) throw host::UsageError("the selection does not take \"" + name + "\"");
+      picked.push_back(tag);
+    }
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  selection->pick.clear();
+  for (tag_t tag : picked) {
+    if (tag == NULL_TAG) {
+      selection->pick.push_back(SEL_selected_object_s{});
+      continue;
+    }
+    const SEL_selected_object_s record = record_of(tag);
+    selection->pick.push_back(record);
+    if (SEL_add_to_list(selection, record)) DISP_highlight(tag);
+  }
+  const host::geom::Entity* first = picked.empty() ? nullptr : host::geom::find(picked.front());
+  const Vec3 at = position ? Vec3::from(position) : first ? place_of(*first) : Vec3{};
+  at.to(selection->pick_position);
+  selection->pick_view = DSS_VIEW_ask_work_vseq();
+  ++selection->callbacks_run;
+  if (selection->callback) selection->callback(selection, selection->client_data);
+}
+
+int SEL_select_class(ZQUI_selection_s* selection, const char* cue, int scope) {
+  if (!selection) return 2;
+  SEL_push_default_scope(scope);
+  struct PopScope {
+    ~PopScope() { SEL_pop_scope(); }
+  } pop;
+  for (;;) {
+    const host::PickReply reply = ask_object(cue);
+    if (reply.response != host::UI_RESP_OBJECT) {
+      if (reply.response == host::UI_RESP_BACK) return 1;
+      return reply.response == host::UI_RESP_OK ? 3 : 2;
+    }
+    const tag_t object = host::resolve_object(reply.object);
+    if (!SEL_filter_takes(selection, object)) continue;
+    if (SEL_remove_from_list(selection, object)) {
+      DISP_unhighlight(object);
+    } else if (SEL_add_to_list(selection, record_of(object))) {
+      DISP_highlight(object);
+    }
+  }
+}
+
+int SEL_select_chaining(ZQUI_selection_s* selection, const char* cue, double tolerance) {
+  if (!selection) return 0;
+  std::vector<tag_t> ends;
+  for (;;) {
+    const host::PickReply reply = ask_object(cue);
+    if (reply.response == host::UI_RESP_OK) break;
+    if (reply.response != host::UI_RESP_OBJECT) return 0;
+    const tag_t object = host::resolve_object(reply.object);
+    Vec3 a, b;
+    if (!SEL_filter_takes(selection, object) || !curve_ends(object, a, b)) continue;
+    if (ends.size() < 2) ends.push_back(object);
+  }
+  if (ends.empty()) return 0;
+  // Every curve the filter takes that joins the start, in chain order from the start.
+  std::vector<tag_t> candidates{ends.front()};
+  for (tag_t t : host::geom::entities_of_type(ENTITY_LINE))
+    if (t != ends.front() && SEL_filter_takes(selection, t)) candidates.push_back(t);
+  for (tag_t t : host::geom::entities_of_type(ENTITY_ARC))
+    if (t != ends.front() && SEL_filter_takes(selection, t)) candidates.push_back(t);
+  for (tag_t t : host::geom::entities_of_type(ENTITY_SOLID, SOLID_EDGE))
+    if (t != ends.front() && SEL_filter_takes(selection, t)) candidates.push_back(t);
+  std::vector<std::vector<tag_t>> chains = SC_sort_wireframes(candidates, tolerance);
+  if (chains.empty()) return 0;
+  std::vector<tag_t> chain = chains.front();
+  // Run from the start on: rotate a closed chain, or reverse an open one that ends there.
+  auto at = std::find(chain.begin(), chain.end(), ends.front());
+  if (at != chain.begin() && at + 1 == chain.end() && chain.size() > 1) {
+    std::reverse(chain.begin(), chain.end());
+  } else {
+    std::rotate(chain.begin(), at, chain.end());
+  }
+  if (ends.size() == 2)
+    if (auto stop = std::find(chain.begin(), chain.end(), ends[1]); stop != chain.end()) chain.erase(stop + 1, chain.end());
+  int joined = 0;
+  for (tag_t tag : chain)
+    if (SEL_add_to_list(selection, record_of(tag))) {
+      DISP_highlight(tag);
+      ++joined;
+    }
+  return joined;
+}
+
+namespace {
+
+// Ends of curves in cells of the tolerance's size: an end within the
+// tolerance of another lies in its cell or a neighbouring one.
+class EndIndex {
+ public:
+  explicit EndIndex(double tolerance) : cell_(tolerance > 0 ? tolerance : 1e-9), tolerance_(tolerance) {}
+  void add(const Vec3& p, int curve) { cells_[key(p, 0, 0, 0)].push_back({p, curve}); }
+  // Curves with an end near p, in ascending order.
+  std::vector<int> near(const Vec3& p) const {
+    std::vector<int> found;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          auto it = cells_.find(key(p, dx, dy, dz));
+          if (it == cells_.end()) continue;
+          for (const auto& [q, curve] : it->second)
+            if (host::geom::distance2(p, q) <= tolerance_ * tolerance_) found.push_back(curve);
+        }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }
+
+ private:
+  using Key = std::uint64_t;
+  Key key(const Vec3& p, int dx, int dy, int dz) const {
+    auto c = [&](double v, int d) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / cell_)) + d) & 0x1FFFFF; };
+    return (c(p.x, dx) << 42) | (c(p.y, dy) << 21) | c(p.z, dz);
+  }
+  double cell_;
+  double tolerance_;
+  std::unordered_map<Key, std::vector<std::pair<Vec3, int>>> cells_;
+};
+
+}  // namespace
+
+std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& curves, double tolerance) {
+  struct Piece {
+    tag_t tag;
+    Vec3 start, end;
+  };
+  std::vector<Piece> pieces;
+  for (tag_t t : curves) {
+    Piece p{t, {}, {}};
+    if (curve_ends(t, p.start, p.end)) pieces.push_back(p);
+  }
+  EndIndex index(tolerance);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    index.add(pieces[i].start, static_cast<int>(i));
+    index.add(pieces[i].end, static_cast<int>(i));
+  }
+  std::vector<bool> used(pieces.size(), false);
+  // Walks from the point on through unused pieces; answers them in order.
+  auto walk = [&](Vec3 from) {
+    std::vector<int> run;
+    for (;;) {
+      int next = -1;
+      for (int k : index.near(from))
+        if (!used[static_cast<std::size_t>(k)]) {
+          next = k;
+          break;
+        }
+      if (next < 0) return run;
+      used[static_cast<std::size_t>(next)] = true;
+      run.push_back(next);
+      const Piece& p = pieces[static_cast<std::size_t>(next)];
+      from = host::geom::distance2(p.start, from) <= host::geom::distance2(p.end, from) ? p.end : p.start;
+    }
+  };
+  std::vector<std::vector<tag_t>> chains;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    const std::vector<int> forward = walk(pieces[i].end);
+    const std::vector<int> backward = walk(pieces[i].start);
+    std::vector<tag_t> chain;
+    for (auto it = backward.rbegin(); it != backward.rend(); ++it) chain.push_back(pieces[static_cast<std::size_t>(*it)].tag);
+    chain.push_back(pieces[i].tag);
+    for (int k : forward) chain.push_back(pieces[static_cast<std::size_t>(k)].tag);
+    chains.push_back(std::move(chain));
+  }
+  return chains;
+}
+
+// ---- section collectors ---------------------------------------------------------------------
+
+void UI_SC_init_sc_data(UI_SC_data_s* data, ZQUI_selection_s* selection, unsigned wire_methods) {
+  if (!data) return;
+  SC_section_s* section = data->section;
+  *data = UI_SC_data_s{};
+  data->selection = selection;
+  data->wire_methods = wire_methods;
+  data->section = section;
+}
+
+unsigned UI_SC_getAllWireMethodMask() { return 0x3FF; }
+
+void UI_SC_enable_collectors(UI_SC_data_s* data) {
+  if (data) data->enabled = true;
+}
+
+void UI_SC_disable_collectors(UI_SC_data_s* data) {
+  if (data) data->enabled = false;
+}
+
+void UI_SC_set_allowThreadCrvs(ZQUI_selection_s* selection, int allow) {
+  if (selection) selection->thread_curves = allow != 0;
+}
+
+void UI_SC_collector_enable_section(UI_SC_data_s* data, SC_section_s* section) {
+  if (data) data->section = section;
+}
+
+void UI_SC_section_hide(SC_section_s* section, int show) {
+  if (section) section->hidden = show == 0;
+}
+
+void SC_section_reset(SC_section_s* section) {
+  if (section) ++section->reuses;
+}
+
+void UPDATE_delete_objects_immediately(SC_section_s* section) {
+  auto& all = sections().sections;
+  all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& s) { return s.get() == section; }), all.end());
+}
+
+SC_section_s* ZQS::SC_sectionFactory::object(tag_t, double chaining, double distance, double angle, bool) {
+  auto section = std::make_unique<SC_section_s>();
+  section->tolerances[0] = chaining;
+  section->tolerances[1] = distance;
+  section->tolerances[2] = angle;
+  return sections().sections.emplace_back(std::move(section)).get();
+}
+
+void ZQS::SI::ICSManager::RemoveAssociationWithObject(SC_section_s* section) {
+  if (section) section->associated = false;
+}
+
+int host::live_sections() { return static_cast<int>(sections().sections.size()); }

@@ -1,0 +1,147 @@
+// Entries 82 to 86 of the boundary-list dialog class: each item kind's own
+// function, a fixed answer where the kind does nothing for that entry, and
+// the base class for the generic ids, ids outside the kinds and the kinds
+// without items (43, 44, 51).
+#include <array>
+
+#include "geometry/ui_gm_class.hpp"
+
+namespace {
+
+constexpr int kCreate = 82, kLoad = 83, kStore = 84, kBuild = 85, kActivate = 86;
+
+struct Range {
+  int first, last;
+};
+using Ranges = std::initializer_list<Range>;
+
+bool in(Ranges ranges, int kind) {
+  for (const Range& r : ranges)
+    if (kind >= r.first && kind <= r.last) return true;
+  return false;
+}
+
+constexpr Range kNoItems[] = {{43, 44}, {51, 51}};
+
+bool has_no_items(int kind) {
+  for (const Range& r : kNoItems)
+    if (kind >= r.first && kind <= r.last) return true;
+  return false;
+}
+
+// The routing of one kind for one entry, as the class serves it.
+UI_GM_route_s route_of(int entry, int kind) {
+  using R = UI_GM_route_t;
+  if (has_no_items(kind)) return {R::Base, 0};
+  switch (entry) {
+    case kCreate:
+    case kBuild: return {R::Own, 0};
+    case kLoad:
+      if (in({{6, 8}}, kind)) return {R::Answer, -2};
+      if (in({{0, 2}, {5, 5}, {9, 10}, {12, 12}, {15, 16}, {21, 23}, {26, 29}, {39, 40}, {57, 61}}, kind))
+        return {R::Answer, 1};
+      return {R::Own, 0};
+    case kStore:
+      if (in({{0, 2}, {5, 5}, {9, 10}, {12, 12}, {15, 16}, {21, 23}, {27, 29}, {39, 40}, {57, 61}}, kind))
+        return {R::Answer, 1};
+      return {R::Own, 0};
+    case kActivate:
+      if (in({{0, 0}, {2, 2}, {4, 4}, {16, 16}, {22, 23}, {27, 28}, {45, 50}}, kind)) return {R::Own, 0};
+      if (in({{1, 1}, {3, 3}, {5, 12}, {15, 15}, {29, 29}, {60, 61}}, kind)) return {R::Answer, -2};
+      return {R::Answer, 0};
+    default: return {R::Base, 0};
+  }
+}
+
+// The kinds' own functions built so far; a null slot is served by the base class.
+struct KindFunctions {
+  void* (*create)(UI_CSTD_s*, UI_CSTD_custom_item_s*) = nullptr;
+  int (*load)(UI_CSTD_s*, UI_CSTD_custom_item_s*) = nullptr;
+  int (*store)(UI_CSTD_s*, UI_CSTD_custom_item_s*) = nullptr;
+  int (*build)(UI_CSTD_s*, MT_item_s*, UI_CSTD_custom_item_s*, int) = nullptr;
+  int (*activate)(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) = nullptr;
+};
+
+const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
+  static const std::array<KindFunctions, UI_GM_kItemKinds> table = [] {
+    std::array<KindFunctions, UI_GM_kItemKinds> t{};
+    t[UI_GM_FILTER] = {UI_GM__cre_filter, nullptr, nullptr, UI_GM__bld_filter, UI_GM__act_filter};
+    return t;
+  }();
+  return table;
+}
+
+const DescriptorWord* base() { return UI_CSTD_ask_descriptor()->entries; }
+
+// The kind of a custom item's id; -1 outside 0 to 61 (one unsigned bound test).
+int kind_of(const UI_CSTD_custom_item_s* item) {
+  const int id = item && item->id ? item->id->id : -1;
+  return static_cast<unsigned>(id) < static_cast<unsigned>(UI_GM_kItemKinds) ? id : -1;
+}
+
+}  // namespace
+
+UI_GM_route_s UI_GM_ask_route(int entry, int id) {
+  if (static_cast<unsigned>(id) >= static_cast<unsigned>(UI_GM_kItemKinds)) return {UI_GM_route_t::Base, 0};
+  return route_of(entry, id);
+}
+
+bool UI_GM_kind_is_built(int entry, int id) {
+  if (static_cast<unsigned>(id) >= static_cast<unsigned>(UI_GM_kItemKinds)) return false;
+  const KindFunctions& f = kinds()[static_cast<std::size_t>(id)];
+  switch (entry) {
+    case kCreate: return f.create != nullptr;
+    case kLoad: return f.load != nullptr;
+    case kStore: return f.store != nullptr;
+    case kBuild: return f.build != nullptr;
+    case kActivate: return f.activate != nullptr;
+    default: return false;
+  }
+}
+
+void* UI_GM__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  const int kind = kind_of(item);
+  if (kind >= 0 && route_of(kCreate, kind).route == UI_GM_route_t::Own)
+    if (auto fn = kinds()[static_cast<std::size_t>(kind)].create) return fn(dialog, item);
+  return descriptor_entry<82>(base())(dialog, item);
+}
+
+int UI_GM__mto_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  const int kind = kind_of(item);
+  if (kind >= 0) {
+    const UI_GM_route_s r = route_of(kLoad, kind);
+    if (r.route == UI_GM_route_t::Answer) return r.answer;
+    if (r.route == UI_GM_route_t::Own)
+      if (auto fn = kinds()[static_cast<std::size_t>(kind)].load) return fn(dialog, item);
+  }
+  return descriptor_entry<83>(base())(dialog, item);
+}
+
+int UI_GM__mfr_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  const int kind = kind_of(item);
+  if (kind >= 0) {
+    const UI_GM_route_s r = route_of(kStore, kind);
+    if (r.route == UI_GM_route_t::Answer) return r.answer;
+    if (r.route == UI_GM_route_t::Own)
+      if (auto fn = kinds()[static_cast<std::size_t>(kind)].store) return fn(dialog, item);
+  }
+  return descriptor_entry<84>(base())(dialog, item);
+}
+
+int UI_GM__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  const int kind = kind_of(item);
+  if (kind >= 0 && route_of(kBuild, kind).route == UI_GM_route_t::Own)
+    if (auto fn = kinds()[static_cast<std::size_t>(kind)].build) return fn(dialog, entries, item, index);
+  return descriptor_entry<85>(base())(dialog, entries, item, index);
+}
+
+int UI_GM__act_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer) {
+  const int kind = kind_of(item);
+  if (kind >= 0) {
+    const UI_GM_route_s r = route_of(kActivate, kind);
+    if (r.route == UI_GM_route_t::Answer) return r.answer;
+    if (r.route == UI_GM_route_t::Own)
+      if (auto fn = kinds()[static_cast<std::size_t>(kind)].activate) return fn(dialog, item, answer);
+  }
+  return descriptor_entry<86>(base())(dialog, item, answer);
+}

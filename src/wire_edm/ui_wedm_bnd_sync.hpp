@@ -1,0 +1,12 @@
+// The wire-EDM boundary data of an operation kept in step with its boundary
+// list (one object per boundary, in list order).
+#pragma once
+
+#include "host/cam/param_fwd.hpp"
+
+struct RING_header_s;
+
+// Reorders the operation's objects to the list's boundaries, creates the
+// missing ones for the operation's axis type and deletes the surplus ones.
+// Nothing for an object that keeps no wire-EDM boundary data.
+extern "C" void UI_PARAM_wedm_sync_custom_bnd_list(RING_header_s* list, ZQS::PARAM* owner);

@@ -1,0 +1,154 @@
+// Items of boundary lists (bodies, notes, boundaries, a boundary per loop of
+// a planar face), and the dialog's selection record: picks through its
+// filter, class selection, curves ordered into chains.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/cam/boundary.hpp"
+#include "host/cam/cam_geometry.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "host/toolkit/script.hpp"
+#include "host/toolkit/selection_record.hpp"
+#include "host_test.hpp"
+#include "sample_setup.hpp"
+
+namespace gm_item_tests {
+
+using host::geom::find_by_name;
+
+class GmItems : public host::testing::HostTest {
+ protected:
+  GmItems() : part(host::testing::make_sample_part()) {}
+  ~GmItems() override { CMEM_private_delete_pool(pool); }
+  std::vector<std::string> names(const RING_header_s* of) const {
+    std::vector<std::string> out;
+    for (const RING_node_s* n = of->first; n; n = n->next) {
+      const GM_item_s* item = GM_ask_item(n);
+      const host::geom::Entity* e = host::geom::find(item->entity);
+      out.push_back(std::to_string(item->type) + ":" + (e ? e->name : ""));
+    }
+    return out;
+  }
+  host::testing::SamplePart part;
+  CMEM_pool_s* pool = CMEM_private_create_pool("gm items", 1024);
+  RING_header_s* list = GM_create_list(pool, GM_LIST_CHECK);
+};
+
+TEST_F(GmItems, ItemsGoAfterTheItemGivenAndKeepTheirRecords) {
+  RING_node_s* body = GM_add_body_to_list(list, nullptr, part.body);
+  RING_node_s* note = GM_add_note_to_list(list, nullptr, part.notes[0]);
+  EXPECT_EQ(GM_add_body_to_list(list, body, NULL_TAG), nullptr) << "a zero tag adds nothing";
+  GM_add_note_to_list(list, body, part.notes[1]);
+  EXPECT_EQ(names(list), (std::vector<std::string>{"3:NOTE_1", "1:BLOCK", "3:NOTE_2"}));
+  EXPECT_EQ(list->first, note);
+  EXPECT_EQ(GM_ask_count_of_type_in_list(list, GM_ITEM_NOTE), 2);
+  GM_delete_item(list, note);
+  EXPECT_EQ(GM_ask_count_of_type_in_list(list, GM_ITEM_NOTE), 1);
+  EXPECT_EQ(CAMGEOM_ask_item_tag(list->first), part.body);
+  for (int type : {0, 7}) EXPECT_EQ(GM_create_list(pool, type), nullptr) << type;
+  for (int type : {1, 5, 6}) EXPECT_NE(GM_create_list(pool, type), nullptr) << type;
+}
+
+TEST_F(GmItems, APlanarFaceGivesABoundaryPerLoop) {
+  int added = 0;
+  RING_node_s* last = GM_add_face_bnd_to_list(
+      list, nullptr, part.pad, 0, 1, 0, 2, [](BND_boundary_s*, void* n) { ++*static_cast<int*>(n); }, &added);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last, list->last);
+  EXPECT_EQ(added, 3);
+  std::vector<int> loops, members;
+  for (RING_node_s* n = list->first; n; n = n->next) {
+    const GM_item_s* item = GM_ask_item(n);
+    EXPECT_EQ(item->type, GM_ITEM_BOUNDARY);
+    EXPECT_EQ(item->entity, part.pad);
+    EXPECT_NE(item->object, 0u) << "a boundary object of the core";
+    EXPECT_EQ(BND_ask_entity(item->sub_ring), part.pad);
+    const BND_boundary_s* b = GM_ask_item_boundary(n);
+    loops.push_back(b->face_loop_type);
+    members.push_back(BND_ask_count_members(b));
+    EXPECT_EQ(b->material_side, 2);
+    EXPECT_EQ(b->ignore_islands, 1);
+  }
+  EXPECT_EQ(loops, (std::vector<int>{BND_LOOP_PERIPHERAL, BND_LOOP_HOLE, BND_LOOP_HOLE}));
+  EXPECT_EQ(members, (std::vector<int>{4, 1, 1}));
+  // Holes ignored: the outline alone; a face without loops of its own: its outline.
+  RING_header_s* other = GM_create_list(pool, GM_LIST_PART);
+  GM_add_face_bnd_to_list(other, nullptr, part.pad, 1, 0, 0, 1, nullptr, nullptr);
+  GM_add_face_bnd_to_list(other, nullptr, part.pocket_floor, 0, 0, 0, 1, nullptr, nullptr);
+  EXPECT_EQ(RING_count(other), 2);
+  EXPECT_EQ(BND_ask_count_members(GM_ask_item_boundary(other->first)), 4) << "the floor's outline, first";
+  EXPECT_EQ(GM_add_face_bnd_to_list(other, nullptr, part.holes[0], 0, 0, 0, 1, nullptr, nullptr), nullptr)
+      << "not planar";
+  EXPECT_EQ(RING_count(other), 2);
+}
+
+TEST_F(GmItems, CurvesSortIntoChainsByTheirEnds) {
+  const auto& r = part.rim_edges;
+  const auto& s = part.step_edges;
+  auto chains = SC_sort_wireframes({r[2], s[0], r[0], find_by_name("PAD_HOLE_EDGE_1"), s[1], r[1], part.top}, 0.01);
+  ASSERT_EQ(chains.size(), 3u) << "the face is no curve";
+  EXPECT_EQ(chains[0], (std::vector<tag_t>{r[0], r[1], r[2]}));
+  EXPECT_EQ(chains[1], (std::vector<tag_t>{s[0], s[1]}));
+  EXPECT_EQ(chains[2], (std::vector<tag_t>{find_by_name("PAD_HOLE_EDGE_1")}));
+  // A closed chain starts at its first object given.
+  const auto& p = part.pocket_edges;
+  chains = SC_sort_wireframes({p[2], p[0], p[3], p[1]}, 0.01);
+  ASSERT_EQ(chains.size(), 1u);
+  EXPECT_EQ(chains[0], (std::vector<tag_t>{p[2], p[3], p[0], p[1]}));
+  // Ends further apart than the tolerance do not join.
+  const tag_t a = host::geom::create_line({0, 0, 0}, {1, 0, 0});
+  const tag_t b = host::geom::create_line({1.5, 0, 0}, {2, 0, 0});
+  EXPECT_EQ(SC_sort_wireframes({a, b}, 0.1).size(), 2u);
+  EXPECT_EQ(SC_sort_wireframes({a, b}, 0.6).size(), 1u);
+}
+
+TEST_F(GmItems, PicksGoThroughTheRecordsFilter) {
+  ZQUI_selection_s selection;
+  struct Seen {
+    int calls = 0;
+    std::vector<tag_t> picked;
+  } seen;
+  SEL_set_defaults(&selection, 12, 0, nullptr,
+                   [](ZQUI_selection_s* s, void* data) {
+                     auto* seen = static_cast<Seen*>(data);
+                     ++seen->calls;
+                     SEL_ask_selected_objects(s, &seen->picked);
+                     return 0;
+                   },
+                   &seen);
+  const int bodies[] = {SEL_CODE_BODY};
+  SEL_enable_rm_subtypes(&selection, 1, bodies);
+  EXPECT_THROW(SEL_pick_into_record(&selection, "PAD", nullptr), host::UsageError) << "faces are not enabled";
+  EXPECT_EQ(seen.calls, 0);
+  SEL_enable_all_faces(&selection);
+  SEL_pick_into_record(&selection, "PAD,BLOCK,0", nullptr);
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.picked, (std::vector<tag_t>{part.pad, part.body, NULL_TAG}));
+  EXPECT_EQ(selection.objects.size(), 2u) << "the zero tag joins no list";
+  EXPECT_TRUE(host::geom::is_highlighted(part.pad));
+  SEL_free_list(&selection, 1);
+  EXPECT_FALSE(host::geom::is_highlighted(part.pad));
+  EXPECT_TRUE(selection.objects.empty());
+}
+
+TEST_F(GmItems, ClassSelectionTogglesTheSelectedObjects) {
+  ZQUI_selection_s selection;
+  SEL_enable_all_faces(&selection);
+  SEL_selected_object_s top;
+  SEL_initialize_selected_object(&top, part.top, ENTITY_SOLID, SOLID_FACE);
+  SEL_add_to_list(&selection, top);
+  ui.pick("TOP").pick("PAD").pick("NOTE_1").ok();
+  EXPECT_EQ(SEL_select_class(&selection, nullptr, 3), 3);
+  ASSERT_EQ(selection.objects.size(), 1u);
+  EXPECT_EQ(selection.objects[0].tag, part.pad) << "TOP deselected, the note refused by the filter";
+  ui.pick("PAD").cancel();
+  EXPECT_EQ(SEL_select_class(&selection, nullptr, 3), 2);
+  EXPECT_TRUE(selection.objects.empty()) << "the list keeps what the user left";
+}
+
+}  // namespace gm_item_tests
