@@ -427,6 +427,8 @@ int run_navigator_session(Console& console, bool inspection) {
   // column widens to the offsets' name).
   host::add_live_param_items(sample.objects().workpiece, {3000, 3001});
   host::add_live_param_items(sample.objects().cavity_mill, {3001, 380, 382});
+  // The part boundaries the boundary-list dialog selects for FLOOR_FINISH.
+  host::add_live_param_items(sample.objects().floor_finish, {3003});
   register_host_callbacks(navigator.handle(), sample.record());
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());
   UI_CAM_show_navigation();

@@ -245,7 +245,7 @@ void class_selection(UI_GM_s* gm, int mode) {
   } else {
     drop_deselected(gm, mode);
     UI_GM_select_list_entities(gm, mode);
-    int ignored = 0;
+    std::vector<tag_t> not_planar;
     std::vector<tag_t> selected;
     for (const SEL_selected_object_s& o : s->objects) selected.push_back(o.tag);
     // What the list holds already, looked up once.
@@ -260,8 +260,7 @@ void class_selection(UI_GM_s* gm, int mode) {
         if (!held.insert(tag).second) continue;
         if (!PX_is_face_planar(tag)) {
           DISP_unhighlight(tag);
-          SEL_remove_from_list(s, tag);
-          ++ignored;
+          not_planar.push_back(tag);
           continue;
         }
         if (RING_node_s* last = add_face(gm, gm->current, tag)) gm->current = last;
@@ -269,6 +268,8 @@ void class_selection(UI_GM_s* gm, int mode) {
         if (RING_node_s* item = GM_add_note_to_list(gm->list, gm->current, tag)) gm->current = item;
       }
     }
+    SEL_remove_from_list(s, not_planar);
+    const int ignored = static_cast<int>(not_planar.size());
     UI_GM_redisplay_list(gm);
     if (ignored > 0) {
       // The library formats the count; the translation gives the words.
@@ -370,10 +371,8 @@ void UI_GM_unselect_matching(UI_GM_s* gm, bool (*predicate)(tag_t object)) {
   std::vector<tag_t> matching;
   for (const SEL_selected_object_s& o : gm->selection->objects)
     if (predicate(o.tag)) matching.push_back(o.tag);
-  for (tag_t tag : matching) {
-    SEL_remove_from_list(gm->selection, tag);
-    DISP_unhighlight(tag);
-  }
+  SEL_remove_from_list(gm->selection, matching);
+  for (tag_t tag : matching) DISP_unhighlight(tag);
 }
 
 bool UI_GM_list_has_entity(const RING_header_s* list, tag_t tag) {

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "host/cam/boundary.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
@@ -42,7 +44,14 @@ std::string object_name(ZQS::Tag tag) {
   if (!tag) return {};
   if (const auto* object = dynamic_cast<const ZQS::PARAM*>(OM_ask_object_of_tag(tag))) return object->name();
   const host::geom::Entity* entity = host::geom::find(tag);
-  return entity ? entity->name : std::string();
+  if (entity) return entity->name;
+  // A boundary object of the CAM core: its members, and the face it was made from.
+  if (const BND_boundary_s* boundary = GM_ask_boundary(tag)) {
+    const host::geom::Entity* face = host::geom::find(boundary->face);
+    return "boundary of " + std::to_string(BND_ask_count_members(boundary)) + " members" +
+           (boundary->from_face && face ? " from " + face->name : std::string());
+  }
+  return {};
 }
 
 ZQS::PARAM_item_value live_value(const ZQS::PARAM& param, int attribute) {

@@ -1,6 +1,7 @@
 #include "host/geom/display_outline.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
@@ -8,6 +9,7 @@
 namespace {
 struct OutlineState {
   std::vector<host::geom::DisplayOutline> shown;
+  std::unordered_map<tag_t, std::size_t> at;  // where each object's outline is in `shown`
 };
 OutlineState& state() { return host::context().slot<OutlineState>(); }
 }  // namespace
@@ -15,16 +17,21 @@ OutlineState& state() { return host::context().slot<OutlineState>(); }
 const std::vector<host::geom::DisplayOutline>& host::geom::outlines_shown() { return state().shown; }
 
 void DISP_show_outline(tag_t object, int colour, bool closed, const std::vector<host::geom::Vec3>& points) {
-  auto& shown = state().shown;
-  auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& o) { return o.object == object; });
-  if (it == shown.end()) it = shown.insert(shown.end(), host::geom::DisplayOutline{object, 0, false, {}});
-  it->colour = colour;
-  it->closed = closed;
-  it->points = points;
+  OutlineState& s = state();
+  auto [at, added] = s.at.emplace(object, s.shown.size());
+  if (added) s.shown.push_back(host::geom::DisplayOutline{object, 0, false, {}});
+  host::geom::DisplayOutline& o = s.shown[at->second];
+  o.colour = colour;
+  o.closed = closed;
+  o.points = points;
   DISP_show_object(object);
 }
 
 void DISP_remove_outline(tag_t object) {
-  std::erase_if(state().shown, [&](const auto& o) { return o.object == object; });
+  OutlineState& s = state();
+  if (s.at.erase(object) != 0) {
+    std::erase_if(s.shown, [&](const auto& o) { return o.object == object; });
+    for (std::size_t k = 0; k < s.shown.size(); ++k) s.at[s.shown[k].object] = k;
+  }
   DISP_remove_object(object);
 }

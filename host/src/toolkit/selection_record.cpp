@@ -139,6 +139,15 @@ bool SEL_remove_from_list(ZQUI_selection_s* selection, tag_t object) {
   return true;
 }
 
+int SEL_remove_from_list(ZQUI_selection_s* selection, const std::vector<tag_t>& objects) {
+  if (!selection) return 0;
+  std::unordered_set<tag_t> going;
+  for (tag_t tag : objects)
+    if (selection->on_list.erase(tag) != 0) going.insert(tag);
+  std::erase_if(selection->objects, [&](const SEL_selected_object_s& o) { return going.count(o.tag) != 0; });
+  return static_cast<int>(going.size());
+}
+
 bool SEL_is_on_list(const ZQUI_selection_s* selection, tag_t object) {
   return selection && selection->on_list.count(object) != 0;
 }

@@ -79,6 +79,8 @@ void SEL_empty_pick(ZQUI_selection_s* selection);
 // freeing it (with `unhighlight` 1 its objects are unhighlighted).
 bool SEL_add_to_list(ZQUI_selection_s* selection, const SEL_selected_object_s& object);
 bool SEL_remove_from_list(ZQUI_selection_s* selection, tag_t object);
+// Several at once, in one pass over the list; answers how many were on it.
+int SEL_remove_from_list(ZQUI_selection_s* selection, const std::vector<tag_t>& objects);
 bool SEL_is_on_list(const ZQUI_selection_s* selection, tag_t object);
 void SEL_free_list(ZQUI_selection_s* selection, int unhighlight);
 
