@@ -106,26 +106,28 @@ void* UI_GM__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return descriptor_entry<82>(base())(dialog, item);
 }
 
-int UI_GM__mto_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+namespace {
+// Load and store: the kind's own function, its fixed answer, or the base class.
+using ValueFn = int (*)(UI_CSTD_s*, UI_CSTD_custom_item_s*);
+int value_entry(int entry, ValueFn KindFunctions::*own, ValueFn base_fn, UI_CSTD_s* dialog,
+                UI_CSTD_custom_item_s* item) {
   const int kind = kind_of(item);
   if (kind >= 0) {
-    const UI_GM_route_s r = route_of(kLoad, kind);
+    const UI_GM_route_s r = route_of(entry, kind);
     if (r.route == UI_GM_route_t::Answer) return r.answer;
     if (r.route == UI_GM_route_t::Own)
-      if (auto fn = kinds()[static_cast<std::size_t>(kind)].load) return fn(dialog, item);
+      if (ValueFn fn = kinds()[static_cast<std::size_t>(kind)].*own) return fn(dialog, item);
   }
-  return descriptor_entry<83>(base())(dialog, item);
+  return base_fn(dialog, item);
+}
+}  // namespace
+
+int UI_GM__mto_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  return value_entry(kLoad, &KindFunctions::load, descriptor_entry<83>(base()), dialog, item);
 }
 
 int UI_GM__mfr_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  const int kind = kind_of(item);
-  if (kind >= 0) {
-    const UI_GM_route_s r = route_of(kStore, kind);
-    if (r.route == UI_GM_route_t::Answer) return r.answer;
-    if (r.route == UI_GM_route_t::Own)
-      if (auto fn = kinds()[static_cast<std::size_t>(kind)].store) return fn(dialog, item);
-  }
-  return descriptor_entry<84>(base())(dialog, item);
+  return value_entry(kStore, &KindFunctions::store, descriptor_entry<84>(base()), dialog, item);
 }
 
 int UI_GM__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
