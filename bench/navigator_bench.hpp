@@ -33,7 +33,7 @@ inline constexpr UI_ONT_tree_mode_t kViews[] = {UI_ONT_PROGRAM_ORDER_VIEW, UI_ON
                                                 UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW};
 
 // The sizes the fits run over: a small program to a real user's large one.
-inline constexpr int kSizes[] = {1000, 2500, 5000, 10000};
+inline constexpr int kSizes[] = {1000, 3000, 10000};
 
 class Navigator {
  public:

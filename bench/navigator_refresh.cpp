@@ -94,7 +94,7 @@ void BM_NavigatorRefreshRenamedOperation(benchmark::State& state) {
 }
 
 void program_sizes(benchmark::internal::Benchmark* b) {
-  for (int n : {500, 1000, 2500, 5000}) b->Arg(n);
+  for (int n : {500, 1500, 5000}) b->Arg(n);
   b->ArgName("members")->Complexity();
 }
 

@@ -9,6 +9,7 @@
 
 #include "host/geom/display.hpp"
 #include "host/ring.hpp"
+#include "heap_counter.hpp"
 #include "navigator_bench.hpp"
 
 namespace {
@@ -43,6 +44,7 @@ void select_in_turn(benchmark::State& state, Navigator& nav, int count) {
   nav.ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
   RING_header_s* rings[] = {first.ring, second.ring};
   int turn = 0;
+  const bench_heap::PeakGrowth heap;
   for (auto _ : state) {
     if (UI_ONT_select_nodes(nav.ont, rings[turn], true) != 0) state.SkipWithError("an operation has no row");
     turn ^= 1;
@@ -50,6 +52,7 @@ void select_in_turn(benchmark::State& state, Navigator& nav, int count) {
   state.counters["selected"] = TL_ask_selected_count(nav.list(UI_ONT_PROGRAM_ORDER_VIEW));
   state.counters["per_object"] = benchmark::Counter(
       count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["peak_bytes_per_object"] = static_cast<double>(heap.bytes()) / count;
 }
 
 // k of 10,000 operations: the fit is over k.
@@ -73,17 +76,16 @@ void BM_NavigatorSelectTwoThousandOf(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NavigatorSelectOfTenThousand)
-    ->Arg(250)
-    ->Arg(500)
+    ->Arg(300)
     ->Arg(1000)
-    ->Arg(2000)
+    ->Arg(3000)
     ->ArgName("selected")
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_NavigatorSelectTwoThousandOf)
-    ->Arg(2500)
-    ->Arg(5000)
+    ->Arg(3000)
     ->Arg(10000)
+    ->Arg(30000)
     ->ArgName("operations")
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

@@ -2,9 +2,11 @@
 // views built from its root over setups of 1,000 to 10,000 operations, the
 // Toolchange and Time columns shown. Rows, their cells, colours and state
 // images are made once per object, so the cost grows linearly with the
-// objects (10 times the objects should cost at most about 12 times the time).
+// objects (10 times the objects should cost at most about 12 times the time),
+// and so does the heap the setup and its views hold.
 #include <benchmark/benchmark.h>
 
+#include "heap_counter.hpp"
 #include "navigator_bench.hpp"
 
 namespace {
@@ -14,6 +16,7 @@ using navigator_bench::Navigator;
 void BM_NavigatorBuildView(benchmark::State& state, UI_ONT_tree_mode_t view) {
   host::testing::SizedSetupShape shape;
   shape.operations = static_cast<int>(state.range(0));
+  const bench_heap::PeakGrowth heap;
   Navigator nav(shape);
   TL_tree_list* list = nav.list(view);
   PARAM* root = nav.setup.root(view);
@@ -28,6 +31,7 @@ void BM_NavigatorBuildView(benchmark::State& state, UI_ONT_tree_mode_t view) {
   state.counters["rows"] = rows;
   state.counters["per_row"] =
       benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["peak_bytes_per_operation"] = static_cast<double>(heap.bytes()) / static_cast<double>(state.range(0));
   state.SetComplexityN(state.range(0));
 }
 

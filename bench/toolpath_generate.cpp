@@ -1,6 +1,7 @@
 // Generating one operation's tool path through the navigator's generate
 // command (the core's generation with the library's callback answering it)
-// at 10^5 and 10^6 events; the cost should grow linearly with the events.
+// at 10^5 to 10^6 events; the cost and the heap per event should stay the
+// same at every size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_setup_generate.hpp"
 #include "sample_setup.hpp"
+#include "toolpath_bench.hpp"
 
 namespace {
 
@@ -77,11 +79,11 @@ class Generation {
 
 void BM_GenerateToolPath(benchmark::State& state) {
   Generation generation;
+  const bench_heap::PeakGrowth heap;
   generation.aim_at(state.range(0));
   for (auto _ : state) generation.generate();
-  state.counters["events"] = static_cast<double>(generation.events());
-  state.SetComplexityN(static_cast<std::int64_t>(generation.events()));
+  toolpath_bench::report_events(state, generation.events(), heap);
 }
-BENCHMARK(BM_GenerateToolPath)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_GenerateToolPath)->Apply(toolpath_bench::event_sizes);
 
 }  // namespace

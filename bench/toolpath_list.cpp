@@ -1,43 +1,95 @@
-// Listing a tool path into the listing window: the core writes the path's
-// lines into the temporary file and the file is read back line by line, so
-// time grows linearly with the path's events.
+// Listing and replaying a tool path, as the navigator's list and replay
+// commands do: the core writes the path's lines into the temporary file and
+// the file is read back line by line into the listing window; a replay
+// draws each motion. Time and heap per event should stay the same from
+// 10^5 to 10^6 events, and a path of 10^7 events lists and replays without
+// the listing holding a second copy of it.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <memory>
 
 #include "host/cam/toolpath.hpp"
+#include "host/geom/display.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/listing.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator_bench.hpp"
+#include "toolpath_bench.hpp"
 
 namespace {
 
 using navigator_bench::Navigator;
 
-void BM_ListToolPath(benchmark::State& state) {
-  host::testing::SizedSetupShape shape;
-  shape.operations = 10;
-  Navigator nav(shape);
-  PARAM* operation = nav.objects.operations.front();
-  auto path = std::make_unique<CAM_tool_path>();
-  for (int64_t i = 0; i < state.range(0); ++i) {
-    PATH_event_s motion;
-    motion.motion_type = i % 50 == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
-    motion.end = {double(i % 1000), double(i / 1000), -1.0};
-    path->append(motion);
+// A small setup whose first operation holds a path of `events` events.
+class PathOwner {
+ public:
+  explicit PathOwner(std::int64_t events) : nav_(shape()), ring_(RING_create_private(__FILE__, __LINE__)) {
+    PARAM* operation = nav_.objects.operations.front();
+    OPR_set_tool_path(operation, toolpath_bench::make_path(events));
+    RING_append(ring_.get(), RING_KIND_OBJECT, operation);
   }
-  OPR_set_tool_path(operation, std::move(path));
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
-  RING_append(ring.get(), RING_KIND_OBJECT, operation);
-  UI_SETUP_list_path_record_s record{ring.get()};
-  for (auto _ : state) {
+  RING_header_s* ring() const { return ring_.get(); }
+
+  void list() {
     host::clear_listing();
+    UI_SETUP_list_path_record_s record{ring_.get()};
     UI_SETUP_list_tool_path_cb(0, &record, nullptr);
     benchmark::DoNotOptimize(host::listing_lines().size());
   }
-  state.SetComplexityN(state.range(0));
+  void replay() {
+    host::geom::clear_display_log();
+    UI_SETUP_replay_objects(ring_.get());
+    benchmark::DoNotOptimize(host::geom::display_log().size());
+  }
+
+ private:
+  static host::testing::SizedSetupShape shape() {
+    host::testing::SizedSetupShape s;
+    s.operations = 10;
+    return s;
+  }
+  Navigator nav_;
+  host::RingPtr ring_;
+};
+
+void BM_ListToolPath(benchmark::State& state) {
+  const bench_heap::PeakGrowth heap;
+  PathOwner owner(state.range(0));
+  for (auto _ : state) owner.list();
+  toolpath_bench::report_events(state, static_cast<std::size_t>(state.range(0)), heap);
 }
-BENCHMARK(BM_ListToolPath)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ListToolPath)->Apply(toolpath_bench::event_sizes);
+
+void BM_ReplayToolPath(benchmark::State& state) {
+  const bench_heap::PeakGrowth heap;
+  PathOwner owner(state.range(0));
+  for (auto _ : state) owner.replay();
+  toolpath_bench::report_events(state, static_cast<std::size_t>(state.range(0)), heap);
+}
+BENCHMARK(BM_ReplayToolPath)->Apply(toolpath_bench::event_sizes);
+
+// 10^7 events listed and replayed once: the heap per event (the path, the
+// listing window's lines, the display's records) and the process's peak
+// resident size, which must stay well inside the machine's memory.
+void BM_ListAndReplayTenMillionEvents(benchmark::State& state) {
+  const bench_heap::PeakGrowth heap;
+  PathOwner owner(state.range(0));
+  for (auto _ : state) {
+    owner.list();
+    owner.replay();
+  }
+  toolpath_bench::report_events(state, static_cast<std::size_t>(state.range(0)), heap);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["max_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ListAndReplayTenMillionEvents)
+    ->Arg(10000000)
+    ->ArgName("events")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Heap counters of the benchmark program: every allocation through
+// operator new (the library's, the host stand-ins' and the standard
+// library's containers) is counted, so that a benchmark can report the most
+// memory its work held at once, per event or per row, beside its time.
+#pragma once
+
+#include <cstddef>
+
+namespace bench_heap {
+
+// Bytes held through operator new now.
+std::size_t live_bytes();
+
+// The most bytes held at once above what was held when it began: made
+// before the work (the path, the rows) is built, read after the last
+// iteration.
+class PeakGrowth {
+ public:
+  PeakGrowth();
+  std::size_t bytes() const;
+
+ private:
+  std::size_t start_;
+};
+
+}  // namespace bench_heap
