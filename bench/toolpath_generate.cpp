@@ -81,6 +81,13 @@ void BM_GenerateToolPath(benchmark::State& state) {
   Generation generation;
   const bench_heap::PeakGrowth heap;
   generation.aim_at(state.range(0));
+  // Twice before timing (the path and the one it replaces): each size is
+  // timed regenerating a path of its own size, as the small sizes are over
+  // their many iterations, not making its first ones (whose fresh memory
+  // costs a page fault per page and would weigh on the large sizes, timed
+  // for an iteration or two).
+  generation.generate();
+  generation.generate();
   for (auto _ : state) generation.generate();
   toolpath_bench::report_events(state, generation.events(), heap);
 }

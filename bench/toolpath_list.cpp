@@ -58,6 +58,7 @@ class PathOwner {
 void BM_ListToolPath(benchmark::State& state) {
   const bench_heap::PeakGrowth heap;
   PathOwner owner(state.range(0));
+  owner.list();  // once before timing: the listing window has grown to the listing's size
   for (auto _ : state) owner.list();
   toolpath_bench::report_events(state, static_cast<std::size_t>(state.range(0)), heap);
 }
@@ -66,6 +67,7 @@ BENCHMARK(BM_ListToolPath)->Apply(toolpath_bench::event_sizes);
 void BM_ReplayToolPath(benchmark::State& state) {
   const bench_heap::PeakGrowth heap;
   PathOwner owner(state.range(0));
+  owner.replay();  // once before timing: the display's record has grown to the replay's size
   for (auto _ : state) owner.replay();
   toolpath_bench::report_events(state, static_cast<std::size_t>(state.range(0)), heap);
 }
