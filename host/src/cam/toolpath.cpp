@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -25,17 +28,92 @@
 
 // ---- one path ------------------------------------------------------------------
 
+namespace {
+// Events per block: the first blocks are small (most paths are short), later
+// ones as large as the path so far, up to about a megabyte.
+constexpr std::size_t kFirstBlockEvents = 16;
+constexpr std::size_t kLargestBlockEvents = 4096;
+constexpr std::size_t kLargestBlockBytes = kLargestBlockEvents * sizeof(PATH_event_s);
+
+// The largest blocks that paths gave back, kept for the paths made next: a
+// path generated again takes the blocks of the path it replaced instead of
+// fresh memory, whose first touch costs a page fault per page (the larger
+// the path, the larger the share of fresh memory, and the dearer each
+// event). The spare blocks never outnumber the blocks in use, so memory goes
+// back as paths are deleted. Shared by all threads.
+class SpareBlocks {
+ public:
+  static SpareBlocks& instance() {
+    // Never destroyed: paths may be freed after the program's statics.
+    static SpareBlocks* spares = new SpareBlocks;
+    return *spares;
+  }
+  std::byte* take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::byte* block = nullptr;
+    if (spare_.empty()) {
+      block = new std::byte[kLargestBlockBytes];
+    } else {
+      block = spare_.back();
+      spare_.pop_back();
+    }
+    ++in_use_;
+    return block;
+  }
+  void give_back(std::byte* block) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --in_use_;
+    spare_.push_back(block);
+    while (spare_.size() > in_use_) {
+      delete[] spare_.back();
+      spare_.pop_back();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::size_t in_use_ = 0;
+  std::vector<std::byte*> spare_;
+};
+}  // namespace
+
+void CAM_tool_path::BlockRelease::operator()(std::byte* block) const {
+  if (events == kLargestBlockEvents)
+    SpareBlocks::instance().give_back(block);
+  else
+    delete[] block;
+}
+
 CAM_tool_path::~CAM_tool_path() {
-  PATH_event_s* event = first_;
-  while (event) {
+  for (PATH_event_s* event = first_; event;) {
     PATH_event_s* next = event->next_;
-    delete event;
+    std::destroy_at(event);
     event = next;
   }
 }
 
 CAM_tool_path::CAM_tool_path(const CAM_tool_path& other) {
   for (const PATH_event_s* e = other.first_; e; e = e->next_) append(*e);
+}
+
+void* CAM_tool_path::take_place() {
+  if (free_) {
+    void* place = free_;
+    free_ = *static_cast<void**>(place);
+    return place;
+  }
+  if (block_left_ == 0) {
+    const std::size_t events = std::clamp(count_, kFirstBlockEvents, kLargestBlockEvents);
+    std::byte* block = events == kLargestBlockEvents ? SpareBlocks::instance().take()
+                                                     : new std::byte[events * sizeof(PATH_event_s)];
+    blocks_.emplace_back(block, BlockRelease{events});
+    block_next_ = block;
+    block_left_ = events;
+  }
+  void* place = block_next_;
+  block_next_ += sizeof(PATH_event_s);
+  --block_left_;
+  return place;
 }
 
 void CAM_tool_path::link_after(PATH_event_s* after, PATH_event_s* event) {
@@ -55,7 +133,8 @@ void CAM_tool_path::link_after(PATH_event_s* after, PATH_event_s* event) {
 PATH_event_s* CAM_tool_path::append(PATH_event_s event) { return insert_after(last_, std::move(event)); }
 
 PATH_event_s* CAM_tool_path::insert_after(PATH_event_s* after, PATH_event_s event) {
-  auto* stored = new PATH_event_s(std::move(event));
+  void* place = take_place();
+  auto* stored = ::new (place) PATH_event_s(std::move(event));
   link_after(after, stored);
   return stored;
 }
@@ -65,7 +144,9 @@ void CAM_tool_path::erase(PATH_event_s* event) {
   (event->previous_ ? event->previous_->next_ : first_) = event->next_;
   (event->next_ ? event->next_->previous_ : last_) = event->previous_;
   --count_;
-  delete event;
+  std::destroy_at(event);
+  // The place keeps the address of the next free place.
+  free_ = ::new (static_cast<void*>(event)) void*(free_);
 }
 
 std::size_t CAM_tool_path::count(int kind) const {
@@ -290,17 +371,66 @@ void fail_output_listing(int code) { output_listing().failure = code; }
 
 namespace {
 
-std::string number(double v) {
+// ---- the listing's lines ---------------------------------------------------------
+
+void append_number(std::string& out, double v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.4f", v);
-  return text;
+  const int n = std::snprintf(text, sizeof text, "%.4f", v);
+  out.append(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
 }
 
-std::string point(const host::geom::Vec3& p) { return number(p.x) + "," + number(p.y) + "," + number(p.z); }
+void append_point(std::string& out, const host::geom::Vec3& p) {
+  append_number(out, p.x);
+  out += ',';
+  append_number(out, p.y);
+  out += ',';
+  append_number(out, p.z);
+}
+
+// Appends the listing lines of one event to `out`, each ended by a newline;
+// gouge markers and unknown events have none. Written in place, without a
+// string per line: a listing of millions of events costs the same per event.
+void append_event_lines(std::string& out, const PATH_event_s& e) {
+  switch (e.kind) {
+    case PATH_EVENT_TOOL_CHANGE:
+      out += "LOAD/TOOL,";
+      out += std::to_string(e.number);
+      break;
+    case PATH_EVENT_FEED:
+      out += "FEDRAT/MMPM,";
+      append_number(out, e.value);
+      break;
+    case PATH_EVENT_TOOL_AXIS:
+      out += "TLAXIS/";
+      append_point(out, e.axis);
+      break;
+    case PATH_EVENT_HELPER:
+      out += "$$ ";
+      out += e.text;
+      break;
+    case PATH_EVENT_MOTION:
+      if (e.motion_type == PATH_MOTION_RAPID) out += "RAPID\n";
+      if (e.motion_kind == PATH_MOTION_ARC_CW || e.motion_kind == PATH_MOTION_ARC_CCW ||
+          e.motion_kind == PATH_MOTION_HELICAL_CW || e.motion_kind == PATH_MOTION_HELICAL_CCW) {
+        out += "CIRCLE/";
+        append_point(out, e.centre);
+        out += ',';
+        append_number(out, e.radius);
+        out += '\n';
+      }
+      out += "GOTO/";
+      append_point(out, e.end);
+      break;
+    default:
+      return;  // gouge markers and unknown events are not listed
+  }
+  out += '\n';
+}
 
 // Opens the listing file for appending: creates it exclusively, or reopens
-// the very file this context created. Never follows a link.
-int open_listing(const std::string& name) {
+// the very file this context created. Never follows a link. `created` says
+// which of the two it did.
+int open_listing(const std::string& name, bool* created) {
   ListingFile& known = store().listing;
   const bool ours = known.made && known.name == name;
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -312,6 +442,7 @@ int open_listing(const std::string& name) {
     known.device = st.st_dev;
     known.inode = st.st_ino;
     known.held = std::make_unique<host::Descriptor>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    *created = true;
     return fd;
   }
   if (errno != EEXIST || !ours)
@@ -324,38 +455,91 @@ int open_listing(const std::string& name) {
     if (fd >= 0) ::close(fd);
     refuse(host::kFileError, "The listing file \"" + name + "\" was replaced and is not written");
   }
+  *created = false;
   return fd;
 }
+
+// Writes all of `text` to the descriptor; false on a write error (errno says which).
+bool write_all(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The listing of one path written to the listing file: the file is opened
+// before the first line, the lines go out through a buffer of bounded size
+// (the listing never holds a second copy of the path), and the user's abort
+// request is asked every so many events. A listing that does not finish
+// takes back what it wrote: the file is cut to its former length, or
+// removed when this listing made it.
+class ListingWriter {
+ public:
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+  explicit ListingWriter(const std::string& file) : file_(file), fd_(open_listing(file, &made_)) {
+    struct stat opened {};
+    ::fstat(fd_, &opened);
+    start_ = opened.st_size;
+    buffer_.reserve(kBufferBytes + 1024);
+  }
+  ~ListingWriter() {
+    if (!done_) {
+      if (made_)
+        ::unlink(file_.c_str());
+      else if (::ftruncate(fd_, start_) != 0) {
+        // Nothing more to be done: the failure that brought us here is raised.
+      }
+    }
+    ::close(fd_);
+  }
+  ListingWriter(const ListingWriter&) = delete;
+  ListingWriter& operator=(const ListingWriter&) = delete;
+
+  std::string& buffer() { return buffer_; }
+  // Writes the buffer out once it is full.
+  void flush_when_full() {
+    if (buffer_.size() >= kBufferBytes) flush();
+  }
+  void finish() {
+    flush();
+    done_ = true;
+  }
+
+ private:
+  void flush() {
+    if (!write_all(fd_, buffer_))
+      refuse(host::kFileError, "The listing file \"" + file_ + "\" could not be written: " + std::strerror(errno));
+    buffer_.clear();
+  }
+  std::string file_;
+  bool made_ = false;
+  int fd_ = -1;
+  off_t start_ = 0;
+  bool done_ = false;
+  std::string buffer_;
+};
+
+// Events listed between two looks at the user's abort request.
+constexpr std::size_t kEventsPerAbortPoll = 4096;
 
 }  // namespace
 
 std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path) {
   std::vector<std::string> lines;
   lines.reserve(path.size());
+  std::string text;
   for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) {
-    switch (e->kind) {
-      case PATH_EVENT_TOOL_CHANGE:
-        lines.push_back("LOAD/TOOL," + std::to_string(e->number));
-        break;
-      case PATH_EVENT_FEED:
-        lines.push_back("FEDRAT/MMPM," + number(e->value));
-        break;
-      case PATH_EVENT_TOOL_AXIS:
-        lines.push_back("TLAXIS/" + point(e->axis));
-        break;
-      case PATH_EVENT_HELPER:
-        lines.push_back("$$ " + e->text);
-        break;
-      case PATH_EVENT_MOTION:
-        if (e->motion_type == PATH_MOTION_RAPID) lines.push_back("RAPID");
-        if (e->motion_kind == PATH_MOTION_ARC_CW || e->motion_kind == PATH_MOTION_ARC_CCW ||
-            e->motion_kind == PATH_MOTION_HELICAL_CW || e->motion_kind == PATH_MOTION_HELICAL_CCW)
-          lines.push_back("CIRCLE/" + point(e->centre) + "," + number(e->radius));
-        lines.push_back("GOTO/" + point(e->end));
-        break;
-      default:
-        break;  // gouge markers and unknown events are not listed
-    }
+    text.clear();
+    append_event_lines(text, *e);
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.emplace_back(text, start, end - start);
   }
   return lines;
 }
@@ -366,24 +550,22 @@ void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std
   // A long listing stops at the user's abort request, writing nothing.
   if (UI_ask_user_abort()) refuse(UI_kUserAbort, "Listing aborted on user request.");
   OPR_load_path(operation);
-  std::string text = header + "\n";
-  if (const CAM_tool_path* path = OPR_ask_tool_path(operation))
-    for (const std::string& line : CAM_list_path_lines(*path)) text += line + "\n";
-  text += trailer + "\n";
-  const int fd = open_listing(file);
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      refuse(host::kFileError, "The listing file \"" + file + "\" could not be written: " + std::strerror(errno));
+  ListingWriter writer(file);
+  std::string& out = writer.buffer();
+  out += header;
+  out += '\n';
+  if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
+    std::size_t listed = 0;
+    for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e)) {
+      if (++listed % kEventsPerAbortPoll == 0 && UI_ask_user_abort())
+        refuse(UI_kUserAbort, "Listing aborted on user request.");
+      append_event_lines(out, *e);
+      writer.flush_when_full();
     }
-    data += n;
-    left -= static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  out += trailer;
+  out += '\n';
+  writer.finish();
 }
 
 int PATH_ask_event_type(const PATH_event_s* event) {

@@ -10,6 +10,8 @@ namespace {
 struct AbortFlag {
   bool requested = false;
   int lock_level = ABORT_kDefaultLockLevel;
+  int polls = 0;
+  int request_at_poll = 0;  // the poll before which the user presses the key; 0 none
 };
 
 AbortFlag& flag() { return host::context().slot<AbortFlag>(); }
@@ -30,9 +32,21 @@ void ABORT_set_lock_level(int level) {
 int ABORT_ask_lock_level() { return flag().lock_level; }
 
 bool UI_ask_user_abort() {
-  const bool requested = flag().requested;
-  flag().requested = false;
+  AbortFlag& f = flag();
+  if (++f.polls == f.request_at_poll) {
+    f.requested = true;
+    f.request_at_poll = 0;
+  }
+  const bool requested = f.requested;
+  f.requested = false;
   return requested;
 }
 
 void host::request_user_abort(bool on) { flag().requested = on; }
+
+void host::request_user_abort_at_poll(int polls) {
+  AbortFlag& f = flag();
+  f.request_at_poll = polls > 0 ? f.polls + polls : 0;
+}
+
+int host::user_abort_polls() { return flag().polls; }

@@ -1,5 +1,6 @@
 #include "host/toolkit/listing.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -67,6 +68,10 @@ void LISTUI_buffer_text() { host::state().buffering = true; }
 
 void LISTUI_flush_text() {
   auto& s = host::state();
+  // Room for the whole buffer at once (growing at least twofold, so that
+  // many short flushes stay linear): a long listing is not moved at each growth.
+  const std::size_t needed = s.lines.size() + s.buffered.size();
+  if (needed > s.lines.capacity()) s.lines.reserve(std::max(needed, 2 * s.lines.capacity()));
   for (auto& line : s.buffered) s.lines.push_back(std::move(line));
   s.buffered.clear();
   s.buffering = false;

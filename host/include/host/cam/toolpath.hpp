@@ -7,7 +7,10 @@
 //
 // A path is an intrusive doubly linked list: walking it and deleting the
 // event in hand (after taking the next one) costs O(1) per event, so walks,
-// listings and marker removal stay linear in the path's length.
+// listings and marker removal stay linear in the path's length. The events
+// live in blocks the path owns (one allocation per some thousand events, not
+// one per event), so that a path of millions of events is built and freed at
+// the same cost per event as a short one.
 #pragma once
 
 #include <cstddef>
@@ -95,7 +98,8 @@ struct PATH_event_s {
   PATH_event_s* next_ = nullptr;
 };
 
-// One tool path: events in order.
+// One tool path: events in order. A stored event keeps its address until
+// it is erased; an erased event's place is taken by a later insertion.
 class CAM_tool_path {
  public:
   CAM_tool_path() = default;
@@ -121,9 +125,21 @@ class CAM_tool_path {
 
  private:
   void link_after(PATH_event_s* after, PATH_event_s* event);
+  // Room for one event: an erased event's place, else the next place of the last block.
+  void* take_place();
   PATH_event_s* first_ = nullptr;
   PATH_event_s* last_ = nullptr;
   std::size_t count_ = 0;
+  // A block gives its memory back on release: the largest blocks are kept
+  // for the next paths (see toolpath.cpp), the others freed.
+  struct BlockRelease {
+    std::size_t events = 0;
+    void operator()(std::byte* block) const;
+  };
+  std::vector<std::unique_ptr<std::byte[], BlockRelease>> blocks_;
+  std::byte* block_next_ = nullptr;   // the next unused place of the last block
+  std::size_t block_left_ = 0;        // unused places left in it
+  void* free_ = nullptr;              // places of erased events, each holding the next one's address
 };
 
 // A path or the tool path store raised this for a request it refuses.

@@ -25,4 +25,10 @@ bool UI_ask_user_abort();
 namespace host {
 // Host side: the user presses (true) the abort key, or the request is withdrawn.
 void request_user_abort(bool on);
+// Host side: the user presses the abort key while work runs, just before
+// the work asks for the `polls`-th time from now (UI_ask_user_abort); 0
+// withdraws it.
+void request_user_abort_at_poll(int polls);
+// How often work asked for the request (UI_ask_user_abort) in this context.
+int user_abort_polls();
 }  // namespace host
