@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "host/geom/display.hpp"
 #include "host/journal.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "text_files.hpp"
@@ -173,6 +175,125 @@ TEST_F(ToolPathTest, TheListingFileIsCreatedExclusivelyAndNeverFollowed) {
   }
   fs::remove(file);
   fs::remove(other);
+}
+
+// A path long enough to fill several of the largest blocks of events and
+// several buffers of the listing: straight cuts with a feed and an arc now
+// and then.
+std::unique_ptr<CAM_tool_path> long_path(int events) {
+  auto path = std::make_unique<CAM_tool_path>();
+  for (int i = 0; i < events; ++i) {
+    PATH_event_s e = motion(i % 50 == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT, i % 1000, i / 1000, -1);
+    if (i % 97 == 0) {
+      e.motion_kind = PATH_MOTION_ARC_CCW;
+      e.centre = {0.5, 0.25, -1};
+      e.radius = 2.5;
+    }
+    if (i % 251 == 0) {
+      e = of_kind(PATH_EVENT_FEED);
+      e.value = 100 + i % 7;
+    }
+    path->append(e);
+  }
+  return path;
+}
+
+TEST_F(ToolPathTest, ALongPathKeepsItsEventsInPlaceAndReusesThePlacesOfErasedOnes) {
+  constexpr int kEvents = 20000;
+  CAM_tool_path path;
+  std::vector<PATH_event_s*> stored;
+  for (int i = 0; i < kEvents; ++i) stored.push_back(path.append(motion(PATH_MOTION_CUT, i, 0, 0)));
+  ASSERT_EQ(path.size(), std::size_t{kEvents});
+  // Every third event goes; the others keep their address, value and order.
+  std::vector<PATH_event_s*> erased;
+  for (int i = 0; i < kEvents; i += 3) {
+    path.erase(stored[i]);
+    erased.push_back(stored[i]);
+  }
+  int i = 1;
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e), i += i % 3 == 1 ? 1 : 2) {
+    ASSERT_EQ(e, stored[i]);
+    ASSERT_EQ(e->end.x, double(i));
+  }
+  EXPECT_EQ(path.size(), std::size_t{kEvents - (kEvents + 2) / 3});
+  // A new event takes the place of the last one erased, and is linked where asked.
+  PATH_event_s* again = path.insert_after(stored[1], of_kind(PATH_EVENT_HELPER));
+  EXPECT_EQ(again, erased.back());
+  EXPECT_EQ(CAM_tool_path::next(stored[1]), again);
+  EXPECT_EQ(CAM_tool_path::next(again), stored[2]);
+  EXPECT_EQ(CAM_tool_path::previous(stored[2]), again);
+  // A copy holds its own events, in the same order.
+  const CAM_tool_path copy(path);
+  ASSERT_EQ(copy.size(), path.size());
+  for (const PATH_event_s *a = path.first(), *b = copy.first(); a;
+       a = CAM_tool_path::next(a), b = CAM_tool_path::next(b)) {
+    ASSERT_NE(a, b);
+    ASSERT_EQ(a->kind, b->kind);
+    ASSERT_EQ(a->end.x, b->end.x);
+  }
+}
+
+TEST_F(ToolPathTest, AListingLongerThanItsBufferIsWrittenWhole) {
+  constexpr int kEvents = 20000;  // some 600 kB of lines
+  OPR_set_tool_path(o.drilling, long_path(kEvents));
+  const std::string file = CAM_ask_tmp_out_file();
+  fs::remove(file);
+  SETUP_list_tool_path(o.drilling, "HEAD", "TAIL", file);
+  const std::string text = host::testing::read_text_file(file);
+  fs::remove(file);
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> path_lines = CAM_list_path_lines(*OPR_ask_tool_path(o.drilling));
+  // One line per event, and one more before each rapid and each arc.
+  int expected = 2;
+  for (int i = 0; i < kEvents; ++i) {
+    const bool feed = i % 251 == 0;
+    expected += 1 + (!feed && i % 50 == 0 ? 1 : 0) + (!feed && i % 97 == 0 ? 1 : 0);
+  }
+  ASSERT_EQ(lines.size(), std::size_t(expected));
+  ASSERT_EQ(path_lines.size() + 2, lines.size());
+  EXPECT_EQ(lines.front(), "HEAD");
+  EXPECT_EQ(lines.back(), "TAIL");
+  EXPECT_TRUE(std::equal(path_lines.begin(), path_lines.end(), lines.begin() + 1));
+  EXPECT_EQ(text.back(), '\n');
+  // The last event's lines, written by hand: event 19999 is a plain cut.
+  EXPECT_EQ(lines[lines.size() - 2], "GOTO/999.0000,19.0000,-1.0000");
+  // Event 97 * 103 = 9991 is an arc.
+  const auto arc = std::find(lines.begin(), lines.end(), "GOTO/991.0000,9.0000,-1.0000");
+  ASSERT_NE(arc, lines.end());
+  EXPECT_EQ(*(arc - 1), "CIRCLE/0.5000,0.2500,-1.0000,2.5000");
+}
+
+TEST_F(ToolPathTest, AListingStopsWhenTheUserAbortsWhileItRunsAndTakesBackWhatItWrote) {
+  // Six polls would be made: one before the listing and one each 4096 events.
+  OPR_set_tool_path(o.drilling, long_path(5 * 4096 + 100));
+  const std::string file = CAM_ask_tmp_out_file();
+  struct Case {
+    const char* what;
+    bool listed_before;  // another path was listed into the file first
+  };
+  for (const Case c : {Case{"the listing that made the file", false}, Case{"a listing appended", true}}) {
+    fs::remove(file);
+    if (c.listed_before) SETUP_list_tool_path(o.cavity_mill, "FIRST", "END", file);
+    const std::string before = host::testing::read_text_file(file);
+    const int polls = host::user_abort_polls();
+    host::request_user_abort_at_poll(3);  // the key is pressed while the second block of events is listed
+    try {
+      SETUP_list_tool_path(o.drilling, "HEAD", "TAIL", file);
+      ADD_FAILURE() << c.what << " was not stopped";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), UI_kUserAbort) << c.what;
+    }
+    EXPECT_EQ(host::user_abort_polls() - polls, 3) << c.what << ": stopped at the poll that saw the request";
+    EXPECT_EQ(fs::exists(file), c.listed_before) << c.what;
+    EXPECT_EQ(host::testing::read_text_file(file), before) << c.what;
+  }
+  // The file made again afterwards takes the listing as before.
+  fs::remove(file);
+  SETUP_list_tool_path(o.cavity_mill, "FIRST", "END", file);
+  EXPECT_EQ(host::testing::read_text_file(file).rfind("FIRST\n", 0), 0u);
+  fs::remove(file);
 }
 
 // ---- generation and its callback ------------------------------------------------

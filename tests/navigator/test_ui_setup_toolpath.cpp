@@ -12,6 +12,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/update.hpp"
 #include "host/journal.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/toolkit/listing.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator_fixture.hpp"
@@ -263,6 +264,29 @@ TEST_F(ToolPathCommandTest, ListingCallbackListsTheExpandedPaths) {
   expected.push_back("TRAILER");
   EXPECT_EQ(host::listing_lines(), expected);
   EXPECT_EQ(host::status_area(), "Tool Path Listing has " + std::to_string(expected.size()) + " lines.");
+  EXPECT_FALSE(std::filesystem::exists(CAM_ask_tmp_out_file())) << "the temporary file is removed";
+}
+
+TEST_F(ToolPathCommandTest, AListingInterruptedByTheUserStopsPromptlyAndLeavesNoFile) {
+  PARAM* first = operation("LISTED_FIRST", 2);
+  PARAM* long_one = operation("LISTED_LONG", 3 * 4096);
+  CAM_set_listing_texts("HEADER", "TRAILER");
+  ont->view = UI_ONT_PROGRAM_ORDER_VIEW;  // the given objects are listed as they are
+  UI_SETUP_list_path_record_s record{ring_of({first, long_one}).release()};
+  host::RingPtr owner(record.objects);
+  // The user presses the abort key while the long path's first events are listed.
+  const int polls = host::user_abort_polls();
+  host::request_user_abort_at_poll(3);
+  UI_SETUP_list_tool_path_cb(0, &record, nullptr);
+  EXPECT_EQ(host::user_abort_polls() - polls, 3) << "the listing stopped at the poll that saw the request";
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().title, "List Tool Path");
+  EXPECT_EQ(ui.messages().back().lines.at(0), "Received an error 950001 ");
+  // What was listed before the interruption is shown, nothing of the long path.
+  std::vector<std::string> expected{"HEADER"};
+  for (const std::string& line : CAM_list_path_lines(*OPR_ask_tool_path(first))) expected.push_back(line);
+  expected.push_back("TRAILER");
+  EXPECT_EQ(host::listing_lines(), expected);
   EXPECT_FALSE(std::filesystem::exists(CAM_ask_tmp_out_file())) << "the temporary file is removed";
 }
 

@@ -492,7 +492,7 @@ class ListingWriter {
   ~ListingWriter() {
     if (!done_) {
       if (made_)
-        ::unlink(file_.c_str());
+        remove_if_ours();
       else if (::ftruncate(fd_, start_) != 0) {
         // Nothing more to be done: the failure that brought us here is raised.
       }
@@ -513,6 +513,14 @@ class ListingWriter {
   }
 
  private:
+  // Removes the file made, unless its name now stands for another file.
+  void remove_if_ours() const {
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd_, &opened) == 0 && ::lstat(file_.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino)
+      ::unlink(file_.c_str());
+  }
   void flush() {
     if (!write_all(fd_, buffer_))
       refuse(host::kFileError, "The listing file \"" + file_ + "\" could not be written: " + std::strerror(errno));
