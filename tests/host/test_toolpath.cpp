@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/callback.hpp"
@@ -263,6 +265,31 @@ TEST_F(ToolPathTest, AListingLongerThanItsBufferIsWrittenWhole) {
   const auto arc = std::find(lines.begin(), lines.end(), "GOTO/991.0000,9.0000,-1.0000");
   ASSERT_NE(arc, lines.end());
   EXPECT_EQ(*(arc - 1), "CIRCLE/0.5000,0.2500,-1.0000,2.5000");
+}
+
+TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
+  // Written by hand, then values whose rounding or sign is easy to get wrong,
+  // checked against the formatted print's "%.4f".
+  const std::pair<double, const char*> by_hand[] = {{250, "250.0000"}, {-1, "-1.0000"}, {0.12345678, "0.1235"}};
+  for (const auto& [value, text] : by_hand) {
+    CAM_tool_path path;
+    PATH_event_s feed = of_kind(PATH_EVENT_FEED);
+    feed.value = value;
+    path.append(feed);
+    EXPECT_EQ(CAM_list_path_lines(path), std::vector<std::string>{std::string("FEDRAT/MMPM,") + text});
+  }
+  const double tricky[] = {0.00005, 0.00015, 2.00025, -0.0, -0.00004, 1e15 + 0.5, 123456.78905, -98765.43215,
+                           1e300, 5e-324};
+  for (double value : tricky) {
+    CAM_tool_path path;
+    path.append(motion(PATH_MOTION_CUT, value, -value, value / 3));
+    char x[400], y[400], z[400];
+    std::snprintf(x, sizeof x, "%.4f", value);
+    std::snprintf(y, sizeof y, "%.4f", -value);
+    std::snprintf(z, sizeof z, "%.4f", value / 3);
+    EXPECT_EQ(CAM_list_path_lines(path), std::vector<std::string>{std::string("GOTO/") + x + "," + y + "," + z})
+        << value;
+  }
 }
 
 TEST_F(ToolPathTest, AListingStopsWhenTheUserAbortsWhileItRunsAndTakesBackWhatItWrote) {

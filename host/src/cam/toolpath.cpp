@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -373,10 +374,18 @@ namespace {
 
 // ---- the listing's lines ---------------------------------------------------------
 
+// A number as "%.4f" writes it (correctly rounded, the same digits), through
+// std::to_chars: several times cheaper than the formatted print, whose cost
+// was most of a long listing's.
 void append_number(std::string& out, double v) {
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, "%.4f", v);
-  out.append(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+  char text[400];  // the longest fixed form of a double with four decimals, and more
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
+  if (r.ec == std::errc()) {
+    out.append(text, r.ptr);
+  } else {
+    const int n = std::snprintf(text, sizeof text, "%.4f", v);
+    out.append(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+  }
 }
 
 void append_point(std::string& out, const host::geom::Vec3& p) {
