@@ -329,34 +329,37 @@ int open_listing(const std::string& name) {
 
 }  // namespace
 
+void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines) {
+  const PATH_event_s* e = &event;
+  switch (e->kind) {
+    case PATH_EVENT_TOOL_CHANGE:
+      lines.push_back("LOAD/TOOL," + std::to_string(e->number));
+      break;
+    case PATH_EVENT_FEED:
+      lines.push_back("FEDRAT/MMPM," + number(e->value));
+      break;
+    case PATH_EVENT_TOOL_AXIS:
+      lines.push_back("TLAXIS/" + point(e->axis));
+      break;
+    case PATH_EVENT_HELPER:
+      lines.push_back("$$ " + e->text);
+      break;
+    case PATH_EVENT_MOTION:
+      if (e->motion_type == PATH_MOTION_RAPID) lines.push_back("RAPID");
+      if (e->motion_kind == PATH_MOTION_ARC_CW || e->motion_kind == PATH_MOTION_ARC_CCW ||
+          e->motion_kind == PATH_MOTION_HELICAL_CW || e->motion_kind == PATH_MOTION_HELICAL_CCW)
+        lines.push_back("CIRCLE/" + point(e->centre) + "," + number(e->radius));
+      lines.push_back("GOTO/" + point(e->end));
+      break;
+    default:
+      break;  // gouge markers, levels and unknown events are not listed
+  }
+}
+
 std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path) {
   std::vector<std::string> lines;
   lines.reserve(path.size());
-  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) {
-    switch (e->kind) {
-      case PATH_EVENT_TOOL_CHANGE:
-        lines.push_back("LOAD/TOOL," + std::to_string(e->number));
-        break;
-      case PATH_EVENT_FEED:
-        lines.push_back("FEDRAT/MMPM," + number(e->value));
-        break;
-      case PATH_EVENT_TOOL_AXIS:
-        lines.push_back("TLAXIS/" + point(e->axis));
-        break;
-      case PATH_EVENT_HELPER:
-        lines.push_back("$$ " + e->text);
-        break;
-      case PATH_EVENT_MOTION:
-        if (e->motion_type == PATH_MOTION_RAPID) lines.push_back("RAPID");
-        if (e->motion_kind == PATH_MOTION_ARC_CW || e->motion_kind == PATH_MOTION_ARC_CCW ||
-            e->motion_kind == PATH_MOTION_HELICAL_CW || e->motion_kind == PATH_MOTION_HELICAL_CCW)
-          lines.push_back("CIRCLE/" + point(e->centre) + "," + number(e->radius));
-        lines.push_back("GOTO/" + point(e->end));
-        break;
-      default:
-        break;  // gouge markers and unknown events are not listed
-    }
-  }
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) CAM_list_event_lines(*e, lines);
   return lines;
 }
 
