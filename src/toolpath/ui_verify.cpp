@@ -99,7 +99,7 @@ RING_header_s* UI_VERIFY__collect_navigator(UI_VERIFY_s* v) {
     if (!OPR_is_operation(object) || !UI_VERIFY__can_visualise(object)) continue;
     RING_append(kept, RING_KIND_OBJECT, object);
     if (OPR_ask_special_kind(object)) v->has_special_oper = 1;
-    const int turning = OPR_is_turning(object) ? 1 : 0;
+    const int turning = TOPR_is_turning(object) ? 1 : 0;
     if (previous_turning >= 0 && previous_turning != turning) v->mixed_turning = 1;
     previous_turning = turning;
   }

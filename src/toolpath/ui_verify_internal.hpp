@@ -107,6 +107,9 @@ void UI_VERIFY__clear_if_loaded(UI_VERIFY_s* v);
 bool UI_VERIFY__can_visualise(ZQS::PARAM* operation);
 bool UI_VERIFY__allow_2d(UI_VERIFY_s* v);
 bool UI_VERIFY__force_point_tool(UI_VERIFY_s* v);
+// The tool display mode, shown by the Tool Display items of the Replay and
+// 3D pages while the dialog is up.
+void UI_VERIFY__show_tool_display(UI_VERIFY_s* v, int mode);
 void UI_VERIFY__set_wedm_tool(UI_VERIFY_s* v);
 void UI_VERIFY__restore_wedm_tool(UI_VERIFY_s* v);
 void UI_VERIFY__suppress_refresh(UI_VERIFY_s* v);

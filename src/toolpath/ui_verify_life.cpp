@@ -154,7 +154,7 @@ int UI_VERIFY__load_operation(UI_VERIFY_s* v) {
   const ZQS::Pair tol = OPR_ask_tolerance_owner(op)->ask_pair(PARAM_ATT_TOLERANCES);
   double intol = tol[0], outtol = tol[1];
   v->max_cut_depth = 0.0;
-  for (int attribute : {PARAM_ATT_MAX_CUT_DEPTH, PARAM_ATT_CUT_DEPTH_LIMIT, PARAM_ATT_DEPTH_PER_CUT})
+  for (int attribute : {PARAM_ATT_IPW_MAX_CUT_DEPTH, PARAM_ATT_IPW_CUT_DEPTH_LIMIT, PARAM_ATT_IPW_DEPTH_OF_CUT})
     if (op->has_attribute(attribute)) {
       v->max_cut_depth = op->ask_real(attribute);
       break;
@@ -352,11 +352,17 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
 
 bool UI_VERIFY__force_point_tool(UI_VERIFY_s* v) {
   if (!v || !v->current_oper || OPR_ask_tool_kind(v->current_oper) != -1) return false;
-  if (v->tool_display_mode != 1 && v->tool_display_mode != 2) {
-    v->tool_display_mode = 1;
-    if (v->dialog && v->dialog_ready) mtSetItemInt(v->dialog, UI_VERIFY__index(v, UI_VERIFY_ITEM_TOOL), 1);
-  }
+  if (v->tool_display_mode != 1 && v->tool_display_mode != 2) UI_VERIFY__show_tool_display(v, 1);
   return true;
+}
+
+void UI_VERIFY__show_tool_display(UI_VERIFY_s* v, int mode) {
+  v->tool_display_mode = mode;
+  if (!v->dialog) return;
+  // Both pages' Tool Display items are bound to the one field: both show it,
+  // so that storing the dialog's values does not bring the old one back.
+  mtSetItemInt(v->dialog, UI_VERIFY__index(v, UI_VERIFY_ITEM_TOOL), mode);
+  mtSetItemInt(v->dialog, UI_VERIFY__index(v, UI_VERIFY_ITEM_TOOL_3D), mode);
 }
 
 bool UI_VERIFY__allow_2d(UI_VERIFY_s* v) {
@@ -424,11 +430,11 @@ int UI_VERIFY__dialog_closed_cb(DLG_cb_data_s*, void* client_data, MT_call_data_
 }
 
 void UI_VERIFY__open_turning(ZQS::PARAM* operation) {
-  if (OPR_is_turning(operation)) TOPR_open_for_display(operation);
+  if (TOPR_is_turning(operation)) TOPR_open_for_display(operation);
 }
 
 void UI_VERIFY__close_turning(ZQS::PARAM* operation) {
-  if (OPR_is_turning(operation)) TOPR_close_for_display(operation);
+  if (TOPR_is_turning(operation)) TOPR_close_for_display(operation);
 }
 
 bool UI_VERIFY__init_library() {

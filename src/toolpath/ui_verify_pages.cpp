@@ -153,14 +153,14 @@ void rules_static(UI_VERIFY_s* v) {
 
 // The tool display cannot show a solid tool whose solid part is missing:
 // it falls back to its first choice, with a warning naming the tool.
-void check_solid_tool(UI_VERIFY_s* v, int item) {
+void check_solid_tool(UI_VERIFY_s* v, int item) {  // item: the page's Tool Display
   if (v->tool_display_mode != 3 && v->tool_display_mode != 4) return;
   ZQS::PARAM* tool = OPR_ask_tool(v->current_oper);
   if (!tool || CUTTER_ask_solid_part_available(tool)) return;
   mtWarningDialog(host::translate("Load Solid Tool"),
                   {host::translate_fill("Failed to load or create a solid part\nfor tool \"%s\".", {tool->name()})});
-  v->tool_display_mode = 0;
-  if (v->dialog) mtSetItemInt(v->dialog, UI_VERIFY__index(v, item), 0);
+  UI_VERIFY__show_tool_display(v, 0);
+  (void)item;
 }
 
 // Loads the first operation of the objects in place of the current one;
@@ -226,7 +226,7 @@ void UI_VERIFY__enter_3d(UI_VERIFY_s* v) {
   // Material removal always starts from the first operation.
   if (v->current_node != (v->objects ? v->objects->first : nullptr)) load_first(v);
   if (v->current_oper && v->path) {
-    if (OPR_is_turning(v->current_oper) && !TOPR_is_open_for_display(v->current_oper))
+    if (TOPR_is_turning(v->current_oper) && !TOPR_is_open_for_display(v->current_oper))
       UI_VERIFY__open_turning(v->current_oper);
     check_solid_tool(v, UI_VERIFY_ITEM_TOOL_3D);
     v->current_event = v->first_event;

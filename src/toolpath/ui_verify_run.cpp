@@ -543,7 +543,7 @@ void load_first(UI_VERIFY_s* v) {
   for (RING_node_s* node = v->objects ? v->objects->first : nullptr; node; node = node->next) {
     UI_VERIFY__make_current(v, node);
     v->oper_opened = 0;
-    if (v->from_navigator && OPR_is_turning(v->current_oper) && !TOPR_is_open_for_display(v->current_oper)) {
+    if (v->from_navigator && TOPR_is_turning(v->current_oper) && !TOPR_is_open_for_display(v->current_oper)) {
       UI_VERIFY__open_turning(v->current_oper);
       v->oper_opened = 1;
     }
@@ -676,7 +676,7 @@ int UI_VERIFY__run(UI_VERIFY_s* v) {
   hold.restore_piece_part();
   DSS_REFRSH_refresh_display();
   if (ok && v->navigator) UI_ONT_refresh_all_trees(v->navigator);
-  if (!v->navigator && v->current_oper && OPR_is_turning(v->current_oper)) {
+  if (!v->navigator && v->current_oper && TOPR_is_turning(v->current_oper)) {
     UI_VERIFY__close_turning(v->current_oper);
     UI_VERIFY__open_turning(v->current_oper);
   }

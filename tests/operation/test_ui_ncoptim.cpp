@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,14 @@ TEST_F(NcoptimTest, ReplayHonoursTheErrorHandler) {
 
 TEST_F(NcoptimTest, VerifyShowsTheGroupsMembers) {
   host::cam::ncoptim_give_path(group);
+  auto path = std::make_unique<CAM_tool_path>();
+  for (int k = 0; k < 3; ++k) {
+    PATH_event_s motion;
+    motion.motion_type = k == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+    motion.end = {double(k), 0, 0};
+    path->append(motion);
+  }
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
   ui.set(kRow, "Verify").ok().cancel();
   run();
   ASSERT_EQ(ui.dialogs().size(), 3u) << "the row's dialog, the visualisation, the row's dialog again";

@@ -117,7 +117,9 @@ int OPR_ask_tool_kind(const PARAM* operation) {
 }
 bool OPR_ask_part_is_solid_body(const PARAM* operation) { return state().solid_parts.count(operation) != 0; }
 bool CUTTER_ask_solid_part_available(const PARAM* tool) { return tool && !state().no_solid_tools.count(tool); }
-bool OPR_is_turning(const PARAM* operation) { return class_is(operation, CAM_CLASS_TOPR); }
+bool TOPR_is_turning(const PARAM* operation) {
+  return class_is(operation, CAM_CLASS_TOPR) || OPR_is_turning(operation);
+}
 bool OPR_is_wire_edm(const PARAM* operation) { return class_is(operation, CAM_CLASS_WEOP); }
 
 namespace host::cam {
@@ -151,12 +153,12 @@ const std::vector<std::string>& turning_display_calls() { return state().turning
 }  // namespace host::cam
 
 void TOPR_open_for_display(PARAM* operation) {
-  if (!OPR_is_turning(operation)) return;
+  if (!TOPR_is_turning(operation)) return;
   state().turning_open.insert(operation);
   state().turning_calls.push_back("open " + operation->name());
 }
 void TOPR_close_for_display(PARAM* operation) {
-  if (!OPR_is_turning(operation)) return;
+  if (!TOPR_is_turning(operation)) return;
   state().turning_open.erase(operation);
   state().turning_calls.push_back("close " + operation->name());
 }

@@ -120,9 +120,9 @@ bool CP_ask_save_ipw_facet_model();
 // Attributes of operations that visualisation reads: the maximum cut depth
 // in three forms (the first the operation has counts) and whether the IPW
 // check includes the tool holder (PARAM_ATT 375, a logical).
-constexpr int PARAM_ATT_MAX_CUT_DEPTH = 342;
-constexpr int PARAM_ATT_CUT_DEPTH_LIMIT = 312;
-constexpr int PARAM_ATT_DEPTH_PER_CUT = 336;
+constexpr int PARAM_ATT_IPW_MAX_CUT_DEPTH = 342;
+constexpr int PARAM_ATT_IPW_CUT_DEPTH_LIMIT = 312;
+constexpr int PARAM_ATT_IPW_DEPTH_OF_CUT = 336;
 constexpr int PARAM_ATT_IPW_USE_TOOL_HOLDER = 375;
 constexpr int PARAM_ATT_TOLERANCES = 109;
 
@@ -143,7 +143,9 @@ bool OPR_ask_part_is_solid_body(const PARAM* operation);
 // Whether the tool's solid part can be loaded or created for a solid or
 // assembly tool display (true unless the host says otherwise).
 bool CUTTER_ask_solid_part_available(const PARAM* tool);
-bool OPR_is_turning(const PARAM* operation);   // class TOPR or below
+// A turning operation as visualisation opens it for display: of class TOPR,
+// or a tool-table driven turning operation (OPR_is_turning).
+bool TOPR_is_turning(const PARAM* operation);
 bool OPR_is_wire_edm(const PARAM* operation);  // class WEOP or below
 
 namespace host::cam {
