@@ -122,33 +122,22 @@ bool TOPR_is_turning(const PARAM* operation) {
 }
 bool OPR_is_wire_edm(const PARAM* operation) { return class_is(operation, CAM_CLASS_WEOP); }
 
+namespace {
+void mark(std::set<const PARAM*>& set, const PARAM* object, bool on) {
+  if (on)
+    set.insert(object);
+  else
+    set.erase(object);
+}
+}  // namespace
+
 namespace host::cam {
 void set_tolerance_owner(PARAM* operation, PARAM* owner) { state().tolerance_owners[operation] = owner; }
-void set_special_kind(PARAM* operation, bool special) {
-  if (special)
-    state().special.insert(operation);
-  else
-    state().special.erase(operation);
-}
-void set_excluded(PARAM* operation, bool excluded) {
-  if (excluded)
-    state().excluded.insert(operation);
-  else
-    state().excluded.erase(operation);
-}
+void set_special_kind(PARAM* operation, bool special) { mark(state().special, operation, special); }
+void set_excluded(PARAM* operation, bool excluded) { mark(state().excluded, operation, excluded); }
 void set_tool_kind(PARAM* operation, int kind) { state().tool_kinds[operation] = kind; }
-void set_part_is_solid_body(PARAM* operation, bool solid) {
-  if (solid)
-    state().solid_parts.insert(operation);
-  else
-    state().solid_parts.erase(operation);
-}
-void set_solid_part_available(PARAM* tool, bool available) {
-  if (available)
-    state().no_solid_tools.erase(tool);
-  else
-    state().no_solid_tools.insert(tool);
-}
+void set_part_is_solid_body(PARAM* operation, bool solid) { mark(state().solid_parts, operation, solid); }
+void set_solid_part_available(PARAM* tool, bool available) { mark(state().no_solid_tools, tool, !available); }
 const std::vector<std::string>& turning_display_calls() { return state().turning_calls; }
 }  // namespace host::cam
 

@@ -14,6 +14,7 @@
 #include "host/file.hpp"
 #include "host/geom/display.hpp"
 #include "host/om/object_model.hpp"
+#include "host/xml/xml.hpp"
 
 namespace host::geom {
 // The tool paths shown and the objects highlighted now (display.cpp).
@@ -102,19 +103,10 @@ std::string colour_of(int color) {
   return text;
 }
 
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-  }
-  return out;
+// Control characters have no place in an SVG text: they are left out.
+std::string escaped(std::string text) {
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  return host::xml::escape_markup(text);
 }
 
 bool finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
