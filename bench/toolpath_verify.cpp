@@ -29,9 +29,20 @@ void BM_VerifyTakesSelectionOfTenThousand(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   const std::size_t step = nav.objects.operations.size() / static_cast<std::size_t>(count);
-  // Taken from the end backwards, so that program order has to move them.
-  for (int k = count - 1; k >= 0; --k)
-    RING_append(ring.get(), RING_KIND_OBJECT, nav.objects.operations[static_cast<std::size_t>(k) * step]);
+  // Taken from the end backwards, so that program order has to move them;
+  // each has a short path in memory, so that it can be shown.
+  for (int k = count - 1; k >= 0; --k) {
+    PARAM* operation = nav.objects.operations[static_cast<std::size_t>(k) * step];
+    auto path = std::make_unique<CAM_tool_path>();
+    for (int e = 0; e < 3; ++e) {
+      PATH_event_s motion;
+      motion.motion_type = e == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+      motion.end = {double(e), double(k), 0.0};
+      path->append(motion);
+    }
+    OPR_set_tool_path(operation, std::move(path));
+    RING_append(ring.get(), RING_KIND_OBJECT, operation);
+  }
   nav.ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
   if (UI_ONT_select_nodes(nav.ont, ring.get(), false) != 0) state.SkipWithError("an operation has no row");
   host::PoolGuard pool("Verify_pool");
@@ -65,13 +76,15 @@ void BM_VerifyLoadsOperationOfEvents(benchmark::State& state) {
   UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
   UI_VERIFY_set_object(verify, operation);
   verify->prefs = UI_VERIFY__read_preferences(verify);
+  int levels = 0;
   for (auto _ : state) {
     UI_VERIFY__make_current(verify, verify->objects->first);
     if (UI_VERIFY__load_operation(verify) != 1) state.SkipWithError("the operation did not load");
+    levels = verify->level_count;
     UI_VERIFY__unload_operation(verify);
     OPR_delete_path_and_link(verify->path);
   }
-  state.counters["levels"] = verify->level_count;
+  state.counters["levels"] = levels;
   state.SetComplexityN(events);
 }
 
