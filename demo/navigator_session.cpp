@@ -10,6 +10,7 @@
 
 #include "console.hpp"
 #include "demo_session.hpp"
+#include "demo_verify.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/application.hpp"
 #include "host/cam/param_set.hpp"
@@ -197,6 +198,8 @@ constexpr ButtonCommand kButtonCommands[] = {
     callback_button(19506, "Divide by Holder...", kDivideByHolder),
     callback_button(19632, "Optimize Feed Rate", kOptimizeFeedRate),
     callback_button(19633, "Report Shortest Tool", kShortestTool),
+    // The host's Verify... opens Tool Path Visualization over the selection.
+    {19500, "Verify...", verify_selection},
     {19561, "Export to Spreadsheet", nullptr},
 };
 

@@ -9,6 +9,7 @@
 #include "host/pool.hpp"
 #include "host/registry.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
+#include "toolpath/ui_verify_internal.hpp"
 
 #include <cstring>
 #include <sstream>
@@ -20,7 +21,7 @@ const char* const kVariables[] = {
     "ZQII_CAM_RESOURCE_DIR",  "ZQII_CAM_AUXILIARY_DIR", "TMPDIR",
     "USER",                   "LOGNAME",                "ZQII_DEFAULT_ROLE",
     "ZQII_CAM_CONFIG_DIR",    "CAMHOST_REGISTRY_DIR",   "ZQII_CAM_LIBRARY_TOOL_METRIC_DIR",
-    "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR",
+    "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", "ZQII_CAM_IPW_ENABLE_RGE",
 };
 
 }  // namespace
@@ -44,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char* configuration = nullptr;
   UI_CAM_roles_get_configuration(&configuration);
   SM_free(configuration);
+  UI_VERIFY_s verify{};
+  (void)UI_VERIFY__extra_fine_offered(&verify);
   for (const char* variable : kVariables) {
     const char* value = ENV_translate_variable(variable);
     if (value) (void)std::strlen(value);

@@ -15,11 +15,6 @@ UI_CSTD_descriptor_s g_descriptor;
 
 // ---- base class and life cycle -------------------------------------------
 
-int base_operation_1(UI_CSTD_s* dialog) {
-  auto base = reinterpret_cast<int (*)(OBJECT_s*)>(OBJECT_ask_descriptor()->entries[1].operation);
-  return base ? base(reinterpret_cast<OBJECT_s*>(dialog)) : 0;
-}
-
 void destroy(UI_CSTD_s* dialog) {
   if (dialog) CMEM_private_delete_pool(dialog->pool);
 }
@@ -165,7 +160,7 @@ void UI_CSTD_init_class() {
   if (!begin_class_setup(g_descriptor, OBJECT_ask_descriptor()->entries, OBJECT_kEntries, UI_CSTD_kClassNumber))
     return;
   DescriptorWord* t = g_descriptor.entries;
-  set_descriptor_entry<1>(t, base_operation_1);
+  set_descriptor_entry<1>(t, UI_CSTD__list);
   set_descriptor_entry<2>(t, destroy);
   set_descriptor_entry<26>(t, nullptr);
   set_descriptor_entry<48>(t, initialise);
@@ -236,4 +231,9 @@ ZQUI_CB_RESPONSE UI_CSTD__execute_callbacks(UI_CSTD_s* dialog, DLG_cb_data_s* cb
 void UI_CSTD_set_item_id(CAM_item_id_s* entry, int id, const char* text) {
   entry->id = id;
   host::copy_bounded(entry->label, sizeof entry->label, text ? text : "");
+}
+
+int UI_CSTD__list(UI_CSTD_s* dialog) {
+  auto base = reinterpret_cast<int (*)(OBJECT_s*)>(OBJECT_ask_descriptor()->entries[1].operation);
+  return base ? base(reinterpret_cast<OBJECT_s*>(dialog)) : 0;
 }

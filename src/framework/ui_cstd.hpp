@@ -164,6 +164,12 @@ UI_CSTD_DEFINE_ENTRY(90, void (*)(UI_CSTD_s*));
 UI_CSTD_DEFINE_ENTRY(91, int (*)(UI_CSTD_s*, MT_item_s* entries, int index));
 UI_CSTD_DEFINE_ENTRY(92, void (*)(UI_CSTD_s*));
 
+// Entry 1, the list operation of the class (and of other descriptor classes
+// derived from the base object class, which place it in their own tables):
+// runs the base object class's list operation on the object and answers its
+// result.
+extern "C" int UI_CSTD__list(UI_CSTD_s* object);
+
 // Entry N of a class table, typed; null when the class offers none.
 template <int N>
 typename DescriptorEntry<N>::type descriptor_entry(const DescriptorWord* table) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -325,18 +326,23 @@ TEST_F(NcoptimTest, ReplayHonoursTheErrorHandler) {
 
 TEST_F(NcoptimTest, VerifyShowsTheGroupsMembers) {
   host::cam::ncoptim_give_path(group);
+  auto path = std::make_unique<CAM_tool_path>();
+  for (int k = 0; k < 3; ++k) {
+    PATH_event_s motion;
+    motion.motion_type = k == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+    motion.end = {double(k), 0, 0};
+    path->append(motion);
+  }
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
   ui.set(kRow, "Verify").ok().cancel();
   run();
   ASSERT_EQ(ui.dialogs().size(), 3u) << "the row's dialog, the visualisation, the row's dialog again";
   EXPECT_EQ(ui.dialogs()[1].title, "Tool Path Visualization");
-  std::string shown;
-  for (const auto& e : ui.dialogs()[1].at_show) shown += e.label + "|" + e.value + "|" + [&] {
-    std::string all;
-    for (const auto& choice : e.choices) all += choice + ",";
-    return all;
-  }();
-  EXPECT_NE(shown.find("CAVITY_MILL"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("FLOOR_FINISH"), std::string::npos) << shown;
+  // The members come in the group's order: the first one's path is listed.
+  const std::vector<std::string> lines = CAM_list_path_lines(*OPR_ask_tool_path(o.cavity_mill));
+  const std::vector<std::string>& listed = ui.dialogs()[1].at_show[1].choices;
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.front(), lines.front());
 }
 
 TEST_F(NcoptimTest, ADebugPauseGeneratesFromTheActivationAfterTheEventLoop) {

@@ -62,6 +62,10 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {340, "save_2d_ipw", PARAM_ATT_INT, true, constant<int, 0>},
     {341, "single_profile_type", PARAM_ATT_INT, true, constant<int, 0>},
     {344, "minimum_cut_length", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    // Depths of cut as the visualisation's cut-depth check reads them.
+    {342, "max_cut_depth", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {312, "cut_depth_limit", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {336, "depth_per_cut", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {349, "tool_run_off", PARAM_ATT_INT, true, constant<int, 0>},
     {350, "level_to_level", PARAM_ATT_INT, true, constant<int, 0>},
     {355, "min_material_thickness", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -78,6 +79,10 @@ const PATH_event_info_s* PATH_entity::info(const PATH_event_s* event) const {
 // Builds an expanded path in one pass over the source: every event learns
 // its previous motion and the feed in force as the walk passes it.
 struct PathEntityBuilder {
+  static void set_tolerances(PATH_entity* entity, double intol, double outtol) {
+    entity->intol_ = intol;
+    entity->outtol_ = outtol;
+  }
   static PATH_entity* expand(const CAM_tool_path& source) {
     PATH_entity* entity = make<PATH_entity>(CAM_CLASS_PATH_ENTITY);
     state().paths.insert(entity);
@@ -120,6 +125,12 @@ struct PathEntityBuilder {
 ZQS::PATH_entity* OPR_expand_path(PARAM* operation, int /*option*/, int /*flags*/) {
   const CAM_tool_path* path = OPR_ask_tool_path(operation);
   return path ? ZQS::PathEntityBuilder::expand(*path) : nullptr;
+}
+
+ZQS::PATH_entity* OPR_expand_path_in_tolerance(PARAM* operation, double intol, double outtol) {
+  ZQS::PATH_entity* entity = OPR_expand_path(operation, 0, 0);
+  if (entity) ZQS::PathEntityBuilder::set_tolerances(entity, intol, outtol);
+  return entity;
 }
 
 ZQS::PATH_entity* OPR_expand_given_path(PARAM* /*operation*/, const CAM_tool_path* path) {
@@ -225,6 +236,13 @@ void PTHDSP_delete_index(ZQS::PTHDSP* index, int /*redraw*/) {
   if (!index || !state().indexes.erase(index)) return;
   if (index->displayed && index->operation) DISP_remove_tool_path(index->operation->GetTag());
   OM_delete_object(index);
+}
+
+void PTHDSP_cleanup_orphans() {
+  std::vector<ZQS::PTHDSP*> orphans;
+  for (const ZQS::PTHDSP* index : state().indexes)
+    if (!index->path || !state().paths.count(index->path)) orphans.push_back(const_cast<ZQS::PTHDSP*>(index));
+  for (ZQS::PTHDSP* index : orphans) PTHDSP_delete_index(index, 0);
 }
 
 int PTHDSP_ask_live_count() { return static_cast<int>(state().indexes.size()); }

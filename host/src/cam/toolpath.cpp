@@ -548,16 +548,17 @@ constexpr std::size_t kEventsPerAbortPoll = 4096;
 
 }  // namespace
 
+void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines) {
+  std::string text;
+  append_event_lines(text, event);
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.emplace_back(text, start, end - start);
+}
+
 std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path) {
   std::vector<std::string> lines;
   lines.reserve(path.size());
-  std::string text;
-  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) {
-    text.clear();
-    append_event_lines(text, *e);
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-      lines.emplace_back(text, start, end - start);
-  }
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) CAM_list_event_lines(*e, lines);
   return lines;
 }
 

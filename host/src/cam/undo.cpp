@@ -68,6 +68,8 @@ struct Mark {
   int visibility;
   std::size_t first_record;
   int object_step;  // the object model's undo step that the mark started
+  bool important = false;
+  std::vector<bool> saved_importance;  // what each set_mark_importance found, latest last
 };
 
 struct UndoState {
@@ -119,7 +121,7 @@ class Backing {
 
 UNDO_mark_t UNDO_ZQ_set_mark(int visibility, const char* name) {
   UndoState& s = state();
-  s.marks.push_back({s.next_id, name ? name : "", visibility, s.records.size(), OM_undo_begin_step()});
+  s.marks.push_back({s.next_id, name ? name : "", visibility, s.records.size(), OM_undo_begin_step(), false, {}});
   return s.next_id++;
 }
 
@@ -212,6 +214,31 @@ const char* UNDO_ask_mark_name(UNDO_mark_t mark) {
   UndoState& s = state();
   auto it = find_mark(s, mark);
   return it == s.marks.end() ? nullptr : it->name.c_str();
+}
+
+int UNDO_ZQ_set_mark_importance(UNDO_mark_t mark) {
+  UndoState& s = state();
+  auto it = find_mark(s, mark);
+  if (it == s.marks.end()) return UNDO_kNoSuchMark;
+  it->saved_importance.push_back(it->important);
+  it->important = true;
+  return 0;
+}
+
+int UNDO_ZQ_restore_mark_importance(UNDO_mark_t mark) {
+  UndoState& s = state();
+  auto it = find_mark(s, mark);
+  if (it == s.marks.end()) return UNDO_kNoSuchMark;
+  if (it->saved_importance.empty()) return UNDO_kBadRequest;
+  it->important = it->saved_importance.back();
+  it->saved_importance.pop_back();
+  return 0;
+}
+
+int UNDO_ask_mark_importance(UNDO_mark_t mark) {
+  UndoState& s = state();
+  auto it = find_mark(s, mark);
+  return it == s.marks.end() ? -1 : it->important ? 1 : 0;
 }
 
 int UNDO_ask_mark_visibility(UNDO_mark_t mark) {

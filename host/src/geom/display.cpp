@@ -688,3 +688,24 @@ void UIPOS_in_view(int vseq, const double absolute[3], double in_view[3]) {
   for (int i = 0; i < 3; ++i)
     in_view[i] = matrix[3 * i] * absolute[0] + matrix[3 * i + 1] * absolute[1] + matrix[3 * i + 2] * absolute[2];
 }
+
+namespace {
+struct DisplaySettings {
+  bool triad = true;
+  int auto_refresh_suppression = 0;
+  bool piece_part = true;
+};
+DisplaySettings& settings() { return host::context().slot<DisplaySettings>(); }
+}  // namespace
+
+bool DISPLAY_ask_view_triad_visibility() { return settings().triad; }
+void DISPLAY_set_view_triad_visibility(bool visible) { settings().triad = visible; }
+int DISP_ask_auto_refresh_suppression() { return settings().auto_refresh_suppression; }
+void DISP_set_auto_refresh_suppression(int level) { settings().auto_refresh_suppression = level < 0 ? 0 : level; }
+bool PART_ask_piece_part_enforcement() { return settings().piece_part; }
+void PART_set_piece_part_enforcement(bool on) { settings().piece_part = on; }
+
+namespace host::geom {
+std::vector<tag_t> paths_shown() { return {state().paths_shown.begin(), state().paths_shown.end()}; }
+std::vector<tag_t> highlighted_tags() { return {state().highlighted.begin(), state().highlighted.end()}; }
+}  // namespace host::geom

@@ -10,24 +10,11 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host/toolkit/web_browser.hpp"
+#include "host/xml/xml.hpp"
 
 namespace {
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string escaped(std::string_view text) { return host::xml::escape_markup(text); }
 
 struct ExportCount {
   int pages = 0;

@@ -31,6 +31,8 @@ void ABORT_set_lock_level(int level) {
 }
 int ABORT_ask_lock_level() { return flag().lock_level; }
 
+int ABORT_ask_flag_status() { return flag().requested && flag().lock_level == 0 ? 1 : 0; }
+
 bool UI_ask_user_abort() {
   AbortFlag& f = flag();
   if (++f.polls == f.request_at_poll) {

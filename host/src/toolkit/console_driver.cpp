@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
@@ -96,9 +97,22 @@ int ConsoleDriver::runDialog(DialogSession& session) {
       out_ << render_dialog(session) << "\n";
       continue;
     }
+    if (word == "picture") {
+      // What the graphics window shows beside the dialog, as an SVG file.
+      std::vector<std::string> words;
+      std::string error;
+      if (!split_words(line, words, &error) || words.size() != 2)
+        out_ << "!! 'picture' takes one file name (FILE.svg)\n";
+      else if (!geom::write_display_picture(words[1], &error))
+        out_ << "!! the picture was not written: " << error << "\n";
+      else
+        out_ << "picture: " << words[1] << " written\n";
+      continue;
+    }
     if (word == "help") {
       out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
-              " | expect <title> | resize <width> | balloon <palette> <entry> | rebuild <reason> | show\n"
+              " | expect <title> | resize <width> | balloon <palette> <entry> | rebuild <reason> | idle [<n>]"
+              " | picture FILE.svg | show\n"
               "  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
               "  in <title> <step> does the step in the dialog of that title behind this one\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n"

@@ -390,10 +390,11 @@ void DialogSession::open() {
     MT_call_data_s created;
     fireItem(i, MT_REASON_CREATED, created);
   }
-  // Edit lists take their rows from their load procedures before they show.
+  // Lists take their rows from their load procedures before they show.
   for (int i = 0; i < count(); ++i) {
     const MT_item_s& item = *shown_[i];
-    if (item.type == MT_KIND_EDIT_LIST && item.list_load) item.list_load(this, i, item.list_client);
+    if ((item.type == MT_KIND_EDIT_LIST || item.type == MT_KIND_LIST) && item.list_load)
+      item.list_load(this, i, item.list_client);
   }
   MT_call_data_s show;
   fireDialogHooks(MT_KIND_SHOW_HOOK, show);
@@ -782,6 +783,8 @@ void DialogSession::switchPage(int page_index) {
   checkIndex(page_index);
   if (shown_[page_index]->type != MT_KIND_PAGE_BEGIN)
     throw UsageError("entry @" + std::to_string(page_index) + " is not a property page");
+  if (!widgets_[page_index].sensitive)
+    throw UsageError("the page \"" + widgets_[page_index].label + "\" is insensitive");
   active_page_ = page_index;
   MT_call_data_s call;
   call.page_index = page_index;
@@ -1028,6 +1031,12 @@ void DialogSession::updateDialogData() {
   }
 }
 
+void DialogSession::updatePageData() {
+  if (active_page_ < 0) return;
+  for (int i = 0; i < count(); ++i)
+    if (widgets_[i].page == active_page_) storeWidget(i);
+}
+
 void DialogSession::updateItemValues() {
   for (int i = 0; i < count(); ++i) loadWidget(i);
 }
@@ -1187,6 +1196,9 @@ void mtSetItemText(MT_dialog_s* dialog, int index, const char* value) {
 }
 void MT_update_dialog_data(MT_dialog_s* dialog) { dialog->updateDialogData(); }
 void mtUpdateItemValues(MT_dialog_s* dialog) { dialog->updateItemValues(); }
+void MT_update_property_page_data(MT_dialog_s* dialog) {
+  host::live(dialog, "MT_update_property_page_data").updatePageData();
+}
 void MT_set_active_property_page(MT_dialog_s* dialog, int page_index) { dialog->setActivePage(page_index); }
 void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive) {
   dialog->setNavigationSensitivity(button, sensitive);
@@ -1222,5 +1234,18 @@ int mtQueryList(MT_dialog_s* dialog, int index, MT_list_query_s** query) {
 }
 
 void mtFreeListQuery(MT_list_query_s* query) { delete query; }
+
+void MT_set_list_rows(MT_dialog_s* dialog, int index, std::vector<std::string> rows) {
+  MT_dialog_s& live = host::live(dialog, "MT_set_list_rows");
+  if (!host::is_list(live.item(index).type))
+    throw host::UsageError("entry @" + std::to_string(index) + " is not a list");
+  live.setOptions(index, std::move(rows));
+}
+
+void mtDeleteAllListItems(MT_dialog_s* dialog, int index) {
+  MT_set_list_rows(dialog, index, {});
+  dialog->widgetRef(index).list_selection.clear();
+  dialog->widgetRef(index).list_top = 0;
+}
 
 void mtSetListPosition(MT_dialog_s* dialog, int index, int top_row) { dialog->widgetRef(index).list_top = top_row; }

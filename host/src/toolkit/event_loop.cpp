@@ -17,8 +17,15 @@ struct Timeout {
   void* data = nullptr;
 };
 
+struct Workproc {
+  EVT_workproc_fn_t function = nullptr;
+  void* data = nullptr;
+};
+
 struct LoopState {
   std::map<EVT_timeout_id_t, Timeout> timeouts;
+  std::map<EVT_workproc_id_t, Workproc> workprocs;  // ordered by id: the order of addition
+  EVT_workproc_id_t next_workproc = 1;
   EVT_timeout_id_t next = 1;
   long long virtual_now = 0;
   bool real = false;
@@ -63,6 +70,16 @@ EVT_timeout_id_t EVT_add_timeout(int ms, EVT_timeout_fn_t function, void* data) 
 
 void EVT_remove_timeout(EVT_timeout_id_t id) { loop().timeouts.erase(id); }
 
+EVT_workproc_id_t EVT_add_workproc(EVT_workproc_fn_t function, void* data) {
+  if (!function) return 0;
+  LoopState& l = loop();
+  const EVT_workproc_id_t id = l.next_workproc++;
+  l.workprocs[id] = {function, data};
+  return id;
+}
+
+void EVT_remove_workproc(EVT_workproc_id_t id) { loop().workprocs.erase(id); }
+
 namespace host {
 
 long long clock_now_ms() { return loop().real ? real_now() : loop().virtual_now; }
@@ -93,6 +110,27 @@ void run_event_loop_for(long long ms) {
 }
 
 int pending_timeouts() { return static_cast<int>(loop().timeouts.size()); }
+
+int run_idle(int times) {
+  int calls = 0;
+  for (int round = 0; round < times && !loop().workprocs.empty(); ++round) {
+    // Each procedure registered when the round starts runs once, unless an
+    // earlier one removed it meanwhile; the map is looked up again after
+    // every call because a call may change it.
+    EVT_workproc_id_t after = 0;
+    for (;;) {
+      auto it = loop().workprocs.upper_bound(after);
+      if (it == loop().workprocs.end()) break;
+      after = it->first;
+      const Workproc proc = it->second;
+      ++calls;
+      if (proc.function(proc.data)) loop().workprocs.erase(after);
+    }
+  }
+  return calls;
+}
+
+int pending_workprocs() { return static_cast<int>(loop().workprocs.size()); }
 
 }  // namespace host
 

@@ -10,6 +10,12 @@ void MT_add_callback(MT_item_s* item, int reason, MT_callback_fn fn, void* clien
   item->callbacks.push_back(MT_callback_s{reason, fn, client_data});
 }
 
+void MT_add_list_procs(MT_item_s* item, MT_list_proc_fn load, MT_list_proc_fn store, void* client_data) {
+  item->list_load = load;
+  item->list_store = store;
+  item->list_client = client_data;
+}
+
 void mtVaAddExtendedAttributes(MT_item_s* item, std::initializer_list<MT_ext_attr_s> attrs) {
   item->ext_attrs.insert(item->ext_attrs.end(), attrs.begin(), attrs.end());
 }

@@ -6,6 +6,7 @@
 
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/gestures.hpp"
 #include "host/toolkit/typed_input.hpp"
 
@@ -40,6 +41,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Name, "name", 1, 1},       {Action::Verb::Text, "text", 1, 0},
     {Action::Verb::Handle, "handle", 1, 1},
     {Action::Verb::Snap, "snap", 1, 1},
+    {Action::Verb::Idle, "idle", 1, 0},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -374,6 +376,7 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Run:
       if (action.run) action.run();
       break;
+    case Action::Verb::Idle: run_idle_step(action); break;
     case Action::Verb::Entry: session.press(numbered_entry(session, action.selector)); break;
     case Action::Verb::Alt:
       if (attrs.alternate_entry < 0)
@@ -433,6 +436,15 @@ void apply_action(DialogSession& session, const Action& action) {
     default:
       throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for the dialog \"" + session.title() + "\"");
   }
+}
+
+void run_idle_step(const Action& action) {
+  constexpr int kMostIdle = 100000;
+  int times = 1;
+  if (!action.selector.empty() && (!parse_number(action.selector, times) || times < 1 || times > kMostIdle))
+    throw UsageError("'idle' takes a count from 1 to " + std::to_string(kMostIdle) + ", not \"" +
+                     excerpt(action.selector) + "\"");
+  run_idle(times);
 }
 
 int match_button(const std::vector<std::string>& buttons, std::string_view name) {

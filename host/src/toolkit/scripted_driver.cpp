@@ -91,6 +91,7 @@ ScriptedDriver& ScriptedDriver::pick(const std::string& object, double x, double
 ScriptedDriver& ScriptedDriver::balloon(const std::string& s, const std::string& entry) {
   return then(make(Action::Verb::Balloon, s, entry));
 }
+ScriptedDriver& ScriptedDriver::idle(int times) { return then(make(Action::Verb::Idle, std::to_string(times))); }
 ScriptedDriver& ScriptedDriver::rebuild(int reason) { return then(make(Action::Verb::Rebuild, std::to_string(reason))); }
 ScriptedDriver& ScriptedDriver::file(const std::string& path) { return then(make(Action::Verb::File, path)); }
 ScriptedDriver& ScriptedDriver::suppress(const std::string& button) {
@@ -115,7 +116,7 @@ DialogSession* modeless_target(const Action& action) {
 bool is_idle_step(const Action& action) {
   if (modeless_target(action)) return true;
   return action.target.empty() && (tl::is_tree_action(action) || action.verb == Action::Verb::Run ||
-                                   action.verb == Action::Verb::Rebuild);
+                                   action.verb == Action::Verb::Rebuild || action.verb == Action::Verb::Idle);
 }
 
 // All or nothing: a script with a bad line queues none of its steps.
@@ -243,6 +244,8 @@ void ScriptedDriver::eventLoop() {
     }
     if (action.verb == Action::Verb::Run) {
       if (action.run) action.run();
+    } else if (action.verb == Action::Verb::Idle) {
+      run_idle_step(action);
     } else {
       int reason = 0;
       std::string problem;

@@ -53,6 +53,9 @@ class PATH_entity : public OM::TaggedObject {
   // Null for an event of another path.
   const PATH_event_info_s* info(const PATH_event_s* event) const;
   bool has_initial_position() const { return has_initial_; }
+  // The tolerances the path was expanded in (0 and 0 when none were given).
+  double intol() const { return intol_; }
+  double outtol() const { return outtol_; }
   const host::geom::Vec3& initial_position() const { return initial_; }
 
  private:
@@ -61,6 +64,8 @@ class PATH_entity : public OM::TaggedObject {
   std::unordered_map<const PATH_event_s*, PATH_event_info_s> info_;
   bool has_initial_ = false;
   host::geom::Vec3 initial_;
+  double intol_ = 0.0;
+  double outtol_ = 0.0;
 };
 
 // The path-display index over the events first to last of an expanded path.
@@ -82,6 +87,9 @@ class PTHDSP : public OM::TaggedObject {
 // The operation's path expanded into a new PATH_entity; null when it has
 // none in memory. The two further arguments are the core's options (0).
 ZQS::PATH_entity* OPR_expand_path(PARAM* operation, int option, int flags);
+// The same in the display tolerances of a listing (intol, outtol), which the
+// expanded path keeps.
+ZQS::PATH_entity* OPR_expand_path_in_tolerance(PARAM* operation, double intol, double outtol);
 // The same for a path the caller gives (an NC optimisation program's).
 ZQS::PATH_entity* OPR_expand_given_path(PARAM* operation, const CAM_tool_path* path);
 // Deletes an expanded path and forgets it; null is ignored.
@@ -124,6 +132,8 @@ ZQS::PATH_entity* PTHDSP_ask_path(const ZQS::PTHDSP* index);
 // Takes the range off the screen and deletes the index; null is ignored.
 void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw);
 int PTHDSP_ask_live_count();
+// Deletes the indexes whose expanded path was deleted before them.
+void PTHDSP_cleanup_orphans();
 bool PTHDSP_path_event_is_regular(const ZQS::PATH_entity* path, const PATH_event_s* event);
 
 // The arc of a circular motion from the previous motion's position to the

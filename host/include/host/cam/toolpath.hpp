@@ -28,6 +28,7 @@ enum PATH_event_kind_t : int {
   PATH_EVENT_FEED = 2,          // `number` the feed index (0-10), `value` the feed rate
   PATH_EVENT_TOOL_CHANGE = 3,   // `number` the tool number, `text` the tool's name
   PATH_EVENT_TOOL_AXIS = 4,     // `axis` the new tool axis
+  PATH_EVENT_LEVEL = 418,       // the start of a cut level; the motions up to the next one are its level
   PATH_EVENT_GOUGE_MARKER = 420,
   PATH_EVENT_HELPER = 619,      // a helper event of the core; `text` says what it is
 };
@@ -224,6 +225,9 @@ void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std
                           const std::string& file);
 // The listing lines of one path (without the texts), as the listing writes them.
 std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path);
+// The lines of one event, appended (none for events that are not listed;
+// at most three: a rapid arc gives RAPID, CIRCLE and GOTO).
+void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines);
 
 // The core's quality check of an operation's path: raises host::Error
 // PATH_kCutWithoutFeed for a cutting motion (cut, first cut, side cut,

@@ -72,6 +72,15 @@ void UNDO_log_attribute(ZQS::PARAM* param, int index);
 void UNDO_log_action(const void* owner, std::function<void()> undo);
 // The name of a mark still set; null for none.
 const char* UNDO_ask_mark_name(UNDO_mark_t mark);
+// Importance of a mark: an important mark is one that a long interactive
+// command holds while it runs (the host keeps it apart from the marks the
+// command's own steps set). Setting it remembers the importance found;
+// restoring gives that back. 0 when done, UNDO_kNoSuchMark for a mark not
+// set, UNDO_kBadRequest for a restore without a set before it.
+int UNDO_ZQ_set_mark_importance(UNDO_mark_t mark);
+int UNDO_ZQ_restore_mark_importance(UNDO_mark_t mark);
+// 1 important, 0 not, -1 no such mark.
+int UNDO_ask_mark_importance(UNDO_mark_t mark);
 // The visibility of a mark still set; -1 for none.
 int UNDO_ask_mark_visibility(UNDO_mark_t mark);
 // Drops the records of an object that goes away, and the actions it owns.

@@ -436,3 +436,28 @@ tag_t DISPLAY_ask_tag_of_active_vseq(int vseq);
 void DSS_VIEW_ask_3x3(tag_t view, double matrix[9]);
 // A position (absolute) in a view's coordinates (view sequence number; 1 the work view).
 void UIPOS_in_view(int vseq, const double absolute[3], double in_view[3]);
+
+// Display settings a long interactive command changes for its time and
+// gives back: the view triad (the small axes in a corner of each view,
+// shown by default), the suppression of automatic refreshes (a level, 0 by
+// default: the display refreshes itself after changes), and the work
+// part's piece-part enforcement (on by default).
+bool DISPLAY_ask_view_triad_visibility();
+void DISPLAY_set_view_triad_visibility(bool visible);
+int DISP_ask_auto_refresh_suppression();
+void DISP_set_auto_refresh_suppression(int level);
+bool PART_ask_piece_part_enforcement();
+void PART_set_piece_part_enforcement(bool on);
+
+// ---------------------------------------------------------------------------
+// A picture of the graphics window: what is drawn now, seen from above
+// (x to the right, y up), written as an SVG file: the tool paths shown
+// (their motions as polylines, rapids dashed), the motions drawn while
+// paths were replayed, the temporary displays (lines, polylines, arcs,
+// markers, texts), the driver's drawings and the highlighted objects'
+// names. The file is written all or nothing: to an exclusive temporary
+// beside it, then renamed over it; a link, a FIFO or a device in its place
+// is refused. Answers true when written, else false with the reason.
+namespace host::geom {
+bool write_display_picture(const std::string& path, std::string* error);
+}  // namespace host::geom

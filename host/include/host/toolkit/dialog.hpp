@@ -60,6 +60,10 @@ bool MT_ask_option_sensitivity(MT_dialog_s* dialog, int index, int option);
 // is not shown and cannot be chosen.
 void MT_set_option_visibility(MT_dialog_s* dialog, int index, int option, bool visible);
 bool MT_ask_option_visibility(MT_dialog_s* dialog, int index, int option);
+// The toolkit's older spelling of the same call.
+inline void MT_change_vis_within_item(MT_dialog_s* dialog, int index, int option, bool visible) {
+  MT_set_option_visibility(dialog, index, option, visible);
+}
 int mtAskItemInt(MT_dialog_s* dialog, int index);
 double mtAskItemReal(MT_dialog_s* dialog, int index);
 std::string mtAskItemText(MT_dialog_s* dialog, int index);
@@ -68,6 +72,9 @@ void mtSetItemReal(MT_dialog_s* dialog, int index, double value);
 void mtSetItemText(MT_dialog_s* dialog, int index, const char* value);
 void MT_update_dialog_data(MT_dialog_s* dialog);  // widgets -> bound storage
 void mtUpdateItemValues(MT_dialog_s* dialog);     // bound storage -> widgets
+// Widgets -> bound storage for the entries of the active property page only
+// (nothing when no page is active).
+void MT_update_property_page_data(MT_dialog_s* dialog);
 void MT_set_active_property_page(MT_dialog_s* dialog, int page_index);
 void MT_set_navigation_sensitivity(MT_dialog_s* dialog, int button, bool sensitive);
 // Whether the user may resize the dialog (true for a new dialog): a dialog
@@ -101,6 +108,11 @@ struct MT_list_query_s {
 };
 int mtQueryList(MT_dialog_s* dialog, int index, MT_list_query_s** query);
 void mtFreeListQuery(MT_list_query_s* query);
+// Empties a list (its rows and selection) while the dialog is up.
+void mtDeleteAllListItems(MT_dialog_s* dialog, int index);
+// Replaces the rows of a list while the dialog is up (what a list procedure
+// fills); the selection is kept where the rows still hold it.
+void MT_set_list_rows(MT_dialog_s* dialog, int index, std::vector<std::string> rows);
 void mtSetListPosition(MT_dialog_s* dialog, int index, int top_row);
 
 namespace host {
@@ -276,6 +288,7 @@ class DialogSession {
   int optionOf(int index, const std::string& word) const;
   Widget& widgetRef(int index);
   void updateDialogData();    // widgets -> storage
+  void updatePageData();      // widgets -> storage, the active page's entries only
   void updateItemValues();    // storage -> widgets
   void setActivePage(int page_index);
   void setFocus(int index);

@@ -16,7 +16,24 @@ EVT_timeout_id_t EVT_add_timeout(int ms, EVT_timeout_fn_t function, void* data);
 // Removes a timeout; an unknown id or 0 is ignored.
 void EVT_remove_timeout(EVT_timeout_id_t id);
 
+// Work procedures: called one after the other each time the loop is idle,
+// until a procedure answers true (done), which removes it. A procedure may
+// remove itself or another while it runs.
+using EVT_workproc_fn_t = bool (*)(void* data);
+using EVT_workproc_id_t = int;
+// Adds a work procedure; answers its id (never 0; 0 for a null function).
+EVT_workproc_id_t EVT_add_workproc(EVT_workproc_fn_t function, void* data);
+// Removes one; an unknown id or 0 is ignored.
+void EVT_remove_workproc(EVT_workproc_id_t id);
+
 namespace host {
+
+// The loop is idle `times` times: each time every registered work procedure
+// runs once, in the order added. Answers how many calls were made; stops
+// early when none is left.
+int run_idle(int times);
+// Work procedures still registered.
+int pending_workprocs();
 
 // Milliseconds on the loop's clock.
 long long clock_now_ms();

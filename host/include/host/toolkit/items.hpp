@@ -280,6 +280,11 @@ struct MT_item_s {
   void* list_client = nullptr;
 };
 
+// The list procedures of a list (MT_KIND_LIST or MT_KIND_EDIT_LIST): the
+// load procedure fills its rows each time the dialog comes up, the store
+// procedure runs when the dialog stores its values. Null leaves one out.
+void MT_add_list_procs(MT_item_s* item, MT_list_proc_fn load, MT_list_proc_fn store, void* client_data);
+
 // Resets the entry to a fresh one of the given kind and label.
 void MT_initialize_item(MT_item_s* item, int type, const char* label);
 void MT_add_callback(MT_item_s* item, int reason, MT_callback_fn fn, void* client_data);

@@ -9,6 +9,7 @@
 //   host/toolkit/tree_gestures.hpp)
 //   balloon <sel> <entry>   (the pointer rests on an entry of an icon palette)
 //   rebuild <reason>        (the host asks the dialogs that are up to rebuild)
+//   idle [<n>]              (the event loop is idle n times, 1 to 100000: its work procedures run)
 //   file <path>             (the file box takes the path; ok keeps the path shown)
 //   suppress [<button>]     (a message the user may switch off: ticks "do not show
 //                            this message again" and answers with the button, the first by default)
@@ -67,6 +68,9 @@ struct Action {
     Handle,
     // A snap in the graphics window (host/toolkit/gestures.hpp).
     Snap,
+    // The event loop is idle (n times, 1 when not given): the work
+    // procedures run (host/toolkit/event_loop.hpp).
+    Idle,
   };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label, dialog title or row
@@ -94,6 +98,10 @@ std::optional<Action> parse_action(std::string_view line, std::string* error);
 
 // Finds the entry a selector names; -1 when there is none.
 int resolve_selector(const DialogSession& session, std::string_view selector);
+
+// Serves an `idle` step: the event loop is idle as often as it says.
+// Throws UsageError for a count that is not a number from 1 to 100000.
+void run_idle_step(const Action& action);
 
 // Applies a dialog action; throws UsageError when it cannot be done.
 void apply_action(DialogSession& session, const Action& action);

@@ -71,6 +71,8 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& balloon(const std::string& selector, const std::string& entry);
   // The host asks the dialogs that are up to rebuild.
   ScriptedDriver& rebuild(int reason);
+  // The event loop is idle that often: the work procedures run.
+  ScriptedDriver& idle(int times = 1);
   // The file box takes the path.
   ScriptedDriver& file(const std::string& path);
   // Ticks "do not show this message again" and answers with the button (the

@@ -144,4 +144,8 @@ ReadStatus parse_file(const std::filesystem::path& path, const Handler& handler)
 // only when the result is kComplete.
 ReadStatus read_document(const std::filesystem::path& path, Document& document);
 
+// A text written into markup by hand (HTML pages, SVG pictures): '&', '<',
+// '>', '"' and '\'' as character references, everything else as it is.
+std::string escape_markup(std::string_view text);
+
 }  // namespace host::xml

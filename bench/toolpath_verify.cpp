@@ -1,0 +1,108 @@
+// Tool Path Visualization at a user's sizes: taking thousands of operations
+// selected in the navigator (each placed in program order by one look-up of
+// an index of the selection, so the walk stays linear), and loading one
+// operation of a million path events (expansion, levels and listing linear
+// in the events; the first listing page does not grow with them).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "host/cam/path_display.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/cam/visualize.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "navigator_bench.hpp"
+#include "toolpath/ui_verify.hpp"
+#include "toolpath/ui_verify_internal.hpp"
+
+namespace {
+
+using navigator_bench::Navigator;
+
+// k operations of a 10,000-operation setup, spread over it, selected in the
+// navigator; the visualisation takes them (collects, checks, orders).
+void BM_VerifyTakesSelectionOfTenThousand(benchmark::State& state) {
+  host::testing::SizedSetupShape shape;
+  shape.operations = 10000;
+  Navigator nav(shape);
+  const int count = static_cast<int>(state.range(0));
+  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  const std::size_t step = nav.objects.operations.size() / static_cast<std::size_t>(count);
+  // Taken from the end backwards, so that program order has to move them;
+  // each has a short path in memory, so that it can be shown.
+  for (int k = count - 1; k >= 0; --k) {
+    PARAM* operation = nav.objects.operations[static_cast<std::size_t>(k) * step];
+    auto path = std::make_unique<CAM_tool_path>();
+    for (int e = 0; e < 3; ++e) {
+      PATH_event_s motion;
+      motion.motion_type = e == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+      motion.end = {double(e), double(k), 0.0};
+      path->append(motion);
+    }
+    OPR_set_tool_path(operation, std::move(path));
+    RING_append(ring.get(), RING_KIND_OBJECT, operation);
+  }
+  nav.ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
+  if (UI_ONT_select_nodes(nav.ont, ring.get(), false) != 0) state.SkipWithError("an operation has no row");
+  host::PoolGuard pool("Verify_pool");
+  UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
+  for (auto _ : state) {
+    UI_VERIFY_set_navigator(verify, nav.ont);
+    benchmark::DoNotOptimize(verify->objects);
+  }
+  state.counters["kept"] = RING_count(verify->objects);
+  state.SetComplexityN(count);
+}
+
+// One operation whose path has n motions in levels of 1,000: loaded and
+// unloaded again.
+void BM_VerifyLoadsOperationOfEvents(benchmark::State& state) {
+  host::testing::SizedSetupShape shape;
+  shape.operations = 4;
+  Navigator nav(shape);
+  PARAM* operation = nav.objects.operations[1];
+  const long events = state.range(0);
+  auto path = std::make_unique<CAM_tool_path>();
+  for (long k = 0; k < events; ++k) {
+    PATH_event_s event;
+    if (k % 1000 == 1) event.kind = PATH_EVENT_LEVEL;
+    event.motion_type = k == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+    event.end = {double(k % 100), double(k % 37), 0.0};
+    path->append(event);
+  }
+  OPR_set_tool_path(operation, std::move(path));
+  host::PoolGuard pool("Verify_pool");
+  UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
+  UI_VERIFY_set_object(verify, operation);
+  verify->prefs = UI_VERIFY__read_preferences(verify);
+  int levels = 0;
+  for (auto _ : state) {
+    UI_VERIFY__make_current(verify, verify->objects->first);
+    if (UI_VERIFY__load_operation(verify) != 1) state.SkipWithError("the operation did not load");
+    levels = verify->level_count;
+    UI_VERIFY__unload_operation(verify);
+    OPR_delete_path_and_link(verify->path);
+  }
+  state.counters["levels"] = levels;
+  state.SetComplexityN(events);
+}
+
+BENCHMARK(BM_VerifyTakesSelectionOfTenThousand)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->ArgName("selected")
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_VerifyLoadsOperationOfEvents)
+    ->Arg(100000)
+    ->Arg(250000)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->ArgName("events")
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+}  // namespace

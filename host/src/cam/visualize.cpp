@@ -1,0 +1,224 @@
+#include "host/cam/visualize.hpp"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "host/cam/feeds.hpp"
+#include "host/cam/param.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/om/object_model.hpp"
+
+namespace {
+
+struct VisualizeState {
+  VisualizeState() = default;
+  VisualizeState(const VisualizeState&) = delete;
+  VisualizeState& operator=(const VisualizeState&) = delete;
+  ~VisualizeState() {
+    for (PATH_text_arr_s* array : arrays) delete array;
+  }
+  host::cam::VisualizePreferences prefs;
+  std::map<const PARAM*, PARAM*> tolerance_owners;
+  std::set<const PARAM*> special;
+  std::set<const PARAM*> excluded;
+  std::map<const PARAM*, int> tool_kinds;
+  std::set<const PARAM*> solid_parts;
+  std::set<const PARAM*> no_solid_tools;
+  std::set<const PARAM*> turning_open;
+  std::vector<std::string> turning_calls;
+  std::map<const CAM_tool_path*, PATH_text_link_s> links;
+  std::set<PATH_text_arr_s*> arrays;
+  int fail_start = 0;
+  bool library = false;
+  bool display_2d = true;
+  int starts = 0;
+  int engine_closes = 0;
+};
+
+VisualizeState& state() { return host::context().slot<VisualizeState>(); }
+
+bool class_is(const PARAM* object, int class_id) { return object && OM_is_subclass(object->class_id(), class_id); }
+
+[[noreturn]] void refuse(const std::string& what) { throw host::Error(PATH_kError, what); }
+
+}  // namespace
+
+namespace host::cam {
+VisualizePreferences& visualize_preferences() { return state().prefs; }
+}  // namespace host::cam
+
+#define HOST_PREF(name, field) \
+  int name() { return state().prefs.field; }
+#define HOST_PREF_BOOL(name, field) \
+  bool name() { return state().prefs.field != 0; }
+#define HOST_PREF_REAL(name, field) \
+  double name() { return state().prefs.field; }
+
+HOST_PREF(CCD_ask_ged_anm_spd, anim_speed)
+HOST_PREF(CCD_ask_ged_siz_slc_lst, slice_list_size)
+HOST_PREF(CCD_ask_ged_num_lne_abv_cur, lines_above_current)
+HOST_PREF(CCD_ask_ged_cur_lct_col, current_colour)
+HOST_PREF(CCD_ask_ged_rfr_rte, refresh_rate)
+HOST_PREF(CCD_ask_ged_dsp_dec, display_decimals)
+HOST_PREF(CCD_ask_isv_min_box_size_fast, min_box_fast)
+HOST_PREF(CCD_ask_isv_min_box_size_normal, min_box_normal)
+HOST_PREF(CCD_ask_isv_min_box_size_fine, min_box_fine)
+HOST_PREF_BOOL(CCD_ask_2d_material_removal_active, removal_2d_active)
+HOST_PREF(CP_ask_visualize_tool_display, tool_display)
+HOST_PREF(CP_ask_visualize_tool_color, tool_colour)
+HOST_PREF(CP_ask_visualize_IPW_fine_res, ipw_res_fine)
+HOST_PREF(CP_ask_visualize_IPW_normal_res, ipw_res_normal)
+HOST_PREF(CP_ask_visualize_IPW_fast_res, ipw_res_fast)
+HOST_PREF(CP_ask_visualize_ipw_type, ipw_type)
+HOST_PREF(CP_ask_visualize_gouge_color, gouge_colour)
+HOST_PREF_REAL(CP_ask_visualize_gouge_tol, gouge_tol)
+HOST_PREF(CP_ask_visualize_collision_color, collision_colour)
+HOST_PREF_REAL(CP_ask_visualize_collision_tol, collision_tol)
+HOST_PREF(CP_ask_visualize_excess_color, excess_colour)
+HOST_PREF_REAL(CP_ask_visualize_excess_tol, excess_tol)
+HOST_PREF(CP_ask_visualize_refresh, refresh)
+HOST_PREF(CP_ask_visualize_DMR_blank_color, blank_colour)
+HOST_PREF(CP_ask_visualize_DMR_part_color, part_colour)
+HOST_PREF(CP_ask_visualize_DMR_rapid_color, rapid_colour)
+HOST_PREF(CP_ask_visualize_DMR_bg_color, background_colour)
+HOST_PREF(CP_ask_visualize_ui_page, ui_page)
+HOST_PREF_BOOL(CP_ask_visualize_show_static, show_static)
+HOST_PREF_BOOL(CP_ask_visualize_check_collision, check_collision)
+HOST_PREF_BOOL(CP_ask_visualize_pause_on_collision, pause_on_collision)
+HOST_PREF_BOOL(CP_ask_visualize_check_between_operation, check_between_operations)
+HOST_PREF_BOOL(CP_ask_visualize_check_on_tool_change, check_on_tool_change)
+HOST_PREF_BOOL(CP_ask_visualize_check_on_axis_change, check_on_axis_change)
+HOST_PREF_BOOL(CP_ask_visualize_use_holder, use_holder)
+HOST_PREF(CP_ask_vsz_ipw_color, ipw_colour)
+HOST_PREF(CP_ask_vsz_ipw_translucency, ipw_translucency)
+HOST_PREF(CP_ask_vsz_animation_accuracy, animation_accuracy)
+HOST_PREF(CP_ask_vsz_ipw_resolution, ipw_resolution)
+HOST_PREF_BOOL(CP_ask_save_ipw_facet_model, save_ipw_facet_model)
+
+#undef HOST_PREF
+#undef HOST_PREF_BOOL
+#undef HOST_PREF_REAL
+
+int CP_ask_visualize_DMR_tool_color(int tool) { return tool >= 1 && tool <= 5 ? state().prefs.tool_colours[tool - 1] : 0; }
+
+// ---- operation queries -----------------------------------------------------------
+
+PARAM* OPR_ask_tolerance_owner(PARAM* operation) {
+  auto it = state().tolerance_owners.find(operation);
+  return it != state().tolerance_owners.end() ? it->second : operation;
+}
+bool OPR_ask_special_kind(const PARAM* operation) { return state().special.count(operation) != 0; }
+bool OPR_ask_excluded(const PARAM* operation) { return state().excluded.count(operation) != 0; }
+int OPR_ask_tool_kind(const PARAM* operation) {
+  auto it = state().tool_kinds.find(operation);
+  return it != state().tool_kinds.end() ? it->second : 0;
+}
+bool OPR_ask_part_is_solid_body(const PARAM* operation) { return state().solid_parts.count(operation) != 0; }
+bool CUTTER_ask_solid_part_available(const PARAM* tool) { return tool && !state().no_solid_tools.count(tool); }
+bool TOPR_is_turning(const PARAM* operation) {
+  return class_is(operation, CAM_CLASS_TOPR) || OPR_is_turning(operation);
+}
+bool OPR_is_wire_edm(const PARAM* operation) { return class_is(operation, CAM_CLASS_WEOP); }
+
+namespace {
+void mark(std::set<const PARAM*>& set, const PARAM* object, bool on) {
+  if (on)
+    set.insert(object);
+  else
+    set.erase(object);
+}
+}  // namespace
+
+namespace host::cam {
+void set_tolerance_owner(PARAM* operation, PARAM* owner) { state().tolerance_owners[operation] = owner; }
+void set_special_kind(PARAM* operation, bool special) { mark(state().special, operation, special); }
+void set_excluded(PARAM* operation, bool excluded) { mark(state().excluded, operation, excluded); }
+void set_tool_kind(PARAM* operation, int kind) { state().tool_kinds[operation] = kind; }
+void set_part_is_solid_body(PARAM* operation, bool solid) { mark(state().solid_parts, operation, solid); }
+void set_solid_part_available(PARAM* tool, bool available) { mark(state().no_solid_tools, tool, !available); }
+const std::vector<std::string>& turning_display_calls() { return state().turning_calls; }
+}  // namespace host::cam
+
+void TOPR_open_for_display(PARAM* operation) {
+  if (!TOPR_is_turning(operation)) return;
+  state().turning_open.insert(operation);
+  state().turning_calls.push_back("open " + operation->name());
+}
+void TOPR_close_for_display(PARAM* operation) {
+  if (!TOPR_is_turning(operation)) return;
+  state().turning_open.erase(operation);
+  state().turning_calls.push_back("close " + operation->name());
+}
+bool TOPR_is_open_for_display(const PARAM* operation) { return state().turning_open.count(operation) != 0; }
+
+void WEOP_load_tool_data(const PARAM* operation, PARAM* tool) {
+  if (!OPR_is_wire_edm(operation)) refuse("the operation is not a wire-EDM operation");
+  if (!tool || !OM_is_subclass(tool->class_id(), CAM_CLASS_CUTTER)) refuse("the wire goes into a tool object only");
+  tool->set_name("WIRE_" + operation->name());
+}
+
+// ---- listings -------------------------------------------------------------------
+
+void PATH_init_link_td(const CAM_tool_path* path, const PATH_event_s* first, const PATH_event_s* last,
+                       bool /*lathe_listing*/, int decimals, double intol, double outtol) {
+  if (!path || !first || !last) refuse("a text link needs a path and its first and last events");
+  if (state().links.count(path)) refuse("the path is linked for its listing already");
+  state().links[path] = PATH_text_link_s{path, first, last, intol, outtol, decimals};
+}
+
+void PATH_delete_link_td(const CAM_tool_path* path, const PATH_event_s*, const PATH_event_s*) {
+  state().links.erase(path);
+}
+
+const PATH_text_link_s* PATH_ask_link_td(const CAM_tool_path* path) {
+  auto it = state().links.find(path);
+  return it == state().links.end() ? nullptr : &it->second;
+}
+int PATH_ask_link_td_count() { return static_cast<int>(state().links.size()); }
+
+PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
+  const PATH_text_link_s* link = PATH_ask_link_td(path);
+  if (!link) refuse("the path has no text link to list");
+  auto array = std::make_unique<PATH_text_arr_s>();
+  std::vector<std::string> lines;
+  for (const PATH_event_s* e = link->first; e; e = CAM_tool_path::next(e)) {
+    lines.clear();
+    CAM_list_event_lines(*e, lines);
+    if (lines.size() > static_cast<std::size_t>(PATH_kMaxLinesPerEvent)) lines.resize(PATH_kMaxLinesPerEvent);
+    for (std::string& line : lines) {
+      if (line.size() > 132) line.resize(132);
+      array->lines.push_back(std::move(line));
+      array->events.push_back(e);
+    }
+    if (e == link->last) break;
+  }
+  state().arrays.insert(array.get());
+  return array.release();
+}
+
+void PATH_TEXTARRAY__delete_array(PATH_text_arr_s* array) {
+  if (!array || !state().arrays.erase(array)) return;
+  delete array;
+}
+int PATH_TEXTARRAY__ask_live_count() { return static_cast<int>(state().arrays.size()); }
+
+// ---- material removal ------------------------------------------------------------
+
+void MKTK_InitLib() {
+  ++state().starts;
+  if (state().fail_start) throw host::Error(state().fail_start, "the material-removal library cannot be loaded");
+  state().library = true;
+}
+void MKTK_CloseLib() { state().library = false; }
+bool MKTK_is_initialised() { return state().library; }
+bool NCHSC_IsDisplay_supported() { return state().display_2d; }
+void NCHSC_close() { ++state().engine_closes; }
+
+namespace host::cam {
+void fail_material_removal_start(int code) { state().fail_start = code; }
+void set_2d_display_supported(bool supported) { state().display_2d = supported; }
+int material_removal_starts() { return state().starts; }
+int engine_2d_closes() { return state().engine_closes; }
+}  // namespace host::cam

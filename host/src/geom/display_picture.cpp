@@ -1,0 +1,204 @@
+// The SVG picture of the graphics window (write_display_picture).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/cam/param.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/geom/display.hpp"
+#include "host/om/object_model.hpp"
+#include "host/xml/xml.hpp"
+
+namespace host::geom {
+// The tool paths shown and the objects highlighted now (display.cpp).
+std::vector<tag_t> paths_shown();
+std::vector<tag_t> highlighted_tags();
+}  // namespace host::geom
+
+namespace host::geom {
+namespace {
+
+// One shape in model coordinates (x, y seen from above).
+struct Shape {
+  enum class Kind { Polyline, Dashed, Circle, Marker, Text };
+  Kind kind = Kind::Polyline;
+  std::vector<Vec3> points;
+  double radius = 0.0;
+  int color = 0;
+  std::string text;
+};
+
+// A path seen from above: each run of feed motions one polyline, each
+// rapid its own dashed segment.
+void add_path(const CAM_tool_path& path, std::vector<Shape>& shapes) {
+  Shape cut{Shape::Kind::Polyline, {}, 0.0, 6, {}};
+  bool have_last = false;
+  Vec3 last;
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) {
+    if (e->kind != PATH_EVENT_MOTION) continue;
+    if (e->motion_type == PATH_MOTION_RAPID) {
+      if (cut.points.size() > 1) shapes.push_back(cut);
+      cut.points.clear();
+      if (have_last) shapes.push_back(Shape{Shape::Kind::Dashed, {last, e->end}, 0.0, 181, {}});
+    } else {
+      if (cut.points.empty() && have_last) cut.points.push_back(last);
+      cut.points.push_back(e->end);
+    }
+    last = e->end;
+    have_last = true;
+  }
+  if (cut.points.size() > 1) shapes.push_back(cut);
+}
+
+void add_temporary(const TempDisplay& t, std::vector<Shape>& shapes) {
+  switch (t.kind) {
+    case TempDisplay::Kind::Line:
+    case TempDisplay::Kind::Polyline:
+      if (t.points.size() > 1) shapes.push_back(Shape{Shape::Kind::Polyline, t.points, 0.0, t.color, {}});
+      break;
+    case TempDisplay::Kind::Arc:
+      if (!t.points.empty()) shapes.push_back(Shape{Shape::Kind::Circle, {t.points[0]}, t.radius, t.color, {}});
+      break;
+    case TempDisplay::Kind::Text:
+      if (!t.points.empty()) shapes.push_back(Shape{Shape::Kind::Text, {t.points[0]}, 0.0, t.color, t.text});
+      break;
+    default:
+      for (const Vec3& p : t.points) shapes.push_back(Shape{Shape::Kind::Marker, {p}, 0.0, t.color, {}});
+      break;
+  }
+}
+
+std::vector<Shape> collect_shapes() {
+  std::vector<Shape> shapes;
+  for (tag_t tag : paths_shown()) {
+    auto* operation = dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(tag));
+    if (const CAM_tool_path* path = operation ? OPR_ask_tool_path(operation) : nullptr) add_path(*path, shapes);
+  }
+  for (const DisplayRecord& r : display_log())
+    if (r.kind == DisplayRecord::Kind::Motion) shapes.push_back(Shape{Shape::Kind::Marker, {r.point}, 0.0, 36, {}});
+  for (const TempDisplay& t : temp_displays()) add_temporary(t, shapes);
+  for (const ViewDrawing& d : view_drawings()) {
+    if (d.kind == ViewDrawing::Kind::Line)
+      shapes.push_back(Shape{Shape::Kind::Polyline, {d.start, d.end}, 0.0, 0, {}});
+    else if (d.kind == ViewDrawing::Kind::Arc)
+      shapes.push_back(Shape{Shape::Kind::Circle, {d.start}, d.radius, 0, {}});
+    else
+      shapes.push_back(Shape{Shape::Kind::Text, {d.start}, 0.0, 0, d.text});
+  }
+  return shapes;
+}
+
+std::string colour_of(int color) {
+  int rgb[3] = {0, 0, 0};
+  if (color == 0 || !COLOR_ask_rgb(color, rgb)) return "#000000";
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+  return text;
+}
+
+// Control characters have no place in an SVG text: they are left out.
+std::string escaped(std::string text) {
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  return host::xml::escape_markup(text);
+}
+
+bool finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+std::string render(const std::vector<Shape>& shapes, const std::vector<std::string>& highlighted) {
+  double min_x = std::numeric_limits<double>::max(), min_y = min_x;
+  double max_x = std::numeric_limits<double>::lowest(), max_y = max_x;
+  for (const Shape& s : shapes)
+    for (const Vec3& p : s.points) {
+      if (!finite(p)) continue;
+      min_x = std::min(min_x, p.x - s.radius);
+      max_x = std::max(max_x, p.x + s.radius);
+      min_y = std::min(min_y, p.y - s.radius);
+      max_y = std::max(max_y, p.y + s.radius);
+    }
+  if (min_x > max_x) min_x = min_y = 0, max_x = max_y = 100;
+  const double margin = 5.0 + 0.05 * std::max(max_x - min_x, max_y - min_y);
+  min_x -= margin, min_y -= margin, max_x += margin, max_y += margin;
+  const double stroke = std::max(max_x - min_x, max_y - min_y) / 400.0;
+  std::ostringstream svg;
+  svg.precision(6);
+  // Model y grows upwards; the picture's downwards: the y values are negated.
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" << min_x << ' ' << -max_y << ' ' << (max_x - min_x)
+      << ' ' << (max_y - min_y) << "\">\n";
+  svg << "<rect x=\"" << min_x << "\" y=\"" << -max_y << "\" width=\"" << (max_x - min_x) << "\" height=\""
+      << (max_y - min_y) << "\" fill=\"#ffffff\"/>\n";
+  for (const Shape& s : shapes) {
+    const std::string colour = colour_of(s.color);
+    switch (s.kind) {
+      case Shape::Kind::Polyline:
+      case Shape::Kind::Dashed: {
+        svg << "<polyline class=\"" << (s.kind == Shape::Kind::Dashed ? "rapid" : "path") << "\" fill=\"none\" stroke=\""
+            << colour << "\" stroke-width=\"" << stroke << '"';
+        if (s.kind == Shape::Kind::Dashed) svg << " stroke-dasharray=\"" << 4 * stroke << ' ' << 2 * stroke << '"';
+        svg << " points=\"";
+        for (const Vec3& p : s.points)
+          if (finite(p)) svg << p.x << ',' << -p.y << ' ';
+        svg << "\"/>\n";
+        break;
+      }
+      case Shape::Kind::Circle:
+        if (finite(s.points[0]))
+          svg << "<circle fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"" << stroke << "\" cx=\""
+              << s.points[0].x << "\" cy=\"" << -s.points[0].y << "\" r=\"" << std::fabs(s.radius) << "\"/>\n";
+        break;
+      case Shape::Kind::Marker:
+        if (finite(s.points[0]))
+          svg << "<circle class=\"marker\" fill=\"" << colour << "\" cx=\"" << s.points[0].x << "\" cy=\""
+              << -s.points[0].y << "\" r=\"" << 2 * stroke << "\"/>\n";
+        break;
+      case Shape::Kind::Text:
+        if (finite(s.points[0]))
+          svg << "<text x=\"" << s.points[0].x << "\" y=\"" << -s.points[0].y << "\" font-size=\"" << 8 * stroke
+              << "\" fill=\"" << colour << "\">" << escaped(s.text) << "</text>\n";
+        break;
+    }
+  }
+  double y = -max_y + 10 * stroke;
+  for (const std::string& name : highlighted) {
+    svg << "<text class=\"highlight\" x=\"" << min_x + 2 * stroke << "\" y=\"" << y << "\" font-size=\"" << 8 * stroke
+        << "\" fill=\"#ffff00\" stroke=\"#000000\" stroke-width=\"" << stroke / 4 << "\">highlighted: "
+        << escaped(name) << "</text>\n";
+    y += 10 * stroke;
+  }
+  svg << "</svg>\n";
+  return svg.str();
+}
+
+}  // namespace
+
+bool write_display_picture(const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
+  auto fail = [error](std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+  };
+  if (path.empty()) return fail("the picture needs a file name");
+  std::error_code ec;
+  const fs::file_status there = fs::symlink_status(path, ec);
+  if (!ec && fs::exists(there) && !fs::is_regular_file(there))
+    return fail("\"" + path + "\" is not a regular file (a link, a directory, a pipe or a device) and is not replaced");
+  std::vector<std::string> highlighted;
+  for (tag_t tag : highlighted_tags()) {
+    auto* object = dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(tag));
+    highlighted.push_back(object ? object->name() : "object " + std::to_string(tag));
+  }
+  try {
+    host::write_file_atomically(path, render(collect_shapes(), highlighted));
+  } catch (const host::Error& e) {
+    return fail(e.message());
+  }
+  return true;
+}
+
+}  // namespace host::geom

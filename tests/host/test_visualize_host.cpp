@@ -1,0 +1,230 @@
+// What tool-path visualisation asks of the host: work procedures and the
+// idle step, the interrupt flag under a lock level, mark importance, list
+// procedures and page data of dialogs, the listing of a linked path, and
+// the SVG picture of the display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialog_builder.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/cam/undo.hpp"
+#include "host/cam/visualize.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/geom/display.hpp"
+#include "host/toolkit/abort.hpp"
+#include "host/toolkit/event_loop.hpp"
+#include "host_test.hpp"
+#include "sample_setup.hpp"
+
+namespace visualize_host_test {
+namespace {
+
+using host::testing::DialogBuilder;
+using host::testing::HostTest;
+
+class VisualizeHostTest : public HostTest {};
+
+struct Counter {
+  int calls = 0;
+  int done_after = 3;
+  EVT_workproc_id_t other = 0;
+};
+
+bool count_up(void* data) {
+  auto* c = static_cast<Counter*>(data);
+  ++c->calls;
+  if (c->other) EVT_remove_workproc(c->other);  // removes another while it runs
+  c->other = 0;
+  return c->calls >= c->done_after;
+}
+
+TEST_F(VisualizeHostTest, WorkProceduresRunWhileIdleUntilTheyAnswerTrue) {
+  Counter a, b;
+  b.done_after = 100;
+  EXPECT_EQ(EVT_add_workproc(nullptr, nullptr), 0);
+  EVT_workproc_id_t id_a = EVT_add_workproc(count_up, &a);
+  EVT_workproc_id_t id_b = EVT_add_workproc(count_up, &b);
+  EXPECT_NE(id_a, 0);
+  a.other = id_b;  // a's first call removes b before b runs
+  EXPECT_EQ(host::run_idle(1), 1);
+  EXPECT_EQ(b.calls, 0);
+  EXPECT_EQ(host::run_idle(10), 2) << "a is done at its third call; nothing is left then";
+  EXPECT_EQ(a.calls, 3);
+  EXPECT_EQ(host::pending_workprocs(), 0);
+
+  // The scripted idle step, in a dialog and outside it; a bad count is refused.
+  Counter c;
+  c.done_after = 5;
+  EVT_add_workproc(count_up, &c);
+  ui.idle(2);
+  ui.eventLoop();
+  EXPECT_EQ(c.calls, 2);
+  host::Action step;
+  step.verb = host::Action::Verb::Idle;
+  step.selector = "0";
+  EXPECT_THROW(host::run_idle_step(step), host::UsageError);
+  step.selector = "x";
+  EXPECT_THROW(host::run_idle_step(step), host::UsageError);
+  EXPECT_EQ(c.calls, 2);
+  DialogBuilder d;
+  d.add(MT_KIND_LABEL, "waiting");
+  ui.script("idle 3\nok");
+  d.show("Idle");
+  EXPECT_EQ(c.calls, 5);
+  EXPECT_EQ(host::pending_workprocs(), 0);
+}
+
+TEST_F(VisualizeHostTest, InterruptWaitsWhileTheLockLevelIsRaised) {
+  ABORT_set_lock_level(0);
+  ABORT_request_abort();
+  EXPECT_EQ(ABORT_ask_flag_status(), 1);
+  {
+    AbortLockRaised raised;
+    EXPECT_EQ(ABORT_ask_lock_level(), 1);
+    EXPECT_EQ(ABORT_ask_flag_status(), 0) << "the request waits";
+  }
+  EXPECT_EQ(ABORT_ask_lock_level(), 0);
+  EXPECT_EQ(ABORT_ask_flag_status(), 1) << "lowering the level lets the pending request through";
+  ABORT_clear_abort();
+  EXPECT_EQ(ABORT_ask_flag_status(), 0);
+}
+
+TEST_F(VisualizeHostTest, MarkImportanceIsSetAndGivenBack) {
+  const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "Work");
+  EXPECT_EQ(UNDO_ask_mark_importance(mark), 0);
+  EXPECT_EQ(UNDO_ZQ_restore_mark_importance(mark), UNDO_kBadRequest) << "nothing to give back yet";
+  EXPECT_EQ(UNDO_ZQ_set_mark_importance(mark), 0);
+  EXPECT_EQ(UNDO_ask_mark_importance(mark), 1);
+  EXPECT_EQ(UNDO_ZQ_restore_mark_importance(mark), 0);
+  EXPECT_EQ(UNDO_ask_mark_importance(mark), 0);
+  EXPECT_EQ(UNDO_ZQ_set_mark_importance(mark + 100), UNDO_kNoSuchMark);
+  EXPECT_EQ(UNDO_ask_mark_importance(mark + 100), -1);
+}
+
+void fill_rows(MT_dialog_s* dialog, int index, void* client) {
+  MT_set_list_rows(dialog, index, *static_cast<std::vector<std::string>*>(client));
+}
+
+TEST_F(VisualizeHostTest, ListProceduresPageDataAndInsensitivePages) {
+  std::vector<std::string> rows = {"GOTO/1", "GOTO/2"};
+  int first = 0, second = 0;
+  DialogBuilder d;
+  int list = d.add(MT_KIND_LIST);
+  MT_add_list_procs(&d[list], fill_rows, nullptr, &rows);
+  d.add(MT_KIND_TAB_BEGIN);
+  d.add(MT_KIND_PAGE_BEGIN, "One");
+  int one = d.integer(MT_KIND_INTEGER, "First", &first);
+  d.add(MT_KIND_PAGE_END);
+  int two_page = d.add(MT_KIND_PAGE_BEGIN, "Two");
+  int two = d.integer(MT_KIND_INTEGER, "Second", &second);
+  d.add(MT_KIND_PAGE_END);
+  d.add(MT_KIND_TAB_END);
+  d.hook(MT_KIND_SHOW_HOOK, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    mtChangeItemSensitivity(cb->dialog, two_page, false);
+    return 1;
+  });
+  int button = d.add(MT_KIND_BUTTON, "Store");
+  d.on(button, MT_REASON_ACTIVATED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_update_property_page_data(cb->dialog);
+    mtDeleteAllListItems(cb->dialog, list);
+    return 1;
+  });
+  (void)one;
+  (void)two;
+  ui.set("First", "5").set("Second", "7").press("Store").cancel();
+  d.show("Pages");
+  EXPECT_EQ(ui.dialogs().back().at_show[static_cast<std::size_t>(list)].choices, rows);
+  EXPECT_TRUE(ui.dialogs().back().at_close[static_cast<std::size_t>(list)].choices.empty());
+  EXPECT_EQ(first, 5) << "the active page's values are stored";
+  EXPECT_EQ(second, 0) << "another page's are not";
+  ui.page("Two");
+  EXPECT_THROW(d.show("Pages"), host::UsageError) << "an insensitive page cannot be switched to";
+}
+
+std::unique_ptr<CAM_tool_path> arc_path() {
+  auto path = std::make_unique<CAM_tool_path>();
+  PATH_event_s rapid;
+  rapid.motion_type = PATH_MOTION_RAPID;
+  rapid.motion_kind = PATH_MOTION_ARC_CW;
+  rapid.end = {1, 0, 0};
+  rapid.radius = 1;
+  path->append(rapid);  // RAPID, CIRCLE, GOTO
+  PATH_event_s cut;
+  cut.motion_type = PATH_MOTION_CUT;
+  cut.end = {2, 0, 0};
+  path->append(cut);
+  return path;
+}
+
+TEST_F(VisualizeHostTest, TextArrayListsALinkedPathEventByEvent) {
+  auto path = arc_path();
+  EXPECT_THROW(PATH_TEXTARRAY__create_array(path.get()), host::Error) << "not linked";
+  EXPECT_THROW(PATH_init_link_td(path.get(), nullptr, path->last(), false, 4, 0.1, 0.1), host::Error);
+  PATH_init_link_td(path.get(), path->first(), path->last(), false, 4, 0.01, 0.02);
+  EXPECT_THROW(PATH_init_link_td(path.get(), path->first(), path->last(), false, 4, 0.01, 0.02), host::Error);
+  PATH_text_arr_s* array = PATH_TEXTARRAY__create_array(path.get());
+  ASSERT_EQ(array->lines.size(), 4u);
+  EXPECT_EQ(array->lines[0], "RAPID");
+  EXPECT_EQ(array->lines[1].rfind("CIRCLE/", 0), 0u);
+  EXPECT_EQ(array->events[2], path->first());
+  EXPECT_EQ(array->events[3], path->last());
+  EXPECT_EQ(PATH_TEXTARRAY__ask_live_count(), 1);
+  PATH_TEXTARRAY__delete_array(array);
+  PATH_delete_link_td(path.get(), path->first(), path->last());
+  EXPECT_EQ(PATH_ask_link_td_count(), 0);
+  EXPECT_EQ(PATH_TEXTARRAY__ask_live_count(), 0);
+}
+
+TEST_F(VisualizeHostTest, PictureShowsTheDrawnPathAndIsWrittenWhole) {
+  host::testing::SampleSession sample;
+  PARAM* cavity = sample.objects().cavity_mill;
+  auto path = std::make_unique<CAM_tool_path>();
+  for (int k = 0; k < 4; ++k) {
+    PATH_event_s motion;
+    motion.motion_type = k == 2 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+    motion.end = {double(k), 1, 0};
+    path->append(motion);
+  }
+  OPR_set_tool_path(cavity, std::move(path));
+  DISP_show_tool_path(cavity->GetTag());
+  const double a[3] = {0, 0, 0}, b[3] = {10, 5, 0};
+  DSS_TEMP_display_line({}, a, b);
+  DISP_highlight(cavity->GetTag());
+  const std::filesystem::path dir = host::temp_directory();
+  const std::string file = (dir / "replay.svg").string();
+  std::string error;
+  ASSERT_TRUE(host::geom::write_display_picture(file, &error)) << error;
+  std::ifstream in(file);
+  std::stringstream svg;
+  svg << in.rdbuf();
+  const std::string text = svg.str();
+  EXPECT_EQ(text.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+  EXPECT_NE(text.find("points=\"0,-1 1,-1 \""), std::string::npos) << "the cuts before the rapid";
+  EXPECT_NE(text.find("class=\"rapid\" fill=\"none\" stroke=\"#ff0000\""), std::string::npos);
+  EXPECT_NE(text.find("points=\"0,-0 10,-5 \""), std::string::npos) << "the temporary line, y up";
+  EXPECT_NE(text.find("highlighted: CAVITY_MILL"), std::string::npos);
+  EXPECT_NE(text.find("</svg>"), std::string::npos);
+
+  // Never through a link, a directory or a device; nothing is left behind.
+  const std::string link = (dir / "link.svg").string();
+  std::filesystem::create_symlink(file, link);
+  for (const std::string& refused : {link, dir.string(), std::string("/dev/null"), std::string()}) {
+    EXPECT_FALSE(host::geom::write_display_picture(refused, &error)) << refused;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(link), file);
+  EXPECT_FALSE(host::geom::write_display_picture((dir / "missing" / "x.svg").string(), &error));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.path().extension() == ".svg";
+  EXPECT_EQ(files, 2) << "the picture and the link, no temporary";
+}
+
+}  // namespace
+}  // namespace visualize_host_test
