@@ -27,6 +27,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
+#include "sample_libraries.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_export.hpp"
 
@@ -105,8 +106,8 @@ class ExportTest : public host::testing::HostTest {
     host::write_file_atomically(root / "metric" / "trackpoint_database.dat", kTrackpoints);
     host::write_file_atomically(root / "inch" / "tool_database.dat", kInchTools);
     ZID_arssion_set_current(&session);
-    library = &host::cam::open_library_interpreter(&session, CAM_library::tool);
-    host::cam::install_tool_export_procedures(*library);
+    host::testing::open_sample_tool_library(&session);
+    library = CAM_ask_library_interpreter(&session, CAM_library::tool);
     make_tool(1, 1);
   }
   ~ExportTest() override {

@@ -19,6 +19,7 @@
 #include "host/file.hpp"
 #include "host/units.hpp"
 #include "host_test.hpp"
+#include "sample_libraries.hpp"
 
 namespace tool_export_files_test {
 
@@ -177,8 +178,8 @@ TEST_F(LibraryFilesTest, NewReferenceFollowsTheHighestNumberOfBothLibraries) {
 // a parting class takes no tool preset on both sides.
 TEST_F(LibraryFilesTest, MapClassOffersTheDatabaseClassesOfTheToolType) {
   ZID_arssion session;
-  LIB_interpreter_s& library = host::cam::open_library_interpreter(&session, CAM_library::tool);
-  host::cam::install_tool_export_procedures(library);
+  host::testing::open_sample_tool_library(&session);
+  LIB_interpreter_s& library = *CAM_ask_library_interpreter(&session, CAM_library::tool);
   struct Case {
     const char* type;
     const char* preset;  // null: not handed over
