@@ -229,7 +229,7 @@ void write_files_together(const std::vector<FileWrite>& files) {
     for (Staged& s : staged) s.kept = keep_former(s.path);
     for (Staged& s : staged) {
       if (has_context() && failing_writes().paths.erase(s.path.lexically_normal().string()))
-        file_error("Cannot write the file", s.path, EIO);
+        file_error("Cannot write the file", s.path, ENOSPC);
       if (::rename(s.temp.c_str(), s.path.c_str()) != 0) file_error("Cannot write the file", s.path, errno);
       s.temp.clear();
       s.placed = true;

@@ -154,11 +154,11 @@ TEST_F(FileTest, FilesWrittenTogetherChangeAllOrNothing) {
     fs::path target;  // written with the others; the file the error names
     std::string says;
   } cases[] = {
-      {"the first fails", [&] { host::fail_next_write(a); }, fresh, "\"" + a.string() + "\": Input/output error"},
+      {"the first fails", [&] { host::fail_next_write(a); }, fresh, "\"" + a.string() + "\": No space left on device"},
       {"a new file fails", [&] { host::fail_next_write(fresh); }, fresh,
-       "\"" + fresh.string() + "\": Input/output error"},
+       "\"" + fresh.string() + "\": No space left on device"},
       {"the last fails, after a new file", [&] { host::fail_next_write(c); }, fresh,
-       "\"" + c.string() + "\": Input/output error"},
+       "\"" + c.string() + "\": No space left on device"},
       {"a directory", [] {}, dir / "sub", "\"" + (dir / "sub").string() + "\": it is a directory"},
       {"a FIFO", [] {}, dir / "pipe", "\"" + (dir / "pipe").string() + "\": it is a FIFO"},
       {"a loop of links", [] {}, dir / "loop", "\"" + (dir / "loop").string() + "\": it is a symbolic link"},

@@ -57,7 +57,7 @@ struct FileWrite {
 void write_files_together(const std::vector<FileWrite>& files);
 
 // Host side: the next time write_files_together puts `path` in place, the
-// rename fails as a failing disk would ("Input/output error"), once.
+// write fails as on a full disk ("No space left on device"), once.
 void fail_next_write(const std::filesystem::path& path);
 
 // The most a whole-file reader takes in: no file the host or the library

@@ -126,7 +126,7 @@ TEST_F(LibraryFilesTest, AFailedExportLeavesEveryDatabaseAsItWas) {
   EXPECT_EQ(tools(), tools_before);
 
   host::write_file_atomically(root / "metric" / "trackpoint_database.dat", "#CLASS MILLING_DRILLING\n#END_DATA\n");
-  host::cam::fail_next_library_write("trackpoint_database");
+  host::fail_next_write(root / "metric" / "trackpoint_database.dat");
   try {
     host::cam::write_library_databases(root / "metric", edits);
     ADD_FAILURE() << "the failing write went through";
