@@ -117,20 +117,39 @@ fs::path temp_directory() {
 
 namespace {
 
+struct FailingWrites {
+  std::set<std::string> paths;
+};
+FailingWrites& failing_writes() { return context().slot<FailingWrites>(); }
+
+[[noreturn]] void refuse_target(const fs::path& path, const std::string& why) {
+  ERROR_raise(kFileError, __FILE__, __LINE__, "Cannot write the file \"" + path.string() + "\": " + why);
+}
+
+// Refuses a target that is there but is not a regular file, or whose
+// directory cannot be reached; a target not there yet is fine.
+void check_target(const fs::path& path) {
+  if (path.empty() || !path.has_filename()) file_error("Cannot write the file", path, EINVAL);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    file_error("Cannot write the file", path, errno);
+  }
+  if (S_ISREG(st.st_mode)) return;
+  if (S_ISLNK(st.st_mode)) refuse_target(path, "it is a symbolic link");
+  if (S_ISDIR(st.st_mode)) refuse_target(path, "it is a directory");
+  if (S_ISFIFO(st.st_mode)) refuse_target(path, "it is a FIFO");
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) refuse_target(path, "it is a device");
+  refuse_target(path, "it is not a regular file");
+}
+
 // Writes `contents` into a new exclusive temporary file beside `path`
 // (a hidden name; the X's become a unique suffix), flushed to disk and
-// given `mode`; answers its name. On failure nothing is left behind.
+// given `mode`; answers its name. On failure nothing is left behind. Only a
+// regular file is replaced: a link, a directory, a FIFO or a device at the
+// name stays as it is (check_target).
 std::string write_beside(const fs::path& path, std::string_view contents, fs::perms mode) {
-  if (path.empty() || !path.has_filename()) file_error("Cannot write the file", path, EINVAL);
-  // Only a regular file is replaced: a link, a directory, a FIFO or a device
-  // at the name stays as it is.
-  struct stat existing {};
-  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
-    ERROR_raise(kFileError, __FILE__, __LINE__,
-                "Cannot write the file \"" + path.string() + "\": " +
-                    (S_ISLNK(existing.st_mode)   ? "it is a symbolic link"
-                     : S_ISDIR(existing.st_mode) ? "it is a directory"
-                                                 : "it is not a regular file"));
+  check_target(path);
   fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::string temp_name = ".";
   temp_name += path.filename().string();
@@ -159,32 +178,6 @@ void write_file_atomically(const fs::path& path, std::string_view contents, fs::
 }
 
 namespace {
-
-struct FailingWrites {
-  std::set<std::string> paths;
-};
-FailingWrites& failing_writes() { return context().slot<FailingWrites>(); }
-
-[[noreturn]] void refuse_target(const fs::path& path, const std::string& why) {
-  ERROR_raise(kFileError, __FILE__, __LINE__, "Cannot write the file \"" + path.string() + "\": " + why);
-}
-
-// Refuses a target that is there but is not a regular file, or whose
-// directory cannot be reached; a target not there yet is fine.
-void check_target(const fs::path& path) {
-  if (path.empty() || !path.has_filename()) file_error("Cannot write the file", path, EINVAL);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return;
-    file_error("Cannot write the file", path, errno);
-  }
-  if (S_ISREG(st.st_mode)) return;
-  if (S_ISLNK(st.st_mode)) refuse_target(path, "it is a symbolic link");
-  if (S_ISDIR(st.st_mode)) refuse_target(path, "it is a directory");
-  if (S_ISFIFO(st.st_mode)) refuse_target(path, "it is a FIFO");
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) refuse_target(path, "it is a device");
-  refuse_target(path, "it is not a regular file");
-}
 
 // A second link to the file at `path` under a new hidden name beside it, so
 // that its version can be put back after the path was renamed over; "" when

@@ -28,9 +28,11 @@ std::filesystem::path make_private_directory(std::string_view prefix);
 // Writes `contents` as the whole file `path`: first into a new temporary
 // file in the same directory, which is flushed to disk and given the
 // permissions `mode`, then renamed over `path` in one step. Readers see the
-// old file or the new one, never a part of either. On any failure the old
-// file stays as it was, the temporary file is removed, and host::Error
-// kFileError is raised naming the file and the reason.
+// old file or the new one, never a part of either. Only a regular file is
+// replaced: a symbolic link, a directory, a FIFO or a device at `path` is
+// refused ("it is a symbolic link", "it is a directory", ...). On any
+// failure the old file stays as it was, the temporary file is removed, and
+// host::Error kFileError is raised naming the file and the reason.
 void write_file_atomically(const std::filesystem::path& path, std::string_view contents,
                            std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_write);
