@@ -19,6 +19,7 @@
 #include "host/env.hpp"
 #include "host/file.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "sample_libraries.hpp"
 #include "tools/ui_cutter_export.hpp"
 
 namespace {
@@ -43,7 +44,7 @@ void BM_ExportToolIntoLibrary(benchmark::State& state) {
   const std::string database = tool_database(records);
   ZID_arssion session;
   ZID_arssion_set_current(&session);
-  host::cam::install_tool_export_procedures(host::cam::open_library_interpreter(&session, CAM_library::tool));
+  host::testing::open_sample_tool_library(&session);
   auto tool = std::make_unique<ZQS::PARAM>("DRILL", static_cast<std::uint16_t>(CAM_CLASS_CUTTER));
   tool->tool_type = 2;
   tool->set_length(1000, 6.0);

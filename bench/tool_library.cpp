@@ -1,6 +1,8 @@
 // Cost of converting an old tool database against a large library (tool
 // references looked up by hash, holders found by their dimensions, merged
-// lines placed without shifting), of rewriting a large database, and of a
+// lines placed without shifting, the converted copy and the tool database
+// with its backup written all together: one more pass over the texts), of
+// rewriting a large database, and of a
 // library query with a two-key sort (each record evaluated once, then only
 // the hits sorted, their keys read once).
 #include <benchmark/benchmark.h>
@@ -95,13 +97,7 @@ void BM_RewriteDatabase(benchmark::State& state) {
   write(dir / "tool_database.dat", tool_database(n));
   const std::vector<tool_lib::LibraryClass> classes =
       tool_lib::read_classes(tool_lib::read_lines(dir / "tool_database.dat"), "tool_database.dat");
-  tool_lib::RewriteHooks hooks;
-  hooks.at_end = [&](const std::string&, bool) {
-    std::vector<std::string> lines;
-    lines.reserve(classes[0].lines.size());
-    for (const tool_lib::DataLine& line : classes[0].lines) lines.push_back(line.text);
-    return lines;
-  };
+  const tool_lib::RewriteHooks hooks = tool_lib::class_rewrite_hooks(classes, true);
   for (auto _ : state) tool_lib::rewrite_database(dir / "tool_database", hooks);
   fs::remove_all(dir);
   state.SetComplexityN(n);

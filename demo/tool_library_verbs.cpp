@@ -46,15 +46,13 @@ void list_library(Console& console, const std::vector<std::string>& args) {
 // The tool of the setup exported into the tool library of the work part's
 // units, as its dialog's Export Tool to Library button does; the outcome is
 // reported in the status line. The session's tool library answers the
-// export's questions through its procedures.
+// export's questions through the procedures of its definition.
 void export_tool(Console& console, const std::vector<std::string>& args) {
   SETUP* setup = SETUP_ask_current_setup();
   ZQS::PARAM* tool = setup ? setup->find(args[0]) : nullptr;
   if (!CUTTER_is_tool(tool)) return console.refuse("the setup has no tool named '" + host::excerpt(args[0]) + "'");
   ZID_arssion* session = ZID_arssion_ask_current();
   if (!session) return console.refuse("there is no CAM session");
-  LIB_interpreter_s& library = host::cam::open_library_interpreter(session, CAM_library::tool);
-  if (!library.has_command("map_class")) host::cam::install_tool_export_procedures(library);
   UI_CUTTER_export_and_report(tool);
   console.out() << tool->name() << ": library reference " << tool->ask_string(1067) << "\n";
 }

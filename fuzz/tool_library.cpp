@@ -4,8 +4,12 @@
 // companions), the rest is that file; the others are the tests' fixtures.
 // The libraries are read as the CAM session reads them: through its tool,
 // holder and tracking-point interpreters (init_db, the query, holders and
-// tracking points loaded by reference). A conversion that fails leaves the
-// library directory as it was.
+// tracking points loaded by reference), the tool library answering through
+// the sample definition. A conversion that is refused (among the refusals a
+// library class without its end line or in two blocks, and an old library
+// without any class or tool) leaves every file of the library and of the
+// old library as it was, and no converted copy; one that goes through
+// leaves every library database it wrote with one closed block per class.
 #include "fuzz_common.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/tool_library.hpp"
@@ -13,6 +17,7 @@
 #include "host/file.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 #include "tools/ui_tool_lib_files.hpp"
+#include "sample_libraries.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write(root / dir / name, reinterpret_cast<const char*>(data + 1), size - 1);
   host::env_set_overlay("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "lib").string());
   const auto before = contents(root / "lib");
+  const auto old_before = contents(root / "old");
   tool_lib::ConvertRequest request;
   request.input = root / "old" / "old_metric_tools.dat";
   request.output = root / "old" / "old_metric_tools.dat_converted";
@@ -86,13 +92,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CurrentSession() { ZID_arssion_set_current(&session); }
     ~CurrentSession() { ZID_arssion_set_current(nullptr); }
   } cam;
-  host::cam::open_tool_library_interpreters(&cam.session);
+  host::testing::open_sample_tool_library(&cam.session);
   tool_lib::SessionLibrarySource library;
+  tool_lib::ConvertSummary summary;
   try {
-    tool_lib::convert_tool_database(request, library);
+    summary = tool_lib::convert_tool_database(request, library);
   } catch (const tool_lib::ToolLibFileError&) {
     std::error_code ec;
-    if (contents(root / "lib") != before || fs::exists(request.output, ec)) std::abort();
+    if (contents(root / "lib") != before || contents(root / "old") != old_before || fs::exists(request.output, ec))
+      std::abort();
+    return 0;
+  }
+  const std::pair<bool, const char*> written[] = {
+      {summary.tool_database_changed, "tool_database.dat"},
+      {summary.segmented_database_changed, "segmented_tool_database.dat"},
+      {summary.holder_database_changed, "holder_database.dat"},
+      {summary.track_point_database_changed, "trackpoint_database.dat"},
+  };
+  for (const auto& [changed, file] : written) {
+    if (!changed) continue;
+    try {
+      tool_lib::check_class_blocks(tool_lib::read_lines(root / "lib" / file), file);
+    } catch (const tool_lib::ToolLibFileError&) {
+      std::abort();
+    }
   }
   return 0;
 }

@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -112,19 +115,42 @@ fs::path temp_directory() {
   return slot.path;
 }
 
-void write_file_atomically(const fs::path& path, std::string_view contents, fs::perms mode) {
+namespace {
+
+struct FailingWrites {
+  std::set<std::string> paths;
+};
+FailingWrites& failing_writes() { return context().slot<FailingWrites>(); }
+
+[[noreturn]] void refuse_target(const fs::path& path, const std::string& why) {
+  ERROR_raise(kFileError, __FILE__, __LINE__, "Cannot write the file \"" + path.string() + "\": " + why);
+}
+
+// Refuses a target that is there but is not a regular file, or whose
+// directory cannot be reached; a target not there yet is fine.
+void check_target(const fs::path& path) {
   if (path.empty() || !path.has_filename()) file_error("Cannot write the file", path, EINVAL);
-  // Only a regular file is replaced: a link, a directory, a FIFO or a device
-  // at the name stays as it is.
-  struct stat existing {};
-  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
-    ERROR_raise(kFileError, __FILE__, __LINE__,
-                "Cannot write the file \"" + path.string() + "\": " +
-                    (S_ISLNK(existing.st_mode)   ? "it is a symbolic link"
-                     : S_ISDIR(existing.st_mode) ? "it is a directory"
-                                                 : "it is not a regular file"));
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    file_error("Cannot write the file", path, errno);
+  }
+  if (S_ISREG(st.st_mode)) return;
+  if (S_ISLNK(st.st_mode)) refuse_target(path, "it is a symbolic link");
+  if (S_ISDIR(st.st_mode)) refuse_target(path, "it is a directory");
+  if (S_ISFIFO(st.st_mode)) refuse_target(path, "it is a FIFO");
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) refuse_target(path, "it is a device");
+  refuse_target(path, "it is not a regular file");
+}
+
+// Writes `contents` into a new exclusive temporary file beside `path`
+// (a hidden name; the X's become a unique suffix), flushed to disk and
+// given `mode`; answers its name. On failure nothing is left behind. Only a
+// regular file is replaced: a link, a directory, a FIFO or a device at the
+// name stays as it is (check_target).
+std::string write_beside(const fs::path& path, std::string_view contents, fs::perms mode) {
+  check_target(path);
   fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  // A hidden name beside the file; the X's become a unique suffix.
   std::string temp_name = ".";
   temp_name += path.filename().string();
   temp_name += ".XXXXXX";
@@ -138,9 +164,90 @@ void write_file_atomically(const fs::path& path, std::string_view contents, fs::
   if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) file_error("Cannot write the file", path, errno);
   if (::fsync(fd.get()) != 0) file_error("Cannot write the file", path, errno);
   if (fd.close() != 0) file_error("Cannot write the file", path, errno);
-  if (::rename(name.data(), path.c_str()) != 0) file_error("Cannot write the file", path, errno);
+  pending.commit();
+  return name.data();
+}
+
+}  // namespace
+
+void write_file_atomically(const fs::path& path, std::string_view contents, fs::perms mode) {
+  const std::string temp = write_beside(path, contents, mode);
+  PendingFile pending(temp);
+  if (::rename(temp.c_str(), path.c_str()) != 0) file_error("Cannot write the file", path, errno);
   pending.commit();
 }
+
+namespace {
+
+// A second link to the file at `path` under a new hidden name beside it, so
+// that its version can be put back after the path was renamed over; "" when
+// there is no file there.
+std::string keep_former(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  static thread_local std::mt19937 names{std::random_device{}()};
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(names()));
+    const std::string kept = (directory / ("." + path.filename().string() + ".kept" + suffix)).string();
+    if (::link(path.c_str(), kept.c_str()) == 0) return kept;
+    if (errno != EEXIST) file_error("Cannot keep the former version of the file", path, errno);
+  }
+  file_error("Cannot keep the former version of the file", path, EEXIST);
+}
+
+}  // namespace
+
+void write_files_together(const std::vector<FileWrite>& files) {
+  std::set<fs::path> named;
+  for (const FileWrite& file : files) {
+    check_target(file.path);
+    if (!named.insert(file.path.lexically_normal()).second)
+      refuse_target(file.path, "it is named twice in one write");
+  }
+  struct Staged {
+    fs::path path;
+    std::string temp;  // the new version until it is renamed into place
+    std::string kept;  // the former version's second link ("" when none)
+    bool placed = false;
+  };
+  std::vector<Staged> staged;
+  staged.reserve(files.size());
+  try {
+    for (const FileWrite& file : files) {
+      staged.push_back({file.path, {}, {}, false});
+      staged.back().temp = write_beside(file.path, file.contents, file.mode);
+    }
+    for (Staged& s : staged) s.kept = keep_former(s.path);
+    for (Staged& s : staged) {
+      if (has_context() && failing_writes().paths.erase(s.path.lexically_normal().string()))
+        file_error("Cannot write the file", s.path, ENOSPC);
+      if (::rename(s.temp.c_str(), s.path.c_str()) != 0) file_error("Cannot write the file", s.path, errno);
+      s.temp.clear();
+      s.placed = true;
+    }
+  } catch (...) {
+    // What was put in place goes back to what it was, last first.
+    for (auto s = staged.rbegin(); s != staged.rend(); ++s) {
+      if (!s->placed) continue;
+      const int undone = s->kept.empty() ? ::unlink(s->path.c_str()) : ::rename(s->kept.c_str(), s->path.c_str());
+      if (undone != 0)
+        ERROR_note(__FILE__, __LINE__, "The file \"" + s->path.string() + "\" could not be put back: " + reason(errno));
+      else
+        s->kept.clear();
+    }
+    for (const Staged& s : staged) {
+      if (!s.temp.empty()) ::unlink(s.temp.c_str());
+      if (!s.kept.empty()) ::unlink(s.kept.c_str());
+    }
+    throw;
+  }
+  for (const Staged& s : staged)
+    if (!s.kept.empty()) ::unlink(s.kept.c_str());
+}
+
+void fail_next_write(const fs::path& path) { failing_writes().paths.insert(path.lexically_normal().string()); }
 
 namespace {
 // A limit in words: whole mebibytes as such, anything else in bytes.

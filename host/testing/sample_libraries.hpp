@@ -1,6 +1,7 @@
 // The sample session's libraries: every interpreter of a CAM session opened,
 // the tool-material and part-material libraries reading the record files of
-// host/testing/libraries. Used by tests and the demo host alike.
+// host/testing/libraries, the tool library answering through the sample
+// definition there. Used by tests and the demo host alike.
 #pragma once
 
 #include <string>
@@ -16,5 +17,9 @@ std::string sample_library_dir();
 // "part_materials.dat" of the sample directory; the tool and holder ones,
 // with the tracking-point interpreter, get the tool library procedures.
 void open_sample_libraries(const ZID_arssion* session);
+// Opens the session's tool, holder and tracking-point interpreters over the
+// tool-library directories and runs the sample tool library's definition
+// ("tool_library.tcl" of the sample directory) in the tool interpreter.
+void open_sample_tool_library(const ZID_arssion* session);
 
 }  // namespace host::testing

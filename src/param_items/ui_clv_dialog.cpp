@@ -1,5 +1,6 @@
 #include "param_items/ui_clv_dialog.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -69,19 +70,28 @@ double height(UI_CLV_s* clv, const Vec3& p) {
   return CLV_ask_point_height(&clv->core, xyz);
 }
 
-void calc_scale_limits(UI_CLV_s* clv) {
+// The heights the cut levels span: the cut region with its offsets, widened
+// to the top level and the last range where they lie beyond it.
+void cut_span(UI_CLV_s* clv, double* t, double* b) {
   CLV_s* o = &clv->core;
-  UI_CLV_dialog_state_s& d = clv->dialog;
   const double tol = tolerance();
-  const double r = height(clv, reference_point(clv, d.measured_value));
   double top = 0, bottom = 0, top_offset = 0, bottom_offset = 0;
   CLV_ask_region(o, &top, &bottom);
   CLV_ask_region_offsets(o, &top_offset, &bottom_offset);
-  double t = top + top_offset, b = bottom + bottom_offset;
-  if (RING_node_s* first = CLV_ask_top_node(o); first && CLV_ask_range_height(o, first) > t + tol)
-    t = CLV_ask_range_height(o, first);
-  if (RING_node_s* last = CLV_ask_last_node(o); last && CLV_ask_range_height(o, last) < b - tol)
-    b = CLV_ask_range_height(o, last);
+  *t = top + top_offset;
+  *b = bottom + bottom_offset;
+  if (RING_node_s* first = CLV_ask_top_node(o); first && CLV_ask_range_height(o, first) > *t + tol)
+    *t = CLV_ask_range_height(o, first);
+  if (RING_node_s* last = CLV_ask_last_node(o); last && CLV_ask_range_height(o, last) < *b - tol)
+    *b = CLV_ask_range_height(o, last);
+}
+
+void calc_scale_limits(UI_CLV_s* clv) {
+  UI_CLV_dialog_state_s& d = clv->dialog;
+  const double tol = tolerance();
+  const double r = height(clv, reference_point(clv, d.measured_value));
+  double t = 0, b = 0;
+  cut_span(clv, &t, &b);
   if (t > b + tol) {
     d.scale_min = r - t;
     d.scale_max = r - b;
@@ -97,11 +107,61 @@ void calc_scale_limits(UI_CLV_s* clv) {
   if (std::fabs(d.scale_max) <= tol) d.scale_max = 0.0;
 }
 
+// The range depth of the current range as it stands, from the reference.
+double current_range_depth(UI_CLV_s* clv) {
+  return host::geom::dot(axis_of(clv), reference_point(clv, clv->dialog.measured_value) - point_of(clv, clv->current));
+}
+
+// How many levels a depth per cut splits `span` into; 0 for a depth per cut
+// the levels do not follow (none, or within the tolerance).
+double levels_over(double span, double depth) { return depth > tolerance() ? span / depth : 0.0; }
+
+// The typed depths the core can take: a depth per cut that would split the
+// cut region into more levels than the core counts, and a range depth that
+// lies far outside the cut region (or gives too many levels with its depth
+// per cut), are refused with an "Input Error"; the refused value goes back
+// to the object's.
+void refuse_unbounded_depths(UI_CLV_s* clv, MT_dialog_s* dialog) {
+  UI_CLV_dialog_state_s& d = clv->dialog;
+  CLV_s* o = &clv->core;
+  double t = 0, b = 0;
+  cut_span(clv, &t, &b);
+  const double span = std::max(t - b, 0.0);
+  const double tol = tolerance();
+  const auto refuse = [](const char* text) { mtErrorDialog(host::translate("Input Error"), {host::translate(text)}); };
+  // Only a typed value is judged: what the object holds already stays.
+  const auto unbounded = [&](double typed, double held) {
+    return !(std::fabs(typed - held) <= tol) && (!std::isfinite(typed) || levels_over(span, typed) >= CLV_kMaxLevels);
+  };
+  const double held_local = clv->current ? CLV_ask_local_depth(o, clv->current) : 0.0;
+  if (unbounded(d.global_depth_value, o->global_depth) || unbounded(d.local_depth_value, held_local)) {
+    refuse("Depth per Cut gives more levels than can be cut.");
+    d.global_depth_value = o->global_depth;
+    d.local_depth_value = held_local;
+    if (d.global_depth >= 0) mtSetItemReal(dialog, d.global_depth, d.global_depth_value);
+    if (d.local_depth >= 0) mtSetItemReal(dialog, d.local_depth, d.local_depth_value);
+  }
+  if (!clv->current) return;
+  const double held_depth = current_range_depth(clv);
+  if (std::fabs(d.range_depth_value - held_depth) <= tol) return;
+  // The new bottom may lie beyond the cut region by ten times its height
+  // (at least a hundred tolerances), and the levels down to it stay countable.
+  const double reach = 10.0 * std::max(span, 100.0 * tol);
+  const double bottom = height(clv, reference_point(clv, d.measured_value)) - d.range_depth_value;
+  const double depth = d.local_depth_value > tol ? d.local_depth_value : d.global_depth_value;
+  const double widened = std::max(t, bottom) - std::min(b, bottom);
+  if (!std::isfinite(d.range_depth_value) || bottom > t + reach || bottom < b - reach ||
+      levels_over(widened, depth) >= CLV_kMaxLevels) {
+    refuse("Range Depth lies too far outside the cut region.");
+    d.range_depth_value = held_depth;
+    mtSetItemReal(dialog, d.range_depth, d.range_depth_value);
+  }
+}
+
 void read_items(UI_CLV_s* clv) {
   UI_CLV_dialog_state_s& d = clv->dialog;
   if (MT_dialog_s* dialog = toolkit(clv)) {
     if (d.global_depth >= 0) d.global_depth_value = mtAskItemReal(dialog, d.global_depth);
-    d.measured_value = mtAskItemInt(dialog, d.measured);
     d.range_depth_value = mtAskItemReal(dialog, d.range_depth);
     if (d.local_depth >= 0) d.local_depth_value = mtAskItemReal(dialog, d.local_depth);
     d.mode_value = mtAskItemInt(dialog, d.mode);
@@ -113,6 +173,10 @@ void read_items(UI_CLV_s* clv) {
       if (d.global_depth >= 0) mtSetItemReal(dialog, d.global_depth, d.global_depth_value);
       if (d.local_depth >= 0) mtSetItemReal(dialog, d.local_depth, d.local_depth_value);
     }
+    // The range depth shown is judged from the reference it was shown for;
+    // a new Measured from choice is taken afterwards.
+    refuse_unbounded_depths(clv, dialog);
+    d.measured_value = mtAskItemInt(dialog, d.measured);
   }
   calc_scale_limits(clv);
 }
@@ -209,7 +273,7 @@ void refresh(UI_CLV_s* clv) {
   d.global_depth_value = o->global_depth;
   if (clv->current && clv->current == CLV_ask_top_node(o)) CLV_set_local_depth(o, clv->current, 0.0);
   d.local_depth_value = clv->current ? CLV_ask_local_depth(o, clv->current) : 0.0;
-  d.range_depth_value = host::geom::dot(axis_of(clv), reference_point(clv, d.measured_value) - point_of(clv, clv->current));
+  d.range_depth_value = current_range_depth(clv);
   calc_scale_limits(clv);
   d.range_number = clv->current ? CLV_ask_range_number(o, clv->current, &d.range_levels, &d.range_last_level) : 0;
   char status[kStatusSize + 1];
@@ -550,10 +614,14 @@ int on_scale(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
 int on_information(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_CLV_s* clv = enter(cb, client);
-  // The device is closed as often as it was opened, whoever opened the window.
-  const int answer = BASE_LISTWIN_open_device();
-  if (answer == 1) g513(&answer);
-  CLV_list(&clv->core);
+  // The object is listed on a device opened for it (answer 1) and closed
+  // again; a device that was open already lists nothing here, and its
+  // nested open is given back at once.
+  int answer = BASE_LISTWIN_open_device();
+  if (answer == 1) {
+    g513(&answer);
+    CLV_list(&clv->core);
+  }
   BASE_LISTWIN_close_device();
   return 1;
 }

@@ -33,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kMissingStepValue = 10.939;  // what an absent step-drill value reads as
+constexpr long kMaxHolderNumber = 99999;       // a new holder's number fills five digits
 
 bool one_of(const std::string& name, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)
@@ -155,7 +156,7 @@ void Conversion::read_holders() {
 
   // Holders beside the input that the library does not have yet.
   fs::path file = companion(r_.input, "holder_database.dat");
-  if (!fs::exists(file)) return;
+  if (!file_present(file)) return;
   HolderRecords extra = read_holder_records(read_lines(file), file.string(), r_.units);
   for (const HolderHeader& header : extra.headers) {
     if (holder_librefs_.count(header.libref)) continue;
@@ -199,10 +200,16 @@ std::string Conversion::holder_for(double diameter, double length, double taper)
   }
   if (best != SIZE_MAX) return holders_.headers[best].libref;
 
-  if (holder_number_ >= INT_MAX) throw ToolLibFileError("No holder number is left for a new holder.");
-  ++holder_number_;
+  // The next number after the library's highest whose reference no holder
+  // has yet: the companion's holders came in with references of their own.
   char libref[64];
-  std::snprintf(libref, sizeof libref, "%s%05ld", holder_prefix(r_.units), holder_number_);
+  do {
+    if (holder_number_ >= kMaxHolderNumber)
+      throw ToolLibFileError(std::string("A new holder needs a reference beyond \"") + holder_prefix(r_.units) +
+                             std::to_string(kMaxHolderNumber) + "\": no holder number of five digits is left.");
+    ++holder_number_;
+    std::snprintf(libref, sizeof libref, "%s%05ld", holder_prefix(r_.units), holder_number_);
+  } while (holder_librefs_.count(libref));
   HolderHeader header{libref, 1, 0, 1, 0.0, 0.0, 0.0, " ", r_.units};
   holders_.headers.push_back(header);
   first_section_.emplace(header.libref, holders_.sections.size());
@@ -442,11 +449,20 @@ std::string Conversion::database_text(const fs::path& base, const RewriteHooks& 
   fs::path live = base;
   live += ".dat";
   *old_text = read_text(live);
-  return rewritten_text(split_lines(*old_text), hooks);
+  const std::vector<std::string> lines = split_lines(*old_text);
+  check_class_blocks(lines, live.string());
+  return rewritten_text(lines, hooks);
 }
 
 ConvertSummary Conversion::run() {
   const std::vector<std::string> input = read_lines(r_.input);
+  // A file without a class or a tool (an empty or a binary one) holds
+  // nothing to convert: it is refused before any library is read.
+  if (std::none_of(input.begin(), input.end(), [](const std::string& line) {
+        const LineKind kind = line_kind(line);
+        return kind == LineKind::class_start || kind == LineKind::data;
+      }))
+    throw ToolLibFileError("The file \"" + r_.input.string() + "\" holds no tool class and no tool: there is nothing to convert.");
   const fs::path tool_base = r_.library_dir / "tool_database";
   const fs::path segmented_base = r_.library_dir / "segmented_tool_database";
   const fs::path holder_base = r_.library_dir / "holder_database";
@@ -457,7 +473,7 @@ ConvertSummary Conversion::run() {
   track_points_ = library_.track_points();
   std::unordered_set<std::string> track_librefs;
   for (const TrackPoint& p : track_points_) track_librefs.insert(p.libref);
-  if (fs::path file = companion(r_.input, "trackpoint_database.dat"); fs::exists(file)) {
+  if (fs::path file = companion(r_.input, "trackpoint_database.dat"); file_present(file)) {
     for (const TrackPoint& p : read_track_points(read_lines(file), file.string(), r_.units)) {
       if (track_librefs.count(p.libref)) continue;
       track_points_.push_back(p);
@@ -469,7 +485,7 @@ ConvertSummary Conversion::run() {
   tool_classes_ = read_classes(read_lines(tool_base.string() + ".dat"), tool_base.string() + ".dat");
   for (LibraryClass& c : tool_classes_) std::tie(c.type, c.subtype) = library_.class_type_and_subtype(c.name);
   segmented_.classes = read_classes(read_lines(segmented_base.string() + ".dat"), segmented_base.string() + ".dat");
-  if (fs::path file = companion(r_.input, "segmented_tool_database.dat"); fs::exists(file)) {
+  if (fs::path file = companion(r_.input, "segmented_tool_database.dat"); file_present(file)) {
     for (const LibraryClass& extra : read_classes(read_lines(file), file.string())) {
       LibraryClass* into = find_class(segmented_.classes, extra.name);
       if (!into) continue;
@@ -493,80 +509,32 @@ ConvertSummary Conversion::run() {
     std::string old_text, new_text;
   };
   std::vector<Rewrite> rewrites;
-  auto class_lines = [](std::vector<LibraryClass>& classes) {
-    return [&classes](const std::string& name, bool) {
-      std::vector<std::string> lines;
-      if (LibraryClass* c = find_class(classes, name))
-        for (const DataLine& line : c->lines) lines.push_back(line.text);
-      return lines;
-    };
+  auto rewrite = [&](const fs::path& base, const RewriteHooks& hooks) {
+    Rewrite w{base, {}, {}};
+    w.new_text = database_text(base, hooks, &w.old_text);
+    rewrites.push_back(std::move(w));
   };
-  if (summary_.tool_database_changed) {
-    RewriteHooks hooks;
-    hooks.at_end = class_lines(tool_classes_);
-    hooks.format = [this](const std::string& name, const std::string& line) {
-      LibraryClass* c = find_class(tool_classes_, name);
-      if (!c) return line;
-      std::string text = "FORMAT ";
-      for (const Column& column : c->columns) text += column.name + " ";
-      return text;
-    };
-    Rewrite w{tool_base, {}, {}};
-    w.new_text = database_text(tool_base, hooks, &w.old_text);
-    rewrites.push_back(std::move(w));
-  }
-  if (summary_.segmented_database_changed) {
-    RewriteHooks hooks;
-    hooks.at_end = class_lines(segmented_.classes);
-    Rewrite w{segmented_base, {}, {}};
-    w.new_text = database_text(segmented_base, hooks, &w.old_text);
-    rewrites.push_back(std::move(w));
-  }
-  const int units = r_.units;
-  if (summary_.holder_database_changed) {
-    RewriteHooks hooks;
-    hooks.at_end = [this, units](const std::string& name, bool first_end) {
-      std::vector<std::string> lines;
-      if (first_end)
-        for (const HolderHeader& h : holders_.headers)
-          if (h.units == units) lines.push_back(holder_header_line(h));
-      if (name == "MILLING_DRILLING")
-        for (const HolderSection& s : holders_.sections)
-          if (s.units == units) lines.push_back(holder_section_line(s));
-      if (name == "STD_TURNING_TOOL_HOLDER")
-        for (const TurningHolderRow& row : holders_.standard_rows)
-          if (row.units == units) lines.push_back(standard_turning_line(row));
-      if (name == "GROOVING_TOOL_HOLDER")
-        for (const TurningHolderRow& row : holders_.grooving_rows)
-          if (row.units == units) lines.push_back(grooving_line(row));
-      return lines;
-    };
-    Rewrite w{holder_base, {}, {}};
-    w.new_text = database_text(holder_base, hooks, &w.old_text);
-    rewrites.push_back(std::move(w));
-  }
-  if (summary_.track_point_database_changed) {
-    RewriteHooks hooks;
-    hooks.at_end = [this, units](const std::string& name, bool) {
-      std::vector<std::string> lines;
-      int kind = name == "MILLING_DRILLING" ? 1 : name == "TURNING" ? 2 : 0;
-      for (const TrackPoint& p : track_points_)
-        if (p.kind == kind && p.units == units) lines.push_back(track_point_line(p));
-      return lines;
-    };
-    Rewrite w{track_base, {}, {}};
-    w.new_text = database_text(track_base, hooks, &w.old_text);
-    rewrites.push_back(std::move(w));
-  }
+  if (summary_.tool_database_changed) rewrite(tool_base, class_rewrite_hooks(tool_classes_, true));
+  if (summary_.segmented_database_changed) rewrite(segmented_base, class_rewrite_hooks(segmented_.classes, false));
+  if (summary_.holder_database_changed) rewrite(holder_base, holder_rewrite_hooks(holders_, r_.units));
+  if (summary_.track_point_database_changed) rewrite(track_base, track_point_rewrite_hooks(track_points_, r_.units));
 
+  // The converted copy and every changed database with its backup change
+  // together or not at all.
+  std::vector<host::FileWrite> writes;
+  writes.push_back({r_.output, std::move(output_)});
+  for (Rewrite& w : rewrites)
+    for (host::FileWrite& write : database_writes(w.base, w.old_text, w.new_text)) writes.push_back(std::move(write));
+  rewrites.clear();
+  write_together(writes);
+  // The files are converted; a library that cannot read its new database
+  // is reported with them.
   try {
-    host::write_file_atomically(r_.output, output_);
-  } catch (const std::exception& error) {
-    throw ToolLibFileError("The converted file \"" + r_.output.string() + "\" cannot be written: " + error.what());
+    if (summary_.holder_database_changed) library_.reload_holders();
+    if (summary_.track_point_database_changed) library_.reload_track_points();
+  } catch (const ToolLibFileError& error) {
+    summary_.reload_problem = error.what();
   }
-  for (const Rewrite& w : rewrites) replace_database(w.base, w.old_text, w.new_text);
-  if (summary_.holder_database_changed) library_.reload_holders();
-  if (summary_.track_point_database_changed) library_.reload_track_points();
   return summary_;
 }
 
@@ -842,7 +810,7 @@ void convert(const std::filesystem::path& input, int units) {
                   {std::string("The tool library directory is not set ($") + variable + "): nothing was converted."});
     return;
   }
-  if (std::filesystem::exists(request.output)) {
+  if (tool_lib::file_present(request.output)) {
     const int answer = MT_message_dialog(host::MessageKind::Information, kConversionTitle,
                                          {"A library conversion file already exists.", "",
                                           "Do you wish to replace it or cancel the conversion?"},
@@ -851,15 +819,28 @@ void convert(const std::filesystem::path& input, int units) {
     if (answer != host::answer_of_button(0)) return;
   }
   host::WorkingIndicatorOn working;
+  // Whatever stops the conversion leaves every file as it was (its writes
+  // are made all together), so the message can say so; it names the file,
+  // never a place in the program.
+  std::string failed;
   try {
     tool_lib::SessionLibrarySource library;
     tool_lib::ConvertSummary summary = tool_lib::convert_tool_database(request, library);
     mtStatusAreaImmediate("Tool database converted: " + std::to_string(summary.tools_copied) + " copied, " +
                           std::to_string(summary.tools_merged) + " merged, " + std::to_string(summary.tools_dropped) +
                           " already in the library.");
+    if (!summary.reload_problem.empty())
+      mtErrorDialog(kConversionTitle, {"The tool database was converted, but the library cannot read it again:",
+                                       summary.reload_problem});
+    return;
   } catch (const tool_lib::ToolLibFileError& error) {
-    mtErrorDialog(kConversionTitle, {error.what(), "Nothing was converted."});
+    failed = error.what();
+  } catch (const host::Error& error) {
+    failed = error.message();
+  } catch (const std::filesystem::filesystem_error& error) {
+    failed = "The file \"" + error.path1().string() + "\" cannot be used: " + error.code().message() + ".";
   }
+  mtErrorDialog(kConversionTitle, {failed, "Nothing was converted."});
 }
 
 }  // namespace

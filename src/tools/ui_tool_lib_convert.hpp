@@ -4,10 +4,12 @@
 // own (see ui_tool_lib_files.hpp for the file grammar).
 //
 // The conversion first reads and checks everything and builds every new
-// text in memory; only then does it write: the converted copy, then each
-// changed library database (with its backup), each in one rename. Bad input
-// (a malformed line, a non-numeric type or holder dimension, a database that
-// cannot be read) stops it with ToolLibFileError before anything is written.
+// text in memory; only then does it write the converted copy and each
+// changed library database with its backup, all together: either every file
+// changes or none does. Bad input (a malformed line, a non-numeric type or
+// holder dimension, a database that cannot be read, an input without any
+// class or tool) and a failed write stop it with ToolLibFileError, every
+// file as it was.
 #pragma once
 
 #include <filesystem>
@@ -61,9 +63,15 @@ struct ConvertSummary {
   bool segmented_database_changed = false;
   bool holder_database_changed = false;
   bool track_point_database_changed = false;
+  // Why the holder or tracking-point library could not read its rewritten
+  // database again ("" when it could): the files are converted all the same.
+  std::string reload_problem;
 };
 
-// Converts the input (see above). Raises ToolLibFileError with nothing written.
+// Converts the input (see above). Raises ToolLibFileError with every file as
+// it was. New holders are numbered after the library's highest, skipping
+// every reference already there (the companion's among them); their
+// numbers fill five digits, and a holder that would need a sixth is refused.
 ConvertSummary convert_tool_database(const ConvertRequest& request, LibrarySource& library);
 
 // The libraries as the CAM session's tool, holder and tracking-point

@@ -1,16 +1,20 @@
 #include "tools/ui_tool_lib_files.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
+#include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/strings.hpp"
 
@@ -266,8 +270,9 @@ std::vector<TrackPoint> read_track_points(const std::vector<std::string>& lines,
 std::string read_text(const std::filesystem::path& path) {
   host::FileReadProblem problem;
   std::optional<std::string> text = host::read_whole_file(path, &problem);
-  if (problem.refused()) throw ToolLibFileError("The library file \"" + path.string() + "\" " + problem.text + ".");
-  if (!text) throw ToolLibFileError("The library file \"" + path.string() + "\" cannot be opened.");
+  if (!text)
+    throw ToolLibFileError("The library file \"" + path.string() + "\" " +
+                           (problem.kind == host::FileReadProblem::kMissing ? "cannot be opened" : problem.text) + ".");
   return std::move(*text);
 }
 
@@ -286,6 +291,46 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 std::vector<std::string> read_lines(const std::filesystem::path& path) { return split_lines(read_text(path)); }
+
+bool file_present(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+void check_class_blocks(const std::vector<std::string>& lines, const std::string& file) {
+  std::map<std::string, std::size_t> opened_at;  // each class's first line
+  std::string open;                              // the class whose block is open
+  std::size_t open_line = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string where = at_line(file, static_cast<int>(i + 1));
+    switch (line_kind(lines[i])) {
+      case LineKind::class_start: {
+        if (open_line)
+          throw ToolLibFileError(at_line(file, static_cast<int>(open_line)) + ": the class " + host::excerpt(open) +
+                                 " has no #END_DATA line before the next class.");
+        open = class_name(lines[i]);
+        open_line = i + 1;
+        auto [first, fresh] = opened_at.emplace(open, i + 1);
+        if (!fresh)
+          throw ToolLibFileError(where + ": the class " + host::excerpt(open) + " appears a second time (first at line " +
+                                 std::to_string(first->second) + ").");
+        break;
+      }
+      case LineKind::end:
+        if (!open_line) throw ToolLibFileError(where + ": an #END_DATA line outside any class.");
+        open_line = 0;
+        break;
+      case LineKind::data:
+        if (!open_line) throw ToolLibFileError(where + ": a data line outside any class.");
+        break;
+      default:
+        break;
+    }
+  }
+  if (open_line)
+    throw ToolLibFileError(at_line(file, static_cast<int>(open_line)) + ": the class " + host::excerpt(open) +
+                           " has no #END_DATA line.");
+}
 
 std::vector<LibraryClass> read_classes(const std::vector<std::string>& lines, const std::string& file) {
   std::vector<LibraryClass> classes;
@@ -321,6 +366,9 @@ std::vector<LibraryClass> read_classes(const std::vector<std::string>& lines, co
         break;
     }
   }
+  // Line by line first, so that a line's own fault is named before the
+  // blocks are judged.
+  check_class_blocks(lines, file);
   return classes;
 }
 
@@ -364,26 +412,84 @@ std::string rewritten_text(const std::vector<std::string>& lines, const RewriteH
   return text;
 }
 
+RewriteHooks class_rewrite_hooks(const std::vector<LibraryClass>& classes, bool formats) {
+  RewriteHooks hooks;
+  hooks.at_end = [&classes](const std::string& name, bool) {
+    std::vector<std::string> lines;
+    if (const LibraryClass* c = find_class(classes, name))
+      for (const DataLine& line : c->lines) lines.push_back(line.text);
+    return lines;
+  };
+  if (formats)
+    hooks.format = [&classes](const std::string& name, const std::string& line) {
+      const LibraryClass* c = find_class(classes, name);
+      if (!c) return line;
+      std::string text = "FORMAT ";
+      for (const Column& column : c->columns) text += column.name + " ";
+      return text;
+    };
+  return hooks;
+}
+
+RewriteHooks holder_rewrite_hooks(const HolderRecords& holders, int units) {
+  RewriteHooks hooks;
+  hooks.at_end = [&holders, units](const std::string& name, bool first_end) {
+    std::vector<std::string> lines;
+    if (first_end)
+      for (const HolderHeader& h : holders.headers)
+        if (h.units == units) lines.push_back(holder_header_line(h));
+    if (name == "MILLING_DRILLING")
+      for (const HolderSection& s : holders.sections)
+        if (s.units == units) lines.push_back(holder_section_line(s));
+    if (name == "STD_TURNING_TOOL_HOLDER")
+      for (const TurningHolderRow& row : holders.standard_rows)
+        if (row.units == units) lines.push_back(standard_turning_line(row));
+    if (name == "GROOVING_TOOL_HOLDER")
+      for (const TurningHolderRow& row : holders.grooving_rows)
+        if (row.units == units) lines.push_back(grooving_line(row));
+    return lines;
+  };
+  return hooks;
+}
+
+RewriteHooks track_point_rewrite_hooks(const std::vector<TrackPoint>& points, int units) {
+  RewriteHooks hooks;
+  hooks.at_end = [&points, units](const std::string& name, bool) {
+    std::vector<std::string> lines;
+    const int kind = name == "MILLING_DRILLING" ? 1 : name == "TURNING" ? 2 : 0;
+    for (const TrackPoint& p : points)
+      if (p.kind == kind && p.units == units) lines.push_back(track_point_line(p));
+    return lines;
+  };
+  return hooks;
+}
+
 void rewrite_database(const std::filesystem::path& base, const RewriteHooks& hooks) {
   std::filesystem::path live = base;
   live += ".dat";
   std::string old_text = read_text(live);
-  replace_database(base, old_text, rewritten_text(split_lines(old_text), hooks));
+  const std::vector<std::string> lines = split_lines(old_text);
+  check_class_blocks(lines, live.string());
+  write_together(database_writes(base, old_text, rewritten_text(lines, hooks)));
 }
 
-void replace_database(const std::filesystem::path& base, const std::string& old_text, const std::string& new_text) {
+std::vector<host::FileWrite> database_writes(const std::filesystem::path& base, const std::string& old_text,
+                                             const std::string& new_text) {
   std::filesystem::path live = base;
   live += ".dat";
   std::filesystem::path backup = live;
   backup += "_bak";
   std::error_code ec;
-  std::filesystem::perms mode = std::filesystem::status(live, ec).permissions() & std::filesystem::perms::mask;
+  std::filesystem::perms mode = std::filesystem::symlink_status(live, ec).permissions() & std::filesystem::perms::mask;
   if (ec) mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  return {{backup, old_text, mode}, {live, new_text, mode}};
+}
+
+void write_together(const std::vector<host::FileWrite>& files) {
   try {
-    host::write_file_atomically(backup, old_text, mode);
-    host::write_file_atomically(live, new_text, mode);
-  } catch (const std::exception& error) {
-    throw ToolLibFileError("The library file \"" + live.string() + "\" cannot be rewritten: " + error.what());
+    host::write_files_together(files);
+  } catch (const host::Error& error) {
+    throw ToolLibFileError(error.message() + ".");
   }
 }
 

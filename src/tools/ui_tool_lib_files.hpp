@@ -4,13 +4,13 @@
 // "#END_DATA" closes it. Everything else (comments, empty lines) is carried
 // along unchanged.
 //
-// Reading is strict: a file that cannot be read in full, a data line before
-// any format line, a format line without columns or a data line whose
-// values do not match its columns raises ToolLibFileError naming the file and
-// line, and nothing is changed. Lines are read whole, however long.
-// Rewriting never leaves half a file: the new text is made complete in
-// memory, the old file is kept as the backup "<name>.dat_bak" and the new one
-// replaces the live file in one rename.
+// Reading is strict: a file that cannot be read in full, a class without its
+// end line or in two blocks, a data line before any format line, a format
+// line without columns or a data line whose values do not match its columns
+// raises ToolLibFileError naming the file and line, and nothing is changed.
+// Lines are read whole, however long. Rewriting never leaves half a file:
+// the new text is made complete in memory, the old file is kept as the
+// backup "<name>.dat_bak", and backup and live file change together.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/file.hpp"
 
 namespace tool_lib {
 
@@ -161,6 +163,9 @@ std::vector<TrackPoint> read_track_points(const std::vector<std::string>& lines,
 // opened or read in full, is not a regular file or is longer than the host's
 // read limit (host::kMaxReadFileBytes) raises ToolLibFileError.
 std::vector<std::string> read_lines(const std::filesystem::path& path);
+// Whether anything is at the path (a link, even a broken one, counts): a
+// file that is present but cannot be read is then refused by its reader.
+bool file_present(const std::filesystem::path& path);
 // The whole text of a file (same errors), and that text split into lines.
 std::string read_text(const std::filesystem::path& path);
 std::vector<std::string> split_lines(const std::string& text);
@@ -182,8 +187,15 @@ struct LibraryClass {
   std::vector<Column> columns;
   std::vector<DataLine> lines;
 };
-// The classes of a tool or segmented-tool database. Checks every data line
-// against the columns of its class (see above).
+// Every class of a database stands in one block that ends with its
+// "#END_DATA" line, and no class name opens two blocks; no data or end line
+// stands outside a block. A rewrite regenerates a class's records at its end
+// line, so a class without one would lose them and a class in two blocks
+// would get them twice: such a database raises ToolLibFileError naming the
+// file and line.
+void check_class_blocks(const std::vector<std::string>& lines, const std::string& file);
+// The classes of a tool or segmented-tool database. Checks the class blocks
+// and every data line against the columns of its class (see above).
 std::vector<LibraryClass> read_classes(const std::vector<std::string>& lines, const std::string& file);
 LibraryClass* find_class(std::vector<LibraryClass>& classes, std::string_view name);
 const LibraryClass* find_class(const std::vector<LibraryClass>& classes, std::string_view name);
@@ -197,12 +209,32 @@ struct RewriteHooks {
 };
 // The text of the database `lines` with its data lines regenerated.
 std::string rewritten_text(const std::vector<std::string>& lines, const RewriteHooks& hooks);
-// Rewrites the database "<base>.dat": reads it in full, keeps its contents
-// as "<base>.dat_bak" (replacing an older backup only once the new one is
-// complete) and replaces it by the regenerated text in one rename.
+// What a rewrite of each database regenerates (the hooks hold on to what
+// they are given):
+// - a tool or segmented-tool database: each class's data lines in their
+//   order; with `formats`, a class's format line becomes "FORMAT " followed
+//   by each of its columns and a blank;
+// - a holder database: the headers of the units at the first end line, and
+//   at the end line of MILLING_DRILLING, STD_TURNING_TOOL_HOLDER and
+//   GROOVING_TOOL_HOLDER the sections, standard rows and grooving rows of
+//   the units;
+// - a tracking-point database: the milling points of the units at the end
+//   line of MILLING_DRILLING, the turning points at that of TURNING.
+RewriteHooks class_rewrite_hooks(const std::vector<LibraryClass>& classes, bool formats);
+RewriteHooks holder_rewrite_hooks(const HolderRecords& holders, int units);
+RewriteHooks track_point_rewrite_hooks(const std::vector<TrackPoint>& points, int units);
+
+// Rewrites the database "<base>.dat": reads it in full, checks its class
+// blocks, keeps its contents as "<base>.dat_bak" and replaces it by the
+// regenerated text; backup and database change together or not at all.
 void rewrite_database(const std::filesystem::path& base, const RewriteHooks& hooks);
-// The last step of a rewrite: `old_text` (what "<base>.dat" held) becomes the
-// backup, then `new_text` the database, each in one rename.
-void replace_database(const std::filesystem::path& base, const std::string& old_text, const std::string& new_text);
+// The two writes of a rewrite: `old_text` (what "<base>.dat" held) as the
+// backup "<base>.dat_bak", `new_text` as the database, both with the
+// database's permissions.
+std::vector<host::FileWrite> database_writes(const std::filesystem::path& base, const std::string& old_text,
+                                             const std::string& new_text);
+// The writes made all together (host::write_files_together); a failure
+// raises ToolLibFileError naming the file, with every file as it was.
+void write_together(const std::vector<host::FileWrite>& files);
 
 }  // namespace tool_lib

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -112,6 +113,83 @@ TEST_F(FileTest, FailedWriteLeavesNoFileAndNoTemporaryFile) {
   }
   EXPECT_THROW(host::write_file_atomically(fs::path(), "x"), host::Error);
   EXPECT_THROW(host::write_file_atomically(dir / "", "x"), host::Error);
+}
+
+// A set of files is written together: every file changes, each with its
+// mode, and nothing else is left beside them.
+TEST_F(FileTest, FilesWrittenTogetherAllChange) {
+  const fs::path dir = host::temp_directory();
+  host::write_file_atomically(dir / "tools.dat", "old tools\n");
+  host::write_file_atomically(dir / "tools.dat_bak", "older tools\n");
+  std::ifstream reader(dir / "tools.dat", std::ios::binary);
+  host::write_files_together({{dir / "copy.dat", "the copy\n"},
+                              {dir / "tools.dat_bak", "old tools\n"},
+                              {dir / "tools.dat", "new tools\n", fs::perms::owner_read | fs::perms::group_read}});
+  EXPECT_EQ(host::testing::read_text_file(dir / "copy.dat"), "the copy\n");
+  EXPECT_EQ(host::testing::read_text_file(dir / "tools.dat_bak"), "old tools\n");
+  EXPECT_EQ(host::testing::read_text_file(dir / "tools.dat"), "new tools\n");
+  EXPECT_EQ(mode_of(dir / "copy.dat"), 0600u);
+  EXPECT_EQ(mode_of(dir / "tools.dat"), 0440u);
+  std::ostringstream seen;
+  seen << reader.rdbuf();
+  EXPECT_EQ(seen.str(), "old tools\n") << "replaced by a rename, not rewritten in place";
+  EXPECT_EQ(names_in(dir), (std::set<std::string>{"copy.dat", "tools.dat", "tools.dat_bak"}));
+}
+
+// Whatever stops a set, every file is as it was afterwards: a target that
+// is no regular file is refused before anything is written; a file that
+// cannot be put in place takes back those already renamed (a file that was
+// not there is removed again). No temporary or kept file stays, and the
+// error names the file and why.
+TEST_F(FileTest, FilesWrittenTogetherChangeAllOrNothing) {
+  const fs::path dir = host::temp_directory();
+  const fs::path a = dir / "a.dat", b = dir / "b.dat", c = dir / "c.dat", fresh = dir / "fresh.dat";
+  ::mkfifo((dir / "pipe").c_str(), 0600);
+  fs::create_directory(dir / "sub");
+  fs::create_symlink("loop", dir / "loop");
+  fs::create_symlink(a, dir / "link");
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    fs::path target;  // written with the others; the file the error names
+    std::string says;
+  } cases[] = {
+      {"the first fails", [&] { host::fail_next_write(a); }, fresh, "\"" + a.string() + "\": No space left on device"},
+      {"a new file fails", [&] { host::fail_next_write(fresh); }, fresh,
+       "\"" + fresh.string() + "\": No space left on device"},
+      {"the last fails, after a new file", [&] { host::fail_next_write(c); }, fresh,
+       "\"" + c.string() + "\": No space left on device"},
+      {"a directory", [] {}, dir / "sub", "\"" + (dir / "sub").string() + "\": it is a directory"},
+      {"a FIFO", [] {}, dir / "pipe", "\"" + (dir / "pipe").string() + "\": it is a FIFO"},
+      {"a loop of links", [] {}, dir / "loop", "\"" + (dir / "loop").string() + "\": it is a symbolic link"},
+      {"a link to a file", [] {}, dir / "link", "\"" + (dir / "link").string() + "\": it is a symbolic link"},
+      {"a path through a loop", [] {}, dir / "loop" / "x.dat",
+       "\"" + (dir / "loop" / "x.dat").string() + "\": Too many levels of symbolic links"},
+      {"a file named twice", [] {}, dir / "." / "b.dat", "\"" + (dir / "." / "b.dat").string() + "\": it is named twice"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    host::write_file_atomically(a, "a\n");
+    host::write_file_atomically(b, "b\n");
+    host::write_file_atomically(c, "c\n");
+    fs::remove(fresh);
+    const std::set<std::string> before = names_in(dir);
+    k.fault();
+    try {
+      host::write_files_together({{a, "A\n"}, {b, "B\n"}, {k.target, "T\n"}, {c, "C\n"}});
+      ADD_FAILURE() << "written";
+    } catch (const host::Error& error) {
+      EXPECT_EQ(error.code(), host::kFileError);
+      EXPECT_NE(error.message().find("Cannot write the file " + k.says), std::string::npos) << error.message();
+    }
+    EXPECT_EQ(names_in(dir), before);
+    EXPECT_EQ(host::testing::read_text_file(a), "a\n");
+    EXPECT_EQ(host::testing::read_text_file(b), "b\n");
+    EXPECT_EQ(host::testing::read_text_file(c), "c\n");
+    EXPECT_FALSE(fs::exists(fresh));
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "sub") && fs::is_empty(dir / "sub"));
+  EXPECT_EQ(fs::read_symlink(dir / "link"), a);
 }
 
 TEST(PrivateDirectory, ScratchDirectoriesAreUniqueAndOwnerOnly) {

@@ -285,6 +285,51 @@ TEST_F(CutLevelsDialog, ANegativeDepthPerCutIsRefusedAndChangesNothing) {
   }
 }
 
+// Typed depths the core cannot cut: a depth per cut that splits the cut
+// region into the most levels the core counts or more, and a range bottom
+// far outside the region, are refused with an "Input Error"; the object
+// keeps its depths and ranges and the field shows its value again.
+TEST_F(CutLevelsDialog, TypedDepthsBeyondWhatTheCoreCountsAreRefused) {
+  source->region_top = 30000.0;  // a depth per cut of 0.03 gives 10^6 levels
+  CLV_rebuild_defaults(source);
+  const std::vector<double> ranges = heights(source);
+  const char* const kDepthText = "Depth per Cut gives more levels than can be cut.";
+  const char* const kRangeText = "Range Depth lies too far outside the cut region.";
+  // Range depths from the top level; the current range's bottom is 29980
+  // down, and a bottom may lie 300000 (ten region heights) beyond the region.
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* refusal;  // null: taken
+    const char* shown;    // the field when the dialog closes
+  } cases[] = {
+      {"Global Depth per Cut", "0.03", kDepthText, "4"},
+      {"Global Depth per Cut", "10", nullptr, "10"},
+      {"Local Depth per Cut", "0.03", kDepthText, "0"},
+      {"Range Depth", "400000", kRangeText, "29980"},
+      {"Range Depth", "-400000", kRangeText, "29980"},
+      {"Range Depth", "60000", nullptr, "60000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    UI_CLV_s* clv = copy();
+    const std::size_t messages = ui.messages().size();
+    ui.set(c.field, c.typed).ok();
+    EXPECT_EQ(UI_CLV_run_dialog(clv, nullptr), -2);
+    if (c.refusal) {
+      ASSERT_EQ(ui.messages().size(), messages + 1);
+      EXPECT_EQ(ui.messages().back().title, "Input Error");
+      EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{c.refusal});
+      EXPECT_EQ(clv->core.global_depth, 4.0);
+      EXPECT_EQ(heights(&clv->core), ranges);
+      EXPECT_EQ(clv->core.range_type, CLV_RANGE_AUTO);
+    } else {
+      EXPECT_EQ(ui.messages().size(), messages);
+    }
+    EXPECT_EQ(closed(c.field), c.shown);
+  }
+}
+
 TEST_F(CutLevelsDialog, TheScaleRunsFromTheRegionTopToItsBottomSeenFromTheReference) {
   const double wcs[3] = {0, 0, -5}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   WCS_set_origin_and_orientation(wcs, identity);
@@ -335,6 +380,17 @@ TEST_F(CutLevelsDialog, InformationListsTheObject) {
   const auto& lines = host::listing_lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "Range 2: depth 30.0000, local depth per cut 0.0000, levels 5");
+  EXPECT_EQ(host::listing_device_opened(), host::listing_device_closed());
+
+  // On a device that was open already (the answer is not 1) nothing is
+  // listed; the nested open is given back, the outer one stays.
+  const std::size_t listed = host::listing_lines().size();
+  BASE_LISTWIN_open_device();
+  ui.press("Information").ok();
+  EXPECT_EQ(UI_CLV_run_dialog(copy(), nullptr), -2);
+  EXPECT_EQ(host::listing_lines().size(), listed);
+  EXPECT_EQ(host::listing_device_opened(), host::listing_device_closed() + 1);
+  BASE_LISTWIN_close_device();
   EXPECT_EQ(host::listing_device_opened(), host::listing_device_closed());
 }
 

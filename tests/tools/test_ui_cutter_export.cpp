@@ -27,6 +27,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
+#include "sample_libraries.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_export.hpp"
 
@@ -105,8 +106,8 @@ class ExportTest : public host::testing::HostTest {
     host::write_file_atomically(root / "metric" / "trackpoint_database.dat", kTrackpoints);
     host::write_file_atomically(root / "inch" / "tool_database.dat", kInchTools);
     ZID_arssion_set_current(&session);
-    library = &host::cam::open_library_interpreter(&session, CAM_library::tool);
-    host::cam::install_tool_export_procedures(*library);
+    host::testing::open_sample_tool_library(&session);
+    library = CAM_ask_library_interpreter(&session, CAM_library::tool);
     make_tool(1, 1);
   }
   ~ExportTest() override {
@@ -414,12 +415,12 @@ TEST_F(ExportTest, FailedWriteLeavesTheLibraryAsItWas) {
   tool->set_tag_list(HOLDER_SECTIONS_ATT, {section->GetTag()});
   const std::string tools_before = tools();
   const std::string holders_before = holders();
-  host::cam::fail_next_library_write("holder_database");
+  host::fail_next_write(root / "metric" / "holder_database.dat");
   EXPECT_EQ(run_export(), 0);
   EXPECT_EQ(tools(), tools_before);
   EXPECT_EQ(holders(), holders_before);
   EXPECT_EQ(ui.messages().back().title, "Export to Library");
-  EXPECT_NE(ui.messages().back().lines.front().find("no space left"), std::string::npos);
+  EXPECT_NE(ui.messages().back().lines.front().find("No space left on device"), std::string::npos);
   EXPECT_EQ(UI_CUTTER_export_status_text(result, status),
             "Cutter export failed.Holder export not tried.Trackpoint not specified.");
 

@@ -13,6 +13,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/pool.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/items.hpp"
 #include "host_test.hpp"
 #include "tools/ui_cutter.hpp"
@@ -239,6 +240,39 @@ TEST_F(FormEdgesTest, StoredCountsOutsideTheCapacityAreBoundedAndAFullListRefuse
       UI_CSTD_entry<2>(dialog_)(dialog_);
       dialog_ = nullptr;
     }
+  }
+}
+
+// A full list refuses Add in the item itself, not only by greying the
+// button: an Add that reaches it anyway (the button made sensitive again, as
+// a stale toolkit state would) opens no row dialog and keeps every row.
+TEST_F(FormEdgesTest, AddAtTheCapacityIsRefusedByTheItemNotOnlyGreyed) {
+  for (const TwinCase& twin : kTwins) {
+    SCOPED_TRACE(twin.name);
+    tool_with(twin, twin.capacity);
+    std::vector<std::vector<double>> before;
+    for (std::size_t c = 0; c < twin.columns.size(); ++c) before.push_back(column(twin, static_cast<int>(c)));
+    ui.run("Add made sensitive again", [] {
+        host::DialogSession* shown = host::find_open_dialog("Tool");
+        ASSERT_NE(shown, nullptr);
+        int index = 0, button = 0;
+        ASSERT_TRUE(shown->findBoxButton("Add", &index, &button));
+        shown->setOptionSensitivity(index, button, true);
+      })
+        .press("Add")
+        .cancel();
+    EXPECT_EQ(run(twin), MT_ANSWER_CANCEL);
+    for (const host::DialogRecord& d : ui.dialogs()) EXPECT_NE(d.title, twin.title);
+    EXPECT_EQ(tool_.ask_int(twin.count_attribute), twin.capacity);
+    // Rows as they were (angles back through degrees, so to rounding).
+    for (std::size_t c = 0; c < twin.columns.size(); ++c) {
+      const std::vector<double> now = column(twin, static_cast<int>(c));
+      ASSERT_EQ(now.size(), before[c].size());
+      for (std::size_t r = 0; r < now.size(); ++r) EXPECT_NEAR(now[r], before[c][r], 1e-12) << c << "/" << r;
+    }
+    EXPECT_EQ(list_at(1).choices.size(), static_cast<std::size_t>(twin.capacity));
+    UI_CSTD_entry<2>(dialog_)(dialog_);
+    dialog_ = nullptr;
   }
 }
 

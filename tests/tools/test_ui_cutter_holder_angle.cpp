@@ -71,6 +71,36 @@ TEST(HolderAngleRelation, OrientFromHolderAndBack) {
   }
 }
 
+// Every turning holder style's constant: k in O = H - N + k (and back),
+// or the fixed difference of the styles that ignore the nose angle; every
+// style not listed takes 90. Turning tool, position 1, hand 0, N = 80.
+TEST(HolderAngleRelation, EveryTurningStyleHasItsConstant) {
+  struct Style {
+    int style;
+    double orient;  // from a holder angle of 95
+  } styles[] = {
+      {0, 15},      {6, 15},   {22, 15},      // k 0
+      {1, 30},      {17, 30},                 // k 15
+      {3, 60},      {18, 60},                 // k 45
+      {4, 45},                                // k 30
+      {7, 32.5},    {21, 32.5},               // k 17.5
+      {9, 12},                                // k -3
+      {11, 10},                               // k -5
+      {12, 55},                               // k 40
+      {13, 42},                               // k 27
+      {15, 42.5},                             // k 27.5
+      {8, 20},      {10, -10}, {16, 22.5},    // fixed 75, 105, 72.5
+      {19, 35},     {20, 8},                  // fixed 60, 87
+      {2, 5},       {5, 5},    {14, 5},       // every other style: 90
+  };
+  for (const Style& s : styles) {
+    SCOPED_TRACE(s.style);
+    const UI_CUTTER_holder_relation_s r = relation(3, 2, s.style, 0, 1, 80);
+    EXPECT_DOUBLE_EQ(UI_CUTTER_orient_from_holder(r, 95), s.orient);
+    EXPECT_DOUBLE_EQ(UI_CUTTER_holder_from_orient(r, s.orient), 95);
+  }
+}
+
 TEST(HolderAngleRelation, StylesFollowTheShapeAndHandsTheirMenu) {
   constexpr int kL = 11, kB = 1, kA = 0, kD = 3, kH = 7, kO = 14;
   EXPECT_EQ(UI_CUTTER_style_for_shape(2, kL), kL) << "the diamond 80 menu offers L";

@@ -211,12 +211,12 @@ TEST_F(HolderLibTest, FailedWriteLeavesTheFileUnchanged) {
   const std::string before = text_of(holder_file("metric"));
   tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "HOLDER_A");
   ui.answer("Replace");
-  host::cam::fail_next_library_write("holder_database");
+  host::fail_next_write(holder_file("metric"));
   EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
   EXPECT_EQ(text_of(holder_file("metric")), before);
   ASSERT_FALSE(ui.messages().empty());
   EXPECT_EQ(ui.messages().back().title, "Export to Library");
-  EXPECT_NE(ui.messages().back().lines.front().find("no space left"), std::string::npos);
+  EXPECT_NE(ui.messages().back().lines.front().find("No space left on device"), std::string::npos);
   EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), "HOLDER_A");
 }
 

@@ -5,12 +5,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/cam/library.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
+#include "host/cam/tool_library.hpp"
+#include "host/env.hpp"
+#include "host/error.hpp"
 #include "host/file.hpp"
+#include "host_test.hpp"
+#include "sample_libraries.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 
 namespace tool_lib_convert_test {
@@ -32,49 +42,57 @@ void write(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-// The libraries as the conversion sees them: the library directory's own
-// holder and tracking-point databases, a fixed set of tool references and
-// the classes of two tool types.
-class FixtureLibrary : public LibrarySource {
+// The libraries as the conversion sees them: the session's tool, holder and
+// tracking-point interpreters over the library directory, the tool library
+// answering through the sample definition; the questions of classes by type
+// and the reloads are counted on the way.
+class CountingLibrary : public SessionLibrarySource {
  public:
-  explicit FixtureLibrary(fs::path dir) : dir_(std::move(dir)) {}
-  std::vector<std::string> tool_librefs() override { return {"MILL_D10", "MILL_D16", "SDRILL_A"}; }
   std::optional<std::string> class_by_type(int type, int subtype) override {
     ++class_questions;
-    if (type == 1 && subtype == 0) return "MILLING";
-    if (type == 2 && subtype == 3) return "STEP_DRILL";
-    return std::nullopt;
+    return SessionLibrarySource::class_by_type(type, subtype);
   }
-  std::pair<int, int> class_type_and_subtype(const std::string& name) override {
-    return name == "MILLING" ? std::pair{1, 0} : std::pair{2, 3};
+  void reload_holders() override {
+    ++holder_reloads;
+    SessionLibrarySource::reload_holders();
   }
-  HolderRecords holders() override {
-    fs::path file = dir_ / "holder_database.dat";
-    return read_holder_records(read_lines(file), file.string(), 0);
+  void reload_track_points() override {
+    ++track_point_reloads;
+    SessionLibrarySource::reload_track_points();
   }
-  std::vector<TrackPoint> track_points() override {
-    fs::path file = dir_ / "trackpoint_database.dat";
-    return read_track_points(read_lines(file), file.string(), 0);
-  }
-  void reload_holders() override { ++holder_reloads; }
-  void reload_track_points() override { ++track_point_reloads; }
 
   int class_questions = 0;
   int holder_reloads = 0;
   int track_point_reloads = 0;
-
- private:
-  fs::path dir_;
 };
 
 const char* const kDatabases[] = {"tool_database.dat", "segmented_tool_database.dat", "holder_database.dat",
                                   "trackpoint_database.dat"};
 
-// A library directory and an old library with its companions, copied from
-// the fixtures into a private directory.
-class ConvertTest : public ::testing::Test {
+// What a directory holds: each entry's kind and, for a file, its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink())
+      entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+    else if (entry.is_directory())
+      entries[name] = "directory";
+    else
+      entries[name] = slurp(entry.path());
+  }
+  return entries;
+}
+
+// A library directory with the sample's metric databases and an old
+// library with its companions, copied from the fixtures into a private
+// directory; the session's library interpreters read the library directory.
+class ConvertTest : public host::testing::HostTest {
  protected:
-  ConvertTest() : root(host::make_private_directory("tool_lib_convert")), library(root / "lib") {
+  ConvertTest()
+      : root(host::make_private_directory("tool_lib_convert")),
+        metric("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", (root / "lib").string()),
+        inch("ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", std::nullopt) {
     fs::create_directories(root / "lib");
     fs::create_directories(root / "old");
     for (const auto& entry : fs::directory_iterator(data_dir("tool_lib")))
@@ -85,8 +103,13 @@ class ConvertTest : public ::testing::Test {
     request.output = root / "old" / "old_metric_tools.dat_converted";
     request.library_dir = root / "lib";
     request.units = 0;
+    ZID_arssion_set_current(&session);
+    host::testing::open_sample_tool_library(&session);
   }
-  ~ConvertTest() override { fs::remove_all(root); }
+  ~ConvertTest() override {
+    ZID_arssion_set_current(nullptr);
+    fs::remove_all(root);
+  }
 
   std::map<std::string, std::string> databases() const {
     std::map<std::string, std::string> texts;
@@ -95,7 +118,10 @@ class ConvertTest : public ::testing::Test {
   }
 
   fs::path root;
-  FixtureLibrary library;
+  host::ScopedEnv metric;
+  host::ScopedEnv inch;
+  ZID_arssion session;
+  CountingLibrary library;
   ConvertRequest request;
 };
 
@@ -151,26 +177,27 @@ TEST_F(ConvertTest, HoldersAreSharedByDimensionsAndNumberedAfterTheHighest) {
 }
 
 // A merged line stands before the first line whose reference sorts after
-// its own, whether or not the class was in order; equal references keep
-// their arrival order after the lines already there.
+// its own, whether or not the class was in order; lines of one reference
+// keep their arrival order.
 TEST_F(ConvertTest, MergedLinesStandBeforeTheFirstLaterReference) {
   const struct {
     const char* library_lines;
     const char* expected;
   } cases[] = {
-      {"DATA | B | 1 | 0\nDATA | C1 | 1 | 0\nDATA | D | 1 | 0\n", "A B C1 C1 C2 D"},  // in order
-      {"DATA | Z | 1 | 0\nDATA | C | 1 | 0\n", "A C1 C2 Z C"},                       // not in order
+      {"DATA | B | 1 | 0 | 1\nDATA | D | 1 | 0 | 1\n", "A/2 B/1 C1/3 C1/4 C2/1 D/1"},  // in order
+      {"DATA | Z | 1 | 0 | 1\nDATA | C | 1 | 0 | 1\n", "A/2 C1/3 C1/4 C2/1 Z/1 C/1"},  // not in order
   };
   for (const auto& c : cases) {
     write(root / "lib" / "tool_database.dat",
-          std::string("#CLASS MILLING\nFORMAT LIBRF T ST \n") + c.library_lines + "#END_DATA\n");
+          std::string("#CLASS MILLING\nFORMAT LIBRF T ST DIA \n") + c.library_lines + "#END_DATA\n");
     write(request.input,
-          "#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | C2 | 1 | 0\nDATA | A | 1 | 0\nDATA | C1 | 1 | 0\n#END_DATA\n");
+          "#CLASS MILLING\nFORMAT LIBRF T ST DIA\nDATA | C2 | 1 | 0 | 1\nDATA | A | 1 | 0 | 2\n"
+          "DATA | C1 | 1 | 0 | 3\nDATA | C1 | 1 | 0 | 4\n#END_DATA\n");
     convert_tool_database(request, library);
     std::string order;
     const std::vector<LibraryClass> classes = read_classes(read_lines(root / "lib" / "tool_database.dat"), "t");
     for (const DataLine& line : classes[0].lines)
-      order += (order.empty() ? "" : " ") + line.libref;
+      order += (order.empty() ? "" : " ") + line.libref + "/" + data_values(line.text)[3];
     EXPECT_EQ(order, c.expected) << c.library_lines;
   }
 }
@@ -246,9 +273,8 @@ TEST_F(ConvertTest, BadInputChangesNothing) {
 TEST_F(ConvertTest, AnUnreadableDatabaseStopsTheRun) {
   fs::remove(root / "lib" / "holder_database.dat");
   const auto tools_before = slurp(root / "lib" / "tool_database.dat");
-  FixtureLibrary elsewhere(root / "old");  // the library's holders read from elsewhere
   try {
-    convert_tool_database(request, elsewhere);
+    convert_tool_database(request, library);
     ADD_FAILURE() << "the conversion went on without a holder database";
   } catch (const ToolLibFileError& error) {
     EXPECT_NE(std::string(error.what()).find("holder_database.dat\" cannot be opened"), std::string::npos)
@@ -283,17 +309,104 @@ TEST_F(ConvertTest, AHolderNumberBeyondRangeIsRefused) {
   EXPECT_EQ(slurp(root / "lib" / "holder_database.dat"), huge);
 }
 
+// New holder numbers follow the library's highest and skip every reference
+// already there, the companion's among them: with library holders 7 and 12
+// and the companion's HLD001_00013, a tool of new dimensions gets 14, and
+// the holder database has one header for each reference.
+TEST_F(ConvertTest, NewHoldersSkipTheReferencesTheCompanionBrings) {
+  write(root / "old" / "holder_database.dat",
+        "#CLASS HOLDER\nFORMAT LIBRF KIND TYPE SUBTYPE SECTIONS MAXOFF MINDIA MAXDIA DESCR\n"
+        "DATA | HLD001_00013 | 1 | 1 | 0 | 1 | 0.00000 | 0.00000 | 0.00000 | Shop 13\n#END_DATA\n"
+        "#CLASS MILLING_DRILLING\nFORMAT LIBRF KIND SEQ DIA HGT TAPER CORNER\n"
+        "DATA | HLD001_00013 | 2 | 1 | 70.00000 | 90.00000 | 0.00000 | 0.00000\n#END_DATA\n");
+  write(request.input,
+        "#CLASS MILLING\nFORMAT LIBRF T ST DIA HDIA HLEN HTAP\nDATA | A2 | 1 | 0 | 1 | 32.0 | 60.0 | 0\n"
+        "DATA | A3 | 1 | 0 | 1 | 70.0 | 90.0 | 0\n#END_DATA\n");
+  const ConvertSummary summary = convert_tool_database(request, library);
+  EXPECT_EQ(summary.holders_made, 1);
+  std::map<std::string, std::string> holder_of;
+  const std::vector<LibraryClass> classes = read_classes(read_lines(root / "lib" / "tool_database.dat"), "t");
+  for (const DataLine& line : find_class(classes, "MILLING")->lines) holder_of[line.libref] = data_values(line.text)[5];
+  EXPECT_EQ(holder_of["A2"], "HLD001_00014");
+  EXPECT_EQ(holder_of["A3"], "HLD001_00013");  // the companion's holder serves it
+  std::map<std::string, int> headers;
+  for (const std::string& line : read_lines(root / "lib" / "holder_database.dat"))
+    if (line_kind(line) == LineKind::data && data_values(line)[1] == "1") ++headers[data_values(line)[0]];
+  EXPECT_EQ(headers, (std::map<std::string, int>{{"HLD001_00007", 1},
+                                                 {"HLD001_00012", 1},
+                                                 {"HLD001_00013", 1},
+                                                 {"HLD001_00014", 1},
+                                                 {"HLD_TURN_GRV", 1},
+                                                 {"HLD_TURN_STD", 1}}));
+}
+
+// A new holder's number fills five digits: after the library's
+// HLD001_99999 there is none left, and the run is refused before any write.
+TEST_F(ConvertTest, ANewHolderNumberBeyondFiveDigitsIsRefused) {
+  std::string holders = slurp(root / "lib" / "holder_database.dat");
+  for (std::size_t at; (at = holders.find("HLD001_00012")) != std::string::npos;) holders.replace(at, 12, "HLD001_99999");
+  write(root / "lib" / "holder_database.dat", holders);
+  write(request.input,
+        "#CLASS MILLING\nFORMAT LIBRF T ST DIA HDIA HLEN HTAP\nDATA | A2 | 1 | 0 | 1 | 32.0 | 60.0 | 0\n#END_DATA\n");
+  const auto before = snapshot(root / "lib");
+  try {
+    convert_tool_database(request, library);
+    ADD_FAILURE() << "a six-digit holder number was made";
+  } catch (const ToolLibFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "A new holder needs a reference beyond \"HLD001_99999\": no holder number of five digits is left.");
+  }
+  EXPECT_EQ(snapshot(root / "lib"), before);
+  EXPECT_FALSE(fs::exists(request.output));
+}
+
+// A library database whose classes are not one closed block each would lose
+// or double records when rewritten: it is refused, naming the file and the
+// line, before anything is written. So is an old database that holds no
+// class and no tool.
+TEST_F(ConvertTest, BadClassBlocksAndEmptyInputsChangeNothing) {
+  struct Case {
+    const char* file;  // in the library directory ("" the input)
+    std::string text;
+    std::string says;  // after the file's name
+  } cases[] = {
+      {"tool_database.dat", "#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | M1 | 1 | 0\n\n#CLASS DRILL\nFORMAT LIBRF\n#END_DATA\n",
+       "\", line 1: the class MILLING has no #END_DATA line before the next class."},
+      {"tool_database.dat", "#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | M1 | 1 | 0\n#END_DATA\n"
+                            "#CLASS MILLING\nFORMAT LIBRF T ST\nDATA | M2 | 1 | 0\n#END_DATA\n",
+       "\", line 5: the class MILLING appears a second time (first at line 1)."},
+      {"segmented_tool_database.dat", "#CLASS STEP_DRILL\nFORMAT LIBRF TYPE SUBTYPE SEGNO DIA LEN ANGLE EXTRA\n",
+       "\", line 1: the class STEP_DRILL has no #END_DATA line."},
+      {"holder_database.dat", slurp(data_dir("tool_lib") / "holder_database.dat") + "#END_DATA\n",
+       "\", line 25: an #END_DATA line outside any class."},
+      {"trackpoint_database.dat", slurp(data_dir("tool_lib") / "trackpoint_database.dat") + "DATA | X | 1\n",
+       "\", line 10: a data line outside any class."},
+      {"", "", "\" holds no tool class and no tool: there is nothing to convert."},
+      {"", std::string("\x7f" "ELF\x02\x01\0\0\x89PNG\r\n\x1a\n", 16), "\" holds no tool class and no tool: there is nothing to convert."},
+  };
+  const std::string input = slurp(request.input);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.says);
+    for (const char* name : kDatabases) fs::copy_file(data_dir("tool_lib") / name, root / "lib" / name, fs::copy_options::overwrite_existing);
+    write(request.input, input);
+    const fs::path file = *c.file ? root / "lib" / c.file : request.input;
+    write(file, c.text);
+    const auto before = snapshot(root / "lib");
+    const auto old_before = snapshot(root / "old");
+    try {
+      convert_tool_database(request, library);
+      ADD_FAILURE() << "converted";
+    } catch (const ToolLibFileError& error) {
+      EXPECT_EQ(std::string(error.what()), (*c.file ? "\"" : "The file \"") + file.string() + c.says);
+    }
+    EXPECT_EQ(snapshot(root / "lib"), before);
+    EXPECT_EQ(snapshot(root / "old"), old_before);
+  }
+}
+
 }  // namespace tool_lib_convert_test
 
 // ---- the Convert Tool Database command ---------------------------------------
-
-#include "host/cam/library.hpp"
-#include "host/cam/session.hpp"
-#include "host/cam/session_interpreters.hpp"
-#include "host/cam/tool_library.hpp"
-#include "host/env.hpp"
-#include "host/error.hpp"
-#include "host_test.hpp"
 
 namespace tool_lib_command_test {
 
@@ -317,7 +430,7 @@ class ConvertCommandTest : public host::testing::HostTest {
     fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "old_metric_tools.dat");
     fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "shop_tools.dat");
     ZID_arssion_set_current(&session);
-    host::cam::open_tool_library_interpreters(&session);
+    host::testing::open_sample_tool_library(&session);
   }
   ~ConvertCommandTest() override {
     ZID_arssion_set_current(nullptr);
@@ -400,14 +513,6 @@ TEST_F(ConvertCommandTest, CancelOnAnExistingCopyLeavesEverythingAsItWas) {
 // files show, and the holder and tracking-point interpreters read their
 // rewritten databases again.
 TEST_F(ConvertCommandTest, TheSessionsLibrariesAreReadAndReadAgainAfterTheRewrite) {
-  LIB_interpreter_s* tool = CAM_ask_library_interpreter(&session, CAM_library::tool);
-  ASSERT_NE(tool, nullptr);
-  tool->create_command("ask_class_by_type", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
-    const std::string type = self.ask_variable("cutter_type") + "/" + self.ask_variable("cutter_subtype");
-    if (type == "1/0") self.set_variable("class", "MILLING");
-    if (type == "2/3") self.set_variable("class", "STEP_DRILL");
-    return {};
-  });
   LIB_interpreter_s* holder = CAM_ask_library_interpreter(&session, CAM_library::holder);
   LIB_interpreter_s* track = CAM_ask_trackpoint_interpreter(&session);
   ASSERT_NE(holder, nullptr);
@@ -470,6 +575,142 @@ TEST_F(ConvertCommandTest, AMalformedLibraryIsReportedAndChangesNothing) {
   EXPECT_EQ(databases(), before);
 }
 
+// The converted copy and the four databases with their backups change
+// together or not at all: a write that fails anywhere leaves every file of
+// the library and of the old library as it was, no converted copy, and a
+// message naming the file and saying that nothing was converted.
+TEST_F(ConvertCommandTest, AFailedWriteAnywhereLeavesEveryFileAsItWas) {
+  const fs::path lib = root / "lib";
+  const std::string input = (root / "old" / "old_metric_tools.dat").string();
+  for (const char* name : {"holder_database.dat", "segmented_tool_database.dat", "trackpoint_database.dat"})
+    fs::copy_file(data_dir("tool_lib_old") / name, root / "old" / name);
+  write(lib / "tool_database.dat_bak", "an older backup\n");
+  struct Case {
+    const char* what;
+    fs::path file;           // the file the message names
+    std::function<void()> fault;
+    const char* reason;
+  } cases[] = {
+      {"converted copy", input + "_converted", [&] { host::fail_next_write(input + "_converted"); },
+       "No space left on device"},
+      {"tool database", lib / "tool_database.dat", [&] { host::fail_next_write(lib / "tool_database.dat"); },
+       "No space left on device"},
+      {"segmented-tool database", lib / "segmented_tool_database.dat",
+       [&] { host::fail_next_write(lib / "segmented_tool_database.dat"); }, "No space left on device"},
+      {"holder database", lib / "holder_database.dat", [&] { host::fail_next_write(lib / "holder_database.dat"); },
+       "No space left on device"},
+      {"tracking-point database", lib / "trackpoint_database.dat",
+       [&] { host::fail_next_write(lib / "trackpoint_database.dat"); }, "No space left on device"},
+      {"a backup that is a directory", lib / "segmented_tool_database.dat_bak",
+       [&] { fs::create_directory(lib / "segmented_tool_database.dat_bak"); }, "it is a directory"},
+      {"a backup that is a link loop", lib / "holder_database.dat_bak",
+       [&] { fs::create_symlink("holder_database.dat_bak", lib / "holder_database.dat_bak"); },
+       "it is a symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fault();
+    const auto library_before = tool_lib_convert_test::snapshot(lib);
+    const auto old_before = tool_lib_convert_test::snapshot(root / "old");
+    ui.file(input);
+    UI_CAM_convert_tool_library();
+    ASSERT_FALSE(ui.messages().empty());
+    const host::MessageRecord& said = ui.messages().back();
+    EXPECT_EQ(said.title, "TOOL LIBRARY CONVERSION");
+    ASSERT_EQ(said.lines.size(), 2u);
+    EXPECT_EQ(said.lines[0], "Cannot write the file \"" + c.file.string() + "\": " + c.reason + ".");
+    EXPECT_EQ(said.lines[1], "Nothing was converted.");
+    EXPECT_EQ(tool_lib_convert_test::snapshot(lib), library_before);
+    EXPECT_EQ(tool_lib_convert_test::snapshot(root / "old"), old_before);
+    EXPECT_FALSE(fs::exists(input + "_converted"));
+    fs::remove_all(lib / "segmented_tool_database.dat_bak");
+    fs::remove_all(lib / "holder_database.dat_bak");
+  }
+  // Nothing was left half done: the same conversion now goes through.
+  ui.file(input);
+  const std::size_t said = ui.messages().size();
+  UI_CAM_convert_tool_library();
+  EXPECT_EQ(ui.messages().size(), said);
+  const fs::path expected = data_dir("tool_lib_old") / "expected";
+  for (const char* name : kDatabases) EXPECT_EQ(slurp(lib / name), slurp(expected / name)) << name;
+}
+
+// Every file the conversion reads or writes that is a loop of links, a
+// directory, a device or beyond the whole-file limit is refused with its
+// reason in the conversion's error, naming the file; nothing changes.
+TEST_F(ConvertCommandTest, FilesThatAreNoFilesAreRefusedWithTheirReason) {
+  const fs::path lib = root / "lib";
+  const fs::path old = root / "old";
+  const std::string input = (old / "old_metric_tools.dat").string();
+  struct Case {
+    const char* what;
+    fs::path file;
+    std::function<void()> make;
+    std::string says;  // the start of the first line
+  } cases[] = {
+      {"a companion that is a link loop", old / "holder_database.dat",
+       [&] { fs::create_symlink("holder_database.dat", old / "holder_database.dat"); },
+       "The library file \"" + (old / "holder_database.dat").string() + "\" cannot be read (Too many levels of symbolic links)."},
+      {"a companion that is a device", old / "trackpoint_database.dat",
+       [&] { fs::create_symlink("/dev/zero", old / "trackpoint_database.dat"); },
+       "The library file \"" + (old / "trackpoint_database.dat").string() + "\" is not a regular file."},
+      {"a library database that is a directory", lib / "segmented_tool_database.dat",
+       [&] {
+         fs::remove(lib / "segmented_tool_database.dat");
+         fs::create_directory(lib / "segmented_tool_database.dat");
+       },
+       "The library file \"" + (lib / "segmented_tool_database.dat").string() + "\" is not a regular file."},
+      {"a library database beyond the limit", lib / "segmented_tool_database.dat",
+       [&] { fs::resize_file(lib / "segmented_tool_database.dat", host::kMaxReadFileBytes + 1); },
+       "The library file \"" + (lib / "segmented_tool_database.dat").string() +
+           "\" is larger than the limit of 64 MiB."},
+      {"an input that is a link loop", input, [&] {
+         fs::remove(input);
+         fs::create_symlink("old_metric_tools.dat", input);
+       },
+       "The library file \"" + input + "\" cannot be read (Too many levels of symbolic links)."},
+  };
+  const std::string input_text = slurp(input);
+  const std::string segmented = slurp(lib / "segmented_tool_database.dat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const auto library_before = tool_lib_convert_test::snapshot(lib);
+    const auto old_before = tool_lib_convert_test::snapshot(old);
+    ui.file(input);
+    UI_CAM_convert_tool_library();
+    ASSERT_FALSE(ui.messages().empty());
+    const host::MessageRecord& said = ui.messages().back();
+    EXPECT_EQ(said.title, "TOOL LIBRARY CONVERSION");
+    EXPECT_EQ(said.lines, (std::vector<std::string>{c.says, "Nothing was converted."}));
+    EXPECT_EQ(tool_lib_convert_test::snapshot(lib), library_before);
+    EXPECT_EQ(tool_lib_convert_test::snapshot(old), old_before);
+    // Put back for the next case.
+    fs::remove_all(c.file);
+    if (c.file == input) write(input, input_text);
+    if (c.file.filename() == "segmented_tool_database.dat") write(c.file, segmented);
+  }
+}
+
+// A file whose name says "english" converts as inch without a question,
+// into the inch library directory; the metric library stays as it is.
+TEST_F(ConvertCommandTest, AnEnglishNameConvertsAsInch) {
+  fs::create_directories(root / "inch");
+  for (const char* name : kDatabases) fs::copy_file(data_dir("tool_lib") / name, root / "inch" / name);
+  host::ScopedEnv english("ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", (root / "inch").string());
+  const auto metric_before = tool_lib_convert_test::snapshot(root / "lib");
+  const std::string input = (root / "old" / "shop_english_tools.dat").string();
+  write(input, "#CLASS MILLING\nFORMAT LIBRF T ST DIA HDIA HLEN HTAP\nDATA | B1 | 1 | 0 | 0.5 | 1.5 | 2.0 | 0\n#END_DATA\n");
+  ui.file(input);
+  UI_CAM_convert_tool_library();
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_NE(slurp(root / "inch" / "holder_database.dat").find("DATA | HLDI001_00001 | 1 | 1 | 0 | 1 |"),
+            std::string::npos);
+  EXPECT_NE(slurp(root / "inch" / "tool_database.dat").find("DATA | B1 | 1 | 0 | 0.5 |  | HLDI001_00001 | "),
+            std::string::npos);
+  EXPECT_EQ(tool_lib_convert_test::snapshot(root / "lib"), metric_before);
+}
+
 }  // namespace tool_lib_command_test
 
 // ---- the libraries read through the session's interpreters -------------------
@@ -491,7 +732,7 @@ class SessionSourceTest : public host::testing::HostTest {
       fs::copy_file(entry.path(), root / "metric" / entry.path().filename());
     fs::copy_file(data_dir("tool_lib") / "holder_database.dat", root / "inch" / "holder_database.dat");
     ZID_arssion_set_current(&session);
-    host::cam::open_tool_library_interpreters(&session);
+    host::testing::open_sample_tool_library(&session);
   }
   ~SessionSourceTest() override {
     ZID_arssion_set_current(nullptr);
@@ -512,37 +753,27 @@ TEST_F(SessionSourceTest, RecordsOfBothUnitsComeFromTheirDirectories) {
   EXPECT_EQ(holders.headers.front().units, 1);  // the inch directory first
   EXPECT_EQ(holders.headers.back().units, 0);
   EXPECT_EQ(source.track_points().size(), 2u);
-  // Without the tool interpreter's class procedures no class is known by type.
-  EXPECT_EQ(source.class_by_type(1, 0), std::nullopt);
 }
 
-// The interpreter gets the type as variables and answers the class in one;
-// a class name reaches it as a value, never as script text.
-TEST_F(SessionSourceTest, ClassesComeFromTheToolInterpreter) {
-  LIB_interpreter_s& tool = host::cam::open_library_interpreter(&session, CAM_library::tool);
-  tool.create_command("ask_class_by_type", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
-    // Type 1 is milling; type 3 is answered without a class; others fail.
-    const std::string type = self.ask_variable("cutter_type");
-    const std::string subtype = self.ask_variable("cutter_subtype");
-    if (type == "1") self.set_variable("class", subtype == "0" ? "MILLING" : "MILLING_" + subtype);
-    if (type != "1" && type != "3") throw std::runtime_error("no class for the type");
-    return {};
-  });
-  tool.create_command("ask_class_type_and_subtype", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
-    self.set_variable("class_type", std::to_string(self.ask_variable("class").size()));
-    self.set_variable("class_subtype", "7");
-    return {};
-  });
+// The library's definition answers the class of a tool type (the class of
+// exactly that subtype, else one taking any) and the type of a class; the
+// question's variables are gone afterwards, and a class name reaches the
+// interpreter as a value, never as script text.
+TEST_F(SessionSourceTest, ClassesComeFromTheLibrarysDefinition) {
+  LIB_interpreter_s& tool = *CAM_ask_library_interpreter(&session, CAM_library::tool);
   EXPECT_EQ(source.class_by_type(1, 0), "MILLING");
-  EXPECT_EQ(source.class_by_type(1, 3), "MILLING_3");
+  EXPECT_EQ(source.class_by_type(2, 3), "STEP_DRILL");
+  EXPECT_EQ(source.class_by_type(2, 7), "DRILL");
   EXPECT_FALSE(tool.has_variable("cutter_type"));
   EXPECT_FALSE(tool.has_variable("cutter_subtype"));
-  EXPECT_EQ(source.class_by_type(2, 0), std::nullopt);
+  EXPECT_EQ(source.class_by_type(1, 3), std::nullopt);  // not the earlier question's class
+  EXPECT_EQ(source.class_by_type(9, 0), std::nullopt);
   EXPECT_FALSE(tool.has_variable("cutter_type"));
-  EXPECT_EQ(source.class_by_type(3, 0), std::nullopt);  // not the earlier question's class
+  EXPECT_EQ(source.class_type_and_subtype("STEP_DRILL"), (std::pair<int, int>{2, 3}));
+  EXPECT_EQ(source.class_type_and_subtype("DRILL"), (std::pair<int, int>{2, 0}));
 
   const std::string awkward = "[set injected 1] $x {";
-  EXPECT_EQ(source.class_type_and_subtype(awkward), (std::pair<int, int>{static_cast<int>(awkward.size()), 7}));
+  EXPECT_EQ(source.class_type_and_subtype(awkward), (std::pair<int, int>{0, 0}));
   EXPECT_FALSE(tool.has_variable("injected"));
 }
 

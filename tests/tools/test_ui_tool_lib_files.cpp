@@ -229,36 +229,22 @@ TEST(ToolLibFiles, MalformedFilesAreRefusedNamingFileAndLine) {
 
 TEST_F(LibraryDirTest, LongLinesAreReadWholeAndLineEndsDropped) {
   std::string value(2000, 'x');
-  write(dir / "long.dat", "#CLASS A\r\nFORMAT LIBRF T\r\nDATA | " + value + " | 1");
+  write(dir / "long.dat", "#CLASS A\r\nFORMAT LIBRF T\r\nDATA | " + value + " | 1\r\n#END_DATA");
   std::vector<std::string> lines = read_lines(dir / "long.dat");
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "#CLASS A");
   std::vector<LibraryClass> classes = read_classes(lines, "long.dat");
   EXPECT_EQ(classes[0].lines[0].libref, value);
 }
 
-// Each database read and regenerated from what was read gives the same bytes.
+// Each database read and regenerated from what was read, through the hooks
+// the conversion rewrites with, gives the same bytes.
 TEST_F(LibraryDirTest, EachDatabaseRewritesToTheSameBytes) {
   for (const char* name : {"tool_database", "segmented_tool_database"}) {
     fs::path base = dir / name;
     std::string before = slurp(base.string() + ".dat");
     std::vector<LibraryClass> classes = read_classes(read_lines(base.string() + ".dat"), name);
-    RewriteHooks hooks;
-    hooks.at_end = [&](const std::string& class_name, bool) {
-      std::vector<std::string> lines;
-      if (LibraryClass* c = find_class(classes, class_name))
-        for (const DataLine& line : c->lines) lines.push_back(line.text);
-      return lines;
-    };
-    hooks.format = [&](const std::string& class_name, const std::string& line) {
-      LibraryClass* c = find_class(classes, class_name);
-      if (!c) return line;
-      std::string text = "FORMAT ";
-      for (const Column& column : c->columns) text += column.name + " ";
-      return text;
-    };
-    if (std::string(name) == "segmented_tool_database") hooks.format = nullptr;
-    rewrite_database(base, hooks);
+    rewrite_database(base, class_rewrite_hooks(classes, std::string(name) == "tool_database"));
     EXPECT_EQ(slurp(base.string() + ".dat"), before) << name;
     EXPECT_EQ(slurp(base.string() + ".dat_bak"), before) << name;
   }
@@ -266,35 +252,58 @@ TEST_F(LibraryDirTest, EachDatabaseRewritesToTheSameBytes) {
   fs::path holder_base = dir / "holder_database";
   std::string holder_before = slurp(holder_base.string() + ".dat");
   HolderRecords holders = read_holder_records(read_lines(holder_base.string() + ".dat"), "holder_database", 0);
-  RewriteHooks holder_hooks;
-  holder_hooks.at_end = [&](const std::string& class_name, bool first_end) {
-    std::vector<std::string> lines;
-    if (first_end)
-      for (const HolderHeader& h : holders.headers) lines.push_back(holder_header_line(h));
-    if (class_name == "MILLING_DRILLING")
-      for (const HolderSection& s : holders.sections) lines.push_back(holder_section_line(s));
-    if (class_name == "STD_TURNING_TOOL_HOLDER")
-      for (const TurningHolderRow& r : holders.standard_rows) lines.push_back(standard_turning_line(r));
-    if (class_name == "GROOVING_TOOL_HOLDER")
-      for (const TurningHolderRow& r : holders.grooving_rows) lines.push_back(grooving_line(r));
-    return lines;
-  };
-  rewrite_database(holder_base, holder_hooks);
+  rewrite_database(holder_base, holder_rewrite_hooks(holders, 0));
   EXPECT_EQ(slurp(holder_base.string() + ".dat"), holder_before);
 
   fs::path track_base = dir / "trackpoint_database";
   std::string track_before = slurp(track_base.string() + ".dat");
   std::vector<TrackPoint> points = read_track_points(read_lines(track_base.string() + ".dat"), "trackpoint", 0);
-  RewriteHooks track_hooks;
-  track_hooks.at_end = [&](const std::string& class_name, bool) {
-    std::vector<std::string> lines;
-    int kind = class_name == "MILLING_DRILLING" ? 1 : class_name == "TURNING" ? 2 : 0;
-    for (const TrackPoint& p : points)
-      if (p.kind == kind) lines.push_back(track_point_line(p));
-    return lines;
-  };
-  rewrite_database(track_base, track_hooks);
+  rewrite_database(track_base, track_point_rewrite_hooks(points, 0));
   EXPECT_EQ(slurp(track_base.string() + ".dat"), track_before);
+
+  // Records of the other units are not this rewrite's: they leave the file.
+  rewrite_database(track_base, track_point_rewrite_hooks(points, 1));
+  EXPECT_EQ(read_track_points(read_lines(track_base.string() + ".dat"), "trackpoint", 1).size(), 0u);
+}
+
+// A class without its end line, or in two blocks, would lose or double its
+// records on a rewrite: reading and rewriting refuse it, naming file and
+// line, and the database and its backup stay as they are.
+TEST_F(LibraryDirTest, EveryClassIsOneClosedBlock) {
+  struct Case {
+    const char* text;
+    const char* says;  // after the file's name
+  } cases[] = {
+      {"#CLASS A\nFORMAT LIBRF\nDATA | X\n", ", line 1: the class A has no #END_DATA line."},
+      {"#CLASS A\nFORMAT LIBRF\nDATA | X\n# CLASS B\nFORMAT LIBRF\n#END_DATA\n",
+       ", line 1: the class A has no #END_DATA line before the next class."},
+      {"#CLASS A\nFORMAT LIBRF\n#END_DATA\n#CLASS B\nFORMAT LIBRF\n#END_DATA\n# CLASS A\nFORMAT LIBRF\nDATA | Y\n#END_DATA\n",
+       ", line 7: the class A appears a second time (first at line 1)."},
+      {"#CLASS A\nFORMAT LIBRF\n#END_DATA\nDATA | X\n", ", line 4: a data line outside any class."},
+      {"#CLASS A\nFORMAT LIBRF\n#END_DATA\n#END_DATA\n", ", line 4: an #END_DATA line outside any class."},
+  };
+  const fs::path base = dir / "tool_database";
+  const fs::path file = base.string() + ".dat";
+  const std::vector<LibraryClass> none;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    write(file, c.text);
+    write(base.string() + ".dat_bak", "the backup\n");
+    try {
+      read_classes(read_lines(file), "tool_database.dat");
+      ADD_FAILURE() << "read";
+    } catch (const ToolLibFileError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string("\"tool_database.dat\"") + c.says);
+    }
+    try {
+      rewrite_database(base, class_rewrite_hooks(none, false));
+      ADD_FAILURE() << "rewritten";
+    } catch (const ToolLibFileError& error) {
+      EXPECT_EQ(std::string(error.what()), "\"" + file.string() + "\"" + c.says);
+    }
+    EXPECT_EQ(slurp(file), c.text);
+    EXPECT_EQ(slurp(base.string() + ".dat_bak"), "the backup\n");
+  }
 }
 
 TEST_F(LibraryDirTest, RewriteRegeneratesDataAndKeepsTheOldFileAsBackup) {

@@ -28,12 +28,39 @@ std::filesystem::path make_private_directory(std::string_view prefix);
 // Writes `contents` as the whole file `path`: first into a new temporary
 // file in the same directory, which is flushed to disk and given the
 // permissions `mode`, then renamed over `path` in one step. Readers see the
-// old file or the new one, never a part of either. On any failure the old
-// file stays as it was, the temporary file is removed, and host::Error
-// kFileError is raised naming the file and the reason.
+// old file or the new one, never a part of either. Only a regular file is
+// replaced: a symbolic link, a directory, a FIFO or a device at `path` is
+// refused ("it is a symbolic link", "it is a directory", ...). On any
+// failure the old file stays as it was, the temporary file is removed, and
+// host::Error kFileError is raised naming the file and the reason.
 void write_file_atomically(const std::filesystem::path& path, std::string_view contents,
                            std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_write);
+
+// One file of a set that is written together (write_files_together).
+struct FileWrite {
+  std::filesystem::path path;
+  std::string contents;
+  std::filesystem::perms mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+};
+
+// Writes every file of the set, or none of them. A target that exists and
+// is not a regular file (a directory, a symbolic link, a FIFO, a device) or
+// whose directory cannot be reached (a loop of links, no permission) is
+// refused before anything is written. Each file is then written into a new
+// exclusive temporary file beside it (flushed to disk, given its mode), and
+// the former version of each existing target is kept under a hidden name
+// (a second link to it, no copy). Only when every temporary file is complete
+// are they renamed over their targets, in the order given. When one cannot
+// be put in place, the targets already replaced get their former versions
+// back (a target that did not exist is removed again), every temporary and
+// kept file is removed, and host::Error kFileError is raised naming the
+// file and the reason. The same path may not appear twice in a set.
+void write_files_together(const std::vector<FileWrite>& files);
+
+// Host side: the next time write_files_together puts `path` in place, the
+// write fails as on a full disk ("No space left on device"), once.
+void fail_next_write(const std::filesystem::path& path);
 
 // The most a whole-file reader takes in: no file the host or the library
 // reads whole (definitions, records, libraries, work files) comes near it,

@@ -37,7 +37,11 @@ double depth_of(const CLV_s* o, const CLV_range_s& r) {
 int levels_between(const CLV_s* o, double above, double below, double depth) {
   const double thickness = above - below;
   if (o->levels_type == CLV_LEVELS_BOTTOM_ONLY || depth <= tolerance() || thickness <= tolerance()) return 1;
-  return std::max(1, static_cast<int>(std::ceil(thickness / depth - 1e-9)));
+  // Compared before the cast: a quotient beyond the count (or not a number)
+  // is the most levels the core counts, never an int out of range.
+  const double levels = std::ceil(thickness / depth - 1e-9);
+  if (!(levels < CLV_kMaxLevels)) return CLV_kMaxLevels;
+  return std::max(1, static_cast<int>(levels));
 }
 
 void renumber(const CLV_s* o, RING_header_s* ring) {
@@ -52,7 +56,7 @@ void renumber(const CLV_s* o, RING_header_s* ring) {
     r->numbered_above = number == 0 ? h : above;
     r->numbered_depth = depth_of(o, *r);
     r->levels = number == 0 ? 1 : levels_between(o, above, h, r->numbered_depth);
-    if (number > 0) last += r->levels;
+    if (number > 0) last = std::min(last, CLV_kMaxLevels - r->levels) + r->levels;
     r->last_level = last;
     above = h;
   }

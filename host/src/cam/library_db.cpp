@@ -722,7 +722,6 @@ struct CachedIndex {
 
 struct LibraryFilesState {
   std::map<std::string, CachedIndex> indexes;  // by file path
-  std::set<std::string> failing;               // databases whose next write fails
 };
 
 LibraryFilesState& library_files() { return host::context().slot<LibraryFilesState>(); }
@@ -886,30 +885,11 @@ void write_library_databases(const fs::path& directory, const std::vector<Librar
     r.new_text = edited_text(r.old_text, by_database[database], r.file.string());
     rewrites.push_back(std::move(r));
   }
-  std::size_t written = 0;
-  try {
-    for (; written < rewrites.size(); ++written) {
-      const Rewrite& r = rewrites[written];
-      if (library_files().failing.erase(r.database))
-        ERROR_raise(host::kFileError, __FILE__, __LINE__, "Cannot write the library file " + r.file.string() +
-                                                              ": no space left on device");
-      host::write_file_atomically(r.file, r.new_text);
-    }
-  } catch (...) {
-    // What was written goes back to what it was.
-    for (std::size_t i = 0; i < written; ++i) {
-      const Rewrite& r = rewrites[i];
-      std::error_code ec;
-      if (r.existed)
-        host::write_file_atomically(r.file, r.old_text);
-      else
-        fs::remove(r.file, ec);
-    }
-    throw;
-  }
+  // All of them change together, or none does.
+  std::vector<host::FileWrite> writes;
+  for (Rewrite& r : rewrites) writes.push_back({r.file, std::move(r.new_text)});
+  host::write_files_together(writes);
 }
-
-void fail_next_library_write(const std::string& database) { library_files().failing.insert(database); }
 
 }  // namespace host::cam
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "host/cam/cutter.hpp"
 #include "host/cam/holder_library.hpp"
@@ -32,20 +33,11 @@ struct ExportState {
   std::map<const PARAM*, int> checks;
   bool native = true;
   int solid_saves = 0;
-  bool classes_given = false;
+  bool declaring = false;  // a definition's "tool_class" lines are being run
   std::vector<host::cam::ToolClassType> classes;
 };
 
 ExportState& state() { return host::context().slot<ExportState>(); }
-
-const std::vector<host::cam::ToolClassType>& default_classes() {
-  static const std::vector<host::cam::ToolClassType> classes = {
-      {"MILLING", 1, 0, false, false},   {"END_MILL", 1, 1, false, false}, {"FACE_MILL", 1, 1, true, false},
-      {"BALL_MILL", 1, 4, false, false}, {"DRILL", 2, -1, false, false},   {"TURNING", 3, -1, false, false},
-      {"GROOVING", 4, -1, false, false}, {"PARTING", 4, -1, false, true},
-  };
-  return classes;
-}
 
 const host::cam::ToolClassType* class_type(const std::string& name) {
   for (const auto& row : host::cam::tool_class_types())
@@ -246,65 +238,67 @@ void CUTTER_set_library_names(ZAD_TCL& library, const char* variable, const std:
 
 namespace host::cam {
 
-void set_tool_class_types(std::vector<ToolClassType> classes) {
-  state().classes = std::move(classes);
-  state().classes_given = true;
-}
+void set_tool_class_types(std::vector<ToolClassType> classes) { state().classes = std::move(classes); }
 
-const std::vector<ToolClassType>& tool_class_types() {
-  return state().classes_given ? state().classes : default_classes();
-}
+const std::vector<ToolClassType>& tool_class_types() { return state().classes; }
 
-void install_tool_export_procedures(LIB_interpreter_s& library) {
-  library.create_command("ask_class", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
-    const std::string libref = self.ask_variable("libref");
+void install_tool_library_commands(LIB_interpreter_s& library) {
+  auto index = []() -> const ToolDatabaseIndex* {
     const fs::path dir = tool_library_directory(PART_ask_units());
-    std::string found;
-    if (!dir.empty()) {
-      const auto& index = tool_database_index(dir);
-      if (auto it = index.class_of.find(libref); it != index.class_of.end()) found = it->second;
+    return dir.empty() ? nullptr : &tool_database_index(dir);
+  };
+  library.create_command("tool_class", [](ZAD_TCL&, const std::vector<std::string>& arguments) -> std::string {
+    if (arguments.size() < 3 || arguments.size() > 4)
+      throw std::runtime_error("tool_class needs a name, a tool type, a subtype and maybe a kind");
+    ToolClassType row{arguments[0], std::stoi(arguments[1]), std::stoi(arguments[2]), false, false};
+    if (arguments.size() == 4) {
+      if (arguments[3] != "face_milling" && arguments[3] != "parting")
+        throw std::runtime_error("a class kind is face_milling or parting");
+      row.face_milling = arguments[3] == "face_milling";
+      row.parting = arguments[3] == "parting";
     }
-    self.set_variable("class", found);
-    return found;
+    if (!state().declaring) {
+      state().declaring = true;
+      state().classes.clear();
+    }
+    state().classes.push_back(std::move(row));
+    return {};
   });
-  library.create_command("map_class", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
-    const int type = std::atoi(self.ask_variable("cutter_type").c_str());
-    const int subtype = std::atoi(self.ask_variable("cutter_subtype").c_str());
-    const bool both_sides = self.has_variable("tool_preset_cutter") && self.ask_variable("tool_preset_cutter") == "1";
-    const fs::path dir = tool_library_directory(PART_ask_units());
+  // Lists are handed over as list variables, each row one element.
+  library.create_command("tool_classes", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
+    std::vector<std::vector<std::string>> rows;
+    for (const ToolClassType& row : tool_class_types())
+      rows.push_back({row.name, std::to_string(row.type), std::to_string(row.subtype),
+                      row.face_milling ? "face_milling" : row.parting ? "parting" : ""});
+    self.set_list_variable("tool_class_table", rows);
+    return std::to_string(rows.size());
+  });
+  library.create_command("tool_library_classes", [index](ZAD_TCL& self, const std::vector<std::string>&) {
     std::vector<std::string> names;
-    if (!dir.empty()) {
-      const auto& index = tool_database_index(dir);
-      for (const ToolClassType& row : tool_class_types()) {
-        if (row.type != type || (row.subtype != -1 && row.subtype != subtype)) continue;
-        if (row.parting && both_sides) continue;
-        if (index.columns.count(row.name)) names.push_back(row.name);
-      }
-    }
-    self.set_variable("num_classes", std::to_string(names.size()));
-    CUTTER_set_library_names(self, "class_names", names);
-    return {};
+    if (const ToolDatabaseIndex* found = index())
+      for (const auto& entry : found->columns) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    CUTTER_set_library_names(self, "library_classes", names);
+    return std::to_string(names.size());
   });
-  library.create_command("ask_missing_aliases", [](ZAD_TCL& self, const std::vector<std::string>&) -> std::string {
-    const std::string cls = self.ask_variable("class");
-    std::set<std::string> known = {"LIBRF", "TPREF"};
-    if (self.has_variable("tool_values"))
-      for (const auto& row : self.ask_list_variable("tool_values"))
-        if (!row.empty()) known.insert(row.front());
-    for (const std::string& alias : CUTTER_ask_library_names(self, "template_aliases")) known.insert(alias);
-    std::vector<std::string> missing;
-    const fs::path dir = tool_library_directory(PART_ask_units());
-    if (!dir.empty()) {
-      const auto& index = tool_database_index(dir);
-      if (auto it = index.columns.find(cls); it != index.columns.end())
-        for (const std::string& column : it->second)
-          if (!known.count(column)) missing.push_back(column);
-    }
-    self.set_variable("att_count", std::to_string(missing.size()));
-    CUTTER_set_library_names(self, "tmp_aliases", missing);
-    return {};
+  library.create_command("tool_record_class", [index](ZAD_TCL&, const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) throw std::runtime_error("tool_record_class needs a library reference");
+    const ToolDatabaseIndex* found = index();
+    if (!found) return std::string();
+    auto it = found->class_of.find(arguments[0]);
+    return it == found->class_of.end() ? std::string() : it->second;
+  });
+  library.create_command("tool_class_columns", [index](ZAD_TCL& self, const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) throw std::runtime_error("tool_class_columns needs a class");
+    std::vector<std::string> columns;
+    if (const ToolDatabaseIndex* found = index())
+      if (auto it = found->columns.find(arguments[0]); it != found->columns.end()) columns = it->second;
+    CUTTER_set_library_names(self, "class_columns", columns);
+    return std::to_string(columns.size());
   });
 }
+
+void end_tool_class_declarations() { state().declaring = false; }
 
 void set_export_check(const PARAM* tool, int code) {
   if (code == 0)

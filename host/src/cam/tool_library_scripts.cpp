@@ -10,6 +10,7 @@
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
+#include "host/cam/tool_export.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -197,6 +198,7 @@ void install(LIB_interpreter_s& interpreter, TLIB_database which) {
   });
   interpreter.run_host_script(kCommon);
   interpreter.run_host_script(library.procedures);
+  if (which == TLIB_database::tool) host::cam::install_tool_library_commands(interpreter);
 }
 
 // Loads the reference into the interpreter with its procedure: the
@@ -223,6 +225,26 @@ void open_tool_library_interpreters(const ZID_arssion* session) {
   install(open_library_interpreter(session, CAM_library::tool), TLIB_database::tool);
   install(open_library_interpreter(session, CAM_library::holder), TLIB_database::holder);
   install(open_trackpoint_interpreter(session), TLIB_database::trackpoint);
+}
+
+void load_tool_library_definition(const ZID_arssion* session, const std::filesystem::path& file) {
+  LIB_interpreter_s* tool = CAM_ask_library_interpreter(session, CAM_library::tool);
+  if (!tool)
+    ERROR_raise(TLIB_kNoInterpreter, __FILE__, __LINE__, "The CAM session has no tool library interpreter.");
+  host::FileReadProblem problem;
+  std::optional<std::string> text = host::read_whole_file(file, &problem);
+  if (!text)
+    ERROR_raise(host::kFileError, __FILE__, __LINE__,
+                "The tool library definition \"" + file.string() + "\" " + problem.text + ".");
+  end_tool_class_declarations();
+  try {
+    tool->run_host_script(*text);
+  } catch (const host::Error& error) {
+    end_tool_class_declarations();
+    ERROR_raise(TLIB_kBadDefinition, __FILE__, __LINE__,
+                "The tool library definition \"" + file.string() + "\" failed: " + error.message());
+  }
+  end_tool_class_declarations();
 }
 
 }  // namespace host::cam

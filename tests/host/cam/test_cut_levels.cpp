@@ -85,6 +85,41 @@ TEST_F(CutLevelsTest, RangeTypesGenerateTheirRangesAndLevelsComeFromTheDepthPerC
   EXPECT_EQ(o->single->first, CLV_ask_top_node(o));
 }
 
+// A depth per cut that would split a range into more levels than the core
+// counts gives that many levels, never an int out of range; the last level
+// numbers stop there too.
+TEST_F(CutLevelsTest, LevelCountsStopAtTheMostTheCoreCounts) {
+  struct Case {
+    double top, depth;
+    int levels;
+  } cases[] = {
+      {1e6, 1.0, CLV_kMaxLevels},    // exactly the most
+      {1e6, 2.0, CLV_kMaxLevels / 2},
+      {1e12, 0.03, CLV_kMaxLevels},  // a quotient beyond the int range
+      {1e300, 0.03, CLV_kMaxLevels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.top);
+    CLV_setup_s setup;
+    setup.region_top = c.top;
+    setup.global_depth = c.depth;
+    setup.range_type = CLV_RANGE_USER;
+    CLV_s* o = CLV_create(pool.get(), setup);
+    EXPECT_EQ(numbers(o, CLV_ask_last_node(o)), std::make_tuple(1, c.levels, c.levels));
+  }
+  // Two ranges of the most levels each: the last level number stops at the most.
+  CLV_setup_s setup;
+  setup.region_top = 1e12;
+  setup.global_depth = 0.03;
+  setup.range_type = CLV_RANGE_USER;
+  CLV_s* o = CLV_create(pool.get(), setup);
+  const double middle[3] = {0, 0, 5e11};
+  bool changed = false;
+  CLV_insert_range(o, middle, CLV_DEFINED_BY_POINT, 0.0, 0, false, &changed);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(numbers(o, CLV_ask_last_node(o)), std::make_tuple(2, CLV_kMaxLevels, CLV_kMaxLevels));
+}
+
 TEST_F(CutLevelsTest, InsertMoveAndDeleteKeepTheRangesInDepthOrder) {
   CLV_s* o = make(CLV_RANGE_USER);
   EXPECT_FALSE(CLV_would_remove_user_ranges(o));

@@ -14,11 +14,13 @@
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
 #include "host/cam/tool_export.hpp"
+#include "host/cam/tool_library.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/units.hpp"
 #include "host_test.hpp"
+#include "sample_libraries.hpp"
 
 namespace tool_export_files_test {
 
@@ -124,7 +126,7 @@ TEST_F(LibraryFilesTest, AFailedExportLeavesEveryDatabaseAsItWas) {
   EXPECT_EQ(tools(), tools_before);
 
   host::write_file_atomically(root / "metric" / "trackpoint_database.dat", "#CLASS MILLING_DRILLING\n#END_DATA\n");
-  host::cam::fail_next_library_write("trackpoint_database");
+  host::fail_next_write(root / "metric" / "trackpoint_database.dat");
   try {
     host::cam::write_library_databases(root / "metric", edits);
     ADD_FAILURE() << "the failing write went through";
@@ -177,8 +179,8 @@ TEST_F(LibraryFilesTest, NewReferenceFollowsTheHighestNumberOfBothLibraries) {
 // a parting class takes no tool preset on both sides.
 TEST_F(LibraryFilesTest, MapClassOffersTheDatabaseClassesOfTheToolType) {
   ZID_arssion session;
-  LIB_interpreter_s& library = host::cam::open_library_interpreter(&session, CAM_library::tool);
-  host::cam::install_tool_export_procedures(library);
+  host::testing::open_sample_tool_library(&session);
+  LIB_interpreter_s& library = *CAM_ask_library_interpreter(&session, CAM_library::tool);
   struct Case {
     const char* type;
     const char* preset;  // null: not handed over
@@ -203,6 +205,58 @@ TEST_F(LibraryFilesTest, MapClassOffersTheDatabaseClassesOfTheToolType) {
     for (const auto& row : library.ask_list_variable("class_names")) names.push_back(row.at(0));
     EXPECT_EQ(names, c.classes);
   }
+  host::cam::close_session_interpreters(&session);
+}
+
+// A library definition declares the class table afresh and answers through
+// its procedures; one that cannot be read or fails is refused with its
+// reason, and the session keeps what the last definition gave it.
+TEST_F(LibraryFilesTest, ADefinitionDeclaresTheClassesAndIsRefusedWhenItFails) {
+  ZID_arssion session;
+  host::testing::open_sample_tool_library(&session);
+  LIB_interpreter_s& library = *CAM_ask_library_interpreter(&session, CAM_library::tool);
+  std::vector<std::string> names;
+  for (const host::cam::ToolClassType& row : host::cam::tool_class_types()) names.push_back(row.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"MILLING", "END_MILL", "FACE_MILL", "BALL_MILL", "DRILL", "STEP_DRILL",
+                                             "TURNING", "GROOVING", "PARTING"}));
+  EXPECT_TRUE(host::cam::tool_class_types()[2].face_milling);
+  EXPECT_TRUE(host::cam::tool_class_types()[8].parting);
+
+  const fs::path own = root / "own_definition.tcl";
+  std::ofstream(own) << "tool_class SLOT_MILL 1 7\nproc ask_class {} { set ::class [tool_record_class $::libref] }\n";
+  host::cam::load_tool_library_definition(&session, own);
+  ASSERT_EQ(host::cam::tool_class_types().size(), 1u);
+  EXPECT_EQ(host::cam::tool_class_types()[0].name, "SLOT_MILL");
+  library.set_variable("libref", "PART_7");
+  library.eval_command("ask_class");
+  EXPECT_EQ(library.ask_variable("class"), "PARTING");
+
+  struct Case {
+    const char* text;  // null: no file
+    int code;
+    const char* says;
+  } cases[] = {
+      {nullptr, host::kFileError, "\" does not exist."},
+      {"tool_class ODD 1 0 sideways\n", TLIB_kBadDefinition, "a class kind is face_milling or parting"},
+      {"tool_class ODD one 0\n", TLIB_kBadDefinition, "\" failed: "},
+      {"proc broken {\n", TLIB_kBadDefinition, "\" failed: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    fs::remove(own);
+    if (c.text) std::ofstream(own) << c.text;
+    try {
+      host::cam::load_tool_library_definition(&session, own);
+      ADD_FAILURE() << "loaded";
+    } catch (const host::Error& error) {
+      EXPECT_EQ(error.code(), c.code);
+      EXPECT_NE(error.message().find("The tool library definition \"" + own.string() + "\""), std::string::npos)
+          << error.message();
+      EXPECT_NE(error.message().find(c.says), std::string::npos) << error.message();
+    }
+  }
+  ASSERT_EQ(host::cam::tool_class_types().size(), 1u);
+  EXPECT_EQ(host::cam::tool_class_types()[0].name, "SLOT_MILL");
   host::cam::close_session_interpreters(&session);
 }
 

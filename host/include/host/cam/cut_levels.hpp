@@ -31,6 +31,10 @@ enum CLV_level_kind_t : int { CLV_LEVEL_BOTTOM = 0, CLV_LEVEL_CUT = 1, CLV_LEVEL
 // Range definition kind of a range given by a point.
 constexpr int CLV_DEFINED_BY_POINT = 4;
 constexpr int CLV_kMaxCriticalDepths = 16;
+// The most levels the core counts in one range, and in all ranges together:
+// a range that a depth per cut would split finer is counted (and cut) with
+// this many levels, and the last level numbers stop there.
+constexpr int CLV_kMaxLevels = 1000000;
 // Ring data kind of a range node.
 constexpr int CLV_RANGE_KIND = 3180;
 

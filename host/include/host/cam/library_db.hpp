@@ -255,12 +255,6 @@ struct LibraryDatabaseEdit {
   std::string libref;
   std::vector<std::pair<std::string, std::string>> lines;
 };
-// Applies the edits, each database read once and rewritten once through a
-// temporary file and a rename. Every edit is checked before anything is
-// written: a class a database lacks raises host::Error LIB_kNoClass. When a
-// write fails, the databases written before it get their old text back and
-// the failure (host::Error kFileError) is raised again: the library stays as
-// it was.
 // Whether a record line can hold the value as written: a bar or a line break
 // would split it, and a value beginning with "DATA" reads as the line's
 // keyword, so such a value could never be read back.
@@ -268,9 +262,12 @@ bool library_value_writable(std::string_view value);
 // Raises LIB_kBadValue naming `what` unless the value is writable.
 void library_check_value(std::string_view value, const char* what);
 
+// Applies the edits, each database read once and rewritten once. Every edit
+// is checked before anything is written: a class a database lacks raises
+// host::Error LIB_kNoClass. The databases are then written all together
+// (host::write_files_together): when a write fails, every database is as it
+// was and the failure (host::Error kFileError) is raised.
 void write_library_databases(const std::filesystem::path& directory, const std::vector<LibraryDatabaseEdit>& edits);
-// Host side: the next write of that database fails as a full disk would.
-void fail_next_library_write(const std::string& database);
 
 }  // namespace host::cam
 

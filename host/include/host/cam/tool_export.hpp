@@ -85,7 +85,8 @@ namespace host::cam {
 
 // The library's classes and the tools they take (subtype -1: any);
 // face-milling classes, and parting classes that take no tool preset on
-// both sides.
+// both sides. The tool library's definition declares them (its
+// "tool_class" lines, host/cam/tool_library.hpp); none without one.
 struct ToolClassType {
   std::string name;
   int type = 0;
@@ -93,20 +94,26 @@ struct ToolClassType {
   bool face_milling = false;
   bool parting = false;
 };
-// Default: MILLING (mills of subtype 0), END_MILL and FACE_MILL
-// (5-parameter mills), BALL_MILL,
-// DRILL, TURNING, GROOVING and PARTING.
 void set_tool_class_types(std::vector<ToolClassType> classes);
 const std::vector<ToolClassType>& tool_class_types();
 
-// Defines the library's procedures on the interpreter:
-// - "ask_class": "class" := the class of the record "libref" ("" for none);
-// - "map_class": the classes of the tool database that take "cutter_type"
-//   and "cutter_subtype" (parting classes not when "tool_preset_cutter" is
-//   1): "num_classes" and the list "class_names";
-// - "ask_missing_aliases": the columns of "class" that "tool_values" and
-//   "template_aliases" leave open: "att_count" and the list "tmp_aliases".
-void install_tool_export_procedures(LIB_interpreter_s& library);
+// The commands with which a tool library's definition declares its classes
+// and answers the CAM session (every value an argument or a result, never
+// script text):
+// - "tool_class NAME TYPE SUBTYPE ?face_milling|parting?": declares a class
+//   (the first one of a definition starts the table afresh);
+// - "tool_classes": the list variable "tool_class_table", one row
+//   {name type subtype kind} per class;
+// - "tool_library_classes": the list variable "library_classes", the classes
+//   of the tool database of the work part's units, one per row;
+// - "tool_record_class LIBREF": answers the class of that record there (""
+//   for none);
+// - "tool_class_columns CLASS": the list variable "class_columns", the
+//   columns of that class there, one per row.
+void install_tool_library_commands(LIB_interpreter_s& library);
+// Ends the declarations of a definition: the next "tool_class" starts the
+// table afresh.
+void end_tool_class_declarations();
 
 // Host side: what the export check answers for the tool (0 gives the rule
 // above back); whether the library is in native mode (on by default); the

@@ -13,6 +13,7 @@
 // recorded in the undo log (undoing to a mark set before takes them back).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ inline constexpr int TLIB_kUnknownEntry = 1275001;
 inline constexpr int TLIB_kCannotHoldTools = 1275002;
 inline constexpr int TLIB_kUnknownClass = 1275003;
 inline constexpr int TLIB_kNoInterpreter = 1275004;  // the session's library interpreter is not open
+inline constexpr int TLIB_kBadDefinition = 1275005;  // a library definition that fails
 
 // One record of the library.
 struct TLIB_record_s {
@@ -169,8 +171,18 @@ void set_new_tool_must_match(const PARAM* operation, bool must_match);
 // reaches Tcl as values: a file is never evaluated.
 namespace host::cam {
 // Opens the session's tool, holder and tracking-point interpreters with the
-// procedures above (open ones get them again).
+// procedures above (open ones get them again); the tool interpreter also
+// gets the commands with which a library definition declares its classes
+// and answers the session (host/cam/tool_export.hpp).
 void open_tool_library_interpreters(const ZID_arssion* session);
+// Runs a tool library's definition, a Tcl file of the site, in the session's
+// open tool interpreter: the classes it declares ("tool_class" lines) become
+// the library's class table, and the procedures it defines are those the
+// CAM session asks ("ask_class_by_type", "ask_class_type_and_subtype",
+// "map_class", "ask_class", "ask_missing_aliases"). Raises host::Error:
+// TLIB_kNoInterpreter without the interpreter, host::kFileError when the
+// file cannot be read whole, TLIB_kBadDefinition when it fails.
+void load_tool_library_definition(const ZID_arssion* session, const std::filesystem::path& file);
 }  // namespace host::cam
 
 namespace ZQS {
