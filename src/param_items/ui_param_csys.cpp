@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_mcs.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/mcs.hpp"
@@ -44,8 +45,6 @@ constexpr int kMcsEntries = 5;
 
 // Answers of these items in the Parts' numbering.
 constexpr int kAnswerOk = -2;
-constexpr int kAnswerCancel = -3;
-constexpr int kAnswerBack = -4;
 
 // One handle for every MCS item of the process, and the toolkit indexes of
 // the one MCS item shown at a time.
@@ -107,13 +106,6 @@ void refuse_dynamics(UI_PARAM_ci_mcs_data_s* data, MT_dialog_s* dialog, int row,
   if (!dialog) return;
   show_row(dialog, row, value, kNone);
   mtStatusAreaImmediate(message);
-}
-
-// The Parts' answer of a toolkit dialog's answer.
-int part_answer(int toolkit_answer) {
-  if (toolkit_answer == MT_ANSWER_CANCEL) return kAnswerCancel;
-  if (toolkit_answer == MT_ANSWER_BACK) return kAnswerBack;
-  return toolkit_answer;
 }
 
 // Runs the coordinate-system constructor; answers its response and the system made.
@@ -277,7 +269,7 @@ int UI_PARAM__act_mcs(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int answer) {
         break;
       }
       case kOrigin: response = UI_CAM_specify_mcs_origin(object); break;
-      case kRotate: response = part_answer(UI_CAM_rotate_mcs_dialog(object)); break;
+      case kRotate: response = UI_CAM_answer_of_toolkit(UI_CAM_rotate_mcs_dialog(object)); break;
       default: break;
     }
     if (data->mcs_row >= kConstructor && data->mcs_row <= kRotate) {
@@ -465,7 +457,7 @@ int UI_PARAM__act_rcs(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) {
     gt554(&redraw);
   }
   // Back in every case: the item is never marked modified.
-  return kAnswerBack;
+  return UI_CAM_kAnswerBack;
 }
 
 // ---------------------------------------------------------------------------
