@@ -142,7 +142,7 @@ void apply_rcs(ZQS::PARAM* csys_object, tag_t system) {
   std::copy(converted, converted + 9, g_rcs_matrix);
   std::copy(origin, origin + 3, rsyscm().origin);
   std::copy(converted, converted + 9, rsyscm().matrix);
-  if (csys_object) csys_object->set_tag(PARAM_ATT_RCS, system);
+  if (csys_object) UI_PARAM_set_tag_if_changed(*csys_object, PARAM_ATT_RCS, system);
   const int redraw = 1;
   gt554(&redraw);
 }
@@ -191,8 +191,8 @@ int UI_PARAM__mto_mcs(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
 int UI_PARAM__mfr_mcs(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
   UI_PARAM_ci_mcs_data_s* data = mcs_of(item);
   if (!data || !data->object) return 1;
-  data->object->set_logical(PARAM_ATT_LINK_RCS_TO_MCS, data->link == 1);
-  if (data->link == 1) data->object->set_tag(PARAM_ATT_RCS, data->object->ask_tag(PARAM_ATT_MCS));
+  UI_PARAM_set_logical_if_changed(*data->object, PARAM_ATT_LINK_RCS_TO_MCS, data->link == 1);
+  if (data->link == 1) UI_PARAM_set_tag_if_changed(*data->object, PARAM_ATT_RCS, data->object->ask_tag(PARAM_ATT_MCS));
   return 1;
 }
 
@@ -481,7 +481,7 @@ int UI_PARAM__mto_csys_purpose(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int UI_PARAM__mfr_csys_purpose(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = item ? static_cast<UI_PARAM_ci_csys_purpose_s*>(item->data) : nullptr;
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (data && object) object->set_int(kPurposeAttribute, data->purpose);
+  if (data && object) UI_PARAM_set_int_if_changed(*object, kPurposeAttribute, data->purpose);
   return 1;
 }
 

@@ -40,6 +40,10 @@ void UI_PARAM_set_logical_if_changed(ZQS::PARAM& object, int attribute, bool val
   if (object.ask_logical(attribute) != value) object.set_logical(attribute, value);
 }
 
+void UI_PARAM_set_tag_if_changed(ZQS::PARAM& object, int attribute, std::uint32_t value) {
+  if (object.ask_tag(attribute) != value) object.set_tag(attribute, value);
+}
+
 int UI_PARAM_refuse(const char* message, const char* title) {
   mtErrorDialog(title ? title : kInputErrorTitle, {message});
   return 0;

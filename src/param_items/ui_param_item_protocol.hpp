@@ -4,6 +4,8 @@
 // model-to/model-from, the generic activate and the activate that answers 0).
 #pragma once
 
+#include <cstdint>
+
 #include "framework/ui_cstd.hpp"
 #include "host/cam/param_fwd.hpp"
 
@@ -34,6 +36,7 @@ void UI_PARAM_set_int_if_changed(ZQS::PARAM& object, int attribute, int value);
 void UI_PARAM_set_real_if_changed(ZQS::PARAM& object, int attribute, double value);
 void UI_PARAM_set_length_if_changed(ZQS::PARAM& object, int attribute, double value);
 void UI_PARAM_set_logical_if_changed(ZQS::PARAM& object, int attribute, bool value);
+void UI_PARAM_set_tag_if_changed(ZQS::PARAM& object, int attribute, std::uint32_t value);
 
 // Shows the refusal of a typed value: an error dialog titled "Input Error"
 // (or the item's own title) with the one message line; answers 0, the

@@ -382,12 +382,12 @@ TEST_F(GenerateTest, TheUsersAbortStopsAGenerationBetweenPasses) {
     EXPECT_EQ(e.code(), UI_kUserAbort);
   }
   EXPECT_EQ(host::cam::generation_abort_polls() - before, 11);
-  EXPECT_FALSE(OPR_has_path(o.cavity_mill));
+  EXPECT_EQ(OPR_ask_tool_path(o.cavity_mill), nullptr) << "nothing generated";
   EXPECT_EQ(ABORT_ask_lock_level(), ABORT_kDefaultLockLevel) << "the lock level is restored";
   // Without an abort the same generation runs to its end.
   host::cam::request_abort_after_polls(-1);
   OPR_generate_path(o.cavity_mill);
-  EXPECT_TRUE(OPR_has_path(o.cavity_mill));
+  EXPECT_NE(OPR_ask_tool_path(o.cavity_mill), nullptr);
 }
 
 }  // namespace

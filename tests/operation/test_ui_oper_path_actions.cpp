@@ -16,6 +16,7 @@
 #include "host/cam/generate.hpp"
 #include "host/cam/ipw_2d.hpp"
 #include "host/cam/mf_list.hpp"
+#include "host/cam/ont_item_data.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/operation_generate.hpp"
 #include "host/cam/param.hpp"
@@ -174,7 +175,9 @@ class PathActionsTest : public host::testing::HostTest {
   UI_CSTD_s* make(PARAM* operation) {
     CMEM_pool_s* pool = CMEM_private_create_pool("PathActionsTest", 1024);
     dialog = UI_CSTD_new_instance<UI_OPER_s>(pool, test_class(), __FILE__, __LINE__);
+    // As the creators of derived classes do: the operation is the edited object.
     dialog->param.param = operation;
+    dialog->operation = operation;
     return &dialog->param.head;
   }
   int run(PARAM* operation) {
@@ -399,7 +402,7 @@ TEST_F(PathActionsTest, AnUnusableStepoverOrDepthOrAnAbortGeneratesNothing) {
     EXPECT_EQ(m.title, "Warning");
     EXPECT_EQ(m.lines, Lines{ERROR_decode(c.code)});
     EXPECT_EQ(OPR_ask_error_code(cavity()), c.code);
-    EXPECT_FALSE(OPR_has_path(cavity()));
+    EXPECT_EQ(OPR_ask_tool_path(cavity()), nullptr) << "nothing generated";
   }
   host::cam::request_abort_after_polls(-1);
 }

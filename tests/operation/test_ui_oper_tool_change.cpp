@@ -222,7 +222,9 @@ TEST_F(ToolChangeTest, DialogRowGreysTheValueUntilItsToggleIsOn) {
       EXPECT_TRUE(e.sensitive);
     }
   EXPECT_TRUE(value_seen);
-  EXPECT_EQ(o.cavity_mill->ask_int(kToolNumberStatus), 1);
+  // The toggle showed on already (the operation holds a number of its own):
+  // the unchanged row is not written; the text row is.
+  EXPECT_TRUE(PARAM_ask_int_writes(o.cavity_mill, kToolNumberStatus).empty());
   EXPECT_EQ(o.cavity_mill->ask_int(kToolNumber), 4);
   EXPECT_EQ(o.cavity_mill->ask_string(1158), "LOAD T4");
 }

@@ -1,7 +1,7 @@
 // An unchanged OK changes nothing: every dialog the host registers for the
 // sample's objects (the operation classes of CAVITY_MILL, FLOOR_FINISH and
-// DRILLING, the group dialog of its programs, methods and workpiece, the MCS
-// dialog and the tool dialog), opened and closed with OK without a change,
+// DRILLING, the group dialog of its programs, methods and workpiece and the
+// MCS dialog; the tool dialog's test is the tools' own), opened and closed with OK without a change,
 // leaves the setup exactly as it was (its full dump) and asks the object
 // model for no attribute write at all (the host's write log, which also
 // records the writes the core drops because they equal an inherited value).
@@ -25,7 +25,6 @@
 #include "sample_dialogs.hpp"
 #include "sample_setup.hpp"
 #include "setup_dump.hpp"
-#include "tools/ui_cutter.hpp"
 
 namespace oper_unchanged_ok_test {
 namespace {
@@ -75,7 +74,7 @@ std::string describe(const std::deque<PARAM_write_s>& writes) {
   return out.str();
 }
 
-enum class Kind { Operation, Group, Tool };
+enum class Kind { Operation, Group };
 
 class UnchangedOkTest : public host::testing::HostTest {
  protected:
@@ -83,9 +82,7 @@ class UnchangedOkTest : public host::testing::HostTest {
   int open_and_ok(PARAM* object, Kind kind) {
     CMEM_pool_s* pool = CMEM_private_create_pool("UnchangedOkTest", 1024);
     UI_CSTD_s* head = nullptr;
-    if (kind == Kind::Tool) {
-      head = &UI_CUTTER_create_dialog(pool, object)->head;
-    } else if (kind == Kind::Operation) {
+    if (kind == Kind::Operation) {
       auto* dialog = UI_CSTD_new_instance<UI_OPER_s>(pool, operation_class(), __FILE__, __LINE__);
       dialog->param.param = object;
       dialog->operation = object;
@@ -96,8 +93,7 @@ class UnchangedOkTest : public host::testing::HostTest {
       head = &dialog->head;
     }
     ui.ok();
-    const int answer = kind == Kind::Tool ? UI_CSTD_entry<51>(head)(head, "Edit Tool", "Specify tool", nullptr)
-                                          : UI_CSTD_entry<118>(head)(head, "Edit", "Specify parameters", nullptr);
+    const int answer = UI_CSTD_entry<118>(head)(head, "Edit", "Specify parameters", nullptr);
     UI_CSTD_entry<2>(head)(head);
     return answer;
   }
@@ -128,8 +124,6 @@ TEST_F(UnchangedOkTest, EveryDialogOfTheSampleChangesNothing) {
        [] { g_list.fill(host::testing::kSampleGroupItems, std::size(host::testing::kSampleGroupItems)); }},
       {"MCS_MILL", o.mcs_mill, Kind::Group,
        [] { g_list.fill(host::testing::kSampleCsysItems, std::size(host::testing::kSampleCsysItems)); }},
-      {"MILL_D12", o.mill_d12, Kind::Tool, [] {}},
-      {"DRILL_D6", o.drill_d6, Kind::Tool, [] {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

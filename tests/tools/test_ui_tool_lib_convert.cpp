@@ -293,6 +293,7 @@ TEST_F(ConvertTest, AHolderNumberBeyondRangeIsRefused) {
 #include "host/cam/tool_library.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/geom/math.hpp"
 #include "host_test.hpp"
 
 namespace tool_lib_command_test {
@@ -316,6 +317,10 @@ class ConvertCommandTest : public host::testing::HostTest {
       fs::copy_file(entry.path(), root / "lib" / entry.path().filename());
     fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "old_metric_tools.dat");
     fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "shop_tools.dat");
+    // The golden files share holders whose sections differ by up to a
+    // thousandth of an inch (in millimetres): the length tolerance they were
+    // made with.
+    host::geom::set_tolerances(0.0254, host::geom::kDefaultNumberTolerance);
     ZID_arssion_set_current(&session);
     host::cam::open_tool_library_interpreters(&session);
   }
