@@ -74,7 +74,6 @@ const char* CAM_generate_code_text(int code) {
   switch (code) {
     case CAM_kTooManyPasses:
       return "The stepover and depth per cut give more passes than a tool path can hold.";
-    case UI_kUserAbort: return "Tool path generation aborted by the user.";
     default: return nullptr;
   }
 }
@@ -185,7 +184,7 @@ constexpr int kFeedRapid = 1, kFeedEngage = 2, kFeedRetract = 4, kFeedCut = 5, k
 // gives it the poll): a request stops the generation with the abort code and
 // nothing is generated.
 void poll_abort(const CAM_generate_input_s& in) {
-  if (in.abort_requested && in.abort_requested()) fail(UI_kUserAbort, CAM_generate_code_text(UI_kUserAbort));
+  if (in.abort_requested && in.abort_requested()) fail(UI_kUserAbort, "Tool path generation aborted by the user.");
 }
 
 // How many levels and rows a zig-zag cuts, counted before anything is cut:
