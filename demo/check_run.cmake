@@ -1,13 +1,15 @@
 # Runs the demo host once and checks what it did, for the demo's tests:
 #   cmake -DDEMO=<program> -DARGS=<arguments> -DEXIT=<exit code>
 #         -DEXPECT=<texts> -DREJECT=<texts> [-DREGISTRY_DIR=<directory> [-DCLEAN_REGISTRY=ON]]
-#         -P check_run.cmake
+#         [-DSAME=<step>] -P check_run.cmake
 # ARGS, EXPECT and REJECT separate their items with "^^". The texts of EXPECT
 # must appear in the output (stdout and stderr together) in the order given;
 # none of REJECT may appear. Texts are matched literally.
 # The user's registry is kept in REGISTRY_DIR, emptied first with
 # CLEAN_REGISTRY; without REGISTRY_DIR it lives in memory only, whatever the
 # environment says. The input is empty: a run never waits for a terminal.
+# SAME names a step (such as "> views") whose first and last output must be
+# the same text: what the steps between them did changed nothing it shows.
 if(REGISTRY_DIR)
   if(CLEAN_REGISTRY)
     file(REMOVE_RECURSE "${REGISTRY_DIR}")
@@ -42,3 +44,29 @@ foreach(text IN LISTS rejected)
     message(FATAL_ERROR "the output holds what it must not: ${text}")
   endif()
 endforeach()
+if(SAME)
+  # The output of one run of the step: from its echo up to the next step's.
+  function(step_output text out_var)
+    string(LENGTH "${SAME}" echo_length)
+    string(SUBSTRING "${text}" ${echo_length} -1 after_echo)
+    string(FIND "${after_echo}" "\n> " next)
+    if(next EQUAL -1)
+      set(${out_var} "${after_echo}" PARENT_SCOPE)
+    else()
+      string(SUBSTRING "${after_echo}" 0 ${next} block)
+      set(${out_var} "${block}" PARENT_SCOPE)
+    endif()
+  endfunction()
+  string(FIND "${out}" "${SAME}\n" first)
+  string(FIND "${out}" "${SAME}\n" last REVERSE)
+  if(first EQUAL -1 OR first EQUAL last)
+    message(FATAL_ERROR "the step ${SAME} does not run twice")
+  endif()
+  string(SUBSTRING "${out}" ${first} -1 from_first)
+  string(SUBSTRING "${out}" ${last} -1 from_last)
+  step_output("${from_first}" before)
+  step_output("${from_last}" after)
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "the step ${SAME} showed something else the last time:\n${before}\n---\n${after}")
+  endif()
+endif()

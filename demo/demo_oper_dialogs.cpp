@@ -13,6 +13,7 @@
 #include "operation/ui_machine_control.hpp"
 #include "operation/ui_oper.hpp"
 #include "operation/ui_oper_cutcom_items.hpp"
+#include "sample_dialogs.hpp"
 
 namespace demo {
 namespace {
@@ -170,23 +171,10 @@ int build(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_item_s* item, int 
   return index + 1;
 }
 
-// The lists: the demo host's fields, then the operation items of the
-// library, including those later work fills in. Items added later go at the
-// end so that the rows scripts address by index stay where they are.
-constexpr int kPlanarItems[] = {9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 4127,
-                                2015, 2018, 2019, 2025, 4143, 4177, 4186, 4181, 4172, 4162, 4059,
-                                2021, 2022,
-                                // The From point, the clearance plane and the smart object action.
-                                4016, 4020, 4023,
-                                // Machine Control and the reference tool.
-                                2002, 2026,
-                                // The demo host's own Cut Levels button.
-                                kCutLevelsItem,
-                                // In Process Workpiece and the items it greys.
-                                4149, 4171, 4079, 4196,
-                                // Boundary Geometry: its Select opens the boundary-list dialog.
-                                4060};
-constexpr int kDrillingItems[] = {9202, 1000, 2001, 2009, 2010, 2024, 2025, 2020, 4127};
+// The lists (host/testing/sample_dialogs.hpp): the demo host's fields, then
+// the operation items of the library.
+constexpr const auto& kPlanarItems = host::testing::kSamplePlanarMillingItems;
+constexpr const auto& kDrillingItems = host::testing::kSampleDrillingItems;
 
 struct List {
   CAM_item_id_s items[std::size(kPlanarItems)];

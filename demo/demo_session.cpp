@@ -16,6 +16,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "sample_dialogs.hpp"
 #include "tools/ui_cutter.hpp"
 
 namespace demo {
@@ -26,20 +27,21 @@ namespace {
 // of the library, so that a group's values are edited through the library's
 // own items.
 constexpr int kDemoItemsDialogClass = 9002;
-CAM_item_id_s kGroupItems[] = {
-    {4037, "Tolerances"},     {4116, "Part Side & Floor Stocks"}, {4080, "Merge Distance"},
-    {4000, "Feed"},           {4043, "Feed Side Cut"},            {4114, "Part Material"},
-    {4163, "Control Point"},  {4039, "Spindle Axis"},             {4040, "Tool Orientation"},
-    {4041, "Tool Position"},  {4042, "Tool Track"},               {4192, "Plunge Direction"},
-    {4191, "Max Cut Width"},
-    // Last, so that the @indexes of the scripts written before it stay.
-    {4059, "Geometry"},
+// The list is host/testing/sample_dialogs.hpp's, copied once into the
+// records the run loop reads.
+template <std::size_t N>
+struct ItemRecords {
+  explicit ItemRecords(const host::testing::SampleDialogItem (&items)[N]) {
+    for (std::size_t i = 0; i < N; ++i) UI_CSTD_set_item_id(&records[i], items[i].id, items[i].label);
+  }
+  CAM_item_id_s records[N];
 };
 
 // Entry 113: the same list whatever the mode asks (available, default or
 // customised). The list is static: the run loop does not free it.
 CAM_items_list_s* group_items(UI_CSTD_s*, int) {
-  static CAM_items_list_s list{kGroupItems, static_cast<int>(std::size(kGroupItems))};
+  static ItemRecords items(host::testing::kSampleGroupItems);
+  static CAM_items_list_s list{items.records, static_cast<int>(std::size(items.records))};
   return &list;
 }
 
@@ -57,15 +59,9 @@ UI_PARAM_s* create_items_dialog(CMEM_pool_s* pool, PARAM* object) {
 
 // The demo host's MCS group dialog: the library's coordinate-system items.
 constexpr int kDemoCsysDialogClass = 9003;
-CAM_item_id_s kCsysItems[] = {
-    {4003, "MCS"},
-    {4002, "RCS"},
-    {4178, "Coordinate System Purpose"},
-    {4179, "Special Output"},
-};
-
 CAM_items_list_s* csys_items(UI_CSTD_s*, int) {
-  static CAM_items_list_s list{kCsysItems, static_cast<int>(std::size(kCsysItems))};
+  static ItemRecords items(host::testing::kSampleCsysItems);
+  static CAM_items_list_s list{items.records, static_cast<int>(std::size(items.records))};
   return &list;
 }
 

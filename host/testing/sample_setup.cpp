@@ -19,6 +19,13 @@
 namespace host::testing {
 namespace {
 
+// The Max Cut Width of the workpiece: mode (1: percent of the tool's diameter),
+// distance and percent.
+constexpr int kMaxCutWidthMode = 429;
+constexpr int kMaxCutWidth = 430;
+constexpr int kMaxCutWidthPercent = 431;
+constexpr int kMaxCutWidthByToolDiameter = 1;
+
 using host::geom::Frame;
 using host::geom::Surface;
 using host::geom::Vec3;
@@ -157,6 +164,12 @@ SampleObjects build_sample_setup(SETUP& setup) {
   o.workpiece->set_int(PARAM_ATT_GEOMETRY_TYPE, CAM_GEOMETRY_TYPE_IPW);
   o.workpiece->set_tag(PARAM_ATT_IPW_OBJECT, CAM_IPW_create(CAM_IPW_UP_TO_DATE));
   o.workpiece->set_real(PARAM_ATT_PART_STOCK, 0.0);
+  // A usable Max Cut Width from the start (its item refuses 0 whenever the
+  // dialog stores its values): three quarters of the tool's diameter, 9 mm
+  // when given as a distance.
+  o.workpiece->set_int(kMaxCutWidthMode, kMaxCutWidthByToolDiameter);
+  o.workpiece->set_length(kMaxCutWidth, 9.0);
+  o.workpiece->set_real(kMaxCutWidthPercent, 75.0);
 
   // The method root holds the stocks every method starts from.
   setup.method_root()->set_real(PARAM_ATT_PART_STOCK, 0.0);

@@ -5,6 +5,8 @@
 // Back or Cancel in the dialog ends the replay with the host's abort code.
 #pragma once
 
+#include "host/toolkit/abort.hpp"
+
 struct CEVENT_s;
 struct RING_header_s;
 struct RING_node_s;
@@ -16,8 +18,9 @@ struct MF_pause_data_t {
   int refresh;  // 1: refresh the display at each event of type 418
 };
 inline constexpr int MF_kPauseDataKey = 22;
-// Raised (with the text "Cancel") when the user leaves the dialog with Back or Cancel.
-inline constexpr int MF_kPauseCancelCode = 950001;
+// Raised (with the text "Cancel") when the user leaves the dialog with Back
+// or Cancel: the user's abort.
+inline constexpr int MF_kPauseCancelCode = UI_kUserAbort;
 
 // Appends the filter to the list; null, adding nothing, for a null list or `on` 0.
 RING_node_s* MF_add_display_pause(RING_header_s* list, int on, int pause, int refresh);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/ui_cam_answers.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
@@ -33,13 +34,6 @@ int answer_of_response(int response) {
     case host::UI_RESP_CANCEL: return -3;
     default: return -2;
   }
-}
-
-// Toolkit answers as picker answers: Back -4, Cancel -3.
-int answer_of_dialog(int answer) {
-  if (answer == MT_ANSWER_BACK) return -4;
-  if (answer == MT_ANSWER_CANCEL) return -3;
-  return answer;
 }
 
 int run_location(double point[3], const char* cue, UIPOS_location_s& location, int& remembered, int flags) {
@@ -189,7 +183,7 @@ int UI_CAM_ask_ijk_vector(double vector[3]) {
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     int answer = mtDialogExtended("Specify I, J, K components in WCS", "I,J,K Components", 3, items, &attrs);
-    if (answer != MT_ANSWER_OK) return answer_of_dialog(answer);
+    if (answer != MT_ANSWER_OK) return UI_CAM_answer_of_toolkit(answer);
     if (std::any_of(ijk, ijk + 3, [](double c) { return std::abs(c) >= UI_CAM_kIjkLimit; })) {
       mtErrorDialog("I,J,K Dialog Error", {"I,J,K values exceed the maximum/minimum limits"});
       continue;
@@ -328,7 +322,7 @@ int UI_CAM_get_line(tag_t* line, double start[3], double end[3]) {
       break;
     }
     if (answer < 0) {
-      result = answer_of_dialog(answer);
+      result = UI_CAM_answer_of_toolkit(answer);
       break;
     }
     int method_answer = -2;

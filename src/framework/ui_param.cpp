@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "framework/ui_cstd_internal.hpp"
 #include "framework/ui_param_dispatch.hpp"
@@ -178,6 +179,32 @@ int UI_PARAM__run_subdialog(UI_PARAM_s* dialog, CAM_item_id_s* items, int count,
   } owner{&second->head};
   second->param = dialog->param;
   return UI_CSTD_entry<50>(&second->head)(&second->head, items, count, trailer, title, cue, nullptr);
+}
+
+UI_PARAM_PoolDialog::UI_PARAM_PoolDialog(UI_PARAM_s* caller, const char* pool_name) {
+  if (!caller) return;
+  pool_ = CMEM_private_create_pool(pool_name, 1024);
+  try {
+    dialog_ = UI_CSTD_new_instance<UI_PARAM_s>(pool_, caller->head.descriptor, __FILE__, __LINE__);
+  } catch (...) {
+    CMEM_private_delete_pool(std::exchange(pool_, nullptr));
+    throw;
+  }
+  if (dialog_) dialog_->param = caller->param;
+}
+
+int UI_PARAM_PoolDialog::run(CAM_item_id_s* items, int count, const char* title, const char* cue) {
+  if (!dialog_) return MT_ANSWER_CANCEL;
+  return UI_CSTD_entry<50>(&dialog_->head)(&dialog_->head, items, count, nullptr, title, cue, nullptr);
+}
+
+void UI_PARAM_PoolDialog::destroy() {
+  // The dialog object's destroy deletes its pool.
+  if (dialog_) {
+    UI_CSTD_entry<2>(&dialog_->head)(&std::exchange(dialog_, nullptr)->head);
+    pool_ = nullptr;
+  }
+  if (pool_) CMEM_private_delete_pool(std::exchange(pool_, nullptr));
 }
 
 bool UI_PARAM_act_on_suppressed_geom(ZQS::PARAM* param) {

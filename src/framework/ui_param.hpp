@@ -51,6 +51,26 @@ int UI_PARAM__run_builder_dialog(UI_PARAM_s* dialog, const char* title, const ch
 int UI_PARAM__run_subdialog(UI_PARAM_s* dialog, CAM_item_id_s* items, int count, UI_CSTD_trailer_fn trailer,
                             const char* title, const char* cue);
 
+// A sub-dialog in a pool of its own: a new dialog object of the caller's
+// class over the caller's object, made in a pool named `pool_name`. The
+// object and its pool go when it is destroyed (destroy() or the end of its
+// scope, also on an exception); the items of the caller stay untouched.
+class UI_PARAM_PoolDialog {
+ public:
+  UI_PARAM_PoolDialog(UI_PARAM_s* caller, const char* pool_name);
+  ~UI_PARAM_PoolDialog() { destroy(); }
+  UI_PARAM_PoolDialog(const UI_PARAM_PoolDialog&) = delete;
+  UI_PARAM_PoolDialog& operator=(const UI_PARAM_PoolDialog&) = delete;
+  UI_PARAM_s* dialog() const { return dialog_; }
+  // Runs the dialog over the items (entry 50); answers the toolkit's answer.
+  int run(CAM_item_id_s* items, int count, const char* title, const char* cue);
+  void destroy();
+
+ private:
+  CMEM_pool_s* pool_ = nullptr;
+  UI_PARAM_s* dialog_ = nullptr;
+};
+
 // Writes the label of a parameter item into `buffer` (132 characters);
 // answers false (buffer untouched) for ids without a label of this class.
 bool UI_PARAM_ask_label(int item_id, char* buffer);

@@ -308,7 +308,7 @@ int run_builder_command(const BuilderCommand& command, UI_ONT_s* ont) {
   } catch (...) {
     const host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
     ERROR_note(error.file().c_str(), error.line(), error.message());
-    if (error.code() == UI_SETUP_kUserAbortCode) result = 2;
+    if (error.code() == UI_kUserAbort) result = 2;
     try {
       builder.destroy();
     } catch (...) {
@@ -381,7 +381,7 @@ void optimise_one(UI_ONT_s* ont, PARAM* operation) {
     UI_ONT_refresh_all_trees(ont);
     dialog.reset();
     const int code = error.code();
-    if (code == UI_SETUP_kUserAbortCode) return;
+    if (code == UI_kUserAbort) return;
     if (in_range(code, UI_SETUP_kKernelCodeFirst, UI_SETUP_kKernelCodeLast)) {
       mtErrorDialog("MKTK Initialization", {ERROR_decode(code)});
       return;

@@ -11,8 +11,6 @@
 
 #include "navigator/ui_ont.hpp"
 
-// The user's abort of a core computation.
-constexpr int UI_SETUP_kUserAbortCode = 950001;
 // Codes of the feed-rate optimiser that end one operation with a message:
 // its machining kernel failed to start, and what it tells about an operation.
 constexpr int UI_SETUP_kKernelCodeFirst = 3295000;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -40,11 +41,7 @@ int confirm_lines(const char* title, const std::vector<std::string>& lines) {
 }
 
 void error_lines(int code, const char* file, int line) {
-  mtErrorDialog(host::translate("Output"),
-                {UI_SETUP__bounded_message("Received an error %d ", {std::to_string(code)}, kShortLineSize),
-                 UI_SETUP__bounded_message("File name: %s, line number: %d",
-                                           {file ? file : "", std::to_string(line)}, kLongLineSize),
-                 UI_SETUP__bounded_message("Error Message: %s", {ERROR_decode(code)}, kLongLineSize)});
+  UI_CAM_show_error_lines("Output", code, file ? file : "", line, kShortLineSize - 1, kLongLineSize - 1);
 }
 
 void ask_selection(UI_SETUP_output_record_s* record) {

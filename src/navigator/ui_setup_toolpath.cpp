@@ -9,6 +9,7 @@
 
 #include "events_output/ui_zad_output.hpp"
 #include "feature_navigator/CamUI_MfNavApp.hpp"
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/application.hpp"
 #include "host/cam/mcs_display.hpp"
@@ -339,12 +340,7 @@ void UI_SETUP_list_tool_path_cb(int, UI_SETUP_list_path_record_s* record, void*)
     }
   } catch (...) {
     host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(host::translate("List Tool Path"),
-                  {UI_SETUP__bounded_message("Received an error %d ", {std::to_string(error.code())},
-                                             UI_SETUP_kMessageSize),
-                   UI_SETUP__bounded_message("File name: %s, line number: %d",
-                                             {error.file(), std::to_string(error.line())}, kErrorMessageSize),
-                   error_message_line(error.code())});
+    UI_CAM_show_error_lines("List Tool Path", error, UI_SETUP_kMessageSize - 1, kErrorMessageSize - 1);
   }
   UI_ZAD_output_to_ld(file.c_str());
   remove_file(file);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/ui_cam_answers.hpp"
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -11,13 +12,6 @@
 #include "host/toolkit/message.hpp"
 
 namespace {
-
-// The legacy answer of a toolkit dialog's Back or Cancel.
-int legacy_answer(int answer) {
-  if (answer == MT_ANSWER_CANCEL) return CUI_ANSWER_CANCEL;
-  if (answer == MT_ANSWER_BACK) return CUI_ANSWER_BACK;
-  return answer;
-}
 
 // --- Library Retrieval Options ----------------------------------------------
 
@@ -135,7 +129,7 @@ int cui_units_scale() {
   const int answer =
       mtDialogExtended("Library entry unit conflict with part units", "Library Retrieval Options", 2, items, &attrs);
   if (answer == MT_ANSWER_OK) return kAutoScale;
-  return legacy_answer(answer);
+  return UI_CAM_answer_of_toolkit(answer);
 }
 
 int CUI_end_eventloop_cb(DLG_cb_data_s* dialog, void*, MT_call_data_s*) {

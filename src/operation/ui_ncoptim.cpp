@@ -8,6 +8,7 @@
 
 #include "debug/mf_pause.hpp"
 #include "events_output/ui_zad_output.hpp"
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/mf_list.hpp"
@@ -22,6 +23,7 @@
 #include "host/legacy/displays.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
@@ -41,10 +43,6 @@ constexpr int kItemPathParameters = 4126;
 constexpr int kItemChannel = 4198;
 constexpr int kCustomItemMark = 2;
 constexpr int kStatusGenerated = 2;
-constexpr int kUserAbortCode = 950001;
-// The sub-dialog's answers for Cancel and Back.
-constexpr int kAnswerCancel = -3;
-constexpr int kAnswerBack = -4;
 // Lengths of the listing error's lines (without the terminating NUL).
 constexpr std::size_t kFirstLineLength = 127;
 constexpr std::size_t kOtherLineLength = 2047;
@@ -77,11 +75,6 @@ void set_entry(DescriptorWord* table, int number, Fn fn) {
 const DescriptorWord* param_class() { return UI_PARAM_ask_descriptor()->entries; }
 const DescriptorWord* base_class() { return g_base.entries; }
 
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
-
 bool item_is(const UI_CSTD_custom_item_s* item, int id) { return item && item->id && item->id->id == id; }
 
 // ---- parameter check and its messages ----------------------------------------------
@@ -108,15 +101,8 @@ int check_parameters(UI_CSTD_s* dialog) {
 
 // ---- the Tool Path Action row ------------------------------------------------------
 
-int first_index(UI_CSTD_s* dialog) {
-  int first = UI_CSTD_kNoIndex;
-  int last = UI_CSTD_kNoIndex;
-  void* data = nullptr;
-  if (!UI_CSTD_entry<56>(dialog)(dialog, UI_PARAM_ITEM_PATH_ACTIONS, &first, &last, &data)) return UI_CSTD_kNoIndex;
-  return first;
-}
-
-int* action_of(UI_CSTD_s* dialog) { return static_cast<int*>(UI_CSTD_entry<59>(dialog)(dialog, UI_PARAM_ITEM_PATH_ACTIONS)); }
+int first_index(UI_CSTD_s* dialog) { return UI_OPER_action_row_index(dialog); }
+int* action_of(UI_CSTD_s* dialog) { return UI_OPER_action_row_value(dialog); }
 
 void update_sensitivity(UI_CSTD_s* dialog, MT_dialog_s* toolkit) {
   const int first = first_index(dialog);
@@ -130,20 +116,10 @@ void update_sensitivity(UI_CSTD_s* dialog, MT_dialog_s* toolkit) {
 
 bool replay_pause_wanted(UI_CSTD_s* dialog) { return entry<UI_NCOPTIM_pause_wanted_fn>(dialog, 122)(dialog); }
 
-bool generate_pause_wanted(UI_CSTD_s* dialog) {
-  if (replay_pause_wanted(dialog)) return true;
-  return MACH__checking_level() > 0 &&
-         (MF_ask_debug_status() != 0 || PMRP_ask_debug_status() != 0 || CHAIN_ask_debug_status() != 0);
-}
+bool generate_pause_wanted(UI_CSTD_s* dialog) { return replay_pause_wanted(dialog) || UI_OPER_debug_pause_wanted(); }
 
 void show_listing_error(const host::Error& error) {
-  MT_message_box(
-      MT_MESSAGE_ERROR, host::translate("Tool Path Listing"),
-      {cut(host::translate_fill("Received an error %d ", {std::to_string(error.code())}), kFirstLineLength),
-       cut(host::translate_fill("File name: %s, line number: %d", {error.file(), std::to_string(error.line())}),
-           kOtherLineLength),
-       cut(host::translate_fill("Error Message: %s", {ERROR_decode(error.code())}), kOtherLineLength)},
-      mtMsgBoxDefaultOptions());
+  UI_CAM_show_error_lines("Tool Path Listing", error, kFirstLineLength, kOtherLineLength);
 }
 
 void list_from_button(UI_CSTD_s* dialog) {
@@ -152,7 +128,7 @@ void list_from_button(UI_CSTD_s* dialog) {
   } catch (...) {
     const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
     if (NCOPTIM_error_handler_accepts(group_of(dialog), error.code())) ERROR_report(error);
-    if (error.code() == kUserAbortCode)
+    if (error.code() == UI_kUserAbort)
       mtErrorDialog(host::translate("Operation Error"), {host::translate("User abort")});
     else
       show_listing_error(error);
@@ -436,7 +412,7 @@ UI_CSTD_s* trav_new_instance(UI_CSTD_s* dialog, CMEM_pool_s* pool) {
 int run_sub_dialog(UI_CSTD_s* dialog) {
   const host::PoolGuard pool("UI_NCOPTIM_TRAV_run_sub_dialog", 8);
   UI_NCOPTIM_TRAV_s* sub = UI_NCOPTIM_TRAV_create(pool.get(), group_of(dialog));
-  if (!sub) return kAnswerCancel;
+  if (!sub) return UI_CAM_kAnswerCancel;
   CAM_item_id_s items[3]{};
   UI_CSTD_set_item_id(&items[0], UI_CSTD_ITEM_CENTER_LABEL, host::translate("Optimization Group").c_str());
   UI_CSTD_set_item_id(&items[1], UI_CSTD_ITEM_SEPARATOR, "");
@@ -444,7 +420,7 @@ int run_sub_dialog(UI_CSTD_s* dialog) {
   UI_CSTD_s* head = head_of(sub);
   const int answer = UI_CSTD_entry<50>(head)(head, items, 3, nullptr,
                                              host::translate("Optimization Group").c_str(), "NCOPTIM_TRAV", nullptr);
-  return answer == MT_ANSWER_CANCEL ? kAnswerCancel : answer == MT_ANSWER_BACK ? kAnswerBack : answer;
+  return UI_CAM_answer_of_toolkit(answer);
 }
 
 }  // namespace

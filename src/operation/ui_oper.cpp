@@ -413,15 +413,15 @@ void add_replay_filters(UI_CSTD_s* head, RING_header_s* list) {
   OPR_add_replay_filters(operation, list);
 }
 
-// Entry 129. The core's check answers 0 when the operation may be
-// generated; this entry answers 1 then (and clears the current error code),
-// 0 when the check stopped it.
+// Entry 129: the operation's check with this class's message display; its
+// answer as it stands (1 passed, which also clears the current error code;
+// 0 stopped).
 int check_parameters(UI_CSTD_s* head) {
   PARAM* operation = operation_of(head);
   if (!operation) return 0;
-  const int passed = OPR_check_parameters(operation, UI_OPER_disp_message) == 0 ? 1 : 0;
-  if (passed) UC_set_error_code(0, __FILE__);
-  return passed;
+  const int result = OPR_check_parameters(operation, UI_OPER_disp_message);
+  if (result == 1) UC_set_error_code(0, __FILE__);
+  return result;
 }
 
 }  // namespace

@@ -132,11 +132,11 @@ int UI_OPER__mfr_cut_feed(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   // Unchanged: nothing is written, so an inherited feed stays inherited.
   // An editable status field writes a typed value into the operation as it
   // changes, so "unchanged" means unchanged since the dialog loaded it.
-  if (stored && std::fabs(value - data->loaded) <= tol) return 1;
+  if (stored && !UI_PARAM_differs(value, data->loaded)) return 1;
   if (UI_PARAM_below_zero(value) || (!zero_feed_allowed(*operation) && std::fabs(value) <= tol))
     return UI_PARAM_refuse("Cut feed rate must be positive");
   // No feed, or it holds the value already (stored before, or written by the field).
-  if (!stored || std::fabs(value - stored->value()) <= tol) return 1;
+  if (!stored || !UI_PARAM_differs(value, stored->value())) return 1;
   // A feed the operation shares with its group is copied before it changes.
   std::shared_ptr<ZQS::CPARAM_feed_value> own = stored;
   if (operation->is_feed_inherited(kCutFeedAttribute)) {

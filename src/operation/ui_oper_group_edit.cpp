@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "framework/ui_param_util.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
@@ -39,12 +40,6 @@
 #include "operation/ui_oper_tool_show.hpp"
 
 namespace group_edit {
-
-int by_meaning(int toolkit_answer) {
-  if (toolkit_answer == MT_ANSWER_CANCEL) return kCancel;
-  if (toolkit_answer == MT_ANSWER_BACK) return kBack;
-  return toolkit_answer;
-}
 
 namespace {
 
@@ -427,7 +422,7 @@ int UI_OPER_edit_from_group_edit(PARAM* group, bool set_mark) {
   EditMark mark(set_mark, "Mark could not be set in operation editing");
   int answer = kCancel;
   try {
-    answer = by_meaning(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
+    answer = UI_CAM_answer_of_toolkit(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
                                                          host::translate(kSpecifyParameters).c_str(), nullptr));
   } catch (const std::exception&) {
     throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
@@ -517,7 +512,7 @@ int UI_OPER_group_edit_reselect_dialog(UI_OPER_s* dialog, UI_OPER_ci_group_edit_
       if (answer == kBack) continue;
       break;
     }
-    answer = by_meaning(answer);
+    answer = UI_CAM_answer_of_toolkit(answer);
     break;
   }
   return answer;
@@ -631,7 +626,7 @@ int UI_OPER_run_group_edit_dialog(UI_PARAM_s* dialog, const char* cue, const cha
   if (!dialog) return kCancel;
   CAM_item_id_s items[1];
   UI_CSTD_set_item_id(&items[0], UI_OPER_ITEM_GROUP_EDITING, " ");
-  return by_meaning(UI_CSTD_entry<50>(&dialog->head)(&dialog->head, items, 1, nullptr, title, cue, nullptr));
+  return UI_CAM_answer_of_toolkit(UI_CSTD_entry<50>(&dialog->head)(&dialog->head, items, 1, nullptr, title, cue, nullptr));
 }
 
 int UI_OPER_tool_group_edit_item_dialog() {

@@ -17,9 +17,6 @@ namespace group_edit {
 constexpr int kOk = -2;
 constexpr int kCancel = -3;
 constexpr int kBack = -4;
-// A toolkit answer by meaning (the toolkit numbers Back and Cancel the
-// other way round).
-int by_meaning(int toolkit_answer);
 
 // Menus hold at most this many groups.
 constexpr int kMaxListedGroups = 255;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "framework/ui_param_util.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
@@ -267,7 +268,7 @@ int edit_new_group(PARAM* group, PARAM* parent, int move_code, bool set_mark) {
   }
   int answer = kCancel;
   try {
-    answer = by_meaning(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
+    answer = UI_CAM_answer_of_toolkit(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
                                                          host::translate(kSpecifyParameters).c_str(), nullptr));
   } catch (...) {
     if (mark != UNDO_kNoMark) UNDO_ZQ_delete_mark(mark, nullptr);
@@ -432,7 +433,7 @@ int UI_OPER_group_edit_new_dialog(UI_OPER_s* dialog, ZQS::CamBuilder::MillOperat
       adopt(dialog->operation, builder, *data, tool);
       return kOk;
     }
-    if (shown != MT_ANSWER_OK) return by_meaning(shown);
+    if (shown != MT_ANSWER_OK) return UI_CAM_answer_of_toolkit(shown);
     // Without a subtype OK is not offered; nothing could be made from it.
     if (data->subtype_count == 0) return kCancel;
 

@@ -12,6 +12,7 @@
 
 #include "debug/mf_pause.hpp"
 #include "events_output/ui_zad_output.hpp"
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cstd.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/ipw_2d.hpp"
@@ -32,6 +33,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
@@ -78,15 +80,8 @@ Fn table_entry(const UI_CSTD_s* dialog, int number) {
   return reinterpret_cast<Fn>(dialog->descriptor[number].operation);
 }
 
-int* action_of(UI_CSTD_s* dialog) { return static_cast<int*>(UI_CSTD_entry<59>(dialog)(dialog, UI_PARAM_ITEM_PATH_ACTIONS)); }
-
-int first_index(UI_CSTD_s* dialog) {
-  int first = UI_CSTD_kNoIndex;
-  int last = UI_CSTD_kNoIndex;
-  void* data = nullptr;
-  if (!UI_CSTD_entry<56>(dialog)(dialog, UI_PARAM_ITEM_PATH_ACTIONS, &first, &last, &data)) return UI_CSTD_kNoIndex;
-  return first;
-}
+int* action_of(UI_CSTD_s* dialog) { return UI_OPER_action_row_value(dialog); }
+int first_index(UI_CSTD_s* dialog) { return UI_OPER_action_row_index(dialog); }
 
 bool is_defined_as_one(const PARAM* operation, int attribute) {
   return operation->ask_state(attribute) != ZQS::PARAM_STATE_NOT_DEFINED && operation->ask_int(attribute) == 1;
@@ -108,17 +103,8 @@ void update_sensitivity(UI_CSTD_s* dialog, MT_dialog_s* toolkit) {
   MT_set_option_sensitivity(toolkit, first, UI_OPER_PATH_ACTION_GENERATE, true);
 }
 
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
-
 void show_listing_error(const host::Error& error) {
-  mtErrorDialog(host::translate("Tool Path Listing"),
-                {cut(host::translate_fill("Received an error %d ", {std::to_string(error.code())}), kFirstLineLength),
-                 cut(host::translate_fill("File name: %s, line number: %d", {error.file(), std::to_string(error.line())}),
-                     kOtherLineLength),
-                 cut(host::translate_fill("Error Message: %s", {ERROR_decode(error.code())}), kOtherLineLength)});
+  UI_CAM_show_error_lines("Tool Path Listing", error, kFirstLineLength, kOtherLineLength);
 }
 
 // The listing from the row's List button: the operation's error handler
@@ -128,8 +114,8 @@ void list_from_callback(UI_CSTD_s* dialog) {
     UI_OPER__list_path(dialog);
   } catch (...) {
     host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    if (OPR_error_handler_accepts(operation_of(dialog), error.code())) ERROR_report(error);
-    if (error.code() == UI_OPER_kUserAbortCode)
+    if (OPR_handle_error(operation_of(dialog), error.code())) ERROR_report(error);
+    if (error.code() == UI_kUserAbort)
       mtErrorDialog(host::translate("Tool Path Listing"), {host::translate("User abort detected.")});
     else
       show_listing_error(error);
@@ -138,11 +124,7 @@ void list_from_callback(UI_CSTD_s* dialog) {
 
 bool replay_pause_wanted(UI_CSTD_s* dialog) { return UI_CSTD_entry<131>(dialog)(dialog); }
 
-bool generate_pause_wanted(UI_CSTD_s* dialog) {
-  if (replay_pause_wanted(dialog)) return true;
-  return MACH__checking_level() > 0 &&
-         (MF_ask_debug_status() != 0 || PMRP_ask_debug_status() != 0 || CHAIN_ask_debug_status() != 0);
-}
+bool generate_pause_wanted(UI_CSTD_s* dialog) { return replay_pause_wanted(dialog) || UI_OPER_debug_pause_wanted(); }
 
 // Ends the dialog's event loop with the item's index: the run loop stores
 // the values and activates the item, which runs the action outside the
@@ -164,7 +146,12 @@ void generate_in_dialog(UI_CSTD_s* dialog, MT_dialog_s* toolkit, int first, int*
     UI_CSTD_entry<61>(dialog)(dialog);
     return;
   }
-  UI_OPER__generate(dialog);
+  // A generation the overwrite confirmation refused changed nothing: the
+  // items keep what the user typed (no reload).
+  if (!UI_OPER__generate(dialog)) {
+    *action = UI_OPER_PATH_ACTION_NONE;
+    return;
+  }
   if (!UI_CSTD_entry<58>(dialog)(dialog)) return;
   // The row shows no chosen button again before the values go back to the widgets.
   *action = UI_OPER_PATH_ACTION_NONE;
@@ -257,7 +244,7 @@ void replay_entry(UI_CSTD_s* dialog) {
   } catch (...) {
     list.reset();
     host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    if (!OPR_error_handler_accepts(operation, error.code())) throw error;
+    if (!OPR_handle_error(operation, error.code())) throw error;
     ERROR_report(error);
   }
 }
@@ -284,6 +271,23 @@ void verify_path(UI_CSTD_s* dialog) {
 }
 
 }  // namespace
+
+int* UI_OPER_action_row_value(UI_CSTD_s* dialog) {
+  return static_cast<int*>(UI_CSTD_entry<59>(dialog)(dialog, UI_PARAM_ITEM_PATH_ACTIONS));
+}
+
+int UI_OPER_action_row_index(UI_CSTD_s* dialog) {
+  int first = UI_CSTD_kNoIndex;
+  int last = UI_CSTD_kNoIndex;
+  void* data = nullptr;
+  if (!UI_CSTD_entry<56>(dialog)(dialog, UI_PARAM_ITEM_PATH_ACTIONS, &first, &last, &data)) return UI_CSTD_kNoIndex;
+  return first;
+}
+
+bool UI_OPER_debug_pause_wanted() {
+  return MACH__checking_level() > 0 &&
+         (MF_ask_debug_status() != 0 || PMRP_ask_debug_status() != 0 || CHAIN_ask_debug_status() != 0);
+}
 
 void UI_OPER__list_path(UI_CSTD_s* dialog) {
   PARAM* operation = operation_of(dialog);
@@ -409,8 +413,9 @@ int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, in
   return MT_ANSWER_OK;
 }
 
-// The dialog's Apply: replays the path the operation had when Generate has
-// not run in this dialog, otherwise generates (again).
+// The dialog's Apply: replays only a path this dialog made (the has-path
+// flag) while Generate has not run in it, otherwise generates (again). A path
+// the operation had before the dialog opened is not replayed by Apply.
 int UI_OPER__path_actions_dialog_cb(DLG_cb_data_s* cb_data, void* client_data, MT_call_data_s*) {
   auto* dialog = static_cast<UI_CSTD_s*>(client_data);
   // Classes outside the operation dialogs that show 4127 add their own quick action.
@@ -420,8 +425,8 @@ int UI_OPER__path_actions_dialog_cb(DLG_cb_data_s* cb_data, void* client_data, M
   if (first == UI_CSTD_kNoIndex || !action) return 1;
   *action = mtAskItemInt(cb_data->dialog, first);
   const UI_OPER_s* oper = oper_of(dialog);
-  const bool had_path = oper->has_path != 0 || OPR_has_path(operation_of(dialog));
-  const int quick = had_path && !oper->generated_in_dialog ? UI_OPER_PATH_ACTION_REPLAY : UI_OPER_PATH_ACTION_GENERATE;
+  const int quick =
+      oper->has_path != 0 && !oper->generated_in_dialog ? UI_OPER_PATH_ACTION_REPLAY : UI_OPER_PATH_ACTION_GENERATE;
   run_action(dialog, cb_data->dialog, first, action, quick);
   UI_CSTD_entry<61>(dialog)(dialog);
   update_sensitivity(dialog, cb_data->dialog);

@@ -34,8 +34,6 @@ enum UI_OPER_path_action_t : int {
   UI_OPER_PATH_ACTION_LIST = 4,
 };
 
-// The error a user's abort of a listing raises.
-inline constexpr int UI_OPER_kUserAbortCode = 950001;
 // The error whose text is in the system log rather than in the code's text.
 inline constexpr int UI_OPER_kSyslogErrorCode = 975001;
 
@@ -54,6 +52,15 @@ struct UI_OPER_action_button_s {
 // choice; the dialog is both callbacks' client.
 void UI_OPER_build_action_row(MT_item_s& row, const UI_OPER_action_button_s* buttons, int count, int* action,
                               UI_CSTD_s* dialog, MT_callback_fn on_created, MT_callback_fn on_choice);
+
+// What every dialog with a row of path actions (item 4127) shares: the
+// row's value (the chosen action, its item data) and its toolkit index
+// (UI_CSTD_kNoIndex before it is built); and whether the core's debug
+// statuses want a generation to run after the event loop (the checking
+// level above 0 with the motion-filter, PMRP or chain debug status set).
+int* UI_OPER_action_row_value(UI_CSTD_s* dialog);
+int UI_OPER_action_row_index(UI_CSTD_s* dialog);
+bool UI_OPER_debug_pause_wanted();
 
 // Removes a listing's temporary file on every way out of the listing.
 class UI_OPER_TemporaryFile {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param_disp_opts.hpp"
 #include "host/cam/display_params.hpp"
@@ -27,11 +28,6 @@ constexpr int kCancel = -3;
 constexpr int kBack = -4;
 constexpr int kCustomized = 2;
 
-int legacy_answer(int answer) {
-  if (answer == MT_ANSWER_CANCEL) return kCancel;
-  if (answer == MT_ANSWER_BACK) return kBack;
-  return answer;
-}
 bool ends(int answer) { return answer == MT_ANSWER_OK || answer == kCancel || answer == kBack; }
 
 PARAM* operation_of(UI_CSTD_s* dialog) { return dialog ? UI_OPER_of(dialog)->operation : nullptr; }
@@ -130,7 +126,7 @@ int other_parameters(UI_OPER_s* oper, Form form) {
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     const int answer =
-        legacy_answer(mtDialogExtended("Specify other operation parameters", "Other Parameters", 5, items, &attrs));
+        UI_CAM_answer_of_toolkit(mtDialogExtended("Specify other operation parameters", "Other Parameters", 5, items, &attrs));
     int action = MT_ANSWER_OK;
     if (answer == kVerifyEntry) {
       action = UI_OPER_verify_predrill_points();
@@ -259,5 +255,5 @@ int UI_OPER_verify_predrill_points() {
   MT_add_callback(&row, MT_REASON_ACTIVATED, predrill_button, nullptr);
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
-  return legacy_answer(mtDialogExtended("List or Display Predrill Points", "Predrill Points", 1, &row, &attrs));
+  return UI_CAM_answer_of_toolkit(mtDialogExtended("List or Display Predrill Points", "Predrill Points", 1, &row, &attrs));
 }

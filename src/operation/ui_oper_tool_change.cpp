@@ -159,6 +159,14 @@ bool value_written(const PARAM& operation, int attribute, Same same) {
   return !(state == ZQS::PARAM_STATE_INHERITED && same());
 }
 
+// Whether a pair shows something else than the operation holds now: the
+// flag, or the value (reals within the round-off of the real write).
+bool pair_changed(const PairRow& row, const Data& data, const Data& now) {
+  if (data.*row.flag != now.*row.flag) return true;
+  if (row.kind == Kind::Int) return data.*row.int_value != now.*row.int_value;
+  return std::fabs(data.*row.real_value - now.*row.real_value) > kRealEquality;
+}
+
 void store_pair(PARAM& operation, const PairRow& row, const Data& data) {
   if (row.kind == Kind::Real) {
     UI_OPER_set_real_with_status(&operation, row.value_attribute, row.toggle_attribute, data.*row.real_value,
@@ -199,6 +207,21 @@ void refresh_tool_from_tracking_point(const PARAM& operation) {
   tool->set_int(kAdjustRegister.value_attribute, point->ask_int(kAdjustRegister.value_attribute));
   tool->set_length(kXOffset.value_attribute, point->ask_length(kXOffset.value_attribute));
   tool->set_length(kYOffset.value_attribute, point->ask_length(kYOffset.value_attribute));
+}
+
+// The record as the operation holds it now, in the load order.
+void read_record(const PARAM& operation, Data& data) {
+  load_pair(operation, kToolNumber, data);
+  data.manual_tool_change =
+      operation.has_attribute(kManualToolChange) && operation.ask_logical(kManualToolChange) ? 1 : 0;
+  load_text(operation, data);
+  const int mode = machining_mode(&operation);
+  for (const PairRow* row : pairs_of(mode)) load_pair(operation, *row, data);
+  if (mode == kTurningMode || mode == kMode5) {
+    const ZQS::PARAM_att_state_t state = operation.ask_state(kHeadDesignation);
+    data.head_designation =
+        state == ZQS::PARAM_STATE_OWN || state == ZQS::PARAM_STATE_INHERITED ? operation.ask_int(kHeadDesignation) : 0;
+  }
 }
 
 // ---- build ---------------------------------------------------------------------------------
@@ -300,29 +323,28 @@ void UI_OPER_set_real_with_status(PARAM* operation, int value_attribute, int sta
 
 void UI_OPER_get_data_to_dialog(PARAM* operation, Data* data) {
   if (!operation || !data) return;
-  load_pair(*operation, kToolNumber, *data);
-  data->manual_tool_change =
-      operation->has_attribute(kManualToolChange) && operation->ask_logical(kManualToolChange) ? 1 : 0;
-  load_text(*operation, *data);
-  const int mode = machining_mode(operation);
-  if (mode == kTurningMode) refresh_tool_from_tracking_point(*operation);
-  for (const PairRow* row : pairs_of(mode)) load_pair(*operation, *row, *data);
-  if (mode == kTurningMode || mode == kMode5) {
-    const ZQS::PARAM_att_state_t state = operation->ask_state(kHeadDesignation);
-    data->head_designation = state == ZQS::PARAM_STATE_OWN || state == ZQS::PARAM_STATE_INHERITED
-                                 ? operation->ask_int(kHeadDesignation)
-                                 : 0;
-  }
+  if (machining_mode(operation) == kTurningMode) refresh_tool_from_tracking_point(*operation);
+  read_record(*operation, *data);
 }
 
+// Only what the dialog changed is written: a row that shows what the
+// operation holds is left alone, so that an unchanged OK writes nothing (the
+// per-pair rules below would otherwise give an operation that inherits its
+// tool number from its tool an own 0, and write every toggle again).
 int UI_OPER_update_data_from_dialog(PARAM* operation, Data* data) {
   if (!operation || !data) return 1;
-  store_pair(*operation, kToolNumber, *data);
-  if (defined(*operation, kManualToolChange)) operation->set_logical(kManualToolChange, data->manual_tool_change == 1);
-  store_text(*operation, *data);
+  Data now{};
+  read_record(*operation, now);
+  const auto text_of = [](const Data& d) { return std::string(d.text, strnlen(d.text, sizeof d.text)); };
+  if (pair_changed(kToolNumber, *data, now)) store_pair(*operation, kToolNumber, *data);
+  if (defined(*operation, kManualToolChange) && data->manual_tool_change != now.manual_tool_change)
+    operation->set_logical(kManualToolChange, data->manual_tool_change == 1);
+  if (data->text_specified != now.text_specified || text_of(*data) != text_of(now)) store_text(*operation, *data);
   const int mode = machining_mode(operation);
-  for (const PairRow* row : pairs_of(mode)) store_pair(*operation, *row, *data);
-  if ((mode == kTurningMode || mode == kMode5) && defined(*operation, kHeadDesignation))
+  for (const PairRow* row : pairs_of(mode))
+    if (pair_changed(*row, *data, now)) store_pair(*operation, *row, *data);
+  if ((mode == kTurningMode || mode == kMode5) && defined(*operation, kHeadDesignation) &&
+      data->head_designation != now.head_designation)
     operation->set_int(kHeadDesignation, data->head_designation);
   return 1;
 }

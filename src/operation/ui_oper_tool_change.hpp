@@ -48,9 +48,10 @@ extern "C" {
 // Loads the record from the operation (for a turning operation, after the
 // tool took over its first tracking point's register and offsets).
 void UI_OPER_get_data_to_dialog(ZQS::PARAM* operation, UI_OPER_tool_change_data_t* data);
-// Stores the record into the operation; always 1. Attributes the operation
-// does not define are never written; an unchanged inherited value stays
-// inherited.
+// Stores the record into the operation; always 1. Only the rows that differ
+// from what the operation holds are written (an unchanged OK writes
+// nothing); attributes the operation does not define are never written; an
+// unchanged inherited value stays inherited.
 int UI_OPER_update_data_from_dialog(ZQS::PARAM* operation, UI_OPER_tool_change_data_t* data);
 // Appends the label "Tool change" and the rows of the operation's machining
 // mode at `index`; answers the next free index.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_mcs.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/mcs.hpp"
@@ -44,8 +45,6 @@ constexpr int kMcsEntries = 5;
 
 // Answers of these items in the Parts' numbering.
 constexpr int kAnswerOk = -2;
-constexpr int kAnswerCancel = -3;
-constexpr int kAnswerBack = -4;
 
 // One handle for every MCS item of the process, and the toolkit indexes of
 // the one MCS item shown at a time.
@@ -109,13 +108,6 @@ void refuse_dynamics(UI_PARAM_ci_mcs_data_s* data, MT_dialog_s* dialog, int row,
   mtStatusAreaImmediate(message);
 }
 
-// The Parts' answer of a toolkit dialog's answer.
-int part_answer(int toolkit_answer) {
-  if (toolkit_answer == MT_ANSWER_CANCEL) return kAnswerCancel;
-  if (toolkit_answer == MT_ANSWER_BACK) return kAnswerBack;
-  return toolkit_answer;
-}
-
 // Runs the coordinate-system constructor; answers its response and the system made.
 int construct_system(const char* title, tag_t* system) {
   UI_XFORM_options_s options;
@@ -150,7 +142,7 @@ void apply_rcs(ZQS::PARAM* csys_object, tag_t system) {
   std::copy(converted, converted + 9, g_rcs_matrix);
   std::copy(origin, origin + 3, rsyscm().origin);
   std::copy(converted, converted + 9, rsyscm().matrix);
-  if (csys_object) csys_object->set_tag(PARAM_ATT_RCS, system);
+  if (csys_object) UI_PARAM_set_tag_if_changed(*csys_object, PARAM_ATT_RCS, system);
   const int redraw = 1;
   gt554(&redraw);
 }
@@ -199,8 +191,8 @@ int UI_PARAM__mto_mcs(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
 int UI_PARAM__mfr_mcs(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
   UI_PARAM_ci_mcs_data_s* data = mcs_of(item);
   if (!data || !data->object) return 1;
-  data->object->set_logical(PARAM_ATT_LINK_RCS_TO_MCS, data->link == 1);
-  if (data->link == 1) data->object->set_tag(PARAM_ATT_RCS, data->object->ask_tag(PARAM_ATT_MCS));
+  UI_PARAM_set_logical_if_changed(*data->object, PARAM_ATT_LINK_RCS_TO_MCS, data->link == 1);
+  if (data->link == 1) UI_PARAM_set_tag_if_changed(*data->object, PARAM_ATT_RCS, data->object->ask_tag(PARAM_ATT_MCS));
   return 1;
 }
 
@@ -277,7 +269,7 @@ int UI_PARAM__act_mcs(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int answer) {
         break;
       }
       case kOrigin: response = UI_CAM_specify_mcs_origin(object); break;
-      case kRotate: response = part_answer(UI_CAM_rotate_mcs_dialog(object)); break;
+      case kRotate: response = UI_CAM_answer_of_toolkit(UI_CAM_rotate_mcs_dialog(object)); break;
       default: break;
     }
     if (data->mcs_row >= kConstructor && data->mcs_row <= kRotate) {
@@ -465,7 +457,7 @@ int UI_PARAM__act_rcs(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) {
     gt554(&redraw);
   }
   // Back in every case: the item is never marked modified.
-  return kAnswerBack;
+  return UI_CAM_kAnswerBack;
 }
 
 // ---------------------------------------------------------------------------
@@ -489,7 +481,7 @@ int UI_PARAM__mto_csys_purpose(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int UI_PARAM__mfr_csys_purpose(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = item ? static_cast<UI_PARAM_ci_csys_purpose_s*>(item->data) : nullptr;
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (data && object) object->set_int(kPurposeAttribute, data->purpose);
+  if (data && object) UI_PARAM_set_int_if_changed(*object, kPurposeAttribute, data->purpose);
   return 1;
 }
 

@@ -59,7 +59,7 @@ int load_open_passes(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int store_open_passes(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<UI_PARAM_open_passes_s*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (data && object) object->set_int(kOpenPasses, data->option == 1 ? kAlternate : kMaintain);
+  if (data && object) UI_PARAM_set_int_if_changed(*object, kOpenPasses, data->option == 1 ? kAlternate : kMaintain);
   return 1;
 }
 
@@ -106,7 +106,7 @@ int load_cut_between(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int store_cut_between(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<UI_PARAM_cut_between_s*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (data && object) object->set_int(kCutBetween, data->on != 0 ? 1 : 0);
+  if (data && object) UI_PARAM_set_int_if_changed(*object, kCutBetween, data->on != 0 ? 1 : 0);
   return 1;
 }
 
@@ -164,7 +164,7 @@ int activate_cut_method(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
   ZQS::CUTMTHD_lib* library = ZQS::CUTMTHD_libFactory::no_retrieve(CONTEXT_ask_work_part());
   const ZQS::PARAM* method =
       library ? library->retrieve(CAM_ask_cut_method_interpreter(), reference->c_str(), "", 0) : nullptr;
-  object->set_tag(kCutMethod, method ? method->GetTag() : 0);
+  UI_PARAM_set_tag_if_changed(*object, kCutMethod, method ? method->GetTag() : 0);
   return 0;
 }
 
@@ -203,8 +203,8 @@ int store_move(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   const MoveRow* row = move_row(item);
   if (!data || !object || !row) return 1;
-  object->set_int(row->mode, data->option == 1 ? kToolAxisMode : kAutomaticMode);
-  object->set_length(row->distance, data->distance);
+  UI_PARAM_set_int_if_changed(*object, row->mode, data->option == 1 ? kToolAxisMode : kAutomaticMode);
+  UI_PARAM_set_length_if_changed(*object, row->distance, data->distance);
   return 1;
 }
 
@@ -259,8 +259,8 @@ int store_rapto(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<UI_PARAM_rapto_offset_s*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
-  object->set_int(kRaptoOn, data->on == 1 ? 1 : 0);
-  object->set_length(kRaptoOffset, data->offset);
+  UI_PARAM_set_int_if_changed(*object, kRaptoOn, data->on == 1 ? 1 : 0);
+  UI_PARAM_set_length_if_changed(*object, kRaptoOffset, data->offset);
   return 1;
 }
 

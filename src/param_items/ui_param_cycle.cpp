@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/cycles.hpp"
@@ -24,14 +25,6 @@ constexpr const char* kSourceFile = "ui_param_cycle.cpp";
 constexpr const char* kPoolName = "UI_PARAM-UI_PARAM__cycle_sub_dialog";
 constexpr std::size_t kCycleTextSize = 132;  // cycle names and labels of the list, with the end
 constexpr int kAnswerOk = -2;
-constexpr int kAnswerCancel = -3;
-constexpr int kAnswerBack = -4;
-
-int part_answer(int toolkit_answer) {
-  if (toolkit_answer == MT_ANSWER_CANCEL) return kAnswerCancel;
-  if (toolkit_answer == MT_ANSWER_BACK) return kAnswerBack;
-  return toolkit_answer;
-}
 
 // The object's cycle entity, brought up to date with the knowledge language
 // first; null when attribute 5208 holds none.
@@ -225,33 +218,16 @@ int UI_PARAM__act_cycle_list(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int
   UI_PARAM_ci_cycle_list_data_s* data = list_of(item);
   if (!data) return 0;
   PARAM* object = UI_PARAM_item_object(dialog);
-  CMEM_pool_s* pool = nullptr;
-  UI_PARAM_s* sub = nullptr;
-  auto delete_pool = [&] {
-    if (sub)
-      UI_CSTD_entry<2>(&sub->head)(&std::exchange(sub, nullptr)->head);  // deletes its pool
-    else if (pool)
-      CMEM_private_delete_pool(pool);
-    pool = nullptr;
-  };
   int answer = kAnswerOk;
   try {
-    pool = CMEM_private_create_pool(kPoolName, 1024);
-    sub = UI_CSTD_new_instance<UI_PARAM_s>(pool, dialog->descriptor, __FILE__, __LINE__);
-    if (sub) {
-      sub->param = object;
-      CAM_item_id_s items[1];
-      UI_CSTD_set_item_id(&items[0], UI_PARAM_kCycleItem, nullptr);
-      answer = part_answer(UI_CSTD_entry<50>(&sub->head)(&sub->head, items, 1, nullptr, "Cycle Parameters",
-                                                         "Edit Cycle Parameters", nullptr));
-    }
+    UI_PARAM_PoolDialog sub(UI_PARAM_of(dialog), kPoolName);
+    CAM_item_id_s items[1];
+    UI_CSTD_set_item_id(&items[0], UI_PARAM_kCycleItem, nullptr);
+    answer = UI_CAM_answer_of_toolkit(sub.run(items, 1, "Cycle Parameters", "Edit Cycle Parameters"));
   } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
-    delete_pool();
-    ERROR_report(error);
+    ERROR_report(host::to_severe(std::current_exception(), kSourceFile, __LINE__));
     return answer;
   }
-  delete_pool();
   if (answer != kAnswerOk) return answer;
   PARAM_udc_update_vx(object);
   return kAnswerOk;

@@ -197,9 +197,9 @@ int UI_PARAM__mfr_dist_pct(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   // wrote without a callback included).
   UI_PARAM_keep_mode_value(*data, data->current);
   if (!(data->current >= UI_PARAM_value_tolerance())) return UI_PARAM_refuse(row->message);
-  object->set_int(row->mode_attribute, data->mode);
-  if (data->mode == UI_PARAM_kModeDistance) object->set_length(row->distance_attribute, data->distance);
-  if (data->mode == UI_PARAM_kModePercent) object->set_real(row->percent_attribute, data->percent);
+  UI_PARAM_set_int_if_changed(*object, row->mode_attribute, data->mode);
+  if (data->mode == UI_PARAM_kModeDistance) UI_PARAM_set_length_if_changed(*object, row->distance_attribute, data->distance);
+  if (data->mode == UI_PARAM_kModePercent) UI_PARAM_set_real_if_changed(*object, row->percent_attribute, data->percent);
   return 1;
 }
 
@@ -254,9 +254,9 @@ int UI_PARAM__mfr_max_cut_traverse(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* ite
       return UI_PARAM_refuse("For Max Cut Traverse, tool diameter percentage must be greater than zero.");
   }
   const int value = data->on ? data->mode + 1 : 0;
-  object->set_int(kTraverseMode, value);
-  if (value == 1) object->set_length(kTraverseDistance, data->distance);
-  if (value == 2) object->set_real(kTraversePercent, data->percent);
+  UI_PARAM_set_int_if_changed(*object, kTraverseMode, value);
+  if (value == 1) UI_PARAM_set_length_if_changed(*object, kTraverseDistance, data->distance);
+  if (value == 2) UI_PARAM_set_real_if_changed(*object, kTraversePercent, data->percent);
   return 1;
 }
 
@@ -332,9 +332,9 @@ int UI_PARAM__mfr_extend_at_edges(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item
       return UI_PARAM_refuse("Extension length must be less than 1000%");
   }
   const int value = data->on ? option + 1 : 0;
-  object->set_int(kEdgesMode, value);
-  if (value == 1) object->set_real(kEdgesPercent, data->current);
-  if (value == 2) object->set_length(kEdgesDistance, data->current);
+  UI_PARAM_set_int_if_changed(*object, kEdgesMode, value);
+  if (value == 1) UI_PARAM_set_real_if_changed(*object, kEdgesPercent, data->current);
+  if (value == 2) UI_PARAM_set_length_if_changed(*object, kEdgesDistance, data->current);
   return 1;
 }
 

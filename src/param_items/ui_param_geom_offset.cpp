@@ -83,7 +83,25 @@ double& slot_of(UI_PARAM_geometry_offset_s& data, int type) {
   }
 }
 
-void* create_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
+int on_offset_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* data = static_cast<UI_PARAM_geometry_offset_s*>(client);
+  if (!data || !cb || !cb->dialog || data->field == UI_CSTD_kNoIndex) return 1;
+  slot_of(*data, current_type(&data->dialog->head)) = mtAskItemReal(cb->dialog, data->field);
+  return 1;
+}
+
+UI_PARAM_geometry_parent_s* parent_of(UI_CSTD_custom_item_s* item) {
+  return static_cast<UI_PARAM_geometry_parent_s*>(item ? item->data : nullptr);
+}
+
+void keep_bounded(std::string& rule) {
+  if (rule.size() >= static_cast<std::size_t>(UI_PARAM_kGeometryParentSize))
+    rule.resize(static_cast<std::size_t>(UI_PARAM_kGeometryParentSize - 1));
+}
+
+}  // namespace
+
+void* UI_PARAM__cre_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
   auto* data = UI_PARAM_NEW_ITEM_DATA(UI_PARAM_geometry_offset_s, dialog);
   if (!data) return nullptr;
   data->dialog = UI_PARAM_of(dialog);
@@ -96,7 +114,7 @@ void* create_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
   return data;
 }
 
-int load_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+int UI_PARAM__mto_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   UI_PARAM_geometry_offset_s* data = offset_of(item);
   const PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
@@ -106,25 +124,21 @@ int load_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return 1;
 }
 
-int store_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+// Each active offset that differs from the object's value is written (an
+// unchanged one is left alone, so that an inherited offset stays inherited).
+int UI_PARAM__mfr_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   UI_PARAM_geometry_offset_s* data = offset_of(item);
   PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
   // The field holds the offset of the type now shown.
   slot_of(*data, current_type(dialog)) = data->shown;
   for (const OffsetRow& row : kOffsets)
-    if (data->*row.active) object->set_real(row.attribute, data->*row.slot);
+    if (data->*row.active && object->ask_real(row.attribute) != data->*row.slot)
+      object->set_real(row.attribute, data->*row.slot);
   return 1;
 }
 
-int on_offset_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  auto* data = static_cast<UI_PARAM_geometry_offset_s*>(client);
-  if (!data || !cb || !cb->dialog || data->field == UI_CSTD_kNoIndex) return 1;
-  slot_of(*data, current_type(&data->dialog->head)) = mtAskItemReal(cb->dialog, data->field);
-  return 1;
-}
-
-int build_offset(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+int UI_PARAM__bld_offset(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   UI_PARAM_geometry_offset_s* data = offset_of(item);
   if (!data) return index;
   UI_CAM_STATUS_add_real(&entries[index], &data->shown, "Offset", UI_PARAM_item_object(dialog), kPartOffset,
@@ -136,20 +150,11 @@ int build_offset(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* i
 
 // ---- Geometry Parent (4194) -------------------------------------------------------------
 
-UI_PARAM_geometry_parent_s* parent_of(UI_CSTD_custom_item_s* item) {
-  return static_cast<UI_PARAM_geometry_parent_s*>(item ? item->data : nullptr);
-}
-
-void* create_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
+void* UI_PARAM__cre_geom_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
   return HOST_POOL_NEW(UI_PARAM_geometry_parent_s, dialog->pool);
 }
 
-void keep_bounded(std::string& rule) {
-  if (rule.size() >= static_cast<std::size_t>(UI_PARAM_kGeometryParentSize))
-    rule.resize(static_cast<std::size_t>(UI_PARAM_kGeometryParentSize - 1));
-}
-
-int load_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+int UI_PARAM__mto_geom_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   UI_PARAM_geometry_parent_s* data = parent_of(item);
   const PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
@@ -158,16 +163,17 @@ int load_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return 1;
 }
 
-int store_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+// The rule is written when it differs from the object's.
+int UI_PARAM__mfr_geom_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   UI_PARAM_geometry_parent_s* data = parent_of(item);
   PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
   keep_bounded(data->rule);
-  object->set_string(kParentRule, data->rule);
+  if (object->ask_string(kParentRule) != data->rule) object->set_string(kParentRule, data->rule);
   return 1;
 }
 
-int build_parent(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+int UI_PARAM__bld_geom_parent(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   UI_PARAM_geometry_parent_s* data = parent_of(item);
   if (!data) return index;
   MT_initialize_item(&entries[index], MT_KIND_TEXT, "Geometry Parent Rule");
@@ -175,9 +181,15 @@ int build_parent(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, in
   return index + 1;
 }
 
+namespace {
+
 constexpr UI_PARAM_item_row_s kRows[] = {
-    {kOffsetItem, {create_offset, nullptr, load_offset, store_offset, build_offset, UI_PARAM__act_generic}},
-    {kParentItem, {create_parent, nullptr, load_parent, store_parent, build_parent, UI_PARAM__act_generic}},
+    {kOffsetItem,
+     {UI_PARAM__cre_offset, nullptr, UI_PARAM__mto_offset, UI_PARAM__mfr_offset, UI_PARAM__bld_offset,
+      UI_PARAM__act_generic}},
+    {kParentItem,
+     {UI_PARAM__cre_geom_parent, nullptr, UI_PARAM__mto_geom_parent, UI_PARAM__mfr_geom_parent,
+      UI_PARAM__bld_geom_parent, UI_PARAM__act_generic}},
 };
 
 }  // namespace

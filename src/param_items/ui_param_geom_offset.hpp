@@ -37,5 +37,17 @@ struct UI_PARAM_geometry_parent_s {
   std::string rule;
 };
 
+// The item functions of Geometry - Offset and Geometry Parent (activate: the
+// generic one). Model-from writes an offset or the rule only when it differs
+// from the object's.
+void* UI_PARAM__cre_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mto_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mfr_offset(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__bld_offset(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+void* UI_PARAM__cre_geom_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mto_geom_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__mfr_geom_parent(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__bld_geom_parent(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+
 // The item operations of these items; null for another id.
 const UI_PARAM_item_ops_s* UI_PARAM_find_geom_offset_item(int item_id);

@@ -398,12 +398,15 @@ int item_id(const UI_CSTD_custom_item_s& item) { return item.id ? item.id->id : 
 // left out.
 void* create_group_end(UI_CSTD_s* dialog, const GroupIds& group) {
   if (!dialog || !dialog->items) return nullptr;
-  // The group's own start and end: a dialog may hold both groups.
+  // The first start item and the first end item of either group, whichever
+  // group this end closes; the scan stops once both are found. The members
+  // between them count by this end's group (a body/face member between the
+  // ends of a boundary group is skipped).
   int start = -1, end = -1;
   for (int i = 0; i < dialog->item_count && (start < 0 || end < 0); ++i) {
     const int id = item_id(dialog->items[i]);
-    if (start < 0 && id == group.start) start = i;
-    if (end < 0 && id == group.end) end = i;
+    if (start < 0 && (id == kFaceStart || id == kBoundaryStart)) start = i;
+    if (end < 0 && (id == kFaceEnd || id == kBoundaryEnd)) end = i;
   }
   if (start < 0 || end < 0 || start >= end) return nullptr;
   auto* data = geometry_of(&dialog->items[start]);

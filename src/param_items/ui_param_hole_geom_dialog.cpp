@@ -38,7 +38,6 @@ constexpr int kMaxDepth = 4168;
 
 constexpr const char* kMarkName = "PARAM Hole Geometry";
 constexpr const char* kPoolName = "UI_PARAM__hole_geom_dialog";
-constexpr int kPoolBlock = 1024;
 
 UI_PARAM_ci_hole_geometry_s* geometry_of(void* data) { return static_cast<UI_PARAM_ci_hole_geometry_s*>(data); }
 
@@ -105,48 +104,17 @@ void reset_mappings(PARAM* object, int aspect) {
     geometry->reset_mapping(object, feature, index);
 }
 
-// The sub-dialog's object goes (with its pool) on every way out.
-class SubDialog {
- public:
-  explicit SubDialog(UI_PARAM_s* caller) {
-    pool_ = CMEM_private_create_pool(kPoolName, kPoolBlock);
-    try {
-      dialog_ = UI_CSTD_new_instance<UI_PARAM_s>(pool_, caller->head.descriptor, __FILE__, __LINE__);
-    } catch (...) {
-      CMEM_private_delete_pool(std::exchange(pool_, nullptr));
-      throw;
-    }
-    dialog_->param = caller->param;
-  }
-  ~SubDialog() { destroy(); }
-  SubDialog(const SubDialog&) = delete;
-  SubDialog& operator=(const SubDialog&) = delete;
-  UI_PARAM_s* dialog() const { return dialog_; }
-  void destroy() {
-    if (dialog_) {
-      UI_CSTD_entry<2>(&dialog_->head)(&std::exchange(dialog_, nullptr)->head);
-      pool_ = nullptr;
-    }
-    if (pool_) CMEM_private_delete_pool(std::exchange(pool_, nullptr));
-  }
-
- private:
-  CMEM_pool_s* pool_ = nullptr;
-  UI_PARAM_s* dialog_ = nullptr;
-};
-
 // The sub-dialog under its mark. Select's reset of the mappings is made
 // after the mark is set, so that leaving the sub-dialog by Cancel or Back
 // brings the mappings back as well.
 int run_under_mark(CAM_item_id_s* items, int count, UI_PARAM_s* dialog, const char* title, int reset_aspect) {
   if (!dialog) return MT_ANSWER_CANCEL;
   const int mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, kMarkName);
-  std::unique_ptr<SubDialog> sub;
+  std::unique_ptr<UI_PARAM_PoolDialog> sub;
   try {
     if (reset_aspect >= 0) reset_mappings(dialog->param, reset_aspect);
-    sub = std::make_unique<SubDialog>(dialog);
-    UI_CSTD_s* head = &sub->dialog()->head;
-    const int answer = UI_CSTD_entry<50>(head)(head, items, count, nullptr, title, nullptr, nullptr);
+    sub = std::make_unique<UI_PARAM_PoolDialog>(dialog, kPoolName);
+    const int answer = sub->run(items, count, title, nullptr);
     UI_PARAM_highlight_rep_features(dialog, false);
     sub->destroy();
     DSS_refresh_display();

@@ -119,7 +119,7 @@ int store_workpiece(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
   const int value = data->not_listed && !data->chosen ? data->stored : data->choice;
-  object->set_int(kUse3dIpw, value);
+  UI_PARAM_set_int_if_changed(*object, kUse3dIpw, value);
   // Level based cavity milling works from the previous operations' IPW, not from a reference tool.
   if (value == 2 && is_cavity(object) && OPR_is_operation(object)) OPR_set_reference_tool(object, nullptr);
   return 1;
@@ -154,7 +154,7 @@ int workpiece_chosen(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   if (!object) return 1;
-  object->set_int(kUse3dIpw, v);
+  UI_PARAM_set_int_if_changed(*object, kUse3dIpw, v);
   const bool cavity = is_cavity(object);
   const bool reference = has_reference_tool(object);
   if (UI_CSTD_custom_item_s* group = last_built(dialog, kGeometryGroup)) show_geometry_rows(handle, group, v);
@@ -216,7 +216,7 @@ int load_holder(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int store_holder(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* value = static_cast<int*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (value && object) object->set_logical(kUseHolder, *value != 0);
+  if (value && object) UI_PARAM_set_logical_if_changed(*object, kUseHolder, *value != 0);
   return 1;
 }
 
@@ -238,7 +238,7 @@ int holder_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   if (!cb || !cb->dialog || !object) return 1;
   const int v = mtAskItemInt(cb->dialog, cb->index);
-  object->set_logical(kUseHolder, v > 0);
+  UI_PARAM_set_logical_if_changed(*object, kUseHolder, v > 0);
   set_sensitive(cb->dialog, dialog, kMinIpwThickness,
                 v > 0 || (is_cavity(object) && (has_reference_tool(object) || object->ask_int(kUse3dIpw) > 0)));
   set_sensitive(cb->dialog, dialog, UI_PARAM_ITEM_COLLISION_CHECK, v > 0);
@@ -274,7 +274,7 @@ int collision_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   const int v = mtAskItemInt(cb->dialog, cb->index);
   UI_CSTD_custom_item_s* own = UI_CSTD_entry<63>(dialog)(dialog, cb->index);
   if (auto* value = static_cast<int*>(own ? own->data : nullptr)) *value = v;
-  if (object) object->set_logical(kCollisionCheck, v != 0);
+  if (object) UI_PARAM_set_logical_if_changed(*object, kCollisionCheck, v != 0);
   set_sensitive(cb->dialog, dialog, kVerticalDistance, object && object->ask_logical(kCollisionCheck));
   UI_CSTD_preview_picture(cb->dialog, dialog, cb->index, v != 0 ? 162 : 161);
   return 1;
@@ -316,8 +316,8 @@ int store_volume(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   if (!data || !object) return 1;
   if (data->on && (!defines(object, kVolumeMinimum) || !(data->minimum >= 0.0 && data->minimum <= 100.0)))
     return UI_PARAM_refuse("Cut volume percentage must be between 0 and 100.", "Minimum Volume");
-  object->set_int(kVolumeOn, data->on > 0 ? 1 : 0);
-  if (data->on) object->set_real(kVolumeMinimum, data->minimum);
+  UI_PARAM_set_int_if_changed(*object, kVolumeOn, data->on > 0 ? 1 : 0);
+  if (data->on) UI_PARAM_set_real_if_changed(*object, kVolumeMinimum, data->minimum);
   return 1;
 }
 
@@ -330,7 +330,7 @@ int volume_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* data = static_cast<UI_PARAM_cut_volume_s*>(client);
   if (!cb || !cb->dialog || !data) return 1;
   data->on = mtAskItemInt(cb->dialog, cb->index);
-  if (ZQS::PARAM* object = UI_PARAM_item_object(data->dialog)) object->set_int(kVolumeOn, data->on > 0 ? 1 : 0);
+  if (ZQS::PARAM* object = UI_PARAM_item_object(data->dialog)) UI_PARAM_set_int_if_changed(*object, kVolumeOn, data->on > 0 ? 1 : 0);
   volume_sensitivity(cb->dialog, data, data->on > 0);
   UI_CSTD_preview_picture(cb->dialog, data->dialog, cb->index, data->on ? 116 : 0);
   return 1;
@@ -386,12 +386,12 @@ int store_steep(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<UI_PARAM_steep_angle_s*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
-  object->set_int(kApplySteepAngle, data->apply);
+  UI_PARAM_set_int_if_changed(*object, kApplySteepAngle, data->apply);
   if (!data->apply) return 1;
   const double tol = UI_PARAM_value_tolerance();
   if (!(data->angle >= -tol)) return UI_PARAM_refuse("Steep Angle must be positive");
   if (data->angle > 90.0 + tol) return UI_PARAM_refuse("Steep Angle must not be larger than 90");
-  object->set_real(kSteepAngle, data->angle);
+  UI_PARAM_set_real_if_changed(*object, kSteepAngle, data->angle);
   return 1;
 }
 
@@ -500,7 +500,7 @@ int UI_PARAM__mto_use_ipw(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int UI_PARAM__mfr_use_ipw(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* value = static_cast<int*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (value && defines(object, kUse2dIpw)) object->set_int(kUse2dIpw, *value);
+  if (value && defines(object, kUse2dIpw)) UI_PARAM_set_int_if_changed(*object, kUse2dIpw, *value);
   return 1;
 }
 
@@ -531,7 +531,7 @@ int UI_PARAM__mto_check_collision(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item
 int UI_PARAM__mfr_check_collision(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* value = static_cast<int*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (value && object) object->set_logical(kCollisionCheck, *value != 0);
+  if (value && object) UI_PARAM_set_logical_if_changed(*object, kCollisionCheck, *value != 0);
   return 1;
 }
 

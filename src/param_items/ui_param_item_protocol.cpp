@@ -1,10 +1,10 @@
 #include "param_items/ui_param_item_protocol.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "framework/ui_param.hpp"
 #include "framework/ui_param_feeds.hpp"
+#include "host/cam/param.hpp"
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/message.hpp"
@@ -12,9 +12,6 @@
 namespace {
 
 constexpr const char* kInputErrorTitle = "Input Error";
-// Relative size of the round-off a value picks up on its way through the
-// field (text conversion, unit round trip); anything larger is a change.
-constexpr double kRoundOff = 1e-9;
 
 }  // namespace
 
@@ -28,12 +25,23 @@ double UI_PARAM_value_tolerance() { return EQ_ask_length_tolerance(); }
 
 bool UI_PARAM_below_zero(double value) { return value < -UI_PARAM_value_tolerance(); }
 
-double UI_PARAM_roundoff_tolerance(double stored) {
-  return std::min(kRoundOff * std::max(1.0, std::fabs(stored)), UI_PARAM_value_tolerance());
+bool UI_PARAM_differs(double typed, double stored) { return std::fabs(typed - stored) > UI_PARAM_value_tolerance(); }
+
+void UI_PARAM_set_int_if_changed(ZQS::PARAM& object, int attribute, int value) {
+  if (object.ask_int(attribute) != value) object.set_int(attribute, value);
+}
+void UI_PARAM_set_real_if_changed(ZQS::PARAM& object, int attribute, double value) {
+  if (object.ask_real(attribute) != value) object.set_real(attribute, value);
+}
+void UI_PARAM_set_length_if_changed(ZQS::PARAM& object, int attribute, double value) {
+  if (object.ask_length(attribute) != value) object.set_length(attribute, value);
+}
+void UI_PARAM_set_logical_if_changed(ZQS::PARAM& object, int attribute, bool value) {
+  if (object.ask_logical(attribute) != value) object.set_logical(attribute, value);
 }
 
-bool UI_PARAM_differs(double typed, double stored) {
-  return std::fabs(typed - stored) > UI_PARAM_roundoff_tolerance(stored);
+void UI_PARAM_set_tag_if_changed(ZQS::PARAM& object, int attribute, std::uint32_t value) {
+  if (object.ask_tag(attribute) != value) object.set_tag(attribute, value);
 }
 
 int UI_PARAM_refuse(const char* message, const char* title) {

@@ -4,6 +4,8 @@
 // model-to/model-from, the generic activate and the activate that answers 0).
 #pragma once
 
+#include <cstdint>
+
 #include "framework/ui_cstd.hpp"
 #include "host/cam/param_fwd.hpp"
 
@@ -20,14 +22,21 @@ ZQS::PARAM* UI_PARAM_item_object(UI_CSTD_s* dialog);
 double UI_PARAM_value_tolerance();
 // v < -tol: below zero beyond the tolerance.
 bool UI_PARAM_below_zero(double value);
-// The difference up to which a typed value counts as the stored one: the
-// round-off of the way through the field and the part's units (relative to
-// the stored value), never more than the length tolerance. A user's change
-// smaller than the length tolerance (Intol 0.03 to 0.01) is still a change.
-double UI_PARAM_roundoff_tolerance(double stored);
-// |typed - stored| beyond the round-off: a change that a store-if-changed
-// item writes. An unchanged value is not written and stays inherited.
+// The one rule for "unchanged" of the items that store only a change:
+// |typed - stored| > the length tolerance is a change, which they write;
+// anything within it is the stored value, which they leave alone (an
+// inherited value stays inherited).
 bool UI_PARAM_differs(double typed, double stored);
+
+// The writes of items whose rule stores every value: a value equal to what
+// the object holds (what the dialog showed it) is not written again, so that
+// an unchanged OK writes nothing and an inherited or default value is not
+// made the object's own; any other value is written as the rule says.
+void UI_PARAM_set_int_if_changed(ZQS::PARAM& object, int attribute, int value);
+void UI_PARAM_set_real_if_changed(ZQS::PARAM& object, int attribute, double value);
+void UI_PARAM_set_length_if_changed(ZQS::PARAM& object, int attribute, double value);
+void UI_PARAM_set_logical_if_changed(ZQS::PARAM& object, int attribute, bool value);
+void UI_PARAM_set_tag_if_changed(ZQS::PARAM& object, int attribute, std::uint32_t value);
 
 // Shows the refusal of a typed value: an error dialog titled "Input Error"
 // (or the item's own title) with the one message line; answers 0, the

@@ -104,7 +104,7 @@ int store_option(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   // keeps that value.
   const int value = data->substituted && data->value == 0 ? data->stored : data->value;
   if (row->store == Store::IfChanged && object->ask_int(row->attribute) == value) return 1;
-  object->set_int(row->attribute, value);
+  UI_PARAM_set_int_if_changed(*object, row->attribute, value);
   return 1;
 }
 

@@ -1,8 +1,10 @@
 #include "param_items/ui_param_reseq.hpp"
 
 #include <exception>
+#include <iterator>
 #include <utility>
 
+#include "framework/ui_cam_answers.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/object_ids.hpp"
@@ -26,18 +28,10 @@ using ZQS::PARAM;
 constexpr const char* kSourceFile = "ui_param_reseq.cpp";
 constexpr int kReseqAttribute = 5500;
 constexpr int kAnswerOk = -2;
-constexpr int kAnswerCancel = -3;
-constexpr int kAnswerBack = -4;
 constexpr int kMethodNone = 0;
 constexpr int kMethodTravel = 1;
 constexpr int kMethodBanding = 2;
 constexpr const char* kPoolName = "UI_PARAM_feature_reseqence";
-
-int part_answer(int toolkit_answer) {
-  if (toolkit_answer == MT_ANSWER_CANCEL) return kAnswerCancel;
-  if (toolkit_answer == MT_ANSWER_BACK) return kAnswerBack;
-  return toolkit_answer;
-}
 
 // ---------------------------------------------------------------------------
 // Feature Resequence (4125)
@@ -161,34 +155,19 @@ struct SubDialog {
 // its own pool, under a visible undo mark that takes its changes back unless
 // it ends with OK.
 int run_sub_dialog(UI_PARAM_s* caller, SubDialog sub) {
-  if (!caller || !caller->param) return kAnswerCancel;
+  if (!caller || !caller->param) return UI_CAM_kAnswerCancel;
   const int mark = UNDO_set_mark(sub.mark);
-  CMEM_pool_s* pool = nullptr;
-  UI_PARAM_s* dialog = nullptr;
-  auto delete_pool = [&] {
-    if (dialog)
-      UI_CSTD_entry<2>(&dialog->head)(&std::exchange(dialog, nullptr)->head);  // deletes its pool
-    else if (pool)
-      CMEM_private_delete_pool(pool);
-    pool = nullptr;
-  };
   int answer = kAnswerOk;
   try {
-    pool = CMEM_private_create_pool(kPoolName, 1024);
-    dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, caller->head.descriptor, __FILE__, __LINE__);
-    dialog->param = caller->param;
-    const int count = static_cast<int>(std::size(sub.items));
-    answer = part_answer(
-        UI_CSTD_entry<50>(&dialog->head)(&dialog->head, sub.items, count, nullptr, sub.title, sub.cue, nullptr));
+    UI_PARAM_PoolDialog dialog(caller, kPoolName);
+    answer = UI_CAM_answer_of_toolkit(dialog.run(sub.items, static_cast<int>(std::size(sub.items)), sub.title, sub.cue));
   } catch (...) {
     host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
-    delete_pool();
     DSS_refresh_display();
     ZID_arssion_undo_mark(mark);
     UNDO_delete_mark(mark);
     throw error;
   }
-  delete_pool();
   DSS_refresh_display();
   if (answer != kAnswerOk) UNDO_undo_to_mark(mark);
   UNDO_delete_mark(mark);

@@ -116,8 +116,11 @@ int store_stocks(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   PARAM* object = UI_PARAM_item_object(dialog);
   UI_PARAM_side_floor_stocks_s* data = stocks_of(item);
   if (!object || !data) return 1;
-  if (data->has_side) object->set_length(kSideStock, data->side);
-  if (data->has_floor) object->set_length(kFloorStock, data->floor);
+  // Only a changed stock is written (an unchanged one stays inherited).
+  if (data->has_side && UI_PARAM_differs(data->side, object->ask_length(kSideStock)))
+    object->set_length(kSideStock, data->side);
+  if (data->has_floor && UI_PARAM_differs(data->floor, object->ask_length(kFloorStock)))
+    object->set_length(kFloorStock, data->floor);
   return 1;
 }
 

@@ -53,7 +53,7 @@ int load_output_data(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int store_output_data(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<UI_PARAM_output_data_s*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (data && object) object->set_int(kOutputData, data->value);
+  if (data && object) UI_PARAM_set_int_if_changed(*object, kOutputData, data->value);
   return 1;
 }
 
@@ -173,7 +173,7 @@ int store_tracking_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
                    "Select a valid tracking point or change the Cutcom method."});
     return 0;
   }
-  object->set_int(kUseTrackingPoint, selected >= 1 ? 1 : 0);
+  UI_PARAM_set_int_if_changed(*object, kUseTrackingPoint, selected >= 1 ? 1 : 0);
   if (selected == 0) {
     object->remove_own(kChosenPoints);
     return 1;
@@ -217,8 +217,8 @@ int store_round_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<UI_PARAM_round_point_s*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
-  object->set_int(kRoundOn, data->on);
-  object->set_int(kRoundExponent, kLargestExponent - data->option);
+  UI_PARAM_set_int_if_changed(*object, kRoundOn, data->on);
+  UI_PARAM_set_int_if_changed(*object, kRoundExponent, kLargestExponent - data->option);
   return 1;
 }
 
@@ -279,7 +279,7 @@ int load_min_tool_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int store_min_tool_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<UI_PARAM_min_tool_length_s*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  if (data && object) object->set_int(kReportShortest, data->report > 0 ? 1 : 0);
+  if (data && object) UI_PARAM_set_int_if_changed(*object, kReportShortest, data->report > 0 ? 1 : 0);
   return 1;
 }
 
@@ -287,7 +287,7 @@ int report_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* data = static_cast<UI_PARAM_min_tool_length_s*>(client);
   if (!cb || !cb->dialog || !data) return 1;
   data->report = mtAskItemInt(cb->dialog, cb->index);
-  if (ZQS::PARAM* object = UI_PARAM_item_object(data->dialog)) object->set_int(kReportShortest, data->report > 0);
+  if (ZQS::PARAM* object = UI_PARAM_item_object(data->dialog)) UI_PARAM_set_int_if_changed(*object, kReportShortest, data->report > 0);
   mtChangeItemSensitivity(cb->dialog, data->label_index, data->report > 0);
   return 1;
 }
@@ -343,7 +343,7 @@ int check_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   if (offset < 0 || offset >= static_cast<int>(std::size(kCheckToggles))) return 1;
   const CheckToggle& t = kCheckToggles[offset];
   data->*t.flag = mtAskItemInt(cb->dialog, cb->index);
-  if (ZQS::PARAM* object = UI_PARAM_item_object(data->dialog)) object->set_logical(t.attribute, data->*t.flag == 1);
+  if (ZQS::PARAM* object = UI_PARAM_item_object(data->dialog)) UI_PARAM_set_logical_if_changed(*object, t.attribute, data->*t.flag == 1);
   return 1;
 }
 
@@ -385,8 +385,8 @@ int store_oversize(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<UI_PARAM_oversize_tool_s*>(item ? item->data : nullptr);
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   if (data && object) {
-    object->set_logical(kAllowOversize, data->allow == 1);
-    object->set_length(kOversizePercent, data->percent);
+    UI_PARAM_set_logical_if_changed(*object, kAllowOversize, data->allow == 1);
+    UI_PARAM_set_length_if_changed(*object, kOversizePercent, data->percent);
   }
   return MT_ANSWER_OK;
 }

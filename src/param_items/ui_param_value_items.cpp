@@ -375,7 +375,11 @@ int store_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   if (is_real_entry(*row)) {
     const double v = data->value.real;
     if (const char* message = refusal(*row, v)) return UI_PARAM_refuse(message);
-    if (row->store == Store::IfChanged && !UI_PARAM_differs(v, read_real(*object, *row))) return 1;
+    // Store if changed within the tolerance; the rows that store every
+    // value leave one equal to the object's alone (an unchanged OK writes
+    // nothing).
+    const double stored = read_real(*object, *row);
+    if (row->store == Store::IfChanged ? !UI_PARAM_differs(v, stored) : v == stored) return 1;
     write_real(*object, *row, v);
     return 1;
   }
@@ -386,7 +390,7 @@ int store_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
     if (row->option_rule != OptionRule::OneToThree) return 1;
   }
   if (row->access == Access::IntOnOff) v = v != 0 ? 1 : 0;
-  object->set_int(row->attribute, v);
+  UI_PARAM_set_int_if_changed(*object, row->attribute, v);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_answers.hpp"
 #include "host/cam/knowledge.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/param.hpp"
@@ -104,13 +105,6 @@ char* persistent_copy(const std::string& text, bool keep_empty = false) {
 }
 
 PARAM* edited_param(const BuilderState& s) { return dynamic_cast<PARAM*>(s.object); }
-
-// Answers by meaning at this module's edge: -3 Cancel, -4 Back.
-int by_meaning(int answer) {
-  if (answer == MT_ANSWER_CANCEL) return -3;
-  if (answer == MT_ANSWER_BACK) return -4;
-  return answer;
-}
 
 void fill_list(MT_dialog_s* dialog, std::vector<std::string> names, bool sort) {
   if (sort) std::sort(names.begin(), names.end());
@@ -457,7 +451,7 @@ int UI_QRYBLD__sort_order_dialog(int count, char** names, const char* sequence, 
     host::HelpContextGuard help("UI_CAM_HM_SORT_ORDER");
     answer = mtDialogExtended("Choose sort order for Record Set", "Sort Order", kRows * 3 + 1, items, &attrs);
   }
-  if (answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) return by_meaning(answer);
+  if (answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) return UI_CAM_answer_of_toolkit(answer);
   if (answer != MT_ANSWER_OK) {
     HOST_ASSERT_TEXT(false, "FALSE");
     return answer;
@@ -516,7 +510,7 @@ int UI_QRYBLD__create_dialog(ZQS::DBC* dbc, void* dbc_class, const char* class_n
       state.accept = false;
       answer = mtDialogExtended("", class_name ? class_name : kTitle, kItemCount, items.data(), &attrs);
     }
-    if (answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) return by_meaning(answer);
+    if (answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) return UI_CAM_answer_of_toolkit(answer);
     if (answer == kAnswerCheckSyntax) {
       check_syntax();
       continue;

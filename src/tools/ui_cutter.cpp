@@ -36,7 +36,6 @@ static_assert(offsetof(UI_CUTTER_s, display_mode) ==
                   offsetof(UI_CUTTER_placement_head_s, placement) + offsetof(UI_CUTTER_placement_s, display_mode),
               "the placement entries read the display mode where the instance holds it");
 
-constexpr int kRemoveSolidEntry = 131;
 constexpr int kAskDisplayModeEntry = 130;
 
 constexpr int kRetrieveHolderItem = 8111;
@@ -62,14 +61,7 @@ constexpr int kGrooveDataAttribute = 1029;
 const DescriptorWord* parent() { return UI_PARAM_ask_descriptor()->entries; }
 ZQS::PARAM* tool_of(UI_CSTD_s* dialog) { return UI_PARAM_of(dialog)->param; }
 
-using RemoveSolidFn = void (*)(UI_CSTD_s*);
 using AskDisplayModeFn = int (*)(UI_CSTD_s*);
-
-// Entry 131, when the placement entries wrote it.
-void remove_solid(UI_CSTD_s* dialog) {
-  auto fn = reinterpret_cast<RemoveSolidFn>(dialog->descriptor[kRemoveSolidEntry].operation);
-  if (fn) fn(dialog);
-}
 
 // ---- left and right of mirrored tools -------------------------------------
 
@@ -230,7 +222,7 @@ int run(UI_CSTD_s* head, const char* title, const char* cue, const char* help_co
   } exchange_back{dialog};
 
   int answer = run_by_type(head, tool, title, cue, context, material);
-  remove_solid(head);
+  UI_CSTD_entry<131>(head)(head);  // the solid tool goes with the dialog
   if (answer == MT_ANSWER_OK) SIM_KIM_update_solid_display_in_machine(tool);
   return answer;
 }
@@ -240,7 +232,7 @@ int run(UI_CSTD_s* head, const char* title, const char* cue, const char* help_co
 void destroy(UI_CSTD_s* head) {
   if (!head) return;
   UI_CUTTER_s* dialog = UI_CUTTER_of(head);
-  remove_solid(head);
+  UI_CSTD_entry<131>(head)(head);
   UI_CUTTER__free_solid_tool(head);
   // One block, wherever it lives; a dialog object of the creator table
   // goes with the pool it owns.

@@ -164,15 +164,20 @@ int store_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = static_cast<ValueData*>(item ? item->data : nullptr);
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!row || !data || !tool || data->absent) return 1;
+  // A value equal to the one the tool holds (the one shown) is not written
+  // again: an unchanged OK writes nothing. Angles compare in degrees, as shown.
   switch (row->kind) {
-    case Kind::Length: tool->set_length(row->attribute, data->value.real); break;
-    case Kind::Angle: tool->set_real(row->attribute, data->value.real * UI_CUTTER_kRadiansPerDegree); break;
-    case Kind::Integer: tool->set_int(row->attribute, data->value.integer); break;
+    case Kind::Length: UI_PARAM_set_length_if_changed(*tool, row->attribute, data->value.real); break;
+    case Kind::Angle:
+      if (tool->ask_real(row->attribute) * UI_CUTTER_kDegreesPerRadian != data->value.real)
+        tool->set_real(row->attribute, data->value.real * UI_CUTTER_kRadiansPerDegree);
+      break;
+    case Kind::Integer: UI_PARAM_set_int_if_changed(*tool, row->attribute, data->value.integer); break;
     case Kind::Option:
       // A stored value that is none of the options stays until the user
       // chooses another option than the one shown for it.
       if (data->substituted && data->value.integer == 0) break;
-      tool->set_int(row->attribute, data->value.integer);
+      UI_PARAM_set_int_if_changed(*tool, row->attribute, data->value.integer);
       break;
   }
   return 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/cam/param.hpp"
+#include "host/cam/param_writes.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path_modify.hpp"
@@ -10,7 +11,10 @@
 #include "host/error.hpp"
 #include "host/units.hpp"
 #include "host_test.hpp"
+#include <deque>
 #include <memory>
+#include <variant>
+#include <vector>
 #include <string>
 
 namespace {
@@ -149,6 +153,43 @@ TEST_F(ParamTest, WritingTheInheritedValueLeavesTheAttributeInherited) {
   EXPECT_FALSE(oper.has_own(kIntol));
   EXPECT_FALSE(own.has_own(kCutPattern));
   UNDO_delete_mark(mark);
+}
+
+// The write log keeps every write asked for, in order: also one the core
+// drops because it equals the inherited value, and making an attribute
+// inherited again; a refused write (wrong type) is none.
+TEST_F(ParamTest, TheWriteLogRecordsEveryWriteAskedFor) {
+  group.set_int(kCutPattern, 4);
+  oper.set_real(kIntol, 0.5);
+  PARAM_clear_writes();
+  oper.set_int(kCutPattern, 4);  // equal to the group's: dropped, still logged
+  oper.set_real(kIntol, 0.25);
+  oper.remove_own(kIntol);
+  oper.remove_own(kIntol);  // nothing of its own left: no write
+  EXPECT_THROW(oper.set_int(kIntol, 1), host::Error);
+  const std::deque<PARAM_write_s>& writes = PARAM_ask_writes();
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_EQ(writes[0].object, oper.GetTag());
+  EXPECT_EQ(writes[0].index, kCutPattern);
+  EXPECT_EQ(std::get<int>(writes[0].value), 4);
+  EXPECT_EQ(writes[1].index, kIntol);
+  EXPECT_EQ(std::get<double>(writes[1].value), 0.25);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(writes[2].value));
+  EXPECT_FALSE(oper.has_own(kCutPattern));
+  EXPECT_EQ(PARAM_ask_int_writes(&oper, kCutPattern), std::vector<int>{4});
+  EXPECT_EQ(PARAM_ask_write_count(), 3u);
+  PARAM_clear_writes();
+  EXPECT_TRUE(PARAM_ask_writes().empty());
+}
+
+// A long session does not grow the log without end: it keeps the latest.
+TEST_F(ParamTest, TheWriteLogKeepsTheLatestWritesOnly) {
+  PARAM_clear_writes();
+  const std::size_t total = PARAM_kMaxLoggedWrites + 10;
+  for (std::size_t i = 0; i < total; ++i) oper.set_int(kCutPattern, static_cast<int>(i));
+  EXPECT_EQ(PARAM_ask_writes().size(), PARAM_kMaxLoggedWrites);
+  EXPECT_EQ(PARAM_ask_write_count(), total);
+  EXPECT_EQ(std::get<int>(PARAM_ask_writes().back().value), static_cast<int>(total - 1));
 }
 
 TEST_F(ParamTest, WrongTypeOrUnknownIndexRaisesAndChangesNothing) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,6 +16,8 @@
 #include "host/callback.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/generate.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/operation_generate.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup_journal.hpp"
@@ -450,7 +454,8 @@ TEST_F(GenerateTest, EachKindIsAskedFromItsCondition) {
       if (r.kind == UI_SETUP_GENERATE_CONFIRM_OVERWRITE) r.confirm_answer = MT_ANSWER_APPLY;
       if (r.kind == UI_SETUP_GENERATE_SUPPRESSED || r.kind == UI_SETUP_GENERATE_OTHER_SUPPRESSED)
         r.suppressed_answer = true;
-      if (r.kind == UI_SETUP_GENERATE_CHECK || r.kind == UI_SETUP_GENERATE_OTHER_CHECK) r.check_answer = 0;
+      // The check's answer 1: it passes, the generation goes on.
+      if (r.kind == UI_SETUP_GENERATE_CHECK || r.kind == UI_SETUP_GENERATE_OTHER_CHECK) r.check_answer = 1;
     };
     row.arrange(t);
     const bool ui_undo_off = !UNDO_ZQ_ask_ui_undo_enabled();
@@ -468,3 +473,69 @@ TEST_F(GenerateTest, EachKindIsAskedFromItsCondition) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed values the parameter check lets through but no path can be made
+// from: the generator counts its passes before it cuts and refuses with the
+// core's error, at once and without building anything.
+TEST_F(GenerateTest, StepoversAndDepthsThatGiveTooManyPassesAreRefusedBeforeCutting) {
+  struct Case {
+    const char* what;
+    double stepover_percent;
+    double depth_per_cut;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"stepover 0.001 %", 0.001, 3.0, true},
+      {"stepover 1e-300 %", 1e-300, 3.0, true},
+      {"depth per cut 1e-300", 50.0, 1e-300, true},
+      {"stepover not a number", std::numeric_limits<double>::quiet_NaN(), 3.0, true},
+      {"depth per cut infinite", 50.0, std::numeric_limits<double>::infinity(), true},
+      {"a fine but usable stepover of 1 %", 1.0, 3.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAM_generate_input_s input = CAM_generate_snapshot(o.cavity_mill);
+    ASSERT_EQ(input.pattern, CAM_PATTERN_ZIG_ZAG);
+    input.stepover_percent = c.stepover_percent;
+    input.depth_per_cut = c.depth_per_cut;
+    if (!c.refused) {
+      const auto path = CAM_generate_path(input, nullptr);
+      EXPECT_GT(path->size(), 100u);
+      continue;
+    }
+    try {
+      CAM_generate_path(input, nullptr);
+      ADD_FAILURE() << "generated";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), CAM_kTooManyPasses);
+      EXPECT_EQ(ERROR_decode(e.code()), "The stepover and depth per cut give more passes than a tool path can hold.");
+    }
+  }
+}
+
+// The user's abort between passes stops a foreground generation: nothing is
+// generated, and the generation polled no more than up to the abort.
+TEST_F(GenerateTest, TheUsersAbortStopsAGenerationBetweenPasses) {
+  o.cavity_mill->set_real(PARAM_ATT_STEPOVER_PERCENT, 1.0);
+  OPR_delete_path(o.cavity_mill);
+  const long before = host::cam::generation_abort_polls();
+  host::cam::request_abort_after_polls(10);
+  try {
+    OPR_generate_path(o.cavity_mill);
+    ADD_FAILURE() << "generated";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), UI_kUserAbort);
+  }
+  EXPECT_EQ(host::cam::generation_abort_polls() - before, 11);
+  EXPECT_EQ(OPR_ask_tool_path(o.cavity_mill), nullptr) << "nothing generated";
+  EXPECT_EQ(ABORT_ask_lock_level(), ABORT_kDefaultLockLevel) << "the lock level is restored";
+  // Without an abort the same generation runs to its end.
+  host::cam::request_abort_after_polls(-1);
+  OPR_generate_path(o.cavity_mill);
+  EXPECT_NE(OPR_ask_tool_path(o.cavity_mill), nullptr);
+}
+
+}  // namespace
+

@@ -302,7 +302,7 @@ TEST_F(DivideTest, TiltCancelOrDeclineUndoesItsMark) {
   select({op});
   ui.builder(true, [&](ZQS::OM::Object*) {
     op->set_real(PARAM_ATT_STEPOVER_PERCENT, stepover + 20.0);
-    ERROR_raise(UI_SETUP_kUserAbortCode, __FILE__, __LINE__, "aborted");
+    ERROR_raise(UI_kUserAbort, __FILE__, __LINE__, "aborted");
   });
   EXPECT_EQ(UI_SETUP__tp_tilt(ont), 1);
   EXPECT_DOUBLE_EQ(op->ask_real(PARAM_ATT_STEPOVER_PERCENT), stepover);
@@ -349,7 +349,7 @@ class FeedrateTest : public DivideTest {
 TEST_F(FeedrateTest, OptimisesLastFirstAndGoesOnAfterAnAbort) {
   select({objects().program});
   answer_dialogs(3, [](PARAM* op) {
-    if (op->name() == "FLOOR_FINISH") ERROR_raise(UI_SETUP_kUserAbortCode, __FILE__, __LINE__, "aborted");
+    if (op->name() == "FLOOR_FINISH") ERROR_raise(UI_kUserAbort, __FILE__, __LINE__, "aborted");
     FRO_optimize_feed_rates(op, 50.0);
   });
   EXPECT_EQ(UI_SETUP__optimize_feedrate(ont), 1);

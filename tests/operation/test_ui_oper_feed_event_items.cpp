@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
+#include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/units.hpp"
 #include "oper_dialog_fixture.hpp"
 #include "operation/ui_oper.hpp"
 #include "operation/ui_oper_feed_event_items.hpp"
@@ -121,6 +124,36 @@ TEST_F(FeedEventItems, UnchangedCutFeedStaysInheritedAndAChangedSharedOneIsCopie
   edit();
   EXPECT_EQ(o.cavity_mill->ask_subobject(PARAM_ATT_CUT_FEED), own);
   EXPECT_DOUBLE_EQ(feed_of(o.cavity_mill), 700.0);
+}
+
+// Cut Feed takes the items' one rule for "unchanged": within the length
+// tolerance of the part's units nothing is written (the feed stays
+// inherited), beyond it the change is written.
+TEST_F(FeedEventItems, CutFeedStoresOnlyChangesBeyondTheTolerance) {
+  struct Case {
+    int units;
+    double offset;  // typed: the inherited 1200 plus this
+    bool written;
+  };
+  const Case cases[] = {
+      {PART_UNITS_MM, host::geom::kMetricLengthTolerance / 2, false},
+      {PART_UNITS_MM, host::geom::kMetricLengthTolerance * 2, true},
+      {PART_UNITS_INCH, host::geom::kInchLengthTolerance / 2, false},
+      {PART_UNITS_INCH, host::geom::kInchLengthTolerance * 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.units << " " << c.offset);
+    host::set_part_units(c.units);
+    o.cavity_mill->remove_own(PARAM_ATT_CUT_FEED);
+    if (dialog) UI_CSTD_entry<2>(head())(head());
+    open(o.cavity_mill, ids({2011}));
+    char typed[64];
+    std::snprintf(typed, sizeof typed, "%.17g", 1200.0 + c.offset);
+    ui.set("Cut Feed", typed).ok();
+    edit();
+    EXPECT_EQ(o.cavity_mill->has_own(PARAM_ATT_CUT_FEED), c.written);
+    EXPECT_DOUBLE_EQ(feed_of(o.cavity_mill), c.written ? 1200.0 + c.offset : 1200.0);
+  }
 }
 
 // With the status component the field writes a typed value into the

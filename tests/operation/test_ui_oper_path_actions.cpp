@@ -16,6 +16,7 @@
 #include "host/cam/generate.hpp"
 #include "host/cam/ipw_2d.hpp"
 #include "host/cam/mf_list.hpp"
+#include "host/cam/ont_item_data.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/operation_generate.hpp"
 #include "host/cam/param.hpp"
@@ -53,7 +54,6 @@ constexpr const char* kRow = "kind:12#1";
 // replay pause.
 bool g_refuse_values = false;
 bool g_pause_wanted = false;
-int g_check_answer = 1;  // the parameter check (entry 129): 0 refuses
 UI_OPER_descriptor_s g_class;
 
 bool is_row(const UI_CSTD_custom_item_s* item) { return item->id->id == UI_PARAM_ITEM_PATH_ACTIONS; }
@@ -77,7 +77,6 @@ int activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
 }
 int store_all(UI_CSTD_s* d) { return g_refuse_values ? 0 : descriptor_entry<57>(parent())(d); }
 bool pause_wanted(UI_CSTD_s*) { return g_pause_wanted; }
-int check_parameters(UI_CSTD_s*) { return g_check_answer; }
 // Entry 132, after each button of the row: the buttons seen, and how often
 // the whole display was drawn when the last one was pressed.
 std::vector<int> g_after_buttons;
@@ -156,7 +155,6 @@ DescriptorWord* test_class() {
     set_descriptor_entry<57>(g_class.entries, store_all);
     set_descriptor_entry<131>(g_class.entries, pause_wanted);
     set_descriptor_entry<132>(g_class.entries, after_button);
-    g_class.entries[129].operation = reinterpret_cast<void (*)()>(check_parameters);
     g_class.entries[126].operation = reinterpret_cast<void (*)()>(add_replay_filters);
   }
   return g_class.entries;
@@ -167,7 +165,6 @@ class PathActionsTest : public host::testing::HostTest {
   PathActionsTest() {
     g_refuse_values = false;
     g_pause_wanted = false;
-    g_check_answer = 1;
     g_filter_raises = false;
     g_after_buttons.clear();
     UI_CSTD_set_item_id(&items[0], UI_PARAM_ITEM_PATH_ACTIONS, "");
@@ -178,7 +175,9 @@ class PathActionsTest : public host::testing::HostTest {
   UI_CSTD_s* make(PARAM* operation) {
     CMEM_pool_s* pool = CMEM_private_create_pool("PathActionsTest", 1024);
     dialog = UI_CSTD_new_instance<UI_OPER_s>(pool, test_class(), __FILE__, __LINE__);
+    // As the creators of derived classes do: the operation is the edited object.
     dialog->param.param = operation;
+    dialog->operation = operation;
     return &dialog->param.head;
   }
   int run(PARAM* operation) {
@@ -267,34 +266,63 @@ TEST_F(PathActionsTest, GenerateInTheDialogMakesThePathAndUpdatesTheRow) {
   EXPECT_EQ(row(ui.dialogs().back(), false).value, "-1") << "no button stays chosen";
 }
 
+// The parameter check is the class's own (entry 129 over the operation's
+// check): a stepover of 0 is an error of the operation, a stepover above the
+// tool's diameter a warning whose "Yes" stops the process.
 TEST_F(PathActionsTest, RefusalsStopGenerateBeforeAnyChange) {
   struct Case {
     const char* what;
     bool refuse_values;
-    int check_answer;
+    double stepover;              // the operation's stepover (percent)
+    const char* check_answer;     // the check's message answered so, or none shown
     const char* overwrite_answer;  // the overwrite question's answer, or none asked
   } cases[] = {
-      {"a refused value stops before the confirmation", true, 1, nullptr},
-      {"a failed parameter check stops before the confirmation", false, 0, nullptr},
-      {"the overwrite confirmation cancelled", false, 1, "Cancel"},
+      {"a refused value stops before the check", true, 50.0, nullptr, nullptr},
+      {"an error of the parameter check stops before the confirmation", false, 0.0, "OK", nullptr},
+      {"a warning of the check answered Yes stops", false, 150.0, "Yes", nullptr},
+      {"the overwrite confirmation cancelled", false, 50.0, nullptr, "Cancel"},
   };
   host::set_customer_default("allow_overwrite_locked_path", 1);
   for (const Case& c : cases) {
     OPR_lock_path(cavity(), true);
     g_refuse_values = c.refuse_values;
-    g_check_answer = c.check_answer;
+    cavity()->set_real(PARAM_ATT_STEPOVER_PERCENT, c.stepover);
     const int generations = host::cam::operation_generations(cavity());
     const std::size_t messages = ui.messages().size();
     ui.set(kRow, "Generate");
+    if (c.check_answer) ui.answer(c.check_answer);
     if (c.overwrite_answer) ui.answer(c.overwrite_answer);
     ui.cancel();
     run(cavity());
     EXPECT_FALSE(dialog->generated_in_dialog) << c.what;
     UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
     EXPECT_EQ(host::cam::operation_generations(cavity()), generations) << c.what;
-    EXPECT_EQ(ui.messages().size(), messages + (c.overwrite_answer ? 1 : 0)) << c.what;
+    EXPECT_EQ(ui.messages().size(), messages + (c.check_answer || c.overwrite_answer ? 1 : 0)) << c.what;
+    if (c.check_answer)
+      EXPECT_EQ(ui.messages().back().title, c.stepover == 0.0 ? "Operation Parameter Error"
+                                                             : "Operation Parameter Warning")
+          << c.what;
     EXPECT_TRUE(host::status_area_log().empty()) << c.what << ": no generation text";
     dialog = nullptr;
+  }
+}
+
+// A warning of the check answered "No" lets the generation go on; entry 129
+// answers the check's own 1 and clears the current error code.
+TEST_F(PathActionsTest, TheParameterCheckPassesItsAnswerOn) {
+  struct Case {
+    double stepover;
+    const char* answer;  // the warning's answer, or none shown
+    int expected;
+  } cases[] = {{50.0, nullptr, 1}, {150.0, "No", 1}, {150.0, "Yes", 0}, {0.0, "OK", 0}};
+  UI_CSTD_s* d = make(cavity());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stepover);
+    cavity()->set_real(PARAM_ATT_STEPOVER_PERCENT, c.stepover);
+    UC_set_error_code(77, __FILE__);
+    if (c.answer) ui.answer(c.answer);
+    EXPECT_EQ(UI_CSTD_entry<129>(d)(d), c.expected);
+    EXPECT_EQ(UC_ask_error_code(), c.expected == 1 ? 0 : 77) << "a pass clears the current error code";
   }
 }
 
@@ -341,6 +369,44 @@ TEST_F(PathActionsTest, AGenerationErrorIsAWarningAndReachesTheOperation) {
   host::cam::fail_generation(drilling(), 0, "");
 }
 
+// Typed values that the parameter check lets through but no path can be
+// made from, and the user's abort during a long generation: the core's error
+// takes the generation's error road ("Warning" with the code's text, the code
+// reported to the operation), nothing is generated and the dialog stays up.
+TEST_F(PathActionsTest, AnUnusableStepoverOrDepthOrAnAbortGeneratesNothing) {
+  struct Case {
+    const char* what;
+    double stepover;
+    double depth;
+    long abort_after;  // polls before the user's abort; -1 none
+    int code;
+  } cases[] = {
+      {"stepover 0.001 %", 0.001, 3.0, -1, CAM_kTooManyPasses},
+      {"stepover 1e-300 %", 1e-300, 3.0, -1, CAM_kTooManyPasses},
+      {"depth per cut 1e-300", 50.0, 1e-300, -1, CAM_kTooManyPasses},
+      {"abort during a long generation", 0.5, 3.0, 20, UI_kUserAbort},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPR_delete_path(cavity());
+    cavity()->set_real(PARAM_ATT_STEPOVER_PERCENT, c.stepover);
+    cavity()->set_real(PARAM_ATT_DEPTH_PER_CUT, c.depth);
+    host::cam::request_abort_after_polls(c.abort_after);
+    ui.set(kRow, "Generate").answer("OK").cancel();
+    EXPECT_EQ(run(cavity()), MT_ANSWER_CANCEL) << "the dialog stayed up";
+    EXPECT_TRUE(dialog->generated_in_dialog);
+    EXPECT_FALSE(dialog->has_path);
+    UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
+    dialog = nullptr;
+    const host::MessageRecord& m = ui.messages().back();
+    EXPECT_EQ(m.title, "Warning");
+    EXPECT_EQ(m.lines, Lines{ERROR_decode(c.code)});
+    EXPECT_EQ(OPR_ask_error_code(cavity()), c.code);
+    EXPECT_EQ(OPR_ask_tool_path(cavity()), nullptr) << "nothing generated";
+  }
+  host::cam::request_abort_after_polls(-1);
+}
+
 TEST_F(PathActionsTest, OkAlwaysKeepsListingDiagnosticsWithoutAsking) {
   struct Step {
     const char* answer;  // nullptr: not asked
@@ -368,23 +434,27 @@ TEST_F(PathActionsTest, OkAlwaysKeepsListingDiagnosticsWithoutAsking) {
   EXPECT_EQ(ui.messages().size(), messages);
 }
 
-TEST_F(PathActionsTest, QuickActionReplaysAPathThenGeneratesAfterGenerateHere) {
+// Apply's quick action replays only a path this dialog made while Generate
+// has not run in it; a path the operation had before the dialog opened is
+// not replayed: Apply generates.
+TEST_F(PathActionsTest, QuickActionGeneratesUnlessThisDialogMadeThePath) {
   // The class's set-up registers the quick action as the row's Apply hook with the dialog framework.
   UI_OPER_init_class();
   EXPECT_EQ(UI_CSTD_ask_apply_hook(UI_PARAM_ITEM_PATH_ACTIONS), &UI_OPER__path_actions_dialog_cb);
   OPR_generate_path(cavity());
   host::cam::set_mf_display_recording(true);
-  // Apply with the path the operation had: a replay, no generation.
+  // Apply with the path the operation had: generated anew, nothing replayed.
   ui.apply().cancel();
   run(cavity());
-  EXPECT_EQ(host::cam::operation_generations(cavity()), 1);
-  EXPECT_GT(host::cam::mf_display_event_count(), 0);
+  EXPECT_EQ(host::cam::operation_generations(cavity()), 2);
+  EXPECT_EQ(host::cam::mf_display_event_count(), 0);
+  EXPECT_TRUE(dialog->generated_in_dialog);
   UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
   dialog = nullptr;
   // After Generate in the dialog, Apply generates again.
   ui.set(kRow, "Generate").apply().cancel();
   run(cavity());
-  EXPECT_EQ(host::cam::operation_generations(cavity()), 3);
+  EXPECT_EQ(host::cam::operation_generations(cavity()), 4);
   EXPECT_TRUE(dialog->has_path);
 }
 
@@ -430,7 +500,7 @@ TEST_F(PathActionsTest, ReplayCopiesTurningValuesAndHonoursTheErrorHandler) {
   // A filter of the operation raising: the refresh is registered again all the same.
   g_filter_raises = true;
   EXPECT_THROW(UI_CSTD_entry<133>(d)(d), host::Error);
-  OPR_set_error_handler_accepts(cavity(), kFilterFailure);
+  host::cam::set_handled_error(cavity(), kFilterFailure);
   EXPECT_NO_THROW(UI_CSTD_entry<133>(d)(d));
   g_filter_raises = false;
   EXPECT_EQ(host::cam::tool_solid_refresh_registrations(tool), 5);
@@ -443,9 +513,9 @@ TEST_F(PathActionsTest, ReplayCopiesTurningValuesAndHonoursTheErrorHandler) {
   OPR_set_tool_path(&no_tool, std::make_unique<CAM_tool_path>(*OPR_ask_tool_path(cavity())));
   UI_CSTD_s* other = make(&no_tool);
   EXPECT_THROW(UI_CSTD_entry<133>(other)(other), host::Error);
-  OPR_set_error_handler_accepts(&no_tool, PATH_kNoTool);
+  host::cam::set_handled_error(&no_tool, PATH_kNoTool);
   EXPECT_NO_THROW(UI_CSTD_entry<133>(other)(other));
-  EXPECT_EQ(OPR_error_handler_seen(&no_tool), (std::vector<int>{PATH_kNoTool, PATH_kNoTool}));
+  EXPECT_EQ(host::cam::handled_error_calls(&no_tool), (std::vector<int>{PATH_kNoTool, PATH_kNoTool}));
 }
 
 TEST_F(PathActionsTest, ListShowsThePathAndRemovesItsFile) {
@@ -508,7 +578,7 @@ TEST_F(PathActionsTest, UserAbortOfTheListingIsSaidPlainly) {
   const host::MessageRecord& m = ui.messages().back();
   EXPECT_EQ(m.title, "Tool Path Listing");
   EXPECT_EQ(m.lines, Lines{"User abort detected."});
-  EXPECT_EQ(OPR_error_handler_seen(cavity()), std::vector<int>{UI_kUserAbort});
+  EXPECT_EQ(host::cam::handled_error_calls(cavity()), std::vector<int>{UI_kUserAbort});
 }
 
 TEST_F(PathActionsTest, DisplayResultingWorkpieceByButtonAndEntry) {

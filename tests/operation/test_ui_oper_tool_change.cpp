@@ -78,7 +78,7 @@ TEST_F(ToolChangeTest, ToggleSwitchedOffIsWrittenTwoThenZero) {
   };
   const Case cases[] = {
       {1, true, 0, {2, 0}},   // was on: the core sees the switch
-      {-1, false, 0, {0}},    // neither toggle nor value: nothing to switch off
+      {-1, false, 0, {}},     // neither toggle nor value: shown off, left off, nothing written
       {-1, true, 0, {2, 0}},  // no own toggle, but the value is there
       {0, true, 3, {3}},      // on: the flag itself
   };
@@ -97,7 +97,7 @@ TEST_F(ToolChangeTest, ToggleSwitchedOffIsWrittenTwoThenZero) {
     EXPECT_EQ(UI_OPER_update_data_from_dialog(operation, &data), 1);
     const std::vector<int> all = PARAM_ask_int_writes(operation, kToolNumberStatus);
     EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(before), all.end()), c.writes);
-    EXPECT_EQ(operation->ask_int(kToolNumberStatus), c.writes.back());
+    EXPECT_EQ(operation->ask_int(kToolNumberStatus), c.writes.empty() ? 0 : c.writes.back());
   }
 }
 
@@ -128,10 +128,49 @@ TEST_F(ToolChangeTest, UnchangedInheritedRealStaysInherited) {
     EXPECT_DOUBLE_EQ(data.angle, 30.0);
     EXPECT_EQ(data.angle_specified, 1);
     data.angle = c.typed;
+    PARAM_clear_writes();
     UI_OPER_update_data_from_dialog(operation, &data);
     EXPECT_EQ(operation->has_own(kAngle), c.own_after);
     EXPECT_DOUBLE_EQ(operation->ask_real(kAngle), c.own_after ? c.typed : 30.0);
-    EXPECT_EQ(operation->ask_int(kAngleStatus), 1);
+    // An unchanged row writes neither the value nor its status; a changed
+    // one writes both (the status from the flag shown).
+    EXPECT_EQ(PARAM_ask_int_writes(operation, kAngleStatus), c.own_after ? std::vector<int>{1} : std::vector<int>{});
+    UI_OPER_get_data_to_dialog(operation, &data);
+    EXPECT_EQ(data.angle_specified, 1) << "shown as before";
+  }
+}
+
+// An unchanged OK writes nothing at all (the write log stays empty), so an
+// operation that shows its tool's number keeps showing it and an inherited
+// toggle stays inherited; a changed value is written with its pair's rule.
+TEST_F(ToolChangeTest, OnlyWhatTheDialogChangedIsWritten) {
+  struct Case {
+    const char* what;
+    int typed_number;  // -1: left as shown
+    std::vector<int> number_writes;
+    std::vector<int> toggle_writes;
+  };
+  const Case cases[] = {
+      {"unchanged", -1, {}, {}},
+      {"a new tool number", 5, {5}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PARAM* operation = o.cavity_mill;
+    operation->remove_own(kToolNumber);
+    operation->remove_own(kToolNumberStatus);
+    o.mill_rough->set_int(kToolNumberStatus, 1);  // the method says the operations specify their number
+    ASSERT_EQ(operation->ask_state(kToolNumberStatus), ZQS::PARAM_STATE_INHERITED);
+    UI_OPER_get_data_to_dialog(operation, &data);
+    EXPECT_EQ(data.tool_number_specified, 1);
+    if (c.typed_number >= 0) data.tool_number = c.typed_number;
+    PARAM_clear_writes();
+    EXPECT_EQ(UI_OPER_update_data_from_dialog(operation, &data), 1);
+    EXPECT_EQ(PARAM_ask_int_writes(operation, kToolNumber), c.number_writes);
+    EXPECT_EQ(PARAM_ask_int_writes(operation, kToolNumberStatus), c.toggle_writes);
+    if (c.number_writes.empty()) EXPECT_TRUE(PARAM_ask_writes().empty());
+    EXPECT_EQ(operation->ask_state(kToolNumberStatus), ZQS::PARAM_STATE_INHERITED) << "the equal toggle is dropped";
+    EXPECT_EQ(operation->has_own(kToolNumber), !c.number_writes.empty());
   }
 }
 
@@ -183,7 +222,9 @@ TEST_F(ToolChangeTest, DialogRowGreysTheValueUntilItsToggleIsOn) {
       EXPECT_TRUE(e.sensitive);
     }
   EXPECT_TRUE(value_seen);
-  EXPECT_EQ(o.cavity_mill->ask_int(kToolNumberStatus), 1);
+  // The toggle showed on already (the operation holds a number of its own):
+  // the unchanged row is not written; the text row is.
+  EXPECT_TRUE(PARAM_ask_int_writes(o.cavity_mill, kToolNumberStatus).empty());
   EXPECT_EQ(o.cavity_mill->ask_int(kToolNumber), 4);
   EXPECT_EQ(o.cavity_mill->ask_string(1158), "LOAD T4");
 }

@@ -27,9 +27,14 @@
 
 namespace ui_clv_dialog_tests {
 
+constexpr double kCaseTolerance = 0.0254;
+
 class CutLevelsDialog : public host::testing::HostTest {
  protected:
   CutLevelsDialog() {
+    // The cases are measured against a length tolerance of a thousandth of
+    // an inch in millimetres (snaps, scale limits, parameter ranges).
+    host::geom::set_tolerances(kCaseTolerance, host::geom::kDefaultNumberTolerance);
     CLV_setup_s setup;
     setup.region_top = 30.0;
     setup.global_depth = 4.0;

@@ -74,7 +74,10 @@ TEST_F(GeomOffsetTest, TheFieldFollowsTheCurrentType) {
   const ShownCase cases[] = {
       {"part geometry", {kFaceGroup}, nullptr, "Part Offset", true, 1.5},
       {"blank geometry", {kFaceGroup}, "1", "Offset", false, 2.5},
-      {"boundary group first", {kFaceGroup, kBoundaryGroup}, nullptr, "Trim Offset", true, 4.5},
+      // Both groups: the boundary group's end finds the first start and end,
+      // the body/face group's, and offers nothing; the body/face type shows.
+      {"both groups", {kFaceGroup, kBoundaryGroup}, nullptr, "Part Offset", true, 1.5},
+      {"boundary group alone", {kBoundaryGroup}, nullptr, "Trim Offset", true, 4.5},
       {"check boundary", {kBoundaryGroup}, "1", "Check Offset", true, 3.5},
   };
   std::size_t dialog = 0;
@@ -115,6 +118,26 @@ TEST_F(GeomOffsetTest, InactiveOffsetsAreNeitherReadNorWritten) {
   EXPECT_DOUBLE_EQ(seen.check, 3.5);
   EXPECT_FALSE(oper.has_own(kPartOffset));
   EXPECT_DOUBLE_EQ(oper.ask_real(kTrimOffset), 9.0);
+}
+
+// The part offset is active when the object defines it and part geometry or
+// part boundaries: with part boundaries only it is read, shown and written.
+TEST_F(GeomOffsetTest, ThePartOffsetOfAnObjectWithPartBoundariesOnly) {
+  PARAM_class_set_undefined(CAM_CLASS_PMOP_CV, 3000);
+  UI_PARAM_geometry_offset_s seen{};
+  ui.run("look", [&] {
+      UI_CSTD_s* d = &param_item_test::running_dialog()->head;
+      seen = *static_cast<UI_PARAM_geometry_offset_s*>(UI_CSTD_entry<59>(d)(d, 4085));
+    })
+      .set("Part Offset", 0.5)
+      .ok();
+  run_items(&oper, with_offset({{{4094, "s"}, {4096, "m"}, {4095, "e"}}}));
+  EXPECT_TRUE(seen.part_active);
+  EXPECT_DOUBLE_EQ(seen.part, 1.5);
+  const host::EntrySnapshot* field = first().shown("Part Offset");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->sensitive);
+  EXPECT_DOUBLE_EQ(oper.ask_real(kPartOffset), 0.5);
 }
 
 TEST_F(GeomOffsetTest, TheParentRuleMakesARoundTrip) {

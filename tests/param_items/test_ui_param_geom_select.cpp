@@ -258,6 +258,9 @@ TEST_F(GeomSelectTest, MixingGeometryWithBoundariesIsRefused) {
                       "To select Blank Geometry, remove Blank Boundaries."}},
       {3004, {3001, 3017}, {"CAVITY_MILL can not mix Blank Geometry with Blank Boundaries.",
                             "To select Blank Boundaries, remove Blank Geometry."}},
+      // Blank Geometry, Wall and Cut Area all present: the Blank Geometry row is tried first.
+      {3004, {3001, 3017, 3008}, {"CAVITY_MILL can not mix Blank Geometry with Blank Boundaries.",
+                                  "To select Blank Boundaries, remove Blank Geometry."}},
       {3004, {3017, 3008}, {face, "To select Blank Boundaries, remove Wall Geometry and Cut Area."}},
       {3004, {3017}, {face, "To select Blank Boundaries, remove Wall Geometry."}},
       {3004, {3008}, {face, "To select Blank Boundaries, remove Cut Area."}},
@@ -451,6 +454,17 @@ TEST_F(GeomSelectTest, TheBoundaryGroupTakesOnlyItsSixMembers) {
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_EQ(icons.front().choices, (std::vector<std::string>{"Part", "Blank", "Check", "Trim", "Floor", "Text"}));
   EXPECT_EQ(centre_label(), "Geometry");
+}
+
+// A group's end scans the dialog's items for the first start of either
+// group and the first end of either group: with a body/face group before a
+// boundary group, the boundary group's end finds the body/face start and
+// end, keeps none of the members between them, and its row is not built.
+TEST_F(GeomSelectTest, AGroupEndTakesTheFirstStartAndTheFirstEndOfEitherGroup) {
+  ui.ok();
+  run_list({{4088, "start"}, {4090, "m"}, {4089, "end"}, {4094, "start"}, {4096, "m"}, {4095, "end"}});
+  EXPECT_EQ(shown_of(MT_KIND_BUTTON_BOX).size(), 1u) << "only the body/face group's row";
+  EXPECT_EQ(centre_label(), "Part Geometry");
 }
 
 struct BadGroupCase {

@@ -34,16 +34,15 @@ struct Row {
   std::vector<std::string> shown;  // the options as the menu shows them ("##NN" split off)
   int attribute;
   int created;
-  bool writes_always;
 };
 
 const Row kRows[] = {
-    {4163, "Control Point", "Tool Control Point", {"Tool Tip", "Tool Shoulder"}, 5216, 0, true},
-    {4039, "Spindle Axis", "Spindle Axis", {"MX", "MY"}, 599, 1, false},
-    {4040, "Tool Orientation", "Tool Orientation", {"LEFT", "RIGHT"}, 50, 1, false},
-    {4041, "Tool Position", "Cut Type", {"Outside", "Inside"}, 51, 1, false},
-    {4042, "Tool Track", "Groove Track", {"Left", "Right", "Center"}, 52, 1, false},
-    {4192, "Plunge Direction", "Plunge Direction", {"Cut Down", "Cut Up and Down"}, 427, 0, true},
+    {4163, "Control Point", "Tool Control Point", {"Tool Tip", "Tool Shoulder"}, 5216, 0},
+    {4039, "Spindle Axis", "Spindle Axis", {"MX", "MY"}, 599, 1},
+    {4040, "Tool Orientation", "Tool Orientation", {"LEFT", "RIGHT"}, 50, 1},
+    {4041, "Tool Position", "Cut Type", {"Outside", "Inside"}, 51, 1},
+    {4042, "Tool Track", "Groove Track", {"Left", "Right", "Center"}, 52, 1},
+    {4192, "Plunge Direction", "Plunge Direction", {"Cut Down", "Cut Up and Down"}, 427, 0},
 };
 
 class OrientOptsTest : public host::testing::HostTest {
@@ -94,11 +93,11 @@ TEST_F(OrientOptsTest, EachItemIsOneMenuBoundToItsAttribute) {
   }
 }
 
-// An unchanged OK writes the lathe items' attributes only when changed;
-// Control Point and Plunge Direction always write. A write of a shared
-// attribute of a linked instance marks the instances for an update, which
-// tells the write even when the value stays the same.
-TEST_F(OrientOptsTest, UnchangedOkWritesOnlyTheItemsThatAlwaysWrite) {
+// An unchanged OK writes none of the items' attributes: Control Point and
+// Plunge Direction, whose rule stores every value, leave an unchanged one
+// alone too, so that the linked instances are not marked for an update; a
+// changed value is written and marks them.
+TEST_F(OrientOptsTest, UnchangedOkWritesNothingAndMarksNoInstance) {
   PARAM twin{"ROUGH_TURN_INSTANCE", CAM_CLASS_PMOP_CV, &group};
   OPR_link_instances({&oper, &twin});
   for (const Row& row : kRows) {
@@ -107,7 +106,7 @@ TEST_F(OrientOptsTest, UnchangedOkWritesOnlyTheItemsThatAlwaysWrite) {
     OPR_set_instance_update_pending(&oper, false);
     ui.ok();
     run_items(&oper, {{row.id, row.list_label}});
-    EXPECT_EQ(OPR_ask_instance_update_pending(&oper), row.writes_always);
+    EXPECT_FALSE(OPR_ask_instance_update_pending(&oper));
     EXPECT_EQ(oper.ask_int(row.attribute), 1);
   }
 }

@@ -16,9 +16,11 @@
 #include "framework/ui_param.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/param_writes.hpp"
 #include "host/env.hpp"
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"
+#include "host/units.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
@@ -240,42 +242,49 @@ TEST_F(ValueItemTest, BoundsAllowTheToleranceWhereTheRowSaysSo) {
   }
 }
 
-// Store if changed: an unchanged value, or one that differs by round-off
-// only, is not written, so an inherited value stays inherited; any larger
-// change is written, a change smaller than the length tolerance included
-// (Intol 0.03 to 0.01 with the host's tolerance of 0.0254).
-TEST_F(ValueItemTest, StoreIfChangedKeepsInheritanceAndWritesEveryRealChange) {
-  const double tol = EQ_ask_length_tolerance();
+// Store if changed, the one rule for "unchanged": a typed value within the
+// length tolerance of the stored one is not written (an inherited value stays
+// inherited), a larger change is written. The tolerance follows the part's
+// units and is small enough that a user's change of Intol from 0.03 to 0.01
+// is a change, in a metric part and in an inch part alike.
+TEST_F(ValueItemTest, StoreIfChangedWritesOnlyChangesBeyondTheTolerance) {
   auto text = [](double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
     return std::string(buffer);
   };
   struct Case {
+    int units;
+    double tolerance;  // the system's length tolerance in that part
     double inherited;
-    std::string typed;  // empty: OK without typing
+    double typed_offset;  // added to the inherited value; 0: OK without typing
     bool written;
   };
   const Case cases[] = {
-      {0.01, "", false},
-      {0.01, text(0.01 * (1.0 + 1e-12)), false},  // round-off of the way through the field
-      {0.01, text(0.01 + tol / 2), true},         // within the length tolerance, still the user's change
-      {0.03, "0.01", true},
-      {0.01, "0.1", true},
+      {PART_UNITS_MM, host::geom::kMetricLengthTolerance, 0.03, 0.0, false},
+      {PART_UNITS_MM, host::geom::kMetricLengthTolerance, 0.03, host::geom::kMetricLengthTolerance / 2, false},
+      {PART_UNITS_MM, host::geom::kMetricLengthTolerance, 0.03, host::geom::kMetricLengthTolerance * 2, true},
+      {PART_UNITS_MM, host::geom::kMetricLengthTolerance, 0.03, -0.02, true},  // 0.03 to 0.01
+      {PART_UNITS_INCH, host::geom::kInchLengthTolerance, 0.001, 0.0, false},
+      {PART_UNITS_INCH, host::geom::kInchLengthTolerance, 0.001, host::geom::kInchLengthTolerance / 2, false},
+      {PART_UNITS_INCH, host::geom::kInchLengthTolerance, 0.001, host::geom::kInchLengthTolerance * 2, true},
+      {PART_UNITS_INCH, host::geom::kInchLengthTolerance, 0.03, -0.02, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(testing::Message() << (c.units == PART_UNITS_INCH ? "inch " : "metric ") << c.typed_offset);
+    host::set_part_units(c.units);
+    EXPECT_DOUBLE_EQ(EQ_ask_length_tolerance(), c.tolerance);
     oper.remove_own(1313);
     group.set_real(1313, c.inherited);
-    if (!c.typed.empty()) ui.set("Intol", c.typed);
+    const double typed = c.inherited + c.typed_offset;
+    if (c.typed_offset != 0.0) ui.set("Intol", text(typed));
     ui.ok();
     run(oper, {{4004, "Intol"}});
     EXPECT_EQ(oper.has_own(1313), c.written);
     EXPECT_EQ(oper.ask_state(1313), c.written ? ZQS::PARAM_STATE_OWN : ZQS::PARAM_STATE_INHERITED);
-    EXPECT_DOUBLE_EQ(oper.ask_real(1313), c.written ? std::stod(c.typed) : c.inherited);
+    EXPECT_DOUBLE_EQ(oper.ask_real(1313), c.written ? typed : c.inherited);
     EXPECT_DOUBLE_EQ(group.ask_real(1313), c.inherited) << "the group keeps its value";
   }
-  EXPECT_GT(tol, 0.03 - 0.01) << "the host's tolerance is the one that used to swallow the change";
 }
 
 // With the status components registered, the fields are status items bound
@@ -356,12 +365,17 @@ TEST_F(ValueItemTest, StoredOptionOutsideTheOptionsShowsADefinedChoice) {
   EXPECT_EQ(object.ask_int(341), 1);
 }
 
-// Special Output reads 67 only when the object has it, and OK writes 0.
-TEST_F(ValueItemTest, SpecialOutputWithoutTheAttributeShowsNoneAndWritesZero) {
+// Special Output reads 67 only when the object has it; an unchanged OK
+// leaves the default 0 alone (nothing is written), a choice is written.
+TEST_F(ValueItemTest, SpecialOutputWithoutTheAttributeShowsNoneAndWritesOnlyAChoice) {
   ui.ok();
   run(oper, {{4179, "Special Output"}});
   EXPECT_EQ(last().at_show[0].value, "None");
   EXPECT_EQ(oper.ask_int(67), 0);
+  EXPECT_TRUE(PARAM_ask_int_writes(&oper, 67).empty());
+  ui.set("Special Output", "Fixture Offset").ok();
+  run(oper, {{4179, "Special Output"}});
+  EXPECT_EQ(PARAM_ask_int_writes(&oper, 67), std::vector<int>{2});
 }
 
 // Tool Run-Off reads non-zero as on and writes 0 or 1; other toggles keep

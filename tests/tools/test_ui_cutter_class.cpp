@@ -338,6 +338,8 @@ TEST_F(CutterClassTest, InvalidToolKeepsTheDialogOpenWithTheCoresMessage) {
   const ValidationCase cases[] = {
       {"milling without diameter", 1, 0.0, 0.8, "Input Validation", "Tool diameter must be greater than zero.", 1},
       {"barrel without diameter", 7, -1.0, 0.8, "Input Validation", "Tool diameter must be greater than zero.", 1},
+      {"T-cutter without diameter", 8, 0.0, 0.8, "Input Validation", "Tool diameter must be greater than zero.", 1},
+      {"sound T-cutter", 8, 10.0, 0.8, nullptr, nullptr, 1},
       {"turning with negative nose", 3, 10.0, -0.5, "Turning Tool", "Nose radius must not be negative.", 1},
       {"sound milling tool", 1, 10.0, 0.8, nullptr, nullptr, 1},
       {"type 11 is not validated", 11, 0.0, 0.8, nullptr, nullptr, 0},

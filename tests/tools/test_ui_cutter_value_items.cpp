@@ -283,7 +283,7 @@ TEST_F(ToolValueItemTest, AnglesAreShownInDegreesAndStoredInRadiansThroughTheTwo
   ui.set("(A) Tip Angle", "45").ok();
   ASSERT_EQ(dialog.run({{8006, "Taper Angle"}, {8007, "Tip Angle"}}), MT_ANSWER_OK);
   EXPECT_NEAR(std::stod(last().shown("(B) Taper Angle")->value), 14.32394488, 1e-8) << "shown in degrees";
-  EXPECT_EQ(t->ask_real(1003), 0.25 * 57.29577951308235 * 0.01745329251994328) << "untouched: shown and back";
+  EXPECT_EQ(t->ask_real(1003), 0.25) << "untouched: not written again";
   EXPECT_EQ(t->ask_real(1004), 45 * 0.01745329251994328);
 }
 

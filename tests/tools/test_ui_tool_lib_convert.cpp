@@ -19,6 +19,7 @@
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "host/geom/math.hpp"
 #include "host_test.hpp"
 #include "sample_libraries.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
@@ -429,6 +430,10 @@ class ConvertCommandTest : public host::testing::HostTest {
       fs::copy_file(entry.path(), root / "lib" / entry.path().filename());
     fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "old_metric_tools.dat");
     fs::copy_file(data_dir("tool_lib_old") / "old_metric_tools.dat", root / "old" / "shop_tools.dat");
+    // The golden files share holders whose sections differ by up to a
+    // thousandth of an inch (in millimetres): the length tolerance they were
+    // made with.
+    host::geom::set_tolerances(0.0254, host::geom::kDefaultNumberTolerance);
     ZID_arssion_set_current(&session);
     host::testing::open_sample_tool_library(&session);
   }

@@ -19,6 +19,7 @@
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/legacy/text.hpp"
 
@@ -30,6 +31,8 @@ constexpr int kDrillingTool = 2;
 
 struct GenerateState {
   host::cam::GenerateOptions options;
+  long abort_after = -1;  // polls before the user's abort comes; -1 none
+  long polls = 0;
   std::map<ZQS::Tag, std::pair<int, std::string>> failures;
 };
 GenerateState& state() { return host::context().slot<GenerateState>(); }
@@ -49,6 +52,30 @@ void host::cam::fail_generation(PARAM* operation, int code, const std::string& t
     state().failures.erase(operation->GetTag());
   else
     state().failures[operation->GetTag()] = {code, text};
+}
+
+bool CAM_generate_poll_user_abort() {
+  GenerateState& s = state();
+  ++s.polls;
+  if (s.abort_after >= 0 && s.abort_after-- == 0) ABORT_request_abort();
+  return ABORT_ask_lock_level() == 0 && UI_ask_user_abort();
+}
+
+void host::cam::request_abort_after_polls(long polls) { state().abort_after = polls; }
+long host::cam::generation_abort_polls() { return state().polls; }
+
+host::cam::AbortableWork::AbortableWork() : level_(ABORT_ask_lock_level()) {
+  ABORT_clear_abort();
+  ABORT_set_lock_level(0);
+}
+host::cam::AbortableWork::~AbortableWork() { ABORT_set_lock_level(level_); }
+
+const char* CAM_generate_code_text(int code) {
+  switch (code) {
+    case CAM_kTooManyPasses:
+      return "The stepover and depth per cut give more passes than a tool path can hold.";
+    default: return nullptr;
+  }
 }
 
 // ---- snapshot and generator ------------------------------------------------------
@@ -153,21 +180,51 @@ constexpr int kFeedRapid = 1, kFeedEngage = 2, kFeedRetract = 4, kFeedCut = 5, k
 
 [[noreturn]] void fail(int code, const std::string& text) { ERROR_raise(code, __FILE__, __LINE__, text); }
 
-void zig_zag(PathWriter& w, const CAM_generate_input_s& in, double x0, double y0, double x1, double y1, double safe) {
+// The core polls the user's abort between passes (a foreground generation
+// gives it the poll): a request stops the generation with the abort code and
+// nothing is generated.
+void poll_abort(const CAM_generate_input_s& in) {
+  if (in.abort_requested && in.abort_requested()) fail(UI_kUserAbort, "Tool path generation aborted by the user.");
+}
+
+// How many levels and rows a zig-zag cuts, counted before anything is cut:
+// a stepover or depth per cut that would give more passes than a path can
+// hold (or none at all: zero, negative, not a number) is refused with the
+// core's error, so that no loop runs on a step that rounds to nothing.
+struct ZigZagCounts {
+  long levels = 0;
+  long rows = 0;
+};
+ZigZagCounts count_passes(const CAM_generate_input_s& in, double y0, double y1) {
   const double step = in.tool_diameter * in.stepover_percent / 100.0;
-  const double top = in.part_top;
-  std::vector<double> levels;
-  for (double z = top - in.depth_per_cut; z > in.pocket_floor + 1e-9; z -= in.depth_per_cut) levels.push_back(z);
-  levels.push_back(in.pocket_floor);
-  for (double z : levels) {
+  const double height = in.part_top - in.pocket_floor;
+  const double width = y1 - y0;
+  const double rows = width > 0.0 ? std::ceil(width / step) + 1.0 : 1.0;
+  const double levels = height > 0.0 ? std::ceil(height / in.depth_per_cut) : 1.0;
+  const bool usable = std::isfinite(step) && step > 0.0 && std::isfinite(in.depth_per_cut) && in.depth_per_cut > 0.0;
+  if (!usable || !std::isfinite(rows) || !std::isfinite(levels) ||
+      rows * levels > static_cast<double>(CAM_kMaxGeneratedPasses))
+    fail(CAM_kTooManyPasses, CAM_generate_code_text(CAM_kTooManyPasses));
+  return {static_cast<long>(levels), static_cast<long>(rows)};
+}
+
+void zig_zag(PathWriter& w, const CAM_generate_input_s& in, double x0, double y0, double x1, double y1, double safe) {
+  const ZigZagCounts counts = count_passes(in, y0, y1);
+  const double step = in.tool_diameter * in.stepover_percent / 100.0;
+  for (long level = 1; level <= counts.levels; ++level) {
+    const double z = level == counts.levels ? in.pocket_floor
+                                            : std::max(in.part_top - static_cast<double>(level) * in.depth_per_cut,
+                                                       in.pocket_floor);
     w.feed(kFeedRapid, 0.0);
     w.move(PATH_MOTION_RAPID, {x0, y0, safe});
     w.feed(kFeedEngage, in.feed / 2);
     w.move(PATH_MOTION_ENGAGE, {x0, y0, z});
     bool forward = true;
-    for (double y = y0;; y = std::min(y + step, y1)) {
+    for (long row = 0; row < counts.rows; ++row) {
+      poll_abort(in);
+      const double y = std::min(y0 + static_cast<double>(row) * step, y1);
       w.feed(kFeedCut, in.feed);
-      w.move(y == y0 ? PATH_MOTION_FIRST_CUT : PATH_MOTION_CUT, {forward ? x1 : x0, y, z});
+      w.move(row == 0 ? PATH_MOTION_FIRST_CUT : PATH_MOTION_CUT, {forward ? x1 : x0, y, z});
       forward = !forward;
       if (y >= y1 - 1e-9) break;
       w.feed(kFeedStepover, in.feed);
@@ -209,6 +266,7 @@ std::unique_ptr<CAM_tool_path> CAM_generate_path(const CAM_generate_input_s& in,
       if (in.tool_diameter > 2 * in.hole_radii[i] + 1e-9)
         fail(CAM_kDrillLargerThanHole, "The drill is larger than the hole.");
     for (const Vec3& c : in.hole_centres) {
+      poll_abort(in);
       w.feed(kFeedRapid, 0.0);
       w.move(PATH_MOTION_RAPID, {c.x, c.y, safe});
       w.feed(kFeedCut, in.feed);
@@ -271,7 +329,7 @@ int OPR_check_parameters(const PARAM* object, OPR_message_fn_t message) {
     const int answer = message ? message(severity, array.data()) : MT_ANSWER_OK;
     if (severity == -1 && answer == MT_ANSWER_OK) stop = true;
   }
-  return stop ? 1 : 0;
+  return stop ? 0 : 1;
 }
 
 // ---- foreground generation -------------------------------------------------------
@@ -368,14 +426,14 @@ class Generation {
       r = record(UI_SETUP_GENERATE_CHECK);
       r.check_object = op;
       ask(r);
-      if (r.check_answer != 0) return false;
+      if (r.check_answer == 0) return false;
     }
     PARAM* tool = OPR_ask_tool(op);
     if (!CUTTER_find_parameter_problems(tool).empty()) {
       r = record(UI_SETUP_GENERATE_OTHER_CHECK);
       r.other_object = tool;
       ask(r);
-      if (r.other_check_answer != 0) return false;
+      if (r.other_check_answer == 0) return false;
     }
     return true;
   }
@@ -402,7 +460,10 @@ class Generation {
     bool go_on = true;
     try {
       std::vector<std::string> warnings;
-      std::unique_ptr<CAM_tool_path> path = CAM_generate_path(CAM_generate_snapshot(op), &warnings);
+      const host::cam::AbortableWork abortable;
+      CAM_generate_input_s input = CAM_generate_snapshot(op);
+      input.abort_requested = CAM_generate_poll_user_abort;
+      std::unique_ptr<CAM_tool_path> path = CAM_generate_path(input, &warnings);
       const std::size_t events = path->size();
       OPR_set_tool_path(op, std::move(path));
       for (std::string& w : warnings) OPR_add_diagnostic(op, std::move(w));

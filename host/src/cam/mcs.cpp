@@ -179,7 +179,8 @@ void MCS_update_object(ZQS::PARAM* object) {
   const tag_t system = MCS_ask_displayed_system();
   double origin[3], matrix[9];
   if (!object || !CSYS_ask_origin_and_matrix(system, origin, matrix)) return;
-  object->set_tag(PARAM_ATT_MCS, system);
+  // The object holding the system already is left as it is (no write).
+  if (object->ask_tag(PARAM_ATT_MCS) != system) object->set_tag(PARAM_ATT_MCS, system);
   stored_csys(object) = from_system(system);
 }
 
@@ -198,7 +199,7 @@ void RCS_update_object(ZQS::PARAM* object) {
   const tag_t system = RCS_ask_displayed_system();
   double origin[3], matrix[9];
   if (!object || !CSYS_ask_origin_and_matrix(system, origin, matrix)) return;
-  object->set_tag(PARAM_ATT_RCS, system);
+  if (object->ask_tag(PARAM_ATT_RCS) != system) object->set_tag(PARAM_ATT_RCS, system);
 }
 
 void RCS_set_position(ZQS::PARAM* object, const double origin[3], const double matrix[9]) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/generate.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
@@ -186,6 +187,7 @@ Decoders& decoders() {
 std::string ERROR_decode(int code) {
   auto it = state().code_texts.find(code);
   if (it != state().code_texts.end()) return host::translate(it->second);
+  if (const char* core = CAM_generate_code_text(code)) return host::translate(core);
   for (const Decoder& decoder : decoders().ranges)
     if (decoder.covers(code)) {
       if (const char* text = decoder.decode(code)) return host::translate(text);
@@ -265,6 +267,12 @@ namespace host::cam {
 const std::vector<OperationCall>& operation_calls() { return calls().calls; }
 void clear_operation_calls() { calls().calls.clear(); }
 void set_handled_error(PARAM* operation, int code) { calls().handled.insert({tag_of(operation), code}); }
+std::vector<int> handled_error_calls(const PARAM* operation) {
+  std::vector<int> out;
+  for (const OperationCall& call : calls().calls)
+    if (call.tag == tag_of(operation) && call.what == "handle error") out.push_back(call.code);
+  return out;
+}
 void fail_display_requests(PARAM* object, int code) {
   if (code == 0)
     calls().failing_displays.erase(tag_of(object));

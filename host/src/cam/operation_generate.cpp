@@ -17,8 +17,6 @@ namespace {
 
 struct OperationGenerateState {
   std::map<ZQS::Tag, int> generations;
-  std::map<ZQS::Tag, std::set<int>> accepted;
-  std::map<ZQS::Tag, std::vector<int>> seen;
   std::set<ZQS::Tag> released;
   bool debug_pause = false;
   int pmrp_debug = 0;
@@ -27,14 +25,15 @@ struct OperationGenerateState {
 };
 OperationGenerateState& state() { return host::context().slot<OperationGenerateState>(); }
 
-const std::vector<int> kNoCodes;
-
 }  // namespace
 
 void OPR_generate_path(PARAM* operation) {
   if (!operation) return;
   std::vector<std::string> warnings;
-  std::unique_ptr<CAM_tool_path> path = CAM_generate_path(CAM_generate_snapshot(operation), &warnings);
+  const host::cam::AbortableWork abortable;
+  CAM_generate_input_s input = CAM_generate_snapshot(operation);
+  input.abort_requested = CAM_generate_poll_user_abort;
+  std::unique_ptr<CAM_tool_path> path = CAM_generate_path(input, &warnings);
   ++state().generations[operation->GetTag()];
   OPR_set_tool_path(operation, std::move(path));
   for (std::string& w : warnings) OPR_add_diagnostic(operation, std::move(w));
@@ -46,25 +45,6 @@ int host::cam::operation_generations(const PARAM* operation) {
   const auto& g = state().generations;
   const auto it = g.find(operation->GetTag());
   return it == g.end() ? 0 : it->second;
-}
-
-bool OPR_error_handler_accepts(const PARAM* operation, int code) {
-  if (!operation) return false;
-  auto& s = state();
-  s.seen[operation->GetTag()].push_back(code);
-  const auto it = s.accepted.find(operation->GetTag());
-  return it != s.accepted.end() && it->second.count(code) > 0;
-}
-
-void OPR_set_error_handler_accepts(PARAM* operation, int code) {
-  if (operation) state().accepted[operation->GetTag()].insert(code);
-}
-
-const std::vector<int>& OPR_error_handler_seen(const PARAM* operation) {
-  if (!operation) return kNoCodes;
-  const auto& seen = state().seen;
-  const auto it = seen.find(operation->GetTag());
-  return it == seen.end() ? kNoCodes : it->second;
 }
 
 void OPR_set_release_attribute(PARAM* operation) {

@@ -2,6 +2,7 @@
 
 #include "host/context.hpp"
 
+#include <deque>
 #include <map>
 #include <set>
 
@@ -30,10 +31,20 @@ struct ClassDefinitions {
   std::map<int, std::set<int>> undefined;
 };
 
-// The integers written per object tag and attribute.
-struct IntWrites {
-  std::map<std::pair<std::uint32_t, int>, std::vector<int>> written;
+// Every write asked for (host/cam/param_writes.hpp).
+struct WriteLog {
+  std::deque<PARAM_write_s> writes;
+  std::size_t count = 0;
 };
+WriteLog& write_log() { return host::context().slot<WriteLog>(); }
+
+void log_write(const PARAM& param, int index, const AttributeValue& value) {
+  if (!host::has_context()) return;
+  WriteLog& log = write_log();
+  log.writes.push_back({param.GetTag(), index, value});
+  if (log.writes.size() > PARAM_kMaxLoggedWrites) log.writes.pop_front();
+  ++log.count;
+}
 
 template <class T>
 const T& typed(const PARAM& param, int index, const AttributeValue& value) {
@@ -117,6 +128,7 @@ PARAM* PARAM::ask_inheritance_source(int index) const {
 
 void PARAM::remove_own(int index) {
   if (!has_own(index)) return;
+  log_write(*this, index, AttributeValue{});
   UNDO_log_attribute(this, index);
   own_.erase(index);
   OPR_note_parameter_changed(this, index);
@@ -172,6 +184,7 @@ void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
   PARAM_att_type_t type = ask_att_type(index);
   bool matches = type == expected || (is_real_type(type) && is_real_type(expected));
   if (!matches) attribute_error(*this, index, type == PARAM_ATT_NONE ? "no such attribute" : "set with the wrong type");
+  log_write(*this, index, value);
   // Writing the value the object inherits changes nothing: the attribute
   // stays inherited and follows its group from then on.
   if (!has_own(index) && can_inherit(index) && effective(index) == value) return;
@@ -180,10 +193,7 @@ void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
   OPR_note_parameter_changed(this, index);
 }
 
-void PARAM::set_int(int index, int value) {
-  store(index, value, PARAM_ATT_INT);
-  if (host::has_context()) host::context().slot<IntWrites>().written[{GetTag(), index}].push_back(value);
-}
+void PARAM::set_int(int index, int value) { store(index, value, PARAM_ATT_INT); }
 void PARAM::set_real(int index, double value) { store(index, value, PARAM_ATT_REAL); }
 void PARAM::set_length(int index, double value) {
   if (ask_att_type(index) != PARAM_ATT_LENGTH) attribute_error(*this, index, "set as a length but is no length");
@@ -271,9 +281,15 @@ void PARAM_leave_edit_mode(ZQS::PARAM* param) {
 std::string PARAM_ask_dialog_title(const ZQS::PARAM* param) { return param ? param->dialog_title : std::string(); }
 std::string PARAM_ask_help_context(const ZQS::PARAM* param) { return param ? param->help_context : std::string(); }
 
+const std::deque<PARAM_write_s>& PARAM_ask_writes() { return ZQS::write_log().writes; }
+std::size_t PARAM_ask_write_count() { return ZQS::write_log().count; }
+void PARAM_clear_writes() { ZQS::write_log() = {}; }
+
 std::vector<int> PARAM_ask_int_writes(const ZQS::PARAM* param, int index) {
-  if (!param || !host::has_context()) return {};
-  const auto& written = host::context().slot<ZQS::IntWrites>().written;
-  auto it = written.find({param->GetTag(), index});
-  return it == written.end() ? std::vector<int>{} : it->second;
+  std::vector<int> out;
+  if (!param || !host::has_context()) return out;
+  for (const PARAM_write_s& w : ZQS::write_log().writes)
+    if (w.object == param->GetTag() && w.index == index)
+      if (const int* value = std::get_if<int>(&w.value)) out.push_back(*value);
+  return out;
 }

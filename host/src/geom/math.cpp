@@ -1,12 +1,14 @@
 #include "host/geom/math.hpp"
 
 #include "host/context.hpp"
+#include "host/units.hpp"
 
 namespace host::geom {
 namespace {
 
 struct MathState {
-  double length_tolerance = kDefaultLengthTolerance;
+  double length_tolerance = 0.0;  // 0: by the part's units
+  bool length_set = false;
   double number_tolerance = kDefaultNumberTolerance;
   Wcs wcs;
   Wcs shown;
@@ -28,6 +30,7 @@ Frame frame_from_z(const Vec3& axis) {
 
 void set_tolerances(double length_tolerance, double number_tolerance) {
   state().length_tolerance = length_tolerance;
+  state().length_set = true;
   state().number_tolerance = number_tolerance;
 }
 
@@ -61,7 +64,11 @@ double h221(const double centre[3], const double point[3]) {
   return degrees >= 360.0 ? 0.0 : degrees;
 }
 
-double EQ_ask_length_tolerance() { return host::geom::state().length_tolerance; }
+double EQ_ask_length_tolerance() {
+  const auto& s = host::geom::state();
+  if (s.length_set) return s.length_tolerance;
+  return PART_ask_units() == PART_UNITS_INCH ? host::geom::kInchLengthTolerance : host::geom::kMetricLengthTolerance;
+}
 double EQ_ask_number_tolerance() { return host::geom::state().number_tolerance; }
 
 void WCS_ask_matrix(double matrix[9]) {

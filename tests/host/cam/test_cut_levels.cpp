@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/cam/cut_levels.hpp"
+#include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -131,8 +132,8 @@ TEST_F(CutLevelsTest, InsertMoveAndDeleteKeepTheRangesInDepthOrder) {
   EXPECT_EQ(numbers(o, n), std::make_tuple(1, 9, 9));  // 18 by the local 2
   EXPECT_TRUE(CLV_would_remove_user_ranges(o));
 
-  // A second range at the same level is refused.
-  const double again[3] = {0, 0, 12.01};
+  // A second range at the same level (within the length tolerance) is refused.
+  const double again[3] = {0, 0, 12 + EQ_ask_length_tolerance() / 2};
   EXPECT_EQ(CLV_insert_range(o, again, CLV_DEFINED_BY_POINT, 1.0, 0, false, &changed), n);
   EXPECT_FALSE(changed);
 

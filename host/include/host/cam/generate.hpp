@@ -78,6 +78,17 @@ inline constexpr int CAM_kGenerateNoTool = 1021005;         // the operation has
 inline constexpr int CAM_kGeometryNotLoaded = 641074;       // its part geometry is missing
 inline constexpr int CAM_kToolDoesNotFit = 1850040;         // the tool is wider than the pocket
 inline constexpr int CAM_kDrillLargerThanHole = 1850043;    // the drill is wider than a hole
+inline constexpr int CAM_kTooManyPasses = 1850047;          // stepover or depth per cut unusable
+// (UI_kUserAbort, 950001: the user aborted the generation between passes.)
+// The most passes (rows over all levels) a generated path holds: more than a
+// real pocket needs at any sensible stepover, few enough that the path stays
+// small. A stepover or depth per cut that gives more, or one that is zero,
+// negative or not a number, is refused with CAM_kTooManyPasses before
+// anything is generated.
+inline constexpr long CAM_kMaxGeneratedPasses = 20000;
+// The core's text of a generation code above (ERROR_decode reads it); null
+// for other codes.
+const char* CAM_generate_code_text(int code);
 // (PATH_kUnloaded, 1085004: the path was over the memory limit and was unloaded.)
 
 // The inputs of one generation, copied from the model on the interface thread.
@@ -101,15 +112,23 @@ struct CAM_generate_input_s {
   std::vector<double> hole_radii;
   int fail_code = 0;  // the host's failure injection (host::cam::fail_generation)
   std::string fail_text;
+  // Polled between passes: true stops the generation with UI_kUserAbort.
+  // Foreground generations poll the user's abort (CAM_generate_poll_user_abort);
+  // a background process, which must not reach the interface, none.
+  bool (*abort_requested)() = nullptr;
 };
+// The user's abort request, taken, while the abort lock level is 0.
+bool CAM_generate_poll_user_abort();
 // Copies what the generator needs of the operation, its tool, its method
 // (cut feed, inherited stock: a roughing method, with part stock, cuts the
 // pocket zig-zag, a finishing one profiles it) and the part's pocket and
 // holes (entities named POCKET_FLOOR, TOP and HOLE_1 ...).
 CAM_generate_input_s CAM_generate_snapshot(const PARAM* operation);
-// Generates the path of a snapshot; safe on any thread. Warnings (stepover
-// larger than the tool) go to `warnings`. Raises host::Error with the codes
-// above.
+// Generates the path of a snapshot. Warnings (stepover larger than the tool)
+// go to `warnings`. Raises host::Error with the codes above; between passes
+// it polls the user's abort (while the abort lock level is 0) and stops with
+// UI_kUserAbort. Safe on a worker thread as long as the context it runs in
+// is its own.
 std::unique_ptr<CAM_tool_path> CAM_generate_path(const CAM_generate_input_s& input,
                                                  std::vector<std::string>* warnings);
 
@@ -123,8 +142,8 @@ std::vector<CAM_check_finding_s> OPR_find_parameter_problems(const PARAM* operat
 std::vector<CAM_check_finding_s> CUTTER_find_parameter_problems(const PARAM* tool);
 // The parameter check with a message function (UI_OPER_disp_message): each
 // severity's messages go to it as a null-terminated array. Answers 0 when
-// the object may be generated: no errors, and every warning answered with
-// anything but MT_ANSWER_OK ("Yes": stop the process); else 1.
+// the object may not be generated (an error, or a warning answered with
+// MT_ANSWER_OK, "Yes": stop the process); else 1, it passes.
 struct C_MSG_PTR;  // a counted text (host/legacy/text.hpp)
 using OPR_message_fn_t = int (*)(int severity, C_MSG_PTR** messages);
 int OPR_check_parameters(const PARAM* object, OPR_message_fn_t message);
@@ -146,5 +165,22 @@ GenerateOptions& generate_options();
 // Host side: the next generations of the operation fail in the generator
 // with this code and text (code 0 ends it).
 void fail_generation(PARAM* operation, int code, const std::string& text);
+// Host side: the user presses the abort key after this many more polls of a
+// foreground generation (-1: never); and how many polls were made so far.
+void request_abort_after_polls(long polls);
+long generation_abort_polls();
+// A foreground generation is work the user may stop: for its time the abort
+// lock level is 0 (an old request is dropped first); the level found is
+// restored on every way out.
+class AbortableWork {
+ public:
+  AbortableWork();
+  ~AbortableWork();
+  AbortableWork(const AbortableWork&) = delete;
+  AbortableWork& operator=(const AbortableWork&) = delete;
+
+ private:
+  int level_;
+};
 
 }  // namespace host::cam

@@ -226,8 +226,11 @@ struct OperationCall {
 // The calls above, oldest first.
 const std::vector<OperationCall>& operation_calls();
 void clear_operation_calls();
-// Host side: the error codes the operation's handler accepts.
+// Host side: the error codes the operation's handler accepts (the one
+// record every caller of OPR_handle_error sees).
 void set_handled_error(PARAM* operation, int code);
+// The codes the operation's handler has been shown, oldest first.
+std::vector<int> handled_error_calls(const PARAM* operation);
 // Host side: display requests to the object raise host::Error with the code
 // (0 stops that).
 void fail_display_requests(PARAM* object, int code);

@@ -19,12 +19,7 @@ namespace host::cam {
 int operation_generations(const PARAM* operation);
 }  // namespace host::cam
 
-// The operation's error handler: whether it accepts (handles) an error of
-// the code; by default it accepts none. Host side: the codes it accepts.
-bool OPR_error_handler_accepts(const PARAM* operation, int code);
-void OPR_set_error_handler_accepts(PARAM* operation, int code);  // host side
-// The codes the handler has been shown, oldest first (host side, for the record).
-const std::vector<int>& OPR_error_handler_seen(const PARAM* operation);
+// (The operation's error handler is OPR_handle_error, host/cam/operation.hpp.)
 
 // Marks the operation's release attribute (the path was made in this release).
 void OPR_set_release_attribute(PARAM* operation);

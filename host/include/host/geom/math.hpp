@@ -41,10 +41,17 @@ struct Frame {
 // A frame whose z axis is `axis` (unit), x and y chosen perpendicular to it.
 Frame frame_from_z(const Vec3& axis);
 
-inline constexpr double kDefaultLengthTolerance = 0.0254;
+// The system's length tolerance follows the work part's units (lengths are
+// held in part units): a tenth of a micron in a metric part, ten millionths
+// of an inch in an inch part. Small enough that a user's real change of a
+// tolerance or a stock (0.03 to 0.01) is never taken for round-off.
+inline constexpr double kMetricLengthTolerance = 1e-4;
+inline constexpr double kInchLengthTolerance = 1e-5;
+inline constexpr double kDefaultLengthTolerance = kMetricLengthTolerance;  // a fresh context is metric
 inline constexpr double kDefaultNumberTolerance = 1e-10;
 
-// Settable per context (tests change them).
+// Settable per context (tests change them): from then on the length
+// tolerance no longer follows the part's units.
 void set_tolerances(double length_tolerance, double number_tolerance);
 
 // The work coordinate system: origin and axes (absolute); the identity by default.
