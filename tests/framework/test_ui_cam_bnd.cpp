@@ -126,6 +126,25 @@ TEST_F(BndTest, ChainItemsFollowTheLastMemberInTheSelection) {
   EXPECT_EQ(BND_ask_count_members(boundary.get()), 3);
 }
 
+// A closed loop chained from its first edge: each member starts where the
+// one before it ended, the last one too (it touches the start entity at
+// both ends, and must not be turned away from it).
+TEST_F(BndTest, ChainedClosedLoopRunsEndToStart) {
+  tag_t a = host::geom::create_line({0, 0, 0}, {4, 0, 0});
+  tag_t b = host::geom::create_line({4, 0, 0}, {4, 3, 0});
+  tag_t c = host::geom::create_line({0, 3, 0}, {4, 3, 0});  // drawn against the loop
+  tag_t d = host::geom::create_line({0, 3, 0}, {0, 0, 0});
+  SEL_list_s selection{{a, b, c, d}};
+  BND_add_selected_chain_items(&selection, boundary.get(), on_added, this);
+  ASSERT_EQ(added.size(), 4u);
+  const Vec3 expected[][2] = {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 3, 0}}, {{4, 3, 0}, {0, 3, 0}}, {{0, 3, 0}, {0, 0, 0}}};
+  for (std::size_t k = 0; k < added.size(); ++k) {
+    const auto* m = static_cast<const BND_member_s*>(added[k]->app_data);
+    EXPECT_EQ(host::geom::distance2(Vec3::from(m->start), expected[k][0]), 0.0) << "start of member " << k;
+    EXPECT_EQ(host::geom::distance2(Vec3::from(m->end), expected[k][1]), 0.0) << "end of member " << k;
+  }
+}
+
 TEST_F(BndTest, ChainItemsStartFromTheListWhenTheLastMemberIsNotSelected) {
   tag_t other = host::geom::create_line({5, 5, 0}, {6, 5, 0});
   BND_add_chain_item(boundary.get(), other, other);

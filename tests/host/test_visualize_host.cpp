@@ -18,6 +18,7 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_outline.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host_test.hpp"
@@ -197,6 +198,8 @@ TEST_F(VisualizeHostTest, PictureShowsTheDrawnPathAndIsWrittenWhole) {
   const double a[3] = {0, 0, 0}, b[3] = {10, 5, 0};
   DSS_TEMP_display_line({}, a, b);
   DISP_highlight(cavity->GetTag());
+  // A closed outline that stops short of its first point is closed in the picture.
+  DISP_show_outline(cavity->GetTag(), 0, true, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}});
   const std::filesystem::path dir = host::temp_directory();
   const std::string file = (dir / "replay.svg").string();
   std::string error;
@@ -209,6 +212,8 @@ TEST_F(VisualizeHostTest, PictureShowsTheDrawnPathAndIsWrittenWhole) {
   EXPECT_NE(text.find("points=\"0,-1 1,-1 \""), std::string::npos) << "the cuts before the rapid";
   EXPECT_NE(text.find("class=\"rapid\" fill=\"none\" stroke=\"#ff0000\""), std::string::npos);
   EXPECT_NE(text.find("points=\"0,-0 10,-5 \""), std::string::npos) << "the temporary line, y up";
+  EXPECT_NE(text.find("class=\"outline\" fill=\"none\" stroke=\"#000000\""), std::string::npos);
+  EXPECT_NE(text.find("points=\"20,-0 30,-0 30,-10 20,-0 \""), std::string::npos) << "the outline, closed";
   EXPECT_NE(text.find("highlighted: CAVITY_MILL"), std::string::npos);
   EXPECT_NE(text.find("</svg>"), std::string::npos);
 

@@ -88,9 +88,13 @@ RING_node_s* BND_add_chain_item(BND_boundary_s* boundary, tag_t start_entity, ta
   if (!curve_ends(to, a, b)) return nullptr;
   BND_member_s m;
   m.entity = to;
-  // Oriented away from the start entity: the end nearer to it comes first.
+  // A member after others continues the chain: it starts at the end nearer
+  // the last member's end. The first is oriented away from the start entity.
   Vec3 s0, s1;
-  if (start_entity != to && curve_ends(start_entity, s0, s1)) {
+  if (const RING_node_s* last = boundary->members->last) {
+    const Vec3 tail = Vec3::from(record(last)->end);
+    if (host::geom::distance2(b, tail) < host::geom::distance2(a, tail)) std::swap(a, b);
+  } else if (start_entity != to && curve_ends(start_entity, s0, s1)) {
     auto nearest = [&](const Vec3& p) { return std::min(host::geom::distance2(p, s0), host::geom::distance2(p, s1)); };
     if (nearest(b) < nearest(a)) std::swap(a, b);
   }

@@ -13,6 +13,7 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_outline.hpp"
 #include "host/om/object_model.hpp"
 #include "host/xml/xml.hpp"
 
@@ -27,7 +28,7 @@ namespace {
 
 // One shape in model coordinates (x, y seen from above).
 struct Shape {
-  enum class Kind { Polyline, Dashed, Circle, Marker, Text };
+  enum class Kind { Polyline, Dashed, Outline, Circle, Marker, Text };
   Kind kind = Kind::Polyline;
   std::vector<Vec3> points;
   double radius = 0.0;
@@ -83,6 +84,13 @@ std::vector<Shape> collect_shapes() {
   }
   for (const DisplayRecord& r : display_log())
     if (r.kind == DisplayRecord::Kind::Motion) shapes.push_back(Shape{Shape::Kind::Marker, {r.point}, 0.0, 36, {}});
+  for (const DisplayOutline& o : outlines_shown()) {
+    if (o.points.size() < 2) continue;
+    Shape outline{Shape::Kind::Outline, o.points, 0.0, o.colour, {}};
+    // A closed outline whose points stop short of the first is closed here.
+    if (o.closed && distance2(o.points.back(), o.points.front()) > 0.0) outline.points.push_back(o.points.front());
+    shapes.push_back(std::move(outline));
+  }
   for (const TempDisplay& t : temp_displays()) add_temporary(t, shapes);
   for (const ViewDrawing& d : view_drawings()) {
     if (d.kind == ViewDrawing::Kind::Line)
@@ -137,8 +145,10 @@ std::string render(const std::vector<Shape>& shapes, const std::vector<std::stri
     const std::string colour = colour_of(s.color);
     switch (s.kind) {
       case Shape::Kind::Polyline:
-      case Shape::Kind::Dashed: {
-        svg << "<polyline class=\"" << (s.kind == Shape::Kind::Dashed ? "rapid" : "path") << "\" fill=\"none\" stroke=\""
+      case Shape::Kind::Dashed:
+      case Shape::Kind::Outline: {
+        const char* role = s.kind == Shape::Kind::Dashed ? "rapid" : s.kind == Shape::Kind::Outline ? "outline" : "path";
+        svg << "<polyline class=\"" << role << "\" fill=\"none\" stroke=\""
             << colour << "\" stroke-width=\"" << stroke << '"';
         if (s.kind == Shape::Kind::Dashed) svg << " stroke-dasharray=\"" << 4 * stroke << ' ' << 2 * stroke << '"';
         svg << " points=\"";
