@@ -297,14 +297,6 @@ int load_all(UI_CSTD_s* head) {
   return descriptor_entry<58>(parent())(head);
 }
 
-int label(UI_CSTD_s* dialog, int item_id, char* buffer) {
-  if (const char* text = UI_CUTTER_ask_tool_label(item_id)) {
-    if (buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, text);
-    return 1;
-  }
-  return descriptor_entry<62>(parent())(dialog, item_id, buffer);
-}
-
 // Entry 80: the workspace check of turning tools.
 int header(UI_CSTD_s* head, MT_item_s*, int index, int* answer) {
   UI_CUTTER_s* dialog = UI_CUTTER_of(head);
@@ -372,51 +364,6 @@ int trailer(UI_CSTD_s* dialog, MT_item_s*, int index) {
   return index;
 }
 
-// ---- item dispatch (entries 82-86) -------------------------------------------
-
-int id_of(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
-
-const UI_PARAM_item_ops_s* tool_item(const UI_CSTD_custom_item_s* item) {
-  const int id = id_of(item);
-  return UI_CUTTER_dispatches_item(id) ? UI_CUTTER_find_tool_item(id) : nullptr;
-}
-
-void* create_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  if (const UI_PARAM_item_ops_s* ops = tool_item(item)) {
-    const int attribute = UI_CUTTER_ask_item_attribute(id_of(item));
-    if (ops->create_at && attribute != UI_CUTTER_kNoAttribute) return ops->create_at(dialog, item, attribute);
-    if (ops->create) return ops->create(dialog, item);
-  }
-  return descriptor_entry<82>(parent())(dialog, item);
-}
-
-int load_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  const UI_PARAM_item_ops_s* ops = tool_item(item);
-  if (ops && ops->load) return ops->load(dialog, item);
-  return descriptor_entry<83>(parent())(dialog, item);
-}
-
-int store_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  const UI_PARAM_item_ops_s* ops = tool_item(item);
-  if (ops && ops->store) return ops->store(dialog, item);
-  return descriptor_entry<84>(parent())(dialog, item);
-}
-
-int build_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  const int id = id_of(item);
-  if (UI_CUTTER_dispatches_item(id) && !UI_CUTTER_builds_item_for_type(id, CUTTER_ask_type(tool_of(dialog))))
-    return index;
-  const UI_PARAM_item_ops_s* ops = tool_item(item);
-  if (ops && ops->build) return ops->build(dialog, entries, item, index);
-  return descriptor_entry<85>(parent())(dialog, entries, item, index);
-}
-
-int activate_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer) {
-  const UI_PARAM_item_ops_s* ops = tool_item(item);
-  if (ops && ops->activate) return ops->activate(dialog, item, answer);
-  return descriptor_entry<86>(parent())(dialog, item, answer);
-}
-
 int ask_display_mode(UI_CSTD_s* dialog) { return UI_CUTTER_of(dialog)->display_mode; }
 
 // ---- the legacy tool data editor ---------------------------------------------
@@ -467,14 +414,14 @@ void UI_CUTTER_init_class() {
   set_descriptor_entry<51>(t, run);
   set_descriptor_entry<57>(t, store_all);
   set_descriptor_entry<58>(t, load_all);
-  set_descriptor_entry<62>(t, label);
+  set_descriptor_entry<62>(t, UI_CUTTER__ask_item_label);
   set_descriptor_entry<80>(t, header);
   set_descriptor_entry<81>(t, trailer);
-  set_descriptor_entry<82>(t, create_item);
-  set_descriptor_entry<83>(t, load_item);
-  set_descriptor_entry<84>(t, store_item);
-  set_descriptor_entry<85>(t, build_item);
-  set_descriptor_entry<86>(t, activate_item);
+  set_descriptor_entry<82>(t, UI_CUTTER__cre_item);
+  set_descriptor_entry<83>(t, UI_CUTTER__mto_item);
+  set_descriptor_entry<84>(t, UI_CUTTER__mfr_item);
+  set_descriptor_entry<85>(t, UI_CUTTER__bld_item);
+  set_descriptor_entry<86>(t, UI_CUTTER__act_item);
   set_descriptor_entry<113>(t, UI_CUTTER_ask_item_list);
   t[kAskDisplayModeEntry].operation = reinterpret_cast<void (*)()>(static_cast<AskDisplayModeFn>(ask_display_mode));
   UI_CUTTER__set_placement_entries(g_descriptor);
@@ -569,11 +516,68 @@ void UI_CUTTER_legacy_tool_editor(ZQS::PARAM* tool, const char* material, int* a
   if (answer) *answer = shown;
 }
 
-int UI_CUTTER__load_integer_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  ZQS::PARAM* tool = dialog ? tool_of(dialog) : nullptr;
-  if (!tool || !item || !item->id || !item->data) return 0;
-  const int attribute = UI_CUTTER_ask_item_attribute(item->id->id);
-  if (attribute == UI_CUTTER_kNoAttribute) return 0;
-  *static_cast<int*>(item->data) = tool->ask_int(attribute);
+// ---- item dispatch (entries 62, 82-86) -----------------------------------------
+
+namespace {
+
+constexpr int kNotBuilt = -1;
+
+int id_of(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
+
+// The row of an id the tool dialog serves itself; null sends the role to UI_PARAM.
+const UI_PARAM_item_ops_s* tool_item(const UI_CSTD_custom_item_s* item) {
+  const int id = id_of(item);
+  return UI_CUTTER_dispatches_item(id) ? UI_CUTTER_find_tool_item(id) : nullptr;
+}
+
+}  // namespace
+
+int UI_CUTTER__ask_item_label(UI_CSTD_s* dialog, int item_id, char* buffer) {
+  const char* text = UI_CUTTER_ask_tool_label(item_id);
+  if (!text) return descriptor_entry<62>(parent())(dialog, item_id, buffer);
+  if (buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, text);
   return 1;
+}
+
+void* UI_CUTTER__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  if (const UI_PARAM_item_ops_s* ops = tool_item(item)) {
+    const int attribute = UI_CUTTER_ask_item_attribute(id_of(item));
+    if (ops->create_at && attribute != UI_CUTTER_kNoAttribute) return ops->create_at(dialog, item, attribute);
+    if (ops->create) return ops->create(dialog, item);
+  }
+  return descriptor_entry<82>(parent())(dialog, item);
+}
+
+int UI_CUTTER__mto_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  const UI_PARAM_item_ops_s* ops = tool_item(item);
+  if (ops && ops->load) return ops->load(dialog, item);
+  return descriptor_entry<83>(parent())(dialog, item);
+}
+
+int UI_CUTTER__mfr_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  const UI_PARAM_item_ops_s* ops = tool_item(item);
+  if (ops && ops->store) return ops->store(dialog, item);
+  return descriptor_entry<84>(parent())(dialog, item);
+}
+
+// The turning-holder items of a tool that is no turning (or, for Style,
+// grooving) tool build nothing: their toolkit indexes are -1 and the next
+// free index is the one given, which the run loop reads as an item without
+// toolkit entries.
+int UI_CUTTER__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  const int id = id_of(item);
+  if (UI_CUTTER_dispatches_item(id) && !UI_CUTTER_builds_item_for_type(id, CUTTER_ask_type(tool_of(dialog)))) {
+    item->first_index = kNotBuilt;
+    item->last_index = kNotBuilt;
+    return index;
+  }
+  const UI_PARAM_item_ops_s* ops = tool_item(item);
+  if (ops && ops->build) return ops->build(dialog, entries, item, index);
+  return descriptor_entry<85>(parent())(dialog, entries, item, index);
+}
+
+int UI_CUTTER__act_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer) {
+  const UI_PARAM_item_ops_s* ops = tool_item(item);
+  if (ops && ops->activate) return ops->activate(dialog, item, answer);
+  return descriptor_entry<86>(parent())(dialog, item, answer);
 }

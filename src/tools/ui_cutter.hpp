@@ -61,7 +61,16 @@ bool UI_CUTTER_confirm_library_tool_edit();
 // siblings by tool type): answers the dialog answer through `answer`.
 void UI_CUTTER_legacy_tool_editor(ZQS::PARAM* tool, const char* material, int* answer);
 
-// Model-to of the integer tool items: the tool's integer attribute of the
-// item's id (UI_CUTTER_ask_item_attribute) into the item data (one int).
-// Answers 1; 0, changing nothing, for an item without data or attribute.
-int UI_CUTTER__load_integer_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+// The six item entries of the class table, over the tool item rows of
+// UI_CUTTER_find_tool_item; every id the tool dialog does not serve goes to
+// the same entry of UI_PARAM.
+// Entry 62: the list label of a tool item id into the 132-character buffer;
+// answers 1 (the framework's "found").
+int UI_CUTTER__ask_item_label(UI_CSTD_s* dialog, int item_id, char* buffer);
+void* UI_CUTTER__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);  // entry 82
+int UI_CUTTER__mto_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);    // entry 83
+int UI_CUTTER__mfr_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);    // entry 84
+// Entry 85: a turning-holder item of a tool of another type builds nothing
+// (its toolkit indexes -1, the index given answered).
+int UI_CUTTER__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+int UI_CUTTER__act_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);  // entry 86

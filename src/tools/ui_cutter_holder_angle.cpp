@@ -18,6 +18,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "param_items/ui_param_item_protocol.hpp"
+#include "tools/ui_cutter.hpp"
+#include "tools/ui_cutter_text_items.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
@@ -229,6 +231,7 @@ struct ToggleData {
   UI_CUTTER_turn_item_head_s head;
   int on;
   UI_CSTD_s* dialog;
+  int touched;  // the user switched it since the load
 };
 
 struct HandData {
@@ -237,6 +240,7 @@ struct HandData {
   int hand;        // stored hand of the option
   int hand_class;  // of the style the menu was built for
   UI_CSTD_s* dialog;
+  int remapped;    // a new style moved the hand: `hand` holds, not the option shown
 };
 
 struct StyleData {
@@ -279,21 +283,20 @@ double shown_real(MT_dialog_s* shown, UI_CSTD_s* dialog, int item_id, double oth
   return shown && index >= 0 ? mtAskItemReal(shown, index) : otherwise;
 }
 
-bool holder_used(MT_dialog_s* shown, UI_CSTD_s* dialog, const PARAM& tool) {
-  return shown_int(shown, dialog, kUseHolderItem, tool.ask_logical(kUseTurnHolder) ? 1 : 0) != 0;
-}
-
-int current_shape(MT_dialog_s* shown, UI_CSTD_s* dialog, const PARAM& tool) {
-  return shown_int(shown, dialog, kShapeItem, tool.ask_int(kInsertShape));
+bool holder_used(MT_dialog_s* shown, UI_CSTD_s* dialog) {
+  bool used = true;
+  UI_CUTTER_is_turn_holder_used(dialog, &used, shown);
+  return used;
 }
 
 // The relation's inputs as the dialog shows them now.
 UI_CUTTER_holder_relation_s relation_now(MT_dialog_s* shown, UI_CSTD_s* dialog, const PARAM& tool) {
   UI_CUTTER_holder_relation_s r;
   r.tool_type = CUTTER_ask_type(&tool);
-  r.insert_shape = current_shape(shown, dialog, tool);
-  const StyleData* style = shown_data<StyleData>(dialog, kStyleItem);
-  r.style = style ? style->style : tool.ask_int(kHolderStyle);
+  UI_CUTTER_ask_insert_shape(dialog, &r.insert_shape, shown);
+  UI_CUTTER_style_s style;
+  UI_CUTTER_ask_current_style(dialog, &style, shown);
+  r.style = style.style;
   if (const HandData* hand = shown_data<HandData>(dialog, kHandItem))
     r.hand = hand_of_option(hand->hand_class, shown_int(shown, dialog, kHandItem, hand->option));
   else
@@ -320,12 +323,14 @@ void put_angle(MT_dialog_s* shown, UI_CSTD_s* dialog, PARAM* tool, int item_id, 
 
 void derive(MT_dialog_s* shown, UI_CSTD_s* dialog, bool orient) {
   PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
-  if (!tool || !holder_used(shown, dialog, *tool)) return;
+  if (!tool || !holder_used(shown, dialog)) return;
   const UI_CUTTER_holder_relation_s r = relation_now(shown, dialog, *tool);
-  const int source_item = orient ? kHolderItem : kOrientItem;
-  const int source_attribute = orient ? kHolderAngle : kOrientAngle;
-  const double source =
-      shown_real(shown, dialog, source_item, CUTTER_get_angle_parameter_in_wcs(tool, source_attribute));
+  double radians = 0.0;
+  if (orient)
+    UI_CUTTER_ask_holder_angle(dialog, shown, &radians);
+  else
+    UI_CUTTER_ask_orient_angle(dialog, shown, &radians);
+  const double source = radians * UI_CUTTER_kDegreesPerRadian;
   if (orient)
     put_angle(shown, dialog, tool, kOrientItem, kOrientAngle, UI_CUTTER_orient_from_holder(r, source));
   else
@@ -334,6 +339,160 @@ void derive(MT_dialog_s* shown, UI_CSTD_s* dialog, bool orient) {
 
 }  // namespace
 
+// ---- what the holder items show now ------------------------------------------------------------
+
+namespace {
+
+int tool_type_of(UI_CSTD_s* dialog) {
+  const PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
+  return tool ? CUTTER_ask_type(tool) : CUTTER_TYPE_TURN;
+}
+
+// The data of an item the dialog holds (built or not); null otherwise.
+template <typename T>
+T* item_data(UI_CSTD_s* dialog, int item_id) {
+  void* data = nullptr;
+  if (!dialog || !UI_CSTD_entry<56>(dialog)(dialog, item_id, nullptr, nullptr, &data)) return nullptr;
+  return static_cast<T*>(data);
+}
+
+// An int item's value: what the toolkit dialog shows while it is built,
+// else its data; -1 when the dialog lacks the item.
+int int_item(UI_CSTD_s* dialog, MT_dialog_s* shown, int item_id, int* value) {
+  const auto* data = item_data<UI_CUTTER_turn_int_item_s>(dialog, item_id);
+  if (!data) return 1;
+  *value = shown && data->head.toolkit_index >= 0 ? mtAskItemInt(shown, data->head.toolkit_index) : data->value;
+  return 0;
+}
+
+int ask_angle(UI_CSTD_s* dialog, MT_dialog_s* shown, int item_id, int attribute, double* radians) {
+  *radians = 0.0;
+  const PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
+  if (!tool) return -1;
+  const int index = UI_CUTTER_turn_item_index(dialog, item_id);
+  if (shown && index >= 0) {
+    *radians = mtAskItemReal(shown, index) * UI_CUTTER_kRadiansPerDegree;
+    return 0;
+  }
+  *radians = CUTTER_get_angle_parameter_in_wcs(tool, attribute) * UI_CUTTER_kRadiansPerDegree;
+  return 1;
+}
+
+void warn_style_modified() {
+  MT_message_box(MT_MESSAGE_WARNING, "Warning", {"Holder style had to be modified to match new insert type."},
+                 MT_buttons({0}));
+}
+
+}  // namespace
+
+int UI_CUTTER_is_turn_holder_used(UI_CSTD_s* dialog, bool* used, MT_dialog_s* shown) {
+  const PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
+  if (!tool) {
+    *used = true;
+    return -1;
+  }
+  int on = 0;
+  if (int_item(dialog, shown, kUseHolderItem, &on) == 0) {
+    *used = on != 0;
+    return 0;
+  }
+  *used = tool->ask_logical(kUseTurnHolder);
+  return 1;
+}
+
+int UI_CUTTER_ask_insert_shape(UI_CSTD_s* dialog, int* shape, MT_dialog_s* shown) {
+  const PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
+  *shape = 0;
+  if (!tool) return -1;
+  if (int_item(dialog, shown, kShapeItem, shape) == 0) return 0;
+  *shape = tool->ask_int(kInsertShape);
+  return 1;
+}
+
+int UI_CUTTER_ask_current_style(UI_CSTD_s* dialog, UI_CUTTER_style_s* style, MT_dialog_s* shown) {
+  *style = UI_CUTTER_style_s{};
+  const PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
+  if (!tool) return -1;
+  if (const auto* data = item_data<StyleData>(dialog, kStyleItem)) {
+    style->menu = data->option;
+    style->style = data->style;
+    return 0;
+  }
+  int shape = 0;
+  UI_CUTTER_ask_insert_shape(dialog, &shape, shown);
+  style->style = tool->ask_int(kHolderStyle);
+  UI_CUTTER_style_to_menu(dialog, shape, style->style, &style->menu, shown);
+  return 1;
+}
+
+void UI_CUTTER_style_to_menu(UI_CSTD_s* dialog, int insert_shape, int style, int* menu, MT_dialog_s* shown) {
+  const int type = tool_type_of(dialog);
+  const int option = style_option(type, insert_shape, style);
+  *menu = std::max(0, option);
+  if (option < 0 && type != CUTTER_TYPE_GROOVE && holder_used(shown, dialog)) warn_style_modified();
+}
+
+void UI_CUTTER_menu_to_style(UI_CSTD_s* dialog, int insert_shape, int menu, int* style) {
+  *style = option_style(tool_type_of(dialog), insert_shape, menu);
+}
+
+void UI_CUTTER_ask_hand_class(UI_CSTD_s* dialog, int style, int* hand_class_, MT_dialog_s* shown) {
+  int shape = 0;
+  UI_CUTTER_ask_insert_shape(dialog, &shape, shown);
+  *hand_class_ = hand_class(tool_type_of(dialog), style, shape);
+}
+
+void UI_CUTTER_hand_to_menu(UI_CSTD_s* dialog, int hand, int* menu, MT_dialog_s* shown) {
+  UI_CUTTER_style_s style;
+  UI_CUTTER_ask_current_style(dialog, &style, shown);
+  int klass = 0;
+  UI_CUTTER_ask_hand_class(dialog, style.style, &klass, shown);
+  *menu = option_of_hand(klass, hand);
+}
+
+void UI_CUTTER_menu_to_hand(UI_CSTD_s* dialog, int menu, int* hand, MT_dialog_s* shown) {
+  UI_CUTTER_style_s style;
+  UI_CUTTER_ask_current_style(dialog, &style, shown);
+  int klass = 0;
+  UI_CUTTER_ask_hand_class(dialog, style.style, &klass, shown);
+  *hand = hand_of_option(klass, menu);
+}
+
+int UI_CUTTER_remap_hand(int old_class, int new_class, int menu, int stored_hand) {
+  if (old_class == new_class) return menu;
+  const bool new_zero_or_three = new_class == 0 || new_class == 3;
+  switch (old_class) {
+    case 1:
+      if (new_class == 2) return 0;
+      if (new_zero_or_three) return menu == 0 ? kLeft : kRight;
+      break;
+    case 2:
+      if (new_class == 1) return stored_hand == kRight ? 1 : 0;
+      if (new_zero_or_three) return stored_hand >= kLeft && stored_hand <= kRight ? stored_hand : kLeft;
+      break;
+    case 0:
+    case 3:
+      if (new_class == 1) return menu == kRight ? 1 : 0;
+      if (new_class == 2) return 0;
+      break;
+    default: break;
+  }
+  return menu;
+}
+
+int UI_CUTTER_ask_holder_angle(UI_CSTD_s* dialog, MT_dialog_s* shown, double* radians) {
+  return ask_angle(dialog, shown, kHolderItem, kHolderAngle, radians);
+}
+
+int UI_CUTTER_ask_orient_angle(UI_CSTD_s* dialog, MT_dialog_s* shown, double* radians) {
+  return ask_angle(dialog, shown, kOrientItem, kOrientAngle, radians);
+}
+
+bool UI_CUTTER_holder_items_sensitive(UI_CSTD_s* dialog) {
+  bool used = true;
+  return UI_CUTTER_is_turn_holder_used(dialog, &used) != 0 || used;
+}
+
 void UI_CUTTER_update_orient_angle(MT_dialog_s* shown, UI_CSTD_s* dialog) { derive(shown, dialog, true); }
 void UI_CUTTER_update_holder_angle(MT_dialog_s* shown, UI_CSTD_s* dialog) { derive(shown, dialog, false); }
 
@@ -341,13 +500,13 @@ void UI_CUTTER_style_follows_shape(MT_dialog_s* shown, UI_CSTD_s* dialog, int in
   auto* data = shown_data<StyleData>(dialog, kStyleItem);
   const PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
   if (!data || !tool || CUTTER_ask_type(tool) != CUTTER_TYPE_TURN) return;
-  const int style = UI_CUTTER_style_for_shape(insert_shape, data->style);
+  int menu = 0;
+  UI_CUTTER_style_to_menu(dialog, insert_shape, data->style, &menu, shown);
+  int style = 0;
+  UI_CUTTER_menu_to_style(dialog, insert_shape, menu, &style);
   if (style == data->style) return;
   data->style = style;
   data->followed_shape = 1;
-  if (holder_used(shown, dialog, *tool))
-    MT_message_box(MT_MESSAGE_WARNING, "Warning", {"Holder style had to be modified to match new insert type."},
-                   MT_buttons({0}));
 }
 
 namespace {
@@ -358,20 +517,50 @@ int angle_attribute(const UI_CSTD_custom_item_s* item) {
   return item && item->id && item->id->id == kHolderItem ? kHolderAngle : kOrientAngle;
 }
 
+// The orient angle of a mirrored turning tool of subtype 1 is shown with
+// the insert's nose angle added before it is mapped into the workspace (and
+// stored with it added after mapping back).
+constexpr int kNoseOrientSubtype = 1;
+bool adds_nose_angle(UI_CSTD_s* dialog, const PARAM& tool, int attribute) {
+  return attribute == kOrientAngle && UI_CUTTER_of(dialog)->mirrored && CUTTER_ask_type(&tool) == CUTTER_TYPE_TURN &&
+         CUTTER_ask_subtype(&tool) == kNoseOrientSubtype;
+}
+
+// The angle shown for the tool's stored one, degrees in the workspace.
+double shown_angle(UI_CSTD_s* dialog, const PARAM& tool, int attribute) {
+  double degrees = tool.ask_real(attribute) * UI_CUTTER_kDegreesPerRadian;
+  if (adds_nose_angle(dialog, tool, attribute)) degrees += tool.ask_real(kNoseAngle) * UI_CUTTER_kDegreesPerRadian;
+  double workspace[9];
+  CUTTER_ask_tool_workspace(&tool, workspace);
+  return TURN_map_angle_s_w(workspace, degrees);
+}
+
 int load_angle(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<AngleData>(item);
   const PARAM* tool = UI_PARAM_item_object(dialog);
-  if (data && tool) data->degrees = CUTTER_get_angle_parameter_in_wcs(tool, angle_attribute(item));
+  if (data && tool) data->degrees = shown_angle(dialog, *tool, angle_attribute(item));
   return 1;
 }
 
+// An angle shown as it was loaded is not written again.
 int store_angle(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<AngleData>(item);
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!data || !tool) return 1;
+  const int attribute = angle_attribute(item);
+  if (std::fabs(shown_angle(dialog, *tool, attribute) - data->degrees) <= EQ_ask_number_tolerance()) return 1;
+  double degrees = data->degrees;
+  if (adds_nose_angle(dialog, *tool, attribute)) {
+    // Nose Angle's value when the dialog holds it (its data: the head, then degrees), else the tool's.
+    void* nose = nullptr;
+    if (UI_CSTD_entry<56>(dialog)(dialog, kNoseAngleItem, nullptr, nullptr, &nose) && nose)
+      degrees += static_cast<const AngleData*>(nose)->degrees;
+    else
+      degrees += tool->ask_real(kNoseAngle) * UI_CUTTER_kDegreesPerRadian;
+  }
   double workspace[9];
   CUTTER_ask_tool_workspace(tool, workspace);
-  tool->set_real(angle_attribute(item), TURN_map_angle_w_s(workspace, data->degrees) * UI_CUTTER_kRadiansPerDegree);
+  tool->set_real(attribute, TURN_map_angle_w_s(workspace, degrees) * UI_CUTTER_kRadiansPerDegree);
   return 1;
 }
 
@@ -409,20 +598,40 @@ int load_toggle(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<ToggleData>(item);
   const PARAM* tool = UI_PARAM_item_object(dialog);
   if (data && tool) data->on = tool->ask_logical(kUseTurnHolder) ? 1 : 0;
+  if (data) data->touched = 0;
   return 1;
 }
 
 int store_toggle(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<ToggleData>(item);
   PARAM* tool = UI_PARAM_item_object(dialog);
-  if (data && tool) tool->set_logical(kUseTurnHolder, data->on != 0);
+  if (data && tool) UI_CUTTER_write_toggle(*tool, kUseTurnHolder, data->on, data->touched != 0);
   return 1;
+}
+
+// The holder items that follow Use Turn Holder: the picture, style (not on
+// grooving tools), hand, shank type and the five dimensions.
+constexpr int kFollowingItems[] = {8097, 8098, 8099, kStyleItem, 8101, 8102, 8103, 8104, 8105};
+
+void set_holder_sensitivity(MT_dialog_s* shown, UI_CSTD_s* dialog, bool sensitive) {
+  const PARAM* tool = UI_PARAM_item_object(dialog);
+  if (!shown || !tool) return;
+  for (int id : kFollowingItems) {
+    if (id == kStyleItem && CUTTER_ask_type(tool) == CUTTER_TYPE_GROOVE) continue;
+    int first = -1, last = -1;
+    if (!UI_CSTD_entry<56>(dialog)(dialog, id, &first, &last, nullptr) || first < 0) continue;
+    for (int index = first; index <= last && index < shown->count(); ++index)
+      mtChangeItemSensitivity(shown, index, sensitive);
+  }
 }
 
 int use_holder_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* data = static_cast<ToggleData*>(client);
   if (!data || !cb) return 0;
-  if (call && call->int_value) UI_CUTTER_update_holder_angle(cb->dialog, data->dialog);
+  data->touched = 1;
+  const bool on = call && call->int_value;
+  set_holder_sensitivity(cb->dialog, data->dialog, on);
+  if (on) UI_CUTTER_update_holder_angle(cb->dialog, data->dialog);
   DSS_REFRSH_refresh_display();
   return 0;
 }
@@ -439,11 +648,6 @@ int build_toggle(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, in
 
 // ---- Hand (8099) and Style (8100) ----------------------------------------------------------
 
-int stored_style(UI_CSTD_s* dialog, const PARAM& tool) {
-  const StyleData* style = shown_data<StyleData>(dialog, kStyleItem);
-  return style ? style->style : tool.ask_int(kHolderStyle);
-}
-
 int load_hand(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<HandData>(item);
   const PARAM* tool = UI_PARAM_item_object(dialog);
@@ -451,13 +655,19 @@ int load_hand(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   data->hand_class = hand_class(CUTTER_ask_type(tool), tool->ask_int(kHolderStyle), tool->ask_int(kInsertShape));
   data->hand = tool->ask_int(kHolderHand);
   data->option = option_of_hand(data->hand_class, data->hand);
+  data->remapped = 0;
   return 1;
 }
 
+// A hand the tool holds and the menu shows unchanged is not written again:
+// a neutral-only menu shows a left or right hand as Neutral.
 int store_hand(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<HandData>(item);
   PARAM* tool = UI_PARAM_item_object(dialog);
-  if (data && tool) tool->set_int(kHolderHand, hand_of_option(data->hand_class, data->option));
+  if (!data || !tool) return 1;
+  const int hand = data->remapped ? data->hand : hand_of_option(data->hand_class, data->option);
+  if (!data->remapped && data->option == option_of_hand(data->hand_class, tool->ask_int(kHolderHand))) return 1;
+  UI_PARAM_set_int_if_changed(*tool, kHolderHand, hand);
   return 1;
 }
 
@@ -465,10 +675,12 @@ int store_hand(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 // the event loop: the dialog stores its values and comes again.
 int hand_picked(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* data = static_cast<HandData*>(client);
-  if (!data || !cb) return 0;
-  if (call) {
+  const PARAM* tool = data ? UI_PARAM_item_object(data->dialog) : nullptr;
+  if (!tool || !cb) return 0;
+  if (call && CUTTER_ask_type(tool) != CUTTER_TYPE_GROOVE && (data->hand_class == 0 || data->hand_class == 1)) {
     data->option = call->int_value;
     data->hand = hand_of_option(data->hand_class, data->option);
+    data->remapped = 0;
   }
   UI_CUTTER_update_holder_angle(cb->dialog, data->dialog);
   mtEndEventLoop(cb->dialog, data->head.toolkit_index);
@@ -481,15 +693,17 @@ int build_hand(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* ite
   const PARAM* tool = UI_PARAM_item_object(dialog);
   if (!data || !tool) return index;
   // The menu follows the style and shape the dialog is built with.
-  const int type = CUTTER_ask_type(tool);
-  const int hand = hand_of_option(data->hand_class, data->option);
-  data->hand_class = hand_class(type, stored_style(dialog, *tool), tool->ask_int(kInsertShape));
+  const int hand = data->remapped ? data->hand : hand_of_option(data->hand_class, data->option);
+  UI_CUTTER_style_s style;
+  UI_CUTTER_ask_current_style(dialog, &style);
+  UI_CUTTER_ask_hand_class(dialog, style.style, &data->hand_class);
   data->option = option_of_hand(data->hand_class, hand);
   HandMenu menu = hand_menu(data->hand_class);
   MT_initialize_item(&entries[index], MT_KIND_OPTION_MENU, "Hand");
   entries[index].int_value = &data->option;
   entries[index].options = std::move(menu.labels);
   entries[index].option_bitmaps = std::move(menu.pictures);
+  entries[index].sensitive = UI_CUTTER_holder_items_sensitive(dialog);
   MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, hand_picked, data);
   data->head.toolkit_index = index;
   return index + 1;
@@ -507,23 +721,45 @@ int load_style(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 // The option shown stands for the style unless a new insert shape made
-// the style follow it: the derived style holds then.
+// the style follow it: the derived style holds then. A style the menu
+// shows as the one loaded is not written again.
 int store_style(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<StyleData>(item);
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!data || !tool) return 1;
-  if (!data->followed_shape) data->style = option_style(CUTTER_ask_type(tool), data->menu_shape, data->option);
-  tool->set_int(kHolderStyle, data->style);
+  if (!data->followed_shape) {
+    const int shown_style = option_style(CUTTER_ask_type(tool), data->menu_shape, data->option);
+    const int stored = tool->ask_int(kHolderStyle);
+    // A stored style the menu lacks shows the menu's first entry: it stays
+    // until the user picks a style.
+    if (style_option(CUTTER_ask_type(tool), data->menu_shape, stored) < 0 && data->option == 0) return 1;
+    data->style = shown_style;
+  }
+  UI_PARAM_set_int_if_changed(*tool, kHolderStyle, data->style);
   return 1;
 }
 
+// A pick moves the hand's menu index to the new style's hand class (left
+// and right survive where the new menu offers them), derives the holder
+// angle and ends the event loop: the dialog stores and comes again.
 int style_picked(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* data = static_cast<StyleData*>(client);
   PARAM* tool = data ? UI_PARAM_item_object(data->dialog) : nullptr;
   if (!tool || !cb) return 0;
   if (call) {
-    data->style = option_style(CUTTER_ask_type(tool), data->menu_shape, call->int_value);
+    const int old_style = data->style;
+    UI_CUTTER_menu_to_style(data->dialog, data->menu_shape, call->int_value, &data->style);
+    data->option = call->int_value;
     data->followed_shape = 0;
+    if (auto* hand = item_data<HandData>(data->dialog, kHandItem)) {
+      int old_class = 0, new_class = 0;
+      UI_CUTTER_ask_hand_class(data->dialog, old_style, &old_class, cb->dialog);
+      UI_CUTTER_ask_hand_class(data->dialog, data->style, &new_class, cb->dialog);
+      const int shown_option = shown_int(cb->dialog, data->dialog, kHandItem, hand->option);
+      const int option = UI_CUTTER_remap_hand(old_class, new_class, shown_option, hand->hand);
+      hand->hand = hand_of_option(new_class, option);
+      hand->remapped = 1;
+    }
   }
   UI_CUTTER_update_holder_angle(cb->dialog, data->dialog);
   mtEndEventLoop(cb->dialog, data->head.toolkit_index);
@@ -538,17 +774,13 @@ int build_style(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* it
   const int type = CUTTER_ask_type(tool);
   data->menu_shape = tool->ask_int(kInsertShape);
   data->followed_shape = 0;
-  const int option = style_option(type, data->menu_shape, data->style);
-  if (option < 0) {
-    data->style = option_style(type, data->menu_shape, 0);
-    if (tool->ask_logical(kUseTurnHolder))
-      MT_message_box(MT_MESSAGE_WARNING, "Warning", {"Holder style had to be modified to match new insert type."},
-                     MT_buttons({0}));
-  }
-  data->option = std::max(0, option);
+  UI_CUTTER_style_to_menu(dialog, data->menu_shape, data->style, &data->option);
+  if (style_option(type, data->menu_shape, data->style) < 0)
+    UI_CUTTER_menu_to_style(dialog, data->menu_shape, data->option, &data->style);
   MT_initialize_item(&entries[index], MT_KIND_OPTION_MENU, "Style");
   entries[index].int_value = &data->option;
   entries[index].options = style_labels(type, data->menu_shape);
+  entries[index].sensitive = UI_CUTTER_holder_items_sensitive(dialog);
   MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, style_picked, data);
   data->head.toolkit_index = index;
   return index + 1;

@@ -7,11 +7,12 @@
 #include "tools/ui_cutter_form_edges.hpp"
 #include "tools/ui_cutter_holder.hpp"
 #include "tools/ui_cutter_table.hpp"
+#include "tools/ui_cutter_text_items.hpp"
+#include "tools/ui_cutter_udt.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
 
-// Ids without a row use UI_PARAM's.
 // One row per item id; ids without a row use UI_PARAM's.
 const UI_PARAM_item_row_s kRows[] = {
     {8001, UI_CUTTER_parameter_type_ops},
@@ -97,6 +98,33 @@ const UI_PARAM_item_row_s kRows[] = {
     {8092, UI_CUTTER_holder_sections_ops},
     {8111, UI_CUTTER_holder_retrieve_ops},
     {8112, UI_CUTTER_holder_export_ops},
+    // Texts, library references, toggles and the small values.
+    {8034, UI_CUTTER_string_item_ops},
+    {8042, UI_CUTTER_string_item_ops},
+    {8049, UI_CUTTER_option_item_ops},
+    {8054, UI_CUTTER_toggle_item_ops},
+    {8068, UI_CUTTER_length_item_ops},
+    {8070, UI_CUTTER_thickness_code_ops},
+    {8073, UI_CUTTER_refreshing_length_ops},
+    {8080, UI_CUTTER_groove_tip_angle_ops},
+    {8084, UI_CUTTER_refreshing_length_ops},
+    {8089, UI_CUTTER_toggle_item_ops},
+    {8091, UI_CUTTER_string_item_ops},
+    {8094, UI_CUTTER_tap_holder_ops},
+    {8109, UI_CUTTER_library_text_ops},
+    {8110, UI_CUTTER_string_item_ops},
+    {8113, UI_CUTTER_library_text_ops},
+    {8114, UI_CUTTER_string_item_ops},
+    // The turn holder's picture, shank type and dimensions.
+    {8097, UI_CUTTER_holder_picture_ops},
+    {8098, UI_CUTTER_shank_type_ops},
+    {8101, UI_CUTTER_holder_dimension_ops},
+    {8102, UI_CUTTER_holder_dimension_ops},
+    {8103, UI_CUTTER_holder_dimension_ops},
+    {8104, UI_CUTTER_holder_dimension_ops},
+    {8105, UI_CUTTER_holder_dimension_ops},
+    // The profile of a user-defined milling tool.
+    {8116, UI_CUTTER_udt_section_ops},
 };
 
 }  // namespace

@@ -45,6 +45,10 @@ constexpr const char* kFormTypeLabels[] = {"Unified",   "Metric",     "Trapezoid
                                            "Stub Acme", "Lowenherz",  "Buttress",    "Spark Plug",
                                            "NPT",       "Hose Coupling", "Fire Hose"};
 constexpr Options kFormType = {11, kFormTypeLabels};
+constexpr const char* kThreadFormMethodLabels[] = {"Cutting", "Roll"};
+constexpr Options kThreadFormMethod = {2, kThreadFormMethodLabels};
+constexpr const char* kTapHolderLabels[] = {"Rigid", "##05Floating"};
+constexpr Options kTapHolder = {2, kTapHolderLabels};
 
 struct ValueRow {
   int id;
@@ -90,22 +94,23 @@ constexpr ValueRow kRows[] = {
     {8046, Kind::Length, 1184, "(TDD) Taper Diameter Distance"},
     {8047, Kind::Length, 1185, "(P) Pitch"},
     {8048, Kind::Option, 1187, "Form Type", &kFormType},
+    {8049, Kind::Option, 1186, "Thread Form Method", &kThreadFormMethod},
     {8050, Kind::Length, 1189, "(CD) Cutting Diameter"},
     {8051, Kind::Length, 1102, "(IL) Insert Length"},
     {8053, Kind::Length, 1195, "(SD) Shoulder Distance"},
-    {8068, Kind::Length, 1106, nullptr},
+    {8068, Kind::Length, 1106, "Thickness"},
     {8073, Kind::Length, 1033, nullptr},
     {8075, Kind::Length, 1022, nullptr},
     {8084, Kind::Length, 1102, nullptr},
     {8090, Kind::Integer, 1156, "Holder Number"},
+    {8094, Kind::Option, 1051, "Holder Type", &kTapHolder},
     {8106, Kind::Length, 1080, "X Mount"},
     {8107, Kind::Length, 1081, "Y Mount"},
     {8108, Kind::Length, 1082, "Z Mount"},
 };
 
+
 constexpr int kDiameterItem = 8003;
-constexpr int kBallMillSubtype = 4;
-constexpr const char* kBallDiameter = "(D) Ball Diameter";
 
 const ValueRow* find_row(int id) {
   auto it = std::lower_bound(std::begin(kRows), std::end(kRows), id,
@@ -147,9 +152,10 @@ int load_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   switch (row->kind) {
     case Kind::Length: data->value.real = tool->ask_length(row->attribute); break;
     case Kind::Angle: data->value.real = tool->ask_real(row->attribute) * UI_CUTTER_kDegreesPerRadian; break;
-    case Kind::Integer: data->value.integer = tool->ask_int(row->attribute); break;
+    case Kind::Integer: UI_CUTTER__mto_int(dialog, row->attribute, item); break;
     case Kind::Option: {
-      const int stored = tool->ask_int(row->attribute);
+      UI_CUTTER__mto_int(dialog, row->attribute, item);
+      const int stored = data->value.integer;
       const bool known = stored >= 0 && stored < row->options->count;
       data->value.integer = known ? stored : 0;
       data->substituted = known ? 0 : 1;
@@ -172,12 +178,12 @@ int store_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
       if (tool->ask_real(row->attribute) * UI_CUTTER_kDegreesPerRadian != data->value.real)
         tool->set_real(row->attribute, data->value.real * UI_CUTTER_kRadiansPerDegree);
       break;
-    case Kind::Integer: UI_PARAM_set_int_if_changed(*tool, row->attribute, data->value.integer); break;
+    case Kind::Integer: UI_CUTTER__mfr_int(dialog, row->attribute, item); break;
     case Kind::Option:
       // A stored value that is none of the options stays until the user
       // chooses another option than the one shown for it.
       if (data->substituted && data->value.integer == 0) break;
-      UI_PARAM_set_int_if_changed(*tool, row->attribute, data->value.integer);
+      UI_CUTTER__mfr_int(dialog, row->attribute, item);
       break;
   }
   return 1;
@@ -195,7 +201,7 @@ int build_value(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* it
   MT_item_s* entry = &entries[index];
   switch (row->kind) {
     case Kind::Length:
-    case Kind::Angle: UI_CAM_STATUS_add_real(entry, &data->value.real, label, bound, attribute, row->id); break;
+    case Kind::Angle: return UI_CUTTER__bld_real(bound ? dialog : nullptr, entries, item, index, label, attribute);
     case Kind::Integer:
       UI_CAM_STATUS_add_integer(entry, &data->value.integer, label, bound, attribute, row->id);
       break;
@@ -297,7 +303,7 @@ int build_holder_bitmap(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, 
 int build_tool_bitmap(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   auto* name = static_cast<char*>(item ? item->data : nullptr);
   if (!name) return index;
-  host::copy_bounded(name, kBitmapNameSize, UI_CUTTER_ask_bitmap_name(UI_PARAM_item_object(dialog)));
+  host::copy_bounded(name, kBitmapNameSize, UI_CUTTER_ask_dialog_bitmap(UI_PARAM_item_object(dialog)));
   MT_initialize_item(&entries[index], MT_KIND_PIXMAP, "");
   entries[index].pixmap = name;
   return index + 1;
@@ -424,6 +430,8 @@ constexpr UI_PARAM_item_ops_s UI_CUTTER_length_item_ops = {create_value,  nullpt
 constexpr UI_PARAM_item_ops_s UI_CUTTER_angle_item_ops = UI_CUTTER_length_item_ops;
 constexpr UI_PARAM_item_ops_s UI_CUTTER_integer_item_ops = UI_CUTTER_length_item_ops;
 constexpr UI_PARAM_item_ops_s UI_CUTTER_option_item_ops = UI_CUTTER_length_item_ops;
+constexpr UI_PARAM_item_ops_s UI_CUTTER_tap_holder_ops = {create_value, nullptr,     load_value,
+                                                          store_value,  build_value, UI_PARAM__act_zero};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_parameter_type_ops = {create_parameter_type, nullptr,
                                                          load_parameter_type,   UI_PARAM__do_nothing,
                                                          build_parameter_type,  activate_parameter_type};
@@ -443,11 +451,9 @@ constexpr UI_PARAM_item_ops_s UI_CUTTER_pilot_ops = {create_pilot, nullptr,     
 
 const char* UI_CUTTER_ask_build_label(const ZQS::PARAM* tool, int item_id) {
   const ValueRow* row = find_row(item_id);
-  if (!row) return nullptr;
-  if (item_id == kDiameterItem && tool && tool->tool_type == CUTTER_TYPE_MILL &&
-      CUTTER_ask_subtype(tool) == kBallMillSubtype)
-    return kBallDiameter;
-  return row->label;
+  if (!row || !row->label) return nullptr;
+  // The diameter's label follows the tool (a ball mill's); the others are the rows'.
+  return item_id == kDiameterItem ? UI_CUTTER_ask_dialog_label(tool, item_id) : row->label;
 }
 
 int UI_CUTTER_value_item_attribute(int item_id) {
@@ -466,13 +472,41 @@ int UI_CUTTER__mto_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return 1;
 }
 
+// A length equal to the one the tool holds is not written again: an
+// unchanged OK writes nothing.
 int UI_CUTTER__mfr_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const ValueRow* row = row_of(item);
   const auto* value = static_cast<const double*>(item ? item->data : nullptr);
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!row || row->kind != Kind::Length || !value || !tool || absent(*tool, row->attribute)) return 1;
-  tool->set_length(row->attribute, *value);
+  UI_PARAM_set_length_if_changed(*tool, row->attribute, *value);
   return 1;
+}
+
+int UI_CUTTER__mto_int(UI_CSTD_s* dialog, int attribute, UI_CSTD_custom_item_s* item) {
+  auto* value = static_cast<int*>(item ? item->data : nullptr);
+  const PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
+  if (!value || !tool || attribute < 0) return 0;
+  *value = tool->ask_int(attribute);
+  return 1;
+}
+
+int UI_CUTTER__mfr_int(UI_CSTD_s* dialog, int attribute, UI_CSTD_custom_item_s* item) {
+  const auto* value = static_cast<const int*>(item ? item->data : nullptr);
+  PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
+  if (value && tool && attribute >= 0) UI_PARAM_set_int_if_changed(*tool, attribute, *value);
+  return 1;
+}
+
+// The item data (one real) as the value of a real status item; with a
+// dialog it is bound to the dialog's tool and the attribute.
+int UI_CUTTER__bld_real(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index,
+                        const char* label, int attribute) {
+  auto* value = static_cast<double*>(item ? item->data : nullptr);
+  if (!entries || !value) return index;
+  PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
+  UI_CAM_STATUS_add_real(&entries[index], value, label, tool, tool ? attribute : -1, id_of(item));
+  return index + 1;
 }
 
 UI_CUTTER_show_solid_fn UI_CUTTER_set_solid_tool_display(UI_CUTTER_show_solid_fn show) {

@@ -6,17 +6,22 @@
 #pragma once
 
 #include "host/cam/param_fwd.hpp"
+#include "host/toolkit/items.hpp"
 #include "param_items/ui_param_item_ops.hpp"
 
 // Angles of tools are stored in radians and shown in degrees.
 constexpr double UI_CUTTER_kDegreesPerRadian = 57.29577951308235;
+// The value items and the turning angle items store with this factor.
 constexpr double UI_CUTTER_kRadiansPerDegree = 0.01745329251994328;
+// The groove tip angle and the profile segments store with the finer one.
+constexpr double UI_CUTTER_kRadiansPerDegreeFine = 0.017453292519943285;
 
 // The operations of each kind of value item.
 extern const UI_PARAM_item_ops_s UI_CUTTER_length_item_ops;     // one real, a length attribute
 extern const UI_PARAM_item_ops_s UI_CUTTER_angle_item_ops;      // one real, shown in degrees
 extern const UI_PARAM_item_ops_s UI_CUTTER_integer_item_ops;    // one int
 extern const UI_PARAM_item_ops_s UI_CUTTER_option_item_ops;     // one int, an option menu
+extern const UI_PARAM_item_ops_s UI_CUTTER_tap_holder_ops;      // 8094: an option menu whose activate answers 0
 extern const UI_PARAM_item_ops_s UI_CUTTER_parameter_type_ops;  // 8001
 extern const UI_PARAM_item_ops_s UI_CUTTER_tool_bitmap_ops;     // 8002
 extern const UI_PARAM_item_ops_s UI_CUTTER_holder_bitmap_ops;   // 8093
@@ -37,6 +42,20 @@ const char* UI_CUTTER_ask_build_label(const ZQS::PARAM* tool, int item_id);
 int UI_CUTTER_value_item_attribute(int item_id);
 int UI_CUTTER__mto_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_CUTTER__mfr_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+
+// The shared integer reader and writer: the tool's integer attribute into
+// the item data (one int) and back. The reader answers 1, or 0 changing
+// nothing without data, tool or attribute; the writer answers 1 and writes
+// only a value that differs from the tool's.
+int UI_CUTTER__mto_int(UI_CSTD_s* dialog, int attribute, UI_CSTD_custom_item_s* item);
+int UI_CUTTER__mfr_int(UI_CSTD_s* dialog, int attribute, UI_CSTD_custom_item_s* item);
+
+// The common builder of the length and angle items: one real status item at
+// `index` with the item data (one real) as its value, bound to the dialog's
+// tool, the attribute and the item id (a null dialog binds no attribute);
+// answers index + 1.
+int UI_CUTTER__bld_real(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index,
+                        const char* label, int attribute);
 
 // Display Tool shows a tool that has a solid tool part (attribute 2103) as
 // a solid at the work coordinate system, through the solid-tool placement of

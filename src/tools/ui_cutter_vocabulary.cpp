@@ -145,6 +145,17 @@ constexpr IdLabel kLabels[] = {
     {8134, "Max Cut Width"},
 };
 
+// Dialog labels that differ from the list labels.
+constexpr IdLabel kDialogLabels[] = {
+    {8035, "Display Tool"},      {8038, "(TL) Tip length"},       {8071, "##08Relief Angle"},
+    {8085, "Initial Edge"},      {8098, "Shank Type"},            {8099, "Hand"},
+    {8100, "Style"},             {8109, "Library Reference"},     {8110, "Description"},
+    {8111, "Retrieve from Library"}, {8113, "Library Reference"},
+};
+constexpr int kDiameterItem = 8003;
+constexpr int kBallMillSubtype = 4;
+constexpr const char* kBallDiameter = "(D) Ball Diameter";
+
 struct IdAttribute {
   int id;
   int attribute;
@@ -157,10 +168,11 @@ constexpr IdAttribute kAttributes[] = {
     {8019, 1015}, {8020, 1011}, {8021, 1017}, {8022, 1042}, {8028, 1035}, {8029, 1034}, {8030, 1034}, {8031, 1041},
     {8032, 1040}, {8033, 1038}, {8034, 1043}, {8037, 1176}, {8038, 1177}, {8039, 1024}, {8040, 1179}, {8041, 1178},
     {8042, 1180}, {8046, 1184}, {8047, 1185}, {8048, 1187}, {8049, 1186}, {8050, 1189}, {8051, 1102}, {8053, 1195},
-    {8054, 1183}, {8056, 1110}, {8058, 1113}, {8059, 1037}, {8060, 1111}, {8061, 1112}, {8062, 1021}, {8068, 1106},
-    {8072, 1045}, {8073, 1033}, {8074, 1022}, {8075, 1022}, {8076, 1130}, {8077, 1030}, {8078, 1031}, {8079, 1131},
-    {8080, 1004}, {8081, 1023}, {8082, 1100}, {8083, 1101}, {8084, 1102}, {8089, 1155}, {8090, 1156}, {8091, 1158},
-    {8096, 1070}, {8098, 1073}, {8099, 1072}, {8100, 1071}, {8106, 1080}, {8107, 1081}, {8108, 1082}, {8109, 1063},
+    {8054, 1183}, {8056, 1110}, {8057, 1025}, {8058, 1113}, {8059, 1037}, {8060, 1111}, {8061, 1112}, {8062, 1021},
+    {8068, 1106}, {8072, 1045}, {8073, 1033}, {8074, 1022}, {8075, 1022}, {8076, 1130}, {8077, 1030}, {8078, 1031},
+    {8079, 1131}, {8080, 1004}, {8081, 1023}, {8082, 1100}, {8083, 1101}, {8084, 1102}, {8089, 1155}, {8090, 1156},
+    {8091, 1158}, {8094, 1051}, {8095, 1074}, {8096, 1070}, {8098, 1073}, {8099, 1072}, {8100, 1071}, {8101, 1075},
+    {8102, 1076}, {8103, 1077}, {8104, 1079}, {8105, 1083}, {8106, 1080}, {8107, 1081}, {8108, 1082}, {8109, 1063},
     {8110, 1064}, {8113, 1067}, {8114, 1068}, {8121, 1084}, {8124, 1126},
 };
 
@@ -213,6 +225,14 @@ const char* UI_CUTTER_ask_tool_label(int item_id) {
   return row ? row->label : nullptr;
 }
 
+const char* UI_CUTTER_ask_dialog_label(const ZQS::PARAM* tool, int item_id) {
+  if (item_id == kDiameterItem && tool && CUTTER_ask_type(tool) == CUTTER_TYPE_MILL &&
+      CUTTER_ask_subtype(tool) == kBallMillSubtype)
+    return kBallDiameter;
+  if (const IdLabel* row = find_row(kDialogLabels, item_id)) return row->label;
+  return UI_CUTTER_ask_tool_label(item_id);
+}
+
 int UI_CUTTER_ask_item_attribute(int item_id) {
   const IdAttribute* row = find_row(kAttributes, item_id);
   return row ? row->attribute : UI_CUTTER_kNoAttribute;
@@ -240,7 +260,7 @@ const char* UI_CUTTER_bitmap_name(int tool_type, int subtype, int insert_shape) 
   }
 }
 
-const char* UI_CUTTER_ask_bitmap_name(const ZQS::PARAM* tool) {
+const char* UI_CUTTER_ask_dialog_bitmap(const ZQS::PARAM* tool) {
   const int type = CUTTER_ask_type(tool);
   const bool by_shape = type == CUTTER_TYPE_TURN || type == CUTTER_TYPE_GROOVE || type == CUTTER_TYPE_THREAD;
   const int shape = by_shape && tool ? tool->ask_int(CUTTER_ATT_INSERT_SHAPE) : 0;

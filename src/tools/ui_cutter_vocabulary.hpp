@@ -14,6 +14,12 @@ constexpr int UI_CUTTER_kNoAttribute = -1;
 // 8045 and every id outside 8001-8134).
 const char* UI_CUTTER_ask_tool_label(int item_id);
 
+// The label the dialog shows for a tool item id: the list label unless the
+// dialog names the item otherwise ("(D) Ball Diameter" for 8003 of a ball
+// mill, type 1 subtype 4; "Library Reference" for 8109 and 8113, ...); null
+// where the list label is null.
+const char* UI_CUTTER_ask_dialog_label(const ZQS::PARAM* tool, int item_id);
+
 // The tool attribute index an item edits; UI_CUTTER_kNoAttribute for ids
 // without one.
 int UI_CUTTER_ask_item_attribute(int item_id);
@@ -29,7 +35,7 @@ bool UI_CUTTER_builds_item_for_type(int item_id, int tool_type);
 
 // The bitmap name that pictures the tool (item 8002), by type and subtype
 // or, for turning, grooving and threading tools, by insert shape.
-const char* UI_CUTTER_ask_bitmap_name(const ZQS::PARAM* tool);
+const char* UI_CUTTER_ask_dialog_bitmap(const ZQS::PARAM* tool);
 // The same from the facts themselves.
 const char* UI_CUTTER_bitmap_name(int tool_type, int subtype, int insert_shape);
 // The holder bitmap (item 8093).

@@ -10,6 +10,7 @@
 #include "host/cam/kinematics.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/param_writes.hpp"
 #include "host/custdef.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/tool_placement.hpp"
@@ -20,6 +21,7 @@
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "tools/ui_cutter.hpp"
+#include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
 
 namespace {
@@ -627,7 +629,7 @@ TEST_F(CutterClassTest, MirroredToolShowsAndStoresLeftAndRightAsTheUserSeesThem)
   EXPECT_FALSE(s.ints || s.lengths);
 }
 
-TEST_F(CutterClassTest, IntegerItemsLoadTheirToolAttribute) {
+TEST_F(CutterClassTest, TheSharedIntegerReaderAndWriter) {
   make();
   tool.set_int(CUTTER_ATT_FLUTES, 4);
   int data = -1;
@@ -636,14 +638,18 @@ TEST_F(CutterClassTest, IntegerItemsLoadTheirToolAttribute) {
   UI_CSTD_custom_item_s item{};
   item.id = &flutes;
   item.data = &data;
-  EXPECT_EQ(UI_CUTTER__load_integer_item(dialog, &item), 1);
+  EXPECT_EQ(UI_CUTTER__mto_int(dialog, CUTTER_ATT_FLUTES, &item), 1);
   EXPECT_EQ(data, 4);
-  CAM_item_id_s picture{};
-  picture.id = 8002;  // edits no attribute
-  item.id = &picture;
+  data = 6;
+  EXPECT_EQ(UI_CUTTER__mfr_int(dialog, CUTTER_ATT_FLUTES, &item), 1);
+  EXPECT_EQ(tool.ask_int(CUTTER_ATT_FLUTES), 6);
   data = -1;
-  EXPECT_EQ(UI_CUTTER__load_integer_item(dialog, &item), 0);
+  EXPECT_EQ(UI_CUTTER__mto_int(dialog, UI_CUTTER_ask_item_attribute(8002), &item), 0) << "8002 edits no attribute";
   EXPECT_EQ(data, -1);
+  PARAM_clear_writes();
+  data = 6;
+  EXPECT_EQ(UI_CUTTER__mfr_int(dialog, CUTTER_ATT_FLUTES, &item), 1);
+  EXPECT_TRUE(PARAM_ask_writes().empty()) << "the value the tool holds is not written again";
 }
 
 // ---- the vocabulary ------------------------------------------------------------
@@ -714,10 +720,10 @@ TEST(CutterVocabulary, BitmapNames) {
 TEST_F(CutterClassTest, BitmapOfAToolFollowsItsInsertShape) {
   type(3);
   tool.set_int(CUTTER_ATT_INSERT_SHAPE, 12);
-  EXPECT_STREQ(UI_CUTTER_ask_bitmap_name(&tool), "turn_r_round");
+  EXPECT_STREQ(UI_CUTTER_ask_dialog_bitmap(&tool), "turn_r_round");
   type(1, 4);
-  EXPECT_STREQ(UI_CUTTER_ask_bitmap_name(&tool), "ballmillingtool");
-  EXPECT_STREQ(UI_CUTTER_ask_bitmap_name(nullptr), "n5parammillingtool");
+  EXPECT_STREQ(UI_CUTTER_ask_dialog_bitmap(&tool), "ballmillingtool");
+  EXPECT_STREQ(UI_CUTTER_ask_dialog_bitmap(nullptr), "n5parammillingtool");
 }
 
 TEST_F(CutterClassTest, LabelEntryServesToolIdsAndPassesOthersOn) {

@@ -213,8 +213,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1003, "tool_taper_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {1004, "tool_tip_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {1005, "tool_lower_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
-    {1064, "holder_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
-    {1065, "holder_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1086, "holder_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1087, "holder_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
     {55, "motion_output_type", PARAM_ATT_INT, true, constant<int, 0>},
     // Tool and pocket numbers, the holder, carriers and channels of the machine tool.
     {1038, "tool_pocket_number", PARAM_ATT_INT, false, constant<int, 0>},
@@ -485,6 +485,20 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     // library it came from, the mark of its library record, and the preset
     // cutter of grooving tools (1 both sides).
     {1067, "cutter_library_reference", PARAM_ATT_STRING, false, empty_text},
+    // Texts of a tool: catalog number, designation, holder and tool
+    // descriptions; whether coolant runs through the tool.
+    {1043, "catalog_number", PARAM_ATT_STRING, false, empty_text},
+    {1180, "designation", PARAM_ATT_STRING, false, empty_text},
+    {1064, "holder_description", PARAM_ATT_STRING, false, empty_text},
+    {1068, "cutter_description", PARAM_ATT_STRING, false, empty_text},
+    {1183, "coolant_through", PARAM_ATT_LOGICAL, false, constant<bool, false>},
+    // The profile of a user-defined milling tool: the number of segments,
+    // line lengths and arc radii (lengths), start angles and arc sweeps (radians).
+    {6000, "ud_segment_count", PARAM_ATT_INT, false, constant<int, 0>},
+    {6001, "ud_line_lengths", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {6002, "ud_start_angles", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {6003, "ud_arc_radii", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
+    {6004, "ud_arc_sweeps", PARAM_ATT_REAL_LIST, false, [] { return AttributeValue(std::vector<double>{}); }},
     {1085, "external_library_reference", PARAM_ATT_STRING, false, empty_text},
     {1069, "library_record_mark", PARAM_ATT_INT, false, constant<int, 0>},
     {1132, "preset_cutter", PARAM_ATT_INT, false, constant<int, 0>},
@@ -503,6 +517,20 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1071, "turn_holder_style", PARAM_ATT_INT, false, constant<int, 0>},
     {1072, "turn_holder_hand", PARAM_ATT_INT, false, constant<int, 0>},
     {1074, "turn_holder_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    // The turn holder's shank type and dimensions; a dimension never set is negative.
+    {1073, "turn_holder_shank_type", PARAM_ATT_INT, false, constant<int, 0>},
+    {1075, "turn_holder_length", PARAM_ATT_LENGTH, false, [] { return real_value(-1.0); }},
+    {1076, "turn_holder_width", PARAM_ATT_LENGTH, false, [] { return real_value(-1.0); }},
+    {1077, "turn_holder_shank_width", PARAM_ATT_LENGTH, false, [] { return real_value(-1.0); }},
+    {1079, "turn_holder_shank_line", PARAM_ATT_LENGTH, false, [] { return real_value(-1.0); }},
+    {1083, "turn_holder_insert_extension", PARAM_ATT_LENGTH, false, [] { return real_value(-1.0); }},
+    // Insert thickness (a code 0-13 of the thickness menu and the value), the
+    // tip offset, the tap holder type and the thread form method.
+    {1106, "insert_thickness", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1115, "insert_thickness_code", PARAM_ATT_INT, false, constant<int, 0>},
+    {1033, "tip_offset", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1051, "tap_holder_type", PARAM_ATT_INT, false, constant<int, 0>},
+    {1186, "thread_form_method", PARAM_ATT_INT, false, constant<int, 0>},
     {1103, "max_depth_on", PARAM_ATT_INT, false, constant<int, 0>},
     {1111, "insert_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
     {1112, "holder_control_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},

@@ -187,7 +187,7 @@ struct ToolDisplayState {
 };
 ToolDisplayState& display_state() { return host::context().slot<ToolDisplayState>(); }
 
-constexpr int kHolderDiameter = 1064;
+constexpr int kHolderDiameter = PARAM_ATT_HOLDER_DIAMETER;
 constexpr int kInsertLength = 1102;
 constexpr int kNoseRadius = 1037;
 

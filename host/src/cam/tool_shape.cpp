@@ -1,7 +1,9 @@
 #include "host/cam/tool_shape.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/param.hpp"
@@ -11,6 +13,52 @@ namespace {
 
 constexpr double kShapeTolerance = 1e-10;
 constexpr int kDrillingToolType = 2;
+constexpr int kUserDefinedMillType = 15;
+constexpr int kSegmentCount = 6000;
+constexpr int kLineLengths = 6001;
+constexpr int kStartAngles = 6002;
+constexpr int kArcRadii = 6003;
+constexpr int kArcSweeps = 6004;
+// The profile holds at most this many segments; a larger stored count is read up to it.
+constexpr int kMaxSegments = 50;
+constexpr double kHalfPi = 1.5707963267948966;
+
+double at(const std::vector<double>& values, int k) {
+  return k < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(k)] : 0.0;
+}
+
+// Widest point and top of a user-defined profile walked from the origin.
+bool user_defined_extent(const PARAM& tool, double* widest, double* top) {
+  const int count = std::clamp(tool.ask_int(kSegmentCount), 0, kMaxSegments);
+  const std::vector<double> lengths = tool.ask_real_list(kLineLengths);
+  const std::vector<double> angles = tool.ask_real_list(kStartAngles);
+  const std::vector<double> radii = tool.ask_real_list(kArcRadii);
+  const std::vector<double> sweeps = tool.ask_real_list(kArcSweeps);
+  double point[2] = {0.0, 0.0};
+  *widest = 0.0;
+  *top = 0.0;
+  for (int k = 0; k < count; ++k) {
+    double line_end[2];
+    TOOL_ud_compute_line_end(at(angles, k), at(lengths, k), point, line_end);
+    *widest = std::max(*widest, line_end[0]);
+    point[0] = line_end[0];
+    point[1] = line_end[1];
+    const double sweep = at(sweeps, k);
+    if (std::fabs(sweep) > kShapeTolerance) {
+      double centre[2], arc_end[2];
+      const double radius = at(radii, k);
+      TOOL_ud_compute_arc_end(sweep, radius, at(angles, k), line_end, centre, arc_end);
+      // The arc reaches its widest where its tangent is parallel to the centre line.
+      const double from = at(angles, k), to = from + sweep;
+      if ((from - kHalfPi) * (to - kHalfPi) < 0.0) *widest = std::max(*widest, centre[0] + std::fabs(radius));
+      *widest = std::max(*widest, arc_end[0]);
+      point[0] = arc_end[0];
+      point[1] = arc_end[1];
+    }
+    *top = std::max(*top, point[1]);
+  }
+  return *widest > kShapeTolerance && *top > kShapeTolerance;
+}
 
 }  // namespace
 
@@ -18,6 +66,16 @@ int CUTTER_create_mill_tool_shape(const PARAM* tool, TOOL_mill_shape_s** shape) 
   if (shape) *shape = nullptr;
   if (!shape || !CUTTER_is_tool(tool) || CUTTER_is_turning_tool(tool) || CUTTER_ask_type(tool) == kDrillingToolType)
     return TOOL_kNoMillShape;
+  if (CUTTER_ask_type(tool) == kUserDefinedMillType) {
+    double widest = 0.0, top = 0.0;
+    if (!user_defined_extent(*tool, &widest, &top)) return TOOL_kNoMillShape;
+    auto* made = new TOOL_mill_shape_s;
+    made->diameter = 2.0 * widest;
+    made->length = top;
+    made->flute_length = top;
+    *shape = made;
+    return 0;
+  }
   const double diameter = tool->ask_real(PARAM_ATT_TOOL_DIAMETER);
   if (!(diameter > 0.0)) return TOOL_kNoMillShape;
   auto* made = new TOOL_mill_shape_s;
@@ -29,6 +87,7 @@ int CUTTER_create_mill_tool_shape(const PARAM* tool, TOOL_mill_shape_s** shape) 
   made->holder_diameter = tool->ask_real(PARAM_ATT_HOLDER_DIAMETER);
   made->holder_length = tool->ask_real(PARAM_ATT_HOLDER_LENGTH);
   made->has_holder = made->holder_diameter > 0.0;
+  made->length = tool->ask_real(PARAM_ATT_TOOL_LENGTH);
   *shape = made;
   return 0;
 }
@@ -112,4 +171,22 @@ void CUTTER_register_solid_refresh(const PARAM* tool) {
 int host::cam::tool_solid_preparations(const PARAM* tool) { return count_of(solid_displays().prepared, tool); }
 int host::cam::tool_solid_refresh_registrations(const PARAM* tool) {
   return count_of(solid_displays().registered, tool);
+}
+
+void TOOL_ud_compute_line_end(double angle, double length, const double start[2], double end[2]) {
+  end[0] = start[0] + length * std::cos(angle);
+  end[1] = start[1] + length * std::sin(angle);
+}
+
+int TOOL_ud_ask_arc_direction(double sweep) { return sweep < 0.0 ? -1 : 1; }
+
+void TOOL_ud_compute_arc_end(double sweep, double radius, double start_angle, const double start[2],
+                             double centre[2], double end[2]) {
+  // The centre lies on the side the arc turns to, one radius from the start.
+  const double turn = TOOL_ud_ask_arc_direction(sweep);
+  centre[0] = start[0] - turn * radius * std::sin(start_angle);
+  centre[1] = start[1] + turn * radius * std::cos(start_angle);
+  const double end_angle = start_angle + sweep;
+  end[0] = centre[0] + turn * radius * std::sin(end_angle);
+  end[1] = centre[1] - turn * radius * std::cos(end_angle);
 }

@@ -15,8 +15,8 @@ constexpr int PARAM_ATT_TOOL_FLUTE_LENGTH = 1002;
 constexpr int PARAM_ATT_TOOL_TAPER_ANGLE = 1003;  // radians
 constexpr int PARAM_ATT_TOOL_TIP_ANGLE = 1004;    // radians
 constexpr int PARAM_ATT_TOOL_LOWER_RADIUS = 1005;
-constexpr int PARAM_ATT_HOLDER_DIAMETER = 1064;
-constexpr int PARAM_ATT_HOLDER_LENGTH = 1065;
+constexpr int PARAM_ATT_HOLDER_DIAMETER = 1086;
+constexpr int PARAM_ATT_HOLDER_LENGTH = 1087;
 
 struct TOOL_mill_shape_s {
   double diameter = 0.0;
@@ -27,12 +27,19 @@ struct TOOL_mill_shape_s {
   bool has_holder = false;
   double holder_diameter = 0.0;
   double holder_length = 0.0;
+  // The length of the tool: attribute 1001, or for a user-defined milling
+  // tool the height of its profile's top.
+  double length = 0.0;
 };
 
 // Makes the milling shape of the tool into `shape` (delete it with
 // TOOL_delete). Answers 0, or TOOL_kNoMillShape and no shape for null, for
 // an object that is no tool, for turning and drilling tools and for a
-// diameter that is not positive.
+// diameter that is not positive. A user-defined milling tool (type 15) takes
+// its shape from its profile segments (attributes 6000-6004): the diameter
+// twice the profile's widest point, the length the height of its end; no
+// shape without a segment or for a profile that makes no tool (nothing wide
+// or nothing high).
 constexpr int TOOL_kNoMillShape = 1850101;
 int CUTTER_create_mill_tool_shape(const PARAM* tool, TOOL_mill_shape_s** shape);
 void TOOL_delete(TOOL_mill_shape_s* shape);  // nothing for null
@@ -72,3 +79,18 @@ namespace host::cam {
 int tool_solid_preparations(const PARAM* tool);
 int tool_solid_refresh_registrations(const PARAM* tool);
 }  // namespace host::cam
+
+// The profile of a user-defined milling tool is a chain of segments in the
+// profile plane (x: distance from the centre line, y: along it), each a line
+// optionally followed by an arc tangent to it.
+// The end of a line leaving `start` at `angle` (radians, from the x axis
+// counter-clockwise) over `length`.
+void TOOL_ud_compute_line_end(double angle, double length, const double start[2], double end[2]);
+// The arc of `sweep` (radians; positive turns counter-clockwise) and
+// `radius` that leaves `start` tangent to the direction `start_angle`
+// (radians): its centre and end point.
+void TOOL_ud_compute_arc_end(double sweep, double radius, double start_angle, const double start[2],
+                             double centre[2], double end[2]);
+// The turning sense of an arc: 1 counter-clockwise (a sweep of 0 or more),
+// -1 clockwise.
+int TOOL_ud_ask_arc_direction(double sweep);
