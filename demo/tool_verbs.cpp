@@ -1,6 +1,8 @@
 // Verbs of the tool dialogs: the item list a tool's dialog shows (its
-// default, full or customised list, as the tool dialog class makes it), and
-// a tool shown in the graphics window by its tool display.
+// default, full or customised list, as the tool dialog class makes it), a
+// tool shown in the graphics window by its tool display, a tool's dialog
+// over its full item list, a user-defined milling tool to give a profile,
+// and what a tool holds of its turn holder, insert thickness and profile.
 // Tools are edited from the navigator (double-click <row>).
 #include <charconv>
 #include <iomanip>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "framework/ui_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/holder.hpp"
@@ -22,6 +25,7 @@
 #include "host/strings.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
 #include "tools/ui_cutter.hpp"
+#include "tools/ui_cutter_udt.hpp"
 
 namespace demo {
 namespace {
@@ -160,6 +164,93 @@ void tool_holder(Console& console, const std::vector<std::string>& args) {
   out.unsetf(std::ios::fixed);
 }
 
+constexpr double kDegreesPerRadian = 57.29577951308235;
+
+// The tool's dialog over every item its type offers (its full item list),
+// as the tool's own dialog class runs it.
+void tool_dialog(Console& console, const std::vector<std::string>& args) {
+  PARAM* tool = tool_named(console, args[0]);
+  if (!tool) return;
+  host::PoolGuard pool("tool dialog");
+  UI_PARAM_s* dialog = UI_CAM_create_ui_obj(tool, pool.get());
+  if (!dialog) {
+    console.refuse("no dialog class serves " + tool->name());
+    return;
+  }
+  pool.release();  // the dialog object owns it
+  UI_CSTD_s* head = &dialog->head;
+  CAM_items_list_s* list = UI_CSTD_entry<113>(head)(head, UI_PARAM_LIST_AVAILABLE);
+  if (!list || list->count <= 0) {
+    console.refuse(tool->name() + " offers no item list");
+    UI_CSTD_entry<2>(head)(head);
+    return;
+  }
+  const int answer = UI_CSTD_entry<50>(head)(head, list->items, list->count, nullptr, tool->name().c_str(),
+                                             "Specify tool parameters", nullptr);
+  UI_CSTD_entry<2>(head)(head);
+  if (answer == MT_ANSWER_OK) UI_ZID_arssion_refresh_all_ont();
+}
+
+// A user-defined milling tool (type 15) under the machine root, without a
+// profile yet: its dialog edits one.
+void user_mill(Console& console, const std::vector<std::string>& args) {
+  SETUP* setup = SETUP_ask_current_setup();
+  if (!setup) {
+    console.refuse("there is no setup");
+    return;
+  }
+  const std::string& name = args[0];
+  if (name.empty() || setup->find(name)) {
+    console.refuse("the setup has an object named '" + host::excerpt(name) + "' already");
+    return;
+  }
+  PARAM* tool = setup->create_group(CAM_CLASS_CUTTER, name, setup->machine_root());
+  tool->tool_type = CUTTER_TYPE_USER_MILL;
+  tool->description = "Milling Tool-User Defined";
+  UI_ZID_arssion_refresh_all_ont();
+  console.out() << "added the user-defined milling tool " << name << "\n";
+}
+
+// A text attribute as the tool holds it; "(none)" when it holds none.
+std::string text_of(const PARAM* tool, int attribute) {
+  return tool->has_own(attribute) ? "\"" + tool->ask_string(attribute) + "\"" : "(none)";
+}
+
+void tool_turn_holder(Console& console, const std::vector<std::string>& args) {
+  PARAM* tool = tool_named(console, args[0]);
+  if (!tool) return;
+  std::ostream& out = console.out();
+  out << std::fixed << std::setprecision(4);
+  out << tool->name() << " turn holder: " << (tool->ask_logical(1070) ? "used" : "not used") << ", style "
+      << tool->ask_int(1071) << ", hand " << tool->ask_int(1072) << ", shank type " << tool->ask_int(1073) << "\n";
+  out << "  length " << tool->ask_length(1075) << ", width " << tool->ask_length(1076) << ", shank width "
+      << tool->ask_length(1077) << ", shank line " << tool->ask_length(1079) << ", insert extension "
+      << tool->ask_length(1083) << "\n";
+  out << "  thickness code " << tool->ask_int(1115) << ", thickness " << tool->ask_length(1106) << ", catalog number "
+      << text_of(tool, 1043) << "\n";
+  out.unsetf(std::ios::fixed);
+}
+
+void tool_profile(Console& console, const std::vector<std::string>& args) {
+  PARAM* tool = tool_named(console, args[0]);
+  if (!tool) return;
+  std::ostream& out = console.out();
+  const int count = tool->ask_int(6000);
+  const std::vector<double> lengths = tool->ask_real_list(6001);
+  const std::vector<double> angles = tool->ask_real_list(6002);
+  const std::vector<double> radii = tool->ask_real_list(6003);
+  const std::vector<double> sweeps = tool->ask_real_list(6004);
+  out << std::fixed << std::setprecision(4);
+  out << tool->name() << " profile: " << count << " segment(s), length " << tool->ask_length(1001) << "\n";
+  auto at = [](const std::vector<double>& values, int k) {
+    return k < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(k)] : 0.0;
+  };
+  for (int k = 0; k < count && k < UI_CUTTER_kMaxSegments; ++k)
+    out << "  " << k + 1 << ": line " << at(lengths, k) << " at " << at(angles, k) * kDegreesPerRadian
+        << " deg, arc radius " << at(radii, k) << " sweep " << at(sweeps, k) * kDegreesPerRadian << " deg\n";
+  out.unsetf(std::ios::fixed);
+}
+
 const VerbArea kTools("Tool dialogs",
                       {
                           {"tool-items", "TOOL [default|full|customised]",
@@ -172,8 +263,21 @@ const VerbArea kTools("Tool dialogs",
                            tool_display},
                           {"tool-holder", "TOOL", "print the tool's holder offset and its sections, bottom first", 1,
                            1, tool_holder},
+                          {"tool-dialog", "TOOL",
+                           "open the tool's dialog with every item its type offers (its full item list)", 1, 1,
+                           tool_dialog},
+                          {"user-mill", "NAME", "add a user-defined milling tool without profile to the machine view",
+                           1, 1, user_mill},
+                          {"tool-turn-holder", "TOOL",
+                           "print the tool's turn holder (use, style, hand, shank type, dimensions), insert "
+                           "thickness and catalog number",
+                           1, 1, tool_turn_holder},
+                          {"tool-profile", "TOOL", "print a user-defined milling tool's profile segments and length",
+                           1, 1, tool_profile},
                       },
-                      "  a tool opens its own dialog from the navigator: double-click <tool row>\n");
+                      "  a tool opens its own dialog from the navigator: double-click <tool row>\n"
+                      "  a user-defined mill's dialog edits its profile: set the four values, press "
+                      "Add|Modify|Delete\n");
 
 }  // namespace
 }  // namespace demo

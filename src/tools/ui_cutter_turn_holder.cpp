@@ -6,6 +6,7 @@
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/cutter.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"

@@ -462,8 +462,11 @@ int UI_CUTTER__mfr_udtseg(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
   if (!d || !d->tool) return 1;
   UI_CUTTER_udt_store(d);
   TOOL_mill_shape_s* shape = nullptr;
-  if (CUTTER_create_mill_tool_shape(d->tool, &shape) == 0 && shape)
-    UI_PARAM_set_length_if_changed(*d->tool, kToolLength, shape->length);
+  // The length is computed through the profile's sines and cosines: a
+  // result within the tolerance of the stored length is that length.
+  if (CUTTER_create_mill_tool_shape(d->tool, &shape) == 0 && shape &&
+      UI_PARAM_differs(shape->length, d->tool->ask_length(kToolLength)))
+    d->tool->set_length(kToolLength, shape->length);
   TOOL_delete(shape);
   return 1;
 }

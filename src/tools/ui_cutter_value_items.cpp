@@ -109,7 +109,6 @@ constexpr ValueRow kRows[] = {
     {8108, Kind::Length, 1082, "Z Mount"},
 };
 
-
 constexpr int kDiameterItem = 8003;
 
 const ValueRow* find_row(int id) {

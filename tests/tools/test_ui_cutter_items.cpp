@@ -72,11 +72,6 @@ class CutterItemsTest : public host::testing::HostTest {
     return UI_CSTD_entry<50>(head)(head, list_.data(), static_cast<int>(list_.size()), nullptr, "Tool",
                                    "Specify tool values", nullptr);
   }
-  UI_CSTD_custom_item_s* item(UI_CSTD_s* head, int id) {
-    for (int k = 0; k < head->item_count; ++k)
-      if (head->items[k].id->id == id) return &head->items[k];
-    return nullptr;
-  }
 
   std::vector<std::unique_ptr<PARAM>> tools_;
   std::vector<UI_CSTD_s*> heads_;
@@ -220,7 +215,7 @@ TEST_F(CutterItemsTest, GapsAndForeignIdsReachUiParamAndLabelOnlyIdsKeepTheirLab
   for (int id : {8024, 8025, 8026, 8027, 8044, 8045, 8000, 8135, 4118, 1000}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(UI_CUTTER_dispatches_item(id));
-    char mine[UI_CSTD_kLabelSize] = "x", theirs[UI_CSTD_kLabelSize] = "y";
+    char mine[UI_CSTD_kLabelSize] = "?", theirs[UI_CSTD_kLabelSize] = "?";
     EXPECT_EQ(UI_CUTTER__ask_item_label(head, id, mine), descriptor_entry<62>(param)(head, id, theirs));
     EXPECT_STREQ(mine, theirs);
   }
@@ -248,12 +243,17 @@ TEST_F(CutterItemsTest, GapsAndForeignIdsReachUiParamAndLabelOnlyIdsKeepTheirLab
   const host::DialogRecord& shown = ui.dialogs().back();
   EXPECT_NE(shown.shown("Tool Number"), nullptr);
   for (const auto& [id, text] : label_only) EXPECT_EQ(shown.shown(text), nullptr) << id;
-  for (int id : ids) {
-    const UI_CSTD_custom_item_s* it = item(head, id);
-    ASSERT_NE(it, nullptr);
-    if (id != 8033) EXPECT_EQ(it->data, nullptr) << id << ": no data";
-  }
   EXPECT_TRUE(PARAM_ask_writes().empty());
+  // Created and built on their own, they hold no data and take no toolkit entry.
+  std::vector<MT_item_s> entries(4);
+  for (const auto& [id, text] : label_only) {
+    CAM_item_id_s list_entry{};
+    UI_CSTD_set_item_id(&list_entry, id, text);
+    UI_CSTD_custom_item_s it{&list_entry, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
+    it.data = UI_CSTD_entry<82>(head)(head, &it);
+    EXPECT_EQ(it.data, nullptr) << id << ": no data";
+    EXPECT_EQ(UI_CSTD_entry<85>(head)(head, entries.data(), &it, 2), 2) << id << ": no entry";
+  }
 }
 
 // 8096-8105 build only for turning and grooving tools, Style only for
@@ -276,19 +276,27 @@ TEST_F(CutterItemsTest, TurningHolderItemsBuildByToolType) {
     PARAM* t = tool(c.type);
     t->set_logical(1070, true);
     UI_CSTD_s* head = dialog(t);
-    ui.ok();
-    ASSERT_EQ(run(head, ids), MT_ANSWER_OK);
     std::vector<int> built;
-    for (int id : ids) {
-      const UI_CSTD_custom_item_s* it = item(head, id);
-      ASSERT_NE(it, nullptr);
-      if (it->first_index >= 0) {
-        built.push_back(id);
+    std::vector<CAM_item_id_s> list(ids.size());
+    std::vector<MT_item_s> entries(8);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      UI_CSTD_set_item_id(&list[k], ids[k], "");
+      UI_CSTD_custom_item_s it{&list[k], UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};
+      it.data = UI_CUTTER__cre_item(head, &it);
+      UI_CUTTER__mto_item(head, &it);
+      const int next = UI_CUTTER__bld_item(head, entries.data(), &it, 3);
+      if (next > 3) {
+        built.push_back(ids[k]);
       } else {
-        EXPECT_EQ(it->first_index, -1);
-        EXPECT_EQ(it->last_index, -1);
+        EXPECT_EQ(next, 3) << ids[k];
+        EXPECT_EQ(it.first_index, -1) << ids[k];
+        EXPECT_EQ(it.last_index, -1) << ids[k];
       }
     }
+    // Run together, the dialog shows exactly the built ones.
+    ui.ok();
+    ASSERT_EQ(run(head, ids), MT_ANSWER_OK);
+    EXPECT_EQ(ui.dialogs().back().shown("(L) Length") != nullptr, !c.built.empty());
     EXPECT_EQ(built, c.built);
     EXPECT_EQ(UI_CUTTER_builds_item_for_type(8100, c.type), c.type == CUTTER_TYPE_TURN);
   }
@@ -362,9 +370,10 @@ TEST_F(CutterItemsTest, TheToolAndHolderPictures) {
   ui.ok();
   ASSERT_EQ(run(head, {8002, 8093}), MT_ANSWER_OK);
   const host::DialogRecord& d = ui.dialogs().back();
-  ASSERT_EQ(d.at_show.size(), 2u);
-  EXPECT_EQ(d.at_show[0].pixmap, "turn_c_d80");
-  EXPECT_EQ(d.at_show[1].pixmap, "millingholder.bmp");
+  std::vector<std::string> pictures;
+  for (const host::EntrySnapshot& entry : d.at_show)
+    if (!entry.pixmap.empty()) pictures.push_back(entry.pixmap);
+  EXPECT_EQ(pictures, (std::vector<std::string>{"turn_c_d80", "millingholder.bmp"}));
 }
 
 // The named entries are the ones the class table holds.

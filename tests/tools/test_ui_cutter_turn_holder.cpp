@@ -209,7 +209,7 @@ TEST_F(TurnHolderTest, EveryHandRemapTransition) {
 // From A (left and right) to H (neutral only): the hand menu comes back
 // with Neutral alone, selected; the style pick ended the event loop.
 TEST_F(TurnHolderTest, StyleAToHLeavesOnlyNeutralSelected) {
-  PARAM* t = tool(CUTTER_TYPE_TURN, 2, kA);
+  PARAM* t = tool(CUTTER_TYPE_TURN, 15, kA);  // shape 15 offers H
   t->set_int(1072, 2);
   UI_CSTD_s* head = dialog(t);
   ui.set("Style", "H-Style").ok();
@@ -343,8 +343,16 @@ TEST_F(TurnHolderTest, UseTurnHolderSwitchesTheHolderItemsAndDerivesTheHolderAng
   EXPECT_TRUE(t->ask_logical(1070));
 
   bool used = false;
-  EXPECT_EQ(UI_CUTTER_is_turn_holder_used(head, &used), 0) << "the toggle's data";
+  EXPECT_EQ(UI_CUTTER_is_turn_holder_used(head, &used), 1) << "the run is over: the tool's attribute";
   EXPECT_TRUE(used);
+  // With the toggle in the dialog its data answers, not the attribute.
+  CAM_item_id_s toggle{};
+  UI_CSTD_set_item_id(&toggle, 8096, "Use Turn Holder");
+  ASSERT_EQ(UI_CSTD_entry<87>(head)(head, &toggle, 1), 1);
+  ASSERT_NE(head->items[0].data, nullptr);
+  *static_cast<int*>(head->items[0].data) = 0;
+  EXPECT_EQ(UI_CUTTER_is_turn_holder_used(head, &used), 0) << "the toggle's data";
+  EXPECT_FALSE(used);
   EXPECT_EQ(UI_CUTTER_is_turn_holder_used(nullptr, &used), -1);
   EXPECT_TRUE(used);
   double radians = 0;

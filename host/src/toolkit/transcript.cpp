@@ -193,7 +193,8 @@ std::string render_dialog(const DialogSession& session) {
       std::string value = shown_value(session, w);
       if (!value.empty()) os << " " << value;
     }
-    if (w.kind == MT_KIND_STATE_BUTTON && !w.pixmap.empty()) os << "  <" << w.pixmap << ">";
+    // State buttons and pictures show the bitmap they draw.
+    if ((w.kind == MT_KIND_STATE_BUTTON || w.kind == MT_KIND_PIXMAP) && !w.pixmap.empty()) os << "  <" << w.pixmap << ">";
     if (!w.sensitive) os << "  (insensitive)";
     if (!w.editable) os << "  (read-only)";
     os << "\n";
