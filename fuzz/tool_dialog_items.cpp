@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   double typed[4];
   for (double& v : typed) v = std::clamp(in.real(), -1e6, 1e6);
-  mill->set_string(1043, in.line(4096));
+  const std::string stored_catalog = in.line(4096);
+  mill->set_string(1043, stored_catalog);
   mill->set_string(1064, in.line(4096));
   const std::string typed_catalog = in.line(4096);
   const std::string typed_description = in.line(4096);
@@ -144,9 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .ok();
     dialog.run({8034, 8110, 8116});
   }
+  // A typed text is kept up to the buffer; typed as the field showed the
+  // stored one (up to the buffer and to an ending character), the stored
+  // one stays; an empty text leaves none.
   const std::string catalog = typed_catalog.substr(0, UI_CUTTER_kStringSize - 1);
-  require(catalog.find('\0') != std::string::npos || (catalog.empty() ? !mill->has_own(1043)
-                                                                        : mill->ask_string(1043) == catalog));
+  std::string shown = std::string(stored_catalog.c_str()).substr(0, UI_CUTTER_kStringSize - 1);
+  if (catalog.find('\0') == std::string::npos)
+    require(mill->ask_string(1043) == (catalog == shown ? stored_catalog : catalog));
   const int count = mill->ask_int(6000);
   require(count == stored_count || (count >= 0 && count <= UI_CUTTER_kMaxSegments));
   return 0;

@@ -84,14 +84,17 @@ int store_text(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   if (!data || !tool || attribute < 0) return 1;
   if (data->field) host::copy_bounded(data->text, sizeof data->text, *data->field);
   const std::string text(data->text, strnlen(data->text, sizeof data->text));
+  // The text as the field showed the stored one (up to the buffer's size
+  // and to a character that ends a text) stands for it: unchanged, it is
+  // left as the tool holds it.
+  std::string stored = tool->ask_string(attribute).c_str();
+  if (stored.size() >= sizeof data->text) stored.resize(sizeof data->text - 1);
+  if (text == stored) return 1;
   if (text.empty()) {
     if (tool->has_own(attribute)) tool->remove_own(attribute);
     return 1;
   }
-  // The text shown for a longer stored one is that one, unchanged.
-  std::string stored = tool->ask_string(attribute);
-  if (stored.size() >= sizeof data->text) stored.resize(sizeof data->text - 1);
-  if (text != stored) tool->set_string(attribute, text);
+  tool->set_string(attribute, text);
   return 1;
 }
 
