@@ -75,6 +75,24 @@ TEST_F(TextItemsTest, ClearingATextRemovesItsAttributeAndATypedOneIsStored) {
   EXPECT_EQ(t->ask_string(1068), "Roughing end mill");
 }
 
+// Texts the field shows empty: an empty text the tool holds, and one whose
+// first character ends it. An unchanged OK leaves both as the tool holds them.
+TEST_F(TextItemsTest, TextsShownEmptyStayAsTheToolHoldsThem) {
+  PARAM* t = tool(CUTTER_TYPE_MILL);
+  t->set_string(1043, "");
+  const std::string ended(std::string(1, '\0') + "hidden");
+  t->set_string(1068, ended);
+  Dialog dialog(t);
+  PARAM_clear_writes();
+  ui.ok();
+  ASSERT_EQ(dialog.run({8034, 8114}), MT_ANSWER_OK);
+  EXPECT_EQ(last().shown("Catalog Number")->value, "");
+  EXPECT_EQ(last().shown("Description")->value, "");
+  for (const PARAM_write_s& w : PARAM_ask_writes()) ADD_FAILURE() << "attribute " << w.index << " written";
+  EXPECT_TRUE(t->has_own(1043));
+  EXPECT_EQ(t->ask_string(1068), ended);
+}
+
 // The dialog labels of the holder's texts, the library references as type-3
 // fields, and a stored text longer than the buffer read up to it and left
 // as it is by an unchanged OK.
