@@ -18,6 +18,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host_test.hpp"
+#include "tree_rows.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_holder.hpp"
 #include "tools/ui_cutter_table.hpp"
@@ -27,7 +28,7 @@ namespace holder_items_test {
 using ZQS::PARAM;
 using ZQS::Tag;
 
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = tools_test::TreeRows;
 
 class HolderItemsTest : public host::testing::HostTest {
  protected:
@@ -69,21 +70,7 @@ class HolderItemsTest : public host::testing::HostTest {
 
   // A step that notes the rows of the section list while the dialog waits.
   void note_rows(Rows* rows, unsigned* selected = nullptr) {
-    ui.run("note the rows", [rows, selected] {
-      TL_tree_list* list = host::tl::active_tree_list();
-      rows->clear();
-      if (!list) return;
-      for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row)) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < TL_ask_column_count(list); ++c) cells.push_back(TL_ask_cell_text(list, row, c));
-        rows->push_back(cells);
-      }
-      if (selected) {
-        // The selected row's number from 1; 0 when none is selected.
-        TL_item_s* row = TL_ask_first_selected_item(list);
-        *selected = row ? static_cast<unsigned>(TL_ask_child_position(list, row) + 1) : 0;
-      }
-    });
+    ui.run("note the rows", [rows, selected] { tools_test::read_tree_rows(rows, selected); });
   }
 
   const host::DialogRecord& holder_dialog() const {

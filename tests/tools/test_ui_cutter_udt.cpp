@@ -20,6 +20,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host_test.hpp"
+#include "tree_rows.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_udt.hpp"
 
@@ -27,7 +28,7 @@ namespace cutter_udt_test {
 namespace {
 
 using ZQS::PARAM;
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = tools_test::TreeRows;
 
 constexpr double kRadian = 0.017453292519943285;
 const std::string kReversal =
@@ -111,21 +112,9 @@ class UdtTest : public host::testing::HostTest {
         .set("(AS) Arc Sweep", sweep);
   }
   void note_rows(Rows* rows, unsigned* selected = nullptr) {
-    ui.run("note the rows", [rows, selected] {
-      TL_tree_list* list = host::tl::active_tree_list();
-      rows->clear();
-      if (!list) return;
-      for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row)) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < TL_ask_column_count(list); ++c) cells.push_back(TL_ask_cell_text(list, row, c));
-        rows->push_back(cells);
-      }
-      if (selected) {
-        TL_item_s* row = TL_ask_first_selected_item(list);
-        *selected = row ? static_cast<unsigned>(TL_ask_child_position(list, row) + 1) : 0;
-      }
-    });
+    ui.run("note the rows", [rows, selected] { tools_test::read_tree_rows(rows, selected); });
   }
+
   void set_chain(const std::vector<std::array<double, 4>>& segments) {
     std::vector<double> l, a, r, s;
     for (const auto& seg : segments) {
