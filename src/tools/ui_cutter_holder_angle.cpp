@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -233,6 +234,8 @@ struct ToggleData {
   UI_CSTD_s* dialog;
   int touched;  // the user switched it since the load
 };
+// UI_CUTTER_is_turn_holder_used reads `on` as the value of an int item.
+static_assert(offsetof(ToggleData, on) == offsetof(UI_CUTTER_turn_int_item_s, value));
 
 struct HandData {
   UI_CUTTER_turn_item_head_s head;

@@ -5,6 +5,7 @@
 #include "tools/ui_cutter_insert.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <string>
 
@@ -35,7 +36,6 @@ constexpr int kReliefOption = 1116;
 constexpr int kReliefAngle = 1019;
 
 constexpr int kNoseAngleItem = 8058;
-constexpr int kShapeItem = 8056;
 constexpr int kRoundInsert = 12;
 constexpr int kTriangle = 14;
 constexpr int kUserDefinedInsert = 17;
@@ -87,6 +87,8 @@ struct ShapeData {
   int code;
   UI_CSTD_s* dialog;
 };
+// UI_CUTTER_ask_insert_shape reads the code as the value of an int item.
+static_assert(offsetof(ShapeData, code) == offsetof(UI_CUTTER_turn_int_item_s, value));
 
 template <typename T>
 void* create_head(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
@@ -430,9 +432,9 @@ int store_size(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = data_of<SizeData>(item);
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!data || !tool) return 1;
-  const auto* shape = static_cast<const ShapeData*>(UI_CSTD_entry<59>(dialog)(dialog, kShapeItem));
   const auto* nose = static_cast<const NoseData*>(UI_CSTD_entry<59>(dialog)(dialog, kNoseAngleItem));
-  const int code = shape ? shape->code : stored_shape(*tool);
+  int code = 0;
+  UI_CUTTER_ask_insert_shape(dialog, &code);
   const double nose_angle = nose ? nose->degrees * UI_CUTTER_kRadiansPerDegree : tool->ask_real(kNoseAngle);
   const double edge = CUTTER_convert_ic2cut_edge_length(code, nose_angle, data->kind, data->value);
   tool->set_int(kSizeKind, data->kind);
