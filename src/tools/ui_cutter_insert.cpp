@@ -73,11 +73,6 @@ bool is_turning(const PARAM& tool) { return CUTTER_ask_type(&tool) == CUTTER_TYP
 
 void redraw() { DSS_REFRSH_refresh_display(); }
 
-int redraw_callback(DLG_cb_data_s*, void*, MT_call_data_s*) {
-  redraw();
-  return 0;
-}
-
 void add_label(MT_item_s* entry, const char* text) { MT_initialize_item(entry, MT_KIND_LABEL, text); }
 
 // ---- Insert Shape (8056) ----------------------------------------------------------------------
@@ -350,7 +345,7 @@ int build_dimension(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s
   if (!row || !data || !tool) return index;
   if (!shown_for(row->shown, CUTTER_ask_type(tool), stored_shape(*tool))) return index;
   UI_CAM_STATUS_add_real(&entries[index], &data->value, row->label, tool, row->attribute, row->id);
-  if (row->redraw) MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, redraw_callback, nullptr);
+  if (row->redraw) MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, UI_CUTTER_refresh_display, nullptr);
   return index + 1;
 }
 
@@ -456,9 +451,9 @@ int build_size(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* ite
   if (data->kind < 0 || data->kind >= kinds) data->kind = 0;
   menu->int_value = &data->kind;
   menu->options.assign(kSizeKinds, kSizeKinds + kinds);
-  MT_add_callback(menu, MT_REASON_VALUE_CHANGED, redraw_callback, nullptr);
+  MT_add_callback(menu, MT_REASON_VALUE_CHANGED, UI_CUTTER_refresh_display, nullptr);
   UI_CAM_STATUS_add_real(&entries[index], &data->value, "", tool, kCutEdgeLength, id_of(item));
-  MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, redraw_callback, nullptr);
+  MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, UI_CUTTER_refresh_display, nullptr);
   data->head.toolkit_index = index;
   return index + 1;
 }

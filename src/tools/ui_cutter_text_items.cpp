@@ -34,11 +34,6 @@ T* data_of(UI_CSTD_custom_item_s* item) {
   return static_cast<T*>(item ? item->data : nullptr);
 }
 
-int refresh_display(DLG_cb_data_s*, void*, MT_call_data_s*) {
-  DSS_REFRSH_refresh_display();
-  return 0;
-}
-
 // ---- texts (8034, 8042, 8091, 8110, 8114) and library references (8109, 8113) ----------
 
 // The buffer of the item as its record holds it, and the toolkit's copy of
@@ -304,7 +299,7 @@ int build_refreshing_real(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_
   const int next = UI_CUTTER__bld_real(dialog, entries, item, index,
                                        UI_CUTTER_ask_dialog_label(UI_PARAM_item_object(dialog), id_of(item)),
                                        attribute_of(item));
-  if (next > index) MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, refresh_display, nullptr);
+  if (next > index) MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, UI_CUTTER_refresh_display, nullptr);
   return next;
 }
 

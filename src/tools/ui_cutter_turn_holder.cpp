@@ -37,11 +37,6 @@ constexpr const char* kCannotHold = "turn_holder_cannot_hold_insert";
 
 int id_of(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
 
-int refresh_display(DLG_cb_data_s*, void*, MT_call_data_s*) {
-  DSS_REFRSH_refresh_display();
-  return 0;
-}
-
 // ---- Turn Holder Bitmap (8097) ---------------------------------------------------------------
 
 void* create_picture(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
@@ -180,7 +175,7 @@ int build_dimension(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s
   data->shown = data->value;
   UI_CAM_STATUS_add_real(&entries[index], &data->value, row->label, nullptr, -1, row->id);
   entries[index].sensitive = UI_CUTTER_holder_items_sensitive(dialog);
-  MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, refresh_display, nullptr);
+  MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, UI_CUTTER_refresh_display, nullptr);
   return index + 1;
 }
 

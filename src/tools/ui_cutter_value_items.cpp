@@ -497,6 +497,11 @@ int UI_CUTTER__mfr_int(UI_CSTD_s* dialog, int attribute, UI_CSTD_custom_item_s* 
   return 1;
 }
 
+int UI_CUTTER_refresh_display(DLG_cb_data_s*, void*, MT_call_data_s*) {
+  DSS_REFRSH_refresh_display();
+  return 0;
+}
+
 // The item data (one real) as the value of a real status item; with a
 // dialog it is bound to the dialog's tool and the attribute.
 int UI_CUTTER__bld_real(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index,

@@ -50,6 +50,10 @@ int UI_CUTTER__mfr_length(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_CUTTER__mto_int(UI_CSTD_s* dialog, int attribute, UI_CSTD_custom_item_s* item);
 int UI_CUTTER__mfr_int(UI_CSTD_s* dialog, int attribute, UI_CSTD_custom_item_s* item);
 
+// The value-changed callback of the items whose value changes the drawing
+// of the tool: refreshes the graphics display.
+int UI_CUTTER_refresh_display(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
+
 // The common builder of the length and angle items: one real status item at
 // `index` with the item data (one real) as its value, bound to the dialog's
 // tool, the attribute and the item id (a null dialog binds no attribute);
