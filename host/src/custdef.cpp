@@ -34,6 +34,8 @@ constexpr Setting kDisplaySelected{"ont_display_selected_item", 1};
 constexpr Setting kDisplayTurning2d{"ont_display_turning_2d_workpiece", 0};
 constexpr Setting kDisplayOperationGeometry{"ont_display_operation_geometry", 0};
 constexpr Setting kSelectInAllViews{"ont_select_in_all_views", 0};
+// The colour index feature direction vectors are drawn in.
+constexpr Setting kFeatureAltDirectionColor{"ftr_alt_direction_color", 186};
 constexpr Setting kAutoSwitchView{"auto_switch_view", 1};
 constexpr Setting kCondensedToolView{"ont_condensed_tool_view", 0};
 constexpr Setting kShowToolDescription{"show_tool_description", 0};
@@ -72,6 +74,7 @@ int CP_ask_ont_display_turning_2d_workpiece() { return kDisplayTurning2d.ask(); 
 void CP_set_ont_display_turning_2d_workpiece(int on) { kDisplayTurning2d.set(on); }
 bool CCD_ask_ont_display_operation_geometry() { return kDisplayOperationGeometry.ask() != 0; }
 bool CCD_ask_ont_select_in_all_views() { return kSelectInAllViews.ask() != 0; }
+int CCD_ask_ftr_alt_direction_color() { return kFeatureAltDirectionColor.ask(); }
 
 int CP_ask_auto_switch_view() { return kAutoSwitchView.ask(); }
 void CP_set_auto_switch_view(int on) { kAutoSwitchView.set(on); }

@@ -431,6 +431,28 @@ bool CFI_is_file(const char* path) {
   return path && *path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int CFI_ask_file_exist(const char* path) { return CFI_is_file(path) ? 0 : 1; }
+
+void CFI_append_delimiter(std::string* directory) {
+  if (directory && !directory->empty() && directory->back() != '/') directory->push_back('/');
+}
+
+std::vector<std::string> CFI_split_search_path(const char* search_path) {
+  std::vector<std::string> parts;
+  if (!search_path) return parts;
+  std::string part;
+  for (const char* c = search_path;; ++c) {
+    if (*c == ':' || *c == '\0') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+      if (!*c) break;
+      continue;
+    }
+    part.push_back(*c);
+  }
+  return parts;
+}
+
 bool CFI_ask_write_access(const char* path) {
   struct stat st {};
   if (!path || !*path || ::stat(path, &st) != 0) return false;

@@ -166,3 +166,39 @@ int PART_ask_units_of_part(tag_t part) {
 namespace host::parts {
 int loaded_beside_work_part() { return static_cast<int>(side_parts().parts.size()); }
 }  // namespace host::parts
+
+// ---- part occurrences ---------------------------------------------------------------
+
+namespace {
+struct PartOccurrences {
+  std::map<tag_t, std::pair<tag_t, tag_t>> occurrences;  // part and parent occurrence
+};
+PartOccurrences& part_occurrences() { return host::context().slot<PartOccurrences>(); }
+}  // namespace
+
+std::string PART_ask_filename_of_tag(tag_t part) {
+  if (part == NULL_TAG) return {};
+  if (part == PART_ask_work_part()) return PART_ask_display_name(part, PART_DISPLAY_FULL);
+  auto it = side_parts().parts.find(part);
+  return it == side_parts().parts.end() ? std::string() : it->second.first;
+}
+
+bool PART_is_part_occurrence(tag_t tag) { return part_occurrences().occurrences.count(tag) != 0; }
+
+tag_t PART_ask_parent_occurrence(tag_t occurrence) {
+  auto it = part_occurrences().occurrences.find(occurrence);
+  return it == part_occurrences().occurrences.end() ? NULL_TAG : it->second.second;
+}
+
+std::string PART_ask_part_occ_filename(tag_t occurrence) {
+  auto it = part_occurrences().occurrences.find(occurrence);
+  return it == part_occurrences().occurrences.end() ? std::string() : PART_ask_filename_of_tag(it->second.first);
+}
+
+namespace host::parts {
+tag_t add_part_occurrence(tag_t part, tag_t parent) {
+  const tag_t occurrence = host::new_tag();
+  part_occurrences().occurrences[occurrence] = {part, parent};
+  return occurrence;
+}
+}  // namespace host::parts

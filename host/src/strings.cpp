@@ -155,3 +155,17 @@ std::string host::format(const char* format, ...) {
   va_end(args);
   return text;
 }
+
+namespace host {
+
+std::uint32_t string_hash(std::string_view text) {
+  // FNV-1a, 32 bits.
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+}  // namespace host

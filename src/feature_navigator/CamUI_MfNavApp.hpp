@@ -1,45 +1,155 @@
-// What the operation navigator's commands ask of the machining-feature
-// navigator, which the session holds (UI_CAM_ask_MFN): bringing it up to date
-// after objects were deleted or generated, and clearing its details panel
-// before objects go. The feature navigator implements these operations.
+// The machining-feature navigator: the tree-list application that shows the
+// machining features of the user's root part in its views, keeps the main
+// menubar's navigator buttons in step with its selection, answers its
+// context menu and offers the feature operations of the host's menus.
+//
+// The host makes it through MfNavAppFactory::Create(module root); everyone
+// else reaches it through UI_CAM_ask_MFN(). What the operation navigator's
+// commands ask of it: Update after objects were deleted or generated, the
+// view at position 1 refreshed after the create dialogs, and its details
+// panel cleared before objects go.
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include "host/nav/module_root.hpp"
+#include "host/nav/navigator.hpp"
+
+struct NAV_preview_s;
+struct CMEM_pool_s;
+struct SETUP;
+struct UI_MFM_data_t;
 
 namespace ZQS::CamUI {
 
-// One view of the feature navigator.
-class MfNavView {
- public:
-  virtual ~MfNavView() = default;
-  // Rebuilds what the view shows from the model.
-  virtual void Refresh() = 0;
+class MfNavColumn;
+class MfNavRegistryFilter;
+
+// A view of the feature navigator (the navigator framework's view).
+using MfNavView = Nav::NavigatorView;
+
+// The index of a view in creation order.
+enum UI_MFNAV_view_t : int {
+  UI_MFNAV_FEATURE_VIEW = 0,   // "Features"
+  UI_MFNAV_GROUP_VIEW = 1,     // "Groups"
+  UI_MFNAV_ASSEMBLY_VIEW = 2,  // the CAM assembly view
 };
 
-class MfNavDetailsPanel {
+// The details panel below the navigator's lists.
+class MfNavDetailsPanel : public Nav::NavigatorDialog {
  public:
-  virtual ~MfNavDetailsPanel() = default;
+  static int ThisClassId;
+  static OM::AttributeId m_featureTypeAttId, m_attrsAttId, m_bHideUndefinedAtributesAttId;
+  using Nav::NavigatorDialog::InitCreate;
   // Nothing when the panel has no tree; else stops the tree redrawing and
   // empties the panel.
-  virtual void Clear() = 0;
+  virtual void Clear();
 };
 
-class MfNavApp {
+class MfNavApp : public Nav::Navigator, public UI::IObserver {
  public:
-  virtual ~MfNavApp() = default;
-  // The navigator's update, then the state images of its items.
-  virtual void Update() = 0;
-  MfNavDetailsPanel* GetDetailsPanel() const { return m_detailsPanel; }
-  void SetDetailsPanel(MfNavDetailsPanel* panel) { m_detailsPanel = panel; }
-  // The navigator's views in their list order (the feature navigator owns them).
-  void AddView(MfNavView* view) { m_views.push_back(view); }
-  // The view at a position of the list; a position past its end raises
-  // std::out_of_range.
-  MfNavView* GetView(std::size_t position) const { return m_views.at(position); }
+  static int ThisClassId;
+  static OM::AttributeId m_dialogDataAttId, m_currentViewAttId, m_detailsPanelAttId, m_previewDlgAttId,
+      m_da1OpenAttId, m_currentFilterAttId, m_memPoolAttId, m_bShowPMIAttId, m_setupAttId,
+      m_bShowFeatureDirectionAttId;
+
+  // Life cycle: InitCreate (by the factory), Initialize, CreateViews (by the
+  // framework), Close; a later Initialize starts the navigator again.
+  using Nav::Navigator::InitCreate;
+  void InitCreate(Nav::NavigatorModuleRoot* root) override;
+  bool Initialize() override;
+  void CreateViews() override;
+  void Close() override;
+  void Refresh() override;
+  // The framework's update, then the state images of the items, then the
+  // selection is put back.
+  void Update() override;
+  void ClearAllViews() override;
+  void OnUpdateEnd() override;
+  void cascade_destroy() override;
+
+  const char* ShortName() override;
+  const char* LongName() override;
+  const char* Identifier() override;
+
+  // Views in creation order; a position past them raises the object
+  // model's index error.
+  Nav::NavigatorView* GetView(int position) const;
+  void SetCurrentView(UI_MFNAV_view_t view);
+  UI_MFNAV_view_t GetCurrentView();
+  // The view's columns in a new array of persistent memory (the caller
+  // frees it with SM_free; null for none); answers their number.
+  int GetColumnData(MfNavColumn*** columns, UI_MFNAV_view_t view);
+
+  // Menubar sensitivity for the selection of the active view.
+  virtual void HideByType(UI_MFNAV_view_t view);
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
+  void FreeMenu(TL_menu_entry_s* menu) override;
+  void OnMenuCommand(TL_tree_list* list, TL_cell_t* cell, int id, void* item_object) override;
+  bool OnNotify(int code, void* data) override;
+
+  void OnSelectionChanging() override;
+  void OnSelectionChanged() override;
+  bool IsPrivateSelection(const OM::TaggedObject* object) override;
+  bool OnPSCMFilter(unsigned tag) override;
+  void OnObjectCreated(OM::Object* object) override;
+  void OnObjectDeleted(OM::Object* object) override;
+  // What the module root tells the navigator as its observer.
+  void OnObjectCreated(OM::TaggedObject* object) override { OnObjectCreated(static_cast<OM::Object*>(object)); }
+  void OnObjectDeleted(OM::TaggedObject* object) override { OnObjectDeleted(static_cast<OM::Object*>(object)); }
+
+  // Filters: each gets its toggle command, named as the filter.
+  void AddFilter(Nav::NavigatorFilter* filter) override;
+  void RemoveFilter(Nav::NavigatorFilter* filter) override;
+  // Loads the saved filters of the registry and the part (none so far).
+  void LoadRuntimeFilters();
+
+  // Feature operations of the host's menus.
+  virtual void DisplayInformation();
+  virtual void CreateProcess();
+  virtual void ShowValidFeatureGroups();
+  virtual void CreateGeometryGroups();
+  virtual void TagFeatures();
+  virtual void ClearPreview(DLG_cb_data_s* cb);
+
+  // Attributes.
+  UI_MFM_data_t* GetDialogData() const;
+  void SetDialogData(UI_MFM_data_t* data);
+  MfNavDetailsPanel* GetDetailsPanel() const;
+  void SetDetailsPanel(MfNavDetailsPanel* panel);
+  NAV_preview_s* GetPreviewDlg() const;
+  void SetPreviewDlg(NAV_preview_s* box);
+  MfNavRegistryFilter* GetRuntimeFilter() const;
+  CMEM_pool_s* GetMemoryPool() const;
+  void SetMemoryPool(CMEM_pool_s* pool);
+  SETUP* GetSetup() const;
+  void SetSetup(SETUP* setup);
+  bool IsDA1Open() const;
+  void SetDA1Open(bool open);
+  bool GetShowPMI() const;
+  void SetShowPMI(bool show);
+  bool GetShowFeatureDirection() const;
+  // Stores the flag and shows or hides the features' direction vectors.
+  void SetShowFeatureDirection(bool show);
+  void SetShowFeatureDirectionImpl(bool show);
 
  private:
-  MfNavDetailsPanel* m_detailsPanel = nullptr;
-  std::vector<MfNavView*> m_views;
+  void logged();
+  void addCommands();
+  void addMcsFilters(bool observe);
+  void removeMcsFilters();
+  void reselect();
+};
+
+class MfNavAppFactory {
+ public:
+  static MfNavApp* Create(Nav::NavigatorModuleRoot* root);
 };
 
 }  // namespace ZQS::CamUI
+
+// The navigator's client of the host's selection service: registered while
+// the navigator takes part in the selection, dropped around builder dialogs.
+void UI_MFNAV_pscm_register();
+void UI_MFNAV_pscm_deregister();

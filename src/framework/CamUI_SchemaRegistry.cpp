@@ -70,6 +70,8 @@ namespace {
 const ModuleEntry* const kLibraryModules[] = {
     &kCstdBuilderDataObjectModule, &kCstdDataObjectModule, &kDrillSurfaceDataObjectModule, &kInspOntModule,
     &kUiCamInteropModule,          &kUiOntModule,                 &kToolDisplayModule,
+    &kMfNavModule,                 &kMfNavCommandsModule,         &kMfNavCamAssemblyViewModule,
+    &kMfNavCamAssemblyCommandsModule,
 };
 
 std::vector<ModuleEntry> library_module_list() {

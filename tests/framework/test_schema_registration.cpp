@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/CamUI_CstdBuilderDataObject.hpp"
@@ -12,6 +13,7 @@
 #include "framework/ui_cam_interop.hpp"
 #include "host/error.hpp"
 #include "host_test.hpp"
+#include "feature_navigator/CamUI_MfNavClasses.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_schema.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
@@ -42,6 +44,86 @@ const ExpectedClass kExpected[] = {
     {"ZQS::CamUI::InspOnt", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_app", 0x80000001, 0, &ZQS::CamUI::InspOnt::ThisClassId},
     {"ZQS::CamUI::InspOntItem", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_item", 0x80000002, 1,
      &ZQS::CamUI::InspOntItem::ThisClassId},
+    // The feature navigator: its CAM assembly commands and view, its commands, then its own module.
+    {"ZQS::CamUI::MfNavAutomaticCreateLinked", "ZQS::CamUI::MfNavCamAssemblyCommands", "ZQS::Nav::NavigatorCommand", 0x80000000, 0, &ZQS::CamUI::MfNavAutomaticCreateLinked::ThisClassId},
+    {"ZQS::CamUI::ShowCamAssemblyView", "ZQS::CamUI::MfNavCamAssemblyCommands", "ZQS::Nav::NavigatorCommand", 0x80000001, 0, &ZQS::CamUI::ShowCamAssemblyView::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemFilterSetting", "ZQS::CamUI::MfNavCamAssemblyCommands", "ZQS::Nav::NavigatorCommand", 0x80000002, 0, &ZQS::CamUI::MfNavCamAssemFilterSetting::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemGrouping", "ZQS::CamUI::MfNavCamAssemblyCommands", "ZQS::Nav::NavigatorCommand", 0x80000003, 0, &ZQS::CamUI::MfNavCamAssemGrouping::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemApplyFilter", "ZQS::CamUI::MfNavCamAssemblyCommands", "ZQS::Nav::NavigatorCommand", 0x80000004, 0, &ZQS::CamUI::MfNavCamAssemApplyFilter::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemUpdate", "ZQS::CamUI::MfNavCamAssemblyCommands", "ZQS::Nav::NavigatorCommand", 0x80000005, 0, &ZQS::CamUI::MfNavCamAssemUpdate::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyView", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorView", 0x80000000, 0, &ZQS::CamUI::MfNavCamAssemblyView::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyItem", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorItem", 0x80000001, 0, &ZQS::CamUI::MfNavCamAssemblyItem::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyNameColumn", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorColumn", 0x80000002, 0, &ZQS::CamUI::MfNavCamAssemblyNameColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyFeatureNameColumn", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorColumn", 0x80000003, 0, &ZQS::CamUI::MfNavCamAssemblyFeatureNameColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyOperationNameColumn", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorColumn", 0x80000004, 0, &ZQS::CamUI::MfNavCamAssemblyOperationNameColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyInstanceColumn", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorColumn", 0x80000005, 0, &ZQS::CamUI::MfNavCamAssemblyInstanceColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyMCSColumn", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorColumn", 0x80000006, 0, &ZQS::CamUI::MfNavCamAssemblyMCSColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyProgramColumn", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorColumn", 0x80000007, 0, &ZQS::CamUI::MfNavCamAssemblyProgramColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavCamAssemblyStatusColumn", "ZQS::CamUI::MfNavCamAssemblyView", "ZQS::Nav::NavigatorColumn", 0x80000008, 0, &ZQS::CamUI::MfNavCamAssemblyStatusColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavApproveChanges", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000001, 0, &ZQS::CamUI::MfNavApproveChanges::ThisClassId},
+    {"ZQS::CamUI::MfNavDeleteFeatures", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000002, 0, &ZQS::CamUI::MfNavDeleteFeatures::ThisClassId},
+    {"ZQS::CamUI::MfNavGroupByFeatureGroup", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000003, 0, &ZQS::CamUI::MfNavGroupByFeatureGroup::ThisClassId},
+    {"ZQS::CamUI::MfNavEditUserDefinedEvents", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000004, 1, &ZQS::CamUI::MfNavEditUserDefinedEvents::ThisClassId},
+    {"ZQS::CamUI::MfNavFindOperations", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000005, 0, &ZQS::CamUI::MfNavFindOperations::ThisClassId},
+    {"ZQS::CamUI::MfNavFindTools", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000006, 0, &ZQS::CamUI::MfNavFindTools::ThisClassId},
+    {"ZQS::CamUI::MfNavGroupByNone", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000007, 0, &ZQS::CamUI::MfNavGroupByNone::ThisClassId},
+    {"ZQS::CamUI::MfNavGroupByPart", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000008, 0, &ZQS::CamUI::MfNavGroupByPart::ThisClassId},
+    {"ZQS::CamUI::MfNavShowPMI", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000009, 0, &ZQS::CamUI::MfNavShowPMI::ThisClassId},
+    {"ZQS::CamUI::MfNavToggleFilterCommand", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x8000000a, 0, &ZQS::CamUI::MfNavToggleFilterCommand::ThisClassId},
+    {"ZQS::CamUI::MfNavActivateFiltersCommand", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x8000000b, 0, &ZQS::CamUI::MfNavActivateFiltersCommand::ThisClassId},
+    {"ZQS::CamUI::MfNavCreateFeatureProcess", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x8000000c, 0, &ZQS::CamUI::MfNavCreateFeatureProcess::ThisClassId},
+    {"ZQS::CamUI::MfNavApproveFeatureProcess", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x8000000d, 0, &ZQS::CamUI::MfNavApproveFeatureProcess::ThisClassId},
+    {"ZQS::CamUI::MfNavRedistributeGeometry", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x8000000e, 0, &ZQS::CamUI::MfNavRedistributeGeometry::ThisClassId},
+    {"ZQS::CamUI::MfNavRecreateProcess", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x8000000f, 0, &ZQS::CamUI::MfNavRecreateProcess::ThisClassId},
+    {"ZQS::CamUI::MfNavGenerateFeatureProcesses", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000010, 0, &ZQS::CamUI::MfNavGenerateFeatureProcesses::ThisClassId},
+    {"ZQS::CamUI::MfNavShowFeatureDirection", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000011, 0, &ZQS::CamUI::MfNavShowFeatureDirection::ThisClassId},
+    {"ZQS::CamUI::MfNavHideUndefinedAttributes", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000012, 0, &ZQS::CamUI::MfNavHideUndefinedAttributes::ThisClassId},
+    {"ZQS::CamUI::MfNavEditFeatureCSYS", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000013, 0, &ZQS::CamUI::MfNavEditFeatureCSYS::ThisClassId},
+    {"ZQS::CamUI::MfNavRefreshNavigator", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000014, 0, &ZQS::CamUI::MfNavRefreshNavigator::ThisClassId},
+    {"ZQS::CamUI::MfNavShowFeatureVolume", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000015, 0, &ZQS::CamUI::MfNavShowFeatureVolume::ThisClassId},
+    {"ZQS::CamUI::MfNavTeachFeatures", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000016, 0, &ZQS::CamUI::MfNavTeachFeatures::ThisClassId},
+    {"ZQS::CamUI::MfNavFlipDirection", "ZQS::CamUI::MfNavCommands", "ZQS::Nav::NavigatorCommand", 0x80000017, 0, &ZQS::CamUI::MfNavFlipDirection::ThisClassId},
+    {"ZQS::CamUI::MfNavModuleRoot", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorModuleRoot", 0x8000001f, 0, &ZQS::CamUI::MfNavModuleRoot::ThisClassId},
+    {"ZQS::CamUI::MfNavApp", "ZQS::CamUI::MfNav", "ZQS::Nav::Navigator", 0x80000020, 10, &ZQS::CamUI::MfNavApp::ThisClassId},
+    {"ZQS::CamUI::MfNavItem", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorItem", 0x80000021, 2, &ZQS::CamUI::MfNavItem::ThisClassId},
+    {"ZQS::CamUI::MfNavPartItem", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorItem", 0x80000022, 0, &ZQS::CamUI::MfNavPartItem::ThisClassId},
+    {"ZQS::CamUI::MfNavPMIItem", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorItem", 0x80000023, 0, &ZQS::CamUI::MfNavPMIItem::ThisClassId},
+    {"ZQS::CamUI::MfNavParamItem", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorItem", 0x80000024, 0, &ZQS::CamUI::MfNavParamItem::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureProcessItem", "ZQS::CamUI::MfNav", "ZQS::CamUI::MfNavParamItem", 0x80000025, 0, &ZQS::CamUI::MfNavFeatureProcessItem::ThisClassId},
+    {"ZQS::CamUI::MfNavDetailsPanel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorDialog", 0x80000026, 3, &ZQS::CamUI::MfNavDetailsPanel::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureDetails", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorView", 0x80000027, 0, &ZQS::CamUI::MfNavFeatureDetails::ThisClassId},
+    {"ZQS::CamUI::MfNavAttributeNameColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000028, 0, &ZQS::CamUI::MfNavAttributeNameColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavAttributeValueColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000029, 0, &ZQS::CamUI::MfNavAttributeValueColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavAttributeOverriddenColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x8000002a, 0, &ZQS::CamUI::MfNavAttributeOverriddenColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavAttributeOriginalValueColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x8000002b, 0, &ZQS::CamUI::MfNavAttributeOriginalValueColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavDetailsItem", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorItem", 0x8000002c, 8, &ZQS::CamUI::MfNavDetailsItem::ThisClassId},
+    {"ZQS::CamUI::MfNavColumn", "ZQS::CamUI::MfNav", "ZQS::NAV_column", 0x8000002d, 2, &ZQS::CamUI::MfNavColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureView", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorView", 0x8000002e, 0, &ZQS::CamUI::MfNavFeatureView::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureNameColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x8000002f, 0, &ZQS::CamUI::MfNavFeatureNameColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureTypeColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000030, 0, &ZQS::CamUI::MfNavFeatureTypeColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureOperationStatusColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000031, 0, &ZQS::CamUI::MfNavFeatureOperationStatusColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureSourceColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000032, 0, &ZQS::CamUI::MfNavFeatureSourceColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureAttributeOverriddenColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000033, 0, &ZQS::CamUI::MfNavFeatureAttributeOverriddenColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureAttributeColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000034, 0, &ZQS::CamUI::MfNavFeatureAttributeColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureGroupView", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorView", 0x80000035, 1, &ZQS::CamUI::MfNavFeatureGroupView::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureGroupNameColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000036, 0, &ZQS::CamUI::MfNavFeatureGroupNameColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavStartUDEColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000037, 0, &ZQS::CamUI::MfNavStartUDEColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavEndUDEColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000038, 0, &ZQS::CamUI::MfNavEndUDEColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavMultiGroupsColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000039, 0, &ZQS::CamUI::MfNavMultiGroupsColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureGroupOperationsColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x8000003a, 0, &ZQS::CamUI::MfNavFeatureGroupOperationsColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavMCSFilter", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorFilter", 0x8000003b, 2, &ZQS::CamUI::MfNavMCSFilter::ThisClassId},
+    {"ZQS::CamUI::MfNavBlankedFeatureFilter", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorFilter", 0x8000003c, 0, &ZQS::CamUI::MfNavBlankedFeatureFilter::ThisClassId},
+    {"ZQS::CamUI::MfNavRegistryFilter", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorFilter", 0x8000003d, 2, &ZQS::CamUI::MfNavRegistryFilter::ThisClassId},
+    {"ZQS::CamUI::MfNavPartFilter", "ZQS::CamUI::MfNav", "ZQS::CamUI::MfNavRegistryFilter", 0x8000003e, 0, &ZQS::CamUI::MfNavPartFilter::ThisClassId},
+    {"ZQS::CamUI::MfNavPMIDetails", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorView", 0x8000003f, 0, &ZQS::CamUI::MfNavPMIDetails::ThisClassId},
+    {"ZQS::CamUI::MfNavPMIParameterColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000040, 0, &ZQS::CamUI::MfNavPMIParameterColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavPMIValueColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000041, 0, &ZQS::CamUI::MfNavPMIValueColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavPMIExpressionColumn", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorColumn", 0x80000042, 0, &ZQS::CamUI::MfNavPMIExpressionColumn::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureGroupLevel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorGroupLevel", 0x80000043, 0, &ZQS::CamUI::MfNavFeatureGroupLevel::ThisClassId},
+    {"ZQS::CamUI::MfNavParamGroupLevel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorGroupLevel", 0x80000044, 0, &ZQS::CamUI::MfNavParamGroupLevel::ThisClassId},
+    {"ZQS::CamUI::MfNavPartGroupLevel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorGroupLevel", 0x80000045, 1, &ZQS::CamUI::MfNavPartGroupLevel::ThisClassId},
+    {"ZQS::CamUI::MfNavFeatureLevel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorGroupLevel", 0x80000046, 0, &ZQS::CamUI::MfNavFeatureLevel::ThisClassId},
+    {"ZQS::CamUI::MfNavPMILevel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorGroupLevel", 0x80000047, 0, &ZQS::CamUI::MfNavPMILevel::ThisClassId},
     {"ZQS::CamUI::MillToolDisplay", "ZQS::CamUI::MillToolDisplay", "ZQS::CamUI::ToolDisplay", 0x80000000, 0,
      &ZQS::CamUI::MillToolDisplay::ThisClassId},
     {"ZQS::CamUI::NcoptimToolPathDisplay", "ZQS::CamUI::ToolDisplay", "ZQS::CamUI::OntToolPathDisplay",
@@ -75,9 +157,8 @@ const ExpectedClass kExpected[] = {
      &ZQS::UI_ONT_ValueColumn::ThisClassId},
 };
 
-// Classes whose registrants come with the feature-navigator (7) and tool-path
-// (8) subsystems.
-const std::pair<int, int> kStillToCome[] = {{7, 79}, {8, 16}};
+// Classes whose registrants come with the tool-path (8) subsystem.
+const std::pair<int, int> kStillToCome[] = {{8, 16}};
 constexpr int kAllClasses = 116;
 constexpr int kAllAttributes = 202;
 
@@ -205,6 +286,102 @@ TEST(SchemaRegistration, AttributeRecordsCarryNumberPlaceTypeStorageAndFlags) {
     EXPECT_EQ(it->flags, r.flags) << r.attribute;
     EXPECT_EQ(it->referenced_class, r.referenced) << r.attribute;
   }
+}
+
+// The feature navigator's attribute records: number, type word (the type
+// code, 0xffff above it for a variable-length array), flags word, default
+// word and referenced class, in the order the classes declare them.
+TEST(SchemaRegistration, FeatureNavigatorAttributesCarryNumberTypeFlagsAndReference) {
+  struct Row {
+    const char* class_name;
+    const char* attribute;
+    unsigned number;
+    std::int32_t type_word;
+    int flags_word;
+    int default_word;
+    const char* referenced;
+  };
+  using namespace ZQS::OM;
+  const Row rows[] = {
+      {"ZQS::CamUI::MfNavApp", "m_dialogData", 0, type_word(15), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavApp", "m_detailsPanel", 2, type_word(4), 0x800001, kFlagReference, "ZQS::CamUI::MfNavDetailsPanel"},
+      {"ZQS::CamUI::MfNavApp", "m_previewDlg", 3, type_word(15), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavApp", "m_currentFilter", 5, type_word(4), 0x1, kFlagReference, "ZQS::CamUI::MfNavRegistryFilter"},
+      {"ZQS::CamUI::MfNavApp", "m_memPool", 6, type_word(15), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavApp", "m_setup", 8, type_word(4), 0x1, kFlagReference, "ZQS::SETUP"},
+      {"ZQS::CamUI::MfNavApp", "m_currentView", 1, type_word(3), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavApp", "m_da1Open", 4, type_word(0), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavApp", "m_bShowPMI", 7, type_word(0), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavApp", "m_bShowFeatureDirection", 9, type_word(0), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavItem", "m_fbmGeom", 10, type_word(4), 0x800001, kFlagReference, "ZQS::FBM_geom"},
+      {"ZQS::CamUI::MfNavItem", "m_ncfeat", 11, type_word(4), 0x800001, kFlagReference, "ZQS::NCFEAT"},
+      {"ZQS::CamUI::MfNavDetailsPanel", "m_featureType", 12, type_word(13), 0x201, 0, ""},
+      {"ZQS::CamUI::MfNavDetailsPanel", "m_attrs", 13, type_word(4, kArrayVariable), 0x800201, kFlagReference, "ZQS::CamUI::MfNavColumn"},
+      {"ZQS::CamUI::MfNavDetailsPanel", "m_bHideUndefinedAtributes", 14, type_word(0), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavDetailsItem", "m_features", 15, type_word(18), 0x800001, 0, "ZQS::OM::TaggedObject"},
+      {"ZQS::CamUI::MfNavDetailsItem", "m_strEditValue", 17, type_word(16), 0x10000201, 0, ""},
+      {"ZQS::CamUI::MfNavDetailsItem", "m_currentValue", 19, type_word(13), 0x201, 0, ""},
+      {"ZQS::CamUI::MfNavDetailsItem", "m_originalValue", 20, type_word(13), 0x201, 0, ""},
+      {"ZQS::CamUI::MfNavDetailsItem", "m_attributeType", 18, type_word(3), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavDetailsItem", "m_valueChanged", 16, type_word(0), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavDetailsItem", "m_sameCurrentValue", 21, type_word(0), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavDetailsItem", "m_sameOriginalValue", 22, type_word(0), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavColumn", "m_index", 24, type_word(3), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavColumn", "m_exist", 23, type_word(0), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavFeatureGroupView", "m_itemUnusedGroup", 25, type_word(4), 0x1, kFlagReference, "ZQS::Nav::NavigatorItem"},
+      {"ZQS::CamUI::MfNavMCSFilter", "m_mcsFilter", 26, type_word(4), 0x800001, kFlagReference, "ZQS::MFM_filter_mcs"},
+      {"ZQS::CamUI::MfNavMCSFilter", "m_navigator", 27, type_word(4), 0x1, kFlagReference, "ZQS::Nav::Navigator"},
+      {"ZQS::CamUI::MfNavRegistryFilter", "m_filter", 28, type_word(15), 0x1, 0, ""},
+      {"ZQS::CamUI::MfNavRegistryFilter", "m_filterRegistry", 29, type_word(16), 0x10000201, 0, ""},
+      {"ZQS::CamUI::MfNavPartGroupLevel", "m_machineComponents", 30, type_word(18), 0x800001, 0, "ZQS::OM::TaggedObject"},
+      {"ZQS::CamUI::MfNavEditUserDefinedEvents", "m_bEditStartEvents", 0, type_word(0), 0x1, 0, ""},
+  };
+  const auto classes = library_classes();
+  std::map<std::string, int> position;
+  for (const auto& r : rows) {
+    const auto& attributes = classes.at(r.class_name).attributes;
+    const int at = position[r.class_name]++;
+    ASSERT_LT(at, static_cast<int>(attributes.size())) << r.class_name;
+    const auto& a = attributes[static_cast<std::size_t>(at)];
+    EXPECT_EQ(a.name, r.attribute) << r.class_name << " declares its attributes in member order";
+    EXPECT_EQ(a.schema_id, kSchemaBase + r.number) << r.attribute;
+    EXPECT_EQ(a.type_word, r.type_word) << r.attribute;
+    EXPECT_EQ(a.storage, r.flags_word) << r.attribute;
+    EXPECT_EQ(a.flags, r.default_word) << r.attribute;
+    EXPECT_EQ(a.referenced_class, r.referenced) << r.attribute;
+  }
+  for (const auto& [name, count] : position)
+    EXPECT_EQ(static_cast<int>(classes.at(name).attributes.size()), count) << name << " has no other attributes";
+}
+
+// Each module numbers its attributes first, then its classes, from 0 without
+// gaps: "ZQS::CamUI::MfNav" 0-30 and 31-71, the commands 0 and 1-23.
+TEST(SchemaRegistration, FeatureNavigatorModulesNumberAttributesThenClasses) {
+  const std::tuple<const char*, int, int> modules[] = {
+      {"ZQS::CamUI::MfNav", 31, 41},
+      {"ZQS::CamUI::MfNavCommands", 1, 23},
+      {"ZQS::CamUI::MfNavCamAssemblyView", 0, 9},
+      {"ZQS::CamUI::MfNavCamAssemblyCommands", 0, 6},
+  };
+  int attributes = 0;
+  for (const auto& [module, attribute_count, class_count] : modules) {
+    std::vector<unsigned> attribute_numbers, class_numbers;
+    for (const auto& [name, info] : library_classes()) {
+      if (info.module != module) continue;
+      class_numbers.push_back(info.class_word - ZQS::OM::kSchemaBase);
+      for (const auto& a : info.attributes) attribute_numbers.push_back(a.schema_id - ZQS::OM::kSchemaBase);
+    }
+    std::sort(attribute_numbers.begin(), attribute_numbers.end());
+    std::sort(class_numbers.begin(), class_numbers.end());
+    std::vector<unsigned> expected_attributes(static_cast<std::size_t>(attribute_count));
+    std::iota(expected_attributes.begin(), expected_attributes.end(), 0u);
+    std::vector<unsigned> expected_classes(static_cast<std::size_t>(class_count));
+    std::iota(expected_classes.begin(), expected_classes.end(), static_cast<unsigned>(attribute_count));
+    EXPECT_EQ(attribute_numbers, expected_attributes) << module;
+    EXPECT_EQ(class_numbers, expected_classes) << module;
+    attributes += attribute_count;
+  }
+  EXPECT_EQ(attributes, 32) << "the feature navigator adds 32 attributes to the library's";
 }
 
 TEST(SchemaRegistration, NavigatorModuleNumbersAttributesThenClassesWithoutGaps) {

@@ -18,6 +18,14 @@ int library_class_count() {
   return count;
 }
 
+// Classes of the feature navigator's four modules.
+int feature_navigator_class_count() {
+  int count = 0;
+  for (const auto& info : OM_ask_registered_classes())
+    if (!info.from_host && info.module.starts_with("ZQS::CamUI::MfNav")) ++count;
+  return count;
+}
+
 bool still_mapped(const char* path) {
   void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
   if (!handle) return false;
@@ -48,6 +56,9 @@ TEST_F(LibraryLoad, LoadingRegistersTheClassesAndUnloadingRemovesThemAndTheLibra
     EXPECT_LT(builder, data);
     EXPECT_TRUE(OM_is_subclass(builder, data));
     EXPECT_GE(OM_ask_class_id_in_module("UI_ONT", "UI_ONT_app"), 0);
+    // The feature navigator's 79 classes are there before any navigator is made.
+    EXPECT_EQ(feature_navigator_class_count(), 79);
+    EXPECT_TRUE(OM_is_subclass(OM_ask_class_id("ZQS::CamUI::MfNavApp"), OM_ask_class_id("ZQS::Nav::Navigator")));
     // The library's create callback makes the object.
     ZQS::OM::Object* object = ZQS::OM::ObjectFactory::CreateObject(builder, ZQS::OM::kObjectMemory);
     EXPECT_TRUE(OM_is_object_of_class(object, data));
@@ -57,6 +68,8 @@ TEST_F(LibraryLoad, LoadingRegistersTheClassesAndUnloadingRemovesThemAndTheLibra
     EXPECT_EQ(library_class_count(), 0) << "round " << round;
     EXPECT_EQ(OM_ask_class_id("ZQS::CamUI::CstdDataObject"), -1);
     EXPECT_EQ(OM_ask_class_id_in_module("UI_ONT", "UI_ONT_app"), -1);
+    EXPECT_EQ(feature_navigator_class_count(), 0);
+    EXPECT_EQ(OM_ask_class_id("ZQS::CamUI::MfNavPMILevel"), -1);
     EXPECT_FALSE(still_mapped(path)) << "the library stayed in memory after it was unloaded";
   }
 }

@@ -157,15 +157,44 @@ TEST_F(SetupDeleteTest, MachineToolViewHandsTheToolDisplaysOverBeforeDeleting) {
   EXPECT_EQ(sample.record().deleted(), std::vector<unsigned>{holder->GetTag()});
 }
 
+// A feature navigator and a details panel that count what the deletion asks
+// of them: classes of the object model derived from the feature navigator's.
+struct CountingNavigator : ZQS::CamUI::MfNavApp {
+  static int ThisClassId;
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+struct CountingPanel : ZQS::CamUI::MfNavDetailsPanel {
+  static int ThisClassId;
+  int clears = 0;
+  void Clear() override { ++clears; }
+};
+int CountingNavigator::ThisClassId = 0;
+int CountingPanel::ThisClassId = 0;
+
+// Registers a test class for the scope.
+template <class T>
+class TestClass {
+ public:
+  TestClass(const char* name, const char* base)
+      : registrant_(new ZQS::OM::ClassRegistrant(name, 0, nullptr, &T::ThisClassId, 0, ZQS::OM::kRegistrantVersion, 0,
+                                                 nullptr, base, "Test", 0, nullptr, 0,
+                                                 ZQS::OM::create_in_place<T>, ZQS::OM::size_of_class<T>, nullptr,
+                                                 nullptr)) {}
+  ~TestClass() { ZQS::OM::ClassRegistrant::Destroy(registrant_); }
+  TestClass(const TestClass&) = delete;
+  TestClass& operator=(const TestClass&) = delete;
+  T* make() { return static_cast<T*>(ZQS::OM::ObjectFactory::CreateObject(T::ThisClassId, 1)); }
+
+ private:
+  ZQS::OM::ClassRegistrant* registrant_;
+};
+
 TEST_F(SetupDeleteTest, DeletionReportsToTheSelectionServiceAndTheFeatureNavigator) {
-  struct Panel : ZQS::CamUI::MfNavDetailsPanel {
-    int clears = 0;
-    void Clear() override { ++clears; }
-  } panel;
-  struct Navigator : ZQS::CamUI::MfNavApp {
-    int updates = 0;
-    void Update() override { ++updates; }
-  } mfn;
+  TestClass<CountingNavigator> navigator_class("Test::CountingNavigator", "ZQS::CamUI::MfNavApp");
+  TestClass<CountingPanel> panel_class("Test::CountingPanel", "ZQS::CamUI::MfNavDetailsPanel");
+  CountingNavigator& mfn = *navigator_class.make();
+  CountingPanel& panel = *panel_class.make();
   mfn.SetDetailsPanel(&panel);
   sample.record().mfn = &mfn;
   struct Case {
@@ -186,6 +215,8 @@ TEST_F(SetupDeleteTest, DeletionReportsToTheSelectionServiceAndTheFeatureNavigat
   }
   sample.record().mfn = nullptr;
   UNDO_ZQ_delete_all_marks();
+  OM_delete_object(&mfn);
+  OM_delete_object(&panel);
 }
 
 // The deletion fails after the rows left the views: the model is undone and

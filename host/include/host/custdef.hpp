@@ -29,6 +29,8 @@ void CP_set_ont_display_turning_2d_workpiece(int on);
 // off by default).
 bool CCD_ask_ont_display_operation_geometry();
 bool CCD_ask_ont_select_in_all_views();
+// Machining features: the colour of their direction vectors (186 by default).
+int CCD_ask_ftr_alt_direction_color();
 
 // Operation navigator: view preferences of its properties dialog.
 // Switch the navigator to the view of an object type created ("Switch View to Match Create", on by default).

@@ -146,6 +146,15 @@ int CFI_split_filespec(const char* path, std::string* directory, std::string* na
 int CFI_merge_filespec(const char* directory, const char* name, std::string* path);
 // True when the path names an existing regular file (links followed).
 bool CFI_is_file(const char* path);
+// Whether a file of that path exists: 0 when it does (a regular file), 1
+// when it does not (or the path is null or empty).
+int CFI_ask_file_exist(const char* path);
+// Ends a directory with the delimiter '/' unless it ends with one already
+// (an empty text stays empty).
+void CFI_append_delimiter(std::string* directory);
+// The directories of a search path: its parts between ':', in order, empty
+// parts left out.
+std::vector<std::string> CFI_split_search_path(const char* search_path);
 
 // Whether the user may write the file, or make files in the directory, as
 // the permission bits of its owner, group or others give it to the user

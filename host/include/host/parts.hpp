@@ -95,3 +95,18 @@ namespace host::parts {
 // Parts loaded by PART_load and not unloaded.
 int loaded_beside_work_part();
 }  // namespace host::parts
+
+// The file name of a part: the work part's, or that of a part loaded beside
+// it; "" for a tag that names no part.
+std::string PART_ask_filename_of_tag(tag_t part);
+// Part occurrences: a part placed in the assembly, under a parent
+// occurrence (0 for one placed in the root part).
+bool PART_is_part_occurrence(tag_t tag);
+tag_t PART_ask_parent_occurrence(tag_t occurrence);
+// The file name of the occurrence's part; "" for a tag that names no part
+// occurrence.
+std::string PART_ask_part_occ_filename(tag_t occurrence);
+namespace host::parts {
+// Host side: places the part in the assembly under the parent occurrence; answers the occurrence.
+tag_t add_part_occurrence(tag_t part, tag_t parent);
+}  // namespace host::parts

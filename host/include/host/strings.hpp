@@ -7,7 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+
 namespace host {
+
+// The host's hash of a text (UString::hash_value): an unsigned 32-bit value,
+// the same for the same text in every run.
+std::uint32_t string_hash(std::string_view text);
 
 // The translated form of a message text (the identity unless a translation
 // was installed in the context).

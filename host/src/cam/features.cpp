@@ -36,7 +36,11 @@ const host::cam::FeatureGeometryFacts* facts_of(const ZQS::PARAM* geometry) {
 }  // namespace
 
 unsigned int MFM_create_feature(const std::string& type, const std::string& name) {
-  const unsigned int tag = host::new_tag();
+  // A feature is an object of the object model: its tag is the object's.
+  auto* feature =
+      static_cast<ZQS::NCFEAT*>(ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NCFEAT, ZQS::OM::kObjectMemory));
+  feature->SetType(type, name);
+  const unsigned int tag = feature->GetTag();
   state().features[tag] = Feature{type, name};
   return tag;
 }

@@ -106,3 +106,34 @@ void PARAM_list_information(const PARAM* object) {
   }
 }
 
+
+#include "host/cam/features.hpp"
+
+namespace {
+const bool kInformationRegistered =
+    host::register_builtin_journal_interface("Information", [] { return std::make_unique<ZQS::JAM::Information>(); });
+}  // namespace
+
+namespace ZQS::JAM {
+
+void Information::DisplayObjectsInformation(int count, const std::uint32_t* tags) {
+  std::string line = "Information.DisplayObjectsInformation(" + std::to_string(count);
+  for (int i = 0; i < count && tags; ++i) line += (i ? " " : ", ") + std::to_string(tags[i]);
+  Record(line + ")");
+  if (count <= 0 || !tags) return;
+  BASE_LISTWIN_open_device();
+  for (int i = 0; i < count; ++i) {
+    if (const PARAM* object = CSO_ask_object_of_tag(tags[i])) {
+      PARAM_list_information(object);
+    } else if (const ZQS::NCFEAT* feature = MFM_ask_feature(tags[i])) {
+      base_ListWin_OutputString("Feature", feature->GetName().c_str());
+      base_ListWin_OutputString("Type", feature->GetTypeName().c_str());
+    } else {
+      base_ListWin_OutputInteger("Object", static_cast<int>(tags[i]));
+    }
+    base_ListWin_OutputSeparator();
+  }
+  BASE_LISTWIN_close_device();
+}
+
+}  // namespace ZQS::JAM

@@ -29,6 +29,7 @@ host::geom::AssemblyComponent* live(tag_t component) {
 }  // namespace
 
 tag_t ASSY_ask_root_part() { return state().root; }
+tag_t CONTEXT_ask_user_root_part() { return state().root ? state().root : PART_ask_work_part(); }
 void ASSY_set_root_part(tag_t part) { state().root = part; }
 
 tag_t ASSY_add_component(tag_t part, tag_t model) {

@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "host/cam/fbm_geom.hpp"
+#include "host/cam/features.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/units.hpp"
@@ -200,9 +204,35 @@ std::string PART_ask_display_name(tag_t part, int kind) {
 
 using host::geom::Entity;
 
+namespace {
+
+constexpr int kMcsSubtype = 30;
+
+// The subtype of a machining object (type 105); 0 for any other tag.
+int machining_subtype(tag_t tag) {
+  const PARAM* object = CSO_ask_object_of_tag(tag);
+  const SETUP* setup = SETUP_ask_current_setup();
+  if (!object || !setup || !setup->holds(object)) return 0;
+  if (CAM_is_of_class(object, CAM_CLASS_MILL_ORIENT)) return kMcsSubtype;
+  return CAM_is_of_class(object, CAM_CLASS_FBM_GEOM) ? FBM_kFeatureGroupSubtype : 0;
+}
+
+tag_t next_machining_object(tag_t after) {
+  for (tag_t tag = OM_ask_next_object_tag(after); tag; tag = OM_ask_next_object_tag(tag))
+    if (machining_subtype(tag)) return tag;
+  return NULL_TAG;
+}
+
+}  // namespace
+
 int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype) {
   *type = 0;
   *subtype = 0;
+  if (const int machining = machining_subtype(tag)) {
+    *type = ENTITY_MACHINING_OBJECT;
+    *subtype = machining;
+    return 0;
+  }
   if (const Entity* e = host::geom::find(tag)) {
     *type = e->type;
     *subtype = e->subtype;
@@ -327,6 +357,7 @@ int OBJ_ask_color(tag_t object) {
 
 tag_t RM_start_type_cycle_in_part(tag_t part, int type) {
   if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
+  if (type == ENTITY_MACHINING_OBJECT) return next_machining_object(NULL_TAG);
   for (const auto& [tag, e] : host::geom::state().entities)
     if (e.type == type) return tag;
   return NULL_TAG;
@@ -347,6 +378,7 @@ int PX_face_ask_type(tag_t face) {
 
 tag_t RM_cycle_by_type(tag_t part, int type, tag_t object) {
   if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
+  if (type == ENTITY_MACHINING_OBJECT) return next_machining_object(object);
   const auto& entities = host::geom::state().entities;
   for (auto it = entities.upper_bound(object); it != entities.end(); ++it)
     if (it->second.type == type) return it->first;

@@ -8,6 +8,7 @@
 namespace {
 
 struct PendingUpdate {
+  bool locked = false;
   std::vector<tag_t> entities;  // to delete
   std::vector<host::geom::ChangedObject> changed;
   std::vector<host::geom::ChangedObject> last_updated;
@@ -55,6 +56,13 @@ void UPDATE_log_entity_to_update(tag_t entity) {
 
 int UPDATE_do_update() { return run_update(true); }
 bool UPDATE_is_update_in_progress() { return pending().running > 0; }
+
+bool UPDATE_lock(bool on) {
+  const bool previous = pending().locked;
+  pending().locked = on;
+  return previous;
+}
+bool UPDATE_is_locked() { return pending().locked; }
 int UPDATE_do_update_hidden() { return run_update(false); }
 
 namespace host::geom {

@@ -1,19 +1,33 @@
 #include "host/nav/navigator.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "host/nav/module_root.hpp"
 #include "host/nav/output.hpp"
+#include "host/toolkit/selection_sync.hpp"
 
 namespace ZQS::Nav {
 
+std::vector<std::uint32_t> SelectionManager::GetSelectedTags() const {
+  return navigator_ ? navigator_->GetSelectedTags() : std::vector<std::uint32_t>{};
+}
+
 void Navigator::InitCreate() {}
+
+void Navigator::InitCreate(NavigatorModuleRoot* root) {
+  InitCreate();
+  root_ = root;
+  if (root) root->AddNavigator(this);
+  if (!manager_) manager_ = ZQTL_create_tree_manager(this);
+}
 
 bool Navigator::Initialize() {
   if (views_.empty()) CreateViews();
-  return !views_.empty();
+  initialized_ = !views_.empty();
+  return initialized_;
 }
 
 void Navigator::Show(bool show) {
@@ -24,8 +38,50 @@ void Navigator::Show(bool show) {
     ZQTL_hide_window(manager_);
 }
 
+void Navigator::deleteCommandsAndFilters() {
+  auto commands = std::move(commands_);
+  commands_.clear();
+  by_id_.clear();
+  by_name_.clear();
+  for (NavigatorCommand* c : commands) OM_delete_object(c);
+  auto filters = std::move(filters_);
+  filters_.clear();
+  for (NavigatorFilter* f : filters) OM_delete_object(f);
+}
+
+void Navigator::Close() {
+  auto views = std::move(views_);
+  views_.clear();
+  active_ = nullptr;
+  for (NavigatorView* v : views) OM_delete_object(v);
+  deleteCommandsAndFilters();
+  initialized_ = false;
+}
+
+void Navigator::Save() {
+  for (NavigatorView* v : views_) {
+    TL_tree_list* list = v->GetTreeList();
+    if (!list) continue;
+    for (int i = 0; i < v->GetNumberOfCols(); ++i) NAV_record_column_width(v->GetColumn(i), list);
+  }
+}
+
+void Navigator::Refresh() {
+  for (NavigatorView* v : views_) v->Refresh();
+}
+
+void Navigator::Update() {
+  for (NavigatorView* v : views_) v->Update();
+}
+
+void Navigator::ClearAllViews() {
+  for (NavigatorView* v : views_) v->Clear();
+}
+
 void Navigator::AddView(NavigatorView* view) {
-  if (view && std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
+  if (!view || std::find(views_.begin(), views_.end(), view) != views_.end()) return;
+  views_.push_back(view);
+  if (manager_ && !view->GetTreeList()) view->SetTreeList(ZQTL_create_tree_list(manager_));
 }
 
 NavigatorView* Navigator::GetView(int index) const {
@@ -41,10 +97,143 @@ NavigatorView* Navigator::FindView(const char* name) const {
 void Navigator::SetActiveView(NavigatorView* view) {
   AddView(view);
   active_ = view;
+  if (manager_ && view && view->GetTreeList()) ZQTL_show_tree_list(manager_, view->GetTreeList());
 }
 
-void Navigator::ClearAllViews() {
-  for (NavigatorView* v : views_) v->Clear();
+void Navigator::AddCommand(NavigatorCommand* command) {
+  if (!command) return;
+  auto& same_id = by_id_[command->GetId()];
+  if (std::find(same_id.begin(), same_id.end(), command) != same_id.end()) return;
+  commands_.push_back(command);
+  same_id.push_back(command);
+  by_name_[command->GetCommandName()].push_back(command);
+}
+
+void Navigator::RemoveCommand(NavigatorCommand* command) {
+  if (!command) return;
+  auto forget = [command](auto& index, const auto& key) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    std::erase(it->second, command);
+    if (it->second.empty()) index.erase(it);
+  };
+  forget(by_id_, command->GetId());
+  forget(by_name_, std::string(command->GetCommandName()));
+  commands_.erase(std::remove(commands_.begin(), commands_.end(), command), commands_.end());
+}
+
+NavigatorCommand* Navigator::FindCommand(int id) const {
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second.front();
+}
+
+NavigatorCommand* Navigator::FindCommandByName(const char* name) const {
+  if (!name) return nullptr;
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second.front();
+}
+
+bool Navigator::OnCommand(int id, TL_cell_t* cell, void* item_object) {
+  (void)item_object;
+  NavigatorCommand* command = FindCommand(id);
+  if (!command) return false;
+  NavigatorView* view = command->GetView() ? command->GetView() : active_;
+  return command->Execute(view, cell ? cell->column : -1);
+}
+
+TL_menu_entry_s* Navigator::OnUpdateContextMenu(NavigatorView* view, int column, TL_menu_entry_s* rows) {
+  for (TL_menu_entry_s* row = rows; row; row = TL_menu_next(row)) {
+    if (row->type != TL_MENU_COMMAND) continue;
+    NavigatorCommand* command = FindCommand(row->id);
+    if (!command) continue;
+    if (command->IsToggle()) row->flags |= command->IsChecked() ? TL_MENU_CHECKED : TL_MENU_UNCHECKED;
+    if (!command->CanExecute(command->GetView() ? command->GetView() : view, column))
+      row->flags |= TL_MENU_INSENSITIVE;
+  }
+  return rows;
+}
+
+void Navigator::AddFilter(NavigatorFilter* filter) {
+  if (filter && std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) filters_.push_back(filter);
+}
+
+void Navigator::RemoveFilter(NavigatorFilter* filter) {
+  filters_.erase(std::remove(filters_.begin(), filters_.end(), filter), filters_.end());
+}
+
+NavigatorFilter* Navigator::FindFilter(const char* name) const {
+  for (NavigatorFilter* f : filters_)
+    if (name && std::strcmp(f->GetName(), name) == 0) return f;
+  return nullptr;
+}
+
+NavigatorFilter* Navigator::GetFilter(int index) const {
+  return index >= 0 && index < GetNumberOfFilters() ? filters_[index] : nullptr;
+}
+
+bool Navigator::KeepsObject(OM::Object* object) const {
+  if (!filtering_) return true;
+  for (NavigatorFilter* f : filters_)
+    if (f->IsActive() && !f->DoFilterObject(object)) return false;
+  return true;
+}
+
+std::vector<std::uint32_t> Navigator::GetSelectedTags() const {
+  std::vector<std::uint32_t> tags;
+  if (!active_) return tags;
+  for (NavigatorItem* item : active_->GetSelectedItems())
+    if (const std::uint32_t tag = item->GetObjectTag()) tags.push_back(tag);
+  return tags;
+}
+
+void Navigator::DeselectAll() {
+  TL_tree_list* list = GetTreeList();
+  if (!list) return;
+  for (TL_item_s* row = TL_ask_first_selected_item(list); row;) {
+    TL_item_s* next = TL_ask_next_selected_item(list, row);
+    TL_select_item(list, row, TL_SELECT_REMOVE);
+    row = next;
+  }
+}
+
+void Navigator::SelectObjects(const std::vector<std::uint32_t>& tags) {
+  TL_tree_list* list = GetTreeList();
+  if (!list || !active_) return;
+  for (std::uint32_t tag : tags)
+    if (NavigatorItem* item = active_->GetItemOfTag(tag)) TL_select_item(list, item->GetTreeItem(), TL_SELECT_ADD);
+}
+
+void Navigator::OnSelectionChanged() {
+  if (client_ == kNoSelectionClient) return;
+  std::vector<std::uint32_t> reported;
+  for (std::uint32_t tag : GetSelectedTags()) {
+    auto* object = dynamic_cast<OM::TaggedObject*>(OM_ask_object_of_tag(tag));
+    if (object && IsPrivateSelection(object)) continue;
+    reported.push_back(tag);
+  }
+  PSCM_tags_selected(client_, reported);
+}
+
+bool Navigator::IsPrivateSelection(const OM::TaggedObject* object) {
+  (void)object;
+  return false;
+}
+
+bool Navigator::OnPSCMFilter(unsigned tag) {
+  (void)tag;
+  return true;
+}
+
+void Navigator::OnPSCMNotify(int reason, std::uint32_t tag) {
+  TL_tree_list* list = GetTreeList();
+  if (!list || !active_) return;
+  NavigatorItem* item = active_->GetItemOfTag(tag);
+  if (!item || !item->GetTreeItem()) return;
+  TL_select_item(list, item->GetTreeItem(), reason == PSCM_REASON_SELECTED ? TL_SELECT_ADD : TL_SELECT_REMOVE);
+}
+
+void Navigator::OnObjectDeleted(OM::Object* object) {
+  for (NavigatorView* v : views_) v->OnObjectDeleted(object);
 }
 
 TL_tree_list* Navigator::GetTreeList() const { return active_ ? active_->GetTreeList() : nullptr; }
@@ -59,13 +248,24 @@ int Navigator::ExportToSpreadsheet(const char* title) {
   return list ? NAV_output_spreadsheet(list, title) : 0;
 }
 
+bool Navigator::OnNotify(int code, void* data) {
+  (void)data;
+  if (code == TL_NOTIFY_SELECTION_BEGIN) OnSelectionChanging();
+  if (code == TL_NOTIFY_SELECTION_END) OnSelectionChanged();
+  return false;
+}
+
 void Navigator::cascade_destroy() {
-  // Views go with their navigator; their rows' items with the rows.
+  // Views, commands and filters go with their navigator; rows' items with the rows.
   auto views = std::move(views_);
   views_.clear();
   active_ = nullptr;
   for (NavigatorView* v : views) OM_delete_object(v);
+  deleteCommandsAndFilters();
+  if (root_) root_->RemoveNavigator(this);
+  root_ = nullptr;
   ZQTL_tree_list_application::cascade_destroy();
+  manager_ = nullptr;
 }
 
 void NavigatorDialog::InitCreate(MT_dialog_s* dialog, int flags) {
@@ -80,22 +280,98 @@ void NavigatorView::InitCreate(Navigator* navigator, const char* name) {
   if (navigator) navigator->AddView(this);
 }
 
+void NavigatorView::fill(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* parent, int depth) {
+  // A grouping deeper than any model is a loop of the levels.
+  constexpr int kMaxDepth = 64;
+  if (!level || depth > kMaxDepth) return;
+  std::vector<OM::Object*> objects;
+  if (object)
+    level->GetChildObjects(object, objects);
+  else
+    level->GetGroupObjects(objects);
+  for (OM::Object* o : objects) {
+    if (navigator_ && !navigator_->KeepsObject(o)) continue;
+    NavigatorItem* item = level->DoCreateItem(o, parent);
+    if (!item) continue;
+    AddItem(item);
+    UpdateColumns(item);
+    fill(level->GetChildGroup(), o, item, depth + 1);
+  }
+}
+
 void NavigatorView::OnInitialUpdate() {
+  if (!list_ && navigator_ && navigator_->GetTreeManager())
+    SetTreeList(ZQTL_create_tree_list(navigator_->GetTreeManager()));
   CreateColumns();
+  loadRows();
+}
+
+void NavigatorView::loadRows() {
+  NavigatorItem* root = CreateRootItem();
+  if (root) {
+    AddItem(root);
+    UpdateColumns(root);
+  }
+  if (level_) {
+    level_->OnInitialize();
+    fill(level_, nullptr, root, 0);
+    return;
+  }
   std::vector<OM::Object*> objects;
   LoadObjects(objects);
   AddItems(objects);
+}
+
+NavigatorItem* NavigatorView::CreateItem(OM::Object* object, NavigatorItem* parent) {
+  const int id = OM_ask_class_id("ZQS::Nav::NavigatorItem");
+  auto* item = static_cast<NavigatorItem*>(OM::ObjectFactory::CreateObject(id, OM::kObjectMemory));
+  item->InitCreate(object, this, parent);
+  return item;
 }
 
 void NavigatorView::LoadObjects(std::vector<OM::Object*>& objects) {
   if (navigator_) objects = navigator_->GetSelectedObjects();
 }
 
-void NavigatorView::AddItems(const std::vector<OM::Object*>& objects) { (void)objects; }
+void NavigatorView::AddItems(const std::vector<OM::Object*>& objects) {
+  for (OM::Object* o : objects) {
+    if (navigator_ && !navigator_->KeepsObject(o)) continue;
+    NavigatorItem* item = CreateItem(o, nullptr);
+    if (!item) continue;
+    AddItem(item);
+    UpdateColumns(item);
+  }
+}
 
 void NavigatorView::OnSelectItem(NavigatorItem* item, bool selected) {
   (void)item;
   (void)selected;
+}
+
+void NavigatorView::Refresh() {
+  if (!list_) return;
+  // The columns are the view's already: only the rows are made again, and
+  // the rows of the objects selected before are selected again.
+  std::vector<std::uint32_t> selected;
+  for (NavigatorItem* item : GetSelectedItems())
+    if (const std::uint32_t tag = item->GetObjectTag()) selected.push_back(tag);
+  Clear();
+  loadRows();
+  for (std::uint32_t tag : selected)
+    if (NavigatorItem* item = GetItemOfTag(tag)) TL_select_item(list_, item->GetTreeItem(), TL_SELECT_ADD);
+}
+
+void NavigatorView::Update() {
+  for (NavigatorItem* item : GetItems()) UpdateColumns(item);
+}
+
+void NavigatorView::Redraw() {
+  if (list_) TL_redraw(list_);
+}
+
+void NavigatorView::OnObjectDeleted(OM::Object* object) {
+  if (!list_ || !object) return;
+  for (NavigatorItem* item = GetItem(object); item; item = GetItem(object)) TL_delete_item(list_, item->GetTreeItem());
 }
 
 void NavigatorView::SetTreeList(TL_tree_list* list) {
@@ -121,6 +397,7 @@ void NavigatorView::placeColumns() {
 void NavigatorView::AddColumn(NavigatorColumn* column) {
   if (!column || std::find(columns_.begin(), columns_.end(), column) != columns_.end()) return;
   columns_.push_back(column);
+  by_title_.emplace(column->ask_title(), column);
   placeColumns();
 }
 
@@ -128,11 +405,62 @@ NavigatorColumn* NavigatorView::GetColumn(int index) const {
   return index >= 0 && index < GetNumberOfCols() ? columns_[index] : nullptr;
 }
 
+NavigatorColumn* NavigatorView::FindColumn(const char* title) const {
+  if (!title) return nullptr;
+  auto it = by_title_.find(title);
+  return it == by_title_.end() ? nullptr : it->second;
+}
+
+bool NavigatorView::SetColumnData(const std::vector<NavigatorColumn*>& columns) {
+  for (NavigatorColumn* c : columns)
+    if (!c || c->GetView() != this) return false;
+  columns_ = columns;
+  by_title_.clear();
+  for (NavigatorColumn* c : columns_) by_title_.emplace(c->ask_title(), c);
+  placeColumns();
+  return true;
+}
+
 void NavigatorView::AddItem(NavigatorItem* item) {
   if (!list_ || !item) return;
   NavigatorItem* parent = item->GetParent();
   TL_item_s* parent_row = parent && parent->GetTreeItem() ? parent->GetTreeItem() : TL_ITEM_ROOT;
   TL_insert_item(list_, parent_row, TL_ITEM_LAST, item->GetDisplayName(), item);
+}
+
+NavigatorItem* NavigatorView::GetItem(const OM::Object* object) const {
+  if (!list_ || !object) return nullptr;
+  for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row)) {
+    auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list_, row));
+    if (item && item->GetObject() == object) return item;
+  }
+  return nullptr;
+}
+
+NavigatorItem* NavigatorView::GetItemOfTag(std::uint32_t tag) const {
+  if (!list_ || !tag) return nullptr;
+  for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row)) {
+    auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list_, row));
+    if (item && item->GetObjectTag() == tag) return item;
+  }
+  return nullptr;
+}
+
+std::vector<NavigatorItem*> NavigatorView::GetSelectedItems() const {
+  std::vector<NavigatorItem*> items;
+  if (!list_) return items;
+  items.reserve(static_cast<std::size_t>(TL_ask_selected_count(list_)));
+  for (TL_item_s* row = TL_ask_first_selected_item(list_); row; row = TL_ask_next_selected_item(list_, row))
+    if (auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list_, row))) items.push_back(item);
+  return items;
+}
+
+std::vector<NavigatorItem*> NavigatorView::GetItems() const {
+  std::vector<NavigatorItem*> items;
+  if (!list_) return items;
+  for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row))
+    if (auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list_, row))) items.push_back(item);
+  return items;
 }
 
 void NavigatorView::UpdateColumns(NavigatorItem* item) {
@@ -145,8 +473,11 @@ void NavigatorView::Clear() {
 }
 
 void NavigatorView::cascade_destroy() {
+  Clear();
+  if (navigator_ && navigator_->GetModuleRoot()) navigator_->GetModuleRoot()->UnregisterObserver(this);
   auto columns = std::move(columns_);
   columns_.clear();
+  by_title_.clear();
   for (NavigatorColumn* c : columns) OM_delete_object(c);
   OM::MethodicObject::cascade_destroy();
 }
@@ -157,10 +488,28 @@ void NavigatorItem::InitCreate(OM::Object* object, NavigatorView* view, Navigato
   parent_ = parent;
 }
 
+void NavigatorItem::InitCreate(NavigatorView* view, NavigatorItem* parent, const char* text) {
+  InitCreate(nullptr, view, parent);
+  SetDisplayName(text);
+}
+
 void NavigatorItem::OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) {
   (void)list;
   (void)cell;
   if (view_) view_->OnSelectItem(this, selected);
+}
+
+int NavigatorItem::OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) {
+  (void)list;
+  (void)cell;
+  (void)text;
+  return TL_LABEL_EDIT_REFUSED;
+}
+
+void NavigatorItem::OnRemoveFromTree(TL_tree_list* list, TL_item_s* item) {
+  (void)list;
+  (void)item;
+  OM_delete_object(this);
 }
 
 void NavigatorColumn::InitCreate(NavigatorView* view, const char* title, int kind, int width) {
@@ -190,6 +539,61 @@ void NavigatorColumn::SetItemValueDouble(NavigatorItem* item, double value) {
 
 void NavigatorColumn::SetItemValueBoolean(NavigatorItem* item, bool value) {
   SetItemValueText(item, value ? "1" : "0");
+}
+
+void NavigatorCommand::InitCreate(NavigatorView* view, int id, const char* label) {
+  view_ = view;
+  id_ = id;
+  label_ = label ? label : "";
+}
+
+bool NavigatorCommand::Execute(NavigatorView* view, int column) {
+  if (!CanExecute(view, column)) return false;
+  DoExecute(view, column);
+  return true;
+}
+
+namespace {
+int frozen_count(const NavigatorView* view) {
+  TL_tree_list* list = view ? view->GetTreeList() : nullptr;
+  return list ? TL_ask_column_property(list, 0, TL_COLUMN_FROZEN_COUNT) : 0;
+}
+}  // namespace
+
+bool FreezeColumns::CanExecute(NavigatorView* view, int column) {
+  return view && view->GetTreeList() && column >= 0 && column < view->GetNumberOfCols() &&
+         frozen_count(view) != column + 1;
+}
+
+void FreezeColumns::DoExecute(NavigatorView* view, int column) {
+  TL_set_column_property(view->GetTreeList(), 0, TL_COLUMN_FROZEN_COUNT, column + 1);
+}
+
+bool UnFreezeColumns::CanExecute(NavigatorView* view, int column) {
+  (void)column;
+  return frozen_count(view) > 0;
+}
+
+void UnFreezeColumns::DoExecute(NavigatorView* view, int column) {
+  (void)column;
+  TL_set_column_property(view->GetTreeList(), 0, TL_COLUMN_FROZEN_COUNT, 0);
+}
+
+void NavigatorFilter::InitCreate(const char* name) { name_ = name ? name : ""; }
+
+void NavigatorGroupLevel::InitCreate(NavigatorView* view, const char* name, int traversal) {
+  view_ = view;
+  name_ = name ? name : "";
+  traversal_ = traversal;
+}
+
+void NavigatorGroupLevel::SetChildGroup(NavigatorGroupLevel* level) {
+  child_ = level;
+  if (level) level->SetParentGroup(this);
+}
+
+NavigatorItem* NavigatorGroupLevel::DoCreateItem(OM::Object* object, NavigatorItem* parent) {
+  return view_ ? view_->CreateItem(object, parent) : nullptr;
 }
 
 }  // namespace ZQS::Nav

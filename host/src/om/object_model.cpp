@@ -327,6 +327,7 @@ void ClassRegistrant::Destroy(ClassRegistrant* registrant) { delete registrant; 
 // ---------------------------------------------------------------------------
 
 Object::~Object() = default;
+void Object::disconnect() { cascade_disconnect(); }
 void Object::destroy() { cascade_destroy(); }
 void Object::cascade_destroy() {}
 
@@ -384,6 +385,17 @@ void Object::SetReferencedObject(const AttributeId& id, Object* value) {
 void Object::SetPointer(const AttributeId& id, void* value) { ObjectAccess::slot(this, id, kKindPointer) = value; }
 void Object::SetFunction(const AttributeId& id, OM_function_s value) {
   ObjectAccess::slot(this, id, kKindFunction) = value;
+}
+
+std::uint32_t Object::GetReferencedTag(const AttributeId& id) const {
+  return get_or<std::uint32_t>(ObjectAccess::slot(this, id, kKindReference), 0);
+}
+void Object::SetReferencedTag(const AttributeId& id, std::uint32_t tag) {
+  Value& v = ObjectAccess::slot(this, id, kKindReference);
+  if (tag)
+    v = tag;
+  else
+    v = std::monostate{};
 }
 
 std::uint32_t Object::GetTagValue(const AttributeId& id) const {
@@ -589,6 +601,7 @@ void OM_delete_object(Object* object) {
     ERROR_raise(kAttributeError, __FILE__, __LINE__, "the object was not created by the object factory");
   void* memory = r->memory;
   const std::uint32_t tag = object->GetTag();
+  object->disconnect();
   object->destroy();
   s.objects.erase(tag);
   object->~Object();

@@ -1085,6 +1085,7 @@ int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* i
   session.open();
   const int answer = session.ended() ? session.answer() : host::context().driver().runDialog(session);
   session.takeDown();
+  host::drop_tree_controls(&session);
   return answer;
 }
 

@@ -13,6 +13,9 @@ struct Client {
   std::string name;
   PSCM_notify_fn_t notify = nullptr;
   void* data = nullptr;
+  int kind = 0;
+  PSCM_filter_fn_t filter = nullptr;
+  PSCM_client_notify_fn_t client_notify = nullptr;
 };
 
 struct SyncState {
@@ -39,9 +42,15 @@ void tell_others(int reporter, tag_t tag, bool selected) {
   for (int id : ids) {
     auto& clients = state().clients;
     auto it = clients.find(id);
-    if (it == clients.end() || !it->second.notify) continue;
+    if (it == clients.end()) continue;
     Client c = it->second;
-    c.notify(id, tag, selected, c.data);
+    if (c.client_notify) {
+      tag_t use = tag;
+      if (c.filter && c.filter(tag, &use, c.data) != PSCM_FILTER_ACCEPT) continue;
+      c.client_notify(selected ? PSCM_REASON_SELECTED : PSCM_REASON_DESELECTED, use, c.data);
+      continue;
+    }
+    if (c.notify) c.notify(id, tag, selected, c.data);
   }
 }
 
@@ -53,6 +62,39 @@ int PSCM_register_client(const char* name, PSCM_notify_fn_t notify, void* data) 
   s.clients[id] = Client{name ? name : "", notify, data};
   return id;
 }
+
+int PSCM_client_register(int kind, int final_flag, PSCM_filter_fn_t filter, PSCM_client_notify_fn_t notify,
+                         void* data, int* client) {
+  (void)final_flag;
+  SyncState& s = state();
+  const int id = s.next_id++;
+  Client c;
+  c.name = "client";
+  c.data = data;
+  c.kind = kind;
+  c.filter = filter;
+  c.client_notify = notify;
+  s.clients[id] = c;
+  if (client) *client = id;
+  return 0;
+}
+
+int PSCM_client_deregister(int client) {
+  if (client == host::kGraphicsWindowClient || !state().clients.count(client)) return PSCM_ERROR_NO_CLIENT;
+  PSCM_unregister_client(client);
+  return 0;
+}
+
+int PSCM_tags_selected(int client, const std::vector<tag_t>& tags) {
+  if (!state().clients.count(client)) return PSCM_ERROR_NO_CLIENT;
+  for (tag_t tag : tags) {
+    int type = 0, subtype = 0;
+    if (DISP_ask_displayable(tag, &type, &subtype)) PSCM_report_selected(client, tag, type, subtype);
+  }
+  return 0;
+}
+
+int PSCM_notify_user_event(int client) { return PSCM_user_event(client); }
 
 void PSCM_unregister_client(int client) {
   if (client == host::kGraphicsWindowClient) return;
@@ -125,6 +167,11 @@ std::vector<tag_t> selection_list(int list) {
 }
 
 int active_selection_client() { return state().active; }
+bool selection_client_registered(int client) { return state().clients.count(client) != 0; }
+int selection_client_kind(int client) {
+  auto it = state().clients.find(client);
+  return it == state().clients.end() ? -1 : it->second.kind;
+}
 const std::vector<SelectionReport>& selection_reports() { return state().reports; }
 const std::vector<tag_t>& deleted_reports() { return state().deleted; }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -136,3 +137,25 @@ void fbm_accept_resequence_error(const ZQS::PARAM* object, int code);
 // The resequencings run for the object so far.
 int fbm_resequence_count(const ZQS::PARAM* object);
 }  // namespace host::cam
+
+// ---------------------------------------------------------------------------
+// Feature groups: the feature geometry groups of the setup (class
+// "ZQS::FBM_geom", CAM_CLASS_FBM_GEOM) as the features library sees them.
+// Each is a machining object of the part (type 105, subtype 160) while its
+// setup is current.
+inline constexpr int FBM_kFeatureGroupSubtype = 160;
+
+// Whether the group takes the feature: a feature of the group's type or of
+// one of its further types (host/cam/features.hpp, FBM_geom_ask_type).
+bool FBM_geom_accepts_feature(const ZQS::PARAM* group, const ZQS::OM::Object* feature);
+// The objects of the group's process: the operations below it in the
+// geometry view, in member order.
+std::vector<unsigned int> FBM_geom_ask_process_objects(const ZQS::PARAM* group);
+// Host side: a new feature group of the current setup under the parent
+// (the geometry root when null), taking the feature types, with its features.
+ZQS::PARAM* FBM_create_feature_group(const std::string& name, const std::vector<std::string>& types,
+                                     const std::vector<unsigned int>& features, ZQS::PARAM* parent = nullptr);
+// Makes the group's process: a new hole-making operation of the group's
+// setup below it (named after the group and a running number). Answers the
+// operation's tag; 0 for an object that is no feature group of a setup.
+unsigned int MFM_create_process(ZQS::PARAM* group);

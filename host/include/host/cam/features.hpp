@@ -4,11 +4,15 @@
 // and speeds) the core sets for the operations of new feature geometry.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
+#include "host/om/object_model.hpp"
 
 // A machining feature recognised in the work part: a tag of its own and a
 // type ("POCKET", "HOLE", ...). Host side: makes one.
@@ -77,3 +81,109 @@ void MFM_feature_color_display(unsigned int feature, int color);
 void MFM_feature_restore_display(unsigned int feature);
 // Host side: the colour a feature is drawn in; -1 when it shows its own display.
 int MFM_ask_feature_display_color(unsigned int feature);
+
+// ---------------------------------------------------------------------------
+// Machining features as objects of the object model (class "ZQS::NCFEAT"):
+// each feature MFM_create_feature makes is one, under the feature's tag.
+// A feature has a type name, a status (0 to 4; 4 a feature that is no
+// longer machined), whether it is active and valid (what the navigator greys
+// a feature's name by), whether it is blanked (hidden), and its directions.
+
+inline constexpr int OM_CLASS_NCFEAT = 270;
+inline constexpr int OM_CLASS_MFM_FILTER_MCS = 272;
+inline constexpr int OM_CLASS_FEATURE_RECORD = 273;
+
+namespace ZQS {
+
+class NCFEAT : public OM::TaggedObject {
+ public:
+  static constexpr int kStatusObsolete = 4;
+  const std::string& GetTypeName() const { return type_; }
+  const std::string& GetName() const { return name_; }
+  int GetStatus() const { return status_; }
+  bool IsActive() const { return active_; }
+  bool IsValid() const { return valid_; }
+  bool IsBlanked() const { return blanked_; }
+  const std::vector<std::array<double, 3>>& GetDirections() const { return directions_; }
+
+  // Host side.
+  void SetType(std::string type, std::string name) {
+    type_ = std::move(type);
+    name_ = std::move(name);
+  }
+  // A status outside 0 to 4 raises host::Error MFM_kBadStatus and changes nothing.
+  void SetStatus(int status);
+  void SetActive(bool active) { active_ = active; }
+  void SetValid(bool valid) { valid_ = valid; }
+  void SetBlanked(bool blanked) { blanked_ = blanked; }
+  void SetDirections(std::vector<std::array<double, 3>> directions) { directions_ = std::move(directions); }
+
+  // Whether the direction vectors of features are shown, and their colours.
+  static void SetDisplayVectors(bool on);
+  static bool AskDisplayVectors();
+  static void SetDirVectorColors(int primary, int secondary);
+  static std::pair<int, int> AskDirVectorColors();
+
+ private:
+  std::string type_;
+  std::string name_;
+  int status_ = 0;
+  bool active_ = true;
+  bool valid_ = true;
+  bool blanked_ = false;
+  std::vector<std::array<double, 3>> directions_;
+};
+
+// A modelling feature of the part (what machining features are recognised from).
+class FEATURE_RECORD : public OM::TaggedObject {};
+
+// The features library's filter of one MCS: its direction is the MCS's tool
+// axis, as the features library was told it (none by default).
+class MFM_filter_mcs : public OM::TaggedObject {
+ public:
+  std::uint32_t GetMcs() const { return mcs_; }
+  void SetMcs(std::uint32_t mcs) { mcs_ = mcs; }
+  // False when the MCS gives no direction.
+  bool AskDirection(double direction[3]) const;
+
+ private:
+  std::uint32_t mcs_ = 0;
+};
+class MFM_filter_mcsFactory {
+ public:
+  static MFM_filter_mcs* object(OM::Object* module_root, std::uint32_t mcs);
+};
+
+// The feature recognizer of the part's CAM module: Reset forgets what it
+// found (host side: how often it was reset).
+class FeatureRecognizer {
+ public:
+  static void Reset();
+  static int ResetCount();
+};
+
+}  // namespace ZQS
+
+constexpr int MFM_kBadStatus = 1985004;
+// The feature object of a tag; null for a tag that names no feature.
+ZQS::NCFEAT* MFM_ask_feature(unsigned int feature);
+// Whether the features library lets feature processes be made now.
+bool MFM_is_allowed_to_create_process();
+// The MCS the features library filters features by (0: none): answers 0,
+// or MFM_kMcsFilterRefused when the library has no MCS filter.
+constexpr int MFM_kMcsFilterRefused = 1985005;
+int MFM_ask_filter_mcs(std::uint32_t* mcs);
+// Changes it; refused (MFM_kMcsFilterRefused, nothing changed) when the
+// host refuses the change.
+int MFM_set_filter_mcs(std::uint32_t mcs);
+
+namespace host::cam {
+void set_create_process_allowed(bool allowed);
+// The MCS filter of the features library: present or not, and whether a change is refused.
+void set_mcs_filter_available(bool available);
+void refuse_mcs_filter_change(bool refuse);
+// The tool axis the features library gives an MCS (by tag).
+void set_mcs_direction(std::uint32_t mcs, std::array<double, 3> direction);
+// The feature processes made (the group of each), oldest first.
+const std::vector<std::uint32_t>& created_processes();
+}  // namespace host::cam

@@ -9,3 +9,19 @@
 // and closes the listing device); nothing for null.
 void PARAM_list_information(const ZQS::PARAM* object);
 
+
+#include <cstdint>
+
+#include "host/journal.hpp"
+
+namespace ZQS::JAM {
+
+// The interface "Information": 9 lists the objects of the tags in the
+// information window (a CAM object as PARAM_list_information lists it, a
+// machining feature by its name and type, anything else by its tag).
+class Information : public Interface {
+ public:
+  virtual void DisplayObjectsInformation(int count, const std::uint32_t* tags);
+};
+
+}  // namespace ZQS::JAM

@@ -108,6 +108,10 @@ class ZID_arssion {
   const std::vector<SETUP*>& loaded_templates() const { return loaded_templates_; }
   // The CAM configuration file the session runs with ("" when none was given).
   const std::string& AskConfigurationFileName() const { return configuration_; }
+  // The selection of the feature navigator (its navigator's selection
+  // manager), kept for the host's selection services; null for none.
+  void* AskFeatureNavigatorSelection() const { return feature_selection_; }
+  void SetFeatureNavigatorSelection(void* selection) { feature_selection_ = selection; }
   // Host side: the session's configuration file (what "CAM.CAMSession"
   // changes).
   void SetConfigurationFileName(std::string path) { configuration_ = std::move(path); }
@@ -115,6 +119,7 @@ class ZID_arssion {
  private:
   std::vector<SETUP*> loaded_templates_;
   std::string configuration_;
+  void* feature_selection_ = nullptr;
   ZQS::Cam::CurrentObjectHolder current_object_;
 };
 

@@ -14,6 +14,8 @@
 
 // The root part of the assembly (the work part by default: tag 0 stands for it).
 tag_t ASSY_ask_root_part();
+// The user's root part: the assembly's root part when one is set, else the work part.
+tag_t CONTEXT_ask_user_root_part();
 void ASSY_set_root_part(tag_t part);
 
 // Adds a component of `model` (a solid model) to `part`; answers its tag.

@@ -24,6 +24,9 @@ enum EntityType : int {
   ENTITY_SOLID = 70,          // bodies, faces and edges of solids
   ENTITY_SOLID_BODY_SEL = 73, // selection type that offers solid topology
   ENTITY_CAM_OBJECT = 100,    // CAM objects (operations, groups, ...): subtype by kind
+  // Machining objects of the part: machine coordinate systems of the setup
+  // (subtype 30) and the features library's feature groups (subtype 160).
+  ENTITY_MACHINING_OBJECT = 105,
   ENTITY_DATUM_PLANE = 197,
   ENTITY_DIRECTION = 217,
 };
@@ -157,7 +160,9 @@ void UPDATE_run();
 
 // The first object of the entity type in the part (objects are cycled in
 // the order they were made); NULL_TAG when it has none, or for a part that
-// is not the work part (its objects are not in memory).
+// is not the work part (its objects are not in memory). Type 105 cycles the
+// machining objects: the MCS groups of the current setup and the feature
+// groups, in tag order.
 tag_t RM_start_type_cycle_in_part(tag_t part, int type);
 
 // Kernel surface types of faces.

@@ -23,6 +23,10 @@ int UPDATE_do_update();
 int UPDATE_do_update_hidden();
 // Whether an update is running (code called meanwhile must not start one).
 bool UPDATE_is_update_in_progress();
+// The update lock: while it is on, the host's updates wait. Sets it and
+// answers the state it had, for the caller to put back.
+bool UPDATE_lock(bool on);
+bool UPDATE_is_locked();
 
 namespace host::geom {
 

@@ -1,15 +1,23 @@
 // The navigator framework: a navigator (a tree-list application) shows its
 // objects in views; a view has columns and items over one tree list, one
 // item per row. A library derives its navigator, views, items and columns
-// and overrides the operations the framework calls: CreateViews once,
-// CreateColumns and LoadObjects/AddItems as a view fills, SetColumnItemValue
-// per cell (UpdateColumns).
+// and overrides the operations the framework calls: CreateViews once (from
+// Initialize), CreateColumns, CreateRootItem and LoadObjects/AddItems as a
+// view fills, DoCreateItem of the view's group levels per placed object,
+// SetColumnItemValue per cell (UpdateColumns), DoFilterObject of every active
+// filter per object, DoExecute when OnCommand finds its command executable.
+//
+// A navigator made with a module root (InitCreate(root)) gets a window of
+// its own (a tree manager) with one tree list per view; the active view's
+// list is the one the window shows.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/nav/column.hpp"
+#include "host/nav/observer.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/tree_app.hpp"
 
@@ -17,26 +25,114 @@ namespace ZQS::Nav {
 
 class NavigatorView;
 class NavigatorItem;
+class NavigatorCommand;
+class NavigatorFilter;
+class NavigatorGroupLevel;
+class NavigatorModuleRoot;
+class Navigator;
+
+// The selection of a navigator as other services see it: the objects of the
+// selected rows of its active view.
+class SelectionManager {
+ public:
+  explicit SelectionManager(Navigator* navigator) : navigator_(navigator) {}
+  Navigator* GetNavigator() const { return navigator_; }
+  std::vector<std::uint32_t> GetSelectedTags() const;
+
+ private:
+  Navigator* navigator_;
+};
+
+// Selection client id of a navigator that has none.
+constexpr int kNoSelectionClient = -2;
 
 class Navigator : public ZQTL_tree_list_application {
  public:
   virtual void InitCreate();
-  // Makes the views (CreateViews); true when the navigator has a view.
+  // With a module root: the navigator's window (its tree manager) is made.
+  virtual void InitCreate(NavigatorModuleRoot* root);
+  NavigatorModuleRoot* GetModuleRoot() const { return root_; }
+  // Makes the views (CreateViews) when there are none; the navigator is
+  // initialised when it has a view. Answers IsInitialized().
   virtual bool Initialize();
+  bool IsInitialized() const { return initialized_; }
   virtual void CreateViews() {}
   // The window shown or hidden (without a tree manager nothing happens).
   virtual void Show(bool show);
+  // Takes the navigator down: its views, commands and filters are deleted
+  // and it is no longer initialised (a later Initialize starts it again).
+  virtual void Close();
+  // Records the state of the views (each shown column's width as the list
+  // shows it now); nothing for a navigator without views.
+  virtual void Save();
+  // Every view loads its objects again.
+  virtual void Refresh();
+  // Every view sets the cells of its rows again.
+  virtual void Update();
+  // Every view's rows go.
+  virtual void ClearAllViews();
+  // The host has finished an update of the model.
+  virtual void OnUpdateEnd() {}
 
   void AddView(NavigatorView* view);
   int GetNumberOfViews() const { return static_cast<int>(views_.size()); }
-  NavigatorView* GetView(int index) const;
+  NavigatorView* GetView(int index) const;  // null outside
   NavigatorView* FindView(const char* name) const;
   NavigatorView* GetActiveView() const { return active_; }
+  // Makes the view active; its list becomes the one the window shows.
   void SetActiveView(NavigatorView* view);
-  // Removes the items of every view.
-  void ClearAllViews();
 
-  // The objects selected for the navigator (what its views load).
+  // Commands by button id and name. A command belongs to the navigator from
+  // AddCommand until RemoveCommand (or Close, which deletes it).
+  void AddCommand(NavigatorCommand* command);
+  void RemoveCommand(NavigatorCommand* command);
+  NavigatorCommand* FindCommand(int id) const;  // the first with that id
+  NavigatorCommand* FindCommandByName(const char* name) const;
+  const std::vector<NavigatorCommand*>& GetCommands() const { return commands_; }
+  // Runs the command of that id on the active view when it can execute;
+  // true when it ran.
+  virtual bool OnCommand(int id, TL_cell_t* cell, void* item_object);
+  // Marks the menu rows whose id is a command's: toggles checked or
+  // unchecked, commands that are not available greyed. Answers the rows.
+  virtual TL_menu_entry_s* OnUpdateContextMenu(NavigatorView* view, int column, TL_menu_entry_s* rows);
+
+  // Filters, in the order they were added; a filter belongs to the
+  // navigator while it is added. With filtering on, a view shows only the
+  // objects every active filter keeps.
+  virtual void AddFilter(NavigatorFilter* filter);
+  virtual void RemoveFilter(NavigatorFilter* filter);
+  NavigatorFilter* FindFilter(const char* name) const;
+  int GetNumberOfFilters() const { return static_cast<int>(filters_.size()); }
+  NavigatorFilter* GetFilter(int index) const;  // null outside
+  bool IsFilterActive() const { return filtering_; }
+  void SetFilterActive(bool on) { filtering_ = on; }
+  bool KeepsObject(OM::Object* object) const;
+
+  // The selection: the objects of the active view's selected rows.
+  SelectionManager* GetSelectionManager() { return &selection_; }
+  std::vector<std::uint32_t> GetSelectedTags() const;
+  void DeselectAll();
+  // Selects the rows of the objects in the active view (rows of other
+  // objects stay as they are).
+  void SelectObjects(const std::vector<std::uint32_t>& tags);
+  virtual void OnSelectionChanging() {}
+  // Reports the selection to the selection service when the navigator is a client.
+  virtual void OnSelectionChanged();
+  // Whether an object is selected in the navigator alone (not reported).
+  virtual bool IsPrivateSelection(const OM::TaggedObject* object);
+  // Whether the selection service may hand the navigator an object.
+  virtual bool OnPSCMFilter(unsigned tag);
+  // Another client selected (reason 1) or deselected (2) an object: its
+  // rows in the active view follow.
+  virtual void OnPSCMNotify(int reason, std::uint32_t tag);
+  int GetSelectionClient() const { return client_; }
+  void SetSelectionClient(int client) { client_ = client; }
+
+  // Objects created or deleted in the model.
+  virtual void OnObjectCreated(OM::Object* object) { (void)object; }
+  virtual void OnObjectDeleted(OM::Object* object);
+
+  // The objects selected for the navigator (what its views load by default).
   const std::vector<OM::Object*>& GetSelectedObjects() const { return selected_; }
   void SetSelection(std::vector<OM::Object*> objects) { selected_ = std::move(objects); }
 
@@ -49,13 +145,27 @@ class Navigator : public ZQTL_tree_list_application {
   int ExportToBrowser(const char* title);
   int ExportToSpreadsheet(const char* title);
 
+  // 304 begins a selection change (OnSelectionChanging), 305 ends it
+  // (OnSelectionChanged).
+  bool OnNotify(int code, void* data) override;
   void cascade_destroy() override;
 
  private:
+  void deleteCommandsAndFilters();
   std::vector<NavigatorView*> views_;
   NavigatorView* active_ = nullptr;
   std::vector<OM::Object*> selected_;
   ZQTL_tree_manager_s* manager_ = nullptr;
+  NavigatorModuleRoot* root_ = nullptr;
+  std::vector<NavigatorCommand*> commands_;
+  // Commands by id and by name, in command order: menus look up every row.
+  std::unordered_map<int, std::vector<NavigatorCommand*>> by_id_;
+  std::unordered_map<std::string, std::vector<NavigatorCommand*>> by_name_;
+  std::vector<NavigatorFilter*> filters_;
+  SelectionManager selection_{this};
+  int client_ = kNoSelectionClient;
+  bool initialized_ = false;
+  bool filtering_ = false;
 };
 
 // A navigator shown in a panel dialog beside the main window.
@@ -71,13 +181,21 @@ class NavigatorDialog : public Navigator {
 
 class NavigatorColumn;
 
-class NavigatorView : public OM::MethodicObject {
+class NavigatorView : public OM::MethodicObject, public UI::IObserver {
  public:
   virtual void InitCreate(Navigator* navigator, const char* name);
-  // Columns, then the navigator's selected objects as items.
+  // Columns, then the view's objects as items: through its group levels
+  // when it has them (under its root item, when it makes one), else
+  // LoadObjects and AddItems.
   virtual void OnInitialUpdate();
   virtual void CreateColumns() {}
+  // The root row of the view; none by default.
+  virtual NavigatorItem* CreateRootItem() { return nullptr; }
+  // The item of an object under a parent (a framework item by default).
+  virtual NavigatorItem* CreateItem(OM::Object* object, NavigatorItem* parent);
+  // The navigator's selected objects by default.
   virtual void LoadObjects(std::vector<OM::Object*>& objects);
+  // One item per object the navigator's filters keep (CreateItem), at the top.
   virtual void AddItems(const std::vector<OM::Object*>& objects);
   virtual void OnSelectItem(NavigatorItem* item, bool selected);
   virtual TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell) {
@@ -89,6 +207,16 @@ class NavigatorView : public OM::MethodicObject {
     (void)object;
     (void)on;
   }
+  // Rows go and the objects are loaded again; the objects selected before
+  // are selected again.
+  virtual void Refresh();
+  // Every row's cells are set again.
+  virtual void Update();
+  // The list is drawn again.
+  virtual void Redraw();
+  // The rows of a deleted object go.
+  virtual void OnObjectDeleted(OM::Object* object);
+  void OnObjectDeleted(OM::TaggedObject* object) override { OnObjectDeleted(static_cast<OM::Object*>(object)); }
 
   Navigator* GetNavigator() const { return navigator_; }
   const char* GetName() const { return name_.c_str(); }
@@ -96,11 +224,29 @@ class NavigatorView : public OM::MethodicObject {
   void SetTreeList(TL_tree_list* list);
   TL_tree_list* GetTreeList() const { return list_; }
 
+  // The top group level: the objects it groups fill the view.
+  void SetGroupLevel(NavigatorGroupLevel* level) { level_ = level; }
+  NavigatorGroupLevel* GetGroupLevel() const { return level_; }
+
   void AddColumn(NavigatorColumn* column);
   int GetNumberOfCols() const { return static_cast<int>(columns_.size()); }
-  NavigatorColumn* GetColumn(int index) const;
+  NavigatorColumn* GetColumn(int index) const;  // null outside
+  // The column of that title (an index by title, kept with the columns).
+  NavigatorColumn* FindColumn(const char* title) const;
+  // Puts the view's columns in the order given (columns of other views are
+  // refused: nothing changes) and places them in the list again.
+  bool SetColumnData(const std::vector<NavigatorColumn*>& columns);
+
   // A row for the item under its parent's row (top without one).
   void AddItem(NavigatorItem* item);
+  // The item of an object's first row; null when the object has none.
+  NavigatorItem* GetItem(const OM::Object* object) const;
+  // The item of the first row that stands for the tag; null for none.
+  NavigatorItem* GetItemOfTag(std::uint32_t tag) const;
+  // The items of the selected rows, in the order they were selected.
+  std::vector<NavigatorItem*> GetSelectedItems() const;
+  // Every item of the view, depth first.
+  std::vector<NavigatorItem*> GetItems() const;
   // Every column sets the item's cell.
   void UpdateColumns(NavigatorItem* item);
   // Deletes the view's rows (their items go with them).
@@ -110,30 +256,53 @@ class NavigatorView : public OM::MethodicObject {
 
  private:
   void placeColumns();
+  void loadRows();
+  void fill(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* parent, int depth);
   Navigator* navigator_ = nullptr;
   std::string name_;
   TL_tree_list* list_ = nullptr;
   std::vector<NavigatorColumn*> columns_;
+  std::unordered_map<std::string, NavigatorColumn*> by_title_;
+  NavigatorGroupLevel* level_ = nullptr;
 };
 
 class NavigatorItem : public ZQTL_node {
  public:
   virtual void InitCreate(OM::Object* object, NavigatorView* view, NavigatorItem* parent);
+  // An item without object, shown with a text (a root or group row).
+  virtual void InitCreate(NavigatorView* view, NavigatorItem* parent, const char* text);
   virtual void SetObject(OM::Object* object) { object_ = object; }
   OM::Object* GetObject() const { return object_; }
+  // The tag the row stands for: its object's, or that of a host entity that
+  // is no object of the object model (a part, a part occurrence).
+  std::uint32_t GetObjectTag() const { return object_ ? object_->GetTag() : tag_; }
+  void SetObjectTag(std::uint32_t tag) { tag_ = tag; }
   NavigatorView* GetView() const { return view_; }
   NavigatorItem* GetParent() const { return parent_; }
-  Navigator* GetNavigator() const { return view_ ? view_->GetNavigator() : nullptr; }
+  // The navigator of the item's view unless one was set for it.
+  Navigator* GetNavigator() const { return navigator_ ? navigator_ : (view_ ? view_->GetNavigator() : nullptr); }
+  void SetNavigator(Navigator* navigator) { navigator_ = navigator; }
   TL_item_s* GetTreeItem() const { return HostRow(); }
   void SetDisplayName(const char* name) { display_name_ = name ? name : ""; }
   const char* GetDisplayName() const { return display_name_.c_str(); }
   // The view hears of the row's selection.
   void OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) override;
+  // Renaming is refused unless an item takes it.
+  int OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) override;
+  // Another row dropped on this one; refused by default.
+  virtual bool DropItem(NavigatorItem* item) {
+    (void)item;
+    return false;
+  }
+  // An item belongs to its row: it goes with it.
+  void OnRemoveFromTree(TL_tree_list* list, TL_item_s* item) override;
 
  private:
   OM::Object* object_ = nullptr;
+  std::uint32_t tag_ = 0;
   NavigatorView* view_ = nullptr;
   NavigatorItem* parent_ = nullptr;
+  Navigator* navigator_ = nullptr;
   std::string display_name_;
 };
 
@@ -150,6 +319,96 @@ class NavigatorColumn : public NAV_column {
 
  private:
   NavigatorView* view_ = nullptr;
+};
+
+// A command of a navigator, run by its button id (menus and the menubar).
+class NavigatorCommand : public OM::MethodicObject {
+ public:
+  // No view: the command acts on the navigator's active view.
+  virtual void InitCreate(NavigatorView* view, int id, const char* label);
+  int GetId() const { return id_; }
+  const char* GetCommandName() const { return label_.c_str(); }
+  NavigatorView* GetView() const { return view_; }
+  // A toggle shows a check mark (IsChecked).
+  virtual bool IsToggle() { return false; }
+  virtual bool IsChecked() { return false; }
+  virtual bool IsAvailable() { return true; }
+  virtual bool CanExecute(NavigatorView* view, int column) {
+    (void)view;
+    (void)column;
+    return IsAvailable();
+  }
+  virtual void DoExecute(NavigatorView* view, int column) {
+    (void)view;
+    (void)column;
+  }
+  // DoExecute when CanExecute; true when it ran.
+  bool Execute(NavigatorView* view, int column);
+
+ private:
+  NavigatorView* view_ = nullptr;
+  int id_ = 0;
+  std::string label_;
+};
+
+// The framework's column commands: the columns up to the clicked one stay in
+// place when the list scrolls sideways, and back again.
+class FreezeColumns : public NavigatorCommand {
+ public:
+  bool CanExecute(NavigatorView* view, int column) override;
+  void DoExecute(NavigatorView* view, int column) override;
+};
+class UnFreezeColumns : public NavigatorCommand {
+ public:
+  bool CanExecute(NavigatorView* view, int column) override;
+  void DoExecute(NavigatorView* view, int column) override;
+};
+
+// A filter of a navigator's objects (true keeps).
+class NavigatorFilter : public OM::MethodicObject {
+ public:
+  virtual void InitCreate(const char* name);
+  const char* GetName() const { return name_.c_str(); }
+  bool IsActive() const { return active_; }
+  virtual void SetIsActive(bool active) { active_ = active; }
+  virtual bool DoFilterObject(OM::Object* object) {
+    (void)object;
+    return true;
+  }
+
+ private:
+  std::string name_;
+  bool active_ = false;
+};
+
+// One level of a view's grouping: the objects of the top level fill the
+// view, a child level gives the objects under each object of its parent.
+class NavigatorGroupLevel : public OM::MethodicObject {
+ public:
+  virtual void InitCreate(NavigatorView* view, const char* name, int traversal = 0);
+  NavigatorView* GetView() const { return view_; }
+  const char* GetName() const { return name_.c_str(); }
+  int GetTraversal() const { return traversal_; }
+  void SetParentGroup(NavigatorGroupLevel* level) { parent_ = level; }
+  void SetChildGroup(NavigatorGroupLevel* level);
+  NavigatorGroupLevel* GetParentGroup() const { return parent_; }
+  NavigatorGroupLevel* GetChildGroup() const { return child_; }
+  // The item placed for an object (the view's CreateItem by default).
+  virtual NavigatorItem* DoCreateItem(OM::Object* object, NavigatorItem* parent);
+  virtual void GetGroupObjects(std::vector<OM::Object*>& objects) { (void)objects; }
+  virtual void GetChildObjects(OM::Object* object, std::vector<OM::Object*>& objects) {
+    (void)object;
+    (void)objects;
+  }
+  // Before the level places its objects.
+  virtual void OnInitialize() {}
+
+ private:
+  NavigatorView* view_ = nullptr;
+  std::string name_;
+  int traversal_ = 0;
+  NavigatorGroupLevel* parent_ = nullptr;
+  NavigatorGroupLevel* child_ = nullptr;
 };
 
 }  // namespace ZQS::Nav

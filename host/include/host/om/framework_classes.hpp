@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/nav/column.hpp"
+#include "host/nav/module_root.hpp"
 #include "host/nav/navigator.hpp"
 #include "host/om/object_model.hpp"
 #include "host/toolkit/tree_app.hpp"
@@ -21,6 +22,12 @@ constexpr int OM_CLASS_INTEROP_OPTION_HANDLER = 137;
 constexpr int OM_CLASS_TL_TREE_LIST_APPLICATION = 138;
 constexpr int OM_CLASS_TL_TREE_LIST_ITEM = 139;
 constexpr int OM_CLASS_NAV_NAVIGATOR = 141;
+constexpr int OM_CLASS_NAV_MODULE_ROOT = 280;
+constexpr int OM_CLASS_NAV_COMMAND = 281;
+constexpr int OM_CLASS_NAV_FREEZE_COLUMNS = 282;
+constexpr int OM_CLASS_NAV_UNFREEZE_COLUMNS = 283;
+constexpr int OM_CLASS_NAV_FILTER = 284;
+constexpr int OM_CLASS_NAV_GROUP_LEVEL = 285;
 
 struct INTEROP;
 

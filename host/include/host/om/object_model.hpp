@@ -110,11 +110,15 @@ class ClassRegistrant {
   int* class_id_slot_;
 };
 
-// Root of every object-model object. Destruction goes destroy ->
-// cascade_destroy (each class frees its own resources, then calls its base's).
+// Root of every object-model object. Deletion first disconnects the object
+// (disconnect -> cascade_disconnect: each class lets go of what it holds in
+// other objects, then calls its base's), then destroys it (destroy ->
+// cascade_destroy: each class frees its own resources, then calls its base's).
 class Object {
  public:
   virtual ~Object();
+  virtual void disconnect();
+  virtual void cascade_disconnect() {}
   virtual void destroy();
   virtual void cascade_destroy();
 
@@ -141,6 +145,10 @@ class Object {
   // A tag attribute holds the tag of an object (0 for none).
   std::uint32_t GetTagValue(const AttributeId& id) const;
   void SetTagValue(const AttributeId& id, std::uint32_t tag);
+  // A reference to a host object that has a tag but is not an object of the
+  // object model (a setup): the tag is stored; 0 clears it.
+  std::uint32_t GetReferencedTag(const AttributeId& id) const;
+  void SetReferencedTag(const AttributeId& id, std::uint32_t tag);
 
   // Array attributes: a fixed length, or a variable one that starts empty.
   // An index outside the array raises the object model's index error.

@@ -14,6 +14,16 @@
 
 int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* items,
                      const MT_dialog_attrs_s* attrs);
+// The tree list of a tree entry (MT_KIND_TREE) of a dialog that is up, made
+// on first ask and kept while the dialog is up; null for an entry of
+// another kind. A dialog that is not up raises MT_ERROR_USAGE.
+struct TL_tree_list;
+TL_tree_list* MT_ask_tree_control(MT_dialog_s* dialog, int index);
+namespace host {
+// The dialog is taken down: its tree entries' lists go.
+void drop_tree_controls(MT_dialog_s* dialog);
+}  // namespace host
+
 // Whether an item dialog (the toolkit's dialogs of the second kind) is up:
 // true from the start of mtDialogExtended until it answers, in its callbacks
 // too. A modeless dialog (MT_DLG_FLAG_MODELESS) does not count.

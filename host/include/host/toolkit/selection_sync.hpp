@@ -36,6 +36,29 @@ int PSCM_user_event(int client);
 // one never selected only joins the record of deletions.
 void PSCM_object_deleted(tag_t tag);
 
+// Clients with a filter: a navigator takes part in the selection as a client
+// of kind 3. Its filter is asked of every object another client selects or
+// deselects (1 takes it, with the object to use stored in the out-argument;
+// 2 refuses it) and only what it takes reaches its notification, with the
+// reason 1 (selected) or 2 (deselected).
+constexpr int PSCM_CLIENT_NAVIGATOR = 3;
+constexpr int PSCM_REASON_SELECTED = 1;
+constexpr int PSCM_REASON_DESELECTED = 2;
+constexpr int PSCM_FILTER_ACCEPT = 1;
+constexpr int PSCM_FILTER_REJECT = 2;
+using PSCM_filter_fn_t = int (*)(tag_t tag, tag_t* use, void* data);
+using PSCM_client_notify_fn_t = void (*)(int reason, tag_t object, void* data);
+// Registers the client; its id goes to `client`. Answers 0.
+int PSCM_client_register(int kind, int final_flag, PSCM_filter_fn_t filter, PSCM_client_notify_fn_t notify,
+                         void* data, int* client);
+// Drops the client; PSCM_ERROR_NO_CLIENT for an id that names none.
+int PSCM_client_deregister(int client);
+// The client selected these objects: each is reported selected (those the
+// display cannot draw are passed over). Answers 0, or PSCM_ERROR_NO_CLIENT.
+int PSCM_tags_selected(int client, const std::vector<tag_t>& tags);
+// The user acted in the client (as PSCM_user_event).
+int PSCM_notify_user_event(int client);
+
 // A selected-object record of the graphics window's selection.
 struct SEL_selected_object_s {
   tag_t tag = NULL_TAG;
@@ -67,6 +90,11 @@ struct SelectionReport {
   int type = 0;
   int subtype = 0;
 };
+// Whether a client of that id is registered, and its kind (0 for one
+// registered without a kind, -1 for none).
+bool selection_client_registered(int client);
+int selection_client_kind(int client);
+
 // The changes reported so far in this context, oldest first.
 const std::vector<SelectionReport>& selection_reports();
 // The deletions reported so far in this context, oldest first.

@@ -1,0 +1,196 @@
+// Verbs of the machining-feature navigator: `features` makes the navigator
+// of the sample part as the host does (module root and navigator by their
+// factories, the navigator held by the CAM UI session, Initialize) with the
+// sample's features (four holes, a pocket, two feature groups, a second MCS)
+// and prints its view; then it shows the menubar states the navigator keeps,
+// its context menu (greyed entries marked), a selection with the preview
+// file it posts, and closes it.
+//
+// The sample features' pictures: when ZQII_CAM_FEATURE_IMAGES_DIR is not
+// set, the demo host writes HOLE.tif into a private directory of its own and
+// names it there.
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "feature_navigator/CamUI_MfNavApp.hpp"
+#include "feature_navigator/CamUI_MfNavClasses.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/env.hpp"
+#include "host/file.hpp"
+#include "host/nav/preview.hpp"
+#include "host/toolkit/menubar.hpp"
+#include "host/toolkit/tree_menu.hpp"
+#include "host/toolkit/tree_render.hpp"
+#include "host/toolkit/treelist.hpp"
+#include "sample_features.hpp"
+
+namespace demo {
+namespace {
+
+using ZQS::CamUI::MfNavApp;
+
+struct FeatureNavigator {
+  ZQS::CamUI::MfNavModuleRoot* root = nullptr;
+  MfNavApp* app = nullptr;
+  std::filesystem::path images;
+};
+FeatureNavigator& navigator() {
+  static FeatureNavigator n;
+  return n;
+}
+
+void provide_images() {
+  if (host::env_get("ZQII_CAM_FEATURE_IMAGES_DIR")) return;
+  FeatureNavigator& n = navigator();
+  n.images = host::make_private_directory("feature-images-");
+  std::ofstream(n.images / "HOLE.tif") << "II*";
+  host::env_set_overlay("ZQII_CAM_FEATURE_IMAGES_DIR", n.images.string() + "/");
+}
+
+void show_view(Console& console) {
+  MfNavApp* app = navigator().app;
+  ZQS::Nav::NavigatorView* view = app->GetActiveView();
+  console.out() << "=== " << app->LongName() << " - " << view->GetName() << " ===\n";
+  TL_tree_list* list = view->GetTreeList();
+  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
+    console.out() << (TL_ask_item_state(list, row, TL_STATE_SELECTED) ? "* " : "  ") << TL_ask_cell_text(list, row, 0)
+                  << "\n";
+}
+
+void show_menubar(Console& console) {
+  struct Button {
+    int id;
+    const char* label;
+  };
+  const Button buttons[] = {{19584, "Tag Features..."},   {19595, "Create Process"}, {19596, "Show Valid Feature Groups"},
+                            {19597, "Delete"},            {19598, "Information"},    {19603, "Export Feature"},
+                            {19593, "Create Feature Process..."}};
+  std::string on, off;
+  for (const Button& b : buttons) {
+    bool sensitive = false;
+    MB_ask_sensitivity(MB_ask_main_menubar(), b.id, &sensitive);
+    std::string& list = sensitive ? on : off;
+    list += (list.empty() ? "" : ", ") + std::string(b.label);
+  }
+  console.out() << "feature menubar: sensitive [" << on << "] insensitive [" << off << "]\n";
+  for (const char* name : {"ZQ_CAM_MFNAV_FEATURE_VIEW", "ZQ_CAM_MFNAV_GROUP_VIEW", "ZQ_CAM_MFNAV_MASTER_VIEW"}) {
+    int button = 0;
+    bool state = false;
+    MB_ask_button_by_name(MB_ask_main_menubar(), name, &button);
+    MB_ask_toggle_state(button, &state);
+    console.out() << "  " << name << (state ? " [x]" : " [ ]") << "\n";
+  }
+}
+
+void show_menu(Console& console) {
+  MfNavApp* app = navigator().app;
+  TL_menu_entry_s* menu = app->GetContextMenu(app->GetTreeList(), nullptr, nullptr);
+  if (!menu) {
+    console.out() << "the navigator shows no menu now\n";
+    return;
+  }
+  console.out() << "context menu of the feature navigator:\n";
+  for (const auto& e : host::tl::shown_entries(menu)) {
+    console.out() << std::string(static_cast<std::size_t>(2 + 2 * e.depth), ' ');
+    if (e.flags & TL_MENU_CHECKED) console.out() << "[x] ";
+    if (e.flags & TL_MENU_UNCHECKED) console.out() << "[ ] ";
+    console.out() << e.label << (e.type == TL_MENU_SUBMENU ? " >" : "");
+    // The navigator greys entries of insensitive buttons with flag 16; the
+    // framework marks commands that cannot run now.
+    if (e.flags & (16u | TL_MENU_INSENSITIVE)) console.out() << "  (greyed)";
+    console.out() << "\n";
+  }
+  app->FreeMenu(menu);
+}
+
+void open_navigator(Console& console) {
+  FeatureNavigator& n = navigator();
+  UI_ZID_arssion_s* session = UI_CAM_ask_session();
+  SETUP* setup = SETUP_ask_current_setup();
+  if (!session || !session->ui_setup || !setup) return console.refuse("'features' needs the CAM session");
+  host::testing::SampleObjects objects;
+  objects.drilling = setup->find("DRILLING");
+  objects.mcs_mill = setup->find("MCS_MILL");
+  objects.workpiece = setup->find("WORKPIECE");
+  if (!objects.drilling || !objects.mcs_mill || !objects.workpiece) return console.refuse("the setup is not the sample's");
+  provide_images();
+  const host::testing::SampleFeatures features = host::testing::add_sample_features(*setup, objects);
+  n.root = ZQS::CamUI::MfNavModuleRootFactory::Create();
+  n.app = ZQS::CamUI::MfNavAppFactory::Create(n.root);
+  session->ui_setup->mfn = n.app;
+  std::vector<ZQS::OM::Object*> shown(features.holes.begin(), features.holes.end());
+  shown.push_back(features.pocket);
+  n.app->SetSelection(shown);
+  n.app->Initialize();
+  n.app->HideByType(n.app->GetCurrentView());
+}
+
+void close_navigator(Console& console) {
+  FeatureNavigator& n = navigator();
+  if (!n.app) return console.refuse("the feature navigator is not open");
+  n.app->Close();
+  OM_delete_object(n.app);
+  OM_delete_object(n.root);
+  n.app = nullptr;
+  n.root = nullptr;
+  if (!n.images.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(n.images, ignored);
+    host::env_unset_overlay("ZQII_CAM_FEATURE_IMAGES_DIR");
+    n.images.clear();
+  }
+  console.out() << "feature navigator closed\n";
+}
+
+void features(Console& console, const std::vector<std::string>& operands) {
+  FeatureNavigator& n = navigator();
+  const std::string what = operands.empty() ? "show" : operands[0];
+  if (what == "close") return close_navigator(console);
+  if (!n.app) {
+    open_navigator(console);
+    if (!n.app) return;
+  }
+  if (what == "show") {
+    show_view(console);
+    show_menubar(console);
+  } else if (what == "menu") {
+    show_menu(console);
+  } else if (what == "select") {
+    ZQS::Nav::NavigatorView* view = n.app->GetActiveView();
+    TL_tree_list* list = view->GetTreeList();
+    std::vector<TL_item_s*> rows;
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+      TL_item_s* found = nullptr;
+      for (TL_item_s* row = TL_ask_first_item(list); row && !found; row = TL_ask_next_item(list, row))
+        if (operands[i] == TL_ask_cell_text(list, row, 0)) found = row;
+      if (!found) return console.refuse("the feature view has no row \"" + operands[i] + "\"");
+      rows.push_back(found);
+    }
+    n.app->DeselectAll();
+    for (TL_item_s* row : rows) TL_select_item(list, row, TL_SELECT_ADD);
+    n.app->OnSelectionChanged();
+    show_view(console);
+    show_menubar(console);
+    const std::string image = host::nav::preview_state(n.app->GetPreviewDlg()).image;
+    console.out() << "preview: " << (image.empty() ? "(none)" : image) << "\n";
+  } else {
+    console.refuse("'features' takes show, menu, select ROW..., or close, not '" + what + "'");
+  }
+}
+
+const VerbArea kFeatures("Feature navigator",
+                         {
+                             {"features", "[show|menu|select ROW...|close]",
+                              "the machining-feature navigator of the sample part: its view and menubar states, "
+                              "its context menu, a selection with its preview, closing it",
+                              0, Verb::kAny, features},
+                         });
+
+}  // namespace
+}  // namespace demo

@@ -1,0 +1,151 @@
+#include "host/nav/module_root.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/context.hpp"
+#include "host/nav/navigator.hpp"
+
+namespace {
+
+// The module roots that registered their undo callbacks in this context.
+struct UndoListeners {
+  std::vector<ZQS::Nav::NavigatorModuleRoot*> roots;
+};
+UndoListeners& listeners() { return host::context().slot<UndoListeners>(); }
+
+}  // namespace
+
+namespace ZQS::Nav {
+
+void NavigatorModuleRoot::RegisterCallback() {
+  if (callback_) return;
+  callback_ = true;
+  listeners().roots.push_back(this);
+}
+
+void NavigatorModuleRoot::RegisterObserver(UI::IObserver* observer) {
+  if (observer && !IsRegisteredObserver(observer)) observers_.push_back(observer);
+}
+
+void NavigatorModuleRoot::UnregisterObserver(UI::IObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+bool NavigatorModuleRoot::IsRegisteredObserver(const UI::IObserver* observer) const {
+  return std::find(observers_.begin(), observers_.end(), observer) != observers_.end();
+}
+
+void NavigatorModuleRoot::ObserveClass(int class_id, UI::IObserver* observer) {
+  for (const Watch& w : watches_)
+    if (w.observer == observer && w.class_id == class_id && w.tag == 0) return;
+  watches_.push_back({observer, class_id, 0});
+}
+
+void NavigatorModuleRoot::StopObservingClass(int class_id, UI::IObserver* observer) {
+  std::erase_if(watches_, [&](const Watch& w) { return w.observer == observer && w.class_id == class_id && !w.tag; });
+}
+
+void NavigatorModuleRoot::ObserveObject(std::uint32_t tag, UI::IObserver* observer) {
+  if (!tag) return;
+  for (const Watch& w : watches_)
+    if (w.observer == observer && w.tag == tag) return;
+  watches_.push_back({observer, -1, tag});
+}
+
+void NavigatorModuleRoot::StopObservingObject(std::uint32_t tag, UI::IObserver* observer) {
+  std::erase_if(watches_, [&](const Watch& w) { return w.observer == observer && w.tag == tag; });
+}
+
+bool NavigatorModuleRoot::watches(const UI::IObserver* observer, const OM::TaggedObject* object) const {
+  for (const Watch& w : watches_) {
+    if (observer && w.observer != observer) continue;
+    if (w.tag ? w.tag == object->GetTag() : OM_is_object_of_class(object, w.class_id)) return true;
+  }
+  return false;
+}
+
+bool NavigatorModuleRoot::IsObservedObject(std::uint32_t tag) const {
+  auto* object = dynamic_cast<OM::TaggedObject*>(OM_ask_object_of_tag(tag));
+  if (!object) {
+    for (const Watch& w : watches_)
+      if (w.tag == tag) return true;
+    return false;
+  }
+  return watches(nullptr, object);
+}
+
+std::vector<int> NavigatorModuleRoot::ObservedClasses(const UI::IObserver* observer) const {
+  std::vector<int> classes;
+  for (const Watch& w : watches_)
+    if (w.observer == observer && !w.tag) classes.push_back(w.class_id);
+  return classes;
+}
+
+std::vector<std::uint32_t> NavigatorModuleRoot::ObservedObjects(const UI::IObserver* observer) const {
+  std::vector<std::uint32_t> tags;
+  for (const Watch& w : watches_)
+    if (w.observer == observer && w.tag) tags.push_back(w.tag);
+  return tags;
+}
+
+template <class Call>
+void NavigatorModuleRoot::notify(OM::TaggedObject* object, Call call) {
+  if (!object || !watches(nullptr, object)) return;
+  // Observers may come and go while they are told: each is told once.
+  std::vector<UI::IObserver*> told;
+  for (const Watch& w : std::vector<Watch>(watches_)) {
+    if (std::find(told.begin(), told.end(), w.observer) != told.end()) continue;
+    if (!watches(w.observer, object)) continue;
+    told.push_back(w.observer);
+    call(w.observer);
+  }
+  for (UI::IObserver* o : std::vector<UI::IObserver*>(observers_)) {
+    if (std::find(told.begin(), told.end(), o) != told.end() || !IsRegisteredObserver(o)) continue;
+    told.push_back(o);
+    call(o);
+  }
+}
+
+void NavigatorModuleRoot::NotifyObjectCreated(OM::TaggedObject* object) {
+  notify(object, [object](UI::IObserver* o) { o->OnObjectCreated(object); });
+}
+void NavigatorModuleRoot::NotifyObjectChanged(OM::TaggedObject* object) {
+  notify(object, [object](UI::IObserver* o) { o->OnObjectChanged(object); });
+}
+void NavigatorModuleRoot::NotifyObjectDeleted(OM::TaggedObject* object) {
+  notify(object, [object](UI::IObserver* o) { o->OnObjectDeleted(object); });
+}
+
+Navigator* NavigatorModuleRoot::GetNavigator(const char* identifier) const {
+  for (Navigator* n : navigators_)
+    if (identifier && std::strcmp(n->Identifier(), identifier) == 0) return n;
+  return nullptr;
+}
+
+void NavigatorModuleRoot::AddNavigator(Navigator* navigator) {
+  if (navigator && std::find(navigators_.begin(), navigators_.end(), navigator) == navigators_.end())
+    navigators_.push_back(navigator);
+}
+
+void NavigatorModuleRoot::RemoveNavigator(Navigator* navigator) { std::erase(navigators_, navigator); }
+
+void NavigatorModuleRoot::cascade_destroy() {
+  if (callback_ && host::has_context()) std::erase(listeners().roots, this);
+  callback_ = false;
+  observers_.clear();
+  watches_.clear();
+  navigators_.clear();
+  OM::MethodicObject::cascade_destroy();
+}
+
+}  // namespace ZQS::Nav
+
+void NAV_notify_undo(const char* mark, bool pre) {
+  for (ZQS::Nav::NavigatorModuleRoot* root : std::vector(listeners().roots)) {
+    if (pre)
+      root->OnPreUndo(mark);
+    else
+      root->OnPostUndo(mark);
+  }
+}

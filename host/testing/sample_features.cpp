@@ -1,0 +1,36 @@
+#include "sample_features.hpp"
+
+#include "host/cam/mcs.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/error.hpp"
+
+namespace host::testing {
+
+SampleFeatures add_sample_features(SETUP& setup, const SampleObjects& objects) {
+  SampleFeatures s;
+  // The features belong to the work part: the block's file when none is loaded.
+  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part("sample_block.prt");
+  const ZQS::FBM_geom_data* data = FBM_ask_geom_data(objects.drilling);
+  const std::vector<unsigned int> holes = data ? data->ask_features(objects.drilling) : std::vector<unsigned int>{};
+  if (holes.size() != s.holes.size())
+    ERROR_raise(MFM_kNotAFeature, __FILE__, __LINE__, "the sample part has no four hole features");
+  const std::array<double, 3> up{0, 0, 1};
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    s.holes[i] = MFM_ask_feature(holes[i]);
+    s.holes[i]->SetDirections({up});
+  }
+  s.hole_group = FBM_create_feature_group("HOLE_GROUP", {"HOLE"}, holes, objects.workpiece);
+  s.pocket = MFM_ask_feature(MFM_create_feature("POCKET", "POCKET_1"));
+  s.pocket->SetDirections({up});
+  s.pocket_group = FBM_create_feature_group("POCKET_GROUP", {"POCKET"}, {s.pocket->GetTag()}, objects.workpiece);
+
+  s.mcs_side = setup.create_group(CAM_CLASS_MILL_ORIENT, "MCS_SIDE");
+  const double origin[3] = {0, 0, 0};
+  const double side[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+  MCS_set_position(s.mcs_side, origin, side);
+  host::cam::set_mcs_direction(objects.mcs_mill->GetTag(), up);
+  host::cam::set_mcs_direction(s.mcs_side->GetTag(), {1, 0, 0});
+  return s;
+}
+
+}  // namespace host::testing

@@ -1,0 +1,28 @@
+// The sample part's machining features, added on request so that the
+// sample stays as the tests that list it know it: the four hole features
+// that DRILLING machines (HOLE_1 to HOLE_4, type "HOLE") and a pocket feature
+// (POCKET_1, type "POCKET"), all pointing along +Z; two feature groups,
+// HOLE_GROUP (taking "HOLE", with the four holes) and POCKET_GROUP (taking
+// "POCKET", with the pocket), feature geometry groups below WORKPIECE; and a second MCS, MCS_SIDE (tool axis +X),
+// beside MCS_MILL (tool axis +Z). The block becomes the work part
+// ("sample_block.prt") when none is loaded.
+#pragma once
+
+#include <array>
+
+#include "host/cam/fbm_geom.hpp"
+#include "host/cam/features.hpp"
+#include "sample_setup.hpp"
+
+namespace host::testing {
+
+struct SampleFeatures {
+  std::array<ZQS::NCFEAT*, 4> holes{};
+  ZQS::NCFEAT* pocket = nullptr;
+  PARAM* hole_group = nullptr;
+  PARAM* pocket_group = nullptr;
+  PARAM* mcs_side = nullptr;
+};
+SampleFeatures add_sample_features(SETUP& setup, const SampleObjects& objects);
+
+}  // namespace host::testing

@@ -1,0 +1,50 @@
+// What the feature navigator's own files share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/cam/param_fwd.hpp"
+#include "host/toolkit/items.hpp"
+
+namespace ZQS::Nav {
+class NavigatorCommand;
+}
+namespace ZQS::CamUI {
+class MfNavApp;
+class MfNavDetailsPanel;
+
+// The setup MCS list: the machining objects of the user's root part (type
+// 105) of subtype 30 that are parameter objects with attribute 59, in the
+// part's cycle order.
+constexpr int kMcsEntitySubtype = 30;
+constexpr int kMcsAttribute = 59;
+std::vector<PARAM*> MfNav_setup_mcs_list();
+
+// The framework's Freeze Column (true) or Unfreeze Column command.
+Nav::NavigatorCommand* MfNav_make_framework_command(bool freeze, int id, const char* label);
+}  // namespace ZQS::CamUI
+
+// The details panel the details pane makes; none until the details panel is built.
+ZQS::CamUI::MfNavDetailsPanel* UI_MFNAV_make_details_panel(DLG_cb_data_s* cb);
+// Makes the panel's view of that name (translated) active; nothing without
+// a panel or such a view.
+void UI_MFNAV_activate_details_view(ZQS::CamUI::MfNavDetailsPanel* panel, const char* name);
+// The state image of every row asked again from its item.
+void UI_MFNAV_refresh_state_images(ZQS::CamUI::MfNavApp* app);
+// The id of a filter's toggle command: the hash of its name plus 195870, modulo 2^32.
+std::uint32_t UI_MFNAV_filter_command_id(const char* name);
+// Drops the selection client of a navigator that is going away.
+void UI_MFNAV_pscm_deregister_for(ZQS::CamUI::MfNavApp* app);
+
+// The preview image of a feature type: the first of the candidates that
+// exists, "%s%s.tif" of each directory of ZQII_BITMAP_PATH, of
+// ZQII_CAM_FEATURE_IMAGES_DIR, and of ZQII_CAM_FEATURE_DATA_DIR + "images"
+// with a delimiter appended; "" when none does. Only absolute candidates
+// are looked at, and a type that holds a '/' or is ".." has none.
+std::string UI_MFNAV_feature_image(const std::string& type);
+// The library of the feature-tagging plug-in: ZQII_CAM_TAGGING_DLL_DIR +
+// "cam_tagging" + the platform's library extension; "" when the variable is
+// unset or empty.
+std::string UI_MFNAV_tagging_library();
