@@ -11,6 +11,7 @@
 // names it there.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct FeatureNavigator {
   ZQS::CamUI::MfNavModuleRoot* root = nullptr;
   MfNavApp* app = nullptr;
   std::filesystem::path images;
+  // The sample's features, added to the setup once: a navigator opened
+  // again after close shows the same ones.
+  std::optional<host::testing::SampleFeatures> features;
 };
 FeatureNavigator& navigator() {
   static FeatureNavigator n;
@@ -120,7 +124,8 @@ void open_navigator(Console& console) {
   objects.workpiece = setup->find("WORKPIECE");
   if (!objects.drilling || !objects.mcs_mill || !objects.workpiece) return console.refuse("the setup is not the sample's");
   provide_images();
-  const host::testing::SampleFeatures features = host::testing::add_sample_features(*setup, objects);
+  if (!n.features) n.features = host::testing::add_sample_features(*setup, objects);
+  const host::testing::SampleFeatures& features = *n.features;
   n.root = ZQS::CamUI::MfNavModuleRootFactory::Create();
   n.app = ZQS::CamUI::MfNavAppFactory::Create(n.root);
   session->ui_setup->mfn = n.app;

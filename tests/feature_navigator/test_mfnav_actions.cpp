@@ -261,6 +261,32 @@ TEST_F(MfNavTest, McsFiltersFollowTheMcsGroupsCreatedAndDeleted) {
   EXPECT_EQ(app->FindCommandByName("MCS_TOP"), nullptr);
 }
 
+// Without an active view there is no selection to act on: the context
+// menu is not shown and the feature operations ask, list and make nothing.
+TEST_F(MfNavTest, WithoutAnActiveViewTheMenuAndTheFeatureOperationsDoNothing) {
+  Start();
+  ZQS::Nav::NavigatorView* groups = view(1);
+  app->SetActiveView(groups);
+  select(1, {add_feature(groups, features.hole_group)});
+  sample.setup().create_operation(CAM_CLASS_HMOP, "OLD_PROCESS", nullptr, nullptr, features.hole_group, nullptr);
+  ASSERT_EQ(app->GetSelectedTags().size(), 1u);
+  app->SetActiveView(nullptr);
+  ASSERT_EQ(app->GetActiveView(), nullptr);
+  const std::size_t messages = ui.messages().size();
+  const std::size_t dialogs = ui.dialogs().size();
+  const std::size_t lines = host::journal().size();
+  const std::size_t processes = host::cam::created_processes().size();
+  EXPECT_EQ(app->GetContextMenu(list(1), nullptr, nullptr), nullptr);
+  app->DisplayInformation();
+  app->CreateProcess();
+  app->ShowValidFeatureGroups();
+  EXPECT_EQ(ui.messages().size(), messages);
+  EXPECT_EQ(ui.dialogs().size(), dialogs);
+  EXPECT_EQ(host::journal().size(), lines);
+  EXPECT_EQ(host::cam::created_processes().size(), processes);
+  EXPECT_EQ(FBM_geom_ask_process_objects(features.hole_group).size(), 1u);
+}
+
 TEST_F(MfNavTest, WindowNotificationsLeaveAndEnterTheNavigatorState) {
   Start();
   const std::pair<int, bool> cases[] = {{101, true}, {100, false}, {103, true}, {102, false}};

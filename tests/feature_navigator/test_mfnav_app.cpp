@@ -9,7 +9,9 @@
 
 #include "feature_navigator/ui_mfnav.hpp"
 #include "feature_navigator/ui_mfnav_internal.hpp"
+#include "host/call_record.hpp"
 #include "host/cam/multiple_parts.hpp"
+#include "host/cam/pmi.hpp"
 #include "host/cam/session.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -127,6 +129,47 @@ TEST_F(MfNavTest, InitializePreparesFiltersCommandsObserversAndTheClient) {
   EXPECT_TRUE(root->IsRegisteredObserver(view(0)));
   EXPECT_FALSE(UPDATE_is_locked());
   EXPECT_EQ(TL_ask_item_count(list(0)), 5) << "the four holes and the pocket";
+}
+
+// The steps of Initialize as the host saw them, the same after Close and a
+// new Initialize: the views (the group view observed first), the hidden
+// features, each MCS's filter with its command and the MCS observed, the
+// selection client, then the five commands with the view toggles set
+// between the second and the third, then the observed classes.
+TEST_F(MfNavTest, InitializeTakesItsStepsInTheirOrderAgainAfterClose) {
+  const std::string mill = std::to_string(sample.objects().mcs_mill->GetTag());
+  const std::string side = std::to_string(features.mcs_side->GetTag());
+  auto filter = [](const std::string& name) {
+    return std::vector<std::string>{"AddFilter " + name,
+                                    "AddCommand " + std::to_string(static_cast<int>(UI_MFNAV_filter_command_id(
+                                                        name.c_str()))) +
+                                        " " + name};
+  };
+  std::vector<std::string> expected{"MB_set_toggle_state 19586 off", "AddView Features", "AddView Groups",
+                                    "RegisterObserver Groups", "RegisterObserver Features"};
+  for (const std::string& name : {"Hidden Features", "MCS_MILL", "MCS_SIDE"}) {
+    for (std::string& line : filter(name)) expected.push_back(line);
+    if (name == "MCS_MILL") expected.push_back("ObserveObject " + mill);
+    if (name == "MCS_SIDE") expected.push_back("ObserveObject " + side);
+  }
+  for (const char* line :
+       {"PSCM_client_register 3", "AddCommand 19605 Freeze Column", "AddCommand 19606 Unfreeze Column",
+        "MB_set_toggle_state ZQ_CAM_MFNAV_FEATURE_VIEW on", "MB_set_toggle_state ZQ_CAM_MFNAV_GROUP_VIEW off",
+        "MB_set_toggle_state ZQ_CAM_MFNAV_MASTER_VIEW off", "AddCommand 19586 Apply Filter",
+        "AddCommand 19577 CAM Assembly View", "AddCommand 5000 Refresh"})
+    expected.emplace_back(line);
+  expected.push_back("ObserveClass " + std::to_string(CAM_CLASS_MILL_ORIENT));
+  expected.push_back("ObserveClass " + std::to_string(OM_CLASS_NCFEAT));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) app->Close();
+    host::clear_noted_calls();
+    if (round == 0)
+      Start();
+    else
+      ASSERT_TRUE(app->Initialize());
+    EXPECT_EQ(host::noted_calls(), expected);
+  }
 }
 
 TEST_F(MfNavTest, CloseLeavesNoRecordClientOrObserversAndInitializeStartsAgain) {
@@ -486,6 +529,71 @@ TEST_F(MfNavPreviewTest, SelectionPostsTheFeaturesImageOrPreviewsThePartAndCount
   TL_select_item(l, occurrence_row, TL_SELECT_ADD);
   app->OnSelectionChanged();
   EXPECT_EQ(host::nav::preview_state(box).part_file, PART_ask_filename_of_tag(part)) << "the occurrence's part";
+}
+
+// A details panel of three views, as the details pane will make it.
+ZQS::CamUI::MfNavDetailsPanel* make_details_panel() {
+  auto* panel = static_cast<ZQS::CamUI::MfNavDetailsPanel*>(
+      ZQS::OM::ObjectFactory::CreateObject(ZQS::CamUI::MfNavDetailsPanel::ThisClassId, ZQS::OM::kObjectMemory));
+  panel->InitCreate(static_cast<ZQS::Nav::NavigatorModuleRoot*>(nullptr));
+  for (const char* name : {"Feature Details", "PMI Details", "Param Details"}) {
+    auto* v = static_cast<ZQS::Nav::NavigatorView*>(
+        ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NAV_NAVIGATOR_VIEW, ZQS::OM::kObjectMemory));
+    v->InitCreate(panel, name);
+  }
+  return panel;
+}
+
+TEST_F(MfNavTest, SelectionShowsTheDetailsViewOfItsKindAndClearsThePanelWhenNotSingle) {
+  Start();
+  ZQS::CamUI::MfNavDetailsPanel* panel = make_details_panel();
+  app->SetDetailsPanel(panel);
+  ZQS::Nav::NavigatorView* v = view(0);
+  app->SetActiveView(v);
+  TL_item_s* hole = v->GetItem(features.holes[0])->GetTreeItem();
+  TL_item_s* pmi = add_plain(v, host::cam::create_pmi("PMI_1"), "PMI_1");
+  TL_item_s* operation = add_plain(v, sample.objects().drilling->GetTag(), "DRILLING");
+  struct Case {
+    const char* what;
+    std::vector<TL_item_s*> rows;
+    const char* details;
+  };
+  const Case cases[] = {
+      {"a feature", {hole}, "Feature Details"},
+      {"a PMI object", {pmi}, "PMI Details"},
+      {"an operation", {operation}, "Param Details"},
+      {"two features", {hole, v->GetItem(features.pocket)->GetTreeItem()}, "Feature Details"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel->SetActiveView(panel->GetView(c.details == std::string("Feature Details") ? 2 : 0));
+    app->DeselectAll();
+    for (TL_item_s* row : c.rows) TL_select_item(list(0), row, TL_SELECT_ADD);
+    app->OnSelectionChanged();
+    ASSERT_NE(panel->GetActiveView(), nullptr);
+    EXPECT_STREQ(panel->GetActiveView()->GetName(), c.details);
+  }
+  // A feature and an operation are not one selection: the panel is emptied.
+  ZQS::Nav::NavigatorView* details = panel->FindView("Feature Details");
+  panel->SetActiveView(details);
+  add_plain(details, features.holes[0]->GetTag(), "Diameter");
+  app->DeselectAll();
+  for (TL_item_s* row : {hole, operation}) TL_select_item(list(0), row, TL_SELECT_ADD);
+  app->OnSelectionChanged();
+  EXPECT_EQ(TL_ask_item_count(details->GetTreeList()), 0);
+  EXPECT_STREQ(panel->GetActiveView()->GetName(), "Feature Details") << "no details view chosen";
+  // Clearing the views empties the panel and the preview box as well.
+  add_plain(details, features.holes[0]->GetTag(), "Diameter");
+  const int clears = host::nav::preview_state(app->GetPreviewDlg()).clears;
+  app->ClearAllViews();
+  EXPECT_EQ(TL_ask_item_count(details->GetTreeList()), 0);
+  EXPECT_EQ(TL_ask_item_count(list(0)), 0);
+  EXPECT_EQ(host::nav::preview_state(app->GetPreviewDlg()).clears, clears + 1);
+  // The navigator going drops its reference and leaves the panel to its owner.
+  OM_delete_object(app);
+  app = nullptr;
+  EXPECT_STREQ(panel->GetActiveView()->GetName(), "Feature Details");
+  OM_delete_object(panel);
 }
 
 TEST_F(MfNavTest, SelectionClientTakesObservedObjectsAndFeatureRecordsAndFollowsPicks) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "host/call_record.hpp"
 #include "host/context.hpp"
 #include "host/nav/navigator.hpp"
 
@@ -25,7 +27,10 @@ void NavigatorModuleRoot::RegisterCallback() {
 }
 
 void NavigatorModuleRoot::RegisterObserver(UI::IObserver* observer) {
-  if (observer && !IsRegisteredObserver(observer)) observers_.push_back(observer);
+  if (!observer || IsRegisteredObserver(observer)) return;
+  observers_.push_back(observer);
+  const auto* view = dynamic_cast<const NavigatorView*>(observer);
+  host::note_call(std::string("RegisterObserver ") + (view ? view->GetName() : "navigator"));
 }
 
 void NavigatorModuleRoot::UnregisterObserver(UI::IObserver* observer) {
@@ -40,6 +45,7 @@ void NavigatorModuleRoot::ObserveClass(int class_id, UI::IObserver* observer) {
   for (const Watch& w : watches_)
     if (w.observer == observer && w.class_id == class_id && w.tag == 0) return;
   watches_.push_back({observer, class_id, 0});
+  host::note_call("ObserveClass " + std::to_string(class_id));
 }
 
 void NavigatorModuleRoot::StopObservingClass(int class_id, UI::IObserver* observer) {
@@ -51,6 +57,7 @@ void NavigatorModuleRoot::ObserveObject(std::uint32_t tag, UI::IObserver* observ
   for (const Watch& w : watches_)
     if (w.observer == observer && w.tag == tag) return;
   watches_.push_back({observer, -1, tag});
+  host::note_call("ObserveObject " + std::to_string(tag));
 }
 
 void NavigatorModuleRoot::StopObservingObject(std::uint32_t tag, UI::IObserver* observer) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/call_record.hpp"
 #include "host/nav/module_root.hpp"
 #include "host/nav/output.hpp"
 #include "host/toolkit/selection_sync.hpp"
@@ -81,6 +82,7 @@ void Navigator::ClearAllViews() {
 void Navigator::AddView(NavigatorView* view) {
   if (!view || std::find(views_.begin(), views_.end(), view) != views_.end()) return;
   views_.push_back(view);
+  host::note_call(std::string("AddView ") + view->GetName());
   if (manager_ && !view->GetTreeList()) view->SetTreeList(ZQTL_create_tree_list(manager_));
 }
 
@@ -106,6 +108,7 @@ void Navigator::AddCommand(NavigatorCommand* command) {
   if (std::find(same_id.begin(), same_id.end(), command) != same_id.end()) return;
   commands_.push_back(command);
   same_id.push_back(command);
+  host::note_call("AddCommand " + std::to_string(command->GetId()) + " " + command->GetCommandName());
   by_name_[command->GetCommandName()].push_back(command);
 }
 
@@ -154,7 +157,9 @@ TL_menu_entry_s* Navigator::OnUpdateContextMenu(NavigatorView* view, int column,
 }
 
 void Navigator::AddFilter(NavigatorFilter* filter) {
-  if (filter && std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) filters_.push_back(filter);
+  if (!filter || std::find(filters_.begin(), filters_.end(), filter) != filters_.end()) return;
+  filters_.push_back(filter);
+  host::note_call(std::string("AddFilter ") + filter->GetName());
 }
 
 void Navigator::RemoveFilter(NavigatorFilter* filter) {

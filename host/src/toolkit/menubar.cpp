@@ -1,7 +1,9 @@
 #include "host/toolkit/menubar.hpp"
 
 #include <map>
+#include <string>
 
+#include "host/call_record.hpp"
 #include "host/context.hpp"
 
 namespace {
@@ -278,6 +280,8 @@ int MB_set_toggle_state(int button, bool on) {
   Button* b = find_toggle(button);
   if (!b) return MB_ERROR_NO_BUTTON;
   b->on = on;
+  host::note_call("MB_set_toggle_state " + (b->info.name.empty() ? std::to_string(button) : b->info.name) +
+                  (on ? " on" : " off"));
   return 0;
 }
 

@@ -2,8 +2,10 @@
 
 #include <list>
 #include <map>
+#include <string>
 #include <unordered_map>
 
+#include "host/call_record.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 
@@ -76,6 +78,7 @@ int PSCM_client_register(int kind, int final_flag, PSCM_filter_fn_t filter, PSCM
   c.client_notify = notify;
   s.clients[id] = c;
   if (client) *client = id;
+  host::note_call("PSCM_client_register " + std::to_string(kind));
   return 0;
 }
 

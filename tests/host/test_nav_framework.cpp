@@ -1,0 +1,86 @@
+// The navigator framework's module root, which tells observers of the
+// model's objects, and its preview box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/cam/features.hpp"
+#include "host/nav/module_root.hpp"
+#include "host/nav/preview.hpp"
+#include "host/om/framework_classes.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+using host::testing::HostTest;
+
+// An observer that writes down what it heard.
+struct Listener : ZQS::UI::IObserver {
+  std::vector<std::string> heard;
+  void OnObjectCreated(ZQS::OM::TaggedObject* object) override { note("created", object); }
+  void OnObjectChanged(ZQS::OM::TaggedObject* object) override { note("changed", object); }
+  void OnObjectDeleted(ZQS::OM::TaggedObject* object) override { note("deleted", object); }
+  void note(const char* what, const ZQS::OM::TaggedObject* object) {
+    heard.push_back(std::string(what) + " " + std::to_string(object->GetTag()));
+  }
+};
+
+class NavModuleRootTest : public HostTest {
+ protected:
+  NavModuleRootTest()
+      : root(static_cast<ZQS::Nav::NavigatorModuleRoot*>(
+            ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NAV_MODULE_ROOT, ZQS::OM::kObjectMemory))) {}
+  ~NavModuleRootTest() override { OM_delete_object(root); }
+  ZQS::Nav::NavigatorModuleRoot* root;
+};
+
+TEST_F(NavModuleRootTest, AnObjectSomeoneWatchesReachesItsWatchersThenTheOtherObservers) {
+  Listener by_class, by_object, bystander;
+  root->RegisterObserver(&bystander);
+  root->ObserveClass(OM_CLASS_NCFEAT, &by_class);
+  ZQS::NCFEAT* hole = MFM_ask_feature(MFM_create_feature("HOLE", "HOLE_1"));
+  ZQS::NCFEAT* pocket = MFM_ask_feature(MFM_create_feature("POCKET", "POCKET_1"));
+  root->ObserveObject(pocket->GetTag(), &by_object);
+  const std::string h = std::to_string(hole->GetTag()), p = std::to_string(pocket->GetTag());
+
+  root->NotifyObjectCreated(hole);
+  root->NotifyObjectChanged(pocket);
+  root->NotifyObjectDeleted(pocket);
+  EXPECT_EQ(by_class.heard, (std::vector<std::string>{"created " + h, "changed " + p, "deleted " + p}));
+  EXPECT_EQ(by_object.heard, (std::vector<std::string>{"changed " + p, "deleted " + p}));
+  EXPECT_EQ(bystander.heard, by_class.heard) << "a registered observer hears what anyone watches";
+  EXPECT_TRUE(root->IsObservedObject(hole->GetTag()));
+
+  // Nobody watches the features' class any more: the hole reaches no one.
+  root->StopObservingClass(OM_CLASS_NCFEAT, &by_class);
+  root->NotifyObjectChanged(hole);
+  EXPECT_EQ(bystander.heard.size(), 3u);
+  EXPECT_FALSE(root->IsObservedObject(hole->GetTag()));
+  EXPECT_TRUE(root->IsObservedObject(pocket->GetTag()));
+  root->StopObservingObject(pocket->GetTag(), &by_object);
+  EXPECT_TRUE(root->ObservedObjects(&by_object).empty());
+  EXPECT_FALSE(root->IsObservedObject(pocket->GetTag()));
+}
+
+TEST_F(HostTest, ThePreviewBoxShowsAPostedImageOrAPartsPreviewAndIgnoresADeletedBox) {
+  NAV_preview_s* box = NAV_create_preview_dialog(nullptr);
+  EXPECT_EQ(host::nav::preview_box_count(), 1);
+  NAV_preview_part(box, "/parts/block.prt", "images/preview");
+  EXPECT_EQ(host::nav::preview_state(box).image, "/parts/images/preview/block.jpg");
+  EXPECT_EQ(host::nav::preview_state(box).part_file, "/parts/block.prt");
+  NAV_preview_post_part(box, "/images/HOLE.tif");
+  EXPECT_EQ(host::nav::preview_state(box).image, "/images/HOLE.tif");
+  EXPECT_EQ(host::nav::preview_state(box).part_file, "");
+  NAV_clear_preview(box);
+  EXPECT_EQ(host::nav::preview_state(box).image, "");
+  EXPECT_EQ(host::nav::preview_state(box).clears, 1);
+  NAV_delete_preview_dialog(box);
+  EXPECT_EQ(host::nav::preview_box_count(), 0);
+  // A box that is gone is nobody's to draw in (the sanitizer build reports
+  // any write into it).
+  NAV_preview_post_part(box, "/images/HOLE.tif");
+  NAV_clear_preview(box);
+}
+
+}  // namespace
