@@ -20,7 +20,6 @@
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/geom/assembly.hpp"
-#include "host/geom/update.hpp"
 #include "host/nav/preview.hpp"
 #include "host/parts.hpp"
 #include "host/pool.hpp"
@@ -28,6 +27,7 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_sync.hpp"
+#include "navigator/ui_ont_schema.hpp"
 
 namespace ZQS::CamUI {
 
@@ -37,22 +37,6 @@ constexpr std::size_t kPoolBlock = 32;
 constexpr int kDetailsPaneId = 47;
 constexpr int kDetailsPaneDialog = 6789;
 constexpr unsigned kDetailsPaneFlags = 0x3;
-
-// The update lock for a scope: the previous state comes back on every path,
-// and the host's hidden update runs after it.
-class UpdateLock {
- public:
-  UpdateLock() : previous_(UPDATE_lock(true)) {}
-  ~UpdateLock() {
-    UPDATE_lock(previous_);
-    UPDATE_do_update_hidden();
-  }
-  UpdateLock(const UpdateLock&) = delete;
-  UpdateLock& operator=(const UpdateLock&) = delete;
-
- private:
-  bool previous_;
-};
 
 // The creation hook of the details pane: the details panel is made here
 // once the details item is built; until then the pane makes no panel.
@@ -84,14 +68,7 @@ void add_details_pane(ZQTL_tree_manager_s* manager, MfNavApp* app) {
 }  // namespace
 
 MfNavApp* MfNavAppFactory::Create(Nav::NavigatorModuleRoot* root) {
-  auto* app = static_cast<MfNavApp*>(OM::ObjectFactory::CreateObject(MfNavApp::ThisClassId, OM::kObjectMemory));
-  try {
-    app->InitCreate(root);
-  } catch (...) {
-    OM_delete_object(app);
-    throw;
-  }
-  return app;
+  return UI_ONT__create_initialised<MfNavApp>(MfNavApp::ThisClassId, [root](MfNavApp* app) { app->InitCreate(root); });
 }
 
 const char* MfNavApp::ShortName() { return "MFN"; }
@@ -225,7 +202,7 @@ void MfNavApp::LoadRuntimeFilters() {
 }
 
 void MfNavApp::CreateViews() {
-  UpdateLock lock;
+  const MfNavUpdateLock lock(true);
   MfNavFeatureView* features = MfNavFeatureViewFactory::Create(this);
   features->OnInitialUpdate();
   MfNavFeatureGroupView* groups = MfNavFeatureGroupViewFactory::Create(this);

@@ -17,7 +17,6 @@
 #include "host/cam/setup.hpp"
 #include "host/error.hpp"
 #include "host/geom/assembly.hpp"
-#include "host/geom/update.hpp"
 #include "host/legacy/files.hpp"
 #include "host/loader.hpp"
 #include "host/strings.hpp"
@@ -61,18 +60,6 @@ int ask_about_process() {
                          host::translate("Do you want to delete the process?")},
                         buttons);
 }
-
-// The update lock for a scope; the previous state comes back on every path.
-class UpdateLockHeld {
- public:
-  UpdateLockHeld() : previous_(UPDATE_lock(true)) {}
-  ~UpdateLockHeld() { UPDATE_lock(previous_); }
-  UpdateLockHeld(const UpdateLockHeld&) = delete;
-  UpdateLockHeld& operator=(const UpdateLockHeld&) = delete;
-
- private:
-  bool previous_;
-};
 
 int fill_valid_groups(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   (void)call;
@@ -164,7 +151,7 @@ void MfNavApp::CreateGeometryGroups() {
   std::exception_ptr failure;
   try {
     if (ont) UI_ONT_register_callback(ont, &none, &selection, &no_data, 1);
-    UpdateLockHeld lock;
+    const MfNavUpdateLock lock(false);
     UI_ONT__create_group_dialog(ont, CAM_CLASS_NCGEOM, nullptr);
   } catch (...) {
     failure = std::current_exception();

@@ -12,6 +12,7 @@
 #include "host/error.hpp"
 #include "host/om/framework_classes.hpp"
 #include "host/strings.hpp"
+#include "navigator/ui_ont_schema.hpp"
 
 namespace ZQS::CamUI {
 
@@ -118,30 +119,22 @@ MFNAV_CLASS_ID(MfNavCamAssemUpdate)
 void MfNav_route_destroy(OM::Object* object) { object->cascade_destroy(); }
 
 namespace {
-// A new object of the class; the caller initialises it (and deletes it when
-// that fails).
-template <class T>
-T* make() {
-  return static_cast<T*>(OM::ObjectFactory::CreateObject(T::ThisClassId, OM::kObjectMemory));
-}
+// A new object of the class, initialised by `init` (deleted again when that fails).
 template <class T, class Init>
 T* make_initialised(Init init) {
-  T* object = make<T>();
-  try {
-    init(object);
-  } catch (...) {
-    OM_delete_object(object);
-    throw;
-  }
-  return object;
+  return UI_ONT__create_initialised<T>(T::ThisClassId, init);
 }
 }  // namespace
 
+Nav::NavigatorCommand* MfNav_create_command_of_class(int class_id, Nav::NavigatorView* view, int id,
+                                                     const char* label) {
+  return UI_ONT__create_initialised<Nav::NavigatorCommand>(
+      class_id, [&](Nav::NavigatorCommand* command) { command->InitCreate(view, id, label); });
+}
+
 Nav::NavigatorCommand* MfNav_make_framework_command(bool freeze, int id, const char* label) {
-  const int class_id = freeze ? OM_CLASS_NAV_FREEZE_COLUMNS : OM_CLASS_NAV_UNFREEZE_COLUMNS;
-  auto* command = static_cast<Nav::NavigatorCommand*>(OM::ObjectFactory::CreateObject(class_id, OM::kObjectMemory));
-  command->InitCreate(nullptr, id, label);
-  return command;
+  return MfNav_create_command_of_class(freeze ? OM_CLASS_NAV_FREEZE_COLUMNS : OM_CLASS_NAV_UNFREEZE_COLUMNS, nullptr,
+                                       id, label);
 }
 
 // ---------------------------------------------------------------------------

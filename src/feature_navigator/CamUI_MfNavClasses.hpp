@@ -254,17 +254,13 @@ struct MfNavItemFactory {
   static MfNavItem* Create(Nav::NavigatorView* view, Nav::NavigatorItem* parent, const char* text);
   static MfNavItem* Create(OM::TaggedObject* object, Nav::NavigatorView* view, Nav::NavigatorItem* parent);
 };
-// Commands: (no view or a view, button id, label).
+// Commands: (no view or a view, button id, label), of the class given by
+// its id (deleted again when InitCreate fails).
+Nav::NavigatorCommand* MfNav_create_command_of_class(int class_id, Nav::NavigatorView* view, int id,
+                                                     const char* label);
 template <class Command>
 Command* MfNav_create_command(Nav::NavigatorView* view, int id, const char* label) {
-  auto* command = static_cast<Command*>(OM::ObjectFactory::CreateObject(Command::ThisClassId, OM::kObjectMemory));
-  try {
-    command->InitCreate(view, id, label);
-  } catch (...) {
-    OM_delete_object(command);
-    throw;
-  }
-  return command;
+  return static_cast<Command*>(MfNav_create_command_of_class(Command::ThisClassId, view, id, label));
 }
 
 }  // namespace ZQS::CamUI

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
+#include "host/geom/update.hpp"
 #include "host/toolkit/items.hpp"
 
 namespace ZQS::Nav {
@@ -21,6 +22,23 @@ class MfNavDetailsPanel;
 constexpr int kMcsEntitySubtype = 30;
 constexpr int kMcsAttribute = 59;
 std::vector<PARAM*> MfNav_setup_mcs_list();
+
+// The host's update lock for a scope: the previous state comes back on every
+// path; with `update_after`, the host's hidden update runs after it.
+class MfNavUpdateLock {
+ public:
+  explicit MfNavUpdateLock(bool update_after) : previous_(UPDATE_lock(true)), update_after_(update_after) {}
+  ~MfNavUpdateLock() {
+    UPDATE_lock(previous_);
+    if (update_after_) UPDATE_do_update_hidden();
+  }
+  MfNavUpdateLock(const MfNavUpdateLock&) = delete;
+  MfNavUpdateLock& operator=(const MfNavUpdateLock&) = delete;
+
+ private:
+  bool previous_;
+  bool update_after_;
+};
 
 // The framework's Freeze Column (true) or Unfreeze Column command.
 Nav::NavigatorCommand* MfNav_make_framework_command(bool freeze, int id, const char* label);
