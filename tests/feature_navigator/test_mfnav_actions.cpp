@@ -238,7 +238,12 @@ TEST_F(MfNavTest, UpdateAndRefreshKeepTheSelectionAndRefreshMakesTheMcsFiltersAg
   Start();
   app->SetActiveView(view(0));
   select(0, {view(0)->GetItem(features.holes[2])->GetTreeItem()});
+  // Update asks every row's item for its state image again (items that
+  // give none answer 0), then puts the selection back.
+  TL_item_s* stale = view(0)->GetItem(features.pocket)->GetTreeItem();
+  TL_set_state_image(list(0), stale, 7);
   app->Update();
+  EXPECT_EQ(TL_ask_state_image(list(0), stale), 0);
   EXPECT_EQ(app->GetSelectedTags(), std::vector<std::uint32_t>{features.holes[2]->GetTag()});
   auto* old = app->FindFilter("MCS_SIDE");
   app->Refresh();
