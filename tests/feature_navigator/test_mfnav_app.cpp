@@ -288,6 +288,31 @@ TEST_F(MfNavTest, HideByTypeGivesEachSelectionItsSensitivityPerView) {
   }
 }
 
+// The menubar is set in one order: the buttons, the view toggles, then
+// Create Feature Process last (Delete only where its command exists).
+TEST_F(MfNavTest, HideByTypeSetsTheMenubarInItsOrder) {
+  Start();
+  app->SetActiveView(view(1));
+  for (bool with_delete : {false, true}) {
+    SCOPED_TRACE(with_delete);
+    if (with_delete)
+      app->AddCommand(ZQS::CamUI::MfNav_create_command<ZQS::CamUI::MfNavDeleteFeatures>(nullptr, 19597, "Delete"));
+    host::clear_noted_calls();
+    app->HideByType(ZQS::CamUI::UI_MFNAV_GROUP_VIEW);
+    std::vector<std::string> buttons;
+    for (const std::string& call : host::noted_calls()) {
+      std::string word = call.substr(call.find(' ') + 1);
+      buttons.push_back(word.substr(0, word.find(' ')));
+    }
+    std::vector<std::string> expected{"19599", "19600", "19584", "19592", "19595", "19596"};
+    if (with_delete) expected.emplace_back("19597");
+    for (const char* b : {"19598", "19603", "19601", "19602", "ZQ_CAM_MFNAV_FEATURE_VIEW", "ZQ_CAM_MFNAV_GROUP_VIEW",
+                          "19593"})
+      expected.emplace_back(b);
+    EXPECT_EQ(buttons, expected);
+  }
+}
+
 TEST_F(MfNavTest, HideByTypeAsksTheDeleteCommandAndDoesNothingWithoutAnActiveView) {
   Start();
   app->SetActiveView(view(0));

@@ -239,6 +239,7 @@ int MB_set_sensitivity(MB_menubar_t menubar, int button, bool sensitive) {
   Button* b = nullptr;
   if (int code = find(menubar, button, &b)) return code;
   b->sensitive = sensitive;
+  host::note_call("MB_set_sensitivity " + std::to_string(button) + (sensitive ? " on" : " off"));
   return 0;
 }
 
