@@ -173,6 +173,8 @@ std::string write_beside(const fs::path& path, std::string_view contents, fs::pe
 void write_file_atomically(const fs::path& path, std::string_view contents, fs::perms mode) {
   const std::string temp = write_beside(path, contents, mode);
   PendingFile pending(temp);
+  // Asked again just before the rename: something may have taken the name meanwhile.
+  check_target(path);
   if (::rename(temp.c_str(), path.c_str()) != 0) file_error("Cannot write the file", path, errno);
   pending.commit();
 }
@@ -223,6 +225,7 @@ void write_files_together(const std::vector<FileWrite>& files) {
     for (Staged& s : staged) {
       if (has_context() && failing_writes().paths.erase(s.path.lexically_normal().string()))
         file_error("Cannot write the file", s.path, ENOSPC);
+      check_target(s.path);
       if (::rename(s.temp.c_str(), s.path.c_str()) != 0) file_error("Cannot write the file", s.path, errno);
       s.temp.clear();
       s.placed = true;

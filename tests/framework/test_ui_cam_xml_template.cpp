@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "host/cam/templates.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/message.hpp"
@@ -421,6 +424,41 @@ TEST_F(ExportTest, RefusalsAndEmptyTemplateDirectoriesLeaveTheFileAlone) {
   ui.back();
   UI_CAM_XML_export_wizard_template();
   EXPECT_FALSE(fs::exists(target()));
+}
+
+// A FIFO or a symbolic link where the file goes is not replaced: the write
+// is refused with the reason and the error reaches the caller.
+TEST_F(ExportTest, AFifoOrALinkInPlaceOfTheFileIsRefusedAndKept) {
+  const fs::path elsewhere = out.path() / "elsewhere.xml";
+  std::ofstream(elsewhere) << "<kept/>";
+  struct Row {
+    const char* what;
+    std::function<void()> place;
+    const char* reason;
+    bool (*still)(const fs::file_status&);
+  };
+  const Row rows[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(target().c_str(), 0600), 0); }, "it is a FIFO",
+       [](const fs::file_status& st) { return st.type() == fs::file_type::fifo; }},
+      {"symbolic link", [&] { fs::create_symlink(elsewhere, target()); }, "it is a symbolic link",
+       [](const fs::file_status& st) { return st.type() == fs::file_type::symlink; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.place();
+    ui.file(out.path().string()).answer("&Yes");
+    try {
+      UI_CAM_XML_export_wizard_template();
+      ADD_FAILURE() << "the file was written";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), host::kFileError);
+      EXPECT_NE(e.message().find(row.reason), std::string::npos) << e.message();
+    }
+    EXPECT_TRUE(row.still(fs::symlink_status(target())));
+    EXPECT_EQ(host::testing::read_text_file(elsewhere), "<kept/>");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 2) << "no temporary file";
+    fs::remove(target());
+  }
 }
 
 TEST_F(ExportTest, AFailureWhileBuildingKeepsTheFileThatWasThere) {

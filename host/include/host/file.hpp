@@ -30,7 +30,8 @@ std::filesystem::path make_private_directory(std::string_view prefix);
 // permissions `mode`, then renamed over `path` in one step. Readers see the
 // old file or the new one, never a part of either. Only a regular file is
 // replaced: a symbolic link, a directory, a FIFO or a device at `path` is
-// refused ("it is a symbolic link", "it is a directory", ...). On any
+// refused ("it is a symbolic link", "it is a directory", ...), before
+// anything is written and again just before the rename. On any
 // failure the old file stays as it was, the temporary file is removed, and
 // host::Error kFileError is raised naming the file and the reason.
 void write_file_atomically(const std::filesystem::path& path, std::string_view contents,

@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -355,14 +357,20 @@ OutputListing& output_listing() { return host::context().slot<OutputListing>(); 
 void CAM_output_to_ld(const char* file) {
   if (const int code = std::exchange(output_listing().failure, 0))
     ERROR_raise(code, __FILE__, __LINE__, "the listing failed");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file ? std::fopen(file, "r") : nullptr, std::fclose);
-  if (!in) ERROR_raise(host::kFileError, __FILE__, __LINE__, std::string("cannot read ") + (file ? file : "(none)"));
+  // Read whole through the host's bounded reader: a FIFO, a device or a
+  // directory is refused without waiting on it, as any whole-file reader does.
+  host::FileReadProblem problem;
+  const std::optional<std::string> text = file ? host::read_whole_file(file, &problem) : std::nullopt;
+  if (!text)
+    ERROR_raise(host::kFileError, __FILE__, __LINE__,
+                std::string("cannot read ") + (file ? std::string(file) + ": it " + problem.text : "(none)"));
   host::ListingDevice device;
-  char line[1024];
-  while (std::fgets(line, sizeof line, in.get())) {
-    std::size_t length = std::strlen(line);
-    if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
-    base_ListWin_OutputLine(line);
+  std::size_t start = 0;
+  while (start < text->size()) {
+    std::size_t end = text->find('\n', start);
+    if (end == std::string::npos) end = text->size();
+    base_ListWin_OutputLine(text->substr(start, end - start).c_str());
+    start = end + 1;
   }
 }
 

@@ -1,0 +1,161 @@
+// Saving never replaces what is not a regular file: a FIFO, a symbolic link,
+// a directory or a device node standing where a saved file goes is refused
+// with the reason, stays as it was, and no temporary file is left beside it.
+// The writers: the one atomic writer itself, a role save and the registry.
+// Each case makes its own FIFO, link and node in a private directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "host/env.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/registry.hpp"
+#include "host/toolkit/roles.hpp"
+#include "host_test.hpp"
+#include "text_files.hpp"
+
+namespace {
+namespace safe_writes {
+
+namespace fs = std::filesystem;
+
+enum class Stand { kFifo, kLink, kDirectory, kDevice };
+
+struct StandCase {
+  Stand stand;
+  const char* name;
+  const char* reason;  // the words the refusal ends with
+};
+constexpr StandCase kStands[] = {
+    {Stand::kFifo, "FIFO", "it is a FIFO"},
+    {Stand::kLink, "symbolic link", "it is a symbolic link"},
+    {Stand::kDirectory, "directory", "it is a directory"},
+    {Stand::kDevice, "device", "it is a device"},
+};
+
+class SafeWriteTest : public host::testing::HostTest {
+ protected:
+  SafeWriteTest() : dir_(host::make_private_directory("safe-writes-")) {}
+  ~SafeWriteTest() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Puts the stand at `path`; false when it cannot be made here (a device
+  // node needs the privilege to make one).
+  bool place(Stand stand, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    switch (stand) {
+      case Stand::kFifo: return ::mkfifo(path.c_str(), 0600) == 0;
+      case Stand::kLink:
+        host::testing::write_text_file(linked(), link_text_);
+        fs::create_symlink(linked(), path);
+        return true;
+      case Stand::kDirectory: return fs::create_directory(path);
+      // A node of the test's own: the null device's numbers, in the private directory.
+      case Stand::kDevice: return ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    }
+    return false;
+  }
+  // The stand is still there as it was, and nothing else is beside it.
+  void expect_unchanged(Stand stand, const fs::path& path) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    switch (stand) {
+      case Stand::kFifo: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
+      case Stand::kLink:
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(fs::read_symlink(path), linked());
+        EXPECT_EQ(host::testing::read_text_file(linked()), link_text_);
+        break;
+      case Stand::kDirectory: EXPECT_TRUE(S_ISDIR(st.st_mode)); break;
+      case Stand::kDevice: EXPECT_TRUE(S_ISCHR(st.st_mode)); break;
+    }
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(path.parent_path())) beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{path.filename().string()}) << "no temporary file is left";
+  }
+  // The message of the host::Error `write` raises; nullopt when it raises none.
+  static std::optional<std::string> refusal(const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const host::Error& error) {
+      EXPECT_EQ(error.code(), host::kFileError);
+      return error.message();
+    }
+    return std::nullopt;
+  }
+  fs::path linked() const { return dir_ / "elsewhere" / "linked.txt"; }
+  fs::path target(const char* case_name, const char* file) const { return dir_ / case_name / file; }
+
+  fs::path dir_;
+  std::string link_text_ = "kept\n";  // what the link's file holds
+};
+
+TEST_F(SafeWriteTest, TheAtomicWriterRefusesWhatIsNotARegularFile) {
+  for (const StandCase& c : kStands) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = target(c.name, "saved.txt");
+    if (!place(c.stand, path)) {
+      ASSERT_EQ(c.stand, Stand::kDevice) << "only a device node may be beyond this test's privileges";
+      continue;
+    }
+    const std::optional<std::string> message = refusal([&] { host::write_file_atomically(path, "new contents"); });
+    ASSERT_TRUE(message.has_value()) << "the write went through";
+    EXPECT_EQ(*message, "Cannot write the file \"" + path.string() + "\": " + c.reason);
+    expect_unchanged(c.stand, path);
+  }
+  // A regular file is still replaced.
+  const fs::path plain = target("plain", "saved.txt");
+  fs::create_directories(plain.parent_path());
+  host::testing::write_text_file(plain, "old");
+  host::write_file_atomically(plain, "new");
+  EXPECT_EQ(host::testing::read_text_file(plain), "new");
+}
+
+TEST_F(SafeWriteTest, ARoleSaveIsRefusedAndLeavesTheStandAlone) {
+  for (const StandCase& c : kStands) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = target(c.name, "machinist.mtx");
+    if (!place(c.stand, path)) continue;
+    const std::optional<std::string> message = refusal([&] { host::roles::save_role(path); });
+    ASSERT_TRUE(message.has_value()) << "the role was saved";
+    EXPECT_NE(message->find(c.reason), std::string::npos) << *message;
+    expect_unchanged(c.stand, path);
+  }
+}
+
+TEST_F(SafeWriteTest, ARegistryStoreIsNotWrittenThroughAStand) {
+  constexpr const char* kKey = "HKEY_CURRENT_USER\\Software\\Safe\\Writes\\";
+  link_text_ = "";  // an empty hive, read through the link
+  for (const StandCase& c : kStands) {
+    SCOPED_TRACE(c.name);
+    host::ScopedHost scope(ui);
+    const fs::path directory = dir_ / (std::string("registry ") + c.name);
+    const fs::path path = directory / host::kRegistryFileName;
+    if (!place(c.stand, path)) continue;
+    host::env_set_overlay(host::kRegistryDirVariable, directory.string());
+    // A link to a readable hive is read through; a FIFO, a directory or a
+    // device is refused when it is read. Either way the store never reaches it.
+    REG_store_string(kKey, "Value", "stored");
+    expect_unchanged(c.stand, path);
+    if (c.stand == Stand::kLink) {
+      bool noted = false;
+      for (const std::string& line : host::context().log())
+        noted = noted || line.find("cannot be written") != std::string::npos;
+      EXPECT_TRUE(noted) << "the writer refused the link";
+    }
+  }
+}
+
+}  // namespace safe_writes
+}  // namespace
