@@ -1,12 +1,13 @@
 // Values reaching the Tcl interpreters: a text set as a variable comes back
 // as it went in, is split as a list, and names a command without ever being
-// run as a script.
+// run as a script; the interpreter stays a safe one whatever it is given.
 // The input is the text; its first line also stands for a variable's name.
 #include "fuzz_common.hpp"
 #include "host/error.hpp"
 #include "host/tcl/zad_tcl.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rows.size() != 1 || rows[0] != items) std::abort();
   } catch (const host::Error&) {
   }
+  // The text names a command of a safe interpreter: only the command of
+  // that name runs, and none reaches the process, its files or the network
+  // (the text may well be "exit" or "cd /").
+  const std::filesystem::path directory = std::filesystem::current_path();
   try {
     tcl.eval_command(text);
   } catch (const host::Error&) {
   }
-  // Only the command's own name runs it.
   if (probed != (text == "probe")) std::abort();
+  for (const char* unsafe : {"exit", "cd", "exec", "open", "socket", "source", "load", "file", "glob", "pwd"})
+    if (tcl.has_command(unsafe)) std::abort();
+  if (std::filesystem::current_path() != directory) std::abort();
   return 0;
 }

@@ -1,9 +1,11 @@
 // The host's library procedures of the tool, holder and tracking-point
 // interpreters (host/cam/tool_library.hpp). They are Tcl, as the host's
 // library definitions are; the file lines they read stay values.
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/cam/library.hpp"
@@ -46,8 +48,8 @@ proc init_db {} {
   foreach units {1 0} {
     set dir [library_directory $units]
     if {$dir eq ""} continue
-    set path [file join $dir $db_name.dat]
-    if {![file exists $path]} continue
+    set path [library_file_path $dir $db_name.dat]
+    if {$path eq ""} continue
     set class ""
     foreach line [split [library_file_text $path] \n] {
       set line [string trimright $line \r]
@@ -186,6 +188,15 @@ void install(LIB_interpreter_s& interpreter, TLIB_database which) {
   interpreter.create_command("library_directory", [](ZAD_TCL&, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) throw std::runtime_error("library_directory needs the units");
     return host::cam::tool_library_directory(arguments[0] == "1" ? 1 : 0).string();
+  });
+  // The interpreter is a safe one (no file command): the host joins the
+  // directory and the file's name and answers the path of a file that is
+  // there, or nothing.
+  interpreter.create_command("library_file_path", [](ZAD_TCL&, const std::vector<std::string>& arguments) {
+    if (arguments.size() != 2) throw std::runtime_error("library_file_path needs the directory and the name");
+    const std::filesystem::path path = std::filesystem::path(arguments[0]) / arguments[1];
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored) ? path.string() : std::string();
   });
   // The database file read whole through the host's bounded reader: a
   // directory, a device or a file beyond the read limit is refused.

@@ -96,6 +96,14 @@ ZAD_TCL::ZAD_TCL() : impl_(std::make_unique<Impl>()) {
   start_tcl();
   impl_->interp = Tcl_CreateInterp();
   if (!impl_->interp) ERROR_internal(__FILE__, __LINE__, "a Tcl interpreter cannot be created");
+  // A safe interpreter: the commands that reach the process, its files and
+  // the network (exit, cd, exec, open, socket, source, load, file, glob, ...)
+  // are hidden, so no script or value can end or move the process. What the
+  // library procedures need of files comes through host commands.
+  if (Tcl_MakeSafe(impl_->interp) != TCL_OK) {
+    Tcl_DeleteInterp(impl_->interp);
+    ERROR_internal(__FILE__, __LINE__, "a Tcl interpreter cannot be made safe");
+  }
   ++g_live;
 }
 

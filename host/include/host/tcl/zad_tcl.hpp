@@ -1,5 +1,8 @@
 // The output manager's Tcl interpreters (ZAD_TCL): each one a real Tcl 8.6
-// interpreter. The CAM session fronts its libraries and its set-up templates
+// safe interpreter (Tcl_MakeSafe: exit, cd, exec, open, socket, source, load,
+// file, glob and the other commands that reach the process, its files or the
+// network are hidden; what the host's procedures need of files it offers
+// as commands of its own). The CAM session fronts its libraries and its set-up templates
 // with them (host/cam/session_interpreters.hpp); the PDM extends them with
 // its commands (host/pdm.hpp).
 //
