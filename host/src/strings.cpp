@@ -77,12 +77,17 @@ std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text) 
   return n;
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t length) {
+  if (text.size() <= length) return text;
+  std::size_t end = length;
+  // Back to the first byte of the character the cut would split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 std::string excerpt(std::string_view text, std::size_t length) {
   if (text.size() <= length) return std::string(text);
-  std::size_t end = length;
-  auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-  while (end > 0 && continues(text[end])) --end;
-  return std::string(text.substr(0, end)) + "...";
+  return std::string(utf8_prefix(text, length)) + "...";
 }
 
 namespace {

@@ -54,6 +54,7 @@ constexpr int kWizardNotFound = 3575008;
 constexpr const char* kSupportModule = "wizard_support";
 constexpr const char* kCamModule = "wizard_cam";
 constexpr const char* kNoWizardTemplate = "The template file specified for the wizard\ndoes not exist.";
+constexpr const char* kNoWizardLibrary = "The manufacturing wizard library could not be loaded.";
 
 // ---- statics ---------------------------------------------------------------
 
@@ -184,8 +185,9 @@ void add_entry(host::xml::Document* document, const std::string& name, const std
   const std::string id = "id" + std::to_string(count);
 
   const int units = template_units(file);
-  std::string label = name + " " + unit_label(units);
-  if (label.size() > static_cast<std::size_t>(kLabelLimit)) label.resize(kLabelLimit);
+  // Cut at a character boundary: half a UTF-8 character is no text the
+  // palette document takes.
+  const std::string label(host::utf8_prefix(name + " " + unit_label(units), kLabelLimit));
 
   char preview[1024];
   const std::string base = preview_base(file, units);
@@ -429,7 +431,7 @@ int UI_CAM_pal_start_wizard(char* data, char* configuration, char* template_name
     return kWizardNotFound;
   }
   if (!load_wizard_library()) {
-    error_box(kWizardTitle, kNoWizardTemplate);
+    error_box(kWizardTitle, kNoWizardLibrary);
     return 0;
   }
   ZQS::Cam::OptionSet* set = ZID_arssion_ask_option_set(ZID_arssion_ask_current());

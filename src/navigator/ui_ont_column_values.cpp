@@ -41,10 +41,7 @@ std::string tr(std::string_view text) { return host::display_label(text); }
 // The text cut to fit `size` bytes with the terminator, never inside a UTF-8 character.
 std::string_view cut(std::string_view text, std::size_t size) {
   if (size == 0) return {};
-  if (text.size() < size) return text;
-  std::size_t end = size - 1;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+  return host::utf8_prefix(text, size - 1);
 }
 
 void put(char* out, std::string_view text, std::size_t size) {

@@ -281,11 +281,8 @@ bool UI_ONT__passes_filter(UI_ONT_app* app, PARAM* object) {
 }
 
 void UI_ONT__stored_pattern(std::string_view text, char* out) {
-  std::size_t length = std::min(text.size(), static_cast<std::size_t>(UI_ONT_kPatternSize - 1));
   // A cut text never ends inside a UTF-8 character.
-  if (length < text.size()) {
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  }
+  const std::size_t length = host::utf8_prefix(text, UI_ONT_kPatternSize - 1).size();
   for (std::size_t k = 0; k < length; ++k)
     out[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[k])));
   out[length] = '\0';

@@ -14,11 +14,7 @@ std::string UI_SETUP__bounded_message(std::string_view message, std::initializer
   std::string text = host::translate_fill(message, args);
   if (size == 0) return {};
   if (text.size() < size) return text;
-  std::size_t end = size - 1;
-  auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-  while (end > 0 && continues(text[end])) --end;
-  text.resize(end);
-  return text;
+  return std::string(host::utf8_prefix(text, size - 1));
 }
 
 std::string UI_SETUP__dialog_title(PARAM* object) {

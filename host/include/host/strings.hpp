@@ -51,6 +51,11 @@ std::string format(const char* format, ...) __attribute__((format(printf, 1, 2))
 // the number of characters copied.
 std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text);
 
+// The longest beginning of `text` of at most `length` bytes that does not
+// end inside a UTF-8 character (the whole text when it is short enough), so
+// that a text cut to a byte limit stays valid UTF-8.
+std::string_view utf8_prefix(std::string_view text, std::size_t length);
+
 // Input quoted in a message: the text itself, or its first `length` bytes
 // and "..." when it is longer (never cut inside a UTF-8 character), so that
 // a huge line typed or read from a script does not flood the message.
