@@ -293,7 +293,8 @@ int define_by_point_and_vector(double start[3], double end[3]) {
   if (response != host::UI_RESP_LOCATION && response != host::UI_RESP_OK) return -3;
   double e = host::geom::length(Vec3::from(v));
   if (std::abs(e - 1.0) <= EQ_ask_number_tolerance()) DISP_temp_vector(start, v);
-  (Vec3::from(start) + Vec3::from(v)).to(end);
+  // The vector scaled by its own length: a vector of length 2 gives a line of length 4.
+  (Vec3::from(start) + Vec3::from(v) * e).to(end);
   if (e > kUnitiseTolerance) {
     DISP_temp_marker(start);
     DISP_temp_marker(end);

@@ -91,7 +91,8 @@ int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data) {
     answer = data->IsUndoEnabled() ? UIFW_edit_with_undo_command(class_name.c_str(), data)
                                    : UIFW_edit_command(class_name.c_str(), data);
     if (data->IsUserExitPending()) {
-      if (PARAM_ask_class_id(param) == CAM_CLASS_UDOP) run_user_exit(param);
+      // Every user-defined operation class (UDMOP, UDLOP, UDWOP derive from UDOP) has its exit.
+      if (CAM_is_of_class(param, CAM_CLASS_UDOP)) run_user_exit(param);
       log_unless_logged(data);
       data->SetUserExitPending(false);
     }

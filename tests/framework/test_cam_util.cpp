@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "framework/CamUI_CstdDataObject.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "host/cam/mcs_display.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host_test.hpp"
 
@@ -89,6 +92,34 @@ TEST_F(CamUtil, RunnerReopensWhileRebuildIsSetAndRunsUserExitPerPass) {
   EXPECT_FALSE(data->IsUserExitPending());
   OM_delete_object(data);
   OM_delete_object(udop);
+}
+
+// The user exit belongs to every user-defined operation class: UDOP and the
+// classes derived from it, judged by inheritance.
+TEST_F(CamUtil, UserExitsRunForEveryUserDefinedOperationClass) {
+  struct Row {
+    const char* what;
+    std::int16_t class_id;
+    int runs;
+  };
+  const Row rows[] = {{"UDOP", CAM_CLASS_UDOP, 1},
+                      {"UDMOP", CAM_CLASS_UDMOP, 1},
+                      {"UDLOP", CAM_CLASS_UDLOP, 1},
+                      {"UDWOP", CAM_CLASS_UDWOP, 1},
+                      {"a milling operation", CAM_CLASS_MILL_OPER, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PARAM* op = PARAM_create(row.class_id);
+    op->set_builder_dialog_class("Dialog");
+    op->user_exit = [](PARAM*) {};
+    CstdDataObject* data = CstdDataObjectFactory::Create(op);
+    ui.builder(true, [](ZQS::OM::Object* o) { static_cast<CstdDataObject*>(o)->SetUserExitPending(true); });
+    EXPECT_EQ(UI_CAM_run_component_dialog(data), -2);
+    EXPECT_EQ(op->user_exit_runs, row.runs);
+    EXPECT_FALSE(data->IsUserExitPending()) << "the request is cleared either way";
+    OM_delete_object(data);
+    OM_delete_object(op);
+  }
 }
 
 TEST_F(CamUtil, RunnerUsesOwnClassUndoVariantAndUnloadsOnCancel) {

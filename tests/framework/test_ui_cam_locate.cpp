@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <numbers>
+#include <utility>
 
 #include "framework/ui_cam_locate.hpp"
 #include "host/geom/display.hpp"
@@ -127,6 +128,25 @@ TEST_F(LocateTest, RemapSearchStopsAtOnceOnAGridNode) {
   EXPECT_EQ(UI_ZID_ararch_remap_surface_evaluations(), 37 * 101 + 52 + 1);
 }
 
+// The first pass stops on a node within 1e-6 of the target: a target just
+// off the node (0.37, 0.52) of a plane, above it by less or more than that.
+TEST_F(LocateTest, RemapSearchStopsWithinAMillionthOfTheTarget) {
+  Surface s = Surface::plane({0, 0, 0}, Frame{}, 0, 10, 0, 10);
+  const int at_node = 37 * 101 + 52 + 1;
+  for (const auto& [offset, stops] : {std::pair{5e-7, true}, std::pair{2e-6, false}}) {
+    SCOPED_TRACE(offset);
+    double t[3], uv[2], p[3];
+    (s.evaluateRemapped(0.37, 0.52).point + Vec3{0, 0, offset}).to(t);
+    UI_ZID_ararch_remap_surface(&s, t, uv, p);
+    EXPECT_NEAR(uv[0], 0.37, 1e-9);
+    EXPECT_NEAR(uv[1], 0.52, 1e-9);
+    if (stops)
+      EXPECT_EQ(UI_ZID_ararch_remap_surface_evaluations(), at_node);
+    else
+      EXPECT_GT(UI_ZID_ararch_remap_surface_evaluations(), at_node);
+  }
+}
+
 TEST_F(LocateTest, RemapSearchRefinesBetweenGridNodes) {
   const Surface surfaces_[] = {Surface::bump({0, 0, 0}, Frame{}, 40, 20, 5),
                                Surface::cylinder({0, 0, 0}, Frame{}, 8, 0.2, 2.5, -3, 9)};
@@ -180,6 +200,23 @@ TEST_F(LocateTest, MissedSurfacesUseTheGridAndTheNearestWins) {
   EXPECT_EQ(member, near);
   EXPECT_NEAR(p[1], 12, 1e-6);
   EXPECT_NEAR(uv[1], 0, 1e-6);
+}
+
+// A surface the line of sight misses counts only with a grid point whose
+// squared distance across the sight is below 99990 (316.2 units).
+TEST_F(LocateTest, SurfaceGridCountsOnlyPointsWithinItsLimit) {
+  for (const auto& [gap, counts] : {std::pair{316.21, true}, std::pair{316.23, false}}) {
+    SCOPED_TRACE(gap);
+    RING_delete(ring);
+    ring = RING_create_private(__FILE__, __LINE__);
+    RING_node_s* node = add_face(Surface::plane({gap, 0, 0}, Frame{}, 0, 10, 0, 10), false);
+    ui.point(0, 5, 0);
+    RING_node_s* member = nullptr;
+    double p[3] = {1, 1, 1}, uv[2] = {1, 1};
+    EXPECT_EQ(UI_CAM_locate_pt_on_sf("Locate", ring, &member, p, uv), -2);
+    EXPECT_EQ(member, counts ? node : nullptr);
+    if (counts) EXPECT_NEAR(p[0], gap, 1e-9);
+  }
 }
 
 TEST_F(LocateTest, SurfaceLocateWithoutMembers) {

@@ -175,14 +175,31 @@ TEST_F(PickerTest, PointAndUnitVectorGivesALineOfLengthOneAndShowsTheVector) {
   EXPECT_EQ(ui.picks()[1].cue, "Select line vector");
 }
 
-TEST_F(PickerTest, PointAndLongerVectorEndsAtStartPlusTheVector) {
-  tag_t line = NULL_TAG;
-  double start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
-  ui.press("Point and Vector").point(0, 0, 0).vector(2, 0, 0).ok();
-  EXPECT_EQ(UI_CAM_get_line(&line, start, end), -2);
-  expect_point(end, 2, 0, 0);  // length 2, not 4
-  EXPECT_EQ(count(DisplayRecord::Kind::Vector), 0);
-  EXPECT_EQ(count(DisplayRecord::Kind::Marker), 2);
+// The line ends at start + e v, e being the vector's length: the vector
+// multiplied by its own length. Only a unit vector is shown.
+TEST_F(PickerTest, PointAndVectorEndsAtStartPlusTheVectorTimesItsLength) {
+  struct Row {
+    double vector[3];
+    double end[3];  // from the start (1, 1, 1)
+    int vectors_shown;
+  };
+  const Row rows[] = {
+      {{1, 0, 0}, {2, 1, 1}, 1},       // length 1: the line is 1 long
+      {{0, 2, 0}, {1, 5, 1}, 0},       // length 2: the line is 4 long
+      {{0, 0, 0.5}, {1, 1, 1.25}, 0},  // length 0.5: the line is 0.25 long
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.vector[0] + row.vector[1] + row.vector[2]);
+    host::geom::clear_display_log();
+    tag_t line = NULL_TAG;
+    double start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
+    ui.press("Point and Vector").point(1, 1, 1).vector(row.vector[0], row.vector[1], row.vector[2]).ok();
+    EXPECT_EQ(UI_CAM_get_line(&line, start, end), -2);
+    expect_point(start, 1, 1, 1);
+    expect_point(end, row.end[0], row.end[1], row.end[2]);
+    EXPECT_EQ(count(DisplayRecord::Kind::Vector), row.vectors_shown);
+    EXPECT_EQ(count(DisplayRecord::Kind::Marker), 2);
+  }
 }
 
 TEST_F(PickerTest, LineDialogBackAndCancel) {
