@@ -12,6 +12,9 @@
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/application.hpp"
+#include "host/cam/cutter.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/mcs.hpp"
 #include "host/cam/mcs_display.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -42,6 +45,7 @@ constexpr int kListRows = 10;
 constexpr int kPlainBoxLines = 9;
 constexpr int kPlainBoxNames = 9;
 constexpr std::size_t kErrorMessageSize = 2048;
+constexpr int kCollectMode = 0;
 
 using clipboard::Selection;
 
@@ -64,24 +68,15 @@ std::vector<PARAM*> objects_of(const RING_header_s* ring) {
 
 bool is_path_owner(const PARAM* object) { return OPR_is_operation(object) || NCOPTIM_is_program(object); }
 
-// What the setup collects for each object of the ring, appended to `into`.
+// What the setup collects for each object of the ring (suppressed objects
+// included), appended to `into`.
 void collect_into(RING_header_s* into, const RING_header_s* ring) {
   int left = ring ? ring->count : 0;
   for (RING_node_s* node = ring ? ring->first : nullptr; node && left > 0; node = node->next, --left)
-    for (PARAM* item : SETUP_collect_operations(static_cast<PARAM*>(node->app_data)))
-      RING_append(into, RING_KIND_OBJECT, item);
+    SETUP_collect(static_cast<PARAM*>(node->app_data), into, kCollectMode);
 }
 
-// Takes suppressed objects out of the ring (the setup's collection leaves
-// them out already; a ring handed in by a caller may hold some).
-void remove_suppressed(RING_header_s* ring) {
-  for (RING_node_s* node = ring ? ring->first : nullptr; node;) {
-    RING_node_s* next = node->next;
-    auto* object = static_cast<PARAM*>(node->app_data);
-    if (object && is_path_owner(object) && OPR_is_suppressed(object)) RING_disconnect_node(ring, node);
-    node = next;
-  }
-}
+void remove_suppressed(RING_header_s* ring) { SETUP_remove_suppressed(ring, kCollectMode); }
 
 std::vector<tag_t> tags_of(const std::vector<PARAM*>& objects) {
   return clipboard::tags_of(objects.data(), static_cast<int>(objects.size()));
@@ -125,8 +120,18 @@ void replay_one(PARAM* object) {
     Working() { MT_set_working_indicator(true); }
     ~Working() { MT_set_working_indicator(false); }
   } working;
-  if (OPR_is_operation(object)) MCS_show_display();
+  if (!OPR_is_operation(object)) {
+    OPR_replay_path(object);
+    return;
+  }
+  // The operation is shown in its own machine coordinate system, with its
+  // solid tool moving along the path.
+  PARAM* tool = OPR_ask_tool(object);
+  MCS_update(object->defines(PARAM_ATT_MCS) ? object->ask_tag(PARAM_ATT_MCS) : NULL_TAG);
+  MCS_default_display();
+  CUTTER_solid_init_for_display(tool);
   OPR_replay_path(object);
+  CUTTER_solid_register_refresh_cb(tool);
 }
 
 }  // namespace

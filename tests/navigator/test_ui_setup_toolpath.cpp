@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/cutter.hpp"
+#include "host/cam/mcs.hpp"
+#include "host/cam/mcs_display.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/swept_volume.hpp"
@@ -288,6 +291,85 @@ TEST_F(ToolPathCommandTest, AListingInterruptedByTheUserStopsPromptlyAndLeavesNo
   expected.push_back("TRAILER");
   EXPECT_EQ(host::listing_lines(), expected);
   EXPECT_FALSE(std::filesystem::exists(CAM_ask_tmp_out_file())) << "the temporary file is removed";
+}
+
+TEST_F(ToolPathCommandTest, ReplayShowsEachOperationInItsOwnMcsWithItsSolidTool) {
+  // A second MCS beside the sample's, and one operation in each.
+  PARAM* second_group = setup().create_group(CAM_CLASS_MILL_ORIENT, "MCS_SECOND");
+  const double origin[3] = {50, 0, 0}, axes[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  MCS_set_position(second_group, origin, axes);
+  const tag_t first = objects().mcs_mill->ask_tag(PARAM_ATT_MCS);
+  const tag_t second = second_group->ask_tag(PARAM_ATT_MCS);
+  ASSERT_NE(first, NULL_TAG);
+  ASSERT_NE(second, NULL_TAG);
+  ASSERT_NE(first, second);
+  PARAM* milled = operation("IN_FIRST_MCS", 2);
+  PARAM* drilled = setup().create_operation(CAM_CLASS_OLDOPR, "IN_SECOND_MCS", objects().program,
+                                            objects().drill_method, objects().workpiece, objects().drill_d6);
+  OPR_set_tool_path(drilled, path_of(3));
+  milled->set_tag(PARAM_ATT_MCS, first);
+  drilled->set_tag(PARAM_ATT_MCS, second);
+
+  const std::size_t updates_before = MCS_ask_update_history().size();
+  const int defaults_before = MCS_ask_default_display_count();
+  const int callbacks_before = DISP_ask_refresh_callback_count();
+  EXPECT_EQ(UI_SETUP_replay_objects(ring_of({milled, drilled}).get()), 1);
+
+  // Each operation switched the display to its own system, in turn.
+  const std::vector<unsigned int> updates(MCS_ask_update_history().begin() + updates_before,
+                                          MCS_ask_update_history().end());
+  EXPECT_EQ(updates, (std::vector<unsigned int>{first, second}));
+  EXPECT_EQ(MCS_ask_displayed_system(), second);
+  EXPECT_EQ(MCS_ask_default_display_count() - defaults_before, 2) << "the default display once per operation";
+  // Each tool was prepared as a solid; the last one's refresh stays registered
+  // (one solid tool at a time) and goes after the next refresh, which draws it.
+  const host::cam::SolidToolDisplay& solid = host::cam::solid_tool_display();
+  EXPECT_EQ(solid.prepared, (std::vector<PARAM*>{objects().mill_d12, objects().drill_d6}));
+  EXPECT_EQ(solid.registrations, 2);
+  EXPECT_EQ(solid.registered, objects().drill_d6);
+  EXPECT_EQ(DISP_ask_refresh_callback_count(), callbacks_before + 1);
+  DSS_REFRSH_refresh_display();
+  EXPECT_EQ(solid.redrawn, std::vector<PARAM*>{objects().drill_d6});
+  EXPECT_EQ(solid.registered, nullptr);
+  EXPECT_EQ(DISP_ask_refresh_callback_count(), callbacks_before);
+  EXPECT_TRUE(host::geom::is_tool_path_shown(milled->GetTag()));
+  EXPECT_TRUE(host::geom::is_tool_path_shown(drilled->GetTag()));
+}
+
+TEST_F(ToolPathCommandTest, SuppressedOperationsAreLockedWithTheOthersButNotReplayedOrUnloaded) {
+  PARAM* program = setup().create_group(CAM_CLASS_NCTASK, "WITH_SUPPRESSED", SETUP_ask_root(&setup(), 0));
+  PARAM* shown = setup().create_operation(CAM_CLASS_OLDOPR, "SHOWN", program, objects().mill_rough,
+                                          objects().workpiece, objects().mill_d12);
+  PARAM* suppressed = setup().create_operation(CAM_CLASS_OLDOPR, "SUPPRESSED", program, objects().mill_rough,
+                                               objects().workpiece, objects().mill_d12);
+  OPR_set_tool_path(shown, path_of(2));
+  OPR_set_tool_path(suppressed, path_of(2));
+  OPR_edit_path_state(suppressed).suppressed = true;
+
+  // The setup's collection keeps it; only the commands that say so take it out.
+  host::RingPtr collected(RING_create_private(__FILE__, __LINE__));
+  SETUP_collect(program, collected.get(), 0);
+  EXPECT_EQ(RING_count(collected.get()), 2);
+  SETUP_remove_suppressed(collected.get(), 0);
+  ASSERT_EQ(RING_count(collected.get()), 1);
+  EXPECT_EQ(collected->first->app_data, shown);
+
+  // Lock walks the whole collection: the suppressed path is locked too.
+  select({program});
+  UI_SETUP__path_lock(ont);
+  EXPECT_TRUE(OPR_is_path_locked(shown));
+  EXPECT_TRUE(OPR_is_path_locked(suppressed));
+  // With the states mixed by the suppressed one, nothing toggles.
+  OPR_lock_path(shown, false);
+  UI_SETUP__path_lock(ont);
+  EXPECT_FALSE(OPR_is_path_locked(shown));
+  EXPECT_TRUE(OPR_is_path_locked(suppressed));
+
+  // Replay leaves it out.
+  host::geom::clear_display_log();
+  UI_SETUP_replay_objects(ring_of({program}).get());
+  EXPECT_TRUE(host::geom::is_tool_path_shown(shown->GetTag()));
+  EXPECT_FALSE(host::geom::is_tool_path_shown(suppressed->GetTag()));
 }
 
 }  // namespace

@@ -274,6 +274,43 @@ void CUTTER_display(ZQS::PARAM* tool, int /*mode*/) {
 
 namespace {
 
+host::cam::SolidToolDisplay& solid_display() { return host::context().slot<host::cam::SolidToolDisplay>(); }
+
+// Runs once, after the refresh that follows the registration.
+void redraw_solid_tool(void* client_data) {
+  auto* tool = static_cast<ZQS::PARAM*>(client_data);
+  host::cam::SolidToolDisplay& display = solid_display();
+  display.redrawn.push_back(tool);
+  DISP_remove_refresh_callback(&redraw_solid_tool, client_data);
+  if (display.registered == tool) display.registered = nullptr;
+}
+
+}  // namespace
+
+void CUTTER_solid_init_for_display(ZQS::PARAM* tool) {
+  if (!tool) return;
+  host::cam::SolidToolDisplay& display = solid_display();
+  if (display.registered && display.registered != tool) {
+    DISP_remove_refresh_callback(&redraw_solid_tool, display.registered);
+    display.registered = nullptr;
+  }
+  display.prepared.push_back(tool);
+}
+
+void CUTTER_solid_register_refresh_cb(ZQS::PARAM* tool) {
+  if (!tool) return;
+  host::cam::SolidToolDisplay& display = solid_display();
+  DISP_add_refresh_callback(&redraw_solid_tool, tool);
+  display.registered = tool;
+  ++display.registrations;
+}
+
+namespace host::cam {
+const SolidToolDisplay& solid_tool_display() { return solid_display(); }
+}  // namespace host::cam
+
+namespace {
+
 constexpr int kTrackingPoints = 1060;
 
 const ZQS::PARAM* tracking_point(std::uint32_t tag) {

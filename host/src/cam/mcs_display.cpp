@@ -10,6 +10,7 @@ struct McsDisplay {
   bool active = true;
   int default_displays = 0;
   unsigned int system = 0;
+  std::vector<unsigned int> updates;
   bool forced = false;
   unsigned int rcs_system = 0;
   bool rcs_shown = false;
@@ -40,7 +41,11 @@ void MCS_default_display() {
 
 int MCS_ask_default_display_count() { return display().default_displays; }
 
-void MCS_update(unsigned int csys) { display().system = csys; }
+void MCS_update(unsigned int csys) {
+  display().system = csys;
+  display().updates.push_back(csys);
+}
+const std::vector<unsigned int>& MCS_ask_update_history() { return display().updates; }
 unsigned int MCS_ask_displayed_system() { return display().system; }
 void MCS_set_force_display(bool on) { display().forced = on; }
 bool MCS_ask_force_display() { return display().forced; }

@@ -18,6 +18,7 @@
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
+#include "host/ring.hpp"
 
 namespace {
 
@@ -863,16 +864,16 @@ void NCGRP_set_expanded(PARAM* group, bool expanded) {
 
 namespace {
 
-bool is_collected(const PARAM* object) {
-  return (OPR_is_operation(object) || NCOPTIM_is_program(object)) && !OPR_is_suppressed(object);
+bool is_path_owner(const PARAM* object) { return OPR_is_operation(object) || NCOPTIM_is_program(object); }
+
+bool is_collected(const PARAM* object, bool suppressed_too) {
+  return is_path_owner(object) && (suppressed_too || !OPR_is_suppressed(object));
 }
 
-}  // namespace
-
-void SETUP_collect_operations(PARAM* object, CAM_operation_collector& collector) {
+void collect(PARAM* object, CAM_operation_collector& collector, bool suppressed_too) {
   if (!object) return;
   if (!NCGRP_is_group(object)) {
-    if (is_collected(object)) collector.take(object);
+    if (is_collected(object, suppressed_too)) collector.take(object);
     return;
   }
   if (!collector.enter(object)) return;
@@ -893,9 +894,35 @@ void SETUP_collect_operations(PARAM* object, CAM_operation_collector& collector)
     PARAM* member = members[stack.back().next++];
     if (NCGRP_is_group(member)) {
       if (collector.enter(member)) stack.push_back({member, 0});
-    } else if (is_collected(member)) {
+    } else if (is_collected(member, suppressed_too)) {
       collector.take(member);
     }
+  }
+}
+
+}  // namespace
+
+void SETUP_collect_operations(PARAM* object, CAM_operation_collector& collector) {
+  collect(object, collector, false);
+}
+
+void SETUP_collect(PARAM* object, RING_header_s* ring, int mode) {
+  if (!ring || mode != 0) return;
+  struct Into : CAM_operation_collector {
+    RING_header_s* ring;
+    explicit Into(RING_header_s* r) : ring(r) {}
+    void take(PARAM* o) override { RING_append(ring, RING_KIND_OBJECT, o); }
+  } into(ring);
+  collect(object, into, true);
+}
+
+void SETUP_remove_suppressed(RING_header_s* ring, int mode) {
+  if (!ring || mode != 0) return;
+  for (RING_node_s* node = ring->first; node;) {
+    RING_node_s* next = node->next;
+    const auto* object = static_cast<const PARAM*>(node->app_data);
+    if (object && is_path_owner(object) && OPR_is_suppressed(object)) RING_disconnect_node(ring, node);
+    node = next;
   }
 }
 

@@ -131,6 +131,25 @@ void CUTTER_set_current_tracking_point(ZQS::PARAM* tool, std::uint32_t point);
 // draws tools); recorded in the display log as the tool's object shown.
 void CUTTER_display(ZQS::PARAM* tool, int mode);
 
+// The solid tool a replay shows moving along the path. Preparing it for the
+// display makes it the tool shown (a refresh still registered for an
+// earlier tool goes: one solid tool is shown at a time). Registering its
+// refresh adds a display-refresh callback (DISP_add_refresh_callback) that
+// draws the solid tool again after the next refresh of the whole display
+// and then removes itself. A null tool does nothing.
+void CUTTER_solid_init_for_display(ZQS::PARAM* tool);
+void CUTTER_solid_register_refresh_cb(ZQS::PARAM* tool);
+namespace host::cam {
+// What the solid tool display did in this context.
+struct SolidToolDisplay {
+  std::vector<ZQS::PARAM*> prepared;     // tools prepared, in order
+  ZQS::PARAM* registered = nullptr;      // the tool whose refresh is registered
+  int registrations = 0;                 // refreshes registered
+  std::vector<ZQS::PARAM*> redrawn;      // tools drawn again by a refresh, in order
+};
+const SolidToolDisplay& solid_tool_display();
+}  // namespace host::cam
+
 // ---- turning insert geometry and the tool's turning workspace ----------------------------
 
 // The size of a turning insert of a shape (the insert shape codes 0-17 of

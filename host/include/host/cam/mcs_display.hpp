@@ -1,6 +1,8 @@
 // Display of the machine coordinate systems in the graphics window.
 #pragma once
 
+#include <vector>
+
 void MCS_show_display();
 void MCS_remove_display();
 bool MCS_ask_display_shown();
@@ -19,6 +21,8 @@ int MCS_ask_default_display_count();  // calls made in this context
 // is forced on while a coordinate-system dialog is up.
 void MCS_update(unsigned int csys);
 unsigned int MCS_ask_displayed_system();
+// Host side: every system MCS_update was given in this context, oldest first.
+const std::vector<unsigned int>& MCS_ask_update_history();
 void MCS_set_force_display(bool on);
 bool MCS_ask_force_display();
 

@@ -28,6 +28,8 @@
 
 #include "host/cam/object_ids.hpp"
 
+struct RING_header_s;
+
 namespace ZQS::Cam {
 class KinematicModel;
 }
@@ -302,6 +304,13 @@ class CAM_operation_collector {
 void SETUP_collect_operations(PARAM* object, CAM_operation_collector& collector);
 // The same collection as a list.
 std::vector<PARAM*> SETUP_collect_operations(PARAM* object);
+// The setup's collect operation of the navigator's tool-path commands
+// (mode 0; other modes collect nothing): the same walk, suppressed
+// operations and NC optimisation programs included, appended to the ring.
+// SETUP_remove_suppressed (mode 0) then takes the suppressed ones out of a
+// ring where a command wants them gone; other modes change nothing.
+void SETUP_collect(PARAM* object, RING_header_s* ring, int mode);
+void SETUP_remove_suppressed(RING_header_s* ring, int mode);
 // The clipboard of the current setup: its status (CAM_clipboard_status_t;
 // CAM_CLIPBOARD_EMPTY without setup), and a copy of the copy buffer in
 // persistent memory that the caller frees (SM_free); null and 0 when empty.
