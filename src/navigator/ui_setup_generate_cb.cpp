@@ -15,6 +15,7 @@
 #include "framework/ui_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/application.hpp"
+#include "host/cam/ncoptim.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
@@ -79,11 +80,26 @@ void confirm_overwrite(UI_SETUP_generate_record_s* record) {
 
 // ---- kind 6: warnings ------------------------------------------------------------
 
+bool has_diagnostics(const PARAM* object) {
+  if (OPR_is_operation(object)) return OPR_has_diagnostics(object);
+  return NCOPTIM_is_program(object) && NCOPTIM_has_diagnostics(object);
+}
+
+void dump_diagnostics(const PARAM* object) {
+  if (OPR_is_operation(object))
+    OPR_dump_diagnostics(object);
+  else
+    NCOPTIM_dump_diagnostics(object);
+}
+
+// The operations and NC optimisation programs of the generation list that
+// left warnings are offered together: one question, then the listing device
+// open around all their dumps.
 void show_warnings(UI_SETUP_generate_record_s* record) {
   std::vector<PARAM*> warned;
   for (RING_node_s* node = record->entries ? record->entries->first : nullptr; node; node = node->next)
-    if (PARAM* operation = operation_of_entry(node); has_path_state(operation) && OPR_has_diagnostics(operation))
-      warned.push_back(operation);
+    if (PARAM* object = operation_of_entry(node); has_path_state(object) && has_diagnostics(object))
+      warned.push_back(object);
   if (warned.empty()) return;
   MT_BUTTONS_t buttons = MT_buttons({0, 1});
   buttons.button[0].label = host::translate("Yes");
@@ -94,7 +110,8 @@ void show_warnings(UI_SETUP_generate_record_s* record) {
                                                 host::translate("Tool Path generate").c_str(), text.c_str(),
                                                 &buttons);
   if (answer != MT_ANSWER_OK) return;
-  for (const PARAM* operation : warned) OPR_dump_diagnostics(operation);
+  const host::ListingDevice device;
+  for (const PARAM* object : warned) dump_diagnostics(object);
 }
 
 // ---- kind 2: pause ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/generate.hpp"
+#include "host/cam/ncoptim.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
@@ -560,6 +561,110 @@ TEST_F(GenerateTest, ParallelStatusesCompletionAndStoppingOneOfThree) {
   // Stopping finished operations does nothing.
   EXPECT_EQ(UI_SETUP__path_stop_background_generate(ont), 0);
   EXPECT_EQ(values(ops[1]), before[1]);
+}
+
+// The warnings question (kind 6) offers the diagnostics of operations and NC
+// optimisation programs alike: asked once when either left some, then the
+// listing device opened around every dump and closed again.
+TEST_F(GenerateTest, WarningsOfOperationsAndOptimisationProgramsAreOfferedTogether) {
+  PARAM* optimised = setup().create_group(CAM_CLASS_NCOPTIM_TRAV, "OPTIMISED", objects().program);
+  struct Row {
+    const char* what;
+    bool operation_warns;
+    bool program_warns;
+    const char* answer;  // nullptr: no question expected
+    std::vector<std::string> listed;
+  };
+  const Row rows[] = {
+      {"operation", true, false, "Yes", {"Operation CAVITY_MILL", "the cut is deeper than the flute"}},
+      {"NC optimisation program", false, true, "Yes", {"traverse moves shortened"}},
+      {"both", true, true, "Yes",
+       {"Operation CAVITY_MILL", "the cut is deeper than the flute", "traverse moves shortened"}},
+      {"both, declined", true, true, "No", {}},
+      {"none", false, false, nullptr, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const UNDO_mark_t mark = UNDO_set_mark("row");
+    if (row.operation_warns) OPR_add_diagnostic(objects().cavity_mill, "the cut is deeper than the flute");
+    // The program's generation keeps the warnings left for it (none: none).
+    if (row.program_warns) host::cam::ncoptim_add_diagnostic(optimised, "traverse moves shortened");
+    NCOPTIM_generate(optimised);
+    std::vector<CAM_generate_entry_s> entries = {{0, objects().cavity_mill}, {1, optimised}};
+    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    for (CAM_generate_entry_s& e : entries) RING_append(ring.get(), 0, &e);
+    UI_SETUP_generate_record_s record;
+    record.kind = UI_SETUP_GENERATE_WARNINGS;
+    record.entries = ring.get();
+    if (row.answer) ui.answer(row.answer);
+    const std::size_t shown = ui.messages().size();
+    const int opened = host::listing_device_opened();
+    const int closed = host::listing_device_closed();
+    host::clear_listing();
+    UI_SETUP_generate_cb(0, &record, nullptr);
+    EXPECT_TRUE(record.handled);
+    const Titles all = titles();
+    EXPECT_EQ(Titles(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end()),
+              row.answer ? Titles{"Tool Path generate"} : Titles{});
+    const bool dumped = !row.listed.empty();
+    EXPECT_EQ(host::listing_device_opened() - opened, dumped ? 1 : 0);
+    EXPECT_EQ(host::listing_device_closed() - closed, dumped ? 1 : 0);
+    EXPECT_FALSE(host::listing_device_open());
+    std::vector<std::string> listed;
+    for (const std::string& line : host::listing_lines())
+      if (!line.empty()) listed.push_back(line);
+    EXPECT_EQ(listed, row.listed);
+    UNDO_undo_to_mark(mark);
+    UNDO_delete_mark(mark);
+  }
+}
+
+// A real generation of a program that an NC optimisation program holds: the
+// program optimises its member's new path and its warning is offered.
+TEST_F(GenerateTest, AGeneratedOptimisationProgramOffersItsWarnings) {
+  PARAM* optimised = setup().create_group(CAM_CLASS_NCOPTIM_TRAV, "OPTIMISED", objects().program);
+  setup().create_operation(CAM_CLASS_OLDOPR, "OPTIMISED_MEMBER", optimised, objects().mill_rough,
+                           objects().workpiece, objects().mill_d12);
+  host::cam::ncoptim_add_diagnostic(optimised, "traverse moves shortened");
+  ui.answer("Yes").answer("Accept Paths");
+  const std::size_t shown = ui.messages().size();
+  EXPECT_EQ(generate({optimised}), 1);
+  const Titles all = titles();
+  EXPECT_EQ(Titles(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end()),
+            (Titles{"Tool Path generate", "Generate Tool Path"}));
+  EXPECT_EQ(host::cam::ncoptim_record(optimised).generations, 1);
+  EXPECT_EQ(host::cam::ncoptim_record(optimised).diagnostic_dumps, 1);
+  const auto& lines = host::listing_lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "traverse moves shortened"), lines.end());
+}
+
+// Kind 3: the keep flag follows the answer; a generation the user rejected
+// earlier (at a pause) stays rejected whatever the end answer.
+TEST_F(GenerateTest, AcceptAnswerSetsTheKeepFlag) {
+  struct Row {
+    const char* answer;
+    bool keep_before;
+    bool accept_all;
+    bool keep_after;
+  };
+  const Row rows[] = {{"Accept Paths", true, true, true},
+                      {"Reject Paths", true, false, false},
+                      {"Accept Paths", false, true, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.answer) + (row.keep_before ? "" : " after a rejection"));
+    host::PoolGuard pool("names");
+    RING_header_s* names = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
+    char name[] = "CAVITY_MILL";
+    RING_append(names, 0, name);
+    UI_SETUP_generate_record_s record;
+    record.kind = UI_SETUP_GENERATE_ACCEPT;
+    record.generated_names = names;
+    bool keep = row.keep_before;
+    ui.answer(row.answer);
+    UI_SETUP_generate_cb(0, &record, &keep);
+    EXPECT_EQ(record.accept_all, row.accept_all);
+    EXPECT_EQ(keep, row.keep_after);
+  }
 }
 
 }  // namespace

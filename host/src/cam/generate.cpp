@@ -8,6 +8,7 @@
 
 #include "host/callback.hpp"
 #include "host/cam/feeds.hpp"
+#include "host/cam/ncoptim.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
@@ -336,13 +337,17 @@ int OPR_check_parameters(const PARAM* object, OPR_message_fn_t message) {
 
 namespace {
 
-void collect_operations(const PARAM* object, std::vector<PARAM*>& out, std::unordered_set<const PARAM*>& seen) {
+// The operations below the object in order, and the NC optimisation
+// programs met on the way (optimised again once their members are generated).
+void collect_operations(const PARAM* object, std::vector<PARAM*>& out, std::vector<PARAM*>& programs,
+                        std::unordered_set<const PARAM*>& seen) {
   if (!object || !seen.insert(object).second) return;
   if (OPR_is_operation(object)) {
     out.push_back(const_cast<PARAM*>(object));
     return;
   }
-  for (const PARAM* member : CAM_ask_members(object)) collect_operations(member, out, seen);
+  if (NCOPTIM_is_program(object)) programs.push_back(const_cast<PARAM*>(object));
+  for (const PARAM* member : CAM_ask_members(object)) collect_operations(member, out, programs, seen);
 }
 
 bool needs_overwrite(const PARAM* operation) {
@@ -352,17 +357,23 @@ bool needs_overwrite(const PARAM* operation) {
 
 class Generation {
  public:
-  explicit Generation(std::vector<PARAM*> operations)
+  Generation(std::vector<PARAM*> operations, std::vector<PARAM*> programs)
       : operations_(std::move(operations)),
+        programs_(std::move(programs)),
         reason_(CALLBACK_ask_reason_number(CALLBACK_SETUP_GENERATE_TOOL_PATHS)),
         pool_("generate tool paths core", 4096),
         names_(RING_create_in_pool_private(pool_.get(), __FILE__, __LINE__)) {}
 
   void run() {
     if (!confirm_overwrite()) return;
+    bool completed = true;
     for (PARAM* op : operations_) {
-      if (!generate_one(op)) break;
+      if (!generate_one(op)) {
+        completed = false;
+        break;
+      }
     }
+    if (completed) optimise_programs();
     ask_warnings();
     ask_accept();
   }
@@ -517,10 +528,25 @@ class Generation {
     return !r.stop_generation && r.continue_generation;
   }
 
+  // The programs optimise their members' new paths; a failure is asked
+  // about as a path's error is.
+  void optimise_programs() {
+    for (PARAM* program : programs_) {
+      try {
+        NCOPTIM_generate(program);
+        optimised_.push_back(program);
+      } catch (const host::Error& e) {
+        if (!problem(program, e, UNDO_kNoMark)) return;
+      }
+    }
+  }
+
   void ask_warnings() {
     std::vector<CAM_generate_entry_s> entries;
     for (PARAM* op : generated_)
       if (OPR_has_diagnostics(op)) entries.push_back({static_cast<int>(entries.size()), op});
+    for (PARAM* program : optimised_)
+      if (NCOPTIM_has_diagnostics(program)) entries.push_back({static_cast<int>(entries.size()), program});
     if (entries.empty()) return;
     host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (CAM_generate_entry_s& e : entries) RING_append(ring.get(), 0, &e);
@@ -536,7 +562,9 @@ class Generation {
   }
 
   std::vector<PARAM*> operations_;
+  std::vector<PARAM*> programs_;
   std::vector<PARAM*> generated_;
+  std::vector<PARAM*> optimised_;
   int reason_;
   host::PoolGuard pool_;
   RING_header_s* names_;
@@ -546,8 +574,9 @@ class Generation {
 
 void CAM_generate_tool_paths(SETUP& setup, const std::vector<PARAM*>& objects) {
   std::vector<PARAM*> operations;
+  std::vector<PARAM*> programs;
   std::unordered_set<const PARAM*> seen;
   for (PARAM* object : objects)
-    if (object && setup.holds(object)) collect_operations(object, operations, seen);
-  Generation(std::move(operations)).run();
+    if (object && setup.holds(object)) collect_operations(object, operations, programs, seen);
+  Generation(std::move(operations), std::move(programs)).run();
 }
