@@ -345,19 +345,24 @@ int UI_SETUP__edit_paste(UI_ONT_s* ont) {
   try {
     clipboard::PasteRegistration registration(ont);
     const int count = static_cast<int>(tags.size());
+    // Whether the objects went in place: the interface's answer, or the
+    // core's report on "setup_paste" (a core need not send it).
+    bool placed = false;
     if (from_buffer || setup->is_below(objects.items[0], root, view)) {
       int pasted_count = 0;
       tag_t* pasted = nullptr;
       setup_interface().Paste(setup->tag(), view, count, tags.data(), reference->GetTag(), placement, &pasted_count,
                               &pasted);
       SM_free(pasted);
+      placed = pasted_count > 0 || registration.placed();
     } else {
-      clipboard::move_objects(setup->tag(), view, tags, reference->GetTag(), placement);
-      if (registration.placed() && view == UI_ONT_PROGRAM_ORDER_VIEW)
+      placed = clipboard::move_objects(setup->tag(), view, tags, reference->GetTag(), placement) ||
+               registration.placed();
+      if (placed && view == UI_ONT_PROGRAM_ORDER_VIEW)
         clipboard::check_divided_order(setup, objects.items, objects.count);
     }
     // The user declined the order question: nothing changed.
-    if (!registration.placed()) return forget_mark();
+    if (!placed) return forget_mark();
   } catch (...) {
     const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
     // The order message has been shown: the paste is taken back quietly.

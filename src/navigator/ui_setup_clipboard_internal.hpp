@@ -44,7 +44,9 @@ class PasteRegistration {
   PasteRegistration(const PasteRegistration&) = delete;
   PasteRegistration& operator=(const PasteRegistration&) = delete;
   // Whether the core reported the objects in place (always true without the
-  // list): false after a move or paste that the user declined.
+  // list): false after a move or paste that the user declined, and after
+  // one of a core that does not report; callers judge by the interface's
+  // answer as well.
   bool placed() const { return placed_ || !handle_; }
 
  private:
@@ -54,8 +56,9 @@ class PasteRegistration {
   bool placed_ = false;
 };
 
-// The journalled move of the active application's setup interface.
-void move_objects(tag_t setup, int view, const std::vector<tag_t>& tags, tag_t reference, int placement);
+// The journalled move of the active application's setup interface; true
+// when the interface answers that the objects moved.
+bool move_objects(tag_t setup, int view, const std::vector<tag_t>& tags, tag_t reference, int placement);
 
 // After a move in the program order view: every moved divided operation (or
 // divide parent) must still follow its parent's divided order. Shows the

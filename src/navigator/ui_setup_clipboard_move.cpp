@@ -74,12 +74,12 @@ PasteRegistration::~PasteRegistration() {
   if (handle_) CALLBACK_remove_function(handle_);
 }
 
-void move_objects(tag_t setup, int view, const std::vector<tag_t>& tags, tag_t reference, int placement) {
+bool move_objects(tag_t setup, int view, const std::vector<tag_t>& tags, tag_t reference, int placement) {
+  constexpr int kMoved = 0;
   const int count = static_cast<int>(tags.size());
   if (ZQS::Cam::InspectionApplication::IsInspectionApplication())
-    UI_SETUP_journal_inspection_setup_paste(setup, view, count, tags.data(), reference, placement);
-  else
-    UI_SETUP_journal_zid_artup_paste(setup, view, count, tags.data(), reference, placement);
+    return UI_SETUP_journal_inspection_setup_paste(setup, view, count, tags.data(), reference, placement) == kMoved;
+  return UI_SETUP_journal_zid_artup_paste(setup, view, count, tags.data(), reference, placement) == kMoved;
 }
 
 namespace {
@@ -241,8 +241,8 @@ int ui_setup__edit_drag_move(UI_ONT_s* ont, PARAM* target, PARAM** objects, int 
   try {
     clipboard::PasteRegistration registration(ont);
     const std::vector<tag_t> tags = clipboard::tags_of(moved.data(), static_cast<int>(moved.size()));
-    clipboard::move_objects(setup->tag(), view, tags, target->GetTag(), placement);
-    if (!registration.placed()) {
+    const bool answered_moved = clipboard::move_objects(setup->tag(), view, tags, target->GetTag(), placement);
+    if (!answered_moved && !registration.placed()) {
       // The user declined the move: nothing changed, no undo step is left.
       UNDO_ZQ_delete_mark(mark, nullptr);
       return 1;

@@ -17,9 +17,9 @@ int journalled_move(const char* interface, tag_t setup, int view, int count, con
 
 }  // namespace
 
-void UI_SETUP_journal_zid_artup_paste(tag_t setup, int view, int count, const tag_t* tags, tag_t reference,
-                                      int placement) {
-  journalled_move("CAM.CAMSetup", setup, view, count, tags, reference, placement);
+int UI_SETUP_journal_zid_artup_paste(tag_t setup, int view, int count, const tag_t* tags, tag_t reference,
+                                     int placement) {
+  return journalled_move("CAM.CAMSetup", setup, view, count, tags, reference, placement);
 }
 
 int UI_SETUP_journal_inspection_setup_paste(tag_t setup, int view, int count, const tag_t* tags, tag_t reference,

@@ -7,9 +7,11 @@
 extern "C" {
 
 // Moves the objects (tags of a view 0-3) to the reference object with the
-// placement, through "CAM.CAMSetup". A refusal of the setup is raised.
-void UI_SETUP_journal_zid_artup_paste(tag_t setup, int view, int count, const tag_t* tags, tag_t reference,
-                                      int placement);
+// placement, through "CAM.CAMSetup". A refusal of the setup is raised. The
+// move's status is answered as the interface gives it (0 moved, 1 taken
+// back); callers that do not need it ignore it.
+int UI_SETUP_journal_zid_artup_paste(tag_t setup, int view, int count, const tag_t* tags, tag_t reference,
+                                     int placement);
 // The same through "CAM.InspectionSetup", used while the inspection
 // application is active; answers the move's status (0 moved, 1 taken back).
 int UI_SETUP_journal_inspection_setup_paste(tag_t setup, int view, int count, const tag_t* tags, tag_t reference,

@@ -125,7 +125,7 @@ class ClipboardTest : public navigator_testing::ItemTest {
 // selection, clipboard view, system object.
 TEST_F(ClipboardTest, ChecksStopTheCommandsInTheirOrderWithTheirMessages) {
   using Command = int (*)(UI_ONT_s*);
-  enum class Arrange { NothingSelected, InClipboard, SystemObject };
+  enum class Arrange { NothingSelected, NothingInClipboard, InClipboard, SystemObject };
   struct Case {
     const char* what;
     Command command;
@@ -136,6 +136,11 @@ TEST_F(ClipboardTest, ChecksStopTheCommandsInTheirOrderWithTheirMessages) {
       {"cut, nothing selected", &UI_SETUP__edit_cut, Arrange::NothingSelected, "No Object"},
       {"copy, nothing selected", &UI_SETUP__edit_copy, Arrange::NothingSelected, "No Object"},
       {"paste, nothing selected", &UI_SETUP__edit_paste, Arrange::NothingSelected, "No Object"},
+      // Nothing selected is told before the clipboard view is.
+      {"cut, nothing selected in the clipboard", &UI_SETUP__edit_cut, Arrange::NothingInClipboard, "No Object"},
+      {"copy, nothing selected in the clipboard", &UI_SETUP__edit_copy, Arrange::NothingInClipboard, "No Object"},
+      {"paste, nothing selected in the clipboard", &UI_SETUP__edit_paste, Arrange::NothingInClipboard,
+       "No Object"},
       {"cut in the clipboard", &UI_SETUP__edit_cut, Arrange::InClipboard, "Clipboard"},
       {"copy in the clipboard", &UI_SETUP__edit_copy, Arrange::InClipboard, "Clipboard"},
       {"paste in the clipboard", &UI_SETUP__edit_paste, Arrange::InClipboard, "Clipboard"},
@@ -146,6 +151,10 @@ TEST_F(ClipboardTest, ChecksStopTheCommandsInTheirOrderWithTheirMessages) {
     switch (how) {
       case Arrange::NothingSelected:
         ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
+        UI_ONT__deselect_all_nodes(ont);
+        break;
+      case Arrange::NothingInClipboard:
+        select(UI_ONT_CLIPBOARD_VIEW, {clip()});
         UI_ONT__deselect_all_nodes(ont);
         break;
       // The clipboard view with a system object selected: the view is named first.
@@ -452,6 +461,39 @@ TEST_F(ClipboardTest, TheCutMethodOrderQuestionDecidesWhetherThePasteStays) {
   ui.answer("OK");
   paste_at(0, o.drilling, 77);
   EXPECT_EQ(member_names(o.program).back(), "CAVITY_MILL_COPY");
+}
+
+// A core need not report on "setup_paste" that the objects are in place:
+// the interface's answer tells that the move happened, so the undo step, the
+// divided-order check and the drop's result stay.
+TEST_F(ClipboardTest, WithoutTheCoresReportTheInterfacesAnswerTellsThatObjectsMoved) {
+  const auto& o = objects();
+  host::cam::set_paste_report(false);
+  // A paste of cut objects stays as its undo step.
+  cut(0, {o.drilling});
+  paste_at(0, o.cavity_mill, 77);
+  EXPECT_EQ(member_names(o.program), (std::vector<std::string>{"CAVITY_MILL", "DRILLING", "FLOOR_FINISH"}));
+  EXPECT_EQ(mark_names().back(), "Paste");
+  // A paste of copies likewise.
+  copy(0, {o.cavity_mill});
+  paste_at(0, o.floor_finish, 77);
+  EXPECT_EQ(member_names(o.program).back(), "CAVITY_MILL_COPY");
+  EXPECT_EQ(mark_names().back(), "Paste");
+  // The divided order is still checked: the paste is shown and undone.
+  OPR_set_divided(o.cavity_mill, {o.floor_finish});
+  cut(0, {o.floor_finish});
+  forget_messages();
+  EXPECT_EQ(paste_at(0, o.cavity_mill, 78), 1);
+  EXPECT_EQ(titles(), std::vector<std::string>{"Paste Object"});
+  EXPECT_EQ(member_names(clip()), std::vector<std::string>{"FLOOR_FINISH"});
+  // A drop moves and answers 0, its "Move" kept.
+  PARAM* program_2 = add_group(CAM_CLASS_NCTASK, "PROGRAM_2");
+  ont->view = 0;
+  PARAM* dropped[] = {o.drilling};
+  EXPECT_EQ(ui_setup__edit_drag_move(ont, program_2, dropped, 1), 0);
+  EXPECT_EQ(member_names(program_2), std::vector<std::string>{"DRILLING"});
+  EXPECT_EQ(mark_names().back(), "Move");
+  host::cam::set_paste_report(true);
 }
 
 // FLOOR_FINISH is divided from CAVITY_MILL: it must follow it in program order.

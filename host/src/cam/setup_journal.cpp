@@ -106,10 +106,14 @@ bool order_accepted(const SETUP& setup, int view, const std::vector<PARAM*>& pla
   return true;
 }
 
+struct PasteReport {
+  bool on = true;
+};
+
 // Tells the list "setup_paste" that the objects are in place.
 void report_placed(const std::vector<PARAM*>& placed) {
   const int reason = CALLBACK_ask_reason_number(CALLBACK_SETUP_PASTE);
-  if (reason <= 0) return;
+  if (reason <= 0 || !host::context().slot<PasteReport>().on) return;
   RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
   for (PARAM* object : placed) RING_append(ring, 0, object);
   UI_SETUP_paste_record_s record;
@@ -430,3 +434,5 @@ void Update::DoUpdate(int mark, int list) {
 }  // namespace ZQS::JAM
 
 host::cam::PathBuilderHooks& host::cam::path_builder_hooks() { return host::context().slot<PathBuilderState>().hooks; }
+
+void host::cam::set_paste_report(bool on) { host::context().slot<PasteReport>().on = on; }

@@ -147,3 +147,11 @@ class Update : public Interface {
 };
 
 }  // namespace ZQS::JAM
+
+namespace host::cam {
+// Host side: whether the core tells the list "setup_paste" (kind 1) that
+// moved or pasted objects are in place (on at the start of a context); off,
+// the move and paste operations still move and answer as before, as a core
+// that does not report.
+void set_paste_report(bool on);
+}  // namespace host::cam
