@@ -620,13 +620,13 @@ void Availability::SetButtons() {
     Set({kCutButton, kCopyButton, kDeleteButton, kRenameButton}, false);
   }
 
-  // Parallel generation comes last. With nothing selected it brings Edit,
-  // Cut, Rename and Delete back; a selection keeps what the steps above
-  // decided for them (Rename stays off for several objects, Cut, Rename and
-  // Delete for system objects). With a busy object they go.
+  // Parallel generation comes last and, while it is on, brings Edit, Cut,
+  // Rename and Delete back for any selection (system objects included).
+  // Several selected objects keep Rename off: one name cannot be edited for
+  // all of them. With a busy object the four go.
   if (s_.parallel_generate) {
-    Set(kParallelGenerateButton, true);
-    if (count_ == 0) Set({kEditButton, kCutButton, kRenameButton, kDeleteButton}, true);
+    Set({kParallelGenerateButton, kEditButton, kCutButton, kDeleteButton}, true);
+    Set(kRenameButton, count_ <= 1);
   } else {
     Set(kParallelGenerateButton, false);
     if (s_.busy_seen) Set({kEditButton, kCutButton, kRenameButton, kDeleteButton}, false);
