@@ -128,6 +128,9 @@ struct FreeFeatures {
 
 tag_t tag_of(const PARAM* object) { return object ? object->GetTag() : 0; }
 
+// The core's next default name for an object of the class being made: an
+// operation is named as operations are, a tool as tools are (never by the
+// program class's names).
 std::string default_name(int class_id, const char* subtype) {
   char name[CAM_kDefaultNameSize] = {};
   CAM_ask_default_name(class_id, subtype, name);

@@ -28,6 +28,8 @@ constexpr const char* kOrderKey =
     "HKEY_CURRENT_USER\\Software\\Kelvantrope Solutions\\###\\@@@\\General\\ONT\\Order_View_Columns\\";
 constexpr const char* kToolKey =
     "HKEY_CURRENT_USER\\Software\\Kelvantrope Solutions\\###\\@@@\\General\\ONT\\Tool_View_Columns\\";
+constexpr const char* kGeometryKey =
+    "HKEY_CURRENT_USER\\Software\\Kelvantrope Solutions\\###\\@@@\\General\\ONT\\Geometry_Views_Columns\\";
 
 class ColumnStoreTest : public NavigatorTest {
  protected:
@@ -158,6 +160,17 @@ TEST_F(ColumnStoreTest, BadWidthsAndFrozenCountsGetTheirDefaultsAndAreLogged) {
   EXPECT_THAT(lines, Contains("FrozenColumns 40 in the registry is not from 0 to 28, using 1"));
   EXPECT_THAT(lines, Contains("FrozenColumns -2 in the registry is not from 0 to 28, using 1"));
   EXPECT_EQ(TL_ask_column_property(list(0), 0, TL_COLUMN_FROZEN_COUNT), 1);
+}
+
+// Every count from 0 to 28 is kept as stored; 29 is one too many.
+TEST_F(ColumnStoreTest, FrozenCountsUpToTwentyEightAreKept) {
+  REG_store_int(kOrderKey, "FrozenColumns", 28);
+  REG_store_int(kToolKey, "FrozenColumns", 29);
+  REG_store_int(kGeometryKey, "FrozenColumns", 0);
+  Open();
+  EXPECT_EQ(app->GetFrozenColumns(0), 28);
+  EXPECT_EQ(app->GetFrozenColumns(3), 1);
+  EXPECT_EQ(app->GetFrozenColumns(2), 0);
 }
 
 TEST_F(ColumnStoreTest, NoStoredFrozenCountGivesOneAndAnUnreadableLayoutKeepsTheDefaults) {

@@ -70,6 +70,9 @@ TEST_F(CreateOperationTest, ChecksRefuseAMissingParentWithTheFirstMessageThatApp
       {{&UI_ONT_creation_state_s::tool_name}, "Invalid Tool group specified."},
       {{&UI_ONT_creation_state_s::method_name}, "Invalid Method group specified."},
       {{&UI_ONT_creation_state_s::method_name, &UI_ONT_creation_state_s::tool_name}, "Invalid Tool group specified."},
+      // The geometry is told before the tool.
+      {{&UI_ONT_creation_state_s::tool_name, &UI_ONT_creation_state_s::geometry_name},
+       "Invalid Geometry group specified."},
   };
   const std::size_t count = setup().object_count();
   const std::vector<std::string> marks_before = marks();
