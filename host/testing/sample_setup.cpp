@@ -39,6 +39,10 @@ constexpr int kMillingTool = 1;
 constexpr int kDrillingTool = 2;
 constexpr int kDrillSubtype = 450;  // a classic point-to-point operation
 constexpr int kMillMode = 1, kDrillMode = 3;
+// The operation types of the sample's operations: numbers of their own, all
+// positive (0 stands for "all types" where types are chosen), and outside
+// the ranges to which the library's menus and dialogs give a meaning.
+constexpr int kCavityMillType = 501, kFloorFinishType = 502, kDrillingType = 503;
 
 Frame frame(const Vec3& x, const Vec3& y, const Vec3& z) { return Frame{x, y, z}; }
 
@@ -194,6 +198,7 @@ SampleObjects build_sample_setup(SETUP& setup) {
   o.cavity_mill =
       setup.create_operation(CAM_CLASS_MILL_OPER, "CAVITY_MILL", o.program, o.mill_rough, o.workpiece, o.mill_d12);
   o.cavity_mill->description = "Cavity Mill";
+  o.cavity_mill->set_int(PARAM_ATT_OPERATION_TYPE, kCavityMillType);
   o.cavity_mill->set_real(PARAM_ATT_STEPOVER_PERCENT, 50.0);
   o.cavity_mill->set_real(PARAM_ATT_SPINDLE_SPEED, 3000.0);
   o.cavity_mill->set_tag(PARAM_ATT_START_EVENTS_MC, UDE_set_create({"Coolant On"}));
@@ -212,6 +217,7 @@ SampleObjects build_sample_setup(SETUP& setup) {
   o.floor_finish =
       setup.create_operation(CAM_CLASS_MILL_OPER, "FLOOR_FINISH", o.program, o.mill_finish, o.workpiece, o.mill_d12);
   o.floor_finish->description = "Floor Finish";
+  o.floor_finish->set_int(PARAM_ATT_OPERATION_TYPE, kFloorFinishType);
   o.floor_finish->set_real(PARAM_ATT_STEPOVER_PERCENT, 25.0);
   o.floor_finish->set_real(PARAM_ATT_SPINDLE_SPEED, 3500.0);
   give_path(o.floor_finish, kFloorFinishMinutes, kFloorFinishCuttingMinutes, kFloorFinishLength,
@@ -228,6 +234,7 @@ SampleObjects build_sample_setup(SETUP& setup) {
 
   o.drilling = setup.create_operation(CAM_CLASS_OLDOPR, "DRILLING", o.program, o.drill_method, o.workpiece, o.drill_d6);
   o.drilling->description = "Drilling";
+  o.drilling->set_int(PARAM_ATT_OPERATION_TYPE, kDrillingType);
   o.drilling->subtype = kDrillSubtype;
   o.drilling->set_real(PARAM_ATT_SPINDLE_SPEED, 1200.0);
   CAM_set_status(o.drilling, CAM_STATUS_REGENERATE);
