@@ -2,14 +2,23 @@
 // line is the value of one variable of the table (in its order), then every
 // reader of those variables is asked.
 #include "feature_navigator/ui_mfnav_internal.hpp"
+#include "framework/ui_cam_pal.hpp"
 #include "framework/ui_cam_roles.hpp"
+#include "framework/ui_cam_status_item.hpp"
+#include "framework/ui_cam_util.hpp"
 #include "framework/ui_cstd_picture.hpp"
+#include "framework/ui_param_util.hpp"
 #include "fuzz_common.hpp"
+#include "host/cam/clsf.hpp"
 #include "host/env.hpp"
+#include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/loader.hpp"
+#include "host/legacy/files.hpp"
 #include "host/pool.hpp"
 #include "host/registry.hpp"
+#include "host/toolkit/items.hpp"
+#include "host/toolkit/roles.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
@@ -20,6 +29,7 @@
 
 namespace {
 
+// Every variable the library (and the host routines it calls) reads.
 const char* const kVariables[] = {
     "ZQII_CAM_RESOURCE_DIR",  "ZQII_CAM_AUXILIARY_DIR", "TMPDIR",
     "USER",                   "LOGNAME",                "ZQII_DEFAULT_ROLE",
@@ -27,7 +37,67 @@ const char* const kVariables[] = {
     "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", "ZQII_CAM_IPW_ENABLE_RGE",
     "ZQII_BITMAP_PATH",       "ZQII_CAM_FEATURE_IMAGES_DIR", "ZQII_CAM_FEATURE_DATA_DIR",
     "ZQII_CAM_TAGGING_DLL_DIR",
+    "ZQII_LANG",              "ZQII_CAM_BASE_DIR",      "ZQII_CAM_CONFIG",
+    "ZQII_CAM_CUSTOM_DIR",    "ZQII_CAM_TEMPLATE_PART_METRIC_DIR", "ZQII_CAM_TEMPLATE_PART_ENGLISH_DIR",
+    "ZQII_CAM_INHERIT_BEHAVIOR", "ZQII_CAM_BALLOON_TIP_LAYOUT", "ZQII_BASE_DIR",
+    "ZQII_UTIL",              "ZQII_ROOT_DIR",
 };
+
+// Welcome and tutorial pages, wizard files and template parts.
+void ask_pages_and_templates() {
+  UI_CAM_activate_welcome_screen();
+  UI_CAM_activate_tutorial();
+  char wizard_data[] = "data";
+  char configuration[] = "wizard.cfg";
+  char template_name[] = "mill_planar";
+  try {
+    UI_CAM_pal_handle_wizard(wizard_data, configuration, template_name);
+  } catch (const host::Error&) {
+    // The wizard request passes the host's errors on by design.
+  }
+  char* data = nullptr;
+  char* config = nullptr;
+  char* spec = nullptr;
+  UI_CAM_pal_get_dropped_wizard_and_reset(&data, &config, &spec);
+  SM_free(data);
+  SM_free(config);
+  SM_free(spec);
+  SM_free(UI_CAM_pal_get_real_template_name("mill_planar"));
+  UI_CAM_pal_forget_for_testing();
+}
+
+// The role's configuration saved with a role: the session's, else $ZQII_CAM_CONFIG.
+void save_role_configuration() {
+  UI_CAM_roles_register_save_callback();
+  try {
+    host::roles::save_role(host::temp_directory() / "saved.mtx");
+  } catch (const host::Error&) {
+    // A role that cannot be written (no temporary directory under that
+    // $TMPDIR) is refused with the host's error, as the save promises.
+  }
+}
+
+// The status items' inheritance behaviour and the balloon tips' layout.
+void ask_dialog_settings() {
+  UI_CAM_STATUS_register_ui_component();
+  UI_PARAM__forget_balloon_tip_layout();
+  UI_PARAM_subtype_tips_s tips;
+  tips.texts = {"text"};
+  MT_balloon_tip_s tip;
+  tip.subitem = 0;
+  UI_PARAM_display_balloon_message_for_subitem(nullptr, &tips, &tip);
+  if (tip.layout != 0 && tip.layout != MT_BALLOON_LAYOUT_VERTICAL) std::abort();
+  UI_PARAM__forget_balloon_tip_layout();
+}
+
+// A bare postprocessor name looked for in $ZQII_BASE_DIR/mach, $ZQII_UTIL and $ZQII_ROOT_DIR.
+void find_postprocessor_file() {
+  FSPEC spec;
+  if (FSPEC_set(&spec, "postprocessor.tcl") != 0) return;
+  int status = 0;
+  pp02(&spec, &status);
+  if (status != 0 && status != -1 && status != -5) std::abort();
+}
 
 }  // namespace
 
@@ -58,6 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!image.empty() && (image.front() != '/' || CFI_ask_file_exist(image.c_str()) != 0)) std::abort();
   const std::string tagging = UI_MFNAV_tagging_library();
   if (!tagging.empty() && !tagging.ends_with(std::string("cam_tagging") + LDR_get_default_ext())) std::abort();
+  ask_pages_and_templates();
+  save_role_configuration();
+  ask_dialog_settings();
+  find_postprocessor_file();
   for (const char* variable : kVariables) {
     const char* value = ENV_translate_variable(variable);
     if (value) (void)std::strlen(value);
