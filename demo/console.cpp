@@ -77,8 +77,10 @@ const std::vector<VerbAreaInfo>& verb_areas() { return areas(); }
 Console::Console(host::ConsoleDriver& driver, std::ostream& out) : driver_(driver), out_(out) {}
 
 void Console::refuse(std::string_view message) {
-  // One line: a longer text (a gesture's picture of the list) keeps its first.
-  out_ << "!! " << message.substr(0, message.find('\n')) << "\n";
+  // One line: a longer text (a gesture's picture of the list) keeps its
+  // first, cut at kRefusalLength: a message that quotes a long input or path
+  // in full still fits the line.
+  out_ << "!! " << host::excerpt(message.substr(0, message.find('\n')), kRefusalLength) << "\n";
 }
 
 void Console::showTree(bool always) {

@@ -12,6 +12,7 @@
 // area's verbs touches no other file.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -67,7 +68,10 @@ class Console {
   Console(host::ConsoleDriver& driver, std::ostream& out);
 
   std::ostream& out() { return out_; }
-  // Refuses a step: "!! " and the message on one line.
+  // Refuses a step: "!! " and the message on one line of at most
+  // kRefusalLength bytes (and "..." when it was cut); input the message
+  // quotes is cut to host::kExcerptLength first (host::excerpt).
+  static constexpr std::size_t kRefusalLength = 240;
   void refuse(std::string_view message);
   // Ends the session after the current step.
   void quit() { quit_ = true; }

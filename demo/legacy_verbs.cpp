@@ -24,6 +24,7 @@
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/menus.hpp"
 #include "host/legacy/operation_routines.hpp"
+#include "host/strings.hpp"
 #include "legacy/ui_legacy_oper_menu.hpp"
 #include "legacy/ui_um_boundary.hpp"
 
@@ -48,7 +49,7 @@ std::string choice_meaning(int answer) {
 
 void legacy(Console& console, const std::vector<std::string>& operands) {
   if (operands[0] != "menu") {
-    console.refuse("'legacy' takes menu, not '" + operands[0] + "'");
+    console.refuse("'legacy' takes menu, not '" + host::excerpt(operands[0]) + "'");
     return;
   }
   const C_MSG_PTR title = host::legacy::counted("Cycle Type*Choose a Cycle*Copy Previous Set");
@@ -91,14 +92,14 @@ void boundary(Console& console, const std::vector<std::string>& operands) {
   } else if (operands[0] == "list") {
     um0170();
   } else {
-    console.refuse("'boundary' takes create or list, not '" + operands[0] + "'");
+    console.refuse("'boundary' takes create or list, not '" + host::excerpt(operands[0]) + "'");
   }
 }
 
 void legacy_operation(Console& console, const std::vector<std::string>& operands) {
   const int mode = operands[0] == "planning" ? 1 : operands[0] == "editing" ? 2 : 0;
   if (mode == 0) {
-    console.refuse("'legacy-operation' takes planning or editing, not '" + operands[0] + "'");
+    console.refuse("'legacy-operation' takes planning or editing, not '" + host::excerpt(operands[0]) + "'");
     return;
   }
   SETUP* setup = SETUP_ask_current_setup();

@@ -9,6 +9,7 @@
 #include "console.hpp"
 #include "framework/ui_cammat.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
 
 namespace demo {
 namespace {
@@ -29,7 +30,7 @@ void material(Console& console, const std::vector<std::string>& operands) {
       console.out() << "(no " << picker.kind << " material chosen)\n";
     return;
   }
-  console.refuse("'material' takes tool or part, not '" + operands[0] + "'");
+  console.refuse("'material' takes tool or part, not '" + host::excerpt(operands[0]) + "'");
 }
 
 const VerbArea kMaterials(

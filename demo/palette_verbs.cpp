@@ -13,6 +13,7 @@
 #include "host/palette/palette.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "host/strings.hpp"
 #include "sample_templates.hpp"
 
 namespace demo {
@@ -62,7 +63,7 @@ void drop(Console& console, const std::vector<std::string>& operands) {
   }
   const int answer = host::palette::drop(g_window, operands[0]);
   if (answer == PAL_ERROR_NO_ENTRY) {
-    console.refuse("the palette has no entry \"" + operands[0] + "\"");
+    console.refuse("the palette has no entry \"" + host::excerpt(operands[0]) + "\"");
     return;
   }
   if (answer != 0) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "host/pool.hpp"
 #include "host/strings.hpp"
@@ -218,7 +220,7 @@ std::vector<MenuEntry> Gestures::contextMenu(TL_item_s* row, int column) {
   return entries;
 }
 
-int Gestures::contextMenu(TL_item_s* row, const std::string& entry, int column) {
+int Gestures::contextMenu(TL_item_s* row, const std::string& entry, int column, std::vector<MenuEntry>* submenu) {
   requireVisible(row);
   notify(TL_NOTIFY_USER_EVENT, list_);
   ZQS::ZQTL_node* node = TL_ask_item_data(list_, row);
@@ -230,6 +232,12 @@ int Gestures::contextMenu(TL_item_s* row, const std::string& entry, int column) 
   // The menu closes before its command runs, as a window's does.
   node->FreeMenu(menu);
   const MenuEntry* chosen = find_entry(entries, entry);
+  if (!chosen && submenu) {
+    if (std::optional<std::vector<MenuEntry>> inside = find_submenu(entries, entry)) {
+      *submenu = std::move(*inside);
+      return 0;
+    }
+  }
   if (!chosen)
     throw UsageError("the context menu of " + cell_name(list_, row) + " has no entry \"" + excerpt(entry) + "\":\n" +
                      render_menu(entries));
@@ -370,7 +378,10 @@ std::string apply_tree_action(const Action& action) {
     case Action::Verb::Menu: {
       TL_item_s* row = g.row(action.selector);
       if (action.value.empty()) return "menu of " + row_name(list, row) + ":\n" + render_menu(g.contextMenu(row));
-      const int id = g.contextMenu(row, action.value);
+      std::vector<MenuEntry> submenu;
+      const int id = g.contextMenu(row, action.value, 0, &submenu);
+      if (id == 0 && !submenu.empty())
+        return "menu " + excerpt(action.value) + " of " + row_name(list, row) + ":\n" + render_menu(submenu);
       return "chose \"" + action.value + "\" (" + std::to_string(id) + ")";
     }
     case Action::Verb::BackgroundMenu: {

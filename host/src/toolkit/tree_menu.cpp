@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <unordered_set>
 
 #include "host/pool.hpp"
@@ -80,6 +81,21 @@ const MenuEntry* find_entry(const std::vector<MenuEntry>& entries, const std::st
     return e.type == TL_MENU_COMMAND && (comparable(e.path) == wanted || comparable(e.label) == wanted);
   });
   return it == entries.end() ? nullptr : &*it;
+}
+
+std::optional<std::vector<MenuEntry>> find_submenu(const std::vector<MenuEntry>& entries, const std::string& choice) {
+  const std::string wanted = comparable(choice);
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry& e) {
+    return e.type == TL_MENU_SUBMENU && (comparable(e.path) == wanted || comparable(e.label) == wanted);
+  });
+  if (it == entries.end()) return std::nullopt;
+  // Its entries follow it, deeper than it, up to the next entry of its depth or less.
+  std::vector<MenuEntry> inside;
+  for (auto e = std::next(it); e != entries.end() && e->depth > it->depth; ++e) {
+    inside.push_back(*e);
+    inside.back().depth -= it->depth + 1;
+  }
+  return inside;
 }
 
 std::string render_menu(const std::vector<MenuEntry>& entries) {

@@ -55,7 +55,10 @@ class Gestures {
   // Opens the row's context menu and closes it again; answers what it showed.
   std::vector<MenuEntry> contextMenu(TL_item_s* row, int column = 0);
   // Opens the row's context menu and chooses an entry by label or path; answers its id.
-  int contextMenu(TL_item_s* row, const std::string& entry, int column = 0);
+  // With `submenu` given, an entry that names a submenu opens it: its
+  // entries go to `submenu` and no command runs.
+  int contextMenu(TL_item_s* row, const std::string& entry, int column = 0,
+                  std::vector<MenuEntry>* submenu = nullptr);
   // The same on the empty area of the list (column -1: below no column).
   std::vector<MenuEntry> backgroundMenu(int column = -1);
   int backgroundMenu(const std::string& entry, int column = -1);

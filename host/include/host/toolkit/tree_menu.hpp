@@ -7,6 +7,7 @@
 // shown without it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ std::vector<MenuEntry> shown_entries(const TL_menu_entry_s* menu);
 // case and '&' marks; null when none is shown. A submenu or a separator
 // cannot be chosen.
 const MenuEntry* find_entry(const std::vector<MenuEntry>& entries, const std::string& choice);
+// The entries of the submenu the choice names (by path or label, as
+// find_entry), one level up so that they render as a menu of their own;
+// nullopt when the choice names no submenu.
+std::optional<std::vector<MenuEntry>> find_submenu(const std::vector<MenuEntry>& entries, const std::string& choice);
 // The menu as text, one line per entry, indented by depth.
 std::string render_menu(const std::vector<MenuEntry>& entries);
 
