@@ -155,6 +155,14 @@ TEST_F(Palette, IdsAreNumberedAgainAfterARemoval) {
   UI_CAM_pal__add_entry(&document, std::string(200, 'n'), "LIB", file, "type");
   EXPECT_EQ(attribute(document.root().child_elements("PaletteEntry").back(), "label").size(), 127u)
       << "labels hold 127 characters at most";
+  // A long name of two-byte characters: byte 127 would split one, so the
+  // label ends before it, and the entry is made.
+  std::string accented;
+  for (int k = 0; k < 100; ++k) accented += "\xc3\xa9";
+  UI_CAM_pal__add_entry(&document, accented, "LIB", file, "type");
+  const std::string label = attribute(document.root().child_elements("PaletteEntry").back(), "label");
+  EXPECT_EQ(label, accented.substr(0, 126));
+  EXPECT_EQ(document.root().child_elements("PaletteEntry").size(), 5u);
 }
 
 TEST_F(Palette, PdmTemplatesTakeTheirPreviewFromTheLocalStandardFile) {
@@ -444,6 +452,11 @@ TEST_F(Wizard, WithoutTheLibraryNothingRuns) {
   EXPECT_EQ(handle("data", "", "mill_planar"), 0);
   EXPECT_TRUE(host::cam::wizard_runs().empty());
   EXPECT_EQ(host::cam::wizard_inits(), 0);
+  // Told as a library that cannot be loaded, not as a missing template.
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().title, "Manufacturing Wizard");
+  EXPECT_EQ(ui.messages().back().lines,
+            std::vector<std::string>{"The manufacturing wizard library could not be loaded."});
 }
 
 TEST_F(Wizard, ARequestOutsideManufacturingIsKeptUntilTaken) {

@@ -21,11 +21,13 @@
 #include "host/cam/templates.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/cam/tool_pattern.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/image.hpp"
 #include "host/registry.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/xml/xml.hpp"
 #include "host_test.hpp"
 #include "text_files.hpp"
@@ -178,6 +180,14 @@ TEST_F(WholeFileReaders, EachReaderRefusesWhatIsNotAFileToReadWhole) {
        [](const fs::path&, const std::string&) {
          return "refused status " + std::to_string(CAM_PATTERN_NO_ACCESS) + " points 0";
        },
+       nullptr},
+      {"output listing", host::kMaxReadFileBytes, [](const fs::path& root) { return root / "output.lst"; },
+       [](const fs::path& file) {
+         host::clear_listing();
+         const std::string message = raised([&file] { CAM_output_to_ld(file.c_str()); });
+         return host::listing_lines().empty() ? message : "listed " + message;
+       },
+       [](const fs::path& file, const std::string& reason) { return "cannot read " + file.string() + ": it " + reason; },
        nullptr},
       {"library record file", host::kMaxReadFileBytes, [](const fs::path& root) { return root / "records.dat"; },
        [&session](const fs::path& file) {

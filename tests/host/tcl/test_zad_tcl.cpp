@@ -99,6 +99,28 @@ TEST_F(TclTest, CommandsRunByNameAndTheirFailuresComeBackAsHostErrors) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+// The interpreters are safe ones: what reaches the process, its files or
+// the network is not there to be run, by name or from a host script, and a
+// library record naming it stays text.
+TEST_F(TclTest, TheInterpreterIsSafeWhateverItIsGiven) {
+  const std::filesystem::path directory = std::filesystem::current_path();
+  for (const char* command : {"exit", "cd", "exec", "open", "source", "socket", "load", "file", "glob"}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(tcl.has_command(command));
+    try {
+      tcl.eval_command(command);
+      ADD_FAILURE() << "it ran";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), ZAD_TCL_kCommandFailed);
+      EXPECT_NE(e.message().find("invalid command name"), std::string::npos) << e.message();
+    }
+    EXPECT_THROW(tcl.run_host_script(std::string(command) + " /"), host::Error);
+  }
+  EXPECT_EQ(std::filesystem::current_path(), directory);
+  EXPECT_EQ(tcl.split_list("{[exit]} [cd /] {[source x]}"),
+            (std::vector<std::string>{"[exit]", "[cd", "/]", "[source x]"}));
+}
+
 TEST_F(TclTest, ListVariablesKeepEveryTextWhole) {
   const Rows rows = {{"A 1", "{x", "$y"}, {}, {"[z]", std::string("nul\0x", 5)}};
   tcl.set_list_variable("rows", rows);
@@ -147,6 +169,13 @@ TEST_F(SessionLibraryTest, SampleMaterialRecordsLoadIntoTheirInterpreters) {
             "MAT0_00001");
   // A library without records cannot be opened.
   EXPECT_THROW(CAM_ask_library_interpreter(&session, CAM_library::holder)->ask_database(), host::Error);
+}
+
+TEST_F(SessionLibraryTest, RecordsNamingProcessCommandsAreReadAsText) {
+  LIB_interpreter_s library;
+  library.set_record_file(write("commands.dat", "A1 {[exit 3]}\nB2 \"[cd /]\" {[exec rm -rf x]} [open f w]\n"));
+  EXPECT_EQ(all_rows(&library),
+            (Rows{{"A1", "[exit 3]"}, {"B2", "[cd /]", "[exec rm -rf x]", "[open", "f", "w]"}}));
 }
 
 TEST_F(SessionLibraryTest, BrokenRecordFilesAreRefusedWithTheFileAndLine) {
