@@ -175,7 +175,7 @@ TEST_F(TreeGestureTest, AContextMenuShowsItsEntriesClosesAndThenRunsTheChosenCom
   log.calls.clear();
   std::vector<host::tl::MenuEntry> submenu;
   EXPECT_EQ(g.contextMenu(cavity, "Object", 0, &submenu), 0);
-  EXPECT_EQ(host::tl::render_menu(submenu), "  Transform...\n  Adopt\n");
+  EXPECT_EQ(host::tl::render_menu(submenu), "    Transform...\n    Adopt\n");
   EXPECT_THAT(log.starting("command"), IsEmpty());
   // Without it, a submenu is no entry to choose.
   EXPECT_THROW(g.contextMenu(cavity, "Object"), UsageError);

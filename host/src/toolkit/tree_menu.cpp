@@ -91,10 +91,7 @@ std::optional<std::vector<MenuEntry>> find_submenu(const std::vector<MenuEntry>&
   if (it == entries.end()) return std::nullopt;
   // Its entries follow it, deeper than it, up to the next entry of its depth or less.
   std::vector<MenuEntry> inside;
-  for (auto e = std::next(it); e != entries.end() && e->depth > it->depth; ++e) {
-    inside.push_back(*e);
-    inside.back().depth -= it->depth + 1;
-  }
+  for (auto e = std::next(it); e != entries.end() && e->depth > it->depth; ++e) inside.push_back(*e);
   return inside;
 }
 

@@ -70,8 +70,8 @@ std::vector<MenuEntry> shown_entries(const TL_menu_entry_s* menu);
 // cannot be chosen.
 const MenuEntry* find_entry(const std::vector<MenuEntry>& entries, const std::string& choice);
 // The entries of the submenu the choice names (by path or label, as
-// find_entry), one level up so that they render as a menu of their own;
-// nullopt when the choice names no submenu.
+// find_entry), at their depth in the whole menu (they render indented as
+// there); nullopt when the choice names no submenu.
 std::optional<std::vector<MenuEntry>> find_submenu(const std::vector<MenuEntry>& entries, const std::string& choice);
 // The menu as text, one line per entry, indented by depth.
 std::string render_menu(const std::vector<MenuEntry>& entries);
