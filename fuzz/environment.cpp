@@ -102,7 +102,9 @@ void find_postprocessor_file() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  camui::fuzz::Session session;
+  // The console driver over no input: a dialog that comes up is cancelled and a
+  // message box takes its first button, so no input can leave one waiting.
+  camui::fuzz::Session session{std::string()};
   std::istringstream in{std::string(camui::fuzz::as_text(data, size))};
   std::string line;
   for (const char* variable : kVariables) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  camui::fuzz::Session session;
+  // The console driver over no input: a dialog that comes up is cancelled and a
+  // message box takes its first button, so no input can leave one waiting.
+  camui::fuzz::Session session{std::string()};
   std::string spec(camui::fuzz::as_text(data, size));
   // A C string: the spec ends at a NUL, as the host hands it over.
   spec = spec.substr(0, spec.find('\0'));

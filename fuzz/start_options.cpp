@@ -41,7 +41,9 @@ void check_mapping(const std::string& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  camui::fuzz::Session session;
+  // The console driver over no input: a dialog that comes up is cancelled and a
+  // message box takes its first button, so no input can leave one waiting.
+  camui::fuzz::Session session{std::string()};
   std::istringstream in{std::string(camui::fuzz::as_text(data, size))};
   std::vector<std::string> arguments;
   std::string line;
