@@ -136,7 +136,7 @@ TEST_F(SafeWriteTest, ARoleSaveIsRefusedAndLeavesTheStandAlone) {
 
 TEST_F(SafeWriteTest, ARegistryStoreIsNotWrittenThroughAStand) {
   constexpr const char* kKey = "HKEY_CURRENT_USER\\Software\\Safe\\Writes\\";
-  link_text_ = "";  // an empty hive, read through the link
+  link_text_ = "# camhost user registry 1\n";  // a hive with no keys, read through the link
   for (const StandCase& c : kStands) {
     SCOPED_TRACE(c.name);
     host::ScopedHost scope(ui);

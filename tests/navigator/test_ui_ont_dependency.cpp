@@ -368,11 +368,12 @@ TEST_F(DependencyTest, InformationListsTheNodesObjectWithTheListingDeviceOpenedA
   EXPECT_THAT(host::listing_lines(),
               ElementsAre(LISTWIN_kSeparator, "Name = CAVITY_MILL", "Class = ZQS::MILL_OPER",
                           "Tag = " + tag(o.cavity_mill->GetTag()), "Description = Cavity Mill", "Program = PROGRAM",
-                          "Tool = MILL_D12", "Geometry = WORKPIECE", "Method = MILL_ROUGH", "Parameters = 9",
+                          "Tool = MILL_D12", "Geometry = WORKPIECE", "Method = MILL_ROUGH", "Parameters = 10",
                           "  start_events_machine_control = " + tag(o.cavity_mill->ask_tag(PARAM_ATT_START_EVENTS_MC)),
                           "  end_events_machine_control = " + tag(o.cavity_mill->ask_tag(PARAM_ATT_END_EVENTS_MC)),
                           "  machining_time = 12.500000", "  path_length = 3456.780000", "  cutting_time = 10.000000",
-                          "  cutting_length = 2890.120000", "  spindle_rpm = 3000.000000", "  tool = MILL_D12",
+                          "  cutting_length = 2890.120000", "  spindle_rpm = 3000.000000", "  operation_type = 501",
+                          "  tool = MILL_D12",
                           "  feed_rate_optimized = 1"));
   EXPECT_EQ(host::listing_device_opened(), opened + 1);
   EXPECT_EQ(host::listing_device_closed(), closed + 1);

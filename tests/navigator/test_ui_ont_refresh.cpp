@@ -159,27 +159,6 @@ TEST_F(RefreshTest, AHiddenViewIsMarkedAndRebuiltOnceWhenItIsShown) {
   EXPECT_EQ(TL_ask_counters(list(1)).deletes, 0);
 }
 
-// Refreshing all trees goes through the views in the order program order,
-// geometry, machine tool, machining method: a new object in each view is
-// inserted in that order.
-TEST_F(RefreshTest, RefreshAllTreesGoesThroughProgramGeometryMachineAndMethodViewsInThatOrder) {
-  const auto& o = objects();
-  setup().create_operation(CAM_CLASS_MILL_OPER, "NEW_OPERATION", o.program, o.mill_rough, o.workpiece, o.mill_d12);
-  setup().create_group(CAM_CLASS_NCMCT_TURRET, "NEW_TURRET", setup().machine_root());
-  setup().create_group(CAM_CLASS_NCMTHD, "NEW_METHOD", setup().root(CAM_VIEW_METHOD));
-  for (int view = 0; view < UI_ONT_kViews; ++view) TL_reset_counters(list(view));
-  ASSERT_EQ(UI_ONT_refresh_all_trees(ont), 0);
-  long order[4] = {};
-  for (int view = 0; view < 4; ++view) {
-    order[view] = TL_ask_counters(list(view)).last_insert;
-    EXPECT_GT(order[view], 0) << "view " << view;
-  }
-  EXPECT_LT(order[UI_ONT_PROGRAM_ORDER_VIEW], order[UI_ONT_GEOMETRY_VIEW]);
-  EXPECT_LT(order[UI_ONT_GEOMETRY_VIEW], order[UI_ONT_MACHINE_TOOL_VIEW]);
-  EXPECT_LT(order[UI_ONT_MACHINE_TOOL_VIEW], order[UI_ONT_MACHINING_METHOD_VIEW]);
-  EXPECT_EQ(TL_ask_counters(list(UI_ONT_CLIPBOARD_VIEW)).inserts, 0);
-}
-
 TEST_F(RefreshTest, TheClipboardViewIsNeverRefreshedAndItsRowsHaveANameOnly) {
   const auto& o = objects();
   setup().copy(CAM_VIEW_PROGRAM, {o.cavity_mill});

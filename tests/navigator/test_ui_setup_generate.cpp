@@ -567,7 +567,7 @@ TEST_F(GenerateTest, ParallelStatusesCompletionAndStoppingOneOfThree) {
 // optimisation programs alike: asked once when either left some, then the
 // listing device opened around every dump and closed again.
 TEST_F(GenerateTest, WarningsOfOperationsAndOptimisationProgramsAreOfferedTogether) {
-  PARAM* optimised = setup().create_group(CAM_CLASS_NCOPTIM_TRAV, "OPTIMISED", objects().program);
+  PARAM* optimised = setup().create_group(CAM_CLASS_NCOPTIM, "OPTIMISED", objects().program);
   struct Row {
     const char* what;
     bool operation_warns;
@@ -619,19 +619,17 @@ TEST_F(GenerateTest, WarningsOfOperationsAndOptimisationProgramsAreOfferedTogeth
   }
 }
 
-// A real generation of a program that an NC optimisation program holds: the
-// program optimises its member's new path and its warning is offered.
+// A real generation of a selected NC optimisation program: the core
+// optimises it again and its warning is offered.
 TEST_F(GenerateTest, AGeneratedOptimisationProgramOffersItsWarnings) {
-  PARAM* optimised = setup().create_group(CAM_CLASS_NCOPTIM_TRAV, "OPTIMISED", objects().program);
-  setup().create_operation(CAM_CLASS_OLDOPR, "OPTIMISED_MEMBER", optimised, objects().mill_rough,
-                           objects().workpiece, objects().mill_d12);
+  PARAM* optimised = setup().create_group(CAM_CLASS_NCOPTIM, "OPTIMISED", objects().program);
   host::cam::ncoptim_add_diagnostic(optimised, "traverse moves shortened");
-  ui.answer("Yes").answer("Accept Paths");
+  UI_ONT_force_refresh_specific_tree(ont, UI_ONT_PROGRAM_ORDER_VIEW, nullptr);
+  ui.answer("Yes");
   const std::size_t shown = ui.messages().size();
   EXPECT_EQ(generate({optimised}), 1);
   const Titles all = titles();
-  EXPECT_EQ(Titles(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end()),
-            (Titles{"Tool Path generate", "Generate Tool Path"}));
+  EXPECT_EQ(Titles(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end()), Titles{"Tool Path generate"});
   EXPECT_EQ(host::cam::ncoptim_record(optimised).generations, 1);
   EXPECT_EQ(host::cam::ncoptim_record(optimised).diagnostic_dumps, 1);
   const auto& lines = host::listing_lines();

@@ -17,11 +17,6 @@ struct NodeAccess {
 
 namespace {
 
-// Row insertions of every list of the context, counted in order.
-struct InsertOrder {
-  long last = 0;
-};
-
 using ZQS::NodeAccess;
 
 struct TreeStore {
@@ -478,7 +473,6 @@ TL_item_s* TL_insert_item(TL_tree_list* list, TL_item_s* parent, TL_item_s* afte
   l.rows.emplace(row, std::move(owned));
   link_after(p, previous, *row);
   ++l.counters.inserts;
-  l.counters.last_insert = ++host::context().slot<InsertOrder>().last;
   if (node) {
     NodeAccess::link(node, row);
     node->OnInsertIntoTree(list, row);

@@ -93,9 +93,6 @@ struct TL_counters_s {
   long state_changes = 0;  // state words changed (a call that changes nothing is not counted)
   long expansions = 0;     // rows expanded or collapsed
   long redraws = 0;        // times the list was drawn again
-  // The order of the list's latest row insertion among the insertions of
-  // every list of the context (0: none since the counters were reset).
-  long last_insert = 0;
 };
 
 // Tree managers.
