@@ -4,7 +4,6 @@
 #include "feature_navigator/ui_mfnav_internal.hpp"
 #include "framework/ui_cam_pal.hpp"
 #include "framework/ui_cam_roles.hpp"
-#include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_param_util.hpp"
@@ -77,9 +76,11 @@ void save_role_configuration() {
   }
 }
 
-// The status items' inheritance behaviour and the balloon tips' layout.
+// The balloon tips' layout. (The status items' inheritance behaviour is read
+// when their components are registered, into a record that lives as long as
+// the host context: the leak check of each input would take it for a leak,
+// so the variable is only read through the host's reader below.)
 void ask_dialog_settings() {
-  UI_CAM_STATUS_register_ui_component();
   UI_PARAM__forget_balloon_tip_layout();
   UI_PARAM_subtype_tips_s tips;
   tips.texts = {"text"};
