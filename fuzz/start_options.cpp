@@ -26,7 +26,9 @@ bool ends_with_ignoring_case(const std::string& text, const std::string& end) {
 
 // A mapped name is never empty, and a companion product's file becomes the
 // same path with the host's part extension.
-void check_mapping(const std::string& value) {
+void check_mapping(const std::string& option_value) {
+  // The host hands the value on as a C string: it ends at a NUL.
+  const std::string value = option_value.c_str();
   std::string part = "untouched";
   if (PART_map_foreign_name(value.c_str(), &part) != 0) {
     if (part != "untouched") std::abort();
