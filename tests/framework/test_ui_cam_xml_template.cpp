@@ -3,6 +3,7 @@
 // of the chosen directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstring>
 #include <filesystem>
@@ -426,26 +427,33 @@ TEST_F(ExportTest, RefusalsAndEmptyTemplateDirectoriesLeaveTheFileAlone) {
   EXPECT_FALSE(fs::exists(target()));
 }
 
-// A FIFO or a symbolic link where the file goes is not replaced: the write
-// is refused with the reason and the error reaches the caller.
-TEST_F(ExportTest, AFifoOrALinkInPlaceOfTheFileIsRefusedAndKept) {
+// A FIFO, a symbolic link, a directory or a device node where the file goes
+// is not replaced: the write is refused with the reason, the error reaches
+// the caller and no temporary file is left. The device node is the test's
+// own, made in its directory (skipped where nodes cannot be made).
+TEST_F(ExportTest, WhatIsNotARegularFileInPlaceOfTheFileIsRefusedAndKept) {
   const fs::path elsewhere = out.path() / "elsewhere.xml";
   std::ofstream(elsewhere) << "<kept/>";
   struct Row {
     const char* what;
-    std::function<void()> place;
+    std::function<bool()> place;
     const char* reason;
-    bool (*still)(const fs::file_status&);
+    fs::file_type still;
   };
   const Row rows[] = {
-      {"FIFO", [&] { ASSERT_EQ(::mkfifo(target().c_str(), 0600), 0); }, "it is a FIFO",
-       [](const fs::file_status& st) { return st.type() == fs::file_type::fifo; }},
-      {"symbolic link", [&] { fs::create_symlink(elsewhere, target()); }, "it is a symbolic link",
-       [](const fs::file_status& st) { return st.type() == fs::file_type::symlink; }},
+      {"FIFO", [&] { return ::mkfifo(target().c_str(), 0600) == 0; }, "it is a FIFO", fs::file_type::fifo},
+      {"symbolic link", [&] { fs::create_symlink(elsewhere, target()); return true; }, "it is a symbolic link",
+       fs::file_type::symlink},
+      {"directory", [&] { return fs::create_directory(target()); }, "it is a directory", fs::file_type::directory},
+      {"device", [&] { return ::mknod(target().c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }, "it is a device",
+       fs::file_type::character},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    row.place();
+    if (!row.place()) {
+      ASSERT_STREQ(row.what, "device") << "only a device node may be beyond this test's privileges";
+      continue;
+    }
     ui.file(out.path().string()).answer("&Yes");
     try {
       UI_CAM_XML_export_wizard_template();
@@ -454,7 +462,7 @@ TEST_F(ExportTest, AFifoOrALinkInPlaceOfTheFileIsRefusedAndKept) {
       EXPECT_EQ(e.code(), host::kFileError);
       EXPECT_NE(e.message().find(row.reason), std::string::npos) << e.message();
     }
-    EXPECT_TRUE(row.still(fs::symlink_status(target())));
+    EXPECT_EQ(fs::symlink_status(target()).type(), row.still);
     EXPECT_EQ(host::testing::read_text_file(elsewhere), "<kept/>");
     EXPECT_EQ(std::distance(fs::directory_iterator(out.path()), fs::directory_iterator()), 2) << "no temporary file";
     fs::remove(target());
