@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/callback.hpp"
@@ -157,6 +158,60 @@ TEST_F(RefreshTest, AHiddenViewIsMarkedAndRebuiltOnceWhenItIsShown) {
   UI_ONT_switch_view(ont, UI_ONT_MACHINING_METHOD_VIEW);
   EXPECT_EQ(TL_ask_counters(list(1)).inserts, 0);
   EXPECT_EQ(TL_ask_counters(list(1)).deletes, 0);
+}
+
+// Refreshing all trees goes through the views in the order program order,
+// geometry, machine tool, machining method. The shown view is rebuilt at
+// once and the hidden ones are only marked, so the hidden views already
+// marked while the shown one is being rebuilt (seen from the deselection the
+// rebuild makes) are the views refreshed before it.
+TEST_F(RefreshTest, RefreshAllTreesGoesThroughProgramGeometryMachineAndMethodViewsInThatOrder) {
+  const auto& o = objects();
+  struct Seen {
+    ZQS::UI_ONT_app* app = nullptr;
+    int shown = 0;
+    bool rebuilding = false;
+    std::vector<int> marked;
+  } seen;
+  seen.app = app;
+  const CALLBACK_handle_t watch = CALLBACK_add_function(
+      CALLBACK_ask_reason_number(CALLBACK_ONT_ITEM_DESELECTION),
+      [](int, const void*, void* data) {
+        auto* s = static_cast<Seen*>(data);
+        if (std::exchange(s->rebuilding, true)) return;
+        for (int view = 0; view < UI_ONT_kViews; ++view)
+          if (view != s->shown && s->app->AskNeedsRefresh(view)) s->marked.push_back(view);
+      },
+      &seen);
+  struct Case {
+    UI_ONT_tree_mode_t shown;
+    PARAM* selected;
+    std::vector<int> before;
+  };
+  const Case cases[] = {
+      {UI_ONT_PROGRAM_ORDER_VIEW, o.cavity_mill, {}},
+      {UI_ONT_GEOMETRY_VIEW, o.workpiece, {UI_ONT_PROGRAM_ORDER_VIEW}},
+      {UI_ONT_MACHINE_TOOL_VIEW, o.mill_d12, {UI_ONT_PROGRAM_ORDER_VIEW, UI_ONT_GEOMETRY_VIEW}},
+      {UI_ONT_MACHINING_METHOD_VIEW, o.mill_rough,
+       {UI_ONT_PROGRAM_ORDER_VIEW, UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    UI_ONT_switch_view(ont, c.shown);
+    UI_ONT_select_single_node(ont, c.selected);
+    for (int view = 0; view < UI_ONT_kViews; ++view) app->SetNeedsRefresh(view, false);
+    seen.shown = c.shown;
+    seen.rebuilding = false;
+    seen.marked.clear();
+    ASSERT_EQ(UI_ONT_refresh_all_trees(ont), 0);
+    ASSERT_TRUE(seen.rebuilding) << "the shown view was rebuilt";
+    EXPECT_EQ(seen.marked, c.before);
+    for (int view = 0; view < UI_ONT_CLIPBOARD_VIEW; ++view)
+      EXPECT_EQ(app->AskNeedsRefresh(view), view != c.shown) << "view " << view;
+    EXPECT_FALSE(app->AskNeedsRefresh(UI_ONT_CLIPBOARD_VIEW)) << "the clipboard view is left alone";
+    EXPECT_EQ(ont->view, c.shown);
+  }
+  CALLBACK_remove_function(watch);
 }
 
 TEST_F(RefreshTest, TheClipboardViewIsNeverRefreshedAndItsRowsHaveANameOnly) {
