@@ -12,6 +12,7 @@
 #include "demo_session.hpp"
 #include "demo_verify.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/callback.hpp"
 #include "host/cam/application.hpp"
 #include "host/cam/param_set.hpp"
 #include "host/cam/session.hpp"
@@ -326,6 +327,26 @@ void register_host_callbacks(UI_ONT_s* ont, UI_SETUP_s& record) {
                            static_cast<int>(functions.size()));
 }
 
+// The library's callbacks on the CAM core's lists, as the host installs them
+// for the session: the core's replay hands its objects to the library's.
+class CoreCallbacks {
+ public:
+  CoreCallbacks()
+      : replay_(CALLBACK_add_function(
+            CALLBACK_ask_reason_number(CALLBACK_REPLAY_TOOL_PATH),
+            [](int reason, const void* data, void* client) {
+              UI_SETUP_replay_tool_path_cb(
+                  reason, static_cast<UI_SETUP_replay_record_s*>(const_cast<void*>(data)), client);
+            },
+            nullptr)) {}
+  ~CoreCallbacks() { CALLBACK_remove_function(replay_); }
+  CoreCallbacks(const CoreCallbacks&) = delete;
+  CoreCallbacks& operator=(const CoreCallbacks&) = delete;
+
+ private:
+  CALLBACK_handle_t replay_;
+};
+
 // The navigator of the setup, found through the setup's interface record
 // while it lives.
 class Navigator {
@@ -433,6 +454,7 @@ int run_navigator_session(Console& console, bool inspection) {
   // The part boundaries the boundary-list dialog selects for FLOOR_FINISH.
   host::add_live_param_items(sample.objects().floor_finish, {3003});
   register_host_callbacks(navigator.handle(), sample.record());
+  const CoreCallbacks core_callbacks;
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());
   UI_CAM_show_navigation();
   out << "CAM session: the sample setup with its " << (inspection ? "Inspection Navigator" : "Operation Navigator")

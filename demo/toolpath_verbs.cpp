@@ -1,7 +1,7 @@
 // Verbs of the tool paths: the application's event loop run for a while, so
 // that background generations move on and finish. The area's watcher prints
-// what a step put into the listing window and how many motions a replay
-// drew. The commands themselves are the navigator's (menu <row> Generate,
+// what a step put into the listing window, how many motions a replay drew
+// and each machine coordinate system the display was switched to. The commands themselves are the navigator's (menu <row> Generate,
 // "Parallel Generate", Replay, "Tool Path/List", "Tool Path/Gouge Check..."
 // ...).
 #include <cstdlib>
@@ -10,7 +10,13 @@
 #include <vector>
 
 #include "console.hpp"
+#include "host/cam/mcs.hpp"
+#include "host/cam/mcs_display.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/listing.hpp"
@@ -29,12 +35,29 @@ void wait(Console& console, const std::vector<std::string>& operands) {
   console.out() << "waited " << ms << " ms\n";
 }
 
-// Prints the listing window's new lines, the motions replays drew and the
-// number of temporary shapes when it changed.
+// The MCS group whose coordinate system is `system`, by name.
+std::string mcs_group_of(tag_t system) {
+  if (system == NULL_TAG) return "none";
+  if (const SETUP* setup = SETUP_ask_current_setup())
+    for (const PARAM* object : setup->objects())
+      if (!OPR_is_operation(object) && object->defines(PARAM_ATT_MCS) && object->ask_tag(PARAM_ATT_MCS) == system)
+        return object->name();
+  return "a system of no group";
+}
+
+// Prints the listing window's new lines, the motions replays drew, the
+// machine coordinate systems shown and the number of temporary shapes when
+// it changed.
 void watch_output(Console& console, bool start) {
   static std::size_t listed = 0;
   static int motions = 0;
   static std::size_t shapes = 0;
+  static std::size_t switched = 0;
+  const std::vector<unsigned int>& systems = MCS_ask_update_history();
+  if (start || systems.size() < switched) switched = start ? systems.size() : 0;
+  for (std::size_t k = switched; k < systems.size(); ++k)
+    console.out() << "display: MCS of " << mcs_group_of(systems[k]) << " shown\n";
+  switched = systems.size();
   const std::vector<std::string>& lines = host::listing_lines();
   const int drawn = host::geom::display_count(host::geom::DisplayRecord::Kind::Motion);
   if (start || lines.size() < listed) listed = start ? lines.size() : 0;

@@ -18,6 +18,7 @@ constexpr const char* kHostLists[] = {
     CALLBACK_BEGIN_FILE_OPERATION, CALLBACK_END_FILE_OPERATION,
     CALLBACK_CLOSE_PART,           CALLBACK_JOURNAL_END,
     CALLBACK_START_SAVE_AS,        CALLBACK_POST_USER_UNDO,
+    CALLBACK_REPLAY_TOOL_PATH,
 };
 
 // A registration holds one of the two kinds of function.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/cam/param_fwd.hpp"
+#include "host/cam/setup_journal.hpp"
 #include "navigator/ui_ont.hpp"
 
 struct RING_header_s;
@@ -14,11 +15,8 @@ struct UI_SETUP_s;
 // Size of one object name in the listing dialogs (bytes, terminator included).
 constexpr int UI_SETUP_kListNameSize = 133;
 
-// Call data of UI_SETUP_replay_tool_path_cb.
-struct UI_SETUP_replay_record_s {
-  RING_header_s* ring = nullptr;
-  int result = 0;
-};
+// Call data of UI_SETUP_replay_tool_path_cb: UI_SETUP_replay_record_s
+// (host/cam/setup_journal.hpp), the objects and the answer.
 
 // Call data of UI_SETUP_list_tool_path_cb: the objects whose paths to list.
 struct UI_SETUP_list_path_record_s {

@@ -100,7 +100,7 @@ TEST_F(CallbackTest, AFunctionMayRemoveItselfWhileItsListRuns) {
 
 TEST_F(CallbackTest, TheHostCanDefineAndRemoveLists) {
   const int reason = host::define_callback_list("QY_QUELVARD_CAM");
-  EXPECT_EQ(reason, 13) << "the next number after the host's lists";
+  EXPECT_EQ(reason, 14) << "the next number after the host's lists";
   EXPECT_EQ(host::define_callback_list("QY_QUELVARD_CAM"), reason) << "defined once";
   EXPECT_EQ(CALLBACK_ask_reason_number("QY_QUELVARD_CAM"), reason);
   char client[] = "quelvard";
@@ -112,7 +112,7 @@ TEST_F(CallbackTest, TheHostCanDefineAndRemoveLists) {
   EXPECT_EQ(CALLBACK_ask_reason_number(CALLBACK_ONT_ITEM_SELECTION), 0) << "the list no longer exists";
   EXPECT_EQ(CALLBACK_ask_function_count(selection), 0u) << "its registrations went with it";
   EXPECT_EQ(CALLBACK_add_function(selection, record, client), nullptr);
-  EXPECT_EQ(host::define_callback_list(CALLBACK_ONT_ITEM_SELECTION), 14) << "defined again, it gets a new number";
+  EXPECT_EQ(host::define_callback_list(CALLBACK_ONT_ITEM_SELECTION), 15) << "defined again, it gets a new number";
   g_calls.clear();
   CALLBACK_call_list(reason, nullptr);
   ASSERT_EQ(g_calls.size(), 1u);

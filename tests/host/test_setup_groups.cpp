@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/mcs.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/geom/update.hpp"
@@ -113,6 +114,47 @@ TEST_F(SetupGroupsTest, ReleaseAndMoveIntoMoveAnObjectBetweenGroups) {
   EXPECT_EQ(o.floor_finish->ask_tag(PARAM_ATT_TOOL), 0u);
   EXPECT_TRUE(PARAM_move_into(o.floor_finish, other, 2, false));
   EXPECT_EQ(o.floor_finish->ask_tag(PARAM_ATT_TOOL), other->GetTag());
+}
+
+// An operation's MCS attribute names the coordinate system of the MCS group
+// above it in the geometry view, whatever changes the view or the MCS, and
+// undo takes it back with the change.
+TEST_F(SetupGroupsTest, AnOperationNamesTheSystemOfTheMcsThatGovernsIt) {
+  const tag_t mill = o.mcs_mill->ask_tag(PARAM_ATT_MCS);
+  ASSERT_NE(mill, NULL_TAG);
+  for (const PARAM* operation : {o.cavity_mill, o.floor_finish, o.drilling})
+    EXPECT_EQ(operation->ask_tag(PARAM_ATT_MCS), mill) << operation->name();
+  const double origin[3] = {50, 0, 0}, axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  PARAM* second = setup.create_group(CAM_CLASS_MILL_ORIENT, "MCS_SECOND");
+  MCS_set_position(second, origin, axes);
+  const tag_t second_system = second->ask_tag(PARAM_ATT_MCS);
+  ASSERT_NE(second_system, NULL_TAG);
+  ASSERT_NE(second_system, mill);
+  PARAM* second_part = setup.create_group(CAM_CLASS_MILL_GEOM, "WORKPIECE_2", second);
+
+  const UNDO_mark_t mark = UNDO_set_mark("geometry changes");
+  // Moved into the other MCS's workpiece, made there, moved back out.
+  setup.move(o.drilling, CAM_VIEW_GEOMETRY, second_part);
+  EXPECT_EQ(o.drilling->ask_tag(PARAM_ATT_MCS), second_system);
+  PARAM* made = setup.create_operation(CAM_CLASS_MILL_OPER, "MADE", o.program, o.mill_rough, second_part, o.mill_d12);
+  EXPECT_EQ(made->ask_tag(PARAM_ATT_MCS), second_system);
+  setup.move(made, CAM_VIEW_GEOMETRY, o.workpiece);
+  EXPECT_EQ(made->ask_tag(PARAM_ATT_MCS), mill);
+  // A workpiece moved under the other MCS takes its operations along.
+  setup.move(o.workpiece, CAM_VIEW_GEOMETRY, second);
+  for (const PARAM* operation : {o.cavity_mill, o.floor_finish, made})
+    EXPECT_EQ(operation->ask_tag(PARAM_ATT_MCS), second_system) << operation->name();
+  // An MCS without a system yet gives none; its operations follow once it has one.
+  PARAM* third = setup.create_group(CAM_CLASS_MILL_ORIENT, "MCS_THIRD");
+  setup.move(made, CAM_VIEW_GEOMETRY, third);
+  EXPECT_EQ(made->ask_tag(PARAM_ATT_MCS), NULL_TAG);
+  MCS_set_position(third, origin, axes);
+  EXPECT_NE(third->ask_tag(PARAM_ATT_MCS), NULL_TAG);
+  EXPECT_EQ(made->ask_tag(PARAM_ATT_MCS), third->ask_tag(PARAM_ATT_MCS));
+
+  UNDO_undo_to_mark(mark);
+  for (const PARAM* operation : {o.cavity_mill, o.floor_finish, o.drilling})
+    EXPECT_EQ(operation->ask_tag(PARAM_ATT_MCS), mill) << operation->name() << " after undo";
 }
 
 TEST_F(SetupGroupsTest, AReleaseThatIsNotPossibleChangesNothing) {

@@ -12,6 +12,7 @@
 
 #include "edit_fixture.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/mcs.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
 #include "host/dialog_builder.hpp"
@@ -368,7 +369,8 @@ TEST_F(DependencyTest, InformationListsTheNodesObjectWithTheListingDeviceOpenedA
   EXPECT_THAT(host::listing_lines(),
               ElementsAre(LISTWIN_kSeparator, "Name = CAVITY_MILL", "Class = ZQS::MILL_OPER",
                           "Tag = " + tag(o.cavity_mill->GetTag()), "Description = Cavity Mill", "Program = PROGRAM",
-                          "Tool = MILL_D12", "Geometry = WORKPIECE", "Method = MILL_ROUGH", "Parameters = 10",
+                          "Tool = MILL_D12", "Geometry = WORKPIECE", "Method = MILL_ROUGH", "Parameters = 11",
+                          "  mcs = " + tag(o.mcs_mill->ask_tag(PARAM_ATT_MCS)),
                           "  start_events_machine_control = " + tag(o.cavity_mill->ask_tag(PARAM_ATT_START_EVENTS_MC)),
                           "  end_events_machine_control = " + tag(o.cavity_mill->ask_tag(PARAM_ATT_END_EVENTS_MC)),
                           "  machining_time = 12.500000", "  path_length = 3456.780000", "  cutting_time = 10.000000",

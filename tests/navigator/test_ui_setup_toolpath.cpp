@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/callback.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/mcs.hpp"
 #include "host/cam/mcs_display.hpp"
@@ -252,6 +254,46 @@ TEST_F(ToolPathCommandTest, DeleteAndReplayThroughTheSetupInterface) {
   EXPECT_EQ(UI_SETUP__path_delete(ont), 1);
   EXPECT_FALSE(OPR_has_path(op));
   EXPECT_EQ(UI_SETUP__path_replay(nullptr), 0);
+}
+
+// The core's replay hands its objects to the library's replay when the
+// library's callback is on the core's list: each operation is then shown in
+// the MCS above it in the geometry view. Without it the core replays alone.
+TEST_F(ToolPathCommandTest, TheCoresReplayGoesThroughTheLibrarysReplayOnItsList) {
+  PARAM* second = setup().create_group(CAM_CLASS_MILL_ORIENT, "MCS_SECOND");
+  const double origin[3] = {100, 0, 0}, axes[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  MCS_set_position(second, origin, axes);
+  PARAM* second_part = setup().create_group(CAM_CLASS_MILL_GEOM, "WORKPIECE_2", second);
+  PARAM* milled = operation("IN_MCS_MILL", 2);
+  PARAM* moved = operation("IN_MCS_SECOND", 3);
+  setup().move(moved, CAM_VIEW_GEOMETRY, second_part);
+  select({milled, moved});
+  const auto replayed = [&] {
+    return host::geom::is_tool_path_shown(milled->GetTag()) && host::geom::is_tool_path_shown(moved->GetTag());
+  };
+
+  std::size_t before = MCS_ask_update_history().size();
+  EXPECT_EQ(UI_SETUP__path_replay(ont), 1);
+  EXPECT_TRUE(replayed());
+  EXPECT_EQ(MCS_ask_update_history().size(), before) << "the core alone switches no MCS";
+
+  const CALLBACK_handle_t library = CALLBACK_add_function(
+      CALLBACK_ask_reason_number(CALLBACK_REPLAY_TOOL_PATH),
+      [](int reason, const void* data, void* client) {
+        UI_SETUP_replay_tool_path_cb(reason, static_cast<UI_SETUP_replay_record_s*>(const_cast<void*>(data)),
+                                     client);
+      },
+      nullptr);
+  ASSERT_NE(library, nullptr);
+  host::geom::clear_display_log();
+  before = MCS_ask_update_history().size();
+  EXPECT_EQ(UI_SETUP__path_replay(ont), 1);
+  EXPECT_TRUE(replayed());
+  const std::vector<unsigned int> updates(MCS_ask_update_history().begin() + static_cast<std::ptrdiff_t>(before),
+                                          MCS_ask_update_history().end());
+  EXPECT_EQ(updates, (std::vector<unsigned int>{objects().mcs_mill->ask_tag(PARAM_ATT_MCS),
+                                                second->ask_tag(PARAM_ATT_MCS)}));
+  CALLBACK_remove_function(library);
 }
 
 TEST_F(ToolPathCommandTest, ListingCallbackListsTheExpandedPaths) {

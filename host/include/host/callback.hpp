@@ -26,6 +26,7 @@ inline constexpr const char* CALLBACK_CLOSE_PART = "close part";
 inline constexpr const char* CALLBACK_JOURNAL_END = "journal end";
 inline constexpr const char* CALLBACK_START_SAVE_AS = "start save as";
 inline constexpr const char* CALLBACK_POST_USER_UNDO = "post_user_undo";
+inline constexpr const char* CALLBACK_REPLAY_TOOL_PATH = "replay_tool_path";
 
 // The reason number of a named list; 0 when the host has no list of that name.
 int CALLBACK_ask_reason_number(const char* name);

@@ -16,6 +16,7 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "setup_internal.hpp"
 
 namespace {
 
@@ -65,6 +66,11 @@ void sync_system(const ZQS::PARAM* object, const MCS_csys_s& csys) {
   csys.axes.y.to(matrix + 3);
   csys.axes.z.to(matrix + 6);
   CSYS_set_origin_and_matrix(system, origin, matrix);
+}
+
+// A group given another system: the operations below it name it as theirs.
+void follow_in_setup(ZQS::PARAM* group) {
+  if (const SETUP* setup = CAM_ask_setup_of_object(group); setup && setup->holds(group)) SETUP_follow_mcs(*setup, group);
 }
 
 // A new coordinate system of the part at the origin and orientation.
@@ -180,7 +186,10 @@ void MCS_update_object(ZQS::PARAM* object) {
   double origin[3], matrix[9];
   if (!object || !CSYS_ask_origin_and_matrix(system, origin, matrix)) return;
   // The object holding the system already is left as it is (no write).
-  if (object->ask_tag(PARAM_ATT_MCS) != system) object->set_tag(PARAM_ATT_MCS, system);
+  if (object->ask_tag(PARAM_ATT_MCS) != system) {
+    object->set_tag(PARAM_ATT_MCS, system);
+    follow_in_setup(object);
+  }
   stored_csys(object) = from_system(system);
 }
 
@@ -191,6 +200,7 @@ void MCS_set_position(ZQS::PARAM* object, const double origin[3], const double m
     CSYS_set_origin_and_matrix(system, origin, matrix);
   } else if (tag_t made = new_system(origin, matrix)) {
     object->set_tag(PARAM_ATT_MCS, made);
+    follow_in_setup(object);
   }
   if (tag_t system = system_of(object, PARAM_ATT_MCS)) stored_csys(object) = from_system(system);
 }

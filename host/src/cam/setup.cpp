@@ -9,6 +9,7 @@
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
+#include "host/cam/mcs.hpp"
 #include "host/cam/names.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
@@ -19,6 +20,7 @@
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "setup_internal.hpp"
 
 namespace {
 
@@ -395,6 +397,23 @@ void SETUP::follow_tool(PARAM* object) {
   if (object->ask_tag(PARAM_ATT_TOOL) != tool) object->set_tag(PARAM_ATT_TOOL, tool);
 }
 
+void SETUP_follow_mcs(const SETUP& setup, PARAM* object) {
+  std::vector<PARAM*> pending{object};
+  while (!pending.empty()) {
+    PARAM* p = pending.back();
+    pending.pop_back();
+    if (!p) continue;
+    if (SETUP::home_view(p) == CAM_VIEW_GEOMETRY) {
+      for (PARAM* member : setup.members(p)) pending.push_back(member);
+      continue;
+    }
+    if (!OPR_is_operation(p) || !p->defines(PARAM_ATT_MCS)) continue;
+    const PARAM* mcs = setup.parent(p, CAM_VIEW_GEOMETRY) ? MCS_ask_governing_mcs(p) : nullptr;
+    const tag_t system = mcs && mcs->defines(PARAM_ATT_MCS) ? mcs->ask_tag(PARAM_ATT_MCS) : NULL_TAG;
+    if (p->ask_tag(PARAM_ATT_MCS) != system) p->set_tag(PARAM_ATT_MCS, system);
+  }
+}
+
 void SETUP::check_place(const PARAM* object, int view, const PARAM* parent) const {
   check_view(view);
   held(object, "the object");
@@ -412,6 +431,7 @@ void SETUP::insert(PARAM* object, int view, PARAM* parent, int position) {
   if (node_of(object)->parent[view]) refuse(quoted(object) + " is in the " + kViewNames[view] + " already");
   logged_attach(object, view, parent, position);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
+  if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
 }
 
 void SETUP::move(PARAM* object, int view, PARAM* parent, int position) {
@@ -420,6 +440,7 @@ void SETUP::move(PARAM* object, int view, PARAM* parent, int position) {
   logged_detach(object, view);
   logged_attach(object, view, parent, position);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
+  if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
 }
 
 void SETUP::take_out(PARAM* object, int view) {
@@ -429,6 +450,7 @@ void SETUP::take_out(PARAM* object, int view) {
   if (!node.parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
   logged_detach(object, view);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
+  if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
 }
 
 void SETUP::remove(PARAM* object) {
@@ -524,6 +546,7 @@ void SETUP::cut(int view, const std::vector<PARAM*>& objects) {
     logged_detach(object, view);
     logged_attach(object, CAM_VIEW_CLIPBOARD, clipboard_root(), CAM_kLast);
     if (view == CAM_VIEW_MACHINE) follow_tool(object);
+    if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
   }
   set_clipboard_state(objects.empty() ? 0 : 1, view);
 }
@@ -623,6 +646,7 @@ void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference
           if (!node_of(object)->parent[other]) logged_attach(object, other, null_groups_[other], CAM_kLast);
     }
     follow_tool(object);
+    SETUP_follow_mcs(*this, object);
   }
 }
 
@@ -681,6 +705,7 @@ PARAM* SETUP::duplicate(const PARAM* original, int view, PARAM* group, int posit
     }
   }
   follow_tool(copy);
+  SETUP_follow_mcs(*this, copy);
   log_made(copy);
   // A group takes copies of everything below it in its own view.
   if (source && home_view(original) >= 0) {
@@ -804,6 +829,7 @@ PARAM* SETUP::create_operation(std::int16_t class_id, std::string name, PARAM* p
     }
     for (int view = 0; view < views; ++view) logged_attach(operation, view, parents[view], CAM_kLast);
     follow_tool(operation);
+    SETUP_follow_mcs(*this, operation);
   });
 }
 

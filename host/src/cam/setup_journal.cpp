@@ -276,7 +276,17 @@ void SetupOperations::Generate(tag_t setup, int count, const tag_t* tags) {
 
 int SetupOperations::Replay(tag_t setup, int count, const tag_t* tags) {
   setup_of_tag(setup);
-  for (PARAM* op : operations_of(objects_of_tags(count, tags))) OPR_replay_path(op);
+  const std::vector<PARAM*> objects = objects_of_tags(count, tags);
+  const int reason = CALLBACK_ask_reason_number(CALLBACK_REPLAY_TOOL_PATH);
+  if (reason > 0 && CALLBACK_ask_function_count(reason) > 0) {
+    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    for (PARAM* object : objects) RING_append(ring.get(), RING_KIND_OBJECT, object);
+    UI_SETUP_replay_record_s record;
+    record.ring = ring.get();
+    CALLBACK_call_list(reason, &record);
+  } else {
+    for (PARAM* op : operations_of(objects)) OPR_replay_path(op);
+  }
   Record(call(name_, "Replay", setup, count, tags) + ")");
   return 0;
 }

@@ -33,6 +33,15 @@ struct UI_SETUP_paste_record_s {
   int answer = 0;                       // kind 0: written by a callback; MT_ANSWER_OK goes on
 };
 
+// The call data of the callback list "replay_tool_path" (host/callback.hpp),
+// through which the replay operation hands the objects to the interface
+// library when it has put a function on the list: the objects (nodes hold
+// PARAM*) and the answer the function writes.
+struct UI_SETUP_replay_record_s {
+  RING_header_s* ring = nullptr;
+  int result = 0;
+};
+
 namespace ZQS::JAM {
 
 // The operations of the two setup interfaces. View kinds are the views 0 to
@@ -48,8 +57,11 @@ class SetupOperations : public Interface {
   // Generates the tool paths of the objects in the foreground
   // (CAM_generate_tool_paths, host/cam/generate.hpp).
   virtual void Generate(tag_t setup, int count, const tag_t* tags);
-  // Replays the paths of the objects' operations (OPR_replay_path); answers
-  // 0. An error of an operation passes to the caller.
+  // Replays the objects' paths: through the functions on the callback list
+  // "replay_tool_path" when there are any (the interface library shows each
+  // operation in its own MCS with its tool), else the operations' paths
+  // directly (OPR_replay_path); answers 0. An error of an operation passes
+  // to the caller.
   virtual int Replay(tag_t setup, int count, const tag_t* tags);
   // Deletes the paths of the objects' operations (they need to be regenerated).
   virtual void DeletePaths(tag_t setup, int count, const tag_t* tags);
