@@ -40,11 +40,12 @@ std::unique_ptr<CAM_tool_path> path_of(int motions) {
 
 class ToolPathCommandTest : public NavigatorTest {
  protected:
-  // An operation in the sample program, with a path of `motions` motions
-  // (none: no path) and the sample mill, or no tool.
-  PARAM* operation(const std::string& name, int motions, bool tool = true) {
-    PARAM* op = setup().create_operation(CAM_CLASS_OLDOPR, name, objects().program, objects().mill_rough,
-                                         objects().workpiece, tool ? objects().mill_d12 : nullptr);
+  // An operation in the sample program (or in `program`), with a path of
+  // `motions` motions (none: no path) and the sample mill, or no tool.
+  PARAM* operation(const std::string& name, int motions, bool tool = true, PARAM* program = nullptr) {
+    PARAM* op = setup().create_operation(CAM_CLASS_OLDOPR, name, program ? program : objects().program,
+                                         objects().mill_rough, objects().workpiece,
+                                         tool ? objects().mill_d12 : nullptr);
     if (motions > 0) OPR_set_tool_path(op, path_of(motions));
     return op;
   }
@@ -80,12 +81,8 @@ TEST_F(ToolPathCommandTest, LockTogglesOnlyWhenAllPathsShareTheirState) {
 
 TEST_F(ToolPathCommandTest, LockOfAProgramLocksAllItsOperations) {
   PARAM* program = setup().create_group(CAM_CLASS_NCTASK, "LOCK_PROGRAM", SETUP_ask_root(&setup(), 0));
-  PARAM* a = setup().create_operation(CAM_CLASS_OLDOPR, "IN_PROGRAM_A", program, objects().mill_rough,
-                                      objects().workpiece, objects().mill_d12);
-  PARAM* b = setup().create_operation(CAM_CLASS_OLDOPR, "IN_PROGRAM_B", program, objects().mill_rough,
-                                      objects().workpiece, objects().mill_d12);
-  OPR_set_tool_path(a, path_of(2));
-  OPR_set_tool_path(b, path_of(2));
+  PARAM* a = operation("IN_PROGRAM_A", 2, true, program);
+  PARAM* b = operation("IN_PROGRAM_B", 2, true, program);
   select({program});
   UI_SETUP__path_lock(ont);
   EXPECT_TRUE(OPR_is_path_locked(a));
@@ -380,12 +377,8 @@ TEST_F(ToolPathCommandTest, ReplayShowsEachOperationInItsOwnMcsWithItsSolidTool)
 
 TEST_F(ToolPathCommandTest, SuppressedOperationsAreLockedWithTheOthersButNotReplayedOrUnloaded) {
   PARAM* program = setup().create_group(CAM_CLASS_NCTASK, "WITH_SUPPRESSED", SETUP_ask_root(&setup(), 0));
-  PARAM* shown = setup().create_operation(CAM_CLASS_OLDOPR, "SHOWN", program, objects().mill_rough,
-                                          objects().workpiece, objects().mill_d12);
-  PARAM* suppressed = setup().create_operation(CAM_CLASS_OLDOPR, "SUPPRESSED", program, objects().mill_rough,
-                                               objects().workpiece, objects().mill_d12);
-  OPR_set_tool_path(shown, path_of(2));
-  OPR_set_tool_path(suppressed, path_of(2));
+  PARAM* shown = operation("SHOWN", 2, true, program);
+  PARAM* suppressed = operation("SUPPRESSED", 2, true, program);
   OPR_edit_path_state(suppressed).suppressed = true;
 
   // The setup's collection keeps it; only the commands that say so take it out.

@@ -376,16 +376,19 @@ TEST_F(OntToolPathDisplayTest, AMillingPathIsShownPermanentlyWithItsMcsAndTakenA
   ASSERT_NE(OPR_ask_tool_path(o.cavity_mill), nullptr) << "the sample's operation is generated";
   const int permanent = host::cam::permanent_path_displays();
   const int defaults = MCS_ask_default_display_count();
+  // First as an operation that no MCS governs (its MCS attribute 0).
+  ASSERT_TRUE(o.cavity_mill->defines(PARAM_ATT_MCS));
+  const tag_t mcs = o.mcs_mill->ask_tag(PARAM_ATT_MCS);
+  ASSERT_NE(mcs, NULL_TAG);
+  EXPECT_EQ(o.cavity_mill->ask_tag(PARAM_ATT_MCS), mcs) << "the sample's operations name MCS_MILL";
+  o.cavity_mill->set_tag(PARAM_ATT_MCS, NULL_TAG);
   display->DoDisplay();
   EXPECT_TRUE(display->IsShown());
   EXPECT_EQ(host::cam::permanent_path_displays(), permanent + 1);
   EXPECT_TRUE(host::geom::is_tool_path_shown(o.cavity_mill->GetTag()));
   EXPECT_TRUE(host::geom::temp_displays().empty());
   EXPECT_EQ(MCS_ask_default_display_count(), defaults) << "no MCS of its own: none shown";
-  // With a machine coordinate system of its own, that system is shown.
-  ASSERT_TRUE(o.cavity_mill->defines(PARAM_ATT_MCS));
-  const tag_t mcs = o.mcs_mill->ask_tag(PARAM_ATT_MCS);
-  ASSERT_NE(mcs, NULL_TAG);
+  // With its machine coordinate system, that system is shown.
   o.cavity_mill->set_tag(PARAM_ATT_MCS, mcs);
   display->DoDisplay();
   EXPECT_EQ(MCS_ask_displayed_system(), mcs);
