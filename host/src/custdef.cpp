@@ -122,7 +122,10 @@ bool CP_ask_if_clsf_replay_extverify() { return host::customer_default_int("clsf
 namespace {
 
 struct Preferences {
-  std::map<std::string, int> values{{"ZQ_SecondarySelectionColor", 199}};  // palette index of (255, 153, 0)
+  std::map<std::string, int> values{{"ZQ_SecondarySelectionColor", 199},  // palette index of (255, 153, 0)
+                                    {"CAM_prv_moves_col", 130},           // (153, 153, 153)
+                                    {"CAM_curr_moves_col", 211},          // (255, 255, 0)
+                                    {"CAM_folw_moves_col", 36}};          // (0, 255, 255)
 };
 
 Preferences& preferences() { return host::context().slot<Preferences>(); }

@@ -23,5 +23,9 @@ extern const ModuleEntry kMfNavCamAssemblyCommandsModule;
 extern const ModuleEntry kToolDisplayModule;
 extern const ModuleEntry kUiCamInteropModule;
 extern const ModuleEntry kUiOntModule;
+// The sub-operation editor's classes, each its own module, and the IPW nodes.
+constexpr int kSubopModuleCount = 11;
+extern const ModuleEntry kSubopModules[kSubopModuleCount];
+extern const ModuleEntry kIpwNodeModule;
 
 }  // namespace ZQS::CamUI::Schema

@@ -72,11 +72,13 @@ const ModuleEntry* const kLibraryModules[] = {
     &kUiCamInteropModule,          &kUiOntModule,                 &kToolDisplayModule,
     &kMfNavModule,                 &kMfNavCommandsModule,         &kMfNavCamAssemblyViewModule,
     &kMfNavCamAssemblyCommandsModule,
+    &kIpwNodeModule,
 };
 
 std::vector<ModuleEntry> library_module_list() {
   std::vector<ModuleEntry> list;
   for (const ModuleEntry* m : kLibraryModules) list.push_back(*m);
+  for (const ModuleEntry& m : kSubopModules) list.push_back(m);
   return list;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "framework/CamUI_AbstractMethod.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/kinematics.hpp"
@@ -32,7 +33,6 @@ struct DisplayObjects {
 DisplayObjects& display_objects() { return host::context().slot<DisplayObjects>(); }
 
 constexpr int kModeTable[] = {0, 4, 1, 2, 3, 5, 6};
-constexpr int kAbstractMethodError = 580203;
 constexpr int kInvalidHolderResult = 15;
 constexpr int kSolidToolPart = 2103;
 constexpr int kTrackingPoints = 1060;
@@ -268,11 +268,8 @@ void ToolDisplay::Cleanup() {
 // ---- abstract operations ---------------------------------------------------------
 
 void ToolDisplay::RaiseAbstract(const char* operation) const {
-  char text[256];
-  const char* class_name = OM_ask_class_name(GetClassId());
-  std::snprintf(text, sizeof text, "Attempt to invoke abstract method ToolDisplay::%s on &%p of class %s", operation,
-                static_cast<const void*>(this), class_name ? class_name : "");
-  ERROR_raise(kAbstractMethodError, "CamUI_ToolDisplay_SchemaRegistrant", __LINE__, text);
+  RaiseAbstractMethod("CamUI_ToolDisplay_SchemaRegistrant", __LINE__, "ToolDisplay", operation, this,
+                      OM_ask_class_name(GetClassId()));
 }
 
 void ToolDisplay::CreateToolDisplayObjects() { RaiseAbstract("CreateToolDisplayObjects"); }

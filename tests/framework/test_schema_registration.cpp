@@ -18,6 +18,16 @@
 #include "navigator/ui_ont_schema.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
+#include "toolpath/CamUI_GMCSubopTreeRoot.hpp"
+#include "toolpath/CamUI_IpwNode.hpp"
+#include "toolpath/CamUI_MoveSubop.hpp"
+#include "toolpath/CamUI_PathDisplay.hpp"
+#include "toolpath/CamUI_SubopContainer.hpp"
+#include "toolpath/CamUI_SubopProc.hpp"
+#include "toolpath/CamUI_SubopTreeApp.hpp"
+#include "toolpath/CamUI_SubopTreeItem.hpp"
+#include "toolpath/CamUI_TeachmodeSubopTreeRoot.hpp"
+#include "toolpath/CamUI_ToolPathEditor.hpp"
 
 namespace {
 
@@ -41,9 +51,20 @@ const ExpectedClass kExpected[] = {
      &ZQS::CamUI::CstdDataObject::ThisClassId},
     {"ZQS::CamUI::DrillSurfaceDataObject", "ZQS::CamUI::DrillSurfaceDataObject", "ZQS::OM::MethodicObject", 0x80000003,
      3, &ZQS::CamUI::DrillSurfaceDataObject::ThisClassId},
+    {"ZQS::CamUI::GMCSubopTreeRoot", "ZQS::CamUI::GMCSubopTreeRoot", "ZQS::CamUI::SubopTreeRoot", 0x80000000, 0,
+     &ZQS::CamUI::GMCSubopTreeRootClassId},
     {"ZQS::CamUI::InspOnt", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_app", 0x80000001, 0, &ZQS::CamUI::InspOnt::ThisClassId},
     {"ZQS::CamUI::InspOntItem", "ZQS::CamUI::InspOnt", "ZQS::UI_ONT_item", 0x80000002, 1,
      &ZQS::CamUI::InspOntItem::ThisClassId},
+    {"ZQS::CamUI::IpwRules", "ZQS::CamUI::IpwNode", "ZQS::PARTNAV_rules", 0x80000001, 1,
+     &ZQS::CamUI::IpwRulesClassId},
+    {"ZQS::CamUI::IpwRootNode", "ZQS::CamUI::IpwNode", "ZQS::PARTNAV_root_node", 0x80000002, 0,
+     &ZQS::CamUI::IpwRootNodeClassId},
+    {"ZQS::CamUI::IpwNode", "ZQS::CamUI::IpwNode", "ZQS::PARTNAV_node", 0x80000003, 0, &ZQS::CamUI::IpwNodeClassId},
+    {"ZQS::CamUI::MachiningOperationNode", "ZQS::CamUI::IpwNode", "ZQS::PARTNAV_node", 0x80000004, 0,
+     &ZQS::CamUI::MachiningOperationNodeClassId},
+    {"ZQS::CamUI::InProcessFeatureNode", "ZQS::CamUI::IpwNode", "ZQS::PARTNAV_node", 0x80000005, 0,
+     &ZQS::CamUI::InProcessFeatureNodeClassId},
     // The feature navigator: its CAM assembly commands and view, its commands, then its own module.
     {"ZQS::CamUI::MfNavAutomaticCreateLinked", "ZQS::CamUI::MfNavCamAssemblyCommands", "ZQS::Nav::NavigatorCommand", 0x80000000, 0, &ZQS::CamUI::MfNavAutomaticCreateLinked::ThisClassId},
     {"ZQS::CamUI::ShowCamAssemblyView", "ZQS::CamUI::MfNavCamAssemblyCommands", "ZQS::Nav::NavigatorCommand", 0x80000001, 0, &ZQS::CamUI::ShowCamAssemblyView::ThisClassId},
@@ -124,6 +145,23 @@ const ExpectedClass kExpected[] = {
     {"ZQS::CamUI::MfNavPartGroupLevel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorGroupLevel", 0x80000045, 1, &ZQS::CamUI::MfNavPartGroupLevel::ThisClassId},
     {"ZQS::CamUI::MfNavFeatureLevel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorGroupLevel", 0x80000046, 0, &ZQS::CamUI::MfNavFeatureLevel::ThisClassId},
     {"ZQS::CamUI::MfNavPMILevel", "ZQS::CamUI::MfNav", "ZQS::Nav::NavigatorGroupLevel", 0x80000047, 0, &ZQS::CamUI::MfNavPMILevel::ThisClassId},
+    {"ZQS::CamUI::MoveSubop", "ZQS::CamUI::MoveSubop", "ZQS::CamUI::Subop", 0x80000002, 2,
+     &ZQS::CamUI::MoveSubopClassId},
+    {"ZQS::CamUI::PathDisplay", "ZQS::CamUI::PathDisplay", "ZQS::OM::MethodicObject", 0x8000000b, 11,
+     &ZQS::CamUI::PathDisplayClassId},
+    {"ZQS::CamUI::SubopContainer", "ZQS::CamUI::SubopContainer", "ZQS::CamUI::Subop", 0x80000002, 2,
+     &ZQS::CamUI::SubopContainerClassId},
+    {"ZQS::CamUI::SubopProc", "ZQS::CamUI::SubopProc", "ZQS::OM::MethodicObject", 0x80000009, 9,
+     &ZQS::CamUI::SubopProcClassId},
+    {"ZQS::CamUI::SubopTreeApp", "ZQS::CamUI::SubopTreeApp", "ZQS::ZQTL_tree_list_application", 0x8000000d, 13,
+     &ZQS::CamUI::SubopTreeAppClassId},
+    {"ZQS::CamUI::SubopTreeItem", "ZQS::CamUI::SubopTreeItem", "ZQS::ZQTL_node", 0x80000001, 1,
+     &ZQS::CamUI::SubopTreeItemClassId},
+    {"ZQS::CamUI::SubopTreeRoot", "ZQS::CamUI::SubopTreeRoot", "ZQS::CamUI::Subop", 0x80000003, 3,
+     &ZQS::CamUI::SubopTreeRootClassId},
+    {"ZQS::CamUI::Subop", "ZQS::CamUI::Subop", "ZQS::OM::MethodicObject", 0x80000001, 1, &ZQS::CamUI::SubopClassId},
+    {"ZQS::CamUI::TeachmodeSubopTreeRoot", "ZQS::CamUI::TeachmodeSubopTreeRoot", "ZQS::CamUI::SubopTreeRoot",
+     0x80000000, 0, &ZQS::CamUI::TeachmodeSubopTreeRootClassId},
     {"ZQS::CamUI::MillToolDisplay", "ZQS::CamUI::MillToolDisplay", "ZQS::CamUI::ToolDisplay", 0x80000000, 0,
      &ZQS::CamUI::MillToolDisplay::ThisClassId},
     {"ZQS::CamUI::NcoptimToolPathDisplay", "ZQS::CamUI::ToolDisplay", "ZQS::CamUI::OntToolPathDisplay",
@@ -134,6 +172,8 @@ const ExpectedClass kExpected[] = {
      &ZQS::CamUI::ToolDisplay::ThisClassId},
     {"ZQS::CamUI::TurnToolDisplay", "ZQS::CamUI::TurnToolDisplay", "ZQS::CamUI::ToolDisplay", 0x80000000, 0,
      &ZQS::CamUI::TurnToolDisplay::ThisClassId},
+    {"ZQS::CamUI::ToolPathEditor", "ZQS::CamUI::ToolPathEditor", "ZQS::CamUI::SubopTreeRoot", 0x80000000, 0,
+     &ZQS::CamUI::ToolPathEditorClassId},
     {"ZQS::UI_CAM_option_handler", "ZQS::UI_CAM_INTEROP", "ZQS::INTEROP_option_handler", 0x80000000, 0,
      &ZQS::UI_CAM_option_handler::ThisClassId},
     {"ZQS::UI_ONT_app", "ZQS::UI_ONT", "ZQS::ZQTL_tree_list_application", 0x8000004e, 51,
@@ -157,8 +197,7 @@ const ExpectedClass kExpected[] = {
      &ZQS::UI_ONT_ValueColumn::ThisClassId},
 };
 
-// Classes whose registrants come with the tool-path (8) subsystem.
-const std::pair<int, int> kStillToCome[] = {{8, 16}};
+// Every class of the library is registered: the library's totals.
 constexpr int kAllClasses = 116;
 constexpr int kAllAttributes = 202;
 
@@ -180,16 +219,14 @@ TEST(SchemaRegistration, TheRegisteredClassesAreExactlyTheTableInFileNameOrder) 
   EXPECT_EQ(library_classes().size(), std::size(kExpected));
 }
 
-TEST(SchemaRegistration, CountsAddUpToTheLibrarysTotals) {
+TEST(SchemaRegistration, CountsReachTheLibrarysTotals) {
   int attributes = 0;
   for (const auto& [name, info] : library_classes()) attributes += static_cast<int>(info.attributes.size());
   const int expected_attributes = std::accumulate(std::begin(kExpected), std::end(kExpected), 0,
                                                   [](int sum, const ExpectedClass& c) { return sum + c.attributes; });
   EXPECT_EQ(attributes, expected_attributes);
-  int to_come = 0;
-  for (const auto& [subsystem, classes] : kStillToCome) to_come += classes;
-  EXPECT_EQ(static_cast<int>(std::size(kExpected)) + to_come, kAllClasses);
-  EXPECT_LE(attributes, kAllAttributes);
+  EXPECT_EQ(static_cast<int>(std::size(kExpected)), kAllClasses);
+  EXPECT_EQ(attributes, kAllAttributes);
 }
 
 TEST(SchemaRegistration, EachClassHasItsBaseModuleWordAndFilledId) {
@@ -400,9 +437,10 @@ TEST(SchemaRegistration, NavigatorModuleNumbersAttributesThenClassesWithoutGaps)
 class SchemaObjects : public host::testing::HostTest {};
 
 TEST_F(SchemaObjects, EveryRegisteredClassCreatesAnObjectOfItsClassWithItsDefaults) {
+  const auto classes = library_classes();
   for (const auto& e : kExpected) {
-    if (e.class_id == &ZQS::CamUI::ToolDisplay::ThisClassId) {
-      // Registered without a size: only its milling and turning subclasses are made.
+    if (!classes.at(e.name).has_size) {
+      // Registered without a size (ToolDisplay, Subop, SubopTreeRoot): only subclasses are made.
       EXPECT_THROW(ZQS::OM::ObjectFactory::CreateObject(*e.class_id, ZQS::OM::kObjectMemory), host::Error);
       continue;
     }

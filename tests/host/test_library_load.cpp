@@ -33,6 +33,26 @@ bool still_mapped(const char* path) {
   return true;
 }
 
+// The sub-operation editor's and the IPW nodes' classes, whose class-id
+// variables (ZQS::CamUI::<Class>ClassId) the library exports.
+const char* const kExportedIdClasses[] = {
+    "Subop",        "SubopTreeRoot", "GMCSubopTreeRoot",       "TeachmodeSubopTreeRoot", "ToolPathEditor",
+    "MoveSubop",    "SubopContainer", "SubopProc",             "PathDisplay",            "SubopTreeApp",
+    "SubopTreeItem", "IpwRules",      "IpwRootNode",           "IpwNode",                "MachiningOperationNode",
+    "InProcessFeatureNode",
+};
+
+// The exported class-id variable of a class of ZQS::CamUI in the loaded library.
+const int* class_id_variable(const char* path, const std::string& name) {
+  void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return nullptr;
+  const std::string variable = name + "ClassId";
+  const std::string symbol = "_ZN3ZQS5CamUI" + std::to_string(variable.size()) + variable + "E";
+  const auto* id = static_cast<const int*>(dlsym(handle, symbol.c_str()));
+  dlclose(handle);
+  return id;
+}
+
 class LibraryLoad : public host::testing::HostTest {
  protected:
   const char* path = std::getenv("CAMUI_LIBRARY");
@@ -63,6 +83,13 @@ TEST_F(LibraryLoad, LoadingRegistersTheClassesAndUnloadingRemovesThemAndTheLibra
     ZQS::OM::Object* object = ZQS::OM::ObjectFactory::CreateObject(builder, ZQS::OM::kObjectMemory);
     EXPECT_TRUE(OM_is_object_of_class(object, data));
     OM_delete_object(object);
+    // Every exported class-id variable holds its class's id from load.
+    for (const char* name : kExportedIdClasses) {
+      const int* id = class_id_variable(path, name);
+      ASSERT_NE(id, nullptr) << name;
+      EXPECT_EQ(*id, OM_ask_class_id((std::string("ZQS::CamUI::") + name).c_str())) << name;
+      EXPECT_GE(*id, ZQS::OM::kFirstRegisteredClassId) << name;
+    }
 
     ASSERT_TRUE(LDR_unload_image(library));
     EXPECT_EQ(library_class_count(), 0) << "round " << round;
@@ -70,6 +97,8 @@ TEST_F(LibraryLoad, LoadingRegistersTheClassesAndUnloadingRemovesThemAndTheLibra
     EXPECT_EQ(OM_ask_class_id_in_module("UI_ONT", "UI_ONT_app"), -1);
     EXPECT_EQ(feature_navigator_class_count(), 0);
     EXPECT_EQ(OM_ask_class_id("ZQS::CamUI::MfNavPMILevel"), -1);
+    for (const char* name : kExportedIdClasses)
+      EXPECT_EQ(OM_ask_class_id((std::string("ZQS::CamUI::") + name).c_str()), -1) << name << " left registered";
     EXPECT_FALSE(still_mapped(path)) << "the library stayed in memory after it was unloaded";
   }
 }

@@ -102,7 +102,10 @@ bool CCD_ask_initial_mcs_visibility();
 // The host's preferences by name (PMAN_): integer settings of the whole
 // session. "ZQ_SecondarySelectionColor" (colour index, orange by default) is
 // the colour objects related to the selected one are pointed out in. A name
-// the host does not know answers 0.
+// the host does not know answers 0. The colours of the moves around an edit
+// of a tool path: "CAM_prv_moves_col" the moves before it (grey, 130),
+// "CAM_curr_moves_col" the moves being made (yellow, 211) and
+// "CAM_folw_moves_col" the moves that follow (cyan, 36).
 int PMAN_ask_int(const char* name);
 namespace host {
 // Host side: sets a preference for this context.

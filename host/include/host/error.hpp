@@ -9,6 +9,9 @@ namespace host {
 
 constexpr int kSevereErrorCode = 1;    // a standard exception turned into the host's error
 constexpr int kInternalErrorCode = 2;  // internal error raised by ERROR_internal
+// Raised by an operation that an interface leaves abstract and the object's
+// class does not supply, with the interface's source file and line.
+constexpr int kAbstractMethodErrorCode = 580203;
 
 class Error : public std::exception {
  public:

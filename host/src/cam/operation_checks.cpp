@@ -53,9 +53,15 @@ void OPR_ask_tool_axis(const PARAM* operation, double axis[3]) {
 }
 
 bool OPR_ask_msys(const PARAM* operation, double matrix[9]) {
+  double origin[3];
+  return OPR_ask_msys(operation, origin, matrix);
+}
+
+bool OPR_ask_msys(const PARAM* operation, double origin[3], double matrix[9]) {
   const PARAM* mcs = operation ? MCS_ask_governing_mcs(operation) : nullptr;
   if (!mcs) return false;
   const MCS_csys_s csys = MCS_ask_csys(mcs);
+  csys.origin.to(origin);
   csys.axes.x.to(matrix);
   csys.axes.y.to(matrix + 3);
   csys.axes.z.to(matrix + 6);

@@ -39,6 +39,8 @@ struct DisplayState {
   int fail_where = -1;
   int fail_code = 0;
   int permanent = 0;
+  int redraws = 0;
+  std::unordered_set<const PATH_entity*> links;
   int colours[CAM_kMotionColourSlots] = {};
 };
 
@@ -139,6 +141,7 @@ ZQS::PATH_entity* OPR_expand_given_path(PARAM* /*operation*/, const CAM_tool_pat
 
 void OPR_delete_path_and_link(ZQS::PATH_entity* path) {
   if (!path || !state().paths.erase(path)) return;
+  state().links.erase(path);
   OM_delete_object(path);
 }
 
@@ -232,9 +235,12 @@ PATH_event_s* PTHDSP_ask_first_event(const ZQS::PTHDSP* index) { return index ? 
 PATH_event_s* PTHDSP_ask_last_event(const ZQS::PTHDSP* index) { return index ? index->last : nullptr; }
 ZQS::PATH_entity* PTHDSP_ask_path(const ZQS::PTHDSP* index) { return index ? index->path : nullptr; }
 
-void PTHDSP_delete_index(ZQS::PTHDSP* index, int /*redraw*/) {
+void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw) {
   if (!index || !state().indexes.erase(index)) return;
   if (index->displayed && index->operation) DISP_remove_tool_path(index->operation->GetTag());
+  if (index->previous) index->previous->next = index->next;
+  if (index->next) index->next->previous = index->previous;
+  if (redraw != 0) ++state().redraws;
   OM_delete_object(index);
 }
 
@@ -244,6 +250,22 @@ void PTHDSP_cleanup_orphans() {
     if (!index->path || !state().paths.count(index->path)) orphans.push_back(const_cast<ZQS::PTHDSP*>(index));
   for (ZQS::PTHDSP* index : orphans) PTHDSP_delete_index(index, 0);
 }
+
+ZQS::PTHDSP* PTHDSP_ask_next_index(const ZQS::PTHDSP* index) { return index ? index->next : nullptr; }
+ZQS::PTHDSP* PTHDSP_ask_previous_index(const ZQS::PTHDSP* index) { return index ? index->previous : nullptr; }
+
+void PATH__init_link_td(ZQS::PATH_entity* path, PATH_event_s* /*first*/, PATH_event_s* /*last*/,
+                        bool /*mark_spikes*/, bool /*mark_extendable*/, int* flag, void* /*reserved*/,
+                        const double /*tolerances*/[2], void* /*reserved2*/) {
+  if (flag) *flag = 0;
+  if (path) state().links.insert(path);
+}
+
+void PATH__delete_link_td(ZQS::PATH_entity* path, PATH_event_s* /*first*/, PATH_event_s* /*last*/) {
+  state().links.erase(path);
+}
+
+bool PATH__has_link_td(const ZQS::PATH_entity* path) { return state().links.count(path) != 0; }
 
 int PTHDSP_ask_live_count() { return static_cast<int>(state().indexes.size()); }
 
@@ -319,5 +341,6 @@ void fail_next_path_display(int where, int code) {
 }
 
 int permanent_path_displays() { return state().permanent; }
+int path_display_redraws() { return state().redraws; }
 
 }  // namespace host::cam

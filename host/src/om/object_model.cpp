@@ -76,6 +76,7 @@ struct Registry {
     r.info.base_name = base;
     r.info.module = "ZQS::OM";
     r.info.from_host = true;
+    r.info.has_size = size != 0;
     r.create = create;
     host_sizes[r.info.id] = size;
     r.size = nullptr;
@@ -276,7 +277,7 @@ struct ObjectAccess {
 // ---------------------------------------------------------------------------
 
 ClassRegistrant::ClassRegistrant(const char* name, int alias_count, const char* const* aliases, int* class_id,
-                                 unsigned class_word, int /*version*/, int attribute_count,
+                                 unsigned class_word, int second_word, int attribute_count,
                                  ClassAttributeStruct* attributes, const char* base_name, const char* module_name,
                                  int module_alias_count, const char* const* module_aliases, int /*reserved*/,
                                  CreateCallback create, SizeCallback size, AllocateCallback /*allocate*/,
@@ -294,6 +295,8 @@ ClassRegistrant::ClassRegistrant(const char* name, int alias_count, const char* 
   r.info.module = module_name ? module_name : "";
   for (int i = 0; i < module_alias_count; ++i) r.info.module_aliases.emplace_back(module_aliases[i]);
   r.info.class_word = class_word;
+  r.info.second_word = second_word;
+  r.info.has_size = size != nullptr;
   r.create = create;
   r.size = size;
   for (int i = 0; i < attribute_count; ++i) {
@@ -486,7 +489,10 @@ void Object::SetCharacters(const AttributeId& id, const char* text) {
   for (; k < a.size(); ++k) a[k] = 0;
 }
 
-Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
+Object* ObjectFactory::CreateObject(int class_id, int memory_type) {
+  if (memory_type != kObjectMemory)
+    ERROR_raise(kUnknownClassError, __FILE__, __LINE__,
+                "objects are made in object memory (type 1), not in memory type " + std::to_string(memory_type));
   Registry& reg = registry();
   const ClassRecord* r = reg.find(class_id);
   if (!r || !r->create)
@@ -515,10 +521,25 @@ Object* ObjectFactory::CreateObject(int class_id, int /*memory_type*/) {
     ::operator delete(rec.memory);
     throw;
   }
+  if (!rec.object) {
+    ::operator delete(rec.memory);
+    ERROR_raise(kUnknownClassError, __FILE__, __LINE__, "the class " + r->info.name + " made no object");
+  }
   ObjectStore& s = store();
   const std::uint32_t tag = host::new_tag();
   ObjectAccess::stamp(rec.object, class_id, tag);
   return s.objects.put(tag, std::move(rec)).object;
+}
+
+void SetReferencedObject(Object* object, const AttributeId& id, Object* value) {
+  OM__log(object);
+  object->SetReferencedObject(id, value);
+}
+
+Object* ObjectOfAlive(Object* object) {
+  if (!object) return nullptr;
+  const ObjectRecord* r = store().objects.find(object->GetTag());
+  return r && r->object == object ? object : nullptr;
 }
 
 }  // namespace ZQS::OM
@@ -565,6 +586,7 @@ void OM_register_host_class(int class_id, const char* name, const char* base, Cl
   r.info.name = name;
   r.info.base_name = base ? base : "";
   r.info.from_host = true;
+  r.info.has_size = size != nullptr;
   r.create = create;
   r.size = size;
   reg.add(std::move(r));

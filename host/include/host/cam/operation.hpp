@@ -175,6 +175,8 @@ void OPR_ask_tool_axis(const PARAM* operation, double axis[3]);
 // The operation's machine coordinate system as a matrix (rows XM, YM, ZM);
 // false, and nothing written, when no MCS governs it.
 bool OPR_ask_msys(const PARAM* operation, double matrix[9]);
+// The same with the MCS's origin (absolute).
+bool OPR_ask_msys(const PARAM* operation, double origin[3], double matrix[9]);
 namespace host {
 void set_tool_axis(const PARAM* operation, const double axis[3]);
 // The operations reconverted so far in this context, oldest first.

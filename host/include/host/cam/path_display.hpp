@@ -80,6 +80,9 @@ class PTHDSP : public OM::TaggedObject {
   PATH_entity* path = nullptr;
   PARAM* operation = nullptr;
   bool displayed = false;  // shown permanently
+  // Neighbours in a list of indexes over disjoint ranges of one path.
+  PTHDSP* next = nullptr;
+  PTHDSP* previous = nullptr;
 };
 
 }  // namespace ZQS
@@ -129,8 +132,22 @@ void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int option);
 PATH_event_s* PTHDSP_ask_first_event(const ZQS::PTHDSP* index);
 PATH_event_s* PTHDSP_ask_last_event(const ZQS::PTHDSP* index);
 ZQS::PATH_entity* PTHDSP_ask_path(const ZQS::PTHDSP* index);
-// Takes the range off the screen and deletes the index; null is ignored.
+// Takes the range off the screen and deletes the index, taking it out of its
+// list; null is ignored. A redraw other than 0 redraws the graphics window.
 void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw);
+// The index after or before one in its list; null at the end.
+ZQS::PTHDSP* PTHDSP_ask_next_index(const ZQS::PTHDSP* index);
+ZQS::PTHDSP* PTHDSP_ask_previous_index(const ZQS::PTHDSP* index);
+
+// The link of a path's events first to last with the display data of the
+// events (spike and extendable marks, by the two spike tolerances). The
+// path keeps one link; setting it up again replaces it, deleting a path
+// without one does nothing. Null paths are ignored.
+void PATH__init_link_td(ZQS::PATH_entity* path, PATH_event_s* first, PATH_event_s* last, bool mark_spikes,
+                        bool mark_extendable, int* flag, void* reserved, const double tolerances[2],
+                        void* reserved2);
+void PATH__delete_link_td(ZQS::PATH_entity* path, PATH_event_s* first, PATH_event_s* last);
+bool PATH__has_link_td(const ZQS::PATH_entity* path);
 int PTHDSP_ask_live_count();
 // Deletes the indexes whose expanded path was deleted before them.
 void PTHDSP_cleanup_orphans();
@@ -171,4 +188,6 @@ void set_initial_tool_position(const CAM_tool_path* path, host::geom::Vec3 posit
 void fail_next_path_display(int where, int code);
 // Permanent displays of ranges made in this context.
 int permanent_path_displays();
+// Redraws of the graphics window that deleting indexes asked for.
+int path_display_redraws();
 }  // namespace host::cam

@@ -189,10 +189,25 @@ class TaggedObject : public MethodicObject {};
 
 class ObjectFactory {
  public:
-  // Creates an object of a registered class (memory type 1); raises the
-  // host's error for an unknown or abstract class.
+  // Creates an object of a registered class in object memory (memory type
+  // 1, the only one objects live in); raises the host's error for an
+  // unknown or abstract class and for any other memory type.
   static Object* CreateObject(int class_id, int memory_type);
 };
+
+// Sets a reference attribute the way generated setters do: the object is
+// logged for undo (once per step) before the change.
+void SetReferencedObject(Object* object, const AttributeId& id, Object* value);
+
+// The object-model object that an interface pointer of another library
+// stands for (a run-time cast): null for null, for an implementation that
+// is no object-model object, and for an object the object model does not
+// hold (not made by the factory nor adopted, or deleted).
+Object* ObjectOfAlive(Object* object);
+template <class Interface>
+Object* ObjectOf(Interface* pointer) {
+  return pointer ? ObjectOfAlive(dynamic_cast<Object*>(pointer)) : nullptr;
+}
 
 // One attribute as its class registered it.
 struct AttributeRecordInfo {
@@ -215,6 +230,8 @@ struct ClassInfo {
   std::string module;
   std::vector<std::string> module_aliases;
   unsigned class_word = 0;
+  int second_word = 0;    // the registrant's second word (4096, or 4097)
+  bool has_size = false;  // registered with a size function (or the host's own size)
   std::vector<AttributeRecordInfo> attributes;  // own attributes, in order
   bool from_host = false;
 };
@@ -230,10 +247,11 @@ bool OM_is_subclass(int class_id, int base_id);
 bool OM_is_object_of_class(const ZQS::OM::Object* object, int base_id);
 std::vector<ZQS::OM::ClassInfo> OM_ask_registered_classes();
 namespace ZQS::OM {
-// Create and size callbacks of a host class T, for OM_register_host_class.
+// Create and size callbacks of a class T: the object is constructed in the
+// memory the object factory provides (null memory gives null).
 template <class T>
 Object* create_in_place(void* memory) {
-  return ::new (memory) T();
+  return memory ? ::new (memory) T() : nullptr;
 }
 template <class T>
 std::size_t size_of_class() {

@@ -1,0 +1,24 @@
+// The sub-operation tree root of the generic motion editor.
+#pragma once
+
+#include "toolpath/CamUI_SubopTreeRoot.hpp"
+
+namespace ZQS::CamUI {
+
+extern int GMCSubopTreeRootClassId;
+
+class GMCSubopTreeRoot : public SubopTreeRoot {
+ public:
+  SubopSelectionExtensionType GetSelectionExtensionType() const override;
+
+ private:
+  friend struct GMCSubopTreeRootFactory;
+};
+
+struct GMCSubopTreeRootFactory {
+  // A root over the container (null for none) that takes over the kinds
+  // list of the moves that may be created.
+  static GMCSubopTreeRoot* Create(CamBuilder::SubopRootContainer* container, CAM_items_list_s* kinds);
+};
+
+}  // namespace ZQS::CamUI
