@@ -188,6 +188,13 @@ TEST_F(SubopObjects, TheApplicationStoresRootControlAndButtonsAndRefusesFourActi
     EXPECT_FALSE(app->GetLogical(*flag));
   EXPECT_FALSE(app->GetLogical(SubopTreeApp::m_allowPasteAttId)) << "paste keeps its creation value";
 
+  // Without root, control or buttons the application holds none.
+  SubopTreeApp* bare =
+      keep(SubopTreeAppFactory::Create(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(bare->GetReferencedObject(SubopTreeApp::m_rootSubopAttId), nullptr);
+  EXPECT_EQ(bare->GetReferencedObject(SubopTreeApp::m_treeCompAttId), nullptr);
+  EXPECT_FALSE(bare->GetLogical(SubopTreeApp::m_allowEditAttId));
+
   // Undo takes the references back to before the creation step.
   OM_undo_current_step();
   EXPECT_EQ(app->GetReferencedObject(SubopTreeApp::m_rootSubopAttId), nullptr);
