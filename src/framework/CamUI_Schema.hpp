@@ -71,15 +71,25 @@ struct ClassDescription {
   std::span<const char* const> module_names;  // aliases of the module (empty: none)
 };
 
+// The registrant a description gives, its class id written to `class_id`,
+// with the second registration word and the create and size callbacks (a
+// class without size function is one no object is made of).
+inline ZQS::OM::ClassRegistrant* make_registrant(const ClassDescription& d, int* class_id, int second_word,
+                                                 ZQS::OM::ClassRegistrant::CreateCallback create,
+                                                 ZQS::OM::ClassRegistrant::SizeCallback size) {
+  return new ZQS::OM::ClassRegistrant(d.name, static_cast<int>(d.short_names.size()), d.short_names.data(), class_id,
+                                      class_word(d.schema_number), second_word, static_cast<int>(d.attributes.size()),
+                                      d.attributes.empty() ? nullptr : d.attributes.data(), d.base, d.module,
+                                      static_cast<int>(d.module_names.size()), d.module_names.data(), 0, create, size,
+                                      nullptr, nullptr);
+}
+
 // The registrant of class T (created in object memory, with T's own create
 // and size callbacks).
 template <class T>
 ZQS::OM::ClassRegistrant* make_registrant(const ClassDescription& d) {
-  return new ZQS::OM::ClassRegistrant(d.name, static_cast<int>(d.short_names.size()), d.short_names.data(),
-                                      &T::ThisClassId, class_word(d.schema_number), ZQS::OM::kRegistrantVersion,
-                                      static_cast<int>(d.attributes.size()), d.attributes.data(), d.base, d.module,
-                                      static_cast<int>(d.module_names.size()), d.module_names.data(), 0,
-                                      ZQS::OM::create_in_place<T>, ZQS::OM::size_of_class<T>, nullptr, nullptr);
+  return make_registrant(d, &T::ThisClassId, ZQS::OM::kRegistrantVersion, ZQS::OM::create_in_place<T>,
+                         ZQS::OM::size_of_class<T>);
 }
 
 // The registrant builder of a module's class table for class T described by D.

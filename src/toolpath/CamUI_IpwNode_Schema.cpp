@@ -36,16 +36,14 @@ constinit ClassAttributeStruct kIpwRulesAttributes[] = {
 
 // The registration number of each class is its place in the module.
 template <class T>
-ClassRegistrant* build(const char* name, int* class_id, int number, const char* base, int attribute_count = 0,
-                       ClassAttributeStruct* attributes = nullptr) {
-  return new ClassRegistrant(name, 0, nullptr, class_id, Schema::class_word(number), kRegistrantVersion,
-                             attribute_count, attributes, base, kModule, 0, nullptr, 0, create_in_place<T>,
-                             size_of_class<T>, nullptr, nullptr);
+ClassRegistrant* build(const char* name, int* class_id, int number, const char* base,
+                       std::span<ClassAttributeStruct> attributes = {}) {
+  const Schema::ClassDescription description{name, {}, number, attributes, base, kModule, {}};
+  return Schema::make_registrant(description, class_id, kRegistrantVersion, create_in_place<T>, size_of_class<T>);
 }
 
 ClassRegistrant* CreateIpwRulesRegistrant() {
-  return build<IpwRules>("ZQS::CamUI::IpwRules", &IpwRulesClassId, 1, "ZQS::PARTNAV_rules",
-                         static_cast<int>(std::size(kIpwRulesAttributes)), kIpwRulesAttributes);
+  return build<IpwRules>("ZQS::CamUI::IpwRules", &IpwRulesClassId, 1, "ZQS::PARTNAV_rules", kIpwRulesAttributes);
 }
 ClassRegistrant* CreateIpwRootNodeRegistrant() {
   return build<IpwRootNode>("ZQS::CamUI::IpwRootNode", &IpwRootNodeClassId, 2, "ZQS::PARTNAV_root_node");

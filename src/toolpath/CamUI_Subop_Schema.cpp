@@ -171,10 +171,8 @@ constexpr int kMadeClassWord = kRegistrantVersion;
 // the number of the class's attributes.
 ClassRegistrant* build(const char* name, int* class_id, int second_word, std::span<ClassAttributeStruct> attributes,
                        const char* base, ClassRegistrant::CreateCallback create, ClassRegistrant::SizeCallback size) {
-  const int count = static_cast<int>(attributes.size());
-  return new ClassRegistrant(name, 0, nullptr, class_id, Schema::class_word(count), second_word, count,
-                             count ? attributes.data() : nullptr, base, name, 0, nullptr, 0, create, size, nullptr,
-                             nullptr);
+  const Schema::ClassDescription description{name, {}, static_cast<int>(attributes.size()), attributes, base, name, {}};
+  return Schema::make_registrant(description, class_id, second_word, create, size);
 }
 
 template <class T>

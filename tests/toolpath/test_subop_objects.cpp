@@ -438,6 +438,77 @@ TEST_F(PathDisplayObjects, EmptyingADisplayRedrawsAndForgetsItsRanges) {
   EXPECT_EQ(host::cam::path_display_redraws(), redraws + 2) << "an empty display has nothing to redraw";
 }
 
+// Whether what a class's own destroy step frees was already freed when the
+// object model's cascade destroy step ran on the object.
+struct BaseStepWatch {
+  const Object* target = nullptr;
+  std::function<bool()> freed;
+  int runs = 0;
+  bool freed_first = false;
+
+  static void observe(const Object* object, void* data) {
+    auto* watch = static_cast<BaseStepWatch*>(data);
+    if (object != watch->target) return;
+    ++watch->runs;
+    watch->freed_first = watch->freed();
+  }
+};
+
+struct ObserveCascadeDestroy {
+  explicit ObserveCascadeDestroy(BaseStepWatch& watch) {
+    host::om_observe_cascade_destroy(BaseStepWatch::observe, &watch);
+  }
+  ~ObserveCascadeDestroy() { host::om_observe_cascade_destroy(nullptr, nullptr); }
+  ObserveCascadeDestroy(const ObserveCascadeDestroy&) = delete;
+  ObserveCascadeDestroy& operator=(const ObserveCascadeDestroy&) = delete;
+};
+
+TEST_F(PathDisplayObjects, CascadeDestroyRunsTheClassesOwnStepBeforeTheObjectModels) {
+  struct Case {
+    const char* what;
+    std::function<Object*()> make;
+    std::function<bool()> freed;
+  };
+  const std::size_t blocks = host::persistent_live_allocations();
+  const int ranges_before = PTHDSP_ask_live_count();
+  std::uint32_t processor_tag = 0;
+  const Case cases[] = {
+      {"a root",
+       [&]() -> Object* {
+         SubopTreeRoot* root = ToolPathEditorFactory::Create(container(o.cavity_mill), kinds(2));
+         processor_tag = root->GetReferencedObject(SubopTreeRoot::m_processorAttId)->GetTag();
+         return root;
+       },
+       [&] {
+         return OM_ask_object_of_tag(processor_tag) == nullptr && host::persistent_live_allocations() == blocks;
+       }},
+      {"a processor", [&]() -> Object* { return SubopProcFactory::Create(o.cavity_mill); },
+       [] {
+         return host::cam::live_motion_paths() == 0 && host::cam::live_motion_outputs() == 0 &&
+                host::cam::live_nc_positions() == 0;
+       }},
+      {"a path display",
+       [&]() -> Object* {
+         PathDisplay* display = PathDisplayFactory::Create(nullptr, path, 1, false, false, nullptr, false);
+         display->SetReferencedObject(PathDisplay::m_pathIndexAttId, two_ranges().front());
+         return display;
+       },
+       [&] { return PTHDSP_ask_live_count() == ranges_before; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* object = c.make();
+    ASSERT_FALSE(c.freed()) << "the object holds something to free";
+    BaseStepWatch watch{object, c.freed};
+    {
+      ObserveCascadeDestroy observing(watch);
+      OM_delete_object(object);
+    }
+    EXPECT_EQ(watch.runs, 1) << "the object model's step runs once";
+    EXPECT_TRUE(watch.freed_first) << "the class's own step ran before it";
+  }
+}
+
 // ---- the IPW nodes ----------------------------------------------------------------
 
 TEST_F(SubopObjects, TheIpwFactoriesInitialiseTheirNavigatorBases) {

@@ -332,7 +332,19 @@ void ClassRegistrant::Destroy(ClassRegistrant* registrant) { delete registrant; 
 Object::~Object() = default;
 void Object::disconnect() { cascade_disconnect(); }
 void Object::destroy() { cascade_destroy(); }
-void Object::cascade_destroy() {}
+namespace {
+struct CascadeObserverState {
+  host::OmCascadeObserver observer = nullptr;
+  void* data = nullptr;
+};
+CascadeObserverState& cascade_observer() { return host::context().slot<CascadeObserverState>(); }
+}  // namespace
+
+void Object::cascade_destroy() {
+  if (!host::has_context()) return;
+  const CascadeObserverState& watch = cascade_observer();
+  if (watch.observer) watch.observer(this, watch.data);
+}
 
 bool Object::IsLogged() const {
   const ObjectStore& s = store();
@@ -694,4 +706,5 @@ void OM_check_world() {
 
 namespace host {
 void om_fail_next_world_check(int code) { world_check().fail_code = code; }
+void om_observe_cascade_destroy(OmCascadeObserver observer, void* data) { cascade_observer() = {observer, data}; }
 }  // namespace host

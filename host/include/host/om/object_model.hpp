@@ -296,4 +296,9 @@ void OM_check_world();
 namespace host {
 // Test hook: the next world check fails with the code, as a broken world does.
 void om_fail_next_world_check(int code);
+// Test hook: called with each object when the object model's own cascade
+// destroy step runs on it (the last step of a class's cascade destroy), so a
+// test can see what the class's steps had freed by then. Null removes it.
+using OmCascadeObserver = void (*)(const ZQS::OM::Object* object, void* data);
+void om_observe_cascade_destroy(OmCascadeObserver observer, void* data);
 }  // namespace host
