@@ -145,4 +145,12 @@ struct SampleTurning {
 };
 SampleTurning add_sample_turning(SETUP& setup, const SampleObjects& objects);
 
+// Makes the sample postprocessor the session's active one: its user-defined
+// events with labels and typed parameters ("Coolant On" with its coolant
+// option, "Coolant Off", "Optional Stop", "Spindle Off", "Dwell" in
+// seconds, the position events "Goto" (ten parameters), "From" and "GoHome"
+// (nine), and "length_compensation" and "cutcom" with their "Overide
+// operation param" toggles).
+void use_sample_post();
+
 }  // namespace host::testing

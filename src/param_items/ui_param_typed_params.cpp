@@ -116,11 +116,12 @@ UI_PARAM_typed_param_s UI_PARAM_typed_param_record(const PATH_ude& params, int k
 
 // The entries of one parameter; answers the index after them.
 int UI_PARAM_build_typed_param(MT_item_s* entries, int item_id, const PATH_ude_param_s& p, ParamRecord& r,
-                               int index) {
+                               int index, std::size_t status_label_size) {
   if (!has_entry(r.type)) return index;
   if (r.optional) {
     char label[kStatusLabelSize];
-    std::snprintf(label, sizeof label, "%s Status", p.label.c_str());
+    std::snprintf(label, std::min(sizeof label, std::max<std::size_t>(status_label_size, 1)), "%s Status",
+                  p.label.c_str());
     MT_initialize_item(&entries[index], MT_KIND_TOGGLE, label);
     entries[index].int_value = &r.status;
     MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, UI_PARAM__typed_param_status_cb, nullptr);

@@ -45,8 +45,10 @@ UI_PARAM_typed_param_s UI_PARAM_typed_param_record(const ZQS::PATH_ude& params, 
 
 // The entries of one parameter from `index` on, bound to the record (which
 // must stay where it is while the dialog is up); answers the index after them.
+// The status toggle's label is cut to a buffer of `status_label_size`.
 int UI_PARAM_build_typed_param(MT_item_s* entries, int item_id, const ZQS::PATH_ude_param_s& param,
-                               UI_PARAM_typed_param_s& record, int index);
+                               UI_PARAM_typed_param_s& record, int index,
+                               std::size_t status_label_size = UI_PARAM_kTypedStatusLabelSize);
 
 // Writes the record back: its status when it has one, and its value. An
 // option's text is written only when it was one of the options or the user

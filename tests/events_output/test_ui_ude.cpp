@@ -27,6 +27,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// The two lists of the event list dialog (they have no labels).
+constexpr std::size_t kAvailable = 1;
+
 class EventEditor : public host::testing::HostTest {
  protected:
   static Names events_of(unsigned tag) {
@@ -46,6 +49,8 @@ TEST_F(EventEditor, EventsAreOfferedByMachiningMode) {
     int mode;
     Names offered;
   };
+  // The end-of-path set (kind 2) adds the core's two end markers.
+  const Names end_markers = {"Return Marker", "GoHome Marker"};
   const Case cases[] = {
       {2, {"Any", "MillOnly", "Everywhere"}},
       {5, {"Any", "MillOnly", "Everywhere"}},
@@ -56,13 +61,15 @@ TEST_F(EventEditor, EventsAreOfferedByMachiningMode) {
     SCOPED_TRACE(c.mode);
     unsigned set = 0;
     ui.cancel();
-    EXPECT_EQ(UI_edit_udes(c.mode, 1, &set), 0);
+    EXPECT_EQ(UI_edit_udes(c.mode, 2, &set), 0);
     EXPECT_EQ(set, 0u) << "a set left empty is no set";
     ASSERT_FALSE(ui.dialogs().empty());
-    const host::EntrySnapshot* offered = ui.dialogs().back().shown("New");
-    ASSERT_NE(offered, nullptr);
-    EXPECT_EQ(offered->choices, c.offered);
-    EXPECT_EQ(ui.dialogs().back().title, "User Defined Events");
+    const host::DialogRecord& shown = ui.dialogs().back();
+    Names offered = c.offered;
+    offered.insert(offered.end(), end_markers.begin(), end_markers.end());
+    EXPECT_EQ(shown.at_show[kAvailable].choices, offered);
+    EXPECT_EQ(shown.title, "User Defined Events");
+    EXPECT_EQ(shown.cue, "New");
   }
 }
 
@@ -70,17 +77,17 @@ TEST_F(EventEditor, AddDeleteAndCancelOnAnExistingSet) {
   host::cam::set_active_post({{"Coolant On", {}}, {"Stop", {}}});
   unsigned set = UDE_set_create({"Coolant On"});
   const unsigned original = set;
-  // Added and accepted: the count and the same tag.
-  ui.set("New", "Stop").press("Add").ok();
+  // Added (its parameter dialog accepted) and accepted: the count and the same tag.
+  ui.set("@1", "Stop").press("Add").expect("Stop").ok().ok();
   EXPECT_EQ(UI_edit_oper_start_udes(2, 1, &set, nullptr), 2);
   EXPECT_EQ(set, original);
   EXPECT_EQ(events_of(set), (Names{"Coolant On", "Stop"}));
   // Deleted, then cancelled: nothing changed.
-  ui.set("Events", "Stop").press("Delete").press("Delete").cancel();
+  ui.set("@3", "Stop").press("Delete").set("@3", "Coolant On").press("Delete").cancel();
   EXPECT_EQ(UI_edit_udes(2, 2, &set), 2);
   EXPECT_EQ(events_of(set), (Names{"Coolant On", "Stop"}));
   // Emptied and accepted: tag 0, the set itself stays.
-  ui.press("Delete").press("Delete").ok();
+  ui.set("@3", "0,1").press("Delete").ok();
   EXPECT_EQ(UI_edit_udes(2, 2, &set), 0);
   EXPECT_EQ(set, 0u);
   EXPECT_TRUE(events_of(original).empty());
@@ -130,7 +137,7 @@ TEST_F(EventEditor, ANewSetLeftEmptyIsTakenBackAndNoMarkStays) {
   // A new set that gets an event stays, and the edit leaves no mark behind.
   const int marks = UNDO_ask_mark_count();
   unsigned set = 0;
-  ui.set("New", "Stop").press("Add").ok();
+  ui.set("@1", "Stop").press("Add").ok().ok();
   EXPECT_EQ(UI_edit_udes(2, 1, &set), 1);
   EXPECT_EQ(events_of(set), Names{"Stop"});
   EXPECT_EQ(UNDO_ask_mark_count(), marks);
@@ -140,7 +147,7 @@ TEST_F(EventEditor, TheEditDoesNotUndoWhatCameBeforeIt) {
   host::cam::set_active_post({{"Stop", {}}});
   const UNDO_mark_t outer = UNDO_ZQ_set_mark(UNDO_VISIBLE, "outer");
   unsigned set = UDE_set_create({"Stop"});
-  ui.press("Delete").ok();
+  ui.set("@3", "Stop").press("Delete").ok();
   EXPECT_EQ(UI_edit_udes(2, 1, &set), 0);
   EXPECT_EQ(set, 0u);
   EXPECT_EQ(host::cam::event_set_count(), 1) << "an existing set stays, emptied";
@@ -161,7 +168,7 @@ TEST_F(EventEditor, AnErrorInTheEditorTakesItsWorkBackAndPassesOn) {
   failure.verb = host::Action::Verb::Run;
   failure.selector = "a failing core";
   failure.run = [] { throw std::runtime_error("the core failed"); };
-  ui.set("New", "Stop").press("Add").then(failure);
+  ui.set("@1", "Stop").press("Add").ok().then(failure);
   EXPECT_THROW(UI_edit_udes(2, 1, &set), host::Error);
   EXPECT_EQ(set, 0u);
   EXPECT_EQ(host::cam::event_set_count(), sets);
@@ -191,11 +198,11 @@ TEST_F(EventReferences, AcceptedEditMarksTheAttributesThatHoldTheSet) {
   o.floor_finish->set_tag(PARAM_ATT_END_EVENTS_MC, set);
   host::cam::add_event_set_reference(o.drilling, set);
 
-  ui.set("New", "Stop").press("Add").cancel();
+  ui.set("@1", "Stop").press("Add").ok().cancel();
   UI_edit_udes(2, 1, &set);
   EXPECT_TRUE(changed_states(o.cavity_mill).empty()) << "a cancelled edit changed nothing";
 
-  ui.set("New", "Stop").press("Add").ok();
+  ui.set("@1", "Stop").press("Add").ok().ok();
   UI_edit_oper_start_udes(2, 1, &set, o.cavity_mill);
   EXPECT_EQ(changed_states(o.cavity_mill), (std::vector<ZQS::PARAM_notice_s>{{3, PARAM_ATT_START_EVENTS_MC}}));
   EXPECT_EQ(changed_states(o.floor_finish), (std::vector<ZQS::PARAM_notice_s>{{3, PARAM_ATT_END_EVENTS_MC}}));
@@ -222,7 +229,7 @@ TEST_F(EventReferences, RecordsListReferrersAndTheAttributeIndexes) {
     if (rm424(&mill, &codes[0], &j) == set) rm422(&mill, &codes[0], &j, &field, &one, &attribute);
   EXPECT_EQ(attribute, PARAM_ATT_START_EVENTS_MC);
   int unknown[2] = {7, 7};
-  RM__record_type_codes(815, unknown);
+  RM__record_type_codes(999, unknown);
   EXPECT_EQ(unknown[0], 0);
 }
 
@@ -246,6 +253,9 @@ class Retrieve : public EventReferences {
 TEST_F(Retrieve, FromATemplateCopiesItsSetAndLoadTool) {
   PARAM* source = template_object("general", "FLOOR_WALL");
   ASSERT_NE(source, nullptr);
+  // Milling subtypes (mode 1) are offered to a milling caller.
+  source->subtype = 1200;
+  template_object("general", "FACE_MILLING")->subtype = 1100;
   const ZQS::Tag from = UDE_set_create({"Coolant On", "Stop"});
   source->set_tag(PARAM_ATT_START_EVENTS_MC, from);
   source->set_logical(PARAM_ATT_OUTPUT_LOAD_TOOL, true);

@@ -131,7 +131,7 @@ TEST_F(MachineControlTest, AnswersByMeaningAndFlagsOnlyOnOk) {
 TEST_F(MachineControlTest, EventTogglesWaitForEventsAndEditingAnEmptySetSwitchesOn) {
   host::cam::set_active_post({{"Coolant On", {}}});
   ui.press("Edit");
-  ui.expect("User Defined Events").set("New", "Coolant On").press("Add").ok();
+  ui.expect("User Defined Events").set("@1", "Coolant On").press("Add").ok().ok();
   ui.ok();
   ASSERT_EQ(run(), 3);
   ASSERT_GE(ui.dialogs().size(), 3u);

@@ -319,15 +319,16 @@ TEST_F(FeedEventItems, EditingStartEventsSwitchesTheToggleWithTheSet) {
   host::cam::set_active_post({{"Coolant On", {}}, {"Spindle Off", {}}});
   ASSERT_EQ(OPR_ask_start_of_path(o.floor_finish), 0u);
   open(o.floor_finish, ids({2009}));
-  ui.press("Edit").set("New", "Spindle Off").press("Add").ok().ok();
+  ui.press("Edit").set("@1", "Spindle Off").press("Add").ok().ok().ok();
   edit();
-  // The operation dialog, the editor, the operation dialog again.
-  ASSERT_EQ(ui.dialogs().size(), 4u);
+  // The operation dialog, the editor (before and after the event's own
+  // dialog), the operation dialog again.
+  ASSERT_EQ(ui.dialogs().size(), 5u);
   const host::EntrySnapshot* before = ui.dialogs()[0].shown("Start Events");
   ASSERT_NE(before, nullptr);
   EXPECT_FALSE(before->sensitive) << "no set: nothing to switch on";
   EXPECT_EQ(ui.dialogs()[1].title, "User Defined Events");
-  const host::EntrySnapshot* after = ui.dialogs()[3].shown("Start Events");
+  const host::EntrySnapshot* after = ui.dialogs()[4].shown("Start Events");
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->value, "on");
   EXPECT_TRUE(after->sensitive);
@@ -338,7 +339,7 @@ TEST_F(FeedEventItems, EditingStartEventsSwitchesTheToggleWithTheSet) {
   // Emptied, the set is no longer the operation's and the toggle goes off.
   UI_CSTD_entry<2>(head())(head());
   open(o.floor_finish, ids({2009}));
-  ui.press("Edit").press("Delete").ok().ok();
+  ui.press("Edit").set("@3", "Spindle Off").press("Delete").ok().ok();
   edit();
   EXPECT_EQ(OPR_ask_start_of_path(o.floor_finish), 0u);
   EXPECT_EQ(OPR_ask_status_of_start(o.floor_finish), 0);
@@ -352,7 +353,7 @@ TEST_F(FeedEventItems, EndEventsToggleIsStoredAndEditorCancelKeepsTheSet) {
   ASSERT_NE(set, 0u);
   OPR_set_end_of_path(o.cavity_mill, set, 1);
   open(o.cavity_mill, ids({2010}));
-  ui.press("Edit").set("New", "Stop").press("Add").cancel().set("End Events", "off").ok();
+  ui.press("Edit").set("@1", "Stop").press("Add").ok().cancel().set("End Events", "off").ok();
   edit();
   EXPECT_EQ(events_of(set), std::vector<std::string>{"Coolant Off"}) << "Cancel puts the events back";
   EXPECT_EQ(OPR_ask_end_of_path(o.cavity_mill), set);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <sstream>
+
+#include "host/cam/cycles.hpp"
+#include "host/om/object_model.hpp"
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
@@ -24,6 +28,12 @@ struct EventSets {
   bool post_active = false;
   std::vector<ZAD_POST_ude_s> post_events;
   std::vector<std::pair<ZQS::Tag, ZQS::Tag>> outside_references;  // (object, set), attribute index 0
+  struct PassRecord {
+    ZQS::Tag data;
+    ZQS::Tag set;
+    int values[3];
+  };
+  std::vector<PassRecord> pass_records;
 };
 
 EventSets& event_sets() { return host::context().slot<EventSets>(); }
@@ -49,8 +59,83 @@ void set_path_events(ZQS::PARAM* operation, int attribute, ZQS::Tag set, int sta
 
 namespace ZQS {
 
-UDE_set::UDE_set(std::vector<std::string> event_names)
-    : events_(std::move(event_names)), udes_(events_.size()) {
+bool UDE_object_log(PATH_event_object* object) {
+  if (!object) return false;
+  const int step = OM_undo_ask_step();
+  if (object->logged_step_ == step) return false;
+  object->logged_step_ = step;
+  ++object->log_count_;
+  UNDO_log_action(object, [object, before = object->event_] { object->event_ = before; });
+  return true;
+}
+
+void UDE_object_set_event(PATH_event_object* object, const PATH_ude* event) {
+  if (object) object->event_ = event;
+}
+
+PATH_event_ptr PATH_ude::marker(std::string name, std::string label) {
+  auto made = std::make_shared<PATH_ude>(std::move(name), std::vector<PATH_ude_param_s>{});
+  made->marker_ = true;
+  made->label_ = std::move(label);
+  return made;
+}
+
+namespace {
+constexpr std::size_t kTextLength = 132;
+
+std::string value_text(const PATH_ude_param_s& p) {
+  std::ostringstream out;
+  switch (p.type) {
+    case 'b': return p.int_value ? "on" : "off";
+    case 'i': return std::to_string(p.int_value);
+    case 'd': out << p.real_value; return out.str();
+    case 's':
+    case 'o': return p.text;
+    case 'p':
+    case 'v': return p.object ? "#" + std::to_string(p.object) : "none";
+    default: return {};
+  }
+}
+}  // namespace
+
+std::string PATH_ude::text() const {
+  std::string out = label();
+  bool first = true;
+  for (const PATH_ude_param_s& p : params_) {
+    if (out.size() >= kTextLength) break;
+    if (p.optional && !p.status) continue;
+    const std::string value = value_text(p);
+    if (value.empty() && p.type != 's' && p.type != 'o') continue;
+    out += first ? ": " : ", ";
+    first = false;
+    out += p.label + " " + value;
+  }
+  if (out.size() > kTextLength) out.resize(kTextLength);
+  return out;
+}
+
+void PATH_ude::delete_event() {
+  if (deleted_) return;
+  if (std::weak_ptr<PATH_ude> self = weak_from_this(); !self.expired())
+    UNDO_log_action(this, [self] {
+      if (auto event = self.lock()) event->deleted_ = false;
+    });
+  deleted_ = true;
+}
+
+void PATH_ude::log_param(int index) {
+  std::weak_ptr<PATH_ude> self = weak_from_this();
+  if (self.expired()) return;
+  UNDO_log_action(this, [self, index, before = params_[static_cast<std::size_t>(index)]] {
+    if (auto event = self.lock()) event->params_[static_cast<std::size_t>(index)] = before;
+  });
+}
+
+UDE_set::UDE_set(std::vector<std::string> event_names, int kind) : kind_(kind) {
+  for (std::string& name : event_names) {
+    udes_.push_back(PATH_markerFactory::object(nullptr, name));
+    events_.push_back(std::move(name));
+  }
   if (host::has_context()) {
     OM_adopt_object(this, CAM_CLASS_UDE_SET);
     adopted_ = true;
@@ -61,11 +146,89 @@ UDE_set::~UDE_set() {
   if (adopted_) OM_forget_object(this);
 }
 
+void UDE_set::log_contents() {
+  UNDO_log_action(this, [this, names = events_, udes = udes_, active = active_, deleted = deleted_] {
+    events_ = names;
+    udes_ = udes;
+    active_ = active;
+    deleted_ = deleted;
+  });
+}
+
+void UDE_set::sync_names() {
+  events_.clear();
+  for (const PATH_event_ptr& e : udes_) events_.push_back(e->name());
+}
+
+void UDE_set::set_active(bool on) {
+  if (active_ == on) return;
+  log_contents();
+  active_ = on;
+}
+
+void UDE_set::delete_set() {
+  for (const PATH_event_ptr& event : udes_) event->delete_event();
+  log_contents();
+  deleted_ = true;
+  udes_.clear();
+  events_.clear();
+}
+
+void UDE_set::add_event(std::string name) { append(PATH_markerFactory::object(this, name)); }
+
+int UDE_set::index_of(const PATH_ude* event) const {
+  for (std::size_t k = 0; k < udes_.size(); ++k)
+    if (udes_[k].get() == event) return static_cast<int>(k);
+  return -1;
+}
+
+void UDE_set::append(PATH_event_ptr event) {
+  if (!event) return;
+  insert(count(), {std::move(event)});
+}
+
+void UDE_set::insert(int position, std::vector<PATH_event_ptr> events) {
+  if (position < 0 || position > count()) return;
+  std::erase(events, nullptr);
+  if (events.empty()) return;
+  log_contents();
+  udes_.insert(udes_.begin() + position, events.begin(), events.end());
+  sync_names();
+}
+
+std::vector<PATH_event_ptr> UDE_set::unlink(int first, int n) {
+  if (first < 0 || n <= 0 || first >= count()) return {};
+  const int last = std::min(count(), first + n);
+  log_contents();
+  std::vector<PATH_event_ptr> out(udes_.begin() + first, udes_.begin() + last);
+  udes_.erase(udes_.begin() + first, udes_.begin() + last);
+  sync_names();
+  return out;
+}
+
+void UDE_set::remove(int first, int n) {
+  for (const PATH_event_ptr& event : unlink(first, n)) event->delete_event();
+}
+
+PATH_event_ptr PATH_udeFactory::from_def_file(UDE_set*, const ZAD_POST*, const std::string& name) {
+  for (const ZAD_POST_ude_s& def : ZAD_POST_ask_udes()) {
+    if (def.name != name) continue;
+    auto made = std::make_shared<PATH_ude>(def.name, def.params);
+    made->set_label(def.label);
+    return made;
+  }
+  return std::make_shared<PATH_ude>(name, std::vector<PATH_ude_param_s>{});
+}
+
+PATH_event_ptr PATH_markerFactory::object(UDE_set*, const std::string& name) {
+  return PATH_ude::marker(name, PATH_ude_system_event_label(name));
+}
+
 }  // namespace ZQS
 
-ZQS::Tag UDE_set_create(std::vector<std::string> event_names) {
+ZQS::Tag UDE_set_create(std::vector<std::string> event_names, int kind) {
   auto& sets = event_sets().sets;
-  sets.push_back(std::make_unique<ZQS::UDE_set>(std::move(event_names)));
+  sets.push_back(std::make_unique<ZQS::UDE_set>(std::move(event_names), kind));
   ZQS::UDE_set* made = sets.back().get();
   UNDO_log_action(made, [made] {
     auto& all = event_sets().sets;
@@ -74,22 +237,24 @@ ZQS::Tag UDE_set_create(std::vector<std::string> event_names) {
   return made->GetTag();
 }
 
-ZQS::UDE_set* UDE_set_ask(ZQS::Tag tag) {
-  if (tag == 0) return nullptr;
-  return dynamic_cast<ZQS::UDE_set*>(OM_ask_object_of_tag(tag));
+void UDE_set_delete(ZQS::Tag tag) {
+  if (ZQS::UDE_set* set = UDE_set_ask(tag)) set->delete_set();
 }
 
-ZQS::Tag UDE_set_dup(ZQS::Tag tag) {
+ZQS::UDE_set* UDE_set_ask(ZQS::Tag tag) {
+  if (tag == 0) return nullptr;
+  auto* set = dynamic_cast<ZQS::UDE_set*>(OM_ask_object_of_tag(tag));
+  return set && !set->deleted() ? set : nullptr;
+}
+
+ZQS::Tag UDE_set_dup(ZQS::Tag tag, int kind) {
   const ZQS::UDE_set* set = UDE_set_ask(tag);
   if (!set) return 0;
-  const ZQS::Tag copy = UDE_set_create({});
+  const ZQS::Tag copy = UDE_set_create({}, kind != 0 ? kind : set->kind());
   ZQS::UDE_set* made = UDE_set_ask(copy);
-  for (int k = 0; k < set->count(); ++k) {
-    if (const ZQS::PATH_ude* ude = set->ude(k))
-      made->add_ude(std::make_shared<ZQS::PATH_ude>(*ude));
-    else
-      made->add_event(set->events()[static_cast<std::size_t>(k)]);
-  }
+  std::vector<ZQS::PATH_event_ptr> events;
+  for (int k = 0; k < set->count(); ++k) events.push_back(std::make_shared<ZQS::PATH_ude>(*set->event(k)));
+  made->insert(0, std::move(events));
   return copy;
 }
 
@@ -107,12 +272,60 @@ void OPR_set_end_of_path(ZQS::PARAM* operation, ZQS::Tag set, int status) {
 bool ZAD_POST_is_active() { return event_sets().post_active; }
 const std::vector<ZAD_POST_ude_s>& ZAD_POST_ask_udes() { return event_sets().post_events; }
 
+std::string ZAD_POST__ask_event_ui_label(const ZQS::ZAD_POST*, const std::string& name) {
+  for (const ZAD_POST_ude_s& event : ZAD_POST_ask_udes())
+    if (event.name == name) return event.label.empty() ? event.name : event.label;
+  return {};
+}
+
+namespace {
+struct SystemEvent {
+  int kind;
+  const char* name;
+  const char* label;
+};
+constexpr SystemEvent kSystemEvents[] = {
+    {1, "Tool_Change_Marker", "Tool Change Marker"}, {1, "Spindle_Marker", "Spindle Marker"},
+    {1, "From_Marker", "From Marker"},               {1, "Start_Marker", "Start Marker"},
+    {1, "Approach_Marker", "Approach Marker"},       {2, "Return_Marker", "Return Marker"},
+    {2, "GoHome_Marker", "GoHome Marker"},
+};
+}  // namespace
+
+int PATH_ude_system_event_names(int kind, std::vector<std::string>* names) {
+  if (!names) return 0;
+  for (const SystemEvent& e : kSystemEvents)
+    if (e.kind == kind) names->push_back(e.name);
+  return static_cast<int>(names->size());
+}
+
+std::string PATH_ude_system_event_label(const std::string& name) {
+  for (const SystemEvent& e : kSystemEvents)
+    if (name == e.name) return e.label;
+  return {};
+}
+
+void PATH_ude_system_event_labels(const std::vector<std::string>& names, std::vector<std::string>* labels) {
+  if (!labels) return;
+  labels->resize(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (std::string label = PATH_ude_system_event_label(names[k]); !label.empty()) (*labels)[k] = label;
+}
+
 namespace host::cam {
-int event_set_count() { return static_cast<int>(event_sets().sets.size()); }
+int event_set_count() {
+  const auto& sets = event_sets().sets;
+  return static_cast<int>(std::count_if(sets.begin(), sets.end(), [](const auto& set) { return !set->deleted(); }));
+}
 
 void set_active_post(std::vector<ZAD_POST_ude_s> events) {
   event_sets().post_active = true;
   event_sets().post_events = std::move(events);
+}
+
+void clear_active_post() {
+  event_sets().post_active = false;
+  event_sets().post_events.clear();
 }
 }  // namespace host::cam
 
@@ -120,9 +333,26 @@ void set_active_post(std::vector<ZAD_POST_ude_s> events) {
 
 namespace {
 
-// The two keys of pair 941: an object's references, a set's referrers.
+// The two keys of pair 941: an object's references, a set's referrers; the
+// first key of pair 815: a data object's per-pass sets.
 constexpr int kObjectReferences = 9411;
 constexpr int kSetReferrers = 9412;
+constexpr int kPassSets = 8151;
+constexpr int kPassSetsBack = 8152;
+
+std::vector<const EventSets::PassRecord*> pass_records(ZQS::Tag data) {
+  std::vector<const EventSets::PassRecord*> out;
+  for (const auto& r : event_sets().pass_records)
+    if (r.data == data) out.push_back(&r);
+  return out;
+}
+
+const EventSets::PassRecord* pass_record_at(const unsigned* object, const int* index) {
+  if (!object || !index) return nullptr;
+  const auto list = pass_records(*object);
+  if (*index < 1 || *index > static_cast<int>(list.size())) return nullptr;
+  return list[static_cast<std::size_t>(*index - 1)];
+}
 
 struct Reference {
   ZQS::Tag object;
@@ -163,12 +393,28 @@ const Reference* record_at(const std::vector<Reference>& list, const int* index)
 
 void RM__record_type_codes(int pair, int codes[2]) {
   if (!codes) return;
-  const bool known = pair == RM_EVENT_SET_REFERENCES;
-  codes[0] = known ? kObjectReferences : 0;
-  codes[1] = known ? kSetReferrers : 0;
+  codes[0] = pair == RM_EVENT_SET_REFERENCES ? kObjectReferences : pair == RM_PASS_EVENT_SETS ? kPassSets : 0;
+  codes[1] = pair == RM_EVENT_SET_REFERENCES ? kSetReferrers : pair == RM_PASS_EVENT_SETS ? kPassSetsBack : 0;
 }
 
-int RM_event_reference_count(ZQS::Tag object, int key) { return static_cast<int>(records(object, key).size()); }
+int RM_event_reference_count(ZQS::Tag object, int key) {
+  if (key == kPassSets) return static_cast<int>(pass_records(object).size());
+  return static_cast<int>(records(object, key).size());
+}
+
+ZQS::Tag OPR_ask_data(const ZQS::PARAM* operation) { return operation ? operation->GetTag() : 0; }
+
+unsigned rm407(const unsigned* object, const int* key, const int* index, const int* selector) {
+  if (!key || *key != kPassSets || !selector || *selector != 1) return 0;
+  const EventSets::PassRecord* r = pass_record_at(object, index);
+  return r ? r->set : 0;
+}
+
+namespace host::cam {
+void add_pass_event_set(const ZQS::PARAM* operation, ZQS::Tag set, int selector, int value, int pass) {
+  if (operation) event_sets().pass_records.push_back({operation->GetTag(), set, {selector, value, pass}});
+}
+}  // namespace host::cam
 
 unsigned rm424(const unsigned* object, const int* key, const int* index) {
   if (!object || !key) return 0;
@@ -180,6 +426,15 @@ unsigned rm424(const unsigned* object, const int* key, const int* index) {
 
 void rm422(const unsigned* object, const int* key, const int* index, const int* first, const int* count, int* values) {
   if (!object || !key || !first || !count || !values) return;
+  if (*key == kPassSets) {
+    // The per-pass record's integers from field 6 on: selector, value, pass.
+    const EventSets::PassRecord* r = pass_record_at(object, index);
+    for (int k = 0; k < *count; ++k) {
+      const int field = *first + k - 6;
+      values[k] = r && field >= 0 && field < 3 ? r->values[field] : 0;
+    }
+    return;
+  }
   const std::vector<Reference> list = records(*object, *key);
   const Reference* r = record_at(list, index);
   // The record's integers from field 2 on: the attribute index only.

@@ -362,3 +362,30 @@ int PARAM_ask_flute_count(const ZQS::PARAM* object) {
     default: return 0;
   }
 }
+
+namespace {
+struct TurnFeedCounts {
+  int loads = 0;
+  int stores = 0;
+};
+TurnFeedCounts& turn_feed_counts() { return host::context().slot<TurnFeedCounts>(); }
+}  // namespace
+
+void PARAM_turn_load_feedrate_opts(ZQS::PARAM* operation, PARAM_turn_feedrate_opts_s* opts) {
+  if (!operation || !opts) return;
+  PARAM_ask_feedrate_opts(operation, &opts->feeds);
+  opts->loaded = true;
+  ++turn_feed_counts().loads;
+}
+
+void PARAM_turn_unload_feedrate_opts(PARAM_turn_feedrate_opts_s* opts, bool store) {
+  if (!opts || !opts->loaded) return;
+  if (store) {
+    PARAM_set_feedrate_opts(&opts->feeds);
+    ++turn_feed_counts().stores;
+  }
+  opts->loaded = false;
+}
+
+int host::cam::turn_feed_load_count() { return turn_feed_counts().loads; }
+int host::cam::turn_feed_store_count() { return turn_feed_counts().stores; }

@@ -258,3 +258,15 @@ void UDOP_run_user_exit(PARAM* operation) {
 }
 
 int NCMTHD_ask_machining_mode(const PARAM* method) { return method ? method->machining_mode : 0; }
+
+int CAM_ask_machining_mode(int type) {
+  struct Range {
+    int first, last, mode;
+  };
+  constexpr Range kRanges[] = {{100, 299, 1},   {300, 399, 3},   {400, 499, 4},   {500, 599, 5},
+                               {600, 699, 2},   {1000, 1999, 1}, {2000, 2999, 2}, {3000, 3999, 3},
+                               {4000, 4999, 4}, {5000, 5999, 5}};
+  for (const Range& r : kRanges)
+    if (type >= r.first && type <= r.last) return r.mode;
+  return 0;
+}

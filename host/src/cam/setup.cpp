@@ -873,6 +873,8 @@ bool CAM_is_null_group(const PARAM* object) {
 }
 
 PARAM* SETUP_ask_mct_null(const SETUP* setup) { return setup ? setup->null_group(CAM_VIEW_MACHINE) : nullptr; }
+PARAM* SETUP_ask_task_root(const SETUP* setup) { return setup ? setup->program_root() : nullptr; }
+PARAM* SETUP_ask_task_null(const SETUP* setup) { return setup ? setup->null_group(CAM_VIEW_PROGRAM) : nullptr; }
 
 bool CAM_is_system_object(const PARAM* object) {
   const SETUP* setup = CAM_ask_setup_of_object(object);

@@ -1,11 +1,14 @@
 #include "host/geom/part.hpp"
 
+#include "host/cam/events.hpp"
+
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/cam/events.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/object_ids.hpp"
@@ -236,6 +239,12 @@ int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype) {
   if (const Entity* e = host::geom::find(tag)) {
     *type = e->type;
     *subtype = e->subtype;
+    return 0;
+  }
+  if (const ZQS::UDE_set* set = UDE_set_ask(tag)) {
+    // An event set's subtype is its kind.
+    *type = ENTITY_CAM_OBJECT;
+    *subtype = set->kind();
     return 0;
   }
   const PARAM* object = CSO_ask_object_of_tag(tag);

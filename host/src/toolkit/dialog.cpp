@@ -393,8 +393,7 @@ void DialogSession::open() {
   // Lists take their rows from their load procedures before they show.
   for (int i = 0; i < count(); ++i) {
     const MT_item_s& item = *shown_[i];
-    if ((item.type == MT_KIND_EDIT_LIST || item.type == MT_KIND_LIST) && item.list_load)
-      item.list_load(this, i, item.list_client);
+    if (is_list(item.type) && item.list_load) item.list_load(this, i, item.list_client);
   }
   MT_call_data_s show;
   fireDialogHooks(MT_KIND_SHOW_HOOK, show);
@@ -543,6 +542,9 @@ void DialogSession::setValue(int index, const std::string& value) {
         if (comma == std::string::npos) break;
         rest = rest.substr(comma + 1);
       }
+      if (is_list(item.type) && item.single_selection && chosen.size() > 1)
+        throw UsageError("the list " + (w.label.empty() ? "@" + std::to_string(index) : "\"" + w.label + "\"") +
+                         " takes one row only");
       if (is_list(item.type))
         w.list_selection = chosen;
       else
@@ -725,6 +727,31 @@ void DialogSession::hover(int index) {
   checkIndex(index);
   MT_call_data_s call;
   fireItem(index, MT_REASON_HOVER, call);
+  if (has_pending_end_) finish(pending_end_);
+}
+
+void DialogSession::doubleClick(int index, const std::string& row) {
+  checkIndex(index);
+  Widget& w = widgets_[index];
+  if (!is_list(shown_[index]->type)) throw UsageError("entry @" + std::to_string(index) + " is no list");
+  if (!w.visible) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is hidden");
+  if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
+  const int chosen = optionOf(index, row);
+  if (chosen < 0) throw UsageError("\"" + excerpt(row) + "\" is not a row of @" + std::to_string(index));
+  if (std::find(w.list_selection.begin(), w.list_selection.end(), chosen) == w.list_selection.end()) {
+    // The first click of the two selects the row.
+    w.list_selection = {chosen};
+    MT_call_data_s select;
+    select.int_value = chosen;
+    fireItem(index, MT_REASON_VALUE_CHANGED, select);
+    if (has_pending_end_) {
+      finish(pending_end_);
+      return;
+    }
+  }
+  MT_call_data_s call;
+  call.int_value = chosen;
+  fireItem(index, MT_REASON_DOUBLE_CLICK, call);
   if (has_pending_end_) finish(pending_end_);
 }
 
@@ -1250,3 +1277,12 @@ void mtDeleteAllListItems(MT_dialog_s* dialog, int index) {
 }
 
 void mtSetListPosition(MT_dialog_s* dialog, int index, int top_row) { dialog->widgetRef(index).list_top = top_row; }
+
+void MT_set_list_selection(MT_dialog_s* dialog, int index, const std::vector<int>& rows) {
+  const int count = static_cast<int>(dialog->item(index).options.size());
+  std::vector<int>& selection = dialog->widgetRef(index).list_selection;
+  selection.clear();
+  for (int row : rows)
+    if (row >= 0 && row < count && std::find(selection.begin(), selection.end(), row) == selection.end())
+      selection.push_back(row);
+}

@@ -30,7 +30,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Vector, "vector", 1, 1},   {Action::Verb::Pick, "pick", 1, 1},
     {Action::Verb::Resize, "resize", 1, 1},
     {Action::Verb::Click, "click", 1, 1},     {Action::Verb::CtrlClick, "ctrl-click", 1, 1},
-    {Action::Verb::DoubleClick, "double-click", 1, 1},
+    {Action::Verb::DoubleClick, "double-click", 2, 1},
     {Action::Verb::Expand, "expand", 1, 1},   {Action::Verb::Collapse, "collapse", 1, 1},
     {Action::Verb::Menu, "menu", 2, 1},       {Action::Verb::BackgroundMenu, "bgmenu", 2, 0},
     {Action::Verb::Tip, "tip", 2, 1},         {Action::Verb::Rename, "rename", 2, 2},
@@ -350,6 +350,7 @@ void apply_action(DialogSession& session, const Action& action) {
       break;
     }
     case Action::Verb::Page: session.switchPage(entry()); break;
+    case Action::Verb::DoubleClick: session.doubleClick(entry(), action.value); break;
     case Action::Verb::Hover: session.hover(entry()); break;
     case Action::Verb::Ok: session.close(MT_ANSWER_OK); break;
     case Action::Verb::Apply: session.close(MT_ANSWER_APPLY); break;

@@ -118,6 +118,8 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
       }
       e.insensitive_choices = w.insensitive_options;
       e.hidden_choices = w.hidden_options;
+      e.list_top = w.list_top;
+      e.list_selection = w.list_selection;
     }
     out.push_back(std::move(e));
   }

@@ -350,9 +350,10 @@ void Gestures::deactivate() { notify(TL_NOTIFY_WINDOW_DEACTIVATED, TL_ask_manage
 
 bool is_tree_action(const Action& action) {
   switch (action.verb) {
+    // A double click with a row of a dialog's list is for the dialog.
+    case Action::Verb::DoubleClick: return action.value.empty();
     case Action::Verb::Click:
     case Action::Verb::CtrlClick:
-    case Action::Verb::DoubleClick:
     case Action::Verb::Expand:
     case Action::Verb::Collapse:
     case Action::Verb::Menu:

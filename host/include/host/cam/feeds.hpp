@@ -90,6 +90,15 @@ void PARAM_ask_feedrate_opts(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts);
 // already is not written, so that an inherited value stays inherited.
 void PARAM_set_feedrate_opts(const PARAM_feedrate_opts_s* opts);
 
+// The turning feed options of an operation, loaded for the classic turning
+// feeds dialog and unloaded after it (written back only when asked).
+struct PARAM_turn_feedrate_opts_s {
+  PARAM_feedrate_opts_s feeds;
+  bool loaded = false;
+};
+void PARAM_turn_load_feedrate_opts(ZQS::PARAM* operation, PARAM_turn_feedrate_opts_s* opts);
+void PARAM_turn_unload_feedrate_opts(PARAM_turn_feedrate_opts_s* opts, bool store);
+
 // Feed indexes.
 const char* PARAM_ask_feed_label(int feed);  // empty outside 0-10
 bool PARAM_feed_is_active(int active, int feed);
@@ -189,5 +198,9 @@ ZQS::PARAM* part_material_object(const std::string& name);
 // Host side: old-style operation data and how often it was loaded.
 void set_oldopr_data(const ZQS::PARAM* operation, const OLDOPR_data_s& data);
 int oldopr_load_count(const ZQS::PARAM* operation);
+// Host side: how often turning feed options were loaded, and unloaded with
+// their values stored.
+int turn_feed_load_count();
+int turn_feed_store_count();
 
 }  // namespace host::cam

@@ -222,5 +222,11 @@ bool CSO_ask_data_loaded(const PARAM* object);
 void CSO_unload_data(PARAM* object);
 // The machining mode of a method group (PARAM::machining_mode).
 int NCMTHD_ask_machining_mode(const PARAM* method);
+// The machining mode of an operation type (the template objects' subtype
+// numbers among them): types 100 to 299 and 1000 to 1999 mill (1), 300 to
+// 399 and 3000 to 3999 drill (3), 400 to 499 and 4000 to 4999 wire EDM (4),
+// 500 to 599 and 5000 to 5999 turning (5), 600 to 699 and 2000 to 2999
+// lathe (2); 0 for any other type.
+int CAM_ask_machining_mode(int type);
 // Runs the user exit of a user-defined operation (nothing without one).
 void UDOP_run_user_exit(PARAM* operation);

@@ -284,6 +284,11 @@ bool CAM_is_null_group(const PARAM* object);
 // The setup's null tool group: the group of unused objects of the machine
 // tool view, which stands for "no tool"; null for a null setup.
 PARAM* SETUP_ask_mct_null(const SETUP* setup);
+// The setup's task root (the program view's root) and its null group (the
+// program view's group of unused objects, the root's first member); null
+// for a null setup.
+PARAM* SETUP_ask_task_root(const SETUP* setup);
+PARAM* SETUP_ask_task_null(const SETUP* setup);
 bool CAM_is_system_object(const PARAM* object);
 bool NCGRP_ask_expanded(const PARAM* group);
 void NCGRP_set_expanded(PARAM* group, bool expanded);

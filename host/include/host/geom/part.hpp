@@ -125,7 +125,7 @@ std::string PART_ask_display_name(tag_t part, int kind);
 
 // The entity type and subtype of a tag: those of a part entity, or for a
 // CAM object ENTITY_CAM_OBJECT and the object's entity subtype (inspection
-// paths 1900, CMM commands 2100, 0 for most). Answers 0; 1, with type and
+// paths 1900, CMM commands 2100, an event set's kind, 0 for most). Answers 0; 1, with type and
 // subtype 0, for a tag that names neither.
 int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype);
 // The entity type of a tag (0 when it names no entity nor CAM object).

@@ -124,6 +124,9 @@ void mtDeleteAllListItems(MT_dialog_s* dialog, int index);
 // fills); the selection is kept where the rows still hold it.
 void MT_set_list_rows(MT_dialog_s* dialog, int index, std::vector<std::string> rows);
 void mtSetListPosition(MT_dialog_s* dialog, int index, int top_row);
+// Selects exactly these rows of a list (rows outside it are left out; none
+// deselects it). Runs no callback.
+void MT_set_list_selection(MT_dialog_s* dialog, int index, const std::vector<int>& rows);
 
 namespace host {
 
@@ -255,6 +258,10 @@ class DialogSession {
   void hover(int index);
   // A mouse click on the entry with the toolkit's flags.
   void mouse(int index, int flags);
+  // A double click on a row of a list (by its text or position): a row not
+  // selected becomes the selection; a selected one keeps the selection.
+  // Then the list's double-click callbacks run with the row.
+  void doubleClick(int index, const std::string& row);
   // Chooses an entry of the entry's drop-down list by its label (the "&"
   // mnemonic marks are ignored); the list is dropped down first.
   void choose(int index, const std::string& label);

@@ -111,6 +111,9 @@ enum MtReason : int {
   MT_REASON_KEY_PRESS = 45,
   MT_REASON_KEY_RELEASE = 46,
   MT_REASON_SCALE_MOVED = 2,      // a real scale (a scale bound to a real) was moved
+  // A row of a list was double clicked (this toolkit's number): the call's
+  // int_value holds the row.
+  MT_REASON_DOUBLE_CLICK = 44,
 };
 
 // Extended attribute codes used by the library.
@@ -273,8 +276,14 @@ struct MT_item_s {
   // its `lower`/`upper` bounds count hundredths for 2 places, and so on; a
   // user types the value as a real.
   int decimals = 0;
-  // An edit list (MT_KIND_EDIT_LIST): its load and store procedures (null:
-  // none) with their client data.
+  // A list (MT_KIND_LIST): whether the user may select one row only (a
+  // step choosing several is refused), and how many rows it shows at once
+  // (0: all).
+  bool single_selection = false;
+  int visible_rows = 0;
+  // A list (MT_KIND_LIST, MT_KIND_EDIT_LIST): its load procedure, run when
+  // the dialog comes up, before the show hooks; an edit list's store
+  // procedure (null: none); their client data.
   MT_list_proc_fn list_load = nullptr;
   MT_list_proc_fn list_store = nullptr;
   void* list_client = nullptr;

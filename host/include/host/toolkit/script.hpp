@@ -4,6 +4,7 @@
 //   builder ok|cancel   (answers the next builder dialog of the interface framework)
 //   point x y z | vector i j k | pick <name|tag> [x y z]   (graphics-window requests)
 //   click <row> | ctrl-click <row> | double-click <row> | expand <row> | collapse <row>
+//   double-click <list> <row>   (a row of a list of the dialog that waits)
 //   menu <row> [<entry>] | bgmenu [<entry> [<column>]] | tip <row> [<column>]
 //   rename <row> <text> | drag <row> <target> | sort <column>   (tree-list gestures,
 //   host/toolkit/tree_gestures.hpp)

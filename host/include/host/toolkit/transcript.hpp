@@ -31,6 +31,9 @@ struct EntrySnapshot {
   std::vector<std::string> choice_bitmaps = {};
   std::vector<int> insensitive_choices = {};
   std::vector<int> hidden_choices = {};
+  // Lists: the first row shown (as the program scrolled it) and the rows selected.
+  int list_top = 0;
+  std::vector<int> list_selection = {};
 };
 
 struct DialogRecord {
