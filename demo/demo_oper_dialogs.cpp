@@ -1,5 +1,7 @@
 #include "demo_oper_dialogs.hpp"
 
+#include "sample_setup.hpp"
+
 #include "demo_cut_levels.hpp"
 
 #include <iterator>
@@ -266,8 +268,7 @@ UI_PARAM_s* create_planar_milling_dialog(CMEM_pool_s* pool, PARAM* operation) {
   static UI_OPER_descriptor_s table;
   define_cutcom_attributes();
   // The session's postprocessor offers the start and end events.
-  if (!ZAD_POST_is_active())
-    host::cam::set_active_post({{"Coolant On", {}}, {"Coolant Off", {}}, {"Optional Stop", {}}, {"Spindle Off", {}}});
+  if (!ZAD_POST_is_active()) host::testing::use_sample_post();
   return make(pool, derive(table, kPlanarMillingDialogClass, planar_list), operation);
 }
 

@@ -11,6 +11,8 @@
 
 #include "console.hpp"
 #include "demo_oper_dialogs.hpp"
+#include "events_output/ui_ude.hpp"
+#include "sample_setup.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"
@@ -102,11 +104,70 @@ void values(Console& console, const std::vector<std::string>& operands) {
   out << "\n";
 }
 
+// The start (1) or end (2) events that an operand names; 0 for another word.
+int event_kind(Console& console, const std::string& word) {
+  if (word == "start") return 1;
+  if (word == "end") return 2;
+  console.out() << "!! \"" << word << "\" is not start or end\n";
+  return 0;
+}
+
+// The operation's machining mode: its method group's.
+int machining_mode(PARAM* object) {
+  SETUP* setup = CAM_ask_setup_of_object(object);
+  return setup ? NCMTHD_ask_machining_mode(setup->parent(object, CAM_VIEW_METHOD)) : 0;
+}
+
+// Stores an edited or copied set with the operation (on when it has events).
+void store_events(PARAM* object, int kind, unsigned tag) {
+  const int on = UDE_set_ask(tag) && UDE_set_ask(tag)->count() > 0 ? 1 : 0;
+  if (kind == 1)
+    OPR_set_start_of_path(object, tag, on);
+  else
+    OPR_set_end_of_path(object, tag, on);
+}
+
+void print_events(Console& console, PARAM* object);
+
 // The operation's cut feed and its start and end events, as its dialog
-// edits them.
+// edits them; with "start" or "end" the "User Defined Events" of that set
+// open first.
 void feeds_and_events(Console& console, const std::vector<std::string>& operands) {
   PARAM* object = object_named(console, operands[0]);
   if (!object) return;
+  if (operands.size() > 1) {
+    const int kind = event_kind(console, operands[1]);
+    if (kind == 0) return;
+    // The session's postprocessor offers its events.
+    if (!ZAD_POST_is_active()) host::testing::use_sample_post();
+    unsigned tag = kind == 1 ? OPR_ask_start_of_path(object) : OPR_ask_end_of_path(object);
+    const int count = UI_edit_oper_start_udes(machining_mode(object), kind, &tag, object);
+    store_events(object, kind, tag);
+    console.out() << object->name() << ": " << count << " event(s)\n";
+    if (const ZQS::UDE_set* set = UDE_set_ask(tag))
+      for (int k = 0; k < set->count(); ++k) console.out() << "  " << set->event(k)->text() << "\n";
+  }
+  print_events(console, object);
+}
+
+// "Post Command Reinitialization" of the operation's start or end events.
+void reinit_events(Console& console, const std::vector<std::string>& operands) {
+  PARAM* object = object_named(console, operands[0]);
+  if (!object) return;
+  const int kind = event_kind(console, operands[1]);
+  if (kind == 0) return;
+  unsigned tag = 0;
+  int found = 0;
+  if (!UI_retrieve_udes(object, machining_mode(object), kind, &tag, &found)) {
+    console.out() << object->name() << ": nothing copied\n";
+    return;
+  }
+  store_events(object, kind, tag);
+  console.out() << object->name() << ": " << (found ? "events copied" : "the source has none") << "\n";
+  print_events(console, object);
+}
+
+void print_events(Console& console, PARAM* object) {
   std::ostream& out = console.out();
   out << object->name() << ": cut feed ";
   const auto feed = std::dynamic_pointer_cast<ZQS::CPARAM_feed_value>(object->ask_subobject(PARAM_ATT_CUT_FEED));
@@ -178,8 +239,14 @@ const VerbArea kSetup(
         {"marks", "", "list the undo steps, oldest first", 0, 0, marks},
         {"values", "OBJECT", "print the object's status, stepover and depth per cut (and where each comes from)", 1, 1,
          values},
-        {"events", "OBJECT", "print the operation's cut feed and its start and end events (on or off)", 1, 1,
-         feeds_and_events},
+        {"events", "OBJECT [start|end]",
+         "print the operation's cut feed and its start and end events (on or off); with start or end, edit that "
+         "set in \"User Defined Events\" first",
+         1, 2, feeds_and_events},
+        {"reinit", "OBJECT start|end",
+         "copy the operation's start or end events from a template or another operation (\"Post Command "
+         "Reinitialization\")",
+         2, 2, reinit_events},
         {"cutcom", "OBJECT", "print the operation's cutter compensation and the tool number of its tool change", 1, 1,
          cutcom_and_tool_change},
         {"views", "", "print the program order, machining method, geometry and machine tool views", 0, 0, views},

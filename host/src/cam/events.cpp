@@ -375,13 +375,45 @@ std::vector<Reference> all_references() {
   return out;
 }
 
+// The references of one object: its own tag attributes that name a set,
+// then those kept outside its attributes.
+std::vector<Reference> references_of(ZQS::Tag tag) {
+  std::vector<Reference> out;
+  const auto* object = dynamic_cast<const ZQS::PARAM*>(OM_ask_object_of_tag(tag));
+  SETUP* setup = object ? CAM_ask_setup_of_object(object) : nullptr;
+  if (object && setup && setup == SETUP_ask_current_setup())
+    for (int index : object->own_indexes())
+      if (object->ask_att_type(index) == ZQS::PARAM_ATT_TAG)
+        if (const ZQS::Tag set = object->ask_tag(index); UDE_set_ask(set)) out.push_back({tag, set, index});
+  for (const auto& [owner, set] : event_sets().outside_references)
+    if (owner == tag && UDE_set_ask(set) && object) out.push_back({owner, set, 0});
+  return out;
+}
+
+// A set's referrers are read from the whole setup when the list is counted
+// (rm503) or its first record is asked; the later records of a walk come
+// from that reading.
+struct ReferrerReading {
+  ZQS::Tag set = 0;
+  std::vector<Reference> list;
+};
+
+const std::vector<Reference>& referrers(ZQS::Tag tag, bool fresh) {
+  ReferrerReading& reading = host::context().slot<ReferrerReading>();
+  if (fresh || reading.set != tag) {
+    reading.list.clear();
+    for (const Reference& r : all_references())
+      if (r.set == tag) reading.list.push_back(r);
+    reading.set = tag;
+  }
+  return reading.list;
+}
+
 // The records of a list: an object's references or a set's referrers.
 std::vector<Reference> records(ZQS::Tag tag, int key) {
-  std::vector<Reference> out;
-  if (key != kObjectReferences && key != kSetReferrers) return out;
-  for (const Reference& r : all_references())
-    if ((key == kObjectReferences ? r.object : r.set) == tag) out.push_back(r);
-  return out;
+  if (key == kObjectReferences) return references_of(tag);
+  if (key == kSetReferrers) return referrers(tag, true);
+  return {};
 }
 
 const Reference* record_at(const std::vector<Reference>& list, const int* index) {
@@ -418,7 +450,9 @@ void add_pass_event_set(const ZQS::PARAM* operation, ZQS::Tag set, int selector,
 
 unsigned rm424(const unsigned* object, const int* key, const int* index) {
   if (!object || !key) return 0;
-  const std::vector<Reference> list = records(*object, *key);
+  const std::vector<Reference> own = *key == kObjectReferences ? references_of(*object) : std::vector<Reference>{};
+  const std::vector<Reference>& list =
+      *key == kSetReferrers ? referrers(*object, index && *index == 1) : own;
   const Reference* r = record_at(list, index);
   if (!r) return 0;
   return *key == kObjectReferences ? r->set : r->object;

@@ -1,0 +1,53 @@
+// Post commands at a real user's size: the operations that the
+// reinitialisation dialog offers, walked over a setup of 5,000 operations
+// (its cost grows with the operations), and an accepted event list whose set
+// 10,000 objects refer to (each learns of the change once).
+#include <benchmark/benchmark.h>
+
+#include "events_output/ui_ude.hpp"
+#include "events_output/ui_ude_reinit.hpp"
+#include "host/cam/events.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/context.hpp"
+#include "host/toolkit/scripted_driver.hpp"
+#include "sample_setup.hpp"
+
+namespace {
+
+void BM_ReinitOperationList(benchmark::State& state) {
+  host::ScriptedDriver ui;
+  host::ScopedHost scope(ui);
+  SETUP setup;
+  SETUP_set_current_setup(&setup);
+  host::testing::SizedSetupShape shape;
+  shape.operations = static_cast<int>(state.range(0));
+  const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, shape);
+  for (auto _ : state) benchmark::DoNotOptimize(UI_UDE_reinit_operations(s.operations.front(), 1, 1).size());
+  SETUP_set_current_setup(nullptr);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReinitOperationList)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_AcceptedEditTellsReferrers(benchmark::State& state) {
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  host::ScopedHost scope(ui);
+  SETUP setup;
+  SETUP_set_current_setup(&setup);
+  host::testing::SizedSetupShape shape;
+  shape.operations = static_cast<int>(state.range(0));
+  const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, shape);
+  host::cam::set_active_post({{"Stop", {}}});
+  unsigned set = UDE_set_create({"Stop"});
+  for (PARAM* op : s.operations) op->set_tag(PARAM_ATT_START_EVENTS_MC, set);
+  for (auto _ : state) {
+    ui.ok();
+    benchmark::DoNotOptimize(UI_edit_udes(1, 1, &set));
+  }
+  SETUP_set_current_setup(nullptr);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_AcceptedEditTellsReferrers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace
