@@ -38,11 +38,13 @@ void BM_AcceptedEditTellsReferrers(benchmark::State& state) {
   host::testing::SizedSetupShape shape;
   shape.operations = static_cast<int>(state.range(0));
   const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, shape);
-  host::cam::set_active_post({{"Stop", {}}});
-  unsigned set = UDE_set_create({"Stop"});
+  host::cam::set_active_post({{"Stop", {}}, {"Go", {}}});
+  unsigned set = UDE_set_create({"Stop", "Go"});
   for (PARAM* op : s.operations) op->set_tag(PARAM_ATT_START_EVENTS_MC, set);
   for (auto _ : state) {
-    ui.ok();
+    // The first event goes after the second: a change the referrers learn of
+    // (an unchanged OK tells nobody).
+    ui.set("@3", "0").press("Cut").set("@3", "0").press("Paste").ok();
     benchmark::DoNotOptimize(UI_edit_udes(1, 1, &set));
   }
   SETUP_set_current_setup(nullptr);

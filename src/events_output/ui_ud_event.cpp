@@ -128,7 +128,7 @@ int run(const char* title, const char* cue, ZQS::PATH_ude* event) {
     items[static_cast<std::size_t>(index + 1)].dialog_client = &d;
     MT_initialize_item(&items[static_cast<std::size_t>(index + 2)], MT_KIND_UNMAP_HOOK, "");
     items[static_cast<std::size_t>(index + 2)].dialog_fn = dialog_closed;
-    const int answer = ui_ude::answer_of(mtDialogExtended(cue, title, index + 3, items.data(), nullptr));
+    const int answer = UI_CAM_answer_of_toolkit(mtDialogExtended(cue, title, index + 3, items.data(), nullptr));
     if (answer == ui_ude::kAnswerOk || ui_ude::left(answer)) return answer;
     pick_for_row(d);
   }

@@ -98,6 +98,9 @@ struct GotoDialog {
   ZQS::PATH_ude* event = nullptr;
   bool is_goto = true;
   GotoValues values;
+  GotoValues shown;        // the values as the dialog opened
+  Vec shown_point{};       // the absolute point and axis they show
+  Vec shown_axis{};
   Wcs wcs;
 };
 
@@ -109,32 +112,49 @@ int goto_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
+// Writers that leave a parameter alone when it holds the value already: an
+// unchanged OK writes nothing.
+void write_real(ZQS::PATH_ude& e, int index, double value) {
+  if (const ZQS::PATH_ude_param_s* p = e.param(index); p && p->real_value != value) e.set_real(index, value);
+}
+void write_int(ZQS::PATH_ude& e, int index, int value) {
+  if (const ZQS::PATH_ude_param_s* p = e.param(index); p && p->int_value != value) e.set_int(index, value);
+}
+void write_text(ZQS::PATH_ude& e, int index, const std::string& value) {
+  if (const ZQS::PATH_ude_param_s* p = e.param(index); p && p->text != value) e.set_text(index, value);
+}
+void write_status(ZQS::PATH_ude& e, int index, bool on) {
+  if (const ZQS::PATH_ude_param_s* p = e.param(index); p && p->status != on) e.set_status(index, on);
+}
+
 int goto_accepted(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<GotoDialog*>(client);
   if (!cb || !cb->dialog || !d) return 1;
   MT_update_dialog_data(cb->dialog);
   ZQS::PATH_ude& e = *d->event;
   const GotoValues& v = d->values;
-  const Vec point = d->wcs.point_to_absolute(v.point);
-  for (int k = 0; k < 3; ++k) e.set_real(kPointX + k, point[static_cast<std::size_t>(k)]);
-  e.set_status(kAxisI, v.tool_axis != 0);
-  const Vec axis = d->wcs.to_absolute(v.axis);
-  for (int k = 0; k < 3; ++k) e.set_real(kAxisI + k, axis[static_cast<std::size_t>(k)]);
+  // Work coordinates left as shown stand for the absolute ones they were
+  // shown from (no round trip through the matrix).
+  const Vec point = v.point == d->shown.point ? d->shown_point : d->wcs.point_to_absolute(v.point);
+  for (int k = 0; k < 3; ++k) write_real(e, kPointX + k, point[static_cast<std::size_t>(k)]);
+  write_status(e, kAxisI, v.tool_axis != 0);
+  const Vec axis = v.axis == d->shown.axis ? d->shown_axis : d->wcs.to_absolute(v.axis);
+  for (int k = 0; k < 3; ++k) write_real(e, kAxisI + k, axis[static_cast<std::size_t>(k)]);
   if (!d->is_goto) {
-    e.set_real(kFeedRate, kNoFeed);
-    e.set_text(kFeedUnit, "None");
-    e.set_int(kCustomFeed, 0);
+    write_real(e, kFeedRate, kNoFeed);
+    write_text(e, kFeedUnit, "None");
+    write_int(e, kCustomFeed, 0);
     return 1;
   }
   if (e.param_count() >= kWithCustomFlag) {
-    e.set_int(kCustomFeed, v.custom_feed);
-    e.set_real(kFeedRate, v.feed);
+    write_int(e, kCustomFeed, v.custom_feed);
+    write_real(e, kFeedRate, v.feed);
   } else {
-    e.set_real(kFeedRate, v.custom_feed ? v.feed : kNoFeed);
+    write_real(e, kFeedRate, v.custom_feed ? v.feed : kNoFeed);
   }
   if (const ZQS::PATH_ude_param_s* unit = e.param(kFeedUnit);
       unit && v.unit >= 0 && v.unit < static_cast<int>(unit->options.size()))
-    e.set_text(kFeedUnit, unit->options[static_cast<std::size_t>(v.unit)]);
+    write_text(e, kFeedUnit, unit->options[static_cast<std::size_t>(v.unit)]);
   return 1;
 }
 
@@ -144,7 +164,8 @@ void load(GotoDialog& d) {
   Vec point{real_of(e, kPointX), real_of(e, kPointX + 1), real_of(e, kPointX + 2)};
   const ZQS::PATH_ude_param_s* status = e.param(kAxisI);
   v.tool_axis = status && status->status ? 1 : 0;
-  v.axis = d.wcs.to_work({real_of(e, kAxisI), real_of(e, kAxisI + 1), real_of(e, kAxisI + 2)});
+  d.shown_axis = {real_of(e, kAxisI), real_of(e, kAxisI + 1), real_of(e, kAxisI + 2)};
+  v.axis = d.wcs.to_work(d.shown_axis);
   const double feed = real_of(e, kFeedRate);
   if (e.param_count() >= kWithCustomFlag) {
     v.custom_feed = e.param(kCustomFeed)->int_value;
@@ -172,7 +193,9 @@ void load(GotoDialog& d) {
   for (int k = 0; k < 3; ++k) data.point[k] = point[static_cast<std::size_t>(k)];
   constexpr int kLocationGiven = 5;
   if (LOC_location("Goto", &options, &data) == kLocationGiven) point = {data.point[0], data.point[1], data.point[2]};
+  d.shown_point = point;
   v.point = d.wcs.point_to_work(point);
+  d.shown = v;
 }
 
 }  // namespace
@@ -217,7 +240,7 @@ int UI_UDE_goto_dialog(const char* title, const char* cue, ZQS::PATH_ude* event)
   // The button options: OK, Back and Cancel offered.
   MT_initialize_item(&items[static_cast<std::size_t>(next + 2)], MT_KIND_NONE, "");
   items[static_cast<std::size_t>(next + 2)].ext_attrs = {{0, {1, 1, 1}}};
-  return ui_ude::answer_of(
+  return UI_CAM_answer_of_toolkit(
       mtDialogExtended(cue ? cue : "", title ? title : "", static_cast<int>(items.size()), items.data(), nullptr));
 }
 
@@ -225,12 +248,14 @@ namespace {
 struct LoadTool {
   ZQS::PARAM* operation = nullptr;
   int on = 0;
+  int shown = 0;
 };
 
 int load_tool_accepted(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<LoadTool*>(client);
   if (!cb || !cb->dialog || !d || !d->operation) return 1;
   MT_update_dialog_data(cb->dialog);
+  if (d->on == d->shown) return 1;  // unchanged: nothing written
   if (d->on)
     d->operation->set_logical(PARAM_ATT_OUTPUT_LOAD_TOOL, true);
   else
@@ -246,11 +271,12 @@ int UI_UDE_load_tool_dialog(const char* title, const char* cue, ZQS::PARAM* oper
                  operation->ask_logical(PARAM_ATT_OUTPUT_LOAD_TOOL)
              ? 1
              : 0;
+  d.shown = d.on;
   std::vector<MT_item_s> items(2);
   MT_initialize_item(&items[0], MT_KIND_TOGGLE, "Output Load Tool");
   items[0].int_value = &d.on;
   MT_initialize_item(&items[1], MT_KIND_OK_HOOK, "");
   items[1].dialog_fn = load_tool_accepted;
   items[1].dialog_client = &d;
-  return ui_ude::answer_of(mtDialogExtended(cue ? cue : "", title ? title : "", 2, items.data(), nullptr));
+  return UI_CAM_answer_of_toolkit(mtDialogExtended(cue ? cue : "", title ? title : "", 2, items.data(), nullptr));
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "events_output/ui_ude_internal.hpp"
@@ -71,6 +72,22 @@ void mark_referrers(ZQS::Tag set) {
   }
 }
 
+// What a set holds: its events in order, each with its parameters. An OK
+// that leaves it as it was is an unchanged OK: nobody is told of a change.
+using SetContents = std::vector<std::pair<const ZQS::PATH_ude*, std::vector<ZQS::PATH_ude_param_s>>>;
+
+SetContents contents_of(const ZQS::UDE_set& set) {
+  SetContents out;
+  out.reserve(static_cast<std::size_t>(set.count()));
+  for (int k = 0; k < set.count(); ++k) {
+    const ZQS::PATH_ude* event = set.event(k);
+    std::vector<ZQS::PATH_ude_param_s> params;
+    for (int p = 0; p < event->param_count(); ++p) params.push_back(*event->param(p));
+    out.emplace_back(event, std::move(params));
+  }
+  return out;
+}
+
 int edit_events(int mode, int kind, unsigned* set_tag, PARAM* operation) {
   ui_ude::Mark mark("Mark could not be set in post command editing");
   bool created = false;
@@ -86,9 +103,10 @@ int edit_events(int mode, int kind, unsigned* set_tag, PARAM* operation) {
   }
   // Without a postprocessor no dialog opens; a set made here stays.
   if (!ZAD_POST_is_active()) return 0;
+  const SetContents before = contents_of(*set);
   const int answer = UI_UDE_list_dialog(offered_names(mode, kind), ZAD_POST_ask_session_post(), set, kTitle, kCue,
                                         operation);
-  if (answer == ui_ude::kAnswerOk && *set_tag != 0) mark_referrers(*set_tag);
+  if (answer == ui_ude::kAnswerOk && *set_tag != 0 && contents_of(*set) != before) mark_referrers(*set_tag);
   const int count = set->count();
   if (count == 0) {
     // A set made here and left empty is taken back; an empty set is no set

@@ -9,16 +9,8 @@
 #include "host/cam/setup.hpp"
 #include "host/error.hpp"
 #include "host/journal.hpp"
-#include "host/toolkit/items.hpp"
 
 namespace ui_ude {
-
-int answer_of(int toolkit_answer) {
-  if (toolkit_answer == MT_ANSWER_OK) return kAnswerOk;
-  if (toolkit_answer == MT_ANSWER_CANCEL) return kAnswerCancel;
-  if (toolkit_answer == MT_ANSWER_BACK) return kAnswerBack;
-  return toolkit_answer;
-}
 
 bool is_plain_marker(const std::string& name) {
   constexpr std::array<std::string_view, 6> kPlain = {"Spindle_Marker", "From_Marker",   "Start_Marker",

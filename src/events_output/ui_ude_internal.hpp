@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/ui_cam_answers.hpp"
 #include "host/cam/param_fwd.hpp"
 
 namespace ZQS::JAM {
@@ -18,12 +19,11 @@ inline constexpr int kEndOfPath = 2;
 inline constexpr int kInPath = 3;
 inline constexpr int kWireEdmPass = 6;
 
-// Answers of the event dialogs (this subsystem's numbering): -2 OK, -3 Cancel, -4 Back.
+// Answers of the event dialogs, the library's numbering: -2 OK, -3 Cancel,
+// -4 Back (a toolkit answer goes through UI_CAM_answer_of_toolkit).
 inline constexpr int kAnswerOk = -2;
-inline constexpr int kAnswerCancel = -3;
-inline constexpr int kAnswerBack = -4;
-// A toolkit answer in this subsystem's numbering (others pass unchanged).
-int answer_of(int toolkit_answer);
+inline constexpr int kAnswerCancel = UI_CAM_kAnswerCancel;
+inline constexpr int kAnswerBack = UI_CAM_kAnswerBack;
 inline bool left(int answer) { return answer == kAnswerCancel || answer == kAnswerBack; }
 
 inline constexpr const char* kToolChangeMarker = "Tool_Change_Marker";

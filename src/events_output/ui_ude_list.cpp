@@ -420,7 +420,7 @@ int run(UI_UDE_list_s& d, const char* title, const char* cue) {
       host::HelpContextGuard help("UI_CAM_UDE");
       answer = mtDialogExtended(cue, title, kEntryCount, items.data(), nullptr);
     }
-    answer = ui_ude::answer_of(answer);
+    answer = UI_CAM_answer_of_toolkit(answer);
     if (answer == ui_ude::kAnswerOk) {
       delete_clipboard(d);
       return answer;
@@ -470,8 +470,7 @@ int UI_UDE_list_dialog(const std::vector<std::string>& names, const ZQS::ZAD_POS
   }
 }
 
-void UI_UDE_popup_feed_dialog(ZQS::PARAM* operation) {
-  if (!operation) return;
+UI_UDE_feed_args_s UI_UDE_popup_feed_args(const ZQS::PARAM* operation) {
   struct ByType {
     int type, mode, value_attribute, value;
   };
@@ -479,20 +478,23 @@ void UI_UDE_popup_feed_dialog(ZQS::PARAM* operation) {
       {510, 0, 2800, 0}, {520, 1, 2900, 0}, {550, 2, 0, -1}, {540, 3, 0, -1}, {530, 4, 0, -1},
   };
   const int type = OPR_ask_type(operation);
-  int mode = -1, value = 0;
   for (const ByType& row : kByType)
     if (row.type == type) {
-      mode = row.mode;
-      value = row.value_attribute == 0 ? row.value
-              : operation->defines(row.value_attribute) ? operation->ask_int(row.value_attribute)
-                                                          : 0;
+      if (row.value_attribute == 0) return {row.mode, row.value};
+      return {row.mode, operation->defines(row.value_attribute) ? operation->ask_int(row.value_attribute) : 0};
     }
+  return {-1, 0};
+}
+
+void UI_UDE_popup_feed_dialog(ZQS::PARAM* operation) {
+  if (!operation) return;
+  const UI_UDE_feed_args_s args = UI_UDE_popup_feed_args(operation);
   if (!CAM_ask_ui_comp_run_old_style_dialogs()) {
-    UI_TOPR__feed_rates_subdialog(operation, nullptr, mode, value);
+    UI_TOPR__feed_rates_subdialog(operation, nullptr, args.mode, args.value);
     return;
   }
   PARAM_turn_feedrate_opts_s opts;
   PARAM_turn_load_feedrate_opts(operation, &opts);
-  const int answer = UI_TOPR__feed_rates_subdialog(operation, &opts, mode, value);
+  const int answer = UI_TOPR__feed_rates_subdialog(operation, &opts, args.mode, args.value);
   PARAM_turn_unload_feedrate_opts(&opts, answer == MT_ANSWER_OK);
 }

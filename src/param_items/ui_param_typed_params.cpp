@@ -163,19 +163,34 @@ int UI_PARAM_build_typed_param(MT_item_s* entries, int item_id, const PATH_ude_p
 
 
 void UI_PARAM_store_typed_param(PATH_ude& params, const ParamRecord& r) {
-  if (r.optional) params.set_status(r.param, r.status != 0);
+  const ZQS::PATH_ude_param_s* now = params.param(r.param);
+  if (!now) return;
+  // Only what differs from what the parameter holds is written: an
+  // unchanged OK writes nothing.
+  if (r.optional && now->status != (r.status != 0)) params.set_status(r.param, r.status != 0);
   switch (r.type) {
-    case 'b': params.set_int(r.param, r.toggle); break;
-    case 'd': params.set_real(r.param, r.real); break;
-    case 'i': params.set_int(r.param, r.integer); break;
+    case 'b':
+      if (now->int_value != r.toggle) params.set_int(r.param, r.toggle);
+      break;
+    case 'd':
+      if (now->real_value != r.real) params.set_real(r.param, r.real);
+      break;
+    case 'i':
+      if (now->int_value != r.integer) params.set_int(r.param, r.integer);
+      break;
     case 'o':
       if ((r.option_matched || r.option != r.option_shown) && r.option >= 0 &&
-          r.option < static_cast<int>(r.options.size()))
+          r.option < static_cast<int>(r.options.size()) && now->text != r.options[static_cast<std::size_t>(r.option)])
         params.set_text(r.param, r.options[static_cast<std::size_t>(r.option)]);
       break;
     case 'p':
-    case 'v': params.set_object(r.param, r.tag); break;
-    case 's': params.set_text(r.param, cut(r.text)); break;
+    case 'v':
+      if (now->object != r.tag) params.set_object(r.param, r.tag);
+      break;
+    case 's':
+      // A text longer than its field shows cut; left so, it stays whole.
+      if (const std::string text = cut(r.text); cut(now->text) != text) params.set_text(r.param, text);
+      break;
     default: break;
   }
 }

@@ -50,9 +50,11 @@ int UI_PARAM_build_typed_param(MT_item_s* entries, int item_id, const ZQS::PATH_
                                UI_PARAM_typed_param_s& record, int index,
                                std::size_t status_label_size = UI_PARAM_kTypedStatusLabelSize);
 
-// Writes the record back: its status when it has one, and its value. An
-// option's text is written only when it was one of the options or the user
-// chose another, so that an unknown text stays unless the user changes it.
+// Writes the record back: its status when it has one, and its value, each
+// only when it differs from what the parameter holds (an unchanged OK
+// writes nothing). An option's text is written only when it was one of the
+// options or the user chose another, so that an unknown text stays unless
+// the user changes it.
 void UI_PARAM_store_typed_param(ZQS::PATH_ude& params, const UI_PARAM_typed_param_s& record);
 
 // Picks the point or direction of the first record whose Select was pressed

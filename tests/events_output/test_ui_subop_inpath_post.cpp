@@ -106,5 +106,19 @@ TEST_F(InPath, FlagsOnlyOnOkActiveStateFromTheToggles) {
   EXPECT_FALSE(UDE_set_ask(end)->active());
 }
 
+// The end of the user's input cancels the event list, then the dialog:
+// the caller's tags and flags stay as they were.
+TEST_F(InPath, EndOfInputCancelsOnce) {
+  end = UDE_set_create({"B"}, 3);
+  end_on = 1;
+  ui.press("Edit").endOfInput();
+  UI_SUBOP_inpath_post(&start, &end, &start_on, &end_on, 220);
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(start_on, 0);
+  EXPECT_EQ(events_of(end), Names{"B"});
+  EXPECT_EQ(end_on, 1);
+  EXPECT_EQ(ui.dialogs().size(), 3u) << "in-path, event list, in-path";
+}
+
 }  // namespace
 }  // namespace ui_subop_inpath_post_test

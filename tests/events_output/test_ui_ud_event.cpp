@@ -2,6 +2,7 @@
 // (Goto, From, GoHome) and Output Load Tool dialogs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "events_output/ui_ud_event.hpp"
 #include "events_output/ui_ud_goto.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/param_writes.hpp"
 #include "host/geom/math.hpp"
 #include "host/toolkit/items.hpp"
 #include "host_test.hpp"
@@ -165,6 +167,79 @@ TEST_F(PositionDialog, TheToolAxisIsShownInWorkCoordinatesAndWrittenBack) {
   EXPECT_NEAR(event->param(2)->real_value, 5.0, 1e-12);
   EXPECT_DOUBLE_EQ(event->param(7)->real_value, -1.0) << "From and GoHome write no feed";
   EXPECT_EQ(event->param(8)->text, "None");
+  // Typed in work coordinates, written in absolute ones: the work Y axis
+  // is the absolute -X axis, work (1, 2, 0) the absolute point (8, 1, 0).
+  ui.ok().set("Tool Axis", "on").set("I", "0").set("J", "1").set("Xc", "1").set("Yc", "2").ok();
+  UI_UDE_goto_dialog("GoHome", "Event Dialog", event.get());
+  EXPECT_NEAR(event->param(4)->real_value, -1.0, 1e-12);
+  EXPECT_NEAR(event->param(5)->real_value, 0.0, 1e-12);
+  EXPECT_NEAR(event->param(1)->real_value, 8.0, 1e-12);
+  EXPECT_NEAR(event->param(2)->real_value, 1.0, 1e-12);
+  EXPECT_TRUE(event->param(4)->status);
+}
+
+// An unchanged OK writes nothing: not the point and axis back through a
+// turned work system (which would not give the same digits), not a feed,
+// not the Output Load Tool flag, not a parameter of the event dialog (an
+// unknown option text and a text longer than its field stay as they are).
+TEST_F(PositionDialog, AnUnchangedOkWritesNothing) {
+  const double origin[3] = {0.1, 0.2, 0.3};
+  const double c = std::cos(0.5), s = std::sin(0.5);
+  const double matrix[9] = {c, s, 0, -s, c, 0, 0, 0, 1};
+  WCS_set_origin_and_orientation(origin, matrix);
+  for (const char* name : {"Goto", "From"}) {
+    SCOPED_TRACE(name);
+    auto event = made(name);
+    for (int k = 1; k <= 6; ++k) event->set_real(k, 0.1 * k + 1.0 / 3.0);
+    event->set_status(4, true);
+    event->set_real(7, std::string(name) == "Goto" ? 120.5 : -1.0);
+    event->set_text(8, std::string(name) == "Goto" ? "Per Min" : "None");
+    std::vector<PATH_ude_param_s> before;
+    for (int k = 0; k < event->param_count(); ++k) before.push_back(*event->param(k));
+    const int writes = event->param_writes();
+    ui.ok().ok();  // the location function, then the dialog
+    EXPECT_EQ(UI_UDE_goto_dialog(name, "Event Dialog", event.get()), -2);
+    EXPECT_EQ(event->param_writes(), writes);
+    for (int k = 0; k < event->param_count(); ++k) EXPECT_EQ(*event->param(k), before[static_cast<std::size_t>(k)]) << k;
+  }
+
+  auto event = all_letters();
+  event->set_text(3, std::string(200, 'n'));
+  const int writes = event->param_writes();
+  ui.ok();
+  EXPECT_EQ(UI_UDE_event_dialog("Probe", "Event Dialog", event.get()), -2);
+  EXPECT_EQ(event->param_writes(), writes);
+  EXPECT_EQ(event->param(3)->text.size(), 200u);
+  EXPECT_EQ(event->param(5)->text, "MEDIUM");
+
+  host::testing::SampleSession sample;
+  ZQS::PARAM* op = sample.objects().cavity_mill;
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    if (on)
+      op->set_logical(PARAM_ATT_OUTPUT_LOAD_TOOL, true);
+    else
+      op->remove_own(PARAM_ATT_OUTPUT_LOAD_TOOL);
+    PARAM_clear_writes();
+    ui.ok();
+    UI_UDE_load_tool_dialog("Tool Change Marker", "Event Dialog", op);
+    EXPECT_EQ(PARAM_ask_write_count(), 0u);
+  }
+}
+
+// The end of the user's input cancels the location request and the dialog,
+// once each; nothing is written.
+TEST_F(PositionDialog, EndOfInputCancelsOnce) {
+  auto event = made("Goto");
+  event->set_real(1, 4.0);
+  const int writes = event->param_writes();
+  ui.endOfInput();
+  EXPECT_EQ(UI_UDE_goto_dialog("Goto", "Event Dialog", event.get()), -3);
+  EXPECT_EQ(ui.dialogs().size(), 1u);
+  EXPECT_EQ(ui.dialogs().back().shown("Xc")->value, "4") << "the event's own point";
+  EXPECT_EQ(event->param_writes(), writes);
+  EXPECT_EQ(UI_UDE_event_dialog("Probe", "Event Dialog", all_letters().get()), -3);
+  EXPECT_EQ(ui.dialogs().size(), 2u);
 }
 
 TEST_F(PositionDialog, GotoFeedRates) {

@@ -11,6 +11,7 @@
 
 #include "events_output/ui_ude.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/param_writes.hpp"
 #include "host/cam/hole_geometry.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/templates.hpp"
@@ -208,6 +209,37 @@ TEST_F(EventReferences, AcceptedEditMarksTheAttributesThatHoldTheSet) {
   EXPECT_EQ(changed_states(o.floor_finish), (std::vector<ZQS::PARAM_notice_s>{{3, PARAM_ATT_END_EVENTS_MC}}));
   EXPECT_TRUE(changed_states(o.drilling).empty()) << "a reference without attribute index is left alone";
   EXPECT_TRUE(changed_states(o.workpiece).empty());
+}
+
+// An unchanged OK tells nobody and writes nothing: opened and accepted, or
+// with the only event cut and pasted back where it was. An edited
+// parameter is a change.
+TEST_F(EventReferences, AnUnchangedOkTellsNobody) {
+  ZQS::PATH_ude_param_s seconds;
+  seconds.label = "Seconds";
+  seconds.type = 'd';
+  host::cam::set_active_post({{"Dwell", {}, "Dwell", {seconds}}});
+  unsigned set = OPR_ask_start_of_path(o.cavity_mill);
+  ASSERT_NE(set, 0u);
+  o.floor_finish->set_tag(PARAM_ATT_END_EVENTS_MC, set);
+  const std::vector<std::string> events = UDE_set_ask(set)->events();
+  ASSERT_EQ(events.size(), 1u);
+  PARAM_clear_writes();
+  ui.ok();
+  UI_edit_oper_start_udes(2, 1, &set, o.cavity_mill);
+  ui.set("@3", "0").press("Cut").press("Paste").ok();
+  UI_edit_oper_start_udes(2, 1, &set, o.cavity_mill);
+  EXPECT_EQ(UDE_set_ask(set)->events(), events);
+  EXPECT_EQ(PARAM_ask_write_count(), 0u);
+  EXPECT_TRUE(changed_states(o.cavity_mill).empty());
+  EXPECT_TRUE(changed_states(o.floor_finish).empty());
+
+  auto dwell = ZQS::PATH_udeFactory::from_def_file(UDE_set_ask(set), nullptr, "Dwell");
+  UDE_set_ask(set)->append(dwell);
+  ui.set("@3", "1").press("Edit").set("Seconds", "2").ok().ok();
+  UI_edit_oper_start_udes(2, 1, &set, o.cavity_mill);
+  EXPECT_DOUBLE_EQ(dwell->param(0)->real_value, 2.0);
+  EXPECT_EQ(changed_states(o.floor_finish), (std::vector<ZQS::PARAM_notice_s>{{3, PARAM_ATT_END_EVENTS_MC}}));
 }
 
 // The record manager's view of the references that the editor walks.

@@ -208,6 +208,42 @@ TEST_F(EventList, ListWritesTheSelectedEventsOrAll) {
   EXPECT_EQ(host::listing_lines(), Names{"B"});
 }
 
+// The end of the user's input cancels each dialog that is up once: the
+// event's own dialog (nothing added), then the list (everything undone).
+TEST_F(EventList, EndOfInputCancelsOnce) {
+  unsigned set = UDE_set_create({"A", "B"});
+  ui.set("@3", "A").press("Delete").set("@1", "Dwell").press("Add").endOfInput();
+  EXPECT_EQ(UI_edit_udes(1, 1, &set), 2);
+  EXPECT_EQ(events_of(set), (Names{"A", "B"}));
+  std::vector<std::string> titles;
+  for (const host::DialogRecord& d : ui.dialogs()) titles.push_back(d.title);
+  EXPECT_EQ(titles, (Names{"User Defined Events", "Dwell", "User Defined Events"}));
+  // A new set: nothing comes of it.
+  unsigned none = 0;
+  EXPECT_EQ(UI_edit_udes(1, 1, &none), 0);
+  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(ui.dialogs().size(), 4u);
+}
+
+// The spindle marker's feed dialog of turning operations: the mode and value
+// by operation type.
+TEST_F(EventList, TheTurningFeedsTakeTheModeAndValueOfTheOperationType) {
+  struct Case {
+    int type;
+    UI_UDE_feed_args_s expected;
+  };
+  for (int attribute : {2800, 2900})
+    ZQS::PARAM_add_att_def({attribute, "turning feed value", ZQS::PARAM_ATT_INT, false, [] { return ZQS::AttributeValue(0); }});
+  o.cavity_mill->set_int(2800, 7);
+  o.cavity_mill->set_int(2900, 9);
+  const Case cases[] = {{510, {0, 7}}, {520, {1, 9}}, {550, {2, -1}}, {540, {3, -1}}, {530, {4, -1}}, {210, {-1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    o.cavity_mill->set_int(PARAM_ATT_OPERATION_TYPE, c.type);
+    EXPECT_EQ(UI_UDE_popup_feed_args(o.cavity_mill), c.expected);
+  }
+}
+
 TEST_F(EventList, TheSpindleMarkerOpensTheTurningFeedsByStyle) {
   for (bool old_style : {true, false}) {
     SCOPED_TRACE(old_style);

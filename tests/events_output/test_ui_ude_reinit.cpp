@@ -128,6 +128,32 @@ TEST_F(Reinit, InPathCopiesTheStartSetWithoutAttribute1600) {
   EXPECT_EQ(found, 1);
 }
 
+// Cancel, Back and the end of the user's input (once) all report false and
+// change nothing, for both routines.
+TEST_F(Reinit, LeavingTheSourceDialogChangesNothing) {
+  for (const char* leave : {"cancel", "back", "end of input"}) {
+    SCOPED_TRACE(leave);
+    const std::size_t shown = ui.dialogs().size();
+    const int sets = host::cam::event_set_count();
+    unsigned set = 42;
+    int found = 7;
+    ui.set("From", "Operation").set("@7", "CAVITY_MILL");
+    if (std::string(leave) == "cancel") ui.cancel();
+    if (std::string(leave) == "back") ui.back();
+    if (std::string(leave) == "end of input") ui.endOfInput();
+    EXPECT_FALSE(UI_retrieve_udes(o.floor_finish, 1, 1, &set, &found));
+    EXPECT_EQ(set, 42u);
+    EXPECT_EQ(found, 7);
+    // The wire-EDM twin (mode 4: no milling operation is offered).
+    if (std::string(leave) == "cancel") ui.cancel();
+    if (std::string(leave) == "back") ui.back();
+    EXPECT_EQ(we_ude_retrieve_post(o.floor_finish, 6, &set, &found, 1, 0, 1), 0);
+    EXPECT_EQ(set, 42u);
+    EXPECT_EQ(ui.dialogs().size(), shown + 2) << "each dialog shown once";
+    EXPECT_EQ(host::cam::event_set_count(), sets);
+  }
+}
+
 TEST_F(Reinit, ATemplateNotFoundLeavesTheTagAndNoMark) {
   // The subtype "None" of a type without operation subtypes names no template.
   host::testing::Sandbox box;

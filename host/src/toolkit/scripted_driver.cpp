@@ -356,6 +356,16 @@ PickReply ScriptedDriver::pick(const PickRequest& request) {
     if (recording_) transcript_.lines.push_back("~ " + to_string(action));
     if (action.run) action.run();
   }
+  if (atEndOfInput()) {
+    // As the console does at the end of its input: the request is cancelled.
+    if (recording_) {
+      transcript_.lines.push_back(shown + " (end of input: cancelled)");
+      transcript_.picks.push_back(PickRecord{request.kind, request.cue, UI_RESP_CANCEL, {}});
+    }
+    PickReply cancelled;
+    cancelled.response = UI_RESP_CANCEL;
+    return cancelled;
+  }
   if (queue_.empty()) throw ScriptExhausted("the script ran out while this request was waiting: " + shown);
   if (!answers_pick(queue_.front()))
     throw UsageError("the step '" + excerpt(to_string(queue_.front())) + "' is not for the request that is up: " +

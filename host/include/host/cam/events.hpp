@@ -34,6 +34,7 @@ struct PATH_ude_param_s {
   double real_value = 0.0;           // 'd'
   Tag object = 0;                    // 'p', 'v': a point or a direction
   std::string name = {};             // the postprocessor's name of the parameter
+  bool operator==(const PATH_ude_param_s&) const = default;
 };
 
 class PATH_ude;
@@ -97,6 +98,10 @@ class PATH_ude : public std::enable_shared_from_this<PATH_ude> {
     change(index, [&value](PATH_ude_param_s& p) { p.text = std::move(value); });
   }
   void set_object(int index, Tag value) { change(index, [value](PATH_ude_param_s& p) { p.object = value; }); }
+  // Host side: how many parameter writes the event was asked for (also
+  // those that wrote the value it held), so a caller can tell that a dialog
+  // wrote nothing.
+  int param_writes() const { return param_writes_; }
   // The object attached to the event; null when none.
   PATH_event_object* attached() const { return attached_.get(); }
   void attach(std::shared_ptr<PATH_event_object> object) { attached_ = std::move(object); }
@@ -109,6 +114,7 @@ class PATH_ude : public std::enable_shared_from_this<PATH_ude> {
   void change(int index, Change&& apply) {
     if (index < 0 || index >= param_count()) return;
     log_param(index);
+    ++param_writes_;
     apply(params_[static_cast<std::size_t>(index)]);
   }
   void log_param(int index);
@@ -116,6 +122,7 @@ class PATH_ude : public std::enable_shared_from_this<PATH_ude> {
   std::string label_;
   bool marker_ = false;
   bool deleted_ = false;
+  int param_writes_ = 0;
   std::vector<PATH_ude_param_s> params_;
   std::shared_ptr<PATH_event_object> attached_;
 };

@@ -84,7 +84,7 @@ class ScriptedDriver : public UiDriver {
   // Queues every step of a script text (one verb per line).
   ScriptedDriver& script(const std::string& text);
   // The user's input ends after the steps queued: once they are used up, a
-  // dialog or a file box is cancelled and a message box takes its first
+  // dialog, a pick or a file box is cancelled and a message box takes its first
   // button, as the demo's console does at the end of its input (instead of
   // ScriptExhausted); from the first of them on inputEnded() answers true.
   ScriptedDriver& endOfInput();
