@@ -15,39 +15,40 @@
 
 namespace {
 
-void BM_ReinitOperationList(benchmark::State& state) {
+// A host over a current setup of that many operations.
+struct SizedSession {
+  explicit SizedSession(int operations) {
+    ui.setRecording(false);
+    SETUP_set_current_setup(&setup);
+    host::testing::SizedSetupShape shape;
+    shape.operations = operations;
+    sized = host::testing::build_sized_setup(setup, shape);
+  }
+  ~SizedSession() { SETUP_set_current_setup(nullptr); }
   host::ScriptedDriver ui;
-  host::ScopedHost scope(ui);
+  host::ScopedHost scope{ui};
   SETUP setup;
-  SETUP_set_current_setup(&setup);
-  host::testing::SizedSetupShape shape;
-  shape.operations = static_cast<int>(state.range(0));
-  const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, shape);
-  for (auto _ : state) benchmark::DoNotOptimize(UI_UDE_reinit_operations(s.operations.front(), 1, 1).size());
-  SETUP_set_current_setup(nullptr);
+  host::testing::SizedSetup sized;
+};
+
+void BM_ReinitOperationList(benchmark::State& state) {
+  SizedSession s(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(UI_UDE_reinit_operations(s.sized.operations.front(), 1, 1).size());
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReinitOperationList)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_AcceptedEditTellsReferrers(benchmark::State& state) {
-  host::ScriptedDriver ui;
-  ui.setRecording(false);
-  host::ScopedHost scope(ui);
-  SETUP setup;
-  SETUP_set_current_setup(&setup);
-  host::testing::SizedSetupShape shape;
-  shape.operations = static_cast<int>(state.range(0));
-  const host::testing::SizedSetup s = host::testing::build_sized_setup(setup, shape);
+  SizedSession s(static_cast<int>(state.range(0)));
   host::cam::set_active_post({{"Stop", {}}, {"Go", {}}});
   unsigned set = UDE_set_create({"Stop", "Go"});
-  for (PARAM* op : s.operations) op->set_tag(PARAM_ATT_START_EVENTS_MC, set);
+  for (PARAM* op : s.sized.operations) op->set_tag(PARAM_ATT_START_EVENTS_MC, set);
   for (auto _ : state) {
     // The first event goes after the second: a change the referrers learn of
     // (an unchanged OK tells nobody).
-    ui.set("@3", "0").press("Cut").set("@3", "0").press("Paste").ok();
+    s.ui.set("@3", "0").press("Cut").set("@3", "0").press("Paste").ok();
     benchmark::DoNotOptimize(UI_edit_udes(1, 1, &set));
   }
-  SETUP_set_current_setup(nullptr);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_AcceptedEditTellsReferrers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -1,7 +1,5 @@
 #include "demo_oper_dialogs.hpp"
 
-#include "sample_setup.hpp"
-
 #include "demo_cut_levels.hpp"
 
 #include <iterator>
@@ -16,6 +14,7 @@
 #include "operation/ui_oper.hpp"
 #include "operation/ui_oper_cutcom_items.hpp"
 #include "sample_dialogs.hpp"
+#include "sample_setup.hpp"
 
 namespace demo {
 namespace {

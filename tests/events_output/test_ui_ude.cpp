@@ -333,10 +333,12 @@ TEST_F(Retrieve, FromAnOperationListsTheOthersOnly) {
   EXPECT_EQ(events_of(set), events_of(source));
   // A receiver that is no operation gets no load-tool flag.
   o.cavity_mill->set_logical(PARAM_ATT_OUTPUT_LOAD_TOOL, true);
+  ASSERT_TRUE(o.workpiece->defines(PARAM_ATT_OUTPUT_LOAD_TOOL)) << "it could take the flag";
+  PARAM_clear_writes();
   ui.set("From", "Operation").set("@7", "CAVITY_MILL").ok();
   EXPECT_TRUE(UI_retrieve_udes(o.workpiece, 1, 1, &set, &on));
-  EXPECT_FALSE(o.workpiece->defines(PARAM_ATT_OUTPUT_LOAD_TOOL) &&
-               o.workpiece->ask_logical(PARAM_ATT_OUTPUT_LOAD_TOOL));
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(PARAM_ask_write_count(), 0u);
   // OK with no row chosen copies nothing.
   set = 55;
   ui.set("From", "Operation").ok();

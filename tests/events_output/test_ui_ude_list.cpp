@@ -191,6 +191,25 @@ TEST_F(EventList, MarkersAreAddedWithoutADialogAtTheEnd) {
   EXPECT_EQ(UI_edit_oper_start_udes(1, 1, &set, o.cavity_mill), 3);
 }
 
+// Shown again after an edit, the right list scrolls to the edited row: it
+// comes first unless fewer rows than the list shows (10) follow it; never
+// before the first row.
+TEST_F(EventList, TheRightListScrollsToTheEditedRow) {
+  struct Case {
+    int events;
+    int row;
+    int top;
+  };
+  for (const Case& c : {Case{3, 2, 0}, Case{15, 12, 5}, Case{15, 3, 3}}) {
+    SCOPED_TRACE(c.events * 100 + c.row);
+    unsigned set = UDE_set_create(Names(static_cast<std::size_t>(c.events), "Start_Marker"));
+    ui.set("@3", std::to_string(c.row)).press("Edit").ok();
+    UI_edit_udes(1, 1, &set);
+    ASSERT_GE(ui.dialogs().size(), 2u);
+    EXPECT_EQ(ui.dialogs().back().at_show[kRight].list_top, c.top);
+  }
+}
+
 TEST_F(EventList, TheWidthIsKeptAcrossOpenings) {
   unsigned set = UDE_set_create({"A"});
   ui.resize("620").ok();

@@ -197,13 +197,15 @@ TEST_F(EmbeddedEvents, ValuesAreWrittenOnOkAndAnUnmatchedOptionKept) {
   EXPECT_EQ(ude->param(2)->text, "keep dry");
   EXPECT_EQ(ui.dialogs().back().shown("Unknown"), nullptr) << "an unknown type gets no entry";
 
-  // Unchanged, a long text comes back cut to its buffer; an option chosen
-  // away from an unmatched text is written.
+  // Unchanged, a long text stays whole (its field shows it cut to its
+  // buffer, and a field left alone writes nothing); an option chosen away
+  // from an unmatched text is written.
   ude->set_text(2, std::string(200, 'n'));
   ui.set("Mode", "Mist").ok();
   run_items(&object, {{4118, "Coolant"}});
+  EXPECT_EQ(ui.dialogs().back().shown("Note")->value, std::string(132, 'n'));
   EXPECT_EQ(ude->param(0)->text, "Mist");
-  EXPECT_EQ(ude->param(2)->text, std::string(132, 'n'));
+  EXPECT_EQ(ude->param(2)->text, std::string(200, 'n'));
 }
 
 TEST_F(EmbeddedEvents, TwoItemsOnOneEventTheLaterWins) {

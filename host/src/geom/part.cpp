@@ -1,7 +1,5 @@
 #include "host/geom/part.hpp"
 
-#include "host/cam/events.hpp"
-
 #include <map>
 #include <stdexcept>
 #include <string>
