@@ -119,8 +119,12 @@ int machining_mode(PARAM* object) {
 }
 
 // Stores an edited or copied set with the operation (on when it has events).
+// Stores nothing when the operation holds that set with that switch already.
 void store_events(PARAM* object, int kind, unsigned tag) {
   const int on = UDE_set_ask(tag) && UDE_set_ask(tag)->count() > 0 ? 1 : 0;
+  const unsigned held = kind == 1 ? OPR_ask_start_of_path(object) : OPR_ask_end_of_path(object);
+  const int held_on = kind == 1 ? OPR_ask_status_of_start(object) : OPR_ask_status_of_end(object);
+  if (held == tag && held_on == on) return;
   if (kind == 1)
     OPR_set_start_of_path(object, tag, on);
   else
