@@ -377,42 +377,43 @@ SampleTurning add_sample_turning(SETUP& setup, const SampleObjects& objects) {
 
 namespace {
 
-ZQS::PATH_ude_param_s post_param(const char* label, char type, const char* name = "") {
-  ZQS::PATH_ude_param_s p;
-  p.label = label;
-  p.type = type;
-  p.name = name;
-  return p;
-}
-
 // A position event: a comment, the point, the tool axis with its status,
 // the feed rate and its unit, and for "Goto" the custom-feed flag.
 std::vector<ZQS::PATH_ude_param_s> position_params(bool with_flag) {
-  std::vector<ZQS::PATH_ude_param_s> params = {post_param("Comment", 's'), post_param("X", 'd'),
-                                               post_param("Y", 'd'),       post_param("Z", 'd'),
-                                               post_param("I", 'd'),       post_param("J", 'd'),
-                                               post_param("K", 'd'),       post_param("Feed Rate", 'd'),
-                                               post_param("Feed Unit", 'o')};
+  std::vector<ZQS::PATH_ude_param_s> params = {ude_param("Comment", 's'), ude_param("X", 'd'),
+                                               ude_param("Y", 'd'),       ude_param("Z", 'd'),
+                                               ude_param("I", 'd'),       ude_param("J", 'd'),
+                                               ude_param("K", 'd'),       ude_param("Feed Rate", 'd'),
+                                               ude_param("Feed Unit", 'o')};
   params[4].optional = true;
   params[6].real_value = 1.0;
   params[7].real_value = -1.0;
   params[8].options = {"None", "Per Min", "Per Rev"};
   params[8].text = "None";
-  if (with_flag) params.push_back(post_param("Custom Feed", 'i'));
+  if (with_flag) params.push_back(ude_param("Custom Feed", 'i'));
   return params;
 }
 
 }  // namespace
 
+ZQS::PATH_ude_param_s ude_param(const char* label, char type, bool optional, const char* name) {
+  ZQS::PATH_ude_param_s p;
+  p.label = label;
+  p.type = type;
+  p.optional = optional;
+  p.name = name;
+  return p;
+}
+
 void use_sample_post() {
-  ZQS::PATH_ude_param_s coolant = post_param("Coolant", 'o');
+  ZQS::PATH_ude_param_s coolant = ude_param("Coolant", 'o');
   coolant.options = {"FLOOD", "MIST", "THRU"};
   coolant.text = "FLOOD";
-  ZQS::PATH_ude_param_s seconds = post_param("Seconds", 'd');
+  ZQS::PATH_ude_param_s seconds = ude_param("Seconds", 'd');
   seconds.real_value = 1.0;
-  ZQS::PATH_ude_param_s length_override = post_param("Override", 'b', "Overide operation param");
-  ZQS::PATH_ude_param_s cutcom_override = post_param("Override", 'b', "Overide operation param");
-  ZQS::PATH_ude_param_s side = post_param("Side", 'o');
+  ZQS::PATH_ude_param_s length_override = ude_param("Override", 'b', false, "Overide operation param");
+  ZQS::PATH_ude_param_s cutcom_override = ude_param("Override", 'b', false, "Overide operation param");
+  ZQS::PATH_ude_param_s side = ude_param("Side", 'o');
   side.options = {"LEFT", "RIGHT"};
   side.text = "LEFT";
   host::cam::set_active_post({
@@ -424,8 +425,8 @@ void use_sample_post() {
       {"Goto", {}, "Goto", position_params(true)},
       {"From", {}, "From", position_params(false)},
       {"GoHome", {}, "GoHome", position_params(false)},
-      {"length_compensation", {}, "Length Compensation", {length_override, post_param("Register", 'i')}},
-      {"cutcom", {}, "Cutcom", {cutcom_override, side, post_param("Register", 'i')}},
+      {"length_compensation", {}, "Length Compensation", {length_override, ude_param("Register", 'i')}},
+      {"cutcom", {}, "Cutcom", {cutcom_override, side, ude_param("Register", 'i')}},
   });
 }
 

@@ -25,6 +25,10 @@
 #include "host/cam/setup.hpp"
 #include "host/geom/part.hpp"
 
+namespace ZQS {
+struct PATH_ude_param_s;
+}  // namespace ZQS
+
 namespace host::testing {
 
 // The block (100 x 80 x 30 mm) with a pocket (50 x 30 x 10 mm) in its top
@@ -152,5 +156,8 @@ SampleTurning add_sample_turning(SETUP& setup, const SampleObjects& objects);
 // (nine), and "length_compensation" and "cutcom" with their "Overide
 // operation param" toggles).
 void use_sample_post();
+// A typed parameter of a postprocessor's event: its label, type letter,
+// whether it has a status and the postprocessor's name of it.
+ZQS::PATH_ude_param_s ude_param(const char* label, char type, bool optional = false, const char* name = "");
 
 }  // namespace host::testing

@@ -22,14 +22,7 @@ namespace {
 using ZQS::PATH_ude;
 using ZQS::PATH_ude_param_s;
 
-PATH_ude_param_s param(const char* label, char type, bool optional = false, const char* name = "") {
-  PATH_ude_param_s p;
-  p.label = label;
-  p.type = type;
-  p.optional = optional;
-  p.name = name;
-  return p;
-}
+using host::testing::ude_param;
 
 class EventDialogs : public host::testing::HostTest {
  protected:
@@ -41,14 +34,14 @@ class EventDialogs : public host::testing::HostTest {
 
 // Every letter, an unknown one among them, with statuses.
 std::shared_ptr<PATH_ude> all_letters() {
-  PATH_ude_param_s depth = param("Depth", 'd', true);
+  PATH_ude_param_s depth = ude_param("Depth", 'd', true);
   depth.real_value = 2.0;
-  PATH_ude_param_s mode = param("Mode", 'o');
+  PATH_ude_param_s mode = ude_param("Mode", 'o');
   mode.options = {"LOW", "HIGH"};
   mode.text = "MEDIUM";  // none of the options
   return std::make_shared<PATH_ude>(
-      "Probe", std::vector<PATH_ude_param_s>{param("Flag", 'b'), param("Count", 'i'), depth, param("Note", 's'),
-                                             param("Odd", 'x'), mode, param("Where", 'p'), param("Axis", 'v')});
+      "Probe", std::vector<PATH_ude_param_s>{ude_param("Flag", 'b'), ude_param("Count", 'i'), depth, ude_param("Note", 's'),
+                                             ude_param("Odd", 'x'), mode, ude_param("Where", 'p'), ude_param("Axis", 'v')});
 }
 
 TEST_F(EventDialogs, EntriesFollowTheLettersAndStatusesDriveSensitivity) {
@@ -118,8 +111,8 @@ TEST_F(EventDialogs, TheOverrideToggleGovernsItsEntriesInTwoEventsOnly) {
   }
   // Anywhere else a parameter of that name is a plain toggle.
   auto other = std::make_shared<PATH_ude>(
-      "Other", std::vector<PATH_ude_param_s>{param("Override", 'b', false, "Overide operation param"),
-                                             param("Register", 'i')});
+      "Other", std::vector<PATH_ude_param_s>{ude_param("Override", 'b', false, "Overide operation param"),
+                                             ude_param("Register", 'i')});
   ui.ok();
   UI_UDE_event_dialog("Other", "Event Dialog", other.get());
   EXPECT_TRUE(ui.dialogs().back().at_show[1].sensitive);
@@ -128,7 +121,7 @@ TEST_F(EventDialogs, TheOverrideToggleGovernsItsEntriesInTwoEventsOnly) {
 TEST_F(EventDialogs, LongLabelsAreCut) {
   const std::string long_label(200, 'L');
   auto event = std::make_shared<PATH_ude>(
-      "Long", std::vector<PATH_ude_param_s>{param(long_label.c_str(), 'd', true), param(long_label.c_str(), 's')});
+      "Long", std::vector<PATH_ude_param_s>{ude_param(long_label.c_str(), 'd', true), ude_param(long_label.c_str(), 's')});
   ui.ok();
   UI_UDE_event_dialog("Long", "Event Dialog", event.get());
   const host::DialogRecord& d = ui.dialogs().back();

@@ -215,10 +215,7 @@ TEST_F(EventReferences, AcceptedEditMarksTheAttributesThatHoldTheSet) {
 // with the only event cut and pasted back where it was. An edited
 // parameter is a change.
 TEST_F(EventReferences, AnUnchangedOkTellsNobody) {
-  ZQS::PATH_ude_param_s seconds;
-  seconds.label = "Seconds";
-  seconds.type = 'd';
-  host::cam::set_active_post({{"Dwell", {}, "Dwell", {seconds}}});
+  host::cam::set_active_post({{"Dwell", {}, "Dwell", {host::testing::ude_param("Seconds", 'd')}}});
   unsigned set = OPR_ask_start_of_path(o.cavity_mill);
   ASSERT_NE(set, 0u);
   o.floor_finish->set_tag(PARAM_ATT_END_EVENTS_MC, set);

@@ -17,6 +17,7 @@
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_embedded_events.hpp"
+#include "sample_setup.hpp"
 
 namespace embedded_events_tests {
 
@@ -27,12 +28,7 @@ using ZQS::PATH_ude;
 using ZQS::PATH_ude_param_s;
 using Labels = std::vector<std::string>;
 
-PATH_ude_param_s param(const char* label, char type) {
-  PATH_ude_param_s p;
-  p.label = label;
-  p.type = type;
-  return p;
-}
+using host::testing::ude_param;
 
 class EmbeddedEvents : public host::testing::HostTest {
  protected:
@@ -67,7 +63,7 @@ TEST_F(EmbeddedEvents, NoSetOrNoMatchingEventGivesALoneSeparator) {
   };
   for (const Case& c : {Case{false, ""}, Case{true, "Unknown Event"}}) {
     SCOPED_TRACE(c.label);
-    if (c.with_set) add(give_set(), "Coolant", {param("Mode", 's')});
+    if (c.with_set) add(give_set(), "Coolant", {ude_param("Mode", 's')});
     ui.ok();
     run_items(&object, {{4118, c.label}});
     EXPECT_EQ(shown_kinds(), std::vector<int>{MT_KIND_SEPARATOR});
@@ -76,10 +72,10 @@ TEST_F(EmbeddedEvents, NoSetOrNoMatchingEventGivesALoneSeparator) {
 
 TEST_F(EmbeddedEvents, EmptyLabelShowsEveryEventEachAfterASeparator) {
   ZQS::UDE_set& set = give_set();
-  add(set, "Coolant On", {param("Mode", 's')});
+  add(set, "Coolant On", {ude_param("Mode", 's')});
   set.add_event("Tool_Change_Marker");  // no parameters: not shown
-  add(set, "Stop", {param("Optional Stop", 'b')});
-  add(set, "Dwell", {param("Seconds", 'd')});
+  add(set, "Stop", {ude_param("Optional Stop", 'b')});
+  add(set, "Dwell", {ude_param("Seconds", 'd')});
   ui.ok();
   run_items(&object, {{4118, ""}});
   const std::vector<int> kinds = shown_kinds();
@@ -98,11 +94,11 @@ TEST_F(EmbeddedEvents, EmptyLabelShowsEveryEventEachAfterASeparator) {
 
 TEST_F(EmbeddedEvents, OptionalParametersHaveStatusTogglesAndGreyedValues) {
   ZQS::UDE_set& set = give_set();
-  PATH_ude_param_s depth = param("Depth", 'd');
+  PATH_ude_param_s depth = ude_param("Depth", 'd');
   depth.optional = true;
   depth.status = false;
   depth.real_value = 2.5;
-  PATH_ude_param_s count = param("Count", 'i');
+  PATH_ude_param_s count = ude_param("Count", 'i');
   count.optional = true;
   count.status = true;
   count.int_value = 3;
@@ -149,7 +145,7 @@ TEST_F(EmbeddedEvents, OptionalParametersHaveStatusTogglesAndGreyedValues) {
 // the page comes after the item.
 TEST_F(EmbeddedEvents, ActivePageAfterTheItemShiftsWithItsSize) {
   ZQS::UDE_set& set = give_set();
-  add(set, "Dwell", {param("Seconds", 'd')});
+  add(set, "Dwell", {ude_param("Seconds", 'd')});
   CMEM_pool_s* pool = CMEM_private_create_pool("embedded events", 1024);
   auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
   dialog->param = &object;
@@ -164,7 +160,7 @@ TEST_F(EmbeddedEvents, ActivePageAfterTheItemShiftsWithItsSize) {
   MT_item_s entries[16];
   // Built at index 2: separator, label and field.
   ASSERT_EQ(UI_PARAM__bld_embedded_ude(&dialog->head, entries, &item, 2), 5);
-  add(set, "Stop", {param("Optional", 'b'), param("Reason", 's')});
+  add(set, "Stop", {ude_param("Optional", 'b'), ude_param("Reason", 's')});
   dialog->head.active_page = 7;
   // Rebuilt with a second event: separator, label and two entries more.
   ASSERT_EQ(UI_PARAM__bld_embedded_ude(&dialog->head, entries, &item, 2), 9);
@@ -178,15 +174,15 @@ TEST_F(EmbeddedEvents, ActivePageAfterTheItemShiftsWithItsSize) {
 
 TEST_F(EmbeddedEvents, ValuesAreWrittenOnOkAndAnUnmatchedOptionKept) {
   ZQS::UDE_set& set = give_set();
-  PATH_ude_param_s mode = param("Mode", 'o');
+  PATH_ude_param_s mode = ude_param("Mode", 'o');
   mode.options = {"Flood", "Mist"};
   mode.text = "Through";  // none of the options
-  PATH_ude_param_s level = param("Level", 'o');
+  PATH_ude_param_s level = ude_param("Level", 'o');
   level.options = {"Low", "High"};
   level.text = "High";
-  PATH_ude_param_s note = param("Note", 's');
+  PATH_ude_param_s note = ude_param("Note", 's');
   note.text = std::string(200, 'n');  // beyond a text's buffer
-  auto ude = add(set, "Coolant", {mode, level, note, param("Unknown", 'x')});
+  auto ude = add(set, "Coolant", {mode, level, note, ude_param("Unknown", 'x')});
   ui.set("Level", "Low").set("Note", "keep dry").ok();
   run_items(&object, {{4118, "Coolant"}});
   const host::EntrySnapshot* shown_mode = ui.dialogs().back().shown("Mode");
@@ -210,7 +206,7 @@ TEST_F(EmbeddedEvents, ValuesAreWrittenOnOkAndAnUnmatchedOptionKept) {
 
 TEST_F(EmbeddedEvents, TwoItemsOnOneEventTheLaterWins) {
   ZQS::UDE_set& set = give_set();
-  auto ude = add(set, "Dwell", {param("Seconds", 'd')});
+  auto ude = add(set, "Dwell", {ude_param("Seconds", 'd')});
   ui.set("@1", "4").set("@4", "9").ok();
   run_items(&object, {{4118, "Dwell"}, {4118, "Dwell"}});
   EXPECT_DOUBLE_EQ(ude->param(0)->real_value, 9.0);
@@ -219,7 +215,7 @@ TEST_F(EmbeddedEvents, TwoItemsOnOneEventTheLaterWins) {
 TEST_F(EmbeddedEvents, EndOfPathItemUsesItsOwnAttribute) {
   const ZQS::Tag tag = UDE_set_create({});
   object.set_tag(122, tag);
-  auto ude = add(*UDE_set_ask(tag), "Stop", {param("Optional", 'b')});
+  auto ude = add(*UDE_set_ask(tag), "Stop", {ude_param("Optional", 'b')});
   ui.set("Optional", "on").ok();
   run_items(&object, {{4118, "Stop"}, {4119, "Stop"}});
   EXPECT_EQ(ude->param(0)->int_value, 1);
@@ -229,7 +225,7 @@ TEST_F(EmbeddedEvents, EndOfPathItemUsesItsOwnAttribute) {
 
 TEST_F(EmbeddedEvents, PickedPointReachesTheEventAtOnce) {
   ZQS::UDE_set& set = give_set();
-  auto ude = add(set, "Goto", {param("Position", 'p')});
+  auto ude = add(set, "Goto", {ude_param("Position", 'p')});
   // Cancelled after the pick: only the pick itself can have written it.
   ui.press("Select").point(1, 2, 3).cancel();
   run_items(&object, {{4118, "Goto"}});
@@ -246,7 +242,7 @@ TEST_F(EmbeddedEvents, PickedPointReachesTheEventAtOnce) {
 // while the row holds no direction.
 TEST_F(EmbeddedEvents, DisplayOfAVectorShowsItsDirection) {
   ZQS::UDE_set& set = give_set();
-  auto ude = add(set, "Axis", {param("Direction", 'v')});
+  auto ude = add(set, "Axis", {ude_param("Direction", 'v')});
   const auto vectors = [] {
     std::vector<host::geom::DisplayRecord> out;
     for (const auto& r : host::geom::display_log())
