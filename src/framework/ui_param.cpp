@@ -4,7 +4,6 @@
 #include "framework/CamUI_CstdDataObject.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
-#include "param_items/ui_param_item_ops.hpp"
 #include "host/om/object_model.hpp"
 
 #include <exception>
@@ -87,7 +86,7 @@ int sensitivity_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     for (int offset = 1; offset <= 2; ++offset)
       if (first + offset < cb->dialog->count()) mtChangeItemSensitivity(cb->dialog, first + offset, sensitive);
   }
-  UI_PARAM_update_geometry_offset_item(cb, dialog);
+  if (const UI_PARAM_item_hooks_s* hooks = UI_PARAM_ask_item_hooks()) hooks->update_dialog_items(cb, dialog);
   return 0;
 }
 
@@ -134,7 +133,7 @@ void UI_PARAM_init_class() {
   set_descriptor_entry<80>(t, header);
   set_descriptor_entry<81>(t, trailer);
   UI_PARAM_install_item_dispatch(t);
-  UI_PARAM_register_status_attributes();
+  if (const UI_PARAM_item_hooks_s* hooks = UI_PARAM_ask_item_hooks()) hooks->register_status_attributes();
   set_descriptor_entry<89>(t, before_show);
   set_descriptor_entry<90>(t, after_show);
   set_descriptor_entry<113>(t, list_by_mode);

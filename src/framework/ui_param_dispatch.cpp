@@ -7,7 +7,6 @@
 #include <initializer_list>
 
 #include "framework/ui_param.hpp"
-#include "operation/ui_oper_items.hpp"
 
 namespace {
 
@@ -93,17 +92,20 @@ UI_PARAM_resolved_s resolve(int id) {
   UI_PARAM_dispatch_row_s row = UI_PARAM_dispatch_row(id);
   switch (row.owner) {
     case Owner::ParamItems:
-      return UI_PARAM_resolve_row(row, UI_PARAM_find_param_item(id), nullptr);
+      return UI_PARAM_resolve_row(row, UI_PARAM_find_registered_item(Owner::ParamItems, id), nullptr);
     case Owner::WireEdm:
-      return UI_PARAM_resolve_row(row, UI_PARAM_find_wedm_item(id), nullptr);
+      return UI_PARAM_resolve_row(row, UI_PARAM_find_registered_item(Owner::WireEdm, id), nullptr);
     case Owner::Tolerances:
       // Wire-EDM item whose load is shared with the parameter item "Tolerances" (4037).
-      return UI_PARAM_resolve_row(row, UI_PARAM_find_wedm_item(id), UI_PARAM_find_param_item(4037));
+      return UI_PARAM_resolve_row(row, UI_PARAM_find_registered_item(Owner::WireEdm, id),
+                                  UI_PARAM_find_registered_item(Owner::ParamItems, 4037));
     case Owner::Resequence: {
       // Created like the operation dialog's avoidance item, built by the parameter items.
       UI_PARAM_item_ops_s resequence;
-      resequence.create = UI_OPER__cre_avoidance;
-      if (const UI_PARAM_item_ops_s* item = UI_PARAM_find_param_item(id)) resequence.build = item->build;
+      if (const UI_PARAM_item_ops_s* own = UI_PARAM_find_registered_item(Owner::Resequence, id))
+        resequence.create = own->create;
+      if (const UI_PARAM_item_ops_s* item = UI_PARAM_find_registered_item(Owner::ParamItems, id))
+        resequence.build = item->build;
       return UI_PARAM_resolve_row(row, &resequence, nullptr);
     }
     case Owner::Cycle: {

@@ -2,9 +2,7 @@
 // which roles the row answers itself.
 #pragma once
 
-#include "param_items/ui_param_item_ops.hpp"
-
-enum class UI_PARAM_item_owner_t { None, ParamItems, WireEdm, Tolerances, Resequence, Cycle };
+#include "framework/ui_param_item_protocol.hpp"
 
 constexpr int UI_PARAM_kNoFixedAnswer = 1 << 30;
 

@@ -7,6 +7,7 @@
 
 #include "debug/cmem_reset_ptrs.hpp"
 #include "framework/ui_param_dispatch.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/generate.hpp"
@@ -31,7 +32,6 @@
 #include "operation/ui_oper_path_display.hpp"
 #include "operation/ui_oper_ref_tool.hpp"
 #include "operation/ui_oper_tool_change.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "operation/ui_oper_cutcom_items.hpp"
 
 #include "framework/ui_cam_status_item.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_tool_check.hpp"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "events_output/ui_ude.hpp"
 #include "framework/ui_cam_status_item.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/object_ids.hpp"
@@ -15,7 +16,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "legacy/ui_lathe_avoid.hpp"
 #include "operation/ui_oper.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

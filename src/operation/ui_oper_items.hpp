@@ -1,4 +1,5 @@
-// Items of the operation dialogs that the dialog framework knows about.
+// Items of the operation dialogs shared by its files (the avoidance item
+// also creates the parameter dialog's "Resequence" item).
 #pragma once
 
 #include "framework/ui_cstd.hpp"

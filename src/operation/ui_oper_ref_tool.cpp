@@ -12,6 +12,7 @@
 
 #include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_cstd_utils.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/feeds.hpp"
@@ -30,7 +31,6 @@
 #include "operation/ui_oper.hpp"
 #include "operation/ui_oper_group_edit.hpp"
 #include "operation/ui_oper_tool_show.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_tool_check.hpp"
 
 namespace {

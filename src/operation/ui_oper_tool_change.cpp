@@ -10,6 +10,7 @@
 #include <span>
 
 #include "framework/ui_cam_status_item.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -17,7 +18,6 @@
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "operation/ui_oper.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
 #include "host/custdef.hpp"
 #include "host/geom/display.hpp"
@@ -12,7 +13,6 @@
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/selection.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

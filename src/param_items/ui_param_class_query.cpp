@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "framework/ui_cstd_utils.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_qrybld.hpp"
 
 namespace {

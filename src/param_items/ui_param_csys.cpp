@@ -12,6 +12,7 @@
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_mcs.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/mcs.hpp"
 #include "host/cam/mcs_display.hpp"
 #include "host/cam/param.hpp"
@@ -25,7 +26,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/manipulator.hpp"
 #include "host/toolkit/message.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_cutmthd.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cammat.hpp"
 #include "host/cam/cut_method_lib.hpp"
 #include "host/cam/library.hpp"
@@ -15,7 +16,6 @@
 #include "host/cam/param.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "param_items/ui_param_item_ops.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

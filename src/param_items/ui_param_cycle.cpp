@@ -9,12 +9,12 @@
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cycles.hpp"
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_typed_params.hpp"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "framework/ui_param.hpp"
 #include "framework/ui_param_disp_opts.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/display_params.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/tool_pattern.hpp"
@@ -16,7 +17,6 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_classic_util.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 using ZQS::PARAM;
 

@@ -8,11 +8,11 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd_picture.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path_modify.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "param_items/ui_param_item_ops.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_mode_value.hpp"
 
 namespace {

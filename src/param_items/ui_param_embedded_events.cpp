@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "framework/ui_cstd_utils.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/items_list.hpp"
 #include "host/cam/param.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_typed_params.hpp"
 
 namespace {

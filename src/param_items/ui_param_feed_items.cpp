@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "framework/ui_cam_status_item.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
 #include "host/legacy/common_blocks.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

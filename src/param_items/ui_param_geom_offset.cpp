@@ -4,12 +4,12 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "param_items/ui_param_geom_select.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

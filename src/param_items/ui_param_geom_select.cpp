@@ -8,6 +8,7 @@
 
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -19,7 +20,6 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "param_items/ui_param_action_row.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/object_ids.hpp"
@@ -19,7 +20,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "param_items/ui_param_action_row.hpp"
 #include "param_items/ui_param_hole_map.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

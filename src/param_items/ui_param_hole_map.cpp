@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/xform.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd_picture.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -16,7 +17,6 @@
 #include "operation/ui_oper_ref_tool.hpp"
 #include "param_items/ui_param_geom_select.hpp"
 #include "param_items/ui_param_item_ops.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -2,11 +2,14 @@
 // added together with its item; ids without a row are served by UI_CSTD.
 // Families of items that share their functions keep their rows in their own
 // tables (simple value items, feed items), asked after this one.
-#include <algorithm>
-
-#include "param_items/ui_param_item_ops.hpp"
-#include "param_items/ui_param_display_items.hpp"
+#include "framework/ui_param_item_protocol.hpp"
+#include "param_items/ui_param_banding.hpp"
+#include "param_items/ui_param_channels.hpp"
+#include "param_items/ui_param_class_query.hpp"
 #include "param_items/ui_param_csys.hpp"
+#include "param_items/ui_param_cut_pattern.hpp"
+#include "param_items/ui_param_cycle.hpp"
+#include "param_items/ui_param_display_items.hpp"
 #include "param_items/ui_param_dist_pct.hpp"
 #include "param_items/ui_param_embedded_events.hpp"
 #include "param_items/ui_param_feed_items.hpp"
@@ -14,24 +17,19 @@
 #include "param_items/ui_param_geom_select.hpp"
 #include "param_items/ui_param_hole_geom_dialog.hpp"
 #include "param_items/ui_param_hole_map.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
+#include "param_items/ui_param_ipw.hpp"
+#include "param_items/ui_param_item_ops.hpp"
 #include "param_items/ui_param_mill_geom.hpp"
+#include "param_items/ui_param_opt_geom.hpp"
 #include "param_items/ui_param_orient_opts.hpp"
 #include "param_items/ui_param_ref_points.hpp"
+#include "param_items/ui_param_reseq.hpp"
 #include "param_items/ui_param_tol_stock.hpp"
 #include "param_items/ui_param_tool_axis.hpp"
 #include "param_items/ui_param_tool_check.hpp"
 #include "param_items/ui_param_trochoidal.hpp"
 #include "param_items/ui_param_value_items.hpp"
 #include "param_items/ui_param_view_state.hpp"
-#include "param_items/ui_param_class_query.hpp"
-#include "param_items/ui_param_cut_pattern.hpp"
-#include "param_items/ui_param_ipw.hpp"
-#include "param_items/ui_param_banding.hpp"
-#include "param_items/ui_param_opt_geom.hpp"
-#include "param_items/ui_param_cycle.hpp"
-#include "param_items/ui_param_channels.hpp"
-#include "param_items/ui_param_reseq.hpp"
 
 namespace {
 
@@ -180,9 +178,22 @@ const UI_PARAM_item_ops_s* UI_PARAM_find_param_item(int item_id) {
   return UI_PARAM_find_feed_item(item_id);
 }
 
-const UI_PARAM_item_ops_s* UI_PARAM_find_item_row(std::span<const UI_PARAM_item_row_s> rows, int item_id) {
-  if (item_id == 0) return nullptr;
-  auto it =
-      std::find_if(rows.begin(), rows.end(), [item_id](const UI_PARAM_item_row_s& row) { return row.id == item_id; });
-  return it == rows.end() ? nullptr : &it->ops;
-}
+namespace {
+
+// The parameter items offer the dialog class their operations and hooks
+// when the library loads.
+constexpr UI_PARAM_item_hooks_s kHooks{UI_PARAM_register_status_attributes, UI_PARAM_update_geometry_offset_item};
+
+struct Registration {
+  Registration() {
+    UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::ParamItems, UI_PARAM_find_param_item);
+    UI_PARAM_register_item_hooks(&kHooks);
+  }
+  ~Registration() {
+    UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::ParamItems, nullptr);
+    UI_PARAM_register_item_hooks(nullptr);
+  }
+};
+const Registration registration;
+
+}  // namespace

@@ -4,24 +4,24 @@
 #include <cstdio>
 #include <vector>
 
-#include "framework/ui_param.hpp"
 #include "framework/ui_cstd.hpp"
+#include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/hole_geometry.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
-#include "host/geom/display.hpp"
 #include "host/geom/plane.hpp"
 #include "host/geom/xform.hpp"
 #include "host/om/object_model.hpp"
+#include "host/ring.hpp"
 #include "host/uifw.hpp"
 #include "param_items/ui_param_bnd_geom.hpp"
 #include "param_items/ui_param_geom_select.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_ptp_geom.hpp"
-#include "host/ring.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/ui_cstd_utils.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/ncoptim.hpp"
@@ -15,7 +16,6 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "param_items/ui_param_action_row.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

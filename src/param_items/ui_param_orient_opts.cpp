@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "framework/ui_cstd_picture.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "framework/ui_cam_picker.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/clearance_geometry.hpp"
 #include "host/cam/geometry_display.hpp"
 #include "host/cam/information.hpp"
@@ -23,7 +24,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/uifw.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"  // ERROR_decode
@@ -14,12 +15,11 @@
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_messages.hpp"
-#include "host/om/object_model.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

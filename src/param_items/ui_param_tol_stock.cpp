@@ -6,6 +6,7 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cammat.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cammat.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/library.hpp"
@@ -13,7 +14,6 @@
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
 #include "host/pool.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "framework/ui_cam_picker.hpp"
 #include "framework/ui_cstd_utils.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/mcs.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
@@ -13,7 +14,6 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "framework/ui_cam_status_item.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/operation.hpp"
@@ -19,7 +20,6 @@
 #include "host/units.hpp"
 #include "operation/ui_oper_cutcom_items.hpp"
 #include "param_items/ui_param_item_ops.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

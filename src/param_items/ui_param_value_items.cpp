@@ -11,8 +11,8 @@
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

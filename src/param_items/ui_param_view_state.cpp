@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/ui_cstd_utils.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/name_iterator.hpp"
 #include "host/cam/names.hpp"
 #include "host/cam/param.hpp"
@@ -13,7 +14,6 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/param_view_state.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "framework/ui_cam_util.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/library.hpp"
 #include "host/cam/library_db.hpp"
@@ -20,7 +21,6 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 
 using ZQS::PARAM;
 

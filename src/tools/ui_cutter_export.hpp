@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param_fwd.hpp"
-#include "param_items/ui_param_item_ops.hpp"
 
 // Results of UI_CUTTER_export_cutter besides those of the tool's export
 // check and of the core's export.

@@ -11,11 +11,11 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd_utils.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 // the tool's parallel array attributes after every change.
 #pragma once
 
-#include "param_items/ui_param_item_ops.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 
 // Rows each table holds at most: the tool's arrays have room for no more.
 constexpr int UI_CUTTER_kFormEdgeCapacity = 30;

@@ -12,6 +12,7 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/holder.hpp"
 #include "host/cam/items_list.hpp"
@@ -23,7 +24,6 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_holder_lib.hpp"
 

@@ -4,7 +4,7 @@
 // library buttons.
 #pragma once
 
-#include "param_items/ui_param_item_ops.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 
 extern const UI_PARAM_item_ops_s UI_CUTTER_holder_button_ops;  // 8023
 extern const UI_PARAM_item_ops_s UI_CUTTER_holder_sections_ops;  // 8092

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "framework/ui_cstd.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
-#include "param_items/ui_param_item_ops.hpp"
 
 // What the relation between the two angles depends on.
 struct UI_CUTTER_holder_relation_s {

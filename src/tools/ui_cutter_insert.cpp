@@ -11,6 +11,7 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -18,7 +19,6 @@
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_holder_angle.hpp"
 #include "tools/ui_cutter_value_items.hpp"

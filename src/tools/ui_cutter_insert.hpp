@@ -4,7 +4,7 @@
 // shapes; a new shape rebuilds the dialog.
 #pragma once
 
-#include "param_items/ui_param_item_ops.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 
 // The nose angle (degrees) of a turning insert shape code 0-17; 0 for others.
 double UI_CUTTER_insert_nose_angle(int shape);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/ui_param.hpp"
-#include "param_items/ui_param_item_ops.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 
 constexpr int UI_CUTTER_kClassNumber = 161;
 constexpr int UI_CUTTER_kEntries = 133;

@@ -9,6 +9,7 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/display.hpp"
@@ -17,7 +18,6 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/units.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"

@@ -4,8 +4,8 @@
 // (ui_cutter_items.cpp) names, per item id, which of them serves it.
 #pragma once
 
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param_fwd.hpp"
-#include "param_items/ui_param_item_ops.hpp"
 
 // Text buffers of the string items (133 characters and the end) and of the
 // library references (135 and the end).

@@ -5,6 +5,7 @@
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -12,7 +13,6 @@
 #include "host/geom/math.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "tools/ui_cutter_holder_angle.hpp"
 #include "tools/ui_cutter_text_items.hpp"
 #include "tools/ui_cutter_value_items.hpp"

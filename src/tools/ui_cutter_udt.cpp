@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/items_list.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/tool_shape.hpp"
@@ -15,7 +16,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/message.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {

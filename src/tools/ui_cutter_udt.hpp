@@ -8,9 +8,9 @@
 #pragma once
 
 #include "framework/ui_cstd.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
-#include "param_items/ui_param_item_ops.hpp"
 
 namespace ZQS {
 class EASYTL_app;

@@ -5,9 +5,9 @@
 // which of the operations below serve it.
 #pragma once
 
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
-#include "param_items/ui_param_item_ops.hpp"
 
 // Angles of tools are stored in radians and shown in degrees.
 constexpr double UI_CUTTER_kDegreesPerRadian = 57.29577951308235;

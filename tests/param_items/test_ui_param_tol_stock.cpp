@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -19,7 +20,6 @@
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_feed_items.hpp"
 #include "param_items/ui_param_item_ops.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_tol_stock.hpp"
 #include "sample_libraries.hpp"
 

@@ -14,6 +14,7 @@
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/param_writes.hpp"
@@ -26,7 +27,6 @@
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_dist_pct.hpp"
 #include "param_items/ui_param_item_ops.hpp"
-#include "param_items/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_value_items.hpp"
 #include "tiff_writer.hpp"
 

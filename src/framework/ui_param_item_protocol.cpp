@@ -1,5 +1,7 @@
-#include "param_items/ui_param_item_protocol.hpp"
+#include "framework/ui_param_item_protocol.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "framework/ui_param.hpp"
@@ -13,7 +15,30 @@ namespace {
 
 constexpr const char* kInputErrorTitle = "Input Error";
 
+constexpr std::size_t kOwners = static_cast<std::size_t>(UI_PARAM_item_owner_t::Cycle) + 1;
+std::array<UI_PARAM_find_item_fn, kOwners> item_finders{};
+const UI_PARAM_item_hooks_s* item_hooks = nullptr;
+
 }  // namespace
+
+const UI_PARAM_item_ops_s* UI_PARAM_find_item_row(std::span<const UI_PARAM_item_row_s> rows, int item_id) {
+  if (item_id == 0) return nullptr;
+  auto it =
+      std::find_if(rows.begin(), rows.end(), [item_id](const UI_PARAM_item_row_s& row) { return row.id == item_id; });
+  return it == rows.end() ? nullptr : &it->ops;
+}
+
+void UI_PARAM_register_item_finder(UI_PARAM_item_owner_t owner, UI_PARAM_find_item_fn find) {
+  item_finders[static_cast<std::size_t>(owner)] = find;
+}
+
+const UI_PARAM_item_ops_s* UI_PARAM_find_registered_item(UI_PARAM_item_owner_t owner, int item_id) {
+  UI_PARAM_find_item_fn find = item_finders[static_cast<std::size_t>(owner)];
+  return find ? find(item_id) : nullptr;
+}
+
+void UI_PARAM_register_item_hooks(const UI_PARAM_item_hooks_s* hooks) { item_hooks = hooks; }
+const UI_PARAM_item_hooks_s* UI_PARAM_ask_item_hooks() { return item_hooks; }
 
 void* UI_PARAM_alloc_item_data(UI_CSTD_s* dialog, std::size_t size, const char* file, int line) {
   return CMEM_private_alloc_in_pool(dialog->pool, size, file, line);

@@ -1,13 +1,68 @@
-// What every parameter item shares: item data zero-filled in the dialog's
-// pool, the edited object, the length tolerance of value checks, the one-line
+// What every parameter item shares: its item operations as the parameter
+// dialog's dispatch finds them, item data zero-filled in the dialog's pool,
+// the edited object, the length tolerance of value checks, the one-line
 // "Input Error" refusal, and the common item functions (the do-nothing
 // model-to/model-from, the generic activate and the activate that answers 0).
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "framework/ui_cstd.hpp"
 #include "host/cam/param_fwd.hpp"
+
+// The item operations of a parameter item: one row per item id, in a table
+// of the area that holds the items. A null operation means the row has none
+// for that role.
+
+// Create of an item whose data lives in a tag attribute of the edited
+// object; the dispatch row gives the attribute's index.
+using UI_PARAM_create_at_fn = void* (*)(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int attribute);
+
+struct UI_PARAM_item_ops_s {
+  DescriptorEntry<82>::type create = nullptr;
+  UI_PARAM_create_at_fn create_at = nullptr;  // used instead of create where the row names an attribute
+  DescriptorEntry<83>::type load = nullptr;
+  DescriptorEntry<84>::type store = nullptr;
+  DescriptorEntry<85>::type build = nullptr;
+  DescriptorEntry<86>::type activate = nullptr;
+};
+
+struct UI_PARAM_item_row_s {
+  int id;
+  UI_PARAM_item_ops_s ops;
+};
+
+// The operations of the row with that id in a table of rows; null when the
+// table has no such row (id 0 is never an item id).
+const UI_PARAM_item_ops_s* UI_PARAM_find_item_row(std::span<const UI_PARAM_item_row_s> rows, int item_id);
+
+// Who serves an item id of the parameter dialog's dispatch. The areas that
+// hold items register where their items are found when the library loads
+// (the framework never includes them): ParamItems and WireEdm their item
+// tables, Resequence the create of the "Resequence" item (4132), made like
+// the operation dialog's avoidance item. Tolerances and Cycle rows are
+// served from those registrations and by the dialog class itself.
+enum class UI_PARAM_item_owner_t { None, ParamItems, WireEdm, Tolerances, Resequence, Cycle };
+// The operations of an item id; null when the owner has no such item.
+using UI_PARAM_find_item_fn = const UI_PARAM_item_ops_s* (*)(int item_id);
+// Null unregisters.
+void UI_PARAM_register_item_finder(UI_PARAM_item_owner_t owner, UI_PARAM_find_item_fn find);
+// The registered owner's operations of the id; null when nothing is
+// registered for the owner or it has no such item.
+const UI_PARAM_item_ops_s* UI_PARAM_find_registered_item(UI_PARAM_item_owner_t owner, int item_id);
+
+struct UI_PARAM_s;
+
+// What the parameter dialog class asks of the parameter items besides their
+// operations; registered by them when the library loads (null unregisters).
+struct UI_PARAM_item_hooks_s {
+  void (*register_status_attributes)();  // once, when the class is set up
+  // On the dialog's setup callback, after its own sensitivities.
+  void (*update_dialog_items)(DLG_cb_data_s* cb_data, UI_PARAM_s* dialog);
+};
+void UI_PARAM_register_item_hooks(const UI_PARAM_item_hooks_s* hooks);
+const UI_PARAM_item_hooks_s* UI_PARAM_ask_item_hooks();
 
 // Zero-filled data of type T (a plain record) in the dialog's pool, recorded
 // under the item's source file and line; it lives until the pool goes.
