@@ -1,6 +1,6 @@
 // Display and colour options of operations: the display parameter objects of
 // an operation copied into a plain record for the dialogs and written back
-// only where they changed, and the path colours per feed.
+// only where they changed, and the path colours per feed with their dialog.
 #pragma once
 
 #include "host/cam/param_fwd.hpp"
@@ -48,3 +48,11 @@ void UI_PARAM_load_color_opts(const ZQS::PARAM* object, int colours[UI_PARAM_kCo
 void UI_PARAM_unload_color_opts(ZQS::PARAM* object, const int colours[UI_PARAM_kColourSlots]);
 // The path colours dialog over the object's colours: 1 Back, 2 Cancel, 3 OK (colours written).
 int UI_PARAM_edit_color_opts(ZQS::PARAM* object);
+
+// The "Path Display Colors" dialog edits the record's colours.
+constexpr int CUI_kColourArraySize = UI_PARAM_kColourArraySize;
+
+// One colour per active feed (bit f of the mask) in the slot of its colour
+// index, and "Set All To:". Answers 1 Back, 2 Cancel, 3 OK; only OK copies the
+// edited colours back.
+int cui_color_disp_opts(int colours[CUI_kColourArraySize], const int* mask);

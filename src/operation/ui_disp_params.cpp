@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_param_disp_opts.hpp"
 #include "host/cam/tool_pattern.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "operation/cui_color_disp_opts.hpp"
 #include "operation/ui_classic_util.hpp"
 #include "operation/ui_pmop_display.hpp"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_param_disp_opts.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/toolkit/items.hpp"
 #include "host_test.hpp"
-#include "operation/cui_color_disp_opts.hpp"
 
 namespace colour_dialog_test {
 namespace {
