@@ -14,7 +14,6 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
-#include "tools/ui_topr_feeds.hpp"
 
 namespace {
 
@@ -29,6 +28,8 @@ constexpr const char* kInvalidFeedTitle = "Invalid Feed";
 constexpr double kChangeTolerance = 1e-10;
 constexpr double kPercent = 0.01;
 constexpr double kMillimetresPerMetre = 1000.0;
+
+UI_PARAM_turning_feeds_editor_fn turning_feeds_editor = nullptr;
 constexpr double kInchesPerFoot = 12.0;
 constexpr int kOutputModeStartTypes[] = {2, 5};  // operation types whose output mode starts as SFM
 constexpr int kUnitValueProperty = 1;            // "unit_value_ref" of a status item
@@ -618,10 +619,12 @@ int UI_PARAM_feeds_speeds_dialog(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts,
   }
 }
 
+void UI_PARAM_register_turning_feeds_editor(UI_PARAM_turning_feeds_editor_fn editor) { turning_feeds_editor = editor; }
+
 int UI_PARAM_feedrate_dialog(ZQS::PARAM* param) {
   if (!param) return MT_ANSWER_CANCEL;
-  if (is_class(param, CAM_CLASS_TURN_MTHD)) {
-    UI_TOPR_edit_feed_rates(param);
+  if (is_class(param, CAM_CLASS_TURN_MTHD) && turning_feeds_editor) {
+    turning_feeds_editor(param);
     return MT_ANSWER_OK;
   }
   PARAM_feedrate_opts_s opts;

@@ -15,6 +15,13 @@
 // instead. Answers the dialog's answer (-2 OK).
 int UI_PARAM_feedrate_dialog(ZQS::PARAM* param);
 
+// The turning feed-rate editor, which the tools area registers when the
+// library loads (null unregisters): it edits the feed rates of a turning
+// method, which the object takes only on OK, and answers whether they were
+// written back. Without one a turning method gets the dialog above.
+using UI_PARAM_turning_feeds_editor_fn = bool (*)(ZQS::PARAM* param);
+void UI_PARAM_register_turning_feeds_editor(UI_PARAM_turning_feeds_editor_fn editor);
+
 // Which parts the dialog shows.
 struct UI_PARAM_feeds_layout_s {
   bool speeds = true;        // the Speeds page

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/ui_param_feeds.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/custdef.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -67,3 +68,14 @@ void UI_PARAM_TOPR_feed_dialog(ZQS::PARAM* operation) {
   const int answer = UI_TOPR__feed_rates_subdialog(operation, &opts, kClassicMode, -1);
   PARAM_turn_unload_feedrate_opts(&opts, answer == MT_ANSWER_OK);
 }
+
+namespace {
+
+// The feeds dialog of the framework hands turning methods to this editor.
+struct Registration {
+  Registration() { UI_PARAM_register_turning_feeds_editor(UI_TOPR_edit_feed_rates); }
+  ~Registration() { UI_PARAM_register_turning_feeds_editor(nullptr); }
+};
+const Registration registration;
+
+}  // namespace
