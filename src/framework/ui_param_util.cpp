@@ -18,6 +18,7 @@
 #include "host/part_file.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "host/toolkit/message.hpp"
 
 namespace {
 
@@ -100,6 +101,10 @@ void UI_PARAM_copy_name(char* entry, const std::string& text) {
   const std::size_t length = std::min(text.size(), UI_PARAM_kNameSize - 1);
   std::memcpy(entry, text.data(), length);
   entry[length] = '\0';
+}
+
+void UI_ONT__warn_group_list_truncated() {
+  mtStatusAreaImmediate(host::translate("Number of group list entries truncated to 255 entries per menu."));
 }
 
 int UI_PARAM_get_template_names(int class_id, int* count, char*** names) {

@@ -68,6 +68,9 @@ void UI_PARAM_free_names(int count, char** names);
 char** UI_PARAM_alloc_names(int count);
 // Copies a text into an entry of a name array, cut to 132 characters.
 void UI_PARAM_copy_name(char* entry, const std::string& text);
+// Tells the status area that a group list of these functions was cut to the
+// option menus' limit (the create dialogs and the group editing items).
+void UI_ONT__warn_group_list_truncated();
 
 // Owns a name array (and its count) for a scope.
 class UI_PARAM_name_array {

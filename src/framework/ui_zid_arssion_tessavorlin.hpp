@@ -38,9 +38,10 @@ struct UI_CAM_ui_objects_s {
   UI_CAM_creator_fn creator;
 };
 
-// What the framework asks of the operation navigator. The navigator area
-// registers its functions when the library loads: the framework reaches the
-// navigator only through them (it never includes the navigator).
+// What the framework and the areas below the navigator (the operation
+// dialogs) ask of the operation navigator. The navigator area registers its
+// functions when the library loads: they reach the navigator only through
+// them (they never include the navigator).
 struct UI_CAM_navigator_services_s {
   int (*show)(UI_ONT_s* ont);
   int (*hide)(UI_ONT_s* ont);
@@ -55,6 +56,16 @@ struct UI_CAM_navigator_services_s {
   // Ends the navigator's open create dialog (done: as its OK would; else
   // as Back); nothing when none is open.
   void (*terminate_creation_dialog)(UI_ONT_s* ont, bool done);
+  // Refreshes the tree of one view (CAM_VIEW_*) from the object (null: from
+  // the view's root); the handle keeps its own view.
+  int (*refresh_specific_tree)(UI_ONT_s* ont, int view, PARAM* object);
+  // Makes the view (CAM_VIEW_*) the handle's view, which refresh_tree and
+  // selected_objects use.
+  void (*set_view)(UI_ONT_s* ont, int view);
+  // Lets the user choose the items of the dialog's object (the setup's
+  // Customize command): -2 when a custom list was stored, else -3 or the
+  // builder dialog's answer.
+  int (*customize_dialog)(UI_PARAM_s* dialog);
 };
 // Null unregisters. The services must outlive their registration.
 void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* services);

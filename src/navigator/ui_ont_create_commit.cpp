@@ -25,13 +25,13 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
-#include "navigator/ui_inspont_session.hpp"
 #include "navigator/ui_inspont_commands.hpp"
-#include "navigator/ui_ont_create_journal.hpp"
+#include "navigator/ui_inspont_session.hpp"
 #include "navigator/ui_ont_create_operation.hpp"
 #include "navigator/ui_ont_create_snapshot.hpp"
 #include "navigator/ui_setup_edit.hpp"
 #include "operation/ui_oper_creation_data.hpp"
+#include "operation/ui_oper_setup_journal.hpp"
 
 namespace {
 

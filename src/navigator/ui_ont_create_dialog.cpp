@@ -246,10 +246,6 @@ int UI_ONT__limit_group_list(long long count) {
   return INT_MAX - 1;
 }
 
-void UI_ONT__warn_group_list_truncated() {
-  mtStatusAreaImmediate(host::translate("Number of group list entries truncated to 255 entries per menu."));
-}
-
 // ---------------------------------------------------------------------------
 // The type list and template errors.
 

@@ -154,7 +154,6 @@ bool UI_ONT__choose_initial_location(UI_ONT_creation_state_s* state, int list_cl
 // The option-menu limit: none below the int limit. Cuts a count at the limit
 // and tells the status area; answers the count kept.
 int UI_ONT__limit_group_list(long long count);
-void UI_ONT__warn_group_list_truncated();
 
 // Browsing.
 int UI_ONT__choose_template_part_file(char* path, int path_size, const char* title, const char* label,

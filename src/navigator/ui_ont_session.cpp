@@ -9,6 +9,7 @@
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
+#include "navigator/ui_setup_objects.hpp"
 
 namespace {
 
@@ -25,6 +26,14 @@ void update_menu_availability(UI_ONT_s* ont) {
   if (ont && ont->app) UI_ONT__update_menubar(ont->app, ont->view);
 }
 
+void set_view(UI_ONT_s* ont, int view) {
+  if (ont) ont->view = view;
+}
+
+int refresh_specific_tree(UI_ONT_s* ont, int view, PARAM* object) {
+  return UI_ONT_refresh_specific_tree(ont, static_cast<UI_ONT_tree_mode_t>(view), object);
+}
+
 constexpr UI_CAM_navigator_services_s kServices{
     UI_ONT_show,
     UI_ONT_hide,
@@ -35,6 +44,9 @@ constexpr UI_CAM_navigator_services_s kServices{
     selected_objects,
     update_menu_availability,
     UI_ONT_terminate_creation_dialog,
+    refresh_specific_tree,
+    set_view,
+    UI_SETUP__customize,
 };
 
 struct Registration {

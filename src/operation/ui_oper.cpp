@@ -22,7 +22,6 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
-#include "navigator/ui_ont.hpp"
 #include "operation/ui_oper_cutcom_items.hpp"
 #include "operation/ui_oper_feed_event_items.hpp"
 #include "operation/ui_oper_group_edit.hpp"

@@ -32,8 +32,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
-#include "navigator/ui_ont.hpp"
-#include "navigator/ui_ont_create_dialog.hpp"
 #include "operation/ui_oper_group_edit_internal.hpp"
 #include "operation/ui_oper_new_group.hpp"
 #include "operation/ui_oper_setup_journal.hpp"
@@ -606,10 +604,11 @@ bool UI_OPER_group_edit_changed(UI_OPER_s* dialog) {
 
 void UI_OPER_group_edit_refresh_trees() {
   UI_ONT_s* ont = UI_CAM_ask_navigation();
-  if (!ont) return;
+  const UI_CAM_navigator_services_s* navigator = UI_CAM_ask_navigator_services();
+  if (!ont || !navigator) return;
   for (int view : {CAM_VIEW_PROGRAM, CAM_VIEW_MACHINE, CAM_VIEW_GEOMETRY, CAM_VIEW_METHOD}) {
-    ont->view = view;
-    UI_ONT_refresh_tree(ont, nullptr);
+    navigator->set_view(ont, view);
+    navigator->refresh_tree(ont, nullptr);
   }
 }
 

@@ -28,8 +28,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
-#include "navigator/ui_ont_create_journal.hpp"
 #include "operation/ui_oper_group_edit_internal.hpp"
+#include "operation/ui_oper_setup_journal.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
 
 using namespace group_edit;

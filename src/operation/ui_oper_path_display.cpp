@@ -5,6 +5,7 @@
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param_disp_opts.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/display_params.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
@@ -18,7 +19,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "navigator/ui_setup_objects.hpp"
 #include "operation/ui_disp_params.hpp"
 
 namespace {
@@ -218,7 +218,8 @@ int UI_OPER__act_path_params(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int
 int UI_OPER__other_path_options(UI_OPER_s* dialog) { return other_parameters(dialog, Form::PathOptions); }
 
 int UI_OPER__select_custom_items(UI_OPER_s* dialog) {
-  return dialog ? UI_SETUP__customize(&dialog->param) : kCancel;
+  const UI_CAM_navigator_services_s* navigator = UI_CAM_ask_navigator_services();
+  return dialog && navigator ? navigator->customize_dialog(&dialog->param) : kCancel;
 }
 
 // The predrill points' List and Display buttons: each shows, neither closes.

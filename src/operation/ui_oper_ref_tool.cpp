@@ -27,7 +27,6 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
-#include "navigator/ui_ont.hpp"
 #include "operation/ui_oper.hpp"
 #include "operation/ui_oper_group_edit.hpp"
 #include "operation/ui_oper_tool_show.hpp"
@@ -271,7 +270,9 @@ int UI_OPER__act_ref_tool(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
       // The tool the library gave becomes the reference tool.
       OPR_set_reference_tool(operation, retrieved);
     }
-    if (UI_ONT_s* ont = UI_CAM_ask_navigation()) UI_ONT_refresh_specific_tree(ont, UI_ONT_MACHINE_TOOL_VIEW, nullptr);
+    UI_ONT_s* ont = UI_CAM_ask_navigation();
+    const UI_CAM_navigator_services_s* navigator = UI_CAM_ask_navigator_services();
+    if (ont && navigator) navigator->refresh_specific_tree(ont, CAM_VIEW_MACHINE, nullptr);
   }
   return MT_ANSWER_OK;
 }

@@ -1,8 +1,15 @@
-// The journalled move of objects of a setup, as the clipboard commands and
-// the navigator's drag and drop call it: one journal line per move.
+// The journalled calls of a setup: each is one method of an interface of the
+// CAM core, looked up by name so that the call is written to the journal.
+// The clipboard commands and the navigator's drag and drop move objects; the
+// create dialogs of the navigator and of the operation dialogs make
+// operations and groups.
 #pragma once
 
-#include "host/geom/part.hpp"
+#include "host/geom/part.hpp"  // tag_t
+
+namespace ZQS::JAM {
+class GroupCollectionBase;
+}
 
 extern "C" {
 
@@ -18,3 +25,20 @@ int UI_SETUP_journal_inspection_setup_paste(tag_t setup, int view, int count, co
                                             int placement);
 
 }  // extern "C"
+
+// Method 2 of "CAM.OperationCollection": an operation of the template
+// object (template, subtype) under its four parents; `new_tag` receives it.
+// The core's refusals (host::Error) go on to the caller.
+void UI_ONT__create_operation(tag_t setup, tag_t program, tag_t method, tag_t tool, tag_t geometry,
+                              const char* template_name, const char* subtype_name, bool name_is_default,
+                              const char* name, tag_t* new_tag);
+
+// Method 5 of "CAM.NCGroupCollection": a feature-geometry group under
+// `parent` made from `count` machining features.
+void UI_ONT__create_feature_geometry_group(tag_t setup, tag_t parent, int count, const tag_t* features,
+                                           const char* template_name, const char* subtype_name,
+                                           bool name_is_default, const char* name, tag_t* new_tag);
+
+// The journalled group collection of that name ("CAM.NCGroupCollection",
+// "CAM.InspectionGroupCollection"); an internal error when it is not offered.
+ZQS::JAM::GroupCollectionBase& UI_ONT__group_collection(const char* name);

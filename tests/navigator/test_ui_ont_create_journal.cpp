@@ -14,7 +14,7 @@
 #include "host/error.hpp"
 #include "host/journal.hpp"
 #include "host_test.hpp"
-#include "navigator/ui_ont_create_journal.hpp"
+#include "operation/ui_oper_setup_journal.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
 
