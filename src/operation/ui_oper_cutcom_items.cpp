@@ -1,19 +1,21 @@
 // The cutter-compensation items. The "Cutcom" menu drives the sensitivity of
 // everything that depends on the status: its own move and angle fields, the
 // register and plane items of this dialog, and the Output Data and Tracking
-// Point items of the parameter dialog.
+// Point items of the parameter dialog (through the follower they register).
 #include "operation/ui_oper_cutcom_items.hpp"
 
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param_item_protocol.hpp"
+#include "host/cam/cutter.hpp"
 #include "host/cam/param.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_tool_check.hpp"
 
 namespace {
 
 constexpr const char* kStatusChoices[] = {"Inactive", "Engage/Retract", "Wall"};
 constexpr double kAngleLimit = 360.0;
+
+UI_OPER_cutcom_follower_fn cutcom_follower = nullptr;
 
 // The item of an id in the dialog with its data and built entries; null when
 // the dialog does not list it.
@@ -58,8 +60,7 @@ int status_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   mtChangeItemSensitivity(cb->dialog, cb->index + 1, engage_retract);
   mtChangeItemSensitivity(cb->dialog, cb->index + 2, engage_retract);
   follow_status(cb->dialog, data->dialog, data->status);
-  UI_PARAM_update_contact_contour_sens(cb->dialog, data->dialog);
-  UI_PARAM_update_tracking_point_sens(cb->dialog, data->dialog);
+  if (cutcom_follower) cutcom_follower(cb->dialog, data->dialog);
   return 1;
 }
 
@@ -165,3 +166,22 @@ int UI_OPER__bld_cutcom_plane(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_ite
 }
 
 int UI_OPER__act_cutcom(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) { return MT_ANSWER_OK; }
+
+void UI_OPER_register_cutcom_follower(UI_OPER_cutcom_follower_fn follower) { cutcom_follower = follower; }
+
+void UI_PARAM_reset_tracking_point_attributes(ZQS::PARAM* object, std::uint32_t point) {
+  struct Override {
+    bool (*gives)(std::uint32_t);
+    int value_attribute;
+    int status_attribute;
+  };
+  constexpr Override kOverrides[] = {{CUTTER_trackpoint_gives_z_offset, 1034, 1160},
+                                     {CUTTER_trackpoint_gives_adjust_register, 1040, 1107},
+                                     {CUTTER_trackpoint_gives_cutcom_register, 1041, 1108}};
+  if (!object) return;
+  for (const Override& o : kOverrides) {
+    if (!o.gives(point)) continue;
+    object->remove_own(o.value_attribute);
+    object->remove_own(o.status_attribute);
+  }
+}

@@ -5,7 +5,10 @@
 // that list them; those call the two checks before they store.
 #pragma once
 
+#include <cstdint>
+
 #include "framework/ui_cstd.hpp"
+#include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
 
 constexpr int UI_OPER_ITEM_CUTCOM_BUTTON = 2014;
@@ -56,6 +59,18 @@ int UI_OPER_cutcom_register_is_ok(UI_OPER_cutcom_register_data_t* data);
 int UI_OPER_ask_cutcom_status(MT_dialog_s* handle, UI_CSTD_s* dialog);
 
 }  // extern "C"
+
+// The items of other areas whose sensitivity follows the cutcom status (the
+// parameter items Output Data and Tracking Point) register their update when
+// the library loads (null unregisters); the "Cutcom" menu calls it after its
+// own items followed a change.
+using UI_OPER_cutcom_follower_fn = void (*)(MT_dialog_s* handle, UI_CSTD_s* dialog);
+void UI_OPER_register_cutcom_follower(UI_OPER_cutcom_follower_fn follower);
+
+// Removes the attributes of the edited object that the tracking point gives
+// itself: Z offset (1034, 1160), adjust register (1040, 1107), cutcom
+// register (1041, 1108).
+void UI_PARAM_reset_tracking_point_attributes(ZQS::PARAM* object, std::uint32_t point);
 
 // The item functions of the four items (activate answers -2 for all of
 // them; model-to and model-from are the parameter dialog's defaults).

@@ -28,9 +28,9 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper.hpp"
+#include "operation/ui_oper_cutcom_items.hpp"
 #include "operation/ui_oper_group_edit.hpp"
 #include "operation/ui_oper_tool_show.hpp"
-#include "param_items/ui_param_tool_check.hpp"
 
 namespace {
 

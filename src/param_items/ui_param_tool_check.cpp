@@ -455,23 +455,6 @@ void UI_PARAM_min_tool_length_text(bool known, double length, int units, char* t
     std::snprintf(text, size, "%s: %10.2f", "Length", UI_PARAM_round_to_decimals(length, 2));
 }
 
-void UI_PARAM_reset_tracking_point_attributes(ZQS::PARAM* object, std::uint32_t point) {
-  struct Override {
-    bool (*gives)(std::uint32_t);
-    int value_attribute;
-    int status_attribute;
-  };
-  constexpr Override kOverrides[] = {{CUTTER_trackpoint_gives_z_offset, 1034, 1160},
-                                     {CUTTER_trackpoint_gives_adjust_register, 1040, 1107},
-                                     {CUTTER_trackpoint_gives_cutcom_register, 1041, 1108}};
-  if (!object) return;
-  for (const Override& o : kOverrides) {
-    if (!o.gives(point)) continue;
-    object->remove_own(o.value_attribute);
-    object->remove_own(o.status_attribute);
-  }
-}
-
 bool UI_PARAM_contact_output_is_on(MT_dialog_s* handle, UI_CSTD_s* dialog) {
   UI_CSTD_custom_item_s* item = dialog ? UI_CSTD_entry<49>(dialog)(dialog, UI_PARAM_ITEM_OUTPUT_DATA) : nullptr;
   if (item && item->data) {
@@ -497,6 +480,22 @@ void UI_PARAM_update_tracking_point_sens(MT_dialog_s* handle, UI_CSTD_s* dialog)
 }
 
 }  // extern "C"
+
+namespace {
+
+// Output Data and Tracking Point follow the operation dialog's "Cutcom" menu.
+void follow_cutcom(MT_dialog_s* handle, UI_CSTD_s* dialog) {
+  UI_PARAM_update_contact_contour_sens(handle, dialog);
+  UI_PARAM_update_tracking_point_sens(handle, dialog);
+}
+
+struct Registration {
+  Registration() { UI_OPER_register_cutcom_follower(follow_cutcom); }
+  ~Registration() { UI_OPER_register_cutcom_follower(nullptr); }
+};
+const Registration registration;
+
+}  // namespace
 
 const UI_PARAM_item_ops_s* UI_PARAM_find_tool_check_item(int item_id) {
   return UI_PARAM_find_item_row(kToolCheckItems, item_id);

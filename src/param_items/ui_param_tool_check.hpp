@@ -11,6 +11,7 @@
 #include "framework/ui_cstd.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/toolkit/items.hpp"
+#include "operation/ui_oper_cutcom_items.hpp"
 
 constexpr int UI_PARAM_ITEM_OUTPUT_DATA = 4143;
 constexpr int UI_PARAM_ITEM_TRACKING_POINT = 4177;
@@ -37,11 +38,6 @@ struct UI_PARAM_tracking_point_s {
   int menu_index = 0;
   UI_CSTD_s* dialog = nullptr;
 };
-
-// Removes the attributes of the edited object that the tracking point gives
-// itself: Z offset (1034, 1160), adjust register (1040, 1107), cutcom
-// register (1041, 1108).
-void UI_PARAM_reset_tracking_point_attributes(ZQS::PARAM* object, std::uint32_t point);
 
 // Round Point Output (4186): int 5761 round on, int 5762 the decimal
 // exponent of the rounding step (option k of the menu stands for 3 - k).
