@@ -15,6 +15,7 @@
 #include "legacy/ui_avoid_points.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "operation/ui_oper_feed_event_items.hpp"
 
 namespace {
 
@@ -522,3 +523,14 @@ void um3086(const double* data, const int* pairs, const int* operation_type, con
   if (column < 0) return;
   show_two_lines(kMessages[checked - 1][column]);
 }
+
+namespace {
+
+// The operation dialog's avoidance button runs this menu for lathe operations.
+struct Registration {
+  Registration() { UI_OPER_register_lathe_avoidance_menu(um3020); }
+  ~Registration() { UI_OPER_register_lathe_avoidance_menu(nullptr); }
+};
+const Registration registration;
+
+}  // namespace

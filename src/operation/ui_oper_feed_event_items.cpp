@@ -14,12 +14,13 @@
 #include "host/cam/setup.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "legacy/ui_lathe_avoid.hpp"
 #include "operation/ui_oper.hpp"
 
 namespace {
 
 using ZQS::PARAM;
+
+UI_OPER_avoidance_menu_fn lathe_avoidance_menu = nullptr;
 
 constexpr int kCutFeedAttribute = 17;
 constexpr int kCutFeedItem = 2011;
@@ -254,9 +255,13 @@ int UI_OPER__bld_button(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* i
 // The class attaches no action: classes that list the item act on it.
 int UI_OPER__act_machine_control(UI_CSTD_s*, UI_CSTD_custom_item_s*, int answer) { return answer; }
 
+void UI_OPER_register_lathe_avoidance_menu(UI_OPER_avoidance_menu_fn menu) { lathe_avoidance_menu = menu; }
+
 int UI_OPER__act_avoidance(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
   const int type = OPR_ask_type(UI_PARAM_item_object(dialog));
-  if (type >= kFirstAvoidanceType && type <= kLastAvoidanceType && type % kAvoidanceTypeStep == 0) um3020();
+  if (type >= kFirstAvoidanceType && type <= kLastAvoidanceType && type % kAvoidanceTypeStep == 0 &&
+      lathe_avoidance_menu)
+    lathe_avoidance_menu();
   item->modified = 1;
   return MT_ANSWER_OK;
 }

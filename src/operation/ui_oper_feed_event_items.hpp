@@ -42,5 +42,10 @@ int UI_OPER__act_events(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answ
 // One push button labelled as the item (2001, 2002, 2016, 2027).
 int UI_OPER__bld_button(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 int UI_OPER__act_machine_control(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);  // its argument
+// The avoidance button (2016) runs the lathe avoidance menu for lathe
+// operations: the legacy layer registers it when the library loads (null
+// unregisters); without one the button only marks the item modified.
 int UI_OPER__act_avoidance(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
+using UI_OPER_avoidance_menu_fn = void (*)();
+void UI_OPER_register_lathe_avoidance_menu(UI_OPER_avoidance_menu_fn menu);
 int UI_OPER__act_set_mach_data(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
