@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "framework/ui_cstd_generic.hpp"
+#include "framework/ui_param.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -154,6 +154,11 @@ int group_toggled(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
 }
 
 }  // namespace
+
+void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog) {
+  if (UI_PARAM_is_param_dialog(dialog) && UI_PARAM_of(dialog)->param) return UI_PARAM_of(dialog)->param;
+  return dialog;
+}
 
 UI_CSTD_expand_state_s* UI_CSTD_find_expand_state(UI_CSTD_expand_list_t list, void* key, int index, bool initial) {
   ExpandStates& all = states();

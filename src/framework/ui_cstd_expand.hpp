@@ -32,6 +32,9 @@ struct UI_CSTD_cg_data_s {
 
 enum UI_CSTD_expand_list_t { UI_CSTD_EXPAND_AREAS, UI_CSTD_EXPAND_GROUPS };
 
+// Key object of the remembered expansion states: the edited object of the dialog.
+void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog);
+
 // The state of (key, index) in a list; appended with `initial` when not found.
 UI_CSTD_expand_state_s* UI_CSTD_find_expand_state(UI_CSTD_expand_list_t list, void* key, int index, bool initial);
 

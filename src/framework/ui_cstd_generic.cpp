@@ -98,11 +98,6 @@ int UI_CSTD__ask_item_label(UI_CSTD_s*, int item_id, char* buffer) {
   return 0;
 }
 
-void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog) {
-  if (UI_PARAM_is_param_dialog(dialog) && UI_PARAM_of(dialog)->param) return UI_PARAM_of(dialog)->param;
-  return dialog;
-}
-
 void* UI_CSTD__cre_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   switch (item->id->id) {
     case UI_CSTD_ITEM_INTEGER:

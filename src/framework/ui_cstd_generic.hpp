@@ -30,9 +30,6 @@ int UI_CSTD__ask_item_label(UI_CSTD_s* dialog, int item_id, char* buffer);
 CAM_items_list_s* UI_CSTD_ask_other_items(UI_CSTD_s* dialog);
 int UI_CSTD__create_all_para_dialog(UI_CSTD_s* dialog, CAM_items_list_s* list);
 
-// Key object of the remembered expansion states: the edited object of the dialog.
-void* UI_CSTD_expand_state_key(UI_CSTD_s* dialog);
-
 // The developer's "Item Debug" dialog: asks for item tag numbers until the
 // user goes back (answers -3); an empty text answers -4 at once.
 int UI_CSTD__debug();

@@ -27,7 +27,6 @@
 #include "operation/ui_oper_group_edit.hpp"
 #include "operation/ui_oper_items.hpp"
 #include "operation/ui_oper_messages.hpp"
-#include "operation/ui_oper_path_actions.hpp"
 #include "operation/ui_oper_path_display.hpp"
 #include "operation/ui_oper_ref_tool.hpp"
 #include "operation/ui_oper_tool_change.hpp"

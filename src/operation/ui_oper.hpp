@@ -62,3 +62,14 @@ bool UI_OPER_is_oper_dialog(const UI_CSTD_s* dialog);
 // Writes the label of an operation item id into the buffer (133 characters);
 // false, buffer untouched, for ids this class does not label.
 bool UI_OPER_ask_label(int item_id, char* buffer);
+
+// The tool-path actions (ui_oper_path_actions.cpp): the class table's path
+// entries, written by UI_OPER_init_class, and the item functions of the
+// tool-path actions item (4127), whose data is one int, the chosen action
+// (-1 none).
+void UI_OPER__set_path_entries(UI_OPER_descriptor_s& table);
+void* UI_OPER__cre_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_OPER__mto_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_OPER__mfr_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_OPER__bld_path_actions(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);

@@ -33,7 +33,6 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_group_edit_internal.hpp"
-#include "operation/ui_oper_new_group.hpp"
 #include "operation/ui_oper_setup_journal.hpp"
 #include "operation/ui_oper_tool_show.hpp"
 

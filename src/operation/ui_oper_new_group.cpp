@@ -1,4 +1,5 @@
-#include "operation/ui_oper_new_group.hpp"
+// The New group dialog of the group editing items (declared with them).
+#include "operation/ui_oper_group_edit.hpp"
 
 #include <cstring>
 #include <exception>

@@ -78,16 +78,6 @@ class UI_OPER_TemporaryFile {
   std::string name_;
 };
 
-// Writes this module's entries into the class table (UI_OPER_init_class).
-void UI_OPER__set_path_entries(UI_OPER_descriptor_s& table);
-
-// Item 4127: its data is one int, the chosen action (-1 none).
-void* UI_OPER__cre_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
-int UI_OPER__mto_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
-int UI_OPER__mfr_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
-int UI_OPER__bld_path_actions(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
-int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
-
 // Generates the edited operation's path from the dialog, once the overwrite
 // confirmation agreed: the status area tells so, an error of the generation
 // is shown as a warning and reported to the operation, its diagnostics are

@@ -12,7 +12,6 @@
 #include "host/cam/turn_bnd.hpp"
 #include "host/ring.hpp"
 #include "param_items/ui_param_mill_geom.hpp"
-#include "param_items/ui_param_turn_blank.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Boundary and note geometry of parameter objects: the item lists handed to
-// the boundary-list dialog, and which geometry of a turning boundary object
-// comes from its parent group.
+// the boundary-list dialog, which geometry of a turning boundary object
+// comes from its parent group, and the "Select Blank" dialog of a turning
+// boundary object (ui_param_turn_blank.cpp).
 #pragma once
 
 #include "host/cam/items_list.hpp"
@@ -97,3 +98,17 @@ int UI_PARAM_tbnd_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_
 int UI_PARAM_tbnd_display(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
 int UI_PARAM_tbnd_has_geometry(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data);
 }
+
+// ---- The "Select Blank" dialog of a turning boundary object -------------------------------
+// The blank as a bar, a tube, boundaries drawn from curves or the machine's
+// workspace, written into the object as the user works and undone unless
+// the dialog ends with OK.
+
+// Runs the dialog for the blank-boundary entry `index` of the geometry data
+// (`boundaries` is that entry's list). Answers -2 (OK), -3 or -4.
+int UI_PARAM_turn_blank_dialog(UI_PARAM_s* dialog, int index, UI_PARAM_ci_geometry_data_s* data,
+                               RING_header_s* boundaries);
+
+// Returns the object's blank to what its parent group defines: the
+// attributes of its current kind, then the kind itself.
+void UI_PARAM_inherit_turn_blank(ZQS::PARAM* param);

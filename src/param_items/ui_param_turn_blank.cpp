@@ -1,4 +1,6 @@
-#include "param_items/ui_param_turn_blank.hpp"
+// The "Select Blank" dialog of a turning boundary object (declared with the
+// boundary geometry it belongs to).
+#include "param_items/ui_param_bnd_geom.hpp"
 
 #include <array>
 #include <memory>
@@ -16,7 +18,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "param_items/ui_param_bnd_geom.hpp"
 #include "param_items/ui_param_geom_select.hpp"
 #include "tools/ui_topr_point.hpp"
 

@@ -16,7 +16,7 @@
 #include "host/cam/templates.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/journal.hpp"
-#include "operation/ui_oper_new_group.hpp"
+#include "operation/ui_oper_group_edit.hpp"
 #include "sample_templates.hpp"
 #include "sample_tool_library.hpp"
 

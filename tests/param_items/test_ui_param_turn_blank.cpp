@@ -13,8 +13,8 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host_test.hpp"
+#include "param_items/ui_param_bnd_geom.hpp"
 #include "param_items/ui_param_geom_select.hpp"
-#include "param_items/ui_param_turn_blank.hpp"
 
 namespace turn_blank_tests {
 
