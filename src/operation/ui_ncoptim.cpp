@@ -28,7 +28,6 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_path_actions.hpp"
-#include "toolpath/ui_verify.hpp"
 
 namespace {
 
@@ -459,15 +458,18 @@ int UI_NCOPTIM__replay(UI_NCOPTIM_s* dialog) {
 }
 
 int UI_NCOPTIM__verify(UI_NCOPTIM_s* dialog) {
+  const UI_OPER_visualization_s* visualization = UI_OPER_ask_visualization();
+  if (!visualization) return 1;
   const host::PoolGuard pool("Verify_pool", 32);
   if (!pool.get()) return 1;
-  UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
+  UI_VERIFY_s* verify = visualization->create(pool.get());
   if (!verify) return 1;
   DSS_refresh_display();
   const PARAM* group = group_of(head_of(dialog));
-  for (int i = 0; i < NCOPTIM_ask_member_count(group); ++i) UI_VERIFY_add_object(verify, NCOPTIM_ask_member(group, i));
-  UI_VERIFY_run(verify);
-  UI_VERIFY_destroy(verify);
+  for (int i = 0; i < NCOPTIM_ask_member_count(group); ++i)
+    visualization->add_object(verify, NCOPTIM_ask_member(group, i));
+  visualization->run(verify);
+  visualization->destroy(verify);
   return 0;
 }
 

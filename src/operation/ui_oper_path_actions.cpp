@@ -39,13 +39,14 @@
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_confirm.hpp"
 #include "operation/ui_oper_items.hpp"
-#include "toolpath/ui_verify.hpp"
 
 namespace {
 
 // Set by "OK &Always" and kept for the rest of the library's run: later
 // diagnostics are listed without asking.
 bool g_always_show_diagnostics = false;
+
+const UI_OPER_visualization_s* g_visualization = nullptr;
 
 constexpr UI_OPER_action_button_s kButtons[] = {
     {"Generate", "toolpath_generate"},
@@ -261,13 +262,15 @@ constexpr std::size_t kVerifyPoolBlock = 1024;
 // Verify from the row: the edited object in the tool-path visualisation,
 // run to its end. The pool, and with it the object, goes on every way out.
 void verify_path(UI_CSTD_s* dialog) {
+  const UI_OPER_visualization_s* visualization = UI_OPER_ask_visualization();
+  if (!visualization) return;
   const host::PoolGuard pool(kVerifyPoolName, kVerifyPoolBlock);
-  UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
+  UI_VERIFY_s* verify = visualization->create(pool.get());
   if (!verify) return;
   DSS_refresh_display();
-  UI_VERIFY_set_object(verify, UI_PARAM_of(dialog)->param);
-  UI_VERIFY_run(verify);
-  UI_VERIFY_destroy(verify);
+  visualization->set_object(verify, UI_PARAM_of(dialog)->param);
+  visualization->run(verify);
+  visualization->destroy(verify);
 }
 
 }  // namespace
@@ -331,6 +334,11 @@ bool UI_OPER__generate(UI_CSTD_s* dialog) {
   OPR_report_error(operation, code, text);
   return true;
 }
+
+void UI_OPER_register_visualization(const UI_OPER_visualization_s* visualization) {
+  g_visualization = visualization;
+}
+const UI_OPER_visualization_s* UI_OPER_ask_visualization() { return g_visualization; }
 
 bool UI_OPER_ask_to_show_diagnostics(bool* always) {
   if (always && *always) return true;

@@ -108,6 +108,22 @@ void UI_OPER__ipw_part_orientation(const CSYS_s& frame, const double view_normal
 // name for part" when no part name can be made.
 void UI_OPER__save_turning_ipw_as_part(UI_CSTD_s* dialog);
 
+// The tool-path visualisation that Verify opens (the operation dialog's row
+// and the NC optimisation dialog): made in a pool, given the object or the
+// objects, run to its end and destroyed. The tool-path area registers it
+// when the library loads (null unregisters); without one Verify does nothing.
+struct CMEM_pool_s;
+struct UI_VERIFY_s;
+struct UI_OPER_visualization_s {
+  UI_VERIFY_s* (*create)(CMEM_pool_s* pool);  // null without memory
+  void (*set_object)(UI_VERIFY_s* verify, ZQS::PARAM* object);
+  void (*add_object)(UI_VERIFY_s* verify, ZQS::PARAM* object);
+  int (*run)(UI_VERIFY_s* verify);
+  void (*destroy)(UI_VERIFY_s* verify);
+};
+void UI_OPER_register_visualization(const UI_OPER_visualization_s* visualization);
+const UI_OPER_visualization_s* UI_OPER_ask_visualization();
+
 extern "C" {
 
 // Offers the diagnostics the operation's last generation produced: asks

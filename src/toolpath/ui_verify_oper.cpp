@@ -1,0 +1,22 @@
+// The tool-path visualisation as the operation dialogs open it: offered to
+// them when the library loads, through the object's own table.
+#include "operation/ui_oper_path_actions.hpp"
+#include "toolpath/ui_verify.hpp"
+
+namespace {
+
+constexpr UI_OPER_visualization_s kVisualization{
+    UI_VERIFY_create,
+    [](UI_VERIFY_s* verify, ZQS::PARAM* object) { UI_VERIFY_set_object(verify, object); },
+    [](UI_VERIFY_s* verify, ZQS::PARAM* object) { UI_VERIFY_add_object(verify, object); },
+    [](UI_VERIFY_s* verify) { return UI_VERIFY_run(verify); },
+    [](UI_VERIFY_s* verify) { UI_VERIFY_destroy(verify); },
+};
+
+struct Registration {
+  Registration() { UI_OPER_register_visualization(&kVisualization); }
+  ~Registration() { UI_OPER_register_visualization(nullptr); }
+};
+const Registration registration;
+
+}  // namespace
