@@ -235,10 +235,11 @@ TEST_F(NewerListingTest, MaterialSideWordsFollowOpenOrClosed) {
     boundary->type = c.type;
     boundary->material_side = c.side;
     BNDML_info_boundary_header(ring(), nullptr, nullptr);
-    if (c.line)
+    if (c.line) {
       EXPECT_EQ(host::listing_lines().at(1), c.line);
-    else
+    } else {
       EXPECT_EQ(count_prefix("Material Side"), 0);
+    }
     EXPECT_TRUE(has_line(c.type ? "Boundary Type = ##07Open" : "Boundary Type = Closed"));
   }
   boundary->from_points = true;

@@ -502,10 +502,11 @@ TEST_F(Wizard, TheConfigurationIsLookedForInTheCustomDirectoryFirst) {
     ASSERT_EQ(handle("data", "site.dat", "mill_planar"), 0);
     Owned d, cf, t;
     ASSERT_TRUE(UI_CAM_pal_get_dropped_wizard_and_reset(&d.text, &cf.text, &t.text));
-    if (c.expected)
+    if (c.expected) {
       EXPECT_EQ(cf.str(), *c.expected);
-    else
+    } else {
       EXPECT_EQ(cf.text, nullptr);
+    }
   }
 }
 

@@ -68,8 +68,8 @@ class VmdeExport : public host::testing::HostTest {
       ASSERT_NE(builder, nullptr);
       builder_tag_ = builder->GetTag();
       data_tag_ = builder->GetData()->GetTag();
-      if (!directory.empty()) EXPECT_TRUE(builder->SetOutputDirectory(directory));
-      if (!file.empty()) EXPECT_TRUE(builder->SetFileName(file));
+      if (!directory.empty()) { EXPECT_TRUE(builder->SetOutputDirectory(directory)); }
+      if (!file.empty()) { EXPECT_TRUE(builder->SetFileName(file)); }
     });
   }
   void expect_cleaned_up() {
@@ -319,10 +319,11 @@ TEST_F(VmdeExport, TheSimulationLibraryWritesTheExportOrRaisesItsErrors) {
     answer_dialog(true, c.directory, c.file);
     ASSERT_NO_THROW(UI_CAM_export_vmde());
     host::request_user_abort(false);
-    if (c.lines.empty())
+    if (c.lines.empty()) {
       EXPECT_TRUE(ui.messages().empty());
-    else
+    } else {
       expect_one_message(c.kind, c.lines);
+    }
     const fs::path file = fs::path(c.directory) / c.file;
     EXPECT_EQ(fs::is_regular_file(file), c.written);
     expect_cleaned_up();

@@ -66,7 +66,7 @@ TEST_F(ParamUtilTest, TemplateAndSubtypeNamesOrNoNames) {
                          : UI_PARAM_get_subtype_names(c.class_id, c.template_index, names.count_out(), names.names_out());
     EXPECT_EQ(code, c.code) << c.class_id << "/" << c.template_index;
     EXPECT_EQ(names.strings(), c.names) << c.class_id << "/" << c.template_index;
-    if (c.names.empty()) EXPECT_EQ(names.get(), nullptr);
+    if (c.names.empty()) { EXPECT_EQ(names.get(), nullptr); }
   }
 }
 

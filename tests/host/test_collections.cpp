@@ -130,7 +130,7 @@ TEST_F(CollectionTest, RefusalsMakeNothingAndSayWhy) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(error_code(row.call), row.code) << row.what;
-    if (*row.message) EXPECT_THAT(ERROR_ask_fail_message(row.code), HasSubstr(row.message)) << row.what;
+    if (*row.message) { EXPECT_THAT(ERROR_ask_fail_message(row.code), HasSubstr(row.message)) << row.what; }
     EXPECT_EQ(setup.object_count(), count) << row.what;
   }
   EXPECT_EQ(host::journal().size(), lines) << "refused calls write no journal line";

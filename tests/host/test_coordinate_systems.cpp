@@ -164,7 +164,7 @@ TEST_F(CoordinateSystems, ConstructorsRefuseNullOrParallelAxesAndAnswerByMeaning
       EXPECT_EQ(xform, NULL_TAG) << c.script;
     }
     ASSERT_EQ(ui.messages().size(), messages + (c.refusal ? 1 : 0)) << c.script;
-    if (c.refusal) EXPECT_EQ(ui.messages().back().lines.at(0), c.refusal);
+    if (c.refusal) { EXPECT_EQ(ui.messages().back().lines.at(0), c.refusal); }
   }
   EXPECT_EQ(ui.picks().front().cue, "Specify Machine Coordinate System: Specify origin");
 

@@ -102,9 +102,9 @@ TEST_F(InspLibraryTest, PastedCopiesTakeTheInspectionDataOfTheirOriginals) {
   };
   const Row rows[] = {
       {o.circle,
-       [](PARAM& c, const PARAM& o) {
+       [](PARAM& c, const PARAM& original) {
          const auto& copy = dynamic_cast<const InspFeatOp&>(c);
-         const auto& from = dynamic_cast<const InspFeatOp&>(o);
+         const auto& from = dynamic_cast<const InspFeatOp&>(original);
          EXPECT_EQ(copy.AskKind(), 1);
          EXPECT_EQ(copy.nominal.point, from.nominal.point);
          EXPECT_EQ(copy.nominal.sizes, std::vector<double>{12});
@@ -114,9 +114,9 @@ TEST_F(InspLibraryTest, PastedCopiesTakeTheInspectionDataOfTheirOriginals) {
          EXPECT_EQ(copy.AskDisplayLabel(), 0u) << "the display stays with the original";
        }},
       {o.plane,
-       [](PARAM& c, const PARAM& o) {
+       [](PARAM& c, const PARAM& original) {
          const auto& copy = dynamic_cast<const InspFeatOp&>(c);
-         EXPECT_EQ(copy.nominal.corners, dynamic_cast<const InspFeatOp&>(o).nominal.corners);
+         EXPECT_EQ(copy.nominal.corners, dynamic_cast<const InspFeatOp&>(original).nominal.corners);
          EXPECT_FALSE(copy.CanBeDeleted());
          EXPECT_EQ(copy.datum_label, "") << "datum A names the original alone";
        }},
@@ -125,13 +125,13 @@ TEST_F(InspLibraryTest, PastedCopiesTakeTheInspectionDataOfTheirOriginals) {
          EXPECT_EQ(dynamic_cast<const InspFeatOp&>(c).members, (std::vector<std::string>{"CIRCLE_1", "POINT_1"}));
        }},
       {o.position,
-       [](PARAM& c, const PARAM& o) {
+       [](PARAM& c, const PARAM& original) {
          const auto& copy = dynamic_cast<const InspTolOp&>(c);
          EXPECT_EQ(copy.AskToleranceType(), 1);
          EXPECT_EQ(copy.feature_names, (std::array<std::string, 2>{"CIRCLE_1", "PLANE_1"}));
          EXPECT_EQ(copy.datums, (std::array<std::string, 3>{"A", "", ""}));
          EXPECT_EQ(copy.AskFeatureName(), "CIRCLE_1");
-         EXPECT_EQ(copy.AskToleranceTag(), dynamic_cast<const InspTolOp&>(o).AskToleranceTag());
+         EXPECT_EQ(copy.AskToleranceTag(), dynamic_cast<const InspTolOp&>(original).AskToleranceTag());
        }},
       {o.output,
        [](PARAM& c, const PARAM&) {

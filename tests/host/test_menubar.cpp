@@ -33,7 +33,7 @@ TEST_F(MenubarTest, NamedButtonsAreFoundByName) {
     EXPECT_EQ(id, n.id) << n.name;
     bool on = true;
     EXPECT_EQ(MB_ask_toggle_state(id, &on), n.toggle ? 0 : MB_ERROR_NO_BUTTON) << n.name;
-    if (n.toggle) EXPECT_FALSE(on) << n.name << " starts off";
+    if (n.toggle) { EXPECT_FALSE(on) << n.name << " starts off"; }
   }
   int id = -1;
   EXPECT_EQ(MB_ask_button_by_name(main, "zq_cam_ont_task", &id), MB_ERROR_NO_BUTTON) << "names are exact";

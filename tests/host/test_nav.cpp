@@ -331,8 +331,9 @@ TEST_F(HostTest, AColourButtonTakesAColourOfThePalette) {
       ADD_FAILURE() << wrong << ": taken";
     } catch (const host::UsageError& e) {
       EXPECT_THAT(e.what(), HasSubstr("\"" + std::string(wrong) + "\"")) << wrong;
-      if (std::isdigit(static_cast<unsigned char>(wrong[0])))
+      if (std::isdigit(static_cast<unsigned char>(wrong[0]))) {
         EXPECT_THAT(e.what(), HasSubstr("is not a colour of the palette for \"Toolchange\": it takes 1 to 216"));
+      }
     }
     EXPECT_EQ(colour, 6) << wrong;
   }

@@ -252,7 +252,7 @@ TEST_F(SizedSetupTest, TheGeneratorSpreadsOperationsOverGroups) {
     const std::size_t groups =
         row.programs + static_cast<std::size_t>(shape.tools + shape.methods + shape.geometry_groups) + 1;
     EXPECT_EQ(setup.object_count(), empty + groups + s.operations.size());
-    if (!s.programs.empty()) EXPECT_EQ(CAM_ask_members(s.programs.back()).size(), row.last_program_members);
+    if (!s.programs.empty()) { EXPECT_EQ(CAM_ask_members(s.programs.back()).size(), row.last_program_members); }
     std::size_t under_tools = 0;
     for (PARAM* tool : s.tools) under_tools += CAM_ask_members(tool).size();
     EXPECT_EQ(under_tools, s.operations.size());

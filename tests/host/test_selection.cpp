@@ -114,7 +114,7 @@ TEST_F(SelectionTest, PointConstructorOfTheOlderModules) {
     tag_t point = 12345;
     EXPECT_EQ(UI_POINT_construct(&options, &point), c.response);
     EXPECT_EQ(point != NULL_TAG, c.made);
-    if (std::string(c.step) == "pick P7") EXPECT_EQ(point, existing);
+    if (std::string(c.step) == "pick P7") { EXPECT_EQ(point, existing); }
     if (std::string(c.step) == "point 1 2 3") {
       double at[3] = {};
       ES_ask_coordinates_of_point(point, at);

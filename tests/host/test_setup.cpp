@@ -209,7 +209,7 @@ TEST_F(SetupTest, PositionsFollowMembersTakenOutAndPutBackOneByOne) {
       for (std::size_t i = 0; i < members.size(); ++i)
         EXPECT_EQ(setup.position(members[i], CAM_VIEW_PROGRAM), static_cast<int>(i)) << members[i]->name();
       for (PARAM* other : ops)
-        if (!setup.parent(other, CAM_VIEW_PROGRAM)) EXPECT_EQ(setup.position(other, CAM_VIEW_PROGRAM), -1);
+        if (!setup.parent(other, CAM_VIEW_PROGRAM)) { EXPECT_EQ(setup.position(other, CAM_VIEW_PROGRAM), -1); }
     }
     UNDO_undo_to_mark(mark);
     UNDO_delete_mark(mark);

@@ -464,7 +464,7 @@ TEST_F(GenerateTest, EachKindIsAskedFromItsCondition) {
     const auto at = std::find(asked.kinds.begin(), asked.kinds.end(), row.kind);
     ASSERT_NE(at, asked.kinds.end()) << row.condition;
     EXPECT_EQ(asked.objects[static_cast<std::size_t>(at - asked.kinds.begin())], row.object) << row.condition;
-    if (row.error_code) EXPECT_EQ(asked.error_code, row.error_code) << row.condition;
+    if (row.error_code) { EXPECT_EQ(asked.error_code, row.error_code) << row.condition; }
     UNDO_undo_to_mark(mark);
     UNDO_delete_mark(mark);
     o.drilling->set_suppressed_geometry(false);

@@ -299,7 +299,7 @@ TEST_F(WholeFileReaders, EachReaderRefusesWhatIsNotAFileToReadWhole) {
               ? "is larger than the limit of " + std::to_string(reader.limit >> 20) + " MiB"
               : "is not a regular file";
       EXPECT_EQ(reader.read(file), reader.message(file, reason));
-      if (reader.unchanged) EXPECT_TRUE(reader.unchanged());
+      if (reader.unchanged) { EXPECT_TRUE(reader.unchanged()); }
     }
   }
 }
@@ -323,8 +323,8 @@ TEST_F(WholeFileReaders, TheRegistryFileIsRefusedAndTheRegistryStartsEmpty) {
     // The session's stores are never written over what stands there.
     EXPECT_FALSE(host::registry_file_writable());
     EXPECT_EQ(REG_store_int("Software\\K", "a", 5), 0);
-    if (stand == Stand::kOverLong) EXPECT_EQ(fs::file_size(file), host::kMaxReadFileBytes + 1);
-    if (stand == Stand::kDevZero) EXPECT_TRUE(fs::is_symlink(file));
+    if (stand == Stand::kOverLong) { EXPECT_EQ(fs::file_size(file), host::kMaxReadFileBytes + 1); }
+    if (stand == Stand::kDevZero) { EXPECT_TRUE(fs::is_symlink(file)); }
   }
 }
 

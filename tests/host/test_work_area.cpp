@@ -409,7 +409,7 @@ TEST_F(WorkAreaTest, ManyInsertionsAndDeletionsKeepTheOrderOfASimpleList) {
   ASSERT_EQ(records.size(), model.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     ASSERT_EQ(records[i].text, model[i]) << i;
-    if (i > 0) ASSERT_LT(records[i - 1].number, records[i].number) << i;
+    if (i > 0) { ASSERT_LT(records[i - 1].number, records[i].number) << i; }
     ED_handle found;
     double exact = 0.0;
     int status = 99;

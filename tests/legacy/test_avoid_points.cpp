@@ -223,7 +223,7 @@ TEST_F(AvoidPoints, OmitReinstateAndVerifyADefinedPoint) {
         fields.push_back(e.label);
     EXPECT_EQ(fields, c.fields);
     EXPECT_DOUBLE_EQ(std::stod(entry.shown("XC")->value), -9.0) << "work coordinates";
-    if (c.fields.size() == 6) EXPECT_DOUBLE_EQ(std::stod(entry.shown(" J")->value), 1.0);
+    if (c.fields.size() == 6) { EXPECT_DOUBLE_EQ(std::stod(entry.shown(" J")->value), 1.0); }
     EXPECT_TRUE(messages().empty());
   }
 }
@@ -270,7 +270,7 @@ TEST_F(AvoidPoints, SpecifyAPoint) {
     EXPECT_THAT(markerTexts(), ElementsAre(c.marker));
     EXPECT_EQ(markerCount(), 1u);
     const int method = c.menu == Menu::Start ? globap().start_method : globap().return_method;
-    if (c.menu == Menu::Start || c.menu == Menu::Return) EXPECT_EQ(method, c.method_after);
+    if (c.menu == Menu::Start || c.menu == Menu::Return) { EXPECT_EQ(method, c.method_after); }
   }
 }
 
@@ -349,10 +349,11 @@ TEST_F(AvoidPoints, TitlesShowTheStatusWords) {
       items.push_back("Gohome with No Parameters");
     }
     for (const auto& item : items) EXPECT_THAT(labels(menu), Contains(item));
-    if (*c.axis_line)
+    if (*c.axis_line) {
       EXPECT_THAT(labels(menu), Contains(c.axis_line));
-    else
+    } else {
       EXPECT_THAT(labels(menu), Not(Contains(::testing::StartsWith("Tool Axis"))));
+    }
   }
 }
 

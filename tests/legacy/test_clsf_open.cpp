@@ -246,7 +246,9 @@ TEST_F(ClsfOpenTest, AMissingFileIsCreatedWithAHeaderOnlyForBclAndIso) {
     EXPECT_EQ(host::work_area_kind(kUnit), ED_KIND_CLSF);
     EXPECT_EQ(host::work_area_name(kUnit), path);
     EXPECT_EQ(!record_texts().empty(), c.header);
-    if (c.type == 2) EXPECT_NE(std::find(record_texts().begin(), record_texts().end(), "$$ISO"), record_texts().end());
+    if (c.type == 2) {
+      EXPECT_NE(std::find(record_texts().begin(), record_texts().end(), "$$ISO"), record_texts().end());
+    }
   }
 }
 

@@ -446,7 +446,7 @@ TEST_F(EngageRetract, MillingVectorAndPlane) {
     EXPECT_EQ(move.method, c.method);
     EXPECT_THAT(move.vector, ElementsAreArray(c.vector));
     EXPECT_THAT(move.point, ElementsAreArray(c.point));
-    if (c.method == 2) EXPECT_THAT(move.normal, ElementsAre(0, 0, 1));
+    if (c.method == 2) { EXPECT_THAT(move.normal, ElementsAre(0, 0, 1)); }
     EXPECT_EQ(cues(), c.cues);
     EXPECT_EQ(dialogsTitled(c.which == 1 ? "Engage Specification" : "Retract Specification").size(),
               static_cast<std::size_t>(c.menus));

@@ -155,24 +155,26 @@ TEST_F(LegacyOperMenu, EachModeAndStateStoresAndCompletesAsItEnds) {
     Lines stores;
     for (const std::string& call : routines())
       if (call.rfind("umd00", 0) == 0) stores.push_back(call.substr(0, 6));
-    if (*c.store)
+    if (*c.store) {
       EXPECT_THAT(stores, ElementsAre(c.store));
-    else
+    } else {
       EXPECT_TRUE(stores.empty());
+    }
     const Lines all_done = completions();
     const Lines done(all_done.begin() + static_cast<long>(completions_before), all_done.end());
-    if (*c.completion)
+    if (*c.completion) {
       EXPECT_THAT(done, ElementsAre(c.completion));
-    else
+    } else {
       EXPECT_TRUE(done.empty());
+    }
     EXPECT_EQ(globat().accepted_after_generation, c.accepted_after_generation) << "cleared at entry";
-    if (!c.rejected) EXPECT_EQ(campe().operation_type, kDrillType) << "the legacy type goes to campe";
+    if (!c.rejected) { EXPECT_EQ(campe().operation_type, kDrillType) << "the legacy type goes to campe"; }
     const bool completed = *c.completion != '\0';
     EXPECT_EQ(count_of("um0253 " + tag_text()), completed ? 1 : 0);
     Lines instances = op_calls();
-    if (completed && !c.generate) EXPECT_THAT(instances, ElementsAre("update all instances 2"));
-    if (completed && c.generate) EXPECT_THAT(instances, ElementsAre("update all instances 2", "path status 1"));
-    if (!completed) EXPECT_TRUE(instances.empty());
+    if (completed && !c.generate) { EXPECT_THAT(instances, ElementsAre("update all instances 2")); }
+    if (completed && c.generate) { EXPECT_THAT(instances, ElementsAre("update all instances 2", "path status 1")); }
+    if (!completed) { EXPECT_TRUE(instances.empty()); }
   }
 }
 

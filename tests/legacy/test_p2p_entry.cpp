@@ -111,7 +111,7 @@ TEST_F(P2PEntry, FeedRateUnitsAndRefusal) {
     EXPECT_EQ(p.feed_rate[s], c.rate);
     EXPECT_EQ(p.feed_unit[s], c.stored_mode);
     ASSERT_EQ(ui.messages().size() - before, static_cast<std::size_t>(c.refusals));
-    if (c.refusals) EXPECT_EQ(ui.messages().back().lines, Lines{"Negative Feed Rate Not Allowed"});
+    if (c.refusals) { EXPECT_EQ(ui.messages().back().lines, Lines{"Negative Feed Rate Not Allowed"}); }
     const host::DialogRecord& first = dialog(dialogs);
     EXPECT_EQ(first.title, "Cycle Feedrate");
     EXPECT_EQ(first.cue, "Parameter Set 2");
@@ -272,7 +272,7 @@ TEST_F(P2PEntry, ConstantIncrement) {
     EXPECT_EQ(p.constant_increment[s], c.value);
     EXPECT_EQ(ui.messages().size() - before, c.messages.size());
     EXPECT_EQ(host::legacy::signals() - signals, static_cast<int>(c.messages.size())) << "refusals are signalled";
-    if (!c.messages.empty()) EXPECT_EQ(ui.messages().back().lines, c.messages);
+    if (!c.messages.empty()) { EXPECT_EQ(ui.messages().back().lines, c.messages); }
     EXPECT_EQ(dialog(dialogs).title, "Increment");
     EXPECT_EQ(dialog(dialogs).cue, "Parameter Set 2");
     EXPECT_EQ(items(dialog(dialogs)).back(), "Default: Constant");
@@ -465,7 +465,7 @@ TEST_F(P2PEntry, CamNumberAndRtrctoRefuseNegatives) {
       EXPECT_EQ(m.stored(), c.stored);
       ASSERT_EQ(ui.messages().size() - before, static_cast<std::size_t>(c.refusals));
       EXPECT_EQ(host::legacy::signals() - signals, c.refusals);
-      if (c.refusals) EXPECT_EQ(ui.messages().back().lines, Lines{m.refusal});
+      if (c.refusals) { EXPECT_EQ(ui.messages().back().lines, Lines{m.refusal}); }
       EXPECT_EQ(lastDialog().title, "Parameter Set 2");
     }
   }

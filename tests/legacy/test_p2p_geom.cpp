@@ -241,7 +241,7 @@ TEST_F(P2PGeom, MainMenuAnswers) {
     const bool displayed = std::string(c.name) == "display" || std::string(c.name) == "selection backed out";
     EXPECT_EQ(host::geom::temp_displays().size() - drawn, displayed ? 2u : 0u);
     EXPECT_EQ(listed().size(), static_cast<std::size_t>(c.points)) << "no answer here changes the list's size";
-    if (std::string(c.name) == "reverse") EXPECT_EQ(listed()[0].x, 20.0);
+    if (std::string(c.name) == "reverse") { EXPECT_EQ(listed()[0].x, 20.0); }
   }
 }
 
@@ -630,7 +630,7 @@ TEST_F(P2PGeom, PredrillPointsFromTheSelectionMenu) {
     EXPECT_EQ(host::legacy::signals() - signals, c.refused ? 1 : 0);
     wf142("PREDRL  ", &channel, &status);
     EXPECT_EQ(status == WF_OK, c.file_after);
-    if (c.file_after) EXPECT_EQ(predrill_header().at(2), 1) << "the used flag is set";
+    if (c.file_after) { EXPECT_EQ(predrill_header().at(2), 1) << "the used flag is set"; }
   }
   // The predrill points are the last picks: Back takes them away.
   host::cam::ptp_clear();
@@ -673,8 +673,9 @@ TEST_F(P2PGeom, Pti203) {
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(listed(), c.expected);
     EXPECT_EQ(host::geom::temp_displays().size() - drawn, c.markers);
-    if (c.file && std::string(c.name) != "no point claimed")
+    if (c.file && std::string(c.name) != "no point claimed") {
       EXPECT_EQ(predrill_header().at(2), 1) << "the used flag is set";
+    }
   }
   acom().non_interactive = 0;
 }

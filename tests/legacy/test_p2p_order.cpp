@@ -142,10 +142,11 @@ TEST_F(P2POrder, ResultShowsTotalsAndEachWayOutLeavesItsOrder) {
     int repaint = -1;
     p2p_optimize_points(&repaint);
     EXPECT_EQ(repaint, 1);
-    if (c.accepted)
+    if (c.accepted) {
       EXPECT_TRUE(order() == kUp || order() == kDown) << ::testing::PrintToString(order());
-    else
+    } else {
       EXPECT_EQ(order(), kEntry);
+    }
     EXPECT_EQ(globat().back, c.back);
     EXPECT_EQ(globat().cancel, c.cancel);
     int results = 0;
@@ -160,7 +161,7 @@ TEST_F(P2POrder, ResultShowsTotalsAndEachWayOutLeavesItsOrder) {
       EXPECT_EQ(items(d).back(), "Default: Accept");
     }
     EXPECT_EQ(results, c.results);
-    if (c.results > 0) EXPECT_EQ(host::status_area_log().back(), "Optimizing");
+    if (c.results > 0) { EXPECT_EQ(host::status_area_log().back(), "Optimizing"); }
     // The ordering was released: a restore now changes nothing.
     const Order after = order();
     ptprestoreholedata();
@@ -476,7 +477,7 @@ TEST_F(P2POrder, EndPointChoices) {
     EXPECT_EQ(shown, c.messages);
     EXPECT_EQ(lastDialog().title, "Select End Point");
     EXPECT_FALSE(host::geom::is_highlighted(face)) << "a refused object is not left highlighted";
-    if (c.answer == 3 && tag != NULL_TAG) EXPECT_TRUE(host::geom::is_highlighted(tag));
+    if (c.answer == 3 && tag != NULL_TAG) { EXPECT_TRUE(host::geom::is_highlighted(tag)); }
     gt319();
   }
 }

@@ -177,7 +177,7 @@ TEST_F(P2PRapto, SelectAllWithAndWithoutItsToggles) {
     open();
     const bool marked = c.message == nullptr;
     ASSERT_EQ(seen.size(), 2u);
-    if (marked) EXPECT_EQ(seen[0], (Controls{true, true, true, "Pick again to deselect"}));
+    if (marked) { EXPECT_EQ(seen[0], (Controls{true, true, true, "Pick again to deselect"})); }
     EXPECT_EQ(seen[1], (Controls{false, false, false, ""}));
     EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(markers(), 0);

@@ -219,7 +219,7 @@ TEST_F(UmReplace, AnswerTables) {
     EXPECT_EQ(lastDialog().cue, "Should Parameter Set Be Replaced?");
     const Lines shown = messages();
     EXPECT_EQ(shown.size() - before, *c.message ? 1u : 0u);
-    if (*c.message) EXPECT_EQ(shown.back(), c.message);
+    if (*c.message) { EXPECT_EQ(shown.back(), c.message); }
   }
   const ReplaceCase tool_cases[] = {
       {"back", 3, ""}, {"cancel", 4, ""}, {"ok", 2, "Tool Not Retrieved"},

@@ -275,7 +275,7 @@ TEST_F(InspCommandsTest, GenerationTakesTheUnlockedPathsAndTheirSensors) {
     host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : c.selected) RING_append(ring.get(), RING_KIND_OBJECT, object);
     UI_ONT__deselect_all_nodes(ont);
-    if (!c.selected.empty()) ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0);
+    if (!c.selected.empty()) { ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0); }
     int count = -1;
     unsigned* tags = reinterpret_cast<unsigned*>(1);
     UI_INSPONT_update_path_ops(ont, &count, &tags);
@@ -284,7 +284,7 @@ TEST_F(InspCommandsTest, GenerationTakesTheUnlockedPathsAndTheirSensors) {
     std::vector<unsigned> want;
     for (PARAM* object : c.expected) want.push_back(object->GetTag());
     EXPECT_EQ(got, want);
-    if (c.expected.empty()) EXPECT_EQ(tags, nullptr);
+    if (c.expected.empty()) { EXPECT_EQ(tags, nullptr); }
   }
 
   select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, second, o.command});
@@ -413,7 +413,7 @@ TEST_F(InspCommandsTest, MultiFeaturePathsGetTheSelectedFeaturesInTheirOwnStep) 
     EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::InspectionCreatePaths");
     EXPECT_EQ(OM_ask_object_of_tag(builder), nullptr) << "the builder goes with its dialog";
     EXPECT_EQ(has_mark("Create Multi-Feature Paths"), ok);
-    if (!ok) EXPECT_EQ(names_in(o.paths), paths_before) << "Cancel makes no path";
+    if (!ok) { EXPECT_EQ(names_in(o.paths), paths_before) << "Cancel makes no path"; }
   }
   // OK made one measurement path per feature, placed as a new path is.
   std::vector<std::string> expected = paths_before;
@@ -469,7 +469,7 @@ TEST_F(InspCommandsTest, CollisionAvoidanceTakesPathsAndMoveCommandsOfTheProgram
     UI_ONT__deselect_all_nodes(ont);
     host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : c.selected) RING_append(ring.get(), RING_KIND_OBJECT, object);
-    if (!c.selected.empty()) ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0);
+    if (!c.selected.empty()) { ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0); }
     const auto before = ui.messages().size();
     UI_INSPONT_collision_avoidance();
     ASSERT_EQ(ui.messages().size(), before + 1);

@@ -229,11 +229,11 @@ TEST_F(InspHighlightTest, EachKindIsDrawnOrPointedOutByWhatItLiesOn) {
     InspOntItem::HighlightInspectionFeatures(&feature, 1, true);
     const bool drawn = feature->AskDisplayLabel() != 0;
     EXPECT_EQ(drawn, row.drawn) << "kind " << row.kind << " on " << row.first;
-    if (drawn) EXPECT_FALSE(host::geom::temp_displays_of_label(feature->AskDisplayLabel()).empty());
-    if (row.first) EXPECT_EQ(host::geom::is_highlighted(row.first), !row.drawn) << "kind " << row.kind;
+    if (drawn) { EXPECT_FALSE(host::geom::temp_displays_of_label(feature->AskDisplayLabel()).empty()); }
+    if (row.first) { EXPECT_EQ(host::geom::is_highlighted(row.first), !row.drawn) << "kind " << row.kind; }
     InspOntItem::HighlightInspectionFeatures(&feature, 1, false);
     EXPECT_EQ(feature->AskDisplayLabel(), 0u);
-    if (row.first) EXPECT_FALSE(host::geom::is_highlighted(row.first));
+    if (row.first) { EXPECT_FALSE(host::geom::is_highlighted(row.first)); }
   }
 }
 

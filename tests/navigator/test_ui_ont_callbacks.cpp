@@ -69,7 +69,7 @@ TEST_F(CallbackTest, IndicesOutsideTheTableAreSkippedAndANullClientDataArrayRegi
   EXPECT_EQ(app->AskCBFunction(UI_ONT_CB_EDIT), &observe);
   EXPECT_EQ(app->AskCBClientData(UI_ONT_CB_EDIT), &own_data);
   for (int index = 0; index < UI_ONT_kCallbacks; ++index)
-    if (index != UI_ONT_CB_EDIT) EXPECT_EQ(app->AskCBFunction(index), nullptr) << index;
+    if (index != UI_ONT_CB_EDIT) { EXPECT_EQ(app->AskCBFunction(index), nullptr) << index; }
   // Without client data the entry gets none; a null function unregisters.
   EXPECT_EQ(UI_ONT_register_callback(ont, functions, indices, nullptr, 1), 0);
   EXPECT_EQ(app->AskCBClientData(UI_ONT_CB_EDIT), nullptr);

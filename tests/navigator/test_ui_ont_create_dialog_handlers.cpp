@@ -174,7 +174,7 @@ TEST_F(CreateHandlersTest, GroupSubtypeChangeRebuildsTheOneLocationList) {
     EXPECT_TRUE(closed("Location").sensitive);
     EXPECT_TRUE(closed("Name").sensitive);
     EXPECT_EQ(closed("Name").value, c.want_name);
-    if (c.which == UI_ONT_GROUP_STATE_TOOL) EXPECT_EQ(state->tool_location_names, c.want_choices);
+    if (c.which == UI_ONT_GROUP_STATE_TOOL) { EXPECT_EQ(state->tool_location_names, c.want_choices); }
   }
 }
 
@@ -520,7 +520,7 @@ TEST_F(CreateHandlersTest, FileChooserAsksAgainAfterAFileThatIsNoPart) {
     EXPECT_EQ(UI_ONT__choose_template_part_file(path, BUI_FILEBOX_PATH_SIZE, "Choose template part file",
                                                 "Template part", "Template part error", error_lines),
               c.want);
-    if (c.want == UI_ONT_CREATE_OK) EXPECT_EQ(path, c.want_path);
+    if (c.want == UI_ONT_CREATE_OK) { EXPECT_EQ(path, c.want_path); }
     EXPECT_EQ(ui.transcript().file_boxes.size() - boxes_before, c.steps.size()) << "the chooser opens again";
     ASSERT_EQ(ui.messages().size() - messages_before, static_cast<std::size_t>(c.want_errors));
     for (std::size_t i = messages_before; i < ui.messages().size(); ++i) {
@@ -551,7 +551,7 @@ TEST_F(CreateHandlersTest, OpenPartDialogAnswersOfTheChooser) {
               c.want)
         << c.answer;
     EXPECT_EQ(asked_type, 1) << "an existing part";
-    if (c.want == UI_ONT_CREATE_OK) EXPECT_STREQ(path, "/parts/template.prt");
+    if (c.want == UI_ONT_CREATE_OK) { EXPECT_STREQ(path, "/parts/template.prt"); }
   }
   host::set_open_part_dialog({});
   EXPECT_TRUE(ui.transcript().file_boxes.empty()) << "no file box behind a replaced dialog";

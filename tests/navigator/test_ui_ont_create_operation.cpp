@@ -162,8 +162,9 @@ TEST_F(CreateOperationTest, EachClassIsMadeThroughItsCollectionMethodInOneNamedU
     const bool is_default = c.name[0] == '\0';
     const auto call = std::find_if(lines.begin(), lines.end(),
                                    [&](const std::string& l) { return l.rfind(c.line, 0) == 0; });
-    if (call != lines.end())
+    if (call != lines.end()) {
       EXPECT_NE(call->find(is_default ? "\", true, \"" : "\", false, \""), std::string::npos) << *call;
+    }
     EXPECT_EQ(setup().object_count(), count + 1);
     ASSERT_NE(data.object, nullptr);
     EXPECT_EQ(data.object->name(), is_default ? std::string(default_name) : std::string(c.name));

@@ -112,9 +112,9 @@ TEST_F(DetailsPanelTest, OkWritesEachValueAsItsTypeAndRefusesWhatDoesNotFit) {
                       : std::string(c.row) == "Part Stock"       ? kPartStock
                       : std::string(c.row) == "Engage Height"    ? kEngageHeight
                                                                  : kUseHolder;
-    if (auto* i = std::get_if<int>(&c.stored)) EXPECT_EQ(oper.ask_int(index), *i);
-    if (auto* d = std::get_if<double>(&c.stored)) EXPECT_DOUBLE_EQ(oper.ask_real(index), *d);
-    if (auto* b = std::get_if<bool>(&c.stored)) EXPECT_EQ(oper.ask_logical(index), *b);
+    if (auto* i = std::get_if<int>(&c.stored)) { EXPECT_EQ(oper.ask_int(index), *i); }
+    if (auto* d = std::get_if<double>(&c.stored)) { EXPECT_DOUBLE_EQ(oper.ask_real(index), *d); }
+    if (auto* b = std::get_if<bool>(&c.stored)) { EXPECT_EQ(oper.ask_logical(index), *b); }
   }
 }
 

@@ -128,7 +128,7 @@ TEST_F(DivideTest, DivideSplitAndTiltShareOneRoadWithTheirOwnTexts) {
     EXPECT_EQ(ui.builders().back().class_name, c.ui_class);
     EXPECT_EQ(ui.builders().back().mode, UIFW_MODE_BUILDER_COMMAND);
     EXPECT_EQ(ui.messages().size(), messages_before + (c.asks_for_edited_path ? 1 : 0));
-    if (c.asks_for_edited_path) EXPECT_EQ(ui.messages().back().title, "Tool Path Overwrite");
+    if (c.asks_for_edited_path) { EXPECT_EQ(ui.messages().back().title, "Tool Path Overwrite"); }
     EXPECT_EQ(host::status_area(), c.status);
     EXPECT_NE(UNDO_ZQ_find_mark(c.mark), UNDO_kNoMark) << "an accepted command keeps its mark";
     EXPECT_FALSE(pool_alive(c.pool));
@@ -180,8 +180,9 @@ TEST_F(DivideTest, SplitDividesWhereTheHolderWouldEnterThePart) {
   const std::vector<PARAM*> pieces = OPR_ask_divided_operations(op);
   ASSERT_EQ(pieces.size(), 1u);
   for (const PATH_event_s* e = OPR_ask_tool_path(op)->first(); e; e = CAM_tool_path::next(e))
-    if (e->kind == PATH_EVENT_MOTION && e->motion_type != PATH_MOTION_RAPID)
+    if (e->kind == PATH_EVENT_MOTION && e->motion_type != PATH_MOTION_RAPID) {
       EXPECT_LE(input.part_top - e->end.z, 5.0) << "the kept path stays within the flutes' reach";
+    }
   const PATH_event_s* first = OPR_ask_tool_path(pieces.front())->first();
   while (first && first->kind != PATH_EVENT_MOTION) first = CAM_tool_path::next(first);
   ASSERT_NE(first, nullptr);

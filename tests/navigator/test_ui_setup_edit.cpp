@@ -297,7 +297,7 @@ TEST_F(EditTest, OkExitUserFunctionTellsEveryFailure) {
       EXPECT_EQ(host::user_function_calls().back().entry, "wjusr");
       EXPECT_EQ(host::user_function_calls().back().spec, "CAVITY_MILL");
     }
-    if (!c.library || !*c.library) EXPECT_EQ(host::user_function_calls().size(), calls);
+    if (!c.library || !*c.library) { EXPECT_EQ(host::user_function_calls().size(), calls); }
   }
   host::register_user_function("userlib", "wjusr", nullptr);
 }

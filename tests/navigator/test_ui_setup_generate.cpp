@@ -417,7 +417,7 @@ TEST_F(GenerateTest, PauseReplayDrawsEveryMotionOfTheCompletedPath) {
   EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Motion),
             static_cast<int>(path->count(PATH_EVENT_MOTION)));
   for (const host::geom::DisplayRecord& r : host::geom::display_log())
-    if (r.kind == host::geom::DisplayRecord::Kind::Motion) EXPECT_EQ(r.tag, objects().cavity_mill->GetTag());
+    if (r.kind == host::geom::DisplayRecord::Kind::Motion) { EXPECT_EQ(r.tag, objects().cavity_mill->GetTag()); }
   // The last motion drawn is where the path ends.
   const PATH_event_s* last = path->last();
   while (last && last->kind != PATH_EVENT_MOTION) last = CAM_tool_path::previous(last);
@@ -491,7 +491,7 @@ TEST_F(GenerateTest, ProblemDialogByCode) {
     std::string message = "what went wrong";
     EXPECT_EQ(UI_SETUP_generate_problem_dialog(op, r.code, message.data(), mark, names), r.answer);
     // A rejection takes the error report back with the rest of the path's changes.
-    if (!r.rejected) EXPECT_EQ(OPR_ask_error_code(op), r.code);
+    if (!r.rejected) { EXPECT_EQ(OPR_ask_error_code(op), r.code); }
     EXPECT_EQ(op->ask_real(PARAM_ATT_STEPOVER_PERCENT) != 42.0, r.rejected);
     EXPECT_EQ(UNDO_ask_mark_name(mark) == nullptr, r.rejected);
     EXPECT_EQ(names->count, r.named ? 1 : 0);
@@ -499,7 +499,7 @@ TEST_F(GenerateTest, ProblemDialogByCode) {
       ASSERT_EQ(ui.messages().size(), messages + 1);
       EXPECT_EQ(ui.messages().back().title, "Operation  DRILLING");
       EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{message});
-      if (!r.rejected) EXPECT_EQ(CAM_ask_status(op), 2);
+      if (!r.rejected) { EXPECT_EQ(CAM_ask_status(op), 2); }
     } else if (r.answers) {
       ASSERT_EQ(ui.dialogs().size(), dialogs + 1);
       const host::DialogRecord& d = ui.dialogs().back();

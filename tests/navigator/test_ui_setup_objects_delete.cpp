@@ -58,7 +58,7 @@ TEST_F(SetupDeleteTest, ChecksStopTheCommandAndChangeNothing) {
     UI_ONT__deselect_all_nodes(ont);
     host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : c.selected) RING_append(ring.get(), 114, object);
-    if (!c.selected.empty()) ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0);
+    if (!c.selected.empty()) { ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0); }
     const std::string before = dump();
     const std::size_t messages = ui.messages().size();
     const int marks = UNDO_ask_mark_count();

@@ -238,7 +238,7 @@ TEST_F(ToolPathCommandTest, DeletionCallbackKinds) {
     UI_SETUP_delete_tool_path_cb(0, &record, nullptr);
     EXPECT_EQ(record.answer, c.answer) << c.kind;
     ASSERT_EQ(ui.messages().size(), before + (c.title ? 1 : 0)) << c.kind;
-    if (c.title) EXPECT_EQ(ui.messages().back().title, c.title);
+    if (c.title) { EXPECT_EQ(ui.messages().back().title, c.title); }
   }
   EXPECT_EQ(ui.messages()[2].lines[0].rfind("Error Message: ", 0), 0u);
 }

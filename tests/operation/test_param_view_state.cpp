@@ -165,7 +165,7 @@ TEST_F(ViewStateTest, EveryFailureUndoesTheSaveAndRemovesItsMark) {
       ADD_FAILURE() << "the save went through";
     } catch (const host::Error& error) {
       EXPECT_EQ(error.code(), c.code);
-      if (c.code == PARAM_kErrorSavingLayout) EXPECT_EQ(error.message(), "Error Saving Layout");
+      if (c.code == PARAM_kErrorSavingLayout) { EXPECT_EQ(error.message(), "Error Saving Layout"); }
     }
     EXPECT_EQ(host::geom::display_object_count(VIEW_OBJECT_TYPE), views) << "no view saved stays";
     EXPECT_EQ(view("OP2_VIEW1"), NULL_TAG);
@@ -242,7 +242,7 @@ TEST_F(ViewStateTest, RestoreSetsTheMasksOnlyWhenTheSelectableMaskDiffers) {
     const bool told = c.stored_selectable != current_sel;
     EXPECT_EQ(after.work_space_updates - before.work_space_updates, told ? 1 : 0);
     ASSERT_EQ(after.occurrence_changes.size() - before.occurrence_changes.size(), told ? 1u : 0u);
-    if (told) EXPECT_EQ(after.occurrence_changes.back(), c.want_visible);
+    if (told) { EXPECT_EQ(after.occurrence_changes.back(), c.want_visible); }
   }
 }
 

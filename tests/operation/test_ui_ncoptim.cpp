@@ -306,8 +306,11 @@ TEST_F(NcoptimTest, ListingShowsTheFileAndRemovesItOnEveryWay) {
     const host::MessageRecord& m = ui.messages().back();
     EXPECT_EQ(m.title, c.title) << c.what;
     ASSERT_EQ(m.lines.size(), c.lines) << c.what;
-    if (c.lines == 1) EXPECT_EQ(m.lines[0], "User abort");
-    else EXPECT_EQ(m.lines[0], "Received an error " + std::to_string(c.code) + " ");
+    if (c.lines == 1) {
+      EXPECT_EQ(m.lines[0], "User abort");
+    } else {
+      EXPECT_EQ(m.lines[0], "Received an error " + std::to_string(c.code) + " ");
+    }
     EXPECT_FALSE(std::filesystem::exists(file)) << c.what << ": no file left behind";
   }
 }

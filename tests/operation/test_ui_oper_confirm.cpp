@@ -190,7 +190,7 @@ TEST_F(ConfirmTest, KindsPerTypeTheLastThatHoldsWins) {
         UI_OPER_confirm_edit_toolpath(ring_of({object}).get(), static_cast<UI_OPER_confirm_toolpath_type_t>(c.type));
     EXPECT_EQ(result, c.text ? -3 : -5) << c.what;
     ASSERT_EQ(ui.messages().size(), shown + (c.text ? 1 : 0)) << c.what;
-    if (c.text) EXPECT_EQ(ui.messages().back().lines, Lines{c.text}) << c.what;
+    if (c.text) { EXPECT_EQ(ui.messages().back().lines, Lines{c.text}) << c.what; }
   }
 }
 

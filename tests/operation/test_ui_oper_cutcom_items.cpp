@@ -115,7 +115,7 @@ TEST_F(OperDialogTest, CutcomMenuGreysItsDependentsAtOnce) {
     const std::size_t messages_before = ui.messages().size();
     EXPECT_EQ(edit(), refused ? MT_ANSWER_CANCEL : MT_ANSWER_OK);
     EXPECT_EQ(ui.messages().size(), messages_before + (refused ? 1 : 0));
-    if (refused) EXPECT_EQ(ui.messages().back().title, "Tracking Point");
+    if (refused) { EXPECT_EQ(ui.messages().back().title, "Tracking Point"); }
     const host::DialogRecord& record = ui.dialogs().back();
     ASSERT_TRUE(record.shown("Cutter Compensation"));
     // Before contact output was switched on, Tracking Point was greyed.

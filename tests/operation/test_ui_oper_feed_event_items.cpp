@@ -293,7 +293,7 @@ TEST_F(FeedEventItems, AvoidanceGeometryRunsTheMenuForItsTypesOnly) {
     EXPECT_EQ(activate(*item), MT_ANSWER_OK);
     EXPECT_EQ(item->item.modified, 1);
     EXPECT_EQ(ui.dialogs().size() - before, c.menu ? 1u : 0u);
-    if (c.menu) EXPECT_EQ(ui.dialogs().back().title, "Lathe Avoidance Control");
+    if (c.menu) { EXPECT_EQ(ui.dialogs().back().title, "Lathe Avoidance Control"); }
   }
 }
 

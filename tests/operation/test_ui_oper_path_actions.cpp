@@ -621,10 +621,11 @@ TEST_F(PathActionsTest, DebugStatusesSendReplayAndListPastTheEventLoop) {
     UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
     dialog = nullptr;
     EXPECT_EQ(ui.dialogs().size(), shown + 2) << c.what << ": ended, acted, shown again";
-    if (std::string(c.button) == "Replay")
+    if (std::string(c.button) == "Replay") {
       EXPECT_GT(host::cam::mf_display_event_count(), drawn) << c.what;
-    else
+    } else {
       EXPECT_FALSE(host::listing_lines().empty()) << c.what;
+    }
   }
   MF_set_debug_status(0);
 }

@@ -84,7 +84,7 @@ TEST_F(UserExitTest, OperationStandingForTheNewOneAfterTheExit) {
     const int marks = UNDO_ask_mark_count();
     OPR_run_wjnopr(0, &record, nullptr);
     EXPECT_EQ(record.tag, c.expected_tag(setup(), o())) << c.what;
-    if (std::string(c.what) != "left alone") EXPECT_NE(record.tag, old_tag) << c.what;
+    if (std::string(c.what) != "left alone") { EXPECT_NE(record.tag, old_tag) << c.what; }
     EXPECT_EQ(UNDO_ask_mark_count(), marks) << c.what << ": the mark is deleted, the changes stay";
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back().tag, record.tag) << c.what;

@@ -88,7 +88,7 @@ ChannelRun run_channel(PARAM& object) {
   MT_init_attributes(&attrs);
   ChannelRun run{entries[0].options, {}, entries[0].sensitive};
   const int answer = mtDialogExtended("Channel", "Channel", 1, entries, &attrs);
-  if (answer == MT_ANSWER_OK) EXPECT_EQ(UI_PARAM__mfr_channels(dialog, &item), 1);
+  if (answer == MT_ANSWER_OK) { EXPECT_EQ(UI_PARAM__mfr_channels(dialog, &item), 1); }
   return run;
 }
 

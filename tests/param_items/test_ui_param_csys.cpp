@@ -299,8 +299,9 @@ TEST_F(CsysItems, PurposeMainGreysSpecialOutputAndIsStored) {
   ui.set("Coordinate System Purpose", "Main");
   ui.run("special output", [] {
     for (int index = 1; index < running_handle()->count(); ++index)
-      if (running_handle()->widget(index).kind < MT_KIND_APPLY_HOOK)
+      if (running_handle()->widget(index).kind < MT_KIND_APPLY_HOOK) {
         EXPECT_FALSE(running_handle()->widget(index).sensitive) << index;
+      }
   });
   ui.set("Coordinate System Purpose", "Local");
   ui.run("special output", [] { EXPECT_TRUE(running_handle()->widget(1).sensitive); });

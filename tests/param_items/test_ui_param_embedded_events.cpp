@@ -134,8 +134,8 @@ TEST_F(EmbeddedEvents, OptionalParametersHaveStatusTogglesAndGreyedValues) {
   run_items(&object, {{4118, "Cycle"}});
   const auto closed = ui.dialogs().back().at_close;
   for (std::size_t k = 0; k + 1 < closed.size(); ++k) {
-    if (closed[k].label == "Count Status") EXPECT_FALSE(closed[k + 1].sensitive);
-    if (closed[k].label == "Depth Status") EXPECT_TRUE(closed[k + 1].sensitive);
+    if (closed[k].label == "Count Status") { EXPECT_FALSE(closed[k + 1].sensitive); }
+    if (closed[k].label == "Depth Status") { EXPECT_TRUE(closed[k + 1].sensitive); }
   }
   EXPECT_TRUE(ude->param(0)->status);
   EXPECT_FALSE(ude->param(1)->status);

@@ -154,7 +154,7 @@ TEST_F(GeomSelectTest, TheLabelAndIconsFollowTheTypesOffered) {
     EXPECT_EQ(centre_label(dialog), c.label);
     auto icons = shown_of(MT_KIND_ICON_RADIO, dialog);
     ASSERT_EQ(icons.size(), c.icons ? 1u : 0u);
-    if (c.icons) EXPECT_EQ(icons.front().choices.size(), c.types.size());
+    if (c.icons) { EXPECT_EQ(icons.front().choices.size(), c.types.size()); }
     auto rows = shown_of(MT_KIND_BUTTON_BOX, dialog);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().choices, (std::vector<std::string>{"Edit", "Select", "Display"}));

@@ -161,8 +161,8 @@ TEST_F(MillGeom, BlankKindsWrittenBack) {
     EXPECT_EQ(object.ask_int(380), c.kind_after);
     EXPECT_EQ(object.has_own(382), c.block_offsets_written);
     EXPECT_EQ(object.has_own(381), c.part_offset_written);
-    if (c.block_offsets_written) EXPECT_DOUBLE_EQ(object.ask_real_list(382).at(0), 9.0);
-    if (c.part_offset_written) EXPECT_DOUBLE_EQ(object.ask_real(381), 2.5);
+    if (c.block_offsets_written) { EXPECT_DOUBLE_EQ(object.ask_real_list(382).at(0), 9.0); }
+    if (c.part_offset_written) { EXPECT_DOUBLE_EQ(object.ask_real(381), 2.5); }
     EXPECT_DOUBLE_EQ(object.ask_real(269), 0.125);
   }
 
@@ -621,7 +621,7 @@ TEST_F(MillGeomDialogs, RowsBuiltOnlyForItemsWithTypes) {
     }
     EXPECT_EQ(rows, c.rows) << c.items.size();
     EXPECT_EQ(icons, c.icon_rows) << "a single type shows no icons";
-    if (c.rows) EXPECT_EQ(shown_labels, std::vector<std::string>{"Floor"}) << "the floor's short label alone";
+    if (c.rows) { EXPECT_EQ(shown_labels, std::vector<std::string>{"Floor"}) << "the floor's short label alone"; }
     ++dialog_index;
   }
   ui.ok();

@@ -255,7 +255,7 @@ TEST_F(RefPointsTest, DisplayAndInfoShowEveryReferenceSwitchedOnInOrder) {
   EXPECT_EQ(shapes_of(TempDisplay::Kind::Markers), 2);
   EXPECT_EQ(shapes_of(TempDisplay::Kind::Plane), 2);
   for (const TempDisplay& shape : host::geom::temp_displays())
-    if (shape.kind == TempDisplay::Kind::Plane) EXPECT_EQ(shape.scale, 0.3);
+    if (shape.kind == TempDisplay::Kind::Plane) { EXPECT_EQ(shape.scale, 0.3); }
 
   const std::vector<std::string> expected = {
       "FROM pt.:  X = 1.000000  Y = 2.000000  Z = 3.000000",

@@ -205,7 +205,7 @@ TEST_F(ApplyReseq, AFailureIsShownAndRaisedAgainUnlessTheObjectAcceptsIt) {
       EXPECT_EQ(e.code(), c.code);
     }
     EXPECT_EQ(raised, !c.accepted);
-    if (c.accepted) EXPECT_EQ(answer, MT_ANSWER_OK);
+    if (c.accepted) { EXPECT_EQ(answer, MT_ANSWER_OK); }
     ASSERT_EQ(ui.messages().size(), messages + 1);
     EXPECT_EQ(ui.messages().back().title, "Feature Resequence Fail");
     EXPECT_EQ(ui.messages().back().lines, (std::vector<std::string>{ERROR_decode(c.code)}));

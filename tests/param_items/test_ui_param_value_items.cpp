@@ -235,10 +235,11 @@ TEST_F(ValueItemTest, BoundsAllowTheToleranceWhereTheRowSaysSo) {
     ui.set(c.label, c.typed).ok();
     run(object, {{c.id, c.label}});
     EXPECT_EQ(ui.messages().size(), before + (c.accepted ? 0u : 1u));
-    if (c.accepted)
+    if (c.accepted) {
       EXPECT_DOUBLE_EQ(object.ask_real(c.attribute), std::stod(c.typed));
-    else
+    } else {
       EXPECT_DOUBLE_EQ(object.ask_real(c.attribute), 7.0) << "a refused value changes nothing";
+    }
   }
 }
 

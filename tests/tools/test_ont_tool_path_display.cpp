@@ -324,10 +324,11 @@ TEST_F(OntToolPathDisplayTest, ThePartsModificationStateIsLeftAsFoundOnEveryPath
       PART_clear_transient_mod(part);
     const int sets = host::geom::transient_mod_sets();
     if (c.fails) host::cam::fail_next_path_display(1, 4242);
-    if (c.fails)
+    if (c.fails) {
       EXPECT_THROW(display->DoDisplay(), host::Error);
-    else
+    } else {
       display->DoDisplay();
+    }
     EXPECT_EQ(PART_ask_transient_mod(part), c.transient);
     EXPECT_EQ(PART_ask_modified(part), c.modified);
     EXPECT_EQ(host::geom::transient_mod_sets() - sets, (c.flagged_meanwhile ? 1 : 0));

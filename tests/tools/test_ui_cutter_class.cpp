@@ -270,7 +270,7 @@ TEST_F(CutterClassTest, ModifiedLibraryToolAsksWhetherToKeepTheChange) {
     EXPECT_EQ(box.title, "Edit Tool");
     EXPECT_EQ(box.kind, c.kind);
     EXPECT_EQ(box.lines, c.lines);
-    if (c.button) EXPECT_EQ(box.buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    if (c.button) { EXPECT_EQ(box.buttons, (std::vector<std::string>{"&Yes", "&No"})); }
     EXPECT_FALSE(CUTTER_ask_external_library_mark(&tool));
     EXPECT_TRUE(tool.IsLogged());
   }

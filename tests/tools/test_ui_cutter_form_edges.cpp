@@ -236,7 +236,7 @@ TEST_F(FormEdgesTest, StoredCountsOutsideTheCapacityAreBoundedAndAFullListRefuse
       if (c.shown == twin.capacity) insensitive = {0};
       if (c.shown == 0) insensitive = {1, 2};
       EXPECT_EQ(buttons_at(0).insensitive_choices, insensitive);
-      if (c.shown > 0) EXPECT_EQ(list_at(0).choices.back(), stored_row(twin, c.shown - 1));
+      if (c.shown > 0) { EXPECT_EQ(list_at(0).choices.back(), stored_row(twin, c.shown - 1)); }
       UI_CSTD_entry<2>(dialog_)(dialog_);
       dialog_ = nullptr;
     }

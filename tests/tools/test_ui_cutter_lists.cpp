@@ -229,7 +229,7 @@ TEST_F(CutterListsTest, DamagedCustomisedCountGivesTheDefaultList) {
     CUTTER_store_custom_record(&tool, c.count, {entry(8003), entry(8021)});
     EXPECT_EQ(ids_of(list(c.type, 1, 2)), ids_of(list(c.type, 1, 1)));
     ASSERT_EQ(ui.messages().size(), messages + (c.reported ? 1 : 0));
-    if (c.reported) EXPECT_EQ(ui.messages().back().title, "Customize Dialog");
+    if (c.reported) { EXPECT_EQ(ui.messages().back().title, "Customize Dialog"); }
   }
 }
 
@@ -264,7 +264,7 @@ TEST_F(CutterListsTest, BrokenNestingOfACustomisedListGivesTheDefaultList) {
     const std::size_t messages = ui.messages().size();
     EXPECT_EQ(ids_of(list(1, 1, 2)), expected);
     ASSERT_EQ(ui.messages().size(), messages + 1);
-    if (c.title) EXPECT_EQ(ui.messages().back().title, c.title);
+    if (c.title) { EXPECT_EQ(ui.messages().back().title, c.title); }
   }
   const std::vector<CAM_item_id_s> sound = {entry(1010, "P"), entry(8003), entry(1011, "P")};
   tool.set_custom_list(sound.data(), 3);

@@ -207,7 +207,7 @@ TEST_F(CutterPlacementTest, LinesAreTakenInChunksThatEndWhereTheToolIsDrawn) {
     EXPECT_EQ(drawn_flags, r.drawn) << r.what;
     ASSERT_FALSE(log.steps.empty()) << r.what;
     expect_near(log.steps.back().point, Vec3::from(end), r.what);
-    if (!display.drawn_at.empty()) EXPECT_NEAR(display.drawn_at.front().y, 2.0, 1e-12) << r.what;
+    if (!display.drawn_at.empty()) { EXPECT_NEAR(display.drawn_at.front().y, 2.0, 1e-12) << r.what; }
   }
 }
 

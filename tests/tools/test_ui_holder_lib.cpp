@@ -159,7 +159,7 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
     SCOPED_TRACE(c.name);
     write_holders("metric", {});
     write_holders("inch", {});
-    if (c.stored == Stored::Same) ASSERT_EQ(HOLDER_export_holder(&tool_, c.reference), HOLDER_kExported);
+    if (c.stored == Stored::Same) { ASSERT_EQ(HOLDER_export_holder(&tool_, c.reference), HOLDER_kExported); }
     if (c.stored == Stored::Other) write_holders("metric", {other_holder(c.reference)});
     if (c.stored == Stored::OtherUnitsOnly) write_holders("inch", {other_holder(c.reference)});
     const std::string inch_before = text_of(holder_file("inch"));
@@ -169,7 +169,7 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
 
     EXPECT_EQ(UI_HOLDER_export_holder(&tool_), c.result);
     EXPECT_EQ(ui.messages().size(), messages + (c.button ? 1 : 0));
-    if (c.button) EXPECT_EQ(ui.messages().back().title, "Export to Library");
+    if (c.button) { EXPECT_EQ(ui.messages().back().title, "Export to Library"); }
     EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), c.reference_after);
     const std::vector<Holder> holders = stored(0);
     EXPECT_EQ(holders.size(), static_cast<std::size_t>(c.records_after));
@@ -189,8 +189,9 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
                                           : " ");
     }
     // A record that was neither replaced nor exported keeps its values.
-    if (c.stored == Stored::Other && std::string(c.button) != "Replace")
+    if (c.stored == Stored::Other && std::string(c.button) != "Replace") {
       EXPECT_DOUBLE_EQ(find(holders, "HOLDER_A")->offset, 2.0);
+    }
     // The other units' library is never written.
     EXPECT_EQ(text_of(holder_file("inch")), inch_before);
   }

@@ -381,9 +381,9 @@ TEST_F(LibraryDirTest, ADatabaseThatIsNoFileToReadWholeIsRefused) {
       EXPECT_EQ(std::string(error.what()), expected);
     }
     EXPECT_EQ(slurp(base.string() + ".dat_bak"), "the backup\n");
-    if (stand == "over-long") EXPECT_EQ(fs::file_size(file), host::kMaxReadFileBytes + 1);
-    if (stand == "directory") EXPECT_TRUE(fs::is_directory(file) && fs::is_empty(file));
-    if (stand == "/dev/zero") EXPECT_TRUE(fs::is_symlink(file));
+    if (stand == "over-long") { EXPECT_EQ(fs::file_size(file), host::kMaxReadFileBytes + 1); }
+    if (stand == "directory") { EXPECT_TRUE(fs::is_directory(file) && fs::is_empty(file)); }
+    if (stand == "/dev/zero") { EXPECT_TRUE(fs::is_symlink(file)); }
   }
 }
 

@@ -137,7 +137,7 @@ TEST_F(CutterHostTest, EverySizeComesBackToItsCutEdgeLength) {
       const double size = CUTTER_convert_cut_edge_length2ic(shape, nose, kind, 11.0);
       EXPECT_NEAR(CUTTER_convert_ic2cut_edge_length(shape, nose, kind, size), 11.0, 1e-9);
       const bool has_circle = !(shape == 0 || shape == 1 || shape == 7 || shape == 8 || shape == 12);
-      if (kind > 0) EXPECT_EQ(size != 11.0, has_circle) << "only shapes with an inscribed circle convert";
+      if (kind > 0) { EXPECT_EQ(size != 11.0, has_circle) << "only shapes with an inscribed circle convert"; }
     }
   }
   EXPECT_EQ(CUTTER_convert_cut_edge_length2ic(14, 0.0, 1, 5.0), 5.0) << "no insert at nose angle 0";

@@ -434,7 +434,7 @@ TEST_F(PointOrder, StatusesOfTheShortestPath) {
     SCOPED_TRACE(c.status);
     fill(mixed);
     EXPECT_EQ(run(c.criterion, c.level, c.start, c.end, c.start_axis, c.end_axis), c.status);
-    if (c.status != 1) EXPECT_EQ(order(), (std::vector<tag_t>{1, 2, 3, 4})) << "a failed run keeps the order";
+    if (c.status != 1) { EXPECT_EQ(order(), (std::vector<tag_t>{1, 2, 3, 4})) << "a failed run keeps the order"; }
   }
   fill({{1, {0, 0, 0}, z}, {2, {1, 0, 0}, none}});
   EXPECT_EQ(run(2, 0, 0, 0), 107) << "an entry without an axis under the axis criterion";
@@ -482,8 +482,8 @@ TEST_F(PointOrder, StartAndEndAreHonoured) {
       ASSERT_EQ(run(1, level, c.start, c.end), 1);
       std::vector<tag_t> got = order();
       ASSERT_EQ(got.size(), points.size());
-      if (c.start) EXPECT_EQ(got.front(), c.start);
-      if (c.end) EXPECT_EQ(got.back(), c.end);
+      if (c.start) { EXPECT_EQ(got.front(), c.start); }
+      if (c.end) { EXPECT_EQ(got.back(), c.end); }
       ptpsum();
       double length = 0;
       ptprsu(&length, nullptr);

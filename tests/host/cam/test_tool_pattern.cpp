@@ -43,7 +43,7 @@ TEST_F(ToolPatternTest, VerifiesByWhatTheFileHolds) {
     // A file that cannot be used gives no points, not those before its fault.
     std::vector<host::PatternPoint> points(1);
     EXPECT_EQ(host::read_tool_pattern(path, &points, nullptr), c.status == CAM_PATTERN_OK) << c.name;
-    if (c.status != CAM_PATTERN_OK) EXPECT_TRUE(points.empty()) << c.name;
+    if (c.status != CAM_PATTERN_OK) { EXPECT_TRUE(points.empty()) << c.name; }
   }
   int display = 1;
   EXPECT_EQ(cam_ver_tool_ptrn("", &display), CAM_PATTERN_NO_NAME);

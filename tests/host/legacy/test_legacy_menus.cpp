@@ -217,7 +217,7 @@ TEST_F(LegacyMenus, SelectionWithPicks) {
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(tag, c.picked ? point : 0u);
     EXPECT_EQ(str(name), c.name);
-    if (c.picked) EXPECT_EQ(at[0], std::string(c.step).size() > 8 ? 4.0 : 1.0);
+    if (c.picked) { EXPECT_EQ(at[0], std::string(c.step).size() > 8 ? 4.0 : 1.0); }
   }
 }
 

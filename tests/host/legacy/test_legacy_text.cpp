@@ -29,7 +29,7 @@ TEST(LegacyCountedText, LengthOutsideItsBufferIsInvalid) {
     text.length = c.length;
     std::string out = "stale";
     EXPECT_EQ(host::legacy::read_counted(&text, out), c.valid);
-    if (!c.valid) EXPECT_EQ(out, "");
+    if (!c.valid) { EXPECT_EQ(out, ""); }
   }
   C_MSG_PTR small = msg("kept");
   EXPECT_FALSE(host::legacy::write_counted(&small, std::string(C_MSG_CHARS + 1, 'x')));

@@ -95,9 +95,9 @@ TEST(TurningMoves, WhatCannotBeConvertedChangesNothing) {
     um3061(&c.method, vector, values);
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(std::isnan(vector[i]), std::isnan(c.vector[i]));
-      if (!std::isnan(c.vector[i])) EXPECT_EQ(vector[i], c.vector[i]);
+      if (!std::isnan(c.vector[i])) { EXPECT_EQ(vector[i], c.vector[i]); }
       EXPECT_EQ(std::isnan(values[i]), std::isnan(c.values[i]));
-      if (!std::isnan(c.values[i])) EXPECT_EQ(values[i], c.values[i]);
+      if (!std::isnan(c.values[i])) { EXPECT_EQ(values[i], c.values[i]); }
     }
   }
   const int method = 1;
