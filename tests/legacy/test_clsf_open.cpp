@@ -587,12 +587,13 @@ TEST_F(ClsfOpenTest, ASaveWritesOnlyItsOwnFileAndAFailureLeavesTheOldOneWhole) {
       EXPECT_EQ(shown.lines[0], "Cannot write the file \"" + target.string() + c.reason);
       EXPECT_EQ(shown.lines[1], "Error Code " + std::to_string(FM_NOT_DONE));
     }
-    if (fs::is_symlink(target))
+    if (fs::is_symlink(target)) {
       EXPECT_EQ(fs::read_symlink(target).string(), victim) << "the link stays a link to the victim";
-    else if (fs::is_directory(target))
+    } else if (fs::is_directory(target)) {
       EXPECT_TRUE(fs::is_empty(target));
-    else
+    } else {
       EXPECT_EQ(read(target.string()), "old\n") << "the old file is whole";
+    }
   }
 }
 
