@@ -115,9 +115,9 @@ TEST_F(GmItems, PicksGoThroughTheRecordsFilter) {
   } seen;
   SEL_set_defaults(&selection, 12, 0, nullptr,
                    [](ZQUI_selection_s* s, void* data) {
-                     auto* seen = static_cast<Seen*>(data);
-                     ++seen->calls;
-                     SEL_ask_selected_objects(s, &seen->picked);
+                     auto* record = static_cast<Seen*>(data);
+                     ++record->calls;
+                     SEL_ask_selected_objects(s, &record->picked);
                      return 0;
                    },
                    &seen);
