@@ -238,10 +238,10 @@ class BndDialogs : public host::testing::HostTest {
 // The dialog shows the selection the flags offer (the composed item lists
 // are tested above) and the list is written back whatever the answer.
 TEST_F(BndDialogs, BoundaryDialogsRunOnTheListAndWriteBackWhateverTheAnswer) {
-  using Run = int (*)(UI_PARAM_s*, RING_header_s*, int, int, char*, int);
+  using BoundaryDialog = int (*)(UI_PARAM_s*, RING_header_s*, int, int, char*, int);
   struct Case {
     const char* what;
-    Run run;
+    BoundaryDialog run;
     int kind, type, flags;
     bool ok;
     std::vector<std::string> choices;  // of "Filter Type"; none in an edit run
@@ -354,10 +354,10 @@ TEST_F(BndDialogs, SelectedBoundariesCarryTheirMachineDataIntoTheObject) {
 }
 
 TEST_F(BndDialogs, NoteDialogsWriteBackOnlyWhenAsked) {
-  using Run = int (*)(UI_PARAM_s*, RING_header_s*, int, int, char*, int, bool);
+  using NoteDialog = int (*)(UI_PARAM_s*, RING_header_s*, int, int, char*, int, bool);
   struct Case {
     const char* what;
-    Run run;
+    NoteDialog run;
     bool write_back;
     bool select;
   };
