@@ -197,14 +197,14 @@ TEST_F(LegacyPickersTest, ThePlaneConstructorGivesASquareFrameWithTheNormalLastA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     double plane[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7};
-    double point[3] = {7, 7, 7};
+    double picked[3] = {7, 7, 7};
     int answer = 0;
     ui.script(c.steps);
-    v7040_old("Plane", &mode, &answer, plane, point);
+    v7040_old("Plane", &mode, &answer, plane, picked);
     EXPECT_EQ(answer, c.answer);
     EXPECT_THAT(std::vector<double>(plane + 6, plane + 9), ElementsAre(c.normal[0], c.normal[1], c.normal[2]));
     if (answer != 5) continue;
-    EXPECT_THAT(point, ElementsAre(1, 2, 3));
+    EXPECT_THAT(picked, ElementsAre(1, 2, 3));
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b) {
         double d = 0;
@@ -330,14 +330,14 @@ TEST_F(LegacyPickersTest, ObjectsAreWalkedByNameAndTyped) {
 }
 
 TEST_F(LegacyPickersTest, EntityTypeAloneTellsSolidsFromCurves) {
-  const tag_t point = host::geom::create_point({0, 0, 0});
+  const tag_t point_tag = host::geom::create_point({0, 0, 0});
   const tag_t face = host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, host::geom::Frame{}, 0, 1, 0, 1));
   const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY);
   struct Case {
     tag_t tag;
     int type;
   };
-  const std::vector<Case> cases = {{point, ENTITY_POINT}, {face, ENTITY_SOLID}, {body, ENTITY_SOLID}, {987654, 0}};
+  const std::vector<Case> cases = {{point_tag, ENTITY_POINT}, {face, ENTITY_SOLID}, {body, ENTITY_SOLID}, {987654, 0}};
   for (const Case& c : cases) {
     int type = -1;
     es0001(&c.tag, &type);
