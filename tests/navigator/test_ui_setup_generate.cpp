@@ -137,7 +137,7 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
     pause->SetPauseAfterEachPath(false);
   };
   const Row rows[] = {
-      {"paths to accept (3)", [](GenerateTest&) {}, [](host::ScriptedDriver& ui) { ui.answer("Accept Paths"); },
+      {"paths to accept (3)", [](GenerateTest&) {}, [](host::ScriptedDriver& user) { user.answer("Accept Paths"); },
        {"Generate Tool Path"},
        [](GenerateTest& t) {
          EXPECT_TRUE(OPR_has_path(t.objects().drilling));
@@ -145,7 +145,7 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
        }},
       {"edited path (0): generate the remaining ones",
        [](GenerateTest& t) { OPR_edit_path_state(t.objects().floor_finish).edited = true; },
-       [](host::ScriptedDriver& ui) { ui.answer("Generate remaining").answer("Accept Paths"); },
+       [](host::ScriptedDriver& user) { user.answer("Generate remaining").answer("Accept Paths"); },
        {"Tool Path Overwrite", "Generate Tool Path"},
        [](GenerateTest& t) {
          EXPECT_TRUE(OPR_ask_path_state(t.objects().floor_finish).edited);
@@ -163,8 +163,9 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
        }},
       {"refresh (1) before each pause (2)",
        [](GenerateTest&) { host::cam::generate_options().pause_after_each_path = true; },
-       [&](host::ScriptedDriver& ui) {
-         ui.builder(true, row_is_fresh).builder(true, row_is_fresh).builder(true, row_is_fresh).answer("Accept Paths");
+       [&](host::ScriptedDriver& user) {
+         user.builder(true, row_is_fresh).builder(true, row_is_fresh).builder(true, row_is_fresh);
+         user.answer("Accept Paths");
        },
        {"Generate Tool Path"},
        [](GenerateTest& t) {
@@ -173,7 +174,7 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
        }},
       {"path rejected at a pause without an undo mark (7)",
        [](GenerateTest&) { host::cam::generate_options().pause_after_each_path = true; },
-       [&](host::ScriptedDriver& ui) { ui.builder(true, reject_at_pause).answer("OK").answer("Accept Paths"); },
+       [&](host::ScriptedDriver& user) { user.builder(true, reject_at_pause).answer("OK").answer("Accept Paths"); },
        {"Reject Path Problem", "Generate Tool Path"},
        [](GenerateTest& t) {
          const auto& messages = t.ui.messages();
@@ -186,12 +187,12 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
        },
        true},
       {"suppressed geometry (4)", [](GenerateTest& t) { t.objects().drilling->set_suppressed_geometry(true); },
-       [](host::ScriptedDriver& ui) { ui.answer("&No").answer("Accept Paths"); },
+       [](host::ScriptedDriver& user) { user.answer("&No").answer("Accept Paths"); },
        {"Suppressed Geometry", "Generate Tool Path"},
        [](GenerateTest& t) { EXPECT_FALSE(OPR_has_path(t.objects().drilling)); }},
       {"suppressed geometry group (5)",
        [](GenerateTest& t) { t.objects().workpiece->set_suppressed_geometry(true); },
-       [](host::ScriptedDriver& ui) { ui.answer("&Yes").answer("Accept Paths"); },
+       [](host::ScriptedDriver& user) { user.answer("&Yes").answer("Accept Paths"); },
        {"Suppressed Geometry", "Generate Tool Path"},
        [](GenerateTest& t) {
          EXPECT_FALSE(t.objects().workpiece->has_suppressed_geometry());
@@ -199,7 +200,7 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
        }},
       {"check warning (8) and warnings (6)",
        [](GenerateTest& t) { t.objects().cavity_mill->set_real(PARAM_ATT_STEPOVER_PERCENT, 150); },
-       [](host::ScriptedDriver& ui) { ui.answer("No").answer("Yes").answer("Accept Paths"); },
+       [](host::ScriptedDriver& user) { user.answer("No").answer("Yes").answer("Accept Paths"); },
        {"Operation Parameter Warning", "Tool Path generate", "Generate Tool Path"},
        [](GenerateTest&) {
          const auto& lines = host::listing_lines();
@@ -211,7 +212,7 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
        }},
       {"tool check error (9)",
        [](GenerateTest& t) { t.objects().drill_d6->set_real(PARAM_ATT_TOOL_DIAMETER, 0); },
-       [](host::ScriptedDriver& ui) { ui.answer("OK").answer("Accept Paths"); },
+       [](host::ScriptedDriver& user) { user.answer("OK").answer("Accept Paths"); },
        {"Operation Parameter Error", "Generate Tool Path"},
        [](GenerateTest& t) { EXPECT_FALSE(OPR_has_path(t.objects().drilling)); }},
       {"missing tool (10)",
@@ -219,14 +220,14 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
          t.setup().place(CAM_VIEW_MACHINE, {t.objects().drilling}, CAM_ask_members(t.setup().machine_root()).front(),
                          CAM_PLACE_INSIDE);
        },
-       [](host::ScriptedDriver& ui) { ui.answer("OK").answer("Accept Paths"); },
+       [](host::ScriptedDriver& user) { user.answer("OK").answer("Accept Paths"); },
        {"Operation  DRILLING", "Generate Tool Path"},
        [](GenerateTest& t) {
          EXPECT_EQ(CAM_ask_status(t.objects().drilling), CAM_STATUS_REGENERATE);
          EXPECT_EQ(OPR_ask_error_code(t.objects().drilling), CAM_kGenerateNoTool);
        }},
       {"unavailable operation (11)", [](GenerateTest& t) { OPR_set_unavailable(t.objects().drilling, true); },
-       [](host::ScriptedDriver& ui) { ui.answer("OK").answer("Accept Paths"); },
+       [](host::ScriptedDriver& user) { user.answer("OK").answer("Accept Paths"); },
        {"Operation Edit", "Generate Tool Path"},
        [](GenerateTest& t) { EXPECT_FALSE(OPR_has_path(t.objects().drilling)); }},
   };
@@ -466,16 +467,17 @@ TEST_F(GenerateTest, ProblemDialogByCode) {
   };
   const Row rows[] = {
       {"unloaded", PATH_kUnloaded, nullptr, 2, false, false, false},
-      {"no tool, OK", CAM_kGenerateNoTool, [](host::ScriptedDriver& ui) { ui.answer("OK"); }, 0, false, false, false},
-      {"other, Cancel", CAM_kToolDoesNotFit, [](host::ScriptedDriver& ui) { ui.cancel(); }, 1, true, false, true},
+      {"no tool, OK", CAM_kGenerateNoTool, [](host::ScriptedDriver& user) { user.answer("OK"); }, 0, false, false,
+       false},
+      {"other, Cancel", CAM_kToolDoesNotFit, [](host::ScriptedDriver& user) { user.cancel(); }, 1, true, false, true},
       {"other, OK with the toggle off", CAM_kToolDoesNotFit,
-       [](host::ScriptedDriver& ui) { ui.set("Accept Path", "off").ok(); }, 2, true, false, true},
+       [](host::ScriptedDriver& user) { user.set("Accept Path", "off").ok(); }, 2, true, false, true},
       {"drill larger than a hole follows the last value (off)", CAM_kDrillLargerThanHole,
-       [](host::ScriptedDriver& ui) { ui.ok(); }, 2, true, false, false},
+       [](host::ScriptedDriver& user) { user.ok(); }, 2, true, false, false},
       {"geometry not loaded, OK with the toggle on", CAM_kGeometryNotLoaded,
-       [](host::ScriptedDriver& ui) { ui.set("Accept Path", "on").ok(); }, 2, false, true, true},
+       [](host::ScriptedDriver& user) { user.set("Accept Path", "on").ok(); }, 2, false, true, true},
       {"drill larger than a hole follows the last value (on)", CAM_kDrillLargerThanHole,
-       [](host::ScriptedDriver& ui) { ui.ok(); }, 2, false, true, false},
+       [](host::ScriptedDriver& user) { user.ok(); }, 2, false, true, false},
   };
   PARAM* op = objects().drilling;
   for (const Row& r : rows) {

@@ -59,9 +59,9 @@ class GougeTest : public NavigatorTest {
     s.collisions = collisions;
     operation->set_int(PARAM_ATT_GOUGE_CHECK_ERROR, error);
   }
-  std::vector<std::string> listing(void (*list)(RING_header_s*), std::initializer_list<PARAM*> objects) {
+  std::vector<std::string> listing(void (*command)(RING_header_s*), std::initializer_list<PARAM*> objects) {
     host::clear_listing();
-    list(ring_of(objects).get());
+    command(ring_of(objects).get());
     return host::listing_lines();
   }
 };

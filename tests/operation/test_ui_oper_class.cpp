@@ -413,14 +413,15 @@ class OperEndTest : public navigator_testing::NavigatorTest {
 };
 
 TEST_F(OperEndTest, TreesRefreshedOnlyAfterAParentChange) {
+  using Flag = unsigned char UI_OPER_ci_group_edit_data_s::*;
   const struct {
-    UI_OPER_ci_group_edit_data_s changes;
+    Flag changed;  // null: nothing changed
     bool refreshed;
   } cases[] = {
-      {{.reference_tool_changed = 1}, false},
-      {{}, false},
-      {{.tool_changed = 1}, true},
-      {{.program_changed = 1}, true},
+      {&UI_OPER_ci_group_edit_data_s::reference_tool_changed, false},
+      {nullptr, false},
+      {&UI_OPER_ci_group_edit_data_s::tool_changed, true},
+      {&UI_OPER_ci_group_edit_data_s::program_changed, true},
   };
   int round = 0;
   for (const auto& c : cases) {
@@ -429,7 +430,9 @@ TEST_F(OperEndTest, TreesRefreshedOnlyAfterAParentChange) {
     objects().cavity_mill->set_name(renamed);
     ASSERT_EQ(shown(CAM_VIEW_PROGRAM, objects().cavity_mill), before) << "a rename alone refreshes nothing";
     ont->view = CAM_VIEW_GEOMETRY;
-    end_with(c.changes);
+    UI_OPER_ci_group_edit_data_s changes{};
+    if (c.changed) changes.*c.changed = 1;
+    end_with(changes);
     // The shown (program order) view is rebuilt; hidden views are only marked.
     EXPECT_EQ(shown(CAM_VIEW_PROGRAM, objects().cavity_mill), c.refreshed ? renamed : before) << round;
     EXPECT_EQ(ont->view, c.refreshed ? CAM_VIEW_METHOD : CAM_VIEW_GEOMETRY) << round;
