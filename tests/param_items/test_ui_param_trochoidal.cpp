@@ -214,11 +214,11 @@ TEST_F(TrochoidalItemTest, ChecksCompareWidthsStepoverAndToolAsTheQueryAnswers) 
 // At OK the dialog is down: each width item reads the other from the
 // object, which holds its new value only when that item came first.
 TEST_F(TrochoidalItemTest, AtOkTheOtherWidthIsReadFromTheObjectInListOrder) {
-  struct Case {
+  struct OrderCase {
     ItemList items;
     std::map<int, double> after;
   };
-  const Case cases[] = {
+  const OrderCase cases[] = {
       // The width (3) checks against the old minimum (2) and is written; the
       // minimum (4) then checks against the new width and is refused.
       {{{4153, "Width"}, {4188, "Min Width"}}, {{300, 9}, {390, 0}, {391, 3}, {455, 2}}},
@@ -226,7 +226,7 @@ TEST_F(TrochoidalItemTest, AtOkTheOtherWidthIsReadFromTheObjectInListOrder) {
       // width (3) fails the new minimum.
       {{{4188, "Min Width"}, {4153, "Width"}}, {{300, 9}, {391, 6}, {454, 0}, {455, 4}}},
   };
-  for (const Case& c : cases) {
+  for (const OrderCase& c : cases) {
     PARAM object{"OBJECT", CAM_CLASS_PMOP_CV};
     object.set_int(300, 9);
     object.set_real(391, 6.0);
@@ -361,16 +361,16 @@ class TrochoidalPictureTest : public TrochoidalItemTest {
 };
 
 TEST_F(TrochoidalPictureTest, EachItemShowsItsPictureOnItsEntries) {
-  struct Case {
+  struct PictureCase {
     ItemList items;
     int entry;  // the entry hovered
     int shown;
   };
-  const Case cases[] = {
+  const PictureCase cases[] = {
       {kWidth, 1, 35},    {kWidth, 2, 35},    {kMinWidth, 1, 38}, {kMinWidth, 2, 38},
       {kStepover, 2, 36}, {kStepover, 1, 0},  {kLimit, 0, 37},
   };
-  for (const Case& c : cases) {
+  for (const PictureCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.items[0].first) + " @" + std::to_string(c.entry));
     PARAM object{"OBJECT", CAM_CLASS_PMOP_CV};
     object.set_int(300, 9);
