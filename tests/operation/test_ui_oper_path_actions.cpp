@@ -298,10 +298,11 @@ TEST_F(PathActionsTest, RefusalsStopGenerateBeforeAnyChange) {
     UI_CSTD_entry<2>(&dialog->param.head)(&dialog->param.head);
     EXPECT_EQ(host::cam::operation_generations(cavity()), generations) << c.what;
     EXPECT_EQ(ui.messages().size(), messages + (c.check_answer || c.overwrite_answer ? 1 : 0)) << c.what;
-    if (c.check_answer)
+    if (c.check_answer) {
       EXPECT_EQ(ui.messages().back().title, c.stepover == 0.0 ? "Operation Parameter Error"
                                                              : "Operation Parameter Warning")
           << c.what;
+    }
     EXPECT_TRUE(host::status_area_log().empty()) << c.what << ": no generation text";
     dialog = nullptr;
   }

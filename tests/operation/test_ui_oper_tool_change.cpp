@@ -168,7 +168,9 @@ TEST_F(ToolChangeTest, OnlyWhatTheDialogChangedIsWritten) {
     EXPECT_EQ(UI_OPER_update_data_from_dialog(operation, &data), 1);
     EXPECT_EQ(PARAM_ask_int_writes(operation, kToolNumber), c.number_writes);
     EXPECT_EQ(PARAM_ask_int_writes(operation, kToolNumberStatus), c.toggle_writes);
-    if (c.number_writes.empty()) EXPECT_TRUE(PARAM_ask_writes().empty());
+    if (c.number_writes.empty()) {
+      EXPECT_TRUE(PARAM_ask_writes().empty());
+    }
     EXPECT_EQ(operation->ask_state(kToolNumberStatus), ZQS::PARAM_STATE_INHERITED) << "the equal toggle is dropped";
     EXPECT_EQ(operation->has_own(kToolNumber), !c.number_writes.empty());
   }

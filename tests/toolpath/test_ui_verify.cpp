@@ -517,13 +517,17 @@ TEST_F(VerifyTest, EveryWayOutRestoresTheHostAndDecidesTheMark) {
     EXPECT_EQ(o.floor_finish->name(), c.kept ? "CHANGED" : "FLOOR_FINISH");
     const UNDO_mark_t mark = UNDO_ZQ_find_mark("Tool Path Visualization");
     EXPECT_EQ(mark != UNDO_kNoMark, c.kept) << "OK keeps the mark, every other way deletes it";
-    if (c.kept) EXPECT_EQ(UNDO_ask_mark_importance(mark), 0) << "its importance given back";
+    if (c.kept) {
+      EXPECT_EQ(UNDO_ask_mark_importance(mark), 0) << "its importance given back";
+    }
     EXPECT_EQ(UNDO_ask_mark_count(), marks + (c.kept ? 1 : 0));
     // The visualisation's expanded paths are gone (after OK the refreshed
     // navigator may show the selected operation's path display again).
     EXPECT_EQ(v->path, nullptr);
     EXPECT_EQ(v->previous_path, nullptr);
-    if (!c.kept) EXPECT_EQ(PATH_ENTITY_ask_live_count(), paths);
+    if (!c.kept) {
+      EXPECT_EQ(PATH_ENTITY_ask_live_count(), paths);
+    }
     EXPECT_EQ(PATH_TEXTARRAY__ask_live_count(), 0);
     EXPECT_EQ(host::pending_workprocs(), 0);
     // The five pairs of work buffers and the listing went back to the pool.
@@ -688,7 +692,9 @@ TEST_F(VerifyTest, SensitivityRulesOfTheReplayAnd3DPages) {
       const auto& off = d.at_show[static_cast<std::size_t>(item)].insensitive_choices;
       EXPECT_EQ(std::find(off.begin(), off.end(), choice), off.end()) << item << "/" << choice;
     }
-    if (c.page == 1) EXPECT_EQ(d.at_show[15].sensitive, c.type == 0) << "Check Options";
+    if (c.page == 1) {
+      EXPECT_EQ(d.at_show[15].sensitive, c.type == 0) << "Check Options";
+    }
     if (c.page == 2) {
       EXPECT_FALSE(d.at_show[24].sensitive) << "no 3D model yet";
       EXPECT_TRUE(d.at_show[26].sensitive);
