@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_load_registration.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/legacy/common_blocks.hpp"
@@ -527,10 +528,8 @@ void um3086(const double* data, const int* pairs, const int* operation_type, con
 namespace {
 
 // The operation dialog's avoidance button runs this menu for lathe operations.
-struct Registration {
-  Registration() { UI_OPER_register_lathe_avoidance_menu(um3020); }
-  ~Registration() { UI_OPER_register_lathe_avoidance_menu(nullptr); }
-};
-const Registration registration;
+const UI_CAM_load_registration registration{
+    [] { UI_OPER_register_lathe_avoidance_menu(um3020); },
+    [] { UI_OPER_register_lathe_avoidance_menu(nullptr); }};
 
 }  // namespace

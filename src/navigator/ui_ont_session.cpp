@@ -4,6 +4,7 @@
 // configuration changes). Registered when the library loads.
 #include <vector>
 
+#include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/ring.hpp"
 #include "navigator/ui_ont.hpp"
@@ -49,10 +50,8 @@ constexpr UI_CAM_navigator_services_s kServices{
     UI_SETUP__customize,
 };
 
-struct Registration {
-  Registration() { UI_CAM_register_navigator_services(&kServices); }
-  ~Registration() { UI_CAM_register_navigator_services(nullptr); }
-};
-const Registration registration;
+const UI_CAM_load_registration registration{
+    [] { UI_CAM_register_navigator_services(&kServices); },
+    [] { UI_CAM_register_navigator_services(nullptr); }};
 
 }  // namespace

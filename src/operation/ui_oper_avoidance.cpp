@@ -1,3 +1,4 @@
+#include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_param_item_protocol.hpp"
 #include "operation/ui_oper_items.hpp"
 
@@ -17,10 +18,8 @@ const UI_PARAM_item_ops_s* find_resequence(int item_id) {
   return item_id == kResequenceItem ? &kResequenceOps : nullptr;
 }
 
-struct Registration {
-  Registration() { UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::Resequence, find_resequence); }
-  ~Registration() { UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::Resequence, nullptr); }
-};
-const Registration registration;
+const UI_CAM_load_registration registration{
+    [] { UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::Resequence, find_resequence); },
+    [] { UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::Resequence, nullptr); }};
 
 }  // namespace

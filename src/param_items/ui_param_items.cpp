@@ -2,6 +2,7 @@
 // added together with its item; ids without a row are served by UI_CSTD.
 // Families of items that share their functions keep their rows in their own
 // tables (simple value items, feed items), asked after this one.
+#include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_banding.hpp"
 #include "param_items/ui_param_channels.hpp"
@@ -184,16 +185,14 @@ namespace {
 // when the library loads.
 constexpr UI_PARAM_item_hooks_s kHooks{UI_PARAM_register_status_attributes, UI_PARAM_update_geometry_offset_item};
 
-struct Registration {
-  Registration() {
-    UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::ParamItems, UI_PARAM_find_param_item);
-    UI_PARAM_register_item_hooks(&kHooks);
-  }
-  ~Registration() {
-    UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::ParamItems, nullptr);
-    UI_PARAM_register_item_hooks(nullptr);
-  }
-};
-const Registration registration;
+const UI_CAM_load_registration registration{
+    [] {
+      UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::ParamItems, UI_PARAM_find_param_item);
+      UI_PARAM_register_item_hooks(&kHooks);
+    },
+    [] {
+      UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::ParamItems, nullptr);
+      UI_PARAM_register_item_hooks(nullptr);
+    }};
 
 }  // namespace

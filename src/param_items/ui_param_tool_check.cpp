@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/cutter.hpp"
@@ -489,11 +490,9 @@ void follow_cutcom(MT_dialog_s* handle, UI_CSTD_s* dialog) {
   UI_PARAM_update_tracking_point_sens(handle, dialog);
 }
 
-struct Registration {
-  Registration() { UI_OPER_register_cutcom_follower(follow_cutcom); }
-  ~Registration() { UI_OPER_register_cutcom_follower(nullptr); }
-};
-const Registration registration;
+const UI_CAM_load_registration registration{
+    [] { UI_OPER_register_cutcom_follower(follow_cutcom); },
+    [] { UI_OPER_register_cutcom_follower(nullptr); }};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The tool-path visualisation as the operation dialogs open it: offered to
 // them when the library loads, through the object's own table.
+#include "framework/ui_cam_load_registration.hpp"
 #include "operation/ui_oper_path_actions.hpp"
 #include "toolpath/ui_verify.hpp"
 
@@ -13,10 +14,8 @@ constexpr UI_OPER_visualization_s kVisualization{
     [](UI_VERIFY_s* verify) { UI_VERIFY_destroy(verify); },
 };
 
-struct Registration {
-  Registration() { UI_OPER_register_visualization(&kVisualization); }
-  ~Registration() { UI_OPER_register_visualization(nullptr); }
-};
-const Registration registration;
+const UI_CAM_load_registration registration{
+    [] { UI_OPER_register_visualization(&kVisualization); },
+    [] { UI_OPER_register_visualization(nullptr); }};
 
 }  // namespace

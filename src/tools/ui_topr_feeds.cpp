@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_param_feeds.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/custdef.hpp"
@@ -72,10 +73,8 @@ void UI_PARAM_TOPR_feed_dialog(ZQS::PARAM* operation) {
 namespace {
 
 // The feeds dialog of the framework hands turning methods to this editor.
-struct Registration {
-  Registration() { UI_PARAM_register_turning_feeds_editor(UI_TOPR_edit_feed_rates); }
-  ~Registration() { UI_PARAM_register_turning_feeds_editor(nullptr); }
-};
-const Registration registration;
+const UI_CAM_load_registration registration{
+    [] { UI_PARAM_register_turning_feeds_editor(UI_TOPR_edit_feed_rates); },
+    [] { UI_PARAM_register_turning_feeds_editor(nullptr); }};
 
 }  // namespace
