@@ -10,6 +10,7 @@
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
 #include "feature_navigator/ui_mfnav.hpp"
 #include "feature_navigator/ui_mfnav_internal.hpp"
+#include "framework/CamUI_Schema.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/multiple_parts.hpp"
@@ -27,7 +28,6 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_sync.hpp"
-#include "navigator/ui_ont_schema.hpp"
 
 namespace ZQS::CamUI {
 
@@ -68,7 +68,7 @@ void add_details_pane(ZQTL_tree_manager_s* manager, MfNavApp* app) {
 }  // namespace
 
 MfNavApp* MfNavAppFactory::Create(Nav::NavigatorModuleRoot* root) {
-  return UI_ONT__create_initialised<MfNavApp>(MfNavApp::ThisClassId, [root](MfNavApp* app) { app->InitCreate(root); });
+  return UI_CAM_create_initialised<MfNavApp>(MfNavApp::ThisClassId, [root](MfNavApp* app) { app->InitCreate(root); });
 }
 
 const char* MfNavApp::ShortName() { return "MFN"; }

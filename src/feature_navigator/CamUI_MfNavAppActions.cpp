@@ -23,8 +23,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/treelist.hpp"
-#include "navigator/ui_ont.hpp"
-#include "navigator/ui_ont_create_group.hpp"
 
 namespace ZQS::CamUI {
 
@@ -123,7 +121,8 @@ void MfNavApp::CreateProcess() {
     }
     MFM_create_process(group);
   }
-  UI_ONT_refresh_all_trees(UI_CAM_ask_navigation());
+  if (const UI_CAM_navigator_services_s* navigator = UI_CAM_ask_navigator_services())
+    navigator->refresh_all_trees(UI_CAM_ask_navigation());
 }
 
 void MfNavApp::ShowValidFeatureGroups() {
@@ -145,14 +144,12 @@ void MfNavApp::CreateGeometryGroups() {
   SetDA1Open(true);
   UI_MFNAV_pscm_deregister();
   UI_ONT_s* ont = UI_CAM_ask_navigation();
-  UI_ONT_callback_fn none = nullptr;
-  UI_ONT_app_types_cb_t selection = UI_ONT_CB_SELECTION;
-  void* no_data = nullptr;
+  const UI_CAM_navigator_services_s* navigator = UI_CAM_ask_navigator_services();
   std::exception_ptr failure;
   try {
-    if (ont) UI_ONT_register_callback(ont, &none, &selection, &no_data, 1);
+    if (ont && navigator) navigator->clear_selection_callback(ont);
     const MfNavUpdateLock lock(false);
-    UI_ONT__create_group_dialog(ont, CAM_CLASS_NCGEOM, nullptr);
+    if (navigator) navigator->create_group_dialog(ont, CAM_CLASS_NCGEOM, nullptr);
   } catch (...) {
     failure = std::current_exception();
   }

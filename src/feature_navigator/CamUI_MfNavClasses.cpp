@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "feature_navigator/ui_mfnav_internal.hpp"
+#include "framework/CamUI_Schema.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
 #include "host/om/framework_classes.hpp"
 #include "host/strings.hpp"
-#include "navigator/ui_ont_schema.hpp"
 
 namespace ZQS::CamUI {
 
@@ -122,13 +122,13 @@ namespace {
 // A new object of the class, initialised by `init` (deleted again when that fails).
 template <class T, class Init>
 T* make_initialised(Init init) {
-  return UI_ONT__create_initialised<T>(T::ThisClassId, init);
+  return UI_CAM_create_initialised<T>(T::ThisClassId, init);
 }
 }  // namespace
 
 Nav::NavigatorCommand* MfNav_create_command_of_class(int class_id, Nav::NavigatorView* view, int id,
                                                      const char* label) {
-  return UI_ONT__create_initialised<Nav::NavigatorCommand>(
+  return UI_CAM_create_initialised<Nav::NavigatorCommand>(
       class_id, [&](Nav::NavigatorCommand* command) { command->InitCreate(view, id, label); });
 }
 

@@ -144,3 +144,18 @@ std::span<const ModuleEntry> library_modules();
 const Registry& library_registry();
 
 }  // namespace ZQS::CamUI::Schema
+
+// An object of the class, made through the object factory and initialised
+// by `init` (the factory's own step); deleted again when that fails. The
+// navigators make their object-model objects through it.
+template <class Object, class Init>
+Object* UI_CAM_create_initialised(int class_id, Init&& init) {
+  auto* object = static_cast<Object*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
+  try {
+    init(object);
+  } catch (...) {
+    OM_delete_object(object);
+    throw;
+  }
+  return object;
+}

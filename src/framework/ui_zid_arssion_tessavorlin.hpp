@@ -66,6 +66,12 @@ struct UI_CAM_navigator_services_s {
   // Customize command): -2 when a custom list was stored, else -3 or the
   // builder dialog's answer.
   int (*customize_dialog)(UI_PARAM_s* dialog);
+  // Drops the handle's selection callback, so that selecting in the
+  // navigator while another window creates objects runs nothing.
+  void (*clear_selection_callback)(UI_ONT_s* ont);
+  // The navigator's create-group dialog for a group of the class on the
+  // object (null: the dialog's own choice); answers its answer.
+  int (*create_group_dialog)(UI_ONT_s* ont, int class_id, PARAM* object);
 };
 // Null unregisters. The services must outlive their registration.
 void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* services);

@@ -23,7 +23,7 @@ int InspOntItem::ThisClassId = 0;
 ZQS::OM::AttributeId InspOntItem::m_stringOrginalTolNameAttId;
 
 InspOnt* InspOntFactory::Create(SETUP* setup) {
-  return UI_ONT__create_initialised<InspOnt>(InspOnt::ThisClassId, [setup](InspOnt* app) { app->init_create(setup); });
+  return UI_CAM_create_initialised<InspOnt>(InspOnt::ThisClassId, [setup](InspOnt* app) { app->init_create(setup); });
 }
 
 const char* InspOnt::ShortName() { return "ION"; }

@@ -203,7 +203,7 @@ namespace ZQS {
 // Creation and destruction.
 
 UI_ONT_app* UI_ONT_appFactory::create(SETUP* setup) {
-  return UI_ONT__create_initialised<UI_ONT_app>(UI_ONT_app::ThisClassId,
+  return UI_CAM_create_initialised<UI_ONT_app>(UI_ONT_app::ThisClassId,
                                                 [setup](UI_ONT_app* app) { app->init_create(setup); });
 }
 

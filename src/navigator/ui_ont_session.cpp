@@ -8,6 +8,7 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/ring.hpp"
 #include "navigator/ui_ont.hpp"
+#include "navigator/ui_ont_create_group.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator/ui_setup_objects.hpp"
@@ -35,6 +36,13 @@ int refresh_specific_tree(UI_ONT_s* ont, int view, PARAM* object) {
   return UI_ONT_refresh_specific_tree(ont, static_cast<UI_ONT_tree_mode_t>(view), object);
 }
 
+void clear_selection_callback(UI_ONT_s* ont) {
+  UI_ONT_callback_fn none = nullptr;
+  UI_ONT_app_types_cb_t selection = UI_ONT_CB_SELECTION;
+  void* no_data = nullptr;
+  UI_ONT_register_callback(ont, &none, &selection, &no_data, 1);
+}
+
 constexpr UI_CAM_navigator_services_s kServices{
     UI_ONT_show,
     UI_ONT_hide,
@@ -48,6 +56,8 @@ constexpr UI_CAM_navigator_services_s kServices{
     refresh_specific_tree,
     set_view,
     UI_SETUP__customize,
+    clear_selection_callback,
+    UI_ONT__create_group_dialog,
 };
 
 const UI_CAM_load_registration registration{
