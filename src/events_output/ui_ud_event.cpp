@@ -8,7 +8,7 @@
 #include "host/cam/events.hpp"
 #include "host/error.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_typed_params.hpp"
+#include "framework/ui_param_typed_params.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_typed_params.hpp"
+#include "framework/ui_param_typed_params.hpp"
 
 namespace {
 

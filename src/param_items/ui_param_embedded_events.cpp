@@ -12,7 +12,7 @@
 #include "host/cam/param.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
-#include "param_items/ui_param_typed_params.hpp"
+#include "framework/ui_param_typed_params.hpp"
 
 namespace {
 

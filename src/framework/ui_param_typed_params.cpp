@@ -1,4 +1,4 @@
-#include "param_items/ui_param_typed_params.hpp"
+#include "framework/ui_param_typed_params.hpp"
 
 #include <algorithm>
 #include <cstdio>
