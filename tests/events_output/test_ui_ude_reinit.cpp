@@ -225,7 +225,9 @@ TEST_F(PerPass, TheRecordOfTheSelectorAndPassIsCopied) {
     EXPECT_EQ(we_ude_retrieve_post(o.floor_finish, 6, &set, &found, c.selector, 0, c.pass), 1);
     EXPECT_EQ(events_of(set), c.copied);
     EXPECT_EQ(found, c.copied.empty() ? 0 : 1);
-    if (c.copied.empty()) EXPECT_EQ(set, 0u);
+    if (c.copied.empty()) {
+      EXPECT_EQ(set, 0u);
+    }
   }
   // Only wire-EDM operations are offered; Cancel reports 0.
   EXPECT_EQ(ui.dialogs().back().at_show[7].choices, Names{"CAVITY_MILL"});

@@ -215,7 +215,9 @@ TEST_F(LocateTest, SurfaceGridCountsOnlyPointsWithinItsLimit) {
     double p[3] = {1, 1, 1}, uv[2] = {1, 1};
     EXPECT_EQ(UI_CAM_locate_pt_on_sf("Locate", ring, &member, p, uv), -2);
     EXPECT_EQ(member, counts ? node : nullptr);
-    if (counts) EXPECT_NEAR(p[0], gap, 1e-9);
+    if (counts) {
+      EXPECT_NEAR(p[0], gap, 1e-9);
+    }
   }
 }
 

@@ -320,7 +320,9 @@ TEST_F(UdtTest, StoredCountsLoadBounded) {
     ui.cancel();
     ASSERT_EQ(run(), MT_ANSWER_CANCEL);
     EXPECT_EQ(rows.size(), stored > 0 ? 50u : 0u);
-    if (stored > 0) EXPECT_EQ(rows.back()[1], "  0.0000") << "past the lists' end";
+    if (stored > 0) {
+      EXPECT_EQ(rows.back()[1], "  0.0000") << "past the lists' end";
+    }
   }
 }
 

@@ -74,7 +74,9 @@ TEST_F(HostSubopEditor, RegistrantsRecordTheirSecondWordAndWhetherTheyHaveASize)
       EXPECT_EQ(info.has_size, c.size != nullptr) << c.name;
     }
     EXPECT_TRUE(found) << c.name;
-    if (!c.size) EXPECT_THROW(ZQS::OM::ObjectFactory::CreateObject(registrant->ClassId(), 1), host::Error);
+    if (!c.size) {
+      EXPECT_THROW(ZQS::OM::ObjectFactory::CreateObject(registrant->ClassId(), 1), host::Error);
+    }
     ClassRegistrant::Destroy(registrant);
   }
 }
