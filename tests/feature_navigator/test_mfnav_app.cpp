@@ -13,6 +13,7 @@
 #include "host/cam/multiple_parts.hpp"
 #include "host/cam/pmi.hpp"
 #include "host/cam/session.hpp"
+#include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/geom/update.hpp"
@@ -147,7 +148,7 @@ TEST_F(MfNavTest, InitializeTakesItsStepsInTheirOrderAgainAfterClose) {
   };
   std::vector<std::string> expected{"MB_set_toggle_state 19586 off", "AddView Features", "AddView Groups",
                                     "RegisterObserver Groups", "RegisterObserver Features"};
-  for (const std::string& name : {"Hidden Features", "MCS_MILL", "MCS_SIDE"}) {
+  for (const std::string name : {"Hidden Features", "MCS_MILL", "MCS_SIDE"}) {
     for (std::string& line : filter(name)) expected.push_back(line);
     if (name == "MCS_MILL") expected.push_back("ObserveObject " + mill);
     if (name == "MCS_SIDE") expected.push_back("ObserveObject " + side);
