@@ -80,12 +80,13 @@ inline constexpr int CAM_kToolDoesNotFit = 1850040;         // the tool is wider
 inline constexpr int CAM_kDrillLargerThanHole = 1850043;    // the drill is wider than a hole
 inline constexpr int CAM_kTooManyPasses = 1850047;          // stepover or depth per cut unusable
 // (UI_kUserAbort, 950001: the user aborted the generation between passes.)
-// The most passes (rows over all levels) a generated path holds: more than a
-// real pocket needs at any sensible stepover, few enough that the path stays
-// small. A stepover or depth per cut that gives more, or one that is zero,
-// negative or not a number, is refused with CAM_kTooManyPasses before
-// anything is generated.
-inline constexpr long CAM_kMaxGeneratedPasses = 20000;
+// The most passes (rows over all levels) a generated path holds: room for
+// the finishing path of a large part (a million events and more, some four
+// events a pass), few enough that the path stays within memory (about two
+// million events). A stepover or depth per cut that gives more, or one that
+// is zero, negative or not a number, is refused with CAM_kTooManyPasses
+// before anything is generated.
+inline constexpr long CAM_kMaxGeneratedPasses = 500000;
 // The core's text of a generation code above (ERROR_decode reads it); null
 // for other codes.
 const char* CAM_generate_code_text(int code);
