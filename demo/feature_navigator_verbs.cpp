@@ -25,6 +25,8 @@
 #include "host/env.hpp"
 #include "host/file.hpp"
 #include "host/nav/preview.hpp"
+#include "host/pool.hpp"
+#include "host/toolkit/tree_app.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/tree_render.hpp"
@@ -62,9 +64,25 @@ void show_view(Console& console) {
   ZQS::Nav::NavigatorView* view = app->GetActiveView();
   console.out() << "=== " << app->LongName() << " - " << view->GetName() << " ===\n";
   TL_tree_list* list = view->GetTreeList();
-  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
-    console.out() << (TL_ask_item_state(list, row, TL_STATE_SELECTED) ? "* " : "  ") << TL_ask_cell_text(list, row, 0)
-                  << "\n";
+  // An indented tree: each row with its state image in [], its other cells
+  // after '|' (icon cells in <>).
+  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row)) {
+    console.out() << (TL_ask_item_state(list, row, TL_STATE_SELECTED) ? "* " : "  ")
+                  << std::string(static_cast<std::size_t>(2 * TL_ask_depth(list, row)), ' ')
+                  << TL_ask_cell_text(list, row, 0);
+    if (ZQS::ZQTL_node* node = TL_ask_item_data(list, row))
+      if (char* icon = node->GetStateIconName(TL_ask_state_image(list, row))) {
+        if (*icon) console.out() << " [" << icon << "]";
+        SM_free(icon);
+      }
+    for (int c = 1; c < TL_ask_column_count(list); ++c) {
+      const std::string cell = TL_ask_cell_text(list, row, c);
+      if (cell.empty()) continue;
+      const bool icon = TL_ask_column_property(list, c, TL_COLUMN_ICON) != 0;
+      console.out() << " | " << (icon ? "<" + cell + ">" : cell);
+    }
+    console.out() << "\n";
+  }
 }
 
 void show_menubar(Console& console) {

@@ -237,16 +237,16 @@ UI_MFNAV_view_t MfNavApp::GetCurrentView() {
   return UI_MFNAV_ASSEMBLY_VIEW;
 }
 
-int MfNavApp::GetColumnData(MfNavColumn*** columns, UI_MFNAV_view_t view) {
+int MfNavApp::GetColumnData(NAV_column*** columns, UI_MFNAV_view_t view) {
   Nav::NavigatorView* v = GetView(view);
   const int n = v->GetNumberOfCols();
   if (n == 0) {
     *columns = nullptr;
     return 0;
   }
-  auto** array = static_cast<MfNavColumn**>(
-      CMEM_private_alloc_persistent(sizeof(MfNavColumn*) * static_cast<std::size_t>(n), __FILE__, __LINE__));
-  for (int i = 0; i < n; ++i) array[i] = static_cast<MfNavColumn*>(static_cast<NAV_column*>(v->GetColumn(i)));
+  auto** array = static_cast<NAV_column**>(
+      CMEM_private_alloc_persistent(sizeof(NAV_column*) * static_cast<std::size_t>(n), __FILE__, __LINE__));
+  for (int i = 0; i < n; ++i) array[i] = v->GetColumn(i);
   *columns = array;
   return n;
 }

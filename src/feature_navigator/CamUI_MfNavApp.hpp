@@ -79,8 +79,9 @@ class MfNavApp : public Nav::Navigator, public UI::IObserver {
   void SetCurrentView(UI_MFNAV_view_t view);
   UI_MFNAV_view_t GetCurrentView();
   // The view's columns in a new array of persistent memory (the caller
-  // frees it with SM_free; null for none); answers their number.
-  int GetColumnData(MfNavColumn*** columns, UI_MFNAV_view_t view);
+  // frees it with SM_free; null for none); answers their number. The
+  // columns are the view's own (navigator columns), not details-panel entries.
+  int GetColumnData(NAV_column*** columns, UI_MFNAV_view_t view);
 
   // Menubar sensitivity for the selection of the active view.
   virtual void HideByType(UI_MFNAV_view_t view);

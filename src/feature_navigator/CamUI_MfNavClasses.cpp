@@ -153,20 +153,6 @@ void MfNavDetailsPanel::Clear() {
   ZQTL_prevent_redraw(list, false);
 }
 
-void MfNavFeatureView::InitCreate(Nav::Navigator* navigator) {
-  Nav::NavigatorView::InitCreate(navigator, host::translate("Features").c_str());
-}
-void MfNavFeatureGroupView::InitCreate(Nav::Navigator* navigator) {
-  Nav::NavigatorView::InitCreate(navigator, host::translate("Groups").c_str());
-}
-
-Nav::NavigatorItem* MfNavFeatureView::CreateItem(OM::Object* object, Nav::NavigatorItem* parent) {
-  return MfNavItemFactory::Create(dynamic_cast<OM::TaggedObject*>(object), this, parent);
-}
-Nav::NavigatorItem* MfNavFeatureGroupView::CreateItem(OM::Object* object, Nav::NavigatorItem* parent) {
-  return MfNavItemFactory::Create(dynamic_cast<OM::TaggedObject*>(object), this, parent);
-}
-
 MfNavFeatureView* MfNavFeatureViewFactory::Create(Nav::Navigator* navigator) {
   return make_initialised<MfNavFeatureView>([navigator](MfNavFeatureView* v) { v->InitCreate(navigator); });
 }
@@ -178,23 +164,6 @@ MfNavCamAssemblyView* MfNavCamAssemblyViewFactory::Create(Nav::Navigator* naviga
       [navigator](MfNavCamAssemblyView* v) { v->InitCreate(navigator, host::translate("CAM Assembly").c_str()); });
 }
 
-MfNavItem* MfNavItemFactory::Create(Nav::NavigatorView* view, Nav::NavigatorItem* parent, const char* text) {
-  return make_initialised<MfNavItem>([&](MfNavItem* item) { item->InitCreate(view, parent, text); });
-}
-
-MfNavItem* MfNavItemFactory::Create(OM::TaggedObject* object, Nav::NavigatorView* view, Nav::NavigatorItem* parent) {
-  return make_initialised<MfNavItem>([&](MfNavItem* item) {
-    item->InitCreate(object, view, parent);
-    if (auto* feature = dynamic_cast<NCFEAT*>(object)) {
-      item->SetNcfeat(feature);
-      item->SetDisplayName(feature->GetName().c_str());
-    } else if (auto* group = dynamic_cast<PARAM*>(object); CAM_is_of_class(group, CAM_CLASS_FBM_GEOM)) {
-      item->SetFbmGeom(group);
-      item->SetDisplayName(group->name().c_str());
-    }
-  });
-}
-
 NCFEAT* MfNavItem::GetNcfeat() const { return dynamic_cast<NCFEAT*>(GetReferencedObject(m_ncfeatAttId)); }
 void MfNavItem::SetNcfeat(NCFEAT* feature) {
   if (!IsLogged()) OM__log(this);
@@ -204,6 +173,12 @@ PARAM* MfNavItem::GetFbmGeom() const { return dynamic_cast<PARAM*>(GetReferenced
 void MfNavItem::SetFbmGeom(PARAM* group) {
   if (!IsLogged()) OM__log(this);
   SetReferencedObject(m_fbmGeomAttId, group);
+}
+
+bool MfNavEditUserDefinedEvents::GetEditStartEvents() const { return GetLogical(m_bEditStartEventsAttId); }
+void MfNavEditUserDefinedEvents::SetEditStartEvents(bool start) {
+  if (!IsLogged()) OM__log(this);
+  SetLogical(m_bEditStartEventsAttId, start);
 }
 
 // ---------------------------------------------------------------------------

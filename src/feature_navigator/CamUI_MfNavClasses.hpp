@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/toolkit/tree_menu.hpp"
+
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "host/cam/features.hpp"
 #include "host/nav/module_root.hpp"
@@ -27,32 +29,67 @@ class MfNavModuleRoot : public Nav::NavigatorModuleRoot {
   void cascade_destroy() override;
 };
 
+// A row of a machining feature (or the feature view's root "Features").
 class MfNavItem : public Nav::NavigatorItem {
  public:
   static int ThisClassId;
   static OM::AttributeId m_fbmGeomAttId, m_ncfeatAttId;
-  using Nav::NavigatorItem::InitCreate;
+  void InitCreate(Nav::NavigatorView* view, Nav::NavigatorItem* parent, const char* text) override;
+  void InitCreate(OM::Object* object, Nav::NavigatorView* view, Nav::NavigatorItem* parent) override;
   NCFEAT* GetNcfeat() const;
   void SetNcfeat(NCFEAT* feature);
-  // The feature group (a feature geometry group of the setup) the row stands for.
+  // The feature group (a feature geometry group of the setup) the row belongs to.
   PARAM* GetFbmGeom() const;
   void SetFbmGeom(PARAM* group);
+
+  void SetObject(OM::Object* object) override;
+  bool HasObject(const OM::Object* object) override;
+  std::string GetItemIcon() override;
+  int GetItemState() override;
+  void OnStateChange(TL_tree_list* list, TL_item_s* item, unsigned old_state, unsigned new_state) override;
+  int IsDragAllowed(TL_tree_list* list, TL_cell_t* cell) override;
+  bool CanDropItem(Nav::NavigatorItem* item) override;
+  bool DropItem(Nav::NavigatorItem* item) override;
+  void* OnBeginLabelEdit(TL_tree_list* list, TL_cell_t* cell) override;
+  int OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) override;
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
+  char* GetTooltipText(TL_tree_list* list, TL_cell_t* cell) override;
+  char* GetStateIconName(int state) override;
 };
+// A row of a part or a part occurrence.
 class MfNavPartItem : public Nav::NavigatorItem {
  public:
   static int ThisClassId;
+  std::string GetItemIcon() override;
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
+  void OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) override;
 };
+// A row of a PMI below its feature.
 class MfNavPMIItem : public Nav::NavigatorItem {
  public:
   static int ThisClassId;
+  int IsDragAllowed(TL_tree_list* list, TL_cell_t* cell) override;
 };
+// A row of a parameter object: an MCS, the geometry root, the unused items.
 class MfNavParamItem : public Nav::NavigatorItem {
  public:
   static int ThisClassId;
+  std::string GetItemIcon() override;
+  void OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) override;
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
+  bool CanDropItem(Nav::NavigatorItem* item) override;
+  bool DropItem(Nav::NavigatorItem* item) override;
 };
+// A row of a feature group, plain or a feature-process geometry.
 class MfNavFeatureProcessItem : public MfNavParamItem {
  public:
   static int ThisClassId;
+  char* GetTooltipText(TL_tree_list* list, TL_cell_t* cell) override;
+  char* GetStateIconName(int state) override;
+  bool CanDropItem(Nav::NavigatorItem* item) override;
+  bool DropItem(Nav::NavigatorItem* item) override;
+  // The state code of the row (15 to 18, or -1).
+  virtual int GetProcessState();
 };
 
 class MfNavFeatureDetails : public Nav::NavigatorView {
@@ -76,19 +113,38 @@ class MfNavFeatureView : public Nav::NavigatorView {
  public:
   static int ThisClassId;
   using Nav::NavigatorView::InitCreate;
-  // The view "Features" (translated).
+  // The view "Features" (translated) and its commands.
   virtual void InitCreate(Nav::Navigator* navigator);
-  // A feature navigator item for each object.
-  Nav::NavigatorItem* CreateItem(OM::Object* object, Nav::NavigatorItem* parent) override;
+  Nav::NavigatorItem* CreateRootItem() override;
+  void CreateObjectColumns(OM::Object* object) override;
+  void CreateColumns() override;
+  void LoadObjects(std::vector<OM::Object*>& objects) override;
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell) override;
+  void HighlightObject(OM::Object* object, bool on) override;
 };
 class MfNavFeatureGroupView : public Nav::NavigatorView {
  public:
   static int ThisClassId;
   static OM::AttributeId m_itemUnusedGroupAttId;
+  using Nav::NavigatorView::AddItem;
   using Nav::NavigatorView::InitCreate;
-  // The view "Groups" (translated).
+  // The view "Groups" (translated) and its commands.
   virtual void InitCreate(Nav::Navigator* navigator);
-  Nav::NavigatorItem* CreateItem(OM::Object* object, Nav::NavigatorItem* parent) override;
+  Nav::NavigatorItem* CreateRootItem() override;
+  void CreateColumns() override;
+  void LoadObjects(std::vector<OM::Object*>& objects) override;
+  void AddItem(OM::Object* object) override;
+  bool IsValidDropSite(Nav::NavigatorItem* source, Nav::NavigatorItem* site) override;
+  void DeleteTreeItems() override;
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell) override;
+  void HighlightObject(OM::Object* object, bool on) override;
+  void OnObjectDeleted(OM::Object* object) override;
+  using Nav::NavigatorView::OnObjectDeleted;
+  // The row of the setup's unused-items group (null when there is none).
+  Nav::NavigatorItem* GetUnusedGroupItem() const;
+
+ private:
+  void setUnusedGroupItem(Nav::NavigatorItem* item);
 };
 class MfNavPMIDetails : public Nav::NavigatorView {
  public:
@@ -105,17 +161,6 @@ MFNAV_COLUMN_CLASS(MfNavAttributeNameColumn)
 MFNAV_COLUMN_CLASS(MfNavAttributeValueColumn)
 MFNAV_COLUMN_CLASS(MfNavAttributeOverriddenColumn)
 MFNAV_COLUMN_CLASS(MfNavAttributeOriginalValueColumn)
-MFNAV_COLUMN_CLASS(MfNavFeatureNameColumn)
-MFNAV_COLUMN_CLASS(MfNavFeatureTypeColumn)
-MFNAV_COLUMN_CLASS(MfNavFeatureOperationStatusColumn)
-MFNAV_COLUMN_CLASS(MfNavFeatureSourceColumn)
-MFNAV_COLUMN_CLASS(MfNavFeatureAttributeOverriddenColumn)
-MFNAV_COLUMN_CLASS(MfNavFeatureAttributeColumn)
-MFNAV_COLUMN_CLASS(MfNavFeatureGroupNameColumn)
-MFNAV_COLUMN_CLASS(MfNavStartUDEColumn)
-MFNAV_COLUMN_CLASS(MfNavEndUDEColumn)
-MFNAV_COLUMN_CLASS(MfNavMultiGroupsColumn)
-MFNAV_COLUMN_CLASS(MfNavFeatureGroupOperationsColumn)
 MFNAV_COLUMN_CLASS(MfNavPMIParameterColumn)
 MFNAV_COLUMN_CLASS(MfNavPMIValueColumn)
 MFNAV_COLUMN_CLASS(MfNavPMIExpressionColumn)
@@ -127,6 +172,45 @@ MFNAV_COLUMN_CLASS(MfNavCamAssemblyMCSColumn)
 MFNAV_COLUMN_CLASS(MfNavCamAssemblyProgramColumn)
 MFNAV_COLUMN_CLASS(MfNavCamAssemblyStatusColumn)
 #undef MFNAV_COLUMN_CLASS
+
+// The columns of the feature view and the feature-group view: each fills
+// its cell of a row (SetColumnItemValue).
+#define MFNAV_VIEW_COLUMN_CLASS(Name)                            \
+  class Name : public Nav::NavigatorColumn {                     \
+   public:                                                       \
+    static int ThisClassId;                                      \
+    using Nav::NavigatorColumn::InitCreate;                      \
+    virtual void InitCreate(Nav::NavigatorView* view);           \
+    void SetColumnItemValue(Nav::NavigatorItem* item) override;  \
+  };
+MFNAV_VIEW_COLUMN_CLASS(MfNavFeatureNameColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavFeatureTypeColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavFeatureOperationStatusColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavFeatureSourceColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavFeatureAttributeOverriddenColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavFeatureGroupNameColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavStartUDEColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavEndUDEColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavMultiGroupsColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavFeatureGroupOperationsColumn)
+#undef MFNAV_VIEW_COLUMN_CLASS
+// One column per attribute name of the shown features.
+class MfNavFeatureAttributeColumn : public Nav::NavigatorColumn {
+ public:
+  static int ThisClassId;
+  using Nav::NavigatorColumn::InitCreate;
+  virtual void InitCreate(Nav::NavigatorView* view, Cam::IAttribute* attribute);
+  void SetColumnItemValue(Nav::NavigatorItem* item) override;
+  // The order of integer and real cells: missing and empty first, then by number.
+  static int CompareNumbers(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void* data);
+};
+template <class Column>
+struct MfNavColumnFactory {
+  static Column* Create(Nav::NavigatorView* view);
+};
+struct MfNavFeatureAttributeColumnFactory {
+  static MfNavFeatureAttributeColumn* Create(Nav::NavigatorView* view, Cam::IAttribute* attribute);
+};
 
 // The filter of one MCS: keeps a feature that has the MCS's direction.
 class MfNavMCSFilter : public Nav::NavigatorFilter {
@@ -165,20 +249,48 @@ class MfNavPartFilter : public MfNavRegistryFilter {
   static int ThisClassId;
 };
 
-#define MFNAV_LEVEL_CLASS(Name)                   \
-  class Name : public Nav::NavigatorGroupLevel {  \
-   public:                                        \
-    static int ThisClassId;                       \
-  };
-MFNAV_LEVEL_CLASS(MfNavFeatureGroupLevel)
-MFNAV_LEVEL_CLASS(MfNavParamGroupLevel)
-MFNAV_LEVEL_CLASS(MfNavFeatureLevel)
-MFNAV_LEVEL_CLASS(MfNavPMILevel)
-#undef MFNAV_LEVEL_CLASS
+// The group levels of the views (each made by its factory with the view
+// and a level name; traversal 2).
+class MfNavFeatureLevel : public Nav::NavigatorGroupLevel {
+ public:
+  static int ThisClassId;
+  Nav::NavigatorItem* DoCreateItem(OM::Object* object, Nav::NavigatorItem* parent) override;
+  std::vector<OM::Object*> GetGroupObjects(OM::Object* object) override;
+};
+class MfNavFeatureGroupLevel : public Nav::NavigatorGroupLevel {
+ public:
+  static int ThisClassId;
+  Nav::NavigatorItem* DoCreateItem(OM::Object* object, Nav::NavigatorItem* parent) override;
+  std::vector<OM::Object*> GetGroupObjects(OM::Object* object) override;
+};
+class MfNavParamGroupLevel : public Nav::NavigatorGroupLevel {
+ public:
+  static int ThisClassId;
+  Nav::NavigatorItem* DoCreateItem(OM::Object* object, Nav::NavigatorItem* parent) override;
+  std::vector<OM::Object*> GetGroupObjects(OM::Object* object) override;
+  std::vector<OM::Object*> GetChildObjects(OM::Object* object) override;
+  void OnInitialize() override;
+};
+class MfNavPMILevel : public Nav::NavigatorGroupLevel {
+ public:
+  static int ThisClassId;
+  Nav::NavigatorItem* DoCreateItem(OM::Object* object, Nav::NavigatorItem* parent) override;
+  std::vector<OM::Object*> GetChildObjects(OM::Object* object) override;
+};
 class MfNavPartGroupLevel : public Nav::NavigatorGroupLevel {
  public:
   static int ThisClassId;
   static OM::AttributeId m_machineComponentsAttId;
+  // Components nest: the level is its own parent and child.
+  void InitCreate(Nav::NavigatorView* view, const char* name, int traversal) override;
+  Nav::NavigatorItem* DoCreateItem(OM::Object* object, Nav::NavigatorItem* parent) override;
+  std::vector<OM::Object*> GetGroupObjects(OM::Object* object) override;
+  std::vector<OM::Object*> GetChildObjects(OM::Object* object) override;
+  void OnInitialize() override;
+};
+template <class Level>
+struct MfNavLevelFactory {
+  static Level* Create(Nav::NavigatorView* view, const char* name);
 };
 
 // Commands of the navigator (each made with no view, its button id and label).
@@ -220,6 +332,9 @@ class MfNavEditUserDefinedEvents : public Nav::NavigatorCommand {
  public:
   static int ThisClassId;
   static OM::AttributeId m_bEditStartEventsAttId;
+  // Start events (true) or end events.
+  bool GetEditStartEvents() const;
+  void SetEditStartEvents(bool start);
 };
 
 class MfNavCamAssemblyView : public Nav::NavigatorView {
@@ -254,6 +369,16 @@ struct MfNavItemFactory {
   static MfNavItem* Create(Nav::NavigatorView* view, Nav::NavigatorItem* parent, const char* text);
   static MfNavItem* Create(OM::TaggedObject* object, Nav::NavigatorView* view, Nav::NavigatorItem* parent);
 };
+// The factories of the part, PMI, parameter-object and feature-group rows:
+// the framework's InitCreate (object, view, parent).
+template <class Item>
+struct MfNavObjectItemFactory {
+  static Item* Create(OM::Object* object, Nav::NavigatorView* view, Nav::NavigatorItem* parent);
+};
+using MfNavPartItemFactory = MfNavObjectItemFactory<MfNavPartItem>;
+using MfNavPMIItemFactory = MfNavObjectItemFactory<MfNavPMIItem>;
+using MfNavParamItemFactory = MfNavObjectItemFactory<MfNavParamItem>;
+using MfNavFeatureProcessItemFactory = MfNavObjectItemFactory<MfNavFeatureProcessItem>;
 // Commands: (no view or a view, button id, label), of the class given by
 // its id (deleted again when InitCreate fails).
 Nav::NavigatorCommand* MfNav_create_command_of_class(int class_id, Nav::NavigatorView* view, int id,

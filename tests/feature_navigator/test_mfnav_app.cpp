@@ -109,13 +109,15 @@ TEST_F(MfNavTest, InitializePreparesFiltersCommandsObserversAndTheClient) {
   EXPECT_EQ(ZQS::NCFEAT::AskDirVectorColors(), std::make_pair(186, 186));
   // The hidden features first, then one filter per MCS of the setup in the part's order.
   EXPECT_EQ(filter_names(app), (std::vector<std::string>{"Hidden Features", "MCS_MILL", "MCS_SIDE"}));
-  // Each filter's toggle command, then the five commands in their order.
+  // The views' commands (11 and 16), each filter's toggle command, then
+  // the five commands in their order.
   const std::vector<int> ids = command_ids(app);
-  ASSERT_EQ(ids.size(), 8u);
-  EXPECT_EQ(std::vector<int>(ids.begin() + 3, ids.end()), (std::vector<int>{19605, 19606, 19586, 19577, 5000}));
+  ASSERT_EQ(ids.size(), 35u);
+  EXPECT_EQ(std::vector<int>(ids.begin() + 30, ids.end()), (std::vector<int>{19605, 19606, 19586, 19577, 5000}));
   const char* const labels[] = {"Freeze Column", "Unfreeze Column", "Apply Filter", "CAM Assembly View", "Refresh"};
-  for (int i = 0; i < 5; ++i) EXPECT_STREQ(app->GetCommands()[static_cast<std::size_t>(i + 3)]->GetCommandName(), labels[i]);
-  EXPECT_EQ(ids[0], static_cast<int>(UI_MFNAV_filter_command_id("Hidden Features")));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_STREQ(app->GetCommands()[static_cast<std::size_t>(i + 30)]->GetCommandName(), labels[i]);
+  EXPECT_EQ(ids[27], static_cast<int>(UI_MFNAV_filter_command_id("Hidden Features")));
   EXPECT_TRUE(toggle("ZQ_CAM_MFNAV_FEATURE_VIEW"));
   EXPECT_FALSE(toggle("ZQ_CAM_MFNAV_GROUP_VIEW"));
   EXPECT_FALSE(toggle("ZQ_CAM_MFNAV_MASTER_VIEW"));
@@ -129,7 +131,7 @@ TEST_F(MfNavTest, InitializePreparesFiltersCommandsObserversAndTheClient) {
   EXPECT_STREQ(view(1)->GetName(), "Groups");
   EXPECT_TRUE(root->IsRegisteredObserver(view(0)));
   EXPECT_FALSE(UPDATE_is_locked());
-  EXPECT_EQ(TL_ask_item_count(list(0)), 5) << "the four holes and the pocket";
+  EXPECT_EQ(TL_ask_item_count(list(0)), 7) << "\"Features\", the part, the four holes and the pocket";
 }
 
 // The steps of Initialize as the host saw them, the same after Close and a
@@ -146,8 +148,22 @@ TEST_F(MfNavTest, InitializeTakesItsStepsInTheirOrderAgainAfterClose) {
                                                         name.c_str()))) +
                                         " " + name};
   };
-  std::vector<std::string> expected{"MB_set_toggle_state 19586 off", "AddView Features", "AddView Groups",
-                                    "RegisterObserver Groups", "RegisterObserver Features"};
+  // Each view adds its commands as it is made.
+  std::vector<std::string> expected{"MB_set_toggle_state 19586 off", "AddView Features"};
+  for (const char* line : {"19604 Approve Features", "19597 Delete", "19607 Find Related Operations",
+                           "19608 Find Related Tools", "19612 Show Features Only", "19614 Show PMI",
+                           "19593 Create Feature Process", "19616 Edit Feature CSYS...", "19615 Show Feature CSYS",
+                           "19579 Teach Features", "19609 Flip Direction"})
+    expected.push_back(std::string("AddCommand ") + line);
+  expected.emplace_back("AddView Groups");
+  for (const char* line : {"19604 Approve Features", "19597 Delete", "19607 Find Related Operations",
+                           "19608 Find Related Tools", "19613 Show Feature Groups Only", "19614 Show PMI",
+                           "19599 Start Events", "19600 End Events", "19593 Create Feature Process", "19618 Recreate",
+                           "19619 Redistribute", "19620 Approve", "19594 Create Feature Process",
+                           "19615 Show Feature CSYS", "19616 Edit Feature CSYS...", "19609 Flip Direction"})
+    expected.push_back(std::string("AddCommand ") + line);
+  expected.emplace_back("RegisterObserver Groups");
+  expected.emplace_back("RegisterObserver Features");
   for (const std::string name : {"Hidden Features", "MCS_MILL", "MCS_SIDE"}) {
     for (std::string& line : filter(name)) expected.push_back(line);
     if (name == "MCS_MILL") expected.push_back("ObserveObject " + mill);
@@ -193,7 +209,7 @@ TEST_F(MfNavTest, CloseLeavesNoRecordClientOrObserversAndInitializeStartsAgain) 
   ASSERT_TRUE(app->Initialize());
   EXPECT_NE(app->GetDialogData(), nullptr);
   EXPECT_EQ(app->GetNumberOfViews(), 2);
-  EXPECT_EQ(command_ids(app).size(), 8u) << "the commands are made again, once";
+  EXPECT_EQ(command_ids(app).size(), 35u) << "the commands are made again, once";
   EXPECT_TRUE(host::selection_client_registered(app->GetSelectionClient()));
 }
 
@@ -209,9 +225,12 @@ TEST_F(MfNavTest, DestroyingClearsTheSessionsSlotAndAViewPastTheViewsIsARangeErr
     }
   }
   EXPECT_THROW(app->SetCurrentView(ZQS::CamUI::UI_MFNAV_ASSEMBLY_VIEW), host::Error);
-  ZQS::CamUI::MfNavColumn** columns = reinterpret_cast<ZQS::CamUI::MfNavColumn**>(&columns);
-  EXPECT_EQ(app->GetColumnData(&columns, ZQS::CamUI::UI_MFNAV_FEATURE_VIEW), 0);
-  EXPECT_EQ(columns, nullptr);
+  // The feature view's five fixed columns, in their order.
+  ZQS::NAV_column** columns = nullptr;
+  ASSERT_EQ(app->GetColumnData(&columns, ZQS::CamUI::UI_MFNAV_FEATURE_VIEW), 5);
+  EXPECT_STREQ(columns[0]->ask_title(), "Features");
+  EXPECT_STREQ(columns[4]->ask_title(), "Overridden");
+  SM_free(columns);
   OM_delete_object(app);
   app = nullptr;
   EXPECT_EQ(UI_CAM_ask_MFN(), nullptr);
@@ -239,6 +258,16 @@ TEST_F(MfNavTest, SeveralPartsAddTheAssemblyViewAsViewTwo) {
 using Flags = std::array<bool, 6>;
 constexpr int kFlagButtons[] = {19584, 19592, 19595, 19596, 19598, 19603};
 
+// Takes the views' commands of these ids away (and deletes them), for tests
+// that bring their own commands of those ids.
+void drop_commands(MfNavApp* app, std::initializer_list<int> ids) {
+  for (int id : ids)
+    while (ZQS::Nav::NavigatorCommand* command = app->FindCommand(id)) {
+      app->RemoveCommand(command);
+      OM_delete_object(command);
+    }
+}
+
 Flags flags_shown() {
   Flags f{};
   for (std::size_t i = 0; i < f.size(); ++i) f[i] = sensitive(kFlagButtons[i]);
@@ -247,6 +276,7 @@ Flags flags_shown() {
 
 TEST_F(MfNavTest, HideByTypeGivesEachSelectionItsSensitivityPerView) {
   Start();
+  drop_commands(app, {19593, 19594});
   features.holes[1]->SetStatus(4);
   features.holes[2]->SetValid(false);
   const tag_t part = PART_ask_work_part();
@@ -293,6 +323,7 @@ TEST_F(MfNavTest, HideByTypeGivesEachSelectionItsSensitivityPerView) {
 // Create Feature Process last (Delete only where its command exists).
 TEST_F(MfNavTest, HideByTypeSetsTheMenubarInItsOrder) {
   Start();
+  drop_commands(app, {19597});
   app->SetActiveView(view(1));
   for (bool with_delete : {false, true}) {
     SCOPED_TRACE(with_delete);
@@ -316,6 +347,7 @@ TEST_F(MfNavTest, HideByTypeSetsTheMenubarInItsOrder) {
 
 TEST_F(MfNavTest, HideByTypeAsksTheDeleteCommandAndDoesNothingWithoutAnActiveView) {
   Start();
+  drop_commands(app, {19593, 19594, 19597});
   app->SetActiveView(view(0));
   MB_set_sensitivity(MB_ask_main_menubar(), 19597, false);
   app->HideByType(ZQS::CamUI::UI_MFNAV_FEATURE_VIEW);

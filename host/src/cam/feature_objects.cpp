@@ -3,6 +3,8 @@
 // groups, and the feature recognizer.
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <tuple>
 
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/features.hpp"
@@ -11,6 +13,7 @@
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/journal.hpp"
 
 namespace {
 
@@ -24,6 +27,11 @@ const bool kRegistered = [] {
                          create_in_place<ZQS::MFM_filter_mcs>, size_of_class<ZQS::MFM_filter_mcs>);
   OM_register_host_class(OM_CLASS_FEATURE_RECORD, "ZQS::FEATURE_RECORD", "ZQS::OM::TaggedObject",
                          create_in_place<ZQS::FEATURE_RECORD>, size_of_class<ZQS::FEATURE_RECORD>);
+  OM_register_host_class(OM_CLASS_NCFEAT_IN_PROCESS, "ZQS::NCFEAT_in_process", "ZQS::NCFEAT",
+                         create_in_place<ZQS::NCFEAT_in_process>, size_of_class<ZQS::NCFEAT_in_process>);
+  host::register_builtin_journal_interface("CAM.FeatureGeometryGroup",
+                                           [] { return std::make_unique<ZQS::CAM::FeatureGeometryGroup>(); });
+  host::register_builtin_journal_interface("CAM.CAMFeature", [] { return std::make_unique<ZQS::CAM::CAMFeature>(); });
   return true;
 }();
 
@@ -37,6 +45,14 @@ struct LibraryState {
   std::map<std::uint32_t, std::array<double, 3>> mcs_directions;
   std::vector<std::uint32_t> processes;
   int recognizer_resets = 0;
+  // Operations with user-defined events by (feature, group, kind).
+  std::map<std::tuple<std::uint32_t, std::uint32_t, int>, std::vector<std::uint32_t>> udes;
+  // Feature records: (suppress flag, parameters' flag byte).
+  std::map<std::uint32_t, std::pair<int, int>> records;
+  std::map<std::uint32_t, int> process_states;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, int> matches;
+  std::map<std::uint32_t, std::vector<std::unique_ptr<ZQS::Cam::IAttribute>>> criteria;
+  std::vector<std::unique_ptr<ZQS::Cam::IAttribute>> attributes;
 };
 LibraryState& library() { return host::context().slot<LibraryState>(); }
 
@@ -69,6 +85,96 @@ MFM_filter_mcs* MFM_filter_mcsFactory::object(OM::Object* module_root, std::uint
       static_cast<MFM_filter_mcs*>(OM::ObjectFactory::CreateObject(OM_CLASS_MFM_FILTER_MCS, OM::kObjectMemory));
   filter->SetMcs(mcs);
   return filter;
+}
+
+Cam::IAttribute* NCFEAT::GetAttribute(int index) const {
+  return index >= 0 && index < GetAttributeCount() ? attributes_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+Cam::IAttribute* NCFEAT::FindAttribute(const std::string& name) const {
+  auto it = attribute_index_.find(name);
+  return it == attribute_index_.end() ? nullptr : it->second;
+}
+
+Cam::IAttribute* NCFEAT::AddAttribute(const std::string& name, int type) {
+  if (Cam::IAttribute* held = FindAttribute(name)) {
+    *held = Cam::IAttribute(name, type);
+    return held;
+  }
+  // The context keeps the attributes: they go with it, as the features do.
+  auto& held = library().attributes;
+  held.push_back(std::make_unique<Cam::IAttribute>(name, type));
+  Cam::IAttribute* attribute = held.back().get();
+  attributes_.push_back(attribute);
+  attribute_index_.emplace(name, attribute);
+  return attribute;
+}
+
+std::string NCFEAT::GetStatusIconName() const {
+  static const char* const kIcons[] = {"feat_ok", "feat_new", "feat_changed", "feat_updated", "feat_delete"};
+  return kIcons[status_];
+}
+
+std::string NCFEAT::GetStatusText() const {
+  static const char* const kTexts[] = {"Up to date", "New", "Changed", "Updated", "Deleted"};
+  return kTexts[status_];
+}
+
+std::set<const OM::Object*> NCFEAT::GetAssociatedObjects() const {
+  std::set<const OM::Object*> objects;
+  for (std::uint32_t tag : associated_)
+    if (const OM::Object* o = OM_ask_object_of_tag(tag)) objects.insert(o);
+  return objects;
+}
+
+NCFEAT* NCFEAT_in_process::GetSourceFeature() const { return source_ ? MFM_ask_feature(source_) : nullptr; }
+
+void CAM::FeatureGeometryGroup::AddFeature(PARAM* group, unsigned int feature) {
+  Record("CAM.FeatureGeometryGroup.AddFeature(" + std::to_string(group ? group->GetTag() : 0) + ", " +
+         std::to_string(feature) + ")");
+  const host::cam::FeatureGeometryFacts* facts = group ? host::cam::feature_geometry_facts(group->GetTag()) : nullptr;
+  if (!facts || std::find(facts->features.begin(), facts->features.end(), feature) != facts->features.end()) return;
+  host::cam::FeatureGeometryFacts changed = *facts;
+  changed.features.push_back(feature);
+  host::cam::set_feature_geometry_facts(group->GetTag(), std::move(changed));
+}
+
+void CAM::FeatureGeometryGroup::RemoveFeature(PARAM* group, unsigned int feature) {
+  Record("CAM.FeatureGeometryGroup.RemoveFeature(" + std::to_string(group ? group->GetTag() : 0) + ", " +
+         std::to_string(feature) + ")");
+  const host::cam::FeatureGeometryFacts* facts = group ? host::cam::feature_geometry_facts(group->GetTag()) : nullptr;
+  if (!facts) return;
+  host::cam::FeatureGeometryFacts changed = *facts;
+  std::erase(changed.features, feature);
+  host::cam::set_feature_geometry_facts(group->GetTag(), std::move(changed));
+}
+
+namespace {
+// The core's name check of features: not empty, at most 128 bytes, no
+// control characters, valid UTF-8.
+bool is_valid_feature_name(const std::string& name) {
+  constexpr std::size_t kMaxName = 128;
+  if (name.empty() || name.size() > kMaxName) return false;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7f) return false;
+    int more = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+    if (more < 0 || (more > 0 && c < 0xc2 && more == 1) || i + static_cast<std::size_t>(more) >= name.size() + (more ? 0 : 1))
+      return false;
+    for (int k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0xc0) != 0x80) return false;
+    i += static_cast<std::size_t>(more) + 1;
+  }
+  return true;
+}
+}  // namespace
+
+void CAM::CAMFeature::SetName(NCFEAT* feature, const std::string& name) {
+  Record("CAM.CAMFeature.SetName(" + std::to_string(feature ? feature->GetTag() : 0) + ", \"" + name + "\")");
+  if (!feature || !is_valid_feature_name(name))
+    ERROR_raise(MFM_kBadFeatureName, __FILE__, __LINE__, "the feature name is not valid");
+  feature->SetName(name);
 }
 
 void FeatureRecognizer::Reset() { ++library().recognizer_resets; }
@@ -112,16 +218,7 @@ std::vector<unsigned int> FBM_geom_ask_process_objects(const ZQS::PARAM* group) 
 
 ZQS::PARAM* FBM_create_feature_group(const std::string& name, const std::vector<std::string>& types,
                                      const std::vector<unsigned int>& features, ZQS::PARAM* parent) {
-  SETUP* setup = SETUP_ask_current_setup();
-  if (!setup || types.empty()) return nullptr;
-  ZQS::PARAM* group = setup->create_group(CAM_CLASS_FBM_GEOM, name, parent);
-  host::cam::FeatureGeometryFacts facts;
-  facts.type = types.front();
-  facts.more_types.assign(types.begin() + 1, types.end());
-  facts.needs_features = true;
-  facts.features = features;
-  host::cam::set_feature_geometry_facts(group->GetTag(), facts);
-  return group;
+  return host::cam::create_feature_group_of_class(CAM_CLASS_FBM_GEOM, name, types, features, parent);
 }
 
 unsigned int MFM_create_process(ZQS::PARAM* group) {
@@ -140,4 +237,111 @@ void set_mcs_direction(std::uint32_t mcs, std::array<double, 3> direction) {
   library().mcs_directions[mcs] = direction;
 }
 const std::vector<std::uint32_t>& created_processes() { return library().processes; }
+}  // namespace host::cam
+
+std::vector<std::uint32_t> MFM_ask_groups_of_feature(const ZQS::NCFEAT* feature) {
+  std::vector<std::uint32_t> groups;
+  SETUP* setup = SETUP_ask_current_setup();
+  if (!feature || !setup) return groups;
+  for (const ZQS::PARAM* p : setup->objects()) {
+    if (!CAM_is_of_class(p, CAM_CLASS_FBM_GEOM) || !setup->holds(p)) continue;
+    const host::cam::FeatureGeometryFacts* facts = host::cam::feature_geometry_facts(p->GetTag());
+    if (facts && std::find(facts->features.begin(), facts->features.end(), feature->GetTag()) != facts->features.end())
+      groups.push_back(p->GetTag());
+  }
+  return groups;
+}
+
+bool MFM_has_members_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group, int kind) {
+  return !MFM_ask_operations_with_udes(feature, group, kind).empty();
+}
+
+std::vector<std::uint32_t> MFM_ask_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group,
+                                                        int kind) {
+  if (!feature || !group) return {};
+  auto it = library().udes.find({feature->GetTag(), group->GetTag(), kind});
+  return it == library().udes.end() ? std::vector<std::uint32_t>{} : it->second;
+}
+
+int FREC_ask_suppress_flag(std::uint32_t record) {
+  auto it = library().records.find(record);
+  return it == library().records.end() ? 0 : it->second.first;
+}
+
+int FREC_ask_parms_of_frec(std::uint32_t record) {
+  auto it = library().records.find(record);
+  return it == library().records.end() ? 0 : it->second.second;
+}
+
+bool MFM_is_feature_related_to_record(const ZQS::NCFEAT* feature, std::uint32_t record) {
+  return feature && record && feature->GetFeatureRecord() == record;
+}
+
+ZQS::PARAM* FBM_geom_ask_parent_group(const ZQS::PARAM* group) {
+  SETUP* setup = group ? group->setup() : nullptr;
+  return setup && CAM_is_of_class(group, CAM_CLASS_FBM_GEOM) ? setup->parent(group, CAM_VIEW_GEOMETRY) : nullptr;
+}
+
+std::vector<ZQS::Cam::IAttribute*> FBM_geom_ask_classification_criteria(const ZQS::PARAM* group) {
+  std::vector<ZQS::Cam::IAttribute*> criteria;
+  if (!group) return criteria;
+  auto it = library().criteria.find(group->GetTag());
+  if (it != library().criteria.end())
+    for (const auto& c : it->second) criteria.push_back(c.get());
+  return criteria;
+}
+
+int FPG_ask_state(const ZQS::PARAM* geometry) {
+  if (!geometry || !CAM_is_of_class(geometry, CAM_CLASS_FEATURE_PROCESS_GEOMETRY)) return 0;
+  auto it = library().process_states.find(geometry->GetTag());
+  return it == library().process_states.end() ? 0 : it->second;
+}
+
+int FPG_ask_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature) {
+  if (!geometry || !feature || !CAM_is_of_class(geometry, CAM_CLASS_FEATURE_PROCESS_GEOMETRY)) return 1;
+  auto it = library().matches.find({geometry->GetTag(), feature->GetTag()});
+  return it == library().matches.end() ? 1 : it->second;
+}
+
+namespace host::cam {
+void set_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group, int kind,
+                              std::vector<std::uint32_t> operations) {
+  if (feature && group) library().udes[{feature->GetTag(), group->GetTag(), kind}] = std::move(operations);
+}
+
+std::uint32_t create_feature_record(int suppress_flag, int parms_flag) {
+  auto* record = ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_FEATURE_RECORD, ZQS::OM::kObjectMemory);
+  const std::uint32_t tag = static_cast<ZQS::OM::TaggedObject*>(record)->GetTag();
+  library().records[tag] = {suppress_flag, parms_flag};
+  return tag;
+}
+
+ZQS::PARAM* create_feature_group_of_class(int class_id, const std::string& name, const std::vector<std::string>& types,
+                                          const std::vector<unsigned int>& features, ZQS::PARAM* parent) {
+  SETUP* setup = SETUP_ask_current_setup();
+  if (!setup || types.empty()) return nullptr;
+  ZQS::PARAM* group = setup->create_group(static_cast<std::int16_t>(class_id), name, parent);
+  FeatureGeometryFacts facts;
+  facts.type = types.front();
+  facts.more_types.assign(types.begin() + 1, types.end());
+  facts.needs_features = true;
+  facts.features = features;
+  set_feature_geometry_facts(group->GetTag(), facts);
+  return group;
+}
+
+void set_process_state(const ZQS::PARAM* geometry, int state) {
+  if (geometry) library().process_states[geometry->GetTag()] = state;
+}
+
+void set_feature_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature, int match) {
+  if (geometry && feature) library().matches[{geometry->GetTag(), feature->GetTag()}] = match;
+}
+
+ZQS::Cam::IAttribute* add_classification_criterion(const ZQS::PARAM* group, const std::string& name, int type) {
+  if (!group) return nullptr;
+  auto& list = library().criteria[group->GetTag()];
+  list.push_back(std::make_unique<ZQS::Cam::IAttribute>(name, type));
+  return list.back().get();
+}
 }  // namespace host::cam

@@ -35,6 +35,24 @@ const host::cam::FeatureGeometryFacts* facts_of(const ZQS::PARAM* geometry) {
 
 }  // namespace
 
+std::vector<ZQS::NCFEAT*> MFM_ask_features_of_part(std::uint32_t part) {
+  (void)part;  // the features of the work part: every feature the session made, oldest first
+  std::vector<ZQS::NCFEAT*> features;
+  for (const auto& [tag, feature] : state().features)
+    if (ZQS::NCFEAT* f = MFM_ask_feature(tag)) features.push_back(f);
+  return features;
+}
+
+ZQS::NCFEAT_in_process* MFM_create_in_process_feature(const std::string& type, const std::string& name,
+                                                      ZQS::NCFEAT* source) {
+  auto* feature = static_cast<ZQS::NCFEAT_in_process*>(
+      ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NCFEAT_IN_PROCESS, ZQS::OM::kObjectMemory));
+  feature->SetType(type, name);
+  feature->SetSourceFeature(source);
+  state().features[feature->GetTag()] = Feature{type, name};
+  return feature;
+}
+
 unsigned int MFM_create_feature(const std::string& type, const std::string& name) {
   // A feature is an object of the object model: its tag is the object's.
   auto* feature =

@@ -86,7 +86,7 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_PMOP_VAZL, "ZQS::PMOP_vazl", "ZQS::PMOP"},
     {CAM_CLASS_BLADE_GEOM, "ZQS::BladeGeom", "ZQS::MILL_geom"},
     {CAM_CLASS_CYLINDRICAL_GEOMETRY, "ZQS::CylindricalGeometry", "ZQS::MILL_geom"},
-    {CAM_CLASS_FEATURE_PROCESS_GEOMETRY, "ZQS::FeatureProcessGeometry", "ZQS::MILL_geom"},
+    {CAM_CLASS_FEATURE_PROCESS_GEOMETRY, "ZQS::FeatureProcessGeometry", "ZQS::FBM_geom"},
     {CAM_CLASS_PART_MATERIAL, "ZQS::CAMMAT_part", "ZQS::PARAM"},
     {CAM_CLASS_TOOL_MATERIAL, "ZQS::CAMMAT_cutter", "ZQS::PARAM"},
     {CAM_CLASS_CUT_METHOD, "ZQS::CUTMTHD", "ZQS::PARAM"},

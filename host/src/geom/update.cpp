@@ -15,6 +15,7 @@ struct PendingUpdate {
   std::vector<void (*)()> steps;
   std::vector<void (*)(tag_t)> delete_handlers;
   int running = 0;
+  host::geom::UpdateRuns runs;
 };
 
 PendingUpdate& pending() { return host::context().slot<PendingUpdate>(); }
@@ -26,6 +27,7 @@ int run_update(bool redraw) {
   p.last_updated = std::move(p.changed);
   p.changed.clear();
   for (void (*step)() : p.steps) step();
+  ++(redraw ? p.runs.shown : p.runs.hidden);
   UPDATE_run();
   if (redraw) DSS_REFRSH_refresh_display();
   return 0;
@@ -85,3 +87,21 @@ void add_update_step(void (*step)()) {
 void UPDATE_log_object_to_delete(tag_t object) { UPDATE_log_entity_to_delete(object); }
 
 const std::vector<tag_t>& host::geom::logged_for_deletion() { return pending().entities; }
+
+bool UPDATE_is_object_logged(tag_t object) {
+  for (const host::geom::ChangedObject& c : pending().changed)
+    if (c.object == object) return true;
+  return false;
+}
+
+bool UPDATE_is_object_logged_to_delete(tag_t object) {
+  for (tag_t e : pending().entities)
+    if (e == object) return true;
+  return false;
+}
+
+void UPDATE_log_object_to_update(tag_t object) { UPDATE_log_entity_to_update(object); }
+
+namespace host::geom {
+UpdateRuns update_runs() { return pending().runs; }
+}  // namespace host::geom

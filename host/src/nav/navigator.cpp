@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "host/call_record.hpp"
 #include "host/nav/module_root.hpp"
@@ -253,6 +254,20 @@ int Navigator::ExportToSpreadsheet(const char* title) {
   return list ? NAV_output_spreadsheet(list, title) : 0;
 }
 
+bool Navigator::OnDrop(TL_tree_list* list, int count, TL_item_s** items, TL_cell_t* target) {
+  if (!list || !items || !target || !target->item || !TL_is_item(list, target->item)) return false;
+  auto* site = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list, target->item));
+  if (!site) return false;
+  // The items first: a drop may change the rows.
+  std::vector<NavigatorItem*> dragged;
+  for (int i = 0; i < count; ++i)
+    if (items[i] && TL_is_item(list, items[i]))
+      if (auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list, items[i]))) dragged.push_back(item);
+  bool any = false;
+  for (NavigatorItem* item : dragged) any = site->DropItem(item) || any;
+  return any;
+}
+
 bool Navigator::OnNotify(int code, void* data) {
   (void)data;
   if (code == TL_NOTIFY_SELECTION_BEGIN) OnSelectionChanging();
@@ -285,24 +300,11 @@ void NavigatorView::InitCreate(Navigator* navigator, const char* name) {
   if (navigator) navigator->AddView(this);
 }
 
-void NavigatorView::fill(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* parent, int depth) {
-  // A grouping deeper than any model is a loop of the levels.
-  constexpr int kMaxDepth = 64;
-  if (!level || depth > kMaxDepth) return;
-  std::vector<OM::Object*> objects;
-  if (object)
-    level->GetChildObjects(object, objects);
-  else
-    level->GetGroupObjects(objects);
-  for (OM::Object* o : objects) {
-    if (navigator_ && !navigator_->KeepsObject(o)) continue;
-    NavigatorItem* item = level->DoCreateItem(o, parent);
-    if (!item) continue;
-    AddItem(item);
-    UpdateColumns(item);
-    fill(level->GetChildGroup(), o, item, depth + 1);
-  }
-}
+namespace {
+// A grouping deeper than any model is a loop of the levels.
+constexpr int kMaxGroupDepth = 64;
+bool in_use(const NavigatorGroupLevel* level) { return level && level->IsInUse(); }
+}  // namespace
 
 void NavigatorView::OnInitialUpdate() {
   if (!list_ && navigator_ && navigator_->GetTreeManager())
@@ -312,26 +314,147 @@ void NavigatorView::OnInitialUpdate() {
 }
 
 void NavigatorView::loadRows() {
-  NavigatorItem* root = CreateRootItem();
-  if (root) {
-    AddItem(root);
-    UpdateColumns(root);
+  root_ = CreateRootItem();
+  if (root_) {
+    AddItem(root_);
+    UpdateColumns(root_);
   }
-  if (level_) {
-    level_->OnInitialize();
-    fill(level_, nullptr, root, 0);
+  if (!level_) {
+    std::vector<OM::Object*> objects;
+    LoadObjects(objects);
+    AddItems(objects);
     return;
   }
+  // The levels in use are initialised from the top of the chain down.
+  std::vector<NavigatorGroupLevel*> chain;
+  for (NavigatorGroupLevel* l = level_; l && std::find(chain.begin(), chain.end(), l) == chain.end();
+       l = l->GetParentGroup())
+    chain.insert(chain.begin(), l);
+  for (NavigatorGroupLevel* l = level_->GetChildGroup(); l && std::find(chain.begin(), chain.end(), l) == chain.end();
+       l = l->GetChildGroup())
+    chain.push_back(l);
+  for (NavigatorGroupLevel* l : chain)
+    if (l->IsInUse()) l->OnInitialize();
   std::vector<OM::Object*> objects;
   LoadObjects(objects);
-  AddItems(objects);
+  for (OM::Object* o : objects)
+    if (o && (!navigator_ || navigator_->KeepsObject(o))) AddItem(o);
 }
 
+void NavigatorView::AddItem(OM::Object* object) { CreateItem(object, root_); }
+
 NavigatorItem* NavigatorView::CreateItem(OM::Object* object, NavigatorItem* parent) {
-  const int id = OM_ask_class_id("ZQS::Nav::NavigatorItem");
-  auto* item = static_cast<NavigatorItem*>(OM::ObjectFactory::CreateObject(id, OM::kObjectMemory));
-  item->InitCreate(object, this, parent);
-  return item;
+  if (!level_) {
+    const int id = OM_ask_class_id("ZQS::Nav::NavigatorItem");
+    auto* item = static_cast<NavigatorItem*>(OM::ObjectFactory::CreateObject(id, OM::kObjectMemory));
+    item->InitCreate(object, this, parent);
+    return item;
+  }
+  if (!object || !list_) return nullptr;
+  const std::vector<NavigatorItem*> items = place(level_, object, parent, 0);
+  return items.empty() ? nullptr : items.front();
+}
+
+std::vector<NavigatorItem*> NavigatorView::place(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* parent,
+                                                 int depth) {
+  if (!level || depth > kMaxGroupDepth) return {};
+  NavigatorGroupLevel* up = level->GetParentGroup();
+  if (!in_use(up)) up = nullptr;
+  std::vector<NavigatorItem*> parents;
+  if (up) {
+    const std::vector<OM::Object*> groups = up->GetGroupObjects(object);
+    // The parent level answers the object itself: it is that level's object.
+    if (up != level && groups.size() == 1 && groups.front() == object) return place(up, object, parent, depth + 1);
+    for (OM::Object* g : groups)
+      for (NavigatorItem* p : itemsOfGroup(up, g, depth + 1))
+        if (std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
+  }
+  if (parents.empty()) parents.push_back(parent);
+  std::vector<NavigatorItem*> made;
+  if (level->IsInUse()) {
+    CreateObjectColumns(object);
+    for (NavigatorItem* p : parents) {
+      NavigatorItem* item = level->DoCreateItem(object, p);
+      if (!item) continue;
+      addNewItem(level, object, item, depth);
+      made.push_back(item);
+    }
+  }
+  if (made.empty() && up && up != level) return place(up, object, parent, depth + 1);
+  return made;
+}
+
+std::vector<NavigatorItem*> NavigatorView::itemsOfGroup(NavigatorGroupLevel* level, OM::Object* group, int depth) {
+  if (!group) return {};
+  if (NavigatorItem* existing = GetItem(group)) return {existing};
+  return place(level, group, root_, depth);
+}
+
+void NavigatorView::addNewItem(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* item, int depth) {
+  // A level may answer an item the view has already: only the rows of its
+  // children that are missing are made.
+  if (item->GetTreeItem()) {
+    createChildItems(level->GetChildGroup(), object, item, depth + 1);
+    return;
+  }
+  level_of_[item] = level;
+  AddItem(item);
+  if (!item->GetTreeItem()) return;
+  UpdateColumns(item);
+  createChildItems(level->GetChildGroup(), object, item, depth + 1);
+}
+
+void NavigatorView::CreateChildItem(OM::Object* object, NavigatorItem* item) {
+  if (!item || !item->GetTreeItem()) return;
+  auto it = level_of_.find(item);
+  NavigatorGroupLevel* level = it != level_of_.end() ? it->second : level_;
+  if (level) createChildItems(level->GetChildGroup(), object, item, 0);
+}
+
+void NavigatorView::createChildItems(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* item,
+                                     int depth) {
+  if (!in_use(level) || !object || depth > kMaxGroupDepth) return;
+  for (OM::Object* child : level->GetChildObjects(object)) {
+    if (!child || (navigator_ && !navigator_->KeepsObject(child))) continue;
+    // Each object once below a row, however often its rows are asked for.
+    bool shown = false;
+    for (TL_item_s* r = TL_ask_first_child(list_, item->GetTreeItem()); r && !shown; r = TL_ask_next_sibling(list_, r)) {
+      auto* other = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list_, r));
+      shown = other && other->GetObject() == child;
+    }
+    if (shown) continue;
+    CreateObjectColumns(child);
+    if (NavigatorItem* made = level->DoCreateItem(child, item)) addNewItem(level, child, made, depth);
+  }
+}
+
+void NavigatorView::RemoveItem(OM::Object* object) {
+  if (!list_ || !object) return;
+  for (NavigatorItem* item = GetItem(object); item; item = GetItem(object)) {
+    if (item == root_) root_ = nullptr;
+    TL_delete_item(list_, item->GetTreeItem());
+  }
+}
+
+bool NavigatorView::IsValidDropSite(NavigatorItem* source, NavigatorItem* site) {
+  if (!site || site == source) return false;
+  for (NavigatorItem* item : GetSelectedItems())
+    if (item == site) return false;
+  return true;
+}
+
+void NavigatorView::DeleteTreeItems() {
+  root_ = nullptr;
+  if (list_) TL_delete_all_items(list_);
+  level_of_.clear();
+}
+
+std::vector<OM::Object*> NavigatorView::GetObjects() const {
+  std::vector<OM::Object*> objects;
+  std::unordered_set<const OM::Object*> seen;
+  for (NavigatorItem* item : GetItems())
+    if (OM::Object* o = item->GetObject(); o && seen.insert(o).second) objects.push_back(o);
+  return objects;
 }
 
 void NavigatorView::LoadObjects(std::vector<OM::Object*>& objects) {
@@ -374,10 +497,7 @@ void NavigatorView::Redraw() {
   if (list_) TL_redraw(list_);
 }
 
-void NavigatorView::OnObjectDeleted(OM::Object* object) {
-  if (!list_ || !object) return;
-  for (NavigatorItem* item = GetItem(object); item; item = GetItem(object)) TL_delete_item(list_, item->GetTreeItem());
-}
+void NavigatorView::OnObjectDeleted(OM::Object* object) { RemoveItem(object); }
 
 void NavigatorView::SetTreeList(TL_tree_list* list) {
   if (list == list_) return;
@@ -395,6 +515,9 @@ void NavigatorView::placeColumns() {
       TL_insert_column(list_, i - 1, c->ask_title(), c->ask_type(), c->ask_width());
     }
     TL_set_column_property(list_, i, TL_COLUMN_SHOWN, 1);
+    if (c->IsIconColumn()) TL_set_column_property(list_, i, TL_COLUMN_ICON, 1);
+    if (c->ask_sortable()) TL_set_column_property(list_, i, TL_COLUMN_SORTABLE, 1);
+    if (c->GetCompare()) TL_set_column_compare(list_, i, c->GetCompare(), c);
     c->set_tl_column(i);
   }
 }
@@ -427,7 +550,8 @@ bool NavigatorView::SetColumnData(const std::vector<NavigatorColumn*>& columns) 
 }
 
 void NavigatorView::AddItem(NavigatorItem* item) {
-  if (!list_ || !item) return;
+  // An item has one row.
+  if (!list_ || !item || item->GetTreeItem()) return;
   NavigatorItem* parent = item->GetParent();
   TL_item_s* parent_row = parent && parent->GetTreeItem() ? parent->GetTreeItem() : TL_ITEM_ROOT;
   TL_insert_item(list_, parent_row, TL_ITEM_LAST, item->GetDisplayName(), item);
@@ -473,8 +597,21 @@ void NavigatorView::UpdateColumns(NavigatorItem* item) {
   for (NavigatorColumn* c : columns_) c->SetColumnItemValue(item);
 }
 
-void NavigatorView::Clear() {
-  if (list_) TL_delete_all_items(list_);
+void NavigatorView::Clear() { DeleteTreeItems(); }
+
+void NavigatorView::SetColumnData(int column, const char* title, int mask) {
+  NavigatorColumn* c = GetColumn(column);
+  if (!c || !(mask & kColumnDataTitle)) return;
+  by_title_.erase(c->ask_title());
+  c->set_title(title);
+  by_title_.emplace(c->ask_title(), c);
+  if (list_ && c->ask_tl_column() >= 0)
+    TL_set_column(list_, c->ask_tl_column(), c->ask_title(), c->ask_type(), TL_ask_column_width(list_, c->ask_tl_column()));
+}
+
+void NavigatorView::forgetItem(const NavigatorItem* item) {
+  level_of_.erase(item);
+  if (item == root_) root_ = nullptr;
 }
 
 void NavigatorView::cascade_destroy() {
@@ -488,9 +625,10 @@ void NavigatorView::cascade_destroy() {
 }
 
 void NavigatorItem::InitCreate(OM::Object* object, NavigatorView* view, NavigatorItem* parent) {
-  object_ = object;
   view_ = view;
   parent_ = parent;
+  // Through SetObject: an item class may keep what the object is.
+  if (object) SetObject(object);
 }
 
 void NavigatorItem::InitCreate(NavigatorView* view, NavigatorItem* parent, const char* text) {
@@ -514,7 +652,34 @@ int NavigatorItem::OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const cha
 void NavigatorItem::OnRemoveFromTree(TL_tree_list* list, TL_item_s* item) {
   (void)list;
   (void)item;
+  if (view_) view_->forgetItem(this);
   OM_delete_object(this);
+}
+
+namespace {
+NavigatorItem* item_of_cell(TL_tree_list* list, const TL_cell_t* cell) {
+  if (!list || !cell || !cell->item || !TL_is_item(list, cell->item)) return nullptr;
+  return dynamic_cast<NavigatorItem*>(TL_ask_item_data(list, cell->item));
+}
+}  // namespace
+
+int NavigatorItem::IsValidDropSite(TL_tree_list* list, TL_cell_t* source, TL_cell_t* target) {
+  (void)target;
+  return view_ && view_->IsValidDropSite(item_of_cell(list, source), this) ? 1 : 0;
+}
+
+void NavigatorItem::OnMenuCommand(TL_tree_list* list, TL_item_s* item, int id, void* client_data) {
+  (void)client_data;
+  Navigator* navigator = GetNavigator();
+  if (!navigator) return;
+  TL_cell_t cell{item, 0};
+  navigator->OnMenuCommand(list, &cell, id, this);
+}
+
+bool NavigatorItem::OnDrop(TL_tree_list* list, TL_cell_t* source, TL_cell_t* target) {
+  (void)target;
+  NavigatorItem* dragged = item_of_cell(list, source);
+  return dragged && DropItem(dragged);
 }
 
 void NavigatorColumn::InitCreate(NavigatorView* view, const char* title, int kind, int width) {
@@ -524,6 +689,13 @@ void NavigatorColumn::InitCreate(NavigatorView* view, const char* title, int kin
   set_width(width);
   set_shown(true);
   if (view) view->AddColumn(this);
+}
+
+void NavigatorColumn::InitCreate(NavigatorView* view, const char* title, int kind, TL_compare_fn compare, bool icon) {
+  compare_ = compare;
+  icon_ = icon;
+  set_sortable(true);
+  InitCreate(view, title, kind, kDefaultWidth);
 }
 
 void NavigatorColumn::SetItemValueText(NavigatorItem* item, const char* text) {
@@ -594,7 +766,7 @@ void NavigatorGroupLevel::InitCreate(NavigatorView* view, const char* name, int 
 
 void NavigatorGroupLevel::SetChildGroup(NavigatorGroupLevel* level) {
   child_ = level;
-  if (level) level->SetParentGroup(this);
+  if (level && level != this) level->SetParentGroup(this);
 }
 
 NavigatorItem* NavigatorGroupLevel::DoCreateItem(OM::Object* object, NavigatorItem* parent) {

@@ -398,7 +398,7 @@ std::string apply_tree_action(const Action& action) {
       // The application shows the name the object has now (it may have shortened the text).
       const std::string after = TL_is_item(list, row) ? row_name(list, row) : before;
       if (answer == 0) return "rename refused: the name of " + before + " cannot be edited";
-      if (answer != TL_LABEL_EDIT_DONE) return "rename refused: the name stays " + after;
+      if (answer != TL_LABEL_EDIT_DONE && answer != TL_LABEL_EDIT_ACCEPTED) return "rename refused: the name stays " + after;
       if (after == before) return "rename done: the name stays " + after;
       return "rename done: " + before + " is now " + after;
     }

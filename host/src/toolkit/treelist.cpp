@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -703,7 +704,11 @@ int TL_end_label_edit(TL_tree_list* list, const char* text) {
   l.edit = TL_cell_t{nullptr, -1};
   if (!cell.item || !l.rows.count(cell.item)) return 0;
   ZQS::ZQTL_node* node = cell.item->node;
-  return node ? node->OnEndLabelEdit(list, &cell, text ? text : "") : 0;
+  if (!node) return 0;
+  const std::string typed = text ? text : "";
+  const int answer = node->OnEndLabelEdit(list, &cell, typed.c_str());
+  if (answer == TL_LABEL_EDIT_ACCEPTED && l.rows.count(cell.item)) TL_set_cell_text(list, cell.item, cell.column, typed.c_str());
+  return answer;
 }
 
 void TL_cancel_label_edit(TL_tree_list* list) { checked_list(list).edit = TL_cell_t{nullptr, -1}; }

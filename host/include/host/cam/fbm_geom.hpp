@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "host/cam/generate.hpp"  // OPR_message_fn_t
+#include "host/cam/features.hpp"
 #include "host/cam/param_fwd.hpp"
+#include "host/journal.hpp"
 #include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
 
@@ -159,3 +161,44 @@ ZQS::PARAM* FBM_create_feature_group(const std::string& name, const std::vector<
 // setup below it (named after the group and a running number). Answers the
 // operation's tag; 0 for an object that is no feature group of a setup.
 unsigned int MFM_create_process(ZQS::PARAM* group);
+
+// The group that holds a feature group in the geometry view (null: none).
+ZQS::PARAM* FBM_geom_ask_parent_group(const ZQS::PARAM* group);
+// The classification criteria of a feature group (attributes in order).
+std::vector<ZQS::Cam::IAttribute*> FBM_geom_ask_classification_criteria(const ZQS::PARAM* group);
+// A feature-process geometry (FeatureProcessGeometry, a feature group that
+// a feature process made): its state value and each feature's match value
+// (1 matches, 2 does not). A plain group, or a feature it was not told of,
+// answers 0 and 1.
+int FPG_ask_state(const ZQS::PARAM* geometry);
+int FPG_ask_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature);
+namespace host::cam {
+// Host side: a new feature group of the class (FBM_geom by default, or
+// FeatureProcessGeometry), as FBM_create_feature_group.
+ZQS::PARAM* create_feature_group_of_class(int class_id, const std::string& name, const std::vector<std::string>& types,
+                                          const std::vector<unsigned int>& features, ZQS::PARAM* parent = nullptr);
+void set_process_state(const ZQS::PARAM* geometry, int state);
+void set_feature_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature, int match);
+// Host side: a classification criterion of the group (owned by the host).
+ZQS::Cam::IAttribute* add_classification_criterion(const ZQS::PARAM* group, const std::string& name, int type);
+}  // namespace host::cam
+
+// The journalled interface "CAM.FeatureGeometryGroup": 7 AddFeature and 8
+// RemoveFeature (group, feature tag). Adding a feature the group holds, or
+// removing one it does not hold, changes nothing.
+namespace ZQS::CAM {
+class FeatureGeometryGroup : public JAM::Interface {
+ public:
+  virtual void AddFeature(ZQS::PARAM* group, unsigned int feature);     // 7
+  virtual void RemoveFeature(ZQS::PARAM* group, unsigned int feature);  // 8
+};
+// The journalled interface "CAM.CAMFeature": 2 SetName (feature, new name).
+// The core's name check refuses an empty name, one over 128 bytes, one with
+// control characters or invalid UTF-8: host::Error MFM_kBadFeatureName,
+// nothing changed.
+class CAMFeature : public JAM::Interface {
+ public:
+  virtual void SetName(ZQS::NCFEAT* feature, const std::string& name);  // 2
+};
+}  // namespace ZQS::CAM
+inline constexpr int MFM_kBadFeatureName = 1985006;

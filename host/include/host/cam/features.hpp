@@ -7,8 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
@@ -92,10 +95,84 @@ int MFM_ask_feature_display_color(unsigned int feature);
 inline constexpr int OM_CLASS_NCFEAT = 270;
 inline constexpr int OM_CLASS_MFM_FILTER_MCS = 272;
 inline constexpr int OM_CLASS_FEATURE_RECORD = 273;
+inline constexpr int OM_CLASS_NCFEAT_IN_PROCESS = 291;
 
 namespace ZQS {
 
-class NCFEAT : public OM::TaggedObject {
+class NCFEAT;
+
+namespace Cam {
+
+// Value types of feature attributes.
+enum AttributeType : int {
+  kAttributeInteger = 0,
+  kAttributeReal = 1,
+  kAttributeText = 2,
+  kAttributeLogical = 3,
+  kAttributePoint = 4,
+  kAttributeVector = 5,
+};
+
+// One source of an attribute's value (its override, its own value or its
+// default): a value of one type, set or unset.
+struct AttributeValue {
+  int type = kAttributeText;
+  bool set = false;
+  std::variant<int, double, std::string, bool, std::array<double, 3>> value;
+  static AttributeValue Integer(int v) { return {kAttributeInteger, true, v}; }
+  static AttributeValue Real(double v) { return {kAttributeReal, true, v}; }
+  static AttributeValue Text(std::string v) { return {kAttributeText, true, std::move(v)}; }
+  static AttributeValue Logical(bool v) { return {kAttributeLogical, true, v}; }
+  static AttributeValue Unset(int type) { return {type, false, 0}; }
+};
+
+// An attribute of a feature (or a classification criterion of a feature
+// group): a name, a value type, and up to three sources of its value.
+class IAttribute {
+ public:
+  IAttribute(std::string name, int type) : name_(std::move(name)), type_(type) {}
+  const std::string& GetName() const { return name_; }
+  int GetType() const { return type_; }
+  // Null when the source does not exist.
+  const AttributeValue* GetOverride() const { return override_ ? &*override_ : nullptr; }
+  const AttributeValue* GetValue() const { return value_ ? &*value_ : nullptr; }
+  const AttributeValue* GetDefault() const { return default_ ? &*default_ : nullptr; }
+  // The yes/no query that admits a classification criterion into a tooltip.
+  bool IsAdmitted() const { return admitted_; }
+
+  // Host side.
+  void SetOverride(std::optional<AttributeValue> v) { override_ = std::move(v); }
+  void SetValue(std::optional<AttributeValue> v) { value_ = std::move(v); }
+  void SetDefault(std::optional<AttributeValue> v) { default_ = std::move(v); }
+  void SetAdmitted(bool admitted) { admitted_ = admitted; }
+
+ private:
+  std::string name_;
+  int type_;
+  std::optional<AttributeValue> override_, value_, default_;
+  bool admitted_ = true;
+};
+
+// The attribute interface of a feature: its attributes in index order.
+class IFeature {
+ public:
+  virtual ~IFeature() = default;
+  virtual int GetAttributeCount() const = 0;
+  virtual IAttribute* GetAttribute(int index) const = 0;  // null outside
+  // The attribute of that name (exact), null for none.
+  virtual IAttribute* FindAttribute(const std::string& name) const = 0;
+};
+
+// A feature of the in-process workpiece, made from a feature of the part.
+class IInProcessFeature {
+ public:
+  virtual ~IInProcessFeature() = default;
+  virtual NCFEAT* GetSourceFeature() const = 0;  // null when it has none
+};
+
+}  // namespace Cam
+
+class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
  public:
   static constexpr int kStatusObsolete = 4;
   const std::string& GetTypeName() const { return type_; }
@@ -118,6 +195,41 @@ class NCFEAT : public OM::TaggedObject {
   void SetBlanked(bool blanked) { blanked_ = blanked; }
   void SetDirections(std::vector<std::array<double, 3>> directions) { directions_ = std::move(directions); }
 
+  // Attributes (index order); the host keeps them while its context lives.
+  int GetAttributeCount() const override { return static_cast<int>(attributes_.size()); }
+  Cam::IAttribute* GetAttribute(int index) const override;
+  Cam::IAttribute* FindAttribute(const std::string& name) const override;
+  // Host side: adds an attribute (a name held already replaces that one's
+  // type and sources in place); answers it.
+  Cam::IAttribute* AddAttribute(const std::string& name, int type);
+
+  // What the CAM core reports of the feature: the code of its operations'
+  // status (1 none, 2 incomplete, 3 complete, 4 questioned; 0 unknown), its
+  // source text, the names of its overridden attributes, its status icon
+  // and status text.
+  int GetOperationStatus() const { return operation_status_; }
+  const std::string& GetSource() const { return source_; }
+  const std::vector<std::string>& GetOverriddenAttributes() const { return overridden_; }
+  std::string GetStatusIconName() const;
+  std::string GetStatusText() const;
+  // The modelling feature the feature was recognised from (0: none), the
+  // PMI that it references (ascending tags), the part component that holds
+  // it (null: the root part) and the objects associated with it.
+  std::uint32_t GetFeatureRecord() const { return record_; }
+  const std::set<std::uint32_t>& GetPmis() const { return pmis_; }
+  OM::Object* GetParentPartComponent() const { return component_; }
+  std::set<const OM::Object*> GetAssociatedObjects() const;
+
+  // Host side.
+  void SetOperationStatus(int code) { operation_status_ = code; }
+  void SetSource(std::string source) { source_ = std::move(source); }
+  void SetOverriddenAttributes(std::vector<std::string> names) { overridden_ = std::move(names); }
+  void SetFeatureRecord(std::uint32_t record) { record_ = record; }
+  void AddPmi(std::uint32_t pmi) { pmis_.insert(pmi); }
+  void SetParentPartComponent(OM::Object* component) { component_ = component; }
+  void AddAssociatedObject(std::uint32_t tag) { associated_.insert(tag); }
+  void SetName(std::string name) { name_ = std::move(name); }
+
   // Whether the direction vectors of features are shown, and their colours.
   static void SetDisplayVectors(bool on);
   static bool AskDisplayVectors();
@@ -132,6 +244,26 @@ class NCFEAT : public OM::TaggedObject {
   bool valid_ = true;
   bool blanked_ = false;
   std::vector<std::array<double, 3>> directions_;
+  std::vector<Cam::IAttribute*> attributes_;
+  std::map<std::string, Cam::IAttribute*> attribute_index_;
+  int operation_status_ = 0;
+  std::string source_;
+  std::vector<std::string> overridden_;
+  std::uint32_t record_ = 0;
+  std::set<std::uint32_t> pmis_;
+  OM::Object* component_ = nullptr;
+  std::set<std::uint32_t> associated_;
+};
+
+// A feature of the in-process workpiece (class "ZQS::NCFEAT_in_process"): a
+// machining feature that comes from another one.
+class NCFEAT_in_process : public NCFEAT, public Cam::IInProcessFeature {
+ public:
+  NCFEAT* GetSourceFeature() const override;
+  void SetSourceFeature(NCFEAT* source) { source_ = source ? source->GetTag() : 0; }
+
+ private:
+  std::uint32_t source_ = 0;
 };
 
 // A modelling feature of the part (what machining features are recognised from).
@@ -167,6 +299,35 @@ class FeatureRecognizer {
 constexpr int MFM_kBadStatus = 1985004;
 // The feature object of a tag; null for a tag that names no feature.
 ZQS::NCFEAT* MFM_ask_feature(unsigned int feature);
+// The machining features of the current CAM session in the user's root
+// part, in the order they were made.
+std::vector<ZQS::NCFEAT*> MFM_ask_features_of_part(std::uint32_t part);
+// Host side: a new in-process feature coming from `source` (may be null).
+ZQS::NCFEAT_in_process* MFM_create_in_process_feature(const std::string& type, const std::string& name,
+                                                      ZQS::NCFEAT* source);
+// The feature groups (tags of FBM_geom objects) that hold the feature, in
+// the order the groups were made.
+std::vector<std::uint32_t> MFM_ask_groups_of_feature(const ZQS::NCFEAT* feature);
+// Whether operations of the feature in the group carry user-defined events
+// of the kind (5 start events, 6 end events), and which (their tags).
+bool MFM_has_members_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group, int kind);
+std::vector<std::uint32_t> MFM_ask_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group,
+                                                        int kind);
+namespace host::cam {
+void set_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group, int kind,
+                              std::vector<std::uint32_t> operations);
+}  // namespace host::cam
+
+// Modelling feature records: suppressed or not, and the flag byte of their
+// parameters. Unknown records answer 0.
+int FREC_ask_suppress_flag(std::uint32_t record);
+int FREC_ask_parms_of_frec(std::uint32_t record);
+// Whether the machining feature was recognised from the record.
+bool MFM_is_feature_related_to_record(const ZQS::NCFEAT* feature, std::uint32_t record);
+namespace host::cam {
+// Host side: a new modelling feature record (a FEATURE_RECORD object).
+std::uint32_t create_feature_record(int suppress_flag = 0, int parms_flag = 0);
+}  // namespace host::cam
 // Whether the features library lets feature processes be made now.
 bool MFM_is_allowed_to_create_process();
 // The MCS the features library filters features by (0: none): answers 0,

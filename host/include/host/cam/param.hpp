@@ -355,3 +355,4 @@ void PARAM_leave_edit_mode(ZQS::PARAM* param);
 // The object's dialog title and help context; "" for none and for null.
 std::string PARAM_ask_dialog_title(const ZQS::PARAM* param);
 std::string PARAM_ask_help_context(const ZQS::PARAM* param);
+

@@ -63,3 +63,27 @@ int assembly_display_updates();
 // Host side: a new solid model (its tag), as a tool's model file gives one.
 tag_t new_solid_model();
 }  // namespace host::geom
+
+// Parts as objects of the object model (class "ZQS::PART_part"), as the
+// navigators show them: one object per part tag, made on first ask.
+#include <string>
+
+#include "host/om/object_model.hpp"
+
+inline constexpr int OM_CLASS_PART_PART = 294;
+namespace ZQS {
+class PART_part : public OM::TaggedObject {
+ public:
+  tag_t GetPart() const { return part_; }
+  // The part's name for display (its file name without the directory).
+  std::string GetName() const;
+  void SetPart(tag_t part) { part_ = part; }
+
+ private:
+  tag_t part_ = NULL_TAG;
+};
+}  // namespace ZQS
+// The object of a part; null for NULL_TAG.
+ZQS::PART_part* PART_ask_part_object(tag_t part);
+// The part's name for display (kind 5: the name the navigators show).
+std::string PART_name_for_display(int kind, tag_t part);

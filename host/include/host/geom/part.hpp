@@ -175,3 +175,10 @@ bool PX_is_face_planar(tag_t face);
 // The next object of the entity type after `object` in the cycle that
 // RM_start_type_cycle_in_part starts (any subtype); NULL_TAG at the end.
 tag_t RM_cycle_by_type(tag_t part, int type, tag_t object);
+
+// The work part's dialog preferences: the decimal places dialogs show reals
+// with; -1 when the part gives none.
+int JAX_PART_USER_INTERFACE_PREFS_get_dialog_box_decimal_places();
+namespace host::geom {
+void set_dialog_box_decimal_places(int places);  // host side; -1: none given
+}  // namespace host::geom

@@ -68,3 +68,19 @@ namespace host::geom {
 // delete, in the order they were logged.
 const std::vector<tag_t>& logged_for_deletion();
 }  // namespace host::geom
+
+// Whether an object is logged for the next update (as changed or to be
+// brought up to date), or for deletion.
+bool UPDATE_is_object_logged(tag_t object);
+bool UPDATE_is_object_logged_to_delete(tag_t object);
+// Logs an object to be brought up to date by the next update.
+void UPDATE_log_object_to_update(tag_t object);
+
+namespace host::geom {
+// The updates run so far: with the display drawn again and hidden.
+struct UpdateRuns {
+  int shown = 0;
+  int hidden = 0;
+};
+UpdateRuns update_runs();
+}  // namespace host::geom

@@ -7,6 +7,20 @@
 // SetColumnItemValue per cell (UpdateColumns), DoFilterObject of every active
 // filter per object, DoExecute when OnCommand finds its command executable.
 //
+// Grouping: a view with a group level (SetGroupLevel, the level of the
+// objects it loads) places each loaded object through the levels. A level's
+// GetGroupObjects(object) answers the objects of that level under which an
+// object of its child level belongs (the object itself when the object is
+// one of the level's own); GetChildObjects(object) the objects of that level
+// below an object of its parent level. Placing an object at a level L with
+// parent level P: when P answers the object itself, the object is P's and is
+// placed there; else its rows go under the item of each group object P
+// answers (placed first when the view has none yet), or under the given
+// parent when P answers none; L's DoCreateItem makes each row's item, and an
+// object for which L makes none is tried at P. Every new row then gets the
+// rows of its child level's objects (CreateChildItem). Levels that are not
+// in use are passed over and add nothing.
+//
 // A navigator made with a module root (InitCreate(root)) gets a window of
 // its own (a tree manager) with one tree list per view; the active view's
 // list is the one the window shows.
@@ -148,6 +162,8 @@ class Navigator : public ZQTL_tree_list_application {
   // 304 begins a selection change (OnSelectionChanging), 305 ends it
   // (OnSelectionChanged).
   bool OnNotify(int code, void* data) override;
+  // Several rows dropped on a row: its item's DropItem with each of theirs.
+  bool OnDrop(TL_tree_list* list, int count, TL_item_s** items, TL_cell_t* target) override;
   void cascade_destroy() override;
 
  private:
@@ -189,14 +205,33 @@ class NavigatorView : public OM::MethodicObject, public UI::IObserver {
   // LoadObjects and AddItems.
   virtual void OnInitialUpdate();
   virtual void CreateColumns() {}
+  // Further columns for an object about to be shown (each placed object is
+  // offered first); none by default.
+  virtual void CreateObjectColumns(OM::Object* object) { (void)object; }
   // The root row of the view; none by default.
   virtual NavigatorItem* CreateRootItem() { return nullptr; }
-  // The item of an object under a parent (a framework item by default).
+  NavigatorItem* GetRootItem() const { return root_; }
+  // The item of an object under a parent: without a group level a framework
+  // item; with one, the object is placed through the levels (the parent
+  // stands in where the levels give no group) and answers its first row's
+  // item. The new rows are in the list with their cells and child rows.
   virtual NavigatorItem* CreateItem(OM::Object* object, NavigatorItem* parent);
+  // The rows of the child level's objects below an item of the object.
+  void CreateChildItem(OM::Object* object, NavigatorItem* item);
   // The navigator's selected objects by default.
   virtual void LoadObjects(std::vector<OM::Object*>& objects);
   // One item per object the navigator's filters keep (CreateItem), at the top.
   virtual void AddItems(const std::vector<OM::Object*>& objects);
+  // A loaded (or newly created) object's rows: CreateItem under the root item.
+  virtual void AddItem(OM::Object* object);
+  // Takes the object's rows out of the view.
+  void RemoveItem(OM::Object* object);
+  // Whether the rows being dragged (the view's selected rows) may be dropped
+  // on the site: the framework's own test refuses no site and a site among
+  // the dragged rows.
+  virtual bool IsValidDropSite(NavigatorItem* source, NavigatorItem* site);
+  // Deletes every row (the root item with them).
+  virtual void DeleteTreeItems();
   virtual void OnSelectItem(NavigatorItem* item, bool selected);
   virtual TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell) {
     (void)list;
@@ -236,9 +271,14 @@ class NavigatorView : public OM::MethodicObject, public UI::IObserver {
   // Puts the view's columns in the order given (columns of other views are
   // refused: nothing changes) and places them in the list again.
   bool SetColumnData(const std::vector<NavigatorColumn*>& columns);
+  // Changes what the mask names of one column (by index): its title (1).
+  static constexpr int kColumnDataTitle = 1;
+  void SetColumnData(int column, const char* title, int mask);
 
   // A row for the item under its parent's row (top without one).
   void AddItem(NavigatorItem* item);
+  // The objects of the view's rows, depth first, each once.
+  std::vector<OM::Object*> GetObjects() const;
   // The item of an object's first row; null when the object has none.
   NavigatorItem* GetItem(const OM::Object* object) const;
   // The item of the first row that stands for the tag; null for none.
@@ -253,12 +293,21 @@ class NavigatorView : public OM::MethodicObject, public UI::IObserver {
   void Clear();
 
   void cascade_destroy() override;
+  // An item's row left the list (the item goes).
+  void forgetItem(const NavigatorItem* item);
 
  private:
   void placeColumns();
   void loadRows();
-  void fill(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* parent, int depth);
+  std::vector<NavigatorItem*> place(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* parent,
+                                    int depth);
+  std::vector<NavigatorItem*> itemsOfGroup(NavigatorGroupLevel* level, OM::Object* group, int depth);
+  void addNewItem(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* item, int depth);
+  void createChildItems(NavigatorGroupLevel* level, OM::Object* object, NavigatorItem* item, int depth);
   Navigator* navigator_ = nullptr;
+  NavigatorItem* root_ = nullptr;
+  // The level that made each item placed through the levels.
+  std::unordered_map<const NavigatorItem*, NavigatorGroupLevel*> level_of_;
   std::string name_;
   TL_tree_list* list_ = nullptr;
   std::vector<NavigatorColumn*> columns_;
@@ -289,11 +338,27 @@ class NavigatorItem : public ZQTL_node {
   void OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) override;
   // Renaming is refused unless an item takes it.
   int OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) override;
+  // Whether the item stands for the object.
+  virtual bool HasObject(const OM::Object* object) { return object && object == object_; }
+  // Whether a dragged item may be dropped on this one (no by default).
+  virtual bool CanDropItem(NavigatorItem* item) {
+    (void)item;
+    return false;
+  }
   // Another row dropped on this one; refused by default.
   virtual bool DropItem(NavigatorItem* item) {
     (void)item;
     return false;
   }
+  // The row's icon name and state code (the columns that decorate rows ask them).
+  virtual std::string GetItemIcon() { return {}; }
+  virtual int GetItemState() { return 0; }
+  // The view decides whether the dragged rows may land on this row.
+  int IsValidDropSite(TL_tree_list* list, TL_cell_t* source, TL_cell_t* target) override;
+  // One row dropped on this one: DropItem with its item.
+  bool OnDrop(TL_tree_list* list, TL_cell_t* source, TL_cell_t* target) override;
+  // An entry of the row's menu chosen: the navigator runs it with this item.
+  void OnMenuCommand(TL_tree_list* list, TL_item_s* item, int id, void* client_data) override;
   // An item belongs to its row: it goes with it.
   void OnRemoveFromTree(TL_tree_list* list, TL_item_s* item) override;
 
@@ -310,7 +375,15 @@ class NavigatorColumn : public NAV_column {
  public:
   // Adds the column to the view with its title; kind is the column's type.
   virtual void InitCreate(NavigatorView* view, const char* title, int kind, int width = kDefaultWidth);
+  // With the column's own order of cells (null: the list's text order) and
+  // whether its cells hold icon names.
+  virtual void InitCreate(NavigatorView* view, const char* title, int kind, TL_compare_fn compare, bool icon);
   virtual void SetColumnItemValue(NavigatorItem* item) { (void)item; }
+  TL_compare_fn GetCompare() const { return compare_; }
+  bool IsIconColumn() const { return icon_; }
+  // An attribute column (made for an attribute of the shown objects).
+  void set_is_attribute(bool attribute) { attribute_ = attribute; }
+  bool ask_is_attribute() const { return attribute_; }
   NavigatorView* GetView() const { return view_; }
   void SetItemValueText(NavigatorItem* item, const char* text);
   void SetItemValueInteger(NavigatorItem* item, int value);
@@ -319,6 +392,9 @@ class NavigatorColumn : public NAV_column {
 
  private:
   NavigatorView* view_ = nullptr;
+  TL_compare_fn compare_ = nullptr;
+  bool icon_ = false;
+  bool attribute_ = false;
 };
 
 // A command of a navigator, run by its button id (menus and the menubar).
@@ -381,26 +457,37 @@ class NavigatorFilter : public OM::MethodicObject {
   bool active_ = false;
 };
 
-// One level of a view's grouping: the objects of the top level fill the
-// view, a child level gives the objects under each object of its parent.
+// One level of a view's grouping (see the top of this file).
 class NavigatorGroupLevel : public OM::MethodicObject {
  public:
+  // Initialisation states.
+  static constexpr int kNotInitialized = 0, kInitializing = 1, kInitialized = 2;
   virtual void InitCreate(NavigatorView* view, const char* name, int traversal = 0);
   NavigatorView* GetView() const { return view_; }
   const char* GetName() const { return name_.c_str(); }
   int GetTraversal() const { return traversal_; }
   void SetParentGroup(NavigatorGroupLevel* level) { parent_ = level; }
+  // The child level (its parent becomes this level, unless it is this level).
   void SetChildGroup(NavigatorGroupLevel* level);
   NavigatorGroupLevel* GetParentGroup() const { return parent_; }
   NavigatorGroupLevel* GetChildGroup() const { return child_; }
-  // The item placed for an object (the view's CreateItem by default).
+  // A level not in use adds nothing (in use from InitCreate).
+  bool IsInUse() const { return in_use_; }
+  void SetInUse(bool in_use) { in_use_ = in_use; }
+  int GetInitState() const { return init_state_; }
+  void SetInitState(int state) { init_state_ = state; }
+  // The item of an object under a parent (the view's framework item by
+  // default); null: the level makes none for the object.
   virtual NavigatorItem* DoCreateItem(OM::Object* object, NavigatorItem* parent);
-  virtual void GetGroupObjects(std::vector<OM::Object*>& objects) { (void)objects; }
-  virtual void GetChildObjects(OM::Object* object, std::vector<OM::Object*>& objects) {
+  virtual std::vector<OM::Object*> GetGroupObjects(OM::Object* object) {
     (void)object;
-    (void)objects;
+    return {};
   }
-  // Before the level places its objects.
+  virtual std::vector<OM::Object*> GetChildObjects(OM::Object* object) {
+    (void)object;
+    return {};
+  }
+  // Before the view places its objects (levels in use, from the top).
   virtual void OnInitialize() {}
 
  private:
@@ -409,6 +496,8 @@ class NavigatorGroupLevel : public OM::MethodicObject {
   int traversal_ = 0;
   NavigatorGroupLevel* parent_ = nullptr;
   NavigatorGroupLevel* child_ = nullptr;
+  bool in_use_ = true;
+  int init_state_ = kNotInitialized;
 };
 
 }  // namespace ZQS::Nav

@@ -68,8 +68,10 @@ enum TlSelect : int {
   TL_SELECT_ONLY = 2,    // select the row alone: every other row is deselected first
 };
 
-// Answers of a node to the end of an in-place edit.
-enum TlLabelEdit : int { TL_LABEL_EDIT_REFUSED = 2, TL_LABEL_EDIT_DONE = 4 };
+// Answers of a node to the end of an in-place edit: refused (the old text
+// stays), accepted (the list shows the typed text), or done (the
+// application has shown the new name itself).
+enum TlLabelEdit : int { TL_LABEL_EDIT_REFUSED = 2, TL_LABEL_EDIT_ACCEPTED = 3, TL_LABEL_EDIT_DONE = 4 };
 
 // Column properties (TL_set_column_property). The frozen count is a property
 // of the list: the number of leading columns that stay in place when the
@@ -219,8 +221,9 @@ bool TL_begin_label_edit(TL_tree_list* list, TL_item_s* item, int column);
 TL_cell_t TL_ask_label_edit(const TL_tree_list* list);
 // Ends the waiting edit with the user's text: the node is told
 // (OnEndLabelEdit) and its answer returned (TL_LABEL_EDIT_*). The toolkit
-// never writes the text itself: the application shows the new name. 0 when
-// no edit waits.
+// writes the text itself only when the node accepts it
+// (TL_LABEL_EDIT_ACCEPTED); otherwise the application shows the new name. 0
+// when no edit waits.
 int TL_end_label_edit(TL_tree_list* list, const char* text);
 // Ends the waiting edit without a text; the node is not told.
 void TL_cancel_label_edit(TL_tree_list* list);
