@@ -8,6 +8,7 @@
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
+#include "feature_navigator/ui_mfnav_internal.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
@@ -166,11 +167,7 @@ constexpr unsigned kGreyed = 16;
 constexpr int kExtraFilterRows = 5;
 
 // A label copy in persistent memory (FreeMenu and MT_free_toolbar_as_tl_menu release it).
-char* label_copy(const std::string& text) {
-  auto* copy = static_cast<char*>(CMEM_private_alloc_persistent(text.size() + 1, __FILE__, __LINE__));
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
+char* label_copy(const std::string& text) { return MfNav_persistent_text(text); }
 
 // The rows of a table in new persistent memory, labels translated.
 TL_menu_entry_s* copy_table(const MenuRow* table, std::size_t count) {

@@ -61,12 +61,7 @@ MfNavApp* app_of(const Nav::NavigatorItem* item) {
   return item ? dynamic_cast<MfNavApp*>(item->GetNavigator()) : nullptr;
 }
 
-// A new text the caller frees (persistent memory).
-char* persistent_text(const std::string& text) {
-  auto* copy = static_cast<char*>(CMEM_private_alloc_persistent(text.size() + 1, __FILE__, __LINE__));
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
+char* persistent_text(const std::string& text) { return MfNav_persistent_text(text); }
 
 bool is_feature_group(const OM::Object* object) {
   return CAM_is_of_class(dynamic_cast<const PARAM*>(object), CAM_CLASS_FBM_GEOM);

@@ -40,6 +40,10 @@ class MfNavUpdateLock {
   bool update_after_;
 };
 
+// A copy of the text in persistent memory, for the toolkit to free (menu
+// labels, tooltips, state-icon names).
+char* MfNav_persistent_text(const std::string& text);
+
 // The framework's Freeze Column (true) or Unfreeze Column command.
 Nav::NavigatorCommand* MfNav_make_framework_command(bool freeze, int id, const char* label);
 }  // namespace ZQS::CamUI

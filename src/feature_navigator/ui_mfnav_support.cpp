@@ -1,6 +1,7 @@
 // The feature navigator's helpers: the preview image of a feature type, the
 // feature-tagging library's name, the ids of filter commands, its selection
 // client, and what it asks of its details panel and rows.
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "host/env.hpp"
 #include "host/file.hpp"
 #include "host/loader.hpp"
+#include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/selection_sync.hpp"
 
@@ -117,4 +119,10 @@ void UI_MFNAV_pscm_deregister_for(ZQS::CamUI::MfNavApp* app) {
   if (!app || app->GetSelectionClient() == ZQS::Nav::kNoSelectionClient) return;
   PSCM_client_deregister(app->GetSelectionClient());
   app->SetSelectionClient(ZQS::Nav::kNoSelectionClient);
+}
+
+char* ZQS::CamUI::MfNav_persistent_text(const std::string& text) {
+  auto* copy = static_cast<char*>(CMEM_private_alloc_persistent(text.size() + 1, __FILE__, __LINE__));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
 }
