@@ -8,9 +8,11 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/display_outline.hpp"
 #include "host/geom/part.hpp"
 #include "host/geom/xform.hpp"
+#include "host/pool.hpp"
 #include "host/ring.hpp"
 
 namespace {
@@ -113,6 +115,59 @@ std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node) {
   if (const GM_item_s* item = GM_ask_item(node)) return item->type == GM_ITEM_BOUNDARY ? item->object : item->entity;
   if (!node || node->app_kind != CAMGEOM_ITEM_KIND) return 0;
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node->app_data));
+}
+
+RING_node_s* CAMGEOM_create_item(RING_header_s* list, std::uint32_t tag) {
+  if (!list || !tag) return nullptr;
+  RING_node_s* node = RING_append(list, CAMGEOM_ITEM_KIND, tag_data(tag));
+  if (!node) return nullptr;
+  auto* item = list->pool ? HOST_POOL_NEW(CAMGEOM_item_s, list->pool) : nullptr;
+  if (!item) {
+    RING_disconnect_node(list, node);
+    return nullptr;
+  }
+  RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
+  return node;
+}
+
+void CAMGEOM_init_item(RING_node_s* node, int option, int hole_status, int material_side) {
+  CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
+  if (!item) return;
+  item->init_option = option;
+  item->hole_status = hole_status;
+  item->material_side = material_side;
+}
+
+CAMGEOM_item_s* CAMGEOM_ask_item(const RING_node_s* node) {
+  if (!node || node->app_kind != CAMGEOM_ITEM_KIND) return nullptr;
+  return static_cast<CAMGEOM_item_s*>(RING_ask_node_app_data(node, CAMGEOM_ITEM_KIND));
+}
+
+void CAMGEOM_delete_item(RING_header_s* list, RING_node_s* node) {
+  if (list && node) RING_disconnect_node(list, node);
+}
+
+bool CAMGEOM_is_eid_in_list(const RING_header_s* list, std::uint32_t tag, int* position) {
+  int at = 0;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next, ++at)
+    if (tag && CAMGEOM_ask_item_tag(n) == tag) {
+      if (position) *position = at;
+      return true;
+    }
+  return false;
+}
+
+void CAMGEOM_highlight_item(const RING_node_s* node, bool on) {
+  const tag_t tag = CAMGEOM_ask_item_tag(node);
+  if (!tag) return;
+  if (on)
+    DISP_highlight(tag);
+  else
+    DISP_unhighlight(tag);
+}
+
+void CAMGEOM_highlight_list(const RING_header_s* list, bool on) {
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) CAMGEOM_highlight_item(n, on);
 }
 
 int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* list, int type) {

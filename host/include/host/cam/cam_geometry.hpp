@@ -68,6 +68,31 @@ RING_node_s* CAMGEOM_append_item(RING_header_s* list, std::uint32_t tag);
 // The tag a node of a geometry list names; 0 for a node of another kind.
 std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node);
 
+// Items with a record of their own (drive curves and points, faces of a
+// milling geometry list): the node names its object as CAMGEOM_append_item
+// does and carries the item record (kind CAMGEOM_ITEM_KIND in the node's
+// application data) in the list's pool, and application data of other
+// kinds beside it (RING_put_node_app_data: drive data under 57).
+struct CAMGEOM_item_s {
+  int kind = 0;           // 0 point, 1 curve or edge, 5 a curve the core delivers (as 1), 70 face, ...
+  int init_option = 0;    // how the item was set up (kept for the record)
+  int hole_status = 0;
+  int material_side = 0;
+};
+// A new item naming the tag at the end of the list; null for a null list or a zero tag.
+RING_node_s* CAMGEOM_create_item(RING_header_s* list, std::uint32_t tag);
+void CAMGEOM_init_item(RING_node_s* node, int option, int hole_status, int material_side);
+// The item record of a node; null for a node made without one.
+CAMGEOM_item_s* CAMGEOM_ask_item(const RING_node_s* node);
+// Takes the item out of the list (its record and data go with the list's pool).
+void CAMGEOM_delete_item(RING_header_s* list, RING_node_s* node);
+// Whether an item of the list names the tag: the position (from 0) of its
+// first such item in `position` (may be null).
+bool CAMGEOM_is_eid_in_list(const RING_header_s* list, std::uint32_t tag, int* position);
+// Highlights (on) or unhighlights the object of one item, of every item.
+void CAMGEOM_highlight_item(const RING_node_s* node, bool on);
+void CAMGEOM_highlight_list(const RING_header_s* list, bool on);
+
 // The object's geometry of a type (its own, else what it inherits) appended
 // to the list; answers the number appended. Nothing for a type the object
 // does not define.
