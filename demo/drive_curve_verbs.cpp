@@ -71,11 +71,13 @@ void print_list(std::ostream& out) {
 void drive_curves(Console& console, const std::vector<std::string>& operands) {
   const std::string& what = operands[0];
   if (what == "select") {
-    console.out() << "curve/point selection: " << answer_text(UI_CURVE_select_curve(drive_method())) << "\n";
+    const int answer = UI_CURVE_select_curve(drive_method());
+    console.out() << "curve/point selection: " << answer_text(answer) << "\n";
     return print_list(console.out());
   }
   if (what == "edit") {
-    console.out() << "edit curves/points: " << answer_text(UI_CURVE_edit_curve(drive_method())) << "\n";
+    const int answer = UI_CURVE_edit_curve(drive_method());
+    console.out() << "edit curves/points: " << answer_text(answer) << "\n";
     return print_list(console.out());
   }
   if (what == "list") return print_list(console.out());

@@ -92,8 +92,12 @@ Vec3 point_of(tag_t point) {
   return Vec3::from(xyz);
 }
 
-// Shows an item as the dialogs do: a curve with its direction arrow, a point with a marker.
+void erase_item(const RING_node_s* node);
+
+// Shows an item as the dialogs do: a curve with its direction arrow, a point
+// with a marker (once: what it showed before is taken away first).
 void show_item(const RING_node_s* node) {
+  erase_item(node);
   const tag_t tag = CAMGEOM_ask_item_tag(node);
   if (is_curve_item(node)) {
     UI_CURVE_show_direction(tag, direction_of(node));
@@ -115,6 +119,10 @@ void erase_item(const RING_node_s* node) {
     DSS_TEMP_erase_markers_at(kPointMarker, xyz);
     DISP_unhighlight(tag);
   }
+}
+
+void erase_items(const RING_header_s* list) {
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) erase_item(n);
 }
 
 // A new item at the end of the drive list with the record's drive data:
@@ -257,10 +265,7 @@ int remove_last(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   DSS_REFRSH_refresh_display();
   CAMGEOM_highlight_list(list, false);
   delete_item(d->record, list->last);
-  for (const RING_node_s* n = list->first; n; n = n->next) {
-    erase_item(n);
-    show_item(n);
-  }
+  for (const RING_node_s* n = list->first; n; n = n->next) show_item(n);
   show_selection_status(d->record);
   return 0;
 }
@@ -548,7 +553,7 @@ void append_more(EditDialog* e) {
   CMEM_pool_s* pool = DPM_ask_pool(method);
   RING_header_s* old_list = list_of(&record);
   UI_CURVE_store_item_data(record.current, record, pool);
-  erase_item(record.current);
+  CAMGEOM_highlight_item(record.current, false);
   RING_header_s* new_list = CAMGEOM_create_list_in_pool(pool, pool);
   DPMCV_set_curve_list(method, new_list, 1);
   int appended = 0;
@@ -574,15 +579,16 @@ void reselect_all(EditDialog* e) {
   CMEM_pool_s* pool = DPM_ask_pool(method);
   RING_header_s* old_list = list_of(&record);
   const int old_mode = DPMCV_ask_mode(method);
-  if (record.current) erase_item(record.current);
   CAMGEOM_highlight_list(old_list, false);
   RING_header_s* new_list = CAMGEOM_create_list_in_pool(pool, pool);
   DPMCV_set_curve_list(method, new_list, 1);
   const int answer = UI_CURVE_select_curve(method);
   if (answer == UI_CURVE_ANSWER_OK && RING_count(new_list) >= 1) {
+    erase_items(old_list);
     CAMGEOM_delete_list(old_list);
     DPMCV_set_curve_list(method, new_list, old_mode);
   } else {
+    erase_items(new_list);
     CAMGEOM_delete_list(new_list);
     DPMCV_set_curve_list(method, old_list, old_mode);
   }
@@ -594,7 +600,8 @@ void step(UI_CURVE_data_s* record, bool forward) {
   RING_node_s* current = record->current;
   RING_node_s* next = forward ? current->next : current->previous;
   if (!next) next = forward ? list->first : list->last;
-  erase_item(current);
+  // The item left keeps its arrow, no longer highlighted.
+  CAMGEOM_highlight_item(current, false);
   record->current = next;
 }
 
@@ -771,8 +778,11 @@ int UI_CURVE_select_curve(ZQS::DPMCV* method) {
       UI_CURVE_check_drive_points(&record);
       return UI_CURVE_ANSWER_OK;
     }
-    CAMGEOM_highlight_list(list_of(&record), false);
+    // The cancel handling may take items away: their arrows and markers go first.
+    erase_items(list_of(&record));
     DPMCV_cancel_selection(method);
+    for (const RING_node_s* n = list_of(&record)->first; n; n = n->next) show_item(n);
+    CAMGEOM_highlight_list(list_of(&record), false);
     UI_CURVE_check_drive_points(&record);
     return answer == UI_CURVE_ANSWER_BACK ? UI_CURVE_ANSWER_BACK : UI_CURVE_ANSWER_CANCEL;
   }
@@ -816,12 +826,10 @@ int UI_CURVE_edit_curve(ZQS::DPMCV* method) {
         continue;
       case UI_CURVE_ANSWER_OK:
         UI_CURVE_store_item_data(record.current, record, DPM_ask_pool(method));
-        erase_item(record.current);
         CAMGEOM_highlight_list(list_of(&record), false);
         UI_CURVE_check_drive_points(&record);
         return UI_CURVE_ANSWER_OK;
       default:
-        erase_item(record.current);
         CAMGEOM_highlight_list(list_of(&record), false);
         UI_CURVE_check_drive_points(&record);
         return answer == UI_CURVE_ANSWER_BACK ? UI_CURVE_ANSWER_BACK : UI_CURVE_ANSWER_CANCEL;

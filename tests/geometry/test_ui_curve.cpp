@@ -335,7 +335,9 @@ TEST_F(EditCurves, NextWrapsAndCancelKeepsOnlyWhatEarlierMovesStored) {
   EXPECT_EQ(shown.shown("Previous")->pixmap, "smallleftarrow");
   EXPECT_EQ(shown.shown("Action Mode")->value, "Edit");
   EXPECT_EQ(entry(shown, 1).value.substr(0, 2), "99") << "the item's feed is shown";
-  EXPECT_TRUE(arrows().empty());
+  EXPECT_EQ(arrows().size(), 3u) << "each item shown once keeps one arrow";
+  for (const RING_node_s* n = list()->first; n; n = n->next)
+    EXPECT_FALSE(host::geom::is_highlighted(CAMGEOM_ask_item_tag(n)));
 }
 
 TEST_F(EditCurves, ChangeDirectionAndRemoveChangeItemsInPlace) {
@@ -372,6 +374,7 @@ TEST_F(EditCurves, ReselectAllAnswers8AndKeepsTheOldListUnlessTheNewOneHasItems)
   ui.press("Reselect All").pick("STEP_EDGE_2").ok();
   EXPECT_EQ(UI_CURVE_edit_curve(method.get()), UI_CURVE_ANSWER_RESELECTED);
   EXPECT_EQ(names(), (std::vector<std::string>{"STEP_EDGE_2"}));
+  EXPECT_EQ(arrows().size(), 1u) << "the arrows of the list given up are erased";
 }
 
 }  // namespace curve_tests

@@ -357,6 +357,31 @@ void sample_entity(const host::geom::Entity& e, std::vector<Vec3>& points) {
 
 }  // namespace
 
+int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3], const double orientation[9],
+                               int /*option*/, bool /*flag*/, double* max_z, double* min_z) {
+  std::vector<Vec3> points;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
+    const host::geom::Entity* entity = host::geom::find(CAMGEOM_ask_item_tag(n));
+    if (entity && entity->type == ENTITY_SOLID && entity->subtype == SOLID_BODY) {
+      for (tag_t face : host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE))
+        sample_entity(*host::geom::find(face), points);
+    } else if (entity) {
+      sample_entity(*entity, points);
+    }
+  }
+  double high = 0.0, low = 0.0;
+  const Vec3 base = origin ? Vec3::from(origin) : Vec3{};
+  const Vec3 z = orientation ? Vec3::from(orientation + 6) : Vec3{0, 0, 1};
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const double h = host::geom::dot(points[k] - base, z);
+    if (k == 0 || h > high) high = h;
+    if (k == 0 || h < low) low = h;
+  }
+  if (max_z) *max_z = high;
+  if (min_z) *min_z = low;
+  return points.empty() ? 1 : 0;
+}
+
 int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int /*option*/, double centre[3], double axes[9],
                                  double half_sizes[3]) {
   Frame frame;

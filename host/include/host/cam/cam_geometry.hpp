@@ -89,6 +89,13 @@ void CAMGEOM_delete_item(RING_header_s* list, RING_node_s* node);
 // Whether an item of the list names the tag: the position (from 0) of its
 // first such item in `position` (may be null).
 bool CAMGEOM_is_eid_in_list(const RING_header_s* list, std::uint32_t tag, int* position);
+// The extent of the list's objects along the Z axis of a coordinate system
+// (origin, orientation rows x, y, z): the highest and lowest heights of
+// their points (a body's faces, faces over their parameter box, curves
+// along their range). `option` and `flag` are kept for the record. Answers
+// 0; 1 (and 0 and 0) when the list holds nothing measurable.
+int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3], const double orientation[9],
+                               int option, bool flag, double* max_z, double* min_z);
 // Highlights (on) or unhighlights the object of one item, of every item.
 void CAMGEOM_highlight_item(const RING_node_s* node, bool on);
 void CAMGEOM_highlight_list(const RING_header_s* list, bool on);
