@@ -69,6 +69,8 @@ void OPR_set_geometry_not_editable(ZQS::PARAM* operation, bool on) { set_flag(fl
 namespace {
 
 constexpr int kCamGeometryListType = 30;
+// Where an item keeps the pool of its list (for what it makes later, its hole list).
+constexpr int kItemPoolKey = 3119;
 
 void* tag_data(std::uint32_t tag) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(tag)); }
 
@@ -127,6 +129,7 @@ RING_node_s* CAMGEOM_create_item(RING_header_s* list, std::uint32_t tag) {
     return nullptr;
   }
   RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
+  RING_put_node_app_data(node, kItemPoolKey, list->pool);
   return node;
 }
 
@@ -356,6 +359,44 @@ void sample_entity(const host::geom::Entity& e, std::vector<Vec3>& points) {
 }
 
 }  // namespace
+
+RING_header_s* CAMGEOM_ask_solid_hole(RING_node_s* face_item) {
+  CAMGEOM_item_s* item = CAMGEOM_ask_item(face_item);
+  if (!item) return nullptr;
+  auto* holes = static_cast<RING_header_s*>(RING_ask_node_app_data(face_item, CAMGEOM_HOLE_LOOP_KIND));
+  if (holes) return holes;
+  CMEM_pool_s* pool = static_cast<CMEM_pool_s*>(RING_ask_node_app_data(face_item, kItemPoolKey));
+  holes = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  holes->record = face_item;
+  const host::geom::Entity* face = host::geom::find(CAMGEOM_ask_item_tag(face_item));
+  if (face && face->type == ENTITY_SOLID && face->subtype == SOLID_FACE)
+    for (std::size_t i = 1; i < face->loops.size(); ++i) {
+      if (face->loops[i].empty()) continue;
+      auto* loop = HOST_POOL_NEW(CAMGEOM_hole_loop_s, pool);
+      loop->entity = face->loops[i].front();
+      loop->face_item = face_item;
+      RING_append(holes, CAMGEOM_HOLE_LOOP_KIND, loop);
+    }
+  RING_put_node_app_data(face_item, CAMGEOM_HOLE_LOOP_KIND, holes);
+  return holes;
+}
+
+CAMGEOM_hole_loop_s* CAMGEOM_ask_hole_loop(const RING_node_s* loop_node) {
+  if (!loop_node || loop_node->app_kind != CAMGEOM_HOLE_LOOP_KIND) return nullptr;
+  return static_cast<CAMGEOM_hole_loop_s*>(loop_node->app_data);
+}
+
+int CAMGEOM_ask_solid_hole_status(const RING_header_s* hole_list, std::uint32_t edge) {
+  for (const RING_node_s* n = hole_list ? hole_list->first : nullptr; n; n = n->next)
+    if (const CAMGEOM_hole_loop_s* loop = CAMGEOM_ask_hole_loop(n); loop && loop->entity == edge) return loop->status;
+  return -1;
+}
+
+void CAMGEOM_display_entity(std::uint32_t entity, int colour, int mode) {
+  if (!entity) return;
+  record("CAMGEOM_display_entity", 1, colour, mode);
+  if (mode == 2) DISP_highlight(entity);
+}
 
 int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3], const double orientation[9],
                                int /*option*/, bool /*flag*/, double* max_z, double* min_z) {

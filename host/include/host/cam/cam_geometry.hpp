@@ -89,6 +89,25 @@ void CAMGEOM_delete_item(RING_header_s* list, RING_node_s* node);
 // Whether an item of the list names the tag: the position (from 0) of its
 // first such item in `position` (may be null).
 bool CAMGEOM_is_eid_in_list(const RING_header_s* list, std::uint32_t tag, int* position);
+// The hole list of a face item: a ring in the list's pool, made on first ask
+// from the face's hole loops (none for an item that is no face, or a face
+// without holes: an empty ring), kept with the item. Its header record is the
+// face item; each node a loop (kind CAMGEOM_HOLE_LOOP_KIND) with the edge
+// that identifies it (the loop's first edge), its custom status (0 kept, 1
+// ignored) and the face item. Null for a node without an item record.
+inline constexpr int CAMGEOM_HOLE_LOOP_KIND = 3118;
+struct CAMGEOM_hole_loop_s {
+  std::uint32_t entity = 0;
+  int status = 0;
+  RING_node_s* face_item = nullptr;
+};
+RING_header_s* CAMGEOM_ask_solid_hole(RING_node_s* face_item);
+CAMGEOM_hole_loop_s* CAMGEOM_ask_hole_loop(const RING_node_s* loop_node);
+// The status of the hole list's loop identified by the edge; -1 when none is.
+int CAMGEOM_ask_solid_hole_status(const RING_header_s* hole_list, std::uint32_t edge);
+// Shows one object in a colour (mode 2 temporarily); recorded as GM_display_list records.
+void CAMGEOM_display_entity(std::uint32_t entity, int colour, int mode);
+
 // The extent of the list's objects along the Z axis of a coordinate system
 // (origin, orientation rows x, y, z): the highest and lowest heights of
 // their points (a body's faces, faces over their parameter box, curves
