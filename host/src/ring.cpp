@@ -105,3 +105,11 @@ void APP_DATA__set_app_data(APP_DATA_s* app, int key, void* data) {
   }
   if (data) entries.emplace_back(key, data);
 }
+
+void RING_put_node_app_data(RING_node_s* node, int kind, void* data) {
+  if (node) APP_DATA__set_app_data(&node->app_list, kind, data);
+}
+
+void* RING_ask_node_app_data(const RING_node_s* node, int kind) {
+  return node ? APP_DATA__ask_app_data(&node->app_list, kind) : nullptr;
+}

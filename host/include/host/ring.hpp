@@ -55,6 +55,12 @@ void* APP_DATA__ask_app_data(const APP_DATA_s* app, int key);
 // Attaches `data` under `key`, replacing what was there; null data removes the key.
 void APP_DATA__set_app_data(APP_DATA_s* app, int key, void* data);
 
+// A node's record of an application-data kind (the CAM core's drive data of a
+// geometry item under 57, ...): attached, replacing what was there (null
+// removes it), and asked (null when the node has none of that kind).
+void RING_put_node_app_data(RING_node_s* node, int kind, void* data);
+void* RING_ask_node_app_data(const RING_node_s* node, int kind);
+
 // Ring data kind of an object-model object (parameter objects among them).
 constexpr int RING_KIND_OBJECT = 114;
 

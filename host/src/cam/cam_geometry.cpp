@@ -8,9 +8,11 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/display_outline.hpp"
 #include "host/geom/part.hpp"
 #include "host/geom/xform.hpp"
+#include "host/pool.hpp"
 #include "host/ring.hpp"
 
 namespace {
@@ -67,6 +69,8 @@ void OPR_set_geometry_not_editable(ZQS::PARAM* operation, bool on) { set_flag(fl
 namespace {
 
 constexpr int kCamGeometryListType = 30;
+// Where an item keeps the pool of its list (for what it makes later, its hole list).
+constexpr int kItemPoolKey = 3119;
 
 void* tag_data(std::uint32_t tag) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(tag)); }
 
@@ -113,6 +117,60 @@ std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node) {
   if (const GM_item_s* item = GM_ask_item(node)) return item->type == GM_ITEM_BOUNDARY ? item->object : item->entity;
   if (!node || node->app_kind != CAMGEOM_ITEM_KIND) return 0;
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(node->app_data));
+}
+
+RING_node_s* CAMGEOM_create_item(RING_header_s* list, std::uint32_t tag) {
+  if (!list || !tag) return nullptr;
+  RING_node_s* node = RING_append(list, CAMGEOM_ITEM_KIND, tag_data(tag));
+  if (!node) return nullptr;
+  auto* item = list->pool ? HOST_POOL_NEW(CAMGEOM_item_s, list->pool) : nullptr;
+  if (!item) {
+    RING_disconnect_node(list, node);
+    return nullptr;
+  }
+  RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
+  RING_put_node_app_data(node, kItemPoolKey, list->pool);
+  return node;
+}
+
+void CAMGEOM_init_item(RING_node_s* node, int option, int hole_status, int material_side) {
+  CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
+  if (!item) return;
+  item->init_option = option;
+  item->hole_status = hole_status;
+  item->material_side = material_side;
+}
+
+CAMGEOM_item_s* CAMGEOM_ask_item(const RING_node_s* node) {
+  if (!node || node->app_kind != CAMGEOM_ITEM_KIND) return nullptr;
+  return static_cast<CAMGEOM_item_s*>(RING_ask_node_app_data(node, CAMGEOM_ITEM_KIND));
+}
+
+void CAMGEOM_delete_item(RING_header_s* list, RING_node_s* node) {
+  if (list && node) RING_disconnect_node(list, node);
+}
+
+bool CAMGEOM_is_eid_in_list(const RING_header_s* list, std::uint32_t tag, int* position) {
+  int at = 0;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next, ++at)
+    if (tag && CAMGEOM_ask_item_tag(n) == tag) {
+      if (position) *position = at;
+      return true;
+    }
+  return false;
+}
+
+void CAMGEOM_highlight_item(const RING_node_s* node, bool on) {
+  const tag_t tag = CAMGEOM_ask_item_tag(node);
+  if (!tag) return;
+  if (on)
+    DISP_highlight(tag);
+  else
+    DISP_unhighlight(tag);
+}
+
+void CAMGEOM_highlight_list(const RING_header_s* list, bool on) {
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) CAMGEOM_highlight_item(n, on);
 }
 
 int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* list, int type) {
@@ -301,6 +359,69 @@ void sample_entity(const host::geom::Entity& e, std::vector<Vec3>& points) {
 }
 
 }  // namespace
+
+RING_header_s* CAMGEOM_ask_solid_hole(RING_node_s* face_item) {
+  CAMGEOM_item_s* item = CAMGEOM_ask_item(face_item);
+  if (!item) return nullptr;
+  auto* holes = static_cast<RING_header_s*>(RING_ask_node_app_data(face_item, CAMGEOM_HOLE_LOOP_KIND));
+  if (holes) return holes;
+  CMEM_pool_s* pool = static_cast<CMEM_pool_s*>(RING_ask_node_app_data(face_item, kItemPoolKey));
+  holes = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  holes->record = face_item;
+  const host::geom::Entity* face = host::geom::find(CAMGEOM_ask_item_tag(face_item));
+  if (face && face->type == ENTITY_SOLID && face->subtype == SOLID_FACE)
+    for (std::size_t i = 1; i < face->loops.size(); ++i) {
+      if (face->loops[i].empty()) continue;
+      auto* loop = HOST_POOL_NEW(CAMGEOM_hole_loop_s, pool);
+      loop->entity = face->loops[i].front();
+      loop->face_item = face_item;
+      RING_append(holes, CAMGEOM_HOLE_LOOP_KIND, loop);
+    }
+  RING_put_node_app_data(face_item, CAMGEOM_HOLE_LOOP_KIND, holes);
+  return holes;
+}
+
+CAMGEOM_hole_loop_s* CAMGEOM_ask_hole_loop(const RING_node_s* loop_node) {
+  if (!loop_node || loop_node->app_kind != CAMGEOM_HOLE_LOOP_KIND) return nullptr;
+  return static_cast<CAMGEOM_hole_loop_s*>(loop_node->app_data);
+}
+
+int CAMGEOM_ask_solid_hole_status(const RING_header_s* hole_list, std::uint32_t edge) {
+  for (const RING_node_s* n = hole_list ? hole_list->first : nullptr; n; n = n->next)
+    if (const CAMGEOM_hole_loop_s* loop = CAMGEOM_ask_hole_loop(n); loop && loop->entity == edge) return loop->status;
+  return -1;
+}
+
+void CAMGEOM_display_entity(std::uint32_t entity, int colour, int mode) {
+  if (!entity) return;
+  record("CAMGEOM_display_entity", 1, colour, mode);
+  if (mode == 2) DISP_highlight(entity);
+}
+
+int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3], const double orientation[9],
+                               int /*option*/, bool /*flag*/, double* max_z, double* min_z) {
+  std::vector<Vec3> points;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
+    const host::geom::Entity* entity = host::geom::find(CAMGEOM_ask_item_tag(n));
+    if (entity && entity->type == ENTITY_SOLID && entity->subtype == SOLID_BODY) {
+      for (tag_t face : host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE))
+        sample_entity(*host::geom::find(face), points);
+    } else if (entity) {
+      sample_entity(*entity, points);
+    }
+  }
+  double high = 0.0, low = 0.0;
+  const Vec3 base = origin ? Vec3::from(origin) : Vec3{};
+  const Vec3 z = orientation ? Vec3::from(orientation + 6) : Vec3{0, 0, 1};
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const double h = host::geom::dot(points[k] - base, z);
+    if (k == 0 || h > high) high = h;
+    if (k == 0 || h < low) low = h;
+  }
+  if (max_z) *max_z = high;
+  if (min_z) *min_z = low;
+  return points.empty() ? 1 : 0;
+}
 
 int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int /*option*/, double centre[3], double axes[9],
                                  double half_sizes[3]) {

@@ -345,6 +345,30 @@ int DSS_TEMP_erase_markers_at(int kind, const double point[3]) {
   return erased;
 }
 
+int DSS_TEMP_erase_arrows_at(int kind, const double point[3], const double vector[3]) {
+  if (!point || !vector) return 0;
+  const Vec3 at = Vec3::from(point);
+  const Vec3 along = host::geom::unitise(Vec3::from(vector), host::geom::kDefaultNumberTolerance);
+  const double tolerance = EQ_ask_length_tolerance();
+  int erased = 0;
+  auto& shown = host::geom::temp().shown;
+  for (TempDisplay& shape : shown) {
+    if (shape.kind != TempDisplay::Kind::ConeHeads || shape.style != kind) continue;
+    for (std::size_t i = 0; i < shape.points.size() && i < shape.directions.size();) {
+      const Vec3 d = host::geom::unitise(shape.directions[i], host::geom::kDefaultNumberTolerance);
+      if (distance2(shape.points[i], at) <= tolerance * tolerance && distance2(d, along) <= 1e-12) {
+        shape.points.erase(shape.points.begin() + static_cast<std::ptrdiff_t>(i));
+        shape.directions.erase(shape.directions.begin() + static_cast<std::ptrdiff_t>(i));
+        ++erased;
+      } else {
+        ++i;
+      }
+    }
+  }
+  std::erase_if(shown, [](const TempDisplay& s) { return s.kind == TempDisplay::Kind::ConeHeads && s.points.empty(); });
+  return erased;
+}
+
 void DSS_TEMP_display_arc(const DSS_TEMP_view_spec_s& view, int color, const double center[3], const double matrix[9],
                           double radius, double start_angle, double end_angle) {
   TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Arc, {view.option, color, 1, 0});

@@ -58,6 +58,8 @@ void add_path(const CAM_tool_path& path, std::vector<Shape>& shapes) {
   if (cut.points.size() > 1) shapes.push_back(cut);
 }
 
+double length_of(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
 void add_temporary(const TempDisplay& t, std::vector<Shape>& shapes) {
   switch (t.kind) {
     case TempDisplay::Kind::Line:
@@ -69,6 +71,28 @@ void add_temporary(const TempDisplay& t, std::vector<Shape>& shapes) {
       break;
     case TempDisplay::Kind::Text:
       if (!t.points.empty()) shapes.push_back(Shape{Shape::Kind::Text, {t.points[0]}, 0.0, t.color, t.text});
+      break;
+    case TempDisplay::Kind::ConeHeads:
+      // Each arrow seen from above: its shaft and a head of two strokes.
+      for (std::size_t i = 0; i < t.points.size() && i < t.directions.size(); ++i) {
+        const Vec3 flat{t.directions[i].x, t.directions[i].y, 0.0};
+        const double reach = std::hypot(flat.x, flat.y);
+        if (reach <= 0.0) {
+          shapes.push_back(Shape{Shape::Kind::Marker, {t.points[i]}, 0.0, t.color, {}});
+          continue;
+        }
+        const double length = t.sizes[1] > 0.0 ? t.sizes[1] * reach / length_of(t.directions[i]) : reach;
+        const Vec3 along = flat * (1.0 / reach);
+        const Vec3 across{-along.y, along.x, 0.0};
+        const Vec3 tip = t.points[i] + along * length;
+        const Vec3 back = tip - along * (0.25 * length);
+        shapes.push_back(Shape{Shape::Kind::Polyline, {t.points[i], tip}, 0.0, t.color, {}});
+        shapes.push_back(Shape{Shape::Kind::Polyline,
+                               {back + across * (0.12 * length), tip, back - across * (0.12 * length)},
+                               0.0,
+                               t.color,
+                               {}});
+      }
       break;
     default:
       for (const Vec3& p : t.points) shapes.push_back(Shape{Shape::Kind::Marker, {p}, 0.0, t.color, {}});

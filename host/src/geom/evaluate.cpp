@@ -25,6 +25,22 @@ int e7000(const EVAL_curve_s* data, double parameter, double point[3]) {
   return 0;
 }
 
+int e7001(const EVAL_curve_s* data, double parameter, double derivative[3]) {
+  if (!data || !data->prepared || !derivative) return 1;
+  data->curve.evaluate(parameter).tangent.to(derivative);
+  return 0;
+}
+
+void em28(const tag_t* curve, double start[3], double end[3], int* status) {
+  EVAL_curve_s data;
+  const int result = curve && start && end && e7009(*curve, &data) == 0 ? 0 : 1;
+  if (result == 0) {
+    data.curve.evaluate(data.curve.t0).point.to(start);
+    data.curve.evaluate(data.curve.t1).point.to(end);
+  }
+  if (status) *status = result;
+}
+
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
 }

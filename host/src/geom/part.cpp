@@ -268,6 +268,11 @@ bool SMART_is_smart_object(tag_t tag) {
   return e && e->smart;
 }
 
+int SO_ask_visibility_option(tag_t tag) {
+  const Entity* e = host::geom::find(tag);
+  return e ? e->visibility_option : 0;
+}
+
 namespace {
 
 // String user attributes by object, each object's in the order first set.

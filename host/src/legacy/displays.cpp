@@ -109,8 +109,15 @@ void gt546(const int* color, const double point[3], const double matrix[9]) {
 }
 
 void b601(const double point[3], const double vector[3]) {
-  if (point && vector) DISP_temp_vector(point, vector);
+  if (!point || !vector) return;
+  DISP_temp_vector(point, vector);
+  // Its length is the vector's, drawn as one arrow from the point.
+  const double length = std::sqrt(vector[0] * vector[0] + vector[1] * vector[1] + vector[2] * vector[2]);
+  DSS_TEMP_display_coneheads(attrib_of(nullptr, nullptr), 0.2 * length, length, length, LEGACY_ARROW_KIND, 1, point,
+                             vector);
 }
+
+void b609(const double point[3], const double vector[3]) { DSS_TEMP_erase_arrows_at(LEGACY_ARROW_KIND, point, vector); }
 
 void gt331(const int*) { DSS_TEMP_erase_temp_display(); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -300,6 +301,16 @@ void at111(const char* name, const int* length, tag_t* tag) {
   std::string text(name, ::strnlen(name, static_cast<std::size_t>(*length)));
   while (!text.empty() && text.back() == ' ') text.pop_back();
   *tag = host::geom::next_by_name(text, after);
+}
+
+void at111a(const char* name, tag_t* tag) {
+  if (!tag) return;
+  if (!name) {
+    *tag = NULL_TAG;
+    return;
+  }
+  const int length = static_cast<int>(std::min<std::size_t>(std::strlen(name), INT_MAX));
+  at111(name, &length, tag);
 }
 
 void rm515(const tag_t* tag, int* type, int* subtype) {

@@ -893,10 +893,11 @@ void DialogSession::close(int answer) {
       if (has_pending_end_) answer = pending_end_;
     }
   } else {
-    if (answer == MT_ANSWER_CANCEL) {
+    if (answer == MT_ANSWER_CANCEL || answer == MT_ANSWER_BACK) {
+      const int guard = answer == MT_ANSWER_CANCEL ? MT_KIND_CONFIRM_HOOK : MT_KIND_BACK_HOOK;
       for (int i = 0; i < count(); ++i) {
         const MT_item_s& hook = *shown_[i];
-        if (hook.type != MT_KIND_CONFIRM_HOOK || !hook.dialog_fn) continue;
+        if (hook.type != guard || !hook.dialog_fn) continue;
         DLG_cb_data_s cb{this, i};
         MT_call_data_s confirm;
         confirm.index = i;

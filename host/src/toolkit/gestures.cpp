@@ -9,6 +9,7 @@
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_objects.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 
@@ -20,6 +21,12 @@ struct GIT_context_s {
   void* snap_client = nullptr;
   SEL_list_s selection;
   GIT_snap_data_s snap;
+  GIT_drag_filter_fn drag_filter = nullptr;
+  void* drag_client = nullptr;
+  int object_selection = 0;
+  int gesture_state = 0;
+  int drag_handle = 0;
+  double cursor[3] = {0, 0, 0};
 };
 
 namespace {
@@ -71,6 +78,20 @@ void GIT_set_snap_dialog_data(GIT_context_s* context, GIT_snap_dialog_fn fn, voi
 SEL_list_s* GIT_ask_selection_list(GIT_context_s* context) { return context ? &context->selection : nullptr; }
 const GIT_snap_data_s* GIT_ask_snap_data(GIT_context_s* context) { return context ? &context->snap : nullptr; }
 
+void GIT_register_drag_filter_cb(GIT_context_s* context, GIT_drag_filter_fn fn, void* client_data) {
+  if (!context) return;
+  context->drag_filter = fn;
+  context->drag_client = client_data;
+}
+void SEL_set_object_selection(GIT_context_s* context, int selection) {
+  if (context) context->object_selection = selection;
+}
+int GIT_ask_gesture_state(const GIT_context_s* context) { return context ? context->gesture_state : 0; }
+int GIT_ask_drag_handle(const GIT_context_s* context) { return context ? context->drag_handle : 0; }
+void GIT_ask_cursor_position(const GIT_context_s* context, double device[3]) {
+  if (context && device) std::copy(context->cursor, context->cursor + 3, device);
+}
+
 double PX_ask_scale_factor() { return state().kernel_scale; }
 
 namespace host {
@@ -102,6 +123,47 @@ bool gesture_point_constructor() {
   if (!c || !c->state.snap_toolbar || !c->snap_dialog) return false;
   c->snap_dialog(c, c->snap_client);
   return true;
+}
+
+namespace {
+void run_drag_gesture(GIT_context_s* c, int state, const std::array<double, 3>* cursor) {
+  if (cursor) std::copy(cursor->begin(), cursor->end(), c->cursor);
+  c->gesture_state = state;
+  if (c->gesture) c->gesture(c, state, c->gesture_client);
+}
+}  // namespace
+
+bool gesture_drag_begin(int object, const std::array<double, 3>& cursor) {
+  GIT_context_s* c = innermost();
+  const geom::DisplayObject* dragged = geom::display_object(object);
+  if (!c || !dragged || c->drag_handle || !c->drag_filter ||
+      c->drag_filter(c, DISP_OBJ_SELECTION_TYPE, dragged->type, c->drag_client) != 2)
+    return false;
+  c->drag_handle = object;
+  run_drag_gesture(c, GIT_GESTURE_DRAG_BEGIN, &cursor);
+  return true;
+}
+
+bool gesture_drag_step(const std::array<double, 3>& cursor) {
+  GIT_context_s* c = innermost();
+  if (!c || !c->drag_handle) return false;
+  run_drag_gesture(c, GIT_GESTURE_DRAG_STEP, &cursor);
+  return true;
+}
+
+bool gesture_drag_end() {
+  GIT_context_s* c = innermost();
+  if (!c || !c->drag_handle) return false;
+  run_drag_gesture(c, GIT_GESTURE_DRAG_END, nullptr);
+  c->gesture_state = 0;
+  c->drag_handle = 0;
+  return true;
+}
+
+bool gesture_drag(int object, const std::vector<std::array<double, 3>>& cursor) {
+  if (cursor.empty() || !gesture_drag_begin(object, cursor.front())) return false;
+  for (std::size_t i = 1; i < cursor.size(); ++i) gesture_drag_step(cursor[i]);
+  return gesture_drag_end();
 }
 
 void set_kernel_scale_factor(double factor) { state().kernel_scale = factor; }

@@ -90,12 +90,18 @@ int POINT_construct(const POINT_options_s* options, tag_t* point) {
   // OK without a location takes the point the constructor offered first.
   if (reply.response == host::UI_RESP_OK && options->has_initial) {
     *point = host::geom::create_point(Vec3::from(options->initial));
-    if (host::geom::Entity* e = host::geom::find(*point)) e->smart = options->create_smart;
+    if (host::geom::Entity* e = host::geom::find(*point)) {
+      e->smart = options->create_smart;
+      e->visibility_option = 0;
+    }
     return -2;
   }
   if (reply.response != host::UI_RESP_LOCATION) return host::to_dialog_answer(reply.response);
   *point = host::geom::create_point(Vec3::from(reply.value));
-  if (host::geom::Entity* e = host::geom::find(*point)) e->smart = options->create_smart;
+  if (host::geom::Entity* e = host::geom::find(*point)) {
+    e->smart = options->create_smart;
+    e->visibility_option = 0;
+  }
   return -2;
 }
 

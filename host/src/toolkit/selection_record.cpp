@@ -159,6 +159,7 @@ void SEL_free_list(ZQUI_selection_s* selection, int unhighlight) {
   selection->objects.clear();
   selection->objects.shrink_to_fit();
   selection->on_list.clear();
+  selection->chain.clear();
 }
 
 void SEL_bind_selection_item(MT_item_s* item, ZQUI_selection_s* selection) {
@@ -208,6 +209,7 @@ void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& object
   const Vec3 at = position ? Vec3::from(position) : first ? place_of(*first) : Vec3{};
   at.to(selection->pick_position);
   selection->pick_view = DSS_VIEW_ask_work_vseq();
+  selection->state = 1;
   ++selection->callbacks_run;
   if (selection->callback) selection->callback(selection, selection->client_data);
 }
@@ -234,20 +236,14 @@ int SEL_select_class(ZQUI_selection_s* selection, const char* cue, int scope) {
   }
 }
 
-int SEL_select_chaining(ZQUI_selection_s* selection, const char* cue, double tolerance) {
-  if (!selection) return 0;
-  std::vector<tag_t> ends;
-  for (;;) {
-    const host::PickReply reply = ask_object(cue);
-    if (reply.response == host::UI_RESP_OK) break;
-    if (reply.response != host::UI_RESP_OBJECT) return 0;
-    const tag_t object = host::resolve_object(reply.object);
-    Vec3 a, b;
-    if (!SEL_filter_takes(selection, object) || !curve_ends(object, a, b)) continue;
-    if (ends.size() < 2) ends.push_back(object);
-  }
-  if (ends.empty()) return 0;
-  // Every curve the filter takes that joins the start, in chain order from the start.
+namespace {
+
+// The chain from the first of `ends` through the curves joined end to end
+// (within `tolerance`) that the filter takes, up to the second of `ends`
+// when given. `closed` tells whether it ran round to its start.
+std::vector<tag_t> chain_from(ZQUI_selection_s* selection, const std::vector<tag_t>& ends, double tolerance,
+                              bool* closed) {
+  *closed = false;
   std::vector<tag_t> candidates{ends.front()};
   for (tag_t t : host::geom::entities_of_type(ENTITY_LINE))
     if (t != ends.front() && SEL_filter_takes(selection, t)) candidates.push_back(t);
@@ -256,7 +252,7 @@ int SEL_select_chaining(ZQUI_selection_s* selection, const char* cue, double tol
   for (tag_t t : host::geom::entities_of_type(ENTITY_SOLID, SOLID_EDGE))
     if (t != ends.front() && SEL_filter_takes(selection, t)) candidates.push_back(t);
   std::vector<std::vector<tag_t>> chains = SC_sort_wireframes(candidates, tolerance);
-  if (chains.empty()) return 0;
+  if (chains.empty()) return {};
   std::vector<tag_t> chain = chains.front();
   // Run from the start on: rotate a closed chain, or reverse an open one that ends there.
   auto at = std::find(chain.begin(), chain.end(), ends.front());
@@ -265,15 +261,74 @@ int SEL_select_chaining(ZQUI_selection_s* selection, const char* cue, double tol
   } else {
     std::rotate(chain.begin(), at, chain.end());
   }
-  if (ends.size() == 2)
+  if (ends.size() == 2) {
     if (auto stop = std::find(chain.begin(), chain.end(), ends[1]); stop != chain.end()) chain.erase(stop + 1, chain.end());
+    return chain;
+  }
+  // Closed: the free end of the last curve (the one it does not share with
+  // the curve before it) meets the first curve.
+  Vec3 a0, a1, b0, b1, c0, c1;
+  if (chain.size() > 2 && curve_ends(chain.front(), a0, a1) && curve_ends(chain.back(), b0, b1) &&
+      curve_ends(chain[chain.size() - 2], c0, c1)) {
+    const double t2 = tolerance * tolerance;
+    const bool start_shared = distance2(b0, c0) <= t2 || distance2(b0, c1) <= t2;
+    const Vec3& free_end = start_shared ? b1 : b0;
+    *closed = distance2(free_end, a0) <= t2 || distance2(free_end, a1) <= t2;
+  }
+  return chain;
+}
+
+// The pick of a start curve and, optionally, a stop curve, then OK: the
+// picked curves, or the answer that ended the picking (1 Back, 2 Cancel).
+// A pick of something that is no curve the filter takes is passed over, or
+// with `refused_ends` ends the picking with no curves (answer 4).
+int pick_chain_ends(ZQUI_selection_s* selection, const char* cue, std::vector<tag_t>& ends, bool refused_ends) {
+  for (;;) {
+    const host::PickReply reply = ask_object(cue);
+    if (reply.response == host::UI_RESP_OK) return 3;
+    if (reply.response != host::UI_RESP_OBJECT) return reply.response == host::UI_RESP_BACK ? 1 : 2;
+    const tag_t object = host::resolve_object(reply.object);
+    Vec3 a, b;
+    if (!SEL_filter_takes(selection, object) || !curve_ends(object, a, b)) {
+      if (!refused_ends) continue;
+      ends.clear();
+      return SEL_CHAIN_SELECTED;
+    }
+    if (ends.size() < 2) ends.push_back(object);
+  }
+}
+
+}  // namespace
+
+int SEL_select_chaining(ZQUI_selection_s* selection, const char* cue, double tolerance) {
+  if (!selection) return 0;
+  std::vector<tag_t> ends;
+  if (pick_chain_ends(selection, cue, ends, false) != 3 || ends.empty()) return 0;
+  bool closed = false;
   int joined = 0;
-  for (tag_t tag : chain)
+  for (tag_t tag : chain_from(selection, ends, tolerance, &closed))
     if (SEL_add_to_list(selection, record_of(tag))) {
       DISP_highlight(tag);
       ++joined;
     }
   return joined;
+}
+
+int SEL_select_chain_curves(ZQUI_selection_s* selection, const char* cue, double tolerance, int* count) {
+  if (count) *count = 0;
+  if (!selection) return 2;
+  std::vector<tag_t> ends;
+  const int answer = pick_chain_ends(selection, cue, ends, true);
+  if (answer != 3) return answer;
+  if (ends.empty()) return 3;
+  bool closed = false;
+  std::vector<tag_t> chain = chain_from(selection, ends, tolerance, &closed);
+  if (closed) chain.push_back(chain.front());
+  for (tag_t tag : chain)
+    if (SEL_add_to_list(selection, record_of(tag))) DISP_highlight(tag);
+  selection->chain = chain;
+  if (count) *count = static_cast<int>(chain.size());
+  return chain.empty() ? 3 : SEL_CHAIN_SELECTED;
 }
 
 namespace {

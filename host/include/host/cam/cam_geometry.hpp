@@ -68,6 +68,57 @@ RING_node_s* CAMGEOM_append_item(RING_header_s* list, std::uint32_t tag);
 // The tag a node of a geometry list names; 0 for a node of another kind.
 std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node);
 
+// Items with a record of their own (drive curves and points, faces of a
+// milling geometry list): the node names its object as CAMGEOM_append_item
+// does and carries the item record (kind CAMGEOM_ITEM_KIND in the node's
+// application data) in the list's pool, and application data of other
+// kinds beside it (RING_put_node_app_data: drive data under 57).
+struct CAMGEOM_item_s {
+  int kind = 0;           // 0 point, 1 curve or edge, 5 a curve the core delivers (as 1), 70 face, ...
+  int init_option = 0;    // how the item was set up (kept for the record)
+  int hole_status = 0;
+  int material_side = 0;
+};
+// A new item naming the tag at the end of the list; null for a null list or a zero tag.
+RING_node_s* CAMGEOM_create_item(RING_header_s* list, std::uint32_t tag);
+void CAMGEOM_init_item(RING_node_s* node, int option, int hole_status, int material_side);
+// The item record of a node; null for a node made without one.
+CAMGEOM_item_s* CAMGEOM_ask_item(const RING_node_s* node);
+// Takes the item out of the list (its record and data go with the list's pool).
+void CAMGEOM_delete_item(RING_header_s* list, RING_node_s* node);
+// Whether an item of the list names the tag: the position (from 0) of its
+// first such item in `position` (may be null).
+bool CAMGEOM_is_eid_in_list(const RING_header_s* list, std::uint32_t tag, int* position);
+// The hole list of a face item: a ring in the list's pool, made on first ask
+// from the face's hole loops (none for an item that is no face, or a face
+// without holes: an empty ring), kept with the item. Its header record is the
+// face item; each node a loop (kind CAMGEOM_HOLE_LOOP_KIND) with the edge
+// that identifies it (the loop's first edge), its custom status (0 kept, 1
+// ignored) and the face item. Null for a node without an item record.
+inline constexpr int CAMGEOM_HOLE_LOOP_KIND = 3118;
+struct CAMGEOM_hole_loop_s {
+  std::uint32_t entity = 0;
+  int status = 0;
+  RING_node_s* face_item = nullptr;
+};
+RING_header_s* CAMGEOM_ask_solid_hole(RING_node_s* face_item);
+CAMGEOM_hole_loop_s* CAMGEOM_ask_hole_loop(const RING_node_s* loop_node);
+// The status of the hole list's loop identified by the edge; -1 when none is.
+int CAMGEOM_ask_solid_hole_status(const RING_header_s* hole_list, std::uint32_t edge);
+// Shows one object in a colour (mode 2 temporarily); recorded as GM_display_list records.
+void CAMGEOM_display_entity(std::uint32_t entity, int colour, int mode);
+
+// The extent of the list's objects along the Z axis of a coordinate system
+// (origin, orientation rows x, y, z): the highest and lowest heights of
+// their points (a body's faces, faces over their parameter box, curves
+// along their range). `option` and `flag` are kept for the record. Answers
+// 0; 1 (and 0 and 0) when the list holds nothing measurable.
+int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3], const double orientation[9],
+                               int option, bool flag, double* max_z, double* min_z);
+// Highlights (on) or unhighlights the object of one item, of every item.
+void CAMGEOM_highlight_item(const RING_node_s* node, bool on);
+void CAMGEOM_highlight_list(const RING_header_s* list, bool on);
+
 // The object's geometry of a type (its own, else what it inherits) appended
 // to the list; answers the number appended. Nothing for a type the object
 // does not define.

@@ -285,6 +285,9 @@ void DSS_TEMP_erase_temp_display();
 // marker by drawing it again in the background colour; other shapes stay.
 // Answers how many marker points were taken away.
 int DSS_TEMP_erase_markers_at(int kind, const double point[3]);
+// The same for cone-head arrows of a kind: those drawn at the point along the
+// vector's direction (within the tolerances) are taken away. Answers how many.
+int DSS_TEMP_erase_arrows_at(int kind, const double point[3], const double vector[3]);
 
 // A full or partial circle: `matrix` rows are the circle's x, y and z axes
 // (z the normal; angles run from x towards y), angles in radians.

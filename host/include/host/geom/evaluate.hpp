@@ -19,6 +19,13 @@ int e7009(tag_t entity, EVAL_curve_s* data);
 // (the point is then left as it is).
 int e7000(const EVAL_curve_s* data, double parameter, double point[3]);
 
+// The derivative by the parameter at `parameter` of a prepared curve (its
+// tangent, not unitised); 0 on success, 1 when the data is unprepared.
+int e7001(const EVAL_curve_s* data, double parameter, double derivative[3]);
+// The start and end points of a curve or edge (its parameter limits); status
+// 0 on success, 1 (the points left as they are) when the tag names no curve.
+void em28(const tag_t* curve, double start[3], double end[3], int* status);
+
 // The parameter of the point of an entity's curve nearest to `point` (a
 // line's not clamped to its ends; an arc's angle taken into or next to its
 // range) and the curve's limits; 0 on success, 1 when the entity has no curve.

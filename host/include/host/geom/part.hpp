@@ -58,6 +58,7 @@ struct Entity {
   int state = ENTITY_STATE_EXISTING;
   bool smart = false;        // a smart (parametric) object
   int update_option = 0;     // how a smart object is updated
+  int visibility_option = 1; // 0: not shown on its own (a point the point constructor made for its caller)
   int curve_class = 0;       // edges: the kernel curve class
   Vec3 point;                // points; directions: origin; planes: origin
   Vec3 vector;               // directions: vector; planes: normal
@@ -132,6 +133,10 @@ int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype);
 int RM_ask_entity_type(tag_t tag);
 int RM_ask_entity_state(tag_t tag);
 bool SMART_is_smart_object(tag_t tag);
+// The visibility option of an object: 0 when it is not shown on its own (a
+// point the point constructor made for its caller), else 1; 0 for a tag that
+// names nothing.
+int SO_ask_visibility_option(tag_t tag);
 // User attributes of an object (any tag: part entities and CAM objects
 // alike): titled values of a kind, kept in the order they were first set.
 enum ES_attribute_kind_t : int { ES_ATTRIBUTE_STRING = 4 };

@@ -32,8 +32,12 @@ void gt503(const int* color, const double segment[6], const int* font, const int
 void gt523(const int* color, const double point[3], const char* text, const int* length, const double* size);
 // A plane through a point; `matrix` rows are its x, y and normal directions.
 void gt546(const int* color, const double point[3], const double matrix[9]);
-// A vector drawn at a point.
+// A vector drawn at a point: an arrow of the temporary display (cone-head
+// kind LEGACY_ARROW_KIND) that stays until erased.
+inline constexpr int LEGACY_ARROW_KIND = 601;
 void b601(const double point[3], const double vector[3]);
+// Erases the arrow b601 drew at that point along that vector (nothing when none is shown).
+void b609(const double point[3], const double vector[3]);
 // Takes the temporary display away (in every view, whatever the view given).
 void gt331(const int* view);
 // The same; with `option` 1 the display is also drawn again.

@@ -90,6 +90,8 @@ void UI_VEC_define_spherical(double vector[3], double base[3], int* status);
 // blanks dropped): `tag` holds the previous one (0 to start) and receives
 // the next, or 0 when there is no more.
 void at111(const char* name, const int* length, tag_t* tag);
+// The same walk for a whole name (NUL-terminated, trailing blanks dropped).
+void at111a(const char* name, tag_t* tag);
 // The entity type and subtype of an object (0 and 0 when the tag names none).
 void rm515(const tag_t* tag, int* type, int* subtype);
 // The entity type of an object alone (0 when the tag names none): 70 for

@@ -6,14 +6,23 @@
 // The innermost context alive takes the user's gestures.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "host/geom/part.hpp"
 #include "host/toolkit/selection.hpp"
 
 struct GIT_context_s;
 
-enum GIT_gesture_t : int { GIT_GESTURE_OBJECT_PICKED = 1, GIT_GESTURE_SNAP_POINT = 31 };
+enum GIT_gesture_t : int {
+  GIT_GESTURE_OBJECT_PICKED = 1,
+  GIT_GESTURE_SNAP_POINT = 31,
+  // Dragging a display object's handle: it begins, moves a step, ends.
+  GIT_GESTURE_DRAG_BEGIN = 16,
+  GIT_GESTURE_DRAG_STEP = 17,
+  GIT_GESTURE_DRAG_END = 21,
+};
 
 using GIT_gesture_fn = void (*)(GIT_context_s* context, int gesture, void* client_data);
 // The point constructor of the snap toolbar, run for the context's owner.
@@ -32,6 +41,20 @@ void GIT_set_snap_toolbar(GIT_context_s* context, bool on);
 void GIT_set_snap_dialog_data(GIT_context_s* context, GIT_snap_dialog_fn fn, void* client_data);
 // The objects picked so far, in order (the gesture callback may take them off).
 SEL_list_s* GIT_ask_selection_list(GIT_context_s* context);
+
+// Dragging: the drag filter tells, for a display object the user starts to
+// drag (by its selection type and subtype), how it is dragged: 2 the
+// object's handle follows the cursor (the gestures below reach the
+// callback), anything else no drag. The gesture callback then reads the
+// gesture's state (GIT_GESTURE_DRAG_*), the dragged handle (the display
+// object's id) and the cursor (in the view's device space: x and y on the
+// screen in model lengths from the view's centre, 0 depth).
+using GIT_drag_filter_fn = int (*)(GIT_context_s* context, int type, int subtype, void* client_data);
+void GIT_register_drag_filter_cb(GIT_context_s* context, GIT_drag_filter_fn fn, void* client_data);
+void SEL_set_object_selection(GIT_context_s* context, int selection);
+int GIT_ask_gesture_state(const GIT_context_s* context);
+int GIT_ask_drag_handle(const GIT_context_s* context);
+void GIT_ask_cursor_position(const GIT_context_s* context, double device[3]);
 
 // What the last snap gesture snapped to: its snap type (1-4 and 9 a point on
 // a curve, 5 a conic's centre, 6 an existing point, 7 a point on an arc at
@@ -65,6 +88,18 @@ bool gesture_pick(tag_t object);
 bool gesture_snap(const GIT_snap_data_s& snap);
 // The user opens the point constructor from the snap toolbar.
 bool gesture_point_constructor();
+// The user drags a display object (its id) through the cursor positions
+// (device space) and lets go: drag begin at the first, a step at each
+// further one, the end at the last. False, and nothing done, when no
+// context is active, the id names no display object or the drag filter
+// does not let it be dragged.
+bool gesture_drag(int object, const std::vector<std::array<double, 3>>& cursor);
+// The same a gesture at a time: the drag begins on the object at the
+// cursor, moves a step to the cursor, ends. Each answers false, and nothing
+// is done, when there is no drag to begin or to go on with.
+bool gesture_drag_begin(int object, const std::array<double, 3>& cursor);
+bool gesture_drag_step(const std::array<double, 3>& cursor);
+bool gesture_drag_end();
 void set_kernel_scale_factor(double factor);
 // A script's steps for them (host/toolkit/script.hpp): `pick <object>`
 // (false, and nothing done, when no context is active) and `snap <type>

@@ -86,6 +86,11 @@ enum MtKind : int {
   // themselves run on Back and Cancel alike, with the answer in the call
   // data's int_value.)
   MT_KIND_CONFIRM_HOOK = 901,
+  // This toolkit's own kind: dialog level, the selection dialogs' Back
+  // handler. When the user presses Back it runs first; an answer of 0 keeps
+  // the dialog open (the handler took back the last selection), any other
+  // lets Back end the dialog.
+  MT_KIND_BACK_HOOK = 902,
 };
 
 // Answers of a modal dialog.

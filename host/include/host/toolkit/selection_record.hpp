@@ -55,6 +55,10 @@ struct ZQUI_selection_s {
   int pick_view = 1;                           // the view sequence number the pick was made in
   bool thread_curves = false;                  // thread curves may be collected
   int callbacks_run = 0;                       // picks reported to the callback
+  int state = 0;  // what the pick being reported did: 1 it selected its objects, 2 it deselected them
+  // The objects of the last chain of SEL_select_chain_curves in chain order
+  // (the selected-object list holds each object once).
+  std::vector<tag_t> chain;
 };
 
 // Installs the callbacks and the scope; the filter and lists stay.
@@ -105,6 +109,16 @@ int SEL_select_class(ZQUI_selection_s* selection, const char* cue, int scope);
 // its objects not yet selected join the selected-object list in chain
 // order. Answers how many joined; 0 for Back or Cancel.
 int SEL_select_chaining(ZQUI_selection_s* selection, const char* cue, double tolerance);
+// Chains of curves one at a time, as the drive-curve selection asks them:
+// the user picks the curve to start from and, optionally, the one to stop
+// at, then OK. The chain's objects join the selected-object list and are
+// the record's `chain` in chain order (a closed chain run round without a
+// stop ends with its first object again), `count` receives how many that
+// are, and the answer is 4. A pick of something that is no curve the filter
+// takes chains nothing: 4 with a count of 0. OK without a pick answers 3,
+// Back 1 and Cancel 2, with a count of 0.
+inline constexpr int SEL_CHAIN_SELECTED = 4;
+int SEL_select_chain_curves(ZQUI_selection_s* selection, const char* cue, double tolerance, int* count);
 
 // Curves and edges ordered into chains: two join when an end of one lies
 // within `tolerance` of an end of the other. Chains come in the order of

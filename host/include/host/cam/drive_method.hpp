@@ -1,0 +1,66 @@
+// The curve/point drive method of a milling operation (ZQS::DPMCV): an
+// ordered list of CAM geometry items (curves, edges, points) that the tool
+// is driven along, kept in the drive method's pool, and the CAM core's drive
+// data of each item (CUTAPP_data_s, application data 57 of the item's node).
+#pragma once
+
+#include <cstdint>
+
+struct CMEM_pool_s;
+struct RING_header_s;
+
+// The drive data of one item.
+inline constexpr int CUTAPP_APP_KIND = 57;
+struct CUTAPP_data_s {
+  unsigned char custom_feed_on = 0;
+  double feed = 0.0;
+  int feed_unit = 0;  // 0 none, 1 per minute, 2 per revolution
+  unsigned char local_lift = 0;  // lift locally at the item's end
+  unsigned char flag = 0;        // a further flag byte the core keeps
+  int direction = 0;             // 0 driven from the curve's start, 1 from its end
+};
+// New drive data (all zero) in the pool; null for a null pool.
+CUTAPP_data_s* CUTAPP_create_data_pool(CMEM_pool_s* pool);
+
+namespace ZQS {
+// The drive method: its pool, its curve list and its mode (1 allows a list
+// of a single point). Its cancel handling restores the list it held when
+// the last selection started (DPMCV_begin_selection): items added since are
+// taken away again.
+class DPMCV {
+ public:
+  explicit DPMCV(CMEM_pool_s* pool, int mode = 0);
+  DPMCV(const DPMCV&) = delete;
+  DPMCV& operator=(const DPMCV&) = delete;
+
+  CMEM_pool_s* pool() const { return pool_; }
+  RING_header_s* list() const { return list_; }
+  int mode() const { return mode_; }
+  void setList(RING_header_s* list, int mode) {
+    list_ = list;
+    mode_ = mode;
+  }
+  // The count of items a cancel goes back to; how often cancel handling ran.
+  int& mark() { return mark_; }
+  int cancels() const { return cancels_; }
+  void countCancel() { ++cancels_; }
+
+ private:
+  CMEM_pool_s* pool_;
+  RING_header_s* list_;
+  int mode_;
+  int mark_ = 0;
+  int cancels_ = 0;
+};
+}  // namespace ZQS
+
+RING_header_s* DPMCV_ask_curve_list(const ZQS::DPMCV* method);
+// Gives the drive method another list (the caller keeps the old one) and its mode.
+void DPMCV_set_curve_list(ZQS::DPMCV* method, RING_header_s* list, int mode);
+int DPMCV_ask_mode(const ZQS::DPMCV* method);
+CMEM_pool_s* DPM_ask_pool(const ZQS::DPMCV* method);
+// A selection on the drive method's list begins: its cancel handling goes back to the list as it is now.
+void DPMCV_begin_selection(ZQS::DPMCV* method);
+// The cancel handling after a cancelled selection: the items appended since
+// the selection began are deleted (nothing when none were).
+void DPMCV_cancel_selection(ZQS::DPMCV* method);
