@@ -17,7 +17,7 @@ namespace {
 using ZQS::OM::create_in_place;
 using ZQS::OM::size_of_class;
 
-const bool kRegistered = [] {
+const bool kFeatureObjectsRegistered = [] {
   OM_register_host_class(OM_CLASS_NCFEAT, "ZQS::NCFEAT", "ZQS::OM::TaggedObject", create_in_place<ZQS::NCFEAT>,
                          size_of_class<ZQS::NCFEAT>);
   OM_register_host_class(OM_CLASS_MFM_FILTER_MCS, "ZQS::MFM_filter_mcs", "ZQS::OM::TaggedObject",
@@ -38,7 +38,7 @@ struct LibraryState {
   std::vector<std::uint32_t> processes;
   int recognizer_resets = 0;
 };
-LibraryState& library() { return host::context().slot<LibraryState>(); }
+LibraryState& feature_library() { return host::context().slot<LibraryState>(); }
 
 }  // namespace
 
@@ -50,13 +50,13 @@ void NCFEAT::SetStatus(int status) {
   status_ = status;
 }
 
-void NCFEAT::SetDisplayVectors(bool on) { library().display_vectors = on; }
-bool NCFEAT::AskDisplayVectors() { return library().display_vectors; }
-void NCFEAT::SetDirVectorColors(int primary, int secondary) { library().vector_colors = {primary, secondary}; }
-std::pair<int, int> NCFEAT::AskDirVectorColors() { return library().vector_colors; }
+void NCFEAT::SetDisplayVectors(bool on) { feature_library().display_vectors = on; }
+bool NCFEAT::AskDisplayVectors() { return feature_library().display_vectors; }
+void NCFEAT::SetDirVectorColors(int primary, int secondary) { feature_library().vector_colors = {primary, secondary}; }
+std::pair<int, int> NCFEAT::AskDirVectorColors() { return feature_library().vector_colors; }
 
 bool MFM_filter_mcs::AskDirection(double direction[3]) const {
-  const auto& directions = library().mcs_directions;
+  const auto& directions = feature_library().mcs_directions;
   auto it = directions.find(mcs_);
   if (it == directions.end()) return false;
   std::copy(it->second.begin(), it->second.end(), direction);
@@ -71,8 +71,8 @@ MFM_filter_mcs* MFM_filter_mcsFactory::object(OM::Object* module_root, std::uint
   return filter;
 }
 
-void FeatureRecognizer::Reset() { ++library().recognizer_resets; }
-int FeatureRecognizer::ResetCount() { return library().recognizer_resets; }
+void FeatureRecognizer::Reset() { ++feature_library().recognizer_resets; }
+int FeatureRecognizer::ResetCount() { return feature_library().recognizer_resets; }
 
 }  // namespace ZQS
 
@@ -80,17 +80,17 @@ ZQS::NCFEAT* MFM_ask_feature(unsigned int feature) {
   return dynamic_cast<ZQS::NCFEAT*>(OM_ask_object_of_tag(feature));
 }
 
-bool MFM_is_allowed_to_create_process() { return library().create_process_allowed; }
+bool MFM_is_allowed_to_create_process() { return feature_library().create_process_allowed; }
 
 int MFM_ask_filter_mcs(std::uint32_t* mcs) {
-  if (!library().mcs_filter_available) return MFM_kMcsFilterRefused;
-  if (mcs) *mcs = library().filter_mcs;
+  if (!feature_library().mcs_filter_available) return MFM_kMcsFilterRefused;
+  if (mcs) *mcs = feature_library().filter_mcs;
   return 0;
 }
 
 int MFM_set_filter_mcs(std::uint32_t mcs) {
-  if (!library().mcs_filter_available || library().refuse_mcs_change) return MFM_kMcsFilterRefused;
-  library().filter_mcs = mcs;
+  if (!feature_library().mcs_filter_available || feature_library().refuse_mcs_change) return MFM_kMcsFilterRefused;
+  feature_library().filter_mcs = mcs;
   return 0;
 }
 
@@ -127,17 +127,17 @@ ZQS::PARAM* FBM_create_feature_group(const std::string& name, const std::vector<
 unsigned int MFM_create_process(ZQS::PARAM* group) {
   SETUP* setup = group && CAM_is_of_class(group, CAM_CLASS_FBM_GEOM) ? group->setup() : nullptr;
   if (!setup) return 0;
-  library().processes.push_back(group->GetTag());
-  const std::string name = group->name() + "_PROCESS_" + std::to_string(library().processes.size());
+  feature_library().processes.push_back(group->GetTag());
+  const std::string name = group->name() + "_PROCESS_" + std::to_string(feature_library().processes.size());
   return setup->create_operation(CAM_CLASS_HMOP, name, nullptr, nullptr, group, nullptr)->GetTag();
 }
 
 namespace host::cam {
-void set_create_process_allowed(bool allowed) { library().create_process_allowed = allowed; }
-void set_mcs_filter_available(bool available) { library().mcs_filter_available = available; }
-void refuse_mcs_filter_change(bool refuse) { library().refuse_mcs_change = refuse; }
+void set_create_process_allowed(bool allowed) { feature_library().create_process_allowed = allowed; }
+void set_mcs_filter_available(bool available) { feature_library().mcs_filter_available = available; }
+void refuse_mcs_filter_change(bool refuse) { feature_library().refuse_mcs_change = refuse; }
 void set_mcs_direction(std::uint32_t mcs, std::array<double, 3> direction) {
-  library().mcs_directions[mcs] = direction;
+  feature_library().mcs_directions[mcs] = direction;
 }
-const std::vector<std::uint32_t>& created_processes() { return library().processes; }
+const std::vector<std::uint32_t>& created_processes() { return feature_library().processes; }
 }  // namespace host::cam

@@ -29,19 +29,19 @@ struct GestureState {
   double kernel_scale = 1.0;
 };
 
-GestureState& state() { return host::context().slot<GestureState>(); }
+GestureState& gestures_state() { return host::context().slot<GestureState>(); }
 
-GIT_context_s* innermost() { return state().contexts.empty() ? nullptr : state().contexts.back().get(); }
+GIT_context_s* innermost() { return gestures_state().contexts.empty() ? nullptr : gestures_state().contexts.back().get(); }
 
 }  // namespace
 
 GIT_context_s* GIT_init_context() {
-  state().contexts.push_back(std::make_unique<GIT_context_s>());
-  return state().contexts.back().get();
+  gestures_state().contexts.push_back(std::make_unique<GIT_context_s>());
+  return gestures_state().contexts.back().get();
 }
 
 void GIT_free_context(GIT_context_s* context) {
-  std::erase_if(state().contexts, [context](const auto& c) { return c.get() == context; });
+  std::erase_if(gestures_state().contexts, [context](const auto& c) { return c.get() == context; });
 }
 
 void GIT_register_gesture_cb(GIT_context_s* context, GIT_gesture_fn fn, void* client_data) {
@@ -71,7 +71,7 @@ void GIT_set_snap_dialog_data(GIT_context_s* context, GIT_snap_dialog_fn fn, voi
 SEL_list_s* GIT_ask_selection_list(GIT_context_s* context) { return context ? &context->selection : nullptr; }
 const GIT_snap_data_s* GIT_ask_snap_data(GIT_context_s* context) { return context ? &context->snap : nullptr; }
 
-double PX_ask_scale_factor() { return state().kernel_scale; }
+double PX_ask_scale_factor() { return gestures_state().kernel_scale; }
 
 namespace host {
 
@@ -104,7 +104,7 @@ bool gesture_point_constructor() {
   return true;
 }
 
-void set_kernel_scale_factor(double factor) { state().kernel_scale = factor; }
+void set_kernel_scale_factor(double factor) { gestures_state().kernel_scale = factor; }
 
 namespace {
 
