@@ -14,7 +14,7 @@ namespace demo {
 namespace {
 
 constexpr int kIntol = 1313;  // inheritable length
-constexpr int kPasses = 6115;  // inheritable integer
+constexpr int kParamPasses = 6115;  // inheritable integer
 constexpr std::uint16_t kGroupClass = 20;
 constexpr std::uint16_t kOperationClass = 100;
 
@@ -26,14 +26,14 @@ std::string state_of(const ZQS::PARAM& p, int attribute) {
 
 std::string describe(const ZQS::PARAM& p) {
   std::ostringstream os;
-  os << p.name() << " intol " << p.ask_real(kIntol) << state_of(p, kIntol) << ", passes " << p.ask_int(kPasses)
-     << state_of(p, kPasses);
+  os << p.name() << " intol " << p.ask_real(kIntol) << state_of(p, kIntol) << ", passes " << p.ask_int(kParamPasses)
+     << state_of(p, kParamPasses);
   return os.str();
 }
 
 constexpr ParamField kDemonstrationFields[] = {
     {"Intol", kIntol, false},
-    {"Number of Passes", kPasses, true},
+    {"Number of Passes", kParamPasses, true},
 };
 
 }  // namespace
@@ -74,7 +74,7 @@ int run_param_demonstration(std::ostream& out) {
   ZQS::PARAM inheriting("ROUGH_1", kOperationClass, &group);
   ZQS::PARAM holding("ROUGH_2", kOperationClass, &group);
   group.set_real(kIntol, 0.03);
-  group.set_int(kPasses, 3);
+  group.set_int(kParamPasses, 3);
   holding.set_real(kIntol, 0.2);
   std::vector<ZQS::PARAM*> tree = {&group, &inheriting, &holding};
   auto print = [&](const char* when) {

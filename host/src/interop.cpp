@@ -21,7 +21,7 @@ struct INTEROP {
 
 namespace {
 
-INTEROP& state() { return host::context().slot<INTEROP>(); }
+INTEROP& interop_state() { return host::context().slot<INTEROP>(); }
 
 constexpr std::string_view kForeignExtension = ".dvp";
 constexpr std::string_view kPartExtension = ".prt";
@@ -64,8 +64,8 @@ void INTEROP_register_option_handler(INTEROP* interop, ZQS::INTEROP_option_handl
 
 namespace host::interop {
 
-INTEROP* interop() { return &state(); }
-void set_options(std::vector<Option> options) { state().options = std::move(options); }
+INTEROP* interop() { return &interop_state(); }
+void set_options(std::vector<Option> options) { interop_state().options = std::move(options); }
 
 std::vector<Option> options_from_command_line(const std::vector<std::string>& arguments) {
   std::vector<Option> options;
@@ -84,20 +84,20 @@ std::vector<Option> options_from_command_line(const std::vector<std::string>& ar
   return options;
 }
 
-const std::vector<ZQS::INTEROP_option_handler*>& registered_handlers() { return state().handlers; }
-const std::vector<Update>& updates() { return state().updates; }
+const std::vector<ZQS::INTEROP_option_handler*>& registered_handlers() { return interop_state().handlers; }
+const std::vector<Update>& updates() { return interop_state().updates; }
 
 }  // namespace host::interop
 
 // ---- character checking of file names -----------------------------------------
 
 int CFI_enable_character_checking(int on) {
-  const int former = state().character_checking ? 1 : 0;
-  state().character_checking = on != 0;
+  const int former = interop_state().character_checking ? 1 : 0;
+  interop_state().character_checking = on != 0;
   return former;
 }
 
-bool CFI_is_character_checking_on() { return state().character_checking; }
+bool CFI_is_character_checking_on() { return interop_state().character_checking; }
 
 // ---- the companion product's files ----------------------------------------------
 
@@ -134,6 +134,6 @@ int PART_interop_update_part(tag_t part, const char* foreign_name, bool close_fi
   bool loaded = part == PART_ask_work_part();
   for (const auto& open : host::parts::opens()) loaded = loaded || open.part == part;
   if (!loaded) return PART_ERROR_UPDATE_FAILED;
-  state().updates.push_back({part, foreign_name, close_file, close_components});
+  interop_state().updates.push_back({part, foreign_name, close_file, close_components});
   return 0;
 }

@@ -29,12 +29,12 @@ struct JournalState {
   }
 };
 
-JournalState& state() { return host::context().slot<JournalState>(); }
+JournalState& journal_state() { return host::context().slot<JournalState>(); }
 
 ZQS::JAM::Interface* look_up(const char* name, bool journalled) {
   if (!name) return nullptr;
-  auto it = state().offers.find(name);
-  if (it == state().offers.end()) return nullptr;
+  auto it = journal_state().offers.find(name);
+  if (it == journal_state().offers.end()) return nullptr;
   auto& instance = journalled ? it->second.journalled : it->second.unjournalled;
   if (!instance) {
     instance = it->second.make();
@@ -48,7 +48,7 @@ ZQS::JAM::Interface* look_up(const char* name, bool journalled) {
 namespace ZQS::JAM {
 
 void Interface::Record(const std::string& line) const {
-  if (journalled_ && state().pauses == 0) state().lines.push_back(line);
+  if (journalled_ && journal_state().pauses == 0) journal_state().lines.push_back(line);
 }
 
 Interface* ClassInitializer::GetJournalledInterface(const char* name) { return look_up(name, true); }
@@ -56,20 +56,20 @@ Interface* ClassInitializer::GetUnjournalledInterface(const char* name) { return
 
 }  // namespace ZQS::JAM
 
-void JAM_pause_recording() { ++state().pauses; }
+void JAM_pause_recording() { ++journal_state().pauses; }
 void JAM_resume_recording() {
-  if (state().pauses > 0) --state().pauses;
+  if (journal_state().pauses > 0) --journal_state().pauses;
 }
-bool JAM_is_recording_paused() { return state().pauses > 0; }
+bool JAM_is_recording_paused() { return journal_state().pauses > 0; }
 
 namespace host {
 
 void register_journal_interface(const std::string& name, std::function<std::unique_ptr<ZQS::JAM::Interface>()> make) {
-  Offer& offer = state().offers[name];
+  Offer& offer = journal_state().offers[name];
   offer = Offer{std::move(make), nullptr, nullptr};
 }
 
-const std::vector<std::string>& journal() { return state().lines; }
+const std::vector<std::string>& journal() { return journal_state().lines; }
 
 // Registers a built-in interface of the host (from its static initialisers).
 bool register_builtin_journal_interface(const std::string& name,

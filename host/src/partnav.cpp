@@ -6,7 +6,7 @@ using ZQS::OM::create_in_place;
 using ZQS::OM::size_of_class;
 
 // Known to the object model before any library loads.
-const bool kRegistered = [] {
+const bool kPartnavRegistered = [] {
   OM_register_host_class(OM_CLASS_PARTNAV_RULES, "ZQS::PARTNAV_rules", "ZQS::OM::MethodicObject",
                          create_in_place<ZQS::PARTNAV_rules>, size_of_class<ZQS::PARTNAV_rules>);
   OM_register_host_class(OM_CLASS_PARTNAV_NODE, "ZQS::PARTNAV_node", "ZQS::OM::MethodicObject",

@@ -25,7 +25,7 @@ struct Parts {
 
 Parts& parts() { return host::context().slot<Parts>(); }
 
-const bool kRegistered = [] {
+const bool kPartsRegistered = [] {
   host::register_builtin_journal_interface("PartCollection",
                                            [] { return std::make_unique<ZQS::JAM::PartCollection>(); });
   host::register_builtin_journal_interface("PartLoadStatus",

@@ -313,7 +313,7 @@ bool parse(const std::string& text, std::map<std::string, Key>& keys, int& bad_l
 
 // ---- the hive of the context -------------------------------------------------
 
-void note(const std::string& text) { ERROR_note(__FILE__, __LINE__, text); }
+void registry_note(const std::string& text) { ERROR_note(__FILE__, __LINE__, text); }
 
 std::optional<fs::path> configured_file() {
   auto dir = host::env_get(host::kRegistryDirVariable);
@@ -322,7 +322,7 @@ std::optional<fs::path> configured_file() {
 }
 
 void refuse_file(Hive& hive, const std::string& why) {
-  note("The registry file \"" + hive.file->string() + "\" " + why +
+  registry_note("The registry file \"" + hive.file->string() + "\" " + why +
        "; the registry starts empty and this session's changes are not written to the file.");
   hive.keys.clear();
   hive.writable = false;
@@ -366,7 +366,7 @@ bool save(const Hive& h) {
     host::write_file_atomically(*h.file, dump(h));
     return true;
   } catch (const host::Error& e) {
-    note("The registry file \"" + h.file->string() + "\" cannot be written (" + e.message() +
+    registry_note("The registry file \"" + h.file->string() + "\" cannot be written (" + e.message() +
          "); the value was not stored.");
     return false;
   }

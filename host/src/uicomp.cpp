@@ -21,9 +21,9 @@ struct PartState {
   std::map<tag_t, std::vector<tag_t>> references;
 };
 
-PartState& state() { return host::context().slot<PartState>(); }
+PartState& uicomp_state() { return host::context().slot<PartState>(); }
 
-const bool kRegistered =
+const bool kUicompRegistered =
     host::register_builtin_journal_interface("IQYObject", [] { return std::make_unique<ZQS::JAM::IQYObject>(); });
 
 }  // namespace
@@ -33,46 +33,46 @@ LinkSelectionManager* Comp_GetLinkSelectionManager(UICOMP* component) {
 }
 
 tag_t FREC_ask_body_eid(tag_t feature) {
-  auto it = state().bodies.find(feature);
-  return it == state().bodies.end() ? NULL_TAG : it->second;
+  auto it = uicomp_state().bodies.find(feature);
+  return it == uicomp_state().bodies.end() ? NULL_TAG : it->second;
 }
 
-void FREC_set_body(tag_t feature, tag_t body) { state().bodies[feature] = body; }
+void FREC_set_body(tag_t feature, tag_t body) { uicomp_state().bodies[feature] = body; }
 
 tag_t MOD_UI_ask_feature_of_gen_obj(tag_t object) {
-  auto it = state().feature_of_object.find(object);
-  return it == state().feature_of_object.end() ? NULL_TAG : it->second;
+  auto it = uicomp_state().feature_of_object.find(object);
+  return it == uicomp_state().feature_of_object.end() ? NULL_TAG : it->second;
 }
 
-void MOD_UI_set_feature_of_gen_obj(tag_t object, tag_t feature) { state().feature_of_object[object] = feature; }
+void MOD_UI_set_feature_of_gen_obj(tag_t object, tag_t feature) { uicomp_state().feature_of_object[object] = feature; }
 
-bool FREC_is_inter_part_link(tag_t feature) { return state().links.contains(feature); }
+bool FREC_is_inter_part_link(tag_t feature) { return uicomp_state().links.contains(feature); }
 
 bool FREC_ask_link_parameters(tag_t feature, tag_t* linked_object) {
-  auto it = state().links.find(feature);
-  const tag_t linked = it == state().links.end() ? NULL_TAG : it->second;
+  auto it = uicomp_state().links.find(feature);
+  const tag_t linked = it == uicomp_state().links.end() ? NULL_TAG : it->second;
   if (linked_object) *linked_object = linked;
   return linked != NULL_TAG;
 }
 
-void FREC_set_inter_part_link(tag_t feature, tag_t linked_object) { state().links[feature] = linked_object; }
+void FREC_set_inter_part_link(tag_t feature, tag_t linked_object) { uicomp_state().links[feature] = linked_object; }
 
 std::vector<tag_t> FREC_ask_referencing_objects(tag_t feature) {
-  auto it = state().references.find(feature);
-  return it == state().references.end() ? std::vector<tag_t>{} : it->second;
+  auto it = uicomp_state().references.find(feature);
+  return it == uicomp_state().references.end() ? std::vector<tag_t>{} : it->second;
 }
 
-void FREC_add_reference(tag_t feature, tag_t object) { state().references[feature].push_back(object); }
+void FREC_add_reference(tag_t feature, tag_t object) { uicomp_state().references[feature].push_back(object); }
 
 void DSS_ATTR_blank_objects(int count, const tag_t* objects) {
-  for (int i = 0; i < count; ++i) state().blanked.insert(objects[i]);
+  for (int i = 0; i < count; ++i) uicomp_state().blanked.insert(objects[i]);
 }
 
 void DSS_ATTR_unblank_objects(int count, const tag_t* objects) {
-  for (int i = 0; i < count; ++i) state().blanked.erase(objects[i]);
+  for (int i = 0; i < count; ++i) uicomp_state().blanked.erase(objects[i]);
 }
 
-bool DSS_ATTR_is_blanked(tag_t object) { return state().blanked.contains(object); }
+bool DSS_ATTR_is_blanked(tag_t object) { return uicomp_state().blanked.contains(object); }
 
 void ZQS::JAM::IQYObject::SetName(tag_t object, const std::string& name) {
   // Objects of the CAM core and components of machine models are named as

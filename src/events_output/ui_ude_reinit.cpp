@@ -104,7 +104,7 @@ void load_operations(MT_dialog_s* dialog, int index, void* client) {
   MT_change_option_menu_options(dialog, index, static_cast<int>(rows.size()), rows.data());
 }
 
-int dialog_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+int reinit_dialog_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<UI_UDE_reinit_s*>(client);
   if (!cb || !cb->dialog || !d) return 0;
   d->dialog = cb->dialog;
@@ -207,7 +207,7 @@ bool UI_UDE_reinit_dialog(const PARAM* receiver, int mode, int kind, const char*
     items[kOperationList].list_client = &d;
     MT_add_callback(&items[kOperationList], MT_REASON_DOUBLE_CLICK, row_double_clicked, &d);
     MT_initialize_item(&items[kShownHook], MT_KIND_SHOW_HOOK, "");
-    items[kShownHook].dialog_fn = dialog_shown;
+    items[kShownHook].dialog_fn = reinit_dialog_shown;
     items[kShownHook].dialog_client = &d;
     const int answer = mtDialogExtended(cue, title, kEntryCount, items.data(), nullptr);
     if (answer == kShowAgain) {

@@ -38,7 +38,7 @@ struct RoleMemory {
   std::optional<std::string> last_role_file;  // handled by the last load
   std::string configuration;                  // named by the last role file read
 };
-RoleMemory& memory() { return host::context().slot<RoleMemory>(); }
+RoleMemory& role_memory() { return host::context().slot<RoleMemory>(); }
 
 // Under a PDM session the role keeps the managed configuration.
 const char* configuration_element() { return RTENV_ask_zqmanager_active() ? kManagedElement : kNativeElement; }
@@ -117,17 +117,17 @@ class PathGuard {
 }  // namespace
 
 void UI_CAM_roles_register_save_callback() {
-  RoleMemory& m = memory();
+  RoleMemory& m = role_memory();
   if (!m.save_registration) m.save_registration = AMX_add_save_role_callback(UI_CAM_roles_save_configuration, nullptr);
 }
 
 void UI_CAM_roles_register_load_callback() {
-  RoleMemory& m = memory();
+  RoleMemory& m = role_memory();
   if (!m.load_registration) m.load_registration = AMX_add_load_role_callback(UI_CAM_roles_load_configuration, nullptr);
 }
 
 void UI_CAM_roles_unregister_load_callback() {
-  RoleMemory& m = memory();
+  RoleMemory& m = role_memory();
   if (!m.load_registration) return;
   CALLBACK_remove_function(m.load_registration);
   m.load_registration = nullptr;
@@ -171,7 +171,7 @@ bool UI_CAM_roles_get_configuration(char** path) {
     role_file = environment("ZQII_DEFAULT_ROLE");
   if (role_file.empty()) return false;
 
-  RoleMemory& m = memory();
+  RoleMemory& m = role_memory();
   if (m.last_role_file == role_file) return false;
   m.last_role_file = role_file;
   m.configuration = read_role_configuration(role_file);

@@ -204,7 +204,7 @@ constexpr const char* kPlaneDialogClass = "UICOMP_plane_dialog";
 constexpr double kPlaneDisplaySize = 0.3;
 constexpr int kLegacyResponseOffset = 5;  // OK -2 gives 3, Back -3 gives 2, Cancel -4 gives 1
 
-constexpr int kInterfaceMissingError = 1540002;  // a host interface the call needs is missing
+constexpr int kUtilInterfaceMissingError = 1540002;  // a host interface the call needs is missing
 
 // Deletes an object-model object on every path out.
 class ObjectDeleter {
@@ -223,7 +223,7 @@ tag_t create_temporary_plane() {
   UI_PLANE_init_options(&options);
   auto* planes =
       dynamic_cast<ZQS::JAM::PlaneCollection*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("PlaneCollection"));
-  if (!planes) ERROR_raise(kInterfaceMissingError, __FILE__, __LINE__, "the interface PlaneCollection is missing");
+  if (!planes) ERROR_raise(kUtilInterfaceMissingError, __FILE__, __LINE__, "the interface PlaneCollection is missing");
   return planes->CreatePlane(options);
 }
 
@@ -318,7 +318,7 @@ void UI_ZID_art_wave_link_name(UICOMP* component, const char* name) {
   const std::vector<tag_t> objects = linked_objects(component);
   if (objects.empty() || !name) return;
   auto* iqy = dynamic_cast<ZQS::JAM::IQYObject*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("IQYObject"));
-  if (!iqy) ERROR_raise(kInterfaceMissingError, __FILE__, __LINE__, "the interface IQYObject is missing");
+  if (!iqy) ERROR_raise(kUtilInterfaceMissingError, __FILE__, __LINE__, "the interface IQYObject is missing");
   for (tag_t object : objects) {
     iqy->SetName(object, name);
     set_body_visibility(object, false);
@@ -336,7 +336,7 @@ std::vector<UI_CAM_plane_link_s> UI_CAM_ask_wave_links_of_plane(tag_t plane) {
   if (plane == NULL_TAG || RM_ask_entity_type_and_subtype(plane, &type, &subtype) != 0 || type != ENTITY_PLANE)
     return links;
   auto* planes = dynamic_cast<ZQS::JAM::IPlane*>(ZQS::JAM::ClassInitializer::GetUnjournalledInterface("IPlane"));
-  if (!planes) ERROR_raise(kInterfaceMissingError, __FILE__, __LINE__, "the interface IPlane is missing");
+  if (!planes) ERROR_raise(kUtilInterfaceMissingError, __FILE__, __LINE__, "the interface IPlane is missing");
   for (tag_t generator : planes->AskGeneratingObjects(plane)) {
     const tag_t feature = MOD_UI_ask_feature_of_gen_obj(generator);
     tag_t linked = NULL_TAG;

@@ -25,7 +25,7 @@ constexpr const char* kTitle = "Vexmor Virtual Machine";
 constexpr const char* kDialogClass = "ZQS::CamUI::VmExport";
 // The simulation library: its module name, and how it is opened (symbols
 // bound at once and offered to later modules).
-constexpr const char* kModule = "camvm";
+constexpr const char* kVmModule = "camvm";
 constexpr int kModuleFlags = 17;
 
 constexpr int kNotLoaded = 4060001;
@@ -111,7 +111,7 @@ void load_library() {
   simulation.attempted = true;
   AttemptGuard guard;
   std::string error;
-  LDR_handle_t handle = LDR_LoadModule(kModule, kModuleFlags, &error);
+  LDR_handle_t handle = LDR_LoadModule(kVmModule, kModuleFlags, &error);
   if (!handle) {
     ERROR_note(__FILE__, __LINE__, "the simulation library was not loaded: " + error);
     guard.done = true;

@@ -25,7 +25,7 @@ struct SessionState {
   CALLBACK_handle_t undo_registration = nullptr;
 };
 
-SessionState& state() { return host::context().slot<SessionState>(); }
+SessionState& zid_arssion_tessavorlin_state() { return host::context().slot<SessionState>(); }
 
 // Registered by the navigator area at load; the same for every session.
 constinit const UI_CAM_navigator_services_s* navigator_services = nullptr;
@@ -45,12 +45,12 @@ const UI_CAM_ui_objects_s* find_row(const PARAM* object) {
 }
 
 UI_SETUP_s* ui_setup() {
-  UI_ZID_arssion_s* s = state().session;
+  UI_ZID_arssion_s* s = zid_arssion_tessavorlin_state().session;
   return s ? s->ui_setup : nullptr;
 }
 
 UI_ZID_arssion_s& installed_session(const char* caller) {
-  UI_ZID_arssion_s* s = state().session;
+  UI_ZID_arssion_s* s = zid_arssion_tessavorlin_state().session;
   if (!s) ERROR_internal(__FILE__, __LINE__, std::string(caller) + " called with no ui_session");
   return *s;
 }
@@ -121,23 +121,23 @@ void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* servi
 }
 const UI_CAM_navigator_services_s* UI_CAM_ask_navigator_services() { return navigator_services; }
 
-void UI_ZID_art_session(UI_ZID_arssion_s* session) { state().session = session; }
-UI_ZID_arssion_s* UI_CAM_ask_session() { return state().session; }
+void UI_ZID_art_session(UI_ZID_arssion_s* session) { zid_arssion_tessavorlin_state().session = session; }
+UI_ZID_arssion_s* UI_CAM_ask_session() { return zid_arssion_tessavorlin_state().session; }
 UI_ONT_s* UI_CAM_ask_navigation() { return ui_setup() ? ui_setup()->ont : nullptr; }
 ZQS::CamUI::MfNavApp* UI_CAM_ask_MFN() { return ui_setup() ? ui_setup()->mfn : nullptr; }
 
 ZQS::UI_WIZD* UI_CAM_ask_wizard() {
-  UI_ZID_arssion_s* s = state().session;
+  UI_ZID_arssion_s* s = zid_arssion_tessavorlin_state().session;
   return (s && CP_ask_run_wizard() != 0) ? s->wizard : nullptr;
 }
 
 ZQS::WIZCAM_app* UI_CAM_ask_wizard_app() {
-  UI_ZID_arssion_s* s = state().session;
+  UI_ZID_arssion_s* s = zid_arssion_tessavorlin_state().session;
   return s ? s->wizard_app : nullptr;
 }
 
 void UI_ZID_art_wizard_app(ZQS::WIZCAM_app* app) {
-  if (UI_ZID_arssion_s* s = state().session) s->wizard_app = app;
+  if (UI_ZID_arssion_s* s = zid_arssion_tessavorlin_state().session) s->wizard_app = app;
 }
 
 PARAM* UI_CAM_ask_wizard_current_object() {
@@ -219,14 +219,14 @@ bool UI_CAM_check_icon_name(PARAM* /*object*/, const char* name, char* icon) {
 }
 
 void UI_ZID_arssion_refresh_crt_ont() {
-  if (!state().session) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_crt_ont called with no ui_session");
+  if (!zid_arssion_tessavorlin_state().session) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_crt_ont called with no ui_session");
   if (!ui_setup()) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_crt_ont called with no ui_setup");
   if (!ui_setup()->ont) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_crt_ont called with no ui_ont");
   if (navigator_services) navigator_services->refresh_tree(ui_setup()->ont, nullptr);
 }
 
 void UI_ZID_arssion_refresh_all_ont() {
-  if (!state().session) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no ui_session");
+  if (!zid_arssion_tessavorlin_state().session) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no ui_session");
   if (!ui_setup()) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no ui_setup");
   UI_ONT_s* ont = ui_setup()->ont;
   if (!ont) return ERROR_note(__FILE__, __LINE__, "UI_ZID_arssion_refresh_all_ont called with no current tree");
@@ -242,7 +242,7 @@ void UI_ZID_arssion_refresh_undo() {
 }
 
 void UI_ZID_arssion_enable_file_cb(bool on) {
-  SessionState& s = state();
+  SessionState& s = zid_arssion_tessavorlin_state();
   if (on) {
     if (s.undo_registration) return;
     s.undo_registration = CALLBACK_add_function(ZQUI_UNDO_ask_post_user_undo_reason(), undo_file_cb, nullptr);

@@ -27,7 +27,7 @@ constexpr int kShowAgain = kAlternate;  // the menus' answer 4 shows them again
 constexpr int kItemWidth = 41;
 constexpr int kMethodWidth = 27;
 constexpr int kMainFlags = 0x8000;
-constexpr int kPlainFlags = 0;
+constexpr int kLathePlainFlags = 0;
 constexpr int kNoDefault = 0;
 
 // Kinds of the point menus and of the clearance lines.
@@ -128,11 +128,11 @@ void write_returned_tag(int index, tag_t given, tag_t returned) {
 void cancel() { globat().cancel = 1; }
 
 // What a sub-menu leads the main menu to.
-enum class Next { Menu, End };
+enum class LatheNext { Menu, End };
 
 bool wrote_on(int answer) { return answer == kBack || answer == kOk; }
 
-Next from_point() {
+LatheNext from_point() {
   const tag_t given = ask_tag(kAttFromPoint);
   tag_t point = given, axis = NULL_TAG;
   const int kind = kLatheKind;
@@ -142,12 +142,12 @@ Next from_point() {
     write_int(kAttFromStatus, globap().from_status);
     write_returned_tag(kAttFromPoint, given, point);
   }
-  if (answer != kCancel) return Next::Menu;
+  if (answer != kCancel) return LatheNext::Menu;
   cancel();
-  return Next::End;
+  return LatheNext::End;
 }
 
-Next start_point() {
+LatheNext start_point() {
   const tag_t given = ask_tag(kAttStartPoint);
   tag_t point = given;
   int answer = 0;
@@ -160,12 +160,12 @@ Next start_point() {
     write_int(kAttStartStatus, globap().start_status);
     write_returned_tag(kAttStartPoint, given, point);
   }
-  if (answer != kCancel) return Next::Menu;
+  if (answer != kCancel) return LatheNext::Menu;
   cancel();
-  return Next::End;
+  return LatheNext::End;
 }
 
-Next return_point() {
+LatheNext return_point() {
   static const C_MSG_PTR kTitle = host::legacy::counted("Return Point - %C");
   const tag_t given = ask_tag(kAttReturnPoint);
   tag_t point = given;
@@ -182,12 +182,12 @@ Next return_point() {
     write_int(kAttReturnMethod, globap().return_method);
     write_returned_tag(kAttReturnPoint, given, point);
   }
-  if (answer != kCancel) return Next::Menu;
+  if (answer != kCancel) return LatheNext::Menu;
   cancel();
-  return Next::End;
+  return LatheNext::End;
 }
 
-Next gohome_point() {
+LatheNext gohome_point() {
   const tag_t given = ask_tag(kAttGohomePoint);
   tag_t point = given, axis = NULL_TAG;
   const int kind = kLatheKind;
@@ -197,12 +197,12 @@ Next gohome_point() {
     write_int(kAttGohomeStatus, globap().gohome_status);
     write_returned_tag(kAttGohomePoint, given, point);
   }
-  if (answer != kCancel) return Next::Menu;
+  if (answer != kCancel) return LatheNext::Menu;
   cancel();
-  return Next::End;
+  return LatheNext::End;
 }
 
-Next clearance_line(int kind) {
+LatheNext clearance_line(int kind) {
   static const C_MSG_PTR kRadialTitle = host::legacy::counted("Radial Clearance - %C");
   static const C_MSG_PTR kAxialTitle = host::legacy::counted("Axial Clearance - %C");
   lathep_s& l = lathep();
@@ -212,13 +212,13 @@ Next clearance_line(int kind) {
                          axial ? &l.axial_clearance_status : &l.radial_clearance_status,
                          axial ? l.axial_clearance : l.radial_clearance,
                          axial ? &lathet().axial_clearance_line : &lathet().radial_clearance_line, &answer);
-  if (answer != 1) return Next::Menu;
+  if (answer != 1) return LatheNext::Menu;
   cancel();
-  return Next::End;
+  return LatheNext::End;
 }
 
 // The start move method: the first five methods only.
-Next start_move(const C_LIST& methods) {
+LatheNext start_move(const C_LIST& methods) {
   static const C_MSG_PTR kTitle = host::legacy::counted("Specify Start Move Method");
   UI_LEGACY_help_context help("CAM_Av_Lathe_Start");
   C_LIST first_five = methods;
@@ -226,24 +226,24 @@ Next start_move(const C_LIST& methods) {
   for (;;) {
     const int default_entry = globap().start_method;
     int answer = 0;
-    gt151(&kTitle, &first_five, &default_entry, &kPlainFlags, &answer);
+    gt151(&kTitle, &first_five, &default_entry, &kLathePlainFlags, &answer);
     if (answer == kCancel) {
       cancel();
-      return Next::End;
+      return LatheNext::End;
     }
     if (answer == kOk || answer == kShowAgain) continue;
     const int method = answer - kShowAgain;
-    if (method < 1 || method > kStartMethodChoices) return Next::Menu;
+    if (method < 1 || method > kStartMethodChoices) return LatheNext::Menu;
     if (!clearance_for(method)) continue;
     globap_s& g = globap();
     g.start_method = method;
     if (g.return_method_own != 1) g.return_method = method;
-    return Next::Menu;
+    return LatheNext::Menu;
   }
 }
 
 // The return move method: every method offered, then "Use Start Method".
-Next return_move(const C_LIST& methods, int method_count) {
+LatheNext return_move(const C_LIST& methods, int method_count) {
   static const C_MSG_PTR kTitle = host::legacy::counted("Specify Return Move Method");
   UI_LEGACY_help_context help("CAM_Av_Lathe_Return");
   const int use_start = method_count + 1;
@@ -253,23 +253,23 @@ Next return_move(const C_LIST& methods, int method_count) {
     const bool offered = g.return_method >= 1 && g.return_method <= method_count;
     const int default_entry = g.return_method_own != 1 ? use_start : offered ? g.return_method : kNoDefault;
     int answer = 0;
-    gt151(&kTitle, &methods, &default_entry, &kPlainFlags, &answer);
+    gt151(&kTitle, &methods, &default_entry, &kLathePlainFlags, &answer);
     const int method = answer - kShowAgain;
     if (method == use_start) {
       g.return_method = g.start_method;
       g.return_method_own = 0;
-      return Next::Menu;
+      return LatheNext::Menu;
     }
     if (answer == kCancel) {
       cancel();
-      return Next::End;
+      return LatheNext::End;
     }
     if (answer == kOk || answer == kShowAgain) continue;
-    if (method < 1 || method > method_count) return Next::Menu;
+    if (method < 1 || method > method_count) return LatheNext::Menu;
     if (!clearance_for(method)) continue;
     g.return_method = method;
     g.return_method_own = 1;
-    return Next::Menu;
+    return LatheNext::Menu;
   }
 }
 
@@ -367,7 +367,7 @@ Specified specify_line(int kind, int* status, double line[4], tag_t* line_tag) {
       }
       double offset = 0.0;
       int entered = 0;
-      gt118(&kOffsetTitle, &kOffsetLabels, &kPlainFlags, &entered, &offset);
+      gt118(&kOffsetTitle, &kOffsetLabels, &kLathePlainFlags, &entered, &offset);
       line[3] = offset;
       if (entered == kOk || entered >= kFirstEntry) {
         *status = 1;
@@ -391,7 +391,7 @@ void verify_line(int kind, const C_MSG_PTR& title, const double line[4]) {
   // Shown only: what is edited there is not taken.
   double values[3] = {base, line[3], base + line[3]};
   int answer = 0;
-  gt118(&title, axial ? &kAxialLabels : &kRadialLabels, &kPlainFlags, &answer, values);
+  gt118(&title, axial ? &kAxialLabels : &kRadialLabels, &kLathePlainFlags, &answer, values);
 }
 
 }  // namespace
@@ -410,7 +410,7 @@ void um3020() {
     const C_LIST items = main_items(relocate);
     int answer = 0;
     gt151(&kTitle, &items, &kNoDefault, &kMainFlags, &answer);
-    Next next = Next::Menu;
+    LatheNext next = LatheNext::Menu;
     switch (answer) {
       case kBack:
       case kOk: return;
@@ -429,7 +429,7 @@ void um3020() {
         cancel();
         return;
     }
-    if (next == Next::End) return;
+    if (next == LatheNext::End) return;
   }
 }
 
@@ -452,7 +452,7 @@ void um_clearance_line_menu(const int* kind, const C_MSG_PTR* title, int* status
     const C_MSG_PTR shown = readable || !title ? counted(fill(format, {word_of(kPaddedStatusWords, *status)}))
                                                : *title;
     int chosen = 0;
-    gt151(&shown, &kItems, &kNoDefault, &kPlainFlags, &chosen);
+    gt151(&shown, &kItems, &kNoDefault, &kLathePlainFlags, &chosen);
     if (chosen > kFirstEntry && !clearance_defined(*status)) {
       show_two_lines("Clearance Line Not Defined");
       continue;
@@ -528,7 +528,7 @@ void um3086(const double* data, const int* pairs, const int* operation_type, con
 namespace {
 
 // The operation dialog's avoidance button runs this menu for lathe operations.
-const UI_CAM_load_registration registration{
+const UI_CAM_load_registration lathe_avoid_registration{
     [] { UI_OPER_register_lathe_avoidance_menu(um3020); },
     [] { UI_OPER_register_lathe_avoidance_menu(nullptr); }};
 

@@ -34,12 +34,12 @@ constexpr int kPlanning = 1, kEditing = 2, kPlanningAcceptOnly = 3;
 constexpr int kOpen = 0, kAccepted = 1, kRejected = 4;
 constexpr int kBeforeGeneration = 1, kAfterGeneration = 2;
 
-// Menu answers: 4 + k is entry k.
+// Menu answers: 4 + k is entry k (the first four are every legacy menu's).
+using legacy_menu::kAlternate;
+using legacy_menu::kBack;
+using legacy_menu::kCancel;
+using legacy_menu::kOk;
 enum Answer : int {
-  kBack = 1,
-  kCancel = 2,
-  kOk = 3,
-  kAlternate = 4,
   kAccept = 5,
   kReject = 6,
   kGenerateOrReplay = 7,

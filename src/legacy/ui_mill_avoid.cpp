@@ -59,7 +59,7 @@ enum Attribute : int {
   kGohomeAxis = 1216,
 };
 
-constexpr int kMilling = 1;
+constexpr int kMillMilling = 1;
 constexpr int kClearanceKind = 1;
 constexpr int kLowerKind = 2;
 constexpr int kPlaneCancelled = 1;  // a plane menu's answer after a Cancel
@@ -149,22 +149,22 @@ PointTags load(const Operation& op) {
 
 // ---- the menu's items ----
 
-constexpr int kItemWidth = 41;
+constexpr int kMillItemWidth = 41;
 
-std::string status_word(int status) { return word_of({"None", "Active", "Inactive"}, status); }
+std::string mill_status_word(int status) { return word_of({"None", "Active", "Inactive"}, status); }
 ItemList menu_items(bool plunge) {
   const globap_s& g = globap();
   const millgp_s& m = millgp();
   const std::string point_word = nat110("##337Point");
   // Use From Point and With No Parameters show as Active.
   const int gohome_shown = g.gohome_status == 3 || g.gohome_status == 4 ? 1 : g.gohome_status;
-  ItemList items(kItemWidth);
-  items.add("From " + field(point_word, 15) + "- " + status_word(g.from_status));
-  items.add("Start Point         - " + status_word(g.start_status));
-  items.add("Return Point        - " + status_word(g.return_status));
-  items.add("Gohome " + field(point_word, 13) + "- " + status_word(gohome_shown));
-  items.add("Clearance Plane     - " + status_word(m.clearance_plane.status));
-  if (!plunge) items.add("Lower Limit Plane   - " + status_word(m.lower_limit_plane.status));
+  ItemList items(kMillItemWidth);
+  items.add("From " + field(point_word, 15) + "- " + mill_status_word(g.from_status));
+  items.add("Start Point         - " + mill_status_word(g.start_status));
+  items.add("Return Point        - " + mill_status_word(g.return_status));
+  items.add("Gohome " + field(point_word, 13) + "- " + mill_status_word(gohome_shown));
+  items.add("Clearance Plane     - " + mill_status_word(m.clearance_plane.status));
+  if (!plunge) items.add("Lower Limit Plane   - " + mill_status_word(m.lower_limit_plane.status));
   items.add("Redisplay Avoidance Geometry");
   return items;
 }
@@ -196,7 +196,7 @@ bool plane_defined(const millgp_plane_s& plane) {
 
 // Draws every active item. Points and planes that are not defined are left
 // out: there is nowhere to draw them.
-void redisplay() {
+void mill_redisplay() {
   const int clear = 1;
   gt554(&clear);
   const globap_s& g = globap();
@@ -213,20 +213,20 @@ void redisplay() {
 
 // ---- the sub-menus ----
 
-enum class Next { Menu, End };
+enum class MillNext { Menu, End };
 
 // The answers of a point menu: 1 and 3 show the avoidance menu again; any
 // other ends it with the cancel flag set.
-Next after_point_menu(int answer) {
-  if (answer == kBack || answer == kOk) return Next::Menu;
+MillNext after_point_menu(int answer) {
+  if (answer == kBack || answer == kOk) return MillNext::Menu;
   globat().cancel = 1;
-  return Next::End;
+  return MillNext::End;
 }
 bool accepted_or_back(int answer) { return answer == kBack || answer == kOk; }
 
-Next from_item(Operation& op, PointTags& tags) {
+MillNext from_item(Operation& op, PointTags& tags) {
   globap_s& g = globap();
-  const int kind = kMilling;
+  const int kind = kMillMilling;
   int answer = 0;
   tag_t axis = NULL_TAG;
   um_from_point_menu(&kind, &answer, &tags.from, &axis);
@@ -242,7 +242,7 @@ Next from_item(Operation& op, PointTags& tags) {
   return after_point_menu(answer);
 }
 
-Next start_item(Operation& op, PointTags& tags) {
+MillNext start_item(Operation& op, PointTags& tags) {
   globap_s& g = globap();
   int answer = 0;
   {
@@ -257,9 +257,9 @@ Next start_item(Operation& op, PointTags& tags) {
   return after_point_menu(answer);
 }
 
-Next return_item(Operation& op, PointTags& tags) {
+MillNext return_item(Operation& op, PointTags& tags) {
   globap_s& g = globap();
-  const int kind = kMilling;
+  const int kind = kMillMilling;
   const C_MSG_PTR title = host::legacy::counted("Return Point - %C");
   int answer = 0;
   {
@@ -275,9 +275,9 @@ Next return_item(Operation& op, PointTags& tags) {
   return after_point_menu(answer);
 }
 
-Next gohome_item(Operation& op, PointTags& tags) {
+MillNext gohome_item(Operation& op, PointTags& tags) {
   globap_s& g = globap();
-  const int kind = kMilling;
+  const int kind = kMillMilling;
   int answer = 0;
   tag_t axis = NULL_TAG;
   um_gohome_point_menu(&kind, &answer, &tags.gohome, &axis);
@@ -299,7 +299,7 @@ Next gohome_item(Operation& op, PointTags& tags) {
   return after_point_menu(answer);
 }
 
-Next plane_item(Operation& op, tag_t operation, int kind) {
+MillNext plane_item(Operation& op, tag_t operation, int kind) {
   const bool clearance = kind == kClearanceKind;
   millgp_plane_s& plane = clearance ? millgp().clearance_plane : millgp().lower_limit_plane;
   const C_MSG_PTR title = host::legacy::counted(clearance ? "Clearance Plane - %C" : "Lower Limit Plane - %C");
@@ -308,12 +308,12 @@ Next plane_item(Operation& op, tag_t operation, int kind) {
   um_plane_menu(&title, &plane.status, plane.point, plane.normal, &plane.option, &kind, &answer, &operation, &made);
   if (answer == kPlaneCancelled) {
     globat().cancel = 1;
-    return Next::End;
+    return MillNext::End;
   }
   if (made != NULL_TAG) op.set_tag(clearance ? kClearancePlane : kLowerPlane, made);
   op.set(clearance ? kClearanceStatus : kLowerStatus, plane.status);
   op.set(clearance ? kClearanceUse : kLowerAction, plane.option);
-  return Next::Menu;
+  return MillNext::Menu;
 }
 
 // ---- the plane menus ----
@@ -402,7 +402,7 @@ void set_plane_status(const PlaneData& d, int value) {
 }
 
 // Verify: the point and normal in work coordinates; its Cancel ends the plane menu.
-Next verify_plane(const C_MSG_PTR& title, const PlaneData& d) {
+MillNext verify_plane(const C_MSG_PTR& title, const PlaneData& d) {
   double values[6];
   mappaw(d.point, values);
   mapvaw(d.normal, values + 3);
@@ -410,7 +410,7 @@ Next verify_plane(const C_MSG_PTR& title, const PlaneData& d) {
   const int flags = 0;
   int answer = 0;
   gt118(&title, &labels, &flags, &answer, values);
-  return answer == kCancel ? Next::End : Next::Menu;
+  return answer == kCancel ? MillNext::End : MillNext::Menu;
 }
 
 void display_plane(const PlaneData& d) {
@@ -421,7 +421,7 @@ void display_plane(const PlaneData& d) {
 }
 
 // "Define Use of Clr Planes": its Cancel ends the plane menu.
-Next use_menu(int* use) {
+MillNext use_menu(int* use) {
   UI_LEGACY_help_context help("Ui_CAM_Startend");
   const C_MSG_PTR title = host::legacy::counted("Define Use of Clr Planes");
   const C_LIST items = host::legacy::list_of(
@@ -431,17 +431,17 @@ Next use_menu(int* use) {
     int chosen = 0;
     gt151(&title, &items, use, &flags, &chosen);
     if (chosen > kAlternate) *use = chosen - kAlternate;
-    if (chosen == kCancel) return Next::End;
-    if (chosen != kOk && chosen != kAlternate) return Next::Menu;
+    if (chosen == kCancel) return MillNext::End;
+    if (chosen != kOk && chosen != kAlternate) return MillNext::Menu;
   }
 }
 
-std::string padded_status_word(int status) { return word_of({"None    ", "Active  ", "Inactive"}, status); }
+std::string mill_padded_status_word(int status) { return word_of({"None    ", "Active  ", "Inactive"}, status); }
 
 C_MSG_PTR plane_title(const C_MSG_PTR* format, int status) {
   std::string text;
   host::legacy::read_counted(format, text);
-  return host::legacy::counted(p2p_menu::fill(text, {padded_status_word(status)}));
+  return host::legacy::counted(p2p_menu::fill(text, {mill_padded_status_word(status)}));
 }
 
 void add_plain_items(ItemList& items) {
@@ -492,11 +492,11 @@ void um1027(const C_MSG_PTR* title_format, int* status, double point[3], double 
       case kFirstEntry + 1: set_plane_status(d, 2); break;
       case kFirstEntry + 2: set_plane_status(d, 1); break;
       case kFirstEntry + 3:
-        if (verify_plane(title, d) == Next::End) return set_answer(answer, kPlaneCancelled);
+        if (verify_plane(title, d) == MillNext::End) return set_answer(answer, kPlaneCancelled);
         break;
       case kFirstEntry + 4: display_plane(d); break;
       case kFirstEntry + 5:
-        if (use_menu(use) == Next::End) return set_answer(answer, kPlaneCancelled);
+        if (use_menu(use) == MillNext::End) return set_answer(answer, kPlaneCancelled);
         break;
       default: break;  // the alternate action (not offered), the ZC line, answers outside the menu
     }
@@ -546,7 +546,7 @@ void um1028(const C_MSG_PTR* title_format, int* status, double point[3], double 
       case kFirstEntry + 1: set_plane_status(d, 2); break;
       case kFirstEntry + 2: set_plane_status(d, 1); break;
       case kFirstEntry + 3:
-        if (verify_plane(title, d) == Next::End) return set_answer(answer, kPlaneCancelled);
+        if (verify_plane(title, d) == MillNext::End) return set_answer(answer, kPlaneCancelled);
         break;
       case kFirstEntry + 4:
         display_plane(d);
@@ -604,7 +604,7 @@ void um1020(const tag_t* operation) {
     const int default_item = 0, flags = 0x8000;
     int chosen = 0;
     gt151(&title, items.get(), &default_item, &flags, &chosen);
-    Next next = Next::Menu;
+    MillNext next = MillNext::Menu;
     if (chosen == kCancel) {
       globat().cancel = 1;
       return;
@@ -623,9 +623,9 @@ void um1020(const tag_t* operation) {
     else if (chosen == lower_item)
       next = plane_item(op, *operation, kLowerKind);
     else if (chosen == redisplay_item)
-      redisplay();
+      mill_redisplay();
     else
       return;  // Back, OK, and any answer outside the menu
-    if (next == Next::End) return;
+    if (next == MillNext::End) return;
   }
 }

@@ -35,19 +35,19 @@ constexpr MethodWord kMethodWords[] = {
     {4, "Angle,Angle,Dist", 0}, {6, "Tool Axis/Dist", 4}, {7, "##234Point", 5},   {8, "Automatic", 0},
 };
 
-const MethodWord* method_word(int method) {
+const MethodWord* p2p_method_word(int method) {
   for (const MethodWord& w : kMethodWords)
     if (w.method == method) return &w;
   return nullptr;
 }
 
 std::string method_label(int method) {
-  const MethodWord* w = method_word(method);
+  const MethodWord* w = p2p_method_word(method);
   return nat110(w ? w->label : "Unknown");
 }
 
 int method_position(int method) {
-  const MethodWord* w = method_word(method);
+  const MethodWord* w = p2p_method_word(method);
   return w ? w->position : 0;
 }
 

@@ -78,7 +78,7 @@ void ask_not_negative(const C_MSG_PTR* title, std::string_view what, T& stored, 
   }
 }
 
-bool is_zero(double value) {
+bool p2p_is_zero(double value) {
   const double zero = 0.0;
   int equal = 0;
   h805(&value, &zero, &equal);
@@ -352,12 +352,12 @@ void p2p_ask_increment(const C_MSG_PTR* title, int* answer) {
         *answer = kCancel;
         return;
       }
-      if (value < 0 && !is_zero(value)) {
+      if (value < 0 && !p2p_is_zero(value)) {
         refuse("Incr Cannot Be Negative", true);
         continue;
       }
       // An increment of 0 means none.
-      p.increment_type[set] = is_zero(value) ? 0 : 1;
+      p.increment_type[set] = p2p_is_zero(value) ? 0 : 1;
       p.constant_increment[set] = value;
       return;
     }
@@ -413,7 +413,7 @@ void p2p_ask_step_values(const C_MSG_PTR* title, int* answer) {
   }
   if (a != kOk && a != kEntered) return;  // nothing stored
   // Values whose first is 0 are kept, but the set counts as undefined.
-  p.increment_type[set] = is_zero(values[0]) ? 0 : 1;
+  p.increment_type[set] = p2p_is_zero(values[0]) ? 0 : 1;
   std::copy(values.begin(), values.end(), p.step_values[set]);
 }
 

@@ -35,7 +35,7 @@ struct RaptoState {
   bool remembered = false;
   tag_t last_marked = NULL_TAG;  // the last hole marked with the cursor
 };
-RaptoState& state() {
+RaptoState& p2p_rapto_state() {
   static RaptoState s;
   return s;
 }
@@ -82,7 +82,7 @@ void show_marker(const double at[3]) {
 
 // OK and Apply follow the pending change; so does the status line.
 void set_controls(MT_dialog_s* dialog) {
-  const bool on = state().pending;
+  const bool on = p2p_rapto_state().pending;
   mtChangeItemSensitivity(dialog, MT_ITEM_OK_BUTTON, on);
   MT_set_navigation_sensitivity(dialog, MT_NAV_APPLY, on);
   mtChangeItemSensitivity(dialog, P2P_RAPTO_APPLY, on);
@@ -119,7 +119,7 @@ void p2p_rapto_pick_cb(MT_dialog_s* dialog, void*, const double cursor[3]) {
     mtInformationDialog(kTitle, {"No hole selected, try again"});
     return;
   }
-  RaptoState& s = state();
+  RaptoState& s = p2p_rapto_state();
   const int mode = 1;
   if (ptptmpflag(&mode, &index) == 0) {
     data[3] = P2P_RAPTO_MARKED;
@@ -164,7 +164,7 @@ int p2p_rapto_apply_cb(DLG_cb_data_s* cb, void*, MT_call_data_s*) {
 }
 
 void p2p_rapto_select_all(MT_dialog_s* dialog, int which) {
-  RaptoState& s = state();
+  RaptoState& s = p2p_rapto_state();
   const int type_size = mtAskItemInt(dialog, P2P_RAPTO_SAME_TYPE_SIZE);
   const int same_face = mtAskItemInt(dialog, P2P_RAPTO_SAME_FACE);
   const bool select = which == P2P_RAPTO_SELECT;
@@ -203,7 +203,7 @@ void p2p_rapto_apply(double offset, int use_default) {
     PTPSetNodeRapto(h.node, &own_offset, &own);
     mark(h, 0);
   });
-  state().pending = false;
+  p2p_rapto_state().pending = false;
 }
 
 void p2p_rapto_clear_marks() {
@@ -212,7 +212,7 @@ void p2p_rapto_clear_marks() {
   each_hole([](Hole& h) {
     if (h.marked()) mark(h, 0);
   });
-  state().pending = false;
+  p2p_rapto_state().pending = false;
 }
 
 void p2p_rapto_show_marks(int show) {
@@ -261,11 +261,11 @@ void p2p_rapto_list(MT_dialog_s* dialog) {
       base_ListWin_OutputLine((place + " =      default").c_str());
   });
   base_ListWin_OutputSep(0);
-  base_ListWin_OutputReal(" default", state().default_rapto);
+  base_ListWin_OutputReal(" default", p2p_rapto_state().default_rapto);
 }
 
 void p2p_rapto_offset_dialog(const double* default_rapto) {
-  RaptoState& s = state();
+  RaptoState& s = p2p_rapto_state();
   s.default_rapto = default_rapto ? *default_rapto : 0.0;
   s.pending = false;
   s.remembered = false;

@@ -67,7 +67,7 @@ bool ask_name(const char* title, std::string* name, int* answer) {
 }
 
 // What a command does after its step for the entry.
-enum class Next { EntryMenu, ControlMenu };
+enum class LibraryNext { EntryMenu, ControlMenu };
 
 struct Entry {
   tag_t tag = NULL_TAG;
@@ -84,7 +84,7 @@ struct CommandWords {
 // The entry menu of a command: asks the entry by name (typed, chosen from
 // the part's entries) and runs the command's step for it until the user
 // goes back to the control menu.
-void for_entry_by_name(const CommandWords& w, const std::function<Next(const Entry&)>& step) {
+void for_entry_by_name(const CommandWords& w, const std::function<LibraryNext(const Entry&)>& step) {
   const C_MSG_PTR command = counted(w.title), cue = counted(w.cue), label = counted("List Current Library");
   C_MSG_PTR title{};
   gt250(&command, &cue, &label, &title);
@@ -121,7 +121,7 @@ void for_entry_by_name(const CommandWords& w, const std::function<Next(const Ent
       show("Invalid Library Entry Name");
       continue;
     }
-    if (step(Entry{tag, host::geom::find(tag)->name, kind}) == Next::ControlMenu) return;
+    if (step(Entry{tag, host::geom::find(tag)->name, kind}) == LibraryNext::ControlMenu) return;
   }
 }
 
@@ -218,7 +218,7 @@ void UI_UM_add_to_library_entry() {
                         legacy_menu::report("Members Not Added", status);
                       }
                       b233();
-                      return answer == 2 ? Next::ControlMenu : Next::EntryMenu;
+                      return answer == 2 ? LibraryNext::ControlMenu : LibraryNext::EntryMenu;
                     });
 }
 
@@ -240,7 +240,7 @@ void UI_UM_remove_from_library_entry() {
                         }
                       }
                       b233();
-                      return answer == 2 ? Next::ControlMenu : Next::EntryMenu;
+                      return answer == 2 ? LibraryNext::ControlMenu : LibraryNext::EntryMenu;
                     });
 }
 
@@ -253,10 +253,10 @@ void UI_UM_delete_library_entry() {
                       int answer = 0;
                       gt101(&title, &list, &none, &flags, &answer);
                       constexpr int kDeleteNo = 6;
-                      if (answer == 1 || answer == kDeleteNo) return Next::EntryMenu;
-                      if (answer == 2 || answer == 4) return Next::ControlMenu;
+                      if (answer == 1 || answer == kDeleteNo) return LibraryNext::EntryMenu;
+                      if (answer == 2 || answer == 4) return LibraryNext::ControlMenu;
                       es6403(&e.tag);
-                      return Next::EntryMenu;
+                      return LibraryNext::EntryMenu;
                     });
 }
 
@@ -266,7 +266,7 @@ void UI_UM_verify_library_entry() {
                     [](const Entry& e) {
                       const int length = static_cast<int>(e.name.size());
                       mr1006(&e.tag, &length, e.name.c_str(), &e.kind);
-                      return Next::EntryMenu;
+                      return LibraryNext::EntryMenu;
                     });
 }
 
@@ -276,14 +276,14 @@ void UI_UM_rename_library_entry() {
       std::string name;
       int answer = 0;
       if (!ask_name("Rename Library Entry*Enter New Name", &name, &answer))
-        return answer == 2 ? Next::ControlMenu : Next::EntryMenu;
+        return answer == 2 ? LibraryNext::ControlMenu : LibraryNext::EntryMenu;
       if (find_entry(name) != NULL_TAG) {
         show("Name Already Exists");
         continue;
       }
       ZQS::Attr::UserName::Set(e.tag, name);
       at020(&e.tag);
-      return Next::EntryMenu;
+      return LibraryNext::EntryMenu;
     }
   });
 }

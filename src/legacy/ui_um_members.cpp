@@ -245,7 +245,7 @@ bool write_line(const std::string& line) {
 
 // --- Member choice: the pages of the list.
 constexpr int kItems = 14;
-constexpr int kItemWidth = 30;
+constexpr int kMemberItemWidth = 30;
 constexpr int kFirstPageNames = 13;
 constexpr int kLaterPageNames = 12;
 
@@ -518,7 +518,7 @@ int UI_UM_select_reference_set_member(const C_MSG_PTR* title, const C_MSG_PTR* s
     const bool more = start + shown < records.size();
     const bool previous = page > 1;
 
-    legacy_menu::ItemList items(kItemWidth, kItems);
+    legacy_menu::ItemList items(kMemberItemWidth, kItems);
     for (std::size_t i = 0; i < shown; ++i)
       items.set(static_cast<int>(i) + 1, host::legacy_record_name(records[start + i]));
     const int previous_item = previous ? static_cast<int>(shown) + 1 : 0;

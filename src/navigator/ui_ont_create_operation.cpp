@@ -50,7 +50,7 @@ void show_once(UI_ONT_creation_state_s* state) {
     return;
   Palette palette;
   if (!read_subtype_palette(state, &palette)) return;
-  PARAM* object = template_object(state);
+  PARAM* object = ui_ont_create::template_object(state);
   if (!object) {
     UI_ONT__template_error(kSameNameText, state);
     return;

@@ -29,8 +29,8 @@ using ZQS::UI_ONT_app;
 
 namespace {
 
-constexpr const char* kTitle = "Operation Filter";
-constexpr const char* kCue = "Set filter options";
+constexpr const char* kFilterTitle = "Operation Filter";
+constexpr const char* kFilterCue = "Set filter options";
 constexpr const char* kHelpContext = "UI_CAM_CREATE_FILTER";
 constexpr const char* kRefused = "You must leave current dialog to make filter available";
 constexpr const char* kGeneratedOn = "GENERATED ON";
@@ -356,7 +356,7 @@ void UI_ONT__filter_dialog(UI_ONT_s* ont) {
   {
     host::HelpContextGuard help(kHelpContext);
     host::UiSpecialBracket special;
-    answer = mtDialogExtended(kCue, kTitle, static_cast<int>(items.size()), items.data(), nullptr);
+    answer = mtDialogExtended(kFilterCue, kFilterTitle, static_cast<int>(items.size()), items.data(), nullptr);
   }
   if (answer == MT_ANSWER_OK || (answer == MT_ANSWER_APPLY && !form.applied)) {
     store(form);

@@ -60,7 +60,7 @@ constexpr UI_CAM_navigator_services_s kServices{
     UI_ONT__create_group_dialog,
 };
 
-const UI_CAM_load_registration registration{
+const UI_CAM_load_registration ont_session_registration{
     [] { UI_CAM_register_navigator_services(&kServices); },
     [] { UI_CAM_register_navigator_services(nullptr); }};
 

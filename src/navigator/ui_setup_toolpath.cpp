@@ -290,13 +290,13 @@ int UI_SETUP__path_unload(UI_ONT_s* ont) {
 
 int UI_SETUP__path_calculate_swept_volume(UI_ONT_s* ont) {
   if (!ont) return 0;
-  constexpr const char* kMarkName = "Calculate Swept Volume";
+  constexpr const char* kSweptVolumeMark = "Calculate Swept Volume";
   auto* session =
       dynamic_cast<ZQS::JAM::Session*>(ZQS::JAM::ClassInitializer::GetUnjournalledInterface("Session"));
   if (!session) ERROR_internal(__FILE__, __LINE__, "the interface Session is missing");
   int mark = 0;
   try {
-    session->SetUndoMark(ZQS::JAM::Session::kVisible, kMarkName, &mark);
+    session->SetUndoMark(ZQS::JAM::Session::kVisible, kSweptVolumeMark, &mark);
   } catch (const host::Error& error) {
     ERROR_raise(error.code(), __FILE__, __LINE__, ERROR_ask_fail_message(error.code()));
   }
@@ -314,9 +314,9 @@ int UI_SETUP__path_calculate_swept_volume(UI_ONT_s* ont) {
     return 1;
   } catch (...) {
     const int code = code_of(std::current_exception());
-    mtErrorDialog(host::translate(kMarkName), {error_message_line(code)});
-    session->UndoToMark(mark, kMarkName);
-    session->DeleteUndoMark(mark, kMarkName, false);
+    mtErrorDialog(host::translate(kSweptVolumeMark), {error_message_line(code)});
+    session->UndoToMark(mark, kSweptVolumeMark);
+    session->DeleteUndoMark(mark, kSweptVolumeMark, false);
     return 0;
   }
 }

@@ -18,7 +18,7 @@ const UI_PARAM_item_ops_s* find_resequence(int item_id) {
   return item_id == kResequenceItem ? &kResequenceOps : nullptr;
 }
 
-const UI_CAM_load_registration registration{
+const UI_CAM_load_registration oper_avoidance_registration{
     [] { UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::Resequence, find_resequence); },
     [] { UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::Resequence, nullptr); }};
 

@@ -34,12 +34,12 @@ constexpr int kText = 1158;
 constexpr int kTextStatus = 1162;
 constexpr int kTrackingPoints = 1060;
 
-enum class Kind : unsigned char { Int, Real };
+enum class ValueKind : unsigned char { Int, Real };
 
 // A toggle-and-value row.
 struct PairRow {
   const char* label;
-  Kind kind;
+  ValueKind kind;
   int value_attribute;
   int toggle_attribute;
   int Data::*int_value;
@@ -47,21 +47,21 @@ struct PairRow {
   int Data::*flag;
 };
 
-constexpr PairRow kToolNumber{"Tool Number", Kind::Int, 1038, 1159, &Data::tool_number, nullptr,
+constexpr PairRow kToolNumber{"Tool Number", ValueKind::Int, 1038, 1159, &Data::tool_number, nullptr,
                               &Data::tool_number_specified};
-constexpr PairRow kXOffset{"Tool X Offset", Kind::Real, 1035, 1104, nullptr, &Data::x_offset,
+constexpr PairRow kXOffset{"Tool X Offset", ValueKind::Real, 1035, 1104, nullptr, &Data::x_offset,
                            &Data::x_offset_specified};
-constexpr PairRow kYOffset{"Tool Y Offset", Kind::Real, 1036, 1105, nullptr, &Data::y_offset,
+constexpr PairRow kYOffset{"Tool Y Offset", ValueKind::Real, 1036, 1105, nullptr, &Data::y_offset,
                            &Data::y_offset_specified};
-constexpr PairRow kZOffset{"Tool Z Offset", Kind::Real, 1034, 1160, nullptr, &Data::z_offset,
+constexpr PairRow kZOffset{"Tool Z Offset", ValueKind::Real, 1034, 1160, nullptr, &Data::z_offset,
                            &Data::z_offset_specified};
-constexpr PairRow kAdjustRegister{"Adjust Register", Kind::Int, 1040, 1107, &Data::adjust_register, nullptr,
+constexpr PairRow kAdjustRegister{"Adjust Register", ValueKind::Int, 1040, 1107, &Data::adjust_register, nullptr,
                                   &Data::adjust_register_specified};
-constexpr PairRow kCutcomRegister{"Cutcom Register", Kind::Int, 1041, 1108, &Data::cutcom_register, nullptr,
+constexpr PairRow kCutcomRegister{"Cutcom Register", ValueKind::Int, 1041, 1108, &Data::cutcom_register, nullptr,
                                   &Data::cutcom_register_specified};
-constexpr PairRow kHolder{"Holder", Kind::Int, 1156, 1161, &Data::holder, nullptr, &Data::holder_specified};
-constexpr PairRow kAngle{"Angle", Kind::Real, 2764, 2765, nullptr, &Data::angle, &Data::angle_specified};
-constexpr PairRow kRadius{"Radius", Kind::Real, 2766, 2767, nullptr, &Data::radius, &Data::radius_specified};
+constexpr PairRow kHolder{"Holder", ValueKind::Int, 1156, 1161, &Data::holder, nullptr, &Data::holder_specified};
+constexpr PairRow kAngle{"Angle", ValueKind::Real, 2764, 2765, nullptr, &Data::angle, &Data::angle_specified};
+constexpr PairRow kRadius{"Radius", ValueKind::Real, 2766, 2767, nullptr, &Data::radius, &Data::radius_specified};
 
 // The rows of a mode, in the order they are shown.
 enum class Row : unsigned char { Pair, Head, Manual, Text };
@@ -128,7 +128,7 @@ int load_flag(const PARAM& operation, int value_attribute, int toggle_attribute)
 void load_pair(const PARAM& operation, const PairRow& row, Data& data) {
   data.*row.flag = load_flag(operation, row.value_attribute, row.toggle_attribute);
   const bool has = operation.has_attribute(row.value_attribute);
-  if (row.kind == Kind::Int)
+  if (row.kind == ValueKind::Int)
     data.*row.int_value = has ? operation.ask_int(row.value_attribute) : 0;
   else
     data.*row.real_value = has ? ask_real_value(operation, row.value_attribute) : 0.0;
@@ -163,12 +163,12 @@ bool value_written(const PARAM& operation, int attribute, Same same) {
 // flag, or the value (reals within the round-off of the real write).
 bool pair_changed(const PairRow& row, const Data& data, const Data& now) {
   if (data.*row.flag != now.*row.flag) return true;
-  if (row.kind == Kind::Int) return data.*row.int_value != now.*row.int_value;
+  if (row.kind == ValueKind::Int) return data.*row.int_value != now.*row.int_value;
   return std::fabs(data.*row.real_value - now.*row.real_value) > kRealEquality;
 }
 
 void store_pair(PARAM& operation, const PairRow& row, const Data& data) {
-  if (row.kind == Kind::Real) {
+  if (row.kind == ValueKind::Real) {
     UI_OPER_set_real_with_status(&operation, row.value_attribute, row.toggle_attribute, data.*row.real_value,
                                  data.*row.flag);
     return;
@@ -256,7 +256,7 @@ int build_pair(PARAM* operation, MT_item_s* items, const PairRow& row, Data& dat
   toggle->int_value = &(data.*row.flag);
   MT_add_callback(toggle, MT_REASON_VALUE_CHANGED, pair_toggled, &(data.*row.flag));
   MT_item_s* value = &items[index + 1];
-  if (row.kind == Kind::Int)
+  if (row.kind == ValueKind::Int)
     UI_CAM_STATUS_add_integer(value, &(data.*row.int_value), "", operation, row.value_attribute,
                               UI_OPER_ITEM_TOOL_CHANGE);
   else

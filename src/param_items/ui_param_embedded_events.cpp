@@ -20,15 +20,14 @@ using ZQS::PARAM;
 using ZQS::PATH_ude;
 using ParamRecord = UI_PARAM_typed_param_s;
 
-struct EventRecord {
-  PATH_ude* event = nullptr;
-  std::vector<ParamRecord> params;
-  int first = 0;  // the index after the event's name label
-};
-
 }  // namespace
 
 struct UI_PARAM_ci_embedded_ude_data_s {
+  struct EventRecord {
+    ZQS::PATH_ude* event = nullptr;
+    std::vector<UI_PARAM_typed_param_s> params;
+    int first = 0;  // the index after the event's name label
+  };
   std::vector<EventRecord> records;  // re-made on every build
   int count = 0;
   int attribute = 0;
@@ -39,6 +38,8 @@ struct UI_PARAM_ci_embedded_ude_data_s {
 };
 
 namespace {
+
+using EventRecord = UI_PARAM_ci_embedded_ude_data_s::EventRecord;
 
 UI_PARAM_ci_embedded_ude_data_s* data_of(UI_CSTD_custom_item_s* item) {
   return static_cast<UI_PARAM_ci_embedded_ude_data_s*>(item ? item->data : nullptr);

@@ -37,7 +37,7 @@ constexpr int kHoleAxis = 4167;
 constexpr int kMaxDepth = 4168;
 
 constexpr const char* kMarkName = "PARAM Hole Geometry";
-constexpr const char* kPoolName = "UI_PARAM__hole_geom_dialog";
+constexpr const char* kHoleGeomPoolName = "UI_PARAM__hole_geom_dialog";
 
 UI_PARAM_ci_hole_geometry_s* geometry_of(void* data) { return static_cast<UI_PARAM_ci_hole_geometry_s*>(data); }
 
@@ -113,7 +113,7 @@ int run_under_mark(CAM_item_id_s* items, int count, UI_PARAM_s* dialog, const ch
   std::unique_ptr<UI_PARAM_PoolDialog> sub;
   try {
     if (reset_aspect >= 0) reset_mappings(dialog->param, reset_aspect);
-    sub = std::make_unique<UI_PARAM_PoolDialog>(dialog, kPoolName);
+    sub = std::make_unique<UI_PARAM_PoolDialog>(dialog, kHoleGeomPoolName);
     const int answer = sub->run(items, count, title, nullptr);
     UI_PARAM_highlight_rep_features(dialog, false);
     sub->destroy();

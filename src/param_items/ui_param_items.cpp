@@ -185,7 +185,7 @@ namespace {
 // when the library loads.
 constexpr UI_PARAM_item_hooks_s kHooks{UI_PARAM_register_status_attributes, UI_PARAM_update_geometry_offset_item};
 
-const UI_CAM_load_registration registration{
+const UI_CAM_load_registration param_items_registration{
     [] {
       UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::ParamItems, UI_PARAM_find_param_item);
       UI_PARAM_register_item_hooks(&kHooks);

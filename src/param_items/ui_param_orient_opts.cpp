@@ -46,7 +46,7 @@ constexpr int count(const char* const (&)[N]) {
 }
 
 // Rows in ascending id order.
-constexpr OptionRow kRows[] = {
+constexpr OptionRow kOrientRows[] = {
     {4039, "Spindle Axis", kSpindleAxis, count(kSpindleAxis), 599, 1, Store::IfChanged},
     {4040, "Tool Orientation", kToolOrientation, count(kToolOrientation), 50, 1, Store::IfChanged},
     {4041, "Cut Type", kCutType, count(kCutType), 51, 1, Store::IfChanged},
@@ -56,9 +56,9 @@ constexpr OptionRow kRows[] = {
 };
 
 const OptionRow* find_row(int id) {
-  auto it = std::lower_bound(std::begin(kRows), std::end(kRows), id,
+  auto it = std::lower_bound(std::begin(kOrientRows), std::end(kOrientRows), id,
                              [](const OptionRow& row, int wanted) { return row.id < wanted; });
-  return it != std::end(kRows) && it->id == id ? it : nullptr;
+  return it != std::end(kOrientRows) && it->id == id ? it : nullptr;
 }
 
 const OptionRow* row_of(const UI_CSTD_custom_item_s* item) {

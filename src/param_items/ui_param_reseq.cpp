@@ -25,13 +25,13 @@ namespace {
 
 using ZQS::PARAM;
 
-constexpr const char* kSourceFile = "ui_param_reseq.cpp";
+constexpr const char* kReseqSourceFile = "ui_param_reseq.cpp";
 constexpr int kReseqAttribute = 5500;
-constexpr int kAnswerOk = -2;
+constexpr int kReseqAnswerOk = -2;
 constexpr int kMethodNone = 0;
 constexpr int kMethodTravel = 1;
 constexpr int kMethodBanding = 2;
-constexpr const char* kPoolName = "UI_PARAM_feature_reseqence";
+constexpr const char* kReseqPoolName = "UI_PARAM_feature_reseqence";
 
 // ---------------------------------------------------------------------------
 // Feature Resequence (4125)
@@ -157,19 +157,19 @@ struct SubDialog {
 int run_sub_dialog(UI_PARAM_s* caller, SubDialog sub) {
   if (!caller || !caller->param) return UI_CAM_kAnswerCancel;
   const int mark = UNDO_set_mark(sub.mark);
-  int answer = kAnswerOk;
+  int answer = kReseqAnswerOk;
   try {
-    UI_PARAM_PoolDialog dialog(caller, kPoolName);
+    UI_PARAM_PoolDialog dialog(caller, kReseqPoolName);
     answer = UI_CAM_answer_of_toolkit(dialog.run(sub.items, static_cast<int>(std::size(sub.items)), sub.title, sub.cue));
   } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+    host::Error error = host::to_severe(std::current_exception(), kReseqSourceFile, __LINE__);
     DSS_refresh_display();
     ZID_arssion_undo_mark(mark);
     UNDO_delete_mark(mark);
     throw error;
   }
   DSS_refresh_display();
-  if (answer != kAnswerOk) UNDO_undo_to_mark(mark);
+  if (answer != kReseqAnswerOk) UNDO_undo_to_mark(mark);
   UNDO_delete_mark(mark);
   return answer;
 }
@@ -233,10 +233,10 @@ int UI_PARAM__bld_featr_reseq(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_ite
 
 int UI_PARAM__act_featr_reseq(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
   ReseqData* data = reseq_of(item);
-  if (!data) return kAnswerOk;
+  if (!data) return kReseqAnswerOk;
   if (data->value == kMethodTravel) return UI_PARAM_reseq_trav_dialog(UI_PARAM_of(dialog));
   if (data->value == kMethodBanding) return UI_PARAM_reseq_band_dialog(UI_PARAM_of(dialog));
-  return kAnswerOk;
+  return kReseqAnswerOk;
 }
 
 void* UI_PARAM__cre_reseq_level(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {

@@ -171,7 +171,7 @@ int activate_material(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
 }
 
 // Rows in ascending id order.
-constexpr UI_PARAM_item_row_s kRows[] = {
+constexpr UI_PARAM_item_row_s kTolStockRows[] = {
     {kTolerancesItem,
      {create_tolerances, nullptr, load_tolerances, store_tolerances, build_tolerances, UI_PARAM__act_generic}},
     {kPartMaterialItem,
@@ -182,5 +182,5 @@ constexpr UI_PARAM_item_row_s kRows[] = {
 }  // namespace
 
 const UI_PARAM_item_ops_s* UI_PARAM_find_tol_stock_item(int item_id) {
-  return UI_PARAM_find_item_row(kRows, item_id);
+  return UI_PARAM_find_item_row(kTolStockRows, item_id);
 }

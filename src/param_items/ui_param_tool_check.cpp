@@ -490,7 +490,7 @@ void follow_cutcom(MT_dialog_s* handle, UI_CSTD_s* dialog) {
   UI_PARAM_update_tracking_point_sens(handle, dialog);
 }
 
-const UI_CAM_load_registration registration{
+const UI_CAM_load_registration param_tool_check_registration{
     [] { UI_OPER_register_cutcom_follower(follow_cutcom); },
     [] { UI_OPER_register_cutcom_follower(nullptr); }};
 

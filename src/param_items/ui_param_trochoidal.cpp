@@ -31,7 +31,7 @@ constexpr int kStepoverLimit = 453;
 constexpr int kToolDiameter = 1000;
 constexpr int kNoQuery = 2;            // the pocket-direction answer assumed without a query
 constexpr int kStepoverAccepted = 1;   // the answer that accepts any stepover
-constexpr double kSmall = 1e-10;
+constexpr double kTrochoidalSmall = 1e-10;
 
 constexpr int kWidth = 4153;
 constexpr int kMinWidth = 4188;
@@ -77,7 +77,7 @@ bool is_width(const TrRow& row) { return row.check != Check::Stepover; }
 
 // The toolkit handle while the dialog is shown; null otherwise (during
 // model-from the dialog has been taken down).
-MT_dialog_s* shown_handle(const UI_CSTD_s* dialog) {
+MT_dialog_s* trochoidal_shown_handle(const UI_CSTD_s* dialog) {
   return dialog && dialog->cb_data ? dialog->cb_data->dialog : nullptr;
 }
 
@@ -109,7 +109,7 @@ struct Width {
 // The other width item's value: from the toolkit while the dialog is shown
 // and holds that item, else from the object's attributes.
 Width ask_partner(UI_CSTD_s* dialog, const PARAM& object, const TrRow& partner) {
-  MT_dialog_s* handle = shown_handle(dialog);
+  MT_dialog_s* handle = trochoidal_shown_handle(dialog);
   UI_CSTD_custom_item_s* item = handle ? UI_CSTD_entry<49>(dialog)(dialog, partner.id) : nullptr;
   if (item && item->data && item->first_index != UI_CSTD_kNoIndex) {
     const auto* data = static_cast<const UI_PARAM_tr_path_s*>(item->data);
@@ -123,7 +123,7 @@ Width ask_partner(UI_CSTD_s* dialog, const PARAM& object, const TrRow& partner) 
 }
 
 int pocket_direction(const UI_PARAM_tr_path_s& data, UI_CSTD_s* dialog) {
-  return data.pocket_dir ? data.pocket_dir(shown_handle(dialog), dialog) : kNoQuery;
+  return data.pocket_dir ? data.pocket_dir(trochoidal_shown_handle(dialog), dialog) : kNoQuery;
 }
 
 // The item's check; the message of a refusal, null when the value passes.
@@ -134,19 +134,19 @@ const char* refusal(UI_CSTD_s* dialog, const PARAM& object, const TrRow& row, co
     case Check::Width: {
       const Width min = ask_partner(dialog, object, *find_row(row.partner));
       if (pocket_direction(data, dialog) != kNoQuery)
-        return own >= kSmall ? nullptr : "Trochoidal width must be greater than zero.";
-      return own < scaled(min.value, min.percent, diameter) - kSmall ? kWidthTooSmall : nullptr;
+        return own >= kTrochoidalSmall ? nullptr : "Trochoidal width must be greater than zero.";
+      return own < scaled(min.value, min.percent, diameter) - kTrochoidalSmall ? kWidthTooSmall : nullptr;
     }
     case Check::MinWidth: {
       const Width width = ask_partner(dialog, object, *find_row(row.partner));
       if (pocket_direction(data, dialog) != kNoQuery) return nullptr;
-      return scaled(width.value, width.percent, diameter) < own - kSmall ? kWidthTooSmall : nullptr;
+      return scaled(width.value, width.percent, diameter) < own - kTrochoidalSmall ? kWidthTooSmall : nullptr;
     }
     case Check::Stepover: {
-      if (data.pocket_dir && data.pocket_dir(shown_handle(dialog), dialog) == kStepoverAccepted) return nullptr;
-      if (!(own >= kSmall))
+      if (data.pocket_dir && data.pocket_dir(trochoidal_shown_handle(dialog), dialog) == kStepoverAccepted) return nullptr;
+      if (!(own >= kTrochoidalSmall))
         return "Trochoidal Step Ahead:\nThe value entered is too small.\n\nEnter a value greater than zero.";
-      if (own > path_stepover(object, diameter) + kSmall)
+      if (own > path_stepover(object, diameter) + kTrochoidalSmall)
         return "Trochoidal Step Ahead:\nThe value entered is too large.\n\nEnter a value less than or equal to the "
                "path Stepover.";
       return nullptr;
@@ -189,7 +189,7 @@ const char* limit_refusal(const PARAM& object, double percent) {
   if (!(percent >= 100.0 && percent <= 200.0))
     return "Stepover Limit:\nThe value entered is outside the allowed range.\n\nEnter a value between 100 and 200 "
            "percent.";
-  if (percent * 0.01 * path_stepover(object, diameter) > diameter + kSmall)
+  if (percent * 0.01 * path_stepover(object, diameter) > diameter + kTrochoidalSmall)
     return "Stepover Limit:\nThe value entered is too large. The maximum stepover based on the path Stepover and the "
            "Stepover Limit is larger than the tool\n\nEnter a smaller value, or decrease the path Stepover.";
   return nullptr;

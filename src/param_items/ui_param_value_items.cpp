@@ -100,7 +100,7 @@ constexpr int kSimplifyPictures[] = {178, 179, 180};
 constexpr Options kSimplifyShapes = {3, kSimplifyLabels, kSimplifyBitmaps, kSimplifyPictures};
 
 constexpr const char* kSpecialOutputLabels[] = {"##821None", "Use Main MCS", "Fixture Offset", "CSYS Rotation"};
-constexpr Options kSpecialOutput = {4, kSpecialOutputLabels, nullptr, nullptr};
+constexpr Options kValueSpecialOutput = {4, kSpecialOutputLabels, nullptr, nullptr};
 
 constexpr const char* kHoleAxisTypeLabels[] = {"Vector", "Rule", "Rule if no vector"};
 constexpr Options kHoleAxisType = {3, kHoleAxisTypeLabels, nullptr, nullptr};
@@ -213,7 +213,7 @@ constexpr ValueRow kRows[] = {
      .text = "Special Output",
      .attribute = 67,
      .access = Access::Int,
-     .options = &kSpecialOutput,
+     .options = &kValueSpecialOutput,
      .option_rule = OptionRule::WhenDefined,
      .sensitivity = Sensitivity::CsysPurposeIsNotOne},
     {.id = 4182,

@@ -391,7 +391,7 @@ void edit_sort_order(BuilderState& s, bool special) {
 
 // ---- the sort order ------------------------------------------------------------
 
-constexpr int kRows = 3;
+constexpr int kQueryRows = 3;
 constexpr int kAscending = 0;
 constexpr int kDescending = 1;
 
@@ -401,9 +401,9 @@ struct SortRow {
 };
 
 // Presets the rows from a sequence: at most three entries, up to the first empty one.
-void preset_rows(const std::string& sequence, const std::vector<std::string>& choices, SortRow rows[kRows]) {
+void preset_rows(const std::string& sequence, const std::vector<std::string>& choices, SortRow rows[kQueryRows]) {
   std::size_t start = 0;
-  for (int row = 0; row < kRows && start < sequence.size(); ++row) {
+  for (int row = 0; row < kQueryRows && start < sequence.size(); ++row) {
     const std::size_t comma = sequence.find(',', start);
     const std::string segment =
         sequence.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
@@ -430,11 +430,11 @@ int UI_QRYBLD__sort_order_dialog(int count, char** names, const char* sequence, 
   }
   std::vector<std::string> choices{kNone};
   for (int k = 0; k < count; ++k) choices.emplace_back(names[k] ? names[k] : "");
-  SortRow rows[kRows];
+  SortRow rows[kQueryRows];
   preset_rows(sequence ? sequence : "", choices, rows);
 
-  MT_item_s items[kRows * 3 + 1];
-  for (int row = 0; row < kRows; ++row) {
+  MT_item_s items[kQueryRows * 3 + 1];
+  for (int row = 0; row < kQueryRows; ++row) {
     MT_initialize_item(&items[row * 3], MT_KIND_LABEL, row == 0 ? "Sort by" : "Then by");
     MT_initialize_item(&items[row * 3 + 1], MT_KIND_OPTION_MENU, "");
     items[row * 3 + 1].options = choices;
@@ -443,13 +443,13 @@ int UI_QRYBLD__sort_order_dialog(int count, char** names, const char* sequence, 
     items[row * 3 + 2].options = {"Ascending", "Descending"};
     items[row * 3 + 2].int_value = &rows[row].direction;
   }
-  MT_initialize_item(&items[kRows * 3], MT_KIND_BUTTON_ROW, "");
+  MT_initialize_item(&items[kQueryRows * 3], MT_KIND_BUTTON_ROW, "");
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   int answer = 0;
   {
     host::HelpContextGuard help("UI_CAM_HM_SORT_ORDER");
-    answer = mtDialogExtended("Choose sort order for Record Set", "Sort Order", kRows * 3 + 1, items, &attrs);
+    answer = mtDialogExtended("Choose sort order for Record Set", "Sort Order", kQueryRows * 3 + 1, items, &attrs);
   }
   if (answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) return UI_CAM_answer_of_toolkit(answer);
   if (answer != MT_ANSWER_OK) {

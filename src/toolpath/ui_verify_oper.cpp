@@ -14,7 +14,7 @@ constexpr UI_OPER_visualization_s kVisualization{
     [](UI_VERIFY_s* verify) { UI_VERIFY_destroy(verify); },
 };
 
-const UI_CAM_load_registration registration{
+const UI_CAM_load_registration verify_oper_registration{
     [] { UI_OPER_register_visualization(&kVisualization); },
     [] { UI_OPER_register_visualization(nullptr); }};
 

@@ -391,7 +391,7 @@ int build_library_button(const char* label, MT_item_s* entries, int index) {
 int build_retrieve(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, int index) {
   return build_library_button("Retrieve from Library", entries, index);
 }
-int build_export(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, int index) {
+int build_holder_export(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, int index) {
   return build_library_button("Export Holder to Library", entries, index);
 }
 
@@ -400,7 +400,7 @@ int activate_retrieve(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
   return 0;
 }
 
-int activate_export(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
+int activate_holder_export(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!tool) return 0;
   switch (UI_HOLDER_export_holder(tool)) {
@@ -416,7 +416,7 @@ int activate_export(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
 constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_retrieve_ops = {create_int,           nullptr,        UI_PARAM__do_nothing,
                                                                UI_PARAM__do_nothing, build_retrieve, activate_retrieve};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_export_ops = {create_int,           nullptr,      UI_PARAM__do_nothing,
-                                                             UI_PARAM__do_nothing, build_export, activate_export};
+                                                             UI_PARAM__do_nothing, build_holder_export, activate_holder_export};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_button_ops = {create_int,           nullptr,
                                                              UI_PARAM__do_nothing, UI_PARAM__do_nothing,
                                                              build_holder_button,  activate_holder_button};

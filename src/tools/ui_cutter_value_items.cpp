@@ -313,7 +313,7 @@ int build_tool_bitmap(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item
 constexpr int kSolidToolPart = 2103;
 UI_CUTTER_show_solid_fn g_show_solid = nullptr;
 
-void* create_int(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) { return UI_PARAM_NEW_ITEM_DATA(int, dialog); }
+void* create_value_int(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) { return UI_PARAM_NEW_ITEM_DATA(int, dialog); }
 
 int display_tool_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* dialog = static_cast<UI_CSTD_s*>(client);
@@ -440,10 +440,10 @@ constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_bitmap_ops = {create_bitmap,     
 constexpr UI_PARAM_item_ops_s UI_CUTTER_tool_bitmap_ops = {create_bitmap,       nullptr,
                                                       UI_PARAM__do_nothing, UI_PARAM__do_nothing,
                                                       build_tool_bitmap,    UI_PARAM__act_generic};
-constexpr UI_PARAM_item_ops_s UI_CUTTER_display_tool_ops = {create_int,           nullptr,
+constexpr UI_PARAM_item_ops_s UI_CUTTER_display_tool_ops = {create_value_int,           nullptr,
                                                        UI_PARAM__do_nothing, UI_PARAM__do_nothing,
                                                        build_display_tool,   UI_PARAM__act_zero};
-constexpr UI_PARAM_item_ops_s UI_CUTTER_material_ops = {create_int,           nullptr,        UI_PARAM__do_nothing,
+constexpr UI_PARAM_item_ops_s UI_CUTTER_material_ops = {create_value_int,           nullptr,        UI_PARAM__do_nothing,
                                                    UI_PARAM__do_nothing, build_material, activate_material};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_pilot_ops = {create_pilot, nullptr,     load_pilot,
                                                 store_pilot,  build_pilot, UI_PARAM__act_generic};

@@ -73,7 +73,7 @@ void UI_PARAM_TOPR_feed_dialog(ZQS::PARAM* operation) {
 namespace {
 
 // The feeds dialog of the framework hands turning methods to this editor.
-const UI_CAM_load_registration registration{
+const UI_CAM_load_registration topr_feeds_registration{
     [] { UI_PARAM_register_turning_feeds_editor(UI_TOPR_edit_feed_rates); },
     [] { UI_PARAM_register_turning_feeds_editor(nullptr); }};
 

@@ -13,7 +13,7 @@ constexpr UI_PARAM_item_row_s kWedmItems[] = {
     {0, {}},  // placeholder row: id 0 is never an item id
 };
 
-const UI_CAM_load_registration registration{
+const UI_CAM_load_registration wedm_items_registration{
     [] { UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::WireEdm, UI_PARAM_find_wedm_item); },
     [] { UI_PARAM_register_item_finder(UI_PARAM_item_owner_t::WireEdm, nullptr); }};
 

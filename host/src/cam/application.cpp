@@ -9,19 +9,19 @@ struct ApplicationState {
   bool machining_environment_configurable = true;
   bool cam_active = false;
 };
-ApplicationState& state() { return host::context().slot<ApplicationState>(); }
+ApplicationState& application_state() { return host::context().slot<ApplicationState>(); }
 }  // namespace
 
-bool ZQS::Application::IsSME() { return state().sme; }
-bool ZQS::Cam::InspectionApplication::IsInspectionApplication() { return state().inspection; }
-void host::cam::set_sme_mode(bool on) { state().sme = on; }
-void host::cam::set_inspection_application(bool on) { state().inspection = on; }
+bool ZQS::Application::IsSME() { return application_state().sme; }
+bool ZQS::Cam::InspectionApplication::IsInspectionApplication() { return application_state().inspection; }
+void host::cam::set_sme_mode(bool on) { application_state().sme = on; }
+void host::cam::set_inspection_application(bool on) { application_state().inspection = on; }
 
-bool ZQS::Cam::Application::IsMachiningEnvironmentConfigurable() { return state().machining_environment_configurable; }
-void host::cam::set_machining_environment_configurable(bool on) { state().machining_environment_configurable = on; }
+bool ZQS::Cam::Application::IsMachiningEnvironmentConfigurable() { return application_state().machining_environment_configurable; }
+void host::cam::set_machining_environment_configurable(bool on) { application_state().machining_environment_configurable = on; }
 
-bool CAM_is_active() { return state().cam_active; }
-void host::cam::set_cam_active(bool on) { state().cam_active = on; }
+bool CAM_is_active() { return application_state().cam_active; }
+void host::cam::set_cam_active(bool on) { application_state().cam_active = on; }
 
 // ---- the current application and task environment --------------------------------
 
@@ -42,7 +42,7 @@ bool ZQS::Cam::Application::AllowTemplatePalette() { return names().allow_templa
 void host::cam::set_current_application_name(const std::string& name) { names().current = name; }
 
 void UI_APP_return_to_karvel() {
-  state().cam_active = false;
+  application_state().cam_active = false;
   names().current = "ZQ_APP_GATEWAY";
 }
 void host::cam::set_task_environment_name(const std::optional<std::string>& name) { names().task_environment = name; }

@@ -14,14 +14,14 @@ struct BoundaryState {
   int polygon_redraws = 0;
   std::map<const BND_boundary_s*, int> polygon_labels;  // the label each rubber-band polygon is drawn under
 };
-BoundaryState& state() { return context().slot<BoundaryState>(); }
+BoundaryState& boundary_state() { return context().slot<BoundaryState>(); }
 }  // namespace
 
-int polygon_redraws() { return state().polygon_redraws; }
+int polygon_redraws() { return boundary_state().polygon_redraws; }
 
 // Takes the boundary's polygon off the screen.
 void erase_polygon(const BND_boundary_s* boundary) {
-  auto& labels = state().polygon_labels;
+  auto& labels = boundary_state().polygon_labels;
   auto it = labels.find(boundary);
   if (it == labels.end()) return;
   DSS_TEMP_delete_by_label(DSS_TEMP_get_view_spec_from_opt(DSS_TEMP_VIEW_ALL), it->second, false);
@@ -139,7 +139,7 @@ void BND_display_polygon(const BND_boundary_s* boundary) { BND_display_polygon(b
 
 void BND_display_polygon(const BND_boundary_s* boundary, int colour) {
   if (!boundary) return;
-  ++host::cam::state().polygon_redraws;
+  ++host::cam::boundary_state().polygon_redraws;
   host::cam::erase_polygon(boundary);
   if (colour == -1 || !boundary->members->first) return;
   std::vector<double> points;
@@ -154,7 +154,7 @@ void BND_display_polygon(const BND_boundary_s* boundary, int colour) {
   attrib.color = colour;
   DSS_TEMP_display_polyline(attrib, static_cast<int>(points.size() / 3), points.data());
   DSS_TEMP_end_label();
-  host::cam::state().polygon_labels[boundary] = label;
+  host::cam::boundary_state().polygon_labels[boundary] = label;
 }
 
 RING_node_s* BND_add_item(BND_boundary_s* boundary, tag_t entity, const double*, const double*,

@@ -17,7 +17,7 @@ using ZQS::OM::create_in_place;
 using ZQS::OM::size_of_class;
 
 // The builder library's classes are known before any library loads.
-const bool kRegistered = [] {
+const bool kBuilderRegistered = [] {
   OM_register_host_class(CAM_CLASS_CAM_BUILDER, "ZQS::CamBuilder::CamBuilder", "ZQS::OM::TaggedObject",
                          create_in_place<CamBuilder>, size_of_class<CamBuilder>);
   OM_register_host_class(CAM_CLASS_PARAM_BUILDER, "ZQS::CamBuilder::ParamBuilder", "ZQS::CamBuilder::CamBuilder",

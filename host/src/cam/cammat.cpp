@@ -16,7 +16,7 @@ constexpr std::size_t kNameText = 1;  // a record's texts: reference, material n
 struct CammatState {
   std::map<tag_t, std::unique_ptr<ZQS::CAMMAT_part_lib>> libraries;  // by part
 };
-CammatState& state() { return host::context().slot<CammatState>(); }
+CammatState& cammat_state() { return host::context().slot<CammatState>(); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ PARAM* CAMMAT_part_lib::retrieve(LIB_interpreter_s* context, const char* libref,
 
 CAMMAT_part_lib* CAMMAT_part_libFactory::no_retrieve(tag_t part) {
   if (part == NULL_TAG) return nullptr;
-  auto& library = state().libraries[part];
+  auto& library = cammat_state().libraries[part];
   if (!library) library = std::make_unique<CAMMAT_part_lib>(part);
   return library.get();
 }

@@ -8,10 +8,10 @@ namespace {
 struct ChainState {
   std::vector<ChainDisplay> displays;
 };
-ChainState& state() { return context().slot<ChainState>(); }
+ChainState& chain_state() { return context().slot<ChainState>(); }
 }  // namespace
 
-const std::vector<ChainDisplay>& chain_displays() { return state().displays; }
+const std::vector<ChainDisplay>& chain_displays() { return chain_state().displays; }
 
 geom::Vec3 chain_point(const CSYS_s& c, const double p[3]) {
   using geom::Vec3;
@@ -86,7 +86,7 @@ void CHAIN_display_vertex(int, const RING_header_s* chain, const RING_node_s* ve
   d.chain = chain;
   d.code = code;
   d.points.push_back(host::cam::chain_point(header ? header->csys : kAbsolute, v->point));
-  host::cam::state().displays.push_back(std::move(d));
+  host::cam::chain_state().displays.push_back(std::move(d));
 }
 
 void SEGMENT_display_segment(const SEGMENT* segment, const CSYS_s* csys, int, int color, int value, int, int) {
@@ -97,7 +97,7 @@ void SEGMENT_display_segment(const SEGMENT* segment, const CSYS_s* csys, int, in
   d.color = color;
   d.value = value;
   d.points = {host::cam::chain_point(c, segment->start), host::cam::chain_point(c, segment->end)};
-  host::cam::state().displays.push_back(std::move(d));
+  host::cam::chain_state().displays.push_back(std::move(d));
 }
 
 int MCHN_get_segment_font(const SEGMENT*, void*) { return 1; }
@@ -119,5 +119,5 @@ void CHAIN_display_projected_chain(const RING_header_s* chain, const double* pro
   for (const RING_node_s* n = chain->first; n; n = n->next)
     if (const CHAIN_vertex_s* v = vertex_of(chain, n))
       d.points.push_back(host::cam::chain_point(header ? header->csys : kAbsolute, v->point));
-  host::cam::state().displays.push_back(std::move(d));
+  host::cam::chain_state().displays.push_back(std::move(d));
 }

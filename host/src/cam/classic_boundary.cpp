@@ -8,10 +8,10 @@ namespace {
 struct ClassicBoundaryState {
   std::vector<BoundaryDisplay> displays;
 };
-ClassicBoundaryState& state() { return context().slot<ClassicBoundaryState>(); }
+ClassicBoundaryState& classic_boundary_state() { return context().slot<ClassicBoundaryState>(); }
 }  // namespace
 
-const std::vector<BoundaryDisplay>& boundary_displays() { return state().displays; }
+const std::vector<BoundaryDisplay>& boundary_displays() { return classic_boundary_state().displays; }
 
 }  // namespace host::cam
 
@@ -54,7 +54,7 @@ void BNDDisplayBoundary(RING_header_s* boundary, int erase, int* value1, int* va
   int* values[4] = {value1, value2, value3, value4};
   for (int i = 0; i < 4; ++i) d.values[i] = values[i] ? *values[i] : 0;
   d.tool_position_display = tool_position_display;
-  host::cam::state().displays.push_back(d);
+  host::cam::classic_boundary_state().displays.push_back(d);
 }
 
 int BNDGetNumberOfMembers(const RING_header_s* boundary) { return RING_count(boundary); }

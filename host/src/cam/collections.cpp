@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kCollectionsRegistered = [] {
   host::register_builtin_journal_interface("CAM.OperationCollection",
                                            [] { return std::make_unique<ZQS::JAM::OperationCollection>(); });
   host::register_builtin_journal_interface("CAM.InspectionOperationCollection", [] {

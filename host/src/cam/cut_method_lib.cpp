@@ -19,14 +19,14 @@ struct CutMethodState {
   std::map<std::string, std::unique_ptr<ZQS::PARAM>> objects;    // by name
   bool fail = false;
 };
-CutMethodState& state() { return host::context().slot<CutMethodState>(); }
+CutMethodState& cut_method_lib_state() { return host::context().slot<CutMethodState>(); }
 
 }  // namespace
 
 namespace ZQS {
 
 PARAM* CUTMTHD_lib::retrieve(LIB_interpreter_s* context, const char* libref, const char* name, int) {
-  if (!context || !libref || !*libref || state().fail) return nullptr;
+  if (!context || !libref || !*libref || cut_method_lib_state().fail) return nullptr;
   LIB_database_s* database = context->ask_database();
   LIB_query_ptr query = QRY_transFactory::transient_query(kAllRecords);
   std::unique_ptr<LIB_result_s> result = context->run_query(database, query.get());
@@ -34,7 +34,7 @@ PARAM* CUTMTHD_lib::retrieve(LIB_interpreter_s* context, const char* libref, con
     if (row.empty() || row.front() != libref) continue;
     const std::string own = row.size() > kNameText ? row[kNameText] : row.front();
     const std::string object_name = name && *name ? std::string(name) : own;
-    auto& object = state().objects[object_name];
+    auto& object = cut_method_lib_state().objects[object_name];
     if (!object) object = std::make_unique<PARAM>(object_name, CAM_CLASS_CUT_METHOD);
     return object.get();
   }
@@ -43,7 +43,7 @@ PARAM* CUTMTHD_lib::retrieve(LIB_interpreter_s* context, const char* libref, con
 
 CUTMTHD_lib* CUTMTHD_libFactory::no_retrieve(tag_t part) {
   if (part == NULL_TAG) return nullptr;
-  auto& library = state().libraries[part];
+  auto& library = cut_method_lib_state().libraries[part];
   if (!library) library = std::make_unique<CUTMTHD_lib>(part);
   return library.get();
 }
@@ -52,11 +52,11 @@ CUTMTHD_lib* CUTMTHD_libFactory::no_retrieve(tag_t part) {
 
 namespace host::cam {
 
-void fail_cut_method_retrieve(bool fail) { state().fail = fail; }
+void fail_cut_method_retrieve(bool fail) { cut_method_lib_state().fail = fail; }
 
 ZQS::PARAM* find_cut_method_object(const std::string& name) {
-  auto it = state().objects.find(name);
-  return it == state().objects.end() ? nullptr : it->second.get();
+  auto it = cut_method_lib_state().objects.find(name);
+  return it == cut_method_lib_state().objects.end() ? nullptr : it->second.get();
 }
 
 }  // namespace host::cam

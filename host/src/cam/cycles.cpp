@@ -14,7 +14,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kCyclesRegistered = [] {
   OM_register_host_class(CAM_CLASS_PATH_UD_ENTITY, "ZQS::PATH_ud_entity", "ZQS::OM::TaggedObject", nullptr,
                          ZQS::OM::size_of_class<ZQS::PATH_ud_entity>);
   return true;

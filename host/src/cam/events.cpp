@@ -16,7 +16,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kEventsRegistered = [] {
   OM_register_host_class(CAM_CLASS_UDE_SET, "ZQS::UDE_set", "ZQS::OM::TaggedObject", nullptr,
                          ZQS::OM::size_of_class<ZQS::UDE_set>);
   return true;

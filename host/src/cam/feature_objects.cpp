@@ -20,7 +20,7 @@ namespace {
 using ZQS::OM::create_in_place;
 using ZQS::OM::size_of_class;
 
-const bool kRegistered = [] {
+const bool kFeatureObjectsRegistered = [] {
   OM_register_host_class(OM_CLASS_NCFEAT, "ZQS::NCFEAT", "ZQS::OM::TaggedObject", create_in_place<ZQS::NCFEAT>,
                          size_of_class<ZQS::NCFEAT>);
   OM_register_host_class(OM_CLASS_MFM_FILTER_MCS, "ZQS::MFM_filter_mcs", "ZQS::OM::TaggedObject",
@@ -54,7 +54,7 @@ struct LibraryState {
   std::map<std::uint32_t, std::vector<std::unique_ptr<ZQS::Cam::IAttribute>>> criteria;
   std::vector<std::unique_ptr<ZQS::Cam::IAttribute>> attributes;
 };
-LibraryState& library() { return host::context().slot<LibraryState>(); }
+LibraryState& feature_library() { return host::context().slot<LibraryState>(); }
 
 }  // namespace
 
@@ -66,13 +66,13 @@ void NCFEAT::SetStatus(int status) {
   status_ = status;
 }
 
-void NCFEAT::SetDisplayVectors(bool on) { library().display_vectors = on; }
-bool NCFEAT::AskDisplayVectors() { return library().display_vectors; }
-void NCFEAT::SetDirVectorColors(int primary, int secondary) { library().vector_colors = {primary, secondary}; }
-std::pair<int, int> NCFEAT::AskDirVectorColors() { return library().vector_colors; }
+void NCFEAT::SetDisplayVectors(bool on) { feature_library().display_vectors = on; }
+bool NCFEAT::AskDisplayVectors() { return feature_library().display_vectors; }
+void NCFEAT::SetDirVectorColors(int primary, int secondary) { feature_library().vector_colors = {primary, secondary}; }
+std::pair<int, int> NCFEAT::AskDirVectorColors() { return feature_library().vector_colors; }
 
 bool MFM_filter_mcs::AskDirection(double direction[3]) const {
-  const auto& directions = library().mcs_directions;
+  const auto& directions = feature_library().mcs_directions;
   auto it = directions.find(mcs_);
   if (it == directions.end()) return false;
   std::copy(it->second.begin(), it->second.end(), direction);
@@ -102,7 +102,7 @@ Cam::IAttribute* NCFEAT::AddAttribute(const std::string& name, int type) {
     return held;
   }
   // The context keeps the attributes: they go with it, as the features do.
-  auto& held = library().attributes;
+  auto& held = feature_library().attributes;
   held.push_back(std::make_unique<Cam::IAttribute>(name, type));
   Cam::IAttribute* attribute = held.back().get();
   attributes_.push_back(attribute);
@@ -177,8 +177,8 @@ void CAM::CAMFeature::SetName(NCFEAT* feature, const std::string& name) {
   feature->SetName(name);
 }
 
-void FeatureRecognizer::Reset() { ++library().recognizer_resets; }
-int FeatureRecognizer::ResetCount() { return library().recognizer_resets; }
+void FeatureRecognizer::Reset() { ++feature_library().recognizer_resets; }
+int FeatureRecognizer::ResetCount() { return feature_library().recognizer_resets; }
 
 }  // namespace ZQS
 
@@ -186,17 +186,17 @@ ZQS::NCFEAT* MFM_ask_feature(unsigned int feature) {
   return dynamic_cast<ZQS::NCFEAT*>(OM_ask_object_of_tag(feature));
 }
 
-bool MFM_is_allowed_to_create_process() { return library().create_process_allowed; }
+bool MFM_is_allowed_to_create_process() { return feature_library().create_process_allowed; }
 
 int MFM_ask_filter_mcs(std::uint32_t* mcs) {
-  if (!library().mcs_filter_available) return MFM_kMcsFilterRefused;
-  if (mcs) *mcs = library().filter_mcs;
+  if (!feature_library().mcs_filter_available) return MFM_kMcsFilterRefused;
+  if (mcs) *mcs = feature_library().filter_mcs;
   return 0;
 }
 
 int MFM_set_filter_mcs(std::uint32_t mcs) {
-  if (!library().mcs_filter_available || library().refuse_mcs_change) return MFM_kMcsFilterRefused;
-  library().filter_mcs = mcs;
+  if (!feature_library().mcs_filter_available || feature_library().refuse_mcs_change) return MFM_kMcsFilterRefused;
+  feature_library().filter_mcs = mcs;
   return 0;
 }
 
@@ -224,19 +224,19 @@ ZQS::PARAM* FBM_create_feature_group(const std::string& name, const std::vector<
 unsigned int MFM_create_process(ZQS::PARAM* group) {
   SETUP* setup = group && CAM_is_of_class(group, CAM_CLASS_FBM_GEOM) ? group->setup() : nullptr;
   if (!setup) return 0;
-  library().processes.push_back(group->GetTag());
-  const std::string name = group->name() + "_PROCESS_" + std::to_string(library().processes.size());
+  feature_library().processes.push_back(group->GetTag());
+  const std::string name = group->name() + "_PROCESS_" + std::to_string(feature_library().processes.size());
   return setup->create_operation(CAM_CLASS_HMOP, name, nullptr, nullptr, group, nullptr)->GetTag();
 }
 
 namespace host::cam {
-void set_create_process_allowed(bool allowed) { library().create_process_allowed = allowed; }
-void set_mcs_filter_available(bool available) { library().mcs_filter_available = available; }
-void refuse_mcs_filter_change(bool refuse) { library().refuse_mcs_change = refuse; }
+void set_create_process_allowed(bool allowed) { feature_library().create_process_allowed = allowed; }
+void set_mcs_filter_available(bool available) { feature_library().mcs_filter_available = available; }
+void refuse_mcs_filter_change(bool refuse) { feature_library().refuse_mcs_change = refuse; }
 void set_mcs_direction(std::uint32_t mcs, std::array<double, 3> direction) {
-  library().mcs_directions[mcs] = direction;
+  feature_library().mcs_directions[mcs] = direction;
 }
-const std::vector<std::uint32_t>& created_processes() { return library().processes; }
+const std::vector<std::uint32_t>& created_processes() { return feature_library().processes; }
 }  // namespace host::cam
 
 std::vector<std::uint32_t> MFM_ask_groups_of_feature(const ZQS::NCFEAT* feature) {
@@ -259,18 +259,18 @@ bool MFM_has_members_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* gro
 std::vector<std::uint32_t> MFM_ask_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group,
                                                         int kind) {
   if (!feature || !group) return {};
-  auto it = library().udes.find({feature->GetTag(), group->GetTag(), kind});
-  return it == library().udes.end() ? std::vector<std::uint32_t>{} : it->second;
+  auto it = feature_library().udes.find({feature->GetTag(), group->GetTag(), kind});
+  return it == feature_library().udes.end() ? std::vector<std::uint32_t>{} : it->second;
 }
 
 int FREC_ask_suppress_flag(std::uint32_t record) {
-  auto it = library().records.find(record);
-  return it == library().records.end() ? 0 : it->second.first;
+  auto it = feature_library().records.find(record);
+  return it == feature_library().records.end() ? 0 : it->second.first;
 }
 
 int FREC_ask_parms_of_frec(std::uint32_t record) {
-  auto it = library().records.find(record);
-  return it == library().records.end() ? 0 : it->second.second;
+  auto it = feature_library().records.find(record);
+  return it == feature_library().records.end() ? 0 : it->second.second;
 }
 
 bool MFM_is_feature_related_to_record(const ZQS::NCFEAT* feature, std::uint32_t record) {
@@ -285,34 +285,34 @@ ZQS::PARAM* FBM_geom_ask_parent_group(const ZQS::PARAM* group) {
 std::vector<ZQS::Cam::IAttribute*> FBM_geom_ask_classification_criteria(const ZQS::PARAM* group) {
   std::vector<ZQS::Cam::IAttribute*> criteria;
   if (!group) return criteria;
-  auto it = library().criteria.find(group->GetTag());
-  if (it != library().criteria.end())
+  auto it = feature_library().criteria.find(group->GetTag());
+  if (it != feature_library().criteria.end())
     for (const auto& c : it->second) criteria.push_back(c.get());
   return criteria;
 }
 
 int FPG_ask_state(const ZQS::PARAM* geometry) {
   if (!geometry || !CAM_is_of_class(geometry, CAM_CLASS_FEATURE_PROCESS_GEOMETRY)) return 0;
-  auto it = library().process_states.find(geometry->GetTag());
-  return it == library().process_states.end() ? 0 : it->second;
+  auto it = feature_library().process_states.find(geometry->GetTag());
+  return it == feature_library().process_states.end() ? 0 : it->second;
 }
 
 int FPG_ask_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature) {
   if (!geometry || !feature || !CAM_is_of_class(geometry, CAM_CLASS_FEATURE_PROCESS_GEOMETRY)) return 1;
-  auto it = library().matches.find({geometry->GetTag(), feature->GetTag()});
-  return it == library().matches.end() ? 1 : it->second;
+  auto it = feature_library().matches.find({geometry->GetTag(), feature->GetTag()});
+  return it == feature_library().matches.end() ? 1 : it->second;
 }
 
 namespace host::cam {
 void set_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group, int kind,
                               std::vector<std::uint32_t> operations) {
-  if (feature && group) library().udes[{feature->GetTag(), group->GetTag(), kind}] = std::move(operations);
+  if (feature && group) feature_library().udes[{feature->GetTag(), group->GetTag(), kind}] = std::move(operations);
 }
 
 std::uint32_t create_feature_record(int suppress_flag, int parms_flag) {
   auto* record = ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_FEATURE_RECORD, ZQS::OM::kObjectMemory);
   const std::uint32_t tag = static_cast<ZQS::OM::TaggedObject*>(record)->GetTag();
-  library().records[tag] = {suppress_flag, parms_flag};
+  feature_library().records[tag] = {suppress_flag, parms_flag};
   return tag;
 }
 
@@ -331,16 +331,16 @@ ZQS::PARAM* create_feature_group_of_class(int class_id, const std::string& name,
 }
 
 void set_process_state(const ZQS::PARAM* geometry, int state) {
-  if (geometry) library().process_states[geometry->GetTag()] = state;
+  if (geometry) feature_library().process_states[geometry->GetTag()] = state;
 }
 
 void set_feature_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature, int match) {
-  if (geometry && feature) library().matches[{geometry->GetTag(), feature->GetTag()}] = match;
+  if (geometry && feature) feature_library().matches[{geometry->GetTag(), feature->GetTag()}] = match;
 }
 
 ZQS::Cam::IAttribute* add_classification_criterion(const ZQS::PARAM* group, const std::string& name, int type) {
   if (!group) return nullptr;
-  auto& list = library().criteria[group->GetTag()];
+  auto& list = feature_library().criteria[group->GetTag()];
   list.push_back(std::make_unique<ZQS::Cam::IAttribute>(name, type));
   return list.back().get();
 }

@@ -26,7 +26,7 @@ struct FeatureState {
   std::map<unsigned int, int> display_colors;
 };
 
-FeatureState& state() { return host::context().slot<FeatureState>(); }
+FeatureState& features_state() { return host::context().slot<FeatureState>(); }
 
 const host::cam::FeatureGeometryFacts* facts_of(const ZQS::PARAM* geometry) {
   if (!CAM_is_of_class(geometry, CAM_CLASS_FBM_GEOM)) return nullptr;
@@ -38,7 +38,7 @@ const host::cam::FeatureGeometryFacts* facts_of(const ZQS::PARAM* geometry) {
 std::vector<ZQS::NCFEAT*> MFM_ask_features_of_part(std::uint32_t part) {
   (void)part;  // the features of the work part: every feature the session made, oldest first
   std::vector<ZQS::NCFEAT*> features;
-  for (const auto& [tag, feature] : state().features)
+  for (const auto& [tag, feature] : features_state().features)
     if (ZQS::NCFEAT* f = MFM_ask_feature(tag)) features.push_back(f);
   return features;
 }
@@ -49,7 +49,7 @@ ZQS::NCFEAT_in_process* MFM_create_in_process_feature(const std::string& type, c
       ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NCFEAT_IN_PROCESS, ZQS::OM::kObjectMemory));
   feature->SetType(type, name);
   feature->SetSourceFeature(source);
-  state().features[feature->GetTag()] = Feature{type, name};
+  features_state().features[feature->GetTag()] = Feature{type, name};
   return feature;
 }
 
@@ -59,26 +59,26 @@ unsigned int MFM_create_feature(const std::string& type, const std::string& name
       static_cast<ZQS::NCFEAT*>(ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NCFEAT, ZQS::OM::kObjectMemory));
   feature->SetType(type, name);
   const unsigned int tag = feature->GetTag();
-  state().features[tag] = Feature{type, name};
+  features_state().features[tag] = Feature{type, name};
   return tag;
 }
 
 std::string MFM_ask_feature_type(unsigned int feature) {
-  auto it = state().features.find(feature);
-  return it == state().features.end() ? std::string() : it->second.type;
+  auto it = features_state().features.find(feature);
+  return it == features_state().features.end() ? std::string() : it->second.type;
 }
 
 void MFM_select_features(const std::vector<unsigned int>& features) {
   for (unsigned int tag : features)
-    if (!state().features.contains(tag))
+    if (!features_state().features.contains(tag))
       ERROR_raise(MFM_kNotAFeature, __FILE__, __LINE__, "the tag " + std::to_string(tag) + " names no machining feature");
-  state().selected = features;
+  features_state().selected = features;
 }
 
-bool MFM_has_selected_fea_list() { return !state().selected.empty(); }
+bool MFM_has_selected_fea_list() { return !features_state().selected.empty(); }
 
 void MFM_ask_selected_fea_list(int* count, unsigned int** features) {
-  const auto& selected = state().selected;
+  const auto& selected = features_state().selected;
   if (count) *count = static_cast<int>(selected.size());
   if (!features) return;
   *features = nullptr;
@@ -91,8 +91,8 @@ void MFM_ask_selected_fea_list(int* count, unsigned int** features) {
 
 std::vector<std::string> MFM_ask_types_of_selected_fea_list() {
   std::vector<std::string> types;
-  for (unsigned int tag : state().selected) {
-    const std::string& type = state().features[tag].type;
+  for (unsigned int tag : features_state().selected) {
+    const std::string& type = features_state().features[tag].type;
     if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
   }
   return types;
@@ -126,12 +126,12 @@ std::vector<unsigned int> FBM_geom_ask_features(const ZQS::PARAM* geometry) {
 namespace host::cam {
 
 void set_feature_geometry_facts(unsigned int tag, FeatureGeometryFacts facts) {
-  state().geometry[tag] = std::move(facts);
+  features_state().geometry[tag] = std::move(facts);
 }
 
 const FeatureGeometryFacts* feature_geometry_facts(unsigned int tag) {
-  auto it = state().geometry.find(tag);
-  return it == state().geometry.end() ? nullptr : &it->second;
+  auto it = features_state().geometry.find(tag);
+  return it == features_state().geometry.end() ? nullptr : &it->second;
 }
 
 }  // namespace host::cam
@@ -142,7 +142,7 @@ void MFM_set_mach_data(unsigned int object, std::map<unsigned int, int>* failed)
   if (!setup || !CAM_is_of_class(geometry, CAM_CLASS_FBM_GEOM))
     ERROR_raise(MFM_kNotFeatureGeometry, __FILE__, __LINE__,
                 "the tag " + std::to_string(object) + " names no feature geometry of a setup");
-  state().mach_data_calls.push_back(object);
+  features_state().mach_data_calls.push_back(object);
   // Depth first in member order, a group before its members.
   std::vector<PARAM*> stack{geometry};
   while (!stack.empty()) {
@@ -155,25 +155,25 @@ void MFM_set_mach_data(unsigned int object, std::map<unsigned int, int>* failed)
       if (failed) (*failed)[next->GetTag()] = MFM_kMachDataNotSet;
       continue;
     }
-    state().mach_data_set.push_back(next->GetTag());
+    features_state().mach_data_set.push_back(next->GetTag());
   }
 }
 
-const std::vector<unsigned int>& MFM_set_mach_data_calls() { return state().mach_data_calls; }
+const std::vector<unsigned int>& MFM_set_mach_data_calls() { return features_state().mach_data_calls; }
 
 bool MFM_ask_mach_data_set(const ZQS::PARAM* operation) {
   if (!operation) return false;
-  const auto& done = state().mach_data_set;
+  const auto& done = features_state().mach_data_set;
   return std::find(done.begin(), done.end(), operation->GetTag()) != done.end();
 }
 
 void MFM_feature_color_display(unsigned int feature, int color) {
-  if (state().features.contains(feature)) state().display_colors[feature] = color;
+  if (features_state().features.contains(feature)) features_state().display_colors[feature] = color;
 }
 
-void MFM_feature_restore_display(unsigned int feature) { state().display_colors.erase(feature); }
+void MFM_feature_restore_display(unsigned int feature) { features_state().display_colors.erase(feature); }
 
 int MFM_ask_feature_display_color(unsigned int feature) {
-  auto it = state().display_colors.find(feature);
-  return it == state().display_colors.end() ? -1 : it->second;
+  auto it = features_state().display_colors.find(feature);
+  return it == features_state().display_colors.end() ? -1 : it->second;
 }

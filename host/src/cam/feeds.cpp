@@ -46,7 +46,7 @@ struct FeedsState {
   std::map<ZQS::Tag, int> oldopr_loads;
 };
 
-FeedsState& state() { return host::context().slot<FeedsState>(); }
+FeedsState& feeds_state() { return host::context().slot<FeedsState>(); }
 
 ZQS::Tag tag_of(const ZQS::PARAM* object) { return object ? object->GetTag() : 0; }
 
@@ -254,19 +254,19 @@ PARAM_tool_value_state_t PARAM_ask_tool_value_state(const ZQS::PARAM* object, in
   return PARAM_TOOL_VALUE_OF_TOOL;
 }
 
-bool OLDOPR_is_loaded(const ZQS::PARAM* operation) { return state().oldopr_loaded.count(tag_of(operation)) != 0; }
+bool OLDOPR_is_loaded(const ZQS::PARAM* operation) { return feeds_state().oldopr_loaded.count(tag_of(operation)) != 0; }
 
 void OLDOPR_load(ZQS::PARAM* operation) {
   if (!class_is(operation, CAM_CLASS_OLDOPR)) return;
-  state().oldopr_loaded.insert(tag_of(operation));
-  ++state().oldopr_loads[tag_of(operation)];
+  feeds_state().oldopr_loaded.insert(tag_of(operation));
+  ++feeds_state().oldopr_loads[tag_of(operation)];
 }
 
-void OLDOPR_unload(ZQS::PARAM* operation) { state().oldopr_loaded.erase(tag_of(operation)); }
+void OLDOPR_unload(ZQS::PARAM* operation) { feeds_state().oldopr_loaded.erase(tag_of(operation)); }
 
 const OLDOPR_data_s* OLDOPR_ask_data(const ZQS::PARAM* operation) {
   if (!OLDOPR_is_loaded(operation)) return nullptr;
-  return &state().oldopr_data[tag_of(operation)];
+  return &feeds_state().oldopr_data[tag_of(operation)];
 }
 
 // ---- library ------------------------------------------------------------------------
@@ -278,7 +278,7 @@ std::string CAM_ask_part_material_name(const ZQS::PARAM* object) {
 }
 
 int CAM_FEEDS_retrieve(ZQS::PARAM* operation, PARAM_feedrate_opts_s* opts) {
-  const auto& library = state().library;
+  const auto& library = feeds_state().library;
   if (library.empty() || !operation || !opts) return CAM_FEEDS_NO_LIBRARY;
   std::string part_material = CAM_ask_part_material_name(operation);
   if (part_material.empty()) return CAM_FEEDS_NO_PART_MATERIAL;
@@ -325,7 +325,7 @@ void CAM_report_machining_data_error(int code) { mtErrorDialog(kMachiningDataTit
 
 namespace host::cam {
 
-void add_feeds_library_row(const FeedsLibraryRow& row) { state().library.push_back(row); }
+void add_feeds_library_row(const FeedsLibraryRow& row) { feeds_state().library.push_back(row); }
 
 void set_part_material(ZQS::PARAM* object, const std::string& name) {
   if (name.empty()) {
@@ -336,18 +336,18 @@ void set_part_material(ZQS::PARAM* object, const std::string& name) {
 }
 
 ZQS::PARAM* part_material_object(const std::string& name) {
-  auto& material = state().part_materials[name];
+  auto& material = feeds_state().part_materials[name];
   if (!material) material = std::make_unique<ZQS::PARAM>(name, CAM_CLASS_PART_MATERIAL);
   return material.get();
 }
 
 void set_oldopr_data(const ZQS::PARAM* operation, const OLDOPR_data_s& data) {
-  state().oldopr_data[tag_of(operation)] = data;
+  feeds_state().oldopr_data[tag_of(operation)] = data;
 }
 
 int oldopr_load_count(const ZQS::PARAM* operation) {
-  auto it = state().oldopr_loads.find(tag_of(operation));
-  return it == state().oldopr_loads.end() ? 0 : it->second;
+  auto it = feeds_state().oldopr_loads.find(tag_of(operation));
+  return it == feeds_state().oldopr_loads.end() ? 0 : it->second;
 }
 
 }  // namespace host::cam

@@ -36,7 +36,7 @@ struct GenerateState {
   long polls = 0;
   std::map<ZQS::Tag, std::pair<int, std::string>> failures;
 };
-GenerateState& state() { return host::context().slot<GenerateState>(); }
+GenerateState& generate_state() { return host::context().slot<GenerateState>(); }
 
 double feed_of(const PARAM* operation) {
   auto feed = std::dynamic_pointer_cast<ZQS::CPARAM_feed_value>(operation->ask_subobject(PARAM_ATT_CUT_FEED));
@@ -45,25 +45,25 @@ double feed_of(const PARAM* operation) {
 
 }  // namespace
 
-host::cam::GenerateOptions& host::cam::generate_options() { return state().options; }
+host::cam::GenerateOptions& host::cam::generate_options() { return generate_state().options; }
 
 void host::cam::fail_generation(PARAM* operation, int code, const std::string& text) {
   if (!operation) return;
   if (code == 0)
-    state().failures.erase(operation->GetTag());
+    generate_state().failures.erase(operation->GetTag());
   else
-    state().failures[operation->GetTag()] = {code, text};
+    generate_state().failures[operation->GetTag()] = {code, text};
 }
 
 bool CAM_generate_poll_user_abort() {
-  GenerateState& s = state();
+  GenerateState& s = generate_state();
   ++s.polls;
   if (s.abort_after >= 0 && s.abort_after-- == 0) ABORT_request_abort();
   return ABORT_ask_lock_level() == 0 && UI_ask_user_abort();
 }
 
-void host::cam::request_abort_after_polls(long polls) { state().abort_after = polls; }
-long host::cam::generation_abort_polls() { return state().polls; }
+void host::cam::request_abort_after_polls(long polls) { generate_state().abort_after = polls; }
+long host::cam::generation_abort_polls() { return generate_state().polls; }
 
 host::cam::AbortableWork::AbortableWork() : level_(ABORT_ask_lock_level()) {
   ABORT_clear_abort();
@@ -98,8 +98,8 @@ CAM_generate_input_s CAM_generate_snapshot(const PARAM* operation) {
   in.stepover_percent = operation->ask_real(PARAM_ATT_STEPOVER_PERCENT);
   in.depth_per_cut = operation->ask_real(PARAM_ATT_DEPTH_PER_CUT);
   in.feed = feed_of(operation);
-  auto it = state().failures.find(operation->GetTag());
-  if (it != state().failures.end()) {
+  auto it = generate_state().failures.find(operation->GetTag());
+  if (it != generate_state().failures.end()) {
     in.fail_code = it->second.first;
     in.fail_text = it->second.second;
   }

@@ -22,7 +22,7 @@ using ZQS::CamBuilder::GougeCheckBuilder;
 constexpr int CAM_CLASS_GOUGE_CHECK_BUILDER = 147;
 constexpr int kGoOn = -2;  // the warning dialog's OK
 
-const bool kRegistered = [] {
+const bool kGougeCheckRegistered = [] {
   OM_register_host_class(CAM_CLASS_GOUGE_CHECK_BUILDER, "ZQS::CamBuilder::GougeCheckBuilder",
                          "ZQS::CamBuilder::CamBuilder", ZQS::OM::create_in_place<GougeCheckBuilder>,
                          ZQS::OM::size_of_class<GougeCheckBuilder>);
@@ -34,7 +34,7 @@ struct GougeState {
   int engine_kind = 1;
   std::map<ZQS::Tag, int> checker_kinds;
 };
-GougeState& state() { return host::context().slot<GougeState>(); }
+GougeState& gouge_check_state() { return host::context().slot<GougeState>(); }
 
 // The part's material as the check sees it: a block under the top face, cut
 // by the pocket down to its floor and by the through holes.
@@ -155,18 +155,18 @@ int OPR_ask_gouge_error(const PARAM* operation) {
 
 int OPR_ask_gouge_checker_type(const PARAM* operation) {
   if (!operation) return -1;
-  auto it = state().checker_kinds.find(operation->GetTag());
-  return it == state().checker_kinds.end() ? -1 : it->second;
+  auto it = gouge_check_state().checker_kinds.find(operation->GetTag());
+  return it == gouge_check_state().checker_kinds.end() ? -1 : it->second;
 }
-int GOUGE_CHECK_ENGINE_ask_checker_type() { return state().engine_kind; }
-void GOUGE_CHECK_ENGINE_set_checker_type(int kind) { state().engine_kind = kind; }
-void CAM_register_gouge_warning(CAM_gouge_warning_fn fn) { state().warning = fn; }
-CAM_gouge_warning_fn CAM_ask_gouge_warning() { return state().warning; }
+int GOUGE_CHECK_ENGINE_ask_checker_type() { return gouge_check_state().engine_kind; }
+void GOUGE_CHECK_ENGINE_set_checker_type(int kind) { gouge_check_state().engine_kind = kind; }
+void CAM_register_gouge_warning(CAM_gouge_warning_fn fn) { gouge_check_state().warning = fn; }
+CAM_gouge_warning_fn CAM_ask_gouge_warning() { return gouge_check_state().warning; }
 
 int OPR_gouge_check(PARAM* operation, int checker_kind) {
   if (!OPR_is_operation(operation)) return kGoOn;
   OPR_path_s& result = OPR_edit_path_state(operation);
-  state().checker_kinds[operation->GetTag()] = checker_kind;
+  gouge_check_state().checker_kinds[operation->GetTag()] = checker_kind;
   result.gouges = result.collisions = 0;
   if (OPR_is_path_unloaded(operation)) OPR_load_path(operation);
   CAM_tool_path* path = OPR_ask_tool_path(operation);
@@ -215,7 +215,7 @@ int OPR_gouge_check(PARAM* operation, int checker_kind) {
     e = path->insert_after(e, marker);
     if (f.gouges) ++result.gouges;
     if (f.collides) ++result.collisions;
-    CAM_gouge_warning_fn fn = state().warning;
+    CAM_gouge_warning_fn fn = gouge_check_state().warning;
     if (!fn || !warn) continue;
     CAM_gouge_warning_s warning;
     copy(warning.start, start);

@@ -15,7 +15,7 @@ using ZQS::CamBuilder::InspectionCollisionAvoidanceBuilder;
 using ZQS::CamBuilder::InspectionCreatePathsBuilder;
 namespace B = ZQS::CamBuilder;
 
-const bool kRegistered = [] {
+const bool kInspCollectionsRegistered = [] {
   OM_register_host_class(B::CAM_CLASS_INSP_PATHS_BUILDER, "ZQS::CamBuilder::InspectionCreatePathsBuilder",
                          "ZQS::CamBuilder::CamBuilder", ZQS::OM::create_in_place<InspectionCreatePathsBuilder>,
                          ZQS::OM::size_of_class<InspectionCreatePathsBuilder>);

@@ -40,7 +40,7 @@ void set_maker(std::int16_t class_id) {
 }
 
 // The inspection library's classes are known to the object model before any library loads.
-const bool kRegistered = [] {
+const bool kInspOperationsRegistered = [] {
   using namespace ZQS::Cam;
   OM_register_host_class(InspFeatOpClassId, "ZQS::Cam::InspFeatOp", "ZQS::OPR", create_in_place<InspFeatOp>,
                          size_of_class<InspFeatOp>);

@@ -15,7 +15,7 @@ using namespace ZQS::Cam;
 struct OutputState {
   bool encode_sensors = false;
 };
-OutputState& state() { return host::context().slot<OutputState>(); }
+OutputState& insp_output_state() { return host::context().slot<OutputState>(); }
 
 std::string num(double value) {
   char text[32];
@@ -88,8 +88,8 @@ std::string object_lines(const SETUP& setup, PARAM* object) {
 
 }  // namespace
 
-void INSP_zad_set_encode_snsdef(bool on) { state().encode_sensors = on; }
-bool INSP_zad_ask_encode_snsdef() { return state().encode_sensors; }
+void INSP_zad_set_encode_snsdef(bool on) { insp_output_state().encode_sensors = on; }
+bool INSP_zad_ask_encode_snsdef() { return insp_output_state().encode_sensors; }
 
 std::string host::cam::inspection_output_text(const SETUP& setup, const std::vector<PARAM*>& objects, int units) {
   const bool inch = units == INSP_UNITS_INCH || (units == INSP_UNITS_OWN && PART_ask_units() == PART_UNITS_INCH);

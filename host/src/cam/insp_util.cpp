@@ -24,8 +24,8 @@ struct MachineState {
 struct InspectionState {
   std::map<const SETUP*, MachineState> machines;
 };
-InspectionState& state() { return host::context().slot<InspectionState>(); }
-MachineState& machine(const SETUP* setup) { return state().machines[setup]; }
+InspectionState& insp_util_state() { return host::context().slot<InspectionState>(); }
+MachineState& machine(const SETUP* setup) { return insp_util_state().machines[setup]; }
 
 const RotaryTable* table_of(const SETUP* setup, const std::string& table) {
   auto& tables = machine(setup).tables;

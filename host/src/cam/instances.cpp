@@ -29,7 +29,7 @@ struct InstanceState {
   int updating = 0;  // copies made by an update do not flag the instances they reach
 };
 
-InstanceState& state() { return host::context().slot<InstanceState>(); }
+InstanceState& instances_state() { return host::context().slot<InstanceState>(); }
 
 Tag tag_of(const PARAM* object) { return object ? object->GetTag() : 0; }
 
@@ -46,14 +46,14 @@ constexpr int kOwnAttributes[] = {PARAM_ATT_MACHINING_TIME, PARAM_ATT_PATH_LENGT
 
 // Puts the sets back as they were (undo of a link or an unlink).
 void restore_sets(const std::map<Tag, std::shared_ptr<InstanceSet>>& before, const std::vector<Tag>& touched) {
-  auto& set_of = state().set_of;
+  auto& set_of = instances_state().set_of;
   for (Tag t : touched) set_of.erase(t);
   for (const auto& [t, set] : before) set_of[t] = set;
 }
 
 // Replaces the sets of `members` (recorded): each gets `set`, or none when null.
 void assign(const std::vector<Tag>& members, const std::shared_ptr<InstanceSet>& set, const void* owner) {
-  auto& set_of = state().set_of;
+  auto& set_of = instances_state().set_of;
   std::map<Tag, std::shared_ptr<InstanceSet>> before;
   for (Tag t : members)
     if (auto it = set_of.find(t); it != set_of.end()) before[t] = it->second;
@@ -70,14 +70,14 @@ void assign(const std::vector<Tag>& members, const std::shared_ptr<InstanceSet>&
 
 int OPR_ask_instance_count(const PARAM* operation) {
   if (!OPR_is_operation(operation)) return 0;
-  auto it = state().set_of.find(tag_of(operation));
-  return it == state().set_of.end() ? 1 : static_cast<int>(it->second->size());
+  auto it = instances_state().set_of.find(tag_of(operation));
+  return it == instances_state().set_of.end() ? 1 : static_cast<int>(it->second->size());
 }
 
 std::vector<PARAM*> OPR_ask_instances(const PARAM* operation) {
   if (!OPR_is_operation(operation)) return {};
-  auto it = state().set_of.find(tag_of(operation));
-  if (it == state().set_of.end()) return {const_cast<PARAM*>(operation)};
+  auto it = instances_state().set_of.find(tag_of(operation));
+  if (it == instances_state().set_of.end()) return {const_cast<PARAM*>(operation)};
   std::vector<PARAM*> out;
   for (Tag t : *it->second)
     if (PARAM* p = param_of(t)) out.push_back(p);
@@ -100,9 +100,9 @@ void OPR_link_instances(const std::vector<PARAM*>& operations) {
 
 void OPR_unlink_instance(PARAM* operation) {
   if (!operation) return;
-  ++state().unlinks[tag_of(operation)];
-  auto it = state().set_of.find(tag_of(operation));
-  if (it == state().set_of.end()) return;
+  ++instances_state().unlinks[tag_of(operation)];
+  auto it = instances_state().set_of.find(tag_of(operation));
+  if (it == instances_state().set_of.end()) return;
   auto rest = std::make_shared<InstanceSet>(*it->second);
   std::erase(*rest, tag_of(operation));
   std::vector<Tag> members = *it->second;
@@ -115,25 +115,25 @@ void OPR_unlink_instance(PARAM* operation) {
 }
 
 int OPR_ask_unlink_count(const PARAM* operation) {
-  auto it = state().unlinks.find(tag_of(operation));
-  return it == state().unlinks.end() ? 0 : it->second;
+  auto it = instances_state().unlinks.find(tag_of(operation));
+  return it == instances_state().unlinks.end() ? 0 : it->second;
 }
 
-bool OPR_ask_instance_update_pending(const PARAM* operation) { return state().pending.contains(tag_of(operation)); }
+bool OPR_ask_instance_update_pending(const PARAM* operation) { return instances_state().pending.contains(tag_of(operation)); }
 
 void OPR_set_instance_update_pending(PARAM* operation, bool pending) {
   if (!operation || OPR_ask_instance_update_pending(operation) == pending) return;
   const Tag tag = tag_of(operation);
   UNDO_log_action(operation, [tag, pending] {
     if (pending)
-      state().pending.erase(tag);
+      instances_state().pending.erase(tag);
     else
-      state().pending.insert(tag);
+      instances_state().pending.insert(tag);
   });
   if (pending)
-    state().pending.insert(tag);
+    instances_state().pending.insert(tag);
   else
-    state().pending.erase(tag);
+    instances_state().pending.erase(tag);
 }
 
 bool OPR_is_shared_parameter(int index) {
@@ -141,16 +141,16 @@ bool OPR_is_shared_parameter(int index) {
 }
 
 void OPR_note_parameter_changed(PARAM* operation, int index) {
-  if (state().updating > 0 || !OPR_is_shared_parameter(index) || OPR_ask_instance_count(operation) < 2) return;
+  if (instances_state().updating > 0 || !OPR_is_shared_parameter(index) || OPR_ask_instance_count(operation) < 2) return;
   OPR_set_instance_update_pending(operation, true);
 }
 
 int OPR_update_instances(PARAM* operation) {
   const std::vector<PARAM*> instances = OPR_ask_instances(operation);
   if (instances.size() < 2) return 0;
-  ++state().updating;
+  ++instances_state().updating;
   struct Done {
-    ~Done() { --state().updating; }
+    ~Done() { --instances_state().updating; }
   } done;
   // Every attribute that any instance holds as its own is made alike.
   std::set<int> indexes;
@@ -180,5 +180,5 @@ bool SETUP_all_inst_cut(const PARAM* operation) {
   return !instances.empty() && std::all_of(instances.begin(), instances.end(), is_cut);
 }
 
-int CP_ask_if_generate_instance() { return state().generate_preference; }
-void CP_set_if_generate_instance(int on) { state().generate_preference = on; }
+int CP_ask_if_generate_instance() { return instances_state().generate_preference; }
+void CP_set_if_generate_instance(int on) { instances_state().generate_preference = on; }

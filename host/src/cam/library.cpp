@@ -30,7 +30,7 @@ struct LibraryState {
   LibraryState() { interpreter.set_records(&records); }
 };
 
-LibraryState& state() { return host::context().slot<LibraryState>(); }
+LibraryState& library_state() { return host::context().slot<LibraryState>(); }
 
 std::string trimmed(const std::string& line) {
   const auto first = line.find_first_not_of(" \t\r");
@@ -94,8 +94,8 @@ std::string field_text(const host::cam::LibraryRecord& record, int field) {
 
 namespace host::cam {
 
-std::vector<LibraryRecord>& cut_method_records() { return state().records; }
-void fail_cut_method_library(int code) { state().interpreter.fail_next_open(code); }
+std::vector<LibraryRecord>& cut_method_records() { return library_state().records; }
+void fail_cut_method_library(int code) { library_state().interpreter.fail_next_open(code); }
 
 }  // namespace host::cam
 
@@ -144,7 +144,7 @@ std::unique_ptr<LIB_result_s> LIB_interpreter_s::run_query(LIB_database_s* datab
   return result;
 }
 
-LIB_interpreter_s* CAM_ask_cut_method_interpreter() { return &state().interpreter; }
+LIB_interpreter_s* CAM_ask_cut_method_interpreter() { return &library_state().interpreter; }
 
 LIB_query_ptr ZQS::QRY_transFactory::transient_query(const char* text) {
   std::string t = text ? text : "";

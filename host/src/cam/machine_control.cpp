@@ -13,7 +13,7 @@ struct MachineControlState {
   int endofpath = 0;
   std::map<std::uint32_t, int> output_types;  // by operation tag
 };
-MachineControlState& state() { return host::context().slot<MachineControlState>(); }
+MachineControlState& machine_control_state() { return host::context().slot<MachineControlState>(); }
 
 }  // namespace
 
@@ -24,17 +24,17 @@ double OPR_ask_nurbs_default_fit_tol(const double tolerances[2]) {
 
 double OPR_ask_nurbs_default_ang_tol() { return OPR_kNurbsDefaultAngleTolerance; }
 
-void MCE_set_startup_status(int on) { state().startup = on; }
-void MCE_set_endofpath_status(int on) { state().endofpath = on; }
-int MCE_ask_startup_status() { return state().startup; }
-int MCE_ask_endofpath_status() { return state().endofpath; }
+void MCE_set_startup_status(int on) { machine_control_state().startup = on; }
+void MCE_set_endofpath_status(int on) { machine_control_state().endofpath = on; }
+int MCE_ask_startup_status() { return machine_control_state().startup; }
+int MCE_ask_endofpath_status() { return machine_control_state().endofpath; }
 
 int SCOPR_ask_output_type(const PARAM* operation) {
   if (!operation) return 0;
-  auto it = state().output_types.find(operation->GetTag());
-  return it == state().output_types.end() ? 0 : it->second;
+  auto it = machine_control_state().output_types.find(operation->GetTag());
+  return it == machine_control_state().output_types.end() ? 0 : it->second;
 }
 
 void SCOPR_set_output_type(PARAM* operation, int type) {
-  if (operation) state().output_types[operation->GetTag()] = type;
+  if (operation) machine_control_state().output_types[operation->GetTag()] = type;
 }

@@ -7,15 +7,15 @@ namespace {
 struct MemberState {
   int fetches = 0;
 };
-MemberState& state() { return context().slot<MemberState>(); }
+MemberState& members_state() { return context().slot<MemberState>(); }
 }  // namespace
-int member_app_data_fetches() { return state().fetches; }
+int member_app_data_fetches() { return members_state().fetches; }
 }  // namespace host::cam
 
 using host::geom::Vec3;
 
 CAM_member_app_data_s* CAM_MEMBER_ask_app_data(CAM_member_s* member, int kind) {
-  ++host::cam::state().fetches;
+  ++host::cam::members_state().fetches;
   if (!member || kind != CAM_MEMBER_APP_KIND) return nullptr;
   return &member->core_app_data;
 }

@@ -38,10 +38,10 @@ struct MfState {
   bool display_recording = true;
 };
 
-MfState& state() { return host::context().slot<MfState>(); }
+MfState& mf_list_state() { return host::context().slot<MfState>(); }
 
 int replay_display_filter(CEVENT_s* event, RING_node_s* node) {
-  MfState& s = state();
+  MfState& s = mf_list_state();
   ++s.display_count;
   if (s.display_recording) s.display_events.push_back(event->type);
   if (event->type == CEVENT_TYPE_MOTION && event->motion && s.display_recording) {
@@ -52,7 +52,7 @@ int replay_display_filter(CEVENT_s* event, RING_node_s* node) {
 }
 
 int debug_filter(CEVENT_s* event, RING_node_s* node) {
-  ++state().debug_count;
+  ++mf_list_state().debug_count;
   return MF_output_event(event, node->next);
 }
 
@@ -106,27 +106,27 @@ void* CEVENT_ask_data(const CEVENT_s* event, int kind) {
 }
 
 MOTION_s* MOTION_ask_last_motion() {
-  MfState& s = state();
+  MfState& s = mf_list_state();
   return s.has_last ? &s.last : nullptr;
 }
 
-int MF_ask_debug_status() { return state().debug_status; }
-void MF_set_debug_status(int status) { state().debug_status = status; }
+int MF_ask_debug_status() { return mf_list_state().debug_status; }
+void MF_set_debug_status(int status) { mf_list_state().debug_status = status; }
 
 RING_node_s* MF_add_debug(RING_header_s* list) {
-  if (!list || state().debug_status == 0) return nullptr;
+  if (!list || mf_list_state().debug_status == 0) return nullptr;
   RING_node_s* node = MF__add_filter(list, debug_filter);
   MF__add_data_structure(list, node, list, kDebugKey);
   return node;
 }
 
-void MF_start_output() { state().has_last = false; }
+void MF_start_output() { mf_list_state().has_last = false; }
 
 int MF_output_to_list(RING_header_s* list, CEVENT_s* event) {
   if (!list || !event) return 1;
   const int answer = MF_output_event(event, list->first);
   if (event->type == CEVENT_TYPE_MOTION && event->motion) {
-    MfState& s = state();
+    MfState& s = mf_list_state();
     s.last = *event->motion;
     s.has_last = true;
   }
@@ -205,8 +205,8 @@ void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list) {
 }
 
 namespace host::cam {
-const std::vector<int>& mf_display_events() { return state().display_events; }
-long long mf_debug_event_count() { return state().debug_count; }
-void set_mf_display_recording(bool on) { state().display_recording = on; }
-long long mf_display_event_count() { return state().display_count; }
+const std::vector<int>& mf_display_events() { return mf_list_state().display_events; }
+long long mf_debug_event_count() { return mf_list_state().debug_count; }
+void set_mf_display_recording(bool on) { mf_list_state().display_recording = on; }
+long long mf_display_event_count() { return mf_list_state().display_count; }
 }  // namespace host::cam

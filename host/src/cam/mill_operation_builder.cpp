@@ -11,7 +11,7 @@ namespace {
 
 using Builder = ZQS::CamBuilder::MillOperationBuilder;
 
-const bool kRegistered = [] {
+const bool kMillOperationBuilderRegistered = [] {
   OM_register_host_class(CAM_CLASS_MILL_OPERATION_BUILDER, "ZQS::CamBuilder::MillOperationBuilder",
                          "ZQS::CamBuilder::CamBuilder", ZQS::OM::create_in_place<Builder>,
                          ZQS::OM::size_of_class<Builder>);

@@ -13,7 +13,7 @@ struct PartsState {
   std::map<std::uint32_t, std::pair<std::string, std::uint32_t>> pmi_facts;  // name, smart model
 };
 
-const bool kRegistered = [] {
+const bool kMultiplePartsRegistered = [] {
   using ZQS::OM::create_in_place;
   using ZQS::OM::size_of_class;
   OM_register_host_class(OM_CLASS_PMI_OBJECT, "ZQS::PMI_object", "ZQS::OM::TaggedObject",

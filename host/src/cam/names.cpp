@@ -18,7 +18,7 @@ namespace {
 struct NameState {
   std::set<std::pair<int, std::string>> used;
 };
-NameState& state() { return context().slot<NameState>(); }
+NameState& names_state() { return context().slot<NameState>(); }
 
 std::string upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -29,7 +29,7 @@ constexpr const char* kReserved[] = {"NONE", "DEFAULT"};
 
 }  // namespace
 
-void add_used_name(int class_id, const std::string& name) { state().used.insert({class_id, upper(name)}); }
+void add_used_name(int class_id, const std::string& name) { names_state().used.insert({class_id, upper(name)}); }
 
 }  // namespace host::cam
 
@@ -60,7 +60,7 @@ CAM_name_result_t CAM_name_validate(int class_id, const char* name, CAM_name_fir
 bool CAM_name_exists(int class_id, const char* name) {
   if (!name) return false;
   const std::string upper = host::cam::upper(name);
-  if (host::cam::state().used.count({class_id, upper}) != 0) return true;
+  if (host::cam::names_state().used.count({class_id, upper}) != 0) return true;
   const SETUP* setup = SETUP_ask_current_setup();
   if (!setup) return false;
   const auto objects = setup->objects();

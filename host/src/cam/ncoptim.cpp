@@ -38,9 +38,9 @@ struct Group {
 struct NcoptimState {
   std::map<ZQS::Tag, Group> groups;
 };
-NcoptimState& state() { return host::context().slot<NcoptimState>(); }
+NcoptimState& ncoptim_state() { return host::context().slot<NcoptimState>(); }
 
-Group* group_of(const PARAM* object) { return object ? &state().groups[object->GetTag()] : nullptr; }
+Group* group_of(const PARAM* object) { return object ? &ncoptim_state().groups[object->GetTag()] : nullptr; }
 
 const host::cam::NcoptimRecord kNoRecord;
 
@@ -187,7 +187,7 @@ void ncoptim_give_path(PARAM* object) {
 
 const NcoptimRecord& ncoptim_record(const PARAM* object) {
   if (!object) return kNoRecord;
-  const auto& groups = state().groups;
+  const auto& groups = ncoptim_state().groups;
   const auto it = groups.find(object->GetTag());
   return it == groups.end() ? kNoRecord : it->second.record;
 }

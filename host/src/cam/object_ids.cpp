@@ -96,7 +96,7 @@ ZQS::OM::Object* create_param(void* memory) { return ::new (memory) ZQS::PARAM()
 std::size_t size_of_param() { return sizeof(ZQS::PARAM); }
 
 // The CAM core's classes are known to the object model before any library loads.
-const bool kRegistered = [] {
+const bool kObjectIdsRegistered = [] {
   OM_register_host_class(CAM_CLASS_PARAM, "ZQS::PARAM", "ZQS::OM::TaggedObject", nullptr, size_of_param);
   for (const auto& c : kCamClasses) {
     const bool abstract = c.id == CAM_CLASS_OPR;

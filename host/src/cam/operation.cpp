@@ -34,7 +34,7 @@ struct OperationState {
   int unlink_preference = 0;
 };
 
-OperationState& state() { return host::context().slot<OperationState>(); }
+OperationState& operation_state() { return host::context().slot<OperationState>(); }
 
 std::uint32_t tag_of(const PARAM* object) { return object ? object->GetTag() : 0; }
 
@@ -54,29 +54,29 @@ void OPR_set_reference_tool(PARAM* operation, PARAM* tool) {
 }
 
 bool OPR_ask_unavailable(const PARAM* operation) {
-  return operation && state().unavailable.contains(tag_of(operation));
+  return operation && operation_state().unavailable.contains(tag_of(operation));
 }
 
 void OPR_set_unavailable(PARAM* operation, bool unavailable) {
   if (!operation) return;
   if (unavailable)
-    state().unavailable.insert(tag_of(operation));
+    operation_state().unavailable.insert(tag_of(operation));
   else
-    state().unavailable.erase(tag_of(operation));
+    operation_state().unavailable.erase(tag_of(operation));
 }
 
-int CP_ask_if_unlink_instance() { return state().unlink_preference; }
-void CP_set_if_unlink_instance(int on) { state().unlink_preference = on; }
+int CP_ask_if_unlink_instance() { return operation_state().unlink_preference; }
+void CP_set_if_unlink_instance(int on) { operation_state().unlink_preference = on; }
 
 bool UDOP_ask_error_ends_dialog(const PARAM* operation, int code) {
-  return state().ending_errors.contains({tag_of(operation), code});
+  return operation_state().ending_errors.contains({tag_of(operation), code});
 }
 
-void UDOP_set_error_ends_dialog(PARAM* operation, int code) { state().ending_errors.insert({tag_of(operation), code}); }
+void UDOP_set_error_ends_dialog(PARAM* operation, int code) { operation_state().ending_errors.insert({tag_of(operation), code}); }
 
 void CAM_set_attr(std::uint32_t tag, const std::string& title, const std::string& value) {
   if (tag == 0) return;
-  auto& attributes = state().cam_attributes[tag];
+  auto& attributes = operation_state().cam_attributes[tag];
   for (auto& [t, v] : attributes)
     if (t == title) {
       v = value;
@@ -86,13 +86,13 @@ void CAM_set_attr(std::uint32_t tag, const std::string& title, const std::string
 }
 
 int CAM_ask_attr_count(std::uint32_t tag) {
-  auto it = state().cam_attributes.find(tag);
-  return it == state().cam_attributes.end() ? 0 : static_cast<int>(it->second.size());
+  auto it = operation_state().cam_attributes.find(tag);
+  return it == operation_state().cam_attributes.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 bool CAM_ask_attr(std::uint32_t tag, const std::string& title, std::string* value) {
-  auto it = state().cam_attributes.find(tag);
-  if (it == state().cam_attributes.end()) return false;
+  auto it = operation_state().cam_attributes.find(tag);
+  if (it == operation_state().cam_attributes.end()) return false;
   for (const auto& [t, v] : it->second)
     if (t == title) {
       if (value) *value = v;
@@ -102,26 +102,26 @@ bool CAM_ask_attr(std::uint32_t tag, const std::string& title, std::string* valu
 }
 
 void CAM_remove_all_attr(std::uint32_t tag) {
-  auto it = state().cam_attributes.find(tag);
-  if (it == state().cam_attributes.end()) return;
-  UNDO_log_action(OM_ask_object_of_tag(tag), [tag, before = it->second] { state().cam_attributes[tag] = before; });
-  state().cam_attributes.erase(it);
+  auto it = operation_state().cam_attributes.find(tag);
+  if (it == operation_state().cam_attributes.end()) return;
+  UNDO_log_action(OM_ask_object_of_tag(tag), [tag, before = it->second] { operation_state().cam_attributes[tag] = before; });
+  operation_state().cam_attributes.erase(it);
 }
 
-int CP_ask_autoset_machining_data() { return state().autoset_machining_data; }
-void CP_set_autoset_machining_data(int on) { state().autoset_machining_data = on; }
+int CP_ask_autoset_machining_data() { return operation_state().autoset_machining_data; }
+void CP_set_autoset_machining_data(int on) { operation_state().autoset_machining_data = on; }
 
 std::string OPR_ask_mach_data_error(const PARAM* operation) {
-  auto it = state().mach_data_errors.find(tag_of(operation));
-  return it == state().mach_data_errors.end() ? std::string() : it->second;
+  auto it = operation_state().mach_data_errors.find(tag_of(operation));
+  return it == operation_state().mach_data_errors.end() ? std::string() : it->second;
 }
 
 void OPR_set_mach_data_error(PARAM* operation, std::string reason) {
   if (!operation) return;
   if (reason.empty())
-    state().mach_data_errors.erase(tag_of(operation));
+    operation_state().mach_data_errors.erase(tag_of(operation));
   else
-    state().mach_data_errors[tag_of(operation)] = std::move(reason);
+    operation_state().mach_data_errors[tag_of(operation)] = std::move(reason);
 }
 
 bool OPR_report_set_mach_data_error(const PARAM* operation) {
@@ -149,18 +149,18 @@ int OPR_run_wjnopr(PARAM* operation, const char* library) {
   return data.user_exit_answer;
 }
 
-bool OPR_ask_parameters_converted(const PARAM* operation) { return state().converted.contains(tag_of(operation)); }
+bool OPR_ask_parameters_converted(const PARAM* operation) { return operation_state().converted.contains(tag_of(operation)); }
 
 void OPR_set_parameters_converted(PARAM* operation, bool converted) {
   if (!operation) return;
   if (converted)
-    state().converted.insert(tag_of(operation));
+    operation_state().converted.insert(tag_of(operation));
   else
-    state().converted.erase(tag_of(operation));
+    operation_state().converted.erase(tag_of(operation));
 }
 
-bool CAM_ask_curve_offset_cutting() { return state().curve_offset_cutting; }
-void CAM_set_curve_offset_cutting(bool enabled) { state().curve_offset_cutting = enabled; }
+bool CAM_ask_curve_offset_cutting() { return operation_state().curve_offset_cutting; }
+void CAM_set_curve_offset_cutting(bool enabled) { operation_state().curve_offset_cutting = enabled; }
 
 namespace {
 
@@ -185,8 +185,8 @@ Decoders& decoders() {
 }  // namespace
 
 std::string ERROR_decode(int code) {
-  auto it = state().code_texts.find(code);
-  if (it != state().code_texts.end()) return host::translate(it->second);
+  auto it = operation_state().code_texts.find(code);
+  if (it != operation_state().code_texts.end()) return host::translate(it->second);
   if (const char* core = CAM_generate_code_text(code)) return host::translate(core);
   for (const Decoder& decoder : decoders().ranges)
     if (decoder.covers(code)) {
@@ -213,7 +213,7 @@ void ERROR_unregister_decoder_fn(int first_code) {
 
 int host::decoder_registration_calls() { return decoders().calls; }
 
-void ERROR_set_code_text(int code, std::string text) { state().code_texts[code] = std::move(text); }
+void ERROR_set_code_text(int code, std::string text) { operation_state().code_texts[code] = std::move(text); }
 
 namespace {
 
@@ -282,13 +282,13 @@ void fail_display_requests(PARAM* object, int code) {
 }  // namespace host::cam
 
 bool OPR_ask_analysis_available(const PARAM* operation) {
-  return operation && state().analysis_available.contains(tag_of(operation));
+  return operation && operation_state().analysis_available.contains(tag_of(operation));
 }
 
 void OPR_set_analysis_available(PARAM* operation, bool available) {
   if (!operation) return;
   if (available)
-    state().analysis_available.insert(tag_of(operation));
+    operation_state().analysis_available.insert(tag_of(operation));
   else
-    state().analysis_available.erase(tag_of(operation));
+    operation_state().analysis_available.erase(tag_of(operation));
 }

@@ -17,7 +17,7 @@ struct OperationChecks {
   std::vector<std::uint32_t> reconverted;
   std::map<std::uint32_t, host::geom::Vec3> tool_axes;
 };
-OperationChecks& state() { return host::context().slot<OperationChecks>(); }
+OperationChecks& operation_checks_state() { return host::context().slot<OperationChecks>(); }
 
 bool is_cutting(const PATH_event_s& e) {
   if (e.kind != PATH_EVENT_MOTION) return false;
@@ -29,7 +29,7 @@ bool is_cutting(const PATH_event_s& e) {
 
 void OPR_check_tool_path(PARAM* operation) {
   if (!operation) return;
-  state().checked.push_back(operation->GetTag());
+  operation_checks_state().checked.push_back(operation->GetTag());
   const CAM_tool_path* path = OPR_ask_tool_path(operation);
   if (!path) return;
   bool feed_set = false;
@@ -41,13 +41,13 @@ void OPR_check_tool_path(PARAM* operation) {
 }
 
 void KQY5_cam_reconvert_opr(PARAM* operation) {
-  if (operation) state().reconverted.push_back(operation->GetTag());
+  if (operation) operation_checks_state().reconverted.push_back(operation->GetTag());
 }
 
 void OPR_ask_tool_axis(const PARAM* operation, double axis[3]) {
   host::geom::Vec3 value{0, 0, 1};
   if (operation)
-    if (auto found = state().tool_axes.find(operation->GetTag()); found != state().tool_axes.end())
+    if (auto found = operation_checks_state().tool_axes.find(operation->GetTag()); found != operation_checks_state().tool_axes.end())
       value = found->second;
   value.to(axis);
 }
@@ -71,10 +71,10 @@ bool OPR_ask_msys(const PARAM* operation, double origin[3], double matrix[9]) {
 namespace host {
 
 void set_tool_axis(const PARAM* operation, const double axis[3]) {
-  if (operation) state().tool_axes[operation->GetTag()] = host::geom::Vec3::from(axis);
+  if (operation) operation_checks_state().tool_axes[operation->GetTag()] = host::geom::Vec3::from(axis);
 }
 
-const std::vector<std::uint32_t>& reconverted_operations() { return state().reconverted; }
-const std::vector<std::uint32_t>& tool_path_checks() { return state().checked; }
+const std::vector<std::uint32_t>& reconverted_operations() { return operation_checks_state().reconverted; }
+const std::vector<std::uint32_t>& tool_path_checks() { return operation_checks_state().checked; }
 
 }  // namespace host

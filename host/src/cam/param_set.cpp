@@ -20,7 +20,7 @@ struct ParamSetState {
   std::map<ZQS::Tag, std::vector<ZQS::PARAM_item>> asked;  // the set last answered, with the live items
 };
 
-ParamSetState& state() { return host::context().slot<ParamSetState>(); }
+ParamSetState& param_set_state() { return host::context().slot<ParamSetState>(); }
 
 // The parameter type that shows an attribute of that kind.
 int type_of_kind(ZQS::PARAM_att_type_t kind) {
@@ -87,7 +87,7 @@ ZQS::PARAM_item_value live_value(const ZQS::PARAM& param, int attribute) {
 }  // namespace
 
 void PARAM_ask_att_by_index(int index, PARAM_att_info_s* info) {
-  ParamSetState& s = state();
+  ParamSetState& s = param_set_state();
   if (auto failure = s.failures.find(index); failure != s.failures.end())
     throw host::Error(failure->second, "parameter " + std::to_string(index) + " cannot be described");
   auto found = s.described.find(index);
@@ -98,7 +98,7 @@ void PARAM_ask_att_by_index(int index, PARAM_att_info_s* info) {
 
 const std::vector<ZQS::PARAM_item>* PARAM_ask_param_set(const ZQS::PARAM* param) {
   if (!param) return nullptr;
-  ParamSetState& s = state();
+  ParamSetState& s = param_set_state();
   auto found = s.sets.find(param->GetTag());
   auto live = s.live.find(param->GetTag());
   if (live == s.live.end()) return found == s.sets.end() ? nullptr : &found->second;
@@ -110,7 +110,7 @@ const std::vector<ZQS::PARAM_item>* PARAM_ask_param_set(const ZQS::PARAM* param)
 
 std::vector<int> PARAM_ask_required_list(const ZQS::PARAM* param) {
   if (!param) return {};
-  ParamSetState& s = state();
+  ParamSetState& s = param_set_state();
   auto found = s.required.find(param->GetTag());
   return found == s.required.end() ? std::vector<int>{} : found->second;
 }
@@ -118,27 +118,27 @@ std::vector<int> PARAM_ask_required_list(const ZQS::PARAM* param) {
 namespace host {
 
 void define_parameter(int index, std::string name, int type, int gen_level) {
-  state().described[index] = PARAM_att_info_s{std::move(name), type, gen_level};
+  param_set_state().described[index] = PARAM_att_info_s{std::move(name), type, gen_level};
 }
 
 void fail_parameter_description(int index, int code) {
   if (code == 0)
-    state().failures.erase(index);
+    param_set_state().failures.erase(index);
   else
-    state().failures[index] = code;
+    param_set_state().failures[index] = code;
 }
 
 void set_param_set(const ZQS::PARAM* param, std::vector<ZQS::PARAM_item> items) {
-  if (param) state().sets[param->GetTag()] = std::move(items);
+  if (param) param_set_state().sets[param->GetTag()] = std::move(items);
 }
 
 void set_required_list(const ZQS::PARAM* param, std::vector<int> indices) {
-  if (param) state().required[param->GetTag()] = std::move(indices);
+  if (param) param_set_state().required[param->GetTag()] = std::move(indices);
 }
 
 void add_live_param_items(const ZQS::PARAM* param, std::vector<int> attributes) {
   if (!param) return;
-  ParamSetState& s = state();
+  ParamSetState& s = param_set_state();
   for (int attribute : attributes) {
     const ZQS::PARAM_att_def_s* def = ZQS::PARAM_find_att_def(attribute);
     if (def && !s.described.count(attribute))

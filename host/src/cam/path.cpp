@@ -24,7 +24,7 @@ namespace {
 const OPR_path_s kNoPath{};
 constexpr int kMillingTool = 1;
 
-const bool kRegistered = [] {
+const bool kPathRegistered = [] {
   OM_register_host_class(CAM_CLASS_IPW, "ZQS::Cam::IpwObject", "ZQS::OM::TaggedObject", nullptr,
                          ZQS::OM::size_of_class<ZQS::Cam::IpwObject>);
   return true;

@@ -18,7 +18,7 @@ using ZQS::PTHDSP;
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kPathDisplayRegistered = [] {
   OM_register_host_class(CAM_CLASS_PATH_ENTITY, "ZQS::PATH_entity", "ZQS::OM::TaggedObject",
                          ZQS::OM::create_in_place<PATH_entity>, ZQS::OM::size_of_class<PATH_entity>);
   OM_register_host_class(CAM_CLASS_PTHDSP, "ZQS::PTHDSP", "ZQS::OM::TaggedObject", ZQS::OM::create_in_place<PTHDSP>,
@@ -45,7 +45,7 @@ struct DisplayState {
 };
 
 SourceFacts& facts() { return host::context().slot<SourceFacts>(); }
-DisplayState& state() { return host::context().slot<DisplayState>(); }
+DisplayState& path_display_state() { return host::context().slot<DisplayState>(); }
 
 template <class T>
 T* make(int class_id) {
@@ -53,7 +53,7 @@ T* make(int class_id) {
 }
 
 void fail_if_asked(int where) {
-  DisplayState& s = state();
+  DisplayState& s = path_display_state();
   if (s.fail_where != where || s.fail_code == 0) return;
   const int code = s.fail_code;
   s.fail_where = -1;
@@ -87,7 +87,7 @@ struct PathEntityBuilder {
   }
   static PATH_entity* expand(const CAM_tool_path& source) {
     PATH_entity* entity = make<PATH_entity>(CAM_CLASS_PATH_ENTITY);
-    state().paths.insert(entity);
+    path_display_state().paths.insert(entity);
     const SourceFacts& f = facts();
     entity->info_.reserve(source.size());
     PATH_event_s* previous_motion = nullptr;
@@ -140,12 +140,12 @@ ZQS::PATH_entity* OPR_expand_given_path(PARAM* /*operation*/, const CAM_tool_pat
 }
 
 void OPR_delete_path_and_link(ZQS::PATH_entity* path) {
-  if (!path || !state().paths.erase(path)) return;
-  state().links.erase(path);
+  if (!path || !path_display_state().paths.erase(path)) return;
+  path_display_state().links.erase(path);
   OM_delete_object(path);
 }
 
-int PATH_ENTITY_ask_live_count() { return static_cast<int>(state().paths.size()); }
+int PATH_ENTITY_ask_live_count() { return static_cast<int>(path_display_state().paths.size()); }
 
 PATH_event_s* PATH_ENTITY_ask_first_event(const ZQS::PATH_entity* path) {
   return path ? path->events().first() : nullptr;
@@ -219,15 +219,15 @@ ZQS::PTHDSP* PTHDSP_create_index(PATH_event_s* first, PATH_event_s* last, ZQS::P
   index->last = last;
   index->path = path;
   index->operation = operation;
-  state().indexes.insert(index);
+  path_display_state().indexes.insert(index);
   return index;
 }
 
 void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int /*option*/) {
   fail_if_asked(1);
-  if (!index || !state().indexes.count(index)) return;
+  if (!index || !path_display_state().indexes.count(index)) return;
   index->displayed = true;
-  ++state().permanent;
+  ++path_display_state().permanent;
   if (index->operation) DISP_show_tool_path(index->operation->GetTag());
 }
 
@@ -236,18 +236,18 @@ PATH_event_s* PTHDSP_ask_last_event(const ZQS::PTHDSP* index) { return index ? i
 ZQS::PATH_entity* PTHDSP_ask_path(const ZQS::PTHDSP* index) { return index ? index->path : nullptr; }
 
 void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw) {
-  if (!index || !state().indexes.erase(index)) return;
+  if (!index || !path_display_state().indexes.erase(index)) return;
   if (index->displayed && index->operation) DISP_remove_tool_path(index->operation->GetTag());
   if (index->previous) index->previous->next = index->next;
   if (index->next) index->next->previous = index->previous;
-  if (redraw != 0) ++state().redraws;
+  if (redraw != 0) ++path_display_state().redraws;
   OM_delete_object(index);
 }
 
 void PTHDSP_cleanup_orphans() {
   std::vector<ZQS::PTHDSP*> orphans;
-  for (const ZQS::PTHDSP* index : state().indexes)
-    if (!index->path || !state().paths.count(index->path)) orphans.push_back(const_cast<ZQS::PTHDSP*>(index));
+  for (const ZQS::PTHDSP* index : path_display_state().indexes)
+    if (!index->path || !path_display_state().paths.count(index->path)) orphans.push_back(const_cast<ZQS::PTHDSP*>(index));
   for (ZQS::PTHDSP* index : orphans) PTHDSP_delete_index(index, 0);
 }
 
@@ -258,16 +258,16 @@ void PATH__init_link_td(ZQS::PATH_entity* path, PATH_event_s* /*first*/, PATH_ev
                         bool /*mark_spikes*/, bool /*mark_extendable*/, int* flag, void* /*reserved*/,
                         const double /*tolerances*/[2], void* /*reserved2*/) {
   if (flag) *flag = 0;
-  if (path) state().links.insert(path);
+  if (path) path_display_state().links.insert(path);
 }
 
 void PATH__delete_link_td(ZQS::PATH_entity* path, PATH_event_s* /*first*/, PATH_event_s* /*last*/) {
-  state().links.erase(path);
+  path_display_state().links.erase(path);
 }
 
-bool PATH__has_link_td(const ZQS::PATH_entity* path) { return state().links.count(path) != 0; }
+bool PATH__has_link_td(const ZQS::PATH_entity* path) { return path_display_state().links.count(path) != 0; }
 
-int PTHDSP_ask_live_count() { return static_cast<int>(state().indexes.size()); }
+int PTHDSP_ask_live_count() { return static_cast<int>(path_display_state().indexes.size()); }
 
 bool PTHDSP_path_event_is_regular(const ZQS::PATH_entity* path, const PATH_event_s* event) {
   return !info_of(path, event).contact;
@@ -318,7 +318,7 @@ int PTHDSP__create_contact_arc_space(const ZQS::PATH_entity* path, const PATH_ev
   return arc_space(event, Vec3::from(from), Vec3::from(to), arc);
 }
 
-int* CAM_ask_motion_colour_table() { return state().colours; }
+int* CAM_ask_motion_colour_table() { return path_display_state().colours; }
 
 namespace host::cam {
 
@@ -336,11 +336,11 @@ void set_initial_tool_position(const CAM_tool_path* path, host::geom::Vec3 posit
 }
 
 void fail_next_path_display(int where, int code) {
-  state().fail_where = code ? where : -1;
-  state().fail_code = code;
+  path_display_state().fail_where = code ? where : -1;
+  path_display_state().fail_code = code;
 }
 
-int permanent_path_displays() { return state().permanent; }
-int path_display_redraws() { return state().redraws; }
+int permanent_path_displays() { return path_display_state().permanent; }
+int path_display_redraws() { return path_display_state().redraws; }
 
 }  // namespace host::cam

@@ -20,7 +20,7 @@ using host::geom::Vec3;
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kPathModifyRegistered = [] {
   OM_register_host_class(CAM_CLASS_TOOL_PATH_BUILDER, "ZQS::CamBuilder::ToolPathBuilder",
                          "ZQS::CamBuilder::CamBuilder", ZQS::OM::create_in_place<ToolPathBuilder>,
                          ZQS::OM::size_of_class<ToolPathBuilder>);

@@ -8,7 +8,7 @@ namespace {
 struct ObserverState {
   RegDefPlanarDebug* observer = nullptr;
 };
-ObserverState& state() { return host::context().slot<ObserverState>(); }
+ObserverState& regdef_state() { return host::context().slot<ObserverState>(); }
 }  // namespace
 
 void RegDefPlanarDebug::DispRegionID(const IRegDef* region) {
@@ -17,7 +17,7 @@ void RegDefPlanarDebug::DispRegionID(const IRegDef* region) {
 
 void RegDefPlanarDebug::ShowDialog(const char* text) { mtInformationDialog(kRegDefStopTitle, {text ? text : ""}); }
 
-RegDefPlanarDebug* RegDefPlanarToolkit::GetRegDefPlanarDebugObserver() { return state().observer; }
-void RegDefPlanarToolkit::SetRegDefPlanarDebugObserver(RegDefPlanarDebug* observer) { state().observer = observer; }
+RegDefPlanarDebug* RegDefPlanarToolkit::GetRegDefPlanarDebugObserver() { return regdef_state().observer; }
+void RegDefPlanarToolkit::SetRegDefPlanarDebugObserver(RegDefPlanarDebug* observer) { regdef_state().observer = observer; }
 
 }  // namespace ZQS::Cam

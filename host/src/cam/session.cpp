@@ -23,7 +23,7 @@ struct CamSession {
 
 CamSession& session() { return host::context().slot<CamSession>(); }
 
-const bool kRegistered =
+const bool kSessionRegistered =
     host::register_builtin_journal_interface("CAM.CAMSession", [] { return std::make_unique<ZQS::JAM::CAMSession>(); });
 
 }  // namespace

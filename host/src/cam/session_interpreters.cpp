@@ -26,20 +26,20 @@ struct SessionInterpreters {
   std::map<const ZID_arssion*, Interpreters> sessions;
 };
 
-SessionInterpreters& state() { return host::context().slot<SessionInterpreters>(); }
+SessionInterpreters& session_interpreters_state() { return host::context().slot<SessionInterpreters>(); }
 
 std::size_t index_of(CAM_library library) { return static_cast<std::size_t>(library); }
 
 const Interpreters* find(const ZID_arssion* session) {
   if (!session) return nullptr;
-  auto& sessions = state().sessions;
+  auto& sessions = session_interpreters_state().sessions;
   auto it = sessions.find(session);
   return it == sessions.end() ? nullptr : &it->second;
 }
 
 Interpreters& of(const ZID_arssion* session) {
   if (!session) ERROR_internal(__FILE__, __LINE__, "interpreters need a CAM session");
-  return state().sessions[session];
+  return session_interpreters_state().sessions[session];
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ LIB_interpreter_s& open_library_interpreter(const ZID_arssion* session, CAM_libr
 }
 
 void close_session_interpreters(const ZID_arssion* session) {
-  if (host::has_context()) state().sessions.erase(session);
+  if (host::has_context()) session_interpreters_state().sessions.erase(session);
 }
 
 }  // namespace host::cam

@@ -30,7 +30,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kSetupJournalRegistered = [] {
   host::register_builtin_journal_interface("CAM.CAMSetup", [] { return std::make_unique<ZQS::JAM::CAMSetup>(); });
   host::register_builtin_journal_interface("CAM.InspectionSetup",
                                            [] { return std::make_unique<ZQS::JAM::InspectionSetup>(); });

@@ -10,18 +10,18 @@ struct StaticsState {
   std::map<std::string, std::function<int()>> checks;
   std::vector<std::string> run;
 };
-StaticsState& state() { return context().slot<StaticsState>(); }
+StaticsState& statics_checks_state() { return context().slot<StaticsState>(); }
 
 int run_check(const char* name) {
-  StaticsState& s = state();
+  StaticsState& s = statics_checks_state();
   s.run.emplace_back(name);
   auto it = s.checks.find(name);
   return it != s.checks.end() && it->second ? it->second() : 0;
 }
 }  // namespace
 
-void set_statics_check(const std::string& name, std::function<int()> check) { state().checks[name] = std::move(check); }
-const std::vector<std::string>& statics_checks_run() { return state().run; }
+void set_statics_check(const std::string& name, std::function<int()> check) { statics_checks_state().checks[name] = std::move(check); }
+const std::vector<std::string>& statics_checks_run() { return statics_checks_state().run; }
 
 }  // namespace host::cam
 

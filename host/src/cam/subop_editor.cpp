@@ -9,7 +9,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kSubopEditorRegistered = [] {
   OM_register_host_class(CAM_CLASS_SUBOP, "ZQS::Cam::Subop", "ZQS::OM::TaggedObject",
                          ZQS::OM::create_in_place<ZQS::Cam::Subop>, ZQS::OM::size_of_class<ZQS::Cam::Subop>);
   OM_register_host_class(CAM_CLASS_SUBOP_ROOT_CONTAINER, "ZQS::CamBuilder::SubopRootContainer",

@@ -37,7 +37,7 @@ struct ExportState {
   std::vector<host::cam::ToolClassType> classes;
 };
 
-ExportState& state() { return host::context().slot<ExportState>(); }
+ExportState& tool_export_state() { return host::context().slot<ExportState>(); }
 
 const host::cam::ToolClassType* class_type(const std::string& name) {
   for (const auto& row : host::cam::tool_class_types())
@@ -97,15 +97,15 @@ std::vector<std::pair<std::string, std::string>> trackpoint_lines(const PARAM& t
 
 int CUTTER_ask_export_check(const PARAM* tool, int* /*status*/) {
   if (!tool) return 0;
-  if (auto it = state().checks.find(tool); it != state().checks.end()) return it->second;
+  if (auto it = tool_export_state().checks.find(tool); it != tool_export_state().checks.end()) return it->second;
   if (tool->tool_type == kToolTypeSolid && CUTTER_ask_tracking_point_num(tool) == 0) return 4;
   return 0;
 }
 
-bool CUTTER_isNativeModeLibrary(const LIB_interpreter_s*) { return state().native; }
+bool CUTTER_isNativeModeLibrary(const LIB_interpreter_s*) { return tool_export_state().native; }
 
 void CUTTER_save_solid_model(PARAM* tool) {
-  if (tool) ++state().solid_saves;
+  if (tool) ++tool_export_state().solid_saves;
 }
 
 int CUTTER_check_libref_stat(const LIB_interpreter_s*, const char* libref) {
@@ -238,9 +238,9 @@ void CUTTER_set_library_names(ZAD_TCL& library, const char* variable, const std:
 
 namespace host::cam {
 
-void set_tool_class_types(std::vector<ToolClassType> classes) { state().classes = std::move(classes); }
+void set_tool_class_types(std::vector<ToolClassType> classes) { tool_export_state().classes = std::move(classes); }
 
-const std::vector<ToolClassType>& tool_class_types() { return state().classes; }
+const std::vector<ToolClassType>& tool_class_types() { return tool_export_state().classes; }
 
 void install_tool_library_commands(LIB_interpreter_s& library) {
   auto index = []() -> const ToolDatabaseIndex* {
@@ -257,11 +257,11 @@ void install_tool_library_commands(LIB_interpreter_s& library) {
       row.face_milling = arguments[3] == "face_milling";
       row.parting = arguments[3] == "parting";
     }
-    if (!state().declaring) {
-      state().declaring = true;
-      state().classes.clear();
+    if (!tool_export_state().declaring) {
+      tool_export_state().declaring = true;
+      tool_export_state().classes.clear();
     }
-    state().classes.push_back(std::move(row));
+    tool_export_state().classes.push_back(std::move(row));
     return {};
   });
   // Lists are handed over as list variables, each row one element.
@@ -298,17 +298,17 @@ void install_tool_library_commands(LIB_interpreter_s& library) {
   });
 }
 
-void end_tool_class_declarations() { state().declaring = false; }
+void end_tool_class_declarations() { tool_export_state().declaring = false; }
 
 void set_export_check(const PARAM* tool, int code) {
   if (code == 0)
-    state().checks.erase(tool);
+    tool_export_state().checks.erase(tool);
   else
-    state().checks[tool] = code;
+    tool_export_state().checks[tool] = code;
 }
 
-void set_native_mode_library(bool native) { state().native = native; }
+void set_native_mode_library(bool native) { tool_export_state().native = native; }
 
-int solid_models_saved() { return state().solid_saves; }
+int solid_models_saved() { return tool_export_state().solid_saves; }
 
 }  // namespace host::cam

@@ -18,7 +18,7 @@ struct ToolLibraryState {
   std::vector<TLIB_record_s> records;
 };
 
-ToolLibraryState& state() { return host::context().slot<ToolLibraryState>(); }
+ToolLibraryState& tool_library_state() { return host::context().slot<ToolLibraryState>(); }
 
 [[noreturn]] void refuse(int code, const std::string& text) { ERROR_raise(code, __FILE__, __LINE__, text); }
 
@@ -64,19 +64,19 @@ PARAM* free_pocket(const SETUP& setup, PARAM* group) {
 }  // namespace
 
 namespace host::cam {
-std::vector<TLIB_record_s>& tool_library_records() { return state().records; }
+std::vector<TLIB_record_s>& tool_library_records() { return tool_library_state().records; }
 }  // namespace host::cam
 
 std::vector<std::string> TLIB_ask_classes() {
   std::vector<std::string> classes;
-  for (const TLIB_record_s& record : state().records)
+  for (const TLIB_record_s& record : tool_library_state().records)
     if (std::find(classes.begin(), classes.end(), record.class_name) == classes.end())
       classes.push_back(record.class_name);
   return classes;
 }
 
 const TLIB_record_s* TLIB_find_record(const std::string& libref) {
-  for (const TLIB_record_s& record : state().records)
+  for (const TLIB_record_s& record : tool_library_state().records)
     if (record.libref == libref) return &record;
   return nullptr;
 }
@@ -86,7 +86,7 @@ std::vector<std::string> TLIB_search(const std::string& class_name, const TLIB_c
   if (std::find(classes.begin(), classes.end(), class_name) == classes.end())
     refuse(TLIB_kUnknownClass, "The tool library has no class \"" + class_name + "\"");
   std::vector<std::string> found;
-  for (const TLIB_record_s& record : state().records)
+  for (const TLIB_record_s& record : tool_library_state().records)
     if (record.class_name == class_name && meets(record, criteria)) found.push_back(record.libref);
   return found;
 }
@@ -244,7 +244,7 @@ std::unique_ptr<TLIB_search_results_s> OPR_ask_tool_library_results(const TLIB_s
   if (!context) return nullptr;
   ++search_state().searches;
   auto results = std::make_unique<TLIB_search_results_s>();
-  for (const TLIB_record_s& record : state().records) {
+  for (const TLIB_record_s& record : tool_library_state().records) {
     if (query && !query->class_name.empty() && upper(record.class_name) != query->class_name) continue;
     results->result.rows.push_back({record.libref, record.description});
     results->librefs.push_back(record.libref);

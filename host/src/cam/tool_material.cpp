@@ -16,7 +16,7 @@ struct ToolMaterialState {
   ZQS::CAMMAT_cutter_lib library;
   std::map<std::string, std::unique_ptr<ZQS::PARAM>> materials;  // by library reference
 };
-ToolMaterialState& state() { return host::context().slot<ToolMaterialState>(); }
+ToolMaterialState& tool_material_state() { return host::context().slot<ToolMaterialState>(); }
 
 }  // namespace
 
@@ -30,13 +30,13 @@ Tag CAMMAT_cutter_lib::retrieve(LIB_interpreter_s* interpreter, const std::strin
   std::unique_ptr<LIB_result_s> result = interpreter->run_query(database, query.get());
   for (const auto& row : result->rows) {
     if (row.empty() || row.front() != reference) continue;
-    auto& material = state().materials[reference];
+    auto& material = tool_material_state().materials[reference];
     if (!material) material = std::make_unique<PARAM>(row.size() > 1 ? row[1] : reference, CAM_CLASS_TOOL_MATERIAL);
     return material->GetTag();
   }
   return 0;
 }
 
-CAMMAT_cutter_lib* CAMMAT_cutter_libFactory::no_retrieve() { return &state().library; }
+CAMMAT_cutter_lib* CAMMAT_cutter_libFactory::no_retrieve() { return &tool_material_state().library; }
 
 }  // namespace ZQS

@@ -26,12 +26,12 @@ struct PlacementState {
   std::vector<host::cam::ToolDrawing> drawings;
 };
 
-PlacementState& state() { return host::context().slot<PlacementState>(); }
+PlacementState& tool_placement_state() { return host::context().slot<PlacementState>(); }
 
 const host::cam::ToolPlacementFacts* find_facts(const PARAM* object) {
   if (!object) return nullptr;
-  auto it = state().facts.find(object->GetTag());
-  return it == state().facts.end() ? nullptr : &it->second;
+  auto it = tool_placement_state().facts.find(object->GetTag());
+  return it == tool_placement_state().facts.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void TLDSP_display(TLDSP_s* display) {
   display->shown = true;
   draw_outline(*display);
   ++display->displays;
-  state().drawings.push_back(
+  tool_placement_state().drawings.push_back(
       {display->tool, host::geom::Vec3::from(display->position), host::geom::Vec3::from(display->axis)});
   if (display->record) display->drawn_at.push_back(host::geom::Vec3::from(display->position));
 }
@@ -129,9 +129,9 @@ void CUTTER_ask_mount_offset(const PARAM* tool, double offset[3]) {
 }
 
 namespace host::cam {
-ToolPlacementFacts& tool_placement_facts(const PARAM* object) { return state().facts[object->GetTag()]; }
-int error_state_sets() { return state().error_sets; }
-const std::vector<ToolDrawing>& tool_drawings() { return state().drawings; }
+ToolPlacementFacts& tool_placement_facts(const PARAM* object) { return tool_placement_state().facts[object->GetTag()]; }
+int error_state_sets() { return tool_placement_state().error_sets; }
+const std::vector<ToolDrawing>& tool_drawings() { return tool_placement_state().drawings; }
 }  // namespace host::cam
 
 void MTX3_multiply(const double a[9], const double b[9], double out[9]) {
@@ -170,10 +170,10 @@ void TURN_build_transform(const double rotation[9], const double position[3], co
 }
 
 void CAM_set_error_state(int code, const char* /*file*/, int /*line*/) {
-  state().error_state = code;
-  ++state().error_sets;
+  tool_placement_state().error_state = code;
+  ++tool_placement_state().error_sets;
 }
-int CAM_ask_error_state() { return state().error_state; }
+int CAM_ask_error_state() { return tool_placement_state().error_state; }
 
 // ---- what the tool displays of the interface library use ---------------------
 

@@ -34,11 +34,11 @@ struct TurningIpwState {
   int live_models = 0;
   int updates = 0;
 };
-TurningIpwState& state() { return host::context().slot<TurningIpwState>(); }
+TurningIpwState& turning_ipw_state() { return host::context().slot<TurningIpwState>(); }
 
 const host::cam::TurningIpw* ipw_of(const PARAM* operation) {
   if (!operation) return nullptr;
-  const auto& ipws = state().ipws;
+  const auto& ipws = turning_ipw_state().ipws;
   const auto it = ipws.find(operation->GetTag());
   return it == ipws.end() ? nullptr : &it->second;
 }
@@ -47,7 +47,7 @@ const host::cam::TurningIpw* ipw_of(const PARAM* operation) {
 
 bool OPR_ask_spindle_csys(const PARAM* operation, CSYS_s* csys) {
   if (!operation || !csys) return false;
-  const auto& spindles = state().spindles;
+  const auto& spindles = turning_ipw_state().spindles;
   const auto it = spindles.find(operation->GetTag());
   if (it == spindles.end()) return false;
   *csys = it->second;
@@ -55,13 +55,13 @@ bool OPR_ask_spindle_csys(const PARAM* operation, CSYS_s* csys) {
 }
 
 IPW_model_s* IPW_create_model() {
-  ++state().live_models;
+  ++turning_ipw_state().live_models;
   return new IPW_model_s;
 }
 
 void IPW_destroy_model(IPW_model_s* model) {
   if (!model) return;
-  --state().live_models;
+  --turning_ipw_state().live_models;
   delete model;
 }
 
@@ -78,7 +78,7 @@ void IPW_load_from_operation(IPW_model_s* model, const PARAM* operation) {
 }
 
 void IPW_update_to_operation(IPW_model_s* model, const PARAM* operation, const double*) {
-  ++state().updates;
+  ++turning_ipw_state().updates;
   IPW_load_from_operation(model, operation);
 }
 
@@ -117,7 +117,7 @@ void TOPR_trim_and_normalize_chain(RING_header_s* chain) {
 
 tag_t TOPR_create_part_from_ipw_chain(const RING_header_s* chain, const char* name, const char* start_angle,
                                       const char* end_angle, const double axis[3], const double origin[3], int color) {
-  TurningIpwState& s = state();
+  TurningIpwState& s = turning_ipw_state();
   if (!s.parts_possible || !CHAIN_is_chain(chain)) return NULL_TAG;
   host::cam::IpwPart part;
   part.part = ++s.next_tag;
@@ -136,10 +136,10 @@ tag_t TOPR_create_part_from_ipw_chain(const RING_header_s* chain, const char* na
   return part.part;
 }
 
-int CP_ask_blank_geometry_color() { return state().blank_color; }
+int CP_ask_blank_geometry_color() { return turning_ipw_state().blank_color; }
 
 bool PART_create_unique_name(char** name) {
-  TurningIpwState& s = state();
+  TurningIpwState& s = turning_ipw_state();
   if (!name || !s.unique_names) return false;
   const std::string text = "_ipw_part_" + std::to_string(++s.unique_counter);
   *name = static_cast<char*>(std::malloc(text.size() + 1));
@@ -148,11 +148,11 @@ bool PART_create_unique_name(char** name) {
   return true;
 }
 
-int DISP_ask_work_layer() { return state().work_layer; }
+int DISP_ask_work_layer() { return turning_ipw_state().work_layer; }
 
 tag_t ASSY_add_component(tag_t part, const char* reference_set, const char* name, int layer, const double origin[3],
                          const double matrix[9]) {
-  TurningIpwState& s = state();
+  TurningIpwState& s = turning_ipw_state();
   host::cam::Component c;
   c.component = ++s.next_tag;
   c.part = part;
@@ -166,7 +166,7 @@ tag_t ASSY_add_component(tag_t part, const char* reference_set, const char* name
 }
 
 void OPR_set_ipw_part(PARAM* operation, tag_t component, tag_t) {
-  if (operation) state().operation_parts.emplace_back(operation->GetTag(), component);
+  if (operation) turning_ipw_state().operation_parts.emplace_back(operation->GetTag(), component);
 }
 
 void MTX3_init(const double x[3], const double second[3], double matrix[9]) {
@@ -181,18 +181,18 @@ void MTX3_init(const double x[3], const double second[3], double matrix[9]) {
 
 namespace host::cam {
 void set_turning_ipw(const PARAM* operation, TurningIpw ipw) {
-  if (operation) state().ipws[operation->GetTag()] = std::move(ipw);
+  if (operation) turning_ipw_state().ipws[operation->GetTag()] = std::move(ipw);
 }
 void set_spindle_csys(const PARAM* operation, const CSYS_s& csys) {
-  if (operation) state().spindles[operation->GetTag()] = csys;
+  if (operation) turning_ipw_state().spindles[operation->GetTag()] = csys;
 }
-void set_unique_names_possible(bool possible) { state().unique_names = possible; }
-void set_work_layer(int layer) { state().work_layer = layer; }
-void set_blank_geometry_color(int color) { state().blank_color = color; }
-void set_part_creation_possible(bool possible) { state().parts_possible = possible; }
-const std::vector<IpwPart>& ipw_parts() { return state().parts; }
-const std::vector<Component>& components() { return state().components; }
-const std::vector<std::pair<ZQS::Tag, tag_t>>& operation_ipw_parts() { return state().operation_parts; }
-int live_ipw_models() { return state().live_models; }
-int ipw_model_updates() { return state().updates; }
+void set_unique_names_possible(bool possible) { turning_ipw_state().unique_names = possible; }
+void set_work_layer(int layer) { turning_ipw_state().work_layer = layer; }
+void set_blank_geometry_color(int color) { turning_ipw_state().blank_color = color; }
+void set_part_creation_possible(bool possible) { turning_ipw_state().parts_possible = possible; }
+const std::vector<IpwPart>& ipw_parts() { return turning_ipw_state().parts; }
+const std::vector<Component>& components() { return turning_ipw_state().components; }
+const std::vector<std::pair<ZQS::Tag, tag_t>>& operation_ipw_parts() { return turning_ipw_state().operation_parts; }
+int live_ipw_models() { return turning_ipw_state().live_models; }
+int ipw_model_updates() { return turning_ipw_state().updates; }
 }  // namespace host::cam

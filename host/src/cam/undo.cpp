@@ -81,7 +81,7 @@ struct UndoState {
   bool button_locked = false;
 };
 
-UndoState& state() { return host::context().slot<UndoState>(); }
+UndoState& undo_state() { return host::context().slot<UndoState>(); }
 
 std::vector<Mark>::iterator find_mark(UndoState& s, UNDO_mark_t mark) {
   return std::find_if(s.marks.begin(), s.marks.end(), [mark](const Mark& m) { return m.id == mark; });
@@ -120,13 +120,13 @@ class Backing {
 }  // namespace
 
 UNDO_mark_t UNDO_ZQ_set_mark(int visibility, const char* name) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   s.marks.push_back({s.next_id, name ? name : "", visibility, s.records.size(), OM_undo_begin_step(), false, {}});
   return s.next_id++;
 }
 
 int UNDO_ZQ_undo_to_mark(UNDO_mark_t mark, const char* name) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, mark, name);
   if (it == s.marks.end()) return 0;
   const int object_step = it->object_step;
@@ -149,7 +149,7 @@ int UNDO_ZQ_undo_to_mark(UNDO_mark_t mark, const char* name) {
 }
 
 int UNDO_ZQ_delete_mark(UNDO_mark_t mark, const char* name) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, mark, name);
   if (it == s.marks.end()) return UNDO_kNoSuchMark;
   if (it == s.marks.begin()) {
@@ -165,7 +165,7 @@ int UNDO_ZQ_delete_mark(UNDO_mark_t mark, const char* name) {
 }
 
 int UNDO_ZQ_delete_to_mark(UNDO_mark_t mark, const char* name) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, mark, name);
   if (it == s.marks.end()) return UNDO_kNoSuchMark;
   s.marks.erase(it, s.marks.end());
@@ -174,14 +174,14 @@ int UNDO_ZQ_delete_to_mark(UNDO_mark_t mark, const char* name) {
 }
 
 int UNDO_ZQ_delete_all_marks() {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   s.marks.clear();
   s.records.clear();
   return 0;
 }
 
 UNDO_mark_t UNDO_ZQ_find_mark(const char* name) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, UNDO_kNoMark, name);
   return it == s.marks.end() ? UNDO_kNoMark : it->id;
 }
@@ -194,30 +194,30 @@ void UNDO_delete_mark(UNDO_mark_t mark) {
   if (mark != UNDO_kNoMark) UNDO_ZQ_delete_to_mark(mark, nullptr);
 }
 
-int UNDO_ask_mark_count() { return static_cast<int>(state().marks.size()); }
+int UNDO_ask_mark_count() { return static_cast<int>(undo_state().marks.size()); }
 
 void UNDO_log_attribute(ZQS::PARAM* param, int index) {
   if (!host::has_context()) return;
-  UndoState& s = state();
+  UndoState& s = undo_state();
   if (!recording(s)) return;
   s.records.emplace_back(AttributeRecord{param, index, param->own_value(index)});
 }
 
 void UNDO_log_action(const void* owner, std::function<void()> undo) {
   if (!host::has_context() || !undo) return;
-  UndoState& s = state();
+  UndoState& s = undo_state();
   if (!recording(s)) return;
   s.records.emplace_back(ActionRecord{owner, std::move(undo)});
 }
 
 const char* UNDO_ask_mark_name(UNDO_mark_t mark) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, mark);
   return it == s.marks.end() ? nullptr : it->name.c_str();
 }
 
 int UNDO_ZQ_set_mark_importance(UNDO_mark_t mark) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, mark);
   if (it == s.marks.end()) return UNDO_kNoSuchMark;
   it->saved_importance.push_back(it->important);
@@ -226,7 +226,7 @@ int UNDO_ZQ_set_mark_importance(UNDO_mark_t mark) {
 }
 
 int UNDO_ZQ_restore_mark_importance(UNDO_mark_t mark) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, mark);
   if (it == s.marks.end()) return UNDO_kNoSuchMark;
   if (it->saved_importance.empty()) return UNDO_kBadRequest;
@@ -236,20 +236,20 @@ int UNDO_ZQ_restore_mark_importance(UNDO_mark_t mark) {
 }
 
 int UNDO_ask_mark_importance(UNDO_mark_t mark) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, mark);
   return it == s.marks.end() ? -1 : it->important ? 1 : 0;
 }
 
 int UNDO_ask_mark_visibility(UNDO_mark_t mark) {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   auto it = find_mark(s, mark);
   return it == s.marks.end() ? -1 : it->visibility;
 }
 
 void UNDO_forget_owner(const void* owner) {
   if (!host::has_context() || !owner) return;
-  std::erase_if(state().records, [owner](const Record& r) {
+  std::erase_if(undo_state().records, [owner](const Record& r) {
     const auto* action = std::get_if<ActionRecord>(&r);
     return action && action->owner == owner;
   });
@@ -257,7 +257,7 @@ void UNDO_forget_owner(const void* owner) {
 
 void UNDO_forget_object(const ZQS::PARAM* param) {
   if (!host::has_context()) return;
-  std::erase_if(state().records, [param](const Record& r) {
+  std::erase_if(undo_state().records, [param](const Record& r) {
     if (const auto* attribute = std::get_if<AttributeRecord>(&r)) return attribute->param == param;
     const auto* action = std::get_if<ActionRecord>(&r);
     return action && action->owner == param;
@@ -266,19 +266,19 @@ void UNDO_forget_object(const ZQS::PARAM* param) {
 
 void UNDO_ZQ_register_undo_handler(UNDO_handler_fn_t handler, void* data, UNDO_release_fn_t release) {
   HandlerRecord record(handler, data, release);
-  UndoState& s = state();
+  UndoState& s = undo_state();
   if (!recording(s)) return;  // nothing to undo to: the record frees its data
   s.records.emplace_back(std::move(record));
 }
 
-bool UNDO_is_backing() { return state().backing > 0; }
+bool UNDO_is_backing() { return undo_state().backing > 0; }
 
-bool lock_undo_button() { return !std::exchange(state().button_locked, true); }
-void unlock_undo_button() { state().button_locked = false; }
-bool UNDO_ask_undo_button_locked() { return state().button_locked; }
+bool lock_undo_button() { return !std::exchange(undo_state().button_locked, true); }
+void unlock_undo_button() { undo_state().button_locked = false; }
+bool UNDO_ask_undo_button_locked() { return undo_state().button_locked; }
 
 bool UNDO_user_undo() {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   if (s.button_locked) return false;
   auto visible =
       std::find_if(s.marks.rbegin(), s.marks.rend(), [](const Mark& m) { return m.visibility == UNDO_VISIBLE; });
@@ -290,18 +290,18 @@ bool UNDO_user_undo() {
   return true;
 }
 
-void UNDO_ZQ_disable_ui_undo() { ++state().ui_undo_off; }
+void UNDO_ZQ_disable_ui_undo() { ++undo_state().ui_undo_off; }
 void UNDO_ZQ_enable_ui_undo() {
-  UndoState& s = state();
+  UndoState& s = undo_state();
   if (s.ui_undo_off > 0) --s.ui_undo_off;
 }
-bool UNDO_ZQ_ask_ui_undo_enabled() { return state().ui_undo_off == 0; }
+bool UNDO_ZQ_ask_ui_undo_enabled() { return undo_state().ui_undo_off == 0; }
 
 namespace host {
 
 std::vector<UndoMark> undo_marks() {
   std::vector<UndoMark> out;
-  for (const Mark& m : state().marks) out.push_back({m.id, m.name, m.visibility});
+  for (const Mark& m : undo_state().marks) out.push_back({m.id, m.name, m.visibility});
   return out;
 }
 

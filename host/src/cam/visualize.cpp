@@ -37,24 +37,24 @@ struct VisualizeState {
   int engine_closes = 0;
 };
 
-VisualizeState& state() { return host::context().slot<VisualizeState>(); }
+VisualizeState& visualize_state() { return host::context().slot<VisualizeState>(); }
 
-bool class_is(const PARAM* object, int class_id) { return object && OM_is_subclass(object->class_id(), class_id); }
+bool visualize_class_is(const PARAM* object, int class_id) { return object && OM_is_subclass(object->class_id(), class_id); }
 
-[[noreturn]] void refuse(const std::string& what) { throw host::Error(PATH_kError, what); }
+[[noreturn]] void visualize_refuse(const std::string& what) { throw host::Error(PATH_kError, what); }
 
 }  // namespace
 
 namespace host::cam {
-VisualizePreferences& visualize_preferences() { return state().prefs; }
+VisualizePreferences& visualize_preferences() { return visualize_state().prefs; }
 }  // namespace host::cam
 
 #define HOST_PREF(name, field) \
-  int name() { return state().prefs.field; }
+  int name() { return visualize_state().prefs.field; }
 #define HOST_PREF_BOOL(name, field) \
-  bool name() { return state().prefs.field != 0; }
+  bool name() { return visualize_state().prefs.field != 0; }
 #define HOST_PREF_REAL(name, field) \
-  double name() { return state().prefs.field; }
+  double name() { return visualize_state().prefs.field; }
 
 HOST_PREF(CCD_ask_ged_anm_spd, anim_speed)
 HOST_PREF(CCD_ask_ged_siz_slc_lst, slice_list_size)
@@ -101,26 +101,26 @@ HOST_PREF_BOOL(CP_ask_save_ipw_facet_model, save_ipw_facet_model)
 #undef HOST_PREF_BOOL
 #undef HOST_PREF_REAL
 
-int CP_ask_visualize_DMR_tool_color(int tool) { return tool >= 1 && tool <= 5 ? state().prefs.tool_colours[tool - 1] : 0; }
+int CP_ask_visualize_DMR_tool_color(int tool) { return tool >= 1 && tool <= 5 ? visualize_state().prefs.tool_colours[tool - 1] : 0; }
 
 // ---- operation queries -----------------------------------------------------------
 
 PARAM* OPR_ask_tolerance_owner(PARAM* operation) {
-  auto it = state().tolerance_owners.find(operation);
-  return it != state().tolerance_owners.end() ? it->second : operation;
+  auto it = visualize_state().tolerance_owners.find(operation);
+  return it != visualize_state().tolerance_owners.end() ? it->second : operation;
 }
-bool OPR_ask_special_kind(const PARAM* operation) { return state().special.count(operation) != 0; }
-bool OPR_ask_excluded(const PARAM* operation) { return state().excluded.count(operation) != 0; }
+bool OPR_ask_special_kind(const PARAM* operation) { return visualize_state().special.count(operation) != 0; }
+bool OPR_ask_excluded(const PARAM* operation) { return visualize_state().excluded.count(operation) != 0; }
 int OPR_ask_tool_kind(const PARAM* operation) {
-  auto it = state().tool_kinds.find(operation);
-  return it != state().tool_kinds.end() ? it->second : 0;
+  auto it = visualize_state().tool_kinds.find(operation);
+  return it != visualize_state().tool_kinds.end() ? it->second : 0;
 }
-bool OPR_ask_part_is_solid_body(const PARAM* operation) { return state().solid_parts.count(operation) != 0; }
-bool CUTTER_ask_solid_part_available(const PARAM* tool) { return tool && !state().no_solid_tools.count(tool); }
+bool OPR_ask_part_is_solid_body(const PARAM* operation) { return visualize_state().solid_parts.count(operation) != 0; }
+bool CUTTER_ask_solid_part_available(const PARAM* tool) { return tool && !visualize_state().no_solid_tools.count(tool); }
 bool TOPR_is_turning(const PARAM* operation) {
-  return class_is(operation, CAM_CLASS_TOPR) || OPR_is_turning(operation);
+  return visualize_class_is(operation, CAM_CLASS_TOPR) || OPR_is_turning(operation);
 }
-bool OPR_is_wire_edm(const PARAM* operation) { return class_is(operation, CAM_CLASS_WEOP); }
+bool OPR_is_wire_edm(const PARAM* operation) { return visualize_class_is(operation, CAM_CLASS_WEOP); }
 
 namespace {
 void mark(std::set<const PARAM*>& set, const PARAM* object, bool on) {
@@ -132,30 +132,30 @@ void mark(std::set<const PARAM*>& set, const PARAM* object, bool on) {
 }  // namespace
 
 namespace host::cam {
-void set_tolerance_owner(PARAM* operation, PARAM* owner) { state().tolerance_owners[operation] = owner; }
-void set_special_kind(PARAM* operation, bool special) { mark(state().special, operation, special); }
-void set_excluded(PARAM* operation, bool excluded) { mark(state().excluded, operation, excluded); }
-void set_tool_kind(PARAM* operation, int kind) { state().tool_kinds[operation] = kind; }
-void set_part_is_solid_body(PARAM* operation, bool solid) { mark(state().solid_parts, operation, solid); }
-void set_solid_part_available(PARAM* tool, bool available) { mark(state().no_solid_tools, tool, !available); }
-const std::vector<std::string>& turning_display_calls() { return state().turning_calls; }
+void set_tolerance_owner(PARAM* operation, PARAM* owner) { visualize_state().tolerance_owners[operation] = owner; }
+void set_special_kind(PARAM* operation, bool special) { mark(visualize_state().special, operation, special); }
+void set_excluded(PARAM* operation, bool excluded) { mark(visualize_state().excluded, operation, excluded); }
+void set_tool_kind(PARAM* operation, int kind) { visualize_state().tool_kinds[operation] = kind; }
+void set_part_is_solid_body(PARAM* operation, bool solid) { mark(visualize_state().solid_parts, operation, solid); }
+void set_solid_part_available(PARAM* tool, bool available) { mark(visualize_state().no_solid_tools, tool, !available); }
+const std::vector<std::string>& turning_display_calls() { return visualize_state().turning_calls; }
 }  // namespace host::cam
 
 void TOPR_open_for_display(PARAM* operation) {
   if (!TOPR_is_turning(operation)) return;
-  state().turning_open.insert(operation);
-  state().turning_calls.push_back("open " + operation->name());
+  visualize_state().turning_open.insert(operation);
+  visualize_state().turning_calls.push_back("open " + operation->name());
 }
 void TOPR_close_for_display(PARAM* operation) {
   if (!TOPR_is_turning(operation)) return;
-  state().turning_open.erase(operation);
-  state().turning_calls.push_back("close " + operation->name());
+  visualize_state().turning_open.erase(operation);
+  visualize_state().turning_calls.push_back("close " + operation->name());
 }
-bool TOPR_is_open_for_display(const PARAM* operation) { return state().turning_open.count(operation) != 0; }
+bool TOPR_is_open_for_display(const PARAM* operation) { return visualize_state().turning_open.count(operation) != 0; }
 
 void WEOP_load_tool_data(const PARAM* operation, PARAM* tool) {
-  if (!OPR_is_wire_edm(operation)) refuse("the operation is not a wire-EDM operation");
-  if (!tool || !OM_is_subclass(tool->class_id(), CAM_CLASS_CUTTER)) refuse("the wire goes into a tool object only");
+  if (!OPR_is_wire_edm(operation)) visualize_refuse("the operation is not a wire-EDM operation");
+  if (!tool || !OM_is_subclass(tool->class_id(), CAM_CLASS_CUTTER)) visualize_refuse("the wire goes into a tool object only");
   tool->set_name("WIRE_" + operation->name());
 }
 
@@ -163,24 +163,24 @@ void WEOP_load_tool_data(const PARAM* operation, PARAM* tool) {
 
 void PATH_init_link_td(const CAM_tool_path* path, const PATH_event_s* first, const PATH_event_s* last,
                        bool /*lathe_listing*/, int decimals, double intol, double outtol) {
-  if (!path || !first || !last) refuse("a text link needs a path and its first and last events");
-  if (state().links.count(path)) refuse("the path is linked for its listing already");
-  state().links[path] = PATH_text_link_s{path, first, last, intol, outtol, decimals};
+  if (!path || !first || !last) visualize_refuse("a text link needs a path and its first and last events");
+  if (visualize_state().links.count(path)) visualize_refuse("the path is linked for its listing already");
+  visualize_state().links[path] = PATH_text_link_s{path, first, last, intol, outtol, decimals};
 }
 
 void PATH_delete_link_td(const CAM_tool_path* path, const PATH_event_s*, const PATH_event_s*) {
-  state().links.erase(path);
+  visualize_state().links.erase(path);
 }
 
 const PATH_text_link_s* PATH_ask_link_td(const CAM_tool_path* path) {
-  auto it = state().links.find(path);
-  return it == state().links.end() ? nullptr : &it->second;
+  auto it = visualize_state().links.find(path);
+  return it == visualize_state().links.end() ? nullptr : &it->second;
 }
-int PATH_ask_link_td_count() { return static_cast<int>(state().links.size()); }
+int PATH_ask_link_td_count() { return static_cast<int>(visualize_state().links.size()); }
 
 PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
   const PATH_text_link_s* link = PATH_ask_link_td(path);
-  if (!link) refuse("the path has no text link to list");
+  if (!link) visualize_refuse("the path has no text link to list");
   auto array = std::make_unique<PATH_text_arr_s>();
   std::vector<std::string> lines;
   for (const PATH_event_s* e = link->first; e; e = CAM_tool_path::next(e)) {
@@ -194,31 +194,31 @@ PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
     }
     if (e == link->last) break;
   }
-  state().arrays.insert(array.get());
+  visualize_state().arrays.insert(array.get());
   return array.release();
 }
 
 void PATH_TEXTARRAY__delete_array(PATH_text_arr_s* array) {
-  if (!array || !state().arrays.erase(array)) return;
+  if (!array || !visualize_state().arrays.erase(array)) return;
   delete array;
 }
-int PATH_TEXTARRAY__ask_live_count() { return static_cast<int>(state().arrays.size()); }
+int PATH_TEXTARRAY__ask_live_count() { return static_cast<int>(visualize_state().arrays.size()); }
 
 // ---- material removal ------------------------------------------------------------
 
 void MKTK_InitLib() {
-  ++state().starts;
-  if (state().fail_start) throw host::Error(state().fail_start, "the material-removal library cannot be loaded");
-  state().library = true;
+  ++visualize_state().starts;
+  if (visualize_state().fail_start) throw host::Error(visualize_state().fail_start, "the material-removal library cannot be loaded");
+  visualize_state().library = true;
 }
-void MKTK_CloseLib() { state().library = false; }
-bool MKTK_is_initialised() { return state().library; }
-bool NCHSC_IsDisplay_supported() { return state().display_2d; }
-void NCHSC_close() { ++state().engine_closes; }
+void MKTK_CloseLib() { visualize_state().library = false; }
+bool MKTK_is_initialised() { return visualize_state().library; }
+bool NCHSC_IsDisplay_supported() { return visualize_state().display_2d; }
+void NCHSC_close() { ++visualize_state().engine_closes; }
 
 namespace host::cam {
-void fail_material_removal_start(int code) { state().fail_start = code; }
-void set_2d_display_supported(bool supported) { state().display_2d = supported; }
-int material_removal_starts() { return state().starts; }
-int engine_2d_closes() { return state().engine_closes; }
+void fail_material_removal_start(int code) { visualize_state().fail_start = code; }
+void set_2d_display_supported(bool supported) { visualize_state().display_2d = supported; }
+int material_removal_starts() { return visualize_state().starts; }
+int engine_2d_closes() { return visualize_state().engine_closes; }
 }  // namespace host::cam

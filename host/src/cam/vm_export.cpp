@@ -7,7 +7,7 @@ namespace {
 using ZQS::Cam::VmExportData;
 using ZQS::CamBuilder::VmExportBuilder;
 
-const bool kRegistered = [] {
+const bool kVmExportRegistered = [] {
   OM_register_host_class(CAM_CLASS_VM_EXPORT_DATA, "ZQS::Cam::VmExportData", "ZQS::OM::TaggedObject",
                          ZQS::OM::create_in_place<VmExportData>, ZQS::OM::size_of_class<VmExportData>);
   OM_register_host_class(CAM_CLASS_VM_EXPORT_BUILDER, "ZQS::CamBuilder::VmExportBuilder",

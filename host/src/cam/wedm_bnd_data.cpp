@@ -12,7 +12,7 @@ struct WedmBndState {
   std::map<std::uint32_t, ZQS::Cam::IBndCustomData> by_operation;
   std::map<std::uint32_t, WEDM_bnd_object_s> objects;
 };
-WedmBndState& state() { return host::context().slot<WedmBndState>(); }
+WedmBndState& wedm_bnd_data_state() { return host::context().slot<WedmBndState>(); }
 
 constexpr int kWireEdmClasses[] = {CAM_CLASS_WEDM_EXT, CAM_CLASS_WEDM_INT, CAM_CLASS_WEDM_NOCORE, CAM_CLASS_WEDM_OPEN,
                                    CAM_CLASS_WEOP};
@@ -25,7 +25,7 @@ std::uint32_t ZQS::Cam::IBndCustomData::Object(int index) const {
 
 ZQS::Cam::IBndCustomData* ZQS::Cam::AskBndCustomData(const PARAM* object) {
   if (!WEDM_is_wire_edm_operation(object)) return nullptr;
-  return &state().by_operation[object->GetTag()];
+  return &wedm_bnd_data_state().by_operation[object->GetTag()];
 }
 
 bool WEDM_is_wire_edm_operation(const ZQS::PARAM* object) {
@@ -41,7 +41,7 @@ int WEOP_ask_axis_type(const ZQS::PARAM* object) {
 
 std::uint32_t WEDM_create_bnd_object(std::uint32_t boundary, int axis_type) {
   const std::uint32_t tag = host::new_tag();
-  WEDM_bnd_object_s& o = state().objects[tag];
+  WEDM_bnd_object_s& o = wedm_bnd_data_state().objects[tag];
   o.tag = tag;
   o.boundary = boundary;
   o.axis_type = axis_type;
@@ -49,8 +49,8 @@ std::uint32_t WEDM_create_bnd_object(std::uint32_t boundary, int axis_type) {
 }
 
 WEDM_bnd_object_s* WEDM_ask_bnd_object(std::uint32_t tag) {
-  auto it = state().objects.find(tag);
-  return it == state().objects.end() ? nullptr : &it->second;
+  auto it = wedm_bnd_data_state().objects.find(tag);
+  return it == wedm_bnd_data_state().objects.end() ? nullptr : &it->second;
 }
 
-void WEDM_delete_bnd_object(std::uint32_t tag) { state().objects.erase(tag); }
+void WEDM_delete_bnd_object(std::uint32_t tag) { wedm_bnd_data_state().objects.erase(tag); }

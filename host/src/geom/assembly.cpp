@@ -18,19 +18,19 @@ struct AssemblyState {
   int display_updates = 0;
 };
 
-AssemblyState& state() { return host::context().slot<AssemblyState>(); }
+AssemblyState& assembly_state() { return host::context().slot<AssemblyState>(); }
 
 host::geom::AssemblyComponent* live(tag_t component) {
-  auto it = state().components.find(component);
-  if (it == state().components.end() || it->second.removed) return nullptr;
+  auto it = assembly_state().components.find(component);
+  if (it == assembly_state().components.end() || it->second.removed) return nullptr;
   return &it->second;
 }
 
 }  // namespace
 
-tag_t ASSY_ask_root_part() { return state().root; }
-tag_t CONTEXT_ask_user_root_part() { return state().root ? state().root : PART_ask_work_part(); }
-void ASSY_set_root_part(tag_t part) { state().root = part; }
+tag_t ASSY_ask_root_part() { return assembly_state().root; }
+tag_t CONTEXT_ask_user_root_part() { return assembly_state().root ? assembly_state().root : PART_ask_work_part(); }
+void ASSY_set_root_part(tag_t part) { assembly_state().root = part; }
 
 tag_t ASSY_add_component(tag_t part, tag_t model) {
   host::geom::AssemblyComponent component;
@@ -38,8 +38,8 @@ tag_t ASSY_add_component(tag_t part, tag_t model) {
   component.part = part;
   component.model = model;
   component.occurrence = host::new_tag();
-  state().components.emplace(component.tag, component);
-  state().order.push_back(component.tag);
+  assembly_state().components.emplace(component.tag, component);
+  assembly_state().order.push_back(component.tag);
   return component.tag;
 }
 
@@ -51,7 +51,7 @@ void ASSY_place_component(tag_t component, const double transform[16]) {
   std::memcpy(c->placement, transform, sizeof c->placement);
   std::memcpy(c->display_at, transform, sizeof c->display_at);
   ++c->placements;
-  if (state().blanked.count(c->occurrence)) ++c->placed_while_blanked;
+  if (assembly_state().blanked.count(c->occurrence)) ++c->placed_while_blanked;
 }
 
 void ASSY_move_component_display(tag_t component, const double transform[16]) {
@@ -87,22 +87,22 @@ tag_t ASSY_ask_part_occurrence(tag_t component) {
 
 void ASSY_blank_occurrence(tag_t occurrence, bool blank) {
   if (blank)
-    state().blanked.insert(occurrence);
+    assembly_state().blanked.insert(occurrence);
   else
-    state().blanked.erase(occurrence);
+    assembly_state().blanked.erase(occurrence);
 }
 
-void ASSY_update_display_now() { ++state().display_updates; }
+void ASSY_update_display_now() { ++assembly_state().display_updates; }
 
 namespace host::geom {
 
 const AssemblyComponent* find_assembly_component(tag_t component) {
-  auto it = state().components.find(component);
-  return it == state().components.end() ? nullptr : &it->second;
+  auto it = assembly_state().components.find(component);
+  return it == assembly_state().components.end() ? nullptr : &it->second;
 }
-std::vector<tag_t> assembly_components() { return state().order; }
-bool is_occurrence_blanked(tag_t occurrence) { return state().blanked.count(occurrence) != 0; }
-int assembly_display_updates() { return state().display_updates; }
+std::vector<tag_t> assembly_components() { return assembly_state().order; }
+bool is_occurrence_blanked(tag_t occurrence) { return assembly_state().blanked.count(occurrence) != 0; }
+int assembly_display_updates() { return assembly_state().display_updates; }
 tag_t new_solid_model() { return host::new_tag(); }
 
 }  // namespace host::geom

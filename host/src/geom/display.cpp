@@ -26,31 +26,31 @@ struct DisplayState {
   std::vector<std::pair<DISP_refresh_cb_t, void*>> refresh_callbacks;
 };
 
-DisplayState& state() { return context().slot<DisplayState>(); }
+DisplayState& display_state() { return context().slot<DisplayState>(); }
 
 void record(DisplayRecord::Kind kind, tag_t tag = NULL_TAG, Vec3 point = {}, Vec3 vector = {}, int label = 0) {
-  state().log.push_back({kind, tag, point, vector, label});
+  display_state().log.push_back({kind, tag, point, vector, label});
 }
 
 }  // namespace
 
-const std::vector<DisplayRecord>& display_log() { return state().log; }
-void clear_display_log() { state().log.clear(); }
-bool is_highlighted(tag_t tag) { return state().highlighted.count(tag) != 0; }
-bool is_object_shown(tag_t tag) { return state().objects_shown.count(tag) != 0; }
-bool is_tool_path_shown(tag_t operation) { return state().paths_shown.count(operation) != 0; }
+const std::vector<DisplayRecord>& display_log() { return display_state().log; }
+void clear_display_log() { display_state().log.clear(); }
+bool is_highlighted(tag_t tag) { return display_state().highlighted.count(tag) != 0; }
+bool is_object_shown(tag_t tag) { return display_state().objects_shown.count(tag) != 0; }
+bool is_tool_path_shown(tag_t operation) { return display_state().paths_shown.count(operation) != 0; }
 
 int display_count(DisplayRecord::Kind kind) {
-  const auto& log = state().log;
+  const auto& log = display_state().log;
   return static_cast<int>(std::count_if(log.begin(), log.end(), [kind](const auto& r) { return r.kind == kind; }));
 }
 
 void set_displayable(tag_t tag, int type, int subtype) {
-  if (tag != NULL_TAG) state().displayable[tag] = {type, subtype};
+  if (tag != NULL_TAG) display_state().displayable[tag] = {type, subtype};
 }
-void set_active_view(const View& view) { state().view = view; }
-void clear_active_view() { state().view.reset(); }
-const View* active_view() { return state().view ? &*state().view : nullptr; }
+void set_active_view(const View& view) { display_state().view = view; }
+void clear_active_view() { display_state().view.reset(); }
+const View* active_view() { return display_state().view ? &*display_state().view : nullptr; }
 
 }  // namespace host::geom
 
@@ -72,7 +72,7 @@ bool DISP_ask_displayable(tag_t tag, int* type, int* subtype) {
     t = e->type;
     st = e->subtype;
   } else {
-    const auto& displayable = host::geom::state().displayable;
+    const auto& displayable = host::geom::display_state().displayable;
     auto it = displayable.find(tag);
     if (it == displayable.end()) return false;
     std::tie(t, st) = it->second;
@@ -85,39 +85,39 @@ bool DISP_ask_displayable(tag_t tag, int* type, int* subtype) {
 void DSS_REFRSH_refresh_display() {
   host::geom::record(DisplayRecord::Kind::Refresh);
   // A callback may remove itself (or others) while it runs: call a copy.
-  const auto callbacks = host::geom::state().refresh_callbacks;
+  const auto callbacks = host::geom::display_state().refresh_callbacks;
   for (const auto& [callback, client] : callbacks) callback(client);
 }
 
 void DISP_add_refresh_callback(DISP_refresh_cb_t callback, void* client_data) {
-  auto& list = host::geom::state().refresh_callbacks;
+  auto& list = host::geom::display_state().refresh_callbacks;
   if (!callback || std::find(list.begin(), list.end(), std::make_pair(callback, client_data)) != list.end()) return;
   list.emplace_back(callback, client_data);
 }
 
 void DISP_remove_refresh_callback(DISP_refresh_cb_t callback, void* client_data) {
-  std::erase(host::geom::state().refresh_callbacks, std::make_pair(callback, client_data));
+  std::erase(host::geom::display_state().refresh_callbacks, std::make_pair(callback, client_data));
 }
 
-int DISP_ask_refresh_callback_count() { return static_cast<int>(host::geom::state().refresh_callbacks.size()); }
+int DISP_ask_refresh_callback_count() { return static_cast<int>(host::geom::display_state().refresh_callbacks.size()); }
 
 void DISP_show_object(tag_t tag) {
-  host::geom::state().objects_shown.insert(tag);
+  host::geom::display_state().objects_shown.insert(tag);
   host::geom::record(DisplayRecord::Kind::ShowObject, tag);
 }
 
 void DISP_remove_object(tag_t tag) {
-  host::geom::state().objects_shown.erase(tag);
+  host::geom::display_state().objects_shown.erase(tag);
   host::geom::record(DisplayRecord::Kind::RemoveObject, tag);
 }
 
 void DISP_show_tool_path(tag_t operation) {
-  host::geom::state().paths_shown.insert(operation);
+  host::geom::display_state().paths_shown.insert(operation);
   host::geom::record(DisplayRecord::Kind::ShowToolPath, operation);
 }
 
 void DISP_remove_tool_path(tag_t operation) {
-  host::geom::state().paths_shown.erase(operation);
+  host::geom::display_state().paths_shown.erase(operation);
   host::geom::record(DisplayRecord::Kind::RemoveToolPath, operation);
 }
 
@@ -126,12 +126,12 @@ void DISP_replay_motion(tag_t operation, const double end[3]) {
 }
 
 void DISP_highlight(tag_t tag) {
-  host::geom::state().highlighted.insert(tag);
+  host::geom::display_state().highlighted.insert(tag);
   host::geom::record(DisplayRecord::Kind::Highlight, tag);
 }
 
 void DISP_unhighlight(tag_t tag) {
-  host::geom::state().highlighted.erase(tag);
+  host::geom::display_state().highlighted.erase(tag);
   host::geom::record(DisplayRecord::Kind::Unhighlight, tag);
 }
 
@@ -552,7 +552,7 @@ void DSS_HILT_highlight_object(tag_t object) { DISP_highlight(object); }
 void DSS_HILT_unhighlight_object(tag_t object) { DISP_unhighlight(object); }
 
 void DSS_ATTN_clear_all() {
-  const std::set<tag_t> highlighted = host::geom::state().highlighted;
+  const std::set<tag_t> highlighted = host::geom::display_state().highlighted;
   for (tag_t tag : highlighted) DISP_unhighlight(tag);
   DSS_TEMP_erase_temp_display();
 }
@@ -730,6 +730,6 @@ bool PART_ask_piece_part_enforcement() { return settings().piece_part; }
 void PART_set_piece_part_enforcement(bool on) { settings().piece_part = on; }
 
 namespace host::geom {
-std::vector<tag_t> paths_shown() { return {state().paths_shown.begin(), state().paths_shown.end()}; }
-std::vector<tag_t> highlighted_tags() { return {state().highlighted.begin(), state().highlighted.end()}; }
+std::vector<tag_t> paths_shown() { return {display_state().paths_shown.begin(), display_state().paths_shown.end()}; }
+std::vector<tag_t> highlighted_tags() { return {display_state().highlighted.begin(), display_state().highlighted.end()}; }
 }  // namespace host::geom

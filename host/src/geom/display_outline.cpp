@@ -11,13 +11,13 @@ struct OutlineState {
   std::vector<host::geom::DisplayOutline> shown;
   std::unordered_map<tag_t, std::size_t> at;  // where each object's outline is in `shown`
 };
-OutlineState& state() { return host::context().slot<OutlineState>(); }
+OutlineState& display_outline_state() { return host::context().slot<OutlineState>(); }
 }  // namespace
 
-const std::vector<host::geom::DisplayOutline>& host::geom::outlines_shown() { return state().shown; }
+const std::vector<host::geom::DisplayOutline>& host::geom::outlines_shown() { return display_outline_state().shown; }
 
 void DISP_show_outline(tag_t object, int colour, bool closed, const std::vector<host::geom::Vec3>& points) {
-  OutlineState& s = state();
+  OutlineState& s = display_outline_state();
   auto [at, added] = s.at.emplace(object, s.shown.size());
   if (added) s.shown.push_back(host::geom::DisplayOutline{object, 0, false, {}});
   host::geom::DisplayOutline& o = s.shown[at->second];
@@ -28,7 +28,7 @@ void DISP_show_outline(tag_t object, int colour, bool closed, const std::vector<
 }
 
 void DISP_remove_outline(tag_t object) {
-  OutlineState& s = state();
+  OutlineState& s = display_outline_state();
   if (s.at.erase(object) != 0) {
     std::erase_if(s.shown, [&](const auto& o) { return o.object == object; });
     for (std::size_t k = 0; k < s.shown.size(); ++k) s.at[s.shown[k].object] = k;

@@ -36,27 +36,27 @@ struct LayoutState {
   LayoutState();
 };
 
-LayoutState& state() { return host::context().slot<LayoutState>(); }
+LayoutState& layouts_state() { return host::context().slot<LayoutState>(); }
 
 std::unordered_map<std::string, tag_t>& names_of(LayoutState& s, int type) {
   return s.names[type == LAYOUT_OBJECT_TYPE ? 1 : 0];
 }
 
 DisplayObject* find_object(tag_t tag, int type) {
-  auto& objects = state().objects;
+  auto& objects = layouts_state().objects;
   auto it = objects.find(tag);
   return it == objects.end() || it->second.type != type ? nullptr : &it->second;
 }
 
 // Puts an object in (again): under its tag and in the name index.
 void insert(tag_t tag, DisplayObject object) {
-  LayoutState& s = state();
+  LayoutState& s = layouts_state();
   names_of(s, object.type)[object.name] = tag;
   s.objects[tag] = std::move(object);
 }
 
 void erase(tag_t tag) {
-  LayoutState& s = state();
+  LayoutState& s = layouts_state();
   auto it = s.objects.find(tag);
   if (it == s.objects.end()) return;
   names_of(s, it->second.type).erase(it->second.name);
@@ -67,13 +67,13 @@ void erase(tag_t tag) {
 tag_t create(int type, const std::string& name, std::vector<tag_t> views, bool canned, bool recorded) {
   const tag_t tag = host::new_tag();
   insert(tag, DisplayObject{type, name, canned, std::move(views)});
-  if (recorded) UNDO_log_action(&state(), [tag] { erase(tag); });
+  if (recorded) UNDO_log_action(&layouts_state(), [tag] { erase(tag); });
   return tag;
 }
 
 // Deletes an object, recorded so that an undo brings it back under its tag.
 void remove(tag_t tag) {
-  LayoutState& s = state();
+  LayoutState& s = layouts_state();
   auto it = s.objects.find(tag);
   if (it == s.objects.end()) return;
   UNDO_log_action(&s, [tag, object = it->second] { insert(tag, object); });
@@ -82,25 +82,25 @@ void remove(tag_t tag) {
 
 // The current layout shows its saved arrangement.
 void set_current(tag_t layout) {
-  LayoutState& s = state();
+  LayoutState& s = layouts_state();
   UNDO_log_action(&s, [old = s.current, shown = s.shown] {
-    state().current = old;
-    state().shown = shown;
+    layouts_state().current = old;
+    layouts_state().shown = shown;
   });
   s.current = layout;
   s.shown = host::geom::layout_views(layout);
 }
 
 void set_shown(std::vector<tag_t> views) {
-  LayoutState& s = state();
-  UNDO_log_action(&s, [old = s.shown] { state().shown = old; });
+  LayoutState& s = layouts_state();
+  UNDO_log_action(&s, [old = s.shown] { layouts_state().shown = old; });
   s.shown = std::move(views);
 }
 
 void set_layout_views(tag_t layout, std::vector<tag_t> views) {
   DisplayObject* object = find_object(layout, LAYOUT_OBJECT_TYPE);
   if (!object) return;
-  UNDO_log_action(&state(), [layout, old = object->views] {
+  UNDO_log_action(&layouts_state(), [layout, old = object->views] {
     if (DisplayObject* o = find_object(layout, LAYOUT_OBJECT_TYPE)) o->views = old;
   });
   object->views = std::move(views);
@@ -129,7 +129,7 @@ LayoutState::LayoutState() {
 
 }  // namespace
 
-tag_t DISPLAY_ask_current_layout() { return state().current; }
+tag_t DISPLAY_ask_current_layout() { return layouts_state().current; }
 
 int LAYOUT_ask_num_views_in_layout(tag_t layout) {
   const DisplayObject* object = find_object(layout, LAYOUT_OBJECT_TYPE);
@@ -137,7 +137,7 @@ int LAYOUT_ask_num_views_in_layout(tag_t layout) {
 }
 
 std::vector<tag_t> base_View_GetObjects(int kind) {
-  LayoutState& s = state();
+  LayoutState& s = layouts_state();
   if (kind == VIEW_LIST_CURRENT_LAYOUT) return s.shown;
   std::vector<tag_t> views;
   if (kind != VIEW_LIST_PART) return views;
@@ -147,7 +147,7 @@ std::vector<tag_t> base_View_GetObjects(int kind) {
 }
 
 int DSS_VIEW_save_as(tag_t view, const char* name, int, int, int) {
-  LayoutState& s = state();
+  LayoutState& s = layouts_state();
   if (!find_object(view, VIEW_OBJECT_TYPE) || !name || !*name) return 1;
   if (names_of(s, VIEW_OBJECT_TYPE).count(name) != 0) return 1;
   if (s.fail_view_save_after == 0) {
@@ -164,13 +164,13 @@ int DSS_VIEW_save_as(tag_t view, const char* name, int, int, int) {
 
 void DSS_VIEW_ask_delete_status(tag_t view, bool* deleted) {
   if (!deleted) return;
-  const auto& marks = state().deleted_marks;
+  const auto& marks = layouts_state().deleted_marks;
   *deleted = marks.count(view) != 0;
 }
 
 int DSS_VIEW_delete(tag_t view) {
   if (!find_object(view, VIEW_OBJECT_TYPE)) return 1;
-  const std::vector<tag_t>& shown = state().shown;
+  const std::vector<tag_t>& shown = layouts_state().shown;
   if (std::find(shown.begin(), shown.end(), view) != shown.end()) return 1;
   remove(view);
   return 0;
@@ -183,7 +183,7 @@ int ES_find_layout_from_name(const char* name, tag_t* layout) {
 }
 
 int LAYOUT_save_layout(tag_t layout, const char* name) {
-  LayoutState& s = state();
+  LayoutState& s = layouts_state();
   if (s.fail_layout_save || !name || !*name) return 1;
   const std::vector<tag_t> views = s.shown;
   const tag_t holder = host::geom::find_display_object(LAYOUT_OBJECT_TYPE, name);
@@ -213,15 +213,15 @@ void LAYER_ask_global_work(int* layer) {
   if (layer) *layer = DISP_ask_work_layer();
 }
 void LAYER_ask_global_selectable_mask(int mask[LAYER_MASK_WORDS]) {
-  if (mask) std::copy(state().selectable.begin(), state().selectable.end(), mask);
+  if (mask) std::copy(layouts_state().selectable.begin(), layouts_state().selectable.end(), mask);
 }
 void LAYER_ask_global_visible_mask(int mask[LAYER_MASK_WORDS]) {
-  if (mask) std::copy(state().visible.begin(), state().visible.end(), mask);
+  if (mask) std::copy(layouts_state().visible.begin(), layouts_state().visible.end(), mask);
 }
-void DSS_LAYER_update_global_mask() { ++state().calls.mask_updates; }
-void DSS_update_ws_immediate() { ++state().calls.work_space_updates; }
+void DSS_LAYER_update_global_mask() { ++layouts_state().calls.mask_updates; }
+void DSS_update_ws_immediate() { ++layouts_state().calls.work_space_updates; }
 void OCC_ChangeGlobalLayerVisMask(const int[LAYER_MASK_WORDS], const int new_mask[LAYER_MASK_WORDS]) {
-  if (new_mask) state().calls.occurrence_changes.emplace_back(new_mask, new_mask + LAYER_MASK_WORDS);
+  if (new_mask) layouts_state().calls.occurrence_changes.emplace_back(new_mask, new_mask + LAYER_MASK_WORDS);
 }
 
 namespace host::geom {
@@ -238,18 +238,18 @@ tag_t add_layout(const std::string& name, const std::vector<tag_t>& views, bool 
 
 tag_t find_display_object(int type, const std::string& name) {
   if (type != VIEW_OBJECT_TYPE && type != LAYOUT_OBJECT_TYPE) return NULL_TAG;
-  auto& names = names_of(state(), type);
+  auto& names = names_of(layouts_state(), type);
   auto it = names.find(name);
   return it == names.end() ? NULL_TAG : it->second;
 }
 
 std::string display_object_name(tag_t object) {
-  const auto& objects = state().objects;
+  const auto& objects = layouts_state().objects;
   auto it = objects.find(object);
   return it == objects.end() ? std::string() : it->second.name;
 }
 
-bool display_object_exists(tag_t object) { return state().objects.count(object) != 0; }
+bool display_object_exists(tag_t object) { return layouts_state().objects.count(object) != 0; }
 
 std::vector<tag_t> layout_views(tag_t layout) {
   const DisplayObject* object = find_object(layout, LAYOUT_OBJECT_TYPE);
@@ -257,27 +257,27 @@ std::vector<tag_t> layout_views(tag_t layout) {
 }
 
 void mark_view_deleted(tag_t view) {
-  if (find_object(view, VIEW_OBJECT_TYPE)) state().deleted_marks[view] = true;
+  if (find_object(view, VIEW_OBJECT_TYPE)) layouts_state().deleted_marks[view] = true;
 }
 
 int display_object_count(int type) {
   if (type != VIEW_OBJECT_TYPE && type != LAYOUT_OBJECT_TYPE) return 0;
-  return static_cast<int>(names_of(state(), type).size());
+  return static_cast<int>(names_of(layouts_state(), type).size());
 }
 
-void fail_view_save(int after) { state().fail_view_save_after = after; }
-void fail_layout_save(bool fail) { state().fail_layout_save = fail; }
+void fail_view_save(int after) { layouts_state().fail_view_save_after = after; }
+void fail_layout_save(bool fail) { layouts_state().fail_layout_save = fail; }
 
 void set_selectable_mask(const int mask[LAYER_MASK_WORDS]) {
-  if (mask) std::copy(mask, mask + LAYER_MASK_WORDS, state().selectable.begin());
+  if (mask) std::copy(mask, mask + LAYER_MASK_WORDS, layouts_state().selectable.begin());
 }
 void set_visible_mask(const int mask[LAYER_MASK_WORDS]) {
-  if (mask) std::copy(mask, mask + LAYER_MASK_WORDS, state().visible.begin());
+  if (mask) std::copy(mask, mask + LAYER_MASK_WORDS, layouts_state().visible.begin());
 }
 void set_layer_masks(const int selectable[LAYER_MASK_WORDS], const int visible[LAYER_MASK_WORDS]) {
   set_selectable_mask(selectable);
   set_visible_mask(visible);
 }
-const LayerCalls& layer_calls() { return state().calls; }
+const LayerCalls& layer_calls() { return layouts_state().calls; }
 
 }  // namespace host::geom

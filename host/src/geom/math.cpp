@@ -15,7 +15,7 @@ struct MathState {
   int shown_count = 0;
 };
 
-MathState& state() { return context().slot<MathState>(); }
+MathState& math_state() { return context().slot<MathState>(); }
 
 }  // namespace
 
@@ -29,15 +29,15 @@ Frame frame_from_z(const Vec3& axis) {
 }
 
 void set_tolerances(double length_tolerance, double number_tolerance) {
-  state().length_tolerance = length_tolerance;
-  state().length_set = true;
-  state().number_tolerance = number_tolerance;
+  math_state().length_tolerance = length_tolerance;
+  math_state().length_set = true;
+  math_state().number_tolerance = number_tolerance;
 }
 
-const Wcs& work_wcs() { return state().wcs; }
-void set_work_wcs(const Wcs& wcs) { state().wcs = wcs; }
-const Wcs& shown_wcs() { return state().shown; }
-int wcs_show_count() { return state().shown_count; }
+const Wcs& work_wcs() { return math_state().wcs; }
+void set_work_wcs(const Wcs& wcs) { math_state().wcs = wcs; }
+const Wcs& shown_wcs() { return math_state().shown; }
+int wcs_show_count() { return math_state().shown_count; }
 
 }  // namespace host::geom
 
@@ -65,11 +65,11 @@ double h221(const double centre[3], const double point[3]) {
 }
 
 double EQ_ask_length_tolerance() {
-  const auto& s = host::geom::state();
+  const auto& s = host::geom::math_state();
   if (s.length_set) return s.length_tolerance;
   return PART_ask_units() == PART_UNITS_INCH ? host::geom::kInchLengthTolerance : host::geom::kMetricLengthTolerance;
 }
-double EQ_ask_number_tolerance() { return host::geom::state().number_tolerance; }
+double EQ_ask_number_tolerance() { return host::geom::math_state().number_tolerance; }
 
 void WCS_ask_matrix(double matrix[9]) {
   const auto& a = host::geom::work_wcs().axes;
@@ -90,7 +90,7 @@ void WCS_set_origin_and_orientation(const double origin[3], const double matrix[
 }
 
 void base_WCS_Origin() {
-  auto& s = host::geom::state();
+  auto& s = host::geom::math_state();
   s.shown = s.wcs;
   ++s.shown_count;
 }

@@ -28,10 +28,10 @@ struct PartState {
   std::map<int, int> creation_colors;
 };
 
-PartState& state() { return context().slot<PartState>(); }
+PartState& part_state() { return context().slot<PartState>(); }
 
 tag_t add(Entity e) {
-  auto& s = state();
+  auto& s = part_state();
   e.tag = host::new_tag();
   auto colour = s.creation_colors.find(e.type);
   if (colour != s.creation_colors.end()) e.color = colour->second;
@@ -136,44 +136,44 @@ tag_t create_note(const Vec3& at, const std::string& text, const std::string& na
 }
 
 Entity* find(tag_t tag) {
-  auto& m = state().entities;
+  auto& m = part_state().entities;
   auto it = m.find(tag);
   return it == m.end() ? nullptr : &it->second;
 }
 
 tag_t find_by_name(const std::string& name) {
-  for (const auto& [tag, e] : state().entities)
+  for (const auto& [tag, e] : part_state().entities)
     if (!name.empty() && e.name == name) return tag;
   return NULL_TAG;
 }
 
 tag_t next_by_name(const std::string& name, tag_t after) {
   if (name.empty()) return NULL_TAG;
-  const auto& m = state().entities;
+  const auto& m = part_state().entities;
   for (auto it = m.upper_bound(after); it != m.end(); ++it)
     if (it->second.name == name) return it->first;
   return NULL_TAG;
 }
 
 bool exists(tag_t tag) { return find(tag) != nullptr; }
-void delete_entity(tag_t tag) { state().entities.erase(tag); }
-std::size_t entity_count() { return state().entities.size(); }
+void delete_entity(tag_t tag) { part_state().entities.erase(tag); }
+std::size_t entity_count() { return part_state().entities.size(); }
 std::vector<tag_t> entities_of_type(int type, int subtype) {
   std::vector<tag_t> tags;
-  for (const auto& [tag, e] : state().entities)
+  for (const auto& [tag, e] : part_state().entities)
     if (e.type == type && e.subtype == subtype) tags.push_back(tag);
   return tags;
 }
 std::vector<tag_t> entities_of_type(int type) {
   std::vector<tag_t> tags;
-  for (const auto& [tag, e] : state().entities)
+  for (const auto& [tag, e] : part_state().entities)
     if (e.type == type) tags.push_back(tag);
   return tags;
 }
-int update_count() { return state().updates; }
+int update_count() { return part_state().updates; }
 
 tag_t set_work_part(const std::string& file_name) {
-  PartState& s = state();
+  PartState& s = part_state();
   s.work_part = file_name.empty() ? NULL_TAG : host::new_tag();
   s.work_part_file = file_name;
   return s.work_part;
@@ -181,9 +181,9 @@ tag_t set_work_part(const std::string& file_name) {
 
 }  // namespace host::geom
 
-tag_t PART_ask_work_part() { return host::geom::state().work_part; }
+tag_t PART_ask_work_part() { return host::geom::part_state().work_part; }
 
-int PART_ask_units() { return host::geom::state().work_part_units; }
+int PART_ask_units() { return host::geom::part_state().work_part_units; }
 
 void host::set_part_units(int units) {
   if (units != PART_UNITS_MM && units != PART_UNITS_INCH) {
@@ -192,11 +192,11 @@ void host::set_part_units(int units) {
                    std::to_string(PART_UNITS_MM) + "), not " + std::to_string(units) + "; they stay as they were");
     return;
   }
-  host::geom::state().work_part_units = units;
+  host::geom::part_state().work_part_units = units;
 }
 
 std::string PART_ask_display_name(tag_t part, int kind) {
-  const auto& s = host::geom::state();
+  const auto& s = host::geom::part_state();
   if (part == NULL_TAG || part != s.work_part) return "";
   if (kind != PART_DISPLAY_FILE_NAME) return s.work_part_file;
   const std::size_t slash = s.work_part_file.find_last_of("/\\");
@@ -354,14 +354,14 @@ const char* PX_curve_class_token(int curve_class) {
 }
 
 void OBJ_delete(tag_t tag) { host::geom::delete_entity(tag); }
-void UPDATE_run() { ++host::geom::state().updates; }
+void UPDATE_run() { ++host::geom::part_state().updates; }
 
 int PART_ask_creation_color(int type) {
-  auto& colours = host::geom::state().creation_colors;
+  auto& colours = host::geom::part_state().creation_colors;
   auto it = colours.find(type);
   return it == colours.end() ? 0 : it->second;
 }
-void PART_set_creation_color(int type, int color) { host::geom::state().creation_colors[type] = color; }
+void PART_set_creation_color(int type, int color) { host::geom::part_state().creation_colors[type] = color; }
 int OBJ_ask_color(tag_t object) {
   const host::geom::Entity* e = host::geom::find(object);
   return e ? e->color : 0;
@@ -370,7 +370,7 @@ int OBJ_ask_color(tag_t object) {
 tag_t RM_start_type_cycle_in_part(tag_t part, int type) {
   if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
   if (type == ENTITY_MACHINING_OBJECT) return next_machining_object(NULL_TAG);
-  for (const auto& [tag, e] : host::geom::state().entities)
+  for (const auto& [tag, e] : host::geom::part_state().entities)
     if (e.type == type) return tag;
   return NULL_TAG;
 }
@@ -391,7 +391,7 @@ int PX_face_ask_type(tag_t face) {
 tag_t RM_cycle_by_type(tag_t part, int type, tag_t object) {
   if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
   if (type == ENTITY_MACHINING_OBJECT) return next_machining_object(object);
-  const auto& entities = host::geom::state().entities;
+  const auto& entities = host::geom::part_state().entities;
   for (auto it = entities.upper_bound(object); it != entities.end(); ++it)
     if (it->second.type == type) return it->first;
   return NULL_TAG;

@@ -4,7 +4,7 @@
 #include "host/geom/assembly.hpp"
 
 namespace {
-const bool kRegistered = [] {
+const bool kPartObjectsRegistered = [] {
   OM_register_host_class(OM_CLASS_PART_PART, "ZQS::PART_part", "ZQS::OM::TaggedObject",
                          ZQS::OM::create_in_place<ZQS::PART_part>, ZQS::OM::size_of_class<ZQS::PART_part>);
   return true;

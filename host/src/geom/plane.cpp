@@ -16,9 +16,9 @@ struct PlaneState {
   std::map<tag_t, std::vector<tag_t>> generators;
 };
 
-PlaneState& state() { return host::context().slot<PlaneState>(); }
+PlaneState& plane_state() { return host::context().slot<PlaneState>(); }
 
-const bool kRegistered = [] {
+const bool kPlaneRegistered = [] {
   host::register_builtin_journal_interface("PlaneCollection",
                                            [] { return std::make_unique<ZQS::JAM::PlaneCollection>(); });
   host::register_builtin_journal_interface("IPlane", [] { return std::make_unique<ZQS::JAM::IPlane>(); });
@@ -47,12 +47,12 @@ tag_t ZQS::JAM::PlaneCollection::CreatePlane(const UI_PLANE_options_s& options) 
 
 std::vector<tag_t> ZQS::JAM::IPlane::AskGeneratingObjects(tag_t plane) {
   Record("IPlane.AskGeneratingObjects(" + std::to_string(plane) + ")");
-  auto it = state().generators.find(plane);
-  return it == state().generators.end() ? std::vector<tag_t>{} : it->second;
+  auto it = plane_state().generators.find(plane);
+  return it == plane_state().generators.end() ? std::vector<tag_t>{} : it->second;
 }
 
 void PLANE_set_generating_objects(tag_t plane, std::vector<tag_t> objects) {
-  state().generators[plane] = std::move(objects);
+  plane_state().generators[plane] = std::move(objects);
 }
 
 void PLANE_ask_origin_and_matrix(tag_t plane, double origin[3], double matrix[9]) {

@@ -39,7 +39,7 @@ int cam_plane_dialog(ZQS::OM::Object* object) {
   return 0;
 }
 
-const bool kRegistered = [] {
+const bool kPlaneDialogRegistered = [] {
   host::set_builder_dialog_work(CAM_PLANE_DIALOG_CLASS, cam_plane_dialog);
   return true;
 }();

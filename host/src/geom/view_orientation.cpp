@@ -8,18 +8,18 @@ struct WorkViewState {
   tag_t work_view = NULL_TAG;
   std::vector<host::geom::ViewOrientation> orientations;
 };
-WorkViewState& state() { return host::context().slot<WorkViewState>(); }
+WorkViewState& view_orientation_state() { return host::context().slot<WorkViewState>(); }
 }  // namespace
 
-tag_t DSS_VIEW_ask_work_view() { return state().work_view; }
+tag_t DSS_VIEW_ask_work_view() { return view_orientation_state().work_view; }
 
 void base_Display_OrientView(tag_t view, const double matrix[9]) {
   host::geom::Frame frame;
   frame.x = host::geom::Vec3::from(matrix);
   frame.y = host::geom::Vec3::from(matrix + 3);
   frame.z = host::geom::Vec3::from(matrix + 6);
-  state().orientations.push_back({view, frame});
-  if (view == NULL_TAG || view != state().work_view) return;
+  view_orientation_state().orientations.push_back({view, frame});
+  if (view == NULL_TAG || view != view_orientation_state().work_view) return;
   host::geom::View active = host::geom::active_view() ? *host::geom::active_view() : host::geom::View{};
   active.orientation = frame;
   host::geom::set_active_view(active);
@@ -33,6 +33,6 @@ void MTX3_init_z(const double z[3], double matrix[9]) {
 }
 
 namespace host::geom {
-void set_work_view(tag_t view) { state().work_view = view; }
-const std::vector<ViewOrientation>& view_orientations() { return state().orientations; }
+void set_work_view(tag_t view) { view_orientation_state().work_view = view; }
+const std::vector<ViewOrientation>& view_orientations() { return view_orientation_state().orientations; }
 }  // namespace host::geom

@@ -13,7 +13,7 @@ struct XformState {
   std::map<tag_t, tag_t> matrix_of;           // coordinate systems and transforms: their matrix object
 };
 
-XformState& state() { return host::context().slot<XformState>(); }
+XformState& xform_state() { return host::context().slot<XformState>(); }
 
 }  // namespace
 
@@ -30,16 +30,16 @@ int XFORM_create_doubles(tag_t object, const double origin[3], const double x_ax
   host::geom::Entity* e = host::geom::find(tag);
   e->point = Vec3::from(origin);
   e->vector = z;
-  state().scales[tag] = scale;
-  state().frames[tag] = host::geom::Frame{x, host::geom::cross(z, x), z};
+  xform_state().scales[tag] = scale;
+  xform_state().frames[tag] = host::geom::Frame{x, host::geom::cross(z, x), z};
   if (xform) *xform = tag;
   return 0;
 }
 
 double XFORM_ask_scale(tag_t xform) {
   if (!host::geom::exists(xform)) return 0.0;
-  const auto it = state().scales.find(xform);
-  return it == state().scales.end() ? 0.0 : it->second;
+  const auto it = xform_state().scales.find(xform);
+  return it == xform_state().scales.end() ? 0.0 : it->second;
 }
 
 namespace {
@@ -51,8 +51,8 @@ using host::geom::Vec3;
 const Frame* frame_of(tag_t tag) {
   const host::geom::Entity* e = host::geom::find(tag);
   if (!e || (e->type != ENTITY_XFORM && e->type != ENTITY_CSYS && e->type != ENTITY_MATRIX)) return nullptr;
-  const auto it = state().frames.find(tag);
-  return it == state().frames.end() ? nullptr : &it->second;
+  const auto it = xform_state().frames.find(tag);
+  return it == xform_state().frames.end() ? nullptr : &it->second;
 }
 
 // An orthonormal right-handed frame from the first two rows; false when they
@@ -92,7 +92,7 @@ tag_t MX_create_matrix(const double values[9]) {
   Frame frame;
   if (!orthonormal(values, &frame)) return NULL_TAG;
   const tag_t tag = host::geom::create_entity(ENTITY_MATRIX, 0);
-  state().frames[tag] = frame;
+  xform_state().frames[tag] = frame;
   return tag;
 }
 
@@ -108,8 +108,8 @@ int ES_create_csys_in_wkpt(const double origin[3], tag_t matrix, tag_t* csys) {
   if (!m || m->type != ENTITY_MATRIX) return 1;
   const tag_t tag = host::geom::create_entity(ENTITY_CSYS, 0);
   host::geom::find(tag)->point = Vec3::from(origin);
-  state().frames[tag] = state().frames[matrix];
-  state().matrix_of[tag] = matrix;
+  xform_state().frames[tag] = xform_state().frames[matrix];
+  xform_state().matrix_of[tag] = matrix;
   if (csys) *csys = tag;
   return 0;
 }
@@ -118,7 +118,7 @@ tag_t ES_ask_matrix_tag_of_entity(tag_t entity) {
   const Frame* f = frame_of(entity);
   const host::geom::Entity* e = host::geom::find(entity);
   if (!f || e->type == ENTITY_MATRIX) return NULL_TAG;
-  tag_t& matrix = state().matrix_of[entity];
+  tag_t& matrix = xform_state().matrix_of[entity];
   if (!host::geom::exists(matrix)) {
     double values[9];
     to_values(*f, values);
@@ -144,8 +144,8 @@ bool CSYS_set_origin_and_matrix(tag_t system, const double origin[3], const doub
   if (!frame_of(system) || e->type == ENTITY_MATRIX || !orthonormal(matrix, &frame)) return false;
   e->point = Vec3::from(origin);
   e->vector = frame.z;
-  state().frames[system] = frame;
+  xform_state().frames[system] = frame;
   // The matrix object asked before stands for the old orientation.
-  state().matrix_of.erase(system);
+  xform_state().matrix_of.erase(system);
   return true;
 }

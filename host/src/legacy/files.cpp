@@ -14,8 +14,11 @@
 #include "host/cam/clsf.hpp"
 #include "host/file.hpp"
 #include "host/geom/part.hpp"
+#include "legacy/status.hpp"
 
 namespace {
+
+using host::legacy::set_status;
 
 namespace fs = std::filesystem;
 
@@ -98,10 +101,6 @@ bool ends_with_any_case(const std::string& name, const std::string& extension) {
 std::string file_name_part(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-void set_status(int* status, int value) {
-  if (status) *status = value;
 }
 
 // The name of a record and the extension of a type; the status on failure.

@@ -17,7 +17,7 @@ struct LegacyListing {
 
 LegacyListing& listing() { return host::context().slot<LegacyListing>(); }
 
-void note(const std::string& text) { ERROR_note(__FILE__, __LINE__, text); }
+void listing_note(const std::string& text) { ERROR_note(__FILE__, __LINE__, text); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void g510(int* status) {
 void g511() {
   LegacyListing& l = listing();
   if (l.open == 0) {
-    note("g511: no listing is open; nothing is closed");
+    listing_note("g511: no listing is open; nothing is closed");
     return;
   }
   --l.open;
@@ -47,7 +47,7 @@ void g512(const char* text, const int* length, int* stop) {
   if (stop) *stop = 0;
   const int count = length ? *length : -1;
   if (count < 0 || (count > 0 && !text)) {
-    note("g512: a line of length " + std::to_string(count) + (text ? "" : " without text") + " is not written");
+    listing_note("g512: a line of length " + std::to_string(count) + (text ? "" : " without text") + " is not written");
     return;
   }
   LegacyListing& l = listing();

@@ -6,14 +6,13 @@
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"
 #include "host/context.hpp"
+#include "legacy/status.hpp"
 
 namespace {
 
-using host::geom::Vec3;
+using host::legacy::set_status;
 
-void set_status(int* status, int value) {
-  if (status) *status = value;
-}
+using host::geom::Vec3;
 
 // The spindle axis as a machine vector.
 Vec3 spindle_axis() { return campe().spindle_axis == 1 ? Vec3{0, 1, 0} : Vec3{1, 0, 0}; }

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "host/context.hpp"
+#include "legacy/status.hpp"
 
 namespace {
+
+using host::legacy::set_status;
 
 struct WorkFile {
   std::string name;
@@ -26,10 +29,6 @@ struct WorkFiles {
 };
 
 WorkFiles& work_files() { return host::context().slot<WorkFiles>(); }
-
-void set_status(int* status, int value) {
-  if (status) *status = value;
-}
 
 // The name as the files know it; false when it is empty or too long.
 bool file_name(const char* given, std::string* name) {

@@ -57,7 +57,7 @@ constexpr FrameworkClass kClasses[] = {
 };
 
 // Known to the object model before any library loads.
-const bool kRegistered = [] {
+const bool kFrameworkClassesRegistered = [] {
   for (const auto& c : kClasses) OM_register_host_class(c.id, c.name, c.base, c.create, c.size);
   return true;
 }();

@@ -36,19 +36,19 @@ struct GestureState {
   double kernel_scale = 1.0;
 };
 
-GestureState& state() { return host::context().slot<GestureState>(); }
+GestureState& gestures_state() { return host::context().slot<GestureState>(); }
 
-GIT_context_s* innermost() { return state().contexts.empty() ? nullptr : state().contexts.back().get(); }
+GIT_context_s* innermost() { return gestures_state().contexts.empty() ? nullptr : gestures_state().contexts.back().get(); }
 
 }  // namespace
 
 GIT_context_s* GIT_init_context() {
-  state().contexts.push_back(std::make_unique<GIT_context_s>());
-  return state().contexts.back().get();
+  gestures_state().contexts.push_back(std::make_unique<GIT_context_s>());
+  return gestures_state().contexts.back().get();
 }
 
 void GIT_free_context(GIT_context_s* context) {
-  std::erase_if(state().contexts, [context](const auto& c) { return c.get() == context; });
+  std::erase_if(gestures_state().contexts, [context](const auto& c) { return c.get() == context; });
 }
 
 void GIT_register_gesture_cb(GIT_context_s* context, GIT_gesture_fn fn, void* client_data) {
@@ -92,7 +92,7 @@ void GIT_ask_cursor_position(const GIT_context_s* context, double device[3]) {
   if (context && device) std::copy(context->cursor, context->cursor + 3, device);
 }
 
-double PX_ask_scale_factor() { return state().kernel_scale; }
+double PX_ask_scale_factor() { return gestures_state().kernel_scale; }
 
 namespace host {
 
@@ -166,7 +166,7 @@ bool gesture_drag(int object, const std::vector<std::array<double, 3>>& cursor) 
   return gesture_drag_end();
 }
 
-void set_kernel_scale_factor(double factor) { state().kernel_scale = factor; }
+void set_kernel_scale_factor(double factor) { gestures_state().kernel_scale = factor; }
 
 namespace {
 

@@ -18,20 +18,20 @@ struct ListingState {
   std::vector<std::string> buffered;
   std::vector<std::size_t> scroll_marks;
 };
-ListingState& state() { return context().slot<ListingState>(); }
+ListingState& listing_state() { return context().slot<ListingState>(); }
 }  // namespace
 
-const std::vector<std::string>& listing_lines() { return state().lines; }
-void clear_listing() { state().lines.clear(); }
-int listing_device_opened() { return state().opened; }
-int listing_device_closed() { return state().closed; }
-bool listing_device_open() { return state().depth > 0; }
-const std::vector<std::size_t>& listing_scroll_marks() { return state().scroll_marks; }
+const std::vector<std::string>& listing_lines() { return listing_state().lines; }
+void clear_listing() { listing_state().lines.clear(); }
+int listing_device_opened() { return listing_state().opened; }
+int listing_device_closed() { return listing_state().closed; }
+bool listing_device_open() { return listing_state().depth > 0; }
+const std::vector<std::size_t>& listing_scroll_marks() { return listing_state().scroll_marks; }
 
 }  // namespace host
 
 void base_ListWin_OutputString(const char* label, const char* value) {
-  host::state().lines.push_back(std::string(label ? label : "") + " = " + (value ? value : ""));
+  host::listing_state().lines.push_back(std::string(label ? label : "") + " = " + (value ? value : ""));
 }
 
 void base_ListWin_OutputReal(const char* label, double value) {
@@ -44,30 +44,30 @@ void base_ListWin_OutputInteger(const char* label, int value) {
   base_ListWin_OutputString(label, std::to_string(value).c_str());
 }
 
-void base_ListWin_OutputLine(const char* line) { host::state().lines.emplace_back(line ? line : ""); }
+void base_ListWin_OutputLine(const char* line) { host::listing_state().lines.emplace_back(line ? line : ""); }
 
 void base_ListWin_OutputSeparator() { base_ListWin_OutputLine(LISTWIN_kSeparator); }
 
 int BASE_LISTWIN_open_device() {
-  auto& s = host::state();
+  auto& s = host::listing_state();
   ++s.opened;
   return ++s.depth == 1 ? 1 : 0;
 }
 
 void BASE_LISTWIN_close_device() {
-  auto& s = host::state();
+  auto& s = host::listing_state();
   if (s.depth == 0) return;
   ++s.closed;
   // A buffer nobody flushed is written when the device closes: no line is lost.
   if (--s.depth == 0) LISTUI_flush_text();
 }
 
-void LISTUI_scroll_up() { host::state().scroll_marks.push_back(host::state().lines.size()); }
+void LISTUI_scroll_up() { host::listing_state().scroll_marks.push_back(host::listing_state().lines.size()); }
 
-void LISTUI_buffer_text() { host::state().buffering = true; }
+void LISTUI_buffer_text() { host::listing_state().buffering = true; }
 
 void LISTUI_flush_text() {
-  auto& s = host::state();
+  auto& s = host::listing_state();
   // Room for the whole buffer at once (growing at least twofold, so that
   // many short flushes stay linear): a long listing is not moved at each growth.
   const std::size_t needed = s.lines.size() + s.buffered.size();
@@ -78,7 +78,7 @@ void LISTUI_flush_text() {
 }
 
 void listUIaddLine(const char* line) {
-  auto& s = host::state();
+  auto& s = host::listing_state();
   (s.buffering ? s.buffered : s.lines).emplace_back(line ? line : "");
 }
 

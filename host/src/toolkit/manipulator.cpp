@@ -13,7 +13,7 @@ struct ManipulatorState {
   int drags = 0;
 };
 
-ManipulatorState& state() { return host::context().slot<ManipulatorState>(); }
+ManipulatorState& manipulator_state() { return host::context().slot<ManipulatorState>(); }
 
 // A proper rotation: unit orthogonal rows and determinant +1, to round-off.
 bool is_rotation(const double r[9]) {
@@ -38,7 +38,7 @@ void rotate(const double r[9], const double v[3], double out[3]) {
 
 void MANIP_init_options(MANIP_options_s* options) {
   if (!options) return;
-  std::erase(state().up, options);
+  std::erase(manipulator_state().up, options);
   *options = MANIP_options_s{};
 }
 
@@ -49,7 +49,7 @@ void MANIP_init_selection(MANIP_options_s* options) {
 void MANIP_create_anim_object(MANIP_options_s* options) {
   if (!options || options->active) return;
   options->active = true;
-  state().up.push_back(options);
+  manipulator_state().up.push_back(options);
 }
 
 void MANIP_update_anim_object(MANIP_options_s* options) {
@@ -61,7 +61,7 @@ void MANIP_destroy_anim_object(MANIP_options_s* options, bool flag) {
   static_cast<void>(flag);
   if (!options) return;
   options->active = false;
-  std::erase(state().up, options);
+  std::erase(manipulator_state().up, options);
 }
 
 void MANIP_set_dialog_item(MT_item_s* item, MANIP_options_s* options) {
@@ -95,7 +95,7 @@ bool MANIP_drag(MANIP_options_s* options, const double rotation[9], const double
   bool moved = false, turned = false;
   for (int k = 0; k < 3; ++k) moved = moved || std::abs(options->origin[k] - old_origin[k]) > kMoved;
   for (int k = 0; k < 9; ++k) turned = turned || std::abs(options->matrix[k] - old_matrix[k]) > kMoved;
-  ++state().drags;
+  ++manipulator_state().drags;
   if (moved && options->motion_cb[MANIP_MOTION_TRANSLATE])
     options->motion_cb[MANIP_MOTION_TRANSLATE](options, MANIP_MOTION_TRANSLATE);
   if (turned && options->motion_cb[MANIP_MOTION_ROTATE])
@@ -105,6 +105,6 @@ bool MANIP_drag(MANIP_options_s* options, const double rotation[9], const double
 }
 
 namespace host {
-int manipulators_up() { return static_cast<int>(state().up.size()); }
-int manipulator_drag_count() { return state().drags; }
+int manipulators_up() { return static_cast<int>(manipulator_state().up.size()); }
+int manipulator_drag_count() { return manipulator_state().drags; }
 }  // namespace host

@@ -16,7 +16,7 @@ struct RoleState {
   std::optional<std::string> last_role;
 };
 
-RoleState& state() { return host::context().slot<RoleState>(); }
+RoleState& roles_state() { return host::context().slot<RoleState>(); }
 
 // The reason number of a role list, made in this context on first use.
 int role_reason(const char* list) {
@@ -31,13 +31,13 @@ CALLBACK_handle_t add_role_callback(const char* list, CALLBACK_function_t functi
 
 }  // namespace
 
-const char* LAYUI_ask_last_role_filename() { return state().last_role ? state().last_role->c_str() : nullptr; }
+const char* LAYUI_ask_last_role_filename() { return roles_state().last_role ? roles_state().last_role->c_str() : nullptr; }
 
 void LAYUI_set_last_role_filename(const char* path) {
   if (path)
-    state().last_role = path;
+    roles_state().last_role = path;
   else
-    state().last_role.reset();
+    roles_state().last_role.reset();
 }
 
 namespace ZQS::UITools {

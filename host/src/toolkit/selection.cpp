@@ -21,7 +21,7 @@ struct SelectionState {
   std::vector<int> scopes;
 };
 
-SelectionState& state() { return context().slot<SelectionState>(); }
+SelectionState& selection_state() { return context().slot<SelectionState>(); }
 
 PickReply ask(PickKind kind, const std::string& cue) {
   return context().driver().pick(PickRequest{kind, cue});
@@ -210,13 +210,13 @@ void PLANE_ask_origin_and_normal(tag_t plane, double origin[3], double normal[3]
   (e ? e->vector : Vec3{}).to(normal);
 }
 
-void SEL_set_mask(const SEL_mask_s& mask) { host::state().mask = mask; }
-SEL_mask_s SEL_ask_mask() { return host::state().mask; }
-void SEL_push_default_scope(int scope) { host::state().scopes.push_back(scope); }
+void SEL_set_mask(const SEL_mask_s& mask) { host::selection_state().mask = mask; }
+SEL_mask_s SEL_ask_mask() { return host::selection_state().mask; }
+void SEL_push_default_scope(int scope) { host::selection_state().scopes.push_back(scope); }
 void SEL_pop_scope() {
-  if (!host::state().scopes.empty()) host::state().scopes.pop_back();
+  if (!host::selection_state().scopes.empty()) host::selection_state().scopes.pop_back();
 }
-const std::vector<int>& SEL_ask_scopes() { return host::state().scopes; }
+const std::vector<int>& SEL_ask_scopes() { return host::selection_state().scopes; }
 
 namespace {
 // The selectable object a pick names, and where it was picked: the given
@@ -225,7 +225,7 @@ namespace {
 tag_t resolve_selectable(const std::string& name, const double* given_position, double at[3]) {
   tag_t tag = host::resolve(name);
   const host::geom::Entity* e = host::geom::find(tag);
-  if (!host::selectable(*e, host::state().mask))
+  if (!host::selectable(*e, host::selection_state().mask))
     throw host::UsageError("\"" + host::excerpt(name) + "\" is not selectable here (filtered out)");
   if (given_position)
     std::copy(given_position, given_position + 3, at);

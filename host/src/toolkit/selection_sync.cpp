@@ -33,16 +33,16 @@ struct SyncState {
   SyncState() { clients[host::kGraphicsWindowClient] = Client{"graphics window", nullptr, nullptr}; }
 };
 
-SyncState& state() { return host::context().slot<SyncState>(); }
+SyncState& selection_sync_state() { return host::context().slot<SyncState>(); }
 
 // Tells every client but the reporter. A client may register or remove
 // clients while it is told: those removed meanwhile are not told any more.
 void tell_others(int reporter, tag_t tag, bool selected) {
   std::vector<int> ids;
-  for (const auto& [id, c] : state().clients)
+  for (const auto& [id, c] : selection_sync_state().clients)
     if (id != reporter) ids.push_back(id);
   for (int id : ids) {
-    auto& clients = state().clients;
+    auto& clients = selection_sync_state().clients;
     auto it = clients.find(id);
     if (it == clients.end()) continue;
     Client c = it->second;
@@ -59,7 +59,7 @@ void tell_others(int reporter, tag_t tag, bool selected) {
 }  // namespace
 
 int PSCM_register_client(const char* name, PSCM_notify_fn_t notify, void* data) {
-  SyncState& s = state();
+  SyncState& s = selection_sync_state();
   const int id = s.next_id++;
   s.clients[id] = Client{name ? name : "", notify, data};
   return id;
@@ -68,7 +68,7 @@ int PSCM_register_client(const char* name, PSCM_notify_fn_t notify, void* data) 
 int PSCM_client_register(int kind, int final_flag, PSCM_filter_fn_t filter, PSCM_client_notify_fn_t notify,
                          void* data, int* client) {
   (void)final_flag;
-  SyncState& s = state();
+  SyncState& s = selection_sync_state();
   const int id = s.next_id++;
   Client c;
   c.name = "client";
@@ -83,13 +83,13 @@ int PSCM_client_register(int kind, int final_flag, PSCM_filter_fn_t filter, PSCM
 }
 
 int PSCM_client_deregister(int client) {
-  if (client == host::kGraphicsWindowClient || !state().clients.count(client)) return PSCM_ERROR_NO_CLIENT;
+  if (client == host::kGraphicsWindowClient || !selection_sync_state().clients.count(client)) return PSCM_ERROR_NO_CLIENT;
   PSCM_unregister_client(client);
   return 0;
 }
 
 int PSCM_tags_selected(int client, const std::vector<tag_t>& tags) {
-  if (!state().clients.count(client)) return PSCM_ERROR_NO_CLIENT;
+  if (!selection_sync_state().clients.count(client)) return PSCM_ERROR_NO_CLIENT;
   for (tag_t tag : tags) {
     int type = 0, subtype = 0;
     if (DISP_ask_displayable(tag, &type, &subtype)) PSCM_report_selected(client, tag, type, subtype);
@@ -101,18 +101,18 @@ int PSCM_notify_user_event(int client) { return PSCM_user_event(client); }
 
 void PSCM_unregister_client(int client) {
   if (client == host::kGraphicsWindowClient) return;
-  SyncState& s = state();
+  SyncState& s = selection_sync_state();
   s.clients.erase(client);
   if (s.active == client) s.active = 0;
 }
 
 bool PSCM_is_on_list(int list, tag_t tag) {
   if (list != PSCM_LIST_SELECTED) return false;
-  return state().place.count(tag) != 0;
+  return selection_sync_state().place.count(tag) != 0;
 }
 
 int PSCM_report_selected(int client, tag_t tag, int type, int subtype) {
-  SyncState& s = state();
+  SyncState& s = selection_sync_state();
   if (!s.clients.count(client)) return PSCM_ERROR_NO_CLIENT;
   if (!DISP_ask_displayable(tag, nullptr, nullptr)) return PSCM_ERROR_NOT_DISPLAYABLE;
   if (PSCM_is_on_list(PSCM_LIST_SELECTED, tag)) return 0;
@@ -124,7 +124,7 @@ int PSCM_report_selected(int client, tag_t tag, int type, int subtype) {
 }
 
 int PSCM_report_deselected(int client, tag_t tag) {
-  SyncState& s = state();
+  SyncState& s = selection_sync_state();
   if (!s.clients.count(client)) return PSCM_ERROR_NO_CLIENT;
   auto it = s.place.find(tag);
   if (it == s.place.end()) return 0;
@@ -137,14 +137,14 @@ int PSCM_report_deselected(int client, tag_t tag) {
 }
 
 int PSCM_user_event(int client) {
-  SyncState& s = state();
+  SyncState& s = selection_sync_state();
   if (!s.clients.count(client)) return PSCM_ERROR_NO_CLIENT;
   s.active = client;
   return 0;
 }
 
 void PSCM_object_deleted(tag_t tag) {
-  SyncState& s = state();
+  SyncState& s = selection_sync_state();
   s.deleted.push_back(tag);
   auto it = s.place.find(tag);
   if (it == s.place.end()) return;
@@ -165,18 +165,18 @@ int graphics_window_select(tag_t tag, bool selected) {
 
 std::vector<tag_t> selection_list(int list) {
   if (list != PSCM_LIST_SELECTED) return {};
-  const auto& selected = state().selected;
+  const auto& selected = selection_sync_state().selected;
   return std::vector<tag_t>(selected.begin(), selected.end());
 }
 
-int active_selection_client() { return state().active; }
-bool selection_client_registered(int client) { return state().clients.count(client) != 0; }
+int active_selection_client() { return selection_sync_state().active; }
+bool selection_client_registered(int client) { return selection_sync_state().clients.count(client) != 0; }
 int selection_client_kind(int client) {
-  auto it = state().clients.find(client);
-  return it == state().clients.end() ? -1 : it->second.kind;
+  auto it = selection_sync_state().clients.find(client);
+  return it == selection_sync_state().clients.end() ? -1 : it->second.kind;
 }
-const std::vector<SelectionReport>& selection_reports() { return state().reports; }
-const std::vector<tag_t>& deleted_reports() { return state().deleted; }
+const std::vector<SelectionReport>& selection_reports() { return selection_sync_state().reports; }
+const std::vector<tag_t>& deleted_reports() { return selection_sync_state().deleted; }
 
 }  // namespace host
 

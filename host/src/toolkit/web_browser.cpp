@@ -9,12 +9,12 @@ struct BrowserState {
   std::vector<host::BrowserRecord> shown;
 };
 
-BrowserState& state() { return host::context().slot<BrowserState>(); }
+BrowserState& web_browser_state() { return host::context().slot<BrowserState>(); }
 
 }  // namespace
 
-void MT_activate_web_browser(int browser) { state().active = browser; }
+void MT_activate_web_browser(int browser) { web_browser_state().active = browser; }
 
-void MT_display_url(const char* url) { state().shown.push_back({state().active, url ? url : ""}); }
+void MT_display_url(const char* url) { web_browser_state().shown.push_back({web_browser_state().active, url ? url : ""}); }
 
-const std::vector<host::BrowserRecord>& host::shown_urls() { return state().shown; }
+const std::vector<host::BrowserRecord>& host::shown_urls() { return web_browser_state().shown; }
