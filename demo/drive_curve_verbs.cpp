@@ -47,7 +47,7 @@ const char* answer_text(int answer) {
   }
 }
 
-void print_list(std::ostream& out) {
+void print_drive_list(std::ostream& out) {
   const RING_header_s* list = DPMCV_ask_curve_list(drive_method());
   out << "drive list: " << RING_count(list) << (RING_count(list) == 1 ? " item\n" : " items\n");
   int index = 0;
@@ -73,14 +73,14 @@ void drive_curves(Console& console, const std::vector<std::string>& operands) {
   if (what == "select") {
     const int answer = UI_CURVE_select_curve(drive_method());
     console.out() << "curve/point selection: " << answer_text(answer) << "\n";
-    return print_list(console.out());
+    return print_drive_list(console.out());
   }
   if (what == "edit") {
     const int answer = UI_CURVE_edit_curve(drive_method());
     console.out() << "edit curves/points: " << answer_text(answer) << "\n";
-    return print_list(console.out());
+    return print_drive_list(console.out());
   }
-  if (what == "list") return print_list(console.out());
+  if (what == "list") return print_drive_list(console.out());
   console.refuse("'drive-curves' takes select, edit or list, not '" + host::excerpt(what) + "'");
 }
 
