@@ -1,0 +1,299 @@
+// The IPW display objects over the removal model, their factory, and the
+// turning workpiece's material as a chain.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/chain.hpp"
+#include "host/cam/cutter.hpp"
+#include "host/cam/tool_shape.hpp"
+#include "host/cam/ipw_model.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/visualize.hpp"
+#include "host/context.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+
+namespace {
+
+struct IpwDisplayState {
+  std::vector<std::unique_ptr<IpwDspHandle>> handles;
+  std::vector<IPW_creation_data_s> calls;
+  bool without_display_once = false;
+  int next_source = 1;
+  std::map<int, const IPWDSP_turn*> turning_sources;
+  int live_displays = 0;
+};
+IpwDisplayState& state() { return host::context().slot<IpwDisplayState>(); }
+
+std::string point_text(const double p[3]) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%g,%g,%g", p[0], p[1], p[2]);
+  return text;
+}
+
+// The absolute box of the operation's geometry of a type (3001 blank, 3000
+// part); false when it has none.
+bool geometry_box(const ZQS::PARAM* operation, int type, double lower[3], double upper[3]) {
+  host::PoolGuard pool("IPW display box");
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  if (!list || NCGEOM_read_camgeom_list_wo_app(operation, list, type) <= 0) return false;
+  bool any = false;
+  for (int k = 0; k < 3; ++k) {
+    lower[k] = std::numeric_limits<double>::infinity();
+    upper[k] = -lower[k];
+  }
+  for (const RING_node_s* node = list->first; node; node = node->next) {
+    double centre[3], axes[9], half[3];
+    if (CAMGEOM_calc_non_aligned_box(node, 0, centre, axes, half) != 0) continue;
+    for (int corner = 0; corner < 8; ++corner)
+      for (int k = 0; k < 3; ++k) {
+        double v = centre[k];
+        for (int a = 0; a < 3; ++a) v += ((corner >> a) & 1 ? 1.0 : -1.0) * half[a] * axes[3 * a + k];
+        lower[k] = std::min(lower[k], v);
+        upper[k] = std::max(upper[k], v);
+      }
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+// ---- the display ------------------------------------------------------------------
+
+IPWDSP_display::~IPWDSP_display() = default;
+
+void IPWDSP_display::set_colour(int colour) {
+  colour_ = colour;
+  record("set_colour " + std::to_string(colour));
+}
+void IPWDSP_display::set_translucency(int translucency) {
+  translucency_ = translucency;
+  record("set_translucency " + std::to_string(translucency));
+}
+void IPWDSP_display::set_switch_one(bool on) {
+  switch_one_ = on;
+  record(std::string("set_switch_one ") + (on ? "true" : "false"));
+}
+void IPWDSP_display::set_switch_two(bool on) {
+  switch_two_ = on;
+  record(std::string("set_switch_two ") + (on ? "true" : "false"));
+}
+void IPWDSP_display::set_mode(int mode) {
+  mode_ = mode;
+  record("set_mode " + std::to_string(mode));
+}
+void IPWDSP_display::set_transform(const double transform[16]) {
+  std::memcpy(transform_, transform, sizeof transform_);
+  record("set_transform");
+}
+void IPWDSP_display::ask_transform(double transform[16]) const { std::memcpy(transform, transform_, sizeof transform_); }
+void IPWDSP_display::set_tool(const ZQS::PARAM* tool, const char* name, int option, bool show_holder) {
+  tool_ = tool;
+  tool_changed(tool, show_holder);
+  record(std::string("set_tool '") + (name ? name : "") + "' " + std::to_string(option) + " " +
+         (show_holder ? "holder" : "no-holder"));
+}
+void IPWDSP_display::remove_tool(const char* name) {
+  tool_ = nullptr;
+  tool_changed(nullptr, false);
+  record(std::string("remove_tool '") + (name ? name : "") + "'");
+}
+void IPWDSP_display::set_tool_orientation(const char* name, const double matrix[9]) {
+  std::memcpy(orientation_, matrix, sizeof orientation_);
+  record(std::string("set_tool_orientation '") + (name ? name : "") + "'");
+}
+void IPWDSP_display::set_end_point(const double point[3]) {
+  std::memcpy(end_point_, point, sizeof end_point_);
+  record("set_end_point " + point_text(point));
+}
+void IPWDSP_display::move_line(const double from[3], const double*, const double to[3], const double*, bool cutting,
+                               bool first) {
+  record("move_line " + point_text(from) + " " + point_text(to) + (cutting ? " cutting" : " non-cutting") +
+         (first ? " first" : ""));
+  remove(from, to);
+}
+void IPWDSP_display::move_arc(int direction, const double from[3], const double*, const double to[3], const double*,
+                              const double centre[3], const double axis[3], bool cutting) {
+  record("move_arc " + std::to_string(direction) + " " + point_text(from) + " " + point_text(to) + " " +
+         point_text(centre) + (cutting ? " cutting" : " non-cutting"));
+  remove_arc(from, to, centre, axis, direction);
+}
+
+// ---- milling ----------------------------------------------------------------------
+
+IPWDSP_mill::~IPWDSP_mill() { MKTK_DeleteModel(model_); }
+
+void IPWDSP_mill::tool_changed(const ZQS::PARAM* tool, bool show_holder) {
+  TOOL_mill_shape_s* shape = nullptr;
+  if (!tool || CUTTER_create_mill_tool_shape(tool, &shape) != 0 || !shape) {
+    MKTK_SetTool(model_, nullptr);
+    return;
+  }
+  MKTK_tool_s cutter;
+  cutter.radius = shape->diameter / 2.0;
+  cutter.corner_radius = shape->lower_radius;
+  cutter.shape = TOOL_is_ball_mill(*shape) ? MKTK_TOOL_BALL
+                 : shape->lower_radius > 1e-10 ? MKTK_TOOL_BULL
+                                               : MKTK_TOOL_FLAT;
+  // Without a flute length the holder starts four diameters up, as the tool's profile draws it.
+  cutter.flute_length = shape->flute_length > 0.0 ? shape->flute_length : 4.0 * shape->diameter;
+  cutter.has_holder = show_holder;
+  cutter.holder_radius = shape->has_holder && shape->holder_diameter > 0.0 ? shape->holder_diameter / 2.0
+                                                                           : 0.75 * shape->diameter;
+  TOOL_delete(shape);
+  MKTK_SetTool(model_, &cutter);
+}
+
+void IPWDSP_mill::remove(const double from[3], const double to[3]) {
+  const MKTK_move_s move = MKTK_MoveLine(model_, from, to);
+  last_depth_ = move.depth;
+  last_holder_hit_ = move.holder_hit;
+}
+void IPWDSP_mill::remove_arc(const double from[3], const double to[3], const double centre[3], const double axis[3],
+                             int direction) {
+  const MKTK_move_s move = MKTK_MoveArc(model_, from, to, centre, axis, direction);
+  last_depth_ = move.depth;
+  last_holder_hit_ = move.holder_hit;
+}
+
+// ---- turning ----------------------------------------------------------------------
+
+IPWDSP_turn::IPWDSP_turn(double axial_start, double axial_end, double radius, double cell, int source)
+    : axial_start_(axial_start), cell_(cell), source_(source) {
+  const auto cells = std::size_t(std::max(1.0, std::ceil((axial_end - axial_start) / cell - 1e-9)));
+  radii_.assign(std::min(cells, MKTK_kMaxColumns), radius);
+}
+
+void IPWDSP_turn::tool_changed(const ZQS::PARAM* tool, bool) {
+  nose_ = 0.0;
+  if (tool && tool->has_attribute(CUTTER_ATT_NOSE_RADIUS)) nose_ = std::max(0.0, tool->ask_real(CUTTER_ATT_NOSE_RADIUS));
+}
+
+void IPWDSP_turn::to_spindle(const double point[3], double* axial, double* radial) const {
+  // The transform's columns are the spindle axes, its last column the origin.
+  double local[3];
+  for (int c = 0; c < 3; ++c) {
+    local[c] = 0.0;
+    for (int r = 0; r < 3; ++r) local[c] += transform_[4 * r + c] * (point[r] - transform_[4 * r + 3]);
+  }
+  *axial = local[0];
+  *radial = std::hypot(local[1], local[2]);
+}
+
+void IPWDSP_turn::remove(const double from[3], const double to[3]) {
+  double a0, r0, a1, r1;
+  to_spindle(from, &a0, &r0);
+  to_spindle(to, &a1, &r1);
+  last_depth_ = 0.0;
+  last_holder_hit_ = false;
+  if (!tool()) return;
+  // The nose (a circle of the nose radius about the tool point) swept from
+  // one point to the other lowers every cell it reaches to its lowest radius there.
+  const double lo = std::min(a0, a1) - nose_, hi = std::max(a0, a1) + nose_;
+  const long long first = std::max(0LL, (long long)std::floor((lo - axial_start_) / cell_));
+  const long long last = std::min((long long)radii_.size() - 1, (long long)std::floor((hi - axial_start_) / cell_));
+  for (long long c = first; c <= last; ++c) {
+    const double a = axial_start_ + (c + 0.5) * cell_;
+    double reach = std::numeric_limits<double>::infinity();
+    // Lowest radius of the nose over the cell's centre along the move (sampled by its chord).
+    const int samples = 16;
+    for (int s = 0; s <= samples; ++s) {
+      const double t = double(s) / samples;
+      const double pa = a0 + t * (a1 - a0), pr = r0 + t * (r1 - r0);
+      const double d = std::fabs(a - pa);
+      if (d > nose_ + 1e-12 && !(nose_ == 0.0 && d <= 0.5 * cell_)) continue;
+      const double bottom = nose_ > 0.0 ? pr + nose_ - std::sqrt(std::max(0.0, nose_ * nose_ - d * d)) : pr;
+      reach = std::min(reach, bottom);
+    }
+    if (reach < radii_[c]) {
+      last_depth_ = std::max(last_depth_, radii_[c] - std::max(0.0, reach));
+      radii_[c] = std::max(0.0, reach);
+    }
+  }
+}
+
+void IPWDSP_turn::remove_arc(const double from[3], const double to[3], const double*, const double*, int) {
+  remove(from, to);
+}
+
+// ---- handles and the factory ------------------------------------------------------
+
+IpwDspHandle::~IpwDspHandle() {
+  if (display_) {
+    --state().live_displays;
+    if (display_->is_turning())
+      state().turning_sources.erase(static_cast<IPWDSP_turn*>(display_)->ask_workpiece_source());
+  }
+  delete display_;
+}
+
+IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, const IPW_creation_data_s* data) {
+  IpwDisplayState& s = state();
+  const IPW_creation_data_s given = data ? *data : IPW_creation_data_s{};
+  s.calls.push_back(given);
+  if (!operation) return nullptr;
+  double lower[3], upper[3];
+  if (!geometry_box(operation, 3001, lower, upper) && !geometry_box(operation, 3000, lower, upper)) return nullptr;
+  if (std::exchange(s.without_display_once, false)) {
+    s.handles.push_back(std::make_unique<IpwDspHandle>(nullptr));
+    return s.handles.back().get();
+  }
+  IPWDSP_display* display = nullptr;
+  if (TOPR_is_turning(operation)) {
+    // The spindle runs along the absolute X axis until the caller hands the display its transform.
+    const double length = upper[0] - lower[0];
+    const double radius = std::max({std::fabs(lower[1]), std::fabs(upper[1]), std::fabs(lower[2]), std::fabs(upper[2])});
+    if (!(length > 0.0) || !(radius > 0.0)) return nullptr;
+    const double cell = std::max(double(given.min_box > 0 ? given.min_box : 0),
+                                 length / std::max(1, given.resolution > 0 ? given.resolution : 200));
+    auto* turn = new IPWDSP_turn(lower[0], upper[0], radius, cell, s.next_source++);
+    s.turning_sources[turn->ask_workpiece_source()] = turn;
+    display = turn;
+  } else {
+    const double frame[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    MKTK_model_s* model = MKTK_CreateModel(frame, lower, upper, given.resolution, given.min_box);
+    if (!model) return nullptr;
+    display = new IPWDSP_mill(model);
+  }
+  ++s.live_displays;
+  s.handles.push_back(std::make_unique<IpwDspHandle>(display));
+  return s.handles.back().get();
+}
+
+void IpwDspMillTurn::IpwDspMillTurnDelete(IpwDspHandle* handle) {
+  auto& handles = state().handles;
+  const auto it = std::find_if(handles.begin(), handles.end(), [&](const auto& h) { return h.get() == handle; });
+  if (it != handles.end()) handles.erase(it);
+}
+
+bool TURN_dbi_copy_rmu_to_chain(int source, RING_header_s* chain) {
+  const auto& sources = state().turning_sources;
+  const auto it = sources.find(source);
+  if (it == sources.end() || !CHAIN_is_chain(chain)) return false;
+  const IPWDSP_turn* turn = it->second;
+  const std::vector<double>& radii = turn->radii();
+  if (std::none_of(radii.begin(), radii.end(), [](double r) { return r > 0.0; })) return false;
+  const double start = turn->axial_start();
+  const double point0[3] = {start, 0, 0};
+  CHAIN_add_vertex(chain, point0);
+  for (std::size_t c = 0; c < radii.size(); ++c) {
+    const double a = start + double(c) * turn->cell(), b = a + turn->cell();
+    const double p[3] = {a, radii[c], 0}, q[3] = {b, radii[c], 0};
+    CHAIN_add_vertex(chain, p);
+    CHAIN_add_vertex(chain, q);
+  }
+  const double end[3] = {start + double(radii.size()) * turn->cell(), 0, 0};
+  CHAIN_add_vertex(chain, end);
+  return true;
+}
+
+namespace host::cam {
+void ipw_factory_without_display_once() { state().without_display_once = true; }
+const std::vector<IPW_creation_data_s>& ipw_factory_calls() { return state().calls; }
+int live_ipw_displays() { return state().live_displays; }
+}  // namespace host::cam
