@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host/cam/cam_geometry.hpp"
+#include "host/cam/cutter.hpp"
+#include "host/geom/xform.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/ipw_model.hpp"
@@ -92,6 +94,7 @@ TEST_F(IpwDisplayTest, CreationDataAndTheDisplaysSetUpInOrder) {
   v->ipw_translucency = 40;
   UI_VERIFY_holder_setting(v) = 1;
   UI_VERIFY_blank_axis(v)[0] = 0.5;
+  UI_VERIFY_blank_data(v)[3] = 1.0;
   double blank_record[6] = {9, 9, 9, 9, 9, 9};
   IpwDspHandle* handle = UI_VERIFY_create_ipw_display(v, o.cavity_mill, 50, 2, 4, blank_record);
   ASSERT_NE(handle, nullptr);
@@ -214,6 +217,7 @@ TEST_F(IpwDisplayTest, FacetModelsAreNumberedWhateverTheirKind) {
   IPWDSP_display* display = create(50, 2);
   ASSERT_NE(display, nullptr);
   const int before = UI_VERIFY_ipw_models_made();
+  const std::size_t systems = host::geom::entities_of_type(ENTITY_CSYS).size();
   const tag_t whole = UI_VERIFY_create_ipw_object(o.cavity_mill, display, NULL_TAG, 0, nullptr, nullptr, nullptr,
                                                   false, 0.0);
   ASSERT_NE(whole, NULL_TAG);
@@ -229,9 +233,9 @@ TEST_F(IpwDisplayTest, FacetModelsAreNumberedWhateverTheirKind) {
   EXPECT_EQ(host::geom::find(whole)->type, ENTITY_FACET_MODEL);
   EXPECT_GT(FACET_ask_facet_count(whole), 0);
   EXPECT_TRUE(MKTK_HasPart(static_cast<IPWDSP_mill*>(display)->ask_simulation()));
-  EXPECT_EQ(host::geom::entities_of_type(ENTITY_CSYS).size(), 1u) << "a coordinate system only with both given";
+  EXPECT_EQ(host::geom::entities_of_type(ENTITY_CSYS).size(), systems + 1) << "a coordinate system only with both given";
   UI_VERIFY_create_ipw_object(o.cavity_mill, display, NULL_TAG, 0, nullptr, origin, nullptr, false, 0.0);
-  EXPECT_EQ(host::geom::entities_of_type(ENTITY_CSYS).size(), 1u);
+  EXPECT_EQ(host::geom::entities_of_type(ENTITY_CSYS).size(), systems + 1);
 }
 
 TEST_F(IpwDisplayTest, DebugDumpOfTwoDisplayFacetsIsEightLines) {
@@ -276,27 +280,32 @@ TEST_F(IpwDisplayTest, DebugDumpOfTwoDisplayFacetsIsEightLines) {
 }
 
 TEST_F(IpwDisplayTest, TurningDisplayRevolvesAboutTheSameAxisEveryTime) {
-  const host::testing::SampleTurning turning = host::testing::add_sample_turning(sample.setup(), o);
+  const host::testing::SampleTurning sample_turning = host::testing::add_sample_turning(sample.setup(), o);
+  struct {
+    PARAM* rough_turn_od;
+  } turning{sample.setup().create_operation(CAM_CLASS_TOPR, "TURN_IPW", o.program, sample_turning.lathe_rough,
+                                            sample_turning.mcs_spindle, sample_turning.od_tool)};
+  ASSERT_TRUE(TOPR_is_turning(turning.rough_turn_od));
   host::PoolGuard lists("lists");
   RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
   CAMGEOM_append_item(list, sample.part().body);
-  NCGEOM_write_camgeom_list_of_type(turning.lathe_rough, list, 3001);
-  IpwDspHandle* handle = UI_VERIFY_create_ipw_display(v, turning.lathe_rough, 100, 1, 0, nullptr);
+  NCGEOM_write_camgeom_list_of_type(turning.rough_turn_od, list, 3001);
+  IpwDspHandle* handle = UI_VERIFY_create_ipw_display(v, turning.rough_turn_od, 100, 1, 0, nullptr);
   ASSERT_NE(handle, nullptr);
   IPWDSP_display* display = handle->display();
   ASSERT_TRUE(display->is_turning());
   double spindle[9], origin[3], transform[16];
-  TURN_ask_spindleCS_matrix(turning.lathe_rough, spindle);
-  TURN_ask_spindleCS_origin(turning.lathe_rough, origin);
+  TURN_ask_spindleCS_matrix(turning.rough_turn_od, spindle);
+  TURN_ask_spindleCS_origin(turning.rough_turn_od, origin);
   display->ask_transform(transform);
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(transform[4 * r + c], spindle[3 * c + r]) << "the spindle rows as columns";
     EXPECT_EQ(transform[4 * r + 3], origin[r]);
   }
   const double record[16] = {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
-  const tag_t first = UI_VERIFY_create_ipw_object(turning.lathe_rough, display, NULL_TAG, 0, record, nullptr,
+  const tag_t first = UI_VERIFY_create_ipw_object(turning.rough_turn_od, display, NULL_TAG, 0, record, nullptr,
                                                   nullptr, false, 0);
-  const tag_t second = UI_VERIFY_create_ipw_object(turning.lathe_rough, display, NULL_TAG, 0, record, nullptr,
+  const tag_t second = UI_VERIFY_create_ipw_object(turning.rough_turn_od, display, NULL_TAG, 0, record, nullptr,
                                                    nullptr, false, 0);
   ASSERT_NE(first, NULL_TAG);
   ASSERT_NE(second, NULL_TAG);

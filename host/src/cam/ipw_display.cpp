@@ -111,16 +111,16 @@ void IPWDSP_display::set_end_point(const double point[3]) {
   std::memcpy(end_point_, point, sizeof end_point_);
   record("set_end_point " + point_text(point));
 }
-void IPWDSP_display::move_line(const double from[3], const double*, const double to[3], const double*, bool cutting,
+void IPWDSP_display::move_line(const double from[3], const double*, const double to[3], const double*, bool non_cutting,
                                bool first) {
-  record("move_line " + point_text(from) + " " + point_text(to) + (cutting ? " cutting" : " non-cutting") +
+  record("move_line " + point_text(from) + " " + point_text(to) + (non_cutting ? " non-cutting" : " cutting") +
          (first ? " first" : ""));
   remove(from, to);
 }
 void IPWDSP_display::move_arc(int direction, const double from[3], const double*, const double to[3], const double*,
-                              const double centre[3], const double axis[3], bool cutting) {
+                              const double centre[3], const double axis[3], bool non_cutting) {
   record("move_arc " + std::to_string(direction) + " " + point_text(from) + " " + point_text(to) + " " +
-         point_text(centre) + (cutting ? " cutting" : " non-cutting"));
+         point_text(centre) + (non_cutting ? " non-cutting" : " cutting"));
   remove_arc(from, to, centre, axis, direction);
 }
 

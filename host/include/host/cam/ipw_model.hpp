@@ -187,12 +187,14 @@ class IPWDSP_display {
   void set_tool_orientation(const char* name, const double matrix[9]);
   const ZQS::PARAM* tool() const { return tool_; }
   const double* tool_orientation() const { return orientation_; }
-  // The end point of the next motion, then the motion.
+  // The end point of the next motion, then the motion; `non_cutting`: a
+  // motion of a type that must not remove material (PATH_is_non_cutting_motion_type);
+  // `first`: the first move after a replay start.
   void set_end_point(const double point[3]);
   void move_line(const double from[3], const double from_axis[3], const double to[3], const double to_axis[3],
-                 bool cutting, bool first);
+                 bool non_cutting, bool first);
   void move_arc(int direction, const double from[3], const double from_axis[3], const double to[3],
-                const double to_axis[3], const double centre[3], const double axis[3], bool cutting);
+                const double to_axis[3], const double centre[3], const double axis[3], bool non_cutting);
   // The depth of cut of the last motion, and whether its holder met material.
   double ask_cut_depth() const { return last_depth_; }
   bool ask_holder_hit() const { return last_holder_hit_; }
