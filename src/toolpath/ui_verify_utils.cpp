@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/chain.hpp"
@@ -24,6 +26,14 @@
 #include "host/geom/xform.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "framework/ui_cstd.hpp"
+#include "framework/ui_param.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/message.hpp"
+#include "navigator/ui_ont.hpp"
+#include "navigator/ui_setup_toolpath.hpp"
+#include "toolpath/ui_fringe_plot.hpp"
 #include "toolpath/ui_verify.hpp"
 
 namespace {
@@ -329,6 +339,91 @@ bool UI_VERIFY_add_part_to_simulation(MKTK_model_s* simulation, ZQS::PARAM* oper
     MKTK_AddPart(simulation, facets);
     return true;
   });
+}
+
+int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
+  MT_set_working_indicator(true);
+  RING_header_s* collected = nullptr;
+  CMEM_pool_s* dialog_pool = nullptr;
+  UI_PARAM_s* dialog = nullptr;
+  // Every way out: the dialog object and the collected ring go.
+  auto release = [&] {
+    if (dialog) UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
+    dialog = nullptr;
+    if (dialog_pool) CMEM_private_delete_pool(std::exchange(dialog_pool, nullptr));
+    if (collected) RING_delete(std::exchange(collected, nullptr));
+  };
+  auto finish = [] {
+    mtClearStatusArea();
+    MT_set_working_indicator(false);
+  };
+  try {
+    RING_node_s* node = nullptr;
+    if (v && v->navigator) {
+      UI_ZID_arssion_s* session = UI_CAM_ask_session();
+      RING_header_s* selected = UI_ONT_ask_selected_nodes(v->navigator);
+      collected = UI_SETUP_collect_items(session ? session->ui_setup : nullptr, selected);
+      UI_ONT_free_selected_nodes_ring(selected);
+      node = collected ? collected->first : nullptr;
+    } else if (v) {
+      node = v->current_node;
+    }
+    mtClearStatusArea();
+    mtStatusAreaImmediate(host::translate("Show Thickness by Color"));
+    while (node && !CAM_is_operation(static_cast<PARAM*>(node->app_data))) node = node->next;
+    if (node) {
+      PARAM* operation = static_cast<PARAM*>(node->app_data);
+      dialog_pool = CMEM_private_create_pool("UI_SETUP__ipw_3D_show_thickness", 1024);
+      dialog = UI_CAM_create_ui_obj(operation, dialog_pool);
+      if (!TOPR_is_turning(operation)) {
+        tag_t part = NULL_TAG;
+        const bool part_found = SIM_KIM_find_geometry_of_operation(operation, 3000, &part);
+        const ZQS::Pair tol = operation->ask_pair(PARAM_ATT_TOLERANCES);
+        double tolerances[2] = {tol[0] < 1e-10 ? 0.0001 : tol[0], tol[1] < 1e-10 ? 0.0001 : tol[1]};
+        tag_t workpiece = NULL_TAG;
+        bool made = false;
+        OPR_ipw_model_s* model = OPR_apply_tp(dialog ? dialog->param : operation, &workpiece, &made);
+        const std::string name = operation->name();
+        if (!model) {
+          ERROR_lprintf("No valid path in operation %s. Cannot create fringe plot.", name.c_str());
+        } else if (!model->workpiece && workpiece == NULL_TAG) {
+          ERROR_lprintf("No blank defined in operation %s. Cannot create fringe plot.", name.c_str());
+        } else {
+          ANALYZE_IPW_input_data_s input;
+          input.workpiece_data = model->workpiece;
+          input.workpiece_tag = workpiece;
+          input.part_found = part_found ? 1 : 0;
+          input.part_geometry = &part;
+          input.tolerances[0] = tolerances[0];
+          input.tolerances[1] = tolerances[1];
+          std::string name_copy = name;
+          input.operation_name = name_copy.data();
+          if (std::unique_ptr<IFringePlot> plot{FringePlot_Factory::Create(&input)}) {
+            plot->Compute(operation, nullptr);
+            plot->ShowOptions();
+          }
+        }
+        if (made) OPR_destroy_ipw_model(model);
+        mtClearStatusArea();
+      }
+    }
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+    release();
+    const int code = error.code();
+    if (code == UI_VERIFY_kThicknessShown || (code >= 3295000 && code <= 3299999)) {
+      mtErrorDialog(host::translate("Show 3d IPW Thickness Error"), {error.message()});
+    } else if (code != UI_VERIFY_kThicknessSilent) {
+      // Raised again: the status text and the indicator are cleared on this road too.
+      finish();
+      throw error;
+    }
+    finish();
+    return 1;
+  }
+  release();
+  finish();
+  return 1;
 }
 
 }  // extern "C"

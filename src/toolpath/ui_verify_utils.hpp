@@ -1,7 +1,8 @@
 // The in-process workpiece of Tool Path Visualization: the IPW display of an
 // operation with its tool, the replay of path events into it, the objects
 // made of the workpiece (facet models "_IPW-n", or a revolved body for
-// turning) and the part joined to the dynamic simulation.
+// turning), the part joined to the dynamic simulation, and the Show
+// Thickness by Colour command.
 #pragma once
 
 #include "host/cam/param_fwd.hpp"
@@ -44,10 +45,18 @@ void UI_VERIFY_replay_ipw_display(UI_VERIFY_s* v, ZQS::PARAM* operation, ZQS::PA
 tag_t UI_VERIFY_create_ipw_object(ZQS::PARAM* operation, IPWDSP_display* display, tag_t part, int kind,
                                   const double* turning_record, const double* csys_origin, const double* csys_matrix,
                                   bool part_flag, double part_tolerance);
+// Show Thickness by Colour over the navigator's selection (or the current
+// operation); returns 1.
+int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v);
 // Joins the operation's part geometry (3000) to the simulation as its part.
 bool UI_VERIFY_add_part_to_simulation(MKTK_model_s* simulation, ZQS::PARAM* operation, bool part_flag,
                                       double part_tolerance);
 }
+
+// Errors of Show Thickness by Colour: ended silently, and shown in an error
+// dialog (with those of 3295000 to 3299999).
+inline constexpr int UI_VERIFY_kThicknessSilent = 950001;
+inline constexpr int UI_VERIFY_kThicknessShown = 1850013;
 
 // The number the next facet model's name carries is this plus 1 (models
 // made since the library was loaded).

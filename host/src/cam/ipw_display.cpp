@@ -13,7 +13,10 @@
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/visualize.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
+#include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 
@@ -26,6 +29,8 @@ struct IpwDisplayState {
   int next_source = 1;
   std::map<int, const IPWDSP_turn*> turning_sources;
   int live_displays = 0;
+  int live_applied = 0;
+  int fail_apply = 0;
 };
 IpwDisplayState& state() { return host::context().slot<IpwDisplayState>(); }
 
@@ -271,6 +276,58 @@ void IpwDspMillTurn::IpwDspMillTurnDelete(IpwDspHandle* handle) {
   if (it != handles.end()) handles.erase(it);
 }
 
+OPR_ipw_model_s* OPR_apply_tp(ZQS::PARAM* operation, tag_t* workpiece, bool* made) {
+  if (workpiece) *workpiece = NULL_TAG;
+  if (made) *made = false;
+  if (const int code = std::exchange(state().fail_apply, 0); code != 0)
+    ERROR_raise(code, __FILE__, __LINE__, "the tool path could not be applied");
+  const CAM_tool_path* path = operation ? OPR_ask_tool_path(operation) : nullptr;
+  if (!path) return nullptr;
+  auto model = std::make_unique<OPR_ipw_model_s>();
+  double lower[3], upper[3];
+  if (geometry_box(operation, 3001, lower, upper) || geometry_box(operation, 3000, lower, upper)) {
+    const double frame[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    model->workpiece = MKTK_CreateModel(frame, lower, upper, 200, 0.0);
+  }
+  if (model->workpiece) {
+    // The tool as a display of the operation cuts with it, from the path's start above the blank.
+    IPWDSP_mill cutter(model->workpiece);
+    cutter.set_tool(OPR_ask_tool(operation), "", 0, false);
+    double last[3] = {0, 0, upper[2] + 100.0};
+    for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e)) {
+      if (e->kind != PATH_EVENT_MOTION) continue;
+      double end[3], centre[3], axis[3], radius = 0.0;
+      e->end.to(end);
+      if (PATH_ask_arc_data(path, e, centre, axis, &radius))
+        MKTK_MoveArc(model->workpiece, last, end, centre, axis, 3);
+      else
+        MKTK_MoveLine(model->workpiece, last, end);
+      std::memcpy(last, end, sizeof last);
+    }
+    cutter.release();
+  }
+  ++state().live_applied;
+  if (made) *made = true;
+  return model.release();
+}
+
+void OPR_destroy_ipw_model(OPR_ipw_model_s* model) {
+  if (!model) return;
+  --state().live_applied;
+  MKTK_DeleteModel(model->workpiece);
+  delete model;
+}
+
+bool SIM_KIM_find_geometry_of_operation(const ZQS::PARAM* operation, int kind, tag_t* geometry) {
+  if (geometry) *geometry = NULL_TAG;
+  if (!operation) return false;
+  host::PoolGuard pool("geometry of operation");
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  if (!list || NCGEOM_read_camgeom_list_wo_app(operation, list, kind) <= 0) return false;
+  if (geometry) *geometry = CAMGEOM_ask_item_tag(list->first);
+  return true;
+}
+
 bool TURN_dbi_copy_rmu_to_chain(int source, RING_header_s* chain) {
   const auto& sources = state().turning_sources;
   const auto it = sources.find(source);
@@ -296,4 +353,47 @@ namespace host::cam {
 void ipw_factory_without_display_once() { state().without_display_once = true; }
 const std::vector<IPW_creation_data_s>& ipw_factory_calls() { return state().calls; }
 int live_ipw_displays() { return state().live_displays; }
+int live_applied_ipw_models() { return state().live_applied; }
+void fail_next_apply_tp(int code) { state().fail_apply = code; }
+
+std::vector<WorkpieceCell> shown_workpiece_cells(int most) {
+  std::vector<WorkpieceCell> cells;
+  const MKTK_model_s* model = nullptr;
+  for (const auto& handle : state().handles) {
+    const IPWDSP_display* display = handle->display();
+    if (display && !display->is_turning() && display->switch_one())
+      model = static_cast<const IPWDSP_mill*>(display)->ask_simulation();
+  }
+  if (!model || most < 1) return cells;
+  int nx = 0, ny = 0;
+  double h = 0;
+  MKTK_AskGrid(model, &nx, &ny, &h);
+  double blank_lower[3], blank_upper[3];
+  MKTK_AskBlankBox(model, blank_lower, blank_upper);
+  const double blank_top = blank_upper[2];
+  const double height = blank_upper[2] - blank_lower[2];
+  const int bx = std::min(nx, most), by = std::min(ny, most);
+  for (int cj = 0; cj < by; ++cj)
+    for (int ci = 0; ci < bx; ++ci) {
+      const int i0 = ci * nx / bx, i1 = (ci + 1) * nx / bx, j0 = cj * ny / by, j1 = (cj + 1) * ny / by;
+      double deepest = 0.0;
+      for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+          double b = 0, t = 0;
+          const double d = MKTK_AskColumn(model, i, j, &b, &t) ? blank_top - t : height;
+          deepest = std::max(deepest, d);
+        }
+      WorkpieceCell cell;
+      double ox = 0, oy = 0;
+      MKTK_AskCellCorner(model, i0, j0, &ox, &oy);
+      cell.x0 = ox;
+      cell.y0 = oy;
+      MKTK_AskCellCorner(model, i1, j1, &ox, &oy);
+      cell.x1 = ox;
+      cell.y1 = oy;
+      cell.depth = height > 0 ? std::clamp(deepest / height, 0.0, 1.0) : 0.0;
+      cells.push_back(cell);
+    }
+  return cells;
+}
 }  // namespace host::cam

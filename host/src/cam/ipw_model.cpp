@@ -259,6 +259,22 @@ void MKTK_AskGrid(const MKTK_model_s* model, int* nx, int* ny, double* side) {
   if (side) *side = model ? model->h : 0.0;
 }
 
+void MKTK_AskBlankBox(const MKTK_model_s* model, double lower[3], double upper[3]) {
+  for (int k = 0; k < 3; ++k) {
+    lower[k] = model ? model->lower[k] : 0.0;
+    upper[k] = model ? model->upper[k] : 0.0;
+  }
+}
+
+void MKTK_AskCellCorner(const MKTK_model_s* model, int i, int j, double* x, double* y) {
+  if (!model) return;
+  const double fx = std::min(model->upper[0], model->lower[0] + i * model->h);
+  const double fy = std::min(model->upper[1], model->lower[1] + j * model->h);
+  const Vec p = model->to_absolute({fx, fy, model->upper[2]});
+  if (x) *x = p.x;
+  if (y) *y = p.y;
+}
+
 bool MKTK_AskColumn(const MKTK_model_s* model, int i, int j, double* bottom, double* top) {
   if (!model || i < 0 || j < 0 || i >= model->nx || j >= model->ny) return false;
   const std::size_t k = model->index(i, j);

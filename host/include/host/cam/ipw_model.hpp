@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -59,6 +60,11 @@ MKTK_model_s* MKTK_CreateModel(const double frame[12], const double lower[3], co
 void MKTK_DeleteModel(MKTK_model_s* model);  // nothing for null
 // The grid: columns along X and Y and their side.
 void MKTK_AskGrid(const MKTK_model_s* model, int* nx, int* ny, double* side);
+// The box the model was made over (frame coordinates), and the corner of
+// cell (i, j) with the least x and y (i = nx or j = ny: the box's far side),
+// absolute x and y.
+void MKTK_AskBlankBox(const MKTK_model_s* model, double lower[3], double upper[3]);
+void MKTK_AskCellCorner(const MKTK_model_s* model, int i, int j, double* x, double* y);
 // The model's material of column (i, j) along Z; false when it holds none.
 bool MKTK_AskColumn(const MKTK_model_s* model, int i, int j, double* bottom, double* top);
 // The box of the material left (frame coordinates); each value +/-1e29 (lower +, upper -)
@@ -201,6 +207,7 @@ class IPWDSP_display {
 
   const std::vector<std::string>& calls() const { return calls_; }
   int translucency() const { return translucency_; }
+  bool switch_one() const { return switch_one_; }
   int mode() const { return mode_; }
 
  protected:
@@ -233,6 +240,8 @@ class IPWDSP_mill final : public IPWDSP_display {
   ~IPWDSP_mill() override;
   bool is_turning() const override { return false; }
   MKTK_model_s* ask_simulation() const { return model_; }
+  // Gives the model up (the display no longer deletes it).
+  MKTK_model_s* release() { return std::exchange(model_, nullptr); }
 
  private:
   void tool_changed(const ZQS::PARAM* tool, bool show_holder) override;
@@ -299,6 +308,21 @@ void IpwDspMillTurnDelete(IpwDspHandle* handle);
 // the core does not know or a profile without material.
 bool TURN_dbi_copy_rmu_to_chain(int source, RING_header_s* chain);
 
+// The core's IPW model of an operation's path applied to its blank: the
+// workpiece data (a removal model; null without a blank of any size).
+struct OPR_ipw_model_s {
+  MKTK_model_s* workpiece = nullptr;
+};
+// Applies the operation's path to its blank (the same box and tool as a
+// display of it): null when the operation has no path in memory; the
+// workpiece tag (0: the core keeps no workpiece object here) and whether
+// the model was made for this call (always: this core keeps none).
+OPR_ipw_model_s* OPR_apply_tp(ZQS::PARAM* operation, tag_t* workpiece, bool* made);
+void OPR_destroy_ipw_model(OPR_ipw_model_s* model);  // nothing for null
+// The operation's geometry of a kind (3000 part ...): its first tag, own or
+// inherited; false, and 0, when it has none.
+bool SIM_KIM_find_geometry_of_operation(const ZQS::PARAM* operation, int kind, tag_t* geometry);
+
 namespace host::cam {
 // Host side: the next factory call answers a handle without a display
 // object (once).
@@ -306,4 +330,17 @@ void ipw_factory_without_display_once();
 // Creation data of every factory call, oldest first.
 const std::vector<IPW_creation_data_s>& ipw_factory_calls();
 int live_ipw_displays();
+// IPW models OPR_apply_tp made and not destroyed.
+int live_applied_ipw_models();
+// Host side: the next OPR_apply_tp raises host::Error with the code (0: none).
+void fail_next_apply_tp(int code);
+// The milling workpiece shown last (its display's first switch on), as the
+// graphics window's picture draws it: at most `most` x `most` cells seen
+// from above (absolute x, y), each with the depth removed at its deepest
+// column as a fraction of the blank's height (1: cut through).
+struct WorkpieceCell {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double depth = 0;
+};
+std::vector<WorkpieceCell> shown_workpiece_cells(int most);
 }  // namespace host::cam
