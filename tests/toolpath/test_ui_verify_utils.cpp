@@ -24,6 +24,9 @@
 #include "host/env.hpp"
 #include "host/file.hpp"
 #include "host/pool.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/toolkit/message.hpp"
 #include "host/ring.hpp"
 #include "navigator/navigator_fixture.hpp"
 #include "sample_setup.hpp"
@@ -353,4 +356,93 @@ TEST_F(IpwDisplayTest, PartJoinsTheSimulationOnlyWithPartGeometry) {
   EXPECT_NEAR(height, 20.0, 1e-4) << "the pocket's floor: the top face's inner loop cuts it away";
 }
 
+// ---- Show Thickness by Colour ------------------------------------------------------
+
+class ThicknessTest : public IpwDisplayTest {
+ protected:
+  // The verification shows the operation (its ring's current node).
+  void show(PARAM* operation) {
+    ring = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+    v->current_node = RING_append(ring, 0, operation);
+  }
+  std::vector<std::string> status_texts(std::size_t from) {
+    const auto& log = host::status_area_log();
+    return {log.begin() + std::ptrdiff_t(from), log.end()};
+  }
+  bool logged(const std::string& text) {
+    const auto& log = host::context().log();
+    return std::find(log.begin(), log.end(), text) != log.end();
+  }
+  RING_header_s* ring = nullptr;
+};
+
+TEST_F(ThicknessTest, NoOperationOnlyShowsAndClearsTheStatusText) {
+  const std::size_t before = host::status_area_log().size();
+  EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);
+  EXPECT_EQ(status_texts(before), (std::vector<std::string>{"", "Show Thickness by Color", ""}));
+  EXPECT_FALSE(host::working_indicator());
+  EXPECT_EQ(host::cam::live_applied_ipw_models(), 0);
+}
+
+TEST_F(ThicknessTest, NoPathAndNoBlankAreNotedInTheErrorLog) {
+  show(o.drilling);
+  EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);
+  EXPECT_TRUE(logged("No valid path in operation DRILLING. Cannot create fringe plot."));
+  show(o.floor_finish);
+  OPR_set_tool_path(o.floor_finish, std::make_unique<CAM_tool_path>());
+  EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);
+  EXPECT_TRUE(logged("No blank defined in operation FLOOR_FINISH. Cannot create fringe plot."));
+  EXPECT_EQ(host::cam::live_applied_ipw_models(), 0) << "the model made for the call is destroyed";
+  EXPECT_FALSE(host::working_indicator());
+}
+
+TEST_F(ThicknessTest, OperationsOfTheNavigatorsSelectionWithAPathAndABlank) {
+  OPR_set_tool_path(o.cavity_mill, std::make_unique<CAM_tool_path>());
+  select_in_view(0, {o.program});
+  v->navigator = ont;
+  const std::size_t before = host::status_area_log().size();
+  const std::size_t logged_before = host::context().log().size();
+  EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);
+  EXPECT_EQ(host::context().log().size(), logged_before) << "CAVITY_MILL, the first operation, has both";
+  // The plot is not made yet: the command stops after its status texts.
+  EXPECT_EQ(status_texts(before), (std::vector<std::string>{"", "Show Thickness by Color", "", ""}));
+  EXPECT_EQ(host::cam::live_applied_ipw_models(), 0);
+  v->navigator = nullptr;
+}
+
+TEST_F(ThicknessTest, ErrorsEndSilentlyShowTheirDialogOrPassOnWithEverythingReleased) {
+  struct Case {
+    int code;
+    bool dialog;
+    bool raised;
+  };
+  const Case cases[] = {{950001, false, false},
+                        {1850013, true, false},
+                        {3295000, true, false},
+                        {3299999, true, false},
+                        {3300000, false, true},
+                        {1335001, false, true}};
+  show(o.cavity_mill);
+  OPR_set_tool_path(o.cavity_mill, std::make_unique<CAM_tool_path>());
+  for (const Case& c : cases) {
+    const std::size_t messages = ui.messages().size();
+    host::cam::fail_next_apply_tp(c.code);
+    if (c.raised) {
+      try {
+        UI_VERIFY_show_thickness_by_color(v);
+        ADD_FAILURE() << c.code << " was not raised again";
+      } catch (const host::Error& e) {
+        EXPECT_EQ(e.code(), c.code);
+      }
+    } else {
+      EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1) << c.code;
+    }
+    ASSERT_EQ(ui.messages().size(), messages + (c.dialog ? 1u : 0u)) << c.code;
+    if (c.dialog) EXPECT_EQ(ui.messages().back().title, "Show 3d IPW Thickness Error");
+    EXPECT_EQ(host::status_area(), "") << c.code << ": the status text is cleared on every road";
+    EXPECT_FALSE(host::working_indicator()) << c.code;
+  }
+}
+
 }  // namespace
+
