@@ -289,6 +289,14 @@ TEST_F(IpwDisplayTest, TurningDisplayRevolvesAboutTheSameAxisEveryTime) {
   } turning{sample.setup().create_operation(CAM_CLASS_TOPR, "TURN_IPW", o.program, sample_turning.lathe_rough,
                                             sample_turning.mcs_spindle, sample_turning.od_tool)};
   ASSERT_TRUE(TOPR_is_turning(turning.rough_turn_od));
+  // The spindle along Z with its origin at x 5; the tool turned a quarter about Z.
+  host::cam::ToolPlacementFacts& spindle_facts = host::cam::tool_placement_facts(turning.rough_turn_od);
+  spindle_facts.has_spindle = true;
+  const double rows[9] = {0, 0, 1, 0, 1, 0, -1, 0, 0};
+  std::copy(rows, rows + 9, spindle_facts.spindle);
+  spindle_facts.spindle_origin[0] = 5;
+  const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  std::copy(turned, turned + 9, host::cam::tool_placement_facts(sample_turning.od_tool).transformation);
   host::PoolGuard lists("lists");
   RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
   CAMGEOM_append_item(list, sample.part().body);
@@ -305,6 +313,14 @@ TEST_F(IpwDisplayTest, TurningDisplayRevolvesAboutTheSameAxisEveryTime) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(transform[4 * r + c], spindle[3 * c + r]) << "the spindle rows as columns";
     EXPECT_EQ(transform[4 * r + 3], origin[r]);
   }
+  // The tool's orientation: the transposed tool transformation times the
+  // transposed rotation of the display (whose transpose is the spindle's rows).
+  double expected[9];
+  double tool_t[9];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) tool_t[3 * r + c] = turned[3 * c + r];
+  MTX3_multiply(tool_t, rows, expected);
+  for (int k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(display->tool_orientation()[k], expected[k]) << k;
   const double record[16] = {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
   const tag_t first = UI_VERIFY_create_ipw_object(turning.rough_turn_od, display, NULL_TAG, 0, record, nullptr,
                                                   nullptr, false, 0);

@@ -9,6 +9,7 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/chain.hpp"
 #include "host/cam/cutter.hpp"
+#include "host/cam/tool_placement.hpp"
 #include "host/cam/tool_shape.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param.hpp"
@@ -250,13 +251,26 @@ IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, 
   }
   IPWDSP_display* display = nullptr;
   if (TOPR_is_turning(operation)) {
-    // The spindle runs along the absolute X axis until the caller hands the display its transform.
-    const double length = upper[0] - lower[0];
-    const double radius = std::max({std::fabs(lower[1]), std::fabs(upper[1]), std::fabs(lower[2]), std::fabs(upper[2])});
+    // The blank's extent along the spindle axis (the spindle system's X row,
+    // through its origin) and its largest distance from that axis.
+    double spindle[9], origin[3];
+    TURN_ask_spindleCS_matrix(operation, spindle);
+    TURN_ask_spindleCS_origin(operation, origin);
+    double axial_lo = std::numeric_limits<double>::infinity(), axial_hi = -axial_lo, radius = 0.0;
+    for (int corner = 0; corner < 8; ++corner) {
+      double d[3];
+      for (int k = 0; k < 3; ++k) d[k] = ((corner >> k) & 1 ? upper[k] : lower[k]) - origin[k];
+      const double a = d[0] * spindle[0] + d[1] * spindle[1] + d[2] * spindle[2];
+      const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2] - a * a;
+      axial_lo = std::min(axial_lo, a);
+      axial_hi = std::max(axial_hi, a);
+      radius = std::max(radius, std::sqrt(std::max(0.0, r2)));
+    }
+    const double length = axial_hi - axial_lo;
     if (!(length > 0.0) || !(radius > 0.0)) return nullptr;
     const double cell = std::max(double(given.min_box > 0 ? given.min_box : 0),
                                  length / std::max(1, given.resolution > 0 ? given.resolution : 200));
-    auto* turn = new IPWDSP_turn(lower[0], upper[0], radius, cell, s.next_source++);
+    auto* turn = new IPWDSP_turn(axial_lo, axial_hi, radius, cell, s.next_source++);
     s.turning_sources[turn->ask_workpiece_source()] = turn;
     display = turn;
   } else {

@@ -660,20 +660,20 @@ bool MKTK_GetPointInfo(const MKTK_model_s* model, const double point[3], const d
 std::vector<std::uint8_t> MKTK_SaveModel(const MKTK_model_s* model) {
   std::vector<std::uint8_t> bytes;
   if (!model) return bytes;
-  auto put = [&](const void* data, std::size_t size) {
-    const auto* b = static_cast<const std::uint8_t*>(data);
-    bytes.insert(bytes.end(), b, b + size);
-  };
   const char magic[4] = {'D', 'X', 'L', '1'};
-  put(magic, 4);
-  put(&model->nx, sizeof model->nx);
-  put(&model->ny, sizeof model->ny);
-  put(&model->h, sizeof model->h);
-  put(model->frame, sizeof model->frame);
-  put(model->lower, sizeof model->lower);
-  put(model->upper, sizeof model->upper);
-  put(model->bottom.data(), model->bottom.size() * sizeof(float));
-  put(model->top.data(), model->top.size() * sizeof(float));
+  const std::size_t columns = model->bottom.size() * sizeof(float);
+  const std::pair<const void*, std::size_t> parts[] = {
+      {magic, sizeof magic},           {&model->nx, sizeof model->nx},       {&model->ny, sizeof model->ny},
+      {&model->h, sizeof model->h},    {model->frame, sizeof model->frame},  {model->lower, sizeof model->lower},
+      {model->upper, sizeof model->upper}, {model->bottom.data(), columns}, {model->top.data(), columns}};
+  std::size_t size = 0;
+  for (const auto& part : parts) size += part.second;
+  bytes.resize(size);
+  std::size_t at = 0;
+  for (const auto& [data, length] : parts) {
+    if (length) std::memcpy(bytes.data() + at, data, length);
+    at += length;
+  }
   return bytes;
 }
 
