@@ -331,6 +331,7 @@ bool UI_VERIFY_add_part_to_simulation(MKTK_model_s* simulation, ZQS::PARAM* oper
   if (!operation || !simulation) return false;
   return with_pool("IPWDSP_mill: Temporary geometry pool", [&](CMEM_pool_s* pool) {
     RING_header_s* list = CAMGEOM_create_list_in_pool(pool, pool);
+    if (!list) return false;
     CAMGEOM_init_list_custom(list, true, 0);
     if (NCGEOM_read_camgeom_list_wo_app(operation, list, 3000) <= 0) return false;
     const double up[3] = {0, 0, 1};

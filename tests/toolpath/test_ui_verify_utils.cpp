@@ -241,6 +241,23 @@ TEST_F(IpwDisplayTest, FacetModelsAreNumberedWhateverTheirKind) {
   EXPECT_EQ(host::geom::entities_of_type(ENTITY_CSYS).size(), systems + 1);
 }
 
+TEST_F(IpwDisplayTest, FailedFacetingDeletesItsPoolAndPassesTheErrorOn) {
+  IPWDSP_display* display = create(50, 2);
+  ASSERT_NE(display, nullptr);
+  for (const int kind : {0, 1}) {
+    host::cam::fail_next_facet_export(3295007);
+    try {
+      UI_VERIFY_create_ipw_object(o.cavity_mill, display, NULL_TAG, kind, nullptr, nullptr, nullptr, false, 0);
+      ADD_FAILURE() << "kind " << kind << ": the error was not passed on";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), 3295007);
+      EXPECT_FALSE(e.file().empty()) << "stamped with where it was converted";
+    }
+    for (const std::string& line : host::context().leakReport())
+      EXPECT_EQ(line.find("UI_VERIFY faceting pool"), std::string::npos) << line;
+  }
+}
+
 TEST_F(IpwDisplayTest, DebugDumpOfTwoDisplayFacetsIsEightLines) {
   // A one-column workpiece: its top is two display facets.
   host::PoolGuard lists("lists");

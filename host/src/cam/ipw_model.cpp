@@ -13,6 +13,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/context.hpp"
+#include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 
@@ -505,7 +506,20 @@ double top_or(const MKTK_model_s* m, int i, int j, double fallback) {
 
 }  // namespace
 
+namespace {
+struct ExportFailure {
+  int code = 0;
+};
+void raise_if_failing() {
+  if (const int code = std::exchange(host::context().slot<ExportFailure>().code, 0); code != 0)
+    ERROR_raise(code, __FILE__, __LINE__, "the facets could not be exported");
+}
+}  // namespace
+
+void host::cam::fail_next_facet_export(int code) { host::context().slot<ExportFailure>().code = code; }
+
 int MKTK_GetZQIPWFac(MKTK_model_s* model, int, CMEM_pool_s* pool, MKTK_facet_mesh_s* mesh) {
+  raise_if_failing();
   if (!mesh) return 0;
   MeshBuilder b{model, {}, {}, {}};
   if (!model) return b.finish(pool, mesh);
@@ -541,6 +555,7 @@ namespace {
 // The tops of the columns where the workpiece lies below (gouge) or above
 // (excess) the part by more than the tolerance.
 int part_patches(MKTK_model_s* model, CMEM_pool_s* pool, MKTK_facet_mesh_s* mesh, bool gouge) {
+  raise_if_failing();
   if (!mesh) return 0;
   MeshBuilder b{model, {}, {}, {}};
   if (!MKTK_HasPart(model)) return b.finish(pool, mesh);

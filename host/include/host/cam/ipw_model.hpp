@@ -332,6 +332,9 @@ const std::vector<IPW_creation_data_s>& ipw_factory_calls();
 int live_ipw_displays();
 // IPW models OPR_apply_tp made and not destroyed.
 int live_applied_ipw_models();
+// Host side: the next facet export (MKTK_GetZQ*Fac) raises host::Error
+// with the code (0: none).
+void fail_next_facet_export(int code);
 // Host side: the next OPR_apply_tp raises host::Error with the code (0: none).
 void fail_next_apply_tp(int code);
 // The milling workpiece shown last (its display's first switch on), as the
