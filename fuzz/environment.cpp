@@ -20,8 +20,12 @@
 #include "host/toolkit/roles.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 #include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_utils.hpp"
+#include "host/cam/ipw_model.hpp"
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -40,6 +44,9 @@ const char* const kVariables[] = {
     "ZQII_CAM_CUSTOM_DIR",    "ZQII_CAM_TEMPLATE_PART_METRIC_DIR", "ZQII_CAM_TEMPLATE_PART_ENGLISH_DIR",
     "ZQII_CAM_INHERIT_BEHAVIOR", "ZQII_CAM_BALLOON_TIP_LAYOUT", "ZQII_BASE_DIR",
     "ZQII_UTIL",              "ZQII_ROOT_DIR",
+    // Facet debugging of the verification workpiece (the dump file's name is
+    // taken inside the context's temporary directory, so no input writes elsewhere).
+    "ZQII_CAM_DEBUG_USE_DISP_FACETS", "ZQII_CAM_DEBUG_WRITE_DISP_FACETS",
 };
 
 // Welcome and tutorial pages, wizard files and template parts.
@@ -100,6 +107,19 @@ void find_postprocessor_file() {
   if (status != 0 && status != -1 && status != -5) std::abort();
 }
 
+// A one-column workpiece faceted as verification facets it: a model, or the
+// debug dump of its display facets into a file of the temporary directory.
+void facet_workpiece() {
+  if (const std::optional<std::string> name = host::env_get(UI_VERIFY_kWriteDispFacets); name && !name->empty()) {
+    const std::string inside = (host::temp_directory() / std::filesystem::path(*name).filename()).string();
+    host::env_set_overlay(UI_VERIFY_kWriteDispFacets, inside);
+  }
+  const double lower[3] = {0, 0, 0}, upper[3] = {1, 1, 1};
+  IPWDSP_mill display(MKTK_CreateModel(nullptr, lower, upper, 1, 1));
+  const tag_t model = UI_VERIFY_create_ipw_object(nullptr, &display, NULL_TAG, 0, nullptr, nullptr, nullptr, false, 0);
+  if (model != NULL_TAG && host::env_get(UI_VERIFY_kUseDispFacets)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -135,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   save_role_configuration();
   ask_dialog_settings();
   find_postprocessor_file();
+  facet_workpiece();
   for (const char* variable : kVariables) {
     const char* value = ENV_translate_variable(variable);
     if (value) (void)std::strlen(value);

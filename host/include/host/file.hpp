@@ -169,3 +169,16 @@ bool CFI_ask_write_access(const char* path);
 // into `paths`. Answers 0, or CFI_ERROR_BAD_FILESPEC when the directory
 // cannot be read (`paths` untouched).
 int CFI_list_directory(const char* directory, const char* pattern, std::vector<std::string>* paths);
+
+// Text files the core writes line by line (debug dumps): opened by name
+// (the three host values are kept for the record), written into memory and
+// put in place at close through write_file_atomically, so a failure leaves
+// no half file and a link, FIFO or device at the name is never written
+// through. Answers 0 and a handle, or -936 and no handle for an empty name,
+// a name whose directory does not exist or a target that is not a regular
+// file. Writing to a handle that is not open answers -936.
+constexpr int CFI_kOpenFailed = -936;
+int CFI_open_file(const char* name, int kind, int format, int access, int* handle);
+int CFI_write_line(int handle, const std::string& line);
+// Puts the file in place; -936 when that failed (nothing written then).
+int CFI_close_file(int handle);

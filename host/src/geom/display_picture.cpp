@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/ipw_model.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/error.hpp"
@@ -28,7 +29,7 @@ namespace {
 
 // One shape in model coordinates (x, y seen from above).
 struct Shape {
-  enum class Kind { Polyline, Dashed, Outline, Circle, Marker, Text };
+  enum class Kind { Polyline, Dashed, Outline, Circle, Marker, Text, Cell };
   Kind kind = Kind::Polyline;
   std::vector<Vec3> points;
   double radius = 0.0;
@@ -100,8 +101,15 @@ void add_temporary(const TempDisplay& t, std::vector<Shape>& shapes) {
   }
 }
 
+// The workpiece shown, beneath everything else: cells from the blank's
+// grey (untouched) to dark blue (cut deepest); the depth is in `radius`'s
+// place and the cell's corners are its two points.
+constexpr int kWorkpieceCells = 120;
+
 std::vector<Shape> collect_shapes() {
   std::vector<Shape> shapes;
+  for (const host::cam::WorkpieceCell& c : host::cam::shown_workpiece_cells(kWorkpieceCells))
+    shapes.push_back(Shape{Shape::Kind::Cell, {{c.x0, c.y0, 0}, {c.x1, c.y1, 0}}, c.depth, 0, {}});
   for (tag_t tag : paths_shown()) {
     auto* operation = dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(tag));
     if (const CAM_tool_path* path = operation ? OPR_ask_tool_path(operation) : nullptr) add_path(*path, shapes);
@@ -149,10 +157,11 @@ std::string render(const std::vector<Shape>& shapes, const std::vector<std::stri
   for (const Shape& s : shapes)
     for (const Vec3& p : s.points) {
       if (!finite(p)) continue;
-      min_x = std::min(min_x, p.x - s.radius);
-      max_x = std::max(max_x, p.x + s.radius);
-      min_y = std::min(min_y, p.y - s.radius);
-      max_y = std::max(max_y, p.y + s.radius);
+      const double r = s.kind == Shape::Kind::Cell ? 0.0 : s.radius;
+      min_x = std::min(min_x, p.x - r);
+      max_x = std::max(max_x, p.x + r);
+      min_y = std::min(min_y, p.y - r);
+      max_y = std::max(max_y, p.y + r);
     }
   if (min_x > max_x) min_x = min_y = 0, max_x = max_y = 100;
   const double margin = 5.0 + 0.05 * std::max(max_x - min_x, max_y - min_y);
@@ -191,6 +200,17 @@ std::string render(const std::vector<Shape>& shapes, const std::vector<std::stri
           svg << "<circle class=\"marker\" fill=\"" << colour << "\" cx=\"" << s.points[0].x << "\" cy=\""
               << -s.points[0].y << "\" r=\"" << 2 * stroke << "\"/>\n";
         break;
+      case Shape::Kind::Cell: {
+        const Vec3& a = s.points[0];
+        const Vec3& b = s.points[1];
+        if (!finite(a) || !finite(b)) break;
+        const double d = std::clamp(s.radius, 0.0, 1.0);
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", int(208 - 200 * d), int(208 - 176 * d), int(208 - 48 * d));
+        svg << "<rect class=\"ipw\" x=\"" << std::min(a.x, b.x) << "\" y=\"" << -std::max(a.y, b.y) << "\" width=\""
+            << std::fabs(b.x - a.x) << "\" height=\"" << std::fabs(b.y - a.y) << "\" fill=\"" << fill << "\"/>\n";
+        break;
+      }
       case Shape::Kind::Text:
         if (finite(s.points[0]))
           svg << "<text x=\"" << s.points[0].x << "\" y=\"" << -s.points[0].y << "\" font-size=\"" << 8 * stroke

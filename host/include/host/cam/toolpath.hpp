@@ -64,6 +64,14 @@ enum PATH_motion_type_t : int {
   PATH_MOTION_INTERNAL_LIFT = 15,
 };
 inline constexpr int PATH_kMotionTypeCount = 16;
+// Motions that are not meant to cut: rapid, approach, departure, return,
+// traversal, from and go-home (1, 6, 8, 9, 10, 12, 13). Material removed by
+// one of them is a collision of the tool with the workpiece.
+constexpr bool PATH_is_non_cutting_motion_type(int type) {
+  return type == PATH_MOTION_RAPID || type == PATH_MOTION_APPROACH || type == PATH_MOTION_DEPARTURE ||
+         type == PATH_MOTION_RETURN || type == PATH_MOTION_TRAVERSAL || type == PATH_MOTION_FROM ||
+         type == PATH_MOTION_GOHOME;
+}
 
 // The data of a gouge marker (PATH_entity_event_to_cevent).
 struct PATH_gouge_data_s {

@@ -66,6 +66,9 @@ struct VisualizePreferences {
   int ipw_resolution = 1;
   int save_ipw_facet_model = 0;
   int display_decimals = 4;
+  // The IPW display's chordal and tilt tolerances (part units, degrees).
+  double chordal_tolerance = 0.01;
+  double tilt_tolerance = 1.0;
 };
 // The settings of the context (host side: tests and the demo change them).
 VisualizePreferences& visualize_preferences();
@@ -114,6 +117,8 @@ int CP_ask_vsz_ipw_translucency();
 int CP_ask_vsz_animation_accuracy();
 int CP_ask_vsz_ipw_resolution();
 bool CP_ask_save_ipw_facet_model();
+double CP_ask_visualize_chordal_tol();
+double CP_ask_visualize_tilt_tol();
 
 // ---- operation queries -----------------------------------------------------------
 

@@ -1,0 +1,152 @@
+#include "host/cam/facets.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "host/context.hpp"
+
+namespace {
+
+struct FacetModel {
+  std::vector<double> vertices;
+  std::vector<double> normals;
+  std::vector<int> facets;         // 3 vertex indices each
+  std::vector<int> facet_normals;  // 3 normal indices each
+};
+struct FacetState {
+  std::map<tag_t, FacetModel> models;
+  std::vector<tag_t> order;
+  int redraws = 0;
+};
+FacetState& facets_state() { return host::context().slot<FacetState>(); }
+
+FacetModel* model_of(tag_t tag) {
+  auto& models = facets_state().models;
+  const auto it = models.find(tag);
+  return it == models.end() || !host::geom::exists(tag) ? nullptr : &it->second;
+}
+
+}  // namespace
+
+tag_t FACET_create_model(tag_t, const char* name) {
+  if (!name || !*name) return NULL_TAG;
+  const tag_t tag = host::geom::create_entity(ENTITY_FACET_MODEL, 0, name);
+  facets_state().models[tag] = FacetModel{};
+  facets_state().order.push_back(tag);
+  return tag;
+}
+
+int FACET_topol_add_facets_from_mesh_def(tag_t model, int facets, int vertices, int normals,
+                                         FACET_vertex_reader_fn vertex, FACET_normal_reader_fn normal,
+                                         FACET_facet_reader_fn facet, void* client) {
+  FacetModel* m = model_of(model);
+  if (!m || !vertex || !normal || !facet || facets < 0 || vertices < 0 || normals < 0) return 1;
+  FacetModel add;
+  add.vertices.reserve(std::size_t(vertices) * 3);
+  for (int i = 0; i < vertices; ++i) {
+    double p[3];
+    if (vertex(i, p, client) != 0) return 1;
+    add.vertices.insert(add.vertices.end(), p, p + 3);
+  }
+  for (int i = 0; i < normals; ++i) {
+    double n[3];
+    if (normal(i, n, client) != 0) return 1;
+    add.normals.insert(add.normals.end(), n, n + 3);
+  }
+  add.facets.reserve(std::size_t(facets) * 3);
+  for (int i = 0; i < facets; ++i) {
+    int v[3], n[3];
+    if (facet(i, v, n, client) != 0) return 1;
+    for (int k = 0; k < 3; ++k)
+      if (v[k] < 0 || v[k] >= vertices || n[k] < 0 || n[k] >= normals) return 1;
+    add.facets.insert(add.facets.end(), v, v + 3);
+    add.facet_normals.insert(add.facet_normals.end(), n, n + 3);
+  }
+  // Indices of the new facets follow the model's own.
+  const int vbase = int(m->vertices.size() / 3), nbase = int(m->normals.size() / 3);
+  for (int& v : add.facets) v += vbase;
+  for (int& n : add.facet_normals) n += nbase;
+  m->vertices.insert(m->vertices.end(), add.vertices.begin(), add.vertices.end());
+  m->normals.insert(m->normals.end(), add.normals.begin(), add.normals.end());
+  m->facets.insert(m->facets.end(), add.facets.begin(), add.facets.end());
+  m->facet_normals.insert(m->facet_normals.end(), add.facet_normals.begin(), add.facet_normals.end());
+  return 0;
+}
+
+void FACET_redraw_model(tag_t model) {
+  if (model_of(model)) ++facets_state().redraws;
+}
+
+int FACET_ask_facet_count(tag_t model) {
+  const FacetModel* m = model_of(model);
+  return m ? int(m->facets.size() / 3) : 0;
+}
+
+int FACET_intersect_with_ray(tag_t model, const double origin[3], const double direction[3], bool line,
+                             std::vector<FACET_ray_hit_s>* hits) {
+  if (hits) hits->clear();
+  const FacetModel* m = model_of(model);
+  if (!m || !origin || !direction || !hits) return 0;
+  const double* V = m->vertices.data();
+  const std::size_t count = m->facets.size() / 3;
+  for (std::size_t f = 0; f < count; ++f) {
+    // Moeller-Trumbore on the facet's own vertices (no copy of the mesh).
+    const double* a = V + 3 * m->facets[3 * f];
+    const double* b = V + 3 * m->facets[3 * f + 1];
+    const double* c = V + 3 * m->facets[3 * f + 2];
+    const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double p[3] = {direction[1] * e2[2] - direction[2] * e2[1], direction[2] * e2[0] - direction[0] * e2[2],
+                         direction[0] * e2[1] - direction[1] * e2[0]};
+    const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+    if (std::fabs(det) < 1e-14) continue;
+    const double inv = 1.0 / det;
+    const double t[3] = {origin[0] - a[0], origin[1] - a[1], origin[2] - a[2]};
+    const double u = (t[0] * p[0] + t[1] * p[1] + t[2] * p[2]) * inv;
+    if (u < -1e-9 || u > 1 + 1e-9) continue;
+    const double q[3] = {t[1] * e1[2] - t[2] * e1[1], t[2] * e1[0] - t[0] * e1[2], t[0] * e1[1] - t[1] * e1[0]};
+    const double v = (direction[0] * q[0] + direction[1] * q[1] + direction[2] * q[2]) * inv;
+    if (v < -1e-9 || u + v > 1 + 1e-9) continue;
+    const double s = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inv;
+    if (!line && s < 0.0) continue;
+    FACET_ray_hit_s hit;
+    hit.facet = int(f);
+    hit.parameter = s;
+    for (int k = 0; k < 3; ++k) hit.point[k] = origin[k] + s * direction[k];
+    hits->push_back(hit);
+  }
+  std::stable_sort(hits->begin(), hits->end(),
+                   [](const FACET_ray_hit_s& x, const FACET_ray_hit_s& y) { return x.parameter < y.parameter; });
+  return int(hits->size());
+}
+
+int FACET_ask_facet_plane_eqn(tag_t model, int facet, double normal[3], double* d) {
+  const FacetModel* m = model_of(model);
+  if (!m || facet < 0 || std::size_t(facet) >= m->facets.size() / 3) return 1;
+  const double* V = m->vertices.data();
+  const double* a = V + 3 * m->facets[3 * facet];
+  const double* b = V + 3 * m->facets[3 * facet + 1];
+  const double* c = V + 3 * m->facets[3 * facet + 2];
+  double n[3] = {(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
+                 (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
+                 (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
+  const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(len > 0.0)) return 1;
+  // The side of the facet's stored normal.
+  const double* stored = m->normals.data() + 3 * m->facet_normals[3 * facet];
+  const double side = n[0] * stored[0] + n[1] * stored[1] + n[2] * stored[2] < 0 ? -1.0 : 1.0;
+  for (double& x : n) x *= side / len;
+  for (int k = 0; k < 3; ++k) normal[k] = n[k];
+  if (d) *d = n[0] * a[0] + n[1] * a[1] + n[2] * a[2];
+  return 0;
+}
+
+namespace host::cam {
+const std::vector<tag_t>& facet_models() { return facets_state().order; }
+int facet_model_redraws() { return facets_state().redraws; }
+const std::vector<double>* facet_model_vertices(tag_t model) {
+  const FacetModel* m = model_of(model);
+  return m ? &m->vertices : nullptr;
+}
+}  // namespace host::cam

@@ -1,0 +1,316 @@
+// The removal model of the in-process workpiece: the grid rule and its cap,
+// slots and floors left by flat, ball and bull-nose tools, arcs, the depth
+// and holder reports, the part and its gouges and excess, the exports and
+// the point query; the non-cutting motion predicate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "host/cam/facets.hpp"
+#include "host/cam/ipw_model.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/pool.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+class IpwModelTest : public host::testing::HostTest {
+ protected:
+  // A 200 x 200 x 20 block from z 0 to 20 in cells of 1 mm.
+  MKTK_model_s* block(int resolution = 200, double min_box = 1.0) {
+    const double lower[3] = {0, 0, 0}, upper[3] = {200, 200, 20};
+    model = MKTK_CreateModel(nullptr, lower, upper, resolution, min_box);
+    return model;
+  }
+  ~IpwModelTest() override { MKTK_DeleteModel(model); }
+  static MKTK_tool_s tool(int shape, double diameter, double corner = 0.0) {
+    MKTK_tool_s t;
+    t.shape = shape;
+    t.radius = diameter / 2;
+    t.corner_radius = corner;
+    t.flute_length = 30;
+    return t;
+  }
+  double top(int i, int j) {
+    double bottom = 0, value = 0;
+    return MKTK_AskColumn(model, i, j, &bottom, &value) ? value : -1.0;
+  }
+  MKTK_model_s* model = nullptr;
+};
+
+TEST_F(IpwModelTest, FlatToolLeavesASlotOfItsWidthAndDepthToWithinACell) {
+  block();
+  const MKTK_tool_s flat = tool(MKTK_TOOL_FLAT, 10);
+  MKTK_SetTool(model, &flat);
+  const double a[3] = {50, 100, 18}, b[3] = {150, 100, 18};
+  const MKTK_move_s move = MKTK_MoveLine(model, a, b);
+  EXPECT_NEAR(move.depth, 2.0, 1e-6);
+  EXPECT_FALSE(move.holder_hit);
+  // Columns whose centres lie within 5 mm of the line: 10 wide, 110 long with the round ends.
+  int cut = 0, width_at_middle = 0;
+  for (int j = 0; j < 200; ++j)
+    for (int i = 0; i < 200; ++i) {
+      const double t = top(i, j);
+      if (t < 20 - 1e-6) {
+        ++cut;
+        EXPECT_NEAR(t, 18.0, 1e-6) << "a flat floor";
+      }
+      if (i == 100 && t < 20 - 1e-6) ++width_at_middle;
+    }
+  EXPECT_EQ(width_at_middle, 10);
+  EXPECT_NEAR(cut, 10 * 100 + M_PI * 25, 20) << "the slot and its two half-disc ends";
+  EXPECT_EQ(top(100, 94), 20.0) << "a column beyond the envelope is untouched";
+  EXPECT_EQ(top(40, 100), 20.0);
+  EXPECT_EQ(move.columns, std::size_t(cut)) << "only the columns the envelope covers";
+}
+
+TEST_F(IpwModelTest, BallToolLeavesARoundFloor) {
+  block();
+  const MKTK_tool_s ball = tool(MKTK_TOOL_BALL, 10);
+  MKTK_SetTool(model, &ball);
+  const double a[3] = {50, 100.5, 15}, b[3] = {150, 100.5, 15};
+  MKTK_MoveLine(model, a, b);
+  // Across the slot the floor rises as the sphere: z = 15 + 5 - sqrt(25 - d^2).
+  for (const int j : {100, 98, 96}) {
+    const double d = std::fabs(j + 0.5 - 100.5);
+    EXPECT_NEAR(top(100, j), 20.0 - std::sqrt(25.0 - d * d), 1e-5) << "row " << j;
+  }
+  const MKTK_tool_s bull = tool(MKTK_TOOL_BULL, 10, 2);
+  MKTK_SetTool(model, &bull);
+  const double c[3] = {20, 20.5, 10}, e[3] = {20, 60.5, 10};
+  MKTK_MoveLine(model, c, e);
+  EXPECT_NEAR(top(20, 40), 10.0, 1e-6) << "the flat part of a bull-nose";
+  EXPECT_NEAR(top(23, 40), 10.0 + 2 - std::sqrt(4 - 0.25), 1e-5) << "its corner 3.5 from the axis";
+}
+
+TEST_F(IpwModelTest, ArcIsCutInChordsWithinAQuarterCell) {
+  block();
+  const MKTK_tool_s flat = tool(MKTK_TOOL_FLAT, 4);
+  MKTK_SetTool(model, &flat);
+  // Half a circle of radius 50 about (100, 100), counter-clockwise from (150, 100) to (50, 100).
+  const double from[3] = {150, 100, 19}, to[3] = {50, 100, 19}, centre[3] = {100, 100, 19}, axis[3] = {0, 0, 1};
+  const MKTK_move_s move = MKTK_MoveArc(model, from, to, centre, axis, 3);
+  EXPECT_NEAR(move.depth, 1.0, 1e-6);
+  EXPECT_LT(top(100, 149), 20.0) << "the top of the arc (y 150) is cut counter-clockwise";
+  EXPECT_EQ(top(100, 50), 20.0) << "the other half is not";
+  MKTK_DeleteModel(std::exchange(model, nullptr));
+  block();
+  MKTK_SetTool(model, &flat);
+  MKTK_MoveArc(model, from, to, centre, axis, 2);
+  EXPECT_EQ(top(100, 149), 20.0);
+  EXPECT_LT(top(100, 50), 20.0) << "clockwise takes the lower half";
+  // Every point of the arc's track lies in a cut column (chords stay within h/4).
+  for (int k = 0; k <= 180; k += 5) {
+    const double t = -M_PI * k / 180.0;
+    EXPECT_LT(top(int(100 + 50 * std::cos(t)), int(100 + 50 * std::sin(t))), 20.0) << k;
+  }
+}
+
+TEST_F(IpwModelTest, HolderMeetsMaterialAboveTheFluteLength) {
+  block();
+  MKTK_tool_s flat = tool(MKTK_TOOL_FLAT, 10);
+  flat.flute_length = 5;
+  flat.has_holder = true;
+  flat.holder_radius = 10;
+  MKTK_SetTool(model, &flat);
+  const double a[3] = {50, 100, 17}, b[3] = {60, 100, 17};
+  EXPECT_FALSE(MKTK_MoveLine(model, a, b).holder_hit) << "the holder starts at 22, above the stock";
+  const double c[3] = {50, 100, 12}, d[3] = {60, 100, 12};
+  const MKTK_move_s deep = MKTK_MoveLine(model, c, d);
+  EXPECT_TRUE(deep.holder_hit) << "at 17 the holder is in the stock";
+  EXPECT_NEAR(deep.depth, 5.0, 1e-6);
+}
+
+TEST_F(IpwModelTest, GridRuleExtraFineAndTheCapWhateverTheResolutionAsks) {
+  struct Case {
+    int resolution;
+    double min_box;
+    double side;
+  };
+  const Case cases[] = {{200, 1.0, 1.0}, {100, 1.0, 2.0}, {1000, 1.0, 1.0}, {50, 0.1, 4.0}};
+  for (const Case& c : cases) {
+    block(c.resolution, c.min_box);
+    ASSERT_NE(model, nullptr);
+    double h = 0;
+    MKTK_AskGrid(model, nullptr, nullptr, &h);
+    EXPECT_DOUBLE_EQ(h, c.side) << c.resolution << " " << c.min_box;
+    MKTK_DeleteModel(std::exchange(model, nullptr));
+  }
+  for (const auto& [resolution, min_box] : {std::pair{1 << 30, 0.0}, std::pair{-1, -1.0}}) {
+    block(resolution, min_box);
+    ASSERT_NE(model, nullptr);
+    int nx = 0, ny = 0;
+    MKTK_AskGrid(model, &nx, &ny, nullptr);
+    EXPECT_LE(std::size_t(nx) * std::size_t(ny), MKTK_kMaxColumns);
+    EXPECT_GT(std::size_t(nx) * std::size_t(ny), MKTK_kMaxColumns / 2) << "the finest grid the cap allows";
+    MKTK_DeleteModel(std::exchange(model, nullptr));
+  }
+  const double lower[3] = {0, 0, 0}, flat[3] = {10, 10, 0}, bad[3] = {10, NAN, 5};
+  EXPECT_EQ(MKTK_CreateModel(nullptr, lower, flat, 10, 1), nullptr) << "a blank box of no size gives no model";
+  EXPECT_EQ(MKTK_CreateModel(nullptr, lower, bad, 10, 1), nullptr);
+  const double fine[3] = {10, 10, 10};
+  EXPECT_EQ(MKTK_CreateModel(nullptr, lower, fine, 0, 1), nullptr);
+}
+
+TEST_F(IpwModelTest, BoxOfTheMaterialLeftAndTheEmptySentinel) {
+  const double lower[3] = {0, 0, 0}, upper[3] = {4, 4, 4};
+  model = MKTK_CreateModel(nullptr, lower, upper, 4, 1);
+  double lo[3], hi[3];
+  MKTK_AskBox(model, lo, hi);
+  EXPECT_EQ(hi[2], 4.0);
+  const MKTK_tool_s flat = tool(MKTK_TOOL_FLAT, 20);
+  MKTK_SetTool(model, &flat);
+  const double a[3] = {2, 2, -1}, b[3] = {2, 2.1, -1};
+  MKTK_MoveLine(model, a, b);
+  MKTK_AskBox(model, lo, hi);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(lo[k], 1e29);
+    EXPECT_EQ(hi[k], -1e29);
+  }
+  MKTK_facet_mesh_s mesh;
+  host::PoolGuard pool("ipw");
+  EXPECT_EQ(MKTK_GetZQIPWFac(model, -10, pool.get(), &mesh), 0);
+  EXPECT_EQ(MKTK_WalkDisplayFacets(model, nullptr, nullptr), 0);
+}
+
+TEST_F(IpwModelTest, PartSplitsTheLeftMaterialIntoGougesAndExcess) {
+  block();
+  // The part: a plane at z 10 over x 0..100, at z 15 beyond (two triangles each).
+  const std::vector<float> part = {0, 0, 10, 100, 0, 10, 100, 200, 10, 0, 0, 10, 100, 200, 10, 0, 200, 10,
+                                   100, 0, 15, 200, 0, 15, 200, 200, 15, 100, 0, 15, 200, 200, 15, 100, 200, 15};
+  MKTK_AddPart(model, part);
+  ASSERT_TRUE(MKTK_HasPart(model));
+  double height = 0;
+  ASSERT_TRUE(MKTK_AskPartHeight(model, 10, 10, &height));
+  EXPECT_FLOAT_EQ(height, 10);
+  const MKTK_tool_s flat = tool(MKTK_TOOL_FLAT, 4);
+  MKTK_SetTool(model, &flat);
+  const double a[3] = {150.5, 100.5, 12}, b[3] = {150.5, 100.5, 12};
+  MKTK_MoveLine(model, a, b);  // a plunge 3 below the part at z 15
+  host::PoolGuard pool("ipw");
+  MKTK_facet_mesh_s gouges, excess;
+  const int g = MKTK_GetZQGougeFac(model, -10, pool.get(), &gouges);
+  EXPECT_GT(g, 0);
+  for (int v = 0; v < gouges.vertex_count; ++v) EXPECT_FLOAT_EQ(gouges.vertices[3 * v + 2], 12.0f);
+  const int e = MKTK_GetZQExcessFac(model, -10, pool.get(), &excess);
+  EXPECT_EQ(e, 2 * (200 * 200 - g / 2)) << "every column but the gouged ones stands above the part";
+}
+
+TEST_F(IpwModelTest, WorkpieceMeshIsClosedAndDisplayWalkHandsOnlyTheTops) {
+  const double lower[3] = {0, 0, 0}, upper[3] = {2, 1, 1};
+  model = MKTK_CreateModel(nullptr, lower, upper, 2, 1);
+  host::PoolGuard pool("ipw");
+  MKTK_facet_mesh_s mesh;
+  // Two columns of one cube each: tops, bottoms and six outer walls, two facets each.
+  EXPECT_EQ(MKTK_GetZQIPWFac(model, -10, pool.get(), &mesh), 2 * (2 + 2 + 6));
+  EXPECT_EQ(mesh.normal_count, 6);
+  int walked = 0;
+  EXPECT_EQ(MKTK_WalkDisplayFacets(
+                model, [](const float v[9], const float n[3], void* c) {
+                  EXPECT_EQ(v[2], 1.0f);
+                  EXPECT_EQ(n[2], 1.0f);
+                  ++*static_cast<int*>(c);
+                },
+                &walked),
+            4);
+  EXPECT_EQ(walked, 4);
+  EXPECT_GT(MKTK_SaveModel(model).size(), 2 * 2 * sizeof(float));
+}
+
+TEST_F(IpwModelTest, PointInfoNamesTheSurfaceTheToolLeft) {
+  block();
+  const double up[3] = {0, 0, 1}, side[3] = {0, -1, 0};
+  double out[3];
+  MKTK_SurfaceInfo_t info;
+  const double uncut[3] = {10.5, 10.5, 25};
+  ASSERT_TRUE(MKTK_GetPointInfo(model, uncut, up, out, &info));
+  EXPECT_EQ(info.kind, MKTK_SURFACE_UNCUT);
+  EXPECT_DOUBLE_EQ(out[2], 20.0);
+  struct Case {
+    int shape;
+    double corner;
+    double y;
+    int kind;
+  };
+  const Case cases[] = {{MKTK_TOOL_FLAT, 0, 100.5, MKTK_SURFACE_PLANE},
+                        {MKTK_TOOL_BALL, 0, 102.5, MKTK_SURFACE_SPHERE},
+                        {MKTK_TOOL_BULL, 2, 104.5, MKTK_SURFACE_TORUS}};
+  for (const Case& c : cases) {
+    MKTK_DeleteModel(std::exchange(model, nullptr));
+    block();
+    const MKTK_tool_s t = tool(c.shape, 10, c.corner);
+    MKTK_SetTool(model, &t);
+    const double a[3] = {50, 100.5, 15}, b[3] = {150, 100.5, 15};
+    MKTK_MoveLine(model, a, b);
+    const double p[3] = {100.5, c.y, 30};
+    ASSERT_TRUE(MKTK_GetPointInfo(model, p, up, out, &info));
+    EXPECT_EQ(info.kind, c.kind) << c.shape;
+  }
+  const double wall[3] = {100.5, 96.5, 17};
+  ASSERT_TRUE(MKTK_GetPointInfo(model, wall, side, out, &info));
+  EXPECT_EQ(info.kind, MKTK_SURFACE_CYLINDER);
+  const double outside[3] = {-5, 0, 0}, zero[3] = {0, 0, 0};
+  EXPECT_FALSE(MKTK_GetPointInfo(model, outside, up, out, &info));
+  EXPECT_FALSE(MKTK_GetPointInfo(model, wall, zero, out, &info)) << "a zero normal";
+}
+
+TEST(IpwMotionTypes, NonCuttingTypesAreExactlyThoseSeven) {
+  const std::vector<int> expected = {1, 6, 8, 9, 10, 12, 13};
+  for (int type = 0; type < PATH_kMotionTypeCount; ++type)
+    EXPECT_EQ(PATH_is_non_cutting_motion_type(type),
+              std::find(expected.begin(), expected.end(), type) != expected.end())
+        << type;
+}
+
+TEST_F(IpwModelTest, FacetModelRayHitsAllFacetsInOrderAndPlanesFaceTheirNormals) {
+  block();
+  host::PoolGuard pool("ipw");
+  MKTK_facet_mesh_s mesh;
+  MKTK_DeleteModel(std::exchange(model, nullptr));
+  const double lower[3] = {0, 0, 0}, upper[3] = {1, 1, 10};
+  model = MKTK_CreateModel(nullptr, lower, upper, 1, 1);
+  ASSERT_EQ(MKTK_GetZQIPWFac(model, -10, pool.get(), &mesh), 12);
+  const tag_t facets = FACET_create_model(NULL_TAG, "_IPW-T");
+  ASSERT_NE(facets, NULL_TAG);
+  ASSERT_EQ(FACET_topol_add_facets_from_mesh_def(
+                facets, mesh.facet_count, mesh.vertex_count, mesh.normal_count,
+                [](int i, double p[3], void* c) {
+                  auto* m = static_cast<MKTK_facet_mesh_s*>(c);
+                  if (i >= m->vertex_count) return 1;
+                  for (int k = 0; k < 3; ++k) p[k] = m->vertices[3 * i + k];
+                  return 0;
+                },
+                [](int i, double n[3], void* c) {
+                  auto* m = static_cast<MKTK_facet_mesh_s*>(c);
+                  if (i >= m->normal_count) return 1;
+                  for (int k = 0; k < 3; ++k) n[k] = m->normals[3 * i + k];
+                  return 0;
+                },
+                [](int i, int v[3], int n[3], void* c) {
+                  auto* m = static_cast<MKTK_facet_mesh_s*>(c);
+                  if (i >= m->facet_count) return 1;
+                  for (int k = 0; k < 3; ++k) {
+                    v[k] = m->facet_vertices[3 * i + k];
+                    n[k] = m->facet_normals[3 * i + k];
+                  }
+                  return 0;
+                },
+                &mesh),
+            0);
+  EXPECT_EQ(FACET_ask_facet_count(facets), 12);
+  std::vector<FACET_ray_hit_s> hits;
+  const double origin[3] = {0.3, 0.6, 4}, down[3] = {0, 0, -1};
+  ASSERT_EQ(FACET_intersect_with_ray(facets, origin, down, true, &hits), 2);
+  EXPECT_DOUBLE_EQ(hits[0].point[2], 10.0) << "the line both ways, in order of its parameter";
+  EXPECT_DOUBLE_EQ(hits[1].point[2], 0.0);
+  EXPECT_DOUBLE_EQ(hits[0].parameter, -6.0);
+  double normal[3], d = 0;
+  ASSERT_EQ(FACET_ask_facet_plane_eqn(facets, hits[0].facet, normal, &d), 0);
+  EXPECT_DOUBLE_EQ(normal[2], 1.0);
+  EXPECT_DOUBLE_EQ(d, 10.0);
+  EXPECT_EQ(FACET_intersect_with_ray(facets, origin, down, false, &hits), 1) << "a ray: only ahead";
+  EXPECT_EQ(FACET_ask_facet_plane_eqn(facets, 99, normal, &d), 1);
+}
+
+}  // namespace
