@@ -8,6 +8,7 @@ struct ApplicationState {
   bool inspection = false;
   bool machining_environment_configurable = true;
   bool cam_active = false;
+  bool postprocessor_configurable = true;
 };
 ApplicationState& state() { return host::context().slot<ApplicationState>(); }
 }  // namespace
@@ -19,6 +20,9 @@ void host::cam::set_inspection_application(bool on) { state().inspection = on; }
 
 bool ZQS::Cam::Application::IsMachiningEnvironmentConfigurable() { return state().machining_environment_configurable; }
 void host::cam::set_machining_environment_configurable(bool on) { state().machining_environment_configurable = on; }
+
+bool ZQS::Cam::Application::IsPostProcessorConfigurable() { return state().postprocessor_configurable; }
+void host::cam::set_postprocessor_configurable(bool on) { state().postprocessor_configurable = on; }
 
 bool CAM_is_active() { return state().cam_active; }
 void host::cam::set_cam_active(bool on) { state().cam_active = on; }

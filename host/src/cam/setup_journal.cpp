@@ -14,6 +14,7 @@
 #include "host/callback.hpp"
 #include "host/cam/generate.hpp"
 #include "host/cam/insp_util.hpp"
+#include "host/cam/output_manager.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_builders.hpp"
 #include "host/cam/path_modify.hpp"
@@ -148,25 +149,7 @@ bool placed_in_order(SETUP& setup, int view, Change change) {
   return kept;
 }
 
-// The operations of the objects (groups give their operations), in order, once each.
-std::vector<PARAM*> operations_of(const std::vector<PARAM*>& objects) {
-  std::vector<PARAM*> out;
-  std::vector<const PARAM*> seen;
-  std::vector<PARAM*> stack(objects.rbegin(), objects.rend());
-  while (!stack.empty()) {
-    PARAM* p = stack.back();
-    stack.pop_back();
-    if (std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
-    seen.push_back(p);
-    if (OPR_is_operation(p) || NCOPTIM_is_program(p)) {
-      out.push_back(p);
-      continue;
-    }
-    const std::vector<PARAM*>& members = CAM_ask_members(p);
-    stack.insert(stack.end(), members.rbegin(), members.rend());
-  }
-  return out;
-}
+std::vector<PARAM*> operations_of(const std::vector<PARAM*>& objects) { return CAM_ask_operations_of(objects); }
 
 std::string call(const char* iface, const char* op, tag_t setup, int count, const tag_t* tags) {
   return std::string(iface) + "." + op + "(" + std::to_string(setup) + ", " + std::to_string(count) + ", " +
@@ -371,6 +354,31 @@ void SetupOperations::BackgroundGenerate(tag_t setup, int count, const tag_t* ta
   Record(call(name_, "BackgroundGenerate", setup, count, tags) + ")");
 }
 
+void SetupOperations::OutputClsf(tag_t setup, int count, const tag_t* tags, const char* name, const char* file,
+                                 int units) {
+  setup_of_tag(setup);
+  const std::vector<PARAM*> objects = objects_of_tags(count, tags);
+  if (!file || !*file) refuse("no file was given for the CL output");
+  host::cam::write_cl_output(objects, file, units);
+  Record(call(name_, "OutputClsf", setup, count, tags) + ", \"" + (name ? name : "") + "\", \"" + file + "\", " +
+         std::to_string(units) + ")");
+}
+
+void SetupOperations::Postprocess(tag_t setup, int count, const tag_t* tags, const char* name, const char* file,
+                                  int units, int warnings, int review) {
+  setup_of_tag(setup);
+  const std::vector<PARAM*> objects = objects_of_tags(count, tags);
+  if (!file || !*file) refuse("no file was given for the postprocess");
+  const std::string entry = name ? name : "";
+  std::string handler, definition;
+  const std::shared_ptr<const ZAD_template_list_s> list = ZAD_ask_template_list_of_entry(entry);
+  if (!list || ZAD_ask_template_data(entry.c_str(), list.get(), &handler, &definition, nullptr) != 0)
+    refuse("no postprocessor \"" + entry + "\" is known");
+  host::cam::write_postprocess(objects, handler, definition, file, units);
+  Record(call(name_, "Postprocess", setup, count, tags) + ", \"" + entry + "\", \"" + file + "\", " +
+         std::to_string(units) + ", " + std::to_string(warnings) + ", " + std::to_string(review) + ")");
+}
+
 void InspectionSetup::Output(tag_t setup, int count, const tag_t* tags, const char* format, const char* path,
                              int units) {
   SETUP& s = setup_of_tag(setup);
@@ -446,3 +454,22 @@ void Update::DoUpdate(int mark, int list) {
 host::cam::PathBuilderHooks& host::cam::path_builder_hooks() { return host::context().slot<PathBuilderState>().hooks; }
 
 void host::cam::set_paste_report(bool on) { host::context().slot<PasteReport>().on = on; }
+
+std::vector<PARAM*> CAM_ask_operations_of(const std::vector<PARAM*>& objects) {
+  std::vector<PARAM*> out;
+  std::vector<const PARAM*> seen;
+  std::vector<PARAM*> stack(objects.rbegin(), objects.rend());
+  while (!stack.empty()) {
+    PARAM* p = stack.back();
+    stack.pop_back();
+    if (std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
+    seen.push_back(p);
+    if (OPR_is_operation(p) || NCOPTIM_is_program(p)) {
+      out.push_back(p);
+      continue;
+    }
+    const std::vector<PARAM*>& members = CAM_ask_members(p);
+    stack.insert(stack.end(), members.rbegin(), members.rend());
+  }
+  return out;
+}

@@ -106,6 +106,17 @@ class SetupOperations : public Interface {
   virtual void Lock(tag_t setup, int count, const tag_t* tags, bool lock);
   // Hands the objects' operations to the concurrent process manager.
   virtual void BackgroundGenerate(tag_t setup, int count, const tag_t* tags);
+  // Writes the CL source file of the objects to `file`
+  // (host::cam::write_cl_output, host/cam/output_manager.hpp); `name` is the
+  // template entry the user chose, `units` a SETUP_part_units_e.
+  virtual void OutputClsf(tag_t setup, int count, const tag_t* tags, const char* name, const char* file, int units);
+  // Postprocesses the objects into the NC program `file` with the listed
+  // postprocessor `name`: the entry of the latest template list read that
+  // names it (ZAD_ask_template_list_of_entry). An entry no list names, or
+  // one that does not resolve, is refused. `warnings` and `review` are
+  // SETUP_output_warning_e and SETUP_review_tool_e (kept in the journal line).
+  virtual void Postprocess(tag_t setup, int count, const tag_t* tags, const char* name, const char* file, int units,
+                           int warnings, int review);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}
