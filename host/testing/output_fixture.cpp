@@ -37,6 +37,7 @@ constexpr const char* kDocHandler =
     "set sys_output_file_suffix html\n"
     "proc ZAD_Start_Part_Documentation {} {\n"
     "  global mom_operation_count\n"
+    "  if {![info exists mom_operation_count]} { set mom_operation_count 0 }\n"
     "  ZAD_output_line {<html><head><title>Shop Documentation</title></head><body>}\n"
     "  ZAD_output_line \"<h1>Operations: $mom_operation_count</h1>\"\n"
     "  ZAD_output_line {<table><tr><th>#</th><th>Operation</th><th>Tool</th><th>Events</th></tr>}\n"

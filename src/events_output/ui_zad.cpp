@@ -646,6 +646,11 @@ int run_dialog(Context& c, ObjectList& objects, int* last_index) {
 
 }  // namespace
 
+void ui_zad_forget_statics() {
+  statics() = Statics{};
+  ui_zad_forget_browse_pattern();
+}
+
 int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, void* enable_list,
                              UI_ZAD_output_fn output, RING_header_s* objects, int* last_index, int kind) {
   if (!statics().ptp_browser_read) {

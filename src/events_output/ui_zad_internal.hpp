@@ -36,6 +36,12 @@ inline constexpr std::size_t UI_ZAD_kMaxBrowsed = 25;
 // Kept for the life of the process.
 std::vector<UI_ZAD_browsed_s>& ui_zad_browsed_postprocessors();
 
+// The process's statics of the output dialog back as at the start (the
+// last index, the environment read once, the browsed postprocessors and
+// the browse pattern): for tests, which run many dialogs in one process.
+void ui_zad_forget_statics();
+void ui_zad_forget_browse_pattern();
+
 // The template list and kind of the dialog that is open (null, -1 when none).
 void ui_zad_set_open_dialog(std::shared_ptr<const ZAD_template_list_s> list, int kind);
 const ZAD_template_list_s* ui_zad_open_template_list();

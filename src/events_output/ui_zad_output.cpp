@@ -111,6 +111,10 @@ void ui_zad_open_in_browser(const char* path) {
 void ui_zad_remember_file_box_directory(const char* path, int kind) {
   std::string directory;
   CFI_split_filespec(path ? path : "", &directory, nullptr);
+  ui_zad_remember_directory(directory, kind);
+}
+
+void ui_zad_remember_directory(const std::string& directory, int kind) {
   bui_Util_SetDFRPath(kind, directory.c_str());
   // The filter path: the same directory with the kind's pattern.
   std::string filter_path = directory.empty() ? std::string() : directory + "/";

@@ -4,6 +4,8 @@
 // name is proposed for the work part; output directories are made.
 #pragma once
 
+#include <string>
+
 // The answer of UI_ZAD_create_directory.
 enum UI_ZAD_dir_t : int {
   UI_ZAD_DIR_NO_NAME = 0,  // no directory name was given (null or empty)
@@ -41,5 +43,7 @@ void ui_zad_open_in_browser(const char* path);
 // The file box of `kind` remembers the file's directory as its directory and
 // its filter directory.
 void ui_zad_remember_file_box_directory(const char* path, int kind);
+// The same for a directory.
+void ui_zad_remember_directory(const std::string& directory, int kind);
 // The host's default directory 1 becomes the work part's directory.
 void ui_zad_use_part_directory();

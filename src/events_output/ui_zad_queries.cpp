@@ -349,8 +349,7 @@ void ui_zad_form_managed_output_path(std::string* output_file) {
   }
   if (!add_directory_step(&path, variable(*tcl, "output_template_name").value_or(""), true)) return;
   if (pdm && root_name == "clsf") {
-    bui_Util_SetDFRPath(kClsfFileBoxKind, path.c_str());
-    bui_Util_SetDFRFilterPath(kClsfFileBoxKind, path.c_str());
+    ui_zad_remember_directory(path, kClsfFileBoxKind);
   }
   std::string name, merged;
   CFI_split_filespec(output_file->c_str(), nullptr, &name);
@@ -374,11 +373,27 @@ void ui_zad_set_output_template_name(const char* entry_name) {
   tcl->set_variable("output_template_name", ui_zad_template_name_for_tcl(entry_name ? entry_name : ""));
 }
 
+namespace {
+// The file box's pattern, kept for the process: it starts in the
+// postprocessor directory and then shows the last choice.
+struct BrowsePattern {
+  char text[257] = {};
+  bool first = true;
+};
+BrowsePattern& browse_pattern() {
+  static BrowsePattern pattern;
+  return pattern;
+}
+}  // namespace
+
+void ui_zad_forget_browse_pattern() {
+  browse_pattern() = BrowsePattern{};
+  ui_zad_browsed_postprocessors().clear();
+}
+
 void ui_zad_browse_postprocessor(MT_dialog_s* dialog, doc_dialog_param* record) {
-  // The file box's pattern, kept for the process: it starts in the
-  // postprocessor directory and then shows the last choice.
-  static char pattern[257] = {};
-  static bool first = true;
+  char (&pattern)[257] = browse_pattern().text;
+  bool& first = browse_pattern().first;
   if (first) {
     first = false;
     const char* variable_reference = ZQS::Cam::InspectionApplication::IsInspectionApplication()
