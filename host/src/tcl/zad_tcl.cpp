@@ -12,6 +12,7 @@
 namespace {
 
 std::atomic<int> g_live{0};
+std::atomic<int> g_script_seconds{ZAD_TCL::kScriptSeconds};
 std::atomic<bool> g_finalized{false};
 
 // Tcl is finalised once, when the process exits; interpreters that outlive
@@ -218,7 +219,7 @@ std::string ZAD_TCL::evaluate(const std::string& script) {
   Tcl_Interp* interp = impl_->interp;
   Tcl_Time now;
   Tcl_GetTime(&now);
-  now.sec += kScriptSeconds;
+  now.sec += g_script_seconds;
   Tcl_LimitSetTime(interp, &now);
   Tcl_LimitSetGranularity(interp, TCL_LIMIT_TIME, 1);
   Tcl_LimitTypeSet(interp, TCL_LIMIT_TIME);
@@ -250,4 +251,7 @@ std::string ZAD_TCL::call(const std::string& name, const std::vector<std::string
 
 namespace host::tcl {
 int live_interpreters() { return g_live; }
+void set_script_seconds(int seconds) {
+  if (seconds >= 1) g_script_seconds = seconds;
+}
 }  // namespace host::tcl
