@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "host/env.hpp"
+#include "host/process.hpp"
 #include "host/error.hpp"
 #include "host/geom/update.hpp"
 #include "host/pool.hpp"
@@ -39,6 +42,10 @@ const bool kRegistered = [] {
   host::register_builtin_journal_interface("Builder", [] { return std::make_unique<ZQS::JAM::Builder>(); });
   return true;
 }();
+
+struct ReviewRuns {
+  std::vector<host::cam::ReviewRun> runs;
+};
 
 [[noreturn]] void refuse(const std::string& text) { ERROR_raise(CAM_kSetupError, __FILE__, __LINE__, text); }
 
@@ -375,6 +382,12 @@ void SetupOperations::Postprocess(tag_t setup, int count, const tag_t* tags, con
   if (!list || ZAD_ask_template_data(entry.c_str(), list.get(), &handler, &definition, nullptr) != 0)
     refuse("no postprocessor \"" + entry + "\" is known");
   host::cam::write_postprocess(objects, handler, definition, file, units);
+  if (review == SETUP_REVIEW_TOOL_ON) {
+    if (const std::optional<std::string> program = host::env_get("ZQII_CAM_POST_REVIEW_TOOL"); program && !program->empty()) {
+      host::ChildProcess child({*program, file}, {});
+      host::context().slot<ReviewRuns>().runs.push_back({*program, file, child.wait()});
+    }
+  }
   Record(call(name_, "Postprocess", setup, count, tags) + ", \"" + entry + "\", \"" + file + "\", " +
          std::to_string(units) + ", " + std::to_string(warnings) + ", " + std::to_string(review) + ")");
 }
@@ -452,6 +465,8 @@ void Update::DoUpdate(int mark, int list) {
 }  // namespace ZQS::JAM
 
 host::cam::PathBuilderHooks& host::cam::path_builder_hooks() { return host::context().slot<PathBuilderState>().hooks; }
+
+const std::vector<host::cam::ReviewRun>& host::cam::review_runs() { return host::context().slot<ReviewRuns>().runs; }
 
 void host::cam::set_paste_report(bool on) { host::context().slot<PasteReport>().on = on; }
 

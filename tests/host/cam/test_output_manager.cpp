@@ -19,6 +19,8 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/journal.hpp"
+#include "host/env.hpp"
+#include "host/process.hpp"
 #include "host/tcl/zad_tcl.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
@@ -319,6 +321,35 @@ TEST_F(OutputManager, JournalledClOutputAndPostprocessWriteThroughTheSetupInterf
               setup->Postprocess(sample.setup().tag(), 0, nullptr, "UNKNOWN", ptp.c_str(), 1, 2, 2);
             }),
             CAM_kSetupError);
+}
+
+TEST_F(OutputManager, ReviewToolOnStartsTheConfiguredProgramWithTheFileAsItsArgument) {
+  const std::string tool = files.write("review.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$1.reviewed\"\n");
+  fs::permissions(tool, fs::perms::owner_all);
+  host::ScopedEnv configured("ZQII_CAM_POST_REVIEW_TOOL", tool);
+  auto* setup = dynamic_cast<ZQS::JAM::SetupOperations*>(
+      ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.CAMSetup"));
+  ZAD_ask_template_list(files.template_file().c_str());
+  const std::vector<tag_t> tags = files.tags();
+  // A file name with blanks, quotes and "$(...)" reaches the program as one argument.
+  const std::string program = (files.dir() / "p $(touch x) 'q'.ptp").string();
+  for (const int review : {SETUP_REVIEW_TOOL_POST, SETUP_REVIEW_TOOL_OFF, SETUP_REVIEW_TOOL_ON})
+    setup->Postprocess(sample.setup().tag(), static_cast<int>(tags.size()), tags.data(), "MILL_3_AXIS",
+                       program.c_str(), SETUP_PART_UNITS_METRIC, SETUP_OUTPUT_WARNING_POST, review);
+  ASSERT_EQ(host::cam::review_runs().size(), 1u) << "only with the review tool on";
+  EXPECT_EQ(host::cam::review_runs()[0].program, tool);
+  EXPECT_EQ(host::cam::review_runs()[0].file, program);
+  EXPECT_EQ(host::cam::review_runs()[0].status, 0);
+  EXPECT_EQ(files.read(program + ".reviewed"), program);
+  EXPECT_FALSE(fs::exists("x"));
+}
+
+TEST_F(OutputManager, AProgramIsStartedOnlyByItsAbsolutePath) {
+  EXPECT_EQ(error_code_of([] { host::ChildProcess child({"true"}, {}); }), host::kProcessError);
+  EXPECT_EQ(error_code_of([] { host::ChildProcess child({"/no/such/program"}, {}); }), host::kProcessError);
+  host::ChildProcess exits({"/bin/sh", "-c", "exit 3"}, {});
+  EXPECT_EQ(exits.wait(), 3);
+  EXPECT_EQ(exits.wait(), 3);
 }
 
 }  // namespace
