@@ -155,7 +155,6 @@ struct Context {
   int kind = 0;
   UI_ZAD_check_fn check = nullptr;
   UI_ZAD_output_fn output = nullptr;
-  void* enable_list = nullptr;
   RING_header_s* caller_list = nullptr;
   std::shared_ptr<const ZAD_template_list_s> list;
   int listed = 0;  // entries of the template list
@@ -664,7 +663,6 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
   c.kind = kind;
   c.check = check;
   c.output = output;
-  c.enable_list = enable_list;
   c.caller_list = objects;
   c.ont = UI_CAM_ask_navigation();
   c.tcl = CAM_ask_output_interpreter(ZID_arssion_ask_current());
@@ -674,9 +672,12 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
   } open_guard;
   try {
     return run_dialog(c, list, last_index);
-  } catch (const host::Error& error) {
+  } catch (...) {
+    // Any error that leaves the dialog's work is the host's error, stamped
+    // with where it left it; the lists go once.
+    host::Error error = host::to_severe(std::current_exception(), "ui_zad", __LINE__);
     list.free();
-    if (error.code() != ZAD_kCannotOpenTemplate) throw;
+    if (error.code() != ZAD_kCannotOpenTemplate) throw error;
     mtErrorDialog(host::translate("Postprocess"), {host::translate("ZAD cannot open template file")});
     return c.last_answer;
   }

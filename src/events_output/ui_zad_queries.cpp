@@ -76,28 +76,35 @@ class TemporaryOutput {
   std::string path_;
 };
 
-// Version texts compared as numbers, part by part ("10.0.0" is above
-// "8.0.0"); a part that is not a number counts as 0.
+// The parts of a version text as numbers without leading zeros; a part
+// that is not a number counts as 0.
+std::vector<std::string> version_parts(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = text.find('.', start);
+    const std::size_t end = dot == std::string::npos ? text.size() : dot;
+    bool number = end > start;
+    for (std::size_t i = start; i < end && number; ++i) number = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    std::string part;
+    const std::size_t first = number ? text.find_first_not_of('0', start) : std::string::npos;
+    if (first != std::string::npos && first < end)
+      part.append(text, first, end - first);
+    else
+      part.push_back('0');
+    out.push_back(std::move(part));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return out;
+}
+
+// Version texts compared as numbers, part by part ("10.0.0" is above "8.0.0").
 int compare_versions(const std::string& a, const std::string& b) {
-  const auto parts = [](const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t dot = text.find('.', start);
-      std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-      if (part.empty() || !std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c); }))
-        part = "0";
-      part.erase(0, std::min(part.find_first_not_of('0'), part.size() - 1));  // leading zeros
-      out.push_back(std::move(part));
-      if (dot == std::string::npos) break;
-      start = dot + 1;
-    }
-    return out;
-  };
-  std::vector<std::string> x = parts(a), y = parts(b);
+  std::vector<std::string> x = version_parts(a), y = version_parts(b);
   const std::size_t count = std::max(x.size(), y.size());
-  x.resize(count, "0");
-  y.resize(count, "0");
+  x.resize(count, std::string(1, '0'));
+  y.resize(count, std::string(1, '0'));
   for (std::size_t i = 0; i < count; ++i) {
     if (x[i].size() != y[i].size()) return x[i].size() < y[i].size() ? -1 : 1;
     if (const int c = x[i].compare(y[i]); c != 0) return c < 0 ? -1 : 1;
