@@ -404,4 +404,13 @@ TEST_F(ZadDialog, CustomizedOutputDirectoryChoosesTheDefaultDirectory) {
   }
 }
 
+TEST_F(ZadDialog, TheEndOfInputCancelsTheDialogOnceAndWritesNothing) {
+  doc_dialog_param r = record(in_dir("prog"));
+  ui.endOfInput();
+  EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POSTPROCESS), -3);
+  EXPECT_EQ(ui.dialogs().size(), 1u);
+  EXPECT_TRUE(output_calls().empty());
+  EXPECT_TRUE(journal_lines_with("Postprocess(").empty());
+}
+
 }  // namespace

@@ -130,4 +130,11 @@ TEST_F(ZadDebug, ErrorsOfTheObjectAreShownWithTheirCodeAndTheDialogStays) {
   EXPECT_NE(errors[1].find("error code 1740009"), std::string::npos);
 }
 
+TEST_F(ZadDebug, TheEndOfInputCancelsTheDialogOnce) {
+  ui.endOfInput();
+  UI_ZAD_DBG__create_dialog();
+  EXPECT_EQ(ui.dialogs().size(), 1u);
+  EXPECT_FALSE(ui_zad_dbg_has_object());
+}
+
 }  // namespace
