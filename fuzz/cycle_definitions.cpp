@@ -1,9 +1,12 @@
-// The postprocessor's drilling-cycle definition file: read whole, and every
-// cycle it defines made into a cycle definition.
+// The postprocessor's definition file: read whole, every cycle it defines
+// made into a cycle definition, every block template filled, and the
+// output dialog's scan for a cycle over the selected view.
 #include "fuzz_common.hpp"
+#include "events_output/ui_zad_internal.hpp"
 #include "host/cam/cycles.hpp"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,5 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!problem.empty() && count != 0) std::abort();
   for (const std::string& name : names)
     if (!ZQS::PATH_udcFactory::cycle_from_def_file(nullptr, ZAD_POST_ask_session_post(), name)) std::abort();
+  ZQS::ZAD_POST read;
+  if (ZAD_POST_read_definitions(std::string(camui::fuzz::as_text(data, size)), &read) != problem) std::abort();
+  for (const auto& [event, parts] : read.blocks) {
+    const std::string block =
+        ZAD_POST_format_block(read, event, [](const std::string&) { return std::optional<std::string>("1.5"); });
+    if (block.empty()) std::abort();  // a block has parts, literal or filled
+  }
+  ui_zad_definition_cycles_selected_view(path.string());
   return 0;
 }

@@ -85,3 +85,11 @@ int CAM_FILE_remove(const char* path) {
   std::error_code error;
   return std::filesystem::remove(path, error) ? CAM_FILE_kOk : CAM_FILE_kNotFound;
 }
+
+std::string CAM_FILE_ask_location(const char* path) {
+  if (!path || !*path) return {};
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? std::string(path) : absolute.lexically_normal().string();
+}

@@ -163,6 +163,11 @@ bool CCD_ask_dv_import_design_parts_only() { return kDvDefaultDesignOnly.ask() !
 bool CCD_ask_dv_load_construction_geometry() { return kDvDefaultConstruction.ask() != 0; }
 
 namespace {
+constexpr Setting kPostReviewTool{"pst_dsp_review_tool", 0};
+}  // namespace
+bool CCD_ask_pst_dsp_review_tool() { return kPostReviewTool.ask() != 0; }
+
+namespace {
 constexpr Setting kTopOffLevelColor{"top_off_level_color", 36};          // (0, 255, 255)
 constexpr Setting kOptimizedCutLevelColor{"optimized_cut_level_color", 186};  // (255, 0, 255)
 }  // namespace

@@ -78,3 +78,40 @@ const char* ENV_translate_variable(const char* name) {
   texts.push_back(std::make_unique<std::string>(*value));
   return texts.back()->c_str();
 }
+
+std::string ENV_expand_name(const char* text) {
+  std::string out;
+  if (!text) return out;
+  const std::string_view in = text;
+  const auto is_name_char = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '$' || i + 1 >= in.size()) {
+      out += in[i];
+      continue;
+    }
+    std::size_t start = i + 1, end = start;
+    bool braced = false;
+    if (in[start] == '{') {
+      const std::size_t close = in.find('}', start + 1);
+      if (close == std::string_view::npos) {
+        out += in[i];
+        continue;
+      }
+      braced = true;
+      end = close;
+      ++start;
+    } else {
+      while (end < in.size() && is_name_char(in[end])) ++end;
+    }
+    if (end == start) {
+      out += in[i];
+      continue;
+    }
+    if (const std::optional<std::string> value = host::env_get(std::string(in.substr(start, end - start))))
+      out += *value;
+    i = braced ? end : end - 1;
+  }
+  return out;
+}

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -250,6 +251,53 @@ void write_files_together(const std::vector<FileWrite>& files) {
     if (!s.kept.empty()) ::unlink(s.kept.c_str());
 }
 
+StreamingFileWrite::StreamingFileWrite(const fs::path& path, fs::perms mode) : path_(path) {
+  check_target(path);
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::string pattern = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) file_error("Cannot write the file", path, errno);
+  temporary_ = name.data();
+  if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    file_error("Cannot write the file", path, error);
+  }
+}
+
+StreamingFileWrite::~StreamingFileWrite() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void StreamingFileWrite::write(std::string_view text) {
+  buffer_.append(text);
+  if (buffer_.size() >= (std::size_t{1} << 16)) flush();
+}
+
+void StreamingFileWrite::flush() {
+  if (buffer_.empty()) return;
+  write_all(fd_, buffer_, path_);
+  buffer_.clear();
+}
+
+void StreamingFileWrite::commit() {
+  if (temporary_.empty()) return;
+  flush();
+  if (has_context() && failing_writes().paths.erase(path_.lexically_normal().string()))
+    file_error("Cannot write the file", path_, ENOSPC);
+  if (::fsync(fd_) != 0) file_error("Cannot write the file", path_, errno);
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) file_error("Cannot write the file", path_, errno);
+  check_target(path_);
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) file_error("Cannot write the file", path_, errno);
+  temporary_.clear();
+}
+
 void fail_next_write(const fs::path& path) { failing_writes().paths.insert(path.lexically_normal().string()); }
 
 namespace {
@@ -316,7 +364,19 @@ struct Extension {
   int type;
   const char* text;
 };
-constexpr Extension kExtensions[] = {{CFI_FILE_TYPE_PART, ".prt"}, {CFI_FILE_TYPE_PREVIEW_IMAGE, ".jpg"}};
+// The one table of file types and their extensions.
+constexpr Extension kExtensions[] = {
+    {CFI_FILE_TYPE_PART, ".prt"},   {CFI_FILE_TYPE_DATA, ".dat"},          {CFI_FILE_TYPE_CL, ".clf"},
+    {CFI_FILE_TYPE_MDF, ".mdf"},    {CFI_FILE_TYPE_SCRATCH, ".tmp"},       {CFI_FILE_TYPE_LOG, ".log"},
+    {CFI_FILE_TYPE_CLSF, ".cls"},   {CFI_FILE_TYPE_TEXT, ".txt"},          {CFI_FILE_TYPE_ACL, ".acl"},
+    {CFI_FILE_TYPE_BCL, ".bcl"},    {CFI_FILE_TYPE_ISO, ".iso"},           {CFI_FILE_TYPE_TCL, ".tcl"},
+    {CFI_FILE_TYPE_HTML, ".html"},  {CFI_FILE_TYPE_HTM, ".htm"},           {CFI_FILE_TYPE_PREVIEW_IMAGE, ".jpg"},
+    {CFI_FILE_TYPE_POSTPROCESSOR, ".pui"}};
+
+// Default directories by number ("" for the working directory).
+struct DefaultDirectories {
+  std::map<int, std::string> directories;
+};
 
 bool ends_with_ignoring_case(const std::string& text, const std::string& end) {
   if (text.size() < end.size()) return false;
@@ -338,6 +398,65 @@ int CFI_get_file_type(const char* path) {
         text[text.size() - std::string(e.text).size() - 1] != '/')
       return e.type;
   return CFI_FILE_TYPE_UNKNOWN;
+}
+
+const char* CFI_ask_type_extension(int type) {
+  if (type == CFI_FILE_TYPE_UNKNOWN || type == 2000) return "";
+  for (const Extension& e : kExtensions)
+    if (e.type == type) return e.text;
+  return nullptr;
+}
+
+bool CFI_remove_type_extension(std::string* name, int type) {
+  const char* extension = CFI_ask_type_extension(type);
+  if (!name || !extension || !*extension || !ends_with_ignoring_case(*name, extension)) return false;
+  name->resize(name->size() - std::char_traits<char>::length(extension));
+  return true;
+}
+
+int CFI_ask_directory_exist(const char* path) {
+  struct stat st {};
+  return path && *path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 0 : 1;
+}
+
+int CFI_create_directory(const char* path) {
+  if (!path || !*path) return ENOENT;
+  if (::mkdir(path, 0755) != 0) return errno;
+  return 0;
+}
+
+std::string CFI_get_error_text(int status) {
+  if (status <= 0) return {};
+  char buffer[256] = {};
+  // The GNU form answers the text (in the buffer or a static one).
+  const char* text = strerror_r(status, buffer, sizeof buffer);
+  if (!text || std::strncmp(text, "Unknown error", 13) == 0) return {};
+  return text;
+}
+
+std::string CFI_get_default_directory(int number) {
+  const auto& directories = host::context().slot<DefaultDirectories>().directories;
+  if (const auto found = directories.find(number); found != directories.end() && !found->second.empty())
+    return found->second;
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
+}
+
+void CFI_set_default_directory(int number, const char* directory) {
+  host::context().slot<DefaultDirectories>().directories[number] = directory ? directory : "";
+}
+
+std::string CFI_create_unique_filename(const char* directory, const char* prefix) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::string dir = directory ? directory : "";
+  const std::string stem = prefix && *prefix ? prefix : "zq";
+  for (;;) {
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    const std::string name = stem + "_" + suffix;
+    struct stat st {};
+    if (::lstat((std::filesystem::path(dir) / name).c_str(), &st) != 0) return name;
+  }
 }
 
 int CFI_add_extension(char* path, int path_size, int type) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -202,3 +203,16 @@ tag_t add_part_occurrence(tag_t part, tag_t parent) {
   return occurrence;
 }
 }  // namespace host::parts
+
+std::string PART_get_os_stripped_leaf(tag_t part) {
+  std::string leaf = std::filesystem::path(PART_ask_filename_of_tag(part)).filename().string();
+  if (const std::size_t dot = leaf.rfind('.'); dot != std::string::npos && dot > 0) leaf.resize(dot);
+  return leaf;
+}
+
+std::string PART_get_part_directory(tag_t part) {
+  const std::string name = PART_ask_filename_of_tag(part);
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : name.substr(0, slash);
+}

@@ -12,6 +12,8 @@ struct PdmState {
   bool active = false;
   bool qd_quorradinized = false;
   bool v101_template_file = false;
+  bool qd_post_environment = false;
+  bool new_shopdoc = false;
   std::string cam_template_dir;
   std::vector<host::pdm::TemplateCommandRun> runs;
   std::vector<const ZAD_TCL*> setup_extended;
@@ -34,6 +36,8 @@ void set_active(bool active) { ::pdm().active = active; }
 
 bool ZQMGR_ask_qd_is_quorradinized() { return pdm().qd_quorradinized; }
 bool ZQMGR_cam_is_v101_template_file() { return pdm().v101_template_file; }
+bool ZQMGR_IsQDPostEnvironment() { return pdm().qd_post_environment; }
+bool ZQMGR_cam_support_new_shopdoc() { return pdm().new_shopdoc; }
 std::string ZQMGR_ask_cam_template_dir() { return pdm().cam_template_dir; }
 
 void ZQMGR_setup_extend_interpreter(ZAD_TCL* interpreter) {
@@ -59,6 +63,8 @@ void ZQMGR_inclass_extend_interpreter(ZAD_TCL* interpreter) {
 namespace host::pdm {
 void set_qd_quorradinized(bool on) { ::pdm().qd_quorradinized = on; }
 void set_v101_template_file(bool on) { ::pdm().v101_template_file = on; }
+void set_qd_post_environment(bool on) { ::pdm().qd_post_environment = on; }
+void set_new_shopdoc(bool on) { ::pdm().new_shopdoc = on; }
 void set_cam_template_dir(std::string directory) { ::pdm().cam_template_dir = std::move(directory); }
 const std::vector<TemplateCommandRun>& template_command_runs() { return ::pdm().runs; }
 const std::vector<const ZAD_TCL*>& setup_extended() { return ::pdm().setup_extended; }

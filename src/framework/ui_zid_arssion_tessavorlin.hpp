@@ -72,6 +72,13 @@ struct UI_CAM_navigator_services_s {
   // The navigator's create-group dialog for a group of the class on the
   // object (null: the dialog's own choice); answers its answer.
   int (*create_group_dialog)(UI_ONT_s* ont, int class_id, PARAM* object);
+  // Puts a function (with its client data) on the handle's callback for a
+  // changed selection (null takes it off); answers the navigator's status.
+  int (*register_selection_callback)(UI_ONT_s* ont, int (*function)(UI_ONT_s* ont), void* client_data);
+  // The object selected last in the handle's view; null when none.
+  PARAM* (*last_selected)(UI_ONT_s* ont);
+  // The reason and the client data of the navigator callback running now.
+  void (*running_callback)(UI_ONT_s* ont, int* reason, void** client_data);
 };
 // Null unregisters. The services must outlive their registration.
 void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* services);

@@ -36,6 +36,18 @@ int refresh_specific_tree(UI_ONT_s* ont, int view, PARAM* object) {
   return UI_ONT_refresh_specific_tree(ont, static_cast<UI_ONT_tree_mode_t>(view), object);
 }
 
+int register_selection_callback(UI_ONT_s* ont, int (*function)(UI_ONT_s*), void* client_data) {
+  UI_ONT_callback_fn fn = function;
+  UI_ONT_app_types_cb_t selection = UI_ONT_CB_SELECTION;
+  void* data = client_data;
+  return UI_ONT_register_callback(ont, &fn, &selection, &data, 1);
+}
+
+void running_callback(UI_ONT_s* ont, int* reason, void** client_data) {
+  if (reason) *reason = ont ? ont->reason : 0;
+  if (client_data) *client_data = ont ? ont->client_data : nullptr;
+}
+
 void clear_selection_callback(UI_ONT_s* ont) {
   UI_ONT_callback_fn none = nullptr;
   UI_ONT_app_types_cb_t selection = UI_ONT_CB_SELECTION;
@@ -58,6 +70,9 @@ constexpr UI_CAM_navigator_services_s kServices{
     UI_SETUP__customize,
     clear_selection_callback,
     UI_ONT__create_group_dialog,
+    register_selection_callback,
+    UI_ONT_ask_last_selected_node,
+    running_callback,
 };
 
 const UI_CAM_load_registration ont_session_registration{

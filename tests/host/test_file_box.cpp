@@ -218,7 +218,10 @@ TEST(PartFileTest, TypeByExtension) {
     int type;
   } cases[] = {
       {"/t/mill_planar.prt", CFI_FILE_TYPE_PART}, {"MILL.PRT", CFI_FILE_TYPE_PART},
-      {"/t/notes.txt", CFI_FILE_TYPE_UNKNOWN},    {"/t/.prt", CFI_FILE_TYPE_UNKNOWN},
+      {"/t/notes.xyz", CFI_FILE_TYPE_UNKNOWN},    {"/t/.prt", CFI_FILE_TYPE_UNKNOWN},
+      {"/t/notes.txt", CFI_FILE_TYPE_TEXT},       {"/t/prog.CLS", CFI_FILE_TYPE_CLSF},
+      {"/t/shop.html", CFI_FILE_TYPE_HTML},       {"/t/shop.htm", CFI_FILE_TYPE_HTM},
+      {"/t/post.tcl", CFI_FILE_TYPE_TCL},         {"/t/post.pui", CFI_FILE_TYPE_POSTPROCESSOR},
       {"/t/dir.prt/", CFI_FILE_TYPE_UNKNOWN},     {"", CFI_FILE_TYPE_UNKNOWN},
   };
   for (const auto& c : cases) EXPECT_EQ(CFI_get_file_type(c.path), c.type) << c.path;

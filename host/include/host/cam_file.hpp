@@ -39,3 +39,9 @@ int CAM_validate_file_spec(const char* path);
 // Removes a file: CAM_FILE_kOk, CAM_FILE_kNotFound when there was none,
 // CAM_FILE_kBadRequest for null or empty.
 int CAM_FILE_remove(const char* path);
+
+// Where an output file of that name already is: its absolute path when the
+// name names an existing file (of any kind: a directory or a link there is
+// reported too, so that nothing is written over it unasked); "" when there
+// is nothing of that name.
+std::string CAM_FILE_ask_location(const char* path);

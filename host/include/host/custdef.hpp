@@ -130,6 +130,10 @@ bool CCD_ask_dv_load_pmi();
 bool CCD_ask_dv_import_design_parts_only();
 bool CCD_ask_dv_load_construction_geometry();
 
+// Whether the postprocess dialogs offer the Review Tool option (customer
+// default "pst_dsp_review_tool", off).
+bool CCD_ask_pst_dsp_review_tool();
+
 // Colours of cut-level markers: the top-off (critical depth) levels and the
 // intermediate levels of an optimized levels type (customer defaults
 // "top_off_level_color", cyan, and "optimized_cut_level_color", magenta).

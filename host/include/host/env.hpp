@@ -41,3 +41,9 @@ const char* ENV_translate_variable(const char* name);
 // it), in the overlay, never in the process environment. Answers 0, or
 // ENV_ERROR_BAD_NAME with nothing changed.
 int ENV_set_variable(const char* name, const char* value);
+
+// Expands "${NAME}" and "$NAME" references in a text with the variables'
+// values (an unset variable expands to ""); "$" before anything else stays
+// as it is. The result is the text once expanded: a value holding "$" is
+// not expanded again.
+std::string ENV_expand_name(const char* text);

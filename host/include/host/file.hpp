@@ -59,8 +59,37 @@ struct FileWrite {
 // file and the reason. The same path may not appear twice in a set.
 void write_files_together(const std::vector<FileWrite>& files);
 
-// Host side: the next time write_files_together puts `path` in place, the
-// write fails as on a full disk ("No space left on device"), once.
+// A file written as a stream, for output too large to hold whole: the text
+// goes into a new exclusive temporary file beside `path` (the target is
+// checked as write_file_atomically checks it), and commit() flushes it to
+// disk and renames it over `path` in one step. Until then the old file
+// stays as it was; a writer destroyed without commit() (an error, an
+// abort) removes its temporary file. Failures raise host::Error
+// kFileError naming the file and the reason.
+class StreamingFileWrite {
+ public:
+  explicit StreamingFileWrite(const std::filesystem::path& path,
+                              std::filesystem::perms mode = std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_write);
+  ~StreamingFileWrite();
+  StreamingFileWrite(const StreamingFileWrite&) = delete;
+  StreamingFileWrite& operator=(const StreamingFileWrite&) = delete;
+  void write(std::string_view text);
+  void commit();
+  // The temporary file's name while it is written ("" after commit).
+  const std::string& temporary() const { return temporary_; }
+
+ private:
+  void flush();
+  std::filesystem::path path_;
+  std::string temporary_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+// Host side: the next time write_files_together (or a streaming write)
+// puts `path` in place, the write fails as on a full disk ("No space left
+// on device"), once.
 void fail_next_write(const std::filesystem::path& path);
 
 // The most a whole-file reader takes in: no file the host or the library
@@ -88,12 +117,31 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, Fi
 
 }  // namespace host
 
-// File types known by their extension.
+// File types known by their extension: the host's one table of them (the
+// legacy file routines take theirs from it too). Either case of an
+// extension is recognised; the lower case is the one added.
 enum CFI_file_type_t : int {
   CFI_FILE_TYPE_UNKNOWN = 0,
-  CFI_FILE_TYPE_PART = 2,             // ".prt", in any case
+  CFI_FILE_TYPE_PART = 2,             // ".prt"
+  CFI_FILE_TYPE_DATA = 4,             // ".dat", text of the second kind
+  CFI_FILE_TYPE_CL = 21,              // ".clf"
+  CFI_FILE_TYPE_MDF = 26,             // ".mdf"
+  CFI_FILE_TYPE_SCRATCH = 37,         // ".tmp"
+  CFI_FILE_TYPE_LOG = 47,             // ".log"
+  CFI_FILE_TYPE_CLSF = 49,            // ".cls", a CL source file
+  CFI_FILE_TYPE_TEXT = 55,            // ".txt"
+  CFI_FILE_TYPE_ACL = 60,             // ".acl"
+  CFI_FILE_TYPE_BCL = 74,             // ".bcl"
+  CFI_FILE_TYPE_ISO = 96,             // ".iso"
+  CFI_FILE_TYPE_TCL = 103,            // ".tcl", an event handler of the output manager
+  CFI_FILE_TYPE_HTML = 132,           // ".html", a page for the browser
+  CFI_FILE_TYPE_HTM = 161,            // ".htm", the same with the short extension
   CFI_FILE_TYPE_PREVIEW_IMAGE = 162,  // ".jpg": the preview image of a part
+  CFI_FILE_TYPE_POSTPROCESSOR = 170,  // ".pui", a postprocessor's settings file
 };
+// The extension of a file type ("" for the types without one); null for a
+// type the table does not know.
+const char* CFI_ask_type_extension(int type);
 // A path longer than the buffer it is to go into (refused, never cut).
 constexpr int CFI_ERROR_NAME_TOO_LONG = 1560002;
 // A file type without an extension of its own.
@@ -105,6 +153,31 @@ int CFI_get_file_type(const char* path);
 // characters, terminator included). Answers 0, or CFI_ERROR_NO_EXTENSION or
 // CFI_ERROR_NAME_TOO_LONG with the buffer unchanged.
 int CFI_add_extension(char* path, int path_size, int type);
+
+// Removes the type's extension from the end of the name (either case);
+// answers whether it was there.
+bool CFI_remove_type_extension(std::string* name, int type);
+
+// Directories. CFI_ask_directory_exist answers 0 when the path names an
+// existing directory (links followed), 1 otherwise (null and "" too).
+int CFI_ask_directory_exist(const char* path);
+// Makes the directory (its parent must exist), readable and searchable by
+// all and writable by its owner (0755, less the process's mask). Answers 0,
+// or the system's error number (errno: EEXIST for anything already there,
+// ENOENT for a missing parent, EACCES, ENOSPC, ...), with nothing made.
+int CFI_create_directory(const char* path);
+// The system's text for an error number CFI_create_directory answered; ""
+// for a number the system has no text for.
+std::string CFI_get_error_text(int status);
+// The host's default directories by number (1: where output files go that
+// are named without a directory). Each starts as the process's working
+// directory; setting "" restores that.
+std::string CFI_get_default_directory(int number);
+void CFI_set_default_directory(int number, const char* directory);
+
+// A name for a new file in the directory that no file there has yet
+// ("<prefix>_<random>"); the file is not made.
+std::string CFI_create_unique_filename(const char* directory, const char* prefix);
 
 // The CAM file search: a name that names an existing file is taken as it is;
 // any other is looked for in the directories of $ZQII_CAM_RESOURCE_DIR (a

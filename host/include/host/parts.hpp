@@ -110,3 +110,10 @@ namespace host::parts {
 // Host side: places the part in the assembly under the parent occurrence; answers the occurrence.
 tag_t add_part_occurrence(tag_t part, tag_t parent);
 }  // namespace host::parts
+
+// The file name of a part without its directory and its last extension
+// ("/d/bracket.prt" gives "bracket"); "" for a tag that names no part.
+std::string PART_get_os_stripped_leaf(tag_t part);
+// The directory of a part's file ("" when its name has none, or for a tag
+// that names no part).
+std::string PART_get_part_directory(tag_t part);

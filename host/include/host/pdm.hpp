@@ -24,6 +24,11 @@ class ZAD_TCL;
 bool ZQMGR_ask_qd_is_quorradinized();
 // Whether the CAM templates use the newer template file kind (off by default).
 bool ZQMGR_cam_is_v101_template_file();
+// Whether postprocessing runs in the PDM's own postprocessing environment
+// (off by default).
+bool ZQMGR_IsQDPostEnvironment();
+// Whether the PDM manages shop documentation output of the newer kind (off by default).
+bool ZQMGR_cam_support_new_shopdoc();
 // The directory of the PDM's CAM template data ("" until the host sets it).
 std::string ZQMGR_ask_cam_template_dir();
 // Adds the commands "load_template_data" and "assign_cam_component_types" to
@@ -38,6 +43,8 @@ namespace host::pdm {
 // Host side: the PDM's settings for this context.
 void set_qd_quorradinized(bool on);
 void set_v101_template_file(bool on);
+void set_qd_post_environment(bool on);
+void set_new_shopdoc(bool on);
 void set_cam_template_dir(std::string directory);
 
 // One run of a command the set-up template extension added.

@@ -8,6 +8,7 @@ struct ApplicationState {
   bool inspection = false;
   bool machining_environment_configurable = true;
   bool cam_active = false;
+  bool postprocessor_configurable = true;
 };
 ApplicationState& application_state() { return host::context().slot<ApplicationState>(); }
 }  // namespace
@@ -19,6 +20,9 @@ void host::cam::set_inspection_application(bool on) { application_state().inspec
 
 bool ZQS::Cam::Application::IsMachiningEnvironmentConfigurable() { return application_state().machining_environment_configurable; }
 void host::cam::set_machining_environment_configurable(bool on) { application_state().machining_environment_configurable = on; }
+
+bool ZQS::Cam::Application::IsPostProcessorConfigurable() { return application_state().postprocessor_configurable; }
+void host::cam::set_postprocessor_configurable(bool on) { application_state().postprocessor_configurable = on; }
 
 bool CAM_is_active() { return application_state().cam_active; }
 void host::cam::set_cam_active(bool on) { application_state().cam_active = on; }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -174,51 +177,9 @@ void PARAM_udc_update_vx(ZQS::PARAM* object) {
 namespace host::cam {
 
 std::string load_cycle_definitions(const std::string& text) {
-  std::vector<ZQS::ZAD_POST_cycle_s> read;
-  bool open = false;
-  std::istringstream lines(text);
-  int number = 0;
-  const auto fail = [&number](const std::string& what) {
-    return "Cycle definitions, line " + std::to_string(number) + ": " + what + ".";
-  };
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    line = trim(line);
-    if (line.empty() || line.front() == '#') continue;
-    const auto space = line.find_first_of(" \t");
-    const std::string keyword = line.substr(0, space);
-    const std::string rest = space == std::string::npos ? std::string() : trim(line.substr(space));
-    if (keyword == "cycle") {
-      if (open) return fail("a cycle starts before the previous one ends");
-      std::istringstream words(rest);
-      ZQS::ZAD_POST_cycle_s cycle;
-      words >> cycle.name;
-      if (cycle.name.empty()) return fail("a cycle needs a name");
-      std::getline(words, cycle.label);
-      cycle.label = trim(cycle.label);
-      if (cycle.label.empty()) cycle.label = cycle.name;
-      for (const auto& other : read)
-        if (other.name == cycle.name) return fail("cycle \"" + cycle.name + "\" is defined twice");
-      read.push_back(std::move(cycle));
-      open = true;
-    } else if (keyword == "param") {
-      if (!open) return fail("a parameter outside a cycle");
-      ZQS::PATH_ude_param_s param;
-      if (std::string wrong = read_param(rest, param); !wrong.empty()) return fail(wrong);
-      if (known_type(param.type)) read.back().params.push_back(std::move(param));
-    } else if (keyword == "end") {
-      if (!open) return fail("\"end\" without a cycle");
-      if (!rest.empty()) return fail("unexpected \"" + rest + "\" after \"end\"");
-      open = false;
-    } else {
-      return fail("unknown statement \"" + keyword + "\"");
-    }
-  }
-  if (open) {
-    ++number;
-    return fail("cycle \"" + read.back().name + "\" has no \"end\"");
-  }
-  cycles().post.cycles = std::move(read);
+  ZQS::ZAD_POST read;
+  if (std::string wrong = ZAD_POST_read_definitions(text, &read); !wrong.empty()) return wrong;
+  cycles().post = std::move(read);
   return {};
 }
 
@@ -235,3 +196,173 @@ void fail_cycle_updates(bool fail) { cycles().fail_updates = fail; }
 int cycle_entity_count() { return static_cast<int>(cycles().entities.size()); }
 
 }  // namespace host::cam
+
+namespace {
+
+// The counts of one line of a bracketed block: escaped brackets ("\\[",
+// "\\]") do not count.
+void count_brackets(const std::string& line, long* open, long* close) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '[' || line[i + 1] == ']')) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '[') ++*open;
+    if (line[i] == ']') ++*close;
+  }
+}
+
+bool is_word(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+}  // namespace
+
+std::string ZAD_POST_read_definitions(const std::string& text, ZQS::ZAD_POST* into) {
+  ZQS::ZAD_POST read;
+  enum class Open { none, cycle, event } open = Open::none;
+  std::string block;  // a bracketed block being read
+  long block_open = 0, block_close = 0;
+  std::istringstream lines(text);
+  int number = 0;
+  const auto fail = [&number](const std::string& what) {
+    return "Cycle definitions, line " + std::to_string(number) + ": " + what + ".";
+  };
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    line = trim(line);
+    if (!block.empty()) {
+      block += ' ';
+      block += line;
+      if (block.size() > ZAD_POST_kMaxBlockChars) return fail("a bracketed block is longer than " + std::to_string(ZAD_POST_kMaxBlockChars) + " characters");
+      count_brackets(line, &block_open, &block_close);
+      if (block_close >= block_open) {
+        read.cycle_object_blocks.push_back(std::move(block));
+        block.clear();
+      }
+      continue;
+    }
+    if (line.empty() || line.front() == '#') continue;
+    if (line.front() == '[') {
+      if (open != Open::none) return fail("a bracketed block inside a statement");
+      block = line;
+      block_open = block_close = 0;
+      count_brackets(line, &block_open, &block_close);
+      if (block_close >= block_open) {
+        read.cycle_object_blocks.push_back(std::move(block));
+        block.clear();
+      }
+      continue;
+    }
+    const auto space = line.find_first_of(" \t");
+    const std::string keyword = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : trim(line.substr(space));
+    if (keyword == "cycle" || keyword == "event") {
+      if (open != Open::none) return fail("a " + keyword + " starts before the previous one ends");
+      std::istringstream words(rest);
+      std::string name, label;
+      words >> name;
+      if (name.empty()) return fail("a " + keyword + " needs a name");
+      std::getline(words, label);
+      label = trim(label);
+      if (keyword == "cycle") {
+        if (label.empty()) label = name;
+        for (const auto& other : read.cycles)
+          if (other.name == name) return fail("cycle \"" + name + "\" is defined twice");
+        read.cycles.push_back({name, label, {}});
+        open = Open::cycle;
+      } else {
+        for (const auto& other : read.events)
+          if (other.name == name) return fail("event \"" + name + "\" is defined twice");
+        read.events.emplace_back(name, std::vector<int>{}, label);
+        open = Open::event;
+      }
+    } else if (keyword == "param") {
+      if (open == Open::none) return fail("a parameter outside a cycle");
+      ZQS::PATH_ude_param_s param;
+      if (std::string wrong = read_param(rest, param); !wrong.empty()) return fail(wrong);
+      if (known_type(param.type)) {
+        auto& params = open == Open::cycle ? read.cycles.back().params : read.events.back().params;
+        params.push_back(std::move(param));
+      }
+    } else if (keyword == "category") {
+      if (open != Open::event) return fail("categories outside an event");
+      std::istringstream words(rest);
+      for (std::string word; words >> word;) {
+        char* end = nullptr;
+        errno = 0;
+        const long value = std::strtol(word.c_str(), &end, 10);
+        if (*end || errno || value < 0 || value > 1000) return fail("\"" + word + "\" is not a category");
+        read.events.back().categories.push_back(static_cast<int>(value));
+      }
+    } else if (keyword == "end") {
+      if (open == Open::none) return fail("\"end\" without a cycle");
+      if (!rest.empty()) return fail("unexpected \"" + rest + "\" after \"end\"");
+      open = Open::none;
+    } else if (keyword == "format") {
+      if (open != Open::none) return fail("a format inside a statement");
+      std::istringstream words(rest);
+      ZQS::ZAD_POST_format_s format;
+      std::string decimals, extra;
+      words >> format.word >> format.variable >> decimals;
+      if (!is_word(format.word) || !is_word(format.variable)) return fail("a format needs a word and a variable");
+      if (decimals.size() != 1 || decimals[0] < '0' || decimals[0] > '9' || (words >> extra))
+        return fail("a format's decimal places are one digit");
+      format.decimals = decimals[0] - '0';
+      for (const auto& other : read.formats)
+        if (other.word == format.word) return fail("format \"" + format.word + "\" is defined twice");
+      read.formats.push_back(std::move(format));
+    } else if (keyword == "block") {
+      if (open != Open::none) return fail("a block inside a statement");
+      std::istringstream words(rest);
+      std::string event;
+      words >> event;
+      if (!is_word(event)) return fail("a block needs an event name");
+      std::vector<std::string> parts;
+      for (std::string word; words >> word;) parts.push_back(word);
+      if (parts.empty()) return fail("block \"" + event + "\" is empty");
+      if (read.blocks.count(event)) return fail("block \"" + event + "\" is defined twice");
+      read.blocks.emplace(event, std::move(parts));
+    } else {
+      return fail("unknown statement \"" + keyword + "\"");
+    }
+  }
+  if (!block.empty()) return fail("a bracketed block has no closing \"]\"");
+  if (open != Open::none) {
+    ++number;
+    return fail(open == Open::cycle ? "cycle \"" + read.cycles.back().name + "\" has no \"end\""
+                                    : "event \"" + read.events.back().name + "\" has no \"end\"");
+  }
+  if (into) *into = std::move(read);
+  return {};
+}
+
+std::string ZAD_POST_format_block(const ZQS::ZAD_POST& post, const std::string& event,
+                                  const std::function<std::optional<std::string>(const std::string&)>& value_of) {
+  const auto found = post.blocks.find(event);
+  if (found == post.blocks.end()) return {};
+  std::string out;
+  for (const std::string& part : found->second) {
+    const auto format = std::find_if(post.formats.begin(), post.formats.end(),
+                                     [&part](const ZQS::ZAD_POST_format_s& f) { return f.word == part; });
+    std::string word;
+    if (format == post.formats.end()) {
+      word = part;
+    } else {
+      const std::optional<std::string> value = value_of(format->variable);
+      if (!value) continue;  // a word whose variable is not set is left out
+      char* end = nullptr;
+      const double number = std::strtod(value->c_str(), &end);
+      if (end == value->c_str() || *end || !std::isfinite(number)) continue;
+      char digits[64];
+      std::snprintf(digits, sizeof digits, "%.*f", format->decimals, number);
+      word = format->word + digits;
+    }
+    if (!out.empty()) out += ' ';
+    out += word;
+  }
+  return out;
+}

@@ -19,6 +19,7 @@ struct Interpreters {
   std::unique_ptr<ZAD_TCL> setup_template;
   std::array<std::unique_ptr<LIB_interpreter_s>, CAM_kLibraries.size()> libraries;
   std::unique_ptr<LIB_interpreter_s> trackpoint;
+  std::unique_ptr<ZAD_TCL> output;
 };
 
 // The interpreters of each session of the context; they go with the context.
@@ -56,6 +57,11 @@ LIB_interpreter_s* CAM_ask_library_interpreter(const ZID_arssion* session, CAM_l
   return set ? set->libraries[index_of(library)].get() : nullptr;
 }
 
+ZAD_TCL* CAM_ask_output_interpreter(const ZID_arssion* session) {
+  const Interpreters* set = find(session);
+  return set ? set->output.get() : nullptr;
+}
+
 LIB_interpreter_s* CAM_ask_trackpoint_interpreter(const ZID_arssion* session) {
   const Interpreters* set = find(session);
   return set ? set->trackpoint.get() : nullptr;
@@ -66,6 +72,12 @@ namespace host::cam {
 LIB_interpreter_s& open_trackpoint_interpreter(const ZID_arssion* session) {
   auto& slot = of(session).trackpoint;
   if (!slot) slot = std::make_unique<LIB_interpreter_s>();
+  return *slot;
+}
+
+ZAD_TCL& open_output_interpreter(const ZID_arssion* session) {
+  auto& slot = of(session).output;
+  if (!slot) slot = std::make_unique<ZAD_TCL>();
   return *slot;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "host/callback.hpp"
 #include "host/cam/generate.hpp"
 #include "host/cam/insp_util.hpp"
+#include "host/cam/output_manager.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_builders.hpp"
 #include "host/cam/path_modify.hpp"
@@ -22,6 +24,8 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "host/env.hpp"
+#include "host/process.hpp"
 #include "host/error.hpp"
 #include "host/geom/update.hpp"
 #include "host/pool.hpp"
@@ -38,6 +42,10 @@ const bool kSetupJournalRegistered = [] {
   host::register_builtin_journal_interface("Builder", [] { return std::make_unique<ZQS::JAM::Builder>(); });
   return true;
 }();
+
+struct ReviewRuns {
+  std::vector<host::cam::ReviewRun> runs;
+};
 
 [[noreturn]] void refuse(const std::string& text) { ERROR_raise(CAM_kSetupError, __FILE__, __LINE__, text); }
 
@@ -148,25 +156,7 @@ bool placed_in_order(SETUP& setup, int view, Change change) {
   return kept;
 }
 
-// The operations of the objects (groups give their operations), in order, once each.
-std::vector<PARAM*> operations_of(const std::vector<PARAM*>& objects) {
-  std::vector<PARAM*> out;
-  std::vector<const PARAM*> seen;
-  std::vector<PARAM*> stack(objects.rbegin(), objects.rend());
-  while (!stack.empty()) {
-    PARAM* p = stack.back();
-    stack.pop_back();
-    if (std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
-    seen.push_back(p);
-    if (OPR_is_operation(p) || NCOPTIM_is_program(p)) {
-      out.push_back(p);
-      continue;
-    }
-    const std::vector<PARAM*>& members = CAM_ask_members(p);
-    stack.insert(stack.end(), members.rbegin(), members.rend());
-  }
-  return out;
-}
+std::vector<PARAM*> operations_of(const std::vector<PARAM*>& objects) { return CAM_ask_operations_of(objects); }
 
 std::string call(const char* iface, const char* op, tag_t setup, int count, const tag_t* tags) {
   return std::string(iface) + "." + op + "(" + std::to_string(setup) + ", " + std::to_string(count) + ", " +
@@ -371,6 +361,37 @@ void SetupOperations::BackgroundGenerate(tag_t setup, int count, const tag_t* ta
   Record(call(name_, "BackgroundGenerate", setup, count, tags) + ")");
 }
 
+void SetupOperations::OutputClsf(tag_t setup, int count, const tag_t* tags, const char* name, const char* file,
+                                 int units) {
+  setup_of_tag(setup);
+  const std::vector<PARAM*> objects = objects_of_tags(count, tags);
+  if (!file || !*file) refuse("no file was given for the CL output");
+  host::cam::write_cl_output(objects, file, units);
+  Record(call(name_, "OutputClsf", setup, count, tags) + ", \"" + (name ? name : "") + "\", \"" + file + "\", " +
+         std::to_string(units) + ")");
+}
+
+void SetupOperations::Postprocess(tag_t setup, int count, const tag_t* tags, const char* name, const char* file,
+                                  int units, int warnings, int review) {
+  setup_of_tag(setup);
+  const std::vector<PARAM*> objects = objects_of_tags(count, tags);
+  if (!file || !*file) refuse("no file was given for the postprocess");
+  const std::string entry = name ? name : "";
+  std::string handler, definition;
+  const std::shared_ptr<const ZAD_template_list_s> list = ZAD_ask_template_list_of_entry(entry);
+  if (!list || ZAD_ask_template_data(entry.c_str(), list.get(), &handler, &definition, nullptr) != 0)
+    refuse("no postprocessor \"" + entry + "\" is known");
+  host::cam::write_postprocess(objects, handler, definition, file, units);
+  if (review == SETUP_REVIEW_TOOL_ON) {
+    if (const std::optional<std::string> program = host::env_get("ZQII_CAM_POST_REVIEW_TOOL"); program && !program->empty()) {
+      host::ChildProcess child({*program, file}, {});
+      host::context().slot<ReviewRuns>().runs.push_back({*program, file, child.wait()});
+    }
+  }
+  Record(call(name_, "Postprocess", setup, count, tags) + ", \"" + entry + "\", \"" + file + "\", " +
+         std::to_string(units) + ", " + std::to_string(warnings) + ", " + std::to_string(review) + ")");
+}
+
 void InspectionSetup::Output(tag_t setup, int count, const tag_t* tags, const char* format, const char* path,
                              int units) {
   SETUP& s = setup_of_tag(setup);
@@ -445,4 +466,25 @@ void Update::DoUpdate(int mark, int list) {
 
 host::cam::PathBuilderHooks& host::cam::path_builder_hooks() { return host::context().slot<PathBuilderState>().hooks; }
 
+const std::vector<host::cam::ReviewRun>& host::cam::review_runs() { return host::context().slot<ReviewRuns>().runs; }
+
 void host::cam::set_paste_report(bool on) { host::context().slot<PasteReport>().on = on; }
+
+std::vector<PARAM*> CAM_ask_operations_of(const std::vector<PARAM*>& objects) {
+  std::vector<PARAM*> out;
+  std::vector<const PARAM*> seen;
+  std::vector<PARAM*> stack(objects.rbegin(), objects.rend());
+  while (!stack.empty()) {
+    PARAM* p = stack.back();
+    stack.pop_back();
+    if (std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
+    seen.push_back(p);
+    if (OPR_is_operation(p) || NCOPTIM_is_program(p)) {
+      out.push_back(p);
+      continue;
+    }
+    const std::vector<PARAM*>& members = CAM_ask_members(p);
+    stack.insert(stack.end(), members.rbegin(), members.rend());
+  }
+  return out;
+}

@@ -25,23 +25,9 @@ namespace fs = std::filesystem;
 // The names the loader hands on stay within 259 characters.
 constexpr std::size_t kLoaderNameLength = 259;
 
-struct FileType {
-  int type;
-  const char* extension;
-};
-constexpr std::array<FileType, 13> kFileTypes{{{0, ""},
-                                               {2, ".prt"},
-                                               {4, ".dat"},
-                                               {21, ".clf"},
-                                               {26, ".mdf"},
-                                               {37, ".tmp"},
-                                               {47, ".log"},
-                                               {49, ".cls"},
-                                               {55, ".txt"},
-                                               {60, ".acl"},
-                                               {74, ".bcl"},
-                                               {96, ".iso"},
-                                               {2000, ""}}};
+// The types these routines know; their extensions come from the host's one
+// table of file types (host/file.hpp).
+constexpr std::array<int, 13> kFileTypes{0, 2, 4, 21, 26, 37, 47, 49, 55, 60, 74, 96, 2000};
 
 struct TextFile {
   std::fstream stream;
@@ -333,12 +319,11 @@ std::string legacy_temp_directory() {
 void set_legacy_temp_directory(const std::string& directory) { files().temp_directory = directory; }
 
 bool legacy_file_extension(int type, std::string* extension) {
-  for (const FileType& known : kFileTypes) {
-    if (known.type != type) continue;
-    if (extension) *extension = known.extension;
-    return true;
-  }
-  return false;
+  if (std::find(kFileTypes.begin(), kFileTypes.end(), type) == kFileTypes.end()) return false;
+  const char* known = CFI_ask_type_extension(type);
+  if (!known) return false;
+  if (extension) *extension = known;
+  return true;
 }
 
 bool legacy_fspec_text(const FSPEC* spec, std::string* text) {

@@ -12,6 +12,7 @@
 namespace {
 
 std::atomic<int> g_live{0};
+std::atomic<int> g_script_seconds{ZAD_TCL::kScriptSeconds};
 std::atomic<bool> g_finalized{false};
 
 // Tcl is finalised once, when the process exits; interpreters that outlive
@@ -214,6 +215,43 @@ void ZAD_TCL::run_host_script(const std::string& script) {
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__, "a host script failed: " + result_of(impl_->interp));
 }
 
+std::string ZAD_TCL::evaluate(const std::string& script) {
+  Tcl_Interp* interp = impl_->interp;
+  Tcl_Time now;
+  Tcl_GetTime(&now);
+  now.sec += g_script_seconds;
+  Tcl_LimitSetTime(interp, &now);
+  Tcl_LimitSetGranularity(interp, TCL_LIMIT_TIME, 1);
+  Tcl_LimitTypeSet(interp, TCL_LIMIT_TIME);
+  const int depth = Tcl_SetRecursionLimit(interp, kScriptDepth);
+  ObjRef text(new_string(script));
+  const int code = Tcl_EvalObjEx(interp, text.get(), TCL_EVAL_GLOBAL);
+  std::string result = result_of(interp);
+  // The limit belongs to this evaluation only: the interpreter is usable again.
+  Tcl_LimitTypeReset(interp, TCL_LIMIT_TIME);
+  Tcl_SetRecursionLimit(interp, depth);
+  if (code != TCL_OK && code != TCL_RETURN)
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__, "the Tcl script failed: " + result);
+  return result;
+}
+
+std::string ZAD_TCL::call(const std::string& name, const std::vector<std::string>& arguments) {
+  check_name(name, "command");
+  std::vector<Tcl_Obj*> words;
+  words.push_back(new_string(name));
+  for (const std::string& argument : arguments) words.push_back(new_string(argument));
+  for (Tcl_Obj* word : words) Tcl_IncrRefCount(word);
+  const int code = Tcl_EvalObjv(impl_->interp, static_cast<int>(words.size()), words.data(), TCL_EVAL_GLOBAL);
+  for (Tcl_Obj* word : words) Tcl_DecrRefCount(word);
+  if (code != TCL_OK)
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
+                "the Tcl command \"" + name + "\" failed: " + result_of(impl_->interp));
+  return result_of(impl_->interp);
+}
+
 namespace host::tcl {
 int live_interpreters() { return g_live; }
+void set_script_seconds(int seconds) {
+  if (seconds >= 1) g_script_seconds = seconds;
+}
 }  // namespace host::tcl

@@ -28,6 +28,9 @@ class Application {
   static bool IsMachiningEnvironmentConfigurable();
   // Whether the application offers the palette of template parts (on by default).
   static bool AllowTemplatePalette();
+  // Whether the user may choose the postprocessor or documentation
+  // template of an output (on by default).
+  static bool IsPostProcessorConfigurable();
 };
 }  // namespace Cam
 
@@ -38,6 +41,7 @@ namespace host::cam {
 void set_sme_mode(bool on);
 void set_inspection_application(bool on);
 void set_machining_environment_configurable(bool on);
+void set_postprocessor_configurable(bool on);
 }  // namespace host::cam
 
 // Whether the CAM application (Manufacturing) is the active application

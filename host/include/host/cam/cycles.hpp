@@ -6,17 +6,34 @@
 // user-defined path entity (tag attribute 5208) that holds the cycle
 // definition made from that file.
 //
-// The definition file, one statement a line ('#' starts a comment line):
+// The definition file (".def") of a postprocessor or documentation template,
+// one statement a line ('#' starts a comment line):
 //   cycle NAME LABEL...          starts a cycle (the label is the rest of the line)
+//   event NAME LABEL...          starts a user-defined event the postprocessor
+//                                offers (the label may be left out)
+//   category N...                the machining modes an event is meant for
 //   param T NAME [status] [= VALUE]
 //                                a parameter of type letter T; "status" gives it a
 //                                status flag (off); VALUE is the start value, for
 //                                'o' the options separated by '|' (the first is chosen)
-//   end                          ends the cycle
+//   end                          ends the cycle or event
+//   format WORD VARIABLE D       the word format of an address: WORD followed by
+//                                the Tcl variable's number with D (one digit)
+//                                decimal places
+//   block EVENT PART...          the block template of an output event: each part
+//                                a word with a format (filled from its variable,
+//                                left out when that is not set) or literal text
+//   [TEXT ...]                   a bracketed block, which may run over several
+//                                lines and ends where its brackets balance ("\[" and
+//                                "\]" do not count); kept as written, one line
+//                                (such as "[ZAD_cycle_objects SELECTED_VIEW ...]")
 // A parameter of an unknown type letter is skipped.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +88,17 @@ struct ZAD_POST_cycle_s {
   std::string label;
   std::vector<PATH_ude_param_s> params;
 };
+struct ZAD_POST_format_s {
+  std::string word;
+  std::string variable;
+  int decimals = 0;
+};
 struct ZAD_POST {
   std::vector<ZAD_POST_cycle_s> cycles;
+  std::vector<ZAD_POST_ude_s> events;
+  std::vector<ZAD_POST_format_s> formats;
+  std::map<std::string, std::vector<std::string>> blocks;  // by output event
+  std::vector<std::string> cycle_object_blocks;            // bracketed blocks as read
 };
 
 class PATH_ud_entityFactory {
@@ -93,6 +119,18 @@ class PATH_udcFactory {
 };
 
 }  // namespace ZQS
+
+// The longest bracketed block of a definition file.
+inline constexpr std::size_t ZAD_POST_kMaxBlockChars = 65536;
+// Reads a definition text into `into` (when given). Answers "" when it was
+// read, else the message that says what is wrong and where (`into` then
+// stays as it was).
+std::string ZAD_POST_read_definitions(const std::string& text, ZQS::ZAD_POST* into);
+// The output block of an event from its template: "" when the definition
+// has no block for it. `value_of` answers a Tcl variable's value (nullopt
+// when it is not set); a value that is not a number leaves its word out.
+std::string ZAD_POST_format_block(const ZQS::ZAD_POST& post, const std::string& event,
+                                  const std::function<std::optional<std::string>(const std::string&)>& value_of);
 
 // The postprocessor of the current CAM session (always there; without a
 // definition file it has no cycles).

@@ -42,6 +42,11 @@ ZAD_TCL* CAM_ask_setup_template_interpreter(const ZID_arssion* session);
 // The session's interpreter of the library; null when not present or without a session.
 LIB_interpreter_s* CAM_ask_library_interpreter(const ZID_arssion* session, CAM_library library);
 
+// The session's output manager interpreter (the ZAD Tcl interpreter that
+// forms managed output paths and receives the chosen template's name);
+// null when not present or without a session.
+ZAD_TCL* CAM_ask_output_interpreter(const ZID_arssion* session);
+
 // The session's tracking-point library interpreter (tracking points of
 // tools, read by the tool library conversion); not among the libraries
 // above. Null when not present or without a session.
@@ -50,6 +55,7 @@ LIB_interpreter_s* CAM_ask_trackpoint_interpreter(const ZID_arssion* session);
 namespace host::cam {
 // Host side: opens the interpreter (an open one is answered as it is).
 ZAD_TCL& open_setup_template_interpreter(const ZID_arssion* session);
+ZAD_TCL& open_output_interpreter(const ZID_arssion* session);
 LIB_interpreter_s& open_library_interpreter(const ZID_arssion* session, CAM_library library);
 LIB_interpreter_s& open_trackpoint_interpreter(const ZID_arssion* session);
 // Ends the session's interpreters (the session's end calls it).

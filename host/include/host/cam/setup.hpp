@@ -279,6 +279,9 @@ SETUP* CAM_ask_setup_of_object(const PARAM* object);
 PARAM* CAM_ask_parent_in_view(const PARAM* object, int view);
 // The object's members in order; empty for null and for objects without members.
 const std::vector<PARAM*>& CAM_ask_members(const PARAM* object);
+// The operations (and NC optimisation programs) of the objects: a group
+// gives those below it in member order; each once, in the order met.
+std::vector<PARAM*> CAM_ask_operations_of(const std::vector<PARAM*>& objects);
 int CAM_ask_member_position(const PARAM* object, int view);
 bool CAM_is_null_group(const PARAM* object);
 // The setup's null tool group: the group of unused objects of the machine

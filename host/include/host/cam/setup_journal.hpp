@@ -12,6 +12,9 @@
 // them back.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "host/cam/object_ids.hpp"
 #include "host/geom/part.hpp"
 #include "host/journal.hpp"
@@ -106,6 +109,21 @@ class SetupOperations : public Interface {
   virtual void Lock(tag_t setup, int count, const tag_t* tags, bool lock);
   // Hands the objects' operations to the concurrent process manager.
   virtual void BackgroundGenerate(tag_t setup, int count, const tag_t* tags);
+  // Writes the CL source file of the objects to `file`
+  // (host::cam::write_cl_output, host/cam/output_manager.hpp); `name` is the
+  // template entry the user chose, `units` a SETUP_part_units_e.
+  virtual void OutputClsf(tag_t setup, int count, const tag_t* tags, const char* name, const char* file, int units);
+  // Postprocesses the objects into the NC program `file` with the listed
+  // postprocessor `name`: the entry of the latest template list read that
+  // names it (ZAD_ask_template_list_of_entry). An entry no list names, or
+  // one that does not resolve, is refused. `warnings` and `review` are
+  // SETUP_output_warning_e and SETUP_review_tool_e (kept in the journal
+  // line). With the review tool on (0) the program that
+  // $ZQII_CAM_POST_REVIEW_TOOL names (an absolute path) is started with the
+  // written file as its one argument (host/process.hpp) and waited for; its
+  // exit status is recorded (host::cam::review_runs).
+  virtual void Postprocess(tag_t setup, int count, const tag_t* tags, const char* name, const char* file, int units,
+                           int warnings, int review);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}
@@ -166,4 +184,12 @@ namespace host::cam {
 // the move and paste operations still move and answer as before, as a core
 // that does not report.
 void set_paste_report(bool on);
+// The review programs the postprocess started: the program, the file and
+// its exit status, oldest first.
+struct ReviewRun {
+  std::string program;
+  std::string file;
+  int status = 0;
+};
+const std::vector<ReviewRun>& review_runs();
 }  // namespace host::cam

@@ -68,6 +68,20 @@ class ZAD_TCL {
   // Never given text made from data: data reaches Tcl as variables.
   void run_host_script(const std::string& script);
 
+  // Outside text: a script of an event handler file or a command a
+  // developer typed, evaluated at global level. The interpreter is safe, so
+  // the text reaches no process, file or socket; it is also bounded: a
+  // script still running after kScriptSeconds (host::tcl::set_script_seconds)
+  // stops with Tcl's "time limit exceeded", and nesting is held to
+  // kScriptDepth levels. Answers the
+  // result; raises ZAD_TCL_kCommandFailed with Tcl's message when it fails.
+  static constexpr int kScriptSeconds = 10;
+  static constexpr int kScriptDepth = 200;
+  std::string evaluate(const std::string& script);
+  // Runs the command of that name with the arguments, each passed as one
+  // value (never parsed as a script); raises as eval_command.
+  std::string call(const std::string& name, const std::vector<std::string>& arguments);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
@@ -77,4 +91,7 @@ namespace host::tcl {
 // Interpreters alive in the process (host side, for tests: those of a
 // context are gone when it ends).
 int live_interpreters();
+// Host side: the time outside scripts may run, for the process (1 and up;
+// ZAD_TCL::kScriptSeconds at first).
+void set_script_seconds(int seconds);
 }  // namespace host::tcl

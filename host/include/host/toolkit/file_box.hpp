@@ -51,6 +51,8 @@ BUI_filebox_place_s bui_Util_AskDFR(int kind);
 void bui_Util_SetDFRFilterPath(int kind, const char* filter_path);
 // Sets the kind's directory; its filter stays. Other modes are ignored.
 void bui_Util_SetDFRDirectory(int kind, const char* directory);
+// The spelling of the output dialogs: the same.
+inline void bui_Util_SetDFRPath(int kind, const char* directory) { bui_Util_SetDFRDirectory(kind, directory); }
 // The filter path of a name: its directory, '/', and "*" with the name's
 // extension, or `default_filter` when the name has none; a name without a
 // directory gives the bare pattern; an empty name gives `default_filter`.

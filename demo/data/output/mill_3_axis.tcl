@@ -1,0 +1,18 @@
+# A metric three-axis mill.
+set sys_output_file_suffix ptp
+set kin_output_unit MM
+set sys_post_builder_version 8.0.0
+proc ZAD_Start_of_Program {} { ZAD_output_line "%"; ZAD_output_line "O0001 (DEMO)" }
+proc ZAD_Start_of_Path {} {
+  global mom_operation_name mom_tool_name
+  ZAD_output_line "(OPERATION $mom_operation_name TOOL $mom_tool_name)"
+}
+proc ZAD_User_Event {} { global mom_event_name; ZAD_output_line "(EVENT $mom_event_name)" }
+proc ZAD_Tool_Change {} { global mom_tool_number; ZAD_output_line "T$mom_tool_number M06" }
+proc ZAD_Circular_Move {} {
+  global mom_arc_direction
+  if {$mom_arc_direction eq "CLW"} { set g G02 } else { set g G03 }
+  ZAD_output_line "$g [ZAD_format_block Arc_Words]"
+}
+proc ZAD_End_of_Path {} { ZAD_output_line "M05" }
+proc ZAD_End_of_Program {} { ZAD_output_line "M30"; ZAD_output_line "%" }

@@ -1,0 +1,147 @@
+// Verbs of manufacturing output: the output dialog of a kind over the
+// operations selected in the navigator (a CL source file, a postprocessed
+// NC program, shop documentation), answered with the dialog's steps
+// (`set @1 MILL_3_AXIS`, `ok`, ...); afterwards the head of the file
+// written. The templates are the demo's (demo/data/output), or those of the
+// directory $ZQII_CAM_POST_DIR names (ending with '/'). `zad debug` opens
+// the output manager's debug dialog.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "events_output/ui_zad.hpp"
+#include "events_output/ui_zad_dbg.hpp"
+#include "host/cam/output_manager.hpp"
+#include "host/env.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/ring.hpp"
+#include "host/strings.hpp"
+#include "text_files.hpp"
+
+namespace demo {
+namespace {
+
+constexpr std::size_t kHeadLines = 12;
+
+struct Kind {
+  const char* word;
+  int kind;
+  const char* templates;   // the template data file of the kind
+  const char* title;
+  const char* list_label;
+  const char* extension;   // the default extension
+};
+constexpr Kind kKinds[] = {
+    {"cls", UI_SETUP_OUTPUT_CLSF, "clsf.dat", "CLSF Output", "CLSF Format", ".cls"},
+    {"post", UI_SETUP_OUTPUT_POSTPROCESS, "postprocessors.dat", "Postprocess", "Postprocessor", ".ptp"},
+    {"doc", UI_SETUP_OUTPUT_SHOP_DOC, "shop_docs.dat", "Shop Documentation", "Report Format", ".html"},
+};
+
+std::string template_directory() {
+  const std::string configured = ENV_expand_name("${ZQII_CAM_POST_DIR}");
+  if (!configured.empty()) return configured;
+  return CAMUI_DEMO_OUTPUT_DIR "/";
+}
+
+// The file the last output wrote (the writers of documentation and browsed
+// postprocessors tell it; the others follow from the record).
+std::string& written() {
+  static std::string file;
+  return file;
+}
+
+void write_by_caller(RING_header_s* objects, const char* handler, const char* definition, const char* file,
+                     int units, int /*warnings*/, int /*review*/) {
+  std::vector<ZQS::PARAM*> list;
+  for (RING_node_s* node = objects ? objects->first : nullptr; node; node = node->next)
+    list.push_back(static_cast<ZQS::PARAM*>(node->app_data));
+  const bool documentation = CFI_get_file_type(file) == CFI_FILE_TYPE_HTML;
+  if (documentation)
+    host::cam::write_documentation(list, handler, definition, file, units);
+  else
+    host::cam::write_postprocess(list, handler, definition, file, units);
+  written() = file;
+}
+
+void print_head(Console& console, const std::string& file, std::filesystem::file_time_type started) {
+  std::error_code ec;
+  const std::string text = host::testing::read_text_file(file);
+  if (text.empty() || std::filesystem::last_write_time(file, ec) < started || ec) {
+    console.out() << "(nothing was written)\n";
+    return;
+  }
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  console.out() << "wrote " << file << " (" << lines << " lines):\n";
+  std::size_t start = 0;
+  for (std::size_t shown = 0; shown < kHeadLines && start < text.size(); ++shown) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    console.out() << "  | " << text.substr(start, end - start) << "\n";
+    start = end + 1;
+  }
+  if (lines > kHeadLines) console.out() << "  | ...\n";
+}
+
+void output(Console& console, const std::vector<std::string>& operands) {
+  const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                 [&operands](const Kind& k) { return operands[0] == k.word; });
+  if (kind == std::end(kKinds)) {
+    console.refuse("'output' takes cls, post or doc, not '" + host::excerpt(operands[0]) + "'");
+    return;
+  }
+  doc_dialog_param record{};
+  host::copy_bounded(record.template_file, sizeof record.template_file, template_directory() + kind->templates);
+  host::copy_bounded(record.title, sizeof record.title, kind->title);
+  host::copy_bounded(record.cue, sizeof record.cue, "Choose the output and its file");
+  host::copy_bounded(record.list_label, sizeof record.list_label, kind->list_label);
+  host::copy_bounded(record.default_extension, sizeof record.default_extension, kind->extension);
+  host::copy_bounded(record.output_file, sizeof record.output_file, operands[1]);
+  host::copy_bounded(record.base_name, sizeof record.base_name, operands[1]);
+  host::copy_bounded(record.file_box_title, sizeof record.file_box_title, "Output File");
+  host::copy_bounded(record.file_box_cue, sizeof record.file_box_cue, "Specify the output file");
+  record.file_box_kind = 30;
+  host::copy_bounded(record.toggle_label, sizeof record.toggle_label, "List Output");
+  int index = 0;
+  written().clear();
+  const std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
+  int answer = 0;
+  try {
+    answer = UI_ZAD_create_doc_dialog(&record, nullptr, nullptr, write_by_caller, nullptr, &index, kind->kind);
+  } catch (const host::Error& e) {
+    console.out() << "!! the output failed: " << host::excerpt(e.message(), 160) << "\n";
+    return;
+  }
+  console.out() << kind->title << ": answer " << answer << "\n";
+  if (answer != -2 || !record.output_file_valid) return;
+  std::string file = written();
+  if (file.empty()) {
+    file = record.output_file;
+    if (kind->kind == UI_SETUP_OUTPUT_POSTPROCESS && record.extension[0]) file += std::string(".") + record.extension;
+  }
+  print_head(console, file, started);
+}
+
+void zad(Console& console, const std::vector<std::string>& operands) {
+  if (operands[0] != "debug") {
+    console.refuse("'zad' takes debug, not '" + host::excerpt(operands[0]) + "'");
+    return;
+  }
+  UI_ZAD_DBG__create_dialog();
+}
+
+const VerbArea kOutput("Manufacturing output",
+                       {
+                           {"output", "cls|post|doc FILE",
+                            "write a CL source file, an NC program or shop documentation of the selected operations",
+                            2, 2, output},
+                           {"zad", "debug", "drive output manager objects by hand (Zad Debug)", 1, 1, zad},
+                       },
+                       "  the output dialog takes set @1 <entry>, set @7 <file>, set @11 <extension>, ok, apply,\n"
+                       "  cancel; a file that exists is overwritten only after Yes\n");
+
+}  // namespace
+}  // namespace demo

@@ -1,0 +1,244 @@
+// The CAM core's output manager: the template data files that name the
+// postprocessors and documentation templates, the output manager objects
+// (the base ZAD_OBJECT, documentation ZAD_DOC, postprocessor ZAD_POSTPROCESSOR) that each run
+// an event handler file in a safe Tcl interpreter of their own, and the
+// writers of manufacturing output: CL source files, NC programs and shop
+// documentation.
+//
+// Template data file: text, one entry a line, '#' starts a comment line:
+//   NAME | HANDLER | DEFINITION
+// NAME is what the output dialog lists (blanks inside allowed, at most 256
+// characters); HANDLER (".tcl") and DEFINITION (".def", host/cam/cycles.hpp)
+// are paths relative to the template file's directory. A path that leaves
+// it (absolute, or with a ".." part) does not resolve. Names are unique.
+//
+// Event handler files: Tcl scripts, sourced into the object's interpreter
+// when it is made. The handler of an event E is the procedure "ZAD_E"; an
+// event without one outputs the definition's block template of E when there
+// is one, else nothing. Besides safe Tcl a handler has these commands:
+//   ZAD_output_line TEXT   appends TEXT as one line to the event's output
+//   ZAD_output_block EVENT appends the definition's block of EVENT, its
+//                          words filled from the Tcl variables
+//   ZAD_format_block EVENT answers that block without appending it
+//   ZAD_html_escape TEXT   answers TEXT with &, <, >, " written as entities
+// Handlers set "sys_output_file_suffix", "kin_output_unit" ("IN" or "MM")
+// and "sys_post_builder_version" (such as "8.0.0") for the output dialog.
+//
+// Events of the writers, in order: Start_of_Program; per operation
+// Start_of_Path, User_Event for each start-of-path post command, then per
+// path event Tool_Change, Feed_Change, Tool_Axis, Rapid_Move, Linear_Move,
+// Circular_Move or Helper, then User_Event for each end-of-path post
+// command and End_of_Path; End_of_Program. Variables set before each:
+// "mom_operation_name", "mom_tool_name", "mom_tool_number",
+// "mom_output_unit" ("IN" or "MM"), "mom_pos_x/y/z" (moves), "mom_arc_center_x/y/z"
+// and "mom_arc_radius" (arcs), "mom_feed_rate", "mom_tool_axis_i/j/k",
+// "mom_event_name" (post commands), "mom_helper_text", and for documentation
+// "mom_operation_count" and "mom_operation_index".
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/cam/cycles.hpp"
+#include "host/cam/param_fwd.hpp"
+#include "host/tcl/zad_tcl.hpp"
+
+// Codes the output manager raises (host::Error).
+inline constexpr int ZAD_kCannotOpenTemplate = 1740008;  // a template, handler or definition file cannot be read
+inline constexpr int ZAD_kHandlerError = 1740009;        // an event handler failed
+inline constexpr int ZAD_kAborted = 1740010;             // the user asked to abort the output
+
+inline constexpr std::size_t ZAD_kMaxNameChars = 256;
+inline constexpr std::size_t ZAD_kMaxTemplateFileBytes = std::size_t{1} << 20;
+
+// ---- template data files ---------------------------------------------------------
+
+struct ZAD_template_entry_s {
+  std::string name;
+  std::string handler;     // as written in the file
+  std::string definition;  // as written in the file
+};
+struct ZAD_template_list_s {
+  std::string file;       // the template data file
+  std::string directory;  // its directory: where the entries' files are
+  std::vector<ZAD_template_entry_s> entries;  // in file order
+};
+
+// Reads a template data text. Answers "" with the entries in `list` (when
+// given), or a message that names the line and what is wrong.
+std::string ZAD_read_template_text(const std::string& text, ZAD_template_list_s* list);
+// Reads the template data file (at most ZAD_kMaxTemplateFileBytes). A file
+// that is missing, unreadable or malformed raises host::Error
+// ZAD_kCannotOpenTemplate saying why. The list is also remembered as the
+// latest of its file (ZAD_ask_template_list_of_entry).
+std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list(const char* template_file);
+// The entry's event handler and definition files as paths. Answers 0, 1 when
+// the list has no entry of that name (or no list or name is given), 2 when
+// one of its paths leaves the template file's directory; the outputs are
+// untouched unless 0. `directory` (may be null) receives the template file's
+// directory.
+int ZAD_ask_template_data(const char* entry_name, const ZAD_template_list_s* list, std::string* handler,
+                          std::string* definition, std::string* directory);
+// The latest template list read in this context that has an entry of that
+// name; null when none has.
+std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list_of_entry(const std::string& entry_name);
+
+// ---- the CAM session's output settings ------------------------------------------------
+
+// Whether the CAM session keeps set-up and output data in database classes
+// of its own (both off by default).
+bool ZID_arssion_has_setup_dbc();
+bool ZID_arssion_has_output_dbc();
+namespace host::cam {
+void set_session_dbc(bool setup, bool output);  // host side
+}  // namespace host::cam
+
+// Runs an event in an interpreter: its procedure "ZAD_" + event when there
+// is one (nothing otherwise). A Tcl error raises host::Error ZAD_kHandlerError.
+void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event);
+
+namespace ZQS {
+// A name made usable as a file name: every character other than a letter,
+// a digit, '-', '_' or '.' becomes '_' (an empty name stays empty).
+std::string TemporaryFileNameString(const std::string& name);
+}  // namespace ZQS
+
+// ---- output manager objects ---------------------------------------------------------
+
+namespace ZQS {
+
+// The common base of the output manager objects; made alone (DBC_create) it
+// is the bare object of a definition and a handler, without output file.
+class ZAD_OBJECT {
+ public:
+  virtual ~ZAD_OBJECT();
+  ZAD_OBJECT(const ZAD_OBJECT&) = delete;
+  ZAD_OBJECT& operator=(const ZAD_OBJECT&) = delete;
+
+  virtual const char* class_name() const { return "Dbc"; }
+  const std::string& definition_file() const { return definition_file_; }
+  const std::string& handler_file() const { return handler_file_; }
+  const std::string& output_file() const { return output_file_; }
+  bool debug() const { return debug_; }
+  const ZAD_POST& definitions() const { return definitions_; }
+  ZAD_TCL& interpreter() { return *interpreter_; }
+
+  // A Tcl variable: answers 0 with its value when it exists, 1 otherwise.
+  int ask_variable(const std::string& name, std::string* value) const;
+  // Sets a Tcl variable to the text as one value (never parsed).
+  void set_variable(const std::string& name, const std::string& value);
+  // Whether the handler has a procedure for the event ("ZAD_" + event).
+  bool has_handler(const std::string& event) const;
+  // Runs the event: its procedure, else its block template. The event's
+  // output (the lines it appended, each ended by '\n') replaces the last
+  // one. A handler's Tcl error raises host::Error ZAD_kHandlerError.
+  void run_event(const std::string& event);
+  const std::string& event_output() const { return event_output_; }
+  // Takes the output gathered since the last take (events and commands).
+  std::string take_output();
+  // Evaluates a Tcl command text in the object's safe interpreter; answers
+  // its result; a Tcl error raises host::Error ZAD_kHandlerError.
+  std::string evaluate(const std::string& command);
+  // Writes a description of the object, one line a call.
+  void dump(const std::function<void(const std::string&)>& print) const;
+  // The events run so far (debug objects only keep them).
+  const std::vector<std::string>& trace() const { return trace_; }
+
+  ZAD_OBJECT(const char* definition_file, const char* handler_file, const char* output_file, bool debug);
+
+ private:
+  void append_line(const std::string& line);
+  std::string definition_file_, handler_file_, output_file_;
+  bool debug_ = false;
+  ZAD_POST definitions_;
+  std::unique_ptr<ZAD_TCL> interpreter_;
+  std::string event_output_;
+  std::string gathered_;
+  bool in_event_ = false;
+  std::vector<std::string> trace_;
+};
+
+class ZAD_DOC : public ZAD_OBJECT {
+ public:
+  ZAD_DOC(const char* definition_file, const char* handler_file, const char* output_file, bool debug)
+      : ZAD_OBJECT(definition_file, handler_file, output_file, debug) {}
+  const char* class_name() const override { return "Doc"; }
+};
+
+class ZAD_POSTPROCESSOR : public ZAD_OBJECT {
+ public:
+  ZAD_POSTPROCESSOR(const char* definition_file, const char* handler_file, const char* output_file, bool debug)
+      : ZAD_OBJECT(definition_file, handler_file, output_file, debug) {}
+  const char* class_name() const override { return "Post"; }
+};
+
+}  // namespace ZQS
+
+// Makes the objects. Each reads its definition and handler files and sources
+// the handler: a file that cannot be read or a malformed definition raises
+// host::Error ZAD_kCannotOpenTemplate; a handler whose script fails raises
+// ZAD_kHandlerError. Null names raise ZAD_kCannotOpenTemplate too.
+std::unique_ptr<ZQS::ZAD_OBJECT> DBC_create(const char* definition_file, const char* handler_file);
+std::unique_ptr<ZQS::ZAD_DOC> ZAD_DOC_create(const char* definition_file, const char* handler_file,
+                                             const char* output_file, bool debug);
+std::unique_ptr<ZQS::ZAD_POSTPROCESSOR> ZAD_POST_create(const char* definition_file, const char* handler_file,
+                                                        const char* output_file);
+std::unique_ptr<ZQS::ZAD_POSTPROCESSOR> ZAD_POST_create_without_debug(const char* definition_file,
+                                                                      const char* handler_file,
+                                                                      const char* output_file);
+
+// The output manager's modules: each initialises once per context; the host
+// records the order (host::cam::output_modules_initialised).
+void ZAD_POST_init_module();
+void ZAD_DOC_init_module();
+void ZAD_TCL_init_module();
+void ZAD_init_module();
+void DBC_init_module();
+
+// ---- writers ------------------------------------------------------------------------
+
+// Units of the output as the writers take them (SETUP_part_units_e): 0
+// inch, 1 metric, 2 those of the work part.
+enum SETUP_part_units_e : int { SETUP_PART_UNITS_INCH = 0, SETUP_PART_UNITS_METRIC = 1, SETUP_PART_UNITS_POST = 2 };
+enum SETUP_output_warning_e : int { SETUP_OUTPUT_WARNING_YES = 0, SETUP_OUTPUT_WARNING_NO = 1, SETUP_OUTPUT_WARNING_POST = 2 };
+enum SETUP_review_tool_e : int { SETUP_REVIEW_TOOL_ON = 0, SETUP_REVIEW_TOOL_OFF = 1, SETUP_REVIEW_TOOL_POST = 2 };
+
+namespace host::cam {
+
+// What every writer does: the objects' operations (a group gives its
+// operations, in program order, each once) are written one after the other
+// into a new temporary file beside `file`, which is renamed over it when
+// all went well. The status area shows "%d of %d objects" before each
+// operation, with the working indicator on while the writer runs and off on
+// every way out. The user's abort request (abtrq), asked before each
+// operation and every 4096 path events, raises ZAD_kAborted. On any error
+// the temporary file is removed and a file of that name stays as it was.
+// An operation without a path in memory writes its start and end only.
+
+// A CL source file in the CLSF text format (host/cam/work_area.hpp):
+// "$$CLSF/DECIMALS,4,CLTYPE,0", "UNITS/MM" or "UNITS/INCHES", then per
+// operation "TOOL PATH/<name>,TOOL,<tool>" (no tool: "TOOL PATH/<name>"),
+// its start-of-path post commands as "UDE/<name>", its path as the setup's
+// listing writes it (CAM_list_path_lines), its end-of-path post commands
+// and "END-OF-PATH".
+void write_cl_output(const std::vector<ZQS::PARAM*>& objects, const std::string& file, int units);
+// An NC program: the postprocessor of the handler and definition files
+// runs the events above (quietly); the lines its events output are the file.
+void write_postprocess(const std::vector<ZQS::PARAM*>& objects, const std::string& handler,
+                       const std::string& definition, const std::string& file, int units);
+// Shop documentation: the documentation template runs
+// "Start_Part_Documentation", per operation "Operation_Documentation" (the
+// operation's variables set), then "End_Part_Documentation"; the lines
+// output are the file (HTML for an HTML template).
+void write_documentation(const std::vector<ZQS::PARAM*>& objects, const std::string& handler,
+                         const std::string& definition, const std::string& file, int units);
+
+// The output manager modules initialised in this context, in order.
+const std::vector<std::string>& output_modules_initialised();
+// The output manager objects alive in the process.
+int live_output_objects();
+
+}  // namespace host::cam

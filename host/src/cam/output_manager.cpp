@@ -1,0 +1,552 @@
+#include "host/cam/output_manager.hpp"
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "host/cam/clsf.hpp"
+#include "host/cam/events.hpp"
+#include "host/cam/feeds.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/toolkit/message.hpp"
+#include "host/units.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<int> g_live_objects{0};
+
+// Handler and definition files are small texts.
+constexpr std::uintmax_t kMaxHandlerBytes = std::uintmax_t{4} << 20;
+// Events between two asks of the user's abort request.
+constexpr std::size_t kAbortPollEvents = 4096;
+
+struct OutputManagerState {
+  std::vector<std::string> modules;
+  // Template lists read, latest last.
+  std::vector<std::shared_ptr<const ZAD_template_list_s>> lists;
+};
+OutputManagerState& output_manager_state() { return host::context().slot<OutputManagerState>(); }
+
+std::string trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool printable(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+  return true;
+}
+
+// A path of the template file's directory: relative, without "..".
+bool stays_inside(const std::string& path) {
+  if (path.empty() || path.front() == '/') return false;
+  for (const fs::path& part : fs::path(path))
+    if (part == "..") return false;
+  return true;
+}
+
+[[noreturn]] void cannot_open(const std::string& what) {
+  ERROR_raise(ZAD_kCannotOpenTemplate, __FILE__, __LINE__, "ZAD cannot open template file: " + what);
+}
+
+std::string read_file(const char* path, const char* what) {
+  if (!path || !*path) cannot_open(std::string("no ") + what + " was given");
+  host::FileReadProblem problem;
+  const std::optional<std::string> text = host::read_whole_file(path, &problem, kMaxHandlerBytes);
+  if (!text) cannot_open(std::string("the ") + what + " \"" + path + "\" " + problem.text);
+  return *text;
+}
+
+std::string escape_html(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- template data files ---------------------------------------------------------
+
+std::string ZAD_read_template_text(const std::string& text, ZAD_template_list_s* list) {
+  std::vector<ZAD_template_entry_s> entries;
+  std::istringstream lines(text);
+  int number = 0;
+  const auto fail = [&number](const std::string& what) {
+    return "line " + std::to_string(number) + ": " + what;
+  };
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    line = trim(line);
+    if (line.empty() || line.front() == '#') continue;
+    if (!printable(line)) return fail("a control character");
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t bar = line.find('|', start);
+      fields.push_back(trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+    if (fields.size() != 3) return fail("an entry is NAME | HANDLER | DEFINITION");
+    for (const std::string& field : fields) {
+      if (field.empty()) return fail("an empty field");
+      if (field.size() > ZAD_kMaxNameChars)
+        return fail("a field longer than " + std::to_string(ZAD_kMaxNameChars) + " characters");
+    }
+    for (const ZAD_template_entry_s& other : entries)
+      if (other.name == fields[0]) return fail("\"" + fields[0] + "\" is named twice");
+    entries.push_back({fields[0], fields[1], fields[2]});
+  }
+  if (list) list->entries = std::move(entries);
+  return {};
+}
+
+std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list(const char* template_file) {
+  if (!template_file || !*template_file) cannot_open("no template file was given");
+  host::FileReadProblem problem;
+  const std::optional<std::string> text = host::read_whole_file(template_file, &problem, ZAD_kMaxTemplateFileBytes);
+  if (!text) cannot_open("\"" + std::string(template_file) + "\" " + problem.text);
+  auto list = std::make_shared<ZAD_template_list_s>();
+  if (std::string wrong = ZAD_read_template_text(*text, list.get()); !wrong.empty())
+    cannot_open("\"" + std::string(template_file) + "\", " + wrong);
+  list->file = template_file;
+  const fs::path parent = fs::path(template_file).parent_path();
+  list->directory = parent.empty() ? "." : parent.string();
+  output_manager_state().lists.push_back(list);
+  return list;
+}
+
+int ZAD_ask_template_data(const char* entry_name, const ZAD_template_list_s* list, std::string* handler,
+                          std::string* definition, std::string* directory) {
+  if (!entry_name || !list) return 1;
+  for (const ZAD_template_entry_s& entry : list->entries) {
+    if (entry.name != entry_name) continue;
+    if (!stays_inside(entry.handler) || !stays_inside(entry.definition)) return 2;
+    if (handler) *handler = (fs::path(list->directory) / entry.handler).string();
+    if (definition) *definition = (fs::path(list->directory) / entry.definition).string();
+    if (directory) *directory = list->directory;
+    return 0;
+  }
+  return 1;
+}
+
+std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list_of_entry(const std::string& entry_name) {
+  const auto& lists = output_manager_state().lists;
+  for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+    for (const ZAD_template_entry_s& entry : (*it)->entries)
+      if (entry.name == entry_name) return *it;
+  return nullptr;
+}
+
+// ---- the CAM session's output settings ------------------------------------------------
+
+namespace {
+struct SessionDbc {
+  bool setup = false;
+  bool output = false;
+};
+SessionDbc& session_dbc() { return host::context().slot<SessionDbc>(); }
+}  // namespace
+
+bool ZID_arssion_has_setup_dbc() { return session_dbc().setup; }
+bool ZID_arssion_has_output_dbc() { return session_dbc().output; }
+void host::cam::set_session_dbc(bool setup, bool output) { session_dbc() = {setup, output}; }
+
+void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event) {
+  const std::string procedure = "ZAD_" + event;
+  if (!interpreter.has_command(procedure)) return;
+  try {
+    interpreter.call(procedure, {});
+  } catch (const host::Error& e) {
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, "the event \"" + event + "\" failed: " + e.message());
+  }
+}
+
+std::string ZQS::TemporaryFileNameString(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') c = '_';
+  return out;
+}
+
+// ---- output manager objects ---------------------------------------------------------
+
+namespace ZQS {
+
+ZAD_OBJECT::ZAD_OBJECT(const char* definition_file, const char* handler_file, const char* output_file, bool debug)
+    : definition_file_(definition_file ? definition_file : ""),
+      handler_file_(handler_file ? handler_file : ""),
+      output_file_(output_file ? output_file : ""),
+      debug_(debug) {
+  const std::string definitions = read_file(definition_file, "definition file");
+  const std::string handler = read_file(handler_file, "event handler file");
+  if (std::string wrong = ZAD_POST_read_definitions(definitions, &definitions_); !wrong.empty())
+    cannot_open("the definition file \"" + definition_file_ + "\": " + wrong);
+  interpreter_ = std::make_unique<ZAD_TCL>();
+  interpreter_->create_command("ZAD_output_line", [this](ZAD_TCL&, const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_output_line text\"");
+    append_line(arguments[0]);
+    return std::string();
+  });
+  interpreter_->create_command("ZAD_output_block", [this](ZAD_TCL& tcl, const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_output_block event\"");
+    const std::string block = ZAD_POST_format_block(definitions_, arguments[0], [&tcl](const std::string& name) {
+      return tcl.has_variable(name) ? std::optional<std::string>(tcl.ask_variable(name)) : std::nullopt;
+    });
+    if (!block.empty()) append_line(block);
+    return block;
+  });
+  interpreter_->create_command("ZAD_format_block", [this](ZAD_TCL& tcl, const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_format_block event\"");
+    return ZAD_POST_format_block(definitions_, arguments[0], [&tcl](const std::string& name) {
+      return tcl.has_variable(name) ? std::optional<std::string>(tcl.ask_variable(name)) : std::nullopt;
+    });
+  });
+  interpreter_->create_command("ZAD_html_escape", [](ZAD_TCL&, const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_html_escape text\"");
+    return escape_html(arguments[0]);
+  });
+  try {
+    interpreter_->evaluate(handler);
+  } catch (const host::Error& e) {
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                "the event handler file \"" + handler_file_ + "\" failed: " + e.message());
+  }
+  // Only what events and commands output counts, not what sourcing printed.
+  gathered_.clear();
+  ++g_live_objects;
+}
+
+ZAD_OBJECT::~ZAD_OBJECT() {
+  if (interpreter_) --g_live_objects;
+}
+
+int ZAD_OBJECT::ask_variable(const std::string& name, std::string* value) const {
+  if (!interpreter_->has_variable(name)) return 1;
+  if (value) *value = interpreter_->ask_variable(name);
+  return 0;
+}
+
+void ZAD_OBJECT::set_variable(const std::string& name, const std::string& value) { interpreter_->set_variable(name, value); }
+
+bool ZAD_OBJECT::has_handler(const std::string& event) const { return interpreter_->has_command("ZAD_" + event); }
+
+void ZAD_OBJECT::append_line(const std::string& line) {
+  gathered_ += line;
+  gathered_ += '\n';
+  if (in_event_) {
+    event_output_ += line;
+    event_output_ += '\n';
+  }
+}
+
+void ZAD_OBJECT::run_event(const std::string& event) {
+  event_output_.clear();
+  if (debug_) trace_.push_back(event);
+  in_event_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{in_event_};
+  if (has_handler(event)) {
+    ZAD_run_event(*interpreter_, event);
+    return;
+  }
+  const std::string block = ZAD_POST_format_block(definitions_, event, [this](const std::string& name) {
+    return interpreter_->has_variable(name) ? std::optional<std::string>(interpreter_->ask_variable(name))
+                                            : std::nullopt;
+  });
+  if (!block.empty()) append_line(block);
+}
+
+std::string ZAD_OBJECT::take_output() { return std::exchange(gathered_, std::string()); }
+
+std::string ZAD_OBJECT::evaluate(const std::string& command) {
+  try {
+    return interpreter_->evaluate(command);
+  } catch (const host::Error& e) {
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, e.message());
+  }
+}
+
+void ZAD_OBJECT::dump(const std::function<void(const std::string&)>& print) const {
+  print(std::string("ZAD object: ") + class_name());
+  print("  definition file: " + definition_file_);
+  print("  event handler file: " + handler_file_);
+  if (!output_file_.empty()) print("  output file: " + output_file_);
+  print(std::string("  debug: ") + (debug_ ? "on" : "off"));
+  print("  events defined: " + std::to_string(definitions_.events.size()) +
+        ", cycles: " + std::to_string(definitions_.cycles.size()) +
+        ", blocks: " + std::to_string(definitions_.blocks.size()));
+}
+
+}  // namespace ZQS
+
+std::unique_ptr<ZQS::ZAD_OBJECT> DBC_create(const char* definition_file, const char* handler_file) {
+  return std::make_unique<ZQS::ZAD_OBJECT>(definition_file, handler_file, nullptr, false);
+}
+
+std::unique_ptr<ZQS::ZAD_DOC> ZAD_DOC_create(const char* definition_file, const char* handler_file,
+                                             const char* output_file, bool debug) {
+  return std::make_unique<ZQS::ZAD_DOC>(definition_file, handler_file, output_file, debug);
+}
+
+std::unique_ptr<ZQS::ZAD_POSTPROCESSOR> ZAD_POST_create(const char* definition_file, const char* handler_file,
+                                                        const char* output_file) {
+  return std::make_unique<ZQS::ZAD_POSTPROCESSOR>(definition_file, handler_file, output_file, true);
+}
+
+std::unique_ptr<ZQS::ZAD_POSTPROCESSOR> ZAD_POST_create_without_debug(const char* definition_file,
+                                                                      const char* handler_file,
+                                                                      const char* output_file) {
+  return std::make_unique<ZQS::ZAD_POSTPROCESSOR>(definition_file, handler_file, output_file, false);
+}
+
+namespace {
+void init_module(const char* name) {
+  auto& modules = output_manager_state().modules;
+  for (const std::string& done : modules)
+    if (done == name) return;
+  modules.emplace_back(name);
+}
+}  // namespace
+
+void ZAD_POST_init_module() { init_module("ZAD_POST"); }
+void ZAD_DOC_init_module() { init_module("ZAD_DOC"); }
+void ZAD_TCL_init_module() { init_module("ZAD_TCL"); }
+void ZAD_init_module() { init_module("ZAD"); }
+void DBC_init_module() { init_module("DBC"); }
+
+// ---- writers ------------------------------------------------------------------------
+
+namespace {
+
+std::string number_text(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
+std::string unit_text(int units) {
+  if (units == SETUP_PART_UNITS_INCH) return "IN";
+  if (units == SETUP_PART_UNITS_METRIC) return "MM";
+  return PART_ask_units() == PART_UNITS_INCH ? "IN" : "MM";
+}
+
+std::string tool_name(const PARAM* operation) {
+  const PARAM* tool = OPR_ask_tool(operation);
+  return tool ? tool->name() : std::string();
+}
+
+// The post commands an operation outputs at its start (or end).
+std::vector<std::string> post_commands(const PARAM* operation, bool start) {
+  const int status = start ? OPR_ask_status_of_start(operation) : OPR_ask_status_of_end(operation);
+  const ZQS::UDE_set* set = UDE_set_ask(start ? OPR_ask_start_of_path(operation) : OPR_ask_end_of_path(operation));
+  if (!status || !set) return {};
+  return set->events();
+}
+
+// One run of a writer: the temporary file, the working indicator, the
+// progress and the abort request.
+class OutputRun {
+ public:
+  OutputRun(const std::vector<PARAM*>& objects, const std::string& file)
+      : operations_(CAM_ask_operations_of(objects)), out_(file) {
+    MT_set_working_indicator(true);
+  }
+  ~OutputRun() { MT_set_working_indicator(false); }
+  OutputRun(const OutputRun&) = delete;
+  OutputRun& operator=(const OutputRun&) = delete;
+
+  const std::vector<PARAM*>& operations() const { return operations_; }
+  void write(std::string_view text) { out_.write(text); }
+  void line(std::string_view text) {
+    out_.write(text);
+    out_.write("\n");
+  }
+  // Before each operation: the progress and the abort request.
+  void start_operation(std::size_t index) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d of %d objects", static_cast<int>(index + 1),
+                  static_cast<int>(operations_.size()));
+    mtStatusAreaImmediate(text);
+    check_abort();
+  }
+  // Every so many path events: the abort request.
+  void count_event() {
+    if (++events_ % kAbortPollEvents == 0) check_abort();
+  }
+  void commit() { out_.commit(); }
+
+ private:
+  static void check_abort() {
+    int requested = 0;
+    abtrq(&requested);
+    if (requested) {
+      abtcl();
+      ERROR_raise(ZAD_kAborted, __FILE__, __LINE__, "the output was aborted");
+    }
+  }
+  std::vector<PARAM*> operations_;
+  host::StreamingFileWrite out_;
+  std::size_t events_ = 0;
+};
+
+// The variables of a path event and the name of its output event.
+const char* set_event_variables(ZQS::ZAD_OBJECT& object, const PATH_event_s& event) {
+  switch (event.kind) {
+    case PATH_EVENT_TOOL_CHANGE:
+      object.set_variable("mom_tool_number", std::to_string(event.number));
+      object.set_variable("mom_tool_name", event.text);
+      return "Tool_Change";
+    case PATH_EVENT_FEED:
+      object.set_variable("mom_feed_rate", number_text(event.value));
+      return "Feed_Change";
+    case PATH_EVENT_TOOL_AXIS:
+      object.set_variable("mom_tool_axis_i", number_text(event.axis.x));
+      object.set_variable("mom_tool_axis_j", number_text(event.axis.y));
+      object.set_variable("mom_tool_axis_k", number_text(event.axis.z));
+      return "Tool_Axis";
+    case PATH_EVENT_HELPER:
+      object.set_variable("mom_helper_text", event.text);
+      return "Helper";
+    case PATH_EVENT_MOTION:
+      object.set_variable("mom_pos_x", number_text(event.end.x));
+      object.set_variable("mom_pos_y", number_text(event.end.y));
+      object.set_variable("mom_pos_z", number_text(event.end.z));
+      if (event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_ARC_CCW ||
+          event.motion_kind == PATH_MOTION_HELICAL_CW || event.motion_kind == PATH_MOTION_HELICAL_CCW) {
+        object.set_variable("mom_arc_center_x", number_text(event.centre.x));
+        object.set_variable("mom_arc_center_y", number_text(event.centre.y));
+        object.set_variable("mom_arc_center_z", number_text(event.centre.z));
+        object.set_variable("mom_arc_radius", number_text(event.radius));
+        object.set_variable("mom_arc_direction",
+                            event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_HELICAL_CW
+                                ? "CLW"
+                                : "CCLW");
+        return "Circular_Move";
+      }
+      return event.motion_type == PATH_MOTION_RAPID ? "Rapid_Move" : "Linear_Move";
+    default:
+      return nullptr;  // markers and other events of the core are not output
+  }
+}
+
+void set_operation_variables(ZQS::ZAD_OBJECT& object, const PARAM* operation, int units) {
+  object.set_variable("mom_operation_name", operation->name());
+  object.set_variable("mom_tool_name", tool_name(operation));
+  object.set_variable("mom_output_unit", unit_text(units));
+}
+
+void run_and_write(ZQS::ZAD_OBJECT& object, OutputRun& run, const std::string& event) {
+  object.run_event(event);
+  run.write(object.take_output());
+}
+
+}  // namespace
+
+namespace host::cam {
+
+void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file, int units) {
+  OutputRun run(objects, file);
+  run.line("$$CLSF/DECIMALS,4,CLTYPE,0");
+  run.line(unit_text(units) == "IN" ? "UNITS/INCHES" : "UNITS/MM");
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < run.operations().size(); ++i) {
+    const PARAM* operation = run.operations()[i];
+    run.start_operation(i);
+    const std::string tool = tool_name(operation);
+    run.line("TOOL PATH/" + operation->name() + (tool.empty() ? "" : ",TOOL," + tool));
+    for (const std::string& name : post_commands(operation, true)) run.line("UDE/" + name);
+    if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
+      for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
+        run.count_event();
+        lines.clear();
+        CAM_list_event_lines(*event, lines);
+        for (const std::string& line : lines) run.line(line);
+      }
+    }
+    for (const std::string& name : post_commands(operation, false)) run.line("UDE/" + name);
+    run.line("END-OF-PATH");
+  }
+  run.commit();
+}
+
+void write_postprocess(const std::vector<PARAM*>& objects, const std::string& handler, const std::string& definition,
+                       const std::string& file, int units) {
+  std::unique_ptr<ZQS::ZAD_POSTPROCESSOR> post =
+      ZAD_POST_create_without_debug(definition.c_str(), handler.c_str(), file.c_str());
+  OutputRun run(objects, file);
+  post->set_variable("mom_output_unit", unit_text(units));
+  run_and_write(*post, run, "Start_of_Program");
+  for (std::size_t i = 0; i < run.operations().size(); ++i) {
+    const PARAM* operation = run.operations()[i];
+    run.start_operation(i);
+    set_operation_variables(*post, operation, units);
+    run_and_write(*post, run, "Start_of_Path");
+    for (const std::string& name : post_commands(operation, true)) {
+      post->set_variable("mom_event_name", name);
+      run_and_write(*post, run, "User_Event");
+    }
+    if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
+      for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
+        run.count_event();
+        if (const char* name = set_event_variables(*post, *event)) run_and_write(*post, run, name);
+      }
+    }
+    for (const std::string& name : post_commands(operation, false)) {
+      post->set_variable("mom_event_name", name);
+      run_and_write(*post, run, "User_Event");
+    }
+    run_and_write(*post, run, "End_of_Path");
+  }
+  run_and_write(*post, run, "End_of_Program");
+  run.commit();
+}
+
+void write_documentation(const std::vector<PARAM*>& objects, const std::string& handler,
+                         const std::string& definition, const std::string& file, int units) {
+  std::unique_ptr<ZQS::ZAD_DOC> doc = ZAD_DOC_create(definition.c_str(), handler.c_str(), file.c_str(), false);
+  OutputRun run(objects, file);
+  doc->set_variable("mom_output_unit", unit_text(units));
+  doc->set_variable("mom_operation_count", std::to_string(run.operations().size()));
+  run_and_write(*doc, run, "Start_Part_Documentation");
+  for (std::size_t i = 0; i < run.operations().size(); ++i) {
+    const PARAM* operation = run.operations()[i];
+    run.start_operation(i);
+    set_operation_variables(*doc, operation, units);
+    doc->set_variable("mom_operation_index", std::to_string(i + 1));
+    const CAM_tool_path* path = OPR_ask_tool_path(operation);
+    doc->set_variable("mom_path_events", std::to_string(path ? path->size() : 0));
+    run_and_write(*doc, run, "Operation_Documentation");
+  }
+  run_and_write(*doc, run, "End_Part_Documentation");
+  run.commit();
+}
+
+const std::vector<std::string>& output_modules_initialised() { return output_manager_state().modules; }
+int live_output_objects() { return g_live_objects; }
+
+}  // namespace host::cam

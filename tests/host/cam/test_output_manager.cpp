@@ -1,0 +1,355 @@
+// The output manager: template data files, the grown definition file, the
+// objects with their safe interpreters, and the writers of CL source files,
+// NC programs and shop documentation (whole files, or nothing at all).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/cam/clsf.hpp"
+#include "host/cam/events.hpp"
+#include "host/cam/output_manager.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/cam/work_area.hpp"
+#include "host/legacy/files.hpp"
+#include "host/error.hpp"
+#include "host/file.hpp"
+#include "host/journal.hpp"
+#include "host/env.hpp"
+#include "host/process.hpp"
+#include "host/tcl/zad_tcl.hpp"
+#include "host/toolkit/message.hpp"
+#include "host_test.hpp"
+#include "output_fixture.hpp"
+#include "sample_setup.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::testing::OutputFixture;
+
+int error_code_of(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const host::Error& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+class OutputManager : public host::testing::HostTest {
+ protected:
+  host::testing::SampleSession sample;
+  OutputFixture files{sample};
+};
+
+// ---- template data files -----------------------------------------------------------
+
+TEST_F(OutputManager, TemplateFileListsItsEntriesInOrderAndResolvesTheirFiles) {
+  const auto list = ZAD_ask_template_list(files.template_file().c_str());
+  ASSERT_EQ(list->entries.size(), 3u);
+  EXPECT_EQ(list->entries[0].name, "MILL_3_AXIS");
+  EXPECT_EQ(list->entries[1].name, "MILL_INCH");
+  EXPECT_EQ(list->entries[2].name, "Shop Doc (HTML)!");
+  std::string handler, definition, directory;
+  ASSERT_EQ(ZAD_ask_template_data("MILL_3_AXIS", list.get(), &handler, &definition, &directory), 0);
+  EXPECT_EQ(handler, (files.dir() / "mill_3_axis.tcl").string());
+  EXPECT_EQ(definition, (files.dir() / "mill_3_axis.def").string());
+  EXPECT_EQ(directory, files.dir().string());
+  EXPECT_EQ(ZAD_ask_template_data("NO_SUCH", list.get(), &handler, &definition, nullptr), 1);
+  EXPECT_EQ(ZAD_ask_template_data(nullptr, list.get(), &handler, &definition, nullptr), 1);
+  EXPECT_EQ(ZAD_ask_template_list_of_entry("MILL_INCH"), list);
+}
+
+TEST_F(OutputManager, AnEntryWhoseFilesLeaveTheTemplateDirectoryDoesNotResolve) {
+  const std::string file = files.write("outside.dat",
+                                       "INSIDE | post/a.tcl | post/a.def\n"
+                                       "ABSOLUTE | /etc/a.tcl | a.def\n"
+                                       "UP | ../a.tcl | a.def\n"
+                                       "UP_IN_DEF | a.tcl | sub/../../a.def\n");
+  const auto list = ZAD_ask_template_list(file.c_str());
+  std::string handler = "untouched", definition = "untouched";
+  EXPECT_EQ(ZAD_ask_template_data("INSIDE", list.get(), &handler, &definition, nullptr), 0);
+  for (const char* name : {"ABSOLUTE", "UP", "UP_IN_DEF"}) {
+    handler = definition = "untouched";
+    EXPECT_EQ(ZAD_ask_template_data(name, list.get(), &handler, &definition, nullptr), 2) << name;
+    EXPECT_EQ(handler, "untouched") << name;
+  }
+}
+
+TEST_F(OutputManager, MalformedTemplateTextsAreRefusedWithTheLineAndWhy) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"A | a.tcl\n", "line 1: an entry is NAME | HANDLER | DEFINITION"},
+      {"# c\nA | a.tcl | a.def | more\n", "line 2: an entry is NAME | HANDLER | DEFINITION"},
+      {"  | a.tcl | a.def\n", "line 1: an empty field"},
+      {"A | a.tcl | a.def\nA | b.tcl | b.def\n", "line 2: \"A\" is named twice"},
+      {std::string(257, 'N') + " | a.tcl | a.def\n", "line 1: a field longer than 256 characters"},
+      {"A\x01 | a.tcl | a.def\n", "line 1: a control character"},
+  };
+  for (const Case& c : cases) {
+    ZAD_template_list_s list;
+    EXPECT_EQ(ZAD_read_template_text(c.text, &list), c.message) << c.text;
+    EXPECT_TRUE(list.entries.empty());
+  }
+  ZAD_template_list_s list;
+  EXPECT_EQ(ZAD_read_template_text(std::string(256, 'N') + " | a.tcl | a.def\n\n# only a comment\n", &list), "");
+  EXPECT_EQ(list.entries.size(), 1u) << "a name of 256 characters is taken";
+}
+
+TEST_F(OutputManager, AMissingOrMalformedTemplateFileRaisesCannotOpenTemplate) {
+  const std::string malformed = files.write("bad.dat", "just a name\n");
+  for (const std::string& file : {(files.dir() / "missing.dat").string(), malformed, files.dir().string()})
+    EXPECT_EQ(error_code_of([&] { ZAD_ask_template_list(file.c_str()); }), ZAD_kCannotOpenTemplate) << file;
+  EXPECT_EQ(error_code_of([] { ZAD_ask_template_list(nullptr); }), ZAD_kCannotOpenTemplate);
+}
+
+// ---- the definition file -----------------------------------------------------------
+
+TEST_F(OutputManager, DefinitionFileHoldsEventsFormatsBlocksAndBracketedBlocks) {
+  ZQS::ZAD_POST post;
+  const std::string text =
+      "event Coolant_On Coolant On\n"
+      "  category 1 2\n"
+      "  param o Coolant = FLOOD|MIST\n"
+      "end\n"
+      "cycle DRILL Standard Drill\n"
+      "end\n"
+      "format X mom_pos_x 3\n"
+      "format F mom_feed_rate 0\n"
+      "block Linear_Move G1 X F\n"
+      "[ZAD_cycle_objects\n"
+      "   \\[ escaped \\] 'SELECTED_VIEW'\n"
+      "   [nested] SELECTED_VIEW]\n";
+  ASSERT_EQ(ZAD_POST_read_definitions(text, &post), "");
+  ASSERT_EQ(post.events.size(), 1u);
+  EXPECT_EQ(post.events[0].name, "Coolant_On");
+  EXPECT_EQ(post.events[0].label, "Coolant On");
+  EXPECT_EQ(post.events[0].categories, (std::vector<int>{1, 2}));
+  ASSERT_EQ(post.events[0].params.size(), 1u);
+  ASSERT_EQ(post.cycles.size(), 1u);
+  ASSERT_EQ(post.cycle_object_blocks.size(), 1u);
+  EXPECT_EQ(post.cycle_object_blocks[0],
+            "[ZAD_cycle_objects \\[ escaped \\] 'SELECTED_VIEW' [nested] SELECTED_VIEW]");
+  const auto value_of = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "mom_pos_x") return "12.34567";
+    if (name == "mom_feed_rate") return "not a number";
+    return std::nullopt;
+  };
+  EXPECT_EQ(ZAD_POST_format_block(post, "Linear_Move", value_of), "G1 X12.346")
+      << "a word whose value is not a number is left out";
+  EXPECT_EQ(ZAD_POST_format_block(post, "Rapid_Move", value_of), "");
+}
+
+TEST_F(OutputManager, MalformedDefinitionStatementsAreRefusedWithTheirLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"format X mom_pos_x\n", "Cycle definitions, line 1: a format's decimal places are one digit."},
+      {"format X mom_pos_x %s\n", "Cycle definitions, line 1: a format's decimal places are one digit."},
+      {"format X$ v 3\n", "Cycle definitions, line 1: a format needs a word and a variable."},
+      {"block\n", "Cycle definitions, line 1: a block needs an event name."},
+      {"block A\n", "Cycle definitions, line 1: block \"A\" is empty."},
+      {"event E\ncategory x\nend\n", "Cycle definitions, line 2: \"x\" is not a category."},
+      {"event E\n", "Cycle definitions, line 2: event \"E\" has no \"end\"."},
+      {"category 1\n", "Cycle definitions, line 1: categories outside an event."},
+      {"[ZAD_cycle_objects\n", "Cycle definitions, line 1: a bracketed block has no closing \"]\"."},
+  };
+  for (const Case& c : cases) {
+    ZQS::ZAD_POST post;
+    EXPECT_EQ(ZAD_POST_read_definitions(c.text, &post), c.message) << c.text;
+  }
+}
+
+// ---- objects ------------------------------------------------------------------------
+
+TEST_F(OutputManager, APostprocessorAnswersTheVariablesItsHandlerSets) {
+  auto post = ZAD_POST_create_without_debug(files.post_def().c_str(), files.post_tcl().c_str(), "/nowhere/out");
+  std::string value;
+  ASSERT_EQ(post->ask_variable("sys_output_file_suffix", &value), 0);
+  EXPECT_EQ(value, "ptp");
+  ASSERT_EQ(post->ask_variable("kin_output_unit", &value), 0);
+  EXPECT_EQ(value, "MM");
+  EXPECT_EQ(post->ask_variable("no_such_variable", &value), 1);
+  EXPECT_TRUE(post->has_handler("Start_of_Program"));
+  EXPECT_FALSE(post->has_handler("Linear_Move")) << "served by the definition's block";
+  EXPECT_FALSE(fs::exists("/nowhere/out")) << "making an object writes nothing";
+  // A value with brackets, "$" and blanks stays a value.
+  post->set_variable("mom_operation_name", "[exec rm -rf /] $HOME a b");
+  post->set_variable("mom_tool_name", "T");
+  post->run_event("Start_of_Path");
+  EXPECT_EQ(post->event_output(), "(OPERATION [exec rm -rf /] $HOME a b TOOL T)\n");
+  post->set_variable("mom_pos_x", "1");
+  post->set_variable("mom_pos_y", "2.5");
+  post->set_variable("mom_pos_z", "-3");
+  post->run_event("Linear_Move");
+  EXPECT_EQ(post->event_output(), "G01 X1.000 Y2.500 Z-3.000\n");
+  post->run_event("No_Such_Event");
+  EXPECT_EQ(post->event_output(), "");
+  EXPECT_EQ(post->evaluate("expr {6 * 7}"), "42");
+}
+
+TEST_F(OutputManager, AHandlerReachingTheProcessFilesOrNetworkFailsAndWritesNothing) {
+  for (const char* script : {"exec touch /tmp/zad_escape", "open /tmp/zad_escape w", "socket localhost 80",
+                             "load libc.so", "source /etc/passwd", "file delete /tmp/x", "cd /"}) {
+    const std::string handler = files.write("evil.tcl", script);
+    EXPECT_EQ(error_code_of([&] { ZAD_POST_create(files.post_def().c_str(), handler.c_str(), "out"); }),
+              ZAD_kHandlerError)
+        << script;
+  }
+  EXPECT_FALSE(fs::exists("/tmp/zad_escape"));
+  auto post = ZAD_POST_create(files.post_def().c_str(), files.post_tcl().c_str(), "out");
+  EXPECT_EQ(error_code_of([&] { post->evaluate("exec ls"); }), ZAD_kHandlerError);
+  EXPECT_EQ(error_code_of([&] { post->evaluate("proc f {} {f}; f"); }), ZAD_kHandlerError) << "nesting is bounded";
+  EXPECT_EQ(post->evaluate("set after_error ok"), "ok") << "the interpreter stays usable";
+}
+
+TEST_F(OutputManager, ObjectsThatCannotReadTheirFilesRaiseCannotOpenTemplate) {
+  const std::string bad_def = files.write("bad.def", "unknown statement\n");
+  EXPECT_EQ(error_code_of([&] { DBC_create("/no/such.def", files.post_tcl().c_str()); }), ZAD_kCannotOpenTemplate);
+  EXPECT_EQ(error_code_of([&] { DBC_create(files.post_def().c_str(), "/no/such.tcl"); }), ZAD_kCannotOpenTemplate);
+  EXPECT_EQ(error_code_of([&] { DBC_create(bad_def.c_str(), files.post_tcl().c_str()); }), ZAD_kCannotOpenTemplate);
+  EXPECT_EQ(error_code_of([&] { ZAD_DOC_create(nullptr, nullptr, "out", true); }), ZAD_kCannotOpenTemplate);
+  EXPECT_EQ(host::cam::live_output_objects(), 0);
+}
+
+TEST_F(OutputManager, ModulesInitialiseOnceInTheOrderCalled) {
+  for (int i = 0; i < 2; ++i) {
+    ZAD_POST_init_module();
+    ZAD_DOC_init_module();
+    ZAD_TCL_init_module();
+    ZAD_init_module();
+    DBC_init_module();
+  }
+  EXPECT_EQ(host::cam::output_modules_initialised(),
+            (std::vector<std::string>{"ZAD_POST", "ZAD_DOC", "ZAD_TCL", "ZAD", "DBC"}));
+}
+
+// ---- writers ------------------------------------------------------------------------
+
+TEST_F(OutputManager, ClOutputWritesTheClsfOfTheOperationsWithTheirPostCommands) {
+  const std::string file = (files.dir() / "prog.cls").string();
+  host::cam::write_cl_output(files.operations(), file, SETUP_PART_UNITS_METRIC);
+  EXPECT_EQ(files.read(file), OutputFixture::kGoldenClsf);
+  EXPECT_EQ(host::status_area(), "2 of 2 objects");
+  EXPECT_FALSE(host::working_indicator());
+  EXPECT_EQ(files.temporaries(), 0);
+  // What was written loads as a CL source file.
+  FSPEC spec{};
+  FSPEC_set(&spec, file);
+  const int unit = 1, kind = 0;
+  int status = -99;
+  ed2000(&unit, &spec, &kind, &status);
+  EXPECT_EQ(status, ED_OK);
+}
+
+TEST_F(OutputManager, PostprocessWritesTheNcProgramOfTheHandlersEvents) {
+  const std::string file = (files.dir() / "prog.ptp").string();
+  host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), file,
+                               SETUP_PART_UNITS_METRIC);
+  EXPECT_EQ(files.read(file), OutputFixture::kGoldenProgram);
+  EXPECT_EQ(host::cam::live_output_objects(), 0);
+}
+
+TEST_F(OutputManager, DocumentationWritesTheHtmlOfTheTemplate) {
+  const std::string file = (files.dir() / "shop.html").string();
+  host::cam::write_documentation(files.operations(), files.doc_tcl(), files.doc_def(), file, SETUP_PART_UNITS_POST);
+  EXPECT_EQ(files.read(file), OutputFixture::kGoldenHtml);
+}
+
+TEST_F(OutputManager, AFailedOutputKeepsThePreviousFileAndLeavesNoTemporaryFile) {
+  const std::string file = files.write("prog.ptp", "previous program\n");
+  const std::string failing = files.write("failing.tcl",
+                                          "proc ZAD_Start_of_Path {} { ZAD_output_line partial; error boom }\n");
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"handler error",
+       [&] { host::cam::write_postprocess(files.operations(), failing, files.post_def(), file, 1); },
+       ZAD_kHandlerError},
+      {"abort request",
+       [&] {
+         host::abort_after_polls(1);
+         host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), file, 1);
+       },
+       ZAD_kAborted},
+      {"full disk",
+       [&] {
+         host::fail_next_write(file);
+         host::cam::write_cl_output(files.operations(), file, 1);
+       },
+       host::kFileError},
+      {"missing directory",
+       [&] { host::cam::write_cl_output(files.operations(), (files.dir() / "no/dir/prog.cls").string(), 1); },
+       host::kFileError},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_code_of(c.run), c.code) << c.what;
+    EXPECT_EQ(files.read(file), "previous program\n") << c.what;
+    EXPECT_EQ(files.temporaries(), 0) << c.what;
+    EXPECT_FALSE(host::working_indicator()) << c.what;
+  }
+}
+
+TEST_F(OutputManager, JournalledClOutputAndPostprocessWriteThroughTheSetupInterface) {
+  auto* setup = dynamic_cast<ZQS::JAM::SetupOperations*>(
+      ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.CAMSetup"));
+  ASSERT_NE(setup, nullptr);
+  const std::vector<tag_t> tags = files.tags();
+  const std::string cls = (files.dir() / "j.cls").string();
+  setup->OutputClsf(sample.setup().tag(), static_cast<int>(tags.size()), tags.data(), "CLSF_STANDARD", cls.c_str(),
+                    SETUP_PART_UNITS_METRIC);
+  EXPECT_EQ(files.read(cls), OutputFixture::kGoldenClsf);
+  ZAD_ask_template_list(files.template_file().c_str());
+  const std::string ptp = (files.dir() / "j.ptp").string();
+  setup->Postprocess(sample.setup().tag(), static_cast<int>(tags.size()), tags.data(), "MILL_3_AXIS", ptp.c_str(),
+                     SETUP_PART_UNITS_METRIC, SETUP_OUTPUT_WARNING_POST, SETUP_REVIEW_TOOL_POST);
+  EXPECT_EQ(files.read(ptp), OutputFixture::kGoldenProgram);
+  EXPECT_EQ(error_code_of([&] {
+              setup->Postprocess(sample.setup().tag(), 0, nullptr, "UNKNOWN", ptp.c_str(), 1, 2, 2);
+            }),
+            CAM_kSetupError);
+}
+
+TEST_F(OutputManager, ReviewToolOnStartsTheConfiguredProgramWithTheFileAsItsArgument) {
+  const std::string tool = files.write("review.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$1.reviewed\"\n");
+  fs::permissions(tool, fs::perms::owner_all);
+  host::ScopedEnv configured("ZQII_CAM_POST_REVIEW_TOOL", tool);
+  auto* setup = dynamic_cast<ZQS::JAM::SetupOperations*>(
+      ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.CAMSetup"));
+  ZAD_ask_template_list(files.template_file().c_str());
+  const std::vector<tag_t> tags = files.tags();
+  // A file name with blanks, quotes and "$(...)" reaches the program as one argument.
+  const std::string program = (files.dir() / "p $(touch x) 'q'.ptp").string();
+  for (const int review : {SETUP_REVIEW_TOOL_POST, SETUP_REVIEW_TOOL_OFF, SETUP_REVIEW_TOOL_ON})
+    setup->Postprocess(sample.setup().tag(), static_cast<int>(tags.size()), tags.data(), "MILL_3_AXIS",
+                       program.c_str(), SETUP_PART_UNITS_METRIC, SETUP_OUTPUT_WARNING_POST, review);
+  ASSERT_EQ(host::cam::review_runs().size(), 1u) << "only with the review tool on";
+  EXPECT_EQ(host::cam::review_runs()[0].program, tool);
+  EXPECT_EQ(host::cam::review_runs()[0].file, program);
+  EXPECT_EQ(host::cam::review_runs()[0].status, 0);
+  EXPECT_EQ(files.read(program + ".reviewed"), program);
+  EXPECT_FALSE(fs::exists("x"));
+}
+
+TEST_F(OutputManager, AProgramIsStartedOnlyByItsAbsolutePath) {
+  EXPECT_EQ(error_code_of([] { host::ChildProcess child({"true"}, {}); }), host::kProcessError);
+  EXPECT_EQ(error_code_of([] { host::ChildProcess child({"/no/such/program"}, {}); }), host::kProcessError);
+  host::ChildProcess exits({"/bin/sh", "-c", "exit 3"}, {});
+  EXPECT_EQ(exits.wait(), 3);
+  EXPECT_EQ(exits.wait(), 3);
+}
+
+}  // namespace
