@@ -46,6 +46,11 @@ UI_GM_filter_data_s* data_of(UI_CSTD_custom_item_s* item) {
   return item ? static_cast<UI_GM_filter_data_s*>(item->data) : nullptr;
 }
 
+// The dialog of the pass that is up: a run shows its dialog again after an
+// item's activation (the plane dialog, a button that ended the loop), so a
+// dialog remembered from an earlier pass is gone.
+MT_dialog_s* live_dialog(const UI_GM_s* gm) { return gm->base.cb_data ? gm->base.cb_data->dialog : nullptr; }
+
 void show_prompt(int mode) {
   UI_clear_status();
   if (mode >= 0 && mode < 5) UI_set_prompt(kModes[mode].prompt);
@@ -150,10 +155,10 @@ void point_picked(tag_t point, void* client) {
   UI_GM_s* gm = data->gm;
   BND_boundary_s* b = construction_of(gm);
   if (point != NULL_TAG) {
-    UI_GM_read_member_items(data->dialog, gm);
+    UI_GM_read_member_items(live_dialog(gm), gm);
     BND_add_point_member(b, point, UI_GM_ask_member_app_data_cb(gm), gm);
   }
-  if (data->dialog) UI_GM_update_all_sensitivities(data->dialog, gm);
+  if (MT_dialog_s* dialog = live_dialog(gm)) UI_GM_update_all_sensitivities(dialog, gm);
 }
 
 // "Filter Type" changed.
@@ -521,7 +526,7 @@ int UI_GM_selection_cb(ZQUI_selection_s* selection, void* client) {
           SEL_remove_from_list(selection, tag);
           warn({"The selected face is not planar.", "It has not been added to the geometry."});
         } else {
-          UI_GM_read_bnd_items(data->dialog, gm);
+          UI_GM_read_bnd_items(live_dialog(gm), gm);
           added = add_face(gm, start, tag);
         }
         break;
@@ -530,7 +535,7 @@ int UI_GM_selection_cb(ZQUI_selection_s* selection, void* client) {
         double position[3], matrix[9];
         UIPOS_in_view(selection->pick_view, selection->pick_position, position);
         DSS_VIEW_ask_3x3(DISPLAY_ask_tag_of_active_vseq(selection->pick_view), matrix);
-        UI_GM_read_member_items(data->dialog, gm);
+        UI_GM_read_member_items(live_dialog(gm), gm);
         BND_add_item(b, tag, position, matrix, UI_GM_ask_member_app_data_cb(gm), gm);
         break;
       }
@@ -539,7 +544,7 @@ int UI_GM_selection_cb(ZQUI_selection_s* selection, void* client) {
     if (added) gm->current = added;  // after the loop: the item of the first object
   }
   UI_GM_redisplay_list(gm);
-  if (data->dialog) UI_GM_update_all_sensitivities(data->dialog, gm);
+  if (MT_dialog_s* dialog = live_dialog(gm)) UI_GM_update_all_sensitivities(dialog, gm);
   SEL_empty_pick(selection);
   return 0;
 }

@@ -44,13 +44,13 @@ int type_of_kind(ZQS::PARAM_att_type_t kind) {
 }
 
 // What a boundary holds beyond the defaults, in brackets: open, the second
-// material side, a plane of its own, and the custom data on the boundary and
+// material side, a plane of its own (a face boundary's is its face's), and the custom data on the boundary and
 // its members; nothing for a closed boundary of the defaults.
 std::string boundary_settings(const BND_boundary_s& boundary) {
   std::vector<std::string> parts;
   if (boundary.type == 1) parts.push_back("open");
   if (boundary.material_side == 2) parts.push_back("material side 2");
-  if (boundary.plane_type == 0) parts.push_back("plane user-defined");
+  if (boundary.plane_type == 0 && !boundary.from_face) parts.push_back("plane user-defined");
   const RING_header_s* ring = boundary.members;
   char text[64];
   double value = 0.0, other = 0.0;
