@@ -13,9 +13,6 @@
 
 namespace {
 
-struct PlainValue {
-  double value = 0.0;
-};
 struct Feed {
   double rate = 0.0;
   int unit = 0;
