@@ -227,19 +227,6 @@ tag_t create_temporary_plane() {
   return planes->CreatePlane(options);
 }
 
-int run_plane_dialog(tag_t plane) {
-  ZQS::UICOMP::InitData* data = ZQS::UICOMP::InitDataFactory::Create(plane);
-  ObjectDeleter delete_data(data);
-  UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
-  const int answer = UIFW_edit_command(kPlaneDialogClass, data);
-  if (host::context().debugFlag("SO")) {
-    char line[96];
-    std::snprintf(line, sizeof line, "SO plane tag of UICOMP_plane (ui_cam_util) is %d", static_cast<int>(plane));
-    host::context().appendLog(line);
-  }
-  return answer;
-}
-
 }  // namespace
 
 namespace {
@@ -263,6 +250,20 @@ class MenuStateSave {
 };
 }  // namespace
 
+int UI_CAM_run_plane_dialog(tag_t plane) {
+  ZQS::UICOMP::InitData* data = ZQS::UICOMP::InitDataFactory::Create(plane);
+  ObjectDeleter delete_data(data);
+  UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
+  const int answer = UIFW_edit_command(kPlaneDialogClass, data);
+  if (host::context().debugFlag("SO")) {
+    char line[96];
+    std::snprintf(line, sizeof line, "SO plane tag of UICOMP_plane (ui_cam_util) is %d", static_cast<int>(plane));
+    host::context().appendLog(line);
+  }
+  return answer;
+}
+
+
 void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, double orientation[9],
                              double origin[3]) {
   MenuStateSave menu(menu_state);
@@ -272,7 +273,7 @@ void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, do
   std::exception_ptr kept;
   try {
     plane = create_temporary_plane();
-    answer = run_plane_dialog(plane);
+    answer = UI_CAM_run_plane_dialog(plane);
     std::fill_n(origin, 3, 0.0);
     std::fill_n(orientation, 9, 0.0);
     if (answer == UIFW_ANSWER_OK) {

@@ -15,6 +15,10 @@
 
 namespace ZQS::CamUI { class CstdDataObject; }
 
+// Runs the plane dialog ("UICOMP_plane_dialog") on a plane, which it edits;
+// answers the dialog's answer (UIFW_ANSWER_OK: the plane holds the user's plane).
+int UI_CAM_run_plane_dialog(tag_t plane);
+
 // Runs the builder dialog of the data object, again while it asks to be
 // rebuilt; answers the dialog's answer (-3 without data or parameter object).
 int UI_CAM_run_component_dialog(ZQS::CamUI::CstdDataObject* data);

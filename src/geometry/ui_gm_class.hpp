@@ -294,9 +294,3 @@ void UI_GM_set_member_display(BND_boundary_s* boundary, int list_type);
 void UI_GM_finish_boundary(MT_dialog_s* dialog, UI_GM_s* gm);
 // The selection callback of the record (client data: the filter's item data).
 int UI_GM_selection_cb(ZQUI_selection_s* selection, void* client_data);
-// The custom-data items read into the working records, and the boundary
-// application-data callback that puts the working data (client data) on a new boundary.
-void UI_GM_bnd_app_data_cb(BND_boundary_s* boundary, void* data);
-void UI_GM_read_item_values(UI_GM_s* gm, int kind);
-void UI_GM_read_member_items(UI_GM_s* gm);
-void UI_GM_read_boundary_items(UI_GM_s* gm);

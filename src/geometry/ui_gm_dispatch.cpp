@@ -5,6 +5,7 @@
 #include <array>
 
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_list_items.hpp"
 
 namespace {
 
@@ -66,6 +67,12 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
   static const std::array<KindFunctions, UI_GM_kItemKinds> table = [] {
     std::array<KindFunctions, UI_GM_kItemKinds> t{};
     t[UI_GM_FILTER] = {UI_GM__cre_filter, nullptr, nullptr, UI_GM__bld_filter, UI_GM__act_filter};
+    // The list-level kinds.
+    const KindFunctions list_item{UI_GM__cre_list_item, UI_GM__mto_list_item, UI_GM__mfr_list_item,
+                                  UI_GM__bld_list_item, nullptr};
+    for (int kind : {3, 5, 6, 7, 8, 9, 10, 11, 12, 29, 60}) t[static_cast<std::size_t>(kind)] = list_item;
+    t[UI_GM_PLANE] = list_item;
+    t[UI_GM_PLANE].activate = UI_GM__act_plane;
     return t;
   }();
   return table;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "framework/ui_cam_bnd.hpp"
+#include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_list_items.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
@@ -43,6 +45,11 @@ constexpr int kWarningSize = 133;
 UI_GM_filter_data_s* data_of(UI_CSTD_custom_item_s* item) {
   return item ? static_cast<UI_GM_filter_data_s*>(item->data) : nullptr;
 }
+
+// The dialog of the pass that is up: a run shows its dialog again after an
+// item's activation (the plane dialog, a button that ended the loop), so a
+// dialog remembered from an earlier pass is gone.
+MT_dialog_s* live_dialog(const UI_GM_s* gm) { return gm->base.cb_data ? gm->base.cb_data->dialog : nullptr; }
 
 void show_prompt(int mode) {
   UI_clear_status();
@@ -78,8 +85,11 @@ bool list_has_face_boundary(const RING_header_s* list, tag_t face) {
   return false;
 }
 
-// The ignore value of a toggle kind: the context's (the toggles arrive with the list-level kinds).
-int ignore_value(const UI_GM_s* gm, int kind) {
+// The ignore value of a toggle kind: the toggle's own value when the dialog
+// holds it (the context's flag follows only at the next store), else the context's.
+int ignore_value(UI_GM_s* gm, int kind) {
+  if (UI_CSTD_custom_item_s* item = UI_CSTD_entry<49>(&gm->base)(&gm->base, kind); item && item->data)
+    return static_cast<const UI_GM_list_item_data_s*>(item->data)->value;
   switch (kind) {
     case UI_GM_IGNORE_HOLES: return gm->ignore_holes;
     case UI_GM_IGNORE_ISLANDS: return gm->ignore_islands;
@@ -100,7 +110,7 @@ RING_node_s* add_face(UI_GM_s* gm, RING_node_s* after, tag_t face) {
   RING_node_s* last =
       GM_add_face_bnd_to_list(gm->list, after, face, ignore_value(gm, UI_GM_IGNORE_HOLES),
                               ignore_value(gm, UI_GM_IGNORE_ISLANDS), ignore_value(gm, UI_GM_IGNORE_CHAMFERS),
-                              gm->material_side + 1, UI_GM_bnd_app_data_cb, gm->working_data);
+                              gm->material_side + 1, UI_GM_ask_bnd_app_data_cb(gm), gm->working_data);
   if (last) tool_position_display(gm, after, last);
   return last;
 }
@@ -145,10 +155,10 @@ void point_picked(tag_t point, void* client) {
   UI_GM_s* gm = data->gm;
   BND_boundary_s* b = construction_of(gm);
   if (point != NULL_TAG) {
-    UI_GM_read_member_items(gm);
-    BND_add_point_member(b, point, nullptr, gm);
+    UI_GM_read_member_items(live_dialog(gm), gm);
+    BND_add_point_member(b, point, UI_GM_ask_member_app_data_cb(gm), gm);
   }
-  if (data->dialog) UI_GM_update_all_sensitivities(data->dialog, gm);
+  if (MT_dialog_s* dialog = live_dialog(gm)) UI_GM_update_all_sensitivities(dialog, gm);
 }
 
 // "Filter Type" changed.
@@ -182,7 +192,7 @@ int point_menu(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_POINT_set_base_mode_cb(data->gm->point_frame, -1);
   UI_SEL_deactivate(data->gm->point_frame);
   if (UI_SEL_activate(data->gm->point_frame, "Define point", point_picked, data) != 0) {
-    UI_GM_read_member_items(data->gm);
+    UI_GM_read_member_items(cb->dialog, data->gm);
     mtEndEventLoop(cb->dialog, data->point_menu_index);
   }
   return 1;
@@ -191,7 +201,7 @@ int point_menu(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 // "Chaining" and "Class Selection": the run stores the items and activates kind 0.
 int end_with_button(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* data = static_cast<UI_GM_filter_data_s*>(client);
-  UI_GM_read_member_items(data->gm);
+  UI_GM_read_member_items(cb->dialog, data->gm);
   mtEndEventLoop(cb->dialog, call ? call->index : data->class_index);
   return 1;
 }
@@ -207,7 +217,8 @@ void chaining(UI_GM_s* gm) {
   s->mode = 4;
   s->callback = nullptr;
   if (SEL_select_chaining(s, "Select Chaining", kChainTolerance) > 0)
-    BND_add_selected_chain_items(static_cast<const ZQUI_selection_s*>(s), construction_of(gm), nullptr, gm);
+    BND_add_selected_chain_items(static_cast<const ZQUI_selection_s*>(s), construction_of(gm),
+                                 UI_GM_ask_member_app_data_cb(gm), gm);
   s->options = options;
   s->mode = mode;
   s->callback = callback;
@@ -468,7 +479,7 @@ int UI_GM__act_filter(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer
   if (mode == UI_GM_MODE_CURVE && answer == data->chaining_index) {
     chaining(gm);
   } else if (mode == UI_GM_MODE_POINT) {
-    BND_construct_point_members(construction_of(gm), nullptr, gm);
+    BND_construct_point_members(construction_of(gm), UI_GM_ask_member_app_data_cb(gm), gm);
   } else if ((mode == UI_GM_MODE_FACE || mode == UI_GM_MODE_NOTE) && answer == data->class_index) {
     class_selection(gm, mode);
   }
@@ -515,7 +526,7 @@ int UI_GM_selection_cb(ZQUI_selection_s* selection, void* client) {
           SEL_remove_from_list(selection, tag);
           warn({"The selected face is not planar.", "It has not been added to the geometry."});
         } else {
-          UI_GM_read_boundary_items(gm);
+          UI_GM_read_bnd_items(live_dialog(gm), gm);
           added = add_face(gm, start, tag);
         }
         break;
@@ -524,8 +535,8 @@ int UI_GM_selection_cb(ZQUI_selection_s* selection, void* client) {
         double position[3], matrix[9];
         UIPOS_in_view(selection->pick_view, selection->pick_position, position);
         DSS_VIEW_ask_3x3(DISPLAY_ask_tag_of_active_vseq(selection->pick_view), matrix);
-        UI_GM_read_member_items(gm);
-        BND_add_item(b, tag, position, matrix, nullptr, gm);
+        UI_GM_read_member_items(live_dialog(gm), gm);
+        BND_add_item(b, tag, position, matrix, UI_GM_ask_member_app_data_cb(gm), gm);
         break;
       }
       default: break;
@@ -533,7 +544,7 @@ int UI_GM_selection_cb(ZQUI_selection_s* selection, void* client) {
     if (added) gm->current = added;  // after the loop: the item of the first object
   }
   UI_GM_redisplay_list(gm);
-  if (data->dialog) UI_GM_update_all_sensitivities(data->dialog, gm);
+  if (MT_dialog_s* dialog = live_dialog(gm)) UI_GM_update_all_sensitivities(dialog, gm);
   SEL_empty_pick(selection);
   return 0;
 }
@@ -557,7 +568,7 @@ void UI_GM_finish_boundary(MT_dialog_s* dialog, UI_GM_s* gm) {
       b->material_side = gm->material_side + 1;
       UI_GM_set_member_display(b, gm->list->list_type);
       gm->current = GM_add_bnd_to_list(gm->list, gm->current, b);
-      UI_GM_bnd_app_data_cb(b, gm->working_data);
+      UI_GM_put_bnd_data(dialog, gm, b);
       UI_GM_redisplay_list(gm);
     }
   } else if (mode == UI_GM_MODE_POINT) {
@@ -567,7 +578,7 @@ void UI_GM_finish_boundary(MT_dialog_s* dialog, UI_GM_s* gm) {
       b->material_side = gm->material_side + 1;
       BND_construct_from_points(b);
       gm->current = GM_add_bnd_to_list(gm->list, gm->current, b);
-      UI_GM_bnd_app_data_cb(b, gm->working_data);
+      UI_GM_put_bnd_data(dialog, gm, b);
       UI_GM_set_member_display(b, gm->list->list_type);
       UI_GM_redisplay_list(gm);
     } else {
@@ -579,21 +590,4 @@ void UI_GM_finish_boundary(MT_dialog_s* dialog, UI_GM_s* gm) {
     SEL_free_list(gm->selection, 0);
   }
   if (dialog) UI_GM_update_all_sensitivities(dialog, gm);
-}
-
-// ---- reading the custom-data items -------------------------------------------------------------
-// No custom-data kind has its own items yet, so a dialog holds none: each
-// kind's value query answers from the default custom data (the caller's
-// machine data), which is what the working records take.
-
-void UI_GM_read_item_values(UI_GM_s* gm, int) { UI_GM_read_member_items(gm); }
-
-void UI_GM_read_member_items(UI_GM_s* gm) {
-  if (gm && gm->working_data && gm->default_data_custom) *gm->working_data = *gm->default_data_custom;
-}
-
-void UI_GM_read_boundary_items(UI_GM_s* gm) { UI_GM_read_member_items(gm); }
-
-void UI_GM_bnd_app_data_cb(BND_boundary_s* boundary, void* data) {
-  if (boundary && data) GM_APP_set_boundary_machine_data(boundary, *static_cast<GM_APP_machine_data_s*>(data));
 }

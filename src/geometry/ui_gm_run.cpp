@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_list_items.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
@@ -101,12 +103,23 @@ int select_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 // already added stay.
 int select_discard(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   auto* gm = static_cast<UI_GM_s*>(client);
-  if (gm->construction &&
-      (holds(gm, UI_GM_BOUNDARY_FEED) || holds(gm, UI_GM_BOUNDARY_STOCK) ||
-       holds(gm, UI_GM_BOUNDARY_IGNORE_FINE_FINISH) || holds(gm, UI_GM_BOUNDARY_OFFSET))) {
-    // The application-data deleters of the custom data: none is put on a boundary yet.
-    BND_delete(gm->construction);
-    gm->construction = nullptr;
+  if (BND_boundary_s* b = gm->construction) {
+    // The custom data its callbacks put on go with it, by the side the kinds choose.
+    using BndDeleter = int (*)(BND_boundary_s*);
+    using MemberDeleter = int (*)(BND_boundary_s*, RING_node_s*);
+    BndDeleter bnd = nullptr;
+    MemberDeleter member = nullptr;
+    if (holds(gm, UI_GM_BOUNDARY_FEED) || holds(gm, UI_GM_BOUNDARY_STOCK) ||
+        holds(gm, UI_GM_BOUNDARY_IGNORE_FINE_FINISH))
+      bnd = UI_GM_stock_bnd_delete_cb, member = UI_GM_stock_member_delete_cb;
+    else if (holds(gm, UI_GM_BOUNDARY_OFFSET))
+      bnd = UI_GM_offset_bnd_delete_cb, member = UI_GM_offset_member_delete_cb;
+    if (bnd) {
+      for (RING_node_s* m = b->members->first; m; m = m->next) member(b, m);
+      bnd(b);
+      BND_delete(b);
+      gm->construction = nullptr;
+    }
   }
   if (gm->filter_mode == UI_GM_MODE_POINT && gm->point_frame) UI_SEL_deactivate(gm->point_frame);
   return 1;
@@ -123,6 +136,7 @@ int edit_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 // A value changed in an edit run.
 int edit_value_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* gm = static_cast<UI_GM_s*>(client);
+  UI_GM_show_list_settings(cb->dialog, gm, gm->current);
   UI_GM_update_all_sensitivities(cb->dialog, gm);
   if (UI_GM_is_wire_edm(gm)) UI_GM_show_wedm_points(gm);
   const bool points = holds(gm, UI_GM_WEDM_THREAD_HOLE) || holds(gm, UI_GM_WEDM_LEAD_IN) ||
@@ -335,7 +349,7 @@ void UI_GM_setup_edit(UI_GM_s* gm, int flags, ZQS::PARAM* owner, RING_header_s* 
   copy_custom_data(gm, machine, corner);
   gm->current = list->first;
   gm->first_new = nullptr;
-  // The list-level settings of the current item arrive with the list-level kinds.
+  UI_GM_load_list_settings(gm, gm->current);
 }
 
 void UI_GM_end_dialog(UI_GM_s* gm) {

@@ -23,8 +23,9 @@ class BndTest : public HostTest {
   std::unique_ptr<BND_boundary_s, BoundaryDeleter> boundary{BND_create(BND_plane_s{})};
   std::vector<RING_node_s*> added;
 
-  static void on_added(BND_boundary_s*, RING_node_s* member, void* data) {
+  static int on_added(BND_boundary_s*, RING_node_s* member, void* data) {
     static_cast<BndTest*>(data)->added.push_back(member);
+    return 1;
   }
 
   RING_node_s* add_segment(Vec3 a, Vec3 b) {

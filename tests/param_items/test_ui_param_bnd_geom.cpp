@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ui_param.hpp"
+#include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -302,11 +303,13 @@ TEST_F(BndDialogs, TurningBoundaryEditRunsInTurningMode) {
   dialog->param = &mill;
 }
 
-// Boundaries picked in the boundary dialog carry the caller's machine data:
-// the turning selection hands the core's data preset to mode 5 (and selects
-// curves); the milling selection hands none, so the dialog's own start
-// data, the core's defaults, go on. The object keeps the data of every
-// boundary and member written back.
+// Boundaries picked in the boundary dialog carry the custom data that the
+// dialog's held kinds read: both selections hold the offset kinds (13, 14),
+// so the offset-side callbacks run; with those items reading off, no offset
+// and no tolerances reach the boundary or its members, whatever machine
+// data the caller handed (the turning selection's preset to mode 5 stays the
+// dialog's default data). The object keeps a record for every boundary and
+// member written back.
 TEST_F(BndDialogs, SelectedBoundariesCarryTheirMachineDataIntoTheObject) {
   host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, {}, 0, 10, 0, 10), "F1");
   host::geom::create_line({0, 0, 0}, {10, 0, 0}, "L1");
@@ -345,10 +348,15 @@ TEST_F(BndDialogs, SelectedBoundariesCarryTheirMachineDataIntoTheObject) {
     const std::vector<NCGEOM_bnd_machine_data_s>* kept = NCGEOM_ask_bnd_machine_data(object, 3003);
     ASSERT_NE(kept, nullptr);
     ASSERT_EQ(kept->size(), 1u);
-    EXPECT_EQ(kept->front().data.mode, c.mode);
-    EXPECT_EQ(kept->front().data.intol, GM_APP_kDefaultTolerance);
+    EXPECT_EQ(kept->front().data.mode, 0) << c.mode << " is the dialog's, not the boundary's";
+    EXPECT_EQ(kept->front().data.offset_on, 0);
+    EXPECT_EQ(kept->front().data.tolerances_on, 0);
+    const RING_header_s* ring = GM_ask_boundary(written[0])->members;
+    EXPECT_FALSE(GM_APP_ask_offset_on_list(ring, nullptr));
+    EXPECT_FALSE(GM_APP_ask_tolerances_on_list(ring, nullptr, nullptr));
     ASSERT_GE(kept->front().members.size(), 1u);
-    EXPECT_EQ(kept->front().members[0].mode, c.mode);
+    EXPECT_EQ(kept->front().members[0].offset_on, 0);
+    EXPECT_FALSE(GM_APP_ask_offset_on_item(ring, ring->first, nullptr));
   }
   dialog->param = &mill;
 }

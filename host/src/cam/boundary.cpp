@@ -157,6 +157,46 @@ void BND_display_polygon(const BND_boundary_s* boundary, int colour) {
   host::cam::boundary_state().polygon_labels[boundary] = label;
 }
 
+void BND_display_polygon_member(const BND_boundary_s* boundary, const RING_node_s* member, int colour) {
+  if (!boundary || !member) return;
+  ++host::cam::state().polygon_redraws;
+  host::cam::erase_polygon(boundary);
+  std::vector<double> points;
+  auto add = [&](const double p[3]) { points.insert(points.end(), p, p + 3); };
+  const BND_member_s* first = record(boundary->members->first);
+  if (host::geom::distance2(Vec3::from(first->start), Vec3::from(first->end)) > 0.0) add(first->start);
+  for (const RING_node_s* n = boundary->members->first; n; n = n->next) {
+    add(record(n)->end);
+    if (n == member) break;
+  }
+  const int label = DSS_TEMP_new_label();
+  DSS_TEMP_attrib_s attrib;
+  attrib.view = DSS_TEMP_VIEW_ALL;
+  attrib.color = colour == -1 ? 0 : colour;  // what stays of the band keeps the band's colour
+  DSS_TEMP_display_polyline(attrib, static_cast<int>(points.size() / 3), points.data());
+  DSS_TEMP_end_label();
+  host::cam::state().polygon_labels[boundary] = label;
+}
+
+bool BND_is_member_from_point(const RING_node_s* member) {
+  if (!member || !member->app_data || member->app_kind != BND_MEMBER_APP_KIND) return false;
+  const host::geom::Entity* e = host::geom::find(record(member)->entity);
+  return e && e->type == ENTITY_POINT;
+}
+
+void BND_reset_color_bnd_from_db(const BND_boundary_s* boundary) {
+  if (!boundary) return;
+  for (const RING_node_s* n = boundary->members->first; n; n = n->next)
+    if (const tag_t entity = record(n)->entity) DISP_unhighlight(entity);
+  if (boundary->face) DISP_unhighlight(boundary->face);
+}
+
+void RING_recycle_node(RING_header_s* ring, RING_node_s* node) {
+  BND_boundary_s* boundary = BND_ask_boundary_of_ring(ring);
+  if (!boundary || !node) return;
+  BND_remove_member(boundary, node);
+}
+
 RING_node_s* BND_add_item(BND_boundary_s* boundary, tag_t entity, const double*, const double*,
                           BND_member_cb_fn callback, void* client_data) {
   if (!boundary || entity == NULL_TAG) return nullptr;
@@ -370,6 +410,15 @@ void BND_ask_plane(const RING_header_s* ring, double origin[3], double matrix[9]
     origin[i] = p.origin[i];
     rows[i].to(matrix + 3 * i);
   }
+}
+
+double BND_ask_member_length(const RING_header_s*, const RING_node_s* member) {
+  if (!member || !member->app_data) return 0.0;
+  const BND_member_s* m = record(member);
+  const host::geom::Entity* e = m->entity ? host::geom::find(m->entity) : nullptr;
+  if (e && e->type != ENTITY_POINT && e->curve.kind == host::geom::Curve::Kind::Arc)
+    return e->curve.radius * std::fabs(m->end_parameter - m->start_parameter);
+  return std::sqrt(host::geom::distance2(Vec3::from(m->start), Vec3::from(m->end)));
 }
 
 double BND_ITEM_ask_start_parameter(const RING_node_s* member) { return record(member)->start_parameter; }

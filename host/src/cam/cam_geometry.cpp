@@ -10,6 +10,7 @@
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/display_outline.hpp"
+#include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
 #include "host/geom/xform.hpp"
 #include "host/pool.hpp"
@@ -238,6 +239,19 @@ std::uint32_t CAM_GEOMETRY_TYPE_create_plane_from_xform(std::uint32_t xform) {
   const host::geom::Entity* e = host::geom::find(xform);
   if (!e || e->type != ENTITY_XFORM) return 0;
   return host::geom::create_plane(e->point, e->vector);
+}
+
+std::uint32_t CAM_GEOMETRY_TYPE_create_plane() {
+  double origin[3], matrix[9];
+  WCS_ask_origin(origin);
+  WCS_ask_matrix(matrix);
+  return host::geom::create_plane(host::geom::Vec3::from(origin), host::geom::Vec3::from(matrix + 6));
+}
+
+std::uint32_t CAM_GEOMETRY_TYPE_create_plane_from_point_and_direction(const double point[3], const double direction[3]) {
+  const host::geom::Vec3 normal = host::geom::Vec3::from(direction);
+  if (host::geom::length(normal) <= EQ_ask_number_tolerance()) return 0;
+  return host::geom::create_plane(host::geom::Vec3::from(point), normal);
 }
 
 namespace {

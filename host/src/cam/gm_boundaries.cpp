@@ -50,20 +50,6 @@ std::vector<GM_APP_machine_data_s>& member_data(BoundaryObject& b) {
 
 }  // namespace
 
-void GM_APP_init_machine_data(GM_APP_machine_data_s* data, const ZQS::PARAM*, bool defaults) {
-  if (!data) return;
-  *data = GM_APP_machine_data_s{};
-  if (defaults) data->intol = data->outtol = GM_APP_kDefaultTolerance;
-}
-
-void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner) {
-  if (corner) *corner = GM_APP_prev_machine_corner_data_s{};
-}
-
-void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner, const ZQS::PARAM*) {
-  GM_APP_init_prev_machine_corner_data(corner);
-}
-
 namespace {
 // The core keeps the boundary as an object from now on.
 std::uint32_t adopt(BND_boundary_s* shape, const GM_APP_machine_data_s& data) {
@@ -84,6 +70,11 @@ std::uint32_t GM_create_boundary(const BND_plane_s& plane, const GM_APP_machine_
 BND_boundary_s* GM_ask_boundary(std::uint32_t tag) {
   BoundaryObject* b = find(tag);
   return b ? b->shape.get() : nullptr;
+}
+
+std::uint32_t GM_ask_boundary_tag(const BND_boundary_s* boundary) {
+  auto it = boundaries().tag_of.find(boundary);
+  return it == boundaries().tag_of.end() ? 0 : it->second;
 }
 
 GM_APP_machine_data_s* GM_APP_ask_machine_data(std::uint32_t tag, int member) {
@@ -212,7 +203,15 @@ void GM_APP_write_item_machine_data(const RING_node_s* node, void* context) {
   const std::uint32_t tag = CAMGEOM_ask_item_tag(node);
   BoundaryObject* b = find(tag);
   if (!c || !c->object || !b) return;
-  boundaries().written[{c->object->GetTag(), c->type}].push_back({tag, b->data, member_data(*b)});
+  // The boundary's record and one per member, each with the custom data the
+  // core holds on the boundary ring and on the member's node folded in.
+  NCGEOM_bnd_machine_data_s kept{tag, b->data, member_data(*b)};
+  const RING_header_s* ring = b->shape->members;
+  GM_APP_fold_list_data(ring, &kept.data);
+  std::size_t k = 0;
+  for (const RING_node_s* m = ring ? ring->first : nullptr; m && k < kept.members.size(); m = m->next, ++k)
+    GM_APP_fold_item_data(m, &kept.members[k]);
+  boundaries().written[{c->object->GetTag(), c->type}].push_back(std::move(kept));
 }
 
 const std::vector<NCGEOM_bnd_machine_data_s>* NCGEOM_ask_bnd_machine_data(const ZQS::PARAM* object, int type) {

@@ -1,12 +1,16 @@
 #include "host/cam/param_set.hpp"
 
+#include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
+#include "host/ring.hpp"
 #include "host/error.hpp"
 
 namespace {
@@ -39,6 +43,33 @@ int type_of_kind(ZQS::PARAM_att_type_t kind) {
   }
 }
 
+// What a boundary holds beyond the defaults, in brackets: open, the second
+// material side, a plane of its own (a face boundary's is its face's), and the custom data on the boundary and
+// its members; nothing for a closed boundary of the defaults.
+std::string boundary_settings(const BND_boundary_s& boundary) {
+  std::vector<std::string> parts;
+  if (boundary.type == 1) parts.push_back("open");
+  if (boundary.material_side == 2) parts.push_back("material side 2");
+  if (boundary.plane_type == 0 && !boundary.from_face) parts.push_back("plane user-defined");
+  const RING_header_s* ring = boundary.members;
+  char text[64];
+  double value = 0.0, other = 0.0;
+  int unit = 0;
+  if (GM_APP_ask_stock_on_list(ring, &value)) std::snprintf(text, sizeof text, "stock %g", value), parts.push_back(text);
+  if (GM_APP_ask_offset_on_list(ring, &value)) std::snprintf(text, sizeof text, "offset %g", value), parts.push_back(text);
+  if (GM_APP_ask_cut_feedrate_on_list(ring, &value, &unit))
+    std::snprintf(text, sizeof text, "cut feed rate %g", value), parts.push_back(text);
+  if (GM_APP_ask_tolerances_on_list(ring, &value, &other))
+    std::snprintf(text, sizeof text, "tolerances %g/%g", value, other), parts.push_back(text);
+  int with_data = 0;
+  for (const RING_node_s* m = ring ? ring->first : nullptr; m; m = m->next) with_data += GM_APP_has_any_item_data(m);
+  if (with_data > 0) parts.push_back(std::to_string(with_data) + " members with custom data");
+  if (parts.empty()) return {};
+  std::string out = " (";
+  for (std::size_t k = 0; k < parts.size(); ++k) out += (k ? ", " : "") + parts[k];
+  return out + ")";
+}
+
 // The name of a setup object or of geometry; "" for a tag that names nothing.
 std::string object_name(ZQS::Tag tag) {
   if (!tag) return {};
@@ -49,7 +80,7 @@ std::string object_name(ZQS::Tag tag) {
   if (const BND_boundary_s* boundary = GM_ask_boundary(tag)) {
     const host::geom::Entity* face = host::geom::find(boundary->face);
     return "boundary of " + std::to_string(BND_ask_count_members(boundary)) + " members" +
-           (boundary->from_face && face ? " from " + face->name : std::string());
+           (boundary->from_face && face ? " from " + face->name : std::string()) + boundary_settings(*boundary);
   }
   return {};
 }

@@ -1,5 +1,7 @@
 #include "host/geom/math.hpp"
 
+#include <cmath>
+
 #include "host/context.hpp"
 #include "host/units.hpp"
 
@@ -54,6 +56,17 @@ void h099(const double axis[3], double matrix[9]) {
   f.x.to(matrix);
   f.y.to(matrix + 3);
   f.z.to(matrix + 6);
+}
+
+bool MTX3_is_ortho_normal(const double matrix[9]) {
+  const double tolerance = EQ_ask_number_tolerance();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double dot = 0.0;
+      for (int k = 0; k < 3; ++k) dot += matrix[3 * i + k] * matrix[3 * j + k];
+      if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > tolerance) return false;
+    }
+  return true;
 }
 
 double h221(const double centre[3], const double point[3]) {

@@ -321,6 +321,11 @@ void ES_set_string_attribute(tag_t object, const std::string& title, const std::
   attributes.emplace_back(title, value);
 }
 
+int ES_ask_entity_color(tag_t entity) {
+  const host::geom::Entity* e = host::geom::find(entity);
+  return e ? e->color : 0;
+}
+
 void ES_ask_coordinates_of_point(tag_t point, double xyz[3]) {
   host::geom::require(point, "ES_ask_coordinates_of_point").point.to(xyz);
 }

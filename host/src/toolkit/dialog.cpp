@@ -1178,6 +1178,17 @@ void MT_change_option_menu_options(MT_dialog_s* dialog, int index, int count, co
   session.setOptions(index, std::move(options));
 }
 
+void MT_change_label_within_item(MT_dialog_s* dialog, int index, int option, const char* label) {
+  host::DialogSession& session = host::live(dialog, "MT_change_label_within_item");
+  std::vector<std::string> options = session.item(index).options;
+  if (option < 0 || static_cast<std::size_t>(option) >= options.size())
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__,
+                "MT_change_label_within_item: no choice " + std::to_string(option) + " in entry @" +
+                    std::to_string(index) + " of \"" + session.title() + "\"");
+  options[static_cast<std::size_t>(option)] = label ? label : "";
+  session.setOptions(index, std::move(options));
+}
+
 std::vector<std::string> MT_ask_option_menu_options(MT_dialog_s* dialog, int index) {
   return host::live(dialog, "MT_ask_option_menu_options").item(index).options;
 }

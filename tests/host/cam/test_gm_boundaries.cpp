@@ -49,10 +49,13 @@ TEST_F(GmBoundaries, WorkingDataAndTheDataOfBoundariesAndMembers) {
   EXPECT_EQ(data.outtol, GM_APP_kDefaultTolerance);
   GM_APP_init_machine_data(&data, &workpiece, false);
   EXPECT_EQ(data.intol, 0.0);
-  GM_APP_prev_machine_corner_data_s corner{1, 2.0};
+  GM_APP_prev_machine_corner_data_s corner;
+  corner.stock_corner.type = 3;
+  corner.stock_corner.value = 2.0;
   GM_APP_init_prev_machine_corner_data(&corner);
-  EXPECT_EQ(corner.corner_type, 0);
-  EXPECT_EQ(corner.radius, 0.0);
+  EXPECT_EQ(corner.stock_corner.type, 0);
+  EXPECT_EQ(corner.stock_corner.value, 0.0);
+  EXPECT_EQ(corner.fine_finish_stock_corner.type, 1) << "a fine-finish corner starts General";
 
   const std::uint32_t tag = boundary(3, 1.5);
   ASSERT_NE(GM_ask_boundary(tag), nullptr);
@@ -71,7 +74,7 @@ TEST_F(GmBoundaries, WritingBackKeepsTheDataOfEveryBoundaryAndMember) {
   ASSERT_TRUE(GM_is_boundary_list(list));
   EXPECT_FALSE(GM_is_boundary_list(CAMGEOM_create_list_in_pool(pool.get(), pool.get())));
   const std::uint32_t first = boundary(2, 1.0), second = boundary(1, 2.0);
-  GM_APP_ask_machine_data(first, 1)->custom = 1;
+  GM_APP_ask_machine_data(first, 1)->ignore_member_per_oper = 1;
   CAMGEOM_append_item(list, first);
   CAMGEOM_append_item(list, 77);  // names no boundary object: its tag is kept, no data
   CAMGEOM_append_item(list, second);
@@ -83,8 +86,8 @@ TEST_F(GmBoundaries, WritingBackKeepsTheDataOfEveryBoundaryAndMember) {
   EXPECT_EQ((*kept)[0].boundary, first);
   EXPECT_EQ((*kept)[0].data.stock, 1.0);
   ASSERT_EQ((*kept)[0].members.size(), 2u);
-  EXPECT_EQ((*kept)[0].members[0].custom, 0);
-  EXPECT_EQ((*kept)[0].members[1].custom, 1);
+  EXPECT_EQ((*kept)[0].members[0].ignore_member_per_oper, 0);
+  EXPECT_EQ((*kept)[0].members[1].ignore_member_per_oper, 1);
   EXPECT_EQ((*kept)[1].boundary, second);
   EXPECT_EQ((*kept)[1].members.size(), 1u);
 
@@ -101,6 +104,82 @@ TEST_F(GmBoundaries, WritingBackKeepsTheDataOfEveryBoundaryAndMember) {
   EXPECT_TRUE(workpiece.ask_tag_list(3003).empty());
   EXPECT_TRUE(NCGEOM_ask_bnd_machine_data(&workpiece, 3003)->empty());
   EXPECT_EQ(write(workpiece, list, 1), -1);
+}
+
+// The custom data the core keeps on a boundary ring and its member nodes:
+// each store keeps exactly what it is given until deleted, and a list
+// written back keeps every record folded into the boundary's and members' data.
+TEST_F(GmBoundaries, CustomDataStoresKeepWhatTheyAreGivenAndTheWritersKeepEveryRecord) {
+  const std::uint32_t tag = boundary(2, 0.0);
+  RING_header_s* ring = GM_ask_boundary(tag)->members;
+  RING_node_s* second = ring->first->next;
+  EXPECT_FALSE(GM_APP_has_any_data(ring));
+  GM_APP_set_stock_to_list(ring, 0.75);
+  GM_APP_set_cut_feedrate_to_list(ring, 120.0, 2);
+  GM_APP_main_corner_data_s corner;
+  GM_APP_init_main_corner_data(&corner);
+  corner.type = 3, corner.control_on = 1, corner.control_type = 8, corner.value = 1.5, corner.angle = 0.5;
+  GM_APP_set_stock_corner_data_to_item(ring, second, &corner);
+  GM_APP_ofs_s record;
+  GM_APP_init_ofs_data(&record);
+  record.on = 1, record.mode = 5, record.variable.count = 2, record.variable.entries[1].position = 0.5;
+  GM_APP_set_offset_data_to_item(ring, second, &record);
+  GM_APP_set_tool_position_to_item(ring, ring->first, 1);
+
+  double stock = 0, rate = 0;
+  int unit = 0;
+  ASSERT_TRUE(GM_APP_ask_stock_on_list(ring, &stock));
+  EXPECT_EQ(stock, 0.75);
+  ASSERT_TRUE(GM_APP_ask_cut_feedrate_on_list(ring, &rate, &unit));
+  EXPECT_EQ(unit, 2);
+  GM_APP_main_corner_data_s back;
+  ASSERT_TRUE(GM_APP_ask_stock_corner_data_on_item(second, &back));
+  EXPECT_EQ(back.control_type, 8);
+  EXPECT_EQ(back.angle, 0.5);
+  EXPECT_FALSE(GM_APP_ask_stock_corner_data_on_item(ring->first, &back)) << "per member";
+  EXPECT_FALSE(GM_APP_ask_offset_on_list(ring, nullptr));
+
+  RING_header_s* list = GM_create_list(pool.get(), GM_LIST_PART);
+  CAMGEOM_append_item(list, tag);
+  ASSERT_EQ(write(workpiece, list, 3003), 1);
+  const NCGEOM_bnd_machine_data_s& kept = NCGEOM_ask_bnd_machine_data(&workpiece, 3003)->front();
+  EXPECT_EQ(kept.data.stock_on, 1);
+  EXPECT_EQ(kept.data.stock, 0.75);
+  EXPECT_EQ(kept.data.cut_feed_rate, 120.0);
+  ASSERT_EQ(kept.members.size(), 2u);
+  EXPECT_EQ(kept.members[0].tool_position, 1);
+  EXPECT_EQ(kept.members[1].stock_corner.control_type, 8);
+  EXPECT_EQ(kept.members[1].offset_data.variable.entries[1].position, 0.5);
+  EXPECT_EQ(kept.members[0].offset_data.mode, 0);
+
+  GM_APP_delete_stock_on_list(ring);
+  GM_APP_delete_stock_corner_data_on_item(second);
+  EXPECT_FALSE(GM_APP_ask_stock_on_list(ring, nullptr));
+  EXPECT_FALSE(GM_APP_ask_stock_corner_data_on_item(second, nullptr));
+  EXPECT_TRUE(GM_APP_ask_offset_data_on_item(second, nullptr)) << "the other records stay";
+}
+
+// The predicates count a record part as present when it differs from what
+// its initialiser gives.
+TEST_F(GmBoundaries, PredicatesTellRecordsThatDifferFromTheirInitialValue) {
+  GM_APP_machine_data_s data;
+  GM_APP_init_machine_data(&data, nullptr, true);
+  GM_APP_prev_machine_corner_data_s corner;
+  GM_APP_init_prev_machine_corner_data(&corner);
+  EXPECT_FALSE(GM_APP_has_stock_machine_data(&data));
+  EXPECT_FALSE(GM_APP_has_fine_finish_stock_corner_machine_data(&data));
+  EXPECT_FALSE(GM_APP_has_stock_prev_corner_machine_data(&corner));
+  EXPECT_FALSE(GM_APP_has_ignore_member_at_operation_level_machine_data(&data));
+  data.stock_data.variable.entries[99].feed_unit = 1;
+  EXPECT_TRUE(GM_APP_has_stock_machine_data(&data)) << "the last variable entry counts";
+  EXPECT_FALSE(GM_APP_has_offset_machine_data(&data));
+  data.fine_finish_stock_corner.type = 7;
+  EXPECT_TRUE(GM_APP_has_fine_finish_stock_corner_machine_data(&data));
+  corner.offset_corner.at_next_segment = 1;
+  EXPECT_TRUE(GM_APP_has_offset_prev_corner_machine_data(&corner));
+  EXPECT_FALSE(GM_APP_has_stock_prev_corner_machine_data(&corner));
+  data.ignore_member_per_geom_group = 2;
+  EXPECT_TRUE(GM_APP_has_ignore_member_at_group_level_machine_data(&data));
 }
 
 }  // namespace gm_boundary_tests

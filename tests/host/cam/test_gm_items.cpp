@@ -57,7 +57,7 @@ TEST_F(GmItems, ItemsGoAfterTheItemGivenAndKeepTheirRecords) {
 TEST_F(GmItems, APlanarFaceGivesABoundaryPerLoop) {
   int added = 0;
   RING_node_s* last = GM_add_face_bnd_to_list(
-      list, nullptr, part.pad, 0, 1, 0, 2, [](BND_boundary_s*, void* n) { ++*static_cast<int*>(n); }, &added);
+      list, nullptr, part.pad, 0, 1, 0, 2, [](BND_boundary_s*, void* n) { return ++*static_cast<int*>(n); }, &added);
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last, list->last);
   EXPECT_EQ(added, 3);

@@ -61,7 +61,7 @@ struct BND_boundary_s {
 };
 
 // Called for each member added, with the caller's data.
-using BND_member_cb_fn = void (*)(BND_boundary_s* boundary, RING_node_s* member, void* client_data);
+using BND_member_cb_fn = int (*)(BND_boundary_s* boundary, RING_node_s* member, void* client_data);
 
 BND_boundary_s* BND_create(const BND_plane_s& plane);
 void BND_delete(BND_boundary_s* boundary);
@@ -118,6 +118,18 @@ tag_t BND_ask_entity(const RING_header_s* ring);
 // Returns a boundary's members ring with its boundary to the core: the
 // boundary is freed. Another ring is emptied.
 void RING_recycle(RING_header_s* ring);
+// Returns one member node of a boundary's ring to the core: its record is
+// freed and the node taken out of the ring.
+void RING_recycle_node(RING_header_s* ring, RING_node_s* node);
+// Whether the member was made from a point (a point boundary's member).
+bool BND_is_member_from_point(const RING_node_s* member);
+// The rubber band of a point boundary drawn through its members up to and
+// including `member` in a colour; colour -1 erases what followed it (the
+// band then ends at that member's point).
+void BND_display_polygon_member(const BND_boundary_s* boundary, const RING_node_s* member, int colour);
+// Gives the boundary's members their colour of the part back (their
+// highlight taken off).
+void BND_reset_color_bnd_from_db(const BND_boundary_s* boundary);
 // A face's loops as boundaries, the outer first (a face without loops of its
 // own: its surface's outline). Each boundary lies in the face's plane and
 // records the face and its loop type. Empty for a face that is not planar.
@@ -134,6 +146,9 @@ int BND_ask_type(const RING_header_s* ring);
 int BND_ask_plane_type(const RING_header_s* ring);
 // The plane's origin (absolute) and matrix (rows: u axis, v axis, normal).
 void BND_ask_plane(const RING_header_s* ring, double origin[3], double matrix[9]);
+// The length of a member along its curve (an arc's by its angle, a line's
+// or point member's between its ends); 0 for a null member.
+double BND_ask_member_length(const RING_header_s* ring, const RING_node_s* member);
 double BND_ITEM_ask_start_parameter(const RING_node_s* member);
 double BND_ITEM_ask_end_parameter(const RING_node_s* member);
 // The curve the boundary uses for a solid edge: made on first request and

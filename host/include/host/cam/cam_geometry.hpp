@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/gm_app_data.hpp"
 #include "host/cam/param_fwd.hpp"
 
 // Blank kinds of int attribute 380.
@@ -149,6 +150,10 @@ void NCGEOM_write_floor(ZQS::PARAM* object, std::uint32_t plane);
 // plane: through the transform's origin, normal along its z axis. Answers 0
 // for a tag that names no transform.
 std::uint32_t CAM_GEOMETRY_TYPE_create_plane_from_xform(std::uint32_t xform);
+// A plane made from scratch: the work coordinate system's XY plane.
+std::uint32_t CAM_GEOMETRY_TYPE_create_plane();
+// A plane through the point, normal along the direction (0 for a zero direction).
+std::uint32_t CAM_GEOMETRY_TYPE_create_plane_from_point_and_direction(const double point[3], const double direction[3]);
 
 // The CAM core's preferences for showing an automatic block: the block's
 // offsets from the part along each axis and the offset of a blank made from
@@ -204,39 +209,14 @@ int NCGEOM_write_note_list_of_type(ZQS::PARAM* object, const RING_header_s* list
 struct BND_boundary_s;
 struct BND_plane_s;
 
-// Machine data of a boundary or a member.
-struct GM_APP_machine_data_s {
-  int mode = 0;        // the machining the data serve (the turning selection presets 5)
-  int custom = 0;      // 1 when the data differ from the object's own
-  double stock = 0.0;
-  double intol = 0.0;
-  double outtol = 0.0;
-  int tool_position = 0;  // 0 on, 1 tanto, 2 past
-};
-// A stock or offset record of a boundary or member: on, its constant value
-// and how many variable entries follow.
-struct GM_APP_ofs_s {
-  int on = 0;
-  double value = 0.0;
-  int variable_count = 0;
-};
-// The corner data a boundary dialog starts new corners from (one record).
-struct GM_APP_prev_machine_corner_data_s {
-  int corner_type = 0;  // 0 none, 1 round
-  double radius = 0.0;
-};
-// The working machine data of a boundary selection: zero; with `defaults`
-// the core's default tolerances (GM_APP_kDefaultTolerance) on both sides.
-inline constexpr double GM_APP_kDefaultTolerance = 0.03;
-void GM_APP_init_machine_data(GM_APP_machine_data_s* data, const ZQS::PARAM* object, bool defaults);
-void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner);
-void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner, const ZQS::PARAM* object);
-
+// Machine data of a boundary or a member: the core's custom-data records.
 // A new boundary object in the plane with that machine data (its members,
 // added with the BND_* calls, take the boundary's data when first written).
 std::uint32_t GM_create_boundary(const BND_plane_s& plane, const GM_APP_machine_data_s& data);
 // The boundary of a tag; null for a tag that names none.
 BND_boundary_s* GM_ask_boundary(std::uint32_t tag);
+// The tag of the boundary object the core keeps for a boundary; 0 for one it does not keep.
+std::uint32_t GM_ask_boundary_tag(const BND_boundary_s* boundary);
 // The machine data of a boundary (member -1) or of its member at a 0-based
 // position; null for a tag that names no boundary or a member it has not.
 GM_APP_machine_data_s* GM_APP_ask_machine_data(std::uint32_t tag, int member);
@@ -282,7 +262,7 @@ RING_node_s* GM_add_note_to_list(RING_header_s* list, RING_node_s* after, std::u
 // A boundary (made with BND_create; the core keeps it from now on).
 RING_node_s* GM_add_bnd_to_list(RING_header_s* list, RING_node_s* after, BND_boundary_s* boundary);
 // The boundary application-data callback: run for each new boundary with the caller's data.
-using GM_APP_bnd_cb_fn = void (*)(BND_boundary_s* boundary, void* client_data);
+using GM_APP_bnd_cb_fn = int (*)(BND_boundary_s* boundary, void* client_data);
 // One boundary per loop of a planar face (BND_create_face_boundaries), in
 // loop order after `after`, with the ignore flags and material side (counted
 // from 1); the callback runs for each. Answers the last item added, null when

@@ -58,3 +58,52 @@ inline constexpr int WEOP_ATT_AXIS_TYPE = 4390;
 std::uint32_t WEDM_create_bnd_object(std::uint32_t boundary, int axis_type);
 WEDM_bnd_object_s* WEDM_ask_bnd_object(std::uint32_t tag);
 void WEDM_delete_bnd_object(std::uint32_t tag);
+
+// ---- wire-EDM data of one boundary ----------------------------------------------------------------
+// A boundary of a wire-EDM operation's list carries its own wire-EDM record
+// (application data 53 of its members ring): tolerances, stock and the
+// boundary's points. The operation holds the points being edited now.
+struct BND_boundary_s;
+struct GM_APP_machine_data_s;
+
+inline constexpr int WE_BND_APP_DATA_KEY = 53;
+struct WE_BND_points_s {
+  WEDM_bnd_point_s points[WEDM_kBndPoints];
+};
+struct WE_BND_app_data_s {
+  int tolerances_on = 0;
+  double intol = 0.0, outtol = 0.0;
+  int stock_on = 0;
+  double stock = 0.0;
+  bool has_points = false;
+  WE_BND_points_s points;
+};
+
+// The boundary's record (null: none yet).
+WE_BND_app_data_s* WE_BND_ask_app_data(const BND_boundary_s* boundary);
+// A new record with the operation's defaults (tolerances on at the core's
+// default tolerance, no stock, no points); nothing when it has one.
+void WE_BND_init_app_data(const ZQS::PARAM* operation, BND_boundary_s* boundary);
+// The record made (or made again) from the boundary's custom data: its
+// tolerances and stock where the boundary has them, else the defaults.
+void WE_BND_init_app_data_from_gm(const ZQS::PARAM* operation, BND_boundary_s* boundary);
+// The operation's points onto the boundary's record; the machine data then
+// names them (its wire-EDM point data).
+void WE_BND_set_points_data(BND_boundary_s* boundary, const ZQS::PARAM* operation, GM_APP_machine_data_s* data);
+// The boundary's points into the machine data's wire-EDM point data; false
+// (and none) when the boundary holds none.
+bool WE_BND_ask_points_data(const BND_boundary_s* boundary, GM_APP_machine_data_s* data);
+void WE_BND_ask_tolerances(const BND_boundary_s* boundary, int* on, double* intol, double* outtol);
+void WE_BND_ask_stock(const BND_boundary_s* boundary, int* on, double* stock);
+// The points the operation is editing: copied in, reset, asked (null for
+// an object that is no wire-EDM operation).
+void WE__put_points_to_param(ZQS::PARAM* operation, const WE_BND_points_s* points);
+void WE__init_points_in_param(ZQS::PARAM* operation);
+const WE_BND_points_s* WE__ask_points_in_param(const ZQS::PARAM* operation);
+// The material side of a wire-EDM operation's cut (1 left, 2 right; 0 and
+// values above 2 are what older operations hold: read as right), and its
+// tool axis mapping: a vector of the operation's frame in absolute
+// coordinates (the wire-EDM operations here cut along the absolute axes).
+int WEOP__ask_material_side(const ZQS::PARAM* operation);
+void WEOP__set_material_side(ZQS::PARAM* operation, int side);
+void WEOP__map_tool_axis(const ZQS::PARAM* operation, const double in[3], double out[3]);

@@ -71,6 +71,9 @@ int VEC3_unitize(const double vector[3], double tolerance, double* magnitude, do
 // The orientation matrix of a frame whose third axis is `axis` (made unit):
 // rows x, y and z, x and y chosen perpendicular to it (as frame_from_z).
 void h099(const double axis[3], double matrix[9]);
+// Whether the 3 x 3 matrix (rows) is orthonormal: unit rows, each square to
+// the others, within the number tolerance.
+bool MTX3_is_ortho_normal(const double matrix[9]);
 // The angle in degrees, 0 up to 360, of `point` about `centre` in the x-y
 // plane of the coordinates both are given in (their third value is ignored);
 // 0 when the two coincide there.

@@ -149,6 +149,8 @@ bool ES_read_attribute_value(tag_t object, int kind, int index, std::string* val
 // Host side: gives the object a string attribute, or a new value to the one with that title.
 void ES_set_string_attribute(tag_t object, const std::string& title, const std::string& value);
 void ES_ask_coordinates_of_point(tag_t point, double xyz[3]);
+// The colour the entity is shown in (its creation colour); 0 for a tag that names none.
+int ES_ask_entity_color(tag_t entity);
 void ES_ask_line_coords(tag_t line, double start[3], double end[3]);
 // The two vertices of an edge, in the order of its curve.
 void EDGE_ask_vertices(tag_t edge, double start[3], double end[3]);

@@ -59,6 +59,10 @@ void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label);
 // palette's entries lose their bitmaps and become sensitive again. A negative
 // count, or labels missing for a positive count, raises MT_ERROR_USAGE.
 void MT_change_option_menu_options(MT_dialog_s* dialog, int index, int count, const char* const* labels);
+// Changes the label of one choice of an option menu or radio box (the
+// choice, the value and the other labels stay); a choice outside the item's
+// raises MT_ERROR_USAGE.
+void MT_change_label_within_item(MT_dialog_s* dialog, int index, int option, const char* label);
 // The choices an option menu, radio box, icon palette or list shows now.
 std::vector<std::string> MT_ask_option_menu_options(MT_dialog_s* dialog, int index);
 // Sensitivity of one entry of an icon palette (or option menu, or one button

@@ -1,0 +1,449 @@
+// The core's custom data of boundaries and members: host/cam/gm_app_data.hpp.
+// Each ring header or node that carries data holds one record under
+// GM_APP_DATA_KEY; every datum in it is present or not. The records belong
+// to the context (a node freed later leaves its record unreferenced).
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "host/cam/gm_app_data.hpp"
+#include "host/context.hpp"
+#include "host/ring.hpp"
+
+namespace {
+
+struct Feed {
+  double rate = 0.0;
+  int unit = 0;
+};
+struct Post {
+  int on = 0;
+  std::uint32_t set = 0;
+};
+struct Tolerances {
+  double intol = 0.0, outtol = 0.0;
+};
+
+struct Data {
+  std::optional<double> stock, offset;
+  std::optional<Feed> feed;
+  std::optional<Tolerances> tolerances;
+  std::optional<int> tool_position;
+  std::optional<Post> start_post, end_post;
+  std::optional<unsigned char> ignore_fine_finish_offset;
+  // Member records (the stock and offset records are large: held apart).
+  std::unique_ptr<GM_APP_ofs_s> stock_data, offset_data;
+  std::optional<GM_APP_main_corner_data_s> stock_corner_data, offset_corner_data;
+  std::optional<GM_APP_ffnsh_ofs_s> fine_finish_stock_data, fine_finish_offset_data;
+  std::optional<GM_APP_fine_finish_corner_data_s> fine_finish_stock_corner_data, fine_finish_offset_corner_data;
+  std::optional<int> ignore_member_per_oper, ignore_member_per_geom_group;
+};
+
+struct Store {
+  std::deque<Data> records;
+};
+
+Store& store() { return host::context().slot<Store>(); }
+
+const Data* find(const APP_DATA_s* app) {
+  return app ? static_cast<const Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY)) : nullptr;
+}
+Data* find_or_make(APP_DATA_s* app) {
+  if (!app) return nullptr;
+  if (auto* d = static_cast<Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY))) return d;
+  Data* d = &store().records.emplace_back();
+  APP_DATA__set_app_data(app, GM_APP_DATA_KEY, d);
+  return d;
+}
+const Data* of(const RING_header_s* ring) { return ring ? find(&ring->app_list) : nullptr; }
+const Data* of(const RING_node_s* node) { return node ? find(&node->app_list) : nullptr; }
+Data* make(RING_header_s* ring) { return ring ? find_or_make(&ring->app_list) : nullptr; }
+Data* make(RING_node_s* node) { return node ? find_or_make(&node->app_list) : nullptr; }
+Data* existing(RING_header_s* ring) { return ring ? static_cast<Data*>(APP_DATA__ask_app_data(&ring->app_list, GM_APP_DATA_KEY)) : nullptr; }
+Data* existing(RING_node_s* node) { return node ? static_cast<Data*>(APP_DATA__ask_app_data(&node->app_list, GM_APP_DATA_KEY)) : nullptr; }
+
+template <typename T>
+bool ask(const std::optional<T>& field, T* out) {
+  if (!field) return false;
+  if (out) *out = *field;
+  return true;
+}
+
+// Field-wise equality of the records (their padding is not compared).
+bool same(const GM_APP_variable_ofs_s& a, const GM_APP_variable_ofs_s& b) {
+  if (a.position_mode != b.position_mode || a.count != b.count) return false;
+  for (int i = 0; i < GM_APP_kVariableEntries; ++i) {
+    const GM_APP_variable_entry_s &x = a.entries[i], &y = b.entries[i];
+    if (x.position != y.position || x.distance != y.distance || x.feed_rate != y.feed_rate ||
+        x.feed_unit != y.feed_unit)
+      return false;
+  }
+  return true;
+}
+bool same(const GM_APP_ofs_s& a, const GM_APP_ofs_s& b) {
+  return a.on == b.on && a.method == b.method && a.mode == b.mode && a.value == b.value &&
+         a.diameter == b.diameter && a.direction == b.direction && a.first_distance == b.first_distance &&
+         a.second_distance == b.second_distance && a.conical_start == b.conical_start &&
+         a.conical_end == b.conical_end && same(a.variable, b.variable);
+}
+bool same(const GM_APP_ffnsh_ofs_s& a, const GM_APP_ffnsh_ofs_s& b) {
+  return a.on == b.on && a.value == b.value && a.diameter == b.diameter;
+}
+bool same(const GM_APP_main_corner_data_s& a, const GM_APP_main_corner_data_s& b) {
+  return a.type == b.type && a.control_on == b.control_on && a.control_type == b.control_type &&
+         a.value == b.value && a.angle == b.angle && a.angle_on == b.angle_on &&
+         a.at_next_segment == b.at_next_segment && a.feed_on == b.feed_on && a.feed_rate == b.feed_rate &&
+         a.feed_unit == b.feed_unit;
+}
+bool same(const GM_APP_fine_finish_corner_data_s& a, const GM_APP_fine_finish_corner_data_s& b) {
+  return a.type == b.type && a.angle == b.angle && a.at_next_segment == b.at_next_segment &&
+         a.cleanup_on == b.cleanup_on && a.automatic == b.automatic && a.distance == b.distance;
+}
+
+// Whether a record differs from what its initialiser gives.
+template <typename T>
+bool differs(const T& value, void (*init)(T*)) {
+  T initial;
+  init(&initial);
+  return !same(value, initial);
+}
+
+bool any(const Data* d) {
+  return d && (d->stock || d->offset || d->feed || d->tolerances || d->tool_position || d->start_post ||
+               d->end_post || d->ignore_fine_finish_offset || d->stock_data || d->offset_data ||
+               d->stock_corner_data || d->offset_corner_data || d->fine_finish_stock_data ||
+               d->fine_finish_offset_data || d->fine_finish_stock_corner_data || d->fine_finish_offset_corner_data ||
+               d->ignore_member_per_oper || d->ignore_member_per_geom_group);
+}
+
+void fold(const Data* d, GM_APP_machine_data_s* m) {
+  if (!d || !m) return;
+  m->stock_on = d->stock ? 1 : m->stock_on;
+  if (d->stock) m->stock = *d->stock;
+  m->offset_on = d->offset ? 1 : m->offset_on;
+  if (d->offset) m->offset = *d->offset;
+  if (d->feed) m->cut_feed_on = 1, m->cut_feed_rate = d->feed->rate, m->cut_feed_unit = d->feed->unit;
+  if (d->tolerances) m->tolerances_on = 1, m->intol = d->tolerances->intol, m->outtol = d->tolerances->outtol;
+  if (d->tool_position) m->tool_position = *d->tool_position;
+  if (d->start_post) m->start_on = d->start_post->on, m->start_set = d->start_post->set;
+  if (d->end_post) m->end_on = d->end_post->on, m->end_set = d->end_post->set;
+  if (d->ignore_fine_finish_offset) m->ignore_fine_finish_offset = *d->ignore_fine_finish_offset;
+  if (d->stock_data) m->stock_data = *d->stock_data;
+  if (d->offset_data) m->offset_data = *d->offset_data;
+  if (d->stock_corner_data) m->stock_corner = *d->stock_corner_data;
+  if (d->offset_corner_data) m->offset_corner = *d->offset_corner_data;
+  if (d->fine_finish_stock_data) m->fine_finish_stock = *d->fine_finish_stock_data;
+  if (d->fine_finish_offset_data) m->fine_finish_offset = *d->fine_finish_offset_data;
+  if (d->fine_finish_stock_corner_data) m->fine_finish_stock_corner = *d->fine_finish_stock_corner_data;
+  if (d->fine_finish_offset_corner_data) m->fine_finish_offset_corner = *d->fine_finish_offset_corner_data;
+  if (d->ignore_member_per_oper) m->ignore_member_per_oper = *d->ignore_member_per_oper;
+  if (d->ignore_member_per_geom_group) m->ignore_member_per_geom_group = *d->ignore_member_per_geom_group;
+}
+
+}  // namespace
+
+// ---- initialisers ---------------------------------------------------------------------------------
+
+void GM_APP_init_ofs_data(GM_APP_ofs_s* data) {
+  if (data) *data = {};
+}
+void GM_APP_init_main_corner_data(GM_APP_main_corner_data_s* corner) {
+  if (corner) *corner = {};
+}
+void GM_APP_init_fine_finish_ofs_data(GM_APP_ffnsh_ofs_s* data) {
+  if (data) *data = {};
+}
+// A fine-finish corner starts General, automatic.
+void GM_APP_init_fine_finish_corner_data(GM_APP_fine_finish_corner_data_s* corner) {
+  if (!corner) return;
+  *corner = {};
+  corner->type = 1;
+  corner->automatic = 1;
+}
+void GM_APP_init_ignore_fine_finish_offset_data(unsigned char* flag) {
+  if (flag) *flag = 0;
+}
+void GM_APP_init_ignore_member_data(int* ignore) {
+  if (ignore) *ignore = 0;
+}
+
+void GM_APP_init_machine_data(GM_APP_machine_data_s* data, const ZQS::PARAM*, bool defaults) {
+  if (!data) return;
+  *data = {};
+  GM_APP_init_ofs_data(&data->stock_data);
+  GM_APP_init_ofs_data(&data->offset_data);
+  GM_APP_init_main_corner_data(&data->stock_corner);
+  GM_APP_init_main_corner_data(&data->offset_corner);
+  GM_APP_init_fine_finish_ofs_data(&data->fine_finish_stock);
+  GM_APP_init_fine_finish_ofs_data(&data->fine_finish_offset);
+  GM_APP_init_fine_finish_corner_data(&data->fine_finish_stock_corner);
+  GM_APP_init_fine_finish_corner_data(&data->fine_finish_offset_corner);
+  if (defaults) data->intol = data->outtol = GM_APP_kDefaultTolerance;
+}
+
+void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner) {
+  if (!corner) return;
+  *corner = {};
+  GM_APP_init_main_corner_data(&corner->stock_corner);
+  GM_APP_init_main_corner_data(&corner->offset_corner);
+  GM_APP_init_fine_finish_corner_data(&corner->fine_finish_stock_corner);
+  GM_APP_init_fine_finish_corner_data(&corner->fine_finish_offset_corner);
+}
+
+void GM_APP_init_prev_machine_corner_data(GM_APP_prev_machine_corner_data_s* corner, const ZQS::PARAM*) {
+  GM_APP_init_prev_machine_corner_data(corner);
+}
+
+void GM_APP_machine_ask_variable_stock(const GM_APP_machine_data_s* data, GM_APP_variable_ofs_s* table) {
+  if (data && table) *table = data->stock_data.variable;
+}
+void GM_APP_machine_set_variable_stock(GM_APP_machine_data_s* data, const GM_APP_variable_ofs_s* table) {
+  if (data && table) data->stock_data.variable = *table;
+}
+void GM_APP_machine_ask_variable_offset(const GM_APP_machine_data_s* data, GM_APP_variable_ofs_s* table) {
+  if (data && table) *table = data->offset_data.variable;
+}
+void GM_APP_machine_set_variable_offset(GM_APP_machine_data_s* data, const GM_APP_variable_ofs_s* table) {
+  if (data && table) data->offset_data.variable = *table;
+}
+
+// ---- predicates ---------------------------------------------------------------------------------------
+
+bool GM_APP_has_stock_machine_data(const GM_APP_machine_data_s* d) {
+  return d && differs(d->stock_data, GM_APP_init_ofs_data);
+}
+bool GM_APP_has_offset_machine_data(const GM_APP_machine_data_s* d) {
+  return d && differs(d->offset_data, GM_APP_init_ofs_data);
+}
+bool GM_APP_has_stock_corner_machine_data(const GM_APP_machine_data_s* d) {
+  return d && differs(d->stock_corner, GM_APP_init_main_corner_data);
+}
+bool GM_APP_has_offset_corner_machine_data(const GM_APP_machine_data_s* d) {
+  return d && differs(d->offset_corner, GM_APP_init_main_corner_data);
+}
+bool GM_APP_has_fine_finish_stock_machine_data(const GM_APP_machine_data_s* d) {
+  return d && differs(d->fine_finish_stock, GM_APP_init_fine_finish_ofs_data);
+}
+bool GM_APP_has_fine_finish_offset_machine_data(const GM_APP_machine_data_s* d) {
+  return d && differs(d->fine_finish_offset, GM_APP_init_fine_finish_ofs_data);
+}
+bool GM_APP_has_fine_finish_stock_corner_machine_data(const GM_APP_machine_data_s* d) {
+  return d && differs(d->fine_finish_stock_corner, GM_APP_init_fine_finish_corner_data);
+}
+bool GM_APP_has_fine_finish_offset_corner_machine_data(const GM_APP_machine_data_s* d) {
+  return d && differs(d->fine_finish_offset_corner, GM_APP_init_fine_finish_corner_data);
+}
+bool GM_APP_has_ignore_fine_finish_offset_machine_data(const GM_APP_machine_data_s* d) {
+  return d && d->ignore_fine_finish_offset != 0;
+}
+bool GM_APP_has_ignore_member_at_operation_level_machine_data(const GM_APP_machine_data_s* d) {
+  return d && d->ignore_member_per_oper != 0;
+}
+bool GM_APP_has_ignore_member_at_group_level_machine_data(const GM_APP_machine_data_s* d) {
+  return d && d->ignore_member_per_geom_group != 0;
+}
+bool GM_APP_has_stock_prev_corner_machine_data(const GM_APP_prev_machine_corner_data_s* c) {
+  return c && differs(c->stock_corner, GM_APP_init_main_corner_data);
+}
+bool GM_APP_has_offset_prev_corner_machine_data(const GM_APP_prev_machine_corner_data_s* c) {
+  return c && differs(c->offset_corner, GM_APP_init_main_corner_data);
+}
+bool GM_APP_has_fine_finish_stock_prev_corner_machine_data(const GM_APP_prev_machine_corner_data_s* c) {
+  return c && differs(c->fine_finish_stock_corner, GM_APP_init_fine_finish_corner_data);
+}
+bool GM_APP_has_fine_finish_offset_prev_corner_machine_data(const GM_APP_prev_machine_corner_data_s* c) {
+  return c && differs(c->fine_finish_offset_corner, GM_APP_init_fine_finish_corner_data);
+}
+
+// ---- boundary data -------------------------------------------------------------------------------------
+
+void GM_APP_set_stock_to_list(RING_header_s* b, double v) {
+  if (Data* d = make(b)) d->stock = v;
+}
+bool GM_APP_ask_stock_on_list(const RING_header_s* b, double* v) {
+  const Data* d = of(b);
+  return d && ask(d->stock, v);
+}
+void GM_APP_delete_stock_on_list(RING_header_s* b) {
+  if (Data* d = existing(b)) d->stock.reset();
+}
+void GM_APP_set_offset_to_list(RING_header_s* b, double v) {
+  if (Data* d = make(b)) d->offset = v;
+}
+bool GM_APP_ask_offset_on_list(const RING_header_s* b, double* v) {
+  const Data* d = of(b);
+  return d && ask(d->offset, v);
+}
+void GM_APP_delete_offset_on_list(RING_header_s* b) {
+  if (Data* d = existing(b)) d->offset.reset();
+}
+void GM_APP_set_cut_feedrate_to_list(RING_header_s* b, double rate, int unit) {
+  if (Data* d = make(b)) d->feed = Feed{rate, unit};
+}
+bool GM_APP_ask_cut_feedrate_on_list(const RING_header_s* b, double* rate, int* unit) {
+  const Data* d = of(b);
+  if (!d || !d->feed) return false;
+  if (rate) *rate = d->feed->rate;
+  if (unit) *unit = d->feed->unit;
+  return true;
+}
+void GM_APP_delete_cut_feedrate_on_list(RING_header_s* b) {
+  if (Data* d = existing(b)) d->feed.reset();
+}
+void GM_APP_set_tolerances_to_list(RING_header_s* b, double intol, double outtol) {
+  if (Data* d = make(b)) d->tolerances = Tolerances{intol, outtol};
+}
+bool GM_APP_ask_tolerances_on_list(const RING_header_s* b, double* intol, double* outtol) {
+  const Data* d = of(b);
+  if (!d || !d->tolerances) return false;
+  if (intol) *intol = d->tolerances->intol;
+  if (outtol) *outtol = d->tolerances->outtol;
+  return true;
+}
+void GM_APP_delete_tolerances_on_list(RING_header_s* b) {
+  if (Data* d = existing(b)) d->tolerances.reset();
+}
+void GM_APP_set_ignore_fine_finish_offset_to_list(RING_header_s* b, unsigned char flag) {
+  if (Data* d = make(b)) d->ignore_fine_finish_offset = flag;
+}
+bool GM_APP_ask_ignore_fine_finish_offset_on_list(const RING_header_s* b, unsigned char* flag) {
+  const Data* d = of(b);
+  return d && ask(d->ignore_fine_finish_offset, flag);
+}
+void GM_APP_delete_ignore_fine_finish_offset_on_list(RING_header_s* b) {
+  if (Data* d = existing(b)) d->ignore_fine_finish_offset.reset();
+}
+void GM_APP_set_tool_position_to_list(RING_header_s* b, int position) {
+  if (Data* d = make(b)) d->tool_position = position;
+}
+bool GM_APP_ask_tool_position_on_list(const RING_header_s* b, int* position) {
+  const Data* d = of(b);
+  return d && ask(d->tool_position, position);
+}
+
+// ---- plain member values ---------------------------------------------------------------------------------
+// The ring header names the member's boundary; the datum lives on the node.
+
+void GM_APP_set_stock_to_item(RING_header_s*, RING_node_s* m, double v) {
+  if (Data* d = make(m)) d->stock = v;
+}
+bool GM_APP_ask_stock_on_item(const RING_header_s*, const RING_node_s* m, double* v) {
+  const Data* d = of(m);
+  return d && ask(d->stock, v);
+}
+void GM_APP_delete_stock_on_item(RING_header_s*, RING_node_s* m) {
+  if (Data* d = existing(m)) d->stock.reset();
+}
+void GM_APP_set_offset_to_item(RING_header_s*, RING_node_s* m, double v) {
+  if (Data* d = make(m)) d->offset = v;
+}
+bool GM_APP_ask_offset_on_item(const RING_header_s*, const RING_node_s* m, double* v) {
+  const Data* d = of(m);
+  return d && ask(d->offset, v);
+}
+void GM_APP_delete_offset_on_item(RING_header_s*, RING_node_s* m) {
+  if (Data* d = existing(m)) d->offset.reset();
+}
+void GM_APP_set_cut_feedrate_to_item(RING_header_s*, RING_node_s* m, double rate, int unit) {
+  if (Data* d = make(m)) d->feed = Feed{rate, unit};
+}
+bool GM_APP_ask_cut_feedrate_on_item(const RING_header_s*, const RING_node_s* m, double* rate, int* unit) {
+  const Data* d = of(m);
+  if (!d || !d->feed) return false;
+  if (rate) *rate = d->feed->rate;
+  if (unit) *unit = d->feed->unit;
+  return true;
+}
+void GM_APP_delete_cut_feedrate_on_item(RING_header_s*, RING_node_s* m) {
+  if (Data* d = existing(m)) d->feed.reset();
+}
+void GM_APP_set_start_post_to_item(RING_header_s*, RING_node_s* m, int on, std::uint32_t set) {
+  if (Data* d = make(m)) d->start_post = Post{on, set};
+}
+bool GM_APP_ask_start_post_on_item(const RING_header_s*, const RING_node_s* m, int* on, std::uint32_t* set) {
+  const Data* d = of(m);
+  if (!d || !d->start_post) return false;
+  if (on) *on = d->start_post->on;
+  if (set) *set = d->start_post->set;
+  return true;
+}
+void GM_APP_delete_start_post_on_item(RING_header_s*, RING_node_s* m) {
+  if (Data* d = existing(m)) d->start_post.reset();
+}
+void GM_APP_set_end_post_to_item(RING_header_s*, RING_node_s* m, int on, std::uint32_t set) {
+  if (Data* d = make(m)) d->end_post = Post{on, set};
+}
+bool GM_APP_ask_end_post_on_item(const RING_header_s*, const RING_node_s* m, int* on, std::uint32_t* set) {
+  const Data* d = of(m);
+  if (!d || !d->end_post) return false;
+  if (on) *on = d->end_post->on;
+  if (set) *set = d->end_post->set;
+  return true;
+}
+void GM_APP_delete_end_post_on_item(RING_header_s*, RING_node_s* m) {
+  if (Data* d = existing(m)) d->end_post.reset();
+}
+void GM_APP_set_tool_position_to_item(RING_header_s*, RING_node_s* m, int position) {
+  if (Data* d = make(m)) d->tool_position = position;
+}
+bool GM_APP_ask_tool_position_on_item(const RING_header_s*, const RING_node_s* m, int* position) {
+  const Data* d = of(m);
+  return d && ask(d->tool_position, position);
+}
+void GM_APP_set_tolerances_to_item(RING_header_s*, RING_node_s* m, double intol, double outtol) {
+  if (Data* d = make(m)) d->tolerances = Tolerances{intol, outtol};
+}
+bool GM_APP_ask_tolerances_on_item(const RING_header_s*, const RING_node_s* m, double* intol, double* outtol) {
+  const Data* d = of(m);
+  if (!d || !d->tolerances) return false;
+  if (intol) *intol = d->tolerances->intol;
+  if (outtol) *outtol = d->tolerances->outtol;
+  return true;
+}
+
+// ---- member records ---------------------------------------------------------------------------------------
+
+#define GM_APP_OPTIONAL_RECORD(name, type)                                                  \
+  void GM_APP_set_##name##_to_item(RING_header_s*, RING_node_s* m, const type* data) {      \
+    if (Data* d = data ? make(m) : nullptr) d->name = *data;                                \
+  }                                                                                         \
+  bool GM_APP_ask_##name##_on_item(const RING_node_s* m, type* data) {                      \
+    const Data* d = of(m);                                                                  \
+    return d && ask(d->name, data);                                                         \
+  }                                                                                         \
+  void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                     \
+    if (Data* d = existing(m)) d->name.reset();                                             \
+  }
+GM_APP_OPTIONAL_RECORD(stock_corner_data, GM_APP_main_corner_data_s)
+GM_APP_OPTIONAL_RECORD(offset_corner_data, GM_APP_main_corner_data_s)
+GM_APP_OPTIONAL_RECORD(fine_finish_stock_data, GM_APP_ffnsh_ofs_s)
+GM_APP_OPTIONAL_RECORD(fine_finish_offset_data, GM_APP_ffnsh_ofs_s)
+GM_APP_OPTIONAL_RECORD(fine_finish_stock_corner_data, GM_APP_fine_finish_corner_data_s)
+GM_APP_OPTIONAL_RECORD(fine_finish_offset_corner_data, GM_APP_fine_finish_corner_data_s)
+GM_APP_OPTIONAL_RECORD(ignore_fine_finish_offset, unsigned char)
+GM_APP_OPTIONAL_RECORD(ignore_member_per_oper, int)
+GM_APP_OPTIONAL_RECORD(ignore_member_per_geom_group, int)
+#undef GM_APP_OPTIONAL_RECORD
+
+#define GM_APP_LARGE_RECORD(name)                                                            \
+  void GM_APP_set_##name##_to_item(RING_header_s*, RING_node_s* m, const GM_APP_ofs_s* data) { \
+    if (Data* d = data ? make(m) : nullptr) d->name = std::make_unique<GM_APP_ofs_s>(*data);   \
+  }                                                                                          \
+  bool GM_APP_ask_##name##_on_item(const RING_node_s* m, GM_APP_ofs_s* data) {               \
+    const Data* d = of(m);                                                                   \
+    if (!d || !d->name) return false;                                                        \
+    if (data) *data = *d->name;                                                              \
+    return true;                                                                             \
+  }                                                                                          \
+  void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                      \
+    if (Data* d = existing(m)) d->name.reset();                                              \
+  }
+GM_APP_LARGE_RECORD(stock_data)
+GM_APP_LARGE_RECORD(offset_data)
+#undef GM_APP_LARGE_RECORD
+
+void GM_APP_fold_list_data(const RING_header_s* boundary, GM_APP_machine_data_s* data) { fold(of(boundary), data); }
+void GM_APP_fold_item_data(const RING_node_s* member, GM_APP_machine_data_s* data) { fold(of(member), data); }
+bool GM_APP_has_any_data(const RING_header_s* boundary) { return any(of(boundary)); }
+bool GM_APP_has_any_item_data(const RING_node_s* member) { return any(of(member)); }
