@@ -210,4 +210,20 @@ HAND_s* give_linked_noncutting_moves(const ZQS::PARAM* operation) {
   return master;
 }
 
+HAND_s* give_sized_noncutting_moves(const ZQS::PARAM* operation, int traverses) {
+  HAND_s* master = give_owning_noncutting_moves(operation);
+  if (!master) return nullptr;
+  for (int c : {NCM_TRNSFR_DEFAULT, NCM_TRNSFR_INITIAL, NCM_TRNSFR_FINAL, NCM_TRNSFR_CHECK, NCM_TRNSFR_LOCAL,
+                NCM_TRNSFR_REPOSITION}) {
+    HAND_s* transfer = NCM_ask_trnsfr(master, c);
+    NCM_move_data_s traverse;
+    for (int k = 0; k < traverses; ++k) {
+      traverse.kind = k % 2 ? NCM_MOVE_AUTO_CLEARANCE : NCM_MOVE_MANUAL;
+      traverse.direction = k % 2 ? NCM_DIRECTION_NORMAL : NCM_DIRECTION_VECTOR;
+      host::ncm::add_traverse(transfer, traverse);
+    }
+  }
+  return master;
+}
+
 }  // namespace host::testing

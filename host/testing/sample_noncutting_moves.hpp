@@ -19,5 +19,9 @@ namespace host::testing {
 
 HAND_s* give_owning_noncutting_moves(const ZQS::PARAM* operation);
 HAND_s* give_linked_noncutting_moves(const ZQS::PARAM* operation);
+// The owning tree with `traverses` more intermediate traverses in each
+// transfer (alternately manual and to the automatic clearance plane), for
+// benchmarks.
+HAND_s* give_sized_noncutting_moves(const ZQS::PARAM* operation, int traverses);
 
 }  // namespace host::testing
