@@ -158,6 +158,46 @@ int store_engret(HAND_s* h, const ENGRET_data_s& data) {
   return 1;
 }
 
+// A move along a line or an arc: from or to clearance geometry (no
+// distance given: the stored one stays) or manual (with its distance).
+int store_planar(HAND_s* h, int kind, HAND_s* clgeom, const double* distance, int movement, double radius,
+                 int radius_type, double min_radius, int direction, const ENGRET_angles_s* angles,
+                 const double vector[3], int collision, double interval) {
+  if (!is_engret(h)) return 0;
+  ENGRET_data_s d = HAND_ask_data_master(h)->engret;
+  d.kind = kind;
+  if (kind == ENGRET_KIND_CLGEOM) d.clgeom = clgeom;
+  if (distance) d.distance = *distance;
+  d.movement = movement;
+  d.radius = radius;
+  d.radius_type = radius_type;
+  d.min_radius = min_radius;
+  d.direction = direction;
+  d.angles = angles ? *angles : ENGRET_angles_s{};
+  copy3(d.vector, vector);
+  d.collision = collision;
+  d.interval = interval;
+  return store_engret(h, d);
+}
+
+// A helical move; the setters that give no distance or radius type keep the stored ones.
+int store_helical(HAND_s* h, int kind, HAND_s* clgeom, const double* distance, const int* radius_type, double radius,
+                  int helix_dir, double ramp_angle, int collision, double interval) {
+  if (!is_engret(h)) return 0;
+  ENGRET_data_s d = HAND_ask_data_master(h)->engret;
+  d.kind = kind;
+  if (kind == ENGRET_KIND_CLGEOM) d.clgeom = clgeom;
+  if (distance) d.distance = *distance;
+  if (radius_type) d.radius_type = *radius_type;
+  d.movement = ENGRET_MOVE_HELICAL;
+  d.radius = radius;
+  d.helix_dir = helix_dir;
+  d.ramp_angle = ramp_angle;
+  d.collision = collision;
+  d.interval = interval;
+  return store_engret(h, d);
+}
+
 int store_move(RING_node_s* node, const NCM_move_data_s& data) {
   NCM_move_data_s* d = NCM_ask_move_data(node);
   if (!d) return 0;
@@ -336,70 +376,27 @@ int ENGRET_set_none(HAND_s* handle) {
 int ENGRET_set_clgeom(HAND_s* handle, HAND_s* clgeom, int movement, double radius, int radius_type, double min_radius,
                       int direction, const ENGRET_angles_s* angles, const double vector[3], int collision,
                       double interval) {
-  if (!is_engret(handle)) return 0;
-  ENGRET_data_s d = HAND_ask_data_master(handle)->engret;
-  d.kind = ENGRET_KIND_CLGEOM;
-  d.clgeom = clgeom;
-  d.movement = movement;
-  d.radius = radius;
-  d.radius_type = radius_type;
-  d.min_radius = min_radius;
-  d.direction = direction;
-  d.angles = angles ? *angles : ENGRET_angles_s{};
-  copy3(d.vector, vector);
-  d.collision = collision;
-  d.interval = interval;
-  return store_engret(handle, d);
+  return store_planar(handle, ENGRET_KIND_CLGEOM, clgeom, nullptr, movement, radius, radius_type, min_radius,
+                      direction, angles, vector, collision, interval);
 }
 
 int ENGRET_set_manual(HAND_s* handle, int movement, double radius, int radius_type, double min_radius,
                       double distance, int direction, const ENGRET_angles_s* angles, const double vector[3],
                       int collision, double interval) {
-  if (!is_engret(handle)) return 0;
-  ENGRET_data_s d = HAND_ask_data_master(handle)->engret;
-  d.kind = ENGRET_KIND_MANUAL;
-  d.movement = movement;
-  d.radius = radius;
-  d.radius_type = radius_type;
-  d.min_radius = min_radius;
-  d.distance = distance;
-  d.direction = direction;
-  d.angles = angles ? *angles : ENGRET_angles_s{};
-  copy3(d.vector, vector);
-  d.collision = collision;
-  d.interval = interval;
-  return store_engret(handle, d);
+  return store_planar(handle, ENGRET_KIND_MANUAL, nullptr, &distance, movement, radius, radius_type, min_radius,
+                      direction, angles, vector, collision, interval);
 }
 
 int ENGRET_set_clgeom_helical(HAND_s* handle, HAND_s* clgeom, double radius, int helix_dir, double ramp_angle,
                               int collision, double interval) {
-  if (!is_engret(handle)) return 0;
-  ENGRET_data_s d = HAND_ask_data_master(handle)->engret;
-  d.kind = ENGRET_KIND_CLGEOM;
-  d.clgeom = clgeom;
-  d.movement = ENGRET_MOVE_HELICAL;
-  d.radius = radius;
-  d.helix_dir = helix_dir;
-  d.ramp_angle = ramp_angle;
-  d.collision = collision;
-  d.interval = interval;
-  return store_engret(handle, d);
+  return store_helical(handle, ENGRET_KIND_CLGEOM, clgeom, nullptr, nullptr, radius, helix_dir, ramp_angle,
+                       collision, interval);
 }
 
 int ENGRET_set_manual_helical(HAND_s* handle, double distance, int radius_type, double radius, int helix_dir,
                               double ramp_angle, int collision, double interval) {
-  if (!is_engret(handle)) return 0;
-  ENGRET_data_s d = HAND_ask_data_master(handle)->engret;
-  d.kind = ENGRET_KIND_MANUAL;
-  d.movement = ENGRET_MOVE_HELICAL;
-  d.distance = distance;
-  d.radius_type = radius_type;
-  d.radius = radius;
-  d.helix_dir = helix_dir;
-  d.ramp_angle = ramp_angle;
-  d.collision = collision;
-  d.interval = interval;
-  return store_engret(handle, d);
+  return store_helical(handle, ENGRET_KIND_MANUAL, nullptr, &distance, &radius_type, radius, helix_dir, ramp_angle,
+                       collision, interval);
 }
 
 int ENGRET_set_inherit(HAND_s* handle, HAND_s* from) {
