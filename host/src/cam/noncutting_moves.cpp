@@ -14,20 +14,28 @@
 
 namespace {
 
-// One operation's tree: it owns every handle, ring and move record made for
-// it. Rings a transfer gave up (when it took its own data) stay until the
-// tree goes, so that undoing can hand them back.
+// A transfer's moves: the ring and the move records its nodes carry.
+struct MoveRing {
+  RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
+  std::vector<std::unique_ptr<NCM_move_data_s>> moves;
+  MoveRing() = default;
+  MoveRing(const MoveRing&) = delete;
+  MoveRing& operator=(const MoveRing&) = delete;
+  ~MoveRing() { RING_delete(ring); }
+  // A node placed before `before` (null: at the end).
+  RING_node_s* insert(RING_node_s* before, const NCM_move_data_s& data) {
+    moves.push_back(std::make_unique<NCM_move_data_s>(data));
+    return RING_insert_before(ring, before, NCM_kMoveNodeKind, moves.back().get());
+  }
+};
+
+// One operation's tree: it owns every handle, the clearance list and each
+// transfer's moves. Moves a transfer gave up (when it took its own copy)
+// live on only as long as the undo log can hand them back.
 struct Tree {
   std::vector<std::unique_ptr<HAND_s>> handles;
-  std::vector<std::unique_ptr<NCM_move_data_s>> moves;
-  std::vector<RING_header_s*> rings;
-  Tree() = default;
-  Tree(const Tree&) = delete;
-  Tree& operator=(const Tree&) = delete;
-  // Trees live as long as the host context; the undo log goes before them.
-  ~Tree() {
-    for (RING_header_s* ring : rings) RING_delete(ring);
-  }
+  host::RingPtr clearance;
+  std::map<const HAND_s*, std::shared_ptr<MoveRing>> moves;
   HAND_s* make(int code, HAND_s* master) {
     handles.push_back(std::make_unique<HAND_s>());
     HAND_s* h = handles.back().get();
@@ -35,13 +43,10 @@ struct Tree {
     h->master = master ? master : h;
     return h;
   }
-  RING_header_s* ring() {
-    rings.push_back(RING_create_private(__FILE__, __LINE__));
-    return rings.back();
-  }
-  RING_node_s* append_move(RING_header_s* ring, RING_node_s* before, const NCM_move_data_s& data) {
-    moves.push_back(std::make_unique<NCM_move_data_s>(data));
-    return RING_insert_before(ring, before, NCM_kMoveNodeKind, moves.back().get());
+  // The transfer's moves from now on.
+  void set_moves(HAND_s* transfer, std::shared_ptr<MoveRing> ring) {
+    transfer->transfer.moves = ring ? ring->ring : nullptr;
+    moves[transfer] = std::move(ring);
   }
 };
 
@@ -415,13 +420,19 @@ int NCM_set_trnsfr_master(HAND_s* transfer) {
   Tree* tree = tree_of(transfer);
   const HAND_s* source = HAND_ask_data_master(transfer);
   if (!tree || !source) return 0;
-  RING_header_s* copy = tree->ring();
+  auto copy = std::make_shared<MoveRing>();
   if (source->transfer.moves)
     for (const RING_node_s* node = source->transfer.moves->first; node; node = node->next)
-      if (const NCM_move_data_s* d = NCM_ask_move_data(node)) tree->append_move(copy, nullptr, *d);
-  remember(transfer);
+      if (const NCM_move_data_s* d = NCM_ask_move_data(node)) copy->insert(nullptr, *d);
+  // Undoing gives the transfer back its link and the moves it had.
+  UNDO_log_action(transfer->master, [tree, transfer, status = transfer->status, link = transfer->link,
+                                     had = tree->moves[transfer]] {
+    transfer->status = status;
+    transfer->link = link;
+    tree->set_moves(transfer, had);
+  });
   own(transfer);
-  transfer->transfer.moves = copy;
+  tree->set_moves(transfer, std::move(copy));
   return 1;
 }
 
@@ -483,17 +494,17 @@ HAND_s* create_master(const ZQS::PARAM* operation) {
   for (int c : {NCM_TRNSFR_DEFAULT, NCM_TRNSFR_INITIAL, NCM_TRNSFR_FINAL, NCM_TRNSFR_CHECK, NCM_TRNSFR_LOCAL,
                 NCM_TRNSFR_REPOSITION}) {
     HAND_s* transfer = tree->make(NCM_kTransferCode + c, master);
-    RING_header_s* moves = tree->ring();
+    auto moves = std::make_shared<MoveRing>();
     NCM_move_data_s departure;
     NCM_move_data_s end;
     end.move_type = NCM_kEndTraverseMoveType;
     end.kind = NCM_MOVE_END_TRAVERSE;
     NCM_move_data_s approach;
     approach.direction = NCM_DIRECTION_NEXT_TAXIS;
-    tree->append_move(moves, nullptr, departure);
-    tree->append_move(moves, nullptr, end);
-    tree->append_move(moves, nullptr, approach);
-    transfer->transfer.moves = moves;
+    moves->insert(nullptr, departure);
+    moves->insert(nullptr, end);
+    moves->insert(nullptr, approach);
+    tree->set_moves(transfer, std::move(moves));
   }
   auto& all = trees();
   all.by_master[master] = tree.get();
@@ -504,7 +515,10 @@ HAND_s* create_master(const ZQS::PARAM* operation) {
 RING_header_s* create_clearance_list(HAND_s* master) {
   Tree* tree = tree_of(master);
   if (!tree) return nullptr;
-  if (!master->master_data.clearance) master->master_data.clearance = tree->ring();
+  if (!tree->clearance) {
+    tree->clearance.reset(RING_create_private(__FILE__, __LINE__));
+    master->master_data.clearance = tree->clearance.get();
+  }
   return master->master_data.clearance;
 }
 
@@ -528,15 +542,13 @@ HAND_s* add_clearance(HAND_s* master, const CLGEOM_data_s* data) {
 
 RING_node_s* add_traverse(HAND_s* transfer, const NCM_move_data_s& data) {
   Tree* tree = tree_of(transfer);
-  if (!tree || !is_transfer(transfer) || !transfer->transfer.moves) return nullptr;
-  RING_header_s* moves = transfer->transfer.moves;
-  RING_node_s* end = moves->last;
-  for (RING_node_s* node = moves->first; node; node = node->next)
-    if (const NCM_move_data_s* d = NCM_ask_move_data(node); d && d->move_type == NCM_kEndTraverseMoveType) {
-      end = node;
-      break;
-    }
-  return tree->append_move(moves, end, data);
+  if (!tree || !is_transfer(transfer)) return nullptr;
+  const std::shared_ptr<MoveRing>& moves = tree->moves[transfer];
+  if (!moves) return nullptr;
+  RING_node_s* end = nullptr;
+  for (RING_node_s* node = moves->ring->first; node && !end; node = node->next)
+    if (const NCM_move_data_s* d = NCM_ask_move_data(node); d && d->move_type == NCM_kEndTraverseMoveType) end = node;
+  return moves->insert(end ? end : moves->ring->last, data);
 }
 
 void link(HAND_s* handle, HAND_s* from, int status) {
@@ -546,9 +558,11 @@ void link(HAND_s* handle, HAND_s* from, int status) {
 }
 
 int tree_size(const ZQS::PARAM* operation) {
-  HAND_s* master = OPR_ask_ncm_master(operation);
-  Tree* tree = tree_of(master);
-  return tree ? static_cast<int>(tree->handles.size() + tree->moves.size()) : 0;
+  Tree* tree = tree_of(OPR_ask_ncm_master(operation));
+  if (!tree) return 0;
+  std::size_t size = tree->handles.size();
+  for (const auto& [transfer, moves] : tree->moves) size += moves ? moves->moves.size() : 0;
+  return static_cast<int>(size);
 }
 
 }  // namespace host::ncm
