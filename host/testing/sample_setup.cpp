@@ -15,6 +15,7 @@
 #include "host/cam/param_set.hpp"
 #include "host/cam/path.hpp"
 #include "host/geom/curve.hpp"
+#include "sample_noncutting_moves.hpp"
 
 namespace host::testing {
 namespace {
@@ -213,6 +214,7 @@ SampleObjects build_sample_setup(SETUP& setup) {
     path.shortest_tool_length = 45.0;
   }
   CAM_set_status(o.cavity_mill, CAM_STATUS_COMPLETE);
+  give_owning_noncutting_moves(o.cavity_mill);
 
   o.floor_finish =
       setup.create_operation(CAM_CLASS_MILL_OPER, "FLOOR_FINISH", o.program, o.mill_finish, o.workpiece, o.mill_d12);

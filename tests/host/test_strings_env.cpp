@@ -114,6 +114,8 @@ TEST_F(StringsTest, MessagesAreFilledInOrderAndNeverReadAsFormats) {
       {"Locked by %s in %s on %s", {"ann", "CAM", "today"}, "Locked by ann in CAM on today"},
       {"%02dh %-3u left", {"07", "9"}, "07h 9 left"},
       {"100%% of %s", {"it"}, "100% of it"},
+      // Reals are formatted by the caller too: the conversion takes its text.
+      {"  Radius = %f (%.3f)", {"2.500000", "2.500"}, "  Radius = 2.500000 (2.500)"},
       // A translation that asks for more, or for other conversions, than the
       // caller gives: the missing ones stay empty and the others as written.
       {"%s%s%s%n%p", {"only"}, "only%n%p"},

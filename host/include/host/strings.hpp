@@ -20,8 +20,8 @@ std::uint32_t string_hash(std::string_view text);
 std::string translate(std::string_view text);
 void set_translation(std::string text, std::string translated);
 
-// Fills a message's conversions (%s, %d, %u, with flags and a width such as
-// %02d) with the given texts in order; "%%" gives "%", anything else after
+// Fills a message's conversions (%s, %d, %u, %f, with flags, a width and a
+// precision such as %02d or %.3f) with the given texts in order; "%%" gives "%", anything else after
 // '%' stays as written. The message is never used as a printf format, so a
 // translation cannot make the arguments be read as something they are not:
 // callers format numbers themselves and pass the texts.

@@ -49,6 +49,13 @@ enum PARAM_feed_unit_t : int {
   PARAM_FEED_UNIT_PER_REV = 2,
 };
 
+// A feed as the core passes one by value: the value and its unit
+// (PARAM_feed_unit_t: 0 none, 1 per minute, 2 per revolution).
+struct FEED_content_s {
+  double value = 0.0;
+  int unit = PARAM_FEED_UNIT_NONE;
+};
+
 enum PARAM_spindle_mode_t : int {
   PARAM_SPINDLE_MODE_RPM = 0,
   PARAM_SPINDLE_MODE_SFM = 1,
