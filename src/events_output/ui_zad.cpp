@@ -43,7 +43,7 @@
 namespace {
 
 // The dialog's 22 toolkit entries.
-enum Entry : int {
+enum DocEntry : int {
   kListGroup = 0,
   kList = UI_ZAD_kListEntry,
   kBrowsePostLabel = 2,
@@ -58,7 +58,7 @@ enum Entry : int {
   kExtension = UI_ZAD_kExtensionEntry,
   kOutputGroupEnd = 12,
   kSettingsGroup = 13,
-  kUnits = 14,
+  kUnitsEntry = 14,
   kListToggle = 15,
   kWarnings = 16,
   kReview = 17,
@@ -203,7 +203,7 @@ int take_values(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   }
   r.output_file_valid = 1;
   set_text(r.output_file, cut(file));
-  r.units = mtAskItemInt(dialog, kUnits);
+  r.units = mtAskItemInt(dialog, kUnitsEntry);
   r.list_output = mtAskItemInt(dialog, kListToggle);
   if (c.kind == UI_SETUP_OUTPUT_POSTPROCESS) {
     set_text(r.extension, cut(mtAskItemText(dialog, kExtension)));
@@ -359,7 +359,7 @@ std::vector<MT_item_s> build_entries(Context& c, const std::vector<std::string>&
   extension->sensitive = !input_refused;
   init(kOutputGroupEnd, MT_KIND_GROUP_END, "");
   init(kSettingsGroup, MT_KIND_GROUP_BEGIN, host::translate("Settings").c_str());
-  MT_item_s* units = init(kUnits, MT_KIND_OPTION_MENU, "Units");
+  MT_item_s* units = init(kUnitsEntry, MT_KIND_OPTION_MENU, "Units");
   units->options = PART_ask_units() == PART_UNITS_INCH
                        ? std::vector<std::string>{"Post Defined", "Inch/PART", "Metric"}
                        : std::vector<std::string>{"Post Defined", "Inch", "Metric/PART"};

@@ -285,8 +285,6 @@ UI_GM_rule_s UI_GM_sensitivity_rule(const UI_GM_rule_input_s& in, int kind) {
 
 namespace {
 
-bool holds(UI_GM_s* gm, int kind) { return UI_CSTD_entry<49>(&gm->base)(&gm->base, kind) != nullptr; }
-
 // The filter's rule: each of its buttons by its own index.
 void filter_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, UI_CSTD_custom_item_s* item) {
   const auto* data = static_cast<const UI_GM_filter_data_s*>(item->data);
@@ -313,9 +311,9 @@ void UI_GM_update_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
   // The custom-data kinds' values come from their value query, which no
   // kind held here has: their toolkit items read off.
   in.value_on = false;
-  in.holds_filter = holds(gm, UI_GM_FILTER);
-  in.holds_member = holds(gm, UI_GM_CURRENT_MEMBER);
-  in.holds_four_axis = holds(gm, UI_GM_FOUR_AXIS_FILTER);
+  in.holds_filter = UI_GM_holds(gm, UI_GM_FILTER);
+  in.holds_member = UI_GM_holds(gm, UI_GM_CURRENT_MEMBER);
+  in.holds_four_axis = UI_GM_holds(gm, UI_GM_FOUR_AXIS_FILTER);
   const UI_GM_rule_s rule = UI_GM_sensitivity_rule(in, kind);
   if (!rule.known) return;
   if (kind == UI_GM_AXIS_TYPE) {

@@ -11,10 +11,8 @@
 
 namespace {
 
-bool holds(UI_GM_s* gm, int kind) { return gm && UI_CSTD_entry<49>(&gm->base)(&gm->base, kind) != nullptr; }
-
 bool holds_any(UI_GM_s* gm, std::initializer_list<int> kinds) {
-  return std::any_of(kinds.begin(), kinds.end(), [gm](int k) { return holds(gm, k); });
+  return std::any_of(kinds.begin(), kinds.end(), [gm](int k) { return UI_GM_holds(gm, k); });
 }
 
 // Which callback the held kinds choose: the first row with a kind held.
@@ -352,7 +350,7 @@ int UI_GM_ask_ignore_member_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, in
 int UI_GM_ask_member_ignore(MT_dialog_s* dialog, UI_GM_s* gm) {
   if (!gm) return 0;
   const int kind = gm->turning && gm->turning->offset_side ? UI_GM_IGNORE_MEMBER_OFFSET : UI_GM_IGNORE_MEMBER_STOCK;
-  if (!holds(gm, kind)) return 0;
+  if (!UI_GM_holds(gm, kind)) return 0;
   int ignore = 0;
   UI_GM_ask_ignore_member_value(dialog, gm, kind, &ignore);
   return ignore;
@@ -503,7 +501,7 @@ template <std::size_t N>
 void read_rows(const ReadRow (&rows)[N], MT_dialog_s* dialog, UI_GM_s* gm) {
   if (!gm || !gm->working_data || !gm->working_corner) return;
   for (const ReadRow& row : rows)
-    if (holds(gm, row.kind)) row.read(dialog, gm, row.kind);
+    if (UI_GM_holds(gm, row.kind)) row.read(dialog, gm, row.kind);
 }
 
 }  // namespace

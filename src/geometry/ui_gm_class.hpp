@@ -159,6 +159,11 @@ struct UI_GM_s {
   SC_section_s* section;
 };
 
+// Whether the dialog holds a custom item of `kind` (entry 49 finds it).
+inline bool UI_GM_holds(UI_GM_s* gm, int kind) {
+  return gm && UI_CSTD_entry<49>(&gm->base)(&gm->base, kind) != nullptr;
+}
+
 inline UI_GM_s* UI_GM_of(UI_CSTD_s* dialog) { return reinterpret_cast<UI_GM_s*>(dialog); }
 
 extern "C" void UI_GM_init_class();

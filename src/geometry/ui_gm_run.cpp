@@ -86,8 +86,6 @@ int run_base(UI_GM_s* gm, CAM_item_id_s* items, int count, UI_CSTD_trailer_fn tr
   }
 }
 
-bool holds(UI_GM_s* gm, int kind) { return UI_CSTD_entry<49>(&gm->base)(&gm->base, kind) != nullptr; }
-
 // Select OK: store every item; a refusal keeps the dialog open, else the
 // boundary under construction is finished.
 int select_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
@@ -109,10 +107,10 @@ int select_discard(DLG_cb_data_s*, void* client, MT_call_data_s*) {
     using MemberDeleter = int (*)(BND_boundary_s*, RING_node_s*);
     BndDeleter bnd = nullptr;
     MemberDeleter member = nullptr;
-    if (holds(gm, UI_GM_BOUNDARY_FEED) || holds(gm, UI_GM_BOUNDARY_STOCK) ||
-        holds(gm, UI_GM_BOUNDARY_IGNORE_FINE_FINISH))
+    if (UI_GM_holds(gm, UI_GM_BOUNDARY_FEED) || UI_GM_holds(gm, UI_GM_BOUNDARY_STOCK) ||
+        UI_GM_holds(gm, UI_GM_BOUNDARY_IGNORE_FINE_FINISH))
       bnd = UI_GM_stock_bnd_delete_cb, member = UI_GM_stock_member_delete_cb;
-    else if (holds(gm, UI_GM_BOUNDARY_OFFSET))
+    else if (UI_GM_holds(gm, UI_GM_BOUNDARY_OFFSET))
       bnd = UI_GM_offset_bnd_delete_cb, member = UI_GM_offset_member_delete_cb;
     if (bnd) {
       for (RING_node_s* m = b->members->first; m; m = m->next) member(b, m);
@@ -139,8 +137,8 @@ int edit_value_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_GM_show_list_settings(cb->dialog, gm, gm->current);
   UI_GM_update_all_sensitivities(cb->dialog, gm);
   if (UI_GM_is_wire_edm(gm)) UI_GM_show_wedm_points(gm);
-  const bool points = holds(gm, UI_GM_WEDM_THREAD_HOLE) || holds(gm, UI_GM_WEDM_LEAD_IN) ||
-                      holds(gm, UI_GM_WEDM_LEAD_OUT) || holds(gm, UI_GM_WEDM_RETRACT);
+  const bool points = UI_GM_holds(gm, UI_GM_WEDM_THREAD_HOLE) || UI_GM_holds(gm, UI_GM_WEDM_LEAD_IN) ||
+                      UI_GM_holds(gm, UI_GM_WEDM_LEAD_OUT) || UI_GM_holds(gm, UI_GM_WEDM_RETRACT);
   if (!points) DSS_REFRSH_refresh_display();
   return 1;
 }

@@ -159,7 +159,7 @@ void BND_display_polygon(const BND_boundary_s* boundary, int colour) {
 
 void BND_display_polygon_member(const BND_boundary_s* boundary, const RING_node_s* member, int colour) {
   if (!boundary || !member) return;
-  ++host::cam::state().polygon_redraws;
+  ++host::cam::boundary_state().polygon_redraws;
   host::cam::erase_polygon(boundary);
   std::vector<double> points;
   auto add = [&](const double p[3]) { points.insert(points.end(), p, p + 3); };
@@ -175,7 +175,7 @@ void BND_display_polygon_member(const BND_boundary_s* boundary, const RING_node_
   attrib.color = colour == -1 ? 0 : colour;  // what stays of the band keeps the band's colour
   DSS_TEMP_display_polyline(attrib, static_cast<int>(points.size() / 3), points.data());
   DSS_TEMP_end_label();
-  host::cam::state().polygon_labels[boundary] = label;
+  host::cam::boundary_state().polygon_labels[boundary] = label;
 }
 
 bool BND_is_member_from_point(const RING_node_s* member) {
