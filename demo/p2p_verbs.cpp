@@ -121,7 +121,7 @@ void holes(Console& console) {
 // position, parameter set, the axis and diameter of entries that have them,
 // and the RAPTO offset of its own or "default".
 void print_list(std::ostream& out) {
-  static const char* const kKinds[] = {"?", "?", "point", "arc", "hole", "sheet hole"};
+  static const char* const kPointKinds[] = {"?", "?", "point", "arc", "hole", "sheet hole"};
   const PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
   out << "point list: " << PTPRingCount(ring) << " entries\n";
   int place = 0;
@@ -130,7 +130,7 @@ void print_list(std::ostream& out) {
     int data[PTP_HOLE_INTS] = {};
     double reals[PTP_HOLE_REALS] = {};
     PTPGetHoleData(n, &tag, data, reals);
-    const char* kind = data[1] >= 0 && data[1] <= 5 ? kKinds[data[1]] : "?";
+    const char* kind = data[1] >= 0 && data[1] <= 5 ? kPointKinds[data[1]] : "?";
     char line[256];
     const host::geom::Entity* object = tag != NULL_TAG ? host::geom::find(tag) : nullptr;
     const std::string name = object && !object->name.empty() ? " " + object->name : "";
