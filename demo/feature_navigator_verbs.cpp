@@ -2,7 +2,7 @@
 // of the sample part as the host does (module root and navigator by their
 // factories, the navigator held by the CAM UI session, Initialize) with the
 // sample's features (four holes, a pocket, two feature groups, a second MCS)
-// and prints its view; then it shows the menubar states the navigator keeps,
+// and prints its views (the feature view, then the group view); then it shows the menubar states the navigator keeps,
 // its context menu (greyed entries marked), a selection with the preview
 // file it posts, and closes it.
 //
@@ -59,9 +59,8 @@ void provide_images() {
   host::env_set_overlay("ZQII_CAM_FEATURE_IMAGES_DIR", n.images.string() + "/");
 }
 
-void show_view(Console& console) {
+void show_view(Console& console, ZQS::Nav::NavigatorView* view) {
   MfNavApp* app = navigator().app;
-  ZQS::Nav::NavigatorView* view = app->GetActiveView();
   console.out() << "=== " << app->LongName() << " - " << view->GetName() << " ===\n";
   TL_tree_list* list = view->GetTreeList();
   // An indented tree: each row with its state image in [], its other cells
@@ -180,7 +179,9 @@ void features(Console& console, const std::vector<std::string>& operands) {
     if (!n.app) return;
   }
   if (what == "show") {
-    show_view(console);
+    // Both views, whichever is shown: the rows a rename or a drop changed
+    // can be seen in each.
+    for (int index = 0; index < n.app->GetNumberOfViews(); ++index) show_view(console, n.app->GetView(index));
     show_menubar(console);
   } else if (what == "menu") {
     show_menu(console);
@@ -198,7 +199,7 @@ void features(Console& console, const std::vector<std::string>& operands) {
     n.app->DeselectAll();
     for (TL_item_s* row : rows) TL_select_item(list, row, TL_SELECT_ADD);
     n.app->OnSelectionChanged();
-    show_view(console);
+    show_view(console, view);
     show_menubar(console);
     const std::string image = host::nav::preview_state(n.app->GetPreviewDlg()).image;
     console.out() << "preview: " << (image.empty() ? "(none)" : image) << "\n";

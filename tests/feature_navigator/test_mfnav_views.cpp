@@ -240,4 +240,33 @@ TEST_F(MfNavTest, NumericAttributeOrderPutsMissingAndEmptyCellsFirst) {
   EXPECT_EQ(ZQS::CamUI::MfNavFeatureAttributeColumn::CompareNumbers(l, a, nullptr, c, nullptr), 1);
 }
 
+TEST_F(MfNavTest, FeatureHeaderTellsWhetherAFilterIsOnAndAfterItIsCleared) {
+  Start();
+  TL_tree_list* l = list(0);
+  const std::pair<bool, const char*> steps[] = {
+      {false, "Features"}, {true, "Features (filtered)"}, {false, "Features"}, {true, "Features (filtered)"}};
+  for (const auto& [on, header] : steps) {
+    app->SetFilterActive(on);
+    view(0)->Update();
+    EXPECT_STREQ(TL_ask_column_title(l, 0), header) << on;
+  }
+}
+
+TEST_F(MfNavTest, NewFeaturesOfTheGroupViewGoUnderUnusedItemsAndNewGroupsUnderTheirGeometry) {
+  Start();
+  app->SetActiveView(view(1));
+  TL_tree_list* l = list(1);
+  ZQS::NCFEAT* slot = MFM_ask_feature(MFM_create_feature("SLOT", "SLOT_9"));
+  view(1)->AddItem(slot);
+  ASSERT_NE(row_of(l, "SLOT_9"), nullptr);
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "SLOT_9")), row_of(l, "Unused Items"));
+  PARAM* group = FBM_create_feature_group("NEW_GROUP", {"SLOT"}, {}, sample.objects().workpiece);
+  view(1)->AddItem(group);
+  ASSERT_NE(row_of(l, "NEW_GROUP"), nullptr);
+  // Placed from the root down through the levels: under WORKPIECE, as the
+  // groups listed when the view opened.
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "NEW_GROUP")), row_of(l, "WORKPIECE"));
+  EXPECT_EQ(row_of(l, "SLOT_9", 1), nullptr) << "one row for the new feature";
+}
+
 }  // namespace
