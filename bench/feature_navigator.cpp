@@ -1,9 +1,12 @@
 // The feature navigator's menubar sensitivity and context menu at a large
 // part's size: HideByType over up to 10^4 selected feature rows (linear in
 // the rows) and the context menu with up to 500 filters, whose "Use Filter"
-// submenu sorts them (n log n in the filters).
+// submenu sorts them (n log n in the filters); and the feature view filled
+// with up to 10^4 features of 60 types with 50 attributes each (linear in
+// features x attributes: each attribute column is found by its name).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
@@ -82,5 +85,50 @@ void BM_MfNavContextMenu(benchmark::State& state) {
   state.SetComplexityN(filters);
 }
 BENCHMARK(BM_MfNavContextMenu)->Arg(50)->Arg(500)->Complexity(benchmark::oNLogN);
+
+// Features of 60 types; type t carries the 50 attributes ATTR_t .. ATTR_t+49
+// of a pool of `attributes` + 10 names, so the types share most of their
+// columns as real feature types do (diameters, depths), and the view holds
+// `attributes` + 10 attribute columns.
+void BM_MfNavFeatureViewFill(benchmark::State& state) {
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  Navigator n(ui);
+  const int features = static_cast<int>(state.range(0));
+  const int attributes = static_cast<int>(state.range(1));
+  constexpr int kFeatureTypes = 60;
+  const int names = attributes + 10;
+  for (int i = 0; i < features; ++i) {
+    const int type = i % kFeatureTypes;
+    auto* feature = MFM_ask_feature(MFM_create_feature("TYPE_" + std::to_string(type), "F" + std::to_string(i)));
+    for (int a = 0; a < attributes; ++a) {
+      const std::string name = "ATTR_" + std::to_string((type + a) % names);
+      switch (a % 3) {
+        case 0:
+          feature->AddAttribute(name, ZQS::Cam::kAttributeReal)->SetValue(ZQS::Cam::AttributeValue::Real(i * 0.5 + a));
+          break;
+        case 1:
+          feature->AddAttribute(name, ZQS::Cam::kAttributeInteger)->SetValue(ZQS::Cam::AttributeValue::Integer(i + a));
+          break;
+        default:
+          feature->AddAttribute(name, ZQS::Cam::kAttributeText)->SetValue(ZQS::Cam::AttributeValue::Text("T" + std::to_string(a)));
+      }
+    }
+  }
+  for (auto _ : state) {
+    n.view->Refresh();
+    benchmark::DoNotOptimize(TL_ask_first_item(n.view->GetTreeList()));
+  }
+  state.counters["columns"] = TL_ask_column_count(n.view->GetTreeList());
+  state.SetComplexityN(static_cast<std::int64_t>(features) * attributes);
+}
+BENCHMARK(BM_MfNavFeatureViewFill)
+    ->Args({1000, 50})
+    ->Args({10000, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+// The same features with a tenth of the attributes: what a row costs beside
+// its attribute cells.
+BENCHMARK(BM_MfNavFeatureViewFill)->Name("BM_MfNavFeatureViewFillFewAttributes")->Args({10000, 5})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,10 @@
 #include "host/file.hpp"
 #include "host/nav/preview.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/tree_app.hpp"
+#include "host/toolkit/tree_gestures.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/tree_render.hpp"
@@ -170,6 +173,61 @@ void close_navigator(Console& console) {
   console.out() << "feature navigator closed\n";
 }
 
+// The view shown for a gesture (0: features, 1: groups), every row of it
+// expanded as a user would before reaching a row; the gestures of its list.
+host::tl::Gestures view_gestures(int index) {
+  MfNavApp* app = navigator().app;
+  ZQS::Nav::NavigatorView* view = app->GetView(index);
+  app->SetActiveView(view);
+  TL_tree_list* list = view->GetTreeList();
+  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
+    if (TL_ask_first_child(list, row)) TL_expand_item(list, row, TL_EXPAND);
+  return host::tl::Gestures(list);
+}
+
+// A row of the gestures' list by name (NAME#2 for the second), or null with
+// the refusal said.
+TL_item_s* gesture_row(Console& console, const host::tl::Gestures& gestures, const std::string& name) {
+  try {
+    return gestures.row(name);
+  } catch (const host::UsageError&) {
+    console.refuse("the view has no row \"" + host::excerpt(name) + "\"");
+    return nullptr;
+  }
+}
+
+// Renames a feature in place on the feature view: the name typed reaches the
+// feature's row as a user's edit of its first cell.
+void rename_feature(Console& console, const std::vector<std::string>& operands) {
+  if (operands.size() != 3) return console.refuse("'features rename' takes a row and the new name");
+  host::tl::Gestures gestures = view_gestures(0);
+  TL_item_s* row = gesture_row(console, gestures, operands[1]);
+  if (!row) return;
+  const int answer = gestures.rename(row, operands[2]);
+  console.out() << "rename " << host::excerpt(operands[1]) << ": "
+                << (answer == TL_LABEL_EDIT_ACCEPTED ? "now " + std::string(TL_ask_cell_text(gestures.list(), row, 0))
+                    : answer == 0                    ? std::string("the row cannot be renamed")
+                                                     : "refused, the row keeps " +
+                                                           std::string(TL_ask_cell_text(gestures.list(), row, 0)))
+                << "\n";
+}
+
+// Drags a row of the group view (with the other selected rows, when it is
+// selected) onto another row.
+void drag_feature(Console& console, const std::vector<std::string>& operands) {
+  if (operands.size() != 3) return console.refuse("'features drag' takes a row and the row it is dropped on");
+  host::tl::Gestures gestures = view_gestures(1);
+  TL_item_s* row = gesture_row(console, gestures, operands[1]);
+  TL_item_s* target = row ? gesture_row(console, gestures, operands[2]) : nullptr;
+  if (!target) return;
+  const host::tl::DragResult result = gestures.drag(row, target);
+  console.out() << "drag " << host::excerpt(operands[1]) << " onto " << host::excerpt(operands[2]) << ": "
+                << (result == host::tl::DragResult::Dropped      ? "dropped"
+                    : result == host::tl::DragResult::NoDropSite ? "not a drop site"
+                                                                 : "the drag is refused")
+                << "\n";
+}
+
 void features(Console& console, const std::vector<std::string>& operands) {
   FeatureNavigator& n = navigator();
   const std::string what = operands.empty() ? "show" : operands[0];
@@ -183,6 +241,10 @@ void features(Console& console, const std::vector<std::string>& operands) {
     // can be seen in each.
     for (int index = 0; index < n.app->GetNumberOfViews(); ++index) show_view(console, n.app->GetView(index));
     show_menubar(console);
+  } else if (what == "rename") {
+    rename_feature(console, operands);
+  } else if (what == "drag") {
+    drag_feature(console, operands);
   } else if (what == "menu") {
     show_menu(console);
   } else if (what == "select") {
@@ -204,15 +266,17 @@ void features(Console& console, const std::vector<std::string>& operands) {
     const std::string image = host::nav::preview_state(n.app->GetPreviewDlg()).image;
     console.out() << "preview: " << (image.empty() ? "(none)" : image) << "\n";
   } else {
-    console.refuse("'features' takes show, menu, select ROW..., or close, not '" + what + "'");
+    console.refuse("'features' takes show, menu, select ROW..., rename ROW NAME, drag ROW TARGET, or close, not '" +
+                    host::excerpt(what) + "'");
   }
 }
 
 const VerbArea kFeatures("Feature navigator",
                          {
-                             {"features", "[show|menu|select ROW...|close]",
+                             {"features", "[show|menu|select ROW...|rename ROW NAME|drag ROW TARGET|close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
-                              "its context menu, a selection with its preview, closing it",
+                              "its context menu, a selection with its preview, a feature renamed in place, a row of the "
+                              "group view dragged onto another, closing it",
                               0, Verb::kAny, features},
                          });
 
