@@ -260,7 +260,8 @@ void MfNavFeatureGroupView::AddItem(OM::Object* object) {
   if (!object) return;
   if (dynamic_cast<NCFEAT*>(object))
     CreateItem(object, GetUnusedGroupItem());
-  else
+  else if (!GetItem(object))
+    // A group the rows of its features made already keeps its one row.
     CreateItem(object, GetRootItem());
 }
 

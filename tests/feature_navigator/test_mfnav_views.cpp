@@ -94,6 +94,10 @@ TEST_F(MfNavTest, GroupViewListsGroupsUnderTheirMcsAndUngroupedFeaturesUnderUnus
   EXPECT_STREQ(TL_ask_cell_text(l, TL_ask_parent(l, row_of(l, "HOLE_1", 1)), 0), "EXTRA");
   EXPECT_STREQ(TL_ask_cell_text(l, TL_ask_parent(l, row_of(l, "HOLE_GROUP")), 0), "WORKPIECE");
   EXPECT_EQ(row_of(l, "HOLE_1", 2), nullptr);
+  // Each group has one row, whether its features or the group list made it.
+  EXPECT_EQ(row_of(l, "HOLE_GROUP", 1), nullptr);
+  EXPECT_EQ(row_of(l, "POCKET_GROUP", 1), nullptr);
+  EXPECT_NE(row_of(l, "EXTRA"), nullptr);
   // The multiple-groups cell of a grouped feature, none for the ungrouped one.
   EXPECT_STREQ(TL_ask_cell_text(l, row_of(l, "HOLE_1"), 3), "checkgreen");
   EXPECT_STREQ(TL_ask_cell_text(l, slot_row, 3), "");
