@@ -7,6 +7,7 @@
 #include "host/cam/boundary.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/topology.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/display_outline.hpp"
@@ -99,6 +100,7 @@ int write_tags(ZQS::PARAM* object, const RING_header_s* list, int type) {
 RING_header_s* CAMGEOM_create_list_in_pool(CMEM_pool_s* pool, CMEM_pool_s*) {
   RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
   if (list) list->list_type = kCamGeometryListType;
+  CTP_free(list);  // a topology left by an earlier list at this address is not this one's
   return list;
 }
 
@@ -106,6 +108,7 @@ void CAMGEOM_init_list_custom(RING_header_s*, bool, int) {}
 
 void CAMGEOM_delete_list(RING_header_s* list) {
   if (!list) return;
+  CTP_free(list);
   while (list->first) RING_disconnect_node(list, list->first);
 }
 

@@ -71,28 +71,30 @@ TopologyOfList* topology_of(const RING_header_s* list) {
   return it == topology_state().end() ? nullptr : &it->second;
 }
 
-int side_of(const RING_node_s* node) {
+int topology_side_of(const RING_node_s* node) {
   const CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
   return item && item->material_side == 2 ? 2 : 1;
 }
 
-Vec3 sided_normal(const TopologyFace& face) { return side_of(face.node) == 2 ? -face.normal : face.normal; }
+Vec3 topology_sided_normal(const TopologyFace& face) {
+  return topology_side_of(face.node) == 2 ? -face.normal : face.normal;
+}
 
-long long on_grid(double value, double tolerance) { return std::llround(value / tolerance); }
+long long topology_grid(double value, double tolerance) { return std::llround(value / tolerance); }
 
-TopologyEdgeKey key_of(tag_t edge, const Vec3& a, const Vec3& b, double tolerance, bool same_tag_only) {
+TopologyEdgeKey topology_edge_key(tag_t edge, const Vec3& a, const Vec3& b, double tolerance, bool same_tag_only) {
   if (same_tag_only) return {static_cast<long long>(edge), 0, 0, 0, 0, -1};
-  std::tuple<long long, long long, long long> p{on_grid(a.x, tolerance), on_grid(a.y, tolerance),
-                                                on_grid(a.z, tolerance)};
-  std::tuple<long long, long long, long long> q{on_grid(b.x, tolerance), on_grid(b.y, tolerance),
-                                                on_grid(b.z, tolerance)};
+  std::tuple<long long, long long, long long> p{topology_grid(a.x, tolerance), topology_grid(a.y, tolerance),
+                                                topology_grid(a.z, tolerance)};
+  std::tuple<long long, long long, long long> q{topology_grid(b.x, tolerance), topology_grid(b.y, tolerance),
+                                                topology_grid(b.z, tolerance)};
   if (q < p) std::swap(p, q);
   return std::tuple_cat(p, q);
 }
 
 // A face's surface normal at the middle of its box and its centre (the mean
 // of its loop edges' ends, else the middle of its box), with its loop edges.
-TopologyFace describe_face(RING_node_s* node, const host::geom::Entity& face, double tolerance) {
+TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity& face, double tolerance) {
   TopologyFace out;
   out.node = node;
   const host::geom::Surface& s = face.surface;
@@ -121,7 +123,7 @@ TopologyFace describe_face(RING_node_s* node, const host::geom::Entity& face, do
           const double from_start = std::min(host::geom::distance2(a, c), host::geom::distance2(a, d));
           fe.flip = from_start < from_end;
         }
-      fe.key = key_of(fe.edge, a, b, tolerance, e->curve.periodic());
+      fe.key = topology_edge_key(fe.edge, a, b, tolerance, e->curve.periodic());
       out.edges.push_back(fe);
       sum = sum + a + b;  // each corner of a closed loop counts twice, whichever way its edges run
       vertices += 2;
@@ -131,7 +133,7 @@ TopologyFace describe_face(RING_node_s* node, const host::geom::Entity& face, do
   return out;
 }
 
-bool is_face(tag_t tag, const host::geom::Entity** entity) {
+bool topology_is_face(tag_t tag, const host::geom::Entity** entity) {
   const host::geom::Entity* e = host::geom::find(tag);
   if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return false;
   *entity = e;
@@ -149,7 +151,7 @@ struct TopologyUnion {
 
 // The shell's look-ups from its faces: the items in order, where each item
 // stands, and which faces use each edge.
-void index_shell(CTP_shell_s& shell) {
+void topology_index_shell(CTP_shell_s& shell) {
   shell.nodes.clear();
   shell.index_of.clear();
   shell.uses.clear();
@@ -164,7 +166,7 @@ void index_shell(CTP_shell_s& shell) {
   }
 }
 
-void link_shells(TopologyOfList& topology) {
+void topology_link_shells(TopologyOfList& topology) {
   topology.first = nullptr;
   CTP_shell_s* previous = nullptr;
   for (CTP_shell_s& shell : topology.shells) {
@@ -177,24 +179,24 @@ void link_shells(TopologyOfList& topology) {
   }
 }
 
-int face_class(const CTP_shell_s& shell, const TopologyFace& face) {
+int topology_face_class(const CTP_shell_s& shell, const TopologyFace& face) {
   if (!face.has_normal) return 0;
-  const double d = host::geom::dot(sided_normal(face), face.centre - shell.centre);
+  const double d = host::geom::dot(topology_sided_normal(face), face.centre - shell.centre);
   if (std::fabs(d) <= 1e-9) return 0;
   return d > 0 ? 1 : 2;
 }
 
-int class_of_use(const CTP_shell_s& shell, int face_index, const TopologyFaceEdge& edge, double angle) {
+int topology_edge_use_class(const CTP_shell_s& shell, int face_index, const TopologyFaceEdge& edge, double angle) {
   if (edge.degenerate) return 0;
   auto it = shell.uses.find(edge.key);
   if (it == shell.uses.end() || it->second.size() == 1) return 3;
   if (it->second.size() > 2) return 1;
   const TopologyFace& f = shell.faces[face_index];
   const TopologyFace& g = shell.faces[it->second[0] == face_index ? it->second[1] : it->second[0]];
-  const int cf = face_class(shell, f), cg = face_class(shell, g);
+  const int cf = topology_face_class(shell, f), cg = topology_face_class(shell, g);
   if (cf == 0 || cg == 0) return 5;
   if (cf != cg) return 4;
-  const Vec3 nf = sided_normal(f), ng = sided_normal(g);
+  const Vec3 nf = topology_sided_normal(f), ng = topology_sided_normal(g);
   const double cosine = std::clamp(host::geom::dot(nf, ng), -1.0, 1.0);
   if (std::acos(cosine) < angle) return 6;
   return host::geom::dot(nf, g.centre - edge.middle) > 0 ? 7 : 8;
@@ -215,8 +217,8 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   for (RING_node_s* n = list->first; n; n = n->next) {
     const host::geom::Entity* e = nullptr;
     const tag_t tag = CAMGEOM_ask_item_tag(n);
-    if (!is_face(tag, &e)) continue;
-    faces.push_back(describe_face(n, *e, tolerance));
+    if (!topology_is_face(tag, &e)) continue;
+    faces.push_back(topology_describe_face(n, *e, tolerance));
     repeat.push_back(seen[tag]++);
   }
   TopologyUnion joined{std::vector<int>(faces.size())};
@@ -239,12 +241,12 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
     shell->faces.push_back(std::move(faces[i]));
   }
   for (CTP_shell_s& shell : topology.shells) {
-    index_shell(shell);
+    topology_index_shell(shell);
     Vec3 sum;
     for (const TopologyFace& f : shell.faces) sum = sum + f.centre;
     shell.centre = sum * (1.0 / static_cast<double>(shell.faces.size()));
   }
-  link_shells(topology);
+  topology_link_shells(topology);
   return static_cast<int>(topology.shells.size());
 }
 
@@ -263,13 +265,13 @@ const std::vector<RING_node_s*>& CTP_ask_shell_faces(const CTP_shell_s* shell) {
 int CTP_classify_face(const CTP_shell_s* shell, const RING_node_s* face) {
   if (!shell) return 0;
   auto it = shell->index_of.find(face);
-  return it == shell->index_of.end() ? 0 : face_class(*shell, shell->faces[it->second]);
+  return it == shell->index_of.end() ? 0 : topology_face_class(*shell, shell->faces[it->second]);
 }
 
 void CTP_count_fclass(const CTP_shell_s* shell, int counts[CTP_FACE_CLASSES]) {
   std::fill(counts, counts + CTP_FACE_CLASSES, 0);
   if (!shell) return;
-  for (const TopologyFace& f : shell->faces) ++counts[face_class(*shell, f)];
+  for (const TopologyFace& f : shell->faces) ++counts[topology_face_class(*shell, f)];
 }
 
 bool CTP_ask_edge_segment(const CTP_shell_s* shell, const RING_node_s* face, std::uint32_t edge, int index,
@@ -279,7 +281,7 @@ bool CTP_ask_edge_segment(const CTP_shell_s* shell, const RING_node_s* face, std
   if (it == shell->index_of.end()) return false;
   for (const TopologyFaceEdge& fe : shell->faces[it->second].edges)
     if (fe.edge == edge) {
-      *segment = CTP_segment_s{fe.edge, fe.t0, fe.t1, side_of(face), fe.flip};
+      *segment = CTP_segment_s{fe.edge, fe.t0, fe.t1, topology_side_of(face), fe.flip};
       return true;
     }
   return false;
@@ -291,7 +293,7 @@ int CTP_classify_edge(const CTP_shell_s* shell, const RING_node_s* face, const C
   auto it = shell->index_of.find(face);
   if (it == shell->index_of.end()) return 0;
   for (const TopologyFaceEdge& fe : shell->faces[it->second].edges)
-    if (fe.edge == segment.edge) return class_of_use(*shell, it->second, fe, angle_tolerance);
+    if (fe.edge == segment.edge) return topology_edge_use_class(*shell, it->second, fe, angle_tolerance);
   return 0;
 }
 
@@ -302,7 +304,7 @@ void CTP_count_eclass(const CTP_shell_s* shell, double angle_tolerance, int coun
     const int index = users.front();
     for (const TopologyFaceEdge& fe : shell->faces[index].edges)
       if (fe.key == key) {
-        ++counts[class_of_use(*shell, index, fe, angle_tolerance)];
+        ++counts[topology_edge_use_class(*shell, index, fe, angle_tolerance)];
         break;
       }
   }
@@ -326,9 +328,9 @@ int CTP_unify_shell_mside(CTP_shell_s* shell, const double vector[3]) {
   bool failed = false;
   for (std::size_t i = 0; i < shell->faces.size(); ++i) {
     const TopologyFace& f = shell->faces[i];
-    const int cls = face_class(*shell, f);
+    const int cls = topology_face_class(*shell, f);
     if (cls != 0) {
-      sides[i] = cls == keep ? side_of(f.node) : 3 - side_of(f.node);
+      sides[i] = cls == keep ? topology_side_of(f.node) : 3 - topology_side_of(f.node);
     } else if (f.has_normal && std::fabs(host::geom::dot(f.normal, along)) > 1e-9) {
       sides[i] = host::geom::dot(f.normal, along) > 0 ? 1 : 2;
     } else {
@@ -353,7 +355,7 @@ int CTP_reverse_shell_mside(CTP_shell_s* shell) {
   int result = 0;
   for (const TopologyFace& f : shell->faces) {
     if (CAMGEOM_item_s* item = CAMGEOM_ask_item(f.node))
-      item->material_side = side_of(f.node) == 2 ? 1 : 2;
+      item->material_side = topology_side_of(f.node) == 2 ? 1 : 2;
     else
       result = 1;
   }
@@ -374,7 +376,7 @@ void CTP_remove_shell(RING_header_s* list, CTP_shell_s* shell) {
   if (!topology || !shell || shell->list != list) return;
   for (RING_node_s* node : shell->nodes) CAMGEOM_delete_item(list, node);
   topology->shells.remove_if([shell](const CTP_shell_s& s) { return &s == shell; });
-  link_shells(*topology);
+  topology_link_shells(*topology);
 }
 
 void CTP_free(const RING_header_s* list) { topology_state().erase(list); }
@@ -391,10 +393,10 @@ int CAMGEOM_bind_exploded_list(RING_header_s* list) {
       if (in_list.count(f.node)) kept.push_back(std::move(f));
     const bool changed = kept.size() != shell.faces.size();
     shell.faces = std::move(kept);
-    if (changed) index_shell(shell);
+    if (changed) topology_index_shell(shell);
     bound += static_cast<int>(shell.faces.size());
   }
   topology->shells.remove_if([](const CTP_shell_s& s) { return s.faces.empty(); });
-  link_shells(*topology);
+  topology_link_shells(*topology);
   return bound;
 }

@@ -144,7 +144,8 @@ TEST_F(TopologyTest, SeparateEdgesJoinWithinTheDistanceTolerance) {
     const tag_t face = host::geom::create_face(Surface::plane({x0, 0, 0}, {}, 0, 10, 0, 10), name);
     std::vector<tag_t> loop;
     const Vec3 c[4] = {{x0, 0, 0}, {x0 + 10, 0, 0}, {x0 + 10, 10, 0}, {x0, 10, 0}};
-    for (int k = 0; k < 4; ++k) loop.push_back(host::geom::create_edge(Curve::line(c[k], c[(k + 1) % 4]), PX_CURVE_LINE));
+    for (int k = 0; k < 4; ++k)
+      loop.push_back(host::geom::create_edge(Curve::line(c[k], c[(k + 1) % 4]), PX_CURVE_LINE));
     host::geom::set_face_loops(face, {loop});
     return face;
   };
@@ -188,6 +189,14 @@ TEST_F(TopologyTest, RemovingAShellTakesItsFacesOutOfTheList) {
   EXPECT_EQ(CTP_ask_shell_faces(CTP_ask_first_anchor(list)).size(), 5u);
   while (list->first) CAMGEOM_delete_item(list, list->first);
   EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 0);
+  EXPECT_EQ(CTP_ask_first_anchor(list), nullptr);
+}
+
+TEST_F(TopologyTest, DeletingTheListDropsItsTopology) {
+  add(make_sample_box({0, 0, 0}, {10, 10, 10}, "A"));
+  CTP_build(list, 0.01);
+  ASSERT_NE(CTP_ask_first_anchor(list), nullptr);
+  CAMGEOM_delete_list(list);
   EXPECT_EQ(CTP_ask_first_anchor(list), nullptr);
 }
 
