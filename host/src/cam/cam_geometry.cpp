@@ -7,6 +7,7 @@
 #include "host/cam/boundary.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/topology.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/display_outline.hpp"
@@ -99,6 +100,7 @@ int write_tags(ZQS::PARAM* object, const RING_header_s* list, int type) {
 RING_header_s* CAMGEOM_create_list_in_pool(CMEM_pool_s* pool, CMEM_pool_s*) {
   RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
   if (list) list->list_type = kCamGeometryListType;
+  CTP_free(list);  // a topology left by an earlier list at this address is not this one's
   return list;
 }
 
@@ -106,6 +108,7 @@ void CAMGEOM_init_list_custom(RING_header_s*, bool, int) {}
 
 void CAMGEOM_delete_list(RING_header_s* list) {
   if (!list) return;
+  CTP_free(list);
   while (list->first) RING_disconnect_node(list, list->first);
 }
 
@@ -464,4 +467,37 @@ int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int /*option*/, double
   }
   mid.to(centre);
   return points.empty() ? 1 : 0;
+}
+
+bool CAMGEOM_eval_surf(std::uint32_t face, double s, double t, double point[3], double normal[3]) {
+  const host::geom::Entity* e = host::geom::find(face);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return false;
+  const host::geom::SurfacePoint p = e->surface.evaluateRemapped(s, t);
+  if (point) p.point.to(point);
+  if (normal) host::geom::unitise(host::geom::cross(p.du, p.dv), 1e-12).to(normal);
+  return true;
+}
+
+bool CAMGEOM_eval_curve(std::uint32_t curve, double parameter, double point[3], double tangent[3],
+                        double range[2]) {
+  const host::geom::Entity* e = host::geom::find(curve);
+  const bool is_curve = e && (e->type == ENTITY_LINE || e->type == ENTITY_ARC ||
+                              (e->type == ENTITY_SOLID && e->subtype == SOLID_EDGE));
+  if (!is_curve) return false;
+  const host::geom::CurvePoint p = e->curve.evaluate(parameter);
+  if (point) p.point.to(point);
+  if (tangent) p.tangent.to(tangent);
+  if (range) {
+    range[0] = e->curve.t0;
+    range[1] = e->curve.t1;
+  }
+  return true;
+}
+
+std::vector<std::uint32_t> CAMGEOM_ask_edges(std::uint32_t face) {
+  std::vector<std::uint32_t> edges;
+  const host::geom::Entity* e = host::geom::find(face);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return edges;
+  for (const std::vector<tag_t>& loop : e->loops) edges.insert(edges.end(), loop.begin(), loop.end());
+  return edges;
 }

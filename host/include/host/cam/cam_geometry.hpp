@@ -323,3 +323,17 @@ const std::vector<NCGEOM_bnd_machine_data_s>* NCGEOM_ask_bnd_machine_data(const 
 // origin, for a node that names no geometry.
 int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int option, double centre[3], double axes[9],
                                  double half_sizes[3]);
+
+// Evaluation of the faces and curves that geometry items name. A face at
+// (s, t) over the unit square of its parameter box: the point and the unit
+// normal of its surface (x cross y of the surface frame at that point).
+// False for a tag that names no face.
+bool CAMGEOM_eval_surf(std::uint32_t face, double s, double t, double point[3], double normal[3]);
+// A curve or edge at its own parameter: the point and the derivative. The
+// range of its parameter in `range` (may be null). False for a tag that
+// names no curve.
+bool CAMGEOM_eval_curve(std::uint32_t curve, double parameter, double point[3], double tangent[3],
+                        double range[2]);
+// The edges of a face's loops, the outer loop first; none for a face
+// bounded by its surface's outline or a tag that names no face.
+std::vector<std::uint32_t> CAMGEOM_ask_edges(std::uint32_t face);

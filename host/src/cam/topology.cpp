@@ -1,0 +1,402 @@
+#include "host/cam/topology.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "host/cam/cam_geometry.hpp"
+#include "host/context.hpp"
+#include "host/geom/curve.hpp"
+#include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
+#include "host/ring.hpp"
+
+using host::geom::Vec3;
+
+namespace {
+
+constexpr double kTopologyMinTolerance = 1e-6;
+
+// Where two edges meet: the same tag, or the same two ends on the tolerance
+// grid (in either order).
+using TopologyEdgeKey = std::tuple<long long, long long, long long, long long, long long, long long>;
+
+struct TopologyFaceEdge {
+  tag_t edge = NULL_TAG;
+  double t0 = 0.0, t1 = 0.0;
+  bool flip = false;
+  bool degenerate = false;
+  Vec3 middle;
+  TopologyEdgeKey key;
+};
+
+struct TopologyFace {
+  RING_node_s* node = nullptr;
+  Vec3 normal;   // of the surface, before the material side
+  bool has_normal = false;
+  Vec3 centre;
+  std::vector<TopologyFaceEdge> edges;
+};
+
+}  // namespace
+
+struct CTP_shell_s {
+  std::vector<RING_node_s*> nodes;
+  std::vector<TopologyFace> faces;
+  std::unordered_map<const RING_node_s*, int> index_of;
+  std::map<TopologyEdgeKey, std::vector<int>> uses;  // edge -> faces using it (index, once each)
+  Vec3 centre;
+  bool duplicate = false;
+  CTP_shell_s* next = nullptr;
+  const RING_header_s* list = nullptr;
+};
+
+namespace {
+
+struct TopologyOfList {
+  std::list<CTP_shell_s> shells;  // stable anchors; `next` links the ones not removed
+  CTP_shell_s* first = nullptr;
+  bool unify_failure = false;
+};
+
+using TopologyStore = std::map<const RING_header_s*, TopologyOfList>;
+TopologyStore& topology_state() { return host::context().slot<TopologyStore>(); }
+
+TopologyOfList* topology_of(const RING_header_s* list) {
+  auto it = topology_state().find(list);
+  return it == topology_state().end() ? nullptr : &it->second;
+}
+
+int topology_side_of(const RING_node_s* node) {
+  const CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
+  return item && item->material_side == 2 ? 2 : 1;
+}
+
+Vec3 topology_sided_normal(const TopologyFace& face) {
+  return topology_side_of(face.node) == 2 ? -face.normal : face.normal;
+}
+
+long long topology_grid(double value, double tolerance) { return std::llround(value / tolerance); }
+
+TopologyEdgeKey topology_edge_key(tag_t edge, const Vec3& a, const Vec3& b, double tolerance, bool same_tag_only) {
+  if (same_tag_only) return {static_cast<long long>(edge), 0, 0, 0, 0, -1};
+  std::tuple<long long, long long, long long> p{topology_grid(a.x, tolerance), topology_grid(a.y, tolerance),
+                                                topology_grid(a.z, tolerance)};
+  std::tuple<long long, long long, long long> q{topology_grid(b.x, tolerance), topology_grid(b.y, tolerance),
+                                                topology_grid(b.z, tolerance)};
+  if (q < p) std::swap(p, q);
+  return std::tuple_cat(p, q);
+}
+
+// A face's surface normal at the middle of its box and its centre (the mean
+// of its loop edges' ends, else the middle of its box), with its loop edges.
+TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity& face, double tolerance) {
+  TopologyFace out;
+  out.node = node;
+  const host::geom::Surface& s = face.surface;
+  const host::geom::SurfacePoint mid = s.evaluate((s.u0 + s.u1) / 2, (s.v0 + s.v1) / 2);
+  const Vec3 n = host::geom::cross(mid.du, mid.dv);
+  out.has_normal = host::geom::length(n) > 1e-12;
+  out.normal = host::geom::unitise(n, 1e-12);
+  Vec3 sum;
+  int vertices = 0;
+  for (const std::vector<tag_t>& loop : face.loops) {
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const host::geom::Entity* e = host::geom::find(loop[i]);
+      if (!e) continue;
+      const Vec3 a = e->curve.evaluate(e->curve.t0).point, b = e->curve.evaluate(e->curve.t1).point;
+      TopologyFaceEdge fe;
+      fe.edge = loop[i];
+      fe.t0 = e->curve.t0;
+      fe.t1 = e->curve.t1;
+      fe.middle = e->curve.evaluate((fe.t0 + fe.t1) / 2).point;
+      fe.degenerate = host::geom::distance2(a, b) <= tolerance * tolerance && !e->curve.periodic();
+      // Run against the curve when the edge's start, not its end, meets the next edge of the loop.
+      if (loop.size() > 1)
+        if (const host::geom::Entity* nx = host::geom::find(loop[(i + 1) % loop.size()])) {
+          const Vec3 c = nx->curve.evaluate(nx->curve.t0).point, d = nx->curve.evaluate(nx->curve.t1).point;
+          const double from_end = std::min(host::geom::distance2(b, c), host::geom::distance2(b, d));
+          const double from_start = std::min(host::geom::distance2(a, c), host::geom::distance2(a, d));
+          fe.flip = from_start < from_end;
+        }
+      fe.key = topology_edge_key(fe.edge, a, b, tolerance, e->curve.periodic());
+      out.edges.push_back(fe);
+      sum = sum + a + b;  // each corner of a closed loop counts twice, whichever way its edges run
+      vertices += 2;
+    }
+  }
+  out.centre = vertices ? sum * (1.0 / vertices) : mid.point;
+  return out;
+}
+
+bool topology_is_face(tag_t tag, const host::geom::Entity** entity) {
+  const host::geom::Entity* e = host::geom::find(tag);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return false;
+  *entity = e;
+  return true;
+}
+
+struct TopologyUnion {
+  std::vector<int> parent;
+  int find(int i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  }
+  void join(int a, int b) { parent[find(a)] = find(b); }
+};
+
+// The shell's look-ups from its faces: the items in order, where each item
+// stands, and which faces use each edge.
+void topology_index_shell(CTP_shell_s& shell) {
+  shell.nodes.clear();
+  shell.index_of.clear();
+  shell.uses.clear();
+  for (std::size_t i = 0; i < shell.faces.size(); ++i) {
+    const int index = static_cast<int>(i);
+    shell.nodes.push_back(shell.faces[i].node);
+    shell.index_of[shell.faces[i].node] = index;
+    for (const TopologyFaceEdge& edge : shell.faces[i].edges) {
+      std::vector<int>& users = shell.uses[edge.key];
+      if (users.empty() || users.back() != index) users.push_back(index);
+    }
+  }
+}
+
+void topology_link_shells(TopologyOfList& topology) {
+  topology.first = nullptr;
+  CTP_shell_s* previous = nullptr;
+  for (CTP_shell_s& shell : topology.shells) {
+    shell.next = nullptr;
+    if (previous)
+      previous->next = &shell;
+    else
+      topology.first = &shell;
+    previous = &shell;
+  }
+}
+
+int topology_face_class(const CTP_shell_s& shell, const TopologyFace& face) {
+  if (!face.has_normal) return 0;
+  const double d = host::geom::dot(topology_sided_normal(face), face.centre - shell.centre);
+  if (std::fabs(d) <= 1e-9) return 0;
+  return d > 0 ? 1 : 2;
+}
+
+int topology_edge_use_class(const CTP_shell_s& shell, int face_index, const TopologyFaceEdge& edge, double angle) {
+  if (edge.degenerate) return 0;
+  auto it = shell.uses.find(edge.key);
+  if (it == shell.uses.end() || it->second.size() == 1) return 3;
+  if (it->second.size() > 2) return 1;
+  const TopologyFace& f = shell.faces[face_index];
+  const TopologyFace& g = shell.faces[it->second[0] == face_index ? it->second[1] : it->second[0]];
+  const int cf = topology_face_class(shell, f), cg = topology_face_class(shell, g);
+  if (cf == 0 || cg == 0) return 5;
+  if (cf != cg) return 4;
+  const Vec3 nf = topology_sided_normal(f), ng = topology_sided_normal(g);
+  const double cosine = std::clamp(host::geom::dot(nf, ng), -1.0, 1.0);
+  if (std::acos(cosine) < angle) return 6;
+  return host::geom::dot(nf, g.centre - edge.middle) > 0 ? 7 : 8;
+}
+
+}  // namespace
+
+int CTP_build(RING_header_s* list, double distance_tolerance) {
+  if (!list) return 0;
+  const double tolerance = std::max(distance_tolerance, kTopologyMinTolerance);
+  TopologyOfList& topology = topology_state()[list];
+  topology = TopologyOfList{};
+  // The faces, each with how often its tag came before it: a face listed
+  // again joins only faces listed as often, in a shell of repeats.
+  std::vector<TopologyFace> faces;
+  std::vector<int> repeat;
+  std::map<tag_t, int> seen;
+  for (RING_node_s* n = list->first; n; n = n->next) {
+    const host::geom::Entity* e = nullptr;
+    const tag_t tag = CAMGEOM_ask_item_tag(n);
+    if (!topology_is_face(tag, &e)) continue;
+    faces.push_back(topology_describe_face(n, *e, tolerance));
+    repeat.push_back(seen[tag]++);
+  }
+  TopologyUnion joined{std::vector<int>(faces.size())};
+  for (std::size_t i = 0; i < faces.size(); ++i) joined.parent[i] = static_cast<int>(i);
+  std::map<std::pair<TopologyEdgeKey, int>, int> first_user;
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    for (const TopologyFaceEdge& edge : faces[i].edges) {
+      if (edge.degenerate) continue;
+      auto [it, fresh] = first_user.emplace(std::make_pair(edge.key, repeat[i]), static_cast<int>(i));
+      if (!fresh) joined.join(static_cast<int>(i), it->second);
+    }
+  std::map<int, CTP_shell_s*> shell_of_root;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    CTP_shell_s*& shell = shell_of_root[joined.find(static_cast<int>(i))];
+    if (!shell) {
+      shell = &topology.shells.emplace_back();
+      shell->list = list;
+      shell->duplicate = repeat[i] > 0;
+    }
+    shell->faces.push_back(std::move(faces[i]));
+  }
+  for (CTP_shell_s& shell : topology.shells) {
+    topology_index_shell(shell);
+    Vec3 sum;
+    for (const TopologyFace& f : shell.faces) sum = sum + f.centre;
+    shell.centre = sum * (1.0 / static_cast<double>(shell.faces.size()));
+  }
+  topology_link_shells(topology);
+  return static_cast<int>(topology.shells.size());
+}
+
+CTP_shell_s* CTP_ask_first_anchor(const RING_header_s* list) {
+  const TopologyOfList* topology = topology_of(list);
+  return topology ? topology->first : nullptr;
+}
+
+CTP_shell_s* CTP_ask_next_anchor(const CTP_shell_s* shell) { return shell ? shell->next : nullptr; }
+
+const std::vector<RING_node_s*>& CTP_ask_shell_faces(const CTP_shell_s* shell) {
+  static const std::vector<RING_node_s*> kNoTopologyFaces;
+  return shell ? shell->nodes : kNoTopologyFaces;
+}
+
+int CTP_classify_face(const CTP_shell_s* shell, const RING_node_s* face) {
+  if (!shell) return 0;
+  auto it = shell->index_of.find(face);
+  return it == shell->index_of.end() ? 0 : topology_face_class(*shell, shell->faces[it->second]);
+}
+
+void CTP_count_fclass(const CTP_shell_s* shell, int counts[CTP_FACE_CLASSES]) {
+  std::fill(counts, counts + CTP_FACE_CLASSES, 0);
+  if (!shell) return;
+  for (const TopologyFace& f : shell->faces) ++counts[topology_face_class(*shell, f)];
+}
+
+bool CTP_ask_edge_segment(const CTP_shell_s* shell, const RING_node_s* face, std::uint32_t edge, int index,
+                          CTP_segment_s* segment) {
+  if (!shell || !segment || index != 1) return false;
+  auto it = shell->index_of.find(face);
+  if (it == shell->index_of.end()) return false;
+  for (const TopologyFaceEdge& fe : shell->faces[it->second].edges)
+    if (fe.edge == edge) {
+      *segment = CTP_segment_s{fe.edge, fe.t0, fe.t1, topology_side_of(face), fe.flip};
+      return true;
+    }
+  return false;
+}
+
+int CTP_classify_edge(const CTP_shell_s* shell, const RING_node_s* face, const CTP_segment_s& segment,
+                      double angle_tolerance) {
+  if (!shell) return 0;
+  auto it = shell->index_of.find(face);
+  if (it == shell->index_of.end()) return 0;
+  for (const TopologyFaceEdge& fe : shell->faces[it->second].edges)
+    if (fe.edge == segment.edge) return topology_edge_use_class(*shell, it->second, fe, angle_tolerance);
+  return 0;
+}
+
+void CTP_count_eclass(const CTP_shell_s* shell, double angle_tolerance, int counts[CTP_EDGE_CLASSES]) {
+  std::fill(counts, counts + CTP_EDGE_CLASSES, 0);
+  if (!shell) return;
+  for (const auto& [key, users] : shell->uses) {
+    const int index = users.front();
+    for (const TopologyFaceEdge& fe : shell->faces[index].edges)
+      if (fe.key == key) {
+        ++counts[topology_edge_use_class(*shell, index, fe, angle_tolerance)];
+        break;
+      }
+  }
+}
+
+std::uint32_t CTP_ask_pxeid(const CTP_segment_s& segment) {
+  const host::geom::Entity* e = host::geom::find(segment.edge);
+  return e && e->type == ENTITY_SOLID && e->subtype == SOLID_EDGE ? segment.edge : 0;
+}
+
+bool CTP_ask_duplicate(const CTP_shell_s* shell) { return shell && shell->duplicate; }
+
+int CTP_unify_shell_mside(CTP_shell_s* shell, const double vector[3]) {
+  if (!shell) return 1;
+  int counts[CTP_FACE_CLASSES];
+  CTP_count_fclass(shell, counts);
+  const int keep = counts[2] > counts[1] ? 2 : 1;
+  const Vec3 along = vector ? Vec3::from(vector) : Vec3{};
+  // Decide every side first, against the classes as they stand, then set them.
+  std::vector<int> sides(shell->faces.size(), 0);
+  bool failed = false;
+  for (std::size_t i = 0; i < shell->faces.size(); ++i) {
+    const TopologyFace& f = shell->faces[i];
+    const int cls = topology_face_class(*shell, f);
+    if (cls != 0) {
+      sides[i] = cls == keep ? topology_side_of(f.node) : 3 - topology_side_of(f.node);
+    } else if (f.has_normal && std::fabs(host::geom::dot(f.normal, along)) > 1e-9) {
+      sides[i] = host::geom::dot(f.normal, along) > 0 ? 1 : 2;
+    } else {
+      failed = true;
+    }
+  }
+  for (std::size_t i = 0; i < shell->faces.size(); ++i) {
+    CAMGEOM_item_s* item = CAMGEOM_ask_item(shell->faces[i].node);
+    if (!sides[i]) continue;
+    if (item)
+      item->material_side = sides[i];
+    else if (sides[i] != 1)
+      failed = true;  // an item without a record keeps side 1
+  }
+  if (failed)
+    if (TopologyOfList* topology = topology_of(shell->list)) topology->unify_failure = true;
+  return failed ? 1 : 0;
+}
+
+int CTP_reverse_shell_mside(CTP_shell_s* shell) {
+  if (!shell) return 1;
+  int result = 0;
+  for (const TopologyFace& f : shell->faces) {
+    if (CAMGEOM_item_s* item = CAMGEOM_ask_item(f.node))
+      item->material_side = topology_side_of(f.node) == 2 ? 1 : 2;
+    else
+      result = 1;
+  }
+  return result;
+}
+
+bool CTP_ask_mside_unify_failure(const RING_header_s* list) {
+  const TopologyOfList* topology = topology_of(list);
+  return topology && topology->unify_failure;
+}
+
+void CTP_UnsetMsideUnifyFailure(const RING_header_s* list) {
+  if (TopologyOfList* topology = topology_of(list)) topology->unify_failure = false;
+}
+
+void CTP_remove_shell(RING_header_s* list, CTP_shell_s* shell) {
+  TopologyOfList* topology = topology_of(list);
+  if (!topology || !shell || shell->list != list) return;
+  for (RING_node_s* node : shell->nodes) CAMGEOM_delete_item(list, node);
+  topology->shells.remove_if([shell](const CTP_shell_s& s) { return &s == shell; });
+  topology_link_shells(*topology);
+}
+
+void CTP_free(const RING_header_s* list) { topology_state().erase(list); }
+
+int CAMGEOM_bind_exploded_list(RING_header_s* list) {
+  TopologyOfList* topology = topology_of(list);
+  if (!topology) return 0;
+  std::unordered_map<const RING_node_s*, bool> in_list;
+  for (const RING_node_s* n = list->first; n; n = n->next) in_list[n] = true;
+  int bound = 0;
+  for (CTP_shell_s& shell : topology->shells) {
+    std::vector<TopologyFace> kept;
+    for (TopologyFace& f : shell.faces)
+      if (in_list.count(f.node)) kept.push_back(std::move(f));
+    const bool changed = kept.size() != shell.faces.size();
+    shell.faces = std::move(kept);
+    if (changed) topology_index_shell(shell);
+    bound += static_cast<int>(shell.faces.size());
+  }
+  topology->shells.remove_if([](const CTP_shell_s& s) { return s.faces.empty(); });
+  topology_link_shells(*topology);
+  return bound;
+}

@@ -1,0 +1,219 @@
+// The topology core over polyhedral boxes: shells joined by shared edges
+// (the same edge or edges meeting within the distance tolerance), face
+// classes by material side, edge classes by how two faces meet, material
+// side unified and reversed, repeated faces, removal of shells.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/topology.hpp"
+#include "host/geom/curve.hpp"
+#include "host/geom/part.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "host_test.hpp"
+#include "sample_topology.hpp"
+
+namespace topology_tests {
+
+using host::geom::Vec3;
+using host::testing::make_sample_box;
+using host::testing::SampleBox;
+
+constexpr double kRightAngleAndMore = 1.75;  // radians, above 90 degrees
+
+class TopologyTest : public host::testing::HostTest {
+ protected:
+  std::vector<RING_node_s*> add(const SampleBox& box, int count = 6) {
+    std::vector<RING_node_s*> nodes;
+    for (int i = 0; i < count; ++i) nodes.push_back(CAMGEOM_create_item(list, box.faces[i]));
+    return nodes;
+  }
+  std::array<int, CTP_FACE_CLASSES> faces_of(const CTP_shell_s* shell) {
+    std::array<int, CTP_FACE_CLASSES> counts{};
+    CTP_count_fclass(shell, counts.data());
+    return counts;
+  }
+  std::array<int, CTP_EDGE_CLASSES> edges_of(const CTP_shell_s* shell, double angle = 0.1) {
+    std::array<int, CTP_EDGE_CLASSES> counts{};
+    CTP_count_eclass(shell, angle, counts.data());
+    return counts;
+  }
+  int shells() {
+    int n = 0;
+    for (CTP_shell_s* s = CTP_ask_first_anchor(list); s; s = CTP_ask_next_anchor(s)) ++n;
+    return n;
+  }
+
+  host::PoolGuard pool{"topology"};
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+};
+
+TEST_F(TopologyTest, TwoBoxesMakeTwoClosedConvexShells) {
+  add(make_sample_box({0, 0, 0}, {10, 20, 5}, "A"));
+  add(make_sample_box({30, 0, 0}, {40, 10, 10}, "B"));
+  EXPECT_EQ(CTP_build(list, 0.01), 2);
+  EXPECT_EQ(shells(), 2);
+  CTP_shell_s* first = CTP_ask_first_anchor(list);
+  EXPECT_EQ(CTP_ask_shell_faces(first).size(), 6u);
+  EXPECT_EQ(faces_of(first), (std::array<int, 3>{0, 6, 0}));
+  EXPECT_EQ(edges_of(first), (std::array<int, 9>{0, 0, 0, 0, 0, 0, 0, 0, 12}));
+  EXPECT_FALSE(CTP_ask_duplicate(first));
+  EXPECT_EQ(CTP_ask_next_anchor(CTP_ask_next_anchor(first)), nullptr);
+}
+
+TEST_F(TopologyTest, EdgeClassesByHowTheFacesMeet) {
+  const SampleBox box = make_sample_box({0, 0, 0}, {10, 10, 10}, "BOX");
+  // Without its top: the top's four edges have one face.
+  std::vector<RING_node_s*> nodes;
+  for (int side : {0, 2, 3, 4, 5}) nodes.push_back(CAMGEOM_create_item(list, box.faces[side]));
+  ASSERT_EQ(CTP_build(list, 0.01), 1);
+  CTP_shell_s* shell = CTP_ask_first_anchor(list);
+  EXPECT_EQ(edges_of(shell), (std::array<int, 9>{0, 0, 0, 4, 0, 0, 0, 0, 8}));
+  // Faces at right angles meet tangent once the angle tolerance passes 90 degrees.
+  EXPECT_EQ(edges_of(shell, kRightAngleAndMore)[6], 8);
+  // A face turned: its edges to the others are inconsistent.
+  CAMGEOM_init_item(nodes[0], 0, 0, 2);
+  EXPECT_EQ(faces_of(shell), (std::array<int, 3>{0, 4, 1}));
+  EXPECT_EQ(CTP_classify_face(shell, nodes[0]), 2);
+  EXPECT_EQ(edges_of(shell), (std::array<int, 9>{0, 0, 0, 4, 4, 0, 0, 0, 4}));
+  // Every face turned: the material is outside and the edges are concave.
+  for (RING_node_s* n : nodes) CAMGEOM_init_item(n, 0, 0, 2);
+  EXPECT_EQ(faces_of(shell), (std::array<int, 3>{0, 0, 5}));
+  EXPECT_EQ(edges_of(shell), (std::array<int, 9>{0, 0, 0, 4, 0, 0, 0, 8, 0}));
+}
+
+TEST_F(TopologyTest, SegmentsNameTheirEdgeAndSide) {
+  const SampleBox box = make_sample_box({0, 0, 0}, {10, 10, 10}, "BOX");
+  std::vector<RING_node_s*> nodes = add(box);
+  CTP_build(list, 0.01);
+  CTP_shell_s* shell = CTP_ask_first_anchor(list);
+  const std::vector<std::uint32_t> edges = CAMGEOM_ask_edges(box.faces[1]);
+  ASSERT_EQ(edges.size(), 4u);
+  CTP_segment_s segment;
+  ASSERT_TRUE(CTP_ask_edge_segment(shell, nodes[1], edges[0], 1, &segment));
+  EXPECT_FALSE(CTP_ask_edge_segment(shell, nodes[1], edges[0], 2, &segment)) << "one segment per edge";
+  EXPECT_EQ(CTP_ask_pxeid(segment), edges[0]);
+  EXPECT_EQ(segment.side, 1);
+  EXPECT_EQ(CTP_classify_edge(shell, nodes[1], segment, 0.1), 8);
+  EXPECT_FALSE(CTP_ask_edge_segment(shell, nodes[1], box.faces[0], 1, &segment)) << "not an edge of the face";
+  // A face bounded by plain lines: its segments name no modelling edge.
+  const tag_t line = host::geom::create_line({0, 0, 0}, {1, 0, 0});
+  EXPECT_EQ(CTP_ask_pxeid(CTP_segment_s{line, 0, 1, 1, false}), 0u);
+}
+
+TEST_F(TopologyTest, UnifyFollowsTheLargerClassAndReverseTurnsEveryFace) {
+  std::vector<RING_node_s*> nodes = add(make_sample_box({0, 0, 0}, {10, 10, 10}, "BOX"));
+  CTP_build(list, 0.01);
+  CTP_shell_s* shell = CTP_ask_first_anchor(list);
+  CAMGEOM_init_item(nodes[2], 0, 0, 2);
+  CAMGEOM_init_item(nodes[4], 0, 0, 2);
+  const double up[3] = {0, 0, 1};
+  EXPECT_EQ(CTP_unify_shell_mside(shell, up), 0);
+  EXPECT_EQ(faces_of(shell), (std::array<int, 3>{0, 6, 0}));
+  EXPECT_FALSE(CTP_ask_mside_unify_failure(list));
+  EXPECT_EQ(CTP_reverse_shell_mside(shell), 0);
+  EXPECT_EQ(faces_of(shell), (std::array<int, 3>{0, 0, 6}));
+  // Four of six turned back: class 1 is now the larger and unify follows it.
+  for (int i = 0; i < 4; ++i) CAMGEOM_init_item(nodes[i], 0, 0, 1);
+  CTP_unify_shell_mside(shell, up);
+  EXPECT_EQ(faces_of(shell), (std::array<int, 3>{0, 6, 0}));
+}
+
+TEST_F(TopologyTest, AFlatSheetIsUndefinedAndUnifiesAlongTheVector) {
+  std::vector<RING_node_s*> nodes = add(make_sample_box({0, 0, 0}, {10, 10, 10}, "BOX"), 1);  // bottom, normal -Z
+  ASSERT_EQ(CTP_build(list, 0.01), 1);
+  CTP_shell_s* shell = CTP_ask_first_anchor(list);
+  EXPECT_EQ(faces_of(shell), (std::array<int, 3>{1, 0, 0}));
+  const double across[3] = {1, 0, 0};
+  EXPECT_EQ(CTP_unify_shell_mside(shell, across), 1);
+  EXPECT_TRUE(CTP_ask_mside_unify_failure(list));
+  CTP_UnsetMsideUnifyFailure(list);
+  EXPECT_FALSE(CTP_ask_mside_unify_failure(list));
+  const double up[3] = {0, 0, 1};
+  EXPECT_EQ(CTP_unify_shell_mside(shell, up), 0);
+  EXPECT_EQ(CAMGEOM_ask_item(nodes[0])->material_side, 2) << "the side whose normal runs with the vector";
+}
+
+TEST_F(TopologyTest, SeparateEdgesJoinWithinTheDistanceTolerance) {
+  using host::geom::Curve;
+  using host::geom::Surface;
+  auto square = [](double x0, const char* name) {
+    const tag_t face = host::geom::create_face(Surface::plane({x0, 0, 0}, {}, 0, 10, 0, 10), name);
+    std::vector<tag_t> loop;
+    const Vec3 c[4] = {{x0, 0, 0}, {x0 + 10, 0, 0}, {x0 + 10, 10, 0}, {x0, 10, 0}};
+    for (int k = 0; k < 4; ++k)
+      loop.push_back(host::geom::create_edge(Curve::line(c[k], c[(k + 1) % 4]), PX_CURVE_LINE));
+    host::geom::set_face_loops(face, {loop});
+    return face;
+  };
+  CAMGEOM_create_item(list, square(0, "LEFT_SQUARE"));
+  CAMGEOM_create_item(list, square(10.0002, "RIGHT_SQUARE"));
+  EXPECT_EQ(CTP_build(list, 0.01), 1) << "a gap of 0.0002 is within 0.01";
+  EXPECT_EQ(CTP_build(list, 0.0), 2) << "a tolerance of 0 counts as 1e-6";
+}
+
+TEST_F(TopologyTest, FacesListedAgainMakeADuplicateShell) {
+  const SampleBox box = make_sample_box({0, 0, 0}, {10, 10, 10}, "BOX");
+  add(box);
+  add(box);
+  ASSERT_EQ(CTP_build(list, 0.01), 2);
+  EXPECT_FALSE(CTP_ask_duplicate(CTP_ask_first_anchor(list)));
+  EXPECT_TRUE(CTP_ask_duplicate(CTP_ask_next_anchor(CTP_ask_first_anchor(list))));
+}
+
+TEST_F(TopologyTest, NoFacesNoTopology) {
+  CAMGEOM_append_item(list, host::geom::create_point({1, 2, 3}));
+  CAMGEOM_append_item(list, host::geom::create_plane({0, 0, 0}, {0, 0, 1}));
+  EXPECT_EQ(CTP_build(list, 0.01), 0);
+  EXPECT_EQ(CTP_ask_first_anchor(list), nullptr);
+  int counts[CTP_FACE_CLASSES] = {7, 7, 7};
+  CTP_count_fclass(nullptr, counts);
+  EXPECT_EQ(counts[0] + counts[1] + counts[2], 0);
+}
+
+TEST_F(TopologyTest, RemovingAShellTakesItsFacesOutOfTheList) {
+  add(make_sample_box({0, 0, 0}, {10, 10, 10}, "A"));
+  add(make_sample_box({20, 0, 0}, {30, 10, 10}, "B"));
+  CTP_build(list, 0.01);
+  CTP_shell_s* first = CTP_ask_first_anchor(list);
+  CTP_remove_shell(list, first);
+  EXPECT_EQ(RING_count(list), 6);
+  EXPECT_EQ(shells(), 1);
+  EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 6);
+  // Items taken out by other means leave the topology when it is bound again.
+  CAMGEOM_delete_item(list, list->first);
+  EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 5);
+  EXPECT_EQ(CTP_ask_shell_faces(CTP_ask_first_anchor(list)).size(), 5u);
+  while (list->first) CAMGEOM_delete_item(list, list->first);
+  EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 0);
+  EXPECT_EQ(CTP_ask_first_anchor(list), nullptr);
+}
+
+TEST_F(TopologyTest, DeletingTheListDropsItsTopology) {
+  add(make_sample_box({0, 0, 0}, {10, 10, 10}, "A"));
+  CTP_build(list, 0.01);
+  ASSERT_NE(CTP_ask_first_anchor(list), nullptr);
+  CAMGEOM_delete_list(list);
+  EXPECT_EQ(CTP_ask_first_anchor(list), nullptr);
+}
+
+TEST_F(TopologyTest, FacesAndCurvesEvaluate) {
+  const SampleBox box = make_sample_box({0, 0, 0}, {10, 20, 5}, "BOX");
+  double point[3], normal[3], tangent[3], range[2];
+  ASSERT_TRUE(CAMGEOM_eval_surf(box.faces[1], 0.5, 0.5, point, normal));
+  EXPECT_EQ(Vec3::from(point).x, 5.0);
+  EXPECT_EQ(Vec3::from(point).y, 10.0);
+  EXPECT_EQ(Vec3::from(point).z, 5.0);
+  EXPECT_EQ(Vec3::from(normal).z, 1.0);
+  EXPECT_FALSE(CAMGEOM_eval_surf(box.edges[0], 0.5, 0.5, point, normal));
+  ASSERT_TRUE(CAMGEOM_eval_curve(box.edges[0], 1.0, point, tangent, range));
+  EXPECT_EQ(range[0], 0.0);
+  EXPECT_EQ(range[1], 1.0);
+  EXPECT_FALSE(CAMGEOM_eval_curve(box.faces[0], 0.0, point, tangent, range));
+  EXPECT_TRUE(CAMGEOM_ask_edges(box.edges[0]).empty());
+}
+
+}  // namespace topology_tests
