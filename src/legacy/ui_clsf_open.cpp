@@ -27,6 +27,8 @@ constexpr int kClsfType = 49;     // file type of CL source files
 constexpr int kPartType = 2;      // file type of parts
 constexpr int kExitOpen = 25;
 constexpr int kExitName = 49;
+constexpr int kExitOutput = 50;
+constexpr int kExitPost = 51;
 constexpr const char* kDefaultFilter = "*.cls";
 constexpr const char* kBoxTitle = "CLSF Specification";
 
@@ -138,6 +140,25 @@ void run_exit(int number, FSPEC* name, int* response) {
     *name = given;
     *response = -1;
   }
+}
+
+// Exits 50 and 51 work on a copy of the caller's name and hand the
+// caller's status through.
+void run_program_exit(int number, const FSPEC* name, int* status) {
+  if (name->length < 0 || name->length > FSPEC_MAX_LENGTH) {
+    // Copying such a count would read past the record; the program it was
+    // meant for is not started either.
+    *status = USER_EXIT_BAD_NAME;
+    legacy_menu::report("User Exit Failure.", *status);
+    return;
+  }
+  FSPEC copy{};
+  copy.length = name->length;
+  std::memcpy(copy.text, name->text, static_cast<std::size_t>(name->length));
+  terminate(&copy);
+  int response = -1;
+  ufexit(&number, &copy, &response, status);
+  if (*status < 0 || response < 0) legacy_menu::report("User Exit Failure.", *status);
 }
 
 // The directory of a name completed by pp02; false when it was not found.
@@ -486,6 +507,8 @@ bool save_current_clsf() {
 
 void clsf_exit_open(FSPEC* name, int* response) { run_exit(kExitOpen, name, response); }
 void clsf_exit_name(FSPEC* name, int* response) { run_exit(kExitName, name, response); }
+void clsf_exit_output(const FSPEC* name, int* status) { run_program_exit(kExitOutput, name, status); }
+void clsf_exit_post(const FSPEC* name, int* status) { run_program_exit(kExitPost, name, status); }
 
 bool UI_CLSF_open(bool allow_new) {
   FSPEC name{};

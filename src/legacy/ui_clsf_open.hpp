@@ -37,3 +37,14 @@ void ui_clsf_save_as();
 // length on return.
 void clsf_exit_open(FSPEC* name, int* response);
 void clsf_exit_name(FSPEC* name, int* response);
+
+// User exits 50 (CL output) and 51 (postprocessing), run before the
+// converter or the postprocessor is started with `name`, the file the
+// program works on. The exit sees a copy of the name (what it changes there
+// does not come back) and the caller's status, which comes back as the exit
+// left it: the program is started only when it comes back 0. A negative
+// status or response is reported as "User Exit Failure." with the status as
+// its code. A name whose length is outside the record is not handed on: the
+// exit does not run and the status becomes USER_EXIT_BAD_NAME.
+void clsf_exit_output(const FSPEC* name, int* status);
+void clsf_exit_post(const FSPEC* name, int* status);

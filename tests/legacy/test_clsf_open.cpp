@@ -377,6 +377,133 @@ TEST_F(ClsfOpenTest, OpenExistingOnlyAsksTheName) {
   EXPECT_FALSE(UI_CLSF_open_existing(&spec));
 }
 
+// ---- user exits 50 and 51 ----------------------------------------------------------------------
+
+TEST_F(ClsfOpenTest, ProgramExitsHandTheCallersStatusThroughAndReportFailures) {
+  using ExitFn = void (*)(const FSPEC*, int*);
+  struct Case {
+    const char* what;
+    bool installed;
+    int response;     // what the exit answers
+    int exit_status;  // what the exit leaves in the status
+    int status;       // what the caller gets back
+    bool reported;
+  } cases[] = {
+      {"no exit: nothing done, go on", false, 0, 0, 0, false},
+      {"an exit that is content", true, 0, 0, 0, false},
+      {"a positive status stops the run silently", true, 0, 3, 3, false},
+      {"a negative status is a failure", true, 0, -7, -7, true},
+      {"a negative response with a negative status", true, -1, -2, -2, true},
+      {"a negative response alone: its status 0 shows nothing", true, -1, 0, 0, false},
+  };
+  for (const auto& [number, run] : {std::pair<int, ExitFn>{50, clsf_exit_output}, {51, clsf_exit_post}}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(number) + ": " + c.what);
+      host::register_user_exit(number, nullptr);
+      if (c.installed) {
+        host::register_user_exit(number, [&c](FSPEC*, int* response, int* status) {
+          *response = c.response;
+          *status = c.exit_status;
+        });
+      }
+      const std::size_t shown_before = ui.messages().size();
+      FSPEC spec{};
+      FSPEC_set(&spec, "/work/rough.cls");
+      int status = 0;
+      run(&spec, &status);
+      EXPECT_EQ(status, c.status);
+      if (c.reported) {
+        ASSERT_EQ(ui.messages().size(), shown_before + 1);
+        EXPECT_EQ(ui.messages().back().lines,
+                  (std::vector<std::string>{"User Exit Failure.", "Error Code " + std::to_string(c.status)}));
+      } else {
+        EXPECT_EQ(ui.messages().size(), shown_before);
+      }
+    }
+    host::register_user_exit(number, nullptr);
+  }
+}
+
+TEST_F(ClsfOpenTest, ProgramExitsSeeACopyOfTheNameAndTheirOwnNumber) {
+  std::vector<std::string> seen;
+  std::vector<int> statuses;
+  // Exit 50 rewrites the name it is given and passes; 51 is not installed.
+  host::register_user_exit(50, [&](FSPEC* spec, int* response, int* status) {
+    seen.emplace_back(spec->text);  // relies on the record being terminated
+    statuses.push_back(*status);
+    FSPEC_set(spec, "/elsewhere/other.cls");
+    *response = 1;
+  });
+  FSPEC spec{};
+  FSPEC_set(&spec, "/work/rough.cls");
+  spec.text[spec.length] = 'X';  // a record not terminated after its length
+  spec.text[spec.length + 1] = '\0';
+  int status = 4;
+  clsf_exit_output(&spec, &status);
+  EXPECT_EQ(seen, std::vector<std::string>{"/work/rough.cls"}) << "the copy is terminated after its length";
+  EXPECT_EQ(statuses, std::vector<int>{4}) << "the caller's status goes in";
+  EXPECT_EQ(status, 4) << "and comes back as the exit left it";
+  EXPECT_EQ(std::string(spec.text, static_cast<std::size_t>(spec.length)), "/work/rough.cls")
+      << "the exit's change does not reach the caller";
+
+  status = 0;
+  clsf_exit_post(&spec, &status);
+  EXPECT_EQ(seen.size(), 1u) << "exit 51 is asked for, not 50";
+  EXPECT_EQ(status, 0);
+  const auto& calls = host::user_exit_calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2].number, 50);
+  EXPECT_EQ(calls.back().number, 51);
+  EXPECT_FALSE(calls.back().found);
+  EXPECT_EQ(calls.back().name, "/work/rough.cls");
+  EXPECT_TRUE(ui.messages().empty());
+  host::register_user_exit(50, nullptr);
+}
+
+TEST_F(ClsfOpenTest, ProgramExitsRefuseANameCountOutsideTheRecord) {
+  bool ran = false;
+  for (int number : {50, 51})
+    host::register_user_exit(number, [&](FSPEC*, int*, int*) { ran = true; });
+  for (const int length : {-1, FSPEC_MAX_LENGTH + 1, 100000}) {
+    SCOPED_TRACE(length);
+    FSPEC spec{};
+    spec.length = length;
+    int status = 0;
+    clsf_exit_output(&spec, &status);
+    EXPECT_EQ(status, USER_EXIT_BAD_NAME) << "the program is not started";
+    status = 0;
+    clsf_exit_post(&spec, &status);
+    EXPECT_EQ(status, USER_EXIT_BAD_NAME);
+  }
+  EXPECT_FALSE(ran);
+  ASSERT_EQ(ui.messages().size(), 6u);
+  EXPECT_EQ(ui.messages().back().lines[0], "User Exit Failure.");
+
+  // The longest name the record holds goes through whole.
+  std::string seen;
+  host::register_user_exit(50, [&](FSPEC* spec, int*, int*) { seen = spec->text; });
+  FSPEC spec{};
+  spec.length = FSPEC_MAX_LENGTH;
+  std::memset(spec.text, 'n', FSPEC_MAX_LENGTH);
+  int status = 0;
+  clsf_exit_output(&spec, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(seen, std::string(FSPEC_MAX_LENGTH, 'n'));
+  for (int number : {50, 51}) host::register_user_exit(number, nullptr);
+}
+
+TEST_F(ClsfOpenTest, AProgramExitThatRaisesIsAFailure) {
+  host::register_user_exit(51, [](FSPEC*, int*, int*) { throw std::runtime_error("site script broke"); });
+  FSPEC spec{};
+  FSPEC_set(&spec, "/work/rough.cls");
+  int status = 0;
+  clsf_exit_post(&spec, &status);
+  EXPECT_EQ(status, USER_EXIT_FAILED);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines[0], "User Exit Failure.");
+  host::register_user_exit(51, nullptr);
+}
+
 // ---- specify --------------------------------------------------------------------------------------
 
 TEST_F(ClsfOpenTest, SpecifyExportConfirmsReplacingAnExistingFile) {
