@@ -434,6 +434,14 @@ int UI_VERIFY_analyze__create_dialog(UI_VERIFY_analyze_cb_t* callbacks) {
   options.cue = kAnalyzeCue;
   const int methods[] = {kAnalyzePointMethod};
   r.frame = UI_POINT_show_toolbar(&options, analyze_filter, &r, methods, 1);
+  // The bar goes on every way out of the dialog, a refused step included.
+  struct ToolbarGuard {
+    UI_POINT_frame_s*& frame;
+    ~ToolbarGuard() {
+      UI_POINT_free(frame);
+      frame = nullptr;
+    }
+  } toolbar_guard{r.frame};
 
   MT_item_s items[UI_VERIFY_ANALYZE_ITEM_COUNT];
   MT_initialize_item(&items[0], MT_KIND_GROUP_BEGIN, "Position/Surface Normal");
@@ -472,7 +480,6 @@ int UI_VERIFY_analyze__create_dialog(UI_VERIFY_analyze_cb_t* callbacks) {
   }
   UI_POINT_free(r.frame);
   r.frame = nullptr;
-  record.reset();
   DSS_TEMP_erase_temp_display();
   DSS_update_ws_immediate();
   UPDATE_do_update();
