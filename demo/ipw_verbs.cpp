@@ -3,12 +3,14 @@
 // geometry, else the block of the sample, which it is then given as blank
 // and part), replays the operation's path into it and prints the workpiece
 // as a height picture of 60 x 30 characters whatever its grid;
-// `analyze X Y` prints the workpiece's thickness and the surface the tool
-// left at that point. `picture FILE.svg` then shows the workpiece coloured
+// `analyze` opens the Analyze dialog on the workpiece's facet model (the
+// block as part): a pick on it or a typed point with Compute shows the
+// thickness, air distance and excess there. `picture FILE.svg` then shows the workpiece coloured
 // by depth.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,6 +31,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/typed_input.hpp"
 #include "toolpath/ui_verify.hpp"
+#include "toolpath/ui_verify_analyze.hpp"
 #include "toolpath/ui_verify_utils.hpp"
 
 namespace demo {
@@ -39,6 +42,8 @@ struct IpwSession {
   host::PoolGuard pool{"Verify_pool"};
   UI_VERIFY_s* verify = nullptr;
   IpwDspHandle* handle = nullptr;
+  PARAM* operation = nullptr;
+  tag_t facets = NULL_TAG;  // the workpiece's facet model for Analyze
   ~IpwSession() {
     if (handle) IpwDspMillTurn::IpwDspMillTurnDelete(handle);
     if (verify) {
@@ -114,6 +119,7 @@ void ipw(Console& console, const std::vector<std::string>& operands) {
   give_blank(operation);
   session() = std::make_unique<IpwSession>();
   IpwSession& s = *session();
+  s.operation = operation;
   s.verify = UI_VERIFY_create(s.pool.get());
   if (!s.verify) return;
   s.handle = UI_VERIFY_create_ipw_display(s.verify, operation, 100, 1, 0, nullptr);
@@ -145,39 +151,45 @@ void ipw(Console& console, const std::vector<std::string>& operands) {
   print_picture(console, static_cast<IPWDSP_mill*>(s.handle->display())->ask_simulation());
 }
 
-const char* surface_name(int kind) {
-  static const char* const names[] = {"n.a.",    "plane", "cylinder", "torus", "torus sweep",
-                                      "ellipse", "sphere", "truncated cone", "cone", "uncut"};
-  return kind >= 1 && kind <= 9 ? names[kind] : names[0];
+// The Analyze dialog over the workpiece: its facet model "_IPW-n" (made at
+// the first `analyze`) can be picked; the block is the part.
+int analyze_pickable(tag_t object, void* client) {
+  return object != NULL_TAG && object == static_cast<IpwSession*>(client)->facets;
 }
 
-void analyze(Console& console, const std::vector<std::string>& operands) {
+void analyze_context(tag_t object, void* client, UI_VERIFY_analyze_context_s* context) {
+  auto* s = static_cast<IpwSession*>(client);
+  for (int k = 0; k < 16; ++k) context->transform[k] = k % 5 == 0 ? 1.0 : 0.0;
+  if (object == s->facets) context->dynamic_simulation = static_cast<IPWDSP_mill*>(s->handle->display())->ask_simulation();
+  const tag_t block = host::geom::find_by_name("BLOCK");
+  if (block == NULL_TAG) return;
+  context->part_geometry = static_cast<tag_t*>(std::malloc(sizeof(tag_t)));
+  if (!context->part_geometry) return;
+  context->part_geometry[0] = block;
+  context->part_geometry_count = 1;
+}
+
+void analyze(Console& console, const std::vector<std::string>&) {
   if (!session()) {
     console.refuse("'analyze' needs a workpiece: make one with 'ipw OPERATION'");
     return;
   }
-  double xy[2];
-  for (int k = 0; k < 2; ++k) {
-    std::string problem;
-    if (!host::read_typed_real(operands[std::size_t(k)], xy[k], problem)) {
-      console.refuse("\"" + host::excerpt(operands[std::size_t(k)]) + "\" " + problem);
-      return;
-    }
+  IpwSession& s = *session();
+  if (s.facets == NULL_TAG)
+    s.facets = UI_VERIFY_create_ipw_object(s.operation, s.handle->display(), PART_ask_work_part(), 0, nullptr,
+                                           nullptr, nullptr, false, 0.0);
+  if (s.facets == NULL_TAG) {
+    console.refuse("no facet model can be made of the workpiece");
+    return;
   }
-  MKTK_model_s* model = static_cast<IPWDSP_mill*>(session()->handle->display())->ask_simulation();
-  double lower[3], upper[3];
-  MKTK_AskBox(model, lower, upper);
-  const double point[3] = {xy[0], xy[1], upper[2] + 1}, up[3] = {0, 0, 1}, down[3] = {0, 0, -1};
-  double top[3], bottom[3];
-  MKTK_SurfaceInfo_t info;
-  char text[200];
-  if (!MKTK_GetPointInfo(model, point, up, top, &info) || !MKTK_GetPointInfo(model, point, down, bottom, nullptr)) {
-    std::snprintf(text, sizeof text, "analyze: at %.4f, %.4f: Thickness: n.a. (no material)\n", xy[0], xy[1]);
-  } else {
-    std::snprintf(text, sizeof text, "analyze: at %.4f, %.4f: Thickness: %.4f mm; top %.4f; surface: %s\n", xy[0],
-                  xy[1], top[2] - bottom[2], top[2], surface_name(info.kind));
-  }
-  console.out() << text;
+  console.out() << "analyze: pick the workpiece \"" << host::geom::find(s.facets)->name
+                << "\" (pick NAME X Y Z), or type XC YC ZC and I J K and press Compute\n";
+  UI_VERIFY_analyze_cb_t callbacks;
+  callbacks.filter = [](tag_t object, void* client) { return analyze_pickable(object, client) != 0; };
+  callbacks.filter_data = &s;
+  callbacks.context = analyze_context;
+  callbacks.context_data = &s;
+  UI_VERIFY_analyze__create_dialog(&callbacks);
 }
 
 const VerbArea kIpw("In-process workpiece",
@@ -185,8 +197,8 @@ const VerbArea kIpw("In-process workpiece",
                         {"ipw", "OPERATION",
                          "replay the operation's path into its in-process workpiece and print it as a height picture",
                          1, 1, ipw},
-                        {"analyze", "X Y", "the workpiece's thickness and the surface left at the point", 2, 2,
-                         analyze},
+                        {"analyze", "", "the Analyze dialog: thickness, air distance and excess at a picked or typed point",
+                         0, 0, analyze},
                     },
                     "  then: picture FILE.svg shows the workpiece coloured by depth\n");
 

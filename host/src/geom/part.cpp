@@ -1,5 +1,6 @@
 #include "host/geom/part.hpp"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
+#include "host/geom/curve.hpp"
 #include "host/error.hpp"
 #include "host/units.hpp"
 
@@ -381,6 +383,70 @@ tag_t RM_start_type_cycle_in_part(tag_t part, int type) {
 }
 
 bool PX_is_face_planar(tag_t face) { return PX_face_ask_type(face) == PX_FACE_PLANAR; }
+
+namespace {
+const Entity* kernel_face(tag_t face) {
+  const Entity* e = host::geom::find(face);
+  return e && e->type == ENTITY_SOLID && e->subtype == SOLID_FACE ? e : nullptr;
+}
+}  // namespace
+
+std::vector<tag_t> KJ_BODY_ask_faces(tag_t body) {
+  const Entity* e = host::geom::find(body);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_BODY) return {};
+  if (e->members.empty()) return host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE);
+  std::vector<tag_t> faces;
+  for (const tag_t member : e->members)
+    if (kernel_face(member)) faces.push_back(member);
+  return faces;
+}
+
+int KJ_BODY_pick_topols(tag_t body, const double origin[3], const double direction[3],
+                        std::vector<KJ_pick_hit_s>* hits) {
+  using host::geom::Vec3;
+  hits->clear();
+  const Vec3 d = Vec3::from(direction);
+  const double len = host::geom::length(d);
+  if (len <= 1e-10) return 0;
+  const Vec3 unit = d * (1.0 / len), p = Vec3::from(origin);
+  struct Found {
+    double s;
+    KJ_pick_hit_s hit;
+  };
+  std::vector<Found> found;
+  for (const tag_t face : KJ_BODY_ask_faces(body)) {
+    host::geom::SurfaceHit on[8];
+    const int n = host::geom::intersect_line(kernel_face(face)->surface, p, unit, on, 8);
+    for (int i = 0; i < n; ++i) {
+      if (on[i].s < 0) continue;
+      Found f{on[i].s, {}};
+      f.hit.face = face;
+      on[i].point.to(f.hit.point);
+      found.push_back(f);
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.s < b.s; });
+  for (const Found& f : found) hits->push_back(f.hit);
+  return static_cast<int>(hits->size());
+}
+
+int HV_enpben(tag_t face, double box[4]) {
+  const Entity* e = kernel_face(face);
+  if (!e) return 1;
+  box[0] = e->surface.u0, box[1] = e->surface.u1, box[2] = e->surface.v0, box[3] = e->surface.v1;
+  return 0;
+}
+
+int SRF_PROPS_ask_normal(tag_t face, double u, double v, double normal[3]) {
+  const Entity* e = kernel_face(face);
+  if (!e) return 1;
+  const host::geom::SurfacePoint at = e->surface.evaluate(u, v);
+  const host::geom::Vec3 n = host::geom::cross(at.du, at.dv);
+  const double len = host::geom::length(n);
+  if (len <= 1e-12) return 1;
+  (n * (1.0 / len)).to(normal);
+  return 0;
+}
 
 int PX_face_ask_type(tag_t face) {
   const Entity* e = host::geom::find(face);

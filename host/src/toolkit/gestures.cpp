@@ -1,6 +1,7 @@
 #include "host/toolkit/gestures.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <memory>
 #include <sstream>
@@ -188,6 +189,14 @@ bool script_pick(const std::string& operands) {
   if (!innermost()) return false;
   const auto words = words_of(operands);
   if (words.empty()) throw UsageError("'pick' needs an object");
+  // `pick <object> x y z`: the cursor was there when the user picked.
+  if (words.size() == 4) {
+    double at[3];
+    for (int k = 0; k < 3; ++k)
+      if (!number_of(words[std::size_t(k) + 1], at[k]) || !std::isfinite(at[k]))
+        throw UsageError("a pick names an object and may give where: pick <name|tag> [x y z]");
+    std::copy(at, at + 3, innermost()->cursor);
+  }
   gesture_pick(resolve_object(words[0]));
   return true;
 }

@@ -1,9 +1,11 @@
 #include "host/toolkit/selection_menus.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "host/cam/facets.hpp"
 #include "host/context.hpp"
 #include "host/toolkit/gestures.hpp"
 
@@ -85,7 +87,114 @@ void on_gesture(GIT_context_s* context, int gesture, void* client) {
   if (made != NULL_TAG && frame->picked) frame->picked(made, frame->picked_data);
 }
 
+// The facet a pick at the cursor lands on: of the facets the view line
+// (along Z) through it meets, the nearest; -1 when none.
+int selection_menus_facet_at(tag_t model, const double cursor[3]) {
+  const double down[3] = {0, 0, -1};
+  std::vector<FACET_ray_hit_s> hits;
+  FACET_intersect_with_ray(model, cursor, down, true, &hits);
+  int facet = -1;
+  double nearest = 0;
+  for (const FACET_ray_hit_s& hit : hits)
+    if (facet < 0 || std::abs(hit.parameter) < nearest) facet = hit.facet, nearest = std::abs(hit.parameter);
+  return facet;
+}
+
+// A face's (u, v) at the cursor, each 0..1 over its parameter box: where the
+// view line through the cursor meets the face nearest to it; the middle of
+// the box when it misses.
+void selection_menus_face_uv(const host::geom::Surface& surface, const double cursor[3], double uv[2]) {
+  host::geom::SurfaceHit hits[8];
+  const int n = host::geom::intersect_line(surface, host::geom::Vec3::from(cursor), host::geom::Vec3{0, 0, -1}, hits, 8);
+  int best = -1;
+  for (int i = 0; i < n; ++i)
+    if (best < 0 || std::abs(hits[i].s) < std::abs(hits[best].s)) best = i;
+  if (best < 0) return;
+  const double du = surface.u1 - surface.u0, dv = surface.v1 - surface.v0;
+  uv[0] = du != 0 ? (hits[best].u - surface.u0) / du : 0.5;
+  uv[1] = dv != 0 ? (hits[best].v - surface.v0) / dv : 0.5;
+}
+
+// A pick on the point toolbar: a temporary point at the cursor, with what
+// was picked there kept in the frame.
+void on_toolbar_gesture(GIT_context_s* context, int gesture, void* client) {
+  auto* frame = static_cast<UI_SEL_menu_frame_s*>(client);
+  SEL_list_s* list = GIT_ask_selection_list(context);
+  if (gesture != GIT_GESTURE_OBJECT_PICKED || !frame || !list || list->objects.empty()) return;
+  const tag_t picked = list->objects.back();
+  list->objects.clear();
+  if (!frame->filter || !frame->filter(picked, frame->filter_data)) return;
+  double cursor[3];
+  GIT_ask_cursor_position(context, cursor);
+  const host::geom::Entity* e = host::geom::find(picked);
+  frame->last_object = picked;
+  frame->last_type = RM_ask_entity_type(picked);
+  frame->last_uv[0] = frame->last_uv[1] = 0.5;
+  frame->last_facet = frame->last_type == ENTITY_FACET_MODEL ? selection_menus_facet_at(picked, cursor) : -1;
+  if (e && e->type == ENTITY_SOLID && e->subtype == SOLID_FACE) selection_menus_face_uv(e->surface, cursor, frame->last_uv);
+  frame->last_point = host::geom::create_point(host::geom::Vec3::from(cursor));
+  if (host::geom::Entity* point = host::geom::find(frame->last_point)) point->state = ENTITY_STATE_TEMPORARY;
+  if (frame->picked) frame->picked(frame->last_point, frame->picked_data);
+}
+
+struct ToolbarsShown {
+  std::vector<std::pair<const UI_SEL_menu_frame_s*, std::vector<int>>> up;
+};
+ToolbarsShown& toolbars_shown() { return host::context().slot<ToolbarsShown>(); }
+
 }  // namespace
+
+UI_POINT_frame_s* UI_POINT_show_toolbar(const UI_POINT_options_s*, UI_SEL_filter_fn filter, void* filter_data,
+                                        const int* methods, int count) {
+  auto* frame = new UI_SEL_menu_frame_s{};
+  frame->menu_index = -1;
+  frame->method_count = std::clamp(count, 0, UI_SEL_kMaxMethods);
+  std::vector<int> shown;
+  for (int k = 0; k < frame->method_count; ++k) shown.push_back(frame->methods[k] = methods[k]);
+  frame->base_mode = frame->method_count > 0 ? frame->methods[0] : 0;
+  frame->filter = filter;
+  frame->filter_data = filter_data;
+  frame->toolbar = 1;
+  frame->last_facet = -1;
+  toolbars_shown().up.emplace_back(frame, std::move(shown));
+  return frame;
+}
+
+int UI_POINT_activate_selection(UI_POINT_frame_s* frame, const char* cue, UI_SEL_picked_fn picked, void* client_data) {
+  if (!frame || !frame->toolbar || !picked) return 1;
+  UI_SEL_deactivate(frame);
+  frame->picked = picked;
+  frame->picked_data = client_data;
+  frame->context = GIT_init_context();
+  GIT_register_gesture_cb(frame->context, on_toolbar_gesture, frame);
+  prompts().active.emplace_back(frame, cue ? cue : "");
+  return 0;
+}
+
+void UI_POINT_enable_subtypes(UI_POINT_frame_s* frame, const int* subtypes, int count) {
+  if (!frame) return;
+  frame->subtype_count = std::clamp(count, 0, 4);
+  for (int k = 0; k < frame->subtype_count; ++k) frame->subtypes[k] = subtypes[k];
+}
+
+int UI_POINT_ask_selection_data(const UI_POINT_frame_s* frame, tag_t point, UI_POINT_selection_data_s* data) {
+  if (!frame || !data || point == NULL_TAG || point != frame->last_point) return 1;
+  data->object = frame->last_object;
+  data->type = frame->last_type;
+  data->uv[0] = frame->last_uv[0];
+  data->uv[1] = frame->last_uv[1];
+  data->facet = frame->last_facet;
+  return 0;
+}
+
+void* UI_POINT_ask_client_data(const UI_POINT_frame_s* frame) { return frame ? frame->filter_data : nullptr; }
+
+void UI_POINT_free(UI_POINT_frame_s* frame) {
+  if (!frame || !frame->toolbar) return;
+  UI_SEL_deactivate(frame);
+  std::erase_if(toolbars_shown().up, [frame](const auto& t) { return t.first == frame; });
+  delete frame;
+}
 
 const char* UI_POINT_method_name(int method) { return name_in(kPointMethods, method); }
 const char* UI_DIRR_method_name(int method) { return name_in(kDirectionMethods, method); }
@@ -146,6 +255,12 @@ void DIRR_flip_direction(tag_t direction) {
 }
 
 namespace host {
+std::vector<std::vector<int>> point_toolbars_up() {
+  std::vector<std::vector<int>> up;
+  for (const auto& t : toolbars_shown().up) up.push_back(t.second);
+  return up;
+}
+
 std::string selection_prompt() {
   const auto& active = prompts().active;
   return active.empty() ? std::string() : active.back().second;

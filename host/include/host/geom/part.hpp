@@ -179,6 +179,25 @@ int PX_face_ask_type(tag_t face);
 // Whether the tag names a planar face.
 bool PX_is_face_planar(tag_t face);
 
+// The modelling kernel's view of faces and bodies (unit scale: kernel units
+// are part units here). A body's faces are its members when it has any, else
+// every face of the part (the sample part is one body).
+std::vector<tag_t> KJ_BODY_ask_faces(tag_t body);
+// Where the ray origin + s direction (s >= 0, direction made unit) meets the
+// body's faces, nearest first: the face and the point. Nothing for a tag that
+// names no body or a zero direction. Answers the number of hits.
+struct KJ_pick_hit_s {
+  tag_t face = NULL_TAG;
+  double point[3] = {0, 0, 0};
+};
+int KJ_BODY_pick_topols(tag_t body, const double origin[3], const double direction[3],
+                        std::vector<KJ_pick_hit_s>* hits);
+// A face's parameter box: u_min, u_max, v_min, v_max. 0; 1 for no face.
+int HV_enpben(tag_t face, double box[4]);
+// The unit normal of a face's surface at (u, v). 0; 1 for no face or a
+// degenerate point.
+int SRF_PROPS_ask_normal(tag_t face, double u, double v, double normal[3]);
+
 // The next object of the entity type after `object` in the cycle that
 // RM_start_type_cycle_in_part starts (any subtype); NULL_TAG at the end.
 tag_t RM_cycle_by_type(tag_t part, int type, tag_t object);

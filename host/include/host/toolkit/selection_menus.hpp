@@ -33,6 +33,17 @@ struct UI_SEL_menu_frame_s {
   GIT_context_s* context;  // while selection is active
   UI_SEL_picked_fn picked;
   void* picked_data;
+  // The point toolbar (UI_POINT_show_toolbar): a pick makes a temporary
+  // point where the cursor was; what was picked there is kept for
+  // UI_POINT_ask_selection_data.
+  int toolbar;       // 1 for a toolbar frame
+  tag_t last_point;  // the temporary point of the last pick
+  tag_t last_object;
+  int last_type;
+  double last_uv[2];
+  int last_facet;
+  int subtypes[4];   // record subtypes enabled in the selection's filter
+  int subtype_count;
 };
 using UI_POINT_frame_s = UI_SEL_menu_frame_s;
 using UI_DIRR_frame_s = UI_SEL_menu_frame_s;
@@ -65,10 +76,37 @@ int UI_DIRR_option_menu_cb(DLG_cb_data_s* cb, void* frame, MT_call_data_s* call)
 int UI_SEL_activate(UI_SEL_menu_frame_s* frame, const char* prompt, UI_SEL_picked_fn picked, void* client_data);
 void UI_SEL_deactivate(UI_SEL_menu_frame_s* frame);
 
+// The point toolbar: a bar beside a dialog for picking a screen position on
+// an object the filter admits (without a filter nothing can be picked).
+// While its selection is active, each pick (`pick <object> x y z`) makes a
+// temporary point at the cursor and hands its tag to the pick callback; the
+// selection stays active until the bar is freed or activated again. The
+// frame is the host's (UI_POINT_free gives it back).
+UI_POINT_frame_s* UI_POINT_show_toolbar(const UI_POINT_options_s* options, UI_SEL_filter_fn filter,
+                                        void* filter_data, const int* methods, int count);
+int UI_POINT_activate_selection(UI_POINT_frame_s* frame, const char* cue, UI_SEL_picked_fn picked, void* client_data);
+// Record subtypes the selection's filter takes (at most 4).
+void UI_POINT_enable_subtypes(UI_POINT_frame_s* frame, const int* subtypes, int count);
+// What the pick that made `point` picked: the object, its record type, the
+// point's surface parameters on a face (u, v, each 0..1 over the face's
+// parameter box; 0.5 each for other objects) and, on a facet model, the
+// facet under the cursor (-1 otherwise). 0; 1 for another tag.
+struct UI_POINT_selection_data_s {
+  tag_t object = NULL_TAG;
+  int type = 0;
+  double uv[2] = {0.5, 0.5};
+  int facet = -1;
+};
+int UI_POINT_ask_selection_data(const UI_POINT_frame_s* frame, tag_t point, UI_POINT_selection_data_s* data);
+void* UI_POINT_ask_client_data(const UI_POINT_frame_s* frame);
+void UI_POINT_free(UI_POINT_frame_s* frame);
+
 // Reverses a direction in place; nothing for a tag that names none.
 void DIRR_flip_direction(tag_t direction);
 
 namespace host {
 // The prompt of the innermost active selection; "" when none is active.
 std::string selection_prompt();
+// The point toolbars shown and not freed, in order, with their methods.
+std::vector<std::vector<int>> point_toolbars_up();
 }  // namespace host
