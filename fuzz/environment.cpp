@@ -47,6 +47,7 @@ const char* const kVariables[] = {
     // Facet debugging of the verification workpiece (the dump file's name is
     // taken inside the context's temporary directory, so no input writes elsewhere).
     "ZQII_CAM_DEBUG_USE_DISP_FACETS", "ZQII_CAM_DEBUG_WRITE_DISP_FACETS",
+    "ZQII_CAM_VERIFY_PLUNGE_CENTER_IPW",
 };
 
 // Welcome and tutorial pages, wizard files and template parts.
@@ -145,6 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SM_free(configuration);
   UI_VERIFY_s verify{};
   (void)UI_VERIFY__extra_fine_offered(&verify);
+  // The plunge-centre option is read once: a second ask answers the same.
+  const int plunge_centre = UI_VERIFY_ask_tool_center_ipw();
+  if ((plunge_centre != 0 && plunge_centre != 1) || UI_VERIFY_ask_tool_center_ipw() != plunge_centre) std::abort();
   // The feature navigator's preview look-up finds an existing absolute file
   // or nothing; the tagging library's name is the directory's plus its own.
   const std::string image = UI_MFNAV_feature_image("HOLE");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ui_cstd.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -215,12 +216,22 @@ void UI_VERIFY__fill_convert_data(UI_VERIFY_s* v) {
   if (!convert || !v->current_oper) return;
   convert->decimals = CCD_ask_ged_dsp_dec();
   const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  if (!OPR_ask_msys(v->current_oper, convert->msys)) std::copy(identity, identity + 9, convert->msys);
+  if (!OPR_ask_msys(v->current_oper, convert->origin, convert->msys)) {
+    std::copy(identity, identity + 9, convert->msys);
+    std::fill(convert->origin, convert->origin + 3, 0.0);
+  }
   convert->intol = 0.001;
   convert->outtol = 0.002;
   convert->tool = OPR_ask_tool(v->current_oper);
-  // Operations of kind 265 give the 2D tool its radius correction.
-  if (OPR_ask_type(v->current_oper) == 265 && convert->tool)
-    v->tool_offset = convert->tool_offset = convert->tool->ask_real(PARAM_ATT_TOOL_DIAMETER) / 2.0;
+  // Operations of type 265 cut from the plunge centre when the option is on:
+  // the tool is offset by what its radius exceeds the widest cut, unless
+  // that cut already reaches the centre within the tolerances.
+  v->tool_offset = 0.0;
+  if (OPR_ask_type(v->current_oper) == 265 && convert->tool && UI_VERIFY__plunge_centre()) {
+    const double radius = convert->tool->ask_real(PARAM_ATT_TOOL_DIAMETER) / 2.0;
+    const double width = PMOP_ask_actual_max_cut_width(v->current_oper);
+    if (width < radius - (v->intol_min + v->outtol_min) / 2.0) v->tool_offset = radius - width;
+  }
+  convert->tool_offset = v->tool_offset;
   v->tool_data_ready = 1;
 }

@@ -270,6 +270,12 @@ using UI_VERIFY_set_object_fn = void (*)(UI_VERIFY_s*, ZQS::PARAM*);     // entr
 using UI_VERIFY_add_object_fn = void (*)(UI_VERIFY_s*, ZQS::PARAM*);     // entry 51
 
 extern "C" {
+// The plunge-centre option of the in-process workpiece (off at start). The
+// first ask reads ZQII_CAM_VERIFY_PLUNGE_CENTER_IPW once: a whole number
+// other than 0 turns it on; any other value leaves it as it is.
+int UI_VERIFY_ask_tool_center_ipw();
+void UI_VERIFY_set_tool_center_ipw(int on);
+
 UI_VERIFY_descriptor_s* UI_VERIFY_ask_descriptor();
 // A new visualisation object in the pool; null without a pool or when the
 // pool has no memory for it.

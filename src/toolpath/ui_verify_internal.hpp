@@ -2,6 +2,7 @@
 // the page handlers and item rules that the ui_verify_*.cpp files share.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "toolpath/ui_verify.hpp"
@@ -84,7 +85,8 @@ enum UI_VERIFY_vcr_e : int {
 // (display decimals, coordinate system, tolerances, tool data).
 struct UI_VERIFY_convert_data_s {
   int decimals = 4;
-  double msys[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double origin[3] = {0, 0, 0};
+  double msys[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows: the MCS's X, Y and Z axes
   double intol = 0.001;
   double outtol = 0.002;
   ZQS::PARAM* tool = nullptr;
@@ -126,8 +128,27 @@ bool UI_VERIFY__init_library();
 bool UI_VERIFY__is_turning_kind(int kind);
 // Makes the node current (paths cleared).
 void UI_VERIFY__make_current(UI_VERIFY_s* v, RING_node_s* node);
-// Fills the conversion data for the current operation's tool.
+// Fills the conversion data for the current operation's tool, with the
+// plunge-centre offset of the tool for operations of type 265.
 void UI_VERIFY__fill_convert_data(UI_VERIFY_s* v);
+// The variable that turns the plunge-centre option on.
+inline constexpr const char* UI_VERIFY_kPlungeCentreVariable = "ZQII_CAM_VERIFY_PLUNGE_CENTER_IPW";
+// Whether the workpiece is cut from the tool's plunge centre.
+bool UI_VERIFY__plunge_centre();
+// Whether the tool changes between two operations (both given, tools differ).
+bool UI_VERIFY__tool_changed(ZQS::PARAM* previous, ZQS::PARAM* next);
+// Whether the tool axis changes: the axis at the first positioned event of
+// the first operation's path against the one at the last positioned event
+// of the second's (false when either has no path or no such event).
+bool UI_VERIFY__axis_changed(ZQS::PARAM* first, ZQS::PARAM* second);
+// The status-area line of the current event's position in the machine
+// coordinate system of the conversion data (with the feed in force, except
+// for operations of type 700 and 1500), at most this long.
+inline constexpr std::size_t UI_VERIFY_kStatusLineLength = 132;
+void UI_VERIFY__status_line(UI_VERIFY_s* v, ZQS::PATH_entity* path);
+// "Current operation is <name>" in the status area, at most this long.
+inline constexpr std::size_t UI_VERIFY_kOperationNameLength = 79;
+void UI_VERIFY__show_operation_name(const char* name);
 // The first line of the listing page and the rows shown in the list item.
 void UI_VERIFY__show_listing_page(UI_VERIFY_s* v);
 // The displayed motions of the current path (the Replay page's Display "All").

@@ -1,6 +1,7 @@
 #include "host/cam/cam_geometry.hpp"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 struct GeometryFlags {
   std::set<std::uint32_t> user_defined_tool;
   std::set<std::uint32_t> not_editable;
+  std::map<std::uint32_t, double> max_cut_width;
 };
 
 GeometryFlags& flags() { return host::context().slot<GeometryFlags>(); }
@@ -60,6 +62,20 @@ bool PMOP_has_user_defined_tool(const ZQS::PARAM* operation) {
   return CAM_is_of_class(operation, CAM_CLASS_PMOP) && has_flag(flags().user_defined_tool, operation);
 }
 void PMOP_set_user_defined_tool(ZQS::PARAM* operation, bool on) { set_flag(flags().user_defined_tool, operation, on); }
+
+double PMOP_ask_actual_max_cut_width(const ZQS::PARAM* operation) {
+  if (!operation) return 0.0;
+  const auto& widths = flags().max_cut_width;
+  const auto found = widths.find(operation->GetTag());
+  return found == widths.end() ? 0.0 : found->second;
+}
+void PMOP_set_actual_max_cut_width(ZQS::PARAM* operation, double width) {
+  if (!operation) return;
+  if (width > 0.0)
+    flags().max_cut_width[operation->GetTag()] = width;
+  else
+    flags().max_cut_width.erase(operation->GetTag());
+}
 
 bool OPR_is_geometry_not_editable(const ZQS::PARAM* operation) {
   return CAM_is_of_class(operation, OPRClassId) && has_flag(flags().not_editable, operation);

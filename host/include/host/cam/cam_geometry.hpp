@@ -34,6 +34,11 @@ std::uint32_t NCGEOM_get_tag_of_geom_index(const ZQS::PARAM* object, int index);
 // for other objects.
 bool PMOP_has_user_defined_tool(const ZQS::PARAM* operation);
 void PMOP_set_user_defined_tool(ZQS::PARAM* operation, bool on);  // host side
+// The widest cut the operation's generated path takes; 0 for an operation
+// without one recorded (nothing generated, or no cut width to speak of).
+double PMOP_ask_actual_max_cut_width(const ZQS::PARAM* operation);
+// Host side: what the generator recorded; a width of 0 or less forgets it.
+void PMOP_set_actual_max_cut_width(ZQS::PARAM* operation, double width);
 
 // Whether the operation reports its geometry as not editable (an operation
 // whose geometry another object drives). False for other objects.
