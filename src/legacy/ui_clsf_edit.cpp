@@ -185,6 +185,7 @@ void ed47(const int* unit, ED_descriptor* descriptor, double position[2], const 
   bool changed = false;
   for (;;) {
     int count = 0, replaced = 0;
+    const std::string original(text, static_cast<std::size_t>(length));
     ed48(text, &length, &size, from.data(), &from_length, to.data(), &to_length, &count, &replaced);
     if (replaced == ED_BAD_TEXT) {
       const std::string message =
@@ -203,9 +204,16 @@ void ed47(const int* unit, ED_descriptor* descriptor, double position[2], const 
         ClsfEditInsertionFlag flag;
         ClsfEditInsertion insertion(descriptor);
         ed28(unit, descriptor, position, text, &length, &number, &done);
+        if (done != ED_OK) {
+          // The new text is refused (not text a record holds): the line goes back as it was.
+          const int original_length = static_cast<int>(original.size());
+          int restored = 0;
+          ed28(unit, descriptor, position, original.data(), &original_length, &number, &restored);
+        }
       }
       if (done != ED_OK) {
-        clsf_edit_message("FILE FULL");
+        const std::string message = "LINE " + std::to_string(clsf_edit_int_default(number)) + " NOT CHANGED";
+        clsf_edit_message(message.c_str());
         break;
       }
       changed = true;

@@ -805,7 +805,7 @@ void ed17(const int* unit, const ED_handle* record, char* text, const int* size,
     return;
   }
   const int n = std::min(*size, static_cast<int>(r->length));
-  std::memcpy(text, r->chars, static_cast<std::size_t>(n));
+  if (n > 0) std::memcpy(text, r->chars, static_cast<std::size_t>(n));  // an empty record may hold no storage
   if (n < *size) text[n] = '\0';
   *length = n;
   *number = r->number;
