@@ -124,6 +124,10 @@ struct Place {
 bool number_below(const Entry& e, double n) { return e.number < n; }
 bool number_above(double n, const Entry& e) { return n < e.number; }
 
+// The most records a work area holds (0: as many as its slots allow); tests
+// lower it to reach a full work area.
+std::size_t work_area_capacity_limit();
+
 struct WorkArea {
   int kind = 0;
   std::string name;
@@ -282,7 +286,11 @@ struct WorkArea {
     return p ? handle(slot_at(p)) : head();
   }
 
-  bool full() const { return free_slots.empty() && records.size() >= static_cast<std::size_t>(INT32_MAX); }
+  bool full() const {
+    const std::size_t limit = work_area_capacity_limit();
+    if (limit > 0 && count >= limit) return true;
+    return free_slots.empty() && records.size() >= static_cast<std::size_t>(INT32_MAX);
+  }
 
   std::int32_t take_slot() {
     if (!free_slots.empty()) {
@@ -367,9 +375,12 @@ struct WorkAreas {
   std::map<int, std::unique_ptr<WorkArea>> units;
   std::string load_message;
   std::string save_message;
+  std::size_t capacity = 0;
 };
 
 WorkAreas& areas() { return host::context().slot<WorkAreas>(); }
+
+std::size_t work_area_capacity_limit() { return areas().capacity; }
 
 WorkArea* area(const int* unit) {
   if (!unit) return nullptr;
@@ -794,7 +805,7 @@ void ed17(const int* unit, const ED_handle* record, char* text, const int* size,
     return;
   }
   const int n = std::min(*size, static_cast<int>(r->length));
-  std::memcpy(text, r->chars, static_cast<std::size_t>(n));
+  if (n > 0) std::memcpy(text, r->chars, static_cast<std::size_t>(n));  // an empty record may hold no storage
   if (n < *size) text[n] = '\0';
   *length = n;
   *number = r->number;
@@ -1296,3 +1307,43 @@ void ed2010(const int* unit, const FSPEC* spec, const int* type, const int* mode
   host::legacy_fspec_text(&target, &path);
   *status = host::write_work_area(*unit, path);
 }
+
+void ed48(char* text, int* length, const int* size, const char* old_text, const int* old_length,
+          const char* new_text, const int* new_length, int* count, int* status) {
+  if (!status) return;
+  if (count) *count = 0;
+  if (!text || !length || !size || !old_length || !new_length || !count || *length < 0 || *size < 0 ||
+      *length > *size || *old_length < 0 || *new_length < 0 || *old_length > ED_TEXT_CHARS ||
+      *new_length > ED_TEXT_CHARS || (*old_length > 0 && !old_text) || (*new_length > 0 && !new_text)) {
+    *status = ED_BAD_TEXT;
+    return;
+  }
+  *status = ED_OK;
+  if (*old_length == 0) return;
+  const std::string_view line(text, static_cast<std::size_t>(*length));
+  const std::string_view from(old_text, static_cast<std::size_t>(*old_length));
+  const std::string_view to(new_text ? new_text : "", static_cast<std::size_t>(*new_length));
+  std::string result;
+  int replaced = 0;
+  std::size_t at = 0;
+  for (std::size_t hit = line.find(from); hit != std::string_view::npos; hit = line.find(from, at)) {
+    result.append(line.substr(at, hit - at)).append(to);
+    at = hit + from.size();
+    ++replaced;
+    // Bounded by the room: a text that cannot fit is refused before it grows further.
+    if (result.size() > static_cast<std::size_t>(std::min(*size, ED_TEXT_CHARS))) break;
+  }
+  if (replaced == 0) return;
+  result.append(line.substr(std::min(at, line.size())));
+  if (result.size() > static_cast<std::size_t>(std::min(*size, ED_TEXT_CHARS))) {
+    *status = ED_BAD_TEXT;
+    return;
+  }
+  std::memcpy(text, result.data(), result.size());
+  *length = static_cast<int>(result.size());
+  *count = replaced;
+}
+
+namespace host {
+void set_work_area_capacity(std::size_t records) { areas().capacity = records; }
+}  // namespace host

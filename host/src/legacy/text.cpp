@@ -18,7 +18,7 @@ bool read_counted(const C_MSG_PTR* text, std::string& out) {
 
 bool write_counted(C_MSG_PTR* text, std::string_view value) {
   if (!text || value.size() > static_cast<std::size_t>(C_MSG_CHARS)) return false;
-  std::memcpy(text->text, value.data(), value.size());
+  if (!value.empty()) std::memcpy(text->text, value.data(), value.size());  // an empty view may hold no pointer
   text->length = static_cast<std::int32_t>(value.size());
   return true;
 }

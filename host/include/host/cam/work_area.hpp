@@ -194,6 +194,15 @@ void ed33(const int* unit, ED_descriptor* descriptor, double* position, const do
 // its exact number; ED_NONE (and the tail) when there is none.
 void ed31(const int* unit, const double* number, ED_handle* record, double* exact, int* status);
 
+// ed48: replaces every occurrence of `old_text` in the first `length`
+// characters of `text` by `new_text`, left to right, never inside a text
+// just put in; `count` answers how many were replaced. The result must fit
+// `size` characters (and a record, ED_TEXT_CHARS): otherwise nothing
+// changes, `count` is 0 and the status ED_BAD_TEXT; else ED_OK. An empty
+// old text replaces nothing.
+void ed48(char* text, int* length, const int* size, const char* old_text, const int* old_length,
+          const char* new_text, const int* new_length, int* count, int* status);
+
 // edecpl: the decimal places of the file that holds `record` (from its
 // $$CLSF record): found 1 with the places, 0 when the file states none.
 void edecpl(const int* unit, const ED_handle* record, int* places, int* found);
@@ -241,6 +250,10 @@ void work_area_visit(int unit, const std::function<bool(const WorkRecordView&)>&
 int work_area_kind(int unit);          // 0: none
 std::string work_area_name(int unit);  // trailing blanks dropped
 std::size_t work_area_size(int unit);
+// The most records each work area of this context holds (0, the start: as
+// many as its slots allow); a full work area refuses insertions (ED_FULL)
+// and ed03 answers ED_FILE_FULL. Tests lower it.
+void set_work_area_capacity(std::size_t records);
 // Drops the unit's work area (CLSF_close).
 void work_area_close(int unit);
 // The message of an ed2000 refusal, naming the line ("" after a load that

@@ -1,0 +1,62 @@
+// Texts typed into the CLSF editor's REPLACE TEXT: the input's first line is
+// the old text and its second the new one, typed into their prompts (which
+// refuse what is longer than their fields); the rest are the work file's
+// lines. Whatever is replaced, the lines keep rising numbers, none grows
+// beyond a record, and no listing stays open.
+#include "fuzz_common.hpp"
+#include "host/cam/work_area.hpp"
+#include "host/legacy/listing.hpp"
+#include "legacy/ui_clsf_edit.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input = camui::fuzz::as_text(data, size);
+  const auto next_line = [&input] {
+    const std::size_t end = input.find('\n');
+    const std::string_view line = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    return std::string(line);
+  };
+  const std::string old_text = next_line(), new_text = next_line();
+  camui::fuzz::Session session;
+  const int unit = 1, kind = ED_KIND_CLSF;
+  char field[ED_NAME_CHARS];
+  std::memset(field, ' ', sizeof field);
+  int status = 0;
+  ed01(&unit, field, &kind, &status);
+  ED_descriptor descriptor{};
+  int opened = 0;
+  ed02(&unit, &descriptor, &opened);
+  double position[2] = {0.0, 10.0};
+  ed11(&unit, &descriptor, &status);
+  for (int count = 0; !input.empty() && count < 64; ++count) {
+    const std::string line = next_line();
+    const int length = static_cast<int>(line.size());
+    const double number = 0.0;
+    ed28(&unit, &descriptor, position, line.data(), &length, &number, &status);  // refused lines are left out
+  }
+  ed12(&unit, &descriptor, &status);
+  ed03(&unit, &descriptor, &status);
+  const auto records = host::work_area_records(unit);
+  if (records.empty()) return 0;
+
+  ED_handle found[3] = {records.front().handle, records.back().handle, {}};
+  const double values[3] = {records.front().number, records.back().number, 0.0};
+  session.ui.text(old_text).text(new_text);
+  const int flags = 0;
+  double current = 0.0;
+  clsf_edit_replace_text(&descriptor, position, &kind, found, values, &flags, &current);
+
+  const auto after = host::work_area_records(unit);
+  if (after.size() != records.size()) std::abort();
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i].number != records[i].number) std::abort();
+    if (after[i].text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) std::abort();
+  }
+  if (host::legacy_listings_open() != 0) std::abort();
+  return 0;
+}
