@@ -112,8 +112,15 @@ void find_postprocessor_file() {
 // debug dump of its display facets into a file of the temporary directory.
 void facet_workpiece() {
   if (const std::optional<std::string> name = host::env_get(UI_VERIFY_kWriteDispFacets); name && !name->empty()) {
-    const std::string inside = (host::temp_directory() / std::filesystem::path(*name).filename()).string();
-    host::env_set_overlay(UI_VERIFY_kWriteDispFacets, inside);
+    // The dump stays inside the temporary directory; when the input names
+    // one that cannot be made, there is nowhere to keep it.
+    std::filesystem::path directory;
+    try {
+      directory = host::temp_directory();
+    } catch (const host::Error&) {
+      return;
+    }
+    host::env_set_overlay(UI_VERIFY_kWriteDispFacets, (directory / std::filesystem::path(*name).filename()).string());
   }
   const double lower[3] = {0, 0, 0}, upper[3] = {1, 1, 1};
   IPWDSP_mill display(MKTK_CreateModel(nullptr, lower, upper, 1, 1));
