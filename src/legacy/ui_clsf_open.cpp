@@ -30,7 +30,7 @@ constexpr int kExitName = 49;
 constexpr int kExitOutput = 50;
 constexpr int kExitPost = 51;
 constexpr const char* kDefaultFilter = "*.cls";
-constexpr const char* kBoxTitle = "CLSF Specification";
+constexpr const char* kBoxTitle = "CLSF Name";
 
 // Outcomes of the open loop and of the name prompts.
 enum OpenOutcome : int { OPEN_CREATED = 0, OPEN_CANCELLED = 2, OPEN_LOADED = 3 };

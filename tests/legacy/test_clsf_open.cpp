@@ -127,7 +127,7 @@ TEST_F(ClsfOpenTest, OpenLoadsTheChosenFileAndMakesItCurrent) {
   const auto& box = ui.transcript().file_boxes[0];
   EXPECT_EQ(box.mode, BUI_FILEBOX_CLSF);
   EXPECT_EQ(box.title, "Choose CLSF to open or enter new name of CLSF");
-  EXPECT_EQ(box.label, "CLSF Specification");
+  EXPECT_EQ(box.label, "CLSF Name");
   EXPECT_EQ(box.directory, sandbox.root().string()) << "the box starts beside the work part";
   EXPECT_EQ(box.filter, "*.cls");
   EXPECT_EQ(host::status_area_log().back(), "") << "the status area is cleared at the end";

@@ -140,7 +140,7 @@ TEST_F(EngageRetract, MillingEntriesAndDefaultByTypeAndMethod) {
       expected.push_back(alternate);
       const std::string def = c.default_entry;
       expected.push_back("Default: " + (def == "POINT" ? point : def));
-      const auto menus = dialogsTitled(which == 1 ? "Engage Specification" : "Retract Specification");
+      const auto menus = dialogsTitled(which == 1 ? "Engage Definition" : "Retract Definition");
       ASSERT_EQ(menus.size(), 1u);
       EXPECT_EQ(shownLabels(*menus[0]), expected);
       EXPECT_EQ(menus[0]->menu_flags, 2);
@@ -204,7 +204,7 @@ TEST_F(EngageRetract, MillingMethodSteps) {
     Lines titles;  // dialogs shown after the first menu
   };
   const std::vector<double> v0 = {0, 0, 2}, a0 = {10, 20}, p0 = {4, 4, 4};
-  const std::string menu = "Engage Specification";
+  const std::string menu = "Engage Definition";
   const Case cases[] = {
       {"vector only", "entry 2\nvector 1 0 0\nset Distance 5\nok", 3, 1, {5, 0, 0}, a0, 3, p0, {"Enter Move Distance"}},
       {"vector only, back at the direction", "entry 2\nback\nback", 1, 6, v0, a0, 3, p0, {menu}},
@@ -448,7 +448,7 @@ TEST_F(EngageRetract, MillingVectorAndPlane) {
     EXPECT_THAT(move.point, ElementsAreArray(c.point));
     if (c.method == 2) { EXPECT_THAT(move.normal, ElementsAre(0, 0, 1)); }
     EXPECT_EQ(cues(), c.cues);
-    EXPECT_EQ(dialogsTitled(c.which == 1 ? "Engage Specification" : "Retract Specification").size(),
+    EXPECT_EQ(dialogsTitled(c.which == 1 ? "Engage Definition" : "Retract Definition").size(),
               static_cast<std::size_t>(c.menus));
     EXPECT_EQ(ui.pending(), 0u);
   }
@@ -567,7 +567,7 @@ TEST_F(EngageRetract, VerifyFromTheMenu) {
   int answer = 0;
   um1062(&answer);
   EXPECT_EQ(answer, 1);
-  EXPECT_THAT(titles(), ElementsAre("Retract Specification", "Retract Angle,Angle,Distance", "Retract Specification"));
+  EXPECT_THAT(titles(), ElementsAre("Retract Definition", "Retract Angle,Angle,Distance", "Retract Definition"));
   const auto shown = dialogsTitled("Retract Angle,Angle,Distance");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_THAT(shown[0]->help_stack, ElementsAre("CAM_Retractta", "gt118"));
