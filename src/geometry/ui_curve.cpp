@@ -134,8 +134,7 @@ RING_node_s* append_item(UI_CURVE_data_s* record, tag_t tag, int kind, int direc
   CAMGEOM_init_item(node, 0, 1, 0);
   CAMGEOM_ask_item(node)->kind = kind;
   UI_CURVE_store_item_data(node, *record, DPM_ask_pool(record->method));
-  CUTAPP_data_s* data = drive_data(node);
-  if (data) {
+  if (CUTAPP_data_s* data = ensure_drive_data(node, DPM_ask_pool(record->method))) {
     data->direction = direction;
     data->local_lift = local_lift ? 1 : 0;
   }
@@ -674,18 +673,20 @@ void UI_CURVE_erase_direction(tag_t entity, int direction) {
 
 void UI_CURVE_store_item_data(RING_node_s* item, const UI_CURVE_data_s& record, CMEM_pool_s* pool) {
   if (!item) return;
-  CUTAPP_data_s* data = ensure_drive_data(item, pool);
-  if (!data) return;
-  data->custom_feed_on = record.custom_feed_on ? 1 : 0;
-  if (record.custom_feed_on) {
-    data->feed = record.feed;
-    data->feed_unit = record.feed_unit;
-  } else {
-    data->feed = 0.0;
-    data->feed_unit = 0;
-  }
-  data->local_lift = record.local_lift ? 1 : 0;
-  data->flag = static_cast<unsigned char>(record.carried_flag);
+  const CUTAPP_data_s* held = drive_data(item);
+  CUTAPP_data_s wanted = held ? *held : CUTAPP_data_s{};
+  wanted.custom_feed_on = record.custom_feed_on ? 1 : 0;
+  wanted.feed = record.custom_feed_on ? record.feed : 0.0;
+  wanted.feed_unit = record.custom_feed_on ? record.feed_unit : 0;
+  wanted.local_lift = record.local_lift ? 1 : 0;
+  wanted.flag = static_cast<unsigned char>(record.carried_flag);
+  // Data equal to what the item holds (or to no data at all) writes nothing:
+  // an item without drive data gets none for an unchanged OK.
+  const CUTAPP_data_s& before = held ? *held : CUTAPP_data_s{};
+  if (wanted.custom_feed_on == before.custom_feed_on && wanted.feed == before.feed &&
+      wanted.feed_unit == before.feed_unit && wanted.local_lift == before.local_lift && wanted.flag == before.flag)
+    return;
+  if (CUTAPP_data_s* data = ensure_drive_data(item, pool)) *data = wanted;
 }
 
 void UI_CURVE_check_drive_points(UI_CURVE_data_s* record) {

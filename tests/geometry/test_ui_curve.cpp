@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "geometry/ui_curve.hpp"
@@ -94,6 +95,7 @@ class DriveCurves : public host::testing::HostTest {
       const tag_t tag = find_by_name(name);
       RING_node_s* node = CAMGEOM_create_item(list(), tag);
       CAMGEOM_ask_item(node)->kind = host::geom::find(tag)->type == ENTITY_POINT ? 0 : 1;
+      RING_put_node_app_data(node, CUTAPP_APP_KIND, CUTAPP_create_data_pool(pool));
       UI_CURVE_data_s record;
       record.local_lift = lift;
       UI_CURVE_store_item_data(node, record, pool);
@@ -338,6 +340,26 @@ TEST_F(EditCurves, NextWrapsAndCancelKeepsOnlyWhatEarlierMovesStored) {
   EXPECT_EQ(arrows().size(), 3u) << "each item shown once keeps one arrow";
   for (const RING_node_s* n = list()->first; n; n = n->next)
     EXPECT_FALSE(host::geom::is_highlighted(CAMGEOM_ask_item_tag(n)));
+}
+
+// An unchanged OK writes nothing: items keep their drive data as it was, and
+// an item that had none gets none.
+TEST_F(EditCurves, AnUnchangedOkWritesNothing) {
+  RING_node_s* bare = CAMGEOM_create_item(list(), find_by_name("STEP_EDGE_1"));
+  CAMGEOM_ask_item(bare)->kind = 1;
+  std::vector<CUTAPP_data_s> before;
+  for (const RING_node_s* n = list()->first; n != bare; n = n->next) before.push_back(data(n));
+  ui.press("Next").press("Next").press("Next").ok();  // every item shown, none changed
+  EXPECT_EQ(UI_CURVE_edit_curve(method.get()), UI_CURVE_ANSWER_OK);
+  EXPECT_EQ(RING_ask_node_app_data(bare, CUTAPP_APP_KIND), nullptr) << "no drive data made for the bare item";
+  std::size_t i = 0;
+  for (const RING_node_s* n = list()->first; n != bare; n = n->next, ++i) {
+    const CUTAPP_data_s& now = data(n);
+    EXPECT_EQ(std::tie(now.custom_feed_on, now.feed, now.feed_unit, now.local_lift, now.flag, now.direction),
+              std::tie(before[i].custom_feed_on, before[i].feed, before[i].feed_unit, before[i].local_lift,
+                       before[i].flag, before[i].direction));
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"RIM_EDGE_1", "RIM_EDGE_2", "RIM_EDGE_3", "STEP_EDGE_1"}));
 }
 
 TEST_F(EditCurves, ChangeDirectionAndRemoveChangeItemsInPlace) {
