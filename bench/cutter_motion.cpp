@@ -85,7 +85,7 @@ void BM_CutterMotion(benchmark::State& state) {
       motion.start = at;
       motion.end = end;
       dialog->descriptor = table.entries;
-      descriptor_entry<128>(table.entries)(dialog, &motion, &output, &counter);
+      descriptor_entry<128, UI_CUTTER_class_entries>(table.entries)(dialog, &motion, &output, &counter);
       at[0] = end[0];
       at[1] = end[1];
     }

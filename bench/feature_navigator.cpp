@@ -22,8 +22,8 @@
 namespace {
 
 // The navigator over the sample setup, its feature view active and empty.
-struct Navigator {
-  explicit Navigator(host::ScriptedDriver& ui) : host(ui) {
+struct FeatureNavigatorSession {
+  explicit FeatureNavigatorSession(host::ScriptedDriver& ui) : host(ui) {
     session.ui_setup = &sample.record();
     UI_ZID_art_session(&session);
     root = ZQS::CamUI::MfNavModuleRootFactory::Create();
@@ -34,7 +34,7 @@ struct Navigator {
     view->Clear();
     app->SetActiveView(view);
   }
-  ~Navigator() {
+  ~FeatureNavigatorSession() {
     OM_delete_object(app);
     OM_delete_object(root);
     UI_ZID_art_session(nullptr);
@@ -50,7 +50,7 @@ struct Navigator {
 void BM_MfNavHideByType(benchmark::State& state) {
   host::ScriptedDriver ui;
   ui.setRecording(false);
-  Navigator n(ui);
+  FeatureNavigatorSession n(ui);
   const int rows = static_cast<int>(state.range(0));
   TL_tree_list* list = n.view->GetTreeList();
   for (int i = 0; i < rows; ++i) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_MfNavHideByType)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 void BM_MfNavContextMenu(benchmark::State& state) {
   host::ScriptedDriver ui;
   ui.setRecording(false);
-  Navigator n(ui);
+  FeatureNavigatorSession n(ui);
   const int filters = static_cast<int>(state.range(0));
   for (int i = 0; i < filters; ++i) {
     auto* f = static_cast<ZQS::Nav::NavigatorFilter*>(
@@ -93,7 +93,7 @@ BENCHMARK(BM_MfNavContextMenu)->Arg(50)->Arg(500)->Complexity(benchmark::oNLogN)
 void BM_MfNavFeatureViewFill(benchmark::State& state) {
   host::ScriptedDriver ui;
   ui.setRecording(false);
-  Navigator n(ui);
+  FeatureNavigatorSession n(ui);
   const int features = static_cast<int>(state.range(0));
   const int attributes = static_cast<int>(state.range(1));
   constexpr int kFeatureTypes = 60;

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string tool_database(int records) {
+std::string export_tool_database(int records) {
   std::string text = "#CLASS END_MILL\nFORMAT LIBRF T ST DIA HLDREF TPREF\n";
   text.reserve(static_cast<std::size_t>(records) * 56 + 200);
   for (int i = 0; i < records; ++i)
@@ -41,7 +41,7 @@ void BM_ExportToolIntoLibrary(benchmark::State& state) {
   host::ScopedHost scope(ui);
   const fs::path dir = host::make_private_directory("bench_tool_export");
   host::ScopedEnv metric("ZQII_CAM_LIBRARY_TOOL_METRIC_DIR", dir.string());
-  const std::string database = tool_database(records);
+  const std::string database = export_tool_database(records);
   ZID_arssion session;
   ZID_arssion_set_current(&session);
   host::testing::open_sample_tool_library(&session);

@@ -118,13 +118,23 @@ using UI_CSTD_trailer_fn = int (*)(UI_CSTD_s* dialog, MT_item_s* entries, int in
 // Typed class-table entries: DescriptorEntry<N>::type is the signature of
 // entry N. Derived classes add specialisations for the entries they append.
 
-template <int N>
+// Entries from 120 on belong to a family of classes (operations, tools): the
+// same number means a different operation in each, so a family's entries are
+// specialised under its own tag and read with it.
+struct UI_CSTD_class_entries;
+
+template <int N, class Family = UI_CSTD_class_entries>
 struct DescriptorEntry;
 
 #define UI_CSTD_DEFINE_ENTRY(N, ...) \
   template <>                        \
   struct DescriptorEntry<N> {        \
     using type = __VA_ARGS__;        \
+  }
+#define UI_CSTD_DEFINE_FAMILY_ENTRY(Family, N, ...) \
+  template <>                                       \
+  struct DescriptorEntry<N, Family> {               \
+    using type = __VA_ARGS__;                       \
   }
 
 UI_CSTD_DEFINE_ENTRY(1, int (*)(UI_CSTD_s*));
@@ -171,20 +181,20 @@ UI_CSTD_DEFINE_ENTRY(92, void (*)(UI_CSTD_s*));
 extern "C" int UI_CSTD__list(UI_CSTD_s* object);
 
 // Entry N of a class table, typed; null when the class offers none.
-template <int N>
-typename DescriptorEntry<N>::type descriptor_entry(const DescriptorWord* table) {
-  return reinterpret_cast<typename DescriptorEntry<N>::type>(table[N].operation);
+template <int N, class Family = UI_CSTD_class_entries>
+typename DescriptorEntry<N, Family>::type descriptor_entry(const DescriptorWord* table) {
+  return reinterpret_cast<typename DescriptorEntry<N, Family>::type>(table[N].operation);
 }
 
-template <int N>
-void set_descriptor_entry(DescriptorWord* table, typename DescriptorEntry<N>::type fn) {
+template <int N, class Family = UI_CSTD_class_entries>
+void set_descriptor_entry(DescriptorWord* table, typename DescriptorEntry<N, Family>::type fn) {
   table[N].operation = reinterpret_cast<void (*)()>(fn);
 }
 
 // Entry N of the instance's own class.
-template <int N>
-typename DescriptorEntry<N>::type UI_CSTD_entry(const UI_CSTD_s* dialog) {
-  return descriptor_entry<N>(dialog->descriptor);
+template <int N, class Family = UI_CSTD_class_entries>
+typename DescriptorEntry<N, Family>::type UI_CSTD_entry(const UI_CSTD_s* dialog) {
+  return descriptor_entry<N, Family>(dialog->descriptor);
 }
 
 // Steps 1 and 3-5 of a class set-up (the caller sets its parent up first):

@@ -138,7 +138,7 @@ void UI_SETUP_show_2D_workpiece_cb(int, UI_SETUP_workpiece_record_s* record, voi
       dialog_pool.release();
       UI_CSTD_s* head = &dialog.get()->head;
       if (!UI_OPER_is_oper_dialog(head)) continue;
-      if (auto show = UI_CSTD_entry<127>(head)) show(head, record->first, record->second, false, several);
+      if (auto show = UI_OPER_entry<127>(head)) show(head, record->first, record->second, false, several);
     } catch (...) {
       throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
     }

@@ -468,10 +468,10 @@ void UI_OPER_init_class() {
   set_descriptor_entry<89>(t, before_show);
   set_descriptor_entry<90>(t, after_show);
   set_descriptor_entry<119>(t, after_ok);
-  set_descriptor_entry<121>(t, select_tool);
-  set_descriptor_entry<125>(t, analysis_tools);
-  set_descriptor_entry<126>(t, add_replay_filters);
-  set_descriptor_entry<129>(t, check_parameters);
+  set_descriptor_entry<121, UI_OPER_class_entries>(t, select_tool);
+  set_descriptor_entry<125, UI_OPER_class_entries>(t, analysis_tools);
+  set_descriptor_entry<126, UI_OPER_class_entries>(t, add_replay_filters);
+  set_descriptor_entry<129, UI_OPER_class_entries>(t, check_parameters);
   UI_OPER__set_path_entries(g_descriptor);
   // Apply in a dialog that lists the Tool Path Action row runs its quick action.
   UI_CSTD_register_apply_hook(UI_PARAM_ITEM_PATH_ACTIONS, UI_OPER__path_actions_dialog_cb);

@@ -27,19 +27,26 @@ inline UI_OPER_s* UI_OPER_of(UI_CSTD_s* dialog) { return reinterpret_cast<UI_OPE
 
 using UI_OPER_descriptor_s = DescriptorTable<UI_OPER_kEntries>;
 
+// The operation classes' own entries (from 120 on).
+struct UI_OPER_class_entries;
+template <int N>
+typename DescriptorEntry<N, UI_OPER_class_entries>::type UI_OPER_entry(const UI_CSTD_s* dialog) {
+  return UI_CSTD_entry<N, UI_OPER_class_entries>(dialog);
+}
+
 // Entry 121: tool selection, meaningful only in the tool dialog class; the
 // int is the caller's source line.
-UI_CSTD_DEFINE_ENTRY(121, void (*)(UI_CSTD_s*, int));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 121, void (*)(UI_CSTD_s*, int));
 // Entry 125: the analysis tools of the operation; answers -3 when there is
 // nothing to show.
-UI_CSTD_DEFINE_ENTRY(125, int (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 125, int (*)(UI_CSTD_s*));
 // Entry 126: adds the operation's replay filters to a motion-filter list.
-UI_CSTD_DEFINE_ENTRY(126, void (*)(UI_CSTD_s*, RING_header_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 126, void (*)(UI_CSTD_s*, RING_header_s*));
 // Entry 127: shows the 2D in-process workpiece of the edited operation; the
 // three flags go to the operation's workpiece query, the fourth is not used.
-UI_CSTD_DEFINE_ENTRY(127, void (*)(UI_CSTD_s*, bool, bool, bool, bool));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 127, void (*)(UI_CSTD_s*, bool, bool, bool, bool));
 // Entry 129: the operation's parameter check; 0 stops a generation.
-UI_CSTD_DEFINE_ENTRY(129, int (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 129, int (*)(UI_CSTD_s*));
 
 constexpr int UI_OPER_kNothingToShow = -3;  // answer of entry 125
 

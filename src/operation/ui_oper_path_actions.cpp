@@ -123,7 +123,7 @@ void list_from_callback(UI_CSTD_s* dialog) {
   }
 }
 
-bool replay_pause_wanted(UI_CSTD_s* dialog) { return UI_CSTD_entry<131>(dialog)(dialog); }
+bool replay_pause_wanted(UI_CSTD_s* dialog) { return UI_OPER_entry<131>(dialog)(dialog); }
 
 bool generate_pause_wanted(UI_CSTD_s* dialog) { return replay_pause_wanted(dialog) || UI_OPER_debug_pause_wanted(); }
 
@@ -172,7 +172,7 @@ void run_action(UI_CSTD_s* dialog, MT_dialog_s* toolkit, int first, int* action,
         act_after_event_loop(toolkit, first);
         return;
       }
-      UI_CSTD_entry<133>(dialog)(dialog);
+      UI_OPER_entry<133>(dialog)(dialog);
       *action = UI_OPER_PATH_ACTION_NONE;
       return;
     case UI_OPER_PATH_ACTION_VERIFY:
@@ -206,7 +206,7 @@ int action_cb(DLG_cb_data_s* cb_data, void* client_data, MT_call_data_s* call_da
   int* action = action_of(dialog);
   if (!action) return 1;
   run_action(dialog, cb_data->dialog, cb_data->index, action, call_data->int_value);
-  UI_CSTD_entry<132>(dialog)(dialog, cb_data->dialog, call_data);
+  UI_OPER_entry<132>(dialog)(dialog, cb_data->dialog, call_data);
   return 1;
 }
 
@@ -321,7 +321,7 @@ bool UI_OPER__generate(UI_CSTD_s* dialog) {
     mtStatusAreaImmediate(host::translate("Generating Tool Path"));
     OPR_set_release_attribute(operation);
     oper_of(dialog)->generated_in_dialog = 1;
-    UI_CSTD_entry<124>(dialog)(dialog);
+    UI_OPER_entry<124>(dialog)(dialog);
   } catch (...) {
     host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
     code = error.code();
@@ -352,6 +352,8 @@ bool UI_OPER_ask_to_show_diagnostics(bool* always) {
   if (answer == always_answer && always) *always = true;
   return answer == MT_ANSWER_OK || answer == always_answer;
 }
+
+void UI_OPER_reset_always_show_diagnostics_for_testing() { g_always_show_diagnostics = false; }
 
 void UI_OPER__display_diagnostics(PARAM* operation) {
   if (!OPR_has_diagnostics(operation)) return;
@@ -400,7 +402,7 @@ int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, in
       UI_OPER__generate(dialog);
       break;
     case UI_OPER_PATH_ACTION_REPLAY:
-      UI_CSTD_entry<133>(dialog)(dialog);
+      UI_OPER_entry<133>(dialog)(dialog);
       break;
     case UI_OPER_PATH_ACTION_VERIFY:
       verify_path(dialog);
@@ -632,13 +634,13 @@ void UI_OPER_show_2d_workpiece(UI_CSTD_s* dialog, bool first, bool second, bool 
 }
 
 void UI_OPER__set_path_entries(UI_OPER_descriptor_s& table) {
-  set_descriptor_entry<124>(table.entries, generate_entry);
-  set_descriptor_entry<127>(table.entries, UI_OPER_show_2d_workpiece);
-  set_descriptor_entry<128>(table.entries, show_resulting_workpiece);
-  set_descriptor_entry<130>(table.entries, UI_OPER__save_turning_ipw_as_part);
-  set_descriptor_entry<131>(table.entries, no_replay_pause);
-  set_descriptor_entry<132>(table.entries, after_path_action);
-  set_descriptor_entry<133>(table.entries, replay_entry);
-  set_descriptor_entry<134>(table.entries, UI_OPER__list_path);
-  set_descriptor_entry<135>(table.entries, has_path_entry);
+  set_descriptor_entry<124, UI_OPER_class_entries>(table.entries, generate_entry);
+  set_descriptor_entry<127, UI_OPER_class_entries>(table.entries, UI_OPER_show_2d_workpiece);
+  set_descriptor_entry<128, UI_OPER_class_entries>(table.entries, show_resulting_workpiece);
+  set_descriptor_entry<130, UI_OPER_class_entries>(table.entries, UI_OPER__save_turning_ipw_as_part);
+  set_descriptor_entry<131, UI_OPER_class_entries>(table.entries, no_replay_pause);
+  set_descriptor_entry<132, UI_OPER_class_entries>(table.entries, after_path_action);
+  set_descriptor_entry<133, UI_OPER_class_entries>(table.entries, replay_entry);
+  set_descriptor_entry<134, UI_OPER_class_entries>(table.entries, UI_OPER__list_path);
+  set_descriptor_entry<135, UI_OPER_class_entries>(table.entries, has_path_entry);
 }

@@ -14,15 +14,18 @@
 #include "host/toolkit/items.hpp"
 #include "operation/ui_oper.hpp"
 
+// The operation classes' own entries (from 120 on).
+struct UI_OPER_class_entries;
+
 // Entries of the class table (each takes the dialog instance).
-UI_CSTD_DEFINE_ENTRY(124, void (*)(UI_CSTD_s*));                                  // generate
-UI_CSTD_DEFINE_ENTRY(128, void (*)(UI_CSTD_s*));                                  // resulting workpiece
-UI_CSTD_DEFINE_ENTRY(130, void (*)(UI_CSTD_s*));                                  // turning workpiece as a part
-UI_CSTD_DEFINE_ENTRY(131, bool (*)(UI_CSTD_s*));                                  // replay pause wanted
-UI_CSTD_DEFINE_ENTRY(132, void (*)(UI_CSTD_s*, MT_dialog_s*, MT_call_data_s*));  // after a button
-UI_CSTD_DEFINE_ENTRY(133, void (*)(UI_CSTD_s*));                                  // replay
-UI_CSTD_DEFINE_ENTRY(134, void (*)(UI_CSTD_s*));                                  // list
-UI_CSTD_DEFINE_ENTRY(135, bool (*)(UI_CSTD_s*));                                  // has a path
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 124, void (*)(UI_CSTD_s*));                                  // generate
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 128, void (*)(UI_CSTD_s*));                                  // resulting workpiece
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 130, void (*)(UI_CSTD_s*));                                  // turning workpiece as a part
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 131, bool (*)(UI_CSTD_s*));                                  // replay pause wanted
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 132, void (*)(UI_CSTD_s*, MT_dialog_s*, MT_call_data_s*));  // after a button
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 133, void (*)(UI_CSTD_s*));                                  // replay
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 134, void (*)(UI_CSTD_s*));                                  // list
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_OPER_class_entries, 135, bool (*)(UI_CSTD_s*));                                  // has a path
 
 // The buttons of the Tool Path Action row, by position.
 enum UI_OPER_path_action_t : int {
@@ -123,6 +126,11 @@ struct UI_OPER_visualization_s {
 };
 void UI_OPER_register_visualization(const UI_OPER_visualization_s* visualization);
 const UI_OPER_visualization_s* UI_OPER_ask_visualization();
+
+// For tests only: forgets an earlier "OK &Always", so that the next
+// diagnostics are asked about again. The flag is process-wide by design; tests
+// reset it to stay independent of the order they run in.
+void UI_OPER_reset_always_show_diagnostics_for_testing();
 
 extern "C" {
 

@@ -131,7 +131,7 @@ int other_parameters(UI_OPER_s* oper, Form form) {
     if (answer == kVerifyEntry) {
       action = UI_OPER_verify_predrill_points();
     } else if (answer == kAnalysisEntry) {
-      action = UI_CSTD_entry<125>(dialog)(dialog);
+      action = UI_OPER_entry<125>(dialog)(dialog);
     } else if (answer == kCustomizeEntry) {
       action = UI_OPER__select_custom_items(oper);
       if (form == Form::PathOptions) return kCustomized;

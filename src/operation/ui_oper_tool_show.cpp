@@ -21,8 +21,8 @@ UI_CSTD_s* UI_OPER__show_tool_temporarily(ZQS::PARAM* tool, ZQS::PARAM* operatio
   UI_CUTTER_s* cutter = UI_CUTTER_create(nullptr, tool);
   if (!cutter) return nullptr;
   UI_CSTD_s* head = &cutter->base.head;
-  UI_CSTD_entry<129>(head)(head, kSolidDisplayMode);
-  if (UI_CSTD_entry<120>(head)(head, nullptr, &record, operation) == 1) return head;
+  UI_CUTTER_entry<129>(head)(head, kSolidDisplayMode);
+  if (UI_CUTTER_entry<120>(head)(head, nullptr, &record, operation) == 1) return head;
   UI_CSTD_entry<2>(head)(head);
   return nullptr;
 }

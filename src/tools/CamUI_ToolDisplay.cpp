@@ -338,7 +338,7 @@ void ToolDisplay::SetToolMode(int mode) {
       TLDSP_set_mode(display, translated);
     }
   }
-  if (UI_CSTD_s* head = head_of(GetUiTool())) UI_CSTD_entry<129>(head)(head, TranslateMode(mode));
+  if (UI_CSTD_s* head = head_of(GetUiTool())) UI_CUTTER_entry<129>(head)(head, TranslateMode(mode));
 }
 
 void ToolDisplay::Display() {
@@ -391,7 +391,7 @@ void ToolDisplay::DoDisplay() {
     param->axis[1] = axis.y;
     param->axis[2] = axis.z;
   }
-  if (UI_CSTD_entry<120>(head)(head, GetToolDspObj(), param, GetOperation()) == 0) {
+  if (UI_CUTTER_entry<120>(head)(head, GetToolDspObj(), param, GetOperation()) == 0) {
     UIFW_show_message("Solid tool display failed.");
     Display2DTool();
   }
@@ -406,7 +406,7 @@ void ToolDisplay::Display2DTool() {
   UI_CUTTER_s* temporary = UI_CUTTER_create(nullptr, tool);
   UI_CSTD_s* head = head_of(temporary);
   if (!head) return;
-  UI_CSTD_entry<131>(head)(head);
+  UI_CUTTER_entry<131>(head)(head);
   DSS_REFRSH_refresh_display();
   bool shown = false;
   if (tool->has_attribute(kSolidToolPart)) {
@@ -416,10 +416,10 @@ void ToolDisplay::Display2DTool() {
     WCS_ask_origin(param.position);
     WCS_ask_matrix(matrix);
     std::copy(matrix + 6, matrix + 9, param.axis);
-    UI_CSTD_entry<131>(head)(head);
-    UI_CSTD_entry<129>(head)(head, kSolidAssembly);
-    shown = UI_CSTD_entry<120>(head)(head, nullptr, &param, GetOperation()) == 1;
-    if (!shown) UI_CSTD_entry<131>(head)(head);
+    UI_CUTTER_entry<131>(head)(head);
+    UI_CUTTER_entry<129>(head)(head, kSolidAssembly);
+    shown = UI_CUTTER_entry<120>(head)(head, nullptr, &param, GetOperation()) == 1;
+    if (!shown) UI_CUTTER_entry<131>(head)(head);
   }
   if (CUTTER_ask_type(tool) == kGroovingType && tool->defines(kTrackingSide))
     tool->set_int(kTrackingSide, CUTTER_turn_is_left_tracking_point(tool) ? 0 : 2);
@@ -461,17 +461,17 @@ void ToolDisplay::Move(const ZQS::Math::Point3* position, const ZQS::Math::Vecto
   motion.callback_enabled = 1;
   motion.display_flag = 1;
   int counter = GetMoveCounter();
-  UI_CSTD_entry<128>(head)(head, &motion, param, &counter);
+  UI_CUTTER_entry<128>(head)(head, &motion, param, &counter);
   LogForUndo();
   SetInt(m_moveCounterAttId, counter);
 }
 
 void ToolDisplay::PrepareAnimation() const {
-  if (UI_CSTD_s* head = head_of(GetUiTool())) UI_CSTD_entry<126>(head)(head);
+  if (UI_CSTD_s* head = head_of(GetUiTool())) UI_CUTTER_entry<126>(head)(head);
 }
 
 void ToolDisplay::CleanupAnimation() const {
-  if (UI_CSTD_s* head = head_of(GetUiTool())) UI_CSTD_entry<127>(head)(head);
+  if (UI_CSTD_s* head = head_of(GetUiTool())) UI_CUTTER_entry<127>(head)(head);
 }
 
 // ---- the solid tool's entities -----------------------------------------------------

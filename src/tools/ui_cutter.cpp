@@ -222,7 +222,7 @@ int run(UI_CSTD_s* head, const char* title, const char* cue, const char* help_co
   } exchange_back{dialog};
 
   int answer = run_by_type(head, tool, title, cue, context, material);
-  UI_CSTD_entry<131>(head)(head);  // the solid tool goes with the dialog
+  UI_CUTTER_entry<131>(head)(head);  // the solid tool goes with the dialog
   if (answer == MT_ANSWER_OK) SIM_KIM_update_solid_display_in_machine(tool);
   return answer;
 }
@@ -232,7 +232,7 @@ int run(UI_CSTD_s* head, const char* title, const char* cue, const char* help_co
 void destroy(UI_CSTD_s* head) {
   if (!head) return;
   UI_CUTTER_s* dialog = UI_CUTTER_of(head);
-  UI_CSTD_entry<131>(head)(head);
+  UI_CUTTER_entry<131>(head)(head);
   UI_CUTTER__free_solid_tool(head);
   // One block, wherever it lives; a dialog object of the creator table
   // goes with the pool it owns.
@@ -394,10 +394,10 @@ int show_solid_tool(UI_CSTD_s* dialog) {
   WCS_ask_matrix(matrix);
   std::copy_n(origin, 3, record.position);
   std::copy_n(matrix + 6, 3, record.axis);  // the matrix rows are x, y, z
-  UI_CSTD_entry<131>(dialog)(dialog);
-  UI_CSTD_entry<129>(dialog)(dialog, UI_CUTTER_kSolidAssemblyMode);
-  const int shown = UI_CSTD_entry<120>(dialog)(dialog, nullptr, &record, nullptr);
-  if (shown != 1) UI_CSTD_entry<131>(dialog)(dialog);
+  UI_CUTTER_entry<131>(dialog)(dialog);
+  UI_CUTTER_entry<129>(dialog)(dialog, UI_CUTTER_kSolidAssemblyMode);
+  const int shown = UI_CUTTER_entry<120>(dialog)(dialog, nullptr, &record, nullptr);
+  if (shown != 1) UI_CUTTER_entry<131>(dialog)(dialog);
   return shown;
 }
 

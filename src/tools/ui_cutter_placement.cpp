@@ -216,10 +216,10 @@ int move_solid_display(UI_CSTD_s* dialog, const double transform[16]) {
 int show_solid_placement(UI_CSTD_s* dialog, const UI_CUTTER_solid_place_s* place) {
   UI_CUTTER_solid_tool_s* solid = ensure_solid(dialog);
   solid->assembly_part = place->assembly_mode ? place->assembly_part : NULL_TAG;
-  if (!shows_component(solid) && UI_CSTD_entry<132>(dialog)(dialog) != 1) return 0;
-  if (!solid->placed) return UI_CSTD_entry<123>(dialog)(dialog, place->transform);
+  if (!shows_component(solid) && UI_CUTTER_entry<132>(dialog)(dialog) != 1) return 0;
+  if (!solid->placed) return UI_CUTTER_entry<123>(dialog)(dialog, place->transform);
   if (OPR_ask_type(place->operation) != UI_CUTTER_kRotatedOperationType)
-    return UI_CSTD_entry<125>(dialog)(dialog, place->transform);
+    return UI_CUTTER_entry<125>(dialog)(dialog, place->transform);
   double at[16];
   with_offset(*solid, place->transform, at);
   ASSY_place_component(solid->component, at);
@@ -344,7 +344,7 @@ int show_solid(UI_CSTD_s* dialog, TLDSP_s* display, const CUTTER_display_param_t
   if (record.flip) negate_rows(place.transform, 1, 2);  // a half turn about the placement's x axis
   if (place.mirror && place.half_turn) negate_rows(place.transform, 0, 1);  // a half turn about z
   if (data && (data->turn.orientation > 0 || data->turn.flip > 0)) remap_orientation(*data, place.transform);
-  return UI_CSTD_entry<122>(dialog)(dialog, &place);
+  return UI_CUTTER_entry<122>(dialog)(dialog, &place);
 }
 
 int show_wire_frame(UI_CSTD_s* dialog, TLDSP_s* display, const CUTTER_display_param_t& record, int mode) {
@@ -420,7 +420,7 @@ struct StepOutput {
                                motion.callback_data);
     std::memcpy(output->position, p, sizeof p);
     std::memcpy(output->axis, a, sizeof a);
-    if (drawn && motion.display_flag) UI_CSTD_entry<120>(dialog)(dialog, motion.display, output, motion.operation);
+    if (drawn && motion.display_flag) UI_CUTTER_entry<120>(dialog)(dialog, motion.display, output, motion.operation);
     return result;
   }
 };
@@ -501,7 +501,7 @@ int set_display_mode(UI_CSTD_s* dialog, int mode) {
   const int previous = placement->display_mode;
   if (mode == previous || mode < 0 || mode > UI_CUTTER_kSolidAssemblyMode) return previous;
   int result = previous;
-  if (UI_CUTTER_is_solid_mode(previous)) result = UI_CSTD_entry<124>(dialog)(dialog);
+  if (UI_CUTTER_is_solid_mode(previous)) result = UI_CUTTER_entry<124>(dialog)(dialog);
   placement->display_mode = mode;
   return result;
 }
@@ -540,17 +540,17 @@ void UI_CUTTER__detach_solid_tool(UI_CSTD_s* copy) { UI_CUTTER__ask_placement(co
 
 void UI_CUTTER__set_placement_entries(UI_CUTTER_descriptor_s& table) {
   DescriptorWord* entries = table.entries;
-  set_descriptor_entry<120>(entries, show_tool);
-  set_descriptor_entry<121>(entries, switch_root_part);
-  set_descriptor_entry<122>(entries, show_solid_placement);
-  set_descriptor_entry<123>(entries, place_solid);
-  set_descriptor_entry<124>(entries, remove_component);
-  set_descriptor_entry<125>(entries, move_solid_display);
-  set_descriptor_entry<126>(entries, prepare_animation);
-  set_descriptor_entry<127>(entries, end_animation);
-  set_descriptor_entry<128>(entries, move_tool);
-  set_descriptor_entry<129>(entries, set_display_mode);
-  set_descriptor_entry<130>(entries, ask_display_mode);
-  set_descriptor_entry<131>(entries, remove_solid_tool);
-  set_descriptor_entry<132>(entries, load_solid_model);
+  set_descriptor_entry<120, UI_CUTTER_class_entries>(entries, show_tool);
+  set_descriptor_entry<121, UI_CUTTER_class_entries>(entries, switch_root_part);
+  set_descriptor_entry<122, UI_CUTTER_class_entries>(entries, show_solid_placement);
+  set_descriptor_entry<123, UI_CUTTER_class_entries>(entries, place_solid);
+  set_descriptor_entry<124, UI_CUTTER_class_entries>(entries, remove_component);
+  set_descriptor_entry<125, UI_CUTTER_class_entries>(entries, move_solid_display);
+  set_descriptor_entry<126, UI_CUTTER_class_entries>(entries, prepare_animation);
+  set_descriptor_entry<127, UI_CUTTER_class_entries>(entries, end_animation);
+  set_descriptor_entry<128, UI_CUTTER_class_entries>(entries, move_tool);
+  set_descriptor_entry<129, UI_CUTTER_class_entries>(entries, set_display_mode);
+  set_descriptor_entry<130, UI_CUTTER_class_entries>(entries, ask_display_mode);
+  set_descriptor_entry<131, UI_CUTTER_class_entries>(entries, remove_solid_tool);
+  set_descriptor_entry<132, UI_CUTTER_class_entries>(entries, load_solid_model);
 }

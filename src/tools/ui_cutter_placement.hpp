@@ -105,21 +105,28 @@ struct UI_CUTTER_motion_s {
   unsigned char display_flag;
 };
 
-UI_CSTD_DEFINE_ENTRY(120, int (*)(UI_CSTD_s*, TLDSP_s* display, const CUTTER_display_param_t* record,
+// The tool classes' own entries (from 120 on).
+struct UI_CUTTER_class_entries;
+template <int N>
+typename DescriptorEntry<N, UI_CUTTER_class_entries>::type UI_CUTTER_entry(const UI_CSTD_s* dialog) {
+  return UI_CSTD_entry<N, UI_CUTTER_class_entries>(dialog);
+}
+
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 120, int (*)(UI_CSTD_s*, TLDSP_s* display, const CUTTER_display_param_t* record,
                                   PARAM* operation));
-UI_CSTD_DEFINE_ENTRY(121, int (*)(UI_CSTD_s*));
-UI_CSTD_DEFINE_ENTRY(122, int (*)(UI_CSTD_s*, const UI_CUTTER_solid_place_s* place));
-UI_CSTD_DEFINE_ENTRY(123, int (*)(UI_CSTD_s*, const double transform[16]));
-UI_CSTD_DEFINE_ENTRY(124, int (*)(UI_CSTD_s*));
-UI_CSTD_DEFINE_ENTRY(125, int (*)(UI_CSTD_s*, const double transform[16]));
-UI_CSTD_DEFINE_ENTRY(126, void (*)(UI_CSTD_s*));
-UI_CSTD_DEFINE_ENTRY(127, void (*)(UI_CSTD_s*));
-UI_CSTD_DEFINE_ENTRY(128, unsigned char (*)(UI_CSTD_s*, const UI_CUTTER_motion_s* motion,
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 121, int (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 122, int (*)(UI_CSTD_s*, const UI_CUTTER_solid_place_s* place));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 123, int (*)(UI_CSTD_s*, const double transform[16]));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 124, int (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 125, int (*)(UI_CSTD_s*, const double transform[16]));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 126, void (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 127, void (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 128, unsigned char (*)(UI_CSTD_s*, const UI_CUTTER_motion_s* motion,
                                             CUTTER_display_param_t* output, int* counter));
-UI_CSTD_DEFINE_ENTRY(129, int (*)(UI_CSTD_s*, int mode));
-UI_CSTD_DEFINE_ENTRY(130, int (*)(UI_CSTD_s*));
-UI_CSTD_DEFINE_ENTRY(131, void (*)(UI_CSTD_s*));
-UI_CSTD_DEFINE_ENTRY(132, int (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 129, int (*)(UI_CSTD_s*, int mode));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 130, int (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 131, void (*)(UI_CSTD_s*));
+UI_CSTD_DEFINE_FAMILY_ENTRY(UI_CUTTER_class_entries, 132, int (*)(UI_CSTD_s*));
 
 // Steps of a motion of `length` whose steps are `step_length` long: the
 // length's count of whole steps, at least 1 and at most

@@ -77,7 +77,7 @@ void show_tool_at(ZQS::PARAM* operation, tag_t point, const Spindle& spindle) {
   ES_ask_coordinates_of_point(point, record.position);
   spindle.row(2).to(record.axis);
   for (int k = 0; k < 9; ++k) record.rotation[k] = spindle.axes[k];
-  UI_CSTD_entry<120>(dialog)(dialog, display, &record, operation);
+  UI_CUTTER_entry<120>(dialog)(dialog, display, &record, operation);
   TLDSP_delete(display);
   UI_CSTD_entry<2>(dialog)(dialog);
 }

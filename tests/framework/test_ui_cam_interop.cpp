@@ -303,7 +303,7 @@ TEST_F(Interop, OneHandlerHoweverOftenInitRuns) {
   EXPECT_EQ(host::parts::opens().size(), 1u) << "the options are processed once";
 }
 
-struct Sibling : ZQS::System::ILibPellandrit {
+struct InteropSibling : ZQS::System::ILibPellandrit {
   struct Call {
     int value;
     void* first;
@@ -324,7 +324,7 @@ TEST_F(Interop, TheCallbackAnswersTheSiblingsResultAndNullWithoutIt) {
   ASSERT_EQ(CALLBACK_ask_function_count(reason), 1u);
   int first = 1, second = 2;
   EXPECT_EQ(host::call_result_list(reason, 7, &first, &second), nullptr) << "no sibling library";
-  Sibling sibling;
+  InteropSibling sibling;
   ZQS::System::LibraryCallbackRegistrant::RegisterInterface("libpellandrit", "ZQS::System::ILibPellandrit", &sibling);
   EXPECT_EQ(host::call_result_list(reason, 7, &first, &second), &sibling.answer);
   ASSERT_EQ(sibling.calls.size(), 1u);

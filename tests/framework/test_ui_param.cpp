@@ -29,12 +29,12 @@ struct Probe {
 };
 Probe* g_probe = nullptr;
 
-std::vector<CAM_item_id_s> g_list;
+std::vector<CAM_item_id_s> g_param_items;
 CAM_items_list_s g_list_record;
 
 CAM_items_list_s* probe_lists(UI_CSTD_s*, int mode) {
   g_probe->modes.push_back(mode);
-  g_list_record = {g_list.data(), static_cast<int>(g_list.size())};
+  g_list_record = {g_param_items.data(), static_cast<int>(g_param_items.size())};
   return &g_list_record;
 }
 
@@ -56,9 +56,9 @@ class UiParamTest : public host::testing::HostTest {
  protected:
   UiParamTest() {
     g_probe = &probe;
-    g_list.assign(2, CAM_item_id_s{});
-    UI_CSTD_set_item_id(&g_list[0], UI_CSTD_ITEM_SEPARATOR, "");
-    UI_CSTD_set_item_id(&g_list[1], UI_CSTD_ITEM_CENTER_LABEL, "Probe Label");
+    g_param_items.assign(2, CAM_item_id_s{});
+    UI_CSTD_set_item_id(&g_param_items[0], UI_CSTD_ITEM_SEPARATOR, "");
+    UI_CSTD_set_item_id(&g_param_items[1], UI_CSTD_ITEM_CENTER_LABEL, "Probe Label");
   }
   ~UiParamTest() override {
     if (dialog) UI_CSTD_entry<2>(&dialog->head)(&dialog->head);

@@ -19,7 +19,7 @@ namespace {
 
 using host::geom::TempDisplay;
 using host::geom::Vec3;
-using Kind = TempDisplay::Kind;
+using TempKind = TempDisplay::Kind;
 
 using TempDisplayTest = host::testing::HostTest;
 
@@ -117,7 +117,7 @@ TEST_F(TempDisplayTest, APredefinedLabelIsNeverTakenAsANewOne) {
   DSS_TEMP_end_label();
   const auto shapes = host::geom::temp_displays_of_label(2);
   ASSERT_EQ(shapes.size(), 1u);
-  EXPECT_EQ(shapes[0].kind, Kind::Polyline);
+  EXPECT_EQ(shapes[0].kind, TempKind::Polyline);
   EXPECT_EQ(shapes[0].points.size(), 5u);
   EXPECT_TRUE(shapes[0].overlay);
   EXPECT_EQ(shapes[0].font, 2);
@@ -156,7 +156,7 @@ TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   ASSERT_EQ(shown.size(), 5u);
 
   const TempDisplay& arc = shown[0];
-  EXPECT_EQ(arc.kind, Kind::Arc);
+  EXPECT_EQ(arc.kind, TempKind::Arc);
   EXPECT_EQ(arc.view, DSS_TEMP_VIEW_WORK);
   EXPECT_EQ(arc.color, 6);
   expect_near(arc.points.at(0), {10, 20, 30});
@@ -166,7 +166,7 @@ TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   EXPECT_DOUBLE_EQ(arc.end_angle - arc.start_angle, 2 * std::numbers::pi);
 
   const TempDisplay& pipe = shown[1];
-  EXPECT_EQ(pipe.kind, Kind::Pipe);
+  EXPECT_EQ(pipe.kind, TempKind::Pipe);
   EXPECT_EQ(pipe.view, DSS_TEMP_VIEW_ALL);
   EXPECT_EQ(pipe.style, 3);
   EXPECT_EQ(pipe.color, 181);
@@ -176,7 +176,7 @@ TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   EXPECT_DOUBLE_EQ(pipe.end_radius, 0.2);
 
   const TempDisplay& cones = shown[2];
-  EXPECT_EQ(cones.kind, Kind::ConeHeads);
+  EXPECT_EQ(cones.kind, TempKind::ConeHeads);
   EXPECT_EQ(cones.color, 12);
   EXPECT_EQ(cones.style, 3);
   EXPECT_EQ(cones.sizes, (std::array<double, 3>{0.6, 1.0, 0.05}));
@@ -185,7 +185,7 @@ TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   expect_near(cones.directions[1], {0, 1, 0});
 
   const TempDisplay& clip = shown[3];
-  EXPECT_EQ(clip.kind, Kind::ClipPlanes);
+  EXPECT_EQ(clip.kind, TempKind::ClipPlanes);
   ASSERT_EQ(clip.points.size(), 5u);
   expect_near(clip.points[2], {1, 1, 0});
   expect_near(clip.points[4], clip.points[0]);
@@ -194,7 +194,7 @@ TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   EXPECT_EQ(clip.plane_outline, 1);
 
   const TempDisplay& csys = shown[4];
-  EXPECT_EQ(csys.kind, Kind::CoordinateSystem);
+  EXPECT_EQ(csys.kind, TempKind::CoordinateSystem);
   EXPECT_DOUBLE_EQ(csys.scale, 1.0);
   expect_near(csys.frame.y, {0, 0, 1});
   EXPECT_EQ(csys.axis_labels, (std::array<std::string, 3>{"X-PCS", "Y-PCS", "Z-PCS"}));

@@ -27,7 +27,7 @@ namespace {
 
 using p2p_test::Lines;
 
-constexpr const char* kMainTitle = "Point-TO-POINT Geometry";
+constexpr const char* kP2PMainTitle = "Point-TO-POINT Geometry";
 constexpr const char* kSelectTitle = "Select Points/Arcs/Holes";
 
 struct ListedEntry {
@@ -167,7 +167,7 @@ TEST_F(P2PGeom, MainMenuDefaultsFlagsAndAlternateAction) {
     EXPECT_EQ(pt2ptt().current_set, 1);
     ASSERT_EQ(ui.dialogs().size(), first + 1);
     const host::DialogRecord& menu = dialog(first);
-    EXPECT_EQ(menu.title, kMainTitle);
+    EXPECT_EQ(menu.title, kP2PMainTitle);
     EXPECT_EQ(menu.cue, "Path Name - DRILL_1");
     EXPECT_EQ(menu.menu_flags, c.flags);
     EXPECT_EQ(default_of(menu), c.expected_default);
@@ -192,20 +192,20 @@ TEST_F(P2PGeom, MainMenuAnswers) {
     std::string last_default;  // of the main menu shown last
     int cancel;
   } cases[] = {
-      {"display nothing", 0, 0, {"Display Points", "back"}, {kMainTitle, kMainTitle}, {"No Points to Display"}, 1,
+      {"display nothing", 0, 0, {"Display Points", "back"}, {kP2PMainTitle, kP2PMainTitle}, {"No Points to Display"}, 1,
        "Select", 0},
-      {"reverse nothing", 0, 0, {"Reverse", "back"}, {kMainTitle, kMainTitle}, {"No Points to Reverse"}, 1,
+      {"reverse nothing", 0, 0, {"Reverse", "back"}, {kP2PMainTitle, kP2PMainTitle}, {"No Points to Reverse"}, 1,
        "Select", 0},
-      {"offset nothing", 0, 0, {"Rapto Offset", "back"}, {kMainTitle, kMainTitle}, {"No Points to Offset"}, 0,
+      {"offset nothing", 0, 0, {"Rapto Offset", "back"}, {kP2PMainTitle, kP2PMainTitle}, {"No Points to Offset"}, 0,
        "Select", 0},
-      {"display", 0, 2, {"Display Points", "back"}, {kMainTitle, kMainTitle}, {}, 0, "Planning Complete", 0},
-      {"reverse", 0, 2, {"Reverse", "back"}, {kMainTitle, kMainTitle}, {}, 0, "Display Points", 0},
-      {"complete", 0, 2, {"Planning Complete"}, {kMainTitle}, {}, 0, "Planning Complete", 0},
-      {"cancel", 0, 2, {"cancel"}, {kMainTitle}, {}, 0, "Planning Complete", 1},
-      {"parameter sets", 4, 0, {"alt", "back", "back"}, {kMainTitle, "Parameter Set", kMainTitle}, {}, 0, "Select", 0},
-      {"selection backed out", 0, 2, {"Select", "back", "back"}, {kMainTitle, "Omit Existing Points?", kMainTitle},
+      {"display", 0, 2, {"Display Points", "back"}, {kP2PMainTitle, kP2PMainTitle}, {}, 0, "Planning Complete", 0},
+      {"reverse", 0, 2, {"Reverse", "back"}, {kP2PMainTitle, kP2PMainTitle}, {}, 0, "Display Points", 0},
+      {"complete", 0, 2, {"Planning Complete"}, {kP2PMainTitle}, {}, 0, "Planning Complete", 0},
+      {"cancel", 0, 2, {"cancel"}, {kP2PMainTitle}, {}, 0, "Planning Complete", 1},
+      {"parameter sets", 4, 0, {"alt", "back", "back"}, {kP2PMainTitle, "Parameter Set", kP2PMainTitle}, {}, 0, "Select", 0},
+      {"selection backed out", 0, 2, {"Select", "back", "back"}, {kP2PMainTitle, "Omit Existing Points?", kP2PMainTitle},
        {}, 0, "Planning Complete", 0},
-      {"selection cancelled", 0, 2, {"Select", "cancel"}, {kMainTitle, "Omit Existing Points?"}, {}, 0,
+      {"selection cancelled", 0, 2, {"Select", "cancel"}, {kP2PMainTitle, "Omit Existing Points?"}, {}, 0,
        "Planning Complete", 0},
   };
   for (const auto& c : cases) {
@@ -231,7 +231,7 @@ TEST_F(P2PGeom, MainMenuAnswers) {
     Lines titles;
     for (std::size_t i = first; i < ui.dialogs().size(); ++i) titles.push_back(dialog(i).title);
     EXPECT_EQ(titles, c.titles);
-    EXPECT_EQ(default_of(*titled(kMainTitle).back()), c.last_default);
+    EXPECT_EQ(default_of(*titled(kP2PMainTitle).back()), c.last_default);
     EXPECT_EQ(globat().cancel, c.cancel);
     EXPECT_EQ(host::legacy::signals() - signals, c.signals);
     Lines shown;
@@ -254,7 +254,7 @@ TEST_F(P2PGeom, SelectionRunsUnderItsHelpContextAndShowsTheListAfter) {
   ASSERT_EQ(selection.size(), 2u);
   EXPECT_EQ(selection[0]->help_stack,
             (std::vector<std::string>{"CAM_P2P_Geom", "UI_CAM_PT2PTSELGEOM", "gt1052"}));
-  const auto menus = titled(kMainTitle);
+  const auto menus = titled(kP2PMainTitle);
   ASSERT_EQ(menus.size(), 2u);
   EXPECT_EQ(menus[1]->help_stack, (std::vector<std::string>{"CAM_P2P_Geom", "gt101"}));
   EXPECT_EQ(default_of(*menus[1]), "Planning Complete");
@@ -725,7 +725,7 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
       {"omit, nothing listed",
        false,
        {"entry Omit", "entry \"Planning Complete\""},
-       {kMainTitle, kMainTitle},
+       {kP2PMainTitle, kP2PMainTitle},
        {"No Points to Omit"},
        "Select",
        0,
@@ -734,7 +734,7 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
       {"omit, one point",
        true,
        {"entry Omit", "point 10 10 30", "cancel", "entry \"Planning Complete\""},
-       {kMainTitle, kMainTitle},
+       {kP2PMainTitle, kP2PMainTitle},
        {},
        "Display Points",
        0,
@@ -743,17 +743,17 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
       {"omit, every point",
        true,
        {"entry Omit", "point 10 10 30", "point 90 10 30", "point 90 70 30", "point 10 70 30", "cancel", "back"},
-       {kMainTitle, kMainTitle},
+       {kP2PMainTitle, kP2PMainTitle},
        {},
        "Select",
        0,
        0,
        0},
-      {"omit, cancel flag", true, {"entry Omit", "raise cancel", "cancel"}, {kMainTitle}, {}, "", 1, 4, 0},
+      {"omit, cancel flag", true, {"entry Omit", "raise cancel", "cancel"}, {kP2PMainTitle}, {}, "", 1, 4, 0},
       {"optimize backed out",
        true,
        {"entry Reverse", "entry Optimize", "back", "back"},
-       {kMainTitle, kMainTitle, "Optimize Points", kMainTitle},
+       {kP2PMainTitle, kP2PMainTitle, "Optimize Points", kP2PMainTitle},
        {},
        "Display Points",
        0,
@@ -762,7 +762,7 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
       {"optimize cancelled",
        true,
        {"entry Optimize", "cancel"},
-       {kMainTitle, "Optimize Points"},
+       {kP2PMainTitle, "Optimize Points"},
        {},
        "",
        1,
@@ -771,7 +771,7 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
       {"optimize accepted",
        true,
        {"entry Reverse", "entry Optimize", "entry \"Shortest Path\"", "entry Optimize", "entry Accept", "back"},
-       {kMainTitle, kMainTitle, "Optimize Points", "Optimization Parameters", "Optimization Result", kMainTitle},
+       {kP2PMainTitle, kP2PMainTitle, "Optimize Points", "Optimization Parameters", "Optimization Result", kP2PMainTitle},
        {},
        "Planning Complete",
        0,
@@ -781,8 +781,8 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
        true,
        {"entry Reverse", "entry Optimize", "entry 4", "entry \"Shortest Path\"", "entry Optimize", "entry Accept",
         "back"},
-       {kMainTitle, kMainTitle, "Optimize Points", "Optimize Points", "Optimization Parameters",
-        "Optimization Result", kMainTitle},
+       {kP2PMainTitle, kP2PMainTitle, "Optimize Points", "Optimize Points", "Optimization Parameters",
+        "Optimization Result", kP2PMainTitle},
        {},
        "Planning Complete",
        0,
@@ -791,7 +791,7 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
       {"avoid, nothing listed",
        false,
        {"entry Avoid", "back"},
-       {kMainTitle, kMainTitle},
+       {kP2PMainTitle, kP2PMainTitle},
        {"No Points to Select"},
        "Select",
        0,
@@ -800,13 +800,13 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
       {"avoid, start pick backed out",
        true,
        {"entry Reverse", "entry Avoid", "back", "back"},
-       {kMainTitle, kMainTitle, kMainTitle},
+       {kP2PMainTitle, kP2PMainTitle, kP2PMainTitle},
        {},
        "Planning Complete",
        0,
        4,
        0},
-      {"avoid, cancel flag", true, {"entry Avoid", "raise cancel", "cancel"}, {kMainTitle}, {}, "", 1, 4, 0},
+      {"avoid, cancel flag", true, {"entry Avoid", "raise cancel", "cancel"}, {kP2PMainTitle}, {}, "", 1, 4, 0},
   };
   acom().view_scale = 1;
   for (const auto& c : cases) {
@@ -831,7 +831,7 @@ TEST_F(P2PGeom, MainMenuAfterOmitOptimizeAndAvoid) {
     for (std::size_t i = messages; i < ui.messages().size(); ++i) shown.push_back(ui.messages()[i].lines.at(0));
     EXPECT_EQ(shown, c.messages);
     if (!c.last_default.empty()) {
-      ASSERT_EQ(dialog(ui.dialogs().size() - 1).title, kMainTitle);
+      ASSERT_EQ(dialog(ui.dialogs().size() - 1).title, kP2PMainTitle);
       EXPECT_EQ(default_of(dialog(ui.dialogs().size() - 1)), c.last_default);
     }
     EXPECT_EQ(globat().cancel, c.cancel);
@@ -857,8 +857,8 @@ TEST_F(P2PGeom, RaptoOffsetAndArcAxisControlOpenTheirMenus) {
   EXPECT_EQ(ui.pending(), 0u);
   Lines titles;
   for (const auto& d : ui.dialogs()) titles.push_back(d.title);
-  EXPECT_EQ(titles, (Lines{kMainTitle, "RAPTO Offset", kMainTitle, "RAPTO Offset", kMainTitle,
-                           "Arc and Sheet Hole Axis Control", kMainTitle}));
+  EXPECT_EQ(titles, (Lines{kP2PMainTitle, "RAPTO Offset", kP2PMainTitle, "RAPTO Offset", kP2PMainTitle,
+                           "Arc and Sheet Hole Axis Control", kP2PMainTitle}));
   EXPECT_EQ(host::listing_lines(),
             (Lines{"RAPTO Offset Information:", LISTWIN_kSeparator, "    Hole = RAPTO Offset",
                    LISTWIN_kSeparatorDouble, "    1 =      default", "    2 = 1.500000", "    3 =      default",

@@ -141,7 +141,7 @@ void probe_show(UI_CSTD_s* dialog, bool a, bool b, bool c, bool several) {
 UI_PARAM_s* create_probe(CMEM_pool_s* pool, PARAM* object) {
   if (!g_probe.initialised) {
     begin_class_setup(g_probe, UI_OPER_ask_descriptor()->entries, UI_OPER_kEntries, 9999);
-    set_descriptor_entry<127>(g_probe.entries, probe_show);
+    set_descriptor_entry<127, UI_OPER_class_entries>(g_probe.entries, probe_show);
   }
   auto* dialog = UI_CSTD_new_instance<UI_OPER_s>(pool, g_probe.entries, __FILE__, __LINE__);
   dialog->param.param = object;

@@ -51,7 +51,7 @@ TEST(UiOperClass, TableCopiesParameterClassAndWritesItsOwn) {
   for (int entry : {121, 125, 126, 129}) EXPECT_NE(t[entry].operation, nullptr) << entry;
   for (int entry : {120, 122, 123}) EXPECT_EQ(t[entry].operation, nullptr) << entry;
   EXPECT_EQ(descriptor_entry<54>(t)(nullptr), nullptr);
-  EXPECT_EQ(descriptor_entry<125>(t)(nullptr), -3);
+  EXPECT_EQ((descriptor_entry<125, UI_OPER_class_entries>(t)(nullptr)), -3);
   // A second set-up changes nothing.
   UI_OPER_init_class();
   EXPECT_EQ(UI_OPER_ask_descriptor()->entries[62].operation, t[62].operation);
@@ -148,7 +148,7 @@ TEST_F(OperDialogTest, DispatchMarksCreatesAndFeedsAndSpeedsBuildsNothing) {
 TEST_F(OperDialogTest, ToolSelectionIsTheWrongFunctionHere) {
   open(o.cavity_mill);
   try {
-    descriptor_entry<121>(UI_OPER_ask_descriptor()->entries)(head(), 77);
+    descriptor_entry<121, UI_OPER_class_entries>(UI_OPER_ask_descriptor()->entries)(head(), 77);
     FAIL() << "entry 121 returned";
   } catch (const host::Error& error) {
     EXPECT_EQ(error.message(), "Using wrong function to select a tool");
@@ -159,7 +159,7 @@ TEST_F(OperDialogTest, ToolSelectionIsTheWrongFunctionHere) {
 TEST_F(OperDialogTest, ReplayFiltersNeedAnOperation) {
   open(nullptr);
   host::RingPtr list(RING_create_private(__FILE__, __LINE__));
-  auto add_filters = descriptor_entry<126>(UI_OPER_ask_descriptor()->entries);
+  auto add_filters = descriptor_entry<126, UI_OPER_class_entries>(UI_OPER_ask_descriptor()->entries);
   add_filters(head(), list.get());
   EXPECT_TRUE(calls_of(operation_calls(), "replay filters").empty());
   ASSERT_FALSE(ctx().log().empty());
@@ -173,7 +173,7 @@ TEST_F(OperDialogTest, ReplayFiltersNeedAnOperation) {
 
 TEST_F(OperDialogTest, ParameterCheckAnswersAndClearsTheErrorCode) {
   open(o.cavity_mill);
-  auto check = descriptor_entry<129>(UI_OPER_ask_descriptor()->entries);
+  auto check = descriptor_entry<129, UI_OPER_class_entries>(UI_OPER_ask_descriptor()->entries);
   UC_set_error_code(1234, "elsewhere");
   EXPECT_EQ(check(head()), 1);
   EXPECT_EQ(UC_ask_error_code(), 0);

@@ -153,8 +153,8 @@ DescriptorWord* test_class() {
     set_descriptor_entry<85>(g_class.entries, build);
     set_descriptor_entry<86>(g_class.entries, activate);
     set_descriptor_entry<57>(g_class.entries, store_all);
-    set_descriptor_entry<131>(g_class.entries, pause_wanted);
-    set_descriptor_entry<132>(g_class.entries, after_button);
+    set_descriptor_entry<131, UI_OPER_class_entries>(g_class.entries, pause_wanted);
+    set_descriptor_entry<132, UI_OPER_class_entries>(g_class.entries, after_button);
     g_class.entries[126].operation = reinterpret_cast<void (*)()>(add_replay_filters);
   }
   return g_class.entries;
@@ -257,7 +257,7 @@ TEST_F(PathActionsTest, GenerateInTheDialogMakesThePathAndUpdatesTheRow) {
   EXPECT_EQ(host::status_area(), "Generating Tool Path");
   EXPECT_TRUE(dialog->generated_in_dialog);
   EXPECT_TRUE(dialog->has_path);
-  EXPECT_TRUE(UI_CSTD_entry<135>(&dialog->param.head)(&dialog->param.head));
+  EXPECT_TRUE(UI_OPER_entry<135>(&dialog->param.head)(&dialog->param.head));
   EXPECT_EQ(OPR_ask_error_code(drilling()), 0);
   ASSERT_EQ(ui.dialogs().size(), 1u) << "generated inside the callback";
   EXPECT_EQ(g_after_buttons, std::vector<int>{0}) << "entry 132 after the button";
@@ -322,7 +322,7 @@ TEST_F(PathActionsTest, TheParameterCheckPassesItsAnswerOn) {
     cavity()->set_real(PARAM_ATT_STEPOVER_PERCENT, c.stepover);
     UC_set_error_code(77, __FILE__);
     if (c.answer) ui.answer(c.answer);
-    EXPECT_EQ(UI_CSTD_entry<129>(d)(d), c.expected);
+    EXPECT_EQ(UI_OPER_entry<129>(d)(d), c.expected);
     EXPECT_EQ(UC_ask_error_code(), c.expected == 1 ? 0 : 77) << "a pass clears the current error code";
   }
 }
@@ -413,6 +413,7 @@ TEST_F(PathActionsTest, OkAlwaysKeepsListingDiagnosticsWithoutAsking) {
     const char* answer;  // nullptr: not asked
     bool listed;
   } steps[] = {{"Cancel", false}, {"OK", true}, {"OK &Always", true}, {nullptr, true}};
+  UI_OPER_reset_always_show_diagnostics_for_testing();
   for (const Step& s : steps) {
     OPR_add_diagnostic(cavity(), "Stepover larger than the tool");
     host::clear_listing();
@@ -491,7 +492,7 @@ TEST_F(PathActionsTest, ReplayCopiesTurningValuesAndHonoursTheErrorHandler) {
   for (const Case& c : cases) {
     cavity()->set_int(PARAM_ATT_OPERATION_TYPE, c.type);
     for (int& value : globap().replay) value = 0;
-    UI_CSTD_entry<133>(d)(d);
+    UI_OPER_entry<133>(d)(d);
     EXPECT_EQ((std::vector<int>{globap().replay[0], globap().replay[1], globap().replay[2]}), c.replay) << c.type;
   }
   const PARAM* tool = OPR_ask_tool(cavity());
@@ -500,9 +501,9 @@ TEST_F(PathActionsTest, ReplayCopiesTurningValuesAndHonoursTheErrorHandler) {
   EXPECT_EQ(host::cam::tool_solid_refresh_registrations(tool), 3);
   // A filter of the operation raising: the refresh is registered again all the same.
   g_filter_raises = true;
-  EXPECT_THROW(UI_CSTD_entry<133>(d)(d), host::Error);
+  EXPECT_THROW(UI_OPER_entry<133>(d)(d), host::Error);
   host::cam::set_handled_error(cavity(), kFilterFailure);
-  EXPECT_NO_THROW(UI_CSTD_entry<133>(d)(d));
+  EXPECT_NO_THROW(UI_OPER_entry<133>(d)(d));
   g_filter_raises = false;
   EXPECT_EQ(host::cam::tool_solid_refresh_registrations(tool), 5);
 
@@ -513,9 +514,9 @@ TEST_F(PathActionsTest, ReplayCopiesTurningValuesAndHonoursTheErrorHandler) {
   ZQS::PARAM no_tool("NO_TOOL", static_cast<std::uint16_t>(CAM_CLASS_MILL_OPER));
   OPR_set_tool_path(&no_tool, std::make_unique<CAM_tool_path>(*OPR_ask_tool_path(cavity())));
   UI_CSTD_s* other = make(&no_tool);
-  EXPECT_THROW(UI_CSTD_entry<133>(other)(other), host::Error);
+  EXPECT_THROW(UI_OPER_entry<133>(other)(other), host::Error);
   host::cam::set_handled_error(&no_tool, PATH_kNoTool);
-  EXPECT_NO_THROW(UI_CSTD_entry<133>(other)(other));
+  EXPECT_NO_THROW(UI_OPER_entry<133>(other)(other));
   EXPECT_EQ(host::cam::handled_error_calls(&no_tool), (std::vector<int>{PATH_kNoTool, PATH_kNoTool}));
 }
 
@@ -586,7 +587,7 @@ TEST_F(PathActionsTest, DisplayResultingWorkpieceByButtonAndEntry) {
   cavity()->set_int(351, 1);
   ui.set(kRow, "Display Resulting IPW").cancel();
   run(cavity());
-  UI_CSTD_entry<128>(&dialog->param.head)(&dialog->param.head);
+  UI_OPER_entry<128>(&dialog->param.head)(&dialog->param.head);
   const auto& shown = host::cam::output_ipw_displays();
   ASSERT_EQ(shown.size(), 2u);
   for (const auto& d : shown) {
@@ -712,7 +713,7 @@ class TurningIpwSaveTest : public PathActionsTest {
   void save() {
     host::cam::set_turning_ipw(turning.rough_turn_od, ipw);
     UI_CSTD_s* d = make(turning.rough_turn_od);
-    UI_CSTD_entry<130>(d)(d);
+    UI_OPER_entry<130>(d)(d);
   }
   host::testing::SampleTurning turning;
   CSYS_s spindle;
@@ -788,7 +789,7 @@ TEST_F(PathActionsTest, TwoDWorkpieceChainsAreDrawnInTheirPlacementOrTheAbsolute
   OPR_set_in_process_workpiece(cavity(), ipw);
   host::set_uncut_geometry_color(42);
   UI_CSTD_s* d = make(cavity());
-  UI_CSTD_entry<127>(d)(d, true, false, false, false);
+  UI_OPER_entry<127>(d)(d, true, false, false, false);
   ASSERT_EQ(host::temporary_chains().size(), 2u);
   struct Expect {
     std::vector<Row> points;
@@ -808,7 +809,7 @@ TEST_F(PathActionsTest, TwoDWorkpieceErrorsAreReportedAndTheDisplayEnded) {
   OPR_set_in_process_workpiece(cavity(), CAM_ipw_s{CAM_IPW_2D_PATH, {{{0, 0, 0}, {1, 0, 0}}}});
   host::fail_workpiece_chains(PATH_kError);
   UI_CSTD_s* d = make(cavity());
-  EXPECT_NO_THROW(UI_CSTD_entry<127>(d)(d, false, false, false, false));
+  EXPECT_NO_THROW(UI_OPER_entry<127>(d)(d, false, false, false, false));
   host::fail_workpiece_chains(0);
   EXPECT_TRUE(host::temporary_chains().empty());
   EXPECT_EQ(host::temporary_displays_begun(), 1);

@@ -803,7 +803,7 @@ TEST_F(DisplayToolTest, ASolidThatShowsEndsThePressAndOneThatDoesNotGivesTheWire
     ASSERT_EQ(UI_CSTD_entry<51>(dialog)(dialog, "Edit Tool", "Specify tool", nullptr), MT_ANSWER_CANCEL);
 
     EXPECT_EQ(host::geom::is_object_shown(tool->GetTag()), !c.solid_shown) << "the tool's own wire frame";
-    EXPECT_EQ(UI_CSTD_entry<130>(dialog)(dialog), c.display_mode);
+    EXPECT_EQ(UI_CUTTER_entry<130>(dialog)(dialog), c.display_mode);
     const std::vector<tag_t> all = host::geom::assembly_components();
     ASSERT_EQ(all.size(), components + (c.solid_shown ? 1 : 0));
     if (!c.solid_shown) continue;
@@ -823,7 +823,7 @@ TEST_F(DisplayToolTest, ASolidThatShowsEndsThePressAndOneThatDoesNotGivesTheWire
 TEST_F(DisplayToolTest, ACopyOfAnObjectThatShowedASolidShowsItsOwn) {
   tool->set_tag(kSolidToolPart, 77);
   UI_CSTD_s* source = make();
-  ASSERT_EQ(UI_CSTD_entry<132>(source)(source), 1);
+  ASSERT_EQ(UI_CUTTER_entry<132>(source)(source), 1);
   host::PoolGuard pool("copy");
   UI_CSTD_s* copy = UI_CSTD_entry<26>(source)(source, pool.get());
   ASSERT_NE(copy, nullptr);
@@ -833,11 +833,11 @@ TEST_F(DisplayToolTest, ACopyOfAnObjectThatShowedASolidShowsItsOwn) {
   EXPECT_NE(cutter->solid, UI_CUTTER_of(source)->solid);
   EXPECT_EQ(cutter->solid->component, NULL_TAG);
 
-  UI_CSTD_entry<129>(copy)(copy, UI_CUTTER_kSolidMode);
+  UI_CUTTER_entry<129>(copy)(copy, UI_CUTTER_kSolidMode);
   CUTTER_display_param_t record;
   CUTTER_init_display_param(&record);
   record.position[0] = 4.0;
-  ASSERT_EQ(UI_CSTD_entry<120>(copy)(copy, nullptr, &record, nullptr), 1);
+  ASSERT_EQ(UI_CUTTER_entry<120>(copy)(copy, nullptr, &record, nullptr), 1);
   ASSERT_NE(cutter->solid->component, NULL_TAG);
   EXPECT_NE(cutter->solid->component, UI_CUTTER_of(source)->solid->component);
   EXPECT_DOUBLE_EQ(host::geom::find_assembly_component(cutter->solid->component)->placement[3], 4.0);

@@ -85,7 +85,7 @@ class CutterPlacementTest : public host::testing::HostTest {
   }
   ~CutterPlacementTest() override {
     for (TestCutter* d : dialogs) {
-      descriptor_entry<131>(table.entries)(head(d));
+      descriptor_entry<131, UI_CUTTER_class_entries>(table.entries)(head(d));
       UI_CUTTER__free_solid_tool(head(d));
     }
   }
@@ -103,7 +103,7 @@ class CutterPlacementTest : public host::testing::HostTest {
 
   template <int N, class... A>
   auto call(A... args) {
-    return descriptor_entry<N>(table.entries)(dlg(), args...);
+    return descriptor_entry<N, UI_CUTTER_class_entries>(table.entries)(dlg(), args...);
   }
 
   // A line of `length` along x moved at `speed` from step counter `counter`.
@@ -366,7 +366,7 @@ TEST_F(CutterPlacementTest, DegenerateViewsAndHugeArcsTakeABoundedNumberOfSteps)
 class SolidPlacementTest : public CutterPlacementTest {
  protected:
   SolidPlacementTest() {
-    set_descriptor_entry<122>(table.entries, catch_place);
+    set_descriptor_entry<122, UI_CUTTER_class_entries>(table.entries, catch_place);
     g_place.reset();
     tool->tool_type = 3;  // turning
     dialog->placement.display_mode = UI_CUTTER_kSolidMode;
@@ -753,7 +753,7 @@ TEST_F(CutterPlacementTest, SpinningIsAskedForOnlyBy1AndReadOnceASession) {
     TestCutter first{};
     first.param.head.descriptor = table.entries;
     first.param.param = &own_tool;
-    ASSERT_EQ(descriptor_entry<132>(table.entries)(head(&first)), 1);
+    ASSERT_EQ((descriptor_entry<132, UI_CUTTER_class_entries>(table.entries)(head(&first))), 1);
     EXPECT_EQ(host::geom::find_assembly_component(first.placement.solid->component)->spin, r.spin)
         << r.value.value_or("(unset)");
 
@@ -762,10 +762,10 @@ TEST_F(CutterPlacementTest, SpinningIsAskedForOnlyBy1AndReadOnceASession) {
     TestCutter second{};
     second.param.head.descriptor = table.entries;
     second.param.param = &own_tool;
-    ASSERT_EQ(descriptor_entry<132>(table.entries)(head(&second)), 1);
+    ASSERT_EQ((descriptor_entry<132, UI_CUTTER_class_entries>(table.entries)(head(&second))), 1);
     EXPECT_EQ(host::geom::find_assembly_component(second.placement.solid->component)->spin, r.spin);
     for (TestCutter* d : {&first, &second}) {
-      descriptor_entry<131>(table.entries)(head(d));
+      descriptor_entry<131, UI_CUTTER_class_entries>(table.entries)(head(d));
       UI_CUTTER__free_solid_tool(head(d));
     }
   }
@@ -777,7 +777,7 @@ TEST_F(CutterPlacementTest, ACopiedObjectGetsASolidToolRecordOfItsOwn) {
   *copy = *dialog;
   UI_CUTTER__detach_solid_tool(head(copy));
   EXPECT_EQ(copy->placement.solid, nullptr);
-  ASSERT_EQ(descriptor_entry<132>(table.entries)(head(copy)), 1);
+  ASSERT_EQ((descriptor_entry<132, UI_CUTTER_class_entries>(table.entries)(head(copy))), 1);
   ASSERT_NE(copy->placement.solid, nullptr);
   EXPECT_NE(copy->placement.solid, dialog->placement.solid);
   // Both are freed by the fixture, each its own record, under the sanitizers.
