@@ -31,7 +31,7 @@ std::string fill_message(std::string_view message, std::initializer_list<std::st
     std::size_t j = i + 1;
     while (j < message.size() && (message[j] == '-' || message[j] == '.' || (message[j] >= '0' && message[j] <= '9')))
       ++j;
-    if (j < message.size() && (message[j] == 's' || message[j] == 'd' || message[j] == 'u' || message[j] == 'f')) {
+    if (j < message.size() && std::string_view("sdufIS").find(message[j]) != std::string_view::npos) {
       if (next != args.end()) out += *next++;
       i = j;
       continue;

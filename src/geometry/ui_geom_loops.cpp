@@ -61,20 +61,11 @@ struct LoopsDialog {
   ZQUI_selection_s selection;
 };
 
-// "%I" stands for a number in the message line's text.
-std::string with_numbers(std::string text, int first, int second) {
-  for (int value : {first, second}) {
-    const std::size_t at = text.find("%I");
-    if (at == std::string::npos) break;
-    text.replace(at, 2, std::to_string(value));
-  }
-  return text;
-}
-
 void show_lines(const LoopsDialog* d) {
   mtPromptArea("");
   mtPromptArea(host::translate(kCue));
-  mtMessage(with_numbers(host::translate("Edit Loop %I of %I in Face "), d->index, d->count).c_str());
+  mtMessage(host::translate_fill("Edit Loop %I of %I in Face ", {std::to_string(d->index), std::to_string(d->count)})
+                .c_str());
 }
 
 void store_toggle(LoopsDialog* d) {

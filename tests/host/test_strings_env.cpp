@@ -116,6 +116,8 @@ TEST_F(StringsTest, MessagesAreFilledInOrderAndNeverReadAsFormats) {
       {"100%% of %s", {"it"}, "100% of it"},
       // Reals are formatted by the caller too: the conversion takes its text.
       {"  Radius = %f (%.3f)", {"2.500000", "2.500"}, "  Radius = 2.500000 (2.500)"},
+      // The message files' conversions: %I a number, %S a text.
+      {"Inspect or editing shell %I of %I %S", {"2", "5", "(duplicate)"}, "Inspect or editing shell 2 of 5 (duplicate)"},
       // A translation that asks for more, or for other conversions, than the
       // caller gives: the missing ones stay empty and the others as written.
       {"%s%s%s%n%p", {"only"}, "only%n%p"},

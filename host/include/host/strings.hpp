@@ -21,7 +21,8 @@ std::string translate(std::string_view text);
 void set_translation(std::string text, std::string translated);
 
 // Fills a message's conversions (%s, %d, %u, %f, with flags, a width and a
-// precision such as %02d or %.3f) with the given texts in order; "%%" gives "%", anything else after
+// precision such as %02d or %.3f, and the message files' own %I for a
+// number and %S for a text) with the given texts in order; "%%" gives "%", anything else after
 // '%' stays as written. The message is never used as a printf format, so a
 // translation cannot make the arguments be read as something they are not:
 // callers format numbers themselves and pass the texts.

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <list>
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/cam/cam_geometry.hpp"
@@ -24,6 +27,21 @@ constexpr double kTopologyMinTolerance = 1e-6;
 // Where two edges meet: the same tag, or the same two ends on the tolerance
 // grid (in either order).
 using TopologyEdgeKey = std::tuple<long long, long long, long long, long long, long long, long long>;
+// Hashed, so that building a topology and classing its edges stay linear in
+// the number of edges.
+struct TopologyEdgeKeyHash {
+  std::size_t operator()(const TopologyEdgeKey& key) const {
+    std::size_t h = 1469598103934665603ull;
+    auto mix = [&h](long long v) { h = (h ^ std::hash<long long>{}(v)) * 1099511628211ull; };
+    std::apply([&mix](auto... v) { (mix(v), ...); }, key);
+    return h;
+  }
+};
+struct TopologyEdgeUseHash {
+  std::size_t operator()(const std::pair<TopologyEdgeKey, int>& key) const {
+    return TopologyEdgeKeyHash{}(key.first) * 31u + std::hash<int>{}(key.second);
+  }
+};
 
 struct TopologyFaceEdge {
   tag_t edge = NULL_TAG;
@@ -48,7 +66,7 @@ struct CTP_shell_s {
   std::vector<RING_node_s*> nodes;
   std::vector<TopologyFace> faces;
   std::unordered_map<const RING_node_s*, int> index_of;
-  std::map<TopologyEdgeKey, std::vector<int>> uses;  // edge -> faces using it (index, once each)
+  std::unordered_map<TopologyEdgeKey, std::vector<int>, TopologyEdgeKeyHash> uses;  // edge -> faces using it (index, once each)
   Vec3 centre;
   bool duplicate = false;
   CTP_shell_s* next = nullptr;
@@ -213,7 +231,7 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   // again joins only faces listed as often, in a shell of repeats.
   std::vector<TopologyFace> faces;
   std::vector<int> repeat;
-  std::map<tag_t, int> seen;
+  std::unordered_map<tag_t, int> seen;
   for (RING_node_s* n = list->first; n; n = n->next) {
     const host::geom::Entity* e = nullptr;
     const tag_t tag = CAMGEOM_ask_item_tag(n);
@@ -223,16 +241,16 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   }
   TopologyUnion joined{std::vector<int>(faces.size())};
   for (std::size_t i = 0; i < faces.size(); ++i) joined.parent[i] = static_cast<int>(i);
-  std::map<std::pair<TopologyEdgeKey, int>, int> first_user;
+  std::unordered_map<std::pair<TopologyEdgeKey, int>, int, TopologyEdgeUseHash> first_user;
   for (std::size_t i = 0; i < faces.size(); ++i)
     for (const TopologyFaceEdge& edge : faces[i].edges) {
       if (edge.degenerate) continue;
       auto [it, fresh] = first_user.emplace(std::make_pair(edge.key, repeat[i]), static_cast<int>(i));
       if (!fresh) joined.join(static_cast<int>(i), it->second);
     }
-  std::map<int, CTP_shell_s*> shell_of_root;
+  std::vector<CTP_shell_s*> shell_of_root(faces.size(), nullptr);
   for (std::size_t i = 0; i < faces.size(); ++i) {
-    CTP_shell_s*& shell = shell_of_root[joined.find(static_cast<int>(i))];
+    CTP_shell_s*& shell = shell_of_root[static_cast<std::size_t>(joined.find(static_cast<int>(i)))];
     if (!shell) {
       shell = &topology.shells.emplace_back();
       shell->list = list;
