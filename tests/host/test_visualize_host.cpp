@@ -19,6 +19,7 @@
 #include "host/file.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/display_outline.hpp"
+#include "host/geom/part.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host_test.hpp"
@@ -198,6 +199,8 @@ TEST_F(VisualizeHostTest, PictureShowsTheDrawnPathAndIsWrittenWhole) {
   const double a[3] = {0, 0, 0}, b[3] = {10, 5, 0};
   DSS_TEMP_display_line({}, a, b);
   DISP_highlight(cavity->GetTag());
+  DISP_highlight(host::geom::create_line({0, 0, 0}, {1, 0, 0}, "RIM_LINE"));
+  DISP_highlight(host::geom::create_line({0, 0, 0}, {0, 1, 0}));
   // A closed outline that stops short of its first point is closed in the picture.
   DISP_show_outline(cavity->GetTag(), 0, true, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}});
   const std::filesystem::path dir = host::temp_directory();
@@ -215,6 +218,8 @@ TEST_F(VisualizeHostTest, PictureShowsTheDrawnPathAndIsWrittenWhole) {
   EXPECT_NE(text.find("class=\"outline\" fill=\"none\" stroke=\"#000000\""), std::string::npos);
   EXPECT_NE(text.find("points=\"20,-0 30,-0 30,-10 20,-0 \""), std::string::npos) << "the outline, closed";
   EXPECT_NE(text.find("highlighted: CAVITY_MILL"), std::string::npos);
+  EXPECT_NE(text.find("highlighted: RIM_LINE"), std::string::npos) << "a named object of the part by its name";
+  EXPECT_NE(text.find("highlighted: object "), std::string::npos) << "an unnamed one by its tag";
   EXPECT_NE(text.find("</svg>"), std::string::npos);
 
   // Never through a link, a directory or a device; nothing is left behind.

@@ -15,6 +15,7 @@
 #include "host/file.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/display_outline.hpp"
+#include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
 #include "host/xml/xml.hpp"
 
@@ -244,8 +245,12 @@ bool write_display_picture(const std::string& path, std::string* error) {
     return fail("\"" + path + "\" is not a regular file (a link, a directory, a pipe or a device) and is not replaced");
   std::vector<std::string> highlighted;
   for (tag_t tag : highlighted_tags()) {
+    // CAM objects and named objects of the part by their names.
     auto* object = dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(tag));
-    highlighted.push_back(object ? object->name() : "object " + std::to_string(tag));
+    const Entity* entity = object ? nullptr : find(tag);
+    highlighted.push_back(object                              ? object->name()
+                          : entity && !entity->name.empty() ? entity->name
+                                                            : "object " + std::to_string(tag));
   }
   try {
     host::write_file_atomically(path, render(collect_shapes(), highlighted));
