@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,14 +53,56 @@ enum CtpEntry : int {
 constexpr std::array<std::pair<int, int>, 9> kCtpEdgeOptionClasses = {
     {{0, 0}, {1, 1}, {3, 3}, {4, 8}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}}};
 
+// The shells in topology order, those not marked for removal counted in a
+// Fenwick tree: the shell with an index among the unmarked ones is found in
+// logarithmic time, however many are marked.
+class CtpShellOrder {
+ public:
+  void reset(CTP_shell_s* first) {
+    shells_.clear();
+    for (CTP_shell_s* s = first; s; s = CTP_ask_next_anchor(s)) shells_.push_back(s);
+    const std::size_t n = shells_.size();
+    marked_.assign(n, false);
+    tree_.assign(n + 1, 0);
+    for (std::size_t i = 1; i <= n; ++i) {
+      tree_[i] += 1;
+      if (const std::size_t up = i + (i & (~i + 1)); up <= n) tree_[up] += tree_[i];
+    }
+  }
+  int size() const { return static_cast<int>(shells_.size()); }
+  CTP_shell_s* shell(int position) const { return position >= 0 ? shells_[static_cast<std::size_t>(position)] : nullptr; }
+  bool marked(int position) const { return position >= 0 && marked_[static_cast<std::size_t>(position)]; }
+  void mark(int position) {
+    marked_[static_cast<std::size_t>(position)] = true;
+    for (std::size_t i = static_cast<std::size_t>(position) + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] -= 1;
+  }
+  // The position of the unmarked shell with that index (from 1); -1 when there is none.
+  int position_of(int index) const {
+    const std::size_t n = shells_.size();
+    std::size_t step = 1;
+    while (step * 2 <= n) step *= 2;
+    std::size_t at = 0;
+    for (; step > 0 && n > 0; step /= 2)
+      if (at + step <= n && tree_[at + step] < index) {
+        at += step;
+        index -= tree_[at];
+      }
+    return index >= 1 && at < n ? static_cast<int>(at) : -1;
+  }
+
+ private:
+  std::vector<CTP_shell_s*> shells_;
+  std::vector<bool> marked_;
+  std::vector<int> tree_;
+};
+
 struct CtpDialog {
   RING_header_s* list = nullptr;
-  CTP_shell_s* first = nullptr;
   CTP_shell_s* current = nullptr;
-  // Shells marked for removal: the ring the closing walks, and the same
-  // shells hashed so that finding a shell by index never rescans the ring.
+  int current_position = -1;
+  CtpShellOrder order;
+  // Shells marked for removal, which the closing removes on OK.
   RING_header_s* removed = nullptr;
-  std::unordered_set<const CTP_shell_s*> removed_set;
   double vector[3] = {0, 0, 0};
   double distance = 0.0, angle = 0.0;
   int show_side = 1, refresh = 1;
@@ -90,22 +131,15 @@ bool ctp_list_allows_removal(const RING_header_s* list) {
   return true;
 }
 
-int ctp_count_shells(const RING_header_s* list) {
-  int count = 0;
-  for (CTP_shell_s* s = CTP_ask_first_anchor(list); s; s = CTP_ask_next_anchor(s)) ++count;
-  return count;
-}
-
-// The shell with that index (from 1) among those not marked for removal.
-CTP_shell_s* ctp_shell_by_index(const CtpDialog& d, int index) {
-  for (CTP_shell_s* s = d.first; s; s = CTP_ask_next_anchor(s))
-    if (!d.removed_set.count(s) && --index == 0) return s;
-  return nullptr;
+// The shell with that index (from 1) among those not marked for removal becomes current.
+void ctp_make_current(CtpDialog& d, int index) {
+  d.shell_index = index;
+  d.current_position = d.order.position_of(index);
+  d.current = d.order.shell(d.current_position);
 }
 
 void ctp_empty_removed(CtpDialog& d) {
   while (d.removed->first) RING_disconnect_node(d.removed, d.removed->first);
-  d.removed_set.clear();
 }
 
 // Attention display drawn as one batch; every way out ends it.
@@ -302,9 +336,9 @@ void ctp_read_tolerances(CtpDialog& d, bool raise) {
 
 void ctp_build(CtpDialog& d) {
   CTP_build(d.list, d.distance);
-  d.first = d.current = CTP_ask_first_anchor(d.list);
-  d.shell_count = ctp_count_shells(d.list);
-  d.shell_index = 1;
+  d.order.reset(CTP_ask_first_anchor(d.list));
+  d.shell_count = d.order.size();
+  ctp_make_current(d, 1);
 }
 
 int ctp_rebuild(DLG_cb_data_s*, void* client, MT_call_data_s*) {
@@ -339,22 +373,20 @@ int ctp_step(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto& d = *static_cast<CtpDialog*>(client);
   if (d.shell_count < 2) return 0;
   if (cb->index == kCtpNext)
-    d.shell_index = d.shell_index == d.shell_count ? 1 : d.shell_index + 1;
+    ctp_make_current(d, d.shell_index == d.shell_count ? 1 : d.shell_index + 1);
   else
-    d.shell_index = d.shell_index == 1 ? d.shell_count : d.shell_index - 1;
-  d.current = ctp_shell_by_index(d, d.shell_index);
+    ctp_make_current(d, d.shell_index == 1 ? d.shell_count : d.shell_index - 1);
   ctp_show_shell(d);
   return 0;
 }
 
 int ctp_remove(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   auto& d = *static_cast<CtpDialog*>(client);
-  if (d.shell_count < 2 || !d.current || d.removed_set.count(d.current)) return 0;
+  if (d.shell_count < 2 || !d.current || d.order.marked(d.current_position)) return 0;
   RING_append(d.removed, kCtpRemovedShellKind, d.current);
-  d.removed_set.insert(d.current);
+  d.order.mark(d.current_position);
   --d.shell_count;
-  if (d.shell_index > d.shell_count) d.shell_index = d.shell_count;
-  d.current = ctp_shell_by_index(d, d.shell_index);
+  ctp_make_current(d, std::min(d.shell_index, d.shell_count));
   ctp_show_shell(d);
   return 0;
 }

@@ -70,6 +70,7 @@ struct CTP_shell_s {
   Vec3 centre;
   bool duplicate = false;
   CTP_shell_s* next = nullptr;
+  CTP_shell_s* previous = nullptr;
   const RING_header_s* list = nullptr;
 };
 
@@ -77,6 +78,8 @@ namespace {
 
 struct TopologyOfList {
   std::list<CTP_shell_s> shells;  // stable anchors; `next` links the ones not removed
+  // Where each shell stands in `shells`, so that removing one does not search.
+  std::unordered_map<const CTP_shell_s*, std::list<CTP_shell_s>::iterator> where;
   CTP_shell_s* first = nullptr;
   bool unify_failure = false;
 };
@@ -186,9 +189,13 @@ void topology_index_shell(CTP_shell_s& shell) {
 
 void topology_link_shells(TopologyOfList& topology) {
   topology.first = nullptr;
+  topology.where.clear();
   CTP_shell_s* previous = nullptr;
-  for (CTP_shell_s& shell : topology.shells) {
+  for (auto it = topology.shells.begin(); it != topology.shells.end(); ++it) {
+    CTP_shell_s& shell = *it;
+    topology.where[&shell] = it;
     shell.next = nullptr;
+    shell.previous = previous;
     if (previous)
       previous->next = &shell;
     else
@@ -391,10 +398,15 @@ void CTP_UnsetMsideUnifyFailure(const RING_header_s* list) {
 
 void CTP_remove_shell(RING_header_s* list, CTP_shell_s* shell) {
   TopologyOfList* topology = topology_of(list);
-  if (!topology || !shell || shell->list != list) return;
+  if (!topology || !shell) return;
+  // A shell of another list, or one removed already, is not looked into.
+  auto at = topology->where.find(shell);
+  if (at == topology->where.end()) return;
   for (RING_node_s* node : shell->nodes) CAMGEOM_delete_item(list, node);
-  topology->shells.remove_if([shell](const CTP_shell_s& s) { return &s == shell; });
-  topology_link_shells(*topology);
+  (shell->previous ? shell->previous->next : topology->first) = shell->next;
+  if (shell->next) shell->next->previous = shell->previous;
+  topology->shells.erase(at->second);
+  topology->where.erase(at);
 }
 
 void CTP_free(const RING_header_s* list) { topology_state().erase(list); }

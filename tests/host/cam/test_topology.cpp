@@ -182,6 +182,8 @@ TEST_F(TopologyTest, RemovingAShellTakesItsFacesOutOfTheList) {
   CTP_remove_shell(list, first);
   EXPECT_EQ(RING_count(list), 6);
   EXPECT_EQ(shells(), 1);
+  CTP_remove_shell(list, first);  // removed already: nothing happens
+  EXPECT_EQ(RING_count(list), 6);
   EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 6);
   // Items taken out by other means leave the topology when it is bound again.
   CAMGEOM_delete_item(list, list->first);
@@ -190,6 +192,28 @@ TEST_F(TopologyTest, RemovingAShellTakesItsFacesOutOfTheList) {
   while (list->first) CAMGEOM_delete_item(list, list->first);
   EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 0);
   EXPECT_EQ(CTP_ask_first_anchor(list), nullptr);
+}
+
+TEST_F(TopologyTest, RemovingAMiddleShellLinksItsNeighbours) {
+  for (double x : {0.0, 20.0, 40.0}) add(make_sample_box({x, 0, 0}, {x + 10, 10, 10}, "BOX"));
+  ASSERT_EQ(CTP_build(list, 0.01), 3);
+  CTP_shell_s* first = CTP_ask_first_anchor(list);
+  CTP_shell_s* middle = CTP_ask_next_anchor(first);
+  CTP_shell_s* last = CTP_ask_next_anchor(middle);
+  CTP_remove_shell(list, middle);
+  EXPECT_EQ(CTP_ask_next_anchor(first), last);
+  CTP_remove_shell(list, first);
+  EXPECT_EQ(CTP_ask_first_anchor(list), last);
+  EXPECT_EQ(RING_count(list), 6);
+  // A shell of another list is not this list's to remove.
+  host::PoolGuard other_pool{"other topology"};
+  RING_header_s* other = CAMGEOM_create_list_in_pool(other_pool.get(), other_pool.get());
+  CAMGEOM_create_item(other, make_sample_box({60, 0, 0}, {70, 10, 10}, "OTHER").faces[0]);
+  ASSERT_EQ(CTP_build(other, 0.01), 1);
+  CTP_remove_shell(other, last);
+  EXPECT_EQ(RING_count(other), 1);
+  EXPECT_EQ(CTP_ask_first_anchor(list), last);
+  CAMGEOM_delete_list(other);
 }
 
 TEST_F(TopologyTest, DeletingTheListDropsItsTopology) {
