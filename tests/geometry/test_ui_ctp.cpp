@@ -230,6 +230,47 @@ TEST_F(TopologyDialog, StepsWrapAndSkipMarkedShells) {
   EXPECT_EQ(RING_count(list), 12);
 }
 
+TEST_F(TopologyDialog, ShellsFoundByIndexAmongTheUnmarkedOnes) {
+  // Seven faces bounded by their surfaces' outlines: a shell each.
+  std::vector<tag_t> faces;
+  for (int i = 0; i < 7; ++i) {
+    faces.push_back(host::geom::create_face(host::geom::Surface::plane({20.0 * i, 0, 0}, {}, 0, 10, 0, 10)));
+    CAMGEOM_create_item(list, faces.back());
+  }
+  struct Step {
+    const char* press;
+    const char* status;
+    int face;  // the face shown, from 0
+  };
+  const Step steps[] = {
+      {"Next", "Inspect or editing shell 2 of 7 ", 1},
+      {"Remove Shell", "Inspect or editing shell 2 of 6 ", 2},
+      {"Remove Shell", "Inspect or editing shell 2 of 5 ", 3},
+      {"Previous", "Inspect or editing shell 1 of 5 ", 0},
+      {"Previous", "Inspect or editing shell 5 of 5 ", 6},
+      {"Remove Shell", "Inspect or editing shell 4 of 4 ", 5},  // the last removed: the index follows the count
+      {"Next", "Inspect or editing shell 1 of 4 ", 0},
+      {"Next", "Inspect or editing shell 2 of 4 ", 3},
+      {"Next", "Inspect or editing shell 3 of 4 ", 4},
+      {"Next", "Inspect or editing shell 4 of 4 ", 5},
+      {"Previous", "Inspect or editing shell 3 of 4 ", 4},
+  };
+  for (const Step& step : steps) {
+    ui.press(step.press);
+    ui.run(step.status, [&faces, step] {
+      EXPECT_EQ(host::status_area(), step.status);
+      for (std::size_t f = 0; f < faces.size(); ++f)
+        EXPECT_EQ(is_highlighted(faces[f]), static_cast<int>(f) == step.face) << step.status << " face " << f;
+    });
+  }
+  ui.ok();
+  EXPECT_EQ(inspect(), UI_CTP_ANSWER_OK);
+  std::vector<bool> kept;
+  for (tag_t face : faces) kept.push_back(CAMGEOM_is_eid_in_list(list, face, nullptr));
+  EXPECT_EQ(kept, (std::vector<bool>{true, false, false, true, true, true, false}));
+  EXPECT_EQ(shells(), 4);
+}
+
 TEST_F(TopologyDialog, InteriorShowsEveryEdgeOfTwoFacesAndUnifyMakesTheShellConsistent) {
   const SampleBox a = box(0, "A");
   std::vector<RING_node_s*> nodes = add(a);
