@@ -117,13 +117,14 @@ struct CtpDialog {
 
 double ctp_at_least(double value, double least) { return value >= least ? value : least; }
 
+// A face's material side as the topology core reads it: 2, else 1.
 int ctp_side_of(const RING_node_s* face) {
   const CAMGEOM_item_s* item = CAMGEOM_ask_item(face);
-  return item ? item->material_side : 0;
+  return item && item->material_side == 2 ? 2 : 1;
 }
 
-// Removing shells would take faces out of a blank list, or out of a list
-// holding items the topology cannot stand for (kinds 4 and 99).
+// Shells may be removed from a list other than a blank list that holds no
+// item of kind 4 or 99.
 bool ctp_list_allows_removal(const RING_header_s* list) {
   if (list->list_type == GM_LIST_BLANK) return false;
   for (const RING_node_s* n = list->first; n; n = n->next)

@@ -201,6 +201,28 @@ TEST_F(TopologyDialog, RemovedShellsLeaveOnlyWithOk) {
   }
 }
 
+TEST_F(TopologyDialog, NoRemovalFromABlankListOrBesideItemsTheTopologyCannotStandFor) {
+  struct Case {
+    const char* what;
+    int list_type;
+    int item_kind;
+  };
+  for (const Case c : {Case{"blank list", GM_LIST_BLANK, 0}, Case{"item of kind 4", 1, 4},
+                       Case{"item of kind 99", 1, 99}}) {
+    SCOPED_TRACE(c.what);
+    CAMGEOM_delete_list(list);
+    const int previous_type = list->list_type;
+    list->list_type = c.list_type;
+    add(box(0, "A"));
+    add(box(20, "B"));
+    if (c.item_kind) CAMGEOM_ask_item(list->last)->kind = c.item_kind;
+    ui.run("Remove Shell greyed", [] { EXPECT_FALSE(dialog().widget(kRemove).sensitive); });
+    ui.cancel();
+    EXPECT_EQ(inspect(), UI_CTP_ANSWER_CANCEL);
+    list->list_type = previous_type;
+  }
+}
+
 TEST_F(TopologyDialog, StepsWrapAndSkipMarkedShells) {
   const SampleBox a = box(0, "A"), b = box(20, "B"), c = box(40, "C");
   add(a);
@@ -433,6 +455,28 @@ TEST_F(LooseSquares, SegmentsOfLooseCurvesAreDrawnWithTheirSideMarks) {
   ui.run("drawn again beside the first, without marks", [] {
     EXPECT_EQ(count_of(TempDisplay::Kind::Polyline), 10);
     EXPECT_EQ(count_of(TempDisplay::Kind::Line), 10);
+  });
+  ui.cancel();
+  EXPECT_EQ(inspect(), UI_CTP_ANSWER_CANCEL);
+}
+
+TEST_F(LooseSquares, ASideMarkFollowsTheLoopWhicheverWayItsCurveRuns) {
+  // The front line drawn against the loop, from (10, 0) back to (0, 0).
+  const tag_t face = host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, {}, 0, 10, 0, 10), "SHEET");
+  host::geom::set_face_loops(face, {{host::geom::create_line({10, 0, 0}, {0, 0, 0}),
+                                     host::geom::create_line({10, 0, 0}, {10, 10, 0}),
+                                     host::geom::create_line({10, 10, 0}, {0, 10, 0}),
+                                     host::geom::create_line({0, 10, 0}, {0, 0, 0})}});
+  CAMGEOM_create_item(list, face);
+  ui.set("Edges", "Exterior");
+  ui.run("the front line's arrowhead points along the loop, +x", [] {
+    int strokes = 0;
+    for (const TempDisplay& t : host::geom::temp_displays())
+      if (t.kind == TempDisplay::Kind::Line && t.points[0].x == 5.0 && t.points[0].y == 0.0) {
+        EXPECT_DOUBLE_EQ(t.points[1].x, 4.5);
+        ++strokes;
+      }
+    EXPECT_EQ(strokes, 2);
   });
   ui.cancel();
   EXPECT_EQ(inspect(), UI_CTP_ANSWER_CANCEL);
