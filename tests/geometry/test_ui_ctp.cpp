@@ -169,14 +169,16 @@ TEST_F(TopologyDialog, AllFacesOfClassTwoShowUnderSameAndReverseStaysAfterCancel
 
 TEST_F(TopologyDialog, RemovedShellsLeaveOnlyWithOk) {
   struct Case {
-    bool ok;
+    const char* close;
+    int answer;
     int items_left;
     int shells_left;
   };
-  for (const Case c : {Case{false, 12, 2}, Case{true, 6, 1}}) {
-    SCOPED_TRACE(c.ok ? "OK" : "Cancel");
+  for (const Case c : {Case{"cancel", UI_CTP_ANSWER_CANCEL, 12, 2}, Case{"back", UI_CTP_ANSWER_BACK, 12, 2},
+                       Case{"ok", UI_CTP_ANSWER_OK, 6, 1}}) {
+    SCOPED_TRACE(c.close);
     CAMGEOM_delete_list(list);
-    const SampleBox a = box(0, c.ok ? "OK_A" : "CANCEL_A"), b = box(20, c.ok ? "OK_B" : "CANCEL_B");
+    const SampleBox a = box(0, "A"), b = box(20, "B");
     add(a);
     add(b);
     ui.press("Remove Shell");
@@ -190,14 +192,11 @@ TEST_F(TopologyDialog, RemovedShellsLeaveOnlyWithOk) {
       EXPECT_EQ(host::status_area(), "Inspect or editing shell 1 of 1 ");
       EXPECT_EQ(highlighted(b.faces), 6);
     });
-    if (c.ok)
-      ui.ok();
-    else
-      ui.cancel();
-    EXPECT_EQ(inspect(), c.ok ? UI_CTP_ANSWER_OK : UI_CTP_ANSWER_CANCEL);
+    ui.script(c.close);
+    EXPECT_EQ(inspect(), c.answer);
     EXPECT_EQ(RING_count(list), c.items_left);
     EXPECT_EQ(shells(), c.shells_left);
-    EXPECT_EQ(CAMGEOM_is_eid_in_list(list, a.faces[0], nullptr), !c.ok);
+    EXPECT_EQ(CAMGEOM_is_eid_in_list(list, a.faces[0], nullptr), c.answer != UI_CTP_ANSWER_OK);
   }
 }
 
