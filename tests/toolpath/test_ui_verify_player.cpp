@@ -1,0 +1,477 @@
+// Tool Path Visualization: the paged listing and its selection, the motion
+// displays and levels, the tool display and its placing, and the player
+// (Play, Reverse Play, Step, Step Backward, Rewind, Forward, Stop) over the
+// operations, with the errors of its work procedure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/cam/feeds.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/path_display.hpp"
+#include "host/cam/tool_placement.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/cam/visualize.hpp"
+#include "host/env.hpp"
+#include "host/error.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/event_loop.hpp"
+#include "host/toolkit/items.hpp"
+#include "host/toolkit/message.hpp"
+#include "host/units.hpp"
+#include "navigator/navigator_fixture.hpp"
+#include "toolpath/ui_verify.hpp"
+#include "toolpath/ui_verify_internal.hpp"
+#include "tools/CamUI_ToolDisplay.hpp"
+
+namespace verify_player_test {
+namespace {
+
+using host::cam::visualize_preferences;
+
+PATH_event_s motion(int type, double x, double y, double z) {
+  PATH_event_s e;
+  e.motion_type = type;
+  e.end = {x, y, z};
+  return e;
+}
+
+PATH_event_s marker(int kind) {
+  PATH_event_s e;
+  e.kind = kind;
+  return e;
+}
+
+PATH_event_s feed(double value) {
+  PATH_event_s e;
+  e.kind = PATH_EVENT_FEED;
+  e.number = 1;
+  e.value = value;
+  return e;
+}
+
+// A rapid to the start (two listing lines), a feed, then `cuts` cuts along
+// X, a level marker before every cut listed in `levels`.
+std::unique_ptr<CAM_tool_path> cuts_path(int cuts, std::set<int> levels = {}, double y = 0.0) {
+  auto path = std::make_unique<CAM_tool_path>();
+  path->append(motion(PATH_MOTION_RAPID, 0, y, 10));
+  path->append(feed(250));
+  for (int k = 0; k < cuts; ++k) {
+    if (levels.count(k)) path->append(marker(PATH_EVENT_LEVEL));
+    path->append(motion(PATH_MOTION_CUT, k + 1.0, y, 0));
+  }
+  return path;
+}
+
+class VerifyPlayerTest : public navigator_testing::NavigatorTest {
+ protected:
+  VerifyPlayerTest() {
+    visualize_preferences().slice_list_size = 4;
+    OPR_set_tool_path(o.cavity_mill, cuts_path(6));
+    OPR_set_tool_path(o.floor_finish, cuts_path(3, {}, 50.0));
+  }
+  ~VerifyPlayerTest() override {
+    for (UI_VERIFY_s* v : made) {
+      UI_VERIFY__end(v);
+      UI_VERIFY_destroy(v);
+    }
+    CMEM_private_delete_pool(pool);
+  }
+
+  // A visualisation of the operations with the first one loaded on the
+  // Replay page and its tool prepared, as the dialog's start leaves it
+  // (without the dialog).
+  UI_VERIFY_s* loaded(std::vector<PARAM*> operations) {
+    UI_VERIFY_s* v = UI_VERIFY_create(pool);
+    made.push_back(v);
+    for (PARAM* op : operations) UI_VERIFY_add_object(v, op);
+    v->vcr_base = UI_VERIFY_kVcrBaseWithoutStatic;
+    v->prefs = UI_VERIFY__read_preferences(v);
+    v->page = UI_VERIFY_REPLAY;
+    v->speed = 10;
+    v->motion_count = 10;
+    v->displayed_level = -1;
+    UI_VERIFY__make_current(v, v->objects->first);
+    EXPECT_EQ(UI_VERIFY__load_operation(v), 1);
+    UI_VERIFY__fill_convert_data(v);
+    UI_VERIFY__prepare_tool(v, true);
+    return v;
+  }
+  // Ends and destroys a visualisation before the next one loads its operation.
+  void done(UI_VERIFY_s* v) {
+    UI_VERIFY__end(v);
+    UI_VERIFY_destroy(v);
+    made.erase(std::find(made.begin(), made.end(), v));
+  }
+  // The listing line of an event of the operation's own path.
+  static int line_of(UI_VERIFY_s* v, const PATH_event_s* master) {
+    return PATH_TEXTARRAY__ask_begin_idx(v->listing, master);
+  }
+  static const PATH_event_s* nth(const CAM_tool_path* path, int n) {
+    const PATH_event_s* e = path->first();
+    while (n-- > 0) e = CAM_tool_path::next(e);
+    return e;
+  }
+  static std::string row(const UI_VERIFY_s* v, int k) {
+    return std::string(v->listing_lines + static_cast<std::size_t>(k) * UI_VERIFY_kLineSize);
+  }
+  static host::geom::Vec3 tool_at() { return host::cam::tool_drawings().back().position; }
+
+  const host::testing::SampleObjects& o = sample.objects();
+  CMEM_pool_s* pool = CMEM_private_create_pool("Verify_pool", 1024);
+  std::vector<UI_VERIFY_s*> made;
+};
+
+// ---- the listing -------------------------------------------------------------------
+
+TEST_F(VerifyPlayerTest, ListingPagesAsATable) {
+  // Lines: 0 RAPID, 1 GOTO (the rapid), 2 FEDRAT, 3-6 four cuts, 7 and 8 a
+  // second rapid (straddling pages 2 and 3), 9 and 10 two cuts, 11 a long
+  // helper text.
+  auto path = cuts_path(6);
+  PATH_event_s* fourth_cut = const_cast<PATH_event_s*>(nth(path.get(), 5));
+  path->insert_after(fourth_cut, motion(PATH_MOTION_RAPID, 3, 5, 10));
+  PATH_event_s helper = marker(PATH_EVENT_HELPER);
+  helper.text = std::string(200, 'h');
+  path->append(helper);
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  struct Case {
+    const char* what;
+    int slice;
+    int page;
+    int begin, end, page_shown;
+  };
+  const Case cases[] = {
+      {"first page", 4, 1, 0, 3, 1},
+      {"second page ends on the rapid's first line", 4, 2, 4, 7, 2},
+      {"third page starts with the rapid's second line", 4, 3, 8, 11, 3},
+      {"a page past the end shows the last slice", 4, 99, 8, 11, 3},
+      {"an absurd page number too", 4, 2147483647, 8, 11, 3},
+      {"a listing shorter than a page starts at its first line", 50, 7, 0, 11, 1},
+      {"a page below the first shows the first", 4, -5, 0, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    visualize_preferences().slice_list_size = c.slice;
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    const std::vector<std::string>& lines = v->listing->lines;
+    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines[7], "RAPID");
+    UI_VERIFY__listing_page_changed(v, c.page);
+    EXPECT_EQ(v->listing_begin, c.begin);
+    EXPECT_EQ(v->listing_end, c.end);
+    EXPECT_EQ(v->listing_page, c.page_shown);
+    for (int k = c.begin; k <= c.end; ++k) EXPECT_EQ(row(v, k - c.begin), lines[k].substr(0, 132)) << k;
+    if (c.begin == 8) {
+      EXPECT_EQ(row(v, 0).substr(0, 5), "GOTO/") << "the rapid's second line, not RAPID again";
+      EXPECT_EQ(row(v, 3).size(), 132u) << "a long line is cut at 132 characters";
+    }
+    done(v);
+  }
+}
+
+TEST_F(VerifyPlayerTest, ListingLineSelectedInTheDialogFollowsTheTool) {
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  std::vector<int> selected_at_start, selected_after_step;
+  int page_after = -1;
+  ui.run("look", [&] {
+      const int list = UI_VERIFY__index(v, UI_VERIFY_ITEM_LISTING);
+      selected_at_start = v->dialog->widget(list).list_selection;
+    })
+      .press("Step")
+      .press("Step")
+      .run("look again", [&] {
+        const int list = UI_VERIFY__index(v, UI_VERIFY_ITEM_LISTING);
+        selected_after_step = v->dialog->widget(list).list_selection;
+        page_after = v->listing_page;
+      })
+      .ok();
+  UI_VERIFY_run(v);
+  UI_VERIFY_destroy(v);
+  EXPECT_EQ(selected_at_start, (std::vector<int>{0, 1})) << "both lines of the first rapid";
+  EXPECT_EQ(selected_after_step, (std::vector<int>{0})) << "the second cut: line 4, first on page 2";
+  EXPECT_EQ(page_after, 2);
+}
+
+// ---- selecting a line ---------------------------------------------------------------
+
+TEST_F(VerifyPlayerTest, SelectLineMakesTheLinesMotionCurrentAndPlacesTheTool) {
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  const CAM_tool_path* own = OPR_ask_tool_path(o.cavity_mill);
+  struct Case {
+    const char* what;
+    int line;
+    int master;  // the operation path's event the tool ends at
+    double x;
+  };
+  const Case cases[] = {
+      {"a cut", 5, 4, 3.0},
+      {"the rapid's second line", 1, 0, 0.0},
+      {"the feed falls back to the motion before", 2, 0, 0.0},
+      {"the last cut", 8, 7, 6.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    v->listing_line = c.line;
+    EXPECT_EQ(UI_VERIFY__select_line(v, true), 0);
+    ASSERT_NE(v->current_event, nullptr);
+    EXPECT_EQ(PATH_EVENT__ask_master(v->path, v->current_event), nth(own, c.master));
+    EXPECT_EQ(tool_at().x, c.x);
+    EXPECT_EQ(v->move_state.position[0], c.x);
+    EXPECT_EQ(v->listing_page, c.line / 4 + 1);
+  }
+  // No line: the tool goes away, no event is current, page 1 shows.
+  v->listing_line = -1;
+  UI_VERIFY__select_line(v, true);
+  EXPECT_EQ(v->current_event, nullptr);
+  EXPECT_EQ(v->listing_page, 1);
+  EXPECT_FALSE(static_cast<ZQS::CamUI::ToolDisplay*>(v->tool_display)->IsToolVisible());
+}
+
+TEST_F(VerifyPlayerTest, NonMotionWithoutAMotionBeforeFallsBackToTheNextMotion) {
+  auto path = std::make_unique<CAM_tool_path>();
+  path->append(feed(100));
+  path->append(motion(PATH_MOTION_CUT, 7, 0, 0));
+  path->append(motion(PATH_MOTION_CUT, 8, 0, 0));
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  v->listing_line = 0;  // FEDRAT
+  UI_VERIFY__select_line(v, true);
+  ASSERT_NE(v->current_event, nullptr);
+  EXPECT_EQ(v->current_event->end.x, 7.0);
+}
+
+TEST_F(VerifyPlayerTest, FeedLabelByUnitAndPartUnits) {
+  auto path = cuts_path(2);
+  const PATH_event_s* feed_event = nth(path.get(), 1);
+  const CAM_tool_path* own = path.get();
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  struct Case {
+    int unit;
+    int part_units;
+    const char* label;
+  };
+  const Case cases[] = {
+      {0, PART_UNITS_MM, "Feed Rate 250.000000"},        {1, PART_UNITS_MM, "Feed Rate (MMPM) 250.000000"},
+      {1, PART_UNITS_INCH, "Feed Rate (IPM) 250.000000"}, {2, PART_UNITS_MM, "Feed Rate (MMPR) 250.000000"},
+      {2, PART_UNITS_INCH, "Feed Rate (IPR) 250.000000"}, {7, PART_UNITS_MM, "Feed Rate 0.000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    host::cam::set_feed_unit(feed_event, c.unit);
+    host::set_part_units(c.part_units);
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    v->listing_line = line_of(v, nth(own, 3));
+    UI_VERIFY__select_line(v, true);
+    EXPECT_EQ(UI_VERIFY__feed_label(v), c.label);
+    done(v);
+  }
+  host::set_part_units(PART_UNITS_MM);
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  v->current_event = v->first_event;  // the rapid: no feed yet
+  EXPECT_EQ(UI_VERIFY__feed_label(v), "");
+}
+
+TEST_F(VerifyPlayerTest, LevelOfTheSelectedLineIsFoundByItsListingLine) {
+  OPR_set_tool_path(o.cavity_mill, cuts_path(9, {0, 3, 6}));
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  ASSERT_EQ(v->level_count, 3);
+  const CAM_tool_path* own = OPR_ask_tool_path(o.cavity_mill);
+  struct Case {
+    int event;  // of the operation's path
+    int level;
+  };
+  // Events: 0 rapid, 1 feed, 2 level, 3-5 cuts, 6 level, 7-9, 10 level, 11-13.
+  const Case cases[] = {{0, 0}, {3, 0}, {5, 0}, {7, 1}, {9, 1}, {11, 2}, {13, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    v->listing_line = line_of(v, nth(own, c.event));
+    UI_VERIFY__select_line(v, true);
+    EXPECT_EQ(v->current_level, c.level);
+  }
+}
+
+// ---- the tool -----------------------------------------------------------------------
+
+TEST_F(VerifyPlayerTest, ToolDisplayChoicesMapToTheToolDisplaysModes) {
+  const int modes[][2] = {{-1, 0}, {0, 3}, {1, 4}, {2, 1}, {3, 5}, {4, 6}, {5, 0}, {-2, 0}};
+  for (const auto& [choice, mode] : modes) EXPECT_EQ(UI_VERIFY__tool_mode_of_choice(choice), mode) << choice;
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  auto* tool = static_cast<ZQS::CamUI::ToolDisplay*>(v->tool_display);
+  ASSERT_NE(tool, nullptr);
+  for (int choice : {2, 1, 0}) {
+    UI_VERIFY__tool_display_changed(v, choice);
+    EXPECT_EQ(v->tool_display_mode, choice);
+    EXPECT_EQ(tool->GetDisplayMode(), UI_VERIFY__tool_mode_of_choice(choice));
+    EXPECT_TRUE(tool->IsToolVisible());
+  }
+  v->page = UI_VERIFY_2D;
+  UI_VERIFY__set_tool_display(v, 2);
+  EXPECT_EQ(tool->GetDisplayMode(), 3) << "nothing on the 2D page";
+}
+
+TEST_F(VerifyPlayerTest, ToolAxisFallsBackToTheNeighbourTheOperationThenTheMachineZ) {
+  struct Case {
+    const char* what;
+    bool neighbour_axis;
+    bool operation_axis;
+    host::geom::Vec3 expected;
+  };
+  const Case cases[] = {
+      {"the motion before", true, true, {1, 0, 0}},
+      {"the operation's axis", false, true, {0, 1, 0}},
+      {"the machine's Z", false, false, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto path = std::make_unique<CAM_tool_path>();
+    PATH_event_s first = motion(PATH_MOTION_RAPID, 0, 0, 10);
+    first.axis = c.neighbour_axis ? host::geom::Vec3{1, 0, 0} : host::geom::Vec3{0, 0, 0};
+    path->append(first);
+    PATH_event_s cut = motion(PATH_MOTION_CUT, 5, 0, 0);
+    cut.axis = {0, 0, 0};
+    path->append(cut);
+    OPR_set_tool_path(o.cavity_mill, std::move(path));
+    const double axis[3] = {0, c.operation_axis ? 1.0 : 0.0, 0};
+    host::set_tool_axis(o.cavity_mill, axis);
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    v->current_event = v->last_event;
+    UI_VERIFY__place_tool(v);
+    const host::geom::Vec3 placed = host::geom::Vec3::from(v->move_state.axis);
+    const host::geom::Vec3 drawn = host::cam::tool_drawings().back().axis;
+    for (const host::geom::Vec3& a : {placed, drawn}) {
+      EXPECT_EQ(a.x, c.expected.x);
+      EXPECT_EQ(a.y, c.expected.y);
+      EXPECT_EQ(a.z, c.expected.z);
+    }
+    done(v);
+  }
+}
+
+// ---- motion displays -----------------------------------------------------------------
+
+TEST_F(VerifyPlayerTest, MotionDisplaysAsATable) {
+  // 1200 cuts: the whole path takes three indexes of 500 events.
+  auto path = cuts_path(1200, {0, 600});
+  PATH_event_s* warning_after = const_cast<PATH_event_s*>(nth(path.get(), 10));
+  path->insert_after(warning_after, marker(PATH_EVENT_WARNING));
+  path->append(marker(PATH_EVENT_WARNING));
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  // The ranges shown (indexes that continue each other as one), as the X of
+  // their first and last events (-1 for an event that is no motion).
+  auto ranges = [&] {
+    auto x_of = [](const PATH_event_s* e) { return e->kind == PATH_EVENT_MOTION ? e->end.x : -1.0; };
+    std::vector<std::pair<double, double>> out;
+    const PATH_event_s* previous_last = nullptr;
+    for (ZQS::PTHDSP* i = v->path_display; i; i = PTHDSP_ask_next_index(i)) {
+      if (previous_last && PATH_ENTITY_ask_next_event(v->path, previous_last) == PTHDSP_ask_first_event(i))
+        out.back().second = x_of(PTHDSP_ask_last_event(i));
+      else
+        out.emplace_back(x_of(PTHDSP_ask_first_event(i)), x_of(PTHDSP_ask_last_event(i)));
+      previous_last = PTHDSP_ask_last_event(i);
+    }
+    return out;
+  };
+  auto cut = [&](int x) {  // the expanded event of the cut ending at X = x
+    PATH_event_s* e = v->first_event;
+    while (e && !(e->kind == PATH_EVENT_MOTION && e->end.x == x && e->end.z == 0)) e = PATH_ENTITY_ask_next_event(v->path, e);
+    return e;
+  };
+  using R = std::vector<std::pair<double, double>>;
+  struct Case {
+    const char* what;
+    int display;
+    int count;
+    int at;  // the cut the tool stands at
+    R expected;
+  };
+  const Case cases[] = {
+      {"next n", 2, 3, 100, R{{100, 103}}},
+      {"next n clipped at the end", 2, 10, 1198, R{{1198, -1}}},
+      {"+/- n", 3, 3, 100, R{{97, 103}}},
+      {"+/- n with fewer before keeps the current event", 3, 5, 2, R{{2, 7}}},
+      {"a huge n", 3, 2000000000, 600, R{{600, -1}}},
+      {"warnings, one event each", 4, 1, 5, R{{-1, -1}, {-1, -1}}},
+      {"the current level (the last ends at the path's end)", 1, 1, 700, R{{601, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    v->motion_display = c.display;
+    v->motion_count = c.count;
+    v->current_event = cut(c.at);
+    v->current_level = c.at > 600 ? 1 : 0;
+    v->displayed_level = -1;
+    ZQS::PTHDSP* picked = PTHDSP_create_index_list(nullptr, v->first_event, v->first_event, v->path, 500, false,
+                                                   v->current_oper);
+    v->picked_display = picked;
+    EXPECT_EQ(UI_VERIFY__show_motions(v), c.display != 4);
+    EXPECT_EQ(ranges(), c.expected);
+    EXPECT_EQ(v->picked_display, nullptr) << "the pick display is forgotten";
+    int live = 0;
+    for (ZQS::PTHDSP* i = v->path_display; i; i = PTHDSP_ask_next_index(i)) ++live;
+    EXPECT_EQ(PTHDSP_ask_live_count(), live) << "the list before is gone";
+  }
+  // The level display is drawn again only when the level changed.
+  ZQS::PTHDSP* shown = v->path_display;
+  UI_VERIFY__show_motions(v);
+  EXPECT_EQ(v->path_display, shown);
+  v->current_level = 0;
+  UI_VERIFY__show_motions(v);
+  EXPECT_EQ(ranges(), (R{{1, 600}}));
+  // All: every event, 500 to an index.
+  UI_VERIFY__display_all(v, true);
+  std::vector<int> sizes;
+  for (ZQS::PTHDSP* i = v->path_display; i; i = PTHDSP_ask_next_index(i)) {
+    int n = 1;
+    for (PATH_event_s* e = PTHDSP_ask_first_event(i); e != PTHDSP_ask_last_event(i); e = PATH_ENTITY_ask_next_event(v->path, e)) ++n;
+    sizes.push_back(n);
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{500, 500, 206}));
+  EXPECT_EQ(PTHDSP_ask_first_event(v->path_display), v->first_event);
+  EXPECT_EQ(v->display_follows, 0);
+  UI_VERIFY__display_all(v, false);
+  EXPECT_EQ(v->path_display, nullptr);
+  EXPECT_EQ(PTHDSP_ask_live_count(), 0);
+}
+
+TEST_F(VerifyPlayerTest, DisplayItemsSensitivityAndNumberOfMotionsAtLeastOne) {
+  OPR_set_tool_path(o.cavity_mill, cuts_path(6, {0, 3}));
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  struct Look {
+    bool motions, pause;
+  };
+  std::vector<Look> looks;
+  auto look = [&] {
+    looks.push_back({v->dialog->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_MOTIONS)).sensitive,
+                     v->dialog->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_PAUSE)).sensitive});
+  };
+  ui.set("Replay/Display", "Next n Motions").run("1", look);
+  ui.set("Replay/Display", "Current Level").run("2", look);
+  ui.set("Replay/Display", "+/- n Motions").run("3", look);
+  ui.set("Replay/Display", "Warnings").run("4", look);
+  ui.set("Replay/Display", "+/- n Motions").set("Number of Motions", "0").ok();
+  UI_VERIFY_run(v);
+  ASSERT_EQ(looks.size(), 4u);
+  EXPECT_TRUE(looks[0].motions);
+  EXPECT_FALSE(looks[0].pause);
+  EXPECT_FALSE(looks[1].motions);
+  EXPECT_TRUE(looks[1].pause);
+  EXPECT_TRUE(looks[2].motions);
+  EXPECT_FALSE(looks[3].motions);
+  EXPECT_EQ(v->motion_count, 1);
+  EXPECT_EQ(ui.dialogs().back().at_close[static_cast<std::size_t>(UI_VERIFY__index(v, UI_VERIFY_ITEM_MOTIONS))].value, "1");
+  UI_VERIFY_destroy(v);
+}
+
+}  // namespace
+}  // namespace verify_player_test
