@@ -21,6 +21,7 @@
 #include "host/cam/visualize.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/items.hpp"
@@ -67,6 +68,16 @@ std::unique_ptr<CAM_tool_path> cuts_path(int cuts, std::set<int> levels = {}, do
     if (levels.count(k)) path->append(marker(PATH_EVENT_LEVEL));
     path->append(motion(PATH_MOTION_CUT, k + 1.0, y, 0));
   }
+  return path;
+}
+
+// The same path ending in a helper event, as generated paths end: the
+// player goes on into the next operation without stopping at the last cut.
+std::unique_ptr<CAM_tool_path> open_path(int cuts) {
+  auto path = cuts_path(cuts);
+  PATH_event_s end = marker(PATH_EVENT_HELPER);
+  end.text = "END";
+  path->append(end);
   return path;
 }
 
@@ -470,6 +481,350 @@ TEST_F(VerifyPlayerTest, DisplayItemsSensitivityAndNumberOfMotionsAtLeastOne) {
   EXPECT_FALSE(looks[3].motions);
   EXPECT_EQ(v->motion_count, 1);
   EXPECT_EQ(ui.dialogs().back().at_close[static_cast<std::size_t>(UI_VERIFY__index(v, UI_VERIFY_ITEM_MOTIONS))].value, "1");
+  UI_VERIFY_destroy(v);
+}
+
+
+// ---- the player -------------------------------------------------------------------
+
+// Where the tool stands: the operation and the end point of the current event.
+struct Standing {
+  std::string operation;
+  double x, y;
+};
+Standing standing(const UI_VERIFY_s* v) {
+  return {v->current_oper ? v->current_oper->name() : "", v->current_event ? v->current_event->end.x : -1,
+          v->current_event ? v->current_event->end.y : -1};
+}
+
+TEST_F(VerifyPlayerTest, PlayerEdgeCasesAsATable) {
+  struct Case {
+    const char* what;
+    std::unique_ptr<CAM_tool_path> (*cavity)();
+    void (*act)(UI_VERIFY_s* v);
+    const char* operation;
+    double x, y;
+    int current_level;
+  };
+  auto press = [](UI_VERIFY_s* v, int offset) { UI_VERIFY__player_button(v, offset); };
+  static auto press_fn = press;
+  const Case cases[] = {
+      {"Play at the very end of the last operation ends at once", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_FORWARD);
+         v->current_event = v->last_event;
+         press_fn(v, UI_VERIFY_VCR_PLAY);
+         EXPECT_EQ(host::run_idle(10), 1) << "one call ends the run";
+       },
+       "FLOOR_FINISH", 3, 50, 0},
+      {"Reverse Play at the very start of the first ends at once", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_REVERSE);
+         EXPECT_EQ(host::run_idle(10), 1);
+       },
+       "CAVITY_MILL", 0, 0, 0},
+      {"Play stops at an operation's last event when it is a motion", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_PLAY);
+         host::run_idle(100);
+       },
+       "CAVITY_MILL", 6, 0, 0},
+      {"Play runs over every operation to the last event", [] { return open_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_PLAY);
+         host::run_idle(100);
+       },
+       "FLOOR_FINISH", 3, 50, 0},
+      {"Reverse Play stops at the operation's first event", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_FORWARD);
+         press_fn(v, UI_VERIFY_VCR_STEP);
+         press_fn(v, UI_VERIFY_VCR_STEP);
+         press_fn(v, UI_VERIFY_VCR_REVERSE);
+         host::run_idle(100);
+       },
+       "FLOOR_FINISH", 0, 50, 0},
+      {"Reverse Play at an operation's start goes on into the operation before", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_FORWARD);
+         press_fn(v, UI_VERIFY_VCR_REVERSE);
+         host::run_idle(100);
+       },
+       "CAVITY_MILL", 0, 0, 0},
+      {"first Rewind goes to the operation's start", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_FORWARD);
+         press_fn(v, UI_VERIFY_VCR_STEP);
+         press_fn(v, UI_VERIFY_VCR_STEP);
+         press_fn(v, UI_VERIFY_VCR_REWIND);
+       },
+       "FLOOR_FINISH", 0, 50, 0},
+      {"second Rewind goes to the previous operation", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_FORWARD);
+         press_fn(v, UI_VERIFY_VCR_STEP);
+         press_fn(v, UI_VERIFY_VCR_REWIND);
+         press_fn(v, UI_VERIFY_VCR_REWIND);
+       },
+       "CAVITY_MILL", 0, 0, 0},
+      {"Play pauses where a level begins", [] { return cuts_path(6, {0, 3}); },
+       [](UI_VERIFY_s* v) {
+         v->motion_display = 1;
+         v->pause_each_level = 1;
+         press_fn(v, UI_VERIFY_VCR_PLAY);
+         host::run_idle(100);
+       },
+       "CAVITY_MILL", 4, 0, 1},
+      {"Rewind with levels goes to the level before", [] { return cuts_path(6, {0, 3}); },
+       [](UI_VERIFY_s* v) {
+         v->motion_display = 1;
+         v->pause_each_level = 1;
+         press_fn(v, UI_VERIFY_VCR_PLAY);
+         host::run_idle(100);
+         press_fn(v, UI_VERIFY_VCR_REWIND);
+       },
+       "CAVITY_MILL", 1, 0, 0},
+      {"Forward at the last level changes the operation", [] { return cuts_path(6, {0, 3}); },
+       [](UI_VERIFY_s* v) {
+         v->motion_display = 1;
+         v->pause_each_level = 1;
+         press_fn(v, UI_VERIFY_VCR_PLAY);
+         host::run_idle(100);
+         press_fn(v, UI_VERIFY_VCR_FORWARD);
+       },
+       "FLOOR_FINISH", 0, 50, 0},
+      {"Forward jumps to the next level first", [] { return cuts_path(6, {0, 3}); },
+       [](UI_VERIFY_s* v) {
+         v->motion_display = 1;
+         v->pause_each_level = 1;
+         press_fn(v, UI_VERIFY_VCR_FORWARD);
+       },
+       "CAVITY_MILL", 4, 0, 1},
+      {"Step past a last event that is no motion changes the operation",
+       [] {
+         auto path = cuts_path(2);
+         path->append(marker(PATH_EVENT_HELPER));
+         return path;
+       },
+       [](UI_VERIFY_s* v) {
+         for (int k = 0; k < 3; ++k) press_fn(v, UI_VERIFY_VCR_STEP);
+       },
+       "FLOOR_FINISH", 0, 50, 0},
+      {"Step Backward at the first operation's start stays", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_STEP);
+         press_fn(v, UI_VERIFY_VCR_STEP_BACK);
+         press_fn(v, UI_VERIFY_VCR_STEP_BACK);
+       },
+       "CAVITY_MILL", 0, 0, 0},
+      {"Step Backward from the second operation's start goes to the first's last motion", [] { return cuts_path(6); },
+       [](UI_VERIFY_s* v) {
+         press_fn(v, UI_VERIFY_VCR_FORWARD);
+         press_fn(v, UI_VERIFY_VCR_STEP);
+         press_fn(v, UI_VERIFY_VCR_STEP_BACK);
+         press_fn(v, UI_VERIFY_VCR_STEP_BACK);
+       },
+       "CAVITY_MILL", 6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPR_set_tool_path(o.cavity_mill, c.cavity());
+    UI_VERIFY_s* v = loaded({o.cavity_mill, o.floor_finish});
+    c.act(v);
+    const Standing at = standing(v);
+    EXPECT_EQ(at.operation, c.operation);
+    EXPECT_EQ(at.x, c.x);
+    EXPECT_EQ(at.y, c.y);
+    EXPECT_EQ(v->current_level, c.current_level);
+    EXPECT_EQ(host::pending_workprocs(), 0);
+    EXPECT_FALSE(UI_VERIFY__running());
+    done(v);
+  }
+}
+
+TEST_F(VerifyPlayerTest, StopBetweenTwoCallsEndsAtTheNextCall) {
+  UI_VERIFY_s* v = loaded({o.cavity_mill, o.floor_finish});
+  UI_VERIFY__player_button(v, UI_VERIFY_VCR_PLAY);
+  EXPECT_TRUE(UI_VERIFY__running());
+  EXPECT_EQ(host::run_idle(2), 2);
+  EXPECT_EQ(standing(v).x, 2.0);
+  UI_VERIFY__player_button(v, UI_VERIFY_VCR_STOP);
+  EXPECT_FALSE(UI_VERIFY__running());
+  EXPECT_EQ(host::run_idle(5), 1) << "the procedure ends itself at its next call";
+  EXPECT_EQ(host::pending_workprocs(), 0);
+  EXPECT_EQ(standing(v).x, 2.0);
+  EXPECT_EQ(tool_at().x, 2.0) << "no move after Stop";
+}
+
+TEST_F(VerifyPlayerTest, StepWritesTheStatusLineAndASlowerSpeedDrawsMoreFinely) {
+  for (int speed : {3, 10}) {
+    SCOPED_TRACE(speed);
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    v->speed = speed;
+    const std::size_t drawn = host::cam::tool_drawings().size();
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_STEP);
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_STEP);
+    EXPECT_EQ(host::status_area(), "feed = 250.000, x = 2.00, y = 0.00, z = 0.00");
+    // A slower speed draws the tool more finely along the same motion.
+    const std::size_t steps = host::cam::tool_drawings().size() - drawn;
+    if (speed == 3) EXPECT_GT(steps, 2u);
+    done(v);
+  }
+}
+
+TEST_F(VerifyPlayerTest, MotionGroupMovesAsOneStep) {
+  auto path = cuts_path(2);
+  PATH_event_s helix = motion(PATH_MOTION_CUT, 10, 10, -5);
+  helix.motion_kind = PATH_MOTION_HELICAL_CW;
+  const PATH_event_s* master = path->append(helix);
+  path->append(motion(PATH_MOTION_CUT, 20, 10, -5));
+  host::cam::set_event_pieces(master, 4);
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  for (int k = 0; k < 2; ++k) UI_VERIFY__step(v);  // the two cuts after the rapid
+  ASSERT_EQ(standing(v).x, 2.0);
+  const int counted = v->step_count;
+  UI_VERIFY__step(v);
+  EXPECT_EQ(PATH_EVENT__ask_master(v->path, v->current_event), master);
+  EXPECT_EQ(v->current_event->end.x, 10.0) << "the group's last piece";
+  EXPECT_EQ(v->step_count, counted + 1) << "counted once";
+  UI_VERIFY__step(v);
+  EXPECT_EQ(standing(v).x, 20.0);
+  UI_VERIFY__step_back(v);
+  EXPECT_EQ(v->current_event->end.x, 10.0) << "back onto the group's last piece";
+  UI_VERIFY__step_back(v);
+  EXPECT_EQ(standing(v).x, 2.0) << "back through the whole group";
+}
+
+TEST_F(VerifyPlayerTest, TransitionBetweenOperationsIsAnimatedOnlyAsTheOptionsAllow) {
+  struct Case {
+    const char* what;
+    bool between, collision, tool_option, axis_option;
+    bool other_tool, other_axis;
+    bool animated;
+  };
+  const Case cases[] = {
+      {"checks on, same tool and axis", true, true, false, false, false, false, true},
+      {"no check between operations", false, true, true, true, false, false, false},
+      {"no collision check", true, false, true, true, false, false, false},
+      {"tool change with its option off", true, true, false, true, true, false, false},
+      {"tool change with its option on", true, true, true, false, true, false, true},
+      {"axis change with its option off", true, true, true, false, false, true, false},
+      {"axis change with its option on", true, true, false, true, false, true, true},
+  };
+  const ZQS::Tag own_tool = o.floor_finish->ask_tag(PARAM_ATT_TOOL);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    o.floor_finish->set_tag(PARAM_ATT_TOOL, c.other_tool ? o.drill_d6->GetTag() : own_tool);
+    auto floor = cuts_path(3, {}, 50.0);
+    if (c.other_axis)
+      for (PATH_event_s* e = floor->first(); e; e = CAM_tool_path::next(e)) e->axis = {1, 0, 0};
+    OPR_set_tool_path(o.floor_finish, std::move(floor));
+    UI_VERIFY_s* v = loaded({o.cavity_mill, o.floor_finish});
+    v->check_between_opers = c.between;
+    v->check_collision = c.collision;
+    v->check_tool_change = c.tool_option;
+    v->check_axis_change = c.axis_option;
+    v->current_event = PATH_ENTITY_ask_previous_motion(v->path, v->last_event);
+    v->current_event = v->last_event;
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_PLAY);
+    const int counted = v->step_count;
+    host::run_idle(1);
+    EXPECT_EQ(standing(v).operation, "FLOOR_FINISH");
+    EXPECT_EQ(standing(v).y, 50.0);
+    EXPECT_EQ(v->step_count - counted, c.animated ? 1 : 0);
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_STOP);
+    host::run_idle(1);
+    done(v);
+  }
+  o.floor_finish->set_tag(PARAM_ATT_TOOL, own_tool);
+}
+
+TEST_F(VerifyPlayerTest, WorkProcedureErrorsInTheReportedRangeLetPlayGoOn) {
+  struct Case {
+    int code;
+    bool goes_on;
+  };
+  const Case cases[] = {{1334999, false}, {1335000, true},  {1337000, true}, {1339999, true},
+                        {1340000, false}, {950001, false},  {580203, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    v->motion_display = 2;  // the next motions follow the tool
+    v->display_follows = 1;
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_PLAY);
+    host::cam::fail_next_path_display(0, c.code);
+    if (c.goes_on) {
+      EXPECT_NO_THROW(host::run_idle(1));
+      EXPECT_TRUE(UI_VERIFY__running());
+      EXPECT_EQ(host::pending_workprocs(), 1);
+      host::run_idle(100);
+      EXPECT_EQ(standing(v).x, 6.0) << "played to the end";
+    } else {
+      try {
+        host::run_idle(1);
+        ADD_FAILURE() << "the error passes on";
+      } catch (const host::Error& error) {
+        EXPECT_EQ(error.code(), c.code);
+      }
+      EXPECT_FALSE(UI_VERIFY__running());
+      EXPECT_EQ(host::pending_workprocs(), 0);
+    }
+    done(v);
+  }
+}
+
+TEST_F(VerifyPlayerTest, BlockingLoopRunsToTheEndOrToTheUsersInterrupt) {
+  OPR_set_tool_path(o.cavity_mill, open_path(6));
+  UI_VERIFY_s* v = loaded({o.cavity_mill, o.floor_finish});
+  UI_VERIFY__run_blocking(v);
+  EXPECT_EQ(standing(v).operation, "FLOOR_FINISH");
+  EXPECT_EQ(standing(v).x, 3.0);
+  EXPECT_FALSE(UI_VERIFY__running());
+  done(v);
+  UI_VERIFY_s* w = loaded({o.cavity_mill, o.floor_finish});
+  const int lock = ABORT_ask_lock_level();
+  host::request_user_abort_at_poll(3);
+  UI_VERIFY__run_blocking(w);
+  EXPECT_EQ(standing(w).operation, "CAVITY_MILL");
+  EXPECT_EQ(standing(w).x, 2.0) << "two calls before the interrupt";
+  EXPECT_FALSE(UI_VERIFY__running());
+  EXPECT_EQ(ABORT_ask_lock_level(), lock) << "the lock level comes back";
+}
+
+TEST_F(VerifyPlayerTest, WhilePlayingOnlyStopIsSensitiveAndOkAndCancelAreNot) {
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  struct Look {
+    bool play, step, stop, listing, display, ok, cancel;
+  };
+  std::vector<Look> looks;
+  auto look = [&] {
+    const host::DialogSession& d = *v->dialog;
+    looks.push_back({d.widget(v->vcr_base + UI_VERIFY_VCR_PLAY).sensitive,
+                     d.widget(v->vcr_base + UI_VERIFY_VCR_STEP).sensitive,
+                     d.widget(v->vcr_base + UI_VERIFY_VCR_STOP).sensitive,
+                     d.widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_REPLAY)).sensitive,
+                     d.widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_DISPLAY)).sensitive,
+                     d.navigationSensitive(MT_NAV_OK), d.navigationSensitive(MT_NAV_CANCEL)});
+  };
+  ui.press("Play").run("playing", look).idle(2).press("Stop").idle(1).run("stopped", look).ok();
+  UI_VERIFY_run(v);
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_FALSE(looks[0].play);
+  EXPECT_FALSE(looks[0].step);
+  EXPECT_TRUE(looks[0].stop);
+  EXPECT_FALSE(looks[0].listing);
+  EXPECT_FALSE(looks[0].display);
+  EXPECT_FALSE(looks[0].ok);
+  EXPECT_FALSE(looks[0].cancel);
+  EXPECT_TRUE(looks[1].play);
+  EXPECT_TRUE(looks[1].step);
+  EXPECT_FALSE(looks[1].stop);
+  EXPECT_TRUE(looks[1].listing);
+  EXPECT_TRUE(looks[1].display);
+  EXPECT_TRUE(looks[1].ok);
+  EXPECT_TRUE(looks[1].cancel);
   UI_VERIFY_destroy(v);
 }
 
