@@ -297,6 +297,7 @@ bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
     verify_player_remove_workproc();
     return true;
   }
+  if (!v->path) return verify_player_finish(v, true);
   const bool quick = v->page == UI_VERIFY_3D && v->suppress_3d;
   PATH_event_s* ev = verify_player_motion(v->path, v->current_event, 1);
   if (!ev) ev = v->current_event;
@@ -386,6 +387,7 @@ bool UI_VERIFY__backward_proc(UI_VERIFY_s* v) {
     verify_player_remove_workproc();
     return true;
   }
+  if (!v->path) return verify_player_finish(v, true);
   PATH_event_s* ev = verify_player_motion(v->path, v->current_event, -1);
   if (!ev) ev = v->current_event;
   bool level_reached = false;
