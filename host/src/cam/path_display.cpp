@@ -71,6 +71,22 @@ const PATH_event_info_s& info_of(const PATH_entity* path, const PATH_event_s* ev
 
 bool is_motion(const PATH_event_s* event) { return event && event->kind == PATH_EVENT_MOTION; }
 
+void path_display_refuse_empty_range(const PATH_event_s* first, const PATH_event_s* last, const PATH_entity* path) {
+  if (!path || !first || !last || !path->info(first) || !path->info(last))
+    ERROR_raise(PTHDSP_kNothingToIndex, __FILE__, __LINE__, "the path display has no events to index");
+}
+
+// A new index over the events first to last, known to the display.
+PTHDSP* path_display_new_index(PATH_event_s* first, PATH_event_s* last, PATH_entity* path, PARAM* operation) {
+  PTHDSP* index = make<PTHDSP>(CAM_CLASS_PTHDSP);
+  index->first = first;
+  index->last = last;
+  index->path = path;
+  index->operation = operation;
+  path_display_state().indexes.insert(index);
+  return index;
+}
+
 }  // namespace
 
 namespace ZQS {
@@ -281,15 +297,8 @@ bool PTHDSP__initial_tool_position(const ZQS::PATH_entity* path, double point[3]
 ZQS::PTHDSP* PTHDSP_create_index(PATH_event_s* first, PATH_event_s* last, ZQS::PATH_entity* path, int /*option*/,
                                  PARAM* operation) {
   fail_if_asked(0);
-  if (!path || !first || !last || !path->info(first) || !path->info(last))
-    ERROR_raise(PTHDSP_kNothingToIndex, __FILE__, __LINE__, "the path display has no events to index");
-  PTHDSP* index = make<PTHDSP>(CAM_CLASS_PTHDSP);
-  index->first = first;
-  index->last = last;
-  index->path = path;
-  index->operation = operation;
-  path_display_state().indexes.insert(index);
-  return index;
+  path_display_refuse_empty_range(first, last, path);
+  return path_display_new_index(first, last, path, operation);
 }
 
 void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int /*option*/) {
@@ -316,8 +325,7 @@ void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw) {
 ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PATH_event_s* last,
                                       ZQS::PATH_entity* path, int per_index, bool /*flag*/, PARAM* operation) {
   fail_if_asked(0);
-  if (!path || !first || !last || !path->info(first) || !path->info(last))
-    ERROR_raise(PTHDSP_kNothingToIndex, __FILE__, __LINE__, "the path display has no events to index");
+  path_display_refuse_empty_range(first, last, path);
   per_index = std::max(per_index, 1);
   PTHDSP* tail = list;
   while (tail && tail->next) tail = tail->next;
@@ -326,12 +334,7 @@ ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PA
     PATH_event_s* to = from;
     for (int count = 1; count < per_index && to != last && CAM_tool_path::next(to); ++count)
       to = CAM_tool_path::next(to);
-    PTHDSP* index = make<PTHDSP>(CAM_CLASS_PTHDSP);
-    index->first = from;
-    index->last = to;
-    index->path = path;
-    index->operation = operation;
-    path_display_state().indexes.insert(index);
+    PTHDSP* index = path_display_new_index(from, to, path, operation);
     if (tail) {
       tail->next = index;
       index->previous = tail;
