@@ -696,6 +696,35 @@ TEST_F(VerifyPlayerTest, MotionGroupMovesAsOneStep) {
   EXPECT_EQ(standing(v).x, 2.0) << "back through the whole group";
 }
 
+TEST_F(VerifyPlayerTest, PlayTakesAGroupInTwoCallsWritingEveryMovesStatusOnlyBelowSpeedTen) {
+  for (int speed : {3, 10}) {
+    SCOPED_TRACE(speed);
+    auto path = cuts_path(1);
+    PATH_event_s helix = motion(PATH_MOTION_CUT, 10, 10, -5);
+    helix.motion_kind = PATH_MOTION_HELICAL_CCW;
+    const PATH_event_s* master = path->append(helix);
+    host::cam::set_event_pieces(master, 5);
+    OPR_set_tool_path(o.cavity_mill, std::move(path));
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    v->speed = speed;
+    UI_VERIFY__step(v);  // onto the cut before the helix
+    ASSERT_EQ(standing(v).x, 1.0);
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_PLAY);
+    host::run_idle(1);
+    EXPECT_EQ(PATH_EVENT__ask_master(v->path, v->current_event), master) << "the first piece";
+    EXPECT_NE(v->current_event->end.x, 10.0);
+    const std::size_t lines = host::status_area_log().size();
+    host::run_idle(1);
+    EXPECT_NE(v->current_event->end.x, 10.0) << "the pieces before the last in one call";
+    // Three pieces in the middle: each writes the status line below speed 10.
+    EXPECT_EQ(host::status_area_log().size() - lines, speed < 10 ? 3u : 0u);
+    host::run_idle(10);
+    EXPECT_EQ(v->current_event->end.x, 10.0);
+    EXPECT_EQ(host::pending_workprocs(), 0);
+    done(v);
+  }
+}
+
 TEST_F(VerifyPlayerTest, TransitionBetweenOperationsIsAnimatedOnlyAsTheOptionsAllow) {
   struct Case {
     const char* what;
