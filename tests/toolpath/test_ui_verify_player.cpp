@@ -140,6 +140,64 @@ class VerifyPlayerTest : public navigator_testing::NavigatorTest {
   std::vector<UI_VERIFY_s*> made;
 };
 
+// ---- the path display's stand-in ---------------------------------------------------
+
+TEST_F(VerifyPlayerTest, ExpandedPathKnowsMastersGroupsAndMotionsKAwayAndIndexListsSplitByCount) {
+  auto source = cuts_path(3);
+  PATH_event_s helix = motion(PATH_MOTION_CUT, 9, 0, -3);
+  helix.motion_kind = PATH_MOTION_NURBS;
+  const PATH_event_s* master = source->append(helix);
+  host::cam::set_event_pieces(master, 3);
+  OPR_set_tool_path(o.cavity_mill, std::move(source));
+  ZQS::PATH_entity* path = OPR_expand_path(o.cavity_mill, 0, 0);
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->events().size(), 8u) << "rapid, feed, three cuts, the NURBS in three pieces";
+  PATH_event_s* first = nullptr;
+  PATH_event_s* last = nullptr;
+  ASSERT_TRUE(PATH_ENTITY_ask_events_of_master(path, master, &first, &last));
+  EXPECT_EQ(first->end.x, 5.0) << "a third of the way from (3, 0, 0)";
+  EXPECT_EQ(first->end.z, -1.0);
+  EXPECT_EQ(last->end.x, 9.0);
+  EXPECT_EQ(PATH_EVENT__ask_master(path, CAM_tool_path::next(first)), master);
+  const PATH_event_s* rapid = PATH_ENTITY_ask_first_event(path);
+  const PATH_event_s* feed_event = CAM_tool_path::next(rapid);
+  EXPECT_EQ(PATH_ENTITY_ask_next_motion(path, feed_event)->end.x, 1.0);
+  EXPECT_EQ(PATH_ENTITY_ask_motion_k_away(path, feed_event, 2)->end.x, 2.0);
+  EXPECT_EQ(PATH_ENTITY_ask_motion_k_away(path, last, -4)->end.x, 2.0);
+  EXPECT_EQ(PATH_ENTITY_ask_motion_k_away(path, last, 1), nullptr) << "past the end";
+  EXPECT_EQ(PATH_ENTITY_ask_motion_k_away(path, feed_event, 0), nullptr) << "k = 0 on no motion";
+  double feed_rate = 0;
+  int unit = -1;
+  EXPECT_FALSE(PATH_ENTITY_ask_feed_data(path, rapid, &feed_rate, &unit));
+  ASSERT_TRUE(PATH_ENTITY_ask_feed_data(path, last, &feed_rate, &unit));
+  EXPECT_EQ(feed_rate, 250.0);
+  EXPECT_EQ(unit, PATH_FEED_UNIT_PER_MINUTE);
+
+  // Index lists: 8 events at 3 to an index, then one more range appended.
+  ZQS::PTHDSP* list = PTHDSP_create_index_list(nullptr, PATH_ENTITY_ask_first_event(path), last, path, 3, false,
+                                               o.cavity_mill);
+  std::vector<int> sizes;
+  for (ZQS::PTHDSP* i = list; i; i = PTHDSP_ask_next_index(i)) {
+    int n = 1;
+    for (PATH_event_s* e = PTHDSP_ask_first_event(i); e != PTHDSP_ask_last_event(i); e = CAM_tool_path::next(e)) ++n;
+    sizes.push_back(n);
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{3, 3, 2}));
+  EXPECT_EQ(PTHDSP_create_index_list(list, first, first, path, 0, false, o.cavity_mill), list) << "appended";
+  EXPECT_EQ(PTHDSP_ask_live_count(), 4);
+  EXPECT_TRUE(PTHDSP_list_has_event(list, CAM_tool_path::next(first)));
+  PTHDSP_display_perm_list(list);
+  PTHDSP_highlight_list(list, 2);
+  for (ZQS::PTHDSP* i = list; i; i = PTHDSP_ask_next_index(i)) {
+    EXPECT_TRUE(i->displayed);
+    EXPECT_EQ(i->highlight, 2);
+  }
+  EXPECT_THROW(PTHDSP_create_index_list(nullptr, nullptr, last, path, 3, false, o.cavity_mill), host::Error);
+  PTHDSP_delete_index_list(list, 1);
+  EXPECT_EQ(PTHDSP_ask_live_count(), 0);
+  OPR_delete_path_and_link(path);
+}
+
 // ---- the listing -------------------------------------------------------------------
 
 TEST_F(VerifyPlayerTest, ListingPagesAsATable) {
