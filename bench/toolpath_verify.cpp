@@ -88,6 +88,100 @@ void BM_VerifyLoadsOperationOfEvents(benchmark::State& state) {
   state.SetComplexityN(events);
 }
 
+// A loaded operation of n motions in levels of 1,000 with its tool prepared,
+// on the Replay page at full speed.
+struct LoadedVerify {
+  LoadedVerify(Navigator& nav, long events) : pool("Verify_pool") {
+    operation = nav.objects.operations[1];
+    auto path = std::make_unique<CAM_tool_path>();
+    for (long k = 0; k < events; ++k) {
+      PATH_event_s event;
+      if (k % 1000 == 1) {
+        event.kind = PATH_EVENT_LEVEL;
+        path->append(event);
+        event.kind = PATH_EVENT_MOTION;
+      }
+      event.motion_type = k % 50 == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+      event.end = {double(k % 100), double(k % 37), 0.0};
+      path->append(event);
+    }
+    OPR_set_tool_path(operation, std::move(path));
+    verify = UI_VERIFY_create(pool.get());
+    UI_VERIFY_set_object(verify, operation);
+    verify->prefs = UI_VERIFY__read_preferences(verify);
+    verify->vcr_base = UI_VERIFY_kVcrBaseWithoutStatic;
+    verify->page = UI_VERIFY_REPLAY;
+    verify->speed = 10;
+    UI_VERIFY__make_current(verify, verify->objects->first);
+    loaded = UI_VERIFY__load_operation(verify) == 1;
+    UI_VERIFY__fill_convert_data(verify);
+    UI_VERIFY__prepare_tool(verify, false);
+  }
+  ~LoadedVerify() {
+    UI_VERIFY__end(verify);
+    UI_VERIFY_destroy(verify);
+    OPR_delete_path(operation);
+  }
+  host::PoolGuard pool;
+  PARAM* operation = nullptr;
+  UI_VERIFY_s* verify = nullptr;
+  bool loaded = false;
+};
+
+// The suppressed replay: the blocking loop moves the tool through every
+// motion of the operation (one work-procedure call each); the cost per
+// motion stays flat.
+void BM_VerifyReplaysOperationBlocking(benchmark::State& state) {
+  host::testing::SizedSetupShape shape;
+  shape.operations = 4;
+  Navigator nav(shape);
+  LoadedVerify loaded(nav, state.range(0));
+  if (!loaded.loaded) state.SkipWithError("the operation did not load");
+  UI_VERIFY_s* v = loaded.verify;
+  for (auto _ : state) {
+    v->current_event = v->first_event;
+    v->current_level = 0;
+    UI_VERIFY__run_blocking(v);
+    benchmark::DoNotOptimize(v->current_event);
+  }
+  state.counters["steps"] = v->step_count;
+  state.SetComplexityN(state.range(0));
+}
+
+// Picking 1,000 listing lines spread over the whole listing: each finds its
+// event through the index by master and its level by a binary search, so
+// the cost of a pick does not grow with the path.
+void BM_VerifySelectsListingLines(benchmark::State& state) {
+  host::testing::SizedSetupShape shape;
+  shape.operations = 4;
+  Navigator nav(shape);
+  LoadedVerify loaded(nav, state.range(0));
+  if (!loaded.loaded) state.SkipWithError("the operation did not load");
+  UI_VERIFY_s* v = loaded.verify;
+  const int lines = static_cast<int>(v->listing->lines.size());
+  for (auto _ : state)
+    for (int k = 0; k < 1000; ++k) {
+      v->listing_line = static_cast<int>((static_cast<long long>(k) * 7919) % lines);
+      UI_VERIFY__select_line(v, true);
+      benchmark::DoNotOptimize(v->current_level);
+    }
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_VerifyReplaysOperationBlocking)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("motions")
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_VerifySelectsListingLines)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("motions")
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::o1);
+
 BENCHMARK(BM_VerifyTakesSelectionOfTenThousand)
     ->Arg(500)
     ->Arg(1000)

@@ -245,6 +245,12 @@ struct UI_VERIFY_s {
   double ipw_transform[16];
   double last_position[3];
   double last_axis[3];
+  // The listing's current line (-1 none) and the lines of the page shown
+  // (first and last, -1 before the first fill).
+  int listing_line;
+  int listing_begin;
+  int listing_end;
+  int listing_capacity;  // the lines listing_lines has room for
 };
 
 // The record under the names the IPW replay gives its parts, each the one

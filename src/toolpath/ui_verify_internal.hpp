@@ -149,10 +149,80 @@ void UI_VERIFY__status_line(UI_VERIFY_s* v, ZQS::PATH_entity* path);
 // "Current operation is <name>" in the status area, at most this long.
 inline constexpr std::size_t UI_VERIFY_kOperationNameLength = 79;
 void UI_VERIFY__show_operation_name(const char* name);
-// The first line of the listing page and the rows shown in the list item.
-void UI_VERIFY__show_listing_page(UI_VERIFY_s* v);
-// The displayed motions of the current path (the Replay page's Display "All").
-void UI_VERIFY__display_motions(UI_VERIFY_s* v);
+
+// ---- listing, motion display and the tool (ui_verify_listing.cpp) --------------
+
+// Fills the list item (its index; -1 none) with the listing lines from
+// listing_begin to listing_end, marks the line of the current event's master
+// selected, keeps the lines (132 characters each) in listing_lines and
+// shows the page number in the page scale (its index; -1 none). A begin
+// past the listing shows its last slice; a listing shorter than a page
+// starts at its first line. False without a listing.
+bool UI_VERIFY__fill_listing(UI_VERIFY_s* v, int page_item, int list_item);
+// The page of the listing (1-based; past the end: the last slice) in the
+// list item, its number in the page scale.
+void UI_VERIFY__listing_page_changed(UI_VERIFY_s* v, int page);
+void UI_VERIFY__show_listing_page(UI_VERIFY_s* v, int page);
+// Makes the event of the listing's current line (from the listing) or the
+// current event current, places the tool there and shows its page and feed.
+int UI_VERIFY__select_line(UI_VERIFY_s* v, bool from_listing);
+// The feed label "Feed Rate (<unit>) <value>" of the current event.
+std::string UI_VERIFY__feed_label(UI_VERIFY_s* v);
+// Tool Display choices: -1 none, 0 On, 1 Point, 2 Axis, 3 Solid, 4 Assembly.
+int UI_VERIFY__tool_mode_of_choice(int choice);
+void UI_VERIFY__set_tool_display(UI_VERIFY_s* v, int choice);
+void UI_VERIFY__tool_display_changed(UI_VERIFY_s* v, int choice);
+bool UI_VERIFY__solid_tool_shown(const UI_VERIFY_s* v);
+void UI_VERIFY__place_tool(UI_VERIFY_s* v);
+// One motion of the animation; true when the move reported a collision.
+bool UI_VERIFY__step_motion(UI_VERIFY_s* v, PATH_event_s* from, PATH_event_s* to, ZQS::PATH_entity* from_path,
+                            ZQS::PATH_entity* to_path, int speed, int direction, bool show_status, bool count_step);
+bool UI_VERIFY__event_position(ZQS::PATH_entity* path, PATH_event_s* event, double point[3], double axis[3]);
+void UI_VERIFY__neighbour_axis(ZQS::PATH_entity* path, PATH_event_s* event, int direction, double axis[3]);
+void UI_VERIFY__event_group(UI_VERIFY_s* v, PATH_event_s* event, PATH_event_s** first, PATH_event_s** last);
+// The listing line of an event's master; -1 when it has none.
+int UI_VERIFY__master_line(UI_VERIFY_s* v, const PATH_event_s* event);
+// Listing, page scale and the player items (Stop only when both are true).
+void UI_VERIFY__set_player_sensitivity(UI_VERIFY_s* v, bool on, bool stop);
+// Motion displays, each a list of path-display indexes of 500 events.
+inline constexpr int UI_VERIFY_kEventsPerIndex = 500;
+bool UI_VERIFY__show_motions(UI_VERIFY_s* v);
+void UI_VERIFY__display_all(UI_VERIFY_s* v, bool on);
+enum UI_VERIFY_range_e : int { UI_VERIFY_RANGE_FORWARD = 1, UI_VERIFY_RANGE_BACKWARD = 2 };
+void UI_VERIFY__display_range(UI_VERIFY_s* v, int flags);
+void UI_VERIFY__display_level(UI_VERIFY_s* v);
+void UI_VERIFY__display_warnings(UI_VERIFY_s* v);
+// The path display taken away (the pick display forgotten).
+void UI_VERIFY__clear_motions(UI_VERIFY_s* v);
+// Value-changed handling of the Display items (11, 19) and of Number of Motions (12).
+void UI_VERIFY__display_changed(UI_VERIFY_s* v, int item, int value);
+void UI_VERIFY__motion_count_changed(UI_VERIFY_s* v, int value);
+void UI_VERIFY__find_level(UI_VERIFY_s* v);
+
+// ---- the player (ui_verify_player.cpp) --------------------------------------------
+
+void UI_VERIFY__play(UI_VERIFY_s* v, int direction);
+bool UI_VERIFY__forward_proc(UI_VERIFY_s* v);
+bool UI_VERIFY__backward_proc(UI_VERIFY_s* v);
+void UI_VERIFY__run_blocking(UI_VERIFY_s* v);
+void UI_VERIFY__step(UI_VERIFY_s* v);
+void UI_VERIFY__step_back(UI_VERIFY_s* v);
+void UI_VERIFY__stop_animation(UI_VERIFY_s* v, bool idle);
+bool UI_VERIFY__step_level(UI_VERIFY_s* v, int direction);
+void UI_VERIFY__goto_operation(UI_VERIFY_s* v, int direction, bool listing_only, bool keep_models);
+void UI_VERIFY__change_operation(UI_VERIFY_s* v, RING_node_s* node, bool listing_only, int direction,
+                                 bool keep_models);
+// Makes the tool display of the current operation; true.
+bool UI_VERIFY__prepare_tool(UI_VERIFY_s* v, bool with_overlay);
+// Takes the tool display away.
+void UI_VERIFY__release_tool(UI_VERIFY_s* v);
+// The player's buttons (vcr_base + 2 to + 8); false for another item.
+bool UI_VERIFY__player_button(UI_VERIFY_s* v, int offset);
+// Whether an animation runs (a work procedure or the blocking loop).
+bool UI_VERIFY__running();
+// Errors the work procedures report and go on after.
+inline constexpr int UI_VERIFY_kFirstReportedError = 1335000;
+inline constexpr int UI_VERIFY_kLastReportedError = 1339999;
 
 // ---- the dialog ------------------------------------------------------------------
 

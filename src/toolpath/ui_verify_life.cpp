@@ -218,6 +218,7 @@ int UI_VERIFY__load_operation(UI_VERIFY_s* v) {
         CMEM_private_alloc_in_pool(v->pool, static_cast<std::size_t>(slice + 1) * UI_VERIFY_kLineSize, __FILE__, __LINE__));
     if (!v->listing_lines) ERROR_internal(UI_VERIFY_kSourceFile, __LINE__, "no memory for the listing");
     std::memset(v->listing_lines, 0, static_cast<std::size_t>(slice + 1) * UI_VERIFY_kLineSize);
+    v->listing_capacity = slice + 1;
     PATH_init_link_td(own, own->first(), own->last(), OPR_ask_type(op) == 210, convert->decimals, intol, outtol);
     v->first_event = first;
     v->last_event = PATH_ENTITY_ask_last_event(expanded);
@@ -226,6 +227,9 @@ int UI_VERIFY__load_operation(UI_VERIFY_s* v) {
     v->listing_dirty = 1;
     const int lines = static_cast<int>(v->listing->lines.size());
     v->listing_page = 1;
+    v->listing_begin = 0;
+    v->listing_end = slice - 1;
+    v->listing_line = 0;
     v->listing_pages = std::max(1, (slice + lines - 1) / slice);
     v->move_state.use_holder =
         op->has_attribute(PARAM_ATT_IPW_USE_TOOL_HOLDER) && op->ask_logical(PARAM_ATT_IPW_USE_TOOL_HOLDER) ? 1 : 0;
@@ -247,52 +251,22 @@ void UI_VERIFY__unload_operation(UI_VERIFY_s* v) {
   v->level_count = 0;
   if (v->listing_lines) CMEM_private_free_in_pool(v->pool, v->listing_lines);
   v->listing_lines = nullptr;
+  v->listing_capacity = 0;
 }
 
 void UI_VERIFY__release_displays(UI_VERIFY_s* v) {
   if (!v) return;
-  if (v->path_display) {
-    PTHDSP_delete_index(v->path_display, 1);
-    v->path_display = nullptr;
+  if (v->path_display || v->picked_display) {
+    UI_VERIFY__clear_motions(v);
     DSS_REFRSH_refresh_display();
-    v->picked_display = nullptr;
   }
-  // The tool mover, the tool display and the IPW overlay are made by the
-  // player's tool preparation; nothing of them is left to release here.
-  v->cutter_ui = nullptr;
-  v->tool_display = nullptr;
-  v->ipw_overlay = nullptr;
+  // The tool display and the tool mover the player's tool preparation made.
+  UI_VERIFY__release_tool(v);
   PTHDSP_cleanup_orphans();
 }
 
 void UI_VERIFY__clear_if_loaded(UI_VERIFY_s* v) {
   if (v && v->oper_loaded) UI_VERIFY__release_displays(v);
-}
-
-void UI_VERIFY__display_motions(UI_VERIFY_s* v) {
-  if (!v || !v->path || !v->current_oper || v->path_display) return;
-  v->path_display = PTHDSP_create_index(v->first_event, v->last_event, v->path, 0, v->current_oper);
-  PTHDSP_display_range_perm(v->path_display, 0);
-}
-
-void UI_VERIFY__show_listing_page(UI_VERIFY_s* v) {
-  if (!v || !v->dialog) return;
-  const int index = UI_VERIFY__index(v, UI_VERIFY_ITEM_LISTING);
-  if (!v->listing) {
-    mtDeleteAllListItems(v->dialog, index);
-    return;
-  }
-  const int slice = UI_VERIFY__slice_size(v);
-  const int lines = static_cast<int>(v->listing->lines.size());
-  const int page = std::clamp(v->listing_page, 1, std::max(1, v->listing_pages));
-  const int from = std::min((page - 1) * slice, lines);
-  const int to = std::min(from + slice, lines);
-  std::vector<std::string> rows(v->listing->lines.begin() + from, v->listing->lines.begin() + to);
-  for (int k = 0; k < to - from && v->listing_lines; ++k)
-    std::snprintf(v->listing_lines + static_cast<std::size_t>(k) * UI_VERIFY_kLineSize, UI_VERIFY_kLineSize, "%s",
-                  rows[static_cast<std::size_t>(k)].c_str());
-  MT_set_list_rows(v->dialog, index, std::move(rows));
-  v->listing_dirty = 0;
 }
 
 // ---- ending -------------------------------------------------------------------------
@@ -309,8 +283,7 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
     if (v->page == UI_VERIFY_REPLAY) {
       UI_VERIFY__release_displays(v);
     } else if (v->page == UI_VERIFY_3D && v->path_display) {
-      PTHDSP_delete_index(v->path_display, 1);
-      v->path_display = nullptr;
+      UI_VERIFY__clear_motions(v);
       DSS_REFRSH_refresh_display();
     }
     OPR_delete_path_and_link(v->previous_path);
@@ -318,9 +291,8 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
     v->previous_path = v->path = nullptr;
     v->oper_path = nullptr;
   }
+  UI_VERIFY__release_tool(v);
   if (v->page == UI_VERIFY_3D) {
-    v->cutter_ui = nullptr;
-    v->tool_display = nullptr;
     v->model_3d = nullptr;
     v->model_count = 0;
   } else if (v->page == UI_VERIFY_2D) {

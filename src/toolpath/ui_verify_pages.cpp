@@ -52,13 +52,6 @@ void option(UI_VERIFY_s* v, int id, int choice, bool sensitive) {
   if (index >= 0) MT_set_option_sensitivity(v->dialog, index, choice, sensitive);
 }
 
-void listing_and_player(UI_VERIFY_s* v, bool sensitive, bool with_stop) {
-  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_LISTING, sensitive);
-  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_PAGE_SCALE, sensitive);
-  for (int k = UI_VERIFY_VCR_SPEED; k <= UI_VERIFY_VCR_STOP; ++k)
-    mtChangeItemSensitivity(v->dialog, v->vcr_base + k, sensitive && (k != UI_VERIFY_VCR_STOP || with_stop));
-}
-
 void replay_rules(UI_VERIFY_s* v) {
   const bool lathe = turning(v);
   option(v, UI_VERIFY_ITEM_TOOL, 2, !lathe);
@@ -214,10 +207,10 @@ void UI_VERIFY__enter_replay(UI_VERIFY_s* v) {
   if (v->current_oper && v->path) {
     check_solid_tool(v, UI_VERIFY_ITEM_TOOL);
     v->current_event = v->first_event;
-    v->listing_page = 1;
-    UI_VERIFY__show_listing_page(v);
-    UI_VERIFY__display_motions(v);
-    if (v->dialog) listing_and_player(v, true, false);
+    UI_VERIFY__prepare_tool(v, true);
+    UI_VERIFY__show_listing_page(v, 1);
+    UI_VERIFY__place_tool(v);
+    if (v->dialog) UI_VERIFY__set_player_sensitivity(v, true, false);
   }
   UI_VERIFY__prompt("Select tool path event to position tool or use Play to start replay");
 }
@@ -230,11 +223,11 @@ void UI_VERIFY__enter_3d(UI_VERIFY_s* v) {
       UI_VERIFY__open_turning(v->current_oper);
     check_solid_tool(v, UI_VERIFY_ITEM_TOOL_3D);
     v->current_event = v->first_event;
-    v->listing_page = 1;
-    UI_VERIFY__show_listing_page(v);
+    UI_VERIFY__prepare_tool(v, false);
+    UI_VERIFY__show_listing_page(v, 1);
     v->model_count = 0;
     v->model_3d = nullptr;
-    if (v->dialog) listing_and_player(v, true, false);
+    if (v->dialog) UI_VERIFY__set_player_sensitivity(v, true, false);
     v->removal_started = 0;
     v->facet_kind_3d = 0;
   }
@@ -243,7 +236,7 @@ void UI_VERIFY__enter_3d(UI_VERIFY_s* v) {
 }
 
 void UI_VERIFY__enter_static(UI_VERIFY_s* v) {
-  if (v->dialog) listing_and_player(v, false, false);
+  if (v->dialog) UI_VERIFY__set_player_sensitivity(v, false, false);
   UI_VERIFY__update_sensitivity(v);
   v->mf_static = nullptr;
   UI_VERIFY__prompt("Choose Create to start static material removal");
@@ -268,7 +261,7 @@ void UI_VERIFY__update_sensitivity(UI_VERIFY_s* v) {
   }
   // 2. The player.
   const bool suppressed = (v->page == UI_VERIFY_2D && v->suppress_2d) || (v->page == UI_VERIFY_3D && v->suppress_3d);
-  const bool busy = suppressed || UI_VERIFY__animation_workproc() != 0;
+  const bool busy = suppressed || UI_VERIFY__running();
   mtChangeItemSensitivity(v->dialog, v->vcr_base + UI_VERIFY_VCR_SPEED, !suppressed);
   for (int k = UI_VERIFY_VCR_REWIND; k <= UI_VERIFY_VCR_STEP; ++k)
     mtChangeItemSensitivity(v->dialog, v->vcr_base + k, !busy);
@@ -293,6 +286,10 @@ int UI_VERIFY__item_activated(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
   }
   const int id = cb->index;
   const int button = call->int_value;
+  if (id >= v->vcr_base + UI_VERIFY_VCR_REWIND && id <= v->vcr_base + UI_VERIFY_VCR_STOP) {
+    UI_VERIFY__player_button(v, id - v->vcr_base);
+    return 0;
+  }
   auto is = [v, id](int item) { return UI_VERIFY__index(v, item) == id; };
   if (is(UI_VERIFY_ITEM_FACET_ROW_3D) || is(UI_VERIFY_ITEM_FACET_ROW_2D)) {
     const bool in_2d = is(UI_VERIFY_ITEM_FACET_ROW_2D);
@@ -367,7 +364,7 @@ int UI_VERIFY__navigator_selection(UI_ONT_s* navigator) {
     v->current_oper = kept ? static_cast<ZQS::PARAM*>(v->objects->first->app_data) : nullptr;
   } else if (kept) {
     pages_sensitive(v, true);
-    listing_and_player(v, true, v->page != UI_VERIFY_2D);
+    UI_VERIFY__set_player_sensitivity(v, true, v->page != UI_VERIFY_2D);
     if (v->has_special_oper && v->mixed_turning) {
       UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, false);
       v->check_between_opers = v->check_tool_change = v->check_axis_change = 0;
@@ -387,7 +384,7 @@ int UI_VERIFY__navigator_selection(UI_ONT_s* navigator) {
       OPR_delete_path_and_link(v->path);
     }
     pages_sensitive(v, false);
-    listing_and_player(v, false, false);
+    UI_VERIFY__set_player_sensitivity(v, false, false);
     mtDeleteAllListItems(v->dialog, UI_VERIFY__index(v, UI_VERIFY_ITEM_LISTING));
     UI_VERIFY__make_current(v, nullptr);
   }

@@ -71,9 +71,7 @@ int page_selected(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
 }
 
 int page_scale_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
-  UI_VERIFY_s* v = record_of(client);
-  v->listing_page = call->int_value;
-  UI_VERIFY__show_listing_page(v);
+  UI_VERIFY__listing_page_changed(record_of(client), call->int_value);
   return 0;
 }
 
@@ -83,10 +81,33 @@ int speed_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   return 0;
 }
 
-int motions_entered(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+int motions_entered(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
+  UI_VERIFY__motion_count_changed(record_of(client), call->int_value);
+  return 0;
+}
+
+int display_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   UI_VERIFY_s* v = record_of(client);
-  v->motion_count = call->int_value < 1 ? 1 : call->int_value;
-  if (call->int_value < 1) mtSetItemInt(cb->dialog, cb->index, 1);
+  const int item = cb->index == UI_VERIFY__index(v, UI_VERIFY_ITEM_DISPLAY) ? UI_VERIFY_ITEM_DISPLAY : UI_VERIFY_ITEM_DISPLAY_3D;
+  UI_VERIFY__display_changed(v, item, call->int_value);
+  return 0;
+}
+
+int tool_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
+  UI_VERIFY__tool_display_changed(record_of(client), call->int_value);
+  return 0;
+}
+
+// A pick in the listing: the tool goes to the event of the last line picked;
+// with none picked, the listing has no current line.
+int listing_selected(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_VERIFY_s* v = record_of(client);
+  if (v->page != UI_VERIFY_REPLAY) return 0;
+  MT_list_query_s* query = nullptr;
+  mtQueryList(cb->dialog, cb->index, &query);
+  v->listing_line = query && !query->selected.empty() ? v->listing_begin + query->selected.back() : -1;
+  mtFreeListQuery(query);
+  UI_VERIFY__select_line(v, true);
   return 0;
 }
 
@@ -102,10 +123,7 @@ int show_2d_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
 
 int check_options(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_VERIFY_s* v = record_of(client);
-  if (v->path_display) {
-    PTHDSP_delete_index(v->path_display, 1);
-    v->path_display = nullptr;
-  }
+  UI_VERIFY__clear_motions(v);
   mtEndEventLoop(cb->dialog, UI_VERIFY_kCheckOptionsAnswer);
   return 0;
 }
@@ -175,7 +193,7 @@ void listing_rows(MT_dialog_s* dialog, int, void* client) {
   UI_VERIFY_s* v = record_of(client);
   host::DialogSession* shown = v->dialog;
   v->dialog = dialog;
-  UI_VERIFY__show_listing_page(v);
+  UI_VERIFY__fill_listing(v, -1, UI_VERIFY__index(v, UI_VERIFY_ITEM_LISTING));
   v->dialog = shown;
 }
 
@@ -269,6 +287,7 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
   b.item(0, MT_KIND_LABEL);
   MT_item_s& listing = b.item(UI_VERIFY_ITEM_LISTING, MT_KIND_LIST);
   MT_add_list_procs(&listing, listing_rows, nullptr, v);
+  MT_add_callback(&listing, MT_REASON_VALUE_CHANGED, listing_selected, v);
   MT_item_s& page_scale = b.bound(UI_VERIFY_ITEM_PAGE_SCALE, MT_KIND_SCALE, "", &v->listing_page);
   page_scale.lower = page_scale.upper = 1;
   b.on(UI_VERIFY_ITEM_PAGE_SCALE, MT_REASON_VALUE_CHANGED, page_scale_changed);
@@ -280,11 +299,13 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
   b.item(UI_VERIFY_ITEM_REPLAY, MT_KIND_PAGE_BEGIN, "Replay");
   b.item(6, MT_KIND_LABEL, "Display Options");
   b.menu(UI_VERIFY_ITEM_TOOL, MT_KIND_OPTION_MENU, "##52Tool", &v->tool_display_mode, kToolChoices);
+  b.on(UI_VERIFY_ITEM_TOOL, MT_REASON_VALUE_CHANGED, tool_changed);
   b.bound(UI_VERIFY_ITEM_SHOW_2D, MT_KIND_TOGGLE, "2D Material Removal", &v->show_2d_ipw);
   b.on(UI_VERIFY_ITEM_SHOW_2D, MT_REASON_VALUE_CHANGED, show_2d_changed);
   b.item(9, MT_KIND_SEPARATOR);
   b.item(10, MT_KIND_LABEL, "Motion Display");
   b.menu(UI_VERIFY_ITEM_DISPLAY, MT_KIND_OPTION_MENU, "Display", &v->motion_display, kDisplayChoices);
+  b.on(UI_VERIFY_ITEM_DISPLAY, MT_REASON_VALUE_CHANGED, display_changed);
   b.bound(UI_VERIFY_ITEM_MOTIONS, MT_KIND_INTEGER, "Number of Motions", &v->motion_count);
   b.on(UI_VERIFY_ITEM_MOTIONS, MT_REASON_ACTIVATED, motions_entered);
   b.on(UI_VERIFY_ITEM_MOTIONS, MT_REASON_VALUE_CHANGED, motions_entered);
@@ -298,7 +319,9 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
   // 3D Dynamic.
   b.item(UI_VERIFY_ITEM_3D, MT_KIND_PAGE_BEGIN, "3D Dynamic");
   b.menu(UI_VERIFY_ITEM_TOOL_3D, MT_KIND_OPTION_MENU, "Tool Display", &v->tool_display_mode, kToolChoices);
+  b.on(UI_VERIFY_ITEM_TOOL_3D, MT_REASON_VALUE_CHANGED, tool_changed);
   b.menu(UI_VERIFY_ITEM_DISPLAY_3D, MT_KIND_OPTION_MENU, "Display", &v->motion_display_3d, kDisplay3dChoices);
+  b.on(UI_VERIFY_ITEM_DISPLAY_3D, MT_REASON_VALUE_CHANGED, display_changed);
   b.menu(UI_VERIFY_ITEM_RESOLUTION, MT_KIND_OPTION_MENU, "IPW Resolution", &v->ipw_resolution, kResolutionChoices);
   b.on(UI_VERIFY_ITEM_RESOLUTION, MT_REASON_VALUE_CHANGED, resolution_changed);
   b.item(UI_VERIFY_ITEM_DISPLAY_OPTIONS, MT_KIND_BUTTON, "Display Options");

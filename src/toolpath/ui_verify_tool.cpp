@@ -94,7 +94,8 @@ bool UI_VERIFY__axis_changed(ZQS::PARAM* first, ZQS::PARAM* second) {
 
 void UI_VERIFY__status_line(UI_VERIFY_s* v, ZQS::PATH_entity* path) {
   const UI_VERIFY_convert_data_s* convert = v ? UI_VERIFY__convert(v) : nullptr;
-  if (!convert || !path || !v->current_event) return;
+  // An event without a position of its own (a marker, a feed) has no line.
+  if (!convert || !path || !v->current_event || !verify_tool_is_positioned(v->current_event)) return;
   double absolute[3] = {0, 0, 0};
   PATH_ENTITY_ask_tool_position(path, v->current_event, absolute);
   // Into the machine coordinate system: the offset from its origin along

@@ -31,6 +31,8 @@ struct SourceFacts {
   std::unordered_map<const PATH_event_s*, Vec3> deltas;
   std::unordered_map<const PATH_event_s*, Vec3> contacts;
   std::unordered_map<const CAM_tool_path*, Vec3> initial_positions;
+  std::unordered_map<const PATH_event_s*, int> pieces;
+  std::unordered_map<const PATH_event_s*, int> feed_units;
 };
 
 struct DisplayState {
@@ -69,6 +71,22 @@ const PATH_event_info_s& info_of(const PATH_entity* path, const PATH_event_s* ev
 
 bool is_motion(const PATH_event_s* event) { return event && event->kind == PATH_EVENT_MOTION; }
 
+void path_display_refuse_empty_range(const PATH_event_s* first, const PATH_event_s* last, const PATH_entity* path) {
+  if (!path || !first || !last || !path->info(first) || !path->info(last))
+    ERROR_raise(PTHDSP_kNothingToIndex, __FILE__, __LINE__, "the path display has no events to index");
+}
+
+// A new index over the events first to last, known to the display.
+PTHDSP* path_display_new_index(PATH_event_s* first, PATH_event_s* last, PATH_entity* path, PARAM* operation) {
+  PTHDSP* index = make<PTHDSP>(CAM_CLASS_PTHDSP);
+  index->first = first;
+  index->last = last;
+  index->path = path;
+  index->operation = operation;
+  path_display_state().indexes.insert(index);
+  return index;
+}
+
 }  // namespace
 
 namespace ZQS {
@@ -76,6 +94,11 @@ namespace ZQS {
 const PATH_event_info_s* PATH_entity::info(const PATH_event_s* event) const {
   auto it = info_.find(event);
   return it == info_.end() ? nullptr : &it->second;
+}
+
+std::pair<PATH_event_s*, PATH_event_s*> PATH_entity::events_of(const PATH_event_s* master) const {
+  auto it = by_master_.find(master);
+  return it == by_master_.end() ? std::pair<PATH_event_s*, PATH_event_s*>{nullptr, nullptr} : it->second;
 }
 
 // Builds an expanded path in one pass over the source: every event learns
@@ -90,29 +113,58 @@ struct PathEntityBuilder {
     path_display_state().paths.insert(entity);
     const SourceFacts& f = facts();
     entity->info_.reserve(source.size());
+    entity->by_master_.reserve(source.size());
     PATH_event_s* previous_motion = nullptr;
     bool has_feed = false;
     double feed = 0.0;
+    int feed_unit = PATH_FEED_UNIT_NONE;
     double position = 0.0;
+    Vec3 at;  // where the tool stands before the event
     for (const PATH_event_s* e = source.first(); e; e = CAM_tool_path::next(e), position += 1.0) {
-      PATH_event_s* copy = entity->path_.append(*e);
-      PATH_event_info_s info;
-      info.previous_motion = previous_motion;
-      info.tvalue = position;
-      if (auto t = f.tvalues.find(e); t != f.tvalues.end()) info.tvalue = t->second;
-      if (auto d = f.deltas.find(e); d != f.deltas.end()) info.delta = d->second;
-      if (auto c = f.contacts.find(e); c != f.contacts.end()) {
-        info.contact = true;
-        info.contact_point = c->second;
-      }
       if (e->kind == PATH_EVENT_FEED) {
         has_feed = true;
         feed = e->value;
+        const auto u = f.feed_units.find(e);
+        feed_unit = u == f.feed_units.end() ? PATH_FEED_UNIT_PER_MINUTE : u->second;
       }
-      info.has_feed = has_feed;
-      info.feed = feed;
-      entity->info_.emplace(copy, info);
-      if (is_motion(e)) previous_motion = copy;
+      int pieces = 1;
+      if (is_motion(e))
+        if (auto p = f.pieces.find(e); p != f.pieces.end()) pieces = std::max(1, p->second);
+      PATH_event_s* first_copy = nullptr;
+      PATH_event_s* copy = nullptr;
+      for (int piece = 1; piece <= pieces; ++piece) {
+        PATH_event_s event = *e;
+        if (pieces > 1) {
+          // Straight pieces along the motion; the last ends where it ends.
+          event.motion_kind = PATH_MOTION_LINE;
+          if (piece < pieces) event.end = at + (e->end - at) * (static_cast<double>(piece) / pieces);
+        }
+        copy = entity->path_.append(std::move(event));
+        if (!first_copy) first_copy = copy;
+        PATH_event_info_s info;
+        info.previous_motion = previous_motion;
+        info.master = e;
+        info.tvalue = position;
+        if (auto t = f.tvalues.find(e); t != f.tvalues.end()) info.tvalue = t->second;
+        if (auto d = f.deltas.find(e); d != f.deltas.end()) info.delta = d->second;
+        if (auto c = f.contacts.find(e); c != f.contacts.end()) {
+          info.contact = true;
+          info.contact_point = c->second;
+        }
+        info.has_feed = has_feed;
+        info.feed = feed;
+        info.feed_unit = feed_unit;
+        entity->info_.emplace(copy, info);
+        if (is_motion(copy)) previous_motion = copy;
+      }
+      entity->by_master_.emplace(e, std::make_pair(first_copy, copy));
+      if (is_motion(e) || e->kind == PATH_EVENT_POSITION) at = e->end;
+    }
+    // The next motion of each event, in one walk back.
+    PATH_event_s* next_motion = nullptr;
+    for (PATH_event_s* e = entity->path_.last(); e; e = CAM_tool_path::previous(e)) {
+      entity->info_[e].next_motion = next_motion;
+      if (is_motion(e)) next_motion = e;
     }
     if (auto p = f.initial_positions.find(&source); p != f.initial_positions.end()) {
       entity->has_initial_ = true;
@@ -203,6 +255,39 @@ void PATH_EVENT__ask_delta(const ZQS::PATH_entity* path, const PATH_event_s* eve
   info_of(path, event).delta.to(delta);
 }
 
+PATH_event_s* PATH_EVENT__ask_master(const ZQS::PATH_entity* path, const PATH_event_s* event) {
+  return const_cast<PATH_event_s*>(info_of(path, event).master);
+}
+
+bool PATH_ENTITY_ask_events_of_master(const ZQS::PATH_entity* path, const PATH_event_s* master, PATH_event_s** first,
+                                      PATH_event_s** last) {
+  const auto [from, to] = path && master ? path->events_of(master) : std::pair<PATH_event_s*, PATH_event_s*>{};
+  if (first) *first = from;
+  if (last) *last = to;
+  return from != nullptr;
+}
+
+PATH_event_s* PATH_ENTITY_ask_next_motion(const ZQS::PATH_entity* path, const PATH_event_s* event) {
+  return info_of(path, event).next_motion;
+}
+
+PATH_event_s* PATH_ENTITY_ask_motion_k_away(const ZQS::PATH_entity* path, const PATH_event_s* event, long long k) {
+  if (!path || !path->info(event)) return nullptr;
+  if (k == 0) return is_motion(event) ? const_cast<PATH_event_s*>(event) : nullptr;
+  const PATH_event_s* at = event;
+  for (long long step = 0; at && step < (k > 0 ? k : -k); ++step)
+    at = k > 0 ? info_of(path, at).next_motion : info_of(path, at).previous_motion;
+  return const_cast<PATH_event_s*>(at);
+}
+
+bool PATH_ENTITY_ask_feed_data(const ZQS::PATH_entity* path, const PATH_event_s* event, double* feed, int* unit) {
+  const PATH_event_info_s& info = info_of(path, event);
+  if (!info.has_feed) return false;
+  if (feed) *feed = info.feed;
+  if (unit) *unit = info.feed_unit;
+  return true;
+}
+
 bool PTHDSP__initial_tool_position(const ZQS::PATH_entity* path, double point[3]) {
   if (!path || !path->has_initial_position()) return false;
   path->initial_position().to(point);
@@ -212,15 +297,8 @@ bool PTHDSP__initial_tool_position(const ZQS::PATH_entity* path, double point[3]
 ZQS::PTHDSP* PTHDSP_create_index(PATH_event_s* first, PATH_event_s* last, ZQS::PATH_entity* path, int /*option*/,
                                  PARAM* operation) {
   fail_if_asked(0);
-  if (!path || !first || !last || !path->info(first) || !path->info(last))
-    ERROR_raise(PTHDSP_kNothingToIndex, __FILE__, __LINE__, "the path display has no events to index");
-  PTHDSP* index = make<PTHDSP>(CAM_CLASS_PTHDSP);
-  index->first = first;
-  index->last = last;
-  index->path = path;
-  index->operation = operation;
-  path_display_state().indexes.insert(index);
-  return index;
+  path_display_refuse_empty_range(first, last, path);
+  return path_display_new_index(first, last, path, operation);
 }
 
 void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int /*option*/) {
@@ -242,6 +320,66 @@ void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw) {
   if (index->next) index->next->previous = index->previous;
   if (redraw != 0) ++path_display_state().redraws;
   OM_delete_object(index);
+}
+
+ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PATH_event_s* last,
+                                      ZQS::PATH_entity* path, int per_index, bool /*flag*/, PARAM* operation) {
+  fail_if_asked(0);
+  path_display_refuse_empty_range(first, last, path);
+  per_index = std::max(per_index, 1);
+  PTHDSP* tail = list;
+  while (tail && tail->next) tail = tail->next;
+  PATH_event_s* from = first;
+  while (from) {
+    PATH_event_s* to = from;
+    for (int count = 1; count < per_index && to != last && CAM_tool_path::next(to); ++count)
+      to = CAM_tool_path::next(to);
+    PTHDSP* index = path_display_new_index(from, to, path, operation);
+    if (tail) {
+      tail->next = index;
+      index->previous = tail;
+    } else {
+      list = index;
+    }
+    tail = index;
+    from = to == last ? nullptr : CAM_tool_path::next(to);
+  }
+  return list;
+}
+
+void PTHDSP_display_perm_list(ZQS::PTHDSP* list) {
+  fail_if_asked(1);
+  bool shown = false;
+  for (PTHDSP* index = list; index; index = index->next) {
+    if (!path_display_state().indexes.count(index)) continue;
+    index->displayed = true;
+    ++path_display_state().permanent;
+    if (!shown && index->operation) DISP_show_tool_path(index->operation->GetTag());
+    shown = true;
+  }
+}
+
+void PTHDSP_delete_index_list(ZQS::PTHDSP* list, int redraw) {
+  while (list) {
+    PTHDSP* next = list->next;
+    PTHDSP_delete_index(list, next ? 0 : redraw);
+    list = next;
+  }
+}
+
+void PTHDSP_highlight_list(ZQS::PTHDSP* list, int how) {
+  for (PTHDSP* index = list; index; index = index->next) index->highlight = how;
+}
+
+bool PTHDSP_list_has_event(const ZQS::PTHDSP* list, const PATH_event_s* event) {
+  for (const PTHDSP* index = list; index && event; index = index->next) {
+    if (!index->path) continue;
+    for (const PATH_event_s* e = index->first; e; e = CAM_tool_path::next(e)) {
+      if (e == event) return true;
+      if (e == index->last) break;
+    }
+  }
+  return false;
 }
 
 void PTHDSP_cleanup_orphans() {
@@ -333,6 +471,13 @@ void set_event_contact(const PATH_event_s* event, host::geom::Vec3 contact_point
 }
 void set_initial_tool_position(const CAM_tool_path* path, host::geom::Vec3 position) {
   if (path) facts().initial_positions[path] = position;
+}
+
+void set_event_pieces(const PATH_event_s* event, int pieces) {
+  if (event) facts().pieces[event] = pieces;
+}
+void set_feed_unit(const PATH_event_s* event, int unit) {
+  if (event) facts().feed_units[event] = unit;
 }
 
 void fail_next_path_display(int where, int code) {

@@ -189,6 +189,7 @@ PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
     lines.clear();
     CAM_list_event_lines(*e, lines);
     if (lines.size() > static_cast<std::size_t>(PATH_kMaxLinesPerEvent)) lines.resize(PATH_kMaxLinesPerEvent);
+    if (!lines.empty()) array->first_line.emplace(e, static_cast<int>(array->lines.size()));
     for (std::string& line : lines) {
       if (line.size() > 132) line.resize(132);
       array->lines.push_back(std::move(line));
@@ -203,6 +204,11 @@ PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
 void PATH_TEXTARRAY__delete_array(PATH_text_arr_s* array) {
   if (!array || !visualize_state().arrays.erase(array)) return;
   delete array;
+}
+int PATH_TEXTARRAY__ask_begin_idx(const PATH_text_arr_s* array, const PATH_event_s* event) {
+  if (!array || !event) return -1;
+  const auto it = array->first_line.find(event);
+  return it == array->first_line.end() ? -1 : it->second;
 }
 int PATH_TEXTARRAY__ask_live_count() { return static_cast<int>(visualize_state().arrays.size()); }
 

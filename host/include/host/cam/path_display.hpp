@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/toolpath.hpp"
@@ -20,6 +21,12 @@ constexpr int CAM_CLASS_PTHDSP = 263;
 
 // An event of this kind is no motion but has a position of its own (its end point).
 inline constexpr int PATH_EVENT_POSITION = 406;
+// A warning the generation left in the path (no motion, no position).
+inline constexpr int PATH_EVENT_WARNING = 400;
+// Feed units of a feed event: none given, per minute, per revolution.
+inline constexpr int PATH_FEED_UNIT_NONE = 0;
+inline constexpr int PATH_FEED_UNIT_PER_MINUTE = 1;
+inline constexpr int PATH_FEED_UNIT_PER_REVOLUTION = 2;
 
 // Errors the index raises where the core cannot index or show a range.
 inline constexpr int PTHDSP_kNothingToIndex = 66;
@@ -32,6 +39,9 @@ using PATH_event = PATH_event_s;
 // What an expanded path knows of each of its events.
 struct PATH_event_info_s {
   PATH_event_s* previous_motion = nullptr;  // the last motion before the event
+  PATH_event_s* next_motion = nullptr;      // the first motion after the event
+  const PATH_event_s* master = nullptr;     // the event of the operation's path it was made from
+  int feed_unit = 0;                        // the unit of the feed in force (PATH_FEED_UNIT_*)
   double tvalue = 0.0;                      // the event's parameter along the path
   bool has_feed = false;                    // a feed event came before it
   double feed = 0.0;                        // the feed rate in force then
@@ -57,11 +67,14 @@ class PATH_entity : public OM::TaggedObject {
   double intol() const { return intol_; }
   double outtol() const { return outtol_; }
   const host::geom::Vec3& initial_position() const { return initial_; }
+  // The first and last events made from a master; both null for none.
+  std::pair<PATH_event_s*, PATH_event_s*> events_of(const PATH_event_s* master) const;
 
  private:
   friend struct PathEntityBuilder;
   CAM_tool_path path_;
   std::unordered_map<const PATH_event_s*, PATH_event_info_s> info_;
+  std::unordered_map<const PATH_event_s*, std::pair<PATH_event_s*, PATH_event_s*>> by_master_;
   bool has_initial_ = false;
   host::geom::Vec3 initial_;
   double intol_ = 0.0;
@@ -80,6 +93,7 @@ class PTHDSP : public OM::TaggedObject {
   PATH_entity* path = nullptr;
   PARAM* operation = nullptr;
   bool displayed = false;  // shown permanently
+  int highlight = 0;       // 0 plain, 1 highlighted, 2 super-highlighted
   // Neighbours in a list of indexes over disjoint ranges of one path.
   PTHDSP* next = nullptr;
   PTHDSP* previous = nullptr;
@@ -121,6 +135,24 @@ PATH_event_s* PATH_ENTITY_ask_previous_motion(const ZQS::PATH_entity* path, cons
 // motion or an event of kind 406, else the motion before it.
 PATH_event_s* PATH_ENTITY_ask_motion_event(const ZQS::PATH_entity* path, const PATH_event_s* event);
 void PATH_EVENT__ask_delta(const ZQS::PATH_entity* path, const PATH_event_s* event, double delta[3]);
+// The event of the operation's own path the expanded event was made from
+// (its master); null for an event of no expanded path. A helical or NURBS
+// motion of the operation's path may be expanded into several motions, all
+// with the same master.
+PATH_event_s* PATH_EVENT__ask_master(const ZQS::PATH_entity* path, const PATH_event_s* event);
+// The first and last expanded events of a master; false (both null) when
+// the path has none.
+bool PATH_ENTITY_ask_events_of_master(const ZQS::PATH_entity* path, const PATH_event_s* master, PATH_event_s** first,
+                                      PATH_event_s** last);
+// The first motion after the event; null at the end.
+PATH_event_s* PATH_ENTITY_ask_next_motion(const ZQS::PATH_entity* path, const PATH_event_s* event);
+// The motion k motions away from the event (k > 0 forward, k < 0 back):
+// k = 0 is the event itself when it is a motion, else null; null when the
+// path ends first. Costs |k| steps.
+PATH_event_s* PATH_ENTITY_ask_motion_k_away(const ZQS::PATH_entity* path, const PATH_event_s* event, long long k);
+// The feed in force at the event with its unit (PATH_FEED_UNIT_*); false
+// when no feed was set before it.
+bool PATH_ENTITY_ask_feed_data(const ZQS::PATH_entity* path, const PATH_event_s* event, double* feed, int* unit);
 // The path's initial tool position; false when it has none.
 bool PTHDSP__initial_tool_position(const ZQS::PATH_entity* path, double point[3]);
 
@@ -138,6 +170,21 @@ void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw);
 // The index after or before one in its list; null at the end.
 ZQS::PTHDSP* PTHDSP_ask_next_index(const ZQS::PTHDSP* index);
 ZQS::PTHDSP* PTHDSP_ask_previous_index(const ZQS::PTHDSP* index);
+
+// A list of indexes over the events first to last, at most `per_index`
+// events each (a `per_index` below 1 is taken as 1), appended to `list`
+// (null: a new list); answers the list's first index. The flag is the
+// core's option (off). Raises error 66 for a range without events.
+ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PATH_event_s* last,
+                                      ZQS::PATH_entity* path, int per_index, bool flag, PARAM* operation);
+// Shows every range of the list permanently.
+void PTHDSP_display_perm_list(ZQS::PTHDSP* list);
+// Deletes every index of the list; null is ignored.
+void PTHDSP_delete_index_list(ZQS::PTHDSP* list, int redraw);
+// Highlights (1), super-highlights (2) or shows plainly (0) every range of the list.
+void PTHDSP_highlight_list(ZQS::PTHDSP* list, int how);
+// Whether the event lies in a range of the list.
+bool PTHDSP_list_has_event(const ZQS::PTHDSP* list, const PATH_event_s* event);
 
 // The link of a path's events first to last with the display data of the
 // events (spike and extendable marks, by the two spike tolerances). The
@@ -183,6 +230,12 @@ void set_event_tvalue(const PATH_event_s* event, double tvalue);
 void set_event_delta(const PATH_event_s* event, host::geom::Vec3 delta);
 void set_event_contact(const PATH_event_s* event, host::geom::Vec3 contact_point);
 void set_initial_tool_position(const CAM_tool_path* path, host::geom::Vec3 position);
+// A motion of a source path expanded into `pieces` motions (straight pieces
+// ending evenly along it, the last at its end point); 1 or less: one.
+void set_event_pieces(const PATH_event_s* event, int pieces);
+// The unit of a feed event of a source path (PATH_FEED_UNIT_*; per minute
+// when not given).
+void set_feed_unit(const PATH_event_s* event, int unit);
 // Host side: the next index creation (where = 0) or permanent display
 // (where = 1) raises host::Error with the code; code 0 stops that.
 void fail_next_path_display(int where, int code);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -203,11 +204,16 @@ int PATH_ask_link_td_count();  // links alive in this context
 struct PATH_text_arr_s {
   std::vector<std::string> lines;
   std::vector<const PATH_event_s*> events;
+  // The first line of each listed event, so that an event finds its line at once.
+  std::unordered_map<const PATH_event_s*, int> first_line;
 };
 inline constexpr int PATH_kMaxLinesPerEvent = 4;
 // Raises PATH_kError when the path is not linked.
 PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path);
 void PATH_TEXTARRAY__delete_array(PATH_text_arr_s* array);
+// The first line of the event in the listing; -1 for an event that has no
+// line (markers) or is not of the listed path, and for a null array.
+int PATH_TEXTARRAY__ask_begin_idx(const PATH_text_arr_s* array, const PATH_event_s* event);
 int PATH_TEXTARRAY__ask_live_count();
 
 // ---- material removal ------------------------------------------------------------

@@ -1,0 +1,664 @@
+// Tool Path Visualization: the player. Play and Reverse Play register a work
+// procedure of the event loop that moves the tool one motion (or one motion
+// group) per call, from operation to operation, so that the dialog stays
+// responsive and Stop ends the run at the next call; Step and Step Backward
+// move once; Rewind and Forward go to the previous or next operation, or
+// between levels. The tool display of each operation is made here.
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "host/cam/feeds.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/path_display.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/cam/visualize.hpp"
+#include "host/context.hpp"
+#include "host/error.hpp"
+#include "host/geom/update.hpp"
+#include "host/ring.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/abort.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/event_loop.hpp"
+#include "host/toolkit/items.hpp"
+#include "host/toolkit/message.hpp"
+#include "navigator/ui_ont.hpp"
+#include "toolpath/ui_verify_internal.hpp"
+#include "tools/CamUI_ToolDisplay.hpp"
+#include "tools/CamUI_ToolDisplayFactory.hpp"
+
+namespace {
+
+using ZQS::CamUI::ToolDisplay;
+
+// One visualisation plays at a time: its flags are the session's.
+struct VerifyPlayerState {
+  bool running = false;   // an animation runs; a work procedure that finds it cleared ends
+  bool blocking = false;  // the blocking loop of Suppress Animation runs
+};
+VerifyPlayerState& ui_verify_player_state() { return host::context().slot<VerifyPlayerState>(); }
+
+constexpr const char* kVerifyPlayerTitle = "Tool Path Visualization";
+
+bool verify_player_is_motion(const PATH_event_s* event) { return event && event->kind == PATH_EVENT_MOTION; }
+
+ToolDisplay* verify_player_tool(const UI_VERIFY_s* v) { return static_cast<ToolDisplay*>(v->tool_display); }
+
+// A burst of moves of a solid tool begins and ends around a run of moves.
+void verify_player_begin_burst(UI_VERIFY_s* v) {
+  if (ToolDisplay* tool = verify_player_tool(v); tool && UI_VERIFY__solid_tool_shown(v)) tool->PrepareAnimation();
+}
+void verify_player_end_burst(UI_VERIFY_s* v) {
+  if (ToolDisplay* tool = verify_player_tool(v); tool && UI_VERIFY__solid_tool_shown(v)) tool->CleanupAnimation();
+}
+
+void verify_player_remove_workproc() {
+  if (int& work = UI_VERIFY__animation_workproc(); work) {
+    EVT_remove_workproc(work);
+    work = 0;
+  }
+}
+
+// The event itself when it is a motion, else the motion `direction` away.
+PATH_event_s* verify_player_motion(ZQS::PATH_entity* path, PATH_event_s* event, int direction) {
+  if (!event || verify_player_is_motion(event)) return event;
+  return PATH_ENTITY_ask_motion_k_away(path, event, direction < 0 ? -1 : 1);
+}
+
+// The listing follows the current event and the tool is placed there.
+void verify_player_refresh_listing(UI_VERIFY_s* v) {
+  if (!v->listing) return;
+  v->listing_line = std::max(UI_VERIFY__master_line(v, v->current_event), 0);
+  UI_VERIFY__select_line(v, false);
+}
+
+// Whether a crossing into another operation is animated: with the checks
+// between operations and of collisions on, and the tool and axis changes
+// each allowed by their own option.
+bool verify_player_animate_transition(const UI_VERIFY_s* v, bool tool_changed, bool axis_changed) {
+  if (!v->check_between_opers || !v->check_collision) return false;
+  return (!tool_changed && !axis_changed) || (tool_changed && v->check_tool_change) ||
+         (axis_changed && v->check_axis_change);
+}
+
+// The question of a collision found while playing; true for Continue.
+bool verify_player_ask_collision() {
+  const int answer = MT_message_dialog(host::MessageKind::Information, host::translate(kVerifyPlayerTitle),
+                                       {host::translate("An IPW collision has been detected.")},
+                                       {host::translate("&Continue Animation"), host::translate("&Stop Animation")});
+  return answer == host::answer_of_button(0);
+}
+
+// A call of a work procedure: errors of the range the work procedures
+// report are reported and play goes on; any other error (the user's
+// interrupt among them) stops play and passes on.
+bool verify_player_call(UI_VERIFY_s* v, bool (*procedure)(UI_VERIFY_s*)) {
+  try {
+    return procedure(v);
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+    if (error.code() >= UI_VERIFY_kFirstReportedError && error.code() <= UI_VERIFY_kLastReportedError) {
+      ERROR_report(error);
+      return false;
+    }
+    ui_verify_player_state().running = false;
+    verify_player_remove_workproc();
+    throw error;
+  }
+}
+
+bool verify_player_forward(void* data) {
+  return verify_player_call(static_cast<UI_VERIFY_s*>(data), UI_VERIFY__forward_proc);
+}
+bool verify_player_backward(void* data) {
+  return verify_player_call(static_cast<UI_VERIFY_s*>(data), UI_VERIFY__backward_proc);
+}
+
+// The end of a run of the player.
+bool verify_player_finish(UI_VERIFY_s* v, bool remove) {
+  ui_verify_player_state().running = false;
+  if (remove) verify_player_remove_workproc();
+  UI_VERIFY__stop_animation(v, true);
+  return true;
+}
+
+}  // namespace
+
+bool UI_VERIFY__running() { return ui_verify_player_state().running; }
+
+// ---- the tool display ---------------------------------------------------------------
+
+bool UI_VERIFY__prepare_tool(UI_VERIFY_s* v, bool with_overlay) {
+  if (!v || !v->current_oper) return true;
+  UI_VERIFY__release_tool(v);
+  try {
+    ZQS::PARAM* tool = OPR_ask_tool(v->current_oper);
+    UI_VERIFY__force_point_tool(v);
+    if (v->page == UI_VERIFY_REPLAY || (v->page == UI_VERIFY_3D && v->motion_display_3d == 1))
+      UI_VERIFY__display_all(v, v->page == UI_VERIFY_REPLAY || !v->suppress_3d);
+    if (tool) {
+      ToolDisplay* display = ZQS::CamUI::ToolDisplayFactory::Create(tool, UI_VERIFY__tool_mode_of_choice(v->tool_display_mode));
+      if (display) {
+        display->SetOperation(v->current_oper);
+        if (v->prefs) display->SetColor(v->prefs->current_colour);
+        PATH_event_s* first = verify_player_motion(v->path, v->first_event, 1);
+        double point[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+        if (first) UI_VERIFY__event_position(v->path, first, point, axis);
+        display->SetPosition({point[0], point[1], point[2]});
+        display->SetToolAxis({axis[0], axis[1], axis[2]});
+        v->tool_display = display;
+        v->cutter_ui = display->GetUiTool();
+      }
+    }
+  } catch (...) {
+    // The visualisation goes on without the tool; what failed goes to the log.
+    const host::Error error = host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+    ERROR_lprintf("%s %d: %s\n", error.file().c_str(), error.line(), error.message().c_str());
+  }
+  // The workpiece overlay of the Replay page comes with the 2D removal display.
+  (void)with_overlay;
+  return true;
+}
+
+void UI_VERIFY__release_tool(UI_VERIFY_s* v) {
+  if (!v) return;
+  if (ToolDisplay* tool = verify_player_tool(v)) {
+    tool->UnDisplay();
+    ZQS::CamUI::DeleteDisplayObject(tool);
+  }
+  v->tool_display = nullptr;
+  v->cutter_ui = nullptr;
+  v->ipw_overlay = nullptr;
+}
+
+// ---- operations -----------------------------------------------------------------------
+
+void UI_VERIFY__change_operation(UI_VERIFY_s* v, RING_node_s* node, bool listing_only, int direction,
+                                 bool keep_models) {
+  (void)keep_models;  // the 3D models are kept or renewed by the 3D removal
+  if (v->current_oper && v->path) {
+    UI_VERIFY__unload_operation(v);
+    if (v->page == UI_VERIFY_REPLAY || v->page == UI_VERIFY_3D) UI_VERIFY__release_displays(v);
+    if (v->oper_opened) UI_VERIFY__close_turning(v->current_oper);
+    v->oper_opened = 0;
+    if (OPR_is_wire_edm(v->current_oper)) UI_VERIFY__restore_wedm_tool(v);
+    OPR_delete_path_and_link(v->previous_path);
+    v->previous_path = v->path;
+    v->path = nullptr;
+    v->oper_path = nullptr;
+  }
+  bool loaded = false;
+  for (RING_node_s* n = node; n && !loaded; n = direction == 1 ? n->next : n->previous) {
+    UI_VERIFY__make_current(v, n);
+    if (TOPR_is_turning(v->current_oper) && !TOPR_is_open_for_display(v->current_oper)) {
+      UI_VERIFY__open_turning(v->current_oper);
+      v->oper_opened = 1;
+    }
+    if (UI_VERIFY__load_operation(v) == 1) {
+      loaded = true;
+      v->tool_data_ready = 0;
+      UI_VERIFY__fill_convert_data(v);
+      if (v->page == UI_VERIFY_REPLAY || v->page == UI_VERIFY_3D) {
+        UI_VERIFY__prepare_tool(v, v->page == UI_VERIFY_REPLAY);
+        if (listing_only)
+          UI_VERIFY__show_listing_page(v, 1);
+        else
+          verify_player_refresh_listing(v);
+      }
+      if (v->dialog)
+        MT_set_scale_limits(v->dialog, UI_VERIFY__index(v, UI_VERIFY_ITEM_PAGE_SCALE), 1,
+                            std::max(1, v->listing_pages));
+    } else {
+      if (v->oper_opened) UI_VERIFY__close_turning(v->current_oper);
+      v->oper_opened = 0;
+      OPR_delete_path_and_link(v->path);
+      v->path = nullptr;
+    }
+  }
+  v->oper_loaded = loaded ? 1 : 0;
+  if (v->current_node && v->current_oper) UI_VERIFY__show_operation_name(v->current_oper->name().c_str());
+}
+
+void UI_VERIFY__goto_operation(UI_VERIFY_s* v, int direction, bool listing_only, bool keep_models) {
+  if (!v) return;
+  v->current_level = 0;
+  v->displayed_level = -1;
+  if (!v->listing || !v->current_node) return;
+  RING_node_s* old = v->current_node;
+  if (direction == 1) {
+    // At the last operation nothing is unloaded: the tool stays where it is.
+    if (old->next) {
+      UI_VERIFY__change_operation(v, old->next, listing_only, 1, keep_models);
+      if (!v->oper_loaded) UI_VERIFY__change_operation(v, old, listing_only, 1, keep_models);
+    } else if (v->from_navigator && v->current_oper) {
+      UI_ONT_dehighlight_node(v->navigator, v->current_oper);
+      UI_ONT_highlight_node(v->navigator, v->current_oper);
+    }
+  } else if (v->listing_line > 0) {
+    // Away from the first line the operation is only rewound.
+    v->current_event = v->first_event;
+    v->listing_line = 0;
+    if (!listing_only) verify_player_refresh_listing(v);
+  } else if (old->previous) {
+    UI_VERIFY__change_operation(v, old->previous, listing_only, -1, keep_models);
+    if (!v->oper_loaded) UI_VERIFY__change_operation(v, old, listing_only, -1, keep_models);
+  }
+  if (v->current_node != old || listing_only) UI_VERIFY__show_listing_page(v, 1);
+  if (!ui_verify_player_state().running) UI_VERIFY__update_sensitivity(v);
+}
+
+bool UI_VERIFY__step_level(UI_VERIFY_s* v, int direction) {
+  if (!v || !v->levels) return false;
+  const int index = v->current_level + direction;
+  if (index < 0 || index >= v->level_count || !v->levels[index].first) return false;
+  v->current_level = index;
+  v->current_event = v->levels[index].first;
+  verify_player_refresh_listing(v);
+  return true;
+}
+
+// ---- play ---------------------------------------------------------------------------
+
+void UI_VERIFY__play(UI_VERIFY_s* v, int direction) {
+  if (!v) return;
+  VerifyPlayerState& state = ui_verify_player_state();
+  state.running = true;
+  v->collision_pause_2d = 0;
+  const bool suppressed = (v->page == UI_VERIFY_2D && v->suppress_2d) || (v->page == UI_VERIFY_3D && v->suppress_3d);
+  try {
+    if (suppressed) {
+      UI_VERIFY__run_blocking(v);
+    } else if (v->page != UI_VERIFY_2D) {
+      // The 3D and 2D pages start their removal engines first, which come
+      // with them; until then only the tool is moved.
+      verify_player_begin_burst(v);
+      verify_player_remove_workproc();
+      UI_VERIFY__animation_workproc() =
+          EVT_add_workproc(direction == 1 ? verify_player_forward : verify_player_backward, v);
+      return;
+    }
+  } catch (...) {
+    state.running = false;
+    throw host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+  }
+  if (v->page != UI_VERIFY_REPLAY) {
+    mtStatusAreaImmediate("");
+    v->feed_shown = 0;
+    verify_player_refresh_listing(v);
+  }
+}
+
+bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
+  VerifyPlayerState& state = ui_verify_player_state();
+  v->last_step_backward = 0;
+  if (!state.running) {
+    verify_player_remove_workproc();
+    return true;
+  }
+  if (!v->path) return verify_player_finish(v, true);
+  const bool quick = v->page == UI_VERIFY_3D && v->suppress_3d;
+  PATH_event_s* ev = verify_player_motion(v->path, v->current_event, 1);
+  if (!ev) ev = v->current_event;
+  bool level_reached = false;
+  if (const PATH_event_s* after = PATH_ENTITY_ask_next_event(v->path, ev); after && after->kind == PATH_EVENT_LEVEL) {
+    ++v->current_level;
+    level_reached = true;
+  }
+  PATH_event_s* target = PATH_ENTITY_ask_next_motion(v->path, ev);
+  ZQS::PATH_entity* from_path = v->path;
+  bool crossed = false, tool_changed = false, axis_changed = false;
+  if (!target) {
+    // The end of this operation: on to the next one.
+    verify_player_end_burst(v);
+    ZQS::PARAM* previous = v->current_oper;
+    v->listing_line = std::max(UI_VERIFY__master_line(v, PATH_ENTITY_ask_previous_motion(v->path, v->last_event)), 0);
+    UI_VERIFY__goto_operation(v, 1, quick, false);
+    if (v->current_oper == previous) {
+      target = v->last_event;
+    } else {
+      crossed = true;
+      from_path = v->previous_path;
+      target = verify_player_motion(v->path, v->first_event, 1);
+      verify_player_begin_burst(v);
+      tool_changed = UI_VERIFY__tool_changed(previous, v->current_oper);
+      axis_changed = UI_VERIFY__axis_changed(v->current_oper, previous);
+    }
+  }
+  PATH_event_s* end = target;
+  if (target && !crossed) {
+    const PATH_event_s* master = PATH_EVENT__ask_master(v->path, ev);
+    if (master && master == PATH_EVENT__ask_master(v->path, target)) {
+      PATH_event_s* first = nullptr;
+      UI_VERIFY__event_group(v, target, &first, &end);
+    }
+  }
+  if (!target) target = end = v->last_event;
+  bool collision = false;
+  if (verify_player_is_motion(target)) {
+    v->cut_depth = 0.0;
+    if (target == end) {
+      if (quick) {
+        v->current_event = target;  // the 3D removal without display comes with the 3D engine
+      } else if (crossed && !verify_player_animate_transition(v, tool_changed, axis_changed)) {
+        // The tool jumps to the next operation without a transition move.
+        v->current_event = target;
+        UI_VERIFY__place_tool(v);
+      } else {
+        collision = UI_VERIFY__step_motion(v, ev, target, from_path, v->path, v->speed, 1, true, true);
+      }
+    } else {
+      // The group's motions up to its last, which the next call takes.
+      PATH_event_s* from = ev;
+      for (PATH_event_s* e = target; e && e != end; e = PATH_ENTITY_ask_next_event(v->path, e)) {
+        if (!verify_player_is_motion(e)) continue;
+        if (quick)
+          v->current_event = e;
+        else
+          collision = UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, 1, v->speed < 10, false) ||
+                      collision;
+        from = e;
+      }
+    }
+  }
+  if (v->display_follows) UI_VERIFY__show_motions(v);
+  if (target == v->last_event) verify_player_refresh_listing(v);
+  if (collision && v->check_collision && v->pause_on_collision) {
+    state.running = false;
+    if (!state.blocking) verify_player_remove_workproc();
+    if (!verify_player_ask_collision()) return verify_player_finish(v, false);
+    if (state.blocking)
+      state.running = true;
+    else
+      UI_VERIFY__play(v, 1);
+    return true;
+  }
+  if ((level_reached && v->pause_each_level == 1) || target == v->last_event)
+    return verify_player_finish(v, !quick);
+  return false;
+}
+
+bool UI_VERIFY__backward_proc(UI_VERIFY_s* v) {
+  VerifyPlayerState& state = ui_verify_player_state();
+  v->last_step_backward = 1;
+  if (!state.running) {
+    UI_VERIFY__stop_animation(v, true);
+    verify_player_remove_workproc();
+    return true;
+  }
+  if (!v->path) return verify_player_finish(v, true);
+  PATH_event_s* ev = verify_player_motion(v->path, v->current_event, -1);
+  if (!ev) ev = v->current_event;
+  bool level_reached = false;
+  if (const PATH_event_s* before = ev ? CAM_tool_path::previous(ev) : nullptr;
+      before && before->kind == PATH_EVENT_LEVEL) {
+    if (v->current_level > 0) --v->current_level;
+    level_reached = true;
+  }
+  PATH_event_s* target = PATH_ENTITY_ask_previous_motion(v->path, ev);
+  ZQS::PATH_entity* from_path = v->path;
+  bool crossed = false;
+  if (!target) {
+    // The start of this operation: the first call rewinds, the next goes
+    // to the operation before.
+    verify_player_end_burst(v);
+    ZQS::PARAM* previous = v->current_oper;
+    UI_VERIFY__goto_operation(v, -1, false, false);
+    if (v->current_oper == previous) UI_VERIFY__goto_operation(v, -1, false, false);
+    if (v->current_oper == previous) {
+      target = v->first_event;
+    } else {
+      crossed = true;
+      from_path = v->previous_path;
+      target = verify_player_motion(v->path, v->last_event, -1);
+      if (v->level_count > 0) v->current_level = v->level_count - 1;
+      verify_player_begin_burst(v);
+    }
+  }
+  PATH_event_s* start = target;
+  if (target && !crossed) {
+    const PATH_event_s* master = PATH_EVENT__ask_master(v->path, ev);
+    if (master && master == PATH_EVENT__ask_master(v->path, target)) {
+      PATH_event_s* last = nullptr;
+      UI_VERIFY__event_group(v, target, &start, &last);
+    }
+  }
+  if (!target) target = start = v->first_event;
+  if (verify_player_is_motion(target)) {
+    if (target == start) {
+      UI_VERIFY__step_motion(v, ev, target, from_path, v->path, v->speed, -1, true, true);
+    } else {
+      PATH_event_s* from = ev;
+      for (PATH_event_s* e = target; e && e != start; e = CAM_tool_path::previous(e)) {
+        if (!verify_player_is_motion(e)) continue;
+        UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, -1, v->speed < 10, false);
+        from = e;
+      }
+    }
+  }
+  if (v->display_follows) UI_VERIFY__show_motions(v);
+  if (target == v->first_event) verify_player_refresh_listing(v);
+  if ((level_reached && v->pause_each_level == 1) || target == v->first_event) return verify_player_finish(v, true);
+  return false;
+}
+
+void UI_VERIFY__run_blocking(UI_VERIFY_s* v) {
+  VerifyPlayerState& state = ui_verify_player_state();
+  const int lock = ABORT_ask_lock_level();
+  try {
+    ABORT_set_lock_level(0);
+    MT_set_working_indicator(true);
+    state.running = state.blocking = true;
+    while (state.running) {
+      if (UI_ask_user_abort()) {
+        // The user's interrupt ends the loop quietly.
+        ABORT_clear_abort();
+        state.running = false;
+        break;
+      }
+      verify_player_call(v, UI_VERIFY__forward_proc);
+    }
+    MT_set_working_indicator(false);
+    if (v->path_display) PTHDSP_display_perm_list(v->path_display);
+  } catch (...) {
+    MT_set_working_indicator(false);
+    state.running = false;
+    ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
+  }
+  state.blocking = false;
+  ABORT_set_lock_level(lock);
+}
+
+// ---- one step -------------------------------------------------------------------------
+
+void UI_VERIFY__step(UI_VERIFY_s* v) {
+  if (!v || !v->path) return;
+  v->last_step_backward = 0;
+  PATH_event_s* next = nullptr;
+  if (v->off_path) {
+    next = v->last_event;
+    v->off_path = 0;
+  } else {
+    next = v->current_event ? PATH_ENTITY_ask_next_event(v->path, v->current_event) : v->first_event;
+    if (next && next->kind == PATH_EVENT_LEVEL) ++v->current_level;
+  }
+  PATH_event_s* from = v->current_event;
+  ZQS::PATH_entity* from_path = v->path;
+  if (!next || (next == v->last_event && !verify_player_is_motion(next))) {
+    // Past the last motion the step goes to the next operation.
+    ZQS::PARAM* previous = v->current_oper;
+    UI_VERIFY__goto_operation(v, 1, true, false);
+    if (v->current_oper == previous) return;
+    from_path = v->previous_path;
+    next = v->current_event;
+  }
+  next = verify_player_motion(v->path, next, 1);
+  if (next)
+    v->listing_line = std::max(UI_VERIFY__master_line(v, next), 0);
+  else
+    v->off_path = 1;
+  if (!next) next = v->last_event;
+  if (next == v->current_event && from_path == v->path) return;
+  PATH_event_s* first = nullptr;
+  PATH_event_s* end = nullptr;
+  UI_VERIFY__event_group(v, next, &first, &end);
+  verify_player_begin_burst(v);
+  v->cut_depth = 0.0;
+  if (next == end) {
+    UI_VERIFY__step_motion(v, from, next, from_path, v->path, v->speed, 1, true, true);
+  } else {
+    for (PATH_event_s* e = next;; e = PATH_ENTITY_ask_next_event(v->path, e)) {
+      if (verify_player_is_motion(e)) {
+        UI_VERIFY__step_motion(v, from, e, from_path, v->path, v->speed, 1, true, e == end);
+        from = e;
+        from_path = v->path;
+      }
+      if (e == end || !e) break;
+    }
+  }
+  verify_player_end_burst(v);
+  v->current_event = end;
+  verify_player_refresh_listing(v);
+}
+
+void UI_VERIFY__step_back(UI_VERIFY_s* v) {
+  if (!v || !v->path) return;
+  v->last_step_backward = 1;
+  PATH_event_s* prev = nullptr;
+  if (v->off_path) {
+    prev = v->first_event;
+    v->off_path = 0;
+  } else {
+    prev = v->current_event ? CAM_tool_path::previous(v->current_event) : nullptr;
+    if (prev && prev->kind == PATH_EVENT_LEVEL && v->current_level > 0) --v->current_level;
+  }
+  PATH_event_s* from = v->current_event;
+  ZQS::PATH_entity* from_path = v->path;
+  if (!prev || prev == v->first_event) {
+    ZQS::PARAM* previous = v->current_oper;
+    UI_VERIFY__goto_operation(v, -1, true, false);
+    if (v->current_oper == previous) UI_VERIFY__goto_operation(v, -1, true, false);
+    if (v->current_oper == previous) {
+      verify_player_refresh_listing(v);
+      return;
+    }
+    if (v->level_count > 0) v->current_level = v->level_count - 1;
+    from_path = v->previous_path;
+    prev = v->last_event;
+  }
+  PATH_event_s* target = verify_player_motion(v->path, prev, -1);
+  if (!target) {
+    v->off_path = 1;
+    target = v->first_event;
+  }
+  // How far back: before a group the step leaves, or through the group it enters.
+  PATH_event_s* group_first = nullptr;
+  PATH_event_s* group_last = nullptr;
+  UI_VERIFY__event_group(v, target, &group_first, &group_last);
+  PATH_event_s* limit = group_last;
+  const PATH_event_s* master = from_path == v->path ? PATH_EVENT__ask_master(v->path, from) : nullptr;
+  if (master && master == PATH_EVENT__ask_master(v->path, target)) {
+    limit = group_first != group_last ? CAM_tool_path::previous(group_first) : target;
+    limit = verify_player_motion(v->path, limit, -1);
+    if (!limit) limit = target;
+  }
+  verify_player_begin_burst(v);
+  if (target == limit) {
+    UI_VERIFY__step_motion(v, from, target, from_path, v->path, v->speed, -1, true, true);
+  } else {
+    for (PATH_event_s* e = target; e; e = CAM_tool_path::previous(e)) {
+      if (verify_player_is_motion(e)) {
+        UI_VERIFY__step_motion(v, from, e, from_path, v->path, v->speed, -1, true, e == limit);
+        from = e;
+        from_path = v->path;
+      }
+      if (e == limit) break;
+    }
+  }
+  verify_player_end_burst(v);
+  v->current_event = limit;
+  verify_player_refresh_listing(v);
+}
+
+// ---- the end of a run and the buttons --------------------------------------------------
+
+void UI_VERIFY__stop_animation(UI_VERIFY_s* v, bool idle) {
+  if (!v) return;
+  if (v->dialog) {
+    for (int k = UI_VERIFY_VCR_REWIND; k <= UI_VERIFY_VCR_FORWARD; ++k)
+      mtChangeItemSensitivity(v->dialog, v->vcr_base + k, idle);
+    mtChangeItemSensitivity(v->dialog, v->vcr_base + UI_VERIFY_VCR_STOP, !idle && v->page != UI_VERIFY_2D);
+    for (int id : {UI_VERIFY_ITEM_REPLAY, UI_VERIFY_ITEM_3D, UI_VERIFY_ITEM_2D, UI_VERIFY_ITEM_STATIC})
+      UI_VERIFY__sensitive(v, id, idle);
+    if (v->page == UI_VERIFY_REPLAY)
+      for (int id : {UI_VERIFY_ITEM_TOOL, UI_VERIFY_ITEM_DISPLAY, UI_VERIFY_ITEM_MOTIONS, UI_VERIFY_ITEM_CHECK_OPTIONS})
+        UI_VERIFY__sensitive(v, id, idle);
+    if (v->page == UI_VERIFY_3D)
+      for (int id : {18, 19, 20, 21, 23, 24, 25, 26, 28, 29, 30, 32, 34}) UI_VERIFY__sensitive(v, id, idle);
+    MT_set_navigation_sensitivity(v->dialog, MT_NAV_CANCEL, idle);
+    MT_set_navigation_sensitivity(v->dialog, MT_NAV_OK, idle);
+  }
+  if (idle) {
+    UI_VERIFY__update_sensitivity(v);
+    if (v->tool_display) {
+      verify_player_end_burst(v);
+      if (v->page == UI_VERIFY_REPLAY || v->page == UI_VERIFY_3D) {
+        mtStatusAreaImmediate("");
+        v->feed_shown = 0;
+        verify_player_refresh_listing(v);
+      }
+    }
+    UPDATE_do_update();
+  }
+  if (v->path) UI_VERIFY__status_line(v, v->path);
+}
+
+bool UI_VERIFY__player_button(UI_VERIFY_s* v, int offset) {
+  if (!v) return false;
+  VerifyPlayerState& state = ui_verify_player_state();
+  const bool levels = v->level_count > 0;
+  const bool replay_levels = v->motion_display == 1 && levels && v->pause_each_level;
+  const bool levels_3d = v->motion_display_3d == 2 && levels && v->pause_each_level_3d;
+  switch (offset) {
+    case UI_VERIFY_VCR_REWIND:
+      if (v->page != UI_VERIFY_2D && replay_levels && UI_VERIFY__step_level(v, -1)) break;
+      UI_VERIFY__goto_operation(v, -1, false, false);
+      break;
+    case UI_VERIFY_VCR_STEP_BACK:
+      UI_VERIFY__step_back(v);
+      UI_VERIFY__update_sensitivity(v);
+      UI_VERIFY__status_line(v, v->path);
+      break;
+    case UI_VERIFY_VCR_REVERSE:
+    case UI_VERIFY_VCR_PLAY:
+      if (v->page != UI_VERIFY_2D) UI_VERIFY__stop_animation(v, false);
+      UI_VERIFY__play(v, offset == UI_VERIFY_VCR_PLAY ? 1 : -1);
+      if (v->page == UI_VERIFY_2D) UI_VERIFY__update_sensitivity(v);
+      break;
+    case UI_VERIFY_VCR_STEP:
+      UI_VERIFY__step(v);
+      UI_VERIFY__update_sensitivity(v);
+      UI_VERIFY__status_line(v, v->path);
+      break;
+    case UI_VERIFY_VCR_FORWARD:
+      if (v->page == UI_VERIFY_3D && v->suppress_3d) {
+        UI_VERIFY__play(v, 1);
+        UI_VERIFY__update_sensitivity(v);
+        break;
+      }
+      if (v->page == UI_VERIFY_REPLAY ? replay_levels : levels_3d)
+        if (UI_VERIFY__step_level(v, 1)) break;
+      UI_VERIFY__goto_operation(v, 1, false, false);
+      break;
+    case UI_VERIFY_VCR_STOP:
+      state.running = false;
+      UI_VERIFY__stop_animation(v, true);
+      UI_VERIFY__update_sensitivity(v);
+      UI_VERIFY__status_line(v, v->path);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
