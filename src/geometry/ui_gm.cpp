@@ -314,9 +314,12 @@ void UI_GM_update_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
   in.holds_filter = UI_GM_holds(gm, UI_GM_FILTER);
   in.holds_member = UI_GM_holds(gm, UI_GM_CURRENT_MEMBER);
   in.holds_four_axis = UI_GM_holds(gm, UI_GM_FOUR_AXIS_FILTER);
+  // Remove and Append are the two buttons of one row: the rule decides each.
+  const bool by_option = kind == UI_GM_AXIS_TYPE || kind == UI_GM_EDIT_ACTION;
+  if (by_option) in.item_count = 2;
   const UI_GM_rule_s rule = UI_GM_sensitivity_rule(in, kind);
   if (!rule.known) return;
-  if (kind == UI_GM_AXIS_TYPE) {
+  if (by_option) {
     for (int option = 0; option < 2; ++option)
       MT_set_option_sensitivity(dialog, item->first_index, option, rule.sensitive[option]);
     return;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_list_items.hpp"
 
 namespace {
@@ -73,6 +74,13 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     for (int kind : {3, 5, 6, 7, 8, 9, 10, 11, 12, 29, 60}) t[static_cast<std::size_t>(kind)] = list_item;
     t[UI_GM_PLANE] = list_item;
     t[UI_GM_PLANE].activate = UI_GM__act_plane;
+    // Walking the list and the members; leaving the list-level view.
+    t[UI_GM_CURRENT_GEOMETRY] = {UI_GM__cre_cycle, nullptr, nullptr, UI_GM__bld_cycle, nullptr};
+    t[UI_GM_CURRENT_MEMBER] = {UI_GM__cre_cycle_bnd_member, nullptr, nullptr, UI_GM__bld_cycle_bnd_member, nullptr};
+    t[UI_GM_EDIT_ACTION] = {UI_GM__cre_edit_item, nullptr, nullptr, UI_GM__bld_edit_item, UI_GM__act_edit_action};
+    t[UI_GM_EDIT_INFO] = {UI_GM__cre_edit_item, nullptr, nullptr, UI_GM__bld_edit_item, UI_GM__act_edit_info};
+    t[UI_GM_WEDM_EDIT_INFO] = {UI_GM__cre_edit_item, nullptr, nullptr, UI_GM__bld_edit_item,
+                               UI_GM__act_wedm_edit_info};
     return t;
   }();
   return table;
