@@ -12,6 +12,7 @@
 #include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_list_items.hpp"
+#include "geometry/ui_gm_member_items.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/geom/display.hpp"
@@ -353,9 +354,11 @@ RING_node_s* UI_GM_member_after(const BND_boundary_s* boundary, RING_node_s* mem
 int UI_GM_check_member_data(MT_dialog_s* dialog, UI_GM_s* gm) {
   if (!gm) return 1;
   // In order, stopping at the first refusal; each shows its own message.
-  // The member-data items with values to check join here as they land.
-  (void)dialog;
-  return 1;
+  // The member cut feed rate's check joins first with its item.
+  return UI_GM_check_corners(dialog, gm) && UI_GM_check_finefinish(dialog, gm) &&
+                 UI_GM_check_finefinish_corners(dialog, gm)
+             ? 1
+             : 0;
 }
 
 void UI_GM_commit_member_data(MT_dialog_s* dialog, UI_GM_s* gm, BND_boundary_s* boundary, RING_node_s* member) {
@@ -436,8 +439,8 @@ void UI_GM_show_member_data(MT_dialog_s* dialog, UI_GM_s* gm, BND_boundary_s* bo
   // The member-data kinds in the order they are shown.
   static constexpr int kShown[] = {20, 18, 14, 21, 22, 23, 31, 36, 33, 37, 34, 38,
                                    42, 32, 30, 35, 52, 54, 53, 55, 56};
-  // The member-data items with toolkit values show them here as they land.
-  (void)kShown;
+  for (int kind : kShown)
+    if (UI_GM_holds(gm, kind)) UI_GM_show_member_kind(dialog, gm, kind);
 }
 
 void UI_GM_cycle_to_member(MT_dialog_s* dialog, UI_GM_s* gm, BND_boundary_s* boundary, RING_node_s* member) {
