@@ -109,8 +109,6 @@ int tolerances_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
 
 // ---- fine-finish allowances ------------------------------------------------------------------------
 
-bool suggests_diameter_at_start() { return host::env_get(kSuggestDiameter).has_value(); }
-
 int ff_mode_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* d = static_cast<UI_GM_ff_item_s*>(client);
   const int mode = call ? call->int_value : mtAskItemInt(cb->dialog, d->mode_index);
@@ -290,7 +288,7 @@ void* create_ff(UI_CSTD_s* dialog, int kind) {
   d->gm = UI_GM_of(dialog);
   d->toggle_index = d->value_index = d->mode_index = -1;
   d->current_mode = 0;
-  d->suggested_mode = suggests_diameter_at_start() ? 1 : 0;
+  d->suggested_mode = UI_GM_initial_suggested_entry_mode();
   d->kind = kind;
   return d;
 }
@@ -429,6 +427,9 @@ int UI_GM__bld_custom_reset_member_stock(UI_CSTD_s*, MT_item_s* entries, UI_CSTD
 }
 
 // ---- fine-finish conversions, suggestion, sensitivity, checks ----------------------------------------
+
+// Read through the host's cached reader: asked once, kept for the session.
+int UI_GM_initial_suggested_entry_mode() { return host::env_get(kSuggestDiameter).has_value() ? 1 : 0; }
 
 void UI_GM_ff_ofs_to_dialog(UI_GM_s*, int, const GM_APP_ffnsh_ofs_s* record, UI_GM_ff_item_s* item) {
   if (!record || !item) return;

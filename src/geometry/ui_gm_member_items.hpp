@@ -135,6 +135,10 @@ struct UI_GM_ff_item_s {
   UI_GM_s* gm;
 };
 
+// The entry mode the fine-finish items suggest at first: 1 (Diameter) when
+// ZQII_TURN_INITIALLY_SUGGEST_DIAMETER_VALUE_FOR_CUSTOM_BOUNDARY_MEMBER_STOCK
+// is set (with any value), else 0 (Nominal).
+int UI_GM_initial_suggested_entry_mode();
 void UI_GM_ff_ofs_to_dialog(UI_GM_s* gm, int kind, const GM_APP_ffnsh_ofs_s* record, UI_GM_ff_item_s* item);
 void UI_GM_ff_ofs_from_dialog(const UI_GM_ff_item_s* item, GM_APP_ffnsh_ofs_s* record);
 // Whether the current member is a line within 10 degrees of the spindle axis.
