@@ -118,6 +118,8 @@ UI_GM_s* UI_GM_create(CMEM_pool_s* pool) {
   gm->default_corner = HOST_POOL_NEW(GM_APP_prev_machine_corner_data_s, pool);
   GM_APP_init_prev_machine_corner_data(gm->working_corner, nullptr);
   GM_APP_init_prev_machine_corner_data(gm->default_corner, nullptr);
+  gm->loaded_data = HOST_POOL_NEW(GM_APP_machine_data_s, pool);
+  gm->loaded_corner = HOST_POOL_NEW(GM_APP_prev_machine_corner_data_s, pool);
   gm->member_bnd_data = HOST_POOL_NEW(UI_GM_member_bnd_data_s, pool);
   gm->member_bnd_data->offset = HOST_POOL_NEW(GM_APP_ofs_s, pool);
   gm->turning = HOST_POOL_NEW(UI_GM_turning_mode_t, pool);
@@ -125,6 +127,7 @@ UI_GM_s* UI_GM_create(CMEM_pool_s* pool) {
   gm->selected_row = -1;
   gm->position_mode = 0;
   gm->row_count = 0;
+  gm->loaded_member = nullptr;
   gm->base.items = nullptr;
   gm->base.item_count = 0;
   gm->refresh_registered = 0;

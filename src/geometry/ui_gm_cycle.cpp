@@ -364,6 +364,10 @@ int UI_GM_check_member_data(MT_dialog_s* dialog, UI_GM_s* gm) {
 void UI_GM_commit_member_data(MT_dialog_s* dialog, UI_GM_s* gm, BND_boundary_s* boundary, RING_node_s* member) {
   if (!gm || !boundary) return;
   UI_GM_read_member_items(dialog, gm);
+  // A member whose values are still those loaded keeps its records as they are.
+  if (member && member == gm->loaded_member && *gm->working_data == *gm->loaded_data &&
+      *gm->working_corner == *gm->loaded_corner)
+    return;
   for (int k = 0; k < gm->base.item_count; ++k)
     if (gm->base.items[k].id && UI_GM_is_member_data_kind(gm->base.items[k].id->id)) {
       if (BND_member_cb_fn callback = UI_GM_ask_member_app_data_cb(gm)) callback(boundary, member, gm);
@@ -432,6 +436,11 @@ void UI_GM_load_member_data(UI_GM_s* gm, BND_boundary_s* b, RING_node_s* m) {
       next ? m : nullptr);
   own(GM_APP_ask_ignore_member_per_geom_group_on_item, w.ignore_member_per_geom_group,
       d.ignore_member_per_geom_group, m);
+  if (gm->loaded_data && gm->loaded_corner) {
+    *gm->loaded_data = w;
+    *gm->loaded_corner = p;
+    gm->loaded_member = m;
+  }
 }
 
 void UI_GM_show_member_data(MT_dialog_s* dialog, UI_GM_s* gm, BND_boundary_s* boundary, RING_node_s* member) {

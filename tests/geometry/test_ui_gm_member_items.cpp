@@ -225,6 +225,16 @@ TEST_F(GmMemberItems, AnIgnoredMemberSkipsTheCornerChecks) {
   }
 }
 
+TEST_F(GmMemberItems, AnUnchangedMemberRunWritesNothingAndCancelKeepsTheMemberUnwritten) {
+  ui.press("Edit").press("Next").press("Previous").ok().ok();
+  EXPECT_EQ(edit({1, 16}, {20, 33, 34, 36}), UI_GM_ANSWER_OK);
+  for (RING_node_s* m = outline()->members->first; m; m = m->next) EXPECT_FALSE(GM_APP_has_any_item_data(m));
+
+  ui.press("Edit").set("Stock", "on").set("kind:2#1", 0.25).cancel().ok();
+  EXPECT_EQ(edit({1, 16}, {20, 33, 34}), UI_GM_ANSWER_OK);
+  EXPECT_FALSE(GM_APP_has_any_item_data(member(0))) << "Cancel leaves the member as it was";
+}
+
 TEST_F(GmMemberItems, TheValueFieldIsRelabelledAndTheAngleOffersItselfForBreakEdges) {
   std::string label_round, label_break;
   bool angle_round = true, angle_break = false;
