@@ -17,6 +17,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "sample_dialogs.hpp"
 
 namespace {
 
@@ -31,15 +32,7 @@ BND_boundary_s* line_boundary(int count, double y) {
   return b;
 }
 
-std::vector<CAM_item_id_s> bench_items(std::initializer_list<int> ids) {
-  std::vector<CAM_item_id_s> out;
-  for (int id : ids) {
-    CAM_item_id_s item{};
-    item.id = id;
-    out.push_back(item);
-  }
-  return out;
-}
+using host::testing::item_ids;
 
 // A context holding the member stock and both corners, as the member run holds them.
 struct MemberContext {
@@ -103,7 +96,7 @@ void BM_ResetAllMemberOffsets(benchmark::State& state) {
   RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
   BND_boundary_s* b = line_boundary(count, 0.0);
   GM_add_bnd_to_list(list, nullptr, b);
-  std::vector<CAM_item_id_s> items = bench_items({1, 39});
+  std::vector<CAM_item_id_s> items = item_ids({1, 39});
   for (auto _ : state) {
     ui.set("Type", "Tolerance").set("kind:8#1", "Keep Tangent Point").press("Apply").answer("Yes").ok();
     UI_GM_edit_dialog(items.data(), 2, nullptr, 0, nullptr, UI_GM_FILTER_CURVE, list, 5, nullptr, nullptr, nullptr,
@@ -125,7 +118,7 @@ void BM_PickOverHundredBoundaries(benchmark::State& state) {
   CMEM_pool_s* pool = CMEM_private_create_pool("bench pick", 1024);
   RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
   for (int k = 0; k < 100; ++k) GM_add_bnd_to_list(list, list->last, line_boundary(members, 10.0 * k));
-  std::vector<CAM_item_id_s> items = bench_items({1});
+  std::vector<CAM_item_id_s> items = item_ids({1});
   CMEM_pool_s* context_pool = CMEM_private_create_pool("bench pick context", 1024);
   UI_GM_s* gm = UI_GM_create(context_pool);
   const std::string near_the_last = "0.5 " + std::to_string(10.0 * 99) + " 0";

@@ -20,6 +20,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
+#include "sample_dialogs.hpp"
 
 namespace demo {
 namespace {
@@ -27,15 +28,7 @@ namespace {
 constexpr int kPartBoundaries = 3003;
 constexpr int kListColour = 31;
 
-std::vector<CAM_item_id_s> boundary_items(std::initializer_list<int> ids) {
-  std::vector<CAM_item_id_s> out;
-  for (int id : ids) {
-    CAM_item_id_s item{};
-    item.id = id;
-    out.push_back(item);
-  }
-  return out;
-}
+using host::testing::item_ids;
 
 std::string number(double value) {
   char text[32];
@@ -80,8 +73,8 @@ void boundary_members(Console& console, const std::vector<std::string>& operands
     console.refuse(operation->name() + " has no part boundaries to edit (select some first)");
     return;
   }
-  std::vector<CAM_item_id_s> items = boundary_items({1, 3, 19, 2, 16});
-  std::vector<CAM_item_id_s> members = boundary_items({20, 33, 34});
+  std::vector<CAM_item_id_s> items = item_ids({1, 3, 19, 2, 16});
+  std::vector<CAM_item_id_s> members = item_ids({20, 33, 34});
   const int answer = UI_GM_edit_dialog(items.data(), static_cast<int>(items.size()), members.data(),
                                        static_cast<int>(members.size()), nullptr,
                                        UI_GM_FILTER_FACE | UI_GM_FILTER_CURVE | UI_GM_FILTER_POINT, list,

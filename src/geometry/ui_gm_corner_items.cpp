@@ -20,25 +20,25 @@ constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 // ---- the conversions: one table per coded field ----------------------------------------------------
 
-struct Code {
+struct CornerCode {
   int record, form;
 };
-constexpr Code kCornerTypes[] = {{3, 1}, {4, 2}};
+constexpr CornerCode kMainCornerTypes[] = {{3, 1}, {4, 2}};
 constexpr int kCornerTypeOther = 0, kCornerTypeBack = 1;
-constexpr Code kControlTypes[] = {{9, 0}, {8, 1}, {7, 2}, {6, 3}, {10, 4}};
+constexpr CornerCode kControlTypes[] = {{9, 0}, {8, 1}, {7, 2}, {6, 3}, {10, 4}};
 constexpr int kControlTypeOther = 5, kControlTypeBack = 11;
-constexpr Code kFfTypes[] = {{5, 3}, {6, 1}, {7, 2}};
+constexpr CornerCode kFfTypes[] = {{5, 3}, {6, 1}, {7, 2}};
 constexpr int kFfTypeOther = 0, kFfTypeBack = 1;
 
 template <std::size_t N>
-int to_form(const Code (&codes)[N], int record, int other) {
-  for (const Code& c : codes)
+int to_form(const CornerCode (&codes)[N], int record, int other) {
+  for (const CornerCode& c : codes)
     if (c.record == record) return c.form;
   return other;
 }
 template <std::size_t N>
-int to_record(const Code (&codes)[N], int form, int other) {
-  for (const Code& c : codes)
+int to_record(const CornerCode (&codes)[N], int form, int other) {
+  for (const CornerCode& c : codes)
     if (c.form == form) return c.record;
   return other;
 }
@@ -55,7 +55,7 @@ int corner_number(int kind) {
     default: return 2;
   }
 }
-int item_kind(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : -1; }
+int corner_kind(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : -1; }
 
 UI_CSTD_custom_item_s* held_item(UI_GM_s* gm, int kind) {
   return gm ? UI_CSTD_entry<49>(&gm->base)(&gm->base, kind) : nullptr;
@@ -92,8 +92,8 @@ void* create_corner(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   if (!d) return nullptr;
   *d = UI_GM_corner_item_s{};
   d->gm = UI_GM_of(dialog);
-  d->offset_side = offset_side_of(d->gm) || is_offset_corner_kind(item_kind(item)) ? 1 : 0;
-  d->corner = corner_number(item_kind(item));
+  d->offset_side = offset_side_of(d->gm) || is_offset_corner_kind(corner_kind(item)) ? 1 : 0;
+  d->corner = corner_number(corner_kind(item));
   d->label_index = d->type_index = -1;
   return d;
 }
@@ -103,7 +103,7 @@ void* create_ff_corner(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   if (!d) return nullptr;
   *d = UI_GM_ff_corner_item_s{};
   d->gm = UI_GM_of(dialog);
-  d->corner = corner_number(item_kind(item));
+  d->corner = corner_number(corner_kind(item));
   d->label_index = -1;
   return d;
 }
@@ -111,7 +111,7 @@ void* create_ff_corner(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int load_corner(UI_CSTD_custom_item_s* item) {
   UI_GM_corner_item_s* d = corner_data(item);
   if (!d) return 1;
-  d->loaded = main_record(d->gm, item_kind(item));
+  d->loaded = main_record(d->gm, corner_kind(item));
   UI_GM_corner_to_dialog(&d->loaded, &d->form);
   return 1;
 }
@@ -120,7 +120,7 @@ int store_corner(UI_CSTD_custom_item_s* item) {
   if (!d) return 1;
   GM_APP_main_corner_data_s record = d->loaded;
   UI_GM_corner_from_dialog(&d->form, &record);
-  GM_APP_main_corner_data_s& target = main_record(d->gm, item_kind(item));
+  GM_APP_main_corner_data_s& target = main_record(d->gm, corner_kind(item));
   if (d->offset_side) {
     // The offset corners carry no feed rate of their own.
     record.feed_on = target.feed_on, record.feed_rate = target.feed_rate, record.feed_unit = target.feed_unit;
@@ -131,7 +131,7 @@ int store_corner(UI_CSTD_custom_item_s* item) {
 int load_ff_corner(UI_CSTD_custom_item_s* item) {
   UI_GM_ff_corner_item_s* d = ff_corner_data(item);
   if (!d) return 1;
-  d->loaded = ff_record(d->gm, item_kind(item));
+  d->loaded = ff_record(d->gm, corner_kind(item));
   UI_GM_ff_corner_to_dialog(&d->loaded, &d->form);
   return 1;
 }
@@ -140,7 +140,7 @@ int store_ff_corner(UI_CSTD_custom_item_s* item) {
   if (!d) return 1;
   GM_APP_fine_finish_corner_data_s record = d->loaded;
   UI_GM_ff_corner_from_dialog(&d->form, &record);
-  ff_record(d->gm, item_kind(item)) = record;
+  ff_record(d->gm, corner_kind(item)) = record;
   return 1;
 }
 
@@ -234,14 +234,14 @@ int ff_corner_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   apply_ff_corner_sensitivity(cb->dialog, d->gm, *d);
   return 1;
 }
-int ff_mode_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+int ff_corner_mode_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* d = static_cast<UI_GM_ff_corner_item_s*>(client);
   const int mode = call ? call->int_value : mtAskItemInt(cb->dialog, d->mode_index);
   mtChangeItemLabel(cb->dialog, d->distance_index, mode == 1 ? "Adjust Distance" : "Cleanup Distance");
   return 1;
 }
 
-int add_entry(MT_item_s* entries, int index, int kind, const char* label) {
+int add_corner_entry(MT_item_s* entries, int index, int kind, const char* label) {
   MT_initialize_item(&entries[index], kind, label);
   return index;
 }
@@ -254,9 +254,9 @@ int build_corner(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* i
     UI_GM_show_member_end_labels(gm, GM_ask_item_boundary(gm->current));
   UI_GM_corner_form_s& f = d->form;
   int i = index;
-  d->label_index = add_entry(entries, i++, MT_KIND_LABEL, d->corner == 1 ? "Corner 1" : "Corner 2");
+  d->label_index = add_corner_entry(entries, i++, MT_KIND_LABEL, d->corner == 1 ? "Corner 1" : "Corner 2");
   if (d->offset_side) {
-    MT_item_s& type = entries[d->type_index = add_entry(entries, i++, MT_KIND_OPTION_MENU, "##440Type")];
+    MT_item_s& type = entries[d->type_index = add_corner_entry(entries, i++, MT_KIND_OPTION_MENU, "##440Type")];
     type.options = {"##58General", "Constant Radius/Chamfer", "Keep Tangent Point"};
     type.option_bitmaps = {"custom_corner_general", "custom_corner_constant_chamfer",
                            "custom_corner_keep_tangent_point"};
@@ -264,35 +264,35 @@ int build_corner(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* i
   } else {
     d->type_index = -1;
   }
-  MT_item_s& control = entries[d->control_index = add_entry(entries, i++, MT_KIND_TOGGLE, "Control")];
+  MT_item_s& control = entries[d->control_index = add_corner_entry(entries, i++, MT_KIND_TOGGLE, "Control")];
   control.int_value = &f.control;
   MT_add_callback(&control, MT_REASON_VALUE_CHANGED, corner_changed, d);
-  MT_item_s& control_type = entries[d->control_type_index = add_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
+  MT_item_s& control_type = entries[d->control_type_index = add_corner_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
   control_type.options = {"Round Edge (Part)", "Break Edge (Part)", "Round Edge", "Break Edge"};
   control_type.int_value = &f.control_type;
   MT_add_callback(&control_type, MT_REASON_VALUE_CHANGED, corner_changed, d);
-  MT_item_s& value = entries[d->value_index = add_entry(entries, i++, MT_KIND_REAL, value_label(f.control_type))];
+  MT_item_s& value = entries[d->value_index = add_corner_entry(entries, i++, MT_KIND_REAL, value_label(f.control_type))];
   value.real_value = &f.value;
-  MT_item_s& custom = entries[d->custom_angle_index = add_entry(entries, i++, MT_KIND_TOGGLE, "Custom Angle")];
+  MT_item_s& custom = entries[d->custom_angle_index = add_corner_entry(entries, i++, MT_KIND_TOGGLE, "Custom Angle")];
   custom.int_value = &f.custom_angle;
   MT_add_callback(&custom, MT_REASON_VALUE_CHANGED, corner_changed, d);
-  MT_item_s& reference = entries[d->reference_index = add_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
+  MT_item_s& reference = entries[d->reference_index = add_corner_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
   reference.options = {"At current segment", d->corner == 1 ? "At previous segment" : "At next segment"};
   reference.option_bitmaps = {"custom_stock_angle_at_current",
                               d->corner == 1 ? "custom_stock_angle_at_previous" : "custom_stock_angle_at_next"};
   reference.int_value = &f.reference;
-  MT_item_s& angle = entries[d->angle_index = add_entry(entries, i++, MT_KIND_REAL, "")];
+  MT_item_s& angle = entries[d->angle_index = add_corner_entry(entries, i++, MT_KIND_REAL, "")];
   angle.real_value = &f.angle;
-  MT_item_s& feed = entries[d->feed_index = add_entry(entries, i++, MT_KIND_TOGGLE, "Feed Rate")];
+  MT_item_s& feed = entries[d->feed_index = add_corner_entry(entries, i++, MT_KIND_TOGGLE, "Feed Rate")];
   feed.int_value = &f.feed_on;
   MT_add_callback(&feed, MT_REASON_VALUE_CHANGED, corner_changed, d);
-  MT_item_s& unit = entries[d->unit_index = add_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
+  MT_item_s& unit = entries[d->unit_index = add_corner_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
   if (acom().units == 2) unit.options = {"##771None", "IPM", "IPR"};
   else unit.options = {"##772None", "MMPM", "MMPR"};
   unit.int_value = &f.feed_unit;
-  MT_item_s& rate = entries[d->rate_index = add_entry(entries, i++, MT_KIND_REAL, "")];
+  MT_item_s& rate = entries[d->rate_index = add_corner_entry(entries, i++, MT_KIND_REAL, "")];
   rate.real_value = &f.feed_rate;
-  d->last_index = add_entry(entries, i++, MT_KIND_LABEL, "");
+  d->last_index = add_corner_entry(entries, i++, MT_KIND_LABEL, "");
   if (d->offset_side)
     for (MT_item_s* hidden : {&feed, &unit, &rate}) hidden->visible = false;
   return i;
@@ -303,29 +303,29 @@ int build_ff_corner(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item,
   if (!d) return index;
   UI_GM_ff_corner_form_s& f = d->form;
   int i = index;
-  d->label_index = add_entry(entries, i++, MT_KIND_LABEL, d->corner == 1 ? "Corner 1" : "Corner 2");
-  MT_item_s& type = entries[d->type_index = add_entry(entries, i++, MT_KIND_OPTION_MENU, "##441Type")];
+  d->label_index = add_corner_entry(entries, i++, MT_KIND_LABEL, d->corner == 1 ? "Corner 1" : "Corner 2");
+  MT_item_s& type = entries[d->type_index = add_corner_entry(entries, i++, MT_KIND_OPTION_MENU, "##441Type")];
   type.options = {"##59General", "Angular Line", "Tangential Line", "Shorten Arc/Chamfer"};
   type.option_bitmaps = {"custom_corner_general", "custom_corner_angular_line", "custom_corner_tangential_line",
                          "custom_corner_shorten_arc"};
   type.int_value = &f.type;
   MT_add_callback(&type, MT_REASON_VALUE_CHANGED, ff_corner_changed, d);
-  d->angle_label_index = add_entry(entries, i++, MT_KIND_LABEL, "Angle");
-  MT_item_s& reference = entries[d->reference_index = add_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
+  d->angle_label_index = add_corner_entry(entries, i++, MT_KIND_LABEL, "Angle");
+  MT_item_s& reference = entries[d->reference_index = add_corner_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
   reference.options = {"At current segment", d->corner == 1 ? "At previous segment" : "At next segment"};
   reference.option_bitmaps = {"custom_stock_angle_at_current",
                               d->corner == 1 ? "custom_stock_angle_at_previous" : "custom_stock_angle_at_next"};
   reference.int_value = &f.reference;
-  MT_item_s& angle = entries[d->angle_index = add_entry(entries, i++, MT_KIND_REAL, "")];
+  MT_item_s& angle = entries[d->angle_index = add_corner_entry(entries, i++, MT_KIND_REAL, "")];
   angle.real_value = &f.angle;
-  MT_item_s& cleanup = entries[d->cleanup_index = add_entry(entries, i++, MT_KIND_TOGGLE, "Corner Cleanup")];
+  MT_item_s& cleanup = entries[d->cleanup_index = add_corner_entry(entries, i++, MT_KIND_TOGGLE, "Corner Cleanup")];
   cleanup.int_value = &f.cleanup;
   MT_add_callback(&cleanup, MT_REASON_VALUE_CHANGED, ff_corner_changed, d);
-  MT_item_s& mode = entries[d->mode_index = add_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
+  MT_item_s& mode = entries[d->mode_index = add_corner_entry(entries, i++, MT_KIND_OPTION_MENU, "")];
   mode.options = {"Automatic", "Manual"};
   mode.int_value = &f.cleanup_mode;
-  MT_add_callback(&mode, MT_REASON_VALUE_CHANGED, ff_mode_changed, d);
-  MT_item_s& distance = entries[d->distance_index = add_entry(
+  MT_add_callback(&mode, MT_REASON_VALUE_CHANGED, ff_corner_mode_changed, d);
+  MT_item_s& distance = entries[d->distance_index = add_corner_entry(
                                     entries, i++, MT_KIND_REAL, f.cleanup_mode == 1 ? "Adjust Distance" : "Cleanup Distance")];
   distance.real_value = &f.distance;
   return i;
@@ -387,7 +387,7 @@ const char* corner_fault(const UI_GM_corner_form_s& f, int corner) {
 
 void UI_GM_corner_to_dialog(const GM_APP_main_corner_data_s* r, UI_GM_corner_form_s* f) {
   if (!r || !f) return;
-  f->type = to_form(kCornerTypes, r->type, kCornerTypeOther);
+  f->type = to_form(kMainCornerTypes, r->type, kCornerTypeOther);
   f->control = r->control_on ? 1 : 0;
   f->control_type = to_form(kControlTypes, r->control_type, kControlTypeOther);
   f->value = r->value;
@@ -404,7 +404,7 @@ void UI_GM_corner_from_dialog(const UI_GM_corner_form_s* f, GM_APP_main_corner_d
   UI_GM_corner_form_s shown;
   UI_GM_corner_to_dialog(r, &shown);
   // A value still as the record shows it keeps the record's own.
-  if (f->type != shown.type) r->type = to_record(kCornerTypes, f->type, kCornerTypeBack);
+  if (f->type != shown.type) r->type = to_record(kMainCornerTypes, f->type, kCornerTypeBack);
   if (f->control != shown.control) r->control_on = f->control == 1 ? 1 : 0;
   if (f->control_type != shown.control_type)
     r->control_type = to_record(kControlTypes, f->control_type, kControlTypeBack);

@@ -17,13 +17,13 @@ namespace {
 
 UI_GM_wedm_edit_fn g_wedm_edit = nullptr;
 
-int item_kind(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : -1; }
+int edit_kind(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : -1; }
 
 UI_GM_list_item_data_s* edit_data(UI_CSTD_custom_item_s* item) {
   return item ? static_cast<UI_GM_list_item_data_s*>(item->data) : nullptr;
 }
 
-bool in_list(const RING_header_s* list, const RING_node_s* node) {
+bool list_has_node(const RING_header_s* list, const RING_node_s* node) {
   for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
     if (n == node) return true;
   return false;
@@ -45,7 +45,7 @@ void give_back_colour(const RING_node_s* node) {
   }
 }
 
-void remove_current(MT_dialog_s* dialog, UI_GM_s* gm) {
+void remove_current_item(MT_dialog_s* dialog, UI_GM_s* gm) {
   RING_node_s* removed = gm->current;
   RING_node_s* next = RING_count(gm->list) == 1 ? nullptr : GM_ask_previous_item(gm->list, removed);
   give_back_colour(removed);
@@ -73,8 +73,8 @@ int edit_action_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   d->value = call ? call->int_value : 0;
   if (d->value == 1) {
     mtEndEventLoop(cb->dialog, d->first_index);
-  } else if (RING_count(gm->list) > 0 && in_list(gm->list, gm->current)) {
-    remove_current(cb->dialog, gm);
+  } else if (RING_count(gm->list) > 0 && list_has_node(gm->list, gm->current)) {
+    remove_current_item(cb->dialog, gm);
   }
   return 1;
 }
@@ -119,7 +119,7 @@ int UI_GM__bld_edit_item(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* 
   d->first_index = index;
   MT_item_s& row = entries[index];
   MT_initialize_item(&row, MT_KIND_BUTTON_BOX, "");
-  if (item_kind(item) == UI_GM_EDIT_ACTION) {
+  if (edit_kind(item) == UI_GM_EDIT_ACTION) {
     row.options = {"Remove", "Append"};
     MT_add_callback(&row, MT_REASON_ACTIVATED, edit_action_pressed, d);
   } else {

@@ -24,19 +24,12 @@
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
+#include "sample_dialogs.hpp"
 #include "sample_setup.hpp"
 
 namespace gm_cycle_tests {
 
-std::vector<CAM_item_id_s> ids_of(std::initializer_list<int> ids) {
-  std::vector<CAM_item_id_s> out;
-  for (int id : ids) {
-    CAM_item_id_s item{};
-    item.id = id;
-    out.push_back(item);
-  }
-  return out;
-}
+using host::testing::item_ids;
 
 bool g_emptied_answer = true;
 int g_emptied_index = -1;
@@ -64,8 +57,8 @@ class GmCycle : public host::testing::HostTest {
 
   int edit(std::initializer_list<int> kinds, int flags = UI_GM_FILTER_FACE, ZQS::PARAM* owner = nullptr,
            std::initializer_list<int> member_kinds = {}) {
-    items = ids_of(kinds);
-    members = ids_of(member_kinds);
+    items = item_ids(kinds);
+    members = item_ids(member_kinds);
     return UI_GM_edit_dialog_w_ui_gm(gm, items.data(), static_cast<int>(items.size()), members.data(),
                                      static_cast<int>(members.size()), nullptr, flags, list, 5, nullptr, nullptr,
                                      nullptr, owner, "Boundaries");

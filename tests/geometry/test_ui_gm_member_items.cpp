@@ -24,19 +24,12 @@
 #include "host/toolkit/script.hpp"
 #include "host/units.hpp"
 #include "host_test.hpp"
+#include "sample_dialogs.hpp"
 #include "sample_setup.hpp"
 
 namespace gm_member_item_tests {
 
-std::vector<CAM_item_id_s> kinds_of(std::initializer_list<int> ids) {
-  std::vector<CAM_item_id_s> out;
-  for (int id : ids) {
-    CAM_item_id_s item{};
-    item.id = id;
-    out.push_back(item);
-  }
-  return out;
-}
+using host::testing::item_ids;
 
 // The entry of a dialog that offers these choices; null when none does.
 const host::EntrySnapshot* with_choices(const host::DialogRecord& dialog, const std::vector<std::string>& choices) {
@@ -141,8 +134,8 @@ class GmMemberItems : public host::testing::HostTest {
   // The edit run with Current Geometry and the kinds given, the member run with the member kinds.
   int edit(std::initializer_list<int> kinds, std::initializer_list<int> member_kinds, ZQS::PARAM* owner = nullptr,
            UI_GM_turning_mode_t* turning = nullptr) {
-    items = kinds_of(kinds);
-    members = kinds_of(member_kinds);
+    items = item_ids(kinds);
+    members = item_ids(member_kinds);
     return UI_GM_edit_dialog_w_ui_gm(gm, items.data(), static_cast<int>(items.size()), members.data(),
                                      static_cast<int>(members.size()), nullptr, UI_GM_FILTER_FACE, list, 5, &machine,
                                      &corner, turning, owner, "Boundaries");
@@ -397,6 +390,30 @@ TEST_F(GmMemberItems, WithTheVariableSetSwitchingStockOnForAMemberAlongTheAxisCh
     edit({1, 16}, {36}, &turning, &stock_side);
     EXPECT_EQ(mode, c.mode);
   }
+}
+
+TEST_F(GmMemberItems, TheBoundaryAndMemberIgnoreFineFinishOffsetShareOneByte) {
+  CAM_item_id_s ids[2]{};
+  UI_CSTD_custom_item_s custom[2]{};
+  ids[0].id = UI_GM_BOUNDARY_IGNORE_FINE_FINISH;
+  ids[1].id = UI_GM_MEMBER_IGNORE_FINE_FINISH;
+  for (int k = 0; k < 2; ++k) {
+    custom[k].id = &ids[k];
+    custom[k].data = UI_GM__cre_custom_ignore_finefinish_offset(&gm->base, &custom[k]);
+  }
+  gm->base.items = custom;
+  gm->base.item_count = 2;
+  unsigned char flag = 0;
+  ASSERT_TRUE(UI_GM_read_ignore_ff_item(nullptr, gm, UI_GM_MEMBER_IGNORE_FINE_FINISH, &flag));
+  EXPECT_EQ(flag, 0);
+  *static_cast<int*>(custom[0].data) = 1;  // the boundary item's toggle switched on
+  UI_GM__mfr_custom_ignore_finefinish_offset(&gm->base, &custom[0]);
+  UI_GM__mto_custom_ignore_finefinish_offset(&gm->base, &custom[1]);
+  EXPECT_EQ(gm->working_data->ignore_fine_finish_offset, 1);
+  ASSERT_TRUE(UI_GM_read_ignore_ff_item(nullptr, gm, UI_GM_MEMBER_IGNORE_FINE_FINISH, &flag));
+  EXPECT_EQ(flag, 1) << "the member item shows what the boundary item stored";
+  gm->base.items = nullptr;
+  gm->base.item_count = 0;
 }
 
 TEST_F(GmMemberItems, ResettingMemberOffsetsAndStocks) {
