@@ -8,6 +8,7 @@
 #include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_param_util.hpp"
 #include "fuzz_common.hpp"
+#include "geometry/ui_gm_member_items.hpp"
 #include "host/cam/clsf.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
@@ -48,6 +49,8 @@ const char* const kVariables[] = {
     // taken inside the context's temporary directory, so no input writes elsewhere).
     "ZQII_CAM_DEBUG_USE_DISP_FACETS", "ZQII_CAM_DEBUG_WRITE_DISP_FACETS",
     "ZQII_CAM_VERIFY_PLUNGE_CENTER_IPW",
+    // The boundary-list dialog's fine-finish entry mode: counted by presence only.
+    "ZQII_TURN_INITIALLY_SUGGEST_DIAMETER_VALUE_FOR_CUSTOM_BOUNDARY_MEMBER_STOCK",
 };
 
 // Welcome and tutorial pages, wizard files and template parts.
@@ -162,6 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!image.empty() && (image.front() != '/' || CFI_ask_file_exist(image.c_str()) != 0)) std::abort();
   const std::string tagging = UI_MFNAV_tagging_library();
   if (!tagging.empty() && !tagging.ends_with(std::string("cam_tagging") + LDR_get_default_ext())) std::abort();
+  // Any value, the empty one too, suggests a diameter; no value, the nominal entry.
+  const bool suggest = host::env_get("ZQII_TURN_INITIALLY_SUGGEST_DIAMETER_VALUE_FOR_CUSTOM_BOUNDARY_MEMBER_STOCK")
+                           .has_value();
+  if (UI_GM_initial_suggested_entry_mode() != (suggest ? 1 : 0)) std::abort();
   ask_pages_and_templates();
   save_role_configuration();
   ask_dialog_settings();

@@ -7,7 +7,23 @@
 // Cut Levels button); the others are the library's.
 #pragma once
 
+#include <initializer_list>
+#include <vector>
+
+#include "host/cam/items_list.hpp"
+
 namespace host::testing {
+
+// An item list of a dialog from its ids, the labels left empty (the dialog's own).
+inline std::vector<CAM_item_id_s> item_ids(std::initializer_list<int> ids) {
+  std::vector<CAM_item_id_s> out;
+  for (int id : ids) {
+    CAM_item_id_s item{};
+    item.id = id;
+    out.push_back(item);
+  }
+  return out;
+}
 
 inline constexpr int kSamplePlanarMillingItems[] = {
     9201, 9202, 1000, 2011, 2009, 2001, 2024, 2014, 2016, 2020, 4118, 4119, 4127, 2015, 2018, 2019, 2025, 4143,

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_member_items.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/geom/display.hpp"
@@ -116,6 +118,8 @@ UI_GM_s* UI_GM_create(CMEM_pool_s* pool) {
   gm->default_corner = HOST_POOL_NEW(GM_APP_prev_machine_corner_data_s, pool);
   GM_APP_init_prev_machine_corner_data(gm->working_corner, nullptr);
   GM_APP_init_prev_machine_corner_data(gm->default_corner, nullptr);
+  gm->loaded_data = HOST_POOL_NEW(GM_APP_machine_data_s, pool);
+  gm->loaded_corner = HOST_POOL_NEW(GM_APP_prev_machine_corner_data_s, pool);
   gm->member_bnd_data = HOST_POOL_NEW(UI_GM_member_bnd_data_s, pool);
   gm->member_bnd_data->offset = HOST_POOL_NEW(GM_APP_ofs_s, pool);
   gm->turning = HOST_POOL_NEW(UI_GM_turning_mode_t, pool);
@@ -123,6 +127,7 @@ UI_GM_s* UI_GM_create(CMEM_pool_s* pool) {
   gm->selected_row = -1;
   gm->position_mode = 0;
   gm->row_count = 0;
+  gm->loaded_member = nullptr;
   gm->base.items = nullptr;
   gm->base.item_count = 0;
   gm->refresh_registered = 0;
@@ -215,8 +220,10 @@ UI_GM_rule_s UI_GM_sensitivity_rule(const UI_GM_rule_input_s& in, int kind) {
     case UI_GM_MEMBER_STOCK:
       all(rule, n, false);
       if (in.holds_member) {
-        if (n > 0) rule.sensitive[n - 1] = in.value_on;
-        if (in.value_on && n > 0) rule.focus = n - 1;
+        // In the member dialog the toggle stays offered; the field follows it.
+        rule.sensitive[0] = true;
+        if (n > 1) rule.sensitive[n - 1] = in.value_on;
+        if (in.value_on && n > 1) rule.focus = n - 1;
       } else if (mode_in(mode, {2, 3})) {
         rule.sensitive[0] = true;
         if (n > 1) rule.sensitive[n - 1] = in.value_on;
@@ -298,6 +305,23 @@ void filter_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, UI_CSTD_custom_item_s*
                             gm->filter_mode == UI_GM_MODE_FACE || (gm->filter_flags & UI_GM_FILTER_NOTE));
 }
 
+// The on/off choice of a custom-data kind as its value query reads it.
+bool custom_value_on(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
+  int on = 0;
+  switch (kind) {
+    case UI_GM_BOUNDARY_OFFSET: case UI_GM_MEMBER_OFFSET: UI_GM_ask_offset_value(dialog, gm, kind, &on, nullptr); break;
+    case UI_GM_BOUNDARY_STOCK: case UI_GM_MEMBER_STOCK: UI_GM_ask_stock_value(dialog, gm, kind, &on, nullptr); break;
+    case UI_GM_BOUNDARY_TOLERANCES:
+      UI_GM_ask_tolerances_value(dialog, gm, kind, &on, nullptr, nullptr);
+      break;
+    case UI_GM_BOUNDARY_FEED: case UI_GM_MEMBER_FEED:
+      UI_GM_ask_cut_feedrate_value(dialog, gm, kind, &on, nullptr, nullptr);
+      break;
+    default: break;
+  }
+  return on > 0;
+}
+
 }  // namespace
 
 void UI_GM_update_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
@@ -305,18 +329,22 @@ void UI_GM_update_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
   UI_CSTD_custom_item_s* item = UI_CSTD_entry<49>(&gm->base)(&gm->base, kind);
   if (!item || item->first_index == UI_CSTD_kNoIndex) return;
   if (kind == UI_GM_FILTER) return filter_sensitivity(dialog, gm, item);
+  // The corner and fine-finish kinds apply rules of their own.
+  if (UI_GM_update_member_item_sensitivity(dialog, gm, kind)) return;
   UI_GM_rule_input_s in;
   in.gm = gm;
   in.item_count = item->last_index - item->first_index + 1;
-  // The custom-data kinds' values come from their value query, which no
-  // kind held here has: their toolkit items read off.
-  in.value_on = false;
+  in.value_on = custom_value_on(dialog, gm, kind);
+  in.choice = kind == UI_GM_RESET_MEMBER_OFFSET ? mtAskItemInt(dialog, item->first_index + 2) : 0;
   in.holds_filter = UI_GM_holds(gm, UI_GM_FILTER);
   in.holds_member = UI_GM_holds(gm, UI_GM_CURRENT_MEMBER);
   in.holds_four_axis = UI_GM_holds(gm, UI_GM_FOUR_AXIS_FILTER);
+  // Remove and Append are the two buttons of one row: the rule decides each.
+  const bool by_option = kind == UI_GM_AXIS_TYPE || kind == UI_GM_EDIT_ACTION;
+  if (by_option) in.item_count = 2;
   const UI_GM_rule_s rule = UI_GM_sensitivity_rule(in, kind);
   if (!rule.known) return;
-  if (kind == UI_GM_AXIS_TYPE) {
+  if (by_option) {
     for (int option = 0; option < 2; ++option)
       MT_set_option_sensitivity(dialog, item->first_index, option, rule.sensitive[option]);
     return;

@@ -9,6 +9,7 @@
 #include "host/cam/param_fwd.hpp"
 
 struct RING_header_s;
+struct RING_node_s;
 struct GM_APP_machine_data_s;
 struct GM_APP_prev_machine_corner_data_s;
 struct UI_GM_s;
@@ -85,3 +86,8 @@ void UI_GM_delete(CMEM_pool_s* pool, UI_GM_s* gm);
 // kind until then).
 using UI_GM_wedm_sync_fn = void (*)(RING_header_s* list, ZQS::PARAM* owner);
 void UI_GM_register_wedm_sync(UI_GM_wedm_sync_fn sync);
+
+// The wire-EDM member dialog of one list item ("Edit" of kind 27); the
+// wire-EDM dialogs register it.
+using UI_GM_wedm_edit_fn = int (*)(ZQS::PARAM* owner, RING_node_s* item);
+void UI_GM_register_wedm_edit(UI_GM_wedm_edit_fn edit);

@@ -7,6 +7,7 @@
 
 #include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_member_items.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 
 namespace {
@@ -25,8 +26,9 @@ struct CallbackChoice {
 const GM_APP_machine_data_s& defaults(const UI_GM_s* gm) { return *gm->default_data_custom; }
 
 // A held kind answers from its toolkit items, a kind not held from the
-// default custom data. No custom kind has items of its own yet: every kind
-// answers as not held.
+// default custom data. The kinds whose items have not landed yet (feed
+// rates, tool position, commands, the turning items, ignoring members)
+// answer as not held.
 bool answers_from_items(MT_dialog_s*, UI_GM_s*, int) { return false; }
 
 bool offset_side_kind(int kind) {
@@ -232,6 +234,7 @@ int UI_GM_offset_member_delete_cb(BND_boundary_s* boundary, RING_node_s* member)
 // ---- value queries -----------------------------------------------------------------------------------
 
 int UI_GM_ask_stock_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, double* value) {
+  if (UI_GM_read_allowance_item(dialog, gm, kind, on, value)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).stock_on;
   if (value) *value = defaults(gm).stock;
@@ -239,6 +242,7 @@ int UI_GM_ask_stock_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, d
 }
 
 int UI_GM_ask_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, double* value) {
+  if (UI_GM_read_allowance_item(dialog, gm, kind, on, value)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).offset_on;
   if (value) *value = defaults(gm).offset;
@@ -254,6 +258,7 @@ int UI_GM_ask_cut_feedrate_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int
 }
 
 int UI_GM_ask_tolerances_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, double* intol, double* outtol) {
+  if (UI_GM_read_tolerances_item(dialog, gm, kind, on, intol, outtol)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).tolerances_on;
   if (intol) *intol = defaults(gm).intol;
@@ -300,6 +305,7 @@ int UI_GM_ask_turn_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_A
 }
 
 int UI_GM_ask_corner_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_main_corner_data_s* corner) {
+  if (UI_GM_read_corner_item(dialog, gm, kind, corner)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (!corner) return held;
   if (offset_side_kind(kind)) {
@@ -315,12 +321,14 @@ int UI_GM_ask_corner_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_ma
 }
 
 int UI_GM_ask_finefinish_stock_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_ffnsh_ofs_s* data) {
+  if (UI_GM_read_ff_item(dialog, gm, kind, data)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (data) *data = defaults(gm).fine_finish_stock;
   return held;
 }
 
 int UI_GM_ask_finefinish_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_ffnsh_ofs_s* data) {
+  if (UI_GM_read_ff_item(dialog, gm, kind, data)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (data) *data = defaults(gm).fine_finish_offset;
   return held;
@@ -328,6 +336,7 @@ int UI_GM_ask_finefinish_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind
 
 int UI_GM_ask_finefinish_corner_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind,
                                       GM_APP_fine_finish_corner_data_s* corner) {
+  if (UI_GM_read_ff_corner_item(dialog, gm, kind, corner)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (corner)
     *corner = offset_side_kind(kind) ? defaults(gm).fine_finish_offset_corner : defaults(gm).fine_finish_stock_corner;
@@ -335,6 +344,7 @@ int UI_GM_ask_finefinish_corner_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind
 }
 
 int UI_GM_ask_ignore_finefinish_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, unsigned char* flag) {
+  if (UI_GM_read_ignore_ff_item(dialog, gm, kind, flag)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (flag) *flag = defaults(gm).ignore_fine_finish_offset;
   return held;

@@ -157,6 +157,10 @@ struct UI_GM_s {
   UI_GM_list_emptied_fn list_emptied;
   UI_SC_data_s sc_data;
   SC_section_s* section;
+  // The current member's data as loaded: a member left unchanged is not written.
+  GM_APP_machine_data_s* loaded_data;
+  GM_APP_prev_machine_corner_data_s* loaded_corner;
+  RING_node_s* loaded_member;
 };
 
 // Whether the dialog holds a custom item of `kind` (entry 49 finds it).

@@ -5,7 +5,9 @@
 #include <array>
 
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_list_items.hpp"
+#include "geometry/ui_gm_member_items.hpp"
 
 namespace {
 
@@ -73,6 +75,51 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     for (int kind : {3, 5, 6, 7, 8, 9, 10, 11, 12, 29, 60}) t[static_cast<std::size_t>(kind)] = list_item;
     t[UI_GM_PLANE] = list_item;
     t[UI_GM_PLANE].activate = UI_GM__act_plane;
+    // Walking the list and the members; leaving the list-level view.
+    t[UI_GM_CURRENT_GEOMETRY] = {UI_GM__cre_cycle, nullptr, nullptr, UI_GM__bld_cycle, nullptr};
+    t[UI_GM_CURRENT_MEMBER] = {UI_GM__cre_cycle_bnd_member, nullptr, nullptr, UI_GM__bld_cycle_bnd_member, nullptr};
+    t[UI_GM_EDIT_ACTION] = {UI_GM__cre_edit_item, nullptr, nullptr, UI_GM__bld_edit_item, UI_GM__act_edit_action};
+    t[UI_GM_EDIT_INFO] = {UI_GM__cre_edit_item, nullptr, nullptr, UI_GM__bld_edit_item, UI_GM__act_edit_info};
+    t[UI_GM_WEDM_EDIT_INFO] = {UI_GM__cre_edit_item, nullptr, nullptr, UI_GM__bld_edit_item,
+                               UI_GM__act_wedm_edit_info};
+    // Allowances: the boundary kind and the member kind of a pair share their functions.
+    const KindFunctions offset{UI_GM__cre_custom_offset, UI_GM__mto_custom_offset, UI_GM__mfr_custom_offset,
+                               UI_GM__bld_custom_offset, nullptr};
+    const KindFunctions stock{UI_GM__cre_custom_stock, UI_GM__mto_custom_stock, UI_GM__mfr_custom_stock,
+                              UI_GM__bld_custom_stock, nullptr};
+    const KindFunctions tolerances{UI_GM__cre_custom_tolerances, UI_GM__mto_custom_tolerances,
+                                   UI_GM__mfr_custom_tolerances, UI_GM__bld_custom_tolerances, nullptr};
+    const KindFunctions ignore_ff{UI_GM__cre_custom_ignore_finefinish_offset,
+                                  UI_GM__mto_custom_ignore_finefinish_offset,
+                                  UI_GM__mfr_custom_ignore_finefinish_offset,
+                                  UI_GM__bld_custom_ignore_finefinish_offset, nullptr};
+    t[UI_GM_BOUNDARY_OFFSET] = t[UI_GM_MEMBER_OFFSET] = offset;
+    t[UI_GM_BOUNDARY_STOCK] = t[UI_GM_MEMBER_STOCK] = stock;
+    t[UI_GM_BOUNDARY_TOLERANCES] = t[UI_GM_MEMBER_TOLERANCES] = tolerances;
+    t[UI_GM_BOUNDARY_IGNORE_FINE_FINISH] = t[UI_GM_MEMBER_IGNORE_FINE_FINISH] = ignore_ff;
+    t[UI_GM_FINE_FINISH_OFFSET] = {UI_GM__cre_custom_finefinish_offset, UI_GM__mto_custom_finefinish_offset,
+                                   UI_GM__mfr_custom_finefinish_offset, UI_GM__bld_custom_finefinish_offset, nullptr};
+    t[UI_GM_FINE_FINISH_STOCK] = {UI_GM__cre_custom_finefinish_stock, UI_GM__mto_custom_finefinish_stock,
+                                  UI_GM__mfr_custom_finefinish_stock, UI_GM__bld_custom_finefinish_stock, nullptr};
+    t[UI_GM_RESET_MEMBER_OFFSET] = {UI_GM__cre_custom_reset_member_offset, nullptr, nullptr,
+                                    UI_GM__bld_custom_reset_member_offset, nullptr};
+    t[UI_GM_RESET_MEMBER_STOCK] = {UI_GM__cre_custom_reset_member_stock, nullptr, nullptr,
+                                   UI_GM__bld_custom_reset_member_stock, nullptr};
+    // Corners: Corner 1 and Corner 2 of each family, stock and offset side alike.
+    const KindFunctions corner_1{UI_GM__cre_custom_corner_1, UI_GM__mto_custom_corner_1, UI_GM__mfr_custom_corner_1,
+                                 UI_GM__bld_custom_corner_1, nullptr};
+    const KindFunctions corner_2{UI_GM__cre_custom_corner_2, UI_GM__mto_custom_corner_2, UI_GM__mfr_custom_corner_2,
+                                 UI_GM__bld_custom_corner_2, nullptr};
+    const KindFunctions ff_corner_1{UI_GM__cre_custom_finefinish_corner_1, UI_GM__mto_custom_finefinish_corner_1,
+                                    UI_GM__mfr_custom_finefinish_corner_1, UI_GM__bld_custom_finefinish_corner_1,
+                                    nullptr};
+    const KindFunctions ff_corner_2{UI_GM__cre_custom_finefinish_corner_2, UI_GM__mto_custom_finefinish_corner_2,
+                                    UI_GM__mfr_custom_finefinish_corner_2, UI_GM__bld_custom_finefinish_corner_2,
+                                    nullptr};
+    t[UI_GM_CORNER_1] = t[UI_GM_OFFSET_CORNER_1] = corner_1;
+    t[UI_GM_CORNER_2] = t[UI_GM_OFFSET_CORNER_2] = corner_2;
+    t[UI_GM_FINE_FINISH_CORNER_1] = t[UI_GM_OFFSET_FINE_FINISH_CORNER_1] = ff_corner_1;
+    t[UI_GM_FINE_FINISH_CORNER_2] = t[UI_GM_OFFSET_FINE_FINISH_CORNER_2] = ff_corner_2;
     return t;
   }();
   return table;

@@ -9,6 +9,7 @@
 
 #include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_list_items.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/error.hpp"
@@ -123,12 +124,13 @@ int select_discard(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   return 1;
 }
 
-// Edit OK: store every item; the list-level settings go into the current
-// item (those items arrive with the list-level kinds: nothing to write yet).
+// Edit OK: store every item; the list-level settings go into the current item.
 int edit_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* gm = static_cast<UI_GM_s*>(client);
   MT_update_dialog_data(cb->dialog);
-  return UI_CSTD_entry<57>(&gm->base)(&gm->base) == 0 ? 0 : 1;
+  if (UI_CSTD_entry<57>(&gm->base)(&gm->base) == 0) return 0;
+  UI_GM_commit_current_item(cb->dialog, gm);
+  return 1;
 }
 
 // A value changed in an edit run.
@@ -468,12 +470,15 @@ int UI_GM_run_member_dialog(UI_GM_s* edit) {
   gm->current = edit->current;
   gm->list_colour = edit->list_colour;
   UI_GM_set_name(gm, "Edit Member");
-  if (BND_boundary_s* boundary = GM_ask_item_boundary(gm->current); boundary && boundary->members->first) {
-    gm->current_member = boundary->members->first;
-    GM_display_item(gm->current, gm->list_colour, 2);
-    if (tag_t entity = BND_ITEM_ask_entity(gm->current_member)) DSS_HILT_highlight_object(entity);
-  }
   copy_custom_data(gm, edit->default_data_custom, edit->default_corner);
+  // The first member is current: its data loaded, the item in the list's colour, the member highlighted.
+  BND_boundary_s* boundary = GM_ask_item_boundary(gm->current);
+  if (boundary && boundary->members->first) {
+    gm->current_member = boundary->members->first;
+    UI_GM_load_member_data(gm, boundary, gm->current_member);
+    GM_display_item(gm->current, gm->list_colour, 2);
+    UI_GM_highlight_member(gm, boundary, gm->current_member, 0, 2);
+  }
   gm->member_bnd_data->offset->on = edit->member_bnd_data->offset->on;
   gm->member_bnd_data->offset->value = edit->member_bnd_data->offset->value;
   gm->member_bnd_data->ignore_fine_finish = edit->member_bnd_data->ignore_fine_finish;

@@ -581,3 +581,17 @@ int UI_CUTTER__act_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answ
   if (ops && ops->activate) return ops->activate(dialog, item, answer);
   return descriptor_entry<86>(parent())(dialog, item, answer);
 }
+
+int UI_CUTTER_toggle_field_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+  if (!cb || !client_data) return 1;
+  const int field = static_cast<const int*>(client_data)[4];
+  const bool on = (call ? call->int_value : 0) != 0;
+  mtChangeItemSensitivity(cb->dialog, field, on);
+  if (on) mtSetItemFocus(cb->dialog, field);
+  return 1;
+}
+
+int UI_CUTTER_update_dialog_cb(DLG_cb_data_s* cb, void*, MT_call_data_s*) {
+  if (cb) MT_update_dialog_data(cb->dialog);
+  return 1;
+}

@@ -74,3 +74,11 @@ int UI_CUTTER__mfr_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);    // e
 // (its toolkit indexes -1, the index given answered).
 int UI_CUTTER__bld_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 int UI_CUTTER__act_item(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);  // entry 86
+
+// Value-changed callbacks of the toolkit shared by dialogs with value fields.
+// A toggle that governs one value field: the client data is an item-data
+// record whose fifth int is the field's toolkit index; the field is
+// sensitive and takes the focus while the toggle is on. Answers 1.
+int UI_CUTTER_toggle_field_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call);
+// Brings the dialog's values up to date (MT_update_dialog_data). Answers 1.
+int UI_CUTTER_update_dialog_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call);

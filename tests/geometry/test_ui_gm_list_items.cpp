@@ -21,19 +21,12 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/script.hpp"
 #include "host_test.hpp"
+#include "sample_dialogs.hpp"
 #include "sample_setup.hpp"
 
 namespace gm_list_item_tests {
 
-std::vector<CAM_item_id_s> items_of(std::initializer_list<int> ids) {
-  std::vector<CAM_item_id_s> out;
-  for (int id : ids) {
-    CAM_item_id_s item{};
-    item.id = id;
-    out.push_back(item);
-  }
-  return out;
-}
+using host::testing::item_ids;
 
 // The choices of an entry of the dialog that is up, as the program gave them
 // (the transcript shows them translated).
@@ -56,12 +49,12 @@ class GmListItems : public host::testing::HostTest {
 
   int select(std::initializer_list<int> kinds, int flags, UI_GM_default_data_s* defaults = nullptr,
              ZQS::PARAM* owner = nullptr) {
-    auto items = items_of(kinds);
+    auto items = item_ids(kinds);
     return UI_GM_select_dialog(items.data(), static_cast<int>(items.size()), flags, list, 5, nullptr, nullptr, nullptr,
                                "Boundaries", defaults, owner);
   }
   int edit(UI_GM_s* gm, std::initializer_list<int> kinds, int flags, ZQS::PARAM* owner = nullptr) {
-    auto items = items_of(kinds);
+    auto items = item_ids(kinds);
     return UI_GM_edit_dialog_w_ui_gm(gm, items.data(), static_cast<int>(items.size()), nullptr, 0, nullptr, flags,
                                      list, 5, nullptr, nullptr, nullptr, owner, "Boundaries");
   }

@@ -18,21 +18,14 @@
 #include "host/ring.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
+#include "sample_dialogs.hpp"
 #include "sample_setup.hpp"
 
 namespace gm_run_tests {
 
 using host::geom::find_by_name;
 
-std::vector<CAM_item_id_s> items_of(std::initializer_list<int> ids) {
-  std::vector<CAM_item_id_s> out;
-  for (int id : ids) {
-    CAM_item_id_s item{};
-    item.id = id;
-    out.push_back(item);
-  }
-  return out;
-}
+using host::testing::item_ids;
 
 class GmRuns : public host::testing::HostTest {
  protected:
@@ -40,7 +33,7 @@ class GmRuns : public host::testing::HostTest {
   ~GmRuns() override { CMEM_private_delete_pool(pool); }
 
   int select(int flags, RING_header_s* on, ZQS::PARAM* owner = nullptr) {
-    auto items = items_of({0, 1000, 6, 7, 8, 1000, 4, 11, 3, 1000, 10});
+    auto items = item_ids({0, 1000, 6, 7, 8, 1000, 4, 11, 3, 1000, 10});
     return UI_GM_select_dialog(items.data(), static_cast<int>(items.size()), flags, on, 5, nullptr, nullptr, nullptr,
                                "Part Boundaries", nullptr, owner);
   }
@@ -157,7 +150,7 @@ TEST_F(GmRuns, CancelKeepsTheFacesAddedAndNullListsOpenNothing) {
 
   const std::size_t dialogs = ui.dialogs().size();
   EXPECT_EQ(select(14, nullptr), UI_GM_ANSWER_OK);
-  auto items = items_of({2, 9, 60, 1});
+  auto items = item_ids({2, 9, 60, 1});
   EXPECT_EQ(UI_GM_edit_dialog(items.data(), 4, items.data(), 4, nullptr, 14, nullptr, 5, nullptr, nullptr, nullptr,
                               nullptr, "x"),
             UI_GM_ANSWER_OK);
@@ -167,7 +160,7 @@ TEST_F(GmRuns, CancelKeepsTheFacesAddedAndNullListsOpenNothing) {
 }
 
 TEST_F(GmRuns, EditRunCueAndTitle) {
-  auto items = items_of({2, 9, 60, 1});
+  auto items = item_ids({2, 9, 60, 1});
   ui.ok().ok();
   EXPECT_EQ(UI_GM_edit_dialog(items.data(), 4, items.data(), 4, nullptr, 0x10, list, 5, nullptr, nullptr, nullptr,
                               nullptr, nullptr),
@@ -288,7 +281,7 @@ TEST_F(GmRuns, WireEdmOwnersShowThePointsOfTheCurrentBoundaryAfterSyncing) {
   o->points[0] = {host::geom::create_point({1, 2, 3}), true};
   o->points[1] = {host::geom::create_point({4, 5, 6}), true};
   o->points[2] = {host::geom::create_point({7, 8, 9}), false};
-  auto items = items_of({2, 9, 60, 1});
+  auto items = item_ids({2, 9, 60, 1});
   ui.run("points shown", [&] {
     EXPECT_EQ(data->ObjectCount(), 2) << "synced to the list first";
     EXPECT_EQ(data->Object(0), first);

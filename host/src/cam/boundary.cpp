@@ -7,17 +7,20 @@
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/pool.hpp"
 
 namespace host::cam {
 namespace {
 struct BoundaryState {
   int polygon_redraws = 0;
   std::map<const BND_boundary_s*, int> polygon_labels;  // the label each rubber-band polygon is drawn under
+  std::vector<MemberShown> members_shown;
 };
 BoundaryState& boundary_state() { return context().slot<BoundaryState>(); }
 }  // namespace
 
 int polygon_redraws() { return boundary_state().polygon_redraws; }
+const std::vector<MemberShown>& members_shown() { return boundary_state().members_shown; }
 
 // Takes the boundary's polygon off the screen.
 void erase_polygon(const BND_boundary_s* boundary) {
@@ -438,4 +441,64 @@ tag_t BND__create_curve_from_edge(const RING_header_s* ring, tag_t entity) {
   host::geom::find(curve)->curve = copy;
   b->edge_curves.emplace_back(entity, curve);
   return curve;
+}
+
+int BND_ask_system_color() { return BND_kSystemColour; }
+
+void BND_disassociate_bnd_from_entity(BND_boundary_s* boundary, tag_t entity, int loop_type) {
+  // A loop of the face other than its peripheral went: the boundary keeps its own loop of the face.
+  if (!boundary || !boundary->from_face || boundary->face != entity || loop_type != 0) return;
+  boundary->from_face = false;
+  boundary->face = NULL_TAG;
+  boundary->face_loop_type = 0;
+}
+
+void BND_ITEM_display(const BND_boundary_s* boundary, const RING_node_s* member, int colour) {
+  if (!boundary || !member || member->app_kind != BND_MEMBER_APP_KIND) return;
+  host::cam::boundary_state().members_shown.push_back({member, colour});
+  if (const tag_t entity = record(member)->entity) DISP_highlight(entity);
+}
+
+bool BND_ask_curve_data(const BND_boundary_s* boundary, const RING_node_s* member, BND_curve_data_s* data) {
+  if (!boundary || !data || !member || member->app_kind != BND_MEMBER_APP_KIND) return false;
+  const BND_member_s* m = record(member);
+  const bool backwards = m->start_parameter > m->end_parameter;
+  std::copy_n(backwards ? m->end : m->start, 3, data->start);
+  std::copy_n(backwards ? m->start : m->end, 3, data->end);
+  return true;
+}
+
+bool BND_sample(const BND_boundary_s* boundary, RING_header_s* ring) {
+  if (!boundary || !ring || !boundary->members->first) return false;
+  ring->record = const_cast<BND_boundary_s*>(boundary);
+  auto add = [ring](const double p[3]) {
+    auto* point = ring->pool ? HOST_POOL_NEW_ARRAY(double, ring->pool, 3) : nullptr;
+    if (!point) return;
+    std::copy_n(p, 3, point);
+    RING_append(ring, CHAIN_POINT_KIND, point);
+  };
+  add(record(boundary->members->first)->start);
+  for (const RING_node_s* n = boundary->members->first; n; n = n->next) add(record(n)->end);
+  return true;
+}
+
+int CHAIN_direction_of_chain(const RING_header_s* ring) {
+  if (!ring || RING_count(ring) < 3) return 0;
+  BND_plane_s plane;
+  if (const auto* boundary = static_cast<const BND_boundary_s*>(ring->record)) plane = boundary->plane;
+  const Vec3 u = Vec3::from(plane.axis_u), v = Vec3::from(plane.axis_v);
+  std::vector<std::pair<double, double>> points;
+  for (const RING_node_s* n = ring->first; n; n = n->next)
+    if (n->app_kind == CHAIN_POINT_KIND && n->app_data) {
+      const Vec3 p = Vec3::from(static_cast<const double*>(n->app_data));
+      points.emplace_back(host::geom::dot(p, u), host::geom::dot(p, v));
+    }
+  double twice_area = 0.0;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const auto& [x0, y0] = points[k];
+    const auto& [x1, y1] = points[(k + 1) % points.size()];
+    twice_area += x0 * y1 - x1 * y0;
+  }
+  if (twice_area > 0.0) return 1;
+  return twice_area < 0.0 ? -1 : 0;
 }

@@ -153,6 +153,16 @@ void GM_delete_item(RING_header_s* list, RING_node_s* item) {
   if (list && item) RING_disconnect_node(list, item);
 }
 
+RING_node_s* GM_ask_previous_item(const RING_header_s* list, const RING_node_s* item) {
+  if (!list || !item) return nullptr;
+  return item->previous ? item->previous : list->last;
+}
+
+RING_node_s* GM_ask_next_item(const RING_header_s* list, const RING_node_s* item) {
+  if (!list || !item) return nullptr;
+  return item->next ? item->next : list->first;
+}
+
 int GM_ask_count_of_type_in_list(const RING_header_s* list, int type) {
   int count = 0;
   for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)

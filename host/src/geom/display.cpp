@@ -158,6 +158,8 @@ double DISP_ask_model_length(double screen_size) {
   return screen_size * (v ? v->scale : 1.0);
 }
 
+double ds3052(double screen_size) { return DISP_ask_model_length(screen_size); }
+
 void map501(int map_kind, const double absolute[3], double mapped[3]) {
   const host::geom::View* v = host::geom::active_view();
   Vec3 p = Vec3::from(absolute);

@@ -84,6 +84,15 @@ double EQ_ask_length_tolerance() {
 }
 double EQ_ask_number_tolerance() { return host::geom::math_state().number_tolerance; }
 
+double VEC3_angle_between(const double from[3], const double to[3], const double reference[3]) {
+  const host::geom::Vec3 a = host::geom::Vec3::from(from), b = host::geom::Vec3::from(to);
+  if (host::geom::length(a) == 0.0 || host::geom::length(b) == 0.0) return 0.0;
+  const host::geom::Vec3 turn = host::geom::cross(a, b);
+  const double sine = host::geom::length(turn);
+  const double sign = host::geom::dot(turn, host::geom::Vec3::from(reference)) < 0.0 ? -1.0 : 1.0;
+  return sign * std::atan2(sine, host::geom::dot(a, b));
+}
+
 void WCS_ask_matrix(double matrix[9]) {
   const auto& a = host::geom::work_wcs().axes;
   a.x.to(matrix);

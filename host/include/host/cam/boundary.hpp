@@ -156,7 +156,39 @@ double BND_ITEM_ask_end_parameter(const RING_node_s* member);
 // the entity is no solid edge or the ring no boundary.
 tag_t BND__create_curve_from_edge(const RING_header_s* ring, tag_t entity);
 
+// The end points of a member's curve, in the curve's own direction (the
+// member runs backwards on it when its start parameter exceeds its end's).
+struct BND_curve_data_s {
+  double start[3] = {0, 0, 0};
+  double end[3] = {0, 0, 0};
+};
+bool BND_ask_curve_data(const BND_boundary_s* boundary, const RING_node_s* member, BND_curve_data_s* data);
+// The boundary sampled as a polyline into `ring` (one node per point,
+// application kind CHAIN_POINT_KIND, a point of three doubles in the ring's
+// pool; the ring's record names the boundary); false for a boundary without members.
+inline constexpr int CHAIN_POINT_KIND = 23;
+bool BND_sample(const BND_boundary_s* boundary, RING_header_s* ring);
+// The turn of a sampled chain in its boundary's plane by its signed area: 1
+// counter-clockwise, -1 clockwise, 0 none (fewer than three points, no area).
+int CHAIN_direction_of_chain(const RING_header_s* ring);
+// The colour the core draws the current boundary or member in.
+inline constexpr int BND_kSystemColour = 186;
+int BND_ask_system_color();
+// Takes a boundary's association with a face away when the face's
+// peripheral loop went (`loop_type` 0): it keeps its members and becomes a
+// boundary of curves. Another loop type (2 island, 3 hole) names a loop of
+// the face that went; the boundary keeps its own loop of the face.
+void BND_disassociate_bnd_from_entity(BND_boundary_s* boundary, tag_t entity, int loop_type);
+// Draws one member in a colour (0: the current colour) until it is drawn again.
+void BND_ITEM_display(const BND_boundary_s* boundary, const RING_node_s* member, int colour);
+
 namespace host::cam {
 // How often the boundary's polygon was redrawn.
 int polygon_redraws();
+// The members drawn by BND_ITEM_display, oldest first, with their colours.
+struct MemberShown {
+  const RING_node_s* member = nullptr;
+  int colour = 0;
+};
+const std::vector<MemberShown>& members_shown();
 }  // namespace host::cam

@@ -283,6 +283,10 @@ RING_node_s* GM_add_face_bnd_to_list(RING_header_s* list, RING_node_s* after, st
 RING_node_s* GM_append_tag_item(RING_header_s* list, std::uint32_t tag);
 // Takes the item out of the list (a boundary object stays with the core).
 void GM_delete_item(RING_header_s* list, RING_node_s* item);
+// The item before and after one of the list; the list is walked as a ring
+// (the first item's previous is the last). Null for a null item or list.
+RING_node_s* GM_ask_previous_item(const RING_header_s* list, const RING_node_s* item);
+RING_node_s* GM_ask_next_item(const RING_header_s* list, const RING_node_s* item);
 // The number of items of a type (GM_item_type_t) in the list.
 int GM_ask_count_of_type_in_list(const RING_header_s* list, int type);
 // Shows one item in a colour (mode 2 highlights temporarily); recorded as GM_display_list records.

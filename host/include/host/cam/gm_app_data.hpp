@@ -27,12 +27,14 @@ struct GM_APP_variable_entry_s {
   double feed_rate{};  // 0: none
   int feed_unit{};     // 0 none, 1 per minute, 2 per revolution
   int unused{};
+  bool operator==(const GM_APP_variable_entry_s&) const = default;
 };
 
 struct GM_APP_variable_ofs_s {
   int position_mode{};  // 0 length, 1 percentage
   int count{};          // 0 to 100
   GM_APP_variable_entry_s entries[GM_APP_kVariableEntries]{};
+  bool operator==(const GM_APP_variable_ofs_s&) const = default;
 };
 
 // A stock or offset record.
@@ -48,6 +50,7 @@ struct GM_APP_ofs_s {
   double conical_start{};
   double conical_end{};
   GM_APP_variable_ofs_s variable{};
+  bool operator==(const GM_APP_ofs_s&) const = default;
 };
 
 // A fine-finish allowance.
@@ -55,6 +58,7 @@ struct GM_APP_ffnsh_ofs_s {
   unsigned char on{};
   double value{};
   int diameter{};
+  bool operator==(const GM_APP_ffnsh_ofs_s&) const = default;
 };
 
 // A corner at a member's end.
@@ -69,6 +73,7 @@ struct GM_APP_main_corner_data_s {
   unsigned char feed_on{};          // stock corners only
   double feed_rate{};
   int feed_unit{};
+  bool operator==(const GM_APP_main_corner_data_s&) const = default;
 };
 
 // A fine-finish corner at a member's end.
@@ -79,6 +84,7 @@ struct GM_APP_fine_finish_corner_data_s {
   unsigned char cleanup_on{};
   unsigned char automatic{};  // 1 automatic with a cleanup distance, 0 manual with an adjust distance
   double distance{};
+  bool operator==(const GM_APP_fine_finish_corner_data_s&) const = default;
 };
 
 struct GM_APP_machine_data_s {
@@ -111,6 +117,7 @@ struct GM_APP_machine_data_s {
   int ignore_member_per_geom_group{};   // same values
   int unused[2]{};
   void* wedm_points{};  // wire-EDM point data
+  bool operator==(const GM_APP_machine_data_s&) const = default;
 };
 
 // The corners at the start of the current member.
@@ -119,6 +126,7 @@ struct GM_APP_prev_machine_corner_data_s {
   GM_APP_main_corner_data_s offset_corner{};
   GM_APP_fine_finish_corner_data_s fine_finish_stock_corner{};
   GM_APP_fine_finish_corner_data_s fine_finish_offset_corner{};
+  bool operator==(const GM_APP_prev_machine_corner_data_s&) const = default;
 };
 
 static_assert(sizeof(GM_APP_variable_ofs_s) == 3208);

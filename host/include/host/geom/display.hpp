@@ -159,6 +159,8 @@ void DSS_ATTR_end_series_of_changes();
 bool VIEW_ask_view_direction(double direction[3]);
 // A screen size turned into a model length in the active view (scale 1 without one).
 double DISP_ask_model_length(double screen_size);
+// A length on the display (characters, labels) from a screen size, as a model length in the active view.
+double ds3052(double screen_size);
 // Maps a point to the view's screen coordinates (map kind 0 the active view,
 // any other kind the absolute frame).
 void map501(int map_kind, const double absolute[3], double mapped[3]);

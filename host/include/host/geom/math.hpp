@@ -80,6 +80,9 @@ bool MTX3_is_ortho_normal(const double matrix[9]);
 double h221(const double centre[3], const double point[3]);
 
 double EQ_ask_length_tolerance();
+// The angle from `from` to `to` (radians, -pi to pi), positive counter-clockwise
+// about `reference` (a vector on the side the turn is seen from); 0 when either is of no length.
+double VEC3_angle_between(const double from[3], const double to[3], const double reference[3]);
 double EQ_ask_number_tolerance();
 // Rows of the work coordinate system's orientation matrix (9 doubles).
 void WCS_ask_matrix(double matrix[9]);
