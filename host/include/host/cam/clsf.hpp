@@ -168,7 +168,8 @@ void CP_set_clsf_decimal_place(int places);
 // a relative name is made absolute. Status 0 the file exists, -1 it does
 // not, -5 the name is not valid (the record is then unchanged).
 void pp02(FSPEC* spec, int* status);
-// Initialises the postprocessing parameters (ppcomc).
+// Initialises the postprocessing parameters (ppcomc): no file names, each
+// choice 1, units code 7 (MDF defined), run mode 1.
 void pp01();
 // Takes the postprocessing parameters into ppcomc. A file-name record that is
 // not valid stores nothing (noted in the host's log).
@@ -186,6 +187,14 @@ void pp150(const int* argument, int* answer);
 bool POSTP_is_clsf_current(const FSPEC* spec);
 // Whether postprocessing runs on this machine (true unless the host says).
 bool POSTP_is_local();
+
+// The CL file listing (clf00) and the BCL file listing (bcl00): the file's
+// records in the information window under the heading "CL FILE <name>"
+// ("BCL FILE <name>"), one line each, the user's stop ending the listing.
+// Answer 0, 1 when the file cannot be read (missing, not a regular file),
+// 2 when the listing window cannot be had.
+int clf00(const FSPEC* spec);
+int bcl00(const FSPEC* spec);
 
 // The date: clkrd reads the clock (seconds since 1970), clkds writes it as
 // 10 characters "DD-MM-YYYY" into `text` (not terminated).
