@@ -101,6 +101,32 @@ void postproc_ask_clsf(FSPEC* spec, int* answer);
 // The ACL/BCL dialog's output Specify. Answer 1.
 int postproc_ask_acl_bcl_output();
 
+// CL generation. runclfgen converts the input CLSF into the output file of
+// the current CL output (output type 1 BCL, other ACL; feed mode 1 FPM/FPR)
+// and then announces the file (show_finish above 0) or offers the
+// converter's warnings and errors; a run that failed is never announced.
+// The input may be rewritten by the normalisation of its name.
+void runclfgen(FSPEC* output, FSPEC* input, int* output_type, int* feed_mode, int show_finish);
+// The Generate buttons: choose input and output as the dialog that owns the
+// record does, then runclfgen. Answer 1.
+int postproc_generate();
+
+// The converter run: 0 when it ran and ended with 0; POSTPROC_CONVERT_NOT_RUN
+// when nothing was started (the user was told why, or user exit 50 refused);
+// else the mapped failure of the start or the run (reported). The error
+// log's name is filled before anything can fail.
+inline constexpr int POSTPROC_CONVERT_NOT_RUN = -9999;
+inline constexpr int POSTPROC_INVALID_NAME_CODE = 99;
+int postproc_convert_cls(const FSPEC* output, FSPEC* input, const int* output_type, const int* feed_mode,
+                         FSPEC* error_log);
+// Starts a program with the argument list as it stands (fm2310, fm2320) and
+// the environment file named to it alone; waits for it when `wait`. 0 for a
+// start (and an exit 0 when waited for); else the mapped failure, reported.
+int postproc_spawn_program(const FSPEC* program, bool wait);
+// A start's result as reported: the system's errors 1020001-1020188 become
+// -1 to -188; other values stay.
+int postproc_map_spawn_result(int result);
+
 // Lists a generated file in the information window (the List buttons).
 void postproc_list_file();
 

@@ -142,7 +142,6 @@ void postproc_acl_bcl_dialog(const FSPEC* input, int* output_type, int* feed_rat
     items[ACL_GENERATE] = postproc_item(MT_KIND_BUTTON, generate_label(r.acl_bcl_output_type));
     items[ACL_LIST] = postproc_item(MT_KIND_BUTTON, list_label(r.acl_bcl_output_type));
     items[ACL_LIST].sensitive = output_exists;
-    items[ACL_GENERATE].sensitive = false;  // generation comes with the converter run
 
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
@@ -155,6 +154,7 @@ void postproc_acl_bcl_dialog(const FSPEC* input, int* output_type, int* feed_rat
         postproc_ask_input_file(nullptr);
         break;
       case ACL_OUTPUT_SPECIFY: postproc_ask_acl_bcl_output(); break;
+      case ACL_GENERATE: postproc_generate(); break;
       case ACL_LIST: postproc_list_file(); break;
       default: break;
     }
@@ -235,6 +235,8 @@ void read_listing_options(MT_dialog_s* dialog) {
 // A 1-based number of the parameters as the 0-based value of an option menu
 // of `count` values; one outside them shows the first.
 int choice_of(int number, int count) { return number >= 1 && number <= count ? number - 1 : 0; }
+
+int postproc_generate_button(DLG_cb_data_s*, void*, MT_call_data_s*) { return postproc_generate(); }
 
 int postproc_ok_hook(DLG_cb_data_s* cb, void*, MT_call_data_s*) { return postproc_ok_cb(cb->dialog); }
 
@@ -382,8 +384,8 @@ void postproc_nc_dialog(const FSPEC* postprocessor, const FSPEC* input, const FS
     items[NC_LIST_OR_RESET] = postproc_item(MT_KIND_BUTTON, list_or_reset);
     items[NC_GENERATE] = postproc_item(MT_KIND_BUTTON, generate);
     items[NC_POSTPROCESS] = postproc_item(MT_KIND_BUTTON, "Postprocess");
-    // Generation and the postprocessor run come with the program runs.
-    items[NC_GENERATE].sensitive = false;
+    MT_add_callback(&items[NC_GENERATE], MT_REASON_ACTIVATED, postproc_generate_button, nullptr);
+    // The postprocessor run comes with its own change.
     items[NC_POSTPROCESS].sensitive = false;
     items[NC_OK_HOOK] = postproc_item(MT_KIND_OK_HOOK, "");
     items[NC_OK_HOOK].dialog_fn = postproc_ok_hook;

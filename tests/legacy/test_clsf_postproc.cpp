@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "host/cam/clsf.hpp"
+#include "host/env.hpp"
+#include "host/loader.hpp"
+#include "host/process.hpp"
 #include "host/cam/work_area.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/common_blocks.hpp"
@@ -615,6 +618,288 @@ TEST_F(ClsfPostprocTest, ListingUsesTheClListingForClFilesAndCopiesIsoFiles) {
   postproc_list_file();
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].lines, std::vector<std::string>{"Could not open the Information window."});
+}
+
+// ---- CL generation: the converter run -----------------------------------------------------------------
+
+// The converter of the build found through ZQII_UTIL, its copy and log in a
+// temporary directory of the sandbox, the environment file's directory set.
+class ClsfConvertTest : public ClsfPostprocTest {
+ protected:
+  void SetUp() override {
+    ClsfPostprocTest::SetUp();
+    fs::create_directories(sandbox.path("tmp"));
+    fs::create_directories(sandbox.path("aux"));
+    host::env_set_overlay("ZQII_UTIL", CAMHOST_PROGRAM_DIR);
+    host::env_unset_overlay("ZQII_BASE_DIR");
+    host::env_unset_overlay("ZQII_ROOT_DIR");
+    host::env_set_overlay("ZQII_TMP_DIR", sandbox.path("tmp"));
+    host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", sandbox.path("aux"));
+    host::env_set_overlay("USER", "cam user");
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string converter() { return std::string(CAMHOST_PROGRAM_DIR) + "/cls2clf"; }
+  std::string copy_path() const { return sandbox.path("tmp/cam_user_tmpcl_s.cls"); }
+  std::string log_path() const { return sandbox.path("tmp/cam_user_cls_err.log"); }
+  // runclfgen on names, as a caller hands them.
+  void generate(const std::string& output, const std::string& input, int output_type = 0, int feed = 0,
+                int show_finish = 1) {
+    FSPEC out = pp_spec(output), in = pp_spec(input);
+    runclfgen(&out, &in, &output_type, &feed, show_finish);
+  }
+};
+
+TEST_F(ClsfConvertTest, TheArgumentVectorFollowsTheClTypeOutputTypeAndFeedMode) {
+  const std::string input = write("source.cls", "10\tTOOL PATH/P1,TOOL,T1\n20\tFEDRAT/100.0000,MMPM\n"
+                                                "30\tGOTO/1.0000,2.0000,3.0000\n40\tEND-OF-PATH\n");
+  const struct {
+    int cl_type, output_type, feed;
+    std::string option;
+    int code;
+    std::string first_line;
+  } cases[] = {
+      {1, 1, 1, "-ob=", 74, "$$BCL FEEDS/FPM"}, {1, 1, 0, "-ub=", 74, "$$BCL FEEDS/CLS"},
+      {1, 0, 1, "-os=", 74, "$$ACL FEEDS/FPM"}, {1, 0, 0, "-us=", 74, "$$ACL FEEDS/CLS"},
+      {2, 1, 1, "-oi=", 96, "$$ISO"},           {0, 1, 1, "-oa=", 21, "$$CLF " + input},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    set_cl_type(c.cl_type);
+    const std::string output = sandbox.path("out" + c.option.substr(1, 2));
+    generate(output, input, c.output_type, c.feed);
+    ASSERT_FALSE(host::spawned_programs().empty());
+    EXPECT_EQ(host::spawned_programs().back().argv,
+              (std::vector<std::string>{converter(), "-E", c.option + output, input}));
+    EXPECT_EQ(ppcomc().cl_type_code, c.code);
+    const std::string text = read(output);
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.first_line);
+    EXPECT_EQ(text.find("FEDRAT/FPM,100.0000") != std::string::npos, c.feed == 1 && c.cl_type == 1);
+  }
+  EXPECT_EQ(acom().cl_mode, 4);
+  ASSERT_EQ(ui.messages().size(), 6u);
+  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"Finished BCL generation."});
+  EXPECT_EQ(ui.messages()[2].lines, std::vector<std::string>{"Finished ACL generation."});
+  EXPECT_EQ(ui.messages()[4].lines, std::vector<std::string>{"Finished ISO generation."});
+  EXPECT_EQ(ui.messages()[5].lines, std::vector<std::string>{"Finished CLF generation."});
+  EXPECT_EQ(ui.messages()[5].title, "Generate CLSF");
+}
+
+TEST_F(ClsfConvertTest, TheActiveClsfIsConvertedFromACopyThatIsDeletedAfter) {
+  const std::string clsf = load_clsf("active.cls");
+  // The file on disk changes after the load: what the session holds is converted.
+  write("active.cls", "10\tTOOL PATH/CHANGED_ON_DISK\n20\tEND-OF-PATH\n");
+  for (const std::string& given : {sandbox.path("active"), clsf}) {
+    SCOPED_TRACE(given);
+    generate(sandbox.path("active.clf"), given);
+    ASSERT_FALSE(host::spawned_programs().empty());
+    EXPECT_EQ(host::spawned_programs().back().argv.back(), copy_path());
+    EXPECT_FALSE(fs::exists(copy_path())) << "the copy goes after the run";
+    const std::string text = read(sandbox.path("active.clf"));
+    EXPECT_NE(text.find("TOOL PATH/ROUGH,TOOL,MILL_D12"), std::string::npos);
+    EXPECT_EQ(text.find("CHANGED_ON_DISK"), std::string::npos);
+  }
+  // Another CLSF is converted from its file, named as given (the converter
+  // adds the extension).
+  write("other.cls", "10\tTOOL PATH/OTHER\n20\tEND-OF-PATH\n");
+  generate(sandbox.path("other.clf"), sandbox.path("other"));
+  EXPECT_EQ(host::spawned_programs().back().argv.back(), sandbox.path("other"));
+  EXPECT_NE(read(sandbox.path("other.clf")).find("TOOL PATH/OTHER"), std::string::npos);
+}
+
+TEST_F(ClsfConvertTest, AFileInThePlaceOfTheCopyIsNeverTouchedAndNothingRuns) {
+  load_clsf("active.cls");
+  const std::string target = write("precious.txt", "keep me\n");
+  fs::create_symlink(target, copy_path());
+  generate(sandbox.path("active.clf"), sandbox.path("active.cls"));
+  EXPECT_TRUE(host::spawned_programs().empty());
+  EXPECT_TRUE(fs::is_symlink(copy_path())) << "a copy this run did not make is not deleted";
+  EXPECT_EQ(read(target), "keep me\n");
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines[0], "The file " + copy_path() + " is in the way of the copy of the CLSF.");
+  EXPECT_FALSE(fs::exists(sandbox.path("active.clf")));
+}
+
+TEST_F(ClsfConvertTest, UserExit50OtherThanZeroStartsNothingAndNothingIsAnnounced) {
+  load_clsf("active.cls");
+  host::register_user_exit(50, [](FSPEC*, int* response, int* status) {
+    *response = 0;
+    *status = 3;
+  });
+  generate(sandbox.path("active.clf"), sandbox.path("active.cls"));
+  EXPECT_TRUE(host::spawned_programs().empty());
+  EXPECT_TRUE(ui.messages().empty()) << "a refusal is the exit's to tell; no finish message";
+  EXPECT_FALSE(fs::exists(copy_path()));
+  EXPECT_FALSE(fs::exists(sandbox.path("active.clf")));
+}
+
+TEST_F(ClsfConvertTest, NamesReachTheConverterAsOneArgumentWhateverTheyHold) {
+  const std::string input = write("in.cls", "10\tTOOL PATH/P\n20\tEND-OF-PATH\n");
+  const std::vector<std::string> names = {"with blanks.clf", "quote\"s'.clf", "semi;colon.clf",
+                                          "$(touch HACKED).clf", "`touch HACKED`.clf", "-leading.clf"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    generate(sandbox.path(name), input);
+    EXPECT_TRUE(fs::exists(sandbox.path(name)));
+    EXPECT_EQ(host::spawned_programs().back().argv.size(), 4u);
+  }
+  EXPECT_FALSE(fs::exists(sandbox.path("HACKED")));
+  EXPECT_FALSE(fs::exists("HACKED"));
+  // A name that starts with '-' is the input itself, not an option.
+  const std::string dashed = write("-dash.cls", "10\tTOOL PATH/D\n20\tEND-OF-PATH\n");
+  generate(sandbox.path("dash.clf"), dashed);
+  EXPECT_TRUE(fs::exists(sandbox.path("dash.clf")));
+}
+
+TEST_F(ClsfConvertTest, TheChildAloneIsToldTheEnvironmentFile) {
+  const std::string input = write("in.cls", "10\tTOOL PATH/P\n20\tEND-OF-PATH\n");
+  const struct {
+    const char* what;
+    bool defined;
+    std::string value;
+  } host_values[] = {{"undefined", false, ""}, {"empty", true, ""}, {"set", true, "/site/env.dat"}};
+  for (const auto& h : host_values) {
+    SCOPED_TRACE(h.what);
+    h.defined ? host::env_set_overlay("ZQII_ENV_FILE", h.value) : host::env_unset_overlay("ZQII_ENV_FILE");
+    generate(sandbox.path("o.clf"), input);
+    const auto& env = host::spawned_programs().back().environment;
+    EXPECT_EQ(env, std::vector<std::string>{"ZQII_ENV_FILE=" + sandbox.path("aux") + "/wsd_env.dat"});
+    const char* now = ENV_translate_variable("ZQII_ENV_FILE");
+    EXPECT_EQ(now != nullptr, h.defined);
+    if (now) EXPECT_EQ(std::string(now), h.value);
+  }
+  // Without a usable auxiliary directory the child gets no environment file,
+  // not even the host's.
+  for (const char* aux : {"", "relative/dir"}) {
+    host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", aux);
+    generate(sandbox.path("o.clf"), input);
+    EXPECT_EQ(host::spawned_programs().back().environment, std::vector<std::string>{"ZQII_ENV_FILE"}) << aux;
+  }
+  host::env_unset_overlay("ZQII_CAM_AUXILIARY_DIR");
+  generate(sandbox.path("o.clf"), input);
+  EXPECT_EQ(host::spawned_programs().back().environment, std::vector<std::string>{"ZQII_ENV_FILE"});
+}
+
+TEST_F(ClsfConvertTest, SpawnResultsAreMappedAndEveryFailureIsReported) {
+  const struct {
+    int given, reported;
+  } cases[] = {{1020005, -5}, {1020001, -1}, {1020188, -188}, {1020000, 1020000}, {1020189, 1020189}, {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(postproc_map_spawn_result(c.given), c.reported) << c.given;
+
+  const std::string not_a_program = write("plain.txt");
+  FSPEC program = pp_spec(not_a_program);
+  EXPECT_EQ(postproc_spawn_program(&program, true), -13);
+  program = pp_spec(sandbox.path("missing_program"));
+  EXPECT_EQ(postproc_spawn_program(&program, true), -2);
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].lines.back(), "Error Code -13");
+  EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code -2");
+  EXPECT_TRUE(host::spawned_programs().empty());
+}
+
+TEST_F(ClsfConvertTest, ConverterWarningsAreOfferedAndTheLogAlwaysDeleted) {
+  const std::string input = write("warn.cls", "10\tGOTO/1.0000,2.0000,3.0000\n20\tTOOL PATH/OPEN\n");
+  for (const char* button : {"&Yes", "&No"}) {
+    SCOPED_TRACE(button);
+    host::clear_listing();
+    ui.answer(button);
+    generate(sandbox.path("warn.clf"), input);
+    const auto& m = ui.messages().back();
+    EXPECT_EQ(m.title, "Generate CLSF");
+    EXPECT_EQ(m.lines, (std::vector<std::string>{"CLSF warnings and/or errors occured.", "Do you want to list them?"}));
+    EXPECT_FALSE(fs::exists(log_path()));
+    const auto& lines = host::listing_lines();
+    const bool listed =
+        std::find(lines.begin(), lines.end(), "WARNING record 1: a move outside a tool path") != lines.end();
+    EXPECT_EQ(listed, std::string(button) == "&Yes");
+    EXPECT_TRUE(fs::exists(sandbox.path("warn.clf"))) << "warnings do not stop the conversion";
+  }
+  EXPECT_EQ(ui.messages().size(), 2u) << "no finish message beside the log";
+
+  // A CLSF the converter cannot read: its error log, and no file.
+  const std::string broken = write("broken.cls", "20\tA\n10\tB\n");
+  ui.answer("OK").answer("&Yes");
+  generate(sandbox.path("broken.clf"), broken);
+  EXPECT_FALSE(fs::exists(sandbox.path("broken.clf")));
+  EXPECT_EQ(ui.messages()[2].lines.back(), "Error Code -3") << "the converter's exit status";
+  EXPECT_NE(host::listing_lines().back().find("ERROR: the CLSF " + broken + " cannot be read"), std::string::npos);
+  EXPECT_EQ(ui.messages().size(), 4u);
+
+  // Nothing to report and no finish message asked for: nothing shown.
+  const std::string clean = write("clean.cls", "10\tTOOL PATH/P\n20\tEND-OF-PATH\n");
+  generate(sandbox.path("clean.clf"), clean, 0, 0, 0);
+  EXPECT_EQ(ui.messages().size(), 4u);
+}
+
+TEST_F(ClsfConvertTest, AMissingConverterOrAnUnusableTemporaryDirectoryRunsNothing) {
+  const std::string input = write("in.cls", "10\tTOOL PATH/P\n20\tEND-OF-PATH\n");
+  host::env_set_overlay("ZQII_UTIL", sandbox.path("nowhere"));
+  generate(sandbox.path("o.clf"), input);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines,
+            std::vector<std::string>{"**cls2clf not found in: local dir, ZQII_BASE_DIR/mach, ZQII_UTIL, ZQII_ROOT_DIR"});
+  host::env_set_overlay("ZQII_UTIL", CAMHOST_PROGRAM_DIR);
+
+  write("a_file");
+  const struct {
+    std::string value, why;
+  } cases[] = {{"relative", "it is not an absolute path"},
+               {sandbox.path("missing"), "it does not exist"},
+               {sandbox.path("a_file"), "it is not a directory"}};
+  for (const auto& c : cases) {
+    host::env_set_overlay("ZQII_TMP_DIR", c.value);
+    generate(sandbox.path("o.clf"), input);
+    EXPECT_EQ(ui.messages().back().lines[0],
+              "The temporary directory ZQII_TMP_DIR (" + c.value + ") cannot be used: " + c.why + ".");
+  }
+  EXPECT_TRUE(host::spawned_programs().empty());
+  EXPECT_FALSE(fs::exists(sandbox.path("o.clf")));
+  EXPECT_EQ(ui.messages().size(), 4u) << "no finish message after a failure";
+
+  // Not set: copy and log in the current directory.
+  host::env_unset_overlay("ZQII_TMP_DIR");
+  load_clsf("active.cls");
+  generate(sandbox.path("active.clf"), sandbox.path("active.cls"));
+  EXPECT_EQ(host::spawned_programs().back().argv.back(), "cam_user_tmpcl_s.cls");
+  EXPECT_FALSE(fs::exists(sandbox.path("cam_user_tmpcl_s.cls")));
+  EXPECT_TRUE(fs::exists(sandbox.path("active.clf")));
+}
+
+TEST_F(ClsfConvertTest, GenerateInTheNcDialogAsksTheClsfAndTheOutputAndReplacesOnlyWhenTold) {
+  load_clsf("part.cls");
+  write("part.clf", "OLD\n");
+  // Generate: the CLSF box (the current one taken), the output box on an
+  // existing file declined, then a new name.
+  ui.press("Generate STD CLF").ok().ok().answer("&No").file(sandbox.path("fresh")).cancel();
+  postproc_command();
+  EXPECT_EQ(read(sandbox.path("part.clf")), "OLD\n");
+  EXPECT_TRUE(fs::exists(sandbox.path("fresh.clf")));
+  ASSERT_GE(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].title, "CL File");
+  EXPECT_EQ(ui.messages()[1].lines, std::vector<std::string>{"Finished CLF generation."});
+  EXPECT_EQ(ui.transcript().file_boxes.size(), 3u);
+
+  ui.press("Generate STD CLF").ok().ok().answer("&Yes").cancel();
+  postproc_command();
+  EXPECT_NE(read(sandbox.path("part.clf")), "OLD\n");
+}
+
+TEST_F(ClsfConvertTest, GenerateInTheAclDialogUsesTheDefaultNameAndEnablesList) {
+  load_clsf("part.cls", 1);
+  ui.press("Generate ACL").press("List ACL").cancel();
+  postproc_command();
+  EXPECT_TRUE(fs::exists(sandbox.path("part.acl")));
+  ASSERT_EQ(ui.dialogs().size(), 3u);
+  EXPECT_FALSE(ui.dialogs()[0].at_show[10].sensitive);
+  EXPECT_TRUE(ui.dialogs()[1].at_show[10].sensitive) << "the output is checked again after Generate";
+  EXPECT_EQ(host::listing_lines().front(), "$$ACL FEEDS/CLS");
+
+  ui.set("Output Type", "BCL").press("Generate BCL").cancel();
+  postproc_command();
+  EXPECT_TRUE(fs::exists(sandbox.path("part.bcl")));
+  EXPECT_EQ(read(sandbox.path("part.bcl")).substr(0, 15), "$$BCL FEEDS/CLS");
 }
 
 }  // namespace

@@ -336,3 +336,13 @@ const std::string& graphics_window_title() { return files().window_title; }
 int graphics_window_title_updates() { return files().window_title_updates; }
 
 }  // namespace host
+
+void fm1920(const int* item, char* text, const int* size, int* length) {
+  if (!length) return;
+  *length = 0;
+  if (!item || *item != 12 || !text || !size) return;
+  const std::string name = MACH_ask_username();
+  if (name.size() > static_cast<std::size_t>(std::max(*size, 0))) return;
+  std::memcpy(text, name.data(), name.size());
+  *length = static_cast<int>(name.size());
+}

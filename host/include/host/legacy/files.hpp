@@ -116,6 +116,12 @@ void fm1210(const int* unit, const char* line, const int* length, int* status);
 // Closes the unit; with `flag` 1 the file is deleted after closing.
 void fm1400(const int* unit, const int* flag, int* status);
 
+// System information by item into `text` (room for `size` characters, not
+// terminated), its length into `length`: item 12 is the user's login name
+// (MACH_ask_username, host/file.hpp). An unknown item, or a name that does
+// not fit, gives length 0.
+void fm1920(const int* item, char* text, const int* size, int* length);
+
 namespace host {
 
 // The legacy temporary directory of this context (where fm1860 places
