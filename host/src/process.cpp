@@ -106,6 +106,7 @@ bool valid_variable_name(const char* name) {
 }  // namespace
 
 const std::vector<SpawnRecord>& spawned_programs() { return process_state().record; }
+const std::vector<std::string>& legacy_arguments() { return process_state().arguments; }
 
 int programs_running() {
   int running = 0;

@@ -123,6 +123,14 @@ int postproc_convert_cls(const FSPEC* output, FSPEC* input, const int* output_ty
 // the environment file named to it alone; waits for it when `wait`. 0 for a
 // start (and an exit 0 when waited for); else the mapped failure, reported.
 int postproc_spawn_program(const FSPEC* program, bool wait);
+// The directory of the converter's copy and log: ZQII_TMP_DIR with its '/',
+// or "" (the current directory) when it is not set. False, the user told
+// why, when it is set to what cannot be used (not an absolute path, missing,
+// not a directory, not writable).
+bool postproc_converter_directory(std::string* directory);
+// The environment file the programs are told of: "wsd_env.dat" in
+// ZQII_CAM_AUXILIARY_DIR; false when that is not set, empty or relative.
+bool postproc_environment_file(std::string* path);
 // A start's result as reported: the system's errors 1020001-1020188 become
 // -1 to -188; other values stay.
 int postproc_map_spawn_result(int result);

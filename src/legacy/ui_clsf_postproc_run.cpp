@@ -55,10 +55,9 @@ bool run_store(FSPEC* spec, const std::string& text) {
   return true;
 }
 
-// The directory of the converter's copy and log: ZQII_TMP_DIR with its
-// '/', or "" (the current directory) when it is not set. False with the
-// user told why when it is set to what cannot be used.
-bool converter_directory(std::string* directory) {
+}  // namespace
+
+bool postproc_converter_directory(std::string* directory) {
   directory->clear();
   const char* value = ENV_translate_variable("ZQII_TMP_DIR");
   if (!value) return true;
@@ -82,6 +81,13 @@ bool converter_directory(std::string* directory) {
   CFI_append_delimiter(directory);
   return true;
 }
+
+bool postproc_environment_file(std::string* path) {
+  const char* auxiliary = ENV_translate_variable("ZQII_CAM_AUXILIARY_DIR");
+  return auxiliary && auxiliary[0] == '/' && CFI_merge_filespec(auxiliary, "wsd_env.dat", path) == 0;
+}
+
+namespace {
 
 // The user's name made a plain file name: no directory part, no blank or
 // other character that is not a letter, a digit, '-', '_' or '.'.
@@ -144,9 +150,8 @@ int postproc_spawn_program(const FSPEC* program, bool wait) {
     options.no_wait = !wait;
     // The child learns the environment file only from an absolute directory;
     // the host's own value never reaches it in its place.
-    const char* auxiliary = ENV_translate_variable("ZQII_CAM_AUXILIARY_DIR");
     std::string env_file;
-    if (auxiliary && auxiliary[0] == '/' && CFI_merge_filespec(auxiliary, "wsd_env.dat", &env_file) == 0)
+    if (postproc_environment_file(&env_file))
       CFI_spawn_set_environment(&options, "ZQII_ENV_FILE", env_file.c_str());
     else
       CFI_spawn_set_environment(&options, "ZQII_ENV_FILE", nullptr);
@@ -175,7 +180,7 @@ int postproc_spawn_program(const FSPEC* program, bool wait) {
 int postproc_convert_cls(const FSPEC* output, FSPEC* input, const int* output_type, const int* feed_mode,
                          FSPEC* error_log) {
   std::string directory;
-  const bool usable_directory = converter_directory(&directory);
+  const bool usable_directory = postproc_converter_directory(&directory);
   const std::string name = converter_name();
   const std::string copy = directory + name + "_tmpcl_s.cls";
   if (!run_store(error_log, directory + name + "_cls_err.log") || !usable_directory) {

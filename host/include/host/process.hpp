@@ -103,6 +103,8 @@ struct SpawnRecord {
   bool no_wait = false;
 };
 const std::vector<SpawnRecord>& spawned_programs();
+// The legacy argument list as it stands (fm2310, fm2320).
+const std::vector<std::string>& legacy_arguments();
 // Programs started without waiting that have not ended yet.
 int programs_running();
 
