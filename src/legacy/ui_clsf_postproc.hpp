@@ -135,6 +135,18 @@ bool postproc_environment_file(std::string* path);
 // -1 to -188; other values stay.
 int postproc_map_spawn_result(int result);
 
+// The postprocessor run of the Postprocess button: the input (the active
+// CLSF through a copy in the user's own temporary directory, else the named
+// file, which must exist: status -1), user exits 50 and 51, the
+// postprocessor started with the environment file, and, when it was waited
+// for (run mode 1 or 5), its outputs moved beside the input under the
+// input's base name (not .cls, .mdf, .prt). Status 3 unless the input was
+// missing.
+void postproc_run(int* status);
+void postproc_run_postprocessor(int* status);
+void postproc_spawn_postprocessor();
+int postproc_postprocess_cb(MT_dialog_s* dialog);
+
 // Lists a generated file in the information window (the List buttons).
 void postproc_list_file();
 

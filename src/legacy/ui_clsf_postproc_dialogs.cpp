@@ -270,6 +270,19 @@ int postproc_ok_cb(MT_dialog_s* dialog) {
   return 1;
 }
 
+int postproc_postprocess_cb(MT_dialog_s* dialog) {
+  read_listing_options(dialog);
+  postproc_state_s& r = *postproc_state();
+  // An incomplete name is reported and the run goes on with it.
+  int found = -5;
+  pp02(&r.postprocessor, &found);
+  if (found < 0) legacy_menu::report("", found);
+  postproc_store_params(&r);
+  int status = 0;
+  postproc_run(&status);
+  return 0;
+}
+
 void postproc_store_params(const postproc_state_s* state) {
   FSPEC postprocessor = state->postprocessor, input = state->input, mdf = state->mdf;
   FSPEC nc_output = state->nc_output, listing_output = state->listing_output;
@@ -385,8 +398,7 @@ void postproc_nc_dialog(const FSPEC* postprocessor, const FSPEC* input, const FS
     items[NC_GENERATE] = postproc_item(MT_KIND_BUTTON, generate);
     items[NC_POSTPROCESS] = postproc_item(MT_KIND_BUTTON, "Postprocess");
     MT_add_callback(&items[NC_GENERATE], MT_REASON_ACTIVATED, postproc_generate_button, nullptr);
-    // The postprocessor run comes with its own change.
-    items[NC_POSTPROCESS].sensitive = false;
+    MT_add_callback(&items[NC_POSTPROCESS], MT_REASON_ACTIVATED, postproc_callback<postproc_postprocess_cb>, nullptr);
     items[NC_OK_HOOK] = postproc_item(MT_KIND_OK_HOOK, "");
     items[NC_OK_HOOK].dialog_fn = postproc_ok_hook;
 

@@ -22,6 +22,9 @@
 #include "host/file.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/listing.hpp"
+#include "host/legacy/messages.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/file_box.hpp"
 #include "host/pool.hpp"
 #include "host/process.hpp"
 #include "host/toolkit/items.hpp"
@@ -334,4 +337,227 @@ int postproc_generate() {
   }
   runclfgen(&output, &clsf, &r.acl_bcl_output_type, &r.feed_rate_mode, 1);
   return 1;
+}
+
+// ---- the postprocessor run ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kOverwriteMessageChars = 389;
+
+// The name part of a path: after its last '/'.
+std::string_view path_name(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Where the base of a name ends: before the first CL extension after its
+// last '/' (its whole length when it has none).
+std::size_t base_end(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t from = slash == std::string_view::npos ? 0 : slash + 1;
+  std::size_t end = path.size();
+  for (const char* extension : {".CLS", ".cls", ".CLF", ".clf", ".ISO", ".iso"}) {
+    const std::size_t at = path.find(extension, from);
+    if (at != std::string_view::npos && at < end) end = at;
+  }
+  return end;
+}
+
+// The shown form of a name for a type, and such steps of the copy's path.
+bool copy_step(void (*step)(FSPEC*, const int*, int*), FSPEC* spec) {
+  const int type = POSTPROC_TYPE_CLSF;
+  int status = FM_OK;
+  step(spec, &type, &status);
+  return status == FM_OK;
+}
+
+// The extension of a directory entry: from its last '.', the search
+// stopping at '/' or ':'; "" for none.
+std::string entry_extension(std::string_view entry) {
+  for (std::size_t i = entry.size(); i > 0; --i) {
+    const char c = entry[i - 1];
+    if (c == '/' || c == ':') return {};
+    if (c == '.') return std::string(entry.substr(i - 1));
+  }
+  return {};
+}
+
+bool kept_in_temporary_directory(std::string_view extension) {
+  const std::string_view head = extension.substr(0, 4);
+  for (const char* skip : {".cls", ".CLS", ".mdf", ".MDF", ".prt", ".PRT"})
+    if (head == skip) return true;
+  return false;
+}
+
+// Moves what the postprocessor left in the temporary directory under the
+// CLSF's name next to the input, under the input's base.
+void transfer_outputs(const std::string& pattern, const std::string& input_base) {
+  FSPEC listing{};
+  if (!run_store(&listing, pattern)) return;
+  const int mode = 0x3000, none = POSTPROC_TYPE_NONE, acl = POSTPROC_TYPE_ACL, move = 18;
+  int unit = 0, status = FM_OK;
+  fm1060(&listing, &mode, &none, &unit, &status);
+  if (status != FM_OK) return;
+  char* entry = nullptr;
+  while (CFI_read_next_directory_entry(&unit, &entry) == 0) {
+    const std::string name = entry;
+    SM_free(entry);
+    FSPEC from{};
+    run_store(&from, name);
+    fm1860(&from, &acl, &status);
+    const std::string extension = entry_extension(name);
+    if (status != FM_OK || kept_in_temporary_directory(extension)) continue;
+    FSPEC to{};
+    if (!run_store(&to, input_base + extension)) continue;
+    fm1700(&from, &to, &move, &none, &none, &status);
+    if (status != FM_OK)
+      legacy_menu::report("The postprocessor's output " + run_text(from) + " could not be moved.", -1);
+  }
+  const int keep = 0;
+  fm1400(&unit, &keep, &status);
+}
+
+}  // namespace
+
+void postproc_spawn_postprocessor() {
+  ppcomc_s& pp = ppcomc();
+  const bool wait = pp.run_mode == 1 || pp.run_mode == 5;
+  FSPEC current{};
+  pp50(&current);
+  int status = 0;
+  clsf_exit_output(&current, &status);
+  if (status == 0) clsf_exit_post(&current, &status);
+  if (status == 0) {
+    int cleared = 0;
+    fm2310(&cleared);  // the postprocessor takes no arguments
+    postproc_spawn_program(&pp.postprocessor, wait);
+  }
+  const int refresh = 0;
+  gt200(&refresh);
+  gt231();
+}
+
+void postproc_run_postprocessor(int* status) {
+  legacy_menu::set_answer(status, 3);
+  ppcomc_s& pp = ppcomc();
+  acom().cl_mode = 4;
+  FSPEC post = pp.postprocessor;
+  int found = -5;
+  pp02(&post, &found);
+  if (found < 0) legacy_menu::report("", found);
+  if (found != -5) pp.postprocessor = post;
+  if (pp.postprocessor.length >= 0 && pp.postprocessor.length <= FSPEC_MAX_LENGTH)
+    pp.postprocessor.text[pp.postprocessor.length] = '\0';
+  foldwn(pp.postprocessor.text);
+  const int argument = 0;
+  int prepared = -1;
+  pp150(&argument, &prepared);
+  if (prepared == 0) {
+    postproc_spawn_postprocessor();
+    return;
+  }
+  // The start could not be prepared: say why rather than nothing.
+  const std::string why = prepared == 1   ? "The postprocessor " + run_text(pp.postprocessor) + " does not exist."
+                          : prepared == 2 ? "The input file " + run_text(pp.input) + " does not exist."
+                                          : "The environment file of the postprocessor could not be written.";
+  mtErrorDialog("Postprocess", {why, "The postprocessor was not started."});
+}
+
+void postproc_run(int* status) {
+  ppcomc_s& pp = ppcomc();
+  acom().cl_mode = 4;
+  pp.cl_type_code = clsave().cl_type == 2 ? POSTPROC_TYPE_ISO : POSTPROC_TYPE_CL;
+  int checked = FM_OK;
+  const int none = POSTPROC_TYPE_NONE;
+  fm1820(&pp.input, &none, &checked);
+  const FSPEC remembered = pp.input;
+  const std::string input = run_text(remembered);
+
+  // The copy of the active CLSF: its name in this user's own temporary directory.
+  FSPEC current{};
+  pp50(&current);
+  const std::string current_text = run_text(current);
+  FSPEC copy = current, shown{};
+  const int clsf = POSTPROC_TYPE_CLSF;
+  int step = FM_OK;
+  bool copy_named = copy_step(fm1820, &copy);
+  if (copy_named) {
+    fm1850(&copy, &clsf, &shown, &step);
+    copy = shown;
+    copy_named = step == FM_OK && copy_step(fm1830, &copy) && copy_step(fm1860, &copy) && copy_step(fm1820, &copy);
+  }
+  const std::string copy_text = run_text(copy);
+  std::size_t cut = copy_text.rfind(".cls");
+  if (cut == std::string::npos) cut = copy_text.rfind(".CLS");
+  const std::string pattern = copy_text.substr(0, cut) + "*";
+
+  const std::string input_base = input.substr(0, base_end(input));
+  run_store(&pp.input_base, input_base);
+
+  const std::string_view in_name = path_name(input);
+  const std::size_t in_base_size = path_name(input_base).size();
+  const std::string_view cur_name = path_name(current_text);
+  const std::string_view cur_base = cur_name.substr(0, base_end(cur_name));
+  const bool same = in_name.size() > in_base_size ? in_name.substr(0, in_base_size + 4) == cur_name
+                                                  : !in_name.empty() && in_name == cur_base;
+
+  bool delete_copy = false;
+  if (same) {
+    if (!copy_named) {
+      mtErrorDialog("Postprocess", {"The temporary copy of the CLSF cannot be made.", "The postprocessor was not started."});
+      legacy_menu::set_answer(status, 3);
+      return;
+    }
+    int exists = FM_MISSING;
+    fm1500(&copy, &clsf, &exists);
+    if (exists == FM_OK) {
+      std::string message = nat110("OVERWRITING %s  BY ACTIVE CLS");
+      const std::size_t at = message.find("%s");
+      if (at != std::string::npos) message.replace(at, 2, copy_text);
+      if (message.size() > kOverwriteMessageChars) message.resize(kOverwriteMessageChars);
+      legacy_menu::show(message);
+    } else {
+      delete_copy = true;
+    }
+    const int mode = kCopyMode;
+    int written = ED_OK;
+    ed2010(&kConverterUnit, &copy, &clsf, &mode, &written);
+    if (written != ED_OK) {
+      legacy_menu::report("The CLSF could not be copied for the postprocessor.", written < 0 ? written : -1);
+      legacy_menu::set_answer(status, 3);
+      return;
+    }
+    pp.input = copy;
+  } else {
+    FSPEC completed = pp.input;
+    int found = -5;
+    pp02(&completed, &found);
+    if (found != 0) {
+      pp.input = remembered;
+      legacy_menu::report("", -1);
+      legacy_menu::set_answer(status, -1);
+      return;
+    }
+    pp.input = completed;
+  }
+
+  postproc_run_postprocessor(status);
+  pp.input = remembered;
+  if (pp.run_mode != 1 && pp.run_mode != 5) {
+    // A postprocessor that runs on may still read the copy and write beside
+    // it: both stay where they are, and the user is told where.
+    std::string directory;
+    mtFileSplitFilter(copy_text, &directory, nullptr);
+    mtInformationDialog("Postprocess", {"The postprocessor runs on; its output stays in " + directory + "."});
+    return;
+  }
+  if (delete_copy) {
+    int deleted = FM_OK;
+    fm1510(&copy, &clsf, &deleted);
+  }
+  // Only a run from the copy leaves its outputs in the temporary directory;
+  // a named input has them beside it already, and what an earlier run left
+  // there must not replace them.
+  if (same) transfer_outputs(pattern, input_base);
 }

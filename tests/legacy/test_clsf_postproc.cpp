@@ -3,6 +3,7 @@
 // Postprocess command and the listing of generated files: what the user was
 // shown and what reached the postprocessing parameters and the disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -900,6 +901,144 @@ TEST_F(ClsfConvertTest, GenerateInTheAclDialogUsesTheDefaultNameAndEnablesList) 
   postproc_command();
   EXPECT_TRUE(fs::exists(sandbox.path("part.bcl")));
   EXPECT_EQ(read(sandbox.path("part.bcl")).substr(0, 15), "$$BCL FEEDS/CLS");
+}
+
+// ---- the postprocessor run -----------------------------------------------------------------------------
+
+// The sample postprocessor with the demo's 3-axis definition and handler.
+class ClsfPostprocessTest : public ClsfConvertTest {
+ protected:
+  void SetUp() override {
+    ClsfConvertTest::SetUp();
+    const std::string demo = std::string(LEGACY_TEST_DATA_DIR) + "/../../../demo/data/output/";
+    fs::copy_file(demo + "mill_3_axis.def", sandbox.path("mill_3_axis.def"));
+    fs::copy_file(demo + "mill_3_axis.tcl", sandbox.path("mill_3_axis.tcl"));
+    fs::create_directory(sandbox.temp());
+    fs::permissions(sandbox.temp(), fs::perms::owner_all);
+    clsf = load_clsf("part.cls");
+    pp01();
+    ppcomc().postprocessor = pp_spec(post());
+    ppcomc().mdf = pp_spec(sandbox.path("mill_3_axis.def"));
+    ppcomc().input = pp_spec(sandbox.path("part"));
+  }
+  static std::string post() { return std::string(CAMHOST_PROGRAM_DIR) + "/samplepost"; }
+  std::string copy() const { return sandbox.temp() + "/part.cls"; }
+  std::string clsf;
+};
+
+TEST_F(ClsfPostprocessTest, PostprocessOnTheActiveClsfLeavesTheNcProgramAndListingBesideIt) {
+  write(sandbox.temp() + "/../temp/part.prt", "part file");
+  ui.press("Specify").file(post()).press("Specify#3").file(sandbox.path("mill_3_axis.def")).press("Postprocess").cancel();
+  postproc_command();
+  ASSERT_EQ(host::spawned_programs().size(), 1u);
+  EXPECT_EQ(host::spawned_programs()[0].argv, std::vector<std::string>{post()}) << "no arguments";
+  EXPECT_EQ(host::spawned_programs()[0].environment,
+            std::vector<std::string>{"ZQII_ENV_FILE=" + sandbox.path("aux") + "/wsd_env.dat"});
+  const std::string program = read(sandbox.path("part.ptp"));
+  EXPECT_NE(program.find("(OPERATION ROUGH TOOL MILL_D12)"), std::string::npos);
+  EXPECT_NE(program.find("G01 X1.000 Y2.000 Z3.000"), std::string::npos);
+  EXPECT_NE(read(sandbox.path("part.lis")).find("(GOTO/1.0000,2.0000,3.0000)"), std::string::npos);
+  EXPECT_FALSE(fs::exists(copy())) << "the copy this run made is deleted";
+  EXPECT_FALSE(fs::exists(sandbox.temp() + "/part.ptp")) << "moved, not copied";
+  EXPECT_TRUE(fs::exists(sandbox.temp() + "/part.prt")) << "a part file stays";
+  EXPECT_FALSE(fs::exists(sandbox.path("part.prt")));
+  EXPECT_EQ(pp_text(ppcomc().postprocessor), post()) << "Postprocess handed the parameters over";
+  EXPECT_EQ(pp_text(ppcomc().input), sandbox.path("part")) << "the input is put back";
+  EXPECT_EQ(ppcomc().cl_type_code, 21);
+  EXPECT_EQ(host::legacy::display_refreshes(), 1);
+  EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(ClsfPostprocessTest, ACopyAlreadyThereIsOverwrittenAfterTheMessageAndKept) {
+  write(sandbox.temp() + "/part.cls", "10\tTOOL PATH/OLD\n20\tEND-OF-PATH\n");
+  int status = 0;
+  postproc_run(&status);
+  EXPECT_EQ(status, 3);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines[0], "OVERWRITING " + copy() + "  BY ACTIVE CLS");
+  EXPECT_TRUE(fs::exists(copy()));
+  EXPECT_NE(read(copy()).find("TOOL PATH/ROUGH"), std::string::npos);
+  EXPECT_TRUE(fs::exists(sandbox.path("part.ptp")));
+}
+
+TEST_F(ClsfPostprocessTest, TheSameFileTestDecidesBetweenTheCopyAndTheNamedFile) {
+  const struct {
+    std::string input;
+    bool same;
+  } cases[] = {{"part", true}, {"part.cls", true}, {"part.clsx", true}, {"part.clf", false},
+               {"PART", false}, {"other/part.cls", true}, {"part2", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::size_t before = host::spawned_programs().size();
+    const std::size_t messages = ui.messages().size();
+    ppcomc().input = pp_spec(sandbox.path(c.input));
+    int status = 0;
+    postproc_run(&status);
+    EXPECT_EQ(host::spawned_programs().size() - before, c.same ? 1u : 0u);
+    EXPECT_EQ(status, c.same ? 3 : -1);
+    if (!c.same) {
+      ASSERT_EQ(ui.messages().size(), messages + 1);
+      EXPECT_EQ(ui.messages().back().lines.back(), "Error Code -1") << "a missing input, no run";
+    }
+    EXPECT_EQ(pp_text(ppcomc().input), sandbox.path(c.input));
+  }
+  // A named file that exists is postprocessed itself.
+  write("named.cls", "10\tTOOL PATH/NAMED\n20\tGOTO/5.0000,6.0000,7.0000\n30\tEND-OF-PATH\n");
+  ppcomc().input = pp_spec(sandbox.path("named.cls"));
+  int status = 0;
+  postproc_run(&status);
+  EXPECT_NE(read(sandbox.path("named.ptp")).find("X5.000 Y6.000 Z7.000"), std::string::npos);
+  EXPECT_EQ(read(sandbox.path("named.ptp")).find("ROUGH"), std::string::npos)
+      << "what an earlier run left in the temporary directory is not moved over it";
+}
+
+TEST_F(ClsfPostprocessTest, OutputsThatAreLinksOrDirectoriesAreNotMoved) {
+  const std::string target = write("elsewhere.txt", "mine\n");
+  fs::create_symlink(target, sandbox.temp() + "/part.lnk");
+  fs::create_directory(sandbox.temp() + "/part.dir");
+  ppcomc().input = pp_spec(sandbox.path("part"));
+  int status = 0;
+  postproc_run(&status);
+  EXPECT_TRUE(fs::is_symlink(sandbox.temp() + "/part.lnk"));
+  EXPECT_FALSE(fs::exists(sandbox.path("part.lnk")));
+  EXPECT_FALSE(fs::exists(sandbox.path("part.dir")));
+  EXPECT_EQ(read(target), "mine\n");
+  EXPECT_TRUE(fs::exists(sandbox.path("part.ptp")));
+  ASSERT_EQ(ui.messages().size(), 1u) << "the refused move is said (a directory is no output)";
+  EXPECT_EQ(ui.messages()[0].lines[0], "The postprocessor's output " + sandbox.temp() + "/part.lnk could not be moved.");
+}
+
+TEST_F(ClsfPostprocessTest, UserExitsAndAPostprocessorNotWaitedFor) {
+  host::register_user_exit(51, [](FSPEC*, int* response, int* status) {
+    *response = 0;
+    *status = 1;
+  });
+  int status = 0;
+  postproc_run(&status);
+  EXPECT_TRUE(host::spawned_programs().empty()) << "exit 51 refused the start";
+  EXPECT_EQ(host::legacy::display_refreshes(), 1) << "the display is refreshed all the same";
+  EXPECT_FALSE(fs::exists(copy()));
+
+  host::register_user_exit(51, nullptr);
+  ppcomc().run_mode = 2;
+  postproc_run(&status);
+  ASSERT_EQ(host::spawned_programs().size(), 1u);
+  EXPECT_TRUE(host::spawned_programs()[0].no_wait);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].lines[0], "The postprocessor runs on; its output stays in " + sandbox.temp() + ".");
+  for (int i = 0; i < 1000 && host::programs_running() > 0; ++i) usleep(10000);
+  EXPECT_EQ(host::programs_running(), 0);
+}
+
+TEST_F(ClsfPostprocessTest, AnIncompletePostprocessorNameIsReportedAndItsFailedStartSaid) {
+  ppcomc().postprocessor = pp_spec("no_such_post");
+  int status = 0;
+  postproc_run(&status);
+  EXPECT_TRUE(host::spawned_programs().empty());
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[0].lines.back(), "Error Code -1");
+  EXPECT_EQ(ui.messages()[1].title, "Postprocess");
+  EXPECT_EQ(ui.messages()[1].lines.back(), "The postprocessor was not started.");
 }
 
 }  // namespace

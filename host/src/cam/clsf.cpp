@@ -790,6 +790,27 @@ void pp150(const int* /*argument*/, int* answer) {
   const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   FSPEC_set(&block.input_base, has_extension ? input.substr(0, dot) : input);
   *answer = 0;
+  // The environment file the postprocessor reads its parameters from.
+  const auto auxiliary = host::env_get("ZQII_CAM_AUXILIARY_DIR");
+  if (!auxiliary || auxiliary->empty() || auxiliary->front() != '/') return;
+  std::string text;
+  auto line = [&text](const char* key, const std::string& value) { text += std::string(key) + "=" + value + "\n"; };
+  line("POSTPROCESSOR", post);
+  line("INPUT", input);
+  line("INPUT_BASE", spec_text(&block.input_base));
+  line("MDF", spec_text(&block.mdf));
+  line("NC_OUTPUT", std::to_string(block.nc_output_choice));
+  line("NC_FILE", spec_text(&block.nc_output));
+  line("LISTING_OUTPUT", std::to_string(block.listing_choice));
+  line("LISTING_FILE", spec_text(&block.listing_output));
+  line("UNITS", std::to_string(block.units_code));
+  line("FORMAT", std::to_string(block.format));
+  line("COMMENTARY", std::to_string(block.commentary));
+  try {
+    host::write_file_atomically(std::filesystem::path(*auxiliary) / "wsd_env.dat", text);
+  } catch (const host::Error&) {
+    *answer = 3;
+  }
 }
 
 bool POSTP_is_clsf_current(const FSPEC* spec) {

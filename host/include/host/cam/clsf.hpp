@@ -181,7 +181,12 @@ void pp05(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, cons
 void pp50(FSPEC* spec);
 // Prepares the postprocessor run: `answer` 0 when the postprocessor and the
 // input are named and exist (the input base is set), 1 when the
-// postprocessor is missing, 2 when the input is.
+// postprocessor is missing, 2 when the input is, 3 when the environment
+// file cannot be written. The environment file "wsd_env.dat" in
+// $ZQII_CAM_AUXILIARY_DIR (an absolute directory; none is written
+// otherwise) gets one "KEY=value" line each: POSTPROCESSOR, INPUT,
+// INPUT_BASE, MDF, NC_OUTPUT and LISTING_OUTPUT (the 1-based choices),
+// NC_FILE, LISTING_FILE, UNITS (the units code), FORMAT, COMMENTARY.
 void pp150(const int* argument, int* answer);
 // Whether the name is the current CLSF's.
 bool POSTP_is_clsf_current(const FSPEC* spec);
