@@ -124,7 +124,7 @@ int convert(const Request& r, std::vector<std::string>* messages) {
     host::StreamingFileWrite out(r.output_file);
     const char* feeds = r.fpm ? "FPM" : "CLS";
     switch (r.output) {
-      case Output::Cl: out.write("$$CLF " + r.input_file + "\n"); break;
+      case Output::Cl: out.write("$$CLF\n"); break;
       case Output::Iso: out.write("$$ISO\n"); break;
       case Output::Bcl: out.write(std::string("$$BCL FEEDS/") + feeds + "\n"); break;
       case Output::Acl: out.write(std::string("$$ACL FEEDS/") + feeds + "\n"); break;

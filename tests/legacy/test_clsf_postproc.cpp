@@ -664,7 +664,7 @@ TEST_F(ClsfConvertTest, TheArgumentVectorFollowsTheClTypeOutputTypeAndFeedMode) 
   } cases[] = {
       {1, 1, 1, "-ob=", 74, "$$BCL FEEDS/FPM"}, {1, 1, 0, "-ub=", 74, "$$BCL FEEDS/CLS"},
       {1, 0, 1, "-os=", 74, "$$ACL FEEDS/FPM"}, {1, 0, 0, "-us=", 74, "$$ACL FEEDS/CLS"},
-      {2, 1, 1, "-oi=", 96, "$$ISO"},           {0, 1, 1, "-oa=", 21, "$$CLF " + input},
+      {2, 1, 1, "-oi=", 96, "$$ISO"},           {0, 1, 1, "-oa=", 21, "$$CLF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
