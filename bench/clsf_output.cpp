@@ -1,9 +1,9 @@
 // CL output at a real user's size (10^5 and 10^6 records): the copy of the
 // active CLSF that the converter reads, the conversion by the converter the
-// build makes, and the listing of a generated file, each beside a plain
-// line write or read of the same lines. Each grows linearly with the
-// records; the copy and the listing stay within a few times the plain
-// write and read.
+// build makes, and the listing of a generated file; the copy beside a plain
+// line write of the same lines, the listing beside the plain line read of
+// the work-file benchmarks (BM_PlainLineRead, clsf_work_area.cpp). Each
+// grows linearly with the records.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -56,6 +56,7 @@ void clsf_output_load(const fs::path& path) {
 
 void BM_ClsfCopyForConverter(benchmark::State& state) {
   host::ScriptedDriver ui;
+  ui.setRecording(false);
   host::ScopedHost scope(ui);
   ClsfOutputBenchDirectory dir;
   clsf_output_write(dir.path / "big.cls", static_cast<int>(state.range(0)));
@@ -72,7 +73,7 @@ void BM_ClsfCopyForConverter(benchmark::State& state) {
 }
 BENCHMARK(BM_ClsfCopyForConverter)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-void BM_PlainLineWrite(benchmark::State& state) {
+void BM_ClsfOutputPlainLineWrite(benchmark::State& state) {
   ClsfOutputBenchDirectory dir;
   const int records = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -81,10 +82,11 @@ void BM_PlainLineWrite(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_PlainLineWrite)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ClsfOutputPlainLineWrite)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_ClsfConversion(benchmark::State& state) {
   host::ScriptedDriver ui;
+  ui.setRecording(false);
   host::ScopedHost scope(ui);
   ClsfOutputBenchDirectory dir;
   host::env_set_overlay("ZQII_UTIL", CAMHOST_PROGRAM_DIR);
@@ -104,6 +106,7 @@ BENCHMARK(BM_ClsfConversion)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(ben
 
 void BM_ClsfIsoListing(benchmark::State& state) {
   host::ScriptedDriver ui;
+  ui.setRecording(false);
   host::ScopedHost scope(ui);
   ClsfOutputBenchDirectory dir;
   clsf_output_write(dir.path / "big.iso", static_cast<int>(state.range(0)));
@@ -119,19 +122,5 @@ void BM_ClsfIsoListing(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ClsfIsoListing)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-
-void BM_PlainLineRead(benchmark::State& state) {
-  ClsfOutputBenchDirectory dir;
-  clsf_output_write(dir.path / "plain.txt", static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    std::ifstream in(dir.path / "plain.txt", std::ios::binary);
-    std::string line;
-    std::size_t count = 0;
-    while (std::getline(in, line)) ++count;
-    benchmark::DoNotOptimize(count);
-  }
-  state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_PlainLineRead)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr const char* kNotSpecified = "Not Specified";
+constexpr const char* kPostprocNotSpecified = "Not Specified";
 
 // Codes of postproc_file_error.
-constexpr int kErrorPostprocessor = 0;
-constexpr int kErrorInput = 1;
-constexpr int kErrorMdf = 2;
-constexpr int kErrorInvalid = 99;
+constexpr int kPostprocErrorPostprocessor = 0;
+constexpr int kPostprocErrorInput = 1;
+constexpr int kPostprocErrorMdf = 2;
+constexpr int kPostprocErrorInvalid = 99;
 
 // pp02's answer for a name that is not a valid file specification.
-constexpr int kInvalidName = -5;
+constexpr int kPostprocInvalidName = -5;
 
 struct PostprocSession {
   postproc_state_s record{};
@@ -53,52 +53,52 @@ bool postproc_store_text(FSPEC* spec, std::string_view text) {
 }
 
 // pp02 on the name in place; its status.
-int complete(FSPEC* spec) {
-  int status = kInvalidName;
+int postproc_complete(FSPEC* spec) {
+  int status = kPostprocInvalidName;
   pp02(spec, &status);
   return status;
 }
 
 // pp02 on a copy: the completed copy when the file exists.
-bool found(const FSPEC& spec, FSPEC* completed) {
+bool postproc_found(const FSPEC& spec, FSPEC* completed) {
   FSPEC copy = spec;
-  if (complete(&copy) < 0) return false;
+  if (postproc_complete(&copy) < 0) return false;
   *completed = copy;
   return true;
 }
 
-bool remove_extension(FSPEC* spec, int type) {
+bool postproc_remove_extension(FSPEC* spec, int type) {
   int status = FM_OK;
   fm1831(spec, &type, &status);
   return status == FM_OK;
 }
-bool add_extension(FSPEC* spec, int type) {
+bool postproc_add_extension(FSPEC* spec, int type) {
   int status = FM_OK;
   fm1830(spec, &type, &status);
   return status == FM_OK;
 }
 // The name given its type's extension: removed and added again, the ACL
 // extension by this module's own rule.
-bool normalise_extension(FSPEC* spec, int type) {
-  if (!remove_extension(spec, type)) return false;
-  return type == POSTPROC_TYPE_ACL ? postproc_ensure_extension(spec, ".acl") : add_extension(spec, type);
+bool postproc_normalise_extension(FSPEC* spec, int type) {
+  if (!postproc_remove_extension(spec, type)) return false;
+  return type == POSTPROC_TYPE_ACL ? postproc_ensure_extension(spec, ".acl") : postproc_add_extension(spec, type);
 }
 
 // The name part of a path: after the last '/', else after the last ']'.
-std::string_view name_part(std::string_view text) {
+std::string_view postproc_name_part(std::string_view text) {
   std::size_t cut = text.rfind('/');
   if (cut == std::string_view::npos) cut = text.rfind(']');
   return cut == std::string_view::npos ? text : text.substr(cut + 1);
 }
 
-bool holds_either_case(std::string_view text, std::string_view lower) {
+bool postproc_holds_either_case(std::string_view text, std::string_view lower) {
   std::string upper(lower);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text.find(lower) != std::string_view::npos || text.find(upper) != std::string_view::npos;
 }
 
 // Remembers the directory of a name as the box kind's directory.
-void remember_directory(int kind, const FSPEC& spec) {
+void postproc_remember_directory(int kind, const FSPEC& spec) {
   std::string directory;
   mtFileSplitFilter(postproc_text(spec), &directory, nullptr);
   bui_Util_SetDFRDirectory(kind, directory.c_str());
@@ -106,7 +106,7 @@ void remember_directory(int kind, const FSPEC& spec) {
 
 // Shows the file box of `kind` on the name; on OK the chosen path replaces
 // it (the box takes no longer path than the record holds).
-bool run_box(int kind, const char* cue, const char* title, FSPEC* spec) {
+bool postproc_run_box(int kind, const char* cue, const char* title, FSPEC* spec) {
   char path[FSPEC_MAX_LENGTH + 1] = {};
   const std::string shown = postproc_text(*spec);
   std::memcpy(path, shown.data(), shown.size());
@@ -115,12 +115,12 @@ bool run_box(int kind, const char* cue, const char* title, FSPEC* spec) {
   return true;
 }
 
-void show_code(int code) { postproc_file_error(&code); }
+void postproc_show_code(int code) { postproc_file_error(&code); }
 
 // The shown name of a file: its fm1850 form, or "Not Specified" for an
 // empty one where the label says so.
-std::string shown_of(const FSPEC& spec, int type, bool may_be_unspecified) {
-  if (may_be_unspecified && postproc_text(spec).empty()) return kNotSpecified;
+std::string postproc_shown_of(const FSPEC& spec, int type, bool may_be_unspecified) {
+  if (may_be_unspecified && postproc_text(spec).empty()) return kPostprocNotSpecified;
   FSPEC shown{};
   int status = FM_OK;
   fm1850(&spec, &type, &shown, &status);
@@ -130,127 +130,127 @@ std::string shown_of(const FSPEC& spec, int type, bool may_be_unspecified) {
 // ---- the Specify buttons of the record's files ------------------------------------------------------
 
 // What a member accepts once the name is valid: true with the name to store.
-using AcceptFn = bool (*)(FSPEC* completed, int status);
+using PostprocAcceptFn = bool (*)(FSPEC* completed, int status);
 
-bool accept_existing_postprocessor(FSPEC*, int status) {
+bool postproc_accept_existing_postprocessor(FSPEC*, int status) {
   if (status >= 0) return true;
   legacy_menu::report("", status);
-  show_code(kErrorPostprocessor);
+  postproc_show_code(kPostprocErrorPostprocessor);
   return false;
 }
 
-bool accept_any_name(FSPEC*, int) { return true; }
+bool postproc_accept_any_name(FSPEC*, int) { return true; }
 
 // The input: a CL source, CL or ISO file by its extension, else the first
 // of them that exists; the current CLSF is accepted without the disk.
-bool accept_input(FSPEC* completed, int status) {
-  const std::string name(name_part(postproc_text(*completed)));
+bool postproc_accept_input(FSPEC* completed, int status) {
+  const std::string name(postproc_name_part(postproc_text(*completed)));
   int type = POSTPROC_TYPE_NONE;
-  if (holds_either_case(name, ".cls"))
+  if (postproc_holds_either_case(name, ".cls"))
     type = POSTPROC_TYPE_CLSF;
-  else if (holds_either_case(name, ".clf"))
+  else if (postproc_holds_either_case(name, ".clf"))
     type = POSTPROC_TYPE_CL;
-  else if (holds_either_case(name, ".iso"))
+  else if (postproc_holds_either_case(name, ".iso"))
     type = POSTPROC_TYPE_ISO;
   if (type != POSTPROC_TYPE_NONE) {
     if (type == POSTPROC_TYPE_CLSF && POSTP_is_clsf_current(completed)) return true;
-    if (status >= 0 || found(*completed, completed)) return true;
-    show_code(kErrorInput);
+    if (status >= 0 || postproc_found(*completed, completed)) return true;
+    postproc_show_code(kPostprocErrorInput);
     return false;
   }
   FSPEC attempt = *completed;
-  if (!add_extension(&attempt, POSTPROC_TYPE_CLSF)) {
-    show_code(kErrorInvalid);  // no room for an extension
+  if (!postproc_add_extension(&attempt, POSTPROC_TYPE_CLSF)) {
+    postproc_show_code(kPostprocErrorInvalid);  // no room for an extension
     return false;
   }
-  if (POSTP_is_clsf_current(&attempt) || found(attempt, &attempt)) {
+  if (POSTP_is_clsf_current(&attempt) || postproc_found(attempt, &attempt)) {
     *completed = attempt;
     return true;
   }
   int previous = POSTPROC_TYPE_CLSF;
   for (const int next : {POSTPROC_TYPE_CL, POSTPROC_TYPE_ISO}) {
-    if (!remove_extension(&attempt, previous) || !add_extension(&attempt, next)) break;
+    if (!postproc_remove_extension(&attempt, previous) || !postproc_add_extension(&attempt, next)) break;
     previous = next;
     FSPEC hit{};
-    if (found(attempt, &hit)) {
+    if (postproc_found(attempt, &hit)) {
       *completed = hit;
       return true;
     }
   }
-  show_code(kErrorInput);
+  postproc_show_code(kPostprocErrorInput);
   return false;
 }
 
 // The MDF: as given, else with the MDF extension and "a", else with the
 // extension alone.
-bool accept_mdf(FSPEC* completed, int status) {
+bool postproc_accept_mdf(FSPEC* completed, int status) {
   if (status >= 0) return true;
   FSPEC with_a = *completed;
-  if (add_extension(&with_a, POSTPROC_TYPE_MDF) && with_a.length < FSPEC_MAX_LENGTH) {
+  if (postproc_add_extension(&with_a, POSTPROC_TYPE_MDF) && with_a.length < FSPEC_MAX_LENGTH) {
     with_a.text[with_a.length++] = 'a';
     with_a.text[with_a.length] = '\0';
-    if (found(with_a, completed)) return true;
+    if (postproc_found(with_a, completed)) return true;
   }
   FSPEC plain = *completed;
-  if (add_extension(&plain, POSTPROC_TYPE_MDF) && found(plain, completed)) return true;
-  show_code(kErrorMdf);
+  if (postproc_add_extension(&plain, POSTPROC_TYPE_MDF) && postproc_found(plain, completed)) return true;
+  postproc_show_code(kPostprocErrorMdf);
   return false;
 }
 
-struct BoxMember {
+struct PostprocBoxMember {
   int kind;  // 0: the input box kind of the moment
   const char* title;
   const char* cue;
   FSPEC postproc_state_s::*field;
   int shown;
   int label_item;
-  AcceptFn accept;
+  PostprocAcceptFn accept;
 };
 
-constexpr BoxMember kPostprocessorBox{BUI_FILEBOX_WSD,        "Specify Postprocess Name",
+constexpr PostprocBoxMember kPostprocPostprocessorBox{BUI_FILEBOX_WSD,        "Specify Postprocess Name",
                                       "Enter name for postprocess", &postproc_state_s::postprocessor,
-                                      POSTPROC_SHOWN_POSTPROCESSOR, 1, accept_existing_postprocessor};
-constexpr BoxMember kInputBox{0,
+                                      POSTPROC_SHOWN_POSTPROCESSOR, 1, postproc_accept_existing_postprocessor};
+constexpr PostprocBoxMember kPostprocInputBox{0,
                               "Specify Input Name",
                               "Enter name for input file",
                               &postproc_state_s::input,
                               POSTPROC_SHOWN_INPUT,
                               4,
-                              accept_input};
-constexpr BoxMember kMdfBox{BUI_FILEBOX_MDF,       "Specify MDF Name", "Enter name for MDF", &postproc_state_s::mdf,
-                            POSTPROC_SHOWN_MDF, 7,                  accept_mdf};
-constexpr BoxMember kNcOutputBox{BUI_FILEBOX_NC_OUTPUT,     "NC Output File", "Enter file name for NC output",
-                                 &postproc_state_s::nc_output, POSTPROC_SHOWN_NC_OUTPUT, 11, accept_any_name};
-constexpr BoxMember kListingBox{BUI_FILEBOX_LISTING,
+                              postproc_accept_input};
+constexpr PostprocBoxMember kPostprocMdfBox{BUI_FILEBOX_MDF,       "Specify MDF Name", "Enter name for MDF", &postproc_state_s::mdf,
+                            POSTPROC_SHOWN_MDF, 7,                  postproc_accept_mdf};
+constexpr PostprocBoxMember kPostprocNcOutputBox{BUI_FILEBOX_NC_OUTPUT,     "NC Output File", "Enter file name for NC output",
+                                 &postproc_state_s::nc_output, POSTPROC_SHOWN_NC_OUTPUT, 11, postproc_accept_any_name};
+constexpr PostprocBoxMember kPostprocListingBox{BUI_FILEBOX_LISTING,
                                 "Listing Output File",
                                 "Enter file name for listing output",
                                 &postproc_state_s::listing_output,
                                 POSTPROC_SHOWN_LISTING_OUTPUT,
                                 14,
-                                accept_any_name};
+                                postproc_accept_any_name};
 
 // Asks one file of the record until a usable name is accepted or the user
 // leaves the box (the record then unchanged). Each new showing starts from
 // the stored name.
-int ask_member(const BoxMember& member, MT_dialog_s* dialog) {
+int postproc_ask_member(const PostprocBoxMember& member, MT_dialog_s* dialog) {
   PostprocSession& session = ui_clsf_postproc_state();
   FSPEC& stored = session.record.*member.field;
   while (true) {
     const int kind = member.kind != 0 ? member.kind : session.input_box_kind;
     FSPEC edited = stored;
-    if (!run_box(kind, member.cue, member.title, &edited)) return 1;
-    const int status = complete(&edited);
-    if (status == kInvalidName) {
-      show_code(kErrorInvalid);
+    if (!postproc_run_box(kind, member.cue, member.title, &edited)) return 1;
+    const int status = postproc_complete(&edited);
+    if (status == kPostprocInvalidName) {
+      postproc_show_code(kPostprocErrorInvalid);
       continue;
     }
-    remember_directory(kind, edited);
+    postproc_remember_directory(kind, edited);
     if (!member.accept(&edited, status)) continue;
     stored = edited;
     const bool postprocessor = member.field == &postproc_state_s::postprocessor;
     const bool may_be_unspecified = member.field != &postproc_state_s::input;
     std::string& shown = session.shown[member.shown];
-    shown = shown_of(stored, postprocessor ? POSTPROC_TYPE_PROGRAM : POSTPROC_TYPE_NONE, may_be_unspecified);
+    shown = postproc_shown_of(stored, postprocessor ? POSTPROC_TYPE_PROGRAM : POSTPROC_TYPE_NONE, may_be_unspecified);
     const bool labelled = member.field != &postproc_state_s::input || !session.record.acl_bcl;
     if (dialog && labelled) mtChangeItemLabel(dialog, member.label_item, shown.c_str());
     return 1;
@@ -258,26 +258,26 @@ int ask_member(const BoxMember& member, MT_dialog_s* dialog) {
 }
 
 // Title, box kind and the word of the cue of an output file type.
-struct OutputBox {
+struct PostprocOutputBox {
   int type;
   const char* title;
   int kind;
   const char* word;
 };
-constexpr OutputBox kOutputBoxes[] = {
+constexpr PostprocOutputBox kPostprocOutputBoxes[] = {
     {POSTPROC_TYPE_CL, "Specify CLF File", BUI_FILEBOX_CLF, "CLF"},
     {POSTPROC_TYPE_ISO, "Specify ISO File", BUI_FILEBOX_ISO, "ISO"},
     {POSTPROC_TYPE_BCL, "Specify BCL File", BUI_FILEBOX_BCL, "BCL"},
     {POSTPROC_TYPE_ACL, "Specify ACL File", BUI_FILEBOX_ACL, "ACL"},
 };
-const OutputBox& output_box_of(int type) {
-  for (const OutputBox& box : kOutputBoxes)
+const PostprocOutputBox& postproc_output_box_of(int type) {
+  for (const PostprocOutputBox& box : kPostprocOutputBoxes)
     if (box.type == type) return box;
-  return kOutputBoxes[0];
+  return kPostprocOutputBoxes[0];
 }
 
 // The ".acl"/".bcl" extension of an ACL/BCL file by the output type.
-const char* acl_bcl_extension(int output_type) { return output_type == 1 ? ".bcl" : ".acl"; }
+const char* postproc_acl_bcl_extension(int output_type) { return output_type == 1 ? ".bcl" : ".acl"; }
 
 }  // namespace
 
@@ -299,12 +299,12 @@ void postproc_set_input_box_kind(int kind) { ui_clsf_postproc_state().input_box_
 void postproc_update_shown_names() {
   PostprocSession& session = ui_clsf_postproc_state();
   const postproc_state_s& r = session.record;
-  session.shown[POSTPROC_SHOWN_POSTPROCESSOR] = shown_of(r.postprocessor, POSTPROC_TYPE_PROGRAM, true);
-  session.shown[POSTPROC_SHOWN_INPUT] = shown_of(r.input, POSTPROC_TYPE_NONE, false);
-  session.shown[POSTPROC_SHOWN_ACL_BCL_OUTPUT] = shown_of(r.acl_bcl_output, POSTPROC_TYPE_NONE, false);
-  session.shown[POSTPROC_SHOWN_MDF] = shown_of(r.mdf, POSTPROC_TYPE_NONE, true);
-  session.shown[POSTPROC_SHOWN_NC_OUTPUT] = shown_of(r.nc_output, POSTPROC_TYPE_NONE, true);
-  session.shown[POSTPROC_SHOWN_LISTING_OUTPUT] = shown_of(r.listing_output, POSTPROC_TYPE_NONE, true);
+  session.shown[POSTPROC_SHOWN_POSTPROCESSOR] = postproc_shown_of(r.postprocessor, POSTPROC_TYPE_PROGRAM, true);
+  session.shown[POSTPROC_SHOWN_INPUT] = postproc_shown_of(r.input, POSTPROC_TYPE_NONE, false);
+  session.shown[POSTPROC_SHOWN_ACL_BCL_OUTPUT] = postproc_shown_of(r.acl_bcl_output, POSTPROC_TYPE_NONE, false);
+  session.shown[POSTPROC_SHOWN_MDF] = postproc_shown_of(r.mdf, POSTPROC_TYPE_NONE, true);
+  session.shown[POSTPROC_SHOWN_NC_OUTPUT] = postproc_shown_of(r.nc_output, POSTPROC_TYPE_NONE, true);
+  session.shown[POSTPROC_SHOWN_LISTING_OUTPUT] = postproc_shown_of(r.listing_output, POSTPROC_TYPE_NONE, true);
 }
 
 int postproc_ask_cl_type() {
@@ -317,23 +317,23 @@ int postproc_ask_cl_type() {
 
 bool postproc_ensure_extension(FSPEC* spec, const char* extension) {
   const std::string text = postproc_text(*spec);
-  if (holds_either_case(name_part(text), extension)) return true;
+  if (postproc_holds_either_case(postproc_name_part(text), extension)) return true;
   return postproc_store_text(spec, text + extension);
 }
 
 // ---- messages ----------------------------------------------------------------------------------
 
 void postproc_file_error(const int* code) {
-  const int c = code ? *code : kErrorInput;
+  const int c = code ? *code : kPostprocErrorInput;
   switch (c) {
-    case kErrorPostprocessor:
+    case kPostprocErrorPostprocessor:
       mtErrorDialog("File Not Found", {"The postprocessor file you have specified does not exist.",
                                        "Choose a different postprocessor file."});
       return;
-    case kErrorMdf:
+    case kPostprocErrorMdf:
       mtErrorDialog("File Not Found", {"The MDF you have specified does not exist.", "Choose a different MDF."});
       return;
-    case kErrorInvalid:
+    case kPostprocErrorInvalid:
       mtErrorDialog("File Specification",
                     {"The file you have specified is not valid.", "Choose a different name."});
       return;
@@ -372,56 +372,56 @@ void postproc_confirm_replace(int* answer) {
 
 // ---- the boxes ---------------------------------------------------------------------------------
 
-int postproc_ask_postprocessor(MT_dialog_s* dialog) { return ask_member(kPostprocessorBox, dialog); }
-int postproc_ask_input_file(MT_dialog_s* dialog) { return ask_member(kInputBox, dialog); }
-int postproc_ask_mdf(MT_dialog_s* dialog) { return ask_member(kMdfBox, dialog); }
-int postproc_ask_nc_output(MT_dialog_s* dialog) { return ask_member(kNcOutputBox, dialog); }
-int postproc_ask_listing_file(MT_dialog_s* dialog) { return ask_member(kListingBox, dialog); }
+int postproc_ask_postprocessor(MT_dialog_s* dialog) { return postproc_ask_member(kPostprocPostprocessorBox, dialog); }
+int postproc_ask_input_file(MT_dialog_s* dialog) { return postproc_ask_member(kPostprocInputBox, dialog); }
+int postproc_ask_mdf(MT_dialog_s* dialog) { return postproc_ask_member(kPostprocMdfBox, dialog); }
+int postproc_ask_nc_output(MT_dialog_s* dialog) { return postproc_ask_member(kPostprocNcOutputBox, dialog); }
+int postproc_ask_listing_file(MT_dialog_s* dialog) { return postproc_ask_member(kPostprocListingBox, dialog); }
 
 void postproc_ask_output_file(FSPEC* spec, int* answer, int mode) {
   legacy_menu::set_answer(answer, legacy_menu::kCancel);
   const int type = postproc_ask_cl_type();
-  const OutputBox& box = output_box_of(type);
+  const PostprocOutputBox& box = postproc_output_box_of(type);
   const std::string cue = mode == 2 ? std::string("Choose existing ") + box.word
                                     : std::string("Enter new or choose existing ") + box.word;
   FSPEC chosen = *spec;
-  if (!remove_extension(&chosen, POSTPROC_TYPE_CLSF) || !remove_extension(&chosen, type)) return;
+  if (!postproc_remove_extension(&chosen, POSTPROC_TYPE_CLSF) || !postproc_remove_extension(&chosen, type)) return;
   if (mode == 2) {
     FSPEC existing = chosen;
     FSPEC hit{};
-    if (!normalise_extension(&existing, type) || !found(existing, &hit)) postproc_store_text(&chosen, "");
+    if (!postproc_normalise_extension(&existing, type) || !postproc_found(existing, &hit)) postproc_store_text(&chosen, "");
   }
-  const bool accepted = run_box(box.kind, cue.c_str(), box.title, &chosen);
-  if (!normalise_extension(&chosen, type)) {
+  const bool accepted = postproc_run_box(box.kind, cue.c_str(), box.title, &chosen);
+  if (!postproc_normalise_extension(&chosen, type)) {
     // An extension that does not fit the record: the name is not usable.
-    show_code(kErrorInvalid);
+    postproc_show_code(kPostprocErrorInvalid);
     return;
   }
-  complete(&chosen);
+  postproc_complete(&chosen);
   *spec = chosen;
-  remember_directory(box.kind, chosen);
+  postproc_remember_directory(box.kind, chosen);
   if (accepted) legacy_menu::set_answer(answer, legacy_menu::kOk);
 }
 
 void postproc_ask_clsf(FSPEC* spec, int* answer) {
   legacy_menu::set_answer(answer, legacy_menu::kCancel);
   FSPEC start = *spec;
-  if (!remove_extension(&start, POSTPROC_TYPE_CLSF)) return;
+  if (!postproc_remove_extension(&start, POSTPROC_TYPE_CLSF)) return;
   while (true) {
     FSPEC chosen = start;
-    if (!run_box(BUI_FILEBOX_CLSF, "Enter existing CLSF to be used for CL generation", "Specify CLSF Name", &chosen))
+    if (!postproc_run_box(BUI_FILEBOX_CLSF, "Enter existing CLSF to be used for CL generation", "Specify CLSF Name", &chosen))
       return;
-    if (!normalise_extension(&chosen, POSTPROC_TYPE_CLSF)) {
-      show_code(kErrorInvalid);
+    if (!postproc_normalise_extension(&chosen, POSTPROC_TYPE_CLSF)) {
+      postproc_show_code(kPostprocErrorInvalid);
       continue;
     }
-    const int status = complete(&chosen);
-    if (status == kInvalidName) {
-      show_code(kErrorInvalid);
+    const int status = postproc_complete(&chosen);
+    if (status == kPostprocInvalidName) {
+      postproc_show_code(kPostprocErrorInvalid);
       continue;
     }
     if (!POSTP_is_clsf_current(&chosen)) {
-      remember_directory(BUI_FILEBOX_CLSF, chosen);
+      postproc_remember_directory(BUI_FILEBOX_CLSF, chosen);
       if (status != 0) {
         postproc_clsf_not_found();
         continue;
@@ -441,25 +441,25 @@ int postproc_ask_acl_bcl_output() {
     int answer = legacy_menu::kCancel;
     postproc_ask_output_file(&chosen, &answer, 1);
     if (answer != legacy_menu::kOk) return 1;
-    if (complete(&chosen) == kInvalidName) {
-      show_code(kErrorInvalid);
+    if (postproc_complete(&chosen) == kPostprocInvalidName) {
+      postproc_show_code(kPostprocErrorInvalid);
       continue;
     }
-    if (!normalise_extension(&chosen, type)) {
-      show_code(kErrorInvalid);
+    if (!postproc_normalise_extension(&chosen, type)) {
+      postproc_show_code(kPostprocErrorInvalid);
       continue;
     }
     FSPEC existing{};
-    if (found(chosen, &existing)) {
+    if (postproc_found(chosen, &existing)) {
       chosen = existing;
       int replace = 1;
       postproc_confirm_replace(&replace);
       if (replace != 2) continue;
     } else {
-      complete(&chosen);
+      postproc_complete(&chosen);
     }
     session.record.acl_bcl_output = chosen;
-    session.shown[POSTPROC_SHOWN_ACL_BCL_OUTPUT] = shown_of(chosen, POSTPROC_TYPE_NONE, false);
+    session.shown[POSTPROC_SHOWN_ACL_BCL_OUTPUT] = postproc_shown_of(chosen, POSTPROC_TYPE_NONE, false);
     return 1;
   }
 }
@@ -501,8 +501,8 @@ void postproc_list_file() {
   FSPEC file{};
   if (r.acl_bcl) {
     file = r.acl_bcl_output;
-    if (!postproc_ensure_extension(&file, acl_bcl_extension(r.acl_bcl_output_type))) {
-      show_code(kErrorInvalid);
+    if (!postproc_ensure_extension(&file, postproc_acl_bcl_extension(r.acl_bcl_output_type))) {
+      postproc_show_code(kPostprocErrorInvalid);
       return;
     }
   } else {
@@ -512,7 +512,7 @@ void postproc_list_file() {
     if (answer != legacy_menu::kOk) return;
     FSPEC existing = file;
     FSPEC hit{};
-    if (normalise_extension(&existing, type) && found(existing, &hit)) file = hit;
+    if (postproc_normalise_extension(&existing, type) && postproc_found(existing, &hit)) file = hit;
   }
   if (type == POSTPROC_TYPE_CL || type == POSTPROC_TYPE_BCL) {
     const int result = type == POSTPROC_TYPE_CL ? clf00(&file) : bcl00(&file);

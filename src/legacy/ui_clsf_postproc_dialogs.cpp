@@ -18,8 +18,8 @@ namespace {
 
 // The menu-state word while the command runs, and after.
 constexpr int kPostprocMenuState = 113;
-constexpr int kIdleMenuState = 4;
-constexpr int kClModePrepared = 4;
+constexpr int kPostprocIdleMenuState = 4;
+constexpr int kPostprocClModePrepared = 4;
 
 // A toolkit answer that leaves a dialog, as this module numbers it (1 Back,
 // 2 Cancel, 3 OK); 0 for any other answer.
@@ -46,7 +46,7 @@ int postproc_callback(DLG_cb_data_s* cb, void*, MT_call_data_s*) {
 
 // ---- ACL/BCL Generation ------------------------------------------------------------------------
 
-enum AclBclItem : int {
+enum PostprocAclBclItem : int {
   ACL_OUTPUT_TYPE,
   ACL_FEED_MODE,
   ACL_INPUT_HEAD,
@@ -61,12 +61,12 @@ enum AclBclItem : int {
   ACL_ITEM_COUNT
 };
 
-const char* generate_label(int output_type) { return output_type != 0 ? "Generate BCL" : "Generate ACL"; }
-const char* list_label(int output_type) { return output_type != 0 ? "List BCL" : "List ACL"; }
+const char* postproc_generate_label(int output_type) { return output_type != 0 ? "Generate BCL" : "Generate ACL"; }
+const char* postproc_list_label(int output_type) { return output_type != 0 ? "List BCL" : "List ACL"; }
 
 // Whether the ACL/BCL output exists; unchanged when its name is not valid
 // (reported once).
-void check_acl_bcl_output(bool* exists) {
+void postproc_check_acl_bcl_output(bool* exists) {
   postproc_state_s& r = *postproc_state();
   const int type = postproc_ask_cl_type();
   FSPEC output = r.acl_bcl_output;
@@ -93,8 +93,8 @@ void check_acl_bcl_output(bool* exists) {
 
 int postproc_output_type_changed(MT_dialog_s* dialog) {
   const int type = mtAskItemInt(dialog, ACL_OUTPUT_TYPE);
-  mtChangeItemLabel(dialog, ACL_GENERATE, generate_label(type));
-  mtChangeItemLabel(dialog, ACL_LIST, list_label(type));
+  mtChangeItemLabel(dialog, ACL_GENERATE, postproc_generate_label(type));
+  mtChangeItemLabel(dialog, ACL_LIST, postproc_list_label(type));
   return 0;
 }
 
@@ -119,7 +119,7 @@ void postproc_acl_bcl_dialog(const FSPEC* input, int* output_type, int* feed_rat
   int last = 0;
   bool first = true;
   while (true) {
-    if (first || last == ACL_OUTPUT_SPECIFY || last == ACL_GENERATE) check_acl_bcl_output(&output_exists);
+    if (first || last == ACL_OUTPUT_SPECIFY || last == ACL_GENERATE) postproc_check_acl_bcl_output(&output_exists);
     first = false;
 
     std::array<MT_item_s, ACL_ITEM_COUNT> items;
@@ -139,8 +139,8 @@ void postproc_acl_bcl_dialog(const FSPEC* input, int* output_type, int* feed_rat
         postproc_item(MT_KIND_LABEL, postproc_shown_name(POSTPROC_SHOWN_ACL_BCL_OUTPUT).c_str());
     items[ACL_OUTPUT_SPECIFY] = postproc_item(MT_KIND_BUTTON, "Specify");
     items[ACL_SEPARATOR] = postproc_item(MT_KIND_SEPARATOR, "");
-    items[ACL_GENERATE] = postproc_item(MT_KIND_BUTTON, generate_label(r.acl_bcl_output_type));
-    items[ACL_LIST] = postproc_item(MT_KIND_BUTTON, list_label(r.acl_bcl_output_type));
+    items[ACL_GENERATE] = postproc_item(MT_KIND_BUTTON, postproc_generate_label(r.acl_bcl_output_type));
+    items[ACL_LIST] = postproc_item(MT_KIND_BUTTON, postproc_list_label(r.acl_bcl_output_type));
     items[ACL_LIST].sensitive = output_exists;
 
     MT_dialog_attrs_s attrs;
@@ -172,7 +172,7 @@ void postproc_acl_bcl_dialog(const FSPEC* input, int* output_type, int* feed_rat
 
 namespace {
 
-enum NcItem : int {
+enum PostprocNcItem : int {
   NC_POST_HEAD,
   NC_POST_NAME,
   NC_POST_SPECIFY,
@@ -204,9 +204,9 @@ enum NcItem : int {
 };
 
 // Units codes of the postprocessing parameters.
-constexpr int kUnitsInches = 5;
-constexpr int kUnitsMillimeters = 6;
-constexpr int kUnitsMdfDefined = 7;
+constexpr int kPostprocUnitsInches = 5;
+constexpr int kPostprocUnitsMillimeters = 6;
+constexpr int kPostprocUnitsMdfDefined = 7;
 
 // The files and choices the NC dialog opened with, for Reset.
 struct PostprocOpening {
@@ -217,7 +217,7 @@ PostprocOpening& ui_clsf_postproc_dialogs_state() { return host::context().slot<
 
 // A file of the caller, terminated at its length (an empty name for a
 // length outside the record).
-FSPEC terminated_copy(const FSPEC* spec) {
+FSPEC postproc_terminated_copy(const FSPEC* spec) {
   FSPEC copy = *spec;
   if (copy.length < 0 || copy.length > FSPEC_MAX_LENGTH) copy.length = 0;
   copy.text[copy.length] = '\0';
@@ -225,7 +225,7 @@ FSPEC terminated_copy(const FSPEC* spec) {
 }
 
 // The option values shown by the dialog read into the record.
-void read_listing_options(MT_dialog_s* dialog) {
+void postproc_read_listing_options(MT_dialog_s* dialog) {
   postproc_state_s& r = *postproc_state();
   r.input_units = mtAskItemInt(dialog, NC_UNITS);
   r.format = mtAskItemInt(dialog, NC_FORMAT);
@@ -234,7 +234,7 @@ void read_listing_options(MT_dialog_s* dialog) {
 
 // A 1-based number of the parameters as the 0-based value of an option menu
 // of `count` values; one outside them shows the first.
-int choice_of(int number, int count) { return number >= 1 && number <= count ? number - 1 : 0; }
+int postproc_choice_of(int number, int count) { return number >= 1 && number <= count ? number - 1 : 0; }
 
 int postproc_generate_button(DLG_cb_data_s*, void*, MT_call_data_s*) { return postproc_generate(); }
 
@@ -244,8 +244,8 @@ int postproc_ok_hook(DLG_cb_data_s* cb, void*, MT_call_data_s*) { return postpro
 
 int postproc_part_units() {
   switch (PART_ask_units()) {
-    case PART_UNITS_MM: return kUnitsMillimeters;
-    case PART_UNITS_INCH: return kUnitsInches;
+    case PART_UNITS_MM: return kPostprocUnitsMillimeters;
+    case PART_UNITS_INCH: return kPostprocUnitsInches;
     default: return 0;
   }
 }
@@ -265,13 +265,13 @@ int postproc_listing_output_changed(MT_dialog_s* dialog) {
 }
 
 int postproc_ok_cb(MT_dialog_s* dialog) {
-  read_listing_options(dialog);
+  postproc_read_listing_options(dialog);
   postproc_store_params(postproc_state());
   return 1;
 }
 
 int postproc_postprocess_cb(MT_dialog_s* dialog) {
-  read_listing_options(dialog);
+  postproc_read_listing_options(dialog);
   postproc_state_s& r = *postproc_state();
   // An incomplete name is reported and the run goes on with it.
   int found = -5;
@@ -290,9 +290,9 @@ void postproc_store_params(const postproc_state_s* state) {
   const int listing_choice = state->listing_choice + 1;
   const int format = state->format + 1;
   const int commentary = state->commentary + 1;
-  const int units = state->input_units == 0   ? kUnitsInches
-                    : state->input_units == 1 ? kUnitsMillimeters
-                                              : kUnitsMdfDefined;
+  const int units = state->input_units == 0   ? kPostprocUnitsInches
+                    : state->input_units == 1 ? kPostprocUnitsMillimeters
+                                              : kPostprocUnitsMdfDefined;
   pp05(&postprocessor, &input, &mdf, &nc_choice, &nc_output, &listing_choice, &listing_output, &format,
        &commentary, &units);
 }
@@ -318,17 +318,17 @@ void postproc_nc_dialog(const FSPEC* postprocessor, const FSPEC* input, const FS
                         const int* format, const int* commentary, const int* units, int* answer) {
   host::HelpContextGuard help("UI_CAM_POSTPROC");
   postproc_state_s& r = *postproc_state();
-  r.postprocessor = terminated_copy(postprocessor);
-  r.input = terminated_copy(input);
-  r.mdf = terminated_copy(mdf);
+  r.postprocessor = postproc_terminated_copy(postprocessor);
+  r.input = postproc_terminated_copy(input);
+  r.mdf = postproc_terminated_copy(mdf);
   r.acl_bcl = 0;
-  r.input_units = *units == kUnitsInches ? 0 : *units == kUnitsMillimeters ? 1 : 2;
-  r.nc_output_choice = choice_of(*nc_choice, 4);
-  r.listing_choice = choice_of(*listing_choice, 5);
-  r.format = choice_of(*format, 3);
-  r.commentary = choice_of(*commentary, 3);
-  r.nc_output = terminated_copy(nc_output);
-  r.listing_output = terminated_copy(listing_output);
+  r.input_units = *units == kPostprocUnitsInches ? 0 : *units == kPostprocUnitsMillimeters ? 1 : 2;
+  r.nc_output_choice = postproc_choice_of(*nc_choice, 4);
+  r.listing_choice = postproc_choice_of(*listing_choice, 5);
+  r.format = postproc_choice_of(*format, 3);
+  r.commentary = postproc_choice_of(*commentary, 3);
+  r.nc_output = postproc_terminated_copy(nc_output);
+  r.listing_output = postproc_terminated_copy(listing_output);
 
   PostprocOpening& o = ui_clsf_postproc_dialogs_state();
   o = {r.postprocessor, r.input, r.mdf, r.nc_output, r.listing_output,
@@ -418,7 +418,7 @@ void postproc_command() {
   acom_s& a = acom();
   a.menu_state = kPostprocMenuState;
   struct RestoreMenuState {
-    ~RestoreMenuState() { acom().menu_state = kIdleMenuState; }
+    ~RestoreMenuState() { acom().menu_state = kPostprocIdleMenuState; }
   } restore;
   struct FirstCall {
     bool pending = true;
@@ -431,7 +431,7 @@ void postproc_command() {
   ppcomc_s& pp = ppcomc();
   clsave_s& cl = clsave();
   pp.cl_type_code = cl.cl_type == 1 ? POSTPROC_TYPE_BCL : cl.cl_type == 2 ? POSTPROC_TYPE_ISO : POSTPROC_TYPE_CL;
-  a.cl_mode = kClModePrepared;
+  a.cl_mode = kPostprocClModePrepared;
 
   FSPEC current{};
   pp50(&current);
@@ -439,7 +439,7 @@ void postproc_command() {
   const int none = POSTPROC_TYPE_NONE, clsf = POSTPROC_TYPE_CLSF;
   fm1820(&current, &none, &status);
   fm1831(&current, &clsf, &status);
-  pp.input = terminated_copy(&current);
+  pp.input = postproc_terminated_copy(&current);
   pp.nc_output = pp.input;
   pp.listing_output = pp.input;
 

@@ -36,21 +36,21 @@
 
 namespace {
 
-constexpr int kConverterUnit = 1;  // the active CLSF's work area
-constexpr int kLogType = 47;
-constexpr int kCopyMode = 17;
-constexpr int kSystemName = 12;  // fm1920 item: the user's name
-constexpr const char* kConverter = "cls2clf";
-constexpr const char* kGenerateTitle = "Generate CLSF";
+constexpr int kPostprocClsfUnit = 1;  // the active CLSF's work area
+constexpr int kPostprocLogType = 47;
+constexpr int kPostprocCopyMode = 17;
+constexpr int kPostprocSystemName = 12;  // fm1920 item: the user's name
+constexpr const char* kPostprocConverter = "cls2clf";
+constexpr const char* kPostprocGenerateTitle = "Generate CLSF";
 
-std::string run_text(const FSPEC& spec) {
+std::string postproc_run_text(const FSPEC& spec) {
   std::string text;
   host::legacy_fspec_text(&spec, &text);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
-bool run_store(FSPEC* spec, const std::string& text) {
+bool postproc_run_store(FSPEC* spec, const std::string& text) {
   if (text.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return false;
   spec->length = static_cast<std::int32_t>(text.size());
   std::memcpy(spec->text, text.data(), text.size());
@@ -76,7 +76,7 @@ bool postproc_converter_directory(std::string* directory) {
   else if (!CFI_ask_write_access(dir.c_str()))
     why = "it may not be written";
   if (!why.empty()) {
-    mtErrorDialog(kGenerateTitle, {"The temporary directory ZQII_TMP_DIR (" + dir + ") cannot be used: " + why + ".",
+    mtErrorDialog(kPostprocGenerateTitle, {"The temporary directory ZQII_TMP_DIR (" + dir + ") cannot be used: " + why + ".",
                                    "Nothing was run."});
     return false;
   }
@@ -94,9 +94,9 @@ namespace {
 
 // The user's name made a plain file name: no directory part, no blank or
 // other character that is not a letter, a digit, '-', '_' or '.'.
-std::string converter_name() {
+std::string postproc_converter_name() {
   char text[FSPEC_MAX_LENGTH] = {};
-  const int item = kSystemName, size = FSPEC_MAX_LENGTH;
+  const int item = kPostprocSystemName, size = FSPEC_MAX_LENGTH;
   int length = 0;
   fm1920(&item, text, &size, &length);
   const std::string name = ZQS::TemporaryFileNameString(std::string(text, static_cast<std::size_t>(length)));
@@ -105,7 +105,7 @@ std::string converter_name() {
 
 // Makes `path` as a new file of this user's, refusing a name that exists
 // (a link included); the file is left empty for the writer that follows.
-bool make_exclusively(const std::string& path) {
+bool postproc_make_exclusively(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   ::close(fd);
@@ -113,25 +113,25 @@ bool make_exclusively(const std::string& path) {
 }
 
 // The option of the converter's output and the CL type code it stands for.
-struct ConverterOption {
+struct PostprocConverterOption {
   const char* option;
   int cl_type_code;
 };
-ConverterOption converter_option(int cl_type, int output_type, int feed_mode) {
+PostprocConverterOption postproc_converter_option(int cl_type, int output_type, int feed_mode) {
   if (cl_type == 2) return {"oi=", POSTPROC_TYPE_ISO};
   if (cl_type != 1) return {"oa=", POSTPROC_TYPE_CL};
   if (output_type == 1) return {feed_mode == 1 ? "ob=" : "ub=", POSTPROC_TYPE_BCL};
   return {feed_mode == 1 ? "os=" : "us=", POSTPROC_TYPE_BCL};
 }
 
-void append_argument(const std::string& text) {
+void postproc_append_argument(const std::string& text) {
   const int kind = 2, length = static_cast<int>(text.size());
   int status = 0;
   fm2320(&kind, text.c_str(), &length, &status);
 }
 
 // The Part's "last four characters" of a name, or "" for a shorter one.
-std::string_view last_four(std::string_view text) {
+std::string_view postproc_last_four(std::string_view text) {
   return text.size() < 4 ? std::string_view() : text.substr(text.size() - 4);
 }
 
@@ -143,7 +143,7 @@ int postproc_map_spawn_result(int result) {
 }
 
 int postproc_spawn_program(const FSPEC* program, bool wait) {
-  const std::string name = run_text(*program);
+  const std::string name = postproc_run_text(*program);
   char* command = nullptr;
   int result = CFI_spawn_format_program_name(name.c_str(), 3, false, &command);
   CFI_process_t process = 0;
@@ -184,27 +184,27 @@ int postproc_convert_cls(const FSPEC* output, FSPEC* input, const int* output_ty
                          FSPEC* error_log) {
   std::string directory;
   const bool usable_directory = postproc_converter_directory(&directory);
-  const std::string name = converter_name();
+  const std::string name = postproc_converter_name();
   const std::string copy = directory + name + "_tmpcl_s.cls";
-  if (!run_store(error_log, directory + name + "_cls_err.log") || !usable_directory) {
+  if (!postproc_run_store(error_log, directory + name + "_cls_err.log") || !usable_directory) {
     if (usable_directory) postproc_file_error(&POSTPROC_INVALID_NAME_CODE);
     return POSTPROC_CONVERT_NOT_RUN;
   }
 
   FSPEC converter{};
-  run_store(&converter, kConverter);
+  postproc_run_store(&converter, kPostprocConverter);
   int found = -5;
   pp02(&converter, &found);
   if (found != 0) {
-    mtErrorDialog(kGenerateTitle, {"**cls2clf not found in: local dir, ZQII_BASE_DIR/mach, ZQII_UTIL, ZQII_ROOT_DIR"});
+    mtErrorDialog(kPostprocGenerateTitle, {"**cls2clf not found in: local dir, ZQII_BASE_DIR/mach, ZQII_UTIL, ZQII_ROOT_DIR"});
     return POSTPROC_CONVERT_NOT_RUN;
   }
 
   const clsave_s& cl = clsave();
-  const ConverterOption option = converter_option(cl.cl_type, *output_type, *feed_mode);
+  const PostprocConverterOption option = postproc_converter_option(cl.cl_type, *output_type, *feed_mode);
   ppcomc().cl_type_code = option.cl_type_code;
   acom().cl_mode = 4;
-  const std::string output_argument = std::string("-") + option.option + run_text(*output);
+  const std::string output_argument = std::string("-") + option.option + postproc_run_text(*output);
 
   FSPEC current{};
   pp50(&current);
@@ -212,40 +212,40 @@ int postproc_convert_cls(const FSPEC* output, FSPEC* input, const int* output_ty
   const int none = POSTPROC_TYPE_NONE;
   fm1820(&current, &none, &status);
   fm1820(input, &none, &status);
-  const std::string current_text = run_text(current);
-  const std::string input_text = run_text(*input);
+  const std::string current_text = postproc_run_text(current);
+  const std::string input_text = postproc_run_text(*input);
   std::string compared = input_text;
-  const std::string_view tail = last_four(input_text);
-  if (tail != ".cls" && tail != ".CLS") compared += last_four(current_text);
+  const std::string_view tail = postproc_last_four(input_text);
+  if (tail != ".cls" && tail != ".CLS") compared += postproc_last_four(current_text);
 
   int cleared = 0;
   fm2310(&cleared);
-  append_argument("-E");
-  append_argument(output_argument);
+  postproc_append_argument("-E");
+  postproc_append_argument(output_argument);
 
   bool made_copy = false;
   if (!current_text.empty() && compared == current_text) {
     // The converter reads the active CLSF, unsaved edits included, from a
     // copy that this run makes and alone deletes.
-    if (!make_exclusively(copy)) {
-      mtErrorDialog(kGenerateTitle, {"The file " + copy + " is in the way of the copy of the CLSF.",
+    if (!postproc_make_exclusively(copy)) {
+      mtErrorDialog(kPostprocGenerateTitle, {"The file " + copy + " is in the way of the copy of the CLSF.",
                                      "Remove it and generate again."});
       return POSTPROC_CONVERT_NOT_RUN;
     }
     made_copy = true;
     FSPEC copy_spec{};
-    run_store(&copy_spec, copy);
-    const int type = POSTPROC_TYPE_CLSF, mode = kCopyMode;
+    postproc_run_store(&copy_spec, copy);
+    const int type = POSTPROC_TYPE_CLSF, mode = kPostprocCopyMode;
     int written = ED_OK;
-    ed2010(&kConverterUnit, &copy_spec, &type, &mode, &written);
+    ed2010(&kPostprocClsfUnit, &copy_spec, &type, &mode, &written);
     if (written != ED_OK) {
       ::unlink(copy.c_str());
       legacy_menu::report("The CLSF could not be copied for the converter.", written < 0 ? written : -1);
       return POSTPROC_CONVERT_NOT_RUN;
     }
-    append_argument(copy);
+    postproc_append_argument(copy);
   } else {
-    append_argument(input_text);
+    postproc_append_argument(input_text);
   }
 
   int exit_status = 0;
@@ -259,10 +259,10 @@ int postproc_convert_cls(const FSPEC* output, FSPEC* input, const int* output_ty
 void runclfgen(FSPEC* output, FSPEC* input, int* output_type, int* feed_mode, int show_finish) {
   FSPEC log{};
   const int result = postproc_convert_cls(output, input, output_type, feed_mode, &log);
-  const int mode = FM_READ, type = kLogType;
+  const int mode = FM_READ, type = kPostprocLogType;
   int unit = 0, status = FM_OK;
-  if (!run_text(log).empty()) fm1010(&log, &mode, &type, &unit, &status);
-  if (run_text(log).empty() || status != FM_OK) {
+  if (!postproc_run_text(log).empty()) fm1010(&log, &mode, &type, &unit, &status);
+  if (postproc_run_text(log).empty() || status != FM_OK) {
     // Without a log only a run that succeeded is announced.
     if (result != 0 || show_finish <= 0) return;
     const int cl_type = postproc_ask_cl_type();
@@ -270,10 +270,10 @@ void runclfgen(FSPEC* output, FSPEC* input, int* output_type, int* feed_mode, in
                        : cl_type == POSTPROC_TYPE_ISO ? "Finished ISO generation."
                        : *output_type == 1            ? "Finished BCL generation."
                                                       : "Finished ACL generation.";
-    mtInformationDialog(kGenerateTitle, {line});
+    mtInformationDialog(kPostprocGenerateTitle, {line});
     return;
   }
-  const int answer = MT_message_dialog(host::MessageKind::Warning, kGenerateTitle,
+  const int answer = MT_message_dialog(host::MessageKind::Warning, kPostprocGenerateTitle,
                                        {"CLSF warnings and/or errors occured.", "Do you want to list them?"},
                                        {"&Yes", "&No"});
   if (answer == MT_ANSWER_OK) {
@@ -343,17 +343,17 @@ int postproc_generate() {
 
 namespace {
 
-constexpr std::size_t kOverwriteMessageChars = 389;
+constexpr std::size_t kPostprocOverwriteMessageChars = 389;
 
 // The name part of a path: after its last '/'.
-std::string_view path_name(std::string_view path) {
+std::string_view postproc_path_name(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // Where the base of a name ends: before the first CL extension after its
 // last '/' (its whole length when it has none).
-std::size_t base_end(std::string_view path) {
+std::size_t postproc_base_end(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t from = slash == std::string_view::npos ? 0 : slash + 1;
   std::size_t end = path.size();
@@ -365,7 +365,7 @@ std::size_t base_end(std::string_view path) {
 }
 
 // The shown form of a name for a type, and such steps of the copy's path.
-bool copy_step(void (*step)(FSPEC*, const int*, int*), FSPEC* spec) {
+bool postproc_copy_step(void (*step)(FSPEC*, const int*, int*), FSPEC* spec) {
   const int type = POSTPROC_TYPE_CLSF;
   int status = FM_OK;
   step(spec, &type, &status);
@@ -374,7 +374,7 @@ bool copy_step(void (*step)(FSPEC*, const int*, int*), FSPEC* spec) {
 
 // The extension of a directory entry: from its last '.', the search
 // stopping at '/' or ':'; "" for none.
-std::string entry_extension(std::string_view entry) {
+std::string postproc_entry_extension(std::string_view entry) {
   for (std::size_t i = entry.size(); i > 0; --i) {
     const char c = entry[i - 1];
     if (c == '/' || c == ':') return {};
@@ -383,7 +383,7 @@ std::string entry_extension(std::string_view entry) {
   return {};
 }
 
-bool kept_in_temporary_directory(std::string_view extension) {
+bool postproc_kept_in_temporary_directory(std::string_view extension) {
   const std::string_view head = extension.substr(0, 4);
   for (const char* skip : {".cls", ".CLS", ".mdf", ".MDF", ".prt", ".PRT"})
     if (head == skip) return true;
@@ -392,9 +392,9 @@ bool kept_in_temporary_directory(std::string_view extension) {
 
 // Moves what the postprocessor left in the temporary directory under the
 // CLSF's name next to the input, under the input's base.
-void transfer_outputs(const std::string& pattern, const std::string& input_base) {
+void postproc_transfer_outputs(const std::string& pattern, const std::string& input_base) {
   FSPEC listing{};
-  if (!run_store(&listing, pattern)) return;
+  if (!postproc_run_store(&listing, pattern)) return;
   const int mode = 0x3000, none = POSTPROC_TYPE_NONE, acl = POSTPROC_TYPE_ACL, move = 18;
   int unit = 0, status = FM_OK;
   fm1060(&listing, &mode, &none, &unit, &status);
@@ -404,15 +404,15 @@ void transfer_outputs(const std::string& pattern, const std::string& input_base)
     const std::string name = entry;
     SM_free(entry);
     FSPEC from{};
-    run_store(&from, name);
+    postproc_run_store(&from, name);
     fm1860(&from, &acl, &status);
-    const std::string extension = entry_extension(name);
-    if (status != FM_OK || kept_in_temporary_directory(extension)) continue;
+    const std::string extension = postproc_entry_extension(name);
+    if (status != FM_OK || postproc_kept_in_temporary_directory(extension)) continue;
     FSPEC to{};
-    if (!run_store(&to, input_base + extension)) continue;
+    if (!postproc_run_store(&to, input_base + extension)) continue;
     fm1700(&from, &to, &move, &none, &none, &status);
     if (status != FM_OK)
-      legacy_menu::report("The postprocessor's output " + run_text(from) + " could not be moved.", -1);
+      legacy_menu::report("The postprocessor's output " + postproc_run_text(from) + " could not be moved.", -1);
   }
   const int keep = 0;
   fm1400(&unit, &keep, &status);
@@ -458,8 +458,8 @@ void postproc_run_postprocessor(int* status) {
     return;
   }
   // The start could not be prepared: say why rather than nothing.
-  const std::string why = prepared == 1   ? "The postprocessor " + run_text(pp.postprocessor) + " does not exist."
-                          : prepared == 2 ? "The input file " + run_text(pp.input) + " does not exist."
+  const std::string why = prepared == 1   ? "The postprocessor " + postproc_run_text(pp.postprocessor) + " does not exist."
+                          : prepared == 2 ? "The input file " + postproc_run_text(pp.input) + " does not exist."
                                           : "The environment file of the postprocessor could not be written.";
   mtErrorDialog("Postprocess", {why, "The postprocessor was not started."});
 }
@@ -472,33 +472,33 @@ void postproc_run(int* status) {
   const int none = POSTPROC_TYPE_NONE;
   fm1820(&pp.input, &none, &checked);
   const FSPEC remembered = pp.input;
-  const std::string input = run_text(remembered);
+  const std::string input = postproc_run_text(remembered);
 
   // The copy of the active CLSF: its name in this user's own temporary directory.
   FSPEC current{};
   pp50(&current);
-  const std::string current_text = run_text(current);
+  const std::string current_text = postproc_run_text(current);
   FSPEC copy = current, shown{};
   const int clsf = POSTPROC_TYPE_CLSF;
   int step = FM_OK;
-  bool copy_named = copy_step(fm1820, &copy);
+  bool copy_named = postproc_copy_step(fm1820, &copy);
   if (copy_named) {
     fm1850(&copy, &clsf, &shown, &step);
     copy = shown;
-    copy_named = step == FM_OK && copy_step(fm1830, &copy) && copy_step(fm1860, &copy) && copy_step(fm1820, &copy);
+    copy_named = step == FM_OK && postproc_copy_step(fm1830, &copy) && postproc_copy_step(fm1860, &copy) && postproc_copy_step(fm1820, &copy);
   }
-  const std::string copy_text = run_text(copy);
+  const std::string copy_text = postproc_run_text(copy);
   std::size_t cut = copy_text.rfind(".cls");
   if (cut == std::string::npos) cut = copy_text.rfind(".CLS");
   const std::string pattern = copy_text.substr(0, cut) + "*";
 
-  const std::string input_base = input.substr(0, base_end(input));
-  run_store(&pp.input_base, input_base);
+  const std::string input_base = input.substr(0, postproc_base_end(input));
+  postproc_run_store(&pp.input_base, input_base);
 
-  const std::string_view in_name = path_name(input);
-  const std::size_t in_base_size = path_name(input_base).size();
-  const std::string_view cur_name = path_name(current_text);
-  const std::string_view cur_base = cur_name.substr(0, base_end(cur_name));
+  const std::string_view in_name = postproc_path_name(input);
+  const std::size_t in_base_size = postproc_path_name(input_base).size();
+  const std::string_view cur_name = postproc_path_name(current_text);
+  const std::string_view cur_base = cur_name.substr(0, postproc_base_end(cur_name));
   const bool same = in_name.size() > in_base_size ? in_name.substr(0, in_base_size + 4) == cur_name
                                                   : !in_name.empty() && in_name == cur_base;
 
@@ -515,14 +515,14 @@ void postproc_run(int* status) {
       std::string message = nat110("OVERWRITING %s  BY ACTIVE CLS");
       const std::size_t at = message.find("%s");
       if (at != std::string::npos) message.replace(at, 2, copy_text);
-      if (message.size() > kOverwriteMessageChars) message.resize(kOverwriteMessageChars);
+      if (message.size() > kPostprocOverwriteMessageChars) message.resize(kPostprocOverwriteMessageChars);
       legacy_menu::show(message);
     } else {
       delete_copy = true;
     }
-    const int mode = kCopyMode;
+    const int mode = kPostprocCopyMode;
     int written = ED_OK;
-    ed2010(&kConverterUnit, &copy, &clsf, &mode, &written);
+    ed2010(&kPostprocClsfUnit, &copy, &clsf, &mode, &written);
     if (written != ED_OK) {
       legacy_menu::report("The CLSF could not be copied for the postprocessor.", written < 0 ? written : -1);
       legacy_menu::set_answer(status, 3);
@@ -559,5 +559,5 @@ void postproc_run(int* status) {
   // Only a run from the copy leaves its outputs in the temporary directory;
   // a named input has them beside it already, and what an earlier run left
   // there must not replace them.
-  if (same) transfer_outputs(pattern, input_base);
+  if (same) postproc_transfer_outputs(pattern, input_base);
 }
