@@ -37,20 +37,8 @@ struct PostprocSession {
 };
 PostprocSession& ui_clsf_postproc_state() { return host::context().slot<PostprocSession>(); }
 
-std::string postproc_text(const FSPEC& spec) {
-  std::string text;
-  host::legacy_fspec_text(&spec, &text);
-  return text;
-}
-
-// Stores a name that fits the record; false, nothing changed, otherwise.
-bool postproc_store_text(FSPEC* spec, std::string_view text) {
-  if (text.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return false;
-  spec->length = static_cast<std::int32_t>(text.size());
-  std::memcpy(spec->text, text.data(), text.size());
-  spec->text[text.size()] = '\0';
-  return true;
-}
+using legacy_menu::fspec_text;
+using legacy_menu::store_fspec;
 
 // pp02 on the name in place; its status.
 int postproc_complete(FSPEC* spec) {
@@ -100,7 +88,7 @@ bool postproc_holds_either_case(std::string_view text, std::string_view lower) {
 // Remembers the directory of a name as the box kind's directory.
 void postproc_remember_directory(int kind, const FSPEC& spec) {
   std::string directory;
-  mtFileSplitFilter(postproc_text(spec), &directory, nullptr);
+  mtFileSplitFilter(fspec_text(spec), &directory, nullptr);
   bui_Util_SetDFRDirectory(kind, directory.c_str());
 }
 
@@ -108,10 +96,10 @@ void postproc_remember_directory(int kind, const FSPEC& spec) {
 // it (the box takes no longer path than the record holds).
 bool postproc_run_box(int kind, const char* cue, const char* title, FSPEC* spec) {
   char path[FSPEC_MAX_LENGTH + 1] = {};
-  const std::string shown = postproc_text(*spec);
+  const std::string shown = fspec_text(*spec);
   std::memcpy(path, shown.data(), shown.size());
   if (BUI_create_filebox(kind, cue, title, path, sizeof path) != MT_ANSWER_OK) return false;
-  postproc_store_text(spec, path);
+  store_fspec(spec, path);
   return true;
 }
 
@@ -120,11 +108,11 @@ void postproc_show_code(int code) { postproc_file_error(&code); }
 // The shown name of a file: its fm1850 form, or "Not Specified" for an
 // empty one where the label says so.
 std::string postproc_shown_of(const FSPEC& spec, int type, bool may_be_unspecified) {
-  if (may_be_unspecified && postproc_text(spec).empty()) return kPostprocNotSpecified;
+  if (may_be_unspecified && fspec_text(spec).empty()) return kPostprocNotSpecified;
   FSPEC shown{};
   int status = FM_OK;
   fm1850(&spec, &type, &shown, &status);
-  return status == FM_OK ? postproc_text(shown) : postproc_text(spec);
+  return status == FM_OK ? fspec_text(shown) : fspec_text(spec);
 }
 
 // ---- the Specify buttons of the record's files ------------------------------------------------------
@@ -144,7 +132,7 @@ bool postproc_accept_any_name(FSPEC*, int) { return true; }
 // The input: a CL source, CL or ISO file by its extension, else the first
 // of them that exists; the current CLSF is accepted without the disk.
 bool postproc_accept_input(FSPEC* completed, int status) {
-  const std::string name(postproc_name_part(postproc_text(*completed)));
+  const std::string name(postproc_name_part(fspec_text(*completed)));
   int type = POSTPROC_TYPE_NONE;
   if (postproc_holds_either_case(name, ".cls"))
     type = POSTPROC_TYPE_CLSF;
@@ -316,9 +304,9 @@ int postproc_ask_cl_type() {
 }
 
 bool postproc_ensure_extension(FSPEC* spec, const char* extension) {
-  const std::string text = postproc_text(*spec);
+  const std::string text = fspec_text(*spec);
   if (postproc_holds_either_case(postproc_name_part(text), extension)) return true;
-  return postproc_store_text(spec, text + extension);
+  return store_fspec(spec, text + extension);
 }
 
 // ---- messages ----------------------------------------------------------------------------------
@@ -389,7 +377,7 @@ void postproc_ask_output_file(FSPEC* spec, int* answer, int mode) {
   if (mode == 2) {
     FSPEC existing = chosen;
     FSPEC hit{};
-    if (!postproc_normalise_extension(&existing, type) || !postproc_found(existing, &hit)) postproc_store_text(&chosen, "");
+    if (!postproc_normalise_extension(&existing, type) || !postproc_found(existing, &hit)) store_fspec(&chosen, "");
   }
   const bool accepted = postproc_run_box(box.kind, cue.c_str(), box.title, &chosen);
   if (!postproc_normalise_extension(&chosen, type)) {
@@ -466,6 +454,23 @@ int postproc_ask_acl_bcl_output() {
 
 // ---- listing a generated file ----------------------------------------------------------------------
 
+void postproc_list_unit(const int* unit) {
+  const int opened = BASE_LISTWIN_open_device();
+  char line[1024];
+  const int size = static_cast<int>(sizeof line) - 1;
+  int stop = 0, status = FM_OK;
+  while (stop == 0) {
+    int length = 0;
+    fm1110(unit, line, &size, &length, &status);
+    // A line longer than the buffer is listed cut; the end of the file or a
+    // failed read ends the listing.
+    if (status < 0 && status != FM_LINE_TOO_LONG) break;
+    g512(line, &length, &stop);
+  }
+  g513(&opened);
+  if (opened == 1) BASE_LISTWIN_close_device();
+}
+
 namespace {
 
 // Copies the lines of a text file into the information window; false when
@@ -476,18 +481,7 @@ bool postproc_copy_to_listing(const FSPEC& file) {
   int unit = 0, status = FM_OK;
   fm1010(&file, &mode, &type, &unit, &status);
   if (status != FM_OK) return false;
-  const int opened = BASE_LISTWIN_open_device();
-  char line[1024];
-  const int size = static_cast<int>(sizeof line) - 1;
-  int stop = 0;
-  while (stop == 0) {
-    int length = 0;
-    fm1110(&unit, line, &size, &length, &status);
-    if (status < 0 && status != FM_LINE_TOO_LONG) break;
-    g512(line, &length, &stop);
-  }
-  g513(&opened);
-  if (opened == 1) BASE_LISTWIN_close_device();
+  postproc_list_unit(&unit);
   const int keep = 0;
   fm1400(&unit, &keep, &status);
   return true;

@@ -147,6 +147,10 @@ void postproc_run_postprocessor(int* status);
 void postproc_spawn_postprocessor();
 int postproc_postprocess_cb(MT_dialog_s* dialog);
 
+// Copies the lines of an open text-file unit into the information window
+// (opened and closed around them when it was not open), until the end of
+// the file or the user's stop.
+void postproc_list_unit(const int* unit);
 // Lists a generated file in the information window (the List buttons).
 void postproc_list_file();
 

@@ -43,19 +43,11 @@ constexpr int kPostprocSystemName = 12;  // fm1920 item: the user's name
 constexpr const char* kPostprocConverter = "cls2clf";
 constexpr const char* kPostprocGenerateTitle = "Generate CLSF";
 
+// A name's text without the blanks that pad it.
 std::string postproc_run_text(const FSPEC& spec) {
-  std::string text;
-  host::legacy_fspec_text(&spec, &text);
+  std::string text = legacy_menu::fspec_text(spec);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
-}
-
-bool postproc_run_store(FSPEC* spec, const std::string& text) {
-  if (text.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return false;
-  spec->length = static_cast<std::int32_t>(text.size());
-  std::memcpy(spec->text, text.data(), text.size());
-  spec->text[text.size()] = '\0';
-  return true;
 }
 
 }  // namespace
@@ -186,13 +178,13 @@ int postproc_convert_cls(const FSPEC* output, FSPEC* input, const int* output_ty
   const bool usable_directory = postproc_converter_directory(&directory);
   const std::string name = postproc_converter_name();
   const std::string copy = directory + name + "_tmpcl_s.cls";
-  if (!postproc_run_store(error_log, directory + name + "_cls_err.log") || !usable_directory) {
+  if (!legacy_menu::store_fspec(error_log, directory + name + "_cls_err.log") || !usable_directory) {
     if (usable_directory) postproc_file_error(&POSTPROC_INVALID_NAME_CODE);
     return POSTPROC_CONVERT_NOT_RUN;
   }
 
   FSPEC converter{};
-  postproc_run_store(&converter, kPostprocConverter);
+  legacy_menu::store_fspec(&converter, kPostprocConverter);
   int found = -5;
   pp02(&converter, &found);
   if (found != 0) {
@@ -234,7 +226,7 @@ int postproc_convert_cls(const FSPEC* output, FSPEC* input, const int* output_ty
     }
     made_copy = true;
     FSPEC copy_spec{};
-    postproc_run_store(&copy_spec, copy);
+    legacy_menu::store_fspec(&copy_spec, copy);
     const int type = POSTPROC_TYPE_CLSF, mode = kPostprocCopyMode;
     int written = ED_OK;
     ed2010(&kPostprocClsfUnit, &copy_spec, &type, &mode, &written);
@@ -276,20 +268,7 @@ void runclfgen(FSPEC* output, FSPEC* input, int* output_type, int* feed_mode, in
   const int answer = MT_message_dialog(host::MessageKind::Warning, kPostprocGenerateTitle,
                                        {"CLSF warnings and/or errors occured.", "Do you want to list them?"},
                                        {"&Yes", "&No"});
-  if (answer == MT_ANSWER_OK) {
-    const int opened = BASE_LISTWIN_open_device();
-    char line[1024];
-    const int size = static_cast<int>(sizeof line) - 1;
-    int stop = 0;
-    while (stop == 0) {
-      int length = 0;
-      fm1110(&unit, line, &size, &length, &status);
-      if (status < 0) break;
-      g512(line, &length, &stop);
-    }
-    g513(&opened);
-    if (opened == 1) BASE_LISTWIN_close_device();
-  }
+  if (answer == MT_ANSWER_OK) postproc_list_unit(&unit);
   const int keep = 0;
   fm1400(&unit, &keep, &status);
   fm1510(&log, &type, &status);
@@ -394,7 +373,7 @@ bool postproc_kept_in_temporary_directory(std::string_view extension) {
 // CLSF's name next to the input, under the input's base.
 void postproc_transfer_outputs(const std::string& pattern, const std::string& input_base) {
   FSPEC listing{};
-  if (!postproc_run_store(&listing, pattern)) return;
+  if (!legacy_menu::store_fspec(&listing, pattern)) return;
   const int mode = 0x3000, none = POSTPROC_TYPE_NONE, acl = POSTPROC_TYPE_ACL, move = 18;
   int unit = 0, status = FM_OK;
   fm1060(&listing, &mode, &none, &unit, &status);
@@ -404,12 +383,12 @@ void postproc_transfer_outputs(const std::string& pattern, const std::string& in
     const std::string name = entry;
     SM_free(entry);
     FSPEC from{};
-    postproc_run_store(&from, name);
+    legacy_menu::store_fspec(&from, name);
     fm1860(&from, &acl, &status);
     const std::string extension = postproc_entry_extension(name);
     if (status != FM_OK || postproc_kept_in_temporary_directory(extension)) continue;
     FSPEC to{};
-    if (!postproc_run_store(&to, input_base + extension)) continue;
+    if (!legacy_menu::store_fspec(&to, input_base + extension)) continue;
     fm1700(&from, &to, &move, &none, &none, &status);
     if (status != FM_OK)
       legacy_menu::report("The postprocessor's output " + postproc_run_text(from) + " could not be moved.", -1);
@@ -493,7 +472,7 @@ void postproc_run(int* status) {
   const std::string pattern = copy_text.substr(0, cut) + "*";
 
   const std::string input_base = input.substr(0, postproc_base_end(input));
-  postproc_run_store(&pp.input_base, input_base);
+  legacy_menu::store_fspec(&pp.input_base, input_base);
 
   const std::string_view in_name = postproc_path_name(input);
   const std::size_t in_base_size = postproc_path_name(input_base).size();
