@@ -5,6 +5,7 @@
 // box is answered with `file <path>`, `ok`, `back` or `cancel`; questions
 // with their buttons. After each verb the current CLSF is printed: its
 // name, its CL output type and the number of its records.
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "host/strings.hpp"
 #include "legacy/ui_clsf_list.hpp"
 #include "legacy/ui_clsf_open.hpp"
+#include "legacy/ui_clsf_postproc.hpp"
+#include "host/env.hpp"
 
 namespace demo {
 namespace {
@@ -56,8 +59,15 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
     UI_CLSF_save();
   } else if (what == "saveas") {
     ui_clsf_save_as();
+  } else if (what == "postprocess") {
+    // The converter and the sample postprocessor the build makes are found
+    // by their bare names; the environment file goes to the current directory.
+    if (!host::env_get("ZQII_UTIL")) host::env_set_overlay("ZQII_UTIL", CAMUI_DEMO_PROGRAM_DIR);
+    if (!host::env_get("ZQII_CAM_AUXILIARY_DIR"))
+      host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", std::filesystem::current_path().string());
+    postproc_command();
   } else {
-    console.refuse("'clsf' takes open, show, list, save or saveas, not '" + host::excerpt(what) + "'");
+    console.refuse("'clsf' takes open, show, list, save, saveas or postprocess, not '" + host::excerpt(what) + "'");
     return;
   }
   print_current(console);
@@ -65,9 +75,10 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
 
 const VerbArea kClsf("CL source files",
                      {
-                         {"clsf", "open|show|list|save|saveas",
-                          "open or create a CLSF, show its records, list it, save it, or save it under a new name", 1,
-                          1, clsf},
+                         {"clsf", "open|show|list|save|saveas|postprocess",
+                          "open or create a CLSF, show its records, list it, save it, save it under a new name, "
+                          "or generate CL output and postprocess it",
+                          1, 1, clsf},
                      },
                      "  the CLSF file box takes file <path> (a missing file is created), ok, back or cancel;\n"
                      "  questions are answered with their buttons (&Yes, &No)\n");

@@ -23,6 +23,7 @@
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_utils.hpp"
 #include "host/cam/ipw_model.hpp"
+#include "legacy/ui_clsf_postproc.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +52,23 @@ const char* const kVariables[] = {
     "ZQII_CAM_VERIFY_PLUNGE_CENTER_IPW",
     // The boundary-list dialog's fine-finish entry mode: counted by presence only.
     "ZQII_TURN_INITIALLY_SUGGEST_DIAMETER_VALUE_FOR_CUSTOM_BOUNDARY_MEMBER_STOCK",
+    // CL generation: the converter's temporary directory and the host's own
+    // environment file, which never reaches a child in place of the one
+    // named from the auxiliary directory.
+    "ZQII_TMP_DIR", "ZQII_ENV_FILE",
 };
+
+// The converter's directory is absolute with its '/' or none; the child's
+// environment file is an absolute name of the auxiliary directory.
+void ask_cl_output_places() {
+  std::string directory;
+  if (postproc_converter_directory(&directory) && !directory.empty() &&
+      (directory.front() != '/' || directory.back() != '/'))
+    std::abort();
+  std::string env_file;
+  if (postproc_environment_file(&env_file) && (env_file.front() != '/' || !env_file.ends_with("/wsd_env.dat")))
+    std::abort();
+}
 
 // Welcome and tutorial pages, wizard files and template parts.
 void ask_pages_and_templates() {
@@ -174,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ask_dialog_settings();
   find_postprocessor_file();
   facet_workpiece();
+  ask_cl_output_places();
   for (const char* variable : kVariables) {
     const char* value = ENV_translate_variable(variable);
     if (value) (void)std::strlen(value);

@@ -3,10 +3,23 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cerrno>
-#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "context_state.hpp"
+#include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/pool.hpp"
+
+extern char** environ;
 
 namespace host {
 
@@ -24,6 +37,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     ERROR_raise(kProcessError, __FILE__, __LINE__,
                 "the program \"" + argv[0] + "\" cannot be started: " + std::strerror(failed));
   }
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::adopt(pid_t pid) {
+  std::unique_ptr<ChildProcess> child(new ChildProcess());
+  child->pid_ = pid;
+  return child;
 }
 
 ChildProcess::~ChildProcess() {
@@ -44,3 +63,155 @@ int ChildProcess::wait() {
 }
 
 }  // namespace host
+
+namespace host {
+
+std::vector<std::string> environment_for_child() {
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string text = *entry;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) continue;
+    variables[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  for (const auto& [name, value] : context().state().env_overlay) {
+    if (value)
+      variables[name] = *value;
+    else
+      variables.erase(name);
+  }
+  std::vector<std::string> out;
+  out.reserve(variables.size());
+  for (const auto& [name, value] : variables) out.push_back(name + "=" + value);
+  return out;
+}
+
+namespace {
+
+// The legacy argument list and the programs started in this context.
+struct SpawnState {
+  std::vector<std::string> arguments;
+  std::map<CFI_process_t, std::unique_ptr<ChildProcess>> processes;
+  CFI_process_t next = 1;
+  std::vector<SpawnRecord> record;
+};
+SpawnState& process_state() { return context().slot<SpawnState>(); }
+
+int spawn_error(int number) { return CFI_SPAWN_ERROR_BASE + number; }
+
+bool valid_variable_name(const char* name) {
+  return name && *name && std::strchr(name, '=') == nullptr;
+}
+
+}  // namespace
+
+const std::vector<SpawnRecord>& spawned_programs() { return process_state().record; }
+const std::vector<std::string>& legacy_arguments() { return process_state().arguments; }
+
+int programs_running() {
+  int running = 0;
+  for (const auto& [id, child] : process_state().processes) {
+    // Asked without reaping, so that fm2301 still learns how it ended.
+    siginfo_t info{};
+    if (child->pid() > 0 && ::waitid(P_PID, static_cast<id_t>(child->pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == 0)
+      ++running;
+  }
+  return running;
+}
+
+}  // namespace host
+
+int CFI_spawn_format_program_name(const char* program, int /*mode*/, bool /*search*/, char** command) {
+  if (!command) return host::spawn_error(EINVAL);
+  *command = nullptr;
+  if (!program || !*program) return host::spawn_error(EINVAL);
+  const std::size_t length = std::strlen(program);
+  if (length >= PATH_MAX) return host::spawn_error(ENAMETOOLONG);
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(program, error);
+  if (error) return host::spawn_error(EINVAL);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return host::spawn_error(errno == ENAMETOOLONG ? ENAMETOOLONG : ENOENT);
+  if (!S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0) return host::spawn_error(EACCES);
+  const std::string text = path.string();
+  char* copy = static_cast<char*>(CMEM_private_alloc_persistent(text.size() + 1, __FILE__, __LINE__));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  *command = copy;
+  return 0;
+}
+
+void CFI_spawn_initialize_options(CFI_spawn_options_s* options) {
+  if (options) *options = CFI_spawn_options_s{};
+}
+
+int CFI_spawn_set_environment(CFI_spawn_options_s* options, const char* name, const char* value) {
+  if (!options || !host::valid_variable_name(name)) return host::spawn_error(EINVAL);
+  const std::string prefix = std::string(name) + "=";
+  auto& entries = options->environment;
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&prefix, name](const std::string& e) { return e.rfind(prefix, 0) == 0 || e == name; }),
+                entries.end());
+  entries.push_back(value ? prefix + value : std::string(name));
+  return 0;
+}
+
+int CFI_spawn(const char* command, const CFI_spawn_options_s* options, CFI_process_t* process, int* second) {
+  if (second) *second = 0;
+  if (!command || command[0] != '/' || !process) return host::spawn_error(EINVAL);
+  host::SpawnState& state = host::process_state();
+  std::vector<std::string> argv{command};
+  argv.insert(argv.end(), state.arguments.begin(), state.arguments.end());
+  std::vector<std::string> environment = host::environment_for_child();
+  const std::vector<std::string> added = options ? options->environment : std::vector<std::string>{};
+  for (const std::string& entry : added) {
+    // "NAME=value" sets the variable, a bare "NAME" keeps it from the child.
+    const std::size_t equals = entry.find('=');
+    const std::string prefix = entry.substr(0, equals) + "=";
+    environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                     [&prefix](const std::string& e) { return e.rfind(prefix, 0) == 0; }),
+                      environment.end());
+    if (equals != std::string::npos) environment.push_back(entry);
+  }
+  std::unique_ptr<host::ChildProcess> child;
+  std::vector<char*> args, env;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
+  env.push_back(nullptr);
+  // posix_spawn's own error number is what the caller maps; ChildProcess
+  // keeps the started program and waits for it at the end at the latest.
+  pid_t pid = -1;
+  const int failed = ::posix_spawn(&pid, command, nullptr, nullptr, args.data(), env.data());
+  if (failed != 0) return host::spawn_error(failed);
+  state.record.push_back({argv, added, options && options->no_wait});
+  *process = state.next++;
+  state.processes[*process] = host::ChildProcess::adopt(pid);
+  return 0;
+}
+
+void fm2310(int* status) {
+  host::process_state().arguments.clear();
+  if (status) *status = 0;
+}
+
+void fm2320(const int* kind, const char* text, const int* length, int* status) {
+  if (!kind || *kind != 2 || !length || *length < 0 || (*length > 0 && !text)) {
+    if (status) *status = -1;
+    return;
+  }
+  host::process_state().arguments.emplace_back(text ? text : "", static_cast<std::size_t>(*length));
+  if (status) *status = 0;
+}
+
+void fm2301(const CFI_process_t* process, int* status) {
+  host::SpawnState& state = host::process_state();
+  auto found = process ? state.processes.find(*process) : state.processes.end();
+  if (found == state.processes.end()) {
+    if (status) *status = host::spawn_error(ESRCH);
+    return;
+  }
+  const int ended = found->second->wait();
+  state.processes.erase(found);
+  if (status) *status = -ended;
+}

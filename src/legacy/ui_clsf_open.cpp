@@ -52,20 +52,6 @@ struct ClsfBoxes {
 };
 ClsfBoxes& boxes() { return host::context().slot<ClsfBoxes>(); }
 
-std::string text_of(const FSPEC& spec) {
-  std::string text;
-  host::legacy_fspec_text(&spec, &text);
-  return text;
-}
-
-// Stores a name that fits the record (terminated); false, nothing changed, otherwise.
-bool store(FSPEC* spec, const std::string& text) {
-  if (text.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return false;
-  spec->length = static_cast<std::int32_t>(text.size());
-  std::memcpy(spec->text, text.data(), text.size());
-  spec->text[text.size()] = '\0';
-  return true;
-}
 
 // Writes the terminator after the name when its length is one the record holds.
 void terminate(FSPEC* spec) {
@@ -114,7 +100,7 @@ int show_box(const char* cue, const char* title, FSPEC* spec) {
   char path[FSPEC_MAX_LENGTH + 1] = {};
   std::memcpy(path, spec->text, static_cast<std::size_t>(std::clamp(spec->length, 0, FSPEC_MAX_LENGTH)));
   const int answer = BUI_create_filebox(BUI_FILEBOX_CLSF, cue, title, path, sizeof path);
-  if (answer == MT_ANSWER_OK) store(spec, path);
+  if (answer == MT_ANSWER_OK) legacy_menu::store_fspec(spec, path);
   return answer;
 }
 
@@ -164,11 +150,11 @@ void run_program_exit(int number, const FSPEC* name, int* status) {
 // The directory of a name completed by pp02; false when it was not found.
 bool found_directory(const char* bare, std::string* directory) {
   FSPEC spec{};
-  store(&spec, bare);
+  legacy_menu::store_fspec(&spec, bare);
   int status = 0;
   pp02(&spec, &status);
   if (status != 0) return false;
-  mtFileSplitFilter(text_of(spec), directory, nullptr);
+  mtFileSplitFilter(legacy_menu::fspec_text(spec), directory, nullptr);
   return true;
 }
 
@@ -197,13 +183,13 @@ bool clsf_open_filebox(bool allow_new, FSPEC* name, int response) {
   else if (response <= 0 && !name_from_part(&start))
     return false;
   BoxMemory& memory = boxes().open;
-  extract_filter(memory, text_of(start));
+  extract_filter(memory, legacy_menu::fspec_text(start));
   const char* cue = allow_new ? "Choose CLSF to open or enter new name of CLSF" : "Choose CLSF to open";
   if (show_box(cue, kBoxTitle, &start) != MT_ANSWER_OK) return false;
   *name = start;
   int status = 0;
   pp02(name, &status);
-  extract_filter(memory, text_of(*name));
+  extract_filter(memory, legacy_menu::fspec_text(*name));
   mtStatusAreaImmediate("Opening CLSF...");
   pp02(name, &status);
   UI_update_graphics_window_title();
@@ -364,9 +350,9 @@ class NameGuard {
 // The name prompt of specify and query save.
 int ui_clsf_ask_name(FSPEC* name) {
   BoxMemory& memory = boxes().name;
-  if (name->length <= 0 && name_from_part(name)) extract_filter(memory, text_of(*name));
+  if (name->length <= 0 && name_from_part(name)) extract_filter(memory, legacy_menu::fspec_text(*name));
   while (true) {
-    extract_filter(memory, text_of(*name));
+    extract_filter(memory, legacy_menu::fspec_text(*name));
     FSPEC chosen = *name;
     const int answer = show_box("Enter a CLSF name", kBoxTitle, &chosen);
     if (answer != MT_ANSWER_OK) return NAME_CANCELLED;
@@ -442,7 +428,7 @@ int ui_clsf_ask_new_name(FSPEC* name) {
   BoxMemory& memory = boxes().save_as;
   bool rejected = false;
   while (true) {
-    extract_filter(memory, text_of(*name));
+    extract_filter(memory, legacy_menu::fspec_text(*name));
     int response = -1;
     clsf_exit_name(name, &response);
     if (UI_CAMM_must_exit()) {

@@ -1,5 +1,7 @@
 #include "legacy/ui_legacy_text.hpp"
 
+#include <cstring>
+
 #include <cctype>
 #include <cstdio>
 
@@ -55,6 +57,20 @@ std::string real4(double value) {
 std::string word(std::string_view text) { return host::display_label(text); }
 
 C_MSG_PTR counted(std::string_view text) { return host::legacy::counted(text); }
+
+std::string fspec_text(const FSPEC& spec) {
+  std::string text;
+  host::legacy_fspec_text(&spec, &text);
+  return text;
+}
+
+bool store_fspec(FSPEC* spec, std::string_view text) {
+  if (text.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return false;
+  spec->length = static_cast<std::int32_t>(text.size());
+  std::memcpy(spec->text, text.data(), text.size());
+  spec->text[text.size()] = '\0';
+  return true;
+}
 
 std::string text_of(const C_MSG_PTR* text) {
   std::string out;

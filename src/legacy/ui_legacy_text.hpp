@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/legacy/files.hpp"
 #include "host/legacy/text.hpp"
 
 namespace legacy_menu {
@@ -46,6 +47,12 @@ std::string word_of(const char* const (&words)[N], int value) {
 }
 
 C_MSG_PTR counted(std::string_view text);
+
+// The text of a file-name record ("" for a length outside the record), and
+// a text stored into one, terminated (false, nothing changed, for a text
+// longer than the record holds).
+std::string fspec_text(const FSPEC& spec);
+bool store_fspec(FSPEC* spec, std::string_view text);
 std::string text_of(const C_MSG_PTR* text);  // empty when it cannot be read
 
 // A one-line message in the host's message area (gt112; '*' shown as it stands).

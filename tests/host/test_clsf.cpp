@@ -369,6 +369,30 @@ TEST_F(ClsfTest, PostprocessingParametersAndTheCurrentClsf) {
   EXPECT_EQ(ppcomc().units_code, 6) << "a bad file-name record stores nothing";
 }
 
+TEST_F(ClsfTest, ClAndBclListingsShowTheFileOrSayWhyNot) {
+  host::testing::write_text_file(box.path("part.clf"), "RECORD 1\r\nRECORD 2\n");
+  const FSPEC clf = spec_of(box.path("part.clf"));
+  EXPECT_EQ(clf00(&clf), 0);
+  EXPECT_THAT(host::listing_lines(),
+              testing::ElementsAre("CL FILE " + box.path("part.clf"), "RECORD 1", "RECORD 2"));
+  EXPECT_EQ(host::legacy_listings_open(), 0);
+  host::clear_listing();
+  EXPECT_EQ(bcl00(&clf), 0);
+  EXPECT_EQ(host::listing_lines().front(), "BCL FILE " + box.path("part.clf"));
+
+  const FSPEC missing = spec_of(box.path("none.clf")), directory = spec_of(box.root().string());
+  EXPECT_EQ(clf00(&missing), 1);
+  EXPECT_EQ(bcl00(&directory), 1) << "a directory is not a file to list";
+  host::set_listing_refused(true);
+  EXPECT_EQ(clf00(&clf), 2);
+  host::set_listing_refused(false);
+
+  host::clear_listing();
+  host::stop_listing_after(1);
+  EXPECT_EQ(clf00(&clf), 0);
+  EXPECT_EQ(host::listing_lines().size(), 1u) << "the user's stop ends the listing";
+}
+
 TEST_F(ClsfTest, ClockAbortRequestAndPageLength) {
   host::set_clock(1700000000);  // 14 November 2023
   std::int64_t now = 0;

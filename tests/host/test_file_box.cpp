@@ -134,6 +134,16 @@ TEST_F(FileBoxTest, LegacyKindsShowTheirRememberedDirectoryAndFilter) {
   EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_MDF).filter, "*.mdf");
   EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_WSD).filter, "*");
   EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_CLSF).directory, "");
+  const struct {
+    int kind;
+    const char* filter;
+  } cl_output[] = {{BUI_FILEBOX_CL_INPUT, "*"},  {BUI_FILEBOX_CLF, "*.clf"},      {BUI_FILEBOX_BCL, "*.bcl"},
+                   {BUI_FILEBOX_ISO, "*.iso"},   {BUI_FILEBOX_NC_OUTPUT, "*"},   {BUI_FILEBOX_LISTING, "*"},
+                   {BUI_FILEBOX_ACL, "*.acl"},   {BUI_FILEBOX_ISO_INPUT, "*"}};
+  for (const auto& k : cl_output) EXPECT_EQ(bui_Util_AskDFR(k.kind).filter, k.filter) << k.kind;
+  bui_Util_SetDFRDirectory(BUI_FILEBOX_ACL, "/cam/acl");
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_ACL).directory, "/cam/acl");
+  EXPECT_EQ(bui_Util_AskDFR(BUI_FILEBOX_BCL).directory, "") << "each output kind remembers its own";
   bui_Util_SetDFRFilterPath(64, "/parts/*.prt");
   EXPECT_EQ(bui_Util_AskDFR(64).filter, "");
 

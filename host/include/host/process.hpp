@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,86 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // Takes charge of a child started elsewhere (the legacy spawn interface),
+  // to wait for it.
+  static std::unique_ptr<ChildProcess> adopt(pid_t pid);
+
   pid_t pid() const { return pid_; }
   // Waits for the child: its exit status (0 to 255), or 128 and the signal
   // that ended it. Asked again, answers the same.
   int wait();
 
  private:
+  ChildProcess() = default;
   pid_t pid_ = -1;
   bool waited_ = false;
   int status_ = 0;
 };
+
+// The host's environment as a child gets it: the process environment with
+// the variables set or unset in this context's overlay (host/env.hpp)
+// applied, as "NAME=value" texts in name order.
+std::vector<std::string> environment_for_child();
+
+}  // namespace host
+
+// ---- the system services' spawn interface of the legacy modules ------------------
+//
+// A program is named by its path and started from an argument vector: the
+// program, then the arguments of the legacy argument list (fm2310 clears it,
+// fm2320 appends one). No text is ever read by a shell. Errors are
+// CFI_SPAWN_ERROR_BASE plus the system's error number (1020001-1020188).
+
+inline constexpr int CFI_SPAWN_ERROR_BASE = 1020000;
+
+struct CFI_spawn_options_s {
+  bool no_wait = false;  // nothing waits for the program (fm2301 is not called)
+  // Variables the child gets besides, or in place of, the host's
+  // ("NAME=value"; a bare "NAME" keeps the host's from the child).
+  std::vector<std::string> environment;
+};
+// A started program, as fm2301 takes it.
+using CFI_process_t = int;
+
+// The command of a program: its path made absolute, into `command` (free
+// with SM_free). `mode` and `search` are kept for the record. Answers 0, or
+// the base plus ENOENT (no such file), EACCES (not an executable regular
+// file), ENAMETOOLONG or EINVAL (an empty name), with `command` null.
+int CFI_spawn_format_program_name(const char* program, int mode, bool search, char** command);
+void CFI_spawn_initialize_options(CFI_spawn_options_s* options);
+// Sets a variable of the child's environment ("NAME" without '='); a null
+// value keeps the variable from the child, whatever the host holds.
+// Answers 0, or the base plus EINVAL for a name that cannot be.
+int CFI_spawn_set_environment(CFI_spawn_options_s* options, const char* name, const char* value);
+// Starts the command with the legacy argument list and the host's
+// environment with the options' variables. Answers 0 with the process, or
+// the base plus the reason it could not be started. `second` is 0.
+int CFI_spawn(const char* command, const CFI_spawn_options_s* options, CFI_process_t* process, int* second);
+
+// The legacy argument list: fm2310 clears it (status 0); fm2320 with kind 2
+// appends `length` characters of `text` as one argument (status 0; -1 for
+// another kind, a negative length or missing text, nothing appended).
+void fm2310(int* status);
+void fm2320(const int* kind, const char* text, const int* length, int* status);
+// Waits for a process that CFI_spawn started: status 0 when it exited with
+// 0, minus its exit code for another exit, minus 128 and the signal for one
+// a signal ended; the base plus ESRCH for a process that is not this
+// context's (or was waited for already).
+void fm2301(const CFI_process_t* process, int* status);
+
+namespace host {
+
+// What CFI_spawn started in this context, in order: the argument vector
+// and the variables the options gave.
+struct SpawnRecord {
+  std::vector<std::string> argv;
+  std::vector<std::string> environment;
+  bool no_wait = false;
+};
+const std::vector<SpawnRecord>& spawned_programs();
+// The legacy argument list as it stands (fm2310, fm2320).
+const std::vector<std::string>& legacy_arguments();
+// Programs started without waiting that have not ended yet.
+int programs_running();
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "host/file.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
+#include "host/legacy/listing.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/listing.hpp"
@@ -723,7 +725,15 @@ void pp02(FSPEC* spec, int* status) {
   *status = exists_file(found) ? 0 : -1;
 }
 
-void pp01() { ppcomc() = ppcomc_s{}; }
+void pp01() {
+  // No names yet; every choice at its first value, the units those of the
+  // MDF, the postprocessor waited for.
+  ppcomc_s& block = ppcomc();
+  block = ppcomc_s{};
+  block.nc_output_choice = block.listing_choice = block.format = block.commentary = 1;
+  block.units_code = 7;
+  block.run_mode = 1;
+}
 
 void pp05(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, const int* nc_choice,
           const FSPEC* nc_output, const int* listing_choice, const FSPEC* listing_output, const int* format,
@@ -780,6 +790,27 @@ void pp150(const int* /*argument*/, int* answer) {
   const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   FSPEC_set(&block.input_base, has_extension ? input.substr(0, dot) : input);
   *answer = 0;
+  // The environment file the postprocessor reads its parameters from.
+  const auto auxiliary = host::env_get("ZQII_CAM_AUXILIARY_DIR");
+  if (!auxiliary || auxiliary->empty() || auxiliary->front() != '/') return;
+  std::string text;
+  auto line = [&text](const char* key, const std::string& value) { text += std::string(key) + "=" + value + "\n"; };
+  line("POSTPROCESSOR", post);
+  line("INPUT", input);
+  line("INPUT_BASE", spec_text(&block.input_base));
+  line("MDF", spec_text(&block.mdf));
+  line("NC_OUTPUT", std::to_string(block.nc_output_choice));
+  line("NC_FILE", spec_text(&block.nc_output));
+  line("LISTING_OUTPUT", std::to_string(block.listing_choice));
+  line("LISTING_FILE", spec_text(&block.listing_output));
+  line("UNITS", std::to_string(block.units_code));
+  line("FORMAT", std::to_string(block.format));
+  line("COMMENTARY", std::to_string(block.commentary));
+  try {
+    host::write_file_atomically(std::filesystem::path(*auxiliary) / "wsd_env.dat", text);
+  } catch (const host::Error&) {
+    *answer = 3;
+  }
 }
 
 bool POSTP_is_clsf_current(const FSPEC* spec) {
@@ -794,6 +825,39 @@ bool POSTP_is_clsf_current(const FSPEC* spec) {
 }
 
 bool POSTP_is_local() { return core().local; }
+
+namespace {
+
+int list_cl_output_file(const FSPEC* spec, const char* heading) {
+  const std::string name = spec ? spec_text(spec) : std::string();
+  if (name.empty() || !exists_file(name)) return 1;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return 1;
+  int status = 0;
+  g510(&status);
+  if (status != LISTING_OPEN) return 2;
+  struct Close {
+    ~Close() { g511(); }
+  } close;
+  int stop = 0;
+  auto put = [&stop](const std::string& line) {
+    const int length = static_cast<int>(line.size());
+    g512(line.c_str(), &length, &stop);
+    return stop == 0;
+  };
+  if (!put(std::string(heading) + " " + name)) return 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!put(line)) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int clf00(const FSPEC* spec) { return list_cl_output_file(spec, "CL FILE"); }
+int bcl00(const FSPEC* spec) { return list_cl_output_file(spec, "BCL FILE"); }
 
 // Platform services.
 

@@ -9,10 +9,13 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "host/context.hpp"
 #include "host/cam/clsf.hpp"
+#include "host/error.hpp"
 #include "host/file.hpp"
+#include "host/pool.hpp"
 #include "host/geom/part.hpp"
 #include "legacy/status.hpp"
 
@@ -33,6 +36,10 @@ struct TextFile {
   std::fstream stream;
   std::string path;
   bool reading = false;
+  // A directory listing (fm1060): its file names and the next one to give.
+  bool listing = false;
+  std::vector<std::string> entries;
+  std::size_t next = 0;
 };
 
 struct LegacyFiles {
@@ -299,7 +306,7 @@ void fm1400(const int* unit, const int* flag, int* status) {
   if (!file) return set_status(status, FM_BAD_UNIT);
   // A reader's end-of-file state is no failure; closing a writer flushes it.
   file->stream.clear();
-  file->stream.close();
+  if (file->stream.is_open()) file->stream.close();
   const bool written = !file->stream.fail();
   const std::string path = file->path;
   files().units.erase(*unit);
@@ -336,3 +343,82 @@ const std::string& graphics_window_title() { return files().window_title; }
 int graphics_window_title_updates() { return files().window_title_updates; }
 
 }  // namespace host
+
+void fm1920(const int* item, char* text, const int* size, int* length) {
+  if (!length) return;
+  *length = 0;
+  if (!item || *item != 12 || !text || !size) return;
+  const std::string name = MACH_ask_username();
+  if (name.size() > static_cast<std::size_t>(std::max(*size, 0))) return;
+  std::memcpy(text, name.data(), name.size());
+  *length = static_cast<int>(name.size());
+}
+
+void foldwn(char*) {}
+
+void fm1060(const FSPEC* pattern, const int* mode, const int* type, int* unit, int* status) {
+  if (!unit || !mode || !type) return set_status(status, FM_BAD_MODE);
+  std::string text;
+  if (!pattern || !host::legacy_fspec_text(pattern, &text)) return set_status(status, FM_TOO_LONG);
+  std::string directory, glob;
+  CFI_split_filespec(text.c_str(), &directory, &glob);
+  std::vector<std::string> paths;
+  if (CFI_list_directory(directory.empty() ? "." : directory.c_str(), glob.c_str(), &paths) != 0)
+    return set_status(status, FM_NOT_DONE);
+  auto file = std::make_unique<TextFile>();
+  file->listing = true;
+  file->path = directory;
+  for (const std::string& path : paths) file->entries.push_back(fs::path(path).filename().string());
+  auto& units = files().units;
+  int number = 1;
+  while (units.count(number) != 0) ++number;
+  units.emplace(number, std::move(file));
+  *unit = number;
+  set_status(status, FM_OK);
+}
+
+int CFI_read_next_directory_entry(const int* unit, char** entry) {
+  if (entry) *entry = nullptr;
+  TextFile* file = unit_file(unit);
+  if (!file || !file->listing || !entry || file->next >= file->entries.size()) return 1;
+  const std::string& name = file->entries[file->next++];
+  char* copy = static_cast<char*>(CMEM_private_alloc_persistent(name.size() + 1, __FILE__, __LINE__));
+  std::memcpy(copy, name.c_str(), name.size() + 1);
+  *entry = copy;
+  return 0;
+}
+
+void fm1700(const FSPEC* from, const FSPEC* to, const int* mode, const int* from_type, const int* to_type,
+            int* status) {
+  if (!mode || *mode != 18) return set_status(status, FM_BAD_MODE);
+  std::string extension;
+  if (!from_type || !to_type || !host::legacy_file_extension(*from_type, &extension) ||
+      !host::legacy_file_extension(*to_type, &extension))
+    return set_status(status, FM_BAD_TYPE);
+  int check = FM_OK;
+  fm1810(from, &check);
+  if (check == FM_OK) fm1810(to, &check);
+  if (check != FM_OK) return set_status(status, check);
+  std::string source, target;
+  host::legacy_fspec_text(from, &source);
+  host::legacy_fspec_text(to, &target);
+  std::error_code ec;
+  const fs::file_status what = fs::symlink_status(source, ec);
+  if (!fs::exists(what)) return set_status(status, FM_MISSING);
+  if (!fs::is_regular_file(what)) return set_status(status, FM_NOT_DONE);
+  const fs::file_status there = fs::symlink_status(target, ec);
+  if (fs::exists(there) && !fs::is_regular_file(there)) return set_status(status, FM_NOT_DONE);
+  fs::rename(source, target, ec);
+  if (!ec) return set_status(status, FM_OK);
+  if (ec != std::errc::cross_device_link) return set_status(status, FM_NOT_DONE);
+  try {
+    std::ifstream in(source, std::ios::binary);
+    const std::string contents((std::istreambuf_iterator<char>(in)), {});
+    if (!in && !in.eof()) return set_status(status, FM_NOT_DONE);
+    host::write_file_atomically(target, contents);
+  } catch (const host::Error&) {
+    return set_status(status, FM_NOT_DONE);
+  }
+  fs::remove(source, ec);
+  set_status(status, FM_OK);
+}

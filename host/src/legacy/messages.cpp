@@ -59,6 +59,16 @@ void gt231() { ++host::context().slot<SignalCount>().count; }
 
 int host::legacy::signals() { return host::context().slot<SignalCount>().count; }
 
+namespace {
+struct DisplayRefreshes {
+  int count = 0;
+};
+}  // namespace
+
+void gt200(const int*) { ++host::context().slot<DisplayRefreshes>().count; }
+
+int host::legacy::display_refreshes() { return host::context().slot<DisplayRefreshes>().count; }
+
 void gt201(const C_MSG_PTR* text) {
   std::string line;
   if (message_text(text, line)) mtStatusAreaImmediate(line);

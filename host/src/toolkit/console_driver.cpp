@@ -243,7 +243,7 @@ FileBoxReply ConsoleDriver::fileBox(const FileBoxRequest& request) {
   while (true) {
     if (!readLine(line)) {
       out_ << "(end of input: the file box is cancelled)\n";
-      transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, MT_ANSWER_CANCEL, {}, request.directory, request.filter});
+      transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, MT_ANSWER_CANCEL, {}, request.directory, request.filter, request.initial});
       return {MT_ANSWER_CANCEL, {}};
     }
     auto action = parse_action(line, nullptr);
@@ -261,7 +261,7 @@ FileBoxReply ConsoleDriver::fileBox(const FileBoxRequest& request) {
       continue;
     }
     transcript_.lines.push_back("?? file box \"" + request.title + "\" > " + to_string(*action));
-    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path, request.directory, request.filter});
+    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path, request.directory, request.filter, request.initial});
     return reply;
   }
 }

@@ -23,6 +23,8 @@ struct FileBoxPlaces {
   BUI_filebox_place_s mdf{"", "*.mdf"};
   BUI_filebox_place_s wsd{"", "*"};
   BUI_filebox_place_s clsf{"", "*.cls"};
+  BUI_filebox_place_s cl_output[8] = {{"", "*"},     {"", "*.clf"}, {"", "*.bcl"}, {"", "*.iso"},
+                                      {"", "*"},     {"", "*"},     {"", "*.acl"}, {"", "*"}};
   BUI_filebox_place_s pattern{"", "*.pat"};
   BUI_filebox_place_s geometry_in{"", "*"};
   BUI_filebox_place_s geometry_out{"", "*"};
@@ -35,6 +37,14 @@ BUI_filebox_place_s* place_of(int kind) {
     case BUI_FILEBOX_MDF: return &places.mdf;
     case BUI_FILEBOX_WSD: return &places.wsd;
     case BUI_FILEBOX_CLSF: return &places.clsf;
+    case BUI_FILEBOX_CL_INPUT:
+    case BUI_FILEBOX_CLF:
+    case BUI_FILEBOX_BCL:
+    case BUI_FILEBOX_ISO:
+    case BUI_FILEBOX_NC_OUTPUT:
+    case BUI_FILEBOX_LISTING:
+    case BUI_FILEBOX_ACL:
+    case BUI_FILEBOX_ISO_INPUT: return &places.cl_output[kind - BUI_FILEBOX_CL_INPUT];
     case BUI_FILEBOX_PATTERN: return &places.pattern;
     case BUI_FILEBOX_GEOMETRY_IN: return &places.geometry_in;
     case BUI_FILEBOX_GEOMETRY_OUT: return &places.geometry_out;

@@ -324,7 +324,7 @@ FileBoxReply ScriptedDriver::fileBox(const FileBoxRequest& request) {
     if (recording_) {
       transcript_.lines.push_back(shown + " (end of input: cancelled)");
       transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, MT_ANSWER_CANCEL, {},
-                                                     request.directory, request.filter});
+                                                     request.directory, request.filter, request.initial});
     }
     return FileBoxReply{MT_ANSWER_CANCEL, {}};
   }
@@ -342,7 +342,7 @@ FileBoxReply ScriptedDriver::fileBox(const FileBoxRequest& request) {
   queue_.pop_front();
   if (recording_) {
     transcript_.lines.push_back(shown + " > " + to_string(action));
-    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path, request.directory, request.filter});
+    transcript_.file_boxes.push_back(FileBoxRecord{request.title, request.label, request.mode, reply.answer, reply.path, request.directory, request.filter, request.initial});
   }
   return reply;
 }

@@ -168,7 +168,8 @@ void CP_set_clsf_decimal_place(int places);
 // a relative name is made absolute. Status 0 the file exists, -1 it does
 // not, -5 the name is not valid (the record is then unchanged).
 void pp02(FSPEC* spec, int* status);
-// Initialises the postprocessing parameters (ppcomc).
+// Initialises the postprocessing parameters (ppcomc): no file names, each
+// choice 1, units code 7 (MDF defined), run mode 1.
 void pp01();
 // Takes the postprocessing parameters into ppcomc. A file-name record that is
 // not valid stores nothing (noted in the host's log).
@@ -180,12 +181,25 @@ void pp05(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, cons
 void pp50(FSPEC* spec);
 // Prepares the postprocessor run: `answer` 0 when the postprocessor and the
 // input are named and exist (the input base is set), 1 when the
-// postprocessor is missing, 2 when the input is.
+// postprocessor is missing, 2 when the input is, 3 when the environment
+// file cannot be written. The environment file "wsd_env.dat" in
+// $ZQII_CAM_AUXILIARY_DIR (an absolute directory; none is written
+// otherwise) gets one "KEY=value" line each: POSTPROCESSOR, INPUT,
+// INPUT_BASE, MDF, NC_OUTPUT and LISTING_OUTPUT (the 1-based choices),
+// NC_FILE, LISTING_FILE, UNITS (the units code), FORMAT, COMMENTARY.
 void pp150(const int* argument, int* answer);
 // Whether the name is the current CLSF's.
 bool POSTP_is_clsf_current(const FSPEC* spec);
 // Whether postprocessing runs on this machine (true unless the host says).
 bool POSTP_is_local();
+
+// The CL file listing (clf00) and the BCL file listing (bcl00): the file's
+// records in the information window under the heading "CL FILE <name>"
+// ("BCL FILE <name>"), one line each, the user's stop ending the listing.
+// Answer 0, 1 when the file cannot be read (missing, not a regular file),
+// 2 when the listing window cannot be had.
+int clf00(const FSPEC* spec);
+int bcl00(const FSPEC* spec);
 
 // The date: clkrd reads the clock (seconds since 1970), clkds writes it as
 // 10 characters "DD-MM-YYYY" into `text` (not terminated).

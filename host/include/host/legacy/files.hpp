@@ -116,6 +116,32 @@ void fm1210(const int* unit, const char* line, const int* length, int* status);
 // Closes the unit; with `flag` 1 the file is deleted after closing.
 void fm1400(const int* unit, const int* flag, int* status);
 
+// Folds a terminated file name for the file system: names are
+// case-sensitive here, so the name stays as it is.
+void foldwn(char* text);
+
+// Directory listings as units: fm1060 lists the files matching a pattern
+// ("<directory>/<shell pattern>"; mode and type kept for the record) into a
+// unit (status FM_OK, or FM_NOT_DONE when the directory cannot be read);
+// CFI_read_next_directory_entry gives the next file name (without its
+// directory; free it with SM_free) and 0, or 1 when none is left; fm1400
+// closes the unit.
+void fm1060(const FSPEC* pattern, const int* mode, const int* type, int* unit, int* status);
+int CFI_read_next_directory_entry(const int* unit, char** entry);
+// Moves a file to another name (mode 18; the types must be known): the
+// source must be a regular file (not a link, directory or device) and the
+// target none or a regular file, which is replaced in one step (a copy
+// written whole and the source removed when they are on different file
+// systems). FM_OK, FM_MISSING, FM_NOT_DONE, FM_BAD_MODE or a name's code.
+void fm1700(const FSPEC* from, const FSPEC* to, const int* mode, const int* from_type, const int* to_type,
+            int* status);
+
+// System information by item into `text` (room for `size` characters, not
+// terminated), its length into `length`: item 12 is the user's login name
+// (MACH_ask_username, host/file.hpp). An unknown item, or a name that does
+// not fit, gives length 0.
+void fm1920(const int* item, char* text, const int* size, int* length);
+
 namespace host {
 
 // The legacy temporary directory of this context (where fm1860 places

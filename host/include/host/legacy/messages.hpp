@@ -18,6 +18,9 @@ void gt112a(const C_MSG_PTR* message);
 void gt250(const C_MSG_PTR* first, const C_MSG_PTR* second, const C_MSG_PTR* third, C_MSG_PTR* title);
 // The signal (the terminal bell) before a message; counted per context.
 void gt231();
+// Refreshes the graphics display after a program of the CAM core ran
+// (the argument is kept for the record); counted per context.
+void gt200(const int* argument);
 // Shows a text in the status line.
 void gt201(const C_MSG_PTR* text);
 // Reports a negative status with its code: an error box titled "Error"
@@ -39,5 +42,7 @@ namespace host::legacy {
 
 // How many signals were given in this context.
 int signals();
+// How often gt200 refreshed the display in this context.
+int display_refreshes();
 
 }  // namespace host::legacy

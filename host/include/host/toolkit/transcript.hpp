@@ -81,6 +81,7 @@ struct FileBoxRecord {
   std::string path;  // the path given with OK (refused ones too)
   std::string directory = {};  // the directory and filter the box showed
   std::string filter = {};
+  std::string initial = {};  // the path the box showed at first
 };
 
 // One builder dialog of the interface framework.
