@@ -3,7 +3,9 @@
 // information window under the CLSF Manager's header (macro calls
 // expanded as the listing is set), save it, save it under a new name. The file
 // box is answered with `file <path>`, `ok`, `back` or `cancel`; questions
-// with their buttons. After each verb the current CLSF is printed: its
+// with their buttons. `clsf edit` runs the CLSF text editor on the current
+// CLSF: its numbered menus are answered by entry, values with `set`, texts
+// with `text`. After each verb the current CLSF is printed: its
 // name, its CL output type and the number of its records.
 #include <ostream>
 #include <string>
@@ -15,6 +17,8 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/files.hpp"
 #include "host/strings.hpp"
+#include "host/legacy/common_blocks.hpp"
+#include "legacy/ui_clsf_edit_menu.hpp"
 #include "legacy/ui_clsf_list.hpp"
 #include "legacy/ui_clsf_open.hpp"
 
@@ -52,12 +56,15 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
     if (CLSF_exists()) show_records(console);
   } else if (what == "list") {
     clsf_list_all();
+  } else if (what == "edit") {
+    acom().edit_kind = ED_KIND_CLSF;
+    clsf_edit_command();
   } else if (what == "save") {
     UI_CLSF_save();
   } else if (what == "saveas") {
     ui_clsf_save_as();
   } else {
-    console.refuse("'clsf' takes open, show, list, save or saveas, not '" + host::excerpt(what) + "'");
+    console.refuse("'clsf' takes open, show, list, edit, save or saveas, not '" + host::excerpt(what) + "'");
     return;
   }
   print_current(console);
@@ -65,12 +72,15 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
 
 const VerbArea kClsf("CL source files",
                      {
-                         {"clsf", "open|show|list|save|saveas",
-                          "open or create a CLSF, show its records, list it, save it, or save it under a new name", 1,
+                         {"clsf", "open|show|list|edit|save|saveas",
+                          "open or create a CLSF, show its records, list it, edit it, save it, or save it under a "
+                          "new name",
+                          1,
                           1, clsf},
                      },
                      "  the CLSF file box takes file <path> (a missing file is created), ok, back or cancel;\n"
-                     "  questions are answered with their buttons (&Yes, &No)\n");
+                     "  questions are answered with their buttons (&Yes, &No);\n"
+                     "  the editor's menus take an entry (DELETE), set <field> <value>, text <text>, back\n");
 
 }  // namespace
 }  // namespace demo

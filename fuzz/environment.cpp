@@ -9,6 +9,7 @@
 #include "framework/ui_param_util.hpp"
 #include "fuzz_common.hpp"
 #include "host/cam/clsf.hpp"
+#include "legacy/ui_clsf_edit_menu.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -29,6 +30,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,9 @@ const char* const kVariables[] = {
     // taken inside the context's temporary directory, so no input writes elsewhere).
     "ZQII_CAM_DEBUG_USE_DISP_FACETS", "ZQII_CAM_DEBUG_WRITE_DISP_FACETS",
     "ZQII_CAM_VERIFY_PLUNGE_CENTER_IPW",
+    // The user's own editor of the CLSF text editor (its command is made,
+    // never run here).
+    "VISUAL", "EDITOR",
 };
 
 // Welcome and tutorial pages, wizard files and template parts.
@@ -167,6 +172,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ask_dialog_settings();
   find_postprocessor_file();
   facet_workpiece();
+  // The editor's command: a program found (an absolute path) and its words,
+  // the file last; or nothing.
+  std::string missing;
+  const std::vector<std::string> editor = clsf_edit_editor_command("/tmp/x.cls", &missing);
+  if (!editor.empty() && (editor.front().front() != '/' || editor.back() != "/tmp/x.cls" || !missing.empty()))
+    std::abort();
+  for (const std::string& word : editor)
+    if (word.empty()) std::abort();
   for (const char* variable : kVariables) {
     const char* value = ENV_translate_variable(variable);
     if (value) (void)std::strlen(value);
