@@ -29,23 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const std::string insert_at = next_line(), search = next_line(), edit_at = next_line(), edited = next_line();
   camui::fuzz::Session session;
-  const int unit = 1, kind = ED_KIND_CLSF;
-  char field[ED_NAME_CHARS];
-  std::memset(field, ' ', sizeof field);
+  const int unit = 1;
+  ED_descriptor descriptor =
+      camui::fuzz::make_work_file(ED_KIND_CLSF, {"TOOL PATH/P1,TOOL,T1", "GOTO/1,2,3", "END-OF-PATH"});
   int status = 0;
-  ed01(&unit, field, &kind, &status);
-  ED_descriptor descriptor{};
-  int opened = 0;
-  ed02(&unit, &descriptor, &opened);
-  double position[2] = {0.0, 10.0};
-  ed11(&unit, &descriptor, &status);
-  for (const char* line : {"TOOL PATH/P1,TOOL,T1", "GOTO/1,2,3", "END-OF-PATH"}) {
-    const int length = static_cast<int>(std::strlen(line));
-    const double number = 0.0;
-    ed28(&unit, &descriptor, position, line, &length, &number, &status);
-  }
-  ed12(&unit, &descriptor, &status);
-  ed03(&unit, &descriptor, &status);
 
   host::ScriptedDriver& ui = session.ui;
   ui.endOfInput();

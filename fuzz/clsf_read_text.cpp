@@ -14,22 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   camui::fuzz::Session session;
   const std::string path = session.write_file("read.txt", camui::fuzz::as_text(data, size)).string();
-  const int unit = 1, kind = ED_KIND_TEXT;
-  char field[ED_NAME_CHARS];
-  std::memset(field, ' ', sizeof field);
-  int status = 0;
-  ed01(&unit, field, &kind, &status);
-  ED_descriptor descriptor{};
-  int opened = 0;
-  ed02(&unit, &descriptor, &opened);
+  const int unit = 1;
+  ED_descriptor descriptor = camui::fuzz::make_work_file(ED_KIND_TEXT, {"FIRST", "SECOND"});
   double position[2] = {0.0, 10.0};
-  ed11(&unit, &descriptor, &status);
-  for (const char* line : {"FIRST", "SECOND"}) {
-    const int length = static_cast<int>(std::strlen(line));
-    const double number = 0.0;
-    ed28(&unit, &descriptor, position, line, &length, &number, &status);
-  }
-  ed12(&unit, &descriptor, &status);
+  int status = 0;
   ed07(&unit, &descriptor, position);
 
   session.ui.endOfInput();

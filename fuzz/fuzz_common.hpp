@@ -13,8 +13,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/cam/items_list.hpp"
+#include "host/cam/work_area.hpp"
 #include "host/context.hpp"
 #include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/scripted_driver.hpp"
@@ -60,5 +62,11 @@ class Session {
 // runs each one (create, load, build, show, store); answers the dialog's
 // answer.
 int run_param_dialog(ZQS::PARAM* object, const CAM_item_id_s* items, int count);
+
+// Makes the work file of unit 1 (of `kind`, unnamed) holding `lines`,
+// numbered by the work area with the position's increment 10 (lines the
+// work area refuses are left out), saved with its current record the last
+// line; answers its descriptor.
+ED_descriptor make_work_file(int kind, const std::vector<std::string>& lines);
 
 }  // namespace camui::fuzz

@@ -35,47 +35,6 @@ void clsf_edit_message(const char* text) {
   gt112a(&message);
 }
 
-// Insertions of a line command go after the current record: the insertion
-// flag is set while the command inserts and given back its value after.
-class ClsfEditInsertionFlag {
- public:
-  ClsfEditInsertionFlag() {
-    mbtex(&kBit, &kWidth, &saved_);
-    const int on = 1;
-    mbtin(&kBit, &kWidth, &on);
-  }
-  ~ClsfEditInsertionFlag() { mbtin(&kBit, &kWidth, &saved_); }
-  ClsfEditInsertionFlag(const ClsfEditInsertionFlag&) = delete;
-  ClsfEditInsertionFlag& operator=(const ClsfEditInsertionFlag&) = delete;
-
- private:
-  static constexpr int kBit = LEGACY_INSERTION_BIT;
-  static constexpr int kWidth = 1;
-  int saved_ = 0;
-};
-
-// An insertion begun with ed11 is ended with ed12 on every way out.
-class ClsfEditInsertion {
- public:
-  explicit ClsfEditInsertion(ED_descriptor* descriptor) : descriptor_(descriptor) {
-    int status = 0;
-    ed11(&kClsfEditUnit, descriptor_, &status);
-    open_ = status == ED_OK;
-  }
-  ~ClsfEditInsertion() {
-    if (!open_) return;
-    int status = 0;
-    ed12(&kClsfEditUnit, descriptor_, &status);
-  }
-  bool open() const { return open_; }
-  ClsfEditInsertion(const ClsfEditInsertion&) = delete;
-  ClsfEditInsertion& operator=(const ClsfEditInsertion&) = delete;
-
- private:
-  ED_descriptor* descriptor_;
-  bool open_ = false;
-};
-
 // The open legacy listing, closed on every way out.
 class ClsfEditListing {
  public:
@@ -110,8 +69,8 @@ bool clsf_edit_replace_record(const int* unit, ED_descriptor* descriptor, double
   int done = 0;
   ed35(unit, descriptor, at, at, &done);
   ed09(unit, descriptor, previous, position, &done);
-  ClsfEditInsertionFlag flag;
-  ClsfEditInsertion insertion(descriptor);
+  ClsfInsertionFlag flag;
+  ClsfInsertion insertion(&kClsfEditUnit, descriptor);
   const int length = static_cast<int>(text.size());
   ed28(unit, descriptor, position, text.data(), &length, &number, &done);
   if (done != ED_OK) {
@@ -142,8 +101,8 @@ void clsf_edit_move_copy(ED_descriptor* descriptor, double position[2], const in
   bool failed = false, copied = false;
   ED_handle first_copy{}, last_copy{};
   {
-    ClsfEditInsertionFlag flag;
-    ClsfEditInsertion insertion(descriptor);
+    ClsfInsertionFlag flag;
+    ClsfInsertion insertion(&kClsfEditUnit, descriptor);
     if (!insertion.open()) return;
     std::string buffer(ED_TEXT_CHARS, '\0');
     char* text = buffer.data();
@@ -363,7 +322,7 @@ void clsf_edit_insert(ED_descriptor* descriptor, double position[2], const int* 
   const double increment = position[1];
   if (unit_increment) position[1] = 1.0;
   {
-    ClsfEditInsertionFlag flag;
+    ClsfInsertionFlag flag;
     if (*kind == ED_KIND_CLSF) {
       int status = 0;
       ed03(&kClsfEditUnit, descriptor, &status);
@@ -819,7 +778,7 @@ void clsf_edit_read_file(const int* unit, ED_descriptor* descriptor, double posi
 
 void clsf_edit_read_text(const int* unit, ED_descriptor* descriptor, double position[2], double* current_line) {
   const double increment = position[1];
-  ClsfEditInsertionFlag flag;
+  ClsfInsertionFlag flag;
   const C_MSG_PTR title = legacy_menu::counted("READ TEXT");
   const C_LIST choices = host::legacy::list_of("APPEND*INSERT*");
   const C_MSG_PTR line_title = legacy_menu::counted("READ TEXT");
@@ -856,7 +815,7 @@ void clsf_edit_read_text(const int* unit, ED_descriptor* descriptor, double posi
     }
     int status = 0;
     {
-      ClsfEditInsertion insertion(descriptor);
+      ClsfInsertion insertion(&kClsfEditUnit, descriptor);
       clsf_edit_read_file(unit, descriptor, position, &status);
     }
     if (status == -2) {

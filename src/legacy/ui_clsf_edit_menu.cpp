@@ -175,10 +175,7 @@ void clsf_edit_menu_wrap_insertion(ED_descriptor* descriptor, ClsfEditRun& run) 
                           command_class == ED_COMMAND_MACRO || command_class == ED_COMMAND_BLOCK_EDGE;
     if (!boundary) return;
   }
-  int first = LEGACY_INSERTION_BIT, width = 1, saved_flag = 0;
-  const int on = 1;
-  mbtex(&first, &width, &saved_flag);
-  mbtin(&first, &width, &on);
+  ClsfInsertionFlag flag;
   const double automatic = 0.0;
   const int mode = 0;
   CLSF_add_orphan_header(&kEditMenuUnit, descriptor, run.position, &automatic, &mode, &status);
@@ -190,7 +187,6 @@ void clsf_edit_menu_wrap_insertion(ED_descriptor* descriptor, ClsfEditRun& run) 
     ed15(&kEditMenuUnit, &header, &next, &previous, &run.values[0], &status);
     ed09(&kEditMenuUnit, descriptor, &header, run.position, &status);
   }
-  mbtin(&first, &width, &saved_flag);
 }
 
 // Asks the line values of a command and finds their records (the checks of

@@ -11,30 +11,30 @@ namespace {
 
 constexpr int kInsertMenuSlotWidth = 37;
 
-// Inserts typed lines within the insertion it holds open; the insertion is
-// ended on every way out.
-class ClsfKeyInInsertion {
- public:
-  ClsfKeyInInsertion(const int* unit, ED_descriptor* descriptor) : unit_(unit), descriptor_(descriptor) {
-    int status = 0;
-    ed11(unit_, descriptor_, &status);
-    open_ = status == ED_OK;
-  }
-  ~ClsfKeyInInsertion() {
-    if (!open_) return;
-    int status = 0;
-    ed12(unit_, descriptor_, &status);
-  }
-  ClsfKeyInInsertion(const ClsfKeyInInsertion&) = delete;
-  ClsfKeyInInsertion& operator=(const ClsfKeyInInsertion&) = delete;
-
- private:
-  const int* unit_;
-  ED_descriptor* descriptor_;
-  bool open_ = false;
-};
-
 }  // namespace
+
+ClsfInsertion::ClsfInsertion(const int* unit, ED_descriptor* descriptor) : unit_(unit), descriptor_(descriptor) {
+  int status = 0;
+  ed11(unit_, descriptor_, &status);
+  open_ = status == ED_OK;
+}
+
+ClsfInsertion::~ClsfInsertion() {
+  if (!open_) return;
+  int status = 0;
+  ed12(unit_, descriptor_, &status);
+}
+
+ClsfInsertionFlag::ClsfInsertionFlag() {
+  const int bit = LEGACY_INSERTION_BIT, width = 1, on = 1;
+  mbtex(&bit, &width, &saved_);
+  mbtin(&bit, &width, &on);
+}
+
+ClsfInsertionFlag::~ClsfInsertionFlag() {
+  const int bit = LEGACY_INSERTION_BIT, width = 1;
+  mbtin(&bit, &width, &saved_);
+}
 
 void clsf_insertion_record(const int* unit, const ED_descriptor* descriptor, ED_handle* record, double* number) {
   int first = LEGACY_INSERTION_BIT, width = 1, flag = 0;
@@ -56,7 +56,7 @@ void clsf_edit_key_in(const int* unit, ED_descriptor* descriptor, double positio
   clsf_insertion_record(unit, descriptor, &record, &number);
   int status = 0;
   ed09(unit, descriptor, &record, position, &status);
-  ClsfKeyInInsertion insertion(unit, descriptor);
+  ClsfInsertion insertion(unit, descriptor);
   ed08(unit, descriptor, &record, &number, &status);
   double offered = number + position[1];
   const C_MSG_PTR title = legacy_menu::counted("KEY IN COMMAND");

@@ -5,6 +5,35 @@
 
 #include "host/cam/work_area.hpp"
 
+// An insertion into the unit's work file (ed11), ended (ed12) on every way
+// out when it was begun.
+class ClsfInsertion {
+ public:
+  ClsfInsertion(const int* unit, ED_descriptor* descriptor);
+  ~ClsfInsertion();
+  bool open() const { return open_; }
+  ClsfInsertion(const ClsfInsertion&) = delete;
+  ClsfInsertion& operator=(const ClsfInsertion&) = delete;
+
+ private:
+  const int* unit_;
+  ED_descriptor* descriptor_;
+  bool open_ = false;
+};
+
+// The insertion flag set for a scope, so that insertions go after the
+// current record; its former value is given back on every way out.
+class ClsfInsertionFlag {
+ public:
+  ClsfInsertionFlag();
+  ~ClsfInsertionFlag();
+  ClsfInsertionFlag(const ClsfInsertionFlag&) = delete;
+  ClsfInsertionFlag& operator=(const ClsfInsertionFlag&) = delete;
+
+ private:
+  int saved_ = 0;
+};
+
 // The insertion record of the unit's work file and its line number.
 void clsf_insertion_record(const int* unit, const ED_descriptor* descriptor, ED_handle* record, double* number);
 

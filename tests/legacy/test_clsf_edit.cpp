@@ -38,11 +38,6 @@ class ClsfEdit : public clsf_test::WorkFileTest {
     ed12(&unit, &descriptor, &status);
     ed03(&unit, &descriptor, &status);
   }
-  Numbered numbered() const {
-    Numbered out;
-    for (const auto& r : host::work_area_records(unit)) out.emplace_back(r.number, r.text);
-    return out;
-  }
   // The records of START, END and TO, and their exact numbers, as the command
   // menu hands them to a command.
   void select(double start, double end, double to = 0.0) {

@@ -38,11 +38,6 @@ class ClsfEditMenu : public clsf_test::WorkFileTest {
   void run() {
     ed505(&descriptor, scratch);
   }
-  Numbered numbered() const {
-    Numbered out;
-    for (const auto& r : host::work_area_records(unit)) out.emplace_back(r.number, r.text);
-    return out;
-  }
   // Messages and dialogs from here on.
   void mark() {
     messages_seen = ui.messages().size();
