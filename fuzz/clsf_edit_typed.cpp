@@ -21,12 +21,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input = camui::fuzz::as_text(data, size);
-  const auto next_line = [&input] {
-    const std::size_t end = input.find('\n');
-    const std::string_view line = input.substr(0, end);
-    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-    return std::string(line);
-  };
+  const auto next_line = [&input] { return camui::fuzz::take_line(input); };
   const std::string insert_at = next_line(), search = next_line(), edit_at = next_line(), edited = next_line();
   camui::fuzz::Session session;
   const int unit = 1;

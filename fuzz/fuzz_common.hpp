@@ -32,6 +32,14 @@ inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// Takes the input's first line (without its '\n') off the input.
+inline std::string take_line(std::string_view& input) {
+  const std::size_t end = input.find('\n');
+  const std::string_view line = input.substr(0, end);
+  input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+  return std::string(line);
+}
+
 // A fresh host context for one input; with `console_input`, the console
 // driver reads its steps from that text, otherwise the scripted driver
 // serves the dialogs. When it ends, anything the reader left alive (pools,

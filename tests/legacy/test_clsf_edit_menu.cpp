@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/cam/clsf.hpp"
+#include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/menu_state.hpp"
@@ -613,4 +615,60 @@ TEST_F(ClsfEditMenu, TypedCommandsFollowTheInsertionLineByTheIncrement) {
   EXPECT_EQ(messageLines(), Lines{"Bad File - M160"});
   EXPECT_EQ(titles(), Lines{"Insert Commands"});
 }
+TEST_F(ClsfEditMenu, TheUsersOwnEditorRunsWithoutAShellAndTheFileIsReadBack) {
+  host::testing::Sandbox box;
+  const std::string file = box.path("notes.txt");
+  host::testing::write_text_file(file, "one\n");
+  // A small editing program: appends its first argument's words to the file
+  // named last ("$@" keeps a name with blanks one argument).
+  const std::string editor = box.path("edit.sh");
+  host::testing::write_text_file(editor, "#!/bin/sh\nfor last; do :; done\necho \"added by $1\" >> \"$last\"\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  FSPEC spec{};
+  FSPEC_set(&spec, file);
+  const int kind = ED_KIND_TEXT, created = 0;
+  int status = 99;
+  {
+    host::ScopedEnv visual("VISUAL", editor + " ed;itor");
+    host::ScopedEnv other("EDITOR", std::string("/nonexistent"));
+    ed503(&spec, &kind, &created, &status);
+  }
+  EXPECT_EQ(status, ED_OK);
+  EXPECT_EQ(host::testing::read_text_file(file), "one\nadded by ed;itor\n") << "no shell read the ';'";
+  EXPECT_EQ(texts(), (Lines{"one", "added by ed;itor"}));
+
+  const struct {
+    const char* what;
+    std::optional<std::string> visual, editor;
+    std::string message;
+    int status;
+  } cases[] = {
+      {"no editor set", std::nullopt, std::nullopt, "NO EDITOR SET*SET VISUAL OR EDITOR", FM_NOT_DONE},
+      {"a missing program", std::nullopt, std::string("no-such-editor-here"),
+       "EDITOR NOT FOUND*no-such-editor-here", FM_NOT_DONE},
+      {"a failing program", std::string("/bin/false"), std::nullopt, "", FM_NOT_DONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mark();
+    host::ScopedEnv visual("VISUAL", c.visual);
+    host::ScopedEnv other("EDITOR", c.editor);
+    ed503(&spec, &kind, &created, &status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(messageLines(), c.message.empty() ? Lines{} : Lines{c.message});
+    EXPECT_EQ(texts(), (Lines{"one", "added by ed;itor"})) << "the work area is unchanged";
+  }
+
+  // The editor entry with the user's editor chosen: a failure is reported
+  // through zqerr with its status.
+  host::work_area_close(unit);
+  acom().edit_kind = ED_KIND_TEXT;
+  host::ScopedEnv visual("VISUAL", std::string("/bin/false"));
+  mark();
+  ui.alt().entry("RETRIEVE FILE").text(file);
+  clsf_edit_command();
+  ASSERT_EQ(messageLines().size(), 1u);
+  EXPECT_EQ(messageLines()[0], "Error Code -6");
+}
+
 }  // namespace
