@@ -39,7 +39,7 @@ void clsf_insertion_record(const int* unit, const ED_descriptor* descriptor, ED_
 
 // The "Insert Commands" menu: typed commands ("Enter Command", on a CL
 // source file only; another file shows "Bad File - M160" and ends with
-// status 2). `status` 3 at first; 1 or 2 when the menu was left by Back or
+// status 2) and GODLTA steps ("Godlta"). `status` 3 at first; 1 or 2 when the menu was left by Back or
 // Cancel. Typed lines are numbered by `increment` (10 when null), as the
 // editor's position gives it (1 after INSERT).
 void clsf_insert_commands(int* status, const double* increment);
@@ -48,3 +48,31 @@ void clsf_insert_commands(int* status, const double* increment);
 // the increment and inserts each typed line with it, the number growing by
 // the increment; an empty entry or any answer but a typed text ends.
 void clsf_edit_key_in(const int* unit, ED_descriptor* descriptor, double position[2]);
+
+// The error code of the escape raised when the work file overflows.
+inline constexpr int CLSF_INSERT_OVERFLOW = 895170;
+
+// GODLTA insertion: from the tool position at the insertion record, asks
+// increments ("Godlta": DX, DY, Dz, the last ones offered) and inserts a
+// GODLTA record for each, drawing the move from the last absolute position
+// to the new one, until the prompt is left. Nothing is asked when the
+// insertion point has no tool position. A work file that overflows shows
+// "CLSF Overflow" and raises the escape CLSF_INSERT_OVERFLOW. The records
+// are numbered by `increment` (10 when null), as the editor's position gives
+// it.
+void m107(const int* unit, ED_descriptor* work, const double* increment);
+
+// The tool position at `line`: the last absolute position (GOTO, or an
+// absolute move) at or before it plus every relative move after it up to
+// the line, in the file's coordinates. Status 1 found; 2 no absolute
+// position ("ERROR* GOTO MISSING"); 3 a line within the first increment of
+// the numbering ("ERROR* ILLEGAL LINE NO.").
+void clsf_last_tool_position(const int* unit, ED_descriptor* descriptor, double position[2], double* line,
+                             double point[3], int* status);
+
+// The coordinate system in effect at the descriptor's current record: the
+// nine values (origin, x axis, y axis) of the last MSYS record at or before
+// it, else the work coordinate system's. An MSYS record without nine
+// numbers shows "BAD MSYS--ED251" and the work coordinate system is given.
+void clsf_find_msys(const int* unit, ED_descriptor* descriptor, double position[2], const int* flag,
+                    double values[9]);

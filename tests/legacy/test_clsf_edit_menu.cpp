@@ -3,6 +3,7 @@
 // editor choice and file retrieval, and how the editor is left.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "host/cam/clsf.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/geom/display.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/toolkit/help.hpp"
@@ -669,6 +671,107 @@ TEST_F(ClsfEditMenu, TheUsersOwnEditorRunsWithoutAShellAndTheFileIsReadBack) {
   clsf_edit_command();
   ASSERT_EQ(messageLines().size(), 1u);
   EXPECT_EQ(messageLines()[0], "Error Code -6");
+}
+
+// The temporary lines drawn, as start and end points.
+std::vector<std::array<double, 6>> drawnLines() {
+  std::vector<std::array<double, 6>> out;
+  for (const auto& d : host::geom::temp_displays()) {
+    if (d.kind != host::geom::TempDisplay::Kind::Line || d.points.size() != 2) continue;
+    out.push_back({d.points[0].x, d.points[0].y, d.points[0].z, d.points[1].x, d.points[1].y, d.points[1].z});
+  }
+  return out;
+}
+
+TEST_F(ClsfEditMenu, GodltaStepsFromTheToolPositionAndDrawsEachMove) {
+  // After a GOTO and a relative move, in the frame of the MSYS before them.
+  make({"TOOL PATH/P1,TOOL,T1", "MSYS/10,0,0,1,0,0,0,1,0", "GOTO/1,2,3", "GODLTA/0,0,1", "RAPID"});
+  ui.entry("APPEND COMMANDS").entry("Godlta").set("DX", 1.0).ok().set("DY", 2.0).ok().cancel().back();
+  ui.back();
+  run();
+  const Lines got = texts();
+  ASSERT_EQ(got.size(), 9u);
+  EXPECT_EQ(got[5], "TOOL PATH/ORPHAN");
+  EXPECT_EQ(got[6].rfind("GODLTA/1", 0), 0u) << got[6];
+  EXPECT_EQ(got[7].rfind("GODLTA/1", 0), 0u) << got[7];
+  EXPECT_EQ(got[8], "END-OF-PATH");
+  const auto lines = drawnLines();
+  ASSERT_EQ(lines.size(), 2u);
+  // From (1, 2, 4) in the MSYS at x + 10 to (2, 2, 4), then to (3, 4, 4).
+  EXPECT_EQ(lines[0], (std::array<double, 6>{11, 2, 4, 12, 2, 4}));
+  EXPECT_EQ(lines[1], (std::array<double, 6>{12, 2, 4, 13, 4, 4}));
+  // The second prompt offers the increments of the first.
+  std::size_t godlta = 0;
+  for (const auto& d : ui.dialogs()) {
+    if (d.title != "Godlta") continue;
+    if (++godlta == 2) EXPECT_EQ(shownValue(d, "DX"), "1");
+  }
+  EXPECT_EQ(godlta, 3u);
+}
+
+TEST_F(ClsfEditMenu, GodltaNeedsAnAbsolutePositionBeforeIt) {
+  const struct {
+    const char* what;
+    Lines lines;
+    std::string message;
+    bool asked;
+  } cases[] = {
+      {"no GOTO before the insertion point", {"TOOL PATH/P1,TOOL,T1", "RAPID"}, "ERROR* GOTO MISSING", false},
+      {"a bad MSYS: the work coordinate system", {"MSYS/1,2", "GOTO/1,2,3"}, "BAD MSYS--ED251", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    make(c.lines);
+    mark();
+    const std::size_t before = host::work_area_size(unit);
+    int bit = LEGACY_INSERTION_BIT, width = 1, on = 1, off = 0;
+    mbtin(&bit, &width, &on);
+    const ED_handle last = recordAt(10.0 * static_cast<double>(c.lines.size()));
+    int status = 0;
+    ed09(&unit, &descriptor, &last, position, &status);
+    ed03(&unit, &descriptor, &status);
+    if (c.asked) ui.cancel();
+    ED_descriptor local{};
+    m107(&unit, &local, nullptr);
+    mbtin(&bit, &width, &off);
+    EXPECT_EQ(messageLines(), Lines{c.message});
+    EXPECT_EQ(host::work_area_size(unit), before);
+  }
+  // Line numbers within the first increment are refused.
+  make({"GOTO/1,2,3"});
+  double point[3] = {9, 9, 9}, line = 5.0;
+  int status = 0;
+  mark();
+  clsf_last_tool_position(&unit, &descriptor, position, &line, point, &status);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(messageLines(), Lines{"ERROR* ILLEGAL LINE NO."});
+  line = 10.0;
+  clsf_last_tool_position(&unit, &descriptor, position, &line, point, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(point[2], 3.0);
+}
+
+TEST_F(ClsfEditMenu, AWorkFileThatOverflowsEndsGodltaWithTheEscape) {
+  make({"GOTO/1,2,3"});
+  host::set_work_area_capacity(2);
+  const ED_handle last = recordAt(10.0);
+  int status = 0;
+  int bit = LEGACY_INSERTION_BIT, width = 1, on = 1, off = 0;
+  mbtin(&bit, &width, &on);
+  ed09(&unit, &descriptor, &last, position, &status);
+  ed03(&unit, &descriptor, &status);
+  ui.set("DX", 1.0).ok().ok();
+  ED_descriptor local{};
+  int code = 0;
+  try {
+    m107(&unit, &local, nullptr);
+  } catch (const host::Error& error) {
+    code = error.code();
+  }
+  mbtin(&bit, &width, &off);
+  EXPECT_EQ(code, CLSF_INSERT_OVERFLOW);
+  EXPECT_EQ(messageLines(), Lines{"CLSF Overflow"});
+  EXPECT_EQ(host::work_area_size(unit), 2u);
 }
 
 }  // namespace
