@@ -71,7 +71,7 @@ class ClsfEditMenu : public clsf_test::WorkFileTest {
 const Lines kMenuSixLines = {"A", "B", "C", "D", "E", "F"};  // numbered 10 .. 60
 
 // The value prompt's default of a field ("(no prompt)" when none was shown).
-std::string shownValue(const host::DialogRecord& d, const std::string& label) {
+std::string clsfMenuShown(const host::DialogRecord& d, const std::string& label) {
   const host::EntrySnapshot* e = d.shown(label);
   return e ? e->value : "(no field)";
 }
@@ -135,12 +135,12 @@ TEST_F(ClsfEditMenu, DefaultsComeFromTheCurrentLineClampedToTheFile) {
   ui.back();
   run();
   ASSERT_EQ(titles(), (Lines{"part.cls", "DELETE", "part.cls", "DELETE", "part.cls", "WRITE TEXT", "part.cls"}));
-  EXPECT_EQ(shownValue(dialog(1), "START"), "10");
-  EXPECT_EQ(shownValue(dialog(1), "END"), "0");
+  EXPECT_EQ(clsfMenuShown(dialog(1), "START"), "10");
+  EXPECT_EQ(clsfMenuShown(dialog(1), "END"), "0");
   EXPECT_EQ(dialog(1).shown("TO"), nullptr) << "DELETE asks two values";
-  EXPECT_EQ(shownValue(dialog(3), "START"), "20");
-  EXPECT_EQ(shownValue(dialog(5), "START"), "20");
-  EXPECT_EQ(shownValue(dialog(5), "END"), "60");
+  EXPECT_EQ(clsfMenuShown(dialog(3), "START"), "20");
+  EXPECT_EQ(clsfMenuShown(dialog(5), "START"), "20");
+  EXPECT_EQ(clsfMenuShown(dialog(5), "END"), "60");
   EXPECT_EQ(dialog(0).menu_flags, 0x8000) << "the first display";
   EXPECT_EQ(dialog(2).menu_flags, 0) << "after a command";
   const auto& stack = dialog(0).help_stack;
@@ -154,7 +154,7 @@ TEST_F(ClsfEditMenu, DefaultsComeFromTheCurrentLineClampedToTheFile) {
   mark();
   ui.entry("DELETE").cancel().back();
   run();
-  EXPECT_EQ(shownValue(dialog(1), "START"), "6");
+  EXPECT_EQ(clsfMenuShown(dialog(1), "START"), "6");
 }
 
 TEST_F(ClsfEditMenu, ListOffersTheWindowAroundTheCurrentLineAndKeepsIt) {
@@ -167,15 +167,15 @@ TEST_F(ClsfEditMenu, ListOffersTheWindowAroundTheCurrentLineAndKeepsIt) {
   ui.entry("DELETE").cancel().back();
   run();
   ASSERT_EQ(titles().size(), 5u);
-  EXPECT_EQ(shownValue(dialog(1), "START"), "10");
-  EXPECT_EQ(shownValue(dialog(1), "END"), "110") << "ten lines after the current line";
-  EXPECT_EQ(shownValue(dialog(1), "PAGE"), "0");
+  EXPECT_EQ(clsfMenuShown(dialog(1), "START"), "10");
+  EXPECT_EQ(clsfMenuShown(dialog(1), "END"), "110") << "ten lines after the current line";
+  EXPECT_EQ(clsfMenuShown(dialog(1), "PAGE"), "0");
   const Lines& listed = host::listing_lines();
   ASSERT_EQ(listed.size(), 4u);
   EXPECT_EQ(listed[0], "");
   EXPECT_NE(listed[1].find("$$ L15"), std::string::npos);
   EXPECT_NE(listed[3].find("$$ L17"), std::string::npos);
-  EXPECT_EQ(shownValue(dialog(3), "START"), "10") << "LIST keeps the current line";
+  EXPECT_EQ(clsfMenuShown(dialog(3), "START"), "10") << "LIST keeps the current line";
 }
 
 TEST_F(ClsfEditMenu, AFileWithoutLinesOnlyInserts) {
@@ -266,7 +266,7 @@ TEST_F(ClsfEditMenu, AppendCommandsWrapsWhatItInsertsInAnOrphanToolPath) {
   const Lines shown = titles();
   ASSERT_GE(shown.size(), 3u);
   EXPECT_EQ(shown[1], "Insert Commands");
-  EXPECT_EQ(shownValue(dialog(2), "KEY IN COMMAND"), "(no field)");
+  EXPECT_EQ(clsfMenuShown(dialog(2), "KEY IN COMMAND"), "(no field)");
 }
 
 TEST_F(ClsfEditMenu, ABadFileShowsItsMessageAndNoMenu) {
@@ -403,7 +403,7 @@ TEST_F(ClsfEditMenu, TheEditorChoiceAndTheLastNameAreKept) {
 
 
 // Listing lines holding a text.
-int listedWith(const std::string& text) {
+int clsfMenuListedWith(const std::string& text) {
   int n = 0;
   for (const auto& line : host::listing_lines())
     if (line.find(text) != std::string::npos) ++n;
@@ -441,11 +441,11 @@ TEST_F(ClsfEditMenu, FindTextGoesOnAfterAMatchRepeatsAfterAMissAndTakesARange) {
   mark();
   ui.entry("FIND TEXT").alt().set("START", 30.0).set("END", 40.0).ok().text("$$").cancel().back();
   run();
-  EXPECT_EQ(listedWith("$$ Y"), 1);
-  EXPECT_EQ(listedWith("$$ X"), 0);
+  EXPECT_EQ(clsfMenuListedWith("$$ Y"), 1);
+  EXPECT_EQ(clsfMenuListedWith("$$ X"), 0);
   EXPECT_EQ(dialog(2).title, "FIND TEXT");
-  EXPECT_EQ(shownValue(dialog(2), "START"), "10");
-  EXPECT_EQ(shownValue(dialog(2), "END"), "50");
+  EXPECT_EQ(clsfMenuShown(dialog(2), "START"), "10");
+  EXPECT_EQ(clsfMenuShown(dialog(2), "END"), "50");
   EXPECT_TRUE(messageLines().empty());
 }
 
@@ -674,7 +674,7 @@ TEST_F(ClsfEditMenu, TheUsersOwnEditorRunsWithoutAShellAndTheFileIsReadBack) {
 }
 
 // The temporary lines drawn, as start and end points.
-std::vector<std::array<double, 6>> drawnLines() {
+std::vector<std::array<double, 6>> clsfMenuDrawnLines() {
   std::vector<std::array<double, 6>> out;
   for (const auto& d : host::geom::temp_displays()) {
     if (d.kind != host::geom::TempDisplay::Kind::Line || d.points.size() != 2) continue;
@@ -695,7 +695,7 @@ TEST_F(ClsfEditMenu, GodltaStepsFromTheToolPositionAndDrawsEachMove) {
   EXPECT_EQ(got[6].rfind("GODLTA/1", 0), 0u) << got[6];
   EXPECT_EQ(got[7].rfind("GODLTA/1", 0), 0u) << got[7];
   EXPECT_EQ(got[8], "END-OF-PATH");
-  const auto lines = drawnLines();
+  const auto lines = clsfMenuDrawnLines();
   ASSERT_EQ(lines.size(), 2u);
   // From (1, 2, 4) in the MSYS at x + 10 to (2, 2, 4), then to (3, 4, 4).
   EXPECT_EQ(lines[0], (std::array<double, 6>{11, 2, 4, 12, 2, 4}));
@@ -704,7 +704,7 @@ TEST_F(ClsfEditMenu, GodltaStepsFromTheToolPositionAndDrawsEachMove) {
   std::size_t godlta = 0;
   for (const auto& d : ui.dialogs()) {
     if (d.title != "Godlta") continue;
-    if (++godlta == 2) EXPECT_EQ(shownValue(d, "DX"), "1");
+    if (++godlta == 2) EXPECT_EQ(clsfMenuShown(d, "DX"), "1");
   }
   EXPECT_EQ(godlta, 3u);
 }
