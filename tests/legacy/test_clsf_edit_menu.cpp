@@ -704,7 +704,9 @@ TEST_F(ClsfEditMenu, GodltaStepsFromTheToolPositionAndDrawsEachMove) {
   std::size_t godlta = 0;
   for (const auto& d : ui.dialogs()) {
     if (d.title != "Godlta") continue;
-    if (++godlta == 2) EXPECT_EQ(clsfMenuShown(d, "DX"), "1");
+    if (++godlta == 2) {
+      EXPECT_EQ(clsfMenuShown(d, "DX"), "1");
+    }
   }
   EXPECT_EQ(godlta, 3u);
 }
