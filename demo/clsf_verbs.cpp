@@ -3,7 +3,9 @@
 // information window under the CLSF Manager's header (macro calls
 // expanded as the listing is set), save it, save it under a new name. The file
 // box is answered with `file <path>`, `ok`, `back` or `cancel`; questions
-// with their buttons. After each verb the current CLSF is printed: its
+// with their buttons. `clsf edit` runs the CLSF text editor on the current
+// CLSF: its numbered menus are answered by entry, values with `set`, texts
+// with `text`. After each verb the current CLSF is printed: its
 // name, its CL output type and the number of its records.
 #include <filesystem>
 #include <ostream>
@@ -16,6 +18,8 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/files.hpp"
 #include "host/strings.hpp"
+#include "host/legacy/common_blocks.hpp"
+#include "legacy/ui_clsf_edit_menu.hpp"
 #include "legacy/ui_clsf_list.hpp"
 #include "legacy/ui_clsf_open.hpp"
 #include "legacy/ui_clsf_postproc.hpp"
@@ -55,6 +59,9 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
     if (CLSF_exists()) show_records(console);
   } else if (what == "list") {
     clsf_list_all();
+  } else if (what == "edit") {
+    acom().edit_kind = ED_KIND_CLSF;
+    clsf_edit_command();
   } else if (what == "save") {
     UI_CLSF_save();
   } else if (what == "saveas") {
@@ -67,7 +74,7 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
       host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", std::filesystem::current_path().string());
     postproc_command();
   } else {
-    console.refuse("'clsf' takes open, show, list, save, saveas or postprocess, not '" + host::excerpt(what) + "'");
+    console.refuse("'clsf' takes open, show, list, edit, save, saveas or postprocess, not '" + host::excerpt(what) + "'");
     return;
   }
   print_current(console);
@@ -75,13 +82,14 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
 
 const VerbArea kClsf("CL source files",
                      {
-                         {"clsf", "open|show|list|save|saveas|postprocess",
-                          "open or create a CLSF, show its records, list it, save it, save it under a new name, "
-                          "or generate CL output and postprocess it",
+                         {"clsf", "open|show|list|edit|save|saveas|postprocess",
+                          "open or create a CLSF, show its records, list it, edit it, save it, save it under a new "
+                          "name, or generate CL output and postprocess it",
                           1, 1, clsf},
                      },
                      "  the CLSF file box takes file <path> (a missing file is created), ok, back or cancel;\n"
-                     "  questions are answered with their buttons (&Yes, &No)\n");
+                     "  questions are answered with their buttons (&Yes, &No);\n"
+                     "  the editor's menus take an entry (DELETE), set <field> <value>, text <text>, back\n");
 
 }  // namespace
 }  // namespace demo

@@ -12,35 +12,18 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input = camui::fuzz::as_text(data, size);
-  const auto next_line = [&input] {
-    const std::size_t end = input.find('\n');
-    const std::string_view line = input.substr(0, end);
-    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-    return std::string(line);
-  };
+  const auto next_line = [&input] { return camui::fuzz::take_line(input); };
   const std::string old_text = next_line(), new_text = next_line();
   camui::fuzz::Session session;
   const int unit = 1, kind = ED_KIND_CLSF;
-  char field[ED_NAME_CHARS];
-  std::memset(field, ' ', sizeof field);
-  int status = 0;
-  ed01(&unit, field, &kind, &status);
-  ED_descriptor descriptor{};
-  int opened = 0;
-  ed02(&unit, &descriptor, &opened);
+  std::vector<std::string> lines;
+  for (int count = 0; !input.empty() && count < 64; ++count) lines.push_back(next_line());
+  ED_descriptor descriptor = camui::fuzz::make_work_file(kind, lines);
   double position[2] = {0.0, 10.0};
-  ed11(&unit, &descriptor, &status);
-  for (int count = 0; !input.empty() && count < 64; ++count) {
-    const std::string line = next_line();
-    const int length = static_cast<int>(line.size());
-    const double number = 0.0;
-    ed28(&unit, &descriptor, position, line.data(), &length, &number, &status);  // refused lines are left out
-  }
-  ed12(&unit, &descriptor, &status);
-  ed03(&unit, &descriptor, &status);
   const auto records = host::work_area_records(unit);
   if (records.empty()) return 0;
 

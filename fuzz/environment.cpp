@@ -10,6 +10,7 @@
 #include "fuzz_common.hpp"
 #include "geometry/ui_gm_member_items.hpp"
 #include "host/cam/clsf.hpp"
+#include "legacy/ui_clsf_edit_menu.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,9 @@ const char* const kVariables[] = {
     // environment file, which never reaches a child in place of the one
     // named from the auxiliary directory.
     "ZQII_TMP_DIR", "ZQII_ENV_FILE",
+    // The user's own editor of the CLSF text editor (its command is made,
+    // never run here).
+    "VISUAL", "EDITOR",
 };
 
 // The converter's directory is absolute with its '/' or none; the child's
@@ -192,6 +197,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   find_postprocessor_file();
   facet_workpiece();
   ask_cl_output_places();
+  // The editor's command: a program found (an absolute path) and its words,
+  // the file last; or nothing.
+  std::string missing;
+  const std::vector<std::string> editor = clsf_edit_editor_command("/tmp/x.cls", &missing);
+  if (!editor.empty() && (editor.front().front() != '/' || editor.back() != "/tmp/x.cls" || !missing.empty()))
+    std::abort();
+  for (const std::string& word : editor)
+    if (word.empty()) std::abort();
   for (const char* variable : kVariables) {
     const char* value = ENV_translate_variable(variable);
     if (value) (void)std::strlen(value);

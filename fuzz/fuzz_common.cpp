@@ -1,5 +1,7 @@
 #include "fuzz_common.hpp"
 
+#include <cstring>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +50,27 @@ int run_param_dialog(ZQS::PARAM* object, const CAM_item_id_s* items, int count) 
   } deleted{dialog};
   return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, const_cast<CAM_item_id_s*>(items), count, nullptr, "Items",
                                           "Specify values", nullptr);
+}
+
+ED_descriptor make_work_file(int kind, const std::vector<std::string>& lines) {
+  const int unit = 1;
+  char field[ED_NAME_CHARS];
+  std::memset(field, ' ', sizeof field);
+  int status = 0;
+  ed01(&unit, field, &kind, &status);
+  ED_descriptor descriptor{};
+  int opened = 0;
+  ed02(&unit, &descriptor, &opened);
+  double position[2] = {0.0, 10.0};
+  ed11(&unit, &descriptor, &status);
+  for (const std::string& line : lines) {
+    const int length = static_cast<int>(line.size());
+    const double number = 0.0;
+    ed28(&unit, &descriptor, position, line.data(), &length, &number, &status);
+  }
+  ed12(&unit, &descriptor, &status);
+  ed03(&unit, &descriptor, &status);
+  return descriptor;
 }
 
 }  // namespace camui::fuzz

@@ -13,8 +13,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/cam/items_list.hpp"
+#include "host/cam/work_area.hpp"
 #include "host/context.hpp"
 #include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/scripted_driver.hpp"
@@ -28,6 +30,14 @@ namespace camui::fuzz {
 // The input as text.
 inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// Takes the input's first line (without its '\n') off the input.
+inline std::string take_line(std::string_view& input) {
+  const std::size_t end = input.find('\n');
+  const std::string_view line = input.substr(0, end);
+  input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+  return std::string(line);
 }
 
 // A fresh host context for one input; with `console_input`, the console
@@ -60,5 +70,11 @@ class Session {
 // runs each one (create, load, build, show, store); answers the dialog's
 // answer.
 int run_param_dialog(ZQS::PARAM* object, const CAM_item_id_s* items, int count);
+
+// Makes the work file of unit 1 (of `kind`, unnamed) holding `lines`,
+// numbered by the work area with the position's increment 10 (lines the
+// work area refuses are left out), saved with its current record the last
+// line; answers its descriptor.
+ED_descriptor make_work_file(int kind, const std::vector<std::string>& lines);
 
 }  // namespace camui::fuzz

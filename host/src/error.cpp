@@ -56,6 +56,10 @@ void ERROR_exception(const char* file, int line, int code, const char* text) {
   ERROR_raise(code, file, line, text ? text : "");
 }
 
+void ERROR_escape(const char* source, int line, int code) {
+  throw host::Error(code, "escape", source ? source : "", line);
+}
+
 void ERROR_internal(const char* file, int line, const std::string& text) {
   ERROR_note(file, line, text);
   throw host::Error(host::kInternalErrorCode, text, file ? file : "", line, true);

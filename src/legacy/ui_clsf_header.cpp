@@ -15,6 +15,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
+#include "legacy/ui_clsf_insert.hpp"
 
 namespace {
 
@@ -31,25 +32,6 @@ int show_part_number_dialog(std::string& text) {
   attrs.text_entry = 0;
   return mtDialogExtended("Enter BCL part number", "BCL Part Number", 1, &field, &attrs);
 }
-
-// An insertion into the work file, ended on every way out.
-class Insertion {
- public:
-  Insertion(const int* unit, ED_descriptor* descriptor) : unit_(unit), descriptor_(descriptor) {
-    int status = 0;
-    ed11(unit_, descriptor_, &status);
-  }
-  ~Insertion() {
-    int status = 0;
-    ed12(unit_, descriptor_, &status);
-  }
-  Insertion(const Insertion&) = delete;
-  Insertion& operator=(const Insertion&) = delete;
-
- private:
-  const int* unit_;
-  ED_descriptor* descriptor_;
-};
 
 // The toolkit's special-dialog bracket around a prompt run from a command.
 class SpecialDialog {
@@ -105,7 +87,7 @@ void clsf_add_output_header(const int* unit, int* status, ED_descriptor* descrip
   int positioned = 0;
   ed09(unit, descriptor, &after, position, &positioned);
 
-  Insertion insertion(unit, descriptor);
+  ClsfInsertion insertion(unit, descriptor);
   const int shown_units = units && *units != 0 ? *units : (acom().units == kUnitsInch ? kUnitsInch : kUnitsMetric);
   const int kind = clsave().cl_type;
   if (kind != kOutputBcl && kind != kOutputIso) return;

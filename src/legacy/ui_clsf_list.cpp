@@ -131,12 +131,14 @@ void ed40(const int* unit, const int* kind, ED_descriptor* descriptor, double po
   const bool clsf = *kind == ED_KIND_CLSF;
   const std::string directory = work_file_directory(*descriptor, kind);
 
-  int skip = 0;
+  long long skip = 0;
   // Only a page listing starts from the top; a bounded one goes on from the
   // caller's position.
   if (*page > 0) {
     ed06(unit, descriptor, position);
-    skip = (*page - 1) * LISTING_ask_page_length() - 3;
+    // A typed page number is any int: the count of lines passed over is
+    // kept in a wide type, so a far page lists nothing instead of overflowing.
+    skip = static_cast<long long>(*page - 1) * LISTING_ask_page_length() - 3;
   }
   listui_ftn_buffer_text();
 
@@ -292,20 +294,27 @@ std::string clsf_listing_header(CLSF_header_t header, int kind, const char* name
 void clsf_list_with_header(ED_descriptor* descriptor, int* scratch, double position[2], const int* header_mode,
                            const int* kind, const ED_handle* /*record*/, const double values[3]) {
   if (!descriptor || !scratch || !position || !kind || !values) return;
-  const std::string header = clsf_listing_header(CLSF_HEADER_MANAGER, *kind, descriptor->name);
+  clsf_list_under_header(header_mode && *header_mode == 1 ? CLSF_HEADER_MANAGER : 0, descriptor, scratch, position,
+                         kind, &values[1]);
+}
+
+void clsf_list_under_header(int header, ED_descriptor* descriptor, int* indentation, double position[2],
+                            const int* kind, const double* end) {
+  const std::string text =
+      header == 0 ? std::string() : clsf_listing_header(static_cast<CLSF_header_t>(header), *kind, descriptor->name);
   const int page = 1;
   int status = 0;
   g510(&status);
   if (status == LISTING_REFUSED) return;
-  if (header_mode && *header_mode == 1) {
-    const int length = static_cast<int>(header.size()), empty = 0;
+  if (header != 0) {
+    const int length = static_cast<int>(text.size()), empty = 0;
     int stop = 0;
-    g512(header.c_str(), &length, &stop);
+    g512(text.c_str(), &length, &stop);
     g512("", &empty, &stop);
     g512("", &empty, &stop);
   }
   const int unit = 1;
-  ed40(&unit, kind, descriptor, position, &values[1], &page, scratch);
+  ed40(&unit, kind, descriptor, position, end, &page, indentation);
   g511();
 }
 

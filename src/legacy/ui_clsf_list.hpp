@@ -49,6 +49,12 @@ std::string clsf_listing_header(CLSF_header_t header, int kind, const char* name
 void clsf_list_with_header(ED_descriptor* descriptor, int* scratch, double position[2], const int* header_mode,
                            const int* kind, const ED_handle* record, const double values[3]);
 
+// Lists the whole work file (unit 1) with ed40 from its first page, under
+// the one-line header `header` (a CLSF_header_t) and two empty lines; 0
+// writes no header. Nothing is listed when the listing cannot be opened.
+void clsf_list_under_header(int header, ED_descriptor* descriptor, int* indentation, double position[2],
+                            const int* kind, const double* end);
+
 // Lists the current CLSF (unit 1) under the CLSF Manager header: "Bad File"
 // when the work file cannot be opened, "No Tool Paths in CLSF" when it has
 // no records after its first one.

@@ -38,11 +38,6 @@ class ClsfEdit : public clsf_test::WorkFileTest {
     ed12(&unit, &descriptor, &status);
     ed03(&unit, &descriptor, &status);
   }
-  Numbered numbered() const {
-    Numbered out;
-    for (const auto& r : host::work_area_records(unit)) out.emplace_back(r.number, r.text);
-    return out;
-  }
   // The records of START, END and TO, and their exact numbers, as the command
   // menu hands them to a command.
   void select(double start, double end, double to = 0.0) {
@@ -94,7 +89,9 @@ TEST_F(ClsfEdit, MoveAndCopyNumberTheirCopiesAfterToAndMoveDeletesTheSource) {
     moveCopy(c.command);
     EXPECT_EQ(numbered(), c.expected);
     EXPECT_EQ(current, c.current);
-    if (c.command == CLSF_EDIT_MOVE) EXPECT_EQ(saved, c.current);
+    if (c.command == CLSF_EDIT_MOVE) {
+      EXPECT_EQ(saved, c.current);
+    }
     EXPECT_EQ(insertionFlag(), 0) << "the insertion flag is given back";
   }
 }
@@ -205,11 +202,11 @@ TEST_F(ClsfEdit, ReplaceTextPromptsEndWithoutChangeOrAskAgain) {
     Lines expected;
     int dialogs;
   } cases[] = {
-      {"cancel on the old text", [](auto& ui) { ui.cancel(); }, lines, 1},
-      {"an empty old text", [](auto& ui) { ui.ok(); }, lines, 1},
-      {"cancel on the new text", [](auto& ui) { ui.text("GOTO").cancel(); }, lines, 2},
+      {"cancel on the old text", [](auto& s) { s.cancel(); }, lines, 1},
+      {"an empty old text", [](auto& s) { s.ok(); }, lines, 1},
+      {"cancel on the new text", [](auto& s) { s.text("GOTO").cancel(); }, lines, 2},
       {"back on the new text asks the old again",
-       [](auto& ui) { ui.text("GOTO").back().text("FEDRAT").text("RAPID"); }, Lines{"GOTO/1,2,3", "RAPID/10"}, 4},
+       [](auto& s) { s.text("GOTO").back().text("FEDRAT").text("RAPID"); }, Lines{"GOTO/1,2,3", "RAPID/10"}, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

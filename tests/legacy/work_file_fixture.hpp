@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/cam/work_area.hpp"
@@ -44,6 +45,12 @@ class WorkFileTest : public host::testing::HostTest {
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
     for (const auto& r : host::work_area_records(unit)) out.push_back(r.text);
+    return out;
+  }
+  // The work file's lines with their numbers, in file order.
+  std::vector<std::pair<double, std::string>> numbered() const {
+    std::vector<std::pair<double, std::string>> out;
+    for (const auto& r : host::work_area_records(unit)) out.emplace_back(r.number, r.text);
     return out;
   }
   bool numbersRise() const {

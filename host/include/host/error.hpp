@@ -51,6 +51,10 @@ int MACH__checking_level();
 // Raises the host's exception: a host::Error with the code and text, from
 // the given source file and line (the same error ERROR_raise raises).
 [[noreturn]] void ERROR_exception(const char* file, int line, int code, const char* text);
+// The platform's escape out of a legacy menu: raises a host::Error with the
+// code, from the given source routine and line (895007 leaving the CLSF
+// editor on a text file, 895170 an overflowing CLSF).
+[[noreturn]] void ERROR_escape(const char* source, int line, int code);
 [[noreturn]] void ERROR_internal(const char* file, int line, const std::string& text);
 // Writes a note with file and line to the host's log.
 void ERROR_note(const char* file, int line, const std::string& text);

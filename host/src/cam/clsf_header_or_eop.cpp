@@ -59,3 +59,18 @@ void CLSF_add_header_or_eop(const int* unit, ED_descriptor* descriptor, double* 
   ed28(unit, descriptor, position, text, &length, &number, out);
   if (begun == ED_OK) ed12(unit, descriptor, &begun);
 }
+
+void CLSF_add_orphan_header(const int* unit, ED_descriptor* descriptor, double* position, const double* number,
+                            const int* mode, int* status) {
+  int ignored = 0;
+  int* out = status ? status : &ignored;
+  if (!unit || !descriptor || !position || !number || !mode || *mode != 0) {
+    *out = ED_BAD_MODE;
+    return;
+  }
+  const int length = static_cast<int>(std::strlen(kOrphanHeader));
+  int begun = 0;
+  ed11(unit, descriptor, &begun);
+  ed28(unit, descriptor, position, kOrphanHeader, &length, number, out);
+  if (begun == ED_OK) ed12(unit, descriptor, &begun);
+}

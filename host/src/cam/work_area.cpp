@@ -1347,3 +1347,133 @@ void ed48(char* text, int* length, const int* size, const char* old_text, const 
 namespace host {
 void set_work_area_capacity(std::size_t records) { areas().capacity = records; }
 }  // namespace host
+
+void ed31(const int* unit, const double* number, const int* direction, ED_handle* record, double* exact,
+          int* status) {
+  if (!direction || *direction != -1) {
+    ed31(unit, number, record, exact, status);
+    return;
+  }
+  if (!status || !record || !exact) return;
+  const WorkArea* wa = area(unit);
+  if (!wa || !number) {
+    clear(record);
+    *exact = 0.0;
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  Place at;
+  if (!std::isnan(*number)) {
+    const Place above = wa->seek(*number, true);
+    at = above ? wa->prev_place(above) : wa->last_place();
+  }
+  if (!at) {
+    *record = wa->head();
+    *exact = 0.0;
+    *status = ED_NONE;
+    return;
+  }
+  *record = wa->handle(wa->slot_at(at));
+  *exact = at.block->items[at.index].number;
+  *status = ED_OK;
+}
+
+void ed19(const int* unit, const double* line, const int* direction, double* result) {
+  if (!result) return;
+  *result = 0.0;
+  const WorkArea* wa = area(unit);
+  if (!wa || !line || !direction || wa->blocks.empty()) return;
+  Place at;
+  if (!std::isnan(*line)) {
+    const Place above = wa->seek(*line, true);
+    at = above ? wa->prev_place(above) : wa->last_place();
+  }
+  if (!at) at = wa->first_place();
+  for (int i = 0; i < ED_WINDOW_LINES; ++i) {
+    const Place step = *direction < 0 ? wa->prev_place(at) : wa->next_place(at);
+    if (!step) break;
+    at = step;
+  }
+  *result = at.block->items[at.index].number;
+}
+
+void ed13(const int* unit, int* status) {
+  if (!status) return;
+  if (!area(unit)) {
+    *status = ED_BAD_UNIT;
+    return;
+  }
+  host::work_area_close(*unit);
+  *status = ED_OK;
+}
+
+void ed2020(const FSPEC* spec, const int* kind, int* status) {
+  if (!status) return;
+  std::string path;
+  if (!host::legacy_fspec_text(spec, &path)) {
+    *status = FM_TOO_LONG;
+    return;
+  }
+  if (!kind || *kind < ED_KIND_CLSF || *kind > ED_KIND_TEXT2) {
+    *status = ED_BAD_KIND;
+    return;
+  }
+  const int no_type = 0;
+  int check = FM_OK;
+  fm1800(spec, &no_type, &check);
+  if (check == FM_MISSING) check = FM_NOT_DONE;
+  if (check != FM_OK) {
+    *status = check;
+    return;
+  }
+  fm1500(spec, &no_type, &check);
+  if (check != FM_MISSING) {
+    *status = FM_NOT_DONE;  // a file of that name exists: it is retrieved, not created
+    return;
+  }
+  path = std::string(strip(path));
+  char field[ED_NAME_CHARS];
+  if (path.size() > sizeof field) {
+    *status = FM_TOO_LONG;
+    return;
+  }
+  put_name(path, field);
+  const int unit = 1;
+  ed01(&unit, field, kind, status);
+}
+
+void ed2040(int* found) {
+  if (!found) return;
+  const int unit = 1;
+  const WorkArea* wa = area(&unit);
+  *found = wa && wa->kind == ED_KIND_CLSF ? 1 : 0;
+}
+
+void ed220(const char* text, const int* length, int* command_class) {
+  if (!command_class) return;
+  *command_class = ED_COMMAND_OTHER;
+  if (!text || !length || *length < 0) return;
+  const std::string_view line(text, static_cast<std::size_t>(std::min(*length, ED_TEXT_CHARS)));
+  static constexpr struct {
+    std::string_view word;
+    int command_class;
+  } ed220_words[] = {{"TOOL PATH/", ED_COMMAND_PATH_START}, {"SUBPATH/", ED_COMMAND_SUBPATH},
+                     {"END-OF-PATH", ED_COMMAND_PATH_END},  {"MACRO/", ED_COMMAND_MACRO},
+                     {"GOTO/", ED_COMMAND_GOTO},            {"GODLTA/", ED_COMMAND_MOVE},
+                     {"MSYS/", ED_COMMAND_MSYS}};
+  for (const auto& w : ed220_words) {
+    if (starts_with(line, w.word)) {
+      *command_class = w.command_class;
+      return;
+    }
+  }
+}
+
+void ed46(const char* text, const int* length, const char* search, const int* search_length, int* found) {
+  if (!found) return;
+  *found = 0;
+  if (!text || !length || !search || !search_length || *length < 0 || *search_length <= 0) return;
+  const std::string_view line(text, static_cast<std::size_t>(std::min(*length, ED_TEXT_CHARS)));
+  const std::string_view wanted(search, static_cast<std::size_t>(*search_length));
+  *found = line.find(wanted) != std::string_view::npos ? 1 : 0;
+}

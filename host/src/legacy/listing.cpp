@@ -1,7 +1,10 @@
 #include "host/legacy/listing.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -74,3 +77,25 @@ void stop_listing_after(int lines) { listing().stop_after = lines < 0 ? 0 : line
 int legacy_listings_open() { return listing().open; }
 
 }  // namespace host
+
+void l9300(const int bits[16]) {
+  namespace fs = std::filesystem;
+  const bool files_only = bits && ((bits[0] >> 4) & 1) == 1;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::current_path(ec), ec), end; !ec && it != end; it.increment(ec)) {
+    if (files_only && !it->is_regular_file(ec)) continue;
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  int status = 0;
+  g510(&status);
+  if (status == LISTING_REFUSED) return;
+  for (const std::string& name : names) {
+    const int length = static_cast<int>(name.size());
+    int stop = 0;
+    g512(name.c_str(), &length, &stop);
+    if (stop == 1) break;
+  }
+  g511();
+}

@@ -107,3 +107,9 @@ void fe299(const C_MSG_PTR* head, const C_MSG_PTR* caller_title, C_MSG_PTR* titl
   if (!host::legacy::read_counted(head, h) || !host::legacy::read_counted(caller_title, caller)) return;
   host::legacy::write_counted(title, h + "*" + host::legacy::split_title(caller).title);
 }
+
+void gt336(const int* what) {
+  if (what && *what == 2) mtStatusAreaImmediate("EDITING CLSF IN WORK AREA");
+}
+
+void s002() { mtStatusAreaImmediate(""); }

@@ -88,6 +88,11 @@ bool CLSF_resequence(double start, double increment);
 inline constexpr int CLSF_HEADER_OR_EOP_MODE = 7;
 void CLSF_add_header_or_eop(const int* unit, ED_descriptor* descriptor, double* position, const int* mode,
                             int* status);
+// Inserts the orphan tool-path header "TOOL PATH/ORPHAN" where ed28 inserts
+// in the unit's work file, numbered `number` (0: by the work area). `mode`
+// must be 0. Status ED_OK, ED_BAD_MODE, or ed28's refusal.
+void CLSF_add_orphan_header(const int* unit, ED_descriptor* descriptor, double* position, const double* number,
+                            const int* mode, int* status);
 // The list row of a path: its name, then "  Tool: <tool>" or "  Orphan",
 // cut to fit `size` (at most CLSF_TP_STRING_CHARS) and terminated.
 void CLSF_TP_as_string(const CLSF_TP_t* path, char* text, int size);

@@ -194,6 +194,48 @@ void ed33(const int* unit, ED_descriptor* descriptor, double* position, const do
 // its exact number; ED_NONE (and the tail) when there is none.
 void ed31(const int* unit, const double* number, ED_handle* record, double* exact, int* status);
 
+// ed31 with a direction: -1 finds the last record whose line number is at
+// or below `number` (the head, number 0 and ED_NONE when there is none);
+// any other direction finds as ed31 does.
+void ed31(const int* unit, const double* number, const int* direction, ED_handle* record, double* exact,
+          int* status);
+// ed19: the edge of the listing window around `line`: direction -1 the line
+// number ED_WINDOW_LINES records before the record at or before `line` (the
+// first line when fewer precede it), 1 the one ED_WINDOW_LINES records after
+// it (the last line when fewer follow); 0 for a file without records.
+inline constexpr int ED_WINDOW_LINES = 10;
+void ed19(const int* unit, const double* line, const int* direction, double* result);
+// ed13: terminates the unit's work area (its records are dropped; the file
+// it was loaded from is not touched). ED_OK or ED_BAD_UNIT.
+void ed13(const int* unit, int* status);
+// ed2020: makes an empty work area of `kind` for unit 1, named by a new
+// file's name. ED_OK; a files.hpp status when the name is not usable
+// (FM_MISSING becomes FM_NOT_DONE: its directory does not exist);
+// FM_NOT_DONE when a file of that name exists; ED_BAD_KIND.
+void ed2020(const FSPEC* spec, const int* kind, int* status);
+// ed2040: `found` 1 when the work area of unit 1 holds a CL source file.
+void ed2040(int* found);
+
+// ed220: the command class of a record text, as the editor's insertion
+// routines read it (codes in ED_command_class_t).
+enum ED_command_class_t : int {
+  ED_COMMAND_OTHER = 0,
+  ED_COMMAND_PATH_START = 1,  // TOOL PATH/
+  ED_COMMAND_PATH_END = 2,    // END-OF-PATH
+  ED_COMMAND_GOTO = 3,        // absolute positioning
+  ED_COMMAND_MSYS = 8,        // coordinate system
+  ED_COMMAND_MOVE = 9,        // a move with a sub-kind
+  ED_COMMAND_SUBPATH = 11,    // SUBPATH/
+  ED_COMMAND_MACRO = 12,      // MACRO/: an in-line macro's start
+  // 11-13 and 1 are the starts of a block at the file's top level; this
+  // back-end gives no record the class 13.
+  ED_COMMAND_BLOCK_EDGE = 13,
+};
+void ed220(const char* text, const int* length, int* command_class);
+// ed46: `found` 1 when the first `length` characters of `text` hold the
+// `search_length` characters of `search` (an empty search finds nothing).
+void ed46(const char* text, const int* length, const char* search, const int* search_length, int* found);
+
 // ed48: replaces every occurrence of `old_text` in the first `length`
 // characters of `text` by `new_text`, left to right, never inside a text
 // just put in; `count` answers how many were replaced. The result must fit

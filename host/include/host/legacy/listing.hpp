@@ -21,6 +21,11 @@ void g511();
 void g512(const char* text, const int* length, int* stop);
 void g513(const int* answer);
 
+// l9300(bits): lists the names of the working directory's entries, sorted,
+//   in a legacy listing; with bit 4 of the first word set only regular
+//   files. A directory that cannot be read lists nothing.
+void l9300(const int bits[16]);
+
 inline constexpr int LISTING_OPEN = 0;
 inline constexpr int LISTING_REFUSED = 2;
 

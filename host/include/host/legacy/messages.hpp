@@ -23,6 +23,11 @@ void gt231();
 void gt200(const int* argument);
 // Shows a text in the status line.
 void gt201(const C_MSG_PTR* text);
+// gt336(2): the status line tells that the CLSF in the work area is being
+// edited ("EDITING CLSF IN WORK AREA"); other values change nothing.
+// s002(): the legacy menus are left: the status line is cleared.
+void gt336(const int* what);
+void s002();
 // Reports a negative status with its code: an error box titled "Error"
 // with the message (when it has one) and "Error Code <code>". A status of
 // 0 or more is success and shows nothing.
