@@ -15,6 +15,7 @@
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/geom/curve.hpp"
+#include "host/geom/occurrence.hpp"
 #include "host/error.hpp"
 #include "host/units.hpp"
 
@@ -199,10 +200,12 @@ void host::set_part_units(int units) {
 
 std::string PART_ask_display_name(tag_t part, int kind) {
   const auto& s = host::geom::part_state();
-  if (part == NULL_TAG || part != s.work_part) return "";
-  if (kind != PART_DISPLAY_FILE_NAME) return s.work_part_file;
-  const std::size_t slash = s.work_part_file.find_last_of("/\\");
-  return slash == std::string::npos ? s.work_part_file : s.work_part_file.substr(slash + 1);
+  if (part == NULL_TAG) return "";
+  // Besides the work part, a loaded component part of its assembly.
+  const std::string file = part == s.work_part ? s.work_part_file : host::geom::loaded_component_part_file(part);
+  if (kind != PART_DISPLAY_FILE_NAME) return file;
+  const std::size_t slash = file.find_last_of("/\\");
+  return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
 using host::geom::Entity;
