@@ -16,7 +16,9 @@
 
 namespace {
 
+using mfnav_testing::expand_all;
 using mfnav_testing::MfNavTest;
+using mfnav_testing::row_of;
 
 // The rows of the feature view as "depth name|icon|colour" lines.
 std::vector<std::string> assembly_rows(TL_tree_list* list) {
@@ -26,12 +28,6 @@ std::vector<std::string> assembly_rows(TL_tree_list* list) {
                     TL_ask_cell_text(list, row, 0) + "|" + TL_ask_item_icon(list, row, false) + "|" +
                     TL_ask_item_color(list, row));
   return lines;
-}
-
-TL_item_s* assembly_row(TL_tree_list* list, const std::string& text) {
-  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
-    if (text == TL_ask_cell_text(list, row, 0)) return row;
-  return nullptr;
 }
 
 // The sample part as an assembly (the sample's components, then more):
@@ -148,9 +144,9 @@ TEST_F(MfNavAssemblyTest, WithoutAMachineForSimulationEveryComponentShows) {
   sample.setup().kinematics()->set_for_simulation(false);
   Start();
   TL_tree_list* l = list(0);
-  ASSERT_NE(assembly_row(l, "spindle_asm.prt"), nullptr);
-  EXPECT_NE(assembly_row(l, "head.prt"), nullptr);
-  EXPECT_EQ(TL_ask_parent(l, assembly_row(l, "motor.prt")), assembly_row(l, "spindle_asm.prt"));
+  ASSERT_NE(row_of(l, "spindle_asm.prt"), nullptr);
+  EXPECT_NE(row_of(l, "head.prt"), nullptr);
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "motor.prt")), row_of(l, "spindle_asm.prt"));
 }
 
 TEST_F(MfNavAssemblyTest, TheRootPartWithoutComponentsStandsAloneUnderFeatures) {
@@ -159,10 +155,10 @@ TEST_F(MfNavAssemblyTest, TheRootPartWithoutComponentsStandsAloneUnderFeatures) 
   features.pocket->SetParentPartComponent(nullptr);
   Start();
   TL_tree_list* l = list(0);
-  ASSERT_NE(assembly_row(l, "plain.prt"), nullptr);
-  EXPECT_EQ(TL_ask_parent(l, assembly_row(l, "plain.prt")), assembly_row(l, "Features"));
-  EXPECT_EQ(TL_ask_parent(l, assembly_row(l, "HOLE_1")), assembly_row(l, "plain.prt"));
-  EXPECT_EQ(assembly_row(l, "bracket.prt"), nullptr);
+  ASSERT_NE(row_of(l, "plain.prt"), nullptr);
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "plain.prt")), row_of(l, "Features"));
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "HOLE_1")), row_of(l, "plain.prt"));
+  EXPECT_EQ(row_of(l, "bracket.prt"), nullptr);
 }
 
 TEST_F(MfNavAssemblyTest, SelectingAComponentRowSelectsItInTheGraphicsWindow) {
@@ -171,15 +167,14 @@ TEST_F(MfNavAssemblyTest, SelectingAComponentRowSelectsItInTheGraphicsWindow) {
   app->SetActiveView(view(0));
   TL_tree_list* l = list(0);
   host::tl::Gestures g(l);
-  g.expand(assembly_row(l, "Features"));
-  g.expand(assembly_row(l, "sample_block.prt"));
-  g.click(assembly_row(l, "bracket.prt"));
+  expand_all(l);
+  g.click(row_of(l, "bracket.prt"));
   EXPECT_TRUE(PSCM_is_on_list(PSCM_LIST_SELECTED, bracket));
-  EXPECT_TRUE(TL_ask_item_state(l, assembly_row(l, "bracket.prt"), TL_STATE_SELECTED));
-  g.click(assembly_row(l, "fixture_asm.prt"));
+  EXPECT_TRUE(TL_ask_item_state(l, row_of(l, "bracket.prt"), TL_STATE_SELECTED));
+  g.click(row_of(l, "fixture_asm.prt"));
   EXPECT_FALSE(PSCM_is_on_list(PSCM_LIST_SELECTED, bracket)) << "deselected with its row";
   EXPECT_TRUE(PSCM_is_on_list(PSCM_LIST_SELECTED, fixture));
-  EXPECT_FALSE(TL_ask_item_state(l, assembly_row(l, "bracket.prt"), TL_STATE_SELECTED));
+  EXPECT_FALSE(TL_ask_item_state(l, row_of(l, "bracket.prt"), TL_STATE_SELECTED));
   UI_MFNAV_pscm_deregister();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/geom/display.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 #include "host/toolkit/tree_menu.hpp"
@@ -16,7 +17,9 @@
 
 namespace {
 
+using mfnav_testing::expand_all;
 using mfnav_testing::MfNavTest;
+using mfnav_testing::row_of;
 
 // The rows of a menu table up to its end row, as "type id label bitmap".
 std::vector<std::string> menu_rows(const TL_menu_entry_s* menu) {
@@ -33,12 +36,6 @@ std::vector<std::string> menu_rows(const TL_menu_entry_s* menu) {
 const TL_menu_entry_s* menu_entry(const TL_menu_entry_s* menu, int id) {
   for (const TL_menu_entry_s* e = menu; e->type != TL_MENU_END; ++e)
     if (e->id == id) return e;
-  return nullptr;
-}
-
-TL_item_s* menu_test_row(TL_tree_list* list, const std::string& text) {
-  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
-    if (text == TL_ask_cell_text(list, row, 0)) return row;
   return nullptr;
 }
 
@@ -107,22 +104,21 @@ TEST_F(MfNavTest, RightClickSelectsAnUnselectedRowAloneAndKeepsASelection) {
   app->SetActiveView(view(0));
   TL_tree_list* l = list(0);
   host::tl::Gestures g(l);
-  g.expand(menu_test_row(l, "Features"));
-  g.expand(menu_test_row(l, "sample_block.prt"));
-  g.click(menu_test_row(l, "HOLE_1"));
-  g.ctrlClick(menu_test_row(l, "HOLE_2"));
-  g.contextMenu(menu_test_row(l, "HOLE_2"));
-  EXPECT_TRUE(TL_ask_item_state(l, menu_test_row(l, "HOLE_1"), TL_STATE_SELECTED)) << "a selected row keeps the selection";
-  EXPECT_TRUE(TL_ask_item_state(l, menu_test_row(l, "HOLE_2"), TL_STATE_SELECTED));
-  g.contextMenu(menu_test_row(l, "HOLE_3"));
-  EXPECT_FALSE(TL_ask_item_state(l, menu_test_row(l, "HOLE_1"), TL_STATE_SELECTED));
-  EXPECT_FALSE(TL_ask_item_state(l, menu_test_row(l, "HOLE_2"), TL_STATE_SELECTED));
-  EXPECT_TRUE(TL_ask_item_state(l, menu_test_row(l, "HOLE_3"), TL_STATE_SELECTED)) << "an unselected row alone";
+  expand_all(l);
+  g.click(row_of(l, "HOLE_1"));
+  g.ctrlClick(row_of(l, "HOLE_2"));
+  g.contextMenu(row_of(l, "HOLE_2"));
+  EXPECT_TRUE(TL_ask_item_state(l, row_of(l, "HOLE_1"), TL_STATE_SELECTED)) << "a selected row keeps the selection";
+  EXPECT_TRUE(TL_ask_item_state(l, row_of(l, "HOLE_2"), TL_STATE_SELECTED));
+  g.contextMenu(row_of(l, "HOLE_3"));
+  EXPECT_FALSE(TL_ask_item_state(l, row_of(l, "HOLE_1"), TL_STATE_SELECTED));
+  EXPECT_FALSE(TL_ask_item_state(l, row_of(l, "HOLE_2"), TL_STATE_SELECTED));
+  EXPECT_TRUE(TL_ask_item_state(l, row_of(l, "HOLE_3"), TL_STATE_SELECTED)) << "an unselected row alone";
   // The part row's own menu follows the same rule.
-  const auto part_menu = g.contextMenu(menu_test_row(l, "sample_block.prt"));
+  const auto part_menu = g.contextMenu(row_of(l, "sample_block.prt"));
   ASSERT_EQ(part_menu.size(), 1u);
   EXPECT_EQ(part_menu[0].label, "Find Features...");
-  EXPECT_FALSE(TL_ask_item_state(l, menu_test_row(l, "HOLE_3"), TL_STATE_SELECTED));
+  EXPECT_FALSE(TL_ask_item_state(l, row_of(l, "HOLE_3"), TL_STATE_SELECTED));
 }
 
 TEST_F(MfNavTest, FeatureRowMenusWithholdTenEntriesWhileBusyElseFollowTheMenubar) {
@@ -130,12 +126,11 @@ TEST_F(MfNavTest, FeatureRowMenusWithholdTenEntriesWhileBusyElseFollowTheMenubar
   app->SetActiveView(view(0));
   TL_tree_list* l = list(0);
   host::tl::Gestures g(l);
-  g.expand(menu_test_row(l, "Features"));
-  g.expand(menu_test_row(l, "sample_block.prt"));
-  g.click(menu_test_row(l, "HOLE_1"));
-  auto* item = dynamic_cast<ZQS::Nav::NavigatorItem*>(TL_ask_item_data(l, menu_test_row(l, "HOLE_1")));
+  expand_all(l);
+  g.click(row_of(l, "HOLE_1"));
+  auto* item = dynamic_cast<ZQS::Nav::NavigatorItem*>(TL_ask_item_data(l, row_of(l, "HOLE_1")));
   ASSERT_NE(item, nullptr);
-  TL_cell_t cell{menu_test_row(l, "HOLE_1"), 0};
+  TL_cell_t cell{row_of(l, "HOLE_1"), 0};
   // Not busy: flag 64 exactly on the six buttons the menubar has insensitive
   // (Create Process and Show Valid Feature Groups for one hole; the others sensitive).
   TL_menu_entry_s* menu = item->GetContextMenu(l, &cell, nullptr);
@@ -156,6 +151,17 @@ TEST_F(MfNavTest, FeatureRowMenusWithholdTenEntriesWhileBusyElseFollowTheMenubar
     EXPECT_EQ(menu_entry(menu, id)->flags & 16u, 16u) << id;
   for (int id : {19609, 19616, 19607, 19608, 19593}) EXPECT_EQ(menu_entry(menu, id)->flags & 16u, 0u) << id;
   app->SetDA1Open(false);
+  // Another dialog of the host up: the same entries withheld.
+  unsigned information = 0, flip = 0;
+  ui.run("a feature row's menu while another dialog is up", [&] {
+    TL_menu_entry_s* during = item->GetContextMenu(l, &cell, nullptr);
+    information = menu_entry(during, 19598)->flags;
+    flip = menu_entry(during, 19609)->flags;
+  });
+  ui.cancel();
+  mtDialogExtended("", "Another Dialog", 0, nullptr, nullptr);
+  EXPECT_EQ(information & 16u, 16u);
+  EXPECT_EQ(flip & 16u, 0u);
 }
 
 TEST_F(MfNavTest, ParamRowsWithholdFourEntriesAndDrawTheirObjectWhenSelectedAlone) {
@@ -163,9 +169,8 @@ TEST_F(MfNavTest, ParamRowsWithholdFourEntriesAndDrawTheirObjectWhenSelectedAlon
   app->SetActiveView(view(1));
   TL_tree_list* l = list(1);
   host::tl::Gestures g(l);
-  for (TL_item_s* row = TL_ask_first_item(l); row; row = TL_ask_next_item(l, row))
-    if (TL_ask_first_child(l, row)) TL_expand_item(l, row, TL_EXPAND);
-  TL_item_s* workpiece = menu_test_row(l, "WORKPIECE");
+  expand_all(l);
+  TL_item_s* workpiece = row_of(l, "WORKPIECE");
   ASSERT_NE(workpiece, nullptr);
   auto* item = dynamic_cast<ZQS::Nav::NavigatorItem*>(TL_ask_item_data(l, workpiece));
   TL_cell_t cell{workpiece, 0};
@@ -173,14 +178,14 @@ TEST_F(MfNavTest, ParamRowsWithholdFourEntriesAndDrawTheirObjectWhenSelectedAlon
   ASSERT_NE(menu, nullptr);
   for (int id : {19596, 19584, 19603, 19595}) EXPECT_EQ(menu_entry(menu, id)->flags & 64u, 64u) << id;
   // Selected alone: the object is drawn (display mode 1), no refresh.
-  g.click(menu_test_row(l, "MCS_MILL"));
+  g.click(row_of(l, "MCS_MILL"));
   host::geom::clear_display_log();
   g.click(workpiece);
   EXPECT_TRUE(host::geom::is_object_shown(item->GetObject()->GetTag()));
   EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::ShowObject), 1);
   // A second row joins: the display is refreshed instead.
   host::geom::clear_display_log();
-  g.ctrlClick(menu_test_row(l, "HOLE_GROUP"));
+  g.ctrlClick(row_of(l, "HOLE_GROUP"));
   EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::ShowObject), 0);
   EXPECT_GT(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), 0);
 }

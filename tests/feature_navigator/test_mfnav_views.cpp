@@ -18,7 +18,9 @@
 
 namespace {
 
+using mfnav_testing::expand_all;
 using mfnav_testing::MfNavTest;
+using mfnav_testing::row_of;
 using ZQS::CamUI::MfNavItem;
 
 // The rows of a list as "depth text|cell1|cell2..." lines.
@@ -30,18 +32,6 @@ std::vector<std::string> listing(TL_tree_list* list) {
     lines.push_back(line);
   }
   return lines;
-}
-
-// Every row expanded, so that a user can reach it.
-void expand_all(TL_tree_list* list) {
-  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
-    if (TL_ask_first_child(list, row)) TL_expand_item(list, row, TL_EXPAND);
-}
-
-TL_item_s* row_of(TL_tree_list* list, const std::string& text, int nth = 0) {
-  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
-    if (text == TL_ask_cell_text(list, row, 0) && nth-- == 0) return row;
-  return nullptr;
 }
 
 TEST_F(MfNavTest, FeatureViewListsFeaturesUnderTheRootPartWithEveryColumn) {
@@ -383,6 +373,30 @@ TEST_F(MfNavTest, PmiRowsComeInTagOrderAndAnUnreferencedPmiBringsTheFeatureUpToD
   EXPECT_FALSE(std::any_of(updated.begin(), updated.end(), [&](const host::geom::ChangedObject& c) {
     return c.object == features.holes[1]->GetTag();
   }));
+}
+
+TEST_F(MfNavTest, BothRowsOfAFeatureDraggedTogetherDropItOnce) {
+  PARAM* extra = FBM_create_feature_group("EXTRA", {"HOLE"}, {features.holes[0]->GetTag()}, sample.objects().workpiece);
+  PARAM* more = FBM_create_feature_group("MORE_HOLES", {"HOLE"}, {}, sample.objects().workpiece);
+  Start();
+  app->SetActiveView(view(1));
+  TL_tree_list* l = list(1);
+  expand_all(l);
+  host::tl::Gestures g(l);
+  g.click(row_of(l, "HOLE_1"));
+  g.ctrlClick(row_of(l, "HOLE_1", 1));
+  const std::size_t lines = host::journal().size();
+  ASSERT_EQ(g.drag(row_of(l, "HOLE_1"), row_of(l, "MORE_HOLES")), host::tl::DragResult::Dropped);
+  // Moved once, from the group of the row it was dragged by (HOLE_GROUP).
+  EXPECT_EQ(host::journal().size(), lines + 2);
+  std::vector<std::uint32_t> groups = MFM_ask_groups_of_feature(features.holes[0]);
+  std::sort(groups.begin(), groups.end());
+  std::vector<std::uint32_t> expected{extra->GetTag(), more->GetTag()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(groups, expected);
+  expand_all(l);
+  EXPECT_NE(row_of(l, "HOLE_1", 1), nullptr);
+  EXPECT_EQ(row_of(l, "HOLE_1", 2), nullptr) << "one row per group that holds it";
 }
 
 }  // namespace

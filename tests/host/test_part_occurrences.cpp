@@ -87,4 +87,16 @@ TEST_F(PartOccurrenceTest, PartOfObjectSuppressionAndVisibility) {
   EXPECT_FALSE(ASSY_is_geom_visible(wheel_b));
 }
 
+TEST_F(PartOccurrenceTest, EntitiesOfOneSubtypeCycleInTheirOrder) {
+  using namespace host::geom;
+  const tag_t face_a = create_entity(ENTITY_SOLID, SOLID_FACE);
+  create_entity(ENTITY_SOLID, SOLID_EDGE);
+  const tag_t face_b = create_entity(ENTITY_SOLID, SOLID_FACE);
+  EXPECT_EQ(ES_cycle_entities_by_subtype(work, ENTITY_SOLID, SOLID_FACE, NULL_TAG), face_a);
+  EXPECT_EQ(ES_cycle_entities_by_subtype(work, ENTITY_SOLID, SOLID_FACE, face_a), face_b);
+  EXPECT_EQ(ES_cycle_entities_by_subtype(work, ENTITY_SOLID, SOLID_FACE, face_b), NULL_TAG);
+  EXPECT_EQ(ES_cycle_entities_by_subtype(wheel_part, ENTITY_SOLID, SOLID_FACE, NULL_TAG), NULL_TAG)
+      << "a part that is not the work part has no objects in memory";
+}
+
 }  // namespace

@@ -100,16 +100,16 @@ struct PartOccurrenceState {
 };
 PartOccurrenceState& part_occurrence_state() { return host::context().slot<PartOccurrenceState>(); }
 
-void collect_children(const PartOccurrenceState& s, tag_t occurrence, bool deep, std::vector<tag_t>& out) {
+void collect_child_occurrences(const PartOccurrenceState& s, tag_t occurrence, bool deep, std::vector<tag_t>& out) {
   auto it = s.occurrences.find(occurrence);
   if (it == s.occurrences.end()) return;
   for (tag_t child : it->second.children) {
     out.push_back(child);
-    if (deep) collect_children(s, child, deep, out);
+    if (deep) collect_child_occurrences(s, child, deep, out);
   }
 }
 
-std::string file_name_only(const std::string& file) {
+std::string occurrence_part_file_name(const std::string& file) {
   const std::size_t slash = file.find_last_of("/\\");
   return slash == std::string::npos ? file : file.substr(slash + 1);
 }
@@ -120,7 +120,7 @@ bool OCC_is_part_occurrence(tag_t tag) { return part_occurrence_state().occurren
 
 std::vector<tag_t> OCC_ask_children_of_part_occ(tag_t part_occurrence, int traversal) {
   std::vector<tag_t> children;
-  collect_children(part_occurrence_state(), part_occurrence, traversal != 0, children);
+  collect_child_occurrences(part_occurrence_state(), part_occurrence, traversal != 0, children);
   return children;
 }
 
@@ -162,7 +162,7 @@ std::string PART_ask_name_of_occ_part(int kind, tag_t part) {
   const auto& parts = part_occurrence_state().parts;
   auto it = parts.find(part);
   if (it == parts.end()) return "";
-  return kind == PART_DISPLAY_FILE_NAME ? file_name_only(it->second.file) : it->second.file;
+  return kind == PART_DISPLAY_FILE_NAME ? occurrence_part_file_name(it->second.file) : it->second.file;
 }
 
 tag_t PART_ask_part_of_object(tag_t object) {

@@ -470,3 +470,13 @@ tag_t RM_cycle_by_type(tag_t part, int type, tag_t object) {
     if (it->second.type == type) return it->first;
   return NULL_TAG;
 }
+
+tag_t ES_cycle_entities_by_subtype(tag_t part, int type, int subtype, tag_t previous) {
+  tag_t next = previous == NULL_TAG ? RM_start_type_cycle_in_part(part, type) : RM_cycle_by_type(part, type, previous);
+  for (; next != NULL_TAG; next = RM_cycle_by_type(part, type, next)) {
+    const Entity* e = host::geom::find(next);
+    const int found = type == ENTITY_MACHINING_OBJECT ? machining_subtype(next) : e ? e->subtype : -1;
+    if (found == subtype) return next;
+  }
+  return NULL_TAG;
+}
