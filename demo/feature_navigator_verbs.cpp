@@ -48,6 +48,8 @@ struct FeatureNavigator {
   // The sample's features, added to the setup once: a navigator opened
   // again after close shows the same ones.
   std::optional<host::testing::SampleFeatures> features;
+  // The sample part made an assembly (`features assembly`), once.
+  bool assembly = false;
 };
 FeatureNavigator& navigator() {
   static FeatureNavigator n;
@@ -72,6 +74,11 @@ void show_view(Console& console, ZQS::Nav::NavigatorView* view) {
     console.out() << (TL_ask_item_state(list, row, TL_STATE_SELECTED) ? "* " : "  ")
                   << std::string(static_cast<std::size_t>(2 * TL_ask_depth(list, row)), ' ')
                   << TL_ask_cell_text(list, row, 0);
+    // Part and component rows: their icon in {}, and whether they are greyed.
+    if (dynamic_cast<ZQS::CamUI::MfNavPartItem*>(TL_ask_item_data(list, row))) {
+      console.out() << " {" << TL_ask_item_icon(list, row, false) << "}";
+      if (std::string(TL_ask_item_color(list, row)) == "#a0a0a0") console.out() << " (grey)";
+    }
     if (ZQS::ZQTL_node* node = TL_ask_item_data(list, row))
       if (char* icon = node->GetStateIconName(TL_ask_state_image(list, row))) {
         if (*icon) console.out() << " [" << icon << "]";
@@ -241,6 +248,14 @@ void features(Console& console, const std::vector<std::string>& operands) {
     // can be seen in each.
     for (int index = 0; index < n.app->GetNumberOfViews(); ++index) show_view(console, n.app->GetView(index));
     show_menubar(console);
+  } else if (what == "assembly") {
+    // The sample part as an assembly: the feature view shows its components
+    // (a suppressed, a hidden and a not loaded one among them) and the
+    // pocket under the bracket that holds it.
+    if (!n.assembly) host::testing::add_sample_assembly(*n.features);
+    n.assembly = true;
+    n.app->Refresh();
+    show_view(console, n.app->GetView(0));
   } else if (what == "rename") {
     rename_feature(console, operands);
   } else if (what == "drag") {
@@ -266,16 +281,18 @@ void features(Console& console, const std::vector<std::string>& operands) {
     const std::string image = host::nav::preview_state(n.app->GetPreviewDlg()).image;
     console.out() << "preview: " << (image.empty() ? "(none)" : image) << "\n";
   } else {
-    console.refuse("'features' takes show, menu, select ROW..., rename ROW NAME, drag ROW TARGET, or close, not '" +
+    console.refuse("'features' takes show, menu, select ROW..., assembly, rename ROW NAME, drag ROW TARGET, or close, "
+                   "not '" +
                     host::excerpt(what) + "'");
   }
 }
 
 const VerbArea kFeatures("Feature navigator",
                          {
-                             {"features", "[show|menu|select ROW...|rename ROW NAME|drag ROW TARGET|close]",
+                             {"features", "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
-                              "its context menu, a selection with its preview, a feature renamed in place, a row of the "
+                              "its context menu, a selection with its preview, the part made an assembly (its "
+                              "components in the feature view), a feature renamed in place, a row of the "
                               "group view dragged onto another, closing it",
                               0, Verb::kAny, features},
                          });

@@ -3,6 +3,8 @@
 #include "host/cam/mcs.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/error.hpp"
+#include "host/geom/assembly.hpp"
+#include "host/geom/occurrence.hpp"
 
 namespace host::testing {
 
@@ -31,6 +33,21 @@ SampleFeatures add_sample_features(SETUP& setup, const SampleObjects& objects) {
   host::cam::set_mcs_direction(objects.mcs_mill->GetTag(), up);
   host::cam::set_mcs_direction(s.mcs_side->GetTag(), {1, 0, 0});
   return s;
+}
+
+SampleAssembly add_sample_assembly(const SampleFeatures& features) {
+  using namespace host::geom;
+  SampleAssembly a;
+  a.root = add_part_occurrence(NULL_TAG, PART_ask_work_part());
+  a.bracket = add_part_occurrence(a.root, add_component_part("parts/bracket.prt"));
+  a.fixture = add_part_occurrence(a.root, add_component_part("parts/fixture_asm.prt"));
+  a.clamp = add_part_occurrence(a.fixture, add_component_part("parts/clamp.prt"));
+  a.pin = add_part_occurrence(a.fixture, add_component_part("parts/pin.prt"));
+  a.cover = add_part_occurrence(a.root, add_component_part("parts/cover.prt", false));
+  suppress_part_occurrence(a.clamp, true);
+  ASSY_blank_occurrence(a.pin, true);
+  if (features.pocket) features.pocket->SetParentPartComponent(OM_ask_object_of_tag(a.bracket));
+  return a;
 }
 
 }  // namespace host::testing

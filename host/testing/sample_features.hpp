@@ -25,4 +25,12 @@ struct SampleFeatures {
 };
 SampleFeatures add_sample_features(SETUP& setup, const SampleObjects& objects);
 
+// The work part as an assembly, on request: its root occurrence with the
+// components bracket.prt (it holds POCKET_1), fixture_asm.prt (an assembly
+// of clamp.prt, suppressed, and pin.prt, hidden) and cover.prt (not loaded).
+struct SampleAssembly {
+  tag_t root = NULL_TAG, bracket = NULL_TAG, fixture = NULL_TAG, clamp = NULL_TAG, pin = NULL_TAG, cover = NULL_TAG;
+};
+SampleAssembly add_sample_assembly(const SampleFeatures& features);
+
 }  // namespace host::testing

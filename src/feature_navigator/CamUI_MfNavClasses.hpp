@@ -5,6 +5,7 @@
 // framework base does.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,12 @@ class MfNavPartGroupLevel : public Nav::NavigatorGroupLevel {
   std::vector<OM::Object*> GetGroupObjects(OM::Object* object) override;
   std::vector<OM::Object*> GetChildObjects(OM::Object* object) override;
   void OnInitialize() override;
+
+ private:
+  // A part of the machine tool's model: its part is one of m_machineComponents,
+  // or it is an assembly all of whose components are such parts.
+  bool IsMachineComponent(std::uint32_t tag);
+  bool isMachinePart(std::uint32_t part) const;
 };
 template <class Level>
 struct MfNavLevelFactory {

@@ -20,6 +20,7 @@
 #include "host/cam/setup.hpp"
 #include "host/error.hpp"
 #include "host/geom/assembly.hpp"
+#include "host/geom/occurrence.hpp"
 #include "host/geom/update.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
@@ -231,10 +232,22 @@ void MfNavFeatureNameColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
       SetItemValueText(item, feature->GetName().c_str());
       set_color(this, item, feature->IsActive() ? kActiveColor : kInactiveColor);
     }
-  } else if (item->GetObject() && PMI_is_pmi(item->GetObject()->GetTag())) {
-    pmi_name_and_update(this, item);
+  } else if (const tag_t occurrence = item->GetObject() ? item->GetObject()->GetTag() : NULL_TAG;
+             occurrence != NULL_TAG && OCC_is_part_occurrence(occurrence)) {
+    // A component: its part's name, greyed while hidden; a part not loaded
+    // is named from the occurrence's record and always greyed.
+    const tag_t part = OCC_ask_prototype_of_occ_p(occurrence);
+    if (OCC_is_part_of_part_occ_loaded(occurrence)) {
+      SetItemValueText(item, PART_name_for_display(5, part).c_str());
+      set_color(this, item, ASSY_is_geom_visible(occurrence) ? kActiveColor : kInactiveColor);
+    } else {
+      if (part != NULL_TAG) SetItemValueText(item, PART_ask_name_of_occ_part(PART_DISPLAY_FILE_NAME, part).c_str());
+      set_color(this, item, kInactiveColor);
+    }
   } else if (auto* part = dynamic_cast<const PART_part*>(item->GetObject())) {
     SetItemValueText(item, part->GetName().c_str());
+  } else if (item->GetObject() && PMI_is_pmi(item->GetObject()->GetTag())) {
+    pmi_name_and_update(this, item);
   }
   // The header tells whether a filter is on.
   char header[kHeaderSize + 1];

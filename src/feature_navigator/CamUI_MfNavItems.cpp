@@ -22,6 +22,7 @@
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/occurrence.hpp"
 #include "host/geom/update.hpp"
 #include "host/journal.hpp"
 #include "host/pool.hpp"
@@ -108,6 +109,27 @@ void journal_group_change(PARAM* group, const NCFEAT* feature, bool add) {
     groups->AddFeature(group, feature->GetTag());
   else
     groups->RemoveFeature(group, feature->GetTag());
+}
+
+// The navigator's views show a feature the user changed through a row: after
+// a drop (`regrouped`) the group view places the feature's rows again under
+// the groups that now hold it (the dragged row goes with the old ones); every
+// view sets the cells of its rows of the feature again; each view that shows
+// the feature is drawn again.
+void show_feature_change(const Nav::NavigatorItem* row, NCFEAT* feature, bool regrouped) {
+  Nav::Navigator* navigator = row ? row->GetNavigator() : nullptr;
+  if (!navigator || !feature) return;
+  for (int i = 0; i < navigator->GetNumberOfViews(); ++i) {
+    Nav::NavigatorView* view = navigator->GetView(i);
+    if (!view || !view->GetTreeList() || !view->GetItem(feature)) continue;
+    if (regrouped && dynamic_cast<MfNavFeatureGroupView*>(view)) {
+      view->RemoveItem(feature);
+      view->AddItem(feature);
+    }
+    for (Nav::NavigatorItem* item : view->GetItems())
+      if (item->GetObject() == feature) view->UpdateColumns(item);
+    view->Redraw();
+  }
 }
 
 }  // namespace
@@ -208,6 +230,7 @@ bool MfNavItem::DropItem(Nav::NavigatorItem* item) {
   if (!feature || !from || !to) return false;
   journal_group_change(from, feature, false);
   journal_group_change(to, feature, true);
+  show_feature_change(this, feature, true);  // the dragged row is gone now
   return true;
 }
 
@@ -243,6 +266,7 @@ int MfNavItem::OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* t
   }
   UPDATE_log_object_changed(feature->GetTag(), kNameChanged);
   UPDATE_do_update_hidden();
+  show_feature_change(this, feature, false);
   return TL_LABEL_EDIT_ACCEPTED;
 }
 
@@ -292,9 +316,13 @@ char* MfNavItem::GetTooltipText(TL_tree_list* list, TL_cell_t* cell) {
 // MfNavPartItem
 
 std::string MfNavPartItem::GetItemIcon() {
-  // Parts of an assembly come with the assembly's occurrences; the root
-  // part stands alone.
-  return "piecepart";
+  const tag_t occurrence = GetObject() ? GetObject()->GetTag() : NULL_TAG;
+  if (occurrence == NULL_TAG || !OCC_is_part_occurrence(occurrence)) return "piecepart";
+  const bool assembly = !OCC_ask_children_of_part_occ(occurrence, 0).empty();
+  if (ASSY_is_part_occ_suppressed(occurrence)) return assembly ? "assypartsuppressed" : "piecepartsuppressed";
+  const bool visible = ASSY_is_geom_visible(occurrence);
+  if (assembly) return visible ? "assypart" : "assypartnl";
+  return visible ? "piecepart" : "piecepartnl";
 }
 
 TL_menu_entry_s* MfNavPartItem::GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) {
@@ -310,6 +338,15 @@ TL_menu_entry_s* MfNavPartItem::GetContextMenu(TL_tree_list* list, TL_cell_t* ce
 
 void MfNavPartItem::OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) {
   HOST_ASSERT_TEXT(GetView() && GetView()->GetTreeList() == list, "GetView()->GetTreeList() == tree");
+  // A part or a component is selected in the graphics window with its row.
+  const OM::Object* object = GetObject();
+  Nav::Navigator* navigator = GetView() ? GetView()->GetNavigator() : nullptr;
+  if (navigator && object && (dynamic_cast<const PART_part*>(object) || OCC_is_part_occurrence(object->GetTag()))) {
+    if (selected)
+      navigator->SelectObject(object);
+    else
+      navigator->DeselectObject(object);
+  }
   if (!list || !cell || !cell->item || !TL_is_item(list, cell->item)) return;
   TL_set_item_state(list, cell->item, selected ? TL_STATE_SELECTED : 0u, TL_STATE_SELECTED);
 }
@@ -377,6 +414,7 @@ bool MfNavParamItem::DropItem(Nav::NavigatorItem* item) {
                         "feature group.")
             .c_str());
   if (PARAM* from = dragged->GetFbmGeom()) journal_group_change(from, feature, false);
+  show_feature_change(this, feature, true);  // the dragged row is gone now
   return true;
 }
 
@@ -424,6 +462,7 @@ bool MfNavFeatureProcessItem::DropItem(Nav::NavigatorItem* item) {
   if (!is_feature_group(target)) return false;
   if (PARAM* from = dragged->GetFbmGeom()) journal_group_change(from, feature, false);
   journal_group_change(target, feature, true);
+  show_feature_change(this, feature, true);  // the dragged row is gone now
   return true;
 }
 

@@ -10,7 +10,9 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/kinematics.hpp"
 #include "host/geom/assembly.hpp"
+#include "host/geom/occurrence.hpp"
 
 namespace ZQS::CamUI {
 
@@ -145,8 +147,26 @@ Nav::NavigatorItem* MfNavPMILevel::DoCreateItem(OM::Object* object, Nav::Navigat
 }
 
 // ---------------------------------------------------------------------------
-// Parts. The user's root part stands for the assembly; its features hang
-// below it.
+// Parts: the user's root part, as an assembly through its occurrences
+// (components nest), without the parts of the machine tool's model.
+
+namespace {
+
+// The parts of a kinematic component and of the components below it, depth
+// first, each once; a component marked foreign brings none, nor do its children.
+void collect_machine_tool_parts(const SV_KIM_component* component, std::vector<tag_t>& parts) {
+  if (!component || component->IsKindOf(SV_KIM_KIND_FOREIGN)) return;
+  for (int i = 0; i < component->AskEntityCount(); ++i) {
+    tag_t object = component->AskEntity(i);
+    if (OCC_is_occurrence_p(object)) object = OCC_ask_prototype_of_occ_p(object);
+    if (object == NULL_TAG) continue;
+    const tag_t part = PART_ask_part_of_object(object);
+    if (part != NULL_TAG && std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+  }
+  for (int i = 0; i < component->AskChildCount(); ++i) collect_machine_tool_parts(component->AskChild(i), parts);
+}
+
+}  // namespace
 
 void MfNavPartGroupLevel::InitCreate(Nav::NavigatorView* view, const char* name, int traversal) {
   Nav::NavigatorGroupLevel::InitCreate(view, name, traversal);
@@ -154,17 +174,54 @@ void MfNavPartGroupLevel::InitCreate(Nav::NavigatorView* view, const char* name,
   SetChildGroup(this);
 }
 
+bool MfNavPartGroupLevel::isMachinePart(tag_t part) const {
+  if (part == NULL_TAG) return false;
+  for (int i = 0; i < GetArrayLength(m_machineComponentsAttId); ++i)
+    if (auto* linked = dynamic_cast<const PART_part*>(GetReferencedObjectAt(m_machineComponentsAttId, i));
+        linked && linked->GetPart() == part)
+      return true;
+  return false;
+}
+
+bool MfNavPartGroupLevel::IsMachineComponent(tag_t tag) {
+  const bool part_occurrence = OCC_is_part_occurrence(tag);
+  if (part_occurrence || OCC_is_occurrence_p(tag)) {
+    // An occurrence stands for its prototype's part (none without a prototype).
+    const tag_t prototype = OCC_ask_prototype_of_occ_p(tag);
+    if (prototype != NULL_TAG && isMachinePart(PART_ask_part_of_object(prototype))) return true;
+  } else if (isMachinePart(PART_ask_part_of_object(tag))) {
+    return true;
+  }
+  if (!part_occurrence) return false;
+  const std::vector<tag_t> children = OCC_ask_children_of_part_occ(tag, 0);
+  if (children.empty()) return false;
+  for (tag_t child : children)
+    if (!IsMachineComponent(child)) return false;
+  return true;
+}
+
 std::vector<OM::Object*> MfNavPartGroupLevel::GetGroupObjects(OM::Object* object) {
-  auto* feature = dynamic_cast<NCFEAT*>(object);
-  if (!feature) return {};
-  if (OM::Object* component = feature->GetParentPartComponent()) return {component};
-  PART_part* root = PART_ask_part_object(CONTEXT_ask_user_root_part());
-  return root ? std::vector<OM::Object*>{root} : std::vector<OM::Object*>{};
+  if (auto* feature = dynamic_cast<NCFEAT*>(object)) {
+    if (OM::Object* component = feature->GetParentPartComponent()) return {component};
+    // Without a component: the root part seen as an assembly.
+    const tag_t root_part = CONTEXT_ask_user_root_part();
+    if (OM::Object* root = OM_ask_object_of_tag(OCC_ask_root_of_occ_part(PART_ask_occ_part_of_part(root_part))))
+      return {root};
+    PART_part* part = PART_ask_part_object(root_part);
+    return part ? std::vector<OM::Object*>{part} : std::vector<OM::Object*>{};
+  }
+  if (object && OCC_is_part_occurrence(object->GetTag()))
+    if (OM::Object* parent = OM_ask_object_of_tag(OCC_ask_parent_part_occ(object->GetTag()))) return {parent};
+  return {};
 }
 
 std::vector<OM::Object*> MfNavPartGroupLevel::GetChildObjects(OM::Object* object) {
-  (void)object;
-  return {};
+  if (!object || !OCC_is_part_occurrence(object->GetTag())) return {};
+  std::vector<OM::Object*> children;
+  for (tag_t child : OCC_ask_children_of_part_occ(object->GetTag(), 0))
+    if (!IsMachineComponent(child))
+      if (OM::Object* child_object = OM_ask_object_of_tag(child)) children.push_back(child_object);
+  return children;
 }
 
 Nav::NavigatorItem* MfNavPartGroupLevel::DoCreateItem(OM::Object* object, Nav::NavigatorItem* parent) {
@@ -175,9 +232,25 @@ Nav::NavigatorItem* MfNavPartGroupLevel::DoCreateItem(OM::Object* object, Nav::N
 
 void MfNavPartGroupLevel::OnInitialize() {
   if (!IsInUse() || !GetView()) return;
+  SetArrayLength(m_machineComponentsAttId, 0);
+  if (SETUP* setup = setup_of(this); setup && NCMCT_has_machine_for_isv(setup)) {
+    std::vector<tag_t> parts;
+    if (const Cam::KinematicModel* model = NCMCT_ask_initial_kim_of_setup(setup))
+      for (const SV_KIM_component* top : model->top_components()) collect_machine_tool_parts(top, parts);
+    SetArrayLength(m_machineComponentsAttId, static_cast<int>(parts.size()));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      SetReferencedObjectAt(m_machineComponentsAttId, static_cast<int>(i), PART_ask_part_object(parts[i]));
+  }
   SetInitState(kInitializing);
-  if (PART_part* root = PART_ask_part_object(CONTEXT_ask_user_root_part()))
-    GetView()->CreateItem(root, GetView()->GetRootItem());
+  const tag_t root_part = CONTEXT_ask_user_root_part();
+  const tag_t occurrence_part = PART_ask_occ_part_of_part(root_part);
+  if (OCC_cycle_instances_of_part(occurrence_part, 0, NULL_TAG) != NULL_TAG) {
+    const tag_t root = OCC_ask_root_of_occ_part(occurrence_part);
+    if (OM::Object* object = OM_ask_object_of_tag(root); object && !IsMachineComponent(root))
+      GetView()->CreateItem(object, GetView()->GetRootItem());
+  } else if (PART_part* part = PART_ask_part_object(root_part)) {
+    GetView()->CreateItem(part, GetView()->GetRootItem());
+  }
   SetInitState(kInitialized);
 }
 

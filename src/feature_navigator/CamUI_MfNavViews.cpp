@@ -249,11 +249,11 @@ Nav::NavigatorItem* MfNavFeatureGroupView::CreateRootItem() {
 
 void MfNavFeatureGroupView::LoadObjects(std::vector<OM::Object*>& objects) {
   objects = session_features();
-  // Then the feature groups among the part's machining objects, in cycle order.
-  SETUP* setup = SETUP_ask_current_setup();
-  if (!setup) return;
-  for (PARAM* p : setup->objects())
-    if (CAM_is_of_class(p, CAM_CLASS_FBM_GEOM) && setup->holds(p)) objects.push_back(p);
+  // Then the feature groups among the root part's machining objects, in cycle order.
+  const tag_t part = CONTEXT_ask_user_root_part();
+  for (tag_t tag = ES_cycle_entities_by_subtype(part, ENTITY_MACHINING_OBJECT, FBM_kFeatureGroupSubtype, NULL_TAG);
+       tag != NULL_TAG; tag = ES_cycle_entities_by_subtype(part, ENTITY_MACHINING_OBJECT, FBM_kFeatureGroupSubtype, tag))
+    if (PARAM* group = CSO_ask_object_of_tag(tag); CAM_is_of_class(group, CAM_CLASS_FBM_GEOM)) objects.push_back(group);
 }
 
 void MfNavFeatureGroupView::AddItem(OM::Object* object) {

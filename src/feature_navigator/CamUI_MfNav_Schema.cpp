@@ -25,7 +25,7 @@ using namespace ZQS::OM;
 
 // Type codes of the attribute records.
 constexpr int kWideString = 16;
-constexpr int kTaggedObjectArray = 18;
+constexpr int kTaggedObjectArray = OM::kKindObjectArray;
 // Flags words: bit 0 always; bit 9 an owned value, bit 23 a referenced
 // object that is logged with the owner, bit 28 a wide text.
 constexpr std::int32_t kBit0 = 0x1;

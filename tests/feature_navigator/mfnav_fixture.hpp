@@ -20,6 +20,19 @@ namespace mfnav_testing {
 
 using ZQS::CamUI::MfNavApp;
 
+// Every row of a list expanded, so that a user can reach it.
+inline void expand_all(TL_tree_list* list) {
+  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
+    if (TL_ask_first_child(list, row)) TL_expand_item(list, row, TL_EXPAND);
+}
+
+// The row whose first cell reads the text (the nth such, from 0); null for none.
+inline TL_item_s* row_of(TL_tree_list* list, const std::string& text, int nth = 0) {
+  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
+    if (text == TL_ask_cell_text(list, row, 0) && nth-- == 0) return row;
+  return nullptr;
+}
+
 class MfNavTest : public host::testing::HostTest {
  protected:
   MfNavTest() {

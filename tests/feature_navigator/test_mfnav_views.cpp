@@ -2,11 +2,13 @@
 // their rows, cells, item states and icons, renaming and dropping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/pmi.hpp"
 #include "host/env.hpp"
 #include "host/geom/update.hpp"
 #include "host/journal.hpp"
@@ -16,7 +18,9 @@
 
 namespace {
 
+using mfnav_testing::expand_all;
 using mfnav_testing::MfNavTest;
+using mfnav_testing::row_of;
 using ZQS::CamUI::MfNavItem;
 
 // The rows of a list as "depth text|cell1|cell2..." lines.
@@ -28,18 +32,6 @@ std::vector<std::string> listing(TL_tree_list* list) {
     lines.push_back(line);
   }
   return lines;
-}
-
-// Every row expanded, so that a user can reach it.
-void expand_all(TL_tree_list* list) {
-  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
-    if (TL_ask_first_child(list, row)) TL_expand_item(list, row, TL_EXPAND);
-}
-
-TL_item_s* row_of(TL_tree_list* list, const std::string& text, int nth = 0) {
-  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
-    if (text == TL_ask_cell_text(list, row, 0) && nth-- == 0) return row;
-  return nullptr;
 }
 
 TEST_F(MfNavTest, FeatureViewListsFeaturesUnderTheRootPartWithEveryColumn) {
@@ -271,6 +263,140 @@ TEST_F(MfNavTest, NewFeaturesOfTheGroupViewGoUnderUnusedItemsAndNewGroupsUnderTh
   // groups listed when the view opened.
   EXPECT_EQ(TL_ask_parent(l, row_of(l, "NEW_GROUP")), row_of(l, "WORKPIECE"));
   EXPECT_EQ(row_of(l, "SLOT_9", 1), nullptr) << "one row for the new feature";
+}
+
+TEST_F(MfNavTest, ARenameShowsInEveryViewThatShowsTheFeatureAndRedrawsThem) {
+  Start();
+  app->SetActiveView(view(1));
+  expand_all(list(0));
+  expand_all(list(1));
+  const long feature_redraws = TL_ask_counters(list(0)).redraws;
+  const long group_redraws = TL_ask_counters(list(1)).redraws;
+  host::tl::Gestures g(list(1));
+  ASSERT_EQ(g.rename(row_of(list(1), "HOLE_1"), "HOLE_1A"), TL_LABEL_EDIT_ACCEPTED);
+  // The feature view's row, which the user did not touch, follows.
+  EXPECT_NE(row_of(list(0), "HOLE_1A"), nullptr);
+  EXPECT_EQ(row_of(list(0), "HOLE_1"), nullptr);
+  EXPECT_GT(TL_ask_counters(list(0)).redraws, feature_redraws);
+  EXPECT_GT(TL_ask_counters(list(1)).redraws, group_redraws);
+  // A refused name redraws nothing.
+  const long after = TL_ask_counters(list(0)).redraws;
+  EXPECT_EQ(g.rename(row_of(list(1), "HOLE_1A"), "HOLE_2"), TL_LABEL_EDIT_REFUSED);
+  EXPECT_EQ(TL_ask_counters(list(0)).redraws, after);
+}
+
+TEST_F(MfNavTest, ADropPlacesTheFeatureUnderItsNewGroupAndRedrawsTheViews) {
+  PARAM* more = FBM_create_feature_group("MORE_HOLES", {"HOLE"}, {}, sample.objects().workpiece);
+  Start();
+  app->SetActiveView(view(1));
+  TL_tree_list* l = list(1);
+  expand_all(l);
+  const long redraws = TL_ask_counters(l).redraws;
+  host::tl::Gestures g(l);
+  ASSERT_EQ(g.drag(row_of(l, "HOLE_1"), row_of(l, "MORE_HOLES")), host::tl::DragResult::Dropped);
+  ASSERT_NE(row_of(l, "HOLE_1"), nullptr);
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "HOLE_1")), row_of(l, "MORE_HOLES"));
+  EXPECT_EQ(row_of(l, "HOLE_1", 1), nullptr) << "its row under HOLE_GROUP went";
+  EXPECT_GT(TL_ask_counters(l).redraws, redraws);
+  // The new row is a feature row of its new group: it can be dragged on.
+  auto* moved = dynamic_cast<MfNavItem*>(view(1)->GetItem(features.holes[0]));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->GetFbmGeom(), more);
+  // Two selected features dropped together onto "Unused Items".
+  expand_all(l);
+  g.click(row_of(l, "HOLE_1"));
+  g.ctrlClick(row_of(l, "HOLE_2"));
+  ASSERT_EQ(g.drag(row_of(l, "HOLE_1"), row_of(l, "Unused Items")), host::tl::DragResult::Dropped);
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "HOLE_1")), row_of(l, "Unused Items"));
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "HOLE_2")), row_of(l, "Unused Items"));
+  EXPECT_TRUE(MFM_ask_groups_of_feature(features.holes[1]).empty());
+}
+
+TEST_F(MfNavTest, AFeatureOfTwoGroupsDroppedOnUnusedItemsIsStillRemovedFromItsSourceGroup) {
+  PARAM* extra = FBM_create_feature_group("EXTRA", {"HOLE"}, {features.holes[0]->GetTag()}, sample.objects().workpiece);
+  Start();
+  app->SetActiveView(view(1));
+  TL_tree_list* l = list(1);
+  expand_all(l);
+  host::tl::Gestures g(l);
+  // The row under EXTRA is dragged: the feature stays in HOLE_GROUP.
+  TL_item_s* under_extra = row_of(l, "HOLE_1", 1);
+  ASSERT_EQ(TL_ask_parent(l, under_extra), row_of(l, "EXTRA"));
+  ui.answer("OK");
+  ASSERT_EQ(g.drag(under_extra, row_of(l, "Unused Items")), host::tl::DragResult::Dropped);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  const host::MessageRecord& shown = ui.messages().back();
+  EXPECT_EQ(shown.suppress_key, "CAM_MFN_DragAndDrop");
+  EXPECT_EQ(shown.kind, host::MessageKind::Information);
+  EXPECT_EQ(shown.title, "Drag & Drop");
+  EXPECT_EQ(shown.lines, (std::vector<std::string>{"The feature is not added to the Unused Items group because it "
+                                                   "is still used in another feature group."}));
+  // Removed from EXTRA all the same; it stays in HOLE_GROUP, so it gets no
+  // row under "Unused Items".
+  EXPECT_TRUE(FBM_geom_ask_features(extra).empty());
+  EXPECT_EQ(MFM_ask_groups_of_feature(features.holes[0]),
+            (std::vector<std::uint32_t>{features.hole_group->GetTag()}));
+  EXPECT_EQ(TL_ask_parent(l, row_of(l, "HOLE_1")), row_of(l, "HOLE_GROUP"));
+  EXPECT_EQ(row_of(l, "HOLE_1", 1), nullptr);
+}
+
+TEST_F(MfNavTest, PmiRowsComeInTagOrderAndAnUnreferencedPmiBringsTheFeatureUpToDate) {
+  const std::uint32_t first = host::cam::create_pmi("PMI_A");
+  const std::uint32_t second = host::cam::create_pmi("PMI_B");
+  const std::uint32_t third = host::cam::create_pmi("PMI_C");
+  // HOLE_2's PMI, added out of tag order, are all attached to smart models
+  // the feature references: showing them updates nothing.
+  for (std::uint32_t pmi : {third, first, second}) {
+    features.holes[1]->AddPmi(pmi);
+    features.holes[1]->AddAssociatedObject(PMI_ask_pmi_smrt_model(pmi));
+  }
+  app->SetShowPMI(true);
+  const int updates = host::geom::update_runs().shown;
+  Start();
+  TL_tree_list* l = list(0);
+  TL_item_s* hole = row_of(l, "HOLE_2");
+  ASSERT_NE(hole, nullptr);
+  std::vector<std::string> below;
+  for (TL_item_s* r = TL_ask_first_child(l, hole); r; r = TL_ask_next_sibling(l, r))
+    below.push_back(TL_ask_cell_text(l, r, 0));
+  EXPECT_EQ(below, (std::vector<std::string>{"PMI_A", "PMI_B", "PMI_C"})) << "ascending tags";
+  EXPECT_EQ(host::geom::update_runs().shown, updates);
+  // HOLE_1 shows a PMI whose smart model it does not reference: the feature
+  // is logged and brought up to date.
+  features.holes[0]->AddPmi(second);
+  view(0)->Refresh();
+  EXPECT_GT(host::geom::update_runs().shown, updates);
+  const auto& updated = host::geom::last_updated_objects();
+  EXPECT_TRUE(std::any_of(updated.begin(), updated.end(), [&](const host::geom::ChangedObject& c) {
+    return c.object == features.holes[0]->GetTag();
+  }));
+  EXPECT_FALSE(std::any_of(updated.begin(), updated.end(), [&](const host::geom::ChangedObject& c) {
+    return c.object == features.holes[1]->GetTag();
+  }));
+}
+
+TEST_F(MfNavTest, BothRowsOfAFeatureDraggedTogetherDropItOnce) {
+  PARAM* extra = FBM_create_feature_group("EXTRA", {"HOLE"}, {features.holes[0]->GetTag()}, sample.objects().workpiece);
+  PARAM* more = FBM_create_feature_group("MORE_HOLES", {"HOLE"}, {}, sample.objects().workpiece);
+  Start();
+  app->SetActiveView(view(1));
+  TL_tree_list* l = list(1);
+  expand_all(l);
+  host::tl::Gestures g(l);
+  g.click(row_of(l, "HOLE_1"));
+  g.ctrlClick(row_of(l, "HOLE_1", 1));
+  const std::size_t lines = host::journal().size();
+  ASSERT_EQ(g.drag(row_of(l, "HOLE_1"), row_of(l, "MORE_HOLES")), host::tl::DragResult::Dropped);
+  // Moved once, from the group of the row it was dragged by (HOLE_GROUP).
+  EXPECT_EQ(host::journal().size(), lines + 2);
+  std::vector<std::uint32_t> groups = MFM_ask_groups_of_feature(features.holes[0]);
+  std::sort(groups.begin(), groups.end());
+  std::vector<std::uint32_t> expected{extra->GetTag(), more->GetTag()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(groups, expected);
+  expand_all(l);
+  EXPECT_NE(row_of(l, "HOLE_1", 1), nullptr);
+  EXPECT_EQ(row_of(l, "HOLE_1", 2), nullptr) << "one row per group that holds it";
 }
 
 }  // namespace

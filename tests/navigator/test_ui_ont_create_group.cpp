@@ -11,6 +11,7 @@
 
 #include "create_fixture.hpp"
 #include "feature_navigator/CamUI_MfNavApp.hpp"
+#include "feature_navigator/CamUI_MfNavClasses.hpp"
 #include "framework/ui_param_util.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/kinematics.hpp"
@@ -19,6 +20,7 @@
 #include "host/env.hpp"
 #include "navigator/ui_ont_create_group.hpp"
 #include "navigator/ui_ont_create_operation.hpp"
+#include "sample_features.hpp"
 
 namespace create_group_test {
 
@@ -147,6 +149,35 @@ TEST_F(CreateGroupTest, GroupDialogSwitchesToItsViewWhenAskedAndRefreshesAfterEa
   }
   EXPECT_EQ(first.refreshes, 0);
   sample.record().mfn = nullptr;
+}
+
+// The real feature navigator: the refresh after a showing reaches its group
+// view, which shows a feature group made while the dialog was up.
+TEST_F(CreateGroupTest, TheRefreshAfterEachShowingReachesTheFeatureNavigatorsGroupView) {
+  const host::testing::SampleFeatures features = host::testing::add_sample_features(sample.setup(), sample.objects());
+  ZQS::CamUI::MfNavModuleRoot* root = ZQS::CamUI::MfNavModuleRootFactory::Create();
+  ZQS::CamUI::MfNavApp* app = ZQS::CamUI::MfNavAppFactory::Create(root);
+  sample.record().mfn = app;
+  std::vector<ZQS::OM::Object*> shown(features.holes.begin(), features.holes.end());
+  app->SetSelection(shown);
+  ASSERT_TRUE(app->Initialize());
+  TL_tree_list* groups = app->GetView(1)->GetTreeList();
+  auto row_named = [groups](const std::string& text) -> TL_item_s* {
+    for (TL_item_s* row = TL_ask_first_item(groups); row; row = TL_ask_next_item(groups, row))
+      if (text == TL_ask_cell_text(groups, row, 0)) return row;
+    return nullptr;
+  };
+  EXPECT_EQ(row_named("NEW_HOLES"), nullptr);
+  ui.run("a feature group made while the dialog is up", [&] {
+    FBM_create_feature_group("NEW_HOLES", {"HOLE"}, {}, sample.objects().workpiece);
+  });
+  ui.cancel();
+  UI_ONT__create_group_dialog(ont, CAM_CLASS_NCGEOM, nullptr);
+  ASSERT_NE(row_named("NEW_HOLES"), nullptr);
+  EXPECT_EQ(TL_ask_parent(groups, row_named("NEW_HOLES")), row_named("WORKPIECE"));
+  sample.record().mfn = nullptr;
+  OM_delete_object(app);
+  OM_delete_object(root);
 }
 
 TEST_F(CreateGroupTest, NewFeatureGeometryGetsItsMachiningDataInAscendingTagsWhenAutomatic) {

@@ -48,6 +48,13 @@ KinematicComponent* KinematicModel::root() const {
   return it == order_.end() ? nullptr : *it;
 }
 
+std::vector<KinematicComponent*> KinematicModel::top_components() const {
+  std::vector<KinematicComponent*> tops;
+  for (KinematicComponent* c : order_)
+    if (!c->parent_) tops.push_back(c);
+  return tops;
+}
+
 const std::vector<tag_t>& KinematicModel::mounted_geometry(Mounted kind) const {
   return mounted_[static_cast<int>(kind)];
 }

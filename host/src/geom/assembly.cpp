@@ -15,6 +15,7 @@ struct AssemblyState {
   std::map<tag_t, host::geom::AssemblyComponent> components;
   std::vector<tag_t> order;
   std::set<tag_t> blanked;
+  std::set<tag_t> suppressed_occurrences;
   int display_updates = 0;
 };
 
@@ -94,6 +95,12 @@ void ASSY_blank_occurrence(tag_t occurrence, bool blank) {
 
 void ASSY_update_display_now() { ++assembly_state().display_updates; }
 
+bool ASSY_is_part_occ_suppressed(tag_t part_occurrence) {
+  return assembly_state().suppressed_occurrences.contains(part_occurrence);
+}
+
+bool ASSY_is_geom_visible(tag_t occurrence) { return !assembly_state().blanked.contains(occurrence); }
+
 namespace host::geom {
 
 const AssemblyComponent* find_assembly_component(tag_t component) {
@@ -104,5 +111,11 @@ std::vector<tag_t> assembly_components() { return assembly_state().order; }
 bool is_occurrence_blanked(tag_t occurrence) { return assembly_state().blanked.count(occurrence) != 0; }
 int assembly_display_updates() { return assembly_state().display_updates; }
 tag_t new_solid_model() { return host::new_tag(); }
+void suppress_part_occurrence(tag_t part_occurrence, bool suppress) {
+  if (suppress)
+    assembly_state().suppressed_occurrences.insert(part_occurrence);
+  else
+    assembly_state().suppressed_occurrences.erase(part_occurrence);
+}
 
 }  // namespace host::geom

@@ -15,6 +15,7 @@
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/geom/curve.hpp"
+#include "host/geom/occurrence.hpp"
 #include "host/error.hpp"
 #include "host/units.hpp"
 
@@ -199,10 +200,12 @@ void host::set_part_units(int units) {
 
 std::string PART_ask_display_name(tag_t part, int kind) {
   const auto& s = host::geom::part_state();
-  if (part == NULL_TAG || part != s.work_part) return "";
-  if (kind != PART_DISPLAY_FILE_NAME) return s.work_part_file;
-  const std::size_t slash = s.work_part_file.find_last_of("/\\");
-  return slash == std::string::npos ? s.work_part_file : s.work_part_file.substr(slash + 1);
+  if (part == NULL_TAG) return "";
+  // Besides the work part, a loaded component part of its assembly.
+  const std::string file = part == s.work_part ? s.work_part_file : host::geom::loaded_component_part_file(part);
+  if (kind != PART_DISPLAY_FILE_NAME) return file;
+  const std::size_t slash = file.find_last_of("/\\");
+  return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
 using host::geom::Entity;
@@ -465,5 +468,15 @@ tag_t RM_cycle_by_type(tag_t part, int type, tag_t object) {
   const auto& entities = host::geom::part_state().entities;
   for (auto it = entities.upper_bound(object); it != entities.end(); ++it)
     if (it->second.type == type) return it->first;
+  return NULL_TAG;
+}
+
+tag_t ES_cycle_entities_by_subtype(tag_t part, int type, int subtype, tag_t previous) {
+  tag_t next = previous == NULL_TAG ? RM_start_type_cycle_in_part(part, type) : RM_cycle_by_type(part, type, previous);
+  for (; next != NULL_TAG; next = RM_cycle_by_type(part, type, next)) {
+    const Entity* e = host::geom::find(next);
+    const int found = type == ENTITY_MACHINING_OBJECT ? machining_subtype(next) : e ? e->subtype : -1;
+    if (found == subtype) return next;
+  }
   return NULL_TAG;
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "host/call_record.hpp"
+#include "host/geom/display.hpp"
 #include "host/nav/module_root.hpp"
 #include "host/nav/output.hpp"
 #include "host/toolkit/selection_sync.hpp"
@@ -209,6 +210,19 @@ void Navigator::SelectObjects(const std::vector<std::uint32_t>& tags) {
     if (NavigatorItem* item = active_->GetItemOfTag(tag)) TL_select_item(list, item->GetTreeItem(), TL_SELECT_ADD);
 }
 
+int Navigator::SelectObject(const OM::Object* object) {
+  if (client_ == kNoSelectionClient) return PSCM_ERROR_NO_CLIENT;
+  const std::uint32_t tag = object ? object->GetTag() : 0;
+  int type = 0, subtype = 0;
+  if (!DISP_ask_displayable(tag, &type, &subtype)) return PSCM_ERROR_NOT_DISPLAYABLE;
+  return PSCM_report_selected(client_, tag, type, subtype);
+}
+
+int Navigator::DeselectObject(const OM::Object* object) {
+  if (client_ == kNoSelectionClient) return PSCM_ERROR_NO_CLIENT;
+  return PSCM_report_deselected(client_, object ? object->GetTag() : 0);
+}
+
 void Navigator::OnSelectionChanged() {
   if (client_ == kNoSelectionClient) return;
   std::vector<std::uint32_t> reported;
@@ -258,11 +272,15 @@ bool Navigator::OnDrop(TL_tree_list* list, int count, TL_item_s** items, TL_cell
   if (!list || !items || !target || !target->item || !TL_is_item(list, target->item)) return false;
   auto* site = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list, target->item));
   if (!site) return false;
-  // The items first: a drop may change the rows.
+  // The items first: a drop may change the rows. Each object is dropped
+  // once (through its first dragged row): a drop may place the object's rows
+  // again, and its other dragged rows with them.
   std::vector<NavigatorItem*> dragged;
+  std::unordered_set<const OM::Object*> objects;
   for (int i = 0; i < count; ++i)
     if (items[i] && TL_is_item(list, items[i]))
-      if (auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list, items[i]))) dragged.push_back(item);
+      if (auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list, items[i])))
+        if (!item->GetObject() || objects.insert(item->GetObject()).second) dragged.push_back(item);
   bool any = false;
   for (NavigatorItem* item : dragged) any = site->DropItem(item) || any;
   return any;

@@ -302,7 +302,12 @@ ClassRegistrant::ClassRegistrant(const char* name, int alias_count, const char* 
   for (int i = 0; i < attribute_count; ++i) {
     const ClassAttributeStruct& a = attributes[i];
     const int number = reg.next_attribute++;
-    reg.attributes[number] = AttributeInfo{r.info.id, a.type_word & 0xFFFF, a.name, initial_value(a), array_length_of(a)};
+    const int kind = a.type_word & 0xFFFF;
+    // An array of tagged objects is held as a variable-length array of references.
+    if (kind == kKindObjectArray)
+      reg.attributes[number] = AttributeInfo{r.info.id, kKindReference, a.name, Value{}, kArrayVariable};
+    else
+      reg.attributes[number] = AttributeInfo{r.info.id, kind, a.name, initial_value(a), array_length_of(a)};
     if (a.attribute_id) a.attribute_id->Fill(number);
     r.attribute_numbers.push_back(number);
     r.info.attributes.push_back(AttributeRecordInfo{a.name, static_cast<unsigned>(a.schema_id), a.place, a.storage,

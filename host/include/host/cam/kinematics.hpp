@@ -16,6 +16,7 @@
 // Kinds of kinematics components, tested bit by bit (IsKindOf).
 enum SV_KIM_kind_t : int {
   SV_KIM_KIND_ASSEMBLY = 2,     // its child components are selected with it
+  SV_KIM_KIND_FOREIGN = 32,     // it and its children bring no parts of the machine's own
   SV_KIM_KIND_SHOWABLE = 4096,  // its geometry is shown or hidden as it is selected
 };
 
@@ -90,6 +91,8 @@ class KinematicModel {
   // The machine's root component: the first one added without a parent;
   // null for an empty model.
   KinematicComponent* root() const;
+  // The components without a parent, in the order they were added.
+  std::vector<KinematicComponent*> top_components() const;
 
   // Geometry the machine tool configurator assigns to the machine's
   // workholding: the blank, the part and the fixture, each a list of the

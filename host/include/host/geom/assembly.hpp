@@ -37,6 +37,10 @@ tag_t ASSY_ask_part_occurrence(tag_t component);
 void ASSY_blank_occurrence(tag_t occurrence, bool blank);
 // Brings the display up to date at once.
 void ASSY_update_display_now();
+// Whether a part occurrence (host/geom/occurrence.hpp) is suppressed.
+bool ASSY_is_part_occ_suppressed(tag_t part_occurrence);
+// Whether an occurrence's geometry is shown: it is not blanked.
+bool ASSY_is_geom_visible(tag_t occurrence);
 
 namespace host::geom {
 struct AssemblyComponent {
@@ -62,6 +66,8 @@ bool is_occurrence_blanked(tag_t occurrence);
 int assembly_display_updates();
 // Host side: a new solid model (its tag), as a tool's model file gives one.
 tag_t new_solid_model();
+// Host side: a part occurrence suppressed in (or brought back to) the assembly.
+void suppress_part_occurrence(tag_t part_occurrence, bool suppress);
 }  // namespace host::geom
 
 // Parts as objects of the object model (class "ZQS::PART_part"), as the

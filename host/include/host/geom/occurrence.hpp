@@ -32,3 +32,62 @@ namespace host::geom {
 // Host side: the entities of a part occurrence, in cycle order.
 void set_part_occurrence_entities(tag_t part_occurrence, std::vector<tag_t> entities);
 }  // namespace host::geom
+
+// Part occurrences: the components of the assembly of a part, as a tree.
+// The root occurrence stands for the assembly part itself; each child stands
+// for one component and has the component's part as its prototype (an
+// occurrence may have none, when its part could not be found). A component
+// part may be loaded or not; only a loaded part answers its display name.
+// Each part occurrence is an object of the object model (class
+// "ZQS::OCC_part_occurrence") whose tag is the occurrence's tag.
+#include <string>
+#include <vector>
+
+#include "host/om/object_model.hpp"
+
+inline constexpr int OM_CLASS_OCC_PART_OCCURRENCE = 295;
+namespace ZQS {
+class OCC_part_occurrence : public OM::TaggedObject {};
+}  // namespace ZQS
+
+bool OCC_is_part_occurrence(tag_t tag);
+// The child part occurrences: traversal 0 the first level only, any other
+// value every level below, depth first; in the order they were added.
+std::vector<tag_t> OCC_ask_children_of_part_occ(tag_t part_occurrence, int traversal);
+// The parent part occurrence; 0 for a root occurrence or a tag that is none.
+tag_t OCC_ask_parent_part_occ(tag_t part_occurrence);
+// The occurrence part of a part (the part seen as an assembly: the same tag
+// here); 0 for NULL_TAG.
+tag_t PART_ask_occ_part_of_part(tag_t part);
+// The root occurrence of an occurrence part; 0 when the part has no assembly.
+tag_t OCC_ask_root_of_occ_part(tag_t occurrence_part);
+// The instances of an occurrence part one after the other (the first-level
+// components of its root occurrence): the one after `previous` (0 starts);
+// 0 after the last. Any traversal walks the first level.
+tag_t OCC_cycle_instances_of_part(tag_t occurrence_part, int traversal, tag_t previous);
+// Whether the part of the occurrence (its prototype) is loaded; false
+// without a prototype.
+bool OCC_is_part_of_part_occ_loaded(tag_t part_occurrence);
+// The name of a part as an occurrence records it, loaded or not (kind 2:
+// the file name without its directory, any other kind the full name); "" for
+// a tag that names no part.
+std::string PART_ask_name_of_occ_part(int kind, tag_t part);
+// The part an object belongs to: a part is its own; a part object
+// (PART_part) its part; an object given to a component part that part; any
+// other entity of the work part the work part; 0 for anything else.
+tag_t PART_ask_part_of_object(tag_t object);
+
+namespace host::geom {
+// Host side: a component part from its file (a new part tag), loaded or only
+// known by name.
+tag_t add_component_part(const std::string& file_name, bool loaded = true);
+void set_component_part_loaded(tag_t part, bool loaded);
+// The file of a component part while it is loaded; "" otherwise.
+std::string loaded_component_part_file(tag_t part);
+// Host side: a part occurrence under `parent` (NULL_TAG: the root
+// occurrence of `part`, the assembly part) whose prototype is `part`
+// (NULL_TAG: none). Answers the occurrence's tag; it is displayable.
+tag_t add_part_occurrence(tag_t parent, tag_t part);
+// Host side: the object belongs to the component part.
+void set_part_of_object(tag_t object, tag_t part);
+}  // namespace host::geom

@@ -20,7 +20,8 @@ enum EntityType : int {
   ENTITY_DRAFTING = 25,       // drafting annotations: notes and labels (DraftingSubtype)
   ENTITY_CONIC = 6,
   ENTITY_SPLINE = 9,
-  ENTITY_PLANE = 46,          // a plane made from other objects (not a datum plane)
+  ENTITY_PLANE = 46,
+  ENTITY_COMPONENT = 63,      // a part occurrence (a component of an assembly)          // a plane made from other objects (not a datum plane)
   ENTITY_SOLID = 70,          // bodies, faces and edges of solids
   ENTITY_SOLID_BODY_SEL = 73, // selection type that offers solid topology
   ENTITY_CAM_OBJECT = 100,    // CAM objects (operations, groups, ...): subtype by kind
@@ -121,7 +122,8 @@ enum PartDisplayName : int {
 };
 // The work part; NULL_TAG when none is loaded.
 tag_t PART_ask_work_part();
-// The display name of a part of that kind; "" for a tag that is not the work part.
+// The display name of a part of that kind: the work part or a loaded
+// component part of its assembly; "" for any other tag.
 std::string PART_ask_display_name(tag_t part, int kind);
 
 // The entity type and subtype of a tag: those of a part entity, or for a
@@ -201,6 +203,10 @@ int SRF_PROPS_ask_normal(tag_t face, double u, double v, double normal[3]);
 // The next object of the entity type after `object` in the cycle that
 // RM_start_type_cycle_in_part starts (any subtype); NULL_TAG at the end.
 tag_t RM_cycle_by_type(tag_t part, int type, tag_t object);
+// The next object of the type and subtype after `previous` (0 starts) in
+// that cycle; NULL_TAG at the end. Type 105: subtype 30 the MCS groups, 160
+// the feature groups.
+tag_t ES_cycle_entities_by_subtype(tag_t part, int type, int subtype, tag_t previous);
 
 // The work part's dialog preferences: the decimal places dialogs show reals
 // with; -1 when the part gives none.

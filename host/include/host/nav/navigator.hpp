@@ -129,6 +129,12 @@ class Navigator : public ZQTL_tree_list_application {
   // Selects the rows of the objects in the active view (rows of other
   // objects stay as they are).
   void SelectObjects(const std::vector<std::uint32_t>& tags);
+  // One object selected (or deselected) for the graphics window: reported
+  // to the selection service while the navigator is its client. Answers the
+  // service's code (0; PSCM_ERROR_NO_CLIENT without a client, or
+  // PSCM_ERROR_NOT_DISPLAYABLE for an object the display cannot draw).
+  int SelectObject(const OM::Object* object);
+  int DeselectObject(const OM::Object* object);
   virtual void OnSelectionChanging() {}
   // Reports the selection to the selection service when the navigator is a client.
   virtual void OnSelectionChanged();

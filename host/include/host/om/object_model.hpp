@@ -27,6 +27,9 @@ constexpr int kKindTag = 9;
 constexpr int kKindString = 13;
 constexpr int kKindFunction = 14;
 constexpr int kKindPointer = 15;
+// A variable-length array of references to tagged objects (whatever the
+// type word's length): read and set with the ...ReferencedObjectAt calls.
+constexpr int kKindObjectArray = 18;
 
 constexpr int kArrayVariable = 65535;  // array length of the type word for a variable-length array
 constexpr int kIndexOutOfRangeError = 1520005;
