@@ -28,7 +28,9 @@ struct PTP_node_s {
   std::list<PTP_node_s>::iterator self{};
 };
 
-namespace {
+// Named (not anonymous): the point list record, declared opaque in the public
+// header, holds the same-hole index.
+namespace host_ptp_detail {
 
 // The same-hole index: an object's tag and its position on a fine grid.
 struct HoleKey {
@@ -43,6 +45,12 @@ struct HoleKeyHash {
     return h;
   }
 };
+}  // namespace host_ptp_detail
+using host_ptp_detail::HoleKey;
+using host_ptp_detail::HoleKeyHash;
+
+namespace {
+
 HoleKey key_of(tag_t tag, const double reals[3]) {
   auto q = [](double v) { return static_cast<long long>(std::llround(v * 1e6)); };
   return {tag, q(reals[0]), q(reals[1]), q(reals[2])};

@@ -20,7 +20,9 @@
 
 using host::geom::Vec3;
 
-namespace {
+// Named (not anonymous): the shell record, declared opaque in the public
+// header, holds these types.
+namespace host_topology_detail {
 
 constexpr double kTopologyMinTolerance = 1e-6;
 
@@ -60,7 +62,8 @@ struct TopologyFace {
   std::vector<TopologyFaceEdge> edges;
 };
 
-}  // namespace
+}  // namespace host_topology_detail
+using namespace host_topology_detail;
 
 struct CTP_shell_s {
   std::vector<RING_node_s*> nodes;

@@ -174,6 +174,11 @@ const host::MenubarButton kButtons[] = {
     {62538, "", "Extract Feature...", false},
 };
 
+}  // namespace
+
+// Named (not anonymous): the menubar record, declared opaque in the public
+// header, holds its buttons.
+namespace host_menubar_detail {
 struct Button {
   host::MenubarButton info;
   bool on = false;
@@ -181,8 +186,8 @@ struct Button {
   bool available = true;
   host::MenubarCommand command;
 };
-
-}  // namespace
+}  // namespace host_menubar_detail
+using host_menubar_detail::Button;
 
 struct MB_menubar_s {
   std::map<int, Button> buttons;
