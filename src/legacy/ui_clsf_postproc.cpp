@@ -27,7 +27,7 @@ constexpr int kPostprocErrorInput = 1;
 constexpr int kPostprocErrorMdf = 2;
 constexpr int kPostprocErrorInvalid = 99;
 
-// pp02's answer for a name that is not a valid file specification.
+// pp02's answer for a name that is not a valid file name.
 constexpr int kPostprocInvalidName = -5;
 
 struct PostprocSession {
@@ -322,7 +322,7 @@ void postproc_file_error(const int* code) {
       mtErrorDialog("File Not Found", {"The MDF you have specified does not exist.", "Choose a different MDF."});
       return;
     case kPostprocErrorInvalid:
-      mtErrorDialog("File Specification",
+      mtErrorDialog("File Name",
                     {"The file you have specified is not valid.", "Choose a different name."});
       return;
     default:

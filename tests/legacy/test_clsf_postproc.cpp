@@ -135,7 +135,7 @@ TEST_F(ClsfPostprocTest, FileMessagesByCodeAndReplaceQuestionsByClType) {
       {0, "File Not Found", "The postprocessor file you have specified does not exist.",
        "Choose a different postprocessor file."},
       {2, "File Not Found", "The MDF you have specified does not exist.", "Choose a different MDF."},
-      {99, "File Specification", "The file you have specified is not valid.", "Choose a different name."},
+      {99, "File Name", "The file you have specified is not valid.", "Choose a different name."},
       {1, "File Not Found", "The input file you have specified does not exist.", "Choose a different input file."},
       {7, "File Not Found", "The input file you have specified does not exist.", "Choose a different input file."},
   };
@@ -193,7 +193,7 @@ TEST_F(ClsfPostprocTest, PostprocessorBoxRefusesInvalidAndMissingNamesAndShowsTh
     EXPECT_EQ(box(i).label, "Specify Postprocess Name");
     EXPECT_EQ(box(i).initial, sandbox.path("old_post")) << "every showing starts from the stored name";
   }
-  EXPECT_EQ(titles(), (std::vector<std::string>{"File Specification", "Error", "File Not Found"}));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"File Name", "Error", "File Not Found"}));
   EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code -1") << "the missing file is reported with its status";
   EXPECT_EQ(ui.messages()[2].lines[0], "The postprocessor file you have specified does not exist.");
   EXPECT_EQ(pp_text(postproc_state()->postprocessor), post);
