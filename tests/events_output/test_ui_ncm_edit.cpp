@@ -182,7 +182,7 @@ TEST_F(NcmEdit, EveryPairAndStatusRoundTrips) {
             expected.interval = 1.25;
           }
           expect_same_engret(back.engret, expected, what);
-          if (status == UI_NCM_ENGRET_CLEARANCE) EXPECT_EQ(back.clgeom, s.clgeom) << what;
+          if (status == UI_NCM_ENGRET_CLEARANCE) { EXPECT_EQ(back.clgeom, s.clgeom) << what; }
         } else if (target == 0 || self) {
           expect_same_engret(back.engret, before.engret, what + " (nothing stored)");
         } else {
@@ -198,7 +198,7 @@ TEST_F(NcmEdit, EveryPairAndStatusRoundTrips) {
         const UI_NCM_dialog_s back = read(owning, p.ncm_case, p.move);
         if (status < UI_NCM_TRANSFER_USE_INITIAL) {
           expect_same_transfer(back.transfer, s.transfer, what);
-          if (status == UI_NCM_TRANSFER_CLEARANCE) EXPECT_EQ(back.clgeom, s.clgeom) << what;
+          if (status == UI_NCM_TRANSFER_CLEARANCE) { EXPECT_EQ(back.clgeom, s.clgeom) << what; }
         } else if (self) {
           expect_same_transfer(back.transfer, before.transfer, what + " (refused)");
         } else {
@@ -214,7 +214,7 @@ TEST_F(NcmEdit, EveryPairAndStatusRoundTrips) {
       const UI_NCM_dialog_s again = read(owning, p.ncm_case, p.move);
       if (engret) expect_same_engret(again.engret, before.engret, what + " undone");
       if (!engret && !point) expect_same_transfer(again.transfer, before.transfer, what + " undone");
-      if (point) EXPECT_EQ(again.point.status, before.point.status) << what << " undone";
+      if (point) { EXPECT_EQ(again.point.status, before.point.status) << what << " undone"; }
     }
   }
 }
@@ -633,7 +633,7 @@ TEST_F(NcmEdit, CombinationsThatStoreNothingPrintOnlyAtCheckingLevelOne) {
       const std::size_t log = ctx().log().size();
       EXPECT_EQ(ui_ncm_write_data(c.ncm_case, c.move, &s), 0) << c.debug;
       EXPECT_EQ(log_since(log), level ? std::vector<std::string>{c.debug} : std::vector<std::string>{}) << c.debug;
-      if (handle) EXPECT_EQ(handle->status, status_before) << c.debug;
+      if (handle) { EXPECT_EQ(handle->status, status_before) << c.debug; }
     }
   }
   EXPECT_EQ(owning->master_data.from->status, HAND_STATUS_OWN);

@@ -283,6 +283,8 @@ int note(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
 
 }  // namespace dbar_tests
 
+namespace {
+
 TEST_F(PickerTest, TheLeadAndTiltBarEditsItsEightValuesInPlaceAndCallsBothCallbacks) {
   using dbar_tests::Tagged;
   dbar_tests::Seen seen;
@@ -315,3 +317,5 @@ TEST_F(PickerTest, TheLeadAndTiltBarEditsItsEightValuesInPlaceAndCallsBothCallba
   EXPECT_EQ(host::find_open_dialog("Tool Position"), nullptr);
   UI_CAM_close_dbar_tpos(nullptr);
 }
+
+}  // namespace

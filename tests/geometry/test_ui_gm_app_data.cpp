@@ -486,10 +486,10 @@ TEST_F(GmAppData, PuttingBoundaryDataSetsUpWireEdmDataOnlyForWireEdmOwners) {
     EXPECT_TRUE(GM_APP_ask_tool_position_on_list(b->members, nullptr)) << "the stock-side callback ran";
     const WE_BND_app_data_s* we = WE_BND_ask_app_data(b);
     EXPECT_EQ(we != nullptr, c.wedm_data);
-    if (we) EXPECT_EQ(we->intol, 0.07) << "from the boundary's tolerances";
+    if (we) { EXPECT_EQ(we->intol, 0.07) << "from the boundary's tolerances"; }
     EXPECT_EQ(we && we->has_points, c.point_data);
     EXPECT_EQ(W().wedm_points != nullptr, c.point_data);
-    if (c.point_data) EXPECT_EQ(static_cast<WE_BND_points_s*>(W().wedm_points)->points[0].point, points.points[0].point);
+    if (c.point_data) { EXPECT_EQ(static_cast<WE_BND_points_s*>(W().wedm_points)->points[0].point, points.points[0].point); }
   }
 }
 

@@ -213,7 +213,7 @@ TEST_F(GmMemberItems, AnIgnoredMemberSkipsTheCornerChecks) {
     ui.press("Edit").press("Next").cancel().ok();
     EXPECT_EQ(edit({1, 16}, {32, 33, 34}), UI_GM_ANSWER_OK);
     EXPECT_EQ(ui.messages().size() - messages_before, ignored ? 0u : 1u);
-    if (!ignored) EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"Main Corner 2 Radius must not be negative."});
+    if (!ignored) { EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"Main Corner 2 Radius must not be negative."}); }
     EXPECT_EQ(members_reached() - reached, ignored);
   }
 }
@@ -445,7 +445,7 @@ TEST_F(GmMemberItems, ResettingMemberOffsetsAndStocks) {
     for (RING_node_s* m = outline()->members->first; m; m = m->next) {
       GM_APP_ofs_s record{};
       EXPECT_EQ(GM_APP_ask_offset_data_on_item(m, &record), c.method != 0);
-      if (c.method) EXPECT_EQ(record.method, c.method);
+      if (c.method) { EXPECT_EQ(record.method, c.method); }
       GM_APP_main_corner_data_s read{};
       ASSERT_TRUE(GM_APP_ask_offset_corner_data_on_item(m, &read));
       EXPECT_EQ(read.type, c.corner);

@@ -199,8 +199,6 @@ TEST(PrivateDirectory, ScratchDirectoriesAreUniqueAndOwnerOnly) {
   EXPECT_THROW(host::make_private_directory("a/b"), host::Error);
 }
 
-}  // namespace
-
 TEST_F(FileTest, UserDirectoryIsTheUsersOwnOrRefused) {
   ScratchDir base;
   const fs::path made = base.path() / "made";
@@ -349,3 +347,5 @@ TEST(FileSpec, ListingMatchesThePatternInNameOrder) {
   EXPECT_EQ(CFI_list_directory(dir.path().c_str(), "*.txt", &paths), 0);
   EXPECT_EQ(paths.size(), 1u);
 }
+
+}  // namespace

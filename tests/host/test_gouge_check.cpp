@@ -132,24 +132,24 @@ TEST_F(GougeCheckTest, AMarkerFollowsEachHitMotionAndTheNextCheckReplacesThem) {
   CUTTER_set_holder(o.mill_d12, 5.0, 20.0, 40.0);
   give_path(o.cavity_mill, 0.5);
   OPR_gouge_check(o.cavity_mill, 1);
-  struct Seen {
+  struct SeenMarker {
     int kind;
     int motion_type;
     bool holder_collision;
-    bool operator==(const Seen&) const = default;
+    bool operator==(const SeenMarker&) const = default;
   };
-  std::vector<Seen> seen;
+  std::vector<SeenMarker> seen;
   const CAM_tool_path* path = OPR_ask_tool_path(o.cavity_mill);
   for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e))
     seen.push_back({e->kind, e->kind == PATH_EVENT_MOTION ? e->motion_type : e->gouge.motion_type,
                     e->kind == PATH_EVENT_GOUGE_MARKER && e->gouge.holder_collision});
-  const Seen expected[] = {
+  const SeenMarker expected[] = {
       {PATH_EVENT_MOTION, PATH_MOTION_RAPID, false},
       {PATH_EVENT_MOTION, PATH_MOTION_ENGAGE, false},  {PATH_EVENT_GOUGE_MARKER, PATH_MOTION_ENGAGE, true},
       {PATH_EVENT_MOTION, PATH_MOTION_CUT, false},     {PATH_EVENT_GOUGE_MARKER, PATH_MOTION_CUT, false},
       {PATH_EVENT_MOTION, PATH_MOTION_RETRACT, false}, {PATH_EVENT_GOUGE_MARKER, PATH_MOTION_RETRACT, true},
   };
-  EXPECT_EQ(seen, std::vector<Seen>(std::begin(expected), std::end(expected)));
+  EXPECT_EQ(seen, std::vector<SeenMarker>(std::begin(expected), std::end(expected)));
   // The gouging cut's marker: its distance and both ends.
   const PATH_event_s* cut_marker = CAM_tool_path::next(CAM_tool_path::next(CAM_tool_path::next(
       CAM_tool_path::next(path->first()))));

@@ -172,9 +172,9 @@ TEST_F(SetupTest, MovesWithinAGroupLandAtTheGivenPosition) {
 // a paste takes; after every step each member's position is its index, and
 // undo puts every view back as it was.
 TEST_F(SetupTest, PositionsFollowMembersTakenOutAndPutBackOneByOne) {
-  enum Kind { TakeOut, PutIn, MoveTo };
+  enum StepKind { TakeOut, PutIn, MoveTo };
   struct Step {
-    Kind kind;
+    StepKind kind;
     int op;
     int position;
   };

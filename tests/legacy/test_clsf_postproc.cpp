@@ -769,7 +769,7 @@ TEST_F(ClsfConvertTest, TheChildAloneIsToldTheEnvironmentFile) {
     EXPECT_EQ(env, std::vector<std::string>{"ZQII_ENV_FILE=" + sandbox.path("aux") + "/wsd_env.dat"});
     const char* now = ENV_translate_variable("ZQII_ENV_FILE");
     EXPECT_EQ(now != nullptr, h.defined);
-    if (now) EXPECT_EQ(std::string(now), h.value);
+    if (now) { EXPECT_EQ(std::string(now), h.value); }
   }
   // Without a usable auxiliary directory the child gets no environment file,
   // not even the host's.

@@ -156,12 +156,12 @@ TEST_F(CreateGroupTest, GroupDialogSwitchesToItsViewWhenAskedAndRefreshesAfterEa
 TEST_F(CreateGroupTest, TheRefreshAfterEachShowingReachesTheFeatureNavigatorsGroupView) {
   const host::testing::SampleFeatures features = host::testing::add_sample_features(sample.setup(), sample.objects());
   ZQS::CamUI::MfNavModuleRoot* root = ZQS::CamUI::MfNavModuleRootFactory::Create();
-  ZQS::CamUI::MfNavApp* app = ZQS::CamUI::MfNavAppFactory::Create(root);
-  sample.record().mfn = app;
+  ZQS::CamUI::MfNavApp* feature_app = ZQS::CamUI::MfNavAppFactory::Create(root);
+  sample.record().mfn = feature_app;
   std::vector<ZQS::OM::Object*> shown(features.holes.begin(), features.holes.end());
-  app->SetSelection(shown);
-  ASSERT_TRUE(app->Initialize());
-  TL_tree_list* groups = app->GetView(1)->GetTreeList();
+  feature_app->SetSelection(shown);
+  ASSERT_TRUE(feature_app->Initialize());
+  TL_tree_list* groups = feature_app->GetView(1)->GetTreeList();
   auto row_named = [groups](const std::string& text) -> TL_item_s* {
     for (TL_item_s* row = TL_ask_first_item(groups); row; row = TL_ask_next_item(groups, row))
       if (text == TL_ask_cell_text(groups, row, 0)) return row;
@@ -176,7 +176,7 @@ TEST_F(CreateGroupTest, TheRefreshAfterEachShowingReachesTheFeatureNavigatorsGro
   ASSERT_NE(row_named("NEW_HOLES"), nullptr);
   EXPECT_EQ(TL_ask_parent(groups, row_named("NEW_HOLES")), row_named("WORKPIECE"));
   sample.record().mfn = nullptr;
-  OM_delete_object(app);
+  OM_delete_object(feature_app);
   OM_delete_object(root);
 }
 

@@ -725,7 +725,7 @@ TEST_F(VerifyPlayerTest, StepWritesTheStatusLineAndASlowerSpeedDrawsMoreFinely) 
     EXPECT_EQ(host::status_area(), "feed = 250.000, x = 2.00, y = 0.00, z = 0.00");
     // A slower speed draws the tool more finely along the same motion.
     const std::size_t steps = host::cam::tool_drawings().size() - drawn;
-    if (speed == 3) EXPECT_GT(steps, 2u);
+    if (speed == 3) { EXPECT_GT(steps, 2u); }
     done(v);
   }
 }

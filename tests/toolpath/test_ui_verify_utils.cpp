@@ -471,7 +471,7 @@ TEST_F(ThicknessTest, ErrorsEndSilentlyShowTheirDialogOrPassOnWithEverythingRele
       EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1) << c.code;
     }
     ASSERT_EQ(ui.messages().size(), messages + (c.dialog ? 1u : 0u)) << c.code;
-    if (c.dialog) EXPECT_EQ(ui.messages().back().title, "Show 3d IPW Thickness Error");
+    if (c.dialog) { EXPECT_EQ(ui.messages().back().title, "Show 3d IPW Thickness Error"); }
     EXPECT_EQ(host::status_area(), "") << c.code << ": the status text is cleared on every road";
     EXPECT_FALSE(host::working_indicator()) << c.code;
   }

@@ -75,7 +75,7 @@ TEST_F(NoncuttingMoves, LinksTakeTheStatusOfTheirTargetAndARingIsRefused) {
   for (const Link& l : engret_links) {
     const int result = ENGRET_set_inherit(engret(l.handle), engret(l.from));
     EXPECT_EQ(result, l.status ? 1 : 0) << l.handle << " from " << l.from;
-    if (l.status) EXPECT_EQ(ENGRET_ask_status(engret(l.handle)), l.status) << l.handle;
+    if (l.status) { EXPECT_EQ(ENGRET_ask_status(engret(l.handle)), l.status) << l.handle; }
   }
   EXPECT_EQ(ENGRET_ask_status(engret(2110)), HAND_STATUS_OWN);
   EXPECT_EQ(ENGRET_set_inherit(engret(2120), engret(2220)), 0) << "an engage takes no retract's moves";
@@ -89,7 +89,7 @@ TEST_F(NoncuttingMoves, LinksTakeTheStatusOfTheirTargetAndARingIsRefused) {
                                  {30, 50, HAND_STATUS_LOCAL}};
   for (const Link& l : transfer_links) {
     EXPECT_EQ(NCM_set_trnsfr_inherit(transfer(l.handle), transfer(l.from)), l.status ? 1 : 0) << l.handle;
-    if (l.status) EXPECT_EQ(transfer(l.handle)->status, l.status);
+    if (l.status) { EXPECT_EQ(transfer(l.handle)->status, l.status); }
   }
   EXPECT_EQ(HAND_ask_data_master(transfer(60)), transfer(10)) << "60 -> 30 -> 50 -> 20 -> 40 -> 10";
   EXPECT_EQ(NCM_set_trnsfr_inherit(transfer(10), transfer(60)), 0) << "a ring";
