@@ -17,16 +17,11 @@
 #include "host/toolkit/items.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
+#include "path_events.hpp"
 
 namespace {
 
-PATH_event_s motion(int type, double x, double y, double z, int kind = PATH_MOTION_LINE) {
-  PATH_event_s e;
-  e.motion_kind = kind;
-  e.motion_type = type;
-  e.end = {x, y, z};
-  return e;
-}
+using host::testing::motion_event;
 
 // What one check leaves on the operation.
 struct Outcome {
@@ -65,11 +60,11 @@ class GougeCheckTest : public host::testing::HostTest {
   // Into the pocket, along its floor and out again; `dip` ends the cut that far below the floor.
   void give_path(PARAM* operation, double dip = 0.0, bool nurbs = false) {
     auto path = std::make_unique<CAM_tool_path>();
-    path->append(motion(PATH_MOTION_RAPID, 50, 40, 35));
-    path->append(motion(PATH_MOTION_ENGAGE, 50, 40, 20));
-    path->append(motion(PATH_MOTION_CUT, 60, 40, 20 - dip));
-    if (nurbs) path->append(motion(PATH_MOTION_CUT, 65, 45, 20, PATH_MOTION_NURBS));
-    path->append(motion(PATH_MOTION_RETRACT, 60, 40, 35));
+    path->append(motion_event(PATH_MOTION_RAPID, 50, 40, 35));
+    path->append(motion_event(PATH_MOTION_ENGAGE, 50, 40, 20));
+    path->append(motion_event(PATH_MOTION_CUT, 60, 40, 20 - dip));
+    if (nurbs) path->append(motion_event(PATH_MOTION_CUT, 65, 45, 20, PATH_MOTION_NURBS));
+    path->append(motion_event(PATH_MOTION_RETRACT, 60, 40, 35));
     OPR_set_tool_path(operation, std::move(path));
   }
   Outcome outcome(PARAM* operation) {

@@ -32,18 +32,13 @@
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "text_files.hpp"
+#include "path_events.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
+using host::testing::motion_event;
 
-PATH_event_s motion(int type, double x, double y, double z) {
-  PATH_event_s e;
-  e.kind = PATH_EVENT_MOTION;
-  e.motion_type = type;
-  e.end = {x, y, z};
-  return e;
-}
+namespace fs = std::filesystem;
 
 PATH_event_s of_kind(int kind) {
   PATH_event_s e;
@@ -86,7 +81,7 @@ TEST_F(ToolPathTest, EventsDeletedDuringAWalkLeaveTheOthersInOrder) {
 
 TEST_F(ToolPathTest, PathChangesAreUndoneWithTheirState) {
   auto path = std::make_unique<CAM_tool_path>();
-  path->append(motion(PATH_MOTION_CUT, 1, 2, 3));
+  path->append(motion_event(PATH_MOTION_CUT, 1, 2, 3));
   const UNDO_mark_t mark = UNDO_set_mark("change paths");
   OPR_set_tool_path(o.drilling, std::move(path));
   OPR_lock_path(o.drilling, true);
@@ -111,8 +106,8 @@ TEST_F(ToolPathTest, PathChangesAreUndoneWithTheirState) {
 TEST_F(ToolPathTest, ReplayDrawsEachMotionAndNeedsATool) {
   auto path = std::make_unique<CAM_tool_path>();
   path->append(of_kind(PATH_EVENT_FEED));
-  path->append(motion(PATH_MOTION_RAPID, 0, 0, 10));
-  path->append(motion(PATH_MOTION_CUT, 5, 0, 0));
+  path->append(motion_event(PATH_MOTION_RAPID, 0, 0, 10));
+  path->append(motion_event(PATH_MOTION_CUT, 5, 0, 0));
   OPR_set_tool_path(o.drilling, std::move(path));
   OPR_unload_path(o.drilling);  // replay loads it back
   host::geom::clear_display_log();
@@ -137,11 +132,11 @@ TEST_F(ToolPathTest, TheListingFileIsCreatedExclusivelyAndNeverFollowed) {
   PATH_event_s tool = of_kind(PATH_EVENT_TOOL_CHANGE);
   tool.number = 1;
   path->append(tool);
-  path->append(motion(PATH_MOTION_RAPID, 0, 0, 10));
+  path->append(motion_event(PATH_MOTION_RAPID, 0, 0, 10));
   PATH_event_s feed = of_kind(PATH_EVENT_FEED);
   feed.value = 250;
   path->append(feed);
-  path->append(motion(PATH_MOTION_CUT, 5, 0, 0));
+  path->append(motion_event(PATH_MOTION_CUT, 5, 0, 0));
   path->append(of_kind(PATH_EVENT_GOUGE_MARKER));  // not listed
   OPR_set_tool_path(o.drilling, std::move(path));
 
@@ -189,7 +184,7 @@ TEST_F(ToolPathTest, TheListingFileIsCreatedExclusivelyAndNeverFollowed) {
 std::unique_ptr<CAM_tool_path> long_path(int events) {
   auto path = std::make_unique<CAM_tool_path>();
   for (int i = 0; i < events; ++i) {
-    PATH_event_s e = motion(i % 50 == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT, i % 1000, i / 1000, -1);
+    PATH_event_s e = motion_event(i % 50 == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT, i % 1000, i / 1000, -1);
     if (i % 97 == 0) {
       e.motion_kind = PATH_MOTION_ARC_CCW;
       e.centre = {0.5, 0.25, -1};
@@ -208,7 +203,7 @@ TEST_F(ToolPathTest, ALongPathKeepsItsEventsInPlaceAndReusesThePlacesOfErasedOne
   constexpr int kEvents = 20000;
   CAM_tool_path path;
   std::vector<PATH_event_s*> stored;
-  for (int i = 0; i < kEvents; ++i) stored.push_back(path.append(motion(PATH_MOTION_CUT, i, 0, 0)));
+  for (int i = 0; i < kEvents; ++i) stored.push_back(path.append(motion_event(PATH_MOTION_CUT, i, 0, 0)));
   ASSERT_EQ(path.size(), std::size_t{kEvents});
   // Every third event goes; the others keep their address, value and order.
   std::vector<PATH_event_s*> erased;
@@ -286,7 +281,7 @@ TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
                            1e300, 5e-324};
   for (double value : tricky) {
     CAM_tool_path path;
-    path.append(motion(PATH_MOTION_CUT, value, -value, value / 3));
+    path.append(motion_event(PATH_MOTION_CUT, value, -value, value / 3));
     char x[400], y[400], z[400];
     std::snprintf(x, sizeof x, "%.4f", value);
     std::snprintf(y, sizeof y, "%.4f", -value);

@@ -16,8 +16,11 @@
 #include "host/toolkit/listing.hpp"
 #include "navigator/ui_setup_gouge.hpp"
 #include "navigator_fixture.hpp"
+#include "path_events.hpp"
 
 namespace {
+
+using host::testing::motion_event;
 
 using navigator_testing::NavigatorTest;
 using navigator_testing::ring_of;
@@ -25,13 +28,6 @@ using navigator_testing::ring_of;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-
-PATH_event_s motion(int type, double x, double y, double z) {
-  PATH_event_s e;
-  e.motion_type = type;
-  e.end = {x, y, z};
-  return e;
-}
 
 const std::string kDashes(57, '-');
 
@@ -45,11 +41,11 @@ class GougeTest : public NavigatorTest {
   // along it, a cut that ends 0.5 below it, and up again.
   void give_dipping_path(PARAM* operation) {
     auto path = std::make_unique<CAM_tool_path>();
-    path->append(motion(PATH_MOTION_RAPID, 50, 40, 35));
-    path->append(motion(PATH_MOTION_ENGAGE, 50, 40, 20));
-    path->append(motion(PATH_MOTION_CUT, 60, 40, 20));
-    path->append(motion(PATH_MOTION_CUT, 70, 40, 19.5));
-    path->append(motion(PATH_MOTION_RETRACT, 70, 40, 35));
+    path->append(motion_event(PATH_MOTION_RAPID, 50, 40, 35));
+    path->append(motion_event(PATH_MOTION_ENGAGE, 50, 40, 20));
+    path->append(motion_event(PATH_MOTION_CUT, 60, 40, 20));
+    path->append(motion_event(PATH_MOTION_CUT, 70, 40, 19.5));
+    path->append(motion_event(PATH_MOTION_RETRACT, 70, 40, 35));
     OPR_set_tool_path(operation, std::move(path));
   }
   void set_state(PARAM* operation, int status, int gouges, int collisions, int error = 0) {
@@ -106,7 +102,7 @@ TEST_F(GougeTest, CancelledBuilderChecksNothingAndNoSelectionDoesNothing) {
 
 TEST_F(GougeTest, UntickingPauseShowsNoFurtherWarningsButCountsEveryGouge) {
   give_dipping_path(o.cavity_mill);
-  OPR_ask_tool_path(o.cavity_mill)->append(motion(PATH_MOTION_CUT, 60, 30, 18));
+  OPR_ask_tool_path(o.cavity_mill)->append(motion_event(PATH_MOTION_CUT, 60, 30, 18));
   select_in_view(0, {o.cavity_mill});
   ui.builder(true).expect("Gouge Warning").set("Pause", "0").ok();
   UI_SETUP__tp_gouge(ont);

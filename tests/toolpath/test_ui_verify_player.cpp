@@ -31,18 +31,16 @@
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
+#include "path_events.hpp"
 
 namespace verify_player_test {
 namespace {
 
-using host::cam::visualize_preferences;
+using host::testing::feed_event;
 
-PATH_event_s motion(int type, double x, double y, double z) {
-  PATH_event_s e;
-  e.motion_type = type;
-  e.end = {x, y, z};
-  return e;
-}
+using host::testing::motion_event;
+
+using host::cam::visualize_preferences;
 
 PATH_event_s marker(int kind) {
   PATH_event_s e;
@@ -50,23 +48,15 @@ PATH_event_s marker(int kind) {
   return e;
 }
 
-PATH_event_s feed(double value) {
-  PATH_event_s e;
-  e.kind = PATH_EVENT_FEED;
-  e.number = 1;
-  e.value = value;
-  return e;
-}
-
 // A rapid to the start (two listing lines), a feed, then `cuts` cuts along
 // X, a level marker before every cut listed in `levels`.
 std::unique_ptr<CAM_tool_path> cuts_path(int cuts, std::set<int> levels = {}, double y = 0.0) {
   auto path = std::make_unique<CAM_tool_path>();
-  path->append(motion(PATH_MOTION_RAPID, 0, y, 10));
-  path->append(feed(250));
+  path->append(motion_event(PATH_MOTION_RAPID, 0, y, 10));
+  path->append(feed_event(250));
   for (int k = 0; k < cuts; ++k) {
     if (levels.count(k)) path->append(marker(PATH_EVENT_LEVEL));
-    path->append(motion(PATH_MOTION_CUT, k + 1.0, y, 0));
+    path->append(motion_event(PATH_MOTION_CUT, k + 1.0, y, 0));
   }
   return path;
 }
@@ -144,7 +134,7 @@ class VerifyPlayerTest : public navigator_testing::NavigatorTest {
 
 TEST_F(VerifyPlayerTest, ExpandedPathKnowsMastersGroupsAndMotionsKAwayAndIndexListsSplitByCount) {
   auto source = cuts_path(3);
-  PATH_event_s helix = motion(PATH_MOTION_CUT, 9, 0, -3);
+  PATH_event_s helix = motion_event(PATH_MOTION_CUT, 9, 0, -3);
   helix.motion_kind = PATH_MOTION_NURBS;
   const PATH_event_s* master = source->append(helix);
   host::cam::set_event_pieces(master, 3);
@@ -206,7 +196,7 @@ TEST_F(VerifyPlayerTest, ListingPagesAsATable) {
   // helper text.
   auto path = cuts_path(6);
   PATH_event_s* fourth_cut = const_cast<PATH_event_s*>(nth(path.get(), 5));
-  path->insert_after(fourth_cut, motion(PATH_MOTION_RAPID, 3, 5, 10));
+  path->insert_after(fourth_cut, motion_event(PATH_MOTION_RAPID, 3, 5, 10));
   PATH_event_s helper = marker(PATH_EVENT_HELPER);
   helper.text = std::string(200, 'h');
   path->append(helper);
@@ -307,9 +297,9 @@ TEST_F(VerifyPlayerTest, SelectLineMakesTheLinesMotionCurrentAndPlacesTheTool) {
 
 TEST_F(VerifyPlayerTest, NonMotionWithoutAMotionBeforeFallsBackToTheNextMotion) {
   auto path = std::make_unique<CAM_tool_path>();
-  path->append(feed(100));
-  path->append(motion(PATH_MOTION_CUT, 7, 0, 0));
-  path->append(motion(PATH_MOTION_CUT, 8, 0, 0));
+  path->append(feed_event(100));
+  path->append(motion_event(PATH_MOTION_CUT, 7, 0, 0));
+  path->append(motion_event(PATH_MOTION_CUT, 8, 0, 0));
   OPR_set_tool_path(o.cavity_mill, std::move(path));
   UI_VERIFY_s* v = loaded({o.cavity_mill});
   v->listing_line = 0;  // FEDRAT
@@ -402,10 +392,10 @@ TEST_F(VerifyPlayerTest, ToolAxisFallsBackToTheNeighbourTheOperationThenTheMachi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto path = std::make_unique<CAM_tool_path>();
-    PATH_event_s first = motion(PATH_MOTION_RAPID, 0, 0, 10);
+    PATH_event_s first = motion_event(PATH_MOTION_RAPID, 0, 0, 10);
     first.axis = c.neighbour_axis ? host::geom::Vec3{1, 0, 0} : host::geom::Vec3{0, 0, 0};
     path->append(first);
-    PATH_event_s cut = motion(PATH_MOTION_CUT, 5, 0, 0);
+    PATH_event_s cut = motion_event(PATH_MOTION_CUT, 5, 0, 0);
     cut.axis = {0, 0, 0};
     path->append(cut);
     OPR_set_tool_path(o.cavity_mill, std::move(path));
@@ -732,10 +722,10 @@ TEST_F(VerifyPlayerTest, StepWritesTheStatusLineAndASlowerSpeedDrawsMoreFinely) 
 
 TEST_F(VerifyPlayerTest, MotionGroupMovesAsOneStep) {
   auto path = cuts_path(2);
-  PATH_event_s helix = motion(PATH_MOTION_CUT, 10, 10, -5);
+  PATH_event_s helix = motion_event(PATH_MOTION_CUT, 10, 10, -5);
   helix.motion_kind = PATH_MOTION_HELICAL_CW;
   const PATH_event_s* master = path->append(helix);
-  path->append(motion(PATH_MOTION_CUT, 20, 10, -5));
+  path->append(motion_event(PATH_MOTION_CUT, 20, 10, -5));
   host::cam::set_event_pieces(master, 4);
   OPR_set_tool_path(o.cavity_mill, std::move(path));
   UI_VERIFY_s* v = loaded({o.cavity_mill});
@@ -758,7 +748,7 @@ TEST_F(VerifyPlayerTest, PlayTakesAGroupInTwoCallsWritingEveryMovesStatusOnlyBel
   for (int speed : {3, 10}) {
     SCOPED_TRACE(speed);
     auto path = cuts_path(1);
-    PATH_event_s helix = motion(PATH_MOTION_CUT, 10, 10, -5);
+    PATH_event_s helix = motion_event(PATH_MOTION_CUT, 10, 10, -5);
     helix.motion_kind = PATH_MOTION_HELICAL_CCW;
     const PATH_event_s* master = path->append(helix);
     host::cam::set_event_pieces(master, 5);

@@ -24,8 +24,11 @@
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
+#include "path_events.hpp"
 
 namespace {
+
+using host::testing::feed_event;
 
 using host::geom::TempDisplay;
 using host::geom::Vec3;
@@ -40,14 +43,6 @@ PATH_event_s motion(int type, Vec3 end, int shape = PATH_MOTION_LINE) {
   e.motion_type = type;
   e.motion_kind = shape;
   e.end = end;
-  return e;
-}
-
-PATH_event_s feed(double value) {
-  PATH_event_s e;
-  e.kind = PATH_EVENT_FEED;
-  e.number = 1;
-  e.value = value;
   return e;
 }
 
@@ -118,10 +113,10 @@ class OntToolPathDisplayTest : public host::testing::HostTest {
 TEST_F(OntToolPathDisplayTest, ATurningPathIsDrawnMotionByMotionInTheFontOfItsTypeAndFeed) {
   CAM_tool_path* path = give_path(turn, {
                                             motion(PATH_MOTION_CUT, {0, 0, 0}),       // from the initial position
-                                            feed(0.0),                                // no segment of its own
+                                            feed_event(0.0),                                // no segment of its own
                                             motion(PATH_MOTION_RETRACT, {10, 0, 0}),  // feed 0: dashed
                                             motion(PATH_MOTION_RAPID, {10, 5, 0}),    // feed 0: dashed
-                                            feed(250.0), motion(PATH_MOTION_RETRACT, {20, 5, 0}),  // a feed: solid
+                                            feed_event(250.0), motion(PATH_MOTION_RETRACT, {20, 5, 0}),  // a feed: solid
                                             motion(PATH_MOTION_FROM, {20, 9, 0}),                  // always dashed
                                             motion(PATH_MOTION_CUT, {30, 9, 0}),                   // solid
                                         });
