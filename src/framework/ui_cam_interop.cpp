@@ -28,21 +28,25 @@ namespace {
 using namespace ZQS::OM;
 
 constexpr int kOptionHandlerNumber = 0;
-const char* const kShortName[] = {"UI_CAM_option_handler"};
-const char* const kModuleNames[] = {"ZQS::UI_CAM_INTEROP", "UI_CAM_INTEROP"};
+const char* const kOptionHandlerShortName[] = {"UI_CAM_option_handler"};
+const char* const kInteropModuleNames[] = {"ZQS::UI_CAM_INTEROP", "UI_CAM_INTEROP"};
 
-constexpr CamUI::Schema::ClassDescription kDescription{
-    "ZQS::UI_CAM_option_handler", kShortName,  kOptionHandlerNumber, {}, "ZQS::INTEROP_option_handler",
-    "ZQS::UI_CAM_INTEROP",        kModuleNames};
+constexpr CamUI::Schema::ClassDescription kOptionHandlerDescription{
+    "ZQS::UI_CAM_option_handler", kOptionHandlerShortName, kOptionHandlerNumber, {}, "ZQS::INTEROP_option_handler",
+    "ZQS::UI_CAM_INTEROP",        kInteropModuleNames};
 
-ClassRegistrant* registrant = nullptr;
-constexpr CamUI::Schema::ClassEntry kClasses[] = {
-    {"ZQS::UI_CAM_option_handler", &registrant, CamUI::Schema::registrant_of<UI_CAM_option_handler, kDescription>}};
+ClassRegistrant* option_handler_registrant = nullptr;
+constexpr CamUI::Schema::ClassEntry kInteropClasses[] = {
+    {"ZQS::UI_CAM_option_handler", &option_handler_registrant,
+     CamUI::Schema::registrant_of<UI_CAM_option_handler, kOptionHandlerDescription>}};
 
 }  // namespace
 
-constinit const CamUI::Schema::ModuleEntry CamUI::Schema::kUiCamInteropModule{"ZQS::UI_CAM_INTEROP", kClasses,
-                                                                              static_cast<int>(std::size(kClasses))};
+// The table is named for this file alone: the definition below is looked up
+// from the library namespace first, where a neighbour's file-local table of a
+// batched build would otherwise be found instead.
+constinit const CamUI::Schema::ModuleEntry CamUI::Schema::kUiCamInteropModule{
+    "ZQS::UI_CAM_INTEROP", kInteropClasses, static_cast<int>(std::size(kInteropClasses))};
 
 // ---------------------------------------------------------------------------
 // The option handler.

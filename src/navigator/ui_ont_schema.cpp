@@ -255,7 +255,7 @@ constinit ClassAttributeStruct kUI_ONT_inheritance_itemAttributes[] = {
 };
 
 constexpr const char* kModule = "ZQS::UI_ONT";
-const char* const kModuleNames[] = {"ZQS::UI_ONT", "UI_ONT"};
+const char* const kUiOntModuleNames[] = {"ZQS::UI_ONT", "UI_ONT"};
 
 const char* const kUI_ONT_appShort[] = {"UI_ONT_app"};
 const char* const kUI_ONT_itemShort[] = {"UI_ONT_item"};
@@ -271,64 +271,64 @@ const char* const kUI_ONT_ValueColumnShort[] = {"UI_ONT_ValueColumn"};
 // Each class is also known by its short name; all belong to one module.
 constexpr CamUI::Schema::ClassDescription kUI_ONT_app{
     "ZQS::UI_ONT_app", kUI_ONT_appShort, 0x4e, kUI_ONT_appAttributes, "ZQS::ZQTL_tree_list_application",
-    kModule,           kModuleNames};
+    kModule,           kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_item{
-    "ZQS::UI_ONT_item", kUI_ONT_itemShort, 0x4f, kUI_ONT_itemAttributes, "ZQS::ZQTL_node", kModule, kModuleNames};
+    "ZQS::UI_ONT_item", kUI_ONT_itemShort, 0x4f, kUI_ONT_itemAttributes, "ZQS::ZQTL_node", kModule, kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_dependency_panel{"ZQS::UI_ONT_dependency_panel",
                                                                    kUI_ONT_dependency_panelShort,
                                                                    0x50,
                                                                    kUI_ONT_dependency_panelAttributes,
                                                                    "ZQS::ZQTL_tree_list_application",
                                                                    kModule,
-                                                                   kModuleNames};
+                                                                   kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_dependency_item{"ZQS::UI_ONT_dependency_item",
                                                                   kUI_ONT_dependency_itemShort,
                                                                   0x51,
                                                                   kUI_ONT_dependency_itemAttributes,
                                                                   "ZQS::ZQTL_node",
                                                                   kModule,
-                                                                  kModuleNames};
+                                                                  kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_inheritance_panel{"ZQS::UI_ONT_inheritance_panel",
                                                                     kUI_ONT_inheritance_panelShort,
                                                                     0x52,
                                                                     kUI_ONT_inheritance_panelAttributes,
                                                                     "ZQS::Nav::NavigatorDialog",
                                                                     kModule,
-                                                                    kModuleNames};
+                                                                    kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_inheritance_item{"ZQS::UI_ONT_inheritance_item",
                                                                    kUI_ONT_inheritance_itemShort,
                                                                    0x53,
                                                                    kUI_ONT_inheritance_itemAttributes,
                                                                    "ZQS::Nav::NavigatorItem",
                                                                    kModule,
-                                                                   kModuleNames};
+                                                                   kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_ParamDetailsView{"ZQS::UI_ONT_ParamDetailsView",
                                                                    kUI_ONT_ParamDetailsViewShort,
                                                                    0x54,
                                                                    {},
                                                                    "ZQS::Nav::NavigatorView",
                                                                    kModule,
-                                                                   kModuleNames};
+                                                                   kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_ParameterColumn{"ZQS::UI_ONT_ParameterColumn",
                                                                   kUI_ONT_ParameterColumnShort,
                                                                   0x55,
                                                                   {},
                                                                   "ZQS::Nav::NavigatorColumn",
                                                                   kModule,
-                                                                  kModuleNames};
+                                                                  kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_InheritedFromColumn{"ZQS::UI_ONT_InheritedFromColumn",
                                                                       kUI_ONT_InheritedFromColumnShort,
                                                                       0x56,
                                                                       {},
                                                                       "ZQS::Nav::NavigatorColumn",
                                                                       kModule,
-                                                                      kModuleNames};
+                                                                      kUiOntModuleNames};
 constexpr CamUI::Schema::ClassDescription kUI_ONT_ValueColumn{
-    "ZQS::UI_ONT_ValueColumn", kUI_ONT_ValueColumnShort, 0x57, {}, "ZQS::Nav::NavigatorColumn", kModule, kModuleNames};
+    "ZQS::UI_ONT_ValueColumn", kUI_ONT_ValueColumnShort, 0x57, {}, "ZQS::Nav::NavigatorColumn", kModule, kUiOntModuleNames};
 
 ClassRegistrant* registrants[10] = {};
 
-constexpr CamUI::Schema::ClassEntry kClasses[] = {
+constexpr CamUI::Schema::ClassEntry kUiOntClasses[] = {
     {"ZQS::UI_ONT_app", &registrants[0], CamUI::Schema::registrant_of<UI_ONT_app, kUI_ONT_app>},
     {"ZQS::UI_ONT_item", &registrants[1], CamUI::Schema::registrant_of<UI_ONT_item, kUI_ONT_item>},
     {"ZQS::UI_ONT_dependency_panel", &registrants[2],
@@ -350,8 +350,8 @@ constexpr CamUI::Schema::ClassEntry kClasses[] = {
 
 }  // namespace
 
-constinit const CamUI::Schema::ModuleEntry CamUI::Schema::kUiOntModule{"ZQS::UI_ONT", kClasses,
-                                                                       static_cast<int>(std::size(kClasses))};
+constinit const CamUI::Schema::ModuleEntry CamUI::Schema::kUiOntModule{"ZQS::UI_ONT", kUiOntClasses,
+                                                                       static_cast<int>(std::size(kUiOntClasses))};
 
 // ---------------------------------------------------------------------------
 
