@@ -113,11 +113,17 @@ void BM_ClsfIsoListing(benchmark::State& state) {
   int iso = 2, output = 0, feed = 0;
   m154(&iso, &output, &feed);
   FSPEC_set(&postproc_state()->input, (dir.path / "big.cls").string());
+  // A first listing outside the timing: the window keeps the memory of its
+  // text when cleared, so what is timed is the listing itself, not the
+  // first touch of fresh memory (page faults, which on some virtual
+  // machines cost more than reading the file).
+  ui.ok();
+  postproc_list_file();
   for (auto _ : state) {
     host::clear_listing();
     ui.ok();
     postproc_list_file();
-    benchmark::DoNotOptimize(host::listing_lines().size());
+    benchmark::DoNotOptimize(host::listing_line_count());
   }
   state.SetComplexityN(state.range(0));
 }

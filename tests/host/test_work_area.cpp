@@ -504,6 +504,28 @@ TEST_F(WorkAreaFileTest, WritingReplacesOnlyARegularFileAndKeepsItsPermissions) 
   EXPECT_EQ(host::work_area_save_message(), "") << "the reason goes with the next write that worked";
 }
 
+// A work area larger than the writer's buffer goes out whole; a write that
+// fails leaves the file as it was and no temporary file beside it.
+TEST_F(WorkAreaFileTest, ALargeWorkAreaIsWrittenWholeAndAFailedWriteChangesNothing) {
+  namespace fs = std::filesystem;
+  std::string text;
+  for (int i = 1; i <= 5000; ++i) text += std::to_string(10 * i) + "\tGOTO/" + std::to_string(i) + ".0000,2.0000,3.0000\n";
+  ASSERT_GT(text.size(), std::size_t{1} << 16);
+  ASSERT_EQ(load("big.cls", text), ED_OK);
+  const std::string copy = box.path("copy.cls");
+  ASSERT_EQ(host::write_work_area(unit, copy), ED_OK);
+  EXPECT_EQ(host::testing::read_text_file(copy), text);
+
+  host::testing::write_text_file(copy, "old\n");
+  host::fail_next_write(copy);
+  EXPECT_EQ(host::write_work_area(unit, copy), FM_NOT_DONE);
+  EXPECT_NE(host::work_area_save_message(), "");
+  EXPECT_EQ(host::testing::read_text_file(copy), "old\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(box.path(""))) ++entries;
+  EXPECT_EQ(entries, 2) << "big.cls and copy.cls alone";
+}
+
 TEST_F(WorkAreaFileTest, ABadFileIsRefusedAndKeepsThePreviousWorkAreaAndName) {
   ASSERT_EQ(load("good.cls", "10\tTOOL PATH/P1\n20\tEND-OF-PATH\n"), ED_OK);
   struct Case {

@@ -1237,30 +1237,15 @@ void ed2000(const int* unit, const FSPEC* spec, const int* kind, int* status) {
 namespace host {
 
 // Writes the records of a work area to a file; the status of files.hpp.
-// The text goes through the host's one file writer: an exclusive temporary
-// file beside the target, renamed over it once whole, never through a link.
+// The text is streamed through the host's file writer: an exclusive
+// temporary file beside the target, renamed over it once whole, never
+// through a link; a failure part way leaves the old file as it was. The
+// records are not gathered into one text first (a large CLSF would need
+// its whole size in fresh memory).
 int write_work_area(int unit, const std::string& path) {
   areas().save_message.clear();
   const WorkArea* wa = area(&unit);
   if (!wa) return ED_BAD_UNIT;
-  std::string text;
-  text.reserve(wa->count * 32);
-  char number[64];
-  for (const auto& [key, held] : wa->blocks) {
-    for (const Entry& e : held->items) {
-      // Whole line numbers (the usual ones) are written as integers, which
-      // is quicker and gives the same text.
-      const bool whole = e.number == std::trunc(e.number) && std::fabs(e.number) < 1e15;
-      const auto [end, error] = whole
-                                    ? std::to_chars(number, number + sizeof number, static_cast<std::int64_t>(e.number))
-                                    : std::to_chars(number, number + sizeof number, e.number);
-      if (error != std::errc()) return FM_NOT_DONE;
-      text.append(number, end);
-      text += '\t';
-      text += wa->record(e.slot).text();
-      text += '\n';
-    }
-  }
   // A file replaced keeps its permissions; a new one is readable by all.
   namespace fs = std::filesystem;
   std::error_code error;
@@ -1269,7 +1254,26 @@ int write_work_area(int unit, const std::string& path) {
                                                             : fs::perms::owner_read | fs::perms::owner_write |
                                                                   fs::perms::group_read | fs::perms::others_read;
   try {
-    write_file_atomically(path, text, mode);
+    StreamingFileWrite out(path, mode);
+    std::string line;
+    char number[64];
+    for (const auto& [key, held] : wa->blocks) {
+      for (const Entry& e : held->items) {
+        // Whole line numbers (the usual ones) are written as integers, which
+        // is quicker and gives the same text.
+        const bool whole = e.number == std::trunc(e.number) && std::fabs(e.number) < 1e15;
+        const auto [end, failed] =
+            whole ? std::to_chars(number, number + sizeof number, static_cast<std::int64_t>(e.number))
+                  : std::to_chars(number, number + sizeof number, e.number);
+        if (failed != std::errc()) return FM_NOT_DONE;
+        line.assign(number, end);
+        line += '\t';
+        line += wa->record(e.slot).text();
+        line += '\n';
+        out.write(line);
+      }
+    }
+    out.commit();
   } catch (const Error& failure) {
     areas().save_message = failure.message();
     return FM_NOT_DONE;

@@ -40,6 +40,9 @@ struct TextFile {
   bool listing = false;
   std::vector<std::string> entries;
   std::size_t next = 0;
+  // The line last read, kept so that reading a long file line by line
+  // reuses one buffer instead of allocating one per line.
+  std::string line;
 };
 
 struct LegacyFiles {
@@ -279,7 +282,7 @@ void fm1110(const int* unit, char* line, const int* size, int* length, int* stat
   if (!file) return set_status(status, FM_BAD_UNIT);
   if (!file->reading) return set_status(status, FM_BAD_MODE);
   if (!line || !size || *size < 0) return set_status(status, FM_LINE_TOO_LONG);
-  std::string text;
+  std::string& text = file->line;
   if (!std::getline(file->stream, text)) return set_status(status, FM_END_OF_FILE);
   if (!text.empty() && text.back() == '\r') text.pop_back();
   const std::size_t room = static_cast<std::size_t>(*size);

@@ -59,9 +59,7 @@ void g512(const char* text, const int* length, int* stop) {
     return;
   }
   if (l.stop_after > 0) --l.stop_after;
-  const std::string line =
-      count == 0 ? std::string() : std::string(text, strnlen(text, static_cast<std::size_t>(count)));
-  listUIaddLine(line.c_str());
+  listUIaddLine(count == 0 ? std::string_view() : std::string_view(text, strnlen(text, static_cast<std::size_t>(count))));
 }
 
 void g513(const int* answer) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "host/context.hpp"
@@ -9,20 +10,59 @@
 
 namespace host {
 namespace {
+// Lines as one text and the end of each line in it: a long listing costs
+// one copy of its characters, not one allocation per line.
+struct ListingText {
+  std::string text;
+  std::vector<std::size_t> ends;
+
+  std::size_t size() const { return ends.size(); }
+  std::string_view line(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(text).substr(begin, ends[i] - begin);
+  }
+  void add(std::string_view line) {
+    text.append(line);
+    ends.push_back(text.size());
+  }
+  void append(const ListingText& more) {
+    const std::size_t offset = text.size();
+    text.append(more.text);
+    ends.reserve(ends.size() + more.ends.size());
+    for (std::size_t end : more.ends) ends.push_back(offset + end);
+  }
+  void clear() {
+    text.clear();
+    ends.clear();
+  }
+};
+
 struct ListingState {
-  std::vector<std::string> lines;
+  ListingText lines;
+  // The lines as strings for those who read the window back, made on
+  // demand from `lines`.
+  std::vector<std::string> read_back;
   int opened = 0;
   int closed = 0;
   int depth = 0;
   bool buffering = false;
-  std::vector<std::string> buffered;
+  ListingText buffered;
   std::vector<std::size_t> scroll_marks;
 };
 ListingState& listing_state() { return context().slot<ListingState>(); }
 }  // namespace
 
-const std::vector<std::string>& listing_lines() { return listing_state().lines; }
-void clear_listing() { listing_state().lines.clear(); }
+const std::vector<std::string>& listing_lines() {
+  auto& s = listing_state();
+  s.read_back.reserve(s.lines.size());
+  for (std::size_t i = s.read_back.size(); i < s.lines.size(); ++i) s.read_back.emplace_back(s.lines.line(i));
+  return s.read_back;
+}
+std::size_t listing_line_count() { return listing_state().lines.size(); }
+void clear_listing() {
+  listing_state().lines.clear();
+  listing_state().read_back.clear();
+}
 int listing_device_opened() { return listing_state().opened; }
 int listing_device_closed() { return listing_state().closed; }
 bool listing_device_open() { return listing_state().depth > 0; }
@@ -31,7 +71,7 @@ const std::vector<std::size_t>& listing_scroll_marks() { return listing_state().
 }  // namespace host
 
 void base_ListWin_OutputString(const char* label, const char* value) {
-  host::listing_state().lines.push_back(std::string(label ? label : "") + " = " + (value ? value : ""));
+  host::listing_state().lines.add(std::string(label ? label : "") + " = " + (value ? value : ""));
 }
 
 void base_ListWin_OutputReal(const char* label, double value) {
@@ -44,7 +84,7 @@ void base_ListWin_OutputInteger(const char* label, int value) {
   base_ListWin_OutputString(label, std::to_string(value).c_str());
 }
 
-void base_ListWin_OutputLine(const char* line) { host::listing_state().lines.emplace_back(line ? line : ""); }
+void base_ListWin_OutputLine(const char* line) { host::listing_state().lines.add(line ? line : ""); }
 
 void base_ListWin_OutputSeparator() { base_ListWin_OutputLine(LISTWIN_kSeparator); }
 
@@ -68,18 +108,16 @@ void LISTUI_buffer_text() { host::listing_state().buffering = true; }
 
 void LISTUI_flush_text() {
   auto& s = host::listing_state();
-  // Room for the whole buffer at once (growing at least twofold, so that
-  // many short flushes stay linear): a long listing is not moved at each growth.
-  const std::size_t needed = s.lines.size() + s.buffered.size();
-  if (needed > s.lines.capacity()) s.lines.reserve(std::max(needed, 2 * s.lines.capacity()));
-  for (auto& line : s.buffered) s.lines.push_back(std::move(line));
+  s.lines.append(s.buffered);
   s.buffered.clear();
   s.buffering = false;
 }
 
-void listUIaddLine(const char* line) {
+void listUIaddLine(const char* line) { listUIaddLine(std::string_view(line ? line : "")); }
+
+void listUIaddLine(std::string_view line) {
   auto& s = host::listing_state();
-  (s.buffering ? s.buffered : s.lines).emplace_back(line ? line : "");
+  (s.buffering ? s.buffered : s.lines).add(line);
 }
 
 namespace {

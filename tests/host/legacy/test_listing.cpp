@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/legacy/listing.hpp"
@@ -118,6 +119,26 @@ TEST_F(LegacyListing, OnTheCallersDeviceBufferedLinesAreWrittenAndTheStopEnds) {
   EXPECT_EQ(write("after"), 0) << "the stop ended";
   BASE_LISTWIN_close_device();
   EXPECT_EQ(host::listing_lines(), (Lines{"buffered", "after"}));
+}
+
+// The window keeps its lines as one text; what is read back follows every
+// write, flush and clear, also after an earlier read.
+TEST_F(LegacyListing, TheWindowReadsBackItsLinesAcrossWritesFlushesAndClears) {
+  listUIaddLine("one");
+  base_ListWin_OutputLine(nullptr);
+  EXPECT_EQ(host::listing_lines(), (Lines{"one", ""}));
+  LISTUI_buffer_text();
+  listUIaddLine(std::string_view("two and more", 3));
+  base_ListWin_OutputString("Label", "v");
+  EXPECT_EQ(host::listing_lines(), (Lines{"one", "", "Label = v"})) << "labelled values are not buffered";
+  EXPECT_EQ(host::listing_line_count(), 3u);
+  LISTUI_flush_text();
+  EXPECT_EQ(host::listing_lines(), (Lines{"one", "", "Label = v", "two"}));
+  host::clear_listing();
+  EXPECT_EQ(host::listing_line_count(), 0u);
+  EXPECT_TRUE(host::listing_lines().empty());
+  listUIaddLine("three");
+  EXPECT_EQ(host::listing_lines(), Lines{"three"});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 void base_ListWin_OutputString(const char* label, const char* value);
@@ -36,6 +37,8 @@ void LISTUI_scroll_up();
 void LISTUI_buffer_text();
 void LISTUI_flush_text();
 void listUIaddLine(const char* line);
+// The same for a line given with its length (it need not end in a null).
+void listUIaddLine(std::string_view line);
 
 // A point as "<label> = WCS  x y z  ABS  x y z" (the work-coordinate form
 // first, each coordinate "%.6f").
@@ -53,6 +56,8 @@ inline constexpr const char* LISTWIN_kSeparatorStar =
 
 namespace host {
 const std::vector<std::string>& listing_lines();
+// How many lines the window holds (without reading them back).
+std::size_t listing_line_count();
 void clear_listing();
 // The device's history in this context: how often it was opened and
 // closed, whether it is open now, and the line counts at each scroll up.
