@@ -468,7 +468,7 @@ int goto_ask_axis(GotoRun* run) {
 
 }  // namespace
 
-void clsf_insert_gotos(const int* unit, ED_descriptor* work) {
+void clsf_insert_gotos(const int* unit, ED_descriptor* work, const double* increment) {
   GotoRun run;
   int axis_answer = goto_ask_tool_axis(run);
   if (axis_answer == legacy_menu::kBack || axis_answer == legacy_menu::kCancel) return;
@@ -485,7 +485,7 @@ void clsf_insert_gotos(const int* unit, ED_descriptor* work) {
     ed02(unit, work, &kind);
     if (kind < ED_KIND_CLSF) return;
     ED_handle record{};
-    double position[2] = {0.0, 10.0};
+    double position[2] = {0.0, increment ? *increment : 10.0};
     clsf_insertion_record(unit, work, &record, &position[0]);
     int status = 0;
     ed09(unit, work, &record, position, &status);

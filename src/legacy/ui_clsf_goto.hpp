@@ -28,7 +28,9 @@ inline constexpr double CLSF_GOTO_MAX_FEED_RATE = 1.0e9;
 // "Tool Axis" again. The tool in effect and the coordinate system (an MSYS
 // record written before the first point when the file has none) are read
 // once per run; an overflowing work file shows "CLSF Overflow".
-void clsf_insert_gotos(const int* unit, ED_descriptor* work);
+// The records are numbered by `increment` (10 when null), as the editor's
+// position gives it.
+void clsf_insert_gotos(const int* unit, ED_descriptor* work, const double* increment);
 
 // scm500: asks one tool position: the method menu "Choose Goto Generation
 // Method" (or the method used last, directly), the methods' prompts, the

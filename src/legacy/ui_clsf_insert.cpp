@@ -118,7 +118,7 @@ void clsf_insert_commands(int* status, const double* increment) {
     const int unit = 1;
     if (answer == kGotoAnswer) {
       ED_descriptor local{};
-      clsf_insert_gotos(&unit, &local);
+      clsf_insert_gotos(&unit, &local, increment);
       continue;
     }
     if (answer == kGodltaAnswer) {

@@ -40,7 +40,7 @@ class ClsfGoto : public clsf_test::WorkFileTest {
   // Runs the GOTO insertion at the end of the work file.
   void run() {
     ED_descriptor local{};
-    clsf_insert_gotos(&unit, &local);
+    clsf_insert_gotos(&unit, &local, nullptr);
   }
   // The labels of the menus titled `title`, one list per showing.
   std::vector<GotoLines> menus(const std::string& title) const {
