@@ -121,11 +121,20 @@ void tool_positions_line_circle(const ToolPositionsOffset& l, const ToolPosition
   out->push_back({fx - l.dx * h, fy - l.dy * h});
 }
 
-void tool_positions_meet(const ToolPositionsOffset& p, const ToolPositionsOffset& q,
+// Where two offsets meet; offsets that coincide (parallel lines at the
+// same place, equal circles about one centre) give their point nearest
+// `near`.
+void tool_positions_meet(const ToolPositionsOffset& p, const ToolPositionsOffset& q, ToolPositionsPoint2 near,
                          std::vector<ToolPositionsPoint2>* out) {
   if (!p.circle && !q.circle) {
     const double det = p.dx * q.dy - p.dy * q.dx;
-    if (std::fabs(det) <= kToolPositionsTiny) return;
+    if (std::fabs(det) <= kToolPositionsTiny) {
+      const double across = (q.px - p.px) * -p.dy + (q.py - p.py) * p.dx;
+      if (std::fabs(across) > kToolPositionsTiny * std::max(1.0, std::fabs(p.px) + std::fabs(p.py))) return;
+      const double s = (near.x - p.px) * p.dx + (near.y - p.py) * p.dy;
+      out->push_back({p.px + p.dx * s, p.py + p.dy * s});
+      return;
+    }
     const double s = ((q.px - p.px) * q.dy - (q.py - p.py) * q.dx) / det;
     out->push_back({p.px + p.dx * s, p.py + p.dy * s});
     return;
@@ -133,7 +142,12 @@ void tool_positions_meet(const ToolPositionsOffset& p, const ToolPositionsOffset
   if (!p.circle) return tool_positions_line_circle(p, q, out);
   if (!q.circle) return tool_positions_line_circle(q, p, out);
   const double ex = q.px - p.px, ey = q.py - p.py, d = std::hypot(ex, ey);
-  if (!(d > kToolPositionsTiny)) return;
+  if (!(d > kToolPositionsTiny)) {
+    const double towards = std::hypot(near.x - p.px, near.y - p.py);
+    if (std::fabs(p.radius - q.radius) > kToolPositionsTiny * std::max(1.0, p.radius) || !(towards > 0.0)) return;
+    out->push_back({p.px + (near.x - p.px) / towards * p.radius, p.py + (near.y - p.py) / towards * p.radius});
+    return;
+  }
   const double along = (p.radius * p.radius - q.radius * q.radius + d * d) / (2.0 * d);
   const double h2 = p.radius * p.radius - along * along;
   if (h2 < -kToolPositionsTiny * std::max(1.0, p.radius * p.radius)) return;
@@ -253,14 +267,16 @@ void k0570(const tag_t* first, const tag_t* second, const double centre[3], cons
     }
   }
   if (shape_p != TOOL_POSITION_FOUND || shape_q != TOOL_POSITION_FOUND) return;
+  const Vec3 near = frame.toLocal(Vec3::from(centre));
+  const ToolPositionsPoint2 near2{near.x, near.y};
   std::vector<ToolPositionsPoint2> candidates;
   for (const ToolPositionsOffset& a : tool_positions_offsets(p, *radius))
-    for (const ToolPositionsOffset& b : tool_positions_offsets(q, *radius)) tool_positions_meet(a, b, &candidates);
+    for (const ToolPositionsOffset& b : tool_positions_offsets(q, *radius))
+      tool_positions_meet(a, b, near2, &candidates);
   if (candidates.empty()) {
     if (tool_positions_gap(p, q) > 2.0 * *radius + kToolPositionsTiny) *status = TOOL_POSITION_TOO_SMALL;
     return;
   }
-  const Vec3 near = frame.toLocal(Vec3::from(centre));
   const auto best = std::min_element(candidates.begin(), candidates.end(), [&](const auto& u, const auto& v) {
     return tool_positions_distance(u, near.x, near.y) < tool_positions_distance(v, near.x, near.y);
   });

@@ -40,7 +40,8 @@ void scm501(const tag_t* curve, const int* method, const double reference[3], co
 // k0570: the centre of a tool of `radius` tangent to two curves (lines
 // taken as unbounded, arcs as their whole circles) in the construction
 // plane, the one nearest the approximate centre, at the height of the
-// first curve. Status 1 found (`point` absolute), 2 none, 3 the tool is too
+// first curve (where the tool can slide along both, as between parallel
+// lines as far apart as its diameter, the place nearest the centre). Status 1 found (`point` absolute), 2 none, 3 the tool is too
 // small to touch both curves, 4 a curve's plane perpendicular to the
 // construction plane.
 void k0570(const tag_t* first, const tag_t* second, const double centre[3], const double* radius,
@@ -57,9 +58,9 @@ void scm505(const int* unit, ED_descriptor* descriptor, double position[2], cons
             const int* feed_unit, double* last_feed_rate, int* last_feed_unit, int* written);
 
 // Shows the tool at a point along an axis (absolute) as a temporary pipe of
-// its diameter (`tool_data[0]`, at least a small visible size) and length
-// (`tool_data[2]`, else five diameters). `tool_data` holds ED_TOOL_VALUES
-// shape values and three more; `flags` three words passed on.
+// its diameter (`tool_data[0]`) and length (`tool_data[2]`, else five
+// diameters, else 1). `tool_data` holds ED_TOOL_VALUES shape values and three
+// more; the tool type and the three flag words do not change this drawing.
 void tool_ftn_display_at_point_old(const double point[3], const double axis[3], const int* tool_type,
                                    const double tool_data[15], const int* first_flag, const int* second_flag,
                                    const int* third_flag);
