@@ -297,6 +297,22 @@ TEST_F(ClsfGoto, AFullWorkFileEndsWithCLSFOverflowAndNoFileEndsAtOnce) {
   EXPECT_EQ(count(kGotoMethodTitle), 1u) << "no work file: nothing after Tool Axis";
 }
 
+TEST_F(ClsfGoto, LeavingWithoutAPointOrAtTheEndOfInputChangesNothing) {
+  const GotoLines lines{"TOOL PATH/P1", "GOTO/1,2,3"};
+  make(lines);
+  // Back on the method menu, then Cancel on the tool-axis question.
+  ui.entry("No").back().cancel();
+  run();
+  EXPECT_EQ(texts(), lines);
+  // The input ends inside the method's point prompt: the run ends once.
+  ui.entry("Yes").entry("Choose Generic Point").endOfInput();
+  const std::size_t dialogs = ui.dialogs().size();
+  run();
+  EXPECT_EQ(texts(), lines);
+  EXPECT_LE(ui.dialogs().size(), dialogs + 3);
+  EXPECT_TRUE(host::geom::temp_displays().empty());
+}
+
 TEST_F(ClsfGoto, TheInsertCommandsMenuOffersGoto) {
   make({"TOOL PATH/P1,TOOL,T1", "GOTO/1,2,3", "END-OF-PATH"});
   ui.entry("APPEND COMMANDS").entry("Goto").entry("No").entry("Choose Generic Point").point(4, 5, 6);
