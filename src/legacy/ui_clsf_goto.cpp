@@ -55,6 +55,22 @@ GotoPointAnswer goto_ask_point(const char* cue, const int* mode, int flags, doub
   }
 }
 
+// A real value prompt of one field (gt118): the alternate action, and a
+// value outside low to high, ask again. Answers 1 Back and 2 Cancel with
+// `value` as it was, or the accepting answer (3 or above) with the value.
+int goto_ask_real(const C_MSG_PTR& title, const char* labels, int flags, double low, double high, double* value) {
+  const C_LIST list = host::legacy::list_of(labels);
+  for (;;) {
+    double typed = *value;
+    int entered = 0;
+    gt118(&title, &list, &flags, &entered, &typed);
+    if (entered == 1 || entered == 2) return entered;
+    if (entered == 4 || !(typed >= low && typed <= high)) continue;
+    *value = typed;
+    return entered;
+  }
+}
+
 // The feed-rate line of the method menu.
 std::string goto_feed_line(double feed_rate, int feed_unit) {
   if (feed_rate == TOOL_FEED_NONE) return "Feedrate - None";
@@ -250,21 +266,10 @@ void goto_select_curve(const C_MSG_PTR* title, double* diameter, tag_t* curve, i
     // "Enter Tool Diameter": OK takes the value typed (0 or more); Back
     // returns to the selection with the diameter as it was.
     const C_MSG_PTR prompt = legacy_menu::counted("Enter Tool Diameter");
-    const C_LIST labels = host::legacy::list_of("Diameter*");
-    for (;;) {
-      double value = *diameter;
-      const int value_flags = 1;
-      int entered = 0;
-      gt118(&prompt, &labels, &value_flags, &entered, &value);
-      if (entered == 1) break;
-      if (entered == 2) {
-        *answer = 2;
-        return;
-      }
-      if (entered == 4) continue;
-      if (!(value >= 0.0) || value > CLSF_GOTO_MAX_DIAMETER) continue;
-      *diameter = value;
-      break;
+    const int entered = goto_ask_real(prompt, "Diameter*", 1, 0.0, CLSF_GOTO_MAX_DIAMETER, diameter);
+    if (entered == 2) {
+      *answer = 2;
+      return;
     }
   }
 }
@@ -299,24 +304,11 @@ void goto_ask_feedrate(double* feed_rate, int* feed_unit, int* answer) {
     if (chosen == 4) continue;
     if (chosen == 6) {
       // The value: OK takes it and ends the dialog; Back returns to it.
-      const C_LIST labels = host::legacy::list_of("Feedrate*");
-      for (;;) {
-        double value = *feed_rate;
-        const int value_flags = 0x8000;
-        int entered = 0;
-        gt118(&title, &labels, &value_flags, &entered, &value);
-        if (entered == 1) break;
-        if (entered == 2) {
-          *answer = 2;
-          return;
-        }
-        if (entered == 4 || !std::isfinite(value) || std::fabs(value) > CLSF_GOTO_MAX_FEED_RATE) continue;
-        *feed_rate = value;
-        if (entered == 3) {
-          *answer = 3;
-          return;
-        }
-        break;
+      const int entered =
+          goto_ask_real(title, "Feedrate*", 0x8000, -CLSF_GOTO_MAX_FEED_RATE, CLSF_GOTO_MAX_FEED_RATE, feed_rate);
+      if (entered == 2 || entered == 3) {
+        *answer = entered;
+        return;
       }
       continue;
     }

@@ -24,7 +24,7 @@ namespace {
 using host::geom::Vec3;
 
 constexpr double kToolPositionsHalfPi = 1.5707963267948966;
-const double kPlaneXY[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+const double kToolPositionsPlaneXY[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 class ToolPositionsTest : public host::testing::HostTest {
  protected:
@@ -110,7 +110,7 @@ TEST_F(ToolPositionsTest, OneCurveTangentPositions) {
     double reference[3], point_out[3] = {-99, -99, -99};
     c.reference.to(reference);
     int status = 0;
-    scm501(&c.curve, &c.method, reference, &c.radius, kPlaneXY, point_out, &status);
+    scm501(&c.curve, &c.method, reference, &c.radius, kToolPositionsPlaneXY, point_out, &status);
     EXPECT_EQ(status, c.status);
     if (c.status != TOOL_POSITION_FOUND) {
       EXPECT_EQ(point_out[0], -99.0) << "untouched";
@@ -169,7 +169,7 @@ TEST_F(ToolPositionsTest, TwoCurveTangentPositions) {
     double centre[3], point[3] = {-99, -99, -99};
     c.centre.to(centre);
     int status = 0;
-    k0570(&c.first, &c.second, centre, &c.radius, kPlaneXY, point, &status);
+    k0570(&c.first, &c.second, centre, &c.radius, kToolPositionsPlaneXY, point, &status);
     EXPECT_EQ(status, c.status);
     if (c.status != TOOL_POSITION_FOUND) {
       EXPECT_EQ(point[0], -99.0) << "untouched";
