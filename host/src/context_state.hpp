@@ -27,6 +27,7 @@ struct ContextState {
   // context, so a pointer stays valid when the overlay changes later.
   std::vector<std::unique_ptr<std::string>> env_texts;
   std::map<std::string, int> customer_defaults;
+  std::map<std::string, double> customer_default_reals;
   std::map<std::string, std::string> translations;
   // State of host modules that keep their own per-context record.
   // Each holds its object with the function that frees it.

@@ -17,6 +17,16 @@ int customer_default_int(const std::string& name, int fallback) {
 
 void set_customer_default(const std::string& name, int value) { context().state().customer_defaults[name] = value; }
 
+double customer_default_real(const std::string& name, double fallback) {
+  const auto& table = context().state().customer_default_reals;
+  auto it = table.find(name);
+  return it == table.end() ? fallback : it->second;
+}
+
+void set_customer_default_real(const std::string& name, double value) {
+  context().state().customer_default_reals[name] = value;
+}
+
 }  // namespace host
 
 namespace {
@@ -176,3 +186,7 @@ int CP_ask_top_off_level_color() { return kTopOffLevelColor.ask(); }
 int CP_set_top_off_level_color(int color) { return set_color(kTopOffLevelColor, color); }
 int CP_ask_optimized_cut_level_color() { return kOptimizedCutLevelColor.ask(); }
 int CP_set_optimized_cut_level_color(int color) { return set_color(kOptimizedCutLevelColor, color); }
+
+void ccd_ftn_ask_tl_mlg_dia(double* diameter) {
+  if (diameter) *diameter = host::customer_default_real("tl_mlg_dia", 10.0);
+}

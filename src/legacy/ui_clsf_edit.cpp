@@ -594,8 +594,7 @@ void clsf_edit_file_or_terminate(ED_descriptor* descriptor, int* code, const int
 int clsf_edit_find_line(const int* unit, ED_descriptor* descriptor, double position[2], ED_handle* handle,
                         const double* end, C_MSG_PTR* search, const int* kind, int* scratch, int* state, int* answer,
                         double* found_line) {
-  (void)kind;
-  (void)scratch;
+  (void)kind;  // finding and editing read every kind of file alike
   std::string buffer(ED_TEXT_CHARS, '\0');
   const int size = ED_TEXT_CHARS;
   int length = 0, status = 0;
@@ -614,9 +613,10 @@ int clsf_edit_find_line(const int* unit, ED_descriptor* descriptor, double posit
       *answer = kClsfEditCancel;
       return 0;
     }
-    const std::string title = legacy_menu::fill("EDIT TEXT LINE*LINE NUMBER = %I",
-                                                {std::to_string(clsf_edit_int_default(number))});
-    const C_MSG_PTR counted_title = legacy_menu::counted(title);
+    const C_MSG_PTR title_template = legacy_menu::counted("EDIT TEXT LINE*LINE NUMBER = %J");
+    const int line_number = clsf_edit_int_default(number);
+    C_MSG_PTR counted_title{};
+    nledit(&title_template, &line_number, &counted_title);
     C_MSG_PTR text = legacy_menu::counted(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
     const int field = CLSF_EDIT_LINE_FIELD, flags = 0;
     int value = 3;
@@ -639,9 +639,11 @@ int clsf_edit_find_line(const int* unit, ED_descriptor* descriptor, double posit
     if (contains == 1) {
       ClsfEditListing listing;
       if (!listing.open()) return 0;
-      const int flag = 0, indentation = 5;
+      // The scratch buffer's first int is the listing's indentation cell.
+      const int flag = 0;
+      scratch[0] = 5;
       int stop = 0;
-      ed41(&flag, buffer.data(), &length, &number, &indentation, &stop);
+      ed41(&flag, buffer.data(), &length, &number, &scratch[0], &stop);
       *found_line = number;
       *handle = at;
       return 1;

@@ -69,7 +69,9 @@ void clsf_edit_write_text(const int* unit, ED_descriptor* descriptor, double pos
 // Finds a line holding `search` (state 0; answers 1 and the found line, or
 // 0 with state -1 after "TEXT NOT FOUND") or edits one line (state 1:
 // answers 1 with the edited text in `search` and `answer` the prompt's
-// answer, 0 when the prompt was left or the line cannot be edited).
+// answer, 0 when the prompt was left or the line cannot be edited). A found
+// line is listed with the indentation 5, set in the scratch buffer's first
+// int (the listing's indentation cell); `kind` does not change either way.
 int clsf_edit_find_line(const int* unit, ED_descriptor* descriptor, double position[2], ED_handle* handle,
                         const double* end, C_MSG_PTR* search, const int* kind, int* scratch, int* state, int* answer,
                         double* found_line);

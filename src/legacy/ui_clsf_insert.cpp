@@ -1,15 +1,20 @@
 #include "legacy/ui_clsf_insert.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/error.hpp"
+#include "host/cam/ptp.hpp"
+#include "host/cam/tool_positions.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/displays.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
+#include "legacy/ui_clsf_goto.hpp"
 #include "legacy/ui_legacy_text.hpp"
 
 namespace {
@@ -28,6 +33,13 @@ ClsfInsertion::~ClsfInsertion() {
   if (!open_) return;
   int status = 0;
   ed12(unit_, descriptor_, &status);
+}
+
+void ClsfInsertion::finish(int* status) {
+  *status = 0;
+  if (!open_) return;
+  open_ = false;
+  m320(unit_, descriptor_, status);
 }
 
 ClsfInsertionFlag::ClsfInsertionFlag() {
@@ -89,8 +101,10 @@ void clsf_insert_commands(int* status, const double* increment) {
   nat100(&title);
   legacy_menu::ItemList slots(kInsertMenuSlotWidth);
   slots.add(legacy_menu::field(legacy_menu::word("Enter Command"), kInsertMenuSlotWidth));
+  slots.add("Goto");
   slots.add("Godlta");
-  constexpr int kGodltaAnswer = legacy_menu::kFirstEntry + 1;
+  constexpr int kGotoAnswer = legacy_menu::kFirstEntry + 1;
+  constexpr int kGodltaAnswer = legacy_menu::kFirstEntry + 2;
   for (;;) {
     const int default_entry = 0, flags = 0x8000;
     int answer = 0;
@@ -102,6 +116,11 @@ void clsf_insert_commands(int* status, const double* increment) {
     if (answer == legacy_menu::kOk) return;
     if (answer == legacy_menu::kAlternate) continue;
     const int unit = 1;
+    if (answer == kGotoAnswer) {
+      ED_descriptor local{};
+      clsf_insert_gotos(&unit, &local, increment);
+      continue;
+    }
     if (answer == kGodltaAnswer) {
       ED_descriptor local{};
       m107(&unit, &local, increment);
@@ -128,38 +147,65 @@ void clsf_insert_commands(int* status, const double* increment) {
 
 namespace {
 
-using ClsfInsertVec = host::geom::Vec3;
-
-// The nine values of a coordinate system as an origin and three axes (the
-// third x cross y).
-struct ClsfInsertFrame {
-  ClsfInsertVec origin, x, y, z;
-  explicit ClsfInsertFrame(const double values[9])
-      : origin{values[0], values[1], values[2]}, x{values[3], values[4], values[5]}, y{values[6], values[7], values[8]} {
-    z = host::geom::cross(x, y);
-  }
-  // A point of the frame in absolute coordinates.
-  ClsfInsertVec absolute(const double p[3]) const { return origin + x * p[0] + y * p[1] + z * p[2]; }
-};
-
-// The record before `record` with its text, command class and number;
-// false at the head.
-bool clsf_insert_previous(const int* unit, ED_handle* record, std::string* text, int* command_class,
-                          double* number) {
-  ED_handle next{}, previous{};
-  double ignored = 0.0;
-  int status = 0;
-  ed15(unit, record, &next, &previous, &ignored, &status);
-  if (previous == *record) return false;
-  *record = previous;
+// The record before `record` and its text and class (ed234); false at the
+// head.
+bool clsf_insert_previous(const int* unit, ED_handle* record, std::string* text, int* command_class) {
   text->assign(ED_TEXT_CHARS, '\0');
   const int size = ED_TEXT_CHARS;
-  int length = 0;
-  ed17(unit, record, text->data(), &size, &length, number, &status);
+  int length = 0, status = 0;
+  double number = 0.0;
+  ed234(unit, record, text->data(), &size, &length, command_class, &number, &status);
   if (status != ED_OK) return false;
   text->resize(static_cast<std::size_t>(length));
-  ed220(text->data(), &length, command_class);
   return true;
+}
+
+// The nine numbers of an MSYS record, read one by one (ed252) up to the end
+// mark put after its text; false when fewer than nine can be read.
+bool clsf_insert_msys_values(const std::string& text, double values[9]) {
+  C_MSG_PTR marked{};
+  if (text.size() >= static_cast<std::size_t>(C_MSG_CHARS)) return false;
+  marked.length = static_cast<std::int32_t>(text.size());
+  std::copy(text.begin(), text.end(), marked.text);
+  const int after = marked.length, end_mark = 33;
+  xlas(&marked, &after, &end_mark);
+  int cursor = 0;
+  double read[9];
+  for (double& value : read) {
+    int status = 0;
+    ed252(marked.text, &marked.length, &cursor, &value, &status);
+    if (status != ED_OK) return false;
+  }
+  std::copy(read, read + 9, values);
+  return true;
+}
+
+// The coordinate system in effect at the descriptor's current record (the
+// record itself and those before it): 2 with the nine values of the last
+// MSYS record, 1 with the work coordinate system's when there is none or
+// that record is bad (`bad_message` shown, then s002).
+int clsf_insert_msys_in_effect(const int* unit, ED_descriptor* descriptor, std::string_view bad_message,
+                               double values[9]) {
+  const host::geom::Wcs& wcs = host::geom::work_wcs();
+  const double defaults[9] = {wcs.origin.x, wcs.origin.y, wcs.origin.z, wcs.axes.x.x, wcs.axes.x.y,
+                              wcs.axes.x.z, wcs.axes.y.x, wcs.axes.y.y, wcs.axes.y.z};
+  std::copy(defaults, defaults + 9, values);
+  if (descriptor->current == descriptor->head) return 1;
+  // ed234 steps back first: start from the record after the current one.
+  ED_handle record{}, previous{};
+  double ignored = 0.0;
+  int status = 0;
+  ed15(unit, &descriptor->current, &record, &previous, &ignored, &status);
+  std::string text;
+  int command_class = 0;
+  while (clsf_insert_previous(unit, &record, &text, &command_class)) {
+    if (command_class != ED_COMMAND_MSYS) continue;
+    if (clsf_insert_msys_values(text, values)) return 2;
+    legacy_menu::show_two_lines(bad_message);
+    s002();
+    return 1;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -181,20 +227,30 @@ void clsf_last_tool_position(const int* unit, ED_descriptor* descriptor, double 
   int found = 0;
   const int at_or_before = -1;
   ed31(unit, line, &at_or_before, &record, &exact, &found);
-  ED_handle next{}, previous{};
-  double ignored = 0.0;
-  ed15(unit, &record, &next, &previous, &ignored, &found);
-  record = next;  // clsf_insert_previous steps back onto the line's record first
-  std::string text;
-  int command_class = 0;
+  std::string text(ED_TEXT_CHARS, '\0');
+  const int size = ED_TEXT_CHARS;
+  int length = 0, read = 0, command_class = 0;
   double number = 0.0;
-  while (clsf_insert_previous(unit, &record, &text, &command_class, &number)) {
-    int kind = 0;
-    std::vector<double> values;
-    if (command_class != ED_COMMAND_GOTO && command_class != ED_COMMAND_MOVE) continue;
-    if (!host::parse_motion(text, &kind, &values) || values.size() < 3) continue;
-    for (int i = 0; i < 3; ++i) point[i] += values[static_cast<std::size_t>(i)];
+  ed17(unit, &record, text.data(), &size, &length, &number, &read);
+  if (read == ED_OK) ed220(text.data(), &length, &command_class);
+  for (; read == ED_OK; ed234(unit, &record, text.data(), &size, &length, &command_class, &number, &read)) {
+    double values[3] = {};
+    int valid = 0;
     if (command_class == ED_COMMAND_GOTO) {
+      ed221(text.data(), &length, values, &valid);
+      if (valid != ED_OK) continue;
+      for (int i = 0; i < 3; ++i) point[i] += values[i];
+      *status = 1;
+      return;
+    }
+    if (command_class != ED_COMMAND_MOVE) continue;
+    int sub_kind = 0;
+    ed231(text.data(), &length, &sub_kind);
+    if (sub_kind == 3) continue;
+    ed232(text.data(), &length, values, &valid);
+    if (valid != ED_OK) continue;
+    for (int i = 0; i < 3; ++i) point[i] += values[i];
+    if (sub_kind == 1) {
       *status = 1;
       return;
     }
@@ -207,31 +263,11 @@ void clsf_find_msys(const int* unit, ED_descriptor* descriptor, double position[
                     double values[9]) {
   (void)position;
   (void)flag;
-  const host::geom::Wcs& wcs = host::geom::work_wcs();
-  const double defaults[9] = {wcs.origin.x, wcs.origin.y, wcs.origin.z, wcs.axes.x.x, wcs.axes.x.y,
-                              wcs.axes.x.z, wcs.axes.y.x, wcs.axes.y.y, wcs.axes.y.z};
-  std::copy(defaults, defaults + 9, values);
-  if (descriptor->current == descriptor->head) return;
-  // From the current record backwards (the current record included).
-  ED_handle record{}, previous{};
-  double ignored = 0.0;
-  int status = 0;
-  ed15(unit, &descriptor->current, &record, &previous, &ignored, &status);
-  std::string text;
-  int command_class = 0;
-  double number = 0.0;
-  while (clsf_insert_previous(unit, &record, &text, &command_class, &number)) {
-    if (command_class != ED_COMMAND_MSYS) continue;
-    int kind = 0;
-    std::vector<double> numbers;
-    if (host::parse_motion(text, &kind, &numbers) && numbers.size() == 9) {
-      std::copy(numbers.begin(), numbers.end(), values);
-      return;
-    }
-    legacy_menu::show_two_lines("BAD MSYS--ED251");
-    s002();
-    return;
-  }
+  clsf_insert_msys_in_effect(unit, descriptor, "BAD MSYS--ED251", values);
+}
+
+void clsf_find_msys_goto(const int* unit, ED_descriptor* descriptor, int* state, double values[9]) {
+  *state = clsf_insert_msys_in_effect(unit, descriptor, "INVALID MSYS FOUND", values);
 }
 
 void m107(const int* unit, ED_descriptor* work, const double* increment) {
@@ -244,42 +280,42 @@ void m107(const int* unit, ED_descriptor* work, const double* increment) {
   double position[2] = {0.0, increment ? *increment : 10.0};
   int status = 0;
   ed09(unit, work, &record, position, &status);
-  {
-    ClsfInsertion insertion(unit, work);
-    double point[3] = {};
-    int found = 0;
-    clsf_last_tool_position(unit, work, position, &position[0], point, &found);
-    if (found == 1) {
-      double msys[9] = {};
-      const int flag = 0;
-      clsf_find_msys(unit, work, position, &flag, msys);
-      const ClsfInsertFrame frame(msys);
-      ClsfInsertVec from = frame.absolute(point);
-      double increments[3] = {};
-      const C_MSG_PTR title = legacy_menu::counted("Godlta");
-      const C_LIST labels = host::legacy::list_of("DX*DY*Dz*");
-      for (;;) {
-        const int flags = 0x8000;
-        int answer = 0;
-        gt118(&title, &labels, &flags, &answer, increments);
-        if (answer == legacy_menu::kBack || answer == legacy_menu::kCancel || answer == legacy_menu::kAlternate)
-          break;
-        const int godlta = 3;
-        ed29(unit, work, position, &godlta, increments, &status);
-        if (status != ED_OK) break;
-        for (int i = 0; i < 3; ++i) point[i] += increments[i];
-        const ClsfInsertVec to = frame.absolute(point);
-        const double segment[6] = {from.x, from.y, from.z, to.x, to.y, to.z};
-        const int color = -1, font = 7, width = 1, view = 1;
-        gt503(&color, segment, &font, &width, &view);
-        from = to;
-      }
+  ClsfInsertion insertion(unit, work);
+  double point[3] = {};
+  int found = 0;
+  clsf_last_tool_position(unit, work, position, &position[0], point, &found);
+  if (found == 1) {
+    double msys[9] = {};
+    const int flag = 0;
+    clsf_find_msys(unit, work, position, &flag, msys);
+    double matrix[9];
+    std::copy(msys + 3, msys + 9, matrix);
+    vcru3(matrix, matrix + 3, matrix + 6);
+    double from[3], to[3];
+    m513(msys, matrix, point, from);
+    double increments[3] = {};
+    const C_MSG_PTR title = legacy_menu::counted("Godlta");
+    const C_LIST labels = host::legacy::list_of("DX*DY*Dz*");
+    for (;;) {
+      const int flags = 0x8000;
+      int answer = 0;
+      gt118(&title, &labels, &flags, &answer, increments);
+      if (answer == legacy_menu::kBack || answer == legacy_menu::kCancel || answer == legacy_menu::kAlternate)
+        break;
+      const int godlta = 3;
+      ed29(unit, work, position, &godlta, increments, &status);
+      if (status != ED_OK) break;
+      for (int i = 0; i < 3; ++i) point[i] += increments[i];
+      m513(msys, matrix, point, to);
+      const double segment[6] = {from[0], from[1], from[2], to[0], to[1], to[2]};
+      const int color = -1, font = 7, width = 1, view = 1;
+      gt503(&color, segment, &font, &width, &view);
+      std::copy(to, to + 3, from);
     }
   }
-  // The insertion is ended; a work file that cannot hold what was put in
-  // ends the command menu.
-  ed03(unit, work, &status);
-  if (status == ED_FILE_FULL) {
+  // A work file that cannot hold what was put in ends the command menu.
+  insertion.finish(&status);
+  if (status == 2) {
     gt231();
     legacy_menu::show("CLSF Overflow");
     ERROR_escape("m107", __LINE__, CLSF_INSERT_OVERFLOW);

@@ -12,6 +12,9 @@ class ClsfInsertion {
   ClsfInsertion(const int* unit, ED_descriptor* descriptor);
   ~ClsfInsertion();
   bool open() const { return open_; }
+  // Ends the insertion and stores the descriptor back (m320): `status` 2
+  // when the work file is full, else 0.
+  void finish(int* status);
   ClsfInsertion(const ClsfInsertion&) = delete;
   ClsfInsertion& operator=(const ClsfInsertion&) = delete;
 
@@ -39,7 +42,8 @@ void clsf_insertion_record(const int* unit, const ED_descriptor* descriptor, ED_
 
 // The "Insert Commands" menu: typed commands ("Enter Command", on a CL
 // source file only; another file shows "Bad File - M160" and ends with
-// status 2) and GODLTA steps ("Godlta"). `status` 3 at first; 1 or 2 when the menu was left by Back or
+// status 2), GOTO points ("Goto", ui_clsf_goto.hpp) and GODLTA steps
+// ("Godlta"). `status` 3 at first; 1 or 2 when the menu was left by Back or
 // Cancel. Typed lines are numbered by `increment` (10 when null), as the
 // editor's position gives it (1 after INSERT).
 void clsf_insert_commands(int* status, const double* increment);
@@ -76,3 +80,9 @@ void clsf_last_tool_position(const int* unit, ED_descriptor* descriptor, double 
 // numbers shows "BAD MSYS--ED251" and the work coordinate system is given.
 void clsf_find_msys(const int* unit, ED_descriptor* descriptor, double position[2], const int* flag,
                     double values[9]);
+
+// The coordinate system in effect at the insertion point for the GOTO
+// insertion: as clsf_find_msys, with `state` 2 when an MSYS record gave it
+// and 1 when it is the work coordinate system's (an MSYS record without nine
+// numbers shows "INVALID MSYS FOUND").
+void clsf_find_msys_goto(const int* unit, ED_descriptor* descriptor, int* state, double values[9]);

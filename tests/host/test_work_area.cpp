@@ -421,6 +421,116 @@ TEST_F(WorkAreaTest, ManyInsertionsAndDeletionsKeepTheOrderOfASimpleList) {
   }
 }
 
+TEST_F(WorkAreaTest, PositioningRecordsGiveTheirCoordinatesAndSubKinds) {
+  const struct {
+    const char* text;
+    int absolute_status;  // ed221
+    int move_status;      // ed232
+    int sub_kind;         // ed231
+    double first;
+  } cases[] = {
+      {"GOTO/1,2,3", ED_OK, ED_BAD_VALUES, 3, 1.0},
+      {"GOTO/4,5,6,0,0,1", ED_OK, ED_BAD_VALUES, 3, 4.0},
+      {"GODLTA/-1,0,2", ED_BAD_VALUES, ED_OK, 2, -1.0},
+      {"GOTO/1,2", ED_BAD_VALUES, ED_BAD_VALUES, 3, 0.0},
+      {"GODLTA/1,x,3", ED_BAD_VALUES, ED_BAD_VALUES, 2, 0.0},
+      {"MSYS/0,0,0,1,0,0,0,1,0", ED_BAD_VALUES, ED_BAD_VALUES, 3, 0.0},
+      {"RAPID", ED_BAD_VALUES, ED_BAD_VALUES, 3, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int length = static_cast<int>(std::strlen(c.text));
+    double absolute[3] = {-9, -9, -9}, move[3] = {-9, -9, -9};
+    int absolute_status = 99, move_status = 99, sub_kind = 0;
+    ed221(c.text, &length, absolute, &absolute_status);
+    ed232(c.text, &length, move, &move_status);
+    ed231(c.text, &length, &sub_kind);
+    EXPECT_EQ(absolute_status, c.absolute_status);
+    EXPECT_EQ(move_status, c.move_status);
+    EXPECT_EQ(sub_kind, c.sub_kind);
+    if (c.absolute_status == ED_OK) {
+      EXPECT_EQ(absolute[0], c.first);
+    } else {
+      EXPECT_EQ(absolute[0], -9.0) << "untouched";
+    }
+    if (c.move_status == ED_OK) {
+      EXPECT_EQ(move[0], c.first);
+    }
+  }
+}
+
+TEST_F(WorkAreaTest, NumbersAreReadOneByOneUpToTheEndMark) {
+  const std::string text = "MSYS/1, +2.5 ,-3,4!5,6";
+  const int length = static_cast<int>(text.size());
+  int cursor = 0, status = 99;
+  double value = 0.0;
+  std::vector<double> read;
+  for (;;) {
+    ed252(text.data(), &length, &cursor, &value, &status);
+    if (status != ED_OK) break;
+    read.push_back(value);
+  }
+  EXPECT_EQ(status, ED_NONE) << "the mark ends the text";
+  EXPECT_THAT(read, ElementsAre(1.0, 2.5, -3.0, 4.0));
+  // A field that is not a number stops the reading where it stands.
+  const std::string bad = "MSYS/1,abc,3";
+  const int bad_length = static_cast<int>(bad.size());
+  cursor = 0;
+  ed252(bad.data(), &bad_length, &cursor, &value, &status);
+  ASSERT_EQ(status, ED_OK);
+  const int at = cursor;
+  ed252(bad.data(), &bad_length, &cursor, &value, &status);
+  EXPECT_EQ(status, ED_BAD_VALUES);
+  EXPECT_EQ(cursor, at);
+  // No command word, no numbers; a huge number is not taken.
+  const std::string none = "RAPID", huge = "GOTO/1e999";
+  const int none_length = 5, huge_length = static_cast<int>(huge.size());
+  cursor = 0;
+  ed252(none.data(), &none_length, &cursor, &value, &status);
+  EXPECT_EQ(status, ED_NONE);
+  cursor = 0;
+  ed252(huge.data(), &huge_length, &cursor, &value, &status);
+  EXPECT_EQ(status, ED_BAD_VALUES);
+}
+
+TEST_F(WorkAreaTest, StepsBackwardsGiveTextClassAndNumberUntilTheHead) {
+  make({"TOOL PATH/P1", "GOTO/1,2,3", "GODLTA/0,0,1"});
+  ED_handle record = find(30.0);
+  char buffer[ED_TEXT_CHARS];
+  const int size = ED_TEXT_CHARS;
+  int length = 0, command_class = -1, status = 99;
+  double number = 0.0;
+  ed234(&unit, &record, buffer, &size, &length, &command_class, &number, &status);
+  ASSERT_EQ(status, ED_OK);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(length)), "GOTO/1,2,3");
+  EXPECT_EQ(command_class, ED_COMMAND_GOTO);
+  EXPECT_EQ(number, 20.0);
+  EXPECT_EQ(record, find(20.0));
+  ed234(&unit, &record, buffer, &size, &length, &command_class, &number, &status);
+  EXPECT_EQ(command_class, ED_COMMAND_PATH_START);
+  const ED_handle first = record;
+  ed234(&unit, &record, buffer, &size, &length, &command_class, &number, &status);
+  EXPECT_EQ(status, ED_NONE);
+  EXPECT_EQ(record, first) << "the head stops the walk where it was";
+}
+
+TEST_F(WorkAreaTest, EndingAnInsertionReportsAFullWorkFile) {
+  make({"GOTO/1,2,3"});
+  open();
+  begin();
+  int status = 99;
+  m320(&unit, &d, &status);
+  EXPECT_EQ(status, 0);
+  ed11(&unit, &d, &status);
+  EXPECT_EQ(status, ED_OK) << "the insertion was ended";
+  host::set_work_area_capacity(2);
+  EXPECT_EQ(insert("RAPID"), ED_OK);
+  EXPECT_EQ(insert("RAPID"), ED_FULL);
+  m320(&unit, &d, &status);
+  EXPECT_EQ(status, 2);
+  host::set_work_area_capacity(0);
+}
+
 // Loading and saving files.
 class WorkAreaFileTest : public WorkAreaTest {
  protected:

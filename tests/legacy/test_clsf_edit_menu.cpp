@@ -424,6 +424,7 @@ TEST_F(ClsfEditMenu, FindTextGoesOnAfterAMatchRepeatsAfterAMissAndTakesARange) {
   EXPECT_NE(listed[0].find("GOTO/1,1,1"), std::string::npos);
   EXPECT_NE(listed[1].find("GOTO/2,2,2"), std::string::npos);
   EXPECT_NE(listed[2].find("GOTO/3,3,3"), std::string::npos);
+  EXPECT_EQ(scratch[0], 5) << "a found line is listed with the indentation cell at 5";
   EXPECT_EQ(messageLines(), Lines{"NO LINE SELECTED"});
   EXPECT_EQ(dialog(1).title, "FIND TEXT");
   EXPECT_EQ(dialog(1).cue, "ENTER TEXT");

@@ -11,8 +11,15 @@ namespace host {
 // Defaults not set in the context take the built-in value given by the caller.
 int customer_default_int(const std::string& name, int fallback);
 void set_customer_default(const std::string& name, int value);
+// The same for defaults that hold a real value.
+double customer_default_real(const std::string& name, double fallback);
+void set_customer_default_real(const std::string& name, double value);
 
 }  // namespace host
+
+// The milling tool diameter a legacy module takes when the tool in effect is
+// not a milling tool ("tl_mlg_dia", 10 by default).
+void ccd_ftn_ask_tl_mlg_dia(double* diameter);
 
 // Whether dialogs show their pictures ("dialog_show_pics", on by default).
 bool CP_ask_dialog_show_pics();

@@ -902,6 +902,10 @@ void vunt3(const double v[3], double unit[3], double* length) {
   if (length) *length = len;
 }
 
+void vcru3(const double a[3], const double b[3], double c[3]) {
+  host::geom::cross(Vec3::from(a), Vec3::from(b)).to(c);
+}
+
 void PTPGetNodeRapto(const PTP_node_s* node, double* offset, int* own) {
   if (!node) return;
   if (offset) *offset = node->rapto;

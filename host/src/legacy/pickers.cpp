@@ -96,6 +96,8 @@ void b123(const int* type) {
   if (type) allow(*type);
 }
 
+void b124() { SEL_set_mask(SEL_mask_s{{ENTITY_POINT, ENTITY_LINE, ENTITY_ARC, ENTITY_CONIC}}); }
+
 void b1261(const int* code) {
   if (code) take_out(*code);
 }

@@ -119,6 +119,25 @@ void xlas(C_MSG_PTR* text, const int* after, const int* code) {
   text->length = std::max(text->length, *after + 1);
 }
 
+void nledit(const C_MSG_PTR* templ, const int* value, C_MSG_PTR* out) {
+  if (!out) return;
+  out->length = 0;
+  std::string format;
+  if (!templ || !value || !host::legacy::read_counted(templ, format)) return;
+  const std::string number = std::to_string(*value);
+  std::string filled;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'J') {
+      filled += number;
+      ++i;
+    } else {
+      filled += format[i];
+    }
+  }
+  if (filled.size() > static_cast<std::size_t>(C_MSG_CHARS)) filled.resize(static_cast<std::size_t>(C_MSG_CHARS));
+  host::legacy::write_counted(out, filled);
+}
+
 void xlsup(char* text, const int* length) {
   if (!text || !length) return;
   for (int i = 0; i < *length; ++i) text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));

@@ -202,6 +202,39 @@ TEST_F(LegacyTextRoutines, FixedFieldsAndCharacters) {
   EXPECT_STREQ(upper, "AB1c");
 }
 
+TEST_F(LegacyTextRoutines, LineNumberTitles) {
+  const struct {
+    const char* templ;
+    int value;
+    const char* filled;
+  } cases[] = {
+      {"EDIT TEXT LINE*LINE NUMBER = %J", 120, "EDIT TEXT LINE*LINE NUMBER = 120"},
+      {"%J-%J", -7, "-7--7"},
+      {"NO NUMBER %I %s %", 5, "NO NUMBER %I %s %"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.templ);
+    const C_MSG_PTR templ = msg(c.templ);
+    C_MSG_PTR out = msg("old");
+    nledit(&templ, &c.value, &out);
+    EXPECT_EQ(str(out), c.filled);
+  }
+  // A template as long as a counted text holds is cut there, never past it.
+  C_MSG_PTR full{};
+  full.length = C_MSG_CHARS;
+  std::memset(full.text, 'x', sizeof full.text);
+  std::memcpy(full.text, "%J", 2);
+  const int big = 123456789;
+  C_MSG_PTR out{};
+  nledit(&full, &big, &out);
+  EXPECT_EQ(out.length, C_MSG_CHARS);
+  EXPECT_EQ(std::string(out.text, 9), "123456789");
+  C_MSG_PTR unreadable{};
+  unreadable.length = -1;
+  nledit(&unreadable, &big, &out);
+  EXPECT_EQ(out.length, 0);
+}
+
 TEST_F(LegacyTextRoutines, NameCheck) {
   const struct {
     const char* name;

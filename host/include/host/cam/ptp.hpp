@@ -162,6 +162,8 @@ void ptpstd(tag_t* start, tag_t* end, double start_point[3], double end_point[3]
 int pxcnvx(const tag_t* tag);
 // The unit vector of v and its length (a zero vector stays zero).
 void vunt3(const double v[3], double unit[3], double* length);
+// The cross product a x b (`c` may be a or b).
+void vcru3(const double a[3], const double b[3], double c[3]);
 
 namespace host::cam {
 // Host side: empties the current geometry ring and the per-set counts.

@@ -232,6 +232,42 @@ enum ED_command_class_t : int {
   ED_COMMAND_BLOCK_EDGE = 13,
 };
 void ed220(const char* text, const int* length, int* command_class);
+// ed221: the absolute coordinates of a record of class 3 (a GOTO: its first
+// three values). ed232: the coordinates of a move of class 9 (a GODLTA: its
+// increments). Status ED_OK, or ED_BAD_VALUES (`point` untouched) when the
+// text is not such a record or its values cannot be read.
+void ed221(const char* text, const int* length, double point[3], int* status);
+void ed232(const char* text, const int* length, double point[3], int* status);
+// ed231: the sub-kind of a move of class 9: 1 an absolute move, 2 a relative
+// one (GODLTA), 3 a move without position (every other text; this back-end
+// writes no absolute move of class 9).
+void ed231(const char* text, const int* length, int* sub_kind);
+// ed234: steps `record` to the record before it and reads it: its text
+// (room for `size` characters, cut as ed17 cuts), length, command class
+// (ed220) and line number. ED_OK; ED_NONE (record unchanged) at the head or
+// for a handle that names nothing.
+void ed234(const int* unit, ED_handle* record, char* text, const int* size, int* length, int* command_class,
+           double* number, int* status);
+// ed252: reads a record's numbers one after another: `cursor` 0 starts
+// after the command word's '/', and each call moves it past the number read
+// and its comma. The text ends at `length` or at the end mark '!' (xlas with
+// 33). Status ED_OK with the value; ED_NONE when no field is left;
+// ED_BAD_VALUES when the next field is not a number (the cursor stays).
+void ed252(const char* text, const int* length, int* cursor, double* value, int* status);
+// ed262: the tool in effect at `record`: the tool named by the nearest
+// "TOOL PATH/<name>,TOOL,<tool>" record at or before it, looked up in the
+// current setup. `tool_type` its tool type (CUTTER_type_t) and
+// `tool_data` its diameter, lower radius, length, taper angle, tip angle,
+// flute length and the rest of its shape values (0 where the tool has none).
+// ED_OK; ED_NONE with type 0 and zeros when no tool path names a tool before
+// the record or the setup has no tool of that name.
+inline constexpr int ED_TOOL_VALUES = 12;
+void ed262(const int* unit, const ED_handle* record, int* tool_type, double tool_data[ED_TOOL_VALUES], int* status);
+// m320: ends the insertion begun on the unit (ed12) and stores the
+// descriptor back (ed03). Status 0, or 2 when the work file is full (what
+// was asked last may not be in it).
+void m320(const int* unit, ED_descriptor* descriptor, int* status);
+
 // ed46: `found` 1 when the first `length` characters of `text` hold the
 // `search_length` characters of `search` (an empty search finds nothing).
 void ed46(const char* text, const int* length, const char* search, const int* search_length, int* found);

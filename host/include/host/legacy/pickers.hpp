@@ -28,6 +28,9 @@ void b121();
 // every type the part knows but that one).
 void b122(const int* type);
 void b123(const int* type);
+// b124 sets the mask to the point and curve types: points, lines, arcs and
+// conics (b123 and b122 then add or take out one).
+void b124();
 // Selection codes beside the entity types (73 offers solid topology; 11 is
 // passed on as given): b1271 allows one, b1261 takes one out.
 void b1261(const int* code);

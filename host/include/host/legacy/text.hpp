@@ -42,6 +42,11 @@ void xltc(const char* field, const int* width, C_MSG_PTR* text);
 // the first `after` characters of the counted text, which grows to hold it
 // (blank-filled); a position beyond the buffer or another code changes nothing.
 void xlas(C_MSG_PTR* text, const int* after, const int* code);
+// Fills a title: `out` takes the counted template with each "%J" replaced
+// by the integer written in as few characters as it needs; nothing of the
+// template is read as a format. A result longer than a counted text is cut
+// there; a template that cannot be read leaves `out` empty.
+void nledit(const C_MSG_PTR* templ, const int* value, C_MSG_PTR* out);
 // Upper-cases the first `length` characters of a text field in place (the
 // catalog texts are compared in upper case); a negative length does nothing.
 void xlsup(char* text, const int* length);
