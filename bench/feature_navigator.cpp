@@ -3,16 +3,19 @@
 // the rows) and the context menu with up to 500 filters, whose "Use Filter"
 // submenu sorts them (n log n in the filters); and the feature view filled
 // with up to 10^4 features of 60 types with 50 attributes each (linear in
-// features x attributes: each attribute column is found by its name).
+// features x attributes: each attribute column is found by its name); and
+// Delete's filtering of 5,000 selected features, half of them kept.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/context.hpp"
+#include "host/geom/update.hpp"
 #include "host/om/framework_classes.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "host/toolkit/treelist.hpp"
@@ -132,3 +135,33 @@ BENCHMARK(BM_MfNavFeatureViewFill)
 BENCHMARK(BM_MfNavFeatureViewFill)->Name("BM_MfNavFeatureViewFillFewAttributes")->Args({10000, 5})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Delete's filtering of a large selection: half of the selected features
+// are kept by the part's update rules (every other one, so that kept
+// features stand side by side with deletable ones throughout); the
+// filtering must stay linear in the selection (no erase from the middle of
+// the list per kept feature). The warning names the kept ones in the
+// message-list dialog, answered by the driver.
+void BM_MfNavDeleteFilter(benchmark::State& state) {
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  FeatureNavigatorSession n(ui);
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::uint32_t> selection;
+  selection.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t tag = MFM_create_feature("HOLE", "F" + std::to_string(i));
+    if (i % 2 == 0) host::geom::refuse_delete(tag, true);
+    selection.push_back(tag);
+  }
+  auto* command = ZQS::CamUI::MfNav_create_command<ZQS::CamUI::MfNavDeleteFeatures>(nullptr, 19597, "Delete");
+  for (auto _ : state) {
+    std::vector<std::uint32_t> tags = selection;
+    ui.answer("OK");
+    benchmark::DoNotOptimize(command->CanDelete(tags));
+    if (tags.size() != selection.size() / 2) state.SkipWithError("the kept features were not all taken out");
+  }
+  OM_delete_object(command);
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_MfNavDeleteFilter)->Arg(5000)->Arg(50000)->Complexity(benchmark::oN);

@@ -23,6 +23,10 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/env.hpp"
+#include "host/cam/features.hpp"
+#include "host/geom/display.hpp"
+#include "host/toolkit/message.hpp"
+#include "host/toolkit/selection_sync.hpp"
 #include "host/file.hpp"
 #include "host/nav/preview.hpp"
 #include "host/pool.hpp"
@@ -151,7 +155,19 @@ void open_navigator(Console& console) {
   objects.workpiece = setup->find("WORKPIECE");
   if (!objects.drilling || !objects.mcs_mill || !objects.workpiece) return console.refuse("the setup is not the sample's");
   provide_images();
-  if (!n.features) n.features = host::testing::add_sample_features(*setup, objects);
+  if (!n.features) {
+    n.features = host::testing::add_sample_features(*setup, objects);
+    // What the features library knows of the holes: DRILLING machines them
+    // with DRILL_D6; the CAM core draws its objects, so the global
+    // selection takes them.
+    PARAM* tool = setup->find("DRILL_D6");
+    for (ZQS::NCFEAT* hole : n.features->holes) {
+      hole->AddOperation(objects.drilling->GetTag());
+      if (tool) hole->AddTool(tool->GetTag());
+    }
+    for (PARAM* object : {objects.drilling, tool})
+      if (object) host::geom::set_displayable(object->GetTag(), 105, 1);
+  }
   const host::testing::SampleFeatures& features = *n.features;
   n.root = ZQS::CamUI::MfNavModuleRootFactory::Create();
   n.app = ZQS::CamUI::MfNavAppFactory::Create(n.root);
@@ -235,6 +251,88 @@ void drag_feature(Console& console, const std::vector<std::string>& operands) {
                 << "\n";
 }
 
+// The row of the active view whose first cell reads the name; null (and
+// the refusal said) when there is none.
+TL_item_s* active_row(Console& console, const std::string& name) {
+  TL_tree_list* list = navigator().app->GetActiveView()->GetTreeList();
+  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
+    if (name == TL_ask_cell_text(list, row, 0)) return row;
+  console.refuse("the view has no row \"" + host::excerpt(name) + "\"");
+  return nullptr;
+}
+
+// The names of the objects in the host's global selection (what the
+// operation navigator follows), in the order selected.
+void show_global_selection(Console& console) {
+  console.out() << "global selection:";
+  for (tag_t tag : host::selection_list(PSCM_LIST_SELECTED)) {
+    ZQS::OM::Object* object = OM_ask_object_of_tag(tag);
+    if (auto* param = dynamic_cast<ZQS::PARAM*>(object))
+      console.out() << " " << param->name();
+    else if (auto* feature = dynamic_cast<ZQS::NCFEAT*>(object))
+      console.out() << " " << feature->GetName();
+    else
+      console.out() << " object " << tag;
+  }
+  console.out() << "\n";
+}
+
+// The machining features the part has now.
+void show_part_features(Console& console) {
+  console.out() << "features of the part:";
+  for (const ZQS::NCFEAT* feature : MFM_ask_features_of_part(0)) console.out() << " " << feature->GetName();
+  console.out() << "\n";
+}
+
+// Runs a command of the navigator on the selected rows as its menu entry does.
+void run_command(Console& console, const std::string& name) {
+  struct Command {
+    const char* name;
+    int id;
+  };
+  static const Command kCommands[] = {{"approve", 19604}, {"flip", 19609},   {"find-operations", 19607},
+                                      {"find-tools", 19608}, {"delete", 19597}};
+  const Command* found = nullptr;
+  for (const Command& c : kCommands)
+    if (name == c.name) found = &c;
+  if (!found) return console.refuse("'features run' takes approve, flip, find-operations, find-tools or delete");
+  MfNavApp* app = navigator().app;
+  ZQS::Nav::NavigatorCommand* command = app->FindCommand(found->id);
+  ZQS::Nav::NavigatorView* view = app->GetActiveView();
+  if (!command || !command->CanExecute(view, -1))
+    return console.refuse("\"" + name + "\" is not available for the selection");
+  const std::vector<tag_t> selected = app->GetSelectedTags();
+  mtClearStatusArea();
+  command->Execute(view, -1);
+  if (found->id == 19604 || found->id == 19609)
+    for (tag_t tag : selected)
+      if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag))
+        console.out() << feature->GetName() << ": " << feature->GetStatusText() << ", flipped "
+                      << feature->FlipCount() << " time(s)\n";
+  if (found->id == 19597) show_part_features(console);
+  if (!host::status_area().empty()) console.out() << "status: " << host::status_area() << "\n";
+  if (found->id == 19607 || found->id == 19608) show_global_selection(console);
+  show_view(console, view);
+}
+
+// A click on the state box of a feature's row: the row is selected, then
+// its volume shown or hidden.
+void click_volume(Console& console, const std::string& name) {
+  MfNavApp* app = navigator().app;
+  TL_item_s* row = active_row(console, name);
+  if (!row) return;
+  TL_tree_list* list = app->GetActiveView()->GetTreeList();
+  auto* item = dynamic_cast<ZQS::CamUI::MfNavItem*>(TL_ask_item_data(list, row));
+  ZQS::NCFEAT* feature = item ? item->GetNcfeat() : nullptr;
+  if (!feature) return console.refuse("\"" + host::excerpt(name) + "\" is not a feature");
+  app->DeselectAll();
+  TL_select_item(list, row, TL_SELECT_ADD);
+  item->OnStateChange(list, row, 0, 1);
+  const std::uint32_t record = feature->GetFeatureRecord();
+  console.out() << "volume of " << feature->GetName() << ": "
+                << (!record ? "none" : FREC_ask_parms_of_frec(record) ? "hidden" : "shown") << "\n";
+}
+
 void features(Console& console, const std::vector<std::string>& operands) {
   FeatureNavigator& n = navigator();
   const std::string what = operands.empty() ? "show" : operands[0];
@@ -262,6 +360,23 @@ void features(Console& console, const std::vector<std::string>& operands) {
     drag_feature(console, operands);
   } else if (what == "menu") {
     show_menu(console);
+  } else if (what == "run") {
+    if (operands.size() != 2) return console.refuse("'features run' takes one command");
+    run_command(console, operands[1]);
+  } else if (what == "volume") {
+    if (operands.size() != 2) return console.refuse("'features volume' takes one row");
+    click_volume(console, operands[1]);
+  } else if (what == "part") {
+    show_part_features(console);
+  } else if (what == "change") {
+    // The features library reports the feature changed by the model.
+    if (operands.size() != 2) return console.refuse("'features change' takes one row");
+    TL_item_s* row = active_row(console, operands[1]);
+    auto* item = row ? dynamic_cast<ZQS::CamUI::MfNavItem*>(TL_ask_item_data(n.app->GetTreeList(), row)) : nullptr;
+    if (!item || !item->GetNcfeat()) return console.refuse("no feature \"" + host::excerpt(operands[1]) + "\"");
+    item->GetNcfeat()->SetStatus(2);
+    n.app->Update();
+    show_view(console, n.app->GetActiveView());
   } else if (what == "select") {
     ZQS::Nav::NavigatorView* view = n.app->GetActiveView();
     TL_tree_list* list = view->GetTreeList();
@@ -281,19 +396,23 @@ void features(Console& console, const std::vector<std::string>& operands) {
     const std::string image = host::nav::preview_state(n.app->GetPreviewDlg()).image;
     console.out() << "preview: " << (image.empty() ? "(none)" : image) << "\n";
   } else {
-    console.refuse("'features' takes show, menu, select ROW..., assembly, rename ROW NAME, drag ROW TARGET, or close, "
-                   "not '" +
+    console.refuse("'features' takes show, menu, select ROW..., assembly, rename ROW NAME, drag ROW TARGET, "
+                   "change ROW, run COMMAND, volume ROW, part, or close, not '" +
                     host::excerpt(what) + "'");
   }
 }
 
 const VerbArea kFeatures("Feature navigator",
                          {
-                             {"features", "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|close]",
+                             {"features",
+                              "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
+                              "run approve|flip|find-operations|find-tools|delete|volume ROW|part|close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
                               "its context menu, a selection with its preview, the part made an assembly (its "
                               "components in the feature view), a feature renamed in place, a row of the "
-                              "group view dragged onto another, closing it",
+                              "group view dragged onto another, a feature changed by the model, a command run on "
+                              "the selection (finding prints the global selection), a feature's volume shown or "
+                              "hidden by its state box, the part's features, closing it",
                               0, Verb::kAny, features},
                          });
 

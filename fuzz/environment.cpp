@@ -44,6 +44,8 @@ const char* const kVariables[] = {
     "ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR", "ZQII_CAM_IPW_ENABLE_RGE",
     "ZQII_BITMAP_PATH",       "ZQII_CAM_FEATURE_IMAGES_DIR", "ZQII_CAM_FEATURE_DATA_DIR",
     "ZQII_CAM_TAGGING_DLL_DIR",
+    // The feature navigator's switches, tested with the host's "enabled" test.
+    "ZQII_CAM_FEATURE_REFRESH_NAVIGATOR", "ZQII_CAM_CUT_VOLUME_PREVIEW",
     "ZQII_LANG",              "ZQII_CAM_BASE_DIR",      "ZQII_CAM_CONFIG",
     "ZQII_CAM_CUSTOM_DIR",    "ZQII_CAM_TEMPLATE_PART_METRIC_DIR", "ZQII_CAM_TEMPLATE_PART_ENGLISH_DIR",
     "ZQII_CAM_INHERIT_BEHAVIOR", "ZQII_CAM_BALLOON_TIP_LAYOUT", "ZQII_BASE_DIR",
@@ -185,6 +187,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // or nothing; the tagging library's name is the directory's plus its own.
   const std::string image = UI_MFNAV_feature_image("HOLE");
   if (!image.empty() && (image.front() != '/' || CFI_ask_file_exist(image.c_str()) != 0)) std::abort();
+  // Enabled means set, not empty and not "0": nothing else decides.
+  for (const char* name : {"ZQII_CAM_FEATURE_REFRESH_NAVIGATOR", "ZQII_CAM_CUT_VOLUME_PREVIEW"}) {
+    const std::optional<std::string> value = host::env_get(name);
+    if (UI_MFNAV_env_enabled(name) != (value && !value->empty() && *value != "0")) std::abort();
+  }
   const std::string tagging = UI_MFNAV_tagging_library();
   if (!tagging.empty() && !tagging.ends_with(std::string("cam_tagging") + LDR_get_default_ext())) std::abort();
   // Any value, the empty one too, suggests a diameter; no value, the nominal entry.

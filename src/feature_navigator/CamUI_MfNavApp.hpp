@@ -154,3 +154,13 @@ class MfNavAppFactory {
 // the navigator takes part in the selection, dropped around builder dialogs.
 void UI_MFNAV_pscm_register();
 void UI_MFNAV_pscm_deregister();
+
+// The CAM features library's call for features it changed: a count and as
+// many tags. The navigator is told of each feature (changed, kind 0) and
+// selects them all; null data, a negative count or no navigator do nothing.
+struct FTR_update_navigator_data_s {
+  int count = 0;
+  const std::uint32_t* tags = nullptr;
+};
+void FTR_update_navigator(int reason, const void* data, void* client);
+

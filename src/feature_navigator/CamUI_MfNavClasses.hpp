@@ -300,34 +300,20 @@ struct MfNavLevelFactory {
   static Level* Create(Nav::NavigatorView* view, const char* name);
 };
 
-// Commands of the navigator (each made with no view, its button id and label).
+// Commands of the navigator, each made by its factory with (no view or a
+// view, button id, label). A command with a view works on that view, one
+// without on the view it is run with.
 #define MFNAV_COMMAND_CLASS(Name)               \
   class Name : public Nav::NavigatorCommand {   \
    public:                                      \
     static int ThisClassId;                     \
   };
-MFNAV_COMMAND_CLASS(MfNavApproveChanges)
-MFNAV_COMMAND_CLASS(MfNavDeleteFeatures)
-MFNAV_COMMAND_CLASS(MfNavGroupByFeatureGroup)
-MFNAV_COMMAND_CLASS(MfNavFindOperations)
-MFNAV_COMMAND_CLASS(MfNavFindTools)
-MFNAV_COMMAND_CLASS(MfNavGroupByNone)
-MFNAV_COMMAND_CLASS(MfNavGroupByPart)
-MFNAV_COMMAND_CLASS(MfNavShowPMI)
-MFNAV_COMMAND_CLASS(MfNavToggleFilterCommand)
-MFNAV_COMMAND_CLASS(MfNavActivateFiltersCommand)
-MFNAV_COMMAND_CLASS(MfNavCreateFeatureProcess)
+MFNAV_COMMAND_CLASS(MfNavTeachFeatures)
 MFNAV_COMMAND_CLASS(MfNavApproveFeatureProcess)
 MFNAV_COMMAND_CLASS(MfNavRedistributeGeometry)
 MFNAV_COMMAND_CLASS(MfNavRecreateProcess)
 MFNAV_COMMAND_CLASS(MfNavGenerateFeatureProcesses)
-MFNAV_COMMAND_CLASS(MfNavShowFeatureDirection)
 MFNAV_COMMAND_CLASS(MfNavHideUndefinedAttributes)
-MFNAV_COMMAND_CLASS(MfNavEditFeatureCSYS)
-MFNAV_COMMAND_CLASS(MfNavRefreshNavigator)
-MFNAV_COMMAND_CLASS(MfNavShowFeatureVolume)
-MFNAV_COMMAND_CLASS(MfNavTeachFeatures)
-MFNAV_COMMAND_CLASS(MfNavFlipDirection)
 MFNAV_COMMAND_CLASS(MfNavAutomaticCreateLinked)
 MFNAV_COMMAND_CLASS(ShowCamAssemblyView)
 MFNAV_COMMAND_CLASS(MfNavCamAssemFilterSetting)
@@ -335,13 +321,156 @@ MFNAV_COMMAND_CLASS(MfNavCamAssemGrouping)
 MFNAV_COMMAND_CLASS(MfNavCamAssemApplyFilter)
 MFNAV_COMMAND_CLASS(MfNavCamAssemUpdate)
 #undef MFNAV_COMMAND_CLASS
+
+// A command that shows a check mark.
+class MfNavToggleCommand : public Nav::NavigatorCommand {
+ public:
+  bool IsToggle() override { return true; }
+};
+
+// "Approve Features" (19604): approves the selected features of status 2
+// or 3 that are active; offered when the navigator's selection holds one
+// (the menubar button follows the answer).
+class MfNavApproveChanges : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Flip Direction" (19609): offered for an active feature that can be
+// reversed; flips the active selected features that may flip now.
+class MfNavFlipDirection : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Delete" (19597): deletes the selected features and feature groups under
+// one undo mark, after saying which features may not go and why.
+class MfNavDeleteFeatures : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+  bool CanExecute(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+  // Takes out of `tags` every feature the part's update rules keep, tells
+  // the user which and why; true when none was taken out.
+  virtual bool CanDelete(std::vector<std::uint32_t>& tags);
+
+ private:
+  // Whether a knowledge-language instance refers to the object.
+  virtual bool HasVXReferencers(OM::Object* object);
+};
+// "Show Features Only" (19612, feature view): the part level on or off.
+class MfNavGroupByNone : public MfNavToggleCommand {
+ public:
+  static int ThisClassId;
+  void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Show Feature Groups Only" (19613, group view): the MCS level on or off.
+class MfNavGroupByFeatureGroup : public MfNavToggleCommand {
+ public:
+  static int ThisClassId;
+  void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// Groups the own view's features under their parts (a new level chain).
+class MfNavGroupByPart : public MfNavToggleCommand {
+ public:
+  static int ThisClassId;
+  void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Show PMI" / "Hide PMI" (19614).
+class MfNavShowPMI : public MfNavToggleCommand {
+ public:
+  static int ThisClassId;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Show CSYS" / "Hide CSYS" (19615).
+class MfNavShowFeatureDirection : public MfNavToggleCommand {
+ public:
+  static int ThisClassId;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Filter <name>": one filter of the navigator on or off.
+class MfNavToggleFilterCommand : public MfNavToggleCommand {
+ public:
+  static int ThisClassId;
+  void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Apply Filter" (19586): the navigator's filtering on or off.
+class MfNavActivateFiltersCommand : public MfNavToggleCommand {
+ public:
+  static int ThisClassId;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Refresh" (5000): offered only with ZQII_CAM_FEATURE_REFRESH_NAVIGATOR.
+class MfNavRefreshNavigator : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Edit Feature CSYS..." (19616): the coordinate-system dialog for one feature.
+class MfNavEditFeatureCSYS : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Show Feature Volume" (19617): made by a feature row's state box for one
+// run; hides or shows the volumes of the selected features.
+class MfNavShowFeatureVolume : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+  bool CanExecute(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Find Related Operations" (19607) and "Find Related Tools" (19608):
+// select the selection's operations (tools) in the operation navigator.
+class MfNavFindOperations : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+class MfNavFindTools : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Create Feature Process" (19593); its running comes with the feature processes.
+class MfNavCreateFeatureProcess : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+};
+// "Start Events" / "End Events" (19599, 19600); their dialog comes with the
+// user-defined events.
 class MfNavEditUserDefinedEvents : public Nav::NavigatorCommand {
  public:
   static int ThisClassId;
   static OM::AttributeId m_bEditStartEventsAttId;
+  using Nav::NavigatorCommand::InitCreate;
+  virtual void InitCreate(Nav::NavigatorView* view, int id, const char* label, bool start_events);
   // Start events (true) or end events.
   bool GetEditStartEvents() const;
   void SetEditStartEvents(bool start);
+};
+struct MfNavEditUserDefinedEventsFactory {
+  static MfNavEditUserDefinedEvents* Create(Nav::NavigatorView* view, int id, const char* label, bool start_events);
 };
 
 class MfNavCamAssemblyView : public Nav::NavigatorView {

@@ -54,9 +54,8 @@ constexpr int kBusyIds[] = {19599, 19600, 19596, 19604, 19584, 19592, 19595, 195
 // The entries a parameter-object row's menu never offers.
 constexpr int kParamWithheldIds[] = {19596, 19584, 19603, 19595};
 
-// The cut-volume preview: ZQII_CAM_CUT_VOLUME_PREVIEW (read once per
-// session by the host) set, not empty and not "0".
-bool preview_on(const std::optional<std::string>& value) { return value && !value->empty() && *value != "0"; }
+// The cut-volume preview: ZQII_CAM_CUT_VOLUME_PREVIEW enabled.
+bool preview_on() { return UI_MFNAV_env_enabled("ZQII_CAM_CUT_VOLUME_PREVIEW"); }
 
 MfNavApp* app_of(const Nav::NavigatorItem* item) {
   return item ? dynamic_cast<MfNavApp*>(item->GetNavigator()) : nullptr;
@@ -180,7 +179,7 @@ int MfNavItem::GetItemState() {
   const NCFEAT* feature = GetNcfeat();
   if (!feature || !dynamic_cast<const NCFEAT*>(GetObject())) return kStateNone;
   if (!feature->IsActive()) return kStateInactive;
-  if (!preview_on(host::env_get("ZQII_CAM_CUT_VOLUME_PREVIEW"))) return kStateNone;
+  if (!preview_on()) return kStateNone;
   const std::uint32_t record = feature->GetFeatureRecord();
   if (!record) return kStateNoRecord;
   return FREC_ask_suppress_flag(record) == 0 && FREC_ask_parms_of_frec(record) == 0 ? kStateRecordActive
@@ -189,7 +188,7 @@ int MfNavItem::GetItemState() {
 
 char* MfNavItem::GetStateIconName(int state) {
   if (state == kStateInactive) return persistent_text("inactive_warning_symbol");
-  return preview_on(host::env_get("ZQII_CAM_CUT_VOLUME_PREVIEW")) ? persistent_text("checkbox_unchecked") : nullptr;
+  return preview_on() ? persistent_text("checkbox_unchecked") : nullptr;
 }
 
 void MfNavItem::OnStateChange(TL_tree_list* list, TL_item_s* item, unsigned old_state, unsigned new_state) {
@@ -203,7 +202,7 @@ void MfNavItem::OnStateChange(TL_tree_list* list, TL_item_s* item, unsigned old_
     Nav::NavigatorCommand* command;
     ~Deleter() { OM_delete_object(command); }
   } deleter{show};
-  show->Execute(GetView(), -1);
+  show->Execute(GetView(), -1, this);
 }
 
 int MfNavItem::IsDragAllowed(TL_tree_list* list, TL_cell_t* cell) {

@@ -100,9 +100,11 @@ void add_commands(Nav::NavigatorView* view, const CommandRow* rows, std::size_t 
     const CommandRow& r = rows[i];
     const bool as_written = !translate || std::string_view(r.label) == "Flip Direction";
     const std::string label = as_written ? std::string(r.label) : host::translate(r.label);
+    Nav::NavigatorView* own = r.view_passed ? view : nullptr;
     Nav::NavigatorCommand* command =
-        MfNav_create_command_of_class(class_id(r.class_id_index), r.view_passed ? view : nullptr, r.id, label.c_str());
-    if (auto* events = dynamic_cast<MfNavEditUserDefinedEvents*>(command)) events->SetEditStartEvents(r.id == 19599);
+        r.class_id_index == kEvents
+            ? MfNavEditUserDefinedEventsFactory::Create(own, r.id, label.c_str(), r.id == 19599)
+            : MfNav_create_command_of_class(class_id(r.class_id_index), own, r.id, label.c_str());
     navigator->AddCommand(command);
   }
 }

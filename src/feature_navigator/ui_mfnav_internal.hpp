@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
+#include "host/error.hpp"
 #include "host/geom/update.hpp"
+#include "host/journal.hpp"
 #include "host/toolkit/items.hpp"
 
+struct TL_tree_list;
 namespace ZQS::Nav {
 class NavigatorCommand;
 }
@@ -40,6 +43,33 @@ class MfNavUpdateLock {
   bool update_after_;
 };
 
+// The busy state of the navigator around a command's modal dialog: its
+// m_da1Open set, its selection client dropped (picks in the dialog do not
+// reach it) and the toolkit's special mode entered; undone in reverse order
+// on every path out, before a failure travels on.
+class MfNavBusyGuard {
+ public:
+  explicit MfNavBusyGuard(MfNavApp* app);
+  ~MfNavBusyGuard();
+  MfNavBusyGuard(const MfNavBusyGuard&) = delete;
+  MfNavBusyGuard& operator=(const MfNavBusyGuard&) = delete;
+
+ private:
+  MfNavApp* app_;
+};
+
+// The journalled interface of that name, as the commands call it; a
+// missing one is an internal error.
+template <class Journal>
+Journal* MfNav_journal(const char* name) {
+  auto* journal = dynamic_cast<Journal*>(JAM::ClassInitializer::GetJournalledInterface(name));
+  if (!journal) ERROR_internal(__FILE__, __LINE__, std::string("The journalled interface is missing: ") + name);
+  return journal;
+}
+
+// Every row of a view's list expanded (the views' "expand all nodes").
+void MfNav_expand_all(TL_tree_list* list);
+
 // A copy of the text in persistent memory, for the toolkit to free (menu
 // labels, tooltips, state-icon names).
 char* MfNav_persistent_text(const std::string& text);
@@ -59,6 +89,11 @@ void UI_MFNAV_refresh_state_images(ZQS::CamUI::MfNavApp* app);
 std::uint32_t UI_MFNAV_filter_command_id(const char* name);
 // Drops the selection client of a navigator that is going away.
 void UI_MFNAV_pscm_deregister_for(ZQS::CamUI::MfNavApp* app);
+
+// The host's "enabled" test of an environment variable (read once per
+// session by the host): set, not empty and not "0". The navigator reads
+// ZQII_CAM_CUT_VOLUME_PREVIEW and ZQII_CAM_FEATURE_REFRESH_NAVIGATOR so.
+bool UI_MFNAV_env_enabled(const char* name);
 
 // The preview image of a feature type: the first of the candidates that
 // exists, "%s%s.tif" of each directory of ZQII_BITMAP_PATH, of

@@ -13,7 +13,9 @@
 #include "host/loader.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/toolkit/selection_sync.hpp"
+#include "host/toolkit/treelist.hpp"
 
 namespace {
 
@@ -125,4 +127,26 @@ char* ZQS::CamUI::MfNav_persistent_text(const std::string& text) {
   auto* copy = static_cast<char*>(CMEM_private_alloc_persistent(text.size() + 1, __FILE__, __LINE__));
   std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
+}
+
+bool UI_MFNAV_env_enabled(const char* name) {
+  const std::optional<std::string> value = host::env_get(name);
+  return value && !value->empty() && *value != "0";
+}
+
+ZQS::CamUI::MfNavBusyGuard::MfNavBusyGuard(MfNavApp* app) : app_(app) {
+  app_->SetDA1Open(true);
+  UI_MFNAV_pscm_deregister();
+  zqUIbeginSpecial();
+}
+
+ZQS::CamUI::MfNavBusyGuard::~MfNavBusyGuard() {
+  zqUIendSpecial();
+  UI_MFNAV_pscm_register();
+  app_->SetDA1Open(false);
+}
+
+void ZQS::CamUI::MfNav_expand_all(TL_tree_list* list) {
+  for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
+    if (TL_ask_first_child(list, row)) TL_expand_item(list, row, TL_EXPAND);
 }

@@ -79,6 +79,9 @@ struct UI_CAM_navigator_services_s {
   PARAM* (*last_selected)(UI_ONT_s* ont);
   // The reason and the client data of the navigator callback running now.
   void (*running_callback)(UI_ONT_s* ont, int* reason, void** client_data);
+  // Shows the tree of a view mode (UI_ONT_tree_mode_t) as the user's view
+  // switch does (UI_ONT_switch_view).
+  void (*switch_view)(UI_ONT_s* ont, int mode);
 };
 // Null unregisters. The services must outlive their registration.
 void UI_CAM_register_navigator_services(const UI_CAM_navigator_services_s* services);

@@ -55,6 +55,8 @@ void clear_selection_callback(UI_ONT_s* ont) {
   UI_ONT_register_callback(ont, &none, &selection, &no_data, 1);
 }
 
+void switch_view(UI_ONT_s* ont, int mode) { UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(mode)); }
+
 constexpr UI_CAM_navigator_services_s kServices{
     UI_ONT_show,
     UI_ONT_hide,
@@ -73,6 +75,7 @@ constexpr UI_CAM_navigator_services_s kServices{
     register_selection_callback,
     UI_ONT_ask_last_selected_node,
     running_callback,
+    switch_view,
 };
 
 const UI_CAM_load_registration ont_session_registration{

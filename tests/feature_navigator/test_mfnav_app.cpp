@@ -353,10 +353,13 @@ TEST_F(MfNavTest, HideByTypeAsksTheDeleteCommandAndDoesNothingWithoutAnActiveVie
   app->HideByType(ZQS::CamUI::UI_MFNAV_FEATURE_VIEW);
   EXPECT_FALSE(sensitive(19597)) << "left alone without a Delete command";
   app->AddCommand(ZQS::CamUI::MfNav_create_command<ZQS::CamUI::MfNavDeleteFeatures>(nullptr, 19597, "Delete"));
+  MB_set_sensitivity(MB_ask_main_menubar(), 19597, true);
   app->HideByType(ZQS::CamUI::UI_MFNAV_FEATURE_VIEW);
-  EXPECT_TRUE(sensitive(19597)) << "as the command answers";
-  // A selection with a process command that cannot run greys Create Feature Process.
+  EXPECT_FALSE(sensitive(19597)) << "as the command answers: nothing to delete";
   select(0, {view(0)->GetItemOfTag(features.holes[0]->GetTag())->GetTreeItem()});
+  app->HideByType(ZQS::CamUI::UI_MFNAV_FEATURE_VIEW);
+  EXPECT_TRUE(sensitive(19597)) << "as the command answers: a feature is selected";
+  // A selection with a process command that cannot run greys Create Feature Process.
   app->AddCommand(ZQS::CamUI::MfNav_make_framework_command(false, 19593, "Create Feature Process..."));
   app->HideByType(ZQS::CamUI::UI_MFNAV_FEATURE_VIEW);
   EXPECT_FALSE(sensitive(19593));

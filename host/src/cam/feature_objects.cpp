@@ -11,9 +11,12 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
+#include "host/geom/display_outline.hpp"
 #include "host/error.hpp"
 #include "host/journal.hpp"
+#include "host/pool.hpp"
 
 namespace {
 
@@ -49,6 +52,8 @@ struct LibraryState {
   std::map<std::tuple<std::uint32_t, std::uint32_t, int>, std::vector<std::uint32_t>> udes;
   // Feature records: (suppress flag, parameters' flag byte).
   std::map<std::uint32_t, std::pair<int, int>> records;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> record_bodies;
+  bool refuse_volumes = false;
   std::map<std::uint32_t, int> process_states;
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> matches;
   std::map<std::uint32_t, std::vector<std::unique_ptr<ZQS::Cam::IAttribute>>> criteria;
@@ -146,6 +151,7 @@ void CAM::FeatureGeometryGroup::RemoveFeature(PARAM* group, unsigned int feature
   if (!facts) return;
   host::cam::FeatureGeometryFacts changed = *facts;
   std::erase(changed.features, feature);
+  UNDO_log_action(group, [tag = group->GetTag(), old = *facts] { host::cam::set_feature_geometry_facts(tag, old); });
   host::cam::set_feature_geometry_facts(group->GetTag(), std::move(changed));
 }
 
@@ -175,6 +181,38 @@ void CAM::CAMFeature::SetName(NCFEAT* feature, const std::string& name) {
   if (!feature || !is_valid_feature_name(name))
     ERROR_raise(MFM_kBadFeatureName, __FILE__, __LINE__, "the feature name is not valid");
   feature->SetName(name);
+}
+
+void CAM::CAMFeature::Approve(NCFEAT* feature) {
+  Record("CAM.CAMFeature.Approve(" + std::to_string(feature ? feature->GetTag() : 0) + ")");
+  if (feature && (feature->GetStatus() == 2 || feature->GetStatus() == 3)) feature->SetStatus(0);
+}
+
+void NCFEAT::FlipDirection() {
+  for (auto& d : directions_)
+    for (double& v : d) v = -v;
+  ++flips_;
+}
+
+void NCFEAT::AskOperations(std::vector<std::uint32_t>& operations) const {
+  operations.insert(operations.end(), operations_.begin(), operations_.end());
+}
+void NCFEAT::AskTools(std::vector<std::uint32_t>& tools) const { tools.insert(tools.end(), tools_.begin(), tools_.end()); }
+
+std::uint32_t Cam::MachiningFeature::Create(Feature* feature, PARAM* parameters) {
+  (void)parameters;
+  if (!feature || feature_library().refuse_volumes) return 0;
+  const std::uint32_t record = host::cam::create_feature_record();
+  // The volume's one body: a tag of its own, drawn on layer 200.
+  auto* body = ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_FEATURE_RECORD, ZQS::OM::kObjectMemory);
+  const std::uint32_t body_tag = static_cast<ZQS::OM::TaggedObject*>(body)->GetTag();
+  feature_library().record_bodies[record] = {body_tag};
+  // The body as the graphics window draws it from above: a 10 x 10 square,
+  // one beside the other in the order the features were made.
+  const double x = 15.0 * static_cast<double>(feature->GetTag() % 8);
+  constexpr int kVolumeColour = 186;
+  DISP_show_outline(body_tag, kVolumeColour, true, {{x, 0, 0}, {x + 10, 0, 0}, {x + 10, 10, 0}, {x, 10, 0}});
+  return record;
 }
 
 void FeatureRecognizer::Reset() { ++feature_library().recognizer_resets; }
@@ -273,6 +311,23 @@ int FREC_ask_parms_of_frec(std::uint32_t record) {
   return it == feature_library().records.end() ? 0 : it->second.second;
 }
 
+void FREC_set_parms_of_frec(std::uint32_t record, int flag) {
+  auto it = feature_library().records.find(record);
+  if (it != feature_library().records.end()) it->second.second = flag;
+}
+
+void FREC_ask_body_eids(std::uint32_t record, int* count, std::uint32_t** bodies) {
+  *count = 0;
+  *bodies = nullptr;
+  auto it = feature_library().record_bodies.find(record);
+  if (it == feature_library().record_bodies.end() || it->second.empty()) return;
+  const std::vector<std::uint32_t>& list = it->second;
+  *bodies = static_cast<std::uint32_t*>(
+      CMEM_private_alloc_persistent(list.size() * sizeof(std::uint32_t), __FILE__, __LINE__));
+  std::copy(list.begin(), list.end(), *bodies);
+  *count = static_cast<int>(list.size());
+}
+
 bool MFM_is_feature_related_to_record(const ZQS::NCFEAT* feature, std::uint32_t record) {
   return feature && record && feature->GetFeatureRecord() == record;
 }
@@ -315,6 +370,15 @@ std::uint32_t create_feature_record(int suppress_flag, int parms_flag) {
   feature_library().records[tag] = {suppress_flag, parms_flag};
   return tag;
 }
+
+void set_record_bodies(std::uint32_t record, std::vector<std::uint32_t> bodies) {
+  feature_library().record_bodies[record] = std::move(bodies);
+}
+void set_record_suppressed(std::uint32_t record, bool suppressed) {
+  auto it = feature_library().records.find(record);
+  if (it != feature_library().records.end()) it->second.first = suppressed ? 1 : 0;
+}
+void refuse_volumes(bool refuse) { feature_library().refuse_volumes = refuse; }
 
 ZQS::PARAM* create_feature_group_of_class(int class_id, const std::string& name, const std::vector<std::string>& types,
                                           const std::vector<unsigned int>& features, ZQS::PARAM* parent) {

@@ -6,6 +6,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
@@ -41,6 +42,15 @@ std::vector<ZQS::NCFEAT*> MFM_ask_features_of_part(std::uint32_t part) {
   for (const auto& [tag, feature] : features_state().features)
     if (ZQS::NCFEAT* f = MFM_ask_feature(tag)) features.push_back(f);
   return features;
+}
+
+bool MFM_delete_feature(unsigned int feature) {
+  auto it = features_state().features.find(feature);
+  if (it == features_state().features.end()) return false;
+  Feature kept = it->second;
+  features_state().features.erase(it);
+  UNDO_log_action(MFM_ask_feature(feature), [feature, kept] { features_state().features[feature] = kept; });
+  return true;
 }
 
 ZQS::NCFEAT_in_process* MFM_create_in_process_feature(const std::string& type, const std::string& name,

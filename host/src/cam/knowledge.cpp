@@ -11,6 +11,13 @@
 
 namespace {
 
+const bool kInstanceValueRegistered = [] {
+  OM_register_host_class(OM_CLASS_IM_OBJECT_INSTANCE_VALUE, "ZQS::IM::ObjectInstanceValue", "ZQS::OM::TaggedObject",
+                         ZQS::OM::create_in_place<ZQS::IM::ObjectInstanceValue>,
+                         ZQS::OM::size_of_class<ZQS::IM::ObjectInstanceValue>);
+  return true;
+}();
+
 struct Knowledge {
   std::vector<std::string> names;  // token n is names[n - 1]
   std::map<std::string, DFK_name_t> tokens;

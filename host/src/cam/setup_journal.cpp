@@ -1,5 +1,7 @@
 #include "host/cam/setup_journal.hpp"
 
+#include "host/cam/features.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -425,7 +427,12 @@ void Builder::Destroy(tag_t builder) {
 }
 
 void Update::AddObjectsToDelete(int count, const tag_t* tags, int* list) {
-  for (const PARAM* object : objects_of_tags(count, tags)) {
+  // Machining features of the part are deleted by the features library.
+  std::vector<tag_t> setup_objects;
+  for (int i = 0; i < count && tags; ++i)
+    if (!MFM_ask_feature(tags[i])) setup_objects.push_back(tags[i]);
+  if (count < 0) refuse("a count of objects cannot be negative (" + std::to_string(count) + ")");
+  for (const PARAM* object : objects_of_tags(static_cast<int>(setup_objects.size()), setup_objects.data())) {
     const SETUP* setup = object->setup();
     if (!setup) refuse("\"" + object->name() + "\" is not an object of a setup");
     // An object deleted from its setup already (through the setup record) is
@@ -448,6 +455,10 @@ void Update::DoUpdate(int mark, int list) {
   d.lists.erase(it);
   try {
     for (tag_t tag : tags) {
+      if (MFM_ask_feature(tag)) {
+        MFM_delete_feature(tag);
+        continue;
+      }
       auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(tag));
       SETUP* setup = object ? object->setup() : nullptr;
       if (!setup || !setup->holds(object)) continue;  // went with an object deleted before it

@@ -17,6 +17,7 @@
 #include "host/geom/display_outline.hpp"
 #include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
+#include "host/uicomp.hpp"
 #include "host/xml/xml.hpp"
 
 namespace host::geom {
@@ -118,7 +119,8 @@ std::vector<Shape> collect_shapes() {
   for (const DisplayRecord& r : display_log())
     if (r.kind == DisplayRecord::Kind::Motion) shapes.push_back(Shape{Shape::Kind::Marker, {r.point}, 0.0, 36, {}});
   for (const DisplayOutline& o : outlines_shown()) {
-    if (o.points.size() < 2) continue;
+    // Blanked objects are not drawn.
+    if (o.points.size() < 2 || DSS_ATTR_is_blanked(o.object)) continue;
     Shape outline{Shape::Kind::Outline, o.points, 0.0, o.colour, {}};
     // A closed outline whose points stop short of the first is closed here.
     if (o.closed && distance2(o.points.back(), o.points.front()) > 0.0) outline.points.push_back(o.points.front());

@@ -1,5 +1,6 @@
 #include "host/geom/update.hpp"
 
+#include <set>
 #include <vector>
 
 #include "host/context.hpp"
@@ -14,6 +15,7 @@ struct PendingUpdate {
   std::vector<host::geom::ChangedObject> last_updated;
   std::vector<void (*)()> steps;
   std::vector<void (*)(tag_t)> delete_handlers;
+  std::set<tag_t> kept;  // the update rules refuse to delete them
   int running = 0;
   host::geom::UpdateRuns runs;
 };
@@ -105,3 +107,13 @@ void UPDATE_log_object_to_update(tag_t object) { UPDATE_log_entity_to_update(obj
 namespace host::geom {
 UpdateRuns update_runs() { return pending().runs; }
 }  // namespace host::geom
+
+int UPDATE_allow_delete(tag_t object) { return pending().kept.contains(object) ? 1 : 0; }
+
+void host::geom::refuse_delete(tag_t object, bool refuse) {
+  if (refuse)
+    pending().kept.insert(object);
+  else
+    pending().kept.erase(object);
+}
+

@@ -117,8 +117,8 @@ void NavigatorModuleRoot::notify(OM::TaggedObject* object, Call call) {
 void NavigatorModuleRoot::NotifyObjectCreated(OM::TaggedObject* object) {
   notify(object, [object](UI::IObserver* o) { o->OnObjectCreated(object); });
 }
-void NavigatorModuleRoot::NotifyObjectChanged(OM::TaggedObject* object) {
-  notify(object, [object](UI::IObserver* o) { o->OnObjectChanged(object); });
+void NavigatorModuleRoot::NotifyObjectChanged(OM::TaggedObject* object, unsigned flags) {
+  notify(object, [object, flags](UI::IObserver* o) { o->OnObjectChanged(object, flags); });
 }
 void NavigatorModuleRoot::NotifyObjectDeleted(OM::TaggedObject* object) {
   notify(object, [object](UI::IObserver* o) { o->OnObjectDeleted(object); });

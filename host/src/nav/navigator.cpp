@@ -151,8 +151,9 @@ TL_menu_entry_s* Navigator::OnUpdateContextMenu(NavigatorView* view, int column,
     if (row->type != TL_MENU_COMMAND) continue;
     NavigatorCommand* command = FindCommand(row->id);
     if (!command) continue;
-    if (command->IsToggle()) row->flags |= command->IsChecked() ? TL_MENU_CHECKED : TL_MENU_UNCHECKED;
-    if (!command->CanExecute(command->GetView() ? command->GetView() : view, column))
+    NavigatorView* on = command->GetView() ? command->GetView() : view;
+    if (command->IsToggle()) row->flags |= command->IsChecked(on, column) ? TL_MENU_CHECKED : TL_MENU_UNCHECKED;
+    if (!command->CanExecute(on, column))
       row->flags |= TL_MENU_INSENSITIVE;
   }
   return rows;
@@ -740,9 +741,11 @@ void NavigatorCommand::InitCreate(NavigatorView* view, int id, const char* label
   view_ = view;
   id_ = id;
   label_ = label ? label : "";
+  display_ = label_;
 }
 
-bool NavigatorCommand::Execute(NavigatorView* view, int column) {
+bool NavigatorCommand::Execute(NavigatorView* view, int column, NavigatorItem* item) {
+  item_ = item;
   if (!CanExecute(view, column)) return false;
   DoExecute(view, column);
   return true;
@@ -760,8 +763,9 @@ bool FreezeColumns::CanExecute(NavigatorView* view, int column) {
          frozen_count(view) != column + 1;
 }
 
-void FreezeColumns::DoExecute(NavigatorView* view, int column) {
+bool FreezeColumns::DoExecute(NavigatorView* view, int column) {
   TL_set_column_property(view->GetTreeList(), 0, TL_COLUMN_FROZEN_COUNT, column + 1);
+  return true;
 }
 
 bool UnFreezeColumns::CanExecute(NavigatorView* view, int column) {
@@ -769,9 +773,10 @@ bool UnFreezeColumns::CanExecute(NavigatorView* view, int column) {
   return frozen_count(view) > 0;
 }
 
-void UnFreezeColumns::DoExecute(NavigatorView* view, int column) {
+bool UnFreezeColumns::DoExecute(NavigatorView* view, int column) {
   (void)column;
   TL_set_column_property(view->GetTreeList(), 0, TL_COLUMN_FROZEN_COUNT, 0);
+  return true;
 }
 
 void NavigatorFilter::InitCreate(const char* name) { name_ = name ? name : ""; }

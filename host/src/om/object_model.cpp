@@ -713,3 +713,35 @@ namespace host {
 void om_fail_next_world_check(int code) { world_check().fail_code = code; }
 void om_observe_cascade_destroy(OmCascadeObserver observer, void* data) { cascade_observer() = {observer, data}; }
 }  // namespace host
+
+namespace {
+// References and top objects the host set, by tag.
+struct ObjectLinks {
+  std::multimap<std::uint32_t, std::uint32_t> referencers;  // object -> referencer
+  std::map<std::uint32_t, std::uint32_t> tops;
+};
+ObjectLinks& object_links() { return host::context().slot<ObjectLinks>(); }
+}  // namespace
+
+std::vector<std::uint32_t> OM_ask_referencing_objects(const ZQS::OM::Object* object) {
+  std::vector<std::uint32_t> referencers;
+  const auto* tagged = dynamic_cast<const ZQS::OM::TaggedObject*>(object);
+  if (!tagged) return referencers;
+  auto [first, last] = object_links().referencers.equal_range(tagged->GetTag());
+  for (auto it = first; it != last; ++it)
+    if (OM_ask_object_of_tag(it->second)) referencers.push_back(it->second);
+  return referencers;
+}
+
+ZQS::OM::Object* OM_ask_top_object(const ZQS::OM::Object* object) {
+  const auto* tagged = dynamic_cast<const ZQS::OM::TaggedObject*>(object);
+  if (!tagged) return nullptr;
+  auto it = object_links().tops.find(tagged->GetTag());
+  return it == object_links().tops.end() ? const_cast<ZQS::OM::Object*>(object) : OM_ask_object_of_tag(it->second);
+}
+
+void host::om::add_reference(std::uint32_t referencer, std::uint32_t object) {
+  object_links().referencers.emplace(object, referencer);
+}
+
+void host::om::set_top_object(std::uint32_t object, std::uint32_t top) { object_links().tops[object] = top; }

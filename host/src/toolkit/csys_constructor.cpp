@@ -27,8 +27,15 @@ void UI_XFORM_init_options(UI_XFORM_options_s* options) {
   if (options) *options = UI_XFORM_options_s{};
 }
 
+namespace {
+UI_XFORM_options_s& last_xform_options() { return host::context().slot<UI_XFORM_options_s>(); }
+}  // namespace
+
+const UI_XFORM_options_s& UI_XFORM_last_options() { return last_xform_options(); }
+
 int UI_XFORM_construct(const UI_XFORM_options_s* options, tag_t* xform) {
   if (xform) *xform = NULL_TAG;
+  last_xform_options() = options ? *options : UI_XFORM_options_s{};
   const std::string title = options ? options->title : "CSYS";
   double origin[3], x_axis[3], y_axis[3];
   if (int r = ask(PickKind::Point, title + ": Specify origin", origin); r != -2) return r;

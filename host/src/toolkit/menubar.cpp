@@ -118,13 +118,18 @@ const host::MenubarButton kButtons[] = {
     {19601, "", "Expand All", false},
     {19602, "", "Collapse All", false},
     {19603, "", "Export Feature", false},
+    {19604, "", "Approve Changes", false},
     {19605, "", "Freeze Column", false},
     {19606, "", "Unfreeze Column", false},
+    {19607, "", "Find Related Operations", false},
+    {19608, "", "Find Related Tools", false},
+    {19609, "", "Flip Direction", false},
     {19611, "", "", false},
     {19612, "", "Show Features Only", true},
     {19613, "", "Show Feature Groups Only", true},
     {19614, "", "Show PMI", true},
     {19615, "", "Show Feature CSYS", true},
+    {19616, "", "Edit Feature CSYS...", false},
     // Inspection application: the inspection navigator's views and its
     // background commands.
     {62465, "ZQ_INSPECTION_ION_PROGRAM", "Program Order View", true},
@@ -329,3 +334,13 @@ std::vector<MenubarButtonState> menubar_buttons() {
 const std::vector<int>& menubar_activations() { return main_menubar().activations; }
 
 }  // namespace host
+
+void MT_activate_resource_bar_tab(int kind, const char* name) {
+  MT_resource_bar_tab_s& tab = host::context().slot<MT_resource_bar_tab_s>();
+  tab.kind = kind;
+  tab.name = name ? name : "";
+  ++tab.activations;
+  host::note_call("MT_activate_resource_bar_tab " + std::to_string(kind) + " " + tab.name);
+}
+
+const MT_resource_bar_tab_s& MT_ask_front_resource_bar_tab() { return host::context().slot<MT_resource_bar_tab_s>(); }

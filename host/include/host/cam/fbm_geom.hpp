@@ -185,7 +185,8 @@ ZQS::Cam::IAttribute* add_classification_criterion(const ZQS::PARAM* group, cons
 
 // The journalled interface "CAM.FeatureGeometryGroup": 7 AddFeature and 8
 // RemoveFeature (group, feature tag). Adding a feature the group holds, or
-// removing one it does not hold, changes nothing.
+// removing one it does not hold, changes nothing; a removal is recorded in
+// the undo log.
 namespace ZQS::CAM {
 class FeatureGeometryGroup : public JAM::Interface {
  public:
@@ -196,8 +197,11 @@ class FeatureGeometryGroup : public JAM::Interface {
 // The core's name check refuses an empty name, one over 128 bytes, one with
 // control characters or invalid UTF-8: host::Error MFM_kBadFeatureName,
 // nothing changed.
+// 5 Approve (feature): a feature of status 2 (changed) or 3 (updated)
+// becomes up to date; other features are left as they are.
 class CAMFeature : public JAM::Interface {
  public:
+  virtual void Approve(ZQS::NCFEAT* feature);  // 5
   virtual void SetName(ZQS::NCFEAT* feature, const std::string& name);  // 2
 };
 }  // namespace ZQS::CAM

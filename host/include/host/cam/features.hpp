@@ -230,6 +230,29 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   void AddAssociatedObject(std::uint32_t tag) { associated_.insert(tag); }
   void SetName(std::string name) { name_ = std::move(name); }
 
+  // Reversing the feature's direction: whether it may be flipped now (the
+  // earlier query), whether its kind can be reversed at all (the later
+  // one), and the flip (every direction reversed; counted, host side).
+  bool CanFlipDirection() const { return can_flip_; }
+  bool IsDirectionReversible() const { return reversible_; }
+  void FlipDirection();
+  int FlipCount() const { return flips_; }
+  // The feature's coordinate system (a transform's tag; 0: none).
+  std::uint32_t GetCsys() const { return csys_; }
+  void SetCsys(std::uint32_t csys) { csys_ = csys; }
+  // Appends the feature's operations (its tools) to a list, in the order
+  // the features library holds them.
+  void AskOperations(std::vector<std::uint32_t>& operations) const;
+  void AskTools(std::vector<std::uint32_t>& tools) const;
+
+  // Host side.
+  void SetFlipQueries(bool can_flip, bool reversible) {
+    can_flip_ = can_flip;
+    reversible_ = reversible;
+  }
+  void AddOperation(std::uint32_t operation) { operations_.push_back(operation); }
+  void AddTool(std::uint32_t tool) { tools_.push_back(tool); }
+
   // Whether the direction vectors of features are shown, and their colours.
   static void SetDisplayVectors(bool on);
   static bool AskDisplayVectors();
@@ -253,7 +276,29 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   std::set<std::uint32_t> pmis_;
   OM::Object* component_ = nullptr;
   std::set<std::uint32_t> associated_;
+  bool can_flip_ = false;
+  bool reversible_ = false;
+  int flips_ = 0;
+  std::uint32_t csys_ = 0;
+  std::vector<std::uint32_t> operations_;
+  std::vector<std::uint32_t> tools_;
 };
+
+namespace Cam {
+// The machining feature of the CAM features library: its volume is its
+// modelling feature record (0: none yet).
+using Feature = NCFEAT;
+inline std::uint32_t GetVolume(const Feature* feature) { return feature ? feature->GetFeatureRecord() : 0; }
+inline void SetVolume(Feature* feature, std::uint32_t record) {
+  if (feature) feature->SetFeatureRecord(record);
+}
+// The modelling side of a machining feature: Create makes the volume record
+// of a feature (shown, one body on layer 200) and answers its tag; 0 when
+// the features library refuses (host side: refuse_volumes).
+struct MachiningFeature {
+  static std::uint32_t Create(Feature* feature, PARAM* parameters);
+};
+}  // namespace Cam
 
 // A feature of the in-process workpiece (class "ZQS::NCFEAT_in_process"): a
 // machining feature that comes from another one.
@@ -302,6 +347,9 @@ ZQS::NCFEAT* MFM_ask_feature(unsigned int feature);
 // The machining features of the current CAM session in the user's root
 // part, in the order they were made.
 std::vector<ZQS::NCFEAT*> MFM_ask_features_of_part(std::uint32_t part);
+// Deletes a feature from the part (recorded in the undo log): it is no
+// longer among the part's features. False for a tag that names none.
+bool MFM_delete_feature(unsigned int feature);
 // Host side: a new in-process feature coming from `source` (may be null).
 ZQS::NCFEAT_in_process* MFM_create_in_process_feature(const std::string& type, const std::string& name,
                                                       ZQS::NCFEAT* source);
@@ -322,11 +370,22 @@ void set_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* grou
 // parameters. Unknown records answer 0.
 int FREC_ask_suppress_flag(std::uint32_t record);
 int FREC_ask_parms_of_frec(std::uint32_t record);
+// Sets the parameters' flag byte (the volume hidden: 1); unknown records
+// are ignored.
+void FREC_set_parms_of_frec(std::uint32_t record, int flag);
+// The bodies of a record in a new array of persistent memory that the
+// caller frees (SM_free); 0 and null for none.
+void FREC_ask_body_eids(std::uint32_t record, int* count, std::uint32_t** bodies);
 // Whether the machining feature was recognised from the record.
 bool MFM_is_feature_related_to_record(const ZQS::NCFEAT* feature, std::uint32_t record);
 namespace host::cam {
 // Host side: a new modelling feature record (a FEATURE_RECORD object).
 std::uint32_t create_feature_record(int suppress_flag = 0, int parms_flag = 0);
+// The bodies of a record (what blanking a volume hides).
+void set_record_bodies(std::uint32_t record, std::vector<std::uint32_t> bodies);
+void set_record_suppressed(std::uint32_t record, bool suppressed);
+// Volumes the features library refuses to make (MachiningFeature::Create answers 0).
+void refuse_volumes(bool refuse);
 }  // namespace host::cam
 // Whether the features library lets feature processes be made now.
 bool MFM_is_allowed_to_create_process();

@@ -31,3 +31,12 @@ void KLINK_ui_adopt_objects(int count, ZQS::PARAM* const objects[], const char* 
 bool KLINK_is_adopted(const ZQS::PARAM* object);
 // The knowledge-language name of an adopted object; "" for others.
 std::string KLINK_ask_adopted_name(const ZQS::PARAM* object);
+
+// A value of the knowledge language holding an instance of an object (class
+// "ZQS::IM::ObjectInstanceValue"): an object that such a value refers to,
+// through its top object, is referenced by the knowledge language.
+inline constexpr int OM_CLASS_IM_OBJECT_INSTANCE_VALUE = 296;
+namespace ZQS::IM {
+class ObjectInstanceValue : public OM::TaggedObject {};
+}  // namespace ZQS::IM
+

@@ -167,7 +167,8 @@ class Update : public Interface {
  public:
   // 1: lists the objects for deletion; `list` receives the list's number.
   // System objects cannot be deleted. Objects of a setup that were deleted
-  // from it already (UI_SETUP_s::delete_object) may be listed.
+  // from it already (UI_SETUP_s::delete_object) may be listed, and so may
+  // machining features of the part (the features library deletes them).
   virtual void AddObjectsToDelete(int count, const tag_t* tags, int* list);
   // 6: deletes the listed objects (with everything below them; an object
   // that went with an earlier one is passed over) and updates the part. When

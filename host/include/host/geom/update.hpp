@@ -84,3 +84,12 @@ struct UpdateRuns {
 };
 UpdateRuns update_runs();
 }  // namespace host::geom
+
+// Whether the part's update rules let the object be deleted: 0 allows it,
+// anything else refuses (the object is still needed, e.g. referenced).
+int UPDATE_allow_delete(tag_t object);
+namespace host::geom {
+// Host side: the rules keep the object (refuse_delete true) or let it go.
+void refuse_delete(tag_t object, bool refuse);
+}  // namespace host::geom
+

@@ -39,7 +39,7 @@ class NavigatorModuleRoot : public OM::MethodicObject {
   std::vector<std::uint32_t> ObservedObjects(const UI::IObserver* observer) const;
 
   void NotifyObjectCreated(OM::TaggedObject* object);
-  void NotifyObjectChanged(OM::TaggedObject* object);
+  void NotifyObjectChanged(OM::TaggedObject* object, unsigned flags = 0);
   void NotifyObjectDeleted(OM::TaggedObject* object);
 
   // The host's undo to a mark of that name is about to run, and has run.

@@ -406,31 +406,52 @@ class NavigatorColumn : public NAV_column {
 // A command of a navigator, run by its button id (menus and the menubar).
 class NavigatorCommand : public OM::MethodicObject {
  public:
-  // No view: the command acts on the navigator's active view.
+  // No view: the command acts on the view it is run with (the navigator's
+  // active one from menus). The display text starts as the label.
   virtual void InitCreate(NavigatorView* view, int id, const char* label);
   int GetId() const { return id_; }
+  // The name given at creation (filter toggles are named as their filter).
   const char* GetCommandName() const { return label_.c_str(); }
   NavigatorView* GetView() const { return view_; }
+  // The text menus show for the command.
+  const char* GetDisplayText() const { return display_.c_str(); }
+  void SetDisplayText(const char* text) { display_ = text ? text : ""; }
+  // Whether the command may be offered in every view of its navigator
+  // (true from creation; commands that act on one kind of view clear it).
+  bool IsGlobal() const { return global_; }
+  void SetGlobal(bool global) { global_ = global; }
   // A toggle shows a check mark (IsChecked).
   virtual bool IsToggle() { return false; }
-  virtual bool IsChecked() { return false; }
-  virtual bool IsAvailable() { return true; }
-  virtual bool CanExecute(NavigatorView* view, int column) {
+  virtual bool IsChecked(NavigatorView* view, int column) {
     (void)view;
     (void)column;
-    return IsAvailable();
+    return false;
   }
-  virtual void DoExecute(NavigatorView* view, int column) {
+  virtual bool IsAvailable(NavigatorView* view, int column) {
     (void)view;
     (void)column;
+    return true;
   }
-  // DoExecute when CanExecute; true when it ran.
-  bool Execute(NavigatorView* view, int column);
+  virtual bool CanExecute(NavigatorView* view, int column) { return IsAvailable(view, column); }
+  // Runs the command; true when it handled the request.
+  virtual bool DoExecute(NavigatorView* view, int column) {
+    (void)view;
+    (void)column;
+    return false;
+  }
+  // Records the item it runs for (none from menus), then DoExecute when
+  // CanExecute; true when it ran.
+  bool Execute(NavigatorView* view, int column, NavigatorItem* item = nullptr);
+  // The item of the last Execute (null when it was run without one).
+  NavigatorItem* GetItem() const { return item_; }
 
  private:
   NavigatorView* view_ = nullptr;
+  NavigatorItem* item_ = nullptr;
   int id_ = 0;
   std::string label_;
+  std::string display_;
+  bool global_ = true;
 };
 
 // The framework's column commands: the columns up to the clicked one stay in
@@ -438,12 +459,12 @@ class NavigatorCommand : public OM::MethodicObject {
 class FreezeColumns : public NavigatorCommand {
  public:
   bool CanExecute(NavigatorView* view, int column) override;
-  void DoExecute(NavigatorView* view, int column) override;
+  bool DoExecute(NavigatorView* view, int column) override;
 };
 class UnFreezeColumns : public NavigatorCommand {
  public:
   bool CanExecute(NavigatorView* view, int column) override;
-  void DoExecute(NavigatorView* view, int column) override;
+  bool DoExecute(NavigatorView* view, int column) override;
 };
 
 // A filter of a navigator's objects (true keeps).

@@ -13,6 +13,12 @@ class IObserver {
   virtual ~IObserver() = default;
   virtual void OnObjectCreated(OM::TaggedObject* object) { (void)object; }
   virtual void OnObjectChanged(OM::TaggedObject* object) { (void)object; }
+  // With what changed (flags of the notifier: 4 the display, 0x40000 the
+  // geometry loaded, 0x80000 the object itself); by default the plain call.
+  virtual void OnObjectChanged(OM::TaggedObject* object, unsigned flags) {
+    (void)flags;
+    OnObjectChanged(object);
+  }
   virtual void OnObjectDeleted(OM::TaggedObject* object) { (void)object; }
 };
 

@@ -273,6 +273,18 @@ void OM_register_host_class(int class_id, const char* name, const char* base,
 void OM_adopt_object(ZQS::OM::Object* object, int class_id);
 void OM_forget_object(const ZQS::OM::Object* object);
 
+// References between objects that the object model tracks beyond attributes
+// (what refers to an object, e.g. knowledge-language values), and the top
+// object an object belongs to (itself unless the host set another). Tags
+// that name no live object are passed over; null has no top object.
+std::vector<std::uint32_t> OM_ask_referencing_objects(const ZQS::OM::Object* object);
+ZQS::OM::Object* OM_ask_top_object(const ZQS::OM::Object* object);
+namespace host::om {
+// Host side: `referencer` refers to `object`; `top` is the top object of `object`.
+void add_reference(std::uint32_t referencer, std::uint32_t object);
+void set_top_object(std::uint32_t object, std::uint32_t top);
+}  // namespace host::om
+
 // Deletes an object: destroy, then its memory. Null is ignored.
 void OM_delete_object(ZQS::OM::Object* object);
 ZQS::OM::Object* OM_ask_object_of_tag(std::uint32_t tag);  // null for a deleted or unknown tag

@@ -12,8 +12,18 @@
 
 struct UI_XFORM_options_s {
   std::string title = "CSYS";
+  // The system the dialog starts from, the one it is relative to and the
+  // one it shows (0: the absolute system), the kind of system asked for,
+  // how many callers have set the options up, and whether the dialog may
+  // offer its manipulator (1).
+  tag_t initial = NULL_TAG, reference = NULL_TAG, shown = NULL_TAG;
+  int type = 0;
+  int setups = 0;
+  int manipulator = 1;
 };
 void UI_XFORM_init_options(UI_XFORM_options_s* options);
+// Host side: the options of the last UI_XFORM_construct.
+const UI_XFORM_options_s& UI_XFORM_last_options();
 int UI_XFORM_construct(const UI_XFORM_options_s* options, tag_t* xform);
 
 // The plane's transform: its origin, its normal as the z axis.

@@ -60,6 +60,17 @@ void zqUIendSpecial();
 void zqUIbeginException();
 void zqUIendException();
 
+// The main window's resource bar: brings the tab of a kind (1: a navigator)
+// and name ("ONT": the operation navigator) to the front. Host side: the
+// tab in front and how often a tab was brought there.
+void MT_activate_resource_bar_tab(int kind, const char* name);
+struct MT_resource_bar_tab_s {
+  int kind = 0;
+  std::string name;
+  int activations = 0;
+};
+const MT_resource_bar_tab_s& MT_ask_front_resource_bar_tab();
+
 // Runs a function once the callback in progress has returned (a tree list's
 // menu command, a dialog callback): the toolkit keeps it until then and
 // calls it with the argument, in the order they were entered.

@@ -1,0 +1,170 @@
+// "Delete" of the feature navigator: the selected machining features and
+// feature groups go under one undo mark, after the features the part's
+// update rules keep are taken out of the selection and named to the user.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "feature_navigator/CamUI_MfNavApp.hpp"
+#include "feature_navigator/CamUI_MfNavClasses.hpp"
+#include "feature_navigator/ui_mfnav_internal.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/fbm_geom.hpp"
+#include "host/cam/features.hpp"
+#include "host/cam/knowledge.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/cam/undo.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/update.hpp"
+#include "host/journal.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/message.hpp"
+#include "host/toolkit/selection_sync.hpp"
+
+namespace ZQS::CamUI {
+
+namespace {
+
+// More lines than this go to the message-list dialog.
+constexpr std::size_t kDeleteWarningMaxLines = 9;
+constexpr int kDeleteListRows = 10;
+constexpr int kDeleteAccept = -2;
+constexpr int kDeleteDecline = -3;
+
+bool is_deletable_group(const OM::Object* object) {
+  const auto* param = dynamic_cast<const PARAM*>(object);
+  return param && CAM_is_of_class(param, CAM_CLASS_FBM_GEOM);
+}
+
+// The first and the third button under their default labels, accepting and declining.
+MT_BUTTONS_t delete_question_buttons() {
+  MT_BUTTONS_t buttons = MT_buttons({0, 2});
+  buttons.button[0].answer = kDeleteAccept;
+  buttons.button[2].answer = kDeleteDecline;
+  return buttons;
+}
+
+}  // namespace
+
+void MfNavDeleteFeatures::InitCreate(Nav::NavigatorView* view, int id, const char* label) {
+  Nav::NavigatorCommand::InitCreate(view, id, label);
+  if (!IsLogged()) OM__log(this);
+  SetGlobal(false);
+}
+
+bool MfNavDeleteFeatures::CanExecute(Nav::NavigatorView* view, int column) {
+  (void)column;
+  Nav::NavigatorView* on = GetView() ? GetView() : view;
+  if (!on) return false;
+  for (Nav::NavigatorItem* item : on->GetSelectedItems()) {
+    OM::Object* object = OM_ask_object_of_tag(item->GetObjectTag());
+    if (dynamic_cast<NCFEAT*>(object) || is_deletable_group(object)) return true;
+  }
+  return false;
+}
+
+bool MfNavDeleteFeatures::HasVXReferencers(OM::Object* object) {
+  for (std::uint32_t tag : OM_ask_referencing_objects(object)) {
+    OM::Object* top = OM_ask_top_object(OM_ask_object_of_tag(tag));
+    HOST_ASSERT_TEXT(top != nullptr, "object != NULL");
+    if (!top) continue;
+    const auto* tagged = dynamic_cast<const OM::TaggedObject*>(top);
+    if (tagged && OM_is_object_of_class(tagged, OM_CLASS_IM_OBJECT_INSTANCE_VALUE) &&
+        dynamic_cast<const IM::ObjectInstanceValue*>(top))
+      return true;
+  }
+  return false;
+}
+
+bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
+  const std::string knowledge_text = host::translate(
+      "The following features cannot be deleted because they are referenced by Kandrolith. \nDelete the "
+      "Kandrolith references before deleting the machining features.");
+  const std::string reference_text = host::translate(
+      "The following features cannot be deleted because they are referenced by other objects. \nDelete the "
+      "references before deleting the machining features.");
+  std::vector<std::string> by_knowledge, by_others;
+  // One pass that keeps what may go: every kept feature is looked at once,
+  // whatever stands beside it.
+  std::size_t kept = 0;
+  for (std::uint32_t tag : tags) {
+    NCFEAT* feature = MFM_ask_feature(tag);
+    if (feature && UPDATE_allow_delete(tag) != 0) {
+      (HasVXReferencers(feature) ? by_knowledge : by_others).push_back(feature->GetName());
+      continue;
+    }
+    tags[kept++] = tag;
+  }
+  tags.resize(kept);
+
+  std::vector<std::string> lines;
+  if (!by_knowledge.empty()) {
+    lines.push_back(knowledge_text);
+    lines.emplace_back();
+    lines.insert(lines.end(), by_knowledge.begin(), by_knowledge.end());
+  }
+  if (!by_others.empty()) {
+    if (!lines.empty()) lines.emplace_back();
+    lines.push_back(reference_text);
+    lines.emplace_back();
+    lines.insert(lines.end(), by_others.begin(), by_others.end());
+  }
+  if (lines.empty()) return true;
+  const std::string title = host::translate("Delete Machining Features");
+  const MT_BUTTONS_t ok_only = MT_buttons({0});
+  if (lines.size() > kDeleteWarningMaxLines)
+    MT_message_list_dialog(title, lines, MT_MESSAGE_WARNING, ok_only, kDeleteListRows);
+  else
+    MT_message_box(MT_MESSAGE_WARNING, title, lines, ok_only);
+  return false;
+}
+
+bool MfNavDeleteFeatures::DoExecute(Nav::NavigatorView* view, int column) {
+  (void)column;
+  Nav::NavigatorView* on = GetView() ? GetView() : view;
+  const int answer = MT_message_box(MT_MESSAGE_WARNING, host::translate("Delete Objects"),
+                                    {host::translate("The selected objects will be deleted."),
+                                     host::translate("Do you want to continue?")},
+                                    delete_question_buttons());
+  if (answer != kDeleteAccept) return false;
+  const int mark = UI_ZID_arssion_set_mark(host::translate("Delete Objects").c_str());
+  try {
+    std::vector<std::uint32_t> tags;
+    if (on)
+      for (Nav::NavigatorItem* item : on->GetSelectedItems())
+        if (const std::uint32_t tag = item->GetObjectTag()) tags.push_back(tag);
+    CanDelete(tags);
+    std::vector<tag_t> doomed;
+    for (std::uint32_t tag : tags) {
+      OM::Object* object = OM_ask_object_of_tag(tag);
+      if (!object) continue;
+      if (auto* feature = dynamic_cast<NCFEAT*>(object)) {
+        for (std::uint32_t group : MFM_ask_groups_of_feature(feature))
+          if (PARAM* holder = CSO_ask_object_of_tag(group))
+            MfNav_journal<CAM::FeatureGeometryGroup>("CAM.FeatureGeometryGroup")->RemoveFeature(holder, tag);
+      } else if (!is_deletable_group(object)) {
+        continue;
+      }
+      PSCM_object_deleted(tag);
+      DSS_HILT_unhighlight_object(tag);
+      doomed.push_back(tag);
+    }
+    auto* update = MfNav_journal<JAM::Update>("Update");
+    int list = 0;
+    update->AddObjectsToDelete(static_cast<int>(doomed.size()), doomed.data(), &list);
+    update->DoUpdate(mark, list);
+    UI_ZID_arssion_refresh_all_ont();
+    if (Nav::Navigator* navigator = on ? on->GetNavigator() : nullptr) navigator->DeselectAll();
+  } catch (...) {
+    const host::Error failed = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    UI_ZID_arssion_undo_mark(mark);
+    UNDO_ZQ_delete_to_mark(mark, nullptr);
+    ERROR_raise(failed.code(), __FILE__, __LINE__, host::translate("Failed to delete objects"));
+  }
+  return true;
+}
+
+}  // namespace ZQS::CamUI
