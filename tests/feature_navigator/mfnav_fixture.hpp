@@ -55,6 +55,15 @@ class MfNavTest : public host::testing::HostTest {
     app->SetSelection(objects);
     ASSERT_TRUE(app->Initialize());
   }
+  // The navigator started with its feature view active and emptied, for
+  // tests that place their own rows; answers the view.
+  ZQS::Nav::NavigatorView* StartOnEmptyFeatureView() {
+    Start();
+    ZQS::Nav::NavigatorView* features_view = view(0);
+    app->SetActiveView(features_view);
+    features_view->Clear();
+    return features_view;
+  }
   ZQS::Nav::NavigatorView* view(int index) { return app->GetView(index); }
   TL_tree_list* list(int index) { return view(index)->GetTreeList(); }
   // A row of an item at the top of the view.

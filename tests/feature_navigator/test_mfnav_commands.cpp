@@ -47,10 +47,7 @@ class MfNavChangeListener : public ZQS::UI::IObserver {
 class MfNavCommandTest : public MfNavTest {
  protected:
   void SetUp() override {
-    Start();
-    v = view(0);
-    app->SetActiveView(v);
-    v->Clear();
+    v = StartOnEmptyFeatureView();
     NCFEAT* h0 = features.holes[0];
     h0->SetStatus(2);
     h0->SetFlipQueries(false, true);

@@ -31,10 +31,7 @@ const char* const kDeleteReferenceText =
 class MfNavDeleteTest : public MfNavTest {
  protected:
   void SetUp() override {
-    Start();
-    v = view(0);
-    app->SetActiveView(v);
-    v->Clear();
+    v = StartOnEmptyFeatureView();
   }
   // A row of a new feature named so, kept by the update rules when `kept`.
   TL_item_s* feature_row(const std::string& name, bool kept) {
