@@ -700,6 +700,17 @@ void DialogSession::pickObject(const std::string& object, const double* position
   throw UsageError("dialog \"" + title_ + "\" selects no objects in the graphics window");
 }
 
+void DialogSession::preselectObject(const std::string& object, const double* position) {
+  for (Widget& w : widgets_) {
+    MT_item_s& item = *shown_[w.index];
+    if (w.kind != MT_KIND_SELECTION || !item.selection || !w.visible || !w.sensitive) continue;
+    SEL_preselect_into_record(item.selection, object, position);
+    afterUserChange(w.index);
+    return;
+  }
+  throw UsageError("dialog \"" + title_ + "\" selects no objects in the graphics window");
+}
+
 const std::vector<unsigned>& DialogSession::selectedObjects(int index) const { return widget(index).selected_objects; }
 
 void DialogSession::clearSelectedObjects(int index) { widgetRef(index).selected_objects.clear(); }

@@ -28,6 +28,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Answer, "answer", 1, 1},   {Action::Verb::Expect, "expect", 1, 1},
     {Action::Verb::Builder, "builder", 1, 1}, {Action::Verb::Point, "point", 1, 1},
     {Action::Verb::Vector, "vector", 1, 1},   {Action::Verb::Pick, "pick", 1, 1},
+    {Action::Verb::Preselect, "preselect", 1, 1},
     {Action::Verb::Resize, "resize", 1, 1},
     {Action::Verb::Click, "click", 1, 1},     {Action::Verb::CtrlClick, "ctrl-click", 1, 1},
     {Action::Verb::DoubleClick, "double-click", 2, 1},
@@ -387,6 +388,15 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Name:
     case Action::Verb::Text: type_and_enter(session, attrs.text_entry, action.selector, "text field"); break;
     case Action::Verb::Snap: script_snap(action.selector); break;
+    case Action::Verb::Preselect: {
+      std::vector<std::string> words;
+      split_words(action.selector, words, nullptr);
+      double at[3] = {};
+      if (words.empty() || (words.size() != 1 && !three_numbers(words, 1, at)))
+        throw UsageError("a preselection names an object and may give where: preselect <name|tag> [x y z]");
+      session.preselectObject(words[0], words.size() == 1 ? nullptr : at);
+      break;
+    }
     case Action::Verb::Pick: {
       if (attrs.pick_entry >= 0) {
         type_and_enter(session, attrs.pick_entry, action.selector, "pick");

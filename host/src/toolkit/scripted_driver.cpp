@@ -83,6 +83,9 @@ ScriptedDriver& ScriptedDriver::point(double x, double y, double z) {
 ScriptedDriver& ScriptedDriver::vector(double i, double j, double k) {
   return then(make(Action::Verb::Vector, three(i, j, k)));
 }
+ScriptedDriver& ScriptedDriver::preselect(const std::string& object, double x, double y, double z) {
+  return then(make(Action::Verb::Preselect, object + " " + three(x, y, z)));
+}
 ScriptedDriver& ScriptedDriver::pick(const std::string& object) { return then(make(Action::Verb::Pick, object)); }
 ScriptedDriver& ScriptedDriver::pick(const std::string& object, double x, double y, double z) {
   return then(make(Action::Verb::Pick, object + " " + three(x, y, z)));

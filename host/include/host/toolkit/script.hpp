@@ -3,6 +3,8 @@
 //   ok | apply | back | cancel | answer <button> | expect <title> | resize <width>
 //   builder ok|cancel   (answers the next builder dialog of the interface framework)
 //   point x y z | vector i j k | pick <name|tag> [x y z]   (graphics-window requests)
+//   preselect <name|tag> [x y z]   (the cursor rests on an object: the dialog's
+//                           selection with preselection highlighting reports it)
 //   click <row> | ctrl-click <row> | double-click <row> | expand <row> | collapse <row>
 //   double-click <list> <row>   (a row of a list of the dialog that waits)
 //   menu <row> [<entry>] | bgmenu [<entry> [<column>]] | tip <row> [<column>]
@@ -72,6 +74,8 @@ struct Action {
     // The event loop is idle (n times, 1 when not given): the work
     // procedures run (host/toolkit/event_loop.hpp).
     Idle,
+    // The cursor rests on an object in the graphics window (preselection).
+    Preselect,
   };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label, dialog title or row

@@ -57,6 +57,7 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& vector(double i, double j, double k);
   ScriptedDriver& pick(const std::string& object);
   ScriptedDriver& pick(const std::string& object, double x, double y, double z);
+  ScriptedDriver& preselect(const std::string& object, double x, double y, double z);
   ScriptedDriver& then(Action action);
   // A numbered legacy menu: an entry by number from 1 or label, the
   // alternate action, a name or a text typed into its field.
