@@ -244,6 +244,11 @@ int UI_VERIFY__pick_filter(ZQUI_selection_s* selection, tag_t object, void* clie
 bool UI_VERIFY__player_button(UI_VERIFY_s* v, int offset);
 // Whether an animation runs (a work procedure or the blocking loop).
 bool UI_VERIFY__running();
+// The pace Play gives the event loop's work procedures at a speed: none at
+// the fastest speed, this much longer between two calls for each step below it.
+inline constexpr int UI_VERIFY_kFastestSpeed = 10;
+inline constexpr int UI_VERIFY_kPacePerSpeedStep = 50;
+int UI_VERIFY__play_pace(int speed);
 // Errors the work procedures report and go on after.
 inline constexpr int UI_VERIFY_kFirstReportedError = 1335000;
 inline constexpr int UI_VERIFY_kLastReportedError = 1339999;

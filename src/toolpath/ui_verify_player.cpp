@@ -129,6 +129,10 @@ bool verify_player_finish(UI_VERIFY_s* v, bool remove) {
 
 bool UI_VERIFY__running() { return ui_verify_player_state().running; }
 
+int UI_VERIFY__play_pace(int speed) {
+  return (UI_VERIFY_kFastestSpeed - std::clamp(speed, 1, UI_VERIFY_kFastestSpeed)) * UI_VERIFY_kPacePerSpeedStep;
+}
+
 // ---- the tool display ---------------------------------------------------------------
 
 bool UI_VERIFY__prepare_tool(UI_VERIFY_s* v, bool with_overlay) {
@@ -276,6 +280,7 @@ void UI_VERIFY__play(UI_VERIFY_s* v, int direction) {
       // with them; until then only the tool is moved.
       verify_player_begin_burst(v);
       verify_player_remove_workproc();
+      EVT_set_workproc_pace(UI_VERIFY__play_pace(v->speed));
       UI_VERIFY__animation_workproc() =
           EVT_add_workproc(direction == 1 ? verify_player_forward : verify_player_backward, v);
       return;

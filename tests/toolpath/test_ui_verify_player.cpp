@@ -706,6 +706,28 @@ TEST_F(VerifyPlayerTest, StopBetweenTwoCallsEndsAtTheNextCall) {
   EXPECT_EQ(tool_at().x, 2.0) << "no move after Stop";
 }
 
+TEST_F(VerifyPlayerTest, PlayPacesTheWorkProcedureBySpeedAndAWaitRunsItAtThatPace) {
+  struct Case {
+    int speed;
+    int pace;
+    double x_after;  // from the rapid: one cut a call
+  };
+  const Case cases[] = {{10, 0, 6.0}, {9, 50, 6.0}, {3, 350, 3.0}, {1, 450, 2.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    v->speed = c.speed;
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_PLAY);
+    EXPECT_EQ(EVT_ask_workproc_pace(), c.pace);
+    host::run_idle_for(1100);
+    EXPECT_EQ(standing(v).x, c.x_after);
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_STOP);
+    host::run_idle(1);
+    done(v);
+  }
+  EVT_set_workproc_pace(0);
+}
+
 TEST_F(VerifyPlayerTest, StepWritesTheStatusLineAndASlowerSpeedDrawsMoreFinely) {
   for (int speed : {3, 10}) {
     SCOPED_TRACE(speed);

@@ -43,6 +43,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Handle, "handle", 1, 1},
     {Action::Verb::Snap, "snap", 1, 1},
     {Action::Verb::Idle, "idle", 1, 0},
+    {Action::Verb::Wait, "wait", 1, 1},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -378,7 +379,8 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Run:
       if (action.run) action.run();
       break;
-    case Action::Verb::Idle: run_idle_step(action); break;
+    case Action::Verb::Idle:
+    case Action::Verb::Wait: run_idle_step(action); break;
     case Action::Verb::Entry: session.press(numbered_entry(session, action.selector)); break;
     case Action::Verb::Alt:
       if (attrs.alternate_entry < 0)
@@ -450,6 +452,15 @@ void apply_action(DialogSession& session, const Action& action) {
 }
 
 void run_idle_step(const Action& action) {
+  if (action.verb == Action::Verb::Wait) {
+    constexpr int kMostWait = 600000;
+    int ms = 0;
+    if (!parse_number(action.selector, ms) || ms < 1 || ms > kMostWait)
+      throw UsageError("'wait' takes milliseconds from 1 to " + std::to_string(kMostWait) + ", not \"" +
+                       excerpt(action.selector) + "\"");
+    run_idle_for(ms);
+    return;
+  }
   constexpr int kMostIdle = 100000;
   int times = 1;
   if (!action.selector.empty() && (!parse_number(action.selector, times) || times < 1 || times > kMostIdle))

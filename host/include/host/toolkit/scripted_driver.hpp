@@ -74,6 +74,7 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& rebuild(int reason);
   // The event loop is idle that often: the work procedures run.
   ScriptedDriver& idle(int times = 1);
+  ScriptedDriver& wait(int ms);
   // The file box takes the path.
   ScriptedDriver& file(const std::string& path);
   // Ticks "do not show this message again" and answers with the button (the
