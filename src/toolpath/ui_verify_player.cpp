@@ -59,6 +59,8 @@ void verify_player_remove_workproc() {
   if (int& work = UI_VERIFY__animation_workproc(); work) {
     EVT_remove_workproc(work);
     work = 0;
+    // The loop's other work procedures run at once again.
+    EVT_set_workproc_pace(0);
   }
 }
 

@@ -723,9 +723,9 @@ TEST_F(VerifyPlayerTest, PlayPacesTheWorkProcedureBySpeedAndAWaitRunsItAtThatPac
     EXPECT_EQ(standing(v).x, c.x_after);
     UI_VERIFY__player_button(v, UI_VERIFY_VCR_STOP);
     host::run_idle(1);
+    EXPECT_EQ(EVT_ask_workproc_pace(), 0) << "the pace goes with the play";
     done(v);
   }
-  EVT_set_workproc_pace(0);
 }
 
 TEST_F(VerifyPlayerTest, StepWritesTheStatusLineAndASlowerSpeedDrawsMoreFinely) {

@@ -78,12 +78,15 @@ void path_display_refuse_empty_range(const PATH_event_s* first, const PATH_event
 }
 
 // A new index over the events first to last, known to the display.
-// A shown index becomes a part entity that picks select.
-void path_display_show(PTHDSP* index) {
+// A shown index becomes a part entity that picks select, named after its
+// operation and its place in its list ("CAVITY_MILL/1").
+void path_display_show(PTHDSP* index, int place) {
   index->displayed = true;
   ++path_display_state().permanent;
   if (index->entity != NULL_TAG) return;
-  index->entity = host::geom::create_entity(ENTITY_PATH_DISPLAY, 0);
+  const std::string name = (index->operation ? index->operation->name() : std::string("PATH")) + "/" +
+                           std::to_string(place);
+  index->entity = host::geom::create_entity(ENTITY_PATH_DISPLAY, 0, name);
   path_display_state().entities[index->entity] = index;
   for (const PATH_event_s* e = index->first; e && index->path; e = CAM_tool_path::next(e)) {
     if (is_motion(e) || e->kind == PATH_EVENT_POSITION) {
@@ -323,7 +326,7 @@ ZQS::PTHDSP* PTHDSP_create_index(PATH_event_s* first, PATH_event_s* last, ZQS::P
 void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int /*option*/) {
   fail_if_asked(1);
   if (!index || !path_display_state().indexes.count(index)) return;
-  path_display_show(index);
+  path_display_show(index, 1);
   if (index->operation) DISP_show_tool_path(index->operation->GetTag());
 }
 
@@ -372,9 +375,11 @@ ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PA
 void PTHDSP_display_perm_list(ZQS::PTHDSP* list) {
   fail_if_asked(1);
   bool shown = false;
+  int place = 0;
   for (PTHDSP* index = list; index; index = index->next) {
+    ++place;
     if (!path_display_state().indexes.count(index)) continue;
-    path_display_show(index);
+    path_display_show(index, place);
     if (!shown && index->operation) DISP_show_tool_path(index->operation->GetTag());
     shown = true;
   }

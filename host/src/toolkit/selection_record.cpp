@@ -65,6 +65,14 @@ SEL_selected_object_s record_of(tag_t tag) {
   return record;
 }
 
+// The object a pick names: its tag number, or the first object of that name
+// (in the order made) that the record takes, else the first of that name.
+tag_t picked_object(ZQUI_selection_s* selection, const std::string& name) {
+  for (tag_t tag = host::geom::next_by_name(name, NULL_TAG); tag != NULL_TAG; tag = host::geom::next_by_name(name, tag))
+    if (SEL_filter_takes(selection, tag)) return tag;
+  return host::resolve_object(name);
+}
+
 struct SectionState {
   std::vector<std::unique_ptr<SC_section_s>> sections;
 };
@@ -202,7 +210,7 @@ void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& object
     if (name == "0") {
       picked.push_back(NULL_TAG);
     } else {
-      const tag_t tag = host::resolve_object(name);
+      const tag_t tag = picked_object(selection, name);
       if (!SEL_filter_takes(selection, tag)) throw host::UsageError("the selection does not take \"" + name + "\"");
       picked.push_back(tag);
     }
@@ -230,7 +238,7 @@ void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& object
 
 void SEL_preselect_into_record(ZQUI_selection_s* selection, const std::string& object, const double* position) {
   if (!selection) return;
-  const tag_t tag = host::resolve_object(object);
+  const tag_t tag = picked_object(selection, object);
   if (!SEL_filter_takes(selection, tag)) throw host::UsageError("the selection does not take \"" + object + "\"");
   if (!selection->preselection_highlight) return;
   selection->pick = {record_of(tag)};

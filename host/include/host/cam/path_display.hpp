@@ -190,7 +190,9 @@ bool PTHDSP_list_has_event(const ZQS::PTHDSP* list, const PATH_event_s* event);
 
 // Picking a shown tool path: a permanently shown index is a part entity of
 // type 126 (made when it is shown, deleted with the index) standing at the
-// tool position of its first positioned event. A pick in the graphics window
+// tool position of its first positioned event, named after its operation and
+// its place in its list from 1 ("CAVITY_MILL/1": a pick by name takes the
+// first display of that name the selection takes). A pick in the graphics window
 // selects that entity with where it was picked; the picked event is the one
 // of its range whose tool position lies nearest.
 inline constexpr int ENTITY_PATH_DISPLAY = 126;

@@ -109,7 +109,8 @@ void SEL_bind_selection_item(MT_item_s* item, ZQUI_selection_s* selection);
 ZQUI_selection_s* MT_ask_selection_ptr(MT_dialog_s* dialog, int index);
 void mtSetSelectionData(MT_dialog_s* dialog, int index, ZQUI_selection_s* selection);
 // The toolkit's side of a pick for a bound entry: `objects` names one object
-// or several separated by commas ("0" is a pick that found nothing). Throws
+// or several separated by commas ("0" is a pick that found nothing); a name
+// stands for the first object of that name the record takes. Throws
 // UsageError for a name that names nothing or an object the filter refuses.
 void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& objects, const double* position);
 // The toolkit's side of the cursor resting on an object (`preselect
