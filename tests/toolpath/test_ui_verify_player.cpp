@@ -1046,27 +1046,32 @@ TEST_F(VerifyPlayerTest, OnlyObjectsOfTheCurrentPathDisplayCanBePicked) {
   EXPECT_TRUE(SEL_filter_takes(selection, PTHDSP_ask_entity(v->path_display)));
 }
 
-TEST_F(VerifyPlayerTest, PathEventsArePickedInTheDialogsGraphicsWindow) {
+TEST_F(VerifyPlayerTest, PathEventsArePickedByNameInTheDialogsGraphicsWindow) {
+  // The operation's path shown before, outside the visualisation: a display
+  // of the same name that the selection does not take.
+  ZQS::PATH_entity* earlier = OPR_expand_path(o.cavity_mill, 0, 0);
+  ASSERT_NE(earlier, nullptr);
+  ZQS::PTHDSP* shown_before = PTHDSP_create_index(PATH_ENTITY_ask_first_event(earlier),
+                                                  PATH_ENTITY_ask_last_event(earlier), earlier, 0, o.cavity_mill);
+  PTHDSP_display_range_perm(shown_before, 0);
+  ASSERT_EQ(host::geom::find(PTHDSP_ask_entity(shown_before))->name, "CAVITY_MILL/1");
   UI_VERIFY_s* v = UI_VERIFY_create(pool);
   UI_VERIFY_set_object(v, o.cavity_mill);
   int highlight = -1;
-  ui.run("rest on the fourth cut",
-         [&] {
-           const double at[3] = {4, 0, 0};
-           v->dialog->preselectObject(tag_text(PTHDSP_ask_entity(v->path_display)), at);
-           const auto* shown = static_cast<const ZQS::PTHDSP*>(v->picked_display);
-           highlight = shown ? shown->highlight : -1;
-         })
-      .run("pick it",
+  ui.preselect("CAVITY_MILL/1", 4, 0, 0)
+      .run("look",
            [&] {
-             const double at[3] = {4, 0, 0};
-             v->dialog->pickObject(tag_text(PTHDSP_ask_entity(v->path_display)), at);
+             const auto* shown = static_cast<const ZQS::PTHDSP*>(v->picked_display);
+             highlight = shown ? shown->highlight : -1;
            })
+      .pick("CAVITY_MILL/1", 4, 0, 0)
       .ok();
   UI_VERIFY_run(v);
   EXPECT_EQ(highlight, 2);
   EXPECT_EQ(tool_at().x, 4.0) << "the tool went to the picked cut";
   UI_VERIFY_destroy(v);
+  PTHDSP_delete_index(shown_before, 0);
+  OPR_delete_path_and_link(earlier);
 }
 
 // ---- events through a machining-filter list ----------------------------------------------
