@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
   std::cout << "library loaded: " << library_description() << "\n";
   std::istream& in = options.script.empty() ? std::cin : script;
   host::ConsoleDriver driver(in, std::cout, !options.script.empty());
+  // Typed steps: an animation plays between them until the next line comes.
+  if (options.script.empty()) driver.setInputFd(0);
   host::ScopedHost host(driver);
   host::set_module_directory(host::testing::module_dir());
   try {

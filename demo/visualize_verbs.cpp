@@ -67,7 +67,8 @@ const VerbArea kVisualization(
          picture},
         {"idle", "[N]", "the event loop is idle N times (1 by default): its work procedures run", 0, 1, idle},
     },
-    "  inside the dialog: page Replay | \"3D Dynamic\" | \"2D Dynamic\" | Static, picture FILE.svg, idle [N]\n");
+    "  inside the dialog: page Replay | \"3D Dynamic\" | \"2D Dynamic\" | Static, picture FILE.svg, idle [N],\n"
+    "  wait MS (Play runs at its pace for MS milliseconds; typed at a terminal it runs until the next line)\n");
 
 }  // namespace
 }  // namespace demo

@@ -17,6 +17,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -35,6 +36,8 @@ void destroy(UI_VERIFY_s* v) {
   if (!v) return;
   if (v->convert_data) CMEM_private_free_in_pool(v->pool, v->convert_data);
   v->convert_data = nullptr;
+  if (v->selection) CMEM_private_free_in_pool(v->pool, v->selection);
+  v->selection = nullptr;
   if (auto base = reinterpret_cast<void (*)(UI_VERIFY_s*)>(OBJECT_ask_descriptor()->entries[2].operation)) base(v);
   CMEM_private_free_in_pool(v->pool, v);
 }
@@ -199,10 +202,13 @@ UI_VERIFY_s* UI_VERIFY_create(CMEM_pool_s* pool) {
   UI_VERIFY_s* v = HOST_POOL_NEW(UI_VERIFY_s, pool, UI_VERIFY_s{});
   if (!v) return nullptr;  // the pool is out of memory
   UI_VERIFY_convert_data_s* convert = HOST_POOL_NEW(UI_VERIFY_convert_data_s, pool);
-  if (!convert) {
+  ZQUI_selection_s* selection = convert ? HOST_POOL_NEW(ZQUI_selection_s, pool) : nullptr;
+  if (!selection) {
+    if (convert) CMEM_private_free_in_pool(pool, convert);
     CMEM_private_free_in_pool(pool, v);
     return nullptr;
   }
+  v->selection = selection;
   v->descriptor = UI_VERIFY_ask_descriptor()->entries;
   v->pool = pool;
   v->convert_data = convert;

@@ -9,6 +9,9 @@
 
 struct MT_call_data_s;
 struct DLG_cb_data_s;
+struct ZQUI_selection_s;
+struct TOOL_s;
+using tag_t = unsigned int;
 
 // Source file named by the diagnostics of every part of the dialog.
 inline constexpr const char* UI_VERIFY_kSourceFile = "ui_verify";
@@ -135,6 +138,12 @@ void UI_VERIFY__fill_convert_data(UI_VERIFY_s* v);
 inline constexpr const char* UI_VERIFY_kPlungeCentreVariable = "ZQII_CAM_VERIFY_PLUNGE_CENTER_IPW";
 // Whether the workpiece is cut from the tool's plunge centre.
 bool UI_VERIFY__plunge_centre();
+// The outline the tool is drawn with in an operation of the kind (1
+// milling; 2 and 5 turning), made in the pool: milling tools (types 1, 6,
+// 7, 8, 15) their milling outline, turning tools (3, 4, 5, 9) their insert's,
+// a drill (2) the milling outline for kind 1 and its point on the lathe for
+// kinds 2 and 5; null for every other tool and kind.
+TOOL_s* UI_VERIFY__tool_shape(ZQS::PARAM* tool, int kind, CMEM_pool_s* pool);
 // Whether the tool changes between two operations (both given, tools differ).
 bool UI_VERIFY__tool_changed(ZQS::PARAM* previous, ZQS::PARAM* next);
 // Whether the tool axis changes: the axis at the first positioned event of
@@ -177,6 +186,13 @@ void UI_VERIFY__place_tool(UI_VERIFY_s* v);
 // One motion of the animation; true when the move reported a collision.
 bool UI_VERIFY__step_motion(UI_VERIFY_s* v, PATH_event_s* from, PATH_event_s* to, ZQS::PATH_entity* from_path,
                             ZQS::PATH_entity* to_path, int speed, int direction, bool show_status, bool count_step);
+// One event of the path handed to the first filter of a machining-filter
+// list as a motion record (reversed: its ends swapped and its arc direction
+// with them); true when the list answered other than 1 (a collision).
+bool UI_VERIFY__feed_event(UI_VERIFY_s* v, RING_header_s* list, ZQS::PATH_entity* path, PATH_event_s* event,
+                           bool reverse, bool start_at_end);
+// Every event of the path in order, the user's interrupt (raised) checked before each.
+void UI_VERIFY__feed_path(UI_VERIFY_s* v, ZQS::PARAM* operation, ZQS::PATH_entity* path, RING_header_s* list);
 bool UI_VERIFY__event_position(ZQS::PATH_entity* path, PATH_event_s* event, double point[3], double axis[3]);
 void UI_VERIFY__neighbour_axis(ZQS::PATH_entity* path, PATH_event_s* event, int direction, double axis[3]);
 void UI_VERIFY__event_group(UI_VERIFY_s* v, PATH_event_s* event, PATH_event_s** first, PATH_event_s** last);
@@ -216,10 +232,23 @@ void UI_VERIFY__change_operation(UI_VERIFY_s* v, RING_node_s* node, bool listing
 bool UI_VERIFY__prepare_tool(UI_VERIFY_s* v, bool with_overlay);
 // Takes the tool display away.
 void UI_VERIFY__release_tool(UI_VERIFY_s* v);
+// Picking path events on the Replay page: the selection takes objects of
+// the current path display only (with `filtered`, objects of type 126
+// alone) and reports preselection; a pick places the tool at the last event
+// of the picked event's group, a preselection shows the group
+// super-highlighted as the pick display.
+void UI_VERIFY__setup_selection(UI_VERIFY_s* v, bool filtered);
+int UI_VERIFY__event_picked(ZQUI_selection_s* selection, void* client_data);
+int UI_VERIFY__pick_filter(ZQUI_selection_s* selection, tag_t object, void* client_data);
 // The player's buttons (vcr_base + 2 to + 8); false for another item.
 bool UI_VERIFY__player_button(UI_VERIFY_s* v, int offset);
 // Whether an animation runs (a work procedure or the blocking loop).
 bool UI_VERIFY__running();
+// The pace Play gives the event loop's work procedures at a speed: none at
+// the fastest speed, this much longer between two calls for each step below it.
+inline constexpr int UI_VERIFY_kFastestSpeed = 10;
+inline constexpr int UI_VERIFY_kPacePerSpeedStep = 50;
+int UI_VERIFY__play_pace(int speed);
 // Errors the work procedures report and go on after.
 inline constexpr int UI_VERIFY_kFirstReportedError = 1335000;
 inline constexpr int UI_VERIFY_kLastReportedError = 1339999;

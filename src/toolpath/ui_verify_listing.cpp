@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/ui_cstd.hpp"
+#include "host/cam/mf_list.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path_display.hpp"
@@ -20,6 +21,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/strings.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/units.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -42,6 +44,8 @@ bool verify_listing_too_short(const double axis[3]) {
   const double tolerance = EQ_ask_number_tolerance();
   return verify_listing_length2(axis) < tolerance * tolerance;
 }
+
+constexpr double kVerifyZAxis[3] = {0, 0, 1};
 
 int verify_listing_lines(const UI_VERIFY_s* v) { return v->listing ? static_cast<int>(v->listing->lines.size()) : 0; }
 
@@ -502,4 +506,56 @@ bool UI_VERIFY__step_motion(UI_VERIFY_s* v, PATH_event_s* from, PATH_event_s* to
   if (v->page == UI_VERIFY_REPLAY && v->ipw_overlay && v->show_2d_ipw && k > 0 && v->current_oper)
     UI_VERIFY_step_ipw_display(v, v->current_oper, to_path, entered);
   return collision;
+}
+
+// ---- events through a machining-filter list --------------------------------------
+
+bool UI_VERIFY__feed_event(UI_VERIFY_s* v, RING_header_s* list, ZQS::PATH_entity* path, PATH_event_s* event,
+                           bool reverse, bool start_at_end) {
+  (void)v;
+  if (!list || !path || !event) return false;
+  CEVENT_s record;
+  MOTION_s motion;
+  const bool position_only = event->kind == PATH_EVENT_POSITION;
+  if (!PATH_EVENT_convert(path, event, !position_only, &record, &motion)) return false;
+  PATH_event_s* previous = PATH_ENTITY_ask_previous_motion(path, event);
+  if (record.motion) {
+    if (position_only) {
+      // A position of its own becomes a move from the motion before it.
+      double start[3], start_axis[3];
+      if (previous && UI_VERIFY__event_position(path, previous, start, start_axis)) {
+        std::copy(start, start + 3, motion.start);
+        std::copy(start_axis, start_axis + 3, motion.start_axis);
+        record.type = CEVENT_TYPE_MOTION;
+      }
+    } else if (previous) {
+      previous->axis.to(motion.start_axis);
+    } else if (start_at_end) {
+      std::copy(motion.tool_axis, motion.tool_axis + 3, motion.start_axis);
+    }
+    if (reverse) {
+      std::swap_ranges(motion.start, motion.start + 3, motion.end);
+      std::swap_ranges(motion.start_axis, motion.start_axis + 3, motion.tool_axis);
+      if (motion.shape == MOTION_shape_circular_cw)
+        motion.shape = MOTION_shape_circular_ccw;
+      else if (motion.shape == MOTION_shape_circular_ccw)
+        motion.shape = MOTION_shape_circular_cw;
+    }
+    if (verify_listing_too_short(motion.tool_axis)) {
+      if (!verify_listing_too_short(motion.start_axis))
+        std::copy(motion.start_axis, motion.start_axis + 3, motion.tool_axis);
+      else
+        std::copy(kVerifyZAxis, kVerifyZAxis + 3, motion.tool_axis);
+    }
+  }
+  return MF_output_event(&record, list->first) != 1;
+}
+
+void UI_VERIFY__feed_path(UI_VERIFY_s* v, ZQS::PARAM* operation, ZQS::PATH_entity* path, RING_header_s* list) {
+  (void)operation;
+  if (!path || !list) return;
+  for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e)) {
+    if (UI_ask_user_abort()) ERROR_raise(UI_kUserAbort, UI_VERIFY_kSourceFile, __LINE__, "Interrupted by the user");
+    UI_VERIFY__feed_event(v, list, path, e, false, false);
+  }
 }

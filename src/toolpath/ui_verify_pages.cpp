@@ -204,6 +204,7 @@ void UI_VERIFY__set_page(UI_VERIFY_s* v, int page) {
 }
 
 void UI_VERIFY__enter_replay(UI_VERIFY_s* v) {
+  UI_VERIFY__setup_selection(v, true);
   if (v->current_oper && v->path) {
     check_solid_tool(v, UI_VERIFY_ITEM_TOOL);
     v->current_event = v->first_event;

@@ -24,6 +24,7 @@
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
@@ -58,6 +59,8 @@ void verify_player_remove_workproc() {
   if (int& work = UI_VERIFY__animation_workproc(); work) {
     EVT_remove_workproc(work);
     work = 0;
+    // The loop's other work procedures run at once again.
+    EVT_set_workproc_pace(0);
   }
 }
 
@@ -127,6 +130,10 @@ bool verify_player_finish(UI_VERIFY_s* v, bool remove) {
 }  // namespace
 
 bool UI_VERIFY__running() { return ui_verify_player_state().running; }
+
+int UI_VERIFY__play_pace(int speed) {
+  return (UI_VERIFY_kFastestSpeed - std::clamp(speed, 1, UI_VERIFY_kFastestSpeed)) * UI_VERIFY_kPacePerSpeedStep;
+}
 
 // ---- the tool display ---------------------------------------------------------------
 
@@ -275,6 +282,7 @@ void UI_VERIFY__play(UI_VERIFY_s* v, int direction) {
       // with them; until then only the tool is moved.
       verify_player_begin_burst(v);
       verify_player_remove_workproc();
+      EVT_set_workproc_pace(UI_VERIFY__play_pace(v->speed));
       UI_VERIFY__animation_workproc() =
           EVT_add_workproc(direction == 1 ? verify_player_forward : verify_player_backward, v);
       return;
@@ -661,4 +669,76 @@ bool UI_VERIFY__player_button(UI_VERIFY_s* v, int offset) {
       return false;
   }
   return true;
+}
+
+// ---- picking on the Replay page ----------------------------------------------------
+
+namespace {
+
+void verify_player_forget_pick(UI_VERIFY_s* v) {
+  PTHDSP_delete_index_list(static_cast<ZQS::PTHDSP*>(v->picked_display), 0);
+  v->picked_display = nullptr;
+}
+
+}  // namespace
+
+void UI_VERIFY__setup_selection(UI_VERIFY_s* v, bool filtered) {
+  if (!v) return;
+  verify_player_forget_pick(v);
+  auto* selection = static_cast<ZQUI_selection_s*>(v->selection);
+  if (!selection) return;
+  SEL_set_defaults(selection, 0, 0, UI_VERIFY__pick_filter, UI_VERIFY__event_picked, v);
+  SEL_clear_filter(selection);
+  if (filtered) {
+    const int type = ENTITY_PATH_DISPLAY;
+    SEL_enable_types(selection, 1, &type);
+  } else {
+    SEL_enable_all_types(selection);
+  }
+  SEL_set_preselection_highlight(selection, true);
+}
+
+int UI_VERIFY__pick_filter(ZQUI_selection_s*, tag_t object, void* client_data) {
+  const auto* v = static_cast<const UI_VERIFY_s*>(client_data);
+  return v && PTHDSP_list_has_entity(v->path_display, object) ? 1 : 0;
+}
+
+int UI_VERIFY__event_picked(ZQUI_selection_s* selection, void* client_data) {
+  auto* v = static_cast<UI_VERIFY_s*>(client_data);
+  if (!v || !selection || v->page != UI_VERIFY_REPLAY) return 0;
+  PATH_event_s* event = nullptr;
+  if (!selection->pick.empty() && v->path) {
+    event = PTHDSP_ask_picked_event(selection->pick.back().tag, selection->pick_position);
+    if (event && PTHDSP_ask_path(PTHDSP_ask_index_of_entity(selection->pick.back().tag)) != v->path) event = nullptr;
+  }
+  try {
+    if (selection->state == SEL_STATE_SELECTED) {
+      // The tool goes to the end of the picked event's group.
+      if (event) {
+        PATH_event_s* first = nullptr;
+        PATH_event_s* last = nullptr;
+        UI_VERIFY__event_group(v, event, &first, &last);
+        v->current_event = last;
+        verify_player_refresh_listing(v);
+      }
+      verify_player_forget_pick(v);
+      SEL_free_list(selection, 1);
+    } else if (selection->state == SEL_STATE_PRESELECTED && event) {
+      // The group under the cursor shows super-highlighted in place of the one before.
+      verify_player_forget_pick(v);
+      PATH_event_s* first = nullptr;
+      PATH_event_s* last = nullptr;
+      UI_VERIFY__event_group(v, event, &first, &last);
+      ZQS::PTHDSP* shown = PTHDSP_create_index_list(nullptr, first, last, v->path, UI_VERIFY_kEventsPerIndex, false,
+                                                    v->current_oper);
+      v->picked_display = shown;
+      PTHDSP_display_perm_list(shown);
+      PTHDSP_highlight_list(shown, 2);
+    } else {
+      verify_player_forget_pick(v);
+    }
+  } catch (...) {
+    ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
+  }
+  return 0;
 }

@@ -21,6 +21,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
@@ -409,7 +410,8 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
   MT_initialize_item(&close, MT_KIND_CLOSE_HOOK, "");
   close.dialog_fn = UI_VERIFY__dialog_closed_cb;
   close.dialog_client = v;
-  MT_initialize_item(&items[base + 11], MT_KIND_SELECTION, "");
+  // The selection of path events on the Replay page.
+  SEL_bind_selection_item(&items[base + 11], static_cast<ZQUI_selection_s*>(v->selection));
   (void)count;
 
   // The page buttons and the initial sensitivity.

@@ -11,6 +11,7 @@
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/path_display.hpp"
+#include "host/cam/tool_placement.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
@@ -74,6 +75,22 @@ extern "C" int UI_VERIFY_ask_tool_center_ipw() {
 extern "C" void UI_VERIFY_set_tool_center_ipw(int on) { ui_verify_tool_state().option = on != 0; }
 
 bool UI_VERIFY__plunge_centre() { return UI_VERIFY_ask_tool_center_ipw() != 0; }
+
+TOOL_s* UI_VERIFY__tool_shape(ZQS::PARAM* tool, int kind, CMEM_pool_s* pool) {
+  if (!tool || !pool) return nullptr;
+  switch (CUTTER_ask_type(tool)) {
+    case 1: case 6: case 7: case 8: case 15:
+      return CUTTER_create_mill_tool_shape(tool, pool);
+    case 3: case 4: case 5: case 9:
+      return CUTTER_create_turn_shape(tool, pool, 0, 1, CUTTER_ask_turn_shape_value(tool));
+    case 2:
+      if (kind == 1) return CUTTER_create_mill_tool_shape(tool, pool);
+      if (kind == 2 || kind == 5) return CUTTER_create_turn_shape(tool, pool, -1, 1, 0);
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
 
 bool UI_VERIFY__tool_changed(ZQS::PARAM* previous, ZQS::PARAM* next) {
   return previous && next && OPR_ask_tool(previous) != OPR_ask_tool(next);

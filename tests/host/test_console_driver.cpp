@@ -3,13 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "dialog_builder.hpp"
 #include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/dialog_bar.hpp"
+#include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
@@ -337,6 +342,114 @@ TEST_F(ConsoleDriverTest, ADialogBarIsWorkedBesideTheDialogThatWaits) {
   EXPECT_EQ(t.d.show("Tolerances"), MT_ANSWER_OK);
   EXPECT_EQ(lead, 3.5);
   MT_close_dialog_bar(bar);
+}
+
+// ---- a play that a typed line interrupts --------------------------------------------
+
+// A stream over a pipe's reading end, as the demo reads a terminal.
+class ConsolePipeBuffer : public std::streambuf {
+ public:
+  explicit ConsolePipeBuffer(int fd) : fd_(fd) {}
+
+ protected:
+  int_type underflow() override {
+    const ssize_t got = ::read(fd_, chunk_.data(), chunk_.size());
+    if (got <= 0) return traits_type::eof();
+    setg(chunk_.data(), chunk_.data(), chunk_.data() + got);
+    return traits_type::to_int_type(chunk_[0]);
+  }
+
+ private:
+  int fd_;
+  std::array<char, 64> chunk_{};
+};
+
+// The work procedure of the play: it writes the status area at each call
+// and, at its fifth, the user's line arrives on the pipe.
+struct ConsolePlay {
+  int calls = 0;
+  int write_fd = -1;
+  static bool step(void* data) {
+    auto* play = static_cast<ConsolePlay*>(data);
+    ++play->calls;
+    mtStatusAreaImmediate("call " + std::to_string(play->calls));
+    if (play->calls == 5) {
+      const std::string line = "press Stop\n";
+      EXPECT_EQ(::write(play->write_fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+    return play->calls == 100;
+  }
+};
+
+TEST_F(ConsoleDriverTest, WhileWorkProceduresArePendingTheyRunUntilALineIsTyped) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ConsolePipeBuffer buffer(ends[0]);
+  std::istream typed(&buffer);
+  std::ostringstream shown;
+  host::ConsoleDriver console(typed, shown, false);
+  console.setInputFd(ends[0]);
+  ctx().setDriver(console);
+  ConsolePlay play;
+  play.write_fd = ends[1];
+  const EVT_workproc_id_t id = EVT_add_workproc(ConsolePlay::step, &play);
+  EVT_set_workproc_pace(0);
+  std::string line;
+  ASSERT_TRUE(console.readLine(line));
+  EXPECT_EQ(line, "press Stop");
+  EXPECT_EQ(play.calls, 5) << "the play ran until the line came, not to its end";
+  EXPECT_THAT(lines_of(shown.str()), IsSupersetOf({"status: call 1", "status: call 5"}))
+      << "the areas after each call";
+  // Without a descriptor the driver never runs them: a script's steps are there at once.
+  std::istringstream script("ok\n");
+  host::ConsoleDriver scripted(script, shown, true);
+  ASSERT_TRUE(scripted.readLine(line));
+  EXPECT_EQ(play.calls, 5);
+  // The end of the input ends the wait too.
+  ::close(ends[1]);
+  EXPECT_FALSE(console.readLine(line));
+  EXPECT_LE(play.calls, 6);
+  EVT_remove_workproc(id);
+  ::close(ends[0]);
+}
+
+TEST_F(ConsoleDriverTest, WaitRunsTheWorkProceduresAtTheirPaceWithinItsBounds) {
+  int calls = 0;
+  auto count = [](void* data) {
+    ++*static_cast<int*>(data);
+    return false;
+  };
+  const EVT_workproc_id_t id = EVT_add_workproc(count, &calls);
+  struct Case {
+    int pace;
+    long long ms;
+    int calls;
+  };
+  const Case cases[] = {{350, 1050, 3}, {350, 1049, 2}, {350, 349, 0}, {0, 40, 40}, {-5, 7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pace " << c.pace << ", " << c.ms << " ms");
+    calls = 0;
+    EVT_set_workproc_pace(c.pace);
+    const long long before = host::clock_now_ms();
+    EXPECT_EQ(host::run_idle_for(c.ms), c.calls);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(host::clock_now_ms() - before, c.ms) << "the virtual clock moves on by the time waited";
+  }
+  EVT_set_workproc_pace(0);
+  for (const char* bad : {"wait 0", "wait 600001", "wait soon", "wait -3"}) {
+    SCOPED_TRACE(bad);
+    const std::optional<host::Action> step = host::parse_action(bad, nullptr);
+    ASSERT_TRUE(step.has_value());
+    calls = 0;
+    EXPECT_THROW(host::run_idle_step(*step), host::UsageError);
+    EXPECT_EQ(calls, 0);
+  }
+  const std::optional<host::Action> step = host::parse_action("wait 600000", nullptr);
+  ASSERT_TRUE(step.has_value());
+  EVT_remove_workproc(id);
+  calls = 0;
+  host::run_idle_step(*step);
+  EXPECT_EQ(calls, 0) << "nothing pending: the loop only lets the time pass";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/mf_list.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path_display.hpp"
@@ -26,6 +27,7 @@
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/selection_record.hpp"
 #include "host/units.hpp"
 #include "navigator/navigator_fixture.hpp"
 #include "toolpath/ui_verify.hpp"
@@ -704,6 +706,28 @@ TEST_F(VerifyPlayerTest, StopBetweenTwoCallsEndsAtTheNextCall) {
   EXPECT_EQ(tool_at().x, 2.0) << "no move after Stop";
 }
 
+TEST_F(VerifyPlayerTest, PlayPacesTheWorkProcedureBySpeedAndAWaitRunsItAtThatPace) {
+  struct Case {
+    int speed;
+    int pace;
+    double x_after;  // from the rapid: one cut a call
+  };
+  const Case cases[] = {{10, 0, 6.0}, {9, 50, 6.0}, {3, 350, 3.0}, {1, 450, 2.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    v->speed = c.speed;
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_PLAY);
+    EXPECT_EQ(EVT_ask_workproc_pace(), c.pace);
+    host::run_idle_for(1100);
+    EXPECT_EQ(standing(v).x, c.x_after);
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_STOP);
+    host::run_idle(1);
+    EXPECT_EQ(EVT_ask_workproc_pace(), 0) << "the pace goes with the play";
+    done(v);
+  }
+}
+
 TEST_F(VerifyPlayerTest, StepWritesTheStatusLineAndASlowerSpeedDrawsMoreFinely) {
   for (int speed : {3, 10}) {
     SCOPED_TRACE(speed);
@@ -903,6 +927,340 @@ TEST_F(VerifyPlayerTest, WhilePlayingOnlyStopIsSensitiveAndOkAndCancelAreNot) {
   EXPECT_TRUE(looks[1].ok);
   EXPECT_TRUE(looks[1].cancel);
   UI_VERIFY_destroy(v);
+}
+
+// ---- picking path events on the Replay page ---------------------------------------------
+
+// Two cuts, a helix expanded into four pieces (one group), a last cut.
+std::unique_ptr<CAM_tool_path> helix_path(const PATH_event_s** helix_master) {
+  auto path = cuts_path(2);
+  PATH_event_s helix = motion_event(PATH_MOTION_CUT, 10, 10, -5);
+  helix.motion_kind = PATH_MOTION_HELICAL_CW;
+  *helix_master = path->append(helix);
+  path->append(motion_event(PATH_MOTION_CUT, 20, 10, -5));
+  host::cam::set_event_pieces(*helix_master, 4);
+  return path;
+}
+
+std::string tag_text(tag_t tag) { return std::to_string(tag); }
+
+TEST_F(VerifyPlayerTest, PreselectionSuperHighlightsTheGroupAndAPickPlacesTheToolAtItsEnd) {
+  const PATH_event_s* master = nullptr;
+  OPR_set_tool_path(o.cavity_mill, helix_path(&master));
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  UI_VERIFY__setup_selection(v, true);
+  auto* selection = static_cast<ZQUI_selection_s*>(v->selection);
+  const tag_t path_entity = PTHDSP_ask_entity(v->path_display);
+  ASSERT_NE(path_entity, NULL_TAG) << "the shown path is an entity picks select";
+  EXPECT_EQ(RM_ask_entity_type(path_entity), ENTITY_PATH_DISPLAY);
+  PATH_event_s* first_piece = nullptr;
+  PATH_event_s* last_piece = nullptr;
+  ASSERT_TRUE(PATH_ENTITY_ask_events_of_master(v->path, master, &first_piece, &last_piece));
+
+  // The cursor rests on the helix's second piece: its whole group shows super-highlighted.
+  const double on_helix[3] = {6, 5, -2.5};
+  SEL_preselect_into_record(selection, tag_text(path_entity), on_helix);
+  auto* shown = static_cast<ZQS::PTHDSP*>(v->picked_display);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(PTHDSP_ask_first_event(shown), first_piece);
+  EXPECT_EQ(PTHDSP_ask_last_event(shown), last_piece);
+  EXPECT_EQ(PTHDSP_ask_next_index(shown), nullptr) << "one display";
+  EXPECT_EQ(shown->highlight, 2);
+  EXPECT_TRUE(shown->displayed);
+  EXPECT_TRUE(selection->objects.empty()) << "a preselection selects nothing";
+  const PATH_event_s* standing_before = v->current_event;
+  EXPECT_EQ(standing_before, v->first_event) << "nor moves the tool";
+
+  // Resting on a plain cut replaces the display with that one event's.
+  const int live = PTHDSP_ask_live_count();
+  const double on_cut[3] = {2, 0, 0};
+  SEL_preselect_into_record(selection, tag_text(path_entity), on_cut);
+  shown = static_cast<ZQS::PTHDSP*>(v->picked_display);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(PTHDSP_ask_first_event(shown), PTHDSP_ask_last_event(shown));
+  EXPECT_EQ(PTHDSP_ask_first_event(shown)->end.x, 2.0);
+  EXPECT_EQ(PTHDSP_ask_live_count(), live) << "the display before is deleted";
+
+  // A pick on the helix's first piece: the tool goes to the group's last piece.
+  const double on_first_piece[3] = {4, 2.5, -1.25};
+  SEL_pick_into_record(selection, tag_text(path_entity), on_first_piece);
+  EXPECT_EQ(v->current_event, last_piece);
+  EXPECT_EQ(v->listing_line, line_of(v, master));
+  EXPECT_EQ(tool_at().x, 10.0);
+  EXPECT_EQ(tool_at().y, 10.0);
+  EXPECT_EQ(v->picked_display, nullptr) << "the pick display goes";
+  EXPECT_TRUE(selection->objects.empty()) << "the selection list is freed";
+
+  // Any other reason (a deselection) takes the pick display away.
+  SEL_preselect_into_record(selection, tag_text(path_entity), on_cut);
+  ASSERT_NE(v->picked_display, nullptr);
+  selection->state = SEL_STATE_DESELECTED;
+  UI_VERIFY__event_picked(selection, v);
+  EXPECT_EQ(v->picked_display, nullptr);
+}
+
+TEST_F(VerifyPlayerTest, OnlyObjectsOfTheCurrentPathDisplayCanBePicked) {
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  auto* selection = static_cast<ZQUI_selection_s*>(v->selection);
+  const tag_t point = host::geom::create_point({1, 0, 0});
+  const tag_t shown = PTHDSP_ask_entity(v->path_display);
+  UI_VERIFY__setup_selection(v, true);
+  // The cursor on the path makes a pick display: a shown path of its own, not the current one.
+  const double at[3] = {1, 0, 0};
+  SEL_preselect_into_record(selection, tag_text(shown), at);
+  const tag_t pick_display = PTHDSP_ask_entity(static_cast<ZQS::PTHDSP*>(v->picked_display));
+  ASSERT_NE(pick_display, NULL_TAG);
+  struct Case {
+    const char* what;
+    bool filtered;
+    tag_t object;
+    bool takes;
+  };
+  const Case cases[] = {
+      {"the current path display", true, shown, true},
+      {"a point of the part", true, point, false},
+      {"the pick display", true, pick_display, false},
+      {"unfiltered: the current path display", false, shown, true},
+      {"unfiltered: a point of the part", false, point, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UI_VERIFY__setup_selection(v, c.filtered);
+    EXPECT_EQ(v->picked_display, nullptr) << "setting up forgets the pick display";
+    EXPECT_EQ(SEL_filter_takes(selection, c.object), c.takes);
+    EXPECT_EQ(UI_VERIFY__pick_filter(selection, c.object, v), c.object == shown ? 1 : 0);
+    EXPECT_TRUE(selection->preselection_highlight);
+  }
+  EXPECT_THROW(SEL_pick_into_record(selection, tag_text(point), nullptr), host::UsageError);
+  // Picks reach nothing off the Replay page.
+  UI_VERIFY__setup_selection(v, true);
+  v->page = UI_VERIFY_3D;
+  const PATH_event_s* before = v->current_event;
+  const double far_end[3] = {6, 0, 0};
+  SEL_pick_into_record(selection, tag_text(shown), far_end);
+  EXPECT_EQ(v->current_event, before);
+  v->page = UI_VERIFY_REPLAY;
+  // A new motion display is a new entity; the old one can no longer be picked.
+  UI_VERIFY__display_range(v, UI_VERIFY_RANGE_FORWARD);
+  EXPECT_FALSE(host::geom::exists(shown));
+  EXPECT_TRUE(SEL_filter_takes(selection, PTHDSP_ask_entity(v->path_display)));
+}
+
+TEST_F(VerifyPlayerTest, PathEventsArePickedByNameInTheDialogsGraphicsWindow) {
+  // The operation's path shown before, outside the visualisation: a display
+  // of the same name that the selection does not take.
+  ZQS::PATH_entity* earlier = OPR_expand_path(o.cavity_mill, 0, 0);
+  ASSERT_NE(earlier, nullptr);
+  ZQS::PTHDSP* shown_before = PTHDSP_create_index(PATH_ENTITY_ask_first_event(earlier),
+                                                  PATH_ENTITY_ask_last_event(earlier), earlier, 0, o.cavity_mill);
+  PTHDSP_display_range_perm(shown_before, 0);
+  ASSERT_EQ(host::geom::find(PTHDSP_ask_entity(shown_before))->name, "CAVITY_MILL/1");
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  int highlight = -1;
+  ui.preselect("CAVITY_MILL/1", 4, 0, 0)
+      .run("look",
+           [&] {
+             const auto* shown = static_cast<const ZQS::PTHDSP*>(v->picked_display);
+             highlight = shown ? shown->highlight : -1;
+           })
+      .pick("CAVITY_MILL/1", 4, 0, 0)
+      .ok();
+  UI_VERIFY_run(v);
+  EXPECT_EQ(highlight, 2);
+  EXPECT_EQ(tool_at().x, 4.0) << "the tool went to the picked cut";
+  UI_VERIFY_destroy(v);
+  PTHDSP_delete_index(shown_before, 0);
+  OPR_delete_path_and_link(earlier);
+}
+
+// ---- events through a machining-filter list ----------------------------------------------
+
+struct FedRecord {
+  int type;
+  MOTION_s motion;
+  bool has_motion;
+};
+struct VerifyFeedRecorder {
+  std::vector<FedRecord> records;
+  int answer = 1;
+};
+VerifyFeedRecorder& verify_feed_recorder() {
+  static VerifyFeedRecorder recorder;
+  return recorder;
+}
+int verify_feed_record(CEVENT_s* event, RING_node_s*) {
+  auto* motion = static_cast<MOTION_s*>(CEVENT_ask_data(event, CEVENT_TYPE_MOTION));
+  verify_feed_recorder().records.push_back(
+      {event->type, event->motion ? *event->motion : MOTION_s{}, event->motion != nullptr || motion != nullptr});
+  return verify_feed_recorder().answer;
+}
+
+using Triple = std::vector<double>;
+Triple triple(const double v[3]) { return {v[0], v[1], v[2]}; }
+
+TEST_F(VerifyPlayerTest, FeedEventMakesMotionRecordsForTheFilterList) {
+  auto path = std::make_unique<CAM_tool_path>();
+  PATH_event_s rapid = motion_event(PATH_MOTION_RAPID, 0, 0, 10);
+  rapid.axis = {0, 0, 0};
+  path->append(rapid);
+  path->append(feed_event(250));
+  PATH_event_s arc = motion_event(PATH_MOTION_CUT, 5, 0, 0, PATH_MOTION_ARC_CW);
+  arc.centre = {2.5, 0, 0};
+  arc.radius = 2.5;
+  path->append(arc);
+  PATH_event_s position = marker(PATH_EVENT_POSITION);
+  position.end = {7, 1, 0};
+  position.axis = {1, 0, 0};
+  path->append(position);
+  PATH_event_s flat = motion_event(PATH_MOTION_CUT, 9, 0, 0);
+  flat.axis = {0, 0, 0};
+  path->append(flat);
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  host::cam::MfListPtr list = host::cam::make_mf_list();
+  MF__add_filter(list.get(), verify_feed_record);
+  VerifyFeedRecorder& recorder = verify_feed_recorder();
+  auto event_at = [&](int n) {
+    PATH_event_s* e = v->first_event;
+    while (n-- > 0) e = PATH_ENTITY_ask_next_event(v->path, e);
+    return e;
+  };
+  struct Case {
+    const char* what;
+    int event;
+    bool reverse;
+    bool start_at_end;
+    int type;
+    Triple start, start_axis, end, end_axis;
+    int shape;
+    double feed;
+    int unit;
+  };
+  const Case cases[] = {
+      {"an arc from the rapid", 2, false, false, 100, {0, 0, 10}, {0, 0, 0}, {5, 0, 0}, {0, 0, 1}, 1, 250, 1},
+      {"the arc reversed: ends swapped, the other direction, the empty end axis from the start's", 2, true, false,
+       100, {5, 0, 0}, {0, 0, 1}, {0, 0, 10}, {0, 0, 1}, 2, 250, 1},
+      {"a position of its own starts at the motion before, without feed", 3, false, false, 100, {5, 0, 0},
+       {0, 0, 1}, {7, 1, 0}, {1, 0, 0}, 0, -1, 0},
+      {"an empty end axis takes the start axis", 4, false, false, 100, {5, 0, 0}, {0, 0, 1}, {9, 0, 0},
+       {0, 0, 1}, 0, 250, 1},
+      {"no motion before and both axes empty: along Z", 0, false, false, 100, {0, 0, 10}, {0, 0, 0}, {0, 0, 10},
+       {0, 0, 1}, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder.records.clear();
+    EXPECT_FALSE(UI_VERIFY__feed_event(v, list.get(), v->path, event_at(c.event), c.reverse, c.start_at_end));
+    ASSERT_EQ(recorder.records.size(), 1u);
+    const FedRecord& r = recorder.records[0];
+    EXPECT_EQ(r.type, c.type);
+    ASSERT_TRUE(r.has_motion);
+    EXPECT_EQ(triple(r.motion.start), c.start);
+    EXPECT_EQ(triple(r.motion.start_axis), c.start_axis);
+    EXPECT_EQ(triple(r.motion.end), c.end);
+    EXPECT_EQ(triple(r.motion.tool_axis), c.end_axis);
+    EXPECT_EQ(r.motion.shape, c.shape);
+    EXPECT_EQ(r.motion.feed_rate, c.feed);
+    EXPECT_EQ(r.motion.feed_unit, c.unit);
+  }
+  // A feed is no motion: it passes with its own type and no motion data.
+  recorder.records.clear();
+  UI_VERIFY__feed_event(v, list.get(), v->path, event_at(1), false, false);
+  ASSERT_EQ(recorder.records.size(), 1u);
+  EXPECT_EQ(recorder.records[0].type, PATH_EVENT_FEED);
+  EXPECT_FALSE(recorder.records[0].has_motion);
+  // Any answer of the list but 1 is a collision.
+  for (int answer : {0, 2, -1}) {
+    recorder.answer = answer;
+    EXPECT_TRUE(UI_VERIFY__feed_event(v, list.get(), v->path, event_at(2), false, false)) << answer;
+  }
+  recorder.answer = 1;
+  done(v);
+
+  // The first motion with an axis of its own: only with start at end does the start take it.
+  auto tilted = cuts_path(1);
+  const_cast<PATH_event_s*>(tilted->first())->axis = {0, 1, 0};
+  OPR_set_tool_path(o.cavity_mill, std::move(tilted));
+  UI_VERIFY_s* w = loaded({o.cavity_mill});
+  for (bool start_at_end : {false, true}) {
+    recorder.records.clear();
+    UI_VERIFY__feed_event(w, list.get(), w->path, w->first_event, false, start_at_end);
+    ASSERT_EQ(recorder.records.size(), 1u);
+    EXPECT_EQ(triple(recorder.records[0].motion.start_axis), (start_at_end ? Triple{0, 1, 0} : Triple{0, 0, 0}));
+  }
+}
+
+TEST_F(VerifyPlayerTest, FeedPathFeedsEveryEventAndStopsAtTheUsersInterrupt) {
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  host::cam::MfListPtr list = host::cam::make_mf_list();
+  MF__add_filter(list.get(), verify_feed_record);
+  VerifyFeedRecorder& recorder = verify_feed_recorder();
+  recorder.records.clear();
+  UI_VERIFY__feed_path(v, o.cavity_mill, v->path, list.get());
+  ASSERT_EQ(recorder.records.size(), 8u) << "the rapid, the feed and six cuts";
+  EXPECT_EQ(recorder.records[1].type, PATH_EVENT_FEED);
+  EXPECT_EQ(recorder.records.back().motion.end[0], 6.0);
+  recorder.records.clear();
+  host::request_user_abort_at_poll(3);
+  try {
+    UI_VERIFY__feed_path(v, o.cavity_mill, v->path, list.get());
+    ADD_FAILURE() << "the interrupt passes on";
+  } catch (const host::Error& error) {
+    EXPECT_EQ(error.code(), UI_kUserAbort);
+  }
+  EXPECT_EQ(recorder.records.size(), 2u) << "checked before each event";
+}
+
+// ---- the tool's outline -------------------------------------------------------------------
+
+TEST_F(VerifyPlayerTest, ToolShapeByToolTypeAndOperationKind) {
+  PARAM* tool = OPR_ask_tool(o.cavity_mill);
+  ASSERT_NE(tool, nullptr);
+  const int own_type = tool->tool_type;
+  enum Shape { None, Mill, Insert, DrillPoint };
+  struct Case {
+    int type;
+    int kind;
+    Shape shape;
+  };
+  const Case cases[] = {
+      {1, 1, Mill},    {6, 2, Mill},   {7, 1, Mill},         {8, 1, Mill},         {15, 1, Mill},
+      {3, 2, Insert},  {4, 1, Insert}, {5, 2, Insert},       {9, 5, Insert},       {2, 1, Mill},
+      {2, 2, DrillPoint}, {2, 5, DrillPoint}, {2, 3, None}, {10, 1, None},        {12, 2, None},
+      {14, 1, None},   {0, 1, None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " kind " << c.kind);
+    tool->tool_type = c.type;
+    const TOOL_s* shape = UI_VERIFY__tool_shape(tool, c.kind, pool);
+    if (c.shape == None) {
+      EXPECT_EQ(shape, nullptr);
+      continue;
+    }
+    if (c.shape == Mill) {
+      // The milling outline as the host builds it for that tool (none for
+      // a user-defined tool without a profile, nor for a drill).
+      const TOOL_s* mill = CUTTER_create_mill_tool_shape(tool, pool);
+      ASSERT_EQ(shape == nullptr, mill == nullptr);
+      if (c.type != 15 && c.type != 2) {
+        ASSERT_NE(shape, nullptr);
+      }
+      if (shape) {
+        EXPECT_EQ(shape->outline_count, mill->outline_count);
+        EXPECT_EQ(shape->outline[1][0], mill->outline[1][0]);
+      }
+      continue;
+    }
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->outline_count, 4);
+    if (c.shape == DrillPoint) {
+      EXPECT_EQ(shape->outline[1][0], shape->outline[1][1]) << "a drill's point at 45 degrees";
+    } else {
+      EXPECT_NE(shape->outline[1][0], shape->outline[1][1]) << "an insert's rhombus";
+    }
+  }
+  tool->tool_type = own_type;
 }
 
 }  // namespace

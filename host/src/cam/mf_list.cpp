@@ -4,6 +4,7 @@
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -202,6 +203,37 @@ void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list) {
   }
   output_type(list, CEVENT_TYPE_TOOL_END);
   output_type(list, CEVENT_TYPE_FINAL);
+}
+
+bool PATH_EVENT_convert(const ZQS::PATH_entity* path, const PATH_event_s* event, bool with_feed, CEVENT_s* record,
+                        MOTION_s* motion) {
+  if (!path || !event || !record || !motion || !path->info(event)) return false;
+  record->type = event->kind == PATH_EVENT_MOTION ? CEVENT_TYPE_MOTION : event->kind;
+  record->motion = nullptr;
+  if (event->kind != PATH_EVENT_MOTION && event->kind != PATH_EVENT_POSITION) return true;
+  *motion = MOTION_s{};
+  PATH_ENTITY_ask_tool_position(path, event, motion->end);
+  event->axis.to(motion->tool_axis);
+  motion->motion_type = event->motion_type;
+  motion->shape = PATH_ENTITY_ask_motion_shape(path, event);
+  motion->tolerance = EQ_ask_length_tolerance();
+  std::copy(motion->end, motion->end + 3, motion->start);
+  if (event->kind == PATH_EVENT_MOTION) {
+    if (const PATH_event_s* previous = PATH_ENTITY_ask_previous_motion(path, event)) {
+      PATH_ENTITY_ask_tool_position(path, previous, motion->start);
+      previous->axis.to(motion->start_axis);
+    } else {
+      PTHDSP__initial_tool_position(path, motion->start);
+    }
+  }
+  double feed = 0.0;
+  int unit = 0;
+  if (with_feed && PATH_ENTITY_ask_feed_data(path, event, &feed, &unit)) {
+    motion->feed_rate = feed;
+    motion->feed_unit = unit;
+  }
+  record->motion = motion;
+  return true;
 }
 
 namespace host::cam {

@@ -42,6 +42,7 @@ struct DisplayState {
   int fail_code = 0;
   int permanent = 0;
   int redraws = 0;
+  std::unordered_map<tag_t, PTHDSP*> entities;  // the entities of shown indexes
   std::unordered_set<const PATH_entity*> links;
   int colours[CAM_kMotionColourSlots] = {};
 };
@@ -77,6 +78,27 @@ void path_display_refuse_empty_range(const PATH_event_s* first, const PATH_event
 }
 
 // A new index over the events first to last, known to the display.
+// A shown index becomes a part entity that picks select, named after its
+// operation and its place in its list ("CAVITY_MILL/1").
+void path_display_show(PTHDSP* index, int place) {
+  index->displayed = true;
+  ++path_display_state().permanent;
+  if (index->entity != NULL_TAG) return;
+  const std::string name = (index->operation ? index->operation->name() : std::string("PATH")) + "/" +
+                           std::to_string(place);
+  index->entity = host::geom::create_entity(ENTITY_PATH_DISPLAY, 0, name);
+  path_display_state().entities[index->entity] = index;
+  for (const PATH_event_s* e = index->first; e && index->path; e = CAM_tool_path::next(e)) {
+    if (is_motion(e) || e->kind == PATH_EVENT_POSITION) {
+      double at[3];
+      PATH_ENTITY_ask_tool_position(index->path, e, at);
+      host::geom::find(index->entity)->point = Vec3::from(at);
+      break;
+    }
+    if (e == index->last) break;
+  }
+}
+
 PTHDSP* path_display_new_index(PATH_event_s* first, PATH_event_s* last, PATH_entity* path, PARAM* operation) {
   PTHDSP* index = make<PTHDSP>(CAM_CLASS_PTHDSP);
   index->first = first;
@@ -304,8 +326,7 @@ ZQS::PTHDSP* PTHDSP_create_index(PATH_event_s* first, PATH_event_s* last, ZQS::P
 void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int /*option*/) {
   fail_if_asked(1);
   if (!index || !path_display_state().indexes.count(index)) return;
-  index->displayed = true;
-  ++path_display_state().permanent;
+  path_display_show(index, 1);
   if (index->operation) DISP_show_tool_path(index->operation->GetTag());
 }
 
@@ -316,6 +337,10 @@ ZQS::PATH_entity* PTHDSP_ask_path(const ZQS::PTHDSP* index) { return index ? ind
 void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw) {
   if (!index || !path_display_state().indexes.erase(index)) return;
   if (index->displayed && index->operation) DISP_remove_tool_path(index->operation->GetTag());
+  if (index->entity != NULL_TAG) {
+    path_display_state().entities.erase(index->entity);
+    host::geom::delete_entity(index->entity);
+  }
   if (index->previous) index->previous->next = index->next;
   if (index->next) index->next->previous = index->previous;
   if (redraw != 0) ++path_display_state().redraws;
@@ -350,10 +375,11 @@ ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PA
 void PTHDSP_display_perm_list(ZQS::PTHDSP* list) {
   fail_if_asked(1);
   bool shown = false;
+  int place = 0;
   for (PTHDSP* index = list; index; index = index->next) {
+    ++place;
     if (!path_display_state().indexes.count(index)) continue;
-    index->displayed = true;
-    ++path_display_state().permanent;
+    path_display_show(index, place);
     if (!shown && index->operation) DISP_show_tool_path(index->operation->GetTag());
     shown = true;
   }
@@ -379,6 +405,44 @@ bool PTHDSP_list_has_event(const ZQS::PTHDSP* list, const PATH_event_s* event) {
       if (e == index->last) break;
     }
   }
+  return false;
+}
+
+tag_t PTHDSP_ask_entity(const ZQS::PTHDSP* index) {
+  return index && path_display_state().indexes.count(index) ? index->entity : NULL_TAG;
+}
+
+ZQS::PTHDSP* PTHDSP_ask_index_of_entity(tag_t entity) {
+  const auto& entities = path_display_state().entities;
+  const auto it = entities.find(entity);
+  return it == entities.end() ? nullptr : it->second;
+}
+
+PATH_event_s* PTHDSP_ask_picked_event(tag_t entity, const double position[3]) {
+  const PTHDSP* index = PTHDSP_ask_index_of_entity(entity);
+  if (!index || !index->path || !position) return nullptr;
+  const Vec3 at = Vec3::from(position);
+  PATH_event_s* nearest = nullptr;
+  double best = 0.0;
+  for (PATH_event_s* e = index->first; e; e = CAM_tool_path::next(e)) {
+    if (is_motion(e) || e->kind == PATH_EVENT_POSITION) {
+      double point[3];
+      PATH_ENTITY_ask_tool_position(index->path, e, point);
+      const Vec3 d = Vec3::from(point) - at;
+      const double distance = d.x * d.x + d.y * d.y + d.z * d.z;
+      if (!nearest || distance < best) {
+        nearest = e;
+        best = distance;
+      }
+    }
+    if (e == index->last) break;
+  }
+  return nearest ? nearest : index->first;
+}
+
+bool PTHDSP_list_has_entity(const ZQS::PTHDSP* list, tag_t entity) {
+  for (const PTHDSP* index = list; index && entity != NULL_TAG; index = index->next)
+    if (index->entity == entity) return true;
   return false;
 }
 

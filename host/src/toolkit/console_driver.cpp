@@ -1,6 +1,9 @@
 #include "host/toolkit/console_driver.hpp"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <exception>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -8,6 +11,7 @@
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/tree_gestures.hpp"
@@ -25,7 +29,29 @@ constexpr std::size_t kEchoLength = 200;
 ConsoleDriver::ConsoleDriver(std::istream& in, std::ostream& out, bool echo_input)
     : in_(in), out_(out), echo_(echo_input) {}
 
+void ConsoleDriver::awaitInput() {
+  if (input_fd_ < 0 || awaiting_) return;
+  awaiting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{awaiting_};
+  while (pending_workprocs() > 0 && in_.rdbuf()->in_avail() <= 0) {
+    pollfd ready{input_fd_, POLLIN, 0};
+    // Input, its end or an error of the descriptor: the line is read as usual.
+    if (::poll(&ready, 1, EVT_ask_workproc_pace()) != 0) break;
+    try {
+      run_idle(1);
+    } catch (const std::exception& e) {
+      out_ << "!! " << e.what() << "\n";
+    }
+    showAreas();
+    out_ << std::flush;
+  }
+}
+
 bool ConsoleDriver::readLine(std::string& line) {
+  awaitInput();
   out_ << "> " << std::flush;
   if (!std::getline(in_, line)) {
     out_ << "\n";

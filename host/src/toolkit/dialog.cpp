@@ -679,12 +679,19 @@ void DialogSession::dragHandle(const double rotation[9], const double translatio
   afterUserChange(index);
 }
 
+namespace {
+// The first shown, sensitive selection entry bound to a selection record; -1 when none.
+int bound_selection(const std::vector<Widget>& widgets, const std::vector<MT_item_s*>& shown) {
+  for (const Widget& w : widgets)
+    if (w.kind == MT_KIND_SELECTION && shown[w.index]->selection && w.visible && w.sensitive) return w.index;
+  return -1;
+}
+}  // namespace
+
 void DialogSession::pickObject(const std::string& object, const double* position) {
-  for (Widget& w : widgets_) {
-    MT_item_s& item = *shown_[w.index];
-    if (w.kind != MT_KIND_SELECTION || !item.selection || !w.visible || !w.sensitive) continue;
-    SEL_pick_into_record(item.selection, object, position);
-    afterUserChange(w.index);
+  if (const int bound = bound_selection(widgets_, shown_); bound >= 0) {
+    SEL_pick_into_record(shown_[bound]->selection, object, position);
+    afterUserChange(bound);
     return;
   }
   for (Widget& w : widgets_) {
@@ -695,6 +702,15 @@ void DialogSession::pickObject(const std::string& object, const double* position
     w.selected_objects.push_back(tag);
     if (item.pick_fn) item.pick_fn(this, item.pick_client, at);
     afterUserChange(w.index);
+    return;
+  }
+  throw UsageError("dialog \"" + title_ + "\" selects no objects in the graphics window");
+}
+
+void DialogSession::preselectObject(const std::string& object, const double* position) {
+  if (const int bound = bound_selection(widgets_, shown_); bound >= 0) {
+    SEL_preselect_into_record(shown_[bound]->selection, object, position);
+    afterUserChange(bound);
     return;
   }
   throw UsageError("dialog \"" + title_ + "\" selects no objects in the graphics window");

@@ -28,6 +28,7 @@ struct LoopState {
   EVT_workproc_id_t next_workproc = 1;
   EVT_timeout_id_t next = 1;
   long long virtual_now = 0;
+  int pace = 0;  // milliseconds between two idle turns
   bool real = false;
 };
 
@@ -80,6 +81,9 @@ EVT_workproc_id_t EVT_add_workproc(EVT_workproc_fn_t function, void* data) {
 
 void EVT_remove_workproc(EVT_workproc_id_t id) { loop().workprocs.erase(id); }
 
+void EVT_set_workproc_pace(int ms) { loop().pace = std::max(ms, 0); }
+int EVT_ask_workproc_pace() { return loop().pace; }
+
 namespace host {
 
 long long clock_now_ms() { return loop().real ? real_now() : loop().virtual_now; }
@@ -131,6 +135,20 @@ int run_idle(int times) {
 }
 
 int pending_workprocs() { return static_cast<int>(loop().workprocs.size()); }
+
+int run_idle_for(long long ms) {
+  int calls = 0;
+  long long elapsed = 0;
+  for (;;) {
+    const long long step = std::max(loop().pace, 1);
+    if (loop().workprocs.empty() || elapsed + step > ms) break;
+    elapsed += step;
+    if (!loop().real) advance_clock(step);
+    calls += run_idle(1);
+  }
+  if (!loop().real && ms > elapsed) advance_clock(ms - elapsed);
+  return calls;
+}
 
 }  // namespace host
 

@@ -28,6 +28,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Answer, "answer", 1, 1},   {Action::Verb::Expect, "expect", 1, 1},
     {Action::Verb::Builder, "builder", 1, 1}, {Action::Verb::Point, "point", 1, 1},
     {Action::Verb::Vector, "vector", 1, 1},   {Action::Verb::Pick, "pick", 1, 1},
+    {Action::Verb::Preselect, "preselect", 1, 1},
     {Action::Verb::Resize, "resize", 1, 1},
     {Action::Verb::Click, "click", 1, 1},     {Action::Verb::CtrlClick, "ctrl-click", 1, 1},
     {Action::Verb::DoubleClick, "double-click", 2, 1},
@@ -42,6 +43,7 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Handle, "handle", 1, 1},
     {Action::Verb::Snap, "snap", 1, 1},
     {Action::Verb::Idle, "idle", 1, 0},
+    {Action::Verb::Wait, "wait", 1, 1},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -377,7 +379,8 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Run:
       if (action.run) action.run();
       break;
-    case Action::Verb::Idle: run_idle_step(action); break;
+    case Action::Verb::Idle:
+    case Action::Verb::Wait: run_idle_step(action); break;
     case Action::Verb::Entry: session.press(numbered_entry(session, action.selector)); break;
     case Action::Verb::Alt:
       if (attrs.alternate_entry < 0)
@@ -387,6 +390,15 @@ void apply_action(DialogSession& session, const Action& action) {
     case Action::Verb::Name:
     case Action::Verb::Text: type_and_enter(session, attrs.text_entry, action.selector, "text field"); break;
     case Action::Verb::Snap: script_snap(action.selector); break;
+    case Action::Verb::Preselect: {
+      std::vector<std::string> words;
+      split_words(action.selector, words, nullptr);
+      double at[3] = {};
+      if (words.empty() || (words.size() != 1 && !three_numbers(words, 1, at)))
+        throw UsageError("a preselection names an object and may give where: preselect <name|tag> [x y z]");
+      session.preselectObject(words[0], words.size() == 1 ? nullptr : at);
+      break;
+    }
     case Action::Verb::Pick: {
       if (attrs.pick_entry >= 0) {
         type_and_enter(session, attrs.pick_entry, action.selector, "pick");
@@ -440,6 +452,15 @@ void apply_action(DialogSession& session, const Action& action) {
 }
 
 void run_idle_step(const Action& action) {
+  if (action.verb == Action::Verb::Wait) {
+    constexpr int kMostWait = 600000;
+    int ms = 0;
+    if (!parse_number(action.selector, ms) || ms < 1 || ms > kMostWait)
+      throw UsageError("'wait' takes milliseconds from 1 to " + std::to_string(kMostWait) + ", not \"" +
+                       excerpt(action.selector) + "\"");
+    run_idle_for(ms);
+    return;
+  }
   constexpr int kMostIdle = 100000;
   int times = 1;
   if (!action.selector.empty() && (!parse_number(action.selector, times) || times < 1 || times > kMostIdle))

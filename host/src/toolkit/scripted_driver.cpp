@@ -83,6 +83,9 @@ ScriptedDriver& ScriptedDriver::point(double x, double y, double z) {
 ScriptedDriver& ScriptedDriver::vector(double i, double j, double k) {
   return then(make(Action::Verb::Vector, three(i, j, k)));
 }
+ScriptedDriver& ScriptedDriver::preselect(const std::string& object, double x, double y, double z) {
+  return then(make(Action::Verb::Preselect, object + " " + three(x, y, z)));
+}
 ScriptedDriver& ScriptedDriver::pick(const std::string& object) { return then(make(Action::Verb::Pick, object)); }
 ScriptedDriver& ScriptedDriver::pick(const std::string& object, double x, double y, double z) {
   return then(make(Action::Verb::Pick, object + " " + three(x, y, z)));
@@ -92,6 +95,7 @@ ScriptedDriver& ScriptedDriver::balloon(const std::string& s, const std::string&
   return then(make(Action::Verb::Balloon, s, entry));
 }
 ScriptedDriver& ScriptedDriver::idle(int times) { return then(make(Action::Verb::Idle, std::to_string(times))); }
+ScriptedDriver& ScriptedDriver::wait(int ms) { return then(make(Action::Verb::Wait, std::to_string(ms))); }
 ScriptedDriver& ScriptedDriver::rebuild(int reason) { return then(make(Action::Verb::Rebuild, std::to_string(reason))); }
 ScriptedDriver& ScriptedDriver::file(const std::string& path) { return then(make(Action::Verb::File, path)); }
 ScriptedDriver& ScriptedDriver::suppress(const std::string& button) {
@@ -116,7 +120,8 @@ DialogSession* modeless_target(const Action& action) {
 bool is_idle_step(const Action& action) {
   if (modeless_target(action)) return true;
   return action.target.empty() && (tl::is_tree_action(action) || action.verb == Action::Verb::Run ||
-                                   action.verb == Action::Verb::Rebuild || action.verb == Action::Verb::Idle);
+                                   action.verb == Action::Verb::Rebuild || action.verb == Action::Verb::Idle ||
+                                   action.verb == Action::Verb::Wait);
 }
 
 // All or nothing: a script with a bad line queues none of its steps.
@@ -244,7 +249,7 @@ void ScriptedDriver::eventLoop() {
     }
     if (action.verb == Action::Verb::Run) {
       if (action.run) action.run();
-    } else if (action.verb == Action::Verb::Idle) {
+    } else if (action.verb == Action::Verb::Idle || action.verb == Action::Verb::Wait) {
       run_idle_step(action);
     } else {
       int reason = 0;

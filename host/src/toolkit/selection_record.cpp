@@ -65,6 +65,14 @@ SEL_selected_object_s record_of(tag_t tag) {
   return record;
 }
 
+// The object a pick names: its tag number, or the first object of that name
+// (in the order made) that the record takes, else the first of that name.
+tag_t picked_object(ZQUI_selection_s* selection, const std::string& name) {
+  for (tag_t tag = host::geom::next_by_name(name, NULL_TAG); tag != NULL_TAG; tag = host::geom::next_by_name(name, tag))
+    if (SEL_filter_takes(selection, tag)) return tag;
+  return host::resolve_object(name);
+}
+
 struct SectionState {
   std::vector<std::unique_ptr<SC_section_s>> sections;
 };
@@ -102,6 +110,19 @@ void SEL_load_maxFilter(ZQUI_selection_s* selection) {
   if (selection) selection->filter.max_loaded = true;
 }
 
+void SEL_enable_all_types(ZQUI_selection_s* selection) {
+  if (selection) selection->filter.all_types = true;
+}
+
+void SEL_enable_types(ZQUI_selection_s* selection, int count, const int* types) {
+  if (!selection || !types) return;
+  for (int k = 0; k < count; ++k) selection->filter.types.push_back(types[k]);
+}
+
+void SEL_set_preselection_highlight(ZQUI_selection_s* selection, bool on) {
+  if (selection) selection->preselection_highlight = on;
+}
+
 bool SEL_filter_takes(ZQUI_selection_s* selection, tag_t object) {
   const host::geom::Entity* e = host::geom::find(object);
   if (!selection || !e) return false;
@@ -109,7 +130,8 @@ bool SEL_filter_takes(ZQUI_selection_s* selection, tag_t object) {
   const int code = code_of(*e);
   const bool takes = (code && std::find(f.codes.begin(), f.codes.end(), code) != f.codes.end()) ||
                      (f.faces && e->type == ENTITY_SOLID && e->subtype == SOLID_FACE) ||
-                     (f.wires_and_edges && is_curve(*e));
+                     (f.wires_and_edges && is_curve(*e)) || f.all_types ||
+                     std::find(f.types.begin(), f.types.end(), e->type) != f.types.end();
   return takes && (!selection->filter_cb || selection->filter_cb(selection, object, selection->client_data) != 0);
 }
 
@@ -188,7 +210,7 @@ void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& object
     if (name == "0") {
       picked.push_back(NULL_TAG);
     } else {
-      const tag_t tag = host::resolve_object(name);
+      const tag_t tag = picked_object(selection, name);
       if (!SEL_filter_takes(selection, tag)) throw host::UsageError("the selection does not take \"" + name + "\"");
       picked.push_back(tag);
     }
@@ -209,7 +231,22 @@ void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& object
   const Vec3 at = position ? Vec3::from(position) : first ? place_of(*first) : Vec3{};
   at.to(selection->pick_position);
   selection->pick_view = DSS_VIEW_ask_work_vseq();
-  selection->state = 1;
+  selection->state = SEL_STATE_SELECTED;
+  ++selection->callbacks_run;
+  if (selection->callback) selection->callback(selection, selection->client_data);
+}
+
+void SEL_preselect_into_record(ZQUI_selection_s* selection, const std::string& object, const double* position) {
+  if (!selection) return;
+  const tag_t tag = picked_object(selection, object);
+  if (!SEL_filter_takes(selection, tag)) throw host::UsageError("the selection does not take \"" + object + "\"");
+  if (!selection->preselection_highlight) return;
+  selection->pick = {record_of(tag)};
+  const host::geom::Entity* e = host::geom::find(tag);
+  const Vec3 at = position ? Vec3::from(position) : place_of(*e);
+  at.to(selection->pick_position);
+  selection->pick_view = DSS_VIEW_ask_work_vseq();
+  selection->state = SEL_STATE_PRESELECTED;
   ++selection->callbacks_run;
   if (selection->callback) selection->callback(selection, selection->client_data);
 }

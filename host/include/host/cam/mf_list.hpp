@@ -23,19 +23,29 @@ constexpr int CEVENT_TYPE_TOOL_END = 401;
 constexpr int CEVENT_TYPE_FINAL = 413;
 constexpr int CEVENT_TYPE_DISPLAY_START = 418;
 
-// Motion shapes.
+// Motion shapes, the sub-type of a motion record.
 constexpr int MOTION_shape_line = 0;
 constexpr int MOTION_shape_circular_cw = 1;
 constexpr int MOTION_shape_circular_ccw = 2;
 constexpr int MOTION_shape_undefined = 4;
+constexpr int MOTION_shape_helical_cw = 5;
+constexpr int MOTION_shape_helical_ccw = 6;
 constexpr int MOTION_shape_nurbs = 7;
+// Units of a motion record's feed rate: none given, per minute, per revolution.
+constexpr int MOTION_feed_unit_none = 0;
+constexpr int MOTION_feed_unit_per_minute = 1;
+constexpr int MOTION_feed_unit_per_revolution = 2;
 // Bits of a motion's flags word.
 constexpr std::uint32_t MOTION_flag_at_wall = 1u << 3;
 constexpr std::uint32_t MOTION_flag_custom_feed = 1u << 4;
 constexpr std::uint32_t MOTION_flag_contact = 1u << 13;
 
-// The core's motion record.
+// The core's motion record. A record converted from an event of an expanded
+// path (PATH_EVENT_convert) also holds where the move starts, with the tool
+// axis there.
 struct MOTION_s {
+  double start[3] = {0, 0, 0};
+  double start_axis[3] = {0, 0, 0};
   double end[3] = {0, 0, 0};
   double tool_axis[3] = {0, 0, 1};
   double arc_axis[3] = {0, 0, 0};    // arcs: the normal of their plane; zero for lines
@@ -43,6 +53,7 @@ struct MOTION_s {
   double radius = 0.0;               // 0 for lines
   double tolerance = 0.0;
   double feed_rate = -1.0;
+  int feed_unit = MOTION_feed_unit_none;
   int motion_type = 0;               // 0 undefined, 1 rapid, ... 15 internal lift
   int material_side = 0;
   int shape = MOTION_shape_line;
@@ -79,6 +90,22 @@ void* MF__add_data_structure(RING_header_s* list, RING_node_s* node, void* data,
 // Hands the event to `next` and the filters after it; the end of the list
 // (null) takes it. Answers the callback's answer, 1 at the end.
 int MF_output_event(CEVENT_s* event, RING_node_s* next);
+// The CAM core's conversion of an event of an expanded path into a record:
+// the record takes the event's kind as its type; a motion (100) and an event
+// of kind 406 also fill `motion` (the record's data): the end at the event's
+// tool position with its tool axis, the start at the previous motion's
+// position with that motion's axis (the path's initial position, or the
+// end, and a zero axis when there is none; a 406 event's start is left at
+// the end), the motion type and its shape. With `with_feed` the feed in
+// force and its unit are given, else no feed (-1, unit none). False, with
+// the record untouched, for an event of no expanded path.
+namespace ZQS {
+class PATH_entity;
+}
+struct PATH_event_s;
+bool PATH_EVENT_convert(const ZQS::PATH_entity* path, const PATH_event_s* event, bool with_feed, CEVENT_s* record,
+                        MOTION_s* motion);
+
 // The first node (`which` 1) of the list that carries data under `key`; null when none does.
 RING_node_s* MF_node_corresponding_to_key(RING_header_s* list, int key, int which);
 // The data of an event: its motion record for kind 100 of a motion event; null otherwise.

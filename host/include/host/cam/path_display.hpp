@@ -13,6 +13,7 @@
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
 
 // Object-model classes of the expanded path and of the path-display index.
@@ -94,6 +95,7 @@ class PTHDSP : public OM::TaggedObject {
   PARAM* operation = nullptr;
   bool displayed = false;  // shown permanently
   int highlight = 0;       // 0 plain, 1 highlighted, 2 super-highlighted
+  tag_t entity = NULL_TAG; // the part entity picks select while shown (type 126)
   // Neighbours in a list of indexes over disjoint ranges of one path.
   PTHDSP* next = nullptr;
   PTHDSP* previous = nullptr;
@@ -185,6 +187,24 @@ void PTHDSP_delete_index_list(ZQS::PTHDSP* list, int redraw);
 void PTHDSP_highlight_list(ZQS::PTHDSP* list, int how);
 // Whether the event lies in a range of the list.
 bool PTHDSP_list_has_event(const ZQS::PTHDSP* list, const PATH_event_s* event);
+
+// Picking a shown tool path: a permanently shown index is a part entity of
+// type 126 (made when it is shown, deleted with the index) standing at the
+// tool position of its first positioned event, named after its operation and
+// its place in its list from 1 ("CAVITY_MILL/1": a pick by name takes the
+// first display of that name the selection takes). A pick in the graphics window
+// selects that entity with where it was picked; the picked event is the one
+// of its range whose tool position lies nearest.
+inline constexpr int ENTITY_PATH_DISPLAY = 126;
+// The entity of a shown index; NULL_TAG while the index is not shown.
+tag_t PTHDSP_ask_entity(const ZQS::PTHDSP* index);
+// The index an entity of type 126 stands for; null for any other tag.
+ZQS::PTHDSP* PTHDSP_ask_index_of_entity(tag_t entity);
+// The event of the entity's range nearest to `position` (absolute; the first
+// of equally near ones); null for a tag that names no shown index.
+PATH_event_s* PTHDSP_ask_picked_event(tag_t entity, const double position[3]);
+// Whether the tag is the entity of an index of the list.
+bool PTHDSP_list_has_entity(const ZQS::PTHDSP* list, tag_t entity);
 
 // The link of a path's events first to last with the display data of the
 // events (spike and extendable marks, by the two spike tolerances). The

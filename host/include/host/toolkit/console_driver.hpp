@@ -8,6 +8,12 @@
 // may be typed while a dialog waits; `treeStep` serves them outside dialogs.
 // What the status and prompt areas show is printed after each step of a
 // dialog, and after each step of the demo's own console through `showAreas`.
+// Given the file descriptor its input comes from (a terminal, a pipe), the
+// driver does not block on it while work procedures are pending (an
+// animation plays): it runs them at their pace (EVT_ask_workproc_pace),
+// printing the areas after each call, until a line comes, so that a step
+// typed mid-run (`press Stop`) takes effect between two calls. Scripts give
+// none: their steps are there at once, and `idle` or `wait` let the loop run.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +51,12 @@ class ConsoleDriver : public UiDriver {
   // printed last and it is not blank (cleared) now.
   void showAreas();
   bool inputEnded() const override { return ended_; }
+  // The descriptor the input stream reads (-1: none, never polled).
+  void setInputFd(int fd) { input_fd_ = fd; }
 
  private:
+  // Runs the pending work procedures at their pace until input is ready.
+  void awaitInput();
   void warnUnexpected(const Action& expect, const char* modal, const std::string& title);
   int serveMessage(const MessageBox& box, bool* dont_show_again);
   void showArea(const std::vector<std::string>& log, const std::string& now, std::size_t& seen, const char* area);
@@ -54,6 +64,8 @@ class ConsoleDriver : public UiDriver {
   std::ostream& out_;
   bool echo_;
   bool ended_ = false;  // the input has ended
+  int input_fd_ = -1;
+  bool awaiting_ = false;  // a work procedure's own question reads its answer at once
   Transcript transcript_;
   std::size_t status_seen_ = 0;  // texts of the status area's log seen so far
   std::size_t prompt_seen_ = 0;  // the same for the prompt area

@@ -255,6 +255,10 @@ class DialogSession {
   // object's own point when `position` is null). Throws UsageError when the
   // dialog has no such selection or the entry does not take that object.
   void pickObject(const std::string& object, const double* position);
+  // The cursor rests on an object: the first selection entry bound to a
+  // selection record reports it (SEL_preselect_into_record). Throws
+  // UsageError when the dialog has no such entry.
+  void preselectObject(const std::string& object, const double* position);
   // The objects selected in a selection entry, and emptying them.
   const std::vector<unsigned>& selectedObjects(int index) const;
   void clearSelectedObjects(int index);

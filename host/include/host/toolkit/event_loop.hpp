@@ -25,6 +25,11 @@ using EVT_workproc_id_t = int;
 EVT_workproc_id_t EVT_add_workproc(EVT_workproc_fn_t function, void* data);
 // Removes one; an unknown id or 0 is ignored.
 void EVT_remove_workproc(EVT_workproc_id_t id);
+// The pace of the work procedures: the milliseconds the loop lets pass
+// between two idle turns while work procedures are pending (0: the next
+// turn at once). An animation sets the pace it plays at; negative is 0.
+void EVT_set_workproc_pace(int ms);
+int EVT_ask_workproc_pace();
 
 namespace host {
 
@@ -34,6 +39,11 @@ namespace host {
 int run_idle(int times);
 // Work procedures still registered.
 int pending_workprocs();
+// The loop runs for `ms` milliseconds without waiting: an idle turn at each
+// step of the pace (every millisecond at pace 0) while work procedures are
+// pending; the virtual clock, when in use, moves on by `ms` in all. Answers
+// the calls made.
+int run_idle_for(long long ms);
 
 // Milliseconds on the loop's clock.
 long long clock_now_ms();

@@ -3,6 +3,8 @@
 //   ok | apply | back | cancel | answer <button> | expect <title> | resize <width>
 //   builder ok|cancel   (answers the next builder dialog of the interface framework)
 //   point x y z | vector i j k | pick <name|tag> [x y z]   (graphics-window requests)
+//   preselect <name|tag> [x y z]   (the cursor rests on an object: the dialog's
+//                           selection with preselection highlighting reports it)
 //   click <row> | ctrl-click <row> | double-click <row> | expand <row> | collapse <row>
 //   double-click <list> <row>   (a row of a list of the dialog that waits)
 //   menu <row> [<entry>] | bgmenu [<entry> [<column>]] | tip <row> [<column>]
@@ -11,6 +13,8 @@
 //   balloon <sel> <entry>   (the pointer rests on an entry of an icon palette)
 //   rebuild <reason>        (the host asks the dialogs that are up to rebuild)
 //   idle [<n>]              (the event loop is idle n times, 1 to 100000: its work procedures run)
+//   wait <ms>               (the event loop runs 1 to 600000 milliseconds: its work procedures
+//                            run at their pace, without waiting on the real clock)
 //   file <path>             (the file box takes the path; ok keeps the path shown)
 //   suppress [<button>]     (a message the user may switch off: ticks "do not show
 //                            this message again" and answers with the button, the first by default)
@@ -72,6 +76,10 @@ struct Action {
     // The event loop is idle (n times, 1 when not given): the work
     // procedures run (host/toolkit/event_loop.hpp).
     Idle,
+    // The event loop runs for a time: the work procedures run at their pace.
+    Wait,
+    // The cursor rests on an object in the graphics window (preselection).
+    Preselect,
   };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label, dialog title or row
@@ -100,8 +108,10 @@ std::optional<Action> parse_action(std::string_view line, std::string* error);
 // Finds the entry a selector names; -1 when there is none.
 int resolve_selector(const DialogSession& session, std::string_view selector);
 
-// Serves an `idle` step: the event loop is idle as often as it says.
-// Throws UsageError for a count that is not a number from 1 to 100000.
+// Serves an `idle` step: the event loop is idle as often as it says, and a
+// `wait` step: the loop runs for that many milliseconds (host::run_idle_for).
+// Throws UsageError for a count that is not a number from 1 to 100000, or a
+// time that is not one from 1 to 600000.
 void run_idle_step(const Action& action);
 
 // Applies a dialog action; throws UsageError when it cannot be done.

@@ -57,6 +57,7 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& vector(double i, double j, double k);
   ScriptedDriver& pick(const std::string& object);
   ScriptedDriver& pick(const std::string& object, double x, double y, double z);
+  ScriptedDriver& preselect(const std::string& object, double x, double y, double z);
   ScriptedDriver& then(Action action);
   // A numbered legacy menu: an entry by number from 1 or label, the
   // alternate action, a name or a text typed into its field.
@@ -73,6 +74,7 @@ class ScriptedDriver : public UiDriver {
   ScriptedDriver& rebuild(int reason);
   // The event loop is idle that often: the work procedures run.
   ScriptedDriver& idle(int times = 1);
+  ScriptedDriver& wait(int ms);
   // The file box takes the path.
   ScriptedDriver& file(const std::string& path);
   // Ticks "do not show this message again" and answers with the button (the

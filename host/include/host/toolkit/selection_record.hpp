@@ -37,6 +37,8 @@ struct SEL_filter_s {
   bool faces = false;            // faces of solids
   bool wires_and_edges = false;  // curves and edges of solids
   bool max_loaded = false;       // loaded as the selection's widest filter
+  bool all_types = false;        // every entity type (the filter callback still decides)
+  std::vector<int> types;        // further entity types selectable
 };
 
 struct ZQUI_selection_s {
@@ -55,11 +57,18 @@ struct ZQUI_selection_s {
   int pick_view = 1;                           // the view sequence number the pick was made in
   bool thread_curves = false;                  // thread curves may be collected
   int callbacks_run = 0;                       // picks reported to the callback
-  int state = 0;  // what the pick being reported did: 1 it selected its objects, 2 it deselected them
+  // What the pick being reported did (SEL_STATE_*): selected its objects,
+  // deselected them, or only preselected the object under the cursor.
+  int state = 0;
+  bool preselection_highlight = false;  // the cursor resting on an object reports it (SEL_STATE_PRESELECTED)
   // The objects of the last chain of SEL_select_chain_curves in chain order
   // (the selected-object list holds each object once).
   std::vector<tag_t> chain;
 };
+
+inline constexpr int SEL_STATE_SELECTED = 1;
+inline constexpr int SEL_STATE_DESELECTED = 2;
+inline constexpr int SEL_STATE_PRESELECTED = 3;
 
 // Installs the callbacks and the scope; the filter and lists stay.
 void SEL_set_defaults(ZQUI_selection_s* selection, int scope, int flags, SEL_filter_cb_fn filter_cb,
@@ -71,6 +80,12 @@ void SEL_enable_rm_subtypes(ZQUI_selection_s* selection, int count, const int* c
 void SEL_enable_all_faces(ZQUI_selection_s* selection);
 void SEL_enable_wires_and_edges(ZQUI_selection_s* selection);
 void SEL_load_maxFilter(ZQUI_selection_s* selection);
+// Entity types: every type, or these types besides what the filter takes.
+void SEL_enable_all_types(ZQUI_selection_s* selection);
+void SEL_enable_types(ZQUI_selection_s* selection, int count, const int* types);
+// Preselection highlighting: with it on, the cursor resting on an object
+// the filter takes reports it to the selection callback.
+void SEL_set_preselection_highlight(ZQUI_selection_s* selection, bool on);
 // Whether the record's filter (and its filter callback) takes the object.
 bool SEL_filter_takes(ZQUI_selection_s* selection, tag_t object);
 
@@ -94,9 +109,16 @@ void SEL_bind_selection_item(MT_item_s* item, ZQUI_selection_s* selection);
 ZQUI_selection_s* MT_ask_selection_ptr(MT_dialog_s* dialog, int index);
 void mtSetSelectionData(MT_dialog_s* dialog, int index, ZQUI_selection_s* selection);
 // The toolkit's side of a pick for a bound entry: `objects` names one object
-// or several separated by commas ("0" is a pick that found nothing). Throws
+// or several separated by commas ("0" is a pick that found nothing); a name
+// stands for the first object of that name the record takes. Throws
 // UsageError for a name that names nothing or an object the filter refuses.
 void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& objects, const double* position);
+// The toolkit's side of the cursor resting on an object (`preselect
+// <name|tag> [x y z]` while the dialog waits): with preselection
+// highlighting on, the object alone is the pick's list and the callback runs
+// with SEL_STATE_PRESELECTED; the selected-object list stays. Nothing
+// happens with the highlighting off. Throws UsageError as a pick does.
+void SEL_preselect_into_record(ZQUI_selection_s* selection, const std::string& object, const double* position);
 
 // Selection of a class of objects over the record's selected-object list:
 // each pick the filter takes selects the object, or deselects it when it is
