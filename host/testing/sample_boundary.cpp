@@ -82,11 +82,11 @@ ClassicBoundaryPtr make_sized_classic_boundary(int members) {
 }
 
 namespace {
-tag_t sample_line(const char* name, const Vec3& a, const Vec3& b) {
+tag_t classic_sample_line(const char* name, const Vec3& a, const Vec3& b) {
   return named(name, [&](const char* n) { return host::geom::create_line(a, b, n); });
 }
 
-RING_header_s* rectangle_boundary(const char* prefix, double x0, double y0, double x1, double y1, double z,
+RING_header_s* classic_rectangle_boundary(const char* prefix, double x0, double y0, double x1, double y1, double z,
                                   int kind) {
   BND_classic_header_s header;
   header.geometry_type = kind;
@@ -96,7 +96,7 @@ RING_header_s* rectangle_boundary(const char* prefix, double x0, double y0, doub
   const Vec3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
   for (int i = 0; i < 4; ++i) {
     const std::string name = std::string(prefix) + std::to_string(i + 1);
-    tag_t line = sample_line(name.c_str(), corners[i], corners[(i + 1) % 4]);
+    tag_t line = classic_sample_line(name.c_str(), corners[i], corners[(i + 1) % 4]);
     BND_classic_add_member(ring, {0.0, 1.0, static_cast<int>(line), 1});
   }
   return ring;
@@ -106,7 +106,7 @@ RING_header_s* rectangle_boundary(const char* prefix, double x0, double y0, doub
 PartGeometryPtr make_sample_part_geometry() {
   PartGeometryPtr geometry(BND_classic_create_part_geometry());
   // The block's outline, taken from the top face.
-  RING_header_s* block = rectangle_boundary("TOP_EDGE_", 0, 0, 100, 80, 30, GEOM_TYPE_PART);
+  RING_header_s* block = classic_rectangle_boundary("TOP_EDGE_", 0, 0, 100, 80, 30, GEOM_TYPE_PART);
   BND_classic_header(block)->face = host::geom::find_by_name("TOP");
   BND_classic_header(block)->face_association = 1;
   APP_BND data;
@@ -127,7 +127,7 @@ PartGeometryPtr make_sample_part_geometry() {
   RING_node_s* node = BNDInsertBoundaryToPartGeom(geometry.get(), nullptr, block);
 
   // The island around the pocket, in a plane of its own.
-  RING_header_s* island = rectangle_boundary("ISLAND_EDGE_", 25, 25, 75, 55, 30, GEOM_TYPE_ISLAND);
+  RING_header_s* island = classic_rectangle_boundary("ISLAND_EDGE_", 25, 25, 75, 55, 30, GEOM_TYPE_ISLAND);
   BND_classic_header(island)->plane_type = 0;
   BND_classic_set_app_data(island, APP_BND{});
   node = BNDInsertBoundaryToPartGeom(geometry.get(), node, island);
@@ -144,7 +144,7 @@ PartGeometryPtr make_sample_part_geometry() {
   extension.end_parameter = 5.0;
   extension.extended = 1;
   BND_classic_add_member(open, extension);
-  BND_classic_member_s trimmed{0.1, 0.9, static_cast<int>(sample_line("FRONT_LINE", {0, -10, 30}, {100, -10, 30})), 0};
+  BND_classic_member_s trimmed{0.1, 0.9, static_cast<int>(classic_sample_line("FRONT_LINE", {0, -10, 30}, {100, -10, 30})), 0};
   trimmed.trimmed = 1;
   BND_classic_add_member(open, trimmed);
   tag_t edge = named("FRONT_EDGE", [](const char* n) {

@@ -6,6 +6,13 @@
 
 #include "events_output/ui_ude.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/cam/ude_set_builder.hpp"
+#include "host/journal.hpp"
+#include "host/om/object_model.hpp"
+#include "host/uifw.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/custdef.hpp"
 #include "host/strings.hpp"
@@ -239,4 +246,81 @@ void cui_bndml_retrieve_post_command_set(int code, unsigned* set, int* use) {
   if (*set != 0 && *set != fresh) UDE_set_delete(*set);
   *set = fresh;
   *use = fresh_use;
+}
+
+namespace {
+
+// Journal recording paused while a member's set is edited; a nested edit
+// (the builder dialog calling back here) keeps the pause it found.
+class PostSetJournalPause {
+ public:
+  PostSetJournalPause() : owner_(!active_) {
+    if (!owner_) return;
+    active_ = true;
+    ZQS::JAM::JournalPauser::AddPause();
+  }
+  ~PostSetJournalPause() {
+    if (!owner_) return;
+    ZQS::JAM::JournalPauser::RemovePause();
+    active_ = false;
+  }
+  PostSetJournalPause(const PostSetJournalPause&) = delete;
+  PostSetJournalPause& operator=(const PostSetJournalPause&) = delete;
+
+ private:
+  static inline bool active_ = false;
+  bool owner_;
+};
+
+// The builder goes again on every way out.
+class PostSetBuilderGuard {
+ public:
+  explicit PostSetBuilderGuard(tag_t builder) : builder_(builder) {}
+  ~PostSetBuilderGuard() {
+    if (auto* b = dynamic_cast<ZQS::JAM::Builder*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("Builder")))
+      b->Destroy(builder_);
+  }
+  PostSetBuilderGuard(const PostSetBuilderGuard&) = delete;
+  PostSetBuilderGuard& operator=(const PostSetBuilderGuard&) = delete;
+
+ private:
+  tag_t builder_;
+};
+
+}  // namespace
+
+void cui_bndml_edit_post_command_set(RING_header_s* /*boundary*/, int code, unsigned* set, int* use) {
+  if (!set || !use) return;
+  // A set with events that the member does not use stays unused.
+  const bool keep_use = !(*set != 0 && cui_bndml_post_set_has_events(*set) && *use == 0);
+  PostSetJournalPause pause;
+  auto* cam_setup =
+      dynamic_cast<ZQS::JAM::CAMSetup*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.CAMSetup"));
+  const SETUP* setup = SETUP_ask_current_setup();
+  if (!cam_setup || !setup) return;
+  const int options = 0;
+  const tag_t builder_tag = cam_setup->CreateUdeSetBuilder(setup->tag(), 1, &options, nullptr);
+  auto* builder = dynamic_cast<ZQS::CamBuilder::UdeSet*>(OM_ask_object_of_tag(builder_tag));
+  if (!builder) return;  // no builder: set and flag stay
+  PostSetBuilderGuard guard(builder_tag);
+  if (*set != 0 && builder->CountEvents() == 0) builder->SyncBuiderToPath(*set);
+  ZQS::CamBuilder::UdeSet::ReinitAvailableSet(builder, CAM_ask_machining_mode(code), 3);
+  const int answer = UIFW_edit_command("ZQS::CamUI::UdeSet", builder);
+  // Only an accepted dialog changes the member: the events of a cancelled
+  // builder were never written, so neither set nor flag moves.
+  if (answer != UIFW_ANSWER_OK) return;
+  auto* commit = dynamic_cast<ZQS::JAM::Builder*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("Builder"));
+  if (!commit) return;
+  const unsigned written = commit->Commit(builder_tag);
+  const unsigned before = *set;
+  *set = written;
+  if (builder->CountEvents() > 0) {
+    if (keep_use) *use = 1;
+    return;
+  }
+  // Emptied: the member keeps no set.
+  if (written != 0) UDE_set_delete(written);
+  if (before != 0 && before != written) UDE_set_delete(before);
+  *set = 0;
+  *use = 0;
 }

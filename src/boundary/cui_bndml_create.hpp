@@ -77,6 +77,7 @@ bool cui_bndml_read_boundary_custom_data(const RING_header_s* boundary, APP_BND*
 
 // Members' post-command sets: edited in the event-set builder, or replaced
 // by a set taken from another object.
+void cui_bndml_edit_post_command_set(RING_header_s* boundary, int code, unsigned* set, int* use);
 
 void cui_bndml_retrieve_post_command_set(int code, unsigned* set, int* use);
 bool cui_bndml_post_set_has_events(unsigned set);

@@ -10,7 +10,10 @@
 #include "host/cam/events.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/templates.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/cam/ude_set_builder.hpp"
 #include "host/custdef.hpp"
+#include "host/journal.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
@@ -278,6 +281,102 @@ TEST_F(RetrievePostCommands, CancelChangesNeitherSetNorFlag) {
   EXPECT_NE(UDE_set_ask(old_set), nullptr);
   EXPECT_FALSE(cui_bndml_post_set_has_events(0));
   EXPECT_FALSE(cui_bndml_post_set_has_events(UDE_set_create({}, 3)));
+}
+
+// Members' post-command sets edited in the event-set builder.
+class EditPostCommands : public host::testing::HostTest {
+ protected:
+  using Names = std::vector<std::string>;
+  static Names events_of(unsigned tag) {
+    const ZQS::UDE_set* s = UDE_set_ask(tag);
+    return s ? s->events() : Names{};
+  }
+  // The builder dialog answered OK or Cancel after the events became `events`.
+  void builder_leaves(bool ok, Names events) {
+    ui.builder(ok, [events](ZQS::OM::Object* o) { dynamic_cast<ZQS::CamBuilder::UdeSet*>(o)->events = events; });
+  }
+  host::testing::SampleSession sample;
+};
+
+TEST_F(EditPostCommands, OkWithEventsSetsTheUseFlag) {
+  unsigned set = 0;
+  int use = 0;
+  builder_leaves(true, {"Coolant On", "Stop"});
+  cui_bndml_edit_post_command_set(nullptr, 110, &set, &use);
+  ASSERT_NE(set, 0u);
+  EXPECT_EQ(events_of(set), (Names{"Coolant On", "Stop"}));
+  EXPECT_EQ(UDE_set_ask(set)->kind(), 3) << "an in-path set";
+  EXPECT_EQ(use, 1);
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::UdeSet");
+  for (const std::string& line : host::journal())
+    EXPECT_EQ(line.find("UdeSet"), std::string::npos) << "journal recording is paused: " << line;
+  EXPECT_FALSE(JAM_is_recording_paused());
+}
+
+TEST_F(EditPostCommands, TheBuilderStartsWithTheMembersSetAndWritesIt) {
+  unsigned set = UDE_set_create({"Coolant On"}, 3);
+  const unsigned before = set;
+  int use = 1;
+  ui.builder(true, [](ZQS::OM::Object* o) {
+    auto* b = dynamic_cast<ZQS::CamBuilder::UdeSet*>(o);
+    EXPECT_EQ(b->events, Names{"Coolant On"}) << "loaded from the member's set";
+    b->events.push_back("Stop");
+  });
+  cui_bndml_edit_post_command_set(nullptr, 110, &set, &use);
+  EXPECT_EQ(set, before);
+  EXPECT_EQ(events_of(set), (Names{"Coolant On", "Stop"}));
+  EXPECT_EQ(use, 1);
+}
+
+TEST_F(EditPostCommands, EmptiedAndAcceptedDeletesTheSet) {
+  unsigned set = UDE_set_create({"Coolant On"}, 3);
+  const unsigned before = set;
+  int use = 1;
+  builder_leaves(true, {});
+  cui_bndml_edit_post_command_set(nullptr, 110, &set, &use);
+  EXPECT_EQ(set, 0u);
+  EXPECT_EQ(use, 0);
+  EXPECT_EQ(UDE_set_ask(before), nullptr);
+}
+
+TEST_F(EditPostCommands, ASetWithEventsAndTheFlagOffStaysUnused) {
+  unsigned set = UDE_set_create({"Coolant On"}, 3);
+  int use = 0;
+  builder_leaves(true, {"Coolant On", "Stop"});
+  cui_bndml_edit_post_command_set(nullptr, 110, &set, &use);
+  EXPECT_EQ(events_of(set), (Names{"Coolant On", "Stop"}));
+  EXPECT_EQ(use, 0);
+}
+
+// Cancel leaves set and flag as they were, even when the user emptied the
+// builder or added events to a member without a set.
+TEST_F(EditPostCommands, CancelChangesNeitherSetNorFlag) {
+  unsigned set = UDE_set_create({"Coolant On"}, 3);
+  const unsigned before = set;
+  int use = 1;
+  builder_leaves(false, {});
+  cui_bndml_edit_post_command_set(nullptr, 110, &set, &use);
+  EXPECT_EQ(set, before);
+  EXPECT_EQ(events_of(set), Names{"Coolant On"});
+  EXPECT_EQ(use, 1);
+  unsigned none = 0;
+  int off = 0;
+  builder_leaves(false, {"Stop"});
+  cui_bndml_edit_post_command_set(nullptr, 110, &none, &off);
+  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(off, 0);
+}
+
+TEST_F(EditPostCommands, NoBuilderLeavesBoth) {
+  host::cam::set_ude_builders(false);
+  unsigned set = UDE_set_create({"Coolant On"}, 3);
+  const unsigned before = set;
+  int use = 0;
+  cui_bndml_edit_post_command_set(nullptr, 110, &set, &use);
+  EXPECT_EQ(set, before);
+  EXPECT_EQ(use, 0);
+  EXPECT_TRUE(ui.builders().empty());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "host/context.hpp"
 #include "host/custdef.hpp"
+#include "host/geom/display_outline.hpp"
 #include "host/geom/evaluate.hpp"
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"
@@ -14,6 +16,9 @@ namespace host::cam {
 namespace {
 struct ClassicBoundaryState {
   std::vector<BoundaryDisplay> displays;
+  // Display objects of boundaries without an entity of their own.
+  std::map<const RING_header_s*, tag_t> display_tags;
+  tag_t next_display_tag = 0x70000000u;
   BoundaryDefaults defaults;
   std::vector<PartGeometryDraw> draws;
   int member_updates = 0;
@@ -57,7 +62,9 @@ RING_node_s* BND_classic_add_member(RING_header_s* boundary, const BND_classic_m
 }
 
 void BND_classic_delete(RING_header_s* boundary) {
-  if (boundary) CMEM_private_delete_pool(boundary->pool);
+  if (!boundary) return;
+  host::cam::classic_boundary_state().display_tags.erase(boundary);
+  CMEM_private_delete_pool(boundary->pool);
 }
 
 void BNDDisplayBoundary(RING_header_s* boundary, int erase, int* value1, int* value2, int* value3, int* value4,
@@ -89,16 +96,40 @@ int BNDMemberIsSolidBcurveEdge(const RING_node_s* member, tag_t* bcurve) {
 // --- part geometry ------------------------------------------------------------
 
 namespace {
-constexpr int kPartGeometryListType = 19;
+constexpr int kClassicPartGeometryListType = 19;
 // Members drawn by the host per curve when it measures a pick's distance.
-constexpr int kPickSamples = 8;
-constexpr int kEntityTypeBoundary = 14;
+constexpr int kClassicPickSamples = 8;
+constexpr int kClassicPermanentEntityType = 14;
 
-void draw(const RING_header_s* boundary, int color) {
-  host::cam::classic_boundary_state().draws.push_back({boundary, color});
+bool classic_member_ends(const RING_node_s* member, double start[3], double end[3]);
+
+// Each drawing is kept, and shown in the graphics window as the outline
+// through the members' end points (-1 takes it away).
+void classic_draw(const RING_header_s* boundary, int color) {
+  auto& state = host::cam::classic_boundary_state();
+  state.draws.push_back({boundary, color});
+  const BND_classic_header_s* h = BND_classic_header(boundary);
+  tag_t object = h && h->eid != 0 ? static_cast<tag_t>(h->eid) : NULL_TAG;
+  if (object == NULL_TAG) {
+    auto [it, made] = state.display_tags.try_emplace(boundary, state.next_display_tag);
+    if (made) ++state.next_display_tag;
+    object = it->second;
+  }
+  if (color < 0) {
+    DISP_remove_outline(object);
+    return;
+  }
+  std::vector<host::geom::Vec3> points;
+  for (RING_node_s* n = boundary->first; n; n = n->next) {
+    double s[3], e[3];
+    if (!classic_member_ends(n, s, e)) continue;
+    if (points.empty()) points.push_back({s[0], s[1], s[2]});
+    points.push_back({e[0], e[1], e[2]});
+  }
+  if (points.size() >= 2) DISP_show_outline(object, color, h && h->boundary_type == 0, points);
 }
 
-int kind_color(int kind) {
+int classic_kind_color(int kind) {
   switch (kind) {
     case GEOM_TYPE_PART: return CP_ask_part_geom_color();
     case GEOM_TYPE_ISLAND:
@@ -109,7 +140,7 @@ int kind_color(int kind) {
   }
 }
 
-bool member_ends(const RING_node_s* member, double start[3], double end[3]) {
+bool classic_member_ends(const RING_node_s* member, double start[3], double end[3]) {
   const BND_classic_member_s* m = BND_classic_member(member);
   if (!m || m->eid == 0) return false;
   EVAL_curve_s data;
@@ -117,7 +148,7 @@ bool member_ends(const RING_node_s* member, double start[3], double end[3]) {
   return e7000(&data, m->start_parameter, start) == 0 && e7000(&data, m->end_parameter, end) == 0;
 }
 
-void delete_members_if(RING_header_s* boundary, bool (*test)(const RING_node_s*)) {
+void classic_delete_members_if(RING_header_s* boundary, bool (*test)(const RING_node_s*)) {
   for (RING_node_s* node = boundary ? boundary->first : nullptr; node;) {
     RING_node_s* next = node->next;
     if (test(node)) RING_disconnect_node(boundary, node);
@@ -128,7 +159,7 @@ void delete_members_if(RING_header_s* boundary, bool (*test)(const RING_node_s*)
 
 RING_header_s* BND_classic_create_part_geometry() {
   RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
-  ring->list_type = kPartGeometryListType;
+  ring->list_type = kClassicPartGeometryListType;
   return ring;
 }
 
@@ -253,7 +284,7 @@ bool BNDHasTrimmed(const RING_header_s* boundary) {
     if (BNDMemberIsTrimmed(n)) return true;
   return false;
 }
-void BNDDelExtended(RING_header_s* boundary) { delete_members_if(boundary, BNDMemberIsExtended); }
+void BNDDelExtended(RING_header_s* boundary) { classic_delete_members_if(boundary, BNDMemberIsExtended); }
 void BNDDelTrimmed(RING_header_s* boundary) {
   // A trimmed member goes back to its whole curve: the trim is deleted.
   for (RING_node_s* n = boundary ? boundary->first : nullptr; n; n = n->next)
@@ -270,7 +301,7 @@ void BNDFindBoundaryPlane(const RING_header_s* boundary, int plane_type, const d
   std::vector<Vec3> points;
   for (RING_node_s* n = boundary->first; n; n = n->next) {
     double s[3], e[3];
-    if (member_ends(n, s, e)) points.push_back({s[0], s[1], s[2]});
+    if (classic_member_ends(n, s, e)) points.push_back({s[0], s[1], s[2]});
   }
   if (points.size() < 3) return;
   Vec3 normal{0, 0, 0};
@@ -311,12 +342,12 @@ void BNDML_update_bnd_midpt_dirvec(RING_header_s* boundary) {
 }
 
 void BNDDrawBoundary(const RING_header_s* boundary, int color) {
-  if (BND_is_classic_boundary(boundary)) draw(boundary, color);
+  if (BND_is_classic_boundary(boundary)) classic_draw(boundary, color);
 }
 
 void BNDResetColorBndFromDataBase(RING_header_s* boundary) {
   const BND_classic_header_s* h = BND_classic_header(boundary);
-  if (h) draw(boundary, h->color != 0 ? h->color : kind_color(h->geometry_type));
+  if (h) classic_draw(boundary, h->color != 0 ? h->color : classic_kind_color(h->geometry_type));
 }
 
 void BND_remove_bnd_data(RING_header_s* boundary) {
@@ -339,7 +370,7 @@ void BNDDisplayPartGeometry(RING_header_s* part_geometry, const RING_header_s* h
   for (RING_node_s* node = part_geometry ? part_geometry->first : nullptr; node; node = node->next) {
     const RING_header_s* b = BND_boundary_of_node(node);
     if (!BNDIsValid(b)) continue;
-    draw(b, b == highlight ? CP_ask_highlight_color() : (color != 0 ? color : kind_color(BND_classic_header(b)->geometry_type)));
+    classic_draw(b, b == highlight ? CP_ask_highlight_color() : (color != 0 ? color : classic_kind_color(BND_classic_header(b)->geometry_type)));
   }
 }
 
@@ -353,9 +384,9 @@ RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double po
     if (e7009(static_cast<tag_t>(m->eid), &data) != 0) continue;
     double d2 = -1.0;
     double previous[3];
-    for (int i = 0; i <= kPickSamples; ++i) {
+    for (int i = 0; i <= kClassicPickSamples; ++i) {
       double p[3];
-      e7000(&data, m->start_parameter + (m->end_parameter - m->start_parameter) * i / kPickSamples, p);
+      e7000(&data, m->start_parameter + (m->end_parameter - m->start_parameter) * i / kClassicPickSamples, p);
       if (i > 0) {
         // Distance in the screen plane (x, y) to the chord.
         const double ax = previous[0], ay = previous[1], bx = p[0] - ax, by = p[1] - ay;
@@ -379,7 +410,7 @@ RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double po
 
 tag_t BNDSaveAsPermanent(const RING_header_s* boundary, const char* name, BND_member_filter_fn filter, int /*flag*/) {
   if (!BND_is_classic_boundary(boundary) || !name) return NULL_TAG;
-  const tag_t tag = host::geom::create_entity(kEntityTypeBoundary, 0, name);
+  const tag_t tag = host::geom::create_entity(kClassicPermanentEntityType, 0, name);
   host::geom::Entity* e = host::geom::find(tag);
   for (RING_node_s* n = boundary->first; n; n = n->next) {
     const BND_classic_member_s* m = BND_classic_member(n);
