@@ -11,6 +11,7 @@
 #include "boundary/cui_bndml_bnd.hpp"
 #include "boundary/cui_bndml_bnd_internal.hpp"
 #include "host/geom/part.hpp"
+#include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/plane.hpp"
 #include "host/toolkit/help.hpp"
@@ -110,6 +111,22 @@ TEST_F(EditBoundary, ItemLayoutWithCustomDataShownOrHidden) {
   EXPECT_EQ(hidden.at_show[15].pixmap, "smallleftarrow");
   EXPECT_EQ(ui.dialogs()[2].at_show.size(), 30u) << "the button shows the group";
   EXPECT_EQ(ui.dialogs()[2].at_show[10].value, "0") << "from the boundary's data, not the defaults";
+}
+
+// A toolkit error goes on as the host's severe error from the dialog's
+// source; the help context, the refresh callback and a propagation's list
+// are all taken back on the way out.
+TEST_F(EditBoundary, ToolkitErrorLeavesNothingBehind) {
+  ui.press("Select").point(50, 25, 30).press("No Such Button");
+  try {
+    run(110);
+    ADD_FAILURE() << "the error was swallowed";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.file(), "cui_bndml_bnd");
+    EXPECT_EQ(e.line(), 913);
+  }
+  EXPECT_TRUE(host::help_stack().empty());
+  EXPECT_EQ(DISP_ask_refresh_callback_count(), 0);
 }
 
 TEST_F(EditBoundary, InchPartOffersInchFeedUnits) {
