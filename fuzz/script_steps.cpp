@@ -1,10 +1,13 @@
 // The user's steps: typed at the console or queued from a script file, each
 // line parsed as a step; the console runs them on a parameter dialog over
-// the sample's CAVITY_MILL, and the scripted driver takes the whole text as
-// a script (all or nothing).
+// the sample's CAVITY_MILL and on Edit Boundary over the sample part
+// geometry (typed custom values, picks, propagation, removal), and the
+// scripted driver takes the whole text as a script (all or nothing).
+#include "boundary/cui_bndml_bnd.hpp"
 #include "fuzz_common.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/script.hpp"
+#include "sample_boundary.hpp"
 #include "sample_setup.hpp"
 
 #include <cstdlib>
@@ -38,8 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (session.ui.pending() != 0) std::abort();  // all or nothing
     }
   }
-  camui::fuzz::Session session(text);
-  host::testing::SampleSession sample;
-  camui::fuzz::run_param_dialog(sample.objects().cavity_mill, kItems, static_cast<int>(std::size(kItems)));
+  {
+    camui::fuzz::Session session(text);
+    host::testing::SampleSession sample;
+    camui::fuzz::run_param_dialog(sample.objects().cavity_mill, kItems, static_cast<int>(std::size(kItems)));
+  }
+  camui::fuzz::Session boundary_session(text);
+  auto geometry = host::testing::make_sample_part_geometry();
+  const APP_BND_DEFAULT defaults{0.03, 0.03, 250.0, 1, 0.0};
+  int outcome = 0;
+  cui_bndml_edit_geometry(geometry.get(), 110, 0, &outcome, &defaults);
   return 0;
 }

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include <string>
+
 #include "host/geom/part.hpp"
+#include "host/pool.hpp"
 
 namespace host::testing {
 
@@ -76,6 +79,102 @@ ClassicBoundaryPtr make_sized_classic_boundary(int members) {
     BND_classic_add_member(ring.get(), {0.0, 1.0, static_cast<int>(line), i % 3}, &own);
   }
   return ring;
+}
+
+namespace {
+tag_t classic_sample_line(const char* name, const Vec3& a, const Vec3& b) {
+  return named(name, [&](const char* n) { return host::geom::create_line(a, b, n); });
+}
+
+RING_header_s* classic_rectangle_boundary(const char* prefix, double x0, double y0, double x1, double y1, double z,
+                                  int kind) {
+  BND_classic_header_s header;
+  header.geometry_type = kind;
+  header.plane_type = 1;
+  header.plane_origin[2] = z;
+  RING_header_s* ring = BND_classic_create(header);
+  const Vec3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = std::string(prefix) + std::to_string(i + 1);
+    tag_t line = classic_sample_line(name.c_str(), corners[i], corners[(i + 1) % 4]);
+    BND_classic_add_member(ring, {0.0, 1.0, static_cast<int>(line), 1});
+  }
+  return ring;
+}
+}  // namespace
+
+PartGeometryPtr make_sample_part_geometry() {
+  PartGeometryPtr geometry(BND_classic_create_part_geometry());
+  // The block's outline, taken from the top face.
+  RING_header_s* block = classic_rectangle_boundary("TOP_EDGE_", 0, 0, 100, 80, 30, GEOM_TYPE_PART);
+  BND_classic_header(block)->face = host::geom::find_by_name("TOP");
+  BND_classic_header(block)->face_association = 1;
+  APP_BND data;
+  data.intol = 0.03;
+  data.outtol = 0.01;
+  data.cut_feed = {12.5, 1};
+  data.blank_distance = 1.5;
+  data.use_tolerances = data.use_cut_feed = data.use_blank_distance = 1;
+  BND_classic_set_app_data(block, data);
+  APP_BND_MEMBER own;
+  own.intol = 0.02;
+  own.outtol = 0.02;
+  own.stock = 0.25;
+  own.use_stock = 1;
+  own.tool_position = 1;
+  for (RING_node_s* n = block->first; n; n = n->next)
+    APP_DATA__set_app_data(&n->app_list, APP_DATA_KEY_BOUNDARY, HOST_POOL_NEW(APP_BND_MEMBER, block->pool, own));
+  RING_node_s* node = BNDInsertBoundaryToPartGeom(geometry.get(), nullptr, block);
+
+  // The island around the pocket, in a plane of its own.
+  RING_header_s* island = classic_rectangle_boundary("ISLAND_EDGE_", 25, 25, 75, 55, 30, GEOM_TYPE_ISLAND);
+  BND_classic_header(island)->plane_type = 0;
+  BND_classic_set_app_data(island, APP_BND{});
+  node = BNDInsertBoundaryToPartGeom(geometry.get(), node, island);
+
+  // An open boundary along the front: an extension, a trimmed line, an edge.
+  BND_classic_header_s header;
+  header.geometry_type = GEOM_TYPE_PART;
+  header.boundary_type = 1;
+  header.plane_origin[2] = 30;
+  RING_header_s* open = BND_classic_create(header);
+  BND_classic_set_app_data(open, APP_BND{});
+  BND_classic_member_s extension;
+  extension.start_parameter = 0.0;
+  extension.end_parameter = 5.0;
+  extension.extended = 1;
+  BND_classic_add_member(open, extension);
+  BND_classic_member_s trimmed{0.1, 0.9, static_cast<int>(classic_sample_line("FRONT_LINE", {0, -10, 30}, {100, -10, 30})), 0};
+  trimmed.trimmed = 1;
+  BND_classic_add_member(open, trimmed);
+  tag_t edge = named("FRONT_EDGE", [](const char* n) {
+    return host::geom::create_edge(host::geom::Curve::line({100, -10, 30}, {100, -20, 30}), PX_CURVE_BCURVE, n);
+  });
+  BND_classic_add_member(open, {0.0, 1.0, static_cast<int>(edge), 2});
+  BNDInsertBoundaryToPartGeom(geometry.get(), node, open);
+  return geometry;
+}
+
+PartGeometryPtr make_sized_part_geometry(int boundaries, int members, int valid) {
+  PartGeometryPtr geometry(BND_classic_create_part_geometry());
+  RING_node_s* node = nullptr;
+  const int sides = members > 0 ? members : 1;
+  for (int b = 0; b < boundaries; ++b) {
+    BND_classic_header_s header;
+    header.geometry_type = b == 0 ? GEOM_TYPE_PART : GEOM_TYPE_ISLAND;
+    header.removed = b < boundaries - valid ? 1 : 0;
+    RING_header_s* ring = BND_classic_create(header);
+    BND_classic_set_app_data(ring, APP_BND{});
+    const double cx = 30.0 * (b % 40), cy = 30.0 * (b / 40);
+    const double step = 2 * std::numbers::pi / sides;
+    for (int i = 0; i < sides; ++i) {
+      Vec3 a{cx + 10 * std::cos(i * step), cy + 10 * std::sin(i * step), 0};
+      Vec3 c{cx + 10 * std::cos((i + 1) * step), cy + 10 * std::sin((i + 1) * step), 0};
+      BND_classic_add_member(ring, {0.0, 1.0, static_cast<int>(host::geom::create_line(a, c)), 0});
+    }
+    node = BNDInsertBoundaryToPartGeom(geometry.get(), node, ring);
+  }
+  return geometry;
 }
 
 BoundaryPtr make_sample_newer_boundary() {

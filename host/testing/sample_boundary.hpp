@@ -31,6 +31,22 @@ ClassicBoundaryPtr make_sample_classic_boundary();
 // with member data: the benchmark's boundary of n members.
 ClassicBoundaryPtr make_sized_classic_boundary(int members);
 
+struct PartGeometryDeleter {
+  void operator()(RING_header_s* ring) const { BND_classic_delete_part_geometry(ring); }
+};
+using PartGeometryPtr = std::unique_ptr<RING_header_s, PartGeometryDeleter>;
+
+// The sample part geometry of a boundary-based operation (code 110) over the
+// block: the block's Part boundary (closed, from the top face, custom
+// tolerances and feed), an Island boundary around the pocket (user-defined
+// plane), and an open Part boundary along the front edge with an extension
+// at its start and a trimmed member. Members have their own data on the
+// first boundary. Geometry is found by name when the part has it.
+PartGeometryPtr make_sample_part_geometry();
+// `boundaries` closed square boundaries of `members` line members each;
+// every one but the last `valid` boundaries is marked removed.
+PartGeometryPtr make_sized_part_geometry(int boundaries, int members, int valid);
+
 // A boundary of the newer interface, made from curves: a line, an extended
 // member and a solid edge (a line of kernel class 3001).
 BoundaryPtr make_sample_newer_boundary();

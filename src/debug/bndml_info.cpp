@@ -47,8 +47,10 @@ void output_formatted(const char* format, Args... args) {
 
 std::string tr(const char* text) { return host::translate(text); }
 
+}  // namespace
+
 // A point of absolute coordinates written in work coordinates and absolute.
-void output_point(const char* label, const double absolute[3]) {
+void BNDML_output_point(const char* label, const double absolute[3]) {
   double matrix[9], origin[3];
   WCS_ask_matrix(matrix);
   WCS_ask_origin(origin);
@@ -59,6 +61,8 @@ void output_point(const char* label, const double absolute[3]) {
   base_ListWin_OutputPoint(label, work, absolute);
 }
 
+namespace {
+
 void output_parameters_line(std::size_t buffer, double start, double end) {
   // The window ends the line itself: the text carries no line break.
   std::string a = tr("Parameters:          start ="), b = tr("      end =");
@@ -68,13 +72,17 @@ void output_parameters_line(std::size_t buffer, double start, double end) {
     output_formatted<kNewerLine>("%s%15.9f%s%15.9f", a.c_str(), start, b.c_str(), end);
 }
 
-// Start and end points of a curve at two parameters; false when the curve
-// cannot be evaluated (its entity was deleted, or it is no curve).
-bool evaluate_ends(tag_t curve, double start_parameter, double end_parameter, double start[3], double end[3]) {
+}  // namespace
+
+// A curve whose entity was deleted, or that is no curve, is not evaluated.
+bool BNDML_evaluate_ends(tag_t curve, double start_parameter, double end_parameter, double start[3],
+                         double end[3]) {
   EVAL_curve_s data;
   if (e7009(curve, &data) != 0) return false;
   return e7000(&data, start_parameter, start) == 0 && e7000(&data, end_parameter, end) == 0;
 }
+
+namespace {
 
 // Deletes a temporary curve of the host on every way out.
 class TemporaryCurve {
@@ -108,7 +116,7 @@ void BNDML_info_header(RING_header_s* boundary) {
   base_ListWin_OutputInteger("Number of Members", BNDGetNumberOfMembers(boundary));
   base_ListWin_OutputString("Boundary Type", text_of(kBoundaryTypes, header->boundary_type, kUnknown));
   base_ListWin_OutputString("Plane Type", text_of(kPlaneTypes, header->plane_type, kUnknown));
-  output_point("Plane Origin", header->plane_origin);
+  BNDML_output_point("Plane Origin", header->plane_origin);
   base_ListWin_OutputMatrix("Plane Matrix", header->plane_matrix);
   base_ListWin_OutputSep(0);
   UI_CAM_list_material_side(header->material_side);
@@ -141,9 +149,9 @@ void BNDML_info_member(const RING_node_s* member) {
     TemporaryCurve temporary;
     tag_t curve = BNDMemberIsSolidBcurveEdge(member, temporary.out()) != 0 ? temporary.get() : entity;
     double start[3], end[3];
-    if (curve != NULL_TAG && evaluate_ends(curve, record->start_parameter, record->end_parameter, start, end)) {
-      output_point("Start Point", start);
-      output_point("End Point", end);
+    if (curve != NULL_TAG && BNDML_evaluate_ends(curve, record->start_parameter, record->end_parameter, start, end)) {
+      BNDML_output_point("Start Point", start);
+      BNDML_output_point("End Point", end);
     }
   }
   base_ListWin_OutputSep(0);
@@ -183,11 +191,6 @@ void BNDML_info_full(RING_header_s* boundary) {
 
 constexpr Choice kConicSubtypes[] = {{CONIC_ELLIPSE, "Ellipse"}, {CONIC_PARABOLA, "Parabola"},
                                      {CONIC_HYPERBOLA, "Hyperbola"}};
-constexpr Choice kObjectTypes[] = {{ENTITY_POINT, "##10Point"},
-                                   {ENTITY_LINE, "Line"},
-                                   {ENTITY_ARC, "Arc"},
-                                   {ENTITY_CONIC, "Connic"},
-                                   {ENTITY_SPLINE, "##04Spline"}};
 constexpr Choice kEdgeCurveClasses[] = {{PX_CURVE_LINE, "Line"},
                                         {PX_CURVE_CIRCLE, "Circle/Arc"},
                                         {PX_CURVE_ELLIPSE, "Ellipse"},
@@ -197,22 +200,7 @@ constexpr Choice kEdgeCurveClasses[] = {{PX_CURVE_LINE, "Line"},
                                         {PX_CURVE_FOREIGN, "Foreign Curve"},
                                         {PX_CURVE_CONSTANT_PARAMETER, "Constant Parameter Curve"},
                                         {PX_CURVE_TRIM, "Trim Curve"}};
-constexpr const char* kSolidEdgeLabel = "##01Edge of Solid Body";
-
-void BNDML_info_object_type(tag_t entity) {
-  if (entity == NULL_TAG) return;
-  int type = 0, subtype = 0;
-  RM_ask_entity_type_and_subtype(entity, &type, &subtype);
-  if (type == ENTITY_SOLID) {
-    if (subtype != SOLID_EDGE) return;
-    base_ListWin_OutputString("Object Type", kSolidEdgeLabel);
-    base_ListWin_OutputString("Object Subtype", text_of(kEdgeCurveClasses, PX_curve_ask_type(entity), kUnknown));
-    return;
-  }
-  base_ListWin_OutputString("Object Type", text_of(kObjectTypes, type, kUnknown));
-  if (type != ENTITY_CONIC) return;
-  if (const char* conic = text_of(kConicSubtypes, subtype, nullptr)) base_ListWin_OutputString("Object Subtype", conic);
-}
+constexpr BNDML_object_type_labels_s kNewerObjectLabels = {"##10Point", "##04Spline", "##01Edge of Solid Body"};
 
 bool cam_dump_on() { return RDEBUG_ask_flag("cam_dump"); }
 
@@ -267,7 +255,7 @@ void BNDML_info_boundary_header(RING_header_s* boundary, BNDML_header_extra_f ex
   base_ListWin_OutputString("Plane Type", text_of(kPlaneTypes, BND_ask_plane_type(boundary), kUnknown));
   double origin[3], matrix[9];
   BND_ask_plane(boundary, origin, matrix);
-  output_point("Plane Origin", origin);
+  BNDML_output_point("Plane Origin", origin);
   base_ListWin_OutputMatrix("Plane Matrix", matrix);
   base_ListWin_OutputSep(0);
   if (extra) extra(boundary, client_data);
@@ -298,15 +286,15 @@ void BNDML_info_members(RING_header_s* boundary, BNDML_member_extra_f extra, voi
     base_ListWin_OutputLine("==========");
     base_ListWin_OutputSep(0);
     if (MACH__checking_level() >= 1) output_formatted<kNewerLine>("Eid (CAM debug output): %u", entity);
-    BNDML_info_object_type(entity);
+    BNDML_output_object_type(entity, kNewerObjectLabels);
     // The boundary owns a curve made from an edge: nothing is deleted here.
     tag_t from_edge = BND__create_curve_from_edge(boundary, entity);
     tag_t curve = from_edge != NULL_TAG ? from_edge : entity;
     output_parameters_line(kNewerLine, start_parameter, end_parameter);
     double start[3], end[3];
-    if (evaluate_ends(curve, start_parameter, end_parameter, start, end)) {
-      output_point("Start Point", start);
-      output_point("##03End Point", end);
+    if (BNDML_evaluate_ends(curve, start_parameter, end_parameter, start, end)) {
+      BNDML_output_point("Start Point", start);
+      BNDML_output_point("##03End Point", end);
     }
     ++number;
     if (extra) extra(boundary, node, client_data);
@@ -315,4 +303,27 @@ void BNDML_info_members(RING_header_s* boundary, BNDML_member_extra_f extra, voi
     base_ListWin_OutputLine("End section of CAM debug output");
     base_ListWin_OutputSep(-1);
   }
+}
+
+void BNDML_output_object_type(tag_t entity, const BNDML_object_type_labels_s& labels) {
+  if (entity == NULL_TAG) return;
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(entity, &type, &subtype);
+  if (type == ENTITY_SOLID) {
+    if (subtype != SOLID_EDGE) return;
+    base_ListWin_OutputString("Object Type", labels.solid_edge);
+    base_ListWin_OutputString("Object Subtype", text_of(kEdgeCurveClasses, PX_curve_ask_type(entity), kUnknown));
+    return;
+  }
+  const Choice object_types[] = {{ENTITY_POINT, labels.point},
+                                 {ENTITY_LINE, "Line"},
+                                 {ENTITY_ARC, "Arc"},
+                                 {ENTITY_CONIC, "Connic"},
+                                 {ENTITY_SPLINE, labels.spline}};
+  const char* text = kUnknown;
+  for (const Choice& c : object_types)
+    if (c.value == type) text = c.text;
+  base_ListWin_OutputString("Object Type", text);
+  if (type != ENTITY_CONIC) return;
+  if (const char* conic = text_of(kConicSubtypes, subtype, nullptr)) base_ListWin_OutputString("Object Subtype", conic);
 }

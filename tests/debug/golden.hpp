@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+// A test program keeps its golden files where GOLDEN_DATA_DIR says; the
+// debug listings' in tests/debug/data.
+#ifndef GOLDEN_DATA_DIR
+#define GOLDEN_DATA_DIR DEBUG_TEST_DATA_DIR
+#endif
+
 namespace debug_test {
 
 inline std::vector<std::string> read_golden(const std::string& name) {
-  std::ifstream in(std::string(DEBUG_TEST_DATA_DIR) + "/" + name);
+  std::ifstream in(std::string(GOLDEN_DATA_DIR) + "/" + name);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;

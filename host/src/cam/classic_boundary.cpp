@@ -1,17 +1,36 @@
 #include "host/cam/classic_boundary.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "host/context.hpp"
+#include "host/custdef.hpp"
+#include "host/geom/display_outline.hpp"
+#include "host/geom/evaluate.hpp"
+#include "host/geom/math.hpp"
 #include "host/pool.hpp"
+#include "host/units.hpp"
 
 namespace host::cam {
 namespace {
 struct ClassicBoundaryState {
   std::vector<BoundaryDisplay> displays;
+  // Display objects of boundaries without an entity of their own.
+  std::map<const RING_header_s*, tag_t> display_tags;
+  tag_t next_display_tag = 0x70000000u;
+  BoundaryDefaults defaults;
+  std::vector<PartGeometryDraw> draws;
+  int member_updates = 0;
 };
 ClassicBoundaryState& classic_boundary_state() { return context().slot<ClassicBoundaryState>(); }
 }  // namespace
 
 const std::vector<BoundaryDisplay>& boundary_displays() { return classic_boundary_state().displays; }
+void set_boundary_defaults(const BoundaryDefaults& defaults) { classic_boundary_state().defaults = defaults; }
+const std::vector<PartGeometryDraw>& part_geometry_draws() { return classic_boundary_state().draws; }
+void clear_part_geometry_draws() { classic_boundary_state().draws.clear(); }
+int boundary_member_updates() { return classic_boundary_state().member_updates; }
 
 }  // namespace host::cam
 
@@ -43,7 +62,9 @@ RING_node_s* BND_classic_add_member(RING_header_s* boundary, const BND_classic_m
 }
 
 void BND_classic_delete(RING_header_s* boundary) {
-  if (boundary) CMEM_private_delete_pool(boundary->pool);
+  if (!boundary) return;
+  host::cam::classic_boundary_state().display_tags.erase(boundary);
+  CMEM_private_delete_pool(boundary->pool);
 }
 
 void BNDDisplayBoundary(RING_header_s* boundary, int erase, int* value1, int* value2, int* value3, int* value4,
@@ -70,4 +91,348 @@ int BNDMemberIsSolidBcurveEdge(const RING_node_s* member, tag_t* bcurve) {
   *bcurve = host::geom::create_edge(curve, PX_CURVE_BCURVE);
   host::geom::find(*bcurve)->state = ENTITY_STATE_TEMPORARY;
   return 1;
+}
+
+// --- part geometry ------------------------------------------------------------
+
+namespace {
+constexpr int kClassicPartGeometryListType = 19;
+// Members drawn by the host per curve when it measures a pick's distance.
+constexpr int kClassicPickSamples = 8;
+constexpr int kClassicPermanentEntityType = 14;
+
+bool classic_member_ends(const RING_node_s* member, double start[3], double end[3]);
+
+// Each drawing is kept, and shown in the graphics window as the outline
+// through the members' end points (-1 takes it away).
+void classic_draw(const RING_header_s* boundary, int color) {
+  auto& state = host::cam::classic_boundary_state();
+  state.draws.push_back({boundary, color});
+  const BND_classic_header_s* h = BND_classic_header(boundary);
+  tag_t object = h && h->eid != 0 ? static_cast<tag_t>(h->eid) : NULL_TAG;
+  if (object == NULL_TAG) {
+    auto [it, made] = state.display_tags.try_emplace(boundary, state.next_display_tag);
+    if (made) ++state.next_display_tag;
+    object = it->second;
+  }
+  if (color < 0) {
+    DISP_remove_outline(object);
+    return;
+  }
+  std::vector<host::geom::Vec3> points;
+  for (RING_node_s* n = boundary->first; n; n = n->next) {
+    double s[3], e[3];
+    if (!classic_member_ends(n, s, e)) continue;
+    if (points.empty()) points.push_back({s[0], s[1], s[2]});
+    points.push_back({e[0], e[1], e[2]});
+  }
+  if (points.size() >= 2) DISP_show_outline(object, color, h && h->boundary_type == 0, points);
+}
+
+int classic_kind_color(int kind) {
+  switch (kind) {
+    case GEOM_TYPE_PART: return CP_ask_part_geom_color();
+    case GEOM_TYPE_ISLAND:
+    case GEOM_TYPE_BLANK: return CP_ask_blank_geom_color();
+    case GEOM_TYPE_TRIM: return CP_ask_trim_geom_color();
+    case GEOM_TYPE_CHECK: return CP_ask_check_geom_color();
+    default: return 0;
+  }
+}
+
+bool classic_member_ends(const RING_node_s* member, double start[3], double end[3]) {
+  const BND_classic_member_s* m = BND_classic_member(member);
+  if (!m || m->eid == 0) return false;
+  EVAL_curve_s data;
+  if (e7009(static_cast<tag_t>(m->eid), &data) != 0) return false;
+  return e7000(&data, m->start_parameter, start) == 0 && e7000(&data, m->end_parameter, end) == 0;
+}
+
+void classic_delete_members_if(RING_header_s* boundary, bool (*test)(const RING_node_s*)) {
+  for (RING_node_s* node = boundary ? boundary->first : nullptr; node;) {
+    RING_node_s* next = node->next;
+    if (test(node)) RING_disconnect_node(boundary, node);
+    node = next;
+  }
+}
+}  // namespace
+
+RING_header_s* BND_classic_create_part_geometry() {
+  RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
+  ring->list_type = kClassicPartGeometryListType;
+  return ring;
+}
+
+void BND_classic_delete_part_geometry(RING_header_s* part_geometry) {
+  if (!part_geometry) return;
+  for (RING_node_s* node = part_geometry->first; node; node = node->next) BND_classic_delete(BND_boundary_of_node(node));
+  RING_delete(part_geometry);
+}
+
+RING_header_s* BND_boundary_of_node(const RING_node_s* node) {
+  if (!node || node->app_kind != BND_PART_GEOM_NODE_KIND) return nullptr;
+  return static_cast<RING_header_s*>(node->app_data);
+}
+
+BND_classic_header_s* BND_classic_header(const RING_header_s* boundary) {
+  return BND_is_classic_boundary(boundary) ? static_cast<BND_classic_header_s*>(boundary->record) : nullptr;
+}
+
+APP_BND* BND_classic_app_data(const RING_header_s* boundary) {
+  if (!BND_is_classic_boundary(boundary)) return nullptr;
+  return static_cast<APP_BND*>(APP_DATA__ask_app_data(&boundary->app_list, APP_DATA_KEY_BOUNDARY));
+}
+
+APP_BND_MEMBER* BND_classic_member_app_data(const RING_node_s* member) {
+  if (!member) return nullptr;
+  return static_cast<APP_BND_MEMBER*>(APP_DATA__ask_app_data(&member->app_list, APP_DATA_KEY_BOUNDARY));
+}
+
+BND_classic_member_s* BND_classic_member(const RING_node_s* member) {
+  if (!member || member->app_kind != BND_CLASSIC_MEMBER_APP_KIND) return nullptr;
+  return static_cast<BND_classic_member_s*>(member->app_data);
+}
+
+bool BNDIsValid(const RING_header_s* boundary) {
+  const BND_classic_header_s* h = BND_classic_header(boundary);
+  return h && h->removed == 0 && boundary->count > 0;
+}
+
+int BNDGetNumberOfValidBoundaries(const RING_header_s* part_geometry) {
+  int n = 0;
+  for (RING_node_s* node = part_geometry ? part_geometry->first : nullptr; node; node = node->next)
+    if (BNDIsValid(BND_boundary_of_node(node))) ++n;
+  return n;
+}
+
+RING_header_s* BNDCreateInitBoundaryRing(const RING_header_s* /*part_geometry*/, tag_t face, int kind, int loop_type,
+                                         int /*flag*/) {
+  BND_classic_header_s header;
+  header.geometry_type = kind;
+  header.face = face;
+  header.boundary_type = loop_type == 1 ? 0 : header.boundary_type;
+  return BND_classic_create(header);
+}
+
+void BNDCreateInitBoundaryAppData(RING_header_s* boundary, const APP_BND_DEFAULT* defaults) {
+  APP_BND data;
+  if (defaults) {
+    data.intol = defaults->intol;
+    data.outtol = defaults->outtol;
+    data.cut_feed = {defaults->cut_feed_value, defaults->cut_feed_unit};
+    data.blank_distance = defaults->blank_distance;
+  }
+  BND_classic_set_app_data(boundary, data);
+}
+
+RING_node_s* BNDInsertBoundaryToPartGeom(RING_header_s* part_geometry, RING_node_s* after, RING_header_s* boundary) {
+  if (!part_geometry || !boundary) return nullptr;
+  RING_node_s* before = after ? after->next : part_geometry->first;
+  return RING_insert_before(part_geometry, before, BND_PART_GEOM_NODE_KIND, boundary);
+}
+
+bool BNDPutBoundaryAppTolerances(RING_header_s* boundary, int use, double intol, double outtol) {
+  APP_BND* d = BND_classic_app_data(boundary);
+  if (!d) return false;
+  d->use_tolerances = use;
+  d->intol = intol;
+  d->outtol = outtol;
+  return true;
+}
+bool BNDPutBoundaryAppStock(RING_header_s* boundary, int use, double stock) {
+  APP_BND* d = BND_classic_app_data(boundary);
+  if (!d) return false;
+  d->use_stock = use;
+  d->stock = stock;
+  return true;
+}
+bool BNDPutBoundaryAppCutFeed(RING_header_s* boundary, int use, BND_feed_s feed) {
+  APP_BND* d = BND_classic_app_data(boundary);
+  if (!d) return false;
+  d->use_cut_feed = use;
+  d->cut_feed = feed;
+  return true;
+}
+bool BNDPutBoundaryAppBlankDist(RING_header_s* boundary, int use, double distance) {
+  APP_BND* d = BND_classic_app_data(boundary);
+  if (!d) return false;
+  d->use_blank_distance = use;
+  d->blank_distance = distance;
+  return true;
+}
+
+bool BNDIsFromFace(const RING_header_s* boundary) {
+  const BND_classic_header_s* h = BND_classic_header(boundary);
+  return h && h->face != NULL_TAG;
+}
+
+bool BNDMemberIsExtended(const RING_node_s* member) {
+  const BND_classic_member_s* m = BND_classic_member(member);
+  return m && m->extended != 0;
+}
+bool BNDMemberIsTrimmed(const RING_node_s* member) {
+  const BND_classic_member_s* m = BND_classic_member(member);
+  return m && m->trimmed != 0;
+}
+bool BNDHasExtended(const RING_header_s* boundary) {
+  for (RING_node_s* n = boundary ? boundary->first : nullptr; n; n = n->next)
+    if (BNDMemberIsExtended(n)) return true;
+  return false;
+}
+bool BNDHasTrimmed(const RING_header_s* boundary) {
+  for (RING_node_s* n = boundary ? boundary->first : nullptr; n; n = n->next)
+    if (BNDMemberIsTrimmed(n)) return true;
+  return false;
+}
+void BNDDelExtended(RING_header_s* boundary) { classic_delete_members_if(boundary, BNDMemberIsExtended); }
+void BNDDelTrimmed(RING_header_s* boundary) {
+  // A trimmed member goes back to its whole curve: the trim is deleted.
+  for (RING_node_s* n = boundary ? boundary->first : nullptr; n; n = n->next)
+    if (BND_classic_member_s* m = BND_classic_member(n)) m->trimmed = 0;
+}
+
+void BNDFindBoundaryPlane(const RING_header_s* boundary, int plane_type, const double origin[3],
+                          const double matrix[9], double out_origin[3], double out_matrix[9]) {
+  std::copy(origin, origin + 3, out_origin);
+  std::copy(matrix, matrix + 9, out_matrix);
+  if (plane_type != 1 || !boundary) return;
+  // Newell's normal of the members' start points.
+  using host::geom::Vec3;
+  std::vector<Vec3> points;
+  for (RING_node_s* n = boundary->first; n; n = n->next) {
+    double s[3], e[3];
+    if (classic_member_ends(n, s, e)) points.push_back({s[0], s[1], s[2]});
+  }
+  if (points.size() < 3) return;
+  Vec3 normal{0, 0, 0};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vec3& a = points[i];
+    const Vec3& b = points[(i + 1) % points.size()];
+    normal.x += (a.y - b.y) * (a.z + b.z);
+    normal.y += (a.z - b.z) * (a.x + b.x);
+    normal.z += (a.x - b.x) * (a.y + b.y);
+  }
+  const double len = host::geom::length(normal);
+  if (len < 1e-12) return;
+  normal = {normal.x / len, normal.y / len, normal.z / len};
+  if (normal.z < 0) normal = {-normal.x, -normal.y, -normal.z};
+  Vec3 x{matrix[0], matrix[1], matrix[2]};
+  x = x - normal * host::geom::dot(x, normal);
+  if (host::geom::length(x) < 1e-9) x = host::geom::cross(Vec3{0, 1, 0}, normal);
+  const double xl = host::geom::length(x);
+  x = {x.x / xl, x.y / xl, x.z / xl};
+  const Vec3 y = host::geom::cross(normal, x);
+  const double m[9] = {x.x, x.y, x.z, y.x, y.y, y.z, normal.x, normal.y, normal.z};
+  std::copy(m, m + 9, out_matrix);
+  out_origin[0] = points[0].x;
+  out_origin[1] = points[0].y;
+  out_origin[2] = points[0].z;
+}
+
+void BNDUpdateBoundaryPlane(RING_header_s* boundary, int plane_type, const double origin[3], const double matrix[9]) {
+  BND_classic_header_s* h = BND_classic_header(boundary);
+  if (!h) return;
+  h->plane_type = plane_type;
+  std::copy(origin, origin + 3, h->plane_origin);
+  std::copy(matrix, matrix + 9, h->plane_matrix);
+}
+
+void BNDML_update_bnd_midpt_dirvec(RING_header_s* boundary) {
+  if (BND_is_classic_boundary(boundary)) ++host::cam::classic_boundary_state().member_updates;
+}
+
+void BNDDrawBoundary(const RING_header_s* boundary, int color) {
+  if (BND_is_classic_boundary(boundary)) classic_draw(boundary, color);
+}
+
+void BNDResetColorBndFromDataBase(RING_header_s* boundary) {
+  const BND_classic_header_s* h = BND_classic_header(boundary);
+  if (h) classic_draw(boundary, h->color != 0 ? h->color : classic_kind_color(h->geometry_type));
+}
+
+void BND_remove_bnd_data(RING_header_s* boundary) {
+  if (BND_is_classic_boundary(boundary)) APP_DATA__set_app_data(&boundary->app_list, APP_DATA_KEY_BOUNDARY, nullptr);
+}
+
+void BNDRemoveFaceAssociativity(RING_header_s* boundary) {
+  if (BND_classic_header_s* h = BND_classic_header(boundary)) {
+    h->face = NULL_TAG;
+    h->face_association = 0;
+  }
+}
+
+void BNDRemoveSolidFaceAssociativity(RING_header_s* part_geometry) {
+  for (RING_node_s* node = part_geometry ? part_geometry->first : nullptr; node; node = node->next)
+    BNDRemoveFaceAssociativity(BND_boundary_of_node(node));
+}
+
+void BNDDisplayPartGeometry(RING_header_s* part_geometry, const RING_header_s* highlight, int color) {
+  for (RING_node_s* node = part_geometry ? part_geometry->first : nullptr; node; node = node->next) {
+    const RING_header_s* b = BND_boundary_of_node(node);
+    if (!BNDIsValid(b)) continue;
+    classic_draw(b, b == highlight ? CP_ask_highlight_color() : (color != 0 ? color : classic_kind_color(BND_classic_header(b)->geometry_type)));
+  }
+}
+
+RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double position[3], double* distance) {
+  RING_node_s* best = nullptr;
+  double best_d = 0.0;
+  for (RING_node_s* n = boundary ? boundary->first : nullptr; n; n = n->next) {
+    const BND_classic_member_s* m = BND_classic_member(n);
+    if (!m || m->eid == 0) continue;
+    EVAL_curve_s data;
+    if (e7009(static_cast<tag_t>(m->eid), &data) != 0) continue;
+    double d2 = -1.0;
+    double previous[3];
+    for (int i = 0; i <= kClassicPickSamples; ++i) {
+      double p[3];
+      e7000(&data, m->start_parameter + (m->end_parameter - m->start_parameter) * i / kClassicPickSamples, p);
+      if (i > 0) {
+        // Distance in the screen plane (x, y) to the chord.
+        const double ax = previous[0], ay = previous[1], bx = p[0] - ax, by = p[1] - ay;
+        const double len2 = bx * bx + by * by;
+        double t = len2 > 0 ? ((position[0] - ax) * bx + (position[1] - ay) * by) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double dx = ax + t * bx - position[0], dy = ay + t * by - position[1];
+        const double d = dx * dx + dy * dy;
+        if (d2 < 0 || d < d2) d2 = d;
+      }
+      std::copy(p, p + 3, previous);
+    }
+    if (d2 >= 0 && (!best || d2 < best_d)) {
+      best = n;
+      best_d = d2;
+    }
+  }
+  if (distance) *distance = best ? std::sqrt(best_d) : 0.0;
+  return best;
+}
+
+tag_t BNDSaveAsPermanent(const RING_header_s* boundary, const char* name, BND_member_filter_fn filter, int /*flag*/) {
+  if (!BND_is_classic_boundary(boundary) || !name) return NULL_TAG;
+  const tag_t tag = host::geom::create_entity(kClassicPermanentEntityType, 0, name);
+  host::geom::Entity* e = host::geom::find(tag);
+  for (RING_node_s* n = boundary->first; n; n = n->next) {
+    const BND_classic_member_s* m = BND_classic_member(n);
+    if (m && (!filter || filter(n))) e->members.push_back(static_cast<tag_t>(m->eid));
+  }
+  return tag;
+}
+
+int BNDCurrentPartUnit() { return PART_ask_units() == PART_UNITS_INCH ? 2 : 1; }
+
+void bndwcs(double origin[3], double matrix[9]) {
+  WCS_ask_origin(origin);
+  WCS_ask_matrix(matrix);
+}
+
+int CCD_ask_bnd_pln_typ() { return host::cam::classic_boundary_state().defaults.plane_type; }
+int CCD_ask_bnd_typ() { return host::cam::classic_boundary_state().defaults.boundary_type; }
+int CCD_ask_bnd_fce_hol() { return host::cam::classic_boundary_state().defaults.face_holes; }
+int CCD_ask_bnd_fce_iln() { return host::cam::classic_boundary_state().defaults.face_islands; }
+
+int BNDML_GetBoundaryListColor(int operation_code) {
+  // Drive boundaries of the surface-contouring codes are listed in the
+  // trim colour; others in the part colour.
+  return operation_code == 210 || operation_code == 211 ? CP_ask_trim_geom_color() : CP_ask_part_geom_color();
 }

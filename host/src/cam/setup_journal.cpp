@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/events.hpp"
 #include "host/cam/generate.hpp"
 #include "host/cam/insp_util.hpp"
 #include "host/cam/output_manager.hpp"
@@ -24,12 +25,14 @@
 #include "host/cam/toolpath.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/ude_set_builder.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/process.hpp"
 #include "host/error.hpp"
 #include "host/geom/update.hpp"
+#include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/items.hpp"
@@ -499,3 +502,83 @@ std::vector<PARAM*> CAM_ask_operations_of(const std::vector<PARAM*>& objects) {
   }
   return out;
 }
+
+// --- event-set builders ---------------------------------------------------------
+
+namespace {
+
+struct UdeBuilderOffer {
+  bool off = false;
+};
+
+const bool kUdeSetBuilderRegistered = [] {
+  OM_register_host_class(CAM_CLASS_UDE_SET_BUILDER, "ZQS::CamBuilder::UdeSet", "ZQS::CamBuilder::CamBuilder",
+                         ZQS::OM::create_in_place<ZQS::CamBuilder::UdeSet>,
+                         ZQS::OM::size_of_class<ZQS::CamBuilder::UdeSet>);
+  return true;
+}();
+
+}  // namespace
+
+void host::cam::set_ude_builders(bool on) { host::context().slot<UdeBuilderOffer>().off = !on; }
+
+void ZQS::CamBuilder::UdeSet::SyncBuiderToPath(unsigned tag) {
+  const ZQS::UDE_set* source = UDE_set_ask(tag);
+  if (!source) return;
+  events = source->events();
+  kind = source->kind();
+  set = tag;
+}
+
+void ZQS::CamBuilder::UdeSet::ReinitAvailableSet(UdeSet* builder, int mode, int set_kind) {
+  if (!builder) return;
+  builder->kind = set_kind;
+  builder->available.clear();
+  for (const ZAD_POST_ude_s& e : ZAD_POST_ask_udes())
+    if (e.categories.empty() || std::find(e.categories.begin(), e.categories.end(), mode) != e.categories.end())
+      builder->available.push_back(e.name);
+}
+
+namespace ZQS::JAM {
+
+tag_t SetupOperations::CreateUdeSetBuilder(tag_t setup, int flag, const int* options, const void* /*unused*/) {
+  setup_of_tag(setup);
+  tag_t made = 0;
+  if (!host::context().slot<UdeBuilderOffer>().off)
+    made = ZQS::OM::ObjectFactory::CreateObject(CAM_CLASS_UDE_SET_BUILDER, ZQS::OM::kObjectMemory)->GetTag();
+  Record(std::string(name_) + ".CreateUdeSetBuilder(" + std::to_string(setup) + ", " + std::to_string(flag) + ", " +
+         std::to_string(options ? *options : 0) + ")");
+  return made;
+}
+
+tag_t Builder::Commit(tag_t builder) {
+  auto* ude = dynamic_cast<ZQS::CamBuilder::UdeSet*>(OM_ask_object_of_tag(builder));
+  tag_t written = 0;
+  if (ude) {
+    ZQS::UDE_set* target = UDE_set_ask(ude->set);
+    if (!target) {
+      ude->set = UDE_set_create({}, ude->kind);
+      target = UDE_set_ask(ude->set);
+    }
+    // The set takes the builder's events in the builder's order; events it
+    // held already keep their parameters.
+    if (target->events() != ude->events) {
+      std::vector<ZQS::PATH_event_ptr> held = target->unlink(0, target->count());
+      for (const std::string& name : ude->events) {
+        auto same = std::find_if(held.begin(), held.end(),
+                                 [&](const ZQS::PATH_event_ptr& e) { return e && e->name() == name; });
+        if (same != held.end()) {
+          target->append(*same);
+          same->reset();
+        } else {
+          target->add_event(name);
+        }
+      }
+    }
+    written = ude->set;
+  }
+  Record("Builder.Commit(" + std::to_string(builder) + ")");
+  return written;
+}
+
+}  // namespace ZQS::JAM

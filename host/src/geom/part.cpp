@@ -480,3 +480,8 @@ tag_t ES_cycle_entities_by_subtype(tag_t part, int type, int subtype, tag_t prev
   }
   return NULL_TAG;
 }
+
+std::string OBJ_ask_name(tag_t object) {
+  const host::geom::Entity* e = host::geom::find(object);
+  return e ? e->name : std::string();
+}

@@ -22,14 +22,38 @@ struct BND_feed_s {
   int unit = 0;
 };
 
+// The core's boundary kinds.
+enum GEOM_TYPE : int {
+  GEOM_TYPE_PART = 1,
+  GEOM_TYPE_ISLAND = 2,
+  GEOM_TYPE_BLANK = 3,
+  GEOM_TYPE_TRIM = 4,
+  GEOM_TYPE_CHECK = 5,
+};
+
+// How a boundary is made from a face's edges.
+struct BND_face_options_s {
+  int ignore_holes = 0;
+  int ignore_islands = 0;
+  int convex_edge = 1;   // 0 on, 1 tanto
+  int concave_edge = 1;  // 0 on, 1 tanto
+  int ignore_chamfers = 0;
+};
+
 struct BND_classic_header_s {
   int eid = 0;
   int plane_type = 0;     // 0 user-defined, 1 automatic
-  int geometry_type = 1;  // 1 part, 2 island, 3 blank
+  int geometry_type = 1;  // the kind (GEOM_TYPE)
   int boundary_type = 0;  // 0 closed, 1 open
   double plane_origin[3] = {0, 0, 0};
   double plane_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  int material_side = 1;  // 1 left, 2 right
+  int material_side = 1;  // 1-based: 1 inside/left, 2 outside/right
+  BND_face_options_s face_options;
+  tag_t face = NULL_TAG;      // the face or object that made the boundary
+  int face_association = 0;   // 1: the association to the face may be dropped
+  int from_points = 0;        // 1: made from points
+  int removed = 0;            // 1: removed (no longer valid, not drawn)
+  int color = 0;              // the colour stored with the boundary (0: its kind's)
 };
 
 struct APP_BND {
@@ -46,10 +70,13 @@ struct APP_BND {
 };
 
 struct BND_classic_member_s {
+  // An extension member holds its start and end distances here.
   double start_parameter = 0.0;
   double end_parameter = 1.0;
   int eid = 0;            // the member's entity (0 none)
   int tool_location = 0;  // 0 on, 1 tanto, 2 contact
+  int extended = 0;       // 1: an extension of its neighbour (open boundaries)
+  int trimmed = 0;        // 1: trimmed
 };
 
 struct APP_BND_MEMBER {
@@ -62,6 +89,23 @@ struct APP_BND_MEMBER {
   int use_tolerances = 0;
   int use_stock = 0;
   int use_cut_feed = 0;
+  // The member's post-command sets at its start and end (event set tags, 0
+  // none) and their use flags; then where the tool stands (0 on, 1 tanto,
+  // 2 contact).
+  unsigned start_post_set = 0;
+  unsigned end_post_set = 0;
+  int use_start_post = 0;
+  int use_end_post = 0;
+  int tool_position = 0;
+};
+
+// The default custom data that callers hand to the boundary dialogs.
+struct APP_BND_DEFAULT {
+  double intol = 0.0;
+  double outtol = 0.0;
+  double cut_feed_value = 0.0;
+  int cut_feed_unit = 0;
+  double blank_distance = 0.0;
 };
 
 // Host side: makes, fills and frees classic boundaries.
@@ -86,6 +130,83 @@ int BNDGetNumberOfMembers(const RING_header_s* boundary);
 // from it in `bcurve`, which the caller deletes. 0 otherwise (`bcurve` 0).
 int BNDMemberIsSolidBcurveEdge(const RING_node_s* member, tag_t* bcurve);
 
+// --- The part geometry: a ring of boundaries (each node holds a classic
+// boundary ring as its data, kind BND_PART_GEOM_NODE_KIND). Deleting it
+// deletes the boundaries it holds.
+inline constexpr int BND_PART_GEOM_NODE_KIND = 19;
+// Application-data key of the marks of a permanent save (a member left out
+// of the save, a boundary already saved).
+inline constexpr int BND_SAVED_MARK_KEY = 5;
+RING_header_s* BND_classic_create_part_geometry();
+void BND_classic_delete_part_geometry(RING_header_s* part_geometry);
+// The boundary a node of the part geometry holds (null for another node).
+RING_header_s* BND_boundary_of_node(const RING_node_s* node);
+BND_classic_header_s* BND_classic_header(const RING_header_s* boundary);
+// The boundary's application data of kind 19 (null when it has none).
+APP_BND* BND_classic_app_data(const RING_header_s* boundary);
+APP_BND_MEMBER* BND_classic_member_app_data(const RING_node_s* member);
+BND_classic_member_s* BND_classic_member(const RING_node_s* member);
+
+// Valid boundaries: classic, not removed, with at least one member.
+bool BNDIsValid(const RING_header_s* boundary);
+int BNDGetNumberOfValidBoundaries(const RING_header_s* part_geometry);
+// A new boundary without members: face (NULL_TAG none), kind, loop type
+// (1: the outer loop of a face) and a flag the core keeps.
+RING_header_s* BNDCreateInitBoundaryRing(const RING_header_s* part_geometry, tag_t face, int kind, int loop_type,
+                                         int flag);
+// Gives the boundary application data from the defaults (stock 0, no use flags).
+void BNDCreateInitBoundaryAppData(RING_header_s* boundary, const APP_BND_DEFAULT* defaults);
+// Inserts the boundary after `after` (null: at the start); answers its node.
+RING_node_s* BNDInsertBoundaryToPartGeom(RING_header_s* part_geometry, RING_node_s* after, RING_header_s* boundary);
+// Custom values with their use flags; false without application data.
+bool BNDPutBoundaryAppTolerances(RING_header_s* boundary, int use, double intol, double outtol);
+bool BNDPutBoundaryAppStock(RING_header_s* boundary, int use, double stock);
+bool BNDPutBoundaryAppCutFeed(RING_header_s* boundary, int use, BND_feed_s feed);
+bool BNDPutBoundaryAppBlankDist(RING_header_s* boundary, int use, double distance);
+bool BNDIsFromFace(const RING_header_s* boundary);
+bool BNDMemberIsExtended(const RING_node_s* member);
+bool BNDMemberIsTrimmed(const RING_node_s* member);
+bool BNDHasExtended(const RING_header_s* boundary);
+bool BNDHasTrimmed(const RING_header_s* boundary);
+void BNDDelExtended(RING_header_s* boundary);
+void BNDDelTrimmed(RING_header_s* boundary);
+// The boundary's plane from its plane type: automatic (1) fits the plane
+// through the members' end points (the given plane when they do not span
+// one); user-defined (0) takes the given plane.
+void BNDFindBoundaryPlane(const RING_header_s* boundary, int plane_type, const double origin[3],
+                          const double matrix[9], double out_origin[3], double out_matrix[9]);
+void BNDUpdateBoundaryPlane(RING_header_s* boundary, int plane_type, const double origin[3], const double matrix[9]);
+// Recomputes the members' mid points and directions in the boundary's plane.
+void BNDML_update_bnd_midpt_dirvec(RING_header_s* boundary);
+// The boundary drawn in a colour; -1 erases it from the display.
+void BNDDrawBoundary(const RING_header_s* boundary, int color);
+// The boundary drawn again in the colour it was stored with.
+void BNDResetColorBndFromDataBase(RING_header_s* boundary);
+void BND_remove_bnd_data(RING_header_s* boundary);
+void BNDRemoveFaceAssociativity(RING_header_s* boundary);
+void BNDRemoveSolidFaceAssociativity(RING_header_s* part_geometry);
+// Draws every valid boundary of the part geometry in its colour, `highlight`
+// in the highlight colour (null: none).
+void BNDDisplayPartGeometry(RING_header_s* part_geometry, const RING_header_s* highlight, int color);
+// The member whose curve passes nearest the screen position (absolute x, y)
+// and its distance; null when the boundary has no member with a curve.
+RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double position[3], double* distance);
+// Saves the boundary as a named permanent boundary (entity type 14) of the
+// part with the members the filter accepts; answers its tag.
+using BND_member_filter_fn = bool (*)(const RING_node_s* member);
+tag_t BNDSaveAsPermanent(const RING_header_s* boundary, const char* name, BND_member_filter_fn filter, int flag);
+// The part's units for boundaries: 2 inch, 1 millimetre.
+int BNDCurrentPartUnit();
+// The work coordinate system's plane.
+void bndwcs(double origin[3], double matrix[9]);
+// Customer defaults of new boundaries.
+int CCD_ask_bnd_pln_typ();
+int CCD_ask_bnd_typ();
+int CCD_ask_bnd_fce_hol();
+int CCD_ask_bnd_fce_iln();
+// The colour of the drive boundaries listed for the operation code.
+int BNDML_GetBoundaryListColor(int operation_code);
+
 namespace host::cam {
 struct BoundaryDisplay {
   const RING_header_s* boundary = nullptr;
@@ -94,4 +215,21 @@ struct BoundaryDisplay {
   int tool_position_display = 0;
 };
 const std::vector<BoundaryDisplay>& boundary_displays();
+// Host side: the customer defaults of new boundaries.
+struct BoundaryDefaults {
+  int plane_type = 1;
+  int boundary_type = 0;
+  int face_holes = 1;
+  int face_islands = 0;
+};
+void set_boundary_defaults(const BoundaryDefaults& defaults);
+// The part geometry as drawn: every boundary drawn (its colour; -1 erased),
+// in order; the permanent boundaries saved and the members each kept.
+struct PartGeometryDraw {
+  const RING_header_s* boundary = nullptr;
+  int color = 0;
+};
+const std::vector<PartGeometryDraw>& part_geometry_draws();
+void clear_part_geometry_draws();
+int boundary_member_updates();  // BNDML_update_bnd_midpt_dirvec calls
 }  // namespace host::cam

@@ -124,6 +124,10 @@ class SetupOperations : public Interface {
   // exit status is recorded (host::cam::review_runs).
   virtual void Postprocess(tag_t setup, int count, const tag_t* tags, const char* name, const char* file, int units,
                            int warnings, int review);
+  // An event-set builder for the setup (host/cam/ude_set_builder.hpp):
+  // `flag` and `options` are kept in the journal line; answers the
+  // builder's tag, 0 when the host offers none (host::cam::set_ude_builders).
+  virtual tag_t CreateUdeSetBuilder(tag_t setup, int flag, const int* options, const void* unused);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}
@@ -160,6 +164,10 @@ class InspectionSetup : public SetupOperations {
 class Builder : public Interface {
  public:
   virtual void Destroy(tag_t builder);
+  // 1: commits the builder's edits. An event-set builder writes its events
+  // into its set, made (of the builder's kind) when it has none; answers
+  // the object written (0 for another builder).
+  virtual tag_t Commit(tag_t builder);
 };
 
 // The interface "Update": the deletion of objects of a setup in two steps.
@@ -193,4 +201,7 @@ struct ReviewRun {
   int status = 0;
 };
 const std::vector<ReviewRun>& review_runs();
+// Host side: whether "CAM.CAMSetup" makes event-set builders (on at the
+// start of a context).
+void set_ude_builders(bool on);
 }  // namespace host::cam

@@ -203,6 +203,8 @@ int SRF_PROPS_ask_normal(tag_t face, double u, double v, double normal[3]);
 // The next object of the entity type after `object` in the cycle that
 // RM_start_type_cycle_in_part starts (any subtype); NULL_TAG at the end.
 tag_t RM_cycle_by_type(tag_t part, int type, tag_t object);
+// The object's name; empty when it has none or the tag names no object.
+std::string OBJ_ask_name(tag_t object);
 // The next object of the type and subtype after `previous` (0 starts) in
 // that cycle; NULL_TAG at the end. Type 105: subtype 30 the MCS groups, 160
 // the feature groups.

@@ -1,0 +1,108 @@
+// Verb of the classic boundary dialogs: `boundaries [CODE]` opens Edit
+// Boundary on the part geometry of a boundary-based operation over the
+// block (the block's Part boundary from the top face, an Island around the
+// pocket and an open boundary along the front with an extension and a
+// trimmed member), as the operation's geometry item opens it, then prints
+// what each boundary holds. The geometry is kept for the session, so a
+// second run shows the edits of the first.
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "boundary/cui_bndml_bnd.hpp"
+#include "console.hpp"
+#include "host/context.hpp"
+#include "host/strings.hpp"
+#include "sample_boundary.hpp"
+
+namespace demo {
+namespace {
+
+constexpr int kClassicBoundaryCode = 110;
+constexpr int kClassicBoundaryCodes[] = {110, 260, 210, 211, 310, 320};
+
+struct BoundaryDemoGeometry {
+  host::testing::PartGeometryPtr geometry;
+};
+
+RING_header_s* classic_part_geometry() {
+  auto& slot = host::context().slot<BoundaryDemoGeometry>();
+  if (!slot.geometry) slot.geometry = host::testing::make_sample_part_geometry();
+  return slot.geometry.get();
+}
+
+std::string classic_boundary_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+const char* classic_kind_word(int kind) {
+  switch (kind) {
+    case GEOM_TYPE_PART: return "Part";
+    case GEOM_TYPE_ISLAND: return "Island";
+    case GEOM_TYPE_BLANK: return "Blank";
+    case GEOM_TYPE_TRIM: return "Trim";
+    case GEOM_TYPE_CHECK: return "Check";
+    default: return "?";
+  }
+}
+
+void print_classic_boundaries(Console& console, const RING_header_s* geometry) {
+  int position = 0;
+  for (RING_node_s* n = geometry->first; n; n = n->next) {
+    ++position;
+    const RING_header_s* b = BND_boundary_of_node(n);
+    const BND_classic_header_s* h = BND_classic_header(b);
+    if (!h) continue;
+    console.out() << "boundary " << position << ": " << classic_kind_word(h->geometry_type) << ", "
+                  << (h->boundary_type == 1 ? "open" : "closed") << ", "
+                  << (h->plane_type == 1 ? "automatic" : "user-defined") << " plane at z "
+                  << classic_boundary_number(h->plane_origin[2]) << ", material side " << h->material_side << ", "
+                  << b->count << " members" << (h->removed ? ", removed" : "");
+    if (const APP_BND* d = BND_classic_app_data(b)) {
+      if (d->use_tolerances) console.out() << ", tolerances " << classic_boundary_number(d->intol) << "/" << classic_boundary_number(d->outtol);
+      if (d->use_stock) console.out() << ", stock " << classic_boundary_number(d->stock);
+      if (d->use_cut_feed) console.out() << ", cut feed " << classic_boundary_number(d->cut_feed.value);
+      if (d->use_blank_distance) console.out() << ", blank distance " << classic_boundary_number(d->blank_distance);
+    }
+    console.out() << "\n";
+  }
+}
+
+void classic_boundaries(Console& console, const std::vector<std::string>& operands) {
+  int code = kClassicBoundaryCode;
+  if (!operands.empty()) {
+    bool known = false;
+    for (int k : kClassicBoundaryCodes)
+      if (operands[0] == std::to_string(k)) {
+        code = k;
+        known = true;
+      }
+    if (!known) {
+      console.refuse("'" + host::excerpt(operands[0]) + "' is not an operation code of the boundary dialogs "
+                     "(110, 260, 210, 211, 310 or 320)");
+      return;
+    }
+  }
+  RING_header_s* geometry = classic_part_geometry();
+  const APP_BND_DEFAULT defaults{0.03, 0.03, 250.0, 1, 0.0};
+  int outcome = 0;
+  const int ran = cui_bndml_edit_geometry(geometry, code, 0, &outcome, &defaults);
+  console.out() << "Edit Boundary " << (ran ? "ran" : "could not start") << ", outcome " << outcome << "\n";
+  print_classic_boundaries(console, geometry);
+}
+
+const VerbArea kClassicBoundaries(
+    "Classic boundaries",
+    {
+        {"boundaries", "[CODE]",
+         "edit the boundaries of the boundary-based operation's part geometry (operation code, 110 by default)", 0,
+         1, classic_boundaries},
+    },
+    "  Previous/Next (or pick X Y Z) cycle the boundaries; Custom Boundary Data shows the tolerances, stock,\n"
+    "  blank distance and cut feed; Information lists the boundary; Select/Complete propagate its plane\n");
+
+}  // namespace
+}  // namespace demo
