@@ -1,9 +1,18 @@
 #include "toolpath/CamUI_GMCSubopTreeRoot.hpp"
 
+#include "host/cam/subop_editor.hpp"
+
 namespace ZQS::CamUI {
 
 ISubopTree::SubopSelectionExtensionType GMCSubopTreeRoot::GetSelectionExtensionType() const {
   return kNoSelectionExtension;
+}
+
+// Without a root container anything may be inserted; with one, what its
+// list of insertable kinds offers.
+bool GMCSubopTreeRoot::AllowInsert() const {
+  CamBuilder::SubopRootContainer* container = GetRootObject();
+  return !container || !container->InsertableKinds().empty();
 }
 
 GMCSubopTreeRoot* GMCSubopTreeRootFactory::Create(CamBuilder::SubopRootContainer* container, CAM_items_list_s* kinds) {

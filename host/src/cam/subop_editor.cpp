@@ -1,6 +1,8 @@
 #include "host/cam/subop_editor.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "host/context.hpp"
@@ -15,6 +17,8 @@ const bool kSubopEditorRegistered = [] {
   OM_register_host_class(CAM_CLASS_SUBOP_ROOT_CONTAINER, "ZQS::CamBuilder::SubopRootContainer",
                          "ZQS::CamBuilder::CamBuilder", ZQS::OM::create_in_place<ZQS::CamBuilder::SubopRootContainer>,
                          ZQS::OM::size_of_class<ZQS::CamBuilder::SubopRootContainer>);
+  OM_register_host_class(CAM_CLASS_SUBOP_GROUP, "ZQS::Cam::SubopGroup", "ZQS::Cam::Subop",
+                         ZQS::OM::create_in_place<ZQS::Cam::SubopGroup>, ZQS::OM::size_of_class<ZQS::Cam::SubopGroup>);
   return true;
 }();
 
@@ -60,11 +64,130 @@ class MotionEventDisplay final : public ZQS::Cam::IMotionOutput {
   int style_;
 };
 
+void copy_text(const std::string& text, char* buffer) {
+  if (!buffer) return;
+  std::snprintf(buffer, ZQS::Cam::ISubop::kTextSize, "%s", text.c_str());
+}
+
+// The sub-operations of a group or a root container: what both do with
+// their ordered list.
+using SubopVector = std::vector<ZQS::Cam::ISubop*>;
+
+int ask_subops(const SubopVector& children, ZQS::Cam::ISubop*** subops) {
+  if (!subops) return static_cast<int>(children.size());
+  *subops = nullptr;
+  if (children.empty()) return 0;
+  auto* array = static_cast<ZQS::Cam::ISubop**>(
+      CMEM_private_alloc_persistent(sizeof(ZQS::Cam::ISubop*) * children.size(), __FILE__, __LINE__));
+  if (!array) return 0;
+  std::copy(children.begin(), children.end(), array);
+  *subops = array;
+  return static_cast<int>(children.size());
+}
+
+void insert_after(SubopVector& children, ZQS::Cam::ISubop* after, ZQS::Cam::ISubop* subop) {
+  if (!subop) ERROR_internal(__FILE__, __LINE__, "no sub-operation to insert");
+  const auto at = std::find(children.begin(), children.end(), after);
+  children.insert(at == children.end() ? children.begin() : at + 1, subop);
+}
+
+bool remove_from(SubopVector& children, ZQS::Cam::ISubop* subop) {
+  const auto at = std::find(children.begin(), children.end(), subop);
+  if (at == children.end()) return false;
+  children.erase(at);
+  return true;
+}
+
+ZQS::Cam::ISubop* copy_of(const ZQS::Cam::ISubop* subop);
+
+void destroy_all(SubopVector& children) {
+  SubopVector held;
+  held.swap(children);
+  for (ZQS::Cam::ISubop* child : held) child->Destroy();
+}
+
 }  // namespace
 
 namespace ZQS::Cam {
 
 ISubop::~ISubop() = default;
+TL_item_s* ISubop::AskTreeItem() const { return nullptr; }
+void ISubop::SetTreeItem(TL_item_s* /*item*/) {}
+void ISubop::AskName(char* buffer) const {
+  if (buffer) buffer[0] = '\0';
+}
+void ISubop::AskIconName(char* buffer) const {
+  if (buffer) buffer[0] = '\0';
+}
+bool ISubop::HasSubops() const { return false; }
+bool ISubop::HasFeed() const { return false; }
+void ISubop::AskFeedText(char* buffer) const {
+  if (buffer) buffer[0] = '\0';
+}
+bool ISubop::AllowInsert() const { return false; }
+bool ISubop::AllowEdit() const { return false; }
+bool ISubop::AllowDelete() const { return false; }
+int ISubop::AskState() const { return 0; }
+void ISubop::AskEvents(PATH_event_s** first, PATH_event_s** last) const {
+  if (first) *first = nullptr;
+  if (last) *last = nullptr;
+}
+Subop* ISubop::AskSubop() { return nullptr; }
+void ISubop::Destroy() {}
+ISubopContainer::~ISubopContainer() = default;
+
+void Subop::AskName(char* buffer) const { copy_text(name, buffer); }
+void Subop::AskIconName(char* buffer) const { copy_text(icon, buffer); }
+
+void Subop::AskFeedText(char* buffer) const {
+  if (!buffer) return;
+  if (!feed) {
+    buffer[0] = '\0';
+    return;
+  }
+  char number[64];
+  std::snprintf(number, sizeof number, "%.4f", *feed);
+  // Trailing zeros (and a bare point) say nothing.
+  std::size_t length = std::strlen(number);
+  while (length > 0 && number[length - 1] == '0') number[--length] = '\0';
+  if (length > 0 && number[length - 1] == '.') number[--length] = '\0';
+  std::snprintf(buffer, kTextSize, "%s mmpm", number);
+}
+
+void Subop::AskEvents(PATH_event_s** first, PATH_event_s** last) const {
+  if (first) *first = first_event;
+  if (last) *last = last_event;
+}
+
+void Subop::Destroy() { OM_delete_object(this); }
+
+int SubopGroup::AskSubops(ISubop*** subops) const { return ask_subops(children_, subops); }
+int SubopGroup::AskSubopCount() const { return static_cast<int>(children_.size()); }
+void SubopGroup::AppendSubop(ISubop* subop) { insert_after(children_, children_.empty() ? nullptr : children_.back(), subop); }
+void SubopGroup::InsertSubopAfter(ISubop* after, ISubop* subop) { insert_after(children_, after, subop); }
+bool SubopGroup::RemoveSubop(ISubop* subop) { return remove_from(children_, subop); }
+ISubop* SubopGroup::CopySubop(const ISubop* subop) const { return copy_of(subop); }
+void SubopGroup::cascade_destroy() {
+  destroy_all(children_);
+  Subop::cascade_destroy();
+}
+
+Subop* SubopFactory::CreateMove(const std::string& name, double feed) {
+  auto* move = static_cast<Subop*>(OM::ObjectFactory::CreateObject(CAM_CLASS_SUBOP, OM::kObjectMemory));
+  move->name = name;
+  if (feed >= 0.0) move->feed = feed;
+  return move;
+}
+
+SubopGroup* SubopFactory::CreateGroup(const std::string& name) {
+  auto* group = static_cast<SubopGroup*>(OM::ObjectFactory::CreateObject(CAM_CLASS_SUBOP_GROUP, OM::kObjectMemory));
+  group->name = name;
+  group->icon = "folder";
+  group->feed.reset();
+  return group;
+}
+
+void SubopList::SetSubopCount(int count) { items_.resize(static_cast<std::size_t>(std::max(count, 0)), nullptr); }
 IMotionPath::~IMotionPath() = default;
 IMotionOutput::~IMotionOutput() = default;
 INCPos::~INCPos() = default;
@@ -124,6 +247,23 @@ namespace ZQS::CamBuilder {
 
 ISubopRootContainer::~ISubopRootContainer() = default;
 
+void SubopRootContainer::AskName(char* buffer) const { copy_text(name_, buffer); }
+void SubopRootContainer::TreeUpdate() { ++tree_updates_; }
+int SubopRootContainer::AskSubops(Cam::ISubop*** subops) const { return ask_subops(children_, subops); }
+int SubopRootContainer::AskSubopCount() const { return static_cast<int>(children_.size()); }
+void SubopRootContainer::AppendSubop(Cam::ISubop* subop) {
+  insert_after(children_, children_.empty() ? nullptr : children_.back(), subop);
+}
+void SubopRootContainer::InsertSubopAfter(Cam::ISubop* after, Cam::ISubop* subop) {
+  insert_after(children_, after, subop);
+}
+bool SubopRootContainer::RemoveSubop(Cam::ISubop* subop) { return remove_from(children_, subop); }
+Cam::ISubop* SubopRootContainer::CopySubop(const Cam::ISubop* subop) const { return copy_of(subop); }
+void SubopRootContainer::cascade_destroy() {
+  destroy_all(children_);
+  CamBuilder::cascade_destroy();
+}
+
 SubopRootContainer* SubopRootContainerFactory::Create(PARAM* operation) {
   auto* container = static_cast<SubopRootContainer*>(
       OM::ObjectFactory::CreateObject(CAM_CLASS_SUBOP_ROOT_CONTAINER, OM::kObjectMemory));
@@ -132,6 +272,35 @@ SubopRootContainer* SubopRootContainerFactory::Create(PARAM* operation) {
 }
 
 }  // namespace ZQS::CamBuilder
+
+namespace {
+
+ZQS::Cam::ISubop* copy_of(const ZQS::Cam::ISubop* subop) {
+  const auto* source = dynamic_cast<const ZQS::Cam::Subop*>(subop);
+  if (!source) return nullptr;
+  const auto* group = dynamic_cast<const ZQS::Cam::SubopGroup*>(source);
+  ZQS::Cam::Subop* copy = group ? ZQS::Cam::SubopFactory::CreateGroup(source->name)
+                                : ZQS::Cam::SubopFactory::CreateMove(source->name);
+  copy->icon = source->icon;
+  copy->feed = source->feed;
+  copy->allow_insert = source->allow_insert;
+  copy->allow_edit = source->allow_edit;
+  copy->allow_delete = source->allow_delete;
+  copy->state = source->state;
+  copy->edit_dialog_class = source->edit_dialog_class;
+  if (group) {
+    auto* copied_group = static_cast<ZQS::Cam::SubopGroup*>(copy);
+    ZQS::Cam::ISubop** children = nullptr;
+    const int count = group->AskSubops(&children);
+    for (int i = 0; i < count; ++i) {
+      if (ZQS::Cam::ISubop* child = copy_of(children[i])) copied_group->AppendSubop(child);
+    }
+    SM_free(children);
+  }
+  return copy;
+}
+
+}  // namespace
 
 CAM_items_list_s* CAM_create_subop_kinds_list(const CAM_item_id_s* kinds, int count) {
   if (count < 0 || (count > 0 && !kinds)) ERROR_internal(__FILE__, __LINE__, "a kinds list needs its kinds");

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "host/cam/builder.hpp"
 #include "host/cam/items_list.hpp"
@@ -23,6 +25,11 @@
 // Object-model classes of the core's sub-operation and of the root container.
 constexpr int CAM_CLASS_SUBOP = 350;
 constexpr int CAM_CLASS_SUBOP_ROOT_CONTAINER = 351;
+// A sub-operation that groups further sub-operations (a folder).
+constexpr int CAM_CLASS_SUBOP_GROUP = 358;
+
+struct TL_item_s;
+struct PATH_event_s;
 
 namespace ZQS::Cam {
 
@@ -30,9 +37,35 @@ namespace ZQS::Cam {
 // editors of other libraries hand sub-operations around through this
 // interface; whether one is also an object of the object model is asked by
 // a run-time cast (ZQS::OM::ObjectOf).
+class Subop;
+
 class ISubop {
  public:
+  // Size of the name and icon buffers, with the terminator.
+  static constexpr int kTextSize = 134;
   virtual ~ISubop();
+  // The tree item that shows the sub-operation (null: none).
+  virtual TL_item_s* AskTreeItem() const;
+  virtual void SetTreeItem(TL_item_s* item);
+  // Name and icon name into kTextSize characters with the terminator.
+  virtual void AskName(char* buffer) const;
+  virtual void AskIconName(char* buffer) const;
+  // Whether it contains further sub-operations (then it is an ISubopContainer).
+  virtual bool HasSubops() const;
+  virtual bool HasFeed() const;
+  // The feed as text into kTextSize characters; empty without a feed.
+  virtual void AskFeedText(char* buffer) const;
+  virtual bool AllowInsert() const;
+  virtual bool AllowEdit() const;
+  virtual bool AllowDelete() const;
+  // The value of its state icon.
+  virtual int AskState() const;
+  // The range of path events that the sub-operation made (both null: none).
+  virtual void AskEvents(PATH_event_s** first, PATH_event_s** last) const;
+  // The core's sub-operation object behind it (null: none).
+  virtual Subop* AskSubop();
+  // Destroys the sub-operation (and what it contains).
+  virtual void Destroy();
 
  protected:
   ISubop() = default;
@@ -40,12 +73,100 @@ class ISubop {
   ISubop& operator=(const ISubop&) = default;
 };
 
+// A sub-operation that holds others: its list in order.
+class ISubopContainer {
+ public:
+  virtual ~ISubopContainer();
+  // The sub-operations in order: the count, and an array (system allocator,
+  // SM_free) in *subops; null array for none.
+  virtual int AskSubops(ISubop*** subops) const = 0;
+  virtual int AskSubopCount() const = 0;
+  virtual void AppendSubop(ISubop* subop) = 0;
+  // Inserts after `after` (null or not held: at the start).
+  virtual void InsertSubopAfter(ISubop* after, ISubop* subop) = 0;
+  // Takes it out of the list (not destroyed); false when not held.
+  virtual bool RemoveSubop(ISubop* subop) = 0;
+  // A new sub-operation like the one given (its contents copied too).
+  virtual ISubop* CopySubop(const ISubop* subop) const = 0;
+
+ protected:
+  ISubopContainer() = default;
+  ISubopContainer(const ISubopContainer&) = default;
+  ISubopContainer& operator=(const ISubopContainer&) = default;
+};
+
 // The core's sub-operation object (made with the object factory, class
-// CAM_CLASS_SUBOP).
-class Subop : public OM::TaggedObject, public ISubop {};
+// CAM_CLASS_SUBOP, or SubopFactory::Create). What a test or the demo sets
+// with the public fields is what the sub-operation answers.
+class Subop : public OM::TaggedObject, public ISubop {
+ public:
+  std::string name;
+  std::string icon = "move";
+  std::optional<double> feed;  // none: no feed
+  bool allow_insert = true;
+  bool allow_edit = true;
+  bool allow_delete = true;
+  int state = 0;
+  PATH_event_s* first_event = nullptr;
+  PATH_event_s* last_event = nullptr;
+  // The dialog class that edits it.
+  std::string edit_dialog_class = "ZQS::CamUI::EditSubopMove";
+
+  TL_item_s* AskTreeItem() const override { return tree_item_; }
+  void SetTreeItem(TL_item_s* item) override { tree_item_ = item; }
+  void AskName(char* buffer) const override;
+  void AskIconName(char* buffer) const override;
+  bool HasFeed() const override { return feed.has_value(); }
+  // "<feed> mmpm" with the digits the value needs (at most 4 decimals).
+  void AskFeedText(char* buffer) const override;
+  bool AllowInsert() const override { return allow_insert; }
+  bool AllowEdit() const override { return allow_edit; }
+  bool AllowDelete() const override { return allow_delete; }
+  int AskState() const override { return state; }
+  void AskEvents(PATH_event_s** first, PATH_event_s** last) const override;
+  Subop* AskSubop() override { return this; }
+  void Destroy() override;
+
+ private:
+  TL_item_s* tree_item_ = nullptr;
+};
+
+// A group of sub-operations (class CAM_CLASS_SUBOP_GROUP); it owns what it
+// holds and destroys it with itself.
+class SubopGroup : public Subop, public ISubopContainer {
+ public:
+  bool HasSubops() const override { return true; }
+  int AskSubops(ISubop*** subops) const override;
+  int AskSubopCount() const override;
+  void AppendSubop(ISubop* subop) override;
+  void InsertSubopAfter(ISubop* after, ISubop* subop) override;
+  bool RemoveSubop(ISubop* subop) override;
+  ISubop* CopySubop(const ISubop* subop) const override;
+  void cascade_destroy() override;
+
+ private:
+  std::vector<ISubop*> children_;
+};
+
+struct SubopFactory {
+  // A new move or group with the name (and feed, none when negative).
+  static Subop* CreateMove(const std::string& name, double feed = -1.0);
+  static SubopGroup* CreateGroup(const std::string& name);
+};
 
 // A list of sub-operations handed between a tree and the builders.
-class SubopList;
+class SubopList {
+ public:
+  void PushBack(ISubop* subop) { items_.push_back(subop); }
+  int Size() const { return static_cast<int>(items_.size()); }
+  // Grows (with empty entries) or shrinks the list to the count.
+  void SetSubopCount(int count);
+  ISubop* operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
+  void Clear() { items_.clear(); }
+
+ private:
+  std::vector<ISubop*> items_;
+};
 
 // A motion path of the core.
 class IMotionPath {
@@ -174,14 +295,43 @@ class ISubopRootContainer {
 };
 
 // The root container of one operation's sub-operations (an object of the
-// object model, deleted with OM_delete_object).
-class SubopRootContainer : public CamBuilder, public ISubopRootContainer {
+// object model, deleted with OM_delete_object, which destroys the
+// sub-operations it holds).
+class SubopRootContainer : public CamBuilder, public ISubopRootContainer, public Cam::ISubopContainer {
  public:
   PARAM* GetOperation() const { return operation_; }
+  // The name into Cam::ISubop::kTextSize characters with the terminator.
+  void AskName(char* buffer) const;
+  void SetName(std::string name) { name_ = std::move(name); }
+  // Tells the container that the tree changed (counted).
+  virtual void TreeUpdate();
+  int TreeUpdates() const { return tree_updates_; }
+  // The sub-operations waiting to be pasted (null: none) and whether
+  // pasting takes copies of them.
+  Cam::SubopList* AskPasteList() { return &paste_list_; }
+  bool PasteNeedsCopies() const { return paste_copies_; }
+  void SetPasteNeedsCopies(bool copies) { paste_copies_ = copies; }
+  // The kinds of sub-operations that may be inserted.
+  const std::vector<int>& InsertableKinds() const { return insertable_kinds_; }
+  void SetInsertableKinds(std::vector<int> kinds) { insertable_kinds_ = std::move(kinds); }
+
+  int AskSubops(Cam::ISubop*** subops) const override;
+  int AskSubopCount() const override;
+  void AppendSubop(Cam::ISubop* subop) override;
+  void InsertSubopAfter(Cam::ISubop* after, Cam::ISubop* subop) override;
+  bool RemoveSubop(Cam::ISubop* subop) override;
+  Cam::ISubop* CopySubop(const Cam::ISubop* subop) const override;
+  void cascade_destroy() override;
 
  private:
   friend struct SubopRootContainerFactory;
   PARAM* operation_ = nullptr;
+  std::string name_;
+  int tree_updates_ = 0;
+  Cam::SubopList paste_list_;
+  bool paste_copies_ = false;
+  std::vector<int> insertable_kinds_;
+  std::vector<Cam::ISubop*> children_;
 };
 
 struct SubopRootContainerFactory {

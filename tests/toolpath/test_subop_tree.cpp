@@ -1,0 +1,553 @@
+// The sub-operation tree of the motion editors as a user meets it: the tree
+// list it sets up, the moves and folders it lists, its menus and what they
+// fire, and what cutting, copying, pasting, deleting and rebuilding do to
+// the tree and to the sub-operations behind it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/cam/kinematics.hpp"
+#include "host/cam/subop_editor.hpp"
+#include "host/error.hpp"
+#include "host/pool.hpp"
+#include "host/toolkit/tree_dialog.hpp"
+#include "host/toolkit/tree_gestures.hpp"
+#include "host/uicomp_controls.hpp"
+#include "host_test.hpp"
+#include "sample_setup.hpp"
+#include "toolpath/CamUI_GMCSubopTreeRoot.hpp"
+#include "toolpath/CamUI_MoveSubop.hpp"
+#include "toolpath/CamUI_SubopContainer.hpp"
+#include "toolpath/CamUI_SubopTreeApp.hpp"
+#include "toolpath/CamUI_SubopTreeItem.hpp"
+#include "toolpath/CamUI_TeachmodeSubopTreeRoot.hpp"
+
+namespace subop_tree_test {
+namespace {
+
+using namespace ZQS::CamUI;
+using ZQS::Cam::ISubop;
+using ZQS::Cam::Subop;
+using ZQS::Cam::SubopFactory;
+using ZQS::Cam::SubopGroup;
+
+template <class T>
+T* make_component(int class_id) {
+  return static_cast<T*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
+}
+
+// The texts of a column of the row's children, in order.
+std::vector<std::string> child_texts(TL_tree_list* list, TL_item_s* row, int column = 0) {
+  std::vector<std::string> out;
+  for (TL_item_s* c = TL_ask_first_child(list, row); c; c = TL_ask_next_sibling(list, c))
+    out.emplace_back(TL_ask_cell_text(list, c, column));
+  return out;
+}
+
+std::vector<std::string> names_of(ZQS::Cam::ISubopContainer& container) {
+  std::vector<std::string> out;
+  ISubop** subops = nullptr;
+  const int count = container.AskSubops(&subops);
+  for (int i = 0; i < count; ++i) {
+    char name[ISubop::kTextSize];
+    subops[i]->AskName(name);
+    out.emplace_back(name);
+  }
+  SM_free(subops);
+  return out;
+}
+
+// The internal error a call raises: its text and source file; empty when
+// the call raises none.
+struct RaisedError {
+  std::string text;
+  std::string file;
+};
+RaisedError internal_error_of(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const host::Error& e) {
+    if (e.code() == host::kInternalErrorCode) return {e.message(), e.file()};
+    throw;
+  }
+  return {};
+}
+
+// A generic-motion tree over CAVITY_MILL with five moves (feeds 100 to
+// 500), its application bound to a tree control and six buttons, shown in
+// a window with the root expanded.
+class SubopTree : public host::testing::HostTest {
+ protected:
+  SubopTree() {
+    container = ZQS::CamBuilder::SubopRootContainerFactory::Create(o.cavity_mill);
+    container->SetName("CAVITY_MILL");
+    container->SetInsertableKinds({1, 2});
+    for (int i = 1; i <= 5; ++i) container->AppendSubop(SubopFactory::CreateMove("Move " + std::to_string(i), 100.0 * i));
+    const CAM_item_id_s kinds[] = {{1, "Linear"}, {2, "Circular"}};
+    root = GMCSubopTreeRootFactory::Create(container, CAM_create_subop_kinds_list(kinds, 2));
+    tree = make_component<ZQS::UICOMP_tree_control>(OM_CLASS_UICOMP_TREE_CONTROL);
+    for (auto*& b : buttons) b = make_component<ZQS::UICOMP_button>(OM_CLASS_UICOMP_BUTTON);
+    app = SubopTreeAppFactory::Create(root, tree, buttons[0], buttons[1], buttons[2], buttons[3], buttons[4],
+                                      buttons[5]);
+    manager = ZQTL_create_tree_manager(app);
+    list = ZQTL_create_tree_list(manager);
+    ZQTL_show_tree_list(manager, list);
+    ZQTL_show_window(manager);
+    app->CreateTree(list);
+    root_node = SubopTreeItemFactory::Create(root);
+    TL_insert_item(list, TL_ITEM_ROOT, TL_ITEM_LAST, "", root_node);
+    TL_expand_item(list, first(), TL_EXPAND);
+  }
+  ~SubopTree() override {
+    OM_delete_object(app);  // its window and rows go with it; the root's node stays the owner's
+    OM_delete_object(root_node);
+    OM_delete_object(root);
+    for (auto* b : buttons) OM_delete_object(b);
+    OM_delete_object(tree);
+    for (ISubop* s : loose) s->Destroy();
+    OM_delete_object(container);
+  }
+
+  TL_item_s* first() const { return TL_ask_first_item(list); }
+  TL_item_s* move_row(int n) const {  // the n-th child of the root, from 1
+    TL_item_s* row = TL_ask_first_child(list, first());
+    while (row && --n > 0) row = TL_ask_next_sibling(list, row);
+    return row;
+  }
+  SubopTreeItem* node(TL_item_s* row) const { return SubopTreeItemOfRow(list, row); }
+  Subop* subop_of(TL_item_s* row) const {
+    return dynamic_cast<Subop*>(node(row)->GetSubopUIObject()->GetSubop());
+  }
+  // Events each component raised, in the order tree, insert, edit,
+  // delete, cut, copy, paste.
+  std::array<int, 7> raised() const {
+    std::array<int, 7> out{static_cast<int>(tree->Raised().size())};
+    for (std::size_t i = 0; i < buttons.size(); ++i) out[i + 1] = static_cast<int>(buttons[i]->Raised().size());
+    return out;
+  }
+  void clear_raised() {
+    tree->ClearRaised();
+    for (auto* b : buttons) b->ClearRaised();
+  }
+
+  host::testing::SampleSession sample;
+  const host::testing::SampleObjects& o = sample.objects();
+  ZQS::CamBuilder::SubopRootContainer* container = nullptr;
+  GMCSubopTreeRoot* root = nullptr;
+  ZQS::UICOMP_tree_control* tree = nullptr;
+  std::array<ZQS::UICOMP_button*, 6> buttons{};
+  SubopTreeApp* app = nullptr;
+  ZQTL_tree_manager_s* manager = nullptr;
+  TL_tree_list* list = nullptr;
+  SubopTreeItem* root_node = nullptr;
+  std::vector<ISubop*> loose;  // sub-operations a test holds outside the container
+};
+
+// ---- setting the tree up ------------------------------------------------------------
+
+TEST_F(SubopTree, CreateTreeMakesTheNameAndFeedColumnsAndHandsTheOptionsOver) {
+  ASSERT_EQ(TL_ask_column_count(list), 2);
+  const struct {
+    const char* title;
+    int width;
+    bool tree_column;
+  } columns[] = {{"Name", 250, true}, {"Feed Rate", 80, false}};
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_STREQ(TL_ask_column_title(list, c), columns[c].title);
+    EXPECT_EQ(TL_ask_column_width(list, c), columns[c].width);
+    const TL_column_attributes_s attributes = TL_ask_column_attributes(list, c);
+    EXPECT_TRUE(attributes.shown);
+    EXPECT_FALSE(attributes.sortable);
+    EXPECT_EQ(attributes.tree, columns[c].tree_column);
+  }
+  TL_options_s options;
+  ASSERT_TRUE(TL_ask_options(list, &options));
+  EXPECT_EQ(options.kind, 3);
+  EXPECT_TRUE(options.show_header);
+  EXPECT_TRUE(options.show_columns);
+  EXPECT_FALSE(options.show_tooltips);
+  EXPECT_TRUE(options.lines_at_root);
+  EXPECT_TRUE(options.multiple_selection);
+  EXPECT_FALSE(options.sort_root_nodes);
+  EXPECT_EQ(TL_ask_application(list), app);
+  EXPECT_STREQ(app->ShortName(), "SONT");
+  EXPECT_STREQ(app->LongName(), "CAM SubOp Navigation Tool");
+  EXPECT_STREQ(app->Identifier(), "SONT");
+}
+
+TEST_F(SubopTree, TheRootListsTheContainersMovesFlatWithTheirFeeds) {
+  EXPECT_STREQ(TL_ask_cell_text(list, first(), 0), "CAVITY_MILL");
+  EXPECT_EQ(TL_ask_state_image(list, first()), 0);
+  EXPECT_EQ(child_texts(list, first()), (std::vector<std::string>{"Move 1", "Move 2", "Move 3", "Move 4", "Move 5"}));
+  EXPECT_EQ(child_texts(list, first(), 1),
+            (std::vector<std::string>{"100 mmpm", "200 mmpm", "300 mmpm", "400 mmpm", "500 mmpm"}));
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(subop_of(move_row(n))->AskTreeItem(), move_row(n)) << n;
+}
+
+TEST_F(SubopTree, TheTreeRootsAnswerTheTreeWideQuestions) {
+  ISubopTree& answers = *root;
+  EXPECT_EQ(answers.GetSelectionType(), 1);
+  EXPECT_EQ(answers.GetDisplayType(), 1);
+  EXPECT_EQ(answers.GetSelectionExtensionType(), 0);
+  EXPECT_FALSE(answers.IsAppendSelectionEnabled());
+  EXPECT_EQ(answers.GetRootObject(), container);
+  EXPECT_EQ(answers.GetProcessor(), root->GetReferencedObject(SubopTreeRoot::m_processorAttId));
+  EXPECT_EQ(answers.GetAnimationType(), 2) << "no machine for simulation";
+  sample.setup().create_kinematics().set_for_simulation(true);
+  EXPECT_EQ(answers.GetAnimationType(), 3);
+  answers.OnTreeUpdate();
+  EXPECT_EQ(container->TreeUpdates(), 1);
+}
+
+TEST_F(SubopTree, InternalErrorsNameTheirTextAndSource) {
+  // A list whose window has no application, and rows whose node is not one
+  // of the tree's.
+  ZQTL_tree_manager_s* foreign = ZQTL_create_tree_manager(nullptr);
+  TL_tree_list* bare = ZQTL_create_tree_list(foreign);
+  TL_insert_column(bare, -1, "Name", 0, 100);
+  TL_insert_column(bare, 0, "Feed Rate", 1, 100);
+  ISubop* lone = SubopFactory::CreateMove("Lone", 10);
+  loose.push_back(lone);
+  TL_item_s* top_move = InsertMoveItem(bare, TL_ITEM_ROOT, TL_ITEM_LAST, lone);
+  TL_item_s* plain_parent = TL_insert_item(bare, TL_ITEM_ROOT, TL_ITEM_LAST, "plain", nullptr);
+  TL_item_s* under_plain = InsertMoveItem(bare, plain_parent, TL_ITEM_LAST, lone);
+  SubopTreeItem* empty_node = SubopTreeItemFactory::Create(nullptr);
+  MoveSubop* move_as_root = MoveSubopFactory::Create(lone);
+  SubopTreeApp* bad_app =
+      SubopTreeAppFactory::Create(move_as_root, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    const char* text;
+    const char* source;
+  } cases[] = {
+      {"a root that is no tree root", [&] { bad_app->CreateTree(list); }, "Bad TreeData", "CamUI_SubopTreeApp"},
+      {"its names too", [&] { bad_app->ShortName(); }, "Bad TreeData", "CamUI_SubopTreeApp"},
+      {"a node without UI object", [&] { empty_node->ItemHasChildren(); }, "Bad SubopTreeItem Data",
+       "CamUI_SubopTreeItem"},
+      {"a menu command without tree app", [&] { SubopTreeItemOfRow(bare, top_move)->OnMenuCommand(bare, top_move, 110, nullptr); },
+       "Bad Tree App", "CamUI_SubopTreeItem"},
+      {"kinds asked at a top item",
+       [&] { SubopTreeItemOfRow(bare, top_move)->GetAvailableSubopList(bare, top_move); }, "Root Subop should override GetAvailableSubopList",
+       "CamUI_Subop"},
+      {"kinds asked under a foreign parent",
+       [&] { SubopTreeItemOfRow(bare, under_plain)->GetAvailableSubopList(bare, under_plain); }, "Bad Parent Subop Item", "CamUI_Subop"},
+      {"pasting under no item",
+       [&] {
+         container->AskPasteList()->PushBack(lone);
+         root->PasteSubop(list, nullptr, false);
+       },
+       "Bad Parent Subop Tree Item", "CamUI_SubopTreeRoot"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RaisedError e = internal_error_of(c.call);
+    EXPECT_EQ(e.text, c.text);
+    EXPECT_NE(e.file.find(std::string(c.source) + ".cpp"), std::string::npos) << e.file;
+  }
+  EXPECT_EQ(TL_ask_item_count(list), 6) << "the failing paste changed nothing";
+  container->AskPasteList()->Clear();
+  OM_delete_object(bad_app);
+  OM_delete_object(move_as_root);
+  OM_delete_object(empty_node);
+  ZQTL_delete_tree_manager(foreign);
+}
+
+// ---- notifications and menus ------------------------------------------------------
+
+TEST_F(SubopTree, NotifyFiresTheComponentOfEachEvent) {
+  const struct {
+    SubopTreeApp::TreeEventType event;
+    std::array<int, 7> raised;
+  } cases[] = {
+      {SubopTreeApp::TreeEventType(1), {1, 0, 0, 0, 0, 0, 0}}, {SubopTreeApp::TreeEventType(2), {0, 0, 0, 0, 0, 0, 0}},
+      {SubopTreeApp::TreeEventType(3), {0, 1, 0, 0, 0, 0, 0}}, {SubopTreeApp::TreeEventType(4), {0, 0, 1, 0, 0, 0, 0}},
+      {SubopTreeApp::TreeEventType(5), {0, 0, 0, 1, 0, 0, 0}}, {SubopTreeApp::TreeEventType(6), {0, 0, 0, 0, 1, 0, 0}},
+      {SubopTreeApp::TreeEventType(7), {0, 0, 0, 0, 0, 1, 0}}, {SubopTreeApp::TreeEventType(8), {0, 0, 0, 0, 0, 0, 1}},
+      {SubopTreeApp::TreeEventType(9), {0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.event));
+    clear_raised();
+    app->Notify(c.event);
+    EXPECT_EQ(raised(), c.raised);
+  }
+  EXPECT_EQ(buttons[0]->Raised(), std::vector<int>{}) << "cleared";
+  app->Notify(SubopTreeApp::kInsertEvent);
+  EXPECT_EQ(buttons[0]->Raised(), std::vector<int>{2}) << "the activation event";
+  clear_raised();
+  EXPECT_TRUE(app->OnNotify(305, nullptr));
+  EXPECT_FALSE(app->OnNotify(304, nullptr));
+  EXPECT_FALSE(app->OnNotify(302, nullptr));
+  EXPECT_EQ(raised()[0], 1) << "only a change of selection fires the tree control";
+}
+
+TEST_F(SubopTree, TheItemMenuGreysEachEntryWhoseFlagIsOff) {
+  using Setter = void (SubopTreeApp::*)(bool);
+  const char* labels[] = {"Edit...", "Add", "Delete", "Cut", "Copy", "Paste"};
+  const struct {
+    const char* flag;
+    Setter set;
+    std::array<bool, 6> greyed_without;  // greyed when only this flag is off
+  } cases[] = {
+      {"edit", &SubopTreeApp::SetAllowEdit, {true, false, false, false, false, false}},
+      {"insert", &SubopTreeApp::SetAllowInsert, {false, true, false, false, false, false}},
+      {"delete", &SubopTreeApp::SetAllowDelete, {false, false, true, false, false, false}},
+      {"move", &SubopTreeApp::SetAllowMove, {false, false, false, true, true, false}},
+      {"paste", &SubopTreeApp::SetAllowPaste, {false, false, false, false, false, true}},
+  };
+  host::tl::Gestures g(list);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    for (const auto& other : cases) (app->*other.set)(true);
+    (app->*c.set)(false);
+    const std::vector<host::tl::MenuEntry> menu = g.contextMenu(move_row(2));
+    ASSERT_EQ(menu.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(menu[i].label, labels[i]);
+      EXPECT_EQ((menu[i].flags & TL_MENU_INSENSITIVE) != 0, c.greyed_without[i]) << labels[i];
+    }
+    EXPECT_NE(menu[0].flags & TL_MENU_DEFAULT, 0u) << "Edit... is always the default";
+  }
+  // A new application refuses all but paste, which starts refused too.
+  for (const auto& c : cases) (app->*c.set)(false);
+  for (const auto& e : g.contextMenu(move_row(1))) EXPECT_NE(e.flags & TL_MENU_INSENSITIVE, 0u) << e.label;
+}
+
+TEST_F(SubopTree, ItemMenuCommandsFireTheirButtonsAndAnyOtherIdEdits) {
+  const struct {
+    int id;
+    int button;  // index into raised()
+  } cases[] = {{110, 1}, {120, 3}, {130, 4}, {140, 5}, {150, 6}, {100, 2}, {0, 2}, {109, 2}, {151, 2}, {125, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    clear_raised();
+    node(move_row(1))->OnMenuCommand(list, move_row(1), c.id, nullptr);
+    std::array<int, 7> expected{};
+    expected[static_cast<std::size_t>(c.button)] = 1;
+    EXPECT_EQ(raised(), expected);
+  }
+  app->SetAllowMove(true);
+  clear_raised();
+  host::tl::Gestures(list).contextMenu(move_row(3), "Copy");
+  EXPECT_EQ(raised()[5], 1) << "chosen by the user";
+}
+
+TEST_F(SubopTree, RightClickSelectsAnUnselectedItemAloneAndKeepsAMultipleSelection) {
+  host::tl::Gestures g(list);
+  g.click(move_row(1));
+  g.ctrlClick(move_row(2));
+  clear_raised();
+  g.contextMenu(move_row(2));
+  EXPECT_EQ(TL_ask_selected_count(list), 2) << "one item of the selection: kept";
+  EXPECT_EQ(raised()[0], 0);
+  g.contextMenu(move_row(4));
+  EXPECT_EQ(TL_ask_selected_count(list), 1);
+  EXPECT_EQ(TL_ask_first_selected_item(list), move_row(4));
+  EXPECT_EQ(raised()[0], 1) << "the owner hears of the new selection";
+}
+
+TEST_F(SubopTree, DoubleClickEditsOnlyAnEditableItem) {
+  host::tl::Gestures g(list);
+  subop_of(move_row(2))->allow_edit = false;
+  clear_raised();
+  g.doubleClick(move_row(2));
+  EXPECT_EQ(raised()[2], 0);
+  g.doubleClick(move_row(3));
+  EXPECT_EQ(raised()[2], 1) << "once";
+  g.doubleClick(first());
+  EXPECT_EQ(raised()[2], 1) << "the root item does not edit";
+}
+
+TEST_F(SubopTree, TheBackgroundMenuExpandsAndCollapsesEveryFolder) {
+  // A folder tree: A[ B[ m ], C[ m ] ] next to the root.
+  SubopGroup* a = SubopFactory::CreateGroup("A");
+  SubopGroup* b = SubopFactory::CreateGroup("B");
+  SubopGroup* c = SubopFactory::CreateGroup("C");
+  b->AppendSubop(SubopFactory::CreateMove("b1", 1));
+  c->AppendSubop(SubopFactory::CreateMove("c1", 1));
+  a->AppendSubop(b);
+  a->AppendSubop(c);
+  container->AppendSubop(a);
+  host::tl::Gestures g(list);
+  const std::vector<host::tl::MenuEntry> menu = g.backgroundMenu();
+  ASSERT_EQ(menu.size(), 2u);
+  EXPECT_EQ(menu[0].label, "Expand All");
+  EXPECT_EQ(menu[1].label, "Collapse All");
+  // The folder row sits under the tree's top item (the generic-motion root
+  // lists flat, so it is inserted here by hand).
+  TL_item_s* folder = TL_insert_item(list, first(), TL_ITEM_LAST, "",
+                                     SubopTreeItemFactory::Create(SubopContainerFactory::Create(a)));
+  TL_expand_item(list, first(), TL_COLLAPSE);
+  g.backgroundMenu("Expand All");
+  EXPECT_TRUE(TL_ask_item_state(list, first(), TL_STATE_EXPANDED));
+  EXPECT_TRUE(TL_ask_item_state(list, folder, TL_STATE_EXPANDED));
+  EXPECT_EQ(child_texts(list, folder), (std::vector<std::string>{"B", "C"}));
+  for (TL_item_s* r = TL_ask_first_child(list, folder); r; r = TL_ask_next_sibling(list, r))
+    EXPECT_TRUE(TL_ask_item_state(list, r, TL_STATE_EXPANDED)) << TL_ask_cell_text(list, r, 0);
+  g.backgroundMenu("Collapse All");
+  EXPECT_TRUE(TL_ask_item_state(list, first(), TL_STATE_EXPANDED)) << "the first item stays expanded";
+  EXPECT_FALSE(TL_ask_item_state(list, folder, TL_STATE_EXPANDED));
+  for (TL_item_s* r = TL_ask_first_child(list, folder); r; r = TL_ask_next_sibling(list, r))
+    EXPECT_FALSE(TL_ask_item_state(list, r, TL_STATE_EXPANDED)) << TL_ask_cell_text(list, r, 0);
+}
+
+// ---- folders -------------------------------------------------------------------------
+
+TEST_F(SubopTree, AFolderShowsItsFirstMovesAndFoldersAndBindsLaterMovesToTheLastItem) {
+  SubopGroup* outer = SubopFactory::CreateGroup("Outer");
+  Subop* first_move = SubopFactory::CreateMove("First", 10);
+  SubopGroup* inner = SubopFactory::CreateGroup("Inner");
+  Subop* last_move = SubopFactory::CreateMove("Last", 20);
+  inner->AppendSubop(SubopFactory::CreateMove("Deep", 5));
+  outer->AppendSubop(first_move);
+  outer->AppendSubop(inner);
+  outer->AppendSubop(last_move);
+  container->AppendSubop(outer);
+  TL_item_s* folder = TL_insert_item(list, first(), TL_ITEM_LAST, "",
+                                     SubopTreeItemFactory::Create(SubopContainerFactory::Create(outer)));
+  EXPECT_STREQ(TL_ask_cell_text(list, folder, 0), "Outer");
+  EXPECT_STREQ(TL_ask_item_icon(list, folder, false), "folder_sc");
+  EXPECT_STREQ(TL_ask_item_icon(list, folder, true), "folder_sc");
+  TL_expand_item(list, folder, TL_EXPAND);
+  EXPECT_EQ(child_texts(list, folder), (std::vector<std::string>{"First", "Inner"}));
+  TL_item_s* inner_row = TL_ask_last_child(list, folder);
+  EXPECT_EQ(inner->AskTreeItem(), inner_row);
+  EXPECT_EQ(last_move->AskTreeItem(), inner_row) << "bound to the item made last";
+  EXPECT_FALSE(TL_ask_item_state(list, inner_row, TL_STATE_EXPANDED)) << "collapsed, with its own button";
+  EXPECT_EQ(TL_ask_child_count(list, inner_row), 0);
+  // The kinds asked at the deepest item climb to the root's list.
+  TL_expand_item(list, inner_row, TL_EXPAND);
+  TL_item_s* deep = TL_ask_first_child(list, inner_row);
+  CAM_items_list_s* kinds = node(deep)->GetAvailableSubopList(list, deep);
+  EXPECT_EQ(kinds, root->GetPointer(SubopTreeRoot::m_availableSubopListAttId));
+  // Deleting the inner folder takes it out of the outer one and answers
+  // what the outer one still holds.
+  EXPECT_EQ(node(inner_row)->DeleteSubop(list, inner_row), 2);
+  EXPECT_EQ(names_of(*outer), (std::vector<std::string>{"First", "Last"}));
+  EXPECT_EQ(child_texts(list, folder), (std::vector<std::string>{"First"}));
+  // A folder under the root's item: its parent shows no sub-operation
+  // container of the folder kind, so nothing changes.
+  EXPECT_EQ(node(folder)->DeleteSubop(list, folder), 0);
+  EXPECT_TRUE(TL_is_item(list, folder));
+}
+
+// ---- moves -------------------------------------------------------------------------------
+
+TEST_F(SubopTree, AMoveShowsNameIconStateAndNoNameWhenItHasNone) {
+  Subop* unnamed = SubopFactory::CreateMove("", 50);
+  unnamed->icon = "linear_move";
+  unnamed->state = 11;
+  container->AppendSubop(unnamed);
+  root->RebuildTree(list);
+  TL_item_s* row = move_row(6);
+  EXPECT_STREQ(TL_ask_cell_text(list, row, 0), "NO_NAME");
+  EXPECT_STREQ(TL_ask_item_icon(list, row, false), "linear_move");
+  EXPECT_EQ(TL_ask_state_image(list, row), 11);
+  const struct {
+    int state;
+    const char* icon;
+  } icons[] = {{11, "checkgreen"}, {12, "delete"}, {0, ""}, {13, ""}};
+  for (const auto& c : icons) {
+    char* name = node(row)->GetStateIconName(c.state);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name, c.icon) << c.state;
+    SM_free(name);
+  }
+  subop_of(row)->allow_delete = false;
+  EXPECT_FALSE(node(row)->AllowDelete());
+  EXPECT_FALSE(node(row)->AllowMove()) << "moving follows the delete answer";
+  EXPECT_TRUE(node(row)->AllowEdit());
+}
+
+TEST_F(SubopTree, CopyListsTheMoveAndCutAlsoTakesItOutOfTreeAndContainer) {
+  ZQS::Cam::SubopList subops;
+  Subop* third = subop_of(move_row(3));
+  EXPECT_EQ(node(move_row(3))->CopySubop(list, move_row(3), &subops), 1);
+  EXPECT_EQ(TL_ask_child_count(list, first()), 5) << "copy leaves the tree";
+  EXPECT_EQ(node(move_row(4))->CutSubop(list, move_row(4), &subops), 2);
+  ASSERT_EQ(subops.Size(), 2);
+  EXPECT_EQ(subops[0], third);
+  loose.push_back(subops[1]);
+  EXPECT_EQ(child_texts(list, first()), (std::vector<std::string>{"Move 1", "Move 2", "Move 3", "Move 5"}));
+  EXPECT_EQ(names_of(*container), (std::vector<std::string>{"Move 1", "Move 2", "Move 3", "Move 5"}))
+      << "a cut move no longer stands in its container";
+  // Pasting the cut move after the first puts it back once.
+  container->AskPasteList()->PushBack(subops[1]);
+  loose.clear();
+  const int selected_before = TL_ask_selected_count(list);
+  EXPECT_EQ(node(move_row(1))->PasteSubop(list, move_row(1), false), 1);
+  EXPECT_EQ(child_texts(list, first()), (std::vector<std::string>{"Move 1", "Move 4", "Move 2", "Move 3", "Move 5"}));
+  EXPECT_EQ(names_of(*container), (std::vector<std::string>{"Move 1", "Move 4", "Move 2", "Move 3", "Move 5"}));
+  EXPECT_EQ(TL_ask_selected_count(list), selected_before) << "pasting after a move keeps the selection";
+  EXPECT_EQ(subops[1]->AskTreeItem(), move_row(2));
+  container->AskPasteList()->Clear();
+  EXPECT_EQ(node(move_row(1))->PasteSubop(list, move_row(1), false), 0) << "nothing waiting";
+}
+
+TEST_F(SubopTree, PastingUnderTheRootAppendsTheWaitingMovesAndSelectsTheLast) {
+  EXPECT_EQ(root_node->PasteSubop(list, first(), false), 0);
+  EXPECT_EQ(TL_ask_child_count(list, first()), 5) << "an empty paste list inserts nothing";
+  // Copies are pasted when the container asks for them.
+  container->SetPasteNeedsCopies(true);
+  for (int i = 1; i <= 3; ++i) {
+    Subop* waiting = SubopFactory::CreateMove("Paste " + std::to_string(i), 10);
+    container->AskPasteList()->PushBack(waiting);
+    loose.push_back(waiting);
+  }
+  EXPECT_EQ(root_node->PasteSubop(list, first(), false), 0);
+  EXPECT_EQ(child_texts(list, first()),
+            (std::vector<std::string>{"Move 1", "Move 2", "Move 3", "Move 4", "Move 5", "Paste 1", "Paste 2", "Paste 3"}));
+  EXPECT_EQ(names_of(*container).back(), "Paste 3");
+  EXPECT_NE(subop_of(move_row(8)), loose.back()) << "a copy went in";
+  EXPECT_EQ(TL_ask_selected_count(list), 1);
+  EXPECT_EQ(TL_ask_first_selected_item(list), move_row(8));
+  container->AskPasteList()->Clear();
+}
+
+TEST_F(SubopTree, RebuildKeepsTheRootNodeAndListsTheContainerAgain) {
+  container->AppendSubop(SubopFactory::CreateMove("Move 6", 600));
+  EXPECT_EQ(TL_ask_child_count(list, first()), 5);
+  root->RebuildTree(list);
+  EXPECT_EQ(TL_ask_item_data(list, first()), root_node);
+  EXPECT_TRUE(TL_ask_item_state(list, first(), TL_STATE_EXPANDED));
+  EXPECT_EQ(TL_ask_child_count(list, first()), 6);
+  EXPECT_STREQ(TL_ask_cell_text(list, move_row(6), 1), "600 mmpm");
+}
+
+TEST_F(SubopTree, TheFeedCellOfAMoveWithoutFeedStaysAsItWas) {
+  Subop* move = subop_of(move_row(2));
+  TL_set_cell_text(list, move_row(2), 1, "kept");
+  move->feed.reset();
+  EXPECT_TRUE(root->UpdateColumn(list, 1, move));
+  EXPECT_STREQ(TL_ask_cell_text(list, move_row(2), 1), "kept");
+  move->feed = 250.5;
+  EXPECT_TRUE(root->UpdateColumn(list, 0, move));
+  EXPECT_STREQ(TL_ask_cell_text(list, move_row(2), 1), "kept") << "only column 1";
+  EXPECT_TRUE(root->UpdateColumn(list, 1, move));
+  EXPECT_STREQ(TL_ask_cell_text(list, move_row(2), 1), "250.5 mmpm");
+}
+
+TEST_F(SubopTree, GenericAndTeachModeRootsDifferInWhatMayBeInserted) {
+  EXPECT_TRUE(root->AllowInsert());
+  container->SetInsertableKinds({});
+  EXPECT_FALSE(root->AllowInsert()) << "no insertable kind";
+  TeachmodeSubopTreeRoot* teach = TeachmodeSubopTreeRootFactory::Create(container, nullptr);
+  EXPECT_TRUE(teach->AllowInsert());
+  EXPECT_TRUE(teach->ItemHasChildren());
+  char name[ISubopTreeItem::kNameBufferSize];
+  teach->GetName(name);
+  EXPECT_STREQ(name, "CAVITY_MILL");
+  OM_delete_object(teach);
+  GMCSubopTreeRoot* bare = GMCSubopTreeRootFactory::Create(nullptr, nullptr);
+  EXPECT_TRUE(bare->AllowInsert()) << "without a root container";
+  EXPECT_FALSE(bare->ItemHasChildren());
+  OM_delete_object(bare);
+}
+
+}  // namespace
+}  // namespace subop_tree_test
