@@ -281,17 +281,27 @@ class NCPos : public INCPos {
 
 }  // namespace ZQS::Cam
 
+namespace ZQS {
+class PATH_entity;
+}  // namespace ZQS
+
 namespace ZQS::CamBuilder {
 
 // The builder library's side of a sub-operation tree's owner.
 class ISubopRootContainer {
  public:
   virtual ~ISubopRootContainer();
+  // The path the owner shows now (null: none).
+  virtual PATH_entity* AskCurrentPath() const { return current_path_; }
+  void SetCurrentPath(PATH_entity* path) { current_path_ = path; }
 
  protected:
   ISubopRootContainer() = default;
   ISubopRootContainer(const ISubopRootContainer&) = default;
   ISubopRootContainer& operator=(const ISubopRootContainer&) = default;
+
+ private:
+  PATH_entity* current_path_ = nullptr;
 };
 
 // The root container of one operation's sub-operations (an object of the
