@@ -24,6 +24,9 @@
 #include "toolpath/CamUI_SubopTreeApp.hpp"
 #include "toolpath/CamUI_SubopTreeItem.hpp"
 #include "toolpath/CamUI_TeachmodeSubopTreeRoot.hpp"
+#include "toolpath/CamUI_ToolPathEditor.hpp"
+#include "host/cam/path_display.hpp"
+#include "path_events.hpp"
 
 namespace subop_tree_test {
 namespace {
@@ -547,6 +550,94 @@ TEST_F(SubopTree, GenericAndTeachModeRootsDifferInWhatMayBeInserted) {
   EXPECT_TRUE(bare->AllowInsert()) << "without a root container";
   EXPECT_FALSE(bare->ItemHasChildren());
   OM_delete_object(bare);
+}
+
+// ---- the tool-path editor ---------------------------------------------------------
+
+TEST_F(SubopTree, TheToolPathEditorListsFoldersCollapsedOrExpandedAsItsToolPathSays) {
+  for (bool collapsed : {true, false}) {
+    SCOPED_TRACE(collapsed);
+    ZQS::CamBuilder::ToolPath* path = ZQS::CamBuilder::SubopRootContainerFactory::CreateToolPath(o.cavity_mill);
+    path->SetName("EDITED");
+    SubopGroup* group = SubopFactory::CreateGroup("Group");
+    group->AppendSubop(SubopFactory::CreateMove("g1", 1));
+    path->AppendSubop(SubopFactory::CreateMove("First", 1));
+    path->AppendSubop(group);
+    path->SetFoldersCollapsed(collapsed);
+    ToolPathEditor* editor = ToolPathEditorFactory::Create(path, nullptr);
+    EXPECT_EQ(editor->GetSelectionType(), 2);
+    EXPECT_EQ(editor->GetSelectionExtensionType(), 1);
+    EXPECT_TRUE(editor->IsAppendSelectionEnabled());
+    editor->OnTreeUpdate();
+    EXPECT_EQ(path->TreeUpdates(), 0) << "the editor updates its tool path itself";
+    ZQTL_tree_manager_s* own = ZQTL_create_tree_manager(nullptr);
+    TL_tree_list* own_list = ZQTL_create_tree_list(own);
+    editor->CreateColumns(own_list);
+    SubopTreeItem* editor_node = SubopTreeItemFactory::Create(editor);
+    TL_item_s* top = TL_insert_item(own_list, TL_ITEM_ROOT, TL_ITEM_LAST, "", editor_node);
+    EXPECT_STREQ(TL_ask_cell_text(own_list, top, 0), "EDITED");
+    TL_expand_item(own_list, top, TL_EXPAND);
+    EXPECT_EQ(child_texts(own_list, top), (std::vector<std::string>{"First", "Group"}));
+    EXPECT_EQ(TL_ask_item_state(own_list, TL_ask_last_child(own_list, top), TL_STATE_EXPANDED) != 0, !collapsed);
+    ZQTL_delete_tree_manager(own);
+    OM_delete_object(editor_node);
+    OM_delete_object(editor);
+    OM_delete_object(path);
+  }
+}
+
+TEST_F(SubopTree, TheToolPathEditorChecksDeletesAndMassEdits) {
+  ZQS::CamBuilder::ToolPath* path = ZQS::CamBuilder::SubopRootContainerFactory::CreateToolPath(o.cavity_mill);
+  CAM_tool_path source;
+  for (int i = 0; i < 3; ++i) source.append(host::testing::motion_event(PATH_MOTION_CUT, i, 0, 0));
+  ZQS::PATH_entity* expanded = OPR_expand_given_path(o.cavity_mill, &source);
+  path->SetCurrentPath(expanded);
+  ToolPathEditor* editor = ToolPathEditorFactory::Create(path, nullptr);
+  EXPECT_TRUE(editor->AllowDeleteItems(100));
+  EXPECT_FALSE(editor->AllowDeleteItems(101));
+  // Moves: in the path, refusing deletion, marked (an event of no path but
+  // answer kind 244), and neither.
+  Subop* present = SubopFactory::CreateMove("present", 1);
+  present->path_event = PATH_ENTITY_ask_first_event(expanded);
+  Subop* refusing = SubopFactory::CreateMove("refusing", 1);
+  refusing->path_event = PATH_ENTITY_ask_last_event(expanded);
+  refusing->allow_delete = false;
+  Subop* marked = SubopFactory::CreateMove("marked", 1);
+  marked->path_event = source.first();
+  path->SetAnswerKind(source.first(), CAM_ANSWER_KIND_MARKED);
+  Subop* neither = SubopFactory::CreateMove("neither", -1);
+  neither->path_event = source.last();
+  for (Subop* m : {present, refusing, marked, neither}) loose.push_back(m);
+  const struct {
+    const char* what;
+    std::vector<ISubop*> entries;
+    bool allowed;
+  } cases[] = {
+      {"nothing selected", {}, false},
+      {"one move in the path", {present}, true},
+      {"one move that refuses deletion", {refusing}, false},
+      {"one marked move", {marked}, true},
+      {"one move neither marked nor in the path", {neither}, false},
+      {"two: the refusal of one does not count", {refusing, neither}, true},
+      {"two: neither marked nor present", {neither, neither}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZQS::Cam::SubopList list_of_moves;
+    for (ISubop* e : c.entries) list_of_moves.PushBack(e);
+    EXPECT_EQ(editor->AllowDeleteSubops(&list_of_moves), c.allowed);
+  }
+  ZQS::Cam::SubopList feeds;
+  EXPECT_FALSE(editor->AllowMassEdit(&feeds));
+  feeds.PushBack(present);
+  feeds.PushBack(marked);
+  EXPECT_TRUE(editor->AllowMassEdit(&feeds));
+  feeds.PushBack(neither);
+  EXPECT_FALSE(editor->AllowMassEdit(&feeds)) << "one move without feed";
+  EXPECT_FALSE(root->AllowMassEdit(&feeds)) << "only the tool-path editor mass-edits";
+  OM_delete_object(editor);
+  OM_delete_object(path);
+  OPR_delete_path_and_link(expanded);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/pool.hpp"
 
 namespace {
@@ -17,6 +18,9 @@ const bool kSubopEditorRegistered = [] {
   OM_register_host_class(CAM_CLASS_SUBOP_ROOT_CONTAINER, "ZQS::CamBuilder::SubopRootContainer",
                          "ZQS::CamBuilder::CamBuilder", ZQS::OM::create_in_place<ZQS::CamBuilder::SubopRootContainer>,
                          ZQS::OM::size_of_class<ZQS::CamBuilder::SubopRootContainer>);
+  OM_register_host_class(CAM_CLASS_TOOL_PATH_BUILDER, "ZQS::CamBuilder::ToolPath",
+                         "ZQS::CamBuilder::SubopRootContainer", ZQS::OM::create_in_place<ZQS::CamBuilder::ToolPath>,
+                         ZQS::OM::size_of_class<ZQS::CamBuilder::ToolPath>);
   OM_register_host_class(CAM_CLASS_SUBOP_GROUP, "ZQS::Cam::SubopGroup", "ZQS::Cam::Subop",
                          ZQS::OM::create_in_place<ZQS::Cam::SubopGroup>, ZQS::OM::size_of_class<ZQS::Cam::SubopGroup>);
   return true;
@@ -133,6 +137,7 @@ void ISubop::AskEvents(PATH_event_s** first, PATH_event_s** last) const {
   if (last) *last = nullptr;
 }
 Subop* ISubop::AskSubop() { return nullptr; }
+PATH_event_s* ISubop::AskPathEvent() const { return nullptr; }
 void ISubop::Destroy() {}
 ISubopContainer::~ISubopContainer() = default;
 
@@ -246,6 +251,47 @@ const NCGeom* NCPos::AskGeometry() const { return geometry_; }
 namespace ZQS::CamBuilder {
 
 ISubopRootContainer::~ISubopRootContainer() = default;
+
+ToolPath* SubopRootContainerFactory::CreateToolPath(PARAM* operation) {
+  auto* path = static_cast<ToolPath*>(OM::ObjectFactory::CreateObject(CAM_CLASS_TOOL_PATH_BUILDER, OM::kObjectMemory));
+  path->operation_ = operation;
+  return path;
+}
+
+bool ToolPath::AskCurrentPosition(Cam::ISubop** subop, TL_item_s** item) const {
+  if (subop) *subop = has_position_ ? position_subop_ : nullptr;
+  if (item) *item = has_position_ ? position_item_ : nullptr;
+  return has_position_;
+}
+void ToolPath::SetCurrentPosition(Cam::ISubop* subop, TL_item_s* item) {
+  has_position_ = true;
+  position_subop_ = subop;
+  position_item_ = item;
+}
+void ToolPath::ClearCurrentPosition() {
+  has_position_ = false;
+  position_subop_ = nullptr;
+  position_item_ = nullptr;
+}
+bool ToolPath::ContainsEvent(const PATH_event_s* event) const {
+  const PATH_entity* path = AskCurrentPath();
+  return path && event && path->info(event) != nullptr;
+}
+int ToolPath::AskAnswerKind(const PATH_event_s* event) const {
+  for (const auto& [e, kind] : answer_kinds_) {
+    if (e == event) return kind;
+  }
+  return 0;
+}
+void ToolPath::SetAnswerKind(const PATH_event_s* event, int kind) {
+  for (auto& [e, k] : answer_kinds_) {
+    if (e == event) {
+      k = kind;
+      return;
+    }
+  }
+  answer_kinds_.emplace_back(event, kind);
+}
 
 void SubopRootContainer::AskName(char* buffer) const { copy_text(name_, buffer); }
 void SubopRootContainer::TreeUpdate() { ++tree_updates_; }

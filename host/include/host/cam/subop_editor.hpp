@@ -27,6 +27,10 @@ constexpr int CAM_CLASS_SUBOP = 350;
 constexpr int CAM_CLASS_SUBOP_ROOT_CONTAINER = 351;
 // A sub-operation that groups further sub-operations (a folder).
 constexpr int CAM_CLASS_SUBOP_GROUP = 358;
+// The builder library's tool path of the tool-path editor.
+constexpr int CAM_CLASS_TOOL_PATH_BUILDER = 359;
+// The answer kind of a path event marked for deletion in the tool-path editor.
+constexpr int CAM_ANSWER_KIND_MARKED = 244;
 
 struct TL_item_s;
 struct PATH_event_s;
@@ -64,6 +68,8 @@ class ISubop {
   virtual void AskEvents(PATH_event_s** first, PATH_event_s** last) const;
   // The core's sub-operation object behind it (null: none).
   virtual Subop* AskSubop();
+  // The path event the sub-operation is, when it is one (null: none).
+  virtual PATH_event_s* AskPathEvent() const;
   // Destroys the sub-operation (and what it contains).
   virtual void Destroy();
 
@@ -109,6 +115,7 @@ class Subop : public OM::TaggedObject, public ISubop {
   int state = 0;
   PATH_event_s* first_event = nullptr;
   PATH_event_s* last_event = nullptr;
+  PATH_event_s* path_event = nullptr;  // the event it is, for a move of the tool-path editor
   // The dialog class that edits it.
   std::string edit_dialog_class = "ZQS::CamUI::EditSubopMove";
 
@@ -125,6 +132,7 @@ class Subop : public OM::TaggedObject, public ISubop {
   int AskState() const override { return state; }
   void AskEvents(PATH_event_s** first, PATH_event_s** last) const override;
   Subop* AskSubop() override { return this; }
+  PATH_event_s* AskPathEvent() const override { return path_event; }
   void Destroy() override;
 
  private:
@@ -344,9 +352,38 @@ class SubopRootContainer : public CamBuilder, public ISubopRootContainer, public
   std::vector<Cam::ISubop*> children_;
 };
 
+// The tool path of the tool-path editor: a root container that also knows
+// the editor's current position, whether folders start collapsed, and the
+// answer kinds the editor gave the path's events.
+class ToolPath : public SubopRootContainer {
+ public:
+  // The current position's sub-operation and its tree item; false (both
+  // null) when there is none.
+  bool AskCurrentPosition(Cam::ISubop** subop, TL_item_s** item) const;
+  void SetCurrentPosition(Cam::ISubop* subop, TL_item_s* item);
+  void ClearCurrentPosition();
+  bool FoldersCollapsed() const { return folders_collapsed_; }
+  void SetFoldersCollapsed(bool collapsed) { folders_collapsed_ = collapsed; }
+  // Whether the current path holds the event.
+  bool ContainsEvent(const PATH_event_s* event) const;
+  // The answer kind of an event (0 for none given).
+  int AskAnswerKind(const PATH_event_s* event) const;
+  void SetAnswerKind(const PATH_event_s* event, int kind);
+
+ private:
+  friend struct SubopRootContainerFactory;
+  bool has_position_ = false;
+  Cam::ISubop* position_subop_ = nullptr;
+  TL_item_s* position_item_ = nullptr;
+  bool folders_collapsed_ = false;
+  std::vector<std::pair<const PATH_event_s*, int>> answer_kinds_;
+};
+
 struct SubopRootContainerFactory {
   // A root container of the operation's sub-operations (null for none).
   static SubopRootContainer* Create(PARAM* operation);
+  // The tool path of the tool-path editor over the operation's sub-operations.
+  static ToolPath* CreateToolPath(PARAM* operation);
 };
 
 }  // namespace ZQS::CamBuilder
