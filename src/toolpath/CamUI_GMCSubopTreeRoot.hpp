@@ -16,6 +16,8 @@ class GMCSubopTreeRoot : public SubopTreeRoot {
   void GetName(char* buffer) const override { ContainerName(buffer); }
   // The root container's sub-operations as moves, flat, with their feeds.
   void OnExpand(TL_tree_list* list, TL_item_s* item) override { ListMoves(list, item); }
+  // Appends the moves the create dialog makes.
+  int CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) override;
   bool AllowInsert() const override;
 
  private:

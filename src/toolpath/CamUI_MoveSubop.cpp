@@ -1,9 +1,16 @@
 #include "toolpath/CamUI_MoveSubop.hpp"
 
 #include <cstdio>
+#include <optional>
 
+#include "framework/CamUI_CstdBuilderDataObject.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/cam/subop_editor.hpp"
 #include "host/error.hpp"
+#include "host/toolkit/menubar.hpp"
+#include "host/uifw.hpp"
+#include "tools/CamUI_ToolDisplay.hpp"
+#include "toolpath/CamUI_ISubopProc.hpp"
 #include "toolpath/CamUI_ISubopTree.hpp"
 #include "toolpath/CamUI_SubopFactory.hpp"
 #include "toolpath/CamUI_SubopTreeItem.hpp"
@@ -22,6 +29,28 @@ ISubopTree& move_tree_root(TL_tree_list* list) {
   auto* tree = dynamic_cast<ISubopTree*>(root_node->GetSubopUIObject());
   if (!tree) ERROR_internal(__FILE__, __LINE__, "Bad Subop Tree Interface");
   return *tree;
+}
+
+// What creating and editing a move need of the tree: its root and the
+// root's processor (errors from this file).
+struct MoveCommandTree {
+  ISubopTree* tree;
+  ISubopProc* processor;
+};
+MoveCommandTree move_command_tree(TL_tree_list* list) {
+  ISubopTree& tree = move_tree_root(list);
+  auto* processor = dynamic_cast<ISubopProc*>(tree.GetProcessor());
+  if (!processor) ERROR_internal(__FILE__, __LINE__, "Bad Subop Processor Interface");
+  return {&tree, processor};
+}
+
+// The end point of the event when the path holds it and it is a linear
+// motion.
+bool linear_end_point(ZQS::PATH_entity* path, PATH_event_s* event, double end[3]) {
+  if (!path || !event || !path->info(event) || !PATH_ENTITY_is_motion(path, event)) return false;
+  if (PATH_ENTITY_ask_motion_shape(path, event) != PATH_MOTION_LINE) return false;
+  PATH_ENTITY_ask_end_point(path, event, end);
+  return true;
 }
 
 // The core container that a parent item's UI object shows: a folder's
@@ -145,6 +174,110 @@ int MoveSubop::PasteSubop(TL_tree_list* list, TL_item_s* item, bool /*flag*/) {
     after = subop;
   }
   return 1;
+}
+
+int RunSubopMoveDialog(const char* dialog_class, CamBuilder::SubopMoveBuilder* builder, CAM_items_list_s* kinds,
+                       ToolDisplay* tool, const SubopMoveDialog& how, bool edit) {
+  CstdBuilderDataObject* data =
+      edit ? CstdBuilderDataObjectFactory::Create(builder) : CstdBuilderDataObjectFactory::Create(builder, kinds);
+  if (how.title) data->SetDialogTitle(how.title);
+  if (how.cue) data->SetDialogCue(how.cue);
+  if (how.set_undo) data->SetUndoEnabled(true);
+  data->SetToolDisplay(tool);
+  if (how.set_mode) UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
+  int answer = 0;
+  {
+    std::optional<host::UiSpecialBracket> bracket;
+    if (how.bracket) bracket.emplace();
+    answer = edit ? UIFW_edit_with_undo_command(dialog_class, data) : UIFW_create_command(dialog_class, data, nullptr);
+  }
+  OM_delete_object(data);
+  return answer;
+}
+
+TL_item_s* InsertCreatedMoves(TL_tree_list* list, const CamBuilder::SubopMoveBuilder& builder, TL_item_s* parent,
+                              TL_item_s* after) {
+  TL_item_s* last = nullptr;
+  for (Cam::ISubop* subop : builder.Created()) {
+    if (!subop) continue;
+    last = InsertMoveItem(list, parent, after, subop);
+    if (after != TL_ITEM_LAST) after = last;
+  }
+  return last;
+}
+
+void SelectNewMove(TL_tree_list* list, TL_item_s* row) {
+  if (row && !TL_ask_item_state(list, row, TL_STATE_SELECTED)) TL_select_item(list, row, TL_SELECT_ONLY);
+}
+
+int MoveSubop::CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) {
+  OM__log(this);
+  SetLogical(m_isNeedToRebuildTreeAttId, false);
+  const MoveCommandTree tree = move_command_tree(list);
+  CamBuilder::SubopRootContainer* container = tree.tree->GetRootObject();
+  Cam::ISubop* subop = GetSubop();
+  PATH_event_s* first = nullptr;
+  PATH_event_s* last = nullptr;
+  if (subop) subop->AskEvents(&first, &last);
+  // A move that is itself an event of the owner's path remembers where it
+  // ends, to tell afterwards whether the moves after it changed.
+  ZQS::PATH_entity* path = container ? container->AskCurrentPath() : nullptr;
+  double old_end[3] = {0, 0, 0};
+  const bool has_old_end = subop && linear_end_point(path, subop->AskPathEvent(), old_end);
+  if (last) tree.processor->BuildPathsForInsert(last);
+  Cam::Subop* core = subop ? subop->AskSubop() : nullptr;
+  if (!core) return 0;
+  if (tool) tool->UnDisplay();
+  CamBuilder::SubopMoveBuilder* builder =
+      CamBuilder::SubopMoveBuilderFactory::Create(container, core, tree.tree->GetProcessor());
+  const int answer = RunSubopMoveDialog(CAM_CREATE_SUBOP_MOVE_DIALOG, builder, GetAvailableSubopList(list, item),
+                                        tool, kCreateSubopAfterMoveDialog, false);
+  TL_item_s* last_row = InsertCreatedMoves(list, *builder, TL_ask_parent(list, item), item);
+  if (!builder->Created().empty() && has_old_end) {
+    Cam::ISubop* newest = builder->Created().back();
+    PATH_event_s* event = newest ? newest->AskPathEvent() : nullptr;
+    if (event && path->info(event) && container->CheckEndPoint(newest, old_end) == CAM_END_POINT_MOVED) {
+      OM__log(this);
+      SetLogical(m_isNeedToRebuildTreeAttId, true);
+    }
+  }
+  SelectNewMove(list, last_row);
+  OM_delete_object(builder);
+  return answer;
+}
+
+int MoveSubop::EditSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) {
+  OM__log(this);
+  SetLogical(m_isNeedToRebuildTreeAttId, false);
+  const MoveCommandTree tree = move_command_tree(list);
+  CamBuilder::SubopRootContainer* container = tree.tree->GetRootObject();
+  Cam::ISubop* subop = GetSubop();
+  PATH_event_s* first = nullptr;
+  PATH_event_s* last = nullptr;
+  if (subop) subop->AskEvents(&first, &last);
+  ZQS::PATH_entity* path = container ? container->AskCurrentPath() : nullptr;
+  double old_end[3] = {0, 0, 0};
+  const bool has_old_end = linear_end_point(path, last, old_end);
+  if (first) tree.processor->BuildPathsForInsert(first);
+  if (container) container->BeforeEdit(1, subop);
+  Cam::Subop* core = subop ? subop->AskSubop() : nullptr;
+  if (!core) return 0;
+  if (tool) tool->UnDisplay();
+  CamBuilder::SubopMoveBuilder* builder =
+      CamBuilder::SubopMoveBuilderFactory::ForEdit(core, container, tree.tree->GetProcessor());
+  const int answer =
+      RunSubopMoveDialog(core->edit_dialog_class.c_str(), builder, nullptr, tool, kEditMoveDialog, true);
+  if (answer == UIFW_ANSWER_OK) {
+    if (!builder->Created().empty()) SetSubop(builder->Created().back());
+    if (container) container->AfterEdit();
+  }
+  SetFeedColumn(list, item);
+  if (has_old_end && path->info(last) && container->CheckEndPoint(GetSubop(), old_end) == CAM_END_POINT_MOVED) {
+    OM__log(this);
+    SetLogical(m_isNeedToRebuildTreeAttId, true);
+  }
+  OM_delete_object(builder);
+  return answer;
 }
 
 MoveSubop* MoveSubopFactory::Create(Cam::ISubop* subop) {

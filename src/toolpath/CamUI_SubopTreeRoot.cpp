@@ -14,6 +14,7 @@
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/tree_dialog.hpp"
+#include "toolpath/CamUI_ISubopProc.hpp"
 #include "toolpath/CamUI_MoveSubop.hpp"
 #include "toolpath/CamUI_SubopFactory.hpp"
 #include "toolpath/CamUI_SubopProc.hpp"
@@ -148,6 +149,22 @@ bool SubopTreeRoot::UpdateColumn(TL_tree_list* list, int column, Cam::ISubop* su
   subop->AskFeedText(feed);
   TL_set_cell_text(list, row, column, feed);
   return true;
+}
+
+int SubopTreeRoot::CreateAtEnd(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool, const SubopMoveDialog& how,
+                               const char* source_file) {
+  TL_item_s* parent = TL_ask_first_item(list);
+  CamBuilder::SubopRootContainer* container = GetRootObject();
+  if (!container) return 0;
+  auto* processor = dynamic_cast<ISubopProc*>(GetProcessor());
+  if (!processor) ERROR_internal(source_file, __LINE__, "Bad Subop Processor Interface");
+  processor->BuildPathsForAppend();
+  CamBuilder::SubopMoveBuilder* builder = CamBuilder::SubopMoveBuilderFactory::Create(container, nullptr, GetProcessor());
+  const int answer = RunSubopMoveDialog(CAM_CREATE_SUBOP_MOVE_DIALOG, builder, GetAvailableSubopList(list, item), tool,
+                                        how, false);
+  SelectNewMove(list, InsertCreatedMoves(list, *builder, parent, TL_ITEM_LAST));
+  OM_delete_object(builder);
+  return answer;
 }
 
 void SubopTreeRoot::ContainerName(char* buffer) const {

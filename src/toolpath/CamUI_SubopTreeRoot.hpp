@@ -17,6 +17,8 @@ class SubopList;
 namespace ZQS::CamUI {
 
 class SubopProc;
+class ToolDisplay;
+struct SubopMoveDialog;
 
 extern int SubopTreeRootClassId;
 
@@ -82,6 +84,13 @@ class SubopTreeRoot : public Subop, public ISubopTree {
   void ContainerName(char* buffer) const;
   bool ContainerHasSubops() const;
   void ListMoves(TL_tree_list* list, TL_item_s* item);
+  // Creating moves at the end of the root container: the paths prepared
+  // for appending, the create dialog run as `how` says, the new items
+  // appended under the tree's first item and the last selected. A
+  // processor that is none raises "Bad Subop Processor Interface" from
+  // `source_file`. Answers the dialog's answer (0 without a container).
+  int CreateAtEnd(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool, const SubopMoveDialog& how,
+                  const char* source_file);
 
   // Makes a root of the class through the object factory and runs its
   // creation step; the three roots' factories.

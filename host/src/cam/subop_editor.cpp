@@ -1,6 +1,7 @@
 #include "host/cam/subop_editor.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -9,6 +10,7 @@
 #include "host/error.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/pool.hpp"
+#include "host/uifw.hpp"
 
 namespace {
 
@@ -21,12 +23,22 @@ const bool kSubopEditorRegistered = [] {
   OM_register_host_class(CAM_CLASS_TOOL_PATH_BUILDER, "ZQS::CamBuilder::ToolPath",
                          "ZQS::CamBuilder::SubopRootContainer", ZQS::OM::create_in_place<ZQS::CamBuilder::ToolPath>,
                          ZQS::OM::size_of_class<ZQS::CamBuilder::ToolPath>);
+  OM_register_host_class(CAM_CLASS_SUBOP_MOVE_BUILDER, "ZQS::CamBuilder::SubopMoveBuilder",
+                         "ZQS::CamBuilder::ParamBuilder", ZQS::OM::create_in_place<ZQS::CamBuilder::SubopMoveBuilder>,
+                         ZQS::OM::size_of_class<ZQS::CamBuilder::SubopMoveBuilder>);
+  OM_register_host_class(CAM_CLASS_MANUAL_MOVE, "ZQS::Cam::ManualMove", "ZQS::Cam::Subop",
+                         ZQS::OM::create_in_place<ZQS::Cam::ManualMove>, ZQS::OM::size_of_class<ZQS::Cam::ManualMove>);
   OM_register_host_class(CAM_CLASS_SUBOP_GROUP, "ZQS::Cam::SubopGroup", "ZQS::Cam::Subop",
                          ZQS::OM::create_in_place<ZQS::Cam::SubopGroup>, ZQS::OM::size_of_class<ZQS::Cam::SubopGroup>);
   return true;
 }();
 
 struct LiveCounts {
+  std::vector<ZQS::CamBuilder::SubopMoveBuilder*> move_builders;  // alive, the latest last
+  ZQS::CamBuilder::MoveDialogFields fields;
+  int dialogs_applied = 0;
+  int own_displays = 0;
+  std::vector<ZQS::CamBuilder::SubopRootContainer*> containers;  // alive, the latest last
   int paths = 0;
   int outputs = 0;
   int positions = 0;
@@ -41,6 +53,14 @@ void count_down(int LiveCounts::*which) {
   if (host::has_context()) --(counts().*which);
 }
 
+ZQS::Cam::Motion motion_of(const PATH_event_s& event) {
+  ZQS::Cam::Motion motion;
+  motion.kind = event.motion_type;
+  event.end.to(motion.point);
+  event.axis.to(motion.axis);
+  return motion;
+}
+
 class BufferedMotionPath final : public ZQS::Cam::IMotionPath {
  public:
   BufferedMotionPath() { ++counts().paths; }
@@ -48,6 +68,42 @@ class BufferedMotionPath final : public ZQS::Cam::IMotionPath {
   BufferedMotionPath(const BufferedMotionPath&) = delete;
   BufferedMotionPath& operator=(const BufferedMotionPath&) = delete;
   bool IsBuffered() const override { return true; }
+  IMotionPath* MakePath() const override { return new BufferedMotionPath(); }
+  void Clear() override { motions_.clear(); }
+  bool AskEndPoint(double point[3]) const override {
+    if (motions_.empty()) return false;
+    std::copy(motions_.back().point, motions_.back().point + 3, point);
+    return true;
+  }
+  bool AskEndAxis(double axis[3]) const override {
+    if (motions_.empty()) return false;
+    std::copy(motions_.back().axis, motions_.back().axis + 3, axis);
+    return true;
+  }
+  void AddMotion(int kind, const double point[3], const double axis[3], int, int) override {
+    ZQS::Cam::Motion motion;
+    motion.kind = kind;
+    std::copy(point, point + 3, motion.point);
+    std::copy(axis, axis + 3, motion.axis);
+    motions_.push_back(motion);
+  }
+  void CopyPath(const CAM_tool_path* path) override { CopyRange(path, path ? path->first() : nullptr, nullptr); }
+  void CopyRange(const CAM_tool_path* path, const PATH_event_s* first, const PATH_event_s* last) override {
+    if (!path) return;
+    for (const PATH_event_s* e = first; e; e = CAM_tool_path::next(e)) {
+      if (e->kind == PATH_EVENT_MOTION) motions_.push_back(motion_of(*e));
+      if (e == last) break;
+    }
+  }
+  void Output(ZQS::Cam::IMotionOutput* display) const override {
+    if (!display) return;
+    for (const ZQS::Cam::Motion& m : motions_) display->Show(m);
+  }
+  void Display() const override { ++counts().own_displays; }
+  const std::vector<ZQS::Cam::Motion>& Motions() const override { return motions_; }
+
+ private:
+  std::vector<ZQS::Cam::Motion> motions_;
 };
 
 class MotionEventDisplay final : public ZQS::Cam::IMotionOutput {
@@ -61,12 +117,31 @@ class MotionEventDisplay final : public ZQS::Cam::IMotionOutput {
   int Colour() const override { return colour_; }
   int LineWidth() const override { return width_; }
   int Style() const override { return style_; }
+  void Reset() override { shown_.clear(); }
+  void Show(const ZQS::Cam::Motion& motion) override { shown_.push_back(motion); }
+  const std::vector<ZQS::Cam::Motion>& Shown() const override { return shown_; }
 
  private:
+  std::vector<ZQS::Cam::Motion> shown_;
   int colour_;
   int width_;
   int style_;
 };
+
+// The move dialogs apply their fields to the move builder made last.
+void apply_move_dialog(ZQS::OM::Object* /*data*/) {
+  LiveCounts& c = counts();
+  if (c.move_builders.empty()) return;
+  c.move_builders.back()->Apply(c.fields);
+  c.fields = {};
+  ++c.dialogs_applied;
+}
+
+const bool kMoveDialogsRegistered = [] {
+  host::set_builder_dialog_commit(CAM_CREATE_SUBOP_MOVE_DIALOG, apply_move_dialog);
+  host::set_builder_dialog_commit(CAM_EDIT_SUBOP_MOVE_DIALOG, apply_move_dialog);
+  return true;
+}();
 
 void copy_text(const std::string& text, char* buffer) {
   if (!buffer) return;
@@ -184,6 +259,21 @@ Subop* SubopFactory::CreateMove(const std::string& name, double feed) {
   return move;
 }
 
+ManualMove* SubopFactory::CreateManualMove(const std::string& name, const double end[3], double feed) {
+  auto* move = static_cast<ManualMove*>(OM::ObjectFactory::CreateObject(CAM_CLASS_MANUAL_MOVE, OM::kObjectMemory));
+  move->name = name;
+  if (feed >= 0.0) move->feed = feed;
+  if (end) std::copy(end, end + 3, move->end);
+  return move;
+}
+
+void ManualMove::AppendToPath(IMotionPath* path, const INCPos* from) const {
+  if (!path) return;
+  const NCPosData* start = from ? from->AskData() : nullptr;
+  const double up[3] = {0, 0, 1};
+  path->AddMotion(PATH_MOTION_CUT, end, start ? start->axis : up, 0, 0);
+}
+
 SubopGroup* SubopFactory::CreateGroup(const std::string& name) {
   auto* group = static_cast<SubopGroup*>(OM::ObjectFactory::CreateObject(CAM_CLASS_SUBOP_GROUP, OM::kObjectMemory));
   group->name = name;
@@ -255,6 +345,7 @@ ISubopRootContainer::~ISubopRootContainer() = default;
 ToolPath* SubopRootContainerFactory::CreateToolPath(PARAM* operation) {
   auto* path = static_cast<ToolPath*>(OM::ObjectFactory::CreateObject(CAM_CLASS_TOOL_PATH_BUILDER, OM::kObjectMemory));
   path->operation_ = operation;
+  counts().containers.push_back(path);
   return path;
 }
 
@@ -293,6 +384,79 @@ void ToolPath::SetAnswerKind(const PATH_event_s* event, int kind) {
   answer_kinds_.emplace_back(event, kind);
 }
 
+void SubopRootContainer::BeforeEdit(int /*count*/, Cam::ISubop* /*subop*/) { ++edits_begun_; }
+void SubopRootContainer::AfterEdit() { ++edits_ended_; }
+
+int SubopRootContainer::CheckEndPoint(Cam::ISubop* subop, const double old_end[3]) const {
+  PATH_event_s* last = nullptr;
+  if (subop) subop->AskEvents(nullptr, &last);
+  if (!last || !old_end) return 0;
+  const host::geom::Vec3 old = host::geom::Vec3::from(old_end);
+  const double moved = std::abs(last->end.x - old.x) + std::abs(last->end.y - old.y) + std::abs(last->end.z - old.z);
+  return moved > 1e-9 ? CAM_END_POINT_MOVED : 0;
+}
+
+void SubopMoveBuilder::Apply(const MoveDialogFields& fields) {
+  if (edited_) {
+    if (fields.feed) edited_->feed = fields.feed;
+    PATH_event_s* last = nullptr;
+    edited_->AskEvents(nullptr, &last);
+    if (last) {
+      if (fields.end[0]) last->end.x = *fields.end[0];
+      if (fields.end[1]) last->end.y = *fields.end[1];
+      if (fields.end[2]) last->end.z = *fields.end[2];
+    }
+    created_ = {edited_};
+    return;
+  }
+  Cam::ISubop* after = after_;
+  for (int k = 1; k <= std::max(fields.count, 0) && container_; ++k) {
+    Cam::Subop* move = Cam::SubopFactory::CreateMove(fields.count > 1 ? fields.name + " " + std::to_string(k) : fields.name);
+    move->feed = fields.feed;
+    if (after)
+      container_->InsertSubopAfter(after, move);
+    else
+      container_->AppendSubop(move);
+    after = move;
+    created_.push_back(move);
+  }
+}
+
+void SubopMoveBuilder::cascade_destroy() {
+  auto& alive = counts().move_builders;
+  alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
+  ParamBuilder::cascade_destroy();
+}
+
+namespace {
+SubopMoveBuilder* new_move_builder(SubopRootContainer* container) {
+  auto* builder = static_cast<SubopMoveBuilder*>(
+      OM::ObjectFactory::CreateObject(CAM_CLASS_SUBOP_MOVE_BUILDER, OM::kObjectMemory));
+  counts().move_builders.push_back(builder);
+  builder->SetParamObject(container ? container->GetOperation() : nullptr);
+  return builder;
+}
+}  // namespace
+
+SubopMoveBuilder* SubopMoveBuilderFactory::Create(SubopRootContainer* container, Cam::Subop* after,
+                                                  OM::Object* processor) {
+  SubopMoveBuilder* builder = new_move_builder(container);
+  builder->container_ = container;
+  builder->after_ = after;
+  builder->processor_ = processor;
+  return builder;
+}
+
+SubopMoveBuilder* SubopMoveBuilderFactory::ForEdit(Cam::Subop* subop, SubopRootContainer* container,
+                                                   OM::Object* processor) {
+  if (!subop) ERROR_internal(__FILE__, __LINE__, "a move builder edits a sub-operation");
+  SubopMoveBuilder* builder = new_move_builder(container);
+  builder->container_ = container;
+  builder->edited_ = subop;
+  builder->processor_ = processor;
+  return builder;
+}
+
 void SubopRootContainer::AskName(char* buffer) const { copy_text(name_, buffer); }
 void SubopRootContainer::TreeUpdate() { ++tree_updates_; }
 int SubopRootContainer::AskSubops(Cam::ISubop*** subops) const { return ask_subops(children_, subops); }
@@ -306,6 +470,8 @@ void SubopRootContainer::InsertSubopAfter(Cam::ISubop* after, Cam::ISubop* subop
 bool SubopRootContainer::RemoveSubop(Cam::ISubop* subop) { return remove_from(children_, subop); }
 Cam::ISubop* SubopRootContainer::CopySubop(const Cam::ISubop* subop) const { return copy_of(subop); }
 void SubopRootContainer::cascade_destroy() {
+  auto& alive = counts().containers;
+  alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
   destroy_all(children_);
   CamBuilder::cascade_destroy();
 }
@@ -314,6 +480,7 @@ SubopRootContainer* SubopRootContainerFactory::Create(PARAM* operation) {
   auto* container = static_cast<SubopRootContainer*>(
       OM::ObjectFactory::CreateObject(CAM_CLASS_SUBOP_ROOT_CONTAINER, OM::kObjectMemory));
   container->operation_ = operation;
+  counts().containers.push_back(container);
   return container;
 }
 
@@ -325,8 +492,10 @@ ZQS::Cam::ISubop* copy_of(const ZQS::Cam::ISubop* subop) {
   const auto* source = dynamic_cast<const ZQS::Cam::Subop*>(subop);
   if (!source) return nullptr;
   const auto* group = dynamic_cast<const ZQS::Cam::SubopGroup*>(source);
-  ZQS::Cam::Subop* copy = group ? ZQS::Cam::SubopFactory::CreateGroup(source->name)
-                                : ZQS::Cam::SubopFactory::CreateMove(source->name);
+  const auto* manual = dynamic_cast<const ZQS::Cam::ManualMove*>(source);
+  ZQS::Cam::Subop* copy = group    ? ZQS::Cam::SubopFactory::CreateGroup(source->name)
+                          : manual ? ZQS::Cam::SubopFactory::CreateManualMove(source->name, manual->end)
+                                   : ZQS::Cam::SubopFactory::CreateMove(source->name);
   copy->icon = source->icon;
   copy->feed = source->feed;
   copy->allow_insert = source->allow_insert;
@@ -348,6 +517,15 @@ ZQS::Cam::ISubop* copy_of(const ZQS::Cam::ISubop* subop) {
 
 }  // namespace
 
+int OPR_ask_subops(const PARAM* operation, ZQS::Cam::ISubop*** subops) {
+  if (subops) *subops = nullptr;
+  const auto& alive = counts().containers;
+  for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
+    if ((*it)->GetOperation() == operation) return (*it)->AskSubops(subops);
+  }
+  return 0;
+}
+
 CAM_items_list_s* CAM_create_subop_kinds_list(const CAM_item_id_s* kinds, int count) {
   if (count < 0 || (count > 0 && !kinds)) ERROR_internal(__FILE__, __LINE__, "a kinds list needs its kinds");
   auto* list =
@@ -367,6 +545,9 @@ CAM_items_list_s* CAM_create_subop_kinds_list(const CAM_item_id_s* kinds, int co
 }
 
 namespace host::cam {
+ZQS::CamBuilder::MoveDialogFields& move_dialog_fields() { return counts().fields; }
+int move_dialogs_applied() { return counts().dialogs_applied; }
+int own_path_displays() { return counts().own_displays; }
 int live_motion_paths() { return counts().paths; }
 int live_motion_outputs() { return counts().outputs; }
 int live_nc_positions() { return counts().positions; }

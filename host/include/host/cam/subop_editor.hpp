@@ -20,6 +20,7 @@
 #include "host/cam/builder.hpp"
 #include "host/cam/items_list.hpp"
 #include "host/cam/param_fwd.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/om/object_model.hpp"
 
 // Object-model classes of the core's sub-operation and of the root container.
@@ -31,6 +32,15 @@ constexpr int CAM_CLASS_SUBOP_GROUP = 358;
 constexpr int CAM_CLASS_TOOL_PATH_BUILDER = 359;
 // The answer kind of a path event marked for deletion in the tool-path editor.
 constexpr int CAM_ANSWER_KIND_MARKED = 244;
+// The builder of the move dialogs.
+constexpr int CAM_CLASS_SUBOP_MOVE_BUILDER = 360;
+constexpr int CAM_CLASS_MANUAL_MOVE = 361;
+// What the root container's end-point check answers when the moves after
+// a sub-operation changed.
+constexpr int CAM_END_POINT_MOVED = 2;
+// The dialog classes of the move dialogs.
+inline constexpr const char* CAM_CREATE_SUBOP_MOVE_DIALOG = "ZQS::CamUI::CreateSubopMove";
+inline constexpr const char* CAM_EDIT_SUBOP_MOVE_DIALOG = "ZQS::CamUI::EditSubopMove";
 
 struct TL_item_s;
 struct PATH_event_s;
@@ -42,6 +52,8 @@ namespace ZQS::Cam {
 // interface; whether one is also an object of the object model is asked by
 // a run-time cast (ZQS::OM::ObjectOf).
 class Subop;
+class IMotionPath;
+class INCPos;
 
 class ISubop {
  public:
@@ -156,9 +168,19 @@ class SubopGroup : public Subop, public ISubopContainer {
   std::vector<ISubop*> children_;
 };
 
+// A move the user made by hand: a straight motion to its end point.
+class ManualMove : public Subop {
+ public:
+  double end[3] = {0, 0, 0};
+  // Appends its motion (kind PATH_MOTION_CUT, the start position's axis)
+  // to the path.
+  void AppendToPath(IMotionPath* path, const INCPos* from) const;
+};
+
 struct SubopFactory {
   // A new move or group with the name (and feed, none when negative).
   static Subop* CreateMove(const std::string& name, double feed = -1.0);
+  static ManualMove* CreateManualMove(const std::string& name, const double end[3], double feed = -1.0);
   static SubopGroup* CreateGroup(const std::string& name);
 };
 
@@ -176,12 +198,37 @@ class SubopList {
   std::vector<ISubop*> items_;
 };
 
+class IMotionOutput;
+
+// One motion of a motion path: its kind, end point and tool axis.
+struct Motion {
+  int kind = 0;
+  double point[3] = {0, 0, 0};
+  double axis[3] = {0, 0, 1};
+};
+
 // A motion path of the core.
 class IMotionPath {
  public:
   virtual ~IMotionPath();
   // A buffered path keeps its motions in memory.
   virtual bool IsBuffered() const = 0;
+  // A new empty path like this one; the caller deletes it.
+  virtual IMotionPath* MakePath() const = 0;
+  virtual void Clear() = 0;
+  // The end point and tool axis of the last motion; false without motion.
+  virtual bool AskEndPoint(double point[3]) const = 0;
+  virtual bool AskEndAxis(double axis[3]) const = 0;
+  virtual void AddMotion(int kind, const double point[3], const double axis[3], int reserved, int reserved2) = 0;
+  // Appends the motions of a tool path: all, or those from `first` through
+  // `last` (null `last`: to the end).
+  virtual void CopyPath(const CAM_tool_path* path) = 0;
+  virtual void CopyRange(const CAM_tool_path* path, const PATH_event_s* first, const PATH_event_s* last) = 0;
+  // Draws the motions through a display (in its colour), or by the path's
+  // own display.
+  virtual void Output(IMotionOutput* display) const = 0;
+  virtual void Display() const = 0;
+  virtual const std::vector<Motion>& Motions() const = 0;
 
  protected:
   IMotionPath() = default;
@@ -202,6 +249,11 @@ class IMotionOutput {
   virtual int Colour() const = 0;
   virtual int LineWidth() const = 0;
   virtual int Style() const = 0;
+  // Takes back what it shows; then shows motions one by one.
+  virtual void Reset() = 0;
+  virtual void Show(const Motion& motion) = 0;
+  // What it shows now.
+  virtual const std::vector<Motion>& Shown() const = 0;
 
  protected:
   IMotionOutput() = default;
@@ -331,6 +383,14 @@ class SubopRootContainer : public CamBuilder, public ISubopRootContainer, public
   void SetPasteNeedsCopies(bool copies) { paste_copies_ = copies; }
   // The kinds of sub-operations that may be inserted.
   const std::vector<int>& InsertableKinds() const { return insertable_kinds_; }
+  // An edit of `count` sub-operations begins, and ends (counted).
+  void BeforeEdit(int count, Cam::ISubop* subop);
+  void AfterEdit();
+  int EditsBegun() const { return edits_begun_; }
+  int EditsEnded() const { return edits_ended_; }
+  // CAM_END_POINT_MOVED when the end point of the sub-operation's last
+  // event is no longer `old_end`, else 0.
+  int CheckEndPoint(Cam::ISubop* subop, const double old_end[3]) const;
   void SetInsertableKinds(std::vector<int> kinds) { insertable_kinds_ = std::move(kinds); }
 
   int AskSubops(Cam::ISubop*** subops) const override;
@@ -346,6 +406,8 @@ class SubopRootContainer : public CamBuilder, public ISubopRootContainer, public
   PARAM* operation_ = nullptr;
   std::string name_;
   int tree_updates_ = 0;
+  int edits_begun_ = 0;
+  int edits_ended_ = 0;
   Cam::SubopList paste_list_;
   bool paste_copies_ = false;
   std::vector<int> insertable_kinds_;
@@ -379,6 +441,43 @@ class ToolPath : public SubopRootContainer {
   std::vector<std::pair<const PATH_event_s*, int>> answer_kinds_;
 };
 
+// The builder of the move dialogs: it creates moves after a sub-operation
+// (or at the end) or edits one, with what the dialog's fields hold when the
+// user answers OK (MoveDialogFields). Deleted with OM_delete_object.
+struct MoveDialogFields {
+  std::string name = "Move";
+  int count = 1;                  // moves a create makes
+  std::optional<double> feed;     // none: no feed (an edit keeps the move's)
+  std::optional<double> end[3];   // an edit moves the end point of the move's last event
+};
+
+class SubopMoveBuilder : public ParamBuilder {
+ public:
+  SubopRootContainer* Container() const { return container_; }
+  Cam::Subop* After() const { return after_; }
+  Cam::Subop* Edited() const { return edited_; }
+  OM::Object* Processor() const { return processor_; }
+  bool ForEdit() const { return edited_ != nullptr; }
+  // What the dialog made, in order (an edit: the edited sub-operation).
+  const std::vector<Cam::ISubop*>& Created() const { return created_; }
+  // Applies the dialog's fields (the user answered OK).
+  void Apply(const MoveDialogFields& fields);
+  void cascade_destroy() override;
+
+ private:
+  friend struct SubopMoveBuilderFactory;
+  SubopRootContainer* container_ = nullptr;
+  Cam::Subop* after_ = nullptr;
+  Cam::Subop* edited_ = nullptr;
+  OM::Object* processor_ = nullptr;
+  std::vector<Cam::ISubop*> created_;
+};
+
+struct SubopMoveBuilderFactory {
+  static SubopMoveBuilder* Create(SubopRootContainer* container, Cam::Subop* after, OM::Object* processor);
+  static SubopMoveBuilder* ForEdit(Cam::Subop* subop, SubopRootContainer* container, OM::Object* processor);
+};
+
 struct SubopRootContainerFactory {
   // A root container of the operation's sub-operations (null for none).
   static SubopRootContainer* Create(PARAM* operation);
@@ -388,6 +487,10 @@ struct SubopRootContainerFactory {
 
 }  // namespace ZQS::CamBuilder
 
+// The operation's sub-operations: those of the root container made for it
+// last that is still alive; the count, and an array (SM_free) in *subops.
+int OPR_ask_subops(const PARAM* operation, ZQS::Cam::ISubop*** subops);
+
 // The kinds of sub-operations an editor offers for creation, as the list a
 // tree root takes over: the array and the list are single blocks of
 // persistent memory (the root frees both with SM_free); a count of 0 gives
@@ -395,6 +498,13 @@ struct SubopRootContainerFactory {
 CAM_items_list_s* CAM_create_subop_kinds_list(const CAM_item_id_s* kinds, int count);
 
 namespace host::cam {
+// The fields the next move dialog shows (what the user types into it); the
+// dialog takes them when it is answered OK and they start over.
+ZQS::CamBuilder::MoveDialogFields& move_dialog_fields();
+// Move dialogs answered OK in this context.
+int move_dialogs_applied();
+// Paths drawn by their own display in this context.
+int own_path_displays();
 // Motion paths, motion displays, positions and position geometries alive in
 // this context (for the record).
 int live_motion_paths();
