@@ -25,8 +25,13 @@
 #include "toolpath/CamUI_SubopTreeItem.hpp"
 #include "toolpath/CamUI_TeachmodeSubopTreeRoot.hpp"
 #include "toolpath/CamUI_ToolPathEditor.hpp"
+#include "framework/CamUI_CstdBuilderDataObject.hpp"
+#include "host/cam/operation_generate.hpp"
 #include "host/cam/path_display.hpp"
+#include "host/toolkit/menubar.hpp"
+#include "host/uifw.hpp"
 #include "path_events.hpp"
+#include "toolpath/CamUI_SubopProc.hpp"
 
 namespace subop_tree_test {
 namespace {
@@ -239,6 +244,15 @@ TEST_F(SubopTree, InternalErrorsNameTheirTextAndSource) {
        "CamUI_Subop"},
       {"kinds asked under a foreign parent",
        [&] { SubopTreeItemOfRow(bare, under_plain)->GetAvailableSubopList(bare, under_plain); }, "Bad Parent Subop Item", "CamUI_Subop"},
+      {"pasting after a move of a tree whose first item is no root",
+       [&] { SubopTreeItemOfRow(bare, under_plain)->PasteSubop(bare, under_plain, false); }, "Bad Subop Tree Interface",
+       "CamUI_MoveSubop"},
+      {"cutting a move without parent item",
+       [&] {
+         ZQS::Cam::SubopList cut;
+         SubopTreeItemOfRow(bare, top_move)->CutSubop(bare, top_move, &cut);
+       },
+       "Bad Parent Tree Item", "CamUI_MoveSubop"},
       {"pasting under no item",
        [&] {
          container->AskPasteList()->PushBack(lone);
@@ -253,6 +267,7 @@ TEST_F(SubopTree, InternalErrorsNameTheirTextAndSource) {
     EXPECT_NE(e.file.find(std::string(c.source) + ".cpp"), std::string::npos) << e.file;
   }
   EXPECT_EQ(TL_ask_item_count(list), 6) << "the failing paste changed nothing";
+  EXPECT_TRUE(TL_is_item(bare, top_move)) << "nor the failing cut";
   container->AskPasteList()->Clear();
   OM_delete_object(bad_app);
   OM_delete_object(move_as_root);
@@ -550,6 +565,218 @@ TEST_F(SubopTree, GenericAndTeachModeRootsDifferInWhatMayBeInserted) {
   EXPECT_TRUE(bare->AllowInsert()) << "without a root container";
   EXPECT_FALSE(bare->ItemHasChildren());
   OM_delete_object(bare);
+}
+
+// ---- creating and editing moves ---------------------------------------------------------
+
+// What a move dialog was given, read while it is up.
+struct SeenMoveDialog {
+  std::string title;
+  std::string cue;
+  bool undo = false;
+  bool bracketed = false;
+  CAM_items_list_s* kinds = nullptr;
+};
+std::function<void(ZQS::OM::Object*)> remember_dialog(SeenMoveDialog& seen) {
+  return [&seen](ZQS::OM::Object* data) {
+    auto* object = dynamic_cast<CstdBuilderDataObject*>(data);
+    ASSERT_NE(object, nullptr);
+    seen.title = object->GetDialogTitle();
+    seen.cue = object->GetDialogCue();
+    seen.undo = object->IsUndoEnabled();
+    seen.bracketed = smUIinState(SM_UI_STATE_SPECIAL);
+    seen.kinds = object->GetItemList();
+  };
+}
+
+TEST_F(SubopTree, TwoMovesCreatedAfterTheThirdOfFiveSitAtFourAndFiveAndTheSecondIsSelected) {
+  OPR_generate_path(o.cavity_mill);
+  host::cam::move_dialog_fields() = {"New", 2, 150.0, {}};
+  SeenMoveDialog seen;
+  ui.builder(true, remember_dialog(seen));
+  EXPECT_EQ(node(move_row(3))->CreateSubop(list, move_row(3), nullptr), UIFW_ANSWER_OK);
+  EXPECT_EQ(child_texts(list, first()),
+            (std::vector<std::string>{"Move 1", "Move 2", "Move 3", "New 1", "New 2", "Move 4", "Move 5"}));
+  EXPECT_EQ(names_of(*container),
+            (std::vector<std::string>{"Move 1", "Move 2", "Move 3", "New 1", "New 2", "Move 4", "Move 5"}));
+  EXPECT_STREQ(TL_ask_cell_text(list, move_row(5), 1), "150 mmpm");
+  EXPECT_EQ(TL_ask_selected_count(list), 1);
+  EXPECT_EQ(TL_ask_first_selected_item(list), move_row(5));
+  EXPECT_FALSE(node(move_row(3))->NeedToRebuildTree());
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::CreateSubopMove");
+  EXPECT_TRUE(ui.builders()[0].create);
+  EXPECT_EQ(ui.builders()[0].mode, 3);
+  EXPECT_EQ(seen.kinds, root->GetPointer(SubopTreeRoot::m_availableSubopListAttId)) << "the root's kinds";
+  // A cancelled dialog creates nothing.
+  host::cam::move_dialog_fields() = {"Cancelled", 1, {}, {}};
+  ui.builder(false);
+  EXPECT_EQ(node(move_row(1))->CreateSubop(list, move_row(1), nullptr), UIFW_ANSWER_CANCEL);
+  EXPECT_EQ(TL_ask_child_count(list, first()), 7);
+  host::cam::move_dialog_fields() = {};
+}
+
+TEST_F(SubopTree, EachCreateAndEditCommandTitlesItsDialogAsItsOwn) {
+  OPR_generate_path(o.cavity_mill);
+  TeachmodeSubopTreeRoot* teach = TeachmodeSubopTreeRootFactory::Create(container, nullptr);
+  SubopTreeItem* teach_node = SubopTreeItemFactory::Create(teach);
+  const struct {
+    const char* command;
+    std::function<int()> run;
+    const char* title;
+    const char* cue;
+    bool undo;
+    bool bracketed;
+    bool create;
+  } cases[] = {
+      // The two roots leave undo as a new data object has it (off).
+      {"generic-motion root", [&] { return root_node->CreateSubop(list, first(), nullptr); }, "Create Move Subop",
+       "Select Move Type to Create", false, false, true},
+      {"teach-mode root", [&] { return teach_node->CreateSubop(list, first(), nullptr); }, "Create Teachmode Subop",
+       "Select Move Type to Create", false, false, true},
+      {"after a move", [&] { return node(move_row(1))->CreateSubop(list, move_row(1), nullptr); }, "Create Subop",
+       "Select Subop Type to Create", true, true, true},
+      {"editing a move", [&] { return node(move_row(2))->EditSubop(list, move_row(2), nullptr); }, "", "", true, true,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    SeenMoveDialog seen;
+    ui.builder(false, remember_dialog(seen));
+    UIFW_set_mode(0);
+    c.run();
+    EXPECT_EQ(seen.title, c.title);
+    EXPECT_EQ(seen.cue, c.cue);
+    EXPECT_EQ(seen.undo, c.undo);
+    EXPECT_EQ(seen.bracketed, c.bracketed);
+    EXPECT_EQ(ui.builders().back().create, c.create);
+    EXPECT_EQ(ui.builders().back().with_undo, !c.create);
+  }
+  EXPECT_EQ(ui.builders()[0].mode, 0) << "the generic-motion root leaves the framework's mode";
+  EXPECT_EQ(ui.builders()[1].mode, 3) << "teach mode sets it";
+  EXPECT_EQ(ui.builders()[3].class_name, "ZQS::CamUI::EditSubopMove") << "the move's own dialog class";
+  EXPECT_EQ(TL_ask_child_count(list, first()), 5) << "every dialog was cancelled";
+  OM_delete_object(teach_node);
+  OM_delete_object(teach);
+}
+
+TEST_F(SubopTree, EditingTheEndPointAsksForARebuildAndEditingTheFeedRefreshesItsCell) {
+  OPR_generate_path(o.cavity_mill);
+  CAM_tool_path source;
+  for (int i = 0; i < 4; ++i) source.append(host::testing::motion_event(PATH_MOTION_CUT, i, 0, 0));
+  ZQS::PATH_entity* expanded = OPR_expand_given_path(o.cavity_mill, &source);
+  container->SetCurrentPath(expanded);
+  Subop* second = subop_of(move_row(2));
+  second->first_event = PATH_ENTITY_ask_first_event(expanded);
+  second->last_event = PATH_ENTITY_ask_next_event(expanded, second->first_event);
+  const struct {
+    const char* what;
+    bool ok;
+    ZQS::CamBuilder::MoveDialogFields fields;
+    bool rebuild;
+    const char* feed_cell;
+    int edits_ended;
+  } cases[] = {
+      {"the feed only", true, {"", 1, 175.0, {}}, false, "175 mmpm", 1},
+      {"the end point", true, {"", 1, {}, {5.0, {}, {}}}, true, "175 mmpm", 2},
+      {"cancelled", false, {"", 1, 99.0, {}}, false, "175 mmpm", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TL_set_cell_text(list, move_row(2), 1, "stale");
+    host::cam::move_dialog_fields() = c.fields;
+    ui.builder(c.ok);
+    EXPECT_EQ(node(move_row(2))->EditSubop(list, move_row(2), nullptr), c.ok ? UIFW_ANSWER_OK : UIFW_ANSWER_CANCEL);
+    EXPECT_EQ(node(move_row(2))->NeedToRebuildTree(), c.rebuild);
+    EXPECT_STREQ(TL_ask_cell_text(list, move_row(2), 1), c.feed_cell) << "refreshed whatever the answer";
+    EXPECT_EQ(container->EditsEnded(), c.edits_ended);
+    EXPECT_EQ(node(move_row(2))->GetSubopUIObject()->GetSubop(), second);
+  }
+  EXPECT_EQ(container->EditsBegun(), 3);
+  host::cam::move_dialog_fields() = {};
+  container->SetCurrentPath(nullptr);
+  OPR_delete_path_and_link(expanded);
+}
+
+TEST_F(SubopTree, AMoveWithoutCoreSubopCreatesAndEditsNothing) {
+  TL_item_s* row = InsertMoveItem(list, first(), TL_ITEM_LAST, nullptr);
+  EXPECT_STREQ(TL_ask_cell_text(list, row, 0), "");
+  EXPECT_EQ(node(row)->CreateSubop(list, row, nullptr), 0);
+  EXPECT_EQ(node(row)->EditSubop(list, row, nullptr), 0);
+  EXPECT_TRUE(ui.builders().empty()) << "no dialog was run";
+  EXPECT_EQ(TL_ask_child_count(list, first()), 6);
+}
+
+// ---- the processor ---------------------------------------------------------------------
+
+TEST_F(SubopTree, TheProcessorBuildsTheInitialNewAndUpdatePaths) {
+  OPR_generate_path(o.cavity_mill);
+  const CAM_tool_path* operation_path = OPR_ask_tool_path(o.cavity_mill);
+  ASSERT_NE(operation_path, nullptr);
+  const auto motions = static_cast<int>(operation_path->count(PATH_EVENT_MOTION));
+  auto* processor = dynamic_cast<SubopProc*>(root->GetProcessor());
+  ASSERT_NE(processor, nullptr);
+  EXPECT_EQ(processor->GetInitialPath(), nullptr) << "made on first use";
+  processor->BuildPathsForAppend();
+  ASSERT_NE(processor->GetInitialPath(), nullptr);
+  EXPECT_EQ(static_cast<int>(processor->GetInitialPath()->Motions().size()), motions);
+  const std::vector<ZQS::Cam::Motion>& started = processor->GetNewPath()->Motions();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].kind, 3);
+  double end[3];
+  ASSERT_TRUE(processor->GetInitialPath()->AskEndPoint(end));
+  EXPECT_EQ(std::vector<double>(started[0].point, started[0].point + 3), std::vector<double>(end, end + 3));
+  // Inserting after the third motion: the initial path ends there.
+  PATH_event_s* third = operation_path->first();
+  for (int seen_motions = 0; third; third = CAM_tool_path::next(third)) {
+    seen_motions += third->kind == PATH_EVENT_MOTION;
+    if (seen_motions == 3) break;
+  }
+  ASSERT_NE(third, nullptr);
+  ZQS::Cam::IMotionPath* initial = processor->GetInitialPath();
+  processor->BuildPathsForInsert(third);
+  EXPECT_EQ(processor->GetInitialPath(), initial) << "made once, cleared after";
+  int upto = 0;
+  for (const PATH_event_s* e = operation_path->first(); e; e = CAM_tool_path::next(e)) {
+    upto += e->kind == PATH_EVENT_MOTION;
+    if (e == third) break;
+  }
+  EXPECT_EQ(upto, 3);
+  EXPECT_EQ(static_cast<int>(processor->GetInitialPath()->Motions().size()), upto);
+  // The update path: its start, then the manual moves after the edited one.
+  processor->BuildUpdatePath(nullptr);
+  EXPECT_EQ(processor->GetUpdatePath()->Motions().size(), 1u) << "only its start motion";
+  const double to_a[3] = {1, 2, 3};
+  const double to_b[3] = {4, 5, 6};
+  container->InsertSubopAfter(subop_of(move_row(2)), SubopFactory::CreateManualMove("By hand A", to_a));
+  container->AppendSubop(SubopFactory::CreateManualMove("By hand B", to_b));
+  container->InsertSubopAfter(nullptr, SubopFactory::CreateManualMove("Before", to_a));
+  processor->BuildUpdatePath(subop_of(move_row(2)));
+  const std::vector<ZQS::Cam::Motion>& update = processor->GetUpdatePath()->Motions();
+  ASSERT_EQ(update.size(), 3u) << "the start, then A and B; the move before the edited one is not followed";
+  EXPECT_EQ(update[0].kind, 3);
+  EXPECT_EQ(std::vector<double>(update[1].point, update[1].point + 3), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(std::vector<double>(update[2].point, update[2].point + 3), (std::vector<double>{4, 5, 6}));
+  // Each path goes out through its display, in its colour.
+  processor->DisplayInitialPath();
+  processor->DisplayNewPath();
+  processor->DisplayUpdatePath();
+  const struct {
+    const ZQS::OM::AttributeId* display;
+    ZQS::Cam::IMotionPath* path;
+  } shown[] = {{&SubopProc::m_initialPathDisplayAttId, processor->GetInitialPath()},
+               {&SubopProc::m_newPathDisplayAttId, processor->GetNewPath()},
+               {&SubopProc::m_updatePathDisplayAttId, processor->GetUpdatePath()}};
+  for (const auto& d : shown) {
+    auto* output = static_cast<ZQS::Cam::IMotionOutput*>(processor->GetPointer(*d.display));
+    EXPECT_EQ(output->Shown().size(), d.path->Motions().size());
+  }
+  processor->DisplayInitialPath();
+  EXPECT_EQ(static_cast<ZQS::Cam::IMotionOutput*>(processor->GetPointer(SubopProc::m_initialPathDisplayAttId))
+                ->Shown()
+                .size(),
+            processor->GetInitialPath()->Motions().size())
+      << "reset before each showing";
 }
 
 // ---- the tool-path editor ---------------------------------------------------------
