@@ -19,6 +19,12 @@ class TeachmodeSubopTreeRoot : public SubopTreeRoot {
   // Appends the moves the create dialog makes.
   int CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) override;
   bool AllowInsert() const override { return true; }
+  // Erases the temporary display, then tells the root container. Errors
+  // of the modules 1575000 and 1576600 are shown to the user and end there;
+  // others go on.
+  void OnTreeUpdate() override;
+  static constexpr int kShownErrorModules[] = {1575000, 1576600};
+  static constexpr int kErrorModuleSize = 100;
 
  private:
   friend struct TeachmodeSubopTreeRootFactory;

@@ -38,6 +38,13 @@ class ToolPathEditor : public SubopTreeRoot {
   bool AllowDeleteSubops(Cam::SubopList* subops) const override;
   // Every entry has a feed.
   bool AllowMassEdit(Cam::SubopList* subops) const override;
+  // Runs the mass-edit dialog of the entries' feeds; on OK the tool path
+  // applies it to all of them, and each entry's item shows it. Answers
+  // false for no entries.
+  bool EditSubops(TL_tree_list* list, Cam::SubopList* subops) const override;
+  // Creates moves after the tool path's current position (or at the end
+  // of its path), in the tree after the position's item or at the end.
+  int CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) override;
 
  private:
   friend struct ToolPathEditorFactory;

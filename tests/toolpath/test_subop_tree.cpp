@@ -26,6 +26,7 @@
 #include "toolpath/CamUI_TeachmodeSubopTreeRoot.hpp"
 #include "toolpath/CamUI_ToolPathEditor.hpp"
 #include "framework/CamUI_CstdBuilderDataObject.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/operation_generate.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/toolkit/menubar.hpp"
@@ -865,6 +866,134 @@ TEST_F(SubopTree, TheToolPathEditorChecksDeletesAndMassEdits) {
   OM_delete_object(editor);
   OM_delete_object(path);
   OPR_delete_path_and_link(expanded);
+}
+
+// A tool-path editor over a tool path of CAVITY_MILL with three moves, the
+// last two of them events of its expanded path, in a list of its own.
+class ToolPathEditorTree : public SubopTree {
+ protected:
+  ToolPathEditorTree() {
+    OPR_generate_path(o.cavity_mill);
+    for (int i = 0; i < 4; ++i) source.append(host::testing::motion_event(PATH_MOTION_CUT, i, 0, 0));
+    expanded = OPR_expand_given_path(o.cavity_mill, &source);
+    path = ZQS::CamBuilder::SubopRootContainerFactory::CreateToolPath(o.cavity_mill);
+    path->SetCurrentPath(expanded);
+    const char* names[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+      Subop* move = SubopFactory::CreateMove(names[i], 100.0 * (i + 1));
+      if (i > 0) move->last_event = move->first_event = PATH_ENTITY_ask_next_event(expanded, PATH_ENTITY_ask_first_event(expanded));
+      path->AppendSubop(move);
+      moves.push_back(move);
+    }
+    editor = ToolPathEditorFactory::Create(path, nullptr);
+    own_manager = ZQTL_create_tree_manager(nullptr);
+    own_list = ZQTL_create_tree_list(own_manager);
+    editor->CreateColumns(own_list);
+    editor_node = SubopTreeItemFactory::Create(editor);
+    top = TL_insert_item(own_list, TL_ITEM_ROOT, TL_ITEM_LAST, "", editor_node);
+    TL_expand_item(own_list, top, TL_EXPAND);
+  }
+  ~ToolPathEditorTree() override {
+    ZQTL_delete_tree_manager(own_manager);
+    OM_delete_object(editor_node);
+    OM_delete_object(editor);
+    OM_delete_object(path);
+    OPR_delete_path_and_link(expanded);
+  }
+  TL_item_s* own_row(int n) const {
+    TL_item_s* row = TL_ask_first_child(own_list, top);
+    while (row && --n > 0) row = TL_ask_next_sibling(own_list, row);
+    return row;
+  }
+
+  CAM_tool_path source;
+  ZQS::PATH_entity* expanded = nullptr;
+  ZQS::CamBuilder::ToolPath* path = nullptr;
+  std::vector<Subop*> moves;
+  ToolPathEditor* editor = nullptr;
+  ZQTL_tree_manager_s* own_manager = nullptr;
+  TL_tree_list* own_list = nullptr;
+  SubopTreeItem* editor_node = nullptr;
+  TL_item_s* top = nullptr;
+};
+
+TEST_F(ToolPathEditorTree, NewMovesGoAfterTheCurrentPositionOrToTheEnd) {
+  path->SetCurrentPosition(moves[1], own_row(2));
+  host::cam::move_dialog_fields() = {"At B", 1, 50.0, {}};
+  SeenMoveDialog seen;
+  ui.builder(true, remember_dialog(seen));
+  EXPECT_EQ(editor_node->CreateSubop(own_list, top, nullptr), UIFW_ANSWER_OK);
+  EXPECT_EQ(child_texts(own_list, top), (std::vector<std::string>{"A", "B", "At B", "C"}));
+  EXPECT_EQ(names_of(*path), (std::vector<std::string>{"A", "B", "At B", "C"}));
+  EXPECT_EQ(TL_ask_first_selected_item(own_list), own_row(3));
+  EXPECT_EQ(seen.title, "Create Move Subop");
+  EXPECT_TRUE(seen.undo);
+  EXPECT_TRUE(seen.bracketed);
+  // Without a current position: at the end.
+  path->ClearCurrentPosition();
+  host::cam::move_dialog_fields() = {"At end", 1, 50.0, {}};
+  ui.builder(true);
+  EXPECT_EQ(editor_node->CreateSubop(own_list, top, nullptr), UIFW_ANSWER_OK);
+  EXPECT_EQ(child_texts(own_list, top), (std::vector<std::string>{"A", "B", "At B", "C", "At end"}));
+  // Without events either there is no place to insert at.
+  path->SetCurrentPath(nullptr);
+  const std::size_t dialogs = ui.builders().size();
+  EXPECT_EQ(editor_node->CreateSubop(own_list, top, nullptr), 0);
+  EXPECT_EQ(ui.builders().size(), dialogs);
+  EXPECT_EQ(TL_ask_child_count(own_list, top), 5);
+  host::cam::move_dialog_fields() = {};
+}
+
+TEST_F(ToolPathEditorTree, AMassEditGivesEveryEntryTheFeedAndRefreshesTheirCells) {
+  ZQS::Cam::SubopList chosen;
+  chosen.PushBack(moves[0]);
+  chosen.PushBack(moves[2]);
+  host::cam::move_dialog_fields() = {"", 1, 222.0, {}};
+  ui.builder(true);
+  EXPECT_TRUE(editor->EditSubops(own_list, &chosen));
+  EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::MassEditMoves");
+  EXPECT_STREQ(TL_ask_cell_text(own_list, own_row(1), 1), "222 mmpm");
+  EXPECT_STREQ(TL_ask_cell_text(own_list, own_row(2), 1), "200 mmpm") << "not chosen";
+  EXPECT_STREQ(TL_ask_cell_text(own_list, own_row(3), 1), "222 mmpm");
+  EXPECT_EQ(path->EditsEnded(), 1);
+  host::cam::move_dialog_fields() = {"", 1, 333.0, {}};
+  ui.builder(false);
+  EXPECT_TRUE(editor->EditSubops(own_list, &chosen));
+  EXPECT_EQ(*moves[0]->feed, 222.0) << "a cancelled mass edit changes nothing";
+  ZQS::Cam::SubopList none;
+  EXPECT_FALSE(editor->EditSubops(own_list, &none));
+  host::cam::move_dialog_fields() = {};
+}
+
+TEST_F(SubopTree, TeachModeShowsAndSwallowsErrorsOfItsTwoModulesAndPassesOthers) {
+  TeachmodeSubopTreeRoot* teach = TeachmodeSubopTreeRootFactory::Create(container, nullptr);
+  ERROR_set_code_text(1575003, "The teach position cannot be reached");
+  const struct {
+    int code;
+    bool swallowed;
+  } cases[] = {{1575003, true}, {1576642, true}, {1576500, false}, {1574999, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::size_t shown = ui.messages().size();
+    container->FailNextTreeUpdate(c.code);
+    if (c.swallowed) {
+      EXPECT_NO_THROW(teach->OnTreeUpdate());
+      ASSERT_EQ(ui.messages().size(), shown + 1);
+      EXPECT_EQ(ui.messages().back().lines.at(0), ERROR_decode(c.code));
+    } else {
+      try {
+        teach->OnTreeUpdate();
+        ADD_FAILURE() << "passed on";
+      } catch (const host::Error& e) {
+        EXPECT_EQ(e.code(), c.code);
+      }
+      EXPECT_EQ(ui.messages().size(), shown);
+    }
+  }
+  EXPECT_EQ(ui.messages().front().lines.at(0), "The teach position cannot be reached");
+  teach->OnTreeUpdate();
+  EXPECT_EQ(container->TreeUpdates(), 1) << "a tree usable after its errors";
+  OM_delete_object(teach);
 }
 
 }  // namespace

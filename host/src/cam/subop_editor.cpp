@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -140,6 +141,7 @@ void apply_move_dialog(ZQS::OM::Object* /*data*/) {
 const bool kMoveDialogsRegistered = [] {
   host::set_builder_dialog_commit(CAM_CREATE_SUBOP_MOVE_DIALOG, apply_move_dialog);
   host::set_builder_dialog_commit(CAM_EDIT_SUBOP_MOVE_DIALOG, apply_move_dialog);
+  host::set_builder_dialog_commit(CAM_MASS_EDIT_MOVES_DIALOG, apply_move_dialog);
   return true;
 }();
 
@@ -458,7 +460,25 @@ SubopMoveBuilder* SubopMoveBuilderFactory::ForEdit(Cam::Subop* subop, SubopRootC
 }
 
 void SubopRootContainer::AskName(char* buffer) const { copy_text(name_, buffer); }
-void SubopRootContainer::TreeUpdate() { ++tree_updates_; }
+void SubopRootContainer::TreeUpdate() {
+  if (const int code = fail_tree_update_) {
+    fail_tree_update_ = 0;
+    ERROR_raise(code, __FILE__, __LINE__, "the tree update failed with error " + std::to_string(code));
+  }
+  ++tree_updates_;
+}
+
+SubopMoveBuilder* ToolPath::MassEditBuilder(Cam::Subop* subop) {
+  return SubopMoveBuilderFactory::ForEdit(subop, this, nullptr);
+}
+
+void ToolPath::ApplyMassEdit(int count, Cam::ISubop** subops, const SubopMoveBuilder* builder) {
+  const Cam::Subop* edited = builder ? builder->Edited() : nullptr;
+  if (!edited || !subops) return;
+  for (int i = 0; i < count; ++i) {
+    if (Cam::Subop* entry = subops[i] ? subops[i]->AskSubop() : nullptr) entry->feed = edited->feed;
+  }
+}
 int SubopRootContainer::AskSubops(Cam::ISubop*** subops) const { return ask_subops(children_, subops); }
 int SubopRootContainer::AskSubopCount() const { return static_cast<int>(children_.size()); }
 void SubopRootContainer::AppendSubop(Cam::ISubop* subop) {

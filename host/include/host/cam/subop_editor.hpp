@@ -41,6 +41,7 @@ constexpr int CAM_END_POINT_MOVED = 2;
 // The dialog classes of the move dialogs.
 inline constexpr const char* CAM_CREATE_SUBOP_MOVE_DIALOG = "ZQS::CamUI::CreateSubopMove";
 inline constexpr const char* CAM_EDIT_SUBOP_MOVE_DIALOG = "ZQS::CamUI::EditSubopMove";
+inline constexpr const char* CAM_MASS_EDIT_MOVES_DIALOG = "ZQS::CamUI::MassEditMoves";
 
 struct TL_item_s;
 struct PATH_event_s;
@@ -373,8 +374,10 @@ class SubopRootContainer : public CamBuilder, public ISubopRootContainer, public
   // The name into Cam::ISubop::kTextSize characters with the terminator.
   void AskName(char* buffer) const;
   void SetName(std::string name) { name_ = std::move(name); }
-  // Tells the container that the tree changed (counted).
+  // Tells the container that the tree changed (counted). Raises the code
+  // FailNextTreeUpdate gave, once.
   virtual void TreeUpdate();
+  void FailNextTreeUpdate(int code) { fail_tree_update_ = code; }
   int TreeUpdates() const { return tree_updates_; }
   // The sub-operations waiting to be pasted (null: none) and whether
   // pasting takes copies of them.
@@ -406,6 +409,7 @@ class SubopRootContainer : public CamBuilder, public ISubopRootContainer, public
   PARAM* operation_ = nullptr;
   std::string name_;
   int tree_updates_ = 0;
+  int fail_tree_update_ = 0;
   int edits_begun_ = 0;
   int edits_ended_ = 0;
   Cam::SubopList paste_list_;
@@ -413,6 +417,8 @@ class SubopRootContainer : public CamBuilder, public ISubopRootContainer, public
   std::vector<int> insertable_kinds_;
   std::vector<Cam::ISubop*> children_;
 };
+
+class SubopMoveBuilder;
 
 // The tool path of the tool-path editor: a root container that also knows
 // the editor's current position, whether folders start collapsed, and the
@@ -431,6 +437,10 @@ class ToolPath : public SubopRootContainer {
   // The answer kind of an event (0 for none given).
   int AskAnswerKind(const PATH_event_s* event) const;
   void SetAnswerKind(const PATH_event_s* event, int kind);
+  // The builder of the mass-edit dialog for a move (deleted by the caller),
+  // and the edit applied to every entry: the feed the dialog gave.
+  SubopMoveBuilder* MassEditBuilder(Cam::Subop* subop);
+  void ApplyMassEdit(int count, Cam::ISubop** subops, const SubopMoveBuilder* builder);
 
  private:
   friend struct SubopRootContainerFactory;
