@@ -9,6 +9,7 @@
 
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/geom/display.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/pool.hpp"
 #include "host/uifw.hpp"
@@ -112,18 +113,39 @@ class MotionEventDisplay final : public ZQS::Cam::IMotionOutput {
   MotionEventDisplay(int colour, int line_width, int style) : colour_(colour), width_(line_width), style_(style) {
     ++counts().outputs;
   }
-  ~MotionEventDisplay() override { count_down(&LiveCounts::outputs); }
+  ~MotionEventDisplay() override {
+    if (host::has_context()) {
+      for (int label : labels_) DSS_TEMP_delete_by_label(DSS_TEMP_view_spec_s{}, label, false);
+    }
+    count_down(&LiveCounts::outputs);
+  }
   MotionEventDisplay(const MotionEventDisplay&) = delete;
   MotionEventDisplay& operator=(const MotionEventDisplay&) = delete;
   int Colour() const override { return colour_; }
   int LineWidth() const override { return width_; }
   int Style() const override { return style_; }
-  void Reset() override { shown_.clear(); }
-  void Show(const ZQS::Cam::Motion& motion) override { shown_.push_back(motion); }
+  // What it shows is drawn in the graphics window as temporary lines in its
+  // colour, each under a label of its own that a reset takes away.
+  void Reset() override {
+    shown_.clear();
+    for (int label : labels_) DSS_TEMP_delete_by_label(DSS_TEMP_view_spec_s{}, label, false);
+    labels_.clear();
+  }
+  void Show(const ZQS::Cam::Motion& motion) override {
+    if (!shown_.empty()) {
+      DSS_TEMP_attrib_s attributes;
+      attributes.color = colour_;
+      labels_.push_back(DSS_TEMP_new_label());
+      DSS_TEMP_display_line(attributes, shown_.back().point, motion.point);
+      DSS_TEMP_end_label();
+    }
+    shown_.push_back(motion);
+  }
   const std::vector<ZQS::Cam::Motion>& Shown() const override { return shown_; }
 
  private:
   std::vector<ZQS::Cam::Motion> shown_;
+  std::vector<int> labels_;
   int colour_;
   int width_;
   int style_;

@@ -129,6 +129,12 @@ class Subop : public OM::TaggedObject, public ISubop {
   PATH_event_s* first_event = nullptr;
   PATH_event_s* last_event = nullptr;
   PATH_event_s* path_event = nullptr;  // the event it is, for a move of the tool-path editor
+  // The in-path post commands at its start and end: event-set tags and
+  // whether each is on.
+  unsigned start_set = 0;
+  unsigned end_set = 0;
+  int start_on = 0;
+  int end_on = 0;
   // The dialog class that edits it.
   std::string edit_dialog_class = "ZQS::CamUI::EditSubopMove";
 
