@@ -32,10 +32,18 @@
 namespace demo {
 namespace {
 
-using namespace ZQS::CamUI;
+using ZQS::CamUI::GMCSubopTreeRoot;
+using ZQS::CamUI::GMCSubopTreeRootFactory;
+using ZQS::CamUI::ISubopTreeItem;
+using ZQS::CamUI::SubopProc;
+using ZQS::CamUI::SubopTreeApp;
+using ZQS::CamUI::SubopTreeAppFactory;
+using ZQS::CamUI::SubopTreeItem;
+using ZQS::CamUI::SubopTreeItemFactory;
+using ZQS::CamUI::SubopTreeItemOfRow;
 
 // A word for each motion type the moves are named after.
-const char* motion_word(int type) {
+const char* editor_motion_word(int type) {
   switch (type) {
     case PATH_MOTION_RAPID: return "Rapid";
     case PATH_MOTION_ENGAGE: return "Engage";
@@ -55,7 +63,7 @@ const char* motion_word(int type) {
 }
 
 template <class T>
-T* make_component(int class_id) {
+T* make_editor_component(int class_id) {
   return static_cast<T*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
 }
 
@@ -71,8 +79,8 @@ class MotionEditor {
     ListMoves();
     const CAM_item_id_s kinds[] = {{PATH_MOTION_CUT, "Linear Move"}};
     root_ = GMCSubopTreeRootFactory::Create(container_, CAM_create_subop_kinds_list(kinds, 1));
-    tree_ = make_component<ZQS::UICOMP_tree_control>(OM_CLASS_UICOMP_TREE_CONTROL);
-    for (auto*& b : buttons_) b = make_component<ZQS::UICOMP_button>(OM_CLASS_UICOMP_BUTTON);
+    tree_ = make_editor_component<ZQS::UICOMP_tree_control>(OM_CLASS_UICOMP_TREE_CONTROL);
+    for (auto*& b : buttons_) b = make_editor_component<ZQS::UICOMP_button>(OM_CLASS_UICOMP_BUTTON);
     BindButtons();
     app_ = SubopTreeAppFactory::Create(root_, tree_, buttons_[0], buttons_[1], buttons_[2], buttons_[3], buttons_[4],
                                        buttons_[5]);
@@ -126,7 +134,7 @@ class MotionEditor {
         run->last_event = e;
         continue;
       }
-      run = ZQS::Cam::SubopFactory::CreateMove(std::string(motion_word(e->motion_type)) + " " + std::to_string(++number));
+      run = ZQS::Cam::SubopFactory::CreateMove(std::string(editor_motion_word(e->motion_type)) + " " + std::to_string(++number));
       run->feed = e->motion_type == PATH_MOTION_RAPID ? std::nullopt : feed;
       run->first_event = run->last_event = e;
       run->state = 11;
@@ -282,7 +290,7 @@ void move_post(Console& console, const std::vector<std::string>&) {
                 << "), end set " << move->end_set << " (" << (move->end_on ? "on" : "off") << ")\n";
 }
 
-void print_path(std::ostream& out, const char* what, const ZQS::Cam::IMotionPath* path,
+void print_editor_path(std::ostream& out, const char* what, const ZQS::Cam::IMotionPath* path,
                 const ZQS::Cam::IMotionOutput* display) {
   out << "  " << what << ": ";
   if (!path) {
@@ -313,9 +321,9 @@ void move_paths(Console& console, const std::vector<std::string>&) {
   };
   std::ostream& out = console.out();
   out << "paths of " << open->Operation()->name() << ":\n";
-  print_path(out, "initial path", processor->GetInitialPath(), display(SubopProc::m_initialPathDisplayAttId));
-  print_path(out, "new path", processor->GetNewPath(), display(SubopProc::m_newPathDisplayAttId));
-  print_path(out, "update path", processor->GetUpdatePath(), display(SubopProc::m_updatePathDisplayAttId));
+  print_editor_path(out, "initial path", processor->GetInitialPath(), display(SubopProc::m_initialPathDisplayAttId));
+  print_editor_path(out, "new path", processor->GetNewPath(), display(SubopProc::m_newPathDisplayAttId));
+  print_editor_path(out, "update path", processor->GetUpdatePath(), display(SubopProc::m_updatePathDisplayAttId));
 }
 
 void moves_close(Console& console, const std::vector<std::string>&) {

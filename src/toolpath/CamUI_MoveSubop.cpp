@@ -20,7 +20,7 @@ namespace ZQS::CamUI {
 
 namespace {
 
-constexpr const char* kNoName = "NO_NAME";
+constexpr const char* kMoveNoName = "NO_NAME";
 
 // The root of the tree that holds the list's first row.
 ISubopTree& move_tree_root(TL_tree_list* list) {
@@ -80,7 +80,7 @@ void MoveSubop::GetName(char* buffer) const {
   Cam::ISubop* subop = GetSubop();
   if (!subop) return;
   subop->AskName(buffer);
-  if (buffer[0] == '\0') std::snprintf(buffer, kNameBufferSize, "%s", kNoName);
+  if (buffer[0] == '\0') std::snprintf(buffer, kNameBufferSize, "%s", kMoveNoName);
 }
 
 void MoveSubop::GetIconName(char* buffer) const {

@@ -13,9 +13,9 @@ namespace ZQS::CamUI {
 namespace {
 
 // The t-value a path gives an event whose t-values were never set.
-constexpr double kTValueUnset = -1.0;
+constexpr double kPathDisplayTValueUnset = -1.0;
 
-bool is_display_mark(const ZQS::PATH_entity* path, const PATH_event_s* event) {
+bool path_display_is_mark(const ZQS::PATH_entity* path, const PATH_event_s* event) {
   const int kind = PATH_ENTITY_ask_event_kind(path, event);
   return kind == PATH_EVENT_DISPLAY_MARK_BEGIN || kind == PATH_EVENT_DISPLAY_MARK_END;
 }
@@ -45,7 +45,7 @@ PATH_event_s* PathDisplay::Neighbour(const PATH_event_s* event, int step) const 
   PATH_event_s* at = const_cast<PATH_event_s*>(event);
   do {
     at = step > 0 ? PATH_ENTITY_ask_next_event(path, at) : PATH_ENTITY_ask_previous_event(path, at);
-  } while (at && is_display_mark(path, at));
+  } while (at && path_display_is_mark(path, at));
   return at;
 }
 
@@ -112,7 +112,7 @@ void PathDisplay::InitLink() {
   ZQS::PATH_entity* path = GetPath();
   if (!path || GetLogical(m_createdInitLinkAttId)) return;
   PATH_event_s* first = PATH_ENTITY_ask_first_event(path);
-  if (!first || TValue(first) != kTValueUnset) return;
+  if (!first || TValue(first) != kPathDisplayTValueUnset) return;
   const double tolerances[2] = {GetRealAt(m_spikeTolAttId, 0), GetRealAt(m_spikeTolAttId, 1)};
   int flag = 0;
   PATH__init_link_td(path, first, PATH_ENTITY_ask_last_event(path), GetLogical(m_markSpikesAttId),

@@ -11,7 +11,7 @@
 namespace ZQS::CamUI {
 
 namespace {
-constexpr const char* kFolderIcon = "folder_sc";
+constexpr const char* kSubopFolderIcon = "folder_sc";
 }  // namespace
 
 void SubopContainer::GetName(char* buffer) const {
@@ -22,7 +22,7 @@ void SubopContainer::GetName(char* buffer) const {
 }
 
 void SubopContainer::GetIconName(char* buffer) const {
-  if (buffer) std::snprintf(buffer, kNameBufferSize, "%s", kFolderIcon);
+  if (buffer) std::snprintf(buffer, kNameBufferSize, "%s", kSubopFolderIcon);
 }
 
 void SubopContainer::OnInsertIntoTree(TL_tree_list* list, TL_item_s* item) {

@@ -14,14 +14,14 @@ namespace {
 
 // The tree-wide answers of the application's root; a root that is no tree
 // root is an internal error.
-ISubopTree& tree_root_of(const SubopTreeApp& app) {
+ISubopTree& subop_tree_root_of(const SubopTreeApp& app) {
   auto* root = dynamic_cast<ISubopTree*>(app.GetRootSubop());
   if (!root) ERROR_internal(__FILE__, __LINE__, "Bad TreeData");
   return *root;
 }
 
 // Whether the row's node says it has children.
-bool row_has_children(TL_tree_list* list, TL_item_s* row) {
+bool subop_row_has_children(TL_tree_list* list, TL_item_s* row) {
   ZQS::ZQTL_node* node = TL_ask_item_data(list, row);
   return node && node->ItemHasChildren();
 }
@@ -66,7 +66,7 @@ void SubopTreeApp::SetAllowPaste(bool allow) { SetAllow(m_allowPasteAttId, allow
 
 void SubopTreeApp::CreateTree(TL_tree_list* list) {
   if (!list) return;
-  ISubopTree& root = tree_root_of(*this);
+  ISubopTree& root = subop_tree_root_of(*this);
   root.CreateColumns(list);
   TL_options_s options;
   options.kind = TL_OPTIONS_KIND;
@@ -82,9 +82,9 @@ void SubopTreeApp::CreateTree(TL_tree_list* list) {
   TL_redraw(list);
 }
 
-const char* SubopTreeApp::ShortName() { return tree_root_of(*this).ShortName(); }
-const char* SubopTreeApp::LongName() { return tree_root_of(*this).LongName(); }
-const char* SubopTreeApp::Identifier() { return tree_root_of(*this).Identifier(); }
+const char* SubopTreeApp::ShortName() { return subop_tree_root_of(*this).ShortName(); }
+const char* SubopTreeApp::LongName() { return subop_tree_root_of(*this).LongName(); }
+const char* SubopTreeApp::Identifier() { return subop_tree_root_of(*this).Identifier(); }
 
 void SubopTreeApp::Notify(TreeEventType event) {
   ZQS::UICOMP_events* component = nullptr;
@@ -128,7 +128,7 @@ void SubopTreeApp::OnMenuCommand(TL_tree_list* list, TL_cell_t* /*cell*/, int id
   if (id == kExpandAllId) TL_expand_item(list, first, TL_EXPAND);
   // Expanding a row inserts its children, which the walk then reaches.
   for (TL_item_s* row = TL_ask_next_item(list, first); row; row = TL_ask_next_item(list, row)) {
-    if (row_has_children(list, row)) TL_expand_item(list, row, id == kExpandAllId ? TL_EXPAND : TL_COLLAPSE);
+    if (subop_row_has_children(list, row)) TL_expand_item(list, row, id == kExpandAllId ? TL_EXPAND : TL_COLLAPSE);
   }
 }
 

@@ -37,7 +37,7 @@ constexpr SubopItemMenuRule kSubopItemMenuRules[] = {
     {SubopTreeItem::kCopyId, &SubopTreeApp::IsMoveAllowed},   {SubopTreeItem::kPasteId, &SubopTreeApp::IsPasteAllowed},
 };
 
-int icon_handle(void* icon) { return static_cast<int>(reinterpret_cast<std::intptr_t>(icon)); }
+int subop_icon_handle(void* icon) { return static_cast<int>(reinterpret_cast<std::intptr_t>(icon)); }
 
 }  // namespace
 
@@ -82,9 +82,9 @@ bool SubopTreeItem::OnPreSelected(TL_tree_list* list, TL_cell_t* cell, bool sele
   Target().OnPreSelected(list, cell ? *cell : TL_cell_t{}, selected);
   return true;
 }
-int SubopTreeItem::GetIcon(TL_tree_list* list, const char* name) { return icon_handle(Target().GetIcon(list, name)); }
+int SubopTreeItem::GetIcon(TL_tree_list* list, const char* name) { return subop_icon_handle(Target().GetIcon(list, name)); }
 int SubopTreeItem::GetStateIcon(TL_tree_list* list, int state) {
-  return icon_handle(Target().GetStateIcon(list, state));
+  return subop_icon_handle(Target().GetStateIcon(list, state));
 }
 int SubopTreeItem::IsDragAllowed(TL_tree_list* list, TL_cell_t* cell) {
   return Target().IsDragAllowed(list, cell ? *cell : TL_cell_t{});

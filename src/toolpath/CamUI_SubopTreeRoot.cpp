@@ -42,7 +42,7 @@ const std::string& subop_column_title(int column) {
 }
 
 // Translated answers live as long as the library.
-const char* kept_translation(const char* text) {
+const char* subop_kept_translation(const char* text) {
   static std::string short_name;
   static std::string long_name;
   std::string& slot = std::string_view(text) == "SONT" ? short_name : long_name;
@@ -76,8 +76,8 @@ void SubopTreeRoot::CreateColumns(TL_tree_list* list) const {
   }
 }
 
-const char* SubopTreeRoot::ShortName() const { return kept_translation("SONT"); }
-const char* SubopTreeRoot::LongName() const { return kept_translation("CAM SubOp Navigation Tool"); }
+const char* SubopTreeRoot::ShortName() const { return subop_kept_translation("SONT"); }
+const char* SubopTreeRoot::LongName() const { return subop_kept_translation("CAM SubOp Navigation Tool"); }
 const char* SubopTreeRoot::Identifier() const { return "SONT"; }
 
 void SubopTreeRoot::OnTreeUpdate() {

@@ -55,7 +55,7 @@ void count_down(int LiveCounts::*which) {
   if (host::has_context()) --(counts().*which);
 }
 
-ZQS::Cam::Motion motion_of(const PATH_event_s& event) {
+ZQS::Cam::Motion subop_motion_of(const PATH_event_s& event) {
   ZQS::Cam::Motion motion;
   motion.kind = event.motion_type;
   event.end.to(motion.point);
@@ -93,7 +93,7 @@ class BufferedMotionPath final : public ZQS::Cam::IMotionPath {
   void CopyRange(const CAM_tool_path* path, const PATH_event_s* first, const PATH_event_s* last) override {
     if (!path) return;
     for (const PATH_event_s* e = first; e; e = CAM_tool_path::next(e)) {
-      if (e->kind == PATH_EVENT_MOTION) motions_.push_back(motion_of(*e));
+      if (e->kind == PATH_EVENT_MOTION) motions_.push_back(subop_motion_of(*e));
       if (e == last) break;
     }
   }
@@ -152,7 +152,7 @@ class MotionEventDisplay final : public ZQS::Cam::IMotionOutput {
 };
 
 // The move dialogs apply their fields to the move builder made last.
-void apply_move_dialog(ZQS::OM::Object* /*data*/) {
+void subop_apply_move_dialog(ZQS::OM::Object* /*data*/) {
   LiveCounts& c = counts();
   if (c.move_builders.empty()) return;
   c.move_builders.back()->Apply(c.fields);
@@ -161,22 +161,22 @@ void apply_move_dialog(ZQS::OM::Object* /*data*/) {
 }
 
 const bool kMoveDialogsRegistered = [] {
-  host::set_builder_dialog_commit(CAM_CREATE_SUBOP_MOVE_DIALOG, apply_move_dialog);
-  host::set_builder_dialog_commit(CAM_EDIT_SUBOP_MOVE_DIALOG, apply_move_dialog);
-  host::set_builder_dialog_commit(CAM_MASS_EDIT_MOVES_DIALOG, apply_move_dialog);
+  host::set_builder_dialog_commit(CAM_CREATE_SUBOP_MOVE_DIALOG, subop_apply_move_dialog);
+  host::set_builder_dialog_commit(CAM_EDIT_SUBOP_MOVE_DIALOG, subop_apply_move_dialog);
+  host::set_builder_dialog_commit(CAM_MASS_EDIT_MOVES_DIALOG, subop_apply_move_dialog);
   return true;
 }();
 
-void copy_text(const std::string& text, char* buffer) {
+void subop_copy_text(const std::string& text, char* buffer) {
   if (!buffer) return;
   std::snprintf(buffer, ZQS::Cam::ISubop::kTextSize, "%s", text.c_str());
 }
 
 // The sub-operations of a group or a root container: what both do with
 // their ordered list.
-using SubopVector = std::vector<ZQS::Cam::ISubop*>;
+using SubopChildVector = std::vector<ZQS::Cam::ISubop*>;
 
-int ask_subops(const SubopVector& children, ZQS::Cam::ISubop*** subops) {
+int subop_ask_children(const SubopChildVector& children, ZQS::Cam::ISubop*** subops) {
   if (!subops) return static_cast<int>(children.size());
   *subops = nullptr;
   if (children.empty()) return 0;
@@ -188,23 +188,28 @@ int ask_subops(const SubopVector& children, ZQS::Cam::ISubop*** subops) {
   return static_cast<int>(children.size());
 }
 
-void insert_after(SubopVector& children, ZQS::Cam::ISubop* after, ZQS::Cam::ISubop* subop) {
+void subop_insert_after(SubopChildVector& children, ZQS::Cam::ISubop* after, ZQS::Cam::ISubop* subop) {
   if (!subop) ERROR_internal(__FILE__, __LINE__, "no sub-operation to insert");
   const auto at = std::find(children.begin(), children.end(), after);
   children.insert(at == children.end() ? children.begin() : at + 1, subop);
 }
 
-bool remove_from(SubopVector& children, ZQS::Cam::ISubop* subop) {
+void subop_append(SubopChildVector& children, ZQS::Cam::ISubop* subop) {
+  if (!subop) ERROR_internal(__FILE__, __LINE__, "no sub-operation to append");
+  children.push_back(subop);
+}
+
+bool subop_remove_from(SubopChildVector& children, ZQS::Cam::ISubop* subop) {
   const auto at = std::find(children.begin(), children.end(), subop);
   if (at == children.end()) return false;
   children.erase(at);
   return true;
 }
 
-ZQS::Cam::ISubop* copy_of(const ZQS::Cam::ISubop* subop);
+ZQS::Cam::ISubop* subop_copy_of(const ZQS::Cam::ISubop* subop);
 
-void destroy_all(SubopVector& children) {
-  SubopVector held;
+void subop_destroy_all(SubopChildVector& children) {
+  SubopChildVector held;
   held.swap(children);
   for (ZQS::Cam::ISubop* child : held) child->Destroy();
 }
@@ -240,8 +245,8 @@ PATH_event_s* ISubop::AskPathEvent() const { return nullptr; }
 void ISubop::Destroy() {}
 ISubopContainer::~ISubopContainer() = default;
 
-void Subop::AskName(char* buffer) const { copy_text(name, buffer); }
-void Subop::AskIconName(char* buffer) const { copy_text(icon, buffer); }
+void Subop::AskName(char* buffer) const { subop_copy_text(name, buffer); }
+void Subop::AskIconName(char* buffer) const { subop_copy_text(icon, buffer); }
 
 void Subop::AskFeedText(char* buffer) const {
   if (!buffer) return;
@@ -265,14 +270,14 @@ void Subop::AskEvents(PATH_event_s** first, PATH_event_s** last) const {
 
 void Subop::Destroy() { OM_delete_object(this); }
 
-int SubopGroup::AskSubops(ISubop*** subops) const { return ask_subops(children_, subops); }
+int SubopGroup::AskSubops(ISubop*** subops) const { return subop_ask_children(children_, subops); }
 int SubopGroup::AskSubopCount() const { return static_cast<int>(children_.size()); }
-void SubopGroup::AppendSubop(ISubop* subop) { insert_after(children_, children_.empty() ? nullptr : children_.back(), subop); }
-void SubopGroup::InsertSubopAfter(ISubop* after, ISubop* subop) { insert_after(children_, after, subop); }
-bool SubopGroup::RemoveSubop(ISubop* subop) { return remove_from(children_, subop); }
-ISubop* SubopGroup::CopySubop(const ISubop* subop) const { return copy_of(subop); }
+void SubopGroup::AppendSubop(ISubop* subop) { subop_append(children_, subop); }
+void SubopGroup::InsertSubopAfter(ISubop* after, ISubop* subop) { subop_insert_after(children_, after, subop); }
+bool SubopGroup::RemoveSubop(ISubop* subop) { return subop_remove_from(children_, subop); }
+ISubop* SubopGroup::CopySubop(const ISubop* subop) const { return subop_copy_of(subop); }
 void SubopGroup::cascade_destroy() {
-  destroy_all(children_);
+  subop_destroy_all(children_);
   Subop::cascade_destroy();
 }
 
@@ -453,7 +458,7 @@ void SubopMoveBuilder::cascade_destroy() {
 }
 
 namespace {
-SubopMoveBuilder* new_move_builder(SubopRootContainer* container) {
+SubopMoveBuilder* subop_new_move_builder(SubopRootContainer* container) {
   auto* builder = static_cast<SubopMoveBuilder*>(
       OM::ObjectFactory::CreateObject(CAM_CLASS_SUBOP_MOVE_BUILDER, OM::kObjectMemory));
   counts().move_builders.push_back(builder);
@@ -464,7 +469,7 @@ SubopMoveBuilder* new_move_builder(SubopRootContainer* container) {
 
 SubopMoveBuilder* SubopMoveBuilderFactory::Create(SubopRootContainer* container, Cam::Subop* after,
                                                   OM::Object* processor) {
-  SubopMoveBuilder* builder = new_move_builder(container);
+  SubopMoveBuilder* builder = subop_new_move_builder(container);
   builder->container_ = container;
   builder->after_ = after;
   builder->processor_ = processor;
@@ -474,14 +479,14 @@ SubopMoveBuilder* SubopMoveBuilderFactory::Create(SubopRootContainer* container,
 SubopMoveBuilder* SubopMoveBuilderFactory::ForEdit(Cam::Subop* subop, SubopRootContainer* container,
                                                    OM::Object* processor) {
   if (!subop) ERROR_internal(__FILE__, __LINE__, "a move builder edits a sub-operation");
-  SubopMoveBuilder* builder = new_move_builder(container);
+  SubopMoveBuilder* builder = subop_new_move_builder(container);
   builder->container_ = container;
   builder->edited_ = subop;
   builder->processor_ = processor;
   return builder;
 }
 
-void SubopRootContainer::AskName(char* buffer) const { copy_text(name_, buffer); }
+void SubopRootContainer::AskName(char* buffer) const { subop_copy_text(name_, buffer); }
 void SubopRootContainer::TreeUpdate() {
   if (const int code = fail_tree_update_) {
     fail_tree_update_ = 0;
@@ -501,20 +506,18 @@ void ToolPath::ApplyMassEdit(int count, Cam::ISubop** subops, const SubopMoveBui
     if (Cam::Subop* entry = subops[i] ? subops[i]->AskSubop() : nullptr) entry->feed = edited->feed;
   }
 }
-int SubopRootContainer::AskSubops(Cam::ISubop*** subops) const { return ask_subops(children_, subops); }
+int SubopRootContainer::AskSubops(Cam::ISubop*** subops) const { return subop_ask_children(children_, subops); }
 int SubopRootContainer::AskSubopCount() const { return static_cast<int>(children_.size()); }
-void SubopRootContainer::AppendSubop(Cam::ISubop* subop) {
-  insert_after(children_, children_.empty() ? nullptr : children_.back(), subop);
-}
+void SubopRootContainer::AppendSubop(Cam::ISubop* subop) { subop_append(children_, subop); }
 void SubopRootContainer::InsertSubopAfter(Cam::ISubop* after, Cam::ISubop* subop) {
-  insert_after(children_, after, subop);
+  subop_insert_after(children_, after, subop);
 }
-bool SubopRootContainer::RemoveSubop(Cam::ISubop* subop) { return remove_from(children_, subop); }
-Cam::ISubop* SubopRootContainer::CopySubop(const Cam::ISubop* subop) const { return copy_of(subop); }
+bool SubopRootContainer::RemoveSubop(Cam::ISubop* subop) { return subop_remove_from(children_, subop); }
+Cam::ISubop* SubopRootContainer::CopySubop(const Cam::ISubop* subop) const { return subop_copy_of(subop); }
 void SubopRootContainer::cascade_destroy() {
   auto& alive = counts().containers;
   alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
-  destroy_all(children_);
+  subop_destroy_all(children_);
   CamBuilder::cascade_destroy();
 }
 
@@ -530,7 +533,7 @@ SubopRootContainer* SubopRootContainerFactory::Create(PARAM* operation) {
 
 namespace {
 
-ZQS::Cam::ISubop* copy_of(const ZQS::Cam::ISubop* subop) {
+ZQS::Cam::ISubop* subop_copy_of(const ZQS::Cam::ISubop* subop) {
   const auto* source = dynamic_cast<const ZQS::Cam::Subop*>(subop);
   if (!source) return nullptr;
   const auto* group = dynamic_cast<const ZQS::Cam::SubopGroup*>(source);
@@ -550,7 +553,7 @@ ZQS::Cam::ISubop* copy_of(const ZQS::Cam::ISubop* subop) {
     ZQS::Cam::ISubop** children = nullptr;
     const int count = group->AskSubops(&children);
     for (int i = 0; i < count; ++i) {
-      if (ZQS::Cam::ISubop* child = copy_of(children[i])) copied_group->AppendSubop(child);
+      if (ZQS::Cam::ISubop* child = subop_copy_of(children[i])) copied_group->AppendSubop(child);
     }
     SM_free(children);
   }
