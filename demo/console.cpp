@@ -59,14 +59,14 @@ std::string quoted(std::string_view word) {
 
 }  // namespace
 
-VerbArea::VerbArea(const char* name, std::vector<Verb> verbs, const char* notes, Watcher watcher) {
+VerbArea::VerbArea(const char* name, std::vector<Verb> verbs, const char* notes, Watcher watcher, Closer closer) {
   for (const Verb& verb : verbs) {
     if (find_verb(verb.name)) {
       std::fprintf(stderr, "camui_demo: the verb '%s' of the area %s is registered already\n", verb.name, name);
       std::abort();
     }
   }
-  VerbAreaInfo info{name, std::move(verbs), notes, watcher};
+  VerbAreaInfo info{name, std::move(verbs), notes, watcher, closer};
   auto& all = areas();
   auto place = std::find_if(all.begin(), all.end(), [&](const VerbAreaInfo& a) { return a.name > info.name; });
   all.insert(place, std::move(info));
@@ -99,12 +99,18 @@ bool Console::run() {
   for (const VerbAreaInfo& area : areas())
     if (area.watcher) area.watcher(*this, true);
   std::string line;
+  bool more = true;
   while (!quit_) {
-    if (!driver_.readLine(line)) return false;
+    if (!driver_.readLine(line)) {
+      more = false;
+      break;
+    }
     step(line);
     report();
   }
-  return true;
+  for (const VerbAreaInfo& area : areas())
+    if (area.closer) area.closer();
+  return more;
 }
 
 void Console::report() {

@@ -42,6 +42,9 @@ struct Verb {
 // the tree does not show). Called once with `start` true before the first
 // step, to take note of the state the session starts in.
 using Watcher = void (*)(Console& console, bool start);
+// What an area closes when the session ends (the windows it opened), while
+// the host is still there.
+using Closer = void (*)();
 
 // An area's verbs, in the order help lists them, with notes help prints
 // after them (other roads the area offers, such as gestures), and its
@@ -51,13 +54,15 @@ struct VerbAreaInfo {
   std::vector<Verb> verbs;
   std::string notes;
   Watcher watcher = nullptr;
+  Closer closer = nullptr;
 };
 
 // Registers an area's verbs when the program starts. A verb name taken by
 // another area is a fault of the program: it stops at once, saying which.
 class VerbArea {
  public:
-  VerbArea(const char* name, std::vector<Verb> verbs, const char* notes = "", Watcher watcher = nullptr);
+  VerbArea(const char* name, std::vector<Verb> verbs, const char* notes = "", Watcher watcher = nullptr,
+           Closer closer = nullptr);
 };
 
 // The registered areas, by name.
@@ -79,7 +84,7 @@ class Console {
   // since it was printed last.
   void showTree(bool always);
   // Does the user's steps until `quit` or the end of the input; answers
-  // false at the end of the input.
+  // false at the end of the input. The areas' closers run before it returns.
   bool run();
   // Does one step.
   void step(const std::string& line);

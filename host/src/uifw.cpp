@@ -23,6 +23,11 @@ std::map<std::string, host::BuilderDialogWork>& dialog_work() {
   return work;
 }
 
+std::map<std::string, host::BuilderDialogCommit>& dialog_commit() {
+  static std::map<std::string, host::BuilderDialogCommit> commit;
+  return commit;
+}
+
 int run(const char* class_name, ZQS::OM::Object* data, bool with_undo, bool create = false,
         void* client_data = nullptr) {
   host::BuilderRequest request{class_name ? class_name : "", data, with_undo, framework().mode, create, client_data};
@@ -30,8 +35,11 @@ int run(const char* class_name, ZQS::OM::Object* data, bool with_undo, bool crea
   if (work != dialog_work().end())
     if (const int ended = work->second(data)) return ended;
   const int answer = host::context().driver().builderDialog(request);
-  if (answer == UIFW_ANSWER_OK)
+  if (answer == UIFW_ANSWER_OK) {
     if (auto* committed = dynamic_cast<ZQS::UIFW::IBuilderCommit*>(data)) committed->Commit();
+    if (const auto commit = dialog_commit().find(request.class_name); commit != dialog_commit().end())
+      commit->second(data);
+  }
   return answer;
 }
 
@@ -56,6 +64,13 @@ void set_builder_dialog_work(const std::string& class_name, BuilderDialogWork wo
     dialog_work()[class_name] = work;
   else
     dialog_work().erase(class_name);
+}
+
+void set_builder_dialog_commit(const std::string& class_name, BuilderDialogCommit commit) {
+  if (commit)
+    dialog_commit()[class_name] = commit;
+  else
+    dialog_commit().erase(class_name);
 }
 
 int UiDriver::builderDialog(const BuilderRequest& request) {

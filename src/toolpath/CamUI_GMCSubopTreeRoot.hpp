@@ -11,6 +11,15 @@ class GMCSubopTreeRoot : public SubopTreeRoot {
  public:
   SubopSelectionExtensionType GetSelectionExtensionType() const override;
 
+  // The root container's: whether it holds sub-operations, its name.
+  bool ItemHasChildren() override { return ContainerHasSubops(); }
+  void GetName(char* buffer) const override { ContainerName(buffer); }
+  // The root container's sub-operations as moves, flat, with their feeds.
+  void OnExpand(TL_tree_list* list, TL_item_s* item) override { ListMoves(list, item); }
+  // Appends the moves the create dialog makes.
+  int CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) override;
+  bool AllowInsert() const override;
+
  private:
   friend struct GMCSubopTreeRootFactory;
 };

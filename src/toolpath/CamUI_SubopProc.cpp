@@ -3,6 +3,7 @@
 #include "host/cam/operation.hpp"
 #include "host/cam/subop_editor.hpp"
 #include "host/custdef.hpp"
+#include "host/pool.hpp"
 #include "toolpath/CamUI_SubopFactory.hpp"
 
 namespace ZQS::CamUI {
@@ -77,6 +78,81 @@ void SubopProc::implement_destroy() {
   release(m_updatePathDisplayAttId, display);
   release(m_fromPosAttId, [](void* p) { delete static_cast<Cam::INCPos*>(p); });
 }
+
+ZQS::PARAM* SubopProc::GetOpr() const { return dynamic_cast<ZQS::PARAM*>(GetReferencedObject(m_oprAttId)); }
+Cam::IMotionPath* SubopProc::GetInitialPath() const {
+  return static_cast<Cam::IMotionPath*>(GetPointer(m_initialPathAttId));
+}
+Cam::IMotionPath* SubopProc::GetNewPath() const { return static_cast<Cam::IMotionPath*>(GetPointer(m_newPathAttId)); }
+Cam::IMotionPath* SubopProc::GetUpdatePath() const {
+  return static_cast<Cam::IMotionPath*>(GetPointer(m_updatePathAttId));
+}
+Cam::INCPos* SubopProc::GetFromPos() const { return static_cast<Cam::INCPos*>(GetPointer(m_fromPosAttId)); }
+
+Cam::IMotionPath* SubopProc::ResetPath(const ZQS::OM::AttributeId& id, const Cam::IMotionPath* start_from) {
+  auto* path = static_cast<Cam::IMotionPath*>(GetPointer(id));
+  if (path) {
+    path->Clear();
+  } else if (auto* base = static_cast<Cam::IMotionPath*>(GetPointer(m_basePathAttId))) {
+    path = base->MakePath();
+    OM__log(this);
+    SetPointer(id, path);
+  }
+  double point[3];
+  double axis[3];
+  if (path && start_from && start_from->AskEndPoint(point) && start_from->AskEndAxis(axis))
+    path->AddMotion(kStartMotionKind, point, axis, 0, 0);
+  return path;
+}
+
+Cam::IMotionPath* SubopProc::ResetInitialPath() { return ResetPath(m_initialPathAttId, nullptr); }
+Cam::IMotionPath* SubopProc::ResetNewPath() { return ResetPath(m_newPathAttId, GetInitialPath()); }
+Cam::IMotionPath* SubopProc::ResetUpdatePath() { return ResetPath(m_updatePathAttId, GetNewPath()); }
+
+void SubopProc::BuildPathsForAppend() {
+  if (Cam::IMotionPath* initial = ResetInitialPath()) initial->CopyPath(OPR_ask_tool_path(GetOpr()));
+  ResetNewPath();
+}
+
+void SubopProc::BuildPathsForInsert(PATH_event_s* event) {
+  const CAM_tool_path* path = OPR_ask_tool_path(GetOpr());
+  if (Cam::IMotionPath* initial = ResetInitialPath(); initial && path) initial->CopyRange(path, path->first(), event);
+  ResetNewPath();
+}
+
+void SubopProc::BuildUpdatePath(Cam::Subop* subop) {
+  Cam::IMotionPath* update = ResetUpdatePath();
+  if (!subop || !update) return;
+  Cam::ISubop** subops = nullptr;
+  const int count = OPR_ask_subops(GetOpr(), &subops);
+  bool after = false;
+  for (int i = 0; i < count; ++i) {
+    Cam::ISubop* entry = subops[i];
+    if (!entry) continue;
+    if (after) {
+      if (auto* manual = dynamic_cast<Cam::ManualMove*>(entry)) manual->AppendToPath(update, GetFromPos());
+    } else if (entry->AskSubop() == subop) {
+      after = true;
+    }
+  }
+  SM_free(subops);
+}
+
+void SubopProc::DisplayPath(const ZQS::OM::AttributeId& path_id, const ZQS::OM::AttributeId& display_id) const {
+  auto* path = static_cast<Cam::IMotionPath*>(GetPointer(path_id));
+  if (!path) return;
+  auto* display = static_cast<Cam::IMotionOutput*>(GetPointer(display_id));
+  if (!display) {
+    path->Display();
+    return;
+  }
+  display->Reset();
+  path->Output(display);
+}
+
+void SubopProc::DisplayInitialPath() { DisplayPath(m_initialPathAttId, m_initialPathDisplayAttId); }
+void SubopProc::DisplayNewPath() { DisplayPath(m_newPathAttId, m_newPathDisplayAttId); }
+void SubopProc::DisplayUpdatePath() { DisplayPath(m_updatePathAttId, m_updatePathDisplayAttId); }
 
 void SubopProc::cascade_destroy() {
   implement_destroy();

@@ -9,6 +9,11 @@
 #include "host/om/object_model.hpp"
 #include "toolpath/CamUI_ISubopProc.hpp"
 
+namespace ZQS::Cam {
+class IMotionPath;
+class INCPos;
+}  // namespace ZQS::Cam
+
 namespace ZQS::CamUI {
 
 extern int SubopProcClassId;
@@ -20,6 +25,27 @@ class SubopProc : public ZQS::OM::MethodicObject, public ISubopProc {
 
   // Destroying the processor deletes what it holds first.
   void cascade_destroy() override;
+
+  Cam::IMotionPath* GetInitialPath() const override;
+  Cam::IMotionPath* GetNewPath() const override;
+  Cam::IMotionPath* GetUpdatePath() const;
+  Cam::INCPos* GetFromPos() const override;
+  // The initial path holds the operation's whole path; the new path starts
+  // where it ends.
+  void BuildPathsForAppend() override;
+  // The initial path holds the operation's path up to the event.
+  void BuildPathsForInsert(PATH_event_s* event) override;
+  // The update path starts where the new path ends and follows with the
+  // manual moves after the sub-operation in the operation's list.
+  void BuildUpdatePath(Cam::Subop* subop) override;
+  // Each path through its display in its preference colour (or its own
+  // display without one); nothing without the path.
+  void DisplayInitialPath() override;
+  void DisplayNewPath() override;
+  void DisplayUpdatePath() override;
+
+  // The kind of the motion a new or update path starts with.
+  static constexpr int kStartMotionKind = 3;
 
  protected:
   void SetOpr(ZQS::PARAM* operation);
@@ -33,6 +59,14 @@ class SubopProc : public ZQS::OM::MethodicObject, public ISubopProc {
   // Deletes the paths, displays and start position, each attribute emptied
   // after the object is logged for undo.
   void implement_destroy();
+  virtual Cam::IMotionPath* ResetInitialPath();
+  virtual Cam::IMotionPath* ResetNewPath();
+  virtual Cam::IMotionPath* ResetUpdatePath();
+  // The path of the attribute, made from the base path when absent and
+  // cleared otherwise; it starts where `start_from` ends when given.
+  Cam::IMotionPath* ResetPath(const ZQS::OM::AttributeId& id, const Cam::IMotionPath* start_from);
+  void DisplayPath(const ZQS::OM::AttributeId& path, const ZQS::OM::AttributeId& display) const;
+  ZQS::PARAM* GetOpr() const;
 };
 
 struct SubopProcFactory {

@@ -10,9 +10,15 @@
 #include "toolpath/CamUI_ISubopTree.hpp"
 #include "toolpath/CamUI_Subop.hpp"
 
+namespace ZQS::Cam {
+class SubopList;
+}  // namespace ZQS::Cam
+
 namespace ZQS::CamUI {
 
 class SubopProc;
+class ToolDisplay;
+struct SubopMoveDialog;
 
 extern int SubopTreeRootClassId;
 
@@ -26,8 +32,65 @@ class SubopTreeRoot : public Subop, public ISubopTree {
   // Destroying a root frees what it owns first (the three roots share this).
   void cascade_destroy() override;
 
+  // Column titles and widths.
+  static constexpr int kNameWidth = 250;
+  static constexpr int kFeedWidth = 80;
+
+  // ISubopTreeItem: the root's row shows its name without a state image;
+  // its kinds list is the tree's; pasting appends under it.
+  void OnInsertIntoTree(TL_tree_list* list, TL_item_s* item) override;
+  void GetName(char* buffer) const override;
+  CAM_items_list_s* GetAvailableSubopList(TL_tree_list* list, TL_item_s* item) const override;
+  // Appends the root container's waiting sub-operations (copies when it
+  // asks for them) and their items under `item`, and selects the last;
+  // answers 0.
+  int PasteSubop(TL_tree_list* list, TL_item_s* item, bool flag) override;
+
+  // ISubopTree.
+  void CreateColumns(TL_tree_list* list) const override;
+  bool ShowHeader() const override { return true; }
+  bool ShowColumns() const override { return true; }
+  bool ShowToolTips() const override { return false; }
+  bool ShowLinesAtRoot() const override { return true; }
+  bool AllowMultipleSelection() const override { return true; }
+  bool SortRootNodes() const override { return false; }
+  const char* ShortName() const override;
+  const char* LongName() const override;
+  const char* Identifier() const override;
+  void OnTreeUpdate() override;
+  ZQS::OM::MethodicObject* GetProcessor() const override;
+  SubopSelectType GetSelectionType() const override { return kSelectSubops; }
+  SubopAnimateType GetAnimationType() const override;
+  SubopDisplayType GetDisplayType() const override { return kDisplayPaths; }
+  CamBuilder::SubopRootContainer* GetRootObject() const override;
+  // Deletes the first row and inserts the same node again, expanded.
+  void RebuildTree(TL_tree_list* list) override;
+  bool IsAppendSelectionEnabled() const override { return false; }
+
+  // Checks an owner makes before deleting or editing several moves; the
+  // tool-path editor has its own.
+  virtual bool AllowDeleteSubops(Cam::SubopList* subops) const;
+  virtual bool AllowDeleteItems(int count) const;
+  virtual bool AllowMassEdit(Cam::SubopList* subops) const;
+  virtual bool EditSubops(TL_tree_list* list, Cam::SubopList* subops) const;
+  // Column 1 of the sub-operation's row gets its feed text when it has a
+  // feed; answers true.
+  virtual bool UpdateColumn(TL_tree_list* list, int column, Cam::ISubop* subop) const;
+
  protected:
   void SetProcessor(SubopProc* processor);
+  // What the concrete roots share: the root container's name, whether it
+  // holds sub-operations, and its sub-operations listed as moves.
+  void ContainerName(char* buffer) const;
+  bool ContainerHasSubops() const;
+  void ListMoves(TL_tree_list* list, TL_item_s* item);
+  // Creating moves at the end of the root container: the paths prepared
+  // for appending, the create dialog run as `how` says, the new items
+  // appended under the tree's first item and the last selected. A
+  // processor that is none raises "Bad Subop Processor Interface" from
+  // `source_file`. Answers the dialog's answer (0 without a container).
+  int CreateAtEnd(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool, const SubopMoveDialog& how,
+                  const char* source_file);
 
   // Makes a root of the class through the object factory and runs its
   // creation step; the three roots' factories.
@@ -42,5 +105,9 @@ class SubopTreeRoot : public Subop, public ISubopTree {
   // processor, emptying both attributes.
   void implement_destroy();
 };
+
+// The waiting entry of the container's paste list as it is to be pasted:
+// the container's copy of it when pasting needs copies.
+Cam::ISubop* SubopPasteEntry(CamBuilder::SubopRootContainer& container, int index);
 
 }  // namespace ZQS::CamUI

@@ -1,9 +1,38 @@
 #include "toolpath/CamUI_TeachmodeSubopTreeRoot.hpp"
 
+#include <exception>
+
+#include "host/cam/operation.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/uifw.hpp"
+#include "toolpath/CamUI_MoveSubop.hpp"
+
 namespace ZQS::CamUI {
 
 ISubopTree::SubopSelectionExtensionType TeachmodeSubopTreeRoot::GetSelectionExtensionType() const {
   return kNoSelectionExtension;
+}
+
+int TeachmodeSubopTreeRoot::CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) {
+  return CreateAtEnd(list, item, tool, kCreateTeachmodeSubopDialog, __FILE__);
+}
+
+void TeachmodeSubopTreeRoot::OnTreeUpdate() {
+  try {
+    DSS_TEMP_erase_temp_display();
+    SubopTreeRoot::OnTreeUpdate();
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    const int module = error.code() - error.code() % kErrorModuleSize;
+    for (int shown : kShownErrorModules) {
+      if (module == shown) {
+        UIFW_show_message(ERROR_decode(error.code()).c_str());
+        return;
+      }
+    }
+    throw error;
+  }
 }
 
 TeachmodeSubopTreeRoot* TeachmodeSubopTreeRootFactory::Create(CamBuilder::SubopRootContainer* container,

@@ -76,6 +76,11 @@ namespace host {
 // once for the process; null removes it.
 using BuilderDialogWork = int (*)(ZQS::OM::Object* data);
 void set_builder_dialog_work(const std::string& class_name, BuilderDialogWork work);
+// Host side: what the dialog of a class applies when the user answers OK
+// (a stand-in dialog whose data object holds its builder). Registered once
+// for the process; null removes it.
+using BuilderDialogCommit = void (*)(ZQS::OM::Object* data);
+void set_builder_dialog_commit(const std::string& class_name, BuilderDialogCommit commit);
 
 }  // namespace host
 

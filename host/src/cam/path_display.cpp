@@ -43,6 +43,8 @@ struct DisplayState {
   int permanent = 0;
   int redraws = 0;
   std::unordered_map<tag_t, PTHDSP*> entities;  // the entities of shown indexes
+  int box_updates = 0;
+  int links_made = 0;
   std::unordered_set<const PATH_entity*> links;
   int colours[CAM_kMotionColourSlots] = {};
 };
@@ -454,13 +456,100 @@ void PTHDSP_cleanup_orphans() {
 }
 
 ZQS::PTHDSP* PTHDSP_ask_next_index(const ZQS::PTHDSP* index) { return index ? index->next : nullptr; }
+
+PATH_event_s* PATH_ENTITY_ask_previous_event(const ZQS::PATH_entity*, const PATH_event_s* event) {
+  return CAM_tool_path::previous(event);
+}
+
+namespace {
+
+ZQS::PTHDSP& known_index(ZQS::PTHDSP* index) {
+  if (!index || !path_display_state().indexes.count(index))
+    ERROR_internal(__FILE__, __LINE__, "the path display does not know the index");
+  return *index;
+}
+
+ZQS::PTHDSP* neighbour_index(ZQS::PTHDSP* index, PATH_event_s* first, PATH_event_s* last, bool highlight,
+                             bool after) {
+  ZQS::PTHDSP& at = known_index(index);
+  fail_if_asked(0);
+  path_display_refuse_empty_range(first, last, at.path);
+  ZQS::PTHDSP* made = path_display_new_index(first, last, at.path, at.operation);
+  made->highlight = highlight ? 1 : 0;
+  if (after) {
+    made->previous = &at;
+    made->next = at.next;
+    if (at.next) at.next->previous = made;
+    at.next = made;
+  } else {
+    made->next = &at;
+    made->previous = at.previous;
+    if (at.previous) at.previous->next = made;
+    at.previous = made;
+  }
+  return made;
+}
+
+}  // namespace
+
+ZQS::PTHDSP* PTHDSP_insert_before(ZQS::PTHDSP* index, PATH_event_s* first, PATH_event_s* last, int /*segments*/,
+                                  bool highlight) {
+  return neighbour_index(index, first, last, highlight, false);
+}
+
+ZQS::PTHDSP* PTHDSP_insert_after(ZQS::PTHDSP* index, PATH_event_s* first, PATH_event_s* last, int /*segments*/,
+                                 bool highlight) {
+  return neighbour_index(index, first, last, highlight, true);
+}
+
+void PTHDSP_index_update(ZQS::PTHDSP* index, PATH_event_s* start, PATH_event_s* end) {
+  ZQS::PTHDSP& at = known_index(index);
+  if (start && at.path && at.path->info(start)) at.first = start;
+  if (end && at.path && at.path->info(end)) at.last = end;
+}
+
+void PTHDSP_update_box(ZQS::PTHDSP* index, PATH_event_s* /*event*/) {
+  known_index(index);
+  ++path_display_state().box_updates;
+}
+
+void PTHDSP_display_single_perm(ZQS::PTHDSP* index) {
+  fail_if_asked(1);
+  ZQS::PTHDSP& at = known_index(index);
+  // Its place in its list names its entity, as for a list shown whole.
+  int place = 1;
+  for (const ZQS::PTHDSP* before = at.previous; before; before = before->previous) ++place;
+  path_display_show(&at, place);
+  if (at.operation) DISP_show_tool_path(at.operation->GetTag());
+}
+
+bool PTHDSP_is_event_in_index_list(const PATH_event_s* event, const ZQS::PTHDSP* head, const ZQS::PTHDSP* tail) {
+  for (const ZQS::PTHDSP* index = head; index && event; index = index->next) {
+    for (const PATH_event_s* e = index->first; e; e = CAM_tool_path::next(e)) {
+      if (e == event) return true;
+      if (e == index->last) break;
+    }
+    if (index == tail) break;
+  }
+  return false;
+}
+
+bool PTHDSP_is_index_at_head(const ZQS::PTHDSP* index) { return index && !index->previous; }
+bool PTHDSP_is_index_at_tail(const ZQS::PTHDSP* index) { return index && !index->next; }
+
+void ES_set_highlit(std::uint32_t tag, bool highlight) {
+  auto* index = dynamic_cast<ZQS::PTHDSP*>(OM_ask_object_of_tag(tag));
+  if (index) index->highlight = highlight ? 1 : 0;
+}
 ZQS::PTHDSP* PTHDSP_ask_previous_index(const ZQS::PTHDSP* index) { return index ? index->previous : nullptr; }
 
 void PATH__init_link_td(ZQS::PATH_entity* path, PATH_event_s* /*first*/, PATH_event_s* /*last*/,
                         bool /*mark_spikes*/, bool /*mark_extendable*/, int* flag, void* /*reserved*/,
                         const double /*tolerances*/[2], void* /*reserved2*/) {
   if (flag) *flag = 0;
-  if (path) path_display_state().links.insert(path);
+  if (!path) return;
+  path_display_state().links.insert(path);
+  ++path_display_state().links_made;
 }
 
 void PATH__delete_link_td(ZQS::PATH_entity* path, PATH_event_s* /*first*/, PATH_event_s* /*last*/) {
@@ -550,6 +639,8 @@ void fail_next_path_display(int where, int code) {
 }
 
 int permanent_path_displays() { return path_display_state().permanent; }
+int path_display_box_updates() { return path_display_state().box_updates; }
+int path_links_made() { return path_display_state().links_made; }
 int path_display_redraws() { return path_display_state().redraws; }
 
 }  // namespace host::cam

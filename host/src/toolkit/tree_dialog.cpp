@@ -65,3 +65,48 @@ void TL_set_item_button(TL_tree_list* list, TL_item_s* item, bool button) {
 bool TL_ask_item_button(const TL_tree_list* list, const TL_item_s* item) {
   return host::tl::checked_row(list, item).button;
 }
+
+void TL_set_options(TL_tree_list* list, const TL_options_s* options) {
+  TL_tree_list& l = list_of(list);
+  if (!options) host::tl::usage_error("no options record given");
+  if (options->kind != TL_OPTIONS_KIND) host::tl::usage_error("unknown form of options record");
+  l.options = *options;
+  l.has_options = true;
+}
+
+bool TL_ask_options(const TL_tree_list* list, TL_options_s* options) {
+  const TL_tree_list& l = list_of(list);
+  if (!l.has_options) return false;
+  if (options) *options = l.options;
+  return true;
+}
+
+namespace {
+TlColumn& column_of(TL_tree_list& list, int column) {
+  if (column < 0 || column >= static_cast<int>(list.columns.size())) host::tl::usage_error("no such column");
+  return list.columns[static_cast<std::size_t>(column)];
+}
+}  // namespace
+
+void TL_set_column_attributes(TL_tree_list* list, int column, const TL_column_attributes_s* attributes) {
+  TlColumn& c = column_of(list_of(list), column);
+  if (!attributes) host::tl::usage_error("no column attributes given");
+  const auto set_property = [&c](unsigned property, bool on) {
+    c.properties = on ? (c.properties | property) : (c.properties & ~property);
+  };
+  if (attributes->mask & TL_COLUMN_ATTR_SHOWN) set_property(TL_COLUMN_SHOWN, attributes->shown);
+  if (attributes->mask & TL_COLUMN_ATTR_SORTABLE) set_property(TL_COLUMN_SORTABLE, attributes->sortable);
+  if (attributes->mask & TL_COLUMN_ATTR_EDITABLE) c.editable = attributes->editable;
+  if (attributes->mask & TL_COLUMN_ATTR_TREE) c.tree_column = attributes->tree;
+}
+
+TL_column_attributes_s TL_ask_column_attributes(const TL_tree_list* list, int column) {
+  const TlColumn& c = column_of(list_of(list), column);
+  TL_column_attributes_s attributes;
+  attributes.mask = TL_COLUMN_ATTR_SHOWN | TL_COLUMN_ATTR_SORTABLE | TL_COLUMN_ATTR_EDITABLE | TL_COLUMN_ATTR_TREE;
+  attributes.shown = (c.properties & TL_COLUMN_SHOWN) != 0;
+  attributes.sortable = (c.properties & TL_COLUMN_SORTABLE) != 0;
+  attributes.editable = c.editable;
+  attributes.tree = c.tree_column;
+  return attributes;
+}

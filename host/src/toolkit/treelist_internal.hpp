@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/toolkit/tree_app.hpp"
+#include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/treelist.hpp"
 
 
@@ -39,6 +40,8 @@ struct TlColumn {
   int id = 0;
   int width = 0;
   unsigned properties = TL_COLUMN_SHOWN;
+  bool editable = false;     // attribute record: edited in place
+  bool tree_column = false;  // attribute record: draws the tree
   TL_compare_fn compare = nullptr;
   void* compare_data = nullptr;
 };
@@ -58,6 +61,8 @@ struct TL_tree_list {
   TL_counters_s counters;
   ZQS::ZQTL_tree_list_application* application = nullptr;  // set on the list itself, over the manager's
   ZQS::ZQTL_tree_list_application* macro_handler = nullptr;
+  bool has_options = false;  // an options record was handed over
+  TL_options_s options;
 };
 
 struct ZQTL_tree_manager_s {

@@ -206,6 +206,36 @@ PATH_event_s* PTHDSP_ask_picked_event(tag_t entity, const double position[3]);
 // Whether the tag is the entity of an index of the list.
 bool PTHDSP_list_has_entity(const ZQS::PTHDSP* list, tag_t entity);
 
+// Events of these kinds mark where display data begin and end; they have
+// no look of their own, so a range grows over them to the next event.
+inline constexpr int PATH_EVENT_DISPLAY_MARK_BEGIN = 613;
+inline constexpr int PATH_EVENT_DISPLAY_MARK_END = 614;
+// The event before one in its path; null at the start.
+PATH_event_s* PATH_ENTITY_ask_previous_event(const ZQS::PATH_entity* path, const PATH_event_s* event);
+
+// A new index over first to last, linked into the list of `index` right
+// before (insert_before) or after it, made highlighted when asked. The
+// segment count is the core's look of each event (recorded). Raises error
+// 66 for a range without events, and an internal error for an index the
+// display does not know.
+ZQS::PTHDSP* PTHDSP_insert_before(ZQS::PTHDSP* index, PATH_event_s* first, PATH_event_s* last, int segments,
+                                  bool highlight);
+ZQS::PTHDSP* PTHDSP_insert_after(ZQS::PTHDSP* index, PATH_event_s* first, PATH_event_s* last, int segments,
+                                 bool highlight);
+// Moves the start (when `start` is given) or the end of the range.
+void PTHDSP_index_update(ZQS::PTHDSP* index, PATH_event_s* start, PATH_event_s* end);
+// Grows the range's box over the event (counted).
+void PTHDSP_update_box(ZQS::PTHDSP* index, PATH_event_s* event);
+// Shows one range permanently.
+void PTHDSP_display_single_perm(ZQS::PTHDSP* index);
+// Whether the event lies in a range of the list from head to tail.
+bool PTHDSP_is_event_in_index_list(const PATH_event_s* event, const ZQS::PTHDSP* head, const ZQS::PTHDSP* tail);
+bool PTHDSP_is_index_at_head(const ZQS::PTHDSP* index);
+bool PTHDSP_is_index_at_tail(const ZQS::PTHDSP* index);
+// Sets the highlight of a displayed object by its tag (a path-display
+// index: plain or highlighted).
+void ES_set_highlit(std::uint32_t tag, bool highlight);
+
 // The link of a path's events first to last with the display data of the
 // events (spike and extendable marks, by the two spike tolerances). The
 // path keeps one link; setting it up again replaces it, deleting a path
@@ -263,4 +293,8 @@ void fail_next_path_display(int where, int code);
 int permanent_path_displays();
 // Redraws of the graphics window that deleting indexes asked for.
 int path_display_redraws();
+// Box updates of ranges (PTHDSP_update_box) made in this context.
+int path_display_box_updates();
+// Links set up (PATH__init_link_td) in this context.
+int path_links_made();
 }  // namespace host::cam
