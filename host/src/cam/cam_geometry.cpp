@@ -1,11 +1,13 @@
 #include "host/cam/cam_geometry.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "host/cam/boundary.hpp"
+#include "host/cam/drive_method.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/topology.hpp"
@@ -516,4 +518,104 @@ std::vector<std::uint32_t> CAMGEOM_ask_edges(std::uint32_t face) {
   if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return edges;
   for (const std::vector<tag_t>& loop : e->loops) edges.insert(edges.end(), loop.begin(), loop.end());
   return edges;
+}
+
+// ---- Custom data, time stamps and the body gouge check of geometry lists ----------------------
+
+namespace {
+
+// List application data: the time stamp and the body gouge check (3120, 3121).
+constexpr int kTimeStampKey = 3120;
+constexpr int kBodyGougeKey = 3121;
+struct ListStamp {
+  long stamp = 0;
+};
+struct ListBodyGouge {
+  int on = 0;
+  int action = 0;
+};
+
+struct CamGeometryStamps {
+  long last = 0;
+};
+long& stamp_counter() { return host::context().slot<CamGeometryStamps>().last; }
+
+template <typename T>
+T* list_record(RING_header_s* list, int key) {
+  if (!list || !list->pool) return nullptr;
+  auto* record = static_cast<T*>(APP_DATA__ask_app_data(&list->app_list, key));
+  if (!record) {
+    record = HOST_POOL_NEW(T, list->pool);
+    APP_DATA__set_app_data(&list->app_list, key, record);
+  }
+  return record;
+}
+
+}  // namespace
+
+bool CAMGEOM_init_item(RING_header_s* list, RING_node_s* node, std::uint32_t tag, double, int hole_status,
+                       int material_side) {
+  if (!list || !node || !list->pool || CAMGEOM_ask_item_tag(node) != tag) return false;
+  CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
+  if (!item) {
+    item = HOST_POOL_NEW(CAMGEOM_item_s, list->pool);
+    RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
+    RING_put_node_app_data(node, kItemPoolKey, list->pool);
+  }
+  const host::geom::Entity* entity = host::geom::find(tag);
+  item->kind = entity ? entity->type : 0;
+  item->hole_status = hole_status;
+  item->material_side = material_side;
+  return true;
+}
+
+CUTAPP_data_s* CAMGEOM_init_item_cutapp(RING_header_s* list, RING_node_s* item, int flag, std::uint32_t tag,
+                                        const CUTAPP_data_s& values) {
+  if (!list || !item || !list->pool || CAMGEOM_ask_item_tag(item) != tag) return nullptr;
+  auto* record = CAMGEOM_ask_item_cutapp(item);
+  if (!record) {
+    record = CUTAPP_create_data_pool(list->pool);
+    RING_put_node_app_data(item, CUTAPP_APP_KIND, record);
+  }
+  *record = values;
+  record->init_flag = flag;
+  return record;
+}
+
+CUTAPP_data_s* CAMGEOM_ask_item_cutapp(const RING_node_s* item) {
+  return item ? static_cast<CUTAPP_data_s*>(RING_ask_node_app_data(item, CUTAPP_APP_KIND)) : nullptr;
+}
+
+void CAMGEOM_set_item_drive_range(RING_header_s* list, RING_node_s* item, const double range[4]) {
+  if (!list || !item || !list->pool || !range) return;
+  auto* kept = static_cast<double*>(RING_ask_node_app_data(item, CAMGEOM_DRIVE_RANGE_KIND));
+  if (!kept) {
+    kept = HOST_POOL_NEW_ARRAY(double, list->pool, 4);
+    RING_put_node_app_data(item, CAMGEOM_DRIVE_RANGE_KIND, kept);
+  }
+  std::copy(range, range + 4, kept);
+}
+
+void CAMGEOM_new_list_time_stamp(RING_header_s* list) {
+  if (auto* stamp = list_record<ListStamp>(list, kTimeStampKey)) stamp->stamp = ++stamp_counter();
+}
+
+long CAMGEOM_ask_list_time_stamp(const RING_header_s* list) {
+  const auto* stamp =
+      list ? static_cast<const ListStamp*>(APP_DATA__ask_app_data(&list->app_list, kTimeStampKey)) : nullptr;
+  return stamp ? stamp->stamp : 0;
+}
+
+void CAMGEOM_set_list_body_gck(RING_header_s* list, int on, int action) {
+  if (auto* gck = list_record<ListBodyGouge>(list, kBodyGougeKey)) {
+    gck->on = on;
+    gck->action = action;
+  }
+}
+
+void CAMGEOM_ask_list_body_gck(const RING_header_s* list, int* on, int* action) {
+  const auto* gck =
+      list ? static_cast<const ListBodyGouge*>(APP_DATA__ask_app_data(&list->app_list, kBodyGougeKey)) : nullptr;
+  if (on) *on = gck ? gck->on : 0;
+  if (action) *action = gck ? gck->action : 0;
 }

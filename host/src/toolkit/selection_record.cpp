@@ -180,6 +180,28 @@ void mtSetSelectionData(MT_dialog_s* dialog, int index, ZQUI_selection_s* select
 
 void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& objects, const double* position) {
   if (!selection) return;
+  // "-NAME[,NAME...]": the user deselects those objects (a shift pick).
+  if (!objects.empty() && objects[0] == '-') {
+    std::vector<tag_t> dropped;
+    std::size_t at = 1;
+    while (at <= objects.size()) {
+      const std::size_t comma = objects.find(',', at);
+      dropped.push_back(host::resolve_object(objects.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+    }
+    selection->pick.clear();
+    selection->deselected.clear();
+    for (tag_t tag : dropped) {
+      if (SEL_remove_from_list(selection, tag)) DISP_unhighlight(tag);
+      selection->deselected.push_back(tag);
+      selection->pick.push_back(record_of(tag));
+    }
+    selection->state = 2;
+    ++selection->callbacks_run;
+    if (selection->callback) selection->callback(selection, selection->client_data);
+    return;
+  }
   std::vector<tag_t> picked;
   std::size_t from = 0;
   while (from <= objects.size()) {

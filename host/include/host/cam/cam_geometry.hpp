@@ -111,6 +111,30 @@ RING_header_s* CAMGEOM_ask_solid_hole(RING_node_s* face_item);
 CAMGEOM_hole_loop_s* CAMGEOM_ask_hole_loop(const RING_node_s* loop_node);
 // The status of the hole list's loop identified by the edge; -1 when none is.
 int CAMGEOM_ask_solid_hole_status(const RING_header_s* hole_list, std::uint32_t edge);
+// The custom-data record of a milling geometry item (application data 57,
+// the core's CUTAPP_data_s, host/cam/drive_method.hpp): made in the list's
+// pool when missing and given the values; the flag is kept. Null for an
+// item of no pooled list or a tag that is not the item's.
+struct CUTAPP_data_s;
+CUTAPP_data_s* CAMGEOM_init_item_cutapp(RING_header_s* list, RING_node_s* item, int flag, std::uint32_t tag,
+                                        const CUTAPP_data_s& values);
+// The item's record; null when it has none.
+CUTAPP_data_s* CAMGEOM_ask_item_cutapp(const RING_node_s* item);
+// The drive range of a drive surface item (application data 27: four
+// doubles in the list's pool, made when missing).
+inline constexpr int CAMGEOM_DRIVE_RANGE_KIND = 27;
+void CAMGEOM_set_item_drive_range(RING_header_s* list, RING_node_s* item, const double range[4]);
+// The item record made for an item read without one (CAMGEOM_append_item),
+// then set up as CAMGEOM_init_item does: false for a list without a pool.
+bool CAMGEOM_init_item(RING_header_s* list, RING_node_s* node, std::uint32_t tag, double tolerance, int hole_status,
+                       int material_side);
+// The list's time stamp: renewed whenever what the core computed from it
+// goes stale (0 until first renewed).
+void CAMGEOM_new_list_time_stamp(RING_header_s* list);
+long CAMGEOM_ask_list_time_stamp(const RING_header_s* list);
+// The list's body gouge check: on and the action (1 Warning, 2 Skip, 3 Retract).
+void CAMGEOM_set_list_body_gck(RING_header_s* list, int on, int action);
+void CAMGEOM_ask_list_body_gck(const RING_header_s* list, int* on, int* action);
 // Shows one object in a colour (mode 2 temporarily); recorded as GM_display_list records.
 void CAMGEOM_display_entity(std::uint32_t entity, int colour, int mode);
 

@@ -56,6 +56,8 @@ struct ZQUI_selection_s {
   bool thread_curves = false;                  // thread curves may be collected
   int callbacks_run = 0;                       // picks reported to the callback
   int state = 0;  // what the pick being reported did: 1 it selected its objects, 2 it deselected them
+  // The objects the user deselected (a pick of "-NAME", a shift pick), last first reported.
+  std::vector<tag_t> deselected;
   // The objects of the last chain of SEL_select_chain_curves in chain order
   // (the selected-object list holds each object once).
   std::vector<tag_t> chain;
