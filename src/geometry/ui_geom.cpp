@@ -249,10 +249,10 @@ int option_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
     return 1;
   }
   if (g->count > 0) {
-    const int answer = MT_message_box(
-        MT_MESSAGE_WARNING, "Selection Options",
+    const int answer = MT_message_dialog(
+        host::MessageKind::Warning, "Selection Options",
         {"Features, geometry, and facet types cannot be mixed.", "Selected objects will be removed!"},
-        MT_buttons({0, 1}));
+        {"OK", "Cancel"});
     if (answer != MT_ANSWER_OK) {
       mtSetItemInt(cb->dialog, cb->index, old);
       return 1;
@@ -444,7 +444,7 @@ void build_pass(GeomPass& pass, UI_GEOM_s* g) {
     add_menu(pass, g, 57, "", {"Warning", "Skip", "Retract"}, g->check_body_action, choice_cb);
   }
   add_button(pass, g, 58, "Select All", UI_GEOM_select_all_cb);
-  if (p[69]) add_button(pass, g, 69, "Pre-Select", end_pass_cb);
+  if (p[69]) add_button(pass, g, 69, "Pre-Select", UI_GEOM_preselect_cb);
   add_button(pass, g, 59, "Remove", UI_GEOM_remove_cb);
   if (p[60]) add_button(pass, g, 60, "Expand Item", end_pass_cb);
   add_button(pass, g, 61, "Reselect All", end_pass_cb);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "geometry/ui_geom.hpp"
 #include "host/toolkit/selection_record.hpp"
@@ -102,4 +103,6 @@ struct UI_GEOM_s {
   UI_GEOM_values_s loaded;
   double loaded_draft = 0.0;
   int loaded_side = 0;
+  // While many objects are offered at once (Select All): the list's tags.
+  const std::unordered_set<std::uint32_t>* held_index = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "geometry/ui_geom_internal.hpp"
@@ -12,6 +13,7 @@
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
+#include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
@@ -326,24 +328,88 @@ int UI_GEOM_back_cb(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   return 0;
 }
 
+namespace {
+
+// The tags of the list, for membership tests of many objects at once.
+std::unordered_set<std::uint32_t> list_tags(const UI_GEOM_s* g) {
+  std::unordered_set<std::uint32_t> tags;
+  for (const RING_node_s* n = g->list ? g->list->first : nullptr; n; n = n->next) tags.insert(CAMGEOM_ask_item_tag(n));
+  return tags;
+}
+
+// Appends the objects the list does not hold yet; answers how many.
+int append_new(UI_GEOM_s* g, const std::vector<std::uint32_t>& objects) {
+  std::unordered_set<std::uint32_t> held = list_tags(g);
+  int appended = 0;
+  for (std::uint32_t tag : objects) {
+    if (tag == NULL_TAG || !held.insert(tag).second) continue;
+    ui_geom_append_object(g, tag);
+    ++appended;
+  }
+  return appended;
+}
+
+}  // namespace
+
 int UI_GEOM_select_all_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_GEOM_s* g = geom_of(client);
+  {
+    const std::unordered_set<std::uint32_t> held = list_tags(g);
+    g->held_index = &held;
+    struct DropIndex {
+      UI_GEOM_s* g;
+      ~DropIndex() { g->held_index = nullptr; }
+    } drop{g};
+    GIT_select_all(&g->selection);
+  }
   if (!ui_geom_read_values(cb->dialog, g)) {
     UI_GEOM_show_check_failure();
     return 1;
   }
   mtPromptArea("");
-  std::vector<std::uint32_t> all;
-  for (tag_t face : KJ_BODY_ask_faces(NULL_TAG)) all.push_back(face);
-  for (std::uint32_t tag : all) {
-    if (!SEL_filter_takes(&g->selection, tag)) continue;
-    if (!CAMGEOM_is_eid_in_list(g->list, tag, nullptr)) {
-      SEL_selected_object_s record;
-      SEL_initialize_selected_object(&record, tag, ENTITY_SOLID, SOLID_FACE);
-      SEL_add_to_list(&g->selection, record);
-      ui_geom_append_object(g, tag);
-    }
+  std::vector<std::uint32_t> selected;
+  selected.reserve(g->selection.objects.size());
+  for (const SEL_selected_object_s& o : g->selection.objects) selected.push_back(o.tag);
+  g->appended_bit = true;
+  append_new(g, selected);
+  g->count = RING_count(g->list);
+  ui_geom_show_values(cb->dialog, g);
+  UI_GEOM_prompt_and_status(g);
+  return 1;
+}
+
+int UI_GEOM_preselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  RING_header_s* part = g->wall_lists ? g->wall_lists[0] : nullptr;
+  RING_header_s* cut_area = g->wall_lists ? g->wall_lists[1] : nullptr;
+  const bool has_part = part && RING_count(part) > 0;
+  const bool has_cut_area = cut_area && RING_count(cut_area) > 0;
+  constexpr const char* kTitle = "Insufficient Geometry for Wall Pre-Selection";
+  if (!has_part) {
+    mtWarningDialog(kTitle, {has_cut_area ? "No Part Geometry selected. \nSelect Part Geometry to Pre-Select Wall "
+                                            "Geometry."
+                                          : "No Part Geometry or Cut Area selected. \nSelect Part Geometry and Cut "
+                                            "Area to Pre-Select Wall Geometry."});
+    return 1;
   }
+  if (!has_cut_area) {
+    mtWarningDialog(kTitle, {"No Cut Area selected. \nSelect Cut Area to Pre-Select Wall Geometry."});
+    return 1;
+  }
+  host::PoolGuard pool("UI GEOM Pre-Select Wall");
+  RING_header_s* walls = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  CAMGEOM_init_list_custom(walls, false, 0);
+  const double distance = g->topology ? g->topology->distance : 0.0;
+  const double angle = g->topology ? g->topology->angle * UI_GEOM_kRadians : 0.0;
+  WGEOM_compute_wall(part, cut_area, distance, angle, walls);
+  std::vector<std::uint32_t> computed;
+  for (const RING_node_s* n = walls->first; n; n = n->next) computed.push_back(CAMGEOM_ask_item_tag(n));
+  CAMGEOM_delete_list(walls);
+  g->appended_bit = true;
+  if (append_new(g, computed) == 0) return 1;
+  g->count = RING_count(g->list);
+  ui_geom_rebuild_selection_list(g, g->list);
+  CAMGEOM_highlight_list(g->list, true);
   ui_geom_show_values(cb->dialog, g);
   UI_GEOM_prompt_and_status(g);
   return 1;
@@ -430,13 +496,22 @@ void ui_geom_setup_selection(UI_GEOM_s* g) {
   SEL_load_maxFilter(s);
 }
 
+namespace {
+// Whether the list holds the object: through the selected-object list while
+// it mirrors the list (one entry per item), else along the list.
+bool held_in_list(const UI_GEOM_s* g, std::uint32_t object) {
+  if (g->held_index) return g->held_index->count(object) != 0;
+  if (static_cast<int>(g->selection.objects.size()) == RING_count(g->list)) return SEL_is_on_list(&g->selection, object);
+  return CAMGEOM_is_eid_in_list(g->list, object, nullptr);
+}
+}  // namespace
+
 int UI_GEOM_selection_filter(ZQUI_selection_s*, std::uint32_t object, void* client) {
   UI_GEOM_s* g = geom_of(client);
   const host::geom::Entity* e = host::geom::find(object);
-  if (g->editing) return object != g->current_tag && CAMGEOM_is_eid_in_list(g->list, object, nullptr) ? 1 : 0;
+  if (g->editing) return object != g->current_tag && held_in_list(g, object) ? 1 : 0;
   if (!e || e->type != ENTITY_SOLID) return 1;
-  if (e->subtype == SOLID_FACE || e->subtype == SOLID_BODY)
-    return CAMGEOM_is_eid_in_list(g->list, object, nullptr) ? 0 : 1;
+  if (e->subtype == SOLID_FACE || e->subtype == SOLID_BODY) return held_in_list(g, object) ? 0 : 1;
   return 1;
 }
 
@@ -476,7 +551,11 @@ void ui_geom_remove_object(UI_GEOM_s* g, std::uint32_t tag) {
 
 int UI_GEOM_selection_cb(ZQUI_selection_s* s, void* client) {
   UI_GEOM_s* g = geom_of(client);
-  if (!g->editing) {
+  const bool checked = !g->dialog || ui_geom_read_values(g->dialog, g);
+  if (!checked) UI_GEOM_show_check_failure();
+  if (!checked) {
+    // The pick is not taken: nothing appended or moved to.
+  } else if (!g->editing) {
     mtPromptArea("");
     if (s->state == 2) {
       g->appended_bit = false;
@@ -499,6 +578,7 @@ int UI_GEOM_selection_cb(ZQUI_selection_s* s, void* client) {
       ui_geom_make_current(g, item);
     }
   }
+  if (g->dialog) ui_geom_show_values(g->dialog, g);
   UI_GEOM_prompt_and_status(g);
   return 1;
 }

@@ -136,5 +136,6 @@ int UI_GEOM_flip_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_accept_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_back_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_select_all_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
+int UI_GEOM_preselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_selection_cb(ZQUI_selection_s* selection, void* client);
 int UI_GEOM_selection_filter(ZQUI_selection_s* selection, std::uint32_t object, void* client);

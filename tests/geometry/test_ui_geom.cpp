@@ -311,6 +311,81 @@ TEST_F(MillGeomDialogTest, FeatureNamesAreNotKeyedIn) {
   EXPECT_EQ(pass(0).closed("Name")->value, "") << "appending, the name is cleared";
 }
 
+TEST_F(MillGeomDialogTest, SelectAllAppendsWhatTheFilterTakesOnce) {
+  add("BX_TOP");
+  ui.set("Action Mode", "Append").set("Filter Methods", "Faces").press("Select All").ok();
+  EXPECT_EQ(part_call(10), UI_GEOM_ANSWER_OK);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BX_TOP", "BX_BOTTOM", "BX_FRONT", "BX_BACK", "BX_LEFT", "BX_RIGHT"}));
+  EXPECT_EQ(host::status_area_log().back(), "6 objects selected, 5 objects appended");
+}
+
+TEST_F(MillGeomDialogTest, ChangingTheSelectionOptionWithItemsAsksFirst) {
+  add("BX_TOP");
+  ui.set("Action Mode", "Append").set("kind:9#1", "Features").answer("Cancel").ok();
+  part_call(10);
+  EXPECT_EQ(names(), std::vector<std::string>{"BX_TOP"}) << "Cancel keeps the list";
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Selection Options");
+  EXPECT_EQ(ui.messages()[0].lines, (std::vector<std::string>{"Features, geometry, and facet types cannot be mixed.",
+                                                              "Selected objects will be removed!"}));
+  for (const auto& e : pass(0).at_close)
+    if (e.kind == MT_KIND_RADIO) EXPECT_EQ(e.value, "Geometry") << "and the option";
+  ui.set("Action Mode", "Append").set("kind:9#1", "Features").answer("OK").ok();
+  part_call(10);
+  EXPECT_TRUE(names().empty()) << "OK empties the list";
+}
+
+TEST_F(MillGeomDialogTest, SwitchingToAppendWithInvalidValuesWarnsAndStillSwitches) {
+  add("BX_TOP");
+  ui.press("Custom Data").set("Tolerances", "on").set("Intol", "bad").set("Action Mode", "Append").cancel();
+  part_call(100);
+  EXPECT_EQ(warnings(), std::vector<std::string>{"Invalid Parameters: Non-numeric data has been entered for intol"});
+  EXPECT_EQ(pass(1).closed("Action Mode")->value, "Append");
+  EXPECT_EQ(record(0), nullptr) << "the values that failed are not stored";
+}
+
+struct PreSelectCase {
+  bool part;
+  bool cut_area;
+  const char* line;
+};
+
+TEST_F(MillGeomDialogTest, PreSelectWarnsWithoutPartOrCutArea) {
+  RING_header_s* part = CAMGEOM_create_list_in_pool(pool, pool);
+  RING_header_s* cut_area = CAMGEOM_create_list_in_pool(pool, pool);
+  const PreSelectCase cases[] = {
+      {false, true, "No Part Geometry selected. \nSelect Part Geometry to Pre-Select Wall Geometry."},
+      {false, false, "No Part Geometry or Cut Area selected. \nSelect Part Geometry and Cut Area to Pre-Select Wall Geometry."},
+      {true, false, "No Cut Area selected. \nSelect Cut Area to Pre-Select Wall Geometry."},
+  };
+  for (const PreSelectCase& c : cases) {
+    CAMGEOM_delete_list(part);
+    CAMGEOM_delete_list(cut_area);
+    if (c.part) CAMGEOM_append_item(part, box.faces[2]);
+    if (c.cut_area) CAMGEOM_append_item(cut_area, box.faces[0]);
+    ui.press("Pre-Select").cancel();
+    UI_GEOM_edit_wall_geom(list, part, cut_area, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().title, "Insufficient Geometry for Wall Pre-Selection");
+    EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{c.line});
+  }
+  EXPECT_TRUE(names().empty());
+}
+
+// The box's side faces touch its bottom (the cut area); its top is not steep.
+TEST_F(MillGeomDialogTest, PreSelectAppendsTheSteepPartFacesTouchingTheCutArea) {
+  RING_header_s* part = CAMGEOM_create_list_in_pool(pool, pool);
+  RING_header_s* cut_area = CAMGEOM_create_list_in_pool(pool, pool);
+  for (tag_t face : box.faces) CAMGEOM_append_item(part, face);
+  CAMGEOM_append_item(cut_area, box.faces[0]);
+  add("BX_FRONT");
+  UI_GEOM_ctp_s topology{0.01, 5};
+  ui.set("Action Mode", "Append").press("Pre-Select").ok();
+  EXPECT_EQ(UI_GEOM_edit_wall_geom(list, part, cut_area, 0, nullptr, &topology, nullptr, nullptr), UI_GEOM_ANSWER_OK);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BX_FRONT", "BX_BACK", "BX_LEFT", "BX_RIGHT"}));
+  EXPECT_TRUE(ui.messages().empty());
+}
+
 // ---- editing the list -------------------------------------------------------------------------
 
 TEST_F(MillGeomDialogTest, PreviousAndNextWrap) {

@@ -1,6 +1,7 @@
 #include "host/cam/cam_geometry.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -27,6 +28,8 @@ struct GeometryFlags {
   std::set<std::uint32_t> user_defined_tool;
   std::set<std::uint32_t> not_editable;
   std::map<std::uint32_t, double> max_cut_width;
+  // The custom data of geometry items an object keeps, by (object, type) and item tag.
+  std::map<std::pair<std::uint32_t, int>, std::map<std::uint32_t, CUTAPP_data_s>> custom_data;
 };
 
 GeometryFlags& flags() { return host::context().slot<GeometryFlags>(); }
@@ -110,6 +113,16 @@ int write_tags(ZQS::PARAM* object, const RING_header_s* list, int type) {
     object->remove_own(type);
   else
     object->set_tag_list(type, tags);
+  // The items' custom data goes with the list.
+  std::map<std::uint32_t, CUTAPP_data_s> kept;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
+    if (const auto* data = static_cast<const CUTAPP_data_s*>(RING_ask_node_app_data(n, CUTAPP_APP_KIND)))
+      kept[CAMGEOM_ask_item_tag(n)] = *data;
+  auto& custom = flags().custom_data;
+  if (kept.empty())
+    custom.erase({object->GetTag(), type});
+  else
+    custom[{object->GetTag(), type}] = std::move(kept);
   return static_cast<int>(tags.size());
 }
 
@@ -618,4 +631,78 @@ void CAMGEOM_ask_list_body_gck(const RING_header_s* list, int* on, int* action) 
       list ? static_cast<const ListBodyGouge*>(APP_DATA__ask_app_data(&list->app_list, kBodyGougeKey)) : nullptr;
   if (on) *on = gck ? gck->on : 0;
   if (action) *action = gck ? gck->action : 0;
+}
+
+const CUTAPP_data_s* NCGEOM_ask_item_custom_data(const ZQS::PARAM* object, int type, std::uint32_t tag) {
+  if (!object) return nullptr;
+  const auto& custom = flags().custom_data;
+  const auto list = custom.find({object->GetTag(), type});
+  if (list == custom.end()) return nullptr;
+  const auto item = list->second.find(tag);
+  return item == list->second.end() ? nullptr : &item->second;
+}
+
+namespace {
+
+struct FaceBox {
+  double low[3];
+  double high[3];
+};
+
+// The box of a face's surface over the corners and centre of its parameter square.
+bool face_box(std::uint32_t face, FaceBox* box) {
+  static const double kAt[5][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5, 0.5}};
+  for (int k = 0; k < 5; ++k) {
+    double p[3], n[3];
+    if (!CAMGEOM_eval_surf(face, kAt[k][0], kAt[k][1], p, n)) return false;
+    for (int a = 0; a < 3; ++a) {
+      box->low[a] = k == 0 ? p[a] : std::min(box->low[a], p[a]);
+      box->high[a] = k == 0 ? p[a] : std::max(box->high[a], p[a]);
+    }
+  }
+  return true;
+}
+
+std::vector<std::uint32_t> faces_of_list(const RING_header_s* list) {
+  std::vector<std::uint32_t> faces;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
+    const std::uint32_t tag = CAMGEOM_ask_item_tag(n);
+    const host::geom::Entity* e = host::geom::find(tag);
+    if (!e || e->type != ENTITY_SOLID) continue;
+    if (e->subtype == SOLID_FACE) faces.push_back(tag);
+    if (e->subtype == SOLID_BODY)
+      for (tag_t face : KJ_BODY_ask_faces(tag)) faces.push_back(face);
+  }
+  return faces;
+}
+
+}  // namespace
+
+int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area, double distance, double angle,
+                       RING_header_s* walls) {
+  if (!walls || !walls->pool) return 0;
+  std::vector<FaceBox> floors;
+  for (std::uint32_t face : faces_of_list(cut_area)) {
+    FaceBox box;
+    if (face_box(face, &box)) floors.push_back(box);
+  }
+  const double steep = std::sin(std::max(angle, 0.0));
+  std::set<std::uint32_t> taken;
+  int appended = 0;
+  for (std::uint32_t face : faces_of_list(part)) {
+    double p[3], n[3];
+    FaceBox box;
+    if (taken.count(face) || !CAMGEOM_eval_surf(face, 0.5, 0.5, p, n) || std::abs(n[2]) > steep ||
+        !face_box(face, &box))
+      continue;
+    const bool touches = std::any_of(floors.begin(), floors.end(), [&](const FaceBox& f) {
+      for (int a = 0; a < 3; ++a)
+        if (box.low[a] > f.high[a] + distance || f.low[a] > box.high[a] + distance) return false;
+      return true;
+    });
+    if (!touches) continue;
+    taken.insert(face);
+    if (CAMGEOM_create_item(walls, face)) ++appended;
+  }
+  return appended;
 }

@@ -493,3 +493,20 @@ void ZQS::SI::ICSManager::RemoveAssociationWithObject(SC_section_s* section) {
 }
 
 int host::live_sections() { return static_cast<int>(sections().sections.size()); }
+
+int GIT_select_all(ZQUI_selection_s* selection) {
+  if (!selection) return 0;
+  std::vector<tag_t> candidates = host::geom::entities_of_type(ENTITY_SOLID);
+  for (int type : {ENTITY_LINE, ENTITY_ARC, ENTITY_CONIC, ENTITY_SPLINE})
+    for (tag_t tag : host::geom::entities_of_type(type)) candidates.push_back(tag);
+  std::sort(candidates.begin(), candidates.end());
+  int joined = 0;
+  for (tag_t tag : candidates) {
+    if (SEL_is_on_list(selection, tag) || !SEL_filter_takes(selection, tag)) continue;
+    if (SEL_add_to_list(selection, record_of(tag))) {
+      DISP_highlight(tag);
+      ++joined;
+    }
+  }
+  return joined;
+}

@@ -157,6 +157,20 @@ int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* lis
 // list leaves it none of its own); answers the number written, -1 when the
 // object does not define the type.
 int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+// The walls of a part for its cut area: every face of the part list (a
+// body's faces) that is steep (its normal at the centre of its parameter
+// square within the angle tolerance, radians, of horizontal) and touches the
+// cut area (its corner box comes within the distance tolerance of a cut-area
+// face's), appended to `walls` (a pooled list) in part order once each.
+// Answers the number appended. Each part face is tested against each
+// cut-area face: the cut area is a handful of floors.
+int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area, double distance, double angle,
+                       RING_header_s* walls);
+// The custom data (CAMGEOM_init_item_cutapp) of the item naming the tag
+// that the object's geometry of the type carried when it was last written;
+// null when it carried none.
+struct CUTAPP_data_s;
+const CUTAPP_data_s* NCGEOM_ask_item_custom_data(const ZQS::PARAM* object, int type, std::uint32_t tag);
 // Drops the object's own geometry of the type (inherited geometry stays).
 void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type);
 

@@ -90,6 +90,11 @@ int SEL_remove_from_list(ZQUI_selection_s* selection, const std::vector<tag_t>& 
 bool SEL_is_on_list(const ZQUI_selection_s* selection, tag_t object);
 void SEL_free_list(ZQUI_selection_s* selection, int unhighlight);
 
+// Select All in the work view: every solid body, face and curve of the part
+// (in tag order) that the record's filter takes and the selected-object list
+// does not hold yet joins it (highlighted). Answers how many joined.
+int GIT_select_all(ZQUI_selection_s* selection);
+
 // A selection entry (kind 20) bound to the record; the record of a dialog's
 // entry asked and set while the dialog is up (null for another entry).
 void SEL_bind_selection_item(MT_item_s* item, ZQUI_selection_s* selection);
