@@ -328,8 +328,11 @@ TEST_F(MillGeomDialogTest, ChangingTheSelectionOptionWithItemsAsksFirst) {
   EXPECT_EQ(ui.messages()[0].title, "Selection Options");
   EXPECT_EQ(ui.messages()[0].lines, (std::vector<std::string>{"Features, geometry, and facet types cannot be mixed.",
                                                               "Selected objects will be removed!"}));
-  for (const auto& e : pass(0).at_close)
-    if (e.kind == MT_KIND_RADIO) EXPECT_EQ(e.value, "Geometry") << "and the option";
+  for (const auto& e : pass(0).at_close) {
+    if (e.kind == MT_KIND_RADIO) {
+      EXPECT_EQ(e.value, "Geometry") << "and the option";
+    }
+  }
   ui.set("Action Mode", "Append").set("kind:9#1", "Features").answer("OK").ok();
   part_call(10);
   EXPECT_TRUE(names().empty()) << "OK empties the list";
