@@ -354,7 +354,7 @@ void build_pass(GeomPass& pass, UI_GEOM_s* g) {
   if (p[3]) add_button(pass, g, 3, "Flip Material Side", UI_GEOM_flip_cb);
   if (p[4]) add_menu(pass, g, 4, "Tool Position", {"##136On", "Tanto"}, v.tool_position, choice_cb);
   if (p[5]) add_text(pass, g, 5, "Draft Angle", g->draft);
-  if (p[6]) add_button(pass, g, 6, "Select Next Row", end_pass_cb);
+  if (p[6]) add_button(pass, g, 6, "Select Next Row", UI_GEOM_next_row_cb);
   if (p[2] || p[3] || p[4] || p[5] || p[6]) add_item(pass, g, 7, MT_KIND_SEPARATOR, "");
   if (p[8]) add_item(pass, g, 8, MT_KIND_LABEL, "Custom Data");
   if (p[9]) add_button(pass, g, 9, "Custom Data", custom_data_cb);
@@ -446,8 +446,8 @@ void build_pass(GeomPass& pass, UI_GEOM_s* g) {
   add_button(pass, g, 58, "Select All", UI_GEOM_select_all_cb);
   if (p[69]) add_button(pass, g, 69, "Pre-Select", UI_GEOM_preselect_cb);
   add_button(pass, g, 59, "Remove", UI_GEOM_remove_cb);
-  if (p[60]) add_button(pass, g, 60, "Expand Item", end_pass_cb);
-  add_button(pass, g, 61, "Reselect All", end_pass_cb);
+  if (p[60]) add_button(pass, g, 60, "Expand Item", UI_GEOM_expand_cb);
+  add_button(pass, g, 61, "Reselect All", UI_GEOM_reselect_cb);
   add_item(pass, g, 62, MT_KIND_SEPARATOR, "");
   add_button(pass, g, 63, "##23Previous", UI_GEOM_previous_cb);
   last(pass).pixmap = "smallleftarrow";
@@ -710,6 +710,8 @@ int UI_GEOM_edit_drive(RING_header_s* list, double, UI_GEOM_sc_data_s* data, UI_
   call.topology = topology;
   call.vector = vector;
   call.mask = kDriveMask;
+  // The drive value's record (hook 14) is never asked for: no item is current when it would run.
+  call.hooks = {{13, UI_GEOM_drive_surface_check, nullptr}, {0, nullptr, nullptr}};
   return guarded(call);
 }
 

@@ -15,6 +15,8 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "host/strings.hpp"
+#include "geometry/ui_geom_auto_block.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
@@ -318,7 +320,9 @@ int UI_GEOM_back_cb(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   g->current = g->list->last;
   ui_geom_highlight_current(g, false);
   CAMGEOM_change_list_color(g->list, 3, g->colour);
-  if (g->kind != UI_GEOM_KIND_TRIM) {
+  if (g->kind == UI_GEOM_KIND_DRIVE) {
+    UI_GEOM_grid_remove_last(g);
+  } else if (g->kind != UI_GEOM_KIND_TRIM) {
     ui_geom_delete_current(g);
     g->current = nullptr;
   }
@@ -568,6 +572,8 @@ int UI_GEOM_selection_cb(ZQUI_selection_s* s, void* client) {
         if (tag != NULL_TAG && !CAMGEOM_is_eid_in_list(g->list, tag, nullptr)) ui_geom_append_object(g, tag);
     }
     if (static_cast<int>(s->objects.size()) != RING_count(g->list)) ui_geom_rebuild_selection_list(g, g->list);
+    if (g->kind == UI_GEOM_KIND_DRIVE && g->current && g->list->last == g->current && s->state != 2)
+      UI_GEOM_grid_advance(g);
   } else if (!s->pick.empty()) {
     const std::uint32_t tag = s->pick.back().tag;
     RING_node_s* item = item_of_tag(g, tag);
@@ -591,4 +597,131 @@ bool UI_GEOM_grid_check(UI_GEOM_s* g) {
   if (g->grid[0] < 2 || g->grid[1] < 2) return true;
   mtWarningDialog("Invalid Parameters", {UI_GEOM_check_message(UI_GEOM_kErrorBase + 15)});
   return false;
+}
+
+// ---- the drive surface grid ---------------------------------------------------------------
+
+void UI_GEOM_grid_advance(UI_GEOM_s* g) {
+  int& row = g->grid[0];
+  int& surface = g->grid[1];
+  int& rows = g->grid[2];
+  int& per_row = g->grid[3];
+  if (row == 1) {
+    ++per_row;
+    if (surface == 1) ++rows;
+    ++surface;
+  } else if (surface == per_row) {
+    surface = 1;
+    ++row;
+  } else {
+    ++surface;
+  }
+}
+
+// Back while selecting drive surfaces: the last surface leaves the grid.
+void UI_GEOM_grid_remove_last(UI_GEOM_s* g) {
+  int& row = g->grid[0];
+  int& surface = g->grid[1];
+  int& per_row = g->grid[3];
+  if (row == 2 && surface == 1) {
+    row = 1;
+    surface = per_row + 1;
+    return;
+  }
+  g->current = g->list ? g->list->last : nullptr;
+  if (!g->current) return;
+  ui_geom_highlight_current(g, false);
+  ui_geom_delete_current(g);
+  g->current = nullptr;
+  if (row == 1) --per_row;
+  if (surface < 2) {
+    surface = per_row;
+    --row;
+  } else {
+    --surface;
+  }
+}
+
+int UI_GEOM_next_row_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  if (!UI_GEOM_grid_check(g)) return 1;
+  if (!(g->grid[0] >= 2 && g->grid[1] == 1)) {
+    g->grid[1] = 1;
+    ++g->grid[0];
+  }
+  mtChangeItemSensitivity(cb->dialog, cb->index, false);
+  UI_GEOM_prompt_and_status(g);
+  return 1;
+}
+
+// Hook 13 of the drive dialog: a drive object must be a surface.
+void UI_GEOM_drive_surface_check(UI_GEOM_s* g, void*) {
+  if (g->editing || !g->current) return;
+  const host::geom::Entity* e = host::geom::find(g->current_tag);
+  if (e && (e->type == ENTITY_SOLID || e->subtype == SOLID_FACE)) return;
+  mtMessage(UI_GEOM_check_message(UI_GEOM_kErrorBase + 16));
+  mtWarningDialog("Invalid Parameters", {UI_GEOM_check_message(UI_GEOM_kErrorBase + 16)});
+  ui_geom_highlight_current(g, false);
+  SEL_remove_from_list(&g->selection, g->current_tag);
+  CAMGEOM_delete_item(g->list, g->current);
+  --g->count;
+  g->current = nullptr;
+  g->current_tag = 0;
+}
+
+// ---- Expand Item and Reselect All ------------------------------------------------------------
+
+int UI_GEOM_expand_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  if (!g->current || !CAMGEOM_is_item_valid_for_exp(g->current)) return 1;
+  if (MT_message_dialog(host::MessageKind::Warning, host::display_label("##15Expand"),
+                        {"Expanded items will no longer be associative to the selected item. Continue?"},
+                        {"OK", "Cancel"}) != MT_ANSWER_OK)
+    return 1;
+  const int made = CAMGEOM_expand_item(g->list, g->current);
+  if (made <= 0) return 1;
+  g->count += made;
+  ui_geom_highlight_current(g, false);
+  CAMGEOM_change_list_color(g->list, 3, g->colour);
+  ui_geom_delete_current(g);
+  ui_geom_rebuild_selection_list(g, g->list);
+  if (!g->current) {
+    mtEndEventLoop(cb->dialog, MT_ANSWER_OK);
+    return 1;
+  }
+  ui_geom_make_current(g, g->current);
+  ui_geom_show_values(cb->dialog, g);
+  DSS_REFRSH_refresh_display();
+  UI_GEOM_prompt_and_status(g);
+  UI_GEOM_run_hook(g, 15);
+  return 1;
+}
+
+int UI_GEOM_reselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  if (MT_message_dialog(host::MessageKind::Warning, "Reselect", {"All selected objects will be removed"},
+                        {"OK", "Cancel"}) != MT_ANSWER_OK)
+    return 1;
+  SEL_free_list(&g->selection, 0);
+  g->selection.deselected.clear();
+  const int option = mtAskItemInt(cb->dialog, g->index[UI_GEOM_SLOT_OPTION]);
+  g->defaults->blank_option = g->values.blank_option = g->option = option;
+  if (g->editing) {
+    ui_geom_highlight_current(g, false);
+    CAMGEOM_change_list_color(g->list, 3, g->colour);
+    if (option == 3) {
+      UI_GEOM_auto_block_delete_display(g);
+      std::fill(g->values.block_sides, g->values.block_sides + 6, 0.0);
+      std::fill(g->defaults->block_sides, g->defaults->block_sides + 6, 0.0);
+      UI_GEOM_show_auto_block(g);
+    } else if (option == 4) {
+      g->values.block_offset = g->defaults->block_offset = 0.0;
+    }
+  } else {
+    CAMGEOM_highlight_list(g->list, false);
+  }
+  g->refresh_registered = 0;
+  DSS_REFRSH_refresh_display();
+  mtEndEventLoop(cb->dialog, cb->index);
+  return 1;
 }

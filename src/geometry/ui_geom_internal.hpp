@@ -136,6 +136,14 @@ int UI_GEOM_flip_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_accept_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_back_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_select_all_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
+int UI_GEOM_next_row_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
+int UI_GEOM_expand_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
+int UI_GEOM_reselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
+// The drive surface grid: a surface appended last, the last one taken back.
+void UI_GEOM_grid_advance(UI_GEOM_s* geom);
+void UI_GEOM_grid_remove_last(UI_GEOM_s* geom);
+// Hook 13 of the drive dialog: a drive object that is no surface goes again.
+void UI_GEOM_drive_surface_check(UI_GEOM_s* geom, void* client);
 int UI_GEOM_preselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_selection_cb(ZQUI_selection_s* selection, void* client);
 int UI_GEOM_selection_filter(ZQUI_selection_s* selection, std::uint32_t object, void* client);

@@ -400,6 +400,7 @@ void ui_geom_show_values(host::DialogSession* d, UI_GEOM_s* g) {
     sensitive(d, g, UI_GEOM_SLOT_PREVIOUS, g->editing);
     sensitive(d, g, UI_GEOM_SLOT_NEXT, g->editing);
   }
+  sensitive(d, g, UI_GEOM_SLOT_NEXT_ROW, !g->editing && g->grid[0] == 1 && g->grid[1] > 1);
   const int side = g->material_side;
   sensitive(d, g, UI_GEOM_SLOT_FLIP, g->editing && (side == 1 || side == 2));
   sensitive(d, g, UI_GEOM_SLOT_TOPOLOGY, g->editing && g->current && UI_GEOM_entity_type(g->current) != 139);

@@ -389,6 +389,81 @@ TEST_F(MillGeomDialogTest, PreSelectAppendsTheSteepPartFacesTouchingTheCutArea) 
   EXPECT_TRUE(ui.messages().empty());
 }
 
+// Drive surfaces go row by row into a grid: two in row 1, Select Next Row,
+// one of row 2 leaves the grid incomplete, the second starts row 3 by itself.
+TEST_F(MillGeomDialogTest, DriveSurfacesFillTheGridRowByRow) {
+  ui.ok();  // nothing selected yet
+  ui.pick("BX_TOP").pick("BX_BOTTOM").press("Select Next Row").pick("BX_FRONT").ok();
+  ui.pick("BX_BACK").ok();
+  UI_GEOM_ctp_s topology{0.01, 5};
+  ZQS::Math::Vector3 vector{0, 0, 1};
+  EXPECT_EQ(UI_GEOM_edit_drive(list, 1.0, &sc, &topology, &vector), UI_GEOM_ANSWER_OK);
+  EXPECT_EQ(warnings(), (std::vector<std::string>{"Invalid Parameters: No surfaces selected",
+                                                  "Invalid Parameters: Incomplete surface grid"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"BX_TOP", "BX_BOTTOM", "BX_FRONT", "BX_BACK"}));
+  EXPECT_EQ(host::status_area_log().back(), "Select Surface #1/Row #3");
+  EXPECT_EQ(pass(0).refusals, 2);
+  ASSERT_NE(record(3), nullptr);
+  EXPECT_EQ(record(3)->row, 2) << "each surface keeps its place in the grid";
+  EXPECT_EQ(record(3)->surface, 2);
+  EXPECT_EQ(record(3)->geometry_class, 30);
+}
+
+TEST_F(MillGeomDialogTest, BackWhileSelectingDriveSurfacesTakesTheLastOne) {
+  ui.pick("BX_TOP").pick("BX_BOTTOM").back().ok();
+  UI_GEOM_ctp_s topology{0.01, 5};
+  EXPECT_EQ(UI_GEOM_edit_drive(list, 1.0, &sc, &topology, nullptr), UI_GEOM_ANSWER_OK);
+  EXPECT_EQ(names(), std::vector<std::string>{"BX_TOP"});
+  EXPECT_EQ(host::status_area_log().back(), "Select Surface #2/Row #1");
+}
+
+TEST_F(MillGeomDialogTest, ADriveObjectMustBeASurface) {
+  host::geom::create_line({0, 0, 0}, {5, 0, 0}, "DRIVE_LINE");
+  ui.set("Filter Methods", "Curves").pick("DRIVE_LINE").cancel();
+  EXPECT_EQ(UI_GEOM_edit_drive(list, 1.0, &sc, nullptr, nullptr), UI_GEOM_ANSWER_CANCEL);
+  EXPECT_TRUE(names().empty());
+  EXPECT_EQ(warnings(), std::vector<std::string>{"Invalid Parameters: Drive object must be a surface."});
+}
+
+// The cavity entry point's eight hooks take ids 6, 12, 10, 11, 3, 4, 5 and 8.
+template <int Id>
+void record_hook(UI_GEOM_s*, void* client) {
+  static_cast<std::vector<int>*>(client)->push_back(Id);
+}
+
+TEST_F(MillGeomDialogTest, CavityHooksRunByTheirIds) {
+  std::vector<int> ran;
+  UI_GEOM_cavity_data_s cavity{};
+  UI_GEOM_ctp_s topology{};
+  ui.set("Filter Methods", "Faces").pick("BX_TOP").set("Action Mode", "Edit").ok();
+  EXPECT_EQ(UI_GEOM_edit_cavity(list, UI_GEOM_KIND_PART, &cavity, &topology, nullptr, 0, record_hook<6>,
+                                record_hook<12>, record_hook<10>, record_hook<11>, record_hook<3>, record_hook<4>,
+                                record_hook<5>, record_hook<8>, &ran),
+            UI_GEOM_ANSWER_OK);
+  EXPECT_EQ(ran, (std::vector<int>{3, 4, 6, 8}));
+}
+
+TEST_F(MillGeomDialogTest, ExpandingABodyAddsItsFacesLessOne) {
+  host::geom::create_entity(ENTITY_SOLID, SOLID_BODY, "BODY");  // its faces: every face of the part
+  add("BODY");
+  ui.press("Expand Item").answer("OK").ok();
+  EXPECT_EQ(part_call(10), UI_GEOM_ANSWER_OK);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BX_BOTTOM", "BX_TOP", "BX_FRONT", "BX_BACK", "BX_LEFT", "BX_RIGHT"}));
+  EXPECT_EQ(host::status_area_log().back(), "Editing object 1 of 6") << "the next remaining item is current";
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Expand");
+}
+
+TEST_F(MillGeomDialogTest, ReselectAllEmptiesTheListAfterAsking) {
+  add("BX_TOP");
+  ui.press("Reselect All").answer("Cancel").press("Reselect All").answer("OK").ok();
+  EXPECT_EQ(part_call(10), UI_GEOM_ANSWER_OK);
+  EXPECT_TRUE(names().empty());
+  ASSERT_EQ(ui.dialogs().size(), 2u);
+  EXPECT_EQ(pass(1).shown("Action Mode")->value, "Append");
+  EXPECT_EQ(ui.messages().at(0).lines, std::vector<std::string>{"All selected objects will be removed"});
+}
+
 // ---- editing the list -------------------------------------------------------------------------
 
 TEST_F(MillGeomDialogTest, PreviousAndNextWrap) {

@@ -706,3 +706,21 @@ int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area,
   }
   return appended;
 }
+
+bool CAMGEOM_is_item_valid_for_exp(const RING_node_s* item) {
+  const host::geom::Entity* e = host::geom::find(CAMGEOM_ask_item_tag(item));
+  return e && e->type == ENTITY_SOLID && e->subtype == SOLID_BODY && !KJ_BODY_ask_faces(e->tag).empty();
+}
+
+int CAMGEOM_expand_item(RING_header_s* list, RING_node_s* item) {
+  if (!list || !list->pool || !CAMGEOM_is_item_valid_for_exp(item)) return 0;
+  RING_node_s* before = item->next;
+  int made = 0;
+  for (tag_t face : KJ_BODY_ask_faces(CAMGEOM_ask_item_tag(item))) {
+    RING_node_s* node = CAMGEOM_create_item(list, face);
+    if (!node) continue;
+    if (before) RING_move_before(list, node, before);
+    ++made;
+  }
+  return made;
+}

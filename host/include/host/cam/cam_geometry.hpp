@@ -128,6 +128,12 @@ void CAMGEOM_set_item_drive_range(RING_header_s* list, RING_node_s* item, const 
 // then set up as CAMGEOM_init_item does: false for a list without a pool.
 bool CAMGEOM_init_item(RING_header_s* list, RING_node_s* node, std::uint32_t tag, double tolerance, int hole_status,
                        int material_side);
+// Expanding a body item into its faces: whether the item can be expanded (it
+// names a solid body with faces), and the expansion: one new item per face
+// after the item (the item itself stays for the caller to delete). Answers
+// the number of items made; 0 for an item that cannot be expanded.
+bool CAMGEOM_is_item_valid_for_exp(const RING_node_s* item);
+int CAMGEOM_expand_item(RING_header_s* list, RING_node_s* item);
 // The list's time stamp: renewed whenever what the core computed from it
 // goes stale (0 until first renewed).
 void CAMGEOM_new_list_time_stamp(RING_header_s* list);
