@@ -553,6 +553,17 @@ bool handle_answer(UI_GEOM_s* g, host::DialogSession* shown_dialog, int answer, 
     *result = answer;
     return true;
   }
+  if (answer == g->index[UI_GEOM_SLOT_FILTER]) {
+    // "More..": the host's filter editor, with the record's filter-editing word cleared meanwhile.
+    const int kept = g->selection.mode;
+    g->selection.mode = 0;
+    const int edited = SEL_edit_filters(&g->selection);
+    g->selection.mode = kept;
+    if (edited == MT_ANSWER_BACK) {
+      *result = UI_GEOM_ANSWER_BACK;  // Back there closes this dialog as Back
+      return true;
+    }
+  }
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "geometry/ui_geom_internal.hpp"
 #include "host/cam/cam_geometry.hpp"
@@ -115,6 +116,26 @@ int geometry_class(int kind) {
   if (UI_GEOM_is_check_kind(kind)) return 20;
   if (kind == UI_GEOM_KIND_TRIM) ERROR_note(__FILE__, __LINE__, "Unknown geometry classification");
   return 0;
+}
+
+// Which filter methods can be chosen: by the selection option; a method
+// the kind has no text for is not shown.
+void show_filter_entries(host::DialogSession* d, const UI_GEOM_s* g) {
+  if (!present(g, UI_GEOM_SLOT_FILTER)) return;
+  const int index = g->index[UI_GEOM_SLOT_FILTER];
+  const std::vector<std::string> texts = MT_ask_option_menu_options(d, index);
+  for (int entry = 0; entry < static_cast<int>(texts.size()); ++entry) {
+    bool on = true;
+    if (g->option == 1)
+      on = entry == 0;
+    else if (g->option == 2)
+      on = entry == 2;
+    else
+      on = entry != 0 && !(entry == 1 && g->kind == UI_GEOM_KIND_DRIVE);
+    const bool shown = !texts[static_cast<std::size_t>(entry)].empty();
+    MT_set_option_visibility(d, index, entry, shown);
+    MT_set_option_sensitivity(d, index, entry, on && shown);
+  }
 }
 
 }  // namespace
@@ -382,6 +403,7 @@ void ui_geom_show_values(host::DialogSession* d, UI_GEOM_s* g) {
   show_int(d, g, UI_GEOM_SLOT_OPTION, g->option);
   show_int(d, g, UI_GEOM_SLOT_FILTER, g->filter_method);
   sensitive(d, g, UI_GEOM_SLOT_FILTER, true);
+  show_filter_entries(d, g);
   sensitive(d, g, UI_GEOM_SLOT_BLOCK_OFFSET, g->option == 4);
   for (int s = 0; s < 6; ++s) sensitive(d, g, UI_GEOM_SLOT_BLOCK_SIDE + s, g->option == 3);
   sensitive(d, g, UI_GEOM_SLOT_CHECK_BODY, g->option == 1);

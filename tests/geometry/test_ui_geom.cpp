@@ -464,6 +464,43 @@ TEST_F(MillGeomDialogTest, ReselectAllEmptiesTheListAfterAsking) {
   EXPECT_EQ(ui.messages().at(0).lines, std::vector<std::string>{"All selected objects will be removed"});
 }
 
+TEST_F(MillGeomDialogTest, MoreOpensTheFilterEditorWhoseBackEndsTheDialog) {
+  ui.set("Filter Methods", "More..").expect("Selection Filters").set("Curves and Edges", "on").ok();
+  ui.set("Filter Methods", "More..").expect("Selection Filters").back();
+  EXPECT_EQ(part_call(10), UI_GEOM_ANSWER_BACK);
+  ASSERT_EQ(ui.dialogs().size(), 4u);
+  EXPECT_EQ(pass(1).title, "Selection Filters");
+  EXPECT_EQ(pass(2).title, "Part Geometry") << "OK there comes back to the dialog";
+}
+
+TEST_F(MillGeomDialogTest, FilterMethodsFollowTheSelectionOption) {
+  ui.set("kind:9#1", "Features").cancel();
+  part_call(10);
+  const host::DialogRecord& shown = pass(0);
+  const auto* before = shown.shown("Filter Methods");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->insensitive_choices, (std::vector<int>{0})) << "Geometry: Surface Regions cannot be chosen";
+  const auto* after = shown.closed("Filter Methods");
+  EXPECT_EQ(after->insensitive_choices, (std::vector<int>{1, 2, 3, 4, 5, 6})) << "Features: Surface Regions only";
+  EXPECT_EQ(after->value, "Surface Regions");
+}
+
+// A part item's time stamp is renewed when its tolerances or stock change by more than 1e-10.
+TEST_F(MillGeomDialogTest, TimeStampRenewedOnlyBeyondTheTolerance) {
+  add("BX_TOP");
+  ui.press("Custom Data").set("Tolerances", "on").set("Intol", "0.01").ok();
+  part_call(100);
+  const long first = CAMGEOM_ask_list_time_stamp(list);
+  EXPECT_NE(first, 0);
+  ui.set("Intol", "0.01000000000005").ok();
+  part_call(100);
+  EXPECT_EQ(CAMGEOM_ask_list_time_stamp(list), first);
+  EXPECT_DOUBLE_EQ(record(0)->intol, 0.01000000000005) << "the value is stored all the same";
+  ui.set("Intol", "0.02").ok();
+  part_call(100);
+  EXPECT_GT(CAMGEOM_ask_list_time_stamp(list), first);
+}
+
 // ---- editing the list -------------------------------------------------------------------------
 
 TEST_F(MillGeomDialogTest, PreviousAndNextWrap) {

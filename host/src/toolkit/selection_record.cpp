@@ -510,3 +510,23 @@ int GIT_select_all(ZQUI_selection_s* selection) {
   }
   return joined;
 }
+
+int SEL_edit_filters(ZQUI_selection_s* selection) {
+  if (!selection) return MT_ANSWER_CANCEL;
+  int faces = selection->filter.faces ? 1 : 0;
+  int wires = selection->filter.wires_and_edges ? 1 : 0;
+  MT_item_s items[2];
+  MT_initialize_item(&items[0], MT_KIND_TOGGLE, "Faces");
+  items[0].int_value = &faces;
+  MT_initialize_item(&items[1], MT_KIND_TOGGLE, "Curves and Edges");
+  items[1].int_value = &wires;
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  const int answer = mtDialogExtended("Choose what can be selected", "Selection Filters", 2, items, &attrs);
+  if (answer == MT_ANSWER_OK) {
+    selection->filter.faces = faces != 0;
+    selection->filter.wires_and_edges = wires != 0;
+    SEL_load_maxFilter(selection);
+  }
+  return answer;
+}

@@ -95,6 +95,12 @@ void SEL_free_list(ZQUI_selection_s* selection, int unhighlight);
 // does not hold yet joins it (highlighted). Answers how many joined.
 int GIT_select_all(ZQUI_selection_s* selection);
 
+// The filter editor on the record: the dialog "Selection Filters" whose
+// toggles "Faces" and "Curves and Edges" show what the filter takes; OK
+// applies them (and loads the filter as the widest). Answers the dialog's
+// answer (-2, -3 Back, -4).
+int SEL_edit_filters(ZQUI_selection_s* selection);
+
 // A selection entry (kind 20) bound to the record; the record of a dialog's
 // entry asked and set while the dialog is up (null for another entry).
 void SEL_bind_selection_item(MT_item_s* item, ZQUI_selection_s* selection);
