@@ -60,6 +60,7 @@ constexpr Setting kPartGeomColor{"part_geom_color", 31};
 constexpr Setting kCheckGeomColor{"check_geom_color", 181};
 constexpr Setting kBlankGeomColor{"blank_geom_color", 211};
 constexpr Setting kTrimGeomColor{"trim_geom_color", 78};
+constexpr Setting kDriveGeomColor{"drive_geom_color", 108};
 // The system's highlight colour (what temporary displays pick out).
 constexpr Setting kSystemHighlightColor{"highlight_color", 186};
 constexpr Setting kCutAreaGeomColor{"cut_area_geom_color", 6};
@@ -111,6 +112,7 @@ int CP_set_check_geom_color(int color) { return set_color(kCheckGeomColor, color
 int CP_ask_highlight_color() { return kSystemHighlightColor.ask(); }
 int CP_ask_blank_geom_color() { return kBlankGeomColor.ask(); }
 int CP_ask_trim_geom_color() { return kTrimGeomColor.ask(); }
+int CP_ask_drive_geom_color() { return kDriveGeomColor.ask(); }
 int CP_ask_cutArea_geom_color() { return kCutAreaGeomColor.ask(); }
 int CP_ask_wall_geom_color() { return kWallGeomColor.ask(); }
 int CP_ask_aux_floor_geom_color() { return kAuxFloorGeomColor.ask(); }

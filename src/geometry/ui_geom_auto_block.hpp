@@ -5,6 +5,7 @@
 // "ZM-") both ways.
 #pragma once
 
+#include "geometry/ui_geom_context.hpp"
 #include "host/cam/param_fwd.hpp"
 
 struct CMEM_pool_s;
@@ -66,18 +67,10 @@ extern const int UI_GEOM_kBlockEdges[12][2];
 // The face a side slot moves.
 int UI_GEOM_face_of_side(int side);
 
-// What the block needs of the milling geometry dialog: the pool, the
-// operation the blank is for, the block record (made on demand), the
-// selection's interactive context, the dialog while it is up and the
-// toolkit index of each side entry (by side slot; -1 none).
-struct UI_GEOM_s {
-  CMEM_pool_s* pool = nullptr;
-  ZQS::PARAM* blank_source = nullptr;
-  UI_GEOM_auto_block_s* auto_block = nullptr;
-  GIT_context_s* selection_context = nullptr;
-  host::DialogSession* dialog = nullptr;
-  int side_entries[6] = {-1, -1, -1, -1, -1, -1};
-};
+// The milling geometry dialog's context (what the block needs of it: the
+// pool, the blank source, the block record, the selection's interactive
+// context, the dialog while it is up and the side entries) is in
+// geometry/ui_geom_context.hpp.
 
 // Builds the box and its display for the operation with the side offsets
 // the caller has put into the block; answers true.

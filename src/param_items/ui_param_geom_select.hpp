@@ -82,41 +82,6 @@ int UI_PARAM__mto_geom_group(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__mfr_geom_group(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 }
 
-// ---- The geometry dialogs the geometry items open ---------------------------------------
-// Modal dialogs that show what they were handed, let the user add picked
-// objects to the list or empty it, and change the list (and the values of
-// the data blocks) only when they end with OK (-2). The boundary-list
-// dialog: geometry/ui_gm.hpp.
-
-struct UI_GEOM_ctp_s {
-  double distance;
-  double angle;
-};
-
-struct UI_GEOM_cavity_data_s {
-  double tolerances[2];
-  int blank_kind;  // 1 geometry, 3 automatic block, 4 offset from part
-  double part_offset;
-  double block_offsets[6];  // +X, -X, +Y, -Y, +Z, -Z
-  ZQS::PARAM* object;
-};
-
-// Option bits of UI_GEOM_edit_with_cust_options.
-inline constexpr int UI_GEOM_OPTION_TOPOLOGY = 0x800;
-inline constexpr int UI_GEOM_OPTION_OFFSET = 0x8000;
-inline constexpr int UI_GEOM_OPTION_AUTO_BLOCK = 0x10000;
-
-// Geometry kinds of the geometry dialog.
-enum UI_GEOM_kind_t : int {
-  UI_GEOM_KIND_PART = 0,
-  UI_GEOM_KIND_CHECK = 2,
-  UI_GEOM_KIND_BLANK = 3,
-  UI_GEOM_KIND_CUT_AREA = 5,
-  UI_GEOM_KIND_WALL = 7,
-};
-
-int UI_GEOM_edit_with_cust_options(RING_header_s* list, int kind, UI_GEOM_cavity_data_s* data,
-                                   UI_GEOM_ctp_s* topology, int mode, const double* vector, int options);
-int UI_GEOM_edit_without_app_data(RING_header_s* list, int kind);
-int UI_GEOM_edit_wall_geom(RING_header_s* walls, RING_header_s* part, RING_header_s* cut_area, int mode,
-                           UI_GEOM_cavity_data_s* data, UI_GEOM_ctp_s* topology, const double* vector, void* handle);
+// The milling geometry dialog the geometry items open: geometry/ui_geom.hpp;
+// the boundary-list dialog: geometry/ui_gm.hpp.
+#include "geometry/ui_geom.hpp"

@@ -209,9 +209,9 @@ int UI_PARAM_edit_camgeom_wo_app(UI_PARAM_s* dialog, RING_header_s* list, int ty
   const auto* row = std::find_if(std::begin(kWithoutAppKinds), std::end(kWithoutAppKinds),
                                  [type](const auto& k) { return k.type == type; });
   const int kind = row != std::end(kWithoutAppKinds) ? row->kind : UI_GEOM_KIND_PART;
-  const int answer = UI_GEOM_edit_without_app_data(list, kind);
-  // The dialog changed the list only on OK; writing it back always keeps the
-  // object and the list shown alike.
+  const int answer = UI_GEOM_edit_without_app_data(list, static_cast<ui_geom_type>(kind));
+  // The dialog edits the list in place; writing it back keeps the object
+  // and the list shown alike.
   if (ZQS::PARAM* object = object_of(dialog)) NCGEOM_write_camgeom_list_of_type(object, list, type);
   return answer;
 }
@@ -222,13 +222,13 @@ int UI_PARAM_pbct_edit_wall(UI_PARAM_s* dialog, int type_index, UI_PARAM_ci_geom
   if (!walls) return kNoDialog;
   ZQS::PARAM* object = object_of(dialog);
   UI_GEOM_cavity_data_s block{};
-  block.tolerances[0] = block.tolerances[1] = 0.001;
+  block.intol = block.outtol = 0.001;
   UI_GEOM_ctp_s topology{0.0, 6.0};
   if (object && has_value(*object, kDistanceTolerance)) topology.distance = object->ask_real(kDistanceTolerance);
   if (object && has_value(*object, kAngleTolerance)) topology.angle = object->ask_real(kAngleTolerance);
-  const double vector[3] = {0.0, 0.0, 1.0};
+  ZQS::Math::Vector3 vector{0.0, 0.0, 1.0};
   const int answer = UI_GEOM_edit_wall_geom(walls, list_of_type(*data, kPart), list_of_type(*data, kCutArea), 2,
-                                            &block, &topology, vector, nullptr);
+                                            &block, &topology, &vector, nullptr);
   if (object) NCGEOM_write_camgeom_list_of_type(object, walls, data->types ? data->types[type_index] : kWall);
   return answer;
 }
@@ -347,19 +347,21 @@ int edit_with_options(UI_PARAM_s* dialog, RING_header_s* list, int type) {
       CP_ask_visualize_part_offset()};
   UI_PARAM_geom_edit_setup_s setup = UI_PARAM_geom_edit_setup(object, type, prefs);
   UI_GEOM_cavity_data_s block{};
-  std::copy(setup.tolerances, setup.tolerances + 2, block.tolerances);
-  block.blank_kind = setup.blank_kind;
-  block.part_offset = setup.part_offset;
-  std::copy(setup.block_offsets, setup.block_offsets + 6, block.block_offsets);
-  block.object = object;
+  block.intol = setup.tolerances[0];
+  block.outtol = setup.tolerances[1];
+  block.blank_option = setup.blank_kind;
+  block.block_offset = setup.part_offset;
+  std::copy(setup.block_offsets, setup.block_offsets + 6, block.block_sides);
+  block.blank_source = object;
   UI_GEOM_ctp_s topology{setup.topology[0], setup.topology[1]};
-  const double vector[3] = {0.0, 0.0, 1.0};
-  const int answer = UI_GEOM_edit_with_cust_options(list, setup.kind, &block, &topology, 2, vector, setup.option_bits);
+  ZQS::Math::Vector3 vector{0.0, 0.0, 1.0};
+  const int answer = UI_GEOM_edit_with_cust_options(list, static_cast<ui_geom_type>(setup.kind), &block, &topology,
+                                                    2, &vector, setup.option_bits);
   setup.topology[0] = topology.distance;
   setup.topology[1] = topology.angle;
-  setup.blank_kind = block.blank_kind;
-  setup.part_offset = block.part_offset;
-  std::copy(block.block_offsets, block.block_offsets + 6, setup.block_offsets);
+  setup.blank_kind = block.blank_option;
+  setup.part_offset = block.block_offset;
+  std::copy(block.block_sides, block.block_sides + 6, setup.block_offsets);
   if (UI_PARAM_geom_edit_write_back(object, type, setup)) NCGEOM_write_camgeom_list_of_type(object, list, type);
   return answer;
 }

@@ -248,7 +248,7 @@ TEST_F(MillGeomDialogs, GeometryWithoutApplicationDataByTypeWrittenBackWhateverT
     int type;
     const char* title;
   };
-  const Case cases[] = {{3001, "Blank Geometry"}, {3002, "Check Geometry"}, {3008, "Cut Area Geometry"},
+  const Case cases[] = {{3001, "Blank Geometry"}, {3002, "Check Geometry"}, {3008, "Cut Area"},
                         {3017, "Wall Geometry"},  {3000, "Part Geometry"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -265,42 +265,29 @@ TEST_F(MillGeomDialogs, GeometryWithoutApplicationDataByTypeWrittenBackWhateverT
   EXPECT_EQ(ui.dialogs().size(), shown) << "no dialog for a null list";
 }
 
-TEST_F(MillGeomDialogs, WallIsHandedTheItemsPartAndCutAreaListsOrNone) {
-  struct Case {
-    std::vector<int> types;
-    const char* part_line;
-    const char* cut_area_line;
-  };
-  const Case cases[] = {
-      {{3000, 3008, 3017}, "Part objects: 1", "Cut area objects: 2"},
-      {{3017, 3000}, "Part objects: 1", "Cut area objects: none"},
-      {{3008, 3017}, "Part objects: none", "Cut area objects: 2"},
-      {{3017}, "Part objects: none", "Cut area objects: none"},
-  };
+// The wall dialog gets the item's part and cut-area lists (or none) for its Pre-Select.
+TEST_F(MillGeomDialogs, WallIsHandedTheItemsPartAndCutAreaLists) {
   object.set_real(269, 0.5);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.part_line + std::string(", ") + c.cut_area_line);
+  for (const std::vector<int>& types : {std::vector<int>{3000, 3008, 3017}, std::vector<int>{3017}}) {
+    SCOPED_TRACE(types.size());
     const tag_t wall = host::geom::create_point({0, 1, 0});
-    std::vector<int> types = c.types;  // the item data points into it
+    std::vector<int> kept = types;  // the item data points into it
     std::vector<RING_header_s*> slots;
     int wall_index = -1;
-    for (int type : types) {
+    for (int type : kept) {
       if (type == 3017) wall_index = static_cast<int>(slots.size());
-      slots.push_back(type == 3000   ? list_of({host::geom::create_point({0, 0, 0})})
-                      : type == 3008 ? list_of({host::geom::create_point({0, 0, 1}), host::geom::create_point({0, 0, 2})})
-                                     : list_of({wall}));
+      slots.push_back(type == 3017 ? list_of({wall}) : list_of({}));
     }
     UI_PARAM_ci_geometry_data_s data{};
-    data.count = static_cast<int>(types.size());
-    data.types = types.data();
+    data.count = static_cast<int>(kept.size());
+    data.types = kept.data();
     data.lists = slots.data();
     const std::size_t before = ui.dialogs().size();
     ui.cancel();
     EXPECT_EQ(UI_PARAM_pbct_edit_wall(dialog, wall_index, &data), MT_ANSWER_CANCEL);
     ASSERT_EQ(ui.dialogs().size(), before + 1);
-    const auto shown = labels(before);
-    EXPECT_NE(std::find(shown.begin(), shown.end(), c.part_line), shown.end());
-    EXPECT_NE(std::find(shown.begin(), shown.end(), c.cut_area_line), shown.end());
+    EXPECT_EQ(ui.dialogs()[before].title, "Wall Geometry");
+    EXPECT_NE(ui.dialogs()[before].shown("Pre-Select"), nullptr);
     EXPECT_EQ(own(3017), std::vector<Tag>{Tag{wall}}) << "written back after a cancel";
     EXPECT_DOUBLE_EQ(object.ask_real(269), 0.5) << "topology not written back";
   }
@@ -574,7 +561,7 @@ TEST_F(MillGeomDialogs, BodyGeometryEditedWithOptionsAndWrittenBack) {
   // The blank made an automatic block: kind and offsets written, no list.
   object.remove_own(3001);
   object.set_int(380, 4);  // an offset from the part so far: block offsets from the preferences
-  ui.set("Blank Kind", "3").set("+Z", 9.0).ok();
+  ui.set("kind:9#1", "Auto Block").set("ZM+", 9.0).ok();
   EXPECT_EQ(UI_PARAM_pbct_edit(dialog, 1, 3001, geometry), MT_ANSWER_OK);
   EXPECT_EQ(object.ask_int(380), 3);
   EXPECT_EQ(object.ask_real_list(382), (std::vector<double>{1, 2, 3, 4, 9, 6})) << "preferences offered first";

@@ -74,6 +74,7 @@ int CP_ask_highlight_color();
 // Colours of the other machining geometry types in CAM displays.
 int CP_ask_blank_geom_color();
 int CP_ask_trim_geom_color();
+int CP_ask_drive_geom_color();
 int CP_ask_cutArea_geom_color();
 int CP_ask_wall_geom_color();
 int CP_ask_aux_floor_geom_color();

@@ -1,11 +1,14 @@
 #include "host/cam/cam_geometry.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "host/cam/boundary.hpp"
+#include "host/cam/drive_method.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/topology.hpp"
@@ -25,6 +28,8 @@ struct GeometryFlags {
   std::set<std::uint32_t> user_defined_tool;
   std::set<std::uint32_t> not_editable;
   std::map<std::uint32_t, double> max_cut_width;
+  // The custom data of geometry items an object keeps, by (object, type) and item tag.
+  std::map<std::pair<std::uint32_t, int>, std::map<std::uint32_t, CUTAPP_data_s>> custom_data;
 };
 
 GeometryFlags& flags() { return host::context().slot<GeometryFlags>(); }
@@ -108,6 +113,16 @@ int write_tags(ZQS::PARAM* object, const RING_header_s* list, int type) {
     object->remove_own(type);
   else
     object->set_tag_list(type, tags);
+  // The items' custom data goes with the list.
+  std::map<std::uint32_t, CUTAPP_data_s> kept;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
+    if (const auto* data = static_cast<const CUTAPP_data_s*>(RING_ask_node_app_data(n, CUTAPP_APP_KIND)))
+      kept[CAMGEOM_ask_item_tag(n)] = *data;
+  auto& custom = flags().custom_data;
+  if (kept.empty())
+    custom.erase({object->GetTag(), type});
+  else
+    custom[{object->GetTag(), type}] = std::move(kept);
   return static_cast<int>(tags.size());
 }
 
@@ -516,4 +531,196 @@ std::vector<std::uint32_t> CAMGEOM_ask_edges(std::uint32_t face) {
   if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return edges;
   for (const std::vector<tag_t>& loop : e->loops) edges.insert(edges.end(), loop.begin(), loop.end());
   return edges;
+}
+
+// ---- Custom data, time stamps and the body gouge check of geometry lists ----------------------
+
+namespace {
+
+// List application data: the time stamp and the body gouge check (3120, 3121).
+constexpr int kTimeStampKey = 3120;
+constexpr int kBodyGougeKey = 3121;
+struct ListStamp {
+  long stamp = 0;
+};
+struct ListBodyGouge {
+  int on = 0;
+  int action = 0;
+};
+
+struct CamGeometryStamps {
+  long last = 0;
+};
+long& stamp_counter() { return host::context().slot<CamGeometryStamps>().last; }
+
+template <typename T>
+T* list_record(RING_header_s* list, int key) {
+  if (!list || !list->pool) return nullptr;
+  auto* record = static_cast<T*>(APP_DATA__ask_app_data(&list->app_list, key));
+  if (!record) {
+    record = HOST_POOL_NEW(T, list->pool);
+    APP_DATA__set_app_data(&list->app_list, key, record);
+  }
+  return record;
+}
+
+}  // namespace
+
+bool CAMGEOM_init_item(RING_header_s* list, RING_node_s* node, std::uint32_t tag, double, int hole_status,
+                       int material_side) {
+  if (!list || !node || !list->pool || CAMGEOM_ask_item_tag(node) != tag) return false;
+  CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
+  if (!item) {
+    item = HOST_POOL_NEW(CAMGEOM_item_s, list->pool);
+    RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
+    RING_put_node_app_data(node, kItemPoolKey, list->pool);
+  }
+  const host::geom::Entity* entity = host::geom::find(tag);
+  item->kind = entity ? entity->type : 0;
+  item->hole_status = hole_status;
+  item->material_side = material_side;
+  return true;
+}
+
+CUTAPP_data_s* CAMGEOM_init_item_cutapp(RING_header_s* list, RING_node_s* item, int flag, std::uint32_t tag,
+                                        const CUTAPP_data_s& values) {
+  if (!list || !item || !list->pool || CAMGEOM_ask_item_tag(item) != tag) return nullptr;
+  auto* record = CAMGEOM_ask_item_cutapp(item);
+  if (!record) {
+    record = CUTAPP_create_data_pool(list->pool);
+    RING_put_node_app_data(item, CUTAPP_APP_KIND, record);
+  }
+  *record = values;
+  record->init_flag = flag;
+  return record;
+}
+
+CUTAPP_data_s* CAMGEOM_ask_item_cutapp(const RING_node_s* item) {
+  return item ? static_cast<CUTAPP_data_s*>(RING_ask_node_app_data(item, CUTAPP_APP_KIND)) : nullptr;
+}
+
+void CAMGEOM_set_item_drive_range(RING_header_s* list, RING_node_s* item, const double range[4]) {
+  if (!list || !item || !list->pool || !range) return;
+  auto* kept = static_cast<double*>(RING_ask_node_app_data(item, CAMGEOM_DRIVE_RANGE_KIND));
+  if (!kept) {
+    kept = HOST_POOL_NEW_ARRAY(double, list->pool, 4);
+    RING_put_node_app_data(item, CAMGEOM_DRIVE_RANGE_KIND, kept);
+  }
+  std::copy(range, range + 4, kept);
+}
+
+void CAMGEOM_new_list_time_stamp(RING_header_s* list) {
+  if (auto* stamp = list_record<ListStamp>(list, kTimeStampKey)) stamp->stamp = ++stamp_counter();
+}
+
+long CAMGEOM_ask_list_time_stamp(const RING_header_s* list) {
+  const auto* stamp =
+      list ? static_cast<const ListStamp*>(APP_DATA__ask_app_data(&list->app_list, kTimeStampKey)) : nullptr;
+  return stamp ? stamp->stamp : 0;
+}
+
+void CAMGEOM_set_list_body_gck(RING_header_s* list, int on, int action) {
+  if (auto* gck = list_record<ListBodyGouge>(list, kBodyGougeKey)) {
+    gck->on = on;
+    gck->action = action;
+  }
+}
+
+void CAMGEOM_ask_list_body_gck(const RING_header_s* list, int* on, int* action) {
+  const auto* gck =
+      list ? static_cast<const ListBodyGouge*>(APP_DATA__ask_app_data(&list->app_list, kBodyGougeKey)) : nullptr;
+  if (on) *on = gck ? gck->on : 0;
+  if (action) *action = gck ? gck->action : 0;
+}
+
+const CUTAPP_data_s* NCGEOM_ask_item_custom_data(const ZQS::PARAM* object, int type, std::uint32_t tag) {
+  if (!object) return nullptr;
+  const auto& custom = flags().custom_data;
+  const auto list = custom.find({object->GetTag(), type});
+  if (list == custom.end()) return nullptr;
+  const auto item = list->second.find(tag);
+  return item == list->second.end() ? nullptr : &item->second;
+}
+
+namespace {
+
+struct FaceBox {
+  double low[3];
+  double high[3];
+};
+
+// The box of a face's surface over the corners and centre of its parameter square.
+bool face_box(std::uint32_t face, FaceBox* box) {
+  static const double kAt[5][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5, 0.5}};
+  for (int k = 0; k < 5; ++k) {
+    double p[3], n[3];
+    if (!CAMGEOM_eval_surf(face, kAt[k][0], kAt[k][1], p, n)) return false;
+    for (int a = 0; a < 3; ++a) {
+      box->low[a] = k == 0 ? p[a] : std::min(box->low[a], p[a]);
+      box->high[a] = k == 0 ? p[a] : std::max(box->high[a], p[a]);
+    }
+  }
+  return true;
+}
+
+std::vector<std::uint32_t> faces_of_list(const RING_header_s* list) {
+  std::vector<std::uint32_t> faces;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
+    const std::uint32_t tag = CAMGEOM_ask_item_tag(n);
+    const host::geom::Entity* e = host::geom::find(tag);
+    if (!e || e->type != ENTITY_SOLID) continue;
+    if (e->subtype == SOLID_FACE) faces.push_back(tag);
+    if (e->subtype == SOLID_BODY)
+      for (tag_t face : KJ_BODY_ask_faces(tag)) faces.push_back(face);
+  }
+  return faces;
+}
+
+}  // namespace
+
+int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area, double distance, double angle,
+                       RING_header_s* walls) {
+  if (!walls || !walls->pool) return 0;
+  std::vector<FaceBox> floors;
+  for (std::uint32_t face : faces_of_list(cut_area)) {
+    FaceBox box;
+    if (face_box(face, &box)) floors.push_back(box);
+  }
+  const double steep = std::sin(std::max(angle, 0.0));
+  std::set<std::uint32_t> taken;
+  int appended = 0;
+  for (std::uint32_t face : faces_of_list(part)) {
+    double p[3], n[3];
+    FaceBox box;
+    if (taken.count(face) || !CAMGEOM_eval_surf(face, 0.5, 0.5, p, n) || std::abs(n[2]) > steep ||
+        !face_box(face, &box))
+      continue;
+    const bool touches = std::any_of(floors.begin(), floors.end(), [&](const FaceBox& f) {
+      for (int a = 0; a < 3; ++a)
+        if (box.low[a] > f.high[a] + distance || f.low[a] > box.high[a] + distance) return false;
+      return true;
+    });
+    if (!touches) continue;
+    taken.insert(face);
+    if (CAMGEOM_create_item(walls, face)) ++appended;
+  }
+  return appended;
+}
+
+bool CAMGEOM_is_item_valid_for_exp(const RING_node_s* item) {
+  const host::geom::Entity* e = host::geom::find(CAMGEOM_ask_item_tag(item));
+  return e && e->type == ENTITY_SOLID && e->subtype == SOLID_BODY && !KJ_BODY_ask_faces(e->tag).empty();
+}
+
+int CAMGEOM_expand_item(RING_header_s* list, RING_node_s* item) {
+  if (!list || !list->pool || !CAMGEOM_is_item_valid_for_exp(item)) return 0;
+  RING_node_s* before = item->next;
+  int made = 0;
+  for (tag_t face : KJ_BODY_ask_faces(CAMGEOM_ask_item_tag(item))) {
+    RING_node_s* node = CAMGEOM_create_item(list, face);
+    if (!node) continue;
+    if (before) RING_move_before(list, node, before);
+    ++made;
+  }
+  return made;
 }

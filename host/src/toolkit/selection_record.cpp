@@ -202,6 +202,28 @@ void mtSetSelectionData(MT_dialog_s* dialog, int index, ZQUI_selection_s* select
 
 void SEL_pick_into_record(ZQUI_selection_s* selection, const std::string& objects, const double* position) {
   if (!selection) return;
+  // "-NAME[,NAME...]": the user deselects those objects (a shift pick).
+  if (!objects.empty() && objects[0] == '-') {
+    std::vector<tag_t> dropped;
+    std::size_t at = 1;
+    while (at <= objects.size()) {
+      const std::size_t comma = objects.find(',', at);
+      dropped.push_back(host::resolve_object(objects.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+    }
+    selection->pick.clear();
+    selection->deselected.clear();
+    for (tag_t tag : dropped) {
+      if (SEL_remove_from_list(selection, tag)) DISP_unhighlight(tag);
+      selection->deselected.push_back(tag);
+      selection->pick.push_back(record_of(tag));
+    }
+    selection->state = 2;
+    ++selection->callbacks_run;
+    if (selection->callback) selection->callback(selection, selection->client_data);
+    return;
+  }
   std::vector<tag_t> picked;
   std::size_t from = 0;
   while (from <= objects.size()) {
@@ -508,3 +530,40 @@ void ZQS::SI::ICSManager::RemoveAssociationWithObject(SC_section_s* section) {
 }
 
 int host::live_sections() { return static_cast<int>(sections().sections.size()); }
+
+int GIT_select_all(ZQUI_selection_s* selection) {
+  if (!selection) return 0;
+  std::vector<tag_t> candidates = host::geom::entities_of_type(ENTITY_SOLID);
+  for (int type : {ENTITY_LINE, ENTITY_ARC, ENTITY_CONIC, ENTITY_SPLINE})
+    for (tag_t tag : host::geom::entities_of_type(type)) candidates.push_back(tag);
+  std::sort(candidates.begin(), candidates.end());
+  int joined = 0;
+  for (tag_t tag : candidates) {
+    if (SEL_is_on_list(selection, tag) || !SEL_filter_takes(selection, tag)) continue;
+    if (SEL_add_to_list(selection, record_of(tag))) {
+      DISP_highlight(tag);
+      ++joined;
+    }
+  }
+  return joined;
+}
+
+int SEL_edit_filters(ZQUI_selection_s* selection) {
+  if (!selection) return MT_ANSWER_CANCEL;
+  int faces = selection->filter.faces ? 1 : 0;
+  int wires = selection->filter.wires_and_edges ? 1 : 0;
+  MT_item_s items[2];
+  MT_initialize_item(&items[0], MT_KIND_TOGGLE, "Faces");
+  items[0].int_value = &faces;
+  MT_initialize_item(&items[1], MT_KIND_TOGGLE, "Curves and Edges");
+  items[1].int_value = &wires;
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  const int answer = mtDialogExtended("Choose what can be selected", "Selection Filters", 2, items, &attrs);
+  if (answer == MT_ANSWER_OK) {
+    selection->filter.faces = faces != 0;
+    selection->filter.wires_and_edges = wires != 0;
+    SEL_load_maxFilter(selection);
+  }
+  return answer;
+}

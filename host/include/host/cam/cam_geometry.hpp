@@ -111,6 +111,36 @@ RING_header_s* CAMGEOM_ask_solid_hole(RING_node_s* face_item);
 CAMGEOM_hole_loop_s* CAMGEOM_ask_hole_loop(const RING_node_s* loop_node);
 // The status of the hole list's loop identified by the edge; -1 when none is.
 int CAMGEOM_ask_solid_hole_status(const RING_header_s* hole_list, std::uint32_t edge);
+// The custom-data record of a milling geometry item (application data 57,
+// the core's CUTAPP_data_s, host/cam/drive_method.hpp): made in the list's
+// pool when missing and given the values; the flag is kept. Null for an
+// item of no pooled list or a tag that is not the item's.
+struct CUTAPP_data_s;
+CUTAPP_data_s* CAMGEOM_init_item_cutapp(RING_header_s* list, RING_node_s* item, int flag, std::uint32_t tag,
+                                        const CUTAPP_data_s& values);
+// The item's record; null when it has none.
+CUTAPP_data_s* CAMGEOM_ask_item_cutapp(const RING_node_s* item);
+// The drive range of a drive surface item (application data 27: four
+// doubles in the list's pool, made when missing).
+inline constexpr int CAMGEOM_DRIVE_RANGE_KIND = 27;
+void CAMGEOM_set_item_drive_range(RING_header_s* list, RING_node_s* item, const double range[4]);
+// The item record made for an item read without one (CAMGEOM_append_item),
+// then set up as CAMGEOM_init_item does: false for a list without a pool.
+bool CAMGEOM_init_item(RING_header_s* list, RING_node_s* node, std::uint32_t tag, double tolerance, int hole_status,
+                       int material_side);
+// Expanding a body item into its faces: whether the item can be expanded (it
+// names a solid body with faces), and the expansion: one new item per face
+// after the item (the item itself stays for the caller to delete). Answers
+// the number of items made; 0 for an item that cannot be expanded.
+bool CAMGEOM_is_item_valid_for_exp(const RING_node_s* item);
+int CAMGEOM_expand_item(RING_header_s* list, RING_node_s* item);
+// The list's time stamp: renewed whenever what the core computed from it
+// goes stale (0 until first renewed).
+void CAMGEOM_new_list_time_stamp(RING_header_s* list);
+long CAMGEOM_ask_list_time_stamp(const RING_header_s* list);
+// The list's body gouge check: on and the action (1 Warning, 2 Skip, 3 Retract).
+void CAMGEOM_set_list_body_gck(RING_header_s* list, int on, int action);
+void CAMGEOM_ask_list_body_gck(const RING_header_s* list, int* on, int* action);
 // Shows one object in a colour (mode 2 temporarily); recorded as GM_display_list records.
 void CAMGEOM_display_entity(std::uint32_t entity, int colour, int mode);
 
@@ -133,6 +163,20 @@ int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* lis
 // list leaves it none of its own); answers the number written, -1 when the
 // object does not define the type.
 int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+// The walls of a part for its cut area: every face of the part list (a
+// body's faces) that is steep (its normal at the centre of its parameter
+// square within the angle tolerance, radians, of horizontal) and touches the
+// cut area (its corner box comes within the distance tolerance of a cut-area
+// face's), appended to `walls` (a pooled list) in part order once each.
+// Answers the number appended. Each part face is tested against each
+// cut-area face: the cut area is a handful of floors.
+int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area, double distance, double angle,
+                       RING_header_s* walls);
+// The custom data (CAMGEOM_init_item_cutapp) of the item naming the tag
+// that the object's geometry of the type carried when it was last written;
+// null when it carried none.
+struct CUTAPP_data_s;
+const CUTAPP_data_s* NCGEOM_ask_item_custom_data(const ZQS::PARAM* object, int type, std::uint32_t tag);
 // Drops the object's own geometry of the type (inherited geometry stays).
 void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type);
 

@@ -18,6 +18,19 @@ struct CUTAPP_data_s {
   unsigned char local_lift = 0;  // lift locally at the item's end
   unsigned char flag = 0;        // a further flag byte the core keeps
   int direction = 0;             // 0 driven from the curve's start, 1 from its end
+  // The custom data of a milling geometry item (CAMGEOM_init_item_cutapp),
+  // by role: flags and their values.
+  unsigned char tolerances_on = 0, offset_on = 0, stock_on = 0, scallop_on = 0, gouge_on = 0, loops_on = 0;
+  unsigned char tanto = 0;  // tool position "Tanto"
+  double intol = 0.0, outtol = 0.0, scallop = 0.0, part_offset = 0.0;
+  double kind_stock = 0.0, initial_stock = 0.0, clearance = 0.0;
+  int gouge_action = 0;  // 1 Warning, 2 Skip, 3 Retract
+  double draft = 0.0;    // radians
+  int material_side = 0, hole_status = 0;
+  int row = 0, surface = 0;  // drive surfaces: their place in the grid
+  int corners[4] = {0, 1, 2, 3};
+  int geometry_class = 0;  // 10 part, 20 check, 30 drive, 0 other
+  int init_flag = 0;       // kept for the record
 };
 // New drive data (all zero) in the pool; null for a null pool.
 CUTAPP_data_s* CUTAPP_create_data_pool(CMEM_pool_s* pool);

@@ -61,6 +61,8 @@ struct ZQUI_selection_s {
   // deselected them, or only preselected the object under the cursor.
   int state = 0;
   bool preselection_highlight = false;  // the cursor resting on an object reports it (SEL_STATE_PRESELECTED)
+  // The objects the user deselected (a pick of "-NAME", a shift pick), last first reported.
+  std::vector<tag_t> deselected;
   // The objects of the last chain of SEL_select_chain_curves in chain order
   // (the selected-object list holds each object once).
   std::vector<tag_t> chain;
@@ -102,6 +104,17 @@ bool SEL_remove_from_list(ZQUI_selection_s* selection, tag_t object);
 int SEL_remove_from_list(ZQUI_selection_s* selection, const std::vector<tag_t>& objects);
 bool SEL_is_on_list(const ZQUI_selection_s* selection, tag_t object);
 void SEL_free_list(ZQUI_selection_s* selection, int unhighlight);
+
+// Select All in the work view: every solid body, face and curve of the part
+// (in tag order) that the record's filter takes and the selected-object list
+// does not hold yet joins it (highlighted). Answers how many joined.
+int GIT_select_all(ZQUI_selection_s* selection);
+
+// The filter editor on the record: the dialog "Selection Filters" whose
+// toggles "Faces" and "Curves and Edges" show what the filter takes; OK
+// applies them (and loads the filter as the widest). Answers the dialog's
+// answer (-2, -3 Back, -4).
+int SEL_edit_filters(ZQUI_selection_s* selection);
 
 // A selection entry (kind 20) bound to the record; the record of a dialog's
 // entry asked and set while the dialog is up (null for another entry).

@@ -1,0 +1,727 @@
+// Selection and list editing in the milling geometry dialog: picks append
+// or remove items, the current item is stepped through, removed and flipped,
+// and the dialog's accept and Back callbacks.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "geometry/ui_geom_internal.hpp"
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/drive_method.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "host/strings.hpp"
+#include "geometry/ui_geom_auto_block.hpp"
+#include "host/toolkit/dialog.hpp"
+#include "host/toolkit/message.hpp"
+#include "host/toolkit/selection.hpp"
+
+namespace {
+
+constexpr int kFeatureOption = 1;
+
+UI_GEOM_s* geom_of(void* client) { return static_cast<UI_GEOM_s*>(client); }
+
+bool rethrown_code(int code) { return code >= 900 && code <= 5900; }
+
+// An object whose item could not be set up goes again.
+void release_object(UI_GEOM_s* g, std::uint32_t tag) {
+  char text[80];
+  std::snprintf(text, sizeof text, "->Object (eid = %u) can not be initialized.\n", tag);
+  ERROR_note(__FILE__, __LINE__, text);
+  if (!g->current) return;
+  CAMGEOM_highlight_item(g->current, false);
+  CAMGEOM_delete_item(g->list, g->current);
+  SEL_remove_from_list(&g->selection, tag);
+  --g->count;
+  g->current = nullptr;
+}
+
+void appending_failed() {
+  mtErrorDialog("Appending Objects", {"Failed to initialize the object.", "The object will not be appended."});
+}
+
+int position_of(const UI_GEOM_s* g, const RING_node_s* item) {
+  int at = 1;
+  for (const RING_node_s* n = g->list ? g->list->first : nullptr; n; n = n->next, ++at)
+    if (n == item) return at;
+  return 0;
+}
+
+RING_node_s* item_of_tag(const UI_GEOM_s* g, std::uint32_t tag) {
+  for (RING_node_s* n = g->list ? g->list->first : nullptr; n; n = n->next)
+    if (CAMGEOM_ask_item_tag(n) == tag) return n;
+  return nullptr;
+}
+
+// Steps to another item: the values read and stored first.
+int step_to(DLG_cb_data_s* cb, UI_GEOM_s* g, bool next) {
+  if (!g->current) return 1;
+  if (!ui_geom_read_values(cb->dialog, g)) {
+    UI_GEOM_show_check_failure();
+    return 1;
+  }
+  ui_geom_highlight_current(g, false);
+  CAMGEOM_change_list_color(g->list, 2, g->colour);
+  ui_geom_store_current(g);
+  RING_node_s* to = next ? (g->current->next ? g->current->next : g->list->first)
+                         : (g->current->previous ? g->current->previous : g->list->last);
+  ui_geom_make_current(g, to);
+  ui_geom_show_values(cb->dialog, g);
+  UI_GEOM_prompt_and_status(g);
+  return 1;
+}
+
+}  // namespace
+
+int UI_GEOM_item_type(const RING_node_s* item) {
+  const host::geom::Entity* e = host::geom::find(CAMGEOM_ask_item_tag(item));
+  if (!e || e->type != ENTITY_SOLID) return 0;
+  return e->subtype == SOLID_FACE ? 2 : e->subtype == SOLID_BODY ? 4 : 0;
+}
+
+int UI_GEOM_entity_type(const RING_node_s* item) {
+  const host::geom::Entity* e = host::geom::find(CAMGEOM_ask_item_tag(item));
+  return e ? e->type : 0;
+}
+
+// ---- the list ------------------------------------------------------------------------------
+
+void ui_geom_load_list(UI_GEOM_s* g, RING_header_s* list) {
+  g->list = list;
+  g->count = g->count_at_append = RING_count(list);
+  g->position = 0;
+  g->current = nullptr;
+  g->custom_shown = 0;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
+    const CUTAPP_data_s* c = CAMGEOM_ask_item_cutapp(n);
+    if (c && (c->tolerances_on || c->scallop_on || c->offset_on || c->stock_on || c->custom_feed_on || c->loops_on ||
+              c->gouge_on)) {
+      g->custom_shown = 1;
+      break;
+    }
+  }
+}
+
+void ui_geom_clear_list(UI_GEOM_s* g) {
+  CAMGEOM_delete_list(g->list);
+  ui_geom_load_list(g, g->list);
+}
+
+void ui_geom_make_current(UI_GEOM_s* g, RING_node_s* item) {
+  if (!item) return;
+  g->current = item;
+  g->position = position_of(g, item);
+  ui_geom_load_item_values(g);
+  ui_geom_highlight_current(g, true);
+  UI_GEOM_run_hook(g, 6);
+}
+
+void ui_geom_highlight_current(UI_GEOM_s* g, bool on) {
+  if (g->current) CAMGEOM_highlight_item(g->current, on);
+}
+
+int ui_geom_store_current(UI_GEOM_s* g) {
+  RING_node_s* item = g->current;
+  if (!item) return 1;
+  const CAMGEOM_item_s* record = CAMGEOM_ask_item(item);
+  if (g->editing || record) {
+    if (CAMGEOM_item_s* r = CAMGEOM_ask_item(item)) r->material_side = g->material_side;
+    ui_geom_store_item_data(g, 1);
+  } else {
+    const std::uint32_t tag = g->current_tag;
+    try {
+      if (!CAMGEOM_init_item(g->list, item, tag, (g->values.intol + g->values.outtol) / 2, g->values.loops_choice,
+                             g->material_side)) {
+        release_object(g, tag);
+        appending_failed();
+        return 0;
+      }
+      g->has_faces = UI_GEOM_item_type(item) == 2;
+      ui_geom_store_item_data(g, 1);
+    } catch (...) {
+      const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+      release_object(g, tag);
+      if (rethrown_code(error.code())) throw error;
+      appending_failed();
+      return 0;
+    }
+  }
+  UI_GEOM_run_hook(g, 13);
+  return 1;
+}
+
+void ui_geom_delete_current(UI_GEOM_s* g) {
+  RING_node_s* item = g->current;
+  if (!item) return;
+  RING_node_s* next = item->next;
+  RING_node_s* previous = item->previous;
+  const std::uint32_t tag = CAMGEOM_ask_item_tag(item);
+  CAMGEOM_delete_item(g->list, item);
+  SEL_remove_from_list(&g->selection, tag);
+  g->current = nullptr;
+  if (!next && !previous) {
+    ui_geom_clear_list(g);
+    return;
+  }
+  --g->count;
+  g->current = next ? next : previous;
+}
+
+void ui_geom_switch_mode(host::DialogSession* d, UI_GEOM_s* g) {
+  if (g->count == 0) g->editing = 0;
+  if (g->editing) {
+    CAMGEOM_highlight_list(g->list, false);
+    CAMGEOM_change_list_color(g->list, 2, g->colour);
+    UI_GEOM_run_hook(g, 4);
+    if (!g->current) g->current = g->list->first;
+    ui_geom_make_current(g, g->current);
+    g->refresh_registered = 1;
+  } else {
+    ui_geom_highlight_current(g, false);
+    CAMGEOM_change_list_color(g->list, 3, g->colour);
+    if (ui_geom_read_values(d, g)) {
+      g->editing = 0;
+      ui_geom_store_current(g);
+    } else {
+      g->editing = 0;
+      UI_GEOM_show_check_failure();
+    }
+    UI_GEOM_run_hook(g, 5);
+    ui_geom_init_append_values(g);
+    CAMGEOM_highlight_list(g->list, true);
+    g->refresh_registered = 0;
+  }
+  DSS_REFRSH_refresh_display();
+  ui_geom_default_filter(g);
+  ui_geom_setup_selection(g);
+  ui_geom_show_values(d, g);
+  UI_GEOM_prompt_and_status(g);
+}
+
+// ---- buttons -------------------------------------------------------------------------------
+
+int UI_GEOM_action_mode_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+  UI_GEOM_s* g = geom_of(client);
+  const int editing = call->int_value == 1 ? 1 : 0;
+  if (editing == g->editing) return 1;
+  if (editing && g->kind == UI_GEOM_KIND_DRIVE && !UI_GEOM_grid_check(g)) {
+    mtSetItemInt(cb->dialog, cb->index, 0);
+    return 1;
+  }
+  if (!editing) g->count_at_append = RING_count(g->list);
+  g->editing = editing;
+  ui_geom_switch_mode(cb->dialog, g);
+  return 1;
+}
+
+int UI_GEOM_previous_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  return step_to(cb, geom_of(client), false);
+}
+
+int UI_GEOM_next_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) { return step_to(cb, geom_of(client), true); }
+
+int UI_GEOM_remove_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  if (!g->current) return 1;
+  ui_geom_highlight_current(g, false);
+  CAMGEOM_change_list_color(g->list, 3, g->colour);
+  ui_geom_delete_current(g);
+  if (!g->current) {
+    mtEndEventLoop(cb->dialog, MT_ANSWER_OK);
+    return 1;
+  }
+  ui_geom_make_current(g, g->current);
+  ui_geom_show_values(cb->dialog, g);
+  UI_GEOM_prompt_and_status(g);
+  UI_GEOM_run_hook(g, 2);
+  return 1;
+}
+
+int UI_GEOM_flip_cb(DLG_cb_data_s*, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  g->material_side = 3 - g->material_side;
+  CAMGEOM_item_s* item = CAMGEOM_ask_item(g->current);
+  if (!item) return 1;
+  const int old = item->material_side;
+  item->material_side = g->material_side;
+  UI_GEOM_run_hook(g, 12);
+  item->material_side = old;
+  return 1;
+}
+
+int UI_GEOM_accept_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  const std::string typed = mtAskItemText(cb->dialog, g->index[UI_GEOM_SLOT_NAME]);
+  if (!typed.empty() && typed != g->name) {
+    if (g->option == kFeatureOption) {
+      mtInformationDialog("Feature Name", {"Name keyin for features is currently not supported."});
+      if (g->editing) {
+        ui_geom_show_values(cb->dialog, g);
+      } else {
+        g->name[0] = '\0';
+        mtSetItemText(cb->dialog, g->index[UI_GEOM_SLOT_NAME], "");
+      }
+    } else {
+      tag_t object = NULL_TAG;
+      // The whole name goes to the name selection; what it finds must be
+      // what the selection takes now.
+      const std::vector<int> types = {SEL_TYPE_FACE, ENTITY_SOLID, ENTITY_LINE, ENTITY_ARC, ENTITY_CONIC, ENTITY_SPLINE};
+      if (SEL_process_name_selection(typed.c_str(), types, &object) && object != NULL_TAG &&
+          SEL_filter_takes(&g->selection, object)) {
+        g->selection.pick.clear();
+        SEL_selected_object_s record;
+        const host::geom::Entity* entity = host::geom::find(object);
+        SEL_initialize_selected_object(&record, object, entity->type, entity->subtype);
+        g->selection.pick.push_back(record);
+        if (!g->editing) SEL_add_to_list(&g->selection, record);
+        g->selection.state = 1;
+        g->selection.deselected.clear();
+        UI_GEOM_selection_cb(&g->selection, g);
+        ui_geom_show_values(cb->dialog, g);
+      } else {
+        mtWarningDialog("Selection by Name", {"Invalid name entered"});
+      }
+    }
+    UI_GEOM_run_hook(g, 8);
+    return 0;
+  }
+  if (!g->editing) {
+    if (g->kind == UI_GEOM_KIND_DRIVE && !UI_GEOM_grid_check(g)) return 0;
+  } else {
+    if (!ui_geom_read_values(cb->dialog, g)) {
+      UI_GEOM_show_check_failure();
+      return 0;
+    }
+    ui_geom_highlight_current(g, false);
+    ui_geom_store_current(g);
+  }
+  UI_GEOM_run_hook(g, 8);
+  return 1;
+}
+
+int UI_GEOM_back_cb(DLG_cb_data_s*, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  if (!g->selection.objects.empty() && g->list && g->list->last) {
+    g->appended_bit = true;
+    SEL_remove_from_list(&g->selection, CAMGEOM_ask_item_tag(g->list->last));
+  }
+  g->count = RING_count(g->list);
+  if (g->editing) {
+    UI_GEOM_run_hook(g, 9);
+    return 1;
+  }
+  if (g->count == 0 || g->count <= g->count_at_append) return 1;
+  g->current = g->list->last;
+  ui_geom_highlight_current(g, false);
+  CAMGEOM_change_list_color(g->list, 3, g->colour);
+  if (g->kind == UI_GEOM_KIND_DRIVE) {
+    UI_GEOM_grid_remove_last(g);
+  } else if (g->kind != UI_GEOM_KIND_TRIM) {
+    ui_geom_delete_current(g);
+    g->current = nullptr;
+  }
+  g->count = RING_count(g->list);
+  UI_GEOM_prompt_and_status(g);
+  UI_GEOM_run_hook(g, 9);
+  return 0;
+}
+
+namespace {
+
+// The tags of the list, for membership tests of many objects at once.
+std::unordered_set<std::uint32_t> list_tags(const UI_GEOM_s* g) {
+  std::unordered_set<std::uint32_t> tags;
+  for (const RING_node_s* n = g->list ? g->list->first : nullptr; n; n = n->next) tags.insert(CAMGEOM_ask_item_tag(n));
+  return tags;
+}
+
+// Appends the objects the list does not hold yet; answers how many.
+int append_new(UI_GEOM_s* g, const std::vector<std::uint32_t>& objects) {
+  std::unordered_set<std::uint32_t> held = list_tags(g);
+  int appended = 0;
+  for (std::uint32_t tag : objects) {
+    if (tag == NULL_TAG || !held.insert(tag).second) continue;
+    ui_geom_append_object(g, tag);
+    ++appended;
+  }
+  return appended;
+}
+
+}  // namespace
+
+int UI_GEOM_select_all_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  {
+    const std::unordered_set<std::uint32_t> held = list_tags(g);
+    g->held_index = &held;
+    struct DropIndex {
+      UI_GEOM_s* g;
+      ~DropIndex() { g->held_index = nullptr; }
+    } drop{g};
+    GIT_select_all(&g->selection);
+  }
+  if (!ui_geom_read_values(cb->dialog, g)) {
+    UI_GEOM_show_check_failure();
+    return 1;
+  }
+  mtPromptArea("");
+  std::vector<std::uint32_t> selected;
+  selected.reserve(g->selection.objects.size());
+  for (const SEL_selected_object_s& o : g->selection.objects) selected.push_back(o.tag);
+  g->appended_bit = true;
+  append_new(g, selected);
+  g->count = RING_count(g->list);
+  ui_geom_show_values(cb->dialog, g);
+  UI_GEOM_prompt_and_status(g);
+  return 1;
+}
+
+int UI_GEOM_preselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  RING_header_s* part = g->wall_lists ? g->wall_lists[0] : nullptr;
+  RING_header_s* cut_area = g->wall_lists ? g->wall_lists[1] : nullptr;
+  const bool has_part = part && RING_count(part) > 0;
+  const bool has_cut_area = cut_area && RING_count(cut_area) > 0;
+  constexpr const char* kTitle = "Insufficient Geometry for Wall Pre-Selection";
+  if (!has_part) {
+    mtWarningDialog(kTitle, {has_cut_area ? "No Part Geometry selected. \nSelect Part Geometry to Pre-Select Wall "
+                                            "Geometry."
+                                          : "No Part Geometry or Cut Area selected. \nSelect Part Geometry and Cut "
+                                            "Area to Pre-Select Wall Geometry."});
+    return 1;
+  }
+  if (!has_cut_area) {
+    mtWarningDialog(kTitle, {"No Cut Area selected. \nSelect Cut Area to Pre-Select Wall Geometry."});
+    return 1;
+  }
+  host::PoolGuard pool("UI GEOM Pre-Select Wall");
+  RING_header_s* walls = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  CAMGEOM_init_list_custom(walls, false, 0);
+  const double distance = g->topology ? g->topology->distance : 0.0;
+  const double angle = g->topology ? g->topology->angle * UI_GEOM_kRadians : 0.0;
+  WGEOM_compute_wall(part, cut_area, distance, angle, walls);
+  std::vector<std::uint32_t> computed;
+  for (const RING_node_s* n = walls->first; n; n = n->next) computed.push_back(CAMGEOM_ask_item_tag(n));
+  CAMGEOM_delete_list(walls);
+  g->appended_bit = true;
+  if (append_new(g, computed) == 0) return 1;
+  g->count = RING_count(g->list);
+  ui_geom_rebuild_selection_list(g, g->list);
+  CAMGEOM_highlight_list(g->list, true);
+  ui_geom_show_values(cb->dialog, g);
+  UI_GEOM_prompt_and_status(g);
+  return 1;
+}
+
+// ---- selection ----------------------------------------------------------------------------
+
+void ui_geom_rebuild_selection_list(UI_GEOM_s* g, const RING_header_s* list) {
+  SEL_free_list(&g->selection, 0);
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
+    const std::uint32_t tag = CAMGEOM_ask_item_tag(n);
+    const host::geom::Entity* e = host::geom::find(tag);
+    SEL_selected_object_s record;
+    SEL_initialize_selected_object(&record, tag, e ? e->type : 0, e ? e->subtype : 0);
+    SEL_add_to_list(&g->selection, record);
+  }
+}
+
+void ui_geom_default_option(UI_GEOM_s* g) {
+  if (g->option == 3) UI_GEOM_show_auto_block(g);
+  if (g->values.blank_option == 3 || g->values.blank_option == 4) return;
+  g->option = 0;
+  g->check_body_on = g->defaults->check_body_on;
+  g->check_body_action = g->defaults->check_body_action;
+  if (g->editing) {
+    int on = 0, action = 0;
+    CAMGEOM_ask_list_body_gck(g->list, &on, &action);
+    if (on) {
+      g->check_body_on = 1;
+      g->check_body_action = action - 1;
+    }
+  }
+}
+
+void ui_geom_default_filter(UI_GEOM_s* g) {
+  const int k = g->kind;
+  const bool body = g->current && UI_GEOM_item_type(g->current) == 4;
+  const bool facet = g->current && UI_GEOM_entity_type(g->current) == 139;
+  if (k == UI_GEOM_KIND_DRIVE || k == UI_GEOM_KIND_TRIM) {
+    g->filter_method = 3;
+    return;
+  }
+  const bool area = k == 5 || k == 6 || k == 7 || k == 10 || k == 11;
+  if (g->option == 1) {
+    g->filter_method = 0;
+  } else if (g->option == 2) {
+    g->filter_method = 2;
+  } else if (body) {
+    g->filter_method = 1;
+  } else if (facet) {
+    g->filter_method = 2;
+  } else if (g->editing) {
+    g->filter_method = area ? 3 : 4;
+  } else if (g->current) {
+    g->filter_method = area ? 3 : 4;
+  } else {
+    g->filter_method = area ? 1 : (UI_GEOM_is_part_kind(k) ? 1 : 1);
+  }
+}
+
+void ui_geom_setup_selection(UI_GEOM_s* g) {
+  ZQUI_selection_s* s = &g->selection;
+  const bool area = g->kind == 5 || g->kind == 6 || g->kind == 7 || g->kind == 10 || g->kind == 11;
+  int flags = g->editing ? 0x1000100 : 0x1000000;
+  if (g->filter_method == 1 && area) flags = g->editing ? 0x1040100 : 0x1040000;
+  s->type = 4;
+  if (!g->editing) s->type = g->option == 1 ? 140 : (g->values.loops_choice != 2 && g->kind != 1 ? 32 : 4);
+  SEL_set_defaults(s, 3, flags, UI_GEOM_selection_filter, UI_GEOM_selection_cb, g);
+  SEL_clear_filter(s);
+  UI_SC_init_sc_data(&g->collectors, s);
+  const int body_code[] = {SEL_CODE_BODY};
+  switch (g->filter_method) {
+    case 0:
+    case 1:
+    case 2: SEL_enable_rm_subtypes(s, 1, body_code); break;
+    case 5: SEL_enable_wires_and_edges(s); break;
+    case 3: SEL_enable_all_faces(s); break;
+    default:
+      SEL_enable_all_faces(s);
+      if (g->kind <= 4) SEL_enable_wires_and_edges(s);
+      if (g->filter_method == 6 || g->filter_method == 4) SEL_enable_rm_subtypes(s, 1, body_code);
+      break;
+  }
+  SEL_load_maxFilter(s);
+}
+
+namespace {
+// Whether the list holds the object: through the selected-object list while
+// it mirrors the list (one entry per item), else along the list.
+bool held_in_list(const UI_GEOM_s* g, std::uint32_t object) {
+  if (g->held_index) return g->held_index->count(object) != 0;
+  if (static_cast<int>(g->selection.objects.size()) == RING_count(g->list)) return SEL_is_on_list(&g->selection, object);
+  return CAMGEOM_is_eid_in_list(g->list, object, nullptr);
+}
+}  // namespace
+
+int UI_GEOM_selection_filter(ZQUI_selection_s*, std::uint32_t object, void* client) {
+  UI_GEOM_s* g = geom_of(client);
+  const host::geom::Entity* e = host::geom::find(object);
+  if (g->editing) return object != g->current_tag && held_in_list(g, object) ? 1 : 0;
+  if (!e || e->type != ENTITY_SOLID) return 1;
+  if (e->subtype == SOLID_FACE || e->subtype == SOLID_BODY) return held_in_list(g, object) ? 0 : 1;
+  return 1;
+}
+
+void ui_geom_append_object(UI_GEOM_s* g, std::uint32_t tag) {
+  RING_node_s* item = CAMGEOM_create_item(g->list, tag);
+  if (!item) {
+    appending_failed();
+    return;
+  }
+  g->current = item;
+  ++g->count;
+  g->current_tag = tag;
+  try {
+    ui_geom_store_current(g);
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    release_object(g, tag);
+    if (rethrown_code(error.code())) throw error;
+  }
+  UI_GEOM_run_hook(g, 3);
+  if (g->list->last == g->current && g->list->first) return;
+  g->current = g->list->last;
+  g->count = RING_count(g->list);
+}
+
+void ui_geom_remove_object(UI_GEOM_s* g, std::uint32_t tag) {
+  RING_node_s* item = item_of_tag(g, tag);
+  if (!item) return;
+  RING_node_s* next = item->next;
+  RING_node_s* previous = item->previous;
+  CAMGEOM_highlight_item(item, false);
+  CAMGEOM_delete_item(g->list, item);
+  if (g->current == item) g->current = next ? next : previous;
+  --g->count;
+  if (!next && !previous) ui_geom_clear_list(g);
+}
+
+int UI_GEOM_selection_cb(ZQUI_selection_s* s, void* client) {
+  UI_GEOM_s* g = geom_of(client);
+  const bool checked = !g->dialog || ui_geom_read_values(g->dialog, g);
+  if (!checked) UI_GEOM_show_check_failure();
+  if (!checked) {
+    // The pick is not taken: nothing appended or moved to.
+  } else if (!g->editing) {
+    mtPromptArea("");
+    if (s->state == 2) {
+      g->appended_bit = false;
+      for (std::uint32_t tag : s->deselected) ui_geom_remove_object(g, tag);
+    } else {
+      g->appended_bit = true;
+      std::vector<std::uint32_t> picked;
+      for (const SEL_selected_object_s& o : s->pick) picked.push_back(o.tag);
+      for (std::uint32_t tag : picked)
+        if (tag != NULL_TAG && !CAMGEOM_is_eid_in_list(g->list, tag, nullptr)) ui_geom_append_object(g, tag);
+    }
+    if (static_cast<int>(s->objects.size()) != RING_count(g->list)) ui_geom_rebuild_selection_list(g, g->list);
+    if (g->kind == UI_GEOM_KIND_DRIVE && g->current && g->list->last == g->current && s->state != 2)
+      UI_GEOM_grid_advance(g);
+  } else if (!s->pick.empty()) {
+    const std::uint32_t tag = s->pick.back().tag;
+    RING_node_s* item = item_of_tag(g, tag);
+    if (item) {
+      ui_geom_highlight_current(g, false);
+      CAMGEOM_change_list_color(g->list, 2, g->colour);
+      ui_geom_store_current(g);
+      ui_geom_make_current(g, item);
+    }
+  }
+  if (g->dialog) ui_geom_show_values(g->dialog, g);
+  UI_GEOM_prompt_and_status(g);
+  return 1;
+}
+
+bool UI_GEOM_grid_check(UI_GEOM_s* g) {
+  if (g->grid[0] == 1 && g->grid[1] == 1) {
+    mtWarningDialog("Invalid Parameters", {"No surfaces selected"});
+    return false;
+  }
+  if (g->grid[0] < 2 || g->grid[1] < 2) return true;
+  mtWarningDialog("Invalid Parameters", {UI_GEOM_check_message(UI_GEOM_kErrorBase + 15)});
+  return false;
+}
+
+// ---- the drive surface grid ---------------------------------------------------------------
+
+void UI_GEOM_grid_advance(UI_GEOM_s* g) {
+  int& row = g->grid[0];
+  int& surface = g->grid[1];
+  int& rows = g->grid[2];
+  int& per_row = g->grid[3];
+  if (row == 1) {
+    ++per_row;
+    if (surface == 1) ++rows;
+    ++surface;
+  } else if (surface == per_row) {
+    surface = 1;
+    ++row;
+  } else {
+    ++surface;
+  }
+}
+
+// Back while selecting drive surfaces: the last surface leaves the grid.
+void UI_GEOM_grid_remove_last(UI_GEOM_s* g) {
+  int& row = g->grid[0];
+  int& surface = g->grid[1];
+  int& per_row = g->grid[3];
+  if (row == 2 && surface == 1) {
+    row = 1;
+    surface = per_row + 1;
+    return;
+  }
+  g->current = g->list ? g->list->last : nullptr;
+  if (!g->current) return;
+  ui_geom_highlight_current(g, false);
+  ui_geom_delete_current(g);
+  g->current = nullptr;
+  if (row == 1) --per_row;
+  if (surface < 2) {
+    surface = per_row;
+    --row;
+  } else {
+    --surface;
+  }
+}
+
+int UI_GEOM_next_row_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  if (!UI_GEOM_grid_check(g)) return 1;
+  if (!(g->grid[0] >= 2 && g->grid[1] == 1)) {
+    g->grid[1] = 1;
+    ++g->grid[0];
+  }
+  mtChangeItemSensitivity(cb->dialog, cb->index, false);
+  UI_GEOM_prompt_and_status(g);
+  return 1;
+}
+
+// Hook 13 of the drive dialog: a drive object must be a surface.
+void UI_GEOM_drive_surface_check(UI_GEOM_s* g, void*) {
+  if (g->editing || !g->current) return;
+  const host::geom::Entity* e = host::geom::find(g->current_tag);
+  if (e && (e->type == ENTITY_SOLID || e->subtype == SOLID_FACE)) return;
+  mtMessage(UI_GEOM_check_message(UI_GEOM_kErrorBase + 16));
+  mtWarningDialog("Invalid Parameters", {UI_GEOM_check_message(UI_GEOM_kErrorBase + 16)});
+  ui_geom_highlight_current(g, false);
+  SEL_remove_from_list(&g->selection, g->current_tag);
+  CAMGEOM_delete_item(g->list, g->current);
+  --g->count;
+  g->current = nullptr;
+  g->current_tag = 0;
+}
+
+// ---- Expand Item and Reselect All ------------------------------------------------------------
+
+int UI_GEOM_expand_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  if (!g->current || !CAMGEOM_is_item_valid_for_exp(g->current)) return 1;
+  if (MT_message_dialog(host::MessageKind::Warning, host::display_label("##15Expand"),
+                        {"Expanded items will no longer be associative to the selected item. Continue?"},
+                        {"OK", "Cancel"}) != MT_ANSWER_OK)
+    return 1;
+  const int made = CAMGEOM_expand_item(g->list, g->current);
+  if (made <= 0) return 1;
+  g->count += made;
+  ui_geom_highlight_current(g, false);
+  CAMGEOM_change_list_color(g->list, 3, g->colour);
+  ui_geom_delete_current(g);
+  ui_geom_rebuild_selection_list(g, g->list);
+  if (!g->current) {
+    mtEndEventLoop(cb->dialog, MT_ANSWER_OK);
+    return 1;
+  }
+  ui_geom_make_current(g, g->current);
+  ui_geom_show_values(cb->dialog, g);
+  DSS_REFRSH_refresh_display();
+  UI_GEOM_prompt_and_status(g);
+  UI_GEOM_run_hook(g, 15);
+  return 1;
+}
+
+int UI_GEOM_reselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_GEOM_s* g = geom_of(client);
+  if (MT_message_dialog(host::MessageKind::Warning, "Reselect", {"All selected objects will be removed"},
+                        {"OK", "Cancel"}) != MT_ANSWER_OK)
+    return 1;
+  SEL_free_list(&g->selection, 0);
+  g->selection.deselected.clear();
+  const int option = mtAskItemInt(cb->dialog, g->index[UI_GEOM_SLOT_OPTION]);
+  g->defaults->blank_option = g->values.blank_option = g->option = option;
+  if (g->editing) {
+    ui_geom_highlight_current(g, false);
+    CAMGEOM_change_list_color(g->list, 3, g->colour);
+    if (option == 3) {
+      UI_GEOM_auto_block_delete_display(g);
+      std::fill(g->values.block_sides, g->values.block_sides + 6, 0.0);
+      std::fill(g->defaults->block_sides, g->defaults->block_sides + 6, 0.0);
+      UI_GEOM_show_auto_block(g);
+    } else if (option == 4) {
+      g->values.block_offset = g->defaults->block_offset = 0.0;
+    }
+  } else {
+    CAMGEOM_highlight_list(g->list, false);
+  }
+  g->refresh_registered = 0;
+  DSS_REFRSH_refresh_display();
+  mtEndEventLoop(cb->dialog, cb->index);
+  return 1;
+}
