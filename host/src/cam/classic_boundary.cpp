@@ -383,7 +383,7 @@ RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double po
     EVAL_curve_s data;
     if (e7009(static_cast<tag_t>(m->eid), &data) != 0) continue;
     double d2 = -1.0;
-    double previous[3];
+    double previous[3] = {0, 0, 0};
     for (int i = 0; i <= kClassicPickSamples; ++i) {
       double p[3];
       e7000(&data, m->start_parameter + (m->end_parameter - m->start_parameter) * i / kClassicPickSamples, p);
