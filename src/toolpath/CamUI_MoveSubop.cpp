@@ -44,6 +44,32 @@ MoveCommandTree move_command_tree(TL_tree_list* list) {
   return {&tree, processor};
 }
 
+// What creating after a move and editing it start from: the tree, its root
+// container, the move's sub-operation with its first and last events, and
+// the owner's path.
+struct MoveCommandStart {
+  MoveCommandTree tree;
+  CamBuilder::SubopRootContainer* container;
+  Cam::ISubop* subop;
+  PATH_event_s* first;
+  PATH_event_s* last;
+  ZQS::PATH_entity* path;
+};
+MoveCommandStart move_command_start(TL_tree_list* list, Cam::ISubop* subop) {
+  MoveCommandStart start{move_command_tree(list), nullptr, subop, nullptr, nullptr, nullptr};
+  start.container = start.tree.tree->GetRootObject();
+  if (subop) subop->AskEvents(&start.first, &start.last);
+  start.path = start.container ? start.container->AskCurrentPath() : nullptr;
+  return start;
+}
+
+// An object of a move command, deleted on every way out of it (a dialog
+// may raise).
+struct MoveCommandObjectOwner {
+  ZQS::OM::Object* object;
+  ~MoveCommandObjectOwner() { OM_delete_object(object); }
+};
+
 // The end point of the event when the path holds it and it is a linear
 // motion.
 bool linear_end_point(ZQS::PATH_entity* path, PATH_event_s* event, double end[3]) {
@@ -180,6 +206,7 @@ int RunSubopMoveDialog(const char* dialog_class, CamBuilder::SubopMoveBuilder* b
                        ToolDisplay* tool, const SubopMoveDialog& how, bool edit) {
   CstdBuilderDataObject* data =
       edit ? CstdBuilderDataObjectFactory::Create(builder) : CstdBuilderDataObjectFactory::Create(builder, kinds);
+  const MoveCommandObjectOwner data_owner{data};
   if (how.title) data->SetDialogTitle(how.title);
   if (how.cue) data->SetDialogCue(how.cue);
   if (how.set_undo) data->SetUndoEnabled(true);
@@ -191,7 +218,6 @@ int RunSubopMoveDialog(const char* dialog_class, CamBuilder::SubopMoveBuilder* b
     if (how.bracket) bracket.emplace();
     answer = edit ? UIFW_edit_with_undo_command(dialog_class, data) : UIFW_create_command(dialog_class, data, nullptr);
   }
-  OM_delete_object(data);
   return answer;
 }
 
@@ -210,73 +236,62 @@ void SelectNewMove(TL_tree_list* list, TL_item_s* row) {
   if (row && !TL_ask_item_state(list, row, TL_STATE_SELECTED)) TL_select_item(list, row, TL_SELECT_ONLY);
 }
 
-int MoveSubop::CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) {
+void MoveSubop::SetNeedToRebuildTree(bool rebuild) {
   OM__log(this);
-  SetLogical(m_isNeedToRebuildTreeAttId, false);
-  const MoveCommandTree tree = move_command_tree(list);
-  CamBuilder::SubopRootContainer* container = tree.tree->GetRootObject();
-  Cam::ISubop* subop = GetSubop();
-  PATH_event_s* first = nullptr;
-  PATH_event_s* last = nullptr;
-  if (subop) subop->AskEvents(&first, &last);
+  SetLogical(m_isNeedToRebuildTreeAttId, rebuild);
+}
+
+int MoveSubop::CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) {
+  SetNeedToRebuildTree(false);
+  const MoveCommandStart start = move_command_start(list, GetSubop());
   // A move that is itself an event of the owner's path remembers where it
   // ends, to tell afterwards whether the moves after it changed.
-  ZQS::PATH_entity* path = container ? container->AskCurrentPath() : nullptr;
   double old_end[3] = {0, 0, 0};
-  const bool has_old_end = subop && linear_end_point(path, subop->AskPathEvent(), old_end);
-  if (last) tree.processor->BuildPathsForInsert(last);
-  Cam::Subop* core = subop ? subop->AskSubop() : nullptr;
+  const bool has_old_end = start.subop && linear_end_point(start.path, start.subop->AskPathEvent(), old_end);
+  if (start.last) start.tree.processor->BuildPathsForInsert(start.last);
+  Cam::Subop* core = start.subop ? start.subop->AskSubop() : nullptr;
   if (!core) return 0;
   if (tool) tool->UnDisplay();
   CamBuilder::SubopMoveBuilder* builder =
-      CamBuilder::SubopMoveBuilderFactory::Create(container, core, tree.tree->GetProcessor());
+      CamBuilder::SubopMoveBuilderFactory::Create(start.container, core, start.tree.tree->GetProcessor());
+  const MoveCommandObjectOwner builder_owner{builder};
   const int answer = RunSubopMoveDialog(CAM_CREATE_SUBOP_MOVE_DIALOG, builder, GetAvailableSubopList(list, item),
                                         tool, kCreateSubopAfterMoveDialog, false);
   TL_item_s* last_row = InsertCreatedMoves(list, *builder, TL_ask_parent(list, item), item);
   if (!builder->Created().empty() && has_old_end) {
     Cam::ISubop* newest = builder->Created().back();
     PATH_event_s* event = newest ? newest->AskPathEvent() : nullptr;
-    if (event && path->info(event) && container->CheckEndPoint(newest, old_end) == CAM_END_POINT_MOVED) {
-      OM__log(this);
-      SetLogical(m_isNeedToRebuildTreeAttId, true);
-    }
+    if (event && start.path->info(event) &&
+        start.container->CheckEndPoint(newest, old_end) == CAM_END_POINT_MOVED)
+      SetNeedToRebuildTree(true);
   }
   SelectNewMove(list, last_row);
-  OM_delete_object(builder);
   return answer;
 }
 
 int MoveSubop::EditSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool) {
-  OM__log(this);
-  SetLogical(m_isNeedToRebuildTreeAttId, false);
-  const MoveCommandTree tree = move_command_tree(list);
-  CamBuilder::SubopRootContainer* container = tree.tree->GetRootObject();
-  Cam::ISubop* subop = GetSubop();
-  PATH_event_s* first = nullptr;
-  PATH_event_s* last = nullptr;
-  if (subop) subop->AskEvents(&first, &last);
-  ZQS::PATH_entity* path = container ? container->AskCurrentPath() : nullptr;
+  SetNeedToRebuildTree(false);
+  const MoveCommandStart start = move_command_start(list, GetSubop());
   double old_end[3] = {0, 0, 0};
-  const bool has_old_end = linear_end_point(path, last, old_end);
-  if (first) tree.processor->BuildPathsForInsert(first);
-  if (container) container->BeforeEdit(1, subop);
-  Cam::Subop* core = subop ? subop->AskSubop() : nullptr;
+  const bool has_old_end = linear_end_point(start.path, start.last, old_end);
+  if (start.first) start.tree.processor->BuildPathsForInsert(start.first);
+  if (start.container) start.container->BeforeEdit(1, start.subop);
+  Cam::Subop* core = start.subop ? start.subop->AskSubop() : nullptr;
   if (!core) return 0;
   if (tool) tool->UnDisplay();
   CamBuilder::SubopMoveBuilder* builder =
-      CamBuilder::SubopMoveBuilderFactory::ForEdit(core, container, tree.tree->GetProcessor());
+      CamBuilder::SubopMoveBuilderFactory::ForEdit(core, start.container, start.tree.tree->GetProcessor());
+  const MoveCommandObjectOwner builder_owner{builder};
   const int answer =
       RunSubopMoveDialog(core->edit_dialog_class.c_str(), builder, nullptr, tool, kEditMoveDialog, true);
   if (answer == UIFW_ANSWER_OK) {
     if (!builder->Created().empty()) SetSubop(builder->Created().back());
-    if (container) container->AfterEdit();
+    if (start.container) start.container->AfterEdit();
   }
   SetFeedColumn(list, item);
-  if (has_old_end && path->info(last) && container->CheckEndPoint(GetSubop(), old_end) == CAM_END_POINT_MOVED) {
-    OM__log(this);
-    SetLogical(m_isNeedToRebuildTreeAttId, true);
-  }
-  OM_delete_object(builder);
+  if (has_old_end && start.path->info(start.last) &&
+      start.container->CheckEndPoint(GetSubop(), old_end) == CAM_END_POINT_MOVED)
+    SetNeedToRebuildTree(true);
   return answer;
 }
 

@@ -64,6 +64,8 @@ class MoveSubop : public Subop {
 
  private:
   friend struct MoveSubopFactory;
+  // Sets the flag that tells the tree to rebuild after a command (logged).
+  void SetNeedToRebuildTree(bool rebuild);
 };
 
 // How a command runs the move dialog: its title and cue (null: the
