@@ -198,10 +198,7 @@ void MfNavItem::OnStateChange(TL_tree_list* list, TL_item_s* item, unsigned old_
   (void)new_state;
   // A click on the state box shows the feature's volume, through a command made for the click.
   Nav::NavigatorCommand* show = MfNav_create_command<MfNavShowFeatureVolume>(GetView(), kShowVolumeId, "Show Volume");
-  struct Deleter {
-    Nav::NavigatorCommand* command;
-    ~Deleter() { OM_delete_object(command); }
-  } deleter{show};
+  const OM_owned_ptr<Nav::NavigatorCommand> deleter(show);
   show->Execute(GetView(), -1, this);
 }
 

@@ -206,18 +206,6 @@ constexpr int kLegacyResponseOffset = 5;  // OK -2 gives 3, Back -3 gives 2, Can
 
 constexpr int kUtilInterfaceMissingError = 1540002;  // a host interface the call needs is missing
 
-// Deletes an object-model object on every path out.
-class ObjectDeleter {
- public:
-  explicit ObjectDeleter(ZQS::OM::Object* object) : object_(object) {}
-  ~ObjectDeleter() { OM_delete_object(object_); }
-  ObjectDeleter(const ObjectDeleter&) = delete;
-  ObjectDeleter& operator=(const ObjectDeleter&) = delete;
-
- private:
-  ZQS::OM::Object* object_;
-};
-
 tag_t create_temporary_plane() {
   UI_PLANE_options_s options;
   UI_PLANE_init_options(&options);
@@ -252,7 +240,7 @@ class MenuStateSave {
 
 int UI_CAM_run_plane_dialog(tag_t plane) {
   ZQS::UICOMP::InitData* data = ZQS::UICOMP::InitDataFactory::Create(plane);
-  ObjectDeleter delete_data(data);
+  const OM_owned_ptr<ZQS::OM::Object> delete_data(data);
   UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
   const int answer = UIFW_edit_command(kPlaneDialogClass, data);
   if (host::context().debugFlag("SO")) {

@@ -162,12 +162,6 @@ int count_operations(const PARAM* root) {
   return count;
 }
 
-// Deletes an object-model object when the scope ends, however it ends.
-struct ObjectGuard {
-  ZQS::OM::Object* object;
-  ~ObjectGuard() { OM_delete_object(object); }
-};
-
 // Sets the abort lock level for the scope and restores the one it found.
 struct LockLevelGuard {
   int previous = ABORT_ask_lock_level();
@@ -177,12 +171,12 @@ struct LockLevelGuard {
 
 void run_export(SETUP* setup) {
   auto* data = ZQS::Cam::VmExportDataFactory::Create(setup);
-  ObjectGuard data_guard{data};
+  const OM_owned_ptr<ZQS::OM::Object> data_guard(data);
   simulation.init_defaults(data);
   int answer = UIFW_ANSWER_CANCEL;
   {
     auto* builder = ZQS::CamBuilder::VmExportBuilderFactory::Create(data);
-    ObjectGuard builder_guard{builder};
+    const OM_owned_ptr<ZQS::OM::Object> builder_guard(builder);
     host::UiExceptionBracket bracket;
     answer = UIFW_edit_command(kDialogClass, builder);
   }

@@ -153,11 +153,7 @@ UI_PARAM_descriptor_s* UI_PARAM_ask_descriptor() {
 int UI_PARAM__run_builder_dialog(UI_PARAM_s* dialog, const char* title, const char* cue, const char* help_context) {
   using ZQS::CamUI::CstdDataObject;
   CstdDataObject* data = ZQS::CamUI::CstdDataObjectFactory::Create(dialog->param);
-  // The data object is deleted on every path out.
-  struct Deleter {
-    CstdDataObject* data;
-    ~Deleter() { OM_delete_object(data); }
-  } owner{data};
+  const OM_owned_ptr<CstdDataObject> owner(data);
   if (!data->IsLogged()) OM__log(data);
   data->SetDialogTitle(title);
   data->SetDialogCue(cue);

@@ -106,10 +106,7 @@ void undo_mark(int mark) {
   UI_SESSION_delete_undo_mark(mark, nullptr, false);
 }
 
-struct DataObjectDeleter {
-  void operator()(ZQS::CamUI::CstdDataObject* data) const { OM_delete_object(data); }
-};
-using DataObjectPtr = std::unique_ptr<ZQS::CamUI::CstdDataObject, DataObjectDeleter>;
+using DataObjectPtr = OM_owned_ptr<ZQS::CamUI::CstdDataObject>;
 
 std::string feature_name(const PARAM* feature) {
   return is_a<InspFeatOp>(feature) ? feature->name() : std::string();

@@ -146,10 +146,7 @@ void set_kind(NAV_column* column, int id) {
   column->set_utf_title(utf.get());
 }
 
-struct ColumnDeleter {
-  void operator()(NAV_column* column) const { OM_delete_object(column); }
-};
-using ColumnPtr = std::unique_ptr<NAV_column, ColumnDeleter>;
+using ColumnPtr = OM_owned_ptr<NAV_column>;
 
 // A stored width: a whole number from 0 to 10,000, digits only.
 constexpr int kMaxWidth = 10000;

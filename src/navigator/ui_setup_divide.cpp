@@ -399,11 +399,8 @@ void optimise_one(UI_ONT_s* ont, PARAM* operation) {
 int UI_SETUP_run_builder_dialog(std::uint32_t builder, const char* title, const char* cue, const char* class_name) {
   auto* object = dynamic_cast<ZQS::CamBuilder::CamBuilder*>(OM_ask_object_of_tag(builder));
   if (!object) return MT_ANSWER_CANCEL;
-  struct DataOwner {
-    ZQS::CamUI::CstdDataObject* data;
-    ~DataOwner() { OM_delete_object(data); }
-  } owner{ZQS::CamUI::CstdDataObjectFactory::Create(object)};
-  ZQS::CamUI::CstdDataObject* data = owner.data;
+  const OM_owned_ptr<ZQS::CamUI::CstdDataObject> owner(ZQS::CamUI::CstdDataObjectFactory::Create(object));
+  ZQS::CamUI::CstdDataObject* data = owner.get();
   data->SetDialogTitle(title);
   data->SetDialogCue(cue);
   data->SetHelpContext(nullptr);

@@ -183,17 +183,11 @@ RING_header_s* list_of_type(const UI_PARAM_ci_geometry_data_s& data, int type) {
   return nullptr;
 }
 
-// Deletes an object-model object on every way out.
-struct ObjectRelease {
-  ZQS::OM::Object* object;
-  ~ObjectRelease() { OM_delete_object(object); }
-};
-
 // Runs the plane dialog on the plane; answers its answer.
 int run_plane_dialog(tag_t plane) {
   UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
-  ObjectRelease data{ZQS::UICOMP::InitDataFactory::Create(plane)};
-  const int answer = UIFW_edit_command(kPlaneDialog, data.object);
+  const OM_owned_ptr<ZQS::OM::Object> data(ZQS::UICOMP::InitDataFactory::Create(plane));
+  const int answer = UIFW_edit_command(kPlaneDialog, data.get());
   if (host::context().debugFlag("SO")) {
     char line[64];
     std::snprintf(line, sizeof line, "SO floor plane tag is %d", static_cast<int>(plane));

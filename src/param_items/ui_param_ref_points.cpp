@@ -177,12 +177,6 @@ int specify_point(UI_CSTD_s* dialog, const PointRow& row) {
   return MT_ANSWER_OK;
 }
 
-// Deletes an object-model object on every way out.
-struct ObjectRelease {
-  ZQS::OM::Object* object;
-  ~ObjectRelease() { OM_delete_object(object); }
-};
-
 int specify_plane(UI_CSTD_s* dialog, const PlaneRow& row) {
   UI_PLANE_options_s options;
   UI_PLANE_init_options(&options);
@@ -194,8 +188,8 @@ int specify_plane(UI_CSTD_s* dialog, const PlaneRow& row) {
   int answer = UIFW_ANSWER_CANCEL;
   {
     UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
-    ObjectRelease data{ZQS::UICOMP::InitDataFactory::Create(plane)};
-    answer = UIFW_edit_command(kPlaneDialog, data.object);
+    const OM_owned_ptr<ZQS::OM::Object> data(ZQS::UICOMP::InitDataFactory::Create(plane));
+    answer = UIFW_edit_command(kPlaneDialog, data.get());
   }
   if (RDEBUG_ask_flag("SO")) {
     char line[128];

@@ -63,13 +63,6 @@ MoveCommandStart move_command_start(TL_tree_list* list, Cam::ISubop* subop) {
   return start;
 }
 
-// An object of a move command, deleted on every way out of it (a dialog
-// may raise).
-struct MoveCommandObjectOwner {
-  ZQS::OM::Object* object;
-  ~MoveCommandObjectOwner() { OM_delete_object(object); }
-};
-
 // The end point of the event when the path holds it and it is a linear
 // motion.
 bool linear_end_point(ZQS::PATH_entity* path, PATH_event_s* event, double end[3]) {
@@ -206,7 +199,7 @@ int RunSubopMoveDialog(const char* dialog_class, CamBuilder::SubopMoveBuilder* b
                        ToolDisplay* tool, const SubopMoveDialog& how, bool edit) {
   CstdBuilderDataObject* data =
       edit ? CstdBuilderDataObjectFactory::Create(builder) : CstdBuilderDataObjectFactory::Create(builder, kinds);
-  const MoveCommandObjectOwner data_owner{data};
+  const OM_owned_ptr<CstdBuilderDataObject> data_owner(data);
   if (how.title) data->SetDialogTitle(how.title);
   if (how.cue) data->SetDialogCue(how.cue);
   if (how.set_undo) data->SetUndoEnabled(true);
@@ -254,7 +247,7 @@ int MoveSubop::CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* too
   if (tool) tool->UnDisplay();
   CamBuilder::SubopMoveBuilder* builder =
       CamBuilder::SubopMoveBuilderFactory::Create(start.container, core, start.tree.tree->GetProcessor());
-  const MoveCommandObjectOwner builder_owner{builder};
+  const OM_owned_ptr<CamBuilder::SubopMoveBuilder> builder_owner(builder);
   const int answer = RunSubopMoveDialog(CAM_CREATE_SUBOP_MOVE_DIALOG, builder, GetAvailableSubopList(list, item),
                                         tool, kCreateSubopAfterMoveDialog, false);
   TL_item_s* last_row = InsertCreatedMoves(list, *builder, TL_ask_parent(list, item), item);
@@ -281,7 +274,7 @@ int MoveSubop::EditSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* tool)
   if (tool) tool->UnDisplay();
   CamBuilder::SubopMoveBuilder* builder =
       CamBuilder::SubopMoveBuilderFactory::ForEdit(core, start.container, start.tree.tree->GetProcessor());
-  const MoveCommandObjectOwner builder_owner{builder};
+  const OM_owned_ptr<CamBuilder::SubopMoveBuilder> builder_owner(builder);
   const int answer =
       RunSubopMoveDialog(core->edit_dialog_class.c_str(), builder, nullptr, tool, kEditMoveDialog, true);
   if (answer == UIFW_ANSWER_OK) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -287,6 +288,13 @@ void set_top_object(std::uint32_t object, std::uint32_t top);
 
 // Deletes an object: destroy, then its memory. Null is ignored.
 void OM_delete_object(ZQS::OM::Object* object);
+// An object owned by a scope: deleted on every way out of it, an error
+// raised among them.
+struct OM_ObjectDeleter {
+  void operator()(ZQS::OM::Object* object) const { OM_delete_object(object); }
+};
+template <class T>
+using OM_owned_ptr = std::unique_ptr<T, OM_ObjectDeleter>;
 ZQS::OM::Object* OM_ask_object_of_tag(std::uint32_t tag);  // null for a deleted or unknown tag
 
 // Undo log of attribute changes: an object is logged (its attribute values
