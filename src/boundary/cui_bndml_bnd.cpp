@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "boundary/cui_bndml_bnd_internal.hpp"
+#include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "host/custdef.hpp"
@@ -866,11 +867,14 @@ void bnd_clear_current(BndEditRun& run) {
   run.ctx.member = nullptr;
 }
 
-// Boundary Geometry and Edit Member are not part of this build yet: each
-// answers Cancel, so Append and Reselect add nothing and Edit ends the
-// dialog as a Cancel of the member editor does.
+// Boundary Geometry is not part of this build yet: it answers Cancel, so
+// Append and Reselect add nothing.
 int bnd_run_boundary_geometry(BndEditRun&, int /*purpose*/) { return UI_CAM_kAnswerCancel; }
-int bnd_run_edit_member(BndEditRun&) { return UI_CAM_kAnswerCancel; }
+
+int bnd_run_edit_member(BndEditRun& run) {
+  host::HelpContextGuard help("UI_CAM_EDITMEMBER");
+  return cui_bndml_edit_member_dialog(&run.ctx);
+}
 
 void bnd_append(BndEditRun& run) {
   if (!bnd_face_code(run)) return;

@@ -231,7 +231,8 @@ bool cui_bndml_post_set_has_events(unsigned set) {
   return s && s->count() > 0;
 }
 
-void cui_bndml_retrieve_post_command_set(int code, unsigned* set, int* use) {
+namespace {
+void post_set_retrieve(int code, unsigned* set, int* use, bool delete_replaced) {
   if (!set || !use) return;
   unsigned fresh = 0;
   int on = 0;
@@ -243,9 +244,15 @@ void cui_bndml_retrieve_post_command_set(int code, unsigned* set, int* use) {
     fresh = 0;
     fresh_use = 0;
   }
-  if (*set != 0 && *set != fresh) UDE_set_delete(*set);
+  if (delete_replaced && *set != 0 && *set != fresh) UDE_set_delete(*set);
   *set = fresh;
   *use = fresh_use;
+}
+}  // namespace
+
+void cui_bndml_retrieve_post_command_set(int code, unsigned* set, int* use) { post_set_retrieve(code, set, use, true); }
+void cui_bndml_retrieve_post_command_set_kept(int code, unsigned* set, int* use) {
+  post_set_retrieve(code, set, use, false);
 }
 
 namespace {
@@ -289,7 +296,8 @@ class PostSetBuilderGuard {
 
 }  // namespace
 
-void cui_bndml_edit_post_command_set(RING_header_s* /*boundary*/, int code, unsigned* set, int* use) {
+namespace {
+void post_set_edit(int code, unsigned* set, int* use, bool delete_replaced) {
   if (!set || !use) return;
   // A set with events that the member does not use stays unused.
   const bool keep_use = !(*set != 0 && cui_bndml_post_set_has_events(*set) && *use == 0);
@@ -319,8 +327,16 @@ void cui_bndml_edit_post_command_set(RING_header_s* /*boundary*/, int code, unsi
     return;
   }
   // Emptied: the member keeps no set.
-  if (written != 0) UDE_set_delete(written);
-  if (before != 0 && before != written) UDE_set_delete(before);
+  if (written != 0 && (delete_replaced || written != before)) UDE_set_delete(written);
+  if (delete_replaced && before != 0 && before != written) UDE_set_delete(before);
   *set = 0;
   *use = 0;
+}
+}  // namespace
+
+void cui_bndml_edit_post_command_set(RING_header_s* /*boundary*/, int code, unsigned* set, int* use) {
+  post_set_edit(code, set, use, true);
+}
+void cui_bndml_edit_post_command_set_kept(RING_header_s* /*boundary*/, int code, unsigned* set, int* use) {
+  post_set_edit(code, set, use, false);
 }

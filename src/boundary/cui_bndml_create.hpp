@@ -81,6 +81,10 @@ void cui_bndml_edit_post_command_set(RING_header_s* boundary, int code, unsigned
 
 void cui_bndml_retrieve_post_command_set(int code, unsigned* set, int* use);
 bool cui_bndml_post_set_has_events(unsigned set);
+// The same two, leaving a set they replace or empty in place: the caller
+// deletes it once no member names it any more.
+void cui_bndml_edit_post_command_set_kept(RING_header_s* boundary, int code, unsigned* set, int* use);
+void cui_bndml_retrieve_post_command_set_kept(int code, unsigned* set, int* use);
 
 int cui_bndml_boundary_color(int code, const RING_header_s* boundary);
 const char* cui_bndml_material_side_label(int kind);

@@ -22,6 +22,8 @@ struct ClassicBoundaryState {
   BoundaryDefaults defaults;
   std::vector<PartGeometryDraw> draws;
   int member_updates = 0;
+  int mid_points = 0;
+  std::vector<MemberDisplay> member_displays;
 };
 ClassicBoundaryState& classic_boundary_state() { return context().slot<ClassicBoundaryState>(); }
 }  // namespace
@@ -31,6 +33,8 @@ void set_boundary_defaults(const BoundaryDefaults& defaults) { classic_boundary_
 const std::vector<PartGeometryDraw>& part_geometry_draws() { return classic_boundary_state().draws; }
 void clear_part_geometry_draws() { classic_boundary_state().draws.clear(); }
 int boundary_member_updates() { return classic_boundary_state().member_updates; }
+int boundary_member_mid_points() { return classic_boundary_state().mid_points; }
+const std::vector<MemberDisplay>& member_displays() { return classic_boundary_state().member_displays; }
 
 }  // namespace host::cam
 
@@ -435,4 +439,146 @@ int BNDML_GetBoundaryListColor(int operation_code) {
   // Drive boundaries of the surface-contouring codes are listed in the
   // trim colour; others in the part colour.
   return operation_code == 210 || operation_code == 211 ? CP_ask_trim_geom_color() : CP_ask_part_geom_color();
+}
+
+// --- members one by one ---------------------------------------------------------
+
+RING_node_s* BND_classic_insert_member(RING_header_s* boundary, RING_node_s* before,
+                                       const BND_classic_member_s& member, const APP_BND_MEMBER* data) {
+  if (!BND_is_classic_boundary(boundary)) return nullptr;
+  RING_node_s* node = RING_insert_before(boundary, before, BND_CLASSIC_MEMBER_APP_KIND,
+                                         HOST_POOL_NEW(BND_classic_member_s, boundary->pool, member));
+  if (data)
+    APP_DATA__set_app_data(&node->app_list, APP_DATA_KEY_BOUNDARY,
+                           HOST_POOL_NEW(APP_BND_MEMBER, boundary->pool, *data));
+  return node;
+}
+
+APP_BND_MEMBER* BND_classic_member_app_data_made(RING_header_s* boundary, RING_node_s* member) {
+  if (!BND_is_classic_boundary(boundary) || !BND_classic_member(member)) return nullptr;
+  if (APP_BND_MEMBER* d = BND_classic_member_app_data(member)) return d;
+  APP_BND_MEMBER fresh;
+  fresh.tool_position = 1;
+  fresh.eid = BND_classic_member(member)->eid;
+  auto* made = HOST_POOL_NEW(APP_BND_MEMBER, boundary->pool, fresh);
+  APP_DATA__set_app_data(&member->app_list, APP_DATA_KEY_BOUNDARY, made);
+  return made;
+}
+
+void BNDRemoveMember(RING_header_s* boundary, RING_node_s* member) {
+  if (BND_is_classic_boundary(boundary) && member) RING_disconnect_node(boundary, member);
+}
+
+void BNDUpdateMemberMidPoint(RING_node_s* member) {
+  if (BND_classic_member(member)) ++host::cam::classic_boundary_state().mid_points;
+}
+
+void BNDSetFirstMemberOfBoundary(RING_header_s* boundary, RING_node_s* member) {
+  if (!BND_is_classic_boundary(boundary) || !member) return;
+  // The members before it go to the end, in their order.
+  while (boundary->first && boundary->first != member) RING_move_before(boundary, boundary->first, nullptr);
+}
+
+void BNDCreateTrimmedMember(RING_header_s* boundary, int at_start) {
+  if (!BND_is_classic_boundary(boundary)) return;
+  if (BND_classic_member_s* m = BND_classic_member(at_start ? boundary->first : boundary->last)) m->trimmed = 1;
+}
+
+void BNDRemovePostCommand(RING_node_s* member) {
+  if (APP_BND_MEMBER* d = BND_classic_member_app_data(member)) {
+    d->start_post_set = d->end_post_set = 0;
+    d->use_start_post = d->use_end_post = 0;
+  }
+}
+
+void BNDSharePostCommand(RING_header_s* boundary, const RING_node_s* from, RING_node_s* to) {
+  const APP_BND_MEMBER* source = BND_classic_member_app_data(from);
+  APP_BND_MEMBER* target = BND_classic_member_app_data_made(boundary, to);
+  if (!source || !target) return;
+  target->start_post_set = source->start_post_set;
+  target->end_post_set = source->end_post_set;
+  target->use_start_post = source->use_start_post;
+  target->use_end_post = source->use_end_post;
+}
+
+int BNDFindClosestEndPointsMember(const RING_header_s* /*boundary*/, const RING_node_s* member,
+                                  const double position[3]) {
+  double s[3], e[3];
+  if (!position || !classic_member_ends(member, s, e)) return 0;
+  const double ds = std::hypot(s[0] - position[0], s[1] - position[1]);
+  const double de = std::hypot(e[0] - position[0], e[1] - position[1]);
+  return ds <= de ? 1 : 0;
+}
+
+void BNDPutMemberAppToolPosition(RING_header_s* boundary, RING_node_s* member, int position) {
+  if (APP_BND_MEMBER* d = BND_classic_member_app_data_made(boundary, member)) d->tool_position = position;
+  if (BND_classic_member_s* m = BND_classic_member(member)) m->tool_location = position;
+}
+void BNDPutMemberAppTolerances(RING_header_s* boundary, RING_node_s* member, int use, double intol, double outtol) {
+  if (APP_BND_MEMBER* d = BND_classic_member_app_data_made(boundary, member)) {
+    d->use_tolerances = use;
+    d->intol = intol;
+    d->outtol = outtol;
+  }
+}
+void BNDPutMemberAppStock(RING_header_s* boundary, RING_node_s* member, int use, double stock) {
+  if (APP_BND_MEMBER* d = BND_classic_member_app_data_made(boundary, member)) {
+    d->use_stock = use;
+    d->stock = stock;
+  }
+}
+void BNDPutMemberAppCutFeed(RING_header_s* boundary, RING_node_s* member, int use, BND_feed_s feed) {
+  if (APP_BND_MEMBER* d = BND_classic_member_app_data_made(boundary, member)) {
+    d->use_cut_feed = use;
+    d->cut_feed = feed;
+  }
+}
+void BNDPutMemberAppPostSet(RING_header_s* boundary, RING_node_s* member, int kind, unsigned set, int use) {
+  APP_BND_MEMBER* d = BND_classic_member_app_data_made(boundary, member);
+  if (!d) return;
+  if (kind == 1) {
+    d->start_post_set = set;
+    d->use_start_post = use;
+  } else if (kind == 2) {
+    d->end_post_set = set;
+    d->use_end_post = use;
+  }
+}
+
+void BNDPutSeqMembersAppData(RING_header_s* boundary, RING_node_s* start, RING_node_s* end,
+                             const APP_BND_MEMBER* data) {
+  if (!BND_is_classic_boundary(boundary) || !start || !end || !data) return;
+  RING_node_s* n = start;
+  for (int guard = 0; n && guard < boundary->count; ++guard) {
+    BNDPutMemberAppToolPosition(boundary, n, data->tool_position);
+    if (data->use_tolerances != 2) BNDPutMemberAppTolerances(boundary, n, data->use_tolerances, data->intol, data->outtol);
+    if (data->use_stock != 2) BNDPutMemberAppStock(boundary, n, data->use_stock, data->stock);
+    if (data->use_cut_feed != 2) BNDPutMemberAppCutFeed(boundary, n, data->use_cut_feed, data->cut_feed);
+    if (n == end) break;
+    n = n->next ? n->next : boundary->first;
+  }
+}
+
+void BNDClearDisplayOnTantoOfBnd(const RING_header_s* boundary) {
+  host::cam::MemberDisplay d;
+  d.boundary = boundary;
+  d.clear_tanto = true;
+  host::cam::classic_boundary_state().member_displays.push_back(d);
+}
+
+void BNDDisplayBoundaryAndMember(const RING_header_s* boundary, const RING_node_s* member, int color,
+                                 int /*tool_position_display*/) {
+  host::cam::classic_boundary_state().member_displays.push_back({boundary, member, member, color, false});
+  classic_draw(boundary, color);
+}
+
+void BNDDisplayBoundaryAndSeqMember(const RING_header_s* boundary, const RING_node_s* first, const RING_node_s* last,
+                                    int color, int /*tool_position_display*/) {
+  host::cam::classic_boundary_state().member_displays.push_back({boundary, first, last, color, false});
+  classic_draw(boundary, color);
+}
+
+int BND_get_tool_position_display(int code) {
+  // The contouring codes show where the tool stands on each member.
+  return code == 210 || code == 211 ? 1 : 0;
 }

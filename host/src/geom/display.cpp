@@ -406,6 +406,14 @@ void DSS_TEMP_display_coneheads(const DSS_TEMP_attrib_s& attrib, double head, do
   host::geom::draw(std::move(shape));
 }
 
+void gt510(const int* mode, const int* color, const int* /*style*/, const int* /*kind*/, const double point[3],
+           const double direction[3], const double sizes[3]) {
+  if (!mode || !color || !point || !direction || !sizes) return;
+  DSS_TEMP_attrib_s attrib;
+  attrib.color = *color;
+  DSS_TEMP_display_coneheads(attrib, sizes[0], sizes[1], sizes[2], *mode, 1, point, direction);
+}
+
 void DSS_TEMP_display_markers(int kind, int count, const double* points, const DSS_TEMP_attrib_s& attrib) {
   host::geom::check_count(count, points);
   TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Markers, attrib);

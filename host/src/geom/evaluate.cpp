@@ -31,6 +31,32 @@ int e7001(const EVAL_curve_s* data, double parameter, double derivative[3]) {
   return 0;
 }
 
+double ev_crv_length(const EVAL_curve_s* data) {
+  if (!data || !data->prepared) return 0.0;
+  const host::geom::Curve& c = data->curve;
+  if (c.kind == host::geom::Curve::Kind::Line) return host::geom::length(c.end - c.start) * std::fabs(c.t1 - c.t0);
+  return std::fabs(c.radius) * std::fabs(c.t1 - c.t0);
+}
+
+int evcrvp(const EVAL_curve_s* data, double range[2]) {
+  if (!data || !data->prepared || !range) return 1;
+  range[0] = data->curve.t0;
+  range[1] = data->curve.t1;
+  return 0;
+}
+
+int j0032(const EVAL_curve_s* data, double base, int direction, double length, double* parameter) {
+  if (!data || !data->prepared || !parameter || (direction != 1 && direction != -1) || !std::isfinite(length) ||
+      length < 0.0)
+    return 1;
+  const host::geom::Curve& c = data->curve;
+  // Length per unit of parameter: constant on lines and arcs.
+  const double speed = c.kind == host::geom::Curve::Kind::Line ? host::geom::length(c.end - c.start) : std::fabs(c.radius);
+  if (!(speed > 0.0)) return 1;
+  *parameter = base + direction * length / speed;
+  return 0;
+}
+
 void em28(const tag_t* curve, double start[3], double end[3], int* status) {
   EVAL_curve_s data;
   const int result = curve && start && end && e7009(*curve, &data) == 0 ? 0 : 1;

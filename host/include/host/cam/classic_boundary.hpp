@@ -77,6 +77,16 @@ struct BND_classic_member_s {
   int tool_location = 0;  // 0 on, 1 tanto, 2 contact
   int extended = 0;       // 1: an extension of its neighbour (open boundaries)
   int trimmed = 0;        // 1: trimmed
+  // How each end was last moved: 0 not, 1 trimmed by distance, 2 trimmed by
+  // percentage, 3 extended by distance, 4 extended by percentage; the
+  // distance a trim took off each end and the parameter each end had before
+  // it was first trimmed.
+  int start_mode = 0;
+  int end_mode = 0;
+  double start_trim_distance = 0.0;
+  double end_trim_distance = 0.0;
+  double untrimmed_start = 0.0;
+  double untrimmed_end = 0.0;
 };
 
 struct APP_BND_MEMBER {
@@ -207,6 +217,57 @@ int CCD_ask_bnd_fce_iln();
 // The colour of the drive boundaries listed for the operation code.
 int BNDML_GetBoundaryListColor(int operation_code);
 
+// --- Members one by one.
+// A member inserted before `before` (null: at the end) with copies of the
+// record and, when given, of the application data in the boundary's pool.
+RING_node_s* BND_classic_insert_member(RING_header_s* boundary, RING_node_s* before,
+                                       const BND_classic_member_s& member, const APP_BND_MEMBER* data);
+// The member's application data, made (zeroed, tool position 1) in the
+// boundary's pool when it has none; null for a node that is no member.
+APP_BND_MEMBER* BND_classic_member_app_data_made(RING_header_s* boundary, RING_node_s* member);
+// Takes the member out of the boundary (its node is freed).
+void BNDRemoveMember(RING_header_s* boundary, RING_node_s* member);
+// The member's mid point and direction recomputed after its parameters
+// changed (counted: boundary_member_mid_points).
+void BNDUpdateMemberMidPoint(RING_node_s* member);
+// Re-roots the ring: `member` becomes the first member, the order round the
+// ring kept.
+void BNDSetFirstMemberOfBoundary(RING_header_s* boundary, RING_node_s* member);
+// Marks the boundary as trimmed at its start (1: its first member) or at its
+// end (0: its last member).
+void BNDCreateTrimmedMember(RING_header_s* boundary, int at_start);
+// The member's start and end post-command sets dropped (tags 0, flags 0); the
+// sets themselves stay (another member may share them).
+void BNDRemovePostCommand(RING_node_s* member);
+// `to` takes the start and end post-command sets of `from` (shared, not copied).
+void BNDSharePostCommand(RING_header_s* boundary, const RING_node_s* from, RING_node_s* to);
+// Answers 1 when the screen position (x, y) lies nearer the member's first
+// parameter end than its second, 0 otherwise (and for a member without curve).
+int BNDFindClosestEndPointsMember(const RING_header_s* boundary, const RING_node_s* member, const double position[3]);
+// Member custom data, each with its use flag (the data made when missing).
+void BNDPutMemberAppToolPosition(RING_header_s* boundary, RING_node_s* member, int position);
+void BNDPutMemberAppTolerances(RING_header_s* boundary, RING_node_s* member, int use, double intol, double outtol);
+void BNDPutMemberAppStock(RING_header_s* boundary, RING_node_s* member, int use, double stock);
+void BNDPutMemberAppCutFeed(RING_header_s* boundary, RING_node_s* member, int use, BND_feed_s feed);
+// Post-command set of kind 1 (start) or 2 (end).
+void BNDPutMemberAppPostSet(RING_header_s* boundary, RING_node_s* member, int kind, unsigned set, int use);
+// The data to every member from `start` to `end` round the ring: tool
+// position always; tolerances, stock and cut feed each with its use flag,
+// except that a use flag of 2 keeps that group of every member as it is.
+// Post-command sets are not written (a set belongs to one member).
+void BNDPutSeqMembersAppData(RING_header_s* boundary, RING_node_s* start, RING_node_s* end,
+                             const APP_BND_MEMBER* data);
+// Member displays: the tanto marks of a boundary cleared; the boundary
+// drawn with one member, or with the members from `first` to `last`,
+// highlighted. Each call is recorded (member_displays).
+void BNDClearDisplayOnTantoOfBnd(const RING_header_s* boundary);
+void BNDDisplayBoundaryAndMember(const RING_header_s* boundary, const RING_node_s* member, int color,
+                                 int tool_position_display);
+void BNDDisplayBoundaryAndSeqMember(const RING_header_s* boundary, const RING_node_s* first, const RING_node_s* last,
+                                    int color, int tool_position_display);
+// The tool-position display of the operation code's boundaries.
+int BND_get_tool_position_display(int code);
+
 namespace host::cam {
 struct BoundaryDisplay {
   const RING_header_s* boundary = nullptr;
@@ -232,4 +293,15 @@ struct PartGeometryDraw {
 const std::vector<PartGeometryDraw>& part_geometry_draws();
 void clear_part_geometry_draws();
 int boundary_member_updates();  // BNDML_update_bnd_midpt_dirvec calls
+int boundary_member_mid_points();  // BNDUpdateMemberMidPoint calls
+// One member display: the members from `first` to `last` (both the member
+// for a single one; none for a tanto clearing) in a colour.
+struct MemberDisplay {
+  const RING_header_s* boundary = nullptr;
+  const RING_node_s* first = nullptr;
+  const RING_node_s* last = nullptr;
+  int color = 0;
+  bool clear_tanto = false;
+};
+const std::vector<MemberDisplay>& member_displays();
 }  // namespace host::cam

@@ -304,6 +304,12 @@ void DSS_TEMP_display_linear_pipe(const DSS_TEMP_view_spec_s& view, int mode, in
 // three sizes (head, length, shaft radius) and arrow kind passed on as given.
 void DSS_TEMP_display_coneheads(const DSS_TEMP_attrib_s& attrib, double head, double length, double shaft,
                                 int kind, int count, const double* points, const double* directions);
+// The display library's temporary arrow: one cone-head arrow at `point`
+// along `direction` in `color`, its head, length and shaft sizes from
+// `sizes`; `mode`, `style` and `kind` are passed on as the arrow kind
+// (mode) and kept by the library (every argument by address).
+void gt510(const int* mode, const int* color, const int* style, const int* kind, const double point[3],
+           const double direction[3], const double sizes[3]);
 // Markers of a kind at `count` points (3 doubles each).
 void DSS_TEMP_display_markers(int kind, int count, const double* points, const DSS_TEMP_attrib_s& attrib = {});
 // A clipped plane: its closed outline (the corners, the first repeated at

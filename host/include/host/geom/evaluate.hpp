@@ -22,6 +22,17 @@ int e7000(const EVAL_curve_s* data, double parameter, double point[3]);
 // The derivative by the parameter at `parameter` of a prepared curve (its
 // tangent, not unitised); 0 on success, 1 when the data is unprepared.
 int e7001(const EVAL_curve_s* data, double parameter, double derivative[3]);
+// The length of a prepared curve over its whole parameter range (a line's
+// end to end, an arc's radius times its angle); 0 when unprepared.
+double ev_crv_length(const EVAL_curve_s* data);
+// The parameter range of a prepared curve; 0, or 1 when unprepared.
+int evcrvp(const EVAL_curve_s* data, double range[2]);
+// The parameter reached by walking `length` along a prepared curve from the
+// parameter `base`, towards greater parameters for `direction` +1 and
+// smaller ones for -1 (the curve's analytic extension beyond its range).
+// 0, or 1 when unprepared, the direction is not +1 or -1, or the length is
+// negative or not finite (the parameter is then left as it is).
+int j0032(const EVAL_curve_s* data, double base, int direction, double length, double* parameter);
 // The start and end points of a curve or edge (its parameter limits); status
 // 0 on success, 1 (the points left as they are) when the tag names no curve.
 void em28(const tag_t* curve, double start[3], double end[3], int* status);
