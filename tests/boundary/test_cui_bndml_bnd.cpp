@@ -405,11 +405,12 @@ TEST_F(EditBoundary, PermanentNameFromExistingNames) {
 
 TEST_F(EditBoundary, PermanentNameStartsAtOne) { EXPECT_EQ(cui_bndml_next_permanent_number(), 1); }
 
-TEST_F(EditBoundary, EditAndAppendAnswerCancelForNow) {
-  ui.press("Append").press("Edit");
+TEST_F(EditBoundary, AppendAddsNothingAndCancelOfEditMemberEnds) {
+  ui.press("Append").press("Edit").cancel();
   EXPECT_EQ(run(110), 1);
   EXPECT_EQ(outcome, 3) << "Cancel of the member editor ends the dialog";
-  EXPECT_EQ(ui.dialogs().size(), 2u);
+  ASSERT_EQ(ui.dialogs().size(), 3u);
+  EXPECT_EQ(ui.dialogs()[2].title, "Edit Member");
   EXPECT_EQ(sample->count, 3);
 }
 

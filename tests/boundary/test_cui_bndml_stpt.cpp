@@ -250,14 +250,20 @@ TEST_F(ModifyPoint, UnchangedOkAndPreviewLeaveTheBoundary) {
   RING_header_s* b = path();
   RING_node_s* member = member_at(b, 1);
   const BND_classic_member_s before = *BND_classic_member(member);
-  // The scale previews 30 % without applying it; OK takes the field, 100.
-  ui.set("@5", "30").ok();
+  // The scale previews 30 % (the fields follow it) without applying it.
+  ui.set("@5", "30").cancel();
+  EXPECT_EQ(run(b, &member, 0, 1), 1);
+  EXPECT_EQ(ui.dialogs().back().at_close[2].value, "30") << "the percent field follows the scale";
+  const auto& shapes = host::geom::temp_displays();
+  EXPECT_EQ(b->count, 2);
+  EXPECT_EQ(std::memcmp(&before, BND_classic_member(member), sizeof before), 0);
+  // OK with the value the dialog opened with changes nothing.
+  ui.ok();
   EXPECT_EQ(run(b, &member, 0, 1), 0);
   EXPECT_EQ(b->count, 2);
   EXPECT_EQ(std::memcmp(&before, BND_classic_member(member), sizeof before), 0);
   EXPECT_TRUE(errors().empty());
   // The arrow stands at the member's first end, pointing into it.
-  const auto& shapes = host::geom::temp_displays();
   EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [](const host::geom::TempDisplay& t) {
     return t.kind == host::geom::TempDisplay::Kind::ConeHeads && t.points.size() == 1 &&
            t.points[0].x == 40 && t.points[0].y == 0 && t.directions[0].y > 0;
