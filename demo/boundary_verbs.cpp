@@ -3,7 +3,7 @@
 // block (the block's Part boundary from the top face, an Island around the
 // pocket and an open boundary along the front with an extension and a
 // trimmed member), as the operation's geometry item opens it, then prints
-// what each boundary holds. The geometry is kept for the session, so a
+// what each boundary holds and where it starts and ends. The geometry is kept for the session, so a
 // second run shows the edits of the first.
 #include <cstdio>
 #include <ostream>
@@ -13,6 +13,7 @@
 #include "boundary/cui_bndml_bnd.hpp"
 #include "console.hpp"
 #include "host/context.hpp"
+#include "host/geom/evaluate.hpp"
 #include "host/strings.hpp"
 #include "sample_boundary.hpp"
 
@@ -49,6 +50,27 @@ const char* classic_kind_word(int kind) {
   }
 }
 
+// Where the boundary starts and ends: the first member's start and the last
+// member's end that lie on curves.
+void print_classic_ends(Console& console, const RING_header_s* b) {
+  auto point_of = [](const RING_node_s* n, bool start, std::string* text) {
+    const BND_classic_member_s* m = BND_classic_member(n);
+    EVAL_curve_s curve;
+    if (!m || m->eid == 0 || e7009(static_cast<tag_t>(m->eid), &curve) != 0) return false;
+    double p[3];
+    e7000(&curve, start ? m->start_parameter : m->end_parameter, p);
+    *text = "(" + classic_boundary_number(p[0]) + " " + classic_boundary_number(p[1]) + " " +
+            classic_boundary_number(p[2]) + ")";
+    return true;
+  };
+  std::string from, to;
+  for (const RING_node_s* n = b->first; n && !point_of(n, true, &from); n = n->next) {
+  }
+  for (const RING_node_s* n = b->last; n && !point_of(n, false, &to); n = n->previous) {
+  }
+  if (!from.empty() && !to.empty()) console.out() << "  starts at " << from << ", ends at " << to << "\n";
+}
+
 void print_classic_boundaries(Console& console, const RING_header_s* geometry) {
   int position = 0;
   for (RING_node_s* n = geometry->first; n; n = n->next) {
@@ -68,6 +90,7 @@ void print_classic_boundaries(Console& console, const RING_header_s* geometry) {
       if (d->use_blank_distance) console.out() << ", blank distance " << classic_boundary_number(d->blank_distance);
     }
     console.out() << "\n";
+    print_classic_ends(console, b);
   }
 }
 

@@ -7,6 +7,8 @@
 #include "framework/ui_cam_util.hpp"
 #include "framework/ui_cstd_picture.hpp"
 #include "framework/ui_param_util.hpp"
+#include "boundary/cui_bndml_stpt.hpp"
+#include "host/geom/part.hpp"
 #include "fuzz_common.hpp"
 #include "geometry/ui_gm_member_items.hpp"
 #include "host/cam/clsf.hpp"
@@ -63,6 +65,8 @@ const char* const kVariables[] = {
     // The user's own editor of the CLSF text editor (its command is made,
     // never run here).
     "VISUAL", "EDITOR",
+    // Whether an open boundary's trim by distance is kept as a distance.
+    "ZQII_CAM_TRIM_BY_DISTANCE",
 };
 
 // The converter's directory is absolute with its '/' or none; the child's
@@ -155,6 +159,26 @@ void facet_workpiece() {
   if (model != NULL_TAG && host::env_get(UI_VERIFY_kUseDispFacets)) std::abort();
 }
 
+// The start point of an open boundary whose member was trimmed by distance:
+// any value of the switch opens the dialog with a bounded value, and the
+// dialog (cancelled, nothing applied) leaves the member as it was.
+void modify_trimmed_start() {
+  const std::optional<std::string> value = host::env_get("ZQII_CAM_TRIM_BY_DISTANCE");
+  if (cui_bndml_trim_by_distance() != (value.has_value() && *value != "0")) std::abort();
+  BND_classic_header_s header;
+  header.boundary_type = 1;
+  RING_header_s* boundary = BND_classic_create(header);
+  BND_classic_member_s trimmed{0.25, 1.0, static_cast<int>(host::geom::create_line({0, 0, 0}, {8, 0, 0})), 0};
+  trimmed.start_mode = 1;
+  trimmed.start_trim_distance = 2.0;
+  trimmed.untrimmed_start = 0.0;
+  RING_node_s* member = BND_classic_add_member(boundary, trimmed);
+  const BND_classic_member_s before = *BND_classic_member(member);
+  if (cui_bndml_modify_start_end_point(nullptr, boundary, &member, 0, 1, 1, 0) != 1) std::abort();
+  if (std::memcmp(&before, BND_classic_member(member), sizeof before) != 0) std::abort();
+  BND_classic_delete(boundary);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -204,6 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   find_postprocessor_file();
   facet_workpiece();
   ask_cl_output_places();
+  modify_trimmed_start();
   // The editor's command: a program found (an absolute path) and its words,
   // the file last; or nothing.
   std::string missing;

@@ -73,6 +73,7 @@ struct StptData {
   bool trim_by_distance = false;
   MT_dialog_s* dialog = nullptr;
   int preview_label = 0;
+  int arrow_label = 0;
   char cue[kStptCueSize] = {};
   // Bound values.
   int trim_index = 0, mode_index = 0, percent_field = 0, percent_scale = 0;
@@ -145,7 +146,11 @@ void stpt_reset_range(StptData& d) {
 
 // --- display -----------------------------------------------------------------------
 
-void stpt_draw_arrow(const StptData& d) {
+// The arrow, under a label of its own that replaces the one drawn before.
+void stpt_draw_arrow(StptData& d) {
+  const DSS_TEMP_view_spec_s view;
+  DSS_TEMP_delete_by_label(view, d.arrow_label, false);
+  d.arrow_label = DSS_TEMP_new_label();
   double origin[3], matrix[9];
   const BND_classic_header_s* h = BND_classic_header(d.boundary);
   std::copy(h->plane_origin, h->plane_origin + 3, origin);
@@ -159,6 +164,7 @@ void stpt_draw_arrow(const StptData& d) {
   const int color = DISP_ask_closest_color(39);
   const double sizes[3] = {0.2, 0.5, 0.06};
   gt510(&mode, &color, &style, &kind, point, direction, sizes);
+  DSS_TEMP_end_label();
 }
 
 // The span of the member's curve between two parameters as a polyline.
@@ -177,10 +183,10 @@ void stpt_draw_span(const StptData& d, double from, double to, int color) {
 // The preview of the working member: the previous preview taken away, the
 // arrow drawn again, the new state drawn; the boundary's data untouched.
 void stpt_preview(StptData& d) {
+  stpt_draw_arrow(d);
   const DSS_TEMP_view_spec_s view;
   DSS_TEMP_delete_by_label(view, d.preview_label, false);
   d.preview_label = DSS_TEMP_new_label();
-  stpt_draw_arrow(d);
   const BND_classic_member_s* w = d.work();
   const BND_classic_member_s* m = d.original();
   const int preview_color = CP_ask_highlight_color();
@@ -638,6 +644,7 @@ class StptWorkGuard {
   ~StptWorkGuard() {
     const DSS_TEMP_view_spec_s view;
     DSS_TEMP_delete_by_label(view, d_.preview_label, false);
+    DSS_TEMP_delete_by_label(view, d_.arrow_label, false);
     if (d_.work_ring) BND_classic_delete(d_.work_ring);
     d_.work_ring = nullptr;
   }

@@ -11,11 +11,16 @@
 
 #include "boundary/cui_bndml_bnd.hpp"
 #include "boundary/cui_bndml_member.hpp"
+#include "host/cam/events.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/templates.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
 #include "sample_boundary.hpp"
+#include "sample_setup.hpp"
+#include "sample_templates.hpp"
 
 namespace cui_bndml_member_test {
 namespace {
@@ -245,6 +250,59 @@ TEST_F(EditMember, EditBoundaryOpensItUnderItsHelpContext) {
   EXPECT_EQ(ui.dialogs()[1].help_context, "UI_CAM_EDITMEMBER");
   EXPECT_NE(ui.dialogs()[1].shown("Tolerances"), nullptr) << "the block's members use their stock: group shown";
   EXPECT_TRUE(host::help_stack().empty());
+}
+
+// A post-command set that Retrieve replaces stays with the member until the
+// new tag is stored; a set retrieved and never stored goes when the dialog ends.
+class EditMemberPostSets : public EditMember {
+ protected:
+  EditMemberPostSets() {
+    host::testing::use_sample_templates();
+    ZID_arssion_set_current(&session);
+    ZQS::Cam::OptionSet& options = *ZID_arssion_ask_option_set(&session);
+    ZQS::PARAM* source = OPT_ask_template_object(options.AskTemplateObject("general", "FLOOR_WALL", CAM_CLASS_OPR));
+    source->subtype = 1200;
+    source->set_tag(PARAM_ATT_START_EVENTS_MC, UDE_set_create({"Coolant On"}));
+  }
+  ~EditMemberPostSets() override { ZID_arssion_set_current(nullptr); }
+  ZID_arssion session;
+  host::testing::SampleSession sample;
+};
+
+TEST_F(EditMemberPostSets, ReplacedSetDeletedOnlyWhenTheNewOneIsStored) {
+  struct Case {
+    bool ok;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ok ? "OK" : "Cancel");
+    geometry.reset(BND_classic_create_part_geometry());
+    ctx = CUI_BNDML_edit_context_s{};
+    RING_header_s* b = make(2, 0, false, false);
+    ctx.code = 110;
+    const unsigned old_set = UDE_set_create({"Stop"}, 3);
+    APP_BND_MEMBER* d = BND_classic_member_app_data(b->first);
+    d->start_post_set = old_set;
+    d->use_start_post = 1;
+    const int sets_before = host::cam::event_set_count();
+    ui.press("Retrieve").set("Type", "general").set("Sub-Type", "FLOOR_WALL").ok();
+    if (c.ok)
+      ui.ok();
+    else
+      ui.cancel();
+    cui_bndml_edit_member_dialog(&ctx);
+    const unsigned now = BND_classic_member_app_data(b->first)->start_post_set;
+    if (c.ok) {
+      ASSERT_NE(now, old_set);
+      ASSERT_NE(UDE_set_ask(now), nullptr);
+      EXPECT_EQ(UDE_set_ask(now)->events(), std::vector<std::string>{"Coolant On"});
+      EXPECT_EQ(UDE_set_ask(old_set), nullptr) << "replaced once the new tag was stored";
+      EXPECT_EQ(host::cam::event_set_count(), sets_before);
+    } else {
+      EXPECT_EQ(now, old_set);
+      EXPECT_NE(UDE_set_ask(old_set), nullptr) << "the member still names its set";
+      EXPECT_EQ(host::cam::event_set_count(), sets_before) << "the retrieved set, never stored, is gone";
+    }
+  }
 }
 
 }  // namespace

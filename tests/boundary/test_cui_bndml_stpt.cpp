@@ -250,24 +250,32 @@ TEST_F(ModifyPoint, UnchangedOkAndPreviewLeaveTheBoundary) {
   RING_header_s* b = path();
   RING_node_s* member = member_at(b, 1);
   const BND_classic_member_s before = *BND_classic_member(member);
-  // The scale previews 30 % (the fields follow it) without applying it.
-  ui.set("@5", "30").cancel();
+  // While the dialog is up the arrow stands at the member's first end,
+  // pointing into it, and the scale's preview is drawn; both go with it.
+  bool arrow = false, preview = false;
+  ui.set("@5", "30").run("look at the display", [&] {
+    for (const host::geom::TempDisplay& t : host::geom::temp_displays()) {
+      if (t.kind == host::geom::TempDisplay::Kind::ConeHeads && t.points.size() == 1 && t.points[0].x == 40 &&
+          t.points[0].y == 0 && t.directions[0].y > 0)
+        arrow = true;
+      if (t.kind == host::geom::TempDisplay::Kind::Polyline && !t.points.empty() && t.points.back().y == 6.0)
+        preview = true;
+    }
+  });
+  ui.cancel();
   EXPECT_EQ(run(b, &member, 0, 1), 1);
+  EXPECT_TRUE(arrow);
+  EXPECT_TRUE(preview) << "the member drawn up to 30 % of its 20";
+  EXPECT_TRUE(host::geom::temp_displays().empty());
   EXPECT_EQ(ui.dialogs().back().at_close[2].value, "30") << "the percent field follows the scale";
-  const auto& shapes = host::geom::temp_displays();
   EXPECT_EQ(b->count, 2);
-  EXPECT_EQ(std::memcmp(&before, BND_classic_member(member), sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, BND_classic_member(member), sizeof before), 0) << "a preview applies nothing";
   // OK with the value the dialog opened with changes nothing.
   ui.ok();
   EXPECT_EQ(run(b, &member, 0, 1), 0);
   EXPECT_EQ(b->count, 2);
   EXPECT_EQ(std::memcmp(&before, BND_classic_member(member), sizeof before), 0);
   EXPECT_TRUE(errors().empty());
-  // The arrow stands at the member's first end, pointing into it.
-  EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [](const host::geom::TempDisplay& t) {
-    return t.kind == host::geom::TempDisplay::Kind::ConeHeads && t.points.size() == 1 &&
-           t.points[0].x == 40 && t.points[0].y == 0 && t.directions[0].y > 0;
-  }));
 }
 
 TEST_F(ModifyPoint, NoWorkingCopyWithoutACurve) {
