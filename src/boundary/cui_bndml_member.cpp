@@ -560,6 +560,7 @@ void mem_post_set(MemRun& run, bool start, bool edit) {
     cui_bndml_retrieve_post_command_set_kept(c.code, &set, &use);
   if (set != 0 && set != before && std::find(run.made_sets.begin(), run.made_sets.end(), set) == run.made_sets.end())
     run.made_sets.push_back(set);
+  (start ? run.use_start : run.use_end) = use == 1;
   if (before != set && before != 0 &&
       std::find(run.made_sets.begin(), run.made_sets.end(), before) != run.made_sets.end() &&
       !mem_set_named(c.boundary, before)) {
@@ -591,9 +592,13 @@ class MemRunGuard {
 
 int mem_loop(MemRun& run) {
   CUI_BNDML_edit_context_s& c = *run.ctx;
+  // The items show the member's values when it is loaded; otherwise what
+  // the user left in them (the toolkit keeps them on a private answer).
+  bool load_values = true;
   for (;;) {
     mem_draw(run);
-    mem_values_from_context(run);
+    if (load_values) mem_values_from_context(run);
+    load_values = false;
     mem_build(run);
     run.register_refresh();
     mtClearStatusArea();
@@ -617,12 +622,20 @@ int mem_loop(MemRun& run) {
         const int result = cui_bndml_modify_start_end_point(c.part_geometry, c.boundary, &member, c.color,
                                                             answer == kMemStartPoint ? 1 : 0, c.member_end,
                                                             BND_get_tool_position_display(c.code));
-        if (result == 0) mem_load(run, member);
+        if (result == 0) {
+          mem_load(run, member);
+          load_values = true;
+        } else if (member) {
+          // A Cancel after Apply commits too: the member that carries the
+          // modified end stays current (the one shown may have been merged).
+          c.member = member;
+        }
         BNDDisplayPartGeometry(c.part_geometry, c.boundary, 0);
         break;
       }
       case kMemShowMember:
         if (run.show) mem_load(run, run.show);
+        load_values = true;
         break;
       default: break;
     }

@@ -238,6 +238,32 @@ TEST_F(EditMember, FirstMemberReRootsAClosedBoundary) {
   EXPECT_EQ(b->count, 4);
 }
 
+// Start Point opens Modify Boundary Start Point on the current member,
+// measured from its first end after stepping. Cancelled, what the user set
+// before stays in the items and is stored on OK; after its OK the member is
+// loaded again from what it holds.
+TEST_F(EditMember, StartPointThenCancelOrOk) {
+  RING_header_s* b = make(3, 1, false, false);
+  ui.press("Next").set("Tool Position", "On").press("Start Point");
+  ui.expect("Modify Boundary Start Point").cancel();
+  ui.ok();
+  EXPECT_EQ(cui_bndml_edit_member_dialog(&ctx), -2);
+  const host::DialogRecord& modify = ui.dialogs()[2];
+  EXPECT_EQ(modify.title, "Modify Boundary Start Point");
+  EXPECT_EQ(modify.cue, "Trim open boundary by percentage value ranged (0-100)");
+  EXPECT_EQ(ui.dialogs()[3].shown("Tool Position")->value, "On");
+  EXPECT_EQ(b->count, 3);
+  EXPECT_EQ(BND_classic_member_app_data(member_at(b, 1))->tool_position, 0);
+
+  ui.press("Next").set("Tool Position", "On").press("Start Point");
+  ui.expect("Modify Boundary Start Point").set("@2", "25").ok();
+  ui.ok();
+  EXPECT_EQ(cui_bndml_edit_member_dialog(&ctx), -2);
+  ASSERT_EQ(b->count, 2) << "the open boundary now starts inside the second member";
+  EXPECT_NEAR(BND_classic_member(b->first)->start_parameter, 0.25, 1e-12);
+  EXPECT_EQ(ui.dialogs().back().shown("Tool Position")->value, "On") << "as the member holds it";
+}
+
 TEST_F(EditMember, EditBoundaryOpensItUnderItsHelpContext) {
   PartGeometryPtr sample = host::testing::make_sample_part_geometry();
   APP_BND_DEFAULT defaults{0.03, 0.01, 250.0, 1, 2.5};
