@@ -193,6 +193,13 @@ TEST_F(EditMember, ValuesCheckAndStore) {
   EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"Both intol and outtol cannot be zero"});
 }
 
+TEST_F(EditMember, EndOfInputCancelsOnce) {
+  make(3, 0, false, false);
+  ui.endOfInput();
+  EXPECT_EQ(cui_bndml_edit_member_dialog(&ctx), -3);
+  EXPECT_EQ(ui.dialogs().size(), 1u);
+}
+
 TEST_F(EditMember, UnchangedOkWritesNothing) {
   RING_header_s* b = make(3, 0, false, false);
   std::vector<APP_BND_MEMBER> before;

@@ -298,6 +298,32 @@ TEST_F(ModifyPoint, TrimByDistanceSwitch) {
   }
 }
 
+// With trim by distance on, a start trimmed by distance opens in distance
+// mode, measured from the untrimmed start; off, in percentage mode.
+TEST_F(ModifyPoint, TrimmedByDistanceOpensInDistanceMode) {
+  struct Case {
+    const char* value;
+    const char* mode;
+  } cases[] = {{"1", "Distance"}, {"0", "Percentage"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    host::ScopedEnv env("ZQII_CAM_TRIM_BY_DISTANCE", std::string(c.value));
+    geometry.reset(BND_classic_create_part_geometry());
+    RING_header_s* b = path();
+    RING_node_s* member = b->first;
+    BND_classic_member_s* m = BND_classic_member(member);
+    m->start_parameter = 0.25;
+    m->start_mode = 1;
+    m->start_trim_distance = 10.0;
+    m->untrimmed_start = 0.0;
+    ui.endOfInput();
+    EXPECT_EQ(run(b, &member, 1, 1), 1);
+    EXPECT_EQ(ui.dialogs().back().at_close[1].value, c.mode);
+    EXPECT_EQ(m->start_parameter, 0.25) << "end of input cancels, nothing applied";
+  }
+  EXPECT_EQ(ui.dialogs().size(), 2u) << "each run cancelled once";
+}
+
 TEST_F(ModifyPoint, MergeFirstLastMember) {
   const tag_t line = host::geom::create_line({0, 0, 0}, {10, 0, 0});
   struct Case {
