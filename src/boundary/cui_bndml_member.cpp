@@ -298,13 +298,12 @@ int mem_custom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return mem_end_with(cb, kMemShowGroup);
 }
 
-int mem_start_row(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
-  mem_check(*mem_of(client));
+// The rows end the event loop; the items keep what the user set meanwhile.
+int mem_start_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
   return mem_end_with(cb, call && call->int_value == 1 ? kMemEditStart : kMemRetrieveStart);
 }
 
-int mem_end_row(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
-  mem_check(*mem_of(client));
+int mem_end_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
   return mem_end_with(cb, call && call->int_value == 1 ? kMemEditEnd : kMemRetrieveEnd);
 }
 
