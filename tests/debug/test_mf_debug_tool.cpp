@@ -338,6 +338,26 @@ TEST_F(DebugToolTest, BreakDialogTogglesAndTraceback) {
   EXPECT_FALSE(ui.dialogs().back().shown("Cancel Breaking")->sensitive);
 }
 
+TEST_F(DebugToolTest, TheListingIsShownBeforeTheBreakDialog) {
+  settings.list_events = 1;
+  settings.listing_format = 0;
+  settings.break_after = 1;
+  add();
+  host::clear_listing();
+  std::vector<std::string> shown;
+  bool open_at_break = true;
+  ui.expect("Break Dialog")
+      .run("read the listing", [&] {
+        shown = host::listing_lines();
+        open_at_break = MF_debug_listing_is_open();
+      })
+      .ok();
+  output({418});
+  EXPECT_EQ(shown, (std::vector<std::string>{"Event # 1: type 418"}));
+  EXPECT_FALSE(open_at_break);
+  EXPECT_FALSE(host::listing_device_open());
+}
+
 TEST_F(DebugToolTest, ListedEventsAreBufferedAndFlushedAtTheEndEvent) {
   settings.list_events = 1;
   settings.listing_format = 0;
