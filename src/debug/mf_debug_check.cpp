@@ -83,26 +83,26 @@ class CheckRun {
   int* count_;
 };
 
-double distance_of(const double a[3], const double b[3]) {
+double check_distance_of(const double a[3], const double b[3]) {
   return host::geom::length(Vec3::from(a) - Vec3::from(b));
 }
 
-bool is_zero_point(const double p[3]) { return p[0] == 0.0 && p[1] == 0.0 && p[2] == 0.0; }
+bool check_is_zero_point(const double p[3]) { return p[0] == 0.0 && p[1] == 0.0 && p[2] == 0.0; }
 
 // Rules 9a to 9e on an arc with a previous motion; true: stop (check-only).
-bool check_arc(CheckRun& c) {
+bool check_arc_rules(CheckRun& c) {
   MOTION_s* m = c.motion();
   MF_debug_tool_t* t = c.tool();
   const double* p0 = t->previous_motion->end;
   const double* p1 = m->end;
   const double* pc = m->arc_centre;
   const double el = t->length_tolerance, en = t->number_tolerance;
-  if (distance_of(p1, p0) <= el &&
+  if (check_distance_of(p1, p0) <= el &&
       c.fail(__LINE__, "DUE_TO_ARC_CHORD_LENGTH_BEING_ZERO",
              "Error in event # %d: start and end points of arc motion %p being the same.\n", c.event(),
              static_cast<void*>(m)))
     return true;
-  const double start_gap = distance_of(pc, p0) - m->radius;
+  const double start_gap = check_distance_of(pc, p0) - m->radius;
   if (std::fabs(start_gap) > el) {
     if (c.fail(__LINE__, "DUE_TO_COMPUTED_START_RADIUS_AND_ARC_RADIUS_NOT_BEING_EQUAL",
                "Error in event # %d: radius of motion %p and its start-radius are not equal.", c.event(),
@@ -110,7 +110,7 @@ bool check_arc(CheckRun& c) {
       return true;
     c.more("       start-radius - radius = %.12f\n", start_gap);
   }
-  const double end_gap = distance_of(pc, p1) - m->radius;
+  const double end_gap = check_distance_of(pc, p1) - m->radius;
   if (std::fabs(end_gap) > el) {
     if (c.fail(__LINE__, "DUE_TO_COMPUTED_END_RADIUS_AND_ARC_RADIUS_NOT_BEING_EQUAL",
                "Error in event # %d: radius of motion %p and its end-radius are not equal.", c.event(),
@@ -186,7 +186,7 @@ int MF_debug_check_contact(MOTION_s* motion, MF_debug_tool_t* tool, char* buffer
   const double rk = motion->contact_radius;
   const char* type_name = MF_debug_motion_type_name(motion->motion_type);
   if (motion->contact_shape == 1 || motion->contact_shape == 2) {
-    const double start_gap = distance_of(ck, q) - rk;
+    const double start_gap = check_distance_of(ck, q) - rk;
     if (std::fabs(start_gap) > kContactRadiusTolerance) {
       if (c.fail(__LINE__, "DUE_TO_COMPUTED_START_RADIUS_AND_ARC_RADIUS_NOT_BEING_EQUAL",
                  "Error in event # %d: contact radius of motion %p and its start-radius are not equal.", c.event(),
@@ -196,7 +196,7 @@ int MF_debug_check_contact(MOTION_s* motion, MF_debug_tool_t* tool, char* buffer
       c.more("       Motion Type:  %s\n", type_name);
       MF_debug_mark_contact_point(motion, kContactArcMarker, COLOR_ask_closest_color_in_displayed_part(127));
     }
-    const double end_gap = distance_of(ck, pk) - rk;
+    const double end_gap = check_distance_of(ck, pk) - rk;
     if (std::fabs(end_gap) > kContactRadiusTolerance) {
       if (c.fail(__LINE__, "DUE_TO_COMPUTED_END_RADIUS_AND_ARC_RADIUS_NOT_BEING_EQUAL",
                  "Error in event # %d: contact radius of motion %p and its end-radius are not equal.", c.event(),
@@ -207,7 +207,7 @@ int MF_debug_check_contact(MOTION_s* motion, MF_debug_tool_t* tool, char* buffer
       MF_debug_mark_contact_point(motion, kContactArcMarker, COLOR_ask_closest_color_in_displayed_part(127));
     }
   } else if (motion->contact_shape == 0 && tool->has_previous_motion) {
-    const double gap = distance_of(q, pk);
+    const double gap = check_distance_of(q, pk);
     if (gap > kContactLineTolerance) {
       if (c.fail(__LINE__, "DUE_TO_ARC_MOTION_AND_CONTACT_NON_ZERO_LINE",
                  "Error in event # %d: Got arc motion %p and its non-zero linear contact motion.", c.event(),
@@ -267,14 +267,14 @@ int MF_debug_check_motion(MOTION_s* motion, MF_debug_tool_t* tool, char* buffer,
         c.fail(__LINE__, "DUE_TO_INITIAL_MOTION_BEING_A_NURB",
                "Error in event # %d: initial motion, motion %p, has record type, MOTION_shape_nurbs.\n", ev, address))
       return stop();
-  } else if ((shape == MOTION_shape_circular_cw || shape == MOTION_shape_circular_ccw) && check_arc(c)) {
+  } else if ((shape == MOTION_shape_circular_cw || shape == MOTION_shape_circular_ccw) && check_arc_rules(c)) {
     return stop();
   }
   if (shape == MOTION_shape_line) {
     if (m->radius != 0.0 && c.fail(__LINE__, "DUE_TO_LINEAR_MOTION_HAVING_NON_ZERO_RADIUS",
                                    "Error in event # %d: radius of linear motion %p is %f.\n", ev, address, m->radius))
       return stop();
-    if (!is_zero_point(m->arc_centre) &&
+    if (!check_is_zero_point(m->arc_centre) &&
         c.fail(__LINE__, "DUE_TO_LINEAR_MOTION_HAVING_A_CENTER_OTHER_THAN_THE_ORIGIN",
                "Error in event # %d: center of linear motion %p is ( %f, %f, %f ).\n", ev, address, m->arc_centre[0],
                m->arc_centre[1], m->arc_centre[2]))

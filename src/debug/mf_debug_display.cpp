@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kSolidFont = 1;
-constexpr int kDashedFont = 2;
+constexpr int kDisplaySolidFont = 1;
+constexpr int kDisplayDashedFont = 2;
 constexpr double kEventTextSize = 0.05;
 
 const char* const kVisualOptionTexts[] = {"No Visual Debugging", "Endpoint, Midpoint, Center",
@@ -23,7 +23,7 @@ const char* const kVisualOptionTexts[] = {"No Visual Debugging", "Endpoint, Midp
                                           "Inconsistent Motions"};
 
 // The labels of colours 1 to 3 per visual option (null: the option has no such colour).
-const char* const kColourLabels[11][3] = {
+const char* const kDisplayColourLabels[11][3] = {
     {nullptr, nullptr, nullptr},
     {"End Point", "Midpoint", "Center"},
     {"Line Segment", "CCW Arc", "CW Arc"},
@@ -37,7 +37,7 @@ const char* const kColourLabels[11][3] = {
     {"Line Segment", "CCW Arc", "CW Arc"},
 };
 
-const char* const kColourNames[] = {"No Display", "Blue",   "Green",  "Cyan",     "Red",        "Magenta",
+const char* const kDisplayColourNames[] = {"No Display", "Blue",   "Green",  "Cyan",     "Red",        "Magenta",
                                     "Yellow",     "White",  "Olive",  "Pink",     "Brown",      "Orange",
                                     "Purple",     "Dark Red", "Aquamarine", "Gray"};
 
@@ -48,7 +48,7 @@ class MotionDrawing {
 
   void point(const double at[3], int colour) {
     if (colour == 0) return;
-    DSS_TEMP_display_markers(t_->point_symbol, 1, at, {view_, colour, kSolidFont, 0});
+    DSS_TEMP_display_markers(t_->point_symbol, 1, at, {view_, colour, kDisplaySolidFont, 0});
     cg009();
   }
 
@@ -108,19 +108,19 @@ class MotionDrawing {
   int view_;
 };
 
-int shape_colour(const MOTION_s* m, const MF_debug_tool_t* t) {
+int display_shape_colour(const MOTION_s* m, const MF_debug_tool_t* t) {
   if (m->shape == MOTION_shape_circular_cw) return t->colour3;
   if (m->shape == MOTION_shape_circular_ccw || m->shape == MOTION_shape_nurbs) return t->colour2;
   return t->colour1;
 }
 
-bool drawn_shape(int shape) {
+bool display_drawn_shape(int shape) {
   return shape == MOTION_shape_line || shape == MOTION_shape_circular_cw || shape == MOTION_shape_circular_ccw ||
          shape == MOTION_shape_nurbs;
 }
 
 // Colour and font for options 5 and 6: a change of a value against the previous motion's.
-int change_colour(double now, double before, const MF_debug_tool_t* t) {
+int display_change_colour(double now, double before, const MF_debug_tool_t* t) {
   if (now <= 0 || before <= 0) return t->colour1;
   if (now - before > t->length_tolerance) return t->colour2;
   if (before - now > t->length_tolerance) return t->colour3;
@@ -136,12 +136,12 @@ const char* MF_debug_visual_option_text(int option) {
 
 const char* MF_debug_colour_label(int option, int colour) {
   if (option < 0 || option > 10 || colour < 1 || colour > 3) return "?";
-  return kColourLabels[option][colour - 1];
+  return kDisplayColourLabels[option][colour - 1];
 }
 
 const char* MF_debug_colour_name(int colour) {
   if (colour < 0 || colour > 15) return "?";
-  return kColourNames[colour];
+  return kDisplayColourNames[colour];
 }
 
 void MF_debug_display_motion(MOTION_s* motion, MF_debug_tool_t* tool) {
@@ -179,7 +179,7 @@ void MF_debug_display_motion(MOTION_s* motion, MF_debug_tool_t* tool) {
                                     m->arc_centre[2] + m->radius * u[2]};
           draw.point(on_arc, tool->colour2);
         } else if (m->shape == MOTION_shape_nurbs && tool->colour2 != 0) {
-          MF_display_nurbs_segment(m, view, tool->colour2, kSolidFont, 0);
+          MF_display_nurbs_segment(m, view, tool->colour2, kDisplaySolidFont, 0);
         }
         draw.point(m->arc_centre, tool->colour3);
       }
@@ -189,8 +189,8 @@ void MF_debug_display_motion(MOTION_s* motion, MF_debug_tool_t* tool) {
     case 10: {
       if (tool->visual_option == 10 && MF_debug_check_motion(m, tool, nullptr, 0) == 0) break;
       draw.point(p1, tool->point_colour);
-      const int colour = shape_colour(m, tool);
-      const int font = tool->visual_option == 10 ? kDashedFont : drawn_shape(m->shape) ? kSolidFont : kDashedFont;
+      const int colour = display_shape_colour(m, tool);
+      const int font = tool->visual_option == 10 ? kDisplayDashedFont : display_drawn_shape(m->shape) ? kDisplaySolidFont : kDisplayDashedFont;
       if (colour != 0) {
         draw.segment(colour, font);
         draw.eventNumber();
@@ -201,7 +201,7 @@ void MF_debug_display_motion(MOTION_s* motion, MF_debug_tool_t* tool) {
       draw.point(p1, tool->point_colour);
       const int side = m->material_side;
       const int colour = side == 1 ? tool->colour2 : side == 3 ? tool->colour3 : tool->colour1;
-      draw.segment(colour, (side == 0 || side == 1 || side == 3) ? kSolidFont : kDashedFont);
+      draw.segment(colour, (side == 0 || side == 1 || side == 3) ? kDisplaySolidFont : kDisplayDashedFont);
       break;
     }
     case 4: {
@@ -211,22 +211,22 @@ void MF_debug_display_motion(MOTION_s* motion, MF_debug_tool_t* tool) {
       draw.point(p1, tool->point_colour);
       const int type = m->motion_type;
       const int colour = (type == 3 || type == 5 || type == 7) ? tool->colour2 : type == 2 ? tool->colour3 : tool->colour1;
-      draw.segment(colour, (type >= 0 && type <= 15) ? kSolidFont : kDashedFont);
+      draw.segment(colour, (type >= 0 && type <= 15) ? kDisplaySolidFont : kDisplayDashedFont);
       break;
     }
     case 5: {
       draw.point(p1, tool->point_colour);
       const double f1 = m->feed_rate, f0 = before->feed_rate;
       if (f1 <= 0)
-        draw.segment(tool->colour1, kDashedFont);
+        draw.segment(tool->colour1, kDisplayDashedFont);
       else
-        draw.segment(change_colour(f1, f0, tool), kSolidFont);
+        draw.segment(display_change_colour(f1, f0, tool), kDisplaySolidFont);
       break;
     }
     case 6: {
       draw.point(p1, tool->point_colour);
-      const int colour = change_colour(m->tolerance, before->tolerance, tool);
-      draw.segment(colour, m->feed_rate > 0 ? kSolidFont : kDashedFont);
+      const int colour = display_change_colour(m->tolerance, before->tolerance, tool);
+      draw.segment(colour, m->feed_rate > 0 ? kDisplaySolidFont : kDisplayDashedFont);
       break;
     }
     case 7:
@@ -236,7 +236,7 @@ void MF_debug_display_motion(MOTION_s* motion, MF_debug_tool_t* tool) {
       const bool on = tool->visual_option == 7   ? m->message != 0
                       : tool->visual_option == 8 ? (m->flags & MOTION_flag_at_wall) != 0
                                                  : (m->flags & MOTION_flag_custom_feed) != 0;
-      draw.segment(on ? tool->colour2 : tool->colour1, kSolidFont);
+      draw.segment(on ? tool->colour2 : tool->colour1, kDisplaySolidFont);
       break;
     }
     default: break;

@@ -13,8 +13,8 @@ namespace {
 // Twelve blanks before each parameter line.
 constexpr const char* kParamPrefix = "            ";
 
-void out(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void out(const char* format, ...) {
+void list_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void list_line(const char* format, ...) {
   char line[MF_kDebugLineSize];
   va_list args;
   va_start(args, format);
@@ -25,26 +25,26 @@ void out(const char* format, ...) {
 
 // A listing of its own: an open buffered listing is shown first, then the
 // window is opened unbuffered; the end closes it without flush.
-void begin_listing() {
+void list_begin() {
   MF_debug_end_listing();
   MF_debug_open_listing(false);
   MF_debug_set_listing_open(true);
 }
 
-void end_listing() {
+void list_end() {
   MF_debug_close_listing(false);
   MF_debug_set_listing_open(false);
 }
 
-using FilterLister = void (*)(RING_node_s* node);
+using ListFilterLister = void (*)(RING_node_s* node);
 
-struct KnownFilter {
+struct ListKnownFilter {
   int key;
   const char* name;  // written as "   %s%d  <name>\n"
-  FilterLister lister;
+  ListFilterLister lister;
 };
 
-const KnownFilter kKnownFilters[] = {
+const ListKnownFilter kListKnownFilters[] = {
     {102, "MF__mill_feedrates", nullptr},
     {29, "MF__fillet", MF__debug_mf_fillet_data},
     {44, "MF__combine_arcs or PATH__combine_arcs", nullptr},
@@ -91,7 +91,7 @@ const KnownFilter kKnownFilters[] = {
     {MF_kMotionOffsetKey, "MF__motion_offset", nullptr},
 };
 
-const char* symbol_text(int marker) {
+const char* list_symbol_text(int marker) {
   switch (marker) {
     case 1: return "+";
     case 3: return "*";
@@ -100,19 +100,19 @@ const char* symbol_text(int marker) {
   }
 }
 
-void view_and_symbol(const MF_debug_tool_t* t) {
-  out("%s    View: %d", kParamPrefix, t->view);
-  out("%s    Point Symbol: %s", kParamPrefix, symbol_text(t->point_symbol));
+void list_view_and_symbol(const MF_debug_tool_t* t) {
+  list_line("%s    View: %d", kParamPrefix, t->view);
+  list_line("%s    Point Symbol: %s", kParamPrefix, list_symbol_text(t->point_symbol));
 }
 
-void three_colours(const MF_debug_tool_t* t, const char* first, const char* second, const char* third) {
-  out("%s    %s: %s", kParamPrefix, first, MF_debug_colour_name(t->colour1));
-  out("%s    %s: %s", kParamPrefix, second, MF_debug_colour_name(t->colour2));
-  if (third) out("%s    %s: %s", kParamPrefix, third, MF_debug_colour_name(t->colour3));
+void list_three_colours(const MF_debug_tool_t* t, const char* first, const char* second, const char* third) {
+  list_line("%s    %s: %s", kParamPrefix, first, MF_debug_colour_name(t->colour1));
+  list_line("%s    %s: %s", kParamPrefix, second, MF_debug_colour_name(t->colour2));
+  if (third) list_line("%s    %s: %s", kParamPrefix, third, MF_debug_colour_name(t->colour3));
 }
 
-void point_colour(const MF_debug_tool_t* t) {
-  out("%s    Point Color : %s", kParamPrefix, MF_debug_colour_name(t->point_colour));
+void list_point_colour(const MF_debug_tool_t* t) {
+  list_line("%s    Point Color : %s", kParamPrefix, MF_debug_colour_name(t->point_colour));
 }
 
 }  // namespace
@@ -120,15 +120,15 @@ void point_colour(const MF_debug_tool_t* t) {
 void MF_debug_list_mf_list(MF_debug_settings_t* settings) {
   if (!settings || !settings->mf_list) return;
   RING_header_s* list = settings->mf_list;
-  begin_listing();
-  out("MF list: %p", static_cast<void*>(list));
-  out("MF memory pool: %p\n", static_cast<void*>(list->pool));
-  out("   MF#  MF\n");
+  list_begin();
+  list_line("MF list: %p", static_cast<void*>(list));
+  list_line("MF memory pool: %p\n", static_cast<void*>(list->pool));
+  list_line("   MF#  MF\n");
   int i = 1;
   for (RING_node_s* node = list->first; node; node = node->next, ++i) {
     const char* pad = i < 10 ? "  " : " ";
-    const KnownFilter* known = nullptr;
-    for (const KnownFilter& k : kKnownFilters)
+    const ListKnownFilter* known = nullptr;
+    for (const ListKnownFilter& k : kListKnownFilters)
       if (APP_DATA__ask_app_data(&node->app_list, k.key)) {
         known = &k;
         break;
@@ -136,10 +136,10 @@ void MF_debug_list_mf_list(MF_debug_settings_t* settings) {
     if (!known) {
       ZQS::Cam::IMachFilterFtor* object = MF_ask_filter_object(node);
       const char* name = object ? object->name() : nullptr;
-      out("   %s%d  %s\n", pad, i, name ? name : "Unknown Filter");
+      list_line("   %s%d  %s\n", pad, i, name ? name : "Unknown Filter");
       continue;
     }
-    out("   %s%d  %s\n", pad, i, known->name);
+    list_line("   %s%d  %s\n", pad, i, known->name);
     if (!settings->list_parameters) continue;
     if (known->lister) {
       known->lister(node);
@@ -148,7 +148,7 @@ void MF_debug_list_mf_list(MF_debug_settings_t* settings) {
         offset->dump(kParamPrefix);
     }
   }
-  end_listing();
+  list_end();
 }
 
 void MF_debug_list_tool_parameters(RING_node_s* node) {
@@ -157,54 +157,54 @@ void MF_debug_list_tool_parameters(RING_node_s* node) {
   const char* p = kParamPrefix;
   switch (t->visual_option) {
     case 1:
-      out("%sVisual Option: Endpoint, Midpoint, Center\n", p);
-      view_and_symbol(t);
-      three_colours(t, "End Point", "Midpoint", "Center");
+      list_line("%sVisual Option: Endpoint, Midpoint, Center\n", p);
+      list_view_and_symbol(t);
+      list_three_colours(t, "End Point", "Midpoint", "Center");
       break;
     case 2:
     case 10:
-      out(t->visual_option == 2 ? "%sVisual Option: Shape\n" : "%sVisual Option: Inconsistent Motions\n", p);
-      view_and_symbol(t);
-      point_colour(t);
-      three_colours(t, "Line Segment", "CCW Arc", "CW Arc");
-      if (t->event_number_colour != 0) out("%s    Event Number: %s", p, MF_debug_colour_name(t->event_number_colour));
+      list_line(t->visual_option == 2 ? "%sVisual Option: Shape\n" : "%sVisual Option: Inconsistent Motions\n", p);
+      list_view_and_symbol(t);
+      list_point_colour(t);
+      list_three_colours(t, "Line Segment", "CCW Arc", "CW Arc");
+      if (t->event_number_colour != 0) list_line("%s    Event Number: %s", p, MF_debug_colour_name(t->event_number_colour));
       break;
     case 3:
-      out("%sVisual Option: Material Side\n", p);
-      view_and_symbol(t);
-      point_colour(t);
-      three_colours(t, "Undefined", "Right", "Left");
+      list_line("%sVisual Option: Material Side\n", p);
+      list_view_and_symbol(t);
+      list_point_colour(t);
+      list_three_colours(t, "Undefined", "Right", "Left");
       break;
     case 4:
-      out("%sVisual Option: Motion Type\n", p);
-      view_and_symbol(t);
-      point_colour(t);
-      three_colours(t, "Non-cut, non-engage", "Engage", "Cut motion");
+      list_line("%sVisual Option: Motion Type\n", p);
+      list_view_and_symbol(t);
+      list_point_colour(t);
+      list_three_colours(t, "Non-cut, non-engage", "Engage", "Cut motion");
       break;
     case 5:
     case 6:
-      out(t->visual_option == 5 ? "%sVisual Option: Feed Rate change\n" : "%sVisual Option: Tolerance Change\n", p);
-      view_and_symbol(t);
-      point_colour(t);
-      three_colours(t, "Initial or unchanged", "Increasing", "Decreasing");
+      list_line(t->visual_option == 5 ? "%sVisual Option: Feed Rate change\n" : "%sVisual Option: Tolerance Change\n", p);
+      list_view_and_symbol(t);
+      list_point_colour(t);
+      list_three_colours(t, "Initial or unchanged", "Increasing", "Decreasing");
       break;
     case 7:
     case 8:
     case 9:
-      out(t->visual_option == 7   ? "%sVisual Option: Message\n"
+      list_line(t->visual_option == 7   ? "%sVisual Option: Message\n"
           : t->visual_option == 8 ? "%sVisual Option: On-wall Flag\n"
                                   : "%sVisual Option: Custom Feed Rate\n",
           p);
-      view_and_symbol(t);
-      point_colour(t);
-      three_colours(t, "False", "True", nullptr);
+      list_view_and_symbol(t);
+      list_point_colour(t);
+      list_three_colours(t, "False", "True", nullptr);
       break;
     default: break;
   }
   if (t->visual_option != 0)
-    out(t->debug_display_only ? "%s    Debug display only\n" : "%s    Both processor and debug display\n", p);
+    list_line(t->debug_display_only ? "%s    Debug display only\n" : "%s    Both processor and debug display\n", p);
   if (t->list_events) {
-    out(t->listing_format == 2   ? "%sListing format: full"
+    list_line(t->listing_format == 2   ? "%sListing format: full"
         : t->listing_format == 1 ? "%sListing format: partial"
                                  : "%sListing format: minimal",
         p);
@@ -214,24 +214,24 @@ void MF_debug_list_tool_parameters(RING_node_s* node) {
                                                "List only non-motion events.",
                                                "List only motion events having errors.",
                                                "List only last event."};
-    if (t->output >= 0 && t->output <= 5) out("%s%s", p, kOutputLines[t->output]);
+    if (t->output >= 0 && t->output <= 5) list_line("%s%s", p, kOutputLines[t->output]);
     static const char* const kBreakLines[] = {nullptr, "Break after each listed event.",
                                               "Break after each motion event.", "Break after detecting an error.",
                                               "Break after last_event."};
-    if (t->break_after >= 1 && t->break_after <= 4) out("%s%s", p, kBreakLines[t->break_after]);
+    if (t->break_after >= 1 && t->break_after <= 4) list_line("%s%s", p, kBreakLines[t->break_after]);
     if (t->output_range) {
-      out("%sNumber Of Initial Event To Be Output: %d", p, t->first_event);
-      out("%sNumber Of Final Event To Be Output: %d", p, t->last_event);
+      list_line("%sNumber Of Initial Event To Be Output: %d", p, t->first_event);
+      list_line("%sNumber Of Final Event To Be Output: %d", p, t->last_event);
     }
-    out("%s", " ");
+    list_line("%s", " ");
   }
-  out("%sConsistency check for MOTION events\n", p);
+  list_line("%sConsistency check for MOTION events\n", p);
 }
 
 void MF_debug_list_type_sizes() {
-  begin_listing();
-  out("Sizes in bytes of various data types used by MF's\n");
-#define MF_DEBUG_SIZE_LINE(type) out("    " #type ": %d", static_cast<int>(sizeof(type)))
+  list_begin();
+  list_line("Sizes in bytes of various data types used by MF's\n");
+#define MF_DEBUG_SIZE_LINE(type) list_line("    " #type ": %d", static_cast<int>(sizeof(type)))
   MF_DEBUG_SIZE_LINE(char);
   MF_DEBUG_SIZE_LINE(int);
   MF_DEBUG_SIZE_LINE(unsigned);
@@ -242,7 +242,7 @@ void MF_debug_list_type_sizes() {
   MF_DEBUG_SIZE_LINE(double);
   MF_DEBUG_SIZE_LINE(RING_t);
   MF_DEBUG_SIZE_LINE(RING_node_t);
-  out("    MDCMT: %d\n", static_cast<int>(sizeof(MDCMT)));
+  list_line("    MDCMT: %d\n", static_cast<int>(sizeof(MDCMT)));
   MF_DEBUG_SIZE_LINE(CEVENT_t);
   MF_DEBUG_SIZE_LINE(CEVENT_type_t);
   MF_DEBUG_SIZE_LINE(CEVENT_data_t);
@@ -300,7 +300,7 @@ void MF_debug_list_type_sizes() {
   MF_DEBUG_SIZE_LINE(MODS_highlight);
   MF_DEBUG_SIZE_LINE(MODS_message);
 #undef MF_DEBUG_SIZE_LINE
-  end_listing();
+  list_end();
 }
 
 void MF_debug_list_help() {
@@ -343,7 +343,7 @@ void MF_debug_list_help() {
       "MF DEBUG: set debugging status.\n",
       "HELP: lists this file.\n",
   };
-  begin_listing();
-  for (const char* line : kHelp) out("%s", line);
-  end_listing();
+  list_begin();
+  for (const char* line : kHelp) list_line("%s", line);
+  list_end();
 }

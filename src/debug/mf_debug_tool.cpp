@@ -24,7 +24,7 @@ struct MfDebugToolState {
 };
 MfDebugToolState& mf_debug_tool_state() { return host::context().slot<MfDebugToolState>(); }
 
-void tool_defaults(MF_debug_settings_t* s) {
+void tool_settings_defaults(MF_debug_settings_t* s) {
   s->visual_option = 0;
   s->view_index = 0;
   s->point_symbol = 0;
@@ -67,7 +67,7 @@ void copy_saved_fields(const MF_debug_settings_t& from, MF_debug_settings_t* to)
   to->list_parameters = from.list_parameters;
 }
 
-int marker_of_symbol(int symbol) {
+int tool_marker_of_symbol(int symbol) {
   switch (symbol) {
     case 1: return 3;
     case 2: return 6;
@@ -75,7 +75,7 @@ int marker_of_symbol(int symbol) {
   }
 }
 
-bool is_debug_tool(const RING_node_s* node) { return MF_debug_ask_tool(node) != nullptr; }
+bool tool_is_debug_tool(const RING_node_s* node) { return MF_debug_ask_tool(node) != nullptr; }
 
 // The library's entry in the CAM core's MF_add_debug, for as long as the
 // library is loaded.
@@ -131,7 +131,7 @@ void MF_debug_load_settings(RING_header_s* list, MF_debug_settings_t* settings, 
     return;
   }
   if (!s.saved_written) {
-    tool_defaults(&s.saved);
+    tool_settings_defaults(&s.saved);
     s.saved_written = true;
   }
   *settings = s.saved;
@@ -157,7 +157,7 @@ RING_node_s* MF_debug_add_tool(RING_header_s* list, int on, MF_debug_settings_t*
   tool->event_number = 0;
   tool->has_previous_motion = 0;
   tool->visual_option = settings->visual_option;
-  tool->point_symbol = marker_of_symbol(settings->point_symbol);
+  tool->point_symbol = tool_marker_of_symbol(settings->point_symbol);
   tool->view = settings->view_index + 1;
   tool->point_colour = settings->point_colour;
   tool->colour1 = settings->colour1;
@@ -219,7 +219,7 @@ void MF_debug_finish_tools(RING_header_s* list) {
   for (RING_node_s* node = list->first; node; node = node->next) {
     MF_debug_tool_t* tool = MF_debug_ask_tool(node);
     if (!tool) continue;
-    if (is_debug_tool(node->previous)) tool->check_consistency = 0;
+    if (tool_is_debug_tool(node->previous)) tool->check_consistency = 0;
     last = tool;
   }
   if (last) last->last_tool = 1;

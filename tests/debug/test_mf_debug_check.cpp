@@ -18,7 +18,7 @@ namespace {
 
 using host::geom::TempDisplay;
 
-std::string addr(const void* p) {
+std::string check_address_text(const void* p) {
   char text[32];
   std::snprintf(text, sizeof text, "%p", p);
   return text;
@@ -68,7 +68,7 @@ class MotionCheckTest : public host::testing::HostTest {
 };
 
 // A valid cut line from (1, 0, 0) to (2, 0, 0).
-MOTION_s valid_line() {
+MOTION_s check_valid_line() {
   MOTION_s m;
   m.end[0] = 2;
   m.motion_type = 3;
@@ -198,11 +198,11 @@ const RuleCase kRules[] = {
      true, {}, {}},
 };
 
-std::vector<std::string> with_address(const std::vector<std::string>& lines, const void* motion) {
+std::vector<std::string> check_lines_at(const std::vector<std::string>& lines, const void* motion) {
   std::vector<std::string> out;
   for (std::string line : lines) {
     const auto at = line.find("%p");
-    if (at != std::string::npos) line.replace(at, 2, addr(motion));
+    if (at != std::string::npos) line.replace(at, 2, check_address_text(motion));
     out.push_back(line);
   }
   return out;
@@ -216,11 +216,11 @@ TEST_F(MotionCheckTest, EachRuleListsItsMessageCountsAndNotes) {
     tool->has_previous_motion = 0;
     tool->errors_found = 0;
     if (c.previous) withPrevious(1, 0, 0);
-    MOTION_s m = valid_line();
+    MOTION_s m = check_valid_line();
     c.change(m);
     const int count = listed(&m);
     EXPECT_EQ(count, static_cast<int>(c.lines.size()));
-    EXPECT_EQ(host::listing_lines(), with_address(c.lines, &m));
+    EXPECT_EQ(host::listing_lines(), check_lines_at(c.lines, &m));
     EXPECT_EQ(codes(), c.codes);
     EXPECT_EQ(tool->errors_found, c.lines.empty() ? 0 : 1);
     EXPECT_FALSE(MF_debug_listing_is_open());
@@ -237,7 +237,7 @@ TEST_F(MotionCheckTest, EachRuleListsItsMessageCountsAndNotes) {
 
 TEST_F(MotionCheckTest, NotesOnlyAboveCheckingLevelZeroAndNullMotion) {
   withPrevious(1, 0, 0);
-  MOTION_s m = valid_line();
+  MOTION_s m = check_valid_line();
   m.motion_type = 99;
   m.material_side = 7;
   m.tolerance = -1;
@@ -253,7 +253,7 @@ TEST_F(MotionCheckTest, NotesOnlyAboveCheckingLevelZeroAndNullMotion) {
 TEST_F(MotionCheckTest, ZeroFeedRulesFollowTheListsDriveSegmentFilter) {
   withPrevious(1, 0, 0);
   tool->check_zero_feeds = 0;  // a list with the drive-segment output filter
-  MOTION_s cut = valid_line();
+  MOTION_s cut = check_valid_line();
   cut.feed_rate = 0;
   EXPECT_EQ(listed(&cut), 0);
   MOTION_s retract;  // a circular retract from (1, 0, 0) to (0, 1, 0) about the origin
@@ -266,7 +266,7 @@ TEST_F(MotionCheckTest, ZeroFeedRulesFollowTheListsDriveSegmentFilter) {
   retract.feed_rate = 0;
   EXPECT_EQ(listed(&retract), 1);
   EXPECT_EQ(host::listing_lines(),
-            with_address({"Error in event # 7: feed rate of Circular Retract motion %p = 0.000000\n"}, &retract));
+            check_lines_at({"Error in event # 7: feed rate of Circular Retract motion %p = 0.000000\n"}, &retract));
 }
 
 // Arcs about the origin starting at (1, 0, 0).
@@ -317,7 +317,7 @@ TEST_F(MotionCheckTest, ArcGeometryRules) {
   for (const ArcCase& c : kArcs) {
     SCOPED_TRACE(c.what);
     withPrevious(1, 0, 0);
-    MOTION_s m = valid_line();
+    MOTION_s m = check_valid_line();
     std::copy(c.end, c.end + 3, m.end);
     m.shape = c.shape;
     m.arc_axis[2] = c.axis_z;
@@ -325,11 +325,11 @@ TEST_F(MotionCheckTest, ArcGeometryRules) {
     int errors = 0;  // each error's message starts its first line
     for (const std::string& line : c.lines) errors += line.rfind("Error", 0) == 0;
     EXPECT_EQ(listed(&m), errors);
-    EXPECT_EQ(host::listing_lines(), with_address(c.lines, &m));
+    EXPECT_EQ(host::listing_lines(), check_lines_at(c.lines, &m));
   }
   // A tilted arc axis: 9d reports the dot product.
   withPrevious(1, 0, 0);
-  MOTION_s m = valid_line();
+  MOTION_s m = check_valid_line();
   m.end[0] = 0;
   m.end[1] = 1;
   m.shape = 2;
@@ -345,7 +345,7 @@ TEST_F(MotionCheckTest, ContactChecksOfArcsMarkTheContactPoint) {
   ctx().setCheckingLevel(1);
   withPrevious(1, 0, 0);
   tool->previous_motion->contact_point[0] = 1;
-  MOTION_s m = valid_line();
+  MOTION_s m = check_valid_line();
   m.end[0] = 0;
   m.end[1] = 1;
   m.shape = 2;
@@ -359,7 +359,7 @@ TEST_F(MotionCheckTest, ContactChecksOfArcsMarkTheContactPoint) {
   const std::size_t shapes = host::geom::temp_displays().size();
   EXPECT_EQ(listed(&m), 1);
   EXPECT_EQ(host::listing_lines(),
-            with_address({"Error in event # 7: contact radius of motion %p and its end-radius are not equal.",
+            check_lines_at({"Error in event # 7: contact radius of motion %p and its end-radius are not equal.",
                           "       end-radius - radius = 0.500000000000", "       Motion Type:  cut\n"},
                          &m));
   EXPECT_EQ(codes(), (std::vector<std::string>{"DUE_TO_COMPUTED_END_RADIUS_AND_ARC_RADIUS_NOT_BEING_EQUAL"}));
@@ -377,7 +377,7 @@ TEST_F(MotionCheckTest, ContactChecksOfArcsMarkTheContactPoint) {
   m.contact_point[1] = 0.25;
   EXPECT_EQ(listed(&m), 1);
   EXPECT_EQ(host::listing_lines(),
-            with_address({"Error in event # 7: Got arc motion %p and its non-zero linear contact motion.",
+            check_lines_at({"Error in event # 7: Got arc motion %p and its non-zero linear contact motion.",
                           "       contact linear length = 0.250000000000", "       Motion Type:  cut\n"},
                          &m));
   EXPECT_EQ(host::geom::temp_displays().back().style, 55);

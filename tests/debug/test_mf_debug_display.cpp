@@ -15,8 +15,8 @@ namespace {
 using host::geom::TempDisplay;
 using Kind = TempDisplay::Kind;
 
-// What was drawn, as kind:colour:font (markers kind:colour:style).
-std::vector<std::string> drawn(std::size_t from) {
+// What was display_drawn_shapes, as kind:colour:font (markers kind:colour:style).
+std::vector<std::string> display_drawn_shapes(std::size_t from) {
   std::vector<std::string> out;
   const auto& shapes = host::geom::temp_displays();
   for (std::size_t k = from; k < shapes.size(); ++k) {
@@ -56,7 +56,7 @@ class DebugDisplayTest : public host::testing::HostTest {
   MF_debug_settings_t settings{};
 };
 
-MOTION_s motion_of(int shape, int type, int side, double feed, double tolerance, std::uint32_t flags, int message) {
+MOTION_s display_motion_of(int shape, int type, int side, double feed, double tolerance, std::uint32_t flags, int message) {
   MOTION_s m;
   m.shape = shape;
   m.motion_type = type;
@@ -83,38 +83,38 @@ struct DisplayCase {
 };
 
 const DisplayCase kDisplays[] = {
-    {"1 a line: end and middle", 1, motion_of(0, 3, 0, 100, 0.01, 0, 0), {"point:7:3", "point:4:3"}},
-    {"1 an arc: end, arc middle, centre", 1, motion_of(2, 3, 0, 100, 0.01, 0, 0),
+    {"1 a line: end and middle", 1, display_motion_of(0, 3, 0, 100, 0.01, 0, 0), {"point:7:3", "point:4:3"}},
+    {"1 an arc: end, arc middle, centre", 1, display_motion_of(2, 3, 0, 100, 0.01, 0, 0),
      {"point:7:3", "point:4:3", "point:1:3"}},
-    {"2 a line: colour 1, event number", 2, motion_of(0, 3, 0, 100, 0.01, 0, 0),
+    {"2 a line: colour 1, event number", 2, display_motion_of(0, 3, 0, 100, 0.01, 0, 0),
      {"point:6:3", "line:7:1", "text:11:1"}},
-    {"2 a cw arc: colour 3", 2, motion_of(1, 3, 0, 100, 0.01, 0, 0), {"point:6:3", "arc:1:1", "text:11:1"}},
-    {"2 a ccw arc: colour 2", 2, motion_of(2, 3, 0, 100, 0.01, 0, 0), {"point:6:3", "arc:4:1", "text:11:1"}},
-    {"2 shape 3: no segment but the event number", 2, motion_of(3, 3, 0, 100, 0.01, 0, 0),
+    {"2 a cw arc: colour 3", 2, display_motion_of(1, 3, 0, 100, 0.01, 0, 0), {"point:6:3", "arc:1:1", "text:11:1"}},
+    {"2 a ccw arc: colour 2", 2, display_motion_of(2, 3, 0, 100, 0.01, 0, 0), {"point:6:3", "arc:4:1", "text:11:1"}},
+    {"2 shape 3: no segment but the event number", 2, display_motion_of(3, 3, 0, 100, 0.01, 0, 0),
      {"point:6:3", "text:11:1"}},
-    {"3 side 1: colour 2", 3, motion_of(0, 3, 1, 100, 0.01, 0, 0), {"point:6:3", "line:4:1"}},
-    {"3 side 3: colour 3", 3, motion_of(0, 3, 3, 100, 0.01, 0, 0), {"point:6:3", "line:1:1"}},
-    {"3 side 2: colour 1, font 2", 3, motion_of(0, 3, 2, 100, 0.01, 0, 0), {"point:6:3", "line:7:2"}},
-    {"4 a cut: colour 2 (labelled Engage)", 4, motion_of(0, 3, 0, 100, 0.01, 0, 0), {"point:6:3", "line:4:1"}},
-    {"4 a stepover: colour 2", 4, motion_of(0, 7, 0, 100, 0.01, 0, 0), {"point:6:3", "line:4:1"}},
-    {"4 an engage: colour 3 (labelled Cut motion)", 4, motion_of(0, 2, 0, 100, 0.01, 0, 0), {"point:6:3", "line:1:1"}},
-    {"4 a rapid: colour 1", 4, motion_of(0, 1, 0, 100, 0.01, 0, 0), {"point:6:3", "line:7:1"}},
-    {"4 type 20: font 2", 4, motion_of(0, 20, 0, 100, 0.01, 0, 0), {"point:6:3", "line:7:2"}},
-    {"5 zero feed: colour 1, font 2", 5, motion_of(0, 3, 0, 0, 0.01, 0, 0), {"point:6:3", "line:7:2"}},
-    {"5 faster: colour 2", 5, motion_of(0, 3, 0, 200, 0.01, 0, 0), {"point:6:3", "line:4:1"}},
-    {"5 slower: colour 3", 5, motion_of(0, 3, 0, 50, 0.01, 0, 0), {"point:6:3", "line:1:1"}},
-    {"5 unchanged: colour 1", 5, motion_of(0, 3, 0, 100, 0.01, 0, 0), {"point:6:3", "line:7:1"}},
-    {"6 larger tolerance, zero feed: colour 2, font 2", 6, motion_of(0, 3, 0, 0, 0.5, 0, 0),
+    {"3 side 1: colour 2", 3, display_motion_of(0, 3, 1, 100, 0.01, 0, 0), {"point:6:3", "line:4:1"}},
+    {"3 side 3: colour 3", 3, display_motion_of(0, 3, 3, 100, 0.01, 0, 0), {"point:6:3", "line:1:1"}},
+    {"3 side 2: colour 1, font 2", 3, display_motion_of(0, 3, 2, 100, 0.01, 0, 0), {"point:6:3", "line:7:2"}},
+    {"4 a cut: colour 2 (labelled Engage)", 4, display_motion_of(0, 3, 0, 100, 0.01, 0, 0), {"point:6:3", "line:4:1"}},
+    {"4 a stepover: colour 2", 4, display_motion_of(0, 7, 0, 100, 0.01, 0, 0), {"point:6:3", "line:4:1"}},
+    {"4 an engage: colour 3 (labelled Cut motion)", 4, display_motion_of(0, 2, 0, 100, 0.01, 0, 0), {"point:6:3", "line:1:1"}},
+    {"4 a rapid: colour 1", 4, display_motion_of(0, 1, 0, 100, 0.01, 0, 0), {"point:6:3", "line:7:1"}},
+    {"4 type 20: font 2", 4, display_motion_of(0, 20, 0, 100, 0.01, 0, 0), {"point:6:3", "line:7:2"}},
+    {"5 zero feed: colour 1, font 2", 5, display_motion_of(0, 3, 0, 0, 0.01, 0, 0), {"point:6:3", "line:7:2"}},
+    {"5 faster: colour 2", 5, display_motion_of(0, 3, 0, 200, 0.01, 0, 0), {"point:6:3", "line:4:1"}},
+    {"5 slower: colour 3", 5, display_motion_of(0, 3, 0, 50, 0.01, 0, 0), {"point:6:3", "line:1:1"}},
+    {"5 unchanged: colour 1", 5, display_motion_of(0, 3, 0, 100, 0.01, 0, 0), {"point:6:3", "line:7:1"}},
+    {"6 larger tolerance, zero feed: colour 2, font 2", 6, display_motion_of(0, 3, 0, 0, 0.5, 0, 0),
      {"point:6:3", "line:4:2"}},
-    {"6 smaller tolerance: colour 3", 6, motion_of(0, 3, 0, 100, 0.005, 0, 0), {"point:6:3", "line:1:1"}},
-    {"7 a message: colour 2", 7, motion_of(0, 3, 0, 100, 0.01, 0, 1), {"point:6:3", "line:4:1"}},
-    {"8 at wall: colour 2", 8, motion_of(0, 3, 0, 100, 0.01, MOTION_flag_at_wall, 0), {"point:6:3", "line:4:1"}},
-    {"8 not at wall: colour 1", 8, motion_of(0, 3, 0, 100, 0.01, MOTION_flag_custom_feed, 0),
+    {"6 smaller tolerance: colour 3", 6, display_motion_of(0, 3, 0, 100, 0.005, 0, 0), {"point:6:3", "line:1:1"}},
+    {"7 a message: colour 2", 7, display_motion_of(0, 3, 0, 100, 0.01, 0, 1), {"point:6:3", "line:4:1"}},
+    {"8 at wall: colour 2", 8, display_motion_of(0, 3, 0, 100, 0.01, MOTION_flag_at_wall, 0), {"point:6:3", "line:4:1"}},
+    {"8 not at wall: colour 1", 8, display_motion_of(0, 3, 0, 100, 0.01, MOTION_flag_custom_feed, 0),
      {"point:6:3", "line:7:1"}},
-    {"9 custom feed: colour 2", 9, motion_of(0, 3, 0, 100, 0.01, MOTION_flag_custom_feed, 0),
+    {"9 custom feed: colour 2", 9, display_motion_of(0, 3, 0, 100, 0.01, MOTION_flag_custom_feed, 0),
      {"point:6:3", "line:4:1"}},
-    {"10 a consistent motion: nothing", 10, motion_of(0, 3, 0, 100, 0.01, 0, 0), {}},
-    {"10 an inconsistent line: font 2", 10, motion_of(0, 3, 2, 100, 0.01, 0, 0),
+    {"10 a consistent motion: nothing", 10, display_motion_of(0, 3, 0, 100, 0.01, 0, 0), {}},
+    {"10 an inconsistent line: font 2", 10, display_motion_of(0, 3, 2, 100, 0.01, 0, 0),
      {"point:6:3", "line:7:2", "text:11:1"}},
 };
 
@@ -126,7 +126,7 @@ TEST_F(DebugDisplayTest, ColoursAndFontsPerOption) {
     const int flushes = host::geom::graphics_flushes();
     MOTION_s m = c.motion;
     MF_debug_display_motion(&m, t);
-    EXPECT_EQ(drawn(before), c.shapes);
+    EXPECT_EQ(display_drawn_shapes(before), c.shapes);
     EXPECT_GT(host::geom::graphics_flushes(), flushes);
     for (std::size_t k = before; k < host::geom::temp_displays().size(); ++k)
       EXPECT_EQ(host::geom::temp_displays()[k].view, 2);
@@ -135,7 +135,7 @@ TEST_F(DebugDisplayTest, ColoursAndFontsPerOption) {
 
 TEST_F(DebugDisplayTest, ArcFrameEventTextAndPointColourZero) {
   MF_debug_tool_t* t = tool(2);
-  MOTION_s arc = motion_of(1, 3, 0, 100, 0.01, 0, 0);  // cw about -z: a quarter turn about +z
+  MOTION_s arc = display_motion_of(1, 3, 0, 100, 0.01, 0, 0);  // cw about -z: a quarter turn about +z
   std::size_t before = host::geom::temp_displays().size();
   MF_debug_display_motion(&arc, t);
   const TempDisplay& drawn_arc = host::geom::temp_displays().at(before + 1);
@@ -150,22 +150,22 @@ TEST_F(DebugDisplayTest, ArcFrameEventTextAndPointColourZero) {
   // Point colour 0: lines without end markers.
   t->point_colour = 0;
   t->colour1 = 1;
-  MOTION_s line = motion_of(0, 3, 0, 100, 0.01, 0, 0);
+  MOTION_s line = display_motion_of(0, 3, 0, 100, 0.01, 0, 0);
   before = host::geom::temp_displays().size();
   MF_debug_display_motion(&line, t);
-  EXPECT_EQ(drawn(before), (std::vector<std::string>{"line:1:1", "text:11:1"}));
+  EXPECT_EQ(display_drawn_shapes(before), (std::vector<std::string>{"line:1:1", "text:11:1"}));
   // An arc whose end is on its centre: no arc.
-  MOTION_s bad = motion_of(2, 3, 0, 100, 0.01, 0, 0);
+  MOTION_s bad = display_motion_of(2, 3, 0, 100, 0.01, 0, 0);
   bad.end[0] = bad.end[1] = 0;
   before = host::geom::temp_displays().size();
   MF_debug_display_motion(&bad, t);
-  EXPECT_EQ(drawn(before), (std::vector<std::string>{"text:11:1"}));
+  EXPECT_EQ(display_drawn_shapes(before), (std::vector<std::string>{"text:11:1"}));
 }
 
 TEST_F(DebugDisplayTest, FirstMotionAndTooFewViews) {
   MF_debug_tool_t* t = tool(2);
   t->has_previous_motion = 0;
-  MOTION_s line = motion_of(0, 3, 0, 100, 0.01, 0, 0);
+  MOTION_s line = display_motion_of(0, 3, 0, 100, 0.01, 0, 0);
   std::size_t before = host::geom::temp_displays().size();
   MF_debug_display_motion(&line, t);
   EXPECT_EQ(host::geom::temp_displays().size(), before);

@@ -12,7 +12,7 @@
 
 namespace {
 
-int pass_on(CEVENT_s* event, RING_node_s* node) { return MF_output_event(event, node->next); }
+int listing_pass_on(CEVENT_s* event, RING_node_s* node) { return MF_output_event(event, node->next); }
 
 class NamelessFilter : public ZQS::Cam::IMachFilterFtor {
  public:
@@ -23,17 +23,23 @@ class NamedFilter : public ZQS::Cam::IMachFilterFtor {
   const char* name() const override { return "MF__custom_named"; }
 };
 
-std::string hex(const void* p) {
+std::string listing_pointer_text(const void* p) {
   char text[32];
   std::snprintf(text, sizeof text, "%p", p);
   return text;
 }
 
+class LongNamedFilter : public ZQS::Cam::IMachFilterFtor {
+ public:
+  const char* name() const override { return text.c_str(); }
+  std::string text = std::string(400, 'n');
+};
+
 class DebugListingTest : public host::testing::HostTest {
  protected:
   DebugListingTest() { MF_debug_load_settings(list.get(), &settings, true); }
   RING_node_s* keyed(int key) {
-    RING_node_s* node = MF__add_filter(list.get(), pass_on);
+    RING_node_s* node = MF__add_filter(list.get(), listing_pass_on);
     MF__add_data_structure(list.get(), node, &data, key);
     return node;
   }
@@ -59,7 +65,7 @@ TEST_F(DebugListingTest, MfListNamesPaddingAndParameters) {
   keyed(29);
   settings.list_parameters = 0;
   MF_debug_list_mf_list(&settings);
-  std::vector<std::string> want = {"MF list: " + hex(list.get()), "MF memory pool: " + hex(list->pool) + "\n",
+  std::vector<std::string> want = {"MF list: " + listing_pointer_text(list.get()), "MF memory pool: " + listing_pointer_text(list->pool) + "\n",
                                    "   MF#  MF\n",                "     1  MF__mill_feedrates\n"};
   for (int i = 2; i <= 8; ++i) want.push_back("     " + std::to_string(i) + "  MF__pause\n");
   want.push_back("     9  MF__custom_named\n");
@@ -78,9 +84,17 @@ TEST_F(DebugListingTest, MfListNamesPaddingAndParameters) {
   std::vector<std::string> tail(lines.end() - 5, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"    11  Unknown Filter\n", "    12  MF__debug_tool\n",
                                             "            Consistency check for MOTION events\n",
-                                            "    13  MF__fillet\n", "            Fillet data: " + hex(&data)}));
+                                            "    13  MF__fillet\n", "            Fillet data: " + listing_pointer_text(&data)}));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "            Motion offset: ( 0.000000, 0.000000, 1.500000 )"),
             lines.end());
+}
+
+TEST_F(DebugListingTest, ALongFilterNameIsCutToTheLineBuffer) {
+  LongNamedFilter long_named;
+  MF__add_class_filter(list.get(), &long_named, 0);
+  MF_debug_list_mf_list(&settings);
+  ASSERT_EQ(host::listing_lines().size(), 4u);
+  EXPECT_EQ(host::listing_lines()[3], "     1  " + std::string(255 - 8, 'n'));
 }
 
 struct ToolParamCase {
@@ -89,25 +103,25 @@ struct ToolParamCase {
   std::vector<std::string> lines;
 };
 
-const std::string P = "            ";
+const std::string kToolParamPrefix = "            ";
 
 const ToolParamCase kParams[] = {
     {"option 1, no listing", 1, 0, 0, 0, 0, 1, 0,
-     {P + "Visual Option: Endpoint, Midpoint, Center\n", P + "    View: 3", P + "    Point Symbol: *",
-      P + "    End Point: White", P + "    Midpoint: Red", P + "    Center: Blue", P + "    Debug display only\n",
-      P + "Consistency check for MOTION events\n"}},
+     {kToolParamPrefix + "Visual Option: Endpoint, Midpoint, Center\n", kToolParamPrefix + "    View: 3", kToolParamPrefix + "    Point Symbol: *",
+      kToolParamPrefix + "    End Point: White", kToolParamPrefix + "    Midpoint: Red", kToolParamPrefix + "    Center: Blue", kToolParamPrefix + "    Debug display only\n",
+      kToolParamPrefix + "Consistency check for MOTION events\n"}},
     {"option 10 with event colour, listing with a range", 10, 1, 1, 4, 3, 0, 11,
-     {P + "Visual Option: Inconsistent Motions\n", P + "    View: 3", P + "    Point Symbol: *",
-      P + "    Point Color : Yellow", P + "    Line Segment: White", P + "    CCW Arc: Red", P + "    CW Arc: Blue",
-      P + "    Event Number: Orange", P + "    Both processor and debug display\n", P + "Listing format: partial",
-      P + "List only motion events having errors.", P + "Break after detecting an error.",
-      P + "Number Of Initial Event To Be Output: 2", P + "Number Of Final Event To Be Output: 8", " ",
-      P + "Consistency check for MOTION events\n"}},
+     {kToolParamPrefix + "Visual Option: Inconsistent Motions\n", kToolParamPrefix + "    View: 3", kToolParamPrefix + "    Point Symbol: *",
+      kToolParamPrefix + "    Point Color : Yellow", kToolParamPrefix + "    Line Segment: White", kToolParamPrefix + "    CCW Arc: Red", kToolParamPrefix + "    CW Arc: Blue",
+      kToolParamPrefix + "    Event Number: Orange", kToolParamPrefix + "    Both processor and debug display\n", kToolParamPrefix + "Listing format: partial",
+      kToolParamPrefix + "List only motion events having errors.", kToolParamPrefix + "Break after detecting an error.",
+      kToolParamPrefix + "Number Of Initial Event To Be Output: 2", kToolParamPrefix + "Number Of Final Event To Be Output: 8", " ",
+      kToolParamPrefix + "Consistency check for MOTION events\n"}},
     {"option 8: two colours", 8, 1, 0, 2, 0, 1, 0,
-     {P + "Visual Option: On-wall Flag\n", P + "    View: 3", P + "    Point Symbol: *", P + "    Point Color : Yellow",
-      P + "    False: White", P + "    True: Red", P + "    Debug display only\n", P + "Listing format: partial",
-      P + "List only contact_motion events.", " ", P + "Consistency check for MOTION events\n"}},
-    {"option 0: only the consistency line", 0, 0, 0, 0, 0, 1, 0, {P + "Consistency check for MOTION events\n"}},
+     {kToolParamPrefix + "Visual Option: On-wall Flag\n", kToolParamPrefix + "    View: 3", kToolParamPrefix + "    Point Symbol: *", kToolParamPrefix + "    Point Color : Yellow",
+      kToolParamPrefix + "    False: White", kToolParamPrefix + "    True: Red", kToolParamPrefix + "    Debug display only\n", kToolParamPrefix + "Listing format: partial",
+      kToolParamPrefix + "List only contact_motion events.", " ", kToolParamPrefix + "Consistency check for MOTION events\n"}},
+    {"option 0: only the consistency line", 0, 0, 0, 0, 0, 1, 0, {kToolParamPrefix + "Consistency check for MOTION events\n"}},
 };
 
 TEST_F(DebugListingTest, ToolParameters) {

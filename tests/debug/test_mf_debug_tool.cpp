@@ -17,7 +17,7 @@ namespace {
 
 using mf_test::behind;
 
-int plain_filter(CEVENT_s* event, RING_node_s* node) { return MF_output_event(event, node->next); }
+int tool_plain_filter(CEVENT_s* event, RING_node_s* node) { return MF_output_event(event, node->next); }
 
 class DebugToolTest : public host::testing::HostTest {
  protected:
@@ -68,7 +68,7 @@ TEST_F(DebugToolTest, SettingsDefaultsAndLoadedFields) {
   MF__set_debug_nurbs_creation(true);
   MF_set_debug_status(1);
   int key33 = 0;
-  MF__add_data_structure(list.get(), MF__add_filter(list.get(), plain_filter), &key33, 33);
+  MF__add_data_structure(list.get(), MF__add_filter(list.get(), tool_plain_filter), &key33, 33);
   settings.colour1 = 12;
   MF_debug_load_settings(list.get(), &settings, false);
   MF_debug_settings_t again{};
@@ -137,8 +137,8 @@ TEST_F(DebugToolTest, AddToolConvertsTheSettings) {
 }
 
 TEST_F(DebugToolTest, InsertAndRemoveByPosition) {
-  RING_node_s* a = MF__add_filter(list.get(), plain_filter);
-  RING_node_s* b = MF__add_filter(list.get(), plain_filter);
+  RING_node_s* a = MF__add_filter(list.get(), tool_plain_filter);
+  RING_node_s* b = MF__add_filter(list.get(), tool_plain_filter);
   const struct {
     int position;
     bool added;
@@ -170,7 +170,7 @@ TEST_F(DebugToolTest, InsertAndRemoveByPosition) {
 TEST_F(DebugToolTest, FinishToolsLastToolAndRepeatedChecks) {
   MF_debug_tool_t* first = add();
   MF_debug_tool_t* second = add();
-  MF__add_filter(list.get(), plain_filter);
+  MF__add_filter(list.get(), tool_plain_filter);
   MF_debug_tool_t* third = add();
   MF__add_filter(list.get(), behind);
   MF_debug_finish_tools(list.get());
