@@ -85,6 +85,21 @@ void ERROR_note(const char* file, int line, const std::string& text) {
   host::context().appendLog(std::string(file ? file : "?") + ":" + std::to_string(line) + ": " + text);
 }
 
+void ERROR_note_traceback(const char* file, int line, const std::string& text) {
+  if (!host::has_context()) return;
+  ERROR_note(file, line, text);
+  host::context().appendLog(std::string("Traceback: ") + (file ? file : "?") + ":" + std::to_string(line));
+}
+
+void ERROR_assertion_failed(const char* file, int line, const char* format, ...) {
+  if (MACH__checking_level() <= 0 || !format) return;
+  va_list args;
+  va_start(args, format);
+  const std::string text = host::vformat(format, args);
+  va_end(args);
+  host::assertion_failed(text.c_str(), file ? file : "?", line);
+}
+
 namespace {
 struct FailMessages {
   std::map<int, std::string> by_code;

@@ -58,6 +58,12 @@ int MACH__checking_level();
 [[noreturn]] void ERROR_internal(const char* file, int line, const std::string& text);
 // Writes a note with file and line to the host's log.
 void ERROR_note(const char* file, int line, const std::string& text);
+// Writes a note with file and line to the host's log, followed by a
+// traceback line ("Traceback: <file>:<line>") as the system log records it.
+void ERROR_note_traceback(const char* file, int line, const std::string& text);
+// Reports a failed assertion with a formatted text (only at checking level
+// above 0), as HOST_ASSERT_TEXT does.
+void ERROR_assertion_failed(const char* file, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // Reports an error the caller caught and goes on: its code, text and source
 // position go to the host's log.
 void ERROR_report(const host::Error& error);

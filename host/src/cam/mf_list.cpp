@@ -1,6 +1,7 @@
 #include "host/cam/mf_list.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/path.hpp"
@@ -11,6 +12,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"
+#include "host/toolkit/listing.hpp"
 
 namespace {
 
@@ -20,7 +22,12 @@ constexpr int kFilterKind = 413001;
 
 struct MfFilter {
   MF_filter_fn callback = nullptr;
+  ZQS::Cam::IMachFilterFtor* object = nullptr;
 };
+
+int class_filter(CEVENT_s* event, RING_node_s* node) {
+  return static_cast<MfFilter*>(node->app_data)->object->filter(event, node);
+}
 
 struct ReplayDisplay {
   tag_t operation = 0;
@@ -38,6 +45,10 @@ struct MfState {
   long long debug_count = 0;
   bool display_recording = true;
 };
+
+// The registered debugging entry: one for the process (the library that
+// registers it is loaded once and takes it away when unloaded).
+MF_debug_entry_fn g_debug_entry = nullptr;
 
 MfState& mf_list_state() { return host::context().slot<MfState>(); }
 
@@ -118,7 +129,61 @@ RING_node_s* MF_add_debug(RING_header_s* list) {
   if (!list || mf_list_state().debug_status == 0) return nullptr;
   RING_node_s* node = MF__add_filter(list, debug_filter);
   MF__add_data_structure(list, node, list, kDebugKey);
+  if (g_debug_entry) g_debug_entry(list);
   return node;
+}
+
+void MF_register_debug_entry(MF_debug_entry_fn entry) { g_debug_entry = entry; }
+
+void MF_move_node(RING_header_s* list, RING_node_s* after, RING_node_s* node) {
+  if (!list || !node || node == after) return;
+  bool has_node = false, has_after = after == nullptr;
+  for (RING_node_s* n = list->first; n; n = n->next) {
+    has_node = has_node || n == node;
+    has_after = has_after || n == after;
+  }
+  if (!has_node || !has_after) return;
+  RING_move_before(list, node, after ? after->next : list->first);
+}
+
+MOTION_s* MOTION_create(CMEM_pool_s* pool, const double end[3]) {
+  if (!pool) return nullptr;
+  MOTION_s* motion = HOST_POOL_NEW(MOTION_s, pool);
+  if (motion && end) std::copy(end, end + 3, motion->end);
+  return motion;
+}
+
+namespace ZQS::Cam {
+IMachFilterFtor::~IMachFilterFtor() = default;
+int IMachFilterFtor::filter(CEVENT_s* event, RING_node_s* node) { return MF_output_event(event, node->next); }
+
+MFMotionOffsetFtor::MFMotionOffsetFtor(const double offset[3]) { std::copy(offset, offset + 3, offset_); }
+const char* MFMotionOffsetFtor::name() const { return "MF__motion_offset"; }
+int MFMotionOffsetFtor::filter(CEVENT_s* event, RING_node_s* node) {
+  if (event && event->type == CEVENT_TYPE_MOTION && event->motion)
+    for (int k = 0; k < 3; ++k) event->motion->end[k] += offset_[k];
+  return MF_output_event(event, node->next);
+}
+void MFMotionOffsetFtor::dump(const char* prefix) const {
+  char line[256];
+  std::snprintf(line, sizeof line, "%sMotion offset: ( %f, %f, %f )", prefix ? prefix : "", offset_[0], offset_[1],
+                offset_[2]);
+  base_ListWin_OutputLine(line);
+}
+}  // namespace ZQS::Cam
+
+RING_node_s* MF__add_class_filter(RING_header_s* list, ZQS::Cam::IMachFilterFtor* object, int key) {
+  if (!list || !object) return nullptr;
+  RING_node_s* node = MF__add_filter(list, class_filter);
+  if (!node) return nullptr;
+  static_cast<MfFilter*>(node->app_data)->object = object;
+  if (key != 0) MF__add_data_structure(list, node, object, key);
+  return node;
+}
+
+ZQS::Cam::IMachFilterFtor* MF_ask_filter_object(const RING_node_s* node) {
+  if (!node || node->app_kind != kFilterKind) return nullptr;
+  return static_cast<MfFilter*>(node->app_data)->object;
 }
 
 void MF_start_output() { mf_list_state().has_last = false; }

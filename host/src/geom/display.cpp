@@ -204,7 +204,7 @@ TempState& temp() { return context().slot<TempState>(); }
 }
 
 void check_view_option(int option) {
-  if (option != DSS_TEMP_VIEW_ALL && option != DSS_TEMP_VIEW_WORK)
+  if (option != DSS_TEMP_VIEW_ALL && option != DSS_TEMP_VIEW_WORK && !is_screen_view(option))
     usage_error("temporary display: unknown view option " + std::to_string(option));
 }
 

@@ -45,10 +45,15 @@ void clear_view_drawings() {
 void set_view_drawing_recording(bool on) { view_state().recording = on; }
 void set_screen_views(std::vector<int> views) { view_state().views = std::move(views); }
 
+bool is_screen_view(int view) {
+  const std::vector<int>& shown = view_state().views;
+  return view > 0 && std::find(shown.begin(), shown.end(), view) != shown.end();
+}
+
 }  // namespace host::geom
 
 int DSS_VIEW_ask_list_of_any_vsn(int option, int** views) {
-  if (option != -1)
+  if (option != -1 && option != -3)
     ERROR_raise(host::kSevereErrorCode, __FILE__, __LINE__,
                 "DSS_VIEW_ask_list_of_any_vsn: unknown view option " + std::to_string(option));
   const std::vector<int>& shown = host::geom::view_state().views;

@@ -84,7 +84,11 @@ void base_ListWin_OutputInteger(const char* label, int value) {
   base_ListWin_OutputString(label, std::to_string(value).c_str());
 }
 
-void base_ListWin_OutputLine(const char* line) { host::listing_state().lines.add(line ? line : ""); }
+// A line waits in the buffer while the window buffers text, as listUIaddLine's do.
+void base_ListWin_OutputLine(const char* line) {
+  auto& s = host::listing_state();
+  (s.buffering ? s.buffered : s.lines).add(line ? line : "");
+}
 
 void base_ListWin_OutputSeparator() { base_ListWin_OutputLine(LISTWIN_kSeparator); }
 

@@ -17,6 +17,8 @@
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
 
+struct CMEM_pool_s;
+
 // Event types (the first integer of an event).
 constexpr int CEVENT_TYPE_MOTION = 100;
 constexpr int CEVENT_TYPE_TOOL_END = 401;
@@ -57,7 +59,8 @@ struct MOTION_s {
   int motion_type = 0;               // 0 undefined, 1 rapid, ... 15 internal lift
   int material_side = 0;
   int shape = MOTION_shape_line;
-  int nurbs_id = 0;
+  int nurbs_id = 0;                  // NURBS motions: the core's identifier of the curve
+  int message = 0;                   // not 0: the motion carries an operator message
   double contact_point[3] = {0, 0, 0};
   double contact_vectors[2][3] = {{0, 0, 0}, {0, 0, 0}};
   double contact_centre[3] = {0, 0, 0};
@@ -116,10 +119,55 @@ MOTION_s* MOTION_ask_last_motion();
 
 // The core's MF debugging status (0 off), and MF_add_debug, which appends
 // the core's debugging filter to a list while the status is on and adds
-// nothing (answers null) while it is off or for a null list.
+// nothing (answers null) while it is off or for a null list. While the
+// status is on it then hands the list to the debugging entry a library
+// registered (MF_register_debug_entry; the CAM user interface's MF_debug),
+// which may add its own filters.
 int MF_ask_debug_status();
 void MF_set_debug_status(int status);
 RING_node_s* MF_add_debug(RING_header_s* list);
+using MF_debug_entry_fn = void (*)(RING_header_s* list);
+// Registers the debugging entry (null takes it away).
+void MF_register_debug_entry(MF_debug_entry_fn entry);
+
+// Moves `node` of the list to stand right behind `after` (null: first).
+// Nothing when either is not a node of the list or they are the same node.
+void MF_move_node(RING_header_s* list, RING_node_s* after, RING_node_s* node);
+// A motion record in the pool (zeroed, tool axis (0, 0, 1), feed rate -1),
+// its end point at `end` (the origin for null); null without a pool.
+MOTION_s* MOTION_create(CMEM_pool_s* pool, const double end[3]);
+
+// Class-based filters of the core: a filter object that a node holds.
+namespace ZQS::Cam {
+class IMachFilterFtor {
+ public:
+  virtual ~IMachFilterFtor();
+  // The filter's name for listings; null when it has none.
+  virtual const char* name() const = 0;
+  // Handles the event at the node and hands it on; answers 1.
+  virtual int filter(CEVENT_s* event, RING_node_s* node);
+};
+// The motion-offset filter (data key 256): moves every motion's end point
+// by an offset; its dump writes its settings into the listing window.
+class MFMotionOffsetFtor : public IMachFilterFtor {
+ public:
+  explicit MFMotionOffsetFtor(const double offset[3]);
+  const char* name() const override;
+  int filter(CEVENT_s* event, RING_node_s* node) override;
+  void dump(const char* prefix) const;
+  const double* offset() const { return offset_; }
+
+ private:
+  double offset_[3];
+};
+}  // namespace ZQS::Cam
+constexpr int MF_kMotionOffsetKey = 256;
+// Appends a node that holds the filter object (not owned; it must outlive
+// the list's runs), with the object also as its data under `key` when key
+// is not 0. Null for a null list or object.
+RING_node_s* MF__add_class_filter(RING_header_s* list, ZQS::Cam::IMachFilterFtor* object, int key);
+// The filter object a node holds; null for a node of a plain filter.
+ZQS::Cam::IMachFilterFtor* MF_ask_filter_object(const RING_node_s* node);
 
 // The core's output of one event into a list: the event goes to the first
 // filter; a motion event becomes the last motion once it passed. A run of

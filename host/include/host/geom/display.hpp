@@ -198,8 +198,9 @@ inline void DSS_refresh_display() { DSS_REFRSH_refresh_display(); }
 
 // The views on the screen: answers their number and hands back a new array
 // of their view numbers (the caller frees it with SM_free; null when there
-// are none). `option` -1 asks for every view; any other option is a usage
-// error. Views are numbered from 1.
+// are none). `option` -1 asks for every view, -3 for the views of any view
+// sequence (the same views here); any other option is a usage error. Views
+// are numbered from 1.
 int DSS_VIEW_ask_list_of_any_vsn(int option, int** views);
 
 // The graphics driver: a line from `start` to `end` in one view.
@@ -238,6 +239,8 @@ void set_view_drawing_recording(bool on);
 // Host side: the views on the screen, in the order the display lists them
 // (one view, number 1, by default).
 void set_screen_views(std::vector<int> views);
+// Whether a view number is one of the views on the screen.
+bool is_screen_view(int view);
 }  // namespace host::geom
 
 // ---------------------------------------------------------------------------
@@ -246,7 +249,8 @@ void set_screen_views(std::vector<int> views);
 // label groups the shapes of one object: take a new label, draw, end it.
 // A protected label's shapes survive an erase of the temporary display.
 
-// View options: every view, or the view the user works in.
+// View options: every view, or the view the user works in; a view number
+// of a view on the screen (from 1) draws into that view alone.
 constexpr int DSS_TEMP_VIEW_ALL = -1;
 constexpr int DSS_TEMP_VIEW_WORK = -3;
 // Where temporary shapes go: a view option.

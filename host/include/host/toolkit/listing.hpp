@@ -10,6 +10,7 @@
 void base_ListWin_OutputString(const char* label, const char* value);
 void base_ListWin_OutputReal(const char* label, double value);
 void base_ListWin_OutputInteger(const char* label, int value);
+// A line of the window; while the window buffers text it waits in the buffer.
 void base_ListWin_OutputLine(const char* line);
 // The window's separator line (a row of dashes, LISTWIN_kSeparator).
 void base_ListWin_OutputSeparator();
