@@ -176,7 +176,9 @@ int UI_GEOM_reselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 // The drive surface grid: a surface appended last, the last one taken back.
 void UI_GEOM_grid_advance(UI_GEOM_s* geom);
 void UI_GEOM_grid_remove_last(UI_GEOM_s* geom);
-// Hook 13 of the drive dialog: a drive object that is no surface goes again.
+// Hook 13 of the drive dialog: a drive object that is no surface goes
+// again; a surface is fitted into the grid (one that does not fit leaves the
+// list's end and stays current for UI_GEOM_drive_mismatch).
 void UI_GEOM_drive_surface_check(UI_GEOM_s* geom, void* client);
 // The drive surface that did not fit the grid: "MISMATCHED SURFACES".
 void UI_GEOM_drive_mismatch(UI_GEOM_s* geom);
