@@ -1,8 +1,13 @@
 // Verbs of the milling geometry dialog: `geometry-data OBJECT TYPE` prints
 // the objects of an object's geometry of a type (3000 part, 3001 blank, 3002
 // check, 3008 cut area, 3017 walls ...) with the custom data each item
-// carried when the list was written back.
+// carried when the list was written back; `geometry-type KIND TYPE` sets the
+// geometry type the CAM core prefers for a kind (what the dialog offers
+// first when it starts on an empty list).
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/custdef.hpp"
 #include "host/geom/part.hpp"
 
 namespace demo {
@@ -70,12 +76,39 @@ void geometry_data(Console& console, const std::vector<std::string>& operands) {
   }
 }
 
+// The customer default of each kind's preferred geometry type.
+void geometry_type(Console& console, const std::vector<std::string>& operands) {
+  static const std::vector<std::pair<std::string, std::string>> kKinds = {
+      {"part", "part_geom_type"},         {"blank", "blank_geom_type"}, {"check", "check_geom_type"},
+      {"cut-area", "cut_area_geom_type"}, {"wall", "wall_geom_type"},   {"aux-floor", "aux_floor_geom_type"}};
+  const auto kind = std::find_if(kKinds.begin(), kKinds.end(), [&](const auto& k) { return k.first == operands[0]; });
+  if (kind == kKinds.end()) {
+    console.refuse("a kind is part, blank, check, cut-area, wall or aux-floor");
+    return;
+  }
+  int type = 0;
+  try {
+    std::size_t used = 0;
+    type = std::stoi(operands[1], &used);
+    if (used != operands[1].size() || type < 0 || type > 99) throw std::invalid_argument(operands[1]);
+  } catch (const std::exception&) {
+    console.refuse("a geometry type is a number from 0 to 99");
+    return;
+  }
+  host::set_customer_default(kind->second, type);
+  console.out() << operands[0] << " geometry type " << type << "\n";
+}
+
 const VerbArea kMillGeometry("Milling geometry",
                              {
                                  {"geometry-data", "OBJECT TYPE",
                                   "print an object's geometry of a type (3000 part, 3001 blank, 3002 check ...) "
                                   "with each item's custom data",
                                   2, 2, geometry_data},
+                                 {"geometry-type", "KIND TYPE",
+                                  "the geometry type the CAM core prefers for a kind (part, blank, check, cut-area, "
+                                  "wall, aux-floor): what the milling geometry dialog offers first",
+                                  2, 2, geometry_type},
                              });
 
 }  // namespace

@@ -66,6 +66,13 @@ constexpr Setting kSystemHighlightColor{"highlight_color", 186};
 constexpr Setting kCutAreaGeomColor{"cut_area_geom_color", 6};
 constexpr Setting kWallGeomColor{"wall_geom_color", 145};
 constexpr Setting kAuxFloorGeomColor{"aux_floor_geom_color", 103};
+// The geometry types the CAM core prefers per kind of machining geometry (0: none).
+constexpr Setting kPartGeomType{"part_geom_type", 0};
+constexpr Setting kBlankGeomType{"blank_geom_type", 0};
+constexpr Setting kCheckGeomType{"check_geom_type", 0};
+constexpr Setting kCutAreaGeomType{"cut_area_geom_type", 0};
+constexpr Setting kWallGeomType{"wall_geom_type", 0};
+constexpr Setting kAuxFloorGeomType{"aux_floor_geom_type", 0};
 constexpr Setting kConfigurationByRole{"change_config_based_on_role", 1};
 
 int set_color(const Setting& setting, int color) {
@@ -116,6 +123,12 @@ int CP_ask_drive_geom_color() { return kDriveGeomColor.ask(); }
 int CP_ask_cutArea_geom_color() { return kCutAreaGeomColor.ask(); }
 int CP_ask_wall_geom_color() { return kWallGeomColor.ask(); }
 int CP_ask_aux_floor_geom_color() { return kAuxFloorGeomColor.ask(); }
+int CP_ask_part_geom_type() { return kPartGeomType.ask(); }
+int CP_ask_blank_geom_type() { return kBlankGeomType.ask(); }
+int CP_ask_check_geom_type() { return kCheckGeomType.ask(); }
+int CP_ask_cutArea_geom_type() { return kCutAreaGeomType.ask(); }
+int CP_ask_wall_geom_type() { return kWallGeomType.ask(); }
+int CP_ask_aux_floor_geom_type() { return kAuxFloorGeomType.ask(); }
 
 namespace {
 constexpr Setting kOverwriteLockedPath{"allow_overwrite_locked_path", 0};

@@ -14,6 +14,7 @@
 #include "geometry/ui_ctp.hpp"
 #include "geometry/ui_geom_auto_block.hpp"
 #include "geometry/ui_geom_internal.hpp"
+#include "geometry/ui_geom_loops.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
@@ -204,12 +205,55 @@ int choice_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   const int slot = cb->index;
   if (slot == g->index[UI_GEOM_SLOT_TOOL_POSITION]) g->values.tool_position = call->int_value;
   if (slot == g->index[UI_GEOM_SLOT_GOUGE]) g->values.gouge_action = call->int_value;
-  if (slot == g->index[UI_GEOM_SLOT_LOOPS]) g->values.loops_choice = call->int_value;
   if (slot == g->index[UI_GEOM_SLOT_CHECK_BODY_ACTION]) g->check_body_action = call->int_value;
   if (slot == g->index[UI_GEOM_SLOT_CHECK_BODY]) {
     g->check_body_on = call->int_value;
     ui_geom_show_values(cb->dialog, g);
   }
+  return 1;
+}
+
+// "Ignore Loops" toggle: turned off while editing, every loop of the face
+// takes the choice (None keeps them, All ignores them; Some leaves each as
+// it is); the selection follows.
+int loops_toggle_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+  auto* g = static_cast<UI_GEOM_s*>(client);
+  g->values.loops_on = call->int_value ? 1 : 0;
+  if (g->editing && g->holes && !g->values.loops_on && g->values.loops_choice != 2)
+    UI_GEOM_holes_set_all(g, g->values.loops_choice);
+  ui_geom_show_values(cb->dialog, g);
+  ui_geom_setup_selection(g);
+  return 1;
+}
+
+// "Ignore Loops" choice: "Some" on a face with loops ends the pass (the
+// loops-in-face dialog opens), on a face without loops falls back to None;
+// None and All go into every loop of the face.
+int loops_choice_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+  auto* g = static_cast<UI_GEOM_s*>(client);
+  constexpr int kSome = 2;
+  const int chosen = call->int_value;
+  const bool unchanged = chosen == g->values.loops_choice;
+  g->values.loops_choice = chosen;
+  if (unchanged && !(chosen == kSome && g->editing)) {
+    if (!g->editing) ui_geom_setup_selection(g);
+    return 1;
+  }
+  if (g->holes && g->current && UI_GEOM_item_type(g->current) == 2) {
+    if (UI_GEOM_holes_have_loops(g)) {
+      if (chosen == kSome) {
+        ui_geom_setup_selection(g);
+        mtEndEventLoop(cb->dialog, cb->index);
+        return 1;
+      }
+      UI_GEOM_holes_set_all(g, chosen);
+    } else if (chosen == kSome) {
+      g->values.loops_choice = 0;
+      UI_GEOM_no_loops_message();
+      mtSetItemInt(cb->dialog, cb->index, 0);
+    }
+  }
+  ui_geom_setup_selection(g);
   return 1;
 }
 
@@ -408,7 +452,9 @@ void build_pass(GeomPass& pass, UI_GEOM_s* g) {
   }
   if (p[30]) {
     add_toggle(pass, g, 30, "Ignore Loops", v.loops_on);
-    add_menu(pass, g, 31, "", {"##766None", "All", "Some"}, v.loops_choice, choice_cb);
+    last(pass).callbacks.clear();
+    MT_add_callback(&last(pass), MT_REASON_VALUE_CHANGED, loops_toggle_cb, g);
+    add_menu(pass, g, 31, "", {"##766None", "All", "Some"}, v.loops_choice, loops_choice_cb);
   }
   if (p[41]) add_item(pass, g, 41, MT_KIND_SEPARATOR, "");
   add_menu(pass, g, 42, "Action Mode", {"Append", "Edit"}, g->editing, UI_GEOM_action_mode_cb);
@@ -553,6 +599,20 @@ bool handle_answer(UI_GEOM_s* g, host::DialogSession* shown_dialog, int answer, 
     *result = answer;
     return true;
   }
+  if (!g->editing && g->kind == UI_GEOM_KIND_DRIVE && answer == g->index[UI_GEOM_SLOT_PICKS]) UI_GEOM_drive_mismatch(g);
+  const bool from_loops = answer == g->index[UI_GEOM_SLOT_LOOPS] || answer == g->index[UI_GEOM_SLOT_PICKS];
+  if (from_loops && g->values.loops_choice == 2 && g->has_faces && UI_GEOM_holes_have_loops(g)) {
+    ui_geom_highlight_current(g, false);
+    UI_GEOM_run_hook(g, 10);
+    const int loops = UI_GEOM_loops_in_face_dialog(g->holes, g->editing != 0);
+    if (loops == MT_ANSWER_BACK) {
+      *result = UI_GEOM_ANSWER_BACK;  // Back there closes this dialog as Back
+      return true;
+    }
+    if (!g->editing) ui_geom_store_current(g);
+    ui_geom_highlight_current(g, true);
+    UI_GEOM_run_hook(g, 11);
+  }
   if (answer == g->index[UI_GEOM_SLOT_FILTER]) {
     // "More..": the host's filter editor, with the record's filter-editing word cleared meanwhile.
     const int kept = g->selection.mode;
@@ -579,6 +639,7 @@ void set_up(UI_GEOM_s* g, const GeomCall& call) {
   g->refresh_registered = 0;
   const bool handles = call.kind == 0 || call.kind == 2 || call.kind == 8 || call.kind == 9;
   g->owner = handles ? call.owner : nullptr;
+  UI_GEOM_create_engret_handles(g);
   ui_geom_load_defaults(g, call.block);
   for (const HookEntry& h : call.hooks) {
     if (h.id == 0) break;
@@ -590,6 +651,7 @@ void set_up(UI_GEOM_s* g, const GeomCall& call) {
   ui_geom_init_append_values(g);
   g->colour = kind_text(call.kind).colour();
   ui_geom_load_list(g, call.list);
+  if (CAMGEOM_ask_list_keeps_holes(g->list)) g->holes = RING_create_in_pool_private(g->pool, __FILE__, __LINE__);
   g->editing = (g->count > 0 || g->option == 3 || g->option == 4) ? 1 : 0;
   DSS_REFRSH_refresh_display();
   if (g->editing)
@@ -608,8 +670,11 @@ void tear_down(UI_GEOM_s* g, const GeomCall& call) {
     CAMGEOM_set_list_body_gck(g->list, g->check_body_on, g->check_body_action + 1);
   if (g->mode == 2 && call.write_block) ui_geom_write_back(g, call.write_block);
   if (g->option == 3) UI_GEOM_auto_block_delete_display(g);
-  g->refresh_registered = 0;
+  UI_GEOM_remove_refresh(g);
+  SEL_terminate_selection(&g->selection);
   SEL_free_list(&g->selection, 0);
+  UI_GEOM_holes_empty(g);
+  g->holes = nullptr;  // its memory goes with the pool
   if (g->editing) {
     CAMGEOM_change_list_color(g->list, 3, g->colour);
   } else {
@@ -617,6 +682,7 @@ void tear_down(UI_GEOM_s* g, const GeomCall& call) {
   }
   DSS_REFRSH_refresh_display();
   if (!g->editing) DSS_ATTN_clear_all();
+  UI_GEOM_delete_engret_handles(g);
 }
 
 // Frees the pool on every way out of the call.
@@ -631,7 +697,7 @@ int run_passes(UI_GEOM_s* g) {
     compute_presence(g);
     GeomPass pass;
     build_pass(pass, g);
-    if (g->editing) g->refresh_registered = 1;
+    if (g->editing) UI_GEOM_register_refresh(g);
     UI_GEOM_prompt_and_status(g);
     const GeomKindText& text = kind_text(g->kind);
     const char* cue = g->option == 3   ? "Specify parameters or drag block sides"
@@ -651,7 +717,7 @@ int run_passes(UI_GEOM_s* g) {
     const int answer =
         mtDialogExtended(cue, text.title, static_cast<int>(pass.items.size()), pass.items.data(), &attrs);
     g->dialog = nullptr;
-    g->refresh_registered = 0;
+    UI_GEOM_remove_refresh(g);
     if (handle_answer(g, nullptr, answer, &result)) return result;
   }
 }
@@ -662,7 +728,12 @@ int geom_edit_dialog(const GeomCall& call) {
   auto* g = HOST_POOL_NEW(UI_GEOM_s, pool);
   g->pool = pool;
   g->defaults = HOST_POOL_NEW(UI_GEOM_defaults_s, pool);
-  set_up(g, call);
+  try {
+    set_up(g, call);
+  } catch (...) {
+    UI_GEOM_delete_engret_handles(g);  // the pool goes with the guard
+    throw;
+  }
   int answer = MT_ANSWER_BACK;
   try {
     answer = run_passes(g);
@@ -670,7 +741,7 @@ int geom_edit_dialog(const GeomCall& call) {
     const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
     ERROR_report(error);
     if (g->editing) ui_geom_highlight_current(g, false);
-    g->refresh_registered = 0;
+    UI_GEOM_remove_refresh(g);
     tear_down(g, call);
     ERROR_raise(error.code(), __FILE__, __LINE__, "UI_GEOM dialog failed");
   }
@@ -837,6 +908,8 @@ void UI_GEOM_show_auto_block(UI_GEOM_s* g) {
   std::copy(g->values.block_sides, g->values.block_sides + 6, g->auto_block->sides);
   if (UI_GEOM_auto_block_build(g->blank_source, g->pool, g->auto_block)) UI_GEOM_auto_block_register_gestures(g);
 }
+
+int UI_GEOM_option_count(const UI_GEOM_s* g) { return static_cast<int>(selection_options(g).size()); }
 
 void UI_GEOM_set_debug_status(int status) { g_debug_status = status; }
 int UI_GEOM_get_debug_status() { return 0; }

@@ -50,6 +50,17 @@ struct UI_GEOM_values_s {
   bool operator==(const UI_GEOM_values_s&) const = default;
 };
 
+// One engage/retract pair (local, reposition or check): on, the choices
+// the handles classify as, and the dialog's two handles.
+struct UI_GEOM_engret_group_s {
+  int on = 0;
+  int engage_choice = 0;
+  int retract_choice = 0;
+  HAND_s* engage = nullptr;
+  HAND_s* retract = nullptr;
+};
+inline constexpr int UI_GEOM_kEngretGroups = 3;  // local, reposition, check
+
 struct UI_GEOM_s {
   char name[UI_GEOM_kNameLength + 1] = {};
   std::uint32_t current_tag = 0;
@@ -63,12 +74,14 @@ struct UI_GEOM_s {
   ZQUI_selection_s selection;
   UI_GEOM_values_s values;
   HAND_s* owner = nullptr;
+  UI_GEOM_engret_group_s groups[UI_GEOM_kEngretGroups];
   int grid[4] = {};  // row, surface in the row, rows, surfaces per row
   int drive_corners[4] = {0, 1, 2, 3};
   double drive_range[4] = {0, 0, 1, 1};
   unsigned char has_faces = 0;
   RING_header_s* list = nullptr;
   RING_node_s* current = nullptr;
+  RING_header_s* holes = nullptr;  // the current face item's loops, when the list keeps hole lists
   int position = 0;
   int count = 0;
   int count_at_append = 0;

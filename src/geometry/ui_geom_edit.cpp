@@ -10,13 +10,20 @@
 #include "geometry/ui_geom_internal.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/drive_method.hpp"
+#include "host/cam/facets.hpp"
+#include "host/custdef.hpp"
 #include "host/error.hpp"
+#include "host/geom/math.hpp"
+#include "host/legacy/common_blocks.hpp"
+#include "host/legacy/menus.hpp"
+#include "host/legacy/text.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
 #include "geometry/ui_geom_auto_block.hpp"
+#include "geometry/ui_geom_loops.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
@@ -82,7 +89,7 @@ int step_to(DLG_cb_data_s* cb, UI_GEOM_s* g, bool next) {
 int UI_GEOM_item_type(const RING_node_s* item) {
   const host::geom::Entity* e = host::geom::find(CAMGEOM_ask_item_tag(item));
   if (!e || e->type != ENTITY_SOLID) return 0;
-  return e->subtype == SOLID_FACE ? 2 : e->subtype == SOLID_BODY ? 4 : 0;
+  return e->subtype == SOLID_FACE ? 2 : e->subtype == SOLID_BODY && e->detail == 0 ? 4 : 0;
 }
 
 int UI_GEOM_entity_type(const RING_node_s* item) {
@@ -90,18 +97,92 @@ int UI_GEOM_entity_type(const RING_node_s* item) {
   return e ? e->type : 0;
 }
 
+// ---- hole loops of the current face item ---------------------------------------------------
+
+void UI_GEOM_holes_empty(UI_GEOM_s* g) {
+  if (!g->holes) return;
+  while (g->holes->first) RING_disconnect_node(g->holes, g->holes->first);
+  g->holes->record = nullptr;
+}
+
+void UI_GEOM_holes_from_item(UI_GEOM_s* g, RING_node_s* item) {
+  if (!g->holes) return;
+  UI_GEOM_holes_empty(g);
+  const RING_header_s* own = CAMGEOM_ask_solid_hole(item);
+  if (!own || !own->first) return;
+  g->holes->record = item;
+  for (const RING_node_s* n = own->first; n; n = n->next) {
+    const CAMGEOM_hole_loop_s* loop = CAMGEOM_ask_hole_loop(n);
+    if (!loop) continue;
+    auto* copy = HOST_POOL_NEW(CAMGEOM_hole_loop_s, g->pool, *loop);
+    RING_append(g->holes, CAMGEOM_HOLE_LOOP_KIND, copy);
+  }
+}
+
+void UI_GEOM_holes_to_item(UI_GEOM_s* g, RING_node_s* item) {
+  if (!g->holes || g->holes->record != item) return;
+  RING_header_s* own = CAMGEOM_ask_solid_hole(item);
+  for (RING_node_s* n = own ? own->first : nullptr; n; n = n->next) {
+    CAMGEOM_hole_loop_s* loop = CAMGEOM_ask_hole_loop(n);
+    if (!loop) continue;
+    const int status = CAMGEOM_ask_solid_hole_status(g->holes, loop->entity);
+    if (status >= 0) loop->status = status;
+  }
+}
+
+bool UI_GEOM_holes_have_loops(const UI_GEOM_s* g) { return g->holes && g->holes->first; }
+
+void UI_GEOM_holes_set_all(UI_GEOM_s* g, int status) {
+  if (!UI_GEOM_holes_have_loops(g)) return;
+  UI_GEOM_loops_display(g->holes, false);
+  for (RING_node_s* n = g->holes->first; n; n = n->next)
+    if (CAMGEOM_hole_loop_s* loop = CAMGEOM_ask_hole_loop(n)) loop->status = status;
+  UI_GEOM_loops_display(g->holes, true);
+}
+
+void UI_GEOM_no_loops_message() {
+  mtWarningDialog("Invalid Parameters", {UI_GEOM_check_message(UI_GEOM_kErrorBase + 17),
+                                         UI_GEOM_check_message(UI_GEOM_kErrorBase + 18)});
+}
+
+// ---- display refresh -----------------------------------------------------------------------
+
+namespace {
+// After a refresh of the whole display: the list in the kind colour, the current item highlighted.
+void milling_geom_redisplay(void* client) {
+  UI_GEOM_s* g = geom_of(client);
+  CAMGEOM_change_list_color(g->list, 2, g->colour);
+  if (!g->current) return;
+  CAMGEOM_change_item_color(g->current, 2, 0);
+  ui_geom_highlight_current(g, true);
+}
+}  // namespace
+
+void UI_GEOM_register_refresh(UI_GEOM_s* g) {
+  if (g->refresh_registered) return;
+  DSS_REFRSH_register_callback(milling_geom_redisplay, g);
+  g->refresh_registered = 1;
+}
+
+void UI_GEOM_remove_refresh(UI_GEOM_s* g) {
+  if (!g->refresh_registered) return;
+  DSS_REFRSH_unregister_callback(milling_geom_redisplay, g);
+  g->refresh_registered = 0;
+}
+
 // ---- the list ------------------------------------------------------------------------------
 
 void ui_geom_load_list(UI_GEOM_s* g, RING_header_s* list) {
   g->list = list;
   g->count = g->count_at_append = RING_count(list);
+  if (g->count == 0) CAMGEOM_set_list_type(list, 0);
   g->position = 0;
   g->current = nullptr;
   g->custom_shown = 0;
   for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
     const CUTAPP_data_s* c = CAMGEOM_ask_item_cutapp(n);
     if (c && (c->tolerances_on || c->scallop_on || c->offset_on || c->stock_on || c->custom_feed_on || c->loops_on ||
-              c->gouge_on)) {
+              c->gouge_on || c->engret_on[0] || c->engret_on[1] || c->engret_on[2])) {
       g->custom_shown = 1;
       break;
     }
@@ -123,16 +204,29 @@ void ui_geom_make_current(UI_GEOM_s* g, RING_node_s* item) {
 }
 
 void ui_geom_highlight_current(UI_GEOM_s* g, bool on) {
-  if (g->current) CAMGEOM_highlight_item(g->current, on);
+  if (!g->current) return;
+  const bool loops = UI_GEOM_holes_have_loops(g);
+  if (loops) UI_GEOM_loops_display(g->holes, false);
+  CAMGEOM_highlight_item(g->current, on);
+  if (loops) UI_GEOM_loops_draw_ignored(g->holes, DISPLAY_ask_attention_color());
 }
 
 int ui_geom_store_current(UI_GEOM_s* g) {
   RING_node_s* item = g->current;
   if (!item) return 1;
+  // An item carries geometry data once it has been set up with its object's kind.
   const CAMGEOM_item_s* record = CAMGEOM_ask_item(item);
-  if (g->editing || record) {
-    if (CAMGEOM_item_s* r = CAMGEOM_ask_item(item)) r->material_side = g->material_side;
+  const bool initialised = record && record->kind != 0;
+  const bool face = UI_GEOM_item_type(item) == 2;
+  if (g->editing || initialised) {
+    CAMGEOM_item_s* r = CAMGEOM_ask_item(item);
+    if (r && g->holes && g->has_faces) {
+      r->hole_status = g->values.loops_choice;
+      if (UI_GEOM_holes_have_loops(g)) UI_GEOM_holes_to_item(g, item);
+    }
+    if (r) r->material_side = g->material_side;
     ui_geom_store_item_data(g, 1);
+    UI_GEOM_holes_empty(g);
   } else {
     const std::uint32_t tag = g->current_tag;
     try {
@@ -142,7 +236,8 @@ int ui_geom_store_current(UI_GEOM_s* g) {
         appending_failed();
         return 0;
       }
-      g->has_faces = UI_GEOM_item_type(item) == 2;
+      UI_GEOM_holes_empty(g);
+      g->has_faces = face ? 1 : 0;
       ui_geom_store_item_data(g, 1);
     } catch (...) {
       const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
@@ -150,6 +245,11 @@ int ui_geom_store_current(UI_GEOM_s* g) {
       if (rethrown_code(error.code())) throw error;
       appending_failed();
       return 0;
+    }
+    if (g->holes && face) {
+      UI_GEOM_holes_from_item(g, item);
+      if (!UI_GEOM_holes_have_loops(g) && g->values.loops_choice == 2)
+        if (CAMGEOM_item_s* r = CAMGEOM_ask_item(item)) r->hole_status = 0;
     }
   }
   UI_GEOM_run_hook(g, 13);
@@ -164,6 +264,7 @@ void ui_geom_delete_current(UI_GEOM_s* g) {
   const std::uint32_t tag = CAMGEOM_ask_item_tag(item);
   CAMGEOM_delete_item(g->list, item);
   SEL_remove_from_list(&g->selection, tag);
+  UI_GEOM_holes_empty(g);
   g->current = nullptr;
   if (!next && !previous) {
     ui_geom_clear_list(g);
@@ -181,7 +282,7 @@ void ui_geom_switch_mode(host::DialogSession* d, UI_GEOM_s* g) {
     UI_GEOM_run_hook(g, 4);
     if (!g->current) g->current = g->list->first;
     ui_geom_make_current(g, g->current);
-    g->refresh_registered = 1;
+    UI_GEOM_register_refresh(g);
   } else {
     ui_geom_highlight_current(g, false);
     CAMGEOM_change_list_color(g->list, 3, g->colour);
@@ -195,7 +296,7 @@ void ui_geom_switch_mode(host::DialogSession* d, UI_GEOM_s* g) {
     UI_GEOM_run_hook(g, 5);
     ui_geom_init_append_values(g);
     CAMGEOM_highlight_list(g->list, true);
-    g->refresh_registered = 0;
+    UI_GEOM_remove_refresh(g);
   }
   DSS_REFRSH_refresh_display();
   ui_geom_default_filter(g);
@@ -435,67 +536,175 @@ void ui_geom_rebuild_selection_list(UI_GEOM_s* g, const RING_header_s* list) {
 void ui_geom_default_option(UI_GEOM_s* g) {
   if (g->option == 3) UI_GEOM_show_auto_block(g);
   if (g->values.blank_option == 3 || g->values.blank_option == 4) return;
-  g->option = 0;
-  g->check_body_on = g->defaults->check_body_on;
-  g->check_body_action = g->defaults->check_body_action;
   if (g->editing) {
+    const int type = CAMGEOM_ask_list_type(g->list);
+    if (type == 2) {
+      g->option = 1;
+    } else {
+      if (type != 1) ERROR_note(__FILE__, __LINE__, "Invalid geometry list type");
+      g->option = 0;
+    }
     int on = 0, action = 0;
     CAMGEOM_ask_list_body_gck(g->list, &on, &action);
-    if (on) {
-      g->check_body_on = 1;
-      g->check_body_action = action - 1;
-    }
+    g->check_body_on = on;
+    g->check_body_action = on ? action - 1 : g->defaults->check_body_action;
+    return;
   }
+  // Appending: by the geometry type the CAM core prefers for the kind.
+  const int k = g->kind;
+  int option = 0;
+  if (UI_GEOM_is_part_kind(k)) {
+    const int type = CP_ask_part_geom_type();
+    option = type == 12 || type == 5 ? 1 : type == 8 || type == 9 ? 2 : 0;
+  } else if (k == UI_GEOM_KIND_BLANK) {
+    const int type = CP_ask_blank_geom_type();
+    option = type == 4 || type == 6 ? 1 : type == 5 ? 2 : 0;
+  } else if (k == UI_GEOM_KIND_CUT_AREA || k == UI_GEOM_KIND_DRIVE_AREA || k == UI_GEOM_KIND_FLOOR) {
+    option = CP_ask_cutArea_geom_type() == 3 ? 1 : 0;
+  } else if (k == UI_GEOM_KIND_WALL) {
+    option = CP_ask_wall_geom_type() == 3 ? 1 : 0;
+  } else if (k == UI_GEOM_KIND_AUX_FLOOR) {
+    option = CP_ask_aux_floor_geom_type() == 3 ? 1 : 0;
+  }
+  // An option the kind does not offer is not chosen.
+  const int offered = UI_GEOM_option_count(g);
+  g->option = option < offered ? option : 0;
+  g->check_body_on = g->defaults->check_body_on;
+  g->check_body_action = g->defaults->check_body_action;
 }
 
 void ui_geom_default_filter(UI_GEOM_s* g) {
   const int k = g->kind;
   const bool body = g->current && UI_GEOM_item_type(g->current) == 4;
   const bool facet = g->current && UI_GEOM_entity_type(g->current) == 139;
+  int& method = g->filter_method;
   if (k == UI_GEOM_KIND_DRIVE || k == UI_GEOM_KIND_TRIM) {
-    g->filter_method = 3;
+    method = 3;
     return;
   }
   const bool area = k == 5 || k == 6 || k == 7 || k == 10 || k == 11;
+  // The preferred type of an area kind, for the wall, auxiliary floor and the rest.
+  const int area_type = k == 7 ? CP_ask_wall_geom_type() : k == 10 ? CP_ask_aux_floor_geom_type()
+                                                          : CP_ask_cutArea_geom_type();
+  if (g->editing) {
+    if (area) {
+      const int preferred = k == 7 || k == 10 || k == 5 ? area_type : 2;
+      method = g->option == 1 ? 0 : g->option == 2 ? 2 : body ? 1 : facet ? 2 : preferred == 1 ? 1 : 3;
+    } else {
+      method = g->option == 1 ? 0 : g->option == 2 ? 2 : body ? 1 : 4;
+    }
+    return;
+  }
+  if (area) {
+    if (g->option == 1) method = 0;
+    else if (g->option == 2) method = 2;
+    else if (body) method = 1;
+    else if (facet) method = 2;
+    else if (g->current) method = 3;
+    else method = area_type == 2 ? 3 : 1;
+    return;
+  }
+  const bool part = UI_GEOM_is_part_kind(k);
+  const int type = part ? CP_ask_part_geom_type() : k == UI_GEOM_KIND_BLANK ? CP_ask_blank_geom_type()
+                                                                           : CP_ask_check_geom_type();
   if (g->option == 1) {
-    g->filter_method = 0;
+    // The hidden method 7 takes every feature record.
+    method = g->current ? 0 : type == (part ? 5 : 6) ? 7 : 0;
   } else if (g->option == 2) {
-    g->filter_method = 2;
-  } else if (body) {
-    g->filter_method = 1;
-  } else if (facet) {
-    g->filter_method = 2;
-  } else if (g->editing) {
-    g->filter_method = area ? 3 : 4;
+    method = 2;
   } else if (g->current) {
-    g->filter_method = area ? 3 : 4;
+    method = body ? 1 : facet ? 2 : 4;
+  } else if (part) {
+    method = type >= 1 && type <= 3 ? 5 : type == 4 ? 3 : 1;
   } else {
-    g->filter_method = area ? 1 : (UI_GEOM_is_part_kind(k) ? 1 : 1);
+    method = type == 2 ? 3 : type == 3 ? 5 : 1;
   }
 }
 
 void ui_geom_setup_selection(UI_GEOM_s* g) {
   ZQUI_selection_s* s = &g->selection;
+  if (g->option == 3) {
+    UI_GEOM_auto_block_register_gestures(g);
+    return;
+  }
   const bool area = g->kind == 5 || g->kind == 6 || g->kind == 7 || g->kind == 10 || g->kind == 11;
   int flags = g->editing ? 0x1000100 : 0x1000000;
   if (g->filter_method == 1 && area) flags = g->editing ? 0x1040100 : 0x1040000;
   s->type = 4;
   if (!g->editing) s->type = g->option == 1 ? 140 : (g->values.loops_choice != 2 && g->kind != 1 ? 32 : 4);
   SEL_set_defaults(s, 3, flags, UI_GEOM_selection_filter, UI_GEOM_selection_cb, g);
+  g->appended_bit = false;
   SEL_clear_filter(s);
   UI_SC_init_sc_data(&g->collectors, s);
+  UI_SC_data_s& c = g->collectors;
   const int body_code[] = {SEL_CODE_BODY};
+  const bool wire_kind = g->kind >= 0 && g->kind <= 4;
+  if (g->filter_method < 0 || g->filter_method > 7) g->filter_method = 4;
   switch (g->filter_method) {
-    case 0:
-    case 1:
-    case 2: SEL_enable_rm_subtypes(s, 1, body_code); break;
-    case 5: SEL_enable_wires_and_edges(s); break;
-    case 3: SEL_enable_all_faces(s); break;
-    default:
-      SEL_enable_all_faces(s);
-      if (g->kind <= 4) SEL_enable_wires_and_edges(s);
-      if (g->filter_method == 6 || g->filter_method == 4) SEL_enable_rm_subtypes(s, 1, body_code);
+    case 0: {
+      const int features[] = {SEL_CODE_SOLID_FEATURE};
+      SEL_enable_rm_subtypes(s, 1, features);
+      UI_SC_disable_collectors(&c);
       break;
+    }
+    case 1:
+      SEL_enable_rm_subtypes(s, 1, body_code);
+      UI_SC_disable_collectors(&c);
+      break;
+    case 2: {
+      const int facets[] = {ENTITY_FACET_MODEL};
+      SEL_enable_types(s, 1, facets);
+      UI_SC_disable_collectors(&c);
+      break;
+    }
+    case 3:
+      SEL_enable_all_faces(s);
+      c.settings[0] = 16;
+      UI_SC_enable_collectors(&c);
+      break;
+    case 4:
+      SEL_enable_all_faces(s);
+      SEL_enable_wires_and_edges(s);
+      c.settings[0] = 20;
+      c.wire_methods = UI_SC_getAllWireMethodMask();
+      UI_SC_set_allowThreadCrvs(s, 1);
+      UI_SC_enable_collectors(&c);
+      break;
+    case 5:
+      SEL_enable_wires_and_edges(s);
+      c.settings[0] = 4;
+      c.wire_methods = UI_SC_getAllWireMethodMask();
+      UI_SC_set_allowThreadCrvs(s, 1);
+      UI_SC_enable_collectors(&c);
+      break;
+    case 6:
+      UI_SC_disable_collectors(&c);
+      if (g->kind != UI_GEOM_KIND_PART_BODIES && g->kind != UI_GEOM_KIND_CHECK_BODIES) {
+        SEL_enable_all_faces(s);
+        c.settings[0] = 16;
+        UI_SC_enable_collectors(&c);
+      }
+      if (wire_kind) {
+        SEL_enable_wires_and_edges(s);
+        c.settings[0] |= 4;
+        UI_SC_set_allowThreadCrvs(s, 1);
+        if (!(g->mask & UI_GEOM_OPTION_FLIP)) {
+          const int planes[] = {ENTITY_PLANE};
+          SEL_enable_types(s, 1, planes);
+        }
+      }
+      if (!g->editing && g->kind != UI_GEOM_KIND_DRIVE) SEL_enable_rm_subtypes(s, 1, body_code);
+      break;
+    case 7: {
+      const int records[] = {SEL_CODE_FEATURE_RECORD};
+      SEL_enable_rm_subtypes(s, 1, records);
+      UI_SC_disable_collectors(&c);
+      break;
+    }
+  }
+  if (s->type == 32) {
+    const int groups[] = {ENTITY_GROUP};
+    SEL_enable_types(s, 1, groups);
   }
   SEL_load_maxFilter(s);
 }
@@ -515,8 +724,11 @@ int UI_GEOM_selection_filter(ZQUI_selection_s*, std::uint32_t object, void* clie
   const host::geom::Entity* e = host::geom::find(object);
   if (g->editing) return object != g->current_tag && held_in_list(g, object) ? 1 : 0;
   if (!e || e->type != ENTITY_SOLID) return 1;
-  if (e->subtype == SOLID_FACE || e->subtype == SOLID_BODY) return held_in_list(g, object) ? 0 : 1;
-  return 1;
+  if (e->subtype == SOLID_FACE || (e->subtype == SOLID_BODY && e->detail == 0))
+    return held_in_list(g, object) ? 0 : 1;
+  if (e->subtype != SOLID_BODY || e->detail < 40) return 1;
+  // A feature that can be suppressed is taken only while it is not.
+  return SUP_ask_suppress_frec(object) ? 0 : 1;
 }
 
 void ui_geom_append_object(UI_GEOM_s* g, std::uint32_t tag) {
@@ -536,7 +748,9 @@ void ui_geom_append_object(UI_GEOM_s* g, std::uint32_t tag) {
     if (rethrown_code(error.code())) throw error;
   }
   UI_GEOM_run_hook(g, 3);
-  if (g->list->last == g->current && g->list->first) return;
+  // A drive surface that did not fit the grid stays current for the mismatch question.
+  if (g->kind == UI_GEOM_KIND_DRIVE ? g->list->first != nullptr : g->list->last == g->current && g->list->first)
+    return;
   g->current = g->list->last;
   g->count = RING_count(g->list);
 }
@@ -547,6 +761,7 @@ void ui_geom_remove_object(UI_GEOM_s* g, std::uint32_t tag) {
   RING_node_s* next = item->next;
   RING_node_s* previous = item->previous;
   CAMGEOM_highlight_item(item, false);
+  if (g->current == item) UI_GEOM_holes_empty(g);
   CAMGEOM_delete_item(g->list, item);
   if (g->current == item) g->current = next ? next : previous;
   --g->count;
@@ -560,6 +775,7 @@ int UI_GEOM_selection_cb(ZQUI_selection_s* s, void* client) {
   if (!checked) {
     // The pick is not taken: nothing appended or moved to.
   } else if (!g->editing) {
+    const int count_before = g->count;
     mtPromptArea("");
     if (s->state == 2) {
       g->appended_bit = false;
@@ -568,12 +784,27 @@ int UI_GEOM_selection_cb(ZQUI_selection_s* s, void* client) {
       g->appended_bit = true;
       std::vector<std::uint32_t> picked;
       for (const SEL_selected_object_s& o : s->pick) picked.push_back(o.tag);
-      for (std::uint32_t tag : picked)
-        if (tag != NULL_TAG && !CAMGEOM_is_eid_in_list(g->list, tag, nullptr)) ui_geom_append_object(g, tag);
+      for (std::uint32_t tag : picked) {
+        const host::geom::Entity* e = host::geom::find(tag);
+        if (tag == NULL_TAG || (e && e->type == ENTITY_GROUP)) continue;  // groups are not geometry
+        if (!CAMGEOM_is_eid_in_list(g->list, tag, nullptr)) ui_geom_append_object(g, tag);
+      }
     }
     if (static_cast<int>(s->objects.size()) != RING_count(g->list)) ui_geom_rebuild_selection_list(g, g->list);
-    if (g->kind == UI_GEOM_KIND_DRIVE && g->current && g->list->last == g->current && s->state != 2)
-      UI_GEOM_grid_advance(g);
+    if (g->kind == UI_GEOM_KIND_DRIVE && g->current && s->state != 2) {
+      if (g->list->last == g->current)
+        UI_GEOM_grid_advance(g);
+      else if (g->dialog)
+        mtEndEventLoop(g->dialog, g->index[UI_GEOM_SLOT_PICKS]);  // the mismatch question
+    }
+    // A face appended with "Some": its loops are marked in the loops-in-face dialog.
+    if (g->count != count_before && g->holes && g->current && g->list->last == g->current &&
+        g->values.loops_choice == 2 && g->has_faces) {
+      if (!UI_GEOM_holes_have_loops(g))
+        UI_GEOM_no_loops_message();
+      else if (g->dialog)
+        mtEndEventLoop(g->dialog, g->index[UI_GEOM_SLOT_PICKS]);
+    }
   } else if (!s->pick.empty()) {
     const std::uint32_t tag = s->pick.back().tag;
     RING_node_s* item = item_of_tag(g, tag);
@@ -631,7 +862,9 @@ void UI_GEOM_grid_remove_last(UI_GEOM_s* g) {
   g->current = g->list ? g->list->last : nullptr;
   if (!g->current) return;
   ui_geom_highlight_current(g, false);
-  ui_geom_delete_current(g);
+  SEL_remove_from_list(&g->selection, CAMGEOM_ask_item_tag(g->current));
+  SGRID_drive_list_delete_item(g->list, g->current);
+  g->count = RING_count(g->list);
   g->current = nullptr;
   if (row == 1) --per_row;
   if (surface < 2) {
@@ -658,7 +891,16 @@ int UI_GEOM_next_row_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 void UI_GEOM_drive_surface_check(UI_GEOM_s* g, void*) {
   if (g->editing || !g->current) return;
   const host::geom::Entity* e = host::geom::find(g->current_tag);
-  if (e && (e->type == ENTITY_SOLID || e->subtype == SOLID_FACE)) return;
+  if (e && (e->type == ENTITY_SOLID || e->subtype == SOLID_FACE)) {
+    // A surface: into the grid. One that does not fit leaves the list's end
+    // and the selection; it stays current for the mismatch question.
+    DPMSA_build_grid(g->list, g->current, acom().chaining_tolerance);
+    if (g->list->last != g->current) {
+      CAMGEOM_highlight_item(g->current, false);
+      SEL_remove_from_list(&g->selection, g->current_tag);
+    }
+    return;
+  }
   mtMessage(UI_GEOM_check_message(UI_GEOM_kErrorBase + 16));
   mtWarningDialog("Invalid Parameters", {UI_GEOM_check_message(UI_GEOM_kErrorBase + 16)});
   ui_geom_highlight_current(g, false);
@@ -667,6 +909,39 @@ void UI_GEOM_drive_surface_check(UI_GEOM_s* g, void*) {
   --g->count;
   g->current = nullptr;
   g->current_tag = 0;
+}
+
+// A drive surface that does not fit the grid: asked again until it fits (a
+// larger chaining tolerance) or the user gives it up, which deletes it.
+void UI_GEOM_drive_mismatch(UI_GEOM_s* g) {
+  while (g->current && g->list->last != g->current) {
+    const double tolerance = acom().chaining_tolerance;
+    const C_MSG_PTR title = host::legacy::counted("MISMATCHED SURFACES*TRY AGAIN ?");
+    const C_LIST choices = host::legacy::list_of("Yes*No*");
+    const int default_entry = 0, flags = 0;
+    int answer = 0;
+    gt101(&title, &choices, &default_entry, &flags, &answer);
+    if (answer < 3 || answer > 5) {
+      CAMGEOM_highlight_item(g->current, false);
+      SEL_remove_from_list(&g->selection, CAMGEOM_ask_item_tag(g->current));
+      SGRID_drive_list_delete_item(g->list, g->current);
+      g->count = RING_count(g->list);
+      g->current = nullptr;
+      g->current_tag = 0;
+      break;
+    }
+    if (acom().chaining_tolerance - tolerance <= EQ_ask_length_tolerance()) {
+      mtInformationDialog("Drive Geometry", {"Please change chaining tolerance"});
+      continue;
+    }
+    RING_move_before(g->list, g->current, nullptr);  // back to the end, fitted again
+    ui_geom_store_current(g);
+  }
+  if (g->current && g->list->last == g->current) {
+    UI_GEOM_grid_advance(g);
+    ui_geom_rebuild_selection_list(g, g->list);
+  }
+  UI_GEOM_prompt_and_status(g);
 }
 
 // ---- Expand Item and Reselect All ------------------------------------------------------------
@@ -720,7 +995,7 @@ int UI_GEOM_reselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   } else {
     CAMGEOM_highlight_list(g->list, false);
   }
-  g->refresh_registered = 0;
+  UI_GEOM_remove_refresh(g);
   DSS_REFRSH_refresh_display();
   mtEndEventLoop(cb->dialog, cb->index);
   return 1;

@@ -75,7 +75,23 @@ struct UI_GEOM_defaults_s {
   int loops_choice = 0;
   double draft = 0.0;  // radians
   ZQS::PARAM* blank_source = nullptr;
+  // The engage/retract pairs' default choices and handles (with an owner handle).
+  int engret_choices[2 * UI_GEOM_kEngretGroups] = {};
+  HAND_s* engret[2 * UI_GEOM_kEngretGroups] = {};
 };
+
+// Engage and retract codes of the pairs, in the order local, reposition, check.
+inline constexpr int UI_GEOM_kEngageCodes[UI_GEOM_kEngretGroups] = {2140, 2150, 2130};
+inline constexpr int UI_GEOM_kRetractCodes[UI_GEOM_kEngretGroups] = {2240, 2250, 2230};
+// What an engage/retract handle classifies as: its own move 0 None, 1
+// Clearance, 2 Manual; 3 Use Initial (engage) or 4 Use Final (retract), 5
+// Use Check, 6 Use Local, 7 Use Reposition; 9 for a status outside these
+// (noted as an internal error, as is an unknown own move, which gives 0).
+int UI_GEOM_engret_choice(const HAND_s* handle, bool engage);
+// The dialog's and the working record's twelve handles: made in the pool
+// with an owner handle, deleted at the end.
+void UI_GEOM_create_engret_handles(UI_GEOM_s* geom);
+void UI_GEOM_delete_engret_handles(UI_GEOM_s* geom);
 
 inline constexpr double UI_GEOM_kDegrees = 57.29577951308235;
 inline constexpr double UI_GEOM_kRadians = 0.01745329251994328;
@@ -84,6 +100,8 @@ inline constexpr int UI_GEOM_kErrorBase = 1275000;
 
 bool UI_GEOM_is_part_kind(int kind);   // 0, 8
 bool UI_GEOM_is_check_kind(int kind);  // 2, 9
+// How many selection options the kind and mode offer (1 to 5).
+int UI_GEOM_option_count(const UI_GEOM_s* geom);
 // Runs a hook when it is filled and an item is current.
 void UI_GEOM_run_hook(UI_GEOM_s* geom, int id);
 // The warning "Invalid Parameters" with the message of the error code set by a check.
@@ -114,8 +132,24 @@ int UI_GEOM_item_type(const RING_node_s* item);
 int UI_GEOM_entity_type(const RING_node_s* item);
 // Makes the automatic block record when missing and shows the block with the dialog's sides.
 void UI_GEOM_show_auto_block(UI_GEOM_s* geom);
+// The display-refresh callback while editing: registered once, removed.
+void UI_GEOM_register_refresh(UI_GEOM_s* geom);
+void UI_GEOM_remove_refresh(UI_GEOM_s* geom);
 // Prompt and status line for the current state.
 void UI_GEOM_prompt_and_status(UI_GEOM_s* geom);
+
+// ---- hole loops of the current face item ----
+// The dialog's hole list: emptied; filled with copies of an item's loops
+// (its header record the item); the statuses copied back into the item's
+// own loops; every loop set to a status with the loops display hidden
+// meanwhile. Nothing without a hole list.
+void UI_GEOM_holes_empty(UI_GEOM_s* geom);
+void UI_GEOM_holes_from_item(UI_GEOM_s* geom, RING_node_s* item);
+void UI_GEOM_holes_to_item(UI_GEOM_s* geom, RING_node_s* item);
+void UI_GEOM_holes_set_all(UI_GEOM_s* geom, int status);
+bool UI_GEOM_holes_have_loops(const UI_GEOM_s* geom);
+// "No loops in face found" / "No loops in face are ignored".
+void UI_GEOM_no_loops_message();
 
 // ---- selection ----
 void ui_geom_setup_selection(UI_GEOM_s* geom);
@@ -142,8 +176,12 @@ int UI_GEOM_reselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 // The drive surface grid: a surface appended last, the last one taken back.
 void UI_GEOM_grid_advance(UI_GEOM_s* geom);
 void UI_GEOM_grid_remove_last(UI_GEOM_s* geom);
-// Hook 13 of the drive dialog: a drive object that is no surface goes again.
+// Hook 13 of the drive dialog: a drive object that is no surface goes
+// again; a surface is fitted into the grid (one that does not fit leaves the
+// list's end and stays current for UI_GEOM_drive_mismatch).
 void UI_GEOM_drive_surface_check(UI_GEOM_s* geom, void* client);
+// The drive surface that did not fit the grid: "MISMATCHED SURFACES".
+void UI_GEOM_drive_mismatch(UI_GEOM_s* geom);
 int UI_GEOM_preselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call);
 int UI_GEOM_selection_cb(ZQUI_selection_s* selection, void* client);
 int UI_GEOM_selection_filter(ZQUI_selection_s* selection, std::uint32_t object, void* client);

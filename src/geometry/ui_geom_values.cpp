@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/ui_geom_internal.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/drive_method.hpp"
+#include "host/cam/noncutting_moves.hpp"
 #include "host/error.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
@@ -154,6 +156,45 @@ void UI_GEOM_show_check_failure() {
   mtWarningDialog("Invalid Parameters", {line});
 }
 
+int UI_GEOM_engret_choice(const HAND_s* handle, bool engage) {
+  switch (ENGRET_ask_status(handle)) {
+    case HAND_STATUS_OWN:
+      switch (ENGRET_ask_master_method(handle)) {
+        case ENGRET_KIND_CLGEOM: return 1;
+        case ENGRET_KIND_MANUAL: return 2;
+        case ENGRET_KIND_NONE: return 0;
+        default: ERROR_note(__FILE__, __LINE__, "Invalid Engage/Retract method"); return 0;
+      }
+    case HAND_STATUS_INITIAL: return engage ? 3 : 4;
+    case HAND_STATUS_CHECK: return 5;
+    case HAND_STATUS_LOCAL: return 6;
+    case HAND_STATUS_REPOSITION: return 7;
+    default: ERROR_note(__FILE__, __LINE__, "Invalid Engage/Retract status"); return 9;
+  }
+}
+
+void UI_GEOM_create_engret_handles(UI_GEOM_s* g) {
+  if (!g->owner) return;
+  for (int k = 0; k < UI_GEOM_kEngretGroups; ++k) {
+    UI_GEOM_engret_group_s& group = g->groups[k];
+    group.engage = ENGRET_create_in_pool(g->pool, UI_GEOM_kEngageCodes[k], g);
+    group.retract = ENGRET_create_in_pool(g->pool, UI_GEOM_kRetractCodes[k], g);
+    g->defaults->engret[2 * k] = ENGRET_create_in_pool(g->pool, UI_GEOM_kEngageCodes[k], g);
+    g->defaults->engret[2 * k + 1] = ENGRET_create_in_pool(g->pool, UI_GEOM_kRetractCodes[k], g);
+  }
+}
+
+void UI_GEOM_delete_engret_handles(UI_GEOM_s* g) {
+  if (!g->owner) return;
+  for (int k = 0; k < UI_GEOM_kEngretGroups; ++k) {
+    UI_GEOM_engret_group_s& group = g->groups[k];
+    ENGRET_delete_in_pool(std::exchange(group.engage, nullptr));
+    ENGRET_delete_in_pool(std::exchange(group.retract, nullptr));
+    ENGRET_delete_in_pool(std::exchange(g->defaults->engret[2 * k], nullptr));
+    ENGRET_delete_in_pool(std::exchange(g->defaults->engret[2 * k + 1], nullptr));
+  }
+}
+
 void ui_geom_load_defaults(UI_GEOM_s* g, const void* block) {
   UI_GEOM_defaults_s& w = *g->defaults;
   w.tool_position = g->kind == UI_GEOM_KIND_DRIVE ? 0 : 1;
@@ -190,6 +231,14 @@ void ui_geom_load_defaults(UI_GEOM_s* g, const void* block) {
   w.check_body_action = 2;
   w.feed = b.feed;
   w.feed_unit = b.feed_unit;
+  if (!g->owner) return;
+  // Use Local, Use Reposition, Use Check: linked to the owner's handles of those cases.
+  constexpr int kChoices[UI_GEOM_kEngretGroups] = {6, 7, 5};
+  for (int k = 0; k < UI_GEOM_kEngretGroups; ++k) {
+    w.engret_choices[2 * k] = w.engret_choices[2 * k + 1] = kChoices[k];
+    ENGRET_set_bastard(w.engret[2 * k], NCM_ask_engret(g->owner, UI_GEOM_kEngageCodes[k]));
+    ENGRET_set_bastard(w.engret[2 * k + 1], NCM_ask_engret(g->owner, UI_GEOM_kRetractCodes[k]));
+  }
 }
 
 void ui_geom_reset_values(UI_GEOM_s* g) {
@@ -214,6 +263,15 @@ void ui_geom_reset_values(UI_GEOM_s* g) {
   const double range[4] = {0, 0, 1, 1};
   std::copy(corners, corners + 4, g->drive_corners);
   std::copy(range, range + 4, g->drive_range);
+  for (UI_GEOM_engret_group_s& group : g->groups) group.on = 0;
+  if (!g->owner) return;
+  for (int k = 0; k < UI_GEOM_kEngretGroups; ++k) {
+    UI_GEOM_engret_group_s& group = g->groups[k];
+    group.engage_choice = w.engret_choices[2 * k];
+    group.retract_choice = w.engret_choices[2 * k + 1];
+    ENGRET_set_duplicate(group.engage, w.engret[2 * k]);
+    ENGRET_set_duplicate(group.retract, w.engret[2 * k + 1]);
+  }
 }
 
 void ui_geom_init_append_values(UI_GEOM_s* g) {
@@ -247,6 +305,10 @@ void ui_geom_load_item_values(UI_GEOM_s* g) {
   std::snprintf(g->name, sizeof g->name, "%.*s", UI_GEOM_kNameLength, name.c_str());
   const bool face = UI_GEOM_item_type(item) == 2;
   g->has_faces = face ? 1 : 0;
+  if (face)
+    UI_GEOM_holes_from_item(g, item);
+  else
+    UI_GEOM_holes_empty(g);
   if (const CAMGEOM_item_s* record = CAMGEOM_ask_item(item)) g->material_side = record->material_side;
   struct RememberLoaded {
     UI_GEOM_s* g;
@@ -293,6 +355,15 @@ void ui_geom_load_item_values(UI_GEOM_s* g) {
   v.gouge_on = c->gouge_on;
   if (v.gouge_on) v.gouge_action = c->gouge_action - 1;
   g->draft = c->draft * UI_GEOM_kDegrees;
+  for (int k = 0; k < UI_GEOM_kEngretGroups; ++k) {
+    if (!c->engret_on[k]) continue;
+    UI_GEOM_engret_group_s& group = g->groups[k];
+    group.on = 1;
+    group.engage_choice = UI_GEOM_engret_choice(c->engret[2 * k], true);
+    group.retract_choice = UI_GEOM_engret_choice(c->engret[2 * k + 1], false);
+    if (group.engage && c->engret[2 * k]) ENGRET_set_duplicate(group.engage, c->engret[2 * k]);
+    if (group.retract && c->engret[2 * k + 1]) ENGRET_set_duplicate(group.retract, c->engret[2 * k + 1]);
+  }
   if (g->kind == UI_GEOM_KIND_DRIVE) {
     g->grid[0] = c->row;
     g->grid[1] = c->surface;
@@ -473,6 +544,19 @@ void ui_geom_store_item_data(UI_GEOM_s* g, int flag) {
     CAMGEOM_set_item_drive_range(g->list, item, g->drive_range);
   }
   if (renew) CAMGEOM_new_list_time_stamp(g->list);
+  for (int k = 0; k < UI_GEOM_kEngretGroups; ++k) {
+    const UI_GEOM_engret_group_s& group = g->groups[k];
+    stored->engret_on[k] = static_cast<unsigned char>(group.on);
+    if (!group.on) continue;
+    const HAND_s* from[2] = {group.engage, group.retract};
+    const int codes[2] = {UI_GEOM_kEngageCodes[k], UI_GEOM_kRetractCodes[k]};
+    for (int e = 0; e < 2; ++e) {
+      HAND_s*& kept = stored->engret[2 * k + e];
+      if (!from[e]) continue;
+      if (!kept) kept = ENGRET_create_in_pool(g->list->pool, codes[e], stored);
+      ENGRET_set_duplicate(kept, from[e]);
+    }
+  }
 }
 
 void ui_geom_write_back(UI_GEOM_s* g, void* block) {

@@ -393,14 +393,14 @@ TEST_F(MillGeomDialogTest, PreSelectAppendsTheSteepPartFacesTouchingTheCutArea) 
 // one of row 2 leaves the grid incomplete, the second starts row 3 by itself.
 TEST_F(MillGeomDialogTest, DriveSurfacesFillTheGridRowByRow) {
   ui.ok();  // nothing selected yet
-  ui.pick("BX_TOP").pick("BX_BOTTOM").press("Select Next Row").pick("BX_FRONT").ok();
-  ui.pick("BX_BACK").ok();
+  ui.pick("BX_TOP").pick("BX_FRONT").press("Select Next Row").pick("BX_BACK").ok();
+  ui.pick("BX_LEFT").ok();
   UI_GEOM_ctp_s topology{0.01, 5};
   ZQS::Math::Vector3 vector{0, 0, 1};
   EXPECT_EQ(UI_GEOM_edit_drive(list, 1.0, &sc, &topology, &vector), UI_GEOM_ANSWER_OK);
   EXPECT_EQ(warnings(), (std::vector<std::string>{"Invalid Parameters: No surfaces selected",
                                                   "Invalid Parameters: Incomplete surface grid"}));
-  EXPECT_EQ(names(), (std::vector<std::string>{"BX_TOP", "BX_BOTTOM", "BX_FRONT", "BX_BACK"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"BX_TOP", "BX_FRONT", "BX_BACK", "BX_LEFT"}));
   EXPECT_EQ(host::status_area_log().back(), "Select Surface #1/Row #3");
   EXPECT_EQ(pass(0).refusals, 2);
   ASSERT_NE(record(3), nullptr);
@@ -410,7 +410,7 @@ TEST_F(MillGeomDialogTest, DriveSurfacesFillTheGridRowByRow) {
 }
 
 TEST_F(MillGeomDialogTest, BackWhileSelectingDriveSurfacesTakesTheLastOne) {
-  ui.pick("BX_TOP").pick("BX_BOTTOM").back().ok();
+  ui.pick("BX_TOP").pick("BX_FRONT").back().ok();
   UI_GEOM_ctp_s topology{0.01, 5};
   EXPECT_EQ(UI_GEOM_edit_drive(list, 1.0, &sc, &topology, nullptr), UI_GEOM_ANSWER_OK);
   EXPECT_EQ(names(), std::vector<std::string>{"BX_TOP"});

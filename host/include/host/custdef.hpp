@@ -78,6 +78,16 @@ int CP_ask_drive_geom_color();
 int CP_ask_cutArea_geom_color();
 int CP_ask_wall_geom_color();
 int CP_ask_aux_floor_geom_color();
+// The geometry type the CAM core prefers for a kind of machining geometry
+// (customer defaults "part_geom_type", "blank_geom_type", "check_geom_type",
+// "cut_area_geom_type", "wall_geom_type", "aux_floor_geom_type"; 0 none):
+// what a geometry dialog offers first.
+int CP_ask_part_geom_type();
+int CP_ask_blank_geom_type();
+int CP_ask_check_geom_type();
+int CP_ask_cutArea_geom_type();
+int CP_ask_wall_geom_type();
+int CP_ask_aux_floor_geom_type();
 
 // Tool-path generation: whether locked paths may be overwritten without
 // unlocking them first (customer default "allow_overwrite_locked_path", off

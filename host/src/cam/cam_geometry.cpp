@@ -117,7 +117,12 @@ int write_tags(ZQS::PARAM* object, const RING_header_s* list, int type) {
   std::map<std::uint32_t, CUTAPP_data_s> kept;
   for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
     if (const auto* data = static_cast<const CUTAPP_data_s*>(RING_ask_node_app_data(n, CUTAPP_APP_KIND)))
-      kept[CAMGEOM_ask_item_tag(n)] = *data;
+    {
+      CUTAPP_data_s copy = *data;
+      // The pairs' handles live in the list's pool: the object keeps whether each pair is on.
+      std::fill(copy.engret, copy.engret + 6, nullptr);
+      kept[CAMGEOM_ask_item_tag(n)] = copy;
+    }
   auto& custom = flags().custom_data;
   if (kept.empty())
     custom.erase({object->GetTag(), type});
@@ -156,6 +161,7 @@ std::uint32_t CAMGEOM_ask_item_tag(const RING_node_s* node) {
 
 RING_node_s* CAMGEOM_create_item(RING_header_s* list, std::uint32_t tag) {
   if (!list || !tag) return nullptr;
+  const bool untyped = CAMGEOM_ask_list_type(list) == 0;
   RING_node_s* node = RING_append(list, CAMGEOM_ITEM_KIND, tag_data(tag));
   if (!node) return nullptr;
   auto* item = list->pool ? HOST_POOL_NEW(CAMGEOM_item_s, list->pool) : nullptr;
@@ -165,6 +171,12 @@ RING_node_s* CAMGEOM_create_item(RING_header_s* list, std::uint32_t tag) {
   }
   RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
   RING_put_node_app_data(node, kItemPoolKey, list->pool);
+  // The first item of an untyped list gives it its type: features or geometry.
+  if (untyped) {
+    const host::geom::Entity* e = host::geom::find(tag);
+    const bool feature = e && e->type == ENTITY_SOLID && e->subtype == SOLID_BODY && e->detail > 0;
+    CAMGEOM_set_list_type(list, feature ? CAMGEOM_LIST_FEATURES : CAMGEOM_LIST_GEOMETRY);
+  }
   return node;
 }
 
@@ -356,6 +368,9 @@ void NCGEOM_display_auto_block(const ZQS::PARAM* object, int colour) {
 }
 void CAMGEOM_change_list_color(const RING_header_s* list, int mode, int colour) {
   record("CAMGEOM_change_list_color", list ? RING_count(list) : 0, colour, mode);
+}
+void CAMGEOM_change_item_color(const RING_node_s* node, int mode, int colour) {
+  record("CAMGEOM_change_item_color", node ? 1 : 0, colour, mode);
 }
 int CP_ask_visualize_auto_block_color() { return kAutoBlockColour; }
 
@@ -569,14 +584,15 @@ T* list_record(RING_header_s* list, int key) {
 bool CAMGEOM_init_item(RING_header_s* list, RING_node_s* node, std::uint32_t tag, double, int hole_status,
                        int material_side) {
   if (!list || !node || !list->pool || CAMGEOM_ask_item_tag(node) != tag) return false;
+  const host::geom::Entity* entity = host::geom::find(tag);
+  if (!entity) return false;  // nothing to set up for an object that is gone
   CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
   if (!item) {
     item = HOST_POOL_NEW(CAMGEOM_item_s, list->pool);
     RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
     RING_put_node_app_data(node, kItemPoolKey, list->pool);
   }
-  const host::geom::Entity* entity = host::geom::find(tag);
-  item->kind = entity ? entity->type : 0;
+  item->kind = entity->type;
   item->hole_status = hole_status;
   item->material_side = material_side;
   return true;
@@ -590,8 +606,15 @@ CUTAPP_data_s* CAMGEOM_init_item_cutapp(RING_header_s* list, RING_node_s* item, 
     record = CUTAPP_create_data_pool(list->pool);
     RING_put_node_app_data(item, CUTAPP_APP_KIND, record);
   }
+  // The engage/retract pairs are the record's own: setting the values keeps them.
+  unsigned char engret_on[3];
+  HAND_s* engret[6];
+  std::copy(record->engret_on, record->engret_on + 3, engret_on);
+  std::copy(record->engret, record->engret + 6, engret);
   *record = values;
   record->init_flag = flag;
+  std::copy(engret_on, engret_on + 3, record->engret_on);
+  std::copy(engret, engret + 6, record->engret);
   return record;
 }
 
@@ -631,6 +654,43 @@ void CAMGEOM_ask_list_body_gck(const RING_header_s* list, int* on, int* action) 
       list ? static_cast<const ListBodyGouge*>(APP_DATA__ask_app_data(&list->app_list, kBodyGougeKey)) : nullptr;
   if (on) *on = gck ? gck->on : 0;
   if (action) *action = gck ? gck->action : 0;
+}
+
+namespace {
+// List application data: whether the list keeps hole lists for its face items.
+constexpr int kKeepsHolesKey = 3122;
+struct ListKeepsHoles {
+  unsigned char on = 0;
+};
+}  // namespace
+
+namespace {
+// List application data: the list's type (unset for a list read from an object).
+constexpr int kListTypeKey = 3123;
+struct ListType {
+  int type = 0;
+};
+}  // namespace
+
+void CAMGEOM_set_list_type(RING_header_s* list, int type) {
+  if (auto* kept = list_record<ListType>(list, kListTypeKey)) kept->type = type;
+}
+
+int CAMGEOM_ask_list_type(const RING_header_s* list) {
+  if (!list) return 0;
+  if (const auto* kept = static_cast<const ListType*>(APP_DATA__ask_app_data(&list->app_list, kListTypeKey)))
+    return kept->type;
+  return list->first ? CAMGEOM_LIST_GEOMETRY : 0;
+}
+
+void CAMGEOM_set_list_keeps_holes(RING_header_s* list, bool on) {
+  if (auto* keeps = list_record<ListKeepsHoles>(list, kKeepsHolesKey)) keeps->on = on ? 1 : 0;
+}
+
+bool CAMGEOM_ask_list_keeps_holes(const RING_header_s* list) {
+  const auto* keeps =
+      list ? static_cast<const ListKeepsHoles*>(APP_DATA__ask_app_data(&list->app_list, kKeepsHolesKey)) : nullptr;
+  return keeps && keeps->on;
 }
 
 const CUTAPP_data_s* NCGEOM_ask_item_custom_data(const ZQS::PARAM* object, int type, std::uint32_t tag) {
@@ -678,6 +738,39 @@ std::vector<std::uint32_t> faces_of_list(const RING_header_s* list) {
 
 }  // namespace
 
+namespace {
+bool boxes_touch(const FaceBox& a, const FaceBox& b, double distance) {
+  for (int k = 0; k < 3; ++k)
+    if (a.low[k] > b.high[k] + distance || b.low[k] > a.high[k] + distance) return false;
+  return true;
+}
+
+// The drive surface item of the list at (row, surface); null when none is.
+const RING_node_s* grid_item(const RING_header_s* list, const RING_node_s* besides, int row, int surface) {
+  for (const RING_node_s* n = list->first; n; n = n->next) {
+    const CUTAPP_data_s* c = n == besides ? nullptr : CAMGEOM_ask_item_cutapp(n);
+    if (c && c->row == row && c->surface == surface) return n;
+  }
+  return nullptr;
+}
+}  // namespace
+
+int DPMSA_build_grid(RING_header_s* list, RING_node_s* item, double tolerance) {
+  const CUTAPP_data_s* c = CAMGEOM_ask_item_cutapp(item);
+  if (!list || !c) return 1;
+  const RING_node_s* neighbour = c->surface > 1 ? grid_item(list, item, c->row, c->surface - 1)
+                                 : c->row > 1   ? grid_item(list, item, c->row - 1, 1)
+                                                : nullptr;
+  FaceBox mine, theirs;
+  if (!neighbour || !face_box(CAMGEOM_ask_item_tag(item), &mine) ||
+      !face_box(CAMGEOM_ask_item_tag(neighbour), &theirs) || boxes_touch(mine, theirs, std::max(tolerance, 0.0)))
+    return 1;
+  RING_move_before(list, item, list->first);  // out of the grid's order
+  return 0;
+}
+
+void SGRID_drive_list_delete_item(RING_header_s* list, RING_node_s* item) { CAMGEOM_delete_item(list, item); }
+
 int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area, double distance, double angle,
                        RING_header_s* walls) {
   if (!walls || !walls->pool) return 0;
@@ -695,11 +788,8 @@ int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area,
     if (taken.count(face) || !CAMGEOM_eval_surf(face, 0.5, 0.5, p, n) || std::abs(n[2]) > steep ||
         !face_box(face, &box))
       continue;
-    const bool touches = std::any_of(floors.begin(), floors.end(), [&](const FaceBox& f) {
-      for (int a = 0; a < 3; ++a)
-        if (box.low[a] > f.high[a] + distance || f.low[a] > box.high[a] + distance) return false;
-      return true;
-    });
+    const bool touches =
+        std::any_of(floors.begin(), floors.end(), [&](const FaceBox& f) { return boxes_touch(box, f, distance); });
     if (!touches) continue;
     taken.insert(face);
     if (CAMGEOM_create_item(walls, face)) ++appended;

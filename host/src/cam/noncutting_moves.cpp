@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
+#include "host/pool.hpp"
 
 namespace {
 
@@ -566,3 +568,59 @@ int tree_size(const ZQS::PARAM* operation) {
 }
 
 }  // namespace host::ncm
+
+// ---- Engage/retract handles outside an operation's tree ---------------------------------------
+
+namespace {
+// The handles made in pools and not deleted yet.
+struct PooledHandles {
+  std::set<const HAND_s*> alive;
+};
+PooledHandles& noncutting_moves_state() { return host::context().slot<PooledHandles>(); }
+}  // namespace
+
+HAND_s* ENGRET_create_in_pool(CMEM_pool_s* pool, int code, const void*) {
+  if (!pool || code < NCM_ENGAGE_DEFAULT || code > NCM_RETRACT_REPOSITION) return nullptr;
+  HAND_s* h = HOST_POOL_NEW(HAND_s, pool);
+  if (!h) return nullptr;
+  h->code = code;
+  h->master = h;
+  if (!is_engret(h)) return nullptr;
+  noncutting_moves_state().alive.insert(h);
+  return h;
+}
+
+void ENGRET_delete_in_pool(HAND_s* handle) {
+  if (!handle) return;
+  noncutting_moves_state().alive.erase(handle);
+  handle->link = nullptr;
+  handle->status = HAND_STATUS_OWN;
+  handle->engret = ENGRET_data_s{};
+}
+
+int ENGRET_set_duplicate(HAND_s* handle, const HAND_s* from) {
+  if (!is_engret(handle) || !is_engret(from)) return 0;
+  if (handle == from) return 1;
+  handle->status = from->status;
+  handle->link = from->link;
+  handle->has_data = from->has_data;
+  handle->engret = from->engret;
+  return 1;
+}
+
+int ENGRET_set_bastard(HAND_s* handle, HAND_s* from) {
+  if (!is_engret(handle) || !is_engret(from) || closes_ring(handle, from)) return 0;
+  if (!is_retract(handle) && is_retract(from)) return 0;
+  const int status = engret_link_status(handle, from);
+  if (status == 0) return 0;
+  handle->status = status;
+  handle->link = from;
+  return 1;
+}
+
+int ENGRET_ask_master_method(const HAND_s* handle) {
+  const HAND_s* data = HAND_ask_data_master(const_cast<HAND_s*>(handle));
+  return data ? data->engret.kind : 0;
+}
+
+int host::ncm::pooled_handles() { return static_cast<int>(noncutting_moves_state().alive.size()); }

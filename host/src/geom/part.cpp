@@ -64,6 +64,12 @@ Entity entity(int type, int subtype, const std::string& name) {
 
 tag_t create_entity(int type, int subtype, const std::string& name) { return add(entity(type, subtype, name)); }
 
+tag_t create_feature_record(int detail, const std::string& name) {
+  Entity e = entity(ENTITY_SOLID, SOLID_BODY, name);
+  e.detail = detail > 0 ? detail : 1;
+  return add(std::move(e));
+}
+
 tag_t create_group(const std::vector<tag_t>& members, const std::string& name) {
   Entity e = entity(ENTITY_GROUP, 0, name);
   e.members = members;
@@ -484,4 +490,14 @@ tag_t ES_cycle_entities_by_subtype(tag_t part, int type, int subtype, tag_t prev
 std::string OBJ_ask_name(tag_t object) {
   const host::geom::Entity* e = host::geom::find(object);
   return e ? e->name : std::string();
+}
+
+bool SUP_ask_suppress_frec(tag_t feature) {
+  const host::geom::Entity* e = host::geom::find(feature);
+  return e && e->type == ENTITY_SOLID && e->subtype == SOLID_BODY && e->detail > 0 && e->suppressed;
+}
+
+void SUP_set_suppress_frec(tag_t feature, bool suppressed) {
+  host::geom::Entity* e = host::geom::find(feature);
+  if (e && e->type == ENTITY_SOLID && e->subtype == SOLID_BODY && e->detail > 0) e->suppressed = suppressed;
 }

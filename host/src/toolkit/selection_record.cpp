@@ -34,7 +34,7 @@ bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
 
 // The selection code an entity is selected under; 0 for none.
 int code_of(const host::geom::Entity& e) {
-  if (e.type == ENTITY_SOLID && e.subtype == SOLID_BODY) return SEL_CODE_BODY;
+  if (e.type == ENTITY_SOLID && e.subtype == SOLID_BODY && e.detail == 0) return SEL_CODE_BODY;
   if (e.type == ENTITY_DRAFTING) return e.subtype == DRAFTING_LABEL ? SEL_CODE_LABEL : SEL_CODE_NOTE;
   return 0;
 }
@@ -106,6 +106,10 @@ void SEL_enable_wires_and_edges(ZQUI_selection_s* selection) {
   if (selection) selection->filter.wires_and_edges = true;
 }
 
+void SEL_terminate_selection(ZQUI_selection_s* selection) {
+  if (selection) selection->filter = SEL_filter_s{};
+}
+
 void SEL_load_maxFilter(ZQUI_selection_s* selection) {
   if (selection) selection->filter.max_loaded = true;
 }
@@ -128,7 +132,11 @@ bool SEL_filter_takes(ZQUI_selection_s* selection, tag_t object) {
   if (!selection || !e) return false;
   const SEL_filter_s& f = selection->filter;
   const int code = code_of(*e);
-  const bool takes = (code && std::find(f.codes.begin(), f.codes.end(), code) != f.codes.end()) ||
+  const auto enabled = [&f](int c) { return c && std::find(f.codes.begin(), f.codes.end(), c) != f.codes.end(); };
+  // Feature records: every one under code 70, those from detail 40 on also under 73.
+  const bool feature = e->type == ENTITY_SOLID && e->subtype == SOLID_BODY && e->detail > 0;
+  const bool takes = enabled(code) || (feature && enabled(SEL_CODE_FEATURE_RECORD)) ||
+                     (feature && e->detail >= 40 && enabled(SEL_CODE_SOLID_FEATURE)) ||
                      (f.faces && e->type == ENTITY_SOLID && e->subtype == SOLID_FACE) ||
                      (f.wires_and_edges && is_curve(*e)) || f.all_types ||
                      std::find(f.types.begin(), f.types.end(), e->type) != f.types.end();

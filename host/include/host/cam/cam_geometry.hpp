@@ -109,6 +109,16 @@ struct CAMGEOM_hole_loop_s {
 };
 RING_header_s* CAMGEOM_ask_solid_hole(RING_node_s* face_item);
 CAMGEOM_hole_loop_s* CAMGEOM_ask_hole_loop(const RING_node_s* loop_node);
+// The type of a milling geometry list: 1 geometry, 2 features, 0 not yet
+// known (an empty list). The first item created in a list of type 0 gives
+// it its type; a list read from an object without one is geometry.
+enum CAMGEOM_list_type_t : int { CAMGEOM_LIST_GEOMETRY = 1, CAMGEOM_LIST_FEATURES = 2 };
+void CAMGEOM_set_list_type(RING_header_s* list, int type);
+int CAMGEOM_ask_list_type(const RING_header_s* list);
+// Whether the list keeps hole lists for its face items (the core's list
+// flag; off for a new list). Setting needs a list in a pool.
+void CAMGEOM_set_list_keeps_holes(RING_header_s* list, bool on);
+bool CAMGEOM_ask_list_keeps_holes(const RING_header_s* list);
 // The status of the hole list's loop identified by the edge; -1 when none is.
 int CAMGEOM_ask_solid_hole_status(const RING_header_s* hole_list, std::uint32_t edge);
 // The custom-data record of a milling geometry item (application data 57,
@@ -125,7 +135,8 @@ CUTAPP_data_s* CAMGEOM_ask_item_cutapp(const RING_node_s* item);
 inline constexpr int CAMGEOM_DRIVE_RANGE_KIND = 27;
 void CAMGEOM_set_item_drive_range(RING_header_s* list, RING_node_s* item, const double range[4]);
 // The item record made for an item read without one (CAMGEOM_append_item),
-// then set up as CAMGEOM_init_item does: false for a list without a pool.
+// then set up as CAMGEOM_init_item does (its kind the object's entity
+// type): false for a list without a pool or a tag that names no object.
 bool CAMGEOM_init_item(RING_header_s* list, RING_node_s* node, std::uint32_t tag, double tolerance, int hole_status,
                        int material_side);
 // Expanding a body item into its faces: whether the item can be expanded (it
@@ -172,6 +183,17 @@ int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* l
 // cut-area face: the cut area is a handful of floors.
 int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area, double distance, double angle,
                        RING_header_s* walls);
+// The drive surface grid of a list: each surface item carries its row and
+// its surface number in the row in its custom data. Building the grid with
+// a new item: it fits when its face's box comes within the chaining
+// tolerance of the box of the surface before it in its row (for the first
+// surface of a row: the first surface of the row before); a surface without
+// such a neighbour, or with no custom data, fits. A surface that does not
+// fit is put first in the list, out of the grid's order, for the caller to
+// put back or delete. Answers 1 when it fits, 0 when not.
+int DPMSA_build_grid(RING_header_s* list, RING_node_s* item, double tolerance);
+// Takes a drive surface item out of the list (as CAMGEOM_delete_item).
+void SGRID_drive_list_delete_item(RING_header_s* list, RING_node_s* item);
 // The custom data (CAMGEOM_init_item_cutapp) of the item naming the tag
 // that the object's geometry of the type carried when it was last written;
 // null when it carried none.
@@ -225,6 +247,8 @@ void GM_display_all_draft_note_items(const RING_header_s* list, int colour, int 
 void NCGEOM_display_floor(const ZQS::PARAM* object, int mode);
 void NCGEOM_display_auto_block(const ZQS::PARAM* object, int colour);
 void CAMGEOM_change_list_color(const RING_header_s* list, int mode, int colour);
+// One item of a list in a colour (mode 2) or back to normal (mode 3).
+void CAMGEOM_change_item_color(const RING_node_s* node, int mode, int colour);
 // The colour the automatic block is shown in.
 int CP_ask_visualize_auto_block_color();
 

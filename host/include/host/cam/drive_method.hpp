@@ -8,6 +8,7 @@
 
 struct CMEM_pool_s;
 struct RING_header_s;
+struct HAND_s;
 
 // The drive data of one item.
 inline constexpr int CUTAPP_APP_KIND = 57;
@@ -31,6 +32,11 @@ struct CUTAPP_data_s {
   int corners[4] = {0, 1, 2, 3};
   int geometry_class = 0;  // 10 part, 20 check, 30 drive, 0 other
   int init_flag = 0;       // kept for the record
+  // The item's local, reposition and check engage/retract pairs: whether
+  // each is on, and its engage and retract handles (in the list's pool, made
+  // by whoever turns a pair on; CAMGEOM_init_item_cutapp keeps them).
+  unsigned char engret_on[3] = {0, 0, 0};
+  HAND_s* engret[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 // New drive data (all zero) in the pool; null for a null pool.
 CUTAPP_data_s* CUTAPP_create_data_pool(CMEM_pool_s* pool);

@@ -283,3 +283,32 @@ void link(HAND_s* handle, HAND_s* from, int status);
 int tree_size(const ZQS::PARAM* operation);
 
 }  // namespace host::ncm
+
+// ---- Engage/retract handles outside an operation's tree ---------------------------------------
+// Milling geometry items and the dialog that edits them keep engage/retract
+// handles of their own, made in a pool: each is the master of itself, owns
+// empty data (kind none) until linked or duplicated, and is not in the undo
+// log. An owner (kept for the record) says who made it.
+struct CMEM_pool_s;
+// A new handle of an engage/retract code (2110-2250) in the pool; null for
+// another code or a null pool.
+HAND_s* ENGRET_create_in_pool(CMEM_pool_s* pool, int code, const void* owner);
+// Deletes a handle made in a pool (its memory goes with the pool); the
+// handle must not be used again. Nothing for null.
+void ENGRET_delete_in_pool(HAND_s* handle);
+// Makes the handle a duplicate of `from`: the same status, link and move
+// data. 0 (nothing changed) for a handle or source that is no engage/retract.
+int ENGRET_set_duplicate(HAND_s* handle, const HAND_s* from);
+// Links a handle made in a pool to a handle of an operation's tree: it takes
+// its data from `from`, with the status of a link to that case (a local
+// handle 240, reposition 250, check 230, initial or final 220). 0 (nothing
+// changed) for handles that are no engage/retracts, an engage linked to a
+// retract, or a link that would close a ring.
+int ENGRET_set_bastard(HAND_s* handle, HAND_s* from);
+// The kind of move (ENGRET_kind_t) the handle's data master holds; 0 for null.
+int ENGRET_ask_master_method(const HAND_s* handle);
+
+namespace host::ncm {
+// How many handles made in pools are alive (made and not deleted).
+int pooled_handles();
+}  // namespace host::ncm

@@ -71,6 +71,10 @@ struct Entity {
   std::vector<std::vector<tag_t>> loops;
   std::string text;          // drafting notes and labels: their text (point: where it stands)
   int color = 0;             // the part's creation colour for the type when it was made
+  // Solids of subtype 0: 0 a body; above 0 a feature record of the solid
+  // (from 40 on a feature that can be suppressed), and whether it is.
+  int detail = 0;
+  bool suppressed = false;
 };
 
 tag_t create_point(const Vec3& p, const std::string& name = {});
@@ -92,6 +96,9 @@ tag_t create_group(const std::vector<tag_t>& members, const std::string& name = 
 void add_group_member(tag_t group, tag_t member);
 // Any other entity (conics, splines) by type and subtype.
 tag_t create_entity(int type, int subtype, const std::string& name = {});
+// A feature record of a solid: type 70, subtype 0, the detail given (1 for
+// 0 or less).
+tag_t create_feature_record(int detail, const std::string& name = {});
 
 // Null when the tag names nothing (deleted or never made).
 Entity* find(tag_t tag);
@@ -114,6 +121,12 @@ int update_count();
 tag_t set_work_part(const std::string& file_name);
 
 }  // namespace host::geom
+
+// Whether a feature record (a solid of subtype 0 with a detail) is
+// suppressed; false for a tag that names none. Host side: suppresses or
+// restores one (nothing for other tags).
+bool SUP_ask_suppress_frec(tag_t feature);
+void SUP_set_suppress_frec(tag_t feature, bool suppressed);
 
 // Display names of a part file (PART_ask_display_name kinds).
 enum PartDisplayName : int {

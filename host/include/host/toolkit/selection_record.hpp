@@ -24,9 +24,13 @@ using SEL_selection_cb_fn = int (*)(ZQUI_selection_s* selection, void* client_da
 // An extra test of each object a pick offers; 0 refuses it.
 using SEL_filter_cb_fn = int (*)(ZQUI_selection_s* selection, tag_t object, void* client_data);
 
-// Selection codes (SEL_enable_rm_subtypes): solid bodies, and drafting
+// Selection codes (SEL_enable_rm_subtypes): solid bodies and features, and drafting
 // notes, labels and further annotations.
 inline constexpr int SEL_CODE_BODY = 71;
+// Feature records of solids (host/geom/part.hpp): all of them, and those
+// from detail 40 on (the solid features).
+inline constexpr int SEL_CODE_FEATURE_RECORD = 70;
+inline constexpr int SEL_CODE_SOLID_FEATURE = 73;
 inline constexpr int SEL_CODE_NOTE = 27;
 inline constexpr int SEL_CODE_LABEL = 38;
 inline constexpr int SEL_CODE_ANNOTATION = 40;
@@ -82,6 +86,8 @@ void SEL_enable_rm_subtypes(ZQUI_selection_s* selection, int count, const int* c
 void SEL_enable_all_faces(ZQUI_selection_s* selection);
 void SEL_enable_wires_and_edges(ZQUI_selection_s* selection);
 void SEL_load_maxFilter(ZQUI_selection_s* selection);
+// Releases the record's filter (nothing selectable until set up again); the lists stay.
+void SEL_terminate_selection(ZQUI_selection_s* selection);
 // Entity types: every type, or these types besides what the filter takes.
 void SEL_enable_all_types(ZQUI_selection_s* selection);
 void SEL_enable_types(ZQUI_selection_s* selection, int count, const int* types);
