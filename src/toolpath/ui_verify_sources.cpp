@@ -69,6 +69,10 @@ void sources_run_path(UI_VERIFY_s* v, ZQS::PARAM* operation) {
   ZQS::PATH_entity* path = OPR_expand_path(operation, 0, 0);
   if (!path) return;  // a path that cannot be expanded adds no cuts
   try {
+    // The run starts where the path's first motion is, not where the tool was.
+    PATH_event_s* first = PATH_ENTITY_ask_first_event(path);
+    if (first && !PATH_ENTITY_is_motion(path, first)) first = PATH_ENTITY_ask_motion_k_away(path, first, 1);
+    if (first) UI_VERIFY__event_position(path, first, v->last_position, v->last_axis);
     if (v->page == UI_VERIFY_3D) UI_VERIFY_replay_ipw_display(v, operation, path);
   } catch (...) {
     OPR_delete_path_and_link(path);
@@ -316,10 +320,12 @@ bool UI_VERIFY__start_3d(UI_VERIFY_s* v) {
   }
   RING_delete(static_cast<RING_header_s*>(v->gouges));
   v->gouges = RING_create_private(UI_VERIFY_kSourceFile, __LINE__);
-  double axis[3];
-  if (v->path && v->current_event) UI_VERIFY__event_position(v->path, v->current_event, v->last_position, axis);
+  // The tool starts where the path's first motion at or after the current event is.
+  PATH_event_s* at = v->current_event;
+  if (at && v->path && !PATH_ENTITY_is_motion(v->path, at)) at = PATH_ENTITY_ask_motion_k_away(v->path, at, 1);
+  double axis[3] = {0, 0, 1};
+  v->model_current = at && UI_VERIFY__event_position(v->path, at, v->last_position, axis) ? 1 : 0;
   std::memcpy(v->last_axis, axis, sizeof axis);
-  v->model_current = v->path && v->current_event ? 1 : 0;
   return true;
 }
 
