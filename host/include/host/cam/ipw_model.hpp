@@ -228,14 +228,23 @@ class IPWDSP_display {
   void switch_operation(const ZQS::PARAM* operation);
   const ZQS::PARAM* operation() const { return operation_; }
 
+  // The record keeps the first kMostRecordedCalls calls (a long run's moves
+  // beyond them are only counted, so that its memory stays the model's).
+  static constexpr std::size_t kMostRecordedCalls = 20000;
   const std::vector<std::string>& calls() const { return calls_; }
+  long long calls_not_recorded() const { return calls_not_recorded_; }
   int translucency() const { return translucency_; }
   bool switch_one() const { return switch_one_; }
   int mode() const { return mode_; }
 
  protected:
   IPWDSP_display() = default;
-  void record(std::string call) { calls_.push_back(std::move(call)); }
+  void record(std::string call) {
+    if (calls_.size() < kMostRecordedCalls)
+      calls_.push_back(std::move(call));
+    else
+      ++calls_not_recorded_;
+  }
   // The removal model takes the tool's shape (null: no tool).
   virtual void tool_changed(const ZQS::PARAM* tool, bool show_holder) = 0;
   virtual void remove(const double from[3], const double to[3]) = 0;
@@ -247,6 +256,7 @@ class IPWDSP_display {
 
  private:
   std::vector<std::string> calls_;
+  long long calls_not_recorded_ = 0;
   int colour_ = 0;
   int translucency_ = 0;
   int mode_ = 0;
