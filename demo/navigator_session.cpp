@@ -35,6 +35,7 @@
 #include "navigator/ui_setup_gouge.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator/ui_setup_objects.hpp"
+#include "host/cam/visualize.hpp"
 #include "sample_insp.hpp"
 #include "sample_libraries.hpp"
 #include "sample_setup.hpp"
@@ -436,6 +437,14 @@ int run_navigator_session(Console& console, bool inspection) {
   else
     host::testing::use_sample_templates();
   host::testing::use_sample_tool_library();
+  // The site's IPW resolutions of material removal (coarse, medium, fine):
+  // cells of about 1, 0.5 and 0.25 mm over the sample's 100 mm block.
+  host::cam::visualize_preferences().ipw_res_fast = 100;
+  host::cam::visualize_preferences().ipw_res_normal = 200;
+  host::cam::visualize_preferences().ipw_res_fine = 400;
+  host::cam::visualize_preferences().min_box_fast = 1;
+  host::cam::visualize_preferences().min_box_normal = 0;
+  host::cam::visualize_preferences().min_box_fine = 0;
   InspectionApplication inspection_application(inspection, sample.setup());
   CamUiSession session(sample.record());
   MenubarCommands commands(out);

@@ -9,6 +9,7 @@
 #include "console.hpp"
 #include "demo_verify.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/cam/ipw_model.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/event_loop.hpp"
@@ -58,6 +59,10 @@ void idle(Console& console, const std::vector<std::string>& operands) {
   console.out() << "idle: " << host::pending_workprocs() << " work procedure(s) left of " << before << "\n";
 }
 
+void heights(Console& console, const std::vector<std::string>&) {
+  console.out() << host::cam::workpiece_heights_picture(16);
+}
+
 const VerbArea kVisualization(
     "Tool path visualization",
     {
@@ -66,8 +71,12 @@ const VerbArea kVisualization(
         {"picture", "FILE.svg", "write what the graphics window shows as an SVG picture (also inside a dialog)", 1, 1,
          picture},
         {"idle", "[N]", "the event loop is idle N times (1 by default): its work procedures run", 0, 1, idle},
+        {"heights", "", "the 3D workpiece shown, as text: # uncut, 1-9 tenths removed, . cut through (also inside "
+         "a dialog)", 0, 0, heights},
     },
     "  inside the dialog: page Replay | \"3D Dynamic\" | \"2D Dynamic\" | Static, picture FILE.svg, idle [N],\n"
+    "  heights (the 3D workpiece as text), press Play / Stop / \"Forward to Next Operation\",\n"
+    "  set \"Faceted Solid\" IPW and press Create (faceted IPW), press Reset,\n"
     "  wait MS (Play runs at its pace for MS milliseconds; typed at a terminal it runs until the next line)\n");
 
 }  // namespace

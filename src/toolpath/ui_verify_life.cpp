@@ -30,7 +30,9 @@
 #include "host/cam/mcs_display.hpp"
 #include "host/geom/math.hpp"
 #include "navigator/ui_ont.hpp"
+#include "toolpath/ui_verify_blank.hpp"
 #include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_models.hpp"
 
 namespace {
 
@@ -292,10 +294,16 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
     v->oper_path = nullptr;
   }
   UI_VERIFY__release_tool(v);
-  if (v->page == UI_VERIFY_3D) {
-    v->model_3d = nullptr;
-    v->model_count = 0;
-  } else if (v->page == UI_VERIFY_2D) {
+  UI_VERIFY__destroy_models(v);
+  for (int kind = 0; kind < 3; ++kind) {
+    UI_VERIFY_facets_s& facets = kind == 0 ? v->ipw_facets : kind == 1 ? v->gouge_facets : v->excess_facets;
+    delete[] facets.tags;
+    facets.tags = nullptr;
+    facets.count = 0;
+  }
+  RING_delete(static_cast<RING_header_s*>(v->gouges));
+  v->gouges = nullptr;
+  if (v->page == UI_VERIFY_2D) {
     // The engine closes only when it was started on this page.
     if (v->removal_started) {
       NCHSC_close();
@@ -314,7 +322,7 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
   if (v->current_oper && OPR_is_wire_edm(v->current_oper)) UI_VERIFY__restore_wedm_tool(v);
   if (v->removal_available) MKTK_CloseLib();
   v->removal_available = 0;
-  v->blank_object = nullptr;
+  UI_VERIFY__delete_blank_object(v);
   UI_VERIFY__restore_refresh(v);
   MT_set_working_indicator(false);
   UPDATE_do_update();

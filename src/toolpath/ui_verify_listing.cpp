@@ -25,6 +25,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/units.hpp"
 #include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_models.hpp"
 #include "toolpath/ui_verify_utils.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 #include "tools/ui_cutter.hpp"
@@ -494,6 +495,8 @@ bool UI_VERIFY__step_motion(UI_VERIFY_s* v, PATH_event_s* from, PATH_event_s* to
   motion.operation = v->current_oper;
   if (v->page == UI_VERIFY_REPLAY && !CAM_is_of_class(v->current_oper, CAM_CLASS_TTDOPR))
     motion.callback = verify_listing_overlay_move;
+  // On the 3D page every step of the motion removes material from the model.
+  if (v->page == UI_VERIFY_3D && v->removal_started) motion.callback = UI_VERIFY__remove_material;
   motion.callback_data = v;
   motion.callback_enabled = 1;
   motion.display_flag = v->tool_display_mode >= 0 ? 1 : 0;

@@ -17,6 +17,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont.hpp"
 #include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_models.hpp"
 
 namespace {
 
@@ -37,11 +38,14 @@ constexpr PageRow kPages[] = {
 // their material removal made, which comes with their engines.
 void leave(UI_VERIFY_s* v, int page) {
   if (page == UI_VERIFY_REPLAY && v->current_oper) UI_VERIFY__release_displays(v);
+  if (page == UI_VERIFY_3D) UI_VERIFY__leave_3d(v);
 }
 
-// The material-removal pages (3D Dynamic, 2D Dynamic, Static) are offered
-// once their engines are: until then they stay insensitive.
-bool removal_pages_ready(const UI_VERIFY_s*) { return false; }
+// The material-removal pages are offered once their engines are: the 3D
+// Dynamic page now; the 2D Dynamic and Static pages stay insensitive until
+// the 2D engine comes.
+bool removal_pages_ready(const UI_VERIFY_s*) { return true; }
+bool engine_2d_ready() { return false; }
 
 const char* const kNothingFaceted[] = {"No In Process Part found", "No gouges found", "No excess material found"};
 
@@ -175,10 +179,10 @@ bool load_first(UI_VERIFY_s* v) {
 void pages_sensitive(UI_VERIFY_s* v, bool sensitive) {
   UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_REPLAY, sensitive);
   const bool removal = sensitive && removal_pages_ready(v) && v->removal_available;
-  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, removal && v->dynamic_2d_available &&
+  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, removal && engine_2d_ready() && v->dynamic_2d_available &&
                                                  !(v->has_special_oper && v->mixed_turning));
   UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_3D, removal);
-  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_STATIC, removal);
+  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_STATIC, removal && engine_2d_ready());
 }
 
 }  // namespace
@@ -252,8 +256,8 @@ void UI_VERIFY__update_sensitivity(UI_VERIFY_s* v) {
     UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_3D, !wedm);
     if (wedm && v->page == UI_VERIFY_3D) change = true;
     const bool allowed = UI_VERIFY__allow_2d(v);
-    UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, allowed);
-    UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_STATIC, allowed);
+    UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, allowed && engine_2d_ready());
+    UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_STATIC, allowed && engine_2d_ready());
     if (!allowed && (v->page == UI_VERIFY_2D || v->page == UI_VERIFY_STATIC)) change = true;
     if (change) UI_VERIFY__set_page(v, UI_VERIFY_REPLAY);
   } else {
@@ -297,16 +301,20 @@ int UI_VERIFY__item_activated(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
     const int kind = in_2d ? v->facet_kind_2d : v->facet_kind_3d;
     const int k = kind >= 0 && kind < 3 ? kind : 0;
     if (button == 0 && v->removal_available) {
-      // Nothing is faceted before material was removed.
-      mtStatusAreaImmediate(host::translate(kNothingFaceted[k]));
+      if (in_2d || !UI_VERIFY__facet_models(v, k)) mtStatusAreaImmediate(host::translate(kNothingFaceted[k]));
     } else if (button == 1 && in_2d) {
       v->facets_2d[k] = 0;
     } else if (button == 1) {
-      UI_VERIFY_facets_s* kinds[] = {&v->ipw_facets, &v->gouge_facets, &v->excess_facets};
-      kinds[k]->count = 0;
+      UI_VERIFY__delete_facets(v, k);
       UPDATE_do_update();
+    } else if (button == 2 && !in_2d) {
+      UI_VERIFY__analyze(v);
     }
     UI_VERIFY__update_sensitivity(v);
+  } else if (is(UI_VERIFY_ITEM_RESET_3D)) {
+    UI_VERIFY__reset_3d(v);
+  } else if (is(UI_VERIFY_ITEM_DISPLAY_OPTIONS)) {
+    UI_VERIFY__options_3d_cb(v);
   } else if (is(UI_VERIFY_ITEM_WINDOW_ROW)) {
     if (v->removal_started && v->static_state) {
       DISPLAY_set_view_triad_visibility(false);
@@ -333,6 +341,7 @@ int UI_VERIFY__suppress_changed(DLG_cb_data_s*, void* client, MT_call_data_s* ca
   auto* v = static_cast<UI_VERIFY_s*>(client);
   (v->page == UI_VERIFY_2D ? v->suppress_2d : v->suppress_3d) = call->int_value;
   if (call->int_value) {
+    if (v->page == UI_VERIFY_3D) UI_VERIFY__reset_3d(v);
     v->removal_started = 0;
     UI_VERIFY__prompt("Choose Forward to Next Operation to start dynamic material removal");
   } else {

@@ -26,7 +26,10 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
+#include "host/cam/ipw_model.hpp"
 #include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_models.hpp"
+#include "toolpath/ui_verify_utils.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
 
@@ -184,7 +187,7 @@ void UI_VERIFY__release_tool(UI_VERIFY_s* v) {
 
 void UI_VERIFY__change_operation(UI_VERIFY_s* v, RING_node_s* node, bool listing_only, int direction,
                                  bool keep_models) {
-  (void)keep_models;  // the 3D models are kept or renewed by the 3D removal
+  ZQS::PARAM* const old_oper = v->current_oper;
   if (v->current_oper && v->path) {
     UI_VERIFY__unload_operation(v);
     if (v->page == UI_VERIFY_REPLAY || v->page == UI_VERIFY_3D) UI_VERIFY__release_displays(v);
@@ -225,6 +228,12 @@ void UI_VERIFY__change_operation(UI_VERIFY_s* v, RING_node_s* node, bool listing
     }
   }
   v->oper_loaded = loaded ? 1 : 0;
+  // On the 3D page the removal follows the operation: the model of its blank
+  // and spindle (kept, found or made) takes its tool.
+  if (loaded && v->page == UI_VERIFY_3D) {
+    v->model_current = 0;
+    if (!keep_models) UI_VERIFY__model_for_operation(v, old_oper);
+  }
   if (v->current_node && v->current_oper) UI_VERIFY__show_operation_name(v->current_oper->name().c_str());
 }
 
@@ -278,8 +287,11 @@ void UI_VERIFY__play(UI_VERIFY_s* v, int direction) {
     if (suppressed) {
       UI_VERIFY__run_blocking(v);
     } else if (v->page != UI_VERIFY_2D) {
-      // The 3D and 2D pages start their removal engines first, which come
-      // with them; until then only the tool is moved.
+      // The 3D page starts its removal first; without it nothing plays.
+      if (v->page == UI_VERIFY_3D && !v->removal_started && !UI_VERIFY__start_3d(v)) {
+        state.running = false;
+        return;
+      }
       verify_player_begin_burst(v);
       verify_player_remove_workproc();
       EVT_set_workproc_pace(UI_VERIFY__play_pace(v->speed));
@@ -348,7 +360,8 @@ bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
     v->cut_depth = 0.0;
     if (target == end) {
       if (quick) {
-        v->current_event = target;  // the 3D removal without display comes with the 3D engine
+        collision = UI_VERIFY_step_ipw_display(v, v->current_oper, v->path, target);
+        v->current_event = target;
       } else if (crossed && !verify_player_animate_transition(v, tool_changed, axis_changed)) {
         // The tool jumps to the next operation without a transition move.
         v->current_event = target;
@@ -361,9 +374,10 @@ bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
       PATH_event_s* from = ev;
       for (PATH_event_s* e = target; e && e != end; e = PATH_ENTITY_ask_next_event(v->path, e)) {
         if (!verify_player_is_motion(e)) continue;
-        if (quick)
+        if (quick) {
+          collision = UI_VERIFY_step_ipw_display(v, v->current_oper, v->path, e) || collision;
           v->current_event = e;
-        else
+        } else
           collision = UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, 1, v->speed < 10, false) ||
                       collision;
         from = e;
@@ -511,6 +525,7 @@ void UI_VERIFY__step(UI_VERIFY_s* v) {
   PATH_event_s* first = nullptr;
   PATH_event_s* end = nullptr;
   UI_VERIFY__event_group(v, next, &first, &end);
+  if (v->page == UI_VERIFY_3D && !v->removal_started && !UI_VERIFY__start_3d(v)) return;
   verify_player_begin_burst(v);
   v->cut_depth = 0.0;
   if (next == end) {
@@ -527,6 +542,8 @@ void UI_VERIFY__step(UI_VERIFY_s* v) {
   }
   verify_player_end_burst(v);
   v->current_event = end;
+  if (IPWDSP_display* display = v->page == UI_VERIFY_3D ? UI_VERIFY__current_display(v) : nullptr)
+    display->regenerate();
   verify_player_refresh_listing(v);
 }
 
@@ -609,6 +626,18 @@ void UI_VERIFY__stop_animation(UI_VERIFY_s* v, bool idle) {
   }
   if (idle) {
     UI_VERIFY__update_sensitivity(v);
+    if (v->page == UI_VERIFY_3D && v->model_count > 0) {
+      bool coarse = false;
+      for (int k = 0; k < v->model_count; ++k)
+        if (IPWDSP_display* display = UI_VERIFY__model_display(v, k)) {
+          display->regenerate();
+          if (v->animation_accuracy == 1 && display->coarse()) {
+            display->set_coarse(false);
+            coarse = true;
+          }
+        }
+      if (coarse) UI_VERIFY__start_refining(v);
+    }
     if (v->tool_display) {
       verify_player_end_burst(v);
       if (v->page == UI_VERIFY_REPLAY || v->page == UI_VERIFY_3D) {
@@ -641,6 +670,9 @@ bool UI_VERIFY__player_button(UI_VERIFY_s* v, int offset) {
     case UI_VERIFY_VCR_REVERSE:
     case UI_VERIFY_VCR_PLAY:
       if (v->page != UI_VERIFY_2D) UI_VERIFY__stop_animation(v, false);
+      if (offset == UI_VERIFY_VCR_PLAY && v->page == UI_VERIFY_3D && v->animation_accuracy == 1 &&
+          v->ipw_resolution < 3)
+        if (IPWDSP_display* display = UI_VERIFY__current_display(v)) display->set_coarse(true);
       UI_VERIFY__play(v, offset == UI_VERIFY_VCR_PLAY ? 1 : -1);
       if (v->page == UI_VERIFY_2D) UI_VERIFY__update_sensitivity(v);
       break;

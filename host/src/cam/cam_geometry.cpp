@@ -1,4 +1,5 @@
 #include "host/cam/cam_geometry.hpp"
+#include "host/cam/setup.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +223,20 @@ void CAMGEOM_highlight_list(const RING_header_s* list, bool on) {
 
 int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* list, int type) {
   return read_tags(object, list, type);
+}
+
+ZQS::PARAM* NCGEOM_ask_geometry_holder(const ZQS::PARAM* object, int type) {
+  if (!object) return nullptr;
+  if (is_geometry_list(object, type) && !object->ask_tag_list(type).empty()) return const_cast<ZQS::PARAM*>(object);
+  for (ZQS::PARAM* group = CAM_ask_parent_in_view(object, CAM_VIEW_GEOMETRY); group;
+       group = CAM_ask_parent_in_view(group, CAM_VIEW_GEOMETRY))
+    if (is_geometry_list(group, type) && group->has_own(type) && !group->ask_tag_list(type).empty()) return group;
+  return nullptr;
+}
+
+int NCGEOM_read_geometry_of_groups(const ZQS::PARAM* object, RING_header_s* list, int type) {
+  const ZQS::PARAM* holder = NCGEOM_ask_geometry_holder(object, type);
+  return holder ? read_tags(holder, list, type) : 0;
 }
 
 int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -12,9 +13,12 @@
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/tool_shape.hpp"
 #include "host/cam/ipw_model.hpp"
+#include "host/cam/mcs.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/cam/feeds.hpp"
+#include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -32,6 +36,9 @@ struct IpwDisplayState {
   int live_displays = 0;
   int live_applied = 0;
   int fail_apply = 0;
+  std::map<const ZQS::PARAM*, int> spindles;
+  std::map<int, std::array<double, 16>> spindle_frames;
+  std::map<const ZQS::PARAM*, std::pair<bool, int>> positioning;
 };
 IpwDisplayState& ipw_display_state() { return host::context().slot<IpwDisplayState>(); }
 
@@ -46,7 +53,7 @@ std::string point_text(const double p[3]) {
 bool geometry_box(const ZQS::PARAM* operation, int type, double lower[3], double upper[3]) {
   host::PoolGuard pool("IPW display box");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
-  if (!list || NCGEOM_read_camgeom_list_wo_app(operation, list, type) <= 0) return false;
+  if (!list || NCGEOM_read_geometry_of_groups(operation, list, type) <= 0) return false;
   bool any = false;
   for (int k = 0; k < 3; ++k) {
     lower[k] = std::numeric_limits<double>::infinity();
@@ -92,6 +99,30 @@ void IPWDSP_display::set_switch_two(bool on) {
 void IPWDSP_display::set_mode(int mode) {
   mode_ = mode;
   record("set_mode " + std::to_string(mode));
+}
+void IPWDSP_display::activate(bool on) {
+  active_ = on;
+  record(on ? "activate" : "deactivate");
+}
+void IPWDSP_display::set_hidden(bool hidden) {
+  hidden_ = hidden;
+  record(hidden ? "hide" : "show");
+}
+void IPWDSP_display::regenerate() { record("regenerate"); }
+void IPWDSP_display::set_coarse(bool on) {
+  if (coarse_ && !on) refine_left_ = kRefineSteps;
+  if (on) refine_left_ = 0;
+  coarse_ = on;
+  record(std::string("set_coarse ") + (on ? "true" : "false"));
+}
+int IPWDSP_display::refine_step(int state) {
+  record("refine_step " + std::to_string(state));
+  if (refine_left_ > 0) --refine_left_;
+  return refine_left_;
+}
+void IPWDSP_display::switch_operation(const ZQS::PARAM* operation) {
+  operation_ = operation;
+  record("switch_operation " + (operation ? operation->name() : std::string()));
 }
 void IPWDSP_display::set_transform(const double transform[16]) {
   std::memcpy(transform_, transform, sizeof transform_);
@@ -243,6 +274,16 @@ IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, 
   const IPW_creation_data_s given = data ? *data : IPW_creation_data_s{};
   s.calls.push_back(given);
   if (!operation) return nullptr;
+  if (given.kind == 1) {
+    // The workpiece saved for the operation in its IPW object.
+    const ZQS::Cam::IpwObject* ipw = OPR_ask_ipw_object(operation);
+    const std::vector<std::uint8_t>* saved = ipw ? ipw->saved_for(operation) : nullptr;
+    MKTK_model_s* model = saved ? MKTK_LoadModel(saved->data(), saved->size()) : nullptr;
+    if (!model) return nullptr;
+    ++s.live_displays;
+    s.handles.push_back(std::make_unique<IpwDspHandle>(new IPWDSP_mill(model)));
+    return s.handles.back().get();
+  }
   double lower[3], upper[3];
   if (!geometry_box(operation, 3001, lower, upper) && !geometry_box(operation, 3000, lower, upper)) return nullptr;
   if (std::exchange(s.without_display_once, false)) {
@@ -337,7 +378,7 @@ bool SIM_KIM_find_geometry_of_operation(const ZQS::PARAM* operation, int kind, t
   if (!operation) return false;
   host::PoolGuard pool("geometry of operation");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
-  if (!list || NCGEOM_read_camgeom_list_wo_app(operation, list, kind) <= 0) return false;
+  if (!list || NCGEOM_read_geometry_of_groups(operation, list, kind) <= 0) return false;
   if (geometry) *geometry = CAMGEOM_ask_item_tag(list->first);
   return true;
 }
@@ -375,7 +416,7 @@ std::vector<WorkpieceCell> shown_workpiece_cells(int most) {
   const MKTK_model_s* model = nullptr;
   for (const auto& handle : ipw_display_state().handles) {
     const IPWDSP_display* display = handle->display();
-    if (display && !display->is_turning() && display->switch_one())
+    if (display && !display->is_turning() && display->switch_one() && !display->hidden())
       model = static_cast<const IPWDSP_mill*>(display)->ask_simulation();
   }
   if (!model || most < 1) return cells;
@@ -411,3 +452,112 @@ std::vector<WorkpieceCell> shown_workpiece_cells(int most) {
   return cells;
 }
 }  // namespace host::cam
+
+// ---- blanks and spindles ------------------------------------------------------------
+
+ZQS::PARAM* OPR_get_blank_provider(const ZQS::PARAM* operation) {
+  if (!operation) return nullptr;
+  auto holds = [](const ZQS::PARAM* p) {
+    return (p->defines(3001) && p->has_own(3001)) || (p->defines(CAM_ATT_BLANK_KIND) && p->has_own(CAM_ATT_BLANK_KIND));
+  };
+  if (holds(operation)) return const_cast<ZQS::PARAM*>(operation);
+  for (ZQS::PARAM* group = CAM_ask_parent_in_view(operation, CAM_VIEW_GEOMETRY); group;
+       group = CAM_ask_parent_in_view(group, CAM_VIEW_GEOMETRY))
+    if (holds(group)) return group;
+  return nullptr;
+}
+
+int OPR_get_spindle(const ZQS::PARAM* operation) {
+  const auto& spindles = ipw_display_state().spindles;
+  const auto found = spindles.find(operation);
+  return found == spindles.end() ? 0 : found->second;
+}
+
+namespace {
+void frame_of(int spindle, double out[16]) {
+  static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const auto& frames = ipw_display_state().spindle_frames;
+  const auto found = frames.find(spindle);
+  std::memcpy(out, found == frames.end() ? kIdentity : found->second.data(), 16 * sizeof(double));
+}
+void multiply4(const double a[16], const double b[16], double out[16]) {
+  double r[16];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      r[4 * i + j] = 0.0;
+      for (int k = 0; k < 4; ++k) r[4 * i + j] += a[4 * i + k] * b[4 * k + j];
+    }
+  std::memcpy(out, r, sizeof r);
+}
+// The inverse of a rigid 4 x 4 transform (rotation and translation).
+void rigid_inverse(const double m[16], double out[16]) {
+  double r[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[4 * i + j] = m[4 * j + i];
+  for (int i = 0; i < 3; ++i) r[4 * i + 3] = -(r[4 * i] * m[3] + r[4 * i + 1] * m[7] + r[4 * i + 2] * m[11]);
+  std::memcpy(out, r, sizeof r);
+}
+}  // namespace
+
+bool OPR_get_IPW_transformation(const ZQS::PARAM* previous, const ZQS::PARAM* next, OPR_ipw_transform_cb callback,
+                                void* data, double out[16]) {
+  if (!previous || !next || !callback || !out) return false;
+  double from[16], to[16], inverse[16], change[16], current[16];
+  frame_of(OPR_get_spindle(previous), from);
+  frame_of(OPR_get_spindle(next), to);
+  rigid_inverse(from, inverse);
+  multiply4(to, inverse, change);
+  callback(data, current);
+  multiply4(change, current, out);
+  return true;
+}
+
+bool TURN_evaluate_automatic_positioning(const ZQS::PARAM* operation, int* sign) {
+  const auto& table = ipw_display_state().positioning;
+  const auto found = table.find(operation);
+  if (!operation || found == table.end() || !found->second.first) return false;
+  if (sign) *sign = found->second.second;
+  return true;
+}
+
+void host::cam::set_operation_spindle(const ZQS::PARAM* operation, int spindle) {
+  ipw_display_state().spindles[operation] = spindle;
+}
+void host::cam::set_spindle_frame(int spindle, const double frame[16]) {
+  std::array<double, 16> copy;
+  std::memcpy(copy.data(), frame, sizeof(double) * 16);
+  ipw_display_state().spindle_frames[spindle] = copy;
+}
+void host::cam::set_automatic_positioning(const ZQS::PARAM* operation, bool decided, int sign) {
+  ipw_display_state().positioning[operation] = {decided, sign};
+}
+
+void BoundingGeometry::GetBlankAxis(const ZQS::PARAM* operation, double axis[3]) {
+  const ZQS::PARAM* mcs = operation ? MCS_ask_governing_mcs(operation) : nullptr;
+  if (!mcs || !axis) return;
+  MCS_ask_csys(mcs).axes.z.to(axis);
+}
+
+std::string host::cam::workpiece_heights_picture(int most) {
+  const std::vector<WorkpieceCell> cells = shown_workpiece_cells(most);
+  if (cells.empty()) return "no workpiece shown\n";
+  // The cells come row by row from the front; their count per row is where x starts again.
+  std::size_t per_row = 1;
+  while (per_row < cells.size() && cells[per_row].x0 > cells[per_row - 1].x0) ++per_row;
+  const std::size_t rows = cells.size() / per_row;
+  std::string text = "heights: " + std::to_string(per_row) + " x " + std::to_string(rows) +
+                     " cells (# uncut, 1-9 tenths of the height removed, . cut through)\n";
+  for (std::size_t r = rows; r-- > 0;) {
+    for (std::size_t c = 0; c < per_row; ++c) {
+      const double d = cells[r * per_row + c].depth;
+      char ch = '#';
+      if (d >= 1.0 - 1e-9)
+        ch = '.';
+      else if (d > 1e-9)
+        ch = static_cast<char>('0' + std::clamp(static_cast<int>(std::ceil(d * 10.0 - 1e-9)), 1, 9));
+      text += ch;
+    }
+    text += '\n';
+  }
+  return text;
+}

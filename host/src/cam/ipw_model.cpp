@@ -692,6 +692,40 @@ std::vector<std::uint8_t> MKTK_SaveModel(const MKTK_model_s* model) {
   return bytes;
 }
 
+MKTK_model_s* MKTK_LoadModel(const std::uint8_t* bytes, std::size_t size) {
+  const std::size_t head = 4 + 2 * sizeof(int) + sizeof(double) * (1 + 12 + 3 + 3);
+  if (!bytes || size < head || std::memcmp(bytes, "DXL1", 4) != 0) return nullptr;
+  auto model = std::make_unique<MKTK_model_s>();
+  std::size_t at = 4;
+  auto take = [&](void* out, std::size_t length) {
+    std::memcpy(out, bytes + at, length);
+    at += length;
+  };
+  take(&model->nx, sizeof model->nx);
+  take(&model->ny, sizeof model->ny);
+  take(&model->h, sizeof model->h);
+  take(model->frame, sizeof model->frame);
+  take(model->lower, sizeof model->lower);
+  take(model->upper, sizeof model->upper);
+  if (model->nx < 1 || model->ny < 1 || std::size_t(model->nx) > MKTK_kMaxColumns ||
+      std::size_t(model->ny) > MKTK_kMaxColumns / std::size_t(model->nx))
+    return nullptr;
+  const std::size_t n = std::size_t(model->nx) * std::size_t(model->ny);
+  if (size != head + 2 * n * sizeof(float)) return nullptr;
+  bool finite = std::isfinite(model->h) && model->h > 0.0;
+  for (double value : model->frame) finite = finite && std::isfinite(value);
+  for (int k = 0; k < 3; ++k) finite = finite && std::isfinite(model->lower[k]) && std::isfinite(model->upper[k]);
+  if (!finite) return nullptr;
+  model->bottom.resize(n);
+  model->top.resize(n);
+  take(model->bottom.data(), n * sizeof(float));
+  take(model->top.data(), n * sizeof(float));
+  for (std::size_t k = 0; k < n; ++k)
+    if (!std::isfinite(model->bottom[k]) || !std::isfinite(model->top[k])) return nullptr;
+  model->region.assign(n, REGION_UNCUT);
+  return model.release();
+}
+
 namespace {
 
 // Whether (x, y) lies inside the polygon (even-odd rule).

@@ -205,6 +205,13 @@ ZQS::Cam::IpwObject* CAM_IPW_ask(ZQS::Tag tag) {
   return tag ? dynamic_cast<ZQS::Cam::IpwObject*>(OM_ask_object_of_tag(tag)) : nullptr;
 }
 
+ZQS::Cam::IpwObject* OPR_ask_ipw_object(const PARAM* operation) {
+  for (const PARAM* p = operation; p; p = CAM_ask_parent_in_view(p, CAM_VIEW_GEOMETRY))
+    if (p->defines(PARAM_ATT_IPW_OBJECT))
+      if (ZQS::Cam::IpwObject* ipw = CAM_IPW_ask(p->ask_tag(PARAM_ATT_IPW_OBJECT))) return ipw;
+  return nullptr;
+}
+
 void ZQS::Cam::IPW::MoveOperation(PARAM* operation, PARAM* target) {
   if (operation) session().ipw_moves.push_back({operation, target});
 }

@@ -74,6 +74,10 @@ void gt315(const int* count, const tag_t* tags) {
     if (tags[i] != NULL_TAG) DISP_show_object(tags[i]);
 }
 
+void gt315s(const tag_t* tag) {
+  if (tag && *tag != NULL_TAG) DISP_show_object(*tag);
+}
+
 void gt573e(const int*, const tag_t* tag, const int*, const int*, const int*) {
   if (tag && *tag != NULL_TAG) DISP_show_object(*tag);
 }

@@ -30,6 +30,15 @@ void ABORT_set_lock_level(int level) {
   flag().lock_level = level;
 }
 int ABORT_ask_lock_level() { return flag().lock_level; }
+void ABORT_increment_lock_level() { ++flag().lock_level; }
+void ABORT_decrement_lock_level() {
+  if (flag().lock_level > 0) --flag().lock_level;
+}
+void CERR_raise_on_abort() {
+  if (ABORT_ask_flag_status() == 0) return;
+  flag().requested = false;
+  ERROR_raise(UI_kUserAbort, __FILE__, __LINE__, "interrupted by the user");
+}
 
 int ABORT_ask_flag_status() { return flag().requested && flag().lock_level == 0 ? 1 : 0; }
 

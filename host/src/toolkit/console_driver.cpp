@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "host/cam/ipw_model.hpp"
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -135,10 +136,15 @@ int ConsoleDriver::runDialog(DialogSession& session) {
         out_ << "picture: " << words[1] << " written\n";
       continue;
     }
+    if (word == "heights") {
+      // The shown workpiece's heights as text.
+      out_ << cam::workpiece_heights_picture(16);
+      continue;
+    }
     if (word == "help") {
       out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
               " | expect <title> | resize <width> | balloon <palette> <entry> | rebuild <reason> | idle [<n>]"
-              " | picture FILE.svg | show\n"
+              " | picture FILE.svg | heights | show\n"
               "  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
               "  in <title> <step> does the step in the dialog of that title behind this one\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n"

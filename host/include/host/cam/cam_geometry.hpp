@@ -170,6 +170,14 @@ void CAMGEOM_highlight_list(const RING_header_s* list, bool on);
 // to the list; answers the number appended. Nothing for a type the object
 // does not define.
 int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* list, int type);
+// The same, and when the object has none of the type: the geometry of the
+// nearest group above it in the geometry view that holds its own (an
+// operation's blank and part come from its geometry group).
+int NCGEOM_read_geometry_of_groups(const ZQS::PARAM* object, RING_header_s* list, int type);
+// The group above the object in the geometry view that holds the type's
+// geometry of its own (the object itself when it holds its own, or inherits
+// it); null when none does.
+ZQS::PARAM* NCGEOM_ask_geometry_holder(const ZQS::PARAM* object, int type);
 // Makes the list's objects the object's own geometry of the type (an empty
 // list leaves it none of its own); answers the number written, -1 when the
 // object does not define the type.

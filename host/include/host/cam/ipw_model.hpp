@@ -143,6 +143,10 @@ bool MKTK_GetPointInfo(const MKTK_model_s* model, const double point[3], const d
                        MKTK_SurfaceInfo_t* info);
 // The model as bytes (grid, frame, then the columns), as a save writes it.
 std::vector<std::uint8_t> MKTK_SaveModel(const MKTK_model_s* model);
+// A model made again from such bytes; null (nothing made) for bytes that are
+// not a whole model (wrong mark or size, a grid of no or too many columns,
+// values that are not finite).
+MKTK_model_s* MKTK_LoadModel(const std::uint8_t* bytes, std::size_t size);
 
 // The facets of the geometry of a CAM geometry list, as the core prepares a
 // part for the simulation: triangles (9 floats each, absolute) of every face
@@ -205,14 +209,42 @@ class IPWDSP_display {
   double ask_cut_depth() const { return last_depth_; }
   bool ask_holder_hit() const { return last_holder_hit_; }
 
+  // Its life in a verification: one simulation is active at a time (the
+  // caller's rule; recorded), hidden or shown, regenerated, switched to an
+  // operation. Coarse display mode draws the workpiece coarsely while an
+  // animation runs; switching it off leaves kRefineSteps refinement steps,
+  // taken one per refine_step (the answer: the next state, 0 once the
+  // display is fine again).
+  static constexpr int kRefineSteps = 3;
+  void activate(bool on);
+  bool active() const { return active_; }
+  void set_hidden(bool hidden);
+  bool hidden() const { return hidden_; }
+  void regenerate();
+  void set_coarse(bool on);
+  bool coarse() const { return coarse_; }
+  int refine_step(int state);
+  int refine_steps_left() const { return refine_left_; }
+  void switch_operation(const ZQS::PARAM* operation);
+  const ZQS::PARAM* operation() const { return operation_; }
+
+  // The record keeps the first kMostRecordedCalls calls (a long run's moves
+  // beyond them are only counted, so that its memory stays the model's).
+  static constexpr std::size_t kMostRecordedCalls = 20000;
   const std::vector<std::string>& calls() const { return calls_; }
+  long long calls_not_recorded() const { return calls_not_recorded_; }
   int translucency() const { return translucency_; }
   bool switch_one() const { return switch_one_; }
   int mode() const { return mode_; }
 
  protected:
   IPWDSP_display() = default;
-  void record(std::string call) { calls_.push_back(std::move(call)); }
+  void record(std::string call) {
+    if (calls_.size() < kMostRecordedCalls)
+      calls_.push_back(std::move(call));
+    else
+      ++calls_not_recorded_;
+  }
   // The removal model takes the tool's shape (null: no tool).
   virtual void tool_changed(const ZQS::PARAM* tool, bool show_holder) = 0;
   virtual void remove(const double from[3], const double to[3]) = 0;
@@ -224,6 +256,7 @@ class IPWDSP_display {
 
  private:
   std::vector<std::string> calls_;
+  long long calls_not_recorded_ = 0;
   int colour_ = 0;
   int translucency_ = 0;
   int mode_ = 0;
@@ -231,6 +264,9 @@ class IPWDSP_display {
   const ZQS::PARAM* tool_ = nullptr;
   double orientation_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   double end_point_[3] = {0, 0, 0};
+  bool active_ = false, hidden_ = false, coarse_ = false;
+  int refine_left_ = 0;
+  const ZQS::PARAM* operation_ = nullptr;
 };
 
 // Milling: the dynamic simulation (the removal model above).
@@ -293,10 +329,12 @@ class IpwDspHandle {
 };
 
 namespace IpwDspMillTurn {
-// A display of the operation's workpiece in machining mode `mode`: a
+// A display of the operation's workpiece in machining mode `mode`: for the
+// creation data's kind 1, a milling display of the workpiece saved for the
+// operation in its IPW object (null when none was saved); otherwise a
 // turning display for a turning operation (TOPR_is_turning), else a milling
 // one over the box of the operation's blank geometry (3001; the part, 3000,
-// when it has none) in its machine coordinate system. Null when the box has
+// when it has none; either from its geometry groups, NCGEOM_read_geometry_of_groups) in its machine coordinate system. Null when the box has
 // no size. Handles live until deleted or until the host context ends.
 IpwDspHandle* IpwDspMillTurnFactory(ZQS::PARAM* operation, int mode, const IPW_creation_data_s* data);
 void IpwDspMillTurnDelete(IpwDspHandle* handle);
@@ -323,6 +361,47 @@ void OPR_destroy_ipw_model(OPR_ipw_model_s* model);  // nothing for null
 // inherited; false, and 0, when it has none.
 bool SIM_KIM_find_geometry_of_operation(const ZQS::PARAM* operation, int kind, tag_t* geometry);
 
+// ---- blanks and spindles of operations ----------------------------------------------
+
+// The object that provides the operation's blank: the operation itself when
+// it holds blank geometry (3001) or a blank kind (380) of its own, else the
+// nearest group above it in the geometry view that holds either; null when
+// none does.
+ZQS::PARAM* OPR_get_blank_provider(const ZQS::PARAM* operation);
+// The spindle the operation machines on (0 the main spindle; host side:
+// host::cam::set_operation_spindle).
+int OPR_get_spindle(const ZQS::PARAM* operation);
+// The workpiece's 4 x 4 transform (row-major) as the caller has it now;
+// answers 0.
+using OPR_ipw_transform_cb = int (*)(void* data, double transform[16]);
+// The transformation that carries the workpiece from the previous
+// operation's spindle to the next one's: the spindles' frames (host side:
+// host::cam::set_spindle_frame; identity when not set), the callback's
+// current transform, and the result multiplied in front of it. False (the
+// out transform untouched) for a null operation or callback.
+bool OPR_get_IPW_transformation(const ZQS::PARAM* previous, const ZQS::PARAM* next, OPR_ipw_transform_cb callback,
+                                void* data, double out[16]);
+// The turning core's automatic positioning of the workpiece for the
+// operation: the sign (+1 or -1) of the spindle axis the part faces; false
+// when it cannot decide (host side: host::cam::set_automatic_positioning).
+bool TURN_evaluate_automatic_positioning(const ZQS::PARAM* operation, int* sign);
+
+// The axis of the operation's axis-based blanks: the Z axis of its governing
+// machine coordinate system; `axis` keeps what it holds (the caller's start)
+// when the operation has none.
+namespace BoundingGeometry {
+void GetBlankAxis(const ZQS::PARAM* operation, double axis[3]);
+}
+
+namespace host::cam {
+// Host side: the operation's spindle, a spindle's frame (row-major 4 x 4
+// from the main spindle's), and what automatic positioning answers for an
+// operation (decided: the sign; not decided: false).
+void set_operation_spindle(const ZQS::PARAM* operation, int spindle);
+void set_spindle_frame(int spindle, const double frame[16]);
+void set_automatic_positioning(const ZQS::PARAM* operation, bool decided, int sign);
+}  // namespace host::cam
+
 namespace host::cam {
 // Host side: the next factory call answers a handle without a display
 // object (once).
@@ -346,4 +425,9 @@ struct WorkpieceCell {
   double depth = 0;
 };
 std::vector<WorkpieceCell> shown_workpiece_cells(int most);
+// The same workpiece as text, one line per row of cells from the back (the
+// greatest y) to the front, each cell one character: '#' uncut, '1' to '9'
+// the tenths of the height removed at its deepest, '.' cut through; a first
+// line names the size. "no workpiece shown" when none is shown.
+std::string workpiece_heights_picture(int most);
 }  // namespace host::cam

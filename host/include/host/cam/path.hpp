@@ -8,6 +8,10 @@
 // tool-change time; feed-rate optimisation; and the rounding of path values.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,15 +151,27 @@ class IpwObject : public ZQS::OM::TaggedObject {
   IpwObject& operator=(const IpwObject&) = delete;
   int status() const { return status_; }
   void set_status(int status) { status_ = status; }
+  // The workpiece saved at the end of an operation (the removal model as
+  // bytes, MKTK_SaveModel); null when none was saved for it (saving no
+  // bytes forgets it).
+  void save_for(const PARAM* operation, std::vector<std::uint8_t> bytes) { saved_[operation] = std::move(bytes); }
+  const std::vector<std::uint8_t>* saved_for(const PARAM* operation) const {
+    const auto found = saved_.find(operation);
+    return found == saved_.end() || found->second.empty() ? nullptr : &found->second;
+  }
 
  private:
   int status_;
+  std::map<const PARAM*, std::vector<std::uint8_t>> saved_;
   bool adopted_ = false;
 };
 }  // namespace ZQS::Cam
 // Host side: a new in-process workpiece object; it lives as long as the host context.
 ZQS::Tag CAM_IPW_create(int status);
 ZQS::Cam::IpwObject* CAM_IPW_ask(ZQS::Tag tag);  // null when the tag names none
+// The IPW object of an operation: its own or inherited (attribute 7430),
+// else that of the nearest group above it in the geometry view; null when none.
+ZQS::Cam::IpwObject* OPR_ask_ipw_object(const PARAM* operation);
 
 // The in-process workpiece library: the order in which the workpieces of
 // operations follow one another, and the operation whose workpiece the

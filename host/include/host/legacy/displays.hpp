@@ -19,6 +19,8 @@ void gt319();
 // Takes an object out of the display (blank) / puts objects back.
 void gt314(const tag_t* tag);
 void gt315(const int* count, const tag_t* tags);
+// Puts one object back in the display (null or 0: nothing).
+void gt315s(const tag_t* tag);
 // Shows an object in the display (the colour and the three words are passed on).
 void gt573e(const int* color, const tag_t* tag, const int* first, const int* second, const int* third);
 

@@ -15,6 +15,12 @@ inline constexpr int UI_kUserAbort = 950001;
 inline constexpr int ABORT_kDefaultLockLevel = 1;
 void ABORT_set_lock_level(int level);
 int ABORT_ask_lock_level();
+// One level up, one level down (never below 0).
+void ABORT_increment_lock_level();
+void ABORT_decrement_lock_level();
+// Raises UI_kUserAbort (the request taken) when the interrupt shows now
+// (ABORT_ask_flag_status); nothing otherwise.
+void CERR_raise_on_abort();
 
 // The interrupt as work sees it: 1 when the user asked to abort and the lock
 // level is 0, so the work must stop now; 0 otherwise (a request made while
