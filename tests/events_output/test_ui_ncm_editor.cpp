@@ -10,6 +10,7 @@
 #include "events_output/ui_ncm_edit.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "host/cam/undo.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/listing.hpp"
@@ -332,6 +333,92 @@ TEST_F(NcmEditor, UndoToTheCallersMarkRestoresALinkedTransfer) {
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(mark, nullptr), 1);
   EXPECT_EQ(check->status, HAND_STATUS_DEFAULT);
   EXPECT_EQ(state_of(linked), before);
+}
+
+// Cancel in any dialog opened from the editor ends it with -3, and the help
+// contexts are as they were found.
+TEST_F(NcmEditor, CancelInANestedDialogEndsTheEditor) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> steps;  // row first, then the button
+    const char* nested;
+  };
+  const Row rows[] = {
+      {"engage collision", {"", "@28"}, "Collision Check"},
+      {"approach collision", {"Approach", "@43"}, "Collision Check"},
+      {"departure tool control", {"Departure", "@40"}, "Tool Control"},
+      {"traverse", {"Traverse", ""}, "Default End Traverse"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (!r.steps[0].empty()) ui.set("@1", r.steps[0]);
+    if (!r.steps[1].empty()) ui.press(r.steps[1]);
+    ui.expect(r.nested).cancel();
+    EXPECT_EQ(edit(2), -3);
+    const host::DialogRecord* nested = last(r.nested);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->help_stack.size(), 2u) << "the editor's context and the nested one";
+    EXPECT_TRUE(host::help_stack().empty());
+  }
+}
+
+TEST_F(NcmEditor, SpecifyPointMakesThePointActiveAndPostCommandsAreStoredOnTheMove) {
+  // The linked tree's From point is inactive; Specify Point makes it active there.
+  HAND_s* linked = host::testing::give_linked_noncutting_moves(session.objects().floor_finish);
+  master = linked;
+  ui.set("Case", "Initial").set("@1", "From").press("Specify Point");
+  ui.point(4, 5, 6);
+  ui.expect("Non-cutting Moves").cancel();
+  EXPECT_EQ(edit(), -3);
+  const NCM_point_data_s& from = linked->master_data.from->point;
+  EXPECT_EQ(from.kind, NCM_POINT_SPECIFIED);
+  EXPECT_EQ(from.active, 1);
+  const CLGEOM_data_s* geometry = CLGEOM_ask_data(from.point);
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_DOUBLE_EQ(geometry->point[0], 4.0);
+  EXPECT_DOUBLE_EQ(geometry->point[2], 6.0);
+  EXPECT_EQ(ui.dialogs().back().at_show[4].value, "Active");
+  EXPECT_EQ(ui.dialogs().back().at_show[3].label, "From  ");
+  // The Default departure's post commands: the set made for it is kept on the move.
+  master = OPR_ask_ncm_master(session.objects().cavity_mill);
+  RING_node_s* departure = NCM_ask_departure(NCM_ask_trnsfr(master, NCM_TRNSFR_DEFAULT));
+  ASSERT_EQ(NCM_ask_move_data(departure)->ude_set, 0u);
+  ui.set("@1", "Departure").press("Post Commands at Start").cancel();
+  EXPECT_EQ(edit(), -3);
+  EXPECT_NE(NCM_ask_move_data(departure)->ude_set, 0u);
+}
+
+// Titles and status texts are filled from translated words with fixed
+// formats: a translation asking for more than two numbers gets none.
+TEST_F(NcmEditor, TranslatedTitlesAndStatusTextsAreFilledSafely) {
+  host::set_translation("Check", "Kontrolle");
+  host::set_translation("End Traverse", "Endfahrt");
+  host::set_translation("%i of %i selected", "%i von %i %s%n%i");
+  HAND_s* transfer = NCM_ask_trnsfr(master, NCM_TRNSFR_CHECK);
+  int axis = 1;
+  int result = 0;
+  ui.expect("Kontrolle Endfahrt").back();
+  EXPECT_EQ(ui_ncm_edit_transfer(transfer, &axis, UI_NCM_CASE_CHECK, &result, master), -4);
+  EXPECT_EQ(statuses().back(), "3 von 3 %s%n%i");
+  // A status text longer than the status line is cut at its 132 characters.
+  host::set_translation("%i of %i selected", std::string(300, 'x'));
+  ui.expect("Kontrolle Endfahrt").back();
+  EXPECT_EQ(ui_ncm_edit_transfer(transfer, &axis, UI_NCM_CASE_CHECK, &result, master), -4);
+  EXPECT_EQ(statuses().back(), std::string(132, 'x'));
+}
+
+TEST_F(NcmEditor, TheClearanceEditorStartsAfreshAtEachOpening) {
+  HAND_s* chosen = item(4);
+  int flag = 0;
+  ui.expect("Clearance Geometry").press("Append").back();
+  EXPECT_EQ(ui_ncm_edit_clearance_geometry(&flag, &chosen, master), -4);
+  EXPECT_TRUE(ui.dialogs().back().at_close[3].sensitive) << "choosing a kind";
+  ui.expect("Clearance Geometry").back();
+  EXPECT_EQ(ui_ncm_edit_clearance_geometry(&flag, &chosen, master), -4);
+  EXPECT_FALSE(ui.dialogs().back().at_show[3].sensitive) << "browsing again";
+  EXPECT_TRUE(ui.dialogs().back().at_show[0].sensitive);
+  EXPECT_EQ(statuses().back(), "4 of 4 selected");
+  EXPECT_EQ(chosen, item(4));
 }
 
 // ---- End Traverse and Intermediate Traverse ---------------------------------------------
