@@ -154,16 +154,46 @@ TEST_F(NcmEditor, ChangingTheCaseMovesTheRow) {
   EXPECT_EQ(ui.dialogs().back().at_close[22].value, "3");
 }
 
-TEST_F(NcmEditor, AFailedWriteKeepsTheCaseAndShowsItsMessage) {
-  const TreeState before = state_of(master);
-  ui.set("@18", "Relative to Cut").set("(L) Latitude Angle", "95").set("Case", "Check").cancel();
+TEST_F(NcmEditor, AFailedWriteKeepsTheCaseOrRowAndShowsItsMessage) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> steps;
+    const char* message;
+    int item;  // the case (0) or the row (1) kept
+    const char* kept;
+  };
+  const Row rows[] = {
+      {"latitude out of range",
+       {{"@18", "Relative to Cut"}, {"(L) Latitude Angle", "95"}, {"Case", "Check"}},
+       "The allowed range of Latitude Angle is from -90 to 90 degrees.", 0, "Default"},
+      {"ramp angle out of range",
+       {{"Case", "Initial"}, {"Max Ramp Angle", "90.5"}, {"@1", "Approach"}},
+       "The allowed range of the helical max ramp angle", 1, "Engage"},
+      {"ramp angle of 0",
+       {{"Case", "Initial"}, {"Max Ramp Angle", "0"}, {"Case", "Final"}},
+       "The allowed range of the helical max ramp angle", 0, "Initial"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const TreeState before = state_of(master);
+    const std::size_t messages = ui.messages().size();
+    for (const auto& [selector, value] : r.steps) ui.set(selector, value);
+    ui.cancel();
+    EXPECT_EQ(edit(), -3);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().title, "Error while storing data");
+    EXPECT_EQ(ui.messages().back().lines.at(0), r.message);
+    EXPECT_EQ(ui.dialogs().back().at_close[static_cast<std::size_t>(r.item)].value, r.kept);
+    EXPECT_EQ(state_of(master), before);
+  }
+}
+
+TEST_F(NcmEditor, SpecifyToolAxisAsksTheLegacyVectorMenu) {
+  ui.set("Case", "Final").set("@1", "Gohome").press("Specify Tool Axis");
+  ui.cancel();
   EXPECT_EQ(edit(), -3);
-  ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].title, "Error while storing data");
-  EXPECT_EQ(ui.messages()[0].lines,
-            std::vector<std::string>{"The allowed range of Latitude Angle is from -90 to 90 degrees."});
-  EXPECT_EQ(ui.dialogs().back().at_close[0].value, "Default");
-  EXPECT_EQ(state_of(master), before);
+  EXPECT_TRUE(host::help_stack().empty());
+  EXPECT_NE(last("Specify Tool Axis"), nullptr) << "the vector menu came up";
 }
 
 // Which rows of the picture row can be chosen, by case and row shown.
