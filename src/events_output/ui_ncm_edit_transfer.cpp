@@ -567,10 +567,10 @@ enum IntermediateItem : int {
 constexpr int kReachedEnd = 25;
 constexpr int kReachedIntermediate = 17;
 
-std::vector<std::string> feed_unit_labels(int none_number) {
-  const bool inch = acom().units == 2;
-  const std::string none = "##" + std::to_string(none_number) + "None";
-  return inch ? std::vector<std::string>{"IPM", "IPR", none} : std::vector<std::string>{"MMPM", "MMPR", none};
+// The feed units by the unit system of the legacy layer (2: inch).
+std::vector<std::string> feed_unit_labels() {
+  return acom().units == 2 ? std::vector<std::string>{"IPM", "IPR", "##805None"}
+                           : std::vector<std::string>{"MMPM", "MMPR", "##806None"};
 }
 
 // The dialogs' title: the translated case and the translated name.
@@ -844,7 +844,7 @@ void fill_shared(std::vector<MT_item_s>& items, const SharedIndexes& k, UI_NCM_t
   MT_initialize_item(&at(items, k.feed_value), MT_KIND_REAL, "");
   at(items, k.feed_value).real_value = &s->feed_value;
   MT_initialize_item(&at(items, k.feed_unit), MT_KIND_OPTION_MENU, "");
-  at(items, k.feed_unit).options = feed_unit_labels(s->intermediate ? 806 : 805);
+  at(items, k.feed_unit).options = feed_unit_labels();
   at(items, k.feed_unit).int_value = &s->feed_unit;
   MT_add_callback(&at(items, k.feed_unit), MT_REASON_VALUE_CHANGED, traverse_value_changed, s);
   MT_initialize_item(&at(items, k.post), MT_KIND_BUTTON, "Post Commands at Start");

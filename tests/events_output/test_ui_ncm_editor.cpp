@@ -465,6 +465,7 @@ TEST_F(NcmEditor, ATransferWithoutIntermediateTraverses) {
   EXPECT_FALSE(d.at_show[21].sensitive);
   EXPECT_EQ(d.at_show[17].insensitive_choices, std::vector<int>{1}) << "Delete never";
   EXPECT_EQ(d.at_show[17].choices, (std::vector<std::string>{"Insert", "Delete"}));
+  EXPECT_EQ(d.at_show[6].choices, (std::vector<std::string>{"MMPM", "MMPR", "None"}));
   EXPECT_EQ(statuses().back(), "1 of 1 selected");
   EXPECT_TRUE(d.at_show[0].visible);
 }
@@ -694,6 +695,25 @@ TEST_F(NcmEditor, BackFromTheClearanceEditorOfARetractChangesNothing) {
   ui.expect("Clearance Geometry").cancel();
   EXPECT_EQ(UI_NCM_edit_engage_retract(retract, 0, master), -3);
   EXPECT_TRUE(host::help_stack().empty());
+}
+
+// An inch part: the feed units of both dialogs per inch.
+class NcmEditorInch : public host::testing::InchPartTest {
+ protected:
+  host::testing::SampleSession session;
+};
+
+TEST_F(NcmEditorInch, FeedUnitsFollowTheUnitSystem) {
+  HAND_s* master = OPR_ask_ncm_master(session.objects().cavity_mill);
+  int axis = 1;
+  int result = 0;
+  ui.expect("Final End Traverse").back();
+  EXPECT_EQ(ui_ncm_edit_transfer(NCM_ask_trnsfr(master, NCM_TRNSFR_FINAL), &axis, UI_NCM_CASE_FINAL, &result, master),
+            -4);
+  EXPECT_EQ(ui.dialogs().back().at_show[6].choices, (std::vector<std::string>{"IPM", "IPR", "None"}));
+  ui.set("@1", "Approach").cancel();
+  EXPECT_EQ(UI_NCM_edit_noncut(session.objects().cavity_mill, &axis, master, FEED_content_s{}, FEED_content_s{}), -3);
+  EXPECT_EQ(ui.dialogs().back().at_close[38].choices, (std::vector<std::string>{"IPM", "IPR", "None"}));
 }
 
 }  // namespace
