@@ -15,6 +15,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/undo.hpp"
 #include "host/strings.hpp"
 
 namespace demo {
@@ -106,19 +107,60 @@ void tool_control(Console& console, const std::vector<std::string>& operands) {
   report(console, "Tool Control", ui_ncm_edit_tool_control(&state));
 }
 
-// "ncm info OPERATION", "ncm collision OPERATION CASE MOVE", "ncm tool-control OPERATION CASE MOVE".
+// The Edit Non-cutting Moves dialog of the operation (axis mode 1 or 2),
+// under an undo mark of its own so that the undo button takes it back.
+void edit(Console& console, const std::string& name, const std::string& axis) {
+  PARAM* operation = nullptr;
+  HAND_s* master = master_of(console, name, &operation);
+  if (!master) return;
+  if (axis != "1" && axis != "2") {
+    console.refuse("the axis mode is 1 or 2, not '" + host::excerpt(axis) + "'");
+    return;
+  }
+  const int axis_mode = axis == "2" ? 2 : 1;
+  UNDO_ZQ_set_mark(UNDO_VISIBLE, "Non-cutting Moves");
+  FEED_content_s approach;
+  FEED_content_s departure;
+  const int answer = UI_NCM_edit_noncut(operation, &axis_mode, master, approach, departure);
+  console.out() << "Non-cutting Moves: answer " << answer << "\n";
+}
+
+// A case's engage or retract in the Edit Engage / Edit Retract dialog.
+void engret(Console& console, const std::vector<std::string>& operands) {
+  UI_NCM_dialog_s state;
+  if (!read_pair(console, operands, {"Engage", "Retract"}, state)) return;
+  UNDO_ZQ_set_mark(UNDO_VISIBLE, "Engage/Retract");
+  const bool engage = state.move == UI_NCM_MOVE_ENGAGE;
+  report(console, engage ? "Engage" : "Retract",
+         UI_NCM_edit_engage_retract(state.engret.handle, engage ? 1 : 0, state.master));
+}
+
+// "ncm OPERATION [AXIS]", "ncm info OPERATION", "ncm collision OPERATION CASE MOVE",
+// "ncm tool-control OPERATION CASE MOVE", "ncm engret OPERATION CASE MOVE".
 void ncm(Console& console, const std::vector<std::string>& operands) {
   const std::string& what = operands[0];
+  if (what != "info" && what != "collision" && what != "tool-control" && what != "engret") {
+    if (operands.size() > 2) {
+      console.refuse("'ncm OPERATION' takes the operation and at most its axis mode");
+      return;
+    }
+    edit(console, what, operands.size() == 2 ? operands[1] : "1");
+    return;
+  }
   const std::vector<std::string> rest(operands.begin() + 1, operands.end());
   const std::size_t needed = what == "info" ? 1 : 3;
-  if ((what != "info" && what != "collision" && what != "tool-control") || rest.size() != needed) {
-    console.refuse("'ncm' takes info OPERATION, collision OPERATION CASE MOVE or tool-control OPERATION CASE MOVE");
+  if (rest.size() != needed) {
+    console.refuse(
+        "'ncm' takes OPERATION [AXIS], info OPERATION, collision OPERATION CASE MOVE, tool-control OPERATION CASE "
+        "MOVE or engret OPERATION CASE MOVE");
     return;
   }
   if (what == "info")
     info(console, rest);
   else if (what == "collision")
     collision(console, rest);
+  else if (what == "engret")
+    engret(console, rest);
   else
     tool_control(console, rest);
 }
@@ -126,11 +168,15 @@ void ncm(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kNoncuttingMoves(
     "Non-cutting moves",
     {
-        {"ncm", "info OPERATION | collision OPERATION CASE MOVE | tool-control OPERATION CASE MOVE",
-         "the operation's non-cutting moves: info lists them all and shows the clearance geometry; collision and "
-         "tool-control open the Collision Check or Tool Control dialog of a move (CASE: Initial, Final, Check, Local, "
-         "Reposition, Default; MOVE: Engage, Retract, Departure, Approach) and OK stores it",
-         2, 4, ncm},
+        {"ncm",
+         "OPERATION [AXIS] | info OPERATION | collision OPERATION CASE MOVE | tool-control OPERATION CASE MOVE | "
+         "engret OPERATION CASE MOVE",
+         "the operation's non-cutting moves: OPERATION alone opens the Edit Non-cutting Moves dialog (AXIS 1 or 2, "
+         "default 1; the undo button takes its changes back); info lists them all and shows the clearance geometry; "
+         "collision and tool-control open the Collision Check or Tool Control dialog of a move, engret the Edit "
+         "Engage / Edit Retract dialog (CASE: Initial, Final, Check, Local, Reposition, Default; MOVE: Engage, "
+         "Retract, Departure, Approach) and OK stores it",
+         1, 4, ncm},
     });
 
 }  // namespace

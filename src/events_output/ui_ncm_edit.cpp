@@ -32,6 +32,22 @@ bool debugging() { return MACH__checking_level() > 0; }
 double degrees(double radians) { return radians * 180.0 / kPi; }
 double radians(double degrees) { return degrees * kPi / 180.0; }
 
+std::string fill_numbers(const std::string& format, int first, int second) {
+  std::string out;
+  out.reserve(format.size() + 16);
+  int filled = 0;
+  for (std::size_t k = 0; k < format.size(); ++k) {
+    if (filled < 2 && format[k] == '%' && k + 1 < format.size() && format[k + 1] == 'i') {
+      out += std::to_string(filled == 0 ? first : second);
+      ++filled;
+      ++k;
+    } else {
+      out += format[k];
+    }
+  }
+  return out;
+}
+
 namespace {
 
 struct CaseCodes {

@@ -11,6 +11,8 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/noncutting_moves.hpp"
 #include "host/cam/param_fwd.hpp"
+#include "host/legacy/text.hpp"
+#include "host/toolkit/items.hpp"
 
 // The cases of the editor's "Case" menu; 6 is the single-handle dialog.
 enum UI_NCM_case_t : int {
@@ -158,6 +160,18 @@ struct UI_NCM_dialog_s {
 
   FEED_content_s approach_feed;
   FEED_content_s departure_feed;
+
+  // The toolkit index of every item of the dialog open on the state, by
+  // its place in the Edit Non-cutting Moves dialog (UI_NCM_item_t); -1
+  // where the dialog has none.
+  int items[46] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // The status index of the From and of the Gohome point shown last: the
+  // Traverse row of the Initial case follows From's, of the Final case Gohome's.
+  int shown_from_status = UI_NCM_POINT_NONE;
+  int shown_gohome_status = UI_NCM_POINT_NONE;
+  // The post-command set the move shown keeps (a departure's or approach's).
+  unsigned* ude_set = nullptr;
 };
 
 // Fills the state from the core for the pair. Answers 1.
@@ -190,3 +204,133 @@ void ui_ncm_list_information(const ZQS::PARAM* operation, HAND_s* master);
 int ui_ncm_edit_collision(UI_NCM_dialog_s* state);
 int ui_ncm_edit_transfer_collision(UI_NCM_dialog_s* state);
 int ui_ncm_edit_tool_control(UI_NCM_dialog_s* state);
+
+// ---- The Edit Non-cutting Moves dialog and the single-handle dialog ------------
+
+// The items of the Edit Non-cutting Moves dialog in toolkit order.
+enum UI_NCM_item_t : int {
+  UI_NCM_ITEM_CASE = 0,
+  UI_NCM_ITEM_MOVE = 1,
+  UI_NCM_ITEM_POINT_LABEL = 3,
+  UI_NCM_ITEM_POINT_STATUS = 4,
+  UI_NCM_ITEM_DISPLAY = 5,
+  UI_NCM_ITEM_SPECIFY_POINT = 6,
+  UI_NCM_ITEM_TAXIS_ACTIVE = 7,
+  UI_NCM_ITEM_SPECIFY_TAXIS = 8,
+  UI_NCM_ITEM_ENGRET_LABEL = 9,
+  UI_NCM_ITEM_ENGRET_STATUS = 10,
+  UI_NCM_ITEM_MOVEMENT_LABEL = 12,
+  UI_NCM_ITEM_MOVEMENT = 13,
+  UI_NCM_ITEM_RADIUS_TYPE = 14,
+  UI_NCM_ITEM_RADIUS = 15,
+  UI_NCM_ITEM_MIN_RADIUS = 16,
+  UI_NCM_ITEM_ENGRET_DIRECTION = 18,
+  UI_NCM_ITEM_ANGLE_PICTURE = 19,
+  UI_NCM_ITEM_AZIMUTH = 20,
+  UI_NCM_ITEM_LATITUDE = 21,
+  UI_NCM_ITEM_RAMP_ANGLE = 22,
+  UI_NCM_ITEM_DISTANCE_MODE = 24,
+  UI_NCM_ITEM_DISTANCE_LABEL = 25,
+  UI_NCM_ITEM_ENGRET_DISTANCE = 26,
+  UI_NCM_ITEM_ENGRET_COLLISION = 28,
+  UI_NCM_ITEM_TRANSFER_LABEL = 29,
+  UI_NCM_ITEM_TRANSFER_STATUS = 30,
+  UI_NCM_ITEM_TRANSFER_DIRECTION = 32,
+  UI_NCM_ITEM_TRANSFER_DISTANCE = 33,
+  UI_NCM_ITEM_ATTRIBUTES = 35,
+  UI_NCM_ITEM_FEED = 36,
+  UI_NCM_ITEM_FEED_VALUE = 37,
+  UI_NCM_ITEM_FEED_UNIT = 38,
+  UI_NCM_ITEM_TAXIS = 39,
+  UI_NCM_ITEM_TOOL_CONTROL = 40,
+  UI_NCM_ITEM_POST_COMMANDS = 41,
+  UI_NCM_ITEM_TRANSFER_COLLISION = 43,
+  UI_NCM_ITEM_SHOWN_HOOK = 44,
+  UI_NCM_ITEM_OK_HOOK = 45,
+  UI_NCM_kItemCount = 46,
+};
+// What the dialog loop ends with for the Clearance and Traverse rows: 48
+// plus the row.
+inline constexpr int UI_NCM_kActionBase = 48;
+
+// Edits all non-cutting moves of the operation: -2 OK, -3 Cancel (also in
+// any dialog opened from it), -4 Back. What was stored stays in the core.
+int UI_NCM_edit_noncut(ZQS::PARAM* operation, const int* axis_mode, HAND_s* master, FEED_content_s approach_feed,
+                       FEED_content_s departure_feed);
+// Edits one engage (engage non-zero) or retract handle of the master.
+int UI_NCM_edit_engage_retract(HAND_s* handle, int engage, HAND_s* master);
+// Shows the group of the move row and labels it; `shown` when called from
+// the handler of the dialog coming up.
+void ui_ncm_show_group(MT_dialog_s* dialog, UI_NCM_dialog_s* state, int shown);
+// Every item's sensitivity from the state.
+void ui_ncm_set_sensitivity(MT_dialog_s* dialog, UI_NCM_dialog_s* state);
+// The From or Gohome point of the row shown, and its tool axis; answers as the dialogs.
+int ui_ncm_specify_point(UI_NCM_dialog_s* state);
+int ui_ncm_specify_tool_axis(UI_NCM_dialog_s* state);
+
+// The legacy vector menu the tool axis is asked with (the legacy entries'
+// um1080), registered by the area that holds it when the library loads.
+using UI_NCM_vector_menu_fn = void (*)(const C_MSG_PTR* title, const int* mode, int* method, double vector[3],
+                                       int* answer);
+void UI_NCM_register_vector_menu(UI_NCM_vector_menu_fn menu);
+
+// ---- Clearance geometry editor ------------------------------------------------------
+
+// Walks the master's clearance list, appends and deletes geometry and
+// chooses the caller's (`clearance`); `point_flag` becomes 1 when the chosen
+// geometry is no point, 0 when it is. 0 after "Return Current", -3 Cancel,
+// -4 Back (also when no point was given for a new point).
+int ui_ncm_edit_clearance_geometry(int* point_flag, HAND_s** clearance, HAND_s* master);
+// The Create Sphere (cylinder 0) or Create Cylinder dialog: -2 a geometry
+// was given, -3 Cancel, -4 Back.
+int ui_ncm_create_sphere_or_cylinder(int cylinder);
+// The editor's list operations on its state.
+void ui_ncm_select_clearance(RING_node_s* node);
+void ui_ncm_store_clearance(HAND_s* handle);
+void ui_ncm_append_clearance();
+void ui_ncm_remove_clearance();
+
+// ---- End Traverse and Intermediate Traverse --------------------------------------
+
+// One call's state of the traverse dialogs.
+struct UI_NCM_transfer_s {
+  char status[133] = {};
+  HAND_s* transfer = nullptr;
+  HAND_s* linked_to = nullptr;
+  int count = 0;     // intermediate traverses plus the end traverse
+  int position = 0;  // 1-based; the end traverse is at `count`
+  int intermediate = 0;
+  HAND_s* master = nullptr;
+  HAND_s* clgeom = nullptr;
+  int clgeom_not_point = 0;  // 1 no point, 2 a point, 0 without data
+  RING_node_s* node = nullptr;
+  int method = 0;      // 0 None, 1 To Clearance Geometry, 2 Manual
+  int movement = 0;    // 0 Standard, 1 Smooth
+  int direction = 0;   // 0 Last Tool Axis, 1 Normal to Clearance, 2 Vector
+  int taxis = 0;       // 0 Same, 1 Vector
+  int feed = 0;        // 0 Default, 1 Specify
+  int feed_unit = 0;   // 0 per minute, 1 per revolution, 2 none
+  int collision = 0;   // 0 Off, 1 Warning, 2 Avoid
+  int step_kind = 0;   // 0 None, 1 Tool Radius, 2 Manual
+  int tool_control = 0;
+  int axis_mode = 0;
+  int sequence = -1;   // Insert/Delete pressed (position), -1 none
+  int accept = -1;     // Accept/Reject pressed (position), -1 none
+  int previous = 0;    // the last changed menu's previous value
+  double distance = 0.0;
+  double feed_value = 0.0;
+  double step = 0.0;
+  double max_taxis_diff = 180.0;  // degrees
+  double vector[3] = {0.0, 0.0, 1.0};
+  double taxis_vector[3] = {0.0, 0.0, 1.0};
+  int ncm_case = 0;
+};
+
+// Edits the traverses of the case's transfer; `result` gets the answer too.
+int ui_ncm_edit_transfer(HAND_s* transfer, const int* axis_mode, UI_NCM_case_t ncm_case, int* result,
+                         HAND_s* master);
+int ui_ncm_edit_end_traverse(const int* axis_mode, UI_NCM_case_t ncm_case, UI_NCM_transfer_s* state);
+// Also 25: the user walked back to the end traverse.
+int ui_ncm_edit_intermediate_traverse(UI_NCM_case_t ncm_case, UI_NCM_transfer_s* state);
+void ui_ncm_read_traverse(RING_node_s* node, UI_NCM_transfer_s* state);
+void ui_ncm_write_traverse(RING_node_s* node, UI_NCM_transfer_s* state);

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "events_output/ui_ncm_edit.hpp"
+#include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_cam_picker.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/boundaries.hpp"
@@ -210,3 +212,11 @@ void um1080(const C_MSG_PTR* title, const int* mode, int* method, double vector[
   if (method) *method = stored;
   if (stored >= 1 && stored <= kDefinitions && vector) b601(base, vector);
 }
+
+namespace {
+
+// The non-cutting moves editor asks a point's tool axis with this menu.
+const UI_CAM_load_registration ncm_vector_menu_registration{[] { UI_NCM_register_vector_menu(um1080); },
+                                                            [] { UI_NCM_register_vector_menu(nullptr); }};
+
+}  // namespace

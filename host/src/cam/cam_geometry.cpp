@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/cam/boundary.hpp"
+#include "host/cam/noncutting_moves.hpp"
 #include "host/cam/drive_method.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -195,6 +196,8 @@ CAMGEOM_item_s* CAMGEOM_ask_item(const RING_node_s* node) {
 }
 
 void CAMGEOM_delete_item(RING_header_s* list, RING_node_s* node) {
+  // An item of a non-cutting moves clearance list leaves through the undo log.
+  if (host::ncm::delete_clearance_item(list, node)) return;
   if (list && node) RING_disconnect_node(list, node);
 }
 

@@ -12,7 +12,9 @@
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
+#include "host/toolkit/selection.hpp"
 
 namespace {
 
@@ -38,6 +40,15 @@ struct Tree {
   std::vector<std::unique_ptr<HAND_s>> handles;
   host::RingPtr clearance;
   std::map<const HAND_s*, std::shared_ptr<MoveRing>> moves;
+  // Move nodes and clearance items taken out of their ring; the undo log may
+  // put them back (then they leave this set). Freed with the tree.
+  std::set<RING_node_s*> detached;
+  Tree() = default;
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+  ~Tree() {
+    for (RING_node_s* node : detached) delete node;
+  }
   HAND_s* make(int code, HAND_s* master) {
     handles.push_back(std::make_unique<HAND_s>());
     HAND_s* h = handles.back().get();
@@ -480,6 +491,267 @@ int NCM_set_trnsfr_inherit(HAND_s* transfer, HAND_s* from) {
   return 1;
 }
 
+// ---- traverses and the clearance list --------------------------------------------
+
+namespace {
+
+// Takes a node out of its ring without freeing it: the tree keeps it until
+// the undo log puts it back or the tree goes.
+void detach(Tree* tree, RING_header_s* ring, RING_node_s* node) {
+  (node->previous ? node->previous->next : ring->first) = node->next;
+  (node->next ? node->next->previous : ring->last) = node->previous;
+  --ring->count;
+  node->previous = node->next = nullptr;
+  tree->detached.insert(node);
+}
+
+// Puts a detached node back before `before` (null: at the end).
+void attach(Tree* tree, RING_header_s* ring, RING_node_s* node, RING_node_s* before) {
+  node->next = before;
+  node->previous = before ? before->previous : ring->last;
+  (node->previous ? node->previous->next : ring->first) = node;
+  (before ? before->previous : ring->last) = node;
+  ++ring->count;
+  tree->detached.erase(node);
+}
+
+// Detaches with an undo record that attaches it again where it was.
+void detach_logged(Tree* tree, const void* owner, RING_header_s* ring, RING_node_s* node) {
+  RING_node_s* next = node->next;
+  detach(tree, ring, node);
+  UNDO_log_action(owner, [tree, ring, node, next] { attach(tree, ring, node, next); });
+}
+
+bool in_ring(const RING_header_s* ring, const RING_node_s* node) {
+  if (!ring || !node) return false;
+  for (const RING_node_s* n = ring->first; n; n = n->next)
+    if (n == node) return true;
+  return false;
+}
+
+// The transfer's own move ring (null while it is linked).
+MoveRing* own_moves(HAND_s* transfer, Tree** tree_out) {
+  Tree* tree = tree_of(transfer);
+  if (!tree || !is_transfer(transfer) || transfer->status != HAND_STATUS_OWN) return nullptr;
+  const auto found = tree->moves.find(transfer);
+  if (found == tree->moves.end() || !found->second) return nullptr;
+  *tree_out = tree;
+  return found->second.get();
+}
+
+Tree* tree_of_list(const RING_header_s* list) {
+  if (!list) return nullptr;
+  for (const auto& [master, tree] : trees().by_master)
+    if (tree->clearance.get() == list) return tree;
+  return nullptr;
+}
+
+bool is_clearance(const HAND_s* h) { return h && h->code == NCM_kClearanceCode; }
+
+int store_clgeom(HAND_s* h, const CLGEOM_data_s& data) {
+  if (!is_clearance(h)) return 0;
+  const CLGEOM_data_s& was = h->clgeom;
+  const auto same3 = [](const double a[3], const double b[3]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+  if (h->has_data && same3(was.point, data.point) && same3(was.normal, data.normal) && was.radius == data.radius &&
+      was.entity == data.entity && was.kind == data.kind && was.inherited == data.inherited)
+    return 1;
+  remember(h);
+  h->has_data = 1;
+  h->clgeom = data;
+  return 1;
+}
+
+CLGEOM_data_s clgeom_of(const HAND_s* h, int kind) {
+  CLGEOM_data_s d = h->has_data ? h->clgeom : CLGEOM_data_s{};
+  d.kind = kind;
+  d.inherited = 0;
+  return d;
+}
+
+void put3(double to[3], const host::geom::Vec3& v) {
+  to[0] = v.x;
+  to[1] = v.y;
+  to[2] = v.z;
+}
+
+}  // namespace
+
+RING_node_s* NCM_insert_traverse(HAND_s* transfer, RING_node_s* node) {
+  Tree* tree = nullptr;
+  MoveRing* moves = own_moves(transfer, &tree);
+  if (!moves || !in_ring(moves->ring, node) || node == moves->ring->first) return nullptr;
+  RING_node_s* made = moves->insert(node, NCM_move_data_s{});
+  UNDO_log_action(transfer->master, [tree, ring = moves->ring, made] { detach(tree, ring, made); });
+  return made;
+}
+
+int NCM_remove_traverse(HAND_s* transfer, RING_node_s* node) {
+  Tree* tree = nullptr;
+  MoveRing* moves = own_moves(transfer, &tree);
+  const NCM_move_data_s* d = NCM_ask_move_data(node);
+  if (!moves || !d || !in_ring(moves->ring, node)) return 0;
+  if (node == moves->ring->first || node == moves->ring->last || d->move_type == NCM_kEndTraverseMoveType) return 0;
+  detach_logged(tree, transfer->master, moves->ring, node);
+  return 1;
+}
+
+int NCM_set_trnsfr_copy(HAND_s* from, HAND_s* to) {
+  Tree* tree = nullptr;
+  if (!own_moves(to, &tree) || !is_transfer(from) || from->master != to->master) return 0;
+  const HAND_s* source = HAND_ask_data_master(from);
+  if (source == to) return 1;
+  auto copy = std::make_shared<MoveRing>();
+  if (source && source->transfer.moves)
+    for (const RING_node_s* node = source->transfer.moves->first; node; node = node->next)
+      if (const NCM_move_data_s* d = NCM_ask_move_data(node)) copy->insert(nullptr, *d);
+  UNDO_log_action(to->master, [tree, to, had = tree->moves[to]] { tree->set_moves(to, had); });
+  tree->set_moves(to, std::move(copy));
+  return 1;
+}
+
+int NCM_set_end_traverse_move(RING_node_s* node, int movement, int taxis_kind, const double taxis_vector[3],
+                              int feed_kind, double feed, int unit, int collision, double step,
+                              double max_taxis_diff) {
+  const NCM_move_data_s* d = NCM_ask_move_data(node);
+  if (!d || d->move_type != NCM_kEndTraverseMoveType) return 0;
+  NCM_move_data_s data = *d;
+  data.kind = NCM_MOVE_END_TRAVERSE;
+  data.end_movement = movement;
+  data.taxis_kind = taxis_kind;
+  copy3(data.taxis_vector, taxis_vector);
+  data.feed_kind = feed_kind;
+  data.feed = feed;
+  data.feed_unit = unit;
+  data.collision = collision;
+  data.step = step;
+  data.max_taxis_diff = max_taxis_diff;
+  return store_move(node, data);
+}
+
+int NCM_set_move_ude_set(RING_node_s* node, std::uint32_t set) {
+  const NCM_move_data_s* d = NCM_ask_move_data(node);
+  if (!d) return 0;
+  NCM_move_data_s data = *d;
+  data.ude_set = set;
+  return store_move(node, data);
+}
+
+RING_node_s* CLGEOM_create_item(RING_header_s* list) {
+  Tree* tree = tree_of_list(list);
+  if (!tree) return nullptr;
+  HAND_s* master = tree->handles.front().get();
+  HAND_s* item = tree->make(NCM_kClearanceCode, master);
+  item->has_data = 0;
+  RING_node_s* node = RING_append(list, 0, nullptr);
+  APP_DATA__set_app_data(&node->app_list, NCM_kClearanceKey, item);
+  UNDO_log_action(master, [tree, list, node] { detach(tree, list, node); });
+  return node;
+}
+
+RING_node_s* CLGEOM_is_clgeom_in_list(const RING_header_s* list, const HAND_s* clgeom, int* index) {
+  if (index) *index = 0;
+  if (!list || !clgeom) return nullptr;
+  int k = 1;
+  for (RING_node_s* node = list->first; node; node = node->next, ++k)
+    if (CLGEOM_ask_list_item(node) == clgeom) {
+      if (index) *index = k;
+      return node;
+    }
+  return nullptr;
+}
+
+int CLGEOM_set_point_entity(HAND_s* clgeom, tag_t point) {
+  if (!is_clearance(clgeom)) return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_POINT);
+  if (point != NULL_TAG) {
+    const host::geom::Entity* e = host::geom::find(point);
+    if (!e || e->type != ENTITY_POINT) return 0;
+    ES_ask_coordinates_of_point(point, d.point);
+  }
+  d.entity = point;
+  return store_clgeom(clgeom, d);
+}
+
+int CLGEOM_set_point_data(HAND_s* clgeom, const double point[3]) {
+  if (!is_clearance(clgeom) || !point) return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_POINT);
+  copy3(d.point, point);
+  d.entity = NULL_TAG;
+  return store_clgeom(clgeom, d);
+}
+
+int CLGEOM_set_plane_entity(HAND_s* clgeom, tag_t plane) {
+  const host::geom::Entity* e = host::geom::find(plane);
+  if (!is_clearance(clgeom) || !e || (e->type != ENTITY_PLANE && e->type != ENTITY_DATUM_PLANE)) return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_PLANE);
+  PLANE_ask_origin_and_normal(plane, d.point, d.normal);
+  d.entity = plane;
+  return store_clgeom(clgeom, d);
+}
+
+int CLGEOM_set_plane_data(HAND_s* clgeom, const double origin[3], const double normal[3]) {
+  if (!is_clearance(clgeom) || !origin || !normal) return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_PLANE);
+  copy3(d.point, origin);
+  copy3(d.normal, normal);
+  d.entity = NULL_TAG;
+  return store_clgeom(clgeom, d);
+}
+
+int CLGEOM_set_sphere_entity(HAND_s*, tag_t) {
+  // The part's faces are planes, cylinders and bumps: no face is a sphere.
+  return 0;
+}
+
+int CLGEOM_set_sphere_data(HAND_s* clgeom, const double centre[3], double radius) {
+  if (!is_clearance(clgeom) || !centre) return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_SPHERE);
+  copy3(d.point, centre);
+  d.radius = radius;
+  d.entity = NULL_TAG;
+  return store_clgeom(clgeom, d);
+}
+
+int CLGEOM_set_cylndr_entity(HAND_s* clgeom, tag_t face) {
+  const host::geom::Entity* e = host::geom::find(face);
+  if (!is_clearance(clgeom) || !e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE ||
+      e->surface.kind != host::geom::Surface::Kind::Cylinder)
+    return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_CYLINDER);
+  put3(d.point, e->surface.origin);
+  put3(d.normal, e->surface.axes.z);
+  d.radius = e->surface.radius;
+  d.entity = face;
+  return store_clgeom(clgeom, d);
+}
+
+int CLGEOM_set_cylndr_data(HAND_s* clgeom, const double centre[3], double radius, const double axis[3]) {
+  if (!is_clearance(clgeom) || !centre || !axis) return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_CYLINDER);
+  copy3(d.point, centre);
+  copy3(d.normal, axis);
+  d.radius = radius;
+  d.entity = NULL_TAG;
+  return store_clgeom(clgeom, d);
+}
+
+bool HAND_is_shared(const HAND_s* clgeom) {
+  Tree* tree = tree_of(clgeom);
+  if (!tree || !clgeom) return false;
+  for (const auto& h : tree->handles) {
+    if (h->status != HAND_STATUS_OWN) continue;
+    if (is_engret(h.get()) && h->engret.kind != ENGRET_KIND_NONE && h->engret.clgeom == clgeom) return true;
+    if (is_point(h.get()) && h->point.point == clgeom) return true;
+  }
+  for (const auto& [transfer, moves] : tree->moves) {
+    if (!moves || transfer->transfer.moves != moves->ring) continue;
+    for (const RING_node_s* node = moves->ring->first; node; node = node->next)
+      if (const NCM_move_data_s* d = NCM_ask_move_data(node); d && d->kind == NCM_MOVE_CLGEOM && d->clgeom == clgeom)
+        return true;
+  }
+  return false;
+}
+
 namespace host::ncm {
 
 HAND_s* create_master(const ZQS::PARAM* operation) {
@@ -551,6 +823,13 @@ RING_node_s* add_traverse(HAND_s* transfer, const NCM_move_data_s& data) {
   for (RING_node_s* node = moves->ring->first; node && !end; node = node->next)
     if (const NCM_move_data_s* d = NCM_ask_move_data(node); d && d->move_type == NCM_kEndTraverseMoveType) end = node;
   return moves->insert(end ? end : moves->ring->last, data);
+}
+
+bool delete_clearance_item(RING_header_s* list, RING_node_s* node) {
+  Tree* tree = tree_of_list(list);
+  if (!tree || !in_ring(list, node)) return false;
+  detach_logged(tree, tree->handles.front().get(), list, node);
+  return true;
 }
 
 void link(HAND_s* handle, HAND_s* from, int status) {

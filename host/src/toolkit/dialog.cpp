@@ -1227,6 +1227,9 @@ bool MT_ask_option_visibility(MT_dialog_s* dialog, int index, int option) {
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label) {
   dialog->setLabel(index, label ? label : "");
 }
+void MT_change_item_pixmap(MT_dialog_s* dialog, int index, const char* pixmap) {
+  dialog->widgetRef(index).pixmap = pixmap ? pixmap : "";
+}
 void mtChangeScaleValueAndLimits(MT_dialog_s* dialog, int index, double value, double minimum, double maximum) {
   MT_item_s& item = dialog->entry(index);
   if (item.type != MT_KIND_SCALE) throw host::UsageError("entry @" + std::to_string(index) + " is not a scale");

@@ -35,6 +35,8 @@ bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
 // The selection code an entity is selected under; 0 for none.
 int code_of(const host::geom::Entity& e) {
   if (e.type == ENTITY_SOLID && e.subtype == SOLID_BODY && e.detail == 0) return SEL_CODE_BODY;
+  if (e.type == ENTITY_SOLID && e.subtype == SOLID_FACE && e.surface.kind == host::geom::Surface::Kind::Cylinder)
+    return SEL_CODE_CYLINDER_FACE;
   if (e.type == ENTITY_DRAFTING) return e.subtype == DRAFTING_LABEL ? SEL_CODE_LABEL : SEL_CODE_NOTE;
   return 0;
 }
@@ -141,6 +143,10 @@ bool SEL_filter_takes(ZQUI_selection_s* selection, tag_t object) {
                      (f.wires_and_edges && is_curve(*e)) || f.all_types ||
                      std::find(f.types.begin(), f.types.end(), e->type) != f.types.end();
   return takes && (!selection->filter_cb || selection->filter_cb(selection, object, selection->client_data) != 0);
+}
+
+tag_t SEL_find_head_of_list(const ZQUI_selection_s* selection) {
+  return selection && !selection->objects.empty() ? selection->objects.front().tag : NULL_TAG;
 }
 
 int SEL_ask_selected_objects(const ZQUI_selection_s* selection, std::vector<tag_t>* tags) {

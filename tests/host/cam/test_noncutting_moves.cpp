@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/noncutting_moves.hpp"
+#include "host/geom/part.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/undo.hpp"
@@ -239,6 +241,93 @@ TEST_F(NoncuttingMoves, TheClearanceListFindsItsInheritedPlaneAndIsDrawn) {
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].kind, host::geom::TempDisplay::Kind::Markers);
   EXPECT_EQ(shown[1].kind, host::geom::TempDisplay::Kind::Plane);
+}
+
+// Traverses inserted and removed in place (the given node moves one place
+// on; departure, end traverse and approach stay), a transfer's moves
+// copied from another, and every change undone to the mark.
+TEST_F(NoncuttingMoves, TraversesAreInsertedRemovedAndCopiedUnderTheUndoLog) {
+  HAND_s* t = transfer(NCM_TRNSFR_LOCAL);
+  RING_node_s* departure = NCM_ask_departure(t);
+  RING_node_s* end = departure->next;
+  const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "traverses");
+  EXPECT_EQ(NCM_insert_traverse(t, departure), nullptr) << "nothing goes before the departure";
+  RING_node_s* first = NCM_insert_traverse(t, end);
+  ASSERT_NE(first, nullptr);
+  RING_node_s* second = NCM_insert_traverse(t, end);
+  EXPECT_EQ(t->transfer.moves->count, 5);
+  EXPECT_EQ(departure->next, first);
+  EXPECT_EQ(first->next, second);
+  EXPECT_EQ(second->next, end);
+  EXPECT_EQ(NCM_ask_move_data(first)->kind, NCM_MOVE_NONE);
+  EXPECT_EQ(NCM_remove_traverse(t, end), 0) << "the end traverse stays";
+  EXPECT_EQ(NCM_remove_traverse(t, departure), 0);
+  EXPECT_EQ(NCM_remove_traverse(t, first), 1);
+  EXPECT_EQ(departure->next, second);
+  EXPECT_EQ(t->transfer.moves->count, 4);
+  // The end traverse's own setter refuses other moves.
+  const double z[3] = {0, 0, 1};
+  EXPECT_EQ(NCM_set_end_traverse_move(second, 1, 10, z, 10, 0.0, 1, 0, 0.0, 0.0), 0);
+  EXPECT_EQ(NCM_set_end_traverse_move(end, 1, 20, z, 20, 300.0, 2, 40, -1.0, 0.5), 1);
+  EXPECT_EQ(NCM_ask_move_data(end)->end_movement, 1);
+  EXPECT_EQ(NCM_ask_move_data(end)->collision, NCMOVE_GOUGE_AVOID);
+  EXPECT_EQ(NCM_set_move_ude_set(second, 77u), 1);
+  // A linked transfer refuses; an own one takes a copy of the other's moves.
+  host::ncm::link(transfer(NCM_TRNSFR_CHECK), t, HAND_STATUS_LOCAL);
+  EXPECT_EQ(NCM_insert_traverse(transfer(NCM_TRNSFR_CHECK), NCM_ask_approach(transfer(NCM_TRNSFR_CHECK))), nullptr);
+  host::ncm::link(transfer(NCM_TRNSFR_CHECK), nullptr, HAND_STATUS_OWN);
+  EXPECT_EQ(NCM_set_trnsfr_copy(t, transfer(NCM_TRNSFR_REPOSITION)), 1);
+  EXPECT_EQ(transfer(NCM_TRNSFR_REPOSITION)->transfer.moves->count, 4);
+  EXPECT_EQ(NCM_ask_move_data(NCM_ask_departure(transfer(NCM_TRNSFR_REPOSITION))->next)->ude_set, 77u);
+  EXPECT_EQ(UNDO_ZQ_undo_to_mark(mark, nullptr), 1);
+  EXPECT_EQ(t->transfer.moves->count, 3);
+  EXPECT_EQ(departure->next, end);
+  EXPECT_EQ(end->previous, departure);
+  EXPECT_EQ(NCM_ask_move_data(end)->end_movement, 0);
+  EXPECT_EQ(transfer(NCM_TRNSFR_REPOSITION)->transfer.moves->count, 3);
+}
+
+// The clearance list edited item by item: created, set from values or
+// from entities, found, used, deleted and all of it undone.
+TEST_F(NoncuttingMoves, ClearanceItemsAreCreatedSetFoundAndDeleted) {
+  RING_header_s* list = host::ncm::create_clearance_list(master);
+  const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "clearance");
+  RING_node_s* a = CLGEOM_create_item(list);
+  RING_node_s* b = CLGEOM_create_item(list);
+  ASSERT_NE(a, nullptr);
+  HAND_s* ha = CLGEOM_ask_list_item(a);
+  HAND_s* hb = CLGEOM_ask_list_item(b);
+  EXPECT_EQ(CLGEOM_ask_data(ha), nullptr) << "no data until set";
+  const double p[3] = {1, 2, 3};
+  const double n[3] = {0, 1, 0};
+  EXPECT_EQ(CLGEOM_set_cylndr_data(ha, p, 4.0, n), 1);
+  EXPECT_EQ(CLGEOM_ask_data(ha)->kind, ZQS::Cam::CLRGEOM_KIND_CYLINDER);
+  EXPECT_DOUBLE_EQ(CLGEOM_ask_data(ha)->radius, 4.0);
+  EXPECT_EQ(CLGEOM_set_sphere_data(hb, p, 2.0), 1);
+  const tag_t plane = host::geom::create_plane({0, 0, 9}, {0, 0, 1}, "CLEAR_PLANE");
+  EXPECT_EQ(CLGEOM_set_plane_entity(hb, plane), 1);
+  EXPECT_EQ(CLGEOM_ask_data(hb)->kind, ZQS::Cam::CLRGEOM_KIND_PLANE);
+  EXPECT_DOUBLE_EQ(CLGEOM_ask_data(hb)->point[2], 9.0);
+  EXPECT_EQ(CLGEOM_ask_data(hb)->entity, plane);
+  EXPECT_EQ(CLGEOM_set_cylndr_entity(hb, plane), 0) << "a plane is no cylindrical face";
+  EXPECT_EQ(CLGEOM_set_sphere_entity(hb, plane), 0);
+  int index = 0;
+  EXPECT_EQ(CLGEOM_is_clgeom_in_list(list, hb, &index), b);
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(CLGEOM_is_clgeom_in_list(list, master, &index), nullptr);
+  EXPECT_EQ(index, 0);
+  // Used by an engage: shared; no longer once the engage holds no move.
+  EXPECT_FALSE(HAND_is_shared(ha));
+  EXPECT_EQ(ENGRET_set_clgeom(engret(2110), ha, ENGRET_MOVE_LINEAR, 0, 0, 0, 10, nullptr, nullptr, 0, 0), 1);
+  EXPECT_TRUE(HAND_is_shared(ha));
+  EXPECT_EQ(ENGRET_set_none(engret(2110)), 1);
+  EXPECT_FALSE(HAND_is_shared(ha));
+  CAMGEOM_delete_item(list, a);
+  EXPECT_EQ(list->count, 1);
+  EXPECT_EQ(list->first, b);
+  EXPECT_EQ(UNDO_ZQ_undo_to_mark(mark, nullptr), 1);
+  EXPECT_EQ(list->count, 0);
+  EXPECT_EQ(list->first, nullptr);
 }
 
 }  // namespace noncutting_moves_tests

@@ -260,6 +260,50 @@ int NCM_set_trnsfr_move_manual(RING_node_s* node, int end_movement, int directio
                                double feed, int unit, int collision, double interval, double max_taxis_diff);
 int NCM_set_trnsfr_inherit(HAND_s* transfer, HAND_s* from);
 
+// ---- Editing a transfer's traverses and the clearance list ---------------------
+// Every change goes through the undo log like the setters above.
+
+// A new intermediate traverse (kind none, taking no clearance) placed at the
+// position of `node` in the transfer's own moves: `node` moves one place on.
+// Null (nothing made) for a transfer that does not own its moves, for a node
+// that is not one of its moves, and for its departure (nothing goes before it).
+RING_node_s* NCM_insert_traverse(HAND_s* transfer, RING_node_s* node);
+// Removes an intermediate traverse of the transfer's own moves; 1 removed,
+// 0 refused (the departure, the end traverse and the approach stay).
+int NCM_remove_traverse(HAND_s* transfer, RING_node_s* node);
+// The transfer `to` (owning its data) takes copies of the moves of `from`
+// (those of its data master); 1 copied, 0 refused.
+int NCM_set_trnsfr_copy(HAND_s* from, HAND_s* to);
+// The end traverse's values; 0 for a node that is not an end traverse (move type 31).
+int NCM_set_end_traverse_move(RING_node_s* node, int movement, int taxis_kind, const double taxis_vector[3],
+                              int feed_kind, double feed, int unit, int collision, double step,
+                              double max_taxis_diff);
+// The post-command set (an in-path event set's tag, 0 none) of a move.
+int NCM_set_move_ude_set(RING_node_s* node, std::uint32_t set);
+// A new item at the end of a master's clearance list, its clearance-geometry
+// handle (application data key 62) holding no data yet; null for a list that
+// belongs to no master.
+RING_node_s* CLGEOM_create_item(RING_header_s* list);
+// CAMGEOM_delete_item (host/cam/cam_geometry.hpp) takes an item out of a
+// clearance list (through the undo log).
+// The item of the list holding the clearance geometry and its position
+// (1-based) in `index`; null (index 0) when the list does not hold it.
+RING_node_s* CLGEOM_is_clgeom_in_list(const RING_header_s* list, const HAND_s* clgeom, int* index);
+// The values of a clearance-geometry handle: taken from an entity of the part
+// (a point, a plane, a cylindrical face; 0 refused for any other) or given.
+// A point entity of tag 0 makes the handle a point keeping its coordinates.
+int CLGEOM_set_point_entity(HAND_s* clgeom, tag_t point);
+int CLGEOM_set_point_data(HAND_s* clgeom, const double point[3]);
+int CLGEOM_set_plane_entity(HAND_s* clgeom, tag_t plane);
+int CLGEOM_set_plane_data(HAND_s* clgeom, const double origin[3], const double normal[3]);
+int CLGEOM_set_sphere_entity(HAND_s* clgeom, tag_t face);
+int CLGEOM_set_sphere_data(HAND_s* clgeom, const double centre[3], double radius);
+int CLGEOM_set_cylndr_entity(HAND_s* clgeom, tag_t face);
+int CLGEOM_set_cylndr_data(HAND_s* clgeom, const double centre[3], double radius, const double axis[3]);
+// Whether a move of the tree uses the clearance geometry: an engage or
+// retract owning its data, a point's geometry or a transfer move.
+bool HAND_is_shared(const HAND_s* clgeom);
+
 namespace host::ncm {
 
 // Host side: the operation's master, made with its From and Gohome points,
@@ -277,6 +321,9 @@ HAND_s* add_clearance(HAND_s* master, const CLGEOM_data_s* data);
 HAND_s* make_clearance(HAND_s* master, const CLGEOM_data_s& data);
 // Intermediate traverses inserted before the transfer's end traverse.
 RING_node_s* add_traverse(HAND_s* transfer, const NCM_move_data_s& data);
+// CAMGEOM_delete_item on a clearance list of a master: the item leaves it
+// through the undo log; false (nothing done) for another list or a node not in it.
+bool delete_clearance_item(RING_header_s* list, RING_node_s* node);
 // Direct access for fixtures (no undo record).
 void link(HAND_s* handle, HAND_s* from, int status);
 // How many handles and move nodes the operation's tree holds.

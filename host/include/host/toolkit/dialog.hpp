@@ -52,6 +52,8 @@ void mtEndEventLoop(MT_dialog_s* dialog, int answer);
 void mtChangeItemSensitivity(MT_dialog_s* dialog, int index, bool sensitive);
 void mtChangeItemVisibility(MT_dialog_s* dialog, int index, bool visible);
 void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label);
+// Shows another picture in a picture entry (or on a button) while the dialog is up.
+void MT_change_item_pixmap(MT_dialog_s* dialog, int index, const char* pixmap);
 // Replaces the choices of an option menu, radio box, icon palette or list (or
 // the buttons of a button box)
 // while the dialog is up; a chosen value beyond the new choices falls back to

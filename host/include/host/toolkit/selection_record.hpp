@@ -34,6 +34,9 @@ inline constexpr int SEL_CODE_SOLID_FEATURE = 73;
 inline constexpr int SEL_CODE_NOTE = 27;
 inline constexpr int SEL_CODE_LABEL = 38;
 inline constexpr int SEL_CODE_ANNOTATION = 40;
+// Faces of solids by the kind of their surface: cylindrical and spherical.
+inline constexpr int SEL_CODE_CYLINDER_FACE = 16;
+inline constexpr int SEL_CODE_SPHERE_FACE = 18;
 
 // The filter block of a record.
 struct SEL_filter_s {
@@ -109,6 +112,8 @@ bool SEL_remove_from_list(ZQUI_selection_s* selection, tag_t object);
 // Several at once, in one pass over the list; answers how many were on it.
 int SEL_remove_from_list(ZQUI_selection_s* selection, const std::vector<tag_t>& objects);
 bool SEL_is_on_list(const ZQUI_selection_s* selection, tag_t object);
+// The oldest object of the selected-object list; NULL_TAG when it is empty.
+tag_t SEL_find_head_of_list(const ZQUI_selection_s* selection);
 void SEL_free_list(ZQUI_selection_s* selection, int unhighlight);
 
 // Select All in the work view: every solid body, face and curve of the part
