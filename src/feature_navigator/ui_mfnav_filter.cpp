@@ -228,7 +228,7 @@ void UI_MFM_filter_build_ring_types(CMEM_pool_s* pool, std::vector<UI_MFM_filter
                            UI_MFM_kNumberOfAxes})
     if (!entry(name)) return;
   const tag_t part = PART_ask_work_part();
-  if (!ZID_arssion_ask_current()) return;
+  if (!UI_CAM_ask_session()) return;
   const std::size_t first_type = types.size();
   for (NCFEAT* feature : MFM_ask_features_of_part(part)) {
     const std::string& type = feature->GetTypeName();

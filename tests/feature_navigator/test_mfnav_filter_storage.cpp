@@ -171,23 +171,23 @@ TEST_F(StorageTest, ParsingSkipsWhatItCannotReadAndKeepsTheRest) {
   ASSERT_EQ(c.size(), 7u) << "\"plain\" (no *) and the empty item are skipped";
   struct Want {
     const char* name;
-    int kind, op;
+    int kind, op, value;
     const char* display;
   } want[] = {
-      {"N", UI_MFM_VALUE_DIRECTION, 0, "disp"},  // code 9: the direction kind, value passed over
-      {"M", UI_MFM_VALUE_TEXT, -1, ""},          // only a name
-      {"K", UI_MFM_VALUE_TEXT, -1, ""},          // the code is not ended by "*"
-      {"L", UI_MFM_VALUE_INTEGER, 0, "12"},      // no "*" ends the value: it is the display text
-      {"I", UI_MFM_VALUE_INTEGER, -1, "d"},      // an operator that is no number
-      {"J", UI_MFM_VALUE_INTEGER, 0, "d"},       // a value that is no number
-      {"Q", UI_MFM_VALUE_DIRECTION, 1, "d"},
+      {"N", UI_MFM_VALUE_DIRECTION, 0, 0, "disp"},  // code 9: the direction kind, value passed over
+      {"M", UI_MFM_VALUE_TEXT, -1, 0, ""},          // only a name
+      {"K", UI_MFM_VALUE_TEXT, -1, 0, ""},          // the code is not ended by "*"
+      {"L", UI_MFM_VALUE_INTEGER, 0, 0, "12"},      // no "*" ends the value: it is the display text
+      {"I", UI_MFM_VALUE_INTEGER, -1, 5, "d"},      // an operator that is no number
+      {"J", UI_MFM_VALUE_INTEGER, 0, 0, "d"},       // a value that is no number
+      {"Q", UI_MFM_VALUE_DIRECTION, 1, 0, "d"},
   };
   for (std::size_t i = 0; i < std::size(want); ++i) {
     EXPECT_EQ(c[i].name, want[i].name);
     EXPECT_EQ(c[i].value_kind, want[i].kind) << want[i].name;
     EXPECT_EQ(c[i].operator_index, want[i].op) << want[i].name;
     EXPECT_EQ(c[i].display_text, want[i].display) << want[i].name;
-    EXPECT_EQ(c[i].integer_value, 0) << want[i].name;
+    EXPECT_EQ(c[i].integer_value, want[i].value) << want[i].name;
   }
   EXPECT_THAT(problems, ElementsAre("a setting without \"$\" (\"no dollar\") was skipped",
                                     "a criterion of \"C\" without \"*\" was skipped",

@@ -255,7 +255,8 @@ TEST_F(FeatureTest, AttributeCriteriaWithTheirMarginsAndOperators) {
       {{real("DEPTH", 0, 10)}, true},
       {{real("DEPTH", 1, 10)}, false},
       {{real("DEPTH", 1, 10 - 2e-10)}, true},
-      {{real("DEPTH", 2, 10.0000000002)}, false},
+      {{real("DEPTH", 2, 10)}, false},
+      {{real("DEPTH", 2, 10.0000000002)}, true},
       {{real("DEPTH", 3, 10)}, true},
       {{real("DEPTH", 4, 10)}, true},
       {{real("DEPTH", 5, 10)}, false},
@@ -315,6 +316,7 @@ TEST_F(RingTypesTest, FiveCommonEntriesThenTypesByFirstOccurrenceWithAttributesU
   UI_MFM_filter_build_ring_types(pool, types);
   std::vector<std::string> names;
   for (const UI_MFM_filter_type_t* t : types) names.push_back(t->name);
+  ASSERT_EQ(names.size(), 7u);
   EXPECT_THAT(names, ::testing::ElementsAre("Operation Status", "Overridden", "Direction", "Geometry", "Number of Axes",
                                             "HOLE", "POCKET"));
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(types[static_cast<std::size_t>(i)]->features.empty());
@@ -324,6 +326,11 @@ TEST_F(RingTypesTest, FiveCommonEntriesThenTypesByFirstOccurrenceWithAttributesU
                                            std::pair<std::string, int>("Diameter", ZQS::Cam::kAttributeReal)));
   EXPECT_THAT(types[6]->features, ::testing::ElementsAre(features.pocket));
   EXPECT_TRUE(host::pool_owns(pool, types[6]));
+  // Without a CAM session only the common entries are made.
+  UI_ZID_art_session(nullptr);
+  std::vector<UI_MFM_filter_type_t*> common;
+  UI_MFM_filter_build_ring_types(pool, common);
+  EXPECT_EQ(common.size(), 5u);
   CMEM_private_delete_pool(pool);
 }
 

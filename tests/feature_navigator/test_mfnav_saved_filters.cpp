@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,14 @@ TEST_F(SavedFiltersTest, ADisconnectedMcsFilterStopsObservingAndDeletesTheLibrar
   ZQS::MFM_filter_mcs* library = filter->GetMcsFilter();
   ASSERT_NE(library, nullptr);
   const std::uint32_t library_tag = library->GetTag();
-  ASSERT_TRUE(root->IsObservedObject(mcs->GetTag()));
+  auto watched = [&] {
+    const std::vector<std::uint32_t> tags = root->ObservedObjects(app);
+    return std::find(tags.begin(), tags.end(), mcs->GetTag()) != tags.end();
+  };
+  ASSERT_TRUE(watched());
   app->RemoveFilter(filter);
   filter->disconnect();
-  EXPECT_FALSE(root->IsObservedObject(mcs->GetTag()));
+  EXPECT_FALSE(watched()) << "the navigator no longer watches the MCS";
   EXPECT_EQ(OM_ask_object_of_tag(library_tag), nullptr) << "the library's filter was deleted";
   EXPECT_EQ(filter->GetMcsFilter(), nullptr);
   OM_delete_object(filter);
