@@ -3,8 +3,10 @@
 // (its first line the count "num_filters", each further line the value
 // "filter_<n>" from 0) that the navigator loads, and also the text of a
 // part's navigator configuration that the part's filters are loaded from.
-// What the writer stores must read back the same: the text written from a
-// parsed value parses to a filter that is written as the same text.
+// What the writer stores must read back the same: a written filter reads
+// back with the same name and settings, and once a criterion the writer
+// cannot express (an unknown kind) has been dropped, the text written from
+// the filter read back is the text that was read.
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
 #include "feature_navigator/ui_mfnav_filter.hpp"
@@ -45,7 +47,11 @@ void check_one_value(const std::string& value) {
       if (again->filter_settings[i].name != first->filter_settings[i].name ||
           again->filter_settings[i].enabled != first->filter_settings[i].enabled)
         fail_filters("a setting changed on reading back", written);
-    if (UI_MFM_registry_filter_text(*again) != written) fail_filters("writing again gives another text", written);
+    // A criterion the writer cannot express is stored as an empty item and
+    // read back as nothing; from then on the stored text stays the same.
+    const std::string stored = UI_MFM_registry_filter_text(*again);
+    const UI_MFM_registry_filter_t* third = UI_MFM_registry_filter_from_text(pool, stored, &problems);
+    if (!third || UI_MFM_registry_filter_text(*third) != stored) fail_filters("writing again gives another text", stored);
   }
   CMEM_private_delete_pool(pool);
 }

@@ -201,7 +201,11 @@ std::size_t TEXT_skip_characters(std::string_view text, std::size_t from, std::s
 }
 
 bool TEXT_atoi(std::string_view text, int* value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // One sign at most: from_chars takes '-' but not '+'.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;
+  }
   if (text.empty() || text.front() == '+') return false;
   int v = 0;
   const char* end = text.data() + text.size();
@@ -212,7 +216,10 @@ bool TEXT_atoi(std::string_view text, int* value) {
 }
 
 bool TEXT_atof(std::string_view text, double* value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;
+  }
   if (text.empty() || text.front() == '+') return false;
   double v = 0;
   const char* end = text.data() + text.size();

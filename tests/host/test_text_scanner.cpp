@@ -50,7 +50,7 @@ TEST(TextScanner, OnlyWholeNumbersInRangeAreRead) {
     double value;
   } reals[] = {{"0.1", true, 0.1},    {"-2.5e3", true, -2500}, {"+1", true, 1},  {"1e-300", true, 1e-300},
                {"1e999", false, 0},   {"nan", false, 0},       {"inf", false, 0}, {"", false, 0},
-               {"1.5 ", false, 0},    {"0x10", false, 0},      {"++1", false, 0}};
+               {"1.5 ", false, 0},    {"0x10", false, 0},      {"++1", false, 0}, {"+-1", false, 0}};
   for (const RealCase& c : reals) {
     double v = 99;
     EXPECT_EQ(TEXT_atof(c.text, &v), c.read) << c.text;
