@@ -439,6 +439,18 @@ int REG_ask_int(const std::string& key, const std::string& name, int fallback, i
   return code;
 }
 
+int REG_ask_value_names(const std::string& key, std::vector<std::string>* names) {
+  if (names) names->clear();
+  auto path = normalise(key);
+  if (!path) return REG_ERR_BAD_KEY;
+  const Hive& h = hive();
+  auto k = h.keys.find(path->folded);
+  if (k == h.keys.end()) return REG_ERR_NO_KEY;
+  if (names)
+    for (const auto& [folded, value] : k->second.values) names->push_back(value.name);
+  return 0;
+}
+
 int REG_store_string(const std::string& key, const std::string& name, const std::string& value) {
   return store(key, name, Type::String, value, 0);
 }

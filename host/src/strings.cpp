@@ -1,5 +1,8 @@
 #include "host/strings.hpp"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
 #include <cstdio>
 #include <cstring>
 
@@ -175,3 +178,53 @@ std::uint32_t string_hash(std::string_view text) {
 }
 
 }  // namespace host
+
+std::size_t TEXT_first_in_set(std::string_view text, std::size_t from, std::string_view set) {
+  if (from >= text.size()) return std::string_view::npos;
+  return text.find_first_of(set, from);
+}
+
+bool TEXT_extract_between(std::string_view text, std::size_t from, char end, std::string* between,
+                          std::size_t* next) {
+  if (from > text.size()) return false;
+  const std::size_t at = text.find(end, from);
+  if (at == std::string_view::npos) return false;
+  if (between) between->assign(text.substr(from, at - from));
+  if (next) *next = at + 1;
+  return true;
+}
+
+std::size_t TEXT_skip_characters(std::string_view text, std::size_t from, std::string_view set) {
+  if (from >= text.size()) return text.size();
+  const std::size_t at = text.find_first_not_of(set, from);
+  return at == std::string_view::npos ? text.size() : at;
+}
+
+bool TEXT_atoi(std::string_view text, int* value) {
+  // One sign at most: from_chars takes '-' but not '+'.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;
+  }
+  if (text.empty() || text.front() == '+') return false;
+  int v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || ptr != end) return false;
+  if (value) *value = v;
+  return true;
+}
+
+bool TEXT_atof(std::string_view text, double* value) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;
+  }
+  if (text.empty() || text.front() == '+') return false;
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
+  if (value) *value = v;
+  return true;
+}

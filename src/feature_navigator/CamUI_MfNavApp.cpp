@@ -195,12 +195,6 @@ void MfNavApp::removeMcsFilters() {
   }
 }
 
-void MfNavApp::LoadRuntimeFilters() {
-  // The saved filters of the registry and the part come with the filter
-  // storage; until then there are none to load.
-  if (UI_MFM_data_t* data = GetDialogData()) data->current_registry_filter = -1;
-}
-
 void MfNavApp::CreateViews() {
   const MfNavUpdateLock lock(true);
   MfNavFeatureView* features = MfNavFeatureViewFactory::Create(this);
@@ -419,11 +413,14 @@ void MfNavApp::AddFilter(Nav::NavigatorFilter* filter) {
   Nav::Navigator::AddFilter(filter);
   const int id = static_cast<int>(UI_MFNAV_filter_command_id(filter->GetName()));
   AddCommand(MfNav_create_command<MfNavToggleFilterCommand>(nullptr, id, filter->GetName()));
+  UI_MFNAV_record_saved_filter(this, filter, true);
 }
 
 void MfNavApp::RemoveFilter(Nav::NavigatorFilter* filter) {
   if (!filter) return;
+  const bool was_active = filter->IsActive();
   Nav::Navigator::RemoveFilter(filter);
+  if (UI_MFNAV_record_saved_filter(this, filter, false) && IsInitialized() && was_active && IsFilterActive()) Refresh();
   const std::string name = filter->GetName();
   for (Nav::NavigatorCommand* command : std::vector(GetCommands())) {
     if (name != command->GetCommandName()) continue;

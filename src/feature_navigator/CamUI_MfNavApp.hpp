@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/nav/module_root.hpp"
@@ -20,6 +21,7 @@ struct NAV_preview_s;
 struct CMEM_pool_s;
 struct SETUP;
 struct UI_MFM_data_t;
+struct UI_MFM_filter_setting_t;
 
 namespace ZQS::CamUI {
 
@@ -103,8 +105,16 @@ class MfNavApp : public Nav::Navigator, public UI::IObserver {
   // Filters: each gets its toggle command, named as the filter.
   void AddFilter(Nav::NavigatorFilter* filter) override;
   void RemoveFilter(Nav::NavigatorFilter* filter) override;
-  // Loads the saved filters of the registry and the part (none so far).
+  // Loads the saved filters of the registry and the part, the registry
+  // filters taking their "Geometry" criteria from the part.
   void LoadRuntimeFilters();
+  // A new saved filter of the registry (or the part) with a copy of the
+  // settings, added; null when no record can be made.
+  MfNavRegistryFilter* AddRegistryFilter(const std::string& name, const std::vector<UI_MFM_filter_setting_t>& settings);
+  MfNavRegistryFilter* AddPartFilter(const std::string& name, const std::vector<UI_MFM_filter_setting_t>& settings);
+  // The runtime filters take the records stored in the part and the registry
+  // now; the record's part filters are emptied.
+  void UpdateRuntimeFilters();
 
   // Feature operations of the host's menus.
   virtual void DisplayInformation();

@@ -12,6 +12,7 @@
 #include "host/toolkit/tree_menu.hpp"
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
+#include "feature_navigator/ui_mfnav.hpp"
 #include "host/cam/features.hpp"
 #include "host/nav/module_root.hpp"
 #include "host/nav/navigator.hpp"
@@ -239,12 +240,29 @@ class MfNavBlankedFeatureFilter : public Nav::NavigatorFilter {
   virtual void InitCreate();
   bool DoFilterObject(OM::Object* object) override;
 };
+// A saved filter of the registry: keeps the features its record lets
+// through. It owns its copy of the record. A filter made from a name alone
+// has no record and keeps every object.
 class MfNavRegistryFilter : public Nav::NavigatorFilter {
  public:
   static int ThisClassId;
   static OM::AttributeId m_filterAttId, m_filterRegistryAttId;
+  using Nav::NavigatorFilter::InitCreate;
+  // Named after the record, holding a copy of it.
+  virtual void InitCreate(const UI_MFM_registry_filter_t& record);
   void destroy() override { MfNav_route_destroy(this); }
+  // Releases the record.
+  void cascade_destroy() override;
+  bool DoFilterObject(OM::Object* object) override;
+  // The record's saved type; none without a record.
+  virtual UI_MFM_filter_saved_type_e GetType();
+  UI_MFM_registry_filter_t* GetRegistryFilter() const;
+  // Takes the record (made with new); the one held before is released.
+  void SetRegistryFilter(UI_MFM_registry_filter_t* filter);
+  std::string GetRegistryData() const;
+  void SetRegistryData(const std::string& data);
 };
+// A saved filter of the part.
 class MfNavPartFilter : public MfNavRegistryFilter {
  public:
   static int ThisClassId;
@@ -500,6 +518,14 @@ struct MfNavMCSFilterFactory {
 };
 struct MfNavBlankedFeatureFilterFactory {
   static MfNavBlankedFeatureFilter* Create();
+};
+struct MfNavRegistryFilterFactory {
+  static MfNavRegistryFilter* Create(const UI_MFM_registry_filter_t* record);
+  // A filter without record.
+  static MfNavRegistryFilter* Create(const char* name);
+};
+struct MfNavPartFilterFactory {
+  static MfNavPartFilter* Create(const UI_MFM_registry_filter_t* record);
 };
 struct MfNavItemFactory {
   static MfNavItem* Create(Nav::NavigatorView* view, Nav::NavigatorItem* parent, const char* text);

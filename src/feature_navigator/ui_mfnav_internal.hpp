@@ -14,6 +14,7 @@
 struct TL_tree_list;
 namespace ZQS::Nav {
 class NavigatorCommand;
+class NavigatorFilter;
 }
 namespace ZQS::CamUI {
 class MfNavApp;
@@ -87,6 +88,10 @@ void UI_MFNAV_activate_details_view(ZQS::CamUI::MfNavDetailsPanel* panel, const 
 void UI_MFNAV_refresh_state_images(ZQS::CamUI::MfNavApp* app);
 // The id of a filter's toggle command: the hash of its name plus 195870, modulo 2^32.
 std::uint32_t UI_MFNAV_filter_command_id(const char* name);
+// A saved filter added to (or removed from) the navigator: its record is
+// copied into (or taken out of) the data record's list of its saved type.
+// True for a saved filter.
+bool UI_MFNAV_record_saved_filter(ZQS::CamUI::MfNavApp* app, ZQS::Nav::NavigatorFilter* filter, bool added);
 // Drops the selection client of a navigator that is going away.
 void UI_MFNAV_pscm_deregister_for(ZQS::CamUI::MfNavApp* app);
 

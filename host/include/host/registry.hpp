@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Answers of the REG_ functions; 0 is success.
 constexpr int REG_ERR_BAD_KEY = 1555001;     // no key path, a hive other than the user's, control characters
@@ -31,6 +32,10 @@ int REG_ask_string(const std::string& key, const std::string& name, const std::s
 int REG_ask_binary_string(const std::string& key, const std::string& name, const std::string& fallback,
                           std::string* value);
 int REG_ask_int(const std::string& key, const std::string& name, int fallback, int* value);
+
+// The names of the key's values (as first stored), ordered ignoring case;
+// answers 0, or the error code with the list emptied.
+int REG_ask_value_names(const std::string& key, std::vector<std::string>* names);
 
 // Stores create the key when needed and replace a value of any type.
 int REG_store_string(const std::string& key, const std::string& name, const std::string& value);

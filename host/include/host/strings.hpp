@@ -79,3 +79,22 @@ int l1021a_text(const char* pattern, const char* text, int mode);
 // The host's standard filter of names, pattern first: the same glob, letters
 // compared without case.
 bool ZQ_STRING_standard_filter(const char* pattern, const char* text);
+
+// The platform's text scanner. Positions count bytes from 0; npos stands for
+// "none" (std::string_view::npos).
+// The first position at or after `from` whose character is in `set`.
+std::size_t TEXT_first_in_set(std::string_view text, std::size_t from, std::string_view set);
+// The text from `from` up to (not including) the first `end` character at or
+// after it: true with the text and the position after that `end`; false,
+// with nothing written, when no `end` follows.
+bool TEXT_extract_between(std::string_view text, std::size_t from, char end, std::string* between,
+                          std::size_t* next);
+// The first position at or after `from` whose character is not in `set`
+// (the text's length when all are).
+std::size_t TEXT_skip_characters(std::string_view text, std::size_t from, std::string_view set);
+// A whole text read as a number: an optional sign and decimal digits (an
+// integer that fits 32 bits), or a finite real in decimal or exponent form.
+// False, with nothing written, for anything else (empty, trailing
+// characters, out of range, "nan", "inf").
+bool TEXT_atoi(std::string_view text, int* value);
+bool TEXT_atof(std::string_view text, double* value);

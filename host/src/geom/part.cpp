@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,6 +30,9 @@ struct PartState {
   std::string work_part_file;
   int work_part_units = PART_UNITS_MM;  // the one record of the units (host/units.hpp)
   std::map<int, int> creation_colors;
+  // Topology indexes: the faces whose loops hold an edge, and the body of a face or edge.
+  std::unordered_map<tag_t, std::vector<tag_t>> edge_faces;
+  std::unordered_map<tag_t, tag_t> body_of;
 };
 
 PartState& part_state() { return context().slot<PartState>(); }
@@ -134,7 +138,27 @@ void set_face_loops(tag_t face, std::vector<std::vector<tag_t>> loops) {
   Entity* e = find(face);
   if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE)
     throw std::invalid_argument("set_face_loops: tag " + std::to_string(face) + " names no face");
+  auto& index = part_state().edge_faces;
+  for (const auto& loop : e->loops)
+    for (tag_t edge : loop) {
+      auto it = index.find(edge);
+      if (it != index.end()) std::erase(it->second, face);
+    }
   e->loops = std::move(loops);
+  for (const auto& loop : e->loops)
+    for (tag_t edge : loop) {
+      std::vector<tag_t>& faces = index[edge];
+      if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+    }
+}
+
+void set_body(tag_t body, const std::vector<tag_t>& faces_and_edges) {
+  auto& bodies = part_state().body_of;
+  for (tag_t tag : faces_and_edges) {
+    if (!exists(tag)) continue;
+    if (body == NULL_TAG) bodies.erase(tag);
+    else bodies[tag] = body;
+  }
 }
 
 tag_t create_note(const Vec3& at, const std::string& text, const std::string& name, int subtype) {
@@ -500,4 +524,32 @@ bool SUP_ask_suppress_frec(tag_t feature) {
 void SUP_set_suppress_frec(tag_t feature, bool suppressed) {
   host::geom::Entity* e = host::geom::find(feature);
   if (e && e->type == ENTITY_SOLID && e->subtype == SOLID_BODY && e->detail > 0) e->suppressed = suppressed;
+}
+
+std::vector<tag_t> MODL_ask_edge_faces(tag_t edge) {
+  std::vector<tag_t> faces;
+  const auto& index = host::geom::part_state().edge_faces;
+  auto it = index.find(edge);
+  if (it == index.end()) return faces;
+  for (tag_t face : it->second)
+    if (host::geom::exists(face)) faces.push_back(face);
+  return faces;
+}
+
+std::vector<tag_t> MODL_ask_adjacent_faces(tag_t face) {
+  std::vector<tag_t> adjacent;
+  const host::geom::Entity* e = host::geom::find(face);
+  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return adjacent;
+  for (const auto& loop : e->loops)
+    for (tag_t edge : loop)
+      for (tag_t other : MODL_ask_edge_faces(edge))
+        if (other != face && std::find(adjacent.begin(), adjacent.end(), other) == adjacent.end())
+          adjacent.push_back(other);
+  return adjacent;
+}
+
+tag_t MODL_ask_body_of(tag_t face_or_edge) {
+  const auto& bodies = host::geom::part_state().body_of;
+  auto it = bodies.find(face_or_edge);
+  return it == bodies.end() || !host::geom::exists(it->second) ? NULL_TAG : it->second;
 }

@@ -253,6 +253,29 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   void AddOperation(std::uint32_t operation) { operations_.push_back(operation); }
   void AddTool(std::uint32_t tool) { tools_.push_back(tool); }
 
+  // The feature's class in the features library (NCFEAT_standardClassId and
+  // the others below; NCFEAT_is_of_class answers the subclass test).
+  int GetFeatureClassId() const { return class_id_; }
+  void SetFeatureClassId(int class_id) { class_id_ = class_id; }
+  // Where the feature lies in the part: its faces (in order), its body, and
+  // the one face or edge of a face or edge feature (0: none).
+  const std::vector<std::uint32_t>& GetFaces() const { return faces_; }
+  std::uint32_t GetBody() const { return body_; }
+  std::uint32_t GetFeatureFace() const { return face_; }
+  std::uint32_t GetFeatureEdge() const { return edge_; }
+  void SetFaces(std::vector<std::uint32_t> faces) { faces_ = std::move(faces); }
+  void SetBody(std::uint32_t body) { body_ = body; }
+  void SetFeatureFace(std::uint32_t face) { face_ = face; }
+  void SetFeatureEdge(std::uint32_t edge) { edge_ = edge; }
+  // The current value of the named attribute (its override, then its own
+  // value, then its default; the first that exists, is set and has the type
+  // asked). False, with the output untouched, when there is none: no such
+  // attribute, another type, or no value set.
+  bool ask_attribute_double_value(const std::string& name, double* value) const;
+  bool ask_attribute_integer_value(const std::string& name, int* value) const;
+  bool ask_attribute_bool_value(const std::string& name, bool* value) const;
+  bool ask_attribute_string_value(const std::string& name, std::string* value) const;
+
   // Whether the direction vectors of features are shown, and their colours.
   static void SetDisplayVectors(bool on);
   static bool AskDisplayVectors();
@@ -282,6 +305,11 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   std::uint32_t csys_ = 0;
   std::vector<std::uint32_t> operations_;
   std::vector<std::uint32_t> tools_;
+  int class_id_ = 0;  // NCFEAT_standardClassId
+  std::vector<std::uint32_t> faces_;
+  std::uint32_t body_ = 0;
+  std::uint32_t face_ = 0;
+  std::uint32_t edge_ = 0;
 };
 
 namespace Cam {
@@ -406,4 +434,39 @@ void refuse_mcs_filter_change(bool refuse);
 void set_mcs_direction(std::uint32_t mcs, std::array<double, 3> direction);
 // The feature processes made (the group of each), oldest first.
 const std::vector<std::uint32_t>& created_processes();
+}  // namespace host::cam
+
+// ---------------------------------------------------------------------------
+// Feature classes of the features library. A standard feature may be of a
+// class derived from the standard one (host side: define_feature_subclass);
+// NCFEAT_is_of_class answers true for the class itself and every class it
+// derives from.
+inline constexpr int NCFEAT_standardClassId = 0;
+inline constexpr int NCFEAT_user_definedClassId = 1;
+inline constexpr int NCFEAT_mfgftrClassId = 2;
+inline constexpr int NCFEAT_edgeClassId = 3;
+inline constexpr int NCFEAT_faceClassId = 4;
+bool NCFEAT_is_of_class(const ZQS::NCFEAT* feature, int class_id);
+namespace host::cam {
+// A new class derived from `base` (a class above 4); a class id already
+// known or a base unknown raises host::Error MFM_kBadStatus.
+void define_feature_subclass(int class_id, int base);
+}  // namespace host::cam
+
+// The machined status of an operation of a feature: -1 none, 0 not
+// generated, 1 incomplete, 2 generated.
+enum MFM_machined_status_e : int {
+  MFM_MACHINED_STATUS_NONE = -1,
+  MFM_MACHINED_STATUS_NOT_GENERATED = 0,
+  MFM_MACHINED_STATUS_INCOMPLETE = 1,
+  MFM_MACHINED_STATUS_GENERATED = 2,
+};
+// Answers 0 and the status of the operation for the feature (not generated
+// until the host says otherwise); 1 and MFM_MACHINED_STATUS_NONE when the
+// operation is not one of the feature's.
+int MFM_ask_machined_status(const ZQS::NCFEAT* feature, std::uint32_t operation, MFM_machined_status_e* status);
+namespace host::cam {
+// Host side: the status of an operation of the feature; a status outside -1
+// to 2 raises host::Error MFM_kBadStatus.
+void set_machined_status(const ZQS::NCFEAT* feature, std::uint32_t operation, int status);
 }  // namespace host::cam

@@ -120,6 +120,10 @@ int update_count();
 // tag, answered); an empty name leaves no work part.
 tag_t set_work_part(const std::string& file_name);
 
+// Host side: the body the faces and edges belong to (a body entity, or 0 to
+// take them out of their body); tags that name nothing are passed over.
+void set_body(tag_t body, const std::vector<tag_t>& faces_and_edges);
+
 }  // namespace host::geom
 
 // Whether a feature record (a solid of subtype 0 with a detail) is
@@ -229,3 +233,15 @@ int JAX_PART_USER_INTERFACE_PREFS_get_dialog_box_decimal_places();
 namespace host::geom {
 void set_dialog_box_decimal_places(int places);  // host side; -1: none given
 }  // namespace host::geom
+
+// Solid topology. The faces of an edge are the faces whose loops hold it
+// (set_face_loops); two faces are adjacent when they share an edge. The part
+// indexes edges as loops are set, so each query costs the size of its answer.
+// The faces of an edge, in the order their loops were set; none for a tag
+// that is no edge of a face.
+std::vector<tag_t> MODL_ask_edge_faces(tag_t edge);
+// The faces adjacent to a face, each once, in the order met along its loops
+// (the face itself is not among them).
+std::vector<tag_t> MODL_ask_adjacent_faces(tag_t face);
+// The body of a face or edge; NULL_TAG when it has none.
+tag_t MODL_ask_body_of(tag_t face_or_edge);
