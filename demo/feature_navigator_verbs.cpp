@@ -440,6 +440,15 @@ void features(Console& console, const std::vector<std::string>& operands) {
   } else if (what == "hide" || what == "unhide") {
     if (operands.size() != 2) return console.refuse("'features " + what + "' takes one feature");
     hide_feature(console, operands[1], what == "hide");
+  } else if (what == "filter") {
+    // A filter's toggle, as its entry under "Use Filter": the name may have spaces.
+    std::string name;
+    for (std::size_t i = 1; i < operands.size(); ++i) name += (i > 1 ? " " : "") + operands[i];
+    ZQS::Nav::NavigatorCommand* toggle = n.app->FindCommandByName(name.c_str());
+    ZQS::Nav::NavigatorFilter* filter = n.app->FindFilter(name.c_str());
+    if (!toggle || !filter) return console.refuse("the navigator has no filter \"" + host::excerpt(name) + "\"");
+    toggle->Execute(n.app->GetActiveView(), -1);
+    console.out() << "filter \"" << name << "\" " << (filter->IsActive() ? "on" : "off") << "\n";
   } else if (what == "file") {
     file_operation(console, operands);
   } else if (what == "teach") {
@@ -476,7 +485,8 @@ void features(Console& console, const std::vector<std::string>& operands) {
     console.out() << "preview: " << (image.empty() ? "(none)" : image) << "\n";
   } else {
     console.refuse("'features' takes show, menu, select ROW..., assembly, rename ROW NAME, drag ROW TARGET, "
-                   "change ROW, run COMMAND, volume ROW, part, hide FEATURE, unhide FEATURE, file begin|end KIND, "
+                   "change ROW, run COMMAND, volume ROW, part, hide FEATURE, unhide FEATURE, filter NAME, "
+                   "file begin|end KIND, "
                    "teach NAME, or close, not '" +
                     host::excerpt(what) + "'");
   }
@@ -487,14 +497,14 @@ const VerbArea kFeatures("Feature navigator",
                              {"features",
                               "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
                               "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|volume ROW|part|"
-                              "hide FEATURE|unhide FEATURE|file begin|end KIND|teach NAME|close]",
+                              "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|teach NAME|close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
                               "its context menu, a selection with its preview, the part made an assembly (its "
                               "components in the feature view), a feature renamed in place, a row of the "
                               "group view dragged onto another, a feature changed by the model, a command run on "
                               "the selection (finding prints the global selection), a feature's volume shown or "
                               "hidden by its state box, the part's features, a feature hidden or shown in the "
-                              "display (a filtering navigator follows), a file operation beginning or ending (the "
+                              "display (a filtering navigator follows), a filter switched on or off, a file operation beginning or ending (the "
                               "navigator closes and opens again), a kind of feature taught, closing it",
                               0, Verb::kAny, features},
                          });
