@@ -444,6 +444,11 @@ TEST_F(MfNavRootTest, AFeatureDeletedInAnUpdateRefreshesTheNavigatorWhenTheUpdat
   UNDO_undo_to_mark(mark);
   UPDATE_do_update();
   EXPECT_NE(features_view->GetItem(features.pocket), nullptr);
+  // Outside an update the navigator refreshes at once.
+  features_view->Clear();
+  CALLBACK_call_list(CALLBACK_ask_reason_number("Feature observes less"), nullptr);
+  EXPECT_NE(features_view->GetItem(features.pocket), nullptr);
+  EXPECT_FALSE(root->IsPendingRefresh());
   // A navigator not started is left alone.
   app->Close();
   ASSERT_TRUE(MFM_delete_feature(features.pocket->GetTag()));
