@@ -10,6 +10,7 @@
 // set, the demo host writes HOLE.tif into a private directory of its own and
 // names it there.
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -23,7 +24,12 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/env.hpp"
+#include "host/callback.hpp"
+#include "host/cam/feature_teaching.hpp"
 #include "host/cam/features.hpp"
+#include "host/geom/part.hpp"
+#include "host/uicomp.hpp"
+#include "host/uifw.hpp"
 #include "host/geom/display.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_sync.hpp"
@@ -290,12 +296,15 @@ void run_command(Console& console, const std::string& name) {
     const char* name;
     int id;
   };
-  static const Command kCommands[] = {{"approve", 19604}, {"flip", 19609},   {"find-operations", 19607},
-                                      {"find-tools", 19608}, {"delete", 19597}};
+  static const Command kCommands[] = {{"approve", 19604},    {"flip", 19609},   {"find-operations", 19607},
+                                      {"find-tools", 19608}, {"delete", 19597}, {"apply-filter", 19586},
+                                      {"teach", 19579}};
   const Command* found = nullptr;
   for (const Command& c : kCommands)
     if (name == c.name) found = &c;
-  if (!found) return console.refuse("'features run' takes approve, flip, find-operations, find-tools or delete");
+  if (!found)
+    return console.refuse(
+        "'features run' takes approve, flip, find-operations, find-tools, delete, apply-filter or teach");
   MfNavApp* app = navigator().app;
   ZQS::Nav::NavigatorCommand* command = app->FindCommand(found->id);
   ZQS::Nav::NavigatorView* view = app->GetActiveView();
@@ -310,6 +319,13 @@ void run_command(Console& console, const std::string& name) {
         console.out() << feature->GetName() << ": " << feature->GetStatusText() << ", flipped "
                       << feature->FlipCount() << " time(s)\n";
   if (found->id == 19597) show_part_features(console);
+  if (found->id == 19586) console.out() << "filter " << (app->IsFilterActive() ? "on" : "off") << "\n";
+  if (found->id == 19579) {
+    console.out() << "taught kinds:";
+    for (const host::cam::TaughtFeature& t : host::cam::taught_features())
+      console.out() << " " << t.name << " (" << t.faces.size() << " face(s))";
+    console.out() << "\n";
+  }
   if (!host::status_area().empty()) console.out() << "status: " << host::status_area() << "\n";
   if (found->id == 19607 || found->id == 19608) show_global_selection(console);
   show_view(console, view);
@@ -331,6 +347,59 @@ void click_volume(Console& console, const std::string& name) {
   const std::uint32_t record = feature->GetFeatureRecord();
   console.out() << "volume of " << feature->GetName() << ": "
                 << (!record ? "none" : FREC_ask_parms_of_frec(record) ? "hidden" : "shown") << "\n";
+}
+
+// The teaching dialog of the demo host: the kind is named by `features
+// teach NAME` and its example is the part's first solid face; the user
+// answers the dialog (`builder ok` or `builder cancel`).
+std::string& teaching_name() {
+  static std::string name;
+  return name;
+}
+int teaching_dialog_work(ZQS::OM::Object* data) {
+  if (auto* builder = dynamic_cast<ZQS::CamBuilder::FeatureTeaching*>(data)) {
+    builder->name = teaching_name();
+    if (const tag_t face = RM_start_type_cycle_in_part(PART_ask_work_part(), ENTITY_SOLID)) builder->faces = {face};
+  }
+  return 0;
+}
+
+// Blanks or unblanks a feature in the part's display as the user's Hide and
+// Show do; a filtering navigator follows.
+void hide_feature(Console& console, const std::string& name, bool hide) {
+  MfNavApp* app = navigator().app;
+  for (ZQS::NCFEAT* feature : MFM_ask_features_of_part(0)) {
+    if (feature->GetName() != name) continue;
+    const tag_t tag = feature->GetTag();
+    if (hide)
+      DSS_ATTR_blank_objects(1, &tag);
+    else
+      DSS_ATTR_unblank_objects(1, &tag);
+    console.out() << name << (hide ? " hidden" : " shown") << "\n";
+    return show_view(console, app->GetActiveView());
+  }
+  console.refuse("the part has no feature \"" + host::excerpt(name) + "\"");
+}
+
+// A file operation of a kind begins or ends: the host's lists are called.
+void file_operation(Console& console, const std::vector<std::string>& operands) {
+  if (operands.size() != 3 || (operands[1] != "begin" && operands[1] != "end"))
+    return console.refuse("'features file' takes begin or end and a kind");
+  int kind = 0;
+  try {
+    std::size_t used = 0;
+    kind = std::stoi(operands[2], &used);
+    if (used != operands[2].size()) throw std::invalid_argument("trailing text");
+  } catch (const std::exception&) {
+    return console.refuse("the kind of file operation is a whole number, not '" + host::excerpt(operands[2]) + "'");
+  }
+  const bool begin = operands[1] == "begin";
+  CALLBACK_call_list(
+      CALLBACK_ask_reason_number(begin ? CALLBACK_ZQUI_BEGIN_FILE_OPERATION : CALLBACK_ZQUI_END_FILE_OPERATION), &kind);
+  MfNavApp* app = navigator().app;
+  console.out() << "file operation " << kind << (begin ? " begins" : " ends") << ": the feature navigator is "
+                << (app->IsInitialized() ? "open" : "closed") << "\n";
+  if (app->IsInitialized()) show_view(console, app->GetActiveView());
 }
 
 void features(Console& console, const std::vector<std::string>& operands) {
@@ -368,6 +437,25 @@ void features(Console& console, const std::vector<std::string>& operands) {
     click_volume(console, operands[1]);
   } else if (what == "part") {
     show_part_features(console);
+  } else if (what == "hide" || what == "unhide") {
+    if (operands.size() != 2) return console.refuse("'features " + what + "' takes one feature");
+    hide_feature(console, operands[1], what == "hide");
+  } else if (what == "filter") {
+    // A filter's toggle, as its entry under "Use Filter": the name may have spaces.
+    std::string name;
+    for (std::size_t i = 1; i < operands.size(); ++i) name += (i > 1 ? " " : "") + operands[i];
+    ZQS::Nav::NavigatorCommand* toggle = n.app->FindCommandByName(name.c_str());
+    ZQS::Nav::NavigatorFilter* filter = n.app->FindFilter(name.c_str());
+    if (!toggle || !filter) return console.refuse("the navigator has no filter \"" + host::excerpt(name) + "\"");
+    toggle->Execute(n.app->GetActiveView(), -1);
+    console.out() << "filter \"" << name << "\" " << (filter->IsActive() ? "on" : "off") << "\n";
+  } else if (what == "file") {
+    file_operation(console, operands);
+  } else if (what == "teach") {
+    if (operands.size() != 2) return console.refuse("'features teach' takes the new kind's name");
+    teaching_name() = operands[1];
+    host::set_builder_dialog_work("ZQS::CamUI::FeatureTeaching", teaching_dialog_work);
+    run_command(console, "teach");
   } else if (what == "change") {
     // The features library reports the feature changed by the model.
     if (operands.size() != 2) return console.refuse("'features change' takes one row");
@@ -397,7 +485,9 @@ void features(Console& console, const std::vector<std::string>& operands) {
     console.out() << "preview: " << (image.empty() ? "(none)" : image) << "\n";
   } else {
     console.refuse("'features' takes show, menu, select ROW..., assembly, rename ROW NAME, drag ROW TARGET, "
-                   "change ROW, run COMMAND, volume ROW, part, or close, not '" +
+                   "change ROW, run COMMAND, volume ROW, part, hide FEATURE, unhide FEATURE, filter NAME, "
+                   "file begin|end KIND, "
+                   "teach NAME, or close, not '" +
                     host::excerpt(what) + "'");
   }
 }
@@ -406,13 +496,16 @@ const VerbArea kFeatures("Feature navigator",
                          {
                              {"features",
                               "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
-                              "run approve|flip|find-operations|find-tools|delete|volume ROW|part|close]",
+                              "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|volume ROW|part|"
+                              "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|teach NAME|close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
                               "its context menu, a selection with its preview, the part made an assembly (its "
                               "components in the feature view), a feature renamed in place, a row of the "
                               "group view dragged onto another, a feature changed by the model, a command run on "
                               "the selection (finding prints the global selection), a feature's volume shown or "
-                              "hidden by its state box, the part's features, closing it",
+                              "hidden by its state box, the part's features, a feature hidden or shown in the "
+                              "display (a filtering navigator follows), a filter switched on or off, a file operation beginning or ending (the "
+                              "navigator closes and opens again), a kind of feature taught, closing it",
                               0, Verb::kAny, features},
                          });
 

@@ -19,6 +19,15 @@ constexpr const char* kHostLists[] = {
     CALLBACK_CLOSE_PART,           CALLBACK_JOURNAL_END,
     CALLBACK_START_SAVE_AS,        CALLBACK_POST_USER_UNDO,
     CALLBACK_REPLAY_TOOL_PATH,
+    CALLBACK_OBJECTS_HIDDEN,       CALLBACK_OBJECTS_SHOWN,
+    CALLBACK_FEATURE_OBSERVES_LESS, CALLBACK_ZQUI_BEGIN_FILE_OPERATION,
+    CALLBACK_ZQUI_END_FILE_OPERATION,
+    CALLBACK_OCC_CREATE_PART_OCC,  CALLBACK_OCC_SUPPRESS_COMP,
+    CALLBACK_OCC_UNSUPPRESS_COMP,  CALLBACK_OCC_MATING_CHANGED,
+    CALLBACK_OCC_SUPPRESS_PART_OCC, CALLBACK_OCC_UNSUPPRESS_PART_OCC,
+    CALLBACK_OCC_CHG_COMP_DSP_STATUS, CALLBACK_PART_OPEN_AS_PART,
+    CALLBACK_OCC_DELETE_COMP,      CALLBACK_OCC_SUBST_COMP,
+    CALLBACK_OCC_CREATE_COMP,      CALLBACK_PART_LOAD_ANY_PART,
 };
 
 // A registration holds one of the two kinds of function.
@@ -86,6 +95,27 @@ std::size_t CALLBACK_ask_function_count(int reason) {
 }
 
 int ZQUI_UNDO_ask_post_user_undo_reason() { return CALLBACK_ask_reason_number(CALLBACK_POST_USER_UNDO); }
+
+int ZQ_REASON_ask_reason_number(int fixed) {
+  switch (fixed) {
+    case 18: return CALLBACK_ask_reason_number(CALLBACK_OBJECTS_HIDDEN);
+    case 19: return CALLBACK_ask_reason_number(CALLBACK_OBJECTS_SHOWN);
+    default: return 0;
+  }
+}
+
+int OCC_create_part_occ_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_CREATE_PART_OCC); }
+int OCC_suppress_comp_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_SUPPRESS_COMP); }
+int OCC_unsuppress_comp_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_UNSUPPRESS_COMP); }
+int OCC_mating_changed_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_MATING_CHANGED); }
+int OCC_suppress_part_occ_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_SUPPRESS_PART_OCC); }
+int OCC_unsuppress_part_occ_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_UNSUPPRESS_PART_OCC); }
+int OCC_chg_comp_dsp_status_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_CHG_COMP_DSP_STATUS); }
+int PART_open_as_part_reason() { return CALLBACK_ask_reason_number(CALLBACK_PART_OPEN_AS_PART); }
+int OCC_delete_comp_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_DELETE_COMP); }
+int OCC_subst_comp_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_SUBST_COMP); }
+int OCC_create_comp_reason() { return CALLBACK_ask_reason_number(CALLBACK_OCC_CREATE_COMP); }
+int PART_load_any_part_reason() { return CALLBACK_ask_reason_number(CALLBACK_PART_LOAD_ANY_PART); }
 
 namespace host {
 

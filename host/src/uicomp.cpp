@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
+#include "host/callback.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
@@ -64,13 +66,24 @@ std::vector<tag_t> FREC_ask_referencing_objects(tag_t feature) {
 
 void FREC_add_reference(tag_t feature, tag_t object) { uicomp_state().references[feature].push_back(object); }
 
-void DSS_ATTR_blank_objects(int count, const tag_t* objects) {
-  for (int i = 0; i < count; ++i) uicomp_state().blanked.insert(objects[i]);
+namespace {
+// Blanks (or unblanks) the objects; those that changed are announced.
+void change_blanking(int count, const tag_t* objects, bool blank) {
+  std::vector<tag_t> changed;
+  for (int i = 0; objects && i < count; ++i) {
+    const bool done = blank ? uicomp_state().blanked.insert(objects[i]).second
+                            : uicomp_state().blanked.erase(objects[i]) > 0;
+    if (done) changed.push_back(objects[i]);
+  }
+  if (changed.empty()) return;
+  const DSS_blank_data_s data{static_cast<int>(changed.size()), changed.data()};
+  CALLBACK_call_list(ZQ_REASON_ask_reason_number(blank ? 18 : 19), &data);
 }
+}  // namespace
 
-void DSS_ATTR_unblank_objects(int count, const tag_t* objects) {
-  for (int i = 0; i < count; ++i) uicomp_state().blanked.erase(objects[i]);
-}
+void DSS_ATTR_blank_objects(int count, const tag_t* objects) { change_blanking(count, objects, true); }
+
+void DSS_ATTR_unblank_objects(int count, const tag_t* objects) { change_blanking(count, objects, false); }
 
 bool DSS_ATTR_is_blanked(tag_t object) { return uicomp_state().blanked.contains(object); }
 

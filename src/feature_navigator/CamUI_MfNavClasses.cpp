@@ -143,7 +143,6 @@ MfNavModuleRoot* MfNavModuleRootFactory::Create() {
   return make_initialised<MfNavModuleRoot>([](MfNavModuleRoot* root) { root->InitCreate(); });
 }
 
-void MfNavModuleRoot::cascade_destroy() { Nav::NavigatorModuleRoot::cascade_destroy(); }
 
 void MfNavDetailsPanel::Clear() {
   TL_tree_list* list = GetTreeList();

@@ -23,12 +23,32 @@ namespace ZQS::CamUI {
 // destroy goes to the class's cascade_destroy.
 void MfNav_route_destroy(OM::Object* object);
 
+// The feature navigator's module root: it registers its handlers on the
+// host's part, assembly, file and undo events and turns them into
+// notifications, refreshes, closes and re-initialisations of the navigator
+// "MFN" (CamUI_MfNavModuleRoot.cpp).
 class MfNavModuleRoot : public Nav::NavigatorModuleRoot {
  public:
   static int ThisClassId;
-  virtual void InitCreate() {}
+  virtual void InitCreate();
   void destroy() override { MfNav_route_destroy(this); }
   void cascade_destroy() override;
+  int OnPreUndo(int mark, void* data) override;
+  int OnPostUndo(int mark, void* data) override;
+
+  // Host callbacks (reason, call data, client data = the module root).
+  static void OnHideObjects(int reason, const void* data, void* client);
+  static void OnStructureChange(int reason, const void* data, void* client);
+  static void OnCreateComponent(int reason, const void* data, void* client);
+  static void OnChangeComponent(int reason, const void* data, void* client);
+  static void OnChangeComponentDisplayStatus(int reason, const void* data, void* client);
+  static void OnReplaceComponent(int reason, const void* data, void* client);
+  static void OnDeleteComponent(int reason, const void* data, void* client);
+  static void OnSubstituteComponent(int reason, const void* data, void* client);
+  static void OnAddComponent(int reason, const void* data, void* client);
+  static void OnBeginFileOperation(int reason, const void* data, void* client);
+  static void OnEndFileOperation(int reason, const void* data, void* client);
+  static void OnPartFullyLoaded(int reason, const void* data, void* client);
 };
 
 // A row of a machining feature (or the feature view's root "Features").
@@ -326,7 +346,6 @@ struct MfNavLevelFactory {
    public:                                      \
     static int ThisClassId;                     \
   };
-MFNAV_COMMAND_CLASS(MfNavTeachFeatures)
 MFNAV_COMMAND_CLASS(MfNavApproveFeatureProcess)
 MFNAV_COMMAND_CLASS(MfNavRedistributeGeometry)
 MFNAV_COMMAND_CLASS(MfNavRecreateProcess)
@@ -339,6 +358,15 @@ MFNAV_COMMAND_CLASS(MfNavCamAssemGrouping)
 MFNAV_COMMAND_CLASS(MfNavCamAssemApplyFilter)
 MFNAV_COMMAND_CLASS(MfNavCamAssemUpdate)
 #undef MFNAV_COMMAND_CLASS
+
+// Teaches the feature recognition a new kind of feature in the teaching
+// builder's dialog (CamUI_MfNavTeachFeatures.cpp).
+class MfNavTeachFeatures : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
 
 // A command that shows a check mark.
 class MfNavToggleCommand : public Nav::NavigatorCommand {

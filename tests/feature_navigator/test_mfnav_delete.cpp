@@ -150,6 +150,7 @@ TEST_F(MfNavDeleteTest, UndeletableFeaturesAreNamedInTheWarningOrTheMessageList)
       select(0, {row});
     }
     select(0, {free_row});
+    const std::uint32_t free_tag = tag_of(free_row);
     EXPECT_TRUE(run_delete());
     const auto& told = ui.messages().back();
     EXPECT_EQ(told.title, "Delete Machining Features");
@@ -167,7 +168,10 @@ TEST_F(MfNavDeleteTest, UndeletableFeaturesAreNamedInTheWarningOrTheMessageList)
     }
     EXPECT_EQ(told.lines, expected);
     EXPECT_EQ(told.lines.size(), c.lines);
-    EXPECT_FALSE(in_part(tag_of(free_row))) << "what may go goes";
+    EXPECT_FALSE(in_part(free_tag)) << "what may go goes";
+    // The navigator heard of the smaller set of features when the update
+    // ended: the deleted feature's row is gone.
+    EXPECT_EQ(v->GetItem(OM_ask_object_of_tag(free_tag)), nullptr);
   }
 }
 

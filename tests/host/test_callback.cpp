@@ -34,9 +34,21 @@ TEST_F(CallbackTest, TheHostsListsHaveFixedReasonNumbersAndUnknownNamesNone) {
       {"begin file operation", 7}, {"end file operation", 8},
       {"close part", 9},           {"journal end", 10},
       {"start save as", 11},       {"post_user_undo", 12},
+      {"replay_tool_path", 13},    {"objects hidden", 14},
+      {"objects shown", 15},       {"Feature observes less", 16},
+      {"ZQUI: begin file operation cb", 17}, {"ZQUI: end file operation cb", 18},
+      {"OCC create part occurrence", 19}, {"PART load any part", 30},
   };
   for (const auto& l : lists) EXPECT_EQ(CALLBACK_ask_reason_number(l.name), l.reason) << l.name;
   EXPECT_EQ(ZQUI_UNDO_ask_post_user_undo_reason(), 12);
+  // The fixed reasons 18 and 19 are the hidden and shown lists; no other fixed number names a list.
+  EXPECT_EQ(ZQ_REASON_ask_reason_number(18), 14);
+  EXPECT_EQ(ZQ_REASON_ask_reason_number(19), 15);
+  for (int other : {0, 17, 20, -18}) EXPECT_EQ(ZQ_REASON_ask_reason_number(other), 0) << other;
+  EXPECT_EQ(OCC_create_part_occ_reason(), 19);
+  EXPECT_EQ(OCC_chg_comp_dsp_status_reason(), 25);
+  EXPECT_EQ(PART_open_as_part_reason(), 26);
+  EXPECT_EQ(PART_load_any_part_reason(), 30);
   {
     host::ScopedHost fresh(ui);
     for (const auto& l : lists) EXPECT_EQ(CALLBACK_ask_reason_number(l.name), l.reason) << "fresh context: " << l.name;
@@ -100,7 +112,7 @@ TEST_F(CallbackTest, AFunctionMayRemoveItselfWhileItsListRuns) {
 
 TEST_F(CallbackTest, TheHostCanDefineAndRemoveLists) {
   const int reason = host::define_callback_list("QY_QUELVARD_CAM");
-  EXPECT_EQ(reason, 14) << "the next number after the host's lists";
+  EXPECT_EQ(reason, 31) << "the next number after the host's lists";
   EXPECT_EQ(host::define_callback_list("QY_QUELVARD_CAM"), reason) << "defined once";
   EXPECT_EQ(CALLBACK_ask_reason_number("QY_QUELVARD_CAM"), reason);
   char client[] = "quelvard";
@@ -112,7 +124,7 @@ TEST_F(CallbackTest, TheHostCanDefineAndRemoveLists) {
   EXPECT_EQ(CALLBACK_ask_reason_number(CALLBACK_ONT_ITEM_SELECTION), 0) << "the list no longer exists";
   EXPECT_EQ(CALLBACK_ask_function_count(selection), 0u) << "its registrations went with it";
   EXPECT_EQ(CALLBACK_add_function(selection, record, client), nullptr);
-  EXPECT_EQ(host::define_callback_list(CALLBACK_ONT_ITEM_SELECTION), 15) << "defined again, it gets a new number";
+  EXPECT_EQ(host::define_callback_list(CALLBACK_ONT_ITEM_SELECTION), 32) << "defined again, it gets a new number";
   g_calls.clear();
   CALLBACK_call_list(reason, nullptr);
   ASSERT_EQ(g_calls.size(), 1u);

@@ -27,6 +27,30 @@ inline constexpr const char* CALLBACK_JOURNAL_END = "journal end";
 inline constexpr const char* CALLBACK_START_SAVE_AS = "start save as";
 inline constexpr const char* CALLBACK_POST_USER_UNDO = "post_user_undo";
 inline constexpr const char* CALLBACK_REPLAY_TOOL_PATH = "replay_tool_path";
+// Objects blanked and unblanked in the part's display (call data:
+// DSS_blank_data_s, host/uicomp.hpp); the host's fixed reasons 18 and 19.
+inline constexpr const char* CALLBACK_OBJECTS_HIDDEN = "objects hidden";
+inline constexpr const char* CALLBACK_OBJECTS_SHOWN = "objects shown";
+// The features library's set of machining features changed (features
+// deleted or brought back); called from the part update. No call data.
+inline constexpr const char* CALLBACK_FEATURE_OBSERVES_LESS = "Feature observes less";
+// A file operation of the interface begins or ends (call data: an int, the
+// kind of file operation).
+inline constexpr const char* CALLBACK_ZQUI_BEGIN_FILE_OPERATION = "ZQUI: begin file operation cb";
+inline constexpr const char* CALLBACK_ZQUI_END_FILE_OPERATION = "ZQUI: end file operation cb";
+// Events of the assembly and of parts (call data in host/geom/occurrence.hpp).
+inline constexpr const char* CALLBACK_OCC_CREATE_PART_OCC = "OCC create part occurrence";
+inline constexpr const char* CALLBACK_OCC_SUPPRESS_COMP = "OCC suppress component";
+inline constexpr const char* CALLBACK_OCC_UNSUPPRESS_COMP = "OCC unsuppress component";
+inline constexpr const char* CALLBACK_OCC_MATING_CHANGED = "OCC mating changed";
+inline constexpr const char* CALLBACK_OCC_SUPPRESS_PART_OCC = "OCC suppress part occurrence";
+inline constexpr const char* CALLBACK_OCC_UNSUPPRESS_PART_OCC = "OCC unsuppress part occurrence";
+inline constexpr const char* CALLBACK_OCC_CHG_COMP_DSP_STATUS = "OCC change component display status";
+inline constexpr const char* CALLBACK_PART_OPEN_AS_PART = "PART open as part";
+inline constexpr const char* CALLBACK_OCC_DELETE_COMP = "OCC delete component";
+inline constexpr const char* CALLBACK_OCC_SUBST_COMP = "OCC substitute component";
+inline constexpr const char* CALLBACK_OCC_CREATE_COMP = "OCC create component";
+inline constexpr const char* CALLBACK_PART_LOAD_ANY_PART = "PART load any part";
 
 // The reason number of a named list; 0 when the host has no list of that name.
 int CALLBACK_ask_reason_number(const char* name);
@@ -48,6 +72,24 @@ CALLBACK_handle_t CALLBACK_add_function(int reason, CALLBACK_result_function_t f
 
 // The list that runs after the user's undo.
 int ZQUI_UNDO_ask_post_user_undo_reason();
+
+// The host's fixed reasons by their number: 18 objects hidden, 19 objects
+// shown; 0 (no list) for any other number.
+int ZQ_REASON_ask_reason_number(int fixed);
+
+// The reason numbers of the assembly and part events (the lists above).
+int OCC_create_part_occ_reason();
+int OCC_suppress_comp_reason();
+int OCC_unsuppress_comp_reason();
+int OCC_mating_changed_reason();
+int OCC_suppress_part_occ_reason();
+int OCC_unsuppress_part_occ_reason();
+int OCC_chg_comp_dsp_status_reason();
+int PART_open_as_part_reason();
+int OCC_delete_comp_reason();
+int OCC_subst_comp_reason();
+int OCC_create_comp_reason();
+int PART_load_any_part_reason();
 
 namespace host {
 

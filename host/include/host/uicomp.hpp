@@ -46,7 +46,14 @@ void FREC_set_inter_part_link(tag_t feature, tag_t linked_object);  // host side
 std::vector<tag_t> FREC_ask_referencing_objects(tag_t feature);
 void FREC_add_reference(tag_t feature, tag_t object);  // host side
 
-// Blanking of objects in the part's display.
+// Blanking of objects in the part's display. Objects that change are
+// announced on the lists "objects hidden" and "objects shown"
+// (host/callback.hpp: the fixed reasons 18 and 19) with their tags, after
+// the change; nothing is announced when none changed.
+struct DSS_blank_data_s {
+  int count = 0;
+  const tag_t* objects = nullptr;
+};
 void DSS_ATTR_blank_objects(int count, const tag_t* objects);
 void DSS_ATTR_unblank_objects(int count, const tag_t* objects);
 bool DSS_ATTR_is_blanked(tag_t object);

@@ -12,6 +12,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
+#include "host/uicomp.hpp"
 #include "host/context.hpp"
 #include "host/geom/display_outline.hpp"
 #include "host/error.hpp"
@@ -64,6 +65,8 @@ LibraryState& feature_library() { return host::context().slot<LibraryState>(); }
 }  // namespace
 
 namespace ZQS {
+
+bool NCFEAT::IsBlanked() const { return DSS_ATTR_is_blanked(GetTag()); }
 
 void NCFEAT::SetStatus(int status) {
   if (status < 0 || status > kStatusObsolete)

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/callback.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/geom/update.hpp"
 #include "host/pool.hpp"
 
 namespace {
@@ -25,9 +27,27 @@ struct FeatureState {
   std::vector<unsigned int> mach_data_calls;
   std::vector<unsigned int> mach_data_set;
   std::map<unsigned int, int> display_colors;
+  bool set_changed = false;  // features deleted or brought back since the last update
+  bool step_added = false;
 };
 
 FeatureState& features_state() { return host::context().slot<FeatureState>(); }
+
+// The part update's step: when the set of features changed, the library's
+// observers hear that it observes less.
+void announce_feature_set_change() {
+  if (!std::exchange(features_state().set_changed, false)) return;
+  CALLBACK_call_list(CALLBACK_ask_reason_number(CALLBACK_FEATURE_OBSERVES_LESS), nullptr);
+}
+
+void feature_set_changed() {
+  FeatureState& s = features_state();
+  s.set_changed = true;
+  if (!s.step_added) {
+    host::geom::add_update_step(&announce_feature_set_change);
+    s.step_added = true;
+  }
+}
 
 const host::cam::FeatureGeometryFacts* facts_of(const ZQS::PARAM* geometry) {
   if (!CAM_is_of_class(geometry, CAM_CLASS_FBM_GEOM)) return nullptr;
@@ -49,7 +69,11 @@ bool MFM_delete_feature(unsigned int feature) {
   if (it == features_state().features.end()) return false;
   Feature kept = it->second;
   features_state().features.erase(it);
-  UNDO_log_action(MFM_ask_feature(feature), [feature, kept] { features_state().features[feature] = kept; });
+  feature_set_changed();
+  UNDO_log_action(MFM_ask_feature(feature), [feature, kept] {
+    features_state().features[feature] = kept;
+    feature_set_changed();
+  });
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "host/cam/session.hpp"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
 #include "host/context.hpp"
 #include "host/ring.hpp"
@@ -17,6 +19,7 @@ namespace {
 
 struct CamSession {
   SETUP* current_setup = nullptr;
+  std::map<std::uint32_t, std::uint32_t> part_setups;  // component part -> its setup
   ZID_arssion* current_session = nullptr;
   int run_wizard = 0;
 };
@@ -34,6 +37,21 @@ SETUP* SETUP_ask_current_setup() { return session().current_setup; }
 ZID_arssion* ZID_arssion_ask_current() { return session().current_session; }
 void ZID_arssion_set_current(ZID_arssion* current) { session().current_session = current; }
 void SETUP_set_current_setup(SETUP* setup) { session().current_setup = setup; }
+
+std::uint32_t SETUP_ask_setup_in_part(std::uint32_t part) {
+  if (part == 0) return 0;
+  if (part == PART_ask_work_part()) return SETUP_ask_tag(session().current_setup);
+  const auto& setups = session().part_setups;
+  auto it = setups.find(part);
+  return it == setups.end() ? 0 : it->second;
+}
+
+void host::cam::set_setup_in_part(std::uint32_t part, std::uint32_t setup) {
+  if (setup)
+    session().part_setups[part] = setup;
+  else
+    session().part_setups.erase(part);
+}
 
 // The session's marks are the marks of the host's undo log: undoing to one
 // restores the model as it was when it was set.

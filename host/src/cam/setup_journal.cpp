@@ -1,5 +1,6 @@
 #include "host/cam/setup_journal.hpp"
 
+#include "host/cam/feature_teaching.hpp"
 #include "host/cam/features.hpp"
 
 #include <fcntl.h>
@@ -549,6 +550,21 @@ tag_t SetupOperations::CreateUdeSetBuilder(tag_t setup, int flag, const int* opt
   Record(std::string(name_) + ".CreateUdeSetBuilder(" + std::to_string(setup) + ", " + std::to_string(flag) + ", " +
          std::to_string(options ? *options : 0) + ")");
   return made;
+}
+
+tag_t SetupOperations::CreateFeatureTeachingBuilder(tag_t setup, int flag) {
+  if (!SETUP_ask_setup_of_tag(setup)) {
+    // The caller shows why (ERROR_ask_fail_message).
+    const std::string why = "There is no setup to teach features in.";
+    host::note_fail_message(CAM_kSetupError, why);
+    refuse(why);
+  }
+  auto* builder = static_cast<ZQS::CamBuilder::FeatureTeaching*>(
+      ZQS::OM::ObjectFactory::CreateObject(CAM_CLASS_FEATURE_TEACHING_BUILDER, ZQS::OM::kObjectMemory));
+  builder->setup = setup;
+  Record(std::string(name_) + ".CreateFeatureTeachingBuilder(" + std::to_string(setup) + ", " + std::to_string(flag) +
+         ")");
+  return builder->GetTag();
 }
 
 tag_t Builder::Commit(tag_t builder) {

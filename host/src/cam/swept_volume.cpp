@@ -102,3 +102,23 @@ ZQS::Cam::ToolPathVolume* OPR_GetToolPathVolume(const PARAM* operation) {
   return it == v.by_operation.end() ? nullptr : it->second.get();
 }
 
+
+namespace {
+struct VolumeFactoryState {
+  std::unique_ptr<ZQS::Cam::VolumeFactory> factory;
+  int created = 0;
+};
+VolumeFactoryState& volume_factory_state() { return host::context().slot<VolumeFactoryState>(); }
+}  // namespace
+
+ZQS::Cam::VolumeFactory* ZQS::Cam::VolumeFactory::GetInstance() {
+  VolumeFactoryState& s = volume_factory_state();
+  if (!s.factory) {
+    s.factory = std::make_unique<VolumeFactory>();
+    ++s.created;
+  }
+  return s.factory.get();
+}
+bool ZQS::Cam::VolumeFactory::HasInstance() { return volume_factory_state().factory != nullptr; }
+void ZQS::Cam::VolumeFactory::DeleteInstance() { volume_factory_state().factory.reset(); }
+int ZQS::Cam::VolumeFactory::CreatedCount() { return volume_factory_state().created; }

@@ -11,6 +11,7 @@
 #include "host/callback.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
+#include "host/nav/module_root.hpp"
 #include "host/om/object_model.hpp"
 
 namespace {
@@ -284,7 +285,11 @@ bool UNDO_user_undo() {
       std::find_if(s.marks.rbegin(), s.marks.rend(), [](const Mark& m) { return m.visibility == UNDO_VISIBLE; });
   if (visible == s.marks.rend()) return false;
   const UNDO_mark_t mark = visible->id;
+  // The navigators' module roots hear of the user's undo before it and
+  // after it, while the mark is still set.
+  NAV_notify_undo(mark, true);
   UNDO_ZQ_undo_to_mark(mark, nullptr);
+  NAV_notify_undo(mark, false);
   UNDO_ZQ_delete_to_mark(mark, nullptr);
   CALLBACK_call_list(ZQUI_UNDO_ask_post_user_undo_reason(), nullptr);
   return true;

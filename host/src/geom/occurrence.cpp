@@ -90,6 +90,7 @@ struct ComponentPart {
 };
 struct PartOccurrence {
   tag_t parent = NULL_TAG;
+  tag_t instance = NULL_TAG;
   std::vector<tag_t> children;
 };
 struct PartOccurrenceState {
@@ -97,6 +98,7 @@ struct PartOccurrenceState {
   std::map<tag_t, PartOccurrence> occurrences;
   std::map<tag_t, tag_t> roots;          // assembly part -> its root occurrence
   std::map<tag_t, tag_t> part_of_object;  // objects of component parts
+  std::map<tag_t, std::vector<tag_t>> instances;  // instance -> its part occurrences, in tag order
 };
 PartOccurrenceState& part_occurrence_state() { return host::context().slot<PartOccurrenceState>(); }
 
@@ -131,6 +133,33 @@ tag_t OCC_ask_parent_part_occ(tag_t part_occurrence) {
 }
 
 tag_t PART_ask_occ_part_of_part(tag_t part) { return part; }
+
+tag_t OCC_ask_instance_of_part_occ(tag_t part_occurrence) {
+  const auto& all = part_occurrence_state().occurrences;
+  auto it = all.find(part_occurrence);
+  return it == all.end() ? NULL_TAG : it->second.instance;
+}
+
+tag_t OCC_ask_part_occ_of_instance(tag_t instance) {
+  const auto& instances = part_occurrence_state().instances;
+  auto it = instances.find(instance);
+  return it == instances.end() || it->second.empty() ? NULL_TAG : it->second.front();
+}
+
+std::vector<tag_t> OCC_ask_part_occs_of_instance_in_part(tag_t instance, tag_t part) {
+  const PartOccurrenceState& s = part_occurrence_state();
+  std::vector<tag_t> found;
+  auto it = s.instances.find(instance);
+  const tag_t root = OCC_ask_root_of_occ_part(part);
+  if (it == s.instances.end() || root == NULL_TAG) return found;
+  for (tag_t occurrence : it->second) {
+    tag_t up = occurrence;
+    while (up != NULL_TAG && up != root) up = OCC_ask_parent_part_occ(up);
+    if (up == root) found.push_back(occurrence);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 tag_t OCC_ask_root_of_occ_part(tag_t occurrence_part) {
   const auto& roots = part_occurrence_state().roots;
@@ -193,17 +222,30 @@ std::string loaded_component_part_file(tag_t part) {
   return it != parts.end() && it->second.loaded ? it->second.file : std::string();
 }
 
-tag_t add_part_occurrence(tag_t parent, tag_t part) {
+tag_t add_part_occurrence(tag_t parent, tag_t part, tag_t instance) {
   PartOccurrenceState& s = part_occurrence_state();
   if (parent != NULL_TAG && !s.occurrences.contains(parent))
     throw std::invalid_argument("the parent is no part occurrence");
+  if (instance != NULL_TAG && (parent == NULL_TAG || !s.instances.contains(instance)))
+    throw std::invalid_argument("the instance is none, or the occurrence has no parent");
   auto* object = ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_OCC_PART_OCCURRENCE, ZQS::OM::kObjectMemory);
   const tag_t occurrence = object->GetTag();
   s.occurrences[occurrence].parent = parent;
-  if (parent != NULL_TAG)
+  if (parent != NULL_TAG) {
     s.occurrences[parent].children.push_back(occurrence);
-  else if (part != NULL_TAG)
+    if (instance == NULL_TAG) {
+      instance = host::new_tag();
+      // The instance belongs to the part of the assembly's root.
+      tag_t root = parent;
+      while (s.occurrences[root].parent != NULL_TAG) root = s.occurrences[root].parent;
+      for (const auto& [assembly, top] : s.roots)
+        if (top == root) s.part_of_object[instance] = assembly;
+    }
+    s.occurrences[occurrence].instance = instance;
+    s.instances[instance].push_back(occurrence);
+  } else if (part != NULL_TAG) {
     s.roots[part] = occurrence;
+  }
   if (part != NULL_TAG) occurrence_state().prototypes[occurrence] = part;
   set_displayable(occurrence, ENTITY_COMPONENT, 0);
   return occurrence;

@@ -5,6 +5,7 @@
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/nav/module_root.hpp"
 
 namespace {
 
@@ -23,15 +24,19 @@ struct PendingUpdate {
 PendingUpdate& pending() { return host::context().slot<PendingUpdate>(); }
 
 int run_update(bool redraw) {
-  host::geom::UpdateRunning running;
-  UPDATE_do_delete_no_update();
-  PendingUpdate& p = pending();
-  p.last_updated = std::move(p.changed);
-  p.changed.clear();
-  for (void (*step)() : p.steps) step();
-  ++(redraw ? p.runs.shown : p.runs.hidden);
-  UPDATE_run();
-  if (redraw) DSS_REFRSH_refresh_display();
+  {
+    host::geom::UpdateRunning running;
+    UPDATE_do_delete_no_update();
+    PendingUpdate& p = pending();
+    p.last_updated = std::move(p.changed);
+    p.changed.clear();
+    for (void (*step)() : p.steps) step();
+    ++(redraw ? p.runs.shown : p.runs.hidden);
+    UPDATE_run();
+    if (redraw) DSS_REFRSH_refresh_display();
+  }
+  // Navigators that were told of changes during the update refresh now.
+  NAV_refresh_pending();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/call_record.hpp"
 #include "host/context.hpp"
+#include "host/geom/update.hpp"
 #include "host/nav/navigator.hpp"
 
 namespace {
@@ -20,10 +21,17 @@ UndoListeners& listeners() { return host::context().slot<UndoListeners>(); }
 
 namespace ZQS::Nav {
 
-void NavigatorModuleRoot::RegisterCallback() {
-  if (callback_) return;
-  callback_ = true;
-  listeners().roots.push_back(this);
+void NavigatorModuleRoot::RegisterCallback(int reason, CALLBACK_function_t handler) {
+  CALLBACK_handle_t handle = CALLBACK_add_function(reason, handler, this);
+  if (!handle) return;
+  if (callbacks_.empty()) listeners().roots.push_back(this);
+  callbacks_.push_back({reason, handle});
+}
+
+std::vector<int> NavigatorModuleRoot::RegisteredReasons() const {
+  std::vector<int> reasons;
+  for (const Callback& c : callbacks_) reasons.push_back(c.reason);
+  return reasons;
 }
 
 void NavigatorModuleRoot::RegisterObserver(UI::IObserver* observer) {
@@ -138,8 +146,12 @@ void NavigatorModuleRoot::AddNavigator(Navigator* navigator) {
 void NavigatorModuleRoot::RemoveNavigator(Navigator* navigator) { std::erase(navigators_, navigator); }
 
 void NavigatorModuleRoot::cascade_destroy() {
-  if (callback_ && host::has_context()) std::erase(listeners().roots, this);
-  callback_ = false;
+  if (!callbacks_.empty() && host::has_context()) {
+    std::erase(listeners().roots, this);
+    for (const Callback& c : callbacks_) CALLBACK_remove_function(c.handle);
+  }
+  callbacks_.clear();
+  pending_refresh_ = false;
   observers_.clear();
   watches_.clear();
   navigators_.clear();
@@ -148,11 +160,25 @@ void NavigatorModuleRoot::cascade_destroy() {
 
 }  // namespace ZQS::Nav
 
-void NAV_notify_undo(const char* mark, bool pre) {
+void NAV_notify_undo(int mark, bool pre) {
   for (ZQS::Nav::NavigatorModuleRoot* root : std::vector(listeners().roots)) {
+    // A root that went while another was told is not told.
+    const auto& now = listeners().roots;
+    if (std::find(now.begin(), now.end(), root) == now.end()) continue;
     if (pre)
-      root->OnPreUndo(mark);
+      root->OnPreUndo(mark, nullptr);
     else
-      root->OnPostUndo(mark);
+      root->OnPostUndo(mark, nullptr);
+  }
+}
+
+void NAV_refresh_pending() {
+  if (!host::has_context() || UPDATE_is_update_in_progress()) return;
+  for (ZQS::Nav::NavigatorModuleRoot* root : std::vector(listeners().roots)) {
+    const auto& now = listeners().roots;
+    if (std::find(now.begin(), now.end(), root) == now.end() || !root->IsPendingRefresh()) continue;
+    root->SetPendingRefresh(false);
+    for (ZQS::Nav::Navigator* navigator : std::vector(root->Navigators()))
+      if (navigator->IsInitialized()) navigator->Refresh();
   }
 }

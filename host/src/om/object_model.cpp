@@ -745,3 +745,35 @@ void host::om::add_reference(std::uint32_t referencer, std::uint32_t object) {
 }
 
 void host::om::set_top_object(std::uint32_t object, std::uint32_t top) { object_links().tops[object] = top; }
+
+struct OM_tag_set_s {
+  std::vector<std::uint32_t> tags;
+  std::vector<const OM_tag_set_s*> sets;
+};
+
+OM_tag_set_s* OM_create_tag_set() { return new OM_tag_set_s(); }
+void OM_delete_tag_set(OM_tag_set_s* set) { delete set; }
+
+void OM_insert_into_tag_set(OM_tag_set_s* set, std::uint32_t tag) {
+  if (set && tag) set->tags.push_back(tag);
+}
+
+void OM_insert_set_into_tag_set(OM_tag_set_s* set, const OM_tag_set_s* member) {
+  if (set && member && member != set) set->sets.push_back(member);
+}
+
+std::vector<std::uint32_t> OM_flatten_tag_set(const OM_tag_set_s* set) {
+  std::set<std::uint32_t> tags;
+  // Sets held by more than one set (or holding each other) are walked once.
+  std::unordered_set<const OM_tag_set_s*> seen;
+  std::vector<const OM_tag_set_s*> pending;
+  if (set) pending.push_back(set);
+  while (!pending.empty()) {
+    const OM_tag_set_s* s = pending.back();
+    pending.pop_back();
+    if (!seen.insert(s).second) continue;
+    tags.insert(s->tags.begin(), s->tags.end());
+    pending.insert(pending.end(), s->sets.begin(), s->sets.end());
+  }
+  return {tags.begin(), tags.end()};
+}

@@ -180,7 +180,8 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   int GetStatus() const { return status_; }
   bool IsActive() const { return active_; }
   bool IsValid() const { return valid_; }
-  bool IsBlanked() const { return blanked_; }
+  // Blanked in the part's display (DSS_ATTR_blank_objects of its tag, host/uicomp.hpp).
+  bool IsBlanked() const;
   const std::vector<std::array<double, 3>>& GetDirections() const { return directions_; }
 
   // Host side.
@@ -192,7 +193,6 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   void SetStatus(int status);
   void SetActive(bool active) { active_ = active; }
   void SetValid(bool valid) { valid_ = valid; }
-  void SetBlanked(bool blanked) { blanked_ = blanked; }
   void SetDirections(std::vector<std::array<double, 3>> directions) { directions_ = std::move(directions); }
 
   // Attributes (index order); the host keeps them while its context lives.
@@ -288,7 +288,6 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   int status_ = 0;
   bool active_ = true;
   bool valid_ = true;
-  bool blanked_ = false;
   std::vector<std::array<double, 3>> directions_;
   std::vector<Cam::IAttribute*> attributes_;
   std::map<std::string, Cam::IAttribute*> attribute_index_;
@@ -376,7 +375,10 @@ ZQS::NCFEAT* MFM_ask_feature(unsigned int feature);
 // part, in the order they were made.
 std::vector<ZQS::NCFEAT*> MFM_ask_features_of_part(std::uint32_t part);
 // Deletes a feature from the part (recorded in the undo log): it is no
-// longer among the part's features. False for a tag that names none.
+// longer among the part's features. False for a tag that names none. The
+// next part update calls the list "Feature observes less"
+// (host/callback.hpp), and so does the update after an undo brought a
+// deleted feature back.
 bool MFM_delete_feature(unsigned int feature);
 // Host side: a new in-process feature coming from `source` (may be null).
 ZQS::NCFEAT_in_process* MFM_create_in_process_feature(const std::string& type, const std::string& name,

@@ -3,6 +3,7 @@
 // interface record that the host hands over through the CAM UI session.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ constexpr int UI_SETUP_kDeleteError = 1100050;
 
 SETUP* SETUP_ask_current_setup();
 void SETUP_set_current_setup(SETUP* setup);  // host side: null when no setup is current
+// The setup of a part (SETUP::tag): the current setup's for the work part,
+// the one a component part was saved with for a component part; 0 for none.
+std::uint32_t SETUP_ask_setup_in_part(std::uint32_t part);
+namespace host::cam {
+// Host side: the component part holds a setup (its tag; 0: none).
+void set_setup_in_part(std::uint32_t part, std::uint32_t setup);
+}  // namespace host::cam
 // The setup's coordinate-system object: the object whose tag 60 holds the
 // setup's reference coordinate system (the root of the geometry view);
 // null for a null setup.

@@ -128,6 +128,10 @@ class SetupOperations : public Interface {
   // `flag` and `options` are kept in the journal line; answers the
   // builder's tag, 0 when the host offers none (host::cam::set_ude_builders).
   virtual tag_t CreateUdeSetBuilder(tag_t setup, int flag, const int* options, const void* unused);
+  // A feature-teaching builder for the setup (host/cam/feature_teaching.hpp);
+  // `flag` is kept in the journal line. Answers the builder's tag; an
+  // unknown setup (0 among them) is refused.
+  virtual tag_t CreateFeatureTeachingBuilder(tag_t setup, int flag);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}

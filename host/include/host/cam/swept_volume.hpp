@@ -45,6 +45,19 @@ class ToolPathVolume {
   int revision_ = 0;
 };
 
+// The CAM core's factory of cut-volume previews: one per context, made on
+// the first GetInstance and kept until DeleteInstance.
+class VolumeFactory {
+ public:
+  static VolumeFactory* GetInstance();
+  // Whether the factory exists now (asking makes nothing).
+  static bool HasInstance();
+  // Deletes the factory; nothing when there is none.
+  static void DeleteInstance();
+  // How many factories the context made so far (host side, for the record).
+  static int CreatedCount();
+};
+
 }  // namespace ZQS::Cam
 
 inline constexpr int CAM_kSweptVolumeError = 1100045;

@@ -84,9 +84,14 @@ class PART_part : public OM::TaggedObject {
   // The part's name for display (its file name without the directory).
   std::string GetName() const;
   void SetPart(tag_t part) { part_ = part; }
+  // Whether every solid body of the part is loaded (a part opened partly
+  // loads its solids later). Host side: set while a part loads.
+  bool AreAllSolidsLoaded() const { return solids_loaded_; }
+  void SetAllSolidsLoaded(bool loaded) { solids_loaded_ = loaded; }
 
  private:
   tag_t part_ = NULL_TAG;
+  bool solids_loaded_ = true;
 };
 }  // namespace ZQS
 // The object of a part; null for NULL_TAG.

@@ -77,6 +77,40 @@ std::string PART_ask_name_of_occ_part(int kind, tag_t part);
 // other entity of the work part the work part; 0 for anything else.
 tag_t PART_ask_part_of_object(tag_t object);
 
+// Instances: the placements of components in the parts of an assembly.
+// Every part occurrence below a root stands for one instance; an instance
+// inside a sub-assembly that is used twice has a part occurrence under each
+// use. An instance belongs to the part whose root occurrence it lies below
+// (PART_ask_part_of_object).
+// The instance of a part occurrence; 0 for a root occurrence or a tag that is none.
+tag_t OCC_ask_instance_of_part_occ(tag_t part_occurrence);
+// The part occurrence of an instance: its first (lowest tag); 0 for none.
+tag_t OCC_ask_part_occ_of_instance(tag_t instance);
+// Every part occurrence of the instance below the root occurrence of the
+// part, in ascending tag order; none for an instance not in that part.
+std::vector<tag_t> OCC_ask_part_occs_of_instance_in_part(tag_t instance, tag_t part);
+
+// Call data of the assembly and part events (host/callback.hpp). The
+// occurrence events without a record of their own (create part occurrence,
+// suppress, unsuppress, mating changed, delete, create component, load
+// part) point at one tag.
+// A component's display status changed.
+struct OCC_display_status_data_s {
+  tag_t tag = NULL_TAG;
+  int status = 0;
+};
+// A component part opened as a part of its own: `tag` the part opened,
+// `replaced` the instances it replaces (may be null).
+struct OCC_replace_data_s {
+  tag_t tag = NULL_TAG;
+  const OM_tag_set_s* replaced = nullptr;
+};
+// One component substituted for another.
+struct OCC_substitute_data_s {
+  tag_t old_tag = NULL_TAG;
+  tag_t new_tag = NULL_TAG;
+};
+
 namespace host::geom {
 // Host side: a component part from its file (a new part tag), loaded or only
 // known by name.
@@ -86,8 +120,10 @@ void set_component_part_loaded(tag_t part, bool loaded);
 std::string loaded_component_part_file(tag_t part);
 // Host side: a part occurrence under `parent` (NULL_TAG: the root
 // occurrence of `part`, the assembly part) whose prototype is `part`
-// (NULL_TAG: none). Answers the occurrence's tag; it is displayable.
-tag_t add_part_occurrence(tag_t parent, tag_t part);
+// (NULL_TAG: none). Answers the occurrence's tag; it is displayable. An
+// occurrence below a parent stands for `instance`, or for a new instance of
+// the assembly's part when that is NULL_TAG.
+tag_t add_part_occurrence(tag_t parent, tag_t part, tag_t instance = NULL_TAG);
 // Host side: the object belongs to the component part.
 void set_part_of_object(tag_t object, tag_t part);
 }  // namespace host::geom

@@ -4,14 +4,22 @@
 // class (subclasses included) or one by one. A notification of an object
 // reaches every observer that watches the object or its class, in the order
 // they were registered, and every registered observer when anyone watches it.
-// The host's undo calls reach the root (OnPreUndo, OnPostUndo) once it has
-// registered its callbacks.
+// The root registers functions on the host's callback lists
+// (RegisterCallback), each called with the root as client data; they are
+// removed when the root goes. Once it has registered one, the host's undo
+// button reaches the root too (OnPreUndo before the undo to the mark,
+// OnPostUndo after it, the mark still set).
+//
+// Pending refresh: a root that cannot refresh its navigators now (a model
+// update runs, a dialog is up) sets the flag; when a part update has ended
+// the framework refreshes the root's initialised navigators and clears it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/callback.hpp"
 #include "host/nav/observer.hpp"
 #include "host/om/object_model.hpp"
 
@@ -21,9 +29,15 @@ class Navigator;
 
 class NavigatorModuleRoot : public OM::MethodicObject {
  public:
-  // Makes the root hear of the host's undo (OnPreUndo, OnPostUndo).
-  void RegisterCallback();
-  bool IsCallbackRegistered() const { return callback_; }
+  // Adds the handler to the host's list of the reason with the root as its
+  // client data; nothing for a reason that names no list or a null handler.
+  void RegisterCallback(int reason, CALLBACK_function_t handler);
+  bool IsCallbackRegistered() const { return !callbacks_.empty(); }
+  // The reasons registered, in order (host side, for the record).
+  std::vector<int> RegisteredReasons() const;
+
+  void SetPendingRefresh(bool pending) { pending_refresh_ = pending; }
+  bool IsPendingRefresh() const { return pending_refresh_; }
 
   void RegisterObserver(UI::IObserver* observer);
   void UnregisterObserver(UI::IObserver* observer);
@@ -42,12 +56,21 @@ class NavigatorModuleRoot : public OM::MethodicObject {
   void NotifyObjectChanged(OM::TaggedObject* object, unsigned flags = 0);
   void NotifyObjectDeleted(OM::TaggedObject* object);
 
-  // The host's undo to a mark of that name is about to run, and has run.
-  virtual void OnPreUndo(const char* mark) { (void)mark; }
-  virtual void OnPostUndo(const char* mark) { (void)mark; }
+  // The host's undo to the mark is about to run, and has run; both answer 0.
+  virtual int OnPreUndo(int mark, void* data) {
+    (void)mark;
+    (void)data;
+    return 0;
+  }
+  virtual int OnPostUndo(int mark, void* data) {
+    (void)mark;
+    (void)data;
+    return 0;
+  }
 
   // The navigator of that identifier among those made with this root.
   Navigator* GetNavigator(const char* identifier) const;
+  const std::vector<Navigator*>& Navigators() const { return navigators_; }
   void AddNavigator(Navigator* navigator);
   void RemoveNavigator(Navigator* navigator);
 
@@ -65,11 +88,19 @@ class NavigatorModuleRoot : public OM::MethodicObject {
   std::vector<UI::IObserver*> observers_;
   std::vector<Watch> watches_;
   std::vector<Navigator*> navigators_;
-  bool callback_ = false;
+  struct Callback {
+    int reason;
+    CALLBACK_handle_t handle;
+  };
+  std::vector<Callback> callbacks_;
+  bool pending_refresh_ = false;
 };
 
 }  // namespace ZQS::Nav
 
-// Host side: runs the undo callbacks of every module root that registered
-// them, before (pre) or after the undo to the mark.
-void NAV_notify_undo(const char* mark, bool pre);
+// Host side: runs the undo hooks of every module root that registered a
+// callback, before (pre) or after the undo to the mark.
+void NAV_notify_undo(int mark, bool pre);
+// Host side: a part update has ended; the roots with a pending refresh
+// refresh their initialised navigators (nothing while an update still runs).
+void NAV_refresh_pending();

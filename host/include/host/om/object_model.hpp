@@ -325,3 +325,16 @@ void om_fail_next_world_check(int code);
 using OmCascadeObserver = void (*)(const ZQS::OM::Object* object, void* data);
 void om_observe_cascade_destroy(OmCascadeObserver observer, void* data);
 }  // namespace host
+
+// Tag sets: a set of tags that may hold other sets. A set is owned by its
+// creator and deleted with OM_delete_tag_set (the sets it holds are not).
+struct OM_tag_set_s;
+OM_tag_set_s* OM_create_tag_set();
+void OM_delete_tag_set(OM_tag_set_s* set);
+// Adds a tag (0 is ignored) or a set held by reference (null and the set
+// itself are ignored).
+void OM_insert_into_tag_set(OM_tag_set_s* set, std::uint32_t tag);
+void OM_insert_set_into_tag_set(OM_tag_set_s* set, const OM_tag_set_s* member);
+// Every tag of the set and of the sets it holds (each set walked once), in
+// ascending order without repeats; none for a null set.
+std::vector<std::uint32_t> OM_flatten_tag_set(const OM_tag_set_s* set);
