@@ -14,6 +14,7 @@
 #include "host/env.hpp"
 #include "host/registry.hpp"
 #include "host/strings.hpp"
+#include "host/uicomp.hpp"
 #include "mfnav_fixture.hpp"
 
 namespace mfnav_saved_filters_test {
@@ -48,7 +49,8 @@ TEST_F(SavedFiltersTest, HiddenFeaturesDropsBlankedFeaturesOnly) {
   Start();
   auto* hidden = app->FindFilter("Hidden Features");
   ASSERT_NE(hidden, nullptr);
-  features.holes[1]->SetBlanked(true);
+  const tag_t blanked = features.holes[1]->GetTag();
+  DSS_ATTR_blank_objects(1, &blanked);
   EXPECT_FALSE(hidden->DoFilterObject(features.holes[1]));
   EXPECT_TRUE(hidden->DoFilterObject(features.holes[0]));
   EXPECT_TRUE(hidden->DoFilterObject(sample.objects().workpiece)) << "not a feature: kept";
