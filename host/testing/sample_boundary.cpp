@@ -190,4 +190,10 @@ BoundaryPtr make_sample_newer_boundary() {
   return boundary;
 }
 
+RING_node_s* boundary_member_at(const RING_header_s* boundary, int index) {
+  RING_node_s* node = boundary ? boundary->first : nullptr;
+  for (int i = 0; i < index && node; ++i) node = node->next;
+  return node;
+}
+
 }  // namespace host::testing

@@ -51,4 +51,7 @@ PartGeometryPtr make_sized_part_geometry(int boundaries, int members, int valid)
 // member and a solid edge (a line of kernel class 3001).
 BoundaryPtr make_sample_newer_boundary();
 
+// The member at `index` (from 0) of a boundary's member ring; null past its end.
+RING_node_s* boundary_member_at(const RING_header_s* boundary, int index);
+
 }  // namespace host::testing

@@ -267,7 +267,13 @@ UI_MFM_registry_filter_t* UI_MFM_registry_filter_from_text(CMEM_pool_s* pool, co
   return filter;
 }
 
-void UI_MFM_load_registry_filters(ZQS::CamUI::MfNavApp* navigator) {
+namespace {
+
+// Reads each stored filter value into a record of the navigator's pool, logs
+// what of it could not be read, and hands every record read to `use` before
+// freeing it again.
+template <class Use>
+void for_each_stored_filter(ZQS::CamUI::MfNavApp* navigator, Use use) {
   if (!navigator) return;
   CMEM_pool_s* pool = record_pool(navigator);
   if (!pool) return;
@@ -276,22 +282,22 @@ void UI_MFM_load_registry_filters(ZQS::CamUI::MfNavApp* navigator) {
     UI_MFM_registry_filter_t* record = UI_MFM_registry_filter_from_text(pool, text, &problems);
     log_problems(index, problems);
     if (!record) continue;
-    navigator->AddFilter(ZQS::CamUI::MfNavRegistryFilterFactory::Create(record));
+    use(*record);
     CMEM_private_free_in_pool(pool, record);
   }
 }
 
+}  // namespace
+
+void UI_MFM_load_registry_filters(ZQS::CamUI::MfNavApp* navigator) {
+  for_each_stored_filter(navigator, [navigator](const UI_MFM_registry_filter_t& record) {
+    navigator->AddFilter(ZQS::CamUI::MfNavRegistryFilterFactory::Create(&record));
+  });
+}
+
 void UI_MFM_update_registry_filters(ZQS::CamUI::MfNavApp* navigator) {
-  if (!navigator) return;
-  CMEM_pool_s* pool = record_pool(navigator);
-  if (!pool) return;
-  for (const auto& [index, text] : stored_filter_values()) {
-    std::vector<std::string> problems;
-    UI_MFM_registry_filter_t* record = UI_MFM_registry_filter_from_text(pool, text, &problems);
-    log_problems(index, problems);
-    if (!record) continue;
-    if (auto* filter = dynamic_cast<ZQS::CamUI::MfNavRegistryFilter*>(navigator->FindFilter(record->name.c_str())))
-      filter->SetRegistryFilter(new UI_MFM_registry_filter_t(*record));
-    CMEM_private_free_in_pool(pool, record);
-  }
+  for_each_stored_filter(navigator, [navigator](const UI_MFM_registry_filter_t& record) {
+    if (auto* filter = dynamic_cast<ZQS::CamUI::MfNavRegistryFilter*>(navigator->FindFilter(record.name.c_str())))
+      filter->SetRegistryFilter(new UI_MFM_registry_filter_t(record));
+  });
 }

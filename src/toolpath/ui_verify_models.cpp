@@ -81,15 +81,6 @@ tag_t models_first_member(const ZQS::PARAM* object, int kind) {
   return CAMGEOM_ask_item_tag(list->first);
 }
 
-void models_multiply(const double a[16], const double b[16], double out[16]) {
-  double r[16];
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      r[4 * i + j] = 0.0;
-      for (int k = 0; k < 4; ++k) r[4 * i + j] += a[4 * i + k] * b[4 * k + j];
-    }
-  std::memcpy(out, r, sizeof r);
-}
 
 // The model's box measured along the machine coordinate system's axes.
 void models_measure(const ZQS::PARAM* operation, int kind, const double origin[3], const double axes[9],
@@ -321,7 +312,7 @@ void UI_VERIFY__apply_ipw_transform(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::P
   double current[16], result[16];
   display->ask_transform(current);
   if (display->is_turning()) {
-    models_multiply(change, current, result);
+    MTX4_multiply(change, current, result);
   } else {
     std::memcpy(result, change, sizeof result);
   }
@@ -344,7 +335,7 @@ void UI_VERIFY__position_turning_ipw(UI_VERIFY_s* v, ZQS::PARAM*, ZQS::PARAM* ne
   double mirror[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   if (sign < 0) mirror[0] = mirror[10] = -1.0;
   double result[16];
-  models_multiply(transform, mirror, result);
+  MTX4_multiply(transform, mirror, result);
   double origin[3];
   TURN_ask_spindleCS_origin(next, origin);
   result[3] = origin[0];

@@ -27,11 +27,7 @@ namespace {
 
 using host::testing::PartGeometryPtr;
 
-RING_node_s* member_at(const RING_header_s* b, int index) {
-  RING_node_s* n = b->first;
-  for (int i = 0; i < index && n; ++i) n = n->next;
-  return n;
-}
+using host::testing::boundary_member_at;
 
 class EditMember : public host::testing::HostTest {
  protected:
@@ -106,7 +102,7 @@ TEST_F(EditMember, SteppingSkipsExtensionsAndWrapsOpenPointBoundaries) {
     EXPECT_EQ(cui_bndml_edit_member_dialog(&ctx), -3);
     ASSERT_EQ(ui.dialogs().size() - first_dialog, c.visited.size());
     // The member shown last is the current one.
-    EXPECT_EQ(ctx.member, member_at(b, c.visited.back()));
+    EXPECT_EQ(ctx.member, boundary_member_at(b, c.visited.back()));
   }
 }
 
@@ -215,7 +211,7 @@ TEST_F(EditMember, ChainingWithTheGroupHiddenKeepsEachMembersData) {
   RING_header_s* b = make(4, 1, false, false);
   // Members 1 to 3 have their own tolerances in use.
   for (int i = 1; i < 4; ++i) {
-    APP_BND_MEMBER* d = BND_classic_member_app_data(member_at(b, i));
+    APP_BND_MEMBER* d = BND_classic_member_app_data(boundary_member_at(b, i));
     d->intol = 0.1 * i;
     d->outtol = 0.2;
     d->use_tolerances = 0;
@@ -224,21 +220,21 @@ TEST_F(EditMember, ChainingWithTheGroupHiddenKeepsEachMembersData) {
   EXPECT_EQ(cui_bndml_edit_member_dialog(&ctx), -2);
   for (int i = 1; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const APP_BND_MEMBER* d = BND_classic_member_app_data(member_at(b, i));
+    const APP_BND_MEMBER* d = BND_classic_member_app_data(boundary_member_at(b, i));
     EXPECT_EQ(d->tool_position, 0) << "the chain took the tool position";
     EXPECT_NEAR(d->intol, 0.1 * i, 1e-12) << "flag 2 kept the member's tolerances";
     EXPECT_EQ(d->use_tolerances, 0);
   }
   EXPECT_EQ(BND_classic_member_app_data(b->first)->tool_position, 1) << "outside the chain";
   EXPECT_EQ(ctx.member_data.use_tolerances, 0) << "the context's own flags are back";
-  EXPECT_EQ(ctx.member, member_at(b, 3)) << "the chain end is the current member";
+  EXPECT_EQ(ctx.member, boundary_member_at(b, 3)) << "the chain end is the current member";
   const std::vector<std::string>& prompts = UI_prompt_log();
   EXPECT_NE(std::find(prompts.begin(), prompts.end(), "Chain End - Select member near its mid-point"), prompts.end());
 }
 
 TEST_F(EditMember, FirstMemberReRootsAClosedBoundary) {
   RING_header_s* b = make(4, 0, false, false);
-  RING_node_s* third = member_at(b, 2);
+  RING_node_s* third = boundary_member_at(b, 2);
   ui.press("Next").press("Next").press("First Member").ok();
   EXPECT_EQ(cui_bndml_edit_member_dialog(&ctx), -2);
   EXPECT_EQ(b->first, third);
@@ -260,7 +256,7 @@ TEST_F(EditMember, StartPointThenCancelOrOk) {
   EXPECT_EQ(modify.cue, "Trim open boundary by percentage value ranged (0-100)");
   EXPECT_EQ(ui.dialogs()[3].shown("Tool Position")->value, "On");
   EXPECT_EQ(b->count, 3);
-  EXPECT_EQ(BND_classic_member_app_data(member_at(b, 1))->tool_position, 0);
+  EXPECT_EQ(BND_classic_member_app_data(boundary_member_at(b, 1))->tool_position, 0);
 
   ui.press("Next").set("Tool Position", "On").press("Start Point");
   ui.expect("Modify Boundary Start Point").set("@2", "25").ok();

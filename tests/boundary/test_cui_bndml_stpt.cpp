@@ -23,11 +23,7 @@ namespace {
 
 using host::testing::PartGeometryPtr;
 
-RING_node_s* member_at(const RING_header_s* b, int index) {
-  RING_node_s* n = b->first;
-  for (int i = 0; i < index && n; ++i) n = n->next;
-  return n;
-}
+using host::testing::boundary_member_at;
 
 class ModifyPoint : public host::testing::HostTest {
  protected:
@@ -95,7 +91,7 @@ TEST_F(ModifyPoint, AcceptanceTableAndMessages) {
                  std::to_string(c.first) + " " + c.value);
     geometry.reset(BND_classic_create_part_geometry());
     RING_header_s* b = c.open ? path() : square();
-    RING_node_s* member = member_at(b, c.open ? 1 : 0);
+    RING_node_s* member = boundary_member_at(b, c.open ? 1 : 0);
     const std::size_t before = ui.messages().size();
     if (c.extend) ui.set("@0", "Extend");
     ui.set("@2", c.value).press("Apply").cancel();
@@ -112,7 +108,7 @@ TEST_F(ModifyPoint, AcceptanceTableAndMessages) {
 
 TEST_F(ModifyPoint, ClosedStartAtZeroOnlyReRoots) {
   RING_header_s* b = square();
-  RING_node_s* member = member_at(b, 2);
+  RING_node_s* member = boundary_member_at(b, 2);
   RING_node_s* third = member;
   ui.set("@2", "0").ok();
   EXPECT_EQ(run(b, &member, 1, 1), 0);
@@ -127,7 +123,7 @@ TEST_F(ModifyPoint, ClosedStartAtZeroOnlyReRoots) {
 
 TEST_F(ModifyPoint, ClosedSplitStartsAtTheNewPoint) {
   RING_header_s* b = square();
-  RING_node_s* member = member_at(b, 1);
+  RING_node_s* member = boundary_member_at(b, 1);
   RING_node_s* second = member;
   ui.set("@2", "25").ok();
   EXPECT_EQ(run(b, &member, 1, 1), 0);
@@ -142,7 +138,7 @@ TEST_F(ModifyPoint, ClosedSplitStartsAtTheNewPoint) {
   // Not G: measured from the member's other end, so 75 is the same point.
   geometry.reset(BND_classic_create_part_geometry());
   b = square();
-  member = member_at(b, 1);
+  member = boundary_member_at(b, 1);
   ui.set("@2", "75").ok();
   run(b, &member, 1, 0);
   EXPECT_EQ(ui.dialogs().back().at_show[2].value, "100") << "not G opens at 100";
@@ -151,7 +147,7 @@ TEST_F(ModifyPoint, ClosedSplitStartsAtTheNewPoint) {
 
 TEST_F(ModifyPoint, OpenTrimAtTheEndDropsLaterMembers) {
   RING_header_s* b = path();
-  RING_node_s* member = member_at(b, 0);
+  RING_node_s* member = boundary_member_at(b, 0);
   ui.set("@2", "40").ok();
   EXPECT_EQ(run(b, &member, 0, 1), 0);
   ASSERT_EQ(b->count, 1);
@@ -173,7 +169,7 @@ TEST_F(ModifyPoint, ExtendingTheEnd) {
     SCOPED_TRACE(c.value);
     geometry.reset(BND_classic_create_part_geometry());
     RING_header_s* b = path();
-    RING_node_s* member = member_at(b, 1);  // 20 long
+    RING_node_s* member = boundary_member_at(b, 1);  // 20 long
     ui.set("@0", "Extend").set("@2", c.value).ok();
     EXPECT_EQ(run(b, &member, 0, 1), 0);
     ASSERT_EQ(b->count, c.members);
@@ -190,7 +186,7 @@ TEST_F(ModifyPoint, ExtendingTheEnd) {
 
 TEST_F(ModifyPoint, DistanceEqualToTheLengthIsAHundredPercent) {
   RING_header_s* b = square();
-  RING_node_s* member = member_at(b, 1);
+  RING_node_s* member = boundary_member_at(b, 1);
   RING_node_s* second = member;
   ui.set("@1", "Distance").set("@3", "40").ok();
   EXPECT_EQ(run(b, &member, 1, 0), 0);
@@ -217,7 +213,7 @@ TEST_F(ModifyPoint, CueTexts) {
     SCOPED_TRACE(c.cue);
     geometry.reset(BND_classic_create_part_geometry());
     RING_header_s* b = c.open ? path() : square();
-    RING_node_s* member = member_at(b, 0);
+    RING_node_s* member = boundary_member_at(b, 0);
     if (c.extend) ui.set("@0", c.extend);
     if (c.mode) ui.set("@1", c.mode);
     ui.cancel();
@@ -230,7 +226,7 @@ TEST_F(ModifyPoint, CueTexts) {
 
 TEST_F(ModifyPoint, CancelAfterApplyKeepsItAfterResetChangesNothing) {
   RING_header_s* b = path();
-  RING_node_s* member = member_at(b, 0);
+  RING_node_s* member = boundary_member_at(b, 0);
   ui.set("@2", "50").press("Apply").cancel();
   EXPECT_EQ(run(b, &member, 0, 1), 1);
   EXPECT_EQ(b->count, 1);
@@ -238,7 +234,7 @@ TEST_F(ModifyPoint, CancelAfterApplyKeepsItAfterResetChangesNothing) {
 
   geometry.reset(BND_classic_create_part_geometry());
   b = path();
-  member = member_at(b, 0);
+  member = boundary_member_at(b, 0);
   const BND_classic_member_s before = *BND_classic_member(member);
   ui.set("@2", "50").press("Apply").press("Reset").cancel();
   EXPECT_EQ(run(b, &member, 0, 1), 1);
@@ -248,7 +244,7 @@ TEST_F(ModifyPoint, CancelAfterApplyKeepsItAfterResetChangesNothing) {
 
 TEST_F(ModifyPoint, UnchangedOkAndPreviewLeaveTheBoundary) {
   RING_header_s* b = path();
-  RING_node_s* member = member_at(b, 1);
+  RING_node_s* member = boundary_member_at(b, 1);
   const BND_classic_member_s before = *BND_classic_member(member);
   // While the dialog is up the arrow stands at the member's first end,
   // pointing into it, and the scale's preview is drawn; both go with it.

@@ -12,6 +12,7 @@
 #include "host/cam/cutter.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/tool_shape.hpp"
+#include "host/geom/math.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mcs.hpp"
 #include "host/cam/param.hpp"
@@ -480,15 +481,6 @@ void frame_of(int spindle, double out[16]) {
   const auto found = frames.find(spindle);
   std::memcpy(out, found == frames.end() ? kIdentity : found->second.data(), 16 * sizeof(double));
 }
-void multiply4(const double a[16], const double b[16], double out[16]) {
-  double r[16];
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      r[4 * i + j] = 0.0;
-      for (int k = 0; k < 4; ++k) r[4 * i + j] += a[4 * i + k] * b[4 * k + j];
-    }
-  std::memcpy(out, r, sizeof r);
-}
 // The inverse of a rigid 4 x 4 transform (rotation and translation).
 void rigid_inverse(const double m[16], double out[16]) {
   double r[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -506,9 +498,9 @@ bool OPR_get_IPW_transformation(const ZQS::PARAM* previous, const ZQS::PARAM* ne
   frame_of(OPR_get_spindle(previous), from);
   frame_of(OPR_get_spindle(next), to);
   rigid_inverse(from, inverse);
-  multiply4(to, inverse, change);
+  MTX4_multiply(to, inverse, change);
   callback(data, current);
-  multiply4(change, current, out);
+  MTX4_multiply(change, current, out);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "host/geom/math.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "host/context.hpp"
 #include "host/units.hpp"
@@ -67,6 +68,16 @@ bool MTX3_is_ortho_normal(const double matrix[9]) {
       if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > tolerance) return false;
     }
   return true;
+}
+
+void MTX4_multiply(const double a[16], const double b[16], double out[16]) {
+  double product[16];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      product[4 * i + j] = 0.0;
+      for (int k = 0; k < 4; ++k) product[4 * i + j] += a[4 * i + k] * b[4 * k + j];
+    }
+  std::memcpy(out, product, sizeof product);
 }
 
 double h221(const double centre[3], const double point[3]) {

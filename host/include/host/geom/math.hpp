@@ -74,6 +74,9 @@ void h099(const double axis[3], double matrix[9]);
 // Whether the 3 x 3 matrix (rows) is orthonormal: unit rows, each square to
 // the others, within the number tolerance.
 bool MTX3_is_ortho_normal(const double matrix[9]);
+// The product a b of two 4 x 4 matrices stored row by row; `out` may be
+// `a` or `b`.
+void MTX4_multiply(const double a[16], const double b[16], double out[16]);
 // The angle in degrees, 0 up to 360, of `point` about `centre` in the x-y
 // plane of the coordinates both are given in (their third value is ignored);
 // 0 when the two coincide there.
