@@ -23,6 +23,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/gestures.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
@@ -671,6 +672,12 @@ void tear_down(UI_GEOM_s* g, const GeomCall& call) {
   if (g->mode == 2 && call.write_block) ui_geom_write_back(g, call.write_block);
   if (g->option == 3) UI_GEOM_auto_block_delete_display(g);
   UI_GEOM_remove_refresh(g);
+  // The block's gestures (or the offset's context) end with the dialog: a
+  // context left active would call back into a dialog that is gone.
+  if (g->selection_context) {
+    GIT_free_context(g->selection_context);
+    g->selection_context = nullptr;
+  }
   SEL_terminate_selection(&g->selection);
   SEL_free_list(&g->selection, 0);
   UI_GEOM_holes_empty(g);

@@ -25,6 +25,7 @@
 #include "geometry/ui_geom_auto_block.hpp"
 #include "geometry/ui_geom_loops.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/gestures.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 
@@ -625,6 +626,11 @@ void ui_geom_setup_selection(UI_GEOM_s* g) {
   ZQUI_selection_s* s = &g->selection;
   if (g->option == 3) {
     UI_GEOM_auto_block_register_gestures(g);
+    return;
+  }
+  if (g->option == 4) {
+    // The offset is typed: the interactive context alone, no selection.
+    if (!g->selection_context) g->selection_context = GIT_init_context();
     return;
   }
   const bool area = g->kind == 5 || g->kind == 6 || g->kind == 7 || g->kind == 10 || g->kind == 11;

@@ -14,6 +14,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/gestures.hpp"
 #include "host/toolkit/help.hpp"
 #include "host_test.hpp"
 #include "sample_topology.hpp"
@@ -573,6 +574,24 @@ TEST_F(MillGeomDialogTest, CustomOptionsWriteTheBlankOptionBack) {
   for (const auto& e : pass(0).at_show)
     if (e.kind == MT_KIND_RADIO) options = e.choices;
   EXPECT_EQ(options, (std::vector<std::string>{"Geometry", "Features", "Facets", "Auto Block", "Offset from Part"}));
+}
+
+// Auto Block and Offset from Part work through the graphics window's
+// interactive context while the dialog is up, and it ends with the dialog.
+TEST_F(MillGeomDialogTest, BlockAndOffsetOptionsHoldTheInteractiveContextOnlyWhileShown) {
+  for (int option : {3, 4}) {
+    SCOPED_TRACE(option);
+    UI_GEOM_cavity_data_s cavity{};
+    cavity.blank_option = option;
+    UI_GEOM_ctp_s topology{};
+    ZQS::Math::Vector3 vector{0, 0, 1};
+    bool active_while_shown = false;
+    ui.run("look", [&] { active_while_shown = host::active_git_context() != nullptr; });
+    ui.ok();
+    UI_GEOM_edit_with_cust_options(list, UI_GEOM_KIND_BLANK, &cavity, &topology, 2, &vector, 0x10800);
+    EXPECT_TRUE(active_while_shown);
+    EXPECT_EQ(host::active_git_context(), nullptr);
+  }
 }
 
 // A user abort in a pass shows "User Abort" and answers OK; another error ends the dialog and goes on.
