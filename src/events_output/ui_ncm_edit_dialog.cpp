@@ -226,6 +226,16 @@ void refresh(MT_dialog_s* d, UI_NCM_dialog_s* s) {
   mtUpdateItemValues(d);
 }
 
+// Reads the dialog's values into the state but keeps `field` as it was (the
+// case or row being left must still be written), answering the user's choice.
+int chosen_keeping(DLG_cb_data_s* cb, int& field) {
+  const int old = field;
+  MT_update_dialog_data(cb->dialog);
+  const int chosen = field;
+  field = old;
+  return chosen;
+}
+
 int ncm_value_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_NCM_dialog_s* s = state_of(cb, client);
   if (!s) return 0;
@@ -238,9 +248,7 @@ int ncm_case_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_NCM_dialog_s* s = state_of(cb, client);
   if (!s) return 0;
   const int old = s->ncm_case;
-  MT_update_dialog_data(cb->dialog);
-  const int chosen = s->ncm_case;
-  s->ncm_case = old;
+  const int chosen = chosen_keeping(cb, s->ncm_case);
   if (chosen == old) return 0;
   const int code = ui_ncm_write_data(old, s->move, s);
   if (code != UI_NCM_WRITE_OK) {
@@ -273,9 +281,7 @@ int ncm_row_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_NCM_dialog_s* s = state_of(cb, client);
   if (!s) return 0;
   const int old = s->move;
-  MT_update_dialog_data(cb->dialog);
-  const int chosen = s->move;
-  s->move = old;
+  const int chosen = chosen_keeping(cb, s->move);
   if (chosen == old) return 0;
   if (chosen == UI_NCM_MOVE_INFO) {
     ui_ncm_list_information(s->operation, s->master);
