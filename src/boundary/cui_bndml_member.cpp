@@ -435,6 +435,18 @@ void mem_build(MemRun& run) {
     items.push_back(std::move(item));
     return static_cast<int>(items.size()) - 1;
   };
+  // A toggle whose change re-senses the group, and a text field.
+  const auto add_toggle = [&](const char* label, int* value) {
+    MT_item_s toggle = mem_item(MT_KIND_TOGGLE, label);
+    toggle.int_value = value;
+    MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, mem_toggle_changed, &run);
+    return add(toggle);
+  };
+  const auto add_text = [&](const char* label, std::string* value) {
+    MT_item_s text = mem_item(MT_KIND_TEXT, label);
+    text.text_value = value;
+    return add(text);
+  };
   MT_item_s selection = mem_item(MT_KIND_SELECTION, "");
   selection.pick_fn = mem_pick;
   selection.pick_client = &run;
@@ -454,28 +466,13 @@ void mem_build(MemRun& run) {
       run.idx.custom = add(custom);
     } else {
       run.idx.custom = add(mem_item(MT_KIND_LABEL, "Custom Member Data"));
-      MT_item_s tolerances = mem_item(MT_KIND_TOGGLE, "Tolerances");
-      tolerances.int_value = &run.use_tolerances;
-      MT_add_callback(&tolerances, MT_REASON_VALUE_CHANGED, mem_toggle_changed, &run);
-      run.idx.tolerances = add(tolerances);
-      MT_item_s intol = mem_item(MT_KIND_TEXT, "Intol");
-      intol.text_value = &run.intol;
-      run.idx.intol = add(intol);
-      MT_item_s outtol = mem_item(MT_KIND_TEXT, "Outtol");
-      outtol.text_value = &run.outtol;
-      run.idx.outtol = add(outtol);
+      run.idx.tolerances = add_toggle("Tolerances", &run.use_tolerances);
+      run.idx.intol = add_text("Intol", &run.intol);
+      run.idx.outtol = add_text("Outtol", &run.outtol);
       if (!run.blank310()) {
-        MT_item_s stock_toggle = mem_item(MT_KIND_TOGGLE, "##47Stock");
-        stock_toggle.int_value = &run.use_stock;
-        MT_add_callback(&stock_toggle, MT_REASON_VALUE_CHANGED, mem_toggle_changed, &run);
-        run.idx.stock_toggle = add(stock_toggle);
-        MT_item_s stock = mem_item(MT_KIND_TEXT, "");
-        stock.text_value = &run.stock;
-        run.idx.stock = add(stock);
-        MT_item_s feed_toggle = mem_item(MT_KIND_TOGGLE, "Cut Feed Rate");
-        feed_toggle.int_value = &run.use_feed;
-        MT_add_callback(&feed_toggle, MT_REASON_VALUE_CHANGED, mem_toggle_changed, &run);
-        run.idx.feed_toggle = add(feed_toggle);
+        run.idx.stock_toggle = add_toggle("##47Stock", &run.use_stock);
+        run.idx.stock = add_text("", &run.stock);
+        run.idx.feed_toggle = add_toggle("Cut Feed Rate", &run.use_feed);
         MT_item_s unit = mem_item(MT_KIND_OPTION_MENU, "");
         if (BNDCurrentPartUnit() == 2)
           unit.options = {"##274None", "Ipm", "Ipr"};
@@ -483,9 +480,7 @@ void mem_build(MemRun& run) {
           unit.options = {"##275None", "Mmpm", "Mmpr"};
         unit.int_value = &run.feed_unit;
         run.idx.unit = add(unit);
-        MT_item_s feed = mem_item(MT_KIND_TEXT, "");
-        feed.text_value = &run.feed;
-        run.idx.feed = add(feed);
+        run.idx.feed = add_text("", &run.feed);
         struct PostRow {
           const char* label;
           int* toggle;
