@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/mf_list.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
@@ -313,6 +314,7 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
   } else if (v->page == UI_VERIFY_STATIC && v->removal_available) {
     NCHSC_close();
   }
+  MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_static));
   v->mf_static = nullptr;
   if (v->from_navigator) {
     UI_VERIFY__register_navigator_cb(v, nullptr);

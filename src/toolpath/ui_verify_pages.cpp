@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/mf_list.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/cam/visualize.hpp"
@@ -18,6 +19,7 @@
 #include "navigator/ui_ont.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
+#include "toolpath/ui_verify_static.hpp"
 
 namespace {
 
@@ -34,18 +36,20 @@ constexpr PageRow kPages[] = {
     {"UI_CAM_VIS_STATIC", UI_VERIFY__enter_static},
 };
 
-// The leave handler of a page. The 3D, 2D and Static pages release what
-// their material removal made, which comes with their engines.
+// The leave handler of a page. The 3D and Static pages release what their
+// material removal made; the 2D page's comes with its animation.
 void leave(UI_VERIFY_s* v, int page) {
   if (page == UI_VERIFY_REPLAY && v->current_oper) UI_VERIFY__release_displays(v);
   if (page == UI_VERIFY_3D) UI_VERIFY__leave_3d(v);
+  if (page == UI_VERIFY_STATIC) UI_VERIFY__leave_static(v);
 }
 
 // The material-removal pages are offered once their engines are: the 3D
-// Dynamic page now; the 2D Dynamic and Static pages stay insensitive until
-// the 2D engine comes.
+// Dynamic and Static pages now (the 2D engine's static share); the 2D
+// Dynamic page stays insensitive until its animation comes.
 bool removal_pages_ready(const UI_VERIFY_s*) { return true; }
-bool engine_2d_ready() { return false; }
+bool engine_2d_ready() { return true; }
+bool page_2d_ready() { return false; }
 
 const char* const kNothingFaceted[] = {"No In Process Part found", "No gouges found", "No excess material found"};
 
@@ -179,7 +183,7 @@ bool load_first(UI_VERIFY_s* v) {
 void pages_sensitive(UI_VERIFY_s* v, bool sensitive) {
   UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_REPLAY, sensitive);
   const bool removal = sensitive && removal_pages_ready(v) && v->removal_available;
-  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, removal && engine_2d_ready() && v->dynamic_2d_available &&
+  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, removal && page_2d_ready() && v->dynamic_2d_available &&
                                                  !(v->has_special_oper && v->mixed_turning));
   UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_3D, removal);
   UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_STATIC, removal && engine_2d_ready());
@@ -243,6 +247,7 @@ void UI_VERIFY__enter_3d(UI_VERIFY_s* v) {
 void UI_VERIFY__enter_static(UI_VERIFY_s* v) {
   if (v->dialog) UI_VERIFY__set_player_sensitivity(v, false, false);
   UI_VERIFY__update_sensitivity(v);
+  MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_static));
   v->mf_static = nullptr;
   UI_VERIFY__prompt("Choose Create to start static material removal");
 }
@@ -256,7 +261,7 @@ void UI_VERIFY__update_sensitivity(UI_VERIFY_s* v) {
     UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_3D, !wedm);
     if (wedm && v->page == UI_VERIFY_3D) change = true;
     const bool allowed = UI_VERIFY__allow_2d(v);
-    UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, allowed && engine_2d_ready());
+    UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_2D, allowed && page_2d_ready());
     UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_STATIC, allowed && engine_2d_ready());
     if (!allowed && (v->page == UI_VERIFY_2D || v->page == UI_VERIFY_STATIC)) change = true;
     if (change) UI_VERIFY__set_page(v, UI_VERIFY_REPLAY);
@@ -303,7 +308,7 @@ int UI_VERIFY__item_activated(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
     if (button == 0 && v->removal_available) {
       if (in_2d || !UI_VERIFY__facet_models(v, k)) mtStatusAreaImmediate(host::translate(kNothingFaceted[k]));
     } else if (button == 1 && in_2d) {
-      v->facets_2d[k] = 0;
+      UI_VERIFY__delete_2d_facets(v, k);
     } else if (button == 1) {
       UI_VERIFY__delete_facets(v, k);
       UPDATE_do_update();
@@ -323,15 +328,10 @@ int UI_VERIFY__item_activated(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
   } else if (is(UI_VERIFY_ITEM_STATIC_ROW)) {
     UI_VERIFY_static_s* s = v->static_state;
     const int k = s && s->facet_kind >= 0 && s->facet_kind < 3 ? s->facet_kind : 0;
-    if (s && button == 1) {
-      unsigned int* tags[] = {&s->ipw_tag, &s->gouge_tag, &s->excess_tag};
-      unsigned char* created[] = {&s->ipw_created, &s->gouges_created, &s->excess_created};
-      *tags[k] = 0;
-      *created[k] = 0;
-      UPDATE_do_update();
-    } else if (s && button == 0 && k > 0 && s->ipw_created) {
-      mtStatusAreaImmediate(host::translate(kNothingFaceted[k]));
-    }
+    if (s && button == 0)
+      UI_VERIFY__static_create(v, k);
+    else if (s && button == 1)
+      UI_VERIFY__static_delete(v, k);
     UI_VERIFY__update_sensitivity(v);
   }
   return 0;

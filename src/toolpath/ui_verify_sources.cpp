@@ -11,6 +11,8 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/ipw_model.hpp"
+#include "host/cam/mf_list.hpp"
+#include "host/cam/nchsc.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_display.hpp"
@@ -32,6 +34,7 @@
 #include "toolpath/ui_verify_blank.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
+#include "toolpath/ui_verify_static.hpp"
 #include "toolpath/ui_verify_utils.hpp"
 
 namespace {
@@ -63,22 +66,82 @@ bool sources_has_ipw_object(const ZQS::PARAM* operation) {
   return OPR_ask_ipw_object(operation) != nullptr;
 }
 
-// Runs the operation's path into the page's workpiece without display.
-void sources_run_path(UI_VERIFY_s* v, ZQS::PARAM* operation) {
+// The page's motion list: the 2D engine's (2D Dynamic) or the static workpiece's.
+RING_header_s* sources_list(UI_VERIFY_s* v) {
+  return static_cast<RING_header_s*>(v->page == UI_VERIFY_2D ? v->mf_2d : v->mf_static);
+}
+
+// Runs the operation's path into the page's workpiece without display: the
+// 3D model, or the 2D engine's workpiece through the page's motion list
+// (the first source sets the engine's tool here; the following operations
+// had theirs set on the way, sources_next_operation).
+void sources_run_path(UI_VERIFY_s* v, ZQS::PARAM* operation, bool first_source) {
   if (!UI_VERIFY__can_visualise(operation)) return;
   ZQS::PATH_entity* path = OPR_expand_path(operation, 0, 0);
   if (!path) return;  // a path that cannot be expanded adds no cuts
   try {
-    // The run starts where the path's first motion is, not where the tool was.
-    PATH_event_s* first = PATH_ENTITY_ask_first_event(path);
-    if (first && !PATH_ENTITY_is_motion(path, first)) first = PATH_ENTITY_ask_motion_k_away(path, first, 1);
-    if (first) UI_VERIFY__event_position(path, first, v->last_position, v->last_axis);
-    if (v->page == UI_VERIFY_3D) UI_VERIFY_replay_ipw_display(v, operation, path);
+    if (v->page == UI_VERIFY_3D) {
+      // The run starts where the path's first motion is, not where the tool was.
+      PATH_event_s* first = PATH_ENTITY_ask_first_event(path);
+      if (first && !PATH_ENTITY_is_motion(path, first)) first = PATH_ENTITY_ask_motion_k_away(path, first, 1);
+      if (first) UI_VERIFY__event_position(path, first, v->last_position, v->last_axis);
+      UI_VERIFY_replay_ipw_display(v, operation, path);
+    } else {
+      if (first_source) MF_hsc_set_tool(OPR_ask_tool(operation), 1, false, nullptr, nullptr);
+      UI_VERIFY__feed_path(v, operation, path, sources_list(v));
+    }
   } catch (...) {
     OPR_delete_path_and_link(path);
     throw;
   }
   OPR_delete_path_and_link(path);
+}
+
+// The page's workpiece moves on to the next operation (its tool).
+void sources_next_operation(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next) {
+  if (v->page == UI_VERIFY_3D) {
+    UI_VERIFY__change_model_operation(v, previous, next);
+  } else if (v->page == UI_VERIFY_2D) {
+    RING_header_s* list = sources_list(v);
+    MF_clear_previous_motion(list ? list->first : nullptr);
+    MF_hsc_set_tool(OPR_ask_tool(next), 1, false, nullptr, nullptr);
+  } else {
+    UI_VERIFY__set_static_tool(OPR_ask_tool(next), true);
+  }
+}
+
+// The current operation takes over the page's workpiece.
+void sources_prepare_current(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* current) {
+  if (v->page == UI_VERIFY_3D) {
+    UI_VERIFY__change_model_operation(v, previous, current);
+  } else if (v->page == UI_VERIFY_2D) {
+    const double tolerance = (v->intol_min + v->outtol_min) / 2.0;
+    MF_hsc_set_tool(OPR_ask_tool(current), 1, v->check_holder == 1 && !v->suppress_2d, &v->tool_offset, &tolerance);
+  } else {
+    UI_VERIFY__set_static_tool(OPR_ask_tool(current), true);
+  }
+}
+
+// The page's workpiece made from the first source operation; false when it cannot be.
+bool sources_make_workpiece(UI_VERIFY_s* v, ZQS::PARAM* operation, int type, bool source_is_current) {
+  switch (v->page) {
+    case UI_VERIFY_3D: return UI_VERIFY__create_model(v, operation, type) != nullptr;
+    case UI_VERIFY_2D: {
+      // Earlier paths are run without animation.
+      const bool quiet = v->suppress_2d == 0 && !source_is_current;
+      if (quiet) v->suppress_2d = 1;
+      const bool made = UI_VERIFY__setup_2d_engine(v, operation, type);
+      if (quiet) v->suppress_2d = 0;
+      return made;
+    }
+    case UI_VERIFY_STATIC: {
+      MF_blank_definition_data_t data;
+      UI_VERIFY__blank_data(v, operation, type, &data);
+      return MF_add_hsc_verify_with_blank_data(sources_list(v), operation, v->pool, true, 16, v->static_resolution,
+                                               &data, v->intol_min, v->outtol_min, false, nullptr) != nullptr;
+    }
+    default: return false;
+  }
 }
 
 void sources_open(ZQS::PARAM* operation, bool* opened) {
@@ -92,6 +155,7 @@ void sources_close(ZQS::PARAM* operation, bool opened) {
 
 void sources_save(UI_VERIFY_s* v, ZQS::PARAM* operation) {
   if (v->page == UI_VERIFY_3D && v->ipw_save != 0) UI_VERIFY__save_ipw(v, operation, true);
+  if (v->page == UI_VERIFY_2D && v->generate_ipw_2d != 0) UI_VERIFY__save_ipw(v, operation, false);
 }
 
 }  // namespace
@@ -181,8 +245,7 @@ bool UI_VERIFY__complete_ipw(UI_VERIFY_s* v, RING_node_s* current, RING_node_s* 
   const int type = UI_VERIFY__source_blank_type(first_op, from_saved);
   if (type == 1) source = UI_VERIFY__next_blank_change(source, current);
   // 3. The page's workpiece.
-  if (v->page != UI_VERIFY_3D) return false;
-  if (!UI_VERIFY__create_model(v, first_op, type)) return false;
+  if (!sources_make_workpiece(v, first_op, type, source == current)) return false;
   const int level = ABORT_ask_lock_level();
   bool done = false;
   try {
@@ -194,15 +257,15 @@ bool UI_VERIFY__complete_ipw(UI_VERIFY_s* v, RING_node_s* current, RING_node_s* 
     mtStatusAreaImmediate(host::translate("Completing IPW..."));
     if (source == current) {
       // 5. Nothing to run: a saved IPW only needs the current tool.
-      if (type == 1) UI_VERIFY__change_model_operation(v, first_op, current_op);
+      if (type == 1) sources_prepare_current(v, first_op, current_op);
     } else {
       // 6. The source, then every following operation on the blank or spindle.
       ZQS::PARAM* op = sources_op(source);
       bool opened = false;
       sources_open(op, &opened);
-      if (op != first_op) UI_VERIFY__change_model_operation(v, first_op, op);
+      if (op != first_op && v->page == UI_VERIFY_3D) UI_VERIFY__change_model_operation(v, first_op, op);
       UI_VERIFY_first_move_done(v) = 0;
-      sources_run_path(v, op);
+      sources_run_path(v, op, true);
       sources_save(v, op);
       sources_close(op, opened);
       ZQS::PARAM* previous = op;
@@ -210,15 +273,15 @@ bool UI_VERIFY__complete_ipw(UI_VERIFY_s* v, RING_node_s* current, RING_node_s* 
            node = UI_VERIFY__next_blank_change(node, current)) {
         op = sources_op(node);
         if (OPR_ask_tool(op)) {
-          UI_VERIFY__change_model_operation(v, previous, op);
+          sources_next_operation(v, previous, op);
           sources_open(op, &opened);
-          sources_run_path(v, op);
+          sources_run_path(v, op, false);
           sources_save(v, op);
           sources_close(op, opened);
         }
         previous = op;
       }
-      UI_VERIFY__change_model_operation(v, previous, current_op);
+      sources_prepare_current(v, previous, current_op);
     }
     // 7. The interrupt waits again.
     ABORT_set_lock_level(level);

@@ -15,6 +15,7 @@
 #include "host/geom/math.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mcs.hpp"
+#include "host/cam/nchsc.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/visualize.hpp"
@@ -49,9 +50,11 @@ std::string point_text(const double p[3]) {
   return text;
 }
 
+}  // namespace
+
 // The absolute box of the operation's geometry of a type (3001 blank, 3000
 // part); false when it has none.
-bool geometry_box(const ZQS::PARAM* operation, int type, double lower[3], double upper[3]) {
+bool IPW_MODEL_geometry_box(const ZQS::PARAM* operation, int type, double lower[3], double upper[3]) {
   host::PoolGuard pool("IPW display box");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   if (!list || NCGEOM_read_geometry_of_groups(operation, list, type) <= 0) return false;
@@ -75,7 +78,6 @@ bool geometry_box(const ZQS::PARAM* operation, int type, double lower[3], double
   return any;
 }
 
-}  // namespace
 
 // ---- the display ------------------------------------------------------------------
 
@@ -167,11 +169,13 @@ void IPWDSP_display::move_arc(int direction, const double from[3], const double*
 IPWDSP_mill::~IPWDSP_mill() { MKTK_DeleteModel(model_); }
 
 void IPWDSP_mill::tool_changed(const ZQS::PARAM* tool, bool show_holder) {
+  MKTK_tool_s cutter;
+  MKTK_SetTool(model_, MKTK_tool_of_cutter(tool, show_holder, &cutter) ? &cutter : nullptr);
+}
+
+bool MKTK_tool_of_cutter(const ZQS::PARAM* tool, bool with_holder, MKTK_tool_s* out) {
   TOOL_mill_shape_s* shape = nullptr;
-  if (!tool || CUTTER_create_mill_tool_shape(tool, &shape) != 0 || !shape) {
-    MKTK_SetTool(model_, nullptr);
-    return;
-  }
+  if (!tool || !out || CUTTER_create_mill_tool_shape(tool, &shape) != 0 || !shape) return false;
   MKTK_tool_s cutter;
   cutter.radius = shape->diameter / 2.0;
   cutter.corner_radius = shape->lower_radius;
@@ -180,11 +184,12 @@ void IPWDSP_mill::tool_changed(const ZQS::PARAM* tool, bool show_holder) {
                                                : MKTK_TOOL_FLAT;
   // Without a flute length the holder starts four diameters up, as the tool's profile draws it.
   cutter.flute_length = shape->flute_length > 0.0 ? shape->flute_length : 4.0 * shape->diameter;
-  cutter.has_holder = show_holder;
+  cutter.has_holder = with_holder;
   cutter.holder_radius = shape->has_holder && shape->holder_diameter > 0.0 ? shape->holder_diameter / 2.0
                                                                            : 0.75 * shape->diameter;
   TOOL_delete(shape);
-  MKTK_SetTool(model_, &cutter);
+  *out = cutter;
+  return true;
 }
 
 void IPWDSP_mill::remove(const double from[3], const double to[3]) {
@@ -286,7 +291,8 @@ IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, 
     return s.handles.back().get();
   }
   double lower[3], upper[3];
-  if (!geometry_box(operation, 3001, lower, upper) && !geometry_box(operation, 3000, lower, upper)) return nullptr;
+  if (!IPW_MODEL_geometry_box(operation, 3001, lower, upper) && !IPW_MODEL_geometry_box(operation, 3000, lower, upper))
+    return nullptr;
   if (std::exchange(s.without_display_once, false)) {
     s.handles.push_back(std::make_unique<IpwDspHandle>(nullptr));
     return s.handles.back().get();
@@ -341,7 +347,7 @@ OPR_ipw_model_s* OPR_apply_tp(ZQS::PARAM* operation, tag_t* workpiece, bool* mad
   if (!path) return nullptr;
   auto model = std::make_unique<OPR_ipw_model_s>();
   double lower[3], upper[3];
-  if (geometry_box(operation, 3001, lower, upper) || geometry_box(operation, 3000, lower, upper)) {
+  if (IPW_MODEL_geometry_box(operation, 3001, lower, upper) || IPW_MODEL_geometry_box(operation, 3000, lower, upper)) {
     const double frame[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
     model->workpiece = MKTK_CreateModel(frame, lower, upper, 200, 0.0);
   }
@@ -420,6 +426,8 @@ std::vector<WorkpieceCell> shown_workpiece_cells(int most) {
     if (display && !display->is_turning() && display->switch_one() && !display->hidden())
       model = static_cast<const IPWDSP_mill*>(display)->ask_simulation();
   }
+  // Without a 3D workpiece shown, the 2D engine's (the Static page's) is drawn.
+  if (!model) model = engine_2d_workpiece();
   if (!model || most < 1) return cells;
   int nx = 0, ny = 0;
   double h = 0;

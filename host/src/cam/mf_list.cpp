@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/nchsc.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
@@ -236,17 +237,11 @@ void output_type(RING_header_s* list, int type) {
 
 }  // namespace
 
-void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list) {
-  if (!operation || !list || !OPR_has_path(operation)) return;
-  if (!OPR_ask_tool(operation))
-    ERROR_raise(PATH_kNoTool, __FILE__, __LINE__,
-                "The tool path of \"" + operation->name() + "\" cannot be replayed without a tool");
-  OPR_load_path(operation);
-  const CAM_tool_path* path = OPR_ask_tool_path(operation);
-  if (!path) return;
-  MF_add_replay_display(list, operation->GetTag());
+namespace {
+
+// The path's events through the list (see the top of mf_list.hpp).
+void output_path(const CAM_tool_path* path, RING_header_s* list) {
   MF_start_output();
-  DISP_show_tool_path(operation->GetTag());
   host::geom::Vec3 axis{0, 0, 1};
   double feed = -1.0;
   bool moved_since_display = false;
@@ -268,6 +263,31 @@ void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list) {
   }
   output_type(list, CEVENT_TYPE_TOOL_END);
   output_type(list, CEVENT_TYPE_FINAL);
+}
+
+}  // namespace
+
+void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list) {
+  if (!operation || !list || !OPR_has_path(operation)) return;
+  if (!OPR_ask_tool(operation))
+    ERROR_raise(PATH_kNoTool, __FILE__, __LINE__,
+                "The tool path of \"" + operation->name() + "\" cannot be replayed without a tool");
+  OPR_load_path(operation);
+  const CAM_tool_path* path = OPR_ask_tool_path(operation);
+  if (!path) return;
+  MF_add_replay_display(list, operation->GetTag());
+  DISP_show_tool_path(operation->GetTag());
+  output_path(path, list);
+}
+
+void MF_output_path(PARAM* operation, RING_header_s* list) {
+  if (!operation || !list || !OPR_has_path(operation)) return;
+  OPR_load_path(operation);
+  const CAM_tool_path* path = OPR_ask_tool_path(operation);
+  if (!path) return;
+  // A path's run starts without a previous motion: its first motion places the tool.
+  MF_clear_previous_motion(list->first);
+  output_path(path, list);
 }
 
 bool PATH_EVENT_convert(const ZQS::PATH_entity* path, const PATH_event_s* event, bool with_feed, CEVENT_s* record,

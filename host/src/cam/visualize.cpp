@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/nchsc.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -222,7 +223,10 @@ void MKTK_InitLib() {
 void MKTK_CloseLib() { visualize_state().library = false; }
 bool MKTK_is_initialised() { return visualize_state().library; }
 bool NCHSC_IsDisplay_supported() { return visualize_state().display_2d; }
-void NCHSC_close() { ++visualize_state().engine_closes; }
+void NCHSC_close() {
+  ++visualize_state().engine_closes;
+  host::cam::close_engine_2d();
+}
 
 namespace host::cam {
 void fail_material_removal_start(int code) { visualize_state().fail_start = code; }

@@ -1,5 +1,6 @@
 #include "host/geom/display.hpp"
 
+#include <cstdio>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -63,6 +64,13 @@ bool COLOR_ask_rgb(int color, int rgb[3]) {
   rgb[0] = n / 36 * 51;
   rgb[1] = n / 6 % 6 * 51;
   rgb[2] = n % 6 * 51;
+  return true;
+}
+
+bool COLOR_ask_hex_color_code(int color, char code[7]) {
+  int rgb[3];
+  if (!code || !COLOR_ask_rgb(color, rgb)) return false;
+  std::snprintf(code, 7, "%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
   return true;
 }
 

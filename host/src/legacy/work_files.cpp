@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "host/context.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
 #include "legacy/status.hpp"
 
 namespace {
@@ -229,6 +231,46 @@ void WF_close_groups(const int* channel, int* total, int* status) {
   if (file->record_length > 0) record.resize(static_cast<std::size_t>(file->record_length), 0);
   file->records.push_back(std::move(record));
   if (total) *total = count;
+  set_status(status, WF_OK);
+}
+
+void wf222(const int* channel, const std::int32_t* tags, const int* count, int* status) {
+  WorkFile* file = channel_file(channel);
+  if (!file) return set_status(status, WF_BAD_CHANNEL);
+  if (file->closed) return set_status(status, WF_CLOSED);
+  if (!count || *count < 0 || (*count > 0 && !tags)) return set_status(status, WF_BAD_RECORD);
+  file->groups.push_back(file->records.size());
+  for (int k = 0; k < *count; ++k) {
+    std::vector<std::int32_t> record{tags[k]};
+    if (file->record_length > 0) record.resize(static_cast<std::size_t>(file->record_length), 0);
+    file->records.push_back(std::move(record));
+  }
+  set_status(status, WF_OK);
+}
+
+void wf225(const int* channel, int* total, int* status) { WF_close_groups(channel, total, status); }
+
+void wf130(const int* channel, const int* colour, int* changed, int* status) {
+  if (changed) *changed = 0;
+  WorkFile* file = channel_file(channel);
+  if (!file) return set_status(status, WF_BAD_CHANNEL);
+  if (!file->closed) return set_status(status, WF_CLOSED);
+  int rgb[3];
+  if (!colour || !COLOR_ask_rgb(*colour, rgb)) return set_status(status, WF_BAD_ITEM);
+  // The total record must still count the grouped records (a rewrite may have changed it).
+  const std::size_t grouped = file->groups.empty() ? 0 : file->total_at - file->groups.front();
+  const std::vector<std::int32_t>& total = file->records[file->total_at];
+  if (total.empty() || total[0] != static_cast<std::int32_t>(grouped)) return set_status(status, WF_BAD_RECORD);
+  int count = 0;
+  for (std::size_t g = 0; g < file->groups.size(); ++g)
+    for (std::size_t r = file->groups[g]; r < group_end(*file, g); ++r) {
+      if (file->records[r].empty()) continue;
+      host::geom::Entity* entity = host::geom::find(static_cast<tag_t>(file->records[r][0]));
+      if (!entity || entity->state != ENTITY_STATE_EXISTING) continue;
+      entity->color = *colour;
+      ++count;
+    }
+  if (changed) *changed = count;
   set_status(status, WF_OK);
 }
 

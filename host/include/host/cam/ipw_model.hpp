@@ -73,6 +73,12 @@ void MKTK_AskBox(const MKTK_model_s* model, double lower[3], double upper[3]);
 
 // The cutting tool (null: none; moves then remove nothing).
 void MKTK_SetTool(MKTK_model_s* model, const MKTK_tool_s* tool);
+// The removal tool of a milling tool's shape (CUTTER_create_mill_tool_shape):
+// flat, ball or bull-nose by its lower radius; the holder (when asked for)
+// above the flute length (four diameters without one), the tool's holder
+// radius or 0.75 diameters. False (nothing written) for a tool without a
+// milling shape.
+bool MKTK_tool_of_cutter(const ZQS::PARAM* tool, bool with_holder, MKTK_tool_s* out);
 // What one move did: the largest depth it removed from a column, whether
 // the holder met material, and how many columns its envelope covered.
 struct MKTK_move_s {
@@ -147,6 +153,10 @@ std::vector<std::uint8_t> MKTK_SaveModel(const MKTK_model_s* model);
 // not a whole model (wrong mark or size, a grid of no or too many columns,
 // values that are not finite).
 MKTK_model_s* MKTK_LoadModel(const std::uint8_t* bytes, std::size_t size);
+
+// The absolute box of the operation's geometry of a type (3001 blank, 3000
+// part), own or from its geometry groups; false when it has none.
+bool IPW_MODEL_geometry_box(const ZQS::PARAM* operation, int type, double lower[3], double upper[3]);
 
 // The facets of the geometry of a CAM geometry list, as the core prepares a
 // part for the simulation: triangles (9 floats each, absolute) of every face
@@ -416,7 +426,8 @@ int live_applied_ipw_models();
 void fail_next_facet_export(int code);
 // Host side: the next OPR_apply_tp raises host::Error with the code (0: none).
 void fail_next_apply_tp(int code);
-// The milling workpiece shown last (its display's first switch on), as the
+// The milling workpiece shown last (its display's first switch on; without
+// one, the 2D engine's workpiece, host/cam/nchsc.hpp), as the
 // graphics window's picture draws it: at most `most` x `most` cells seen
 // from above (absolute x, y), each with the depth removed at its deepest
 // column as a fraction of the blank's height (1: cut through).

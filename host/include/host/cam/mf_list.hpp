@@ -187,6 +187,13 @@ RING_node_s* MF_add_replay_display(RING_header_s* list, tag_t operation);
 // Exceptions of the filters pass to the caller, who deletes the list.
 void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list);
 
+// Outputs the operation's path through the list as the replay does (the
+// same events), without a display filter and without showing the path; the
+// list's verification filters (host/cam/nchsc.hpp) start without a previous
+// motion. An unloaded path is loaded first; nothing for an operation
+// without a path in memory.
+void MF_output_path(PARAM* operation, RING_header_s* list);
+
 namespace host::cam {
 // Owns an MF list: deletes it on every way out of the scope, unwinding included.
 struct MfListDeleter {

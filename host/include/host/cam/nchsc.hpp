@@ -1,9 +1,21 @@
 // The CAM core's 2D simulation engine (NCHSC_*) and its verification filter
 // in a motion-filter list: the workpiece is a height field over the blank
-// (one material interval per column), made from a blank description and
-// owned by the filter; every motion fed through the list removes material
-// with the engine's tool.
+// (one material interval per column: the removal model of
+// host/cam/ipw_model.hpp), made from a blank description by the filter and
+// kept by the engine until it closes (NCHSC_close) or a new filter makes
+// the next one; every motion fed through the list removes material with the
+// engine's tool, swept from the filter's previous motion to the motion's end.
 #pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/cam/mf_list.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/geom/part.hpp"
+
+struct CMEM_pool_s;
+struct MKTK_model_s;
 
 // The blank description the 2D verification is made from.
 struct MF_blank_definition_data_t {
@@ -15,3 +27,70 @@ struct MF_blank_definition_data_t {
   double third_value = 0.0;    // axis-based types
   double first_value = 0.0;    // the part offset, or the first value of the axis-based types
 };
+
+// Appends the verification filter to the list and makes the engine's
+// workpiece (replacing the one it had) from the blank of the operation:
+//   0  the box of its blank geometry (3001; the part, 3000, without one);
+//   1  the workpiece saved for it in its IPW object;
+//   2  the part's box grown by first_value on every side;
+//   3  the part's box measured in the block frame (absolute axes when the
+//      frame has no axes), each side grown by its offset (X+ the upper X ...);
+//   4-6 the part's box measured about the axis (absolute Z when zero), its
+//      sides grown by first_value, its lower end by second_value and its
+//      upper end by third_value.
+// The grid takes `resolution` columns along the blank's longest side (1 for
+// less). The part's facets join the workpiece (gouges and excess are
+// measured against them). The engine's tool becomes the operation's (with
+// its holder when `holder_check` is set; none without a milling shape).
+// `flag`, `flags`, the tolerances and the tool offset (null: none) are kept
+// for the record. Null, with the engine's
+// workpiece unchanged, for a null list, operation or blank, for type 1
+// without a saved workpiece, for a type outside 0-6 and for a blank of no
+// volume.
+RING_node_s* MF_add_hsc_verify_with_blank_data(RING_header_s* list, ZQS::PARAM* operation, CMEM_pool_s* pool,
+                                               bool flag, int flags, int resolution,
+                                               const MF_blank_definition_data_t* blank, double intol, double outtol,
+                                               bool holder_check, const double* tool_offset);
+// The engine's tool for the following motions: the milling shape of the
+// tool (MKTK_tool_of_cutter; a tool without one removes nothing), with its
+// holder when `holder_check` is set. The direction, offset and tolerance
+// (null: none) are kept for the record.
+void MF_hsc_set_tool(const ZQS::PARAM* tool, int direction, bool holder_check, const double* tool_offset,
+                     const double* tolerance);
+// The verification filters from `first` on forget their previous motion:
+// the next motion only places the tool.
+void MF_clear_previous_motion(RING_node_s* first);
+
+// The engine's tool of a static run: diameter, length (the flute length the
+// holder would start at; 4 diameters for none), lower radius, taper angle
+// and tip angle. The grid cuts with the diameter and lower radius (flat,
+// ball or bull-nose); the angles are kept for the record. A diameter that
+// is not positive removes nothing.
+void NCHSC_set_static_tool(double diameter, double length, double lower_radius, double taper, double angle);
+// The tool axis of the static tool (kept for the record; the grid cuts along Z).
+void NCHSC_set_static_tool_axis(const double axis[3]);
+// A facet body in the work part of the engine's workpiece: kind 0 the
+// workpiece, 1 its gouges (column tops below the part), 2 its excess (above
+// the part). NULL_TAG without a workpiece, for another kind, or when there
+// are no such facets.
+tag_t NCHSC_getQYFacet(int kind);
+// The engine's colour `which` (1 blank, 2 part, 3 gouge, 4 excess, 5 rapid,
+// 6-10 tools 1-5, 11 background) as six hexadecimal digits (RRGGBB). False,
+// nothing kept, for another index or a code that is not six hex digits.
+bool NCHSC_hscd_setColor(int which, const char* code);
+
+namespace host::cam {
+// The engine's workpiece (null: none).
+const MKTK_model_s* engine_2d_workpiece();
+// The engine closes (NCHSC_close): its workpiece goes.
+void close_engine_2d();
+// What the engine was told, oldest first, as text: "verify <type> <flags>
+// <resolution> <holder>", "tool <name|none> <direction> <holder>",
+// "static_tool a b c d angle", "axis x y z", "clear", "close".
+const std::vector<std::string>& engine_2d_calls();
+// The colour code kept for `which` (empty when none).
+std::string engine_2d_colour(int which);
+// Motions the filters cut with and the holder hits among them.
+long long engine_2d_cuts();
+long long engine_2d_holder_hits();
+}  // namespace host::cam

@@ -133,6 +133,9 @@ constexpr int COLOR_kLast = 216;
 // The red, green and blue (0 to 255) of a colour index; false (and nothing
 // written) for an index outside the palette.
 bool COLOR_ask_rgb(int color, int rgb[3]);
+// The colour index as six hexadecimal digits, RRGGBB in capitals, and the
+// closing NUL; false (and nothing written) outside the palette.
+bool COLOR_ask_hex_color_code(int color, char code[7]);
 
 // Whether the tag names something the display can draw and select: an
 // existing entity of the part, or an object made displayable by the host.

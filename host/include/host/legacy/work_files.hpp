@@ -78,6 +78,18 @@ void WF_open_group(const int* channel, int* status);
 void WF_drop_last_group(const int* channel, int* dropped, int* status);
 void WF_close_groups(const int* channel, int* total, int* status);
 
+// The selection routines over a grouped file ("SELECT"): wf222 opens a
+// group holding the `count` tags, one record each (WF_BAD_RECORD for a
+// negative count or null tags with a count); wf225 ends the selection
+// (WF_close_groups: the total record); wf130 gives every existing entity
+// the closed file's groups name the colour (a palette index,
+// COLOR_ask_rgb), answering in `changed` how many it changed. wf130 refuses
+// a file that is not closed (WF_CLOSED), whose total does not match its
+// groups (WF_BAD_RECORD) or a colour outside the palette (WF_BAD_ITEM).
+void wf222(const int* channel, const std::int32_t* tags, const int* count, int* status);
+void wf225(const int* channel, int* total, int* status);
+void wf130(const int* channel, const int* colour, int* changed, int* status);
+
 namespace host {
 
 constexpr int kNameRecordWords = 18;

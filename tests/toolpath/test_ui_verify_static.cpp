@@ -1,0 +1,349 @@
+// Tool Path Visualization's Static page and the 2D engine's set-up: the
+// static workpiece of all operations, its IPW, gouge and excess bodies,
+// leaving the page, the static tool of each tool type, the workpiece
+// completed on the Static page, the engine's colours and flags, the
+// colour of selected bodies and the saved 2D workpieces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/facets.hpp"
+#include "host/cam/ipw_model.hpp"
+#include "host/cam/mf_list.hpp"
+#include "host/cam/nchsc.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/path.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host/cam/visualize.hpp"
+#include "host/geom/part.hpp"
+#include "host/legacy/work_files.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "host/toolkit/message.hpp"
+#include "navigator/navigator_fixture.hpp"
+#include "path_events.hpp"
+#include "toolpath/ui_verify.hpp"
+#include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_models.hpp"
+#include "toolpath/ui_verify_static.hpp"
+
+namespace verify_static_test {
+namespace {
+
+using host::testing::motion_event;
+
+// A rapid above the block, down into it at (x, y) to z, along X to x + 20.
+std::unique_ptr<CAM_tool_path> static_plunge(double x, double y, double z) {
+  auto path = std::make_unique<CAM_tool_path>();
+  path->append(motion_event(PATH_MOTION_RAPID, x, y, 50));
+  path->append(host::testing::feed_event(250));
+  path->append(motion_event(PATH_MOTION_CUT, x, y, z));
+  path->append(motion_event(PATH_MOTION_CUT, x + 20, y, z));
+  PATH_event_s end;
+  end.kind = PATH_EVENT_HELPER;
+  end.text = "END";
+  path->append(end);
+  return path;
+}
+
+// The top of the engine's column under (x, y); -1 where no material is.
+double engine_top(double x, double y) {
+  const MKTK_model_s* model = host::cam::engine_2d_workpiece();
+  if (!model) return -2.0;
+  int nx = 0, ny = 0;
+  double side = 0;
+  MKTK_AskGrid(model, &nx, &ny, &side);
+  double lower[3], upper[3];
+  MKTK_AskBlankBox(model, lower, upper);
+  const int i = static_cast<int>((x - lower[0]) / side), j = static_cast<int>((y - lower[1]) / side);
+  double bottom = 0, top = 0;
+  return MKTK_AskColumn(model, i, j, &bottom, &top) ? top : -1.0;
+}
+
+std::vector<std::string> engine_calls_from(std::size_t first) {
+  const auto& calls = host::cam::engine_2d_calls();
+  return std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(std::min(first, calls.size())),
+                                  calls.end());
+}
+
+class VerifyStaticTest : public navigator_testing::NavigatorTest {
+ protected:
+  VerifyStaticTest() {
+    write_geometry(o.workpiece, 3001, sample.part().body);
+    write_geometry(o.workpiece, 3000, sample.part().body);
+    OPR_set_tool_path(o.cavity_mill, static_plunge(20, 20, 20));
+    OPR_set_tool_path(o.floor_finish, static_plunge(20, 60, 25));
+  }
+  ~VerifyStaticTest() override {
+    for (UI_VERIFY_s* v : made) {
+      UI_VERIFY__end(v);
+      UI_VERIFY_destroy(v);
+    }
+    CMEM_private_delete_pool(pool);
+  }
+  static void write_geometry(PARAM* object, int kind, tag_t tag) {
+    host::PoolGuard lists("lists");
+    RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
+    if (tag != NULL_TAG) CAMGEOM_append_item(list, tag);
+    NCGEOM_write_camgeom_list_of_type(object, list, kind);
+  }
+  // A visualisation of the operations on the Static page, the first loaded.
+  UI_VERIFY_s* on_page(std::vector<PARAM*> operations, int page = UI_VERIFY_STATIC) {
+    UI_VERIFY_s* v = UI_VERIFY_create(pool);
+    made.push_back(v);
+    for (PARAM* op : operations) UI_VERIFY_add_object(v, op);
+    v->vcr_base = UI_VERIFY_kVcrBaseWithStatic;
+    v->prefs = UI_VERIFY__read_preferences(v);
+    UI_VERIFY__create_static_state(v);
+    v->page = page;
+    v->speed = 10;
+    v->static_resolution = 50;
+    v->displayed_level = -1;
+    v->removal_available = 1;
+    UI_VERIFY__make_current(v, v->objects->first);
+    EXPECT_EQ(UI_VERIFY__load_operation(v), 1);
+    UI_VERIFY__fill_convert_data(v);
+    return v;
+  }
+
+  const host::testing::SampleObjects& o = sample.objects();
+  CMEM_pool_s* pool = CMEM_private_create_pool("Verify_static_pool", 1024);
+  std::vector<UI_VERIFY_s*> made;
+};
+
+// ---- the static workpiece ------------------------------------------------------------
+
+TEST_F(VerifyStaticTest, CreateCutsEveryOperationsPathIntoOneWorkpieceAndFacetsIt) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill, o.floor_finish});
+  // The player stands on the second operation: Create starts from the first.
+  UI_VERIFY__goto_operation(v, 1, true, true);
+  ASSERT_EQ(v->current_oper, o.floor_finish);
+  const std::size_t before = host::cam::engine_2d_calls().size();
+  UI_VERIFY__static_create(v, 0);
+  UI_VERIFY_static_s* s = v->static_state;
+  EXPECT_EQ(s->ipw_created, 1);
+  ASSERT_NE(s->ipw_tag, NULL_TAG);
+  EXPECT_EQ(RM_ask_entity_type(s->ipw_tag), ENTITY_FACET_MODEL);
+  EXPECT_GT(FACET_ask_facet_count(s->ipw_tag), 0);
+  // Both pockets are in the one workpiece, the block's top elsewhere.
+  EXPECT_NEAR(engine_top(30, 20), 20.0, 1e-9);
+  EXPECT_NEAR(engine_top(30, 60), 25.0, 1e-9);
+  EXPECT_NEAR(engine_top(90, 40), 30.0, 1e-9);
+  // The workpiece came from the blank through the completion (flags 16, the
+  // static resolution), then each operation's tool and path in order.
+  const std::vector<std::string> calls = engine_calls_from(before);
+  ASSERT_GE(calls.size(), 7u);
+  EXPECT_EQ(calls[0], "verify 0 16 50 no-holder");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "axis 0 0 1"), 2);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("static_tool 12 ", 0) == 0; }), 2);
+  // The player ends on the last operation; a second Create replaces the body.
+  EXPECT_EQ(v->current_oper, o.floor_finish);
+  const tag_t first = s->ipw_tag;
+  UI_VERIFY__static_create(v, 0);
+  EXPECT_NE(s->ipw_tag, first);
+  EXPECT_FALSE(host::geom::exists(first));
+  EXPECT_NEAR(engine_top(30, 60), 25.0, 1e-9);
+}
+
+TEST_F(VerifyStaticTest, GougesAndExcessAreFacetedOnlyAfterTheIpwAndSayWhenThereAreNone) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill});
+  UI_VERIFY_static_s* s = v->static_state;
+  // Without the IPW nothing is made.
+  UI_VERIFY__static_create(v, 1);
+  EXPECT_EQ(s->gouge_tag, NULL_TAG);
+  EXPECT_EQ(s->gouges_created, 0);
+  UI_VERIFY__static_create(v, 0);
+  ASSERT_EQ(s->ipw_created, 1);
+  // The cut lies below the part's top: a gouge; nothing stands above the part.
+  UI_VERIFY__static_create(v, 1);
+  EXPECT_EQ(s->gouges_created, 1);
+  ASSERT_NE(s->gouge_tag, NULL_TAG);
+  UI_VERIFY__static_create(v, 2);
+  EXPECT_EQ(s->excess_created, 0);
+  EXPECT_EQ(s->excess_tag, NULL_TAG);
+  EXPECT_EQ(host::status_area(), "No excess material found");
+  // Delete takes the chosen body away and clears its flag; the others stay.
+  const tag_t gouge = s->gouge_tag;
+  UI_VERIFY__static_delete(v, 1);
+  EXPECT_EQ(s->gouge_tag, NULL_TAG);
+  EXPECT_EQ(s->gouges_created, 0);
+  EXPECT_FALSE(host::geom::exists(gouge));
+  EXPECT_TRUE(host::geom::exists(s->ipw_tag));
+  EXPECT_EQ(s->ipw_created, 1);
+}
+
+TEST_F(VerifyStaticTest, LeavingClosesTheEngineDeletesTheListKeepsTheTagsAndClearsTheFlags) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill});
+  UI_VERIFY_static_s* s = v->static_state;
+  UI_VERIFY__static_create(v, 0);
+  UI_VERIFY__static_create(v, 1);
+  ASSERT_NE(v->mf_static, nullptr);
+  const tag_t ipw = s->ipw_tag, gouge = s->gouge_tag;
+  const int closes = host::cam::engine_2d_closes();
+  UI_VERIFY__leave_static(v);
+  EXPECT_EQ(host::cam::engine_2d_closes(), closes + 1);
+  EXPECT_EQ(host::cam::engine_2d_workpiece(), nullptr);
+  EXPECT_EQ(v->mf_static, nullptr);
+  EXPECT_EQ(s->ipw_created + s->gouges_created + s->excess_created, 0);
+  EXPECT_EQ(s->ipw_tag, ipw);
+  EXPECT_EQ(s->gouge_tag, gouge);
+  EXPECT_TRUE(host::geom::exists(ipw));
+  // Without the removal library the engine is not closed.
+  v->removal_available = 0;
+  UI_VERIFY__leave_static(v);
+  EXPECT_EQ(host::cam::engine_2d_closes(), closes + 1);
+}
+
+TEST_F(VerifyStaticTest, NoPartGeometryWarnsAndCreatesNothing) {
+  write_geometry(o.workpiece, 3000, NULL_TAG);
+  write_geometry(o.workpiece, 3001, NULL_TAG);
+  UI_VERIFY_s* v = on_page({o.cavity_mill});
+  UI_VERIFY__static_create(v, 0);
+  EXPECT_EQ(v->static_state->ipw_created, 0);
+  EXPECT_EQ(v->static_state->ipw_tag, NULL_TAG);
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().title, "Tool Path Visualization");
+  EXPECT_EQ(ui.messages().back().lines[0], "No part and blank geometry has been specified.");
+}
+
+// ---- the static tool -------------------------------------------------------------------
+
+TEST_F(VerifyStaticTest, StaticToolTakesItsAngleAndLowerRadiusByToolType) {
+  PARAM* tool = o.mill_d12;
+  tool->set_real(1000, 12.0);
+  tool->set_real(1001, 75.0);
+  tool->set_real(1003, 0.1);
+  tool->set_real(1004, 0.25);
+  tool->set_real(1005, 2.0);
+  tool->set_real(1013, 3.0);
+  tool->set_real(1016, 2.0);
+  const double half_pi = std::numbers::pi / 2.0;
+  struct Case {
+    int type;
+    bool completing;
+    double lower, angle;
+  } cases[] = {{1, false, 2.0, 0.25},          {1, true, 2.0, 0.25},  {2, false, 2.0, half_pi - 1.0},
+               {8, false, 2.0, 0.0},           {8, true, 3.0, 0.0},   {11, true, 2.0, 0.0}};
+  for (const Case& c : cases) {
+    const int saved = tool->tool_type;
+    tool->tool_type = c.type;
+    const std::size_t before = host::cam::engine_2d_calls().size();
+    UI_VERIFY__set_static_tool(tool, c.completing);
+    tool->tool_type = saved;
+    ASSERT_EQ(host::cam::engine_2d_calls().size(), before + 1) << c.type;
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "static_tool 12 75 %g 0.1 %g", c.lower, c.angle);
+    EXPECT_EQ(host::cam::engine_2d_calls().back(), expected) << c.type << " " << c.completing;
+  }
+  // No tool: nothing.
+  const std::size_t before = host::cam::engine_2d_calls().size();
+  UI_VERIFY__set_static_tool(nullptr, true);
+  EXPECT_EQ(host::cam::engine_2d_calls().size(), before);
+}
+
+TEST_F(VerifyStaticTest, CompletingOnTheStaticPageRunsTheEarlierPathIntoTheEnginesWorkpiece) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill, o.floor_finish});
+  UI_VERIFY__goto_operation(v, 1, true, true);
+  ASSERT_EQ(v->current_oper, o.floor_finish);
+  v->mf_static = MF_create_mf_list();
+  host::PoolGuard lists("operations");
+  RING_header_s* list = RING_create_in_pool_private(lists.get(), __FILE__, __LINE__);
+  RING_append(list, RING_KIND_OBJECT, o.floor_finish);
+  RING_append(list, RING_KIND_OBJECT, o.cavity_mill);
+  const std::size_t before = host::cam::engine_2d_calls().size();
+  ASSERT_TRUE(UI_VERIFY__complete_ipw(v, list->first, list->last, false));
+  // CAVITY_MILL's pocket is in; FLOOR_FINISH's path has not run.
+  EXPECT_NEAR(engine_top(30, 20), 20.0, 1e-9);
+  EXPECT_NEAR(engine_top(30, 60), 30.0, 1e-9);
+  const std::vector<std::string> calls = engine_calls_from(before);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0], "verify 0 16 50 no-holder");
+  EXPECT_EQ(calls[1], "tool " + o.mill_d12->name() + " 1 no-holder");
+  EXPECT_EQ(calls[2].rfind("static_tool 12 ", 0), 0u);
+  EXPECT_EQ(host::status_area(), "");
+  // Off the 3D, 2D and Static pages nothing is made.
+  v->page = UI_VERIFY_REPLAY;
+  EXPECT_FALSE(UI_VERIFY__complete_ipw(v, list->first, list->last, false));
+}
+
+// ---- the 2D engine's set-up ---------------------------------------------------------
+
+TEST_F(VerifyStaticTest, EngineSetUpGivesElevenColoursTheFlagsAndTheResolution) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill}, UI_VERIFY_2D);
+  UI_VERIFY_prefs_s* p = v->prefs;
+  p->blank_colour = 1, p->part_colour = 6, p->gouge_colour = 181, p->excess_colour = 216, p->rapid_colour = 2;
+  for (int k = 0; k < 5; ++k) p->tool_colours[k] = 37 + k;
+  p->background_colour = 44;
+  p->ipw_res_fast = 20, p->ipw_res_normal = 40, p->ipw_res_fine = 80;
+  // Without the motion list no filter is added.
+  EXPECT_FALSE(UI_VERIFY__setup_2d_engine(v, o.cavity_mill, 0));
+  v->mf_2d = MF_create_mf_list();
+  struct Case {
+    int generate, suppress, blank_type;
+    int flags, resolution;
+  } cases[] = {{0, 0, 0, 17, 20}, {1, 0, 0, 19, 20}, {2, 0, 1, 21, 40}, {3, 0, 2, 19, 80}, {3, 1, 1, 31, 80}};
+  for (const Case& c : cases) {
+    v->generate_ipw_2d = c.generate;
+    v->suppress_2d = c.suppress;
+    EXPECT_EQ(UI_VERIFY__engine_2d_flags(v, c.blank_type), c.flags);
+    v->box_2d[0] = 5.0;
+    if (c.blank_type == 1) continue;  // no saved workpiece to make it from
+    ASSERT_TRUE(UI_VERIFY__setup_2d_engine(v, o.cavity_mill, c.blank_type)) << c.generate;
+    EXPECT_EQ(host::cam::engine_2d_calls().back(), "verify " + std::to_string(c.blank_type) + " " +
+                                                       std::to_string(c.flags) + " " + std::to_string(c.resolution) +
+                                                       " no-holder");
+    EXPECT_EQ(v->box_2d[0], 0.0);
+  }
+  const char* const colours[] = {"000000", "0000FF", "FF0000", "FFFFFF", "000033", "330033",
+                                 "330066", "330099", "3300CC", "3300FF", "333333"};
+  for (int k = 0; k < 11; ++k) EXPECT_EQ(host::cam::engine_2d_colour(k + 1), colours[k]) << k + 1;
+  // The holder is checked only with check_holder 1 and animation on.
+  v->check_holder = 1;
+  v->suppress_2d = 0;
+  ASSERT_TRUE(UI_VERIFY__setup_2d_engine(v, o.cavity_mill, 0));
+  EXPECT_EQ(host::cam::engine_2d_calls().back(), "verify 0 23 80 holder");
+}
+
+TEST_F(VerifyStaticTest, ColouringEntitiesGoesThroughTheSelectFile) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill});
+  UI_VERIFY__static_create(v, 0);
+  UI_VERIFY__static_create(v, 1);
+  const tag_t bodies[] = {v->static_state->ipw_tag, v->static_state->gouge_tag};
+  UI_VERIFY__colour_entities(181, 2, bodies);
+  EXPECT_EQ(ES_ask_entity_color(bodies[0]), 181);
+  EXPECT_EQ(ES_ask_entity_color(bodies[1]), 181);
+  const auto groups = host::work_file_groups("SELECT");
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0], (std::vector<std::int32_t>{static_cast<std::int32_t>(bodies[0]),
+                                                  static_cast<std::int32_t>(bodies[1])}));
+  // A colour outside the palette changes nothing.
+  UI_VERIFY__colour_entities(999, 2, bodies);
+  EXPECT_EQ(ES_ask_entity_color(bodies[0]), 181);
+}
+
+TEST_F(VerifyStaticTest, SavedTwoDWorkpieceIsFoundByTheCurrentBlankWithItsLink) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill});
+  UI_VERIFY_ipw_snapshot_t other{nullptr, o.mcs_mill, nullptr, 0, {}};
+  UI_VERIFY_ipw_snapshot_t mine{&other, o.workpiece, nullptr, 0, {}};
+  UI_VERIFY_ipw_snapshot_t newest{&mine, o.program, nullptr, 0, {}};
+  UI_VERIFY_ipw_snapshot_t** link = nullptr;
+  EXPECT_EQ(UI_VERIFY__find_saved_ipw(v, &link), nullptr);
+  EXPECT_EQ(link, nullptr);
+  v->saved_2d_ipws = &newest;
+  EXPECT_EQ(UI_VERIFY__find_saved_ipw(v, &link), &mine);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link, &newest.next);
+  // The link takes it out of the list.
+  *link = mine.next;
+  EXPECT_EQ(UI_VERIFY__find_saved_ipw(v, &link), nullptr);
+  v->saved_2d_ipws = nullptr;
+}
+
+}  // namespace
+}  // namespace verify_static_test
