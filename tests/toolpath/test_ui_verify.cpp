@@ -254,10 +254,10 @@ const ItemRow kItems[] = {
 static_assert(std::size(kItems) == 77);
 
 // Insensitive when the dialog comes up on Replay with CAVITY_MILL loaded:
-// the 2D Dynamic and Static pages (not offered yet; 3D Dynamic is), their
+// the 2D Dynamic page (not offered yet; 3D Dynamic and Static are), the
 // start-insensitive buttons, Stop of the stopped player, and the Replay
 // items the rules grey.
-const std::set<int> kInsensitiveAtStart = {8, 12, 13, 36, 37, 43, 44, 45, 55, 59, 60, 62, 73};
+const std::set<int> kInsensitiveAtStart = {8, 12, 13, 36, 37, 43, 44, 45, 59, 60, 62, 73};
 
 TEST_F(VerifyTest, DialogItemsAsTheUserSeesThem) {
   for (bool with_static : {true, false}) {

@@ -152,6 +152,8 @@ TEST_F(VerifyStaticTest, CreateCutsEveryOperationsPathIntoOneWorkpieceAndFacetsI
 }
 
 TEST_F(VerifyStaticTest, GougesAndExcessAreFacetedOnlyAfterTheIpwAndSayWhenThereAreNone) {
+  // The path stays above the block: nothing is cut below the part.
+  OPR_set_tool_path(o.cavity_mill, static_plunge(20, 20, 40));
   UI_VERIFY_s* v = on_page({o.cavity_mill});
   UI_VERIFY_static_s* s = v->static_state;
   // Without the IPW nothing is made.
@@ -160,20 +162,22 @@ TEST_F(VerifyStaticTest, GougesAndExcessAreFacetedOnlyAfterTheIpwAndSayWhenThere
   EXPECT_EQ(s->gouges_created, 0);
   UI_VERIFY__static_create(v, 0);
   ASSERT_EQ(s->ipw_created, 1);
-  // The cut lies below the part's top: a gouge; nothing stands above the part.
+  // Nothing lies below the part: no gouges. The uncut block stands above the
+  // pocket's floor: excess.
   UI_VERIFY__static_create(v, 1);
-  EXPECT_EQ(s->gouges_created, 1);
-  ASSERT_NE(s->gouge_tag, NULL_TAG);
-  UI_VERIFY__static_create(v, 2);
-  EXPECT_EQ(s->excess_created, 0);
-  EXPECT_EQ(s->excess_tag, NULL_TAG);
-  EXPECT_EQ(host::status_area(), "No excess material found");
-  // Delete takes the chosen body away and clears its flag; the others stay.
-  const tag_t gouge = s->gouge_tag;
-  UI_VERIFY__static_delete(v, 1);
-  EXPECT_EQ(s->gouge_tag, NULL_TAG);
   EXPECT_EQ(s->gouges_created, 0);
-  EXPECT_FALSE(host::geom::exists(gouge));
+  EXPECT_EQ(s->gouge_tag, NULL_TAG);
+  EXPECT_EQ(host::status_area(), "No gouges found");
+  UI_VERIFY__static_create(v, 2);
+  EXPECT_EQ(s->excess_created, 1);
+  ASSERT_NE(s->excess_tag, NULL_TAG);
+  EXPECT_EQ(RM_ask_entity_type(s->excess_tag), ENTITY_FACET_MODEL);
+  // Delete takes the chosen body away and clears its flag; the others stay.
+  const tag_t excess = s->excess_tag;
+  UI_VERIFY__static_delete(v, 2);
+  EXPECT_EQ(s->excess_tag, NULL_TAG);
+  EXPECT_EQ(s->excess_created, 0);
+  EXPECT_FALSE(host::geom::exists(excess));
   EXPECT_TRUE(host::geom::exists(s->ipw_tag));
   EXPECT_EQ(s->ipw_created, 1);
 }
@@ -287,7 +291,7 @@ TEST_F(VerifyStaticTest, EngineSetUpGivesElevenColoursTheFlagsAndTheResolution) 
   struct Case {
     int generate, suppress, blank_type;
     int flags, resolution;
-  } cases[] = {{0, 0, 0, 17, 20}, {1, 0, 0, 19, 20}, {2, 0, 1, 21, 40}, {3, 0, 2, 19, 80}, {3, 1, 1, 31, 80}};
+  } cases[] = {{0, 0, 0, 17, 20}, {1, 0, 0, 19, 20}, {2, 0, 1, 23, 40}, {3, 0, 2, 19, 80}, {3, 1, 1, 31, 80}};
   for (const Case& c : cases) {
     v->generate_ipw_2d = c.generate;
     v->suppress_2d = c.suppress;
@@ -300,14 +304,16 @@ TEST_F(VerifyStaticTest, EngineSetUpGivesElevenColoursTheFlagsAndTheResolution) 
                                                        " no-holder");
     EXPECT_EQ(v->box_2d[0], 0.0);
   }
-  const char* const colours[] = {"000000", "0000FF", "FF0000", "FFFFFF", "000033", "330033",
-                                 "330066", "330099", "3300CC", "3300FF", "333333"};
+  const char* const colours[] = {"000000", "0000FF", "FF0000", "FFFFFF", "000033", "330000",
+                                 "330033", "330066", "330099", "3300CC", "333333"};
   for (int k = 0; k < 11; ++k) EXPECT_EQ(host::cam::engine_2d_colour(k + 1), colours[k]) << k + 1;
   // The holder is checked only with check_holder 1 and animation on.
   v->check_holder = 1;
   v->suppress_2d = 0;
   ASSERT_TRUE(UI_VERIFY__setup_2d_engine(v, o.cavity_mill, 0));
-  EXPECT_EQ(host::cam::engine_2d_calls().back(), "verify 0 23 80 holder");
+  EXPECT_EQ(host::cam::engine_2d_calls().back(), "verify 0 19 80 holder");
+  MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_2d));
+  v->mf_2d = nullptr;
 }
 
 TEST_F(VerifyStaticTest, ColouringEntitiesGoesThroughTheSelectFile) {
