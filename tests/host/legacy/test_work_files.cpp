@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/geom/part.hpp"
 #include "host/legacy/work_files.hpp"
 #include "host_test.hpp"
 
@@ -218,6 +219,53 @@ TEST_F(LegacyWorkFilesTest, OpeningKeepsOrEmptiesAndReleaseForgetsTheFile) {
   const int negative = -1;
   wf101("SELECT", &negative, &zero, &channel, &status);
   EXPECT_EQ(status, WF_BAD_RECORD);
+}
+
+TEST_F(LegacyWorkFilesTest, SelectionGroupsItsTagsAndColoursTheEntitiesOnceClosed) {
+  const tag_t first = host::geom::create_entity(3, 0), second = host::geom::create_entity(5, 0);
+  const tag_t gone = host::geom::create_entity(3, 0);
+  host::geom::delete_entity(gone);
+  const int select = open("SELECT", 1);
+  const std::int32_t tags[] = {static_cast<std::int32_t>(first), static_cast<std::int32_t>(gone),
+                               static_cast<std::int32_t>(second)};
+  const int three = 3, negative = -1, green = 31;
+  int status = 99, total = 0, changed = -1;
+  // Colouring waits for the closed file.
+  wf222(&select, tags, &three, &status);
+  EXPECT_EQ(status, WF_OK);
+  wf130(&select, &green, &changed, &status);
+  EXPECT_EQ(status, WF_CLOSED);
+  EXPECT_EQ(changed, 0);
+  wf222(&select, tags, &negative, &status);
+  EXPECT_EQ(status, WF_BAD_RECORD);
+  wf225(&select, &total, &status);
+  EXPECT_EQ(status, WF_OK);
+  EXPECT_EQ(total, 3);
+  EXPECT_EQ(host::work_file_groups("SELECT"), (std::vector<std::vector<std::int32_t>>{{tags[0], tags[1], tags[2]}}));
+  // Outside the palette: nothing.
+  const int outside = 217;
+  wf130(&select, &outside, &changed, &status);
+  EXPECT_EQ(status, WF_BAD_ITEM);
+  EXPECT_EQ(changed, 0);
+  wf130(&select, &green, &changed, &status);
+  EXPECT_EQ(status, WF_OK);
+  EXPECT_EQ(changed, 2);  // the deleted entity is passed over
+  EXPECT_EQ(ES_ask_entity_color(first), green);
+  EXPECT_EQ(ES_ask_entity_color(second), green);
+  // No more groups once closed; a total changed since does not colour.
+  wf222(&select, tags, &three, &status);
+  EXPECT_EQ(status, WF_CLOSED);
+  const int number = 4, one = 1;
+  const std::int32_t wrong = 7;
+  WF_rewrite_record(&select, &number, &wrong, &one, &status);
+  ASSERT_EQ(status, WF_OK);
+  const int red = 181;
+  wf130(&select, &red, &changed, &status);
+  EXPECT_EQ(status, WF_BAD_RECORD);
+  EXPECT_EQ(ES_ask_entity_color(first), green);
+  const int bad_channel = 999;
+  wf130(&bad_channel, &red, &changed, &status);
+  EXPECT_EQ(status, WF_BAD_CHANNEL);
 }
 
 }  // namespace
