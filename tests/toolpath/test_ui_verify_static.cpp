@@ -351,5 +351,44 @@ TEST_F(VerifyStaticTest, SavedTwoDWorkpieceIsFoundByTheCurrentBlankWithItsLink) 
   v->saved_2d_ipws = nullptr;
 }
 
+// ---- the page as the user works it ---------------------------------------------------
+
+TEST_F(VerifyStaticTest, StaticPageCreateAndDeleteThroughTheDialog) {
+  host::cam::visualize_preferences().ui_page = 4;  // Static
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  made.push_back(v);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  UI_VERIFY_add_object(v, o.floor_finish);
+  tag_t ipw = NULL_TAG;
+  bool gouges_offered = true, delete_offered = false, thickness_offered = false;
+  double pocket = 0, elsewhere = 0;
+  ui.press("Create#3")
+      .run("look",
+           [&] {
+             ipw = v->static_state->ipw_tag;
+             pocket = engine_top(30, 60);
+             elsewhere = engine_top(90, 40);
+             const host::DialogSession* d = v->dialog;
+             thickness_offered = d->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_STATIC_THICKNESS)).sensitive;
+             const auto& row = d->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_STATIC_ROW)).insensitive_options;
+             delete_offered = std::find(row.begin(), row.end(), 1) == row.end();
+             gouges_offered = d->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_GOUGE_AREAS)).sensitive;
+           })
+      .press("Delete#3")
+      .ok();
+  EXPECT_EQ(UI_VERIFY_run(v), 1);
+  ASSERT_NE(ipw, NULL_TAG);
+  EXPECT_NEAR(pocket, 25.0, 1e-9);
+  EXPECT_NEAR(elsewhere, 30.0, 1e-9);
+  EXPECT_TRUE(thickness_offered);
+  EXPECT_TRUE(delete_offered);
+  EXPECT_FALSE(gouges_offered) << "only with Gouges chosen";
+  // Delete took the body away; the run's end closed the engine.
+  EXPECT_FALSE(host::geom::exists(ipw));
+  EXPECT_EQ(v->static_state->ipw_tag, NULL_TAG);
+  EXPECT_EQ(host::cam::engine_2d_workpiece(), nullptr);
+  EXPECT_EQ(v->mf_static, nullptr);
+}
+
 }  // namespace
 }  // namespace verify_static_test
