@@ -4,7 +4,9 @@
 // motions in all), and a suppressed 3D run of one operation (the blocking
 // loop removes each motion without display: 10^5 and 10^6 motions). Both
 // are linear in the motions; the model's memory is its grid's, whatever the
-// motions (reported per column).
+// motions (reported per column). The Static page's workpiece of 20
+// operations (every path through the 2D engine's motion list, 10^5 and
+// 10^6 motions in all) likewise.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "heap_counter.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/ipw_model.hpp"
+#include "host/cam/nchsc.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
@@ -22,6 +25,7 @@
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
+#include "toolpath/ui_verify_static.hpp"
 
 namespace {
 
@@ -142,5 +146,27 @@ void BM_VerifySuppressedRunRemoves(benchmark::State& state) {
       benchmark::Counter(double(motions) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VerifySuppressedRunRemoves)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The Static page's Create: the workpiece of 20 operations, every path
+// output through the engine's motion list, then faceted.
+void BM_VerifyStaticWorkpieceOfTwentyOperations(benchmark::State& state) {
+  const long total = state.range(0);
+  RemovalSetup setup(20, total / 20);
+  host::PoolGuard pool("Verify_pool");
+  UI_VERIFY_s* v = setup.verify_last(pool.get(), true);
+  UI_VERIFY__create_static_state(v);
+  v->page = UI_VERIFY_STATIC;
+  v->static_resolution = 200;
+  for (auto _ : state) {
+    if (!UI_VERIFY__create_static(v)) state.SkipWithError("no static workpiece was made");
+    benchmark::DoNotOptimize(host::cam::engine_2d_workpiece());
+    UI_VERIFY__static_delete(v, 0);
+  }
+  state.counters["motions_per_second"] =
+      benchmark::Counter(double(total) * double(state.iterations()), benchmark::Counter::kIsRate);
+  UI_VERIFY__end(v);
+  UI_VERIFY_destroy(v);
+}
+BENCHMARK(BM_VerifyStaticWorkpieceOfTwentyOperations)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
