@@ -87,7 +87,9 @@ bool UI_VERIFY__setup_2d_engine(UI_VERIFY_s* v, ZQS::PARAM* operation, int blank
   // 2. The resolution of the generated IPW (the fast one when none is generated).
   int resolution = 0;
   if (const UI_VERIFY_prefs_s* p = v->prefs)
-    resolution = v->generate_ipw_2d == 3 ? p->ipw_res_fine : v->generate_ipw_2d == 2 ? p->ipw_res_normal : p->ipw_res_fast;
+    resolution = v->generate_ipw_2d == 3   ? p->ipw_res_fine
+                 : v->generate_ipw_2d == 2 ? p->ipw_res_normal
+                                           : p->ipw_res_fast;
   // 3.-5. Flags, blank data and the filter.
   const int flags = UI_VERIFY__engine_2d_flags(v, blank_type);
   MF_blank_definition_data_t data;

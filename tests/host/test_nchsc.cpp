@@ -117,9 +117,12 @@ TEST_F(NchscTest, RefusedBlanksLeaveTheEnginesWorkpieceAsItWas) {
     EXPECT_EQ(verify(*blank), nullptr) << blank->type;
     EXPECT_EQ(host::cam::engine_2d_workpiece(), kept) << blank->type;
   }
-  EXPECT_EQ(MF_add_hsc_verify_with_blank_data(nullptr, op(), nullptr, true, 0, 50, &own, 0, 0, false, nullptr), nullptr);
-  EXPECT_EQ(MF_add_hsc_verify_with_blank_data(list, nullptr, nullptr, true, 0, 50, &own, 0, 0, false, nullptr), nullptr);
-  EXPECT_EQ(MF_add_hsc_verify_with_blank_data(list, op(), nullptr, true, 0, 50, nullptr, 0, 0, false, nullptr), nullptr);
+  const auto add = [](RING_header_s* to, PARAM* operation, const MF_blank_definition_data_t* blank) {
+    return MF_add_hsc_verify_with_blank_data(to, operation, nullptr, true, 0, 50, blank, 0, 0, false, nullptr);
+  };
+  EXPECT_EQ(add(nullptr, op(), &own), nullptr);
+  EXPECT_EQ(add(list, nullptr, &own), nullptr);
+  EXPECT_EQ(add(list, op(), nullptr), nullptr);
   // A resolution below 1 takes the coarsest grid.
   ASSERT_NE(verify(own, 0), nullptr);
   int nx = 0, ny = 0;

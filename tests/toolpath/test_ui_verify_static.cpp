@@ -141,7 +141,8 @@ TEST_F(VerifyStaticTest, CreateCutsEveryOperationsPathIntoOneWorkpieceAndFacetsI
   ASSERT_GE(calls.size(), 7u);
   EXPECT_EQ(calls[0], "verify 0 16 50 no-holder");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "axis 0 0 1"), 2);
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("static_tool 12 ", 0) == 0; }), 2);
+  const auto is_static_tool = [](const std::string& c) { return c.rfind("static_tool 12 ", 0) == 0; };
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), is_static_tool), 2);
   // The player ends on the last operation; a second Create replaces the body.
   EXPECT_EQ(v->current_oper, o.floor_finish);
   const tag_t first = s->ipw_tag;
