@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "debug/processor_debug.hpp"
+#include "host/cam/camfacets.hpp"
 #include "host/cam/gbuff.hpp"
+#include "host/cam/ipw_sim_model.hpp"
 #include "host/cam/processor.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
@@ -64,6 +67,24 @@ TEST_F(GbuffDebugTest, NullBufferMakesTheOptionsGreysItsItemsAndOpensTheOthersWi
   EXPECT_FALSE(ui.dialogs()[3].at_show[18].sensitive);
   EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), 0);
   EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(GbuffDebugTest, CompanionDialogsOpenOnTheBuffersModels) {
+  auto buffer = host::cam::make_sample_gbuff();
+  ZQS::CAMFACETS facets;
+  host::cam::SampleIpwModel ipw(true, true);
+  APP_DATA__set_app_data(&buffer->get()->input->application, GBUFF_kFacetModelKey, &facets);
+  buffer->get()->ipw_model = ipw.get();
+  ui.expect("  GBUFF Debugging").press("Debug Camfacets");
+  ui.expect("  CAMFACETS Debugging").ok();
+  ui.expect("  GBUFF Debugging").press("Debug IPW Model");
+  ui.expect("IPW MODEL Debugging").ok();
+  ui.expect("  GBUFF Debugging").ok();
+  UI_GBUFF_debug(buffer->get());
+  EXPECT_TRUE(ui.dialogs()[1].at_show[5].sensitive);
+  EXPECT_TRUE(ui.dialogs()[3].at_show[15].sensitive);
+  EXPECT_TRUE(ui.dialogs()[3].at_show[18].sensitive);
+  EXPECT_EQ(buffer->get()->debug_options, GBUFF__create_debug_options());
 }
 
 TEST_F(GbuffDebugTest, AttributeKindGivesMaskAndStatusText) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <set>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,47 @@ TEST_F(ProcessorDebugTest, FlowCutFamilyRegistersOnTheFirstCallThatGetsARecord) 
   UI_FLOWPASS_debug_dialog();
   EXPECT_EQ(*FcutFactory::GetFlowPassDebugger(), flow);
   EXPECT_EQ(ui.dialogs().back().at_show[1].value, "on");
+}
+
+// A second call answered with an unchanged OK leaves every byte of the
+// record as the first call left it.
+TEST_F(ProcessorDebugTest, UnchangedOkChangesNoRecord) {
+  struct Case {
+    const char* title;
+    int (*open)();
+    const void* (*record)();
+    std::size_t size;
+  };
+  static auto toolkit = [] { return UI_GBUFFTOOLKIT_debug_dialog(nullptr); };
+  static auto analytic = [] { return ZQS::CamUI::AnalyticProcDebug::DebugDialog(nullptr, nullptr); };
+  const Case cases[] = {
+      {"FlowPass Debug", UI_FLOWPASS_debug_dialog,
+       [] { return static_cast<const void*>(*FcutFactory::GetFlowPassDebugger()); }, sizeof(FlowPassDebugger)},
+      {"TTNet Debug", UI_TTNET_debug_dialog, [] { return static_cast<const void*>(*FcutFactory::GetTTNetDebugger()); },
+       sizeof(TTNetDebugger)},
+      {"Uncut Region Debug", UI_UNCUTREG_debug_dialog,
+       [] { return static_cast<const void*>(*FcutFactory::GetUncutRegionDebugger()); }, sizeof(UncutRegionDebugger)},
+      {"UncutTrace Debug", UI_UNCUTTRACE_debug_dialog,
+       [] { return static_cast<const void*>(*FcutFactory::GetUncutTraceDebugger()); }, sizeof(UncutTraceDebugger)},
+      {"GbuffToolkit Debug", [] { return toolkit(); },
+       [] { return static_cast<const void*>(GbuffToolkitDebug::GetDebugger()); }, sizeof(GbuffToolkitDebug)},
+      {"AnalyticProc Debug", [] { return analytic(); },
+       [] { return static_cast<const void*>(AnalyticProcDebug::GetDebugger()); }, sizeof(AnalyticProcDebug)},
+      {"Flat Levels Debugging", UI_FLAT_LEVELS_debug,
+       [] { return static_cast<const void*>(FLAT_LEVELS__ask_debug_ptr()); }, sizeof(FLAT_LEVELS_debug_options_s)},
+      {"  GBUFF Debugging", [] { return UI_GBUFF_debug(nullptr); },
+       [] { return static_cast<const void*>(GBUFF__create_debug_options()); }, sizeof(GBUFF_debug_options_s)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ui.expect(c.title).set("@1", "on").ok();
+    EXPECT_EQ(c.open(), MT_ANSWER_OK);
+    std::vector<unsigned char> before(c.size);
+    std::memcpy(before.data(), c.record(), c.size);
+    ui.expect(c.title).ok();
+    EXPECT_EQ(c.open(), MT_ANSWER_OK);
+    EXPECT_EQ(std::memcmp(before.data(), c.record(), c.size), 0);
+  }
 }
 
 TEST_F(ProcessorDebugTest, EndOfInputCancelsOnce) {
