@@ -25,6 +25,8 @@ void base_Display_OrientView(tag_t view, const double matrix[9]) {
   host::geom::set_active_view(active);
 }
 
+tag_t DSS_VIEW_ask_active_vseq_of_tag(tag_t view) { return view; }
+
 void MTX3_init_z(const double z[3], double matrix[9]) {
   const host::geom::Frame frame = host::geom::frame_from_z(host::geom::Vec3::from(z));
   frame.x.to(matrix);

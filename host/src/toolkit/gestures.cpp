@@ -13,6 +13,8 @@
 #include "host/geom/display_objects.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/driver.hpp"
+#include "host/toolkit/selection_sync.hpp"
 
 struct GIT_context_s {
   host::GitContextState state;
@@ -28,6 +30,7 @@ struct GIT_context_s {
   int gesture_state = 0;
   int drag_handle = 0;
   double cursor[3] = {0, 0, 0};
+  unsigned options_mask = 0;
 };
 
 namespace {
@@ -35,6 +38,7 @@ namespace {
 struct GestureState {
   std::vector<std::unique_ptr<GIT_context_s>> contexts;  // innermost last
   double kernel_scale = 1.0;
+  std::vector<host::ScreenSelection> screen_selections;
 };
 
 GestureState& gestures_state() { return host::context().slot<GestureState>(); }
@@ -226,4 +230,54 @@ void script_snap(const std::string& operands) {
   gesture_snap(snap);
 }
 
+}  // namespace host
+
+void SEL_set_options_mask(GIT_context_s* context, unsigned mask) {
+  if (context) context->options_mask = mask;
+}
+unsigned SEL_ask_options_mask(const GIT_context_s* context) { return context ? context->options_mask : 0u; }
+
+bool SEL_add_to_list(SEL_list_s* list, const SEL_selected_object_s& object) {
+  if (!list || object.tag == NULL_TAG) return false;
+  list->objects.push_back(object.tag);
+  return true;
+}
+
+int SEL_select_single(const char* cue, const char* title, int, const SEL_single_options_s*, GIT_context_s* context,
+                      SEL_view_data_s* view, double screen[3]) {
+  host::ScreenSelection asked;
+  asked.cue = cue ? cue : "";
+  asked.title = title ? title : "";
+  asked.gesture_mask = GIT_ask_gesture_mask(context);
+  asked.options_mask = SEL_ask_options_mask(context);
+  if (context) asked.seeded = context->selection.objects;
+  gestures_state().screen_selections.push_back(asked);
+  const host::PickReply reply = host::context().driver().pick(host::PickRequest{host::PickKind::Point, asked.cue});
+  if (reply.response != host::UI_RESP_LOCATION) return reply.response;
+  SEL_view_data_s data;
+  data.view = DSS_VIEW_ask_work_view();
+  if (const host::geom::View* active = host::geom::active_view()) {
+    const host::geom::Vec3 rows[3] = {active->orientation.x, active->orientation.y, active->orientation.z};
+    for (int k = 0; k < 3; ++k) {
+      data.matrix[3 * k] = rows[k].x;
+      data.matrix[3 * k + 1] = rows[k].y;
+      data.matrix[3 * k + 2] = rows[k].z;
+    }
+  }
+  for (int k = 0; k < 3; ++k)
+    screen[k] = data.matrix[3 * k] * reply.value[0] + data.matrix[3 * k + 1] * reply.value[1] +
+                data.matrix[3 * k + 2] * reply.value[2];
+  if (view) *view = data;
+  return 5;
+}
+
+void map505(const SEL_view_data_s* view, const double screen[3], double model[3]) {
+  static const SEL_view_data_s kIdentity;
+  const SEL_view_data_s& v = view ? *view : kIdentity;
+  for (int k = 0; k < 3; ++k)
+    model[k] = v.matrix[k] * screen[0] + v.matrix[3 + k] * screen[1] + v.matrix[6 + k] * screen[2];
+}
+
+namespace host {
+const std::vector<ScreenSelection>& screen_selections() { return gestures_state().screen_selections; }
 }  // namespace host

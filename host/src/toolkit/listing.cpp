@@ -1,6 +1,7 @@
 #include "host/toolkit/listing.hpp"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -149,6 +150,22 @@ void base_ListWin_OutputSep(int kind) {
     case -1: base_ListWin_OutputLine(""); return;
     default: base_ListWin_OutputLine(LISTWIN_kSeparator); return;
   }
+}
+
+void base_ListWin_OutputPrintf(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  base_ListWin_OutputLine(line);
+}
+
+void base_ListWin_OutputReal_dp(const char* label, double value, int decimals) {
+  char line[512];
+  std::snprintf(line, sizeof line, "%s = %.*f", host::display_label(label ? label : "").c_str(),
+                std::clamp(decimals, 0, 12), value);
+  base_ListWin_OutputLine(line);
 }
 
 namespace {

@@ -176,6 +176,9 @@ tag_t DSS_VIEW_ask_work_view();
 // towards the viewer. The active view takes the orientation when `view` is
 // the work view. Each call is recorded.
 void base_Display_OrientView(tag_t view, const double matrix[9]);
+// The view sequence a view shows now (orienting it orients the view); in
+// this host every view is its own sequence; 0 for view 0.
+tag_t DSS_VIEW_ask_active_vseq_of_tag(tag_t view);
 // The orientation whose third row is `z` (made unit), the first two chosen perpendicular.
 void MTX3_init_z(const double z[3], double matrix[9]);
 namespace host::geom {

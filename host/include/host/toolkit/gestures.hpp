@@ -73,6 +73,29 @@ const GIT_snap_data_s* GIT_ask_snap_data(GIT_context_s* context);
 // come in kernel units): 1 unless the host says otherwise.
 double PX_ask_scale_factor();
 
+// A screen position chosen in the graphics window with a selection
+// context: the context's gesture mask, its options mask and the objects on
+// its selection list seed the selection (what the cursor prefers). The view
+// data say in which view the position was given and how that view was
+// oriented, so that map505 can take it back into the model.
+struct SEL_selected_object_s;
+struct SEL_view_data_s {
+  tag_t view = NULL_TAG;
+  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // rows: screen x, screen y, towards the viewer
+};
+struct SEL_single_options_s;  // the selection's options; callers pass none
+void SEL_set_options_mask(GIT_context_s* context, unsigned mask);
+unsigned SEL_ask_options_mask(const GIT_context_s* context);
+// Adds the object to a context's selection list (false for tag 0).
+bool SEL_add_to_list(SEL_list_s* list, const SEL_selected_object_s& object);
+// Answers 5 with the position (screen coordinates of the active view) when
+// the user indicated one (`point x y z`, absolute), 1 Back, 2 Cancel, 3 OK
+// without a position.
+int SEL_select_single(const char* cue, const char* title, int type, const SEL_single_options_s* options,
+                      GIT_context_s* context, SEL_view_data_s* view, double screen[3]);
+// A screen position of the view data back to a model point.
+void map505(const SEL_view_data_s* view, const double screen[3], double model[3]);
+
 namespace host {
 struct GitContextState {
   unsigned mask = 0;
@@ -101,6 +124,16 @@ bool gesture_drag_begin(int object, const std::array<double, 3>& cursor);
 bool gesture_drag_step(const std::array<double, 3>& cursor);
 bool gesture_drag_end();
 void set_kernel_scale_factor(double factor);
+// The last screen-position selection as it was asked: cue, title, the
+// context's masks and the tags seeded into it.
+struct ScreenSelection {
+  std::string cue;
+  std::string title;
+  unsigned gesture_mask = 0;
+  unsigned options_mask = 0;
+  std::vector<tag_t> seeded;
+};
+const std::vector<ScreenSelection>& screen_selections();
 // A script's steps for them (host/toolkit/script.hpp): `pick <object>`
 // (false, and nothing done, when no context is active) and `snap <type>
 // <object> [<object>] <x> <y> <z> [<angle>]` or `snap constructor`, which

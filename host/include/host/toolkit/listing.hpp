@@ -50,6 +50,10 @@ void base_ListWin_OutputMatrix(const char* label, const double matrix[9]);
 // equals signs, 2 a line of asterisks, -1 a blank line that sets a section
 // apart. Other kinds write the dashed line.
 void base_ListWin_OutputSep(int kind);
+// A line formatted like printf (at most 1023 characters are kept).
+void base_ListWin_OutputPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A real with a label and a number of decimals (0 to 12): "<label> = <value>".
+void base_ListWin_OutputReal_dp(const char* label, double value, int decimals);
 inline constexpr const char* LISTWIN_kSeparatorDouble =
     "==============================================================================";
 inline constexpr const char* LISTWIN_kSeparatorStar =
