@@ -289,7 +289,7 @@ void gt551(const int* mode, const int* view_selector, const int* colour, const i
   const ED_handle* range = mode && *mode == GT551_MODE_PATH ? ui_clsf_display_state().marked : nullptr;
   for (int i = 0; i < n; ++i) {
     if (display_abort_requested()) break;
-    const tag_t view_tag = DISPLAY_ask_tag_of_active_vseq(views[i]);
+    const tag_t view_tag = DISPLAY_ask_tag_of_active_vseq(1);
     if (view_tag == NULL_TAG && MACH__checking_level() > 0) host::assertion_failed("view_tag != NULL_TAG", "gt551", __LINE__);
     DSS_PRIM_set_color(colour ? *colour : 0);
     DSS_PRIM_set_line_font(font ? *font : 1);

@@ -419,6 +419,42 @@ TEST_F(ClsfManagerTest, DoubleClickOpensTheEditorAfterTheDialogWentThenTheManage
   EXPECT_EQ(dialogs_up_in_editor, 1) << "the manager's dialog had gone";
 }
 
+TEST_F(ClsfManagerTest, ReplayAllRefreshesBetweenPathsWithThePreferenceElseReplaysAtOnce) {
+  using host::geom::DisplayRecord;
+  for (int refresh : {1, 0}) {
+    SCOPED_TRACE(refresh);
+    load();
+    host::set_customer_default("clsf_replay_refresh", refresh);
+    host::geom::clear_display_log();
+    host::geom::clear_view_drawings();
+    run([&] {
+      ui.set("@12", "0");
+      ui.press("Replay#2");
+    });
+    EXPECT_EQ(host::geom::display_count(DisplayRecord::Kind::Refresh), refresh ? 4 : 0)
+        << "between the five paths";
+    EXPECT_FALSE(host::geom::view_drawings().empty());
+  }
+}
+
+TEST_F(ClsfManagerTest, ListAndReplayOfTheSelectedPaths) {
+  load();
+  host::clear_listing();
+  run([&] {
+    ui.set("@12", "0,2");
+    press_button(UI_CLSF_ITEM_PATH_ACTIONS, UI_CLSF_LIST);
+    press_button(UI_CLSF_ITEM_PATH_ACTIONS, UI_CLSF_REPLAY);
+  });
+  std::string all;
+  for (const auto& l : host::listing_lines()) all += l + "\n";
+  EXPECT_NE(all.find("TOOL PATH/ROUGH_A"), std::string::npos) << all;
+  EXPECT_NE(all.find("TOOL PATH/PROBE_C"), std::string::npos) << all;
+  EXPECT_EQ(all.find("FINISH_B"), std::string::npos) << all;
+  int lines = 0;
+  for (const auto& d : host::geom::view_drawings()) lines += d.kind == host::geom::ViewDrawing::Kind::Line ? 1 : 0;
+  EXPECT_EQ(lines, 1) << "ROUGH_A's one move";
+}
+
 // ---- ways out -----------------------------------------------------------------------------------------
 
 TEST_F(ClsfManagerTest, BackLeavesLikeCancelAndTheNavigatorIsRefreshed) {
