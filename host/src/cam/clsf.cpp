@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -79,20 +81,19 @@ struct Filter {
 
 // Records of a cut path, held by its object until pasted.
 struct Held {
-  std::vector<std::pair<const CLSF_TP_t*, std::vector<std::string>>> cut;
+  std::unordered_map<const CLSF_TP_t*, std::vector<std::string>> cut;
   std::vector<std::string>* find(const CLSF_TP_t* path) {
-    for (auto& [p, texts] : cut)
-      if (p == path) return &texts;
-    return nullptr;
+    const auto it = cut.find(path);
+    return it == cut.end() ? nullptr : &it->second;
   }
-  void drop(const CLSF_TP_t* path) {
-    std::erase_if(cut, [path](const auto& entry) { return entry.first == path; });
-  }
+  void drop(const CLSF_TP_t* path) { cut.erase(path); }
 };
 
-// The object's private part, made in its pool beside it.
+// The object's private part, made in its pool beside it: the records of its
+// cut paths and the paths it made (a path of another object is refused).
 struct Object : CLSF_t {
   Held held;
+  std::unordered_set<const CLSF_TP_t*> made;
 };
 
 Object* object_of(CLSF_t* clsf) { return static_cast<Object*>(clsf); }
@@ -126,17 +127,14 @@ void read_start(std::string_view text, CLSF_TP_t* path) {
 
 bool path_live(const CLSF_TP_t* path) { return path && path->start.slot != 0; }
 
+// The list a node of a path list belongs to (kept under its own key, so
+// that no check walks the list).
+constexpr int kKeyOwner = 1205;
 bool node_in(const RING_header_s* list, const RING_node_s* node) {
-  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
-    if (n == node) return true;
-  return false;
+  return list && node && APP_DATA__ask_app_data(&node->app_list, kKeyOwner) == list;
 }
 
-RING_node_s* node_of(RING_header_s* list, const CLSF_TP_t* path) {
-  for (RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
-    if (n->app_data == path) return n;
-  return nullptr;
-}
+bool owns(CLSF_t* clsf, const CLSF_TP_t* path) { return clsf && object_of(clsf)->made.count(path) > 0; }
 
 }  // namespace
 
@@ -258,6 +256,7 @@ void SLIST_move(RING_header_s* to, RING_node_s* after, RING_header_s* from, RING
   (node->next ? node->next->previous : to->last) = node;
   (after ? after->next : to->first) = node;
   ++to->count;
+  APP_DATA__set_app_data(&node->app_list, kKeyOwner, to);
 }
 
 void SLIST_delete(RING_header_s* list, RING_node_s* node) {
@@ -265,7 +264,9 @@ void SLIST_delete(RING_header_s* list, RING_node_s* node) {
 }
 
 RING_node_s* SLIST_append(RING_header_s* list, CLSF_TP_t* path) {
-  return list ? RING_append(list, kKindPath, path) : nullptr;
+  RING_node_s* node = list ? RING_append(list, kKindPath, path) : nullptr;
+  if (node) APP_DATA__set_app_data(&node->app_list, kKeyOwner, list);
+  return node;
 }
 
 // The object.
@@ -288,6 +289,7 @@ CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
       path->record_range[0] = path->record_range[1] = position;
       path->hidden = core().blanked.count(path->name) ? 1 : 0;
       SLIST_append(object->paths, path);
+      object->made.insert(path);
       open = path;
       return true;
     }
@@ -352,7 +354,7 @@ int CLSF_save() {
 }
 
 bool CLSF_cut_path(CLSF_t* clsf, CLSF_TP_t* path) {
-  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  if (!clsf || !path_live(path) || !owns(clsf, path)) return false;
   std::vector<std::string> texts;
   ED_handle h = path->start;
   char buffer[ED_TEXT_CHARS];
@@ -374,7 +376,7 @@ bool CLSF_cut_path(CLSF_t* clsf, CLSF_TP_t* path) {
   ed35(&kUnit, &d, &path->start, &path->end, &status);
   if (status != ED_OK) return false;
   ed03(&kUnit, &d, &status);
-  object_of(clsf)->held.cut.emplace_back(path, std::move(texts));
+  object_of(clsf)->held.cut[path] = std::move(texts);
   path->start = path->end = ED_handle{};
   path->record_range[0] = path->record_range[1] = 0;
   return true;
@@ -400,9 +402,23 @@ bool CLSF_paste_path(CLSF_t* clsf, CLSF_TP_t* after, CLSF_TP_t* path) {
       return true;
     });
   }
+  // The records take small steps at the start of the gap after `at`, so
+  // that paths pasted one after the other at one place leave room for the
+  // next ones (halving the gap would use it up after a few dozen records and
+  // make the work area renumber everything after it for each insertion).
+  ED_handle next, previous;
+  double low = 0.0, high = 0.0;
+  int found = 0;
+  ed15(&kUnit, &at, &next, &previous, &low, &found);
+  ED_handle after_next, before_next;
+  ed15(&kUnit, &next, &after_next, &before_next, &high, &found);
+  const double count = static_cast<double>(texts->size());
+  const bool bounded = next.slot != 0 && high > low;
+  const double step = bounded ? (high - low) * 1e-3 / (count + 1.0) : 10.0;
   ED_handle made;
   for (std::size_t i = 0; i < texts->size(); ++i) {
-    if (!host::work_area_insert_after(kUnit, at, (*texts)[i], &made)) return false;
+    const double wanted = low + step * static_cast<double>(i + 1);
+    if (!host::work_area_insert_after(kUnit, at, (*texts)[i], &made, wanted)) return false;
     if (i == 0) path->start = made;
     at = made;
   }
@@ -412,7 +428,7 @@ bool CLSF_paste_path(CLSF_t* clsf, CLSF_TP_t* after, CLSF_TP_t* path) {
 }
 
 bool CLSF_delete_path(CLSF_t* clsf, CLSF_TP_t* path) {
-  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  if (!clsf || !path_live(path) || !owns(clsf, path)) return false;
   ED_descriptor d{};
   int kind = 0, status = 0;
   ed02(&kUnit, &d, &kind);
@@ -426,13 +442,13 @@ bool CLSF_delete_path(CLSF_t* clsf, CLSF_TP_t* path) {
 }
 
 bool CLSF_blank_path(CLSF_t* clsf, CLSF_TP_t* path) {
-  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  if (!clsf || !path_live(path) || !owns(clsf, path)) return false;
   core().blanked.insert(path->name);
   return true;
 }
 
 bool CLSF_unblank_path(CLSF_t* clsf, CLSF_TP_t* path) {
-  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  if (!clsf || !path_live(path) || !owns(clsf, path)) return false;
   core().blanked.erase(path->name);
   return true;
 }
