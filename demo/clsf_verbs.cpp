@@ -5,7 +5,10 @@
 // box is answered with `file <path>`, `ok`, `back` or `cancel`; questions
 // with their buttons. `clsf edit` runs the CLSF text editor on the current
 // CLSF: its numbered menus are answered by entry, values with `set`, texts
-// with `text`. After each verb the current CLSF is printed: its
+// with `text`. `clsf manager` runs the CLSF Manager: its open box first,
+// then the manager's dialog (filters with `set`, its buttons with `press`,
+// rows with `set @12 <rows>`, a double click with `double-click @12 <row>`);
+// what Replay draws stays for `picture`. After each verb the current CLSF is printed: its
 // name, its CL output type and the number of its records.
 #include <filesystem>
 #include <ostream>
@@ -19,6 +22,7 @@
 #include "host/legacy/files.hpp"
 #include "host/strings.hpp"
 #include "host/legacy/common_blocks.hpp"
+#include "legacy/ui_clsf.hpp"
 #include "legacy/ui_clsf_edit_menu.hpp"
 #include "legacy/ui_clsf_list.hpp"
 #include "legacy/ui_clsf_open.hpp"
@@ -66,6 +70,13 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
     UI_CLSF_save();
   } else if (what == "saveas") {
     ui_clsf_save_as();
+  } else if (what == "manager") {
+    // Postprocess in the manager finds the sample programs as below.
+    if (!host::env_get("ZQII_UTIL")) host::env_set_overlay("ZQII_UTIL", CAMUI_DEMO_PROGRAM_DIR);
+    if (!host::env_get("ZQII_CAM_AUXILIARY_DIR"))
+      host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", std::filesystem::current_path().string());
+    acom().edit_kind = ED_KIND_CLSF;
+    UI_CLSF_clsf_mgr();
   } else if (what == "postprocess") {
     // The converter and the sample postprocessor the build makes are found
     // by their bare names; the environment file goes to the current directory.
@@ -74,7 +85,8 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
       host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", std::filesystem::current_path().string());
     postproc_command();
   } else {
-    console.refuse("'clsf' takes open, show, list, edit, save, saveas or postprocess, not '" + host::excerpt(what) + "'");
+    console.refuse("'clsf' takes open, show, list, edit, save, saveas, postprocess or manager, not '" +
+                   host::excerpt(what) + "'");
     return;
   }
   print_current(console);
@@ -82,9 +94,9 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
 
 const VerbArea kClsf("CL source files",
                      {
-                         {"clsf", "open|show|list|edit|save|saveas|postprocess",
+                         {"clsf", "open|show|list|edit|save|saveas|postprocess|manager",
                           "open or create a CLSF, show its records, list it, edit it, save it, save it under a new "
-                          "name, or generate CL output and postprocess it",
+                          "name, generate CL output and postprocess it, or work on its tool paths in the CLSF Manager",
                           1, 1, clsf},
                      },
                      "  the CLSF file box takes file <path> (a missing file is created), ok, back or cancel;\n"

@@ -34,6 +34,7 @@ struct ApplicationNames {
   std::string current;
   std::optional<std::string> task_environment;
   bool allow_template_palette = true;
+  std::vector<int> da1_buttons;
 };
 ApplicationNames& names() { return host::context().slot<ApplicationNames>(); }
 }  // namespace
@@ -51,3 +52,6 @@ void UI_APP_return_to_karvel() {
 }
 void host::cam::set_task_environment_name(const std::optional<std::string>& name) { names().task_environment = name; }
 void host::cam::set_allow_template_palette(bool on) { names().allow_template_palette = on; }
+
+void UI_APP_activate_da1_button(int button) { names().da1_buttons.push_back(button); }
+const std::vector<int>& host::cam::activated_da1_buttons() { return names().da1_buttons; }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/listing.hpp"
+#include "host/legacy/menu_state.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/listing.hpp"
@@ -38,6 +41,11 @@ constexpr int kKeySelected = 1202;
 constexpr int kKeyPasses = 1203;
 constexpr int kKeyFilter = 1204;
 constexpr int kDefaultDecimals = 4;
+// The listing's expansion modes (as the CLSF listing reads them).
+constexpr int CLSF_EXPAND_MODE_NONE = 1;
+constexpr int CLSF_EXPAND_MODE_MACROS = 2;
+constexpr int CLSF_EXPAND_MODE_PATHS = 3;
+constexpr int CLSF_EXPAND_MODE_BOTH = 4;
 constexpr int kDefaultPageLength = 60;
 const char* const kDefaultVersion = "CAM 1.0";
 
@@ -53,6 +61,12 @@ struct CoreState {
   bool write_refused = false;
   int retrievals = 0;
   CLSF_retrieve_s retrieved;
+  host::ClsfPreparations preparations;
+  bool part_programming = false;
+  bool batch = false;
+  clscon_s control;
+  std::vector<std::string> ordering_errors;
+  std::vector<std::string> wf110_names;
 };
 
 CoreState& core() { return host::context().slot<CoreState>(); }
@@ -67,20 +81,19 @@ struct Filter {
 
 // Records of a cut path, held by its object until pasted.
 struct Held {
-  std::vector<std::pair<const CLSF_TP_t*, std::vector<std::string>>> cut;
+  std::unordered_map<const CLSF_TP_t*, std::vector<std::string>> cut;
   std::vector<std::string>* find(const CLSF_TP_t* path) {
-    for (auto& [p, texts] : cut)
-      if (p == path) return &texts;
-    return nullptr;
+    const auto it = cut.find(path);
+    return it == cut.end() ? nullptr : &it->second;
   }
-  void drop(const CLSF_TP_t* path) {
-    std::erase_if(cut, [path](const auto& entry) { return entry.first == path; });
-  }
+  void drop(const CLSF_TP_t* path) { cut.erase(path); }
 };
 
-// The object's private part, made in its pool beside it.
+// The object's private part, made in its pool beside it: the records of its
+// cut paths and the paths it made (a path of another object is refused).
 struct Object : CLSF_t {
   Held held;
+  std::unordered_set<const CLSF_TP_t*> made;
 };
 
 Object* object_of(CLSF_t* clsf) { return static_cast<Object*>(clsf); }
@@ -114,17 +127,14 @@ void read_start(std::string_view text, CLSF_TP_t* path) {
 
 bool path_live(const CLSF_TP_t* path) { return path && path->start.slot != 0; }
 
+// The list a node of a path list belongs to (kept under its own key, so
+// that no check walks the list).
+constexpr int kKeyOwner = 1205;
 bool node_in(const RING_header_s* list, const RING_node_s* node) {
-  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
-    if (n == node) return true;
-  return false;
+  return list && node && APP_DATA__ask_app_data(&node->app_list, kKeyOwner) == list;
 }
 
-RING_node_s* node_of(RING_header_s* list, const CLSF_TP_t* path) {
-  for (RING_node_s* n = list ? list->first : nullptr; n; n = n->next)
-    if (n->app_data == path) return n;
-  return nullptr;
-}
+bool owns(CLSF_t* clsf, const CLSF_TP_t* path) { return clsf && object_of(clsf)->made.count(path) > 0; }
 
 }  // namespace
 
@@ -246,6 +256,7 @@ void SLIST_move(RING_header_s* to, RING_node_s* after, RING_header_s* from, RING
   (node->next ? node->next->previous : to->last) = node;
   (after ? after->next : to->first) = node;
   ++to->count;
+  APP_DATA__set_app_data(&node->app_list, kKeyOwner, to);
 }
 
 void SLIST_delete(RING_header_s* list, RING_node_s* node) {
@@ -253,7 +264,9 @@ void SLIST_delete(RING_header_s* list, RING_node_s* node) {
 }
 
 RING_node_s* SLIST_append(RING_header_s* list, CLSF_TP_t* path) {
-  return list ? RING_append(list, kKindPath, path) : nullptr;
+  RING_node_s* node = list ? RING_append(list, kKindPath, path) : nullptr;
+  if (node) APP_DATA__set_app_data(&node->app_list, kKeyOwner, list);
+  return node;
 }
 
 // The object.
@@ -276,6 +289,7 @@ CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
       path->record_range[0] = path->record_range[1] = position;
       path->hidden = core().blanked.count(path->name) ? 1 : 0;
       SLIST_append(object->paths, path);
+      object->made.insert(path);
       open = path;
       return true;
     }
@@ -340,7 +354,7 @@ int CLSF_save() {
 }
 
 bool CLSF_cut_path(CLSF_t* clsf, CLSF_TP_t* path) {
-  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  if (!clsf || !path_live(path) || !owns(clsf, path)) return false;
   std::vector<std::string> texts;
   ED_handle h = path->start;
   char buffer[ED_TEXT_CHARS];
@@ -362,7 +376,7 @@ bool CLSF_cut_path(CLSF_t* clsf, CLSF_TP_t* path) {
   ed35(&kUnit, &d, &path->start, &path->end, &status);
   if (status != ED_OK) return false;
   ed03(&kUnit, &d, &status);
-  object_of(clsf)->held.cut.emplace_back(path, std::move(texts));
+  object_of(clsf)->held.cut[path] = std::move(texts);
   path->start = path->end = ED_handle{};
   path->record_range[0] = path->record_range[1] = 0;
   return true;
@@ -388,9 +402,23 @@ bool CLSF_paste_path(CLSF_t* clsf, CLSF_TP_t* after, CLSF_TP_t* path) {
       return true;
     });
   }
+  // The records take small steps at the start of the gap after `at`, so
+  // that paths pasted one after the other at one place leave room for the
+  // next ones (halving the gap would use it up after a few dozen records and
+  // make the work area renumber everything after it for each insertion).
+  ED_handle next, previous;
+  double low = 0.0, high = 0.0;
+  int found = 0;
+  ed15(&kUnit, &at, &next, &previous, &low, &found);
+  ED_handle after_next, before_next;
+  ed15(&kUnit, &next, &after_next, &before_next, &high, &found);
+  const double count = static_cast<double>(texts->size());
+  const bool bounded = next.slot != 0 && high > low;
+  const double step = bounded ? (high - low) * 1e-3 / (count + 1.0) : 10.0;
   ED_handle made;
   for (std::size_t i = 0; i < texts->size(); ++i) {
-    if (!host::work_area_insert_after(kUnit, at, (*texts)[i], &made)) return false;
+    const double wanted = low + step * static_cast<double>(i + 1);
+    if (!host::work_area_insert_after(kUnit, at, (*texts)[i], &made, wanted)) return false;
     if (i == 0) path->start = made;
     at = made;
   }
@@ -400,7 +428,7 @@ bool CLSF_paste_path(CLSF_t* clsf, CLSF_TP_t* after, CLSF_TP_t* path) {
 }
 
 bool CLSF_delete_path(CLSF_t* clsf, CLSF_TP_t* path) {
-  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  if (!clsf || !path_live(path) || !owns(clsf, path)) return false;
   ED_descriptor d{};
   int kind = 0, status = 0;
   ed02(&kUnit, &d, &kind);
@@ -414,13 +442,13 @@ bool CLSF_delete_path(CLSF_t* clsf, CLSF_TP_t* path) {
 }
 
 bool CLSF_blank_path(CLSF_t* clsf, CLSF_TP_t* path) {
-  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  if (!clsf || !path_live(path) || !owns(clsf, path)) return false;
   core().blanked.insert(path->name);
   return true;
 }
 
 bool CLSF_unblank_path(CLSF_t* clsf, CLSF_TP_t* path) {
-  if (!clsf || !path_live(path) || !node_of(clsf->paths, path)) return false;
+  if (!clsf || !path_live(path) || !owns(clsf, path)) return false;
   core().blanked.erase(path->name);
   return true;
 }
@@ -986,7 +1014,174 @@ void PART_ask_fspec_of_part(tag_t part, FSPEC* spec, int* status) {
   *status = 0;
 }
 
+clscon_s& clscon() { return core().control; }
+
+namespace {
+
+struct ClsfOrderedPath {
+  std::string tool;
+  std::vector<std::string> records;  // start through END-OF-PATH
+  bool closed = false;
+};
+
+bool clsf_is_motion(std::string_view text) { return starts_with(text, "GOTO/") || starts_with(text, "GODLTA/"); }
+
+// Puts the texts in place of every record of the work area, numbered by it.
+void clsf_replace_texts(const std::vector<std::string>& texts) {
+  ED_descriptor d{};
+  int kind = 0, status = 0;
+  ed02(&kUnit, &d, &kind);
+  const std::vector<host::WorkRecord> old = host::work_area_records(kUnit);
+  if (!old.empty()) ed35(&kUnit, &d, &old.front().handle, &old.back().handle, &status);
+  ed03(&kUnit, &d, &status);
+  ED_handle at = d.head, made;
+  for (const std::string& text : texts) {
+    if (!host::work_area_insert_after(kUnit, at, text, &made)) return;
+    at = made;
+  }
+  CLSF_resequence(10.0, 10.0);
+}
+
+}  // namespace
+
+void cls500(int* status) {
+  if (!status) return;
+  if (!CLSF_exists()) {
+    *status = CLS500_WORK_FILE;
+    return;
+  }
+  std::vector<std::string> head, tail;
+  std::vector<ClsfOrderedPath> paths;
+  host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
+    const std::string text(r.text);
+    if (is_start(r.text)) {
+      ClsfOrderedPath path;
+      CLSF_TP_t fields;
+      read_start(r.text, &fields);
+      path.tool = fields.tool;
+      path.records.push_back(text);
+      paths.push_back(std::move(path));
+    } else if (!paths.empty() && !paths.back().closed) {
+      paths.back().records.push_back(text);
+      if (starts_with(r.text, "END-OF-PATH")) paths.back().closed = true;
+    } else {
+      (paths.empty() ? head : tail).push_back(text);
+    }
+    return true;
+  });
+  if (paths.empty()) {
+    *status = CLS500_NO_PATHS;
+    return;
+  }
+  for (const ClsfOrderedPath& p : paths)
+    if (!p.closed) {
+      *status = CLS500_MISSING_EOP;
+      return;
+    }
+  const clscon_s& c = core().control;
+  std::vector<std::string>& errors = core().ordering_errors;
+  errors.clear();
+  // Which paths change the tool.
+  std::vector<bool> change(paths.size(), false);
+  std::string loaded;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].tool.empty()) continue;
+    change[i] = paths[i].tool != loaded;
+    loaded = paths[i].tool;
+  }
+  auto next_change = [&](std::size_t i) -> std::string {
+    for (std::size_t k = i + 1; k < paths.size(); ++k)
+      if (change[k]) return paths[k].tool;
+    return {};
+  };
+  std::vector<std::string> out = head;
+  const std::size_t last = paths.size() - 1;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    ClsfOrderedPath& p = paths[i];
+    if (p.tool.empty())
+      for (const std::string& r : p.records)
+        if (clsf_is_motion(r)) {
+          CLSF_TP_t fields;
+          read_start(p.records.front(), &fields);
+          errors.push_back(std::string("ORPHAN ") + fields.name + ": MOTION WITHOUT A TOOL");
+          break;
+        }
+    // The end-of-path commands: after the last motion, before END-OF-PATH.
+    std::size_t last_motion = 0;
+    for (std::size_t k = 0; k < p.records.size(); ++k)
+      if (clsf_is_motion(p.records[k])) last_motion = k;
+    const bool followed_by_change = i < last && change[i + 1];
+    bool keep_end = true;
+    switch (c.end_of_path) {
+      case 1: keep_end = i != last; break;
+      case 2: keep_end = followed_by_change; break;
+      case 3: keep_end = followed_by_change || i == last; break;
+      case 4: keep_end = i == last; break;
+      case 5: keep_end = false; break;
+      default: break;
+    }
+    for (std::size_t k = 0; k < p.records.size(); ++k) {
+      const std::string& r = p.records[k];
+      const bool end_command = last_motion > 0 && k > last_motion && k + 1 < p.records.size();
+      if (end_command && !keep_end) continue;
+      if (!change[i] && starts_with(r, "LOAD/TOOL")) {
+        if (c.duplicates == 1) continue;
+        if (c.duplicates == 3) out.push_back("TMARK");
+        if (c.duplicates == 2 || c.duplicates == 3) {
+          out.push_back("SET/ADJUST");
+          continue;
+        }
+      }
+      out.push_back(r);
+      if (k == 0 && change[i]) {
+        const std::string next = next_change(i);
+        if (!next.empty() && (c.preselection == 1 || (c.preselection == 2 && i != 0)))
+          out.push_back("SELECT/TOOL," + next);
+        if (c.verify == 1) out.push_back("VERIFY/TOOL," + p.tool);
+      }
+    }
+  }
+  out.insert(out.end(), tail.begin(), tail.end());
+  clsf_replace_texts(out);
+  core().control.file_flag = 1;
+  const std::string name = host::work_area_name(kUnit);
+  const std::size_t n = std::min<std::size_t>(name.size(), ED_NAME_CHARS);
+  std::memcpy(core().control.file_name, name.data(), n);
+  core().control.file_name[n] = '\0';
+  *status = errors.empty() ? CLS500_DONE : CLS500_ERRORS;
+}
+
+void cls595() {
+  host::ListingDevice device;
+  listUIaddLine("OPTIMIZATION/ORDERING ERRORS");
+  for (const std::string& e : core().ordering_errors) listUIaddLine(e);
+}
+
+void wf110(const char* name) { core().wf110_names.emplace_back(name ? name : ""); }
+
+void cls001() { ++core().preparations.cls001; }
+void um0001() { ++core().preparations.um0001; }
+
+void CP_set_toolpath_listing_mode(bool full_macro, bool full_tool_path) {
+  const int first = LEGACY_EXPANSION_FIRST_BIT, width = LEGACY_EXPANSION_WIDTH;
+  const int mode = full_macro && full_tool_path ? CLSF_EXPAND_MODE_BOTH
+                   : full_macro                 ? CLSF_EXPAND_MODE_MACROS
+                   : full_tool_path             ? CLSF_EXPAND_MODE_PATHS
+                                                : CLSF_EXPAND_MODE_NONE;
+  mbtin(&first, &width, &mode);
+}
+
+int invesk() { return core().part_programming ? 1 : 0; }
+bool VESK_in_batch() { return core().part_programming && core().batch; }
+
 namespace host {
+
+const std::vector<std::string>& wf110_names() { return core().wf110_names; }
+ClsfPreparations clsf_preparations() { return core().preparations; }
+void set_part_programming(bool running, bool batch) {
+  core().part_programming = running;
+  core().batch = running && batch;
+}
 
 void set_clock(std::int64_t seconds) { core().clock = seconds; }
 void set_version_text(const std::string& version) { core().version = version; }

@@ -636,10 +636,11 @@ std::size_t work_area_size(int unit) {
 
 void work_area_close(int unit) { areas().units.erase(unit); }
 
-bool work_area_insert_after(int unit, const ED_handle& after, const std::string& text, ED_handle* made) {
+bool work_area_insert_after(int unit, const ED_handle& after, const std::string& text, ED_handle* made,
+                            double wanted) {
   WorkArea* wa = area(&unit);
   if (!wa || !made || after.slot == TAIL_SLOT || !wa->find(after) || !text_ok(text)) return false;
-  return wa->insert(after.slot, text, 0.0, DEFAULT_INCREMENT, made);
+  return wa->insert(after.slot, text, wanted, DEFAULT_INCREMENT, made);
 }
 
 std::string work_area_load_message() { return areas().load_message; }

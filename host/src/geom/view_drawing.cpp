@@ -19,12 +19,18 @@ struct ViewDrawingState {
   std::vector<ViewDrawing> drawings;
   long long count = 0;
   bool recording = true;
+  int color = 0;
+  int font = 1;
+  int width = 1;
 };
 
 ViewDrawingState& view_state() { return context().slot<ViewDrawingState>(); }
 
 void draw(ViewDrawing drawing) {
   ViewDrawingState& s = view_state();
+  drawing.color = s.color;
+  drawing.font = s.font;
+  drawing.width = s.width;
   ++s.count;
   if (s.recording) s.drawings.push_back(std::move(drawing));
 }
@@ -95,3 +101,7 @@ void OGP_text(int view, const double point[3], const char* text) {
   d.text = text ? text : "";
   host::geom::draw(std::move(d));
 }
+
+void DSS_PRIM_set_color(int color) { host::geom::view_state().color = color; }
+void DSS_PRIM_set_line_font(int font) { host::geom::view_state().font = font; }
+void DSS_PRIM_set_line_width(int width) { host::geom::view_state().width = width; }

@@ -512,9 +512,15 @@ void DialogSession::setValue(int index, const std::string& value) {
     case MT_KIND_ICON_RADIO:
     case MT_KIND_LIST:
     case MT_KIND_EDIT_LIST: {
-      // A list takes several rows separated by commas; the others one choice.
+      // A list takes several rows separated by commas (none: an empty
+      // value deselects every row); the others one choice.
       std::vector<int> chosen;
       std::string rest = value;
+      if (is_list(item.type) && value.empty()) {
+        w.list_selection.clear();
+        call.int_value = -1;
+        break;
+      }
       while (true) {
         std::size_t comma = is_list(item.type) ? rest.find(',') : std::string::npos;
         std::string word = rest.substr(0, comma);
@@ -925,8 +931,47 @@ void DialogSession::close(int answer) {
     call.int_value = answer;  // the close and cancel hooks tell Back from Cancel by it
     fireDialogHooks(MT_KIND_CLOSE_HOOK, call);
     fireDialogHooks(MT_KIND_CANCEL_HOOK, call);
+    if (answer == MT_ANSWER_CANCEL || answer == MT_ANSWER_BACK) {
+      MT_call_data_s exit;
+      exit.reason = 1;
+      exit.int_value = answer;
+      fireDialogHooks(MT_KIND_EXIT_HOOK, exit);
+    }
   }
   finish(answer);
+}
+
+int DialogSession::suspend(int channel, bool suspended) {
+  int seen = 0;
+  for (int i = 0; i < count(); ++i) {
+    const MT_item_s& hook = *shown_[i];
+    if (hook.type != MT_KIND_SUSPEND_HOOK) continue;
+    if (seen++ != channel || !hook.dialog_fn) continue;
+    DLG_cb_data_s cb{this, i};
+    MT_call_data_s call;
+    call.reason = channel;
+    call.int_value = suspended ? 1 : 0;
+    hook.dialog_fn(&cb, hook.dialog_client, &call);
+    return 1;
+  }
+  return 0;
+}
+
+void DialogSession::shutDown() {
+  if (ended_) throw UsageError("dialog \"" + title_ + "\" has already ended");
+  MT_call_data_s exit;
+  exit.reason = 2;
+  exit.int_value = MT_ANSWER_CANCEL;
+  fireDialogHooks(MT_KIND_EXIT_HOOK, exit);
+  finish(MT_ANSWER_CANCEL);
+}
+
+void DialogSession::refillList(int index) {
+  checkIndex(index);
+  if (!is_list(shown_[index]->type)) throw UsageError("entry @" + std::to_string(index) + " is no list");
+  MT_call_data_s call;
+  fireItem(index, MT_REASON_LIST_REFILL, call);
+  if (has_pending_end_) finish(pending_end_);
 }
 
 void DialogSession::finish(int answer) {
@@ -1156,6 +1201,24 @@ DialogSession& live(MT_dialog_s* dialog, const char* call) {
 
 }  // namespace host
 
+namespace host {
+
+int suspend_dialogs(int channel, bool suspended) {
+  if (channel < 0 || channel > 3) throw UsageError("no suspension channel " + std::to_string(channel));
+  // A copy: a hook may end its dialog.
+  const std::vector<DialogSession*> open = open_dialogs();
+  int ran = 0;
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if (!(*it)->ended()) ran += (*it)->suspend(channel, suspended);
+  return ran;
+}
+
+void shut_dialog(DialogSession& dialog) { dialog.shutDown(); }
+
+void request_list_refill(DialogSession& dialog, int index) { dialog.refillList(index); }
+
+}  // namespace host
+
 int MT_request_dialog_rebuild(int reason) {
   // A copy: a rebuild hook may end its dialog or open another.
   const std::vector<host::DialogSession*> open = host::open_dialogs();
@@ -1271,6 +1334,10 @@ void mtChangeDialogTitle(MT_dialog_s* dialog, const char* title) {
 }
 
 void mtSetItemFocus(MT_dialog_s* dialog, int index) { dialog->setFocus(index); }
+void mtTraverseToItem(MT_dialog_s* dialog, int index) { host::live(dialog, "mtTraverseToItem").setFocus(index); }
+void mtSetDialogSensitivity(MT_dialog_s* dialog, bool sensitive) {
+  host::live(dialog, "mtSetDialogSensitivity").setDialogSensitive(sensitive);
+}
 void mtSetInputFocus(MT_dialog_s* dialog, bool on) { dialog->setInputFocus(on); }
 void mtAttachItemBelow(MT_dialog_s* dialog, int index, int upper) { dialog->attachBelow(index, upper); }
 

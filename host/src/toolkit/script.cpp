@@ -337,6 +337,10 @@ void apply_action(DialogSession& session, const Action& action) {
       throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + excerpt(action.selector) + "\"");
     return index;
   };
+  const bool host_event = action.verb == Action::Verb::Run || action.verb == Action::Verb::Rebuild ||
+                          action.verb == Action::Verb::Idle || action.verb == Action::Verb::Wait;
+  if (!session.dialogSensitive() && !host_event)
+    throw UsageError("dialog \"" + session.title() + "\" is insensitive: it takes no step now");
   switch (action.verb) {
     case Action::Verb::Set: session.setValue(entry(), action.value); break;
     case Action::Verb::Press: {

@@ -46,6 +46,7 @@ const char* kind_name(int kind) {
 bool rendered(int kind) {
   switch (kind) {
     case MT_KIND_APPLY_HOOK: case MT_KIND_VALUE_CHANGED_HOOK: case MT_KIND_CONFIRM_HOOK: case MT_KIND_BACK_HOOK:
+    case MT_KIND_EXIT_HOOK: case MT_KIND_SUSPEND_HOOK:
     case MT_KIND_CREATED_HOOK: case MT_KIND_SHOW_HOOK: case MT_KIND_OK_HOOK:
     case MT_KIND_CLOSE_HOOK: case MT_KIND_SETUP_HOOK: case MT_KIND_CANCEL_HOOK: case MT_KIND_PAGE_SWITCH_HOOK:
     case MT_KIND_UNMAP_HOOK: case MT_KIND_MAP_HOOK: case MT_KIND_DESTROY_HOOK: case MT_KIND_REBUILD_HOOK:

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ZQS {
 
@@ -60,6 +61,13 @@ const char* UI_APP_ask_task_environment_name();
 // application is no longer active and the current application is
 // "ZQ_APP_GATEWAY".
 void UI_APP_return_to_karvel();
+// Activates a button of the host's main menubar by its number, as the user
+// choosing it (19458: the CLSF open command of the CAM menu).
+void UI_APP_activate_da1_button(int button);
+namespace host::cam {
+// Host side: the buttons activated so far, oldest first.
+const std::vector<int>& activated_da1_buttons();
+}  // namespace host::cam
 namespace host::cam {
 // Host side, per context.
 void set_current_application_name(const std::string& name);

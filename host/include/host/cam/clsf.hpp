@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/cam/work_area.hpp"
 #include "host/geom/part.hpp"
@@ -240,7 +241,79 @@ void CFI_free(char* text);
 // tag that is not a loaded part, -2 when the name does not fit.
 void PART_ask_fspec_of_part(tag_t part, FSPEC* spec, int* status);
 
+// The CAM core's preparation of its CLSF services before a CLSF-wide command
+// (cls001) and of the legacy menus before the editor opens (um0001); no
+// arguments, no result (host::clsf_preparations counts them).
+void cls001();
+void um0001();
+// The CAM preference of how tool paths are listed: macros and tool paths
+// expanded in full or not. It sets the listing's expansion mode (ed40):
+// both 4, macros alone 2, tool paths alone 3, neither 1.
+void CP_set_toolpath_listing_mode(bool full_macro, bool full_tool_path);
+// Whether the host runs the part-programming language (nonzero), and
+// whether it runs it in batch (nothing is drawn then).
+int invesk();
+bool VESK_in_batch();
+
+// The CLSF control data of the core's ordering: the four optimisation
+// settings (tool preselection 0-2, duplicate tool changes 0-3, end-of-path
+// commands 0-5, tool change verify 0-1), the word the ordering clears
+// first, and the file flag and name handed to wf110 after an ordering.
+struct clscon_s {
+  int preselection = 0;
+  int duplicates = 0;
+  int end_of_path = 0;
+  int verify = 0;
+  int word = 0;
+  int file_flag = 0;
+  char file_name[ED_NAME_CHARS + 1] = {};
+};
+clscon_s& clscon();
+
+// Statuses of the ordering.
+inline constexpr int CLS500_DONE = 1;
+inline constexpr int CLS500_NO_PATHS = 2;
+inline constexpr int CLS500_MISSING_EOP = 3;
+inline constexpr int CLS500_WORK_FILE = 4;
+inline constexpr int CLS500_ERRORS = 5;
+// The core's optimisation and ordering of the current CLSF (unit 1) by the
+// settings of clscon. Status 4 when unit 1 holds no CLSF, 2 when it has no
+// tool path, 3 when a tool path has no END-OF-PATH (nothing changes for
+// these). Otherwise, in each tool path, a tool change being a path whose
+// tool differs from the tool loaded before it (orphans load none):
+// - "LOAD/TOOL,<t>" records of a path that is no tool change are duplicates:
+//   kept (0), removed (1), replaced by "SET/ADJUST" (2) or by "TMARK" and
+//   "SET/ADJUST" (3);
+// - preselection 1 inserts "SELECT/TOOL,<next tool>" after the start record
+//   of each tool change that another follows, 2 the same except in the
+//   first path;
+// - the end-of-path commands (the records after a path's last GOTO or
+//   GODLTA up to its END-OF-PATH) are kept in all paths (0), all but the last
+//   (1), the paths followed by a tool change (2), those and the last (3), the
+//   last only (4) or none (5);
+// - verify 1 inserts "VERIFY/TOOL,<t>" after the start record of each tool
+//   change.
+// The file flag is then set with the CLSF's name. An orphan path holding
+// motion is an error ("ORPHAN <name>: MOTION WITHOUT A TOOL", listed by
+// cls595): status 5 (the ordering is still done); else 1.
+void cls500(int* status);
+// Lists the errors of the last ordering in the information window.
+void cls595();
+// The platform's notice that a work file was rewritten (host::wf110_names).
+void wf110(const char* name);
+
 namespace host {
+
+// Host side: the names wf110 was given, oldest first.
+const std::vector<std::string>& wf110_names();
+// Host side: how often cls001 and um0001 ran.
+struct ClsfPreparations {
+  int cls001 = 0;
+  int um0001 = 0;
+};
+ClsfPreparations clsf_preparations();
+// The part-programming language runs (and in batch).
+void set_part_programming(bool running, bool batch);
 
 // Host side: the clock that clkrd reads (0: the system clock).
 void set_clock(std::int64_t seconds);

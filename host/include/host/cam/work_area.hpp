@@ -339,9 +339,10 @@ void work_area_close(int unit);
 std::string work_area_load_message();
 
 // Inserts a line after a record (the head included) whatever the insertion
-// flag, numbered by the work area; false when the record is not the unit's
-// or the text is refused.
-bool work_area_insert_after(int unit, const ED_handle& after, const std::string& text, ED_handle* made);
+// flag, numbered `wanted` when that fits between its neighbours, else by the
+// work area; false when the record is not the unit's or the text is refused.
+bool work_area_insert_after(int unit, const ED_handle& after, const std::string& text, ED_handle* made,
+                            double wanted = 0.0);
 
 // Writes a unit's records to a file in the CLSF text format through an
 // exclusive temporary file in the file's directory, renamed over it once the

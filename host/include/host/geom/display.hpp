@@ -218,6 +218,11 @@ void OGP_arc(int view, const double centre[3], double radius, double start_angle
              const double matrix[9]);
 // A text at a point of one view.
 void OGP_text(int view, const double point[3], const char* text);
+// The colour, line font and line width of what the graphics driver draws
+// next (colour 0: the view's own; font and width 1 at first).
+void DSS_PRIM_set_color(int color);
+void DSS_PRIM_set_line_font(int font);
+void DSS_PRIM_set_line_width(int width);
 
 namespace host::geom {
 // What the graphics driver drew, oldest first.
@@ -232,6 +237,10 @@ struct ViewDrawing {
   double end_angle = 0.0;
   Frame frame;
   std::string text;
+  // The primitive attributes in effect when it was drawn (DSS_PRIM_set_*).
+  int color = 0;
+  int font = 1;
+  int width = 1;
   // An arc that goes all the way round (0 to 2 pi).
   bool isCircle() const;
 };

@@ -104,6 +104,11 @@ int MT_ask_dialog_width(MT_dialog_s* dialog);
 void MT_set_dialog_width(MT_dialog_s* dialog, int width);
 // Keyboard focus: the entry that has it, and whether the dialog takes input focus at all.
 void mtSetItemFocus(MT_dialog_s* dialog, int index);
+// Moves the keyboard focus to the entry (as the user tabbing to it).
+void mtTraverseToItem(MT_dialog_s* dialog, int index);
+// The whole dialog sensitive or not: an insensitive dialog takes no step
+// of the user (host::UsageError) until it is made sensitive again.
+void mtSetDialogSensitivity(MT_dialog_s* dialog, bool sensitive);
 void mtSetInputFocus(MT_dialog_s* dialog, bool on);
 // Re-attaches an entry below another one while the dialog is up (form layout).
 void mtAttachItemBelow(MT_dialog_s* dialog, int index, int upper);
@@ -321,6 +326,13 @@ class DialogSession {
   void setFocus(int index);
   int focus() const { return focus_; }
   void setInputFocus(bool on) { input_focus_ = on; }
+  // The whole dialog's sensitivity (mtSetDialogSensitivity).
+  void setDialogSensitive(bool on) { dialog_sensitive_ = on; }
+  bool dialogSensitive() const { return dialog_sensitive_; }
+  // The host's events (see suspend_dialogs, shut_dialog).
+  int suspend(int channel, bool suspended);
+  void shutDown();
+  void refillList(int index);
   bool inputFocus() const { return input_focus_; }
   void attachBelow(int index, int upper);
   void setPulldown(int index, const DYN_POP_list_s& list);
@@ -365,9 +377,21 @@ class DialogSession {
   bool nav_sensitive_[4] = {true, true, true, true};
   int focus_ = -1;
   bool input_focus_ = true;
+  bool dialog_sensitive_ = true;
   int width_ = kNaturalWidth;
   bool resizable_ = true;
 };
+
+// Host events of the dialogs that are up. suspend_dialogs runs the suspend
+// hooks (MT_KIND_SUSPEND_HOOK) of the channel (0-3) of every dialog up,
+// innermost first, and answers how many ran; another channel is refused
+// (UsageError). shut_dialog shuts a dialog down as the host does when it
+// closes: its exit hooks run with exit reason 2 and it ends with Cancel.
+// request_list_refill asks a list of a dialog that is up to fill its rows
+// again (its MT_REASON_LIST_REFILL callbacks run).
+int suspend_dialogs(int channel, bool suspended);
+void shut_dialog(DialogSession& dialog);
+void request_list_refill(DialogSession& dialog, int index);
 
 // A driver or script asked for something a user could not do.
 class UsageError : public std::exception {

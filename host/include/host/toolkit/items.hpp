@@ -91,6 +91,19 @@ enum MtKind : int {
   // the dialog open (the handler took back the last selection), any other
   // lets Back end the dialog.
   MT_KIND_BACK_HOOK = 902,
+  // This toolkit's own kind: dialog level, the dialog exits. It runs when
+  // the user leaves the dialog with Back or Cancel (after the close hooks;
+  // exit reason 1) and when the host shuts a dialog down
+  // (host::shut_dialog; exit reason 2). The call data's `reason` holds the
+  // exit reason, its int_value the answer the dialog gives. Its result is
+  // not read.
+  MT_KIND_EXIT_HOOK = 903,
+  // This toolkit's own kind: dialog level, the host suspends the dialog or
+  // resumes it (host::suspend_dialogs). A dialog may have up to four, one
+  // per suspension channel (the host's other activities that take over the
+  // screen), in the order given; the call data's int_value is 1 on
+  // suspension and 0 on resumption, its `reason` the channel (0-3).
+  MT_KIND_SUSPEND_HOOK = 904,
 };
 
 // Answers of a modal dialog.
@@ -119,6 +132,9 @@ enum MtReason : int {
   // A row of a list was double clicked (this toolkit's number): the call's
   // int_value holds the row.
   MT_REASON_DOUBLE_CLICK = 44,
+  // The toolkit asks a list's owner to fill its rows again
+  // (host::request_list_refill; this toolkit's number).
+  MT_REASON_LIST_REFILL = 47,
 };
 
 // Extended attribute codes used by the library.
