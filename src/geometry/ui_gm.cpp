@@ -11,6 +11,7 @@
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
+#include "host/toolkit/easy_tree_list.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 
@@ -142,6 +143,9 @@ UI_GM_s* UI_GM_create(CMEM_pool_s* pool) {
 void UI_GM_delete(CMEM_pool_s* pool, UI_GM_s* gm) {
   if (gm) {
     SEL_free_list(gm->selection, 1);
+    // The variable list goes with its dialog; one left by a dialog that did not end goes here.
+    if (auto* variable_list = static_cast<ZQS::EASYTL_app*>(gm->variable_list)) variable_list->Delete();
+    gm->variable_list = nullptr;
     if (SC_section_s* section = gm->section) {
       gm->section = nullptr;
       gm->sc_data.section = nullptr;

@@ -8,6 +8,7 @@
 #include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_member_items.hpp"
+#include "geometry/ui_gm_turn_items.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 
 namespace {
@@ -26,9 +27,8 @@ struct CallbackChoice {
 const GM_APP_machine_data_s& defaults(const UI_GM_s* gm) { return *gm->default_data_custom; }
 
 // A held kind answers from its toolkit items, a kind not held from the
-// default custom data. The kinds whose items have not landed yet (feed
-// rates, tool position, commands, the turning items, ignoring members)
-// answer as not held.
+// default custom data. The kinds whose items have not landed yet (the
+// start-up and end-of-path commands) answer as not held.
 bool answers_from_items(MT_dialog_s*, UI_GM_s*, int) { return false; }
 
 bool offset_side_kind(int kind) {
@@ -250,6 +250,7 @@ int UI_GM_ask_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, 
 }
 
 int UI_GM_ask_cut_feedrate_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, double* rate, int* unit) {
+  if (UI_GM_read_feed_item(dialog, gm, kind, on, rate, unit)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).cut_feed_on;
   if (rate) *rate = defaults(gm).cut_feed_rate;
@@ -267,6 +268,7 @@ int UI_GM_ask_tolerances_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* 
 }
 
 int UI_GM_ask_tool_position_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* position) {
+  if (UI_GM_read_tool_position_item(dialog, gm, kind, position)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (position) *position = defaults(gm).tool_position;
   return held;
@@ -287,6 +289,7 @@ int UI_GM_ask_end_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, std
 }
 
 int UI_GM_ask_turn_stock_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_ofs_s* data) {
+  if (UI_GM_read_turn_item(dialog, gm, kind, data)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (data) {
     *data = defaults(gm).stock_data;
@@ -296,6 +299,7 @@ int UI_GM_ask_turn_stock_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_AP
 }
 
 int UI_GM_ask_turn_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_ofs_s* data) {
+  if (UI_GM_read_turn_item(dialog, gm, kind, data)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (data) {
     *data = defaults(gm).offset_data;
@@ -351,6 +355,7 @@ int UI_GM_ask_ignore_finefinish_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, i
 }
 
 int UI_GM_ask_ignore_member_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* ignore) {
+  if (UI_GM_read_ignore_member_item(dialog, gm, kind, ignore)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (ignore)
     *ignore = offset_side_kind(kind) ? defaults(gm).ignore_member_per_geom_group : defaults(gm).ignore_member_per_oper;
