@@ -546,6 +546,9 @@ TEST_F(GmTurnItems, ToolPositionReachesTheMemberAndWirePositionOnlyAWireEdmOpera
   ui.set("kind:9#1", "Tanto").ok();
   EXPECT_EQ(edit({}, 0, &wedm, {1, 26}), UI_GM_ANSWER_OK);
   EXPECT_EQ(WEOP__ask_wire_pos(&wedm), 1);
+  EXPECT_FALSE(WEOP__set_wire_pos(&wedm, 2)) << "only On and Tanto";
+  EXPECT_FALSE(WEOP__set_wire_pos(&plain, 1)) << "only a wire-EDM operation";
+  EXPECT_EQ(WEOP__ask_wire_pos(&wedm), 1);
 }
 
 }  // namespace gm_turn_item_tests
