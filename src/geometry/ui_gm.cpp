@@ -2,6 +2,7 @@
 // rules that keep every item in step with the list and the selection mode,
 // member neighbours, the wire-EDM points display and the redisplay callbacks.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "geometry/ui_gm_app_data.hpp"
@@ -321,6 +322,14 @@ bool custom_value_on(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
     case UI_GM_BOUNDARY_FEED: case UI_GM_MEMBER_FEED:
       UI_GM_ask_cut_feedrate_value(dialog, gm, kind, &on, nullptr, nullptr);
       break;
+    case UI_GM_START_COMMANDS: case UI_GM_END_COMMANDS: {
+      // Given: the kind holds a post-command set.
+      std::uint32_t set = 0;
+      if (kind == UI_GM_START_COMMANDS) UI_GM_ask_start_value(dialog, gm, kind, nullptr, &set);
+      else UI_GM_ask_end_value(dialog, gm, kind, nullptr, &set);
+      on = set != 0 ? 1 : 0;
+      break;
+    }
     default: break;
   }
   return on > 0;

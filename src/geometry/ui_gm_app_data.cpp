@@ -26,9 +26,8 @@ struct CallbackChoice {
 
 const GM_APP_machine_data_s& defaults(const UI_GM_s* gm) { return *gm->default_data_custom; }
 
-// A held kind answers from its toolkit items, a kind not held from the
-// default custom data. The kinds whose items have not landed yet (the
-// start-up and end-of-path commands) answer as not held.
+// A held kind answers from its toolkit items (the queries below ask them
+// first), a kind not held from the default custom data.
 bool answers_from_items(MT_dialog_s*, UI_GM_s*, int) { return false; }
 
 bool offset_side_kind(int kind) {
@@ -275,6 +274,7 @@ int UI_GM_ask_tool_position_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, in
 }
 
 int UI_GM_ask_start_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, std::uint32_t* set) {
+  if (UI_GM_read_commands_item(dialog, gm, kind, on, set)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).start_on;
   if (set) *set = defaults(gm).start_set;
@@ -282,6 +282,7 @@ int UI_GM_ask_start_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, s
 }
 
 int UI_GM_ask_end_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, std::uint32_t* set) {
+  if (UI_GM_read_commands_item(dialog, gm, kind, on, set)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).end_on;
   if (set) *set = defaults(gm).end_set;

@@ -136,6 +136,9 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     const KindFunctions ignore_member{UI_GM__cre_custom_ignore_member, UI_GM__mto_custom_ignore_member,
                                       UI_GM__mfr_custom_ignore_member, UI_GM__bld_custom_ignore_member, nullptr};
     t[UI_GM_IGNORE_MEMBER_STOCK] = t[UI_GM_IGNORE_MEMBER_OFFSET] = ignore_member;
+    t[UI_GM_START_COMMANDS] = {UI_GM__cre_custom_start, nullptr, nullptr, UI_GM__bld_custom_start,
+                               UI_GM__act_custom_start};
+    t[UI_GM_END_COMMANDS] = {UI_GM__cre_custom_end, nullptr, nullptr, UI_GM__bld_custom_end, UI_GM__act_custom_end};
     return t;
   }();
   return table;

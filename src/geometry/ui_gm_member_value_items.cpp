@@ -62,7 +62,8 @@ constexpr int mv_kOffsetDependents[] = {UI_GM_TURN_MEMBER_OFFSET, UI_GM_OFFSET_C
 constexpr int mv_kStockDependents[] = {UI_GM_TURN_MEMBER_STOCK,     UI_GM_CORNER_1,
                                     UI_GM_CORNER_2,              UI_GM_FINE_FINISH_STOCK,
                                     UI_GM_FINE_FINISH_CORNER_1,  UI_GM_FINE_FINISH_CORNER_2,
-                                    UI_GM_MEMBER_IGNORE_FINE_FINISH, UI_GM_MEMBER_FEED};
+                                    UI_GM_MEMBER_IGNORE_FINE_FINISH, UI_GM_MEMBER_FEED,
+                                    UI_GM_START_COMMANDS,        UI_GM_END_COMMANDS};
 
 int mv_ignore_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* d = static_cast<UI_GM_ignore_item_s*>(client);
@@ -310,6 +311,15 @@ bool UI_GM_show_turn_member_kind(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
       mtSetItemInt(dialog, d->menu_index, d->corners);
       return true;
     }
+    case UI_GM_START_COMMANDS:
+    case UI_GM_END_COMMANDS: {
+      auto* d = static_cast<UI_GM_commands_item_s*>(item->data);
+      const GM_APP_machine_data_s& w = mv_working(gm);
+      d->on = kind == UI_GM_END_COMMANDS ? w.end_on : w.start_on;
+      d->set = kind == UI_GM_END_COMMANDS ? w.end_set : w.start_set;
+      mtSetItemInt(dialog, d->toggle_index, d->on);
+      return true;
+    }
     case UI_GM_TURN_MEMBER_OFFSET:
     case UI_GM_TURN_MEMBER_STOCK: {
       auto* d = static_cast<UI_GM_turn_item_s*>(item->data);
@@ -352,6 +362,11 @@ bool UI_GM_update_turn_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int ki
       // In a member dialog the member rule; otherwise the dialog's general rule.
       if (!UI_GM_holds(gm, UI_GM_CURRENT_MEMBER)) return false;
       UI_GM_set_cut_feedrate_sens(dialog, gm, kind);
+      return true;
+    case UI_GM_START_COMMANDS:
+    case UI_GM_END_COMMANDS:
+      if (!UI_GM_holds(gm, UI_GM_CURRENT_MEMBER)) return false;
+      UI_GM_set_commands_sens(dialog, gm, kind);
       return true;
     case UI_GM_WIRE_POSITION: {
       // Without a wire-EDM owner the item has nothing to edit.

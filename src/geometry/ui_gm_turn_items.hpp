@@ -150,6 +150,24 @@ int UI_GM__mto_custom_ignore_member(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* it
 int UI_GM__mfr_custom_ignore_member(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_GM__bld_custom_ignore_member(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 
+// Start-up (22) and end-of-path (23) commands: the set of post commands and whether it is output.
+struct UI_GM_commands_item_s {
+  int on;
+  std::uint32_t set;
+  int toggle_index, buttons_index;
+  int pressed;  // the button last pressed: 0 Retrieve, 1 Edit
+  int kind;
+  UI_GM_s* gm;
+};
+void* UI_GM__cre_custom_start(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_GM__bld_custom_start(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+int UI_GM__act_custom_start(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
+void* UI_GM__cre_custom_end(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_GM__bld_custom_end(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+int UI_GM__act_custom_end(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer);
+void UI_GM_set_commands_sens(MT_dialog_s* dialog, UI_GM_s* gm, int kind);
+bool UI_GM_read_commands_item(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, std::uint32_t* set);
+
 // 1 valid, 0 refused with "Cut Feed Rate must be positive." (member kind 18 only).
 int UI_GM_check_cut_feedrate(MT_dialog_s* dialog, UI_GM_s* gm);
 void UI_GM_set_cut_feedrate_sens(MT_dialog_s* dialog, UI_GM_s* gm, int kind);

@@ -11,11 +11,16 @@
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_turn_items.hpp"
 #include "host/cam/boundary.hpp"
+#include "host/cam/events.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/templates.hpp"
+#include "host/cam/ude_set_builder.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/geom/part.hpp"
+#include "host/journal.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -24,6 +29,8 @@
 #include "host/toolkit/treelist.hpp"
 #include "host_test.hpp"
 #include "sample_dialogs.hpp"
+#include "sample_setup.hpp"
+#include "sample_templates.hpp"
 
 namespace gm_turn_item_tests {
 
@@ -549,6 +556,113 @@ TEST_F(GmTurnItems, ToolPositionReachesTheMemberAndWirePositionOnlyAWireEdmOpera
   EXPECT_FALSE(WEOP__set_wire_pos(&wedm, 2)) << "only On and Tanto";
   EXPECT_FALSE(WEOP__set_wire_pos(&plain, 1)) << "only a wire-EDM operation";
   EXPECT_EQ(WEOP__ask_wire_pos(&wedm), 1);
+}
+
+// ---- start-up and end-of-path commands --------------------------------------------------------------------
+
+class GmTurnCommands : public GmTurnItems {
+ protected:
+  GmTurnCommands() {
+    host::testing::use_sample_templates();
+    ZID_arssion_set_current(&session);
+    machine.mode = CAM_ask_machining_mode(110);
+  }
+  ~GmTurnCommands() override { ZID_arssion_set_current(nullptr); }
+  void source_with(std::vector<std::string> events) {
+    ZQS::Cam::OptionSet& options = *ZID_arssion_ask_option_set(&session);
+    ZQS::PARAM* source = OPT_ask_template_object(options.AskTemplateObject("general", "FLOOR_WALL", CAM_CLASS_OPR));
+    source->subtype = 1200;
+    source->set_tag(PARAM_ATT_START_EVENTS_MC, UDE_set_create(std::move(events)));
+  }
+  // The member run of a milling caller (its machining mode that of the source).
+  int edit_commands(std::initializer_list<int> member_kinds) {
+    items = item_ids({1, 16});
+    members = item_ids(member_kinds);
+    return UI_GM_edit_dialog_w_ui_gm(gm, items.data(), static_cast<int>(items.size()), members.data(),
+                                     static_cast<int>(members.size()), nullptr, UI_GM_FILTER_CURVE, list, 5, &machine,
+                                     &corner, nullptr, nullptr, "Boundaries");
+  }
+  static std::vector<std::string> events_of(unsigned tag) {
+    const ZQS::UDE_set* set = UDE_set_ask(tag);
+    return set ? set->events() : std::vector<std::string>{};
+  }
+  ZID_arssion session;
+  host::testing::SampleSession sample;
+};
+
+TEST_F(GmTurnCommands, RetrievingAnEmptySetLeavesTheToggleOffAndNoSet) {
+  source_with({});
+  bool toggle_sensitive = true;
+  ui.press("Edit").press("Retrieve").set("Type", "general").set("Sub-Type", "FLOOR_WALL").ok();
+  ui.run("shown again", [&] { toggle_sensitive = sensitive("Startup Commands"); }).ok().ok();
+  EXPECT_EQ(edit_commands({22}), UI_GM_ANSWER_OK);
+  EXPECT_FALSE(toggle_sensitive) << "no set with events";
+  int on = 0;
+  std::uint32_t set = 0;
+  EXPECT_FALSE(GM_APP_ask_start_post_on_item(boundary->members, member(0), &on, &set));
+}
+
+TEST_F(GmTurnCommands, ARetrievedSetReachesTheMemberAndAReplacedRetrievalGoesButAMembersSetStays) {
+  source_with({"Coolant On"});
+  // Another member holds a set committed before; the current member holds the same one.
+  const unsigned held = UDE_set_create({"Stop"}, 3);
+  GM_APP_set_start_post_to_item(boundary->members, member(0), 1, held);
+  GM_APP_set_start_post_to_item(boundary->members, member(1), 1, held);
+  ui.press("Edit").press("Retrieve").set("Type", "general").set("Sub-Type", "FLOOR_WALL").ok();
+  ui.press("Retrieve").set("Type", "general").set("Sub-Type", "FLOOR_WALL").ok().ok().ok();
+  EXPECT_EQ(edit_commands({22}), UI_GM_ANSWER_OK);
+  int on = 0;
+  std::uint32_t set = 0;
+  ASSERT_TRUE(GM_APP_ask_start_post_on_item(boundary->members, member(0), &on, &set));
+  EXPECT_EQ(on, 1);
+  EXPECT_NE(set, held);
+  EXPECT_EQ(events_of(set), std::vector<std::string>{"Coolant On"});
+  EXPECT_EQ(events_of(held), std::vector<std::string>{"Stop"}) << "a set members hold is never deleted";
+  // Two retrievals made two copies: the first, replaced before any member held it, is gone.
+  int copies = 0;
+  for (unsigned tag = 1; tag < set; ++tag)
+    if (const ZQS::UDE_set* copy = UDE_set_ask(tag); copy && copy->kind() == 3 && copy->events() == events_of(set))
+      ++copies;
+  EXPECT_EQ(copies, 0);
+}
+
+TEST_F(GmTurnCommands, ACancelledRetrievalChangesNothing) {
+  source_with({"Coolant On"});
+  const unsigned held = UDE_set_create({"Stop"}, 3);
+  GM_APP_set_start_post_to_item(boundary->members, member(0), 0, held);
+  ui.press("Edit").press("Retrieve").cancel().ok().ok();
+  EXPECT_EQ(edit_commands({22}), UI_GM_ANSWER_OK);
+  int on = 1;
+  std::uint32_t set = 0;
+  ASSERT_TRUE(GM_APP_ask_start_post_on_item(boundary->members, member(0), &on, &set));
+  EXPECT_EQ(set, held);
+  EXPECT_EQ(on, 0);
+}
+
+TEST_F(GmTurnCommands, EditingTurnsTheToggleOnWhenEventsAppearAndACancelledBuilderKeepsTheTag) {
+  ui.press("Edit").press("Edit");
+  ui.builder(true, [](ZQS::OM::Object* o) { dynamic_cast<ZQS::CamBuilder::UdeSet*>(o)->events = {"Coolant On"}; });
+  ui.ok().ok();
+  EXPECT_EQ(edit_commands({23}), UI_GM_ANSWER_OK);
+  int on = 0;
+  std::uint32_t set = 0;
+  ASSERT_TRUE(GM_APP_ask_end_post_on_item(boundary->members, member(0), &on, &set));
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(events_of(set), std::vector<std::string>{"Coolant On"});
+  ASSERT_FALSE(ui.builders().empty());
+  EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::UdeSet");
+  EXPECT_FALSE(JAM_is_recording_paused());
+
+  // The user switches the set off, then edits it: it stays off; Cancel keeps the tag.
+  ui.press("Edit").set("End-of-Path Commands", "off").press("Edit");
+  ui.builder(true, [](ZQS::OM::Object* o) { dynamic_cast<ZQS::CamBuilder::UdeSet*>(o)->events.push_back("Stop"); });
+  ui.press("Edit").builder(false).ok().ok();
+  EXPECT_EQ(edit_commands({23}), UI_GM_ANSWER_OK);
+  std::uint32_t after = 0;
+  ASSERT_TRUE(GM_APP_ask_end_post_on_item(boundary->members, member(0), &on, &after));
+  EXPECT_EQ(after, set);
+  EXPECT_EQ(on, 0) << "a non-empty set switched off stays off";
+  EXPECT_EQ(events_of(after), (std::vector<std::string>{"Coolant On", "Stop"}));
 }
 
 }  // namespace gm_turn_item_tests
