@@ -136,6 +136,9 @@ int edit_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 // A value changed in an edit run.
 int edit_value_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* gm = static_cast<UI_GM_s*>(client);
+  // The list-level custom data the user is editing is read first, so that
+  // showing the settings does not put back the values loaded before.
+  UI_GM_read_bnd_items(cb->dialog, gm);
   UI_GM_show_list_settings(cb->dialog, gm, gm->current);
   UI_GM_update_all_sensitivities(cb->dialog, gm);
   if (UI_GM_is_wire_edm(gm)) UI_GM_show_wedm_points(gm);

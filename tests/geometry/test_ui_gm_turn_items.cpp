@@ -506,6 +506,18 @@ TEST_F(GmTurnItems, ACutFeedRateOnWithZeroKeepsTheDialogOpenOffIsAccepted) {
   EXPECT_EQ(unit, 2);
 }
 
+TEST_F(GmTurnItems, TheBoundaryCutFeedRateIsRefusedAtZeroAndStoredWhenPositive) {
+  ui.set("Cut Feed Rate", "on");
+  ui.set("kind:2#1", 0.0).ok();
+  ui.set("kind:2#1", 250.0).ok();
+  EXPECT_EQ(edit({}, 0, nullptr, {1, 17}), UI_GM_ANSWER_OK);
+  EXPECT_EQ(lines_titled("Invalid Parameters"), (std::vector<std::string>{"Cut Feed Rate must be positive."}));
+  double rate = 0.0;
+  int unit = -1;
+  ASSERT_TRUE(GM_APP_ask_cut_feedrate_on_list(boundary->members, &rate, &unit));
+  EXPECT_EQ(rate, 250.0);
+}
+
 TEST_F(GmTurnItems, IgnoringTheMemberGreysItsItemsAndEachSideWritesItsOwnFlag) {
   bool apply = true, feed = true, corner = true, concave_before = true, concave_after = false;
   ui.press("Edit").run("before", [&] { concave_before = visible("Concave Corners"); });
