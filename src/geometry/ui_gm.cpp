@@ -2,6 +2,7 @@
 // rules that keep every item in step with the list and the selection mode,
 // member neighbours, the wire-EDM points display and the redisplay callbacks.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "geometry/ui_gm_app_data.hpp"
@@ -11,6 +12,7 @@
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
+#include "host/toolkit/easy_tree_list.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 
@@ -142,6 +144,9 @@ UI_GM_s* UI_GM_create(CMEM_pool_s* pool) {
 void UI_GM_delete(CMEM_pool_s* pool, UI_GM_s* gm) {
   if (gm) {
     SEL_free_list(gm->selection, 1);
+    // The variable list goes with its dialog; one left by a dialog that did not end goes here.
+    if (auto* variable_list = static_cast<ZQS::EASYTL_app*>(gm->variable_list)) variable_list->Delete();
+    gm->variable_list = nullptr;
     if (SC_section_s* section = gm->section) {
       gm->section = nullptr;
       gm->sc_data.section = nullptr;
@@ -317,6 +322,14 @@ bool custom_value_on(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
     case UI_GM_BOUNDARY_FEED: case UI_GM_MEMBER_FEED:
       UI_GM_ask_cut_feedrate_value(dialog, gm, kind, &on, nullptr, nullptr);
       break;
+    case UI_GM_START_COMMANDS: case UI_GM_END_COMMANDS: {
+      // Given: the kind holds a post-command set.
+      std::uint32_t set = 0;
+      if (kind == UI_GM_START_COMMANDS) UI_GM_ask_start_value(dialog, gm, kind, nullptr, &set);
+      else UI_GM_ask_end_value(dialog, gm, kind, nullptr, &set);
+      on = set != 0 ? 1 : 0;
+      break;
+    }
     default: break;
   }
   return on > 0;

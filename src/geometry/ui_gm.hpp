@@ -91,3 +91,9 @@ void UI_GM_register_wedm_sync(UI_GM_wedm_sync_fn sync);
 // wire-EDM dialogs register it.
 using UI_GM_wedm_edit_fn = int (*)(ZQS::PARAM* owner, RING_node_s* item);
 void UI_GM_register_wedm_edit(UI_GM_wedm_edit_fn edit);
+
+// The retrieval of a post-command set ("Retrieve" of the start-up and
+// end-of-path command items): the user-defined events area registers its
+// retrieval (until then Retrieve retrieves nothing).
+using UI_GM_retrieve_udes_fn = bool (*)(ZQS::PARAM* object, int mode, int which, unsigned* set, int* on);
+void UI_GM_register_retrieve_udes(UI_GM_retrieve_udes_fn retrieve);

@@ -12,6 +12,7 @@
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_member_items.hpp"
+#include "geometry/ui_gm_turn_items.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/tool_placement.hpp"
@@ -594,7 +595,7 @@ void UI_GM_show_member_kind(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
     case UI_GM_CORNER_1: case UI_GM_CORNER_2: case UI_GM_FINE_FINISH_CORNER_1: case UI_GM_FINE_FINISH_CORNER_2:
     case UI_GM_OFFSET_CORNER_1: case UI_GM_OFFSET_CORNER_2: case UI_GM_OFFSET_FINE_FINISH_CORNER_1:
     case UI_GM_OFFSET_FINE_FINISH_CORNER_2: UI_GM_show_corner_kind(dialog, gm, kind); break;
-    default: break;  // the member kinds of the feed, command and turning items show themselves
+    default: UI_GM_show_turn_member_kind(dialog, gm, kind); break;
   }
 }
 
@@ -608,6 +609,6 @@ bool UI_GM_update_member_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int 
       return true;
     case UI_GM_FINE_FINISH_CORNER_1: case UI_GM_FINE_FINISH_CORNER_2: case UI_GM_OFFSET_FINE_FINISH_CORNER_1:
     case UI_GM_OFFSET_FINE_FINISH_CORNER_2: UI_GM_set_finefinish_corner_sens(dialog, gm, kind); return true;
-    default: return false;
+    default: return UI_GM_update_turn_item_sensitivity(dialog, gm, kind);
   }
 }

@@ -8,6 +8,7 @@
 #include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_member_items.hpp"
+#include "geometry/ui_gm_turn_items.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 
 namespace {
@@ -25,10 +26,8 @@ struct CallbackChoice {
 
 const GM_APP_machine_data_s& defaults(const UI_GM_s* gm) { return *gm->default_data_custom; }
 
-// A held kind answers from its toolkit items, a kind not held from the
-// default custom data. The kinds whose items have not landed yet (feed
-// rates, tool position, commands, the turning items, ignoring members)
-// answer as not held.
+// A held kind answers from its toolkit items (the queries below ask them
+// first), a kind not held from the default custom data.
 bool answers_from_items(MT_dialog_s*, UI_GM_s*, int) { return false; }
 
 bool offset_side_kind(int kind) {
@@ -250,6 +249,7 @@ int UI_GM_ask_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, 
 }
 
 int UI_GM_ask_cut_feedrate_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, double* rate, int* unit) {
+  if (UI_GM_read_feed_item(dialog, gm, kind, on, rate, unit)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).cut_feed_on;
   if (rate) *rate = defaults(gm).cut_feed_rate;
@@ -267,12 +267,14 @@ int UI_GM_ask_tolerances_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* 
 }
 
 int UI_GM_ask_tool_position_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* position) {
+  if (UI_GM_read_tool_position_item(dialog, gm, kind, position)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (position) *position = defaults(gm).tool_position;
   return held;
 }
 
 int UI_GM_ask_start_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, std::uint32_t* set) {
+  if (UI_GM_read_commands_item(dialog, gm, kind, on, set)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).start_on;
   if (set) *set = defaults(gm).start_set;
@@ -280,6 +282,7 @@ int UI_GM_ask_start_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, s
 }
 
 int UI_GM_ask_end_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, std::uint32_t* set) {
+  if (UI_GM_read_commands_item(dialog, gm, kind, on, set)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (on) *on = defaults(gm).end_on;
   if (set) *set = defaults(gm).end_set;
@@ -287,6 +290,7 @@ int UI_GM_ask_end_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* on, std
 }
 
 int UI_GM_ask_turn_stock_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_ofs_s* data) {
+  if (UI_GM_read_turn_item(dialog, gm, kind, data)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (data) {
     *data = defaults(gm).stock_data;
@@ -296,6 +300,7 @@ int UI_GM_ask_turn_stock_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_AP
 }
 
 int UI_GM_ask_turn_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_ofs_s* data) {
+  if (UI_GM_read_turn_item(dialog, gm, kind, data)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (data) {
     *data = defaults(gm).offset_data;
@@ -351,6 +356,7 @@ int UI_GM_ask_ignore_finefinish_offset_value(MT_dialog_s* dialog, UI_GM_s* gm, i
 }
 
 int UI_GM_ask_ignore_member_value(MT_dialog_s* dialog, UI_GM_s* gm, int kind, int* ignore) {
+  if (UI_GM_read_ignore_member_item(dialog, gm, kind, ignore)) return 1;
   const int held = answers_from_items(dialog, gm, kind);
   if (ignore)
     *ignore = offset_side_kind(kind) ? defaults(gm).ignore_member_per_geom_group : defaults(gm).ignore_member_per_oper;

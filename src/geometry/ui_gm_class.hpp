@@ -105,8 +105,13 @@ struct UI_GM_member_bnd_data_s {
 
 // One row of the variable stock and offset table of the turning items.
 struct UI_GM_variable_row_s {
-  double position;
-  double value;
+  double position;  // as shown: a percentage in percentage mode, else the length from the previous row
+  double sum_length;
+  double sum_percentage;
+  double distance;
+  int feed_on;
+  double feed_rate;
+  int feed_unit;  // 0 none, 1 per minute, 2 per revolution
 };
 
 // Called when Remove or Reselect All empties the list; true ends the dialog with Back.

@@ -13,6 +13,7 @@
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_list_items.hpp"
 #include "geometry/ui_gm_member_items.hpp"
+#include "geometry/ui_gm_turn_items.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/geom/display.hpp"
@@ -354,8 +355,7 @@ RING_node_s* UI_GM_member_after(const BND_boundary_s* boundary, RING_node_s* mem
 int UI_GM_check_member_data(MT_dialog_s* dialog, UI_GM_s* gm) {
   if (!gm) return 1;
   // In order, stopping at the first refusal; each shows its own message.
-  // The member cut feed rate's check joins first with its item.
-  return UI_GM_check_corners(dialog, gm) && UI_GM_check_finefinish(dialog, gm) &&
+  return UI_GM_check_cut_feedrate(dialog, gm) && UI_GM_check_corners(dialog, gm) && UI_GM_check_finefinish(dialog, gm) &&
                  UI_GM_check_finefinish_corners(dialog, gm)
              ? 1
              : 0;

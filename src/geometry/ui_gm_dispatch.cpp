@@ -8,6 +8,7 @@
 #include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_list_items.hpp"
 #include "geometry/ui_gm_member_items.hpp"
+#include "geometry/ui_gm_turn_items.hpp"
 
 namespace {
 
@@ -120,6 +121,24 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     t[UI_GM_CORNER_2] = t[UI_GM_OFFSET_CORNER_2] = corner_2;
     t[UI_GM_FINE_FINISH_CORNER_1] = t[UI_GM_OFFSET_FINE_FINISH_CORNER_1] = ff_corner_1;
     t[UI_GM_FINE_FINISH_CORNER_2] = t[UI_GM_OFFSET_FINE_FINISH_CORNER_2] = ff_corner_2;
+    // Feed rate, tool and wire position, the turning records, ignoring a member.
+    const KindFunctions feed{UI_GM__cre_custom_cut_feedrate, UI_GM__mto_custom_cut_feedrate,
+                             UI_GM__mfr_custom_cut_feedrate, UI_GM__bld_custom_cut_feedrate, nullptr};
+    t[UI_GM_BOUNDARY_FEED] = t[UI_GM_MEMBER_FEED] = feed;
+    t[UI_GM_TOOL_POSITION] = {UI_GM__cre_custom_tool_position, nullptr, nullptr, UI_GM__bld_custom_tool_position,
+                              nullptr};
+    t[UI_GM_WIRE_POSITION] = {UI_GM__cre_custom_wire_position, nullptr, UI_GM__mfr_custom_wire_position,
+                              UI_GM__bld_custom_wire_position, nullptr};
+    t[UI_GM_TURN_MEMBER_OFFSET] = {UI_GM__cre_custom_turn_offset, UI_GM__mto_custom_turn_offset,
+                                   UI_GM__mfr_custom_turn_offset, UI_GM__bld_custom_turn_offset, nullptr};
+    t[UI_GM_TURN_MEMBER_STOCK] = {UI_GM__cre_custom_turn_stock, UI_GM__mto_custom_turn_stock,
+                                  UI_GM__mfr_custom_turn_stock, UI_GM__bld_custom_turn_stock, nullptr};
+    const KindFunctions ignore_member{UI_GM__cre_custom_ignore_member, UI_GM__mto_custom_ignore_member,
+                                      UI_GM__mfr_custom_ignore_member, UI_GM__bld_custom_ignore_member, nullptr};
+    t[UI_GM_IGNORE_MEMBER_STOCK] = t[UI_GM_IGNORE_MEMBER_OFFSET] = ignore_member;
+    t[UI_GM_START_COMMANDS] = {UI_GM__cre_custom_start, nullptr, nullptr, UI_GM__bld_custom_start,
+                               UI_GM__act_custom_start};
+    t[UI_GM_END_COMMANDS] = {UI_GM__cre_custom_end, nullptr, nullptr, UI_GM__bld_custom_end, UI_GM__act_custom_end};
     return t;
   }();
   return table;

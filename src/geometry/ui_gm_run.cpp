@@ -136,6 +136,9 @@ int edit_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 // A value changed in an edit run.
 int edit_value_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* gm = static_cast<UI_GM_s*>(client);
+  // The list-level custom data the user is editing is read first, so that
+  // showing the settings does not put back the values loaded before.
+  UI_GM_read_bnd_items(cb->dialog, gm);
   UI_GM_show_list_settings(cb->dialog, gm, gm->current);
   UI_GM_update_all_sensitivities(cb->dialog, gm);
   if (UI_GM_is_wire_edm(gm)) UI_GM_show_wedm_points(gm);
@@ -471,6 +474,12 @@ int UI_GM_run_member_dialog(UI_GM_s* edit) {
   gm->list_colour = edit->list_colour;
   UI_GM_set_name(gm, "Edit Member");
   copy_custom_data(gm, edit->default_data_custom, edit->default_corner);
+  // The turning machining mode is set before the first member is loaded, so
+  // that a member left unchanged compares equal to what was loaded.
+  if (turning) {
+    gm->working_data->mode = 5;
+    gm->default_data_custom->mode = 5;
+  }
   // The first member is current: its data loaded, the item in the list's colour, the member highlighted.
   BND_boundary_s* boundary = GM_ask_item_boundary(gm->current);
   if (boundary && boundary->members->first) {
@@ -483,10 +492,6 @@ int UI_GM_run_member_dialog(UI_GM_s* edit) {
   gm->member_bnd_data->offset->value = edit->member_bnd_data->offset->value;
   gm->member_bnd_data->ignore_fine_finish = edit->member_bnd_data->ignore_fine_finish;
   UI_GM_register_member_redisplay(gm);
-  if (turning) {
-    gm->working_data->mode = 5;
-    gm->default_data_custom->mode = 5;
-  }
   CAM_item_id_s* shown = nullptr;
   const int shown_count =
       UI_GM_build_member_items(pool, edit->member_items, edit->member_item_count, turning, &shown);

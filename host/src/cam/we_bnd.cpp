@@ -16,6 +16,7 @@ struct WeBndState {
   std::deque<WE_BND_app_data_s> records;
   std::map<ZQS::Tag, WE_BND_points_s> editing;  // by operation
   std::map<ZQS::Tag, int> material_side;         // by operation; 1 until set
+  std::map<ZQS::Tag, int> wire_position;         // by operation; 0 (on) until set
 };
 WeBndState& we_bnd_state() { return host::context().slot<WeBndState>(); }
 
@@ -108,6 +109,18 @@ int WEOP__ask_material_side(const ZQS::PARAM* operation) {
 
 void WEOP__set_material_side(ZQS::PARAM* operation, int side) {
   if (WEDM_is_wire_edm_operation(operation)) we_bnd_state().material_side[operation->GetTag()] = side;
+}
+
+int WEOP__ask_wire_pos(const ZQS::PARAM* operation) {
+  if (!WEDM_is_wire_edm_operation(operation)) return 0;
+  auto it = we_bnd_state().wire_position.find(operation->GetTag());
+  return it == we_bnd_state().wire_position.end() ? 0 : it->second;
+}
+
+bool WEOP__set_wire_pos(ZQS::PARAM* operation, int position) {
+  if (!WEDM_is_wire_edm_operation(operation) || position < 0 || position > 1) return false;
+  we_bnd_state().wire_position[operation->GetTag()] = position;
+  return true;
 }
 
 void WEOP__map_tool_axis(const ZQS::PARAM*, const double in[3], double out[3]) {

@@ -7,8 +7,14 @@ class EASYTL_node : public ZQTL_node {
  public:
   EASYTL_node(EASYTL_app* app, std::uint32_t key) : app_(app), key_(key) {}
   std::uint32_t Key() const { return key_; }
+  bool OnPreSelected(TL_tree_list*, TL_cell_t*, bool selected) override {
+    if (!selected && app_) app_->Event(EASYTL_app::kEventLeaving, key_);
+    return true;
+  }
   void OnSelected(TL_tree_list*, TL_cell_t*, bool selected) override {
-    if (selected && app_) app_->Selected(key_);
+    if (!app_) return;
+    if (selected) app_->Selected(key_);
+    app_->Event(selected ? EASYTL_app::kEventSelected : EASYTL_app::kEventDeselected, key_);
   }
   void OnRemoveFromTree(TL_tree_list*, TL_item_s*) override {
     destroy();
@@ -87,6 +93,20 @@ int EASYTL_app::RowCount() const { return TL_ask_item_count(list_); }
 void EASYTL_app::SetSelectionCallback(SelectFn fn, void* client) {
   select_ = fn;
   client_ = client;
+}
+
+void EASYTL_app::SetEventCallback(EventFn fn, void* client) {
+  event_ = fn;
+  event_client_ = client;
+}
+
+void EASYTL_app::SetColumnTitle(int column, const char* title) {
+  if (column < 0 || column >= TL_ask_column_count(list_)) return;
+  TL_set_column(list_, column, title ? title : "", TL_ask_column_id(list_, column), TL_ask_column_width(list_, column));
+}
+
+void EASYTL_app::Event(int event, std::uint32_t key) {
+  if (event_) event_(event_client_, event, key);
 }
 
 void EASYTL_app::Selected(std::uint32_t key) {

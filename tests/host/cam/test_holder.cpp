@@ -87,4 +87,33 @@ TEST_F(Holder, EasyTreeListKeysRowsByTagAndReportsClicks) {
   EXPECT_EQ(host::tl::active_tree_list(), nullptr);
 }
 
+struct EventNote {
+  int event;
+  std::uint32_t key;
+  bool operator==(const EventNote&) const = default;
+};
+void note_event(void* client, int event, std::uint32_t key) {
+  static_cast<std::vector<EventNote>*>(client)->push_back({event, key});
+}
+
+TEST_F(Holder, EasyTreeListTellsLeavingDeselectingAndSelectingInThatOrder) {
+  ZQS::EASYTL_app* app = ZQS::EASYTL_appFactory::Create("Rows");
+  app->AddColumn("", 40);
+  for (std::uint32_t key : {1u, 2u, 3u}) app->AddRow(key, std::to_string(key).c_str());
+  std::vector<EventNote> events;
+  app->SetEventCallback(note_event, &events);
+  app->SelectRow(1);
+  EXPECT_TRUE(events.empty()) << "the program's choice is not told";
+  host::tl::Gestures g;
+  g.click(g.row("3"));
+  using App = ZQS::EASYTL_app;
+  EXPECT_EQ(events, (std::vector<EventNote>{{App::kEventLeaving, 1}, {App::kEventDeselected, 1},
+                                            {App::kEventSelected, 3}}));
+  app->SetColumnTitle(0, "Position (%)");
+  EXPECT_STREQ(TL_ask_column_title(app->List(), 0), "Position (%)");
+  app->SetColumnTitle(5, "none");  // a column the list has not: nothing
+  EXPECT_EQ(TL_ask_column_count(app->List()), 1);
+  app->Delete();
+}
+
 }  // namespace host_holder_test

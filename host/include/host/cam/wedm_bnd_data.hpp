@@ -107,3 +107,8 @@ const WE_BND_points_s* WE__ask_points_in_param(const ZQS::PARAM* operation);
 int WEOP__ask_material_side(const ZQS::PARAM* operation);
 void WEOP__set_material_side(ZQS::PARAM* operation, int side);
 void WEOP__map_tool_axis(const ZQS::PARAM* operation, const double in[3], double out[3]);
+// The wire's position on the boundary of a wire-EDM operation: 0 on it, 1
+// tangent to it ("Tanto"); 0 for any other object. Setting refuses (false,
+// nothing kept) another object or a value other than 0 and 1.
+int WEOP__ask_wire_pos(const ZQS::PARAM* operation);
+bool WEOP__set_wire_pos(ZQS::PARAM* operation, int position);

@@ -17,6 +17,14 @@ class EASYTL_node;
 class EASYTL_app : public ZQTL_tree_list_application {
  public:
   using SelectFn = void (*)(void* client, std::uint32_t key);
+  // What the user does to the selection, told as it happens: the selected
+  // row is about to be left (kEventLeaving, before it is deselected), a row
+  // was deselected (kEventDeselected) or selected (kEventSelected). Rows the
+  // program selects with SelectRow are not told.
+  static constexpr int kEventSelected = 0;
+  static constexpr int kEventDeselected = 1;
+  static constexpr int kEventLeaving = 7;
+  using EventFn = void (*)(void* client, int event, std::uint32_t key);
 
   // Appends a column; answers its index.
   int AddColumn(const char* title, int width);
@@ -34,6 +42,9 @@ class EASYTL_app : public ZQTL_tree_list_application {
   std::vector<std::uint32_t> Keys() const;  // in row order
   int RowCount() const;
   void SetSelectionCallback(SelectFn fn, void* client);
+  void SetEventCallback(EventFn fn, void* client);
+  // Rewrites column `column`'s title (nothing for a column the list has not).
+  void SetColumnTitle(int column, const char* title);
   TL_tree_list* List() const { return list_; }
 
   // Closes the window and deletes the application with its rows.
@@ -43,11 +54,14 @@ class EASYTL_app : public ZQTL_tree_list_application {
   friend class EASYTL_appFactory;
   friend class EASYTL_node;
   void Selected(std::uint32_t key);
+  void Event(int event, std::uint32_t key);
 
   ZQTL_tree_manager_s* manager_ = nullptr;
   TL_tree_list* list_ = nullptr;
   SelectFn select_ = nullptr;
   void* client_ = nullptr;
+  EventFn event_ = nullptr;
+  void* event_client_ = nullptr;
 };
 
 class EASYTL_appFactory {
