@@ -235,7 +235,8 @@ int geo_take_boundary(GeoRun& run, tag_t object) {
   if (!geo_custom_data_ok(run, object)) return 0;
   RING_header_s* ring = cui_bndml_create_boundary_ring(&c, NULL_TAG, c.kind, 0, 0);
   BND_classic_header(ring)->material_side = c.material_side + 1;
-  if (BNDRetrievePermanentBoundary(ring, object) != 0) {
+  // A permanent boundary without members makes no boundary.
+  if (BNDRetrievePermanentBoundary(ring, object) != 0 || ring->count == 0) {
     BND_classic_delete(ring);
     return 0;
   }
