@@ -213,10 +213,10 @@ bool cr_add_object(CrRun& run, tag_t object, const double position[3], const dou
     return false;
   }
   if (c.chain_state == 0 && c.plane_type == 1) {
-    if (RING_node_s* connect = BNDCreateConnectMember(c.boundary, object)) {
+    if (RING_header_s* connect = BNDCreateConnectMember(c.boundary, object)) {
       BND_classic_header_s* h = BND_classic_header(c.boundary);
-      BNDFindBoundaryPlane(c.boundary, 1, c.plane_origin, c.plane_matrix, h->plane_origin, h->plane_matrix);
-      BNDRemoveMember(c.boundary, connect);
+      BNDFindBoundaryPlane(connect, 1, c.plane_origin, c.plane_matrix, h->plane_origin, h->plane_matrix);
+      BND_classic_delete(connect);
     }
   }
   RING_node_s* member = BNDAddMember(c.boundary, object, c.member_data.tool_position, position, matrix);

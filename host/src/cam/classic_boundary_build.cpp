@@ -172,8 +172,14 @@ RING_node_s* BNDAddMember(RING_header_s* boundary, tag_t object, int tool_positi
   return member;
 }
 
-RING_node_s* BNDCreateConnectMember(RING_header_s* boundary, tag_t object) {
-  return cbb_append(boundary, object, nullptr);
+RING_header_s* BNDCreateConnectMember(const RING_header_s* boundary, tag_t object) {
+  const BND_classic_header_s* h = BND_classic_header(boundary);
+  RING_header_s* connect = BND_classic_create(h ? *h : BND_classic_header_s{});
+  if (!cbb_append(connect, object, nullptr)) {
+    BND_classic_delete(connect);
+    return nullptr;
+  }
+  return connect;
 }
 
 void BNDFindParamsStartChaining(tag_t start, tag_t next, double* start_parameter, double* end_parameter) {

@@ -318,9 +318,10 @@ inline constexpr double BND_CHAIN_PARAMETER_UNSET = -939.0;
 // Null for an object without a curve (a point, a face, no entity).
 RING_node_s* BNDAddMember(RING_header_s* boundary, tag_t object, int tool_position, const double position[3],
                           const double view_matrix[9]);
-// The same member without application data, only to find a plane; the
-// caller removes it (BNDRemoveMember).
-RING_node_s* BNDCreateConnectMember(RING_header_s* boundary, tag_t object);
+// A connect member: the object's curve alone as a temporary boundary of one
+// member (a copy of `boundary`'s header), only to find a plane from it; the
+// caller deletes it (BND_classic_delete). Null for an object without a curve.
+RING_header_s* BNDCreateConnectMember(const RING_header_s* boundary, tag_t object);
 // The parameters at which a chain from `start` towards `next` runs over
 // `start`: from its end away from `next` to the end it shares with `next`
 // (within the length tolerance). Both stay BND_CHAIN_PARAMETER_UNSET when
