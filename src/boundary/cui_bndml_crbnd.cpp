@@ -392,6 +392,14 @@ void cr_finish(CrRun& run) {
   if (allowed_codes) cui_bndml_more_boundaries_allowed(&c);
 }
 
+// A new boundary under construction of the context's kind; it carries the
+// context's plane type, which a cancelled user plane returns to.
+RING_header_s* cr_new_ring(CUI_BNDML_create_context_s& c) {
+  RING_header_s* ring = cui_bndml_create_boundary_ring(&c, NULL_TAG, c.kind, 0, 0);
+  BND_classic_header(ring)->plane_type = c.plane_type;
+  return ring;
+}
+
 int cr_ok(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   cr_finish(*cr_of(client));
   return 1;
@@ -409,7 +417,7 @@ int cr_next_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   if (!cui_bndml_more_boundaries_allowed(&c)) return cr_end_with(cb, kCrNoMore);
   if (!c.boundary) {
     cui_bndml_default_boundary_kind(&c);
-    c.boundary = cui_bndml_create_boundary_ring(&c, NULL_TAG, c.kind, 0, 0);
+    c.boundary = cr_new_ring(c);
   }
   if (c.code == CUI_BNDML_kCodeBlankFirst && !run.check_or_trim() && c.member_data_shown)
     return cr_end_with(cb, kCrShowGroup);
@@ -778,7 +786,7 @@ int cui_bndml_create_boundary(RING_header_s* part_geometry, int code, int kind, 
   if (c.boundary)
     c.color = cui_bndml_boundary_color(c.code, c.boundary);
   else
-    c.boundary = cui_bndml_create_boundary_ring(&c, NULL_TAG, c.kind, 0, 0);
+    c.boundary = cr_new_ring(c);
   if (!run.points) {
     SEL_set_defaults(&run.selection, kCrPointScope, 0, nullptr, cr_selection_cb, &run);
     run.selection.mode = kCrGestures;

@@ -15,6 +15,7 @@
 #include "host/geom/evaluate.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
+#include "host/geom/plane.hpp"
 #include "host/toolkit/gestures.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
@@ -181,6 +182,27 @@ TEST_F(CreateBoundary, ChainingAddsTheChainFromItsStart) {
   EXPECT_EQ(host::geom::find(static_cast<tag_t>(BND_classic_member(b->first)->eid))->name, "K2");
   for (RING_node_s* n = b->first; n && n->next; n = n->next)
     EXPECT_LT(host::geom::distance2(member_point(n, false), member_point(n->next, true)), 1e-12);
+}
+
+TEST_F(CreateBoundary, UserPlaneCancelledRestoresThePlaneTypeAndTakenIsUsed) {
+  square("U", 0, 0, 10, 0);
+  // Cancelled: the plane type goes back to the boundary's (automatic).
+  ui.set("Plane", "User-Defined").builder(false).cancel();
+  EXPECT_EQ(run(110), -3);
+  ASSERT_EQ(ui.dialogs().size(), 2u);
+  EXPECT_EQ(ui.dialogs()[1].shown("Plane")->value, "Automatic");
+  EXPECT_TRUE(host::help_stack().empty()) << "popped after Cancel too";
+  // Taken: the boundary made next lies in the plane given.
+  ui.set("Plane", "User-Defined").builder(true, [](ZQS::OM::Object* o) {
+    host::geom::Entity* e = host::geom::find(static_cast<ZQS::UICOMP::InitData*>(o)->GetObject());
+    e->point = {0, 0, 12};
+    e->vector = {0, 0, 1};
+  });
+  ui.pick("U1").ok();
+  EXPECT_EQ(run(110), -2);
+  ASSERT_EQ(geometry->count, 1);
+  EXPECT_EQ(BND_classic_header(boundary(0))->plane_type, 0);
+  EXPECT_DOUBLE_EQ(BND_classic_header(boundary(0))->plane_origin[2], 12);
 }
 
 TEST_F(CreateBoundary, FeedUnitLabelsFollowThePartUnits) {
