@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boundary/cui_bndml_bnd.hpp"
+#include "boundary/cui_bndml_geom.hpp"
 #include "console.hpp"
 #include "host/context.hpp"
 #include "host/geom/evaluate.hpp"
@@ -117,15 +118,45 @@ void classic_boundaries(Console& console, const std::vector<std::string>& operan
   print_classic_boundaries(console, geometry);
 }
 
+// `boundary-geometry [CODE]`: Boundary Geometry adds boundaries after the
+// last one of the same part geometry (faces, permanent boundaries, or curves,
+// chains and points through Create Boundary), then the boundaries are listed.
+void classic_boundary_geometry(Console& console, const std::vector<std::string>& operands) {
+  int code = kClassicBoundaryCode;
+  if (!operands.empty()) {
+    bool known = false;
+    for (int k : kClassicBoundaryCodes)
+      if (operands[0] == std::to_string(k)) {
+        code = k;
+        known = true;
+      }
+    if (!known) {
+      console.refuse("'" + host::excerpt(operands[0]) + "' is not an operation code of the boundary dialogs "
+                     "(110, 260, 210, 211, 310 or 320)");
+      return;
+    }
+  }
+  RING_header_s* geometry = classic_part_geometry();
+  const APP_BND_DEFAULT defaults{0.03, 0.03, 250.0, 1, 0.0};
+  const int mode = code == 110 || code == 260 ? 2 : 1;
+  const int answer = cui_bndml_create_geometry(geometry, code, GEOM_TYPE_PART, 0, mode, 0, 0, geometry->last, &defaults);
+  console.out() << "Boundary Geometry answered " << answer << "\n";
+  print_classic_boundaries(console, geometry);
+}
+
 const VerbArea kClassicBoundaries(
     "Classic boundaries",
     {
         {"boundaries", "[CODE]",
          "edit the boundaries of the boundary-based operation's part geometry (operation code, 110 by default)", 0,
          1, classic_boundaries},
+        {"boundary-geometry", "[CODE]",
+         "add boundaries to that part geometry from faces, permanent boundaries, curves, chains or points", 0, 1,
+         classic_boundary_geometry},
     },
     "  Previous/Next (or pick X Y Z) cycle the boundaries; Custom Boundary Data shows the tolerances, stock,\n"
-    "  blank distance and cut feed; Information lists the boundary; Select/Complete propagate its plane\n");
+    "  blank distance and cut feed; Information lists the boundary; Select/Complete propagate its plane\n"
+    "  boundary-geometry: pick a face (Mode Face) or set Mode Curves/Edges... and pick curves or press Chaining\n");
 
 }  // namespace
 }  // namespace demo

@@ -3,11 +3,14 @@
 // they are typed: the name of a new library entry, the name of the entry to
 // verify, the current and new names of an entry renamed (the Library Entry
 // Control menu, um0920), a custom name for a boundary being created, or the
-// name of a boundary to show. The work part holds two tools, a parameter set,
+// name of a boundary to show, or the Name field of the Boundary Geometry
+// dialog (each name followed by OK, on a part geometry of code 210). The work part holds two tools, a parameter set,
 // a library entry LIB, boundaries B1, B7 and Pocket, and lines L1 to L3.
 // When the names run out the console cancels what waits. No boundary may be
 // left with a name that holds '*'.
+#include "boundary/cui_bndml_geom.hpp"
 #include "fuzz_common.hpp"
+#include "host/cam/classic_boundary.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/boundary_module.hpp"
@@ -36,10 +39,38 @@ const Place kPlaces[] = {
     {"", "name", "entry \"All Boundaries\"\n", UI_UM_boundary_show_select_method},
 };
 
+// Names typed into Boundary Geometry's Name field: a name takes the
+// permanent boundary it names (POCKET has four members, B1 none), anything
+// else nothing; no boundary without members reaches the part geometry.
+int boundary_geometry_names(std::string_view rest) {
+  camui::fuzz::Session session;
+  host::geom::set_work_part("block.prt");
+  host::legacy::create_classic_boundary("B1");
+  RING_header_s* pocket = BND_classic_create(BND_classic_header_s{});
+  const host::geom::Vec3 corners[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  for (int i = 0; i < 4; ++i)
+    BND_classic_add_member(pocket, {0.0, 1.0, static_cast<int>(host::geom::create_line(corners[i], corners[(i + 1) % 4])), 1});
+  BNDSaveAsPermanent(pocket, "POCKET", nullptr, 0);
+  BND_classic_delete(pocket);
+  int names = 0;
+  for (; !rest.empty() && names < 8; ++names) session.ui.set("Name", camui::fuzz::take_line(rest)).ok();
+  session.ui.cancel();
+  RING_header_s* geometry = BND_classic_create_part_geometry();
+  cui_bndml_create_geometry(geometry, 210, 0, 0, 1, 0, 0, nullptr, nullptr);
+  bool sound = geometry->count <= names && host::help_stack().empty();
+  for (RING_node_s* n = geometry->first; n; n = n->next)
+    if (BND_boundary_of_node(n)->count != 4) sound = false;
+  BND_classic_delete_part_geometry(geometry);
+  if (!sound) std::abort();
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  if (data[0] % (std::size(kPlaces) + 1) == std::size(kPlaces))
+    return boundary_geometry_names(camui::fuzz::as_text(data + 1, size - 1));
   const Place& place = kPlaces[data[0] % std::size(kPlaces)];
   std::string steps = place.steps;
   std::string_view rest = camui::fuzz::as_text(data + 1, size - 1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "boundary/cui_bndml_bnd_internal.hpp"
+#include "boundary/cui_bndml_geom.hpp"
 #include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_util.hpp"
@@ -867,9 +868,33 @@ void bnd_clear_current(BndEditRun& run) {
   run.ctx.member = nullptr;
 }
 
-// Boundary Geometry is not part of this build yet: it answers Cancel, so
-// Append and Reselect add nothing.
-int bnd_run_boundary_geometry(BndEditRun&, int /*purpose*/) { return UI_CAM_kAnswerCancel; }
+// Append: Boundary Geometry adds boundaries after the current node with
+// the current kind (mode Boundary for the drive codes, Face for 110/260).
+int bnd_run_append(BndEditRun& run) {
+  const CUI_BNDML_edit_context_s& c = run.ctx;
+  const int mode = cui_bndml_is_drive_code(c.code) ? 1 : 2;
+  return cui_bndml_create_geometry(c.part_geometry, c.code, c.kind, 0, mode, 0, 0, c.node, &c.defaults);
+}
+
+// Reselect: one boundary picked after the ring's last node replaces the
+// current boundary in its node.
+int bnd_run_reselect(BndEditRun& run) {
+  CUI_BNDML_edit_context_s& c = run.ctx;
+  RING_header_s* ring = c.part_geometry;
+  RING_node_s* last = ring->last;
+  const int answer = cui_bndml_create_geometry(ring, c.code, c.kind, 2, 1, 1, 7, last, &c.defaults);
+  if (answer != -2 || ring->last == last || !c.node) return answer;
+  RING_node_s* added = ring->last;
+  RING_header_s* fresh = BND_boundary_of_node(added);
+  added->app_data = nullptr;
+  RING_disconnect_node(ring, added);
+  BNDRemoveSolidFaceAssociativity(ring);
+  RING_header_s* old = BND_boundary_of_node(c.node);
+  c.node->app_data = fresh;
+  BND_classic_delete(old);
+  bnd_load(run, c.node);
+  return answer;
+}
 
 int bnd_run_edit_member(BndEditRun& run) {
   host::HelpContextGuard help("UI_CAM_EDITMEMBER");
@@ -879,13 +904,13 @@ int bnd_run_edit_member(BndEditRun& run) {
 void bnd_append(BndEditRun& run) {
   if (!bnd_face_code(run)) return;
   run.unregister_refresh();
-  bnd_run_boundary_geometry(run, 0);
+  bnd_run_append(run);
   BNDDisplayPartGeometry(run.ctx.part_geometry, run.ctx.boundary, 0);
 }
 
 void bnd_reselect(BndEditRun& run) {
   run.unregister_refresh();
-  bnd_run_boundary_geometry(run, 2);
+  bnd_run_reselect(run);
   BNDDisplayPartGeometry(run.ctx.part_geometry, run.ctx.boundary, 0);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "boundary/cui_bndml_geom.hpp"
+#include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/update.hpp"
@@ -549,3 +551,12 @@ void UI_UM_boundary_edit() {
   const int one = 1;
   k1402(&one);
 }
+
+namespace {
+
+// "List Boundaries" of the Boundary Geometry dialog lists the part's
+// boundaries with um0170.
+const UI_CAM_load_registration boundary_list_registration{[] { cui_bndml_register_list_boundaries(um0170); },
+                                                          [] { cui_bndml_register_list_boundaries(nullptr); }};
+
+}  // namespace

@@ -292,7 +292,10 @@ TEST_F(EditBoundary, RemoveByCodeAndKind) {
     h->face = host::geom::create_entity(ENTITY_SOLID, 0);
     h->face_association = c.face_association;
     for (int i = 0; i < c.press_next; ++i) ui.press("Next");
-    ui.press(c.code == 320 && c.press_next == 0 ? "Reselect" : "Remove").ok();
+    const bool reselect = c.code == 320 && c.press_next == 0;
+    ui.press(reselect ? "Reselect" : "Remove");
+    if (reselect) ui.ok();  // Boundary Geometry picks nothing
+    ui.ok();
     run(c.code, g.get());
     EXPECT_EQ(g->count, c.ring_count);
     if (c.ring_count == 3) {
@@ -312,19 +315,20 @@ TEST_F(EditBoundary, ReselectAllByCode) {
   run(320);
   EXPECT_EQ(sample->count, 2);
   EXPECT_EQ(BND_classic_header(boundary_at(sample.get(), 1))->boundary_type, 1);
-  // Code 110 removes them all and goes on as Append, which adds nothing: the
-  // dialog ends as the last boundary went.
+  // Code 110 removes them all and goes on as Append (Boundary Geometry,
+  // cancelled here): the dialog ends as the last boundary went.
   const std::size_t before = ui.dialogs().size();
-  ui.press("Reselect All").answer("OK");
+  ui.press("Reselect All").answer("OK").cancel();
   EXPECT_EQ(run(110), 1);
   EXPECT_EQ(outcome, 3);
   EXPECT_EQ(sample->count, 0);
-  EXPECT_EQ(ui.dialogs().size(), before + 1);
+  ASSERT_EQ(ui.dialogs().size(), before + 2);
+  EXPECT_EQ(ui.dialogs().back().title, "Boundary Geometry");
 }
 
 TEST_F(EditBoundary, LastBoundaryOfCode260RemovedContinuesAsAppend) {
   PartGeometryPtr one = host::testing::make_sized_part_geometry(1, 4, 1);
-  ui.press("Remove");
+  ui.press("Remove").cancel();  // Append's Boundary Geometry cancelled
   EXPECT_EQ(run(260, one.get()), 1);
   EXPECT_EQ(outcome, 3);
   EXPECT_EQ(one->count, 0);
@@ -405,13 +409,30 @@ TEST_F(EditBoundary, PermanentNameFromExistingNames) {
 
 TEST_F(EditBoundary, PermanentNameStartsAtOne) { EXPECT_EQ(cui_bndml_next_permanent_number(), 1); }
 
-TEST_F(EditBoundary, AppendAddsNothingAndCancelOfEditMemberEnds) {
-  ui.press("Append").press("Edit").cancel();
+TEST_F(EditBoundary, AppendCancelledAddsNothingAndCancelOfEditMemberEnds) {
+  ui.press("Append").cancel().press("Edit").cancel();
   EXPECT_EQ(run(110), 1);
   EXPECT_EQ(outcome, 3) << "Cancel of the member editor ends the dialog";
-  ASSERT_EQ(ui.dialogs().size(), 3u);
-  EXPECT_EQ(ui.dialogs()[2].title, "Edit Member");
+  ASSERT_EQ(ui.dialogs().size(), 4u);
+  EXPECT_EQ(ui.dialogs()[1].title, "Boundary Geometry");
+  EXPECT_EQ(ui.dialogs()[1].at_show[0].value, "Face") << "code 110 appends faces";
+  EXPECT_EQ(ui.dialogs()[3].title, "Edit Member");
   EXPECT_EQ(sample->count, 3);
+}
+
+TEST_F(EditBoundary, AppendAddsTheBoundariesOfAFaceAfterTheCurrentOne) {
+  const host::geom::Frame axes;
+  const tag_t face = host::geom::create_face(host::geom::Surface::plane({0, 0, 40}, axes, 0, 10, 0, 10), "APPENDED");
+  std::vector<tag_t> loop;
+  const host::geom::Vec3 p[4] = {{0, 0, 40}, {10, 0, 40}, {10, 10, 40}, {0, 10, 40}};
+  for (int i = 0; i < 4; ++i) loop.push_back(host::geom::create_line(p[i], p[(i + 1) % 4]));
+  host::geom::set_face_loops(face, {loop});
+  ui.press("Append").pick("APPENDED").ok().ok();
+  run(110);
+  ASSERT_EQ(sample->count, 4);
+  const RING_header_s* added = BND_boundary_of_node(sample->first->next);
+  EXPECT_EQ(BND_classic_header(added)->face, face) << "inserted after the current boundary";
+  EXPECT_EQ(added->count, 4);
 }
 
 TEST_F(EditBoundary, InformationListsTheCheckedBoundary) {

@@ -305,3 +305,74 @@ struct MemberDisplay {
 };
 const std::vector<MemberDisplay>& member_displays();
 }  // namespace host::cam
+
+// --- Building boundaries member by member (curves, edges, chains, points)
+// and from permanent boundaries and faces.
+// A chaining parameter not set.
+inline constexpr double BND_CHAIN_PARAMETER_UNSET = -939.0;
+// A member from a curve or an edge appended to the boundary with the tool
+// position (its application data made): it runs over the curve's whole
+// parameter range, turned so that its start meets the end of the last member
+// (a lone first member is turned round when the new one meets its start).
+// The pick position and view matrix are kept by the caller's record only.
+// Null for an object without a curve (a point, a face, no entity).
+RING_node_s* BNDAddMember(RING_header_s* boundary, tag_t object, int tool_position, const double position[3],
+                          const double view_matrix[9]);
+// A connect member: the object's curve alone as a temporary boundary of one
+// member (a copy of `boundary`'s header), only to find a plane from it; the
+// caller deletes it (BND_classic_delete). Null for an object without a curve.
+RING_header_s* BNDCreateConnectMember(const RING_header_s* boundary, tag_t object);
+// The parameters at which a chain from `start` towards `next` runs over
+// `start`: from its end away from `next` to the end it shares with `next`
+// (within the length tolerance). Both stay BND_CHAIN_PARAMETER_UNSET when
+// the two share no end or either has no curve.
+void BNDFindParamsStartChaining(tag_t start, tag_t next, double* start_parameter, double* end_parameter);
+// A chained member: over the parameters given when both are set, else
+// turned as BNDAddMember turns it. Null for an object without a curve.
+RING_node_s* BNDAddChainingMember(RING_header_s* boundary, tag_t object, int tool_position, double start_parameter,
+                                  double end_parameter);
+// A boundary made from points: each point a corner, the members the sides of
+// the polygon through them (the last side back to the first point; one
+// point alone is a member of no length). The boundary is marked as made from
+// points. A point equal to the last one (within the length tolerance) is
+// refused: null.
+RING_node_s* BNDML_add_point_member(RING_header_s* boundary, const double point[3], int tool_position);
+// The last member's data removed and its node freed; for a boundary made
+// from points the polygon is closed again without its last corner.
+void BND_remove_member_data(RING_header_s* boundary, RING_node_s* member);
+// A new boundary's first and last member parameters settled and the
+// boundary trimmed where its members meet: members made from whole curves
+// that meet end to end keep their parameters. Each call is counted.
+void BNDHandleFirstLastMemberParams(RING_header_s* boundary);
+void BNDTrimBoundary(RING_header_s* boundary);
+// The members of a permanent boundary (entity type 14) appended to the ring
+// (tool position tanto, turned end to end); 0, or 1 when the tag is no
+// permanent boundary (nothing added).
+int BNDRetrievePermanentBoundary(RING_header_s* ring, tag_t permanent);
+// Contact tool positions become On.
+void BND_convert_conta2on(RING_header_s* boundary);
+// The boundaries of a planar face: the boundary at `node` (made for the face,
+// its face options in the header) receives the outer loop; every inner loop
+// (none when the options ignore holes) becomes a boundary of the same kind
+// with the material on the other side, inserted after it. An edge takes the
+// convex edge position when the face next to it across the edge lies below
+// the face's plane (or there is none), else the concave one. Answers the
+// node of the last boundary made (`node` when the face has no inner loop).
+RING_node_s* BNDCreateBoundariesFromFace(RING_header_s* part_geometry, RING_node_s* node);
+// The same with chamfers ignored: the host's faces carry no chamfers, so the
+// loops are the same; each call is counted.
+RING_node_s* BND_create_bndml_from_chamfer(RING_header_s* part_geometry, RING_node_s* node);
+
+// The customer default tool position of new members (0 on, 1 tanto, 2 contact).
+int CCD_ask_bnd_app_tl_pos();
+
+namespace host::cam {
+// Host side: the customer default tool position of new members (1 at start).
+void set_member_tool_position_default(int position);
+struct BoundaryBuildCounts {
+  int trims = 0;
+  int first_last = 0;
+  int chamfer_faces = 0;
+};
+const BoundaryBuildCounts& boundary_build_counts();
+}  // namespace host::cam
