@@ -1,6 +1,7 @@
 // The generate commands: foreground generation as one undo step, background
-// generation through the concurrent process manager (with a poll that
-// refreshes each operation's row once its process ended), and stopping it.
+// generation through the concurrent process manager (polled by the
+// library's listener, which refreshes each operation's row once its process
+// ended), and stopping it.
 #include "navigator/ui_setup_generate.hpp"
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "navigator/ui_inspont_commands.hpp"
 #include "navigator/ui_inspont_session.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "navigator/ui_parallel_generate.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
 
 namespace {
@@ -37,7 +39,6 @@ constexpr const char* kMarkName = "Generate Tool Paths";
 // Marks are named without regard to letter case.
 constexpr const char* kMarkNameToUndo = "generate tool paths";
 constexpr int kVisibleMark = 0;  // visibility as the "Session" interface numbers it
-constexpr int kPollMilliseconds = 1000;
 
 ZQS::JAM::SetupOperations& setup_interface(const char* name) {
   auto* found = dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
@@ -67,60 +68,6 @@ class GenerateRegistration {
  private:
   CALLBACK_handle_t handle_ = nullptr;
 };
-
-// ---- background poll -------------------------------------------------------------
-//
-// Until a poller of the navigator takes the processes over, the library
-// watches the operations it handed to the process manager and refreshes an
-// operation's row once its process let it go (generated, failed or stopped).
-
-struct Watch {
-  std::vector<ZQS::Tag> operations;
-};
-std::vector<std::unique_ptr<Watch>>& watches() {
-  static std::vector<std::unique_ptr<Watch>> all;
-  return all;
-}
-
-bool in_process(ZQS::Tag tag) {
-  const CAM_process_manager* manager = CAM_ask_process_manager();
-  if (!manager) return false;
-  return std::any_of(manager->processes().begin(), manager->processes().end(), [tag](const CAM_process_s& p) {
-    return std::find(p.operations.begin(), p.operations.end(), tag) != p.operations.end();
-  });
-}
-
-int poll_watch(void* data) {
-  auto* watch = static_cast<Watch*>(data);
-  UI_ONT_s* ont = UI_CAM_ask_navigation();
-  std::erase_if(watch->operations, [ont](ZQS::Tag tag) {
-    if (in_process(tag)) return false;
-    if (auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(tag)); object && ont)
-      UI_ONT_refresh_node(ont, object);
-    return true;
-  });
-  if (!watch->operations.empty()) return 1;
-  std::erase_if(watches(), [watch](const std::unique_ptr<Watch>& w) { return w.get() == watch; });
-  return 0;
-}
-
-void watch_background(const std::vector<PARAM*>& objects) {
-  auto watch = std::make_unique<Watch>();
-  std::vector<PARAM*> pending(objects);
-  while (!pending.empty()) {
-    PARAM* object = pending.back();
-    pending.pop_back();
-    if (!object) continue;
-    if (OPR_is_operation(object) || NCOPTIM_is_program(object)) {
-      if (in_process(object->GetTag())) watch->operations.push_back(object->GetTag());
-      continue;
-    }
-    for (PARAM* member : CAM_ask_members(object)) pending.push_back(member);
-  }
-  if (watch->operations.empty()) return;
-  EVT_add_timeout(kPollMilliseconds, poll_watch, watch.get());
-  watches().push_back(std::move(watch));
-}
 
 // ---- foreground ------------------------------------------------------------------
 
@@ -184,8 +131,10 @@ int UI_SETUP_generate_objects(UI_ONT_s* ont, RING_header_s* ring, bool backgroun
   bool keep = true;
   GenerateRegistration registration(&keep);
   if (background) {
+    // The library's poller listens to the processes (one poll each) and
+    // refreshes an operation's row when its process finished or stopped it.
+    UI_PARALLEL_GENERATE_register();
     setup_interface("CAM.CAMSetup").BackgroundGenerate(setup_tag, static_cast<int>(tags.size()), tags.data());
-    watch_background(objects);
   } else {
     generate_in_foreground(ont, setup_tag, tags, keep);
   }

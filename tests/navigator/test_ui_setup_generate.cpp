@@ -18,6 +18,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/cam/undo.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/journal.hpp"
@@ -523,6 +524,9 @@ TEST_F(GenerateTest, ProblemDialogByCode) {
 // ---- background generation ---------------------------------------------------------
 
 TEST_F(GenerateTest, ParallelStatusesCompletionAndStoppingOneOfThree) {
+  // The processes belong to the part the user works on; the rows of its
+  // operations are refreshed as they finish.
+  host::geom::set_work_part("/parts/background.prt");
   std::vector<PARAM*> ops = operations();
   const std::vector<OperationValues> before = model();
   for (PARAM* op : ops) {
@@ -563,6 +567,7 @@ TEST_F(GenerateTest, ParallelStatusesCompletionAndStoppingOneOfThree) {
   // Stopping finished operations does nothing.
   EXPECT_EQ(UI_SETUP__path_stop_background_generate(ont), 0);
   EXPECT_EQ(values(ops[1]), before[1]);
+  host::geom::set_work_part("");
 }
 
 // The warnings question (kind 6) offers the diagnostics of operations and NC

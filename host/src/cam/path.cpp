@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "host/cam/cammat.hpp"
+#include "host/cam/concurrent_process.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/generate.hpp"
 #include "host/cam/toolpath.hpp"
@@ -279,6 +281,8 @@ int active_count(const std::vector<CAM_process_s>& processes) {
 
 }  // namespace
 
+CAM_process_manager::CAM_process_manager() = default;
+
 CAM_process_manager::~CAM_process_manager() {
   for (CAM_process_s& p : processes_)
     if (p.worker) p.worker->join();
@@ -296,6 +300,13 @@ void CAM_process_manager::start(CAM_process_s& process) {
     }
   process.worker = worker;
   worker->thread = std::thread([w = worker.get()] { w->run(); });
+  // A listener a library offers takes the polling over: one poll per process.
+  if (!listener_)
+    if (const ZQS::Cam::CAM_parallel_generate_factory_t factory = parallel_generate_factory()) listener_ = factory();
+  if (listener_) {
+    listener_->RegisterListener(process.view.get());
+    return;
+  }
   process.timeout = EVT_add_timeout(kPollMilliseconds, poll_process,
                                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(process.id)));
 }
@@ -303,12 +314,14 @@ void CAM_process_manager::start(CAM_process_s& process) {
 void CAM_process_manager::end(CAM_process_s& process) {
   if (process.timeout) EVT_remove_timeout(process.timeout);
   process.timeout = 0;
+  if (listener_ && process.view) listener_->UnregisterListener(process.view.get());
   if (process.worker) process.worker->join();
 }
 
 unsigned CAM_process_manager::generate(const std::vector<PARAM*>& operations) {
   CAM_process_s process;
   process.id = next_id_++;
+  process.view = std::make_shared<ZQS::Cam::ConcurrentProcess>(this, process.id, CONTEXT_ask_work_part());
   for (PARAM* operation : operations) {
     if (!operation) continue;
     process.operations.push_back(operation->GetTag());
@@ -329,6 +342,11 @@ void CAM_process_manager::activate_next() {
 }
 
 void CAM_process_manager::finish(unsigned id) {
+  finish_only(id);
+  activate_next();
+}
+
+void CAM_process_manager::finish_only(unsigned id) {
   auto it = std::find_if(processes_.begin(), processes_.end(), [id](const CAM_process_s& p) { return p.id == id; });
   if (it == processes_.end() || it->state != CAM_PROCESS_ACTIVE) return;
   end(*it);
@@ -350,7 +368,10 @@ void CAM_process_manager::finish(unsigned id) {
     for (const std::string& w : r.warnings) OPR_add_diagnostic(operation, w);
     CAM_set_status(operation, CAM_STATUS_COMPLETE);
   }
-  activate_next();
+  // The listener shows what the process brought (the operations' rows).
+  if (listener_)
+    for (ZQS::Tag tag : process.operations)
+      if (PARAM* operation = param_of_tag(tag)) listener_->Refresh(process.view ? process.view->GetPart() : 0, operation);
 }
 
 void CAM_process_manager::finish_active() {
@@ -373,6 +394,7 @@ void CAM_process_manager::stop(int count, PARAM* const operations[]) {
       if (at == process.operations.end()) continue;
       const auto index = static_cast<std::size_t>(at - process.operations.begin());
       CAM_set_status(operation, process.former_status[index]);
+      if (listener_) listener_->Refresh(process.view ? process.view->GetPart() : 0, operation);
       // The slot stays, so that the worker's results keep their places; a
       // stopped operation is no longer generating and its result is dropped.
       *at = 0;
@@ -380,6 +402,7 @@ void CAM_process_manager::stop(int count, PARAM* const operations[]) {
   }
   for (CAM_process_s& p : processes_) {
     if (std::all_of(p.operations.begin(), p.operations.end(), [](ZQS::Tag t) { return t == 0; })) {
+      if (p.view) p.view->SetStopFlag(true);
       end(p);
       p.operations.clear();
     }

@@ -311,7 +311,9 @@ SubopGroup* SubopFactory::CreateGroup(const std::string& name) {
   return group;
 }
 
-void SubopList::SetSubopCount(int count) { items_.resize(static_cast<std::size_t>(std::max(count, 0)), nullptr); }
+void SubopList::SetSubopCount(int count) {
+  if (count > 0) items_.reserve(items_.size() + static_cast<std::size_t>(count));
+}
 IMotionPath::~IMotionPath() = default;
 IMotionOutput::~IMotionOutput() = default;
 INCPos::~INCPos() = default;

@@ -37,6 +37,7 @@ lathep_s& lathep() { return block<lathep_s>(); }
 lathet_s& lathet() { return block<lathet_s>(); }
 campe_s& campe() { return block<campe_s>(); }
 edblkp_s& edblkp() { return block<edblkp_s>(); }
+lathcs_s& lathcs() { return block<lathcs_s>(); }
 mdcmt_s& mdcmt() { return block<mdcmt_s>(); }
 bedat_s& bedat() { return block<bedat_s>(); }
 pockep_s& pockep() { return block<pockep_s>(); }

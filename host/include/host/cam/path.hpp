@@ -207,20 +207,28 @@ enum CAM_process_state_t : int {
   CAM_PROCESS_PENDING = 2,
 };
 struct CAM_process_worker;  // the worker thread and its results
+namespace ZQS::Cam {
+class ConcurrentProcess;
+class ConcurrentProcessManager;
+class IParallelGenerateFtor;
+}  // namespace ZQS::Cam
 struct CAM_process_s {
   unsigned id = 0;  // the process id; 0 while it has none
   int state = CAM_PROCESS_PENDING;
   std::vector<ZQS::Tag> operations;
   std::vector<int> former_status;  // per operation, given back when it is stopped
   std::shared_ptr<CAM_process_worker> worker;
-  int timeout = 0;  // the event-loop timeout polling the process
+  int timeout = 0;  // the event-loop timeout polling the process (none while a listener polls)
+  // The process as a listener sees it (host/cam/concurrent_process.hpp);
+  // it keeps its address while the process is in the manager.
+  std::shared_ptr<ZQS::Cam::ConcurrentProcess> view;
   bool IsComplete() const;
 };
 class CAM_process_manager {
  public:
   static constexpr int kMaxActive = 2;
   static constexpr int kPollMilliseconds = 1000;
-  CAM_process_manager() = default;
+  CAM_process_manager();
   ~CAM_process_manager();  // joins the workers
   CAM_process_manager(const CAM_process_manager&) = delete;
   CAM_process_manager& operator=(const CAM_process_manager&) = delete;
@@ -235,6 +243,15 @@ class CAM_process_manager {
   void finish(unsigned id);
   // Finishes the first active process.
   void finish_active();
+  // The finish without activating the next waiting process (activate_next does).
+  void finish_only(unsigned id);
+  void activate_next();
+  // The listener that polls the processes instead of the manager's own
+  // timeouts; null while none was made.
+  ZQS::Cam::IParallelGenerateFtor* listener() const { return listener_.get(); }
+  ZQS::Cam::ConcurrentProcessManager& view();
+  bool ready() const { return ready_; }
+  void set_ready(bool ready) { ready_ = ready; }
   // Waits until the workers of the active processes are complete (tests).
   void join_workers();
   // Stops the generation of the operations: they leave their processes and
@@ -243,11 +260,13 @@ class CAM_process_manager {
   void stop(int count, PARAM* const operations[]);
 
  private:
-  void activate_next();
   void start(CAM_process_s& process);
   void end(CAM_process_s& process);
   std::vector<CAM_process_s> processes_;
   unsigned next_id_ = 4001;
+  bool ready_ = true;
+  std::unique_ptr<ZQS::Cam::IParallelGenerateFtor> listener_;
+  std::unique_ptr<ZQS::Cam::ConcurrentProcessManager> view_;
 };
 // The session's process manager; null while there is none.
 CAM_process_manager* CAM_ask_process_manager();

@@ -196,7 +196,8 @@ class SubopList {
  public:
   void PushBack(ISubop* subop) { items_.push_back(subop); }
   int Size() const { return static_cast<int>(items_.size()); }
-  // Grows (with empty entries) or shrinks the list to the count.
+  // Tells the list how many sub-operations to expect: room is made for
+  // them beside those it holds; its entries stay as they are.
   void SetSubopCount(int count);
   ISubop* operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
   void Clear() { items_.clear(); }

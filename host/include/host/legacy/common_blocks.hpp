@@ -230,6 +230,13 @@ struct campe_s {
   int operation_type = 0;  // legacy type of the operation being stored
 };
 
+// The lathe coordinate system: the working plane of turning (1 XZ, 2 YZ)
+// and its frame.
+struct lathcs_s {
+  int plane = 1;
+  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+
 // The current edit block.
 struct edblkp_s {
   tag_t object = NULL_TAG;  // the object being edited
@@ -275,6 +282,7 @@ lathep_s& lathep();
 lathet_s& lathet();
 campe_s& campe();
 edblkp_s& edblkp();
+lathcs_s& lathcs();
 mdcmt_s& mdcmt();
 bedat_s& bedat();
 pockep_s& pockep();
