@@ -21,6 +21,7 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -191,8 +192,12 @@ void remove_highlights(Context& c) {
 void highlight(Context& c, const UI_MFM_filter_criterion_t& criterion) {
   if (criterion.object_tag == 0) return;
   if (criterion.name == UI_MFM_kDirection) {
+    // An arrow along the direction from the origin, in the direction object's colour.
+    DSS_TEMP_attrib_s attrib;
+    attrib.color = OBJ_ask_color(criterion.object_tag);
+    const double origin[3] = {0, 0, 0};
     const int label = DSS_TEMP_new_label();
-    DIRR_temp_display(criterion.object_tag, DSS_TEMP_VIEW_WORK, 0);
+    DSS_TEMP_display_coneheads(attrib, 5.0, 25.0, 0.5, 0, 1, origin, criterion.direction);
     DSS_TEMP_end_label();
     c.temp_labels.push_back(label);
   } else if (criterion.name == UI_MFM_kGeometry) {

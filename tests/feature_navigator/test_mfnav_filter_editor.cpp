@@ -14,6 +14,7 @@
 #include "feature_navigator/ui_mfnav_internal.hpp"
 #include "host/cam/feature_filter_config.hpp"
 #include "host/env.hpp"
+#include "host/geom/display.hpp"
 #include "host/registry.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
@@ -434,6 +435,98 @@ TEST_F(FilterEditorTest, CheckingFollowsEverySelectedNodeAndAStandardExceptionEn
   bool reported = false;
   for (const auto& line : ctx().log()) reported |= line.find("ui_mfnav_filter") != std::string::npos;
   EXPECT_TRUE(reported);
+}
+
+// ---------------------------------------------------------------------------
+// Directions and geometry shown, OK, and the end of the input.
+
+TEST_F(FilterEditorTest, APickedDirectionIsAddedAndShownWhileItsRowIsSelected) {
+  ui.script("tree \"Active Filters\"\nclick Direction\npress \"Vector Method\"\nvector 1 0 0\npress Or");
+  inspect([] { EXPECT_THAT(rows(10), ElementsAre("Direction == (1.000 0.000 0.000)")); });
+  ui.script("tree \"Filter Criteria\"\nclick \"Direction == (1.000 0.000 0.000)\"");
+  std::size_t shown_while_selected = 0;
+  inspect([&] { shown_while_selected = host::geom::temp_displays().size(); });
+  ui.script("tree \"Active Filters\"\nclick HOLE");
+  std::size_t shown_after = 0;
+  inspect([&] { shown_after = host::geom::temp_displays().size(); });
+  ui.cancel();
+  EXPECT_TRUE(run_editor());
+  EXPECT_EQ(shown_while_selected, 1u);
+  EXPECT_EQ(shown_after, 0u) << "the temporary display goes with the selection";
+}
+
+TEST_F(FilterEditorTest, ASavedGeometryCriterionHighlightsItsFaceWhileSelected) {
+  UI_MFM_filter_criterion_t face;
+  face.name = "Geometry";
+  face.operator_index = -1;
+  face.object_tag = sample.part().top;
+  face.display_text = "face";
+  std::vector<UI_MFM_filter_setting_t> s = settings_with({});
+  s[3].criteria = {face};
+  app->AddRegistryFilter("Faces", s);
+  ui.script("tree Saved\nclick Faces\npress Apply\ntree \"Active Filters\"\nclick Geometry\n"
+            "tree \"Filter Criteria\"\nclick face");
+  bool lit = false;
+  inspect([&] {
+    lit = host::geom::is_highlighted(sample.part().top);
+    EXPECT_TRUE(sensitive(8));
+    EXPECT_EQ(fields_shown(), (std::vector<int>{16}));
+  });
+  ui.script("press Delete");
+  inspect([&] { EXPECT_TRUE(rows(10).empty()); });
+  ui.cancel().answer("Yes");
+  EXPECT_TRUE(run_editor());
+  EXPECT_TRUE(lit);
+  EXPECT_FALSE(host::geom::is_highlighted(sample.part().top));
+  EXPECT_EQ(data()->registry_filters[0].filter_settings[3].criteria.size(), 1u) << "the deletion was not applied";
+}
+
+TEST_F(FilterEditorTest, OkShowsTheDialogAgainAndChangesNothing) {
+  app->AddRegistryFilter("Kept", settings_with({criterion("DEPTH == 1")}));
+  const std::vector<UI_MFM_registry_filter_t> before = data()->registry_filters;
+  ui.ok();
+  ui.cancel();
+  EXPECT_TRUE(run_editor());
+  EXPECT_EQ(ui.dialogs().size(), 2u) << "OK does not close the editor";
+  EXPECT_FALSE(registry_written());
+  ASSERT_EQ(data()->registry_filters.size(), 1u);
+  EXPECT_EQ(texts(data()->registry_filters[0].filter_settings[5].criteria), texts(before[0].filter_settings[5].criteria));
+  EXPECT_TRUE(MFM_ask_mfn_configuration()->AskPartFilters().empty()) << "the part is not written";
+}
+
+TEST_F(FilterEditorTest, TheEndOfTheInputCancelsOnceAndAnswersTheQuestionWithItsFirstButton) {
+  app->AddRegistryFilter("A", settings_with({}));
+  ui.script("tree Saved\nclick A\npress Apply\ntree \"Active Filters\"\ncheck POCKET");
+  ui.endOfInput();
+  EXPECT_TRUE(run_editor());
+  EXPECT_EQ(ui.dialogs().size(), 1u);
+  EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+TEST_F(FilterEditorTest, ApplyChangesCopiesTheFieldsOverTheSelectedRowsCriterion) {
+  UI_MFM_filter_criterion_t one = criterion("DEPTH == 1");
+  one.real_value = 1;
+  app->AddRegistryFilter("A", settings_with({one}));
+  ui.script("tree Saved\nclick A\npress Apply\ntree \"Filter Criteria\"\nclick \"DEPTH == 1\"");
+  inspect([] {
+    EXPECT_EQ(mtAskItemText(&dialog(), 13), "1.000000") << "a real without text is shown with %f";
+    EXPECT_EQ(MT_ask_option_menu_options(&dialog(), 11)[static_cast<std::size_t>(mtAskItemInt(&dialog(), 11))], "DEPTH");
+  });
+  ui.script("set @12 \"Less Than\"\nset @13 abc\npress \"Apply Changes\"");
+  inspect([] { EXPECT_THAT(rows(10), ElementsAre("DEPTH == 1")) << "a value that does not read changes nothing"; });
+  ui.script("set @13 4\npress \"Apply Changes\"");
+  inspect([] { EXPECT_THAT(rows(10), ElementsAre("DEPTH < 4")); });
+  ui.cancel();
+  EXPECT_TRUE(run_editor());
+  const auto& criteria = setting(data()->registry_filters[0], "HOLE")->criteria;
+  ASSERT_EQ(criteria.size(), 1u);
+  EXPECT_EQ(criteria[0].display_text, "DEPTH < 4");
+  EXPECT_EQ(criteria[0].operator_index, UI_MFM_OPERATOR_LESS);
+  EXPECT_DOUBLE_EQ(criteria[0].real_value, 4.0);
+  EXPECT_TRUE(registry_written());
+  int refusals = 0;
+  for (const auto& m : ui.messages()) refusals += std::count(m.lines.begin(), m.lines.end(), kValueRefused) > 0;
+  EXPECT_EQ(refusals, 1);
 }
 
 }  // namespace mfnav_filter_editor_test
