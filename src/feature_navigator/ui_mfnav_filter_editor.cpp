@@ -76,7 +76,9 @@ enum Item : int {
   kPartDelete = 27,
   kPartEnd = 28,
   kShowHook = 29,
-  kItemCount = 30,
+  // The faces and bodies picked for "Geometry" (shown with that type only).
+  kGeometrySelection = 30,
+  kItemCount = 31,
 };
 
 constexpr const char* kOperators[] = {"Equal To",  "Greater Than", "Less Than", "Greater Than or Equal To",
@@ -299,7 +301,7 @@ void show_fields(Context& c) {
       shown = {kOr, kVectorMethod};
       mtPromptArea(translated("Select vector as direction filter criterion"));
     } else if (name == UI_MFM_kGeometry) {
-      shown = {kOr};
+      shown = {kOr, kGeometrySelection};
       mtPromptArea(translated("Select bodies or faces as geometry filter criteria"));
     } else {
       collect_attributes(c);
@@ -313,6 +315,7 @@ void show_fields(Context& c) {
   }
   for (int item = kAttribute; item <= kVectorMethod; ++item)
     set_visible(c, item, std::find(shown.begin(), shown.end(), item) != shown.end());
+  set_visible(c, kGeometrySelection, std::find(shown.begin(), shown.end(), kGeometrySelection) != shown.end());
 }
 
 // ---------------------------------------------------------------------------
@@ -612,10 +615,35 @@ int criterion_from_fields(Context& c, int type, UI_MFM_filter_criterion_t* out) 
   return attribute_criterion(c, out);
 }
 
+// One "Geometry" criterion per face or body picked, appended to the
+// "Geometry" setting and the list; the selection is emptied.
+void add_geometry(Context& c) {
+  const std::vector<tag_t> picked = SEL_ask_selected(c.dialog, kGeometrySelection);
+  if (picked.empty()) return;
+  UI_MFM_filter_setting_t* geometry = setting_of(c, 3);
+  for (tag_t object : picked) {
+    UI_MFM_filter_criterion_t made;
+    made.name = UI_MFM_kGeometry;
+    made.operator_index = UI_MFM_OPERATOR_NONE;
+    made.object_tag = object;
+    int type = 0, subtype = 0;
+    made.display_text = DISP_ask_displayable(object, &type, &subtype) && subtype == 2 ? "face" : "body";
+    if (geometry) geometry->criteria.push_back(made);
+    c.listed_criteria.push_back(made);
+  }
+  SEL_clear_selection(c.dialog, kGeometrySelection);
+  rebuild_criteria(c);
+  set_modified(c);
+}
+
 void add_criterion(Context& c) {
   HOST_ASSERT_TEXT(!c.filter_settings.empty(), "!ui_mfnav_filter->filter_settings.empty()");
   const int type = first_selected_type(c);
   if (type < 0) return;
+  if (c.types[static_cast<std::size_t>(type)]->name == UI_MFM_kGeometry) {
+    add_geometry(c);
+    return;
+  }
   UI_MFM_filter_criterion_t made;
   if (criterion_from_fields(c, type, &made) != kMadeCriterion) return;
   if (made.name == UI_MFM_kDirection) {
@@ -716,6 +744,8 @@ void commit(Context& c) {
 void apply_changes(Context& c) {
   if (!c.modified || !c.has_current) return;
   const int type = first_selected_type(c);
+  // Faces and bodies picked for "Geometry" are added as when adding.
+  if (type >= 0 && c.types[static_cast<std::size_t>(type)]->name == UI_MFM_kGeometry) add_geometry(c);
   if (type >= 0) {
     UI_MFM_filter_criterion_t made;
     const int outcome = criterion_from_fields(c, type, &made);
@@ -987,6 +1017,7 @@ int shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   set_sensitive(c, kDeleteCriteria, false);
   set_sensitive(c, kClearFilter, false);
   for (int item = kAttribute; item <= kVectorMethod; ++item) set_visible(c, item, false);
+  set_visible(c, kGeometrySelection, false);
   show_current_name(c);
   c.criteria_list = make_list(c, kCriteriaList, "Filter Criteria");
   c.type_tree = make_list(c, kTypeTree, "Name");
@@ -1036,7 +1067,7 @@ void build_items(Context& c, MT_item_s* items) {
       {MT_KIND_PAGE_END, "", nullptr},              {MT_KIND_PAGE_BEGIN, "Saved in Part", nullptr},
       {MT_KIND_TREE, "", nullptr},                  {MT_KIND_BUTTON, "Apply", "apply"},
       {MT_KIND_BUTTON, "Delete", "delete"},         {MT_KIND_PAGE_END, "", nullptr},
-      {MT_KIND_SHOW_HOOK, "", nullptr},
+      {MT_KIND_SHOW_HOOK, "", nullptr},              {MT_KIND_SELECTION, "", nullptr},
   };
   for (int i = 0; i < kItemCount; ++i) {
     MT_initialize_item(&items[i], rows[i].kind, rows[i].label);
@@ -1045,6 +1076,8 @@ void build_items(Context& c, MT_item_s* items) {
   }
   for (int item : {kAttribute, kOperator, kValueText, kValueWord})
     MT_add_callback(&items[item], MT_REASON_VALUE_CHANGED, value_changed, &c);
+  SEL_set_defaults(&items[kGeometrySelection], nullptr, nullptr);
+  SEL_enable_rm_types(&items[kGeometrySelection], {SEL_TYPE_FACE, ENTITY_SOLID});
   items[kShowHook].dialog_fn = shown;
   items[kShowHook].dialog_client = &c;
 }

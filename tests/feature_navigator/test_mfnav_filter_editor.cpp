@@ -18,6 +18,8 @@
 #include "host/registry.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/message.hpp"
+#include "host/toolkit/selection.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "mfnav_fixture.hpp"
 
@@ -527,6 +529,22 @@ TEST_F(FilterEditorTest, ApplyChangesCopiesTheFieldsOverTheSelectedRowsCriterion
   int refusals = 0;
   for (const auto& m : ui.messages()) refusals += std::count(m.lines.begin(), m.lines.end(), kValueRefused) > 0;
   EXPECT_EQ(refusals, 1);
+}
+
+TEST_F(FilterEditorTest, PickedFacesAndBodiesBecomeGeometryCriteria) {
+  ui.script("tree \"Active Filters\"\nclick Geometry\npick TOP\npick BLOCK\npress Or");
+  inspect([] {
+    EXPECT_THAT(rows(10), ElementsAre("body", "face"));
+    EXPECT_EQ(fields_shown(), (std::vector<int>{16}));
+    EXPECT_TRUE(SEL_ask_selected(&dialog(), 30).empty()) << "the selection is emptied";
+  });
+  ui.script("press Or");  // nothing picked: nothing added
+  inspect([] { EXPECT_EQ(rows(10).size(), 2u); });
+  ui.script("click HOLE");
+  inspect([] { EXPECT_FALSE(shown(30)) << "the selection goes with Geometry"; });
+  ui.cancel();
+  EXPECT_TRUE(run_editor());
+  EXPECT_EQ(host::prompt_area(), "Select bodies or faces as geometry filter criteria");
 }
 
 }  // namespace mfnav_filter_editor_test
