@@ -1,4 +1,5 @@
-// Verbs of the feature navigator's saved filters: `filter new NAME` builds
+// Verbs of the feature navigator's saved filters: `filter edit` opens the
+// "Filter" editor (its steps follow in the input); `filter new NAME` builds
 // the filter "Operation Status != Generated" over every feature type of the
 // part (as the filter editor would) and saves it in the user's registry (or
 // the part); `filter apply NAME` turns it and the navigator's filtering on
@@ -97,6 +98,12 @@ void filter(Console& console, const std::vector<std::string>& operands) {
   if (!app || !app->GetDialogData()) return console.refuse("the feature navigator is not open (open it with 'features')");
   const std::string what = operands.empty() ? "list" : operands[0];
   if (what == "list") return list_filters(console, app);
+  if (what == "edit") {
+    // The "Filter" editor: its steps come from the input as any dialog's.
+    if (!UI_MFNAV_filter()) return console.refuse("the Filter editor failed");
+    console.out() << "the Filter editor closed\n";
+    return list_filters(console, app);
+  }
   if (what == "off") {
     app->SetFilterActive(false);
     app->Refresh();
@@ -147,15 +154,15 @@ void filter(Console& console, const std::vector<std::string>& operands) {
     }
     return console.refuse("no feature \"" + host::excerpt(name) + "\"");
   }
-  console.refuse("'filter' takes list, new NAME [part], apply NAME, off, remove NAME or generated FEATURE, not '" +
+  console.refuse("'filter' takes list, edit, new NAME [part], apply NAME, off, remove NAME or generated FEATURE, not '" +
                  host::excerpt(what) + "'");
 }
 
 const VerbArea kFeatureFilters(
     "Feature filters",
     {
-        {"filter", "[list|new NAME [part]|apply NAME|off|remove NAME|generated FEATURE]",
-         "the feature navigator's saved filters: list them, make \"Operation Status != Generated\" over every "
+        {"filter", "[list|edit|new NAME [part]|apply NAME|off|remove NAME|generated FEATURE]",
+         "the feature navigator's saved filters: list them, open the Filter editor, make \"Operation Status != Generated\" over every "
          "feature type and save it in the registry (or the part), apply one (the feature view printed "
          "filtered), turn filtering off, remove one, or have a feature's operations generated",
          0, Verb::kAny, filter},

@@ -114,3 +114,29 @@ UI_MFM_registry_filter_t* UI_MFM_part_filter_from_setting(CMEM_pool_s* pool, con
 void UI_MFM_clear_filters(UI_MFM_data_t* data, int saved_type);
 // A copy of a host criterion.
 UI_MFM_filter_criterion_t UI_MFM_criterion_from_host(const ZQS::MFM_filter_criterion* criterion);
+
+// ---------------------------------------------------------------------------
+// The "Filter" editor.
+
+// Runs the editor of the saved filters; false when there is no feature
+// navigator (or the editor failed), true when the dialog was closed.
+bool UI_MFNAV_filter();
+
+// "New Filter " followed by one more than the largest number that follows
+// "New Filter " in the names (read from the twelfth character on); 1 when
+// none does.
+std::string UI_MFM_filter_new_name(const std::vector<const UI_MFM_registry_filter_t*>& filters);
+// The editor's settings before a filter is chosen: one per type, the feature
+// types enabled, no criteria; the first feature type (or the first type) is
+// marked selected.
+std::vector<UI_MFM_filter_setting_t> UI_MFM_filter_default_settings(std::vector<UI_MFM_filter_type_t*>& types);
+// The criteria every list shares, in the editor's order (each list sorted,
+// then intersected), those without display text left out.
+std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
+    const std::vector<const std::vector<UI_MFM_filter_criterion_t>*>& lists);
+// Reads an upper-cased value text as a value of the kind into the criterion
+// (its string value becomes the text): an integer of up to nine digits, a
+// finite written real, TRUE or FALSE, or any text. False when the text does
+// not read as the kind (the criterion's value is then not to be used).
+bool UI_MFM_filter_read_value(const std::string& text, int kind, UI_MFM_filter_criterion_t* criterion);
+std::string UI_MFM_upper_cased(const std::string& text);

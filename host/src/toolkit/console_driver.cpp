@@ -89,7 +89,8 @@ void ConsoleDriver::warnUnexpected(const Action& expect, const char* modal, cons
 
 bool ConsoleDriver::treeStep(const std::string& line) {
   std::string word = line.substr(0, line.find_first_of(" \t"));
-  if (word == "tree") {
+  // A bare "tree" prints the list; "tree <entry>" turns to a dialog's tree.
+  if (word == "tree" && line.find_first_not_of(" \t", word.size()) == std::string::npos) {
     out_ << tl::render_tree_list(tl::active_tree_list());
     return true;
   }
@@ -149,6 +150,8 @@ int ConsoleDriver::runDialog(DialogSession& session) {
               "  in <title> <step> does the step in the dialog of that title behind this one\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n"
               "  in the tree list beside: tree | click <row> | menu <row> [<entry>] | tip <row> | expand <row> ...\n"
+              "  a tree of the dialog: tree <entry> (a tree, or the label or page above it), then\n"
+              "  click <row> | ctrl-click <row> | check <row> (its check box) | rename <row> <name>\n"
               "  a numbered menu: <number> | entry <number|label> | alt | name <text> | text <text> | pick <object>\n"
               "  a dialog with a selection: point x y z picks there in the graphics window;\n"
               "  a button of a button box is pressed by its label\n";
@@ -177,6 +180,7 @@ int ConsoleDriver::runDialog(DialogSession& session) {
         out_ << "!! no dialog \"" << excerpt(action->target) << "\" is up\n";
       else
         apply_action(*target, *action);
+      if (action->verb == Action::Verb::Tree && target) out_ << tl::render_tree_list(tl::active_tree_list());
       if (action->verb == Action::Verb::Balloon && target) {
         const Widget& w = target->widget(resolve_selector(*target, action->selector));
         out_ << "balloon:";

@@ -1171,10 +1171,14 @@ int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* i
   host::DialogOpen open((used.flags & MT_DLG_FLAG_MODELESS) == 0);
   host::DialogSession session(host::translate(cue ? cue : ""), host::translate(title ? title : ""),
                               host::help_current_context(), count, items, used);
+  // The tree entries' lists go with the dialog, also when a callback raises.
+  struct TreeControlsDropped {
+    host::DialogSession* session;
+    ~TreeControlsDropped() { host::drop_tree_controls(session); }
+  } dropped{&session};
   session.open();
   const int answer = session.ended() ? session.answer() : host::context().driver().runDialog(session);
   session.takeDown();
-  host::drop_tree_controls(&session);
   return answer;
 }
 

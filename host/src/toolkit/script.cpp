@@ -8,6 +8,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/gestures.hpp"
+#include "host/toolkit/treelist.hpp"
 #include "host/toolkit/typed_input.hpp"
 
 namespace host {
@@ -44,6 +45,8 @@ constexpr VerbName kVerbs[] = {
     {Action::Verb::Snap, "snap", 1, 1},
     {Action::Verb::Idle, "idle", 1, 0},
     {Action::Verb::Wait, "wait", 1, 1},
+    {Action::Verb::Check, "check", 1, 1},
+    {Action::Verb::Tree, "tree", 1, 1},
 };
 
 const char* operands_wanted(Action::Verb verb, int least) {
@@ -373,6 +376,24 @@ void apply_action(DialogSession& session, const Action& action) {
       break;
     }
     case Action::Verb::Balloon: session.balloonTip(entry(), action.value); break;
+    case Action::Verb::Tree: {
+      // The tree list of a tree entry becomes the one the gestures act on.
+      // A label or a page names the first tree entry below it.
+      int index = entry();
+      const int kind = session.item(index).type;
+      if (kind == MT_KIND_LABEL || kind == MT_KIND_PAGE_BEGIN || kind == MT_KIND_GROUP_BEGIN) {
+        while (index + 1 < session.count() && session.item(index).type != MT_KIND_TREE) ++index;
+      }
+      const Widget& shown = session.widget(index);
+      if (session.item(index).type != MT_KIND_TREE)
+        throw UsageError("the entry \"" + excerpt(action.selector) + "\" of \"" + session.title() + "\" is not a tree");
+      if (!shown.visible || !shown.sensitive)
+        throw UsageError("the tree \"" + excerpt(action.selector) + "\" cannot be used now");
+      TL_tree_list* list = MT_ask_tree_control(&session, index);
+      if (!list) throw UsageError("the tree \"" + excerpt(action.selector) + "\" shows no list");
+      ZQTL_show_window(TL_ask_manager(list));
+      break;
+    }
     case Action::Verb::Rebuild: {
       int reason = 0;
       if (!parse_number(action.selector, reason))

@@ -9,6 +9,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "host/toolkit/panel.hpp"
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/tree_render.hpp"
@@ -361,6 +362,7 @@ bool is_tree_action(const Action& action) {
     case Action::Verb::Tip:
     case Action::Verb::Rename:
     case Action::Verb::Drag:
+    case Action::Verb::Check:
     case Action::Verb::Sort: return true;
     default: return false;
   }
@@ -410,6 +412,14 @@ std::string apply_tree_action(const Action& action) {
       }
       return {};
     case Action::Verb::Sort: g.sort(g.column(action.selector)); return {};
+    case Action::Verb::Check: {
+      TL_item_s* row = g.row(action.selector);
+      const std::string name = row_name(list, row);
+      toggle_box(list, row);
+      if (!TL_is_item(list, row)) return "box of " + name + " clicked";
+      const std::string look = state_icon_name(list, row);
+      return "box of " + name + " clicked" + (look.empty() ? std::string() : ": " + look);
+    }
     default: throw UsageError("'" + excerpt(to_string(action)) + "' is not a step for a tree list");
   }
 }

@@ -412,6 +412,13 @@ class NavigatorCommand : public OM::MethodicObject {
   int GetId() const { return id_; }
   // The name given at creation (filter toggles are named as their filter).
   const char* GetCommandName() const { return label_.c_str(); }
+  // A new name (a filter's toggle follows its renamed filter); a display
+  // text that was the old name becomes the new one too.
+  void SetCommandName(const char* name) {
+    const std::string next = name ? name : "";
+    if (display_ == label_) display_ = next;
+    label_ = next;
+  }
   NavigatorView* GetView() const { return view_; }
   // The text menus show for the command.
   const char* GetDisplayText() const { return display_.c_str(); }
@@ -472,6 +479,8 @@ class NavigatorFilter : public OM::MethodicObject {
  public:
   virtual void InitCreate(const char* name);
   const char* GetName() const { return name_.c_str(); }
+  // Renames the filter (a saved filter renamed by the user).
+  void SetName(const char* name) { name_ = name ? name : ""; }
   bool IsActive() const { return active_; }
   virtual void SetIsActive(bool active) { active_ = active; }
   virtual bool DoFilterObject(OM::Object* object) {

@@ -10,6 +10,11 @@
 //   menu <row> [<entry>] | bgmenu [<entry> [<column>]] | tip <row> [<column>]
 //   rename <row> <text> | drag <row> <target> | sort <column>   (tree-list gestures,
 //   host/toolkit/tree_gestures.hpp)
+//   check <row>             (clicks the check box of a row of the tree list)
+//   tree <sel>              (the user turns to the tree list of the dialog's tree
+//                            entry <sel>, or the first tree below the label or page
+//                            <sel>: the tree-list gestures that follow act on it,
+//                            its rows' check boxes and in-place renames included)
 //   balloon <sel> <entry>   (the pointer rests on an entry of an icon palette)
 //   rebuild <reason>        (the host asks the dialogs that are up to rebuild)
 //   idle [<n>]              (the event loop is idle n times, 1 to 100000: its work procedures run)
@@ -80,6 +85,10 @@ struct Action {
     Wait,
     // The cursor rests on an object in the graphics window (preselection).
     Preselect,
+    // Clicks the check box of a tree-list row (host::tl::toggle_box).
+    Check,
+    // Turns to the tree list of a tree entry of the dialog that waits.
+    Tree,
   };
   Verb verb = Verb::Ok;
   std::string selector;  // entry selector, button label, dialog title or row
