@@ -74,8 +74,18 @@ void tool_part(Console& console, const std::vector<std::string>& args) {
   const double quarter[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
   std::copy(quarter, quarter + 9, facts.mount_rotation);
   facts.tip_point[2] = 5.0;
+  int direction = 1;
+  if (args.size() > 1) {
+    if (args[1] != "clw" && args[1] != "cclw") {
+      console.refuse("the direction is clw or cclw");
+      return;
+    }
+    direction = args[1] == "clw" ? 1 : 2;
+  }
+  tool->set_int(1042, direction);  // the tool's Direction: 1 clockwise, 2 counter-clockwise
   console.out() << tool->name() << " has a tool part: a body and a tip marker (type 45), tip point "
-                << point_text(0, 0, 5) << ", mount rotation a quarter turn about z\n";
+                << point_text(0, 0, 5) << ", mount rotation a quarter turn about z; turning "
+                << (direction == 1 ? "clockwise" : "counter-clockwise") << "\n";
 }
 
 // The turn of the display transformation about the axis, in degrees.
@@ -95,12 +105,16 @@ void solid_replay(Console& console, const std::vector<std::string>& args) {
     console.refuse("'" + host::excerpt(args[0]) + "' is no operation with a tool and a tool path");
     return;
   }
-  if (args.size() > 1) {
-    if (args[1] != "spin") {
-      console.refuse("the second word can only be 'spin'");
+  int mode = UI_CUTTER_kSolidMode;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "spin") {
+      host::env_set_overlay("ZQII_ENABLE_CUTTER_SPIN", "1");
+    } else if (args[i] == "assembly") {
+      mode = UI_CUTTER_kSolidAssemblyMode;
+    } else {
+      console.refuse("'" + host::excerpt(args[i]) + "': spin or assembly");
       return;
     }
-    host::env_set_overlay("ZQII_ENABLE_CUTTER_SPIN", "1");
   }
   std::ostream& out = console.out();
   out << "ZQII_ENABLE_CUTTER_SPIN: spin " << (UI_CUTTER__spin_enabled() ? "on" : "off")
@@ -111,7 +125,8 @@ void solid_replay(Console& console, const std::vector<std::string>& args) {
     return;
   }
   UI_CSTD_s* head = &cutter->base.head;
-  UI_CUTTER_entry<129>(head)(head, UI_CUTTER_kSolidMode);
+  UI_CUTTER_entry<129>(head)(head, mode);
+  out << tool->name() << " in display mode " << mode << "\n";
   CUTTER_display_param_t record;
   CUTTER_init_display_param(&record);
   int steps = 0;
@@ -188,18 +203,29 @@ void turn_point(Console& console, const std::vector<std::string>& args) {
   }
   double xyz[3];
   ES_ask_coordinates_of_point(point, xyz);
-  console.out() << "point " << point_text(xyz[0], xyz[1], xyz[2]) << " (the tool was shown while picking)\n";
+  console.out() << "point " << point_text(xyz[0], xyz[1], xyz[2]) << "\n";
+  // The solid the picking showed (taken away again when the picking ended).
+  const std::vector<tag_t> components = host::geom::assembly_components();
+  if (const host::geom::AssemblyComponent* c =
+          components.empty() ? nullptr : host::geom::find_assembly_component(components.back());
+      c && c->removed) {
+    const double* d = c->display_transformation;
+    console.out() << "  while picking, " << OPR_ask_tool(operation)->name() << " followed the cursor to "
+                  << point_text(d[3], d[7], d[11]) << " and was taken away\n";
+  }
 }
 
 const VerbArea kSolidTools(
     "Solid tools",
     {
-        {"tool-part", "TOOL", "give the tool a small tool part (a body and a tip marker) for the solid display", 1, 1,
-         tool_part},
-        {"solid-replay", "OPERATION [spin]",
-         "replay the operation's path with its tool shown as a solid (mode 5): placement, screen moves, spin "
-         "(spin: ZQII_ENABLE_CUTTER_SPIN=1 before it is first read) and the final placement",
-         1, 2, solid_replay},
+        {"tool-part", "TOOL [clw|cclw]",
+         "give the tool a small tool part (a body and a tip marker) for the solid display, and its turning direction",
+         1, 2, tool_part},
+        {"solid-replay", "OPERATION [spin] [assembly]",
+         "replay the operation's path with its tool shown as a solid (mode 5; assembly: mode 6 with the tool "
+         "part's mount and tip): placement, screen moves, spin (spin: ZQII_ENABLE_CUTTER_SPIN=1 before it is "
+         "first read) and the final placement",
+         1, 3, solid_replay},
         {"turn-point", "OPERATION X Y Z [lock-x] [lock-y] [lock-z]",
          "pick a point for a turning operation with its tool shown; X Y Z the default in spindle coordinates, the "
          "locks keep its coordinates",
