@@ -176,7 +176,7 @@ void turn_point(Console& console, const std::vector<std::string>& args) {
     console.refuse("'" + host::excerpt(args[0]) + "' is no operation with a tool");
     return;
   }
-  double base[3];
+  double base[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
     if (!solid_number(args[1 + i], &base[i])) {
       console.refuse("'" + host::excerpt(args[1 + i]) + "' is no finite number");

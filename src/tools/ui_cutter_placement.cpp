@@ -462,10 +462,10 @@ int show_solid_tool(UI_CSTD_s* dialog, UI_CUTTER_solid_request_s* request) {
   UI_CUTTER_solid_state_s* state = state_of(dialog);
   int result = 1;
   if (!state) {
-    result = load_solid_tool(dialog, request);
+    result = UI_CUTTER_entry<132>(dialog)(dialog, request);
   } else if (!instance_resolves(state)) {
     state->instance = NULL_TAG;
-    result = load_solid_tool(dialog, request);
+    result = UI_CUTTER_entry<132>(dialog)(dialog, request);
   }
   if (result != 1) return result;
   state = state_of(dialog);

@@ -165,6 +165,7 @@ TEST_F(ToolDisplayTest, AFailedSolidDisplayFallsBackToTheToolsOwnDisplay) {
   display->Display();
   ASSERT_FALSE(ui.messages().empty());
   EXPECT_EQ(ui.messages().back().lines.front(), "Solid tool display failed.");
+  EXPECT_EQ(host::cam::error_state_text(), "Could not load or create cutter part");
   EXPECT_TRUE(host::geom::is_object_shown(tool->GetTag())) << "the tool drew itself";
   EXPECT_TRUE(display->IsToolVisible());
 }

@@ -112,21 +112,12 @@ tag_t CUTTER_Assm_PartLoad(PARAM* tool) {
   ++facts.assembly_loads;
   return facts.assembly_part;
 }
-tag_t CUTTER_solid_load_model(PARAM* tool, tag_t part) {
-  const host::cam::ToolPlacementFacts* facts = find_facts(tool);
-  if (!tool || (facts && !facts->has_solid_model)) return NULL_TAG;
-  return ASSY_add_component(part, host::geom::new_solid_model());
-}
 tag_t CUTTER_solid_ask_model_instance(const PARAM* tool) {
   const host::cam::ToolPlacementFacts* facts = find_facts(tool);
   return facts ? facts->model_instance : NULL_TAG;
 }
 void CUTTER_solid_set_model_instance(PARAM* tool, tag_t component) {
   if (tool) host::cam::tool_placement_facts(tool).model_instance = component;
-}
-void CUTTER_ask_mount_offset(const PARAM* tool, double offset[3]) {
-  const host::cam::ToolPlacementFacts* facts = find_facts(tool);
-  for (int i = 0; i < 3; ++i) offset[i] = facts ? facts->mount_offset[i] : 0.0;
 }
 
 tag_t CUTTER_load_tool_part(PARAM* tool, bool from_display_object, bool assembly, int display_option) {

@@ -103,10 +103,6 @@ void ASSY_remove_component(tag_t component) {
   if (host::geom::AssemblyComponent* c = live(component)) c->removed = true;
 }
 
-void ASSY_set_component_spin(tag_t component, bool spin) {
-  if (host::geom::AssemblyComponent* c = live(component)) c->spin = spin;
-}
-
 tag_t ASSY_ask_part_occurrence(tag_t component) {
   const host::geom::AssemblyComponent* c = live(component);
   return c ? c->occurrence : NULL_TAG;

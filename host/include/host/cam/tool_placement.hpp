@@ -94,14 +94,9 @@ bool CUTTER_ask_xy_offsets(const PARAM* tool, double* x, double* y);
 bool CUTTER_ask_offsets_follow_rotation(const PARAM* tool);
 // The tool's assembly part, loaded on first call; 0 when the tool has none.
 tag_t CUTTER_Assm_PartLoad(PARAM* tool);
-// Loads the tool's solid model as a component of `part`; answers the
-// component, 0 when the tool has no solid model.
-tag_t CUTTER_solid_load_model(PARAM* tool, tag_t part);
 // The component of the tool's solid model in the part (0 for none).
 tag_t CUTTER_solid_ask_model_instance(const PARAM* tool);
 void CUTTER_solid_set_model_instance(PARAM* tool, tag_t component);
-// The offset from the tool's tip to its mount point, along the tool.
-void CUTTER_ask_mount_offset(const PARAM* tool, double offset[3]);
 
 // The tool's part loader: loads (or creates) the tool's own part and answers
 // its tag; 0 when the tool has no solid model. The three flags say who asks
@@ -147,7 +142,6 @@ struct ToolPlacementFacts {
   int assembly_loads = 0;
   bool has_solid_model = true;
   tag_t model_instance = NULL_TAG;
-  double mount_offset[3] = {0, 0, 0};
   double spindle_origin[3] = {0, 0, 0};
   // The tool's own part (made by the first CUTTER_load_tool_part).
   tag_t tool_part = NULL_TAG;

@@ -34,8 +34,6 @@ void ASSY_remove_component(tag_t component);
 // occurrence: the component is shown at transform x placement while its
 // placement stays (an animation moves only the screen).
 void ASSY_set_display_transformation(tag_t component, const double transform[16]);
-// Makes the component turn about its axis while it is shown (a spinning tool).
-void ASSY_set_component_spin(tag_t component, bool spin);
 // The occurrence of the component's part in the assembly; 0 for an invalid tag.
 tag_t ASSY_ask_part_occurrence(tag_t component);
 // Blanks (hides) or unblanks an occurrence.
@@ -83,7 +81,6 @@ struct AssemblyComponent {
   tag_t occurrence = NULL_TAG;
   bool removed = false;
   bool suppressed = false;
-  bool spin = false;
   double placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   double display_at[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   int placements = 0;           // calls of ASSY_place_component
