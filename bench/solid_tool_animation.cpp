@@ -1,9 +1,11 @@
 // Animating the solid tool: a milling tool shown as a solid model, spinning
 // (ZQII_ENABLE_CUTTER_SPIN=1), moved on the screen by 10^5 and 10^6 steps
 // along a line whose axis tilts slowly, then placed for real. Each step
-// costs the same and allocates nothing: the counter "allocations_per_step"
-// reports the allocations made during the steps (the host's display log
-// grows by doubling) divided by the steps.
+// costs the same. The counter "allocations_per_step" reports the
+// allocations made during the steps divided by the steps: through the show
+// entry (122) each step saves and restores the host's default directory, a
+// string the host hands out (one allocation); the animation step itself
+// (entry 125) allocates nothing (the host's display log grows by doubling).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,6 +27,7 @@ struct AnimatedCutter {
   unsigned char mirrored;
 };
 
+template <bool ThroughShow>
 void BM_SolidToolAnimation(benchmark::State& state) {
   host::ScriptedDriver ui;
   host::ScopedHost host(ui);
@@ -55,7 +58,10 @@ void BM_SolidToolAnimation(benchmark::State& state) {
       request.transformation[7] = std::sin(6.0 * t);
       request.transformation[2] = std::sin(0.3 * t);
       request.transformation[10] = std::cos(0.3 * t);
-      UI_CUTTER_entry<122>(dialog)(dialog, &request);
+      if constexpr (ThroughShow)
+        UI_CUTTER_entry<122>(dialog)(dialog, &request);
+      else
+        UI_CUTTER_entry<125>(dialog)(dialog, &request, 0);
     }
     step_allocations += bench_heap::allocations() - before;
     UI_CUTTER_entry<127>(dialog)(dialog);
@@ -68,6 +74,7 @@ void BM_SolidToolAnimation(benchmark::State& state) {
   UI_CUTTER__free_solid_tool(dialog);
 }
 
-BENCHMARK(BM_SolidToolAnimation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SolidToolAnimation, true)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SolidToolAnimation, false)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
