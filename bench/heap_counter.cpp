@@ -13,8 +13,10 @@ namespace {
 
 std::atomic<std::size_t> g_live{0};
 std::atomic<std::size_t> g_peak{0};
+std::atomic<std::size_t> g_allocations{0};
 
 void count_in(void* block) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
   const std::size_t size = malloc_usable_size(block);
   const std::size_t live = g_live.fetch_add(size, std::memory_order_relaxed) + size;
   std::size_t peak = g_peak.load(std::memory_order_relaxed);
@@ -50,6 +52,7 @@ void release(void* block) noexcept {
 namespace bench_heap {
 
 std::size_t live_bytes() { return g_live.load(std::memory_order_relaxed); }
+std::size_t allocations() { return g_allocations.load(std::memory_order_relaxed); }
 
 PeakGrowth::PeakGrowth() : start_(live_bytes()) { g_peak.store(start_, std::memory_order_relaxed); }
 

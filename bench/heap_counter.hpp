@@ -10,6 +10,8 @@ namespace bench_heap {
 
 // Bytes held through operator new now.
 std::size_t live_bytes();
+// Allocations made through operator new so far.
+std::size_t allocations();
 
 // The most bytes held at once above what was held when it began: made
 // before the work (the path, the rows) is built, read after the last

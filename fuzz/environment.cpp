@@ -22,6 +22,7 @@
 #include "host/registry.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/roles.hpp"
+#include "tools/ui_cutter_placement.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_utils.hpp"
@@ -67,6 +68,8 @@ const char* const kVariables[] = {
     "VISUAL", "EDITOR",
     // Whether an open boundary's trim by distance is kept as a distance.
     "ZQII_CAM_TRIM_BY_DISTANCE",
+    // Whether solid tools spin while a path is animated.
+    "ZQII_ENABLE_CUTTER_SPIN",
 };
 
 // The converter's directory is absolute with its '/' or none; the child's
@@ -222,6 +225,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool suggest = host::env_get("ZQII_TURN_INITIALLY_SUGGEST_DIAMETER_VALUE_FOR_CUSTOM_BOUNDARY_MEMBER_STOCK")
                            .has_value();
   if (UI_GM_initial_suggested_entry_mode() != (suggest ? 1 : 0)) std::abort();
+  // Solid tools spin only for exactly "1"; the switch is read once, so a
+  // changed value later in the session changes nothing.
+  const std::optional<std::string> spin = host::env_get("ZQII_ENABLE_CUTTER_SPIN");
+  const bool spins = UI_CUTTER__spin_enabled();
+  if (spins != (spin && *spin == "1")) std::abort();
+  host::env_set_overlay("ZQII_ENABLE_CUTTER_SPIN", spins ? "0" : "1");
+  if (UI_CUTTER__spin_enabled() != spins) std::abort();
   ask_pages_and_templates();
   save_role_configuration();
   ask_dialog_settings();

@@ -49,7 +49,7 @@ void destroy_ui_cutter(UI_CUTTER_s* tool, bool detach) {
   if (detach) {
     // The tool may be gone: the object lets go of it and of its solid component.
     tool->base.param = nullptr;
-    if (tool->solid) tool->solid->component = NULL_TAG;
+    if (tool->solid) tool->solid->instance = NULL_TAG;
   }
   UI_CSTD_entry<2>(head)(head);
 }
@@ -497,9 +497,7 @@ namespace {
 // Whether the tool sits on a component of the set-up's initial machine model.
 bool mounted_on_machine(const ZQS::PARAM* tool) {
   const tag_t instance = CUTTER_solid_ask_model_instance(tool);
-  if (instance == NULL_TAG) return false;
-  const ZQS::Cam::KinematicModel* model = NCMCT_ask_initial_kim_of_setup(SETUP_ask_current_setup());
-  return model && SIM_KIM_is_machine_component(SIM_KIM_ask_machine_root_component(model), instance);
+  return instance != NULL_TAG && UI_CUTTER_is_machine_component(instance);
 }
 }  // namespace
 

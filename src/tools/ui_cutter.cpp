@@ -258,11 +258,9 @@ UI_CSTD_s* copy_into(UI_CSTD_s* head, CMEM_pool_s* pool) {
   copy->base.head.cb_data = nullptr;
   copy->owns_pool = 0;
   copy->own_block = 0;
+  // The shown component stays the source's: the copy loads its own state
+  // and component on its first solid display.
   UI_CUTTER__detach_solid_tool(&copy->base.head);
-  if (source->solid) {
-    // The shown component stays the source's: the copy shows its own.
-    UI_CUTTER__ensure_solid_tool(&copy->base.head)->spin = source->solid->spin;
-  }
   return &copy->base.head;
 }
 

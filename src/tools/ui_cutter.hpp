@@ -10,16 +10,13 @@
 #include "tools/ui_cutter_placement.hpp"
 #include "tools/ui_cutter_table.hpp"
 
-// The solid tool a dialog object shows: the placement's solid-tool record,
-// allocated on the first solid display and freed with its dialog object
-// (entry 2). Each object holds a record of its own.
-using UI_CUTTER_solid_s = UI_CUTTER_solid_tool_s;
-
 struct UI_CUTTER_s {
   // The first fields are those of UI_CUTTER_placement_head_s, which the
   // placement entries read.
   UI_PARAM_s base;               // param: the tool (a CUTTER)
-  UI_CUTTER_solid_s* solid;      // null until the first solid display
+  // The solid-tool state: allocated by the first solid display, freed with
+  // the dialog object (entry 2); each object holds a state of its own.
+  UI_CUTTER_solid_state_s* solid;  // null until the first solid display
   int display_mode;              // 0-6; 5 and 6 show the solid model (entry 129)
   unsigned char mirrored;        // the tool's orientation is mirrored against the WCS (entry 80)
   unsigned char exchanged;       // the tool holds its left and right values exchanged now

@@ -8,7 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <optional>
+#include <string>
 
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
@@ -18,6 +20,12 @@
 #include "host/error.hpp"
 #include "host/geom/assembly.hpp"
 #include "host/geom/display.hpp"
+#include "host/cam/session.hpp"
+#include "host/file.hpp"
+#include "host/geom/layouts.hpp"
+#include "host/geom/occurrence.hpp"
+#include "host/geom/update.hpp"
+#include "host/legacy/layers.hpp"
 #include "host/pool.hpp"
 
 namespace {
@@ -35,6 +43,9 @@ constexpr double kPlacementChange = 1e-20;
 constexpr double kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr double kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr const char* kSpinVariable = "ZQII_ENABLE_CUTTER_SPIN";
+constexpr int kComponentEntityType = ENTITY_COMPONENT;  // 63
+constexpr int kToolEntityType = 45;
+constexpr int kToolEntityLayer = 100;
 
 PARAM* tool_of(UI_CSTD_s* dialog) { return UI_PARAM_of(dialog)->param; }
 
@@ -61,201 +72,468 @@ void negate_rows(double transform[16], int a, int b) {
   set_row(transform, a, -row(transform, a));
   set_row(transform, b, -row(transform, b));
 }
-// A placement whose rotation rows are all finite and not null.
-bool is_valid_transform(const double transform[16]) {
-  for (int r = 0; r < 3; ++r) {
-    const double len = length(row(transform, r));
-    if (!std::isfinite(len) || len == 0.0) return false;
-  }
-  return std::isfinite(length(origin(transform)));
-}
-// The transformation with the solid's mount offset added along its own axes.
-void with_offset(const UI_CUTTER_solid_tool_s& solid, const double transform[16], double out[16]) {
-  std::memcpy(out, transform, sizeof(double) * 16);
-  const Vec3 offset = row(transform, 0) * solid.mount_offset[0] + row(transform, 1) * solid.mount_offset[1] +
-                      row(transform, 2) * solid.mount_offset[2];
-  set_origin(out, origin(transform) + offset);
-}
+// ---- 3x3 and 4x4 matrices (row-major, acting on column vectors) --------------
 
-// ---- the solid-tool record --------------------------------------------------
+void identity3(double m[9]) { std::memcpy(m, kIdentity3, sizeof kIdentity3); }
+void transpose3(const double m[9], double out[9]) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[3 * i + j] = m[3 * j + i];
+}
+// out = b a: apply a, then b.
+void then3(const double a[9], const double b[9], double out[9]) { MTX3_multiply(b, a, out); }
+Vec3 apply3(const double m[9], const Vec3& v) {
+  return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+          m[6] * v.x + m[7] * v.y + m[8] * v.z};
+}
+void rotation_of(const double transform[16], double m[9]) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m[3 * r + c] = transform[4 * r + c];
+}
+void set_rotation(double transform[16], const double m[9]) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) transform[4 * r + c] = m[3 * r + c];
+}
+// The 4x4 of a rotation and a translation (the rotation applied first).
+void make4(const double rotation[9], const Vec3& translation, double out[16]) {
+  std::memcpy(out, kIdentity4, sizeof kIdentity4);
+  set_rotation(out, rotation);
+  set_origin(out, translation);
+}
+Vec3 axis_of(const double transform[16]) { return {transform[2], transform[6], transform[10]}; }
+
+constexpr double kAngleTolerance = 1e-10;
+constexpr double kSpinStep = 1.2566370614359172;  // 72 degrees
+constexpr int kDirectionAttribute = 1042;
+
+// The library's one spin step counter: five steps make a turn.
+double g_spin_counter = 0.0;
+
+// ---- the solid-tool state -----------------------------------------------------
 
 struct SpinSetting {
   std::optional<bool> spin;
 };
 
-// Read once a session: only "1" makes solid tools spin.
-bool session_spins_tools() {
-  SpinSetting& setting = host::context().slot<SpinSetting>();
-  if (!setting.spin) {
-    const char* value = ENV_translate_variable(kSpinVariable);
-    setting.spin = value && std::strcmp(value, "1") == 0;
-  }
-  return *setting.spin;
-}
+UI_CUTTER_solid_state_s* state_of(UI_CSTD_s* dialog) { return UI_CUTTER__ask_placement(dialog)->solid; }
 
-UI_CUTTER_solid_tool_s* ensure_solid(UI_CSTD_s* dialog) {
+// Allocates the state (pocket mounted 0, start axis (0, 0, 1)) from the
+// request's first values, or without a request for entry 121.
+UI_CUTTER_solid_state_s* create_state(UI_CSTD_s* dialog, const UI_CUTTER_solid_request_s* request) {
   UI_CUTTER_placement_s* placement = UI_CUTTER__ask_placement(dialog);
-  if (placement->solid) return placement->solid;
-  auto* solid = static_cast<UI_CUTTER_solid_tool_s*>(
-      CMEM_private_alloc_persistent(sizeof(UI_CUTTER_solid_tool_s), __FILE__, __LINE__));
-  std::memset(solid, 0, sizeof *solid);
-  std::memcpy(solid->placed_at, kIdentity4, sizeof kIdentity4);
-  std::memcpy(solid->moved_to, kIdentity4, sizeof kIdentity4);
-  std::memcpy(solid->animation_start, kIdentity4, sizeof kIdentity4);
-  solid->spin = session_spins_tools() ? 1 : 0;
-  placement->solid = solid;
-  return solid;
+  auto* state = static_cast<UI_CUTTER_solid_state_s*>(
+      CMEM_private_alloc_persistent(sizeof(UI_CUTTER_solid_state_s), __FILE__, __LINE__));
+  std::memset(state, 0, sizeof *state);
+  state->start_axis[2] = 1.0;
+  state->last_axis[2] = 1.0;
+  identity3(state->model_orientation);
+  identity3(state->placed_rotation);
+  std::memcpy(state->animation_transform, kIdentity4, sizeof kIdentity4);
+  state->axis_driven = request ? request->axis_driven : 0;
+  state->operation = request ? request->operation : nullptr;
+  state->spin_direction = int_attribute(tool_of(dialog), kDirectionAttribute, 0);
+  state->spin = UI_CUTTER__spin_enabled() ? 1 : 0;
+  placement->solid = state;
+  return state;
 }
 
-bool shows_component(const UI_CUTTER_solid_tool_s* solid) {
-  return solid && solid->component && ASSY_is_component_valid(solid->component);
+bool instance_resolves(const UI_CUTTER_solid_state_s* state) {
+  return state && state->instance && ASSY_is_component_valid(state->instance);
 }
 
-// Whether the machine model of the tool's setup holds the component as its own.
-bool machine_owns(const PARAM* tool, tag_t component) {
-  const ZQS::Cam::KinematicModel* model = NCMCT_ask_initial_kim_of_setup(tool ? tool->setup() : nullptr);
-  return SIM_KIM_is_machine_component(SIM_KIM_ask_machine_root_component(model), component);
+bool is_turning_type(int type) { return type == 3 || type == 4 || type == 5 || type == 9; }
+
+bool is_turning_operation(const PARAM* operation) {
+  if (!operation) return false;
+  const int id = operation->class_id();
+  return id == CAM_CLASS_TCDOPR || id == CAM_CLASS_TROPR || id == CAM_CLASS_TFOPR || id == CAM_CLASS_TTMOPR;
 }
 
-// Takes the shown component away (suppressed for solid tools, whose model
-// stays with the tool) and forgets it; answers whether there was one.
-bool drop_component(UI_CSTD_s* dialog, bool spare_machine_components) {
-  UI_CUTTER_solid_tool_s* solid = UI_CUTTER__ask_placement(dialog)->solid;
-  if (!solid || !solid->component) return false;
-  PARAM* tool = tool_of(dialog);
-  const tag_t component = solid->component;
-  const bool valid = ASSY_is_component_valid(component);
-  const bool solid_tool = CUTTER_ask_type(tool) == kSolidToolType;
-  if (solid_tool) {
-    if (valid) ASSY_suppress_component(component);
-  } else if (valid && !(spare_machine_components && machine_owns(tool, component))) {
-    ASSY_remove_component(component);
+// The spindle frame: the transpose of the operation's spindle system (the tool's without one).
+void spindle_frame(const PARAM* operation, const PARAM* tool, double frame[9]) {
+  double spindle[9];
+  TURN_ask_spindleCS_matrix(operation ? operation : tool, spindle);
+  transpose3(spindle, frame);
+}
+
+// The pocket of the machine-tool tree that holds the tool; null when none does.
+const PARAM* holding_pocket(const PARAM* tool) {
+  for (const PARAM* p = tool ? tool->parent() : nullptr; p; p = p->parent())
+    if (NCMCT_is_pocket(p)) return p;
+  return nullptr;
+}
+
+// Step 3 of loading: the mount orientation and tip offset from the tool's
+// assembly part, through its pocket when the tool is mounted in one.
+void mount_from_assembly(PARAM* tool, UI_CUTTER_solid_request_s* request, UI_CUTTER_solid_state_s* state,
+                         double mount[9], Vec3* tip_offset) {
+  const int type = CUTTER_ask_type(tool);
+  double mount_rotation[9];
+  double tip[3];
+  const bool milling_kind = request->axis_driven || !CUTTER_is_turning_tool(tool);
+  const int mode = request->operation ? CAM_ask_machining_mode(OPR_ask_type(request->operation)) : 0;
+  if (milling_kind && request->operation && (mode == 2 || mode == 5)) {
+    request->axis_driven = 1;
+    double pocket_mount[16];
+    if (const PARAM* pocket = holding_pocket(tool);
+        pocket && NCMCT_pocket_ask_tool_mount_transform(pocket, tool, pocket_mount)) {
+      CUTTER_Assm_AskToolMountAndTipInfoFromPart(request->assembly_part, type, nullptr, nullptr, mount_rotation,
+                                                 tip);
+      double pocket_rotation[9];
+      double pocket_transposed[9];
+      rotation_of(pocket_mount, pocket_rotation);
+      transpose3(pocket_rotation, pocket_transposed);
+      then3(mount_rotation, pocket_transposed, mount);
+      *tip_offset = apply3(mount, -Vec3::from(tip));
+      state->pocket_mounted = 1;
+      double identity[9];
+      identity3(identity);
+      set_rotation(request->transformation, identity);
+      return;
+    }
   }
-  solid->component = NULL_TAG;
-  solid->occurrence = NULL_TAG;
-  solid->placed = 0;
-  solid->prepared = 0;
-  // A solid tool keeps its own model instance: it is shown again from it.
-  if (!solid_tool && tool) CUTTER_solid_set_model_instance(tool, NULL_TAG);
-  return valid;
+  // No pocket mounting: the part's own mount rotation and tip point.
+  CUTTER_Assm_AskToolMountAndTipInfoFromPart(request->assembly_part, type, nullptr, nullptr, mount_rotation, tip);
+  std::memcpy(mount, mount_rotation, sizeof mount_rotation);
+  *tip_offset = apply3(mount, -Vec3::from(tip));
+}
+
+// Step 4 of loading: the base orientation by tool type, turning operation
+// and pocket mounting.
+void base_orientation(const PARAM* tool, const UI_CUTTER_solid_request_s& request, bool pocket_mounted,
+                      double base[9]) {
+  if (pocket_mounted) {
+    identity3(base);
+    return;
+  }
+  if (is_turning_operation(request.operation)) {
+    spindle_frame(request.operation, tool, base);
+    return;
+  }
+  const int type = CUTTER_ask_type(tool);
+  static constexpr double kY[3] = {0, 1, 0};
+  static constexpr double kZ[3] = {0, 0, 1};
+  double about_y[9];
+  MTX3_rot_about_axis(kY, -std::numbers::pi / 2, about_y);
+  switch (type) {
+    case 1: case 6: case 7: case 8: case 11: case 15: {
+      double about_z[9];
+      MTX3_rot_about_axis(kZ, -std::numbers::pi / 2, about_z);
+      then3(about_y, about_z, base);
+      return;
+    }
+    case 2:
+      std::memcpy(base, about_y, sizeof about_y);
+      return;
+    default:
+      spindle_frame(request.operation, tool, base);
+  }
+}
+
+// Moves the entities of the occurrence tree (through its components, entity
+// type 63) that `wanted` selects to `layer`, each in a move list of its own.
+template <class Wanted>
+void move_to_layer(tag_t occurrence, int layer, Wanted&& wanted, int depth = 0) {
+  if (depth > 32) return;  // a component tree deeper than any real one: a cycle
+  for (tag_t e = OCC_cycle_ents_in_part_occ(occurrence, NULL_TAG); e; e = OCC_cycle_ents_in_part_occ(occurrence, e)) {
+    if (RM_ask_entity_type(e) == kComponentEntityType) {
+      move_to_layer(e, layer, wanted, depth + 1);
+    } else if (wanted(e)) {
+      DSS_LAYER_begin_move_list(-1);
+      DSS_LAYER_add_to_move_list(e);
+      ES_set_layer(e, layer);
+      DSS_LAYER_end_move_list();
+    }
+  }
+}
+
+void set_translucency(tag_t occurrence, int translucency, int depth = 0) {
+  if (depth > 32) return;
+  BASE_OBJECT_set_translucency(occurrence, translucency);
+  for (tag_t e = OCC_cycle_ents_in_part_occ(occurrence, NULL_TAG); e; e = OCC_cycle_ents_in_part_occ(occurrence, e))
+    if (RM_ask_entity_type(e) == kComponentEntityType) set_translucency(e, translucency, depth + 1);
+}
+
+// Loads the tool part and positions its component (entry 132, step 2).
+int load_and_position(UI_CSTD_s* dialog, UI_CUTTER_solid_request_s* request) {
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  PARAM* tool = tool_of(dialog);
+  if (!tool) return 0;
+  const int type = CUTTER_ask_type(tool);
+  if (type == kSolidToolType && CUTTER_solid_get_model_instance(tool)) {
+    state->instance = CUTTER_solid_get_model_instance(tool);
+    state->tool_part = CUTTER_load_tool_part(tool, request->from_display_object, request->assembly,
+                                             request->display_option);
+    state->occurrence = ASSY_ask_part_occurrence(state->instance);
+    double model[16];
+    CUTTER_solid_get_transform(tool, model);
+    origin(model).to(state->tip_offset);
+    rotation_of(model, state->model_orientation);
+    CUTTER_solid_init_position(tool);
+    ASSY_unsuppress_component(state->instance);
+    CERR__set_error_code(0, __FILE__, __LINE__, nullptr);
+    return 1;
+  }
+  int target_layer = 1;
+  dsp451(&target_layer);
+  double mount[9];
+  identity3(mount);
+  Vec3 tip_offset{0, 0, 0};
+  state->pocket_mounted = 0;
+  if (request->assembly_part) mount_from_assembly(tool, request, state, mount, &tip_offset);
+  double base[9];
+  base_orientation(tool, *request, state->pocket_mounted, base);
+  double pocket[9];
+  CUTTER_ask_pocket_transform(tool, pocket);
+  double mounted[9];
+  then3(mount, pocket, mounted);
+  then3(mounted, base, state->model_orientation);
+  apply3(base, apply3(pocket, tip_offset)).to(state->tip_offset);
+  double initial[16];
+  UI_CUTTER__solid_component_transform(state, request->transformation, 0, nullptr, false, initial);
+
+  const unsigned char assembly = request->assembly && request->assembly_part ? 1 : 0;
+  tag_t part = NULL_TAG;
+  if (assembly == state->assembly_mode) part = CUTTER_load_tool_part(tool, false, assembly, 0);
+  if (!part) {
+    part = CUTTER_load_tool_part(tool, request->from_display_object, request->assembly, request->display_option);
+    if (!part) {
+      CERR__set_error_code(0, __FILE__, __LINE__, "Could not load or create cutter part");
+      return 0;
+    }
+    state->assembly_mode = assembly;
+  }
+  state->tool_part = part;
+  state->instance = NULL_TAG;
+  if (const tag_t occurrence_part = PART_ask_occ_part_of_part(part))
+    for (tag_t instance : OCC_ask_referencing_instances(occurrence_part))
+      if (!UI_CUTTER_is_machine_component(instance)) state->instance = instance;  // the last one wins
+  request->component_existed = 1;
+  if (!state->instance) {
+    ASSY_add_part_to_assembly(NULL_TAG, part, nullptr, tool->name().c_str(), -1, 1, initial, &state->instance);
+    request->component_existed = 0;
+  }
+  if (state->instance) {
+    state->occurrence = ASSY_ask_part_occurrence(state->instance);
+    if (const int translucency = CP_ask_visualize_tool_translucency(); translucency > 0)
+      set_translucency(state->occurrence, translucency);
+    ASSY_blank_occurrence(state->occurrence, false);
+    if (!request->component_existed)
+      move_to_layer(state->occurrence, kToolEntityLayer,
+                    [](tag_t e) { return RM_ask_entity_type(e) == kToolEntityType; });
+    (void)target_layer;  // the layer of entities shown on the work layer: none are marked in this host
+  }
+  CERR__set_error_code(0, __FILE__, __LINE__, nullptr);
+  return 1;
 }
 
 // ---- entries 121-127 and 132: the solid model -------------------------------
 
-int switch_root_part(UI_CSTD_s* dialog) {
-  UI_CUTTER_solid_tool_s* solid = ensure_solid(dialog);
-  if (solid->root_switched) return 1;
-  const tag_t part = CUTTER_Assm_PartLoad(tool_of(dialog));
+int open_tool_part_as_root(UI_CSTD_s* dialog) {
+  if (state_of(dialog)) return 0;
+  UI_CUTTER_solid_state_s* state = create_state(dialog, nullptr);
+  const tag_t part = CUTTER_load_tool_part(tool_of(dialog), false, true, 1);
   if (!part) return 0;
-  solid->old_root = ASSY_ask_root_part();
-  ASSY_set_root_part(part);
-  solid->root_switched = 1;
+  state->tool_part = part;
+  state->saved_root_part = ASSY_ask_root_part();
+  state->root_part_changed = 1;
+  ASSY_change_root_part(part);
+  CERR__set_error_code(0, __FILE__, __LINE__, nullptr);
   return 1;
 }
 
-int load_solid_model(UI_CSTD_s* dialog) {
-  UI_CUTTER_solid_tool_s* solid = ensure_solid(dialog);
-  if (shows_component(solid)) return 1;
-  PARAM* tool = tool_of(dialog);
-  if (!tool) return 0;
-  tag_t component = NULL_TAG;
-  if (CUTTER_ask_type(tool) == kSolidToolType) {
-    component = CUTTER_solid_ask_model_instance(tool);
-    if (!ASSY_is_component_valid(component)) return 0;
-    ASSY_unsuppress_component(component);
-  } else {
-    component = CUTTER_solid_load_model(tool, solid->assembly_part ? solid->assembly_part : ASSY_ask_root_part());
-    if (!component) return 0;
-    CUTTER_solid_set_model_instance(tool, component);
+int load_solid_tool(UI_CSTD_s* dialog, UI_CUTTER_solid_request_s* request) {
+  if (!request) return 0;
+  if (!state_of(dialog)) create_state(dialog, request);
+  return load_and_position(dialog, request);
+}
+
+void place_solid_tool(UI_CSTD_s* dialog, const UI_CUTTER_solid_request_s* request, int move_kind,
+                      const double offset[3], int force) {
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  if (!state || !state->instance || !request) return;
+  if (!ASSY_is_component_valid(state->instance)) {
+    ERROR_note(__FILE__, __LINE__, "The Tool Instance tag is invalid.");
+    return;
   }
-  CUTTER_ask_mount_offset(tool, solid->mount_offset);
-  double mount[16];
-  with_offset(*solid, kIdentity4, mount);
-  ASSY_place_component(component, mount);
-  solid->component = component;
-  solid->occurrence = ASSY_ask_part_occurrence(component);
-  solid->placed = 0;
-  solid->prepared = 0;
-  if (solid->spin) ASSY_set_component_spin(component, true);
+  const int type = CUTTER_ask_type(tool_of(dialog));
+  const bool fixed = state->pocket_mounted || type == kSolidToolType;
+  const Vec3 position = origin(request->transformation);
+  const Vec3 axis = axis_of(request->transformation);
+  if (!force && type != kSolidToolType &&
+      host::geom::distance2(position, Vec3::from(state->last_position)) <= kPlacementChange &&
+      host::geom::distance2(axis, Vec3::from(state->last_axis)) <= kPlacementChange)
+    return;
+  double placed[16];
+  std::memcpy(placed, request->transformation, sizeof placed);
+  if (state->axis_driven && !fixed) {
+    static constexpr double kZ[3] = {0, 0, 1};
+    double a[3];
+    axis.to(a);
+    double rotation[9];
+    UI_CUTTER__rotation_between(kZ, a, rotation);
+    set_rotation(placed, rotation);
+  }
+  rotation_of(placed, state->placed_rotation);
+  double component[16];
+  UI_CUTTER__solid_component_transform(state, placed, move_kind, offset, fixed && type != kSolidToolType,
+                                       component);
+  ASSY_unsuppress_component(state->instance);
+  ASSY_reposition_component(state->instance, component);
+  if (state->update) UPDATE_do_update();
+  position.to(state->last_position);
+  axis.to(state->last_axis);
+}
+
+// The spin rotation of one animation step (false when the tool does not spin).
+bool spin_rotation(UI_CSTD_s* dialog, const UI_CUTTER_solid_state_s& state, double spin[9]) {
+  if (!state.spin) return false;
+  const int type = CUTTER_ask_type(tool_of(dialog));
+  if (is_turning_type(type) || type == kSolidToolType) return false;
+  double axis[3];
+  std::memcpy(axis, state.start_axis, sizeof axis);
+  if (type == 2 && !state.axis_driven) {
+    if (!state.operation) return false;
+    double spindle[9];
+    TURN_ask_spindleCS_matrix(state.operation, spindle);
+    std::memcpy(axis, spindle, sizeof axis);  // its first row
+  }
+  MTX3_rot_about_axis(axis, g_spin_counter * kSpinStep, spin);
+  const int step = state.spin_direction == 1 ? -1 : state.spin_direction == 2 ? 1 : 0;
+  g_spin_counter += step;
+  if (g_spin_counter < -4.0 || g_spin_counter > 4.0) g_spin_counter = 0.0;
+  return true;
+}
+
+// Sets the display transformation of an animation step: R about the start
+// position, then the displacement.
+void set_step_display(UI_CUTTER_solid_state_s* state, const double rotation[9], const Vec3& position,
+                      const Vec3& axis, int move_kind) {
+  const Vec3 start = Vec3::from(state->start_position);
+  const Vec3 displacement = move_kind == 3 ? position : position - start;
+  // D = T(start + d) R T(-start): the rotation's translation part is start + d - R start.
+  make4(rotation, start + displacement - apply3(rotation, start), state->animation_transform);
+  ASSY_set_display_transformation(state->instance, state->animation_transform);
+  DISP_OBJ_make_display_current();
+  position.to(state->last_position);
+  axis.to(state->last_axis);
+  state->animation_transform_valid = 1;
+}
+
+void animation_step(UI_CSTD_s* dialog, const UI_CUTTER_solid_request_s* request, int move_kind) {
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  if (!state || !state->animating || !state->instance || !request) return;
+  const Vec3 position = origin(request->transformation);
+  const Vec3 axis = axis_of(request->transformation);
+  double a[3];
+  axis.to(a);
+  double rotation[9];
+  UI_CUTTER__rotation_between(state->start_axis, a, rotation);
+  double spin[9];
+  if (spin_rotation(dialog, *state, spin)) {
+    double turned[9];
+    then3(spin, rotation, turned);
+    std::memcpy(rotation, turned, sizeof turned);
+  }
+  if (state->pocket_mounted) identity3(rotation);
+  set_step_display(state, rotation, position, axis, move_kind);
+}
+
+// The animation step of operations of type 1900: the request's own rotation, no spin.
+void full_rotation_step(UI_CSTD_s* dialog, const UI_CUTTER_solid_request_s* request, int move_kind) {
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  if (!state || !state->animating || !state->instance || !request) return;
+  double rotation[9];
+  if (state->pocket_mounted)
+    identity3(rotation);
+  else
+    rotation_of(request->transformation, rotation);
+  set_step_display(state, rotation, origin(request->transformation), axis_of(request->transformation), move_kind);
+}
+
+// Restores the default directory of kind 1 on every path out.
+struct DefaultDirectoryGuard {
+  std::string saved = CFI_get_default_directory(1);
+  ~DefaultDirectoryGuard() { CFI_set_default_directory(1, saved.c_str()); }
+};
+
+int show_solid_tool(UI_CSTD_s* dialog, UI_CUTTER_solid_request_s* request) {
+  if (!request) return 0;
+  const DefaultDirectoryGuard directory;
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  int result = 1;
+  if (!state) {
+    result = UI_CUTTER_entry<132>(dialog)(dialog, request);
+  } else if (!instance_resolves(state)) {
+    state->instance = NULL_TAG;
+    result = UI_CUTTER_entry<132>(dialog)(dialog, request);
+  }
+  if (result != 1) return result;
+  state = state_of(dialog);
+  if (state->animating) {
+    if (OPR_ask_type(state->operation) == UI_CUTTER_kRotatedOperationType)
+      full_rotation_step(dialog, request, request->move_kind);
+    else
+      UI_CUTTER_entry<125>(dialog)(dialog, request, request->move_kind);
+  } else {
+    state->update = 1;
+    UI_CUTTER_entry<123>(dialog)(dialog, request, request->move_kind, request->offset, 1);
+  }
   return 1;
 }
 
-bool placement_changed(const double before[16], const double after[16]) {
-  for (int i : {3, 7, 11, 8, 9, 10})  // the origin and the axis (z row)
-    if (!(std::fabs(after[i] - before[i]) <= kPlacementChange)) return true;
-  return false;
+void remove_solid(UI_CSTD_s* dialog) {
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  if (!state) return;
+  if (state->instance) {
+    if (CUTTER_ask_type(tool_of(dialog)) == kSolidToolType) {
+      ASSY_suppress_component(state->instance);
+    } else {
+      if (ASSY_is_component_valid(state->instance)) ASSY_remove_component(state->instance);
+      state->instance = NULL_TAG;
+    }
+  }
+  state->update = 0;
 }
 
-int place_solid(UI_CSTD_s* dialog, const double transform[16]) {
-  UI_CUTTER_solid_tool_s* solid = UI_CUTTER__ask_placement(dialog)->solid;
-  if (!shows_component(solid)) return 0;
-  if (solid->placed && CUTTER_ask_type(tool_of(dialog)) != kSolidToolType &&
-      !placement_changed(solid->placed_at, transform))
-    return 1;
-  double at[16];
-  with_offset(*solid, transform, at);
-  ASSY_place_component(solid->component, at);
-  std::memcpy(solid->placed_at, transform, sizeof solid->placed_at);
-  std::memcpy(solid->moved_to, transform, sizeof solid->moved_to);
-  solid->placed = 1;
-  return 1;
-}
-
-int remove_component(UI_CSTD_s* dialog) { return drop_component(dialog, false) ? 1 : 0; }
-
-int move_solid_display(UI_CSTD_s* dialog, const double transform[16]) {
-  UI_CUTTER_solid_tool_s* solid = UI_CUTTER__ask_placement(dialog)->solid;
-  if (!shows_component(solid)) return 0;
-  double at[16];
-  with_offset(*solid, transform, at);
-  ASSY_move_component_display(solid->component, at);
-  std::memcpy(solid->moved_to, transform, sizeof solid->moved_to);
-  return 1;
-}
-
-int show_solid_placement(UI_CSTD_s* dialog, const UI_CUTTER_solid_place_s* place) {
-  UI_CUTTER_solid_tool_s* solid = ensure_solid(dialog);
-  solid->assembly_part = place->assembly_mode ? place->assembly_part : NULL_TAG;
-  if (!shows_component(solid) && UI_CUTTER_entry<132>(dialog)(dialog) != 1) return 0;
-  if (!solid->placed) return UI_CUTTER_entry<123>(dialog)(dialog, place->transform);
-  if (OPR_ask_type(place->operation) != UI_CUTTER_kRotatedOperationType)
-    return UI_CUTTER_entry<125>(dialog)(dialog, place->transform);
-  double at[16];
-  with_offset(*solid, place->transform, at);
-  ASSY_place_component(solid->component, at);
-  std::memcpy(solid->placed_at, place->transform, sizeof solid->placed_at);
-  std::memcpy(solid->moved_to, place->transform, sizeof solid->moved_to);
-  return 1;
-}
-
-void prepare_animation(UI_CSTD_s* dialog) {
-  UI_CUTTER_solid_tool_s* solid = UI_CUTTER__ask_placement(dialog)->solid;
-  if (!shows_component(solid) || solid->prepared) return;
-  std::memcpy(solid->animation_start, solid->placed_at, sizeof solid->animation_start);
-  std::memcpy(solid->moved_to, solid->placed_at, sizeof solid->moved_to);
-  solid->prepared = 1;
+void begin_animation(UI_CSTD_s* dialog) {
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  if (!state || !state->instance || state->animating) return;
+  int scratch = 0;
+  CUTTER_prepare_display_animation(tool_of(dialog), nullptr, &scratch);
+  state->animating = 1;
+  std::memcpy(state->start_position, state->last_position, sizeof state->start_position);
+  std::memcpy(state->start_axis, state->last_axis, sizeof state->start_axis);
 }
 
 void end_animation(UI_CSTD_s* dialog) {
-  UI_CUTTER_solid_tool_s* solid = UI_CUTTER__ask_placement(dialog)->solid;
-  if (!solid || !solid->prepared || !shows_component(solid)) return;
-  solid->prepared = 0;
-  // A move to a broken transformation leaves the solid where the animation began.
-  const double* reached = is_valid_transform(solid->moved_to) ? solid->moved_to : solid->animation_start;
-  double at[16];
-  with_offset(*solid, reached, at);
-  std::memcpy(solid->placed_at, reached, sizeof solid->placed_at);
-  ASSY_blank_occurrence(solid->occurrence, true);
-  ASSY_place_component(solid->component, at);
-  ASSY_blank_occurrence(solid->occurrence, false);
-  ASSY_update_display_now();
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  if (!instance_resolves(state) || !state->animating) return;
+  state->animating = 0;
+  if (!state->animation_transform_valid) return;
+  double display[16];
+  std::memcpy(display, state->animation_transform, sizeof display);
+  if (!MTX4_fixup(display)) return;
+  // The final animated pose as a request: the display's rotation after the
+  // rotation of the placement the animation began from, at the last position.
+  double display_rotation[9];
+  rotation_of(display, display_rotation);
+  UI_CUTTER_solid_request_s final_pose{};
+  double rotation[9];
+  then3(state->placed_rotation, display_rotation, rotation);
+  make4(rotation, Vec3::from(state->last_position), final_pose.transformation);
+  ASSY_blank_occurrence(state->occurrence, true);
+  ASSY_set_display_transformation(state->instance, nullptr);
+  static constexpr double kNoOffset[3] = {0, 0, 0};
+  UI_CUTTER_entry<123>(dialog)(dialog, &final_pose, 0, kNoOffset, 1);
+  ASSY_blank_occurrence(state->occurrence, false);
+  DSS_update_ws_immediate();
 }
 
 // ---- entry 120: show at a display position ----------------------------------
 
 // Steps 2d (turning placement from the spindle system) of a solid placement.
 void turning_transform(PARAM* tool, PARAM* operation, const CUTTER_display_param_t& record, int mode,
-                       UI_CUTTER_solid_place_s* place) {
+                       UI_CUTTER_solid_request_s* place) {
   double spindle[9];
   TURN_ask_spindleCS_matrix(operation ? operation : tool, spindle);
   const int type = OPR_ask_type(operation);
@@ -292,9 +570,9 @@ void turning_transform(PARAM* tool, PARAM* operation, const CUTTER_display_param
     }
     at = at + offset;
   }
-  std::memcpy(place->transform, kIdentity4, sizeof kIdentity4);
-  for (int r = 0; r < 3; ++r) set_row(place->transform, r, Vec3::from(rotation + 3 * r));
-  set_origin(place->transform, at);
+  std::memcpy(place->transformation, kIdentity4, sizeof kIdentity4);
+  for (int r = 0; r < 3; ++r) set_row(place->transformation, r, Vec3::from(rotation + 3 * r));
+  set_origin(place->transformation, at);
 }
 
 // Step 2g: the axes remapped by the display object's turning orientation.
@@ -327,23 +605,24 @@ int show_solid(UI_CSTD_s* dialog, TLDSP_s* display, const CUTTER_display_param_t
                int mode) {
   PARAM* tool = tool_of(dialog);
   const TLDSP_display_data_s* data = TLDSP_ask_display_data(display);
-  UI_CUTTER_solid_place_s place{};
+  UI_CUTTER_solid_request_s place{};
   place.operation = operation;
-  place.has_display = data != nullptr;
-  place.display_value = data ? data->solid_value : 0;
-  place.assembly_mode = mode == UI_CUTTER_kSolidAssemblyMode;
-  if (place.assembly_mode) place.assembly_part = CUTTER_Assm_PartLoad(tool);
-  place.milling = data ? data->milling : !CUTTER_is_turning_tool(tool);
-  if (place.milling) {
-    TURN_build_transform(kIdentity3, record.position, record.axis, place.transform);
+  place.from_display_object = data != nullptr;
+  place.display_option = static_cast<unsigned char>(data ? data->solid_value : 0);
+  place.assembly = mode == UI_CUTTER_kSolidAssemblyMode;
+  if (place.assembly) place.assembly_part = CUTTER_Assm_PartLoad(tool);
+  place.axis_driven = data ? data->milling : !CUTTER_is_turning_tool(tool);
+  place.move_kind = 0;
+  if (place.axis_driven) {
+    TURN_build_transform(kIdentity3, record.position, record.axis, place.transformation);
     if (OPR_ask_type(operation) == UI_CUTTER_kRotatedOperationType)
-      for (int r = 0; r < 3; ++r) set_row(place.transform, r, Vec3::from(record.rotation + 3 * r));
+      for (int r = 0; r < 3; ++r) set_row(place.transformation, r, Vec3::from(record.rotation + 3 * r));
   } else {
     turning_transform(tool, operation, record, mode, &place);
   }
-  if (record.flip) negate_rows(place.transform, 1, 2);  // a half turn about the placement's x axis
-  if (place.mirror && place.half_turn) negate_rows(place.transform, 0, 1);  // a half turn about z
-  if (data && (data->turn.orientation > 0 || data->turn.flip > 0)) remap_orientation(*data, place.transform);
+  if (record.flip) negate_rows(place.transformation, 1, 2);  // a half turn about the placement's x axis
+  if (place.mirror && place.half_turn) negate_rows(place.transformation, 0, 1);  // a half turn about z
+  if (data && (data->turn.orientation > 0 || data->turn.flip > 0)) remap_orientation(*data, place.transformation);
   return UI_CUTTER_entry<122>(dialog)(dialog, &place);
 }
 
@@ -500,22 +779,37 @@ int set_display_mode(UI_CSTD_s* dialog, int mode) {
   UI_CUTTER_placement_s* placement = UI_CUTTER__ask_placement(dialog);
   const int previous = placement->display_mode;
   if (mode == previous || mode < 0 || mode > UI_CUTTER_kSolidAssemblyMode) return previous;
-  int result = previous;
-  if (UI_CUTTER_is_solid_mode(previous)) result = UI_CUTTER_entry<124>(dialog)(dialog);
+  if (UI_CUTTER_is_solid_mode(previous)) UI_CUTTER_entry<124>(dialog)(dialog);
   placement->display_mode = mode;
-  return result;
+  return previous;
 }
 
 int ask_display_mode(UI_CSTD_s* dialog) { return UI_CUTTER__ask_placement(dialog)->display_mode; }
 
+// Entry 131: the root part put back and the solid tool taken away, sparing
+// the machine-tool model's own component.
 void remove_solid_tool(UI_CSTD_s* dialog) {
-  UI_CUTTER_solid_tool_s* solid = UI_CUTTER__ask_placement(dialog)->solid;
-  if (!solid) return;
-  if (solid->root_switched) {
-    ASSY_set_root_part(solid->old_root);
-    solid->root_switched = 0;
+  UI_CUTTER_solid_state_s* state = state_of(dialog);
+  if (!state) return;
+  if (state->root_part_changed) {
+    ASSY_change_root_part(state->saved_root_part);
+    state->root_part_changed = 0;
   }
-  drop_component(dialog, true);
+  PARAM* tool = tool_of(dialog);
+  if (state->instance) {
+    const tag_t instance = state->instance;
+    const bool valid = ASSY_is_component_valid(instance);
+    if (CUTTER_ask_type(tool) == kSolidToolType) {
+      if (valid) ASSY_suppress_component(instance);
+    } else {
+      if (valid && !UI_CUTTER_is_machine_component(instance)) ASSY_remove_component(instance);
+      if (tool) CUTTER_solid_set_model_instance(tool, NULL_TAG);
+    }
+    state->instance = NULL_TAG;
+    state->occurrence = NULL_TAG;
+  }
+  state->update = 0;
+  state->animating = 0;
 }
 
 }  // namespace
@@ -534,23 +828,77 @@ void UI_CUTTER__free_solid_tool(UI_CSTD_s* dialog) {
   placement->solid = nullptr;
 }
 
-UI_CUTTER_solid_tool_s* UI_CUTTER__ensure_solid_tool(UI_CSTD_s* dialog) { return ensure_solid(dialog); }
 
 void UI_CUTTER__detach_solid_tool(UI_CSTD_s* copy) { UI_CUTTER__ask_placement(copy)->solid = nullptr; }
+
+bool UI_CUTTER_is_machine_component(tag_t instance) {
+  const ZQS::Cam::KinematicModel* model = NCMCT_ask_initial_kim_of_setup(SETUP_ask_current_setup());
+  if (!model) return false;
+  const ZQS::SV_KIM_component* root = SIM_KIM_ask_machine_root_component(model);
+  return root && SIM_KIM_is_machine_component(root, instance);
+}
+
+bool UI_CUTTER__spin_enabled() {
+  SpinSetting& setting = host::context().slot<SpinSetting>();
+  if (!setting.spin) {
+    const std::optional<std::string> value = host::env_get(kSpinVariable);
+    setting.spin = value && *value == "1";
+  }
+  return *setting.spin;
+}
+
+void UI_CUTTER__rotation_between(const double from[3], const double to[3], double rotation[9]) {
+  const Vec3 s = Vec3::from(from);
+  const Vec3 a = Vec3::from(to);
+  const double c = std::clamp(dot(s, a), -1.0, 1.0);
+  const double angle = std::acos(c);
+  if (!(angle > kAngleTolerance)) {  // also a value that is not a number
+    identity3(rotation);
+    return;
+  }
+  Vec3 k = cross(s, a);
+  if (std::fabs(c + 1.0) <= kAngleTolerance)
+    k = std::fabs(a.x) > kAngleTolerance || std::fabs(a.y) > kAngleTolerance ? Vec3{-a.y, a.x, 0.0}
+                                                                             : Vec3{1.0, 1.0, 0.0};
+  k = host::geom::unitise(k, kAngleTolerance);
+  double axis[3];
+  k.to(axis);
+  MTX3_rot_about_axis(axis, angle, rotation);
+}
+
+double UI_CUTTER__spin_counter() { return g_spin_counter; }
+void UI_CUTTER__reset_spin_counter() { g_spin_counter = 0.0; }
+
+void UI_CUTTER__solid_component_transform(const UI_CUTTER_solid_state_s* state, const double request[16],
+                                          int move_kind, const double offset[3], bool identity_rotation,
+                                          double out[16]) {
+  // apply O, then translate by the tip offset (less the request offset for
+  // move kind 3), then the request (no translation for move kind 3; no
+  // rotation when the orientation is fixed).
+  Vec3 tip = Vec3::from(state->tip_offset);
+  if (move_kind == 3 && offset) tip = tip - Vec3::from(offset);
+  double model[16];
+  make4(state->model_orientation, tip, model);
+  double placed[16];
+  std::memcpy(placed, request, sizeof placed);
+  if (move_kind == 3) set_origin(placed, {0, 0, 0});
+  if (identity_rotation) set_rotation(placed, kIdentity3);
+  MTX4_multiply(placed, model, out);
+}
 
 void UI_CUTTER__set_placement_entries(UI_CUTTER_descriptor_s& table) {
   DescriptorWord* entries = table.entries;
   set_descriptor_entry<120, UI_CUTTER_class_entries>(entries, show_tool);
-  set_descriptor_entry<121, UI_CUTTER_class_entries>(entries, switch_root_part);
-  set_descriptor_entry<122, UI_CUTTER_class_entries>(entries, show_solid_placement);
-  set_descriptor_entry<123, UI_CUTTER_class_entries>(entries, place_solid);
-  set_descriptor_entry<124, UI_CUTTER_class_entries>(entries, remove_component);
-  set_descriptor_entry<125, UI_CUTTER_class_entries>(entries, move_solid_display);
-  set_descriptor_entry<126, UI_CUTTER_class_entries>(entries, prepare_animation);
+  set_descriptor_entry<121, UI_CUTTER_class_entries>(entries, open_tool_part_as_root);
+  set_descriptor_entry<122, UI_CUTTER_class_entries>(entries, show_solid_tool);
+  set_descriptor_entry<123, UI_CUTTER_class_entries>(entries, place_solid_tool);
+  set_descriptor_entry<124, UI_CUTTER_class_entries>(entries, remove_solid);
+  set_descriptor_entry<125, UI_CUTTER_class_entries>(entries, animation_step);
+  set_descriptor_entry<126, UI_CUTTER_class_entries>(entries, begin_animation);
   set_descriptor_entry<127, UI_CUTTER_class_entries>(entries, end_animation);
   set_descriptor_entry<128, UI_CUTTER_class_entries>(entries, move_tool);
   set_descriptor_entry<129, UI_CUTTER_class_entries>(entries, set_display_mode);
   set_descriptor_entry<130, UI_CUTTER_class_entries>(entries, ask_display_mode);
   set_descriptor_entry<131, UI_CUTTER_class_entries>(entries, remove_solid_tool);
-  set_descriptor_entry<132, UI_CUTTER_class_entries>(entries, load_solid_model);
+  set_descriptor_entry<132, UI_CUTTER_class_entries>(entries, load_solid_tool);
 }

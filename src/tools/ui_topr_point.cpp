@@ -1,12 +1,18 @@
 #include "tools/ui_topr_point.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "framework/ui_cam_picker.hpp"
+#include "host/cam/cutter.hpp"
 #include "host/cam/feeds.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/tool_placement.hpp"
+#include "host/geom/display_objects.hpp"
 #include "host/geom/math.hpp"
+#include "host/geom/occurrence.hpp"
+#include "host/om/object_model.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_placement.hpp"
 
@@ -63,23 +69,175 @@ tag_t apply_locks(tag_t picked, const Spindle& spindle, int locks, bool has_base
   return moved ? host::geom::create_point(spindle.to_absolute(local)) : picked;
 }
 
-// Shows the operation's tool at the point along the spindle axis through a
-// tool dialog object made for it and destroyed again.
-void show_tool_at(ZQS::PARAM* operation, tag_t point, const Spindle& spindle) {
+constexpr int kToolTrackingPoints = 1060;
+constexpr int kSelectedTrackingPoints = 1061;
+constexpr int kNoTrackingPointMessage = 47;
+
+bool is_turning_tool_type(int type) { return type == 3 || type == 4 || type == 5 || type == 9; }
+
+// What the motion callback and the filter share while the user picks.
+struct MotionContext {
+  UI_CSTD_s* dialog = nullptr;  // the throw-away tool dialog object
+  Vec3 base;                    // the base point in spindle coordinates
+  const Spindle* spindle = nullptr;
+  int locks = 0;
+  UI_CUTTER_solid_request_s request{};
+  double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // the tool orientation T
+};
+
+// The view transformation of cursor positions: made on the first motion and kept.
+DSS_xform_s* g_cursor_xform = nullptr;
+
+// The cursor point (spindle coordinates) with the locks applied: the first
+// locked axis (Z, Y, X) by sliding along the view direction onto the base's
+// plane, the other locked axes by taking the base's value.
+Vec3 locked_cursor(Vec3 p, const Vec3& view, const Vec3& base, int locks) {
+  bool slid = false;
+  for (int k : {2, 1, 0}) {
+    if ((locks & kLocks[k]) == 0) continue;
+    double& c = coordinate(p, k);
+    const double b = k == 0 ? base.x : k == 1 ? base.y : base.z;
+    const double v = k == 0 ? view.x : k == 1 ? view.y : view.z;
+    if (!slid && std::fabs(v) > kSameCoordinate) {
+      p = p + view * ((b - c) / v);
+      coordinate(p, k) = b;  // exactly, after the slide
+    } else {
+      c = b;
+    }
+    slid = true;
+  }
+  return p;
+}
+
+bool follow_cursor(const double device[3], void* data) {
+  auto* context = static_cast<MotionContext*>(data);
+  const int vseq = 4;
+  if (!g_cursor_xform)
+    g_cursor_xform = dssSpace_make_xform(DSS_DVC_is_cgpv2() ? 6 : 230, vseq);
+  else
+    dssSpace_update_xform(g_cursor_xform, vseq);
+  double model[3];
+  dssSpace_map_device_to_model(g_cursor_xform, device, model);
+  const Spindle& spindle = *context->spindle;
+  const Vec3 view_direction{g_cursor_xform->rows[6], g_cursor_xform->rows[7], g_cursor_xform->rows[8]};
+  const Vec3 p = spindle.to_local(Vec3::from(model));
+  const Vec3 v{host::geom::dot(view_direction, spindle.row(0)), host::geom::dot(view_direction, spindle.row(1)),
+               host::geom::dot(view_direction, spindle.row(2))};
+  const Vec3 at = spindle.to_absolute(locked_cursor(p, v, context->base, context->locks));
+  double* t = context->request.transformation;
+  t[3] = at.x;
+  t[7] = at.y;
+  t[11] = at.z;
+  UI_CSTD_s* dialog = context->dialog;
+  const UI_CUTTER_solid_state_s* state = UI_CUTTER__ask_placement(dialog)->solid;
+  if (state && state->instance) UI_CUTTER_entry<122>(dialog)(dialog, &context->request);
+  return true;
+}
+
+// Refuses the shown tool: its occurrence, the part occurrences below it and its entities.
+bool not_the_tool(tag_t entity, void* data) {
+  const auto* context = static_cast<const MotionContext*>(data);
+  const UI_CUTTER_solid_state_s* state = UI_CUTTER__ask_placement(context->dialog)->solid;
+  const tag_t tool = state ? state->occurrence : NULL_TAG;
+  if (!tool) return true;
+  for (tag_t occurrence = entity; occurrence; occurrence = OCC_ask_parent_part_occ(occurrence))
+    if (occurrence == tool) return false;
+  for (tag_t e = OCC_cycle_ents_in_part_occ(tool, NULL_TAG); e; e = OCC_cycle_ents_in_part_occ(tool, e))
+    if (e == entity) return false;
+  return true;
+}
+
+// The tracking point of a turning tool in a turning operation: the
+// operation's first selected one, else the tool's first, which the
+// operation then keeps. False (after message 47) when there is none.
+bool choose_tracking_point(ZQS::PARAM* tool, ZQS::PARAM* operation) {
+  if (!is_turning_tool_type(CUTTER_ask_type(tool)) || !OM_is_subclass(operation->class_id(), CAM_CLASS_TOPR))
+    return true;
+  std::vector<ZQS::Tag> selected =
+      operation->has_attribute(kSelectedTrackingPoints) ? operation->ask_tag_list(kSelectedTrackingPoints)
+                                                        : std::vector<ZQS::Tag>{};
+  if (selected.empty()) {
+    const std::vector<ZQS::Tag> points =
+        tool->has_attribute(kToolTrackingPoints) ? tool->ask_tag_list(kToolTrackingPoints) : std::vector<ZQS::Tag>{};
+    if (points.empty() || !OM_ask_object_of_tag(points.front())) {
+      CUTTER_turn_error_message(kNoTrackingPointMessage);
+      return false;
+    }
+    selected = {points.front()};
+    operation->set_tag_list(kSelectedTrackingPoints, selected);
+  }
+  CUTTER_set_current_tracking_point(tool, selected.front());
+  return true;
+}
+
+// Destroys the throw-away tool dialog object on every path out.
+struct ThrowAwayCutter {
+  UI_CUTTER_s* cutter = nullptr;
+  ~ThrowAwayCutter() {
+    if (cutter) UI_CSTD_entry<2>(&cutter->base.head)(&cutter->base.head);
+  }
+};
+
+// Shows the tool as a solid at the start position and lets the user pick
+// with the tool following the cursor.
+tag_t pick_with_tool(ZQS::PARAM* operation, const Spindle& spindle, int locks, bool has_base, const Vec3& base,
+                     POINT_options_s options) {
   ZQS::PARAM* tool = operation ? OPR_ask_tool(operation) : nullptr;
-  if (!tool) return;
-  UI_CUTTER_s* cutter = UI_CUTTER_create(nullptr, tool);
-  if (!cutter) return;  // the point stands without the tool shown
-  UI_CSTD_s* dialog = &cutter->base.head;
-  TLDSP_s* display = TLDSP_create(tool);
-  CUTTER_display_param_t record;
-  CUTTER_init_display_param(&record);
-  ES_ask_coordinates_of_point(point, record.position);
-  spindle.row(2).to(record.axis);
-  for (int k = 0; k < 9; ++k) record.rotation[k] = spindle.axes[k];
-  UI_CUTTER_entry<120>(dialog)(dialog, display, &record, operation);
-  TLDSP_delete(display);
-  UI_CSTD_entry<2>(dialog)(dialog);
+  MotionContext context;
+  context.spindle = &spindle;
+  ThrowAwayCutter cutter;
+  if (tool) {
+    if (!choose_tracking_point(tool, operation)) return NULL_TAG;
+    double transformation[9];
+    CUTTER_ask_tool_transformation(tool, operation, transformation);
+    double transposed[9];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) transposed[3 * i + j] = transformation[3 * j + i];
+    MTX3_multiply(spindle.axes, transposed, context.orientation);  // apply the transpose, then M
+    cutter.cutter = UI_CUTTER_create(nullptr, tool);
+    if (cutter.cutter) {
+      context.dialog = &cutter.cutter->base.head;
+      const Vec3 start = has_base ? spindle.to_absolute(base) : spindle.origin;
+      UI_CUTTER_solid_request_s& request = context.request;
+      double* t = request.transformation;
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) t[4 * r + c] = context.orientation[3 * r + c];
+      t[15] = 1.0;
+      Vec3 at = start;
+      double x = 0.0;
+      double y = 0.0;
+      if (CUTTER_ask_xy_offsets(tool, &x, &y)) at = at + Vec3{x, y, 0.0};
+      t[3] = at.x;
+      t[7] = at.y;
+      t[11] = at.z;
+      const int mode = CAM_ask_machining_mode(OPR_ask_type(operation));
+      request.axis_driven = mode == 2 || mode == 5 ? 0 : 1;
+      request.from_display_object = 1;
+      request.assembly = 1;
+      request.operation = operation;
+      request.assembly_part = CUTTER_Assm_PartLoad(tool);
+      request.move_kind = 3;
+      if (request.assembly_part) {
+        double delta[3];
+        CUTTER__turn_compute_current_tracking_points_delta(tool, operation, delta);
+        const Vec3 d = Vec3::from(delta);
+        for (int i = 0; i < 3; ++i)
+          request.offset[i] = transposed[3 * i] * d.x + transposed[3 * i + 1] * d.y + transposed[3 * i + 2] * d.z;
+      }
+      UI_CSTD_s* dialog = context.dialog;
+      UI_CUTTER_entry<122>(dialog)(dialog, &request);
+      UI_CUTTER_entry<126>(dialog)(dialog);
+      context.base = spindle.to_local(start);
+      context.locks = has_base ? locks : locks & TOPR_LOCK_Z;
+      options.motion = follow_cursor;
+      options.motion_data = &context;
+      options.filter = not_the_tool;
+      options.filter_data = &context;
+      if (const UI_CUTTER_solid_state_s* state = UI_CUTTER__ask_placement(dialog)->solid)
+        options.leave_out = state->occurrence;
+    }
+  }
+  return UI_CAM_get_smart_point(NULL_TAG, options.cue.c_str(), &options);
 }
 
 }  // namespace
@@ -113,9 +271,7 @@ tag_t UI_TOPR_get_smart_point_visual(ZQS::PARAM* operation, int lock_axes, tag_t
     spindle.to_absolute(base).to(options.initial);
     options.has_initial = true;
   }
-  tag_t picked = UI_CAM_get_smart_point(NULL_TAG, options.cue.c_str(), &options);
+  const tag_t picked = pick_with_tool(operation, spindle, lock_axes, has_base, base, options);
   if (picked == NULL_TAG) return NULL_TAG;
-  picked = apply_locks(picked, spindle, lock_axes, has_base, base);
-  show_tool_at(operation, picked, spindle);
-  return picked;
+  return apply_locks(picked, spindle, lock_axes, has_base, base);
 }

@@ -165,6 +165,7 @@ TEST_F(ToolDisplayTest, AFailedSolidDisplayFallsBackToTheToolsOwnDisplay) {
   display->Display();
   ASSERT_FALSE(ui.messages().empty());
   EXPECT_EQ(ui.messages().back().lines.front(), "Solid tool display failed.");
+  EXPECT_EQ(host::cam::error_state_text(), "Could not load or create cutter part");
   EXPECT_TRUE(host::geom::is_object_shown(tool->GetTag())) << "the tool drew itself";
   EXPECT_TRUE(display->IsToolVisible());
 }
@@ -302,11 +303,15 @@ TEST_F(ToolDisplayTest, SolidToolEntitiesAreTheOccurrenceAndItsEntities) {
   ToolDisplay* display = mill();
   EXPECT_FALSE(display->IsEntityOfTool(0));
   EXPECT_FALSE(display->IsEntityOfTool(77)) << "no solid shown";
-  UI_CUTTER_solid_tool_s* solid = UI_CUTTER__ensure_solid_tool(&display->GetUiTool()->base.head);
-  solid->occurrence = 500;
-  host::geom::set_part_occurrence_entities(500, {501, 502});
-  EXPECT_EQ(display->GetToolOccurance(), 500u);
-  EXPECT_TRUE(display->IsEntityOfTool(500));
+  UI_CSTD_s* head = &display->GetUiTool()->base.head;
+  UI_CUTTER_solid_request_s request{};
+  request.transformation[0] = request.transformation[5] = request.transformation[10] = request.transformation[15] = 1;
+  ASSERT_EQ(UI_CUTTER_entry<122>(head)(head, &request), 1);
+  const tag_t occurrence = display->GetUiTool()->solid->occurrence;
+  ASSERT_NE(occurrence, NULL_TAG);
+  host::geom::set_part_occurrence_entities(occurrence, {501, 502});
+  EXPECT_EQ(display->GetToolOccurance(), occurrence);
+  EXPECT_TRUE(display->IsEntityOfTool(occurrence));
   EXPECT_TRUE(display->IsEntityOfTool(502));
   EXPECT_FALSE(display->IsEntityOfTool(503));
   EXPECT_FALSE(display->IsEntityOfTool(0));

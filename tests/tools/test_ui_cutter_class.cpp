@@ -101,9 +101,10 @@ TEST_F(CutterClassTest, CopyIntoPoolHasSolidRecordOfItsOwn) {
   host::PoolGuard second("second");
   UI_CUTTER_s* source = UI_CUTTER_create(first.get(), &tool);
   source->display_mode = 5;
-  source->solid = static_cast<UI_CUTTER_solid_s*>(
-      CMEM_private_alloc_persistent(sizeof(UI_CUTTER_solid_s), __FILE__, __LINE__));
-  source->solid->component = 77;
+  source->solid = static_cast<UI_CUTTER_solid_state_s*>(
+      CMEM_private_alloc_persistent(sizeof(UI_CUTTER_solid_state_s), __FILE__, __LINE__));
+  std::memset(source->solid, 0, sizeof *source->solid);
+  source->solid->instance = 77;
   source->solid->spin = 1;
 
   UI_CSTD_s* made = UI_CSTD_entry<26>(&source->base.head)(&source->base.head, second.get());
@@ -113,10 +114,9 @@ TEST_F(CutterClassTest, CopyIntoPoolHasSolidRecordOfItsOwn) {
   EXPECT_EQ(made->descriptor, source->base.head.descriptor);
   EXPECT_EQ(copy->base.param, &tool);
   EXPECT_EQ(copy->display_mode, 5);
-  ASSERT_NE(copy->solid, nullptr);
-  EXPECT_NE(copy->solid, source->solid);
-  EXPECT_EQ(copy->solid->component, 0u);
-  EXPECT_EQ(copy->solid->spin, 1);
+  // No state until the copy's own first solid display: each object frees only its own.
+  EXPECT_EQ(copy->solid, nullptr);
+  EXPECT_EQ(source->solid->instance, 77u);
 
   UI_CSTD_entry<2>(made)(made);
   UI_CSTD_entry<2>(&source->base.head)(&source->base.head);
@@ -809,38 +809,41 @@ TEST_F(DisplayToolTest, ASolidThatShowsEndsThePressAndOneThatDoesNotGivesTheWire
     if (!c.solid_shown) continue;
     const host::geom::AssemblyComponent* solid = host::geom::find_assembly_component(all.back());
     ASSERT_NE(solid, nullptr);
-    EXPECT_GE(solid->placements, 2) << "loaded, then placed at the WCS";
+    EXPECT_GE(solid->repositions, 1) << "added, then placed at the WCS";
     EXPECT_DOUBLE_EQ(solid->placement[3], 1.0);
     EXPECT_DOUBLE_EQ(solid->placement[7], 2.0);
     EXPECT_DOUBLE_EQ(solid->placement[11], 3.0);
     EXPECT_TRUE(solid->removed) << "the run takes the solid away when the dialog ends";
-    EXPECT_EQ(UI_CUTTER_of(dialog)->solid->component, NULL_TAG);
+    EXPECT_EQ(UI_CUTTER_of(dialog)->solid->instance, NULL_TAG);
   }
 }
 
-// A copy (entry 26) of an object that showed a solid gets a record of its
-// own, of the placement's kind: the copy shows and frees its own solid.
+// A copy (entry 26) of an object that showed a solid gets a state of its
+// own on its first solid display: it finds the tool part's shown instance
+// (not one of the machine's) and places it.
 TEST_F(DisplayToolTest, ACopyOfAnObjectThatShowedASolidShowsItsOwn) {
   tool->set_tag(kSolidToolPart, 77);
   UI_CSTD_s* source = make();
-  ASSERT_EQ(UI_CUTTER_entry<132>(source)(source), 1);
+  UI_CUTTER_solid_request_s request{};
+  request.transformation[0] = request.transformation[5] = request.transformation[10] = request.transformation[15] = 1;
+  ASSERT_EQ(UI_CUTTER_entry<132>(source)(source, &request), 1);
   host::PoolGuard pool("copy");
   UI_CSTD_s* copy = UI_CSTD_entry<26>(source)(source, pool.get());
   ASSERT_NE(copy, nullptr);
   made.push_back(copy);
   UI_CUTTER_s* cutter = UI_CUTTER_of(copy);
-  ASSERT_NE(cutter->solid, nullptr);
-  EXPECT_NE(cutter->solid, UI_CUTTER_of(source)->solid);
-  EXPECT_EQ(cutter->solid->component, NULL_TAG);
+  EXPECT_EQ(cutter->solid, nullptr);
 
   UI_CUTTER_entry<129>(copy)(copy, UI_CUTTER_kSolidMode);
   CUTTER_display_param_t record;
   CUTTER_init_display_param(&record);
   record.position[0] = 4.0;
   ASSERT_EQ(UI_CUTTER_entry<120>(copy)(copy, nullptr, &record, nullptr), 1);
-  ASSERT_NE(cutter->solid->component, NULL_TAG);
-  EXPECT_NE(cutter->solid->component, UI_CUTTER_of(source)->solid->component);
-  EXPECT_DOUBLE_EQ(host::geom::find_assembly_component(cutter->solid->component)->placement[3], 4.0);
+  ASSERT_NE(cutter->solid, nullptr);
+  EXPECT_NE(cutter->solid, UI_CUTTER_of(source)->solid);
+  ASSERT_NE(cutter->solid->instance, NULL_TAG);
+  EXPECT_EQ(cutter->solid->instance, UI_CUTTER_of(source)->solid->instance);
+  EXPECT_DOUBLE_EQ(host::geom::find_assembly_component(cutter->solid->instance)->placement[3], 4.0);
   UI_CSTD_entry<2>(copy)(copy);
   made.pop_back();
 }

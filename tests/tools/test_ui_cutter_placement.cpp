@@ -57,8 +57,8 @@ unsigned char record_step(const PATH_event_s*, int, unsigned char, int kind, con
 }
 
 // The solid placement record entry 120 hands to entry 122, caught in place of it.
-std::optional<UI_CUTTER_solid_place_s> g_place;
-int catch_place(UI_CSTD_s*, const UI_CUTTER_solid_place_s* place) {
+std::optional<UI_CUTTER_solid_request_s> g_place;
+int catch_place(UI_CSTD_s*, UI_CUTTER_solid_request_s* place) {
   g_place = *place;
   return 1;
 }
@@ -128,8 +128,8 @@ class CutterPlacementTest : public host::testing::HostTest {
   }
 
   const host::geom::AssemblyComponent* shown_component() {
-    const UI_CUTTER_solid_tool_s* solid = dialog->placement.solid;
-    return solid && solid->component ? host::geom::find_assembly_component(solid->component) : nullptr;
+    const UI_CUTTER_solid_state_s* solid = dialog->placement.solid;
+    return solid && solid->instance ? host::geom::find_assembly_component(solid->instance) : nullptr;
   }
 
   host::testing::SampleSession sample;
@@ -372,7 +372,7 @@ class SolidPlacementTest : public CutterPlacementTest {
     dialog->placement.display_mode = UI_CUTTER_kSolidMode;
     CUTTER_init_display_param(&record);
   }
-  UI_CUTTER_solid_place_s show(TLDSP_s* display, PARAM* op) {
+  UI_CUTTER_solid_request_s show(TLDSP_s* display, PARAM* op) {
     g_place.reset();
     EXPECT_EQ(call<120>(display, &record, op), 1);
     EXPECT_TRUE(g_place.has_value());
@@ -407,16 +407,16 @@ TEST_F(SolidPlacementTest, TurningFlagsComeFromTheToolSideAndTheOperation) {
     if (r.a51) op.set_int(51, *r.a51);
     if (r.a52) op.set_int(52, *r.a52);
     if (r.a599) op.set_int(599, *r.a599);
-    const UI_CUTTER_solid_place_s place = show(nullptr, &op);
+    const UI_CUTTER_solid_request_s place = show(nullptr, &op);
     EXPECT_EQ(place.mirror, r.mirror) << r.what;
     EXPECT_EQ(place.half_turn, r.half_turn) << r.what;
     EXPECT_EQ(place.mirrored_spindle, r.mirrored_spindle) << r.what;
-    EXPECT_FALSE(place.milling) << r.what;
+    EXPECT_FALSE(place.axis_driven) << r.what;
     // Mirror and half turn together turn the tool half round its z axis.
     const double x = r.mirror && r.half_turn ? -1.0 : 1.0;
-    expect_near(row(place.transform, 0), {x, 0, 0}, r.what);
-    expect_near(row(place.transform, 1), {0, x, 0}, r.what);
-    expect_near(row(place.transform, 2), {0, 0, 1}, r.what);
+    expect_near(row(place.transformation, 0), {x, 0, 0}, r.what);
+    expect_near(row(place.transformation, 1), {0, x, 0}, r.what);
+    expect_near(row(place.transformation, 2), {0, 0, 1}, r.what);
   }
 }
 
@@ -447,11 +447,11 @@ TEST_F(SolidPlacementTest, TheDisplaysTurningOrientationRemapsTheAxes) {
     display.data.turn.orientation = r.orientation;
     display.data.turn.flip = r.flip;
     std::copy(r.matrix, r.matrix + 9, display.data.turn.matrix);
-    const UI_CUTTER_solid_place_s place = show(&display, nullptr);
-    expect_near(row(place.transform, 0), r.x, r.what);
-    expect_near(row(place.transform, 1), r.y, r.what);
-    expect_near(row(place.transform, 2), r.z, r.what);
-    EXPECT_TRUE(place.has_display) << r.what;
+    const UI_CUTTER_solid_request_s place = show(&display, nullptr);
+    expect_near(row(place.transformation, 0), r.x, r.what);
+    expect_near(row(place.transformation, 1), r.y, r.what);
+    expect_near(row(place.transformation, 2), r.z, r.what);
+    EXPECT_TRUE(place.from_display_object) << r.what;
   }
 }
 
@@ -478,9 +478,9 @@ TEST_F(SolidPlacementTest, TrackingDeltaAndOffsetsMoveTheTurningOrigin) {
     facts.y_offset = 3.0;
     facts.offsets_follow_rotation = r.follow;
     dialog->placement.display_mode = r.mode;
-    const UI_CUTTER_solid_place_s place = show(nullptr, nullptr);
-    expect_near(origin(place.transform), r.origin, r.what);
-    EXPECT_EQ(place.assembly_mode, r.mode == 6) << r.what;
+    const UI_CUTTER_solid_request_s place = show(nullptr, nullptr);
+    expect_near(origin(place.transformation), r.origin, r.what);
+    EXPECT_EQ(place.assembly, r.mode == 6) << r.what;
     EXPECT_EQ(place.assembly_part != NULL_TAG, r.mode == 6) << r.what;
   }
 }
@@ -492,22 +492,22 @@ TEST_F(SolidPlacementTest, MillingToolsArePlacedAlongTheirAxisAndFlippedByTheRec
   record.position[2] = 3;
   record.axis[0] = 1;
   record.axis[2] = 0;
-  const UI_CUTTER_solid_place_s along = show(nullptr, nullptr);
-  EXPECT_TRUE(along.milling);
-  expect_near(row(along.transform, 2), {1, 0, 0}, "z along the tool axis");
-  expect_near(origin(along.transform), {1, 2, 3}, "at the display position");
+  const UI_CUTTER_solid_request_s along = show(nullptr, nullptr);
+  EXPECT_TRUE(along.axis_driven);
+  expect_near(row(along.transformation, 2), {1, 0, 0}, "z along the tool axis");
+  expect_near(origin(along.transformation), {1, 2, 3}, "at the display position");
 
   record.flip = 1;
-  const UI_CUTTER_solid_place_s flipped = show(nullptr, nullptr);
-  expect_near(row(flipped.transform, 2), {-1, 0, 0}, "a half turn about x turns z round");
-  expect_near(row(flipped.transform, 0), row(along.transform, 0), "x stays");
+  const UI_CUTTER_solid_request_s flipped = show(nullptr, nullptr);
+  expect_near(row(flipped.transformation, 2), {-1, 0, 0}, "a half turn about x turns z round");
+  expect_near(row(flipped.transformation, 0), row(along.transformation, 0), "x stays");
 
   record.flip = 0;
   const double rotation[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
   std::copy(rotation, rotation + 9, record.rotation);
   operation->set_int(PARAM_ATT_OPERATION_TYPE, UI_CUTTER_kRotatedOperationType);
-  const UI_CUTTER_solid_place_s rotated = show(nullptr, operation.get());
-  for (int r = 0; r < 3; ++r) expect_near(row(rotated.transform, r), Vec3::from(rotation + 3 * r), "type 1900 rows");
+  const UI_CUTTER_solid_request_s rotated = show(nullptr, operation.get());
+  for (int r = 0; r < 3; ++r) expect_near(row(rotated.transformation, r), Vec3::from(rotation + 3 * r), "type 1900 rows");
 }
 
 // ---- entry 120: wire frame, type 11 ------------------------------------------
@@ -575,82 +575,28 @@ TEST_F(CutterPlacementTest, ASolidToolWithoutItsModelShowsNothingAndAnswers1) {
   EXPECT_FALSE(shown_component()->suppressed);
 }
 
-// ---- the solid model --------------------------------------------------------------------
-
-TEST_F(CutterPlacementTest, TheSolidIsLoadedOnceThenMovedOrPlacedDirectly) {
-  dialog->placement.display_mode = UI_CUTTER_kSolidMode;
-  CUTTER_display_param_t record;
-  CUTTER_init_display_param(&record);
-  ASSERT_EQ(call<120>(nullptr, &record, nullptr), 1);
-  const host::geom::AssemblyComponent* component = shown_component();
-  ASSERT_NE(component, nullptr);
-  EXPECT_EQ(CUTTER_solid_ask_model_instance(tool), component->tag);
-  const int placements = component->placements;
-
-  record.position[0] = 5.0;
-  ASSERT_EQ(call<120>(nullptr, &record, nullptr), 1);
-  EXPECT_EQ(shown_component(), component) << "loaded once";
-  EXPECT_EQ(component->placements, placements) << "moved, not placed";
-  EXPECT_EQ(component->display_moves, 1);
-  EXPECT_DOUBLE_EQ(component->display_at[3], 5.0);
-
-  operation->set_int(PARAM_ATT_OPERATION_TYPE, UI_CUTTER_kRotatedOperationType);
-  record.position[0] = 6.0;
-  ASSERT_EQ(call<120>(nullptr, &record, operation.get()), 1);
-  EXPECT_EQ(component->placements, placements + 1) << "type 1900 is placed directly";
-  EXPECT_DOUBLE_EQ(component->placement[3], 6.0);
-  EXPECT_EQ(host::geom::assembly_components().size(), 1u);
-}
-
-TEST_F(CutterPlacementTest, UnchangedPlacementsAreSkippedExceptForSolidTools) {
-  double transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  struct Row {
-    const char* what;
-    int type;
-    double shift;
-    int more_placements;
-  } rows[] = {
-      {"unchanged", 1, 0.0, 0},
-      {"changed by 1e-21", 1, 1e-21, 0},
-      {"changed by 1e-15", 1, 1e-15, 1},
-      {"a solid tool, unchanged", 11, 0.0, 1},
-  };
-  for (const Row& r : rows) {
-    tool->tool_type = r.type;
-    if (r.type == 11) {
-      host::cam::tool_placement_facts(tool).model_instance = ASSY_add_component(NULL_TAG, 1);
-      call<124>();
-    }
-    ASSERT_EQ(call<132>(), 1) << r.what;
-    ASSERT_EQ(call<123>(transform), 1) << r.what;
-    const int before = shown_component()->placements;
-    double moved[16];
-    std::copy(transform, transform + 16, moved);
-    moved[7] += r.shift;
-    ASSERT_EQ(call<123>(moved), 1) << r.what;
-    EXPECT_EQ(shown_component()->placements, before + r.more_placements) << r.what;
-  }
-}
+// ---- display modes ---------------------------------------------------------------------
 
 TEST_F(CutterPlacementTest, ModeChangesAwayFromSolidRemoveTheComponent) {
   struct Row {
     const char* what;
     int from, to;
     bool removed;
-    int answer;
     int mode_after;
   } rows[] = {
-      {"6 to 0", 6, 0, true, 1, 0},
-      {"5 to 6", 5, 6, true, 1, 6},
-      {"6 to 6 changes nothing", 6, 6, false, 6, 6},
-      {"5 to 7 is no mode", 5, 7, false, 5, 5},
-      {"5 to -1 is no mode", 5, -1, false, 5, 5},
+      {"6 to 0", 6, 0, true, 0},
+      {"5 to 6", 5, 6, true, 6},
+      {"6 to 6 changes nothing", 6, 6, false, 6},
+      {"5 to 7 is no mode", 5, 7, false, 5},
+      {"5 to -1 is no mode", 5, -1, false, 5},
   };
   for (const Row& r : rows) {
     dialog->placement.display_mode = r.from;
-    ASSERT_EQ(call<132>(), 1) << r.what;
-    const tag_t component = dialog->placement.solid->component;
-    EXPECT_EQ(call<129>(r.to), r.answer) << r.what;
+    UI_CUTTER_solid_request_s request{};
+    request.transformation[0] = request.transformation[5] = request.transformation[10] = request.transformation[15] = 1;
+    ASSERT_EQ(call<122>(&request), 1) << r.what;
+    const tag_t component = dialog->placement.solid->instance;
+    EXPECT_EQ(call<129>(r.to), r.from) << r.what << ": the previous mode";
     EXPECT_EQ(call<130>(), r.mode_after) << r.what;
     EXPECT_EQ(ASSY_is_component_valid(component), !r.removed) << r.what;
     call<131>();
@@ -660,127 +606,33 @@ TEST_F(CutterPlacementTest, ModeChangesAwayFromSolidRemoveTheComponent) {
   EXPECT_EQ(call<130>(), 2);
 }
 
-TEST_F(CutterPlacementTest, RemovingTheSolidToolSparesTheMachineAndSuppressesSolidTools) {
-  ZQS::Cam::KinematicModel& machine = setup.create_kinematics();
-  ZQS::Cam::KinematicComponent* root = machine.root() ? machine.root() : machine.add_component("MACHINE");
-  ZQS::Cam::KinematicComponent* spindle = machine.add_component("SPINDLE", root);
-  const tag_t old_root = ASSY_ask_root_part();
-  host::cam::tool_placement_facts(tool).has_assembly_part = true;
-  struct Row {
-    const char* what;
-    int type;
-    bool machine_owns;
-    bool valid_after, suppressed, instance_kept;
-  } rows[] = {
-      {"a tool's own component is removed", 1, false, false, false, false},
-      {"the machine's component stays", 1, true, true, false, false},
-      {"a solid tool is suppressed and keeps its model", 11, false, true, true, true},
-  };
-  for (const Row& r : rows) {
-    tool->tool_type = r.type;
-    if (r.type == 11) host::cam::tool_placement_facts(tool).model_instance = ASSY_add_component(NULL_TAG, 1);
-    ASSERT_EQ(call<121>(), 1) << r.what;
-    EXPECT_NE(ASSY_ask_root_part(), old_root) << r.what << ": the tool's part is the root";
-    ASSERT_EQ(call<132>(), 1) << r.what;
-    const tag_t component = dialog->placement.solid->component;
-    if (r.machine_owns) spindle->AddEntity(component);
-    call<131>();
-    EXPECT_EQ(ASSY_ask_root_part(), old_root) << r.what;
-    EXPECT_EQ(ASSY_is_component_valid(component), r.valid_after) << r.what;
-    EXPECT_EQ(host::geom::find_assembly_component(component)->suppressed, r.suppressed) << r.what;
-    EXPECT_EQ(CUTTER_solid_ask_model_instance(tool) == component, r.instance_kept) << r.what;
-    EXPECT_EQ(dialog->placement.solid->component, NULL_TAG) << r.what << ": forgotten";
-  }
-}
-
 TEST_F(CutterPlacementTest, AToolWithoutSolidModelIsNotShownAsSolid) {
   host::cam::tool_placement_facts(tool).has_solid_model = false;
   dialog->placement.display_mode = UI_CUTTER_kSolidMode;
   CUTTER_display_param_t record;
   CUTTER_init_display_param(&record);
-  EXPECT_NE(call<120>(nullptr, &record, nullptr), 1);
+  EXPECT_EQ(call<120>(nullptr, &record, nullptr), 0);
   EXPECT_TRUE(host::geom::assembly_components().empty());
 }
 
-TEST_F(CutterPlacementTest, TheAnimationEndsWhereTheLastMoveLeftTheSolid) {
-  host::cam::tool_placement_facts(tool).mount_offset[2] = 50.0;
-  ASSERT_EQ(call<132>(), 1);
-  double at[16] = {1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  ASSERT_EQ(call<123>(at), 1);
-  call<127>();
+TEST_F(CutterPlacementTest, ShowingAtADisplayPositionPlacesOnceThenAnimates) {
+  dialog->placement.display_mode = UI_CUTTER_kSolidMode;
+  CUTTER_display_param_t record;
+  CUTTER_init_display_param(&record);
+  ASSERT_EQ(call<120>(nullptr, &record, nullptr), 1);
   const host::geom::AssemblyComponent* component = shown_component();
-  const int placements = component->placements;
-  EXPECT_EQ(host::geom::assembly_display_updates(), 0) << "not prepared: nothing";
-
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(component->repositions, 1);
   call<126>();
-  at[3] = 8.0;
-  ASSERT_EQ(call<125>(at), 1);
-  call<126>();  // prepared already: keeps the first start
-  EXPECT_DOUBLE_EQ(dialog->placement.solid->animation_start[3], 1.0);
-  EXPECT_EQ(component->placements, placements) << "moves only move the display";
+  record.position[0] = 5.0;
+  ASSERT_EQ(call<120>(nullptr, &record, nullptr), 1);
+  EXPECT_EQ(shown_component(), component) << "loaded once";
+  EXPECT_EQ(component->repositions, 1) << "moved on the screen, not placed";
+  EXPECT_DOUBLE_EQ(component->display_at[3], 5.0);
   call<127>();
-  EXPECT_EQ(component->placements, placements + 1);
-  EXPECT_EQ(component->placed_while_blanked, 1) << "placed with the tool's part blanked";
-  EXPECT_FALSE(host::geom::is_occurrence_blanked(component->occurrence));
-  EXPECT_DOUBLE_EQ(component->placement[3], 8.0);
-  EXPECT_DOUBLE_EQ(component->placement[11], 50.0) << "with the mount offset";
-  EXPECT_EQ(host::geom::assembly_display_updates(), 1);
-  call<127>();
-  EXPECT_EQ(host::geom::assembly_display_updates(), 1) << "ended already";
-
-  // A move to a broken transformation: the animation ends where it began.
-  call<126>();
-  double broken[16];
-  std::copy(at, at + 16, broken);
-  broken[0] = NAN;
-  ASSERT_EQ(call<125>(broken), 1);
-  call<127>();
-  EXPECT_DOUBLE_EQ(component->placement[3], 8.0);
-  EXPECT_FALSE(std::isnan(component->placement[0]));
-  EXPECT_EQ(host::geom::assembly_display_updates(), 2);
-}
-
-TEST_F(CutterPlacementTest, SpinningIsAskedForOnlyBy1AndReadOnceASession) {
-  struct Row {
-    std::optional<std::string> value;
-    bool spin;
-  } rows[] = {{"1", true}, {"0", false}, {"true", false}, {" 1", false}, {"", false}, {std::nullopt, false}};
-  for (const Row& r : rows) {
-    host::ScopedHost session(ui);
-    host::ScopedEnv variable("ZQII_ENABLE_CUTTER_SPIN", r.value);
-    ZQS::PARAM own_tool("T", CAM_CLASS_CUTTER);
-    own_tool.tool_type = 1;
-    TestCutter first{};
-    first.param.head.descriptor = table.entries;
-    first.param.param = &own_tool;
-    ASSERT_EQ((descriptor_entry<132, UI_CUTTER_class_entries>(table.entries)(head(&first))), 1);
-    EXPECT_EQ(host::geom::find_assembly_component(first.placement.solid->component)->spin, r.spin)
-        << r.value.value_or("(unset)");
-
-    // Changed later in the same session: a new object still follows the first reading.
-    host::ScopedEnv changed("ZQII_ENABLE_CUTTER_SPIN", r.spin ? "0" : "1");
-    TestCutter second{};
-    second.param.head.descriptor = table.entries;
-    second.param.param = &own_tool;
-    ASSERT_EQ((descriptor_entry<132, UI_CUTTER_class_entries>(table.entries)(head(&second))), 1);
-    EXPECT_EQ(host::geom::find_assembly_component(second.placement.solid->component)->spin, r.spin);
-    for (TestCutter* d : {&first, &second}) {
-      descriptor_entry<131, UI_CUTTER_class_entries>(table.entries)(head(d));
-      UI_CUTTER__free_solid_tool(head(d));
-    }
-  }
-}
-
-TEST_F(CutterPlacementTest, ACopiedObjectGetsASolidToolRecordOfItsOwn) {
-  ASSERT_EQ(call<132>(), 1);
-  TestCutter* copy = make_dialog();
-  *copy = *dialog;
-  UI_CUTTER__detach_solid_tool(head(copy));
-  EXPECT_EQ(copy->placement.solid, nullptr);
-  ASSERT_EQ((descriptor_entry<132, UI_CUTTER_class_entries>(table.entries)(head(copy))), 1);
-  ASSERT_NE(copy->placement.solid, nullptr);
-  EXPECT_NE(copy->placement.solid, dialog->placement.solid);
-  // Both are freed by the fixture, each its own record, under the sanitizers.
+  EXPECT_EQ(component->repositions, 2);
+  EXPECT_DOUBLE_EQ(component->placement[3], 5.0);
+  EXPECT_EQ(host::geom::assembly_components().size(), 1u);
 }
 
 }  // namespace cutter_placement_test

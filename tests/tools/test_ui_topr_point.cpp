@@ -4,8 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
+#include "host/cam/cutter.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
 #include "host/cam/tool_placement.hpp"
+#include "host/geom/assembly.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/occurrence.hpp"
+#include "host/toolkit/selection.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
 #include "host_test.hpp"
@@ -68,6 +77,16 @@ TEST_F(ToprPoint, TheDefaultIsOfferedFirstInSpindleCoordinates) {
   EXPECT_EQ(ui.picks().back().cue, "Select Start Point");
 }
 
+// The component the picking showed the tool as (the newest; removed again
+// with the throw-away tool dialog object).
+const host::geom::AssemblyComponent* shown_tool() {
+  const std::vector<tag_t> all = host::geom::assembly_components();
+  return all.empty() ? nullptr : host::geom::find_assembly_component(all.back());
+}
+Vec3 shown_at(const host::geom::AssemblyComponent* c) {
+  return {c->display_transformation[3], c->display_transformation[7], c->display_transformation[11]};
+}
+
 TEST_F(ToprPoint, LockedAxesKeepTheDefaultsSpindleCoordinates) {
   const double base[3] = {1, 2, 3};  // absolute (8, 1, 3)
   struct Case {
@@ -83,7 +102,7 @@ TEST_F(ToprPoint, LockedAxesKeepTheDefaultsSpindleCoordinates) {
       {"no lock", TOPR_LOCK_NONE, base, {12, 7, 9}, {12, 7, 9}, true},
       {"Z kept", TOPR_LOCK_Z, base, {12, 7, 9}, {12, 7, 3}, false},
       {"X and Z kept", TOPR_LOCK_X | TOPR_LOCK_Z, base, {12, 7, 9}, {12, 1, 3}, false},
-      {"Y kept", TOPR_LOCK_Y, base, {12, 7, 9}, {8, 7, 9}, false},
+      {"Y kept (the view has no spindle-Y component: just set)", TOPR_LOCK_Y, base, {12, 7, 9}, {8, 7, 9}, false},
       {"without a default only Z, at the origin's", TOPR_LOCK_X | TOPR_LOCK_Z, nullptr, {12, 7, 9}, {12, 7, 0}, false},
       {"a point on the locked plane stays itself", TOPR_LOCK_Z, base, {12, 7, 3}, {12, 7, 3}, true},
   };
@@ -92,31 +111,112 @@ TEST_F(ToprPoint, LockedAxesKeepTheDefaultsSpindleCoordinates) {
     ui.point(c.picked.x, c.picked.y, c.picked.z);
     const tag_t point = UI_TOPR_get_smart_point_visual(operation(), c.locks, NULL_TAG, c.base, nullptr, nullptr);
     expect_at(point, c.answered);
-    const Vec3 drawn_at = host::cam::tool_drawings().back().position;
-    EXPECT_NEAR(drawn_at.z, c.answered.z, 1e-9) << "the tool is shown at the answered point";
     EXPECT_EQ(host::geom::find(point)->smart, c.same_point) << "a moved point is a new one";
+    // While picking, the solid tool followed the cursor with the locks (the
+    // top view looks along the spindle's Z).
+    const host::geom::AssemblyComponent* tool = shown_tool();
+    ASSERT_NE(tool, nullptr);
+    const Vec3 at = shown_at(tool);
+    EXPECT_NEAR(at.x, c.answered.x, 1e-9);
+    EXPECT_NEAR(at.y, c.answered.y, 1e-9);
+    EXPECT_NEAR(at.z, c.answered.z, 1e-9);
+    EXPECT_TRUE(tool->removed) << "the throw-away tool dialog object took the tool away";
   }
 }
 
-TEST_F(ToprPoint, TheOperationsToolIsShownAtThePointAlongTheSpindleAxis) {
-  const std::size_t before = drawings();
-  ui.point(12, 7, 9);
-  expect_at(UI_TOPR_get_smart_point_visual(operation(), TOPR_LOCK_NONE, NULL_TAG, nullptr, nullptr, nullptr),
-            {12, 7, 9});
-  ASSERT_EQ(drawings(), before + 1);
-  const host::cam::ToolDrawing& drawn = host::cam::tool_drawings().back();
-  EXPECT_EQ(drawn.tool, turning.od_tool);
-  EXPECT_DOUBLE_EQ(drawn.position.x, 12);
-  EXPECT_DOUBLE_EQ(drawn.position.y, 7);
-  EXPECT_DOUBLE_EQ(drawn.axis.z, 1);
+TEST_F(ToprPoint, ALockedAxisSlidesTheCursorAlongATiltedViewDirection) {
+  host::geom::View view;
+  view.orientation.x = {1, 0, 0};
+  view.orientation.y = {0, 0.8, -0.6};
+  view.orientation.z = {0, 0.6, 0.8};  // towards the viewer
+  host::geom::set_active_view(view);
+  const double base[3] = {1, 2, 3};
+  ui.point(12, 7, 9);  // spindle (7, -2, 9); the view in spindle axes (0.6, 0, 0.8)
+  expect_at(UI_TOPR_get_smart_point_visual(operation(), TOPR_LOCK_Z, NULL_TAG, base, nullptr, nullptr), {12, 7, 3});
+  // On the screen the tool slid along the view onto spindle Z = 3: spindle
+  // (7 - 0.6 * 7.5, -2, 3), absolute (12, 2.5, 3).
+  const Vec3 at = shown_at(shown_tool());
+  EXPECT_NEAR(at.x, 12, 1e-9);
+  EXPECT_NEAR(at.y, 2.5, 1e-9);
+  EXPECT_NEAR(at.z, 3, 1e-9);
+  host::geom::clear_active_view();
+}
 
-  // No operation, or no point picked: nothing is shown.
+TEST_F(ToprPoint, TheShownToolCannotBePickedAndLeavesOnEveryPath) {
+  host::cam::ToolPlacementFacts& facts = host::cam::tool_placement_facts(turning.od_tool);
+  facts.tool_part = host::geom::new_solid_model();
+  const tag_t tip = host::geom::create_point({50, 50, 50}, "TOOL_TIP");
+  host::geom::set_part_occurrence_entities(facts.tool_part, {tip});
+  const tag_t other = host::geom::create_point({4, 4, 4}, "OTHER_POINT");
+  ui.pick("TOOL_TIP").pick("OTHER_POINT");
+  const tag_t picked = UI_TOPR_get_smart_point_visual(operation(), TOPR_LOCK_NONE, NULL_TAG, nullptr, nullptr, nullptr);
+  expect_at(picked, {4, 4, 4});
+  EXPECT_NE(picked, tip);
+  EXPECT_EQ(ui.picks().size(), 2u) << "the pick on the tool selected nothing and the user was asked again";
+  (void)other;
+  // Cancelled, or Back: the tool is taken away each time.
+  for (bool cancel : {true, false}) {
+    if (cancel)
+      ui.cancel();
+    else
+      ui.back();
+    const std::size_t before = host::geom::assembly_components().size();
+    EXPECT_EQ(UI_TOPR_get_smart_point_visual(operation(), TOPR_LOCK_NONE, NULL_TAG, nullptr, nullptr, nullptr),
+              NULL_TAG);
+    for (tag_t c : host::geom::assembly_components()) EXPECT_FALSE(ASSY_is_component_valid(c));
+    EXPECT_LE(host::geom::assembly_components().size(), before + 1);
+  }
+  // No operation: the point alone.
   ui.point(1, 1, 1);
   EXPECT_NE(UI_TOPR_get_smart_point_visual(nullptr, TOPR_LOCK_NONE, NULL_TAG, nullptr, nullptr, nullptr), NULL_TAG);
-  ui.cancel();
-  EXPECT_EQ(UI_TOPR_get_smart_point_visual(operation(), TOPR_LOCK_NONE, NULL_TAG, nullptr, nullptr, nullptr),
-            NULL_TAG);
-  EXPECT_EQ(drawings(), before + 1);
+}
+
+TEST_F(ToprPoint, TheTrackingPointComesFromTheOperationElseTheToolsFirst) {
+  PARAM* tool = turning.od_tool;
+  PARAM* op = operation();
+  op->set_class_id(CAM_CLASS_TOPR);
+  const std::uint32_t first = turning.lathe_rough->GetTag();  // an object standing in for a tracking point
+  const std::uint32_t second = turning.mcs_spindle->GetTag();
+  struct Case {
+    const char* name;
+    std::vector<ZQS::Tag> tool_points, selected;
+    bool shown;
+    ZQS::Tag current;
+  } cases[] = {
+      {"no tracking point at all: message 47", {}, {}, false, 0},
+      {"a tool point that does not resolve: message 47", {987654}, {}, false, 0},
+      {"the tool's first point is written to the operation", {first, second}, {}, true, first},
+      {"the operation's first selected point", {first, second}, {second}, true, second},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tool->set_tag_list(1060, c.tool_points);
+    op->set_tag_list(1061, c.selected);
+    const std::size_t messages = ui.messages().size();
+    if (c.shown) ui.point(12, 7, 9);
+    const tag_t point = UI_TOPR_get_smart_point_visual(op, TOPR_LOCK_NONE, NULL_TAG, nullptr, nullptr, nullptr);
+    EXPECT_EQ(point != NULL_TAG, c.shown);
+    if (!c.shown) {
+      ASSERT_EQ(ui.messages().size(), messages + 1);
+      EXPECT_EQ(ui.messages().back().title, "Turning Tool");
+      EXPECT_TRUE(op->ask_tag_list(1061).empty()) << "nothing written";
+      continue;
+    }
+    EXPECT_EQ(ui.messages().size(), messages);
+    EXPECT_EQ(op->ask_tag_list(1061).front(), c.current);
+    EXPECT_EQ(CUTTER_ask_current_tracking_point(tool), c.current);
+  }
+}
+
+TEST_F(ToprPoint, ATemporaryPointThatIsNoSmartObjectComesBackExtracted) {
+  POINT_options_s options;
+  POINT_ask_default_options(&options);
+  options.create_smart = false;
+  ui.point(3, 2, 1);
+  const tag_t point = UI_TOPR_get_smart_point_visual(operation(), TOPR_LOCK_NONE, NULL_TAG, nullptr, nullptr, &options);
+  expect_at(point, {3, 2, 1});
+  EXPECT_TRUE(host::geom::find(point)->smart);
+  EXPECT_EQ(host::geom::find(point)->update_option, 2);
 }
 
 }  // namespace

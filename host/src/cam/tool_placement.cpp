@@ -23,6 +23,7 @@ struct PlacementState {
   std::unordered_map<std::uint32_t, host::cam::ToolPlacementFacts> facts;
   int error_state = 0;
   int error_sets = 0;
+  std::string error_text;
   std::vector<host::cam::ToolDrawing> drawings;
 };
 
@@ -111,11 +112,6 @@ tag_t CUTTER_Assm_PartLoad(PARAM* tool) {
   ++facts.assembly_loads;
   return facts.assembly_part;
 }
-tag_t CUTTER_solid_load_model(PARAM* tool, tag_t part) {
-  const host::cam::ToolPlacementFacts* facts = find_facts(tool);
-  if (!tool || (facts && !facts->has_solid_model)) return NULL_TAG;
-  return ASSY_add_component(part, host::geom::new_solid_model());
-}
 tag_t CUTTER_solid_ask_model_instance(const PARAM* tool) {
   const host::cam::ToolPlacementFacts* facts = find_facts(tool);
   return facts ? facts->model_instance : NULL_TAG;
@@ -123,9 +119,57 @@ tag_t CUTTER_solid_ask_model_instance(const PARAM* tool) {
 void CUTTER_solid_set_model_instance(PARAM* tool, tag_t component) {
   if (tool) host::cam::tool_placement_facts(tool).model_instance = component;
 }
-void CUTTER_ask_mount_offset(const PARAM* tool, double offset[3]) {
+
+tag_t CUTTER_load_tool_part(PARAM* tool, bool from_display_object, bool assembly, int display_option) {
+  if (!tool) return NULL_TAG;
+  host::cam::ToolPlacementFacts& facts = host::cam::tool_placement_facts(tool);
+  facts.last_load_flags[0] = from_display_object ? 1 : 0;
+  facts.last_load_flags[1] = assembly ? 1 : 0;
+  facts.last_load_flags[2] = static_cast<unsigned char>(display_option);
+  if (!facts.has_solid_model) return NULL_TAG;
+  if (!facts.tool_part) facts.tool_part = host::geom::new_solid_model();
+  ++facts.part_loads;
+  return facts.tool_part;
+}
+tag_t CUTTER_solid_get_model_instance(const PARAM* tool) { return CUTTER_solid_ask_model_instance(tool); }
+void CUTTER_solid_get_transform(const PARAM* tool, double transform[16]) {
+  static constexpr double kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   const host::cam::ToolPlacementFacts* facts = find_facts(tool);
-  for (int i = 0; i < 3; ++i) offset[i] = facts ? facts->mount_offset[i] : 0.0;
+  std::memcpy(transform, facts ? facts->solid_transform : kIdentity4, sizeof kIdentity4);
+}
+void CUTTER_solid_init_position(PARAM* tool) {
+  if (tool) ++host::cam::tool_placement_facts(tool).solid_init_positions;
+}
+bool CUTTER_Assm_AskToolMountAndTipInfoFromPart(tag_t part, int /*tool_type*/, double mount_point[3],
+                                                double tool_axis[3], double mount_rotation[9],
+                                                double tip_point[3]) {
+  const host::cam::ToolPlacementFacts* found = nullptr;
+  if (part)
+    for (const auto& [tag, facts] : tool_placement_state().facts)
+      if (facts.assembly_part == part) found = &facts;
+  std::memcpy(mount_rotation, found ? found->mount_rotation : kIdentity, sizeof kIdentity);
+  for (int i = 0; i < 3; ++i) {
+    tip_point[i] = found ? found->tip_point[i] : 0.0;
+    if (mount_point) mount_point[i] = 0.0;
+    if (tool_axis) tool_axis[i] = i == 2 ? 1.0 : 0.0;
+  }
+  return found != nullptr;
+}
+void CUTTER_ask_pocket_transform(const PARAM* tool, double rotation[9]) {
+  const host::cam::ToolPlacementFacts* facts = find_facts(tool);
+  std::memcpy(rotation, facts ? facts->pocket_rotation : kIdentity, sizeof kIdentity);
+}
+bool NCMCT_pocket_ask_tool_mount_transform(const PARAM* pocket, const PARAM* tool, double transform[16]) {
+  if (!pocket || !tool || !NCMCT_is_pocket(pocket)) return false;
+  const host::cam::ToolPlacementFacts* facts = find_facts(pocket);
+  if (facts && facts->pocket_query_fails) return false;
+  static constexpr double kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::memcpy(transform, facts ? facts->pocket_mount : kIdentity4, sizeof kIdentity4);
+  return true;
+}
+void CUTTER_prepare_display_animation(PARAM* tool, void* /*first*/, int* scratch) {
+  if (scratch) *scratch = 0;
+  if (tool) ++host::cam::tool_placement_facts(tool).animation_preparations;
 }
 
 namespace host::cam {
@@ -174,6 +218,38 @@ void CAM_set_error_state(int code, const char* /*file*/, int /*line*/) {
   ++tool_placement_state().error_sets;
 }
 int CAM_ask_error_state() { return tool_placement_state().error_state; }
+void CERR__set_error_code(int code, const char* file, int line, const char* text) {
+  CAM_set_error_state(code, file, line);
+  tool_placement_state().error_text = text ? text : "";
+}
+namespace host::cam {
+const std::string& error_state_text() { return tool_placement_state().error_text; }
+}  // namespace host::cam
+
+bool MTX4_fixup(double transform[16]) {
+  for (int i = 0; i < 16; ++i)
+    if (!std::isfinite(transform[i])) return false;
+  using host::geom::Vec3;
+  const Vec3 x0{transform[0], transform[1], transform[2]};
+  const Vec3 y0{transform[4], transform[5], transform[6]};
+  const double lx = length(x0);
+  if (!(lx > 1e-10)) return false;
+  const Vec3 x = x0 * (1.0 / lx);
+  const Vec3 y1 = y0 - x * dot(x, y0);
+  const double ly = length(y1);
+  if (!(ly > 1e-10)) return false;
+  const Vec3 y = y1 * (1.0 / ly);
+  const Vec3 z = cross(x, y);
+  const Vec3 rows[3] = {x, y, z};
+  for (int r = 0; r < 3; ++r) {
+    transform[4 * r] = rows[r].x;
+    transform[4 * r + 1] = rows[r].y;
+    transform[4 * r + 2] = rows[r].z;
+  }
+  transform[12] = transform[13] = transform[14] = 0.0;
+  transform[15] = 1.0;
+  return true;
+}
 
 // ---- what the tool displays of the interface library use ---------------------
 

@@ -75,10 +75,35 @@ int UIPOS_in_view(const char* cue, const UIPOS_options_s*, UIPOS_location_s* loc
 
 void POINT_ask_default_options(POINT_options_s* options) { *options = POINT_options_s{}; }
 
+namespace {
+// A model point in the work view's device space (its axes x, y and towards the viewer).
+void model_to_device(const double model[3], double device[3]) {
+  const host::geom::View* view = host::geom::active_view();
+  const host::geom::Frame frame = view ? view->orientation : host::geom::Frame{};
+  const Vec3 p = Vec3::from(model);
+  device[0] = dot(p, frame.x);
+  device[1] = dot(p, frame.y);
+  device[2] = dot(p, frame.z);
+}
+// Whether the filter and the object left out let the picked entity through.
+bool pick_allowed(const POINT_options_s* options, tag_t tag) {
+  if (options->leave_out != NULL_TAG && tag == options->leave_out) return false;
+  return !options->filter || options->filter(tag, options->filter_data);
+}
+}  // namespace
+
 int POINT_construct(const POINT_options_s* options, tag_t* point) {
   *point = NULL_TAG;
-  // The user gives a location or picks an existing point.
+  // The user gives a location or picks an existing point; a pick the
+  // filter refuses selects nothing and the constructor asks again.
   PickReply reply = host::ask(PickKind::Point, options->cue);
+  while (reply.response == host::UI_RESP_OBJECT && !pick_allowed(options, host::resolve(reply.object)))
+    reply = host::ask(PickKind::Point, options->cue);
+  if (reply.response == host::UI_RESP_LOCATION && options->motion) {
+    double device[3];
+    model_to_device(reply.value, device);
+    options->motion(device, options->motion_data);
+  }
   if (reply.response == host::UI_RESP_OBJECT) {
     if (!options->allow_existing) throw host::UsageError("no existing point may be picked here");
     tag_t tag = host::resolve(reply.object);

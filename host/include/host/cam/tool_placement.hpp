@@ -9,6 +9,7 @@
 // out as in host/geom/assembly.hpp.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -93,14 +94,36 @@ bool CUTTER_ask_xy_offsets(const PARAM* tool, double* x, double* y);
 bool CUTTER_ask_offsets_follow_rotation(const PARAM* tool);
 // The tool's assembly part, loaded on first call; 0 when the tool has none.
 tag_t CUTTER_Assm_PartLoad(PARAM* tool);
-// Loads the tool's solid model as a component of `part`; answers the
-// component, 0 when the tool has no solid model.
-tag_t CUTTER_solid_load_model(PARAM* tool, tag_t part);
 // The component of the tool's solid model in the part (0 for none).
 tag_t CUTTER_solid_ask_model_instance(const PARAM* tool);
 void CUTTER_solid_set_model_instance(PARAM* tool, tag_t component);
-// The offset from the tool's tip to its mount point, along the tool.
-void CUTTER_ask_mount_offset(const PARAM* tool, double offset[3]);
+
+// The tool's part loader: loads (or creates) the tool's own part and answers
+// its tag; 0 when the tool has no solid model. The three flags say who asks
+// (a display object), whether the assembly part is wanted and the display
+// object's option; they are recorded.
+tag_t CUTTER_load_tool_part(PARAM* tool, bool from_display_object, bool assembly, int display_option);
+// A solid tool's (type 11) model instance: the same as CUTTER_solid_ask_model_instance.
+tag_t CUTTER_solid_get_model_instance(const PARAM* tool);
+// The solid tool's model transformation (4x4): its rotation and, in the
+// fourth column, the translation from the model's origin to its tip.
+void CUTTER_solid_get_transform(const PARAM* tool, double transform[16]);
+// Puts the solid tool's model back at the origin (counted).
+void CUTTER_solid_init_position(PARAM* tool);
+// The mount rotation and tip point of a tool's assembly part; the other
+// two results (a mount point and a tool axis) are written when asked for.
+// Answers false (and the identity and origin) for a part that is no tool's.
+bool CUTTER_Assm_AskToolMountAndTipInfoFromPart(tag_t part, int tool_type, double mount_point[3],
+                                                double tool_axis[3], double mount_rotation[9],
+                                                double tip_point[3]);
+// The rotation of the pocket the tool sits in (3x3; identity without one).
+void CUTTER_ask_pocket_transform(const PARAM* tool, double rotation[9]);
+// A pocket's mounting transformation of the tool (4x4); false when the
+// pocket cannot say (the transformation is then left alone).
+bool NCMCT_pocket_ask_tool_mount_transform(const PARAM* pocket, const PARAM* tool, double transform[16]);
+// The tool's preparation of a display animation (counted); `first` is not
+// read, `scratch` receives 0.
+void CUTTER_prepare_display_animation(PARAM* tool, void* first, int* scratch);
 
 namespace host::cam {
 // Host side: what the queries above answer for one tool.
@@ -119,8 +142,23 @@ struct ToolPlacementFacts {
   int assembly_loads = 0;
   bool has_solid_model = true;
   tag_t model_instance = NULL_TAG;
-  double mount_offset[3] = {0, 0, 0};
   double spindle_origin[3] = {0, 0, 0};
+  // The tool's own part (made by the first CUTTER_load_tool_part).
+  tag_t tool_part = NULL_TAG;
+  int part_loads = 0;
+  unsigned char last_load_flags[3] = {0, 0, 0};
+  // Of the tool's assembly part: its mount rotation and tip point.
+  double mount_rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double tip_point[3] = {0, 0, 0};
+  // A solid tool's model transformation and its resets to the origin.
+  double solid_transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  int solid_init_positions = 0;
+  // The rotation of the tool's pocket.
+  double pocket_rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // Of a pocket object: the mounting transformation it gives, or a failing query.
+  double pocket_mount[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  bool pocket_query_fails = false;
+  int animation_preparations = 0;
 };
 // The facts of the object (tool, or operation for its spindle system), made on first use.
 ToolPlacementFacts& tool_placement_facts(const PARAM* object);
@@ -146,14 +184,23 @@ void MTX3_multiply_t(const double a[9], const double b[9], double out[9]);
 // the position.
 void TURN_build_transform(const double rotation[9], const double position[3], const double axis[3],
                           double transform[16]);
+// Makes the rotation of a 4x4 transformation orthonormal again (Gram-Schmidt
+// on the rows x, then y; z = x cross y) and its last row 0 0 0 1; false,
+// and the transformation left alone, when a value is not finite or the rows
+// x and y are null or parallel.
+bool MTX4_fixup(double transform[16]);
 
 // ---- the CAM error state ------------------------------------------------------
 
 // The core's error state: the last code set, with the source file and line that set it.
 void CAM_set_error_state(int code, const char* file, int line);
 int CAM_ask_error_state();
+// The platform error state with a text: the code and the text ("" clears it).
+void CERR__set_error_code(int code, const char* file, int line, const char* text);
 namespace host::cam {
 int error_state_sets();
+// The text CERR__set_error_code recorded last ("" when cleared).
+const std::string& error_state_text();
 }  // namespace host::cam
 
 // ---- what the tool displays of the interface library use ---------------------

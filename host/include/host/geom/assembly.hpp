@@ -8,6 +8,7 @@
 // row 3 is 0 0 0 1.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/geom/part.hpp"
@@ -29,8 +30,10 @@ void ASSY_move_component_display(tag_t component, const double transform[16]);
 void ASSY_suppress_component(tag_t component);
 void ASSY_unsuppress_component(tag_t component);
 void ASSY_remove_component(tag_t component);
-// Makes the component turn about its axis while it is shown (a spinning tool).
-void ASSY_set_component_spin(tag_t component, bool spin);
+// Sets (or, for null, removes) a display transformation on the component's
+// occurrence: the component is shown at transform x placement while its
+// placement stays (an animation moves only the screen).
+void ASSY_set_display_transformation(tag_t component, const double transform[16]);
 // The occurrence of the component's part in the assembly; 0 for an invalid tag.
 tag_t ASSY_ask_part_occurrence(tag_t component);
 // Blanks (hides) or unblanks an occurrence.
@@ -42,6 +45,34 @@ bool ASSY_is_part_occ_suppressed(tag_t part_occurrence);
 // Whether an occurrence's geometry is shown: it is not blanked.
 bool ASSY_is_geom_visible(tag_t occurrence);
 
+// A part added to `parent` (the root part for 0) as a new component named
+// `name` (null: none), placed by the transformation; the reference set, the
+// layer and the option are recorded only. The new occurrence shows the
+// entities given to the part itself (host/geom/occurrence.hpp). Answers 0 and the instance (the
+// component's tag); 1 and no instance for a null part.
+int ASSY_add_part_to_assembly(tag_t parent, tag_t part, const char* reference_set, const char* name, int layer,
+                              int option, const double transform[16], tag_t* instance);
+// Places the component again by the transformation (nothing for an invalid tag).
+void ASSY_reposition_component(tag_t instance, const double transform[16]);
+// Makes the part the assembly's root part (counted).
+void ASSY_change_root_part(tag_t part);
+// The live components whose part (or model) is `part`, oldest first.
+std::vector<tag_t> OCC_ask_referencing_instances(tag_t part);
+// The translucency the customer defaults give a shown solid tool (0 none).
+int CP_ask_visualize_tool_translucency();
+// Sets an object's translucency (0 to 100).
+void BASE_OBJECT_set_translucency(tag_t object, int translucency);
+
+// Layers of entities: an entity is on layer 1 until it is moved. A move
+// list collects the moves of one batch: ES_set_layer between
+// DSS_LAYER_begin_move_list and DSS_LAYER_end_move_list moves the entity
+// when the list ends; outside a list at once.
+int ES_ask_layer(tag_t entity);
+void DSS_LAYER_begin_move_list(int option);
+void DSS_LAYER_add_to_move_list(tag_t entity);
+void ES_set_layer(tag_t entity, int layer);
+void DSS_LAYER_end_move_list();
+
 namespace host::geom {
 struct AssemblyComponent {
   tag_t tag = NULL_TAG;
@@ -50,13 +81,18 @@ struct AssemblyComponent {
   tag_t occurrence = NULL_TAG;
   bool removed = false;
   bool suppressed = false;
-  bool spin = false;
   double placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   double display_at[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   int placements = 0;           // calls of ASSY_place_component
   int display_moves = 0;        // calls of ASSY_move_component_display
   int placed_while_blanked = 0; // placements made while its occurrence was blanked
   int suppressions = 0;
+  int repositions = 0;          // calls of ASSY_reposition_component
+  bool has_display_transformation = false;
+  double display_transformation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  long long display_transformations = 0;  // calls of ASSY_set_display_transformation
+  std::string name;             // the name ASSY_add_part_to_assembly gave it
+  int translucency = 0;
 };
 // The component of a tag, removed ones included; null for a tag that never named one.
 const AssemblyComponent* find_assembly_component(tag_t component);
@@ -64,6 +100,14 @@ const AssemblyComponent* find_assembly_component(tag_t component);
 std::vector<tag_t> assembly_components();
 bool is_occurrence_blanked(tag_t occurrence);
 int assembly_display_updates();
+// How often ASSY_change_root_part ran.
+int root_part_changes();
+// Host side: the customer default's translucency of shown tools.
+void set_tool_translucency(int translucency);
+// Host side: the translucency set on an object (0 when none was set).
+int translucency_of(tag_t object);
+// How many layer move lists were ended.
+int layer_move_lists();
 // Host side: a new solid model (its tag), as a tool's model file gives one.
 tag_t new_solid_model();
 // Host side: a part occurrence suppressed in (or brought back to) the assembly.

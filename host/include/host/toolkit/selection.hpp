@@ -29,6 +29,12 @@ void UIPOS_ask_default_options(UIPOS_options_s* options);
 int UIPOS_in_view(const char* cue, const UIPOS_options_s* options, UIPOS_location_s* location);
 
 // The point constructor.
+// The point constructor's motion callback: the cursor's device position
+// (x, y and depth in the work view's axes, as dssSpace_map_device_to_model
+// reads it) and the caller's data; answers whether it handled the motion.
+using POINT_motion_fn = bool (*)(const double device[3], void* data);
+// A selection filter: whether the entity may be picked.
+using POINT_filter_fn = bool (*)(tag_t entity, void* data);
 struct POINT_options_s {
   double initial[3] = {0, 0, 0};
   bool has_initial = false;
@@ -38,6 +44,14 @@ struct POINT_options_s {
   bool show_dialog = true;
   bool repeat = false;          // construct repeatedly until the user stops
   bool first_field_flags[2] = {};
+  // Called with the cursor's position before a location is taken.
+  POINT_motion_fn motion = nullptr;
+  void* motion_data = nullptr;
+  // Asked for each picked entity; a refused pick (or `leave_out`) is
+  // ignored and the user is asked again.
+  POINT_filter_fn filter = nullptr;
+  void* filter_data = nullptr;
+  tag_t leave_out = NULL_TAG;
 };
 void POINT_ask_default_options(POINT_options_s* options);
 // Answers -2 and the point made (or picked), -3 Cancel, -4 Back. With an
