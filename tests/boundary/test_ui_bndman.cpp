@@ -94,6 +94,21 @@ TEST_F(BoundaryManager, EachButtonRunsItsActionAndEveryOtherAnswerRerunsTheLastO
   EXPECT_TRUE(host::help_stack().empty());
 }
 
+TEST_F(BoundaryManager, DeleteSparesTheWorkCoordinateSystemAndCancelDeletesNothing) {
+  const tag_t b1 = boundary("B1");
+  const tag_t wcs = boundary("WCS");
+  host::legacy::set_wcs_object(wcs);
+  ui.press("Delete").pick("B1").cancel().cancel();
+  UI_BNDMAN_boundry_mgr();
+  EXPECT_TRUE(host::geom::exists(b1)) << "Cancel in the selection deletes nothing";
+  EXPECT_FALSE(host::geom::is_highlighted(b1));
+  ui.press("Delete").pick("B1").pick("WCS").ok().cancel();
+  UI_BNDMAN_boundry_mgr();
+  EXPECT_FALSE(host::geom::exists(b1));
+  EXPECT_TRUE(host::geom::exists(wcs)) << "the work coordinate system is never deleted";
+  EXPECT_FALSE(host::geom::is_highlighted(wcs));
+}
+
 TEST_F(BoundaryManager, HideAndShowRunTheLegacyRoutines) {
   const tag_t b1 = boundary("B1");
   const tag_t b2 = boundary("B2");

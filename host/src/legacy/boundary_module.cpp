@@ -125,14 +125,12 @@ void um0160() {
   for (int i = 0; i < count; ++i) {
     tag_t tag = NULL_TAG;
     b232(&tag);
+    gt310(&tag);  // every pick is let go, the ones spared too
     const host::geom::Entity* e = tag ? host::geom::find(tag) : nullptr;
     if (e && e->type == LEGACY_BOUNDARY_TYPE && tag != WCS_ask_object()) chosen.push_back(tag);
   }
   b233();
-  for (const tag_t tag : chosen) {
-    gt310(&tag);
-    OBJ_delete(tag);
-  }
+  for (const tag_t tag : chosen) OBJ_delete(tag);
   cg009();
 }
 
