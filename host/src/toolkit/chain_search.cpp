@@ -125,6 +125,10 @@ tag_t sel_ftn_next_in_chain(GIT_context_s* context, int option, double tolerance
   }
   const tag_t next = list.curves[static_cast<std::size_t>(best)];
   const host::geom::Entity* e = host::geom::find(next);
+  if (!e) {
+    *state = 0;
+    return NULL_TAG;
+  }
   const double far_t = best_from_start ? e->curve.t1 : e->curve.t0;
   const host::geom::CurvePoint far = e->curve.evaluate(far_t);
   Vec3 out = host::geom::unitise(far.tangent, 1e-12);
