@@ -10,6 +10,7 @@
 
 #include "boundary/ui_bndman.hpp"
 #include "host/cam/application.hpp"
+#include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
@@ -269,7 +270,9 @@ TEST_F(ChainingCurves, CasesOfStartEndAndBreaks) {
     for (int i : k.expected) expected.push_back(c[static_cast<std::size_t>(i)]);
     EXPECT_EQ(chain(c[static_cast<std::size_t>(k.start)], c[static_cast<std::size_t>(k.end)], k.pick), expected);
     EXPECT_EQ(acom().chained_curve, expected.back());
-    if (k.start == k.end) EXPECT_EQ(host::chain_search_options().size(), searches) << "no search";
+    if (k.start == k.end) {
+      EXPECT_EQ(host::chain_search_options().size(), searches) << "no search";
+    }
   }
 }
 
