@@ -7,6 +7,7 @@
 #include "framework/ui_cam_util.hpp"
 #include "host/cam/holder.hpp"
 #include "host/cam/holder_library.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
@@ -89,23 +90,70 @@ std::vector<LibraryHolder> library_holders() {
   return holders;
 }
 
-// The holder the user chooses among those of the library; none when none
-// is chosen.
-std::optional<LibraryHolder> choose_holder() {
-  std::vector<LibraryHolder> holders = library_holders();
-  host::HelpContextGuard help("UI_CAM_LIB_HOLDER_RESULT");
-  int chosen = holders.empty() ? -1 : 0;
-  MT_item_s list;
-  MT_initialize_item(&list, MT_KIND_LIST, "Holders");
-  for (const LibraryHolder& holder : holders)
-    list.options.push_back(holder.description.empty() ? holder.libref : holder.libref + "  " + holder.description);
-  list.int_value = &chosen;
-  MT_dialog_attrs_s attrs;
-  MT_init_attributes(&attrs);
-  if (mtDialogExtended("Select holder to retrieve", "Search Result", 1, &list, &attrs) != MT_ANSWER_OK) return {};
-  if (chosen < 0 || chosen >= static_cast<int>(holders.size())) return {};
-  return std::move(holders[static_cast<std::size_t>(chosen)]);
+// The unit filter of the holder search: the records of an inch part's
+// library (1), of a metric part's (0), any for other units (-1).
+int holder_unit_filter() {
+  const int units = PART_ask_units();
+  return units == PART_UNITS_INCH ? 1 : units == PART_UNITS_MM ? 0 : -1;
 }
+
+}  // namespace
+
+std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
+  if (!library) return {};
+  enum class Step { klass, search, result };
+  Step step = Step::klass;
+  UI_LIB_class_sel_data_s class_data;
+  class_data.dbc = library;
+  UI_LIB_search_crit_data_s search;
+  search.dbc = library;
+  search.unit_filter = holder_unit_filter();
+  while (true) {
+    switch (step) {
+      case Step::klass: {
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_CLASS");
+          answer = UI_LIB_class_sel_dialog(&class_data);
+        }
+        if (answer != MT_ANSWER_OK || !class_data.selected) return {};
+        step = Step::search;
+        break;
+      }
+      case Step::search: {
+        search.selected = class_data.selected;
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_SEARCH");
+          answer = UI_LIB_search_crit_dialog(&search);
+        }
+        if (answer == MT_ANSWER_CANCEL) return {};
+        step = answer == MT_ANSWER_OK ? Step::result : Step::klass;
+        break;
+      }
+      case Step::result: {
+        std::vector<int> rows;
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_RESULT");
+          answer = UI_LIB_search_res_dialog(search.result, "Select holder to retrieve", 1, &rows);
+        }
+        if (answer == MT_ANSWER_CANCEL) return {};
+        if (answer != MT_ANSWER_OK) {
+          step = Step::search;
+          break;
+        }
+        std::vector<std::string> chosen;
+        for (int row : rows)
+          if (row >= 0 && static_cast<std::size_t>(row) < search.librefs.size())
+            chosen.push_back(search.librefs[static_cast<std::size_t>(row)]);
+        return chosen;
+      }
+    }
+  }
+}
+
+namespace {
 
 // The tool's sections give way to the holder's; its offset and reference follow.
 void give_holder(PARAM& tool, const LibraryHolder& holder) {
@@ -127,19 +175,24 @@ void give_holder(PARAM& tool, const LibraryHolder& holder) {
 
 }  // namespace
 
-int UI_HOLDER_retrieve_holder(ZQS::PARAM* tool) {
-  if (!tool) return UI_HOLDER_kCancelled;
+bool UI_HOLDER_retrieve_holder(ZQS::PARAM* tool) {
+  bool result = true;
+  if (!tool) return result;
   try {
-    const std::optional<LibraryHolder> chosen = choose_holder();
-    if (!chosen) return UI_HOLDER_kCancelled;
-    give_holder(*tool, *chosen);
-    return 0;
+    const std::vector<std::string> chosen = ui_holder_select_from_library(HOLDER_ask_lib_dbc());
+    if (chosen.empty()) return result;
+    // The first reference chosen, among the section holders of the part's units.
+    for (const LibraryHolder& holder : library_holders()) {
+      if (holder.libref != chosen.front()) continue;
+      give_holder(*tool, holder);
+      break;
+    }
   } catch (const host::Error& error) {
     mtErrorDialog("Retrieve Holder", {error.message()});
   } catch (const tool_lib::ToolLibFileError& error) {
     mtErrorDialog("Retrieve Holder", {error.what()});
   }
-  return UI_HOLDER_kCancelled;
+  return result;
 }
 
 int UI_HOLDER_export_holder(ZQS::PARAM* tool) {
