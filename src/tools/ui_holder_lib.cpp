@@ -13,6 +13,7 @@
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
 #include "host/geom/update.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
@@ -30,8 +31,6 @@ constexpr int kReplace = MT_ANSWER_OK;
 constexpr int kCreate = MT_ANSWER_CANCEL;  // the second button
 constexpr int kMillingHolder = 1;          // a holder made of sections
 
-const char* unit_name(int units) { return units == PART_UNITS_INCH ? "inch" : "millimeter"; }
-
 int export_holder(PARAM& tool) {
   if (tool.ask_tag_list(HOLDER_SECTIONS_ATT).empty()) return UI_HOLDER_kCancelled;  // no holder to export
   std::string libref = tool.ask_string(PARAM_ATT_HOLDER_REFERENCE);
@@ -43,22 +42,30 @@ int export_holder(PARAM& tool) {
   const int stat = HOLDER_check_libref_stat(libref.c_str());
   if (stat == 1) {
     if (HOLDER_is_in_library(&tool, libref.c_str())) return UI_HOLDER_kUnchanged;
-    const int answer = MT_message_dialog(host::MessageKind::Warning, kExportTitle,
-                                         {"Holder " + libref + " already exists in the library.",
-                                          "Replace it, or create a new holder record?"},
-                                         {"Replace", "Create", "Cancel"});
+    const int answer = MT_message_dialog(
+        host::MessageKind::Information, kExportTitle,
+        {host::translate_fill("A holder with library reference - %s\nalready exists in the library.", {libref}), "",
+         host::translate("Do you want to replace it or create a new holder?")},
+        {"Replace", "Create", "Cancel"});
     if (answer == kCreate)
       libref = HOLDER_get_new_libref();
     else if (answer != kReplace)
       return UI_HOLDER_kCancelled;
   } else if (stat == 2) {
-    const int units = PART_ask_units();
-    const int other = units == PART_UNITS_INCH ? PART_UNITS_MM : PART_UNITS_INCH;
-    const int answer = MT_message_dialog(host::MessageKind::Warning, kExportTitle,
-                                         {"Holder " + libref + " exists in the " + unit_name(other) + " library.",
-                                          std::string("Create it in the ") + unit_name(units) + " library?"},
-                                         {"Yes", "No"});
+    // Only the library of the work part's units is written: the holder
+    // goes there under a new reference.
+    const bool inch = PART_ask_units() == PART_UNITS_INCH;
+    const int answer = MT_message_dialog(
+        host::MessageKind::Information, kExportTitle,
+        {host::translate_fill(inch ? "A holder with library referece - %s\nalready exists in the millimeter library."
+                                   : "A holder with library referece - %s\nalready exists in the inch library.",
+                              {libref}),
+         "", host::translate("You are only allowed to export to the library which matches the work part units."), "",
+         host::translate(inch ? "Do you want to rename and create a new holder in the inch library?"
+                              : "Do you want to rename and create a new holder in the millimeter library?")},
+        {"Yes", "No"});
     if (answer != MT_ANSWER_OK) return UI_HOLDER_kCancelled;
+    libref = HOLDER_get_new_libref();
   }
   if (HOLDER_export_holder(&tool, libref.c_str()) == HOLDER_kNotSpecified) return UI_HOLDER_kCancelled;
   tool.set_string(PARAM_ATT_HOLDER_REFERENCE, libref);

@@ -161,7 +161,7 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
       {"replaced", "HOLDER_A", Stored::Other, "Replace", UI_HOLDER_kExported, "HOLDER_A", 1},
       {"created anew", "HOLDER_A", Stored::Other, "Create", UI_HOLDER_kExported, "HLD1", 2},
       {"cancelled", "HOLDER_A", Stored::Other, "Cancel", UI_HOLDER_kCancelled, "HOLDER_A", 1},
-      {"other units, yes", "HOLDER_A", Stored::OtherUnitsOnly, "Yes", UI_HOLDER_kExported, "HOLDER_A", 1},
+      {"other units, yes", "HOLDER_A", Stored::OtherUnitsOnly, "Yes", UI_HOLDER_kExported, "HLD1", 1},
       {"other units, no", "HOLDER_A", Stored::OtherUnitsOnly, "No", UI_HOLDER_kCancelled, "HOLDER_A", 0},
   };
   for (const Case& c : kCases) {
@@ -437,6 +437,51 @@ TEST_F(HolderLibTest, TheHolderSearchFollowsThePartUnits) {
     choose(row.offered[0]);
     EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
     EXPECT_EQ(ui.dialogs().back().at_show[0].choices, row.offered) << row.units;
+  }
+}
+
+// The export's questions word for word, for each units of the work part.
+TEST_F(HolderLibTest, ExportQuestionsSayWhereTheReferenceIs) {
+  struct Row {
+    const char* what;
+    int part_units;
+    const char* stored_in;
+    std::vector<std::string> lines;
+    const char* button;
+  };
+  const Row rows[] = {
+      {"in this library", PART_UNITS_MM, "metric",
+       {"A holder with library reference - HOLDER_A\nalready exists in the library.", "",
+        "Do you want to replace it or create a new holder?"},
+       "Cancel"},
+      {"inch part, millimetre library", PART_UNITS_INCH, "metric",
+       {"A holder with library referece - HOLDER_A\nalready exists in the millimeter library.", "",
+        "You are only allowed to export to the library which matches the work part units.", "",
+        "Do you want to rename and create a new holder in the inch library?"},
+       "No"},
+      {"millimetre part, inch library", PART_UNITS_MM, "inch",
+       {"A holder with library referece - HOLDER_A\nalready exists in the inch library.", "",
+        "You are only allowed to export to the library which matches the work part units.", "",
+        "Do you want to rename and create a new holder in the millimeter library?"},
+       "No"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    host::set_part_units(row.part_units);
+    write_holders("metric", {});
+    write_holders("inch", {});
+    write_holders(row.stored_in, {other_holder("HOLDER_A")});
+    const std::string metric_before = text_of(holder_file("metric"));
+    const std::string inch_before = text_of(holder_file("inch"));
+    tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "HOLDER_A");
+    ui.answer(row.button);
+    EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().title, "Export to Library");
+    EXPECT_EQ(ui.messages().back().lines, row.lines);
+    EXPECT_EQ(text_of(holder_file("metric")), metric_before);
+    EXPECT_EQ(text_of(holder_file("inch")), inch_before);
+    EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), "HOLDER_A");
   }
 }
 
