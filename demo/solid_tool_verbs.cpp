@@ -14,6 +14,7 @@
 #include "console.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/feeds.hpp"
+#include "host/cam/kinematics.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/tool_placement.hpp"
@@ -23,6 +24,7 @@
 #include "host/geom/occurrence.hpp"
 #include "host/geom/part.hpp"
 #include "host/strings.hpp"
+#include "host/uicomp.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_placement.hpp"
 #include "tools/ui_topr_point.hpp"
@@ -66,11 +68,18 @@ void tool_part(Console& console, const std::vector<std::string>& args) {
   facts.has_solid_model = true;
   facts.has_assembly_part = true;
   facts.tool_part = host::geom::new_solid_model();
-  // The part: a body and a tip marker (entity type 45), the tip 5 above the
-  // part's origin, mounted a quarter turn about z.
+  // The part: a body, flutes drawn on the work layer, a tip marker (entity
+  // type 45) and a machine-tool model whose spindle carries the flutes; the
+  // tip 5 above the part's origin, mounted a quarter turn about z.
   const tag_t marker = host::geom::create_entity(45, 0, tool->name() + "_TIP_MARK");
   const tag_t body = host::geom::create_entity(70, 0, tool->name() + "_BODY");
-  host::geom::set_part_occurrence_entities(facts.tool_part, {body, marker});
+  const tag_t flutes = host::geom::create_entity(70, 0, tool->name() + "_FLUTES");
+  host::geom::find(flutes)->display_data[4] = 1;
+  host::geom::set_part_occurrence_entities(facts.tool_part, {body, flutes, marker});
+  ZQS::Cam::KinematicModel& model = host::cam::create_machine_model_in_part(facts.tool_part);
+  ZQS::Cam::KinematicComponent* spindle = model.add_component("SPINDLE");
+  spindle->SetKinds(SV_KIM_KIND_ASSEMBLY);
+  spindle->AddEntity(flutes);
   const double quarter[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
   std::copy(quarter, quarter + 9, facts.mount_rotation);
   facts.tip_point[2] = 5.0;
@@ -83,7 +92,7 @@ void tool_part(Console& console, const std::vector<std::string>& args) {
     direction = args[1] == "clw" ? 1 : 2;
   }
   tool->set_int(1042, direction);  // the tool's Direction: 1 clockwise, 2 counter-clockwise
-  console.out() << tool->name() << " has a tool part: a body and a tip marker (type 45), tip point "
+  console.out() << tool->name() << " has a tool part: a body, flutes on the spindle (drawn on the work layer) and a tip marker (type 45), tip point "
                 << point_text(0, 0, 5) << ", mount rotation a quarter turn about z; turning "
                 << (direction == 1 ? "clockwise" : "counter-clockwise") << "\n";
 }
@@ -145,6 +154,10 @@ void solid_replay(Console& console, const std::vector<std::string>& args) {
       out << tool->name() << " shown as a solid: component '" << c->name << "' placed with its tip at "
           << point_text(record.position[0], record.position[1], record.position[2]) << ", model origin at "
           << point_text(c->placement[3], c->placement[7], c->placement[11]) << "\n";
+      for (tag_t entity = OCC_cycle_ents_in_part_occ(state->occurrence, NULL_TAG); entity;
+           entity = OCC_cycle_ents_in_part_occ(state->occurrence, entity))
+        out << "  " << host::geom::find(entity)->name << ": layer " << ES_ask_layer(entity)
+            << (DSS_ATTR_is_blanked(entity) ? ", blanked (spinning geometry)" : "") << "\n";
       UI_CUTTER_entry<126>(head)(head);
       began = true;
       continue;

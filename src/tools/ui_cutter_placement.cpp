@@ -25,6 +25,8 @@
 #include "host/geom/layouts.hpp"
 #include "host/geom/occurrence.hpp"
 #include "host/geom/update.hpp"
+#include "host/geom/part.hpp"
+#include "host/legacy/boundary_module.hpp"
 #include "host/legacy/layers.hpp"
 #include "host/pool.hpp"
 
@@ -229,20 +231,58 @@ void base_orientation(const PARAM* tool, const UI_CUTTER_solid_request_s& reques
   }
 }
 
+// Moves one entity to `layer` inside an entity list of its own and a move
+// list bracket; the entity list current before is current again after.
+void move_entity_to_layer(tag_t entity, int layer) {
+  struct OwnEntityList {
+    int list = 0;
+    int previous = 0;
+    OwnEntityList() {
+      LM_open_list(&list);
+      LM_change_current_list(list, &previous);
+    }
+    ~OwnEntityList() {
+      LM_change_current_list(previous, nullptr);
+      LM_close_list(&list);
+    }
+  } own_list;
+  LM_add_entity(entity);
+  DSS_LAYER_begin_move_list(-1);
+  DSS_LAYER_add_to_move_list(entity);
+  ES_set_layer(entity, layer);
+  DSS_LAYER_end_move_list();
+}
+
 // Moves the entities of the occurrence tree (through its components, entity
-// type 63) that `wanted` selects to `layer`, each in a move list of its own.
+// type 63) that `wanted` selects to `layer`.
 template <class Wanted>
 void move_to_layer(tag_t occurrence, int layer, Wanted&& wanted, int depth = 0) {
   if (depth > 32) return;  // a component tree deeper than any real one: a cycle
   for (tag_t e = OCC_cycle_ents_in_part_occ(occurrence, NULL_TAG); e; e = OCC_cycle_ents_in_part_occ(occurrence, e)) {
-    if (RM_ask_entity_type(e) == kComponentEntityType) {
+    if (RM_ask_entity_type(e) == kComponentEntityType)
       move_to_layer(e, layer, wanted, depth + 1);
-    } else if (wanted(e)) {
-      DSS_LAYER_begin_move_list(-1);
-      DSS_LAYER_add_to_move_list(e);
-      ES_set_layer(e, layer);
-      DSS_LAYER_end_move_list();
-    }
+    else if (wanted(e))
+      move_entity_to_layer(e, layer);
+  }
+}
+
+// Entities the part marks to be drawn on the work layer: the fifth field of
+// their display record is 1.
+bool drawn_on_work_layer(tag_t entity) {
+  RM_display_data_s data{};
+  return RM_ask_display_data(entity, &data) == 0 && data.fields[4] == 1;
+}
+
+// A tool part carrying a machine-tool model with a spindle (kind 2): the
+// instance gets its kinematics and the spindle's spinning geometry is blanked.
+void blank_spinning_geometry(tag_t tool_part, tag_t instance) {
+  ZQS::Cam::KinematicModel* model = SV_MTB_find_in_part(tool_part);
+  if (!model) return;
+  for (ZQS::SV_KIM_component* component : model->components()) {
+    if (!component->IsKindOf(SV_KIM_KIND_ASSEMBLY)) continue;
+    SV_KIM_create(model, instance);
+    SIM_KIM_BlankSpinningGeometry(component, true);
+    return;
   }
 }
 
@@ -320,7 +360,8 @@ int load_and_position(UI_CSTD_s* dialog, UI_CUTTER_solid_request_s* request) {
     if (!request->component_existed)
       move_to_layer(state->occurrence, kToolEntityLayer,
                     [](tag_t e) { return RM_ask_entity_type(e) == kToolEntityType; });
-    (void)target_layer;  // the layer of entities shown on the work layer: none are marked in this host
+    move_to_layer(state->occurrence, target_layer, drawn_on_work_layer);
+    blank_spinning_geometry(part, state->instance);
   }
   CERR__set_error_code(0, __FILE__, __LINE__, nullptr);
   return 1;

@@ -187,6 +187,7 @@ tag_t pick_with_tool(ZQS::PARAM* operation, const Spindle& spindle, int locks, b
   context.spindle = &spindle;
   ThrowAwayCutter cutter;
   if (tool) {
+    CUTTER_turn_set_toolTracking(tool, CUTTER_turn_eval_toolTracking(tool, operation));
     if (!choose_tracking_point(tool, operation)) return NULL_TAG;
     double transformation[9];
     CUTTER_ask_tool_transformation(tool, operation, transformation);

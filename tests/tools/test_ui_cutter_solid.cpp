@@ -22,6 +22,10 @@
 #include "host/geom/display.hpp"
 #include "host/geom/layouts.hpp"
 #include "host/geom/occurrence.hpp"
+#include "host/geom/part.hpp"
+#include "host/legacy/boundary_module.hpp"
+#include "host/legacy/layers.hpp"
+#include "host/uicomp.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "tools/ui_cutter_placement.hpp"
@@ -438,6 +442,88 @@ TEST_F(SolidToolTest, RemovalSuppressesSolidToolsAndRemovesOthersButNotTheMachin
     EXPECT_EQ(host::geom::find_assembly_component(component)->suppressed, r.suppressed);
     EXPECT_EQ(state()->instance == component, r.instance_kept && r.entry == 124);
     call<131>();
+  }
+}
+
+TEST_F(SolidToolTest, EntitiesMarkedForTheWorkLayerMoveThereEachInAListOfItsOwn) {
+  const tag_t tool_part = host::geom::new_solid_model();
+  facts().tool_part = tool_part;
+  const tag_t sub = host::geom::create_entity(ENTITY_COMPONENT, 0);
+  const tag_t marked = host::geom::create_entity(70, 0);
+  const tag_t inner_marked = host::geom::create_entity(70, 0);
+  const tag_t other_field = host::geom::create_entity(70, 0);
+  const tag_t plain = host::geom::create_entity(70, 0);
+  host::geom::find(marked)->display_data[4] = 1;
+  host::geom::find(inner_marked)->display_data[4] = 1;
+  host::geom::find(other_field)->display_data[4] = 2;
+  host::geom::find(other_field)->display_data[3] = 1;  // only the fifth field counts
+  host::geom::set_part_occurrence_entities(tool_part, {marked, sub, other_field, plain});
+  host::geom::set_part_occurrence_entities(sub, {inner_marked});
+  const int work_layer = 7;
+  dsp461(&work_layer);
+  // A list the caller had current stays current.
+  int callers_list = 0;
+  LM_open_list(&callers_list);
+  LM_change_current_list(callers_list, nullptr);
+  const int lists_before = host::legacy::open_entity_lists();
+
+  for (const bool reused : {false, true}) {
+    SCOPED_TRACE(reused ? "reused instance" : "new component");
+    for (tag_t e : {marked, inner_marked, other_field, plain}) ES_set_layer(e, 1);
+    if (reused) {
+      const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+      tag_t existing = NULL_TAG;
+      ASSY_add_part_to_assembly(NULL_TAG, tool_part, nullptr, "T1", -1, 1, identity, &existing);
+    }
+    UI_CUTTER_solid_request_s request = request_at({0, 0, 0});
+    ASSERT_EQ(call<122>(&request), 1);
+    EXPECT_EQ(request.component_existed, reused ? 1 : 0);
+    EXPECT_EQ(ES_ask_layer(marked), 7);
+    EXPECT_EQ(ES_ask_layer(inner_marked), 7) << "below a component too";
+    EXPECT_EQ(ES_ask_layer(other_field), 1);
+    EXPECT_EQ(ES_ask_layer(plain), 1);
+    EXPECT_EQ(host::legacy::current_entity_list(), callers_list);
+    EXPECT_EQ(host::legacy::open_entity_lists(), lists_before) << "every own list closed";
+    call<124>();
+  }
+  LM_close_list(&callers_list);
+}
+
+TEST_F(SolidToolTest, ASpindleInTheToolPartsMachineModelHasItsSpinningGeometryBlanked) {
+  struct Row {
+    const char* what;
+    bool model;
+    int kinds;  // of the model's second component
+    bool blanked;
+  } rows[] = {
+      {"no machine model in the tool part", false, 0, false},
+      {"a model without a spindle", true, SV_KIM_KIND_SHOWABLE, false},
+      {"a model with a spindle (kind 2)", true, SV_KIM_KIND_ASSEMBLY | SV_KIM_KIND_SHOWABLE, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const tag_t tool_part = host::geom::new_solid_model();
+    facts().tool_part = tool_part;
+    const tag_t insert = host::geom::create_entity(70, 0);
+    const tag_t holder = host::geom::create_entity(70, 0);
+    host::geom::set_part_occurrence_entities(tool_part, {insert, holder});
+    if (r.model) {
+      ZQS::Cam::KinematicModel& model = host::cam::create_machine_model_in_part(tool_part);
+      ZQS::Cam::KinematicComponent* base = model.add_component("HOLDER");
+      base->AddEntity(holder);
+      ZQS::Cam::KinematicComponent* spindle = model.add_component("SPINDLE", base);
+      spindle->SetKinds(r.kinds);
+      spindle->AddEntity(insert);
+    }
+    const std::size_t builds = host::cam::kinematics_builds().size();
+    UI_CUTTER_solid_request_s request = request_at({0, 0, 0});
+    ASSERT_EQ(call<122>(&request), 1);
+    EXPECT_EQ(DSS_ATTR_is_blanked(insert), r.blanked);
+    EXPECT_FALSE(DSS_ATTR_is_blanked(holder)) << "only the spindle's geometry";
+    ASSERT_EQ(host::cam::kinematics_builds().size(), builds + (r.blanked ? 1 : 0));
+    if (r.blanked) EXPECT_EQ(host::cam::kinematics_builds().back().instance, state()->instance);
+    call<124>();
+    DSS_ATTR_unblank_objects(1, &insert);
   }
 }
 

@@ -193,9 +193,14 @@ TEST_F(ToprPoint, TheTrackingPointComesFromTheOperationElseTheToolsFirst) {
     tool->set_tag_list(1060, c.tool_points);
     op->set_tag_list(1061, c.selected);
     const std::size_t messages = ui.messages().size();
+    host::cam::ToolPlacementFacts& facts = host::cam::tool_placement_facts(tool);
+    facts.tracking_evaluated_for = nullptr;
+    const int handed = facts.tracking_handed;
     if (c.shown) ui.point(12, 7, 9);
     const tag_t point = UI_TOPR_get_smart_point_visual(op, TOPR_LOCK_NONE, NULL_TAG, nullptr, nullptr, nullptr);
     EXPECT_EQ(point != NULL_TAG, c.shown);
+    EXPECT_EQ(facts.tracking_handed, handed + 1) << "the tracking is evaluated first, on every road";
+    EXPECT_EQ(facts.tracking_evaluated_for, op);
     if (!c.shown) {
       ASSERT_EQ(ui.messages().size(), messages + 1);
       EXPECT_EQ(ui.messages().back().title, "Turning Tool");

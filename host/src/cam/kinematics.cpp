@@ -1,10 +1,12 @@
 #include "host/cam/kinematics.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/uicomp.hpp"
 
 namespace ZQS::Cam {
 
@@ -115,7 +117,35 @@ namespace {
 struct SolidDisplayUpdates {
   std::vector<PARAM*> tools;
 };
+struct PartMachineModels {
+  std::map<tag_t, std::unique_ptr<ZQS::Cam::KinematicModel>> models;
+  std::vector<host::cam::KinematicsBuild> builds;
+};
+PartMachineModels& part_machine_models() { return host::context().slot<PartMachineModels>(); }
 }  // namespace
+
+ZQS::Cam::KinematicModel* SV_MTB_find_in_part(tag_t part) {
+  const auto& models = part_machine_models().models;
+  const auto found = models.find(part);
+  return found == models.end() ? nullptr : found->second.get();
+}
+
+ZQS::Cam::KinematicModel* SV_KIM_create(ZQS::Cam::KinematicModel* model, tag_t instance) {
+  if (!model || !instance) return nullptr;
+  part_machine_models().builds.push_back({model, instance});
+  return model;
+}
+
+void SIM_KIM_BlankSpinningGeometry(ZQS::SV_KIM_component* component, bool blank) {
+  if (!component) return;
+  for (int i = 0; i < component->AskEntityCount(); ++i) {
+    const tag_t entity = component->AskEntity(i);
+    if (blank)
+      DSS_ATTR_blank_objects(1, &entity);
+    else
+      DSS_ATTR_unblank_objects(1, &entity);
+  }
+}
 
 void SIM_KIM_update_solid_display_in_machine(PARAM* tool) {
   host::context().slot<SolidDisplayUpdates>().tools.push_back(tool);
@@ -123,4 +153,10 @@ void SIM_KIM_update_solid_display_in_machine(PARAM* tool) {
 
 namespace host::cam {
 const std::vector<PARAM*>& solid_display_updates() { return host::context().slot<SolidDisplayUpdates>().tools; }
+ZQS::Cam::KinematicModel& create_machine_model_in_part(tag_t part) {
+  auto& slot = part_machine_models().models[part];
+  slot = std::make_unique<ZQS::Cam::KinematicModel>();
+  return *slot;
+}
+const std::vector<KinematicsBuild>& kinematics_builds() { return part_machine_models().builds; }
 }  // namespace host::cam

@@ -94,6 +94,18 @@ void CUTTER__turn_compute_current_tracking_points_delta(const PARAM* tool, const
   const host::cam::ToolPlacementFacts* facts = find_facts(tool);
   for (int i = 0; i < 3; ++i) delta[i] = facts ? facts->tracking_delta[i] : 0.0;
 }
+CUTTER_turn_tracking_s CUTTER_turn_eval_toolTracking(const PARAM* tool, const PARAM* operation) {
+  CUTTER_turn_tracking_s tracking{operation, {0, 0, 0}};
+  CUTTER__turn_compute_current_tracking_points_delta(tool, operation, tracking.delta);
+  return tracking;
+}
+void CUTTER_turn_set_toolTracking(PARAM* tool, const CUTTER_turn_tracking_s& tracking) {
+  if (!tool) return;
+  host::cam::ToolPlacementFacts& facts = host::cam::tool_placement_facts(tool);
+  facts.tracking_evaluated_for = tracking.operation;
+  std::memcpy(facts.tracking_delta, tracking.delta, sizeof facts.tracking_delta);
+  ++facts.tracking_handed;
+}
 bool CUTTER_ask_xy_offsets(const PARAM* tool, double* x, double* y) {
   const host::cam::ToolPlacementFacts* facts = find_facts(tool);
   *x = facts ? facts->x_offset : 0.0;

@@ -293,6 +293,13 @@ int RM_ask_entity_type(tag_t tag) {
   return type;
 }
 
+int RM_ask_display_data(tag_t tag, RM_display_data_s* data) {
+  if (!data) return 1;
+  const Entity* e = host::geom::find(tag);
+  for (int i = 0; i < 8; ++i) data->fields[i] = e ? e->display_data[i] : 0;
+  return e ? 0 : 1;
+}
+
 int RM_ask_entity_state(tag_t tag) {
   const Entity* e = host::geom::find(tag);
   return e ? e->state : 0;

@@ -39,6 +39,7 @@ struct BoundaryModule {
   std::map<int, std::vector<tag_t>> lists;
   std::vector<tag_t> walk;  // the boundaries of the running es0065 walk, in tag order
   int next_list = 1;
+  int current_list = 0;
   tag_t wcs = NULL_TAG;
   int batches = 0;
   int batch_depth = 0;
@@ -74,6 +75,7 @@ tag_t create_classic_boundary(const std::string& name) {
 void set_wcs_object(tag_t tag) { module().wcs = tag; }
 int display_batches() { return module().batches; }
 int open_entity_lists() { return static_cast<int>(module().lists.size()); }
+int current_entity_list() { return module().current_list; }
 
 }  // namespace host::legacy
 
@@ -168,7 +170,21 @@ void LM_clear_list(const int* list) {
 }
 
 void LM_close_list(const int* list) {
-  if (list) host::legacy::module().lists.erase(*list);
+  if (!list) return;
+  auto& m = host::legacy::module();
+  m.lists.erase(*list);
+  if (m.current_list == *list) m.current_list = 0;
+}
+
+void LM_change_current_list(int list, int* previous) {
+  auto& m = host::legacy::module();
+  if (previous) *previous = m.current_list;
+  if (list == 0 || m.lists.count(list)) m.current_list = list;
+}
+
+void LM_add_entity(tag_t entity) {
+  auto& m = host::legacy::module();
+  LM_add_to_list(&m.current_list, &entity);
 }
 
 tag_t WCS_ask_object() { return host::legacy::module().wcs; }

@@ -97,6 +97,25 @@ TEST_F(BoundaryModule, EntityListsHoldEachTagOnce) {
   EXPECT_EQ(count, 0);
 }
 
+TEST_F(BoundaryModule, TheCurrentEntityListTakesAddedEntitiesAndRefusesAClosedList) {
+  int a = 0, previous = -1, count = -1;
+  const tag_t* tags = nullptr;
+  LM_add_entity(7);  // no current list: nothing happens
+  LM_open_list(&a);
+  LM_change_current_list(a, &previous);
+  EXPECT_EQ(previous, 0);
+  LM_add_entity(7);
+  LM_add_entity(7);
+  LM_ask_list(&a, &count, &tags);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(tags[0], 7u);
+  LM_change_current_list(a + 100, &previous);  // not open: refused
+  EXPECT_EQ(previous, a);
+  EXPECT_EQ(host::legacy::current_entity_list(), a);
+  LM_close_list(&a);
+  EXPECT_EQ(host::legacy::current_entity_list(), 0) << "closing the current list leaves none current";
+}
+
 TEST_F(BoundaryModule, MembersAndWhatTheModuleLists) {
   const tag_t l1 = host::geom::create_line({0, 0, 0}, {1, 0, 0}, "L1");
   const tag_t l2 = host::geom::create_line({1, 0, 0}, {1, 1, 0}, "L2");

@@ -15,7 +15,8 @@
 
 // Kinds of kinematics components, tested bit by bit (IsKindOf).
 enum SV_KIM_kind_t : int {
-  SV_KIM_KIND_ASSEMBLY = 2,     // its child components are selected with it
+  SV_KIM_KIND_ASSEMBLY = 2,     // its child components are selected with it; in a
+                                // tool part's model: the spindle, whose geometry spins
   SV_KIM_KIND_FOREIGN = 32,     // it and its children bring no parts of the machine's own
   SV_KIM_KIND_SHOWABLE = 4096,  // its geometry is shown or hidden as it is selected
 };
@@ -151,7 +152,24 @@ ZQS::SV_KIM_component* SIM_KIM_ask_machine_root_component(const ZQS::Cam::Kinema
 bool SIM_KIM_is_machine_component(const ZQS::SV_KIM_component* root, tag_t component);
 // Asks the machine simulation to show the tool's solid model in the machine anew.
 void SIM_KIM_update_solid_display_in_machine(PARAM* tool);
+// The machine-tool model a part carries (a tool part may carry its own
+// spindle); null for none.
+ZQS::Cam::KinematicModel* SV_MTB_find_in_part(tag_t part);
+// Builds the kinematics object of a part's model for one instance of the
+// part (recorded); answers the model, null for none.
+ZQS::Cam::KinematicModel* SV_KIM_create(ZQS::Cam::KinematicModel* model, tag_t instance);
+// Blanks (true) or shows the component's spinning geometry: its entities.
+void SIM_KIM_BlankSpinningGeometry(ZQS::SV_KIM_component* component, bool blank);
+
 namespace host::cam {
 // The tools whose solid display in the machine was updated, oldest first.
 const std::vector<PARAM*>& solid_display_updates();
+// Host side: gives the part a machine-tool model of its own.
+ZQS::Cam::KinematicModel& create_machine_model_in_part(tag_t part);
+// The kinematics objects built, oldest first.
+struct KinematicsBuild {
+  const ZQS::Cam::KinematicModel* model;
+  tag_t instance;
+};
+const std::vector<KinematicsBuild>& kinematics_builds();
 }  // namespace host::cam

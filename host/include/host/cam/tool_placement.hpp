@@ -88,6 +88,15 @@ void CUTTER_ask_tool_transformation(const PARAM* tool, const PARAM* operation, d
 // The delta of the tool's current tracking point in the operation (0 when none was given).
 void CUTTER__turn_compute_current_tracking_points_delta(const PARAM* tool, const PARAM* operation,
                                                        double delta[3]);
+// A turning tool's tracking evaluated for an operation: the operation and
+// the delta of the tool's current tracking point there.
+struct CUTTER_turn_tracking_s {
+  const PARAM* operation;
+  double delta[3];
+};
+CUTTER_turn_tracking_s CUTTER_turn_eval_toolTracking(const PARAM* tool, const PARAM* operation);
+// Hands an evaluated tracking to the tool (recorded in its facts).
+void CUTTER_turn_set_toolTracking(PARAM* tool, const CUTTER_turn_tracking_s& tracking);
 // Whether the tool has X and Y offsets in use, and their values.
 bool CUTTER_ask_xy_offsets(const PARAM* tool, double* x, double* y);
 // Whether the solid placement corrects the offsets by the placement's rotation.
@@ -133,6 +142,9 @@ struct ToolPlacementFacts {
   double spindle[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   double transformation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   double tracking_delta[3] = {0, 0, 0};
+  // The tracking last handed to the tool, and how many were.
+  const PARAM* tracking_evaluated_for = nullptr;
+  int tracking_handed = 0;
   bool offsets_in_use = false;
   double x_offset = 0.0;
   double y_offset = 0.0;

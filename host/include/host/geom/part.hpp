@@ -75,6 +75,7 @@ struct Entity {
   // (from 40 on a feature that can be suppressed), and whether it is.
   int detail = 0;
   bool suppressed = false;
+  unsigned short display_data[8] = {};  // RM_ask_display_data's record
 };
 
 tag_t create_point(const Vec3& p, const std::string& name = {});
@@ -151,6 +152,14 @@ int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype);
 // The entity type of a tag (0 when it names no entity nor CAM object).
 int RM_ask_entity_type(tag_t tag);
 int RM_ask_entity_state(tag_t tag);
+// The display record the part keeps with an entity: eight 16-bit fields.
+// The fifth (fields[4]) is 1 for an entity drawn on the work layer wherever
+// its part is shown. Answers 0 and the record; 1 and zeros for a tag that
+// names no part entity.
+struct RM_display_data_s {
+  unsigned short fields[8];
+};
+int RM_ask_display_data(tag_t tag, RM_display_data_s* data);
 bool SMART_is_smart_object(tag_t tag);
 // The visibility option of an object: 0 when it is not shown on its own (a
 // point the point constructor made for its caller), else 1; 0 for a tag that

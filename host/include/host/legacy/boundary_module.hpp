@@ -43,6 +43,12 @@ void LM_add_to_list(const int* list, const tag_t* tag);
 void LM_ask_list(const int* list, int* count, const tag_t** tags);
 void LM_clear_list(const int* list);
 void LM_close_list(const int* list);
+// The current entity list: LM_add_entity adds to it. Changing it answers
+// the list current before (0: none); a list that is not open is refused
+// (nothing changes, `previous` still answered).
+void LM_change_current_list(int list, int* previous);
+// Adds the entity to the current list; nothing without one.
+void LM_add_entity(tag_t entity);
 
 // The tag standing for the work coordinate system among the part's objects
 // (NULL_TAG until the host gives one).
@@ -115,4 +121,6 @@ void set_wcs_object(tag_t tag);
 // The display batches ended so far, and the lists still open.
 int display_batches();
 int open_entity_lists();
+// The current entity list (0: none).
+int current_entity_list();
 }  // namespace host::legacy
