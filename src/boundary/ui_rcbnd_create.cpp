@@ -125,8 +125,13 @@ void rcp_add_permanent(RcpRun& run, tag_t permanent) {
   if (rcp_check(run) != 0) {
     DISP_unhighlight(permanent);
     SEL_remove_from_list(&run.selection, permanent);
+  } else if (RCBND_s* rcbnd = ui_rcbnd_new_boundary(&d, permanent); RCBND_ask_number_members(rcbnd) == 0) {
+    // A permanent boundary that gives no member makes no radial boundary:
+    // it is dropped like an object the boundary refuses.
+    RCBND_destroy(rcbnd);
+    DISP_unhighlight(permanent);
+    SEL_remove_from_list(&run.selection, permanent);
   } else {
-    RCBND_s* rcbnd = ui_rcbnd_new_boundary(&d, permanent);
     DPMRC_append_rcnode(d.dpm, rcbnd);
     run.sources.push_back(permanent);
     RCBND_display(rcbnd, 0, d.colour);

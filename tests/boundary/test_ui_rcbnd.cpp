@@ -467,6 +467,17 @@ TEST_F(Radial, PermanentTypedNameAddsTheBoundaryAndKeepsTheDialog) {
   EXPECT_TRUE(ui.messages().empty());
 }
 
+TEST_F(Radial, APermanentBoundaryWithoutMembersMakesNoRadialBoundary) {
+  host::testing::make_sample_radial_part();
+  host::geom::create_entity(14, 0, "EMPTY_BND");
+  ui.set("Name", "EMPTY_BND").ok().pick("EMPTY_BND").cancel();
+  EXPECT_EQ(ui_rcbnd_select_permanent(dpm.get(), UI_RCBND_kAppend, pool), -3);
+  EXPECT_EQ(DPMRC_ask_number_rcnodes(dpm.get()), 0);
+  EXPECT_EQ(host::cam::radial_boundaries_alive(), 0);
+  EXPECT_FALSE(host::geom::is_highlighted(host::geom::find_by_name("EMPTY_BND")));
+  EXPECT_FALSE(ui.dialogs().back().closed("Remove Last Boundary")->sensitive);
+}
+
 TEST_F(Radial, PermanentRemoveLastNeverTakesABoundaryFromBefore) {
   host::testing::make_sample_radial_part();
   RCBND_s* before = add_boundary("X", -20, 1);
