@@ -588,14 +588,58 @@ TEST_F(Radial, NewBoundaryFlagsTable) {
   }
 }
 
+// What a radial boundary holds, for comparing before and after a dialog.
+std::string radial_state(const RCBND_s* b) {
+  std::string text = std::to_string(b->type) + " " + std::to_string(b->plane_type);
+  for (double v : b->plane) text += " " + std::to_string(v);
+  text += " | " + std::to_string(b->tolerance_flag) + " " + std::to_string(b->right) + " " + std::to_string(b->left) +
+          " " + std::to_string(b->stepover_flag) + " " + std::to_string(b->stepover_type) + " " +
+          std::to_string(b->stepover_value);
+  for (const RING_node_s* m = RCBND_ask_first_member(b); m; m = m->next) {
+    const RCBND_member_data_s* d = RCBND_ask_member_data(b, m);
+    text += " | " + std::to_string(RCBND_ask_member_entity(b, m));
+    if (d)
+      text += " " + std::to_string(d->tolerance_flag) + " " + std::to_string(d->right) + " " +
+              std::to_string(d->stepover_flag) + " " + std::to_string(d->stepover_type) + " " +
+              std::to_string(d->stepover_value);
+  }
+  return text;
+}
+
+TEST_F(Radial, UnchangedOkChangesNothing) {
+  host::testing::make_sample_radial_part();
+  RCBND_s* a = add_boundary("A", 0, 2, 1.5);
+  RCBND_s* b = add_boundary("B", 20, 3, 2.5);
+  RCBND_set_tolerance_flag(b, 1);
+  RCBND_set_tolerances(b, 0.1, 0.2);
+  RCBND_set_member_stepover_flag(b, RCBND_ask_first_member(b), 1);
+  RCBND_set_member_stepover(b, RCBND_ask_first_member(b), DPM_STEPOVER_MAXIMUM, 0.9);
+  const std::string before_a = radial_state(a), before_b = radial_state(b);
+  // Edit Radial Boundary, Edit Radial Member (on B, stepping over its members), Radial Boundary, Temporary Boundary.
+  ui.ok().press("Next").press("Edit Members").press("Next").press("Next").ok().ok().ok().ok();
+  EXPECT_EQ(ui_rcbnd_edit_boundaries(dpm.get(), pool), -2);
+  EXPECT_EQ(ui_rcbnd_edit_boundaries(dpm.get(), pool), -2);
+  EXPECT_EQ(ui.dialogs()[2].title, "Edit Radial Member");
+  EXPECT_EQ(ui_rcbnd_select_permanent(dpm.get(), UI_RCBND_kAppend, pool), -2);
+  EXPECT_EQ(ui_rcbnd_create_temporary(dpm.get(), nullptr, UI_RCBND_kAppend, pool), -2);
+  EXPECT_EQ(radial_state(a), before_a);
+  EXPECT_EQ(radial_state(b), before_b);
+  EXPECT_EQ(boundaries(), (std::vector<RCBND_s*>{a, b}));
+  EXPECT_EQ(host::cam::radial_boundaries_alive(), 2);
+  EXPECT_TRUE(ui.messages().empty());
+}
+
 TEST_F(Radial, EndOfInputCancelsEachDialogOnce) {
   host::testing::make_sample_radial_part();
   add_boundary("I", 0, 1);
-  ui.endOfInput();
+  ui.press("Edit Members").endOfInput();
   EXPECT_EQ(get(UI_RCBND_kInitial), -3);
   EXPECT_EQ(get(UI_RCBND_kAppend), -3);
-  EXPECT_EQ(ui.dialogs().size(), 2u);
+  EXPECT_EQ(ui_rcbnd_create_temporary(dpm.get(), nullptr, UI_RCBND_kAppend, pool), -3);
+  ASSERT_EQ(ui.dialogs().size(), 5u) << "each dialog once: Edit, Member, Edit again, Radial, Temporary";
+  EXPECT_EQ(ui.dialogs()[1].title, "Edit Radial Member");
   EXPECT_EQ(DPMRC_ask_number_rcnodes(dpm.get()), 1);
+  EXPECT_EQ(host::cam::radial_boundaries_alive(), 1);
 }
 
 }  // namespace
