@@ -32,15 +32,12 @@ void radial_unlink(DPMRC_list_s* list, DPMRC_node_s* node) {
     node->next->prev = node->prev;
     if (list->first == node) list->first = node->next;
   }
+  node->owner = nullptr;
   --list->count;
 }
 
 bool radial_in_list(const DPMRC_list_s* list, const DPMRC_node_s* node) {
-  if (!list || !node) return false;
-  const DPMRC_node_s* n = list->first;
-  for (int i = 0; i < list->count; ++i, n = n->next)
-    if (n == node) return true;
-  return false;
+  return list && node && node->owner == list;
 }
 
 void radial_destroy_list(DPMRC_list_s* list) {
@@ -114,6 +111,7 @@ DPMRC_node_s* DPMRC_append_rcnode(ZQS::DPMRC* dpm, RCBND_s* rcbnd) {
   DPMRC_list_s* list = dpm->list;
   auto* node = new DPMRC_node_s;
   node->rcbnd = rcbnd;
+  node->owner = list;
   if (!list->first) {
     node->next = node->prev = node;
     list->first = node;

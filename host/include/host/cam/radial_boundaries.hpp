@@ -50,10 +50,12 @@ class DPM {
 }  // namespace ZQS
 
 // One node of the radial-cut drive method's circular list.
+struct DPMRC_list_s;
 struct DPMRC_node_s {
   RCBND_s* rcbnd = nullptr;
   DPMRC_node_s* next = nullptr;
   DPMRC_node_s* prev = nullptr;
+  const DPMRC_list_s* owner = nullptr;  // the list the node is in
 };
 // The circular list: its first node and count (an empty list has none).
 struct DPMRC_list_s {
