@@ -18,6 +18,7 @@
 #include "host/geom/part.hpp"
 #include "host/geom/plane.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/help.hpp"
 #include "host_test.hpp"
 #include "sample_boundary.hpp"
@@ -476,6 +477,21 @@ TEST_F(Radial, APermanentBoundaryWithoutMembersMakesNoRadialBoundary) {
   EXPECT_EQ(host::cam::radial_boundaries_alive(), 0);
   EXPECT_FALSE(host::geom::is_highlighted(host::geom::find_by_name("EMPTY_BND")));
   EXPECT_FALSE(ui.dialogs().back().closed("Remove Last Boundary")->sensitive);
+}
+
+TEST_F(Radial, NamesAndPromptsAreBoundedTo133Characters) {
+  host::testing::make_sample_radial_part();
+  host::set_translation("Radial Boundary", "Radial Boundaryy");
+  std::string long_text;
+  for (int i = 0; i < 200; ++i) long_text += "\xc3\xa9";  // e acute, two bytes each
+  host::set_translation("Select permanent boundary", long_text);
+  ui.set("Name", std::string(400, 'N')).ok().cancel();
+  EXPECT_EQ(ui_rcbnd_select_permanent(dpm.get(), UI_RCBND_kAppend, pool), -3);
+  const std::string& cue = ui.dialogs()[0].cue;
+  EXPECT_EQ(cue.size(), 131u) << "132 bytes at most, never cut inside a character";
+  EXPECT_EQ(cue.substr(cue.size() - 2), "\xc3\xa9");
+  EXPECT_EQ(cue.substr(0, 19), "Radial Boundaryy - ");
+  EXPECT_EQ(DPMRC_ask_number_rcnodes(dpm.get()), 0);
 }
 
 TEST_F(Radial, PermanentRemoveLastNeverTakesABoundaryFromBefore) {
