@@ -544,6 +544,25 @@ TEST_F(Radial, TemporaryRemoveLastBoundaryAndMemberKeepWhatWasThere) {
   EXPECT_FALSE(host::geom::is_highlighted(host::geom::find_by_name("Z2"))) << "Remove Last Member lets go of Z2";
 }
 
+TEST_F(Radial, TemporaryChainingAppendsTheChainWithTheMemberValues) {
+  host::geom::create_line({0, 0, 0}, {10, 0, 0}, "CH1");
+  host::geom::create_line({10, 0, 0}, {10, 10, 0}, "CH2");
+  host::geom::create_line({10, 10, 0}, {0, 10, 0}, "CH3");
+  ui.set("Tolerances", "1").set("Right", "0.25").set("Left", "0").pick("CH1").press("Chaining").pick("CH2")
+      .pick("CH3").ok().ok();
+  EXPECT_EQ(ui_rcbnd_create_temporary(dpm.get(), nullptr, UI_RCBND_kAppend, pool), -2);
+  ASSERT_EQ(DPMRC_ask_number_rcnodes(dpm.get()), 1);
+  RCBND_s* b = boundaries()[0];
+  std::vector<std::string> names;
+  for (RING_node_s* m = RCBND_ask_first_member(b); m; m = m->next) {
+    names.push_back(host::geom::find(RCBND_ask_member_entity(b, m))->name);
+    EXPECT_EQ(RCBND_ask_member_tolerance_flag(b, m), 1);
+    EXPECT_EQ(RCBND_ask_member_right_tolerance(b, m), 0.25);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"CH1", "CH2", "CH3"}));
+  EXPECT_EQ(ui.dialogs().size(), 2u) << "Chaining ends the dialog's run and shows it again";
+}
+
 TEST_F(Radial, ReselectModeGreysCreateNext) {
   host::geom::create_line({0, 0, 0}, {10, 0, 0}, "G1");
   for (UI_RCBND_func_flag_t mode : {UI_RCBND_kAppend, UI_RCBND_kReselect}) {
