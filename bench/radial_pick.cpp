@@ -33,7 +33,7 @@ void radial_bench_boundaries(ZQS::DPMRC* dpm, CMEM_pool_s* pool, int members) {
                                                  "R" + std::to_string(b) + "_" + std::to_string(k));
       RCBND_add_member_from_pick(rcbnd, line, nullptr, nullptr, ui_rcbnd_member_added, &d);
     }
-    double plane[12];
+    double plane[12] = {};
     RCBND_finish(rcbnd, 1, 1, plane);
     DPMRC_append_rcnode(dpm, rcbnd);
   }

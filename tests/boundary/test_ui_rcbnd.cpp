@@ -48,7 +48,7 @@ class Radial : public host::testing::HostTest {
       const tag_t line = host::geom::create_line({10.0 * i, y, 0}, {10.0 * (i + 1), y, 0}, prefix + std::to_string(i + 1));
       EXPECT_EQ(RCBND_add_member_from_pick(b, line, nullptr, nullptr, ui_rcbnd_member_added, &d), 1);
     }
-    double plane[12];
+    double plane[12] = {};
     RCBND_finish(b, 1, 1, plane);
     RCBND_set_stepover_flag(b, 1);
     RCBND_set_stepover(b, DPM_STEPOVER_CONSTANT, stepover);
@@ -105,13 +105,19 @@ TEST(RadialRules, ValueCheckTableStopsAtTheFirstFailure) {
     EXPECT_EQ(code, c.code);
     EXPECT_STREQ(UI_RCBND_message(code), c.message);
     EXPECT_EQ(v.tolerance_flag, c.tolerances) << "the toggle is stored before the values";
-    if (c.code == 5 || c.code == 1) EXPECT_EQ(v.right, 7.0) << "nothing of a failed part is stored";
+    if (c.code == 5 || c.code == 1) {
+      EXPECT_EQ(v.right, 7.0) << "nothing of a failed part is stored";
+    }
     if (c.code == 6 || c.code == 7) {
       EXPECT_EQ(v.stepover_value, 9.0);
       EXPECT_EQ(v.stepover_index, c.index) << "the type is stored before the value";
     }
-    if (c.code == 0 && c.stepover) EXPECT_EQ(v.stepover_value, std::stod(c.value));
-    if (c.code == 5 && c.stepover) EXPECT_EQ(v.stepover_flag, 0) << "the stepover part was never reached";
+    if (c.code == 0 && c.stepover) {
+      EXPECT_EQ(v.stepover_value, std::stod(c.value));
+    }
+    if (c.code == 5 && c.stepover) {
+      EXPECT_EQ(v.stepover_flag, 0) << "the stepover part was never reached";
+    }
   }
   EXPECT_STREQ(UI_RCBND_message(UI_RCBND_kBoundaryNeeded), "Radial Drive Boundary must be Selected!");
 }
@@ -616,8 +622,12 @@ TEST_F(Radial, NewBoundaryFlagsTable) {
       EXPECT_TRUE(data->app_data);
       EXPECT_EQ(data->tolerance_flag, c.member_tolerance);
       EXPECT_EQ(data->stepover_flag, c.member_stepover);
-      if (c.member_stepover) EXPECT_EQ(data->stepover_type, DPM_STEPOVER_MAXIMUM);
-      if (c.member_tolerance) EXPECT_EQ(data->left, 0.8);
+      if (c.member_stepover) {
+        EXPECT_EQ(data->stepover_type, DPM_STEPOVER_MAXIMUM);
+      }
+      if (c.member_tolerance) {
+        EXPECT_EQ(data->left, 0.8);
+      }
     }
     RCBND_destroy(b);
   }
