@@ -4,20 +4,25 @@
 // verify, the current and new names of an entry renamed (the Library Entry
 // Control menu, um0920), a custom name for a boundary being created, or the
 // name of a boundary to show, or the Name field of the Boundary Geometry
-// dialog (each name followed by OK, on a part geometry of code 210). The work part holds two tools, a parameter set,
+// dialog (each name followed by OK, on a part geometry of code 210), or the
+// Name field of the radial-cut drive method's Radial Boundary dialog (each
+// name followed by OK, the dialog appending to an empty drive method). The work part holds two tools, a parameter set,
 // a library entry LIB, boundaries B1, B7 and Pocket, and lines L1 to L3.
 // When the names run out the console cancels what waits. No boundary may be
 // left with a name that holds '*'.
 #include "boundary/cui_bndml_geom.hpp"
+#include "boundary/ui_rcbnd.hpp"
 #include "fuzz_common.hpp"
 #include "host/cam/classic_boundary.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/boundary_module.hpp"
 #include "host/legacy/library_entries.hpp"
+#include "host/pool.hpp"
 #include "host/toolkit/help.hpp"
 #include "legacy/ui_um_boundary.hpp"
 #include "legacy/ui_um_library_entry.hpp"
+#include "sample_boundary.hpp"
 
 #include <cstdlib>
 #include <string>
@@ -65,13 +70,42 @@ int boundary_geometry_names(std::string_view rest) {
   return 0;
 }
 
+// Names typed into Radial Boundary's Name field: the permanent boundary
+// RADIAL_BND (two members) becomes a radial boundary for each time it is
+// named, anything else adds nothing; every radial boundary made is either
+// the drive method's or gone.
+int radial_boundary_names(std::string_view rest) {
+  camui::fuzz::Session session;
+  host::geom::set_work_part("block.prt");
+  host::testing::make_sample_radial_part();
+  host::legacy::create_classic_boundary("B1");
+  CMEM_pool_s* pool = CMEM_private_create_pool("radial fuzz", 4096);
+  bool sound = true;
+  {
+    ZQS::DPMRC dpm(pool);
+    int names = 0;
+    for (; !rest.empty() && names < 8; ++names) session.ui.set("Name", camui::fuzz::take_line(rest)).ok();
+    session.ui.cancel();
+    ui_rcbnd_select_permanent(&dpm, UI_RCBND_kAppend, pool);
+    const int count = DPMRC_ask_number_rcnodes(&dpm);
+    sound = count <= names && host::help_stack().empty() && host::cam::radial_boundaries_alive() == count;
+    const DPMRC_node_s* n = DPMRC_ask_next_rcnode(&dpm, nullptr);
+    for (int i = 0; n && i < count; ++i, n = DPMRC_ask_next_rcnode(&dpm, n))
+      if (RCBND_ask_number_members(DPMRC_ask_rcbnd(n)) != 2) sound = false;
+  }
+  CMEM_private_delete_pool(pool);
+  if (!sound || host::cam::radial_boundaries_alive() != 0) std::abort();
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  if (data[0] % (std::size(kPlaces) + 1) == std::size(kPlaces))
-    return boundary_geometry_names(camui::fuzz::as_text(data + 1, size - 1));
-  const Place& place = kPlaces[data[0] % std::size(kPlaces)];
+  const std::size_t choice = data[0] % (std::size(kPlaces) + 2);
+  if (choice == std::size(kPlaces)) return boundary_geometry_names(camui::fuzz::as_text(data + 1, size - 1));
+  if (choice == std::size(kPlaces) + 1) return radial_boundary_names(camui::fuzz::as_text(data + 1, size - 1));
+  const Place& place = kPlaces[choice];
   std::string steps = place.steps;
   std::string_view rest = camui::fuzz::as_text(data + 1, size - 1);
   for (int names = 0; !rest.empty() && names < 8; ++names) {

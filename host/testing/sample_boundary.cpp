@@ -196,4 +196,16 @@ RING_node_s* boundary_member_at(const RING_header_s* boundary, int index) {
   return node;
 }
 
+tag_t make_sample_radial_part() {
+  named("RADIAL_CURVE_1", [](const char* n) { return host::geom::create_line({0, 0, 0}, {40, 0, 0}, n); });
+  named("RADIAL_CURVE_2", [](const char* n) { return host::geom::create_line({40, 0, 0}, {40, 30, 0}, n); });
+  return named(kSampleRadialBoundaryName, [](const char* n) {
+    const tag_t first = host::geom::create_line({0, 50, 0}, {40, 50, 0}, "RADIAL_EDGE_1");
+    const tag_t second = host::geom::create_line({40, 50, 0}, {40, 80, 0}, "RADIAL_EDGE_2");
+    const tag_t boundary = host::geom::create_entity(14, 0, n);
+    host::geom::find(boundary)->members = {first, second};
+    return boundary;
+  });
+}
+
 }  // namespace host::testing

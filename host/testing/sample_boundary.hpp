@@ -51,6 +51,14 @@ PartGeometryPtr make_sized_part_geometry(int boundaries, int members, int valid)
 // member and a solid edge (a line of kernel class 3001).
 BoundaryPtr make_sample_newer_boundary();
 
+// The radial-cut sample on the part: two joined lines "RADIAL_CURVE_1"
+// (0,0,0)-(40,0,0) and "RADIAL_CURVE_2" (40,0,0)-(40,30,0), and a permanent
+// boundary "RADIAL_BND" (entity type 14) of the two lines "RADIAL_EDGE_1"
+// (0,50,0)-(40,50,0) and "RADIAL_EDGE_2" (40,50,0)-(40,80,0). Made once per
+// part (by name); answers the permanent boundary.
+inline constexpr const char* kSampleRadialBoundaryName = "RADIAL_BND";
+tag_t make_sample_radial_part();
+
 // The member at `index` (from 0) of a boundary's member ring; null past its end.
 RING_node_s* boundary_member_at(const RING_header_s* boundary, int index);
 

@@ -372,7 +372,7 @@ int geo_toggle_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 }
 
 int geo_list_pressed(DLG_cb_data_s*, void*, MT_call_data_s*) {
-  if (CUI_BNDML_list_boundaries_fn lister = geo_lister()) lister();
+  cui_bndml_list_boundaries();
   return 0;
 }
 
@@ -628,6 +628,10 @@ int geo_loop(GeoRun& run) {
 }  // namespace
 
 void cui_bndml_register_list_boundaries(CUI_BNDML_list_boundaries_fn lister) { geo_lister() = lister; }
+
+void cui_bndml_list_boundaries() {
+  if (CUI_BNDML_list_boundaries_fn lister = geo_lister()) lister();
+}
 
 int cui_bndml_create_geometry(RING_header_s* part_geometry, int code, int kind, int purpose, int mode, int maximum,
                               int flags, RING_node_s* start_node, const APP_BND_DEFAULT* defaults) {

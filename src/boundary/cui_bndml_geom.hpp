@@ -28,5 +28,7 @@ int cui_bndml_create_geometry(RING_header_s* part_geometry, int code, int kind, 
 // (null takes it back); without one the button lists nothing.
 using CUI_BNDML_list_boundaries_fn = void (*)();
 void cui_bndml_register_list_boundaries(CUI_BNDML_list_boundaries_fn lister);
+// Lists them through the registered lister (nothing without one).
+void cui_bndml_list_boundaries();
 // The feed-unit labels of a part whose units answer `part_unit` (2 inch).
 const char* const* cui_bndml_feed_unit_labels(int part_unit);

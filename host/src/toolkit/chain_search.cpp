@@ -1,8 +1,8 @@
 #include "host/toolkit/chain_search.hpp"
 
+#include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "end_index.hpp"
 #include "host/context.hpp"
@@ -16,8 +16,13 @@ struct ChainList {
   double tolerance = -1.0;
   std::vector<tag_t> curves;   // index -> tag
   std::vector<Vec3> starts, ends;
+  // Each curve's unit tangents at its start and end (heading along the curve).
+  std::vector<Vec3> start_tangents, end_tangents;
+  std::vector<std::pair<double, double>> ranges;  // each curve's parameter range
   std::unique_ptr<host::toolkit_detail::EndIndex> index;
-  std::set<tag_t> visited;
+  // The curves walked (by index, so that a step costs no look-up by tag).
+  std::vector<char> visited;
+  int last = -1;  // the index of the curve returned last
 };
 
 struct ChainSearchState {
@@ -34,8 +39,12 @@ bool chain_search_curve(const host::geom::Entity& e) {
 void chain_search_build(ChainList& list, double tolerance) {
   list.tolerance = tolerance;
   list.curves.clear();
+  list.last = -1;
   list.starts.clear();
   list.ends.clear();
+  list.start_tangents.clear();
+  list.end_tangents.clear();
+  list.ranges.clear();
   list.index = std::make_unique<host::toolkit_detail::EndIndex>(tolerance);
   auto take = [&list](const std::vector<tag_t>& tags) {
     for (tag_t t : tags) {
@@ -43,8 +52,13 @@ void chain_search_build(ChainList& list, double tolerance) {
       if (!e || !chain_search_curve(*e)) continue;
       const int k = static_cast<int>(list.curves.size());
       list.curves.push_back(t);
-      list.starts.push_back(e->curve.evaluate(e->curve.t0).point);
-      list.ends.push_back(e->curve.evaluate(e->curve.t1).point);
+      const host::geom::CurvePoint start = e->curve.evaluate(e->curve.t0);
+      const host::geom::CurvePoint end = e->curve.evaluate(e->curve.t1);
+      list.starts.push_back(start.point);
+      list.ends.push_back(end.point);
+      list.start_tangents.push_back(host::geom::unitise(start.tangent, 1e-12));
+      list.end_tangents.push_back(host::geom::unitise(end.tangent, 1e-12));
+      list.ranges.emplace_back(e->curve.t0, e->curve.t1);
       list.index->add(list.starts.back(), k);
       list.index->add(list.ends.back(), k);
     }
@@ -52,6 +66,7 @@ void chain_search_build(ChainList& list, double tolerance) {
   take(host::geom::entities_of_type(ENTITY_LINE));
   take(host::geom::entities_of_type(ENTITY_ARC));
   take(host::geom::entities_of_type(ENTITY_SOLID, SOLID_EDGE));
+  list.visited.assign(list.curves.size(), 0);
 }
 
 Vec3 chain_search_to_work(const Vec3& v) {
@@ -88,31 +103,36 @@ tag_t sel_ftn_next_in_chain(GIT_context_s* context, int option, double tolerance
   if (!(tolerance >= 0.0)) tolerance = 0.0;
   const double reach = distance > tolerance ? distance : tolerance;
   if (!list.index || list.tolerance != reach) chain_search_build(list, reach);
-  if (*state == 2) list.visited.clear();
-  list.visited.insert(current);
+  if (*state == 2) {
+    std::fill(list.visited.begin(), list.visited.end(), 0);
+    list.last = -1;
+  }
+  // The current curve is walked: the one returned last is marked already,
+  // another (the start) is looked for once.
+  if (list.last < 0 || list.curves[static_cast<std::size_t>(list.last)] != current) {
+    const auto at = std::find(list.curves.begin(), list.curves.end(), current);
+    if (at != list.curves.end()) list.visited[static_cast<std::size_t>(at - list.curves.begin())] = 1;
+  }
   const Vec3 at = Vec3::from(position);
   const Vec3 heading = chain_search_to_absolute(Vec3::from(direction));
   int best = -1;
   bool best_touching = false, best_from_start = true;
   double best_turn = -2.0;
   for (int k : list.index->near(at)) {
-    const tag_t tag = list.curves[static_cast<std::size_t>(k)];
-    if (list.visited.count(tag) != 0) continue;
-    const host::geom::Entity* e = host::geom::find(tag);
-    if (!e) continue;
-    const double to_start = host::geom::distance2(list.starts[static_cast<std::size_t>(k)], at);
-    const double to_end = host::geom::distance2(list.ends[static_cast<std::size_t>(k)], at);
+    const std::size_t u = static_cast<std::size_t>(k);
+    if (list.visited[u]) continue;
+    if (!host::geom::find(list.curves[u])) continue;  // gone since the index was built
+    const double to_start = host::geom::distance2(list.starts[u], at);
+    const double to_end = host::geom::distance2(list.ends[u], at);
     const bool from_start = to_start <= to_end;
     const bool touching = (from_start ? to_start : to_end) <= tolerance * tolerance;
-    const double t = from_start ? e->curve.t0 : e->curve.t1;
-    Vec3 into = host::geom::unitise(e->curve.evaluate(t).tangent, 1e-12);
-    if (!from_start) into = -into;
+    const Vec3 into = from_start ? list.start_tangents[u] : -list.end_tangents[u];
     const double turn = host::geom::dot(into, heading);
     // Touching ends come before gaps; then the straightest; then the lowest tag.
     const bool better = best < 0 || (touching && !best_touching) ||
                         (touching == best_touching &&
                          (turn > best_turn + 1e-9 ||
-                          (turn > best_turn - 1e-9 && tag < list.curves[static_cast<std::size_t>(best)])));
+                          (turn > best_turn - 1e-9 && list.curves[u] < list.curves[static_cast<std::size_t>(best)])));
     if (!better) continue;
     best = k;
     best_touching = touching;
@@ -123,28 +143,25 @@ tag_t sel_ftn_next_in_chain(GIT_context_s* context, int option, double tolerance
     *state = 0;
     return NULL_TAG;
   }
-  const tag_t next = list.curves[static_cast<std::size_t>(best)];
-  const host::geom::Entity* e = host::geom::find(next);
-  if (!e) {
-    *state = 0;
-    return NULL_TAG;
-  }
-  const double far_t = best_from_start ? e->curve.t1 : e->curve.t0;
-  const host::geom::CurvePoint far = e->curve.evaluate(far_t);
-  Vec3 out = host::geom::unitise(far.tangent, 1e-12);
-  if (!best_from_start) out = -out;
+  // The chosen curve was found in the part above: its far end and the
+  // heading there come from the index's data.
+  const std::size_t b = static_cast<std::size_t>(best);
+  const tag_t next = list.curves[b];
+  const Vec3 far_end = best_from_start ? list.ends[b] : list.starts[b];
+  const Vec3 out = best_from_start ? list.end_tangents[b] : -list.start_tangents[b];
   const Vec3 work = chain_search_to_work(out);
-  position[0] = far.point.x;
-  position[1] = far.point.y;
-  position[2] = far.point.z;
+  position[0] = far_end.x;
+  position[1] = far_end.y;
+  position[2] = far_end.z;
   direction[0] = work.x;
   direction[1] = work.y;
   direction[2] = work.z;
   if (numbers) {
-    numbers[0] = e->curve.t0;
-    numbers[1] = e->curve.t1;
+    numbers[0] = list.ranges[b].first;
+    numbers[1] = list.ranges[b].second;
   }
-  list.visited.insert(next);
+  list.visited[static_cast<std::size_t>(best)] = 1;
+  list.last = best;
   *state = best_touching ? 1 : 4;
   return next;
 }
