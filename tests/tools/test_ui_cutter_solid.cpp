@@ -521,7 +521,9 @@ TEST_F(SolidToolTest, ASpindleInTheToolPartsMachineModelHasItsSpinningGeometryBl
     EXPECT_EQ(DSS_ATTR_is_blanked(insert), r.blanked);
     EXPECT_FALSE(DSS_ATTR_is_blanked(holder)) << "only the spindle's geometry";
     ASSERT_EQ(host::cam::kinematics_builds().size(), builds + (r.blanked ? 1 : 0));
-    if (r.blanked) EXPECT_EQ(host::cam::kinematics_builds().back().instance, state()->instance);
+    if (r.blanked) {
+      EXPECT_EQ(host::cam::kinematics_builds().back().instance, state()->instance);
+    }
     call<124>();
     DSS_ATTR_unblank_objects(1, &insert);
   }
