@@ -413,7 +413,7 @@ bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
         hit = UI_VERIFY__step_motion(v, ev, target, from_path, v->path, v->speed, 1, true, true);
       }
       collision = hit;
-      stop = verify_player_check_motion(v, target, hit, crossed ? previous_oper : nullptr, !state.blocking);
+      stop = verify_player_check_motion(v, target, hit, crossed ? previous_oper : nullptr, true);
     } else {
       // The group's motions up to its last, which the next call takes.
       PATH_event_s* from = ev;
@@ -427,7 +427,7 @@ bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
         } else
           hit = UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, 1, v->speed < 10, false);
         collision = hit || collision;
-        stop = verify_player_check_motion(v, e, hit, nullptr, !state.blocking);
+        stop = verify_player_check_motion(v, e, hit, nullptr, true);
         from = e;
       }
     }
