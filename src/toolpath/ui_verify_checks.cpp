@@ -11,6 +11,8 @@
 
 #include "host/cam/gouge_check.hpp"
 #include "host/cam/mf_list.hpp"
+#include "host/cam/nchsc.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/geom/display.hpp"
@@ -246,6 +248,73 @@ void UI_VERIFY__check_transition(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARA
   const bool same_axis = !UI_VERIFY__axis_changed(next, previous);
   if (!UI_VERIFY__transition_recorded(v, same_tool, same_axis)) return;
   UI_VERIFY__append_collision(v, 1, previous->name().c_str(), next->name().c_str(), nullptr, nullptr);
+}
+
+namespace {
+
+// The end of a path: its last event, one back when that is no motion.
+bool checks_path_end(ZQS::PATH_entity* path, double point[3], double axis[3]) {
+  PATH_event_s* last = path ? PATH_ENTITY_ask_last_event(path) : nullptr;
+  if (last && last->kind != PATH_EVENT_MOTION) last = PATH_ENTITY_ask_previous_motion(path, last);
+  return last && UI_VERIFY__event_position(path, last, point, axis);
+}
+// The start of a path: its first motion.
+bool checks_path_start(ZQS::PATH_entity* path, double point[3], double axis[3]) {
+  PATH_event_s* first = path ? PATH_ENTITY_ask_first_event(path) : nullptr;
+  if (first && first->kind != PATH_EVENT_MOTION) first = PATH_ENTITY_ask_next_motion(path, first);
+  return first && UI_VERIFY__event_position(path, first, point, axis);
+}
+
+// Classic point-to-point operations start at the offset of their first machine-control event.
+constexpr int kPointToPointType = 450;
+
+}  // namespace
+
+bool UI_VERIFY__check_transition_2d(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next,
+                                    ZQS::PATH_entity* previous_path, ZQS::PATH_entity* next_path) {
+  if (!v) return false;
+  v->collision_in_transition = 0;
+  double from[3], from_axis[3], to[3], to_axis[3];
+  if (!previous || !next || !checks_path_end(previous_path, from, from_axis) ||
+      !checks_path_start(next_path, to, to_axis))
+    return false;
+  if (OPR_ask_subtype(next) == kPointToPointType) {
+    double offset = 0.0;
+    for (PATH_event_s* e = PATH_ENTITY_ask_first_event(next_path); e; e = PATH_ENTITY_ask_next_event(next_path, e))
+      if (e->kind == PATH_EVENT_MACHINE_CONTROL) {
+        offset = e->value;
+        break;
+      }
+    for (int k = 0; k < 3; ++k) to[k] += offset * to_axis[k];
+  }
+  if (!v->check_collision || !v->check_between_opers) return false;
+  if (!UI_VERIFY__transition_recorded(v, !UI_VERIFY__tool_changed(previous, next),
+                                      !UI_VERIFY__axis_changed(next, previous)))
+    return false;
+  MOTION_s motion;
+  std::copy(from, from + 3, motion.start);
+  std::copy(from_axis, from_axis + 3, motion.start_axis);
+  std::copy(to, to + 3, motion.end);
+  std::copy(to_axis, to_axis + 3, motion.tool_axis);
+  motion.motion_type = PATH_MOTION_RAPID;
+  motion.shape = MOTION_shape_line;
+  CEVENT_s move;
+  move.type = CEVENT_TYPE_MOTION;
+  move.motion = &motion;
+  NCHSC_SetLastPosFlag();
+  const bool recorded = UI_VERIFY__record_transition_2d(v, &move, previous, next);
+  v->collision_in_transition = 1;
+  return recorded;
+}
+
+bool UI_VERIFY__record_transition_2d(UI_VERIFY_s* v, CEVENT_s* move, ZQS::PARAM* previous, ZQS::PARAM* next) {
+  if (!v || !v->check_between_opers || !move) return false;
+  auto* list = static_cast<RING_header_s*>(v->mf_2d);
+  if (!list) return false;
+  if (MF_output_event(move, list->first) != 0 || !v->check_collision) return false;
+  UI_VERIFY__append_collision(v, 1, previous ? previous->name().c_str() : "", next ? next->name().c_str() : "",
+                              nullptr, nullptr);
+  return true;
 }
 
 void UI_VERIFY__list_collisions(UI_VERIFY_s* v) {

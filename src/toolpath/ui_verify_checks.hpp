@@ -86,6 +86,16 @@ bool UI_VERIFY__record_collision(UI_VERIFY_s* v, ZQS::PARAM* operation, ZQS::PAT
 // The move into the next operation collided (3D page): a kind-1 record when
 // the transition rule asks for one.
 void UI_VERIFY__check_transition(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next);
+// Every change of operation on the 2D page: with the check and "Check
+// Between Operations" on and the transition rule asking for it, the move
+// from the end of the previous path to the start of the next (a kind-450
+// operation starting the offset of its first machine-control event along
+// its tool axis) goes through the 2D engine. True when a collision was recorded.
+bool UI_VERIFY__check_transition_2d(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next,
+                                    ZQS::PATH_entity* previous_path, ZQS::PATH_entity* next_path);
+// The move through the 2D engine's motion list: an answer of 0 with the
+// check on is a collision (a kind-1 record; true).
+bool UI_VERIFY__record_transition_2d(UI_VERIFY_s* v, CEVENT_s* move, ZQS::PARAM* previous, ZQS::PARAM* next);
 // The collision listing of the "List" button.
 void UI_VERIFY__list_collisions(UI_VERIFY_s* v);
 
