@@ -618,7 +618,8 @@ void UI_VERIFY__finish_gouge_check(UI_VERIFY_s* v) {
     MF_delete_mf_list(list);
     v->gouge_mf = nullptr;
   }
-  if (auto* ring = static_cast<RING_header_s*>(v->gouges)) {
+  // On the other pages `gouges` holds their own lists (cut depth on the 3D page).
+  if (auto* ring = static_cast<RING_header_s*>(v->gouges); ring && v->page == UI_VERIFY_REPLAY) {
     for (RING_node_s* n = ring->first; n; n = n->next)
       RING_delete(static_cast<UI_VERIFY_gouge_list_t*>(n->app_data)->gouges);
     RING_delete(ring);
