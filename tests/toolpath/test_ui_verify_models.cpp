@@ -721,6 +721,13 @@ TEST_F(VerifyModelsTest, PlayingRecordsARapidsCollisionAndTheCutDepthViolationsA
       EXPECT_EQ(c->operation, o.cavity_mill);
       ASSERT_NE(c->event, nullptr);
       EXPECT_EQ(c->event->motion_type, PATH_MOTION_RAPID);
+      // The display "Collision" shows that event alone.
+      EXPECT_TRUE(UI_VERIFY__display_collisions(v));
+      ASSERT_NE(v->path_display, nullptr);
+      EXPECT_EQ(PTHDSP_ask_first_event(v->path_display), c->event);
+      EXPECT_EQ(PTHDSP_ask_last_event(v->path_display), c->event);
+    } else {
+      EXPECT_FALSE(UI_VERIFY__display_collisions(v));
     }
     std::vector<std::string> heads;
     for (const std::string& line : host::listing_lines())
