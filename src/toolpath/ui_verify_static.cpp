@@ -10,10 +10,12 @@
 
 #include "host/cam/cutter.hpp"
 #include "host/cam/facets.hpp"
+#include "host/cam/feeds.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/geom/display.hpp"
