@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/gouge_check.hpp"
 #include "host/cam/mf_list.hpp"
+#include "host/cam/nchsc.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/path_display.hpp"
+#include "host/cam/visualize.hpp"
+#include "host/geom/display.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/error.hpp"
@@ -20,6 +26,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
+#include "navigator/ui_setup_gouge.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
 namespace {
@@ -243,6 +250,73 @@ void UI_VERIFY__check_transition(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARA
   UI_VERIFY__append_collision(v, 1, previous->name().c_str(), next->name().c_str(), nullptr, nullptr);
 }
 
+namespace {
+
+// The end of a path: its last event, one back when that is no motion.
+bool checks_path_end(ZQS::PATH_entity* path, double point[3], double axis[3]) {
+  PATH_event_s* last = path ? PATH_ENTITY_ask_last_event(path) : nullptr;
+  if (last && last->kind != PATH_EVENT_MOTION) last = PATH_ENTITY_ask_previous_motion(path, last);
+  return last && UI_VERIFY__event_position(path, last, point, axis);
+}
+// The start of a path: its first motion.
+bool checks_path_start(ZQS::PATH_entity* path, double point[3], double axis[3]) {
+  PATH_event_s* first = path ? PATH_ENTITY_ask_first_event(path) : nullptr;
+  if (first && first->kind != PATH_EVENT_MOTION) first = PATH_ENTITY_ask_next_motion(path, first);
+  return first && UI_VERIFY__event_position(path, first, point, axis);
+}
+
+// Classic point-to-point operations start at the offset of their first machine-control event.
+constexpr int kPointToPointType = 450;
+
+}  // namespace
+
+bool UI_VERIFY__check_transition_2d(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next,
+                                    ZQS::PATH_entity* previous_path, ZQS::PATH_entity* next_path) {
+  if (!v) return false;
+  v->collision_in_transition = 0;
+  double from[3], from_axis[3], to[3], to_axis[3];
+  if (!previous || !next || !checks_path_end(previous_path, from, from_axis) ||
+      !checks_path_start(next_path, to, to_axis))
+    return false;
+  if (OPR_ask_subtype(next) == kPointToPointType) {
+    double offset = 0.0;
+    for (PATH_event_s* e = PATH_ENTITY_ask_first_event(next_path); e; e = PATH_ENTITY_ask_next_event(next_path, e))
+      if (e->kind == PATH_EVENT_MACHINE_CONTROL) {
+        offset = e->value;
+        break;
+      }
+    for (int k = 0; k < 3; ++k) to[k] += offset * to_axis[k];
+  }
+  if (!v->check_collision || !v->check_between_opers) return false;
+  if (!UI_VERIFY__transition_recorded(v, !UI_VERIFY__tool_changed(previous, next),
+                                      !UI_VERIFY__axis_changed(next, previous)))
+    return false;
+  MOTION_s motion;
+  std::copy(from, from + 3, motion.start);
+  std::copy(from_axis, from_axis + 3, motion.start_axis);
+  std::copy(to, to + 3, motion.end);
+  std::copy(to_axis, to_axis + 3, motion.tool_axis);
+  motion.motion_type = PATH_MOTION_RAPID;
+  motion.shape = MOTION_shape_line;
+  CEVENT_s move;
+  move.type = CEVENT_TYPE_MOTION;
+  move.motion = &motion;
+  NCHSC_SetLastPosFlag();
+  const bool recorded = UI_VERIFY__record_transition_2d(v, &move, previous, next);
+  v->collision_in_transition = 1;
+  return recorded;
+}
+
+bool UI_VERIFY__record_transition_2d(UI_VERIFY_s* v, CEVENT_s* move, ZQS::PARAM* previous, ZQS::PARAM* next) {
+  if (!v || !v->check_between_opers || !move) return false;
+  auto* list = static_cast<RING_header_s*>(v->mf_2d);
+  if (!list) return false;
+  if (MF_output_event(move, list->first) != 0 || !v->check_collision) return false;
+  UI_VERIFY__append_collision(v, 1, previous ? previous->name().c_str() : "", next ? next->name().c_str() : "",
+                              nullptr, nullptr);
+  return true;
+}
+
 void UI_VERIFY__list_collisions(UI_VERIFY_s* v) {
   if (!v) return;
   host::ListingDevice device;
@@ -390,4 +464,200 @@ void UI_VERIFY__list_cut_depth_violations(UI_VERIFY_s* v) {
     }
     base_ListWin_OutputLine(host::translate_fill("%d gouges found", {std::to_string(count)}).c_str());
   }
+}
+
+// ---- the gouge check of the Replay page ----------------------------------------------------
+
+namespace {
+
+// A copy of a motion record in the pool (its motion right behind it).
+CEVENT_s* checks_copy_record(CMEM_pool_s* pool, const CEVENT_s& record) {
+  auto* copy = static_cast<CEVENT_s*>(CMEM_ALLOC(pool, sizeof(CEVENT_s) + sizeof(MOTION_s)));
+  if (!copy) ERROR_internal(UI_VERIFY_kSourceFile, __LINE__, "no memory for a motion record");
+  copy->type = record.type;
+  copy->motion = nullptr;
+  if (record.motion) {
+    copy->motion = reinterpret_cast<MOTION_s*>(copy + 1);
+    *copy->motion = *record.motion;
+  }
+  return copy;
+}
+
+// The event as a motion record, with the feed in force when it has one.
+bool checks_convert(ZQS::PATH_entity* path, const PATH_event_s* event, CEVENT_s* record, MOTION_s* motion) {
+  double feed = 0.0;
+  return path && PATH_EVENT_convert(path, event, PATH_ENTITY_ask_feed_value(path, event, &feed), record, motion);
+}
+
+// The gouge list of the operation in `gouges` (made on its first gouge).
+UI_VERIFY_gouge_list_t* checks_gouge_list(UI_VERIFY_s* v, ZQS::PARAM* operation) {
+  auto* ring = static_cast<RING_header_s*>(v->gouges);
+  for (RING_node_s* n = ring->first; n; n = n->next) {
+    auto* list = static_cast<UI_VERIFY_gouge_list_t*>(n->app_data);
+    if (list->operation == operation) return list;
+  }
+  auto* list = static_cast<UI_VERIFY_gouge_list_t*>(CMEM_ALLOC(v->pool, sizeof(UI_VERIFY_gouge_list_t)));
+  if (!list) ERROR_internal(UI_VERIFY_kSourceFile, __LINE__, "no memory for a gouge list");
+  list->operation = operation;
+  list->gouges = RING_create_in_pool_private(v->pool, __FILE__, __LINE__);
+  RING_append(ring, 0, list);
+  return list;
+}
+
+const UI_VERIFY_gouge_list_t* checks_find_gouge_list(const UI_VERIFY_s* v, const ZQS::PARAM* operation) {
+  const auto* ring = static_cast<const RING_header_s*>(v->gouges);
+  for (RING_node_s* n = ring ? ring->first : nullptr; n; n = n->next) {
+    const auto* list = static_cast<const UI_VERIFY_gouge_list_t*>(n->app_data);
+    if (list->operation == operation) return list;
+  }
+  return nullptr;
+}
+
+bool checks_attribute_set(const ZQS::PARAM* operation, int index) {
+  return operation && operation->has_attribute(index) && operation->ask_int(index) != 0;
+}
+
+// A permanent display of one-event ranges (in place of the current one).
+bool checks_show_events(UI_VERIFY_s* v, const std::vector<PATH_event_s*>& events) {
+  UI_VERIFY__clear_motions(v);
+  ZQS::PTHDSP* list = nullptr;
+  for (PATH_event_s* event : events)
+    list = PTHDSP_create_index_list(list, event, event, v->path, 500, false, v->current_oper);
+  v->path_display = list;
+  if (list) PTHDSP_display_perm_list(list);
+  DSS_REFRSH_refresh_display();
+  return true;
+}
+
+}  // namespace
+
+bool UI_VERIFY__has_gouge_results(const ZQS::PARAM* operation) {
+  return checks_attribute_set(operation, PARAM_ATT_GOUGE_FILTER_GOUGES) ||
+         checks_attribute_set(operation, PARAM_ATT_GOUGE_FILTER_COLLISIONS) ||
+         checks_attribute_set(operation, PARAM_ATT_GOUGE_CHECK_ERROR);
+}
+
+bool UI_VERIFY__path_has_gouge_events(const ZQS::PATH_entity* path) {
+  for (PATH_event_s* e = path ? PATH_ENTITY_ask_first_event(path) : nullptr; e; e = PATH_ENTITY_ask_next_event(path, e))
+    if (e->kind == PATH_EVENT_GOUGE_MARKER) return true;
+  return false;
+}
+
+void UI_VERIFY__remove_gouge_events(ZQS::PARAM* operation) { UI_SETUP__remove_gouged_markers(operation); }
+
+void UI_VERIFY__start_gouge_check(UI_VERIFY_s* v) {
+  if (!v) return;
+  if (v->gouges) UI_VERIFY__finish_gouge_check(v);
+  ZQS::PARAM* operation = v->current_oper;
+  if (operation) UI_SETUP__remove_gouged_markers(operation);
+  MF_delete_mf_list(static_cast<RING_header_s*>(v->gouge_mf));
+  v->gouge_mf = nullptr;
+  if (!v->gouge_check || !operation) return;
+  RING_header_s* list = MF_create_mf_list();
+  MF_add_debug(list);
+  // The operation's gouge set-up switch is on while the filter is added.
+  const int setup = OPR_ask_gouge_setup(operation);
+  RING_node_s* filter = nullptr;
+  try {
+    OPR_set_gouge_setup(operation, 1);
+    filter = MF_add_gouge_check(list, operation, v->pool, nullptr, nullptr, v->gouge_check_holder != 0, false);
+    OPR_set_gouge_setup(operation, setup);
+  } catch (...) {
+    OPR_set_gouge_setup(operation, setup);
+    MF_delete_mf_list(list);
+    throw;
+  }
+  if (filter && !MF_get_gc_report(list, nullptr)) {
+    v->gouges = RING_create_in_pool_private(v->pool, __FILE__, __LINE__);
+    v->gouge_mf = list;
+    if (checks_attribute_set(operation, PARAM_ATT_GOUGE_CHECK_ERROR)) v->gouge_report_pending = 1;
+  } else {
+    MF_cleanup_gouge_check(list);
+    MF_delete_mf_list(list);
+  }
+  UI_VERIFY__remove_gouge_events(operation);
+}
+
+void UI_VERIFY__record_gouge(UI_VERIFY_s* v, PATH_event_s* event) {
+  if (!v || !event || !v->gouge_mf || !v->path) return;
+  auto* list = static_cast<RING_header_s*>(v->gouge_mf);
+  CEVENT_s record;
+  MOTION_s motion;
+  if (!checks_convert(v->path, event, &record, &motion)) return;
+  MF_output_event(&record, list->first);
+  const PATH_event_s* master = PATH_EVENT__ask_master(v->path, event);
+  const PATH_event_s* before = master ? CAM_tool_path::previous(master) : nullptr;
+  if (!before || before->kind != PATH_EVENT_GOUGE_MARKER) return;
+  CEVENT_s copy_record;
+  MOTION_s copy_motion;
+  checks_convert(v->path, event, &copy_record, &copy_motion);
+  auto* gouge = static_cast<UI_VERIFY_gouge_t*>(CMEM_ALLOC(v->pool, sizeof(UI_VERIFY_gouge_t)));
+  if (!gouge) ERROR_internal(UI_VERIFY_kSourceFile, __LINE__, "no memory for a gouge");
+  gouge->record = checks_copy_record(v->pool, copy_record);
+  gouge->event = event;
+  RING_append(checks_gouge_list(v, v->current_oper)->gouges, 0, gouge);
+  if (v->display_gouges) {
+    if (v->refresh_between_gouges) DSS_REFRSH_refresh_display();
+    MF_DisplayMotion(gouge->record->motion, (v->prefs ? v->prefs->gouge_colour : v->gouge_colour) - 1, true);
+    v->gouge_displayed = 1;
+  }
+  v->gouges_found = 1;
+}
+
+void UI_VERIFY__finish_gouge_check(UI_VERIFY_s* v) {
+  if (!v) return;
+  if (auto* list = static_cast<RING_header_s*>(v->gouge_mf)) {
+    // The report belongs to the operation the filter was set up for (the
+    // current operation may already be the next one).
+    RING_node_s* node = MF_node_corresponding_to_key(list, MF_kGougeCheckKey, 1);
+    auto* checked = node ? static_cast<ZQS::PARAM*>(APP_DATA__ask_app_data(&node->app_list, MF_kGougeCheckKey))
+                         : v->current_oper;
+    MF_get_gc_report(list, checked);
+    if (checks_attribute_set(checked, PARAM_ATT_GOUGE_CHECK_ERROR)) v->gouge_report_pending = 1;
+    MF_cleanup_gouge_check(list);
+    MF_delete_mf_list(list);
+    v->gouge_mf = nullptr;
+  }
+  // On the other pages `gouges` holds their own lists (cut depth on the 3D page).
+  if (auto* ring = static_cast<RING_header_s*>(v->gouges); ring && v->page == UI_VERIFY_REPLAY) {
+    for (RING_node_s* n = ring->first; n; n = n->next)
+      RING_delete(static_cast<UI_VERIFY_gouge_list_t*>(n->app_data)->gouges);
+    RING_delete(ring);
+    v->gouges = nullptr;
+  }
+}
+
+void UI_VERIFY__list_gouges(UI_VERIFY_s* v, bool current_only) {
+  if (!v) return;
+  if (current_only) {
+    if (!UI_VERIFY__has_gouge_results(v->current_oper)) return;
+    RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
+    RING_append(ring, 0, v->current_oper);
+    UI_SETUP__list_gouged_motions(ring);
+    RING_delete(ring);
+    return;
+  }
+  bool any = false;
+  for (RING_node_s* n = v->objects ? v->objects->first : nullptr; n && !any; n = n->next)
+    any = UI_VERIFY__has_gouge_results(static_cast<const ZQS::PARAM*>(n->app_data));
+  if (any) UI_SETUP__list_gouged_motions(v->objects);
+}
+
+bool UI_VERIFY__display_gouges(UI_VERIFY_s* v) {
+  if (!v || !v->gouges) return false;
+  std::vector<PATH_event_s*> events;
+  if (const UI_VERIFY_gouge_list_t* list = checks_find_gouge_list(v, v->current_oper))
+    for (RING_node_s* n = list->gouges->first; n; n = n->next)
+      events.push_back(static_cast<UI_VERIFY_gouge_t*>(n->app_data)->event);
+  return checks_show_events(v, events);
+}
+
+bool UI_VERIFY__display_collisions(UI_VERIFY_s* v) {
+  if (!v || !v->collisions || !v->collisions->first) return false;
+  std::vector<PATH_event_s*> events;
+  for (RING_node_s* n = v->collisions->first; n; n = n->next) {
+    const auto* c = static_cast<const UI_VERIFY_collision_t*>(n->app_data);
+    if (c->kind == 0 && c->event && c->operation == v->current_oper) events.push_back(c->event);
+  }
+  return checks_show_events(v, events);
 }

@@ -44,6 +44,18 @@ struct UI_VERIFY_cut_depth_list_t {
   RING_header_s* violations;
 };
 
+// One gouging motion recorded on the Replay page: a copy of its motion
+// record and the event.
+struct UI_VERIFY_gouge_t {
+  CEVENT_s* record;
+  PATH_event_s* event;
+};
+// The gouges of one operation (a ring of UI_VERIFY_gouge_t).
+struct UI_VERIFY_gouge_list_t {
+  ZQS::PARAM* operation;
+  RING_header_s* gouges;
+};
+
 extern "C" {
 
 // "Gouge Check": the five gouge options; OK (-2) stores them and clears
@@ -74,6 +86,16 @@ bool UI_VERIFY__record_collision(UI_VERIFY_s* v, ZQS::PARAM* operation, ZQS::PAT
 // The move into the next operation collided (3D page): a kind-1 record when
 // the transition rule asks for one.
 void UI_VERIFY__check_transition(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next);
+// Every change of operation on the 2D page: with the check and "Check
+// Between Operations" on and the transition rule asking for it, the move
+// from the end of the previous path to the start of the next (a kind-450
+// operation starting the offset of its first machine-control event along
+// its tool axis) goes through the 2D engine. True when a collision was recorded.
+bool UI_VERIFY__check_transition_2d(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next,
+                                    ZQS::PATH_entity* previous_path, ZQS::PATH_entity* next_path);
+// The move through the 2D engine's motion list: an answer of 0 with the
+// check on is a collision (a kind-1 record; true).
+bool UI_VERIFY__record_transition_2d(UI_VERIFY_s* v, CEVENT_s* move, ZQS::PARAM* previous, ZQS::PARAM* next);
 // The collision listing of the "List" button.
 void UI_VERIFY__list_collisions(UI_VERIFY_s* v);
 
@@ -93,6 +115,31 @@ void UI_VERIFY__list_cut_depth_violations(UI_VERIFY_s* v);
 // Whether a depth of cut violates the maximum: the check on, a maximum
 // that is not 0, and a depth beyond the maximum by more than 1e-5.
 bool UI_VERIFY__cut_depth_violated(const UI_VERIFY_s* v, double depth);
+
+// ---- the gouge check of the Replay page ----
+// Sets the gouge check up for the current operation: the previous check
+// ends, the operation's markers go, and with "Check for Gouges" a motion
+// filter list with the core's gouge filter is made.
+void UI_VERIFY__start_gouge_check(UI_VERIFY_s* v);
+// One replayed event through the gouge filter; a gouging motion is recorded
+// (and drawn with "Display Gouges").
+void UI_VERIFY__record_gouge(UI_VERIFY_s* v, PATH_event_s* event);
+// Ends the gouge check: the report goes to the operation checked, the
+// filter and every gouge list go.
+void UI_VERIFY__finish_gouge_check(UI_VERIFY_s* v);
+// The gouged-motion listing of the current operation or of all objects,
+// when an operation listed has gouge results.
+void UI_VERIFY__list_gouges(UI_VERIFY_s* v, bool current_only);
+// The Replay display "Gouges" and the 3D display "Collision": false when
+// there is nothing recorded.
+bool UI_VERIFY__display_gouges(UI_VERIFY_s* v);
+bool UI_VERIFY__display_collisions(UI_VERIFY_s* v);
+// Whether any event of the path is a gouge marker.
+bool UI_VERIFY__path_has_gouge_events(const ZQS::PATH_entity* path);
+// Deletes every gouge marker of the operation's tool path.
+void UI_VERIFY__remove_gouge_events(ZQS::PARAM* operation);
+// Whether the operation carries a gouge result (parameters 5764, 5765, 5763).
+bool UI_VERIFY__has_gouge_results(const ZQS::PARAM* operation);
 
 // The transition rule: with the check and "Check Between Operations" on, a
 // collision between two operations is recorded when the tool and the axis

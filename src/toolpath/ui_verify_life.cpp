@@ -32,6 +32,7 @@
 #include "host/geom/math.hpp"
 #include "navigator/ui_ont.hpp"
 #include "toolpath/ui_verify_blank.hpp"
+#include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
 
@@ -302,6 +303,8 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
     facets.tags = nullptr;
     facets.count = 0;
   }
+  // The gouge check of the Replay page ends with the dialog (its lists go).
+  if (v->gouge_mf || (v->gouges && v->page == UI_VERIFY_REPLAY)) UI_VERIFY__finish_gouge_check(v);
   RING_delete(static_cast<RING_header_s*>(v->gouges));
   v->gouges = nullptr;
   if (v->page == UI_VERIFY_2D) {

@@ -24,6 +24,7 @@
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/units.hpp"
+#include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
 #include "toolpath/ui_verify_utils.hpp"
@@ -312,13 +313,12 @@ bool UI_VERIFY__show_motions(UI_VERIFY_s* v) {
     case 2: UI_VERIFY__display_range(v, UI_VERIFY_RANGE_FORWARD); return true;
     case 3: UI_VERIFY__display_range(v, UI_VERIFY_RANGE_FORWARD | UI_VERIFY_RANGE_BACKWARD); return true;
     case 4:
-      // The warnings on Replay; the collisions on the other pages come with
-      // the collision records.
-      if (replay) UI_VERIFY__display_warnings(v);
+      // The warnings on Replay; the collisions on the other pages.
+      if (!replay) return UI_VERIFY__display_collisions(v);
+      UI_VERIFY__display_warnings(v);
       return false;
-    default:
-      // The gouges come with the gouge check.
-      return false;
+    case 5: return replay && UI_VERIFY__display_gouges(v);
+    default: return false;
   }
 }
 

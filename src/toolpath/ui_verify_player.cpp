@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/gouge_check.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path_display.hpp"
@@ -122,11 +123,47 @@ bool verify_player_backward(void* data) {
 }
 
 // The end of a run of the player.
+void verify_player_run_listings(UI_VERIFY_s* v);
 bool verify_player_finish(UI_VERIFY_s* v, bool remove) {
   ui_verify_player_state().running = false;
   if (remove) verify_player_remove_workproc();
   UI_VERIFY__stop_animation(v, true);
+  verify_player_run_listings(v);
   return true;
+}
+
+// The checks after one forward motion of the player: a gouge through the
+// Replay page's gouge filter; on the 3D page a collision the removal
+// reported (inside the operation, or in the move into the next one) and
+// the depth of cut. True when the user chose to stop at a cut-depth
+// violation.
+bool verify_player_check_motion(UI_VERIFY_s* v, PATH_event_s* event, bool collision, ZQS::PARAM* crossed_from,
+                                bool from_work_procedure) {
+  if (v->page == UI_VERIFY_REPLAY) {
+    if (v->gouge_check) UI_VERIFY__record_gouge(v, event);
+    return false;
+  }
+  if (v->page != UI_VERIFY_3D) return false;
+  if (collision && v->check_collision) {
+    if (crossed_from)
+      UI_VERIFY__check_transition(v, crossed_from, v->current_oper);
+    else
+      UI_VERIFY__record_collision(v, v->current_oper, v->path, event);
+  }
+  return UI_VERIFY__cut_depth_violated(v, v->cut_depth) && UI_VERIFY__cut_depth_exceeded(v, event, from_work_procedure);
+}
+
+// What a run of the player leaves listed: the gouges of the Replay page and
+// the cut-depth violations of the 3D page.
+void verify_player_run_listings(UI_VERIFY_s* v) {
+  if (v->page == UI_VERIFY_REPLAY && v->gouge_check && v->list_gouges && (v->gouges_found || v->gouge_report_pending)) {
+    if (v->gouge_mf) MF_get_gc_report(static_cast<RING_header_s*>(v->gouge_mf), v->current_oper);
+    UI_VERIFY__list_gouges(v, false);
+    v->gouges_found = 0;
+  }
+  if (v->page == UI_VERIFY_3D && v->check_cut_depth && v->gouges &&
+      RING_count(static_cast<RING_header_s*>(v->gouges)) > 0)
+    UI_VERIFY__list_cut_depth_violations(v);
 }
 
 }  // namespace
@@ -205,6 +242,9 @@ void UI_VERIFY__change_operation(UI_VERIFY_s* v, RING_node_s* node, bool listing
       UI_VERIFY__open_turning(v->current_oper);
       v->oper_opened = 1;
     }
+    // The gouge check follows the operation on the Replay page (set up
+    // before its path is expanded, since it takes the old markers away).
+    if (v->page == UI_VERIFY_REPLAY && (v->gouge_check || v->gouge_mf)) UI_VERIFY__start_gouge_check(v);
     if (UI_VERIFY__load_operation(v) == 1) {
       loaded = true;
       v->tool_data_ready = 0;
@@ -328,10 +368,12 @@ bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
   PATH_event_s* target = PATH_ENTITY_ask_next_motion(v->path, ev);
   ZQS::PATH_entity* from_path = v->path;
   bool crossed = false, tool_changed = false, axis_changed = false;
+  ZQS::PARAM* previous_oper = nullptr;
   if (!target) {
     // The end of this operation: on to the next one.
     verify_player_end_burst(v);
     ZQS::PARAM* previous = v->current_oper;
+    previous_oper = previous;
     v->listing_line = std::max(UI_VERIFY__master_line(v, PATH_ENTITY_ask_previous_motion(v->path, v->last_event)), 0);
     UI_VERIFY__goto_operation(v, 1, quick, false);
     if (v->current_oper == previous) {
@@ -355,34 +397,42 @@ bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
   }
   if (!target) target = end = v->last_event;
   bool collision = false;
+  bool stop = false;
   if (verify_player_is_motion(target)) {
     v->cut_depth = 0.0;
     if (target == end) {
+      bool hit = false;
       if (quick) {
-        collision = UI_VERIFY_step_ipw_display(v, v->current_oper, v->path, target);
+        hit = UI_VERIFY_step_ipw_display(v, v->current_oper, v->path, target);
         v->current_event = target;
       } else if (crossed && !verify_player_animate_transition(v, tool_changed, axis_changed)) {
         // The tool jumps to the next operation without a transition move.
         v->current_event = target;
         UI_VERIFY__place_tool(v);
       } else {
-        collision = UI_VERIFY__step_motion(v, ev, target, from_path, v->path, v->speed, 1, true, true);
+        hit = UI_VERIFY__step_motion(v, ev, target, from_path, v->path, v->speed, 1, true, true);
       }
+      collision = hit;
+      stop = verify_player_check_motion(v, target, hit, crossed ? previous_oper : nullptr, true);
     } else {
       // The group's motions up to its last, which the next call takes.
       PATH_event_s* from = ev;
-      for (PATH_event_s* e = target; e && e != end; e = PATH_ENTITY_ask_next_event(v->path, e)) {
+      for (PATH_event_s* e = target; e && e != end && !stop; e = PATH_ENTITY_ask_next_event(v->path, e)) {
         if (!verify_player_is_motion(e)) continue;
+        v->cut_depth = 0.0;
+        bool hit = false;
         if (quick) {
-          collision = UI_VERIFY_step_ipw_display(v, v->current_oper, v->path, e) || collision;
+          hit = UI_VERIFY_step_ipw_display(v, v->current_oper, v->path, e);
           v->current_event = e;
         } else
-          collision = UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, 1, v->speed < 10, false) ||
-                      collision;
+          hit = UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, 1, v->speed < 10, false);
+        collision = hit || collision;
+        stop = verify_player_check_motion(v, e, hit, nullptr, true);
         from = e;
       }
     }
   }
+  if (stop) return verify_player_finish(v, !quick);
   if (v->display_follows) UI_VERIFY__show_motions(v);
   if (target == v->last_event) verify_player_refresh_listing(v);
   if (collision && v->check_collision && v->pause_on_collision) {
@@ -506,9 +556,11 @@ void UI_VERIFY__step(UI_VERIFY_s* v) {
   }
   PATH_event_s* from = v->current_event;
   ZQS::PATH_entity* from_path = v->path;
+  ZQS::PARAM* previous_step_oper = nullptr;
   if (!next || (next == v->last_event && !verify_player_is_motion(next))) {
     // Past the last motion the step goes to the next operation.
     ZQS::PARAM* previous = v->current_oper;
+    previous_step_oper = previous;
     UI_VERIFY__goto_operation(v, 1, true, false);
     if (v->current_oper == previous) return;
     from_path = v->previous_path;
@@ -527,18 +579,23 @@ void UI_VERIFY__step(UI_VERIFY_s* v) {
   if (v->page == UI_VERIFY_3D && !v->removal_started && !UI_VERIFY__start_3d(v)) return;
   verify_player_begin_burst(v);
   v->cut_depth = 0.0;
+  ZQS::PARAM* crossed_from = from_path != v->path ? previous_step_oper : nullptr;
   if (next == end) {
-    UI_VERIFY__step_motion(v, from, next, from_path, v->path, v->speed, 1, true, true);
+    const bool hit = UI_VERIFY__step_motion(v, from, next, from_path, v->path, v->speed, 1, true, true);
+    verify_player_check_motion(v, next, hit, crossed_from, false);
   } else {
     for (PATH_event_s* e = next;; e = PATH_ENTITY_ask_next_event(v->path, e)) {
       if (verify_player_is_motion(e)) {
-        UI_VERIFY__step_motion(v, from, e, from_path, v->path, v->speed, 1, true, e == end);
+        v->cut_depth = 0.0;
+        const bool hit = UI_VERIFY__step_motion(v, from, e, from_path, v->path, v->speed, 1, true, e == end);
+        verify_player_check_motion(v, e, hit, from_path != v->path ? crossed_from : nullptr, false);
         from = e;
         from_path = v->path;
       }
       if (e == end || !e) break;
     }
   }
+  if (v->page == UI_VERIFY_REPLAY && v->list_gouges) UI_VERIFY__list_gouges(v, true);
   verify_player_end_burst(v);
   v->current_event = end;
   if (IPWDSP_display* display = v->page == UI_VERIFY_3D ? UI_VERIFY__current_display(v) : nullptr)

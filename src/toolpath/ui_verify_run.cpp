@@ -579,8 +579,11 @@ bool dialog_loop(UI_VERIFY_s* v, std::vector<MT_item_s>& items) {
     // dialog again, its Cancel ends the visualisation as a cancel. Any other
     // answer shows the dialog again.
     int sub = MT_ANSWER_OK;
-    if (answer == UI_VERIFY_kCheckOptionsAnswer)
+    if (answer == UI_VERIFY_kCheckOptionsAnswer) {
       sub = UI_VERIFY__gouge_options_dialog(v);
+      // New gouge options set the check up again for the operation shown.
+      if (sub == MT_ANSWER_OK && v->page == UI_VERIFY_REPLAY && v->current_oper) UI_VERIFY__start_gouge_check(v);
+    }
     else if (answer == UI_VERIFY_kCollisionOptionsAnswer || answer == UI_VERIFY_ITEM_COLLISION_ROW_3D)
       sub = UI_VERIFY__collision_options_dialog(v);
     if (UI_CAM_answer_of_toolkit(sub) == UI_CAM_kAnswerCancel) return false;

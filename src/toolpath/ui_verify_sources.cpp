@@ -32,6 +32,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
 #include "toolpath/ui_verify_blank.hpp"
+#include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
 #include "toolpath/ui_verify_static.hpp"
@@ -381,6 +382,8 @@ bool UI_VERIFY__start_3d(UI_VERIFY_s* v) {
     if (v->ipw_resolution < 3) display->set_mode(mode);
     display->set_hidden(false);
   }
+  // The Replay page's gouge check ends before the ring holds cut-depth lists.
+  if (v->gouge_mf) UI_VERIFY__finish_gouge_check(v);
   RING_delete(static_cast<RING_header_s*>(v->gouges));
   v->gouges = RING_create_private(UI_VERIFY_kSourceFile, __LINE__);
   // The tool starts where the path's first motion at or after the current event is.

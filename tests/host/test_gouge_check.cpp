@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "host/cam/gouge_check.hpp"
+#include "host/cam/mf_list.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/cam/tool_shape.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/cam/undo.hpp"
 #include "host/om/object_model.hpp"
+#include "host/cam/param.hpp"
 #include "host/toolkit/items.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
@@ -218,6 +222,146 @@ TEST_F(GougeCheckTest, AStopAnswerFinishesTheOperationSilentlyAndChecksNoFurther
   EXPECT_EQ(outcome(o.cavity_mill), (Outcome{OPR_GOUGE_BOTH, 1, 3, 0, 3}));
   EXPECT_EQ(OPR_ask_gouge_checker_type(o.floor_finish), -1);
   EXPECT_EQ(OPR_ask_tool_path(o.floor_finish)->count(PATH_EVENT_GOUGE_MARKER), 0u);
+}
+
+// ---- the gouge-check filter of a motion-filter list ----
+
+// The path of `give_path` along a line of the pocket at `y` and `z`
+// (the tip's height over the floor), then fed through a filter list the way
+// the visualisation feeds it: each event of the expanded path converted.
+class GougeFilterTest : public GougeCheckTest {
+ protected:
+  void give_line(PARAM* operation, double y, double z, double dip = 0.0) {
+    auto path = std::make_unique<CAM_tool_path>();
+    path->append(motion_event(PATH_MOTION_RAPID, 50, y, 35));
+    path->append(motion_event(PATH_MOTION_ENGAGE, 50, y, z));
+    path->append(motion_event(PATH_MOTION_CUT, 60, y, z - dip));
+    path->append(motion_event(PATH_MOTION_RETRACT, 60, y, 35));
+    OPR_set_tool_path(operation, std::move(path));
+  }
+  // Feeds the operation's path; answers the motion types with a marker in front, in order.
+  std::vector<int> feed(PARAM* operation, bool holder, bool expanded = true) {
+    RING_header_s* list = MF_create_mf_list();
+    EXPECT_NE(MF_add_gouge_check(list, operation, nullptr, nullptr, nullptr, holder, false), nullptr);
+    if (expanded) {
+      ZQS::PATH_entity* path = OPR_expand_path(operation, 0, 0);
+      for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e)) {
+        CEVENT_s record;
+        MOTION_s motion;
+        if (PATH_EVENT_convert(path, e, false, &record, &motion)) MF_output_event(&record, list->first);
+      }
+      OPR_delete_path_and_link(path);
+    } else {
+      MF_output_path(operation, list);
+    }
+    report_failed = MF_get_gc_report(list, operation);
+    MF_cleanup_gouge_check(list);
+    MF_delete_mf_list(list);
+    std::vector<int> marked;
+    const CAM_tool_path* path = OPR_ask_tool_path(operation);
+    for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e))
+      if (e->kind == PATH_EVENT_MOTION && CAM_tool_path::previous(e) &&
+          CAM_tool_path::previous(e)->kind == PATH_EVENT_GOUGE_MARKER)
+        marked.push_back(e->motion_type);
+    return marked;
+  }
+  bool report_failed = true;
+};
+
+TEST_F(GougeFilterTest, TheToolsEnvelopeAgainstThePartMarksTheGougingMotionInFront) {
+  // Pocket floor at 20 over y 25-55, top at 30; MILL_D12 (radius 6).
+  struct Row {
+    const char* what;
+    double y, z, dip, lower_radius;
+    std::vector<int> marked;
+    int gouges;
+  };
+  const std::vector<int> none;
+  const Row rows[] = {
+      {"clean, in the middle of the floor", 40, 20, 0.0, 0.0, none, 0},
+      {"a dip of 0.5 gouges at that motion", 40, 20, 0.5, 0.0, {PATH_MOTION_CUT}, 1},
+      {"5 from the wall: the flat cutter's edge reaches the top (also while it leaves)", 30, 20, 0.0, 0.0,
+       {PATH_MOTION_ENGAGE, PATH_MOTION_CUT, PATH_MOTION_RETRACT}, 3},
+      {"6 from the wall: the edge touches, no gouge", 31, 20, 0.0, 0.0, none, 0},
+      {"a ball 5 from the wall, 4 below the top: its side is 2.68 up", 30, 26, 0.0, 6.0,
+       {PATH_MOTION_ENGAGE, PATH_MOTION_CUT, PATH_MOTION_RETRACT}, 3},
+      {"a ball 5 from the wall, 1 below the top: clear", 30, 29, 0.0, 6.0, none, 0},
+      {"a bull nose (corner 2) 5 from the wall, 1 below the top: its corner is 0.27 up", 30, 29, 0.0, 2.0,
+       {PATH_MOTION_ENGAGE, PATH_MOTION_CUT, PATH_MOTION_RETRACT}, 3},
+      {"the bull nose 6 from the wall: it touches the top face", 31, 29, 0.0, 2.0, none, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    o.mill_d12->set_real(PARAM_ATT_TOOL_LOWER_RADIUS, row.lower_radius);
+    give_line(o.cavity_mill, row.y, row.z, row.dip);
+    EXPECT_EQ(feed(o.cavity_mill, false), row.marked);
+    EXPECT_FALSE(report_failed);
+    EXPECT_EQ(o.cavity_mill->ask_int(PARAM_ATT_GOUGE_FILTER_GOUGES), row.gouges);
+    EXPECT_EQ(o.cavity_mill->ask_int(PARAM_ATT_GOUGE_FILTER_COLLISIONS), 0);
+    EXPECT_EQ(OPR_ask_gouge_error(o.cavity_mill), 0);
+    EXPECT_EQ(OPR_ask_gouge_check(o.cavity_mill, nullptr, nullptr), row.gouges ? OPR_GOUGE_GOUGES : OPR_GOUGE_NONE);
+  }
+}
+
+TEST_F(GougeFilterTest, TheHolderCountsOnlyWithToolAndHolderAndAPlainOutputRunWorksAlike) {
+  // Flutes end 5 above the tip, a holder 40 wide: on the floor it sits 5 below the top.
+  CUTTER_set_holder(o.mill_d12, 5.0, 40.0, 40.0);
+  give_line(o.cavity_mill, 40, 20);
+  EXPECT_EQ(feed(o.cavity_mill, false), std::vector<int>{});
+  EXPECT_EQ(o.cavity_mill->ask_int(PARAM_ATT_GOUGE_FILTER_COLLISIONS), 0);
+  EXPECT_EQ(feed(o.cavity_mill, true), (std::vector<int>{PATH_MOTION_ENGAGE, PATH_MOTION_CUT, PATH_MOTION_RETRACT}));
+  EXPECT_EQ(o.cavity_mill->ask_int(PARAM_ATT_GOUGE_FILTER_COLLISIONS), 3);
+  EXPECT_EQ(OPR_ask_gouge_check(o.cavity_mill, nullptr, nullptr), OPR_GOUGE_COLLISIONS);
+  // Fed again, a motion keeps its one marker.
+  feed(o.cavity_mill, true);
+  EXPECT_EQ(OPR_ask_tool_path(o.cavity_mill)->count(PATH_EVENT_GOUGE_MARKER), 3u);
+
+  // The core's own output (records without a start) sweeps from the previous motion.
+  for (PATH_event_s* e = OPR_ask_tool_path(o.cavity_mill)->first(); e;) {
+    PATH_event_s* next = CAM_tool_path::next(e);
+    if (e->kind == PATH_EVENT_GOUGE_MARKER) OPR_ask_tool_path(o.cavity_mill)->erase(e);
+    e = next;
+  }
+  CUTTER_set_holder(o.mill_d12, 5.0, 0.0, 0.0);
+  give_line(o.cavity_mill, 40, 20, 0.5);
+  EXPECT_EQ(feed(o.cavity_mill, false, false), std::vector<int>{PATH_MOTION_CUT});
+}
+
+TEST_F(GougeFilterTest, TheReportFailsWithoutAFilterAndNurbsMotionsAreReportedSkipped) {
+  RING_header_s* list = MF_create_mf_list();
+  EXPECT_TRUE(MF_get_gc_report(list, o.cavity_mill)) << "no gouge filter in the list";
+  EXPECT_FALSE(o.cavity_mill->has_own(PARAM_ATT_GOUGE_FILTER_GOUGES)) << "a failed report writes nothing";
+  MF_delete_mf_list(list);
+  EXPECT_EQ(MF_add_gouge_check(nullptr, o.cavity_mill, nullptr, nullptr, nullptr, false, false), nullptr);
+  RING_header_s* other = MF_create_mf_list();
+  EXPECT_EQ(MF_add_gouge_check(other, o.program, nullptr, nullptr, nullptr, false, false), nullptr);
+  MF_delete_mf_list(other);
+
+  give_path(o.cavity_mill, 0.5, true);
+  feed(o.cavity_mill, false);
+  EXPECT_EQ(OPR_ask_gouge_error(o.cavity_mill), CAM_kGougeMotionsSkipped);
+  EXPECT_EQ(OPR_ask_gouge_check(o.cavity_mill, nullptr, nullptr), OPR_GOUGE_WARNINGS);
+}
+
+TEST_F(GougeFilterTest, DrawnMotionsAndTheSetUpSwitchAreKept) {
+  host::cam::clear_displayed_motions();
+  MOTION_s motion;
+  motion.start[0] = 1;
+  motion.end[2] = 5;
+  MF_DisplayMotion(&motion, 180, true);
+  MF_DisplayMotion(nullptr, 3, false);
+  ASSERT_EQ(host::cam::displayed_motions().size(), 1u);
+  EXPECT_EQ(host::cam::displayed_motions()[0].colour, 180);
+  EXPECT_EQ(host::cam::displayed_motions()[0].start[0], 1.0);
+  EXPECT_EQ(host::cam::displayed_motions()[0].end[2], 5.0);
+
+  EXPECT_EQ(OPR_ask_gouge_setup(o.cavity_mill), 0);
+  const UNDO_mark_t mark = UNDO_set_mark("gouge set-up");
+  OPR_set_gouge_setup(o.cavity_mill, 1);
+  EXPECT_EQ(OPR_ask_gouge_setup(o.cavity_mill), 1);
+  UNDO_undo_to_mark(mark);
+  EXPECT_EQ(OPR_ask_gouge_setup(o.cavity_mill), 0) << "the switch is logged for undo";
+  UNDO_delete_mark(mark);
 }
 
 }  // namespace

@@ -38,6 +38,8 @@
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_analyze.hpp"
 #include "toolpath/ui_verify_blank.hpp"
+#include "host/toolkit/listing.hpp"
+#include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
 #include "toolpath/ui_verify_utils.hpp"
@@ -628,6 +630,84 @@ TEST_F(VerifyModelsTest, NeedsNewWorkpieceAsATable) {
   write_geometry(o.floor_finish, 3001, FACET_create_model(PART_ask_work_part(), "_IPW-blank"));
   host::cam::set_operation_spindle(o.floor_finish, 1);
   EXPECT_FALSE(UI_VERIFY__needs_new_workpiece(v, o.cavity_mill, o.floor_finish));
+}
+
+// ---- the checks while playing --------------------------------------------------------------
+
+TEST_F(VerifyModelsTest, PlayingRecordsARapidsCollisionAndTheCutDepthViolationsAndListsThem) {
+  // A rapid down into the block (a collision), then a cut along X: each 5 deep.
+  auto path = std::make_unique<CAM_tool_path>();
+  path->append(motion_event(PATH_MOTION_RAPID, 20, 20, 50));
+  path->append(host::testing::feed_event(250));
+  path->append(motion_event(PATH_MOTION_RAPID, 20, 20, 25));
+  path->append(motion_event(PATH_MOTION_CUT, 40, 20, 25));
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  struct Row {
+    const char* what;
+    int check_collision, check_cut_depth;
+    double max_cut_depth;
+    int collisions;
+    std::vector<std::string> listing;
+  };
+  const Row rows[] = {
+      {"checks off", 0, 0, 2.0, 0, {}},
+      {"collisions only", 1, 0, 2.0, 1, {}},
+      {"a maximum of 0 never violates", 0, 1, 0.0, 0, {}},
+      {"depth 5 against 2: both motions", 1, 1, 2.0, 1,
+       {"========= Beginning Cut Depth Violations for Operation CAVITY_MILL ===========", "2 gouges found"}},
+      {"depth 5 against 5: none", 0, 1, 5.0, 0, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    UI_VERIFY_s* v = on_3d({o.cavity_mill});
+    v->suppress_3d = 1;
+    v->check_collision = row.check_collision;
+    v->check_cut_depth = static_cast<unsigned char>(row.check_cut_depth);
+    v->pause_on_cut_depth = 0;
+    UI_VERIFY__prepare_tool(v, false);
+    ASSERT_TRUE(UI_VERIFY__start_3d(v));
+    v->max_cut_depth = row.max_cut_depth;
+    host::clear_listing();
+    UI_VERIFY__play(v, 1);
+    EXPECT_EQ(v->collisions ? RING_count(v->collisions) : 0, row.collisions);
+    if (row.collisions) {
+      const auto* c = static_cast<const UI_VERIFY_collision_t*>(v->collisions->first->app_data);
+      EXPECT_EQ(c->kind, 0);
+      EXPECT_STREQ(c->first, "CAVITY_MILL");
+      EXPECT_EQ(c->operation, o.cavity_mill);
+      ASSERT_NE(c->event, nullptr);
+      EXPECT_EQ(c->event->motion_type, PATH_MOTION_RAPID);
+      // The display "Collision" shows that event alone.
+      EXPECT_TRUE(UI_VERIFY__display_collisions(v));
+      ASSERT_NE(v->path_display, nullptr);
+      EXPECT_EQ(PTHDSP_ask_first_event(v->path_display), c->event);
+      EXPECT_EQ(PTHDSP_ask_last_event(v->path_display), c->event);
+    } else {
+      EXPECT_FALSE(UI_VERIFY__display_collisions(v));
+    }
+    std::vector<std::string> heads;
+    for (const std::string& line : host::listing_lines())
+      if (line.rfind("=========", 0) == 0 || line.find("gouges found") != std::string::npos) heads.push_back(line);
+    EXPECT_EQ(heads, row.listing);
+    done(v);
+  }
+}
+
+TEST_F(VerifyModelsTest, ACutDepthStopFromThePlayerEndsTheRun) {
+  UI_VERIFY_s* v = on_3d({o.cavity_mill, o.floor_finish});
+  v->suppress_3d = 1;
+  v->check_cut_depth = 1;
+  v->pause_on_cut_depth = 1;
+  UI_VERIFY__prepare_tool(v, false);
+  ASSERT_TRUE(UI_VERIFY__start_3d(v));
+  v->max_cut_depth = 1.0;
+  ui.answer("Stop &Animation");
+  UI_VERIFY__play(v, 1);
+  ASSERT_FALSE(ui.messages().empty());
+  EXPECT_EQ(ui.messages().back().title, "Visualize");
+  EXPECT_EQ(ui.messages().back().buttons.size(), 2u);
+  EXPECT_EQ(v->current_oper, o.cavity_mill) << "the run stopped in the first operation";
+  EXPECT_FALSE(UI_VERIFY__running());
 }
 
 }  // namespace

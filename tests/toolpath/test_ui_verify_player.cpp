@@ -31,6 +31,9 @@
 #include "host/units.hpp"
 #include "navigator/navigator_fixture.hpp"
 #include "toolpath/ui_verify.hpp"
+#include "host/cam/gouge_check.hpp"
+#include "host/toolkit/listing.hpp"
+#include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 #include "path_events.hpp"
@@ -1261,6 +1264,147 @@ TEST_F(VerifyPlayerTest, ToolShapeByToolTypeAndOperationKind) {
     }
   }
   tool->tool_type = own_type;
+}
+
+// ---- the gouge check of the Replay page -------------------------------------------------------
+
+// Into the sample part's pocket (floor at z 20), a cut `dip` below the floor, out again.
+std::unique_ptr<CAM_tool_path> pocket_path(double dip) {
+  auto path = std::make_unique<CAM_tool_path>();
+  path->append(motion_event(PATH_MOTION_RAPID, 50, 40, 35));
+  path->append(feed_event(250));
+  path->append(motion_event(PATH_MOTION_ENGAGE, 50, 40, 20));
+  path->append(motion_event(PATH_MOTION_CUT, 60, 40, 20 - dip));
+  path->append(motion_event(PATH_MOTION_RETRACT, 60, 40, 35));
+  return path;
+}
+
+TEST_F(VerifyPlayerTest, ReplayRecordsDrawsAndListsTheGougingMotionOnly) {
+  struct Row {
+    const char* what;
+    double dip;
+    int gouges;
+  };
+  for (const Row& row : {Row{"a dip of 0.5", 0.5, 1}, Row{"a clean path", 0.0, 0}}) {
+    SCOPED_TRACE(row.what);
+    OPR_set_tool_path(o.cavity_mill, pocket_path(row.dip));
+    UI_VERIFY_s* v = loaded({o.cavity_mill});
+    v->gouge_check = v->list_gouges = v->display_gouges = 1;
+    v->refresh_between_gouges = 0;
+    UI_VERIFY__start_gouge_check(v);
+    ASSERT_NE(v->gouge_mf, nullptr);
+    ASSERT_NE(v->gouges, nullptr);
+    host::cam::clear_displayed_motions();
+    host::clear_listing();
+    UI_VERIFY__player_button(v, UI_VERIFY_VCR_PLAY);
+    host::run_idle(20);
+    EXPECT_FALSE(UI_VERIFY__running());
+    // The gouge list of the operation holds exactly the dipping cut.
+    std::vector<const PATH_event_s*> recorded;
+    auto* ring = static_cast<RING_header_s*>(v->gouges);
+    for (RING_node_s* n = ring->first; n; n = n->next) {
+      auto* list = static_cast<UI_VERIFY_gouge_list_t*>(n->app_data);
+      EXPECT_EQ(list->operation, o.cavity_mill);
+      for (RING_node_s* m = list->gouges->first; m; m = m->next)
+        recorded.push_back(static_cast<UI_VERIFY_gouge_t*>(m->app_data)->event);
+    }
+    ASSERT_EQ(static_cast<int>(recorded.size()), row.gouges);
+    const auto& drawn = host::cam::displayed_motions();
+    ASSERT_EQ(static_cast<int>(drawn.size()), row.gouges);
+    if (row.gouges) {
+      EXPECT_EQ(recorded[0]->motion_type, PATH_MOTION_CUT);
+      EXPECT_DOUBLE_EQ(recorded[0]->end.z, 19.5);
+      EXPECT_EQ(drawn[0].colour, v->prefs->gouge_colour - 1);
+      EXPECT_DOUBLE_EQ(drawn[0].end[2], 19.5);
+      EXPECT_EQ(v->gouge_displayed, 1);
+      // The marker stands in front of the cut in the operation's path.
+      const PATH_event_s* cut = nth(OPR_ask_tool_path(o.cavity_mill), 4);
+      ASSERT_EQ(cut->motion_type, PATH_MOTION_CUT);
+      EXPECT_EQ(CAM_tool_path::previous(cut)->kind, PATH_EVENT_GOUGE_MARKER);
+      // The end of the run listed the gouged motions and cleared the flag.
+      const auto& lines = host::listing_lines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "----------- 1 gouged motions found in operation CAVITY_MILL ---------"),
+                lines.end());
+      EXPECT_EQ(v->gouges_found, 0);
+      // The "Gouges" display shows the one gouging event.
+      EXPECT_TRUE(UI_VERIFY__display_gouges(v));
+      ASSERT_NE(v->path_display, nullptr);
+      EXPECT_EQ(PTHDSP_ask_first_event(v->path_display), recorded[0]);
+      EXPECT_EQ(PTHDSP_ask_next_index(v->path_display), nullptr);
+    } else {
+      EXPECT_TRUE(host::listing_lines().empty()) << "nothing to list";
+      EXPECT_EQ(OPR_ask_tool_path(o.cavity_mill)->count(PATH_EVENT_GOUGE_MARKER), 0u);
+    }
+    // The end of the check: the report reaches the operation, the lists go.
+    UI_VERIFY__finish_gouge_check(v);
+    EXPECT_EQ(v->gouge_mf, nullptr);
+    EXPECT_EQ(v->gouges, nullptr);
+    EXPECT_FALSE(UI_VERIFY__display_gouges(v)) << "nothing recorded any more";
+    EXPECT_EQ(o.cavity_mill->ask_int(PARAM_ATT_GOUGE_FILTER_GOUGES), row.gouges);
+    EXPECT_EQ(UI_VERIFY__has_gouge_results(o.cavity_mill), row.gouges > 0);
+    done(v);
+  }
+}
+
+TEST_F(VerifyPlayerTest, GougeSetUpRemovesOldMarkersAndWithTheCheckOffMakesNoFilter) {
+  // Markers of an earlier check, one of them right in front of another.
+  auto path = pocket_path(0.5);
+  PATH_event_s marker_event = marker(PATH_EVENT_GOUGE_MARKER);
+  path->insert_after(nullptr, marker_event);
+  path->insert_after(path->first(), marker_event);
+  path->append(marker_event);
+  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  UI_VERIFY_s* v = loaded({o.cavity_mill});
+  EXPECT_TRUE(UI_VERIFY__path_has_gouge_events(v->path));
+  v->gouge_check = 0;
+  UI_VERIFY__start_gouge_check(v);
+  EXPECT_EQ(OPR_ask_tool_path(o.cavity_mill)->count(PATH_EVENT_GOUGE_MARKER), 0u) << "the walk goes on after each";
+  EXPECT_EQ(v->gouge_mf, nullptr);
+  EXPECT_EQ(v->gouges, nullptr);
+  EXPECT_EQ(OPR_ask_gouge_setup(o.cavity_mill), 0);
+  // With the check on the set-up switch is back at its value afterwards.
+  v->gouge_check = 1;
+  UI_VERIFY__start_gouge_check(v);
+  EXPECT_NE(v->gouge_mf, nullptr);
+  EXPECT_EQ(OPR_ask_gouge_setup(o.cavity_mill), 0);
+  // A second set-up ends the first check: one filter list at a time.
+  UI_VERIFY__start_gouge_check(v);
+  EXPECT_NE(v->gouge_mf, nullptr);
+  // Without a path nothing is a gouge event.
+  EXPECT_FALSE(UI_VERIFY__path_has_gouge_events(nullptr));
+  UI_VERIFY__record_gouge(v, nullptr);
+  EXPECT_EQ(v->gouges_found, 0);
+  done(v);
+}
+
+TEST_F(VerifyPlayerTest, ListingGougesNeedsAGougeResult) {
+  UI_VERIFY_s* v = loaded({o.cavity_mill, o.floor_finish});
+  struct Row {
+    const char* what;
+    int attribute;
+    bool current_only;
+    bool listed;
+  };
+  const Row rows[] = {
+      {"no result", 0, false, false},
+      {"gouges on the current one", PARAM_ATT_GOUGE_FILTER_GOUGES, true, true},
+      {"holder collisions on the current one", PARAM_ATT_GOUGE_FILTER_COLLISIONS, true, true},
+      {"an error of the other: all objects", PARAM_ATT_GOUGE_CHECK_ERROR, false, true},
+      {"an error of the other, current only", PARAM_ATT_GOUGE_CHECK_ERROR, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (int a : {PARAM_ATT_GOUGE_FILTER_GOUGES, PARAM_ATT_GOUGE_FILTER_COLLISIONS, PARAM_ATT_GOUGE_CHECK_ERROR})
+      for (PARAM* op : {o.cavity_mill, o.floor_finish}) op->set_int(a, 0);
+    if (row.attribute)
+      (row.attribute == PARAM_ATT_GOUGE_CHECK_ERROR ? o.floor_finish : o.cavity_mill)->set_int(row.attribute, 1250002);
+    host::clear_listing();
+    UI_VERIFY__list_gouges(v, row.current_only);
+    EXPECT_EQ(!host::listing_lines().empty(), row.listed);
+    if (row.listed)
+      EXPECT_EQ(host::listing_lines().front(), "Gouged Motions are displayed on Machine Coordinate System.");
+  }
+  done(v);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "host/cam/nchsc.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/geom/part.hpp"
@@ -30,6 +31,7 @@
 #include "verify_fixture.hpp"
 #include "path_events.hpp"
 #include "toolpath/ui_verify.hpp"
+#include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
 #include "toolpath/ui_verify_static.hpp"
@@ -345,6 +347,103 @@ TEST_F(VerifyStaticTest, StaticPageCreateAndDeleteThroughTheDialog) {
   EXPECT_EQ(v->static_state->ipw_tag, NULL_TAG);
   EXPECT_EQ(host::cam::engine_2d_workpiece(), nullptr);
   EXPECT_EQ(v->mf_static, nullptr);
+}
+
+// ---- the transition between two operations on the 2D page ---------------------------------
+
+TEST_F(VerifyStaticTest, TheMoveIntoTheNextOperationGoesThroughTheEngineAndAPointToPointStartTakesItsOffset) {
+  using host::testing::motion_event;
+  // CAVITY_MILL ends above the block (top at 30); DRILLING starts at z 25 inside it.
+  auto cavity = std::make_unique<CAM_tool_path>();
+  cavity->append(motion_event(PATH_MOTION_RAPID, 10, 10, 50));
+  cavity->append(motion_event(PATH_MOTION_CUT, 20, 20, 40));
+  OPR_set_tool_path(o.cavity_mill, std::move(cavity));
+  struct Row {
+    const char* what;
+    int check, between, tool_change;
+    bool offset_event;
+    bool recorded;
+    int in_transition;
+  };
+  const Row rows[] = {
+      {"the check off", 0, 1, 1, false, false, 0},
+      {"between operations off", 1, 0, 1, false, false, 0},
+      {"a tool change without its option", 1, 1, 0, false, false, 0},
+      {"down into the block", 1, 1, 1, false, true, 1},
+      {"the offset 15 up keeps the move above it", 1, 1, 1, true, false, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto drilling = std::make_unique<CAM_tool_path>();
+    if (row.offset_event) {
+      PATH_event_s control;
+      control.kind = PATH_EVENT_MACHINE_CONTROL;
+      control.value = 15.0;
+      drilling->append(control);
+    }
+    drilling->append(motion_event(PATH_MOTION_RAPID, 60, 40, 25));
+    drilling->append(motion_event(PATH_MOTION_CUT, 60, 40, 10));
+    OPR_set_tool_path(o.drilling, std::move(drilling));
+    UI_VERIFY_s* v = on_page({o.cavity_mill}, UI_VERIFY_2D);
+    v->prefs->ipw_res_fast = 100;
+    v->mf_2d = MF_create_mf_list();
+    ASSERT_TRUE(UI_VERIFY__setup_2d_engine(v, o.cavity_mill, 0));
+    v->check_collision = row.check;
+    v->check_between_opers = static_cast<unsigned char>(row.between);
+    v->check_tool_change = static_cast<unsigned char>(row.tool_change);
+    v->collision_in_transition = 1;
+    ZQS::PATH_entity* previous = OPR_expand_path(o.cavity_mill, 0, 0);
+    ZQS::PATH_entity* next = OPR_expand_path(o.drilling, 0, 0);
+    EXPECT_EQ(UI_VERIFY__check_transition_2d(v, o.cavity_mill, o.drilling, previous, next), row.recorded);
+    EXPECT_EQ(v->collision_in_transition, row.in_transition);
+    EXPECT_EQ(v->collisions ? RING_count(v->collisions) : 0, row.recorded ? 1 : 0);
+    if (row.recorded) {
+      const auto* c = static_cast<const UI_VERIFY_collision_t*>(v->collisions->first->app_data);
+      EXPECT_EQ(c->kind, 1);
+      EXPECT_STREQ(c->first, "CAVITY_MILL");
+      EXPECT_STREQ(c->second, "DRILLING");
+    }
+    if (row.in_transition) EXPECT_EQ(host::cam::engine_2d_calls().back(), "last_position");
+    OPR_delete_path_and_link(previous);
+    OPR_delete_path_and_link(next);
+    MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_2d));
+    v->mf_2d = nullptr;
+    UI_VERIFY__end(v);
+    UI_VERIFY_destroy(v);
+    made.pop_back();
+  }
+}
+
+TEST_F(VerifyStaticTest, RecordingATransitionNeedsCheckBetweenOperationsAndTheCheckForARecord) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill}, UI_VERIFY_2D);
+  v->prefs->ipw_res_fast = 100;
+  v->mf_2d = MF_create_mf_list();
+  ASSERT_TRUE(UI_VERIFY__setup_2d_engine(v, o.cavity_mill, 0));
+  MOTION_s motion;
+  const double from[3] = {20, 20, 40}, to[3] = {60, 40, 25};
+  CEVENT_s move;
+  move.type = CEVENT_TYPE_MOTION;
+  move.motion = &motion;
+  motion.motion_type = PATH_MOTION_RAPID;
+  struct Row {
+    int between, check;
+    bool recorded;
+  };
+  for (const Row& row : {Row{0, 1, false}, Row{1, 0, false}, Row{1, 1, true}}) {
+    std::copy(from, from + 3, motion.start);
+    std::copy(to, to + 3, motion.end);
+    v->check_between_opers = static_cast<unsigned char>(row.between);
+    v->check_collision = row.check;
+    NCHSC_SetLastPosFlag();
+    // Each time through fresh material: the move is shifted along Y.
+    motion.start[1] += 10 * row.between + 5 * row.check;
+    motion.end[1] += 10 * row.between + 5 * row.check;
+    EXPECT_EQ(UI_VERIFY__record_transition_2d(v, &move, o.cavity_mill, o.drilling), row.recorded)
+        << row.between << row.check;
+  }
+  EXPECT_EQ(RING_count(v->collisions), 1);
+  MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_2d));
+  v->mf_2d = nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -23,6 +24,7 @@ constexpr int kHscVerifyKey = 90003;
 
 struct HscFilter {
   int generation = 0;
+  int forgotten = 0;  // the engine's forget generation this filter has seen
   bool has_previous = false;
   double previous[3] = {0, 0, 0};
 };
@@ -36,7 +38,10 @@ struct NchscState {
   std::map<int, std::string> colours;
   long long cuts = 0;
   long long holder_hits = 0;
+  long long collisions = 0;
   int bodies_made = 0;
+  bool start_from_record = false;  // NCHSC_SetLastPosFlag: the next motion starts at its record's start
+  int forget_generation = 0;       // NCHSC_ResetLastPosFlag: filters older than this forget their previous
   NchscState() = default;
   NchscState(const NchscState&) = delete;
   NchscState& operator=(const NchscState&) = delete;
@@ -60,8 +65,19 @@ void nchsc_set_tool(const MKTK_tool_s* tool) {
 int nchsc_verify_filter(CEVENT_s* event, RING_node_s* node) {
   auto* filter = static_cast<HscFilter*>(APP_DATA__ask_app_data(&node->app_list, kHscVerifyKey));
   NchscState& s = nchsc_state();
+  bool collision = false;
   if (filter && event && event->type == CEVENT_TYPE_MOTION && event->motion) {
     const MOTION_s& m = *event->motion;
+    if (filter->forgotten != s.forget_generation) {
+      filter->forgotten = s.forget_generation;
+      filter->has_previous = false;
+    }
+    // A move whose start the engine was told to take from the record.
+    if (s.start_from_record) {
+      std::copy(m.start, m.start + 3, filter->previous);
+      filter->has_previous = true;
+      s.start_from_record = false;
+    }
     // Only the workpiece this filter made is cut (a later filter made another).
     if (filter->has_previous && s.model && filter->generation == s.generation && s.has_tool) {
       const double length = std::sqrt(m.arc_axis[0] * m.arc_axis[0] + m.arc_axis[1] * m.arc_axis[1] +
@@ -74,11 +90,15 @@ int nchsc_verify_filter(CEVENT_s* event, RING_node_s* node) {
                                    : MKTK_MoveLine(s.model, filter->previous, m.end);
       ++s.cuts;
       if (move.holder_hit) ++s.holder_hits;
+      // A non-cutting move that removes material, or the holder meeting it, collides.
+      collision = move.holder_hit || (PATH_is_non_cutting_motion_type(m.motion_type) && move.depth > 1e-10);
+      if (collision) ++s.collisions;
     }
     std::copy(m.end, m.end + 3, filter->previous);
     filter->has_previous = true;
   }
-  return MF_output_event(event, node->next);
+  const int answer = MF_output_event(event, node->next);
+  return collision ? 0 : answer;
 }
 
 double nchsc_dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -237,6 +257,17 @@ void MF_clear_previous_motion(RING_node_s* first) {
   nchsc_state().calls.push_back("clear");
 }
 
+void NCHSC_SetLastPosFlag() {
+  nchsc_state().start_from_record = true;
+  nchsc_state().calls.push_back("last_position");
+}
+void NCHSC_ResetLastPosFlag() {
+  NchscState& s = nchsc_state();
+  s.start_from_record = false;
+  ++s.forget_generation;
+  s.calls.push_back("reset_last_position");
+}
+
 void NCHSC_set_static_tool(double diameter, double length, double lower_radius, double taper, double angle) {
   nchsc_state().calls.push_back("static_tool " + nchsc_number(diameter) + " " + nchsc_number(length) + " " +
                                 nchsc_number(lower_radius) + " " + nchsc_number(taper) + " " + nchsc_number(angle));
@@ -310,4 +341,5 @@ std::string engine_2d_colour(int which) {
 }
 long long engine_2d_cuts() { return nchsc_state().cuts; }
 long long engine_2d_holder_hits() { return nchsc_state().holder_hits; }
+long long engine_2d_collisions() { return nchsc_state().collisions; }
 }  // namespace host::cam

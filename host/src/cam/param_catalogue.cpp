@@ -188,6 +188,9 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {147, "lock_automatic", PARAM_ATT_INT, false, constant<int, 0>},
     {7200, "feed_rate_optimized", PARAM_ATT_INT, false, constant<int, 0>},
     {5763, "gouge_check_error", PARAM_ATT_INT, false, constant<int, 0>},
+    {5764, "gouge_check_gouges", PARAM_ATT_INT, false, constant<int, 0>},
+    {5765, "gouge_check_collisions", PARAM_ATT_INT, false, constant<int, 0>},
+    {5766, "gouge_check_setup", PARAM_ATT_INT, false, constant<int, 0>},
     // Milling geometry: its type and its in-process workpiece object.
     {380, "geometry_type", PARAM_ATT_INT, true, constant<int, 0>},
     {7430, "ipw_object", PARAM_ATT_TAG, false, no_tag},

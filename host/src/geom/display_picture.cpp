@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/gouge_check.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/toolpath.hpp"
@@ -127,6 +128,9 @@ std::vector<Shape> collect_shapes() {
     shapes.push_back(std::move(outline));
   }
   for (const TempDisplay& t : temp_displays()) add_temporary(t, shapes);
+  // Motions the core drew in a colour of their own (gouges; the index is zero-based).
+  for (const host::cam::DisplayedMotion& m : host::cam::displayed_motions())
+    shapes.push_back(Shape{Shape::Kind::Polyline, {Vec3::from(m.start), Vec3::from(m.end)}, 0.0, m.colour + 1, "motion"});
   for (const ViewDrawing& d : view_drawings()) {
     if (d.kind == ViewDrawing::Kind::Line)
       shapes.push_back(Shape{Shape::Kind::Polyline, {d.start, d.end}, 0.0, 0, {}});
@@ -183,7 +187,11 @@ std::string render(const std::vector<Shape>& shapes, const std::vector<std::stri
       case Shape::Kind::Polyline:
       case Shape::Kind::Dashed:
       case Shape::Kind::Outline: {
-        const char* role = s.kind == Shape::Kind::Dashed ? "rapid" : s.kind == Shape::Kind::Outline ? "outline" : "path";
+        // A polyline may name its own role (the core's motions drawn in a colour: "motion").
+        const char* role = s.kind == Shape::Kind::Dashed    ? "rapid"
+                           : s.kind == Shape::Kind::Outline ? "outline"
+                           : !s.text.empty()                ? s.text.c_str()
+                                                            : "path";
         svg << "<polyline class=\"" << role << "\" fill=\"none\" stroke=\""
             << colour << "\" stroke-width=\"" << stroke << '"';
         if (s.kind == Shape::Kind::Dashed) svg << " stroke-dasharray=\"" << 4 * stroke << ' ' << 2 * stroke << '"';

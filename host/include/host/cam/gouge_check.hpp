@@ -9,8 +9,10 @@
 #pragma once
 
 #include "host/cam/builder.hpp"
+#include "host/cam/mf_list.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/tool_shape.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/uifw.hpp"
 
 // Integer parameter of operations: the error code of the last gouge check (0 none).
@@ -89,3 +91,59 @@ struct GougeCheckBuilderFactory {
 // The core's debug option: the holder's segments go into gouge-check solids.
 bool MF_ask_debug_use_holder_in_gouge_check();
 void MF_set_debug_use_holder_in_gouge_check(bool on);  // host side
+
+// ---- the gouge-check filter of a motion-filter list -------------------------------
+
+// Integer parameters of operations the filter's report writes: gouging
+// motions and holder collisions it found (0 none).
+inline constexpr int PARAM_ATT_GOUGE_FILTER_GOUGES = 5764;
+inline constexpr int PARAM_ATT_GOUGE_FILTER_COLLISIONS = 5765;
+// The operation's gouge set-up switch (a byte of the core's operation):
+// 1 while a gouge filter is being added for it. Changes are logged for undo.
+inline constexpr int PARAM_ATT_GOUGE_SETUP = 5766;
+int OPR_ask_gouge_setup(const PARAM* operation);
+void OPR_set_gouge_setup(PARAM* operation, int value);
+// The data key of the filter's node.
+inline constexpr int MF_kGougeCheckKey = 420;
+
+// Called for each gouging motion the filter finds (null: none).
+using MF_gouge_found_fn = void (*)(PARAM* operation, const MOTION_s* motion, int gouge_kind, void* data);
+
+// Appends the gouge-check filter for the operation to the list. Every motion
+// record reaching it is tested against the part with the tool's envelope
+// (flat, ball or bull-nose from the operation's milling tool; the holder too
+// with `tool_and_holder`), sampled along the motion at least every
+// CAM_kGougeCell; a motion whose envelope goes below the part's surface by
+// more than CAM_kGougeTolerance gouges, and the filter puts a gouge marker
+// (420) in front of the motion's event in `path` (null: the operation's own
+// path), the event whose end the record reaches, looked for from the last
+// one found. Every event is handed on. `pool`, `callback` data and `next`
+// are the core's (kept for the record). Null for a null list or an object
+// that is no operation.
+RING_node_s* MF_add_gouge_check(RING_header_s* list, PARAM* operation, CMEM_pool_s* pool, MF_gouge_found_fn callback,
+                                CAM_tool_path* path, bool tool_and_holder, bool next);
+// The filter's report. Answers true when the check could not be made (no
+// gouge filter in the list, or no part to check against). With an operation
+// the results are written to it: parameters 5764 and 5765 (gouges and
+// holder collisions found), 5763 (CAM_kGougeMotionsSkipped when NURBS
+// motions went unchecked, else 0) and its gouge-check status and counts.
+bool MF_get_gc_report(RING_header_s* list, PARAM* operation);
+// Releases what the list's gouge filter holds (nothing without one).
+void MF_cleanup_gouge_check(RING_header_s* list);
+// Motions are sampled at least this often (model units) by the filter.
+inline constexpr double CAM_kGougeCell = 0.5;
+
+// The core's drawing of one motion record in a colour (0-based index); `flag`
+// keeps it on the screen until the next refresh.
+void MF_DisplayMotion(const MOTION_s* motion, int colour, bool flag);
+namespace host::cam {
+struct DisplayedMotion {
+  double start[3];
+  double end[3];
+  int colour;
+  bool flag;
+};
+// The motions drawn (oldest first) until the host clears them.
+const std::vector<DisplayedMotion>& displayed_motions();
+void clear_displayed_motions();
+}  // namespace host::cam

@@ -57,6 +57,16 @@ RING_node_s* MF_add_hsc_verify_with_blank_data(RING_header_s* list, ZQS::PARAM* 
 // (null: none) are kept for the record.
 void MF_hsc_set_tool(const ZQS::PARAM* tool, int direction, bool holder_check, const double* tool_offset,
                      const double* tolerance);
+// Motions through the verification filter cut the workpiece from the
+// filter's previous motion to their end; the filter answers 0 (a collision)
+// when a non-cutting motion (PATH_is_non_cutting_motion_type) removes
+// material or the holder meets it, else what the rest of the list answers.
+// The engine's last position: the next motion starts at its record's start
+// (a move the caller made, such as the one between two operations).
+void NCHSC_SetLastPosFlag();
+// The engine forgets the last tool position: the next motion of every
+// verification filter only places the tool.
+void NCHSC_ResetLastPosFlag();
 // The verification filters from `first` on forget their previous motion:
 // the next motion only places the tool.
 void MF_clear_previous_motion(RING_node_s* first);
@@ -86,11 +96,13 @@ const MKTK_model_s* engine_2d_workpiece();
 void close_engine_2d();
 // What the engine was told, oldest first, as text: "verify <type> <flags>
 // <resolution> <holder>", "tool <name|none> <direction> <holder>",
-// "static_tool a b c d angle", "axis x y z", "clear", "close".
+// "static_tool a b c d angle", "axis x y z", "clear", "close",
+// "last_position", "reset_last_position".
 const std::vector<std::string>& engine_2d_calls();
 // The colour code kept for `which` (empty when none).
 std::string engine_2d_colour(int which);
 // Motions the filters cut with and the holder hits among them.
 long long engine_2d_cuts();
 long long engine_2d_holder_hits();
+long long engine_2d_collisions();
 }  // namespace host::cam

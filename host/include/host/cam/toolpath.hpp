@@ -28,6 +28,7 @@ enum PATH_event_kind_t : int {
   PATH_EVENT_FEED = 2,          // `number` the feed index (0-10), `value` the feed rate
   PATH_EVENT_TOOL_CHANGE = 3,   // `number` the tool number, `text` the tool's name
   PATH_EVENT_TOOL_AXIS = 4,     // `axis` the new tool axis
+  PATH_EVENT_MACHINE_CONTROL = 220,  // a machine-control event; `value` the first value of its real array
   PATH_EVENT_LEVEL = 418,       // the start of a cut level; the motions up to the next one are its level
   PATH_EVENT_GOUGE_MARKER = 420,
   PATH_EVENT_HELPER = 619,      // a helper event of the core; `text` says what it is
