@@ -4,6 +4,9 @@
 // in the operation's attributes while the dialog edits it.
 #include "geometry/ui_gm_wedm_points.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/ui_cam_picker.hpp"
 #include "geometry/ui_gm.hpp"
 #include "geometry/ui_gm_class.hpp"
@@ -216,6 +219,36 @@ void UI_GM_wedm_show_point_marker(int* label, int index, tag_t point, tag_t dire
   }
   DSS_TEMP_end_label();
   *label = made;
+}
+
+void UI_GM_wedm_tab_points_sensitivity(MT_dialog_s* dialog, UI_GM_wedm_tab_record_s* record) {
+  if (!record) return;
+  constexpr int kTabCutType = 2;  // the cut type without tabs
+  const bool cuts = record->cut_type != kTabCutType;
+  const bool shows = cuts && record->tabs > 0;
+  if (dialog && record->item_index >= 0) {
+    mtChangeItemSensitivity(dialog, record->item_index, cuts);
+    mtChangeItemSensitivity(dialog, record->item_index + 1, shows);
+    mtChangeItemSensitivity(dialog, record->item_index + 2, shows);
+  }
+  UI_GM_delete_temp_label(&record->label);
+  if (!shows || !record->operation) return;
+  // The list may be shorter than the count: read to its end, never past it.
+  const std::vector<ZQS::Tag> points = record->operation->ask_tag_list(954);
+  const std::size_t count =
+      std::min(points.size(), static_cast<std::size_t>(std::max(0, WEOP__ask_num_tabs(record->operation))));
+  const int made = DSS_TEMP_new_label();
+  DSS_TEMP_attrib_s attrib;
+  attrib.view = DSS_TEMP_VIEW_ALL;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!names_a_point(points[i])) continue;
+    double at[3];
+    ES_ask_coordinates_of_point(points[i], at);
+    DSS_TEMP_display_markers(0, 1, at, attrib);
+    DSS_TEMP_display_text(attrib, at, " Tab", 0.1);
+  }
+  DSS_TEMP_end_label();
+  record->label = made;
 }
 
 int UI_GM_delete_point_marker(DLG_cb_data_s*, void* client, MT_call_data_s*) {

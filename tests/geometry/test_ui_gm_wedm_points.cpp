@@ -290,4 +290,53 @@ TEST_F(GmWedmPoints, SpecifyFromRunsTheSubDialogAndWritesPointAndAxis) {
   EXPECT_EQ(op.ask_tag(1215), NULL_TAG);
 }
 
+
+// A "Tab Points" row of three entries: the record's sub-items 0 to 2.
+TEST_F(GmWedmPoints, TabPointsFollowCutTypeAndTabsAndKeepOneLabel) {
+  const tag_t first = make_point(1, 2, 0), second = make_point(4, 5, 0);
+  op.set_tag_list(954, {first, second});
+  // Three tabs reported, two points stored: read to the list's end.
+  host::cam::set_wedm_counts(&op, 3, 0);
+  struct Case {
+    int cut, tabs;
+    bool row, show_edit;
+    std::size_t markers;
+  };
+  for (const Case& c : {Case{3, 3, true, true, 2}, Case{2, 3, false, false, 0}, Case{1, 0, true, false, 0}}) {
+    SCOPED_TRACE(c.cut);
+    UI_GM_wedm_tab_record_s record{&op, 0, c.tabs, c.cut, 0, 0};
+    bool sens[3] = {};
+    std::size_t markers = 0, texts = 0;
+    int label_after_two = -1;
+    ui.run("tabs", [&] {
+       MT_dialog_s* dialog = host::open_dialogs().back();
+       UI_GM_wedm_tab_points_sensitivity(dialog, &record);
+       UI_GM_wedm_tab_points_sensitivity(dialog, &record);  // again: still one label
+       label_after_two = record.label;
+       for (int k = 0; k < 3; ++k) sens[k] = dialog->widget(k).sensitive;
+       markers = temp_of_kind(host::geom::TempDisplay::Kind::Markers).size();
+       const auto t = temp_of_kind(host::geom::TempDisplay::Kind::Text);
+       texts = t.size();
+       for (const auto& shown : t) EXPECT_EQ(shown.text, " Tab");
+     }).ok();
+    MT_item_s row[3];
+    MT_initialize_item(&row[0], MT_KIND_TOGGLE, "Tab Points");
+    MT_initialize_item(&row[1], MT_KIND_BUTTON, "Specify");
+    MT_initialize_item(&row[2], MT_KIND_BUTTON, "Display");
+    MT_dialog_attrs_s attrs;
+    MT_init_attributes(&attrs);
+    mtDialogExtended("Tabs", "Tabs", 3, row, &attrs);
+    EXPECT_EQ(sens[0], c.row);
+    EXPECT_EQ(sens[1], c.show_edit);
+    EXPECT_EQ(sens[2], c.show_edit);
+    EXPECT_EQ(markers, c.markers);
+    EXPECT_EQ(texts, c.markers);
+    EXPECT_EQ(label_after_two != 0, c.show_edit);
+    UI_GM_delete_temp_label(&record.label);
+  }
+  // Without a record (kind 51 of this dialog has none) nothing is read or drawn.
+  UI_GM_wedm_tab_points_sensitivity(nullptr, nullptr);
+  EXPECT_TRUE(temp_of_kind(host::geom::TempDisplay::Kind::Markers).empty());
+}
+
 }  // namespace gm_wedm_point_tests
