@@ -114,6 +114,21 @@ struct UI_GM_wedm_tab_record_s {
 // has none of its own).
 void UI_GM_wedm_tab_points_sensitivity(MT_dialog_s* dialog, UI_GM_wedm_tab_record_s* record);
 
+// "Control Points" (kind 61): one button that opens the builder dialog
+// "ZQS::CamUI::WedmCustomBoundaryData" on the control-point data of the
+// current boundary's object of the operation's boundary data, then shows the
+// dialog again. On the first boundary, an object without point data and
+// without tabs (or events) takes them from the operation's tab (event)
+// attributes first.
+struct UI_GM_wedm_control_item_s {
+  int button_index;
+  UI_GM_s* gm;
+};
+void* UI_GM__cre_wedm_control_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_GM__bld_wedm_control_points(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+// What the button does (without ending the event loop).
+void UI_GM_wedm_control_points(UI_GM_s* gm);
+
 // The wire-EDM area's callbacks of the sub-dialog: destruction (deletes the
 // marker) and "Info" (lists the point and the wire axis). Until registered
 // the marker is deleted here and Info lists nothing.
