@@ -432,6 +432,9 @@ int UI_GM__act_wedm_avoid_points(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int) {
   tag_t point = d->point, direction = d->direction;
   const int answer = UI_GM_wedm_point_dialog(d->index, axis_type, &point, &direction);
   if (answer != MT_ANSWER_OK) return answer;
+  // OK without any point defines nothing: a status 1 without its point would
+  // name a point that is not there.
+  if (!names_a_point(point)) return MT_ANSWER_CANCEL;
   op->set_int(def->status_attribute, 1);
   op->set_tag(def->point_attribute, point);
   op->set_tag(def->axis_attribute, direction);

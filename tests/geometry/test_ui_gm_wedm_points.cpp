@@ -426,4 +426,14 @@ TEST_F(GmWedmPoints, ControlPointsDoNothingWithoutBoundaryDataOrCurrentItem) {
   EXPECT_TRUE(ui.builders().empty());
 }
 
+
+// The point dialog answered OK without any point: nothing is defined (a
+// status 1 would name a point that is not there).
+TEST_F(GmWedmPoints, SpecifyOkWithoutAPointDefinesNothing) {
+  ui.press("Specify").ok().ok();
+  EXPECT_EQ(edit({1, 46}), UI_GM_ANSWER_OK);
+  EXPECT_EQ(op.ask_int(kThreadStatus), 0);
+  EXPECT_EQ(op.ask_tag(kThreadPoint), NULL_TAG);
+}
+
 }  // namespace gm_wedm_point_tests
