@@ -42,7 +42,7 @@ std::string wedm_number(double value) {
 
 std::string wedm_point_text(tag_t point) {
   if (point == NULL_TAG) return "none";
-  double at[3];
+  double at[3] = {0, 0, 0};
   ES_ask_coordinates_of_point(point, at);
   return "(" + wedm_number(at[0]) + " " + wedm_number(at[1]) + " " + wedm_number(at[2]) + ")";
 }

@@ -40,8 +40,8 @@ void bndml_fill(const int* ids, int n, CAM_item_id_s* out, int* count) {
 void bndml_copy_header(const RING_header_s* source, BND_boundary_s* copy) {
   const BND_classic_header_s* h = BND_classic_header(source);
   BND__set_plane_type(copy, h->plane_type);
-  double origin[3];
-  double matrix[9];
+  double origin[3] = {0, 0, 0};
+  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   BND__ask_plane_csys(source, origin, matrix);
   for (int k = 0; k < 3; ++k) {
     copy->plane.origin[k] = origin[k];
@@ -60,9 +60,9 @@ void bndml_copy_member(BND_boundary_s* copy, const RING_node_s* source) {
   RING_node_s* member = BND_ITEM__append_to_end(copy);
   tag_t entity = NULL_TAG;
   int kind = BND_ITEM_KIND_CURVE;
-  double start[3];
-  double end[3];
-  double parameters[3];
+  double start[3] = {0, 0, 0};
+  double end[3] = {0, 0, 0};
+  double parameters[3] = {0, 1, 0};
   if (BND_classic_ask_member_geometry_data(source, &entity, &kind, start, end, parameters))
     BND_ITEM__set_geometry_data(member, entity, kind, start, end, parameters);
   const APP_BND_MEMBER* data = BND_classic_member_app_data(source);

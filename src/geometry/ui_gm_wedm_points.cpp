@@ -247,7 +247,7 @@ void UI_GM_wedm_tab_points_sensitivity(MT_dialog_s* dialog, UI_GM_wedm_tab_recor
   attrib.view = DSS_TEMP_VIEW_ALL;
   for (std::size_t i = 0; i < count; ++i) {
     if (!names_a_point(points[i])) continue;
-    double at[3];
+    double at[3] = {0, 0, 0};
     ES_ask_coordinates_of_point(points[i], at);
     DSS_TEMP_display_markers(0, 1, at, attrib);
     DSS_TEMP_display_text(attrib, at, " Tab", 0.1);
