@@ -13,6 +13,11 @@
 #include "boundary/cui_bndml_bnd.hpp"
 #include "boundary/cui_bndml_geom.hpp"
 #include "console.hpp"
+#include "geometry/ui_gm_bndml_cam_data.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/geom/evaluate.hpp"
 #include "host/strings.hpp"
@@ -136,6 +141,63 @@ void classic_boundary_geometry(Console& console, const std::vector<std::string>&
   print_classic_boundaries(console, geometry);
 }
 
+// `boundary-cam-data OPERATION [INDEX]`: the CAM data (stock, cut feed,
+// tool position, post commands) of the same part geometry's boundaries
+// edited in the boundary-list dialog for the operation's geometry of the
+// index (3003 part by default), then what the CAM core stored into the
+// operation and what it was asked to do.
+std::string classic_saved_line(const host::cam::SavedCamData& d) {
+  std::string line;
+  if (d.stock_on) line += " stock " + classic_boundary_number(d.stock);
+  if (d.feed_on) line += " cut feed " + classic_boundary_number(d.feed_rate) + (d.feed_unit == 2 ? " per rev" : " per min");
+  if (d.tool_position != 0) line += " tool position " + std::to_string(d.tool_position);
+  if (d.start_set) line += " start-up commands " + std::to_string(d.start_set) + (d.start_on ? " on" : " off");
+  if (d.end_set) line += " end-of-path commands " + std::to_string(d.end_set) + (d.end_on ? " on" : " off");
+  return line;
+}
+
+void classic_boundary_cam_data(Console& console, const std::vector<std::string>& operands) {
+  SETUP* setup = SETUP_ask_current_setup();
+  PARAM* operation = setup ? setup->find(operands[0]) : nullptr;
+  if (!operation) {
+    console.refuse("the setup has no object named '" + host::excerpt(operands[0]) + "'");
+    return;
+  }
+  int index = 3003;
+  bool known = operands.size() < 2;
+  for (int k : {3003, 3004, 3005, 3006})
+    if (operands.size() > 1 && operands[1] == std::to_string(k)) {
+      index = k;
+      known = true;
+    }
+  if (!known) {
+    console.refuse("'" + host::excerpt(operands[1]) + "' is no geometry index (3003 part, 3004 blank, 3005 check, 3006 trim)");
+    return;
+  }
+  const std::size_t calls_before = host::cam::operation_calls().size();
+  const int answer =
+      UI_GM_bndml_edit_cam_data_dialog(operation, classic_part_geometry(), index, 31, "Part Boundary");
+  console.out() << "boundary CAM data of " << operation->name() << " (" << index << ") edited, answer " << answer
+                << "\n";
+  const auto& calls = host::cam::operation_calls();
+  for (std::size_t k = calls_before; k < calls.size(); ++k)
+    if (calls[k].tag == operation->GetTag()) console.out() << "  operation: " << calls[k].what << " " << calls[k].code << "\n";
+  const auto* saved = host::cam::saved_inherited_machine_data(operation, index);
+  if (!saved) return;
+  int position = 0;
+  for (const host::cam::SavedBoundaryCamData& b : *saved) {
+    const std::string line = classic_saved_line(b.boundary);
+    console.out() << "  stored boundary " << ++position << ":" << (line.empty() ? " no data of its own" : line)
+                  << ", " << b.members.size() << " members\n";
+    int member = 0;
+    for (const host::cam::SavedCamData& m : b.members) {
+      ++member;
+      const std::string member_line = classic_saved_line(m);
+      if (!member_line.empty()) console.out() << "    member " << member << ":" << member_line << "\n";
+    }
+  }
+}
+
 const VerbArea kClassicBoundaries(
     "Classic boundaries",
     {
@@ -145,9 +207,14 @@ const VerbArea kClassicBoundaries(
         {"boundary-geometry", "[CODE]",
          "add boundaries to that part geometry from faces, permanent boundaries, curves, chains or points", 0, 1,
          classic_boundary_geometry},
+        {"boundary-cam-data", "OPERATION [INDEX]",
+         "edit the stock, feed, tool position and post commands of those boundaries for an operation's geometry "
+         "(3003 part by default) and show what the operation stored",
+         1, 2, classic_boundary_cam_data},
     },
     "  Previous/Next (or pick X Y Z) cycle the boundaries; Custom Boundary Data shows the tolerances, stock,\n"
     "  blank distance and cut feed; Information lists the boundary; Select/Complete propagate its plane\n"
+    "  boundary-cam-data: Previous/Next walk the copies; Stock and Cut Feed Rate edit a boundary, Edit its members\n"
     "  boundary-geometry: pick a face (Mode Face) or set Mode Curves/Edges... and pick curves or press Chaining\n");
 
 }  // namespace

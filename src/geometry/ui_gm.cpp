@@ -105,6 +105,10 @@ UI_CSTD_descriptor_s* UI_GM_ask_descriptor() {
 
 void UI_GM_register_wedm_sync(UI_GM_wedm_sync_fn sync) { g_wedm_sync = sync; }
 
+void UI_GM_wedm_sync_list(RING_header_s* list, ZQS::PARAM* owner) {
+  if (g_wedm_sync) g_wedm_sync(list, owner);
+}
+
 // ---- context --------------------------------------------------------------------------------
 
 UI_GM_s* UI_GM_create(CMEM_pool_s* pool) {

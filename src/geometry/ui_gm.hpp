@@ -86,6 +86,8 @@ void UI_GM_delete(CMEM_pool_s* pool, UI_GM_s* gm);
 // kind until then).
 using UI_GM_wedm_sync_fn = void (*)(RING_header_s* list, ZQS::PARAM* owner);
 void UI_GM_register_wedm_sync(UI_GM_wedm_sync_fn sync);
+// Runs the registered synchronisation (nothing when none is registered).
+void UI_GM_wedm_sync_list(RING_header_s* list, ZQS::PARAM* owner);
 
 // The wire-EDM member dialog of one list item ("Edit" of kind 27); the
 // wire-EDM dialogs register it.

@@ -145,6 +145,8 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
                                    UI_GM__mfr_wedm_avoid_points, UI_GM__bld_wedm_avoid_points,
                                    UI_GM__act_wedm_avoid_points};
     for (int kind = UI_GM_WEDM_FROM; kind <= UI_GM_WEDM_GO_HOME; ++kind) t[static_cast<std::size_t>(kind)] = wedm_point;
+    t[UI_GM_WEDM_CONTROL_POINTS] = {UI_GM__cre_wedm_control_points, nullptr, nullptr,
+                                    UI_GM__bld_wedm_control_points, nullptr};
     return t;
   }();
   return table;

@@ -375,6 +375,10 @@ bool UI_GM_update_turn_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int ki
     case UI_GM_WEDM_RETRACT:
       UI_GM_wedm_point_sensitivity(dialog, mv_value_item(gm, kind), gm, UI_GM_wedm_point_of_kind(kind));
       return true;
+    case UI_GM_WEDM_TAB_POINTS:
+      // The kind has no item data here: no tab record, nothing to show.
+      UI_GM_wedm_tab_points_sensitivity(dialog, nullptr);
+      return true;
     case UI_GM_WIRE_POSITION: {
       // Without a wire-EDM owner the item has nothing to edit.
       if (UI_GM_is_wire_edm(gm)) return false;

@@ -4,12 +4,20 @@
 // in the operation's attributes while the dialog edits it.
 #include "geometry/ui_gm_wedm_points.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/ui_cam_picker.hpp"
 #include "geometry/ui_gm.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/boundary.hpp"
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/gm_app_data.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
+#include "host/cam/wedm_control_points.hpp"
+#include "host/uifw.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -218,6 +226,142 @@ void UI_GM_wedm_show_point_marker(int* label, int index, tag_t point, tag_t dire
   *label = made;
 }
 
+void UI_GM_wedm_tab_points_sensitivity(MT_dialog_s* dialog, UI_GM_wedm_tab_record_s* record) {
+  if (!record) return;
+  constexpr int kTabCutType = 2;  // the cut type without tabs
+  const bool cuts = record->cut_type != kTabCutType;
+  const bool shows = cuts && record->tabs > 0;
+  if (dialog && record->item_index >= 0) {
+    mtChangeItemSensitivity(dialog, record->item_index, cuts);
+    mtChangeItemSensitivity(dialog, record->item_index + 1, shows);
+    mtChangeItemSensitivity(dialog, record->item_index + 2, shows);
+  }
+  UI_GM_delete_temp_label(&record->label);
+  if (!shows || !record->operation) return;
+  // The list may be shorter than the count: read to its end, never past it.
+  const std::vector<ZQS::Tag> points = record->operation->ask_tag_list(954);
+  const std::size_t count =
+      std::min(points.size(), static_cast<std::size_t>(std::max(0, WEOP__ask_num_tabs(record->operation))));
+  const int made = DSS_TEMP_new_label();
+  DSS_TEMP_attrib_s attrib;
+  attrib.view = DSS_TEMP_VIEW_ALL;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!names_a_point(points[i])) continue;
+    double at[3] = {0, 0, 0};
+    ES_ask_coordinates_of_point(points[i], at);
+    DSS_TEMP_display_markers(0, 1, at, attrib);
+    DSS_TEMP_display_text(attrib, at, " Tab", 0.1);
+  }
+  DSS_TEMP_end_label();
+  record->label = made;
+}
+
+namespace {
+
+template <class T>
+T wedm_value_at(const std::vector<T>& values, int index, T fallback) {
+  return index >= 0 && static_cast<std::size_t>(index) < values.size() ? values[static_cast<std::size_t>(index)]
+                                                                           : fallback;
+}
+
+// The operation's tabs and in-path events into empty lists of the data; a
+// list attribute shorter than the count leaves the values past its end at
+// their defaults.
+void wedm_fill_control_points(ZQS::PARAM* op, ZQS::Cam::WedmCustomBndData* data) {
+  const int tabs = WEOP__ask_num_tabs(op);
+  if (tabs > 0 && data->TabList().empty()) {
+    const std::vector<ZQS::Tag> starts = op->ask_tag_list(954), ends = op->ask_tag_list(955),
+                                threads = op->ask_tag_list(963);
+    const std::vector<int> methods = op->ask_int_list(968), options = op->ask_int_list(967);
+    const std::vector<double> widths = op->ask_real_list(956);
+    for (int i = 0; i < tabs; ++i) {
+      auto tab = ZQS::CamBuilder::TabPointDataBuilderFactory::Create(op);
+      if (!tab) break;
+      tab->LogForUndo();
+      tab->SetStartPoint(wedm_value_at<ZQS::Tag>(starts, i, 0));
+      tab->LogForUndo();
+      tab->SetEndPoint(wedm_value_at<ZQS::Tag>(ends, i, 0));
+      tab->LogForUndo();
+      tab->SetTabThreadPoint(wedm_value_at<ZQS::Tag>(threads, i, 0));
+      tab->LogForUndo();
+      tab->tab_method = wedm_value_at(methods, i, tab->tab_method);
+      tab->LogForUndo();
+      tab->glue_tab_width = wedm_value_at(widths, i, tab->glue_tab_width);
+      tab->LogForUndo();
+      tab->thread_option = wedm_value_at(options, i, tab->thread_option);
+      data->TabList().push_back(tab);
+    }
+  }
+  const int events = WEOP__ask_num_ude_points(op);
+  if (events > 0 && data->EventList().empty()) {
+    const std::vector<ZQS::Tag> points = op->ask_tag_list(979), sets = op->ask_tag_list(981);
+    const std::vector<int> values = op->ask_int_list(980), options = op->ask_int_list(983);
+    const std::vector<double> distances = op->ask_real_list(984);
+    for (int i = 0; i < events; ++i) {
+      auto event = ZQS::CamBuilder::InPathEventDataBuilderFactory::Create(op);
+      if (!event) break;
+      event->SetPoint(wedm_value_at<ZQS::Tag>(points, i, 0));
+      event->SetUdeSet(wedm_value_at<ZQS::Tag>(sets, i, 0));
+      event->value = wedm_value_at(values, i, event->value);
+      event->option = wedm_value_at(options, i, event->option);
+      event->distance = wedm_value_at(distances, i, event->distance);
+      data->EventList().push_back(event);
+    }
+  }
+}
+
+int wedm_control_points_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* d = static_cast<UI_GM_wedm_control_item_s*>(client);
+  UI_GM_wedm_control_points(d->gm);
+  // The dialog is shown again.
+  mtEndEventLoop(cb->dialog, d->button_index);
+  return 1;
+}
+
+}  // namespace
+
+void UI_GM_wedm_control_points(UI_GM_s* gm) {
+  DSS_TEMP_erase_temp_display();
+  if (!gm || !gm->current || !gm->list) return;
+  UI_GM_wedm_sync_list(gm->list, gm->owner);
+  int position = 0;
+  for (RING_node_s* node = gm->list->first; node; node = node->next) {
+    ++position;
+    if (node == gm->current) break;
+  }
+  ZQS::Cam::IBndCustomData* custom = ZQS::Cam::AskBndCustomData(gm->owner);
+  if (!custom || custom->ObjectCount() < position) return;
+  const std::uint32_t entry = custom->Object(position - 1);
+  ZQS::Cam::WedmCustomBndData* data = WEDM_ask_control_points(entry);
+  if (!data) return;
+  GM_APP_machine_data_s record;
+  GM_APP_init_machine_data(&record, gm->owner, false);
+  const WEDM_bnd_object_s* object = WEDM_ask_bnd_object(entry);
+  const BND_boundary_s* boundary = object ? GM_ask_boundary(object->boundary) : nullptr;
+  const bool has_points = boundary && WE_BND_ask_points_data(boundary, &record);
+  if (!has_points && position == 1) wedm_fill_control_points(gm->owner, data);
+  if (UIFW_edit_command("ZQS::CamUI::WedmCustomBoundaryData", data) == UIFW_ANSWER_OK) {
+    data->UpdateBoundaryData();
+    if (position == 1) data->UpdateOperationData();
+  }
+}
+
+void* UI_GM__cre_wedm_control_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
+  auto* d = HOST_POOL_NEW(UI_GM_wedm_control_item_s, dialog->pool);
+  if (!d) return nullptr;
+  *d = UI_GM_wedm_control_item_s{-1, UI_GM_of(dialog)};
+  return d;
+}
+
+int UI_GM__bld_wedm_control_points(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  auto* d = item ? static_cast<UI_GM_wedm_control_item_s*>(item->data) : nullptr;
+  if (!d) return index;
+  d->button_index = index;
+  MT_initialize_item(&entries[index], MT_KIND_BUTTON, "Control Points");
+  MT_add_callback(&entries[index], MT_REASON_ACTIVATED, wedm_control_points_pressed, d);
+  return index + 1;
+}
+
 int UI_GM_delete_point_marker(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   if (auto* d = static_cast<UI_GM_wedm_point_item_s*>(client)) UI_GM_delete_temp_label(&d->label);
   return 1;
@@ -288,6 +432,9 @@ int UI_GM__act_wedm_avoid_points(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int) {
   tag_t point = d->point, direction = d->direction;
   const int answer = UI_GM_wedm_point_dialog(d->index, axis_type, &point, &direction);
   if (answer != MT_ANSWER_OK) return answer;
+  // OK without any point defines nothing: a status 1 without its point would
+  // name a point that is not there.
+  if (!names_a_point(point)) return MT_ANSWER_CANCEL;
   op->set_int(def->status_attribute, 1);
   op->set_tag(def->point_attribute, point);
   op->set_tag(def->axis_attribute, direction);

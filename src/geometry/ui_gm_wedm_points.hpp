@@ -94,6 +94,41 @@ int UI_GM_delete_point_marker(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
 // and -4 Cancel with the record unchanged.
 int UI_GM_wedm_point_dialog(int index, int axis_type, tag_t* point, tag_t* direction);
 
+// The record of a wire-EDM "Tab Points" item: the operation, its region
+// method, number of tabs and cut type, the item's toolkit index and the id
+// of its temporary label (0 when none).
+struct UI_GM_wedm_tab_record_s {
+  ZQS::PARAM* operation;
+  int region_method;
+  int tabs;
+  int cut_type;
+  int item_index;
+  int label;
+};
+// Sensitivity and tab-point display of a "Tab Points" item: sub-item 0 is
+// sensitive unless the cut type is 2, sub-items 1 and 2 only when the cut
+// type is not 2 and there is a tab; in that case the operation's tab points
+// (attribute 954, at most WEOP__ask_num_tabs of them) are drawn under one
+// new temporary label (a marker and " Tab" each), the previous label
+// deleted. Nothing without a record (kind 51 of the boundary-list dialog
+// has none of its own).
+void UI_GM_wedm_tab_points_sensitivity(MT_dialog_s* dialog, UI_GM_wedm_tab_record_s* record);
+
+// "Control Points" (kind 61): one button that opens the builder dialog
+// "ZQS::CamUI::WedmCustomBoundaryData" on the control-point data of the
+// current boundary's object of the operation's boundary data, then shows the
+// dialog again. On the first boundary, an object without point data and
+// without tabs (or events) takes them from the operation's tab (event)
+// attributes first.
+struct UI_GM_wedm_control_item_s {
+  int button_index;
+  UI_GM_s* gm;
+};
+void* UI_GM__cre_wedm_control_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_GM__bld_wedm_control_points(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+// What the button does (without ending the event loop).
+void UI_GM_wedm_control_points(UI_GM_s* gm);
+
 // The wire-EDM area's callbacks of the sub-dialog: destruction (deletes the
 // marker) and "Info" (lists the point and the wire axis). Until registered
 // the marker is deleted here and Info lists nothing.

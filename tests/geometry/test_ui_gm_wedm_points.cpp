@@ -14,6 +14,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
+#include "host/cam/wedm_control_points.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
@@ -288,6 +289,151 @@ TEST_F(GmWedmPoints, SpecifyFromRunsTheSubDialogAndWritesPointAndAxis) {
   EXPECT_EQ(op.ask_int(27), 1);
   EXPECT_EQ(op.ask_tag(1205), start);
   EXPECT_EQ(op.ask_tag(1215), NULL_TAG);
+}
+
+
+// A "Tab Points" row of three entries: the record's sub-items 0 to 2.
+TEST_F(GmWedmPoints, TabPointsFollowCutTypeAndTabsAndKeepOneLabel) {
+  const tag_t first = make_point(1, 2, 0), second = make_point(4, 5, 0);
+  op.set_tag_list(954, {first, second});
+  // Three tabs reported, two points stored: read to the list's end.
+  host::cam::set_wedm_counts(&op, 3, 0);
+  struct Case {
+    int cut, tabs;
+    bool row, show_edit;
+    std::size_t markers;
+  };
+  for (const Case& c : {Case{3, 3, true, true, 2}, Case{2, 3, false, false, 0}, Case{1, 0, true, false, 0}}) {
+    SCOPED_TRACE(c.cut);
+    UI_GM_wedm_tab_record_s record{&op, 0, c.tabs, c.cut, 0, 0};
+    bool sens[3] = {};
+    std::size_t markers = 0, texts = 0;
+    int label_after_two = -1;
+    ui.run("tabs", [&] {
+       MT_dialog_s* dialog = host::open_dialogs().back();
+       UI_GM_wedm_tab_points_sensitivity(dialog, &record);
+       UI_GM_wedm_tab_points_sensitivity(dialog, &record);  // again: still one label
+       label_after_two = record.label;
+       for (int k = 0; k < 3; ++k) sens[k] = dialog->widget(k).sensitive;
+       markers = temp_of_kind(host::geom::TempDisplay::Kind::Markers).size();
+       const auto t = temp_of_kind(host::geom::TempDisplay::Kind::Text);
+       texts = t.size();
+       for (const auto& shown : t) EXPECT_EQ(shown.text, " Tab");
+     }).ok();
+    MT_item_s row[3];
+    MT_initialize_item(&row[0], MT_KIND_TOGGLE, "Tab Points");
+    MT_initialize_item(&row[1], MT_KIND_BUTTON, "Specify");
+    MT_initialize_item(&row[2], MT_KIND_BUTTON, "Display");
+    MT_dialog_attrs_s attrs;
+    MT_init_attributes(&attrs);
+    mtDialogExtended("Tabs", "Tabs", 3, row, &attrs);
+    EXPECT_EQ(sens[0], c.row);
+    EXPECT_EQ(sens[1], c.show_edit);
+    EXPECT_EQ(sens[2], c.show_edit);
+    EXPECT_EQ(markers, c.markers);
+    EXPECT_EQ(texts, c.markers);
+    EXPECT_EQ(label_after_two != 0, c.show_edit);
+    UI_GM_delete_temp_label(&record.label);
+  }
+  // Without a record (kind 51 of this dialog has none) nothing is read or drawn.
+  UI_GM_wedm_tab_points_sensitivity(nullptr, nullptr);
+  EXPECT_TRUE(temp_of_kind(host::geom::TempDisplay::Kind::Markers).empty());
+}
+
+
+// Control Points on the first boundary fills an empty object from the
+// operation's tab and event attributes (lists shorter than the counts read
+// to their end); on the second boundary never; OK updates the boundary (and
+// for the first, the operation), Cancel nothing.
+TEST_F(GmWedmPoints, ControlPointsFillTheFirstBoundaryOnlyAndUpdateOnOk) {
+  BND_boundary_s* second = BND_create(BND_plane_s{});
+  static const host::geom::Vec3 corners[] = {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}};
+  const double at[3] = {0, 0, 0}, view[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (int k = 0; k < 3; ++k)
+    BND_add_item(second, host::geom::create_line(corners[k], corners[(k + 1) % 3]), at, view, nullptr, nullptr);
+  GM_add_bnd_to_list(list, list->first, second);
+  const tag_t s1 = make_point(1, 0, 0), s2 = make_point(2, 0, 0), e1 = make_point(1, 1, 0);
+  const tag_t t1 = make_point(0, 0, 5), event = make_point(3, 3, 0);
+  op.set_tag_list(954, {s1, s2});
+  op.set_tag_list(955, {e1});  // shorter than the two tabs
+  op.set_tag_list(963, {t1, t1});
+  op.set_int_list(968, {1, 2});
+  op.set_real_list(956, {0.5, 0.75});
+  op.set_int_list(967, {0, 2});
+  op.set_tag_list(979, {event});
+  op.set_tag_list(981, {77});
+  op.set_int_list(980, {3});
+  op.set_int_list(983, {4});
+  op.set_real_list(984, {1.5});
+  host::cam::set_wedm_counts(&op, 2, 1);
+  std::vector<ZQS::Cam::WedmCustomBndData*> seen;
+  std::vector<std::size_t> tabs_seen, events_seen;
+  auto look = [&](ZQS::OM::Object* data) {
+    auto* d = dynamic_cast<ZQS::Cam::WedmCustomBndData*>(data);
+    seen.push_back(d);
+    tabs_seen.push_back(d ? d->TabList().size() : 99);
+    events_seen.push_back(d ? d->EventList().size() : 99);
+  };
+  ui.press("Control Points").builder(true, look);
+  ui.press("Next").press("Control Points").builder(false, look).ok();
+  EXPECT_EQ(edit({1, 61}), UI_GM_ANSWER_OK);
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_TRUE(seen[0] && seen[1]);
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_EQ(tabs_seen, (std::vector<std::size_t>{2, 0})) << "the second boundary is never filled";
+  EXPECT_EQ(events_seen, (std::vector<std::size_t>{1, 0}));
+  const auto& tabs = seen[0]->TabList();
+  EXPECT_EQ(tabs[0]->StartPoint(), s1);
+  EXPECT_EQ(tabs[0]->EndPoint(), e1);
+  EXPECT_EQ(tabs[1]->StartPoint(), s2);
+  EXPECT_EQ(tabs[1]->EndPoint(), 0u) << "past the end of the list: left unset";
+  EXPECT_EQ(tabs[1]->TabThreadPoint(), t1);
+  EXPECT_EQ(tabs[0]->tab_method, 1);
+  EXPECT_EQ(tabs[1]->tab_method, 2);
+  EXPECT_EQ(tabs[1]->glue_tab_width, 0.75);
+  EXPECT_EQ(tabs[1]->thread_option, 2);
+  EXPECT_EQ(tabs[0]->Logged(), 6) << "logged before each change";
+  const auto& events = seen[0]->EventList();
+  EXPECT_EQ(events[0]->Point(), event);
+  EXPECT_EQ(events[0]->UdeSet(), 77u);
+  EXPECT_EQ(events[0]->value, 3);
+  EXPECT_EQ(events[0]->option, 4);
+  EXPECT_EQ(events[0]->distance, 1.5);
+  // OK on the first: boundary and operation updated; Cancel on the second: nothing.
+  EXPECT_EQ(seen[0]->BoundaryUpdates(), 1);
+  EXPECT_EQ(seen[0]->OperationUpdates(), 1);
+  EXPECT_EQ(seen[1]->BoundaryUpdates(), 0);
+  EXPECT_EQ(seen[1]->OperationUpdates(), 0);
+  // A second visit of the first boundary keeps what it holds (no refill).
+  ui.press("Control Points").builder(true, look).ok();
+  EXPECT_EQ(edit({1, 61}), UI_GM_ANSWER_OK);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2], seen[0]);
+  EXPECT_EQ(seen[2]->TabList().size(), 2u);
+  EXPECT_EQ(seen[2]->OperationUpdates(), 2);
+}
+
+TEST_F(GmWedmPoints, ControlPointsDoNothingWithoutBoundaryDataOrCurrentItem) {
+  // An owner that keeps no wire-EDM boundary data: no builder dialog.
+  ZQS::PARAM plain{"PLANAR", CAM_CLASS_PMOP_PM};
+  items = item_ids({1, 61});
+  ui.press("Control Points").ok();
+  EXPECT_EQ(UI_GM_edit_dialog_w_ui_gm(gm, items.data(), 2, nullptr, 0, nullptr, UI_GM_FILTER_CURVE, list, 5, &machine,
+                                      &corner, nullptr, &plain, "Boundaries"),
+            UI_GM_ANSWER_OK);
+  EXPECT_TRUE(ui.builders().empty());
+  UI_GM_wedm_control_points(nullptr);
+  EXPECT_TRUE(ui.builders().empty());
+}
+
+
+// The point dialog answered OK without any point: nothing is defined (a
+// status 1 would name a point that is not there).
+TEST_F(GmWedmPoints, SpecifyOkWithoutAPointDefinesNothing) {
+  ui.press("Specify").ok().ok();
+  EXPECT_EQ(edit({1, 46}), UI_GM_ANSWER_OK);
+  EXPECT_EQ(op.ask_int(kThreadStatus), 0);
+  EXPECT_EQ(op.ask_tag(kThreadPoint), NULL_TAG);
 }
 
 }  // namespace gm_wedm_point_tests

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "host/cam/classic_boundary.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
@@ -501,4 +502,42 @@ int CHAIN_direction_of_chain(const RING_header_s* ring) {
   }
   if (twice_area > 0.0) return 1;
   return twice_area < 0.0 ? -1 : 0;
+}
+
+void BND__set_plane_type(BND_boundary_s* boundary, int plane_type) {
+  if (boundary) boundary->plane_type = plane_type;
+}
+
+bool BND__ask_plane_csys(const RING_header_s* ring, double origin[3], double matrix[9]) {
+  static constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (const BND_classic_header_s* classic = BND_classic_header(ring)) {
+    std::copy(classic->plane_origin, classic->plane_origin + 3, origin);
+    std::copy(classic->plane_matrix, classic->plane_matrix + 9, matrix);
+    return true;
+  }
+  if (BND_ask_boundary_of_ring(ring)) {
+    BND_ask_plane(ring, origin, matrix);
+    return true;
+  }
+  std::fill(origin, origin + 3, 0.0);
+  std::copy(kIdentity, kIdentity + 9, matrix);
+  return false;
+}
+
+RING_node_s* BND_ITEM__append_to_end(BND_boundary_s* boundary) {
+  return boundary ? RING_append(boundary->members, BND_MEMBER_APP_KIND, new BND_member_s) : nullptr;
+}
+
+bool BND_ITEM__set_geometry_data(RING_node_s* member, tag_t entity, int kind, const double start[3],
+                                 const double end[3], const double parameters[3]) {
+  if (!member || member->app_kind != BND_MEMBER_APP_KIND || !member->app_data) return false;
+  if (kind != BND_ITEM_KIND_CURVE && kind != BND_ITEM_KIND_EXTENDED) return false;
+  BND_member_s* m = static_cast<BND_member_s*>(member->app_data);
+  m->entity = entity;
+  m->extended = kind == BND_ITEM_KIND_EXTENDED;
+  std::copy(start, start + 3, m->start);
+  std::copy(end, end + 3, m->end);
+  m->start_parameter = parameters[0];
+  m->end_parameter = parameters[1];
+  return true;
 }

@@ -256,7 +256,7 @@ const char kBoundaryListMark = 0;
 }  // namespace
 
 RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind) {
-  if (kind < GM_LIST_PART || kind > GM_LIST_TYPE_6) return nullptr;
+  if (kind < 0 || kind > GM_LIST_TYPE_6) return nullptr;
   RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
   if (list) {
     list->list_type = kind;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "host/cam/boundary.hpp"
 #include "host/context.hpp"
 #include "host/custdef.hpp"
 #include "host/geom/display_outline.hpp"
@@ -195,6 +196,22 @@ APP_BND_MEMBER* BND_classic_member_app_data(const RING_node_s* member) {
 BND_classic_member_s* BND_classic_member(const RING_node_s* member) {
   if (!member || member->app_kind != BND_CLASSIC_MEMBER_APP_KIND) return nullptr;
   return static_cast<BND_classic_member_s*>(member->app_data);
+}
+
+bool BND_classic_ask_member_geometry_data(const RING_node_s* member, tag_t* entity, int* kind, double start[3],
+                                          double end[3], double parameters[3]) {
+  const BND_classic_member_s* m = BND_classic_member(member);
+  if (!m) return false;
+  *entity = static_cast<tag_t>(m->eid);
+  *kind = m->extended ? BND_ITEM_KIND_EXTENDED : BND_ITEM_KIND_CURVE;
+  if (!classic_member_ends(member, start, end)) {
+    std::fill(start, start + 3, 0.0);
+    std::fill(end, end + 3, 0.0);
+  }
+  parameters[0] = m->start_parameter;
+  parameters[1] = m->end_parameter;
+  parameters[2] = 0.0;
+  return true;
 }
 
 bool BNDIsValid(const RING_header_s* boundary) {

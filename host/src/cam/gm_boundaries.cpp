@@ -149,6 +149,19 @@ RING_node_s* GM_add_face_bnd_to_list(RING_header_s* list, RING_node_s* after, st
   return last;
 }
 
+void GM_delete_list_boundaries(RING_header_s* list) {
+  for (RING_node_s* node = list ? list->first : nullptr; node; node = node->next) {
+    GM_item_s* item = GM_ask_item(node);
+    if (!item || item->type != GM_ITEM_BOUNDARY || item->object == 0) continue;
+    if (BoundaryObject* b = find(item->object)) {
+      boundaries().tag_of.erase(b->shape.get());
+      boundaries().objects.erase(item->object);
+    }
+    item->object = 0;
+    item->sub_ring = nullptr;
+  }
+}
+
 void GM_delete_item(RING_header_s* list, RING_node_s* item) {
   if (list && item) RING_disconnect_node(list, item);
 }

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/boundary.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/generate.hpp"
+#include "host/cam/gm_app_data.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
@@ -219,6 +222,8 @@ namespace {
 
 struct OperationCalls {
   std::vector<host::cam::OperationCall> calls;
+  std::map<std::pair<std::uint32_t, int>, std::vector<host::cam::SavedBoundaryCamData>> saved;
+  std::set<std::pair<std::uint32_t, int>> not_inherited;
   std::set<std::pair<std::uint32_t, int>> handled;
   std::map<std::uint32_t, int> failing_displays;
 };
@@ -263,9 +268,54 @@ void OPR_set_tool(PARAM* operation, PARAM* tool) {
   if (setup && setup->parent(operation, CAM_VIEW_MACHINE) != tool) setup->move(operation, CAM_VIEW_MACHINE, tool);
 }
 
+namespace {
+host::cam::SavedCamData saved_of(const GM_APP_machine_data_s& d) {
+  return {d.stock_on, d.stock, d.cut_feed_on, d.cut_feed_rate, d.cut_feed_unit, d.tool_position,
+          d.start_on, d.start_set, d.end_on, d.end_set};
+}
+}  // namespace
+
+void OPR_CGAP_save_machine_data_if_inherit_bnds(PARAM* operation, const RING_header_s* list, int geometry_index,
+                                                void* /*data*/) {
+  record_call(operation, "save inherited machine data", geometry_index);
+  if (!operation || !list || calls().not_inherited.contains({tag_of(operation), geometry_index})) return;
+  std::vector<host::cam::SavedBoundaryCamData> saved;
+  for (const RING_node_s* node = list->first; node; node = node->next) {
+    const BND_boundary_s* boundary = GM_ask_item_boundary(node);
+    if (!boundary) continue;
+    host::cam::SavedBoundaryCamData entry;
+    GM_APP_machine_data_s data;
+    GM_APP_init_machine_data(&data, nullptr, false);
+    GM_APP_fold_list_data(boundary->members, &data);
+    entry.boundary = saved_of(data);
+    for (const RING_node_s* member = boundary->members->first; member; member = member->next) {
+      GM_APP_machine_data_s item;
+      GM_APP_init_machine_data(&item, nullptr, false);
+      GM_APP_fold_item_data(member, &item);
+      entry.members.push_back(saved_of(item));
+    }
+    saved.push_back(std::move(entry));
+  }
+  calls().saved[{tag_of(operation), geometry_index}] = std::move(saved);
+}
+
+void PMOP_update_geometry_of_type(PARAM* operation, int geometry_index) {
+  record_call(operation, "geometry update", geometry_index);
+}
+
 namespace host::cam {
 const std::vector<OperationCall>& operation_calls() { return calls().calls; }
 void clear_operation_calls() { calls().calls.clear(); }
+const std::vector<SavedBoundaryCamData>* saved_inherited_machine_data(const PARAM* operation, int geometry_index) {
+  auto it = calls().saved.find({tag_of(operation), geometry_index});
+  return it == calls().saved.end() ? nullptr : &it->second;
+}
+void set_boundaries_inherited(const PARAM* operation, int geometry_index, bool inherited) {
+  if (inherited)
+    calls().not_inherited.erase({tag_of(operation), geometry_index});
+  else
+    calls().not_inherited.insert({tag_of(operation), geometry_index});
+}
 void set_handled_error(PARAM* operation, int code) { calls().handled.insert({tag_of(operation), code}); }
 std::vector<int> handled_error_calls(const PARAM* operation) {
   std::vector<int> out;

@@ -17,6 +17,8 @@ AttributeValue real_value(double v) { return v; }
 AttributeValue no_tag() { return Tag{0}; }
 AttributeValue empty_text() { return std::string(); }
 AttributeValue empty_tags() { return std::vector<Tag>{}; }
+AttributeValue empty_reals() { return std::vector<double>{}; }
+AttributeValue empty_ints() { return std::vector<int>{}; }
 // Parameters that no group holds yet.
 AttributeValue none() { return std::shared_ptr<CPARAM_subobject>(); }
 AttributeValue origin() { return Point3{0.0, 0.0, 0.0}; }
@@ -175,6 +177,20 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {953, "leadout_point", PARAM_ATT_TAG, false, no_tag},
     {958, "thread_tool_axis", PARAM_ATT_TAG, false, no_tag},
     {959, "retract_tool_axis", PARAM_ATT_TAG, false, no_tag},
+    // Wire-EDM tabs and in-path event points, one entry per tab or event.
+    {954, "tab_start_points", PARAM_ATT_TAG_LIST, false, empty_tags},
+    {955, "tab_end_points", PARAM_ATT_TAG_LIST, false, empty_tags},
+    {956, "tab_glue_widths", PARAM_ATT_REAL_LIST, false, empty_reals},
+    {963, "tab_thread_points", PARAM_ATT_TAG_LIST, false, empty_tags},
+    {967, "tab_thread_options", PARAM_ATT_INT_LIST, false, empty_ints},
+    {968, "tab_methods", PARAM_ATT_INT_LIST, false, empty_ints},
+    {979, "event_points", PARAM_ATT_TAG_LIST, false, empty_tags},
+    {980, "event_values", PARAM_ATT_INT_LIST, false, empty_ints},
+    {981, "event_sets", PARAM_ATT_TAG_LIST, false, empty_tags},
+    {983, "event_options", PARAM_ATT_INT_LIST, false, empty_ints},
+    {984, "event_distances", PARAM_ATT_REAL_LIST, false, empty_reals},
+    // The wire-EDM boundaries' axis type: 2 two-axis, 4 four-axis.
+    {4390, "wedm_axis_type", PARAM_ATT_INT, false, constant<int, 2>},
     // A tool's turning orientation (host/cam/object_ids.hpp).
     {2050, "turn_orientation", PARAM_ATT_TAG, false, no_tag},
     // Divided tool paths: a parent's divided operations and a divided operation's parent.

@@ -11,6 +11,7 @@ namespace {
 struct WedmBndState {
   std::map<std::uint32_t, ZQS::Cam::IBndCustomData> by_operation;
   std::map<std::uint32_t, WEDM_bnd_object_s> objects;
+  std::map<std::uint32_t, std::pair<int, int>> counts;  // tabs and event points per operation
 };
 WedmBndState& wedm_bnd_data_state() { return host::context().slot<WedmBndState>(); }
 
@@ -54,3 +55,21 @@ WEDM_bnd_object_s* WEDM_ask_bnd_object(std::uint32_t tag) {
 }
 
 void WEDM_delete_bnd_object(std::uint32_t tag) { wedm_bnd_data_state().objects.erase(tag); }
+
+int WEOP__ask_num_tabs(const ZQS::PARAM* operation) {
+  if (!WEDM_is_wire_edm_operation(operation)) return 0;
+  auto it = wedm_bnd_data_state().counts.find(operation->GetTag());
+  return it == wedm_bnd_data_state().counts.end() ? 0 : it->second.first;
+}
+
+int WEOP__ask_num_ude_points(const ZQS::PARAM* operation) {
+  if (!WEDM_is_wire_edm_operation(operation)) return 0;
+  auto it = wedm_bnd_data_state().counts.find(operation->GetTag());
+  return it == wedm_bnd_data_state().counts.end() ? 0 : it->second.second;
+}
+
+namespace host::cam {
+void set_wedm_counts(const ZQS::PARAM* operation, int tabs, int event_points) {
+  if (operation) wedm_bnd_data_state().counts[operation->GetTag()] = {tabs < 0 ? 0 : tabs, event_points < 0 ? 0 : event_points};
+}
+}  // namespace host::cam

@@ -62,10 +62,10 @@ TEST_F(CamGeometryTest, AnUndefinedTypeIsNeitherReadNorWritten) {
 }
 
 TEST_F(CamGeometryTest, BoundaryListsHaveTheirKindAndCount) {
-  for (int kind : {0, 1, 2, 3, 4, 5, 6, 7}) {
+  for (int kind : {-1, 0, 1, 2, 3, 4, 5, 6, 7}) {
     RING_header_s* list = GM_create_list(pool.get(), kind);
     SCOPED_TRACE(kind);
-    if (kind < 1 || kind > 6) {
+    if (kind < 0 || kind > 6) {
       EXPECT_EQ(list, nullptr);
       continue;
     }

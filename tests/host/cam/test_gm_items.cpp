@@ -50,8 +50,8 @@ TEST_F(GmItems, ItemsGoAfterTheItemGivenAndKeepTheirRecords) {
   GM_delete_item(list, note);
   EXPECT_EQ(GM_ask_count_of_type_in_list(list, GM_ITEM_NOTE), 1);
   EXPECT_EQ(CAMGEOM_ask_item_tag(list->first), part.body);
-  for (int type : {0, 7}) EXPECT_EQ(GM_create_list(pool, type), nullptr) << type;
-  for (int type : {1, 5, 6}) EXPECT_NE(GM_create_list(pool, type), nullptr) << type;
+  for (int type : {-1, 7}) EXPECT_EQ(GM_create_list(pool, type), nullptr) << type;
+  for (int type : {0, 1, 5, 6}) EXPECT_NE(GM_create_list(pool, type), nullptr) << type;
 }
 
 TEST_F(GmItems, APlanarFaceGivesABoundaryPerLoop) {

@@ -182,6 +182,26 @@ void BND_disassociate_bnd_from_entity(BND_boundary_s* boundary, tag_t entity, in
 // Draws one member in a colour (0: the current colour) until it is drawn again.
 void BND_ITEM_display(const BND_boundary_s* boundary, const RING_node_s* member, int colour);
 
+// --- Copying a boundary member by member (the boundary manager's boundaries
+// into boundary lists).
+// The plane type (0 user-defined, 1 automatic).
+void BND__set_plane_type(BND_boundary_s* boundary, int plane_type);
+// The plane of a boundary ring: a classic boundary's header plane, or a core
+// boundary's plane; origin and matrix (rows: u axis, v axis, normal). False,
+// and the work plane's identity answered, for another ring.
+bool BND__ask_plane_csys(const RING_header_s* ring, double origin[3], double matrix[9]);
+// An empty member appended at the end (no entity, both ends at the origin).
+RING_node_s* BND_ITEM__append_to_end(BND_boundary_s* boundary);
+// Member kinds of the geometry data: a member of an entity's curve, an
+// extension the core added.
+inline constexpr int BND_ITEM_KIND_CURVE = 0;
+inline constexpr int BND_ITEM_KIND_EXTENDED = 1;
+// The member's geometry: entity (NULL_TAG none), kind, start and end points
+// and its parameters on the entity (start, end, and a third the core keeps
+// unused). False for a null member or an unknown kind (nothing changed).
+bool BND_ITEM__set_geometry_data(RING_node_s* member, tag_t entity, int kind, const double start[3],
+                                 const double end[3], const double parameters[3]);
+
 namespace host::cam {
 // How often the boundary's polygon was redrawn.
 int polygon_redraws();

@@ -210,7 +210,8 @@ const CUTAPP_data_s* NCGEOM_ask_item_custom_data(const ZQS::PARAM* object, int t
 // Drops the object's own geometry of the type (inherited geometry stays).
 void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type);
 
-// A boundary list of a kind (1-6) in the pool; null for another kind.
+// A boundary list of a kind (1-6; 0 a list of no geometry kind) in the pool;
+// null for another kind.
 RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind);
 // Whether the ring was made by GM_create_list.
 bool GM_is_boundary_list(const RING_header_s* list);
@@ -357,6 +358,10 @@ RING_node_s* GM_add_face_bnd_to_list(RING_header_s* list, RING_node_s* after, st
 // its sub-ring; none for a tag that names no boundary object, which is kept
 // by tag alone). CAMGEOM_append_item on a boundary list comes here.
 RING_node_s* GM_append_tag_item(RING_header_s* list, std::uint32_t tag);
+// The core lets go of the boundary objects of a temporary list's boundary
+// items (a list that is deleted with its pool): each boundary is freed, its
+// tag names nothing from then on and the item keeps no sub-ring.
+void GM_delete_list_boundaries(RING_header_s* list);
 // Takes the item out of the list (a boundary object stays with the core).
 void GM_delete_item(RING_header_s* list, RING_node_s* item);
 // The item before and after one of the list; the list is walked as a ring

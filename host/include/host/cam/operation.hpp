@@ -218,6 +218,42 @@ void OPR_set_update_to_all_inst(PARAM* operation, int kind);
 // again changes no place). Recorded ("set tool", code 0), also when the tool
 // is the one it has.
 void OPR_set_tool(PARAM* operation, PARAM* tool);
+// The CAM core stores the machine data of an edited boundary list into the
+// operation when the operation's boundaries of the geometry index
+// (3003-3006) are inherited from the boundary manager: the custom data of
+// every boundary item of the list and of each of its members, in list order,
+// replaces what was stored for that index. Recorded ("save inherited machine
+// data", the index) whether stored or not; `data` is the core's further data
+// (none here).
+void OPR_CGAP_save_machine_data_if_inherit_bnds(PARAM* operation, const RING_header_s* list, int geometry_index,
+                                                void* data);
+// The planar-milling operation's update of its geometry of an index
+// (recorded: "geometry update", the index).
+void PMOP_update_geometry_of_type(PARAM* operation, int geometry_index);
+namespace host::cam {
+// What the save above kept of a boundary or a member.
+struct SavedCamData {
+  int stock_on = 0;
+  double stock = 0.0;
+  int feed_on = 0;
+  double feed_rate = 0.0;
+  int feed_unit = 0;
+  int tool_position = 0;
+  int start_on = 0;
+  std::uint32_t start_set = 0;
+  int end_on = 0;
+  std::uint32_t end_set = 0;
+};
+struct SavedBoundaryCamData {
+  SavedCamData boundary;
+  std::vector<SavedCamData> members;
+};
+// The data saved for the operation's geometry index; null when none was.
+const std::vector<SavedBoundaryCamData>* saved_inherited_machine_data(const PARAM* operation, int geometry_index);
+// Host side: whether the operation's boundaries of the index are inherited
+// (they are unless said otherwise).
+void set_boundaries_inherited(const PARAM* operation, int geometry_index, bool inherited);
+}  // namespace host::cam
 namespace host::cam {
 struct OperationCall {
   std::uint32_t tag = 0;

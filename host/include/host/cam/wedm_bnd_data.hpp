@@ -112,3 +112,16 @@ void WEOP__map_tool_axis(const ZQS::PARAM* operation, const double in[3], double
 // nothing kept) another object or a value other than 0 and 1.
 int WEOP__ask_wire_pos(const ZQS::PARAM* operation);
 bool WEOP__set_wire_pos(ZQS::PARAM* operation, int position);
+// The operation's number of tabs and of in-path event points (0 for an
+// object that is no wire-EDM operation). Their per-tab and per-event values
+// are the operation's list attributes: tabs 954 start points, 955 end
+// points, 963 thread points (tags), 956 glue widths (reals), 967 thread
+// options and 968 tab methods (ints); events 979 points and 981 event sets
+// (tags), 980 and 983 (ints), 984 (reals). A list may be shorter than the
+// count: readers stop at its end.
+int WEOP__ask_num_tabs(const ZQS::PARAM* operation);
+int WEOP__ask_num_ude_points(const ZQS::PARAM* operation);
+namespace host::cam {
+// Host side: the counts the core reports for the operation.
+void set_wedm_counts(const ZQS::PARAM* operation, int tabs, int event_points);
+}  // namespace host::cam
