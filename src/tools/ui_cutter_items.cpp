@@ -9,6 +9,7 @@
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_text_items.hpp"
 #include "tools/ui_cutter_udt.hpp"
+#include "tools/ui_tool_trackpoints.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
@@ -125,6 +126,8 @@ const UI_PARAM_item_row_s kRows[] = {
     {8105, UI_CUTTER_holder_dimension_ops},
     // The profile of a user-defined milling tool.
     {8116, UI_CUTTER_udt_section_ops},
+    // The user-defined tracking points of milling tools.
+    {8055, UI_CUTTER_trackpoint_ops},
 };
 
 }  // namespace
