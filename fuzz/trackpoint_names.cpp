@@ -1,6 +1,6 @@
 // Tracking-point names typed into the "User Defined Tracking Points" dialog of
 // a milling tool: each input line is typed as the name of a new point (Add),
-// the last one also as the new name of the first point (Modify). Whatever is
+// the first one also as the new name of the last point (Modify). Whatever is
 // typed, every point the tool holds has a name of at most 32 characters, no
 // two points share a name, and the unique-name routine given the same names
 // answers a name that is not taken.
@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::ScriptedDriver& ui = session.ui;
   ui.endOfInput();
   for (const std::string& name : typed) ui.set("Name", name).set("Diameter", 1).press("Add");
-  ui.script("click 1");
-  ui.set("Name", typed.back()).press("Modify").ok();
+  ui.set("Name", typed.front()).press("Modify").ok();
   UI_TOOL_edit_mill_trackpoints(&tool);
 
   std::vector<std::string> names;
