@@ -14,6 +14,7 @@
 #include "host/cam/cutter.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/param_writes.hpp"
 #include "host/cam/trackpoint.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
@@ -277,6 +278,16 @@ TEST_F(TrackingEditorTest, AddModifyAndDeleteChangeTheToolAtOnce) {
   ASSERT_EQ(o.cavity_mill->notices().size(), notices + 1);
   EXPECT_EQ(o.cavity_mill->notices().back(), (ZQS::PARAM_notice_s{2, TRACKPOINT_LIST_ATT}));
   EXPECT_EQ(buttons(ui.dialogs().back().at_close).insensitive_choices, std::vector<int>{2});
+}
+
+TEST_F(TrackingEditorTest, AnUnchangedOkWritesNothing) {
+  add_point("FIRST", 0);
+  add_point("SECOND", 1);
+  PARAM_clear_writes();
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  for (const PARAM_write_s& w : PARAM_ask_writes()) ADD_FAILURE() << "attribute " << w.index << " written";
+  EXPECT_EQ(names(), (std::vector<std::string>{"FIRST", "SECOND"}));
 }
 
 TEST_F(TrackingEditorTest, ANonToolObjectGetsTheErrorAndNoData) {
