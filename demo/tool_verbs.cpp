@@ -20,6 +20,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/tool_placement.hpp"
+#include "host/cam/trackpoint.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
@@ -164,6 +165,33 @@ void tool_holder(Console& console, const std::vector<std::string>& args) {
   out.unsetf(std::ios::fixed);
 }
 
+// The tool's tracking points in list order: a milling tool's with their
+// diameter, distance and the values they give; a turning tool's with their
+// radius id, P number, offsets and registers.
+void tool_trackpoints(Console& console, const std::vector<std::string>& args) {
+  PARAM* tool = tool_named(console, args[0]);
+  if (!tool) return;
+  std::ostream& out = console.out();
+  const std::vector<ZQS::Tag> tags = tool->ask_tag_list(TRACKPOINT_LIST_ATT);
+  out << std::fixed << std::setprecision(4) << tool->name() << ": " << tags.size() << " tracking point(s)\n";
+  for (ZQS::Tag tag : tags) {
+    if (const ZQS::MILL_TRACKPOINT* m = ZQS::MILL_TRACKPOINT_ask(tag)) {
+      out << "  " << m->name() << ": diameter " << m->ask_diameter() << ", distance " << m->ask_distance();
+      if (m->ask_z_offset_flag()) out << ", z offset " << m->ask_z_offset();
+      if (m->ask_adjust_flag()) out << ", adjust " << m->ask_adjust_register();
+      if (m->ask_cutcom_flag()) out << ", cutcom " << m->ask_cutcom_register();
+      out << "\n";
+    } else if (const ZQS::TURN_TRACKPOINT* t = ZQS::TURN_TRACKPOINT_ask(tag)) {
+      double offsets[2];
+      t->ask_offsets(offsets);
+      out << "  " << t->name() << ": radius id " << t->ask_radius_id() + 1 << ", P" << t->ask_p_number()
+          << ", offsets (" << offsets[0] << ", " << offsets[1] << "), adjust " << t->ask_adjust_register()
+          << ", cutcom " << t->ask_cutcom_register() << "\n";
+    }
+  }
+  out.unsetf(std::ios::fixed);
+}
+
 constexpr double kDegreesPerRadian = 57.29577951308235;
 
 // The tool's dialog over every item its type offers (its full item list),
@@ -263,6 +291,10 @@ const VerbArea kTools("Tool dialogs",
                            tool_display},
                           {"tool-holder", "TOOL", "print the tool's holder offset and its sections, bottom first", 1,
                            1, tool_holder},
+                          {"tool-trackpoints", "TOOL",
+                           "print the tool's tracking points in list order (a milling tool's diameter, distance "
+                           "and the values each gives; a turning tool's radius id, P number, offsets, registers)",
+                           1, 1, tool_trackpoints},
                           {"tool-dialog", "TOOL",
                            "open the tool's dialog with every item its type offers (its full item list)", 1, 1,
                            tool_dialog},
@@ -277,6 +309,8 @@ const VerbArea kTools("Tool dialogs",
                       },
                       "  a tool opens its own dialog from the navigator: double-click <tool row>\n"
                       "  a user-defined mill's dialog edits its profile: set the four values, press "
+                      "Add|Modify|Delete\n"
+                      "  a milling tool's tracking points: press \"Tracking Points\" in its dialog, then "
                       "Add|Modify|Delete\n");
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "tools/ui_tool_tracking.hpp"
 
 namespace {
 
@@ -590,21 +591,6 @@ int UI_GM_vector_angle(tag_t direction, double* angle) {
   if (degrees < -EQ_ask_number_tolerance()) degrees += 360.0;
   if (angle) *angle = degrees;
   return 0;
-}
-
-int UI_GM_ask_discard_modified_values() {
-  MT_BUTTONS_t buttons = MT_buttons({0, 1});
-  buttons.button[0].label = "&Yes";
-  buttons.button[0].answer = -2;
-  buttons.button[1].label = "&No";
-  buttons.button[1].answer = -4;
-  const int answer = MT_message_box(
-      MT_MESSAGE_WARNING, "Modified Dialog Values",
-      {"The dialog values have been modified.\n\nDo you want to proceed and discard your changes?\n\nPress 'No' to "
-       "preserve your last entered values that you can then store by pressing 'Add' or 'Modify'.\nPress 'Yes' to "
-       "continue and discard changes."},
-      buttons);
-  return answer == -2 ? 1 : 0;
 }
 
 // ---- item functions ---------------------------------------------------------------------------------

@@ -109,8 +109,6 @@ bool UI_GM_delete_variable_row(MT_dialog_s* dialog, UI_GM_turn_item_s* item);
 // without a tag, -2 for an object that is no direction, -3 for a direction
 // along Z.
 int UI_GM_vector_angle(tag_t direction, double* angle);
-// "Modified Dialog Values": 1 when the user chooses to discard the edits.
-int UI_GM_ask_discard_modified_values();
 // What a held kind 30 or 31 shows now as a record; false when not held.
 bool UI_GM_read_turn_item(MT_dialog_s* dialog, UI_GM_s* gm, int kind, GM_APP_ofs_s* record);
 

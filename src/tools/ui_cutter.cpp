@@ -22,6 +22,7 @@
 #include "host/toolkit/message.hpp"
 #include "tools/ui_cutter_lists.hpp"
 #include "tools/ui_cutter_placement.hpp"
+#include "tools/ui_cutter_tracking.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
 
@@ -230,6 +231,7 @@ void destroy(UI_CSTD_s* head) {
   UI_CUTTER_s* dialog = UI_CUTTER_of(head);
   UI_CUTTER_entry<131>(head)(head);
   UI_CUTTER__free_solid_tool(head);
+  UI_CUTTER_release_tracking_list(head);
   // One block, wherever it lives; a dialog object of the creator table
   // goes with the pool it owns.
   if (dialog->owns_pool && head->pool) {

@@ -8,7 +8,9 @@
 #include "tools/ui_cutter_holder.hpp"
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_text_items.hpp"
+#include "tools/ui_cutter_tracking.hpp"
 #include "tools/ui_cutter_udt.hpp"
+#include "tools/ui_tool_trackpoints.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
@@ -125,6 +127,12 @@ const UI_PARAM_item_row_s kRows[] = {
     {8105, UI_CUTTER_holder_dimension_ops},
     // The profile of a user-defined milling tool.
     {8116, UI_CUTTER_udt_section_ops},
+    // The user-defined tracking points of milling tools.
+    {8055, UI_CUTTER_trackpoint_ops},
+    // The tracking-point editor of turning tools.
+    {8086, UI_CUTTER_tracking_ops},
+    {8087, UI_CUTTER_tracking_ops},
+    {8088, UI_CUTTER_tracking_ops},
 };
 
 }  // namespace

@@ -62,3 +62,18 @@ int UI_TOOL_adjust_tracking_offsets(double radius, int new_index, int* current, 
   }
   return 0;
 }
+
+int UI_GM_ask_discard_modified_values() {
+  MT_BUTTONS_t buttons = MT_buttons({0, 1});
+  buttons.button[0].label = "&Yes";
+  buttons.button[0].answer = -2;
+  buttons.button[1].label = "&No";
+  buttons.button[1].answer = -4;
+  const int answer = MT_message_box(
+      MT_MESSAGE_WARNING, "Modified Dialog Values",
+      {"The dialog values have been modified.\n\nDo you want to proceed and discard your changes?\n\nPress 'No' to "
+       "preserve your last entered values that you can then store by pressing 'Add' or 'Modify'.\nPress 'Yes' to "
+       "continue and discard changes."},
+      buttons);
+  return answer == -2 ? 1 : 0;
+}

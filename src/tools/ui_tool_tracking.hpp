@@ -25,3 +25,7 @@ int UI_TOOL__TP_map_UIF2tool_PNumber(const double workspace[9], int figure_index
 // length tolerance or the same cell. Always 0.
 int UI_TOOL_adjust_tracking_offsets(double radius, int new_index, int* current, double* x_offset,
                                     double* y_offset);
+
+// "Modified Dialog Values": 1 when the user chooses to discard the edits
+// ("&Yes"), 0 to keep them ("&No").
+int UI_GM_ask_discard_modified_values();

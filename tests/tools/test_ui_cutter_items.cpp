@@ -22,9 +22,11 @@
 #include "tools/ui_cutter_insert.hpp"
 #include "tools/ui_cutter_table.hpp"
 #include "tools/ui_cutter_text_items.hpp"
+#include "tools/ui_cutter_tracking.hpp"
 #include "tools/ui_cutter_udt.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
+#include "tools/ui_tool_trackpoints.hpp"
 
 namespace cutter_items_test {
 namespace {
@@ -128,7 +130,7 @@ TEST_F(CutterItemsTest, EveryToolItemIdHasItsLabelsAttributeAndFamily) {
       {8052, "Step Parameters", "Step Parameters", -1, &UI_CUTTER_step_parameters_ops},  // ui_cutter_ci_step_params
       {8053, "(SD) Shoulder Distance", "(SD) Shoulder Distance", 1195, &UI_CUTTER_length_item_ops},  // ui_cutter_ci_length
       {8054, "Coolant Through", "Coolant Through", 1183, &UI_CUTTER_toggle_item_ops},  // ui_cutter_ci_toggle
-      {8055, "Tracking Points", "Tracking Points", -1, nullptr},  // ui_cutter_ci_trackpoint
+      {8055, "Tracking Points", "Tracking Points", -1, &UI_CUTTER_trackpoint_ops},  // ui_cutter_ci_trackpoint
       {8056, "Insert Shape", "Insert Shape", 1110, &UI_CUTTER_insert_shape_ops},  // ui_cutter_ci_inserttype
       {8057, "(OA) Orient Angle", "(OA) Orient Angle", 1025, &UI_CUTTER_orient_angle_ops},  // ui_cutter_ci_turn_orient_angle
       {8058, "Nose Angle", "Nose Angle", 1113, &UI_CUTTER_nose_angle_ops},  // ui_cutter_ci_nose_angle
@@ -159,9 +161,9 @@ TEST_F(CutterItemsTest, EveryToolItemIdHasItsLabelsAttributeAndFamily) {
       {8083, "(RA) Right Angle", "(RA) Right Angle", 1101, &UI_CUTTER_insert_value_ops},  // ui_cutter_ci_right_angle
       {8084, "Insert Length", "Insert Length", 1102, &UI_CUTTER_refreshing_length_ops},  // ui_cutter_ci_turn_insert_length
       {8085, "Form Tool Edges", "Initial Edge", -1, &UI_CUTTER_form_edges_ops},  // ui_cutter_ci_form_edges
-      {8086, "Tracking", "Tracking", -1, nullptr},  // ui_cutter_ci_tracking
-      {8087, "Tracking Groove", "Tracking Groove", -1, nullptr},  // ui_cutter_ci_tracking
-      {8088, "Tracking Form", "Tracking Form", -1, nullptr},  // ui_cutter_ci_tracking
+      {8086, "Tracking", "Tracking", -1, &UI_CUTTER_tracking_ops},  // ui_cutter_ci_tracking
+      {8087, "Tracking Groove", "Tracking Groove", -1, &UI_CUTTER_tracking_ops},  // ui_cutter_ci_tracking
+      {8088, "Tracking Form", "Tracking Form", -1, &UI_CUTTER_tracking_ops},  // ui_cutter_ci_tracking
       {8089, "Manual Tool Change", "Manual Tool Change", 1155, &UI_CUTTER_toggle_item_ops},  // ui_cutter_ci_toggle
       {8090, "Holder Number", "Holder Number", 1156, &UI_CUTTER_integer_item_ops},  // ui_cutter_ci_int
       {8091, "Text", "Text", 1158, &UI_CUTTER_string_item_ops},  // ui_cutter_ci_string

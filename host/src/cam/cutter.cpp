@@ -456,7 +456,31 @@ int carry_p_number(const double from[9], const double to[9], int p_number) {
   return 9;
 }
 
+// A vector of the plane given in the frame `from` seen in the frame `to`.
+void carry_offset(const double from[9], const double to[9], const double offset[2], double mapped[2]) {
+  double absolute[3] = {0.0, 0.0, 0.0};
+  for (int axis = 0; axis < 2; ++axis)
+    for (int k = 0; k < 3; ++k) absolute[k] += offset[axis] * from[3 * axis + k];
+  for (int axis = 0; axis < 2; ++axis) {
+    double v = 0.0;
+    for (int k = 0; k < 3; ++k) v += absolute[k] * to[3 * axis + k];
+    mapped[axis] = v;
+  }
+}
+
 }  // namespace
+
+void TURN_map_toolOffset_s_w(const double workspace[9], const double offset[2], double mapped[2]) {
+  double wcs[9];
+  WCS_ask_matrix(wcs);
+  carry_offset(workspace, wcs, offset, mapped);
+}
+
+void TURN_map_toolOffset_w_s(const double workspace[9], const double offset[2], double mapped[2]) {
+  double wcs[9];
+  WCS_ask_matrix(wcs);
+  carry_offset(wcs, workspace, offset, mapped);
+}
 
 int TURN_map_toolTP_s_w(const double workspace[9], int p_number) {
   double wcs[9];

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "host/cam/trackpoint.hpp"
 #include "host/cam/cycles.hpp"
 #include "host/om/object_model.hpp"
 
@@ -437,6 +438,11 @@ int RM_event_reference_count(ZQS::Tag object, int key) {
 ZQS::Tag OPR_ask_data(const ZQS::PARAM* operation) { return operation ? operation->GetTag() : 0; }
 
 unsigned rm407(const unsigned* object, const int* key, const int* index, const int* selector) {
+  if (object && key && *key == RM_TRACKPOINT_REFERRERS && index && selector && *selector == 1) {
+    const std::vector<std::uint32_t> referrers = TRACKPOINT_ask_referrers(*object);
+    return *index >= 1 && *index <= static_cast<int>(referrers.size()) ? referrers[static_cast<std::size_t>(*index - 1)]
+                                                                        : 0;
+  }
   if (!key || *key != kPassSets || !selector || *selector != 1) return 0;
   const EventSets::PassRecord* r = pass_record_at(object, index);
   return r ? r->set : 0;

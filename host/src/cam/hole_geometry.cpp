@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "host/cam/trackpoint.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
@@ -75,6 +76,8 @@ void et1199(const tag_t* geometry, const int* type, const int* first, const int*
 }
 
 int rm503(const tag_t* object, const int* key) {
+  if (object && key && *key == RM_TRACKPOINT_REFERRERS)
+    return static_cast<int>(TRACKPOINT_ask_referrers(*object).size());
   if (object && key && *key != PTP_HOLE_LIST_KEY) return RM_event_reference_count(*object, *key);
   const HoleGeometry* g = find(object);
   if (!g || !key || *key != PTP_HOLE_LIST_KEY) return 0;

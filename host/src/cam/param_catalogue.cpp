@@ -564,6 +564,8 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1113, "nose_angle", PARAM_ATT_REAL, false, [] { return real_value(1.3962634015954636); }},
     {1114, "cut_edge_length", PARAM_ATT_LENGTH, false, [] { return real_value(12.0); }},
     {1116, "relief_option", PARAM_ATT_INT, false, constant<int, 7>},
+    // A turning tool's tracking point: its P number 1-9 in the tool's workspace.
+    {1117, "tracking_point", PARAM_ATT_INT, false, constant<int, 3>},
     {1118, "max_tool_reach", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {1119, "max_tool_reach_on", PARAM_ATT_INT, false, constant<int, 0>},
     {1120, "min_boring_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},

@@ -109,6 +109,10 @@ void ZID_arssion_set_holder_lib_exists(bool exists);
 // centre, stays; a P number outside 1-9 is answered unchanged.
 int TURN_map_toolTP_s_w(const double workspace[9], int p_number);
 int TURN_map_toolTP_w_s(const double workspace[9], int p_number);
+// An offset (x, y) of a tracking point carried the same way: from the tool's
+// workspace to the WCS (s_w) and back (w_s); not snapped to any grid.
+void TURN_map_toolOffset_s_w(const double workspace[9], const double offset[2], double mapped[2]);
+void TURN_map_toolOffset_w_s(const double workspace[9], const double offset[2], double mapped[2]);
 
 // Tracking points of a milling tool: the objects of the tool's tag list
 // 1060, each with its name, its offsets (1035 the distance from the tool's

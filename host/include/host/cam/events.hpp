@@ -321,7 +321,8 @@ void PARAM_set_att_state(ZQS::PARAM* object, int index, int state);
 inline constexpr int RM_PASS_EVENT_SETS = 815;
 ZQS::Tag OPR_ask_data(const ZQS::PARAM* operation);
 // The tag that the record at a 1-based position refers to (selector 1); 0
-// outside the list or for another selector.
+// outside the list or for another selector. Also the referrers of a tracking
+// point (key RM_TRACKPOINT_REFERRERS, host/cam/trackpoint.hpp).
 unsigned rm407(const unsigned* object, const int* key, const int* index, const int* selector);
 // (RM_ask_entity_type_and_subtype, host/geom/part.hpp, answers an event
 // set's kind as its subtype.)

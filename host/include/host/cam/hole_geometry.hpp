@@ -39,7 +39,9 @@ int et1134(const tag_t* geometry, const int* index, tag_t* hole, int data[PTP_HO
 void et1199(const tag_t* geometry, const int* type, const int* first, const int* count);
 // The length of a list of an object under a key: the number of holes of a
 // hole geometry under PTP_HOLE_LIST_KEY, the references of an object or a
-// set under the keys of pair 941 (host/cam/events.hpp), 0 for anything else.
+// set under the keys of pair 941 (host/cam/events.hpp), the referrers of a
+// tracking point (RM_TRACKPOINT_REFERRERS, host/cam/trackpoint.hpp), 0 for
+// anything else.
 int rm503(const tag_t* object, const int* key);
 // Deletes the hole geometry of a parameter object and clears its 3010.
 void PTP_delete_hole_geom(ZQS::PARAM* param);
