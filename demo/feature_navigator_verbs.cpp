@@ -25,7 +25,10 @@
 #include "host/cam/setup.hpp"
 #include "host/env.hpp"
 #include "host/callback.hpp"
+#include "host/cam/fbm_geom.hpp"
 #include "host/cam/feature_teaching.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
 #include "host/cam/features.hpp"
 #include "host/geom/part.hpp"
 #include "host/uicomp.hpp"
@@ -62,6 +65,8 @@ struct FeatureNavigator {
   std::optional<host::testing::SampleFeatures> features;
   // The sample part made an assembly (`features assembly`), once.
   bool assembly = false;
+  // The feature-process group (`features processes`), made once.
+  PARAM* process_group = nullptr;
 };
 FeatureNavigator& navigator() {
   static FeatureNavigator n;
@@ -293,28 +298,93 @@ void show_part_features(Console& console) {
 }
 
 // Runs a command of the navigator on the selected rows as its menu entry does.
+// What the stand-in process dialog saw selected (names), each run.
+std::vector<std::string>& process_dialog_selection() {
+  static std::vector<std::string> names;
+  return names;
+}
+int process_dialog_work(ZQS::OM::Object* data) {
+  if (auto* app = dynamic_cast<MfNavApp*>(data))
+    for (tag_t tag : app->GetSelectedTags())
+      if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag)) process_dialog_selection().push_back(feature->GetName());
+  return 0;
+}
+
+// The feature-process groups of the setup: process state, features and
+// their match values (2: the feature no longer matches its process).
+void show_process_groups(Console& console) {
+  SETUP* setup = SETUP_ask_current_setup();
+  if (!setup) return;
+  for (const PARAM* group : setup->objects()) {
+    if (!CAM_is_of_class(group, CAM_CLASS_FEATURE_PROCESS_GEOMETRY) || !setup->holds(group)) continue;
+    console.out() << "process group " << group->name() << ": state " << FPG_ask_state(group) << ", redistributed "
+                  << host::cam::fpg_redistribute_count(group) << " time(s), features";
+    for (unsigned int tag : FBM_geom_ask_features(group))
+      if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag))
+        console.out() << " " << feature->GetName() << " (match " << FPG_ask_match(group, feature) << ")";
+    console.out() << "\n";
+  }
+}
+
+// A feature-process group, PROCESS below WORKPIECE, made (once) for HOLE_3
+// and HOLE_4 as the host's process dialog leaves it: not approved yet, and
+// HOLE_4 no longer matching; the group view is shown with it.
+void add_process_group(Console& console) {
+  FeatureNavigator& n = navigator();
+  if (!n.process_group) {
+    const host::testing::SampleFeatures& f = *n.features;
+    n.process_group = host::cam::create_feature_group_of_class(
+        CAM_CLASS_FEATURE_PROCESS_GEOMETRY, "PROCESS", {"HOLE"}, {f.holes[2]->GetTag(), f.holes[3]->GetTag()},
+        SETUP_ask_current_setup()->find("WORKPIECE"));
+    host::cam::set_process_state(n.process_group, 2);
+    host::cam::set_feature_match(n.process_group, f.holes[3], 2);
+  }
+  n.app->Refresh();
+  view_gestures(1);
+  show_view(console, n.app->GetView(1));
+  show_process_groups(console);
+}
+
 void run_command(Console& console, const std::string& name) {
   struct Command {
     const char* name;
     int id;
   };
-  static const Command kCommands[] = {{"approve", 19604},    {"flip", 19609},   {"find-operations", 19607},
-                                      {"find-tools", 19608}, {"delete", 19597}, {"apply-filter", 19586},
-                                      {"teach", 19579}};
+  static const Command kCommands[] = {{"approve", 19604},         {"flip", 19609},
+                                      {"find-operations", 19607}, {"find-tools", 19608},
+                                      {"delete", 19597},          {"apply-filter", 19586},
+                                      {"teach", 19579},           {"create-process", 19593},
+                                      {"approve-process", 19620}, {"redistribute", 19619},
+                                      {"recreate", 19618}};
   const Command* found = nullptr;
   for (const Command& c : kCommands)
     if (name == c.name) found = &c;
   if (!found)
     return console.refuse(
-        "'features run' takes approve, flip, find-operations, find-tools, delete, apply-filter or teach");
+        "'features run' takes approve, flip, find-operations, find-tools, delete, apply-filter, teach, "
+        "create-process, approve-process, redistribute or recreate");
   MfNavApp* app = navigator().app;
-  ZQS::Nav::NavigatorCommand* command = app->FindCommand(found->id);
   ZQS::Nav::NavigatorView* view = app->GetActiveView();
+  // The active view's own command when both views have one of the id.
+  ZQS::Nav::NavigatorCommand* command = app->FindCommand(found->id);
+  for (ZQS::Nav::NavigatorCommand* c : app->GetCommands())
+    if (c->GetId() == found->id && c->GetView() == view) command = c;
   if (!command || !command->CanExecute(view, -1))
     return console.refuse("\"" + name + "\" is not available for the selection");
   const std::vector<tag_t> selected = app->GetSelectedTags();
   mtClearStatusArea();
+  const bool process_command = found->id >= 19618 && found->id <= 19620;
+  if (found->id == 19593 || found->id == 19618) {
+    process_dialog_selection().clear();
+    host::set_builder_dialog_work("ZQS::CamUI::CreateFeatureProcess", process_dialog_work);
+  }
   command->Execute(view, -1);
+  if (found->id == 19593 || found->id == 19618) {
+    console.out() << "process dialog on:";
+    for (const std::string& seen : process_dialog_selection()) console.out() << " " << seen;
+    console.out() << (process_dialog_selection().empty() ? " nothing selected\n" : "\n");
+  }
+  if (process_command) show_process_groups(console);
   if (found->id == 19604 || found->id == 19609)
     for (tag_t tag : selected)
       if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag))
@@ -477,6 +547,8 @@ void features(Console& console, const std::vector<std::string>& operands) {
     file_operation(console, operands);
   } else if (what == "export") {
     export_features(console);
+  } else if (what == "processes") {
+    add_process_group(console);
   } else if (what == "teach") {
     if (operands.size() != 2) return console.refuse("'features teach' takes the new kind's name");
     teaching_name() = operands[1];
@@ -512,7 +584,7 @@ void features(Console& console, const std::vector<std::string>& operands) {
   } else {
     console.refuse("'features' takes show, menu, select ROW..., assembly, rename ROW NAME, drag ROW TARGET, "
                    "change ROW, run COMMAND, volume ROW, part, hide FEATURE, unhide FEATURE, filter NAME, "
-                   "file begin|end KIND, export, "
+                   "file begin|end KIND, export, processes, "
                    "teach NAME, or close, not '" +
                     host::excerpt(what) + "'");
   }
@@ -522,8 +594,10 @@ const VerbArea kFeatures("Feature navigator",
                          {
                              {"features",
                               "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
-                              "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|volume ROW|part|"
-                              "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|export|teach NAME|close]",
+                              "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|create-process|"
+                              "approve-process|redistribute|recreate|volume ROW|part|"
+                              "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|export|processes|teach NAME|"
+                              "close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
                               "its context menu, a selection with its preview, the part made an assembly (its "
                               "components in the feature view), a feature renamed in place, a row of the "
@@ -532,7 +606,7 @@ const VerbArea kFeatures("Feature navigator",
                               "hidden by its state box, the part's features, a feature hidden or shown in the "
                               "display (a filtering navigator follows), a filter switched on or off, a file operation beginning or ending (the "
                               "navigator closes and opens again), a kind of feature taught, the selected features exported as XML (the file printed), "
-                              "closing it",
+                              "a feature-process group made, approved, redistributed and recreated, closing it",
                               0, Verb::kAny, features},
                          });
 
