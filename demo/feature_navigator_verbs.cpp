@@ -26,6 +26,9 @@
 #include "host/env.hpp"
 #include "host/callback.hpp"
 #include "host/cam/fbm_geom.hpp"
+#include "host/cam/feature_recognition.hpp"
+#include "host/custdef.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/cam/feature_teaching.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -345,6 +348,32 @@ void add_process_group(Console& console) {
   show_process_groups(console);
 }
 
+// What the batch run left: the report lines the information window
+// received, and each process creation (parent group, features, template).
+std::size_t& batch_listing_start() {
+  static std::size_t start = 0;
+  return start;
+}
+void show_batch_outcome(Console& console) {
+  const std::vector<std::string>& lines = host::listing_lines();
+  console.out() << "report:\n";
+  for (std::size_t i = batch_listing_start(); i < lines.size(); ++i) console.out() << "  " << lines[i] << "\n";
+  for (const host::cam::ProcessCreation& made : host::cam::process_creations())
+    console.out() << "processes made for " << made.features.size() << " feature(s), parent group \""
+                  << made.parent_group_name << "\", template " << made.template_file.value_or("(none)") << "\n";
+}
+
+// The batch run's settings as a site would have them: the recognition
+// finds a slot the part does not have yet, processes come from the hole
+// template of the site's template directory, and the information window
+// shows the report.
+void prepare_batch() {
+  host::cam::set_recognizable_features({{"SLOT", "SLOT_1"}, {"HOLE", "HOLE_1"}});
+  host::cam::set_process_template_default(std::string("/site/templates/hole_making.prt"));
+  host::set_customer_default("display_info_window", 1);
+  batch_listing_start() = host::listing_line_count();
+}
+
 void run_command(Console& console, const std::string& name) {
   struct Command {
     const char* name;
@@ -355,14 +384,14 @@ void run_command(Console& console, const std::string& name) {
                                       {"delete", 19597},          {"apply-filter", 19586},
                                       {"teach", 19579},           {"create-process", 19593},
                                       {"approve-process", 19620}, {"redistribute", 19619},
-                                      {"recreate", 19618}};
+                                      {"recreate", 19618},        {"create-processes", 19594}};
   const Command* found = nullptr;
   for (const Command& c : kCommands)
     if (name == c.name) found = &c;
   if (!found)
     return console.refuse(
         "'features run' takes approve, flip, find-operations, find-tools, delete, apply-filter, teach, "
-        "create-process, approve-process, redistribute or recreate");
+        "create-process, approve-process, redistribute, recreate or create-processes");
   MfNavApp* app = navigator().app;
   ZQS::Nav::NavigatorView* view = app->GetActiveView();
   // The active view's own command when both views have one of the id.
@@ -378,6 +407,7 @@ void run_command(Console& console, const std::string& name) {
     process_dialog_selection().clear();
     host::set_builder_dialog_work("ZQS::CamUI::CreateFeatureProcess", process_dialog_work);
   }
+  if (found->id == 19594) prepare_batch();
   command->Execute(view, -1);
   if (found->id == 19593 || found->id == 19618) {
     console.out() << "process dialog on:";
@@ -385,6 +415,7 @@ void run_command(Console& console, const std::string& name) {
     console.out() << (process_dialog_selection().empty() ? " nothing selected\n" : "\n");
   }
   if (process_command) show_process_groups(console);
+  if (found->id == 19594) show_batch_outcome(console);
   if (found->id == 19604 || found->id == 19609)
     for (tag_t tag : selected)
       if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag))
@@ -595,7 +626,7 @@ const VerbArea kFeatures("Feature navigator",
                              {"features",
                               "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
                               "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|create-process|"
-                              "approve-process|redistribute|recreate|volume ROW|part|"
+                              "approve-process|redistribute|recreate|create-processes|volume ROW|part|"
                               "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|export|processes|teach NAME|"
                               "close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
@@ -606,7 +637,8 @@ const VerbArea kFeatures("Feature navigator",
                               "hidden by its state box, the part's features, a feature hidden or shown in the "
                               "display (a filtering navigator follows), a filter switched on or off, a file operation beginning or ending (the "
                               "navigator closes and opens again), a kind of feature taught, the selected features exported as XML (the file printed), "
-                              "a feature-process group made, approved, redistributed and recreated, closing it",
+                              "a feature-process group made, approved, redistributed and recreated, the batch run of "
+                              "feature processes with its report, closing it",
                               0, Verb::kAny, features},
                          });
 

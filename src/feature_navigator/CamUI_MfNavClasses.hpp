@@ -538,10 +538,20 @@ class MfNavRecreateProcess : public Nav::NavigatorCommand {
   bool IsAvailable(Nav::NavigatorView* view, int column) override;
   bool DoExecute(Nav::NavigatorView* view, int column) override;
 };
-// "Create Feature Process" of the group view (19594): its batch run comes
-// with the recognition and process builders of the host.
-MFNAV_COMMAND_CLASS(MfNavGenerateFeatureProcesses)
 #undef MFNAV_COMMAND_CLASS
+// "Create Feature Process" of the group view (19594): recognises the
+// part's features and makes their processes in one run without dialog,
+// reporting every step in the information window and a report file.
+class MfNavGenerateFeatureProcesses : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+
+ private:
+  // The tags of all machining features of the user's root part.
+  void GetFeatures(std::vector<std::uint32_t>& list);
+};
 // "Start Events" / "End Events" (19599, 19600); their dialog comes with the
 // user-defined events.
 class MfNavEditUserDefinedEvents : public Nav::NavigatorCommand {

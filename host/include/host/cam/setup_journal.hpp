@@ -132,6 +132,13 @@ class SetupOperations : public Interface {
   // `flag` is kept in the journal line. Answers the builder's tag; an
   // unknown setup (0 among them) is refused.
   virtual tag_t CreateFeatureTeachingBuilder(tag_t setup, int flag);
+  // A feature-recognition or feature-process builder for the setup
+  // (host/cam/feature_recognition.hpp): answers 0 with the builder's tag in
+  // `builder`, or a non-zero code (an unknown setup: CAM_kSetupError; the
+  // code a test set, host::cam::refuse_feature_builders) and no builder
+  // (no journal line then).
+  virtual int CreateFeatureRecognitionBuilder(tag_t setup, int flag, tag_t* builder);
+  virtual int CreateFeatureProcessBuilder(tag_t setup, int flag, tag_t* builder);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}
