@@ -552,11 +552,13 @@ class MfNavGenerateFeatureProcesses : public Nav::NavigatorCommand {
   // The tags of all machining features of the user's root part.
   void GetFeatures(std::vector<std::uint32_t>& list);
 };
-// "Start Events" / "End Events" (19599, 19600); their dialog comes with the
-// user-defined events.
+// "Start Events" / "End Events" (19599, 19600): the list of the feature
+// group's operations for the selected features of that one group.
 class MfNavEditUserDefinedEvents : public Nav::NavigatorCommand {
  public:
   static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
   static OM::AttributeId m_bEditStartEventsAttId;
   using Nav::NavigatorCommand::InitCreate;
   virtual void InitCreate(Nav::NavigatorView* view, int id, const char* label, bool start_events);

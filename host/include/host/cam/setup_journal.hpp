@@ -139,6 +139,11 @@ class SetupOperations : public Interface {
   // (no journal line then).
   virtual int CreateFeatureRecognitionBuilder(tag_t setup, int flag, tag_t* builder);
   virtual int CreateFeatureProcessBuilder(tag_t setup, int flag, tag_t* builder);
+  // An objects-event-set builder (host/cam/ude_set_builder.hpp) for the
+  // operations and features, start (event end 0) or end (1) events. An
+  // unknown setup is refused; answers the builder's tag.
+  virtual tag_t CreateObjectsUdeSet(tag_t setup, int operation_count, const tag_t* operations, int event_end,
+                                    int feature_count, const tag_t* features);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}
