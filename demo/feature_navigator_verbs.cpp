@@ -26,6 +26,7 @@
 #include "host/env.hpp"
 #include "host/callback.hpp"
 #include "host/cam/fbm_geom.hpp"
+#include "host/cam/ude_set_builder.hpp"
 #include "host/cam/feature_recognition.hpp"
 #include "host/custdef.hpp"
 #include "host/toolkit/listing.hpp"
@@ -341,11 +342,43 @@ void add_process_group(Console& console) {
         SETUP_ask_current_setup()->find("WORKPIECE"));
     host::cam::set_process_state(n.process_group, 2);
     host::cam::set_feature_match(n.process_group, f.holes[3], 2);
+    // HOLE_GROUP's own process: an operation its features' events apply to.
+    MFM_create_process(f.hole_group);
   }
   n.app->Refresh();
   view_gestures(1);
   show_view(console, n.app->GetView(1));
   show_process_groups(console);
+}
+
+// The stand-in event-set dialog offers one event of the kind being edited.
+bool& editing_start_events() {
+  static bool start = true;
+  return start;
+}
+int event_set_dialog_work(ZQS::OM::Object* data) {
+  if (auto* set = dynamic_cast<ZQS::CamBuilder::UdeSet*>(data))
+    set->events.push_back(editing_start_events() ? "Coolant_On" : "Coolant_Off");
+  return 0;
+}
+
+// The event sets committed for operations and features.
+void show_object_events(Console& console) {
+  const auto name_of = [](unsigned tag) -> std::string {
+    if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag)) return feature->GetName();
+    const auto* param = dynamic_cast<const PARAM*>(OM_ask_object_of_tag(tag));
+    return param ? param->name() : "<" + std::to_string(tag) + ">";
+  };
+  if (host::cam::object_event_sets().empty()) console.out() << "no event sets\n";
+  for (const host::cam::ObjectEventSet& set : host::cam::object_event_sets()) {
+    console.out() << (set.event_end == 0 ? "start" : "end") << " events";
+    for (const std::string& event : set.events) console.out() << " " << event;
+    console.out() << " for operations";
+    for (unsigned tag : set.operations) console.out() << " " << name_of(tag);
+    console.out() << " and features";
+    for (unsigned tag : set.features) console.out() << " " << name_of(tag);
+    console.out() << "\n";
+  }
 }
 
 // What the batch run left: the report lines the information window
@@ -384,14 +417,15 @@ void run_command(Console& console, const std::string& name) {
                                       {"delete", 19597},          {"apply-filter", 19586},
                                       {"teach", 19579},           {"create-process", 19593},
                                       {"approve-process", 19620}, {"redistribute", 19619},
-                                      {"recreate", 19618},        {"create-processes", 19594}};
+                                      {"recreate", 19618},        {"create-processes", 19594},
+                                      {"start-events", 19599},    {"end-events", 19600}};
   const Command* found = nullptr;
   for (const Command& c : kCommands)
     if (name == c.name) found = &c;
   if (!found)
     return console.refuse(
         "'features run' takes approve, flip, find-operations, find-tools, delete, apply-filter, teach, "
-        "create-process, approve-process, redistribute, recreate or create-processes");
+        "create-process, approve-process, redistribute, recreate, create-processes, start-events or end-events");
   MfNavApp* app = navigator().app;
   ZQS::Nav::NavigatorView* view = app->GetActiveView();
   // The active view's own command when both views have one of the id.
@@ -408,6 +442,10 @@ void run_command(Console& console, const std::string& name) {
     host::set_builder_dialog_work("ZQS::CamUI::CreateFeatureProcess", process_dialog_work);
   }
   if (found->id == 19594) prepare_batch();
+  if (found->id == 19599 || found->id == 19600) {
+    editing_start_events() = found->id == 19599;
+    host::set_builder_dialog_work("ZQS::CamUI::UdeSet", event_set_dialog_work);
+  }
   command->Execute(view, -1);
   if (found->id == 19593 || found->id == 19618) {
     console.out() << "process dialog on:";
@@ -416,6 +454,7 @@ void run_command(Console& console, const std::string& name) {
   }
   if (process_command) show_process_groups(console);
   if (found->id == 19594) show_batch_outcome(console);
+  if (found->id == 19599 || found->id == 19600) show_object_events(console);
   if (found->id == 19604 || found->id == 19609)
     for (tag_t tag : selected)
       if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag))
@@ -626,7 +665,7 @@ const VerbArea kFeatures("Feature navigator",
                              {"features",
                               "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
                               "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|create-process|"
-                              "approve-process|redistribute|recreate|create-processes|volume ROW|part|"
+                              "approve-process|redistribute|recreate|create-processes|start-events|end-events|volume ROW|part|"
                               "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|export|processes|teach NAME|"
                               "close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
@@ -638,7 +677,7 @@ const VerbArea kFeatures("Feature navigator",
                               "display (a filtering navigator follows), a filter switched on or off, a file operation beginning or ending (the "
                               "navigator closes and opens again), a kind of feature taught, the selected features exported as XML (the file printed), "
                               "a feature-process group made, approved, redistributed and recreated, the batch run of "
-                              "feature processes with its report, closing it",
+                              "feature processes with its report, start or end events of a group's features, closing it",
                               0, Verb::kAny, features},
                          });
 
