@@ -25,7 +25,14 @@
 #include "host/cam/setup.hpp"
 #include "host/env.hpp"
 #include "host/callback.hpp"
+#include "host/cam/fbm_geom.hpp"
+#include "host/cam/ude_set_builder.hpp"
+#include "host/cam/feature_recognition.hpp"
+#include "host/custdef.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/cam/feature_teaching.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
 #include "host/cam/features.hpp"
 #include "host/geom/part.hpp"
 #include "host/uicomp.hpp"
@@ -62,6 +69,8 @@ struct FeatureNavigator {
   std::optional<host::testing::SampleFeatures> features;
   // The sample part made an assembly (`features assembly`), once.
   bool assembly = false;
+  // The feature-process group (`features processes`), made once.
+  PARAM* process_group = nullptr;
 };
 FeatureNavigator& navigator() {
   static FeatureNavigator n;
@@ -293,28 +302,159 @@ void show_part_features(Console& console) {
 }
 
 // Runs a command of the navigator on the selected rows as its menu entry does.
+// What the stand-in process dialog saw selected (names), each run.
+std::vector<std::string>& process_dialog_selection() {
+  static std::vector<std::string> names;
+  return names;
+}
+int process_dialog_work(ZQS::OM::Object* data) {
+  if (auto* app = dynamic_cast<MfNavApp*>(data))
+    for (tag_t tag : app->GetSelectedTags())
+      if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag)) process_dialog_selection().push_back(feature->GetName());
+  return 0;
+}
+
+// The feature-process groups of the setup: process state, features and
+// their match values (2: the feature no longer matches its process).
+void show_process_groups(Console& console) {
+  SETUP* setup = SETUP_ask_current_setup();
+  if (!setup) return;
+  for (const PARAM* group : setup->objects()) {
+    if (!CAM_is_of_class(group, CAM_CLASS_FEATURE_PROCESS_GEOMETRY) || !setup->holds(group)) continue;
+    console.out() << "process group " << group->name() << ": state " << FPG_ask_state(group) << ", redistributed "
+                  << host::cam::fpg_redistribute_count(group) << " time(s), features";
+    for (unsigned int tag : FBM_geom_ask_features(group))
+      if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag))
+        console.out() << " " << feature->GetName() << " (match " << FPG_ask_match(group, feature) << ")";
+    console.out() << "\n";
+  }
+}
+
+// A feature-process group, PROCESS below WORKPIECE, made (once) for HOLE_3
+// and HOLE_4 as the host's process dialog leaves it: not approved yet, and
+// HOLE_4 no longer matching; the group view is shown with it.
+void add_process_group(Console& console) {
+  FeatureNavigator& n = navigator();
+  if (!n.process_group) {
+    const host::testing::SampleFeatures& f = *n.features;
+    n.process_group = host::cam::create_feature_group_of_class(
+        CAM_CLASS_FEATURE_PROCESS_GEOMETRY, "PROCESS", {"HOLE"}, {f.holes[2]->GetTag(), f.holes[3]->GetTag()},
+        SETUP_ask_current_setup()->find("WORKPIECE"));
+    host::cam::set_process_state(n.process_group, 2);
+    host::cam::set_feature_match(n.process_group, f.holes[3], 2);
+    // HOLE_GROUP's own process: an operation its features' events apply to.
+    MFM_create_process(f.hole_group);
+  }
+  n.app->Refresh();
+  view_gestures(1);
+  show_view(console, n.app->GetView(1));
+  show_process_groups(console);
+}
+
+// The stand-in event-set dialog offers one event of the kind being edited.
+bool& editing_start_events() {
+  static bool start = true;
+  return start;
+}
+int event_set_dialog_work(ZQS::OM::Object* data) {
+  if (auto* set = dynamic_cast<ZQS::CamBuilder::UdeSet*>(data))
+    set->events.push_back(editing_start_events() ? "Coolant_On" : "Coolant_Off");
+  return 0;
+}
+
+// The event sets committed for operations and features.
+void show_object_events(Console& console) {
+  const auto name_of = [](unsigned tag) -> std::string {
+    if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag)) return feature->GetName();
+    const auto* param = dynamic_cast<const PARAM*>(OM_ask_object_of_tag(tag));
+    return param ? param->name() : "<" + std::to_string(tag) + ">";
+  };
+  if (host::cam::object_event_sets().empty()) console.out() << "no event sets\n";
+  for (const host::cam::ObjectEventSet& set : host::cam::object_event_sets()) {
+    console.out() << (set.event_end == 0 ? "start" : "end") << " events";
+    for (const std::string& event : set.events) console.out() << " " << event;
+    console.out() << " for operations";
+    for (unsigned tag : set.operations) console.out() << " " << name_of(tag);
+    console.out() << " and features";
+    for (unsigned tag : set.features) console.out() << " " << name_of(tag);
+    console.out() << "\n";
+  }
+}
+
+// What the batch run left: the report lines the information window
+// received, and each process creation (parent group, features, template).
+std::size_t& batch_listing_start() {
+  static std::size_t start = 0;
+  return start;
+}
+void show_batch_outcome(Console& console) {
+  const std::vector<std::string>& lines = host::listing_lines();
+  console.out() << "report:\n";
+  for (std::size_t i = batch_listing_start(); i < lines.size(); ++i) console.out() << "  " << lines[i] << "\n";
+  for (const host::cam::ProcessCreation& made : host::cam::process_creations())
+    console.out() << "processes made for " << made.features.size() << " feature(s), parent group \""
+                  << made.parent_group_name << "\", template " << made.template_file.value_or("(none)") << "\n";
+}
+
+// The batch run's settings as a site would have them: the recognition
+// finds a slot the part does not have yet, processes come from the hole
+// template of the site's template directory, and the information window
+// shows the report.
+void prepare_batch() {
+  host::cam::set_recognizable_features({{"SLOT", "SLOT_1"}, {"HOLE", "HOLE_1"}});
+  host::cam::set_process_template_default(std::string("/site/templates/hole_making.prt"));
+  host::set_customer_default("display_info_window", 1);
+  batch_listing_start() = host::listing_line_count();
+}
+
 void run_command(Console& console, const std::string& name) {
   struct Command {
     const char* name;
     int id;
   };
-  static const Command kCommands[] = {{"approve", 19604},    {"flip", 19609},   {"find-operations", 19607},
-                                      {"find-tools", 19608}, {"delete", 19597}, {"apply-filter", 19586},
-                                      {"teach", 19579}};
+  static const Command kCommands[] = {{"approve", 19604},         {"flip", 19609},
+                                      {"find-operations", 19607}, {"find-tools", 19608},
+                                      {"delete", 19597},          {"apply-filter", 19586},
+                                      {"teach", 19579},           {"create-process", 19593},
+                                      {"approve-process", 19620}, {"redistribute", 19619},
+                                      {"recreate", 19618},        {"create-processes", 19594},
+                                      {"start-events", 19599},    {"end-events", 19600}};
   const Command* found = nullptr;
   for (const Command& c : kCommands)
     if (name == c.name) found = &c;
   if (!found)
     return console.refuse(
-        "'features run' takes approve, flip, find-operations, find-tools, delete, apply-filter or teach");
+        "'features run' takes approve, flip, find-operations, find-tools, delete, apply-filter, teach, "
+        "create-process, approve-process, redistribute, recreate, create-processes, start-events or end-events");
   MfNavApp* app = navigator().app;
-  ZQS::Nav::NavigatorCommand* command = app->FindCommand(found->id);
   ZQS::Nav::NavigatorView* view = app->GetActiveView();
+  // The active view's own command when both views have one of the id.
+  ZQS::Nav::NavigatorCommand* command = app->FindCommand(found->id);
+  for (ZQS::Nav::NavigatorCommand* c : app->GetCommands())
+    if (c->GetId() == found->id && c->GetView() == view) command = c;
   if (!command || !command->CanExecute(view, -1))
     return console.refuse("\"" + name + "\" is not available for the selection");
   const std::vector<tag_t> selected = app->GetSelectedTags();
   mtClearStatusArea();
+  const bool process_command = found->id >= 19618 && found->id <= 19620;
+  if (found->id == 19593 || found->id == 19618) {
+    process_dialog_selection().clear();
+    host::set_builder_dialog_work("ZQS::CamUI::CreateFeatureProcess", process_dialog_work);
+  }
+  if (found->id == 19594) prepare_batch();
+  if (found->id == 19599 || found->id == 19600) {
+    editing_start_events() = found->id == 19599;
+    host::set_builder_dialog_work("ZQS::CamUI::UdeSet", event_set_dialog_work);
+  }
   command->Execute(view, -1);
+  if (found->id == 19593 || found->id == 19618) {
+    console.out() << "process dialog on:";
+    for (const std::string& seen : process_dialog_selection()) console.out() << " " << seen;
+    console.out() << (process_dialog_selection().empty() ? " nothing selected\n" : "\n");
+  }
+  if (process_command) show_process_groups(console);
+  if (found->id == 19594) show_batch_outcome(console);
+  if (found->id == 19599 || found->id == 19600) show_object_events(console);
   if (found->id == 19604 || found->id == 19609)
     for (tag_t tag : selected)
       if (const ZQS::NCFEAT* feature = MFM_ask_feature(tag))
@@ -477,6 +617,8 @@ void features(Console& console, const std::vector<std::string>& operands) {
     file_operation(console, operands);
   } else if (what == "export") {
     export_features(console);
+  } else if (what == "processes") {
+    add_process_group(console);
   } else if (what == "teach") {
     if (operands.size() != 2) return console.refuse("'features teach' takes the new kind's name");
     teaching_name() = operands[1];
@@ -512,7 +654,7 @@ void features(Console& console, const std::vector<std::string>& operands) {
   } else {
     console.refuse("'features' takes show, menu, select ROW..., assembly, rename ROW NAME, drag ROW TARGET, "
                    "change ROW, run COMMAND, volume ROW, part, hide FEATURE, unhide FEATURE, filter NAME, "
-                   "file begin|end KIND, export, "
+                   "file begin|end KIND, export, processes, "
                    "teach NAME, or close, not '" +
                     host::excerpt(what) + "'");
   }
@@ -522,8 +664,10 @@ const VerbArea kFeatures("Feature navigator",
                          {
                              {"features",
                               "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
-                              "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|volume ROW|part|"
-                              "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|export|teach NAME|close]",
+                              "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|create-process|"
+                              "approve-process|redistribute|recreate|create-processes|start-events|end-events|volume ROW|part|"
+                              "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|export|processes|teach NAME|"
+                              "close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
                               "its context menu, a selection with its preview, the part made an assembly (its "
                               "components in the feature view), a feature renamed in place, a row of the "
@@ -532,7 +676,8 @@ const VerbArea kFeatures("Feature navigator",
                               "hidden by its state box, the part's features, a feature hidden or shown in the "
                               "display (a filtering navigator follows), a filter switched on or off, a file operation beginning or ending (the "
                               "navigator closes and opens again), a kind of feature taught, the selected features exported as XML (the file printed), "
-                              "closing it",
+                              "a feature-process group made, approved, redistributed and recreated, the batch run of "
+                              "feature processes with its report, start or end events of a group's features, closing it",
                               0, Verb::kAny, features},
                          });
 

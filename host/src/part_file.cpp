@@ -25,6 +25,11 @@ int PART_get_leaf(const char* path, std::string* directory, std::string* leaf) {
   return 0;
 }
 
+std::string PART_add_leaf(const std::string& directory, const std::string& leaf) {
+  if (directory.empty()) return leaf;
+  return directory.back() == '/' ? directory + leaf : directory + "/" + leaf;
+}
+
 // ---- part headers ------------------------------------------------------------------
 
 struct PFEDIT_part_s {

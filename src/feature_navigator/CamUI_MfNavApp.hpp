@@ -122,6 +122,10 @@ class MfNavApp : public Nav::Navigator, public UI::IObserver {
   virtual void ShowValidFeatureGroups();
   virtual void CreateGeometryGroups();
   virtual void TagFeatures();
+  // Start (true) or end events of the active view's selected features in
+  // the feature group of the first selected row's parent row (the list of
+  // the group's operations); true when the user accepted.
+  virtual bool EditUserDefinedEvents(bool start);
   virtual void ClearPreview(DLG_cb_data_s* cb);
   // Writes the selected features to an XML file the user names ("Export
   // Machining Feature"); nothing without a user root part or on Cancel.

@@ -7,7 +7,9 @@
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
+#include "feature_navigator/ui_mfm_ude.hpp"
 #include "feature_navigator/ui_mfnav_internal.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/features.hpp"
@@ -100,6 +102,24 @@ void MfNavApp::DisplayInformation() {
       dynamic_cast<JAM::Information*>(JAM::ClassInitializer::GetJournalledInterface("Information"));
   if (!information) ERROR_internal(__FILE__, __LINE__, "The journalled Information interface is missing");
   information->DisplayObjectsInformation(static_cast<int>(tags.size()), tags.data());
+}
+
+bool MfNavApp::EditUserDefinedEvents(bool start) {
+  const host::UiSpecialBracket special;
+  Nav::NavigatorView* view = GetActiveView();
+  if (!view) return false;
+  const std::vector<Nav::NavigatorItem*> rows = view->GetSelectedItems();
+  PARAM* group = nullptr;
+  if (!rows.empty() && rows.front()->GetParent()) {
+    auto* parent = dynamic_cast<PARAM*>(rows.front()->GetParent()->GetObject());
+    if (parent && CAM_is_of_class(parent, CAM_CLASS_FBM_GEOM)) group = parent;
+  }
+  std::vector<NCFEAT*> features;
+  for (Nav::NavigatorItem* row : rows)
+    if (auto* feature = dynamic_cast<NCFEAT*>(row->GetObject())) features.push_back(feature);
+  const int answer = UI_MFM_ude_select_operations(group, features.data(), static_cast<int>(features.size()),
+                                                  start ? PARAM_MAP_START_UDE : PARAM_MAP_END_UDE);
+  return answer == MT_ANSWER_OK;
 }
 
 void MfNavApp::CreateProcess() {

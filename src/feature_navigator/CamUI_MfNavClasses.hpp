@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -346,10 +347,6 @@ struct MfNavLevelFactory {
    public:                                      \
     static int ThisClassId;                     \
   };
-MFNAV_COMMAND_CLASS(MfNavApproveFeatureProcess)
-MFNAV_COMMAND_CLASS(MfNavRedistributeGeometry)
-MFNAV_COMMAND_CLASS(MfNavRecreateProcess)
-MFNAV_COMMAND_CLASS(MfNavGenerateFeatureProcesses)
 MFNAV_COMMAND_CLASS(MfNavHideUndefinedAttributes)
 MFNAV_COMMAND_CLASS(MfNavAutomaticCreateLinked)
 MFNAV_COMMAND_CLASS(ShowCamAssemblyView)
@@ -357,7 +354,6 @@ MFNAV_COMMAND_CLASS(MfNavCamAssemFilterSetting)
 MFNAV_COMMAND_CLASS(MfNavCamAssemGrouping)
 MFNAV_COMMAND_CLASS(MfNavCamAssemApplyFilter)
 MFNAV_COMMAND_CLASS(MfNavCamAssemUpdate)
-#undef MFNAV_COMMAND_CLASS
 
 // Teaches the feature recognition a new kind of feature in the teaching
 // builder's dialog (CamUI_MfNavTeachFeatures.cpp).
@@ -497,17 +493,72 @@ class MfNavFindTools : public Nav::NavigatorCommand {
   bool IsAvailable(Nav::NavigatorView* view, int column) override;
   bool DoExecute(Nav::NavigatorView* view, int column) override;
 };
-// "Create Feature Process" (19593); its running comes with the feature processes.
+}  // namespace ZQS::CamUI
+namespace ZQS::Cam {
+// An operation type of the CAM core (not owned here).
+class OptType;
+}  // namespace ZQS::Cam
+namespace ZQS::CamUI {
+// The operation templates the feature-process dialog uses, by template name.
+using MfNavTemplateMap = std::map<std::string, Cam::OptType*>;
+
+// "Create Feature Process" (19593): the host's feature-process dialog on
+// the selected active features, with the session's template switch on
+// (CamUI_MfNavFeatureProcess.cpp).
 class MfNavCreateFeatureProcess : public Nav::NavigatorCommand {
  public:
   static int ThisClassId;
   void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+  // The one template map of the library (for the host's dialog); emptied
+  // after every run of the dialog (the types are not owned).
+  static MfNavTemplateMap* GetOperationTemplates();
+  static void ResetTemplates();
 };
-// "Start Events" / "End Events" (19599, 19600); their dialog comes with the
-// user-defined events.
+// "Approve" (19620): approves the selected feature-process geometry groups.
+class MfNavApproveFeatureProcess : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Redistribute" (19619): redistributes the selected feature-process geometry groups.
+class MfNavRedistributeGeometry : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Recreate" (19618): the process dialog again for the features of the
+// selected groups that no longer match their process.
+class MfNavRecreateProcess : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+#undef MFNAV_COMMAND_CLASS
+// "Create Feature Process" of the group view (19594): recognises the
+// part's features and makes their processes in one run without dialog,
+// reporting every step in the information window and a report file.
+class MfNavGenerateFeatureProcesses : public Nav::NavigatorCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+
+ private:
+  // The tags of all machining features of the user's root part.
+  void GetFeatures(std::vector<std::uint32_t>& list);
+};
+// "Start Events" / "End Events" (19599, 19600): the list of the feature
+// group's operations for the selected features of that one group.
 class MfNavEditUserDefinedEvents : public Nav::NavigatorCommand {
  public:
   static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
   static OM::AttributeId m_bEditStartEventsAttId;
   using Nav::NavigatorCommand::InitCreate;
   virtual void InitCreate(Nav::NavigatorView* view, int id, const char* label, bool start_events);

@@ -552,6 +552,41 @@ void MfNavEditUserDefinedEvents::InitCreate(Nav::NavigatorView* view, int id, co
   SetEditStartEvents(start_events);
 }
 
+bool MfNavEditUserDefinedEvents::IsAvailable(Nav::NavigatorView* view, int column) {
+  if (!Nav::NavigatorCommand::IsAvailable(view, column)) return false;
+  Nav::NavigatorView* own = command_view(this, view);
+  if (!own) return true;
+  // The first row whose group has operations is the reference; every
+  // later row must be a feature of that group.
+  const MfNavItem* reference = nullptr;
+  bool answer = true;
+  for (Nav::NavigatorItem* item : own->GetSelectedItems()) {
+    const auto* row = dynamic_cast<const MfNavItem*>(item);
+    if (!row) return false;
+    if (!reference) {
+      if (!row->GetNcfeat() || !row->GetFbmGeom()) return false;
+      answer = !FBM_geom_ask_process_objects(row->GetFbmGeom()).empty();
+      if (answer) reference = row;
+    } else if (row->GetFbmGeom() != reference->GetFbmGeom() || !row->GetNcfeat()) {
+      return false;
+    }
+  }
+  return answer;
+}
+
+bool MfNavEditUserDefinedEvents::DoExecute(Nav::NavigatorView* view, int column) {
+  (void)column;
+  Nav::NavigatorView* own = command_view(this, view);
+  MfNavApp* app = command_app(own);
+  if (!app) return true;
+  const bool accepted = app->EditUserDefinedEvents(GetEditStartEvents());
+  if (accepted) {
+    UPDATE_do_update_hidden();
+    own->Refresh();
+  }
+  return accepted;
+}
+
 MfNavEditUserDefinedEvents* MfNavEditUserDefinedEventsFactory::Create(Nav::NavigatorView* view, int id,
                                                                       const char* label, bool start_events) {
   return UI_CAM_create_initialised<MfNavEditUserDefinedEvents>(

@@ -15,6 +15,9 @@ bool PART_exists_on_disk(const char* path);
 // the file name with its extension. Answers 0, or PART_ERROR_NO_LEAF with
 // both outputs cleared.
 int PART_get_leaf(const char* path, std::string* directory, std::string* leaf);
+// Joins a directory and a leaf with one '/' between them (none added when
+// the directory ends in one; the leaf alone for an empty directory).
+std::string PART_add_leaf(const std::string& directory, const std::string& leaf);
 
 // The header of a part file, read without loading the part: its units
 // (PART_units_t, host/units.hpp; PART_UNITS_UNKNOWN when the header does

@@ -57,6 +57,8 @@ struct LibraryState {
   bool refuse_volumes = false;
   std::map<std::uint32_t, int> process_states;
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> matches;
+  std::map<std::uint32_t, int> redistributions;
+  std::vector<std::pair<unsigned int, unsigned int>> recreate_marks;
   std::map<std::uint32_t, std::vector<std::unique_ptr<ZQS::Cam::IAttribute>>> criteria;
   std::vector<std::unique_ptr<ZQS::Cam::IAttribute>> attributes;
 };
@@ -156,6 +158,12 @@ void CAM::FeatureGeometryGroup::RemoveFeature(PARAM* group, unsigned int feature
   std::erase(changed.features, feature);
   UNDO_log_action(group, [tag = group->GetTag(), old = *facts] { host::cam::set_feature_geometry_facts(tag, old); });
   host::cam::set_feature_geometry_facts(group->GetTag(), std::move(changed));
+}
+
+void CAM::FeatureGeometryGroup::MarkForRecreate(PARAM* group, unsigned int feature) {
+  Record("CAM.FeatureGeometryGroup.MarkForRecreate(" + std::to_string(group ? group->GetTag() : 0) + ", " +
+         std::to_string(feature) + ")");
+  if (group) feature_library().recreate_marks.emplace_back(group->GetTag(), feature);
 }
 
 namespace {
@@ -369,7 +377,30 @@ int FPG_ask_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature) {
   return it == feature_library().matches.end() ? 1 : it->second;
 }
 
+void FPG_approve(ZQS::PARAM* geometry, bool approve) {
+  if (!geometry || !CAM_is_of_class(geometry, CAM_CLASS_FEATURE_PROCESS_GEOMETRY)) return;
+  const std::uint32_t tag = geometry->GetTag();
+  const int old = FPG_ask_state(geometry);
+  UNDO_log_action(geometry, [tag, old] { feature_library().process_states[tag] = old; });
+  feature_library().process_states[tag] = approve ? 1 : 2;
+}
+
+void FPG_redistribute(ZQS::PARAM* geometry) {
+  if (!geometry || !CAM_is_of_class(geometry, CAM_CLASS_FEATURE_PROCESS_GEOMETRY)) return;
+  const std::uint32_t tag = geometry->GetTag();
+  ++feature_library().redistributions[tag];
+  for (auto it = feature_library().matches.begin(); it != feature_library().matches.end(); ++it)
+    if (it->first.first == tag) it->second = 1;
+}
+
 namespace host::cam {
+int fpg_redistribute_count(const ZQS::PARAM* geometry) {
+  if (!geometry) return 0;
+  auto it = feature_library().redistributions.find(geometry->GetTag());
+  return it == feature_library().redistributions.end() ? 0 : it->second;
+}
+const std::vector<std::pair<unsigned int, unsigned int>>& recreate_marks() { return feature_library().recreate_marks; }
+
 void set_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* group, int kind,
                               std::vector<std::uint32_t> operations) {
   if (feature && group) feature_library().udes[{feature->GetTag(), group->GetTag(), kind}] = std::move(operations);

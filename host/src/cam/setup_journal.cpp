@@ -567,6 +567,23 @@ tag_t SetupOperations::CreateFeatureTeachingBuilder(tag_t setup, int flag) {
   return builder->GetTag();
 }
 
+tag_t SetupOperations::CreateObjectsUdeSet(tag_t setup, int operation_count, const tag_t* operations, int event_end,
+                                           int feature_count, const tag_t* features) {
+  if (!SETUP_ask_setup_of_tag(setup)) refuse("no setup has the tag " + std::to_string(setup));
+  if (operation_count < 0 || feature_count < 0) refuse("a count of objects cannot be negative");
+  auto* builder = static_cast<ZQS::CamBuilder::ObjectsUdeSet*>(
+      ZQS::OM::ObjectFactory::CreateObject(CAM_CLASS_OBJECTS_UDE_SET_BUILDER, ZQS::OM::kObjectMemory));
+  for (int i = 0; i < operation_count && operations; ++i) builder->operations.push_back(operations[i]);
+  for (int i = 0; i < feature_count && features; ++i) builder->features.push_back(features[i]);
+  builder->event_end = event_end;
+  auto* set = static_cast<ZQS::CamBuilder::UdeSet*>(
+      ZQS::OM::ObjectFactory::CreateObject(CAM_CLASS_UDE_SET_BUILDER, ZQS::OM::kObjectMemory));
+  builder->ude_set = set->GetTag();
+  Record(std::string(name_) + ".CreateObjectsUdeSet(" + std::to_string(setup) + ", " + std::to_string(operation_count) +
+         ", " + std::to_string(event_end) + ", " + std::to_string(feature_count) + ")");
+  return builder->GetTag();
+}
+
 tag_t Builder::Commit(tag_t builder) {
   auto* ude = dynamic_cast<ZQS::CamBuilder::UdeSet*>(OM_ask_object_of_tag(builder));
   tag_t written = 0;
@@ -593,6 +610,8 @@ tag_t Builder::Commit(tag_t builder) {
     }
     written = ude->set;
   }
+  if (auto* objects = dynamic_cast<ZQS::CamBuilder::ObjectsUdeSet*>(OM_ask_object_of_tag(builder)))
+    host::cam::commit_objects_ude_set(*objects);
   Record("Builder.Commit(" + std::to_string(builder) + ")");
   return written;
 }

@@ -211,6 +211,13 @@ void Navigator::SelectObjects(const std::vector<std::uint32_t>& tags) {
     if (NavigatorItem* item = active_->GetItemOfTag(tag)) TL_select_item(list, item->GetTreeItem(), TL_SELECT_ADD);
 }
 
+void Navigator::DeselectObjects(const std::vector<std::uint32_t>& tags) {
+  TL_tree_list* list = GetTreeList();
+  if (!list || !active_) return;
+  for (std::uint32_t tag : tags)
+    if (NavigatorItem* item = active_->GetItemOfTag(tag)) TL_select_item(list, item->GetTreeItem(), TL_SELECT_REMOVE);
+}
+
 int Navigator::SelectObject(const OM::Object* object) {
   if (client_ == kNoSelectionClient) return PSCM_ERROR_NO_CLIENT;
   const std::uint32_t tag = object ? object->GetTag() : 0;

@@ -16,6 +16,11 @@ class EASYTL_node : public ZQTL_node {
     if (selected) app_->Selected(key_);
     app_->Event(selected ? EASYTL_app::kEventSelected : EASYTL_app::kEventDeselected, key_);
   }
+  void OnStateChange(TL_tree_list*, TL_item_s*, unsigned, unsigned new_state) override {
+    if (app_) app_->Checked(key_, new_state == kStateChecked ? 0 : 1);
+  }
+  static constexpr unsigned kStateUnchecked = 1;
+  static constexpr unsigned kStateChecked = 2;
   void OnRemoveFromTree(TL_tree_list*, TL_item_s*) override {
     destroy();
     delete this;
@@ -43,10 +48,43 @@ EASYTL_app* EASYTL_appFactory::Create(const char* title) {
   return app;
 }
 
+EASYTL_app* EASYTL_appFactory::Create(TL_tree_list* tree, const char* name, const void* functions,
+                                     const EASYTL_options_s& options, void* client) {
+  (void)functions;
+  auto* app = new EASYTL_app();
+  app->list_ = tree;
+  app->attached_ = true;
+  app->options_ = options;
+  app->check_client_ = client;
+  if (tree && TL_ask_column_count(tree) == 0) TL_insert_column(tree, -1, name ? name : "", 0, 300);
+  return app;
+}
+
 void EASYTL_app::Delete() {
   // The manager deletes its list, and the rows' nodes go with their rows.
+  // A dialog's tree went with its dialog, its rows with it.
   destroy();
   delete this;
+}
+
+void EASYTL_app::SetChecked(std::uint32_t key, bool checked) {
+  if (!options_.check_boxes) return;
+  if (TL_item_s* row = FindRow(key))
+    TL_set_state_image(list_, row, static_cast<int>(checked ? EASYTL_node::kStateChecked : EASYTL_node::kStateUnchecked));
+}
+
+bool EASYTL_app::IsChecked(std::uint32_t key) const {
+  TL_item_s* row = FindRow(key);
+  return row && TL_ask_state_image(list_, row) == static_cast<int>(EASYTL_node::kStateChecked);
+}
+
+MT_dialog_s* EASYTL_app::HandleCheck(std::uint32_t key, int value) {
+  if (value == 0 || value == 1) SetChecked(key, value == 0);
+  return options_.owner;
+}
+
+void EASYTL_app::Checked(std::uint32_t key, int value) {
+  if (options_.on_check) options_.on_check(this, key, value, check_client_);
 }
 
 int EASYTL_app::AddColumn(const char* title, int width) {
@@ -54,7 +92,9 @@ int EASYTL_app::AddColumn(const char* title, int width) {
 }
 
 TL_item_s* EASYTL_app::AddRow(std::uint32_t key, const char* text) {
-  return TL_insert_item(list_, TL_ITEM_ROOT, TL_ITEM_LAST, text, new EASYTL_node(this, key));
+  TL_item_s* row = TL_insert_item(list_, TL_ITEM_ROOT, TL_ITEM_LAST, text, new EASYTL_node(this, key));
+  if (options_.check_boxes) TL_set_state_image(list_, row, static_cast<int>(EASYTL_node::kStateUnchecked));
+  return row;
 }
 
 TL_item_s* EASYTL_app::FindRow(std::uint32_t key) const {

@@ -172,6 +172,13 @@ std::vector<ZQS::Cam::IAttribute*> FBM_geom_ask_classification_criteria(const ZQ
 // answers 0 and 1.
 int FPG_ask_state(const ZQS::PARAM* geometry);
 int FPG_ask_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature);
+// Approves (true: state 1) or disapproves (state 2) the process of a
+// feature-process geometry; nothing for another object. Undo-logged.
+void FPG_approve(ZQS::PARAM* geometry, bool approve);
+// Redistributes the features of a feature-process geometry among its
+// process's operations: every feature left matches again (match value 1).
+// Nothing for another object.
+void FPG_redistribute(ZQS::PARAM* geometry);
 namespace host::cam {
 // Host side: a new feature group of the class (FBM_geom by default, or
 // FeatureProcessGeometry), as FBM_create_feature_group.
@@ -179,12 +186,16 @@ ZQS::PARAM* create_feature_group_of_class(int class_id, const std::string& name,
                                           const std::vector<unsigned int>& features, ZQS::PARAM* parent = nullptr);
 void set_process_state(const ZQS::PARAM* geometry, int state);
 void set_feature_match(const ZQS::PARAM* geometry, const ZQS::NCFEAT* feature, int match);
+// How often the geometry was redistributed (FPG_redistribute).
+int fpg_redistribute_count(const ZQS::PARAM* geometry);
+// The (group, feature) pairs marked for recreating, oldest first.
+const std::vector<std::pair<unsigned int, unsigned int>>& recreate_marks();
 // Host side: a classification criterion of the group (owned by the host).
 ZQS::Cam::IAttribute* add_classification_criterion(const ZQS::PARAM* group, const std::string& name, int type);
 }  // namespace host::cam
 
-// The journalled interface "CAM.FeatureGeometryGroup": 7 AddFeature and 8
-// RemoveFeature (group, feature tag). Adding a feature the group holds, or
+// The journalled interface "CAM.FeatureGeometryGroup": 7 AddFeature, 8
+// RemoveFeature and 9 MarkForRecreate (group, feature tag). Adding a feature the group holds, or
 // removing one it does not hold, changes nothing; a removal is recorded in
 // the undo log.
 namespace ZQS::CAM {
@@ -192,6 +203,10 @@ class FeatureGeometryGroup : public JAM::Interface {
  public:
   virtual void AddFeature(ZQS::PARAM* group, unsigned int feature);     // 7
   virtual void RemoveFeature(ZQS::PARAM* group, unsigned int feature);  // 8
+  // 9: marks a feature of a feature-process geometry to have its process
+  // made again (the process dialog that follows takes it); the mark is
+  // kept for the record (host::cam::recreate_marks).
+  virtual void MarkForRecreate(ZQS::PARAM* group, unsigned int feature);
 };
 // The journalled interface "CAM.CAMFeature": 2 SetName (feature, new name).
 // The core's name check refuses an empty name, one over 128 bytes, one with

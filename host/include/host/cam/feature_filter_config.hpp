@@ -132,6 +132,22 @@ class FeatureRecognitionBuilderInterface : public Interface {
  public:
   virtual std::vector<std::string> GetParametricTypes(FeatureRecognitionBuilder* builder);
   virtual void SetParametricTypes(FeatureRecognitionBuilder* builder, const std::vector<std::string>& types);
+
+  // The settings of a recognition builder a setup made (by tag;
+  // host/cam/feature_recognition.hpp) and its run. A tag that names no
+  // recognition builder raises host::Error (MFM_kNoBuilder).
+  virtual void SetRecognitionType(std::uint32_t builder, int type);
+  virtual void SetUseFeatureNameAsType(std::uint32_t builder, bool on);
+  // The feature types the builder looks for by default (asked unjournalled).
+  virtual std::vector<std::string> AskDefaultFeatureTypes(std::uint32_t builder);
+  virtual void SetFeatureTypes(std::uint32_t builder, const std::vector<std::string>& types);
+  virtual void SetSearchBodiesType(std::uint32_t builder, int type);
+  virtual void SetSearchBodies(std::uint32_t builder, const std::vector<std::uint32_t>& bodies);
+  virtual void SetAssignColorAttribute(std::uint32_t builder, bool on);
+  virtual void SetMapFeatures(std::uint32_t builder, bool on);
+  // Runs the recognition; answers the features it found that the part did
+  // not have yet.
+  virtual std::vector<std::uint32_t> Recognize(std::uint32_t builder);
 };
 }  // namespace JAM
 

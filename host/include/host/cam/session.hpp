@@ -123,8 +123,21 @@ class ZID_arssion {
   // Host side: the session's configuration file (what "CAM.CAMSession"
   // changes).
   void SetConfigurationFileName(std::string path) { configuration_ = std::move(path); }
+  // The template switch of feature-process creation: on while processes
+  // are made from process templates (the settings object the session
+  // hands out; off at the start).
+  class FeatureProcessSettings {
+   public:
+    bool GetUseTemplates() const { return use_templates_; }
+    void SetUseTemplates(bool on) { use_templates_ = on; }
+
+   private:
+    bool use_templates_ = false;
+  };
+  FeatureProcessSettings* GetFeatureProcessSettings() { return &feature_process_; }
 
  private:
+  FeatureProcessSettings feature_process_;
   std::vector<SETUP*> loaded_templates_;
   std::string configuration_;
   void* feature_selection_ = nullptr;

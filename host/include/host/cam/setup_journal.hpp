@@ -132,6 +132,18 @@ class SetupOperations : public Interface {
   // `flag` is kept in the journal line. Answers the builder's tag; an
   // unknown setup (0 among them) is refused.
   virtual tag_t CreateFeatureTeachingBuilder(tag_t setup, int flag);
+  // A feature-recognition or feature-process builder for the setup
+  // (host/cam/feature_recognition.hpp): answers 0 with the builder's tag in
+  // `builder`, or a non-zero code (an unknown setup: CAM_kSetupError; the
+  // code a test set, host::cam::refuse_feature_builders) and no builder
+  // (no journal line then).
+  virtual int CreateFeatureRecognitionBuilder(tag_t setup, int flag, tag_t* builder);
+  virtual int CreateFeatureProcessBuilder(tag_t setup, int flag, tag_t* builder);
+  // An objects-event-set builder (host/cam/ude_set_builder.hpp) for the
+  // operations and features, start (event end 0) or end (1) events. An
+  // unknown setup is refused; answers the builder's tag.
+  virtual tag_t CreateObjectsUdeSet(tag_t setup, int operation_count, const tag_t* operations, int event_end,
+                                    int feature_count, const tag_t* features);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}

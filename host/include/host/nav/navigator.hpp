@@ -129,6 +129,8 @@ class Navigator : public ZQTL_tree_list_application {
   // Selects the rows of the objects in the active view (rows of other
   // objects stay as they are).
   void SelectObjects(const std::vector<std::uint32_t>& tags);
+  // Deselects the rows of the objects in the active view (others stay).
+  void DeselectObjects(const std::vector<std::uint32_t>& tags);
   // One object selected (or deselected) for the graphics window: reported
   // to the selection service while the navigator is its client. Answers the
   // service's code (0; PSCM_ERROR_NO_CLIENT without a client, or

@@ -10,9 +10,26 @@
 
 #include "host/toolkit/tree_app.hpp"
 
+namespace host {
+class DialogSession;
+}
+using MT_dialog_s = host::DialogSession;
+
 namespace ZQS {
 
 class EASYTL_node;
+class EASYTL_app;
+
+// How an application made on a dialog's tree control behaves: rows with a
+// check box (state image 1 unchecked, 2 checked) and the function told when
+// the user changes one, with the row's key and the new value (0 checked,
+// 1 unchecked) and the client data; the dialog that owns the tree.
+struct EASYTL_options_s {
+  bool check_boxes = false;
+  using CheckFn = void (*)(EASYTL_app* app, std::uint32_t key, int value, void* client);
+  CheckFn on_check = nullptr;
+  MT_dialog_s* owner = nullptr;
+};
 
 class EASYTL_app : public ZQTL_tree_list_application {
  public:
@@ -47,8 +64,19 @@ class EASYTL_app : public ZQTL_tree_list_application {
   void SetColumnTitle(int column, const char* title);
   TL_tree_list* List() const { return list_; }
 
-  // Closes the window and deletes the application with its rows.
+  // Closes the window and deletes the application with its rows; one made
+  // on a dialog's tree is deleted once the dialog is down (the tree and its
+  // rows went with the dialog).
   void Delete();
+
+  // Check boxes: a row checked or not (nothing for a key without row or an
+  // application without check boxes), and whether it is.
+  void SetChecked(std::uint32_t key, bool checked);
+  bool IsChecked(std::uint32_t key) const;
+  // Handles a change of a row's check box to the value (0 checked, 1
+  // unchecked; other values change nothing): the row's box follows.
+  // Answers the dialog that owns the tree (null for none).
+  MT_dialog_s* HandleCheck(std::uint32_t key, int value);
 
  private:
   friend class EASYTL_appFactory;
@@ -62,6 +90,10 @@ class EASYTL_app : public ZQTL_tree_list_application {
   void* client_ = nullptr;
   EventFn event_ = nullptr;
   void* event_client_ = nullptr;
+  EASYTL_options_s options_;
+  void* check_client_ = nullptr;
+  bool attached_ = false;  // made on a dialog's tree
+  void Checked(std::uint32_t key, int value);
 };
 
 class EASYTL_appFactory {
@@ -69,6 +101,12 @@ class EASYTL_appFactory {
   // A new application with its window shown (titled `title`) and an empty
   // list without columns.
   static EASYTL_app* Create(const char* title);
+  // A new application on a dialog's tree control (MT_ask_tree_control),
+  // named `name`, with the options and the client data handed to the check
+  // function. The dialog keeps the tree; the caller deletes the
+  // application (Delete) once the dialog is down.
+  static EASYTL_app* Create(TL_tree_list* tree, const char* name, const void* functions,
+                            const EASYTL_options_s& options, void* client);
 };
 
 }  // namespace ZQS
