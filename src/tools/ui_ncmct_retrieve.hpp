@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/library.hpp"
 #include "host/cam/object_ids.hpp"
+
+namespace ZQS::CamUI {
+class ToolDisplay;
+}
 
 // The library's class, search and result dialogs alone (nothing retrieved):
 // Back steps to the dialog before, Cancel ends. With a class name the class
@@ -39,3 +44,27 @@ void ncmct_warn_pocket_mismatch(const std::string& libref);
 // The one box listing the tools the setup did not place in pockets; nothing
 // for an empty list.
 void ncmct_report_unplaced_tools(const std::vector<std::string>& librefs);
+
+// The location columns of the result dialog: "Pocket Id" and "Carrier Id"
+// of each reference, from the pockets of the machine (a carrier's pockets
+// joined by ", ", carriers by " / "), the preloads its postprocessor lists
+// for pockets the machine does not have (in brackets), and the generic list
+// ("generic"); each cell at most 39 characters. The machine is walked once
+// for the whole table. Null without a pool.
+ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::string>& librefs, UI_LIB_pool_s* pool);
+
+// The preview of the tool chosen in the result dialog: the tool retrieved
+// for it (kept out of the machine's tools once cleared), its display and
+// its library reference.
+struct ncmct_preview_s {
+  PARAM* machine_root = nullptr;
+  ZQS::CamUI::ToolDisplay* display = nullptr;
+  PARAM* tool = nullptr;
+  std::string libref;
+};
+// The result dialog's preview callback: a new reference retrieves the tool
+// and shows it at the work coordinate system's origin along its Z axis
+// (assembly tools have no preview); the same reference shows it again.
+void ncmct_preview_tool(const std::string& libref, void* client_data);
+// Undisplays and deletes the display, removes the previewed tool, empties the reference.
+void ncmct_clear_preview(ncmct_preview_s* preview);
