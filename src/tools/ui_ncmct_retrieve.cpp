@@ -1,11 +1,19 @@
 #include "tools/ui_ncmct_retrieve.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "host/cam/application.hpp"
+#include "host/cam/library_db.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/env.hpp"
+#include "host/journal.hpp"
+#include "host/om/object_model.hpp"
 #include "host/geom/math.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
 #include "host/cam/tool_library.hpp"
@@ -395,4 +403,139 @@ PARAM* UI_NCMCT_retrieve_tools(PARAM* machine_root, PARAM* selected) {
 PARAM* UI_NCMCT_retrieve_tools_no_class_selection(PARAM* machine_root, PARAM* selected, const char* class_name) {
   if (!class_name) return nullptr;
   return ncmct_retrieve_from_library(machine_root, selected, class_name);
+}
+
+// ---- devices ------------------------------------------------------------------
+
+bool ncmct_device_query_dialog_wanted() {
+  const char* value = ENV_translate_variable("ZQII_CAM_DEVICE_QUERY_DIALOG");
+  if (!value) return false;
+  const std::string text = value;
+  if (text == "1") return true;
+  if (text.size() < 3) return false;
+  std::string first = text.substr(0, 3);
+  for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return first == "YES";
+}
+
+namespace {
+
+// Every record of the class, as the class dialog's own result set.
+void class_result_set(ZQS::DBC* library, ZQS::DBC_class_s* cls, LIB_result_s* rows, std::vector<std::string>* librefs) {
+  rows->rows.clear();
+  librefs->clear();
+  for (const ZQS::DBC_record_s& record : library->run_query(cls, "", "")) {
+    const auto ref = record.values.find("LIBRF");
+    const auto des = record.values.find("Des");
+    const std::string libref = ref == record.values.end() ? std::string() : ref->second;
+    if (des != record.values.end() && !des->second.empty())
+      rows->rows.push_back({libref, des->second});
+    else
+      rows->rows.push_back({libref});
+    librefs->push_back(libref);
+  }
+}
+
+ZQS::JAM::SetupOperations* setup_interface() {
+  const char* name =
+      ZQS::Cam::InspectionApplication::IsInspectionApplication() ? "CAM.InspectionSetup" : "CAM.CAMSetup";
+  return dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
+}
+
+}  // namespace
+
+std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library) {
+  if (!library) return {};
+  const bool search_wanted = ncmct_device_query_dialog_wanted();
+  enum class Step { klass, search, result };
+  Step step = Step::klass;
+  UI_LIB_class_sel_data_s class_data;
+  class_data.dbc = library;
+  UI_LIB_search_crit_data_s search;
+  search.dbc = library;
+  search.unit_filter = -1;  // devices are not filtered by units
+  while (true) {
+    switch (step) {
+      case Step::klass: {
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_CLASS");
+          answer = UI_LIB_class_sel_dialog(&class_data);
+        }
+        if (answer != MT_ANSWER_OK || !class_data.selected) return {};
+        search.selected = class_data.selected;
+        if (search_wanted) {
+          step = Step::search;
+        } else {
+          class_result_set(library, class_data.selected, &search.result, &search.librefs);
+          step = Step::result;
+        }
+        break;
+      }
+      case Step::search: {
+        if (!search_wanted) {  // the class dialog stands for the search
+          step = Step::klass;
+          break;
+        }
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_SEARCH");
+          answer = UI_LIB_search_crit_dialog(&search);
+        }
+        if (answer == MT_ANSWER_CANCEL) return {};
+        step = answer == MT_ANSWER_OK ? Step::result : Step::klass;
+        break;
+      }
+      case Step::result: {
+        UI_LIB_search_res_data_s data;
+        data.result = &search.result;
+        data.librefs = search.librefs;
+        data.prompt = host::translate("Select device to retrieve");
+        data.multiple = true;
+        std::vector<int> rows;
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_RESULT");
+          answer = UI_LIB_search_res_dialog(data, &rows);
+        }
+        if (answer == MT_ANSWER_OK) {
+          std::vector<std::string> chosen;
+          for (int row : rows) chosen.push_back(search.librefs[static_cast<std::size_t>(row)]);
+          return chosen;
+        }
+        if (answer == MT_ANSWER_CANCEL) return {};
+        step = Step::search;
+        break;
+      }
+    }
+  }
+}
+
+PARAM* UI_NCMCT_retrieve_devices(PARAM* /*machine_root*/) {
+  PARAM* result = nullptr;
+  try {
+    const std::vector<std::string> chosen =
+        ncmct_device_search_dialogs(ZID_arssion_ask_device_database(ZID_arssion_ask_current()));
+    if (chosen.empty()) return nullptr;
+    SETUP* setup = SETUP_ask_current_setup();
+    ZQS::JAM::SetupOperations* operations = setup_interface();
+    if (!setup || !operations) return nullptr;
+    const tag_t setup_tag = SETUP_ask_tag(setup);
+    tag_t group = 0;  // cleared once: a device the core makes nothing for keeps the last one
+    for (const std::string& libref : chosen) {
+      const int status = operations->RetrieveDevice(setup_tag, libref.c_str(), &group);
+      if (group != 0)
+        if (auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(group))) result = object;
+      if (status != 0)
+        mtErrorDialog(host::translate("Retrieve Device"),
+                      {host::translate_fill("No suitable device holder found for device %s.\nThe device cannot be "
+                                            "mounted, and will be put\nto the generic list.",
+                                            {libref})});
+    }
+    return result;
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    mtErrorDialog(host::translate("Retrieve Device"), {error.message()});
+    return result;  // the device retrieved so far
+  }
 }

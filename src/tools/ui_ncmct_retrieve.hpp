@@ -8,6 +8,9 @@
 #include "host/cam/library.hpp"
 #include "host/cam/object_ids.hpp"
 
+namespace ZQS {
+class DBC;
+}
 namespace ZQS::CamUI {
 class ToolDisplay;
 }
@@ -68,3 +71,18 @@ struct ncmct_preview_s {
 void ncmct_preview_tool(const std::string& libref, void* client_data);
 // Undisplays and deletes the display, removes the previewed tool, empties the reference.
 void ncmct_clear_preview(ncmct_preview_s* preview);
+
+// Whether the device search shows its search-criteria dialog:
+// $ZQII_CAM_DEVICE_QUERY_DIALOG set to "1" or to a text beginning with
+// "yes" in any letter case.
+bool ncmct_device_query_dialog_wanted();
+// The device library's class, (search) and result dialogs: Back steps to
+// the dialog before (without the search dialog, to the class dialog),
+// Cancel ends. Answers the chosen library references.
+std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library);
+// Runs the device dialogs and retrieves each chosen device into the machine
+// of the current setup (the argument is not used): a device for which the
+// machine has no holder goes to the generic list with a "Retrieve Device"
+// error box, and the others go on. Answers the group of the last device
+// retrieved; null when none was.
+PARAM* UI_NCMCT_retrieve_devices(PARAM* machine_root);

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/library_db.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/env.hpp"
+#include "host/journal.hpp"
+#include "host/toolkit/help.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
@@ -397,6 +402,116 @@ TEST_F(LocationTableTest, PreviewShowsAPlainToolOnceAndComparesTheReferenceWhole
   ncmct_clear_preview(&preview);
   EXPECT_EQ(setup.object_count(), before);
   EXPECT_TRUE(preview.libref.empty());
+}
+
+class DeviceRetrieveTest : public RetrieveToolsTest {
+ protected:
+  DeviceRetrieveTest() {
+    host::cam::device_library_records() = {
+        {"DEV_PROBE_01", "PROBES", "PROBE_A", "Touch probe", "A"},
+        {"DEV_PROBE_02", "PROBES", "PROBE_B", "Long probe", "Z"},
+        {"DEV_VISE_01", "FIXTURES", "VISE", "", ""},
+    };
+    head = setup.create_group(CAM_CLASS_NCMCT_HEAD, "HEAD_A", root);
+    head->set_string(PARAM_ATT_CARRIER, "A");
+    ZID_arssion_set_current(&session);
+  }
+  ~DeviceRetrieveTest() override { ZID_arssion_set_current(nullptr); }
+  ZID_arssion session;
+  PARAM* head = nullptr;
+  // The dialogs shown from the `from`-th on: title and help context.
+  std::vector<std::pair<std::string, std::string>> shown(std::size_t from = 0) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (std::size_t k = from; k < ui.dialogs().size(); ++k)
+      out.emplace_back(ui.dialogs()[k].title, ui.dialogs()[k].help_context);
+    return out;
+  }
+};
+
+TEST_F(DeviceRetrieveTest, TheDeviceQueryDialogSwitch) {
+  struct Row {
+    const char* value;  // null: unset
+    bool wanted;
+  };
+  const Row rows[] = {{nullptr, false}, {"yes", true}, {"YESterday", true}, {"1", true}, {"NO", false},
+                      {"10", false},    {"ye", false}, {"", false},         {" yes", false}};
+  for (const Row& row : rows) {
+    ASSERT_EQ(ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", row.value), 0);
+    EXPECT_EQ(ncmct_device_query_dialog_wanted(), row.wanted) << (row.value ? row.value : "unset");
+  }
+}
+
+TEST_F(DeviceRetrieveTest, DialogStepsWithAndWithoutTheSearchDialog) {
+  using Step = std::pair<std::string, std::string>;
+  const Step klass{"Class Selection", "UI_CAM_LIB_DEVICE_CLASS"};
+  const Step search{"Search Criteria", "UI_CAM_LIB_DEVICE_SEARCH"};
+  const Step result{"Search Result", "UI_CAM_LIB_DEVICE_RESULT"};
+  ZQS::DBC* library = ZID_arssion_ask_device_database(ZID_arssion_ask_current());
+  ASSERT_NE(library, nullptr);
+
+  // Without the search dialog: Back in the result goes to the class dialog.
+  ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", nullptr);
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Result").back();
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Result").set("Records", "DEV_PROBE_01  Touch probe,DEV_PROBE_02  Long probe").ok();
+  EXPECT_THAT(ncmct_device_search_dialogs(library), ElementsAre("DEV_PROBE_01", "DEV_PROBE_02"));
+  EXPECT_THAT(shown(), ElementsAre(klass, result, klass, result));
+  EXPECT_EQ(ui.dialogs()[1].cue, "Select device to retrieve");
+
+  // With it: Back in the search goes to the class dialog, Back in the
+  // result to the search, Cancel anywhere ends.
+  std::size_t first = ui.dialogs().size();
+  ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", "Yes");
+  ui.expect("Class Selection").set("Class", "DEVICE/FIXTURES").ok();
+  ui.expect("Search Criteria").back();
+  ui.expect("Class Selection").set("Class", "DEVICE/FIXTURES").ok();
+  ui.expect("Search Criteria").ok();
+  ui.expect("Search Result").back();
+  ui.expect("Search Criteria").ok();
+  ui.expect("Search Result").cancel();
+  EXPECT_TRUE(ncmct_device_search_dialogs(library).empty());
+  EXPECT_THAT(shown(first), ElementsAre(klass, search, klass, search, result, search, result));
+
+  first = ui.dialogs().size();
+  ui.expect("Class Selection").cancel();
+  EXPECT_TRUE(ncmct_device_search_dialogs(library).empty());
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Criteria").cancel();
+  EXPECT_TRUE(ncmct_device_search_dialogs(library).empty());
+  EXPECT_THAT(shown(first), ElementsAre(klass, klass, search));
+  EXPECT_TRUE(host::help_stack().empty());
+}
+
+TEST_F(DeviceRetrieveTest, DevicesGoToTheirHolderOrTheGenericListWithAnError) {
+  ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", nullptr);
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Result").set("Records", "DEV_PROBE_01  Touch probe,DEV_PROBE_02  Long probe").ok();
+  const std::size_t before = setup.object_count();
+  PARAM* group = UI_NCMCT_retrieve_devices(nullptr);
+  ASSERT_EQ(setup.object_count(), before + 2)
+      << (ui.messages().empty() ? std::string("no message") : ui.messages()[0].lines.at(0));
+  const auto objects = setup.objects();
+  const PARAM* probe_a = objects[objects.size() - 2];
+  const PARAM* probe_b = objects.back();
+  EXPECT_EQ(setup.parent(probe_a, CAM_VIEW_MACHINE), head);
+  EXPECT_EQ(setup.parent(probe_b, CAM_VIEW_MACHINE), root) << "no holder \"Z\": the generic list";
+  EXPECT_EQ(group, probe_b) << "the last device retrieved";
+  EXPECT_EQ(probe_a->library_reference, "DEV_PROBE_01");
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Retrieve Device");
+  EXPECT_THAT(ui.messages()[0].lines,
+              ElementsAre("No suitable device holder found for device DEV_PROBE_02.\nThe device cannot be mounted, "
+                          "and will be put\nto the generic list."));
+  int lines = 0;
+  for (const std::string& line : host::journal())
+    if (line.find("CAM.CAMSetup.RetrieveDevice(") == 0) ++lines;
+  EXPECT_EQ(lines, 2);
+
+  // Cancel retrieves nothing.
+  ui.expect("Class Selection").cancel();
+  EXPECT_EQ(UI_NCMCT_retrieve_devices(nullptr), nullptr);
+  EXPECT_EQ(setup.object_count(), before + 2);
 }
 
 }  // namespace ncmct_retrieve_test

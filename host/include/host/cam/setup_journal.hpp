@@ -132,6 +132,15 @@ class SetupOperations : public Interface {
   // `flag` is kept in the journal line. Answers the builder's tag; an
   // unknown setup (0 among them) is refused.
   virtual tag_t CreateFeatureTeachingBuilder(tag_t setup, int flag);
+  // Retrieves the device of the library reference (host/cam/library_db.hpp)
+  // into the setup's machine: as a carrier (turret) taken from the library,
+  // a member of the first head (depth first) whose carrier id is the
+  // device's holder; answers 0. No such head (or a device without a
+  // holder): the device goes to the machine root's members (the generic
+  // list) and the answer is 1. `group` receives the new group's tag either
+  // way. An unknown setup, a setup without a machine or an unknown
+  // reference is refused (CAM_kSetupError) and nothing is made.
+  virtual int RetrieveDevice(tag_t setup, const char* libref, tag_t* group);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}
