@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/cam/application.hpp"
@@ -80,7 +81,14 @@ struct PocketHit {
 struct MachineIndex {
   std::unordered_map<std::string, std::vector<PocketHit>> pockets;
   std::unordered_map<std::string, std::vector<std::string>> generic_suffixes;
+  // Every (carrier id, pocket id) of a pocket below a carrier: a preload
+  // entry of such a pocket is not listed.
+  std::unordered_set<std::string> held_pockets;
 };
+
+std::string pocket_key(const std::string& carrier_id, const std::string& pocket_id) {
+  return carrier_id + '\n' + pocket_id;
+}
 
 MachineIndex index_machine(const PARAM* root) {
   MachineIndex index;
@@ -103,6 +111,9 @@ MachineIndex index_machine(const PARAM* root) {
       ++carriers_entered;
     }
     if (NCMCT_is_pocket(object)) {
+      if (carrier)
+        index.held_pockets.insert(
+            pocket_key(carrier->ask_string(PARAM_ATT_CARRIER), object->ask_string(PARAM_ATT_POCKET_ID)));
       for (const PARAM* member : CAM_ask_members(object)) {
         if (!is_any_tool(member)) continue;
         const std::string libref = CUTTER_ask_library_reference(member);
@@ -179,7 +190,9 @@ ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::st
       std::string pocket_id;
       ZAD_POST_pocket_preload_s entry;
       for (int n = 1; NCMCT_search_libref_in_post(post.get(), libref, n, &carrier_id, &pocket_id, &entry); ++n) {
-        if (NCMCT_find_tur_pckt_by_id(root, carrier_id, pocket_id, nullptr, nullptr)) continue;
+        // The machine's own pockets were found in the walk above (what
+        // NCMCT_find_tur_pckt_by_id answers, without a walk per entry).
+        if (index.held_pockets.count(pocket_key(carrier_id, pocket_id)) != 0) continue;
         if (!carrier_id.empty()) group = true;
         if (group) {
           if (!carrier_cell.empty()) {

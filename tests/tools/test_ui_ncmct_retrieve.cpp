@@ -324,6 +324,15 @@ TEST_F(LocationTableTest, PocketsOfTwoCarriersTheGenericListAndPreloadsFillTheCe
                           Cells{", [5 (preloaded)][9 (preloaded)] / [6 (", "[C] / []"}, Cells{"", ""}));
   EXPECT_EQ(host::cam::live_machine_posts(), 0) << "the postprocessor object is destroyed";
 
+  // The core's look-up of a carrier's pocket by ids agrees with the skip above.
+  const PARAM* found_carrier = nullptr;
+  const PARAM* found_pocket = nullptr;
+  EXPECT_TRUE(NCMCT_find_tur_pckt_by_id(root, "A", "2", &found_carrier, &found_pocket));
+  EXPECT_EQ(found_carrier, carrier_a);
+  EXPECT_EQ(found_pocket, p2);
+  EXPECT_FALSE(NCMCT_find_tur_pckt_by_id(root, "A", "3", nullptr, nullptr)) << "pocket 3 is carrier B's";
+  EXPECT_FALSE(NCMCT_find_tur_pckt_by_id(root, "C", "9", nullptr, nullptr));
+
   // A machine root whose flag says it has no preloads lists none.
   root->set_int(PARAM_ATT_NO_POST_PRELOADS, 1);
   EXPECT_THAT(cells({"REF_P", "REF_G"}), ElementsAre(Cells{"", ""}, Cells{"", "generic "}));

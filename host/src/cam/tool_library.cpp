@@ -372,21 +372,20 @@ NCMCT_post_s* NCMCT_create_post_from_machine(const PARAM* machine_root) {
   auto* post = new CountedPost;
   for (const auto& machine : preload_state().machines)
     if (machine.first == machine_root) post->preloads = machine.second;
+  for (std::size_t k = 0; k < post->preloads.size(); ++k) post->by_libref[post->preloads[k].libref].push_back(k);
   return post;
 }
 
 bool NCMCT_search_libref_in_post(const NCMCT_post_s* post, const std::string& libref, int n, std::string* carrier_id,
                                  std::string* pocket_id, ZAD_POST_pocket_preload_s* entry) {
   if (!post || n < 1) return false;
-  int seen = 0;
-  for (const ZAD_POST_pocket_preload_s& preload : post->preloads) {
-    if (preload.libref != libref || ++seen < n) continue;
-    if (carrier_id) *carrier_id = preload.carrier_id;
-    if (pocket_id) *pocket_id = preload.pocket_id;
-    if (entry) *entry = preload;
-    return true;
-  }
-  return false;
+  const auto found = post->by_libref.find(libref);
+  if (found == post->by_libref.end() || static_cast<std::size_t>(n) > found->second.size()) return false;
+  const ZAD_POST_pocket_preload_s& preload = post->preloads[found->second[static_cast<std::size_t>(n - 1)]];
+  if (carrier_id) *carrier_id = preload.carrier_id;
+  if (pocket_id) *pocket_id = preload.pocket_id;
+  if (entry) *entry = preload;
+  return true;
 }
 
 bool NCMCT_find_tur_pckt_by_id(const PARAM* machine_root, const std::string& carrier_id, const std::string& pocket_id,

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/cam/library.hpp"
@@ -268,6 +269,9 @@ struct NCMCT_post_s {
   virtual ~NCMCT_post_s() = default;
   virtual void destroy() { delete this; }
   std::vector<ZAD_POST_pocket_preload_s> preloads;
+  // The positions of each reference's entries in `preloads`, in order
+  // (made with the object: a search does not read every entry).
+  std::unordered_map<std::string, std::vector<std::size_t>> by_libref;
 };
 namespace host::cam {
 // Host side: the preloads the postprocessor of this machine root lists.
