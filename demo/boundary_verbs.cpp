@@ -95,21 +95,25 @@ void print_classic_boundaries(Console& console, const RING_header_s* geometry) {
   }
 }
 
-void classic_boundaries(Console& console, const std::vector<std::string>& operands) {
-  int code = kClassicBoundaryCode;
-  if (!operands.empty()) {
-    bool known = false;
-    for (int k : kClassicBoundaryCodes)
-      if (operands[0] == std::to_string(k)) {
-        code = k;
-        known = true;
-      }
-    if (!known) {
-      console.refuse("'" + host::excerpt(operands[0]) + "' is not an operation code of the boundary dialogs "
-                     "(110, 260, 210, 211, 310 or 320)");
-      return;
+// The operation code the boundary verbs open their dialogs with: the first
+// operand when it is one of the dialogs' codes, the default without one;
+// anything else is refused.
+bool classic_operation_code(Console& console, const std::vector<std::string>& operands, int* code) {
+  *code = kClassicBoundaryCode;
+  if (operands.empty()) return true;
+  for (int k : kClassicBoundaryCodes)
+    if (operands[0] == std::to_string(k)) {
+      *code = k;
+      return true;
     }
-  }
+  console.refuse("'" + host::excerpt(operands[0]) + "' is not an operation code of the boundary dialogs "
+                 "(110, 260, 210, 211, 310 or 320)");
+  return false;
+}
+
+void classic_boundaries(Console& console, const std::vector<std::string>& operands) {
+  int code = 0;
+  if (!classic_operation_code(console, operands, &code)) return;
   RING_header_s* geometry = classic_part_geometry();
   const APP_BND_DEFAULT defaults{0.03, 0.03, 250.0, 1, 0.0};
   int outcome = 0;
@@ -122,20 +126,8 @@ void classic_boundaries(Console& console, const std::vector<std::string>& operan
 // last one of the same part geometry (faces, permanent boundaries, or curves,
 // chains and points through Create Boundary), then the boundaries are listed.
 void classic_boundary_geometry(Console& console, const std::vector<std::string>& operands) {
-  int code = kClassicBoundaryCode;
-  if (!operands.empty()) {
-    bool known = false;
-    for (int k : kClassicBoundaryCodes)
-      if (operands[0] == std::to_string(k)) {
-        code = k;
-        known = true;
-      }
-    if (!known) {
-      console.refuse("'" + host::excerpt(operands[0]) + "' is not an operation code of the boundary dialogs "
-                     "(110, 260, 210, 211, 310 or 320)");
-      return;
-    }
-  }
+  int code = 0;
+  if (!classic_operation_code(console, operands, &code)) return;
   RING_header_s* geometry = classic_part_geometry();
   const APP_BND_DEFAULT defaults{0.03, 0.03, 250.0, 1, 0.0};
   const int mode = code == 110 || code == 260 ? 2 : 1;

@@ -14,6 +14,7 @@
 
 #include "boundary/cui_bndml_bnd_internal.hpp"
 #include "boundary/cui_bndml_geom.hpp"
+#include "boundary/cui_bndml_items.hpp"
 #include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_util.hpp"
@@ -292,6 +293,37 @@ const char* cui_bndml_custom_data_message(int code) {
   }
 }
 
+const char* const* cui_bndml_feed_unit_labels_of(int dialog, int part_unit) {
+  // One row a dialog (in the order of CUI_BNDML_feed_units_dialog_e): the
+  // labels of an inch part, then of any other.
+  static const char* const kLabels[4][2][3] = {
+      {{"##270None", "Ipm", "Ipr"}, {"##271None", "Mmpm", "Mmpr"}},
+      {{"##272None", "Ipm", "Ipr"}, {"##273None", "Mmpm", "Mmpr"}},
+      {{"##274None", "Ipm", "Ipr"}, {"##275None", "Mmpm", "Mmpr"}},
+      {{"##276None", "Ipm", "Ipr"}, {"##277None", "Mmpm", "Mmpr"}},
+  };
+  const int row = dialog >= 0 && dialog < 4 ? dialog : CUI_BNDML_kFeedUnitsCreate;
+  return kLabels[row][part_unit == 2 ? 0 : 1];
+}
+
+std::vector<std::string> cui_bndml_feed_unit_options(int dialog) {
+  const char* const* labels = cui_bndml_feed_unit_labels_of(dialog, BNDCurrentPartUnit());
+  return {labels[0], labels[1], labels[2]};
+}
+
+bool cui_bndml_ask_user_plane(int* plane_type, double plane_origin[3], double plane_matrix[9]) {
+  int menu_state[LEGACY_MENU_STATE_WORDS] = {};
+  int response = 0;
+  double matrix[9], origin[3];
+  mtPromptArea(host::translate("Specify Boundary Plane"));
+  UI_CAM_plane_contructor(nullptr, menu_state, &response, matrix, origin);
+  if (response != 3) return false;
+  *plane_type = 0;
+  std::copy(origin, origin + 3, plane_origin);
+  std::copy(matrix, matrix + 9, plane_matrix);
+  return true;
+}
+
 bool cui_bndml_plane_unchanged(const double origin_a[3], const double matrix_a[9], const double origin_b[3],
                                const double matrix_b[9]) {
   for (int i = 0; i < 3; ++i)
@@ -424,17 +456,7 @@ int bnd_check_and_store(BndEditRun& run) {
   if (run.dialog) MT_update_dialog_data(run.dialog);
   CUI_BNDML_edit_context_s& c = run.ctx;
   if (c.boundary_data_shown) {
-    CUI_BNDML_custom_text_s text;
-    text.use_tolerances = run.use_tolerances;
-    text.use_stock = run.use_stock;
-    text.use_feed = run.use_feed;
-    text.use_blank = run.use_blank;
-    text.intol = run.intol;
-    text.outtol = run.outtol;
-    text.stock = run.stock;
-    text.feed = run.feed;
-    text.blank = run.blank;
-    text.feed_unit = run.feed_unit;
+    CUI_BNDML_custom_text_s text = cui_bndml_typed_custom_text(run);
     text.shown_intol = bnd_format(c.boundary_data.intol);
     text.shown_outtol = bnd_format(c.boundary_data.outtol);
     text.shown_stock = bnd_format(c.boundary_data.stock);
@@ -768,10 +790,7 @@ void bnd_build_items(BndEditRun& run) {
       add(item);
     }
     MT_item_s unit = bnd_item(MT_KIND_OPTION_MENU, "");
-    if (BNDCurrentPartUnit() == 2)
-      unit.options = {"##270None", "Ipm", "Ipr"};
-    else
-      unit.options = {"##271None", "Mmpm", "Mmpr"};
+    unit.options = cui_bndml_feed_unit_options(CUI_BNDML_kFeedUnitsEdit);
     unit.int_value = &run.feed_unit;
     add(unit);
   }
@@ -1015,18 +1034,8 @@ int bnd_loop(BndEditRun& run) {
     if (full == kBndPlane) {
       if (bnd_face_code(run)) {
         run.unregister_refresh();
-        int menu_state[LEGACY_MENU_STATE_WORDS] = {};
-        int response = 0;
-        double matrix[9], origin[3];
-        mtPromptArea(host::translate("Specify Boundary Plane"));
-        UI_CAM_plane_contructor(nullptr, menu_state, &response, matrix, origin);
-        if (response == 3) {
-          c.plane_type = 0;
-          std::copy(origin, origin + 3, c.plane_origin);
-          std::copy(matrix, matrix + 9, c.plane_matrix);
-        } else {
+        if (!cui_bndml_ask_user_plane(&c.plane_type, c.plane_origin, c.plane_matrix))
           c.plane_type = BND_classic_header(c.boundary)->plane_type;
-        }
       }
     } else if (full == kBndCustomData) {
       c.boundary_data_shown = 1;

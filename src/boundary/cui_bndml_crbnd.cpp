@@ -10,6 +10,7 @@
 
 #include "boundary/cui_bndml_bnd_internal.hpp"
 #include "boundary/cui_bndml_geom.hpp"
+#include "boundary/cui_bndml_items.hpp"
 #include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_util.hpp"
@@ -134,24 +135,7 @@ int cr_read_member_data(CrRun& run) {
   if (run.dialog) MT_update_dialog_data(run.dialog);
   APP_BND_MEMBER& m = run.c->member_data;
   m.tool_position = run.tool_index;
-  CUI_BNDML_member_text_s text;
-  text.use_tolerances = run.idx.tolerances ? run.use_tolerances : 0;
-  text.use_stock = run.idx.stock_toggle ? run.use_stock : 0;
-  text.use_feed = run.idx.feed_toggle ? run.use_feed : 0;
-  text.intol = run.intol;
-  text.outtol = run.outtol;
-  text.stock = run.stock;
-  text.feed = run.feed;
-  text.feed_unit = run.feed_unit;
-  APP_BND_MEMBER checked = m;
-  if (const int code = cui_bndml_check_member_data(text, &checked); code != 0) return code;
-  if (!run.idx.tolerances) checked.use_tolerances = m.use_tolerances;
-  if (!run.idx.stock_toggle) checked.use_stock = m.use_stock;
-  if (!run.idx.feed_toggle) checked.use_cut_feed = m.use_cut_feed;
-  if (run.idx.start_toggle) checked.use_start_post = run.use_start;
-  if (run.idx.end_toggle) checked.use_end_post = run.use_end;
-  m = checked;
-  return 0;
+  return cui_bndml_store_typed_member_data(run, &m);
 }
 
 void cr_invalid(int code) {
@@ -608,34 +592,9 @@ void cr_build(CrRun& run) {
       run.idx.outtol = add_text("Outtol", &run.outtol);
     }
   }
-  if (run.stock_items()) {
-    run.idx.stock_toggle = add_toggle("##48Stock", &run.use_stock);
-    run.idx.stock = add_text("", &run.stock);
-    run.idx.feed_toggle = add_toggle("Cut Feed Rate", &run.use_feed);
-    MT_item_s unit = cr_item(MT_KIND_OPTION_MENU, "");
-    const char* const* labels = cui_bndml_feed_unit_labels(BNDCurrentPartUnit());
-    unit.options = {labels[0], labels[1], labels[2]};
-    unit.int_value = &run.feed_unit;
-    run.idx.unit = add(unit);
-    run.idx.feed = add_text("", &run.feed);
-    struct CrPostRow {
-      const char* label;
-      int* toggle;
-      int* toggle_index;
-      int* row_index;
-      MT_callback_fn fn;
-    } rows[] = {{"Post Commands At Start", &run.use_start, &run.idx.start_toggle, &run.idx.start_row, cr_start_row},
-                {"Post Commands At End", &run.use_end, &run.idx.end_toggle, &run.idx.end_row, cr_end_row}};
-    for (const CrPostRow& r : rows) {
-      MT_item_s toggle = cr_item(MT_KIND_TOGGLE, r.label);
-      toggle.int_value = r.toggle;
-      *r.toggle_index = add(toggle);
-      MT_item_s row = cr_item(MT_KIND_BUTTON_BOX, "");
-      row.options = {"Retrieve", "Edit"};
-      MT_add_callback(&row, MT_REASON_ACTIVATED, r.fn, &run);
-      *r.row_index = add(row);
-    }
-  }
+  if (run.stock_items())
+    cui_bndml_add_member_data_rows(items, run, "##48Stock", CUI_BNDML_kFeedUnitsCreate, cr_toggle_changed, cr_start_row,
+                                   cr_end_row);
   if (!run.check_or_trim()) add(cr_item(MT_KIND_SEPARATOR, ""));
   if (!run.points) {
     MT_item_s chaining = cr_item(MT_KIND_BUTTON, "Chaining");
@@ -664,18 +623,8 @@ void cr_build(CrRun& run) {
 
 void cr_user_plane(CrRun& run) {
   CUI_BNDML_create_context_s& c = *run.c;
-  int menu_state[LEGACY_MENU_STATE_WORDS] = {};
-  int response = 0;
-  double matrix[9], origin[3];
-  mtPromptArea(host::translate("Specify Boundary Plane"));
-  UI_CAM_plane_contructor(nullptr, menu_state, &response, matrix, origin);
-  if (response == 3) {
-    c.plane_type = 0;
-    std::copy(origin, origin + 3, c.plane_origin);
-    std::copy(matrix, matrix + 9, c.plane_matrix);
-  } else {
+  if (!cui_bndml_ask_user_plane(&c.plane_type, c.plane_origin, c.plane_matrix))
     c.plane_type = c.boundary ? BND_classic_header(c.boundary)->plane_type : 1;
-  }
 }
 
 // Leaves the run on every way out: the selection emptied, the section gone,
@@ -752,9 +701,7 @@ int cr_loop(CrRun& run, CrRunGuard& guard) {
 }  // namespace
 
 const char* const* cui_bndml_feed_unit_labels(int part_unit) {
-  static const char* const kInch[] = {"##276None", "Ipm", "Ipr"};
-  static const char* const kMetric[] = {"##277None", "Mmpm", "Mmpr"};
-  return part_unit == 2 ? kInch : kMetric;
+  return cui_bndml_feed_unit_labels_of(CUI_BNDML_kFeedUnitsCreate, part_unit);
 }
 
 int cui_bndml_create_boundary(RING_header_s* part_geometry, int code, int kind, int purpose, int maximum, int flags,

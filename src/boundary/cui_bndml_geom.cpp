@@ -12,6 +12,7 @@
 
 #include "boundary/cui_bndml_bnd_internal.hpp"
 #include "boundary/cui_bndml_geom.hpp"
+#include "boundary/cui_bndml_items.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
@@ -198,17 +199,7 @@ int geo_read_custom_data(GeoRun& run) {
   if (run.dialog) MT_update_dialog_data(run.dialog);
   c.material_side = run.side_index;
   if (!c.boundary_data_shown) return 0;
-  CUI_BNDML_custom_text_s text;
-  text.use_tolerances = run.use_tolerances;
-  text.use_stock = run.use_stock;
-  text.use_feed = run.use_feed;
-  text.use_blank = run.use_blank;
-  text.intol = run.intol;
-  text.outtol = run.outtol;
-  text.stock = run.stock;
-  text.feed = run.feed;
-  text.blank = run.blank;
-  text.feed_unit = run.feed_unit;
+  CUI_BNDML_custom_text_s text = cui_bndml_typed_custom_text(run);
   text.shown_intol = run.shown_intol;
   text.shown_outtol = run.shown_outtol;
   text.shown_stock = run.shown_stock;
@@ -540,10 +531,7 @@ void geo_build(GeoRun& run) {
     toggle("Cut Feed Rate", &run.use_feed);
     text("", &run.feed);
     MT_item_s unit = geo_item(MT_KIND_OPTION_MENU, "");
-    if (BNDCurrentPartUnit() == 2)
-      unit.options = {"##272None", "Ipm", "Ipr"};
-    else
-      unit.options = {"##273None", "Mmpm", "Mmpr"};
+    unit.options = cui_bndml_feed_unit_options(CUI_BNDML_kFeedUnitsGeometry);
     unit.int_value = &run.feed_unit;
     add(unit);
   }

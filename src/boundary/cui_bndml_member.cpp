@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boundary/cui_bndml_bnd_internal.hpp"
+#include "boundary/cui_bndml_items.hpp"
 #include "boundary/cui_bndml_stpt.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "host/cam/events.hpp"
@@ -200,27 +201,11 @@ bool mem_check(MemRun& run) {
     m.tool_position = run.tool_index;
     return true;
   }
-  CUI_BNDML_member_text_s text;
-  text.use_tolerances = run.idx.tolerances ? run.use_tolerances : 0;
-  text.use_stock = run.idx.stock_toggle ? run.use_stock : 0;
-  text.use_feed = run.idx.feed_toggle ? run.use_feed : 0;
-  text.intol = run.intol;
-  text.outtol = run.outtol;
-  text.stock = run.stock;
-  text.feed = run.feed;
-  text.feed_unit = run.feed_unit;
-  APP_BND_MEMBER checked = m;
-  if (const int code = cui_bndml_check_member_data(text, &checked); code != 0) {
+  if (const int code = cui_bndml_store_typed_member_data(run, &m); code != 0) {
     mtErrorDialog(host::translate("Invalid Parameters"), {host::translate(cui_bndml_custom_data_message(code))});
     return false;
   }
-  if (!run.idx.tolerances) checked.use_tolerances = m.use_tolerances;
-  if (!run.idx.stock_toggle) checked.use_stock = m.use_stock;
-  if (!run.idx.feed_toggle) checked.use_cut_feed = m.use_cut_feed;
-  checked.tool_position = run.tool_index;
-  if (run.idx.start_toggle) checked.use_start_post = run.use_start;
-  if (run.idx.end_toggle) checked.use_end_post = run.use_end;
-  m = checked;
+  m.tool_position = run.tool_index;
   return true;
 }
 
@@ -469,36 +454,9 @@ void mem_build(MemRun& run) {
       run.idx.tolerances = add_toggle("Tolerances", &run.use_tolerances);
       run.idx.intol = add_text("Intol", &run.intol);
       run.idx.outtol = add_text("Outtol", &run.outtol);
-      if (!run.blank310()) {
-        run.idx.stock_toggle = add_toggle("##47Stock", &run.use_stock);
-        run.idx.stock = add_text("", &run.stock);
-        run.idx.feed_toggle = add_toggle("Cut Feed Rate", &run.use_feed);
-        MT_item_s unit = mem_item(MT_KIND_OPTION_MENU, "");
-        if (BNDCurrentPartUnit() == 2)
-          unit.options = {"##274None", "Ipm", "Ipr"};
-        else
-          unit.options = {"##275None", "Mmpm", "Mmpr"};
-        unit.int_value = &run.feed_unit;
-        run.idx.unit = add(unit);
-        run.idx.feed = add_text("", &run.feed);
-        struct PostRow {
-          const char* label;
-          int* toggle;
-          int* toggle_index;
-          int* row_index;
-          MT_callback_fn fn;
-        } rows[] = {{"Post Commands At Start", &run.use_start, &run.idx.start_toggle, &run.idx.start_row, mem_start_row},
-                    {"Post Commands At End", &run.use_end, &run.idx.end_toggle, &run.idx.end_row, mem_end_row}};
-        for (const PostRow& r : rows) {
-          MT_item_s toggle = mem_item(MT_KIND_TOGGLE, r.label);
-          toggle.int_value = r.toggle;
-          *r.toggle_index = add(toggle);
-          MT_item_s row = mem_item(MT_KIND_BUTTON_BOX, "");
-          row.options = {"Retrieve", "Edit"};
-          MT_add_callback(&row, MT_REASON_ACTIVATED, r.fn, &run);
-          *r.row_index = add(row);
-        }
-      }
+      if (!run.blank310())
+        cui_bndml_add_member_data_rows(items, run, "##47Stock", CUI_BNDML_kFeedUnitsMember, mem_toggle_changed,
+                                       mem_start_row, mem_end_row);
     }
     add(mem_item(MT_KIND_SEPARATOR, ""));
   }

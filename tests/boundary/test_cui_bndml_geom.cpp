@@ -11,6 +11,7 @@
 
 #include "boundary/cui_bndml_bnd.hpp"
 #include "boundary/cui_bndml_geom.hpp"
+#include "boundary/cui_bndml_items.hpp"
 #include "host/cam/classic_boundary.hpp"
 #include "host/geom/evaluate.hpp"
 #include "host/geom/math.hpp"
@@ -208,6 +209,30 @@ TEST_F(CreateBoundary, UserPlaneCancelledRestoresThePlaneTypeAndTakenIsUsed) {
 TEST_F(CreateBoundary, FeedUnitLabelsFollowThePartUnits) {
   EXPECT_STREQ(cui_bndml_feed_unit_labels(2)[1], "Ipm") << "an inch part shows inches";
   EXPECT_STREQ(cui_bndml_feed_unit_labels(1)[1], "Mmpm");
+}
+
+// Every dialog's unit menu comes from one table: its own "None" mnemonic,
+// then the part's units per minute and per revolution.
+TEST_F(CreateBoundary, FeedUnitLabelsOfEveryDialog) {
+  const struct {
+    int dialog, part_unit;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {CUI_BNDML_kFeedUnitsEdit, 2, {"##270None", "Ipm", "Ipr"}},
+      {CUI_BNDML_kFeedUnitsEdit, 1, {"##271None", "Mmpm", "Mmpr"}},
+      {CUI_BNDML_kFeedUnitsGeometry, 2, {"##272None", "Ipm", "Ipr"}},
+      {CUI_BNDML_kFeedUnitsGeometry, 1, {"##273None", "Mmpm", "Mmpr"}},
+      {CUI_BNDML_kFeedUnitsMember, 2, {"##274None", "Ipm", "Ipr"}},
+      {CUI_BNDML_kFeedUnitsMember, 1, {"##275None", "Mmpm", "Mmpr"}},
+      {CUI_BNDML_kFeedUnitsCreate, 2, {"##276None", "Ipm", "Ipr"}},
+      {CUI_BNDML_kFeedUnitsCreate, 0, {"##277None", "Mmpm", "Mmpr"}},
+  };
+  for (const auto& c : cases) {
+    const char* const* got = cui_bndml_feed_unit_labels_of(c.dialog, c.part_unit);
+    EXPECT_EQ((std::vector<std::string>{got[0], got[1], got[2]}), c.labels) << c.dialog << " unit " << c.part_unit;
+  }
+  const char* const* create = cui_bndml_feed_unit_labels(2);
+  EXPECT_EQ(create, cui_bndml_feed_unit_labels_of(CUI_BNDML_kFeedUnitsCreate, 2)) << "Create Boundary keeps its row";
 }
 
 // --- Boundary Geometry ------------------------------------------------------------------

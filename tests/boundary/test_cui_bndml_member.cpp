@@ -142,6 +142,20 @@ TEST_F(EditMember, LayoutByKindAndCode) {
   cui_bndml_edit_member_dialog(&ctx);
   EXPECT_NE(ui.dialogs().back().shown("Selection Method"), nullptr);
   EXPECT_EQ(ui.dialogs().back().shown("Cut Feed Rate")->label, "Cut Feed Rate");
+  // The stock, feed and post-command rows in order; the unit menu in the
+  // part's (metric) units.
+  const auto& d = ui.dialogs().back();
+  const host::EntrySnapshot* feed = d.shown("Cut Feed Rate");
+  ASSERT_NE(feed, nullptr);
+  const auto at = [&](long offset) -> const host::EntrySnapshot& {
+    return d.at_show.at(static_cast<std::size_t>((feed - d.at_show.data()) + offset));
+  };
+  EXPECT_EQ(at(-2).label, "Stock");
+  EXPECT_EQ(at(1).choices, (std::vector<std::string>{"None", "Mmpm", "Mmpr"}));
+  EXPECT_EQ(at(3).label, "Post Commands At Start");
+  EXPECT_EQ(at(4).choices, (std::vector<std::string>{"Retrieve", "Edit"}));
+  EXPECT_EQ(at(5).label, "Post Commands At End");
+  EXPECT_EQ(at(6).choices, (std::vector<std::string>{"Retrieve", "Edit"}));
 }
 
 TEST_F(EditMember, ValuesCheckAndStore) {

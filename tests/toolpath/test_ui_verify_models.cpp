@@ -32,6 +32,7 @@
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "verify_fixture.hpp"
 #include "path_events.hpp"
 #include "host/uifw.hpp"
 #include "toolpath/ui_verify.hpp"
@@ -45,21 +46,6 @@ namespace verify_models_test {
 namespace {
 
 using host::testing::motion_event;
-
-// A rapid above the block, down into it at (x, y) to z, along X to x + 20.
-std::unique_ptr<CAM_tool_path> plunge_path(double x, double y, double z) {
-  auto path = std::make_unique<CAM_tool_path>();
-  path->append(motion_event(PATH_MOTION_RAPID, x, y, 50));
-  path->append(host::testing::feed_event(250));
-  path->append(motion_event(PATH_MOTION_CUT, x, y, z));
-  path->append(motion_event(PATH_MOTION_CUT, x + 20, y, z));
-  // Generated paths end in a helper event: play goes on into the next operation.
-  PATH_event_s end;
-  end.kind = PATH_EVENT_HELPER;
-  end.text = "END";
-  path->append(end);
-  return path;
-}
 
 std::vector<std::string> calls_of(const IPWDSP_display* display) { return display ? display->calls() : std::vector<std::string>{}; }
 bool has_call(const IPWDSP_display* display, const std::string& call) {
@@ -75,38 +61,11 @@ int moves_of(const IPWDSP_display* display) {
 // The top of the column under (x, y) of a milling display's model.
 double top_at(const IPWDSP_display* display, double x, double y) {
   MKTK_model_s* model = static_cast<const IPWDSP_mill*>(display)->ask_simulation();
-  int nx = 0, ny = 0;
-  double side = 0;
-  MKTK_AskGrid(model, &nx, &ny, &side);
-  double lower[3], upper[3];
-  MKTK_AskBlankBox(model, lower, upper);
-  const int i = static_cast<int>((x - lower[0]) / side), j = static_cast<int>((y - lower[1]) / side);
-  double bottom = 0, top = 0;
-  return MKTK_AskColumn(model, i, j, &bottom, &top) ? top : -1.0;
+  return verify_testing::column_top(model, x, y);
 }
 
-class VerifyModelsTest : public navigator_testing::NavigatorTest {
+class VerifyModelsTest : public verify_testing::VerifyFixture {
  protected:
-  VerifyModelsTest() {
-    // The block is the blank and the part of every operation of WORKPIECE.
-    write_geometry(o.workpiece, 3001, sample.part().body);
-    write_geometry(o.workpiece, 3000, sample.part().body);
-    OPR_set_tool_path(o.cavity_mill, plunge_path(20, 20, 20));
-    OPR_set_tool_path(o.floor_finish, plunge_path(20, 60, 25));
-  }
-  ~VerifyModelsTest() override {
-    for (UI_VERIFY_s* v : made) {
-      UI_VERIFY__end(v);
-      UI_VERIFY_destroy(v);
-    }
-    CMEM_private_delete_pool(pool);
-  }
-  static void write_geometry(PARAM* object, int kind, tag_t tag) {
-    host::PoolGuard lists("lists");
-    RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
-    if (tag != NULL_TAG) CAMGEOM_append_item(list, tag);
-    NCGEOM_write_camgeom_list_of_type(object, list, kind);
-  }
   // A visualisation of the operations on the 3D page, the first loaded.
   UI_VERIFY_s* on_3d(std::vector<PARAM*> operations) {
     UI_VERIFY_s* v = UI_VERIFY_create(pool);
@@ -139,9 +98,6 @@ class VerifyModelsTest : public navigator_testing::NavigatorTest {
     while (v->current_oper != operation) UI_VERIFY__goto_operation(v, 1, true, true);
   }
 
-  const host::testing::SampleObjects& o = sample.objects();
-  CMEM_pool_s* pool = CMEM_private_create_pool("Verify_pool", 1024);
-  std::vector<UI_VERIFY_s*> made;
 };
 
 // ---- models ------------------------------------------------------------------------------
@@ -427,6 +383,14 @@ TEST_F(VerifyModelsTest, ResetWithModelsDeletesBodiesAndModelsAndPromptsWhenSupp
   UI_VERIFY__reset_3d(v);
   EXPECT_EQ(host::prompt_area(), "Choose Step or Play to start dynamic material removal");
   ASSERT_NE(v->collisions, nullptr);
+}
+
+TEST_F(VerifyModelsTest, ResetFromALineAwayFromTheStartStillReachesTheFirstOperation) {
+  UI_VERIFY_s* v = on_3d({o.cavity_mill, o.floor_finish});
+  go_to(v, o.floor_finish);
+  v->listing_line = 2;
+  UI_VERIFY__reset_3d(v);
+  EXPECT_EQ(v->current_oper, o.cavity_mill);
 }
 
 // ---- workpiece sources -----------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "verify_fixture.hpp"
 #include "path_events.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -36,34 +37,11 @@
 namespace verify_static_test {
 namespace {
 
-using host::testing::motion_event;
-
-// A rapid above the block, down into it at (x, y) to z, along X to x + 20.
-std::unique_ptr<CAM_tool_path> static_plunge(double x, double y, double z) {
-  auto path = std::make_unique<CAM_tool_path>();
-  path->append(motion_event(PATH_MOTION_RAPID, x, y, 50));
-  path->append(host::testing::feed_event(250));
-  path->append(motion_event(PATH_MOTION_CUT, x, y, z));
-  path->append(motion_event(PATH_MOTION_CUT, x + 20, y, z));
-  PATH_event_s end;
-  end.kind = PATH_EVENT_HELPER;
-  end.text = "END";
-  path->append(end);
-  return path;
-}
-
 // The top of the engine's column under (x, y); -1 where no material is.
 double engine_top(double x, double y) {
   const MKTK_model_s* model = host::cam::engine_2d_workpiece();
   if (!model) return -2.0;
-  int nx = 0, ny = 0;
-  double side = 0;
-  MKTK_AskGrid(model, &nx, &ny, &side);
-  double lower[3], upper[3];
-  MKTK_AskBlankBox(model, lower, upper);
-  const int i = static_cast<int>((x - lower[0]) / side), j = static_cast<int>((y - lower[1]) / side);
-  double bottom = 0, top = 0;
-  return MKTK_AskColumn(model, i, j, &bottom, &top) ? top : -1.0;
+  return verify_testing::column_top(model, x, y);
 }
 
 std::vector<std::string> engine_calls_from(std::size_t first) {
@@ -72,27 +50,8 @@ std::vector<std::string> engine_calls_from(std::size_t first) {
                                   calls.end());
 }
 
-class VerifyStaticTest : public navigator_testing::NavigatorTest {
+class VerifyStaticTest : public verify_testing::VerifyFixture {
  protected:
-  VerifyStaticTest() {
-    write_geometry(o.workpiece, 3001, sample.part().body);
-    write_geometry(o.workpiece, 3000, sample.part().body);
-    OPR_set_tool_path(o.cavity_mill, static_plunge(20, 20, 20));
-    OPR_set_tool_path(o.floor_finish, static_plunge(20, 60, 25));
-  }
-  ~VerifyStaticTest() override {
-    for (UI_VERIFY_s* v : made) {
-      UI_VERIFY__end(v);
-      UI_VERIFY_destroy(v);
-    }
-    CMEM_private_delete_pool(pool);
-  }
-  static void write_geometry(PARAM* object, int kind, tag_t tag) {
-    host::PoolGuard lists("lists");
-    RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
-    if (tag != NULL_TAG) CAMGEOM_append_item(list, tag);
-    NCGEOM_write_camgeom_list_of_type(object, list, kind);
-  }
   // A visualisation of the operations on the Static page, the first loaded.
   UI_VERIFY_s* on_page(std::vector<PARAM*> operations, int page = UI_VERIFY_STATIC) {
     UI_VERIFY_s* v = UI_VERIFY_create(pool);
@@ -112,9 +71,6 @@ class VerifyStaticTest : public navigator_testing::NavigatorTest {
     return v;
   }
 
-  const host::testing::SampleObjects& o = sample.objects();
-  CMEM_pool_s* pool = CMEM_private_create_pool("Verify_static_pool", 1024);
-  std::vector<UI_VERIFY_s*> made;
 };
 
 // ---- the static workpiece ------------------------------------------------------------
@@ -154,7 +110,7 @@ TEST_F(VerifyStaticTest, CreateCutsEveryOperationsPathIntoOneWorkpieceAndFacetsI
 
 TEST_F(VerifyStaticTest, GougesAndExcessAreFacetedOnlyAfterTheIpwAndSayWhenThereAreNone) {
   // The path stays above the block: nothing is cut below the part.
-  OPR_set_tool_path(o.cavity_mill, static_plunge(20, 20, 40));
+  OPR_set_tool_path(o.cavity_mill, verify_testing::plunge_path(20, 20, 40));
   UI_VERIFY_s* v = on_page({o.cavity_mill});
   UI_VERIFY_static_s* s = v->static_state;
   // Without the IPW nothing is made.
