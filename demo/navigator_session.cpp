@@ -437,6 +437,7 @@ int run_navigator_session(Console& console, bool inspection) {
   else
     host::testing::use_sample_templates();
   host::testing::use_sample_tool_library();
+  host::testing::use_sample_device_library();
   // The site's IPW resolutions of material removal (coarse, medium, fine):
   // cells of about 1, 0.5 and 0.25 mm over the sample's 100 mm block.
   host::cam::visualize_preferences().ipw_res_fast = 100;

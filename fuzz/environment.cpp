@@ -23,12 +23,14 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/roles.hpp"
 #include "tools/ui_cutter_placement.hpp"
+#include "tools/ui_ncmct_retrieve.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_utils.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "legacy/ui_clsf_postproc.hpp"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -70,6 +72,8 @@ const char* const kVariables[] = {
     "ZQII_CAM_TRIM_BY_DISTANCE",
     // Whether solid tools spin while a path is animated.
     "ZQII_ENABLE_CUTTER_SPIN",
+    // Whether the device search shows its search-criteria dialog.
+    "ZQII_CAM_DEVICE_QUERY_DIALOG",
 };
 
 // The converter's directory is absolute with its '/' or none; the child's
@@ -232,6 +236,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (spins != (spin && *spin == "1")) std::abort();
   host::env_set_overlay("ZQII_ENABLE_CUTTER_SPIN", spins ? "0" : "1");
   if (UI_CUTTER__spin_enabled() != spins) std::abort();
+  // The device search dialog: "1", or a value whose first three letters
+  // are "yes" in any case; nothing else.
+  const std::optional<std::string> device = host::env_get("ZQII_CAM_DEVICE_QUERY_DIALOG");
+  bool device_wanted = device && *device == "1";
+  if (device && device->size() >= 3) {
+    std::string first = device->substr(0, 3);
+    for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    device_wanted = device_wanted || first == "YES";
+  }
+  if (ncmct_device_query_dialog_wanted() != device_wanted) std::abort();
   ask_pages_and_templates();
   save_role_configuration();
   ask_dialog_settings();

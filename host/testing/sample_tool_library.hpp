@@ -9,5 +9,10 @@ namespace host::testing {
 
 // Fills the tool library of the installed context with the sample records.
 void use_sample_tool_library();
+// Fills the device library of the installed context: two classes,
+//   PROBES    DEV_PROBE_01 PROBE_A (held by the head of carrier id "H1"),
+//             DEV_PROBE_02 PROBE_B (held by a head "H9" no sample machine has)
+//   FIXTURES  DEV_VISE_01 VISE (no holder)
+void use_sample_device_library();
 
 }  // namespace host::testing

@@ -1,10 +1,22 @@
 #include "tools/ui_ncmct_retrieve.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "host/cam/application.hpp"
+#include "host/cam/library_db.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/setup_journal.hpp"
+#include "host/env.hpp"
+#include "host/journal.hpp"
+#include "host/om/object_model.hpp"
+#include "host/geom/math.hpp"
+#include "tools/CamUI_ToolDisplayFactory.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
@@ -43,12 +55,220 @@ bool has_pockets(const PARAM* group) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kCellLimit = 39;
+
+bool is_any_tool(const PARAM* object) { return CUTTER_is_tool(object) || CUTTER_is_tool_assembly(object); }
+
+// "(preloaded)" for a tool whose preloaded flag is set, else nothing.
+std::string preload_suffix(const PARAM* tool) {
+  return tool->ask_int(PARAM_ATT_TOOL_PRELOADED) != 0 ? "(" + host::translate("preloaded") + ")" : std::string();
+}
+
+// A tool met in a pocket by the walk of the machine: its pocket's id, its
+// suffix, and the carrier entered last before it (its id; its entry's
+// number, 0 when no carrier was entered yet).
+struct PocketHit {
+  int carrier_entry = 0;
+  std::string carrier_id;
+  std::string pocket_id;
+  std::string suffix;
+};
+
+// Everything the table needs from the machine, found in one walk: the hits
+// in pockets and the generic tools, each by library reference, in walk order.
+struct MachineIndex {
+  std::unordered_map<std::string, std::vector<PocketHit>> pockets;
+  std::unordered_map<std::string, std::vector<std::string>> generic_suffixes;
+  // Every (carrier id, pocket id) of a pocket below a carrier: a preload
+  // entry of such a pocket is not listed.
+  std::unordered_set<std::string> held_pockets;
+};
+
+std::string pocket_key(const std::string& carrier_id, const std::string& pocket_id) {
+  return carrier_id + '\n' + pocket_id;
+}
+
+MachineIndex index_machine(const PARAM* root) {
+  MachineIndex index;
+  if (!root) return index;
+  int carriers_entered = 0;
+  const PARAM* carrier = nullptr;
+  // Depth first, members in order; an explicit stack keeps deep machines off the call stack.
+  std::vector<const PARAM*> stack;
+  const auto push_members = [&stack](const PARAM* group) {
+    const auto& members = CAM_ask_members(group);
+    for (auto it = members.rbegin(); it != members.rend(); ++it) stack.push_back(*it);
+  };
+  push_members(root);
+  while (!stack.empty()) {
+    const PARAM* object = stack.back();
+    stack.pop_back();
+    if (is_any_tool(object)) continue;  // tools are read from their pocket or the root
+    if (NCMCT_is_turret(object)) {
+      carrier = object;
+      ++carriers_entered;
+    }
+    if (NCMCT_is_pocket(object)) {
+      if (carrier)
+        index.held_pockets.insert(
+            pocket_key(carrier->ask_string(PARAM_ATT_CARRIER), object->ask_string(PARAM_ATT_POCKET_ID)));
+      for (const PARAM* member : CAM_ask_members(object)) {
+        if (!is_any_tool(member)) continue;
+        const std::string libref = CUTTER_ask_library_reference(member);
+        if (libref.empty()) continue;
+        PocketHit hit;
+        if (carrier) {
+          hit.carrier_entry = carriers_entered;
+          hit.carrier_id = carrier->ask_string(PARAM_ATT_CARRIER);
+        }
+        hit.pocket_id = object->ask_string(PARAM_ATT_POCKET_ID);
+        hit.suffix = preload_suffix(member);
+        index.pockets[libref].push_back(std::move(hit));
+      }
+    }
+    push_members(object);
+  }
+  for (const PARAM* member : CAM_ask_members(root)) {
+    if (!is_any_tool(member)) continue;
+    const std::string libref = CUTTER_ask_library_reference(member);
+    if (!libref.empty()) index.generic_suffixes[libref].push_back(preload_suffix(member));
+  }
+  return index;
+}
+
+struct PostDestroyer {
+  void operator()(NCMCT_post_s* post) const {
+    if (post) post->destroy();
+  }
+};
+
+}  // namespace
+
+ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::string>& librefs, UI_LIB_pool_s* pool) {
+  ui_lib_table_s* table = UI_LIB_alloc_table(pool, static_cast<int>(librefs.size()), 2);
+  if (!table) return nullptr;
+  UI_LIB_write_string_to_table(table, -1, 0, host::translate("Pocket Id"));
+  UI_LIB_write_string_to_table(table, -1, 1, host::translate("Carrier Id"));
+  std::unique_ptr<NCMCT_post_s, PostDestroyer> post;
+  if (!librefs.empty() && root && root->ask_int(PARAM_ATT_NO_POST_PRELOADS) == 0)
+    post.reset(NCMCT_create_post_from_machine(root));
+  const MachineIndex index = index_machine(root);
+  const std::string preloaded = host::translate_fill("(%s)", {host::translate("preloaded")});
+  const std::string generic = host::translate("generic");
+  const auto append = [](std::string& cell, std::string_view text) { NCMCT_append_string(cell, text, kCellLimit); };
+  for (std::size_t row = 0; row < librefs.size(); ++row) {
+    const std::string& libref = librefs[row];
+    std::string pocket_cell;
+    std::string carrier_cell;
+    // 1. Pockets of the machine: a carrier's first hit opens a group.
+    if (auto found = index.pockets.find(libref); found != index.pockets.end()) {
+      int last_entry = 0;
+      for (const PocketHit& hit : found->second) {
+        const bool new_carrier = hit.carrier_entry != 0 && hit.carrier_entry != last_entry;
+        if (new_carrier) {
+          if (!carrier_cell.empty()) {
+            append(carrier_cell, " / ");
+            append(pocket_cell, " / ");
+          }
+          append(carrier_cell, hit.carrier_id);
+          append(pocket_cell, hit.pocket_id);
+        } else {
+          append(pocket_cell, ", ");
+          append(pocket_cell, hit.pocket_id);
+        }
+        append(pocket_cell, " ");
+        append(pocket_cell, hit.suffix);
+        last_entry = hit.carrier_entry;
+      }
+    }
+    // 2. Preloads of the postprocessor that the machine does not hold.
+    if (post) {
+      bool group = false;
+      std::string carrier_id;
+      std::string pocket_id;
+      ZAD_POST_pocket_preload_s entry;
+      for (int n = 1; NCMCT_search_libref_in_post(post.get(), libref, n, &carrier_id, &pocket_id, &entry); ++n) {
+        // The machine's own pockets were found in the walk above (what
+        // NCMCT_find_tur_pckt_by_id answers, without a walk per entry).
+        if (index.held_pockets.count(pocket_key(carrier_id, pocket_id)) != 0) continue;
+        if (!carrier_id.empty()) group = true;
+        if (group) {
+          if (!carrier_cell.empty()) {
+            append(carrier_cell, " / ");
+            append(pocket_cell, " / ");
+          }
+          append(carrier_cell, "[" + carrier_id + "]");
+        } else {
+          append(pocket_cell, ", ");
+        }
+        append(pocket_cell, "[" + pocket_id + " " + preloaded + "]");
+      }
+    }
+    // 3. Tools in the generic list of the machine root.
+    if (auto found = index.generic_suffixes.find(libref); found != index.generic_suffixes.end()) {
+      for (const std::string& suffix : found->second) {
+        if (!carrier_cell.empty()) append(carrier_cell, " / ");
+        append(carrier_cell, generic);
+        append(carrier_cell, " ");
+        append(carrier_cell, suffix);
+      }
+    }
+    UI_LIB_write_string_to_table(table, static_cast<int>(row), 0, pocket_cell);
+    UI_LIB_write_string_to_table(table, static_cast<int>(row), 1, carrier_cell);
+  }
+  return table;
+}
+
+void ncmct_clear_preview(ncmct_preview_s* preview) {
+  if (!preview) return;
+  if (preview->display) {
+    preview->display->UnDisplay();
+    ZQS::CamUI::DeleteDisplayObject(preview->display);
+    preview->display = nullptr;
+  }
+  if (preview->tool) {
+    if (SETUP* setup = preview->tool->setup(); setup && setup->holds(preview->tool)) setup->remove(preview->tool);
+    preview->tool = nullptr;
+  }
+  preview->libref.clear();
+}
+
+void ncmct_preview_tool(const std::string& libref, void* client_data) {
+  auto* preview = static_cast<ncmct_preview_s*>(client_data);
+  if (!preview) return;
+  // The reference is compared whole: two references alike in their first
+  // characters are different tools.
+  if (libref != preview->libref) {
+    ncmct_clear_preview(preview);
+    preview->libref = libref;
+    try {
+      preview->tool = NCMCT_retrieve_tool(preview->machine_root, libref);
+    } catch (const host::Error&) {
+      preview->tool = nullptr;  // nothing to preview; the dialog goes on
+    }
+    if (!preview->tool || !CUTTER_is_tool(preview->tool)) return;  // assembly tools have no preview
+    double origin[3] = {0.0, 0.0, 0.0};
+    double matrix[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+    WCS_ask_origin(origin);
+    WCS_ask_matrix(matrix);
+    const ZQS::Math::Point3 position{origin[0], origin[1], origin[2]};
+    const ZQS::Math::Vector3 axis{matrix[6], matrix[7], matrix[8]};
+    preview->display = ZQS::CamUI::ToolDisplayFactory::Create(preview->tool, 6);
+    preview->display->Display(&position, &axis);
+  }
+  if (preview->display) preview->display->Display();
+}
+
 std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name) {
   enum class Step { klass, search, result };
   Step step = Step::klass;
   std::string chosen_class;
   TLIB_criteria_s criteria;
   std::vector<std::string> found;
+  // The location columns always describe the machine of the current setup.
+  PARAM* machine_root = NCMCT_find_in_current_setup();
   while (true) {
     switch (step) {
       case Step::klass: {
@@ -81,13 +301,41 @@ std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name) {
         break;
       }
       case Step::result: {
-        std::vector<std::string> chosen;
+        LIB_result_s rows;
+        for (const std::string& libref : found) {
+          const TLIB_record_s* record = TLIB_find_record(libref);
+          if (record && !record->description.empty())
+            rows.rows.push_back({libref, record->description});
+          else
+            rows.rows.push_back({libref});
+        }
+        std::vector<int> chosen_rows;
         int answer = 0;
         {
+          UI_LIB_pool_s pool("NCMCT_tool_search");
+          ncmct_preview_s preview;
+          preview.machine_root = machine_root;
+          UI_LIB_search_res_data_s data;
+          data.result = &rows;
+          data.librefs = found;
+          data.prompt = host::translate(kResultPrompt);
+          data.list_label = "Tools";
+          data.multiple = true;
+          data.preview = ncmct_preview_tool;
+          data.preview_client = &preview;
+          data.extra = ncmct_fill_location_table(machine_root, found, &pool);
+          struct ClearPreview {
+            ncmct_preview_s* preview;
+            ~ClearPreview() { ncmct_clear_preview(preview); }
+          } clear{&preview};
           host::HelpContextGuard help("UI_CAM_LIB_TOOL_RESULT");
-          answer = TLIB_result_dialog(found, host::translate(kResultPrompt), &chosen);
+          answer = UI_LIB_search_res_dialog(data, &chosen_rows);
         }
-        if (answer == MT_ANSWER_OK) return chosen;
+        if (answer == MT_ANSWER_OK) {
+          std::vector<std::string> chosen;
+          for (int row : chosen_rows) chosen.push_back(found[static_cast<std::size_t>(row)]);
+          return chosen;
+        }
         if (answer == MT_ANSWER_CANCEL) return {};
         step = Step::search;
         break;
@@ -168,4 +416,139 @@ PARAM* UI_NCMCT_retrieve_tools(PARAM* machine_root, PARAM* selected) {
 PARAM* UI_NCMCT_retrieve_tools_no_class_selection(PARAM* machine_root, PARAM* selected, const char* class_name) {
   if (!class_name) return nullptr;
   return ncmct_retrieve_from_library(machine_root, selected, class_name);
+}
+
+// ---- devices ------------------------------------------------------------------
+
+bool ncmct_device_query_dialog_wanted() {
+  const char* value = ENV_translate_variable("ZQII_CAM_DEVICE_QUERY_DIALOG");
+  if (!value) return false;
+  const std::string text = value;
+  if (text == "1") return true;
+  if (text.size() < 3) return false;
+  std::string first = text.substr(0, 3);
+  for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return first == "YES";
+}
+
+namespace {
+
+// Every record of the class, as the class dialog's own result set.
+void class_result_set(ZQS::DBC* library, ZQS::DBC_class_s* cls, LIB_result_s* rows, std::vector<std::string>* librefs) {
+  rows->rows.clear();
+  librefs->clear();
+  for (const ZQS::DBC_record_s& record : library->run_query(cls, "", "")) {
+    const auto ref = record.values.find("LIBRF");
+    const auto des = record.values.find("Des");
+    const std::string libref = ref == record.values.end() ? std::string() : ref->second;
+    if (des != record.values.end() && !des->second.empty())
+      rows->rows.push_back({libref, des->second});
+    else
+      rows->rows.push_back({libref});
+    librefs->push_back(libref);
+  }
+}
+
+ZQS::JAM::SetupOperations* setup_interface() {
+  const char* name =
+      ZQS::Cam::InspectionApplication::IsInspectionApplication() ? "CAM.InspectionSetup" : "CAM.CAMSetup";
+  return dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
+}
+
+}  // namespace
+
+std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library) {
+  if (!library) return {};
+  const bool search_wanted = ncmct_device_query_dialog_wanted();
+  enum class Step { klass, search, result };
+  Step step = Step::klass;
+  UI_LIB_class_sel_data_s class_data;
+  class_data.dbc = library;
+  UI_LIB_search_crit_data_s search;
+  search.dbc = library;
+  search.unit_filter = -1;  // devices are not filtered by units
+  while (true) {
+    switch (step) {
+      case Step::klass: {
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_CLASS");
+          answer = UI_LIB_class_sel_dialog(&class_data);
+        }
+        if (answer != MT_ANSWER_OK || !class_data.selected) return {};
+        search.selected = class_data.selected;
+        if (search_wanted) {
+          step = Step::search;
+        } else {
+          class_result_set(library, class_data.selected, &search.result, &search.librefs);
+          step = Step::result;
+        }
+        break;
+      }
+      case Step::search: {
+        if (!search_wanted) {  // the class dialog stands for the search
+          step = Step::klass;
+          break;
+        }
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_SEARCH");
+          answer = UI_LIB_search_crit_dialog(&search);
+        }
+        if (answer == MT_ANSWER_CANCEL) return {};
+        step = answer == MT_ANSWER_OK ? Step::result : Step::klass;
+        break;
+      }
+      case Step::result: {
+        UI_LIB_search_res_data_s data;
+        data.result = &search.result;
+        data.librefs = search.librefs;
+        data.prompt = host::translate("Select device to retrieve");
+        data.multiple = true;
+        std::vector<int> rows;
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_RESULT");
+          answer = UI_LIB_search_res_dialog(data, &rows);
+        }
+        if (answer == MT_ANSWER_OK) {
+          std::vector<std::string> chosen;
+          for (int row : rows) chosen.push_back(search.librefs[static_cast<std::size_t>(row)]);
+          return chosen;
+        }
+        if (answer == MT_ANSWER_CANCEL) return {};
+        step = Step::search;
+        break;
+      }
+    }
+  }
+}
+
+PARAM* UI_NCMCT_retrieve_devices(PARAM* /*machine_root*/) {
+  PARAM* result = nullptr;
+  try {
+    const std::vector<std::string> chosen =
+        ncmct_device_search_dialogs(ZID_arssion_ask_device_database(ZID_arssion_ask_current()));
+    if (chosen.empty()) return nullptr;
+    SETUP* setup = SETUP_ask_current_setup();
+    ZQS::JAM::SetupOperations* operations = setup_interface();
+    if (!setup || !operations) return nullptr;
+    const tag_t setup_tag = SETUP_ask_tag(setup);
+    tag_t group = 0;  // cleared once: a device the core makes nothing for keeps the last one
+    for (const std::string& libref : chosen) {
+      const int status = operations->RetrieveDevice(setup_tag, libref.c_str(), &group);
+      if (group != 0)
+        if (auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(group))) result = object;
+      if (status != 0)
+        mtErrorDialog(host::translate("Retrieve Device"),
+                      {host::translate_fill("No suitable device holder found for device %s.\nThe device cannot be "
+                                            "mounted, and will be put\nto the generic list.",
+                                            {libref})});
+    }
+    return result;
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    mtErrorDialog(host::translate("Retrieve Device"), {error.message()});
+    return result;  // the device retrieved so far
+  }
 }

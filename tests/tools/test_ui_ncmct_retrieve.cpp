@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/library_db.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
+#include "host/env.hpp"
+#include "host/journal.hpp"
+#include "host/toolkit/help.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "sample_tool_library.hpp"
+#include "tools/CamUI_ToolDisplay.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
 
 namespace ncmct_retrieve_test {
@@ -246,6 +252,275 @@ TEST_F(RetrieveToolsTest, TheSearchDialogsAloneRetrieveNothingAndPushTheirHelpCo
   std::vector<std::string> contexts;
   for (const auto& dialog : ui.dialogs()) contexts.push_back(dialog.help_context);
   EXPECT_THAT(contexts, ElementsAre("UI_CAM_LIB_TOOL_CLASS", "UI_CAM_LIB_TOOL_SEARCH", "UI_CAM_LIB_TOOL_RESULT"));
+}
+
+// A machine with two carriers (ids "A" and "B") and a generic list, where
+// library references sit in several places.
+class LocationTableTest : public RetrieveToolsTest {
+ protected:
+  LocationTableTest() {
+    carrier_a = make_carrier("CARRIER_A", "A");
+    carrier_b = make_carrier("CARRIER_B", "B");
+    p1 = make_pocket(carrier_a, "1");
+    p2 = make_pocket(carrier_a, "2");
+    p3 = make_pocket(carrier_b, "3");
+  }
+  PARAM* make_carrier(const char* name, const char* id) {
+    PARAM* made = setup.create_group(CAM_CLASS_NCMCT_TURRET, name, root);
+    made->set_string(PARAM_ATT_CARRIER, id);
+    return made;
+  }
+  PARAM* make_pocket(PARAM* parent, const char* id) {
+    PARAM* made = setup.create_group(CAM_CLASS_NCMCT_POCKET, std::string("POCKET_") + id, parent);
+    made->set_string(PARAM_ATT_POCKET_ID, id);
+    return made;
+  }
+  PARAM* put(const char* libref, PARAM* where, bool preloaded = false) {
+    PARAM* tool = setup.create_group(CAM_CLASS_CUTTER, std::string("T_") + std::to_string(++made_tools), where);
+    tool->library_object = true;
+    tool->library_reference = libref;
+    if (preloaded) tool->set_int(PARAM_ATT_TOOL_PRELOADED, 1);
+    return tool;
+  }
+  // The cells (pocket, carrier) of each reference.
+  std::vector<std::pair<std::string, std::string>> cells(const std::vector<std::string>& librefs) {
+    UI_LIB_pool_s pool("NCMCT_tool_search");
+    const ui_lib_table_s* table = ncmct_fill_location_table(root, librefs, &pool);
+    EXPECT_NE(table, nullptr);
+    if (!table) return {};
+    EXPECT_THAT(table->headers, ElementsAre("Pocket Id", "Carrier Id"));
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& row : table->cells) out.emplace_back(row.at(0), row.at(1));
+    return out;
+  }
+
+  PARAM* carrier_a = nullptr;
+  PARAM* carrier_b = nullptr;
+  PARAM* p1 = nullptr;
+  PARAM* p2 = nullptr;
+  PARAM* p3 = nullptr;
+  int made_tools = 0;
+};
+
+using Cells = std::pair<std::string, std::string>;
+
+TEST_F(LocationTableTest, PocketsOfTwoCarriersTheGenericListAndPreloadsFillTheCells) {
+  put("REF_X", p1);
+  put("REF_X", p2);
+  put("REF_X", p3, true);
+  put("REF_G", root);
+  put("REF_GP", root, true);
+  put("REF_X", root);
+  // Preloads: one in a pocket the machine has (skipped), one without a
+  // carrier before the first with one, then two carriers the machine lacks.
+  host::cam::set_machine_preloads(root, {{"REF_P", "A", "1"},
+                                         {"REF_P", "", "5"},
+                                         {"REF_P", "C", "9"},
+                                         {"REF_P", "", "6"},
+                                         {"REF_OTHER", "D", "1"}});
+  EXPECT_THAT(cells({"REF_X", "REF_G", "REF_GP", "REF_P", "REF_NONE"}),
+              ElementsAre(Cells{"1 , 2  / 3 (preloaded)", "A / B / generic "}, Cells{"", "generic "},
+                          Cells{"", "generic (preloaded)"},
+                          Cells{", [5 (preloaded)][9 (preloaded)] / [6 (", "[C] / []"}, Cells{"", ""}));
+  EXPECT_EQ(host::cam::live_machine_posts(), 0) << "the postprocessor object is destroyed";
+
+  // The core's look-up of a carrier's pocket by ids agrees with the skip above.
+  const PARAM* found_carrier = nullptr;
+  const PARAM* found_pocket = nullptr;
+  EXPECT_TRUE(NCMCT_find_tur_pckt_by_id(root, "A", "2", &found_carrier, &found_pocket));
+  EXPECT_EQ(found_carrier, carrier_a);
+  EXPECT_EQ(found_pocket, p2);
+  EXPECT_FALSE(NCMCT_find_tur_pckt_by_id(root, "A", "3", nullptr, nullptr)) << "pocket 3 is carrier B's";
+  EXPECT_FALSE(NCMCT_find_tur_pckt_by_id(root, "C", "9", nullptr, nullptr));
+
+  // A machine root whose flag says it has no preloads lists none.
+  root->set_int(PARAM_ATT_NO_POST_PRELOADS, 1);
+  EXPECT_THAT(cells({"REF_P", "REF_G"}), ElementsAre(Cells{"", ""}, Cells{"", "generic "}));
+}
+
+TEST_F(LocationTableTest, CellsAreCutAtThirtyNineCharactersAndTheMachineIsReadOnce) {
+  carrier_a->set_string(PARAM_ATT_CARRIER, std::string(30, 'a'));
+  carrier_b->set_string(PARAM_ATT_CARRIER, std::string(30, 'b'));
+  p1->set_string(PARAM_ATT_POCKET_ID, std::string(50, 'p'));
+  put("REF_X", p1);
+  put("REF_X", p3);
+  const auto table = cells({"REF_X", "REF_X"});
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[0].first, std::string(39, 'p'));
+  EXPECT_EQ(table[0].second, std::string(30, 'a') + " / " + std::string(6, 'b'));
+  EXPECT_EQ(table[1], table[0]) << "a reference asked twice gets the same cells";
+  // Bounded append: nothing past the limit, a cell already full stays.
+  std::string cell = "abc";
+  NCMCT_append_string(cell, "defg", 5);
+  EXPECT_EQ(cell, "abcde");
+  NCMCT_append_string(cell, "x", 5);
+  EXPECT_EQ(cell, "abcde");
+}
+
+TEST_F(LocationTableTest, TheResultDialogShowsTheCellsAndPreviewsTheChosenTool) {
+  put("TLIB_MILL_002", p2);
+  host::cam::tool_library_records().push_back(
+      {"TLIB_ASSM_001", "MILLING", "ASSEMBLY", "Tool assembly", 12.0, "", true});
+  ui.expect("Library Class Selection").set("Class", "MILLING").ok();
+  ui.expect("Search Criteria").ok();
+  // The assembly is previewed twice (nothing shown, no failure), then a plain tool.
+  ui.expect("Search Result")
+      .set("Tools", "TLIB_ASSM_001  Tool assembly")
+      .set("Tools", "TLIB_ASSM_001  Tool assembly")
+      .set("Tools", kMill10)
+      .cancel();
+  const std::size_t before = setup.object_count();
+  const int displays = ZQS::CamUI::DisplayObjectCount();
+  EXPECT_TRUE(ncmct_tool_search_dialogs(nullptr).empty());
+  EXPECT_EQ(setup.object_count(), before) << "the previewed tools are removed again";
+  EXPECT_EQ(ZQS::CamUI::DisplayObjectCount(), displays) << "the preview's display is deleted";
+  const auto& result = ui.dialogs().back();
+  const auto* list = result.shown("Tools");
+  ASSERT_NE(list, nullptr);
+  EXPECT_THAT(list->choices, ::testing::Contains("TLIB_MILL_002  End Mill 16 mm  Pocket Id: 2   Carrier Id: A"));
+  EXPECT_EQ(result.cue, "Select one or more tools to retrieve");
+  EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(LocationTableTest, PreviewShowsAPlainToolOnceAndComparesTheReferenceWhole) {
+  const std::string long_a = std::string(40, 'R') + "A";
+  const std::string long_b = std::string(40, 'R') + "B";
+  host::cam::tool_library_records().push_back({long_a, "MILLING", "LONG_A", "", 8.0, ""});
+  host::cam::tool_library_records().push_back({long_b, "MILLING", "LONG_B", "", 9.0, ""});
+  host::cam::tool_library_records().push_back({"TLIB_ASSM_001", "MILLING", "ASSEMBLY", "", 12.0, "", true});
+  ncmct_preview_s preview;
+  preview.machine_root = root;
+  const std::size_t before = setup.object_count();
+  ncmct_preview_tool(long_a, &preview);
+  ASSERT_NE(preview.display, nullptr);
+  PARAM* first = preview.tool;
+  EXPECT_EQ(CUTTER_ask_library_reference(first), long_a);
+  ncmct_preview_tool(long_a, &preview);
+  EXPECT_EQ(preview.tool, first) << "the same reference shows the same tool again";
+  ncmct_preview_tool(long_b, &preview);
+  EXPECT_EQ(CUTTER_ask_library_reference(preview.tool), long_b) << "references alike in 40 characters differ";
+  EXPECT_EQ(setup.object_count(), before + 1);
+  for (int i = 0; i < 2; ++i) {
+    ncmct_preview_tool("TLIB_ASSM_001", &preview);
+    EXPECT_EQ(preview.display, nullptr);
+    EXPECT_TRUE(CUTTER_is_tool_assembly(preview.tool));
+  }
+  ncmct_preview_tool("NO_SUCH_TOOL", &preview);
+  EXPECT_EQ(preview.tool, nullptr);
+  EXPECT_EQ(preview.display, nullptr);
+  ncmct_clear_preview(&preview);
+  EXPECT_EQ(setup.object_count(), before);
+  EXPECT_TRUE(preview.libref.empty());
+}
+
+class DeviceRetrieveTest : public RetrieveToolsTest {
+ protected:
+  DeviceRetrieveTest() {
+    host::cam::device_library_records() = {
+        {"DEV_PROBE_01", "PROBES", "PROBE_A", "Touch probe", "A"},
+        {"DEV_PROBE_02", "PROBES", "PROBE_B", "Long probe", "Z"},
+        {"DEV_VISE_01", "FIXTURES", "VISE", "", ""},
+    };
+    head = setup.create_group(CAM_CLASS_NCMCT_HEAD, "HEAD_A", root);
+    head->set_string(PARAM_ATT_CARRIER, "A");
+    ZID_arssion_set_current(&session);
+  }
+  ~DeviceRetrieveTest() override { ZID_arssion_set_current(nullptr); }
+  ZID_arssion session;
+  PARAM* head = nullptr;
+  // The dialogs shown from the `from`-th on: title and help context.
+  std::vector<std::pair<std::string, std::string>> shown(std::size_t from = 0) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (std::size_t k = from; k < ui.dialogs().size(); ++k)
+      out.emplace_back(ui.dialogs()[k].title, ui.dialogs()[k].help_context);
+    return out;
+  }
+};
+
+TEST_F(DeviceRetrieveTest, TheDeviceQueryDialogSwitch) {
+  struct Row {
+    const char* value;  // null: unset
+    bool wanted;
+  };
+  const Row rows[] = {{nullptr, false}, {"yes", true}, {"YESterday", true}, {"1", true}, {"NO", false},
+                      {"10", false},    {"ye", false}, {"", false},         {" yes", false}};
+  for (const Row& row : rows) {
+    ASSERT_EQ(ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", row.value), 0);
+    EXPECT_EQ(ncmct_device_query_dialog_wanted(), row.wanted) << (row.value ? row.value : "unset");
+  }
+}
+
+TEST_F(DeviceRetrieveTest, DialogStepsWithAndWithoutTheSearchDialog) {
+  using Step = std::pair<std::string, std::string>;
+  const Step klass{"Class Selection", "UI_CAM_LIB_DEVICE_CLASS"};
+  const Step search{"Search Criteria", "UI_CAM_LIB_DEVICE_SEARCH"};
+  const Step result{"Search Result", "UI_CAM_LIB_DEVICE_RESULT"};
+  ZQS::DBC* library = ZID_arssion_ask_device_database(ZID_arssion_ask_current());
+  ASSERT_NE(library, nullptr);
+
+  // Without the search dialog: Back in the result goes to the class dialog.
+  ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", nullptr);
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Result").back();
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Result").set("Records", "DEV_PROBE_01  Touch probe,DEV_PROBE_02  Long probe").ok();
+  EXPECT_THAT(ncmct_device_search_dialogs(library), ElementsAre("DEV_PROBE_01", "DEV_PROBE_02"));
+  EXPECT_THAT(shown(), ElementsAre(klass, result, klass, result));
+  EXPECT_EQ(ui.dialogs()[1].cue, "Select device to retrieve");
+
+  // With it: Back in the search goes to the class dialog, Back in the
+  // result to the search, Cancel anywhere ends.
+  std::size_t first = ui.dialogs().size();
+  ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", "Yes");
+  ui.expect("Class Selection").set("Class", "DEVICE/FIXTURES").ok();
+  ui.expect("Search Criteria").back();
+  ui.expect("Class Selection").set("Class", "DEVICE/FIXTURES").ok();
+  ui.expect("Search Criteria").ok();
+  ui.expect("Search Result").back();
+  ui.expect("Search Criteria").ok();
+  ui.expect("Search Result").cancel();
+  EXPECT_TRUE(ncmct_device_search_dialogs(library).empty());
+  EXPECT_THAT(shown(first), ElementsAre(klass, search, klass, search, result, search, result));
+
+  first = ui.dialogs().size();
+  ui.expect("Class Selection").cancel();
+  EXPECT_TRUE(ncmct_device_search_dialogs(library).empty());
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Criteria").cancel();
+  EXPECT_TRUE(ncmct_device_search_dialogs(library).empty());
+  EXPECT_THAT(shown(first), ElementsAre(klass, klass, search));
+  EXPECT_TRUE(host::help_stack().empty());
+}
+
+TEST_F(DeviceRetrieveTest, DevicesGoToTheirHolderOrTheGenericListWithAnError) {
+  ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", nullptr);
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Result").set("Records", "DEV_PROBE_01  Touch probe,DEV_PROBE_02  Long probe").ok();
+  const std::size_t before = setup.object_count();
+  PARAM* group = UI_NCMCT_retrieve_devices(nullptr);
+  ASSERT_EQ(setup.object_count(), before + 2)
+      << (ui.messages().empty() ? std::string("no message") : ui.messages()[0].lines.at(0));
+  const auto objects = setup.objects();
+  const PARAM* probe_a = objects[objects.size() - 2];
+  const PARAM* probe_b = objects.back();
+  EXPECT_EQ(setup.parent(probe_a, CAM_VIEW_MACHINE), head);
+  EXPECT_EQ(setup.parent(probe_b, CAM_VIEW_MACHINE), root) << "no holder \"Z\": the generic list";
+  EXPECT_EQ(group, probe_b) << "the last device retrieved";
+  EXPECT_EQ(probe_a->library_reference, "DEV_PROBE_01");
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Retrieve Device");
+  EXPECT_THAT(ui.messages()[0].lines,
+              ElementsAre("No suitable device holder found for device DEV_PROBE_02.\nThe device cannot be mounted, "
+                          "and will be put\nto the generic list."));
+  int lines = 0;
+  for (const std::string& line : host::journal())
+    if (line.find("CAM.CAMSetup.RetrieveDevice(") == 0) ++lines;
+  EXPECT_EQ(lines, 2);
+
+  // Cancel retrieves nothing.
+  ui.expect("Class Selection").cancel();
+  EXPECT_EQ(UI_NCMCT_retrieve_devices(nullptr), nullptr);
+  EXPECT_EQ(setup.object_count(), before + 2);
 }
 
 }  // namespace ncmct_retrieve_test

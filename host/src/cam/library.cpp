@@ -162,24 +162,96 @@ LIB_query_ptr ZQS::QRY_transFactory::transient_query(const char* text) {
 
 void LIB_free_query(LIB_query_s* query) { delete query; }
 
-int UI_LIB_search_res_dialog(const LIB_result_s& result, const char* message, int /*max_selections*/,
-                             std::vector<int>* chosen) {
+ui_lib_table_s* UI_LIB_alloc_table(UI_LIB_pool_s* pool, int rows, int columns) {
+  if (!pool || rows < 0 || columns < 0 || rows > UI_LIB_kMaxTableCells || columns > UI_LIB_kMaxTableCells ||
+      static_cast<long long>(rows) * columns > UI_LIB_kMaxTableCells)
+    return nullptr;
+  auto table = std::make_unique<ui_lib_table_s>();
+  table->headers.resize(static_cast<std::size_t>(columns));
+  table->cells.assign(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(columns)));
+  pool->tables().push_back(std::move(table));
+  return pool->tables().back().get();
+}
+
+int UI_LIB_write_string_to_table(ui_lib_table_s* table, int row, int column, const std::string& text) {
+  if (!table || column < 0 || static_cast<std::size_t>(column) >= table->headers.size() || row < -1 ||
+      (row >= 0 && static_cast<std::size_t>(row) >= table->cells.size()))
+    return 1;
+  if (row == -1)
+    table->headers[static_cast<std::size_t>(column)] = text;
+  else
+    table->cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+  return 0;
+}
+
+namespace {
+
+struct ResultDialogRun {
+  const UI_LIB_search_res_data_s* data = nullptr;
+  std::vector<int> rows;
+};
+
+// The OK hook reads the rows chosen (the list's bound value keeps one row only).
+int search_res_take_rows(DLG_cb_data_s* cb, void* client_data, MT_call_data_s*) {
+  auto* run = static_cast<ResultDialogRun*>(client_data);
+  MT_list_query_s* query = nullptr;
+  if (mtQueryList(cb->dialog, 0, &query) == 0 && query) run->rows = query->selected;
+  mtFreeListQuery(query);
+  return 1;
+}
+
+// Choosing rows previews the first one chosen.
+int search_res_preview(DLG_cb_data_s*, void* client_data, MT_call_data_s* call) {
+  auto* run = static_cast<ResultDialogRun*>(client_data);
+  const UI_LIB_search_res_data_s& data = *run->data;
+  if (!call || call->int_value < 0 || static_cast<std::size_t>(call->int_value) >= data.librefs.size()) return 0;
+  data.preview(data.librefs[static_cast<std::size_t>(call->int_value)], data.preview_client);
+  return 0;
+}
+
+}  // namespace
+
+int UI_LIB_search_res_dialog(const UI_LIB_search_res_data_s& data, std::vector<int>* chosen) {
   if (chosen) chosen->clear();
-  int selected = -1;
-  MT_item_s list;
-  MT_initialize_item(&list, MT_KIND_LIST, "Records");
-  for (const auto& row : result.rows) {
+  ResultDialogRun run;
+  run.data = &data;
+  MT_item_s items[2];
+  MT_initialize_item(&items[0], MT_KIND_LIST, data.list_label.c_str());
+  const std::size_t rows = data.result ? data.result->rows.size() : 0;
+  for (std::size_t r = 0; r < rows; ++r) {
     std::string line;
-    for (const auto& text : row) line += (line.empty() ? "" : "  ") + text;
-    list.options.push_back(line);
+    for (const auto& text : data.result->rows[r]) line += (line.empty() ? "" : "  ") + text;
+    if (data.extra && r < data.extra->cells.size()) {
+      const auto& cells = data.extra->cells[r];
+      for (std::size_t c = 0; c < cells.size(); ++c)
+        if (!cells[c].empty()) line += "  " + data.extra->headers[c] + ": " + cells[c];
+    }
+    items[0].options.push_back(line);
   }
-  list.int_value = &selected;
+  if (data.preview) items[0].callbacks.push_back({MT_REASON_VALUE_CHANGED, search_res_preview, &run});
+  MT_initialize_item(&items[1], MT_KIND_OK_HOOK, "");
+  items[1].dialog_fn = search_res_take_rows;
+  items[1].dialog_client = &run;
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
-  int answer = mtDialogExtended(message, "Search Result", 1, &list, &attrs);
+  const int answer = mtDialogExtended(data.prompt.c_str(), "Search Result", 2, items, &attrs);
   if (answer != MT_ANSWER_OK) return answer;
-  if (chosen && selected >= 0) chosen->push_back(selected);
+  if (chosen) {
+    for (int row : run.rows) {
+      if (row < 0 || static_cast<std::size_t>(row) >= rows) continue;
+      chosen->push_back(row);
+      if (!data.multiple) break;
+    }
+  }
   return answer;
+}
+
+int UI_LIB_search_res_dialog(const LIB_result_s& result, const char* message, int /*max_selections*/,
+                             std::vector<int>* chosen) {
+  UI_LIB_search_res_data_s data;
+  data.result = &result;
+  data.prompt = message ? message : "";
+  return UI_LIB_search_res_dialog(data, chosen);
 }
 
 std::string LIB_decode_error(int code, const std::string& fallback) {

@@ -601,6 +601,61 @@ void set_tool_database_classes(std::vector<ZQS::DBC::ClassDef> classes) {
 }
 }  // namespace host::cam
 
+namespace {
+struct DeviceLibraryState {
+  std::vector<DEVICE_record_s> records;
+  struct Made {
+    std::unique_ptr<ZQS::DBC> database;
+    std::string basis;  // the classes it was made of
+  };
+  std::map<const ZID_arssion*, Made> made;
+};
+DeviceLibraryState& device_library() { return host::context().slot<DeviceLibraryState>(); }
+
+std::vector<std::string> device_classes() {
+  std::vector<std::string> classes;
+  for (const DEVICE_record_s& record : device_library().records)
+    if (record.class_name != "DEVICE" && std::find(classes.begin(), classes.end(), record.class_name) == classes.end())
+      classes.push_back(record.class_name);
+  return classes;
+}
+
+std::vector<ZQS::DBC_record_s> device_records() {
+  std::vector<ZQS::DBC_record_s> records;
+  for (const DEVICE_record_s& device : device_library().records)
+    records.push_back(
+        {device.class_name, {{"LIBRF", device.libref}, {"Des", device.description}, {"Holder", device.holder}}});
+  return records;
+}
+}  // namespace
+
+namespace host::cam {
+std::vector<DEVICE_record_s>& device_library_records() { return device_library().records; }
+}  // namespace host::cam
+
+const DEVICE_record_s* DEVICE_find_record(const std::string& libref) {
+  for (const DEVICE_record_s& record : device_library().records)
+    if (record.libref == libref) return &record;
+  return nullptr;
+}
+
+ZQS::DBC* ZID_arssion_ask_device_database(const ZID_arssion* session) {
+  if (!session) return nullptr;
+  DeviceLibraryState& state = device_library();
+  const std::vector<std::string> names = device_classes();
+  std::string basis;
+  for (const std::string& name : names) basis += name + '\n';
+  auto& made = state.made[session];
+  if (!made.database || made.basis != basis) {
+    std::vector<ZQS::DBC::ClassDef> classes;
+    classes.push_back({"DEVICE", "", "", {"LIBRF", "Des", "Holder"}, {"LIBRF"}});
+    for (const std::string& name : names) classes.push_back({name, "DEVICE", "", {}, {}});
+    made = {std::make_unique<ZQS::DBC>(classes), basis};
+    made.database->set_record_source(device_records);
+  }
+  return made.database.get();
+}
+
 int UI_LIB_class_sel_dialog(UI_LIB_class_sel_data_s* data) {
   if (!data || !data->dbc) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "No library database to choose a class of");
   const std::vector<ZQS::DBC_class_s*> classes = data->dbc->classes();

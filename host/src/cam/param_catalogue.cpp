@@ -247,6 +247,9 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1038, "tool_pocket_number", PARAM_ATT_INT, false, constant<int, 0>},
     {1063, "holder_library_reference", PARAM_ATT_STRING, false, empty_text},
     {2010, "carrier_id", PARAM_ATT_STRING, false, empty_text},
+    {2020, "pocket_id", PARAM_ATT_STRING, false, empty_text},
+    {2028, "no_post_preloads", PARAM_ATT_INT, false, constant<int, 0>},
+    {2101, "tool_preloaded", PARAM_ATT_INT, false, constant<int, 0>},
     {2033, "channel", PARAM_ATT_STRING, false, empty_text},
     // Speeds of operations and groups.
     {4003, "surface_speed", PARAM_ATT_REAL, true, [] { return real_value(0.0); }},

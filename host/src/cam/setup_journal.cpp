@@ -19,6 +19,7 @@
 #include "host/cam/events.hpp"
 #include "host/cam/generate.hpp"
 #include "host/cam/insp_util.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/cam/output_manager.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_builders.hpp"
@@ -617,3 +618,41 @@ tag_t Builder::Commit(tag_t builder) {
 }
 
 }  // namespace ZQS::JAM
+
+namespace {
+// The first head below the group (depth first) with the carrier id: the
+// holder of a device.
+PARAM* device_holder_with_id(const SETUP& setup, PARAM* group, const std::string& id) {
+  for (PARAM* member : setup.members(group)) {
+    if (CUTTER_is_tool(member) || CUTTER_is_tool_assembly(member) || NCMCT_is_pocket(member)) continue;
+    if (NCMCT_is_head(member) && member->ask_string(PARAM_ATT_CARRIER) == id) return member;
+    if (PARAM* found = device_holder_with_id(setup, member, id)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+int ZQS::JAM::SetupOperations::RetrieveDevice(tag_t setup_tag, const char* libref, tag_t* group) {
+  SETUP& setup = setup_of_tag(setup_tag);
+  const std::string reference = libref ? libref : "";
+  const DEVICE_record_s* record = DEVICE_find_record(reference);
+  if (!record) refuse("the device library has no entry \"" + reference + "\"");
+  PARAM* root = setup.machine_root();
+  if (!root) refuse("the setup has no machine");
+  PARAM* carrier = record->holder.empty() ? nullptr : device_holder_with_id(setup, root, record->holder);
+  const std::string base = record->name.empty() ? reference : record->name;
+  const std::vector<PARAM*> objects = setup.objects();
+  const auto taken = [&](const std::string& candidate) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [&](const PARAM* o) { return setup.holds(o) && o->name() == candidate; });
+  };
+  std::string name = base;
+  for (int n = 1; taken(name); ++n) name = base + "_" + std::to_string(n);
+  PARAM* device = setup.create_group(CAM_CLASS_NCMCT_TURRET, name, carrier ? carrier : root);
+  device->description = record->description;
+  device->library_object = true;
+  device->library_reference = reference;
+  if (group) *group = device->GetTag();
+  Record(std::string(name_) + ".RetrieveDevice(" + std::to_string(setup_tag) + ", \"" + reference + "\")");
+  return carrier ? 0 : 1;
+}

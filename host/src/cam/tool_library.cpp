@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -191,7 +192,7 @@ std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vecto
   for (const TLIB_record_s* record : records) {
     PARAM* pocket = free_pocket(setup, group);
     PARAM* parent = pocket ? pocket : NCMCT_is_pocket(group) ? setup.machine_root() : group;
-    PARAM* tool = setup.create_group(CAM_CLASS_CUTTER, free_name(setup, record->name), parent);
+    PARAM* tool = setup.create_group(record->assembly ? CAM_CLASS_CUTTER_ASSM : CAM_CLASS_CUTTER, free_name(setup, record->name), parent);
     tool->description = record->description;
     tool->library_object = true;
     tool->library_reference = record->libref;
@@ -268,7 +269,7 @@ PARAM* NCMCT_retrieve_tool(PARAM* machine_root, const std::string& libref) {
   if (!machine_root || !machine_root->setup() || !NCMCT_is_machine(machine_root))
     refuse(TLIB_kCannotHoldTools, "No machine to retrieve the tool into");
   SETUP& setup = *machine_root->setup();
-  PARAM* tool = setup.create_group(CAM_CLASS_CUTTER, free_name(setup, record->name), machine_root);
+  PARAM* tool = setup.create_group(record->assembly ? CAM_CLASS_CUTTER_ASSM : CAM_CLASS_CUTTER, free_name(setup, record->name), machine_root);
   tool->description = record->description;
   tool->library_object = true;
   tool->library_reference = record->libref;
@@ -322,3 +323,101 @@ void set_new_tool_must_match(const PARAM* operation, bool must_match) {
   if (must_match) matching.push_back(operation);
 }
 }  // namespace host::cam
+
+// ---- where a library reference sits in the machine ----------------------------
+
+void NCMCT_append_string(std::string& cell, std::string_view text, std::size_t limit) {
+  if (cell.size() >= limit) return;
+  cell.append(text.substr(0, limit - cell.size()));
+}
+
+namespace {
+struct PreloadState {
+  std::vector<std::pair<const PARAM*, std::vector<ZAD_POST_pocket_preload_s>>> machines;
+  int live_posts = 0;
+};
+PreloadState& preload_state() { return host::context().slot<PreloadState>(); }
+
+struct CountedPost : NCMCT_post_s {
+  CountedPost() { ++preload_state().live_posts; }
+  ~CountedPost() override { --preload_state().live_posts; }
+};
+
+// The pocket with the id among the members of the carrier, depth first.
+const PARAM* pocket_with_id(const SETUP& setup, const PARAM* group, const std::string& pocket_id) {
+  for (const PARAM* member : setup.members(group)) {
+    if (NCMCT_is_pocket(member) && member->ask_string(PARAM_ATT_POCKET_ID) == pocket_id) return member;
+    if (NCMCT_is_pocket(member) || CUTTER_is_tool(member) || CUTTER_is_tool_assembly(member)) continue;
+    if (const PARAM* found = pocket_with_id(setup, member, pocket_id)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+namespace host::cam {
+void set_machine_preloads(const PARAM* machine_root, std::vector<ZAD_POST_pocket_preload_s> preloads) {
+  auto& machines = preload_state().machines;
+  for (auto& machine : machines)
+    if (machine.first == machine_root) {
+      machine.second = std::move(preloads);
+      return;
+    }
+  machines.emplace_back(machine_root, std::move(preloads));
+}
+int live_machine_posts() { return preload_state().live_posts; }
+}  // namespace host::cam
+
+NCMCT_post_s* NCMCT_create_post_from_machine(const PARAM* machine_root) {
+  if (!machine_root || !NCMCT_is_machine(machine_root)) return nullptr;
+  auto* post = new CountedPost;
+  for (const auto& machine : preload_state().machines)
+    if (machine.first == machine_root) post->preloads = machine.second;
+  for (std::size_t k = 0; k < post->preloads.size(); ++k) post->by_libref[post->preloads[k].libref].push_back(k);
+  return post;
+}
+
+bool NCMCT_search_libref_in_post(const NCMCT_post_s* post, const std::string& libref, int n, std::string* carrier_id,
+                                 std::string* pocket_id, ZAD_POST_pocket_preload_s* entry) {
+  if (!post || n < 1) return false;
+  const auto found = post->by_libref.find(libref);
+  if (found == post->by_libref.end() || static_cast<std::size_t>(n) > found->second.size()) return false;
+  const ZAD_POST_pocket_preload_s& preload = post->preloads[found->second[static_cast<std::size_t>(n - 1)]];
+  if (carrier_id) *carrier_id = preload.carrier_id;
+  if (pocket_id) *pocket_id = preload.pocket_id;
+  if (entry) *entry = preload;
+  return true;
+}
+
+bool NCMCT_find_tur_pckt_by_id(const PARAM* machine_root, const std::string& carrier_id, const std::string& pocket_id,
+                               const PARAM** carrier, const PARAM** pocket) {
+  const SETUP* setup = machine_root ? machine_root->setup() : nullptr;
+  if (!setup || !setup->holds(machine_root)) return false;
+  // Every carrier of the id, depth first, until one holds the pocket.
+  std::vector<const PARAM*> stack{machine_root};
+  while (!stack.empty()) {
+    const PARAM* group = stack.back();
+    stack.pop_back();
+    const auto& members = setup->members(group);
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+      const PARAM* member = *it;
+      if (NCMCT_is_pocket(member) || CUTTER_is_tool(member) || CUTTER_is_tool_assembly(member)) continue;
+      stack.push_back(member);
+    }
+    if (!NCMCT_is_turret(group) || group->ask_string(PARAM_ATT_CARRIER) != carrier_id) continue;
+    if (const PARAM* found = pocket_with_id(*setup, group, pocket_id)) {
+      if (carrier) *carrier = group;
+      if (pocket) *pocket = found;
+      return true;
+    }
+  }
+  return false;
+}
+
+int NCMCT_check_libref_of_object(const std::string& libref, const PARAM* object) {
+  return object && object->library_object && object->library_reference == libref ? 0 : 1;
+}
+
+PARAM* NCMCT_find_in_current_setup() {
+  SETUP* setup = SETUP_ask_current_setup();
+  return setup ? setup->machine_root() : nullptr;
+}

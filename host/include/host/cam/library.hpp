@@ -101,9 +101,51 @@ class QRY_transFactory {
 };
 }  // namespace ZQS
 
-// The search-result dialog: the rows in a list with the message as cue; the
-// user chooses a row (this stand-in offers one selection whatever the maximum). Answers -2 with the chosen rows
-// (ascending), or the dialog's other answer with none.
+// A memory pool of the library interface, named, holding the tables made in
+// it until it is deleted (the pool's destructor).
+struct ui_lib_table_s {
+  std::vector<std::string> headers;             // one per column
+  std::vector<std::vector<std::string>> cells;  // rows x columns
+};
+class UI_LIB_pool_s {
+ public:
+  explicit UI_LIB_pool_s(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  std::vector<std::unique_ptr<ui_lib_table_s>>& tables() { return tables_; }
+
+ private:
+  std::string name_;
+  std::vector<std::unique_ptr<ui_lib_table_s>> tables_;
+};
+// A table of empty cells in the pool (rows and columns each at most
+// UI_LIB_kMaxTableCells; more, fewer than 0, or no pool: null).
+inline constexpr int UI_LIB_kMaxTableCells = 1 << 20;
+ui_lib_table_s* UI_LIB_alloc_table(UI_LIB_pool_s* pool, int rows, int columns);
+// Writes a cell (row -1: the column's header). Answers 0, or 1 for a cell
+// the table does not have (nothing written).
+int UI_LIB_write_string_to_table(ui_lib_table_s* table, int row, int column, const std::string& text);
+
+// The search-result dialog: the rows in a list (its label `list_label`)
+// with the prompt as cue, each row's texts followed by its cells of the
+// extra columns (a non-empty cell as "<header>: <cell>"), joined by two
+// blanks. With `multiple` the user may choose several rows, else the first
+// chosen counts. Choosing rows calls the preview callback with the library
+// reference of the first one (`librefs`, one per row) and its client data.
+using UI_LIB_preview_fn = void (*)(const std::string& libref, void* client_data);
+struct UI_LIB_search_res_data_s {
+  const LIB_result_s* result = nullptr;
+  std::vector<std::string> librefs;
+  std::string prompt;
+  std::string list_label = "Records";
+  bool multiple = false;
+  UI_LIB_preview_fn preview = nullptr;
+  void* preview_client = nullptr;
+  const ui_lib_table_s* extra = nullptr;  // as many rows as the result, or none
+};
+// Answers -2 with the chosen rows (ascending), or the dialog's other answer
+// with none.
+int UI_LIB_search_res_dialog(const UI_LIB_search_res_data_s& data, std::vector<int>* chosen);
+// The same for a result alone: list "Records", one row chosen.
 int UI_LIB_search_res_dialog(const LIB_result_s& result, const char* message, int max_selections,
                              std::vector<int>* chosen);
 

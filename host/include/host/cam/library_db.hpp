@@ -176,6 +176,24 @@ namespace host::cam {
 void set_tool_database_classes(std::vector<ZQS::DBC::ClassDef> classes);
 }  // namespace host::cam
 
+// The session's device library (probes, fixtures and other units a
+// machine takes): its records, each in a class, with the carrier id of the
+// machine head that holds it ("" for none). Its database (null without a
+// session) has a root "DEVICE" with one child per class of the records, in
+// the order first met; each record has the values LIBRF, Des and Holder.
+struct DEVICE_record_s {
+  std::string libref;
+  std::string class_name;
+  std::string name;
+  std::string description;
+  std::string holder;
+};
+namespace host::cam {
+std::vector<DEVICE_record_s>& device_library_records();
+}  // namespace host::cam
+const DEVICE_record_s* DEVICE_find_record(const std::string& libref);
+ZQS::DBC* ZID_arssion_ask_device_database(const ZID_arssion* session);
+
 // The library's class selection: the database, and the class chosen (in:
 // the class shown first, null for the first; out on OK).
 struct UI_LIB_class_sel_data_s {

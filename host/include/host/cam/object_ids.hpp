@@ -120,6 +120,11 @@ constexpr int CAM_TURRET_KIND_ATTRIBUTE = 2015;       // string attribute of tur
 // turrets, pockets and tools.
 constexpr int PARAM_ATT_TOOL_NUMBER = 1038;
 constexpr int PARAM_ATT_CARRIER = 2010;
+// A pocket's id (text), a tool's "preloaded" flag, and the machine root's
+// flag that says its postprocessor lists no preloads (integers).
+constexpr int PARAM_ATT_POCKET_ID = 2020;
+constexpr int PARAM_ATT_TOOL_PRELOADED = 2101;
+constexpr int PARAM_ATT_NO_POST_PRELOADS = 2028;
 constexpr int PARAM_ATT_CHANNEL = 2033;
 
 

@@ -144,6 +144,15 @@ class SetupOperations : public Interface {
   // unknown setup is refused; answers the builder's tag.
   virtual tag_t CreateObjectsUdeSet(tag_t setup, int operation_count, const tag_t* operations, int event_end,
                                     int feature_count, const tag_t* features);
+  // Retrieves the device of the library reference (host/cam/library_db.hpp)
+  // into the setup's machine: as a carrier (turret) taken from the library,
+  // a member of the first head (depth first) whose carrier id is the
+  // device's holder; answers 0. No such head (or a device without a
+  // holder): the device goes to the machine root's members (the generic
+  // list) and the answer is 1. `group` receives the new group's tag either
+  // way. An unknown setup, a setup without a machine or an unknown
+  // reference is refused (CAM_kSetupError) and nothing is made.
+  virtual int RetrieveDevice(tag_t setup, const char* libref, tag_t* group);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}

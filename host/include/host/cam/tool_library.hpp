@@ -13,9 +13,12 @@
 // recorded in the undo log (undoing to a mark set before takes them back).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/cam/library.hpp"
@@ -37,6 +40,7 @@ struct TLIB_record_s {
   std::string description;  // the tool's description
   double diameter = 0.0;    // millimetres
   std::string holder;       // library reference of its holder ("" for none)
+  bool assembly = false;    // retrieved as a tool assembly
 };
 
 // What a search asks besides the class: a library reference that starts
@@ -242,3 +246,51 @@ class TrackpointLibFactory {
 };
 }  // namespace Cam
 }  // namespace ZQS
+
+// ---- where a library reference sits in the machine ----------------------------
+
+// Where a reference sits is read from the attributes PARAM_ATT_CARRIER,
+// PARAM_ATT_POCKET_ID, PARAM_ATT_TOOL_PRELOADED and
+// PARAM_ATT_NO_POST_PRELOADS (host/cam/object_ids.hpp).
+
+// The core's bounded append: adds as much of `text` as keeps the cell at
+// most `limit` characters (what a buffer of limit + 1 characters holds).
+void NCMCT_append_string(std::string& cell, std::string_view text, std::size_t limit);
+
+// One preload entry of the machine's postprocessor: a tool (library
+// reference) the postprocessor loads into a carrier's pocket.
+struct ZAD_POST_pocket_preload_s {
+  std::string libref;
+  std::string carrier_id;
+  std::string pocket_id;
+};
+// The machine's postprocessor object, built from the machine-tool root.
+struct NCMCT_post_s {
+  virtual ~NCMCT_post_s() = default;
+  virtual void destroy() { delete this; }
+  std::vector<ZAD_POST_pocket_preload_s> preloads;
+  // The positions of each reference's entries in `preloads`, in order
+  // (made with the object: a search does not read every entry).
+  std::unordered_map<std::string, std::vector<std::size_t>> by_libref;
+};
+namespace host::cam {
+// Host side: the preloads the postprocessor of this machine root lists.
+void set_machine_preloads(const PARAM* machine_root, std::vector<ZAD_POST_pocket_preload_s> preloads);
+// The postprocessor objects built and not yet destroyed in this context.
+int live_machine_posts();
+}  // namespace host::cam
+// Builds the postprocessor object of the machine (null for no machine root);
+// it is destroyed with its own destroy().
+NCMCT_post_s* NCMCT_create_post_from_machine(const PARAM* machine_root);
+// The n-th (from 1) preload entry of the reference: true and the carrier and
+// pocket ids and entry written, false when there is no such entry.
+bool NCMCT_search_libref_in_post(const NCMCT_post_s* post, const std::string& libref, int n, std::string* carrier_id,
+                                 std::string* pocket_id, ZAD_POST_pocket_preload_s* entry);
+// Whether a carrier with that id holds a pocket with that id below the root
+// (the carrier and pocket written when they exist).
+bool NCMCT_find_tur_pckt_by_id(const PARAM* machine_root, const std::string& carrier_id, const std::string& pocket_id,
+                               const PARAM** carrier, const PARAM** pocket);
+// 0 when the object (a tool taken from the library) carries the reference, 1 otherwise.
+int NCMCT_check_libref_of_object(const std::string& libref, const PARAM* object);
+// The machine-tool root of the current setup; null without one.
+PARAM* NCMCT_find_in_current_setup();
