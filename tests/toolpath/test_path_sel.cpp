@@ -601,6 +601,10 @@ TEST_F(PathSel, DebugDialogAndItsDump) {
       .set("Path Selection", "off")
       .ok();
   EXPECT_EQ(UI_PATH_SEL_debug_dialog(sel), -2);
+  for (int f : sel->debug->flags) EXPECT_EQ(f, 0);
+  // The end of the input inside the dialog cancels it once.
+  ui.endOfInput();
+  EXPECT_EQ(UI_PATH_SEL_debug_dialog(sel), -3);
 }
 
 }  // namespace
