@@ -9,6 +9,7 @@
 #include "geometry/ui_gm_list_items.hpp"
 #include "geometry/ui_gm_member_items.hpp"
 #include "geometry/ui_gm_turn_items.hpp"
+#include "geometry/ui_gm_wedm_points.hpp"
 
 namespace {
 
@@ -139,6 +140,11 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     t[UI_GM_START_COMMANDS] = {UI_GM__cre_custom_start, nullptr, nullptr, UI_GM__bld_custom_start,
                                UI_GM__act_custom_start};
     t[UI_GM_END_COMMANDS] = {UI_GM__cre_custom_end, nullptr, nullptr, UI_GM__bld_custom_end, UI_GM__act_custom_end};
+    // The wire-EDM points: From, Thread Hole, Lead In, Lead Out, Retract, Go Home.
+    const KindFunctions wedm_point{UI_GM__cre_wedm_avoid_points, UI_GM__mto_wedm_avoid_points,
+                                   UI_GM__mfr_wedm_avoid_points, UI_GM__bld_wedm_avoid_points,
+                                   UI_GM__act_wedm_avoid_points};
+    for (int kind = UI_GM_WEDM_FROM; kind <= UI_GM_WEDM_GO_HOME; ++kind) t[static_cast<std::size_t>(kind)] = wedm_point;
     return t;
   }();
   return table;
