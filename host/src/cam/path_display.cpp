@@ -10,6 +10,7 @@
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/toolkit/selection_record.hpp"
 
 using host::geom::Vec3;
 using ZQS::PATH_entity;
@@ -46,6 +47,7 @@ struct DisplayState {
   int box_updates = 0;
   int links_made = 0;
   std::unordered_set<const PATH_entity*> links;
+  host::cam::PathLinkSetup last_link;
   int colours[CAM_kMotionColourSlots] = {};
 };
 
@@ -374,6 +376,15 @@ ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PA
   return list;
 }
 
+bool PTHDSP_append_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PATH_event_s* last, int per_index, bool flag) {
+  if (!list || !path_display_state().indexes.count(list) || !list->path || !first || !last ||
+      !list->path->info(first) || !list->path->info(last))
+    return false;
+  if (PATH_EVENT__ask_tvalue(list->path, first) > PATH_EVENT__ask_tvalue(list->path, last)) return false;
+  PTHDSP_create_index_list(list, first, last, list->path, per_index, flag, list->operation);
+  return true;
+}
+
 void PTHDSP_display_perm_list(ZQS::PTHDSP* list) {
   fail_if_asked(1);
   bool shown = false;
@@ -543,11 +554,17 @@ void ES_set_highlit(std::uint32_t tag, bool highlight) {
 }
 ZQS::PTHDSP* PTHDSP_ask_previous_index(const ZQS::PTHDSP* index) { return index ? index->previous : nullptr; }
 
-void PATH__init_link_td(ZQS::PATH_entity* path, PATH_event_s* /*first*/, PATH_event_s* /*last*/,
-                        bool /*mark_spikes*/, bool /*mark_extendable*/, int* flag, void* /*reserved*/,
-                        const double /*tolerances*/[2], void* /*reserved2*/) {
+void PATH__init_link_td(ZQS::PATH_entity* path, PATH_event_s* first, PATH_event_s* last, bool mark_spikes,
+                        bool mark_extendable, int* flag, void* /*reserved*/, const double tolerances[2],
+                        void* /*reserved2*/) {
   if (flag) *flag = 0;
   if (!path) return;
+  host::cam::PathLinkSetup& setup = path_display_state().last_link;
+  setup = host::cam::PathLinkSetup{path, first, last, mark_spikes, mark_extendable, {0, 0}};
+  if (tolerances) {
+    setup.tolerances[0] = tolerances[0];
+    setup.tolerances[1] = tolerances[1];
+  }
   path_display_state().links.insert(path);
   ++path_display_state().links_made;
 }
@@ -642,5 +659,92 @@ int permanent_path_displays() { return path_display_state().permanent; }
 int path_display_box_updates() { return path_display_state().box_updates; }
 int path_links_made() { return path_display_state().links_made; }
 int path_display_redraws() { return path_display_state().redraws; }
+PathLinkSetup last_path_link() { return path_display_state().last_link; }
+
+std::vector<std::vector<Vec3>> highlighted_path_ranges() {
+  std::vector<std::pair<tag_t, const PTHDSP*>> shown(path_display_state().entities.begin(),
+                                                     path_display_state().entities.end());
+  std::sort(shown.begin(), shown.end());
+  std::vector<std::vector<Vec3>> ranges;
+  for (const auto& [entity, index] : shown) {
+    if (index->highlight == 0 || !index->path) continue;
+    std::vector<Vec3> points;
+    double at[3];
+    if (const PATH_event_s* before = PATH_ENTITY_ask_previous_motion(index->path, index->first)) {
+      PATH_ENTITY_ask_tool_position(index->path, before, at);
+      points.push_back(Vec3::from(at));
+    }
+    for (const PATH_event_s* e = index->first; e; e = CAM_tool_path::next(e)) {
+      if (is_motion(e) || e->kind == PATH_EVENT_POSITION) {
+        PATH_ENTITY_ask_tool_position(index->path, e, at);
+        points.push_back(Vec3::from(at));
+      }
+      if (e == index->last) break;
+    }
+    if (points.size() >= 2) ranges.push_back(std::move(points));
+  }
+  return ranges;
+}
+
+int path_gesture(ZQUI_selection_s* selection, int gesture, const std::vector<PATH_event_s*>& events) {
+  if (!selection) return 0;
+  const SEL_filter_s& filter = selection->filter;
+  const bool takes_type = filter.all_types ||
+                          std::find(filter.types.begin(), filter.types.end(), ENTITY_PATH_DISPLAY) != filter.types.end();
+  // The shown indexes in the order shown (their entities' tags grow).
+  std::vector<std::pair<tag_t, PTHDSP*>> shown(path_display_state().entities.begin(),
+                                               path_display_state().entities.end());
+  std::sort(shown.begin(), shown.end());
+  auto object_of = [&](PATH_event_s* event) -> tag_t {
+    if (!takes_type || !event) return NULL_TAG;
+    for (const auto& [entity, index] : shown) {
+      if (!index->path || !index->path->info(event)) continue;
+      const double t = PATH_EVENT__ask_tvalue(index->path, event);
+      if (t < PATH_EVENT__ask_tvalue(index->path, index->first) || t > PATH_EVENT__ask_tvalue(index->path, index->last))
+        continue;
+      const tag_t tag = index->GetTag();
+      if (selection->filter_cb && selection->filter_cb(selection, tag, selection->client_data) == 0) continue;
+      return tag;
+    }
+    return NULL_TAG;
+  };
+  const bool picks = gesture == SEL_GESTURE_PICK || gesture == SEL_GESTURE_UNPICK ||
+                     gesture == SEL_GESTURE_PICK_MANY || gesture == SEL_GESTURE_UNPICK_MANY ||
+                     gesture == SEL_GESTURE_PRESELECT;
+  int found = 0;
+  if (picks) {
+    // The toolkit asks the filter while the gesture is under way.
+    selection->gestures.last_gesture = gesture;
+    std::vector<std::pair<tag_t, std::vector<PATH_event_s*>>> objects;
+    const std::size_t wanted = gesture == SEL_GESTURE_PICK_MANY || gesture == SEL_GESTURE_UNPICK_MANY ? events.size() : 1;
+    for (std::size_t k = 0; k < events.size() && k < wanted; ++k) {
+      const tag_t tag = object_of(events[k]);
+      if (tag == NULL_TAG) continue;
+      ++found;
+      auto it = std::find_if(objects.begin(), objects.end(), [tag](const auto& o) { return o.first == tag; });
+      if (it == objects.end()) it = objects.insert(objects.end(), {tag, {}});
+      it->second.push_back(events[k]);
+    }
+    selection->gestures.last_gesture = 0;
+    if (found == 0) return 0;
+    if (gesture == SEL_GESTURE_UNPICK || gesture == SEL_GESTURE_UNPICK_MANY) selection->deselected.clear();
+    for (auto& [tag, picked] : objects) {
+      SEL_set_event_data(selection, tag, std::move(picked));
+      if (gesture == SEL_GESTURE_PRESELECT) {
+        SEL_set_preselected(selection, tag);
+      } else if (gesture == SEL_GESTURE_UNPICK || gesture == SEL_GESTURE_UNPICK_MANY) {
+        selection->deselected.push_back(tag);
+      } else {
+        // Picked again, it moves to the end of the list.
+        SEL_remove_from_list(selection, tag);
+        SEL_selected_object_s record;
+        SEL_initialize_selected_object(&record, tag, ENTITY_PATH_DISPLAY, 0);
+        SEL_add_to_list(selection, record);
+      }
+    }
+  }
+  SEL_report_gesture(selection, gesture);
+  return found;
+}
 
 }  // namespace host::cam

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -209,6 +210,13 @@ void UNDO_log_action(const void* owner, std::function<void()> undo) {
   UndoState& s = undo_state();
   if (!recording(s)) return;
   s.records.emplace_back(ActionRecord{owner, std::move(undo)});
+}
+
+void UNDO_save_bytes(void* address, std::size_t length) {
+  if (!address || length == 0) return;
+  const auto* bytes = static_cast<const unsigned char*>(address);
+  std::vector<unsigned char> copy(bytes, bytes + length);
+  UNDO_log_action(address, [address, copy = std::move(copy)] { std::memcpy(address, copy.data(), copy.size()); });
 }
 
 const char* UNDO_ask_mark_name(UNDO_mark_t mark) {

@@ -11,6 +11,7 @@
 #include "host/cam/gouge_check.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -32,7 +33,7 @@ namespace {
 
 // One shape in model coordinates (x, y seen from above).
 struct Shape {
-  enum class Kind { Polyline, Dashed, Outline, Circle, Marker, Text, Cell };
+  enum class Kind { Polyline, Dashed, Outline, Circle, Marker, Text, Cell, Picked };
   Kind kind = Kind::Polyline;
   std::vector<Vec3> points;
   double radius = 0.0;
@@ -117,6 +118,9 @@ std::vector<Shape> collect_shapes() {
     auto* operation = dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(tag));
     if (const CAM_tool_path* path = operation ? OPR_ask_tool_path(operation) : nullptr) add_path(*path, shapes);
   }
+  // Highlighted ranges of shown tool paths (picked events) over their paths.
+  for (std::vector<Vec3>& points : host::cam::highlighted_path_ranges())
+    shapes.push_back(Shape{Shape::Kind::Picked, std::move(points), 0.0, 211, {}});
   for (const DisplayRecord& r : display_log())
     if (r.kind == DisplayRecord::Kind::Motion) shapes.push_back(Shape{Shape::Kind::Marker, {r.point}, 0.0, 36, {}});
   for (const DisplayOutline& o : outlines_shown()) {
@@ -196,6 +200,14 @@ std::string render(const std::vector<Shape>& shapes, const std::vector<std::stri
             << colour << "\" stroke-width=\"" << stroke << '"';
         if (s.kind == Shape::Kind::Dashed) svg << " stroke-dasharray=\"" << 4 * stroke << ' ' << 2 * stroke << '"';
         svg << " points=\"";
+        for (const Vec3& p : s.points)
+          if (finite(p)) svg << p.x << ',' << -p.y << ' ';
+        svg << "\"/>\n";
+        break;
+      }
+      case Shape::Kind::Picked: {
+        svg << "<polyline class=\"picked\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"" << 3 * stroke
+            << "\" points=\"";
         for (const Vec3& p : s.points)
           if (finite(p)) svg << p.x << ',' << -p.y << ' ';
         svg << "\"/>\n";

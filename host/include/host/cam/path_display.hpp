@@ -10,11 +10,14 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
+
+struct ZQUI_selection_s;
 
 // Object-model classes of the expanded path and of the path-display index.
 constexpr int CAM_CLASS_PATH_ENTITY = 262;
@@ -179,6 +182,10 @@ ZQS::PTHDSP* PTHDSP_ask_previous_index(const ZQS::PTHDSP* index);
 // core's option (off). Raises error 66 for a range without events.
 ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PATH_event_s* last,
                                       ZQS::PATH_entity* path, int per_index, bool flag, PARAM* operation);
+// Appends indexes over the events first to last (at most `per_index` events
+// each) at the tail of the list; the flag is the core's option. False (the
+// list unchanged) without a list or for events that are not the list's path's.
+bool PTHDSP_append_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PATH_event_s* last, int per_index, bool flag);
 // Shows every range of the list permanently.
 void PTHDSP_display_perm_list(ZQS::PTHDSP* list);
 // Deletes every index of the list; null is ignored.
@@ -297,4 +304,28 @@ int path_display_redraws();
 int path_display_box_updates();
 // Links set up (PATH__init_link_td) in this context.
 int path_links_made();
+// What the last link set-up was given.
+struct PathLinkSetup {
+  const ZQS::PATH_entity* path = nullptr;
+  const PATH_event_s* first = nullptr;
+  const PATH_event_s* last = nullptr;
+  bool mark_spikes = false;
+  bool mark_extendable = false;
+  double tolerances[2] = {0, 0};
+};
+PathLinkSetup last_path_link();
+// The shown indexes that are highlighted, oldest first, each as the tool
+// positions it runs through (from the position before its first event).
+std::vector<std::vector<host::geom::Vec3>> highlighted_path_ranges();
+// The toolkit's side of a gesture in the graphics window on events of shown
+// tool paths: each event is picked on the first shown index holding it (in
+// the order shown) that the selection takes (entity type 126 enabled, its
+// filter callback asked with the index's object tag). A pick (1) or pick
+// of many (5) puts the objects on the selection's picked list, an unpick
+// (3, 6) on its deselect list, a rest of the cursor (13) makes the object
+// the preselected one; each object carries its events as event data. The
+// preselection's end (12), leave (15) and clearing (24) pick nothing. Then
+// the gesture is reported to the selection's owner. Answers how many
+// events found an object (gestures that find none are not reported).
+int path_gesture(ZQUI_selection_s* selection, int gesture, const std::vector<PATH_event_s*>& events);
 }  // namespace host::cam

@@ -16,6 +16,7 @@
 // mark set through one may be undone or deleted through another.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,11 @@ void UNDO_log_attribute(ZQS::PARAM* param, int index);
 // action runs when the log is undone past it; it changes the model directly
 // and records nothing itself.
 void UNDO_log_action(const void* owner, std::function<void()> undo);
+// Records `length` bytes at `address` as they are now: undoing the log past
+// this point writes them back. Nothing is recorded without a mark to undo
+// to, for a null address or a length of 0. The memory must outlive the
+// record (process-wide slots do).
+void UNDO_save_bytes(void* address, std::size_t length);
 // The name of a mark still set; null for none.
 const char* UNDO_ask_mark_name(UNDO_mark_t mark);
 // Importance of a mark: an important mark is one that a long interactive

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/geom/part.hpp"
@@ -18,6 +19,51 @@
 #include "host/toolkit/selection_sync.hpp"
 
 struct ZQUI_selection_s;
+struct PATH_event_s;
+
+// Gestures of a selection in the graphics window, reported to the gesture
+// callback (SEL_register_gesture_cb) after the toolkit did them: pick one
+// object, unpick one, pick many (a rectangle), unpick many, the cursor
+// coming to rest on an object (preselection), the preselection ending, the
+// cursor leaving it, and the preselection being cleared.
+inline constexpr int SEL_GESTURE_PICK = 1;
+inline constexpr int SEL_GESTURE_UNPICK = 3;
+inline constexpr int SEL_GESTURE_PICK_MANY = 5;
+inline constexpr int SEL_GESTURE_UNPICK_MANY = 6;
+inline constexpr int SEL_GESTURE_PRESELECT_END = 12;
+inline constexpr int SEL_GESTURE_PRESELECT = 13;
+inline constexpr int SEL_GESTURE_PRESELECT_LEAVE = 15;
+inline constexpr int SEL_GESTURE_PRESELECT_CLEAR = 24;
+// The bits of the gesture mask that let the gestures through: single picks
+// and unpicks, picks and unpicks of many, the preselection (rest, end,
+// leave) and its clearing.
+inline constexpr unsigned SEL_GESTURE_BIT_SINGLE = 0x4;
+inline constexpr unsigned SEL_GESTURE_BIT_PICK_MANY = 0x10;
+inline constexpr unsigned SEL_GESTURE_BIT_UNPICK_MANY = 0x20;
+inline constexpr unsigned SEL_GESTURE_BIT_PRESELECT = 0x80;
+inline constexpr unsigned SEL_GESTURE_BIT_CLEAR = 0x4000000;
+// The mask bit a gesture code needs; 0 for a code the host does not know.
+unsigned SEL_gesture_bit(int gesture);
+// Told after each gesture with the record, the gesture code and the context.
+using SEL_gesture_cb_fn = int (*)(ZQUI_selection_s* selection, int gesture, void* context);
+
+// The gesture side of a record: what the owner set up and what the last
+// gestures left (the objects of the lists carry the path events picked on
+// them as event data until the owner frees them).
+struct SEL_gesture_state_s {
+  unsigned gesture_mask = 0;         // the gestures the owner takes (bit 1 << code), as given
+  unsigned options_mask = 0;         // the selection's options word, as given
+  SEL_gesture_cb_fn callback = nullptr;
+  void* context = nullptr;           // the owner's context, handed to the callback
+  bool confirm = true;               // the selection asks for confirmation
+  tag_t preselected = NULL_TAG;      // the object under the cursor
+  tag_t strong = NULL_TAG;           // the object highlighted strongly
+  int strong_highlights = 0;         // strong highlights made
+  int last_gesture = 0;              // the code of the gesture being reported (0 outside)
+  int gestures_reported = 0;
+  // Event data of the objects of the picked, deselect and preselected lists, by tag.
+  std::vector<std::pair<tag_t, std::vector<PATH_event_s*>>> event_data;
+};
 
 // Run for every pick with the record and the callback's client data; the answer is kept for the record.
 using SEL_selection_cb_fn = int (*)(ZQUI_selection_s* selection, void* client_data);
@@ -73,7 +119,32 @@ struct ZQUI_selection_s {
   // The objects of the last chain of SEL_select_chain_curves in chain order
   // (the selected-object list holds each object once).
   std::vector<tag_t> chain;
+  SEL_gesture_state_s gestures;
 };
+
+// ---- gestures ----------------------------------------------------------------------------------
+
+// The owner of the record takes its gestures: the mask, the callback and
+// its context (a null callback stops the reports).
+void SEL_register_gesture_cb(ZQUI_selection_s* selection, unsigned gesture_mask, SEL_gesture_cb_fn callback,
+                             void* context);
+void SEL_set_options_mask(ZQUI_selection_s* selection, unsigned mask);
+// Confirmation of the selection on (the default) or off.
+void SEL_set_confirm(ZQUI_selection_s* selection, bool confirm);
+// The path events picked on an object (its event data); null when it carries none.
+const std::vector<PATH_event_s*>* SEL_ask_event_data(const ZQUI_selection_s* selection, tag_t object);
+// Gives an object event data (replacing any it carries) / frees them.
+void SEL_set_event_data(ZQUI_selection_s* selection, tag_t object, std::vector<PATH_event_s*> events);
+void SEL_free_event_data(ZQUI_selection_s* selection, tag_t object);
+// The object under the cursor (NULL_TAG for none) and setting it.
+tag_t SEL_ask_preselected(const ZQUI_selection_s* selection);
+void SEL_set_preselected(ZQUI_selection_s* selection, tag_t object);
+// Highlights an object strongly (the preselection's look).
+void SEL_highlight_strong(ZQUI_selection_s* selection, tag_t object);
+// The toolkit reports a gesture to the owner: the callback runs with the
+// code when the owner's mask takes it. Answers the callback's answer, or -1
+// when nothing was reported.
+int SEL_report_gesture(ZQUI_selection_s* selection, int gesture);
 
 inline constexpr int SEL_STATE_SELECTED = 1;
 inline constexpr int SEL_STATE_DESELECTED = 2;
