@@ -8,6 +8,7 @@
 #include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_list_items.hpp"
 #include "geometry/ui_gm_member_items.hpp"
+#include "geometry/ui_gm_preview_items.hpp"
 #include "geometry/ui_gm_turn_items.hpp"
 
 namespace {
@@ -139,6 +140,8 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     t[UI_GM_START_COMMANDS] = {UI_GM__cre_custom_start, nullptr, nullptr, UI_GM__bld_custom_start,
                                UI_GM__act_custom_start};
     t[UI_GM_END_COMMANDS] = {UI_GM__cre_custom_end, nullptr, nullptr, UI_GM__bld_custom_end, UI_GM__act_custom_end};
+    const KindFunctions preview{UI_GM__cre_custom_preview, nullptr, nullptr, UI_GM__bld_custom_preview, nullptr};
+    t[UI_GM_MEMBER_PREVIEW] = t[UI_GM_BOUNDARY_PREVIEW] = preview;
     return t;
   }();
   return table;
