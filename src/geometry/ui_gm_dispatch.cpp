@@ -142,6 +142,8 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     t[UI_GM_END_COMMANDS] = {UI_GM__cre_custom_end, nullptr, nullptr, UI_GM__bld_custom_end, UI_GM__act_custom_end};
     const KindFunctions preview{UI_GM__cre_custom_preview, nullptr, nullptr, UI_GM__bld_custom_preview, nullptr};
     t[UI_GM_MEMBER_PREVIEW] = t[UI_GM_BOUNDARY_PREVIEW] = preview;
+    t[UI_GM_IGNORE_MEMBERS] = {UI_GM__cre_custom_ignore_members, nullptr, nullptr, UI_GM__bld_custom_ignore_members,
+                               nullptr};
     return t;
   }();
   return table;

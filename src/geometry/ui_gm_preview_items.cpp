@@ -1,9 +1,12 @@
 // "Preview" (kinds 57, 58) of the boundary-list dialog: the current boundary
 // copied, the dialog's values put on the copy, the copy sampled and offset
 // by the CAM core and drawn, the members that carry custom data marked.
+// "Ignore Members" (kind 59): a run of members picked in a chaining dialog.
 #include "geometry/ui_gm_preview_items.hpp"
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
@@ -16,7 +19,10 @@
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"
+#include "host/cam/turn_bnd.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/help.hpp"
+#include "host/toolkit/step_selection.hpp"
 
 namespace {
 
@@ -237,4 +243,214 @@ const char* UI_GM_preview_mark(UI_GM_s* gm, BND_boundary_s* copy, RING_node_s* m
   if (stock_data) return "*";
   if (offset_data) return pv_offset_side(gm) ? "*" : "&";
   return "";
+}
+
+// ---- ignore members (kind 59) --------------------------------------------------------------------
+
+namespace {
+
+const char* const kIgMembersModes[] = {"Ignore", "Reinstate"};
+const char* const kIgMembersCorners[] = {"Extend", "Connect linearly"};
+
+// The member whose mid point lies nearest the point; the first of equally near ones.
+int ig_nearest_member(BND_boundary_s* boundary, const double point[3]) {
+  double origin[3], matrix[9];
+  BND_ask_plane(boundary->members, origin, matrix);
+  const Vec3 o = Vec3::from(origin), u = Vec3::from(matrix), v = Vec3::from(matrix + 3);
+  const Vec3 p = Vec3::from(point);
+  const double tolerance = EQ_ask_length_tolerance();
+  int best = 0, i = 0;
+  double best_distance = 0.0;
+  for (RING_node_s* m = boundary->members->first; m; m = m->next) {
+    ++i;
+    double uv[2];
+    BND_ITEM_ask_mid_point(boundary, m, uv);
+    const double d = std::sqrt(host::geom::distance2(o + u * uv[0] + v * uv[1], p));
+    if (best == 0 || d < best_distance - tolerance) best = i, best_distance = d;
+  }
+  return best;
+}
+
+int ig_step_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
+  auto* d = static_cast<UI_GM_ignore_run_s*>(client);
+  d->step = call ? call->int_value : 0;
+  UI_GM_show_ignore_run(d->gm, d->boundary, d->start, d->end, d->mode);
+  return 1;
+}
+
+int ig_object_selected(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* d = static_cast<UI_GM_ignore_run_s*>(client);
+  DSS_REFRSH_refresh_display();
+  std::vector<tag_t> picked;
+  if (MT_steps_ask_selected_array(cb->dialog, d->steps_index, d->step, &picked) < 1 || !d->boundary) {
+    d->start = 0;
+    return -1;
+  }
+  double point[3];
+  const tag_t object = picked.front();
+  switch (TURN_ask_entity_type(object)) {
+    case ENTITY_LINE: {
+      double a[3], b[3];
+      if (!TURN_ask_coordinates_of_line(object, a, b)) return 0;
+      ((Vec3::from(a) + Vec3::from(b)) * 0.5).to(point);
+      break;
+    }
+    case ENTITY_ARC:
+      if (!TURN_ask_coordinates_of_arc(object, point)) return 0;
+      break;
+    default:
+      d->start = 0;
+      return 0;
+  }
+  const int nearest = ig_nearest_member(d->boundary, point);
+  if (d->step == 0) {
+    d->start = nearest;
+    d->step = 1;
+    MT_set_active_step(cb->dialog, d->steps_index, 1);
+  } else {
+    d->end = nearest;
+  }
+  if (d->start >= 1 && d->end >= 1) {
+    MT_set_navigation_sensitivity(cb->dialog, MT_NAV_OK, true);
+    MT_set_navigation_sensitivity(cb->dialog, MT_NAV_APPLY, true);
+    UI_GM_show_ignore_run(d->gm, d->boundary, d->start, d->end, d->mode);
+  }
+  return 0;
+}
+
+int ig_mode_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+  auto* d = static_cast<UI_GM_ignore_run_s*>(client);
+  d->mode = call ? call->int_value : d->mode;
+  mtChangeItemVisibility(cb->dialog, d->menu_index, d->mode == 0);
+  DSS_REFRSH_refresh_display();
+  UI_GM_show_ignore_run(d->gm, d->boundary, d->start, d->end, d->mode);
+  return 1;
+}
+
+int ig_corners_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
+  auto* d = static_cast<UI_GM_ignore_run_s*>(client);
+  if (call) d->corners = call->int_value;
+  return 1;
+}
+
+int ig_apply(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* d = static_cast<UI_GM_ignore_run_s*>(client);
+  if (d->start < 1 || d->end < 1) return -1;
+  UI_GM_apply_ignore_run(d, d->boundary);
+  d->start = d->end = d->step = 0;
+  MT_set_active_step(cb->dialog, d->steps_index, 0);
+  return 0;
+}
+
+int ig_preview(DLG_cb_data_s*, void* client, MT_call_data_s*) {
+  auto* d = static_cast<UI_GM_ignore_run_s*>(client);
+  if (!d->boundary) return 1;
+  BND_boundary_s* copy = BND_create(d->boundary->plane);
+  copy->type = d->boundary->type;
+  UI_GM_preview_copy_bnd(d->gm, d->boundary, copy);
+  UI_GM_apply_ignore_run(d, copy);
+  UI_GM_preview_bnd(d->parent, d->gm, copy);
+  if (d->gm->member_bnd_data) d->gm->member_bnd_data->preview = nullptr;
+  BND_delete(copy);
+  UI_GM_show_ignore_run(d->gm, d->boundary, d->start, d->end, d->mode);
+  return 1;
+}
+
+int ig_button_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* d = static_cast<UI_GM_ignore_run_s*>(client);
+  UI_GM_ignore_members_dialog(cb->dialog, d);
+  // The run loop stores the items and shows the dialog again.
+  mtEndEventLoop(cb->dialog, d->index);
+  return 1;
+}
+
+}  // namespace
+
+bool UI_GM_in_ignore_run(int i, int s, int e) {
+  if (s < 1 || e < 1) return false;
+  return e >= s ? (s <= i && i <= e) : (i >= s || i <= e);
+}
+
+void* UI_GM__cre_custom_ignore_members(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
+  auto* d = HOST_POOL_NEW(UI_GM_ignore_run_s, dialog->pool);
+  if (!d) return nullptr;
+  *d = UI_GM_ignore_run_s{};
+  d->gm = UI_GM_of(dialog);
+  d->boundary = d->gm->current ? GM_ask_item_boundary(d->gm->current) : nullptr;
+  d->index = d->steps_index = d->menu_index = -1;
+  return d;
+}
+
+int UI_GM__bld_custom_ignore_members(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  auto* d = static_cast<UI_GM_ignore_run_s*>(item->data);
+  if (!d) return index;
+  MT_initialize_item(&entries[index], MT_KIND_BUTTON, "Ignore Members");
+  MT_add_callback(&entries[index], MT_REASON_ACTIVATED, ig_button_pressed, d);
+  d->index = index;
+  return index + 1;
+}
+
+int UI_GM_ignore_members_dialog(MT_dialog_s* dialog, UI_GM_ignore_run_s* d) {
+  if (!d) return MT_ANSWER_CANCEL;
+  d->step = 0;
+  d->parent = dialog;
+  std::vector<MT_step_definition_s> steps(2);
+  MT_init_step_filter_definition(&steps[0], "Start Member", "Select Start Member", 1, "Any");
+  MT_init_step_filter_definition(&steps[1], "End Member", "Select End Member", 1, "Any");
+  MT_item_s entries[5];
+  MT_init_step_selection(&entries[0], "Select Members", "ignore_members.ubm", std::move(steps));
+  MT_add_callback(&entries[0], MT_REASON_STEP_CHANGED, ig_step_changed, d);
+  MT_add_callback(&entries[0], MT_REASON_STEP_SELECTED, ig_object_selected, d);
+  MT_initialize_item(&entries[1], MT_KIND_RADIO, "");
+  entries[1].options = {kIgMembersModes[0], kIgMembersModes[1]};
+  entries[1].int_value = &d->mode;
+  MT_add_callback(&entries[1], MT_REASON_VALUE_CHANGED, ig_mode_changed, d);
+  MT_initialize_item(&entries[2], MT_KIND_OPTION_MENU, "Concave Corners");
+  entries[2].options = {kIgMembersCorners[0], kIgMembersCorners[1]};
+  entries[2].int_value = &d->corners;
+  entries[2].visible = d->mode == 0;
+  MT_add_callback(&entries[2], MT_REASON_VALUE_CHANGED, ig_corners_changed, d);
+  MT_initialize_item(&entries[3], MT_KIND_BUTTON, "Preview");
+  MT_add_callback(&entries[3], MT_REASON_ACTIVATED, ig_preview, d);
+  MT_initialize_item(&entries[4], MT_KIND_APPLY_HOOK, "");
+  entries[4].dialog_fn = ig_apply;
+  entries[4].dialog_client = d;
+  d->steps_index = 0;
+  d->menu_index = 2;
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  int answer = MT_ANSWER_CANCEL;
+  {
+    host::HelpContextGuard help("UI_CAM_TURN_IGNORE_MEMBERS");
+    // Apply marks a run and ends this toolkit's modal dialog: shown again
+    // for the next run until the user leaves with OK, Back or Cancel.
+    do {
+      entries[2].visible = d->mode == 0;
+      answer = mtDialogExtended("Chaining - Select Start and End Member", "Ignore Members", 5, entries, &attrs);
+    } while (answer == MT_ANSWER_APPLY);
+  }
+  if (answer == MT_ANSWER_OK && d->start >= 1 && d->end >= 1) UI_GM_apply_ignore_run(d, d->boundary);
+  d->start = d->end = 0;
+  return answer;
+}
+
+void UI_GM_apply_ignore_run(UI_GM_ignore_run_s* d, BND_boundary_s* boundary) {
+  if (!d || !boundary) return;
+  const int value = d->mode == 1 ? 0 : (d->corners == 1 ? 2 : 1);
+  const bool offset_side = d->gm && pv_offset_side(d->gm);
+  int i = 0;
+  for (RING_node_s* m = boundary->members->first; m; m = m->next)
+    if (UI_GM_in_ignore_run(++i, d->start, d->end)) {
+      if (offset_side) GM_APP_set_ignore_member_per_geom_group_to_item(boundary->members, m, &value);
+      else GM_APP_set_ignore_member_per_oper_to_item(boundary->members, m, &value);
+    }
+}
+
+void UI_GM_show_ignore_run(UI_GM_s* gm, BND_boundary_s* boundary, int s, int e, int reinstate) {
+  if (!gm || !boundary || s < 1 || e < 1) return;
+  if (gm->list) GM_display_list(gm->list, BND_ask_system_color(), 2);
+  const int colour = reinstate ? CP_ask_drive_geom_color() : CP_ask_check_geom_color();
+  int i = 0;
+  for (RING_node_s* m = boundary->members->first; m; m = m->next)
+    if (UI_GM_in_ignore_run(++i, s, e)) UI_GM_highlight_member(gm, boundary, m, colour, 2);
 }

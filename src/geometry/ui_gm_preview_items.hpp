@@ -38,3 +38,31 @@ void UI_GM_preview_copy_bnd(UI_GM_s* gm, BND_boundary_s* source, BND_boundary_s*
 int UI_GM_preview_bnd(MT_dialog_s* dialog, UI_GM_s* gm, BND_boundary_s* copy);
 // The mark of a member of the copy: "&*", "*", "&" or "" (no custom data).
 const char* UI_GM_preview_mark(UI_GM_s* gm, BND_boundary_s* copy, RING_node_s* member);
+
+// ---- ignore members (kind 59) --------------------------------------------------------------------
+
+struct UI_GM_ignore_run_s {
+  int mode;     // 0 Ignore, 1 Reinstate
+  int corners;  // 0 Extend, 1 Connect linearly
+  int step;     // 0 start member, 1 end member
+  int start;    // 1-based positions in the boundary; 0 none
+  int end;
+  MT_dialog_s* chaining;  // the chaining dialog while it is up
+  MT_dialog_s* parent;    // the boundary-list dialog it was opened from
+  UI_GM_s* gm;
+  BND_boundary_s* boundary;  // the current list item's boundary when the item data was made
+  int index;                 // the push button's toolkit index
+  int steps_index, menu_index;  // in the chaining dialog
+};
+void* UI_GM__cre_custom_ignore_members(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_GM__bld_custom_ignore_members(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+// Whether member i (1-based) lies in the run from s to e (wrapping past the end when e < s).
+bool UI_GM_in_ignore_run(int i, int s, int e);
+// The chaining dialog "Ignore Members"; answers its answer (-2 OK, -3 Back, -4 Cancel).
+int UI_GM_ignore_members_dialog(MT_dialog_s* dialog, UI_GM_ignore_run_s* data);
+// Writes the run's ignore value (0 Reinstate, 1 Extend, 2 Connect linearly)
+// to the flag of the dialog's side of every member in the run.
+void UI_GM_apply_ignore_run(UI_GM_ignore_run_s* data, BND_boundary_s* boundary);
+// Redraws the list in the boundary colour and highlights the run (drive
+// colour reinstating, check colour ignoring); nothing unless s and e are set.
+void UI_GM_show_ignore_run(UI_GM_s* gm, BND_boundary_s* boundary, int s, int e, int reinstate);
