@@ -28,6 +28,9 @@ namespace {
 
 using host::geom::Vec3;
 
+// The label the last preview was drawn under: a new preview takes the old one away.
+int g_preview_label = 0;
+
 bool pv_offset_side(const UI_GM_s* gm) { return gm->turning && gm->turning->offset_side; }
 
 // One member's custom data of the dialog's side, from the source to the copy.
@@ -207,10 +210,14 @@ int UI_GM_preview_bnd(MT_dialog_s* dialog, UI_GM_s* gm, BND_boundary_s* copy) {
     return 0;
   }
   DSS_REFRSH_refresh_display();
+  if (g_preview_label != 0)
+    DSS_TEMP_delete_by_label(DSS_TEMP_get_view_spec_from_opt(DSS_TEMP_VIEW_ALL), g_preview_label, false);
+  g_preview_label = DSS_TEMP_new_label();
   const bool drawn = RING_count(chain) > 1;
   CHAIN_display_chain(chain, -3, CP_ask_part_geom_color(), 5);
   CHAIN_delete(chain);
   pv_mark_members(gm, copy);
+  DSS_TEMP_end_label();
   if (preview) UI_GM_highlight_member(gm, copy, preview, BND_ask_system_color(), 2);
   else if (gm->list) GM_display_list(gm->list, BND_ask_system_color(), 2);
   return drawn ? 1 : 0;

@@ -161,7 +161,22 @@ RING_header_s* MCHN_sample_one_bnd(const BND_boundary_s* boundary, const double 
         points.emplace_back(i == count ? b : centre + e1 * (radius * std::cos(angle)) + e2 * (radius * std::sin(angle)), f);
       }
     } else {
-      points.emplace_back(b, 1.0);
+      // A line splits where a variable table of its records has a row, so
+      // that the allowance changes there and only there.
+      std::vector<double> fractions = {1.0};
+      if (turning_list) {
+        GM_APP_ofs_s r{};
+        for (bool stock : {true, false}) {
+          const bool has = stock ? GM_APP_ask_stock_data_on_item(m, &r) : GM_APP_ask_offset_data_on_item(m, &r);
+          if (!has || !r.on || r.mode != 5) continue;
+          const int count = std::clamp(r.variable.count, 0, GM_APP_kVariableEntries);
+          for (int k = 0; k < count; ++k)
+            if (r.variable.entries[k].position > 0.0 && r.variable.entries[k].position < 1.0)
+              fractions.push_back(r.variable.entries[k].position);
+        }
+        std::sort(fractions.begin(), fractions.end());
+      }
+      for (double f : fractions) points.emplace_back(f == 1.0 ? b : a + (b - a) * f, f);
     }
     if (first) {
       last = local(a);

@@ -104,9 +104,10 @@ TEST_F(ChainOffset, RecordsGiveEachMemberItsOwnAllowanceAlongIt) {
   constant.on = 1, constant.mode = 1, constant.value = 0.5;
   GM_APP_set_offset_data_to_item(b->members, member(b, 0), &constant);
   EXPECT_DOUBLE_EQ(MCHN_member_allowance(b, member(b, 0), 1.0, 1), 3.5) << "stock and offset add up";
+  // The line splits where the table has a row (a quarter of the way along).
   RING_header_s* c = sample(b);
   ASSERT_EQ(offset(c), 1);
-  expect_points(c, {{0, -0.5, 0}, {100, -3.5, 0}});
+  expect_points(c, {{0, -0.5, 0}, {25, -1.5, 0}, {100, -3.5, 0}});
 }
 
 TEST_F(ChainOffset, IgnoredMembersAreBridgedByExtendingOrByAStraightLine) {

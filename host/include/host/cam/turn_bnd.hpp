@@ -79,7 +79,8 @@ struct TOPR_shown_point_s {
 const TOPR_shown_point_s& TOPR_last_displayed_point();
 
 // Queries of the turning processor on curves of the part: the entity type
-// (3 line, 5 arc, anything else as the part has it; 0 for no entity), a
+// (3 line, 5 arc, anything else as the part has it; a solid edge as the
+// line or arc it runs along; 0 for no entity), a
 // line's end points and an arc's point half way along it (absolute).
 // Each coordinate query answers false, writing nothing, for another object.
 int TURN_ask_entity_type(ZQS::Tag entity);
